@@ -1,0 +1,297 @@
+#include "framework/core/streams.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace fw {
+
+namespace {
+constexpr int64_t kMaxChunk = 1 << 20;
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+}  // namespace
+
+int64_t TStream::Size() {
+    int64_t pos = Seek(0, TSeekOrigin::soCurrent);
+    int64_t end = Seek(0, TSeekOrigin::soEnd);
+    Seek(pos, TSeekOrigin::soBeginning);
+    return end;
+}
+
+void TStream::SetSize(int64_t) { throw EStreamError("Stream cannot change its size"); }
+
+void TStream::ReadBuffer(void* buffer, int64_t count) {
+    auto* p = static_cast<uint8_t*>(buffer);
+    while (count > 0) {
+        int64_t n = Read(p, count);
+        if (n <= 0) throw EReadError("Stream read error");
+        p += n;
+        count -= n;
+    }
+}
+
+void TStream::WriteBuffer(const void* buffer, int64_t count) {
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    while (count > 0) {
+        int64_t n = Write(p, count);
+        if (n <= 0) throw EWriteError("Stream write error");
+        p += n;
+        count -= n;
+    }
+}
+
+int64_t TStream::CopyFrom(TStream& source, int64_t count) {
+    if (count == 0) {
+        source.SetPosition(0);
+        count = source.Size();
+    }
+    int64_t total = count;
+    std::vector<uint8_t> buf(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(count, 1), kMaxChunk)));
+    while (count > 0) {
+        int64_t n = std::min<int64_t>(count, static_cast<int64_t>(buf.size()));
+        source.ReadBuffer(buf.data(), n);
+        WriteBuffer(buf.data(), n);
+        count -= n;
+    }
+    return total;
+}
+
+std::string TStream::ReadAll() {
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        int64_t n = Read(buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+uint8_t TStream::ReadByte() {
+    uint8_t b;
+    ReadBuffer(&b, 1);
+    return b;
+}
+
+// ---- TMemoryStream ----
+
+TMemoryStream::TMemoryStream(std::string bytes) : data_(bytes.begin(), bytes.end()) {}
+
+int64_t TMemoryStream::Read(void* buffer, int64_t count) {
+    if (count <= 0 || pos_ >= Size()) return 0;
+    int64_t n = std::min<int64_t>(count, Size() - pos_);
+    std::memcpy(buffer, data_.data() + pos_, static_cast<size_t>(n));
+    pos_ += n;
+    return n;
+}
+
+int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
+    if (count <= 0) return 0;
+    int64_t end = pos_ + count;
+    if (end > Size()) data_.resize(static_cast<size_t>(end));
+    std::memcpy(data_.data() + pos_, buffer, static_cast<size_t>(count));
+    pos_ = end;
+    return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+    int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? pos_ : Size();
+    int64_t p = base + offset;
+    if (p < 0) p = 0;
+    pos_ = p;
+    return pos_;
+}
+
+void TMemoryStream::SetSize(int64_t newSize) {
+    if (newSize < 0) newSize = 0;
+    data_.resize(static_cast<size_t>(newSize));
+    if (pos_ > newSize) pos_ = newSize;
+}
+
+void TMemoryStream::Clear() {
+    data_.clear();
+    pos_ = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream& source) {
+    source.SetPosition(0);
+    int64_t n = source.Size();
+    data_.resize(static_cast<size_t>(n));
+    if (n) source.ReadBuffer(data_.data(), n);
+    pos_ = 0;
+}
+
+void TMemoryStream::LoadFromFile(const std::string& path) {
+    TFileStream f(path, fmOpenRead | fmShareDenyNone);
+    LoadFromStream(f);
+}
+
+void TMemoryStream::SaveToStream(TStream& dest) const {
+    if (!data_.empty()) dest.WriteBuffer(data_.data(), static_cast<int64_t>(data_.size()));
+}
+
+void TMemoryStream::SaveToFile(const std::string& path) const {
+    TAtomicFileWriter w(path);
+    SaveToStream(w);
+    w.Commit();
+}
+
+// ---- TFileStream ----
+
+TFileStream::TFileStream(const std::string& fileName, uint32_t mode) : fileName_(fileName) {
+    if (mode == fmCreate || (mode & 0xFFFF) == fmCreate) {
+        fd_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+        return;
+    }
+    int flags = O_CLOEXEC;
+    switch (mode & 3) {
+        case fmOpenWrite: flags |= O_WRONLY; break;
+        case fmOpenReadWrite: flags |= O_RDWR; break;
+        default: flags |= O_RDONLY; break;
+    }
+    fd_ = ::open(fileName.c_str(), flags);
+    if (fd_ < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw EFOpenError("Cannot open file \"" + fileName + "\". Is a directory");
+    }
+}
+
+TFileStream::~TFileStream() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+    if (count <= 0) return 0;
+    for (;;) {
+        ssize_t n = ::read(fd_, buffer, static_cast<size_t>(count));
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 ? 0 : n;
+    }
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count) {
+    if (count <= 0) return 0;
+    for (;;) {
+        ssize_t n = ::write(fd_, buffer, static_cast<size_t>(count));
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 ? 0 : n;
+    }
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+    int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET : origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
+    off_t r = ::lseek(fd_, offset, whence);
+    return r < 0 ? -1 : r;
+}
+
+void TFileStream::SetSize(int64_t newSize) {
+    if (::ftruncate(fd_, newSize) != 0) throw EWriteError("Cannot set the size of \"" + fileName_ + "\"");
+    if (Position() > newSize) SetPosition(newSize);
+}
+
+void TFileStream::Flush() { ::fsync(fd_); }
+
+// ---- TAtomicFileWriter ----
+
+TAtomicFileWriter::TAtomicFileWriter(const std::string& fileName) : fileName_(fileName) {
+    std::string folder = FolderOf(fileName);
+    std::string base = fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
+    std::string tmpl = folder + "/." + base + ".tmpXXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    fd_ = ::mkstemp(buf.data());
+    if (fd_ < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+    tempName_ = buf.data();
+    ::fchmod(fd_, 0644);
+}
+
+TAtomicFileWriter::~TAtomicFileWriter() { Abandon(); }
+
+int64_t TAtomicFileWriter::Read(void*, int64_t) { return 0; }
+
+int64_t TAtomicFileWriter::Write(const void* buffer, int64_t count) {
+    if (fd_ < 0 || count <= 0) return 0;
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    int64_t left = count;
+    while (left > 0) {
+        ssize_t n = ::write(fd_, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed_ = true;
+            return count - left;
+        }
+        p += n;
+        left -= n;
+    }
+    return count;
+}
+
+int64_t TAtomicFileWriter::Seek(int64_t offset, TSeekOrigin origin) {
+    if (fd_ < 0) return -1;
+    int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET : origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
+    off_t r = ::lseek(fd_, offset, whence);
+    return r < 0 ? -1 : r;
+}
+
+void TAtomicFileWriter::Commit() {
+    if (fd_ < 0) throw EWriteError("Cannot write file \"" + fileName_ + "\"");
+    bool ok = !failed_ && ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok) ok = ::rename(tempName_.c_str(), fileName_.c_str()) == 0;
+    if (!ok) {
+        int err = errno;
+        ::unlink(tempName_.c_str());
+        tempName_.clear();
+        throw EWriteError("Cannot write file \"" + fileName_ + "\". " + std::strerror(err));
+    }
+    tempName_.clear();
+}
+
+void TAtomicFileWriter::Abandon() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!tempName_.empty()) {
+        ::unlink(tempName_.c_str());
+        tempName_.clear();
+    }
+}
+
+bool WriteFileAtomic(const std::string& fileName, const std::string& bytes) {
+    try {
+        TAtomicFileWriter w(fileName);
+        w.WriteString(bytes);
+        w.Commit();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool ReadFileBytes(const std::string& fileName, std::string& bytes) {
+    try {
+        TFileStream f(fileName, fmOpenRead);
+        bytes = f.ReadAll();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,124 @@
+#pragma once
+// Byte streams of the class library: an abstract TStream with position and size, a growable
+// memory stream, a file stream, and the atomic file writer that every document save uses.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "framework/core/exception.h"
+
+namespace fw {
+
+enum class TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
+
+class TStream {
+public:
+    virtual ~TStream() = default;
+    // Reads up to count bytes; returns how many were read (0 at the end).
+    virtual int64_t Read(void* buffer, int64_t count) = 0;
+    // Writes count bytes; returns how many were written.
+    virtual int64_t Write(const void* buffer, int64_t count) = 0;
+    virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
+
+    int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
+    void SetPosition(int64_t pos) { Seek(pos, TSeekOrigin::soBeginning); }
+    virtual int64_t Size();
+    virtual void SetSize(int64_t newSize);
+
+    // Read or write exactly count bytes, raising EReadError / EWriteError otherwise.
+    void ReadBuffer(void* buffer, int64_t count);
+    void WriteBuffer(const void* buffer, int64_t count);
+    // Copies count bytes from source (all of it from its start when count is 0).
+    int64_t CopyFrom(TStream& source, int64_t count);
+
+    // Conveniences for the byte-oriented formats.
+    void WriteString(const std::string& s) { WriteBuffer(s.data(), static_cast<int64_t>(s.size())); }
+    std::string ReadAll();  // from the current position to the end
+    uint8_t ReadByte();
+    void WriteByte(uint8_t b) { WriteBuffer(&b, 1); }
+};
+
+// A stream over a growable block of memory.
+class TMemoryStream : public TStream {
+public:
+    TMemoryStream() = default;
+    explicit TMemoryStream(std::string bytes);
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t Size() override { return static_cast<int64_t>(data_.size()); }
+    void SetSize(int64_t newSize) override;
+    void Clear();
+    const uint8_t* Memory() const { return data_.data(); }
+    uint8_t* Memory() { return data_.data(); }
+    std::string DataString() const { return std::string(data_.begin(), data_.end()); }
+    void LoadFromStream(TStream& source);
+    void LoadFromFile(const std::string& path);
+    void SaveToStream(TStream& dest) const;
+    // Written atomically (temporary file and rename).
+    void SaveToFile(const std::string& path) const;
+
+private:
+    std::vector<uint8_t> data_;
+    int64_t pos_ = 0;
+};
+
+enum : uint32_t {
+    fmCreate = 0xFFFF,
+    fmOpenRead = 0x0000,
+    fmOpenWrite = 0x0001,
+    fmOpenReadWrite = 0x0002,
+    fmShareDenyNone = 0x0040,
+};
+
+// A stream over a file on disk. fmCreate creates or truncates; the open modes keep the
+// contents. Raises EFOpenError / EFCreateError with the file name when it cannot.
+class TFileStream : public TStream {
+public:
+    TFileStream(const std::string& fileName, uint32_t mode);
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    void SetSize(int64_t newSize) override;
+    const std::string& FileName() const { return fileName_; }
+    void Flush();
+
+private:
+    std::string fileName_;
+    int fd_ = -1;
+};
+
+// Writes a file so that readers see either the old file whole or the new one whole: the
+// bytes go to a temporary file in the same folder, which is flushed to disk and renamed over
+// the target by Commit(). Destroying an uncommitted writer removes the temporary file.
+class TAtomicFileWriter : public TStream {
+public:
+    explicit TAtomicFileWriter(const std::string& fileName);
+    ~TAtomicFileWriter() override;
+    TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+    TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    // Flushes, syncs and renames; raises EWriteError when any step fails (the old file stays).
+    void Commit();
+    void Abandon();
+    const std::string& TempName() const { return tempName_; }
+
+private:
+    std::string fileName_;
+    std::string tempName_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+// Replaces fileName with bytes atomically; false (old file untouched) on any failure.
+bool WriteFileAtomic(const std::string& fileName, const std::string& bytes);
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadFileBytes(const std::string& fileName, std::string& bytes);
+
+}  // namespace fw

@@ -1,0 +1,63 @@
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace testsupport {
+
+TempProgramFolder::TempProgramFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tallibar-test-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = std::string(buf.data()) + "/";
+    if (const char* old = std::getenv("TALLIBAR_HOME")) {
+        hadHome_ = true;
+        oldHome_ = old;
+    }
+    ::setenv("TALLIBAR_HOME", path_.c_str(), 1);
+}
+
+TempProgramFolder::~TempProgramFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+    if (hadHome_)
+        ::setenv("TALLIBAR_HOME", oldHome_.c_str(), 1);
+    else
+        ::unsetenv("TALLIBAR_HOME");
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    ASSERT_TRUE(f.good()) << "cannot write " << path;
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f.good()) {
+        ADD_FAILURE() << "cannot read " << path;
+        return {};
+    }
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string FixturePath(const std::string& relative) {
+    return std::string(TALLIBAR_TEST_SOURCE_DIR) + "/tests/fixtures/" + relative;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,31 @@
+#pragma once
+// A fresh program folder for one test: a new temporary folder, set as TALLIBAR_HOME while the
+// object lives and removed with everything in it afterwards.
+#include <string>
+
+namespace testsupport {
+
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    TempProgramFolder(const TempProgramFolder&) = delete;
+    TempProgramFolder& operator=(const TempProgramFolder&) = delete;
+    // The folder, ending in "/".
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + name; }
+
+private:
+    std::string path_;
+    std::string oldHome_;
+    bool hadHome_ = false;
+};
+
+// Writes / reads a whole file byte for byte (test convenience; fails the test on error).
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+// The folder of the hand-made fixtures (tests/fixtures/), ending in "/".
+std::string FixturePath(const std::string& relative);
+
+}  // namespace testsupport
