@@ -28,7 +28,7 @@ test: build
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLIBAR_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || true; done
+	@for b in $$(find $(BUILD)-bench/bench -type f -name "bench_*" -perm -u+x); do [ -x "$$b" ] && echo "== $$b" && "$$b" || true; done
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench
