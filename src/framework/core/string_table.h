@@ -115,8 +115,4 @@ public:
 TUtStringResource& UtReaderMessages();
 TUtStringResource& UtMessageTable();
 
-// UTF-16 to cp1252 (unmappable characters become '?') and cp1252 to UTF-16.
-std::string Utf16ToCp1252(const std::u16string& s);
-std::u16string Cp1252ToUtf16(const std::string& s);
-
 }  // namespace fw
