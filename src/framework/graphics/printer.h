@@ -1,0 +1,92 @@
+#pragma once
+// TPrinter: the printer object. Printing draws each page on Canvas in device pixels
+// (PageWidth x PageHeight at Resolution dots per inch; fonts measured at that resolution).
+// With a real printer chosen the pages go to it through the system's print service; with
+// none (the usual case on this system, and the default) they go to a PDF file, FileName,
+// written whole at EndDoc (removed on Abort).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/canvas.h"
+
+namespace fw {
+
+enum class TPrinterOrientation : uint8_t { poPortrait, poLandscape };
+
+FW_DECLARE_EXCEPTION(EPrinter, Exception)
+
+// The printers the program may choose from. The default lists the system's printers; tests
+// replace it. The PDF file printer is always there, after them.
+using TPrinterListProvider = std::function<std::vector<std::string>()>;
+void SetPrinterListProvider(TPrinterListProvider provider);
+// The name of the PDF file printer in the list.
+extern const char* const PdfPrinterName;
+
+class TPrinter {
+public:
+    TPrinter();
+    ~TPrinter();
+    TPrinter(const TPrinter&) = delete;
+    TPrinter& operator=(const TPrinter&) = delete;
+
+    std::vector<std::string> Printers() const;
+    int PrinterIndex() const { return printerIndex_; }
+    // -1 chooses the default (the first printer); raises EPrinter("Printer index out of range").
+    void SetPrinterIndex(int index);
+    std::string PrinterName() const;
+
+    // Raises EPrinter("Printing in progress") when already printing.
+    void BeginDoc();
+    void NewPage();
+    void EndDoc();
+    // Stops the job: nothing is printed and the PDF file is not written.
+    void Abort();
+    bool Aborted() const { return aborted_; }
+    bool Printing() const { return printing_; }
+    int PageNumber() const { return pageNumber_; }
+
+    // The page's printable size in device pixels (Letter paper unless set otherwise).
+    int32_t PageWidth() const;
+    int32_t PageHeight() const;
+    int32_t Resolution() const { return resolution_; }
+    // Raises EPrinter while printing.
+    void SetResolution(int32_t dpi);
+    // Paper size in 0.01 inch (850 x 1100 for Letter), portrait.
+    void SetPaperSize(int32_t widthHundredthsInch, int32_t heightHundredthsInch);
+    TPrinterOrientation Orientation() const { return orientation_; }
+    void SetOrientation(TPrinterOrientation o);
+    int Copies() const { return copies_; }
+    void SetCopies(int n) { copies_ = n < 1 ? 1 : n; }
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& t) { title_ = t; }
+    // The "print to file" name used when the PDF file printer is chosen.
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(const std::string& path) { fileName_ = path; }
+
+    // The page canvas; drawing on it outside BeginDoc..EndDoc only measures.
+    TCanvas& Canvas();
+
+private:
+    struct Job;
+    std::unique_ptr<Job> job_;
+    std::unique_ptr<TCanvas> idleCanvas_;
+    int printerIndex_ = -1;
+    int pageNumber_ = 0;
+    bool printing_ = false;
+    bool aborted_ = false;
+    int32_t resolution_ = 300;
+    int32_t paperWidth_ = 850;
+    int32_t paperHeight_ = 1100;
+    TPrinterOrientation orientation_ = TPrinterOrientation::poPortrait;
+    int copies_ = 1;
+    std::string title_;
+    std::string fileName_;
+};
+
+// The one printer of the program.
+TPrinter& Printer();
+
+}  // namespace fw
