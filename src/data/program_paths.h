@@ -1,0 +1,35 @@
+#pragma once
+// The program folder and the paths of the documents open in the editors, shared by the
+// data routines and the windows.
+#include <string>
+
+namespace data {
+
+// The program's folder, ending in "/": the folder set by SetProgramFolder when one was set,
+// else TALLIBAR_HOME, else $XDG_DATA_HOME/tallibar (~/.local/share/tallibar). Read afresh
+// each time so a test that changes TALLIBAR_HOME gets its own folder.
+std::string ProgramFolder();
+// Fixes the program folder for the run (empty: back to the environment).
+void SetProgramFolder(const std::string& folder);
+// Creates the program folder when it is missing; false when that fails.
+bool EnsureProgramFolder();
+
+// ProgramFolder() + "TSETUP.TST".
+std::string SetupFilePath();
+
+// The files of the documents open now, which the "current" index operations record.
+extern std::string CurrentTestFile;
+extern int CurrentTestIndex;
+extern std::string CurrentClassFile;
+extern std::string CurrentReportFile;
+extern std::string CurrentDriverFile;
+extern std::string LastClassFile;
+
+// Placeholders under which a never-saved document is held.
+inline constexpr const char* kUnnamedClass = "UNNAMED_GBOOK";
+inline constexpr const char* kUnnamedReport = "REPORTNONAME";
+inline constexpr const char* kUnnamedDriver = "UNNAMEDDATAFILE";
+inline constexpr const char* kUnnamedLesson = "LESSONNONAME";
+std::string NewTestPath();  // ProgramFolder() + "NEWTEST.TST"
+
+}  // namespace data

@@ -1,0 +1,32 @@
+#pragma once
+// Locale-free text and number helpers the data layer builds on: upper-casing of a-z only,
+// blank trimming, strict integer parsing, the general number format with "." and the number
+// pictures "#", "0.##", "#0.00" and "#,##0.00". None of them looks at the C locale.
+#include <cstdint>
+#include <string>
+
+namespace data {
+
+std::string UpperCaseAscii(const std::string& s);
+bool SameTextAscii(const std::string& a, const std::string& b);
+// Blank = the space character only.
+std::string TrimRightBlanks(const std::string& s);
+std::string TrimLeftBlanks(const std::string& s);
+// Trim in the Pascal sense: every byte up to and including the space counts as blank.
+std::string TrimControl(const std::string& s);
+
+std::string IntText(int64_t n);
+// Optional blanks, optional sign, decimal digits or "$" hexadecimal digits; nothing else.
+bool TryParseInt32(const std::string& s, int32_t& value);
+// Optional sign, digits with at most one ".", optional exponent; nothing else.
+bool TryParseFloat(const std::string& s, double& value);
+
+// General number format: up to 15 significant digits, "." as separator, exponent form
+// ("1E15", "1.5E-7") for very large and very small magnitudes.
+std::string GeneralFloatText(double x);
+// Number pictures made of an optional "#"/"," integer part with "0" minimum digits and an
+// optional "." part of "0" (required) and "#" (optional) decimals. Rounds half away from
+// zero on the decimal digits; a picture without "0" digits gives "" for a value rounding to 0.
+std::string FormatPicture(const std::string& picture, double x);
+
+}  // namespace data

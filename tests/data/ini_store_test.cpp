@@ -1,0 +1,263 @@
+#include "data/ini_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "data/program_paths.h"
+#include "framework/core/exception.h"
+#include "recording_dialogs.h"
+#include "support/temp_folder.h"
+
+using namespace data;
+using testsupport::TempProgramFolder;
+
+namespace {
+
+std::string RoundTrip(const std::string& bytes) {
+    TempProgramFolder home;
+    testsupport::WriteFile(home.File("T.INI"), bytes);
+    auto store = TMemIniFile2::Create("T.INI");
+    TMemIniFile2::SaveAndFree(store);
+    return testsupport::ReadFile(home.File("T.INI"));
+}
+
+}  // namespace
+
+TEST(IniStore, CanonicalRewrite) {
+    const std::string in("; c\r\n\r\njunk\r\n[A]\r\nk=v=w\r\n k2 = x\rnokey\n[]\r\n[a]\r\nz=1\0tail", 58);
+    EXPECT_EQ(RoundTrip(in), "[A]\r\nk=v=w\r\n k2 = x\r\nnokey\r\n\r\n[]\r\n\r\n[a]\r\nz=1\r\n\r\n");
+}
+
+TEST(IniStore, CanonicalRewriteTable) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"", ""},
+        {"k=v\r\n", ""},                                  // lines before the first section are dropped
+        {"[S]", "[S]\r\n\r\n"},                            // last line without a line break
+        {"[S]\n;comment\n\nk=v\n", "[S]\r\nk=v\r\n\r\n"},  // comments and blank lines go
+        {"[S]\r\n[S]\r\nk=1\r\n", "[S]\r\n\r\n[S]\r\nk=1\r\n\r\n"},  // duplicate sections stay apart
+        {"[S]\r\n [T]\r\n", "[S]\r\n [T]\r\n\r\n"},       // a blank before "[" makes it a line
+        {"[S]\r\n[\r\n", "[S]\r\n[\r\n\r\n"},             // a lone "[" is an ordinary line
+    };
+    for (const auto& c : cases) EXPECT_EQ(RoundTrip(c.in), c.out) << c.in;
+}
+
+TEST(IniStore, KeyLookupRules) {
+    TMemIniFile ini("");
+    ini.LoadFromText("[Sec]\r\nkey =blank\r\nv=a=b\r\nName=first\r\nNAME=second\r\n[sec]\r\nother=1\r\n");
+    EXPECT_EQ(ini.ReadString("Sec", "key", "d"), "d");       // the key keeps its blank
+    EXPECT_EQ(ini.ReadString("Sec", "key ", "d"), "blank");
+    EXPECT_EQ(ini.ReadString("SEC", "v", ""), "a=b");         // only the first "=" splits
+    EXPECT_EQ(ini.ReadString("sec", "name", ""), "first");    // case-free, first match wins
+    EXPECT_EQ(ini.ReadString("Sec", "other", "none"), "none"); // the second [sec] is never found
+    EXPECT_EQ(ini.ReadString("Missing", "v", "def"), "def");
+}
+
+TEST(IniStore, WriteReplacesInPlaceOrAppends) {
+    TMemIniFile ini("");
+    ini.LoadFromText("[S]\r\na=1\r\nb=2\r\n");
+    ini.WriteString("s", "A", "9");    // replaced where it stands, spelled as the caller spells it
+    ini.WriteString("S", "c", "3");
+    ini.WriteString("New", "k", "v");  // a new section goes to the end
+    EXPECT_EQ(ini.FileText(), "[S]\r\nA=9\r\nb=2\r\nc=3\r\n\r\n[New]\r\nk=v\r\n\r\n");
+}
+
+TEST(IniStore, ReadSelectionIsExactAndFrozen) {
+    TMemIniFile ini("");
+    ini.LoadFromText("[ClassH]\r\nNAME=Bio\r\nline without\r\n");
+    ini.SelectReadSection("ClassH");
+    EXPECT_EQ(ini.ReadString("ClassH", "NAME", ""), "Bio");
+    EXPECT_EQ(ini.ReadString("ClassH", "name", "d"), "d");    // exact key inside the selection
+    EXPECT_EQ(ini.ReadString("CLASSH", "name", "d"), "Bio");  // ordinary path for other spelling
+    ini.WriteString("ClassH", "NAME", "Chem");
+    EXPECT_EQ(ini.ReadString("ClassH", "NAME", ""), "Bio");   // snapshot of selection time
+    ini.SelectReadSection("");
+    EXPECT_EQ(ini.ReadString("ClassH", "NAME", ""), "Chem");
+    ini.SelectReadSection("Nowhere");
+    EXPECT_EQ(ini.ReadString("Nowhere", "x", "d"), "d");
+}
+
+TEST(IniStore, WriteSelection) {
+    TMemIniFile ini("");
+    ini.LoadFromText("[S]\r\nK=1\r\n");
+    ini.SelectWriteSection("S");
+    ini.WriteString("S", "K", "2");
+    ini.WriteString("S", "K", "3");
+    ini.WriteString("S", "k", "4");  // another spelling: a second line
+    ini.SelectWriteSection("");
+    EXPECT_EQ(ini.FileText(), "[S]\r\nK=3\r\nk=4\r\n\r\n");
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "3");
+    ini.SelectWriteSection("T");  // creates the section
+    ini.WriteString("T", "a", "1");
+    ini.SelectWriteSection("");
+    EXPECT_EQ(ini.ReadString("T", "a", ""), "1");
+}
+
+TEST(IniStore, EmptyWriteSelectionCreatesNothing) {
+    TMemIniFile ini("");
+    ini.SelectWriteSection("");
+    ini.WriteString("A", "k", "v");
+    EXPECT_EQ(ini.FileText(), "[A]\r\nk=v\r\n\r\n");
+}
+
+TEST(IniStore, SectionListsAndDeletes) {
+    TMemIniFile ini("");
+    ini.LoadFromText("[A]\r\nx=1\r\nplain\r\ny=2\r\n[]\r\n[A]\r\n");
+    std::vector<std::string> list{"stale"};
+    ini.ReadSection("a", list);
+    EXPECT_EQ(list, (std::vector<std::string>{"x", "", "y"}));
+    ini.ReadSections(list);
+    EXPECT_EQ(list, (std::vector<std::string>{"A", "", "A"}));
+    ini.ReadSectionValues("A", list);
+    EXPECT_EQ(list, (std::vector<std::string>{"x=1", "plain", "y=2"}));
+    ini.DeleteKey("A", "X");
+    ini.ReadSection("A", list);
+    EXPECT_EQ(list, (std::vector<std::string>{"", "y"}));
+    ini.EraseSection("a");  // the first of the two
+    ini.ReadSections(list);
+    EXPECT_EQ(list, (std::vector<std::string>{"", "A"}));
+    ini.ReadSection("Missing", list);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(IniStore, TypedReads) {
+    TMemIniFile ini("");
+    ini.LoadFromText(
+        "[S]\r\nb2=2\r\nbw=yes\r\nhex=0x1F\r\nHEX=0X10\r\nlead=  42\r\ntrail=42 \r\nneg=-7\r\nbig=2147483648\r\n"
+        "f=2.5\r\nfbad=2,5\r\nd=3/14/2004\r\nt=13:05:09\r\n");
+    EXPECT_TRUE(ini.ReadBool("S", "b2", false));
+    EXPECT_TRUE(ini.ReadBool("S", "bw", true));
+    EXPECT_FALSE(ini.ReadBool("S", "bw", false));
+    EXPECT_EQ(ini.ReadInteger("S", "hex", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("S", "lead", 0), 42);
+    EXPECT_EQ(ini.ReadInteger("S", "trail", -1), -1);
+    EXPECT_EQ(ini.ReadInteger("S", "neg", 0), -7);
+    EXPECT_EQ(ini.ReadInteger("S", "big", 5), 5);
+    EXPECT_EQ(ini.ReadInteger("S", "none", 9), 9);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "f", 0), 2.5);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "fbad", -1), -1);
+    // 3/14/2004 is 38060 days after 12/30/1899.
+    EXPECT_DOUBLE_EQ(ini.ReadDate("S", "d", 0), 38060);
+    EXPECT_NEAR(ini.ReadTime("S", "t", 0), (13 * 3600 + 5 * 60 + 9) / 86400.0, 1e-9);
+    ini.WriteBool("S", "w", true);
+    ini.WriteInteger("S", "i", -12);
+    ini.WriteFloat("S", "x", 0.1 + 0.2);
+    ini.WriteDateTime("S", "dt", 38060.5);
+    EXPECT_EQ(ini.ReadString("S", "w", ""), "1");
+    EXPECT_EQ(ini.ReadString("S", "i", ""), "-12");
+    EXPECT_EQ(ini.ReadString("S", "x", ""), "0.3");
+    EXPECT_EQ(ini.ReadString("S", "dt", ""), "3/14/2004 12:00:00");
+    EXPECT_DOUBLE_EQ(ini.ReadDateTime("S", "dt", 0), 38060.5);
+}
+
+TEST(IniStore, Escaping) {
+    EXPECT_EQ(EscapeLineBreaks("a\r\nb\r\n"), "a~!~@!a1~b~!~@!a1~");
+    EXPECT_EQ(UnescapeLineBreaks("one~!~@!a1~two"), "one\r\ntwo");
+    // Lone CR and LF are stored as line breaks too, so no value can split a file line.
+    EXPECT_EQ(EscapeLineBreaks("a\rb\nc"), "a~!~@!a1~b~!~@!a1~c");
+    EXPECT_EQ(UnescapeLineBreaks(EscapeLineBreaks("x\r\ny")), "x\r\ny");
+    TMemIniFile ini("");
+    WriteEscapedString(ini, "S", "k", "line1\r\nline2\nline3");
+    EXPECT_EQ(ini.FileText(), "[S]\r\nk=line1~!~@!a1~line2~!~@!a1~line3\r\n\r\n");
+    EXPECT_EQ(ReadEscapedString(ini, "S", "k", ""), "line1\r\nline2\r\nline3");
+    EXPECT_EQ(ReadEscapedString(ini, "S", "none", "d~!~@!a1~e"), "d\r\ne");
+}
+
+TEST(IniStore, CreateResolvesBareNamesAndCreatesFiles) {
+    TempProgramFolder home;
+    auto store = TMemIniFile2::Create("NEW.INI");
+    EXPECT_EQ(store->FileName(), home.File("NEW.INI"));
+    EXPECT_TRUE(testsupport::FileExists(home.File("NEW.INI")));
+    EXPECT_EQ(testsupport::ReadFile(home.File("NEW.INI")), "");
+    store->WriteString("S", "k", "v");
+    TMemIniFile2::SaveAndFree(store);
+    EXPECT_EQ(store, nullptr);
+    EXPECT_EQ(testsupport::ReadFile(home.File("NEW.INI")), "[S]\r\nk=v\r\n\r\n");
+
+    std::filesystem::create_directory(home.File("sub"));
+    auto withFolder = TMemIniFile2::Create(home.File("sub/X.INI"));
+    EXPECT_EQ(withFolder->FileName(), home.File("sub/X.INI"));
+    TMemIniFile2::SaveAndFree(withFolder);
+}
+
+TEST(IniStore, CreateReportsUnreachableFile) {
+    TempProgramFolder home;
+    datatest::RecordingDialogs dialogs;
+    const std::string path = home.File("no-such-folder/F.INI");
+    auto store = TMemIniFile2::Create(path);
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0], "Could not access file: [" + path + "]");
+    EXPECT_EQ(store->SectionCount(), 0);
+    // Saving into a folder that does not exist fails and keeps the store.
+    EXPECT_THROW(TMemIniFile2::SaveAndFree(store), fw::EWriteError);
+    EXPECT_NE(store, nullptr);
+}
+
+TEST(IniStore, SetupFileSaveLeavesNoBackups) {
+    TempProgramFolder home;
+    testsupport::WriteFile(home.File("TSETUP.TST"), "[G]\r\nA=1\r\n");
+    auto store = TMemIniFile2::Create("TSETUP.TST");
+    store->WriteString("G", "A", "2");
+    TMemIniFile2::SaveAndFree(store);
+    EXPECT_EQ(testsupport::ReadFile(home.File("TSETUP.TST")), "[G]\r\nA=2\r\n\r\n");
+    EXPECT_FALSE(testsupport::FileExists(home.File("TSETUP1.BAK")));
+    EXPECT_FALSE(testsupport::FileExists(home.File("TSETUP2.BAK")));
+}
+
+TEST(IniStore, SetupFileIsNotWrittenWithoutBackup) {
+    TempProgramFolder home;
+    datatest::RecordingDialogs dialogs;
+    testsupport::WriteFile(home.File("TSETUP.TST"), "[G]\r\nA=1\r\n");
+    auto store = TMemIniFile2::Create("TSETUP.TST");
+    store->WriteString("G", "A", "2");
+    // A folder in the way of the first backup makes the copy fail.
+    std::filesystem::create_directory(home.File("TSETUP1.BAK"));
+    std::filesystem::create_directory(home.File("TSETUP1.BAK/keep"));
+    TMemIniFile2::SaveAndFree(store);
+    ASSERT_EQ(dialogs.Messages.size(), 2u);
+    EXPECT_EQ(dialogs.Messages[0], "Error trying to create [" + home.File("TSETUP1.BAK") + "]");
+    EXPECT_EQ(dialogs.Messages[1], "Copy Failed From [" + home.File("TSETUP.TST") + "]");
+    EXPECT_EQ(testsupport::ReadFile(home.File("TSETUP.TST")), "[G]\r\nA=1\r\n");
+}
+
+TEST(IniStore, PythonConfigparserReadsWhatWeWrite) {
+    TempProgramFolder home;
+    auto store = TMemIniFile2::Create("PY.INI");
+    const std::string latin = "Caf\xE9 \x80 50";  // cp1252 e-acute and the euro sign
+    store->WriteString("Class", "Name", latin);
+    store->WriteString("Class", "Mixed Key", "a = b ; not a comment");
+    WriteEscapedString(*store, "Notes", "Text", "one\r\ntwo");
+    store->WriteString("Notes", "Empty", "");
+    TMemIniFile2::SaveAndFree(store);
+
+    const std::string script = home.File("read.py");
+    testsupport::WriteFile(script,
+                           "import configparser, sys\n"
+                           "c = configparser.ConfigParser(interpolation=None, strict=False)\n"
+                           "c.optionxform = str\n"
+                           "c.read(sys.argv[1], encoding='cp1252')\n"
+                           "out = []\n"
+                           "for s in c.sections():\n"
+                           "    for k, v in c.items(s):\n"
+                           "        out.append(s + '|' + k + '|' + v)\n"
+                           "sys.stdout.buffer.write('\\n'.join(out).encode('cp1252'))\n");
+    std::string cmd = "python3 '" + script + "' '" + home.File("PY.INI") + "'";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string got;
+    char buf[256];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) got.append(buf, n);
+    ASSERT_EQ(pclose(p), 0);
+    EXPECT_EQ(got, "Class|Name|" + latin + "\nClass|Mixed Key|a = b ; not a comment\nNotes|Text|one~!~@!a1~two\nNotes|Empty|");
+    const std::string file = testsupport::ReadFile(home.File("PY.INI"));
+    for (size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == '\n') {
+            EXPECT_EQ(file[i - 1], '\r') << "bare LF at " << i;
+        }
+    }
+}
