@@ -1,0 +1,130 @@
+#include "data/common_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "recording_dialogs.h"
+#include "support/temp_folder.h"
+
+using namespace data;
+
+TEST(CommonHelpers, SafeStrToInt) {
+    struct {
+        const char* text;
+        int32_t value;
+    } cases[] = {{"12 apples", 12}, {"1,500", 1500}, {"3.7", 37},     {"-4", -4},       {"4-", 4},
+                 {"abc", 0},        {"", 0},         {"+", 0},        {"-", 0},         {" 7", 7},
+                 {"12345678901", 0}, {"2147483647", 2147483647},      {"-2147483648", INT32_MIN},
+                 {"x-5", 5},        {"000000000000042", 42}};
+    for (const auto& c : cases) EXPECT_EQ(SafeStrToInt(c.text), c.value) << c.text;
+}
+
+TEST(CommonHelpers, SafeStrToFloat) {
+    struct {
+        const char* text;
+        double value;
+    } cases[] = {{"$12.50", 12.5}, {"+.5", 0.5},   {"1,234.5", 1234.5}, {"3.7.2", 3.72}, {"-0.5", -0.5},
+                 {"5-3", 0},       {".", 0},       {"", 0},             {"abc", 0},      {"98.6F", 98.6}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(SafeStrToFloat(c.text), c.value) << c.text;
+}
+
+TEST(CommonHelpers, NumberTexts) {
+    EXPECT_EQ(FormatFixedDecimals(2, 3), "3.00");
+    EXPECT_EQ(FormatFixedDecimals(2, 3.14159), "3.14");
+    EXPECT_EQ(FormatFixedDecimals(1, 2.96), "2.9");
+    EXPECT_EQ(FormatFixedDecimals(0, 5), "5.");
+    // Tiny and huge magnitudes are written out in full rather than with an exponent.
+    EXPECT_EQ(FormatFixedDecimals(2, 1e-7), "0.00");
+    EXPECT_EQ(FormatFixedDecimals(9, 1.5e-7), "0.000000150");
+    EXPECT_EQ(FormatFixedDecimals(1, 2e16), "20000000000000000.0");
+    EXPECT_EQ(FormatFixedDecimals(2, -1e-9), "0.00");
+
+    EXPECT_EQ(InsertThousandsComma(999), "999");
+    EXPECT_EQ(InsertThousandsComma(1000), "1,000");
+    EXPECT_EQ(InsertThousandsComma(1234567), "1,234,567");
+    EXPECT_EQ(InsertThousandsComma(-12345), "-12,345");
+
+    EXPECT_EQ(FormatRounded(0.4), "");
+    EXPECT_EQ(FormatRounded(89.5), "90");
+    EXPECT_EQ(FormatRounded(2.5), "3");
+    EXPECT_EQ(FormatRounded(-2.5), "-3");
+    EXPECT_EQ(FormatUpTo2Decimals(0.125), "0.13");
+    EXPECT_EQ(FormatUpTo2Decimals(3.1), "3.1");
+    EXPECT_EQ(FormatUpTo2Decimals(0), "0");
+    EXPECT_EQ(FormatUpTo2Decimals(99.999), "100");
+    EXPECT_EQ(FloatText(0.1 + 0.2), "0.3");
+    EXPECT_EQ(FloatText(1e15), "1E15");
+    EXPECT_EQ(FloatText(123456789012345.0), "123456789012345");
+    EXPECT_EQ(FloatText(1.5e-7), "1.5E-7");
+    EXPECT_EQ(FloatText(0.0001), "0.0001");
+    EXPECT_EQ(FloatText(-42), "-42");
+}
+
+TEST(CommonHelpers, TextUtilities) {
+    std::string s = "  a b  ";
+    TrimTrailingBlanks(s);
+    EXPECT_EQ(s, "  a b");
+    TrimLeadingBlanks(s);
+    EXPECT_EQ(s, "a b");
+    EXPECT_EQ(RepeatChar('x', 3), "xxx");
+    EXPECT_EQ(RepeatChar('x', -1), "");
+
+    std::string list = "one,two,";
+    EXPECT_EQ(TakeCommaItem(list), "one");
+    EXPECT_EQ(TakeCommaItem(list), "two");
+    EXPECT_EQ(list, "");
+    EXPECT_EQ(TakeCommaItem(list), "");
+    EXPECT_EQ(list, "");
+
+    EXPECT_EQ(DefaultFieldName(0), "");
+    EXPECT_EQ(DefaultFieldName(1), "Name");
+    EXPECT_EQ(DefaultFieldName(5), "General Notes");
+    EXPECT_EQ(OptionalFieldName(6), "Address-1 ");
+    EXPECT_EQ(OptionalFieldName(11), "");
+    EXPECT_EQ(BoolToTF(true), "T");
+}
+
+TEST(CommonHelpers, SortRealsAscendingIsStableAndPartial) {
+    std::vector<double> v{5, 3, 4, 1, 0};
+    SortRealsAscending(v, 3);
+    EXPECT_EQ(v, (std::vector<double>{1, 3, 4, 5, 0}));
+    std::vector<double> one{7};
+    SortRealsAscending(one, 5);  // a last index beyond the data is clamped
+    EXPECT_EQ(one, std::vector<double>{7});
+}
+
+TEST(CommonHelpers, MessagesGoThroughTheDialogService) {
+    datatest::RecordingDialogs dialogs;
+    WarnIfNotEmail("pat@school.org");
+    EXPECT_TRUE(dialogs.Messages.empty());
+    WarnIfNotEmail("pat");
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0],
+              "Warning: it appears the email address you inputted, pat, is not a valid email address.");
+
+    dialogs.Answers = {true, false};
+    EXPECT_TRUE(AskYesNo("Sure?"));
+    EXPECT_FALSE(AskYesNo("Really?"));
+
+    ShowOnlineHelp(12);
+    ASSERT_EQ(dialogs.Opened.size(), 1u);
+    EXPECT_EQ(dialogs.Opened[0], ProductServerAddress + "/cgibin/runhelp.cgi?HLPN=12");
+    dialogs.ShellResult = 2;
+    OpenInBrowser(std::string(2000, 'u'));
+    EXPECT_EQ(dialogs.Opened[1].size(), 1023u);
+    EXPECT_EQ(dialogs.Messages.back(), "Could not open browser, make sure you have one installed. 2");
+}
+
+TEST(CommonHelpers, CopyFileChecked) {
+    testsupport::TempProgramFolder home;
+    datatest::RecordingDialogs dialogs;
+    testsupport::WriteFile(home.File("a.txt"), "abc");
+    testsupport::WriteFile(home.File("b.txt"), "old contents");
+    EXPECT_TRUE(CopyFileChecked(home.File("a.txt"), home.File("b.txt")));
+    EXPECT_EQ(testsupport::ReadFile(home.File("b.txt")), "abc");
+    EXPECT_EQ(FileSizeOf(home.File("b.txt")), 3);
+    EXPECT_EQ(FileSizeOf(home.File("missing")), 0);
+    EXPECT_FALSE(CopyFileChecked(home.File("missing"), home.File("c.txt")));
+    EXPECT_EQ(dialogs.Messages,
+              (std::vector<std::string>{"Error trying to create [" + home.File("c.txt") + "]",
+                                        "Copy Failed From [" + home.File("missing") + "]"}));
+}
