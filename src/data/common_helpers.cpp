@@ -4,9 +4,10 @@
 #include <filesystem>
 
 #include "data/date_routines.h"
-#include "data/teacher_dialogs.h"
+#include "framework/core/dialogs.h"
 #include "data/text_utils.h"
 #include "framework/core/streams.h"
+#include "framework/core/url_opener.h"
 
 namespace data {
 
@@ -19,13 +20,15 @@ const char* const kOptional[10] = {"Phone Number",  "Birthday",   "Gender", "Mot
                                    "Address-1 ",    "Address-2 ", "City",   "State",         "Zip"};
 }  // namespace
 
-bool AskYesNo(const std::string& text) { return Dialogs().AskYesNo(text); }
+bool AskYesNo(const std::string& text) {
+    return fw::MessageBox(text, fw::ApplicationTitle(), fw::MB_YESNO | fw::MB_ICONQUESTION) == fw::IDYES;
+}
 
 void OpenInBrowser(const std::string& url) {
     std::string target = url.substr(0, 1023);
-    int code = Dialogs().ShellOpen(target);
-    if (code <= 32)
-        Dialogs().ShowMessage("Could not open browser, make sure you have one installed. " + IntText(code));
+    // The opener refuses anything but web and mail links; a refusal or a failure of the
+    // desktop's opener is reported with the shell's "file not found" code.
+    if (!fw::OpenURL(target)) fw::ShowMessage("Could not open browser, make sure you have one installed. 2");
 }
 
 void ShowOnlineHelp(int n) { OpenInBrowser(ProductServerAddress + "/cgibin/runhelp.cgi?HLPN=" + IntText(n)); }
@@ -38,8 +41,8 @@ bool CopyFileChecked(const std::string& source, const std::string& target) {
     std::string bytes;
     bool ok = fw::ReadFileBytes(source, bytes) && fw::WriteFileAtomic(target, bytes);
     if (!ok) {
-        Dialogs().ShowMessage("Error trying to create [" + target + "]");
-        Dialogs().ShowMessage("Copy Failed From [" + source + "]");
+        fw::ShowMessage("Error trying to create [" + target + "]");
+        fw::ShowMessage("Copy Failed From [" + source + "]");
     }
     return ok;
 }
@@ -61,7 +64,7 @@ bool LooksLikeEmail(const std::string& text) { return text.find('@') != std::str
 
 void WarnIfNotEmail(const std::string& text) {
     if (!LooksLikeEmail(text))
-        Dialogs().ShowMessage("Warning: it appears the email address you inputted, " + text +
+        fw::ShowMessage("Warning: it appears the email address you inputted, " + text +
                               ", is not a valid email address.");
 }
 

@@ -6,7 +6,7 @@
 #include "data/common_helpers.h"
 #include "data/date_routines.h"
 #include "data/program_paths.h"
-#include "data/teacher_dialogs.h"
+#include "framework/core/dialogs.h"
 #include "data/text_utils.h"
 #include "framework/core/exception.h"
 #include "framework/core/streams.h"
@@ -387,7 +387,7 @@ std::unique_ptr<TMemIniFile2> TMemIniFile2::Create(const std::string& name) {
     }
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) fw::WriteFileAtomic(path, "");
-    if (!std::filesystem::exists(path, ec)) Dialogs().ShowMessage("Could not access file: [" + path + "]");
+    if (!std::filesystem::exists(path, ec)) fw::ShowMessage("Could not access file: [" + path + "]");
     return std::make_unique<TMemIniFile2>(path);
 }
 

@@ -1,7 +1,8 @@
 #include "data/program_paths.h"
 
-#include <cstdlib>
 #include <filesystem>
+
+#include "framework/core/program_folder.h"
 
 namespace data {
 
@@ -17,23 +18,8 @@ std::string fixedFolder;
 }
 
 std::string ProgramFolder() {
-    std::string f = fixedFolder;
-    if (f.empty()) {
-        const char* home = std::getenv("TALLIBAR_HOME");
-        if (home && *home) {
-            f = home;
-        } else {
-            const char* xdg = std::getenv("XDG_DATA_HOME");
-            if (xdg && *xdg) {
-                f = std::string(xdg) + "/tallibar";
-            } else {
-                const char* h = std::getenv("HOME");
-                f = std::string(h ? h : "") + "/.local/share/tallibar";
-            }
-        }
-    }
-    if (!f.empty() && f.back() != '/') f += '/';
-    return f;
+    if (fixedFolder.empty()) return fw::ProgramFolder();
+    return fixedFolder.back() == '/' ? fixedFolder : fixedFolder + "/";
 }
 
 void SetProgramFolder(const std::string& folder) { fixedFolder = folder; }

@@ -6,8 +6,7 @@
 namespace data {
 
 // The program's folder, ending in "/": the folder set by SetProgramFolder when one was set,
-// else TALLIBAR_HOME, else $XDG_DATA_HOME/tallibar (~/.local/share/tallibar). Read afresh
-// each time so a test that changes TALLIBAR_HOME gets its own folder.
+// else the framework's program folder (TALLIBAR_HOME, else $XDG_DATA_HOME/tallibar).
 std::string ProgramFolder();
 // Fixes the program folder for the run (empty: back to the environment).
 void SetProgramFolder(const std::string& folder);

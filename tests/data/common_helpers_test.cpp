@@ -95,23 +95,25 @@ TEST(CommonHelpers, SortRealsAscendingIsStableAndPartial) {
 TEST(CommonHelpers, MessagesGoThroughTheDialogService) {
     datatest::RecordingDialogs dialogs;
     WarnIfNotEmail("pat@school.org");
-    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_TRUE(dialogs.Messages().empty());
     WarnIfNotEmail("pat");
-    ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0],
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0],
               "Warning: it appears the email address you inputted, pat, is not a valid email address.");
 
-    dialogs.Answers = {true, false};
+    dialogs.Answer(fw::IDYES).Answer(fw::IDNO);
     EXPECT_TRUE(AskYesNo("Sure?"));
     EXPECT_FALSE(AskYesNo("Really?"));
+    EXPECT_EQ(dialogs.Last().Flags, fw::MB_YESNO | fw::MB_ICONQUESTION);
 
+    datatest::RecordingOpener opener;
     ShowOnlineHelp(12);
-    ASSERT_EQ(dialogs.Opened.size(), 1u);
-    EXPECT_EQ(dialogs.Opened[0], ProductServerAddress + "/cgibin/runhelp.cgi?HLPN=12");
-    dialogs.ShellResult = 2;
-    OpenInBrowser(std::string(2000, 'u'));
-    EXPECT_EQ(dialogs.Opened[1].size(), 1023u);
-    EXPECT_EQ(dialogs.Messages.back(), "Could not open browser, make sure you have one installed. 2");
+    ASSERT_EQ(opener.Opened.size(), 1u);
+    EXPECT_EQ(opener.Opened[0], ProductServerAddress + "/cgibin/runhelp.cgi?HLPN=12");
+    opener.Result = false;
+    OpenInBrowser("http://x/" + std::string(2000, 'u'));
+    EXPECT_EQ(opener.Opened[1].size(), 1023u);
+    EXPECT_EQ(dialogs.Messages().back(), "Could not open browser, make sure you have one installed. 2");
 }
 
 TEST(CommonHelpers, CopyFileChecked) {
@@ -124,7 +126,7 @@ TEST(CommonHelpers, CopyFileChecked) {
     EXPECT_EQ(FileSizeOf(home.File("b.txt")), 3);
     EXPECT_EQ(FileSizeOf(home.File("missing")), 0);
     EXPECT_FALSE(CopyFileChecked(home.File("missing"), home.File("c.txt")));
-    EXPECT_EQ(dialogs.Messages,
+    EXPECT_EQ(dialogs.Messages(),
               (std::vector<std::string>{"Error trying to create [" + home.File("c.txt") + "]",
                                         "Copy Failed From [" + home.File("missing") + "]"}));
 }

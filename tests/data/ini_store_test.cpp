@@ -189,8 +189,8 @@ TEST(IniStore, CreateReportsUnreachableFile) {
     datatest::RecordingDialogs dialogs;
     const std::string path = home.File("no-such-folder/F.INI");
     auto store = TMemIniFile2::Create(path);
-    ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0], "Could not access file: [" + path + "]");
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0], "Could not access file: [" + path + "]");
     EXPECT_EQ(store->SectionCount(), 0);
     // Saving into a folder that does not exist fails and keeps the store.
     EXPECT_THROW(TMemIniFile2::SaveAndFree(store), fw::EWriteError);
@@ -218,9 +218,9 @@ TEST(IniStore, SetupFileIsNotWrittenWithoutBackup) {
     std::filesystem::create_directory(home.File("TSETUP1.BAK"));
     std::filesystem::create_directory(home.File("TSETUP1.BAK/keep"));
     TMemIniFile2::SaveAndFree(store);
-    ASSERT_EQ(dialogs.Messages.size(), 2u);
-    EXPECT_EQ(dialogs.Messages[0], "Error trying to create [" + home.File("TSETUP1.BAK") + "]");
-    EXPECT_EQ(dialogs.Messages[1], "Copy Failed From [" + home.File("TSETUP.TST") + "]");
+    ASSERT_EQ(dialogs.Messages().size(), 2u);
+    EXPECT_EQ(dialogs.Messages()[0], "Error trying to create [" + home.File("TSETUP1.BAK") + "]");
+    EXPECT_EQ(dialogs.Messages()[1], "Copy Failed From [" + home.File("TSETUP.TST") + "]");
     EXPECT_EQ(testsupport::ReadFile(home.File("TSETUP.TST")), "[G]\r\nA=1\r\n");
 }
 

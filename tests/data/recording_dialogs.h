@@ -1,36 +1,38 @@
 #pragma once
-// A scripted stand-in for the teacher: records every message and answers Yes/No questions
-// from a queue (No when the queue is empty). Registered while it lives.
-#include <deque>
+// The scripted dialog service with every OK-only box answered, plus a URL opener that records
+// what it is asked to open. Both are installed while the object lives.
 #include <string>
 #include <vector>
 
-#include "data/teacher_dialogs.h"
+#include "framework/core/url_opener.h"
+#include "support/scripted_dialogs.h"
 
 namespace datatest {
 
-class RecordingDialogs : public data::TeacherDialogs {
+class RecordingOpener : public fw::IUrlOpener {
 public:
-    RecordingDialogs() { old_ = data::SetDialogs(this); }
-    ~RecordingDialogs() override { data::SetDialogs(old_); }
-    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
-    bool AskYesNo(const std::string& text) override {
-        Questions.push_back(text);
-        if (Answers.empty()) return false;
-        bool a = Answers.front();
-        Answers.pop_front();
-        return a;
-    }
-    int ShellOpen(const std::string& url) override {
+    RecordingOpener() { old_ = fw::SetUrlOpener(this); }
+    ~RecordingOpener() override { fw::SetUrlOpener(old_); }
+    bool OpenURL(const std::string& url) override {
         Opened.push_back(url);
-        return ShellResult;
+        return Result;
     }
-    std::vector<std::string> Messages, Questions, Opened;
-    std::deque<bool> Answers;
-    int ShellResult = 42;
+    std::vector<std::string> Opened;
+    bool Result = true;
 
 private:
-    data::TeacherDialogs* old_ = nullptr;
+    fw::IUrlOpener* old_ = nullptr;
+};
+
+class RecordingDialogs : public testsupport::ScriptedDialogs {
+public:
+    RecordingDialogs() { SetAutoOk(true); }
+    // The texts of every box shown so far, in order.
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> out;
+        for (const auto& r : Records()) out.push_back(r.Text);
+        return out;
+    }
 };
 
 }  // namespace datatest
