@@ -1,0 +1,99 @@
+#include "data/util_library.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "framework/core/random.h"
+#include "support/temp_folder.h"
+
+using namespace data;
+
+TEST(UtilLibrary, Powers) {
+    EXPECT_EQ(IntegerPowerOf(2, 10), 1024);
+    EXPECT_EQ(IntegerPowerOf(2, -2), 0.25L);
+    EXPECT_EQ(IntegerPowerOf(0, 0), 1);
+    EXPECT_EQ(IntegerPowerOf(-3, 3), -27);
+    EXPECT_EQ(PowerOf(0, 0), 1);
+    EXPECT_EQ(PowerOf(0, 3), 0);
+    EXPECT_EQ(PowerOf(-2, 3), -8);
+    EXPECT_NEAR(static_cast<double>(PowerOf(9, 0.5)), 3.0, 1e-15);
+    EXPECT_THROW(PowerOf(-8, 1.0L / 3), EInvalidOp);
+    EXPECT_THROW(PowerOf(0, -1), EZeroDivide);
+}
+
+TEST(UtilLibrary, OrderStatistics) {
+    for (uint32_t seed : {1u, 77u, 123456u}) {
+        fw::SetRandSeed(seed);
+        EXPECT_EQ(KthLargest({3, 1, 2}, 1), 3);
+        EXPECT_EQ(KthLargest({3, 1, 2}, 3), 1);
+        EXPECT_EQ(KthSmallest({3, 1, 2}, 1), 1);
+        EXPECT_EQ(KthSmallest({5, 9, 1, 7, 3, 3, 8}, 4), 5);
+        EXPECT_EQ(KthLargest({5, 9, 1, 7, 3, 3, 8}, 6), 3);
+        EXPECT_EQ(MedianOf({5, 1, 3}), 3);
+        EXPECT_EQ(MedianOf({4, 1, 3, 2}), 2.5L);
+    }
+    try {
+        KthLargest({3, 1, 2}, 4);
+        FAIL() << "k beyond the data";
+    } catch (const EUtStatError& e) {
+        EXPECT_EQ(e.ErrorCode, kUtStatBadK);
+        EXPECT_EQ(e.Message, "");
+    }
+    try {
+        MedianOf({});
+        FAIL() << "no data";
+    } catch (const EUtStatError& e) {
+        EXPECT_EQ(e.ErrorCode, kUtStatNoData);
+    }
+    EXPECT_EQ(RankOf(2, {1, 2, 2, 3}, true), 2);
+    EXPECT_EQ(RankOf(2, {1, 2, 2, 3}, false), 2);
+    EXPECT_EQ(RankOf(3, {1, 2, 2, 3}, false), 1);
+    EXPECT_EQ(RankOf(7, {1, 2, 2, 3}, true), 0);
+    EXPECT_THROW(RankOf(1, {}, true), EUtStatError);
+}
+
+TEST(UtilLibrary, CodedErrorsTakeTheirTextFromTheTable) {
+    try {
+        RaiseCodedError<EUtVersionInfoError>(100);
+        FAIL();
+    } catch (const EUtException& e) {
+        EXPECT_EQ(e.ErrorCode, 100);
+        EXPECT_EQ(e.Message, "File does not contain version info");
+    }
+    try {
+        RaiseExprError(155, 7);
+        FAIL();
+    } catch (const EUtExprError& e) {
+        EXPECT_EQ(e.Message, "Invalid expression");
+        EXPECT_EQ(e.ErrorColumn, 7);
+    }
+    TUtComponent c;
+    c.SetVersion("9.9");
+    EXPECT_EQ(c.Version(), "1.00");
+    EXPECT_EQ(UtUpCase('a'), 'A');
+    EXPECT_EQ(UtUpCase('\xE9'), '\xC9');
+    EXPECT_EQ(UtUpCase('\xF7'), '\xF7');
+}
+
+TEST(UtilLibrary, CopyFilePreservingDate) {
+    testsupport::TempProgramFolder home;
+    const std::string src = home.File("src.bin"), dst = home.File("dst.bin");
+    std::string big(4096 * 2 + 17, 'x');
+    big[5000] = '\0';
+    for (const std::string& content : {std::string(), std::string(4096, 'y'), big}) {
+        testsupport::WriteFile(src, content);
+        struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, src.c_str(), times, 0), 0);
+        ASSERT_EQ(CopyFilePreservingDate(src, dst), 0);
+        EXPECT_EQ(testsupport::ReadFile(dst), content);
+        struct stat st{};
+        ASSERT_EQ(::stat(dst.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    }
+    EXPECT_EQ(CopyFilePreservingDate(home.File("missing"), home.File("new.bin")), 1);
+    EXPECT_FALSE(testsupport::FileExists(home.File("new.bin")));
+    EXPECT_EQ(CopyFilePreservingDate(src, home.File("no/such/folder.bin")), 2);
+}
