@@ -1,0 +1,105 @@
+#include "richtext/document/rt_framework.h"
+
+#include <map>
+#include <mutex>
+
+namespace richtext {
+
+uint8_t DefaultFontSize = 10;
+int DefaultMetricsCapacity = 50;
+uint8_t DefaultBulletChar = 108;
+std::string DefaultBulletFont = "WingDings";
+char DefaultDecimalChar = '.';
+
+namespace {
+bool initialized = false;
+bool wordDelimiters[256];
+int hexValues[256];
+
+struct RegisteredClass {
+    std::string Name;
+    TRtClassFactory Factory;
+};
+std::map<std::string, RegisteredClass>& Registry() {
+    static std::map<std::string, RegisteredClass> r;
+    return r;
+}
+
+std::string DefaultMessage(int number) {
+    switch (number) {
+    case 56535: return "Text-Writer class not found ";
+    case 56536: return "Text-Reader class not found ";
+    case 56537: return "Incorrect IO Class :";
+    case 56541: return "Changes";
+    case 56542: return "Input";
+    case 56543: return "Delete";
+    case 56544: return "Attribute Modification";
+    case 56545: return "Indent Modification";
+    case 56546: return "Spacing Modification";
+    case 56547: return "Alignment Modification";
+    case 56548: return "Tabs Modification";
+    case 56549: return "Border Modification";
+    case 56550: return "Deletion";
+    case 56551: return "Drag and Drop";
+    case 56552: return "Paste";
+    default: return {};
+    }
+}
+}  // namespace
+
+std::function<std::string(int)> RtLoadMessage = DefaultMessage;
+
+std::string RtMessage(int number) { return RtLoadMessage ? RtLoadMessage(number) : std::string(); }
+
+TDefaultReaderWriter& DefaultReaderWriter() {
+    static TDefaultReaderWriter rw;
+    return rw;
+}
+
+bool RegisterClassOnce(const std::string& className, TRtClassFactory factory) {
+    auto key = UpperAscii(className);
+    auto& r = Registry();
+    if (r.count(key)) return false;
+    r[key] = RegisteredClass{className, std::move(factory)};
+    return true;
+}
+
+fw::TPersistent* CreateRegisteredClass(const std::string& className) {
+    auto& r = Registry();
+    auto it = r.find(UpperAscii(className));
+    if (it == r.end() || !it->second.Factory) return nullptr;
+    return it->second.Factory();
+}
+
+bool IsClassRegistered(const std::string& className) { return Registry().count(UpperAscii(className)) != 0; }
+
+bool IsWordDelimiter(uint8_t c) { return wordDelimiters[c]; }
+int HexDigitValue(uint8_t c) { return hexValues[c]; }
+
+bool RichTextDocumentInitialized() { return initialized; }
+
+// Registration routines of the units, defined with their classes.
+void RegisterTextReaderWriterClasses();
+void RegisterObjectClasses();
+void RegisterRtfClasses();
+
+void InitializeRichTextDocument() {
+    if (initialized) return;
+    DefaultReaderWriter();
+    DefaultDecimalChar = '.';
+    DefaultMetricsCapacity = 50;
+    DefaultFontSize = 10;
+    for (int c = 0; c < 256; ++c) wordDelimiters[c] = c <= 47 || (c >= 58 && c <= 64);
+    for (int c = 0; c < 256; ++c) hexValues[c] = -1;
+    for (int c = '0'; c <= '9'; ++c) hexValues[c] = c - '0';
+    for (int c = 'a'; c <= 'f'; ++c) hexValues[c] = c - 'a' + 10;
+    for (int c = 'A'; c <= 'F'; ++c) hexValues[c] = c - 'A' + 10;
+    DefaultBulletChar = 108;
+    DefaultBulletFont = "WingDings";
+    initialized = true;
+    RegisterTextReaderWriterClasses();
+    RegisterObjectClasses();
+    RegisterRtfClasses();
+}
+
+}  // namespace richtext

@@ -1,0 +1,96 @@
+#pragma once
+// Shared declarations of the rich-text library: the class registry of readers, writers and
+// embedded objects (looked up by name without regard to case), the default reader and writer
+// class names, the abstract reader and writer bases, the library's messages, the
+// word-delimiter and hexadecimal-digit tables, and the explicit start-up call.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/core/component.h"
+#include "framework/core/streams.h"
+#include "richtext/document/rt_defs.h"
+
+namespace richtext {
+
+class TRtRTFText;
+class TTextHeader;
+
+// Starts the library once: default reader/writer names, tables, class registrations. The
+// program and test fixtures call it; a second call does nothing.
+void InitializeRichTextDocument();
+bool RichTextDocumentInitialized();
+
+struct TDefaultReaderWriter {
+    std::string TextWriter = "TRtTextWriter", RTFWriter = "TRtRTFWriter", HTMLWriter = "TRtHTMLWriter";
+    std::string TextReader = "TRtTextReader", RTFReader = "TRtRTFReader", HTMLReader = "TRtHTMLReader";
+};
+TDefaultReaderWriter& DefaultReaderWriter();
+
+// ---- class registry ----
+using TRtClassFactory = std::function<fw::TPersistent*()>;
+// Registers a class unless one of the same name (ignoring case) is registered already.
+// Returns true when it was added.
+bool RegisterClassOnce(const std::string& className, TRtClassFactory factory);
+// Creates an instance of the registered class; nullptr when the name is unknown.
+fw::TPersistent* CreateRegisteredClass(const std::string& className);
+bool IsClassRegistered(const std::string& className);
+
+// ---- messages ----
+// Message lookup of the library (56501..56565); replaceable by the program.
+extern std::function<std::string(int)> RtLoadMessage;
+std::string RtMessage(int number);
+
+// ---- tables ----
+// True for characters that separate words (codes 0..47 and 58..64).
+bool IsWordDelimiter(uint8_t c);
+// Value of a hexadecimal digit, -1 for other characters.
+int HexDigitValue(uint8_t c);
+
+extern uint8_t DefaultFontSize;      // 10
+extern int DefaultMetricsCapacity;   // 50
+extern uint8_t DefaultBulletChar;    // 108
+extern std::string DefaultBulletFont;  // "WingDings"
+extern char DefaultDecimalChar;      // '.'
+
+// ---- reader and writer bases ----
+class TRtCustomTextReader : public fw::TPersistent {
+public:
+    virtual int ReadSpecialChar(int c) = 0;
+    virtual int ReadChar(int c) = 0;
+    virtual int PutChar(int c) = 0;
+    virtual void AttachStream(fw::TStream* stream) = 0;
+    virtual int Parse(fw::TStream* stream, TParagraph*& firstParagraph) = 0;
+    virtual std::string GetTagValue(const std::string&) { return {}; }
+
+    // Set by the I/O layer before Parse.
+    TRtRTFText* Document = nullptr;
+    TTextHeader* Header = nullptr;
+    TParagraph* ParToFill = nullptr;  // nil: build a separate chain (insert)
+    TParagraph ParTemplate;
+    TAttr CurrentAttr;
+    int32_t ParCounter = 0;
+    bool InsertMode = false;
+    bool ClipboardInsert = false;
+    bool PasteIntoCell = false;
+    bool LoadingFormData = false;
+    std::string HTMLFilePath;
+    int HTMLStoreComment = 0;
+    uint8_t DefaultFont = 0;
+    uint8_t Result = 0;
+};
+
+class TRtCustomTextWriter : public fw::TPersistent {
+public:
+    virtual void WriteNumber(std::string& out, int32_t value) = 0;
+    virtual void WriteHexByte(std::string& out, uint8_t b) = 0;
+    virtual int WriteHexBlock(const void* data, int count) = 0;
+    virtual int Init() = 0;
+    virtual int WriteHeader(fw::TStream* stream) = 0;
+    virtual int WriteBody(fw::TStream* stream) = 0;
+    virtual int WriteFooter(fw::TStream* stream) = 0;
+    virtual std::string EscapeString(const std::string& text) = 0;
+};
+
+}  // namespace richtext

@@ -1,0 +1,5 @@
+namespace richtext {
+void RegisterTextReaderWriterClasses() {}
+void RegisterObjectClasses() {}
+void RegisterRtfClasses() {}
+}  // namespace richtext

@@ -1,0 +1,795 @@
+// Document core: construction, memory of paragraphs and line chunks, positions and queries,
+// the memory format, tab-table compaction, Clear, and the document-level lists.
+#include "richtext/document/rtf_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "richtext/document/rt_framework.h"
+#include "richtext/document/rt_object_base.h"
+
+namespace richtext {
+
+TRtRTFText::TRtRTFText() {
+    Header = std::make_unique<TTextHeader>();
+    Header->UsedUnit = TRtUnit::UnitIn;
+    Header->RichFlag = true;
+    Header->HorzRes = Header->VertRes = ScreenRes;
+    Header->UpdatePageMetrics();
+    Header->OnTabTableFull = [this] { CompactTabTable(); };
+    InsertPointAttr.StyleMask = afsIsInsertpoint;
+    InsertPointAttr.SetTextColor(0x0000FF);
+    HiddenTextAttr.StyleMask = afsHidden;
+    HiddenTextAttr.SetHidden(true);
+    AutomaticTextAttr.StyleMask = afsAutomatic;
+    HyperlinkTextAttr.StyleMask = afsHyperLink;
+    HyperlinkTextAttr.SetUnderline(TThreeState::gdTRUE);
+    HyperlinkTextAttr.SetUnderlineColor(0xFF0000);
+    BookmarkTextAttr.StyleMask = afsBookmark;
+    BookmarkTextAttr.SetUnderline(TThreeState::gdTRUE);
+    BookmarkTextAttr.SetUnderlineColor(0x008000);
+    WritingAttr.Size = DefaultFontSize ? DefaultFontSize : 10;
+    MetricsCapacity = DefaultMetricsCapacity > 0 ? DefaultMetricsCapacity : 50;
+    InitDefaultMetrics();
+    Paragraphs = NewEmptyParagraph(40);
+    CurPar = Paragraphs;
+    CurLine = Paragraphs->FirstLine;
+    InitOutlineStyles();
+}
+
+TRtRTFText::~TRtRTFText() {
+    if (LentText) LentText->SetLocked(false);
+    if (layer_ != 0) {
+        // Give the header/footer chain back to its text before the texts are freed.
+        LayerSupport = true;
+        SelectTextLayer(0);
+    }
+    ClearUndo();
+    ClearProgress();
+    ClearHeaderFooterTexts();
+    ClearTextObjects();
+    FreeParagraphList(Paragraphs);
+    Paragraphs = nullptr;
+}
+
+// ---- memory ----
+
+void TRtRTFText::MoveAttrs(TAttr* dest, int destIndex, const TAttr* src, int count, int srcIndex) {
+    if (!dest || !src || count <= 0) return;
+    std::memmove(dest + destIndex, src + srcIndex, static_cast<size_t>(count) * sizeof(TAttr));
+}
+
+void TRtRTFText::AllocLineChars(TLine* chunk, int capacity) {
+    delete[] chunk->Chars;
+    chunk->Chars = new char[static_cast<size_t>(capacity) + 1]();
+    chunk->Capacity = static_cast<uint16_t>(capacity);
+}
+
+void TRtRTFText::AllocLineAttrs(TLine* chunk, int capacity) {
+    delete[] chunk->Attrs;
+    chunk->Attrs = new TAttr[static_cast<size_t>(capacity) + 1]();
+}
+
+void TRtRTFText::InsertLineAfter(TLine*& chunk, int length) {
+    int cap = ChunkCapacityFor(length);
+    if (cap > 65000) cap = 65000;
+    TLine* l = AllocLine();
+    AllocLineChars(l, cap);
+    if (memoryFormat_ == TRtMemoryFormat::fmRichText) {
+        AllocLineAttrs(l, cap);
+        l->Attrs[0] = WritingAttr;
+    }
+    l->Height = static_cast<uint16_t>(DefaultLineHeight);
+    if (chunk) {
+        l->Next = chunk->Next;
+        l->Prev = chunk;
+        if (chunk->Next) chunk->Next->Prev = l;
+        chunk->Next = l;
+    }
+    chunk = l;
+}
+
+void TRtRTFText::ResizeLine(TLine* chunk, int capacity) {
+    if (capacity & 1) ++capacity;
+    if (capacity < 2) capacity = 2;
+    if (capacity > 65000) capacity = 65000;
+    char* nc = new char[static_cast<size_t>(capacity) + 1]();
+    int len = chunk->Len;
+    if (len > capacity - 1) len = capacity - 1;
+    if (chunk->Chars) std::memcpy(nc, chunk->Chars, static_cast<size_t>(std::min<int>(len, chunk->Capacity)));
+    delete[] chunk->Chars;
+    chunk->Chars = nc;
+    if (memoryFormat_ == TRtMemoryFormat::fmRichText) {
+        TAttr* na = new TAttr[static_cast<size_t>(capacity) + 1]();
+        if (chunk->Attrs) std::memcpy(na, chunk->Attrs, sizeof(TAttr) * static_cast<size_t>(std::min<int>(len + 1, chunk->Capacity + 1)));
+        delete[] chunk->Attrs;
+        chunk->Attrs = na;
+    } else {
+        delete[] chunk->Attrs;
+        chunk->Attrs = nullptr;
+    }
+    chunk->Capacity = static_cast<uint16_t>(capacity);
+    chunk->Len = static_cast<uint16_t>(len);
+    chunk->Chars[len] = 0;
+}
+
+void TRtRTFText::FreeLineBuffers(TLine* chunk) {
+    delete[] chunk->Chars;
+    delete[] chunk->Attrs;
+    chunk->Chars = nullptr;
+    chunk->Attrs = nullptr;
+    chunk->Capacity = 0;
+    chunk->Len = 0;
+}
+
+void TRtRTFText::FreeChunkChain(TLine* l, bool objectsLeave) {
+    while (l) {
+        TLine* n = l->Next;
+        if (objectsLeave) ObjectLeftText(l);
+        FreeLineBuffers(l);
+        delete l;
+        l = n;
+    }
+}
+
+void TRtRTFText::DeleteLine(TParagraph* par, TLine* chunk) {
+    if (!par || !chunk) return;
+    if (chunk->Prev) {
+        chunk->Prev->Next = chunk->Next;
+        if (chunk->Next) chunk->Next->Prev = chunk->Prev;
+        if (CurLine == chunk) { CurLine = chunk->Prev; CurPos = CurLine->Len; }
+        FreeLineBuffers(chunk);
+        delete chunk;
+        return;
+    }
+    // first chunk of its paragraph
+    if (par->Prev) {
+        TParagraph* prev = par->Prev;
+        if (chunk->Next) {
+            TLine* last = LastChunk(prev);
+            last->Next = chunk->Next;
+            chunk->Next->Prev = last;
+        }
+        prev->Next = par->Next;
+        if (par->Next) par->Next->Prev = prev;
+        if (CurPar == par) { CurPar = prev; CurLine = LastChunk(prev); CurPos = CurLine->Len; }
+        FreeLineBuffers(chunk);
+        delete chunk;
+        par->FirstLine = nullptr;
+        FreeParagraph(par);
+        return;
+    }
+    if (chunk->Next) {
+        par->FirstLine = chunk->Next;
+        chunk->Next->Prev = nullptr;
+        if (CurLine == chunk) { CurLine = par->FirstLine; CurPos = 0; }
+        FreeLineBuffers(chunk);
+        delete chunk;
+        return;
+    }
+    // the only chunk of the first paragraph
+    if (par->Next) {
+        TParagraph* next = par->Next;
+        if (Paragraphs == par) Paragraphs = next;
+        next->Prev = nullptr;
+        if (CurPar == par) { CurPar = next; CurLine = next->FirstLine; CurPos = 0; }
+        FreeLineBuffers(chunk);
+        delete chunk;
+        par->FirstLine = nullptr;
+        FreeParagraph(par);
+        return;
+    }
+    chunk->Len = 0;
+    if (chunk->Chars) chunk->Chars[0] = 0;
+}
+
+void TRtRTFText::FreeParObjects(TParagraph* par) {
+    TParObject* o = par->ParObjects;
+    while (o) {
+        TParObject* n = o->Next;
+        if (o == CurrentCellData) CurrentCellData = nullptr;
+        try { delete o; } catch (...) {}
+        o = n;
+    }
+    par->ParObjects = nullptr;
+}
+
+void TRtRTFText::FreeParagraph(TParagraph*& par) {
+    if (!par) return;
+    FreeParObjects(par);
+    delete par;
+    par = nullptr;
+}
+
+TParagraph* TRtRTFText::DeleteParagraph(TParagraph*& par) {
+    if (!par) return nullptr;
+    TParagraph* next = par->Next;
+    TParagraph* prev = par->Prev;
+    if (prev) prev->Next = next;
+    if (next) next->Prev = prev;
+    if (Paragraphs == par) Paragraphs = next;
+    FreeChunkChain(par->FirstLine, false);
+    par->FirstLine = nullptr;
+    FreeParagraph(par);
+    return next;
+}
+
+void TRtRTFText::FreeParagraphList(TParagraph* p) {
+    while (p) {
+        TParagraph* n = p->Next;
+        try {
+            FreeChunkChain(p->FirstLine, false);
+            p->FirstLine = nullptr;
+            FreeParagraph(p);
+        } catch (...) {
+        }
+        p = n;
+    }
+}
+
+TParagraph* TRtRTFText::NewEmptyParagraph(int capacity) {
+    TParagraph* p = AllocParagraph();
+    TLine* l = nullptr;
+    InsertLineAfter(l, capacity);
+    p->FirstLine = l;
+    p->Flags = parChanged;
+    p->ParAttr = NewParAttr;
+    return p;
+}
+
+void TRtRTFText::InsertParagraphAfter(TParagraph*& par, int capacity) {
+    TParagraph* p = AllocParagraph();
+    if (par) {
+        TParagraph* o = par;
+        p->Next = o->Next;
+        p->Prev = o;
+        if (o->Next) o->Next->Prev = p;
+        o->Next = p;
+        p->IndentFirst = o->IndentFirst;
+        p->IndentLeft = o->IndentLeft;
+        p->IndentRight = o->IndentRight;
+        p->SpaceBefore = o->SpaceBefore;
+        p->SpaceAfter = o->SpaceAfter;
+        p->SpaceBetween = o->SpaceBetween;
+        p->Alignment = o->Alignment;
+        p->ParId = o->ParId;
+        p->ShadingColors = o->ShadingColors;
+        p->ParShading = o->ParShading;
+        p->Flags = o->Flags;
+        p->NumberStyle = o->NumberStyle;
+        p->NumberLevel = o->NumberLevel;
+        p->LayoutByte = o->LayoutByte;
+        if (!(o->Flags & parIsCell)) p->Tabs = o->Tabs;
+        if (!(o->Border & brdBlockEnd)) {
+            p->Border = o->Border;
+            p->BorderWidth = o->BorderWidth;
+            p->BorderColor = o->BorderColor;
+            p->BorderColorLR = o->BorderColorLR;
+            p->BorderSpace = o->BorderSpace;
+        }
+        if (o->NumberStyle != 0) p->Number = o->Number + 1;
+        TLine* last = LastChunk(o);
+        if (last && last->Attrs) p->ParAttr = last->Attrs[last->Len > 0 ? last->Len - 1 : last->Len];
+        else p->ParAttr = o->ParAttr;
+        p->Flags &= ~parOutline;
+        if (o->Flags & (parBandStart | parBandEnd)) {
+            p->Flags &= ~(parBandStart | parBandEnd);
+            p->ShadingColors = 0;
+        }
+    }
+    TLine* l = nullptr;
+    InsertLineAfter(l, capacity);
+    p->FirstLine = l;
+    par = p;
+}
+
+TParObjectTable* TRtRTFText::FindParObjectTable(const TParagraph* par) {
+    if (!par) return nullptr;
+    for (TParObject* o = par->ParObjects; o; o = o->Next)
+        if (auto* t = dynamic_cast<TParObjectTable*>(o)) return t;
+    return nullptr;
+}
+
+TParObjectTable* TRtRTFText::GetParObjectTable(TParagraph* par) {
+    if (!par) return nullptr;
+    TParObjectTable* t = FindParObjectTable(par);
+    if (!t) {
+        t = new TParObjectTable();
+        t->Next = par->ParObjects;
+        par->ParObjects = t;
+    }
+    CurrentCellData = t;
+    return t;
+}
+
+TParBandObject* TRtRTFText::GetParBandObject(TParagraph* par) const {
+    if (!par || !(par->Flags & (parBandStart | parBandEnd))) return nullptr;
+    for (TParObject* o = par->ParObjects; o; o = o->Next)
+        if (auto* b = dynamic_cast<TParBandObject*>(o)) return b;
+    return nullptr;
+}
+
+TParagraph* TRtRTFText::CopyParagraph(const TParagraph* src) {
+    TParagraph* p = AllocParagraph();
+    *p = *src;
+    p->Next = p->Prev = nullptr;
+    p->ParObjects = nullptr;
+    p->FirstLine = nullptr;
+    int n = ParLength(src);
+    TLine* l = AllocLine();
+    int cap = ChunkCapacityFor(n);
+    AllocLineChars(l, cap);
+    bool rich = false;
+    for (const TLine* s = src->FirstLine; s; s = s->Next) rich |= s->Attrs != nullptr;
+    if (rich) AllocLineAttrs(l, cap);
+    int pos = 0;
+    for (const TLine* s = src->FirstLine; s; s = s->Next) {
+        std::memcpy(l->Chars + pos, s->Chars, s->Len);
+        if (rich) {
+            if (s->Attrs) MoveAttrs(l->Attrs, pos, s->Attrs, s->Len, 0);
+            else for (int i = 0; i < s->Len; ++i) l->Attrs[pos + i] = WritingAttr;
+        }
+        pos += s->Len;
+    }
+    if (rich) {
+        const TLine* last = LastChunk(src);
+        if (last && last->Attrs) l->Attrs[pos] = last->Attrs[last->Len];
+    }
+    l->Len = static_cast<uint16_t>(pos);
+    l->Height = static_cast<uint16_t>(DefaultLineHeight);
+    p->FirstLine = l;
+    if (TParObjectTable* t = FindParObjectTable(src)) {
+        auto* c = new TParObjectTable(*t);
+        c->Next = nullptr;
+        p->ParObjects = c;
+    }
+    return p;
+}
+
+// ---- queries ----
+
+bool TRtRTFText::IsEmpty() const {
+    return !Paragraphs || (!Paragraphs->Next && Paragraphs->FirstLine && !Paragraphs->FirstLine->Next &&
+                           Paragraphs->FirstLine->Len == 0);
+}
+
+int TRtRTFText::ParagraphCount() const {
+    if (IsEmpty()) return 0;
+    int n = 0;
+    for (TParagraph* p = Paragraphs; p; p = p->Next) ++n;
+    return n;
+}
+
+int TRtRTFText::ParLength(const TParagraph* par) {
+    int n = 0;
+    if (par)
+        for (TLine* l = par->FirstLine; l; l = l->Next) n += l->Len;
+    return n;
+}
+
+TParagraph* TRtRTFText::ParagraphAt(int index) const {
+    TParagraph* p = Paragraphs;
+    while (p && index > 0) { p = p->Next; --index; }
+    return index == 0 ? p : nullptr;
+}
+
+TParagraph* TRtRTFText::LastParagraph() const {
+    TParagraph* p = Paragraphs;
+    while (p && p->Next) p = p->Next;
+    return p;
+}
+
+int TRtRTFText::ParagraphLength(int index) const { return ParLength(ParagraphAt(index)); }
+
+std::string TRtRTFText::ParText(const TParagraph* par) {
+    std::string s;
+    if (par)
+        for (TLine* l = par->FirstLine; l; l = l->Next) s.append(l->Chars, l->Len);
+    return s;
+}
+
+std::string TRtRTFText::ParagraphText(int index) const { return ParText(ParagraphAt(index)); }
+
+int TRtRTFText::GetParagraphText(int index, char* buffer, int size) const {
+    if (!buffer || size <= 0) return 0;
+    std::string s = ParagraphText(index);
+    int n = std::min<int>(static_cast<int>(s.size()), std::max(0, size - 2));
+    std::memcpy(buffer, s.data(), static_cast<size_t>(n));
+    buffer[n] = 0;
+    return n;
+}
+
+int TRtRTFText::GetParagraphChars(const TParagraph* par, int offset, char* buffer, int count) const {
+    std::string s = ParText(par);
+    if (offset < 0) offset = 0;
+    if (offset >= static_cast<int>(s.size()) || count <= 0) return 0;
+    int n = std::min<int>(count, static_cast<int>(s.size()) - offset);
+    std::memcpy(buffer, s.data() + offset, static_cast<size_t>(n));
+    return n;
+}
+
+int TRtRTFText::CountParagraphsUpTo(const TParagraph* first, const TParagraph* par) const {
+    int n = 0;
+    for (const TParagraph* p = first; p && p != par; p = p->Next) ++n;
+    return n;
+}
+
+TLine* TRtRTFText::LastChunk(const TParagraph* par) {
+    if (!par) return nullptr;
+    TLine* l = par->FirstLine;
+    while (l && l->Next) l = l->Next;
+    return l;
+}
+
+int TRtRTFText::PageCount() const {
+    if (IsEmpty()) return 0;
+    int n = 1;
+    for (TParagraph* p = Paragraphs; p; p = p->Next) {
+        if (p->Flags & parPageBreak) ++n;
+        for (TLine* l = p->FirstLine; l; l = l->Next)
+            if (l->Flags & linePageBreak) ++n;
+    }
+    return n;
+}
+
+int TRtRTFText::CursorPosition() const {
+    int pos = 0;
+    for (TParagraph* p = Paragraphs; p; p = p->Next) {
+        if (p == CurPar) {
+            for (TLine* l = p->FirstLine; l && l != CurLine; l = l->Next) pos += l->Len;
+            return pos + CurPos;
+        }
+        pos += ParLength(p) + 1;
+    }
+    return pos;
+}
+
+void TRtRTFText::MoveCursorToOffset(int offset) {
+    if (offset < 0) offset = 0;
+    for (TParagraph* p = Paragraphs; p; p = p->Next) {
+        for (TLine* l = p->FirstLine; l; l = l->Next) {
+            if (l->Len >= offset) {
+                CurPar = p;
+                CurLine = l;
+                CurPos = offset;
+                return;
+            }
+            offset -= l->Len;
+        }
+        offset -= 1;  // the paragraph end
+        if (offset < 0) offset = 0;
+    }
+    CurPar = LastParagraph();
+    CurLine = LastChunk(CurPar);
+    CurPos = CurLine ? CurLine->Len : 0;
+}
+
+bool TRtRTFText::MarkParagraphsWithStyle(uint32_t mask, int objectFilter) {
+    if (memoryFormat_ == TRtMemoryFormat::fmPlainText || marking_) return false;
+    marking_ = true;
+    bool any = false;
+    for (TParagraph* p = Paragraphs; p; p = p->Next) {
+        bool hit = false;
+        for (TLine* l = p->FirstLine; l && !hit; l = l->Next) {
+            if (!l->Attrs) continue;
+            for (int i = 0; i < l->Len && !hit; ++i) {
+                uint32_t s = l->Attrs[i].Style;
+                if (((mask & 0x80) && (s & afsIsInsertpoint)) || ((mask & 0x100) && (s & afsAutomatic)) ||
+                    ((mask & 0x4) && (s & afsHyperLink)) || ((mask & 0x800) && (s & afsHidden)) ||
+                    ((mask & 0x20000) && (s & afsIsObject) &&
+                     (objectFilter == 0 || objectFilter == l->Attrs[i].ObjectId)))
+                    hit = true;
+            }
+        }
+        if (hit) { p->Flags |= parChanged; any = true; }
+    }
+    marking_ = false;
+    return any;
+}
+
+void TRtRTFText::ResetPendingAttr() {
+    Pending = PendingAttr();
+    Pending.ChangeMask = 24127;
+    for (auto& v : Pending.ParValues) v = -1000;
+}
+
+void TRtRTFText::SetMemoryFormat(TRtMemoryFormat format) {
+    if (IsEmpty() || format == memoryFormat_ || Busy) {
+        memoryFormat_ = format;
+        Header->RichFlag = format == TRtMemoryFormat::fmRichText;
+        if (format == TRtMemoryFormat::fmRichText) {
+            // make sure even an empty text has its attribute arrays
+            for (TParagraph* p = Paragraphs; p; p = p->Next)
+                for (TLine* l = p->FirstLine; l; l = l->Next)
+                    if (!l->Attrs) { AllocLineAttrs(l, l->Capacity); l->Attrs[0] = WritingAttr; }
+        } else {
+            for (TParagraph* p = Paragraphs; p; p = p->Next)
+                for (TLine* l = p->FirstLine; l; l = l->Next) { delete[] l->Attrs; l->Attrs = nullptr; }
+        }
+        return;
+    }
+    const auto& m = Metrics.empty() ? std::vector<int32_t>(260, 16) : Metrics.front();
+    if (format == TRtMemoryFormat::fmPlainText) {
+        for (TParagraph* p = Paragraphs; p; p = p->Next) {
+            for (TLine* l = p->FirstLine; l; l = l->Next) {
+                delete[] l->Attrs;
+                l->Attrs = nullptr;
+                l->Height = static_cast<uint16_t>(m[257]);
+                l->Base = static_cast<uint16_t>(m[259]);
+            }
+            p->Flags |= parChanged;
+        }
+        memoryFormat_ = format;
+        Header->RichFlag = false;
+        Changed(1);
+        return;
+    }
+    TAttr a = WritingAttr;
+    if (a.Size == 0) a.Size = 10;
+    try {
+        for (TParagraph* p = Paragraphs; p; p = p->Next) {
+            for (TLine* l = p->FirstLine; l; l = l->Next) {
+                AllocLineAttrs(l, l->Capacity);
+                for (int i = 0; i <= l->Len && i <= l->Capacity; ++i) {
+                    l->Attrs[i] = a;
+                    l->Attrs[i].Width = static_cast<uint16_t>(m[std::min<int>(l->Ch(i), 256)]);
+                }
+                l->Height = static_cast<uint16_t>(m[257]);
+                l->Base = static_cast<uint16_t>(m[259]);
+            }
+            p->Flags |= parChanged;
+        }
+    } catch (const std::bad_alloc&) {
+        for (TParagraph* p = Paragraphs; p; p = p->Next)
+            for (TLine* l = p->FirstLine; l; l = l->Next) { delete[] l->Attrs; l->Attrs = nullptr; }
+        return;
+    }
+    memoryFormat_ = format;
+    Header->RichFlag = true;
+    Changed(1);
+}
+
+int32_t TRtRTFText::ScreenToLayout(int32_t v) const {
+    if (ScreenResMode != TRtScreenResMode::rm1440) return v;
+    int32_t zoomed = ZoomPercent > 0 ? MulDiv(1440, 100, ZoomPercent) : 1440;
+    return MulDiv(v, zoomed, ScreenRes);
+}
+
+int32_t TRtRTFText::LayoutToScreen(int32_t v) const {
+    if (ScreenResMode != TRtScreenResMode::rm1440) return v;
+    int32_t zoomed = ZoomPercent > 0 ? MulDiv(1440, 100, ZoomPercent) : 1440;
+    return MulDiv(v, ScreenRes, zoomed);
+}
+
+void TRtRTFText::InitDefaultMetrics() {
+    Metrics.clear();
+    std::vector<int32_t> t(260, 16);
+    t[257] = ScreenToLayout(16);
+    t[258] = 0;
+    t[259] = ScreenToLayout(14);
+    Metrics.push_back(std::move(t));
+}
+
+void TRtRTFText::SetMetricsCapacity(int count) { MetricsCapacity = std::max(1, count); }
+
+void TRtRTFText::SetCharAttr(TLine* chunk, int position, const TAttr& attr) {
+    if (ProportionalLayout || !chunk || !chunk->Attrs || position < 0 || position > chunk->Capacity) return;
+    TAttr a = attr;
+    const auto& m = Metrics.front();
+    uint8_t c = position < chunk->Len ? chunk->Ch(position) : 32;
+    if (c == 9) c = 32;
+    a.Width = static_cast<uint16_t>(m[c]);
+    a.Height = static_cast<uint16_t>(m[257]);
+    a.Base = static_cast<int16_t>(m[259]);
+    chunk->Attrs[position] = a;
+}
+
+void TRtRTFText::NotifyProtected(TParagraph* par, TLine* chunk, bool whole, int position) {
+    if (!OnProtectedChange || !par) return;
+    if (whole) {
+        TLine* f = par->FirstLine;
+        OnProtectedChange(this, f ? std::string(f->Chars, f->Len) : std::string(), 0);
+        return;
+    }
+    if (!chunk || !chunk->Attrs || chunk->Len == 0) {
+        OnProtectedChange(this, std::string(), 0);
+        return;
+    }
+    int pos = std::clamp(position, 0, chunk->Len - 1);
+    const uint32_t keep = ~0x61Fu;
+    uint32_t style = chunk->Attrs[pos].Style & keep;
+    int start = pos;
+    while (start > 0 && (chunk->Attrs[start - 1].Style & keep) == style) --start;
+    std::string text;
+    int i = start;
+    bool ip = (chunk->Attrs[start].Style & afsIsInsertpoint) != 0;
+    while (i < chunk->Len && static_cast<int>(text.size()) < 254) {
+        uint32_t s = chunk->Attrs[i].Style & keep;
+        if (s != style) {
+            if (ip && (chunk->Attrs[i].Style & afsAutomatic)) { style = s; ip = false; }
+            else break;
+        }
+        text += chunk->Chars[i];
+        ++i;
+    }
+    int tag = (chunk->Attrs[start].Style & (afsIsInsertpoint | afsAutomatic)) ? chunk->Attrs[start].ObjectId : 0;
+    OnProtectedChange(this, text, tag);
+}
+
+bool TRtRTFText::PaintBackground(void*, const TRtRect&, int, int) { return false; }
+
+std::string TRtRTFText::GetNumberingText(TParagraph*) { return {}; }
+
+void TRtRTFText::SetAttr(const TAttr& attr, uint32_t) { WritingAttr = attr; }
+
+void TRtRTFText::Changed(int) {}
+
+void TRtRTFText::Clear() {
+    if (Busy) return;
+    SelectTextLayer(0);
+    ClearUndo();
+    TableDefs.Clear();
+    if (!KeepSpecialTexts) {
+        ClearHeaderFooterTexts();
+        for (int i = 0; i < 100; ++i) { Header->FontNames[i].clear(); Header->FontValues[i] = 0; Header->FontCharsets[i] = 0; }
+    }
+    InsertPoints.Clear();
+    Bookmarks.Clear();
+    Styles.Clear();
+    NumberStyles.Clear();
+    if (OnUNDOKindChanged) OnUNDOKindChanged(this, 0);
+    struct Finally {
+        TRtRTFText* t;
+        ~Finally() {
+            t->Paragraphs = t->NewEmptyParagraph(100);
+            t->Paragraphs->Flags |= parChanged;
+            t->CurPar = t->Paragraphs;
+            t->CurLine = t->Paragraphs->FirstLine;
+            t->CurPos = 0;
+            t->Changed(1);
+        }
+    } fin{this};
+    FreeParagraphList(Paragraphs);
+    Paragraphs = nullptr;
+    CurPar = nullptr;
+    CurLine = nullptr;
+    InitDefaultMetrics();
+    InitOutlineStyles();
+    NewParAttr = TAttr();
+    NewParAttr.Font = WritingAttr.Font;
+    NewParAttr.Size = 10;
+    Header->Reset();
+    ClearTextObjects();
+    ClearFootnotes();
+    Header->RichFlag = memoryFormat_ == TRtMemoryFormat::fmRichText;
+}
+
+void TRtRTFText::CompactTabTable() {
+    // Every chain that can still show or bring back a paragraph keeps its tab entries: the
+    // body, the header and footer texts and the undo snapshots.
+    TTabSet used = 0;
+    auto addChain = [&](const TParagraph* p) {
+        for (; p; p = p->Next) used |= p->Tabs;
+    };
+    addChain(Paragraphs);
+    if (layer_ != 0) addChain(bodyHead_);
+    if (LentText) addChain(LentText->SavedHead());
+    for (auto* st : specialTexts_) if (st->Paragraphs != Paragraphs) addChain(st->Paragraphs);
+    for (TRtUndoRecord* r = undo_; r; r = r->Next) {
+        used |= r->Tabs;
+        if (r->Snapshot) used |= r->Snapshot->Tabs;
+    }
+    TTabSet inTable = 0;
+    for (int i = 0; i < 64; ++i)
+        if (Header->TabDevPos[i] != 0 || Header->TabPos[i] != 0) IncludeTab(inTable, i);
+    bool freed = false;
+    for (int i = 0; i < 64; ++i)
+        if (TabInSet(inTable, i) && !TabInSet(used, i)) {
+            Header->TabPos[i] = 0;
+            Header->TabDevPos[i] = 0;
+            Header->TabKind[i] = 0;
+            freed = true;
+        }
+    if (!freed) {
+        if (OnNotify) OnNotify(this, 2);
+        return;
+    }
+    Header->SortTabStops();
+}
+
+void TRtRTFText::RenumberParagraphs() {
+    int n = 0;
+    for (TParagraph* p = Paragraphs; p; p = p->Next) p->ParNumber = n++;
+}
+
+std::string TRtRTFText::PlainText() const {
+    std::string s;
+    for (TParagraph* p = Paragraphs; p; p = p->Next) {
+        s += ParText(p);
+        if (p->Next) s += "\r\n";
+    }
+    return s;
+}
+
+// ---- lists of the document ----
+
+int32_t TRtRTFText::AddTableDef(const std::string& name, int32_t left, int32_t right, int32_t third) {
+    int32_t data[3] = {left, right, third};
+    return TableDefs.Add(name.substr(0, 100), data);
+}
+
+void TRtRTFText::SetTableDef(int32_t number, const std::string& name, int32_t left, int32_t right, int32_t third) {
+    int32_t data[3] = {left, right, third};
+    std::string n = name.substr(0, 100);
+    TableDefs.SetItem(n.c_str(), data, number);
+}
+
+TRtFootnote* TRtRTFText::AddFootnote(uint8_t kind, int32_t number, const std::string& text) {
+    int id = 0;
+    for (auto& f : Footnotes) id = std::max<int>(id, f->Id);
+    auto f = std::make_unique<TRtFootnote>();
+    f->Kind = kind;
+    f->Number = number;
+    f->Text = text;
+    f->Id = static_cast<uint16_t>(id + 1);
+    Footnotes.push_back(std::move(f));
+    return Footnotes.back().get();
+}
+
+TRtFootnote* TRtRTFText::FindFootnote(int id) const {
+    if (id == 0) return nullptr;
+    for (auto& f : Footnotes)
+        if (f->Id == id) return f.get();
+    return nullptr;
+}
+
+void TRtRTFText::ClearFootnotes() { Footnotes.clear(); }
+
+int32_t TRtRTFText::FindOrAddParFormat(const TParProps& props, const std::string& name) {
+    std::string n = UpperAscii(name.substr(0, 8));
+    int maxNo = 0;
+    for (auto& f : ParFormats) {
+        if (f->Name == n) return f->Number;
+        maxNo = std::max<int>(maxNo, f->Number);
+    }
+    auto f = std::make_unique<TRtParFormat>();
+    f->Props = props;
+    f->Name = n;
+    f->Number = static_cast<uint8_t>(maxNo + 1);
+    ParFormats.push_back(std::move(f));
+    return ParFormats.back()->Number;
+}
+
+const TParProps* TRtRTFText::GetParFormat(std::string& name, int32_t& number) const {
+    std::string n = UpperAscii(name.substr(0, 8));
+    for (auto& f : ParFormats)
+        if (number != 0 ? f->Number == number : f->Name == n) {
+            name = f->Name;
+            number = f->Number;
+            return &f->Props;
+        }
+    number = 0;
+    return nullptr;
+}
+
+void TRtRTFText::ClearParFormats() { ParFormats.clear(); }
+
+void TRtRTFText::InitOutlineStyles() {
+    struct Def { const char* b; const char* a; TRtNumberStyle s; };
+    static const Def defs[10] = {
+        {"", "", TRtNumberStyle::rt_none},
+        {"", ".", TRtNumberStyle::rt_lg_i}, {"", ".", TRtNumberStyle::rt_lg_a}, {"", ".", TRtNumberStyle::rt_1},
+        {"", ")", TRtNumberStyle::rt_a},    {"(", ")", TRtNumberStyle::rt_1},  {"(", ")", TRtNumberStyle::rt_a},
+        {"(", ")", TRtNumberStyle::rt_i},   {"(", ")", TRtNumberStyle::rt_a},  {"(", ")", TRtNumberStyle::rt_1},
+    };
+    for (int i = 1; i <= 9; ++i) {
+        OutlineStyles[i] = TRtNumberStyleRec();
+        OutlineStyles[i].SetBefore(defs[i].b);
+        OutlineStyles[i].SetAfter(defs[i].a);
+        OutlineStyles[i].Style = defs[i].s;
+        OutlineStyles[i].Indent = 720;
+        OutlineIndents[i] = i * 720;
+    }
+}
+
+}  // namespace richtext

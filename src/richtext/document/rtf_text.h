@@ -1,0 +1,374 @@
+#pragma once
+// TRtRTFText: the in-memory rich-text document. It owns the paragraph chain of the body
+// (paragraphs of line chunks with one attribute record per character), the page header with
+// its font, colour and tab tables, the style, numbering, table-definition, insert-point,
+// footnote and named-format lists, the header and footer texts, the text objects, the undo
+// and progress stacks and the cursor. The layers above (I/O, layout, paint, input) derive
+// from it and fill its virtual operations.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "richtext/document/rt_defs.h"
+#include "richtext/document/rt_lists.h"
+#include "richtext/document/text_header.h"
+
+namespace richtext {
+
+class TRtObjectBase;
+class TRtRTFText;
+
+enum class TRtMemoryFormat : uint8_t { fmPlainText, fmRichText };
+enum class TRtScreenResMode : uint8_t { rmNormal, rm1440 };
+
+// Protection options (bit i = element i).
+enum : uint32_t {
+    ppParProtected = 1 << 0, ppProtected = 1 << 1, ppIsInsertpoint = 1 << 2, ppAutomatic = 1 << 3,
+    ppHidden = 1 << 4, ppIsInvisible = 1 << 5, ppNoEditAfterProtection = 1 << 6,
+    ppInsertBetweenProtectedPar = 1 << 7, ppDontCopyProtectedAttribute = 1 << 8,
+};
+// Edit options.
+enum : uint32_t {
+    rtActivateUndo = 1 << 0, rtObjectResizingWidth = 1 << 1, rtObjectResizingHeight = 1 << 2,
+    rtObjectResizingKeepRatio = 1 << 3, rtLegalNumbering = 1 << 4,
+};
+// View options.
+enum : uint32_t { rtHideObjectFrame = 1 << 0 };
+
+// Anchor record of an embedded object.
+struct TTextObj {
+    int32_t LayerValue = 0;
+    char Text[61] = {};
+    TRtObjectBase* Object = nullptr;
+    uint8_t LayerByte1 = 0;
+    int32_t Width = 0, Height = 0;  // twips
+    uint8_t LayerByte2 = 0;
+    int32_t X = -1000, Y = 0;
+    int32_t PixelWidth = 0, PixelHeight = 0;
+    bool Selected = false;
+    uint16_t Id = 0;
+    void* LayerPtr = nullptr;
+    bool Placed = false;
+    uint8_t Anchor = 0;  // 0 character, 1 paragraph, 2 page
+    int32_t RelX = 0, RelY = 0;
+    uint8_t Wrap = 0;
+    int32_t Paragraph = 0;
+    bool InUse = false;
+    uint8_t Layer = 0;
+    std::string GetText() const { return std::string(Text, strnlen(Text, 60)); }
+    void SetText(const std::string& s) {
+        std::memset(Text, 0, sizeof Text);
+        std::memcpy(Text, s.data(), s.size() < 60 ? s.size() : 60);
+    }
+};
+using PTTextObj = TTextObj*;
+
+// A header or footer text: its own paragraph chain for a kind and page range.
+class TRtSpecialTextProperty {
+public:
+    explicit TRtSpecialTextProperty(TRtRTFText* owner);
+    ~TRtSpecialTextProperty();
+    TRtSpecialTextProperty(const TRtSpecialTextProperty&) = delete;
+    TRtSpecialTextProperty& operator=(const TRtSpecialTextProperty&) = delete;
+
+    TRtRTFText* Owner;
+    uint8_t Kind = 0;   // 1 header, 0 footer
+    uint8_t Range = 4;  // 0 all pages, 1 odd, 2 even, 3 first page, 4 not assigned
+    int32_t Height = 0;
+    TParagraph* Paragraphs = nullptr;
+
+    bool IsEmpty() const;
+    void UpdateHeight();
+    void FreeParagraphs();
+    void SetParagraphs(TParagraph* chain);
+    bool Locked() const { return locked_; }
+    void SetLocked(bool value);
+    TParagraph* SavedHead() const { return savedHead_; }
+
+private:
+    bool locked_ = false;
+    TParagraph* savedHead_ = nullptr;
+    TParagraph* savedCurPar_ = nullptr;
+    TLine* savedCurLine_ = nullptr;
+    int savedCurPos_ = 0;
+};
+
+struct TRtUndoRecord {
+    TRtUndoRecord* Next = nullptr;
+    uint8_t Change = 0;
+    uint8_t UndoKind = 0;
+    int32_t Group = 0;
+    int32_t ParNumber = 0;
+    TParagraph* Snapshot = nullptr;
+    uint8_t CellWidth = 0, CellStart = 0;
+    int32_t TableId = 0;
+    int16_t IndentFirst = 0, IndentLeft = 0, IndentRight = 0, SpaceBefore = 0, SpaceAfter = 0, SpaceBetween = 0;
+    uint16_t Border = 0;
+    uint8_t BorderWidth = 0, BorderColorLR = 0, BorderColor = 0, BorderSpace = 0;
+    uint8_t Alignment = 0;
+    TTabSet Tabs = 0;
+    int32_t CursorPar = 0, CursorOffset = 0, ScrollY = 0;
+};
+
+struct TRtProgressNode {
+    TRtProgressNode* Next = nullptr;
+    int32_t End = 0, Current = 0, Share = 100, Total = 0, Last = 0;
+    float PerItem = 0;
+    int32_t Step = 0;
+};
+
+class TRtRTFText {
+public:
+    TRtRTFText();
+    virtual ~TRtRTFText();
+    TRtRTFText(const TRtRTFText&) = delete;
+    TRtRTFText& operator=(const TRtRTFText&) = delete;
+
+    // ---- virtual operations ----
+    virtual void SetCharAttr(TLine* chunk, int position, const TAttr& attr);
+    virtual void NotifyProtected(TParagraph* par, TLine* chunk, bool wholeParagraph, int position);
+    virtual bool PaintBackground(void* canvas, const TRtRect& rect, int x, int y);
+    virtual bool GetNextChar(TAttr& attr, uint8_t& ch, TParagraph& props) = 0;
+    virtual void AddChar(const TAttr& attr, uint8_t ch, const TParagraph& props) = 0;
+    virtual std::string GetNumberingText(TParagraph* par);
+    virtual void SetAttr(const TAttr& attr, uint32_t changeMask);
+    virtual void Changed(int flag);
+    virtual void Repaint() {}
+    virtual void Clear();
+    virtual bool DeleteSelectedText() { return false; }
+    virtual void UpdatePageArea(int) {}
+    virtual void SetLayoutMapMode(bool) {}
+    virtual void ReplaceParagraphText(int index, const std::string& text, const TAttr* attr, int length);
+    virtual void InsertString(TParagraph* par, TLine* chunk, const std::string& s, int countToReplace, int index);
+    virtual void UpdateObjectDisplay(TRtObjectBase*) {}
+    virtual void SelectTextObject(TTextObj*) {}
+    virtual void SelectObjectChar(int) {}
+    virtual bool GetObjectScreenRect(TRtObjectBase*) { return false; }
+    virtual bool GetObjectLayoutRect(TRtObjectBase*) { return false; }
+    virtual void NotifyStatus(int kind);
+
+    // ---- chunk and paragraph memory ----
+    static void MoveAttrs(TAttr* dest, int destIndex, const TAttr* src, int count, int srcIndex);
+    static int ChunkCapacityFor(int n) { return n > 7 ? n + 4 : 8; }
+    TParagraph* AllocParagraph() { return new TParagraph(); }
+    TLine* AllocLine() { return new TLine(); }
+    void AllocLineChars(TLine* chunk, int capacity);
+    void AllocLineAttrs(TLine* chunk, int capacity);
+    void InsertLineAfter(TLine*& chunk, int length);
+    void ResizeLine(TLine* chunk, int capacity);
+    static void FreeLineBuffers(TLine* chunk);
+    void DeleteLine(TParagraph* par, TLine* chunk);
+    void FreeParObjects(TParagraph* par);
+    void FreeParagraph(TParagraph*& par);
+    TParagraph* DeleteParagraph(TParagraph*& par);
+    void FreeParagraphList(TParagraph* first);
+    void InsertParagraphAfter(TParagraph*& par, int capacity);
+    TParObjectTable* GetParObjectTable(TParagraph* par);
+    static TParObjectTable* FindParObjectTable(const TParagraph* par);
+    TParBandObject* GetParBandObject(TParagraph* par) const;
+    // Copies a paragraph record with all its characters into one new chunk (no neighbours).
+    TParagraph* CopyParagraph(const TParagraph* par);
+
+    // ---- queries and state ----
+    bool IsEmpty() const;
+    int ParagraphCount() const;
+    int ParagraphLength(int index) const;
+    static int ParLength(const TParagraph* par);
+    int GetParagraphText(int index, char* buffer, int size) const;
+    std::string ParagraphText(int index) const;
+    static std::string ParText(const TParagraph* par);
+    int GetParagraphChars(const TParagraph* par, int offset, char* buffer, int count) const;
+    int CountParagraphsUpTo(const TParagraph* first, const TParagraph* par) const;
+    static TLine* LastChunk(const TParagraph* par);
+    TParagraph* ParagraphAt(int index) const;
+    TParagraph* LastParagraph() const;
+    int PageCount() const;
+    int CursorPosition() const;
+    void MoveCursorToOffset(int offset);
+    bool MarkParagraphsWithStyle(uint32_t mask, int objectFilter = 0);
+    void ResetPendingAttr();
+    void SetMemoryFormat(TRtMemoryFormat format);
+    TRtMemoryFormat MemoryFormat() const { return memoryFormat_; }
+    void SelectTextLayer(int layer);
+    int CurrentLayer() const { return layer_; }
+    int32_t ScreenToLayout(int32_t v) const;
+    int32_t LayoutToScreen(int32_t v) const;
+    void InitDefaultMetrics();
+    void SetMetricsCapacity(int count);
+    void CompactTabTable();
+    void RenumberParagraphs();
+    std::string PlainText() const;  // paragraphs joined with CR LF (tests and tools)
+
+    // ---- tables of Part-level lists ----
+    int32_t AddTableDef(const std::string& name, int32_t left, int32_t right, int32_t third);
+    void SetTableDef(int32_t number, const std::string& name, int32_t left, int32_t right, int32_t third);
+    TRtFootnote* AddFootnote(uint8_t kind, int32_t number, const std::string& text);
+    TRtFootnote* FindFootnote(int id) const;
+    void ClearFootnotes();
+    int32_t FindOrAddParFormat(const TParProps& props, const std::string& name);
+    const TParProps* GetParFormat(std::string& name, int32_t& number) const;
+    void ClearParFormats();
+    void InitOutlineStyles();
+
+    // ---- undo, progress, status ----
+    void SaveUndo(TParagraph* par, int change, int undoKind);
+    void Undo();
+    void NextUndoGroup();
+    int UndoKind() const { return undo_ ? undo_->UndoKind : 0; }
+    void ClearUndo();
+    int UndoRecordCount() const;
+    int BeginProgress(int32_t total);
+    void SetProgressShare(int32_t percent);
+    void StepProgress(int32_t position);
+    void EndProgress();
+    void ClearProgress();
+    std::string StatusText(int kind) const;
+
+    // ---- text objects ----
+    TTextObj* AddTextObject(TRtObjectBase* object);
+    TTextObj* FindTextObject(int id) const;
+    TTextObj* FindTextObjectByName(const std::string& name) const;
+    TRtObjectBase* FindObjectByName(const std::string& name) const;
+    bool DeleteTextObject(int id);
+    void ReleaseObject(TRtObjectBase* object);
+    void ClearTextObjects();
+    void ClearTextObjectMarks();
+    void PurgeUnusedTextObjects();
+    void DeleteParAnchoredObjects(int parNumber);
+    void ShiftParAnchors(int parNumber, bool insert);
+    void UpdateTextObjectSize(TTextObj* rec);
+    void CheckTextObjectProperties();
+    const std::vector<TTextObj*>& TextObjects() const { return textObjects_; }
+
+    // ---- header and footer texts ----
+    int HeaderFooterCount() const { return static_cast<int>(specialTexts_.size()); }
+    TRtSpecialTextProperty* GetHeaderFooter(int index) const;
+    TRtSpecialTextProperty* AddHeaderFooter();
+    TRtSpecialTextProperty* HeaderFooterFor(int range, int kind);
+    TRtSpecialTextProperty* FindHeaderFooterExact(int range, int kind) const;
+    TRtSpecialTextProperty* FindHeaderFooter(int pageIndex, int kind) const;
+    void ClearHeaderFooterTexts();
+
+    // ---- editing primitives ----
+    bool InsertChar(TParagraph* par, TLine* chunk, uint8_t ch, int position);
+    bool DeleteChar(TParagraph* par, TLine* chunk, int position);
+    bool SplitParagraph(TParagraph* par, TLine* chunk, int position);
+    void DeleteRange(TParagraph* sPar, TLine* sLine, int sPos, TParagraph* ePar, TLine* eLine, int ePos);
+    void InsertTextRun(const std::string& text, const TAttr& attr);
+    void InsertTextInParagraph(TParagraph* par, int offset, const TAttr* attr, const std::string& text);
+    void DeleteCharsInParagraph(TParagraph* par, int offset, int count);
+    int ReplaceChars(TParagraph* par, TLine* chunk, const TAttr* attr, int newCount, const char* text, int oldCount, int index);
+    bool InsertParagraphList(TParagraph*& par, TLine*& chunk, TParagraph* list, int& offset);
+    void AddParagraph(TParagraph*& par, const TParProps& props);
+    bool AddTableRow(TParagraph*& par, int count, const TParProps* cells);
+    void ApplyParProps(TParagraph* par, const TParProps& props);
+    void InsertParagraphText(int index, const std::string& text, const TAttr* attr, int length);
+    void DeleteParagraphNumber(int index);
+    bool IsProtectedAt(TParagraph* par, TLine* chunk, int offset);
+
+    // ---- state ----
+    TParagraph* Paragraphs = nullptr;  // head of the current layer's chain
+    TParagraph* CurPar = nullptr;
+    TLine* CurLine = nullptr;
+    int CurPos = 0;
+    TAttr WritingAttr;
+    TAttr DefaultAttr;
+    TAttr NewParAttr;
+    std::unique_ptr<TTextHeader> Header;
+    TRtList TableDefs{12};
+    TRtList InsertPoints{0};
+    TRtList Bookmarks{0};
+    TRtStyleList Styles;
+    TRtNumberStyleList NumberStyles;
+    TRtNumberStyleRec OutlineStyles[10];  // 1..9
+    int32_t OutlineIndents[10] = {};
+    std::vector<std::unique_ptr<TRtFootnote>> Footnotes;
+    std::vector<std::unique_ptr<TRtParFormat>> ParFormats;
+    TCharacterAttr InsertPointAttr, HiddenTextAttr, AutomaticTextAttr, HyperlinkTextAttr,
+        ProtectedTextAttr, BookmarkTextAttr;
+    uint32_t ProtectedProp = 0;
+    uint32_t EditOptions = rtActivateUndo;
+    uint32_t ViewOptions = 0;
+    bool InsertMode = true;
+    TRtScreenResMode ScreenResMode = TRtScreenResMode::rmNormal;
+    std::function<bool(TRtRTFText*, TParagraph*, TLine*, int)> ProtectionHook;
+    bool ProtectionOff = false;
+    bool InternalDeleting = false;
+    bool ShowHiddenParagraphs = false;
+    bool SuppressProtectNotify = false;
+    bool Busy = false;
+    bool KeepSpecialTexts = false;
+    bool LayerSupport = true;
+    bool ProportionalLayout = true;
+    bool Quiet = false;
+    bool Loading = false;
+    bool RowUndo = false;
+    bool KeepCellWidths = false;
+    bool BuildingTableRow = false;
+    int UndoLock = 0;
+    int32_t CurrentRange = 0;
+    int32_t CurrentPage = 0, PageNumberOffset = 0, PrintPageCount = 0;
+    bool Printing = false;
+    int32_t ScrollY = 0;
+    int32_t CaretX = 0, CaretY = 0;
+    std::string FileName;
+    int32_t ScreenRes = 96;
+    int32_t LayoutRes = 1440;
+    int32_t ZoomPercent = 100;
+    int32_t DefaultLineHeight = 16;
+    int32_t CurrentTableId = 0;
+    TParObjectTable* CurrentCellData = nullptr;
+    std::vector<std::vector<int32_t>> Metrics;
+    int MetricsCapacity = 50;
+    struct PendingAttr {
+        TAttr Attr;
+        uint32_t ChangeMask = 0;
+        int16_t ParValues[6] = {0, 0, 0, 0, 0, 0};
+    } Pending;
+    TRtSpecialTextProperty* LentText = nullptr;  // header/footer text lent as the body
+    TTextObj* SelectedObject = nullptr;
+    int ObjectsPaintedInPass = 0;
+
+    // events (sender first)
+    std::function<void(TRtRTFText*, const std::string& text, int tag)> OnProtectedChange;
+    std::function<void(TRtRTFText*, int kind)> OnUNDOKindChanged;
+    std::function<void(TRtRTFText*, int value)> OnSetGaugeValue;
+    std::function<void(TRtRTFText*, int kind, const std::string& text, const std::string& value)> OnSetStatusString;
+    std::function<void(TRtRTFText*, TRtObjectBase*)> OnTextObjectDestroying;
+    std::function<void(TRtObjectBase*, bool& callAgain)> OnTextObjectCheckProperties;
+    std::function<void(TRtRTFText*, int code)> OnNotify;
+    std::function<void()> OnBeep;
+    // Set by the object unit: answers the text of a field object (editor, field, text, done).
+    std::function<void(TRtRTFText*, TRtObjectBase* field, std::string& text, bool& done)> OnTextFieldGetText;
+    std::function<void(TRtRTFText*, TRtObjectBase* field, int& width, int& height, int& base)> OnTextFieldGetBounds;
+
+    friend class TRtSpecialTextProperty;
+
+protected:
+    TParagraph* NewEmptyParagraph(int capacity);
+    void RestoreUndo(TRtUndoRecord* rec);
+    void FreeUndoRecord(TRtUndoRecord* rec);
+    void ObjectLeftText(const TLine* chunk);
+    void FreeChunkChain(TLine* first, bool objectsLeave);
+    bool TestAttrProtected(TParagraph* par, TLine* chunk, int offset, bool allowNext);
+    TParagraph* CellRowEnd(TParagraph* par) const;
+    void ApplyProps(TParagraph* par, const TParProps& props, bool forCell);
+
+    TRtMemoryFormat memoryFormat_ = TRtMemoryFormat::fmRichText;
+    int layer_ = 0;
+    TParagraph* bodyHead_ = nullptr;
+    TParagraph* bodyCurPar_ = nullptr;
+    TLine* bodyCurLine_ = nullptr;
+    int bodyCurPos_ = 0;
+    bool marking_ = false;
+    TRtUndoRecord* undo_ = nullptr;
+    int32_t undoGroup_ = 0;
+    TRtProgressNode* progress_ = nullptr;
+    std::vector<TTextObj*> textObjects_;
+    std::vector<TRtSpecialTextProperty*> specialTexts_;
+    std::vector<TRtObjectBase*> checkedObjects_;
+};
+
+}  // namespace richtext

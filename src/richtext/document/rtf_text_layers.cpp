@@ -1,0 +1,599 @@
+// The document's services around the text: undo groups, progress ranges and status texts,
+// the text-object list, and the header and footer texts with the layer switch.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "richtext/document/rt_framework.h"
+#include "richtext/document/rt_object_base.h"
+#include "richtext/document/rtf_text.h"
+
+namespace richtext {
+
+// ====================== undo ======================
+
+void TRtRTFText::FreeUndoRecord(TRtUndoRecord* rec) {
+    if (rec->Snapshot) {
+        FreeChunkChain(rec->Snapshot->FirstLine, false);
+        rec->Snapshot->FirstLine = nullptr;
+        FreeParagraph(rec->Snapshot);
+    }
+    delete rec;
+}
+
+int TRtRTFText::UndoRecordCount() const {
+    int n = 0;
+    for (TRtUndoRecord* r = undo_; r; r = r->Next) ++n;
+    return n;
+}
+
+void TRtRTFText::ClearUndo() {
+    while (undo_) {
+        TRtUndoRecord* n = undo_->Next;
+        FreeUndoRecord(undo_);
+        undo_ = n;
+    }
+    undoGroup_ = 0;
+}
+
+void TRtRTFText::NextUndoGroup() {
+    if (undo_ && undo_->Group >= undoGroup_) ++undoGroup_;
+}
+
+void TRtRTFText::ObjectLeftText(const TLine* chunk) {
+    if (!chunk || !chunk->Attrs) return;
+    for (int i = 0; i < chunk->Len; ++i)
+        if ((chunk->Attrs[i].Style & afsIsObject) && chunk->Ch(i) == 1)
+            if (TTextObj* o = FindTextObject(chunk->Attrs[i].ObjectId)) {
+                o->Placed = false;
+                if (o->Object) o->Object->HideControl();
+            }
+}
+
+void TRtRTFText::SaveUndo(TParagraph* par, int change, int undoKind) {
+    if (layer_ != 0) return;
+    int remembered = UndoKind();
+    if (par && UndoLock <= 0 && (EditOptions & rtActivateUndo)) {
+        int parNo = CountParagraphsUpTo(Paragraphs, par);
+        if (change == 9) parNo = par->Prev ? parNo - 1 : -1;
+        bool push = !(undo_ && undo_->Change == change && undo_->Group == undoGroup_ &&
+                      undo_->ParNumber == parNo && change != 8 && change != 9);
+        if (push) {
+            auto* r = new TRtUndoRecord();
+            r->Group = undoGroup_;
+            r->Change = static_cast<uint8_t>(change);
+            r->ParNumber = parNo;
+            if (!BuildingTableRow && CurPar) {
+                r->CursorPar = CountParagraphsUpTo(Paragraphs, CurPar);
+                int off = 0;
+                for (TLine* l = CurPar->FirstLine; l && l != CurLine; l = l->Next) off += l->Len;
+                r->CursorOffset = off + CurPos;
+                r->ScrollY = ScrollY;
+            }
+            switch (change) {
+            case 1: case 2: case 9:
+                r->Snapshot = CopyParagraph(par);
+                // Objects in the copy are not in the text any more until the record comes back.
+                break;
+            case 3:
+                r->IndentFirst = par->IndentFirst; r->IndentLeft = par->IndentLeft; r->IndentRight = par->IndentRight;
+                break;
+            case 4:
+                r->SpaceBefore = par->SpaceBefore; r->SpaceBetween = par->SpaceBetween; r->SpaceAfter = par->SpaceAfter;
+                break;
+            case 5: r->Alignment = par->Alignment; break;
+            case 6:
+                r->Border = par->Border; r->BorderWidth = par->BorderWidth; r->BorderColorLR = par->BorderColorLR;
+                r->BorderColor = par->BorderColor; r->BorderSpace = par->BorderSpace;
+                break;
+            case 7: r->Tabs = par->Tabs; break;
+            case 10:
+                r->IndentFirst = par->IndentFirst; r->IndentLeft = par->IndentLeft; r->IndentRight = par->IndentRight;
+                r->SpaceBefore = par->SpaceBefore; r->SpaceBetween = par->SpaceBetween; r->SpaceAfter = par->SpaceAfter;
+                r->Alignment = par->Alignment; r->Tabs = par->Tabs;
+                r->Border = par->Border; r->BorderWidth = par->BorderWidth; r->BorderColorLR = par->BorderColorLR;
+                r->BorderColor = par->BorderColor; r->BorderSpace = par->BorderSpace;
+                break;
+            default: break;
+            }
+            if (TParObjectTable* t = FindParObjectTable(par)) {
+                r->CellWidth = t->CellWidth;
+                r->CellStart = t->CellStart;
+                r->TableId = t->TableId;
+            }
+            r->Next = undo_;
+            undo_ = r;
+        }
+        undo_->UndoKind = static_cast<uint8_t>(undoKind);
+    }
+    if (OnUNDOKindChanged && UndoKind() != remembered) OnUNDOKindChanged(this, UndoKind());
+}
+
+void TRtRTFText::RestoreUndo(TRtUndoRecord* r) {
+    int count = 0;
+    for (TParagraph* p = Paragraphs; p; p = p->Next) ++count;
+    // A record whose paragraph is not in the text any more cannot be placed: drop it.
+    if (r->ParNumber >= count || (r->ParNumber < 0 && r->Change != 9)) return;
+    TParagraph* par = r->ParNumber >= 0 ? ParagraphAt(r->ParNumber) : nullptr;
+
+    auto restoreText = [&](TParagraph* target, bool fields) {
+        FreeChunkChain(target->FirstLine, true);
+        target->FirstLine = r->Snapshot->FirstLine;
+        r->Snapshot->FirstLine = nullptr;
+        if (fields) {
+            TParagraph keep = *target;
+            *target = *r->Snapshot;
+            target->Next = keep.Next;
+            target->Prev = keep.Prev;
+            target->ParObjects = keep.ParObjects;
+            target->FirstLine = keep.FirstLine;
+            target->ParNumber = keep.ParNumber;
+            if (TParObjectTable* t = FindParObjectTable(target)) {
+                t->CellWidth = r->CellWidth;
+                t->CellStart = r->CellStart;
+                t->TableId = r->TableId;
+            }
+        }
+        if (!target->FirstLine) {
+            TLine* l = nullptr;
+            InsertLineAfter(l, 10);
+            target->FirstLine = l;
+        }
+        for (TLine* l = target->FirstLine; l; l = l->Next) l->Flags |= lineChanged;
+        target->Flags |= parChanged;
+    };
+
+    switch (r->Change) {
+    case 1: if (r->Snapshot) restoreText(par, true); break;
+    case 2: if (r->Snapshot) restoreText(par, false); break;
+    case 8:
+        if (par && !(par == Paragraphs && !par->Next)) {
+            if (CurPar == par) { CurPar = par->Next ? par->Next : par->Prev; CurLine = CurPar->FirstLine; CurPos = 0; }
+            DeleteParagraph(par);
+        }
+        break;
+    case 9: {
+        TParagraph* np = nullptr;
+        if (par) {
+            np = par;
+            InsertParagraphAfter(np, 10);
+        } else {
+            // the deleted paragraph was the first one: it comes back as the first
+            np = AllocParagraph();
+            TLine* l = nullptr;
+            InsertLineAfter(l, 10);
+            np->FirstLine = l;
+            np->Next = Paragraphs;
+            if (Paragraphs) Paragraphs->Prev = np;
+            Paragraphs = np;
+        }
+        if (r->Snapshot) restoreText(np, true);
+        break;
+    }
+    case 3: par->IndentFirst = r->IndentFirst; par->IndentLeft = r->IndentLeft; par->IndentRight = r->IndentRight; par->Flags |= parChanged; break;
+    case 4: par->SpaceBefore = r->SpaceBefore; par->SpaceBetween = r->SpaceBetween; par->SpaceAfter = r->SpaceAfter; par->Flags |= parChanged; break;
+    case 5: par->Alignment = r->Alignment; par->Flags |= parChanged; break;
+    case 6:
+        par->Border = r->Border; par->BorderWidth = r->BorderWidth; par->BorderColorLR = r->BorderColorLR;
+        par->BorderColor = r->BorderColor; par->BorderSpace = r->BorderSpace; par->Flags |= parChanged;
+        break;
+    case 7: par->Tabs = r->Tabs; par->Flags |= parChanged; break;
+    case 10:
+        par->IndentFirst = r->IndentFirst; par->IndentLeft = r->IndentLeft; par->IndentRight = r->IndentRight;
+        par->SpaceBefore = r->SpaceBefore; par->SpaceBetween = r->SpaceBetween; par->SpaceAfter = r->SpaceAfter;
+        par->Alignment = r->Alignment; par->Tabs = r->Tabs;
+        par->Border = r->Border; par->BorderWidth = r->BorderWidth; par->BorderColorLR = r->BorderColorLR;
+        par->BorderColor = r->BorderColor; par->BorderSpace = r->BorderSpace; par->Flags |= parChanged;
+        break;
+    default: break;
+    }
+    // cursor back
+    TParagraph* cp = Paragraphs;
+    for (int i = 0; i < r->CursorPar && cp && cp->Next; ++i) cp = cp->Next;
+    if (cp) {
+        int off = r->CursorOffset;
+        TLine* l = cp->FirstLine;
+        while (l && l->Next && off > l->Len) { off -= l->Len; l = l->Next; }
+        CurPar = cp;
+        CurLine = l;
+        CurPos = l ? std::min<int>(off, l->Len) : 0;
+    }
+    ScrollY = r->ScrollY;
+}
+
+void TRtRTFText::Undo() {
+    if (layer_ != 0 || !undo_) return;
+    int remembered = UndoKind();
+    SelectedObject = nullptr;
+    int32_t group = undo_->Group;
+    while (undo_ && undo_->Group == group) {
+        TRtUndoRecord* r = undo_;
+        undo_ = r->Next;
+        RestoreUndo(r);
+        FreeUndoRecord(r);
+    }
+    if (!CurPar) { CurPar = Paragraphs; CurLine = Paragraphs->FirstLine; CurPos = 0; }
+    Changed(1);
+    if (OnUNDOKindChanged && UndoKind() != remembered) OnUNDOKindChanged(this, UndoKind());
+}
+
+// ====================== progress ======================
+
+int TRtRTFText::BeginProgress(int32_t total) {
+    if (Quiet || !OnSetGaugeValue) return 1;
+    auto* n = new (std::nothrow) TRtProgressNode();
+    if (!n) return 1;
+    TRtProgressNode* outer = progress_;
+    if (!outer) {
+        n->Current = 0;
+        n->End = 100;
+    } else {
+        n->Current = outer->Current;
+        if (outer->Share >= 100) n->End = outer->End;
+        else if (outer->Share <= 0) n->End = outer->Current;
+        else n->End = n->Current + static_cast<int32_t>(int64_t(outer->Share) * (outer->End - outer->Current) / 100);
+    }
+    n->Share = 100;
+    n->Total = total;
+    if (total > 0 && n->End > n->Current) {
+        n->PerItem = float(n->End - n->Current) / float(total);
+        n->Step = std::max<int32_t>(1, RoundEven(1.0 / n->PerItem));
+    } else {
+        // nothing to spread: the range never advances and never divides
+        n->PerItem = 0;
+        n->Step = -1;
+    }
+    n->Next = progress_;
+    progress_ = n;
+    return n->Step;
+}
+
+void TRtRTFText::SetProgressShare(int32_t percent) {
+    if (progress_) progress_->Share = percent;
+}
+
+void TRtRTFText::StepProgress(int32_t position) {
+    if (Quiet || !OnSetGaugeValue || !progress_) return;
+    TRtProgressNode* n = progress_;
+    if (n->Step <= 0 || position - n->Last < n->Step) return;
+    if (n->Current < n->End) {
+        int32_t old = n->Current;
+        n->Current += RoundEven((position - n->Last) * double(n->PerItem));
+        if (n->Current > n->End) n->Current = n->End;
+        if (n->Current != old && !Loading) OnSetGaugeValue(this, n->Current);
+    }
+    n->Last = position;
+}
+
+void TRtRTFText::EndProgress() {
+    if (Quiet || !OnSetGaugeValue) return;
+    if (progress_) {
+        TRtProgressNode* n = progress_;
+        if (!Loading) OnSetGaugeValue(this, n->End);
+        progress_ = n->Next;
+        delete n;
+    }
+    if (!progress_) OnSetGaugeValue(this, 0);
+}
+
+void TRtRTFText::ClearProgress() {
+    bool had = progress_ != nullptr;
+    while (progress_) {
+        TRtProgressNode* n = progress_->Next;
+        delete progress_;
+        progress_ = n;
+    }
+    if (had && OnSetGaugeValue && !Quiet) OnSetGaugeValue(this, 0);
+}
+
+std::string TRtRTFText::StatusText(int kind) const {
+    switch (kind) {
+    case 0:
+        return progress_ ? std::to_string(RoundEven(progress_->PerItem)) + "%" : std::string();
+    case 5: return InsertMode ? "INS" : "";
+    case 8: return std::to_string(CaretX);
+    case 9: return std::to_string(CaretY);
+    case 12: return std::to_string((CurLine ? CurLine->PageNumber : 0) + 1);
+    case 13: return std::to_string((CurPar ? CurPar->ParNumber : 0) + 1);
+    case 15: return Header->FontNames[WritingAttr.Font];
+    case 20: return FileName;
+    case 21: {
+        auto p = FileName.find_last_of("/\\");
+        return p == std::string::npos ? std::string() : FileName.substr(0, p + 1);
+    }
+    default: return {};
+    }
+}
+
+void TRtRTFText::NotifyStatus(int kind) {
+    if (OnSetStatusString) OnSetStatusString(this, kind, StatusText(kind), std::string());
+}
+
+// ====================== text objects ======================
+
+TTextObj* TRtRTFText::AddTextObject(TRtObjectBase* object) {
+    int id = 0;
+    for (auto* r : textObjects_) id = std::max<int>(id, r->Id);
+    auto* r = new TTextObj();
+    r->Id = static_cast<uint16_t>(id + 1);
+    r->Object = object;
+    r->Layer = static_cast<uint8_t>(layer_);
+    if (object) object->Engine = this;
+    textObjects_.push_back(r);
+    return r;
+}
+
+TTextObj* TRtRTFText::FindTextObject(int id) const {
+    if (id == 0) return nullptr;
+    for (auto* r : textObjects_)
+        if (r->Id == id) return r;
+    return nullptr;
+}
+
+TTextObj* TRtRTFText::FindTextObjectByName(const std::string& name) const {
+    for (auto* r : textObjects_)
+        if (r->Object && SameTextAscii(r->Object->ObjName_, name)) return r;
+    return nullptr;
+}
+
+TRtObjectBase* TRtRTFText::FindObjectByName(const std::string& name) const {
+    TTextObj* r = FindTextObjectByName(name);
+    return r ? r->Object : nullptr;
+}
+
+bool TRtRTFText::DeleteTextObject(int id) {
+    if (id == 0) return false;
+    auto it = std::find_if(textObjects_.begin(), textObjects_.end(), [&](TTextObj* r) { return r->Id == id; });
+    if (it == textObjects_.end()) return false;
+    TTextObj* r = *it;
+    textObjects_.erase(it);
+    TRtObjectBase* o = r->Object;
+    if (SelectedObject == r) SelectedObject = nullptr;
+    delete r;
+    if (o) ReleaseObject(o);
+    return true;
+}
+
+void TRtRTFText::ReleaseObject(TRtObjectBase* object) {
+    if (!object) return;
+    int refs = 0;
+    for (auto* r : textObjects_)
+        if (r->Object == object) ++refs;
+    if (refs > 1) return;
+    bool allow = true;
+    if (object->OnMayFree) object->OnMayFree(object, allow);
+    if (!allow) return;
+    if (OnTextObjectDestroying) OnTextObjectDestroying(this, object);
+    for (auto* r : textObjects_)
+        if (r->Object == object) r->Object = nullptr;
+    checkedObjects_.erase(std::remove(checkedObjects_.begin(), checkedObjects_.end(), object), checkedObjects_.end());
+    try { delete object; } catch (...) {}
+}
+
+void TRtRTFText::ClearTextObjects() {
+    for (auto* r : textObjects_) {
+        TRtObjectBase* o = r->Object;
+        if (!o) continue;
+        for (auto* q : textObjects_)
+            if (q->Object == o) q->Object = nullptr;
+        bool allow = true;
+        if (o->OnMayFree) o->OnMayFree(o, allow);
+        if (!allow) continue;
+        if (OnTextObjectDestroying) OnTextObjectDestroying(this, o);
+        try { delete o; } catch (...) {}
+    }
+    for (auto* r : textObjects_) delete r;
+    textObjects_.clear();
+    checkedObjects_.clear();
+    SelectedObject = nullptr;
+}
+
+void TRtRTFText::ClearTextObjectMarks() {
+    for (auto* r : textObjects_)
+        if (r->Anchor == 0 && r->Layer == layer_) r->InUse = false;
+}
+
+void TRtRTFText::PurgeUnusedTextObjects() {
+    int parCount = IsEmpty() ? -1 : ParagraphCount();
+    std::vector<int> ids;
+    for (auto* r : textObjects_)
+        if ((r->Anchor == 0 && r->Layer == layer_ && !r->InUse) || (r->Anchor == 1 && r->Paragraph >= parCount))
+            ids.push_back(r->Id);
+    for (int id : ids) DeleteTextObject(id);
+}
+
+void TRtRTFText::DeleteParAnchoredObjects(int parNumber) {
+    std::vector<int> ids;
+    for (auto* r : textObjects_)
+        if (r->Anchor == 1 && r->Layer == layer_ && r->Paragraph == parNumber) ids.push_back(r->Id);
+    for (int id : ids) DeleteTextObject(id);
+}
+
+void TRtRTFText::ShiftParAnchors(int parNumber, bool insert) {
+    for (auto* r : textObjects_)
+        if (r->Anchor == 1 && r->Paragraph >= parNumber) r->Paragraph += insert ? 1 : -1;
+}
+
+void TRtRTFText::UpdateTextObjectSize(TTextObj* r) {
+    if (!r) return;
+    if (r->Object) {
+        if (r->Width == 0) r->Width = r->Object->WidthTW_;
+        if (r->Height == 0) r->Height = r->Object->HeightTW_;
+    } else {
+        if (r->Width == 0) r->Width = 32;
+        if (r->Height == 0) r->Height = 32;
+    }
+    r->PixelWidth = MulDiv(r->Width, Header->HorzRes, 1440);
+    r->PixelHeight = MulDiv(r->Height, Header->VertRes, 1440);
+}
+
+void TRtRTFText::CheckTextObjectProperties() {
+    for (auto* r : textObjects_) {
+        TRtObjectBase* o = r->Object;
+        if (!o || o->Checked) continue;
+        TTextObj* saved = o->TextObj;
+        o->TextObj = r;
+        bool again = false;
+        if (OnTextObjectCheckProperties) OnTextObjectCheckProperties(o, again);
+        if (!again) o->Checked = true;
+        o->TextObj = saved;
+    }
+}
+
+// ====================== header and footer texts ======================
+
+TRtSpecialTextProperty::TRtSpecialTextProperty(TRtRTFText* owner) : Owner(owner) {}
+
+TRtSpecialTextProperty::~TRtSpecialTextProperty() {
+    if (locked_) SetLocked(false);
+    if (Owner) {
+        auto& v = Owner->specialTexts_;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    FreeParagraphs();
+}
+
+bool TRtSpecialTextProperty::IsEmpty() const {
+    return !Paragraphs || (!Paragraphs->Next && Paragraphs->FirstLine && !Paragraphs->FirstLine->Next &&
+                           Paragraphs->FirstLine->Len == 0);
+}
+
+void TRtSpecialTextProperty::UpdateHeight() {
+    Height = 0;
+    if (IsEmpty()) return;
+    for (TParagraph* p = Paragraphs; p; p = p->Next)
+        if (!(p->Flags & parPageBreak))
+            for (TLine* l = p->FirstLine; l; l = l->Next) Height += l->Height;
+}
+
+void TRtSpecialTextProperty::FreeParagraphs() {
+    if (Owner && Paragraphs) Owner->FreeParagraphList(Paragraphs);
+    Paragraphs = nullptr;
+}
+
+void TRtSpecialTextProperty::SetParagraphs(TParagraph* chain) {
+    if (chain == Paragraphs) return;
+    FreeParagraphs();
+    Paragraphs = chain;
+}
+
+void TRtSpecialTextProperty::SetLocked(bool value) {
+    if (value == locked_) return;
+    TRtRTFText* o = Owner;
+    if (value) {
+        if (o->LentText) throw fw::Exception("Editor is already locked!");
+        savedHead_ = o->Paragraphs;
+        savedCurPar_ = o->CurPar;
+        savedCurLine_ = o->CurLine;
+        savedCurPos_ = o->CurPos;
+        if (!Paragraphs) Paragraphs = o->NewEmptyParagraph(40);
+        o->Paragraphs = Paragraphs;
+        o->CurPar = Paragraphs;
+        o->CurLine = Paragraphs->FirstLine;
+        o->CurPos = 0;
+        o->LentText = this;
+        locked_ = true;
+    } else {
+        if (o->LentText == this) {
+            Paragraphs = o->Paragraphs;  // the chain may have a new head after a read
+            o->Paragraphs = savedHead_;
+            o->CurPar = savedCurPar_;
+            o->CurLine = savedCurLine_;
+            o->CurPos = savedCurPos_;
+            o->LentText = nullptr;
+        }
+        locked_ = false;
+    }
+}
+
+TRtSpecialTextProperty* TRtRTFText::GetHeaderFooter(int index) const {
+    if (index < 0 || index >= static_cast<int>(specialTexts_.size())) return nullptr;
+    return specialTexts_[static_cast<size_t>(index)];
+}
+
+TRtSpecialTextProperty* TRtRTFText::AddHeaderFooter() {
+    auto* s = new TRtSpecialTextProperty(this);
+    specialTexts_.push_back(s);
+    return s;
+}
+
+TRtSpecialTextProperty* TRtRTFText::FindHeaderFooterExact(int range, int kind) const {
+    for (auto* s : specialTexts_)
+        if (s->Range == range && s->Kind == kind) return s;
+    return nullptr;
+}
+
+TRtSpecialTextProperty* TRtRTFText::HeaderFooterFor(int range, int kind) {
+    if (auto* s = FindHeaderFooterExact(range, kind)) return s;
+    auto* s = AddHeaderFooter();
+    s->Range = static_cast<uint8_t>(range);
+    s->Kind = static_cast<uint8_t>(kind);
+    return s;
+}
+
+TRtSpecialTextProperty* TRtRTFText::FindHeaderFooter(int p, int kind) const {
+    if (p == 0)
+        if (auto* s = FindHeaderFooterExact(3, kind)) return s;
+    if (auto* s = FindHeaderFooterExact(p % 2 == 0 ? 1 : 2, kind)) return s;
+    for (auto* s : specialTexts_)
+        if (s->Kind == kind &&
+            (s->Range == 0 || (s->Range == 1 && p % 2 == 0) || (s->Range == 2 && p % 2 == 1) || (s->Range == 3 && p == 0)))
+            return s;
+    return nullptr;
+}
+
+void TRtRTFText::ClearHeaderFooterTexts() {
+    while (!specialTexts_.empty()) delete specialTexts_.back();  // each removes itself
+}
+
+void TRtRTFText::SelectTextLayer(int layer) {
+    if (!LayerSupport || layer == layer_ || layer < 0 || layer > 2) return;
+    for (auto* r : textObjects_) r->X = -1000;
+    if (layer_ == 0) {
+        bodyHead_ = Paragraphs;
+        bodyCurPar_ = CurPar;
+        bodyCurLine_ = CurLine;
+        bodyCurPos_ = CurPos;
+    } else {
+        TRtSpecialTextProperty* s = HeaderFooterFor(CurrentRange, layer_ == 1 ? 1 : 0);
+        s->Paragraphs = Paragraphs;
+    }
+    if (layer == 0) {
+        Paragraphs = bodyHead_;
+        CurPar = bodyCurPar_;
+        CurLine = bodyCurLine_;
+        CurPos = bodyCurPos_;
+        bodyHead_ = nullptr;
+        layer_ = 0;
+    } else {
+        SelectedObject = nullptr;
+        TRtSpecialTextProperty* s = HeaderFooterFor(CurrentRange, layer == 1 ? 1 : 0);
+        if (!s->Paragraphs) s->Paragraphs = NewEmptyParagraph(40);
+        Paragraphs = s->Paragraphs;
+        CurPar = Paragraphs;
+        CurLine = Paragraphs->FirstLine;
+        CurPos = 0;
+        for (TParagraph* p = Paragraphs; p; p = p->Next) p->Flags |= parChanged;
+        ObjectsPaintedInPass = 0;
+        layer_ = layer;
+    }
+    Changed(1);
+}
+
+// ====================== TRtObjectBase ======================
+
+void TRtObjectBase::Changed() {
+    if (inChanged_ || !Engine) return;
+    inChanged_ = true;
+    try { Engine->UpdateObjectDisplay(this); } catch (...) { inChanged_ = false; throw; }
+    inChanged_ = false;
+}
+
+void TRtObjectBase::SetSelected(bool value) {
+    if (Engine) Engine->SelectTextObject(value ? TextObj : nullptr);
+}
+
+bool TRtObjectBase::UpdateScreenRect() { return Engine ? Engine->GetObjectScreenRect(this) : false; }
+bool TRtObjectBase::UpdateLayoutRect() { return Engine ? Engine->GetObjectLayoutRect(this) : false; }
+
+}  // namespace richtext

@@ -1,0 +1,272 @@
+// Document core: paragraphs and chunks, positions, memory format, Clear, library start-up.
+#include <gtest/gtest.h>
+
+#include "doc_fixture.h"
+
+using namespace richtext;
+using rttest::AddPar;
+using rttest::CoreDoc;
+
+class DocumentCore : public rttest::RtTest {};
+
+TEST_F(DocumentCore, NewDocumentHasOneEmptyParagraph) {
+    CoreDoc d;
+    EXPECT_TRUE(d.IsEmpty());
+    EXPECT_EQ(d.ParagraphCount(), 0);
+    EXPECT_EQ(d.PageCount(), 0);
+    ASSERT_NE(d.Paragraphs, nullptr);
+    ASSERT_NE(d.Paragraphs->FirstLine, nullptr);
+    EXPECT_EQ(d.WritingAttr.Size, 10);
+    EXPECT_TRUE(d.InsertMode);
+    EXPECT_EQ(d.MemoryFormat(), TRtMemoryFormat::fmRichText);
+    EXPECT_TRUE(d.Header->RichFlag);
+}
+
+TEST_F(DocumentCore, PageCountCountsBreaks) {
+    CoreDoc d;
+    ASSERT_TRUE(d.InsertChar(d.Paragraphs, d.Paragraphs->FirstLine, 'a', 0));
+    EXPECT_EQ(d.PageCount(), 1);
+    TParagraph* p = AddPar(d, "b");
+    p->Flags |= parPageBreak;
+    EXPECT_EQ(d.PageCount(), 2);
+    p->FirstLine->Flags |= linePageBreak;
+    EXPECT_EQ(d.PageCount(), 3);
+}
+
+TEST_F(DocumentCore, ChunkCapacitySizing) {
+    CoreDoc d;
+    struct Case { int n, cap; };
+    for (const auto& c : {Case{0, 8}, Case{7, 8}, Case{8, 12}, Case{60, 64}, Case{200, 204}}) {
+        TLine* l = nullptr;
+        d.InsertLineAfter(l, c.n);
+        EXPECT_EQ(l->Capacity, c.cap) << c.n;
+        ASSERT_NE(l->Attrs, nullptr);
+        EXPECT_TRUE(SameAttr(l->Attrs[0], d.WritingAttr));
+        EXPECT_EQ(l->Height, 16);
+        TRtRTFText::FreeLineBuffers(l);
+        delete l;
+    }
+    TLine* l = nullptr;
+    d.InsertLineAfter(l, 20);
+    std::memcpy(l->Chars, "abcdefghij", 10);
+    l->Len = 10;
+    d.ResizeLine(l, 7);  // odd: rounded up to 8; Len cut to capacity - 1
+    EXPECT_EQ(l->Capacity, 8);
+    EXPECT_EQ(l->Len, 7);
+    EXPECT_EQ(std::string(l->Chars), "abcdefg");
+    TRtRTFText::FreeLineBuffers(l);
+    delete l;
+}
+
+TEST_F(DocumentCore, NewParagraphContinuesNumberingAndDropsOutlineFlag) {
+    CoreDoc d;
+    TParagraph* p = AddPar(d, "one");
+    p->NumberStyle = 2;
+    p->Number = 7;
+    p->Flags |= parOutline | parKeep;
+    p->IndentLeft = 720;
+    p->Border = brdOn | brdBox | brdBlockEnd;
+    TParagraph* q = p;
+    d.InsertParagraphAfter(q, 10);
+    EXPECT_EQ(q->Prev, p);
+    EXPECT_EQ(p->Next, q);
+    EXPECT_EQ(q->Number, 8u);
+    EXPECT_EQ(q->NumberStyle, 2);
+    EXPECT_EQ(q->Flags & parOutline, 0u);
+    EXPECT_NE(q->Flags & parKeep, 0u);
+    EXPECT_EQ(q->IndentLeft, 720);
+    EXPECT_EQ(q->Border, 0);  // the bordered block ended with p
+    // band flags and shading do not pass on
+    q->Flags |= parBandStart;
+    q->ShadingColors = 0x30;
+    TParagraph* r = q;
+    d.InsertParagraphAfter(r, 10);
+    EXPECT_EQ(r->Flags & (parBandStart | parBandEnd), 0u);
+    EXPECT_EQ(r->ShadingColors, 0);
+}
+
+TEST_F(DocumentCore, CursorOffsetsRoundTrip) {
+    CoreDoc d;
+    AddPar(d, "abc");
+    TParagraph* p2 = AddPar(d, "de");
+    // second paragraph in two chunks: "de" + "fgh"
+    TLine* c2 = p2->FirstLine;
+    d.InsertLineAfter(c2, 3);
+    std::memcpy(c2->Chars, "fgh", 3);
+    c2->Len = 3;
+    struct Case { int offset; int par; const TLine* chunk; int pos; };
+    const Case cases[] = {
+        {0, 0, d.Paragraphs->FirstLine, 0}, {3, 0, d.Paragraphs->FirstLine, 3},
+        {4, 1, p2->FirstLine, 0},          {6, 1, p2->FirstLine, 2},
+        {7, 1, c2, 1},                     {9, 1, c2, 3},
+        {500, 1, c2, 3},  // past the end: end of the last chunk
+    };
+    for (const auto& c : cases) {
+        d.MoveCursorToOffset(c.offset);
+        EXPECT_EQ(d.CountParagraphsUpTo(d.Paragraphs, d.CurPar), c.par) << c.offset;
+        EXPECT_EQ(d.CurLine, c.chunk) << c.offset;
+        EXPECT_EQ(d.CurPos, c.pos) << c.offset;
+        EXPECT_EQ(d.CursorPosition(), std::min(c.offset, 9)) << c.offset;
+    }
+    EXPECT_EQ(d.ParagraphLength(1), 5);
+    EXPECT_EQ(d.ParagraphText(1), "defgh");
+    char buf[4];
+    EXPECT_EQ(d.GetParagraphText(1, buf, 4), 2);
+    EXPECT_STREQ(buf, "de");
+}
+
+TEST_F(DocumentCore, DeleteLineCases) {
+    CoreDoc d;
+    TParagraph* a = AddPar(d, "aa");
+    TParagraph* b = AddPar(d, "bb");
+    TLine* b2 = b->FirstLine;
+    d.InsertLineAfter(b2, 2);
+    std::memcpy(b2->Chars, "cc", 2);
+    b2->Len = 2;
+    // first chunk of a paragraph with a predecessor: the rest joins the predecessor
+    d.DeleteLine(b, b->FirstLine);
+    EXPECT_EQ(d.ParagraphCount(), 1);
+    EXPECT_EQ(d.ParagraphText(0), "aacc");
+    // a chunk with a predecessor chunk is just removed
+    d.DeleteLine(a, b2);
+    EXPECT_EQ(d.ParagraphText(0), "aa");
+    // the only chunk of the only paragraph is emptied and kept
+    d.DeleteLine(a, a->FirstLine);
+    EXPECT_TRUE(d.IsEmpty());
+    EXPECT_EQ(d.Paragraphs, a);
+}
+
+TEST_F(DocumentCore, MemoryFormatSwitchGivesEveryCharacterTheWritingAttr) {
+    CoreDoc d;
+    TParagraph* p = AddPar(d, "xyz");
+    p->FirstLine->Attrs[1].Style = afsBold;
+    d.changedCalls = 0;
+    d.SetMemoryFormat(TRtMemoryFormat::fmPlainText);
+    EXPECT_EQ(p->FirstLine->Attrs, nullptr);
+    EXPECT_FALSE(d.Header->RichFlag);
+    EXPECT_EQ(d.changedCalls, 1);
+    d.WritingAttr.Font = 3;
+    d.WritingAttr.Size = 0;
+    d.SetMemoryFormat(TRtMemoryFormat::fmRichText);
+    ASSERT_NE(p->FirstLine->Attrs, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(p->FirstLine->Attrs[i].Font, 3);
+        EXPECT_EQ(p->FirstLine->Attrs[i].Size, 10);
+        EXPECT_EQ(p->FirstLine->Attrs[i].Style, 0u);
+        EXPECT_EQ(p->FirstLine->Attrs[i].Width, 16);
+    }
+    EXPECT_TRUE(d.Header->RichFlag);
+    EXPECT_NE(p->Flags & parChanged, 0u);
+}
+
+TEST_F(DocumentCore, ClearEmptiesTheDocumentAndKeepsTheWritingFont) {
+    CoreDoc d;
+    d.Header->AddFontName("Arial");
+    d.WritingAttr.Font = 1;
+    AddPar(d, "text");
+    d.InsertPoints.Add("Name", nullptr);
+    d.AddFootnote('*', 0, "n");
+    d.Header->SetLeftMargin(100);
+    d.SelectTextLayer(1);
+    d.SelectTextLayer(0);
+    ASSERT_EQ(d.HeaderFooterCount(), 1);
+    int undoKind = -1;
+    d.OnUNDOKindChanged = [&](TRtRTFText*, int k) { undoKind = k; };
+    d.Clear();
+    EXPECT_TRUE(d.IsEmpty());
+    EXPECT_EQ(d.HeaderFooterCount(), 0);
+    EXPECT_EQ(d.InsertPoints.Count(), 0);
+    EXPECT_TRUE(d.Footnotes.empty());
+    EXPECT_TRUE(d.Header->FontNames[0].empty());
+    EXPECT_EQ(d.Header->LeftMargin(), 1880);
+    EXPECT_EQ(undoKind, 0);
+    EXPECT_EQ(d.Paragraphs->ParAttr.Font, 1);
+    EXPECT_EQ(d.Paragraphs->ParAttr.Size, 10);
+    EXPECT_EQ(d.Paragraphs->FirstLine->Capacity, 104);
+    EXPECT_EQ(d.CurPar, d.Paragraphs);
+    d.Busy = true;
+    AddPar(d, "kept");
+    d.Clear();
+    EXPECT_EQ(d.ParagraphText(0), "kept");
+    d.Busy = false;
+}
+
+TEST_F(DocumentCore, MarkParagraphsWithStyle) {
+    CoreDoc d;
+    TParagraph* a = AddPar(d, "plain");
+    TParagraph* b = AddPar(d, "link");
+    b->FirstLine->Attrs[2].Style |= afsHyperLink;
+    TParagraph* c = AddPar(d, "\x01");
+    c->FirstLine->Attrs[0].Style |= afsIsObject;
+    c->FirstLine->Attrs[0].ObjectId = 4;
+    for (TParagraph* p = d.Paragraphs; p; p = p->Next) p->Flags &= ~parChanged;
+    EXPECT_TRUE(d.MarkParagraphsWithStyle(0x4));
+    EXPECT_EQ(a->Flags & parChanged, 0u);
+    EXPECT_NE(b->Flags & parChanged, 0u);
+    EXPECT_EQ(c->Flags & parChanged, 0u);
+    EXPECT_FALSE(d.MarkParagraphsWithStyle(0x20000, 5));
+    EXPECT_TRUE(d.MarkParagraphsWithStyle(0x20000, 4));
+    EXPECT_NE(c->Flags & parChanged, 0u);
+}
+
+TEST_F(DocumentCore, PendingAttrResetAndMetrics) {
+    CoreDoc d;
+    d.ResetPendingAttr();
+    EXPECT_EQ(d.Pending.ChangeMask, 24127u);
+    for (auto v : d.Pending.ParValues) EXPECT_EQ(v, -1000);
+    EXPECT_EQ(d.Metrics.size(), 1u);
+    EXPECT_EQ(d.Metrics[0][65], 16);
+    EXPECT_EQ(d.Metrics[0][257], 16);
+    EXPECT_EQ(d.Metrics[0][259], 14);
+    d.ScreenResMode = TRtScreenResMode::rm1440;
+    EXPECT_EQ(d.ScreenToLayout(96), 1440);
+    EXPECT_EQ(d.LayoutToScreen(1440), 96);
+    d.ZoomPercent = 200;
+    EXPECT_EQ(d.ScreenToLayout(96), 720);
+    d.SetMetricsCapacity(0);
+    EXPECT_EQ(d.MetricsCapacity, 1);
+}
+
+TEST_F(DocumentCore, CellDataAndBandObjects) {
+    CoreDoc d;
+    TParagraph* p = d.Paragraphs;
+    EXPECT_EQ(TRtRTFText::FindParObjectTable(p), nullptr);
+    TParObjectTable* t = d.GetParObjectTable(p);
+    EXPECT_EQ(d.GetParObjectTable(p), t);
+    EXPECT_EQ(d.CurrentCellData, t);
+    struct Band : TParBandObject {
+        std::string GetMergeParText() const override { return "band"; }
+    };
+    auto* b = new Band();
+    b->Next = p->ParObjects;
+    p->ParObjects = b;
+    EXPECT_EQ(d.GetParBandObject(p), nullptr);  // not a band paragraph
+    p->Flags |= parBandStart;
+    EXPECT_EQ(d.GetParBandObject(p), b);
+}
+
+class LibraryStartup : public rttest::RtTest {};
+
+TEST_F(LibraryStartup, RegisterClassOnceKeepsTheFirstRegistration) {
+    int made = 0;
+    EXPECT_TRUE(RegisterClassOnce("TTestOnceClass", [&]() -> fw::TPersistent* { ++made; return new fw::TPersistent(); }));
+    EXPECT_FALSE(RegisterClassOnce("TTESTONCECLASS", [&]() -> fw::TPersistent* { made += 100; return nullptr; }));
+    std::unique_ptr<fw::TPersistent> o(CreateRegisteredClass("ttestonceclass"));
+    EXPECT_NE(o, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(CreateRegisteredClass("TNoSuchClass"), nullptr);
+}
+
+TEST_F(LibraryStartup, WordDelimiterAndHexTables) {
+    for (int c : {0, 32, 44, 46, 47, 58, 64}) EXPECT_TRUE(IsWordDelimiter(uint8_t(c))) << c;
+    for (int c : {48, 57, 65, 122, 200, 255}) EXPECT_FALSE(IsWordDelimiter(uint8_t(c))) << c;
+    EXPECT_EQ(HexDigitValue('0'), 0);
+    EXPECT_EQ(HexDigitValue('a'), 10);
+    EXPECT_EQ(HexDigitValue('F'), 15);
+    EXPECT_EQ(HexDigitValue('g'), -1);
+    EXPECT_EQ(DefaultReaderWriter().RTFReader, "TRtRTFReader");
+    EXPECT_EQ(DefaultBulletChar, 108);
+    EXPECT_EQ(RtMessage(56535), "Text-Writer class not found ");
+    InitializeRichTextDocument();  // a second start-up changes nothing
+    EXPECT_TRUE(RichTextDocumentInitialized());
+}

@@ -1,0 +1,227 @@
+// Page header: page sizes, margins, landscape, tab table, paper codes, display attributes.
+#include <gtest/gtest.h>
+
+#include "doc_fixture.h"
+#include "richtext/document/text_header.h"
+
+using namespace richtext;
+using rttest::CoreDoc;
+
+class PageHeader : public rttest::RtTest {};
+
+TEST_F(PageHeader, NewDocumentHasLetterPageAndDefaults) {
+    CoreDoc d;
+    TTextHeader& h = *d.Header;
+    EXPECT_EQ(h.PageWidth(), 12240);
+    EXPECT_EQ(h.PageHeight(), 15840);
+    EXPECT_EQ(h.LeftMargin(), 1880);
+    EXPECT_EQ(h.RightMargin(), 1880);
+    EXPECT_EQ(h.TopMargin(), 1440);
+    EXPECT_EQ(h.BottomMargin(), 1440);
+    EXPECT_EQ(h.DefaultTabstop(), 254);
+    EXPECT_EQ(h.UsedUnit, TRtUnit::UnitIn);
+    EXPECT_EQ(h.Colors[1], 0x0000FFu);
+    EXPECT_EQ(h.Colors[12], 0xFFFFFFu);
+}
+
+TEST_F(PageHeader, StandardPageSizeSetsPageButNotDefault) {
+    CoreDoc d;
+    d.Header->SetPageSize(TRtPageSettings::rt_DinA4);
+    EXPECT_EQ(d.Header->PageWidth(), 11906);
+    EXPECT_EQ(d.Header->PageHeight(), 16838);
+    EXPECT_EQ(d.Header->PageSize(), TRtPageSettings::rt_DinA4);
+    EXPECT_EQ(d.Header->DefaultPageSize(), TRtPageSettings::rt_Custom);
+    d.Header->SetDefaultPageSize(TRtPageSettings::rt_Legal);
+    EXPECT_EQ(d.Header->DefaultPageWidth, 12240);
+    EXPECT_EQ(d.Header->DefaultPageHeight, 20160);
+}
+
+TEST_F(PageHeader, LandscapeSwapsTheLaidOutPageOnce) {
+    CoreDoc d;
+    TTextHeader& h = *d.Header;
+    int changes = 0;
+    h.OnChange = [&](TTextHeader*, int code) { EXPECT_EQ(code, 1); ++changes; };
+    h.SetLandscape(true);
+    EXPECT_TRUE(h.Landscape());
+    EXPECT_EQ(h.PageWidth(), 12240);     // read crosswise
+    EXPECT_EQ(h.LayoutWidth(), 15840);   // the laid-out page is wide
+    EXPECT_EQ(changes, 1);
+    h.SetLandscape(true);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(h.LayoutWidth(), 15840);
+    // Setting the width in landscape writes the laid-out height.
+    h.SetPageWidth(11000);
+    EXPECT_EQ(h.LayHeight, 11000);
+}
+
+TEST_F(PageHeader, FindStandardPaperSize) {
+    struct Case { int32_t w, h; int32_t code; int index; };
+    const Case cases[] = {
+        {12240, 15840, 1, 1}, {11906, 16838, 9, 5}, {11906 + 29, 16838 - 29, 9, 5},
+        {11906 + 30, 16838, -1, 0}, {10000, 10000, -1, 0}, {12240, 20160, 5, 2},
+        {CmToTwips(10.5), CmToTwips(14.8), 70, 7},
+    };
+    for (const auto& c : cases) {
+        int index = -5;
+        EXPECT_EQ(FindStandardPaperSize(c.w, c.h, index), c.code) << c.w << "x" << c.h;
+        EXPECT_EQ(index, c.index) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(PageHeader, UnitConversionsRoundHalfToEven) {
+    EXPECT_EQ(CmToTwips(21.0), 11906);
+    EXPECT_EQ(CmToTwips(29.7), 16838);
+    EXPECT_EQ(InchToTwips(8.5), 12240);
+    EXPECT_EQ(RoundEven(0.5), 0);
+    EXPECT_EQ(RoundEven(1.5), 2);
+    EXPECT_EQ(RoundEven(2.5), 2);
+    EXPECT_EQ(RoundEven(-2.5), -2);
+    EXPECT_NEAR(TwipsToCm(567), 1.0, 0.001);
+}
+
+TEST_F(PageHeader, AddTabStopRoundsAndReuses) {
+    CoreDoc d;
+    TTextHeader& h = *d.Header;
+    int i = h.AddTabStop(1000, 0);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(h.TabPos[i], 990);
+    EXPECT_EQ(h.CurrentTabSet, TTabSet(1) << i);
+    EXPECT_EQ(h.AddTabStop(1000, 0), i);
+    EXPECT_EQ(h.AddTabStop(990, 0), i);
+    EXPECT_NE(h.AddTabStop(1000, 1), i);  // another kind is another entry
+    EXPECT_EQ(h.AddTabStop(0, 0), -1);
+    EXPECT_EQ(h.CurrentTabSet, 0u);
+    // With centimetres the rounding step is 144 twips.
+    h.UsedUnit = TRtUnit::UnitCm;
+    int j = h.AddTabStop(1000, 2);
+    EXPECT_EQ(h.TabPos[j], 1008);
+}
+
+TEST_F(PageHeader, TabOrderSortsByPositionWithFreeEntriesLast) {
+    CoreDoc d;
+    TTextHeader& h = *d.Header;
+    h.RoundTabs = false;
+    h.AddTabStop(3000, 0);
+    h.AddTabStop(1000, 0);
+    h.AddTabStop(2000, 3);
+    EXPECT_EQ(h.TabPositionInOrder(0), 1000);
+    EXPECT_EQ(h.TabPositionInOrder(1), 2000);
+    EXPECT_EQ(h.TabPositionInOrder(2), 3000);
+    EXPECT_EQ(h.TabPositionInOrder(3), 0xFFFFFF);
+    EXPECT_EQ(h.TabPositionInOrder(64), 0xFFFFFF);
+    EXPECT_EQ(h.TabPositionInOrder(-1), 0);
+}
+
+TEST_F(PageHeader, FullTabTableIsCompactedKeepingEntriesStillInUse) {
+    CoreDoc d;
+    TTextHeader& h = *d.Header;
+    h.RoundTabs = false;
+    TParagraph* body = rttest::AddPar(d, "body");
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(h.AddTabStop(100 * (i + 1), 0), i);
+    IncludeTab(body->Tabs, 3);
+    // a footer text uses entry 10 and an undo snapshot entry 20
+    d.SelectTextLayer(2);
+    IncludeTab(d.Paragraphs->Tabs, 10);
+    d.SelectTextLayer(0);
+    TParagraph* p = rttest::AddPar(d, "x");
+    IncludeTab(p->Tabs, 20);
+    d.SaveUndo(p, 1, 2);
+    p->Tabs = 0;  // the text no longer uses entry 20, but the undo record does
+    int k = h.AddTabStop(9000, 0);
+    ASSERT_GE(k, 0);
+    EXPECT_EQ(h.TabPos[k], 9000);
+    EXPECT_EQ(h.TabPos[3], 400);
+    EXPECT_EQ(h.TabPos[10], 1100);
+    EXPECT_EQ(h.TabPos[20], 2100);
+    EXPECT_EQ(k, 0);  // entry 0 was the first one nobody used
+}
+
+TEST_F(PageHeader, FullTabTableWithEveryEntryUsedNotifiesAndRefuses) {
+    CoreDoc d;
+    TTextHeader& h = *d.Header;
+    h.RoundTabs = false;
+    int notified = 0;
+    d.OnNotify = [&](TRtRTFText*, int code) { if (code == 2) ++notified; };
+    for (int i = 0; i < 64; ++i) h.AddTabStop(100 * (i + 1), 0);
+    d.Paragraphs->Tabs = ~TTabSet(0);
+    EXPECT_EQ(h.AddTabStop(9000, 0), -1);
+    EXPECT_EQ(notified, 1);
+}
+
+TEST_F(PageHeader, HeaderMarginIsRaisedToMinimum) {
+    CoreDoc d;
+    d.Header->SetMarginHeader(100);
+    d.Header->SetMarginFooter(300);
+    EXPECT_EQ(d.Header->MarginHeader(), 100);
+    d.Header->UpdatePageMetrics();
+    EXPECT_EQ(d.Header->MarginHeader(), 254);
+    EXPECT_EQ(d.Header->MarginFooter(), 300);
+}
+
+TEST_F(PageHeader, CharacterAttrSettersNotifyWithLayoutFlag) {
+    TCharacterAttr a;
+    a.StyleMask = afsHidden;
+    std::vector<int> flags;
+    a.OnChange = [&](uint32_t mask, int flag) { EXPECT_EQ(mask, afsHidden); flags.push_back(flag); };
+    a.SetBold(TThreeState::gdTRUE);
+    a.SetBold(TThreeState::gdTRUE);  // unchanged: no call
+    a.SetStrikeOut(TThreeState::gdTRUE);
+    a.SetDoubleUnderline(true);
+    EXPECT_EQ(a.Underline(), TThreeState::gdTRUE);
+    a.SetTextColor(0x123456);
+    EXPECT_TRUE(a.UseTextColor());
+    EXPECT_EQ(flags, (std::vector<int>{1, 0, 0, 0}));
+    TCharacterAttr b;
+    int calls = 0;
+    b.OnChange = [&](uint32_t, int) { ++calls; };
+    b.Assign(a);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(b.TextColor(), 0x123456);
+    EXPECT_TRUE(b.DoubleUnderline());
+}
+
+TEST_F(PageHeader, DisplayAttributesOfANewDocument) {
+    CoreDoc d;
+    EXPECT_EQ(d.InsertPointAttr.StyleMask, afsIsInsertpoint);
+    EXPECT_EQ(d.InsertPointAttr.TextColor(), 0x0000FF);
+    EXPECT_TRUE(d.HiddenTextAttr.Hidden());
+    EXPECT_EQ(d.HyperlinkTextAttr.UnderlineColor(), 0xFF0000);
+    EXPECT_EQ(d.BookmarkTextAttr.UnderlineColor(), 0x008000);
+    EXPECT_EQ(d.ProtectedTextAttr.StyleMask, 0u);
+}
+
+TEST_F(PageHeader, AssignCopiesFontsTabsAndLayout) {
+    CoreDoc a, b;
+    a.Header->AddFontName("Arial");
+    a.Header->AddFontName("Courier New");
+    int t = a.Header->AddTabStop(1440, 1);
+    a.Header->SetLeftMargin(1000);
+    a.Header->SetLandscape(true);
+    b.Header->Assign(*a.Header);
+    EXPECT_EQ(b.Header->FontNames[1], "Courier New");
+    EXPECT_EQ(b.Header->TabPos[t], 1440);
+    EXPECT_EQ(b.Header->TabKind[t], 1);
+    EXPECT_EQ(b.Header->LeftMargin(), 1000);
+    EXPECT_TRUE(b.Header->Landscape());
+}
+
+TEST_F(PageHeader, NoPrinterByDefault) {
+    SelectDefaultPrinterDC();
+    EXPECT_TRUE(PrinterReference().NoPrinter);
+    EXPECT_FALSE(PrinterReference().Selected);
+    struct Port : TPrinterListPort {
+        std::vector<std::string> Printers() override { return {"Office", "Tape"}; }
+        std::string DefaultPrinter() override { return "Office"; }
+        bool IsCharacterDevice(const std::string& n) override { return n == "Tape"; }
+    } port;
+    SetPrinterListPort(&port);
+    SelectDefaultPrinterDC();
+    EXPECT_TRUE(PrinterReference().Selected);
+    EXPECT_EQ(PrinterReference().Name, "Office");
+    SelectPrinterDC("Tape");
+    EXPECT_FALSE(PrinterReference().Selected);
+    SelectPrinterDC("none");
+    EXPECT_FALSE(PrinterReference().Selected);
+    SetPrinterListPort(nullptr);
+    ReleasePrinterDC();
+}
