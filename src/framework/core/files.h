@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/exception.h"
+
 namespace fw {
 
 constexpr char PathDelim = '/';
@@ -99,7 +101,8 @@ void FindClose(TSearchRec& rec);
 int64_t DiskFree(const std::string& path);
 // The system's temporary folder, ending in "/".
 std::string TempFolder();
-// Creates a new empty file with a unique name in folder (TempFolder when empty) and returns its path.
+// Creates a new empty file with a unique name in folder (TempFolder when empty) and returns
+// its path; EFCreateError when it cannot.
 std::string CreateTempFile(const std::string& folder, const std::string& prefix);
 // The absolute form of a relative path (against the current folder), "." and ".." resolved.
 std::string ExpandFileName(const std::string& path);

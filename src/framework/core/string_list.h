@@ -54,8 +54,8 @@ public:
     // adds no empty line).
     virtual std::string Text() const;
     virtual void SetText(const std::string& text);
-    // Lines separated by ",", each quoted with '"' (inner quotes doubled) when it is empty or
-    // holds a space, a comma, a quote or a control character.
+    // Lines separated by ",", a line quoted with '"' (inner quotes doubled) when it holds a
+    // character up to space, a comma or a quote; a list of one empty line gives a pair of quotes.
     std::string CommaText() const;
     void SetCommaText(const std::string& text);
     // As CommaText with Delimiter and QuoteChar. Reading splits on the delimiter and on any
@@ -142,7 +142,7 @@ public:
     void SetDuplicates(TDuplicates d) { duplicates_ = d; }
     bool CaseSensitive() const { return caseSensitive_; }
     void SetCaseSensitive(bool value);
-    // Stable sorts (lines that compare equal keep their order).
+    // Stable sorts (lines that compare equal keep their order); nothing to do on a sorted list.
     virtual void Sort();
     virtual void CustomSort(const TStringListSortCompare& compare);
 
@@ -166,6 +166,7 @@ private:
     };
     void CheckIndex(int index, bool allowEnd) const;
     void InsertItem(int index, const std::string& s, void* object);
+    void SortItems(const TStringListSortCompare& compare);
     std::vector<Item> items_;
     bool sorted_ = false;
     bool caseSensitive_ = false;

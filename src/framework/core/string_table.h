@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,9 +38,32 @@ void UnregisterResource(const std::string& name);
 // nullptr when no resource of that name exists.
 const TResourceData* FindResource(HINSTANCE module, const std::string& name);
 
+// The store behind the functions above. It is defined inline here so that a generated table
+// object registers itself without needing anything else from the library at link time.
+namespace detail {
+struct TResourceStore {
+    std::mutex Lock;
+    std::map<std::string, TResourceData> ByName;  // key: the name with a-z upper-cased
+};
+inline TResourceStore& ResourceStore() {
+    static TResourceStore store;
+    return store;
+}
+inline std::string ResourceKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+}  // namespace detail
+
 // Static registration object used by the generated table sources.
 struct TResourceRegistration {
-    TResourceRegistration(const char* name, const uint8_t* data, size_t size);
+    TResourceRegistration(const char* name, const uint8_t* data, size_t size) {
+        detail::TResourceStore& s = detail::ResourceStore();
+        std::lock_guard<std::mutex> guard(s.Lock);
+        s.ByName[detail::ResourceKey(name)] = TResourceData{data, size};
+    }
 };
 
 // Builds the bytes of a table from (id, UTF-16 text) pairs; used by the generator and tests.
