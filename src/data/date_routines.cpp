@@ -1,7 +1,8 @@
 #include "data/date_routines.h"
 
-#include <chrono>
-#include <ctime>
+#include <cmath>
+
+#include "framework/core/clock.h"
 
 #include "data/text_utils.h"
 
@@ -10,17 +11,6 @@ namespace data {
 namespace {
 
 DateSettings settings;
-
-void SystemToday(int& day, int& month, int& year) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    day = local.tm_mday;
-    month = local.tm_mon + 1;
-    year = local.tm_year + 1900;
-}
-
-TodayFunction todaySource = &SystemToday;
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -131,8 +121,11 @@ void InitDateSettings() {
     settings.DefaultMonth = m;
 }
 
-void SetTodaySource(TodayFunction f) { todaySource = f ? f : &SystemToday; }
-void TodayDMY(int& day, int& month, int& year) { todaySource(day, month, year); }
+void TodayDMY(int& day, int& month, int& year) {
+    double now = fw::Clock().Now();
+    int32_t n = static_cast<int32_t>(std::floor(now)) + DMYToDayNumber(30, 12, 1899, 0);
+    DayNumberToDMY(n, day, month, year);
+}
 
 bool IsLeapYearOf(int year) { return (year % 4 == 0) && (year % 100 != 0 || year % 400 == 0); }
 

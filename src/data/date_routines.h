@@ -26,9 +26,7 @@ DateSettings& DateSettingsRef();
 // Takes the default year and month from today's local date (the clock routine below).
 void InitDateSettings();
 
-// Today's local date; tests may replace the source.
-using TodayFunction = void (*)(int& day, int& month, int& year);
-void SetTodaySource(TodayFunction f);
+// Today's local date from the framework's clock.
 void TodayDMY(int& day, int& month, int& year);
 
 bool IsLeapYearOf(int year);
