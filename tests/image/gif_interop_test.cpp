@@ -1,0 +1,258 @@
+// GIF files exchanged with ImageMagick and Pillow, and the command-line tool on damaged files.
+// ImageMagick makes the test pictures at test time; Pillow is the independent decoder.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "gif_test_util.h"
+#include "image/gif_picture.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+using namespace image;
+using namespace giftest;
+
+namespace {
+
+const std::string kTool = GIF_TOOL_PATH;
+const std::string kPython = "/usr/bin/python3";
+const std::string kPillowFrame = std::string(TALLIBAR_SOURCE_DIR) + "/tests/image/pillow_frame.py";
+
+struct RunResult {
+    bool Signalled = false;
+    int Status = -1;
+};
+
+// Runs a program with arguments, its output thrown away.
+RunResult RunProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    RunResult r;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&fa);
+        return r;
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.Signalled = WIFSIGNALED(status);
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool Ok(const std::vector<std::string>& args) { return RunProgram(args).Status == 0; }
+
+std::string Convert() {
+    for (const char* p : {"/usr/bin/convert", "/usr/bin/convert-im6.q16"})
+        if (access(p, X_OK) == 0) return p;
+    return "";
+}
+
+bool HavePartners() {
+    return !Convert().empty() && Ok({kPython, "-c", "import PIL"});
+}
+
+// The three pictures ImageMagick makes: 16 colours, interlaced, and a three-frame animation
+// whose last frame is smaller, offset and transparent.
+std::vector<std::string> MakeImageMagickGifs(const testsupport::TempProgramFolder& dir) {
+    const std::string im = Convert();
+    const std::string g16 = dir.File("g16.gif"), inter = dir.File("interlaced.gif"),
+                      anim = dir.File("anim.gif");
+    EXPECT_TRUE(Ok({im, "-size", "97x61", "plasma:fractal", "-seed", "4", "-colors", "16", g16}));
+    EXPECT_TRUE(Ok({im, "-size", "120x75", "gradient:yellow-navy", "-colors", "200", "-interlace",
+                    "GIF", inter}));
+    EXPECT_TRUE(Ok({im, "-dispose", "background", "-delay", "20", "-size", "50x40",
+                    "gradient:red-white", "-colors", "32", "-size", "20x12", "xc:blue", "(",
+                    "-size", "17x13", "xc:none", "-fill", "lime", "-draw", "circle 8,6 8,1",
+                    "-repage", "+21+9", ")", "-loop", "0", anim}));
+    return {g16, inter, anim};
+}
+
+int FrameCount(const std::string& file) {
+    TGifPicture gif;
+    gif.LoadFromFile(file);
+    return gif.Frames().Count();
+}
+
+void ExpectSameFile(const std::string& a, const std::string& b, const std::string& what) {
+    const std::string x = testsupport::ReadFile(a), y = testsupport::ReadFile(b);
+    EXPECT_FALSE(x.empty()) << what;
+    EXPECT_TRUE(x == y) << what << ": " << a << " differs from " << b;
+}
+
+}  // namespace
+
+TEST(GifInterop, ImageMagickFramesDecodeLikePillow) {
+    if (!HavePartners()) GTEST_SKIP() << "ImageMagick or Pillow missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    const auto files = MakeImageMagickGifs(dir);
+
+    TGifPicture anim;
+    anim.LoadFromFile(files[2]);
+    ASSERT_EQ(anim.Frames().Count(), 3);
+    TGifSubImage* last = anim.Frames()[2];
+    EXPECT_EQ(last->Left(), 21);
+    EXPECT_EQ(last->Top(), 9);
+    EXPECT_TRUE(last->HasTransparency);
+    TGifPicture inter;
+    inter.LoadFromFile(files[1]);
+    EXPECT_TRUE(inter.Frames()[0]->IsInterlaced());
+
+    for (const std::string& f : files) {
+        const int n = FrameCount(f);
+        ASSERT_GT(n, 0) << f;
+        for (int k = 0; k < n; ++k) {
+            const std::string ours = dir.File("ours.ppm"), theirs = dir.File("pillow.ppm");
+            ASSERT_TRUE(Ok({kTool, "decode", f, std::to_string(k), ours})) << f << " " << k;
+            ASSERT_TRUE(Ok({kPython, kPillowFrame, f, std::to_string(k), theirs})) << f << " " << k;
+            ExpectSameFile(ours, theirs, f + " frame " + std::to_string(k));
+        }
+    }
+}
+
+TEST(GifInterop, ReencodedFilesShowTheSamePixelsInPillowAndImageMagick) {
+    if (!HavePartners()) GTEST_SKIP() << "ImageMagick or Pillow missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    const auto files = MakeImageMagickGifs(dir);
+    const std::string im = Convert();
+    for (const std::string& f : files) {
+        for (bool rle : {false, true}) {
+            const std::string out = dir.File(rle ? "re-rle.gif" : "re-lzw.gif");
+            std::vector<std::string> args = {kTool, "reencode", f, out};
+            if (rle) args.push_back("--rle");
+            ASSERT_TRUE(Ok(args)) << f;
+            const std::string what = f + (rle ? " (run-length)" : " (LZW)");
+            ASSERT_TRUE(Ok({im, f, "-coalesce", "rgba:" + dir.File("a.raw")}));
+            ASSERT_TRUE(Ok({im, out, "-coalesce", "rgba:" + dir.File("b.raw")})) << what;
+            ExpectSameFile(dir.File("a.raw"), dir.File("b.raw"), "ImageMagick " + what);
+            for (int k = 0; k < FrameCount(f); ++k) {
+                ASSERT_TRUE(Ok({kPython, kPillowFrame, "--rgb", f, std::to_string(k),
+                                dir.File("a.ppm")}));
+                ASSERT_TRUE(Ok({kPython, kPillowFrame, "--rgb", out, std::to_string(k),
+                                dir.File("b.ppm")}))
+                    << what;
+                ExpectSameFile(dir.File("a.ppm"), dir.File("b.ppm"),
+                               "Pillow " + what + " frame " + std::to_string(k));
+            }
+        }
+    }
+}
+
+TEST(GifInterop, RandomIndexImagesWrittenByUsDecodeInPillow) {
+    if (!HavePartners()) GTEST_SKIP() << "ImageMagick or Pillow missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    std::mt19937 rng(2026);
+    for (int bits = 2; bits <= 8; ++bits) {
+        for (int w : {1, 5, 64, 173, 300}) {
+            const int h = 1 + int(rng() % 30);
+            TGifPicture gif;
+            for (int i = 0; i < (1 << bits); ++i) gif.GlobalColorMap().Add(rng() & 0xFFFFFF);
+            auto* f = new TGifSubImage(&gif);
+            gif.AddFrame(f);
+            f->PlaceFrame(0, 0, w, h);
+            f->SetInterlaced(w % 2 == 1);
+            uint8_t v = 0;
+            for (int64_t i = 0; i < f->DataSize(); ++i) {
+                if (w > 100 || rng() % 7 == 0) v = uint8_t(rng() % (1 << bits));
+                f->Data()[i] = v;
+            }
+            for (TGifCodeMethod m : {TGifCodeMethod::cmLZW, TGifCodeMethod::cmRunLength}) {
+                gif.CodeMethod = m;
+                const std::string file = dir.File("random.gif");
+                gif.SaveToFile(file);
+                const std::string what = "bits " + std::to_string(bits) + " width " +
+                                         std::to_string(w) + " method " + std::to_string(int(m));
+                ASSERT_TRUE(Ok({kTool, "decode", file, "0", dir.File("ours.ppm")})) << what;
+                ASSERT_TRUE(Ok({kPython, kPillowFrame, file, "0", dir.File("pillow.ppm")}))
+                    << what;
+                ExpectSameFile(dir.File("ours.ppm"), dir.File("pillow.ppm"), what);
+                // And our own reading gives back the very indexes.
+                TGifPicture back;
+                back.LoadFromFile(file);
+                ASSERT_EQ(back.Frames().Count(), 1);
+                EXPECT_TRUE(std::equal(f->Data(), f->Data() + f->DataSize(),
+                                       back.Frames()[0]->Data()))
+                    << what;
+            }
+        }
+    }
+}
+
+TEST(GifRobustness, DamagedFilesNeverCrashTheTool) {
+    if (Convert().empty()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    auto files = MakeImageMagickGifs(dir);
+    ASSERT_TRUE(Ok({kTool, "reencode", files[2], dir.File("rle.gif"), "--rle"}));
+    files.push_back(dir.File("rle.gif"));
+    std::vector<std::string> originals;
+    for (const auto& f : files) originals.push_back(testsupport::ReadFile(f));
+
+    std::mt19937 rng(77);
+    const std::string damaged = dir.File("damaged.gif"), ppm = dir.File("out.ppm");
+    int runs = 0, failures = 0;
+    for (int round = 0; round < 1200; ++round) {
+        std::string bytes = originals[rng() % originals.size()];
+        const int kind = int(rng() % 3);
+        if (kind != 1)  // flip a few bytes
+            for (int i = 1 + int(rng() % 8); i > 0; --i) bytes[rng() % bytes.size()] = char(rng());
+        if (kind != 0) bytes.resize(rng() % bytes.size());
+        testsupport::WriteFile(damaged, bytes);
+        for (const auto& args : {std::vector<std::string>{kTool, "info", damaged},
+                                 std::vector<std::string>{kTool, "decode", damaged,
+                                                          std::to_string(rng() % 3), ppm}}) {
+            const RunResult r = RunProgram(args);
+            ++runs;
+            ASSERT_FALSE(r.Signalled) << "crashed on round " << round << " (" << args[1] << ")";
+            ASSERT_TRUE(r.Status == 0 || r.Status == 1) << "round " << round;
+            failures += r.Status == 1;
+        }
+    }
+    EXPECT_EQ(runs, 2400);
+    EXPECT_GT(failures, 0);  // damaged files do get refused, with a message
+}
+
+TEST(GifRobustness, DamagedStreamsLoadOrFailWithGifErrors) {
+    // The same in-process, many more times: loading and saving again either works or raises
+    // one of the unit's errors.
+    TGifPicture source;
+    for (int i = 0; i < 16; ++i) source.GlobalColorMap().Add(uint32_t(i * 0x0F0F0F));
+    std::mt19937 rng(5);
+    for (int k = 0; k < 3; ++k) {
+        auto* f = new TGifSubImage(&source);
+        source.AddFrame(f);
+        f->PlaceFrame(k * 3, k, 30 - k * 5, 20);
+        f->SetInterlaced(k == 1);
+        auto gce = std::make_unique<TGifGraphicControlExtension>(f);
+        gce->SetTransparentFlag(k == 2);
+        f->AddExtension(std::move(gce));
+        for (int64_t i = 0; i < f->DataSize(); ++i) f->Data()[i] = uint8_t(rng() % 16);
+    }
+    const std::string good = SaveBytes(source);
+    int loaded = 0, refused = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes = good;
+        for (int i = 1 + int(rng() % 6); i > 0; --i) bytes[rng() % bytes.size()] = char(rng());
+        if (round % 3 == 0) bytes.resize(rng() % bytes.size());
+        TGifPicture gif;
+        try {
+            LoadBytes(gif, bytes);
+            ++loaded;
+            if (!gif.GetEmpty()) SaveBytes(gif);
+        } catch (const GIFException&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(loaded, 1000);
+    EXPECT_GT(refused, 100);
+}
