@@ -1,10 +1,14 @@
 #include "framework/core/pascal.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <wctype.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "framework/core/text_codec.h"
 
 using namespace fw;
 
@@ -468,6 +472,26 @@ TEST(PascalQuoting, QuoteAndUnquote) {
     EXPECT_EQ(AnsiDequotedStr("x", '"'), "x");
     EXPECT_EQ(AnsiDequotedStr("\"a\"b\"", '"'), "\"a\"b\"");
     EXPECT_EQ(AnsiDequotedStr(QuotedStr("O'Neil"), '\''), "O'Neil");
+}
+
+}  // namespace
+
+namespace {
+
+// The C library's Unicode case tables (through a private C.UTF-8 locale object, leaving the
+// process locale alone) serve as an independent reference for the cp1252 letter folding.
+TEST(PascalCase, AnsiFoldingMatchesUnicodeCaseMapping) {
+    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    if (utf8 == static_cast<locale_t>(0)) GTEST_SKIP() << "no C.UTF-8 locale";
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const wint_t u = static_cast<wint_t>(Cp1252ToUnicode(static_cast<uint8_t>(b)));
+        int upper = UnicodeToCp1252(static_cast<char32_t>(towupper_l(u, utf8)));
+        int lower = UnicodeToCp1252(static_cast<char32_t>(towlower_l(u, utf8)));
+        EXPECT_EQ(static_cast<uint8_t>(AnsiUpperChar(c)), upper < 0 ? b : upper) << "byte " << b;
+        EXPECT_EQ(static_cast<uint8_t>(AnsiLowerChar(c)), lower < 0 ? b : lower) << "byte " << b;
+    }
+    freelocale(utf8);
 }
 
 }  // namespace
