@@ -1,0 +1,26 @@
+#include "data/ports.h"
+
+#include <gtest/gtest.h>
+
+using namespace data;
+
+TEST(MergeTokens, NextMergeToken) {
+    struct {
+        const char* text;
+        const char* token;
+        const char* rest;
+    } cases[] = {
+        {"Dear <STUDF:Name>,", "Dear ", "<STUDF:Name>,"},
+        {"<STUDF:Name>, hi", "<STUDF:Name>", ", hi"},
+        {"<A>x<B>", "<A>x", "<B>"},
+        {"<unclosed", "<unclosed", ""},
+        {"plain", "plain", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text, token;
+        NextMergeToken(text, token);
+        EXPECT_EQ(token, c.token) << c.text;
+        EXPECT_EQ(text, c.rest) << c.text;
+    }
+}
