@@ -11,7 +11,7 @@
 //    or NOT drawing repeated restores them; text ignores the pen mode;
 //  - CopyRect combines source, destination and the brush pattern by CopyMode (any of the
 //    256 ternary raster operations: cmSrcCopy, cmSrcInvert, cmMergeCopy, 0x00A000C9...);
-//  - an opaque brush (any style but bsClear) fills the cell behind text and the gaps of
+//  - a solid brush (bsSolid) fills the cell behind text and the gaps of
 //    dashed pens, as the device's opaque background mode does.
 //
 // The same canvas draws into a bitmap (a control's back buffer is a TBitmap), a printer page,
@@ -341,6 +341,7 @@ protected:
 
 private:
     friend struct CanvasPrivate;
+    friend struct CanvasOps;
     friend class TMetafile;
     TFont font_;
     TPen pen_;

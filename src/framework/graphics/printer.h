@@ -72,7 +72,7 @@ public:
 private:
     struct Job;
     std::unique_ptr<Job> job_;
-    std::unique_ptr<TCanvas> idleCanvas_;
+    std::unique_ptr<TCanvas> canvas_;
     int printerIndex_ = -1;
     int pageNumber_ = 0;
     bool printing_ = false;

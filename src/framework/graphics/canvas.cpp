@@ -1,0 +1,1581 @@
+// TCanvas: drawing with the device rules (see canvas.h) onto a raster image, a vector device
+// (printer page) or a recording.
+//
+// Raster drawing builds a coverage mask of each shape (which pixels the pen draws, which the
+// pen's gaps, which the brush) and then combines the colours with the pixels through the pen
+// mode's raster operation, clip rectangle by clip rectangle. Lines are stepped with
+// Bresenham's rule so that the last point stays out; areas are sampled at pixel centres so
+// that right and bottom edges stay out.
+#include "framework/graphics/canvas.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas_private.h"
+#include "framework/graphics/qt_graphics.h"
+
+namespace fw {
+
+namespace {
+
+int32_t MulDivRound(int64_t a, int64_t b, int64_t c) {
+    if (c == 0) return -1;
+    int64_t p = a * b;
+    int64_t q = (std::llabs(p) + std::llabs(c) / 2) / std::llabs(c);
+    return static_cast<int32_t>(((p < 0) != (c < 0)) ? -q : q);
+}
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+// 0x00BBGGRR to the 0xAARRGGBB of a 32-bit image pixel.
+inline uint32_t ToPixel(uint32_t bgr) {
+    return kOpaque | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+inline TColor FromPixel(uint32_t px) {
+    return static_cast<TColor>(((px >> 16) & 0xFF) | (px & 0xFF00) | ((px & 0xFF) << 16));
+}
+
+// Binary raster operation (R2 code 1..16) on two pixels.
+inline uint32_t Rop2(int code, uint32_t p, uint32_t d) {
+    uint32_t r = 0;
+    unsigned c = static_cast<unsigned>(code - 1);
+    if (c & 1) r |= ~p & ~d;
+    if (c & 2) r |= ~p & d;
+    if (c & 4) r |= p & ~d;
+    if (c & 8) r |= p & d;
+    return (r & 0x00FFFFFFu) | kOpaque;
+}
+
+// Ternary raster operation (the operation byte of a copy mode).
+inline uint32_t Rop3(unsigned op, uint32_t p, uint32_t s, uint32_t d) {
+    uint32_t r = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!(op & (1u << i))) continue;
+        uint32_t t = ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+        r |= t;
+    }
+    return (r & 0x00FFFFFFu) | kOpaque;
+}
+
+int PenModeToRop2(TPenMode m) {
+    switch (m) {
+        case TPenMode::pmBlack: return 1;
+        case TPenMode::pmWhite: return 16;
+        case TPenMode::pmNop: return 11;
+        case TPenMode::pmNot: return 6;
+        case TPenMode::pmCopy: return 13;
+        case TPenMode::pmNotCopy: return 4;
+        case TPenMode::pmMergePenNot: return 14;
+        case TPenMode::pmMaskPenNot: return 5;
+        case TPenMode::pmMergeNotPen: return 12;
+        case TPenMode::pmMaskNotPen: return 3;
+        case TPenMode::pmMerge: return 15;
+        case TPenMode::pmNotMerge: return 2;
+        case TPenMode::pmMask: return 9;
+        case TPenMode::pmNotMask: return 8;
+        case TPenMode::pmXor: return 7;
+        case TPenMode::pmNotXor: return 10;
+    }
+    return 13;
+}
+
+TRect Normalized(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+// Where a brush paints and with what.
+struct BrushSource {
+    enum Kind { None, Solid, Hatch, Pattern } kind = None;
+    uint32_t rgb = 0;  // 0x00BBGGRR
+    TBrushStyle hatch = TBrushStyle::bsSolid;
+    QImage pattern;
+
+    explicit BrushSource(const TBrush& b) {
+        if (b.Bitmap() && !b.Bitmap()->Empty()) {
+            kind = Pattern;
+            pattern = BitmapImageForDrawing(*b.Bitmap());
+            return;
+        }
+        rgb = ColorToDeviceRGB(b.Color());
+        switch (b.Style()) {
+            case TBrushStyle::bsClear: kind = None; break;
+            case TBrushStyle::bsSolid: kind = Solid; break;
+            default: kind = Hatch; hatch = b.Style(); break;
+        }
+    }
+    // The pixel (0xAARRGGBB) at device position x, y, or false where the brush leaves it.
+    bool At(int32_t x, int32_t y, uint32_t& px) const {
+        switch (kind) {
+            case None: return false;
+            case Solid: px = ToPixel(rgb); return true;
+            case Pattern: {
+                int w = pattern.width(), h = pattern.height();
+                int sx = ((x % w) + w) % w, sy = ((y % h) + h) % h;
+                px = reinterpret_cast<const uint32_t*>(pattern.constScanLine(sy))[sx] | kOpaque;
+                return true;
+            }
+            case Hatch: {
+                int hx = x & 7, hy = y & 7;
+                bool on = false;
+                bool horiz = hy == 7, vert = hx == 7, fd = hx == hy, bd = ((hx + hy) & 7) == 7;
+                switch (hatch) {
+                    case TBrushStyle::bsHorizontal: on = horiz; break;
+                    case TBrushStyle::bsVertical: on = vert; break;
+                    case TBrushStyle::bsFDiagonal: on = fd; break;
+                    case TBrushStyle::bsBDiagonal: on = bd; break;
+                    case TBrushStyle::bsCross: on = horiz || vert; break;
+                    case TBrushStyle::bsDiagCross: on = fd || bd; break;
+                    default: break;
+                }
+                if (!on) return false;
+                px = ToPixel(rgb);
+                return true;
+            }
+        }
+        return false;
+    }
+    // As a pattern for raster operations: a brush that leaves pixels counts as black there.
+    uint32_t PatternAt(int32_t x, int32_t y) const {
+        uint32_t px = kOpaque;
+        if (kind == Hatch) {
+            if (!At(x, y, px)) px = ToPixel(~rgb & 0xFFFFFF);  // background of a hatch
+            return px;
+        }
+        if (!At(x, y, px)) return kOpaque;
+        return px;
+    }
+};
+
+// Which pixels of a box an operation paints: 1 the pen, 2 a gap of a styled pen, 3 the brush.
+struct Coverage {
+    TRect box;
+    int32_t bw = 0;
+    std::vector<uint8_t> m;
+
+    explicit Coverage(const TRect& b) : box(b.IsEmpty() ? TRect{} : b), bw(box.Width()) {
+        if (!box.IsEmpty()) m.assign(static_cast<size_t>(box.Width()) * static_cast<size_t>(box.Height()), 0);
+    }
+    bool Empty() const { return m.empty(); }
+    uint8_t& At(int32_t x, int32_t y) {
+        return m[static_cast<size_t>(y - box.Top) * static_cast<size_t>(bw) + static_cast<size_t>(x - box.Left)];
+    }
+    void Pen(int32_t x, int32_t y) {
+        if (box.Contains(x, y)) At(x, y) = 1;
+    }
+    void Gap(int32_t x, int32_t y) {
+        if (box.Contains(x, y) && At(x, y) == 0) At(x, y) = 2;
+    }
+    void Brush(int32_t x, int32_t y) {
+        if (box.Contains(x, y) && At(x, y) == 0) At(x, y) = 3;
+    }
+    void PenSquare(int32_t cx, int32_t cy, int32_t w) {
+        int32_t o = (w - 1) / 2;
+        for (int32_t y = cy - o; y < cy - o + w; ++y)
+            for (int32_t x = cx - o; x < cx - o + w; ++x) Pen(x, y);
+    }
+};
+
+// The dash pattern of a cosmetic pen: lengths of on and off runs, starting with on.
+const std::vector<int>* DashPattern(TPenStyle s) {
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
+    switch (s) {
+        case TPenStyle::psDash: return &dash;
+        case TPenStyle::psDot: return &dot;
+        case TPenStyle::psDashDot: return &dashDot;
+        case TPenStyle::psDashDotDot: return &dashDotDot;
+        default: return nullptr;
+    }
+}
+
+struct LineStyle {
+    const std::vector<int>* dashes = nullptr;
+    int width = 1;
+    int index = 0;  // position in the dash pattern, carried from segment to segment
+    int period = 0;
+    explicit LineStyle(const TPen& pen) : width(pen.Width()) {
+        if (width == 1) dashes = DashPattern(pen.Style());
+        if (dashes)
+            for (int v : *dashes) period += v;
+    }
+    bool On() {
+        if (!dashes) return true;
+        int pos = index % period;
+        ++index;
+        for (size_t i = 0; i < dashes->size(); ++i) {
+            if (pos < (*dashes)[i]) return (i % 2) == 0;
+            pos -= (*dashes)[i];
+        }
+        return true;
+    }
+};
+
+// Steps from (x1, y1) towards (x2, y2), leaving out (x2, y2) unless includeLast.
+void StepLine(Coverage& cov, LineStyle& style, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool includeLast) {
+    int64_t dx = std::llabs(static_cast<int64_t>(x2) - x1), dy = -std::llabs(static_cast<int64_t>(y2) - y1);
+    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int64_t err = dx + dy;
+    int32_t x = x1, y = y1;
+    for (;;) {
+        bool last = x == x2 && y == y2;
+        if (last && !includeLast) break;
+        if (style.width > 1) cov.PenSquare(x, y, style.width);
+        else if (style.On()) cov.Pen(x, y);
+        else cov.Gap(x, y);
+        if (last) break;
+        int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+}  // namespace
+
+// ---- MetaMap ----
+
+int32_t MetaMap::X(int32_t x) const {
+    if (srcW <= 0) return dest.Left + x;
+    return dest.Left + MulDivRound(x, dest.Width(), srcW);
+}
+int32_t MetaMap::Y(int32_t y) const {
+    if (srcH <= 0) return dest.Top + y;
+    return dest.Top + MulDivRound(y, dest.Height(), srcH);
+}
+int32_t MetaMap::LX(int32_t v) const {
+    if (srcW <= 0 || v == 0) return v;
+    int32_t r = MulDivRound(v, std::abs(dest.Width()), srcW);
+    return r == 0 ? (v < 0 ? -1 : 1) : r;
+}
+int32_t MetaMap::LY(int32_t v) const {
+    if (srcH <= 0 || v == 0) return v;
+    int32_t r = MulDivRound(v, std::abs(dest.Height()), srcH);
+    return r == 0 ? (v < 0 ? -1 : 1) : r;
+}
+
+// ---- the private drawing machinery ----
+
+struct TCanvas::MetricsCache {
+    uint64_t revision = ~0ull;
+    const TFont* font = nullptr;
+    QFont qfont;
+    std::array<int32_t, 256> advances{};
+    TTextMetric tm;
+};
+
+namespace {
+
+// The clip rectangles that apply to a raster image of size w x h.
+std::vector<TRect> EffectiveClips(const TCanvas& c, int32_t w, int32_t h) {
+    TRect full{0, 0, w, h};
+    std::vector<TRect> out;
+    if (!c.HasClipRegion()) {
+        if (!full.IsEmpty()) out.push_back(full);
+        return out;
+    }
+    TRect t;
+    for (const auto& r : c.ClipRegion().Rects())
+        if (IntersectRect(t, r, full)) out.push_back(t);
+    return out;
+}
+
+TRect ClipBounds(const std::vector<TRect>& clips) {
+    TRect b;
+    for (const auto& r : clips) UnionRect(b, b, r);
+    return b;
+}
+
+// Combines a coverage with the image through a binary raster operation.
+void ApplyCoverage(QImage& img, const std::vector<TRect>& clips, const Coverage& cov, uint32_t penPx,
+                   bool opaqueGaps, uint32_t gapPx, const BrushSource* brush, int rop2) {
+    if (cov.Empty() || rop2 == 11) return;
+    for (const auto& clip : clips) {
+        TRect r;
+        if (!IntersectRect(r, clip, cov.box)) continue;
+        for (int32_t y = r.Top; y < r.Bottom; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
+            const uint8_t* mrow = &cov.m[static_cast<size_t>(y - cov.box.Top) * static_cast<size_t>(cov.bw)];
+            for (int32_t x = r.Left; x < r.Right; ++x) {
+                uint8_t v = mrow[x - cov.box.Left];
+                if (v == 0) continue;
+                uint32_t src;
+                if (v == 1) src = penPx;
+                else if (v == 2) {
+                    if (!opaqueGaps) continue;
+                    src = gapPx;
+                } else {
+                    if (!brush || !brush->At(x, y, src)) continue;
+                }
+                row[x] = rop2 == 13 ? (src | kOpaque) : Rop2(rop2, src, row[x]);
+            }
+        }
+    }
+}
+
+// Pixels inside a filled path, sampled at pixel centres, over box (in device coordinates).
+// Pixels of the path outside box are not computed.
+Coverage AreaMask(const QPainterPath& path, const TRect& box) {
+    Coverage cov(box);
+    if (cov.Empty()) return cov;
+    QImage mask(box.Width(), box.Height(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.translate(-box.Left, -box.Top);
+        p.fillPath(path, QColor(255, 255, 255));
+    }
+    for (int32_t y = 0; y < box.Height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(mask.constScanLine(y));
+        for (int32_t x = 0; x < box.Width(); ++x)
+            if (row[x] >> 24) cov.m[static_cast<size_t>(y) * static_cast<size_t>(cov.bw) + static_cast<size_t>(x)] = 3;
+    }
+    return cov;
+}
+
+// Turns the outer `width` rings of a filled area into pen pixels. Pixels beyond the mask's
+// box count as inside where the shape's box goes on, so a clipped shape keeps its true edge.
+void OutlineArea(Coverage& cov, const TRect& shape, int width) {
+    const int32_t w = cov.bw, h = cov.box.Height();
+    auto state = [&](int32_t x, int32_t y) -> uint8_t {
+        if (!shape.Contains(x + cov.box.Left, y + cov.box.Top)) return 0;
+        if (x < 0 || y < 0 || x >= w || y >= h) return 3;
+        return cov.m[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    };
+    std::vector<size_t> ring;
+    for (int pass = 0; pass < width; ++pass) {
+        ring.clear();
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+                if (cov.m[i] != 3) continue;
+                if (state(x - 1, y) != 3 || state(x + 1, y) != 3 || state(x, y - 1) != 3 || state(x, y + 1) != 3)
+                    ring.push_back(i);
+            }
+        for (size_t i : ring) cov.m[i] = 1;
+    }
+}
+
+QPen ToQPen(const TPen& pen) {
+    if (pen.Style() == TPenStyle::psClear) return QPen(Qt::NoPen);
+    QPen p(ToQColor(pen.Color()));
+    p.setWidth(pen.Width());
+    p.setJoinStyle(Qt::MiterJoin);
+    p.setCapStyle(Qt::SquareCap);
+    switch (pen.Style()) {
+        case TPenStyle::psDash: p.setStyle(Qt::DashLine); break;
+        case TPenStyle::psDot: p.setStyle(Qt::DotLine); break;
+        case TPenStyle::psDashDot: p.setStyle(Qt::DashDotLine); break;
+        case TPenStyle::psDashDotDot: p.setStyle(Qt::DashDotDotLine); break;
+        default: break;
+    }
+    return p;
+}
+
+QBrush ToQBrush(const TBrush& b) {
+    if (b.Bitmap() && !b.Bitmap()->Empty()) return QBrush(BitmapImageForDrawing(*b.Bitmap()));
+    QColor c = ToQColor(b.Color());
+    switch (b.Style()) {
+        case TBrushStyle::bsClear: return QBrush(Qt::NoBrush);
+        case TBrushStyle::bsSolid: return QBrush(c);
+        case TBrushStyle::bsHorizontal: return QBrush(c, Qt::HorPattern);
+        case TBrushStyle::bsVertical: return QBrush(c, Qt::VerPattern);
+        case TBrushStyle::bsFDiagonal: return QBrush(c, Qt::FDiagPattern);
+        case TBrushStyle::bsBDiagonal: return QBrush(c, Qt::BDiagPattern);
+        case TBrushStyle::bsCross: return QBrush(c, Qt::CrossPattern);
+        case TBrushStyle::bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
+    }
+    return QBrush(c);
+}
+
+void SetVectorClip(QPainter& p, const TCanvas& c) {
+    if (!c.HasClipRegion()) {
+        p.setClipping(false);
+        return;
+    }
+    QRegion q;
+    for (const auto& r : c.ClipRegion().Rects()) q += ToQRect(r);
+    p.setClipRegion(q);
+}
+
+void SetRasterClip(QPainter& p, const std::vector<TRect>& clips) {
+    QRegion q;
+    for (const auto& r : clips) q += ToQRect(r);
+    p.setClipRegion(q);
+}
+
+}  // namespace
+
+// Entry points the drawing operations share.
+struct CanvasOps {
+    TCanvas& c;
+
+    const TCanvas::MetricsCache& Metrics() const {
+        auto& mc = c.metrics_;
+        if (!mc) mc = std::make_unique<TCanvas::MetricsCache>();
+        if (mc->revision != c.font_.Revision() || mc->font != &c.font_) {
+            mc->revision = c.font_.Revision();
+            mc->font = &c.font_;
+            mc->qfont = ToQFont(c.font_);
+            QFontMetricsF fm(mc->qfont);
+            for (int i = 0; i < 256; ++i) {
+                char ch = static_cast<char>(i);
+                QString s = Cp1252ToQString(std::string(1, ch));
+                mc->advances[static_cast<size_t>(i)] = static_cast<int32_t>(std::lround(fm.horizontalAdvance(s.at(0))));
+            }
+            TTextMetric& tm = mc->tm;
+            tm = TTextMetric{};
+            tm.tmAscent = static_cast<int32_t>(std::ceil(fm.ascent() - 0.01));
+            tm.tmDescent = static_cast<int32_t>(std::ceil(fm.descent() - 0.01));
+            tm.tmHeight = tm.tmAscent + tm.tmDescent;
+            int em = mc->qfont.pixelSize();
+            tm.tmInternalLeading = std::max(0, tm.tmHeight - em);
+            tm.tmExternalLeading = std::max(0, static_cast<int32_t>(std::lround(fm.leading())));
+            tm.tmAveCharWidth = static_cast<int32_t>(std::lround(fm.averageCharWidth()));
+            tm.tmMaxCharWidth = static_cast<int32_t>(std::lround(fm.maxWidth()));
+            tm.tmWeight = mc->qfont.bold() ? 700 : 400;
+            tm.tmItalic = mc->qfont.italic() ? 1 : 0;
+            tm.tmUnderlined = mc->qfont.underline() ? 1 : 0;
+            tm.tmStruckOut = mc->qfont.strikeOut() ? 1 : 0;
+            tm.tmCharSet = c.font_.Charset() == DEFAULT_CHARSET ? ANSI_CHARSET : c.font_.Charset();
+            tm.tmPitchAndFamily = c.font_.Pitch() == TFontPitch::fpFixed ? 0 : 1;
+        }
+        return *mc;
+    }
+
+    int32_t Advance(uint8_t ch) const { return Metrics().advances[ch] + c.charExtra_; }
+
+    // Draws a coverage in the pen and brush of the canvas.
+    void Apply(QImage& img, const std::vector<TRect>& clips, const Coverage& cov) {
+        BrushSource brush(c.brush_);
+        bool opaque = c.brush_.Style() == TBrushStyle::bsSolid && !c.brush_.Bitmap();
+        ApplyCoverage(img, clips, cov, ToPixel(ColorToDeviceRGB(c.pen_.Color())), opaque,
+                      ToPixel(ColorToDeviceRGB(c.brush_.Color())), &brush, PenModeToRop2(c.pen_.Mode()));
+    }
+
+    // The box an operation may touch on a raster image: shape bounds within the clips.
+    static TRect VisibleBox(const TRect& shape, const std::vector<TRect>& clips) {
+        TRect r;
+        IntersectRect(r, shape, ClipBounds(clips));
+        return r;
+    }
+
+    // Text of one run at (x, top), each byte at its advance. Draws on a painter already
+    // set up with clip and font.
+    void PaintText(QPainter& p, int32_t x, int32_t top, const std::string& text, const int32_t* dx) {
+        const auto& m = Metrics();
+        p.setFont(m.qfont);
+        p.setPen(ToQColor(c.font_.Color()));
+        QString s = Cp1252ToQString(text);
+        int32_t baseline = top + m.tm.tmAscent;
+        int32_t cx = x;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            p.drawText(QPointF(cx, baseline), QString(s.at(i)));
+            cx += dx ? dx[i] : Advance(static_cast<uint8_t>(text[static_cast<size_t>(i)]));
+        }
+    }
+};
+
+// ---- TCanvas ----
+
+TCanvas::TCanvas() = default;
+TCanvas::~TCanvas() = default;
+
+void TCanvas::SetRecorder(std::function<void(std::shared_ptr<const Recording>)> sink) { recorder_ = std::move(sink); }
+
+void TCanvas::Changing() {
+    if (OnChanging) OnChanging(this);
+}
+void TCanvas::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+bool CanvasPrivate::Record(TCanvas& c, const TRect& bounds,
+                           std::function<void(TCanvas&, const MetaMap&, const TRegion*)> replay) {
+    if (!c.recorder_) return false;
+    auto rec = std::make_shared<TCanvas::Recording>();
+    rec->pen = c.pen_;
+    rec->brush = c.brush_;
+    if (c.brush_.Bitmap()) {
+        rec->brushBitmap = std::make_shared<TBitmap>(*c.brush_.Bitmap());
+        rec->brush.SetBitmap(nullptr);
+    }
+    rec->font = c.font_;
+    rec->copyMode = c.copyMode_;
+    rec->textAlign = c.textAlign_;
+    rec->charExtra = c.charExtra_;
+    rec->penPos = c.penPos_;
+    rec->bounds = bounds;
+    rec->replay = std::move(replay);
+    c.recorder_(std::move(rec));
+    return true;
+}
+
+void CanvasPrivate::ApplyState(TCanvas& t, const TCanvas::Recording& rec, const MetaMap& map) {
+    t.pen_.Assign(rec.pen);
+    if (rec.pen.Width() > 1) t.pen_.SetWidth(map.LX(rec.pen.Width()));
+    t.brush_.Assign(rec.brush);
+    t.brush_.SetBitmap(rec.brushBitmap.get());
+    TFont f(rec.font);
+    f.SetHeight(map.LY(rec.font.Height()));
+    f.SetPixelsPerInch(t.font_.PixelsPerInch());
+    t.font_.Assign(f);
+    t.copyMode_ = rec.copyMode;
+    t.textAlign_ = rec.textAlign;
+    t.charExtra_ = map.LX(rec.charExtra);
+    t.penPos_ = map.P(rec.penPos);
+}
+
+TRect TCanvas::ClipRect() const {
+    TRect full{0, 0, DeviceWidth(), DeviceHeight()};
+    TRect r = hasClip_ ? clip_.Bounds() : full;
+    OffsetRect(r, -origin_.X, -origin_.Y);
+    return r;
+}
+
+void TCanvas::SelectClipRegion(const TRegion* region) {
+    if (CanvasPrivate::Record(*this, {}, [reg = region ? std::optional<TRegion>(*region) : std::nullopt](
+                                              TCanvas& t, const MetaMap& m, const TRegion* base) {
+            if (!reg) {
+                t.SelectClipRegion(base);
+                return;
+            }
+            TRegion mapped;
+            for (const auto& r : reg->Rects()) mapped = mapped.United(TRegion(m.R(r)));
+            if (base) mapped = mapped.Intersected(*base);
+            t.SelectClipRegion(&mapped);
+        }))
+        return;
+    if (!region) {
+        hasClip_ = false;
+        clip_ = TRegion();
+        return;
+    }
+    hasClip_ = true;
+    clip_ = *region;
+}
+
+void TCanvas::SetClipRect(const TRect& r) {
+    TRegion reg(Rect(r.Left + origin_.X, r.Top + origin_.Y, r.Right + origin_.X, r.Bottom + origin_.Y));
+    SelectClipRegion(&reg);
+}
+
+void TCanvas::IntersectClipRect(const TRect& r) {
+    TRect d = r;
+    OffsetRect(d, origin_.X, origin_.Y);
+    if (CanvasPrivate::Record(*this, {}, [d](TCanvas& t, const MetaMap& m, const TRegion*) {
+            TRect md = m.R(d);
+            OffsetRect(md, -t.origin_.X, -t.origin_.Y);
+            t.IntersectClipRect(md);
+        }))
+        return;
+    TRegion base = hasClip_ ? clip_ : TRegion(TRect{0, 0, std::max(DeviceWidth(), d.Right), std::max(DeviceHeight(), d.Bottom)});
+    clip_ = base.Intersected(TRegion(d));
+    hasClip_ = true;
+}
+
+void TCanvas::ExcludeClipRect(const TRect& r) {
+    TRect d = r;
+    OffsetRect(d, origin_.X, origin_.Y);
+    if (CanvasPrivate::Record(*this, {}, [d](TCanvas& t, const MetaMap& m, const TRegion*) {
+            TRect md = m.R(d);
+            OffsetRect(md, -t.origin_.X, -t.origin_.Y);
+            t.ExcludeClipRect(md);
+        }))
+        return;
+    TRegion base = hasClip_ ? clip_ : TRegion(TRect{0, 0, DeviceWidth(), DeviceHeight()});
+    if (!hasClip_ && DeviceWidth() == 0) base = TRegion(TRect{-(1 << 28), -(1 << 28), 1 << 28, 1 << 28});
+    clip_ = base.Subtracted(TRegion(d));
+    hasClip_ = true;
+}
+
+void TCanvas::SetOrigin(int32_t dx, int32_t dy) { origin_ = {dx, dy}; }
+
+// ---- lines ----
+
+void TCanvas::MoveTo(int32_t x, int32_t y) { penPos_ = {x, y}; }
+
+void TCanvas::LineTo(int32_t x, int32_t y) {
+    TPoint pts[2] = {penPos_, {x, y}};
+    Polyline(pts, 2);
+    penPos_ = {x, y};
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& points) { Polyline(points.data(), static_cast<int>(points.size())); }
+
+void TCanvas::Polyline(const TPoint* points, int count) {
+    if (count < 2) return;
+    std::vector<TPoint> pts(points, points + count);
+    for (auto& p : pts) {
+        p.X += origin_.X;
+        p.Y += origin_.Y;
+    }
+    TRect bounds{pts[0].X, pts[0].Y, pts[0].X + 1, pts[0].Y + 1};
+    for (const auto& p : pts) UnionRect(bounds, bounds, TRect{p.X, p.Y, p.X + 1, p.Y + 1});
+    InflateRect(bounds, pen_.Width(), pen_.Width());
+    if (CanvasPrivate::Record(*this, bounds, [pts](TCanvas& t, const MetaMap& m, const TRegion*) {
+            std::vector<TPoint> mp;
+            for (const auto& p : pts) mp.push_back({m.X(p.X) - t.origin_.X, m.Y(p.Y) - t.origin_.Y});
+            t.Polyline(mp);
+        }))
+        return;
+    if (pen_.Style() == TPenStyle::psClear) return;
+    Changing();
+    CanvasOps ops{*this};
+    if (QImage* img = Surface()) {
+        auto clips = EffectiveClips(*this, img->width(), img->height());
+        Coverage cov(CanvasOps::VisibleBox(bounds, clips));
+        if (!cov.Empty()) {
+            LineStyle style(pen_);
+            for (size_t i = 0; i + 1 < pts.size(); ++i)
+                StepLine(cov, style, pts[i].X, pts[i].Y, pts[i + 1].X, pts[i + 1].Y, false);
+            ops.Apply(*img, clips, cov);
+        }
+        SurfaceChanged();
+    } else if (QPainter* p = VectorPainter()) {
+        p->save();
+        SetVectorClip(*p, *this);
+        p->setPen(ToQPen(pen_));
+        QPolygonF poly;
+        for (const auto& pt : pts) poly << QPointF(pt.X + 0.5, pt.Y + 0.5);
+        p->drawPolyline(poly);
+        p->restore();
+    }
+    Changed();
+}
+
+// ---- shapes ----
+
+void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    TRect r = Normalized(x1, y1, x2, y2);
+    OffsetRect(r, origin_.X, origin_.Y);
+    if (CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
+            TRect d = m.R(r);
+            t.Rectangle(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Right - t.origin_.X, d.Bottom - t.origin_.Y);
+        }))
+        return;
+    if (r.IsEmpty()) return;
+    Changing();
+    if (QImage* img = Surface()) {
+        auto clips = EffectiveClips(*this, img->width(), img->height());
+        Coverage cov(CanvasOps::VisibleBox(r, clips));
+        if (!cov.Empty()) {
+            const int w = pen_.Width();
+            TRect inner;
+            if (pen_.Style() == TPenStyle::psClear) {
+                inner = {r.Left, r.Top, r.Right - 1, r.Bottom - 1};
+            } else if (w == 1) {
+                LineStyle style(pen_);
+                TPoint c[5] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}, {r.Left, r.Top}};
+                for (int i = 0; i < 4; ++i) StepLine(cov, style, c[i].X, c[i].Y, c[i + 1].X, c[i + 1].Y, false);
+                // a rectangle one pixel wide or high has no inside and its lines retrace
+                if (r.Width() == 1 || r.Height() == 1)
+                    for (int32_t y = r.Top; y < r.Bottom; ++y)
+                        for (int32_t x = r.Left; x < r.Right; ++x) cov.Pen(x, y);
+                inner = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+            } else {
+                for (int32_t y = r.Top; y < r.Bottom; ++y)
+                    for (int32_t x = r.Left; x < r.Right; ++x)
+                        if (x < r.Left + w || x >= r.Right - w || y < r.Top + w || y >= r.Bottom - w) cov.Pen(x, y);
+                inner = {r.Left + w, r.Top + w, r.Right - w, r.Bottom - w};
+            }
+            TRect vis;
+            if (IntersectRect(vis, inner, cov.box))
+                for (int32_t y = vis.Top; y < vis.Bottom; ++y)
+                    for (int32_t x = vis.Left; x < vis.Right; ++x) cov.Brush(x, y);
+            CanvasOps{*this}.Apply(*img, clips, cov);
+        }
+        SurfaceChanged();
+    } else if (QPainter* p = VectorPainter()) {
+        p->save();
+        SetVectorClip(*p, *this);
+        p->setPen(Qt::NoPen);
+        p->setBrush(ToQBrush(brush_));
+        p->drawRect(ToQRect(r));
+        if (pen_.Style() != TPenStyle::psClear) {
+            QPen qp = ToQPen(pen_);
+            double hw = pen_.Width() / 2.0;
+            p->setPen(qp);
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRectF(r.Left + hw, r.Top + hw, r.Width() - 2 * hw, r.Height() - 2 * hw));
+        }
+        p->restore();
+    }
+    Changed();
+}
+
+namespace {
+
+void DrawRoundShape(TCanvas& c, CanvasOps ops, QImage* img, QPainter* vp, const TRect& r, const QPainterPath& path,
+                    const TCanvas& state) {
+    if (img) {
+        auto clips = EffectiveClips(c, img->width(), img->height());
+        TRect vis = CanvasOps::VisibleBox(r, clips);
+        if (vis.IsEmpty()) return;
+        int w = state.Pen().Width();
+        TRect box = vis;
+        InflateRect(box, w + 1, w + 1);
+        IntersectRect(box, box, r);
+        Coverage cov = AreaMask(path, box);
+        if (state.Pen().Style() != TPenStyle::psClear) OutlineArea(cov, r, w);
+        ops.Apply(*img, clips, cov);
+    } else if (vp) {
+        vp->save();
+        SetVectorClip(*vp, c);
+        vp->setPen(Qt::NoPen);
+        vp->setBrush(ToQBrush(state.Brush()));
+        vp->drawPath(path);
+        if (state.Pen().Style() != TPenStyle::psClear) {
+            QPen qp = ToQPen(state.Pen());
+            vp->setPen(qp);
+            vp->setBrush(Qt::NoBrush);
+            double hw = state.Pen().Width() / 2.0;
+            QRectF inner(r.Left + hw, r.Top + hw, r.Width() - 2 * hw, r.Height() - 2 * hw);
+            QTransform t;
+            t.translate(inner.center().x(), inner.center().y());
+            t.scale(r.Width() > 0 ? inner.width() / r.Width() : 1, r.Height() > 0 ? inner.height() / r.Height() : 1);
+            t.translate(-(r.Left + r.Width() / 2.0), -(r.Top + r.Height() / 2.0));
+            vp->drawPath(t.map(path));
+        }
+        vp->restore();
+    }
+}
+
+}  // namespace
+
+void TCanvas::RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {
+    TRect r = Normalized(x1, y1, x2, y2);
+    OffsetRect(r, origin_.X, origin_.Y);
+    if (CanvasPrivate::Record(*this, r, [r, x3, y3](TCanvas& t, const MetaMap& m, const TRegion*) {
+            TRect d = m.R(r);
+            t.RoundRect(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Right - t.origin_.X, d.Bottom - t.origin_.Y,
+                        m.LX(x3), m.LY(y3));
+        }))
+        return;
+    if (r.IsEmpty()) return;
+    Changing();
+    QPainterPath path;
+    double rx = std::min(std::abs(x3), r.Width()) / 2.0, ry = std::min(std::abs(y3), r.Height()) / 2.0;
+    path.addRoundedRect(QRectF(r.Left, r.Top, r.Width(), r.Height()), rx, ry);
+    QImage* img = Surface();
+    DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorPainter(), r, path, *this);
+    if (img) SurfaceChanged();
+    Changed();
+}
+
+void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    TRect r = Normalized(x1, y1, x2, y2);
+    OffsetRect(r, origin_.X, origin_.Y);
+    if (CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
+            TRect d = m.R(r);
+            t.Ellipse(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Right - t.origin_.X, d.Bottom - t.origin_.Y);
+        }))
+        return;
+    if (r.IsEmpty()) return;
+    Changing();
+    QPainterPath path;
+    path.addEllipse(QRectF(r.Left, r.Top, r.Width(), r.Height()));
+    QImage* img = Surface();
+    DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorPainter(), r, path, *this);
+    if (img) SurfaceChanged();
+    Changed();
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points) { Polygon(points.data(), static_cast<int>(points.size())); }
+
+void TCanvas::Polygon(const TPoint* points, int count) {
+    if (count < 2) return;
+    std::vector<TPoint> pts(points, points + count);
+    for (auto& p : pts) {
+        p.X += origin_.X;
+        p.Y += origin_.Y;
+    }
+    TRect bounds{pts[0].X, pts[0].Y, pts[0].X + 1, pts[0].Y + 1};
+    for (const auto& p : pts) UnionRect(bounds, bounds, TRect{p.X, p.Y, p.X + 1, p.Y + 1});
+    InflateRect(bounds, pen_.Width(), pen_.Width());
+    if (CanvasPrivate::Record(*this, bounds, [pts](TCanvas& t, const MetaMap& m, const TRegion*) {
+            std::vector<TPoint> mp;
+            for (const auto& p : pts) mp.push_back({m.X(p.X) - t.origin_.X, m.Y(p.Y) - t.origin_.Y});
+            t.Polygon(mp);
+        }))
+        return;
+    Changing();
+    QPolygonF poly;
+    for (const auto& p : pts) poly << QPointF(p.X, p.Y);
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addPolygon(poly);
+    path.closeSubpath();
+    if (QImage* img = Surface()) {
+        auto clips = EffectiveClips(*this, img->width(), img->height());
+        TRect vis = CanvasOps::VisibleBox(bounds, clips);
+        if (!vis.IsEmpty()) {
+            Coverage fill = AreaMask(path, vis);
+            Coverage cov(vis);
+            if (pen_.Style() != TPenStyle::psClear) {
+                LineStyle style(pen_);
+                for (size_t i = 0; i < pts.size(); ++i) {
+                    const auto& a = pts[i];
+                    const auto& b = pts[(i + 1) % pts.size()];
+                    StepLine(cov, style, a.X, a.Y, b.X, b.Y, false);
+                }
+            }
+            for (size_t i = 0; i < cov.m.size(); ++i)
+                if (cov.m[i] == 0 && fill.m[i] == 3) cov.m[i] = 3;
+            CanvasOps{*this}.Apply(*img, clips, cov);
+        }
+        SurfaceChanged();
+    } else if (QPainter* p = VectorPainter()) {
+        p->save();
+        SetVectorClip(*p, *this);
+        p->setPen(ToQPen(pen_));
+        p->setBrush(ToQBrush(brush_));
+        p->drawPath(path.translated(0.5, 0.5));
+        p->restore();
+    }
+    Changed();
+}
+
+// ---- rectangles with the brush ----
+
+void TCanvas::FillRect(const TRect& rc) {
+    TRect r = Normalized(rc.Left, rc.Top, rc.Right, rc.Bottom);
+    OffsetRect(r, origin_.X, origin_.Y);
+    if (CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
+            TRect d = m.R(r);
+            OffsetRect(d, -t.origin_.X, -t.origin_.Y);
+            t.FillRect(d);
+        }))
+        return;
+    if (r.IsEmpty() || (brush_.Style() == TBrushStyle::bsClear && !brush_.Bitmap())) return;
+    Changing();
+    if (QImage* img = Surface()) {
+        auto clips = EffectiveClips(*this, img->width(), img->height());
+        BrushSource brush(brush_);
+        if (brush.kind == BrushSource::Solid) {
+            uint32_t px = ToPixel(brush.rgb);
+            for (const auto& clip : clips) {
+                TRect v;
+                if (!IntersectRect(v, clip, r)) continue;
+                for (int32_t y = v.Top; y < v.Bottom; ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(img->scanLine(y));
+                    std::fill(row + v.Left, row + v.Right, px);
+                }
+            }
+        } else {
+            Coverage cov(CanvasOps::VisibleBox(r, clips));
+            std::fill(cov.m.begin(), cov.m.end(), 3);
+            ApplyCoverage(*img, clips, cov, 0, false, 0, &brush, 13);
+        }
+        SurfaceChanged();
+    } else if (QPainter* p = VectorPainter()) {
+        p->save();
+        SetVectorClip(*p, *this);
+        p->fillRect(ToQRect(r), ToQBrush(brush_));
+        p->restore();
+    }
+    Changed();
+}
+
+void TCanvas::FrameRect(const TRect& rc) {
+    TRect r = Normalized(rc.Left, rc.Top, rc.Right, rc.Bottom);
+    if (r.IsEmpty()) return;
+    FillRect({r.Left, r.Top, r.Right, r.Top + 1});
+    FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
+    FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1});
+    FillRect({r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1});
+}
+
+void TCanvas::InvertRect(const TRect& rc) {
+    TRect r = Normalized(rc.Left, rc.Top, rc.Right, rc.Bottom);
+    PatBlt(r.Left, r.Top, r.Width(), r.Height(), cmDstInvert);
+}
+
+void TCanvas::DrawFocusRect(const TRect& rc) {
+    TRect r = Normalized(rc.Left, rc.Top, rc.Right, rc.Bottom);
+    OffsetRect(r, origin_.X, origin_.Y);
+    if (CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
+            TRect d = m.R(r);
+            OffsetRect(d, -t.origin_.X, -t.origin_.Y);
+            t.DrawFocusRect(d);
+        }))
+        return;
+    if (r.IsEmpty()) return;
+    Changing();
+    if (QImage* img = Surface()) {
+        auto clips = EffectiveClips(*this, img->width(), img->height());
+        Coverage cov(CanvasOps::VisibleBox(r, clips));
+        // every other pixel of the frame, aligned to the device's pixel grid
+        for (int32_t y = cov.box.Top; y < cov.box.Bottom; ++y)
+            for (int32_t x = cov.box.Left; x < cov.box.Right; ++x) {
+                bool edge = x == r.Left || x == r.Right - 1 || y == r.Top || y == r.Bottom - 1;
+                if (edge && ((x + y) & 1) == 0) cov.At(x, y) = 1;
+            }
+        ApplyCoverage(*img, clips, cov, ToPixel(0xFFFFFF), false, 0, nullptr, 7);
+        SurfaceChanged();
+    }
+    Changed();
+}
+
+void TCanvas::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, TCopyMode rop) {
+    TRect r = Normalized(x, y, x + width, y + height);
+    OffsetRect(r, origin_.X, origin_.Y);
+    if (CanvasPrivate::Record(*this, r, [r, rop](TCanvas& t, const MetaMap& m, const TRegion*) {
+            TRect d = m.R(r);
+            t.PatBlt(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Width(), d.Height(), rop);
+        }))
+        return;
+    if (r.IsEmpty()) return;
+    Changing();
+    unsigned op = (static_cast<uint32_t>(rop) >> 16) & 0xFF;
+    if (QImage* img = Surface()) {
+        auto clips = EffectiveClips(*this, img->width(), img->height());
+        BrushSource brush(brush_);
+        for (const auto& clip : clips) {
+            TRect v;
+            if (!IntersectRect(v, clip, r)) continue;
+            for (int32_t yy = v.Top; yy < v.Bottom; ++yy) {
+                auto* row = reinterpret_cast<uint32_t*>(img->scanLine(yy));
+                for (int32_t xx = v.Left; xx < v.Right; ++xx) {
+                    uint32_t d = row[xx];
+                    row[xx] = Rop3(op, brush.PatternAt(xx, yy), d, d);
+                }
+            }
+        }
+        SurfaceChanged();
+    } else if (QPainter* p = VectorPainter()) {
+        // A page has no pixels to combine with: the pattern and constant operations paint.
+        p->save();
+        SetVectorClip(*p, *this);
+        if (op == 0xF0) p->fillRect(ToQRect(r), ToQBrush(brush_));
+        else if (op == 0x00) p->fillRect(ToQRect(r), Qt::black);
+        else if (op == 0xFF) p->fillRect(ToQRect(r), Qt::white);
+        p->restore();
+    }
+    Changed();
+}
+
+void TCanvas::FloodFill(int32_t x, int32_t y, TColor color, TFillStyle style) {
+    x += origin_.X;
+    y += origin_.Y;
+    if (recorder_) return;  // depends on the pixels below; not recordable
+    QImage* img = Surface();
+    if (!img || x < 0 || y < 0 || x >= img->width() || y >= img->height()) return;
+    auto clips = EffectiveClips(*this, img->width(), img->height());
+    bool inClip = false;
+    for (const auto& c : clips) inClip = inClip || c.Contains(x, y);
+    if (!inClip) return;
+    Changing();
+    const uint32_t ref = ToPixel(ColorToDeviceRGB(color)) & 0xFFFFFF;
+    auto pixel = [&](int32_t px, int32_t py) { return reinterpret_cast<const uint32_t*>(img->constScanLine(py))[px] & 0xFFFFFF; };
+    auto fillable = [&](int32_t px, int32_t py) {
+        uint32_t v = pixel(px, py);
+        return style == TFillStyle::fsSurface ? v == ref : v != ref;
+    };
+    if (!fillable(x, y)) {
+        Changed();
+        return;
+    }
+    Coverage cov(TRect{0, 0, img->width(), img->height()});
+    std::vector<TPoint> stack{{x, y}};
+    while (!stack.empty()) {
+        TPoint p = stack.back();
+        stack.pop_back();
+        if (cov.At(p.X, p.Y) || !fillable(p.X, p.Y)) continue;
+        int32_t l = p.X, r = p.X;
+        while (l > 0 && !cov.At(l - 1, p.Y) && fillable(l - 1, p.Y)) --l;
+        while (r + 1 < img->width() && !cov.At(r + 1, p.Y) && fillable(r + 1, p.Y)) ++r;
+        for (int32_t i = l; i <= r; ++i) {
+            cov.At(i, p.Y) = 3;
+            if (p.Y > 0) stack.push_back({i, p.Y - 1});
+            if (p.Y + 1 < img->height()) stack.push_back({i, p.Y + 1});
+        }
+    }
+    BrushSource brush(brush_);
+    ApplyCoverage(*img, clips, cov, 0, false, 0, &brush, 13);
+    SurfaceChanged();
+    Changed();
+}
+
+bool TCanvas::DrawEdge(TRect& rc, uint32_t edge, uint32_t flags) {
+    TRect r = rc;
+    TBrush saved(brush_);
+    auto band = [&](TColor topLeft, TColor bottomRight) {
+        if (r.IsEmpty()) return;
+        // Top and left lines run to the far corner minus one; bottom and right lines cover
+        // the full length, as the classic edges do.
+        if (flags & BF_BOTTOM) {
+            brush_.SetColor(bottomRight);
+            FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
+        }
+        if (flags & BF_RIGHT) {
+            brush_.SetColor(bottomRight);
+            FillRect({r.Right - 1, r.Top, r.Right, r.Bottom});
+        }
+        if (flags & BF_TOP) {
+            brush_.SetColor(topLeft);
+            FillRect({r.Left, r.Top, r.Right - ((flags & BF_RIGHT) ? 1 : 0), r.Top + 1});
+        }
+        if (flags & BF_LEFT) {
+            brush_.SetColor(topLeft);
+            FillRect({r.Left, r.Top, r.Left + 1, r.Bottom - ((flags & BF_BOTTOM) ? 1 : 0)});
+        }
+        if (flags & BF_LEFT) ++r.Left;
+        if (flags & BF_TOP) ++r.Top;
+        if (flags & BF_RIGHT) --r.Right;
+        if (flags & BF_BOTTOM) --r.Bottom;
+    };
+    uint32_t outer = edge & BDR_OUTER, inner = edge & BDR_INNER;
+    if (flags & (BF_FLAT | BF_MONO)) {
+        TColor c = (flags & BF_MONO) ? clWindowFrame : clBtnShadow;
+        if (outer) band(c, c);
+        if (inner) band((flags & BF_MONO) ? clWindow : clBtnFace, (flags & BF_MONO) ? clWindow : clBtnFace);
+    } else {
+        bool soft = (flags & BF_SOFT) != 0;
+        if (outer == BDR_RAISEDOUTER) band(soft ? clBtnHighlight : cl3DLight, cl3DDkShadow);
+        else if (outer == BDR_SUNKENOUTER) band(soft ? cl3DDkShadow : clBtnShadow, clBtnHighlight);
+        if (inner == BDR_RAISEDINNER) band(soft ? cl3DLight : clBtnHighlight, clBtnShadow);
+        else if (inner == BDR_SUNKENINNER) band(soft ? clBtnShadow : cl3DDkShadow, cl3DLight);
+    }
+    if ((flags & BF_MIDDLE) && !r.IsEmpty()) {
+        brush_.SetColor((flags & BF_MONO) ? clWindow : clBtnFace);
+        FillRect(r);
+    }
+    brush_.Assign(saved);
+    if (flags & BF_ADJUST) rc = r;
+    return true;
+}
+
+// ---- pixels ----
+
+TColor TCanvas::Pixels(int32_t x, int32_t y) const {
+    x += origin_.X;
+    y += origin_.Y;
+    const QImage* img = SurfaceForReading();
+    if (!img || x < 0 || y < 0 || x >= img->width() || y >= img->height()) return clNone;
+    return FromPixel(reinterpret_cast<const uint32_t*>(img->constScanLine(y))[x]);
+}
+
+void TCanvas::SetPixel(int32_t x, int32_t y, TColor color) {
+    x += origin_.X;
+    y += origin_.Y;
+    if (CanvasPrivate::Record(*this, {x, y, x + 1, y + 1}, [x, y, color](TCanvas& t, const MetaMap& m, const TRegion*) {
+            TRect d = m.R({x, y, x + 1, y + 1});
+            TBrush saved(t.brush_);
+            t.brush_.SetBitmap(nullptr);
+            t.brush_.SetStyle(TBrushStyle::bsSolid);
+            t.brush_.SetColor(color);
+            OffsetRect(d, -t.origin_.X, -t.origin_.Y);
+            if (d.Width() <= 1 && d.Height() <= 1) t.SetPixel(d.Left, d.Top, color);
+            else t.FillRect(d);
+            t.brush_.Assign(saved);
+        }))
+        return;
+    if (QImage* img = Surface()) {
+        if (x < 0 || y < 0 || x >= img->width() || y >= img->height()) return;
+        if (hasClip_ && !clip_.Contains(x, y)) return;
+        Changing();
+        reinterpret_cast<uint32_t*>(img->scanLine(y))[x] = ToPixel(ColorToDeviceRGB(color));
+        SurfaceChanged();
+        Changed();
+    } else if (QPainter* p = VectorPainter()) {
+        p->save();
+        SetVectorClip(*p, *this);
+        p->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+        p->restore();
+    }
+}
+
+// ---- text ----
+
+int32_t TCanvas::CharWidth(uint8_t ch) const { return CanvasOps{const_cast<TCanvas&>(*this)}.Advance(ch); }
+
+std::vector<int32_t> TCanvas::CharAdvances(const std::string& text) const {
+    CanvasOps ops{const_cast<TCanvas&>(*this)};
+    std::vector<int32_t> out;
+    out.reserve(text.size());
+    for (char ch : text) out.push_back(ops.Advance(static_cast<uint8_t>(ch)));
+    return out;
+}
+
+int32_t TCanvas::TextWidth(const std::string& text) const {
+    CanvasOps ops{const_cast<TCanvas&>(*this)};
+    int32_t w = 0;
+    for (char ch : text) w += ops.Advance(static_cast<uint8_t>(ch));
+    return w;
+}
+
+int32_t TCanvas::TextHeight(const std::string&) const { return TextMetrics().tmHeight; }
+
+TSize TCanvas::TextExtent(const std::string& text) const { return {TextWidth(text), TextHeight(text)}; }
+
+TTextMetric TCanvas::TextMetrics() const { return CanvasOps{const_cast<TCanvas&>(*this)}.Metrics().tm; }
+
+int32_t TCanvas::TextFit(const std::string& text, int32_t maxWidth, std::vector<int32_t>* fitWidths) const {
+    CanvasOps ops{const_cast<TCanvas&>(*this)};
+    int32_t w = 0, n = 0;
+    if (fitWidths) fitWidths->clear();
+    for (char ch : text) {
+        int32_t a = ops.Advance(static_cast<uint8_t>(ch));
+        if (w + a > maxWidth) break;
+        w += a;
+        ++n;
+        if (fitWidths) fitWidths->push_back(w);
+    }
+    return n;
+}
+
+void TCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
+    bool opaque = brush_.Style() == TBrushStyle::bsSolid;
+    ExtTextOut(x, y, opaque ? uint32_t(ETO_OPAQUE) : 0u, nullptr, text, nullptr);
+    if (!(textAlign_ & TA_UPDATECP)) penPos_ = {x + TextWidth(text), y};
+}
+
+void TCanvas::TextRect(const TRect& r, int32_t x, int32_t y, const std::string& text) {
+    uint32_t options = ETO_CLIPPED;
+    if (brush_.Style() == TBrushStyle::bsSolid) options |= ETO_OPAQUE;
+    ExtTextOut(x, y, options, &r, text, nullptr);
+}
+
+void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect, const std::string& text,
+                         const int32_t* dx) {
+    CanvasOps ops{*this};
+    std::vector<int32_t> advances;
+    if (dx) advances.assign(dx, dx + text.size());
+    else advances = CharAdvances(text);
+    int32_t width = 0;
+    for (int32_t a : advances) width += a;
+    const TTextMetric& tm = ops.Metrics().tm;
+
+    // Reference point to the top-left corner of the text.
+    int32_t rx = x, ry = y;
+    if (textAlign_ & TA_UPDATECP) {
+        rx = penPos_.X;
+        ry = penPos_.Y;
+    }
+    int32_t left = rx, top = ry;
+    uint32_t h = textAlign_ & TA_CENTER;
+    if (h == TA_CENTER) left = rx - width / 2;
+    else if (h == TA_RIGHT) left = rx - width;
+    uint32_t v = textAlign_ & TA_BASELINE;
+    if (v == TA_BASELINE) top = ry - tm.tmAscent;
+    else if (v == TA_BOTTOM) top = ry - tm.tmHeight;
+    if (textAlign_ & TA_UPDATECP) {
+        if (h == TA_LEFT) penPos_.X += width;
+        else if (h == TA_RIGHT) penPos_.X -= width;
+    }
+    // The background: the given rectangle with ETO_OPAQUE, else the text cell when the brush
+    // is solid (opaque background mode).
+    TRect cell{left, top, left + width, top + tm.tmHeight};
+    OffsetRect(cell, origin_.X, origin_.Y);
+    left += origin_.X;
+    top += origin_.Y;
+    std::optional<TRect> clipRect, opaqueRect;
+    if (rect) {
+        TRect rr = Normalized(rect->Left, rect->Top, rect->Right, rect->Bottom);
+        OffsetRect(rr, origin_.X, origin_.Y);
+        if (options & ETO_CLIPPED) clipRect = rr;
+        if (options & ETO_OPAQUE) opaqueRect = rr;
+    } else if ((options & ETO_OPAQUE) && brush_.Style() == TBrushStyle::bsSolid) {
+        opaqueRect = cell;
+    }
+    TRect bounds = cell;
+    if (opaqueRect) UnionRect(bounds, bounds, *opaqueRect);
+    if (clipRect) IntersectRect(bounds, bounds, *clipRect);
+
+    if (CanvasPrivate::Record(*this, bounds,
+                              [left, top, options, clipRect, opaqueRect, text, advances, orientation = font_.Orientation()](
+                                  TCanvas& t, const MetaMap& m, const TRegion*) {
+                                  std::vector<int32_t> mdx;
+                                  int32_t acc = 0, prev = m.X(left);
+                                  for (int32_t a : advances) {
+                                      acc += a;
+                                      int32_t nx = m.X(left + acc);
+                                      mdx.push_back(nx - prev);
+                                      prev = nx;
+                                  }
+                                  uint32_t saved = t.textAlign_;
+                                  t.textAlign_ = TA_LEFT | TA_TOP;
+                                  TRect r;
+                                  const TRect* rp = nullptr;
+                                  uint32_t opts = 0;
+                                  if (clipRect || opaqueRect) {
+                                      r = m.R(clipRect ? *clipRect : *opaqueRect);
+                                      OffsetRect(r, -t.origin_.X, -t.origin_.Y);
+                                      rp = &r;
+                                      if (clipRect) opts |= ETO_CLIPPED;
+                                      if (opaqueRect) opts |= ETO_OPAQUE;
+                                  }
+                                  (void)orientation;
+                                  t.ExtTextOut(m.X(left) - t.origin_.X, m.Y(top) - t.origin_.Y, opts, rp, text, mdx.data());
+                                  t.textAlign_ = saved;
+                              }))
+        return;
+
+    Changing();
+    const uint32_t bkRGB = ColorToDeviceRGB(brush_.Color());
+    if (QImage* img = Surface()) {
+        auto clips = EffectiveClips(*this, img->width(), img->height());
+        if (clipRect) {
+            std::vector<TRect> cut;
+            TRect t;
+            for (const auto& c : clips)
+                if (IntersectRect(t, c, *clipRect)) cut.push_back(t);
+            clips = std::move(cut);
+        }
+        if (!clips.empty()) {
+            if (opaqueRect) {
+                uint32_t px = ToPixel(bkRGB);
+                for (const auto& c : clips) {
+                    TRect vv;
+                    if (!IntersectRect(vv, c, *opaqueRect)) continue;
+                    for (int32_t yy = vv.Top; yy < vv.Bottom; ++yy) {
+                        auto* row = reinterpret_cast<uint32_t*>(img->scanLine(yy));
+                        std::fill(row + vv.Left, row + vv.Right, px);
+                    }
+                }
+            }
+            if (!text.empty()) {
+                QPainter p(img);
+                SetRasterClip(p, clips);
+                if (font_.Orientation() != 0) {
+                    p.translate(left, top + tm.tmAscent);
+                    p.rotate(-font_.Orientation() / 10.0);
+                    p.translate(-left, -(top + tm.tmAscent));
+                }
+                ops.PaintText(p, left, top, text, advances.data());
+            }
+        }
+        SurfaceChanged();
+    } else if (QPainter* p = VectorPainter()) {
+        p->save();
+        SetVectorClip(*p, *this);
+        if (clipRect) p->setClipRect(ToQRect(*clipRect), Qt::IntersectClip);
+        if (opaqueRect) p->fillRect(ToQRect(*opaqueRect), ToQColor(brush_.Color()));
+        if (font_.Orientation() != 0) {
+            p->translate(left, top + tm.tmAscent);
+            p->rotate(-font_.Orientation() / 10.0);
+            p->translate(-left, -(top + tm.tmAscent));
+        }
+        if (!dx) {
+            // One run keeps words whole for programs that read the page's text back.
+            const auto& mc = ops.Metrics();
+            p->setFont(mc.qfont);
+            p->setPen(ToQColor(font_.Color()));
+            p->drawText(QPointF(left, top + tm.tmAscent), Cp1252ToQString(text));
+        } else {
+            ops.PaintText(*p, left, top, text, advances.data());
+        }
+        p->restore();
+    }
+    Changed();
+}
+
+namespace {
+
+struct DrawLine {
+    std::string text;  // with prefix marks removed
+    int prefixAt = -1;  // byte to underline
+};
+
+DrawLine StripPrefix(const std::string& s, bool noPrefix) {
+    DrawLine out;
+    if (noPrefix) {
+        out.text = s;
+        return out;
+    }
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&' && i + 1 < s.size()) {
+            ++i;
+            if (s[i] != '&') out.prefixAt = static_cast<int>(out.text.size());
+        } else if (s[i] == '&') {
+            continue;
+        }
+        out.text += s[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+int32_t TCanvas::DrawText(const std::string& text, TRect& r, uint32_t format) {
+    const TTextMetric tm = TextMetrics();
+    const int32_t lineHeight = tm.tmHeight;
+    std::string src = text;
+    if (format & DT_EXPANDTABS) {
+        std::string expanded;
+        int32_t tab = 8 * std::max(1, tm.tmAveCharWidth);
+        int32_t w = 0;
+        for (char ch : src) {
+            if (ch == '\t') {
+                int32_t target = (w / tab + 1) * tab;
+                while (w < target) {
+                    expanded += ' ';
+                    w += CharWidth(' ');
+                    if (CharWidth(' ') <= 0) break;
+                }
+            } else {
+                expanded += ch;
+                w = (ch == '\r' || ch == '\n') ? 0 : w + CharWidth(static_cast<uint8_t>(ch));
+            }
+        }
+        src = expanded;
+    }
+    // Split into lines.
+    std::vector<std::string> paras;
+    if (format & DT_SINGLELINE) {
+        std::string one;
+        for (char ch : src) one += (ch == '\r' || ch == '\n') ? ' ' : ch;
+        paras.push_back(one);
+    } else {
+        std::string cur;
+        for (size_t i = 0; i < src.size(); ++i) {
+            if (src[i] == '\r' || src[i] == '\n') {
+                paras.push_back(cur);
+                cur.clear();
+                if (src[i] == '\r' && i + 1 < src.size() && src[i + 1] == '\n') ++i;
+            } else {
+                cur += src[i];
+            }
+        }
+        paras.push_back(cur);
+    }
+    const int32_t maxW = r.Width();
+    std::vector<DrawLine> lines;
+    for (const auto& para : paras) {
+        DrawLine dl = StripPrefix(para, format & DT_NOPREFIX);
+        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE) || TextWidth(dl.text) <= maxW) {
+            lines.push_back(dl);
+            continue;
+        }
+        // Word wrap: break after spaces; a word longer than the line is broken where it overflows.
+        const std::string& s = dl.text;
+        size_t start = 0;
+        while (start < s.size()) {
+            size_t lastBreak = std::string::npos;
+            int32_t w = 0;
+            size_t i = start;
+            for (; i < s.size(); ++i) {
+                w += CharWidth(static_cast<uint8_t>(s[i]));
+                if (w > maxW) break;
+                if (s[i] == ' ') lastBreak = i;
+            }
+            size_t end;
+            size_t next;
+            if (i >= s.size()) {
+                end = next = s.size();
+            } else if (lastBreak != std::string::npos && lastBreak >= start) {
+                end = lastBreak;
+                next = lastBreak + 1;
+                while (next < s.size() && s[next] == ' ') ++next;
+            } else {
+                // no space: break inside the word, at least one character per line
+                size_t wordEnd = s.find(' ', start);
+                end = next = std::max(i, start + 1);
+                (void)wordEnd;
+            }
+            DrawLine part;
+            part.text = s.substr(start, end - start);
+            if (dl.prefixAt >= static_cast<int>(start) && dl.prefixAt < static_cast<int>(end)) part.prefixAt = dl.prefixAt - static_cast<int>(start);
+            lines.push_back(part);
+            start = next;
+        }
+    }
+    if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE) && !lines.empty() && TextWidth(lines[0].text) > maxW) {
+        std::string& s = lines[0].text;
+        int32_t dots = TextWidth("...");
+        while (!s.empty() && TextWidth(s) + dots > maxW) s.pop_back();
+        s += "...";
+    }
+    int32_t widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, TextWidth(l.text));
+    const int32_t total = lineHeight * static_cast<int32_t>(lines.size());
+    if (format & DT_CALCRECT) {
+        if (!(format & DT_WORDBREAK) || widest > r.Width()) r.Right = r.Left + widest;
+        r.Bottom = r.Top + total;
+        return total;
+    }
+    int32_t y = r.Top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) y = r.Top + (r.Height() - lineHeight) / 2;
+        else if (format & DT_BOTTOM) y = r.Bottom - lineHeight;
+    }
+    uint32_t savedAlign = textAlign_;
+    textAlign_ = TA_LEFT | TA_TOP;
+    bool opaque = brush_.Style() == TBrushStyle::bsSolid;
+    for (const auto& l : lines) {
+        int32_t w = TextWidth(l.text);
+        int32_t x = r.Left;
+        if (format & DT_CENTER) x = r.Left + (r.Width() - w) / 2;
+        else if (format & DT_RIGHT) x = r.Right - w;
+        if (!(format & DT_NOCLIP)) {
+            // the background covers only the text cell, cut to r
+            TRect cell{x, y, x + w, y + lineHeight};
+            TRect clipR;
+            IntersectRect(clipR, cell, r);
+            if (opaque) {
+                if (!clipR.IsEmpty()) ExtTextOut(x, y, ETO_CLIPPED | ETO_OPAQUE, &clipR, l.text, nullptr);
+            } else {
+                ExtTextOut(x, y, ETO_CLIPPED, &r, l.text, nullptr);
+            }
+        } else {
+            ExtTextOut(x, y, opaque ? uint32_t(ETO_OPAQUE) : 0u, nullptr, l.text, nullptr);
+        }
+        if (l.prefixAt >= 0) {
+            int32_t ux = x + TextWidth(l.text.substr(0, static_cast<size_t>(l.prefixAt)));
+            int32_t uw = CharWidth(static_cast<uint8_t>(l.text[static_cast<size_t>(l.prefixAt)]));
+            TBrush saved(brush_);
+            brush_.SetBitmap(nullptr);
+            brush_.SetColor(font_.Color());
+            TRect u{ux, y + tm.tmAscent + 1, ux + uw, y + tm.tmAscent + 2};
+            if (!(format & DT_NOCLIP)) IntersectRect(u, u, r);
+            FillRect(u);
+            brush_.Assign(saved);
+        }
+        y += lineHeight;
+    }
+    textAlign_ = savedAlign;
+    return total;
+}
+
+// ---- pictures ----
+
+void TCanvas::Draw(int32_t x, int32_t y, const TGraphic& graphic) {
+    if (graphic.Empty()) return;
+    graphic.Draw(*this, Bounds(x, y, graphic.Width(), graphic.Height()));
+}
+
+void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
+    if (graphic.Empty()) return;
+    graphic.Draw(*this, r);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& srcRect) {
+    const QImage* src = source.SurfaceForReading();
+    if (!src) return;
+    TRect s = srcRect;
+    OffsetRect(s, source.origin_.X, source.origin_.Y);
+    if (&source == this) {
+        QImage copy = src->copy();
+        CanvasPrivate::BlitImage(*this, dest, copy, s, copyMode_, false, 0);
+    } else {
+        CanvasPrivate::BlitImage(*this, dest, *src, s, copyMode_, false, 0);
+    }
+}
+
+void TCanvas::BrushCopy(const TRect& dest, const TBitmap& source, const TRect& srcRect, TColor transparentColor) {
+    // The brush shows where the source has the transparent colour: fill, then put the rest.
+    TRect d = dest;
+    TBrush saved(brush_);
+    FillRect(d);
+    brush_.Assign(saved);
+    CanvasPrivate::BlitImage(*this, dest, BitmapImageForDrawing(source), srcRect, cmSrcCopy, true,
+                             ColorToDeviceRGB(transparentColor));
+}
+
+void CanvasPrivate::BlitImage(TCanvas& c, const TRect& destIn, const QImage& image, const TRect& srcIn, TCopyMode rop,
+                              bool transparent, uint32_t transparentRGB) {
+    TRect dest = destIn;
+    OffsetRect(dest, c.origin_.X, c.origin_.Y);
+    if (c.recorder_) {
+        QImage part;
+        TRect s = srcIn;
+        // keep only the source pixels the operation reads
+        TRect ns = Normalized(s.Left, s.Top, s.Right, s.Bottom);
+        TRect within;
+        IntersectRect(within, ns, TRect{0, 0, image.width(), image.height()});
+        part = image.copy(ToQRect(within));
+        OffsetRect(s, -within.Left, -within.Top);
+        Record(c, Normalized(dest.Left, dest.Top, dest.Right, dest.Bottom),
+               [dest, part, s, rop, transparent, transparentRGB](TCanvas& t, const MetaMap& m, const TRegion*) {
+                   TRect d = m.R(dest);
+                   OffsetRect(d, -t.origin_.X, -t.origin_.Y);
+                   BlitImage(t, d, part, s, rop, transparent, transparentRGB);
+               });
+        return;
+    }
+    const int32_t dw = dest.Width(), dh = dest.Height();
+    const int32_t sw = srcIn.Width(), sh = srcIn.Height();
+    if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+    c.Changing();
+    if (QImage* img = c.Surface()) {
+        auto clips = EffectiveClips(c, img->width(), img->height());
+        TRect nd = Normalized(dest.Left, dest.Top, dest.Right, dest.Bottom);
+        const unsigned op = (static_cast<uint32_t>(rop) >> 16) & 0xFF;
+        BrushSource brush(c.brush_);
+        const bool usesPattern = ((op >> 4) & 0x0F) != (op & 0x0F);
+        const uint32_t transPx = ToPixel(transparentRGB) & 0xFFFFFF;
+        // Source pixel for a destination pixel: nearest neighbour, mirrored for negative extents.
+        auto srcX = [&](int32_t x) -> int32_t {
+            int64_t i = x - nd.Left;
+            int64_t adw = std::abs(dw), asw = std::abs(sw);
+            int64_t sx = i * asw / adw;
+            if ((dw < 0) != (sw < 0)) sx = asw - 1 - sx;
+            return static_cast<int32_t>(std::min(srcIn.Left, srcIn.Right) + sx);
+        };
+        auto srcY = [&](int32_t y) -> int32_t {
+            int64_t i = y - nd.Top;
+            int64_t adh = std::abs(dh), ash = std::abs(sh);
+            int64_t sy = i * ash / adh;
+            if ((dh < 0) != (sh < 0)) sy = ash - 1 - sy;
+            return static_cast<int32_t>(std::min(srcIn.Top, srcIn.Bottom) + sy);
+        };
+        std::vector<int32_t> xs;
+        for (const auto& clip : clips) {
+            TRect v;
+            if (!IntersectRect(v, clip, nd)) continue;
+            xs.resize(static_cast<size_t>(v.Width()));
+            for (int32_t x = v.Left; x < v.Right; ++x) xs[static_cast<size_t>(x - v.Left)] = srcX(x);
+            for (int32_t y = v.Top; y < v.Bottom; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(img->scanLine(y));
+                int32_t sy = srcY(y);
+                const uint32_t* srow = (sy >= 0 && sy < image.height()) ? reinterpret_cast<const uint32_t*>(image.constScanLine(sy)) : nullptr;
+                for (int32_t x = v.Left; x < v.Right; ++x) {
+                    int32_t sx = xs[static_cast<size_t>(x - v.Left)];
+                    uint32_t s = (srow && sx >= 0 && sx < image.width()) ? (srow[sx] | kOpaque) : kOpaque;
+                    if (transparent && (s & 0xFFFFFF) == transPx) continue;
+                    if (op == 0xCC) {
+                        row[x] = s;
+                        continue;
+                    }
+                    uint32_t p = usesPattern ? brush.PatternAt(x, y) : kOpaque;
+                    row[x] = Rop3(op, p, s, row[x]);
+                }
+            }
+        }
+        c.SurfaceChanged();
+    } else if (QPainter* p = c.VectorPainter()) {
+        p->save();
+        SetVectorClip(*p, c);
+        QImage src = image.copy(ToQRect(Normalized(srcIn.Left, srcIn.Top, srcIn.Right, srcIn.Bottom)));
+        if (transparent) {
+            src = src.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < src.height(); ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(src.scanLine(y));
+                for (int x = 0; x < src.width(); ++x)
+                    if ((row[x] & 0xFFFFFF) == (ToPixel(transparentRGB) & 0xFFFFFF)) row[x] = 0;
+            }
+        }
+        bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
+        if (mirrorX || mirrorY) src = src.mirrored(mirrorX, mirrorY);
+        p->drawImage(QRectF(ToQRect(Normalized(dest.Left, dest.Top, dest.Right, dest.Bottom))), src);
+        p->restore();
+    }
+    c.Changed();
+}
+
+}  // namespace fw

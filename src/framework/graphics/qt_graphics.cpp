@@ -1,0 +1,95 @@
+// Colours, fonts and text between the graphics classes and Qt.
+#include "framework/graphics/qt_graphics.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <cmath>
+
+#include "framework/core/text_codec.h"
+
+namespace fw {
+
+QColor ToQColor(TColor color) {
+    uint32_t rgb = ColorToDeviceRGB(color);
+    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+TColor FromQColor(const QColor& c) {
+    return RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+}
+
+QString MapFontName(const std::string& name) {
+    std::string key;
+    for (char ch : name) key += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
+    // Faces with metric twins among the installed Liberation fonts, and the sans faces of
+    // the same design family.
+    if (key == "arial" || key == "helvetica" || key == "ms sans serif" || key == "microsoft sans serif" ||
+        key == "arial narrow" || key == "tahoma")
+        return QStringLiteral("Liberation Sans");
+    if (key == "times new roman" || key == "times" || key == "tms rmn" || key == "ms serif")
+        return QStringLiteral("Liberation Serif");
+    if (key == "courier new" || key == "courier")
+        return QStringLiteral("Liberation Mono");
+    if (key == "fixedsys" || key == "terminal" || key == "lucida console" || key == "consolas")
+        return QStringLiteral("DejaVu Sans Mono");
+    if (key == "georgia" || key == "garamond" || key == "book antiqua" || key == "century schoolbook" ||
+        key == "bookman old style" || key == "palatino linotype")
+        return QStringLiteral("DejaVu Serif");
+    return QStringLiteral("DejaVu Sans");
+}
+
+namespace {
+
+// Em size in pixels of a face whose cell (ascent + descent) is cellHeight pixels.
+int PixelSizeForCell(const QFont& base, int cellHeight) {
+    static QHash<QString, double> ratios;  // cell height per pixel of em, by family and style
+    QString key = base.family() + QLatin1Char('/') + QString::number(base.weight()) + (base.italic() ? QStringLiteral("i") : QString());
+    auto it = ratios.find(key);
+    if (it == ratios.end()) {
+        QFont probe(base);
+        probe.setPixelSize(200);
+        QFontMetricsF fm(probe);
+        double r = (fm.ascent() + fm.descent()) / 200.0;
+        if (r <= 0.1) r = 1.0;
+        it = ratios.insert(key, r);
+    }
+    int px = static_cast<int>(std::lround(cellHeight / it.value()));
+    return px < 1 ? 1 : px;
+}
+
+}  // namespace
+
+QFont ToQFont(const TFont& font) {
+    QFont f(MapFontName(font.Name()));
+    f.setWeight(font.Style().Contains(TFontStyle::fsBold) ? QFont::Bold : QFont::Normal);
+    f.setItalic(font.Style().Contains(TFontStyle::fsItalic));
+    f.setUnderline(font.Style().Contains(TFontStyle::fsUnderline));
+    f.setStrikeOut(font.Style().Contains(TFontStyle::fsStrikeOut));
+    f.setKerning(false);
+    if (font.Pitch() == TFontPitch::fpFixed) {
+        f.setFixedPitch(true);
+        f.setStyleHint(QFont::TypeWriter);
+    }
+    int h = font.Height();
+    if (h < 0) f.setPixelSize(-h);
+    else if (h > 0) f.setPixelSize(PixelSizeForCell(f, h));
+    else f.setPixelSize(std::max(1, 12 * font.PixelsPerInch() / 96));
+    return f;
+}
+
+QString Cp1252ToQString(const std::string& text) {
+    QString s;
+    s.reserve(static_cast<qsizetype>(text.size()));
+    for (char ch : text) {
+        char32_t u = Cp1252ToUnicode(Byte(ch));
+        s.append(QChar(static_cast<char16_t>(u)));
+    }
+    return s;
+}
+
+std::string QStringToCp1252(const QString& text) {
+    return Utf16ToCp1252(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
+}
+
+}  // namespace fw
