@@ -323,6 +323,15 @@ struct TFloatRec {
 constexpr int kGeneralPrecision = 15;
 constexpr int kMaxPrecision = 18;
 
+// Calls fn with the value as a double when that loses nothing (nearly always: the data
+// are doubles), because decimal conversion of a double is several times faster.
+template <typename Fn>
+auto WithNarrowest(long double v, Fn fn) {
+    double d = static_cast<double>(v);
+    if (static_cast<long double>(d) == v || std::isnan(v)) return fn(d);
+    return fn(v);
+}
+
 // Rounds the digit string d[0..len) to keep digits (half away from zero). Returns the
 // new digit count and adjusts exponent on a carry out of the first digit.
 int RoundDigits(char* d, int len, int keep, int& exponent) {
@@ -548,20 +557,22 @@ std::string FloatToStr(double value) {
 }
 
 std::string FloatToStr(long double value) {
-    TFloatRec rec = FloatToDecimal(value, kGeneralPrecision, 9999);
-    if (rec.NaN || rec.Infinite) return SpecialText(rec);
-    return GeneralText(rec, kGeneralPrecision, 0);
+    return WithNarrowest(value, [](auto v) {
+        TFloatRec rec = FloatToDecimal(v, kGeneralPrecision, 9999);
+        if (rec.NaN || rec.Infinite) return SpecialText(rec);
+        return GeneralText(rec, kGeneralPrecision, 0);
+    });
 }
 
 std::string FloatToStr(double value, const TFormatSettings&) { return FloatToStr(value); }
 
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
-    return FloatToStrFT(value, format, precision, digits, FormatSettings());
+    return FloatToStrF(value, format, precision, digits, FormatSettings());
 }
 
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits,
                         const TFormatSettings& settings) {
-    return FloatToStrFT(value, format, precision, digits, settings);
+    return WithNarrowest(value, [&](auto v) { return FloatToStrFT(v, format, precision, digits, settings); });
 }
 
 // ---------------------------------------------------------------- FormatFloat
@@ -751,11 +762,11 @@ std::string FormatFloatT(std::string_view format, F value, const TFormatSettings
 }  // namespace
 
 std::string FormatFloat(const std::string& format, long double value) {
-    return FormatFloatT(std::string_view(format), value, FormatSettings());
+    return FormatFloat(format, value, FormatSettings());
 }
 
 std::string FormatFloat(const std::string& format, long double value, const TFormatSettings& settings) {
-    return FormatFloatT(std::string_view(format), value, settings);
+    return WithNarrowest(value, [&](auto v) { return FormatFloatT(std::string_view(format), v, settings); });
 }
 
 // ====================================================================== Format
@@ -888,13 +899,13 @@ std::string Format(const std::string& format, std::span<const TVarRec> args, con
                 long double v = arg.VExtended;
                 int prec = static_cast<int>(std::min<int64_t>(precision, 18));
                 switch (type) {
-                    case 'E': text = FloatToStrFT(v, TFloatFormat::ffExponent, prec < 0 ? 15 : prec, 3, fs); break;
-                    case 'F': text = FloatToStrFT(v, TFloatFormat::ffFixed, kGeneralPrecision, prec < 0 ? 2 : prec, fs); break;
-                    case 'G': text = FloatToStrFT(v, TFloatFormat::ffGeneral, prec < 0 ? 15 : std::max(prec, 1), 0, fs); break;
-                    case 'N': text = FloatToStrFT(v, TFloatFormat::ffNumber, kGeneralPrecision, prec < 0 ? 2 : prec, fs); break;
+                    case 'E': text = FloatToStrF(v, TFloatFormat::ffExponent, prec < 0 ? 15 : prec, 3, fs); break;
+                    case 'F': text = FloatToStrF(v, TFloatFormat::ffFixed, kGeneralPrecision, prec < 0 ? 2 : prec, fs); break;
+                    case 'G': text = FloatToStrF(v, TFloatFormat::ffGeneral, prec < 0 ? 15 : std::max(prec, 1), 0, fs); break;
+                    case 'N': text = FloatToStrF(v, TFloatFormat::ffNumber, kGeneralPrecision, prec < 0 ? 2 : prec, fs); break;
                     default:
-                        text = FloatToStrFT(v, TFloatFormat::ffCurrency, kGeneralPrecision,
-                                            prec < 0 ? fs.CurrencyDecimals : prec, fs);
+                        text = FloatToStrF(v, TFloatFormat::ffCurrency, kGeneralPrecision,
+                                           prec < 0 ? fs.CurrencyDecimals : prec, fs);
                         break;
                 }
                 break;
