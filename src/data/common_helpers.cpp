@@ -147,7 +147,7 @@ std::string InsertThousandsComma(int64_t n) {
     std::string out;
     size_t first = t.size() % 3 == 0 ? 3 : t.size() % 3;
     out = t.substr(0, first);
-    for (size_t i = first; i < t.size(); i += 3) out += "," + t.substr(i, 3);
+    for (size_t i = first; i < t.size(); i += 3) out.append(1, ',').append(t, i, 3);
     return sign + out;
 }
 

@@ -412,7 +412,7 @@ std::string DaySecondsToTimeString(const std::string& picture, int32_t t, bool p
     for (char& c : res)
         if (c == ':') c = settings.TimeSeparator;
     if (hasT) {
-        size_t pos, w;
+        size_t pos = 0, w = 0;
         FindLowerRun(picture, 't', pos, w);
         if ((settings.MorningText.empty() && settings.AfternoonText.empty()) ||
             (t == -1 && settings.MorningText.empty())) {

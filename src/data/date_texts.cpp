@@ -27,7 +27,7 @@ std::string FormatLocaleDate(const std::string& format, int day, int month, int 
         char c = Lower(format[i]);
         size_t run = 1;
         while (i + run < format.size() && Lower(format[i + run]) == c) ++run;
-        auto two = [](int v) { return (v < 10 ? "0" : "") + IntText(v); };
+        auto two = [](int v) { return v < 10 ? std::string(1, '0').append(IntText(v)) : IntText(v); };
         if (c == 'd') {
             out += run == 1 ? IntText(day) : two(day);
         } else if (c == 'm') {

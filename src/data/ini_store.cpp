@@ -69,7 +69,7 @@ bool ParseTimeText(const std::string& text, double& value) {
 
 int32_t TCustomIniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) {
     std::string s = ReadString(section, key, "");
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = "$" + s.substr(2);
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = std::string("$").append(s, 2, std::string::npos);
     int32_t v;
     return TryParseInt32(s, v) ? v : def;
 }

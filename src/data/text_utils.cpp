@@ -152,8 +152,8 @@ std::string GeneralFloatText(double x) {
     std::string out = x < 0 ? "-" : "";
     if (exp > 15 || exp < -3) {
         out += digits[0];
-        if (digits.size() > 1) out += "." + digits.substr(1);
-        out += "E" + IntText(exp - 1);
+        if (digits.size() > 1) out.append(1, '.').append(digits, 1, std::string::npos);
+        out.append(1, 'E').append(IntText(exp - 1));
         return out;
     }
     if (exp <= 0) {
