@@ -336,7 +336,7 @@ TDateParts PartsOf(TDateTime dt) {
     DecodeMs(ms, p.Hour, p.Min, p.Sec, p.MSec);
     int64_t w = ((day % 7) + 7) % 7;
     p.DayOfWeek = static_cast<int>((w + 6) % 7) + 1;
-    p.HasTime = ms != 0;
+    p.HasTime = ms >= 1000;  // "c" shows the time when hours, minutes or seconds are set
     return p;
 }
 

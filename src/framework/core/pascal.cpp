@@ -124,6 +124,9 @@ int ScanInteger(std::string_view s, int bits, int64_t& value) {
     } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
         hex = true;
         i += 2;
+    } else if (i < s.size() && (s[i] == 'x' || s[i] == 'X')) {
+        hex = true;
+        ++i;
     }
     if (i >= s.size()) return static_cast<int>(i) + 1;
     uint64_t acc = 0;
@@ -373,19 +376,31 @@ TFloatRec FloatToDecimal(F value, int precision, int decimals) {
     if (a == 0) { rec.Negative = false; return rec; }
     precision = std::clamp(precision, 1, kMaxPrecision);
 
+    const int first = std::max(precision, kGeneralPrecision);
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 38);
-    // buf: d.ddd...de[+-]xx
     char digits[40];
     int len = 0;
-    const char* p = buf;
-    for (; p < r.ptr && *p != 'e'; ++p)
-        if (*p != '.') digits[len++] = *p;
-    int e10 = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, e10);
-    int exponent = e10 + 1;
+    int exponent = 0;
+    // Digits of a = d.ddd...e[+-]xx. For a double rounded to 15 digits, 17 correctly rounded
+    // digits decide the same way unless they end in "50", a possible tie; only then are
+    // 38 digits (beyond where a double's expansion can matter) taken.
+    auto convert = [&](int sigDigits) {
+        auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, sigDigits - 1);
+        len = 0;
+        const char* p = buf;
+        for (; p < r.ptr && *p != 'e'; ++p)
+            if (*p != '.') digits[len++] = *p;
+        int e10 = 0;
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, e10);
+        exponent = e10 + 1;
+    };
+    if (std::is_same_v<F, double> && first == kGeneralPrecision) {
+        convert(17);
+        if (digits[15] == '5' && digits[16] == '0') convert(39);
+    } else {
+        convert(39);
+    }
 
-    int first = std::max(precision, kGeneralPrecision);
     len = RoundDigits(digits, len, first, exponent);
     int keep = std::min(precision, exponent + decimals);
     if (keep < 0) { rec.Negative = false; return rec; }

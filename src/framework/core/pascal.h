@@ -51,7 +51,7 @@ std::string IntToHex(int64_t value, int digits);
 std::string IntToHex(uint64_t value, int digits);
 
 // Strict: optional leading spaces, an optional sign, decimal digits or a hex number
-// written "$1F" / "0x1F"; nothing may follow. Out of range or malformed text raises
+// written "$1F", "0x1F" or "x1F"; nothing may follow. Out of range or malformed text raises
 // EConvertError "'text' is not a valid integer value".
 int32_t StrToInt(const std::string& s);
 int32_t StrToIntDef(const std::string& s, int32_t defaultValue);
@@ -71,6 +71,10 @@ enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency }
 std::string FloatToStr(double value);
 std::string FloatToStr(long double value);
 std::string FloatToStr(double value, const TFormatSettings& settings);
+template <std::integral T>
+std::string FloatToStr(T value) {
+    return FloatToStr(static_cast<double>(value));
+}
 // precision: significant digits (1..18); digits: ffGeneral/ffExponent minimum exponent
 // digits (0..4), ffFixed/ffNumber/ffCurrency decimals (0..18).
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits);

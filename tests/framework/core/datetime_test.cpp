@@ -177,6 +177,8 @@ TEST_F(DateTimeTest, TwelveHourClockAndSettings) {
     EXPECT_EQ(FormatDateTime("h:nn AMPM", day + EncodeTime(12, 0, 0, 0)), "12:00 PM");
     EXPECT_EQ(FormatDateTime("h:nn AMPM h:nn", day + EncodeTime(12, 0, 0, 0)), "12:00 PM 12:00");
     EXPECT_EQ(FormatDateTime("c", day), "1/5/2026");  // no time part, no time
+    EXPECT_EQ(FormatDateTime("c", day + EncodeTime(0, 0, 0, 500)), "1/5/2026");  // milliseconds alone do not count
+    EXPECT_EQ(FormatDateTime("c", day + EncodeTime(0, 0, 1, 0)), "1/5/2026 12:00:01 AM");
     EXPECT_EQ(FormatDateTime("yyyy yy", EncodeDate(1, 1, 5)), "0001 01");
 
     TFormatSettings fs;

@@ -166,6 +166,9 @@ TEST(PascalFloatToStr, FifteenSignificantDigitsShorterForm) {
         {2.0 / 3, "0.666666666666667"},
         {1.005, "1.005"},
         {99.99999999999999, "100"},
+        // 17 digits ...50 look like a tie at the 16th digit; the exact binary value decides
+        {9.883447461352235, "9.88344746135223"},   // really 9.883447461352234952...
+        {6.301020321842965, "6.30102032184297"},   // really 6.301020321842965010...
         {-1.5e300, "-1.5E300"},
         {5e-324, "4.94065645841247E-324"},
         {std::numeric_limits<double>::infinity(), "INF"},
