@@ -15,6 +15,16 @@ namespace fw {
 
 namespace {
 
+// Whole values outside the 64-bit range saturate (and NaN gives 0) rather than being
+// undefined, as a cast would be.
+template <typename F>
+int64_t ToInt64(F whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole >= F(9223372036854775807.0L)) return INT64_MAX;
+    if (whole <= F(-9223372036854775807.0L) - 1) return INT64_MIN;
+    return static_cast<int64_t>(whole);
+}
+
 // Independent of the floating-point rounding mode: x - floor(x) is exact.
 template <typename F>
 int64_t RoundHalfEven(F x) {
@@ -24,15 +34,15 @@ int64_t RoundHalfEven(F x) {
     if (diff > F(0.5)) r = fl + 1;
     else if (diff < F(0.5)) r = fl;
     else r = std::fmod(fl, F(2)) == 0 ? fl : fl + 1;
-    return static_cast<int64_t>(r);
+    return ToInt64(r);
 }
 
 }  // namespace
 
 int64_t Round(double x) { return RoundHalfEven(x); }
 int64_t Round(long double x) { return RoundHalfEven(x); }
-int64_t Trunc(double x) { return static_cast<int64_t>(std::trunc(x)); }
-int64_t Trunc(long double x) { return static_cast<int64_t>(std::trunc(x)); }
+int64_t Trunc(double x) { return ToInt64(std::trunc(x)); }
+int64_t Trunc(long double x) { return ToInt64(std::trunc(x)); }
 double Frac(double x) { return x - std::trunc(x); }
 long double Frac(long double x) { return x - std::trunc(x); }
 double Int(double x) { return std::trunc(x); }

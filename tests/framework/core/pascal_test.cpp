@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "framework/core/text_codec.h"
 
@@ -35,6 +36,8 @@ TEST(PascalRound, TruncAndFracKeepTheSign) {
     EXPECT_DOUBLE_EQ(Frac(-2.75), -0.75);
     EXPECT_DOUBLE_EQ(Frac(2.75), 0.75);
     EXPECT_DOUBLE_EQ(Int(-2.75), -2.0);
+    EXPECT_EQ(Trunc(1e30), INT64_MAX);  // saturates instead of wrapping
+    EXPECT_EQ(Round(-1e30), INT64_MIN);
 }
 
 TEST(PascalMulDiv, RoundsHalfAwayFromZeroWithAWideProduct) {
@@ -332,8 +335,17 @@ TEST(PascalFormat, Directives) {
         {"100%", Format("100%%", {})},
         {"5% of 40", Format("%d%% of %D", {5, 40})},
         {"Score: 9.5/10 (Ann)", Format("Score: %s/%d (%s)", {"9.5", 10, "Ann"})},
+        {"00001234", Format("%p", {reinterpret_cast<const void*>(0x1234)})},
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST(PascalFormat, ArgumentsBuiltAtRunTime) {
+    std::vector<TVarRec> args;
+    const std::string names[] = {"Ann", "Bob"};
+    for (const std::string& n : names) args.emplace_back(n);
+    args.emplace_back(2);
+    EXPECT_EQ(Format("%s, %s (%d)", args), "Ann, Bob (2)");
 }
 
 TEST(PascalFormat, MismatchesRaiseConvertError) {
