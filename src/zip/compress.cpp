@@ -1,0 +1,736 @@
+#include "zip/compress.h"
+
+#include <algorithm>
+#include <cstring>
+#include <queue>
+
+#include "zip/extract.h"
+#include "zip/zip_crypt.h"
+
+namespace zip {
+
+namespace {
+
+constexpr int kWSize = 32768;
+constexpr int kWMask = kWSize - 1;
+constexpr int kMinMatch = 3;
+constexpr int kMaxMatch = 258;
+constexpr int kMinLookahead = kMaxMatch + kMinMatch + 1;
+constexpr int kMaxDist = kWSize - kMinLookahead;  // 32506
+constexpr int kHashSize = 32768;
+constexpr int kHashMask = kHashSize - 1;
+constexpr int kTooFar = 4096;
+constexpr int kLitBufSize = 32768;
+constexpr int kLCodes = 286;
+constexpr int kDCodes = 30;
+constexpr int kBLCodes = 19;
+constexpr int kEndBlock = 256;
+
+struct LevelConfig {
+    int good, lazy, chain;
+};
+const LevelConfig kLevels[10] = {{0, 0, 0},   {4, 4, 4},    {4, 5, 8},     {4, 6, 32},     {4, 4, 16},
+                                 {8, 16, 32}, {8, 16, 128}, {8, 32, 256},  {32, 128, 1024}, {32, 258, 4096}};
+
+const uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+const uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+const uint8_t kBLOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+struct CodeTables {
+    uint8_t lengthCode[256];   // match length - 3 -> length code 0..28
+    uint16_t baseLength[29];
+    uint8_t distCode[512];     // distance - 1 -> code (two ranges)
+    uint16_t baseDist[30];
+    uint8_t fixedLitLen[288];
+    uint16_t fixedLitCode[288];
+    uint16_t fixedDistCode[30];
+    CodeTables() {
+        int length = 0;
+        for (int code = 0; code < 28; ++code) {
+            baseLength[code] = static_cast<uint16_t>(length);
+            for (int n = 0; n < (1 << kLengthExtra[code]); ++n) lengthCode[length++] = static_cast<uint8_t>(code);
+        }
+        lengthCode[255] = 28;
+        baseLength[28] = 255;
+        int dist = 0;
+        for (int code = 0; code < 16; ++code) {
+            baseDist[code] = static_cast<uint16_t>(dist);
+            for (int n = 0; n < (1 << kDistExtra[code]); ++n) distCode[dist++] = static_cast<uint8_t>(code);
+        }
+        dist >>= 7;
+        for (int code = 16; code < 30; ++code) {
+            baseDist[code] = static_cast<uint16_t>(dist << 7);
+            for (int n = 0; n < (1 << (kDistExtra[code] - 7)); ++n) distCode[256 + dist++] = static_cast<uint8_t>(code);
+        }
+        for (int i = 0; i < 288; ++i) fixedLitLen[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
+        uint8_t dl[30];
+        std::fill(dl, dl + 30, 5);
+        AssignCodes(fixedLitLen, 288, fixedLitCode);
+        AssignCodes(dl, 30, fixedDistCode);
+    }
+    // Canonical codes, bit-reversed for sending least significant bit first.
+    static void AssignCodes(const uint8_t* lens, int n, uint16_t* codes) {
+        int count[16] = {}, next[16] = {};
+        for (int i = 0; i < n; ++i) ++count[lens[i]];
+        count[0] = 0;
+        int code = 0;
+        for (int l = 1; l <= 15; ++l) {
+            code = (code + count[l - 1]) << 1;
+            next[l] = code;
+        }
+        for (int i = 0; i < n; ++i)
+            codes[i] = lens[i] ? ReverseLowBits(static_cast<uint16_t>(next[lens[i]]++), lens[i]) : 0;
+    }
+};
+
+const CodeTables& Tables() {
+    static const CodeTables t;
+    return t;
+}
+
+inline int DCode(int dist) {  // dist is distance - 1
+    return dist < 256 ? Tables().distCode[dist] : Tables().distCode[256 + (dist >> 7)];
+}
+
+// Huffman code lengths for the frequencies, limited to maxBits, always at least two codes
+// (a missing one is added with frequency 1 the way decoders expect). Returns the largest
+// used symbol.
+int BuildLengths(std::vector<uint32_t>& freq, int n, int maxBits, uint8_t* lens) {
+    std::fill(lens, lens + n, 0);
+    int maxCode = -1, used = 0;
+    for (int i = 0; i < n; ++i)
+        if (freq[static_cast<size_t>(i)]) {
+            maxCode = i;
+            ++used;
+        }
+    while (used < 2) {
+        int add = maxCode < 2 ? ++maxCode : 0;
+        if (freq[static_cast<size_t>(add)] == 0) {
+            freq[static_cast<size_t>(add)] = 1;
+            ++used;
+        } else {
+            // Symbol 0 already counted: take the next unused one.
+            int k = 0;
+            while (freq[static_cast<size_t>(k)]) ++k;
+            freq[static_cast<size_t>(k)] = 1;
+            maxCode = std::max(maxCode, k);
+            ++used;
+        }
+    }
+    // Plain Huffman construction; ties go to the shallower subtree.
+    struct Node {
+        uint64_t freq;
+        int depth;
+        int id;
+    };
+    auto cmp = [](const Node& a, const Node& b) { return a.freq != b.freq ? a.freq > b.freq : a.depth > b.depth; };
+    std::priority_queue<Node, std::vector<Node>, decltype(cmp)> heap(cmp);
+    std::vector<int> parent(static_cast<size_t>(2 * n), -1);
+    for (int i = 0; i < n; ++i)
+        if (freq[static_cast<size_t>(i)]) heap.push({freq[static_cast<size_t>(i)], 0, i});
+    int next = n;
+    while (heap.size() > 1) {
+        Node a = heap.top();
+        heap.pop();
+        Node b = heap.top();
+        heap.pop();
+        parent[static_cast<size_t>(a.id)] = next;
+        parent[static_cast<size_t>(b.id)] = next;
+        heap.push({a.freq + b.freq, std::max(a.depth, b.depth) + 1, next});
+        ++next;
+    }
+    std::vector<int> depth(static_cast<size_t>(next), 0);
+    for (int id = next - 2; id >= 0; --id)
+        if (parent[static_cast<size_t>(id)] >= 0) depth[static_cast<size_t>(id)] = depth[static_cast<size_t>(parent[static_cast<size_t>(id)])] + 1;
+    bool over = false;
+    for (int i = 0; i < n; ++i)
+        if (freq[static_cast<size_t>(i)]) {
+            int d = depth[static_cast<size_t>(i)];
+            if (d > maxBits) {
+                d = maxBits;
+                over = true;
+            }
+            lens[i] = static_cast<uint8_t>(d);
+        }
+    if (over) {
+        // Lengths clamped to the limit make an over-full code: lengthen the deepest codes below
+        // the limit until it fits, then shorten codes while room is left, so the code is complete.
+        const uint64_t full = uint64_t(1) << maxBits;
+        auto kraft = [&] {
+            uint64_t k = 0;
+            for (int i = 0; i < n; ++i)
+                if (lens[i]) k += uint64_t(1) << (maxBits - lens[i]);
+            return k;
+        };
+        uint64_t k = kraft();
+        while (k > full) {
+            int best = -1;
+            for (int i = 0; i < n; ++i)
+                if (lens[i] && lens[i] < maxBits && (best < 0 || lens[i] > lens[best] ||
+                                                     (lens[i] == lens[best] && freq[static_cast<size_t>(i)] < freq[static_cast<size_t>(best)])))
+                    best = i;
+            k -= uint64_t(1) << (maxBits - lens[best] - 1);
+            ++lens[best];
+        }
+        while (k < full) {
+            int best = -1;
+            for (int i = 0; i < n; ++i)
+                if (lens[i] > 1 && (uint64_t(1) << (maxBits - lens[i])) <= full - k &&
+                    (best < 0 || lens[i] > lens[best] ||
+                     (lens[i] == lens[best] && freq[static_cast<size_t>(i)] > freq[static_cast<size_t>(best)])))
+                    best = i;
+            if (best < 0) break;
+            k += uint64_t(1) << (maxBits - lens[best]);
+            --lens[best];
+        }
+    }
+    return maxCode;
+}
+
+}  // namespace
+
+struct TArZipHelper::State {
+    std::vector<uint8_t> window = std::vector<uint8_t>(2 * kWSize + kMaxMatch);
+    std::vector<uint16_t> head = std::vector<uint16_t>(kHashSize);
+    std::vector<uint16_t> prev = std::vector<uint16_t>(kWSize);
+    std::vector<uint8_t> litBuf = std::vector<uint8_t>(kLitBufSize);
+    std::vector<uint16_t> distBuf = std::vector<uint16_t>(kLitBufSize);
+    int lastLit = 0;
+    int matches = 0;
+    std::vector<uint32_t> litFreq = std::vector<uint32_t>(kLCodes + 2);
+    std::vector<uint32_t> distFreq = std::vector<uint32_t>(kDCodes);
+    int strstart = 0;
+    long blockStart = 0;
+    int lookahead = 0;
+    int matchStart = 0;
+    int matchLength = kMinMatch - 1;
+    int prevLength = kMinMatch - 1;
+    unsigned insH = 0;
+    LevelConfig cfg{};
+    int level = 5;
+};
+
+TArZipHelper::TArZipHelper(fw::TStream* source, TArZDecoder* decoder, fw::TStream** output)
+    : source_(source), decoder_(decoder), output_(output), out_(8192) {
+    UncompressedSize = source_ ? source_->Size() : 0;
+}
+
+TArZipHelper::~TArZipHelper() = default;
+
+void TArZipHelper::DoProgress(int percent) {
+    if (percent == lastPercent_) return;
+    lastPercent_ = percent;
+    if (Progress) {
+        bool abort = false;
+        Progress(percent, abort);
+        if (abort) throw EArUserAbort();
+    }
+}
+
+void TArZipHelper::ResetCounters() {
+    CRC32 = 0xFFFFFFFFu;
+    bytesRead_ = 0;
+    sourceEnded_ = false;
+    CompressedSize = 0;
+    outFill_ = 0;
+    bitBuf_ = 0;
+    bitCount_ = 0;
+    lastPercent_ = 0;
+}
+
+size_t TArZipHelper::ReadSource(uint8_t* buffer, size_t count) {
+    if (sourceEnded_ || count == 0) return 0;
+    int64_t got = source_->Read(buffer, static_cast<int64_t>(count));
+    if (got <= 0) {
+        sourceEnded_ = true;
+        return 0;
+    }
+    int64_t before = bytesRead_;
+    bytesRead_ += got;
+    CRC32 = fw::Crc32Update(CRC32, buffer, static_cast<size_t>(got));
+    if (bytesRead_ / 1024 != before / 1024 || bytesRead_ == UncompressedSize) DoProgress(PercentOf(bytesRead_, UncompressedSize));
+    return static_cast<size_t>(got);
+}
+
+// ---- output
+
+void TArZipHelper::FlushOut() {
+    if (outFill_ == 0) return;
+    if (decoder_) decoder_->EncryptBuffer(out_.data(), outFill_);
+    try {
+        (*output_)->WriteBuffer(out_.data(), static_cast<int64_t>(outFill_));
+    } catch (const std::exception&) {
+        throw EArZipStreamFull();
+    }
+    CompressedSize += static_cast<int64_t>(outFill_);
+    outFill_ = 0;
+}
+
+inline void TArZipHelper::PutByte(uint8_t b) {
+    out_[outFill_++] = b;
+    if (outFill_ == out_.size()) FlushOut();
+}
+
+inline void TArZipHelper::PutBits(uint32_t value, int count) {
+    bitBuf_ |= uint64_t(value) << bitCount_;
+    bitCount_ += count;
+    while (bitCount_ >= 8) {
+        PutByte(static_cast<uint8_t>(bitBuf_));
+        bitBuf_ >>= 8;
+        bitCount_ -= 8;
+    }
+}
+
+void TArZipHelper::AlignBits() {
+    if (bitCount_ > 0) PutByte(static_cast<uint8_t>(bitBuf_));
+    bitBuf_ = 0;
+    bitCount_ = 0;
+    FlushOut();
+}
+
+void TArZipHelper::WriteRaw(const uint8_t* p, size_t n) {
+    FlushOut();
+    std::vector<uint8_t> copy(p, p + n);
+    if (decoder_) decoder_->EncryptBuffer(copy.data(), copy.size());
+    try {
+        (*output_)->WriteBuffer(copy.data(), static_cast<int64_t>(copy.size()));
+    } catch (const std::exception&) {
+        throw EArZipStreamFull();
+    }
+    CompressedSize += static_cast<int64_t>(n);
+}
+
+// ---- execute
+
+void TArZipHelper::Execute() {
+    int64_t start = (*output_)->Position();
+    ResetCounters();
+    if (Method == 8 || Method == 11) {
+        int level = Level;
+        if (level < 1 || level > 9) {
+            switch (DeflationOption) {
+                case TArZipDeflationOption::doMaximum: level = 9; break;
+                case TArZipDeflationOption::doFast: level = 3; break;
+                case TArZipDeflationOption::doSuperFast: level = 1; break;
+                default: level = 5; break;
+            }
+        }
+        Deflate(level);
+        if (Method == 11 && CompressedSize >= UncompressedSize) {
+            // Deflating did not pay: start over and store, with a fresh encryption header.
+            int64_t back = start - (decoder_ ? 12 : 0);
+            (*output_)->SetSize(back);
+            (*output_)->Seek(back, fw::TSeekOrigin::soBeginning);
+            if (decoder_) decoder_->WriteHeader();
+            ResetCounters();
+            Method = 0;
+            Store();
+        } else {
+            Method = 8;
+        }
+    } else if (Method == 0) {
+        Store();
+    } else {
+        throw EArZipUnsupported();
+    }
+    CRC32 = ~CRC32;
+}
+
+void TArZipHelper::Store() {
+    source_->SetPosition(0);
+    std::vector<uint8_t> buf(8192);
+    int64_t copied = 0;
+    while (copied < UncompressedSize) {
+        size_t want = static_cast<size_t>(std::min<int64_t>(8192, UncompressedSize - copied));
+        int64_t got = source_->Read(buf.data(), static_cast<int64_t>(want));
+        if (got <= 0) throw EArReadError();  // the source ended before its size
+        CRC32 = fw::Crc32Update(CRC32, buf.data(), static_cast<size_t>(got));
+        WriteRaw(buf.data(), static_cast<size_t>(got));
+        copied += got;
+        DoProgress(PercentOf(copied, UncompressedSize));
+    }
+    CompressedSize = copied;
+}
+
+// ---- deflate
+
+struct DeflateBlockWriter {
+    TArZipHelper& h;
+    TArZipHelper::State& s;
+
+    // Sends the recorded symbols with the given codes.
+    void SendSymbols(const uint8_t* litLen, const uint16_t* litCode, const uint8_t* distLen, const uint16_t* distCode) {
+        const auto& t = Tables();
+        for (int i = 0; i < s.lastLit; ++i) {
+            unsigned dist = s.distBuf[static_cast<size_t>(i)];
+            unsigned lc = s.litBuf[static_cast<size_t>(i)];
+            if (dist == 0) {
+                h.PutBits(litCode[lc], litLen[lc]);
+            } else {
+                int code = t.lengthCode[lc];
+                h.PutBits(litCode[code + 257], litLen[code + 257]);
+                if (kLengthExtra[code]) h.PutBits(lc - t.baseLength[code], kLengthExtra[code]);
+                --dist;
+                int dc = DCode(static_cast<int>(dist));
+                h.PutBits(distCode[dc], distLen[dc]);
+                if (kDistExtra[dc]) h.PutBits(dist - t.baseDist[dc], kDistExtra[dc]);
+            }
+        }
+        h.PutBits(litCode[kEndBlock], litLen[kEndBlock]);
+    }
+
+    // Run-length coding of code lengths: either counting into blFreq or sending.
+    template <typename F>
+    static void WalkLengths(const uint8_t* lens, int maxCode, F&& emit) {
+        int prevlen = -1, nextlen = lens[0], count = 0;
+        int maxCount = nextlen == 0 ? 138 : 7, minCount = nextlen == 0 ? 3 : 4;
+        for (int n = 0; n <= maxCode; ++n) {
+            int curlen = nextlen;
+            nextlen = n + 1 <= maxCode ? lens[n + 1] : -1;
+            if (++count < maxCount && curlen == nextlen) continue;
+            if (count < minCount) {
+                while (count--) emit(curlen, 0);
+            } else if (curlen != 0) {
+                if (curlen != prevlen) {
+                    emit(curlen, 0);
+                    --count;
+                }
+                emit(16, count - 3);
+            } else if (count <= 10) {
+                emit(17, count - 3);
+            } else {
+                emit(18, count - 11);
+            }
+            count = 0;
+            prevlen = curlen;
+            if (nextlen == 0) maxCount = 138, minCount = 3;
+            else if (curlen == nextlen) maxCount = 6, minCount = 3;
+            else maxCount = 7, minCount = 4;
+        }
+    }
+
+    void Flush(bool last) {
+        const auto& t = Tables();
+        // Decide text or binary from the first block's literals.
+        if (h.FileType == 2) {
+            uint64_t bin = 0, ascii = 0;
+            for (int i = 0; i < 7; ++i) bin += s.litFreq[static_cast<size_t>(i)];
+            for (int i = 128; i < 256; ++i) bin += s.litFreq[static_cast<size_t>(i)];
+            for (int i = 7; i < 128; ++i) ascii += s.litFreq[static_cast<size_t>(i)];
+            h.FileType = bin <= ascii / 4 ? 1 : 0;
+        }
+        s.litFreq[kEndBlock] = 1;
+        uint8_t litLen[kLCodes + 2], distLen[kDCodes], blLen[kBLCodes];
+        uint16_t litCode[kLCodes + 2], distCodeArr[kDCodes], blCode[kBLCodes];
+        int maxL = BuildLengths(s.litFreq, kLCodes, 15, litLen);
+        int maxD = BuildLengths(s.distFreq, kDCodes, 15, distLen);
+        std::vector<uint32_t> blFreq(kBLCodes, 0);
+        auto countBL = [&](int code, int) { ++blFreq[static_cast<size_t>(code)]; };
+        WalkLengths(litLen, maxL, countBL);
+        WalkLengths(distLen, maxD, countBL);
+        BuildLengths(blFreq, kBLCodes, 7, blLen);
+        int maxBLIndex = kBLCodes - 1;
+        for (; maxBLIndex >= 3; --maxBLIndex)
+            if (blLen[kBLOrder[maxBLIndex]] != 0) break;
+
+        uint64_t dynBits = 5 + 5 + 4 + 3 * uint64_t(maxBLIndex + 1);
+        for (int i = 0; i < kBLCodes; ++i) dynBits += uint64_t(blFreq[static_cast<size_t>(i)]) * blLen[i];
+        dynBits += 2ull * blFreq[16] + 3ull * blFreq[17] + 7ull * blFreq[18];
+        uint64_t fixBits = 0;
+        for (int i = 0; i < kLCodes; ++i) {
+            uint64_t f = s.litFreq[static_cast<size_t>(i)];
+            if (!f) continue;
+            uint64_t extra = i > 256 ? kLengthExtra[i - 257] : 0;
+            dynBits += f * (litLen[i] + extra);
+            fixBits += f * (t.fixedLitLen[i] + extra);
+        }
+        for (int i = 0; i < kDCodes; ++i) {
+            uint64_t f = s.distFreq[static_cast<size_t>(i)];
+            dynBits += f * (distLen[i] + kDistExtra[i]);
+            fixBits += f * (5 + kDistExtra[i]);
+        }
+        uint64_t dynBytes = (dynBits + 3 + 7) >> 3, fixBytes = (fixBits + 3 + 7) >> 3;
+        uint64_t best = std::min(dynBytes, fixBytes);
+        long storedLen = s.strstart - s.blockStart;
+        if (s.blockStart >= 0 && uint64_t(storedLen) + 4 <= best) {
+            // Stored block(s) of at most 65535 bytes, straight from the window.
+            const uint8_t* p = s.window.data() + s.blockStart;
+            long left = storedLen;
+            do {
+                long n = std::min<long>(left, 65535);
+                bool fin = last && n == left;
+                h.PutBits(fin ? 1 : 0, 3);
+                h.AlignBits();
+                h.PutBits(static_cast<uint32_t>(n), 16);
+                h.PutBits(static_cast<uint32_t>(n) ^ 0xFFFF, 16);
+                h.FlushOut();
+                h.WriteRaw(p, static_cast<size_t>(n));
+                p += n;
+                left -= n;
+            } while (left > 0);
+        } else if (fixBytes <= dynBytes) {
+            h.PutBits((1 << 1) | (last ? 1 : 0), 3);
+            SendSymbols(t.fixedLitLen, t.fixedLitCode, [] {
+                static uint8_t five[30];
+                std::fill(five, five + 30, 5);
+                return five;
+            }(), t.fixedDistCode);
+        } else {
+            CodeTables::AssignCodes(litLen, kLCodes, litCode);
+            CodeTables::AssignCodes(distLen, kDCodes, distCodeArr);
+            CodeTables::AssignCodes(blLen, kBLCodes, blCode);
+            h.PutBits((2 << 1) | (last ? 1 : 0), 3);
+            int hlit = std::max(maxL + 1, 257), hdist = std::max(maxD + 1, 1);
+            h.PutBits(static_cast<uint32_t>(hlit - 257), 5);
+            h.PutBits(static_cast<uint32_t>(hdist - 1), 5);
+            h.PutBits(static_cast<uint32_t>(maxBLIndex + 1 - 4), 4);
+            for (int i = 0; i <= maxBLIndex; ++i) h.PutBits(blLen[kBLOrder[i]], 3);
+            auto send = [&](int code, int extra) {
+                h.PutBits(blCode[code], blLen[code]);
+                if (code == 16) h.PutBits(static_cast<uint32_t>(extra), 2);
+                else if (code == 17) h.PutBits(static_cast<uint32_t>(extra), 3);
+                else if (code == 18) h.PutBits(static_cast<uint32_t>(extra), 7);
+            };
+            // The walks must cover exactly hlit and hdist lengths.
+            WalkLengths(litLen, hlit - 1, send);
+            WalkLengths(distLen, hdist - 1, send);
+            SendSymbols(litLen, litCode, distLen, distCodeArr);
+        }
+        std::fill(s.litFreq.begin(), s.litFreq.end(), 0);
+        std::fill(s.distFreq.begin(), s.distFreq.end(), 0);
+        s.lastLit = 0;
+        s.matches = 0;
+        if (last) h.AlignBits();
+    }
+};
+
+void TArZipHelper::Deflate(int level) {
+    s_ = std::make_unique<State>();
+    State& s = *s_;
+    s.level = level;
+    s.cfg = kLevels[level];
+    DeflateBlockWriter writer{*this, s};
+    uint8_t* win = s.window.data();
+
+    auto fillWindow = [&] {
+        while (s.lookahead < kMinLookahead && !sourceEnded_) {
+            long more = 2L * kWSize - s.lookahead - s.strstart;
+            if (s.strstart >= kWSize + kMaxDist) {
+                std::memmove(win, win + kWSize, kWSize);
+                s.matchStart -= kWSize;
+                s.strstart -= kWSize;
+                s.blockStart -= kWSize;
+                for (auto& e : s.head) e = static_cast<uint16_t>(e >= kWSize ? e - kWSize : 0);
+                for (auto& e : s.prev) e = static_cast<uint16_t>(e >= kWSize ? e - kWSize : 0);
+                more += kWSize;
+            }
+            size_t n = ReadSource(win + s.strstart + s.lookahead, static_cast<size_t>(more));
+            s.lookahead += static_cast<int>(n);
+        }
+    };
+
+    auto longestMatch = [&](unsigned curMatch) -> int {
+        unsigned chain = static_cast<unsigned>(s.cfg.chain);
+        const uint8_t* scan = win + s.strstart;
+        int bestLen = s.prevLength;
+        int niceMatch = kMaxMatch;
+        int limit = s.strstart > kMaxDist ? s.strstart - kMaxDist : 0;
+        if (s.prevLength >= s.cfg.good) chain >>= 2;
+        int maxLen = std::min(kMaxMatch, s.lookahead);
+        do {
+            const uint8_t* match = win + curMatch;
+            if (match[bestLen] != scan[bestLen] || match[bestLen - 1] != scan[bestLen - 1] || match[0] != scan[0] ||
+                match[1] != scan[1])
+                continue;
+            int len = 2;
+            while (len < maxLen && match[len] == scan[len]) ++len;
+            if (len > bestLen) {
+                s.matchStart = static_cast<int>(curMatch);
+                bestLen = len;
+                if (len >= niceMatch || len >= maxLen) break;
+            }
+        } while ((curMatch = s.prev[curMatch & kWMask]) > static_cast<unsigned>(limit) && --chain != 0);
+        return bestLen;
+    };
+
+    auto record = [&](unsigned dist, unsigned lc) -> bool {
+        s.litBuf[static_cast<size_t>(s.lastLit)] = static_cast<uint8_t>(lc);
+        s.distBuf[static_cast<size_t>(s.lastLit)] = static_cast<uint16_t>(dist);
+        ++s.lastLit;
+        if (dist == 0) {
+            ++s.litFreq[lc];
+        } else {
+            ++s.matches;
+            ++s.litFreq[Tables().lengthCode[lc] + 257];
+            ++s.distFreq[static_cast<size_t>(DCode(static_cast<int>(dist - 1)))];
+        }
+        if (s.level > 2 && (s.lastLit & 0xFFF) == 0) {
+            // Cut the block early when it holds mostly literals and codes well already.
+            uint64_t outLen = uint64_t(s.lastLit) * 8;
+            long inLen = s.strstart - s.blockStart;
+            for (int d = 0; d < kDCodes; ++d) outLen += uint64_t(s.distFreq[static_cast<size_t>(d)]) * (5 + kDistExtra[d]);
+            outLen >>= 3;
+            if (s.matches < s.lastLit / 2 && outLen < uint64_t(inLen / 2)) return true;
+        }
+        return s.lastLit == kLitBufSize - 1;
+    };
+
+    auto insertString = [&](int pos) -> unsigned {
+        s.insH = ((s.insH << 5) ^ win[pos + 2]) & kHashMask;
+        unsigned head = s.head[s.insH];
+        s.prev[pos & kWMask] = static_cast<uint16_t>(head);
+        s.head[s.insH] = static_cast<uint16_t>(pos);
+        return head;
+    };
+
+    auto flushBlock = [&](bool last) {
+        writer.Flush(last);
+        s.blockStart = s.strstart;
+    };
+
+    fillWindow();
+    s.insH = ((unsigned(win[0]) << 5) ^ win[1]) & kHashMask;
+    bool matchAvailable = false;
+    while (s.lookahead > 0) {
+        unsigned hashHead = 0;
+        if (s.lookahead >= kMinMatch) hashHead = insertString(s.strstart);
+        s.prevLength = s.matchLength;
+        int prevMatch = s.matchStart;
+        s.matchLength = kMinMatch - 1;
+        if (hashHead != 0 && s.prevLength < s.cfg.lazy && s.strstart - static_cast<int>(hashHead) <= kMaxDist) {
+            s.matchLength = std::min(longestMatch(hashHead), s.lookahead);
+            if (s.matchLength == kMinMatch && s.strstart - s.matchStart > kTooFar) s.matchLength = kMinMatch - 1;
+        }
+        if (s.prevLength >= kMinMatch && s.matchLength <= s.prevLength) {
+            int maxInsert = s.strstart + s.lookahead - kMinMatch;
+            bool flush = record(static_cast<unsigned>(s.strstart - 1 - prevMatch), static_cast<unsigned>(s.prevLength - kMinMatch));
+            s.lookahead -= s.prevLength - 1;
+            s.prevLength -= 2;
+            do {
+                if (++s.strstart <= maxInsert) insertString(s.strstart);
+            } while (--s.prevLength != 0);
+            matchAvailable = false;
+            s.matchLength = kMinMatch - 1;
+            ++s.strstart;
+            if (flush) flushBlock(false);
+        } else if (matchAvailable) {
+            if (record(0, win[s.strstart - 1])) flushBlock(false);
+            ++s.strstart;
+            --s.lookahead;
+        } else {
+            matchAvailable = true;
+            ++s.strstart;
+            --s.lookahead;
+        }
+        if (s.lookahead < kMinLookahead) fillWindow();
+    }
+    if (matchAvailable) record(0, win[s.strstart - 1]);
+    flushBlock(true);
+    s_.reset();
+}
+
+// ---------------------------------------------------------------- insertion routines
+
+void CompressStreamMember(TArZipArchive& archive, TArZipItem& item, fw::TStream* source, fw::TStream& output) {
+    if (!source) throw EArZipNoInsertion();
+    uint16_t keepUtf8 = item.Header.GeneralPurposeBitFlag & kFlagUtf8;
+    item.Header.GeneralPurposeBitFlag = keepUtf8;
+    item.Header.CompressedSize = 0;
+    if (!dynamic_cast<fw::TFileStream*>(source)) {
+        item.Header.ExternalFileAttributes = 0;
+        TDosStamp now = DosStampNow();
+        item.Header.LastModFileDate = now.Date;
+        item.Header.LastModFileTime = now.Time;
+    }
+    int64_t size = source->Size();
+    if (size > 0xFFFFFFFFll - 12) throw EArZipTooLarge();
+    item.SetUncompressedSize(static_cast<uint32_t>(size));
+    // Made by: MS-DOS attribute compatible, format 2.0.
+    item.Header.VersionMadeBy = 20;
+    fw::TStream* out = &output;
+    std::unique_ptr<TArZDecoder> decoder;
+    struct Clear {
+        TArZipItem& i;
+        ~Clear() { i.Decoder = nullptr; }
+    } clear{item};
+    source->SetPosition(0);
+    if (!archive.Password.empty()) {
+        // The header's check byte needs the CRC before anything is written.
+        uint32_t crc = 0xFFFFFFFFu;
+        std::vector<uint8_t> buf(32768);
+        for (;;) {
+            int64_t n = source->Read(buf.data(), static_cast<int64_t>(buf.size()));
+            if (n <= 0) break;
+            crc = fw::Crc32Update(crc, buf.data(), static_cast<size_t>(n));
+        }
+        crc = ~crc;
+        item.Header.CRC32 = crc;
+        source->SetPosition(0);
+        decoder = std::make_unique<TArZDecoder>(archive.Password, true, crc, &out);
+        item.Decoder = decoder.get();
+        decoder->WriteHeader();
+    }
+    TArZipHelper helper(source, decoder.get(), &out);
+    helper.UncompressedSize = size;
+    switch (archive.CompressionMethodToUse) {
+        case TArZipSupportedMethod::smStored: helper.Method = 0; break;
+        case TArZipSupportedMethod::smDeflated: helper.Method = 8; break;
+        default: helper.Method = 11; break;
+    }
+    helper.DeflationOption = archive.DeflationOption;
+    helper.Level = archive.DeflateLevel;
+    helper.Progress = archive.CodecProgress();
+    helper.Execute();
+    if (helper.CompressedSize + (decoder ? 12 : 0) > 0xFFFFFFFFll) throw EArZipTooLarge();
+    item.Header.CRC32 = helper.CRC32;
+    item.SetUncompressedSize(static_cast<uint32_t>(size));
+    item.Header.InternalFileAttributes = helper.FileType == 1 ? 1 : 0;
+    item.Header.CompressionMethod = static_cast<uint16_t>(helper.Method);
+    item.Header.VersionNeededToExtract = helper.Method == 8 ? 20 : 10;
+    if (decoder) {
+        item.Header.CompressedSize = static_cast<uint32_t>(helper.CompressedSize + 12);
+        item.Header.GeneralPurposeBitFlag |= kFlagEncrypted;
+    } else {
+        item.Header.CompressedSize = static_cast<uint32_t>(helper.CompressedSize);
+    }
+}
+
+void CompressFileMember(TArZipArchive& archive, TArZipItem& item, fw::TStream& output) {
+    std::string path = item.DiskFileName.empty() ? archive.DiskPathFor(item.FileName()) : item.DiskFileName;
+    TDosStamp stamp;
+    uint32_t attributes = 0;
+    int64_t size = 0;
+    if (FileDosInfo(path, stamp, attributes, size) && size > 0xFFFFFFFFll - 12) throw EArZipTooLarge();
+    fw::TFileStream file(path, fw::fmOpenRead);
+    item.Header.ExternalFileAttributes = attributes;
+    item.Header.LastModFileDate = stamp.Date;
+    item.Header.LastModFileTime = stamp.Time;
+    CompressStreamMember(archive, item, &file, output);
+}
+
+// ---------------------------------------------------------------- raw helpers
+
+std::string DeflateBytes(const std::string& data, int level) {
+    fw::TMemoryStream src(data);
+    fw::TMemoryStream dst;
+    fw::TStream* out = &dst;
+    TArZipHelper h(&src, nullptr, &out);
+    h.Level = level;
+    h.Method = 8;
+    h.Execute();
+    return dst.DataString();
+}
+
+std::string InflateBytes(const std::string& data, uint32_t size) {
+    fw::TMemoryStream src(data);
+    fw::TMemoryStream dst;
+    fw::TStream* in = &src;
+    TArUnzipHelper h(&in, nullptr, &dst);
+    h.CompressedSize = static_cast<uint32_t>(data.size());
+    h.UncompressedSize = size;
+    h.CompressionMethod = 8;
+    h.Execute();
+    return dst.DataString();
+}
+
+}  // namespace zip

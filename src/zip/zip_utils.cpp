@@ -1,0 +1,485 @@
+#include "zip/zip_utils.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "zip/zip_exceptions.h"
+
+namespace zip {
+
+// ---------------------------------------------------------------- bits
+
+uint8_t ReverseByte(uint8_t b) {
+    static const auto table = [] {
+        std::array<uint8_t, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            uint8_t r = 0;
+            for (int k = 0; k < 8; ++k)
+                if (i & (1 << k)) r |= static_cast<uint8_t>(0x80 >> k);
+            t[static_cast<size_t>(i)] = r;
+        }
+        return t;
+    }();
+    return table[b];
+}
+
+uint16_t ReverseLowBits(uint16_t value, int count) {
+    if (count <= 8) return static_cast<uint16_t>(ReverseByte(static_cast<uint8_t>(value)) >> (8 - count));
+    uint32_t r = (uint32_t(ReverseByte(static_cast<uint8_t>(value))) << 8) | ReverseByte(static_cast<uint8_t>(value >> 8));
+    return static_cast<uint16_t>(r >> (16 - count));
+}
+
+void Reverse16(uint32_t& value) {
+    value = (value & 0xFFFF0000u) | ReverseLowBits(static_cast<uint16_t>(value), 16);
+}
+
+// ---------------------------------------------------------------- names
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+void SlashesToBackslashes(std::string& name) { std::replace(name.begin(), name.end(), '/', '\\'); }
+void BackslashesToSlashes(std::string& name) { std::replace(name.begin(), name.end(), '\\', '/'); }
+
+int ClassifyPath(const std::string& name) {
+    if (name.find(':') != std::string::npos || name.find("\\\\") != std::string::npos ||
+        name.find("//") != std::string::npos || (!name.empty() && name[0] == '/'))
+        return 2;
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return 1;
+    return 0;
+}
+
+void SplitFileSpec(const std::string& specIn, std::string& drive, std::string& path, std::string& file) {
+    std::string spec = specIn;
+    BackslashesToSlashes(spec);
+    size_t cut = spec.find_last_of("/:");
+    if (cut == std::string::npos) {
+        path.clear();
+        file = spec;
+    } else {
+        path = spec.substr(0, cut + 1);
+        file = spec.substr(cut + 1);
+    }
+    if (path.rfind("//", 0) == 0) {
+        // "//server/share/rest": the drive is the server and share.
+        size_t n = 0, pos = 0;
+        for (; pos < path.size(); ++pos)
+            if (path[pos] == '/' && ++n == 4) break;
+        drive = path.substr(0, pos);
+        path = pos < path.size() ? path.substr(pos + 1) : std::string();
+    } else if (size_t colon = path.find(':'); colon != std::string::npos) {
+        drive = path.substr(0, colon + 1);
+        path.erase(0, colon + 1);
+        if (!path.empty() && path[0] == '/') path.erase(0, 1);
+    }
+}
+
+void SplitPathParts(const std::string& pathIn, std::vector<std::string>& list) {
+    std::string path = pathIn;
+    if (!path.empty() && IsSeparator(path.back())) path.pop_back();
+    if (path.empty()) return;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || IsSeparator(path[i])) {
+            list.push_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+}
+
+void StripDriveSpec(std::string& name) {
+    std::string drive, path, file;
+    SplitFileSpec(name, drive, path, file);
+    name = path + file;
+}
+
+void StripLeadingDotDirs(std::string& name) {
+    while (name.rfind("../", 0) == 0 || name.rfind("..\\", 0) == 0) name.erase(0, 3);
+}
+
+std::string EnsureTrailingSlash(const std::string& path) {
+    if (path.empty() || path.back() == '/' || path.back() == ':') return path;
+    return path + "/";
+}
+
+std::string ExtractFileName(const std::string& path) {
+    size_t cut = path.find_last_of("/\\:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string ExtractFilePath(const std::string& path) {
+    size_t cut = path.find_last_of("/\\:");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string ExpandFileName(const std::string& name) {
+    if (!name.empty() && name[0] == '/') return name;
+    char buf[4096];
+    if (!::getcwd(buf, sizeof buf)) return name;
+    std::string dir = buf;
+    std::string rel = name;
+    while (rel.rfind("./", 0) == 0) rel.erase(0, 2);
+    return EnsureTrailingSlash(dir) + rel;
+}
+
+void SpanPartName(std::string& name, int n) {
+    char digits[3] = {char('0' + (n % 100) / 10), char('0' + n % 10), 0};
+    size_t sep = name.find_last_of("/\\:");
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) {
+        name += ".";
+        name += digits;
+        return;
+    }
+    std::string ext = name.substr(dot + 1);
+    name.erase(dot + 1);
+    if (!ext.empty()) name += ext[0];
+    name += digits;
+}
+
+bool WildcardMatch(const std::string& s, const std::string& mask) {
+    if (s.empty()) return mask.empty();
+    if (mask == "*.*" || mask == "*") return true;
+    // Iterative glob with backtracking to the last '*'.
+    size_t si = 0, mi = 0, starM = std::string::npos, starS = 0;
+    while (si < s.size()) {
+        if (mi < mask.size() && mask[mi] == '*') {
+            starM = mi++;
+            starS = si;
+        } else if (mi < mask.size() && (mask[mi] == '?' || mask[mi] == s[si])) {
+            ++si;
+            ++mi;
+        } else if (starM != std::string::npos) {
+            mi = starM + 1;
+            si = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (mi < mask.size() && mask[mi] == '*') ++mi;
+    return mi == mask.size();
+}
+
+std::string AsciiUpper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+bool SameTextAscii(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool MatchFileMask(const std::string& nameIn, const std::string& maskIn) {
+    std::string name = AsciiUpper(nameIn), mask = AsciiUpper(maskIn);
+    BackslashesToSlashes(name);
+    BackslashesToSlashes(mask);
+    std::string maskPath = ExtractFilePath(mask), maskFile = ExtractFileName(mask);
+    std::string namePath = ExtractFilePath(name), nameFile = ExtractFileName(name);
+    if (!maskPath.empty() && !WildcardMatch(namePath, maskPath)) return false;
+    return WildcardMatch(nameFile, maskFile);
+}
+
+std::string SafeRelativeName(const std::string& nameIn) {
+    std::string name = nameIn;
+    BackslashesToSlashes(name);
+    if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
+    std::vector<std::string> parts;
+    SplitPathParts(name, parts);
+    std::string out;
+    for (const auto& p : parts) {
+        if (p.empty() || p == ".") continue;
+        if (p == "..") return {};
+        if (!out.empty()) out += '/';
+        out += p;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- code page 437
+
+namespace {
+const uint16_t kCp437High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at s[i]; false for a malformed one.
+bool NextUtf8(const std::string& s, size_t& i, uint32_t& cp) {
+    auto b = static_cast<uint8_t>(s[i]);
+    int extra;
+    if (b < 0x80) { cp = b; extra = 0; }
+    else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; extra = 1; }
+    else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; extra = 2; }
+    else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; extra = 3; }
+    else return false;
+    if (i + static_cast<size_t>(extra) >= s.size() && extra > 0) return false;
+    for (int k = 1; k <= extra; ++k) {
+        auto c = static_cast<uint8_t>(s[i + static_cast<size_t>(k)]);
+        if ((c & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += static_cast<size_t>(extra) + 1;
+    return true;
+}
+}  // namespace
+
+std::string Cp437ToUtf8(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        auto b = static_cast<uint8_t>(ch);
+        AppendUtf8(out, b < 0x80 ? b : kCp437High[b - 0x80]);
+    }
+    return out;
+}
+
+bool IsValidUtf8(const std::string& s) {
+    size_t i = 0;
+    uint32_t cp;
+    while (i < s.size())
+        if (!NextUtf8(s, i, cp)) return false;
+    return true;
+}
+
+bool Utf8ToCp437(const std::string& utf8, std::string& bytes) {
+    bytes.clear();
+    size_t i = 0;
+    while (i < utf8.size()) {
+        uint32_t cp;
+        if (!NextUtf8(utf8, i, cp)) return false;
+        if (cp < 0x80) {
+            bytes += static_cast<char>(cp);
+            continue;
+        }
+        int found = -1;
+        for (int k = 0; k < 128; ++k)
+            if (kCp437High[k] == cp) { found = k; break; }
+        if (found < 0) return false;
+        bytes += static_cast<char>(0x80 + found);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- files
+
+bool DirExists(const std::string& name) {
+    if (name.empty() || name.find_first_of("*?") != std::string::npos) return false;
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileExists(const std::string& name) {
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void ForceDirectoryPath(const std::string& pathIn) {
+    std::string path = pathIn;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty() || DirExists(path)) return;
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            std::string level = path.substr(0, i);
+            if (DirExists(level)) continue;
+            if (::mkdir(level.c_str(), 0755) != 0 && errno != EEXIST) {
+                int err = errno;
+                throw EArInOutError("Cannot create directory \"" + level + "\". " + std::strerror(err), err);
+            }
+        }
+    }
+}
+
+void CollectFiles(const std::string& mask, std::vector<std::string>& list, bool recurse) {
+    std::string path = ExtractFilePath(mask);
+    std::string fileMask = AsciiUpper(ExtractFileName(mask));
+    std::string dir = path.empty() ? "." : path;
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+        ::closedir(d);
+    } else {
+        return;
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> subdirs;
+    for (const auto& n : names) {
+        if (n == "." || n == "..") continue;
+        struct stat st {};
+        if (::stat((path.empty() ? n : path + n).c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            subdirs.push_back(n);
+        } else if (S_ISREG(st.st_mode) && WildcardMatch(AsciiUpper(n), fileMask)) {
+            list.push_back(path + n);
+        }
+    }
+    if (recurse)
+        for (const auto& s : subdirs) CollectFiles(path + s + "/" + ExtractFileName(mask), list, true);
+}
+
+bool IsRemovableDrive(const std::string&) { return false; }
+
+int64_t DriveFreeBytes(const std::string& path) {
+    std::string dir = ExtractFilePath(ExpandFileName(path));
+    struct statvfs v {};
+    if (::statvfs(dir.empty() ? "." : dir.c_str(), &v) != 0) return 0;
+    return static_cast<int64_t>(v.f_bavail) * static_cast<int64_t>(v.f_frsize);
+}
+
+std::string SystemTempDirectory() {
+    const char* t = std::getenv("TMPDIR");
+    if (t && *t && DirExists(t)) return t;
+    return "/tmp";
+}
+
+std::string MakeTempFileName(const std::string& dir) {
+    std::string base = DirExists(dir) ? dir : SystemTempDirectory();
+    std::string tmpl = EnsureTrailingSlash(base) + "VMSXXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    int fd = ::mkstemp(buf.data());
+    if (fd < 0) return {};
+    ::close(fd);
+    return buf.data();
+}
+
+TDosStamp DosStampFromUnix(int64_t unixSeconds) {
+    time_t t = static_cast<time_t>(unixSeconds);
+    struct tm tmv {};
+    ::localtime_r(&t, &tmv);
+    int year = tmv.tm_year + 1900;
+    if (year < 1980) return {static_cast<uint16_t>((0 << 9) | (1 << 5) | 1), 0};
+    if (year > 2107) year = 2107;
+    TDosStamp s;
+    s.Date = static_cast<uint16_t>(((year - 1980) << 9) | ((tmv.tm_mon + 1) << 5) | tmv.tm_mday);
+    s.Time = static_cast<uint16_t>((tmv.tm_hour << 11) | (tmv.tm_min << 5) | (tmv.tm_sec / 2));
+    return s;
+}
+
+int64_t UnixFromDosStamp(uint16_t date, uint16_t time) {
+    struct tm tmv {};
+    tmv.tm_year = ((date >> 9) & 0x7F) + 80;
+    tmv.tm_mon = ((date >> 5) & 0x0F) - 1;
+    tmv.tm_mday = date & 0x1F;
+    tmv.tm_hour = (time >> 11) & 0x1F;
+    tmv.tm_min = (time >> 5) & 0x3F;
+    tmv.tm_sec = (time & 0x1F) * 2;
+    tmv.tm_isdst = -1;
+    if (tmv.tm_mon < 0) tmv.tm_mon = 0;
+    if (tmv.tm_mday == 0) tmv.tm_mday = 1;
+    return static_cast<int64_t>(::mktime(&tmv));
+}
+
+TDosStamp DosStampNow() {
+    return DosStampFromUnix(static_cast<int64_t>(std::time(nullptr)));
+}
+
+bool FileDosInfo(const std::string& path, TDosStamp& stamp, uint32_t& attributes, int64_t& size) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    stamp = DosStampFromUnix(static_cast<int64_t>(st.st_mtime));
+    attributes = S_ISDIR(st.st_mode) ? faDirectory : faArchive;
+    if (!(st.st_mode & S_IWUSR)) attributes |= faReadOnly;
+    std::string name = ExtractFileName(path);
+    if (!name.empty() && name[0] == '.') attributes |= faHidden;
+    size = static_cast<int64_t>(st.st_size);
+    return true;
+}
+
+void SetFileDosInfo(const std::string& path, uint16_t date, uint16_t time, uint32_t attributes) {
+    if (date != 0) {
+        struct timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(UnixFromDosStamp(date, time));
+        times[0].tv_nsec = times[1].tv_nsec = 0;
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    }
+    if (attributes & faReadOnly) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) ::chmod(path.c_str(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
+    }
+}
+
+int PercentOf(int64_t part, int64_t whole) {
+    if (whole > 0xFA0000) {
+        part = (part + 128) >> 8;
+        whole = (whole + 128) >> 8;
+    }
+    if (whole <= 0) return 0;
+    if (part < whole) return static_cast<int>(part * 100 / whole);
+    return 100;
+}
+
+void TArPadLock::SetLocked(bool value) {
+    if (value) {
+        mutex_.lock();
+        ++count_;
+    } else if (count_ > 0) {
+        --count_;
+        mutex_.unlock();
+    }
+}
+
+namespace {
+uint32_t g_seed = 0;
+bool g_seeded = false;
+}  // namespace
+
+void SetRandomSeed(uint32_t seed) {
+    g_seed = seed;
+    g_seeded = true;
+}
+
+uint8_t RandomByte() {
+    if (!g_seeded) {
+        auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^
+                   std::chrono::system_clock::now().time_since_epoch().count();
+        SetRandomSeed(static_cast<uint32_t>(now) ^ static_cast<uint32_t>(static_cast<uint64_t>(now) >> 32));
+    }
+    g_seed = g_seed * 134775813u + 1u;
+    return static_cast<uint8_t>((uint64_t(g_seed) * 256u) >> 32);
+}
+
+}  // namespace zip
