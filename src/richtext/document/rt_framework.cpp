@@ -16,14 +16,6 @@ bool initialized = false;
 bool wordDelimiters[256];
 int hexValues[256];
 
-struct RegisteredClass {
-    std::string Name;
-    TRtClassFactory Factory;
-};
-std::map<std::string, RegisteredClass>& Registry() {
-    static std::map<std::string, RegisteredClass> r;
-    return r;
-}
 
 std::string DefaultMessage(int number) {
     switch (number) {
@@ -56,22 +48,13 @@ TDefaultReaderWriter& DefaultReaderWriter() {
     return rw;
 }
 
-bool RegisterClassOnce(const std::string& className, TRtClassFactory factory) {
-    auto key = UpperAscii(className);
-    auto& r = Registry();
-    if (r.count(key)) return false;
-    r[key] = RegisteredClass{className, std::move(factory)};
-    return true;
+fw::TPersistent* CreateRegisteredClass(const std::string& className, fw::TComponent* owner) {
+    const fw::TPersistentClass* c = fw::GetClass(className);
+    if (!c || !c->Create) return nullptr;
+    return c->Create(owner);
 }
 
-fw::TPersistent* CreateRegisteredClass(const std::string& className) {
-    auto& r = Registry();
-    auto it = r.find(UpperAscii(className));
-    if (it == r.end() || !it->second.Factory) return nullptr;
-    return it->second.Factory();
-}
-
-bool IsClassRegistered(const std::string& className) { return Registry().count(UpperAscii(className)) != 0; }
+bool IsClassRegistered(const std::string& className) { return fw::GetClass(className) != nullptr; }
 
 bool IsWordDelimiter(uint8_t c) { return wordDelimiters[c]; }
 int HexDigitValue(uint8_t c) { return hexValues[c]; }

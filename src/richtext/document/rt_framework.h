@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/class_registry.h"
 #include "framework/core/component.h"
 #include "framework/core/streams.h"
 #include "richtext/document/rt_defs.h"
@@ -28,13 +29,16 @@ struct TDefaultReaderWriter {
 };
 TDefaultReaderWriter& DefaultReaderWriter();
 
-// ---- class registry ----
-using TRtClassFactory = std::function<fw::TPersistent*()>;
-// Registers a class unless one of the same name (ignoring case) is registered already.
-// Returns true when it was added.
-bool RegisterClassOnce(const std::string& className, TRtClassFactory factory);
+// ---- class registry (the class library's, names compared ignoring case) ----
+// Registers a class unless one of the same name is registered already; true when added.
+template <class T>
+bool RegisterClassOnce(const std::string& className) {
+    if (fw::GetClass(className)) return false;
+    fw::RegisterClass<T>(className);
+    return true;
+}
 // Creates an instance of the registered class; nullptr when the name is unknown.
-fw::TPersistent* CreateRegisteredClass(const std::string& className);
+fw::TPersistent* CreateRegisteredClass(const std::string& className, fw::TComponent* owner = nullptr);
 bool IsClassRegistered(const std::string& className);
 
 // ---- messages ----

@@ -1,5 +1,4 @@
 namespace richtext {
 void RegisterTextReaderWriterClasses() {}
-void RegisterObjectClasses() {}
 void RegisterRtfClasses() {}
 }  // namespace richtext

@@ -309,7 +309,7 @@ public:
     bool BuildingTableRow = false;
     int UndoLock = 0;
     int32_t CurrentRange = 0;
-    int32_t CurrentPage = 0, PageNumberOffset = 0, PrintPageCount = 0;
+    int32_t CurrentPage = 1, PageNumberOffset = 0, PrintPageCount = 0;  // CurrentPage counts from 1
     bool Printing = false;
     int32_t ScrollY = 0;
     int32_t CaretX = 0, CaretY = 0;

@@ -274,6 +274,23 @@ void TRtRTFText::DeleteRange(TParagraph* sPar, TLine* sLine, int sPos, TParagrap
         sLine->Flags |= lineChanged;
         for (TLine* l = sLine->Next; l && l != eLine; l = l->Next) { SetLen(l, 0); l->Flags |= lineChanged; }
         for (int i = 0; i < ePos; ++i) DeleteChar(sPar, eLine, 0);
+        // chunks the range emptied are dropped so that a fully deleted text is empty again
+        for (TLine* l = sLine->Next; l;) {
+            TLine* n = l->Next;
+            if (l->Len == 0) DeleteLine(sPar, l);
+            l = n;
+        }
+        if (sLine->Len == 0 && sLine->Next) {
+            if (sLine->Prev) {
+                DeleteLine(sPar, sLine);
+            } else {
+                sPar->FirstLine = sLine->Next;
+                sLine->Next->Prev = nullptr;
+                if (CurLine == sLine) { CurLine = sPar->FirstLine; CurPos = 0; }
+                FreeLineBuffers(sLine);
+                delete sLine;
+            }
+        }
         sPar->Flags |= parChanged;
     }
     if (cursor > endAbs) cursor -= endAbs - startAbs;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/core/datetime.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/rt_object_base.h"
 #include "richtext/document/rtf_text.h"
@@ -293,6 +294,8 @@ std::string TRtRTFText::StatusText(int kind) const {
     case 5: return InsertMode ? "INS" : "";
     case 8: return std::to_string(CaretX);
     case 9: return std::to_string(CaretY);
+    case 10: return fw::DateToStr(fw::Date());
+    case 11: return fw::TimeToStr(fw::Time());
     case 12: return std::to_string((CurLine ? CurLine->PageNumber : 0) + 1);
     case 13: return std::to_string((CurPar ? CurPar->ParNumber : 0) + 1);
     case 15: return Header->FontNames[WritingAttr.Font];
@@ -350,7 +353,9 @@ bool TRtRTFText::DeleteTextObject(int id) {
     TRtObjectBase* o = r->Object;
     if (SelectedObject == r) SelectedObject = nullptr;
     delete r;
-    if (o) ReleaseObject(o);
+    // another record still showing the object keeps it alive
+    bool shared = std::any_of(textObjects_.begin(), textObjects_.end(), [&](TTextObj* q) { return q->Object == o; });
+    if (o && !shared) ReleaseObject(o);
     return true;
 }
 

@@ -247,13 +247,20 @@ TEST_F(DocumentCore, CellDataAndBandObjects) {
 
 class LibraryStartup : public rttest::RtTest {};
 
+namespace {
+struct TTestOnceA : fw::TPersistent {
+    std::string ClassName() const override { return "TTestOnceA"; }
+};
+struct TTestOnceB : fw::TPersistent {};
+}  // namespace
+
 TEST_F(LibraryStartup, RegisterClassOnceKeepsTheFirstRegistration) {
-    int made = 0;
-    EXPECT_TRUE(RegisterClassOnce("TTestOnceClass", [&]() -> fw::TPersistent* { ++made; return new fw::TPersistent(); }));
-    EXPECT_FALSE(RegisterClassOnce("TTESTONCECLASS", [&]() -> fw::TPersistent* { made += 100; return nullptr; }));
+    EXPECT_TRUE(RegisterClassOnce<TTestOnceA>("TTestOnceClass"));
+    EXPECT_FALSE(RegisterClassOnce<TTestOnceA>("TTestOnceClass"));
+    EXPECT_FALSE(RegisterClassOnce<TTestOnceB>("TTESTONCECLASS"));  // no error: skipped
     std::unique_ptr<fw::TPersistent> o(CreateRegisteredClass("ttestonceclass"));
-    EXPECT_NE(o, nullptr);
-    EXPECT_EQ(made, 1);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->ClassName(), "TTestOnceA");
     EXPECT_EQ(CreateRegisteredClass("TNoSuchClass"), nullptr);
 }
 

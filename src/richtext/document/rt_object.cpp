@@ -1,0 +1,501 @@
+#include "richtext/document/rt_object.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "framework/core/datetime.h"
+#include "richtext/document/rt_framework.h"
+#include "richtext/document/rtf_text.h"
+
+namespace richtext {
+
+std::function<void(TRtRTFText*, TParagraph*, std::string&)> NumberingHook;
+
+namespace {
+std::vector<std::pair<std::string, std::string>>& ExtensionRegistry() {
+    static std::vector<std::pair<std::string, std::string>> r;
+    return r;
+}
+
+std::string ExtensionOf(const std::string& fileName) {
+    auto slash = fileName.find_last_of("/\\");
+    auto dot = fileName.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return fileName.substr(dot);
+}
+
+bool FileExistsLocal(const std::string& name) {
+    try {
+        fw::TFileStream f(name, fw::fmOpenRead | fw::fmShareDenyNone);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+// ---------------- object stream ----------------
+
+void WriteObjectHeader(fw::TStream& s, const std::string& className) {
+    std::string n = className.substr(0, 98);
+    uint8_t h[4] = {uint8_t(kObjectStreamMagic & 0xFF), uint8_t(kObjectStreamMagic >> 8),
+                    uint8_t((n.size() + 1) & 0xFF), uint8_t((n.size() + 1) >> 8)};
+    s.WriteBuffer(h, 4);
+    s.WriteString(n);
+    s.WriteByte(0);
+}
+
+std::string ReadObjectHeader(fw::TStream& s) {
+    uint8_t h[4];
+    if (s.Read(h, 4) != 4) return {};
+    uint16_t magic = uint16_t(h[0] | (h[1] << 8));
+    uint16_t n = uint16_t(h[2] | (h[3] << 8));
+    if (magic != kObjectStreamMagic || n >= 100 || n == 0) return {};
+    std::string name(n, '\0');
+    if (s.Read(name.data(), n) != n) return {};
+    name.resize(strnlen(name.c_str(), n));
+    return name;
+}
+
+std::vector<TStreamProp> TRtObject::PublishedProperties() {
+    std::vector<TStreamProp> p;
+    p.push_back({"Tag", TPropKind::Integer, [this] { return int64_t(Tag()); },
+                 [this](int64_t v) { SetTag(int(v)); }, {}, {}, 0, {}});
+    p.push_back({"WidthTW", TPropKind::Integer, [this] { return int64_t(WidthTW_); },
+                 [this](int64_t v) { WidthTW_ = int32_t(v); }, {}, {}, 1440, {}});
+    p.push_back({"HeightTW", TPropKind::Integer, [this] { return int64_t(HeightTW_); },
+                 [this](int64_t v) { HeightTW_ = int32_t(v); }, {}, {}, 720, {}});
+    p.push_back({"ObjName", TPropKind::String, {}, {}, [this] { return ObjName_; },
+                 [this](const std::string& v) { ObjName_ = v; }, 0, {}});
+    p.push_back({"ObjTag", TPropKind::Integer, [this] { return int64_t(ObjTag_); },
+                 [this](int64_t v) { ObjTag_ = int32_t(v); }, {}, {}, 0, {}});
+    p.push_back({"WriteRTFMode", TPropKind::Ident, [this] { return int64_t(writeRTFMode_); },
+                 [this](int64_t v) { writeRTFMode_ = TRtObjectWriteRTFMode(v); }, {}, {}, 0,
+                 {"wobOnlyStandard", "wobOnlyRTF", "wobBoth"}});
+    p.push_back({"StreamName", TPropKind::String, {}, {}, [this] { return streamName_; },
+                 [this](const std::string& v) { streamName_ = v; }, 0, {}});
+    p.push_back({"Extra", TPropKind::String, {}, {}, [this] { return extra_; },
+                 [this](const std::string& v) { extra_ = v; }, 0, {}});
+    return p;
+}
+
+void TRtObject::WriteProperties(fw::TStream& s) {
+    if (TextObj) extra_ = TextObj->GetText();
+    WriteComponentBlock(s, ClassName(), Name(), PublishedProperties());
+}
+
+bool TRtObject::ReadProperties(fw::TStream& s) {
+    try {
+        auto info = ReadComponentBlock(s, PublishedProperties(), [this](const std::string&, bool& handled) {
+            ReaderError(handled);
+        });
+        if (!info.Name.empty() && info.Name != Name()) {
+            try { SetName(info.Name); } catch (const fw::Exception&) {}
+        }
+        if (TextObj) TextObj->SetText(extra_);
+        return true;
+    } catch (const std::exception&) {
+        return false;  // the reading ends quietly; the object stays
+    }
+}
+
+void TRtObject::SaveToStream(fw::TMemoryStream& s) {
+    BeforeSave();
+    WriteObjectHeader(s, ClassName());
+    WriteProperties(s);
+    if (!streamName_.empty()) {
+        uint8_t z[4] = {0, 0, 0, 0};
+        s.WriteBuffer(z, 4);
+    } else {
+        DataFormat = GetDataFormat();
+        uint8_t f[4] = {0, 0, 0, 0};
+        for (size_t i = 0; i < 3 && i < DataFormat.size(); ++i) f[i] = uint8_t(DataFormat[i]);
+        s.WriteBuffer(f, 4);
+        SaveData(s);
+        DataWritten = true;
+    }
+    AfterSave();
+}
+
+void TRtObject::LoadFromStream(fw::TMemoryStream& s) {
+    s.SetPosition(0);
+    BeforeLoad();
+    std::string cls = ReadObjectHeader(s);
+    bool ok = true;
+    if (!cls.empty() && SameTextAscii(cls, ClassName())) {
+        ok = ReadProperties(s);
+    } else if (!cls.empty()) {
+        // another class: pass over its properties without taking them
+        try {
+            ReadComponentBlock(s, {}, [](const std::string&, bool& h) { h = true; });
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    } else {
+        ok = false;
+    }
+    if (ok) {
+        char f[4] = {0, 0, 0, 0};
+        if (s.Read(f, 4) == 4) {
+            DataFormat.assign(f, strnlen(f, 3));
+            if (!DataFormat.empty()) {
+                LoadData(s);
+                DataLoaded = true;
+            } else if (streamName_.empty()) {
+                DataLoaded = true;
+            } else if (!DataLoaded && OnLoadStream && !loadingStream_) {
+                loadingStream_ = true;
+                bool done = DataLoaded;
+                try { OnLoadStream(this, streamName_, 0, done); } catch (...) { loadingStream_ = false; throw; }
+                loadingStream_ = false;
+                DataLoaded = done;
+            }
+        }
+    }
+    Loaded();
+}
+
+TRtObject* TRtObject::Clone(fw::TComponent* owner) {
+    try {
+        std::unique_ptr<TRtObject> copy(CreateObjectByClassName(ClassName()));
+        fw::TMemoryStream ms;
+        SaveToStream(ms);
+        copy->Engine = Engine;
+        copy->LoadFromStream(ms);
+        copy->SetFileName(FileName());
+        copy->ObjTag_ = ObjTag_;
+        copy->ObjName_ = ObjName_;
+        copy->OnMayFree = OnMayFree;
+        copy->WidthTW_ = WidthTW_;
+        copy->HeightTW_ = HeightTW_;
+        if (owner) owner->InsertComponent(copy.get());
+        return copy.release();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void TRtObject::SaveToFile(const std::string& fileName) {
+    std::string ext = ExtensionOf(fileName);
+    DataFormat = UpperAscii(ext.empty() ? ext : ext.substr(1, 4));
+    fw::TAtomicFileWriter f(fileName);
+    SaveData(f);
+    f.Commit();
+}
+
+void TRtObject::LoadFromFile(const std::string& fileName) {
+    if (fileName.empty()) return;
+    std::string ext = ExtensionOf(fileName);
+    DataFormat = UpperAscii(ext.empty() ? ext : ext.substr(1, 4));
+    fw::TFileStream f(fileName, fw::fmOpenRead | fw::fmShareDenyNone);
+    LoadData(f);
+    DataLoaded = true;
+    if (WidthTW_ == 0 && HeightTW_ == 0) {
+        WidthTW_ = GetNaturalWidth();
+        HeightTW_ = GetNaturalHeight();
+        if (TextObj) { TextObj->Width = WidthTW_; TextObj->Height = HeightTW_; }
+    }
+}
+
+void TRtObject::UpdateDisplay() {
+    if (inUpdateDisplay_) return;
+    inUpdateDisplay_ = true;
+    try {
+        if (!streamName_.empty() && !DataLoaded && OnLoadStream && !loadingStream_) {
+            loadingStream_ = true;
+            bool done = false;
+            OnLoadStream(this, streamName_, 2, done);
+            loadingStream_ = false;
+            DataLoaded = done;
+        }
+        if (UpdateScreenRect()) {
+            if (TextObj && TextObj->Selected) { Paint(); DrawFrame(); }
+            else UpdateControl();
+        }
+        DisplayUpdated = true;
+    } catch (...) {
+        inUpdateDisplay_ = false;
+        loadingStream_ = false;
+        throw;
+    }
+    inUpdateDisplay_ = false;
+}
+
+void TRtObject::ActivateIfVisible() {
+    if (UpdateScreenRect()) {
+        Active = true;
+        Activate();
+    }
+}
+
+void TRtObject::Edit() {
+    if (!streamName_.empty() && !DataLoaded && OnLoadStream) {
+        bool done = false;
+        OnLoadStream(this, streamName_, 4, done);
+        DataLoaded = done;
+    }
+    SetSelected(false);
+    ActivateIfVisible();
+}
+
+void TRtObject::ToggleSelection() {
+    if (!TextObj) return;
+    if (!streamName_.empty() && !DataLoaded && OnLoadStream) {
+        bool done = false;
+        OnLoadStream(this, streamName_, 3, done);
+        DataLoaded = done;
+    }
+    SetSelected(!TextObj->Selected);
+    Changed();
+}
+
+int32_t TRtOImageObject::GetNaturalWidth() {
+    int32_t w = PicturePixelWidth();
+    return w > 0 ? MulDiv(w, 1440, Engine ? Engine->ScreenRes : 96) : TRtObject::GetNaturalWidth();
+}
+
+int32_t TRtOImageObject::GetNaturalHeight() {
+    int32_t h = PicturePixelHeight();
+    return h > 0 ? MulDiv(h, 1440, Engine ? Engine->ScreenRes : 96) : TRtObject::GetNaturalHeight();
+}
+
+void AfterObjectStreamRead(TRtObject*) {}
+
+TRtObject* CreateRtObjectFromStream(TRtRTFText* document, fw::TMemoryStream& s, int32_t& height,
+                                    int32_t& width, std::string& name, int32_t& tag) {
+    TRtObject* o = nullptr;
+    try {
+        s.SetPosition(0);
+        std::string cls = ReadObjectHeader(s);
+        if (cls.empty()) return nullptr;
+        o = CreateObjectByClassName(cls);
+        o->Engine = document;
+        o->ReadProperties(s);
+        tag = o->ObjTag();
+        name = o->ObjName();
+        width = o->WidthTW();
+        height = o->HeightTW();
+        return o;
+    } catch (...) {
+        delete o;
+        return nullptr;
+    }
+}
+
+// ---------------- registry ----------------
+
+void RegisterObjectClassForExtension(const std::string& className, const std::string& extension) {
+    std::string ext = extension;
+    if (!ext.empty() && ext[0] != '.') ext = "." + ext;
+    ExtensionRegistry().emplace_back(ext, className);
+}
+
+std::string FindObjectClassForExtension(const std::string& extension) {
+    std::string ext = extension;
+    if (!ext.empty() && ext[0] != '.') ext = "." + ext;
+    if (ext.size() <= 1) return {};  // no extension matches nothing
+    auto& r = ExtensionRegistry();
+    for (auto it = r.rbegin(); it != r.rend(); ++it)
+        if (SameTextAscii(it->first, ext)) return it->second.substr(0, 200);
+    return {};
+}
+
+TRtObject* CreateObjectByClassName(const std::string& className) {
+    const fw::TPersistentClass& c = fw::FindClass(className);
+    fw::TPersistent* p = c.Create(nullptr);
+    auto* o = dynamic_cast<TRtObject*>(p);
+    if (!o) {
+        delete p;
+        throw fw::EClassNotFound("Class " + className + " is not an embedded object");
+    }
+    return o;
+}
+
+TRtObject* CreateObjectForExtension(TRtRTFText* editor, const std::string& extension) {
+    std::string cls = FindObjectClassForExtension(extension);
+    if (cls.empty()) return nullptr;
+    TRtObject* o = CreateObjectByClassName(cls);
+    o->Engine = editor;
+    o->SetWidthTW(o->GetNaturalWidth());
+    o->SetHeightTW(o->GetNaturalHeight());
+    return o;
+}
+
+TRtObject* CreateObjectForFile(TRtRTFText* editor, const std::string& fileName, bool onDemand) {
+    std::string cls = FindObjectClassForExtension(ExtensionOf(fileName));
+    if (cls.empty()) return nullptr;
+    std::unique_ptr<TRtObject> o(CreateObjectByClassName(cls));
+    o->Engine = editor;
+    o->SetColor(int32_t(0x80000005));
+    o->SetWidthTW(0);
+    o->SetHeightTW(0);
+    if (onDemand) o->SetStreamName(fileName);
+    else if (FileExistsLocal(fileName)) o->LoadFromFile(fileName);
+    if (o->WidthTW() == 0) o->SetWidthTW(o->GetNaturalWidth());
+    if (o->HeightTW() == 0) o->SetHeightTW(o->GetNaturalHeight());
+    return o.release();
+}
+
+// ---------------- fields ----------------
+
+std::string UnquoteFieldArgument(const std::string& text) {
+    size_t i = 0;
+    if (i < text.size() && text[i] == '"') ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
+    size_t e = text.find('"', i);
+    return text.substr(i, e == std::string::npos ? std::string::npos : e - i);
+}
+
+int32_t ParseFieldNumber(const std::string& text) {
+    size_t i = 0;
+    if (i < text.size() && text[i] == '"') ++i;
+    int64_t v = 0;
+    size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        v = v * 10 + (text[i] - '0');
+        if (v > INT32_MAX) return 0;
+        ++i;
+    }
+    return i == start ? 0 : int32_t(v);
+}
+
+std::vector<TStreamProp> TRtObjectField::PublishedProperties() {
+    auto p = TRtObject::PublishedProperties();
+    p.push_back({"FieldName", TPropKind::String, {}, {}, [this] { return FieldName; },
+                 [this](const std::string& v) { FieldName = v; }, 0, {}});
+    p.push_back({"FieldMask", TPropKind::String, {}, {}, [this] { return FieldMask; },
+                 [this](const std::string& v) { FieldMask = v; }, 0, {}});
+    return p;
+}
+
+std::string TRtObjectField::StandardFieldText() {
+    if (!Engine) return {};
+    int32_t n = Engine->CurrentPage + Engine->PageNumberOffset;
+    int32_t count = Engine->Printing && Engine->PrintPageCount > 0 ? Engine->PrintPageCount : Engine->PageCount();
+    std::string filler(std::to_string(std::max(count, 0)).size(), '9');
+    std::string f = UpperAscii(FieldName);
+    if (f == "PAGE") return Measuring ? filler : std::to_string(n);
+    if (f == "NEXTPAGE") return Measuring ? filler : std::to_string(n + 1);
+    if (f == "PRIORPAGE") {
+        if (Measuring) return filler;
+        return n <= 1 ? std::string(" ") : std::to_string(n - 1);
+    }
+    if (f == "NUMPAGES") return std::to_string(count);
+    if (f == "TIME") return fw::TimeToStr(fw::Time());
+    if (f == "DATE") return fw::DateToStr(fw::Date());
+    if (f == "PARNUM") return std::to_string(ParNumber + 1);
+    return {};
+}
+
+std::string TRtObjectField::GetFieldText(bool measuring) {
+    Measuring = measuring;
+    std::string text;
+    bool done = false;
+    if (Engine && Engine->OnTextFieldGetText) Engine->OnTextFieldGetText(Engine, this, text, done);
+    if (!done) {
+        text = StandardFieldText();
+        if (text.empty()) text = "<" + FieldName + ">";
+    }
+    Measuring = false;
+    return text;
+}
+
+int32_t TRtObjectField::GetNaturalWidth() {
+    BoundsWidth = BoundsHeight = BoundsBase = -1;
+    if (Engine && Engine->OnTextFieldGetBounds) Engine->OnTextFieldGetBounds(Engine, this, BoundsWidth, BoundsHeight, BoundsBase);
+    return BoundsWidth;
+}
+
+int32_t TRtObjectField::GetNaturalHeight() {
+    BoundsWidth = BoundsHeight = BoundsBase = -1;
+    if (Engine && Engine->OnTextFieldGetBounds) Engine->OnTextFieldGetBounds(Engine, this, BoundsWidth, BoundsHeight, BoundsBase);
+    return BoundsHeight;
+}
+
+namespace {
+std::string LegalNumber(const TParagraph* p) {
+    int level = p->NumberLevel;
+    int count = 0;
+    const TParagraph* lower = nullptr;
+    for (const TParagraph* q = p; q; q = q->Prev) {
+        if (q->NumberLevel == level) {
+            if (q->FirstLine && q->FirstLine->Len > 0) ++count;
+        } else if (q->NumberLevel < level) {
+            lower = q;
+            break;
+        }
+    }
+    if (count == 0) return {};
+    std::string prefix = (lower && level != 1 && lower->NumberLevel > 0) ? LegalNumber(lower) : std::string();
+    return prefix + std::to_string(count) + ".";
+}
+}  // namespace
+
+std::string TRtNumberingField::GetFieldText(bool measuring) {
+    Measuring = measuring;
+    std::string text;
+    const TParagraph* p = Par;
+    const TRtNumberStyleRec* rec = nullptr;
+    if (p && Engine) {
+        int lvl = p->NumberLevel & 0x0F;
+        if (lvl >= 1 && lvl <= 9) rec = &Engine->OutlineStyles[lvl];
+        else if (p->NumberStyle != 0) rec = Engine->NumberStyles.FindByNumber(p->NumberStyle);
+    }
+    LastStyle = rec;
+    if (p && Engine && (Engine->EditOptions & rtLegalNumbering) && p->NumberLevel != 0) {
+        text = LegalNumber(p);
+    } else {
+        std::string num = rec ? FormatNumberingText(p->Number, rec->Style) : std::string();
+        if (NumberingHook && p) NumberingHook(Engine, const_cast<TParagraph*>(p), num);
+        text = rec ? rec->Before() + num + rec->After() : std::string();
+    }
+    Measuring = false;
+    return text;
+}
+
+int32_t TRtNumberingField::GetNaturalWidth() {
+    if (!Par || !Engine || Par->NumberStyle == 0) return 0;
+    const TRtNumberStyleRec* r = Engine->NumberStyles.FindByNumber(Par->NumberStyle);
+    return r ? r->Indent : 0;
+}
+
+// ---------------- OLE header ----------------
+
+bool ReadOLEHeader(TRtRTFOLEHeader& h, const std::string& b, size_t& pos) {
+    auto rd = [&](uint32_t& v) {
+        if (pos + 4 > b.size()) return false;
+        v = uint32_t(uint8_t(b[pos])) | uint32_t(uint8_t(b[pos + 1])) << 8 | uint32_t(uint8_t(b[pos + 2])) << 16 |
+            uint32_t(uint8_t(b[pos + 3])) << 24;
+        pos += 4;
+        return true;
+    };
+    if (!rd(h.Version) || !rd(h.FormatId) || !rd(h.ClassNameLength)) return false;
+    if (h.ClassNameLength > b.size() - pos) return false;
+    size_t n = h.ClassNameLength;
+    h.ClassName = b.substr(pos, n > 0 ? n - 1 : 0);
+    pos += n;
+    return rd(h.TopicNameLength) && rd(h.ItemNameLength) && rd(h.DataSize);
+}
+
+void WriteOLEHeader(const TRtRTFOLEHeader& h, fw::TMemoryStream& s) {
+    auto wr = [&](uint32_t v) {
+        uint8_t x[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        s.WriteBuffer(x, 4);
+    };
+    wr(h.Version);
+    wr(h.FormatId);
+    wr(h.ClassNameLength);
+    s.WriteString(h.ClassName);
+    s.WriteByte(0);
+    wr(h.TopicNameLength);
+    wr(h.ItemNameLength);
+    wr(h.DataSize);
+}
+
+void RegisterObjectClasses() {
+    RegisterClassOnce<TRtObject>("TRtObject");
+    RegisterClassOnce<TRtObjectField>("TRtObjectField");
+}
+
+}  // namespace richtext

@@ -1,0 +1,185 @@
+#pragma once
+// Embedded objects: TRtObject (published size, name, tag, RTF write mode, stream name and
+// the object stream that carries class name, published properties and data), the picture
+// base, the field objects (page numbers, dates, paragraph numbers, list numbers), the
+// registry of classes by file extension, creation by class name, and the OLE 1.0 header.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/core/streams.h"
+#include "richtext/document/rt_object_base.h"
+#include "richtext/document/rt_property_stream.h"
+
+namespace richtext {
+
+enum class TRtObjectWriteRTFMode : uint8_t { wobOnlyStandard, wobOnlyRTF, wobBoth };
+
+// Font of an object: what it needs to draw its text in this layer.
+struct TRtObjectFont {
+    std::string Name = "Arial";
+    int32_t Size = 10;
+    uint32_t Style = 0;
+    int32_t Color = 0;
+};
+
+constexpr uint16_t kObjectStreamMagic = 0x0E11;
+
+class TRtObject : public TRtObjectBase {
+public:
+    explicit TRtObject(fw::TComponent* owner = nullptr) : TRtObjectBase(owner) {}
+    std::string ClassName() const override { return "TRtObject"; }
+
+    // published
+    int32_t WidthTW() const { return WidthTW_; }
+    void SetWidthTW(int32_t v) { WidthTW_ = v; }
+    int32_t HeightTW() const { return HeightTW_; }
+    void SetHeightTW(int32_t v) { HeightTW_ = v; }
+    const std::string& ObjName() const { return ObjName_; }
+    void SetObjName(const std::string& v) { ObjName_ = v; }
+    int32_t ObjTag() const { return ObjTag_; }
+    void SetObjTag(int32_t v) { ObjTag_ = v; }
+    TRtObjectWriteRTFMode WriteRTFMode() const { return writeRTFMode_; }
+    void SetWriteRTFMode(TRtObjectWriteRTFMode v) { writeRTFMode_ = v; }
+    const std::string& StreamName() const { return streamName_; }
+    void SetStreamName(const std::string& v) { streamName_ = v; }
+    const std::string& Extra() const { return extra_; }
+    void SetExtra(const std::string& v) { extra_ = v; }
+
+    TRtObjectFont Font;
+    int32_t Color() const { return color_; }
+    void SetColor(int32_t v) { if (v != color_) { color_ = v; Changed(); } }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool v) { if (v != parentFont_) { parentFont_ = v; Changed(); } }
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool v) { if (v != parentColor_) { parentColor_ = v; Changed(); } }
+    bool Transparent = false;
+    bool Active = false;
+    bool IsObject = true;  // false for fields
+    std::string DataFormat;
+    bool DataLoaded = false;
+    bool DisplayUpdated = false;
+    // Sender, stream name, state (0 load, 2 display, 3 selection, 4 edit), done.
+    std::function<void(TRtObject*, const std::string&, int, bool&)> OnLoadStream;
+
+    // virtual operations
+    virtual void EndActivity() { Deactivate(); }
+    virtual void FontChanged() { if (!Active) Changed(); }
+    virtual void ReaderError(bool& handled) { handled = true; }
+    virtual void BeforeLoad() {}
+    virtual void BeforeSave() {}
+    virtual void AfterSave() {}
+    virtual TRtObject* Clone(fw::TComponent* owner);
+    virtual void SetParentWindow(void*) {}
+    virtual void WriteRTFData(fw::TStream&) {}
+    virtual void WriteHTML(fw::TStream&, uint32_t) {}
+    virtual void ReadRTFData(fw::TStream&) {}
+    virtual bool ReadHTMLTag(const std::string&, const std::string&) { return false; }
+    virtual void ReadHTMLChar(char, void*) {}
+    virtual bool HTMLTagContinues(const std::string&) { return false; }
+    virtual void ResetEditState() {}
+    virtual void WriteProperties(fw::TStream& s);
+    virtual bool ReadProperties(fw::TStream& s);
+    virtual void LoadData(fw::TStream&) {}
+    virtual void SaveData(fw::TStream&) {}
+    virtual std::string GetFileFilter() { return {}; }
+    virtual std::string GetDataFormat() { return "???"; }
+    virtual void SaveToFile(const std::string& fileName);
+    virtual void LoadFromFile(const std::string& fileName);
+    virtual void Edit();
+    virtual void ToggleSelection();
+    virtual void Loaded() {}
+    // The published-property table of the class (descendants add their own).
+    virtual std::vector<TStreamProp> PublishedProperties();
+
+    void SaveToStream(fw::TMemoryStream& s);
+    void LoadFromStream(fw::TMemoryStream& s);
+    void UpdateDisplay();
+    void ActivateIfVisible();
+
+protected:
+    bool loadingStream_ = false;
+    bool inUpdateDisplay_ = false;
+
+private:
+    TRtObjectWriteRTFMode writeRTFMode_ = TRtObjectWriteRTFMode::wobOnlyStandard;
+    std::string streamName_, extra_;
+    int32_t color_ = int32_t(0x80000005);
+    bool parentFont_ = false, parentColor_ = false;
+};
+
+class TRtOImageObject : public TRtObject {
+public:
+    using TRtObject::TRtObject;
+    std::string ClassName() const override { return "TRtOImageObject"; }
+    // Pixel size of the picture; 0 without one (the base keeps its natural size then).
+    virtual int32_t PicturePixelWidth() { return 0; }
+    virtual int32_t PicturePixelHeight() { return 0; }
+    int32_t GetNaturalWidth() override;
+    int32_t GetNaturalHeight() override;
+};
+
+class TRtObjectField : public TRtObject {
+public:
+    explicit TRtObjectField(fw::TComponent* owner = nullptr) : TRtObject(owner) { IsObject = false; }
+    std::string ClassName() const override { return "TRtObjectField"; }
+    std::string FieldName, FieldMask;
+    bool Measuring = false;
+    int32_t ParNumber = 0;
+    TParagraph* Par = nullptr;
+    TLine* Chunk = nullptr;
+    int32_t BoundsWidth = -1, BoundsHeight = -1, BoundsBase = -1;
+
+    virtual std::string GetFieldText(bool measuring);
+    std::string StandardFieldText();
+    int32_t GetNaturalWidth() override;
+    int32_t GetNaturalHeight() override;
+    std::vector<TStreamProp> PublishedProperties() override;
+};
+
+class TRtNumberingField : public TRtObjectField {
+public:
+    using TRtObjectField::TRtObjectField;
+    std::string ClassName() const override { return "TRtNumberingField"; }
+    std::string GetFieldText(bool measuring) override;
+    int32_t GetNaturalWidth() override;
+    const TRtNumberStyleRec* LastStyle = nullptr;
+    bool LegalNumbering = false;
+};
+
+// A program-wide hook that may change a list number text (editor, paragraph, text).
+extern std::function<void(TRtRTFText*, TParagraph*, std::string&)> NumberingHook;
+
+// ---- object stream helpers ----
+void WriteObjectHeader(fw::TStream& s, const std::string& className);
+// Reads the class-name header; an empty name for a wrong magic or an overlong name.
+std::string ReadObjectHeader(fw::TStream& s);
+void AfterObjectStreamRead(TRtObject* object);
+TRtObject* CreateRtObjectFromStream(TRtRTFText* document, fw::TMemoryStream& s, int32_t& height,
+                                    int32_t& width, std::string& name, int32_t& tag);
+
+// ---- registry ----
+void RegisterObjectClassForExtension(const std::string& className, const std::string& extension);
+std::string FindObjectClassForExtension(const std::string& extension);
+// Creates a registered embedded-object class (no owner); raises EClassNotFound for an
+// unknown name or a class that is not an embedded object.
+TRtObject* CreateObjectByClassName(const std::string& className);
+TRtObject* CreateObjectForExtension(TRtRTFText* editor, const std::string& extension);
+TRtObject* CreateObjectForFile(TRtRTFText* editor, const std::string& fileName, bool onDemand);
+
+// ---- field helpers ----
+std::string UnquoteFieldArgument(const std::string& text);
+int32_t ParseFieldNumber(const std::string& text);
+
+// ---- OLE 1.0 embedded-object header ----
+struct TRtRTFOLEHeader {
+    uint32_t Version = 0, FormatId = 0, ClassNameLength = 0;
+    std::string ClassName;
+    uint32_t TopicNameLength = 0, ItemNameLength = 0, DataSize = 0;
+};
+// Reads the header from buffer at pos and advances pos; false when the buffer is too short.
+bool ReadOLEHeader(TRtRTFOLEHeader& header, const std::string& buffer, size_t& pos);
+void WriteOLEHeader(const TRtRTFOLEHeader& header, fw::TMemoryStream& s);
+
+}  // namespace richtext

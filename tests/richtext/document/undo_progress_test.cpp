@@ -1,0 +1,213 @@
+// Undo groups and kinds, progress ranges and status texts.
+#include <gtest/gtest.h>
+
+#include "doc_fixture.h"
+
+using namespace richtext;
+using rttest::AddPar;
+using rttest::CoreDoc;
+
+class Undo : public rttest::RtTest {
+protected:
+    void SetUp() override {
+        RtTest::SetUp();
+        AddPar(d, "alpha");
+        AddPar(d, "beta");
+        AddPar(d, "gamma");
+        d.RenumberParagraphs();
+    }
+    // Types ch at the end of paragraph index as the editing layer does: record, then change.
+    void Type(int index, char ch) {
+        TParagraph* p = d.ParagraphAt(index);
+        d.SaveUndo(p, 2, 2);
+        TLine* l = TRtRTFText::LastChunk(p);
+        d.InsertChar(p, l, uint8_t(ch), l->Len);
+    }
+    CoreDoc d;
+};
+
+TEST_F(Undo, TypingInOneParagraphIsOneRecord) {
+    d.NextUndoGroup();
+    Type(0, 'x');
+    Type(0, 'y');
+    EXPECT_EQ(d.UndoRecordCount(), 1);
+    EXPECT_EQ(d.UndoKind(), 2);
+    EXPECT_EQ(d.ParagraphText(0), "alphaxy");
+    d.Undo();
+    EXPECT_EQ(d.ParagraphText(0), "alpha");
+    EXPECT_EQ(d.UndoRecordCount(), 0);
+}
+
+TEST_F(Undo, OneGroupOverTwoParagraphsIsUndoneAtOnce) {
+    d.NextUndoGroup();
+    Type(0, '1');
+    d.NextUndoGroup();
+    Type(1, '2');
+    Type(2, '3');
+    EXPECT_EQ(d.UndoRecordCount(), 3);
+    d.Undo();
+    EXPECT_EQ(d.ParagraphText(0), "alpha1");
+    EXPECT_EQ(d.ParagraphText(1), "beta");
+    EXPECT_EQ(d.ParagraphText(2), "gamma");
+    d.Undo();
+    EXPECT_EQ(d.ParagraphText(0), "alpha");
+}
+
+TEST_F(Undo, InsertedParagraphIsRemovedAndDeletedOneComesBack) {
+    d.NextUndoGroup();
+    TParagraph* b = d.ParagraphAt(1);
+    b->IndentLeft = 360;
+    b->Alignment = 2;
+    d.SaveUndo(b, 9, 3);
+    d.DeleteParagraphNumber(1);
+    ASSERT_EQ(d.ParagraphCount(), 2);
+    d.NextUndoGroup();
+    TParagraph* p = d.ParagraphAt(0);
+    d.InsertParagraphAfter(p, 10);
+    d.SaveUndo(p, 8, 2);
+    ASSERT_EQ(d.ParagraphCount(), 3);
+    d.Undo();
+    EXPECT_EQ(d.PlainText(), "alpha\r\ngamma");
+    d.Undo();
+    EXPECT_EQ(d.PlainText(), "alpha\r\nbeta\r\ngamma");
+    EXPECT_EQ(d.ParagraphAt(1)->IndentLeft, 360);
+    EXPECT_EQ(d.ParagraphAt(1)->Alignment, 2);
+}
+
+TEST_F(Undo, DeletedFirstParagraphComesBackFirst) {
+    d.NextUndoGroup();
+    d.SaveUndo(d.ParagraphAt(0), 9, 3);
+    d.DeleteParagraphNumber(0);
+    d.Undo();
+    EXPECT_EQ(d.PlainText(), "alpha\r\nbeta\r\ngamma");
+}
+
+TEST_F(Undo, RecordBeyondTheTextIsDropped) {
+    d.NextUndoGroup();
+    d.SaveUndo(d.ParagraphAt(2), 3, 5);
+    d.ParagraphAt(2)->IndentLeft = 99;
+    d.DeleteParagraphNumber(2);
+    d.ParagraphAt(1)->IndentLeft = 50;
+    d.Undo();
+    EXPECT_EQ(d.ParagraphCount(), 2);
+    EXPECT_EQ(d.ParagraphAt(1)->IndentLeft, 50);  // not given another paragraph's indents
+    EXPECT_EQ(d.UndoRecordCount(), 0);
+}
+
+TEST_F(Undo, PropertyRecordsRestoreOnlyTheirValues) {
+    TParagraph* p = d.ParagraphAt(1);
+    d.NextUndoGroup();
+    d.SaveUndo(p, 3, 5);
+    d.SaveUndo(p, 5, 7);
+    d.SaveUndo(p, 7, 8);
+    p->IndentFirst = -200;
+    p->IndentLeft = 400;
+    p->Alignment = 3;
+    p->Tabs = 0xF0;
+    p->SpaceAfter = 120;
+    d.Undo();
+    EXPECT_EQ(p->IndentFirst, 0);
+    EXPECT_EQ(p->IndentLeft, 0);
+    EXPECT_EQ(p->Alignment, 0);
+    EXPECT_EQ(p->Tabs, 0u);
+    EXPECT_EQ(p->SpaceAfter, 120);
+}
+
+TEST_F(Undo, KindEventsAndLocks) {
+    std::vector<int> kinds;
+    d.OnUNDOKindChanged = [&](TRtRTFText*, int k) { kinds.push_back(k); };
+    EXPECT_EQ(d.UndoKind(), 0);
+    d.UndoLock = 1;
+    Type(0, 'a');
+    EXPECT_EQ(d.UndoRecordCount(), 0);
+    d.UndoLock = 0;
+    d.EditOptions &= ~rtActivateUndo;
+    Type(0, 'a');
+    EXPECT_EQ(d.UndoRecordCount(), 0);
+    d.EditOptions |= rtActivateUndo;
+    d.NextUndoGroup();
+    Type(0, 'b');
+    d.SaveUndo(d.ParagraphAt(0), 2, 12);  // same record, new kind
+    EXPECT_EQ(d.UndoRecordCount(), 1);
+    d.Undo();
+    EXPECT_EQ(kinds, (std::vector<int>{2, 12, 0}));
+    d.SelectTextLayer(1);
+    Type(0, 'c');
+    EXPECT_EQ(d.UndoRecordCount(), 0);  // header and footer texts keep no undo
+    d.SelectTextLayer(0);
+}
+
+TEST_F(Undo, CursorComesBackWithTheRecord) {
+    d.MoveCursorToOffset(8);  // "be|ta"
+    d.NextUndoGroup();
+    Type(2, 'z');
+    d.MoveCursorToOffset(0);
+    d.Undo();
+    EXPECT_EQ(d.CursorPosition(), 8);
+}
+
+class Progress : public rttest::RtTest {
+protected:
+    CoreDoc d;
+    std::vector<int> values;
+    void SetUp() override {
+        RtTest::SetUp();
+        d.OnSetGaugeValue = [this](TRtRTFText*, int v) { values.push_back(v); };
+    }
+};
+
+TEST_F(Progress, ThousandItemsReportOnePerTen) {
+    EXPECT_EQ(d.BeginProgress(1000), 10);
+    for (int i = 1; i <= 30; ++i) d.StepProgress(i);
+    EXPECT_EQ(values, (std::vector<int>{1, 2, 3}));
+    d.EndProgress();
+    EXPECT_EQ(values.back(), 0);
+    EXPECT_EQ(values[values.size() - 2], 100);
+}
+
+TEST_F(Progress, NestedRangeUsesItsShareOfTheOuterRange) {
+    d.BeginProgress(10);
+    d.StepProgress(2);  // outer now at 20
+    d.SetProgressShare(50);
+    EXPECT_EQ(d.BeginProgress(4), 1);  // 20 .. 60
+    d.StepProgress(4);
+    EXPECT_EQ(values.back(), 60);
+    d.EndProgress();
+    d.EndProgress();
+    EXPECT_EQ(values.back(), 0);
+}
+
+TEST_F(Progress, EmptyRangesNeverDivideByZero) {
+    d.BeginProgress(10);
+    d.SetProgressShare(0);
+    EXPECT_EQ(d.BeginProgress(100), -1);  // no room left in the outer range
+    d.StepProgress(50);
+    d.EndProgress();
+    EXPECT_EQ(d.BeginProgress(0), -1);
+    d.StepProgress(5);
+    d.ClearProgress();
+    EXPECT_EQ(values.back(), 0);
+    CoreDoc quiet;
+    EXPECT_EQ(quiet.BeginProgress(1000), 1);  // no event: nothing to report
+}
+
+TEST_F(Progress, StatusTexts) {
+    std::vector<std::pair<int, std::string>> got;
+    d.OnSetStatusString = [&](TRtRTFText*, int k, const std::string& t, const std::string&) { got.emplace_back(k, t); };
+    d.Header->AddFontName("Arial");
+    d.FileName = "/home/t/doc.rtf";
+    d.NotifyStatus(5);
+    d.InsertMode = false;
+    d.NotifyStatus(5);
+    d.NotifyStatus(15);
+    d.NotifyStatus(21);
+    d.NotifyStatus(12);
+    d.NotifyStatus(99);
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(got[0].second, "INS");
+    EXPECT_EQ(got[1].second, "");
+    EXPECT_EQ(got[2].second, "Arial");
+    EXPECT_EQ(got[3].second, "/home/t/");
+    EXPECT_EQ(got[4].second, "1");
+    EXPECT_EQ(got[5].second, "");
+}
