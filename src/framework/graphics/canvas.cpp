@@ -1383,10 +1383,11 @@ int32_t TCanvas::DrawText(const std::string& text, TRect& r, uint32_t format) {
                 next = lastBreak + 1;
                 while (next < s.size() && s[next] == ' ') ++next;
             } else {
-                // no space: break inside the word, at least one character per line
+                // a word longer than the line stays whole and overflows it
                 size_t wordEnd = s.find(' ', start);
-                end = next = std::max(i, start + 1);
-                (void)wordEnd;
+                end = wordEnd == std::string::npos ? s.size() : wordEnd;
+                next = end;
+                while (next < s.size() && s[next] == ' ') ++next;
             }
             DrawLine part;
             part.text = s.substr(start, end - start);

@@ -1,0 +1,587 @@
+// The canvas's drawing rules, checked pixel by pixel on bitmaps.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include "framework/graphics/canvas.h"
+#include "framework/graphics/qt_graphics.h"
+#include "graphics_test_util.h"
+
+using namespace fw;
+using gtest_graphics::AllPixels;
+using gtest_graphics::InkBounds;
+using gtest_graphics::RowPicture;
+using gtest_graphics::WhiteBitmap;
+
+namespace {
+
+// A bitmap filled with many different colours, so raster operations show their effect.
+TBitmap ColourfulBitmap(int w, int h) {
+    TBitmap b(w, h, TPixelFormat::pf32bit);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.Canvas().SetPixel(x, y, RGB(static_cast<uint8_t>(x * 37 + y), static_cast<uint8_t>(y * 53), static_cast<uint8_t>((x ^ y) * 11)));
+    return b;
+}
+
+}  // namespace
+
+TEST(Canvas, RectangleCoversLeftTopButNotRightBottom) {
+    TBitmap b = WhiteBitmap(14, 14);
+    b.Canvas().Brush().SetColor(clRed);
+    b.Canvas().Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(RowPicture(b, 0), "##########....");
+    EXPECT_EQ(RowPicture(b, 9), "##########....");
+    EXPECT_EQ(RowPicture(b, 10), "..............");
+    EXPECT_EQ(b.PixelColor(5, 5), clRed);  // the inside takes the brush
+    EXPECT_EQ(b.PixelColor(0, 5), clBlack);
+    EXPECT_EQ(b.PixelColor(9, 5), clBlack);
+    EXPECT_EQ(b.PixelColor(10, 5), clWhite);
+}
+
+TEST(Canvas, WidePenRectangleStaysInsideItsBox) {
+    TBitmap b = WhiteBitmap(12, 12);
+    b.Canvas().Pen().SetWidth(3);
+    b.Canvas().Brush().SetColor(clRed);
+    b.Canvas().Rectangle(1, 1, 11, 11);
+    EXPECT_EQ(RowPicture(b, 0), "............");
+    EXPECT_EQ(RowPicture(b, 1), ".##########.");
+    EXPECT_EQ(RowPicture(b, 3), ".##########.");
+    EXPECT_EQ(RowPicture(b, 4), ".###????###.");
+    EXPECT_EQ(RowPicture(b, 11), "............");
+}
+
+TEST(Canvas, LinesLeaveOutTheirLastPoint) {
+    TBitmap b = WhiteBitmap(12, 12);
+    TCanvas& c = b.Canvas();
+    c.MoveTo(0, 1);
+    c.LineTo(10, 1);
+    EXPECT_EQ(RowPicture(b, 1), "##########..");
+    EXPECT_EQ(c.PenPos(), Point(10, 1));
+
+    // A polyline: every corner is drawn once (as the start of the next segment), the end is not.
+    c.Polyline({Point(2, 4), Point(8, 4), Point(8, 9)});
+    EXPECT_EQ(RowPicture(b, 4), "..#######...");
+    EXPECT_EQ(b.PixelColor(8, 8), clBlack);
+    EXPECT_EQ(b.PixelColor(8, 9), clWhite);
+
+    // A diagonal steps one pixel per row and stops before its end.
+    c.MoveTo(0, 6);
+    c.LineTo(4, 10);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(b.PixelColor(i, 6 + i), clBlack) << i;
+    EXPECT_EQ(b.PixelColor(4, 10), clWhite);
+}
+
+TEST(Canvas, DashedPenLeavesGapsOrFillsThemWithASolidBrush) {
+    TBitmap b = WhiteBitmap(30, 4);
+    TCanvas& c = b.Canvas();
+    c.Pen().SetStyle(TPenStyle::psDot);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.MoveTo(0, 1);
+    c.LineTo(12, 1);
+    EXPECT_EQ(RowPicture(b, 1).substr(0, 13), "###...###....");
+    c.Brush().SetColor(clRed);  // solid again: gaps take the brush colour
+    c.MoveTo(0, 2);
+    c.LineTo(6, 2);
+    EXPECT_EQ(RowPicture(b, 2).substr(0, 7), "###???.");
+    EXPECT_EQ(b.PixelColor(4, 2), clRed);
+}
+
+TEST(Canvas, FillRectAndFrameRectExcludeRightAndBottom) {
+    TBitmap b = WhiteBitmap(8, 8);
+    TCanvas& c = b.Canvas();
+    c.Brush().SetColor(clBlack);
+    c.FillRect(Rect(1, 1, 4, 3));
+    EXPECT_EQ(RowPicture(b, 0), "........");
+    EXPECT_EQ(RowPicture(b, 1), ".###....");
+    EXPECT_EQ(RowPicture(b, 2), ".###....");
+    EXPECT_EQ(RowPicture(b, 3), "........");
+
+    TBitmap f = WhiteBitmap(8, 8);
+    f.Canvas().Brush().SetColor(clBlack);
+    f.Canvas().FrameRect(Rect(1, 1, 6, 5));
+    EXPECT_EQ(RowPicture(f, 1), ".#####..");
+    EXPECT_EQ(RowPicture(f, 2), ".#...#..");
+    EXPECT_EQ(RowPicture(f, 4), ".#####..");
+    EXPECT_EQ(RowPicture(f, 5), "........");
+}
+
+TEST(Canvas, XorAndNotPensRestoreThePixelsWhenDrawnTwice) {
+    for (TPenMode mode : {TPenMode::pmXor, TPenMode::pmNot, TPenMode::pmNotXor}) {
+        TBitmap b = ColourfulBitmap(24, 24);
+        const auto before = AllPixels(b);
+        TCanvas& c = b.Canvas();
+        c.Pen().SetMode(mode);
+        c.Pen().SetColor(RGB(0x5A, 0xC3, 0x18));
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        auto draw = [&] {
+            c.Rectangle(2, 2, 20, 15);
+            c.MoveTo(0, 23);
+            c.LineTo(23, 0);
+            c.Polyline({Point(1, 1), Point(22, 5), Point(4, 20)});
+        };
+        draw();
+        EXPECT_NE(AllPixels(b), before) << static_cast<int>(mode);
+        draw();
+        EXPECT_EQ(AllPixels(b), before) << static_cast<int>(mode);
+    }
+}
+
+TEST(Canvas, PenModesCombinePenAndPixel) {
+    // pen 0xF0F0F0 over pixel 0xCCCCCC, expected values worked out bit by bit
+    struct Case {
+        TPenMode mode;
+        uint32_t expected;
+    } cases[] = {
+        {TPenMode::pmBlack, 0x000000},       {TPenMode::pmWhite, 0xFFFFFF},      {TPenMode::pmNop, 0xCCCCCC},
+        {TPenMode::pmNot, 0x333333},         {TPenMode::pmCopy, 0xF0F0F0},       {TPenMode::pmNotCopy, 0x0F0F0F},
+        {TPenMode::pmMergePenNot, 0xF3F3F3}, {TPenMode::pmMaskPenNot, 0x303030}, {TPenMode::pmMergeNotPen, 0xCFCFCF},
+        {TPenMode::pmMaskNotPen, 0x0C0C0C},  {TPenMode::pmMerge, 0xFCFCFC},      {TPenMode::pmNotMerge, 0x030303},
+        {TPenMode::pmMask, 0xC0C0C0},        {TPenMode::pmNotMask, 0x3F3F3F},    {TPenMode::pmXor, 0x3C3C3C},
+        {TPenMode::pmNotXor, 0xC3C3C3},
+    };
+    for (const auto& k : cases) {
+        TBitmap b(4, 1, TPixelFormat::pf32bit);
+        b.Canvas().Brush().SetColor(static_cast<TColor>(0xCCCCCC));
+        b.Canvas().FillRect(Rect(0, 0, 4, 1));
+        b.Canvas().Pen().SetColor(static_cast<TColor>(0xF0F0F0));
+        b.Canvas().Pen().SetMode(k.mode);
+        b.Canvas().MoveTo(0, 0);
+        b.Canvas().LineTo(2, 0);
+        EXPECT_EQ(static_cast<uint32_t>(b.PixelColor(1, 0)), k.expected) << static_cast<int>(k.mode);
+        EXPECT_EQ(static_cast<uint32_t>(b.PixelColor(2, 0)), 0xCCCCCCu) << static_cast<int>(k.mode);
+    }
+}
+
+TEST(Canvas, NotPenInvertsEachPixel) {
+    TBitmap b(3, 1, TPixelFormat::pf32bit);
+    b.Canvas().SetPixel(0, 0, static_cast<TColor>(0x123456));
+    b.Canvas().SetPixel(1, 0, clWhite);
+    b.Canvas().Pen().SetMode(TPenMode::pmNot);
+    b.Canvas().MoveTo(0, 0);
+    b.Canvas().LineTo(3, 0);
+    EXPECT_EQ(static_cast<uint32_t>(b.PixelColor(0, 0)), 0xEDCBA9u);
+    EXPECT_EQ(b.PixelColor(1, 0), clBlack);
+}
+
+TEST(Canvas, ClipRectAndRegionsLimitDrawing) {
+    TBitmap b = WhiteBitmap(12, 12);
+    TCanvas& c = b.Canvas();
+    c.SetClipRect(Rect(2, 2, 8, 6));
+    EXPECT_EQ(c.ClipRect(), Rect(2, 2, 8, 6));
+    c.ExcludeClipRect(Rect(4, 3, 6, 4));
+    c.Brush().SetColor(clBlack);
+    c.FillRect(Rect(0, 0, 12, 12));
+    EXPECT_EQ(RowPicture(b, 1), "............");
+    EXPECT_EQ(RowPicture(b, 2), "..######....");
+    EXPECT_EQ(RowPicture(b, 3), "..##..##....");
+    EXPECT_EQ(RowPicture(b, 5), "..######....");
+    EXPECT_EQ(RowPicture(b, 6), "............");
+
+    c.SelectClipRegion(nullptr);
+    EXPECT_EQ(c.ClipRect(), Rect(0, 0, 12, 12));
+    c.Brush().SetColor(clWhite);
+    c.FillRect(Rect(0, 0, 12, 12));
+    TRegion round = TRegion::Ellipse(Rect(0, 0, 12, 12));
+    c.SelectClipRegion(&round);
+    c.Brush().SetColor(clBlack);
+    c.FillRect(Rect(0, 0, 12, 12));
+    EXPECT_EQ(b.PixelColor(0, 0), clWhite);
+    EXPECT_EQ(b.PixelColor(11, 11), clWhite);
+    EXPECT_EQ(b.PixelColor(6, 6), clBlack);
+
+    // Text and lines obey the clip too.
+    c.SelectClipRegion(nullptr);
+    c.FillRect(Rect(0, 0, 12, 12));
+    c.Brush().SetColor(clWhite);
+    c.FillRect(Rect(0, 0, 12, 12));
+    c.IntersectClipRect(Rect(0, 0, 5, 12));
+    c.MoveTo(0, 7);
+    c.LineTo(12, 7);
+    EXPECT_EQ(RowPicture(b, 7), "#####.......");
+}
+
+TEST(Canvas, OriginShiftsDrawing) {
+    TBitmap b = WhiteBitmap(8, 8);
+    b.Canvas().SetOrigin(3, 2);
+    b.Canvas().Brush().SetColor(clBlack);
+    b.Canvas().FillRect(Rect(0, 0, 2, 1));
+    EXPECT_EQ(RowPicture(b, 2), "...##...");
+    EXPECT_EQ(b.Canvas().Pixels(0, 0), clBlack);
+}
+
+TEST(Canvas, EllipseStaysInsideItsBoxAndIsSymmetric) {
+    TBitmap b = WhiteBitmap(14, 14);
+    b.Canvas().Brush().SetColor(clRed);
+    b.Canvas().Ellipse(0, 0, 10, 10);
+    TRect ink = InkBounds(b);
+    EXPECT_EQ(ink, Rect(0, 0, 10, 10));
+    EXPECT_EQ(b.PixelColor(0, 0), clWhite);
+    EXPECT_EQ(b.PixelColor(5, 0), clBlack);  // outline at the top middle
+    EXPECT_EQ(b.PixelColor(5, 5), clRed);    // brush inside
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(b.PixelColor(x, y), b.PixelColor(9 - x, y)) << x << "," << y;
+}
+
+TEST(Canvas, PolygonFillsInsideAndOutlinesEveryEdge) {
+    TBitmap b = WhiteBitmap(12, 12);
+    b.Canvas().Brush().SetColor(clRed);
+    b.Canvas().Polygon({Point(1, 1), Point(9, 1), Point(9, 9), Point(1, 9)});
+    EXPECT_EQ(RowPicture(b, 1), ".#########..");
+    EXPECT_EQ(RowPicture(b, 9), ".#########..");
+    EXPECT_EQ(b.PixelColor(5, 5), clRed);
+    EXPECT_EQ(b.PixelColor(10, 5), clWhite);
+}
+
+TEST(Canvas, FocusRectDrawsAlternatePixelsAndRemovesItself) {
+    TBitmap b = ColourfulBitmap(10, 10);
+    const auto before = AllPixels(b);
+    TBitmap w = WhiteBitmap(10, 10);
+    w.Canvas().DrawFocusRect(Rect(0, 0, 8, 6));
+    EXPECT_EQ(RowPicture(w, 0), "#.#.#.#...");
+    EXPECT_EQ(RowPicture(w, 1), ".......#..");
+    EXPECT_EQ(RowPicture(w, 2), "#.........");
+    EXPECT_EQ(RowPicture(w, 5), ".#.#.#.#..");
+    EXPECT_EQ(RowPicture(w, 6), "..........");
+    b.Canvas().DrawFocusRect(Rect(1, 1, 9, 7));
+    EXPECT_NE(AllPixels(b), before);
+    b.Canvas().DrawFocusRect(Rect(1, 1, 9, 7));
+    EXPECT_EQ(AllPixels(b), before);
+}
+
+TEST(Canvas, DrawEdgeUsesTheClassicColours) {
+    TBitmap b = WhiteBitmap(10, 10);
+    TRect r = Rect(0, 0, 10, 10);
+    b.Canvas().DrawEdge(r, EDGE_RAISED, BF_RECT | BF_ADJUST | BF_MIDDLE);
+    EXPECT_EQ(r, Rect(2, 2, 8, 8));
+    EXPECT_EQ(b.PixelColor(0, 5), clSilver);   // outer top-left: 3-D light
+    EXPECT_EQ(b.PixelColor(1, 5), clWhite);    // inner top-left: highlight
+    EXPECT_EQ(b.PixelColor(9, 5), clBlack);    // outer bottom-right: dark shadow
+    EXPECT_EQ(b.PixelColor(8, 5), clGray);     // inner bottom-right: shadow
+    EXPECT_EQ(b.PixelColor(5, 5), clSilver);   // middle: button face
+    EXPECT_EQ(b.PixelColor(9, 0), clBlack);    // the bottom-right lines own the corners
+
+    TBitmap s = WhiteBitmap(6, 6);
+    TRect r2 = Rect(0, 0, 6, 6);
+    s.Canvas().DrawEdge(r2, BDR_SUNKENOUTER, BF_RECT);
+    EXPECT_EQ(s.PixelColor(0, 2), clGray);
+    EXPECT_EQ(s.PixelColor(5, 2), clWhite);
+    EXPECT_EQ(r2, Rect(0, 0, 6, 6));
+}
+
+TEST(Canvas, CopyModesCombineSourceDestinationAndBrush) {
+    const uint32_t S = 0x0F0F0F, D = 0x3366CC, P = 0x55AA00;
+    struct Case {
+        TCopyMode mode;
+        uint32_t expected;
+    } cases[] = {
+        {cmSrcCopy, S},
+        {cmSrcInvert, S ^ D},
+        {cmSrcAnd, S & D},
+        {cmSrcPaint, S | D},
+        {cmDstInvert, ~D & 0xFFFFFF},
+        {cmBlackness, 0},
+        {cmWhiteness, 0xFFFFFF},
+        {cmPatInvert, P ^ D},
+        {cmPatCopy, P},
+        {cmMergeCopy, P & S},
+        {cmMergePaint, (~S | D) & 0xFFFFFF},
+        {cmNotSrcCopy, ~S & 0xFFFFFF},
+        {cmNotSrcErase, ~(S | D) & 0xFFFFFF},
+        {cmSrcErase, S & ~D & 0xFFFFFF},
+        {cmPatPaint, (P | ~S | D) & 0xFFFFFF},
+        {0x00A000C9, P & D},
+    };
+    TBitmap src(2, 2, TPixelFormat::pf32bit);
+    src.Canvas().Brush().SetColor(static_cast<TColor>(S));
+    src.Canvas().FillRect(Rect(0, 0, 2, 2));
+    for (const auto& k : cases) {
+        TBitmap dst(4, 4, TPixelFormat::pf24bit);
+        dst.Canvas().Brush().SetColor(static_cast<TColor>(D));
+        dst.Canvas().FillRect(Rect(0, 0, 4, 4));
+        dst.Canvas().Brush().SetColor(static_cast<TColor>(P));
+        dst.Canvas().SetCopyMode(k.mode);
+        dst.Canvas().CopyRect(Rect(1, 1, 3, 3), src.Canvas(), Rect(0, 0, 2, 2));
+        EXPECT_EQ(static_cast<uint32_t>(dst.PixelColor(1, 1)), k.expected) << std::hex << k.mode;
+        EXPECT_EQ(static_cast<uint32_t>(dst.PixelColor(3, 3)), D) << std::hex << k.mode;
+    }
+}
+
+TEST(Canvas, StretchDrawScalesByNearestPixelAndDrawHonoursTransparency) {
+    TBitmap src(2, 2, TPixelFormat::pf24bit);
+    src.Canvas().SetPixel(0, 0, clRed);
+    src.Canvas().SetPixel(1, 0, clLime);
+    src.Canvas().SetPixel(0, 1, clBlue);
+    src.Canvas().SetPixel(1, 1, clYellow);
+    TBitmap dst = WhiteBitmap(6, 6);
+    dst.Canvas().StretchDraw(Rect(1, 1, 5, 5), src);
+    EXPECT_EQ(dst.PixelColor(1, 1), clRed);
+    EXPECT_EQ(dst.PixelColor(2, 2), clRed);
+    EXPECT_EQ(dst.PixelColor(3, 1), clLime);
+    EXPECT_EQ(dst.PixelColor(4, 4), clYellow);
+    EXPECT_EQ(dst.PixelColor(1, 4), clBlue);
+    EXPECT_EQ(dst.PixelColor(5, 5), clWhite);
+
+    // Transparent: the bottom-left pixel's colour (blue) is left out.
+    src.SetTransparent(true);
+    EXPECT_EQ(src.TransparentColor(), clBlue);
+    TBitmap t = WhiteBitmap(3, 3);
+    t.Canvas().Draw(1, 1, src);
+    EXPECT_EQ(t.PixelColor(1, 1), clRed);
+    EXPECT_EQ(t.PixelColor(1, 2), clWhite);
+    EXPECT_EQ(t.PixelColor(2, 2), clYellow);
+}
+
+TEST(Canvas, PixelsOutsideTheSurfaceReadAsNone) {
+    TBitmap b = WhiteBitmap(2, 2);
+    EXPECT_EQ(b.Canvas().Pixels(-1, 0), clNone);
+    EXPECT_EQ(b.Canvas().Pixels(2, 0), clNone);
+    b.Canvas().SetPixel(5, 5, clBlack);  // ignored
+    b.Canvas().SetPixel(1, 1, clBtnShadow);
+    EXPECT_EQ(b.Canvas().Pixels(1, 1), clGray);  // system colours are resolved
+    TCanvas measuring;
+    EXPECT_EQ(measuring.Pixels(0, 0), clNone);
+}
+
+TEST(Canvas, FloodFillStopsAtTheBorder) {
+    TBitmap b = WhiteBitmap(10, 10);
+    b.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+    b.Canvas().Rectangle(2, 2, 8, 8);
+    b.Canvas().Brush().SetColor(clRed);
+    b.Canvas().FloodFill(4, 4, clBlack, TFillStyle::fsBorder);
+    EXPECT_EQ(b.PixelColor(4, 4), clRed);
+    EXPECT_EQ(b.PixelColor(6, 6), clRed);
+    EXPECT_EQ(b.PixelColor(2, 4), clBlack);
+    EXPECT_EQ(b.PixelColor(1, 1), clWhite);
+}
+
+TEST(Canvas, HatchedBrushPaintsOnlyItsLines) {
+    TBitmap b = WhiteBitmap(16, 16);
+    b.Canvas().Brush().SetStyle(TBrushStyle::bsCross);
+    b.Canvas().Brush().SetColor(clBlack);
+    b.Canvas().FillRect(Rect(0, 0, 16, 16));
+    int black = 0;
+    for (auto c : AllPixels(b)) black += c == clBlack;
+    EXPECT_EQ(black, 4 * (8 + 8 - 1));  // one row and one column in each 8 x 8 cell
+}
+
+// ---- text ----
+
+TEST(CanvasText, ArialMeasuresWithItsOwnMetrics) {
+    TCanvas c;
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-100);
+    // Advances of Arial (and its metric twin) at a 100-pixel em: W 1933/2048, i 455/2048.
+    EXPECT_NEAR(c.TextWidth("W"), 94, 1);
+    EXPECT_NEAR(c.TextWidth("i"), 22, 1);
+    c.Font().SetHeight(-11);
+    EXPECT_GT(c.TextWidth("W"), c.TextWidth("i"));
+    std::vector<int32_t> adv = c.CharAdvances("Wiki");
+    ASSERT_EQ(adv.size(), 4u);
+    EXPECT_EQ(adv[0] + adv[1] + adv[2] + adv[3], c.TextWidth("Wiki"));
+    EXPECT_EQ(c.TextExtent("Wiki").cx, c.TextWidth("Wiki"));
+}
+
+TEST(CanvasText, PointsAndNegativeHeightAt96Dpi) {
+    TFont f;
+    f.SetSize(12);
+    EXPECT_EQ(f.Height(), -16);
+    f.SetHeight(-13);
+    EXPECT_EQ(f.Size(), 10);
+    f.SetPixelsPerInch(300);  // a printer font: the same height is fewer points
+    EXPECT_EQ(f.Size(), 3);
+    f.SetSize(12);
+    EXPECT_EQ(f.Height(), -50);
+
+    TCanvas c;
+    c.Font().SetName("Times New Roman");
+    c.Font().SetHeight(-20);  // character height: the cell is taller by the internal leading
+    TTextMetric tm = c.TextMetrics();
+    EXPECT_GT(tm.tmHeight, 20);
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight - 20);
+    c.Font().SetHeight(30);  // cell height
+    EXPECT_NEAR(c.TextHeight("X"), 30, 1);
+}
+
+TEST(CanvasText, FontChangesFireOnChange) {
+    TFont f;
+    int changes = 0;
+    f.OnChange = [&](TPersistent* sender) {
+        EXPECT_EQ(sender, &f);
+        ++changes;
+    };
+    f.SetName("Arial");
+    f.SetStyle({TFontStyle::fsBold, TFontStyle::fsItalic});
+    f.SetStyle({TFontStyle::fsBold, TFontStyle::fsItalic});  // unchanged: no event
+    f.SetColor(clRed);
+    EXPECT_EQ(changes, 3);
+    TFont g;
+    g.Assign(f);
+    EXPECT_TRUE(g.Style().Contains(TFontStyle::fsItalic));
+    EXPECT_EQ(g.Color(), clRed);
+    EXPECT_TRUE(g.SameFace(f));
+}
+
+TEST(CanvasText, TextOutPlacesTextByItsTopLeftCorner) {
+    TBitmap b = WhiteBitmap(120, 60);
+    TCanvas& c = b.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-20);
+    c.Font().SetColor(clBlack);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.TextOut(10, 20, "HH");
+    TRect ink = InkBounds(b);
+    const TTextMetric tm = c.TextMetrics();
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_GE(ink.Left, 10);
+    EXPECT_LE(ink.Left, 13);
+    EXPECT_GE(ink.Top, 20);
+    EXPECT_LE(ink.Bottom, 20 + tm.tmAscent + 1);  // capitals end at the baseline
+    EXPECT_GE(ink.Bottom, 20 + tm.tmAscent - 1);
+    EXPECT_LE(ink.Right, 10 + c.TextWidth("HH"));
+    EXPECT_EQ(c.PenPos(), Point(10 + c.TextWidth("HH"), 20));
+    QImage snapshot = BitmapImage(b);
+    snapshot.save(QDir::currentPath() + "/canvas_text_topleft.png");
+}
+
+TEST(CanvasText, BaselineAlignmentAndRightAlignment) {
+    TBitmap b = WhiteBitmap(120, 60);
+    TCanvas& c = b.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-20);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.SetTextAlign(TA_BASELINE | TA_RIGHT);
+    c.TextOut(100, 40, "HH");
+    TRect ink = InkBounds(b);
+    EXPECT_NEAR(ink.Bottom, 40, 1);
+    EXPECT_LE(ink.Right, 100);
+    EXPECT_GE(ink.Right, 100 - 3);
+}
+
+TEST(CanvasText, SolidBrushFillsTheTextCell) {
+    TBitmap b = WhiteBitmap(100, 40);
+    TCanvas& c = b.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-12);
+    c.Brush().SetColor(clYellow);
+    c.TextOut(5, 5, "Mm");
+    const int w = c.TextWidth("Mm"), h = c.TextHeight("Mm");
+    EXPECT_EQ(b.PixelColor(5, 5), clYellow);
+    EXPECT_EQ(b.PixelColor(5 + w - 1, 5 + h - 1), clYellow);
+    EXPECT_EQ(b.PixelColor(5 + w, 5), clWhite);
+    EXPECT_EQ(b.PixelColor(5, 5 + h), clWhite);
+}
+
+TEST(CanvasText, GivenAdvancesPlaceEachCharacter) {
+    TBitmap b = WhiteBitmap(120, 30);
+    TCanvas& c = b.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-16);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    const int32_t dx[] = {50, 50};
+    c.ExtTextOut(10, 5, 0, nullptr, "ll", dx);
+    // two narrow strokes 50 pixels apart
+    std::vector<int> columns;
+    for (int x = 0; x < b.Width(); ++x)
+        for (int y = 0; y < b.Height(); ++y)
+            if (b.PixelColor(x, y) != clWhite) {
+                if (columns.empty() || x > columns.back() + 1) columns.push_back(x);
+                else columns.back() = columns.back();
+                break;
+            }
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[1] - columns[0], 50);
+}
+
+TEST(CanvasText, TextRectClipsToItsRectangle) {
+    TBitmap b = WhiteBitmap(100, 30);
+    TCanvas& c = b.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-20);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.TextRect(Rect(10, 0, 20, 30), 10, 2, "WWWW");
+    TRect ink = InkBounds(b);
+    EXPECT_GE(ink.Left, 10);
+    EXPECT_LE(ink.Right, 20);
+}
+
+TEST(CanvasText, DrawTextWrapsCentresAndMeasures) {
+    TCanvas c;
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-12);
+    const int lh = c.TextHeight("A");
+    const int word = c.TextWidth("alpha");
+    TRect r = Rect(0, 0, word + c.TextWidth(" ") + 2, 0);
+    int h = c.DrawText("alpha beta gamma", r, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_EQ(h, 3 * lh);
+    EXPECT_EQ(r.Bottom, 3 * lh);
+    // a word wider than the line is not cut: it overflows and widens the measured rectangle
+    TRect narrow = Rect(0, 0, 5, 0);
+    EXPECT_EQ(c.DrawText("alpha beta", narrow, DT_WORDBREAK | DT_CALCRECT), 2 * lh);
+    EXPECT_EQ(narrow.Right, word);
+
+    TRect one = Rect(0, 0, 0, 0);
+    c.DrawText("A&&B &Save", one, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(one.Right, c.TextWidth("A&B Save"));
+
+    TBitmap b = WhiteBitmap(100, 20);
+    b.Canvas().Font().SetName("Arial");
+    b.Canvas().Font().SetHeight(-12);
+    b.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+    TRect box = Rect(0, 0, 100, 20);
+    b.Canvas().DrawText("II", box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    TRect ink = InkBounds(b);
+    EXPECT_NEAR((ink.Left + ink.Right) / 2, 50, 3);
+    EXPECT_NEAR((ink.Top + ink.Bottom) / 2, 10, 3);
+}
+
+TEST(CanvasText, EndEllipsisShortensToFit) {
+    TBitmap b = WhiteBitmap(60, 20);
+    TCanvas& c = b.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-12);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    TRect r = Rect(0, 0, 40, 20);
+    c.DrawText("A rather long caption", r, DT_SINGLELINE | DT_END_ELLIPSIS);
+    EXPECT_LE(InkBounds(b).Right, 40);
+}
+
+TEST(CanvasText, MeasuringCanvasNeedsNoSurface) {
+    TCanvas c;
+    EXPECT_FALSE(c.CanDraw());
+    c.Font().SetName("Courier New");
+    c.Font().SetHeight(-10);
+    EXPECT_EQ(c.TextWidth("iiii"), c.TextWidth("WWWW"));  // fixed pitch
+    c.Rectangle(0, 0, 10, 10);  // draws nowhere, harmlessly
+    c.TextOut(0, 0, "x");
+    EXPECT_EQ(c.ClipRect(), Rect(0, 0, 0, 0));
+}
+
+TEST(CanvasText, Cp1252BytesDrawTheirCharacters) {
+    // 0x80 is the euro sign in Windows-1252, not a control character.
+    TCanvas c;
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-40);
+    EXPECT_GT(c.CharWidth(0x80), 10);
+    EXPECT_EQ(QStringToCp1252(Cp1252ToQString("\x80\xe9")), "\x80\xe9");
+    EXPECT_EQ(Cp1252ToQString("\x80").at(0).unicode(), 0x20AC);
+}
+
+TEST(Colors, SystemColoursComeFromTheClassicTable) {
+    EXPECT_EQ(ColorToRGB(clBtnFace), static_cast<TColor>(0xC0C0C0));
+    EXPECT_EQ(ColorToRGB(clWindow), clWhite);
+    EXPECT_EQ(ColorToRGB(clHighlight), clNavy);
+    EXPECT_EQ(ColorToRGB(clInfoBk), static_cast<TColor>(0xE1FFFF));
+    EXPECT_EQ(ColorToRGB(clRed), clRed);
+    EXPECT_LT(clBtnFace, 0);  // system colours are negative as signed values
+    EXPECT_EQ(RGB(1, 2, 3), static_cast<TColor>(0x030201));
+    EXPECT_EQ(GetGValue(0x030201), 2);
+    EXPECT_EQ(ColorToString(clBtnFace), "clBtnFace");
+    EXPECT_EQ(ColorToString(0x123456), "$00123456");
+    EXPECT_EQ(StringToColor("clbtnface"), clBtnFace);
+    EXPECT_EQ(StringToColor("$00FF0000"), clBlue);
+    EXPECT_EQ(StringToColor("255"), clRed);
+    EXPECT_THROW(StringToColor("clNoSuch"), EConvertError);
+}
