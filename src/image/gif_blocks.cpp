@@ -156,12 +156,12 @@ uint32_t TGifColorMap::ColorAt(int index) {
     return uint32_t(c.Red) | (uint32_t(c.Green) << 8) | (uint32_t(c.Blue) << 16);
 }
 
-void TGifColorMap::LoadFromPalette(const TLogPalette& palette) {
+void TGifColorMap::LoadFromPalette(const TPalette& palette) {
     Clear();
     int n = std::min(palette.Count(), 256);
     EnsureCapacity(n);
     for (int i = 0; i < n; ++i) {
-        const TPaletteEntry& e = palette.Entries[i];
+        const TPaletteEntry& e = palette.Entries()[i];
         colors_[i] = TGifColor{e.peRed, e.peGreen, e.peBlue};
     }
     count_ = n;
@@ -177,10 +177,10 @@ void TGifColorMap::LoadFromQuads(const uint8_t* entries, int n) {
     count_ = n;
 }
 
-TLogPalette TGifColorMap::MakePalette() const {
-    TLogPalette pal;
+TPalette TGifColorMap::MakePalette() const {
+    TPalette pal;
     for (int i = 0; i < count_; ++i)
-        pal.Entries.push_back(
+        pal.Entries().push_back(
             TPaletteEntry{colors_[i].Red, colors_[i].Green, colors_[i].Blue, PC_NOCOLLAPSE});
     return pal;
 }

@@ -98,10 +98,10 @@ public:
     void Delete(int index);
     // Out of range: warns "Invalid color index" and answers entry 0 (raises on an empty table).
     uint32_t ColorAt(int index);
-    void LoadFromPalette(const TLogPalette& palette);
+    void LoadFromPalette(const TPalette& palette);
     // n entries stored blue, green, red, reserved.
     void LoadFromQuads(const uint8_t* entries, int n);
-    TLogPalette MakePalette() const;
+    TPalette MakePalette() const;
     void Clear();
     void Assign(const fw::TPersistent& source) override;
     void WriteTable(fw::TStream& stream) const;

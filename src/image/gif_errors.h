@@ -4,12 +4,14 @@
 #include <string>
 
 #include "framework/core/exception.h"
+#include "framework/graphics/graphic.h"
 
 namespace image {
 
-class GIFException : public fw::Exception {
+// Raised with the texts below; a kind of the framework's invalid-graphic exception.
+class GIFException : public fw::EInvalidGraphic {
 public:
-    using fw::Exception::Exception;
+    using fw::EInvalidGraphic::EInvalidGraphic;
 };
 
 // The stream class of the codec refuses everything but its own writing with this plain
@@ -24,10 +26,7 @@ class EGifOutOfMemory : public fw::EOutOfMemory {
 public:
     using fw::EOutOfMemory::EOutOfMemory;
 };
-class EGifInvalidGraphicOperation : public fw::Exception {
-public:
-    using fw::Exception::Exception;
-};
+using fw::EInvalidGraphicOperation;
 
 namespace gifmsg {
 inline constexpr const char* InvalidSignature = "Invalid GIF signature";
