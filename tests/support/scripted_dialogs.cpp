@@ -181,6 +181,7 @@ fw::TModalResult ScriptedDialogs::MessageDlg(const std::string& text, fw::TMsgDl
                                              fw::TMsgDlgButtons buttons, int) {
     DialogRecord box;
     box.Kind = DialogKind::MessageDlg;
+    box.Caption = fw::MessageDlgCaption(type);
     box.Text = text;
     box.Type = type;
     box.Buttons = buttons;

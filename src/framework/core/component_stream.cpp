@@ -577,23 +577,20 @@ char TReader::ReadChar() {
 
 std::string TReader::ReadString() {
     uint8_t b[4];
-    switch (ReadValue()) {
+    TValueType type = ReadValue();
+    switch (type) {
         case TValueType::vaString: return ReadStr();
         case TValueType::vaLString:
         case TValueType::vaUTF8String: {
-            bool utf8 = false;
-            stream_.Seek(-1, TSeekOrigin::soCurrent);
-            utf8 = ReadValue() == TValueType::vaUTF8String;
             ReadBuffer(b, 4);
             size_t n = CheckLength(GetLE<int32_t>(b));
             std::string s(n, '\0');
             if (n) ReadBuffer(s.data(), n);
-            return utf8 ? Utf8ToCp1252(s) : s;
+            return type == TValueType::vaUTF8String ? Utf8ToCp1252(s) : s;
         }
-        case TValueType::vaWString: {
+        case TValueType::vaWString:
             stream_.Seek(-1, TSeekOrigin::soCurrent);
             return Utf16ToCp1252(ReadWideString());
-        }
         default: throw EReadError(kInvalidValue);
     }
 }

@@ -59,6 +59,43 @@ TModalResult ModalResultOfButton(TMsgDlgBtn b) {
     return mrNone;
 }
 
+std::string MessageDlgCaption(TMsgDlgType type) {
+    switch (type) {
+        case TMsgDlgType::mtWarning: return "Warning";
+        case TMsgDlgType::mtError: return "Error";
+        case TMsgDlgType::mtInformation: return "Information";
+        case TMsgDlgType::mtConfirmation: return "Confirm";
+        case TMsgDlgType::mtCustom: break;
+    }
+    return ApplicationTitle();
+}
+
+std::string MsgDlgButtonCaption(TMsgDlgBtn b) {
+    switch (b) {
+        case TMsgDlgBtn::mbYes: return "&Yes";
+        case TMsgDlgBtn::mbNo: return "&No";
+        case TMsgDlgBtn::mbOK: return "OK";
+        case TMsgDlgBtn::mbCancel: return "Cancel";
+        case TMsgDlgBtn::mbAbort: return "&Abort";
+        case TMsgDlgBtn::mbRetry: return "&Retry";
+        case TMsgDlgBtn::mbIgnore: return "&Ignore";
+        case TMsgDlgBtn::mbAll: return "&All";
+        case TMsgDlgBtn::mbNoToAll: return "N&o to All";
+        case TMsgDlgBtn::mbYesToAll: return "Yes to &All";
+        case TMsgDlgBtn::mbHelp: return "&Help";
+    }
+    return {};
+}
+
+std::vector<TMsgDlgBtn> MsgDlgButtonList(TMsgDlgButtons buttons) {
+    std::vector<TMsgDlgBtn> list;
+    for (int i = 0; i <= static_cast<int>(TMsgDlgBtn::mbHelp); ++i) {
+        auto b = static_cast<TMsgDlgBtn>(i);
+        if (buttons.Contains(b)) list.push_back(b);
+    }
+    return list;
+}
+
 IDialogService* SetDialogService(IDialogService* service) {
     IDialogService* old = Installed();
     Installed() = service;

@@ -88,6 +88,14 @@ inline constexpr TMsgDlgButtons mbOKOnly{TMsgDlgBtn::mbOK};
 
 // The modal result a MessageDlg button gives (mbHelp gives mrNone).
 TModalResult ModalResultOfButton(TMsgDlgBtn b);
+// The caption of a MessageDlg box: "Warning", "Error", "Information", "Confirm", and the
+// application's title for mtCustom.
+std::string MessageDlgCaption(TMsgDlgType type);
+// The caption of a MessageDlg button, with its accelerator: "&Yes", "&No", "OK", "Cancel",
+// "&Abort", "&Retry", "&Ignore", "&All", "N&o to All", "Yes to &All", "&Help".
+std::string MsgDlgButtonCaption(TMsgDlgBtn b);
+// The buttons of a MessageDlg in screen order.
+std::vector<TMsgDlgBtn> MsgDlgButtonList(TMsgDlgButtons buttons);
 
 // --- common dialogs: plain requests, filled in by the service on acceptance ---
 

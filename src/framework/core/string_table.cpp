@@ -132,7 +132,10 @@ void TStringTableReader::Open(HINSTANCE module, const std::string& name) {
     const uint8_t* data = Lock();
     bool valid = resource_->Size >= 8 && std::memcmp(data, "STR0", 4) == 0;
     Unlock();
-    if (!valid) Fail(SRM_INVALID, {});
+    if (!valid) {
+        resource_ = nullptr;  // a table without its signature is never read
+        Fail(SRM_INVALID, {});
+    }
 }
 
 void TStringTableReader::Close() {

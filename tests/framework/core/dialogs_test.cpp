@@ -32,6 +32,12 @@ TEST(Dialogs, MessageBoxButtonsAndDefaults) {
     EXPECT_EQ(MessageDlgEscapeResult(mbYesNo), mrNo);
     EXPECT_EQ(MessageDlgEscapeResult(mbOKOnly), mrOk);
     EXPECT_EQ(MessageDlgEscapeResult(TMsgDlgButtons{TMsgDlgBtn::mbYesToAll, TMsgDlgBtn::mbAll}), mrAll);
+    EXPECT_EQ(MsgDlgButtonList(mbYesNoCancel),
+              (std::vector<TMsgDlgBtn>{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}));
+    EXPECT_EQ(MessageDlgCaption(TMsgDlgType::mtError), "Error");
+    SetApplicationTitle("Tallibar Test");
+    EXPECT_EQ(MessageDlgCaption(TMsgDlgType::mtCustom), "Tallibar Test");
+    SetApplicationTitle("Tallibar");
 }
 
 TEST(Dialogs, WithoutAServiceBoxesTakeTheirEscapeAnswer) {
@@ -78,6 +84,7 @@ TEST(ScriptedDialogs, AnswersInOrderAndRecordsEveryBox) {
     EXPECT_EQ(box.Text, "Save changes?");
     EXPECT_EQ(box.Flags & MB_TYPEMASK, MB_YESNOCANCEL);
     EXPECT_EQ(script.At(1).Buttons, mbYesNo);
+    EXPECT_EQ(script.At(1).Caption, "Confirm");
     EXPECT_EQ(script.At(1).Type, TMsgDlgType::mtConfirmation);
     EXPECT_EQ(script.At(2).DefaultValue, "Period 1");
     EXPECT_EQ(script.At(3).Result, 0);

@@ -81,6 +81,41 @@ TEST(StringTable, OpeningFailuresRaiseWithTheReaderMessages) {
     EXPECT_EQ(ReaderError("NO_SUCH_TABLE"), "String resource not found: NO_SUCH_TABLE");
 }
 
+namespace {
+// A family of its own: its reader takes its failure texts from its own table and raises its
+// own exception class.
+class EFamilyResourceError : public Exception {
+public:
+    using Exception::Exception;
+};
+class TFamilyStringResource : public TStringTableReader {
+public:
+    TFamilyStringResource(HINSTANCE module, const std::string& name, const std::string& messages)
+        : TStringTableReader(module, name, messages,
+                             [](const std::string& m) { throw EFamilyResourceError(m); }) {}
+};
+std::string FamilyError(const std::string& resource, const std::string& messages) {
+    try {
+        TFamilyStringResource reader(HInstance, resource, messages);
+    } catch (const EFamilyResourceError& e) {
+        return e.Message;
+    }
+    return "(no error)";
+}
+}  // namespace
+
+TEST(StringTable, EachFamilyUsesItsOwnMessagesAndException) {
+    ScopedTable messages("TESTFAM_STRINGS",
+                         BuildStringTable({{3, u"Family table %s is missing"}, {5, u"Invalid UIString resource"}}));
+    std::string bad = BuildStringTable({});
+    bad[3] = '1';
+    ScopedTable wrong("TESTFAM_BAD", bad);
+    EXPECT_EQ(FamilyError("TESTFAM_BAD", "TESTFAM_STRINGS"), "Invalid UIString resource");
+    EXPECT_EQ(FamilyError("TESTFAM_NONE", "TESTFAM_STRINGS"), "Family table TESTFAM_NONE is missing");
+    // Without its message table a family still says what went wrong.
+    EXPECT_EQ(FamilyError("TESTFAM_BAD", "NO_MESSAGES"), "Invalid string resource");
+}
+
 TEST(StringTable, ReportMissingRaisesOnlyWhenSwitchedOn) {
     ScopedTable table("TEST_REPORT", BuildStringTable({{1, u"one"}}));
     TUtStringResource reader(HInstance, "TEST_REPORT");

@@ -8,7 +8,6 @@
 // with ';' or '#' are skipped. In the text, "\n", "\r", "\t" and "\\" stand for a line feed,
 // a carriage return, a tab and one backslash; any other backslash is kept as it is. Ids must be
 // unique. CR LF and LF line ends are both accepted.
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -78,7 +77,7 @@ int main(int argc, char** argv) {
     }
     const std::string name = argv[1], sourcePath = argv[2], outPath = argv[3];
     for (char c : name) {
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
             std::cerr << "string_table_gen: resource names are letters, digits and '_': " << name << "\n";
             return 1;
         }
