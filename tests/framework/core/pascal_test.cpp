@@ -510,3 +510,40 @@ TEST(PascalCase, AnsiFoldingMatchesUnicodeCaseMapping) {
 }
 
 }  // namespace
+
+namespace {
+
+// Decimal text of k / 10^places built with integer arithmetic only.
+std::string ExactDecimal(int64_t k, int places, bool trimZeros) {
+    std::string digits = std::to_string(k < 0 ? -k : k);
+    if (static_cast<int>(digits.size()) <= places) digits.insert(0, static_cast<size_t>(places) + 1 - digits.size(), '0');
+    std::string intPart = digits.substr(0, digits.size() - static_cast<size_t>(places));
+    std::string frac = digits.substr(digits.size() - static_cast<size_t>(places));
+    if (trimZeros)
+        while (!frac.empty() && frac.back() == '0') frac.pop_back();
+    std::string out = (k < 0 && (intPart != "0" || !frac.empty()) ? "-" : "") + intPart;
+    if (!frac.empty()) out += "." + frac;
+    return out;
+}
+
+// Values typed with three decimals (k / 1000) show as typed and round to two decimals
+// half away from zero, as on paper, although most of them are not exact in binary.
+TEST(PascalFormatFloat, TypedThreeDecimalValuesRoundAsOnPaper) {
+    int failures = 0;
+    for (int64_t k = -200000; k <= 200000 && failures < 10; ++k) {
+        const double x = static_cast<double>(k) / 1000.0;
+        const int64_t hundredths = (k >= 0 ? k + 5 : k - 5) / 10;  // half away from zero
+        const std::string wantShown = ExactDecimal(k, 3, true);
+        const std::string wantRounded = ExactDecimal(hundredths, 2, false);
+        const std::string shown = FloatToStr(x);
+        const std::string rounded = FormatFloat("0.00", x);
+        const std::string fixed = FloatToStrF(x, TFloatFormat::ffFixed, 15, 2);
+        if (shown != wantShown || rounded != wantRounded || fixed != wantRounded) {
+            ++failures;
+            ADD_FAILURE() << k << "/1000: FloatToStr " << shown << " want " << wantShown << ", \"0.00\" " << rounded
+                          << " / ffFixed " << fixed << " want " << wantRounded;
+        }
+    }
+}
+
+}  // namespace
