@@ -1,0 +1,183 @@
+#pragma once
+// The class object (one gradebook in memory): options, student fields, students, assignments
+// with their header values, categories, terms, attendance, teams, comments and seating
+// charts, and the results the grade computation derives from them. Students, fields,
+// assignments, header fields, categories, terms, team sets, comments and notes are numbered
+// from 1 in every operation; seating charts from 1 in operations and from 0 in file keys.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace data {
+
+// One text per header field, in the order of HeaderFieldNames.
+using ExamValues = std::vector<std::string>;
+
+struct Seats {
+    std::vector<int32_t> SeatSlots;  // student numbers, 0 = empty slot
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+struct SChartType {
+    std::vector<Seats> ChartSeats;
+    std::string ChartName;
+    int32_t StudentsPerSeat = 0;
+    bool TeamChart = false;
+};
+
+struct studenttype {
+    int32_t FieldCount = 0;
+    std::vector<std::string> FieldValues;
+    std::vector<std::string> RawScores;
+    std::vector<std::string> WorkingScores;
+    std::vector<std::string> TermPercent;
+    std::vector<double> CategoryTermPercent;
+    std::vector<std::string> TermEarned, TermPossible;
+    std::vector<double> CategoryTermEarned, CategoryTermPossible;
+    std::vector<std::string> TermRank, AssignmentRank, CategoryTermRank;
+    std::vector<std::string> TermPercentile, AssignmentPercentile, CategoryTermPercentile;
+    std::vector<int32_t> TermGroup, AssignmentGroup;
+    std::vector<std::string> AttendanceCounts;
+    std::vector<std::string> TermAttendanceCounts;
+    std::vector<double> TermAttendancePoints;
+    std::vector<uint8_t> DayCodes;
+    std::string StudentPassword, ParentPassword;
+    int32_t StudentPasswordState = 0, ParentPasswordState = 0;
+    std::string LoginId;
+    int32_t NoteCount = 0;
+    std::vector<std::string> Notes;
+};
+
+struct gradebooktype {
+    std::string CLASSNAME, LFILEN, CLASSIDNAME, CLASSDESCR, FGRADMETH, AMOVE;
+    bool RANDID = false, STEAM = false, POPUPL = false;
+    int32_t SMETHOD = 0;
+    bool SYNCHRO = false;
+    int32_t IDNOC = 0, HDNOC = 0;
+    bool Modified = true;
+    bool VOVT = false, APOSTI = false;
+    std::vector<std::string> StudentFieldNames;
+    // The students in list order; their position (from 1) is their number.
+    std::vector<std::unique_ptr<studenttype>> Students;
+    std::vector<std::string> AttendanceCodeNames;
+    std::vector<int32_t> AttendanceCodeColors;
+    std::vector<bool> AttendanceCodeVisible;
+    std::vector<double> AttendanceCodePoints;
+    std::vector<bool> AttendanceCodeEmail;
+    int32_t AAEMPN = 0;
+    std::vector<std::string> PendingNoticeNames, PendingNoticeDates, PendingNoticeParentEmails;
+    std::vector<int32_t> PendingNoticeStudents;
+    std::string ATTNDS;
+    uint8_t SchoolWeekdays[7] = {0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> Holidays;
+    bool ATTNDSVD = false, AATOG = false;
+    int32_t AATOGM = 0;
+    std::vector<int32_t> TermSchoolDays;
+    int32_t NE = 0;
+    std::vector<std::string> AssignmentNames;
+    std::vector<double> AssignmentWeights;
+    std::vector<int32_t> AssignmentCategoryIndex;
+    int32_t NEF = 0;
+    std::vector<std::string> HeaderFieldNames;
+    std::vector<ExamValues> HeaderValues;
+    std::vector<std::string> ClassStatistics, StudentStatistics;
+    int32_t GROUPNUM = 0;
+    int32_t CN = 0;
+    std::vector<std::string> CategoryNames, CategoryWeights, CategoryScales;
+    std::vector<int32_t> CategoryDrops;
+    int32_t TI = 0;
+    std::vector<std::string> TermStartDates, TermEndDates, TermNames;
+    std::vector<std::string> TermPossiblePoints;
+    std::vector<double> CategoryTermTotals;
+    int32_t TEM = 0;
+    std::vector<std::string> TeamSetNames;
+    int32_t HighestTeamNumber = 0;
+    int32_t NGENN = 0;
+    std::vector<std::string> GeneralComments;
+    int32_t NUMSCHA = 0;
+    std::vector<SChartType> SeatingCharts;
+};
+
+// The seven standard header fields, in order.
+extern const char* const StandardHeaderFields[7];
+inline constexpr const char* kSkipScore = "~SKIPSCORE";
+
+std::unique_ptr<gradebooktype> NewClassObject();
+int FindCategory(const gradebooktype& c, const std::string& name);
+
+// ---- flags, students and student fields ----
+void MarkClassModified(gradebooktype& c);
+bool ClassTextsEqual(const gradebooktype& c, const std::string& a, const std::string& b);
+int StudentCount(const gradebooktype& c);
+studenttype* StudentAt(const gradebooktype& c, int n);
+void AddStudent(gradebooktype& c, bool noRecompute);
+void DeleteStudent(gradebooktype& c, int n);
+void AssignRandomStudentId(gradebooktype& c, int n);
+int StudentFieldIndex(const gradebooktype& c, const std::string& name);
+std::string GetStudentField(const gradebooktype& c, int f, int n);
+void SetStudentField(gradebooktype& c, int f, int n, const std::string& text);
+void AddStudentField(gradebooktype& c, const std::string& name);
+void DeleteStudentField(gradebooktype& c, const std::string& name);
+void EnsureGeneralNotesField(gradebooktype& c);
+int StudentFieldNumber(const gradebooktype& c, const std::string& name, int n);
+int MaxFieldNumber(const gradebooktype& c, const std::string& name);
+
+// ---- assignment header values ----
+// Position (0-based) of the last header field of that name, -1 when none.
+int HeaderFieldPosition(const gradebooktype& c, const std::string& name);
+std::string GetAssignmentField(const gradebooktype& c, int j, const std::string& fieldName);
+void SetAssignmentField(gradebooktype& c, int j, const std::string& fieldName, const std::string& value);
+
+// ---- notes and general comments ----
+void AddStudentNote(gradebooktype& c, studenttype& s, const std::string& text);
+void DeleteStudentNote(gradebooktype& c, studenttype& s, int k);
+void AddGeneralComment(gradebooktype& c, const std::string& text);
+void DeleteGeneralComment(gradebooktype& c, int k);
+int StudentCommentNumbers(const gradebooktype& c, const studenttype* s, std::vector<int32_t>& numbers);
+
+// ---- teams ----
+std::string NewTeamSetName(const gradebooktype& c);
+double TeamScore(const gradebooktype& c, int j, const std::string& teamSet, int t);
+void SetTeamScore(gradebooktype& c, int j, const std::string& teamSet, double score, int t);
+int MaxTeamNumber(const gradebooktype& c);
+int LargestTeamSize(const gradebooktype& c, const std::string& teamSet);
+
+// ---- web access ----
+void AssignWebPasswords(gradebooktype& c, bool onlyOne, studenttype* student);
+bool StudentPasswordsPending(const gradebooktype& c);
+bool ParentPasswordsPending(const gradebooktype& c);
+bool PendingStudentsHaveEmail(const gradebooktype& c);
+bool PasswordOfThisClass(const gradebooktype& c, const std::string& text);
+std::string MakeWebPassword(const gradebooktype& c);
+
+// ---- assignments and class numbers ----
+void AddAssignment(gradebooktype& c, const std::string& name, double maximum, int kind, const std::string& category);
+void DeleteAssignment(gradebooktype& c, int n);
+int FindAssignment(const gradebooktype& c, const std::string& name);
+int32_t NewClassNumber();
+bool ClassNumberFree(int32_t number);
+
+// ---- terms and categories ----
+double CategoryWeightSum(const gradebooktype& c);
+void RenameCategory(gradebooktype& c, int k, const std::string& newName);
+std::string CountStudentsWithGrade(gradebooktype& c, int scale, int step, int assignment);
+bool SetTermStartDate(gradebooktype& c, int k, const std::string& date);
+std::string NextFreeTermDate(const gradebooktype& c);
+void DeleteTermAssignments(gradebooktype& c, int k);
+int TermAssignmentCount(const gradebooktype& c, int k);
+int TermAssignmentIndex(const gradebooktype& c, int k, int m);
+
+// ---- seating charts and student order ----
+void ComputeSeatExamVersions(const gradebooktype& c, int chart, std::vector<int32_t>& versions, int& highest);
+void ComputeSeatPrintOrder(const gradebooktype& c, int chart, std::vector<int32_t>& seatOrder,
+                           std::vector<int32_t>& studentOrder);
+void SortStudents(gradebooktype& c, bool givenColumn, int column, std::vector<int32_t>& order);
+std::string RandomSortKey();
+int ClampToZero(int n);
+
+// ---- attendance start ----
+void AlignAttendanceStart(gradebooktype& c);
+void ShiftAttendanceStart(gradebooktype& c, int month, int day, int year);
+
+}  // namespace data
