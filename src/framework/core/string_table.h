@@ -9,6 +9,7 @@
 // CMake) into objects that register themselves here by name. Each component family keeps
 // its own tables and a reader class of its own over TStringTableReader, whose failures raise
 // the family's EStringResourceError with texts from the family's reader-message table.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -121,7 +122,8 @@ private:
 
     bool reportMissing_ = false;
     const TResourceData* resource_ = nullptr;
-    mutable const uint8_t* locked_ = nullptr;
+    // Lookups may come from several threads at once; the pointer itself is the only shared state.
+    mutable std::atomic<const uint8_t*> locked_{nullptr};
     std::string resourceName_;
     std::string messageTableName_;
     TRaise raise_;

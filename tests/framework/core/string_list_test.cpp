@@ -284,3 +284,54 @@ TEST(StringList, FilesAreBytesWithCrLfAndSavedAtomically) {
     fromStream.LoadFromStream(ms);
     EXPECT_TRUE(fromStream.Equals(sl));
 }
+
+namespace {
+// A TStrings with only the primitives, as a control's item list is: the shared operations
+// must work through them alone.
+class TVectorStrings : public TStrings {
+public:
+    int Count() const override { return static_cast<int>(lines.size()); }
+    std::string Get(int index) const override { return lines.at(static_cast<size_t>(index)).first; }
+    void* GetObject(int index) const override { return lines.at(static_cast<size_t>(index)).second; }
+    void PutObject(int index, void* o) override { lines.at(static_cast<size_t>(index)).second = o; }
+    void Insert(int index, const std::string& s) override {
+        lines.insert(lines.begin() + index, {s, nullptr});
+    }
+    void Delete(int index) override { lines.erase(lines.begin() + index); }
+    void Clear() override { lines.clear(); }
+    std::vector<std::pair<std::string, void*>> lines;
+    int updates = 0;
+
+protected:
+    void SetUpdateState(bool updating) override {
+        if (!updating) ++updates;
+    }
+};
+}  // namespace
+
+TEST(StringList, BaseOperationsWorkThroughThePrimitives) {
+    TVectorStrings s;
+    s.SetCommaText("b,\"c d\",a");
+    EXPECT_EQ(s.updates, 1);
+    EXPECT_EQ(Lines(s), (V{"b", "c d", "a"}));
+    s.AddTagged("e", 5);
+    s.SetStrings(3, "E");  // Put keeps the object
+    EXPECT_EQ(s.ObjectTag(3), 5);
+    s.Exchange(0, 3);
+    EXPECT_EQ(Lines(s), (V{"E", "c d", "a", "b"}));
+    EXPECT_EQ(s.ObjectTag(0), 5);
+    s.Move(0, 3);
+    EXPECT_EQ(Lines(s), (V{"c d", "a", "b", "E"}));
+    EXPECT_EQ(s.IndexOf("e"), 3);  // without regard to case
+    EXPECT_EQ(s.IndexOfObject(reinterpret_cast<void*>(5)), 3);
+    s.SetValues("k", "v");
+    EXPECT_EQ(s.Values("K"), "v");
+
+    TStringList copy;
+    copy.Assign(s);
+    EXPECT_EQ(copy.Text(), s.Text());
+    EXPECT_EQ(copy.ObjectTag(3), 5);
+    TVectorStrings back;
+    back.Assign(copy);
+    EXPECT_TRUE(back.Equals(s));
+}
