@@ -654,6 +654,10 @@ void TBitmap::LoadFromStream(TStream& stream) {
     if (bitCount <= 8) {
         uint32_t n = clrUsed ? clrUsed : (1u << bitCount);
         if (n > (1u << bitCount)) throw EInvalidGraphic(kInvalidBitmap);
+        // Writers that leave the colour count at zero with a short table: the pixels' offset
+        // tells how many entries are really there.
+        const uint32_t entrySize = core ? 3 : 4;
+        if (offBits > h.Pos() && (offBits - h.Pos()) / entrySize < n) n = static_cast<uint32_t>((offBits - h.Pos()) / entrySize);
         std::vector<TPaletteEntry> entries;
         for (uint32_t i = 0; i < n; ++i) {
             TPaletteEntry e;
