@@ -6,25 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/coded_exception.h"
 #include "framework/core/exception.h"
+#include "framework/core/string_table.h"
 
 namespace zip {
 
-// The library's message table (English), looked up by id; an absent id gives an empty text.
-class TArStringResource {
+// The library's string-table reader: the message table "AR_STRINGS_ENGLISH" and the reader's
+// own texts "ARSRMGR_STRINGS". An absent id gives an empty text; a missing or malformed
+// table raises fw::EStringResourceError when the reader is made.
+class TArStringResource : public fw::TStringTableReader {
 public:
-    TArStringResource();
-    std::string GetString(int id) const;
-    // The text zero-terminated into buffer[0..size-1], cut at its end when it does not fit.
-    void GetAsciiZ(int id, char* buffer, int size) const;
-    int Count() const;
-
-private:
-    std::vector<std::pair<int, const char*>> entries_;
+    TArStringResource(fw::HINSTANCE module, const std::string& resourceName);
 };
 
-// The process-wide message table reader.
+// The two readers of the whole run: the message table and the reader's own texts.
 const TArStringResource& ArStrings();
+const TArStringResource& ArReaderMessages();
 
 // Message ids the library's code uses.
 enum : int {
@@ -42,10 +40,9 @@ enum : int {
     arMsgTooLarge = 400, arMsgUnsafeName = 401,
 };
 
-class EArException : public fw::Exception {
+class EArException : public fw::ECodedException {
 public:
-    EArException(std::string message, int32_t code) : fw::Exception(std::move(message)), ErrorCode(code) {}
-    int32_t ErrorCode;
+    EArException(std::string message, int32_t code) : fw::ECodedException(code, std::move(message)) {}
 };
 
 // Declares a class whose message is table entry Id, formatted with the constructor's arguments.

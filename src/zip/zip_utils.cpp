@@ -14,6 +14,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "framework/core/random.h"
+#include "framework/core/text_codec.h"
 #include "zip/zip_exceptions.h"
 
 namespace zip {
@@ -216,34 +218,6 @@ std::string SafeRelativeName(const std::string& nameIn) {
 // ---------------------------------------------------------------- code page 437
 
 namespace {
-const uint16_t kCp437High[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Decodes one UTF-8 sequence at s[i]; false for a malformed one.
 bool NextUtf8(const std::string& s, size_t& i, uint32_t& cp) {
@@ -267,15 +241,7 @@ bool NextUtf8(const std::string& s, size_t& i, uint32_t& cp) {
 }
 }  // namespace
 
-std::string Cp437ToUtf8(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char ch : bytes) {
-        auto b = static_cast<uint8_t>(ch);
-        AppendUtf8(out, b < 0x80 ? b : kCp437High[b - 0x80]);
-    }
-    return out;
-}
+std::string Cp437ToUtf8(const std::string& bytes) { return fw::Cp437ToUtf8(bytes); }
 
 bool IsValidUtf8(const std::string& s) {
     size_t i = 0;
@@ -295,11 +261,9 @@ bool Utf8ToCp437(const std::string& utf8, std::string& bytes) {
             bytes += static_cast<char>(cp);
             continue;
         }
-        int found = -1;
-        for (int k = 0; k < 128; ++k)
-            if (kCp437High[k] == cp) { found = k; break; }
-        if (found < 0) return false;
-        bytes += static_cast<char>(0x80 + found);
+        int b = fw::UnicodeToCp437(static_cast<char32_t>(cp));
+        if (b < 0) return false;
+        bytes += static_cast<char>(b);
     }
     return true;
 }
@@ -462,24 +426,6 @@ void TArPadLock::SetLocked(bool value) {
     }
 }
 
-namespace {
-uint32_t g_seed = 0;
-bool g_seeded = false;
-}  // namespace
-
-void SetRandomSeed(uint32_t seed) {
-    g_seed = seed;
-    g_seeded = true;
-}
-
-uint8_t RandomByte() {
-    if (!g_seeded) {
-        auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^
-                   std::chrono::system_clock::now().time_since_epoch().count();
-        SetRandomSeed(static_cast<uint32_t>(now) ^ static_cast<uint32_t>(static_cast<uint64_t>(now) >> 32));
-    }
-    g_seed = g_seed * 134775813u + 1u;
-    return static_cast<uint8_t>((uint64_t(g_seed) * 256u) >> 32);
-}
+uint8_t RandomByte() { return static_cast<uint8_t>(fw::Random(256)); }
 
 }  // namespace zip

@@ -111,9 +111,7 @@ private:
 };
 
 // ---- random bytes of encryption headers ----
-// The process-wide generator (seed * 134775813 + 1 mod 2^32, Random(n) = seed * n >> 32),
-// seeded from the clock at first use; tests may seed it.
+// From the process-wide generator, which the program seeds from the clock at start-up.
 uint8_t RandomByte();
-void SetRandomSeed(uint32_t seed);
 
 }  // namespace zip

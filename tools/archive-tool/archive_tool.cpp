@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "zip/components.h"
+#include "framework/core/random.h"
 #include "zip/zip_exceptions.h"
 
 namespace {
@@ -76,6 +77,7 @@ void ReportFailure(zip::TArArchiveItem* item, zip::TArErrorClass ec, int32_t cod
 
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
+    fw::Randomize();
     std::string cmd = argv[1], archive = argv[2];
     try {
         if (cmd == "create") {

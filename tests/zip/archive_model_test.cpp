@@ -1,0 +1,383 @@
+// The archive model: the member list and its name hash, pending actions and saves, adding,
+// freshening, replacing, renaming, extracting, events and the busy rule.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <set>
+
+#include "support/temp_folder.h"
+#include "zip/components.h"
+#include "zip/zip_archive.h"
+#include "zip_test_helpers.h"
+
+using namespace zip;
+using testsupport::ReadFile;
+using testsupport::TempProgramFolder;
+using testsupport::WriteFile;
+
+namespace {
+
+struct Failure {
+    std::string name;
+    TArProcessType pt;
+    TArErrorClass ec;
+    int32_t code;
+};
+
+// A zip archive over a file with both sets of routines installed and failures recorded.
+struct OpenZip {
+    std::unique_ptr<TArZipArchive> a;
+    std::vector<Failure> failures;
+    OpenZip(const std::string& path, bool create) {
+        a = std::make_unique<TArZipArchive>(path, create ? fw::fmCreate : fw::fmOpenReadWrite);
+        InstallZipperRoutines(*a);
+        InstallUnzipperRoutines(*a);
+        a->OnProcessItemFailure = [this](void*, TArArchiveItem* item, TArProcessType pt, TArErrorClass ec, int32_t code) {
+            failures.push_back({item ? item->FileName() : "", pt, ec, code});
+        };
+        if (!create) a->Load();
+    }
+    TArZipArchive* operator->() { return a.get(); }
+};
+
+void SetMTime(const std::string& path, time_t t) {
+    struct utimbuf u {t, t};
+    ::utime(path.c_str(), &u);
+}
+
+}  // namespace
+
+TEST(ArchiveList, HashSpreadsAndLookupFoldsAsciiOnly) {
+    std::set<uint32_t> buckets;
+    for (int i = 0; i < 3000; ++i) {
+        uint32_t h = HashName("FILE" + std::to_string(i) + ".GBK");
+        EXPECT_LT(h, 1021u);
+        buckets.insert(h);
+    }
+    EXPECT_GT(buckets.size(), 900u);
+    EXPECT_EQ(HashName("report.txt"), HashName("REPORT.TXT"));
+
+    TArArchiveList list;
+    TArArchiveItem a, b, c;
+    a.SetFileName("Report.TXT");
+    b.SetFileName("caf\xC3\xA9.txt");
+    c.SetFileName("other");
+    list.Add(&a);
+    list.Add(&b);
+    list.Add(&c);
+    EXPECT_EQ(list.IndexOfName("report.txt"), 0);
+    EXPECT_EQ(list.IndexOfName("CAF\xC3\xA9.TXT"), 1);
+    EXPECT_EQ(list.IndexOfName("CAF\xC3\x89.TXT"), -1);  // É and é differ: only a-z fold
+    EXPECT_EQ(list.IndexOfName("missing"), -1);
+    EXPECT_TRUE(list.HasActiveName("OTHER"));
+    c.Action = TArItemAction::iaDelete;
+    EXPECT_FALSE(list.HasActiveName("OTHER"));
+    EXPECT_EQ(list.Delete(0), &a);
+    EXPECT_EQ(list.IndexOfName("report.txt"), -1);
+    EXPECT_EQ(list.IndexOfName("other"), 1);
+}
+
+TEST(ArchiveModel, DuplicateNameIsReportedAndLeftOut) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("A.TXT"), "first");
+    ::mkdir(tmp.File("sub").c_str(), 0755);
+    WriteFile(tmp.File("sub/a.txt"), "second");
+    OpenZip z(tmp.File("t.zip"), true);
+    z->StoreOptions = soStripPath;
+    z->AddFiles(tmp.File("A.TXT"));
+    z->AddFiles(tmp.File("sub/a.txt"));
+    ASSERT_EQ(z->Count(), 1);
+    ASSERT_EQ(z.failures.size(), 1u);
+    EXPECT_EQ(z.failures[0].pt, TArProcessType::ptAdd);
+    EXPECT_EQ(z.failures[0].ec, TArErrorClass::ecLibraryError);
+    EXPECT_EQ(z.failures[0].code, 7);
+    z->Save();
+    fw::TMemoryStream out;
+    z->ExtractToStream(0, out);
+    EXPECT_EQ(out.DataString(), "first");
+}
+
+TEST(ArchiveModel, DuplicateWithFreshenOrReplaceUpdatesTheMember) {
+    TempProgramFolder tmp;
+    for (TArStoreOptions opt : {TArStoreOptions(soFreshen), TArStoreOptions(soReplace)}) {
+        WriteFile(tmp.File("a.txt"), "old");
+        SetMTime(tmp.File("a.txt"), 1600000000);
+        ::unlink(tmp.File("t.zip").c_str());
+        OpenZip z(tmp.File("t.zip"), true);
+        z->StoreOptions = soStripPath | opt;
+        z->AddFiles(tmp.File("a.txt"));
+        z->Save();
+        WriteFile(tmp.File("a.txt"), "new content");
+        SetMTime(tmp.File("a.txt"), 1700000000);
+        z->SetBaseDirectory(tmp.Path());
+        z->AddFiles(tmp.File("a.txt"));
+        EXPECT_TRUE(z.failures.empty());
+        ASSERT_EQ(z->Count(), 1);
+        EXPECT_EQ(z->Items(0)->Action, opt == soFreshen ? TArItemAction::iaFreshen : TArItemAction::iaReplace);
+        z->Save();
+        fw::TMemoryStream out;
+        z->ExtractToStream(0, out);
+        EXPECT_EQ(out.DataString(), "new content");
+    }
+}
+
+TEST(ArchiveModel, AddFilesWithAbsolutePathAndSelfExclusion) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("one.txt"), "1");
+    WriteFile(tmp.File("two.txt"), "2");
+    OpenZip z(tmp.File("t.zip"), true);
+    z->StoreOptions = soStripPath;
+    z->AddFiles(tmp.File("one.txt"), 0);
+    ASSERT_EQ(z->Count(), 1);
+    EXPECT_EQ(z->Items(0)->FileName(), "one.txt");
+    z->AddFiles(tmp.File("t.zip"), 0);  // the archive itself
+    EXPECT_EQ(z->Count(), 1);
+    z->AddFiles(tmp.File("*.*"), 0);  // wildcard: two.txt joins, the archive stays out
+    std::vector<std::string> names;
+    for (int i = 0; i < z->Count(); ++i) names.push_back(z->Items(i)->FileName());
+    EXPECT_EQ(names, (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_EQ(z.failures.size(), 1u);  // one.txt again: duplicate
+    z->AddFiles(tmp.File("none*.txt"), 0);
+    EXPECT_EQ(z->Count(), 2);
+}
+
+TEST(ArchiveModel, RecursiveAddListsBaseBeforeSubfoldersAndHonoursExclusions) {
+    TempProgramFolder tmp;
+    ::mkdir(tmp.File("data").c_str(), 0755);
+    ::mkdir(tmp.File("data/b").c_str(), 0755);
+    ::mkdir(tmp.File("data/a").c_str(), 0755);
+    WriteFile(tmp.File("data/b/deep.txt"), "d");
+    WriteFile(tmp.File("data/a/x.txt"), "x");
+    WriteFile(tmp.File("data/z.txt"), "z");
+    WriteFile(tmp.File("data/skip.txt"), "s");
+    WriteFile(tmp.File("data/keep.csv"), "c");
+    OpenZip z(tmp.File("t.zip"), true);
+    z->SetBaseDirectory(tmp.File("data"));
+    z->StoreOptions = soRecurse;
+    z->AddFilesMatching("*.txt", "skip.txt");
+    std::vector<std::string> names;
+    for (int i = 0; i < z->Count(); ++i) names.push_back(z->Items(i)->FileName());
+    EXPECT_EQ(names, (std::vector<std::string>{"z.txt", "a/x.txt", "b/deep.txt"}));
+    z->Save();
+    fw::TMemoryStream out;
+    z->ExtractToStream(2, out);
+    EXPECT_EQ(out.DataString(), "d");
+}
+
+TEST(ArchiveModel, ExtractGoesOnAfterAFailingMember) {
+    TempProgramFolder tmp;
+    auto bad = ziptest::StoredMember("two.txt", "222");
+    bad.crc ^= 1;  // the data no longer match
+    WriteFile(tmp.File("t.zip"), ziptest::BuildZip({ziptest::StoredMember("one.txt", "1"), bad, ziptest::StoredMember("three.txt", "33")}));
+    ::mkdir(tmp.File("out").c_str(), 0755);
+    OpenZip z(tmp.File("t.zip"), false);
+    z->SetBaseDirectory(tmp.File("out"));
+    std::vector<int> progress;
+    z->OnArchiveProgress = [&](void*, int p, bool&) { progress.push_back(p); };
+    z->ExtractFiles("*.*");
+    EXPECT_EQ(ReadFile(tmp.File("out/one.txt")), "1");
+    EXPECT_EQ(ReadFile(tmp.File("out/three.txt")), "33");
+    EXPECT_FALSE(testsupport::FileExists(tmp.File("out/two.txt")));
+    ASSERT_EQ(z.failures.size(), 1u);
+    EXPECT_EQ(z.failures[0].name, "two.txt");
+    EXPECT_EQ(z.failures[0].pt, TArProcessType::ptExtract);
+    EXPECT_EQ(z.failures[0].code, 23);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_EQ(progress.front(), 33);
+}
+
+TEST(ArchiveModel, ExtractFromEmptyArchiveFiresNoProgress) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("t.zip"), ziptest::BuildZip({}));
+    OpenZip z(tmp.File("t.zip"), false);
+    int events = 0;
+    z->OnArchiveProgress = [&](void*, int, bool&) { ++events; };
+    z->SetBaseDirectory(tmp.Path());
+    z->ExtractFiles("*.*");
+    EXPECT_EQ(events, 0);
+}
+
+TEST(ArchiveModel, AbortDuringExtractionRaisesAndKeepsWhatIsDone) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("t.zip"), ziptest::BuildZip({ziptest::StoredMember("a", "1"), ziptest::StoredMember("b", "2")}));
+    OpenZip z(tmp.File("t.zip"), false);
+    z->SetBaseDirectory(tmp.Path());
+    z->OnArchiveProgress = [&](void*, int, bool& abort) { abort = true; };
+    EXPECT_THROW(z->ExtractFiles("*.*"), EArUserAbort);
+    EXPECT_EQ(ReadFile(tmp.File("a")), "1");
+    EXPECT_FALSE(testsupport::FileExists(tmp.File("b")));
+}
+
+TEST(ArchiveModel, FreshenSkipsUnchangedFiles) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("a.txt"), "same");
+    SetMTime(tmp.File("a.txt"), 1650000000);
+    OpenZip z(tmp.File("t.zip"), true);
+    z->SetBaseDirectory(tmp.Path());
+    z->StoreOptions = soStripPath;
+    z->AddFiles(tmp.File("a.txt"));
+    z->Save();
+    int confirms = 0;
+    z->OnConfirmProcessItem = [&](void*, TArArchiveItem*, TArProcessType, bool&) { ++confirms; };
+    z->FreshenItemAt(0);
+    EXPECT_EQ(confirms, 0);
+    EXPECT_FALSE(z->IsDirty);
+    SetMTime(tmp.File("a.txt"), 1660000000);
+    z->FreshenItemAt(0);
+    EXPECT_EQ(confirms, 1);
+    EXPECT_EQ(z->Items(0)->Action, TArItemAction::iaFreshen);
+}
+
+TEST(ArchiveModel, PendingAddReachesTheFileOnlyWithSave) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("a.txt"), "data");
+    {
+        OpenZip z(tmp.File("t.zip"), true);
+        z->AddFiles(tmp.File("a.txt"));
+        EXPECT_TRUE(z->IsDirty);
+        EXPECT_EQ(ReadFile(tmp.File("t.zip")), "");
+        z->Save();
+        EXPECT_FALSE(z->IsDirty);
+    }
+    std::string saved = ReadFile(tmp.File("t.zip"));
+    EXPECT_GT(saved.size(), 22u);
+    struct stat before {};
+    ::stat(tmp.File("t.zip").c_str(), &before);
+    {
+        OpenZip z(tmp.File("t.zip"), false);
+        int saves = 0;
+        z->OnSave = [&](void*) { ++saves; };
+        z->Save();  // nothing pending
+        EXPECT_EQ(saves, 0);
+    }
+    struct stat after {};
+    ::stat(tmp.File("t.zip").c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);  // not rewritten
+    EXPECT_EQ(ReadFile(tmp.File("t.zip")), saved);
+}
+
+TEST(ArchiveModel, RefusedSaveStaysDirty) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("a.txt"), "data");
+    OpenZip z(tmp.File("t.zip"), true);
+    z->OnConfirmSave = [](void*, bool& ok) { ok = false; };
+    z->AddFiles(tmp.File("a.txt"));
+    z->Save();
+    EXPECT_TRUE(z->IsDirty);
+    EXPECT_EQ(ReadFile(tmp.File("t.zip")), "");
+}
+
+TEST(ArchiveModel, BaseDirectoryRules) {
+    TempProgramFolder tmp;
+    OpenZip z(tmp.File("t.zip"), true);
+    z->SetBaseDirectory(tmp.Path());  // given with a trailing separator
+    EXPECT_EQ(z->BaseDirectory() + "/", tmp.Path());
+    try {
+        z->SetBaseDirectory(tmp.File("missing"));
+        FAIL();
+    } catch (const EArNoSuchDirectory& e) {
+        EXPECT_EQ(e.Message, "Directory does not exist");
+    }
+    EXPECT_EQ(z->BaseDirectory() + "/", tmp.Path());
+    z->SetBaseDirectory("/");
+    EXPECT_EQ(z->BaseDirectory(), "/");
+    z->SetBaseDirectory("");
+    EXPECT_EQ(z->BaseDirectory(), "");
+}
+
+TEST(ArchiveModel, RenameRelinksTheNameAndKeepsTheData) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("t.zip"), ziptest::BuildZip({ziptest::StoredMember("old.txt", "payload"), ziptest::StoredMember("b.txt", "b")}));
+    {
+        OpenZip z(tmp.File("t.zip"), false);
+        z->RenameItem(*z->Items(0), "New.TXT");
+        EXPECT_EQ(z->ItemList.IndexOfName("new.txt"), 0);
+        EXPECT_EQ(z->ItemList.IndexOfName("old.txt"), -1);
+        z->RenameItem(*z->Items(0), "B.TXT");  // taken
+        ASSERT_EQ(z.failures.size(), 1u);
+        EXPECT_EQ(z.failures[0].pt, TArProcessType::ptMove);
+        EXPECT_EQ(z.failures[0].code, 7);
+        z->Save();
+    }
+    OpenZip z(tmp.File("t.zip"), false);
+    ASSERT_EQ(z->Count(), 2);
+    EXPECT_EQ(z->Items(0)->FileName(), "New.TXT");
+    fw::TMemoryStream out;
+    z->ExtractToStream(0, out);
+    EXPECT_EQ(out.DataString(), "payload");
+}
+
+TEST(ArchiveModel, DeletedMemberLeavesWithTheNextSave) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("t.zip"), ziptest::BuildZip({ziptest::StoredMember("a", "1"), ziptest::StoredMember("b", "2")}));
+    {
+        OpenZip z(tmp.File("t.zip"), false);
+        z->DeleteItemAt(0);
+        z->Save();
+        EXPECT_EQ(z->Count(), 1);
+    }
+    OpenZip z(tmp.File("t.zip"), false);
+    ASSERT_EQ(z->Count(), 1);
+    EXPECT_EQ(z->Items(0)->FileName(), "b");
+}
+
+TEST(ArchiveModel, SecondOperationWhileBusyIsRefused) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("a.txt"), "a");
+    WriteFile(tmp.File("t.zip"), ziptest::BuildZip({ziptest::StoredMember("x", "1")}));
+    OpenZip z(tmp.File("t.zip"), false);
+    z->SetBaseDirectory(tmp.Path());
+    std::string seen;
+    z->OnArchiveProgress = [&](void*, int, bool&) {
+        try {
+            z->AddFiles(tmp.File("a.txt"));
+        } catch (const EArBusy& e) {
+            seen = e.Message;
+        }
+    };
+    z->ExtractFiles("*.*");
+    EXPECT_EQ(seen, "Archive is busy - cannot process new requests");
+    EXPECT_EQ(z->Count(), 1);
+    // Once the operation is over the archive takes requests again.
+    z->OnArchiveProgress = nullptr;
+    z->AddFiles(tmp.File("a.txt"));
+    EXPECT_EQ(z->Count(), 2);
+}
+
+TEST(ArchiveModel, LogRecordsConfirmedActions) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("a.txt"), "a");
+    OpenZip z(tmp.File("t.zip"), true);
+    z->SetLogFile(tmp.File("zip.log"));
+    z->SetLogging(true);
+    z->StoreOptions = soStripPath;
+    z->AddFiles(tmp.File("a.txt"));
+    z->SetLogging(false);
+    std::string log = ReadFile(tmp.File("zip.log"));
+    EXPECT_EQ(log.rfind(tmp.File("t.zip") + " logging ", 0), 0u) << log;
+    EXPECT_NE(log.find("\r\na.txt added "), std::string::npos) << log;
+    EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+    z->SetLogFile(tmp.File("nodir/zip.log"));
+    EXPECT_THROW(z->SetLogging(true), EArBadStream);
+}
+
+TEST(ArchiveModel, OperationsOnUnusableArchiveRaise) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("bad.zip"), "this is not an archive at all");
+    auto a = std::make_unique<TArZipArchive>(tmp.File("bad.zip"), fw::fmOpenRead);
+    try {
+        a->Load();
+        FAIL();
+    } catch (const EArZipInvalid& e) {
+        EXPECT_EQ(e.Message, "Invalid file - not a PKZip file");
+    }
+    EXPECT_EQ(a->State, TArArchiveState::stInvalid);
+    try {
+        a->ExtractFiles("*.*");
+        FAIL();
+    } catch (const EArNoArchive& e) {
+        EXPECT_EQ(e.ErrorCode, 27);
+    }
+}
