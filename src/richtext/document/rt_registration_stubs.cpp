@@ -1,4 +1,3 @@
 namespace richtext {
-void RegisterTextReaderWriterClasses() {}
 void RegisterRtfClasses() {}
 }  // namespace richtext

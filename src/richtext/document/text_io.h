@@ -1,0 +1,194 @@
+#pragma once
+// Reading and writing documents: the writer walk and the buffered reader that every format
+// builds on (and which are the plain-text "ANSI" writer and reader themselves), and
+// TRtRTFTextIo, the document layer that loads and saves through registered readers and
+// writers, chooses the format by name, extension or content, and copies documents.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/core/streams.h"
+#include "richtext/document/rt_framework.h"
+#include "richtext/document/rtf_text.h"
+
+namespace richtext {
+
+class TRtRTFTextIo;
+class TRtNumberingField;
+
+class TRtTextWriter : public TRtCustomTextWriter {
+public:
+    std::string ClassName() const override { return "TRtTextWriter"; }
+    void WriteNumber(std::string& out, int32_t value) override;
+    void WriteHexByte(std::string& out, uint8_t b) override;
+    int WriteHexBlock(const void* data, int count) override;
+    int Init() override;
+    int WriteHeader(fw::TStream* stream) override;
+    int WriteBody(fw::TStream* stream) override;
+    int WriteFooter(fw::TStream* stream) override;
+    std::string EscapeString(const std::string& text) override;
+
+    virtual int WriteAttr() { return 0; }
+    virtual int WriteUnusedHook() { return 0; }
+    virtual int WriteChars(int count);
+    virtual int WriteLineText(int from, int to);
+    virtual int WriteLineEnd();
+    virtual int WriteParagraphEnd();
+    virtual int WriteLineStart() { return 0; }
+    virtual int WriteParagraphStart() { return 0; }
+    virtual int WriteObject(int id) { (void)id; return 0; }
+    virtual bool WriteParagraphObjects(int parNumber);
+    virtual int WriteFootnote(int id) { (void)id; return 0; }
+
+    // Writes bytes to the output stream; 5 when the stream took fewer.
+    int Out(const std::string& s);
+
+    // inputs from the I/O layer
+    fw::TStream* Stream = nullptr;
+    TRtRTFTextIo* Document = nullptr;
+    TParagraph* StartPar = nullptr;
+    TLine* StartLine = nullptr;
+    int StartPos = 0;
+    TParagraph* EndPar = nullptr;
+    TLine* EndLine = nullptr;
+    int EndPos = 0;
+    bool NoTrailingNul = false;
+    bool SkipHidden = false;
+    bool WantsStatistics = false;
+    bool EmptyText = false;
+    bool OmitProtection = false;
+    bool OmitInsertPoints = false;
+    bool OmitAutomatic = false;
+    bool SelectionInOneCell = false;
+    bool CopyObjectsAsRTF = false;
+    int WriteBitmapMode = 0;
+    std::string BasePath;
+    uint8_t MostFont = 0, MostSize = 10;
+    // walk state
+    TParagraph* CurPar = nullptr;
+    TLine* CurLine = nullptr;
+    TParagraph* PrevPar = nullptr;
+    TLine* PrevLine = nullptr;
+    int CharPos = 0;          // index of the character cursor in the current chunk
+    const TAttr* AttrPtr = nullptr;  // attribute cursor (nil without attribute array)
+    TAttr RunAttr;
+    int64_t WrittenCount = 0, TotalCount = 0;
+    int Consumed = 0;         // characters a WriteAttr wrote itself
+    bool ObjectWritten = false;
+    uint8_t Result = 0;
+};
+
+class TRtTextReader : public TRtCustomTextReader {
+public:
+    TRtTextReader();
+    std::string ClassName() const override { return "TRtTextReader"; }
+    int ReadSpecialChar(int c) override { return PutChar(c); }
+    int ReadChar(int c) override;
+    int PutChar(int c) override;
+    void AttachStream(fw::TStream* stream) override;
+    int Parse(fw::TStream* stream, TParagraph*& firstParagraph) override;
+
+    int ReadByte();
+    void UnreadByte();
+    int64_t ReadPosition() const;
+    void SyncPosition();
+    static int HexByteAt(const char* text);
+    // Ends the current paragraph and starts a new one with the template's formatting.
+    virtual void NewParagraph();
+    // Points the cursors at a paragraph's last chunk.
+    void SetChunk(TParagraph* par, TLine* chunk);
+
+    fw::TStream* Input = nullptr;
+    uint8_t Buffer[1024];
+    int BufCount = 0, BufIndex = 0;
+    int64_t BufStart = 0;
+    char EscapeChar = '\\';
+    TParagraph* CurPar = nullptr;
+    TLine* CurLine = nullptr;
+    int64_t TotalCount = 0;
+    int ChunkCapacity = 60;
+    int64_t FormatState[16] = {};
+    bool OwnsStreamForRead = false;
+};
+
+class TRtRTFTextIo : public TRtRTFText {
+public:
+    TRtRTFTextIo();
+    ~TRtRTFTextIo() override;
+
+    std::string TextLoadFormat = "AUTO";
+    std::string TextSaveFormat = "AUTO";
+    TRtCustomTextReader* AssignedReader = nullptr;
+    TRtCustomTextWriter* AssignedWriter = nullptr;
+    bool IgnoreAssignedIO = false;
+    std::string HTMLFilePath;
+    int HTMLStoreComment = 0;
+    int WriteBitmapMode = 0;
+    bool DontCopyProtectedAttribute = false, SelectionInOneCell = false;
+    std::string CurrentFileExt;
+    bool SavingToFile = false;
+    std::string SaveFileName;
+    std::string LastLoadFolder;
+    uint8_t LastIOResult = 0;
+    uint8_t InsertMark = 0;
+    bool ClipboardInsert = false;
+    bool PasteIntoCell = false;
+    bool KeepCursorAfterLoad = false;
+    bool InsertOnLoad = false;
+    bool Copying = false;
+    bool FormattedText = false;  // word-wrap information was read
+    std::function<void(TRtRTFTextIo*, bool& accept, TParagraph* first)> BeforePasteHandler;
+    std::function<void(TRtRTFTextIo*)> OnAfterLoad;
+    // Selection (set by the editing layer); nil ends mean no selection.
+    TParagraph* SelStartPar = nullptr;
+    TLine* SelStartLine = nullptr;
+    int SelStartPos = 0;
+    TParagraph* SelEndPar = nullptr;
+    TLine* SelEndLine = nullptr;
+    int SelEndPos = 0;
+    std::unique_ptr<TRtNumberingField> NumberingField;
+    const TRtNumberStyleRec* CurrentNumberStyle = nullptr;
+
+    // character stream pair
+    bool GetNextChar(TAttr& attr, uint8_t& ch, TParagraph& props) override;
+    void AddChar(const TAttr& attr, uint8_t ch, const TParagraph& props) override;
+    std::string GetNumberingText(TParagraph* par) override;
+    void Clear() override;
+
+    // loading and saving
+    virtual void LoadFromStream(fw::TStream& stream);
+    virtual void SaveToStream(fw::TStream& stream);
+    virtual void SaveSelectionToStream(fw::TStream& stream);
+    void SaveRangeToStream(const std::string& format, TParagraph* sPar, TParagraph* ePar, TLine* sLine,
+                           TLine* eLine, int sPos, int ePos, fw::TStream& stream);
+    virtual void LoadFromFile(const std::string& fileName);
+    virtual void SaveToFile(const std::string& fileName);
+    virtual uint8_t ReadFromStream(fw::TStream& stream, TRtCustomTextReader* reader);
+    virtual uint8_t WriteText(fw::TStream& stream, TRtCustomTextWriter* writer);
+    virtual uint8_t WriteSelection(fw::TStream& stream, TRtCustomTextWriter* writer);
+    // The form property "Data": RTF followed by four zero bytes (empty documents store nothing).
+    bool HasStoredData() const { return !IsEmpty(); }
+    virtual void WriteRTF(fw::TStream& stream);
+    virtual void LoadRTFFromStream(fw::TStream& stream);
+    void Assign(const TRtRTFTextIo& source);
+    void AppendParagraphsFrom(const TRtRTFTextIo* source, TParagraph* first, TLine* onlyChunk);
+    virtual void Reformat() { RenumberParagraphs(); }
+
+    // Format chosen for a stream's content: "RTF", "HTML" or "ANSI". The position is kept.
+    static std::string DetectFormat(fw::TStream& stream);
+    // Text convenience: the whole document in a format (tools and tests).
+    std::string SaveToString(const std::string& format);
+    void LoadFromString(const std::string& bytes, const std::string& format);
+
+protected:
+    TRtCustomTextWriter* CreateWriter(const std::string& className);
+    TRtCustomTextReader* CreateReader(const std::string& className);
+    std::string ChooseWriterClass(const std::string& format, bool useExtension);
+    uint8_t RunWriter(fw::TStream& stream, TRtCustomTextWriter* writer, bool selection, TParagraph* sPar,
+                      TLine* sLine, int sPos, TParagraph* ePar, TLine* eLine, int ePos);
+    int fontMap_[100];
+    int tabMap_[64];
+    const TRtRTFTextIo* copySource_ = nullptr;
+};
+
+}  // namespace richtext

@@ -1,0 +1,188 @@
+// Plain text through the reader/writer framework, format choice and detection, files.
+#include <gtest/gtest.h>
+
+#include "doc_fixture.h"
+#include "richtext/document/text_io.h"
+#include "support/temp_folder.h"
+
+using namespace richtext;
+
+namespace {
+std::string Bytes(std::initializer_list<int> b) {
+    std::string s;
+    for (int c : b) s += char(c);
+    return s;
+}
+}  // namespace
+
+class PlainText : public rttest::RtTest {
+protected:
+    TRtRTFTextIo d;
+};
+
+TEST_F(PlainText, WritingToMemoryEndsWithNulButFilesDoNot) {
+    d.LoadFromString("ab", "ANSI");
+    EXPECT_EQ(d.SaveToString("ANSI"), Bytes({0x61, 0x62, 0x00}));
+    d.Header->StoreOptions |= soNoNULLChar;
+    EXPECT_EQ(d.SaveToString("ANSI"), "ab");
+    d.Header->StoreOptions = 0;
+    testsupport::TempProgramFolder tmp;
+    d.TextSaveFormat = "ansi";
+    d.SaveToFile(tmp.File("a.txt"));
+    EXPECT_EQ(d.LastIOResult, 0);
+    EXPECT_EQ(testsupport::ReadFile(tmp.File("a.txt")), "ab");
+}
+
+TEST_F(PlainText, ParagraphsAreSeparatedNotTerminated) {
+    d.LoadFromString("a\r\nb", "ANSI");
+    EXPECT_EQ(d.ParagraphCount(), 2);
+    d.Header->StoreOptions |= soNoNULLChar;
+    EXPECT_EQ(d.SaveToString("ANSI"), Bytes({0x61, 0x0D, 0x0A, 0x62}));
+}
+
+TEST_F(PlainText, ReadingLineEnds) {
+    struct Case { std::string in; std::vector<std::string> pars; };
+    const Case cases[] = {
+        {Bytes({0x61, 0x0A, 0x62}), {"ab"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b", ""}},
+        {"tab\there\x0Cx\x01", {"tab\there\x0Cx\x01"}},
+        {std::string("a\0b", 3), {"a"}},
+    };
+    for (const auto& c : cases) {
+        d.LoadFromString(c.in, "ANSI");
+        int n = 0;
+        for (TParagraph* p = d.Paragraphs; p; p = p->Next, ++n) {
+            ASSERT_LT(size_t(n), c.pars.size());
+            EXPECT_EQ(TRtRTFText::ParText(p), c.pars[size_t(n)]);
+        }
+        EXPECT_EQ(size_t(n), c.pars.size());
+        EXPECT_EQ(d.LastIOResult, 0);
+    }
+}
+
+TEST_F(PlainText, NulStopsTheReadAndLeavesTheRestUnread) {
+    fw::TMemoryStream ms(std::string("a\0b", 3));
+    d.TextLoadFormat = "ANSI";
+    d.LoadFromStream(ms);
+    EXPECT_EQ(d.PlainText(), "a");
+    EXPECT_EQ(ms.Position(), 2);
+}
+
+TEST_F(PlainText, LongParagraphFillsChunksOfTheReadersSize) {
+    d.LoadFromString(std::string(1000, 'x'), "ANSI");
+    TParagraph* p = d.Paragraphs;
+    ASSERT_EQ(d.ParagraphCount(), 1);
+    // The empty paragraph that is filled has its own first chunk; a new paragraph gets 61.
+    TRtRTFTextIo e;
+    e.InsertOnLoad = true;
+    e.TextLoadFormat = "ANSI";
+    fw::TMemoryStream ms(std::string(1000, 'x'));
+    TRtTextReader r;
+    r.Document = &e;
+    r.Header = e.Header.get();
+    r.CurrentAttr = e.WritingAttr;
+    TParagraph* first = nullptr;
+    r.Parse(&ms, first);
+    ASSERT_NE(first, nullptr);
+    std::vector<int> lens;
+    for (TLine* l = first->FirstLine; l; l = l->Next) lens.push_back(l->Len);
+    ASSERT_GE(lens.size(), 2u);
+    EXPECT_EQ(lens[0], 61);
+    for (size_t i = 1; i + 1 < lens.size(); ++i) EXPECT_EQ(lens[i], 201);
+    EXPECT_EQ(TRtRTFText::ParLength(first), 1000);
+    e.FreeParagraphList(first);
+    EXPECT_EQ(TRtRTFText::ParLength(p), 1000);
+}
+
+TEST_F(PlainText, HardLineBreaksAndCells) {
+    TParProps cells[2];
+    cells[0].Text = "A";
+    cells[1].Text = "B";
+    TParagraph* p = d.Paragraphs;
+    d.AddTableRow(p, 2, cells);
+    d.Header->StoreOptions |= soNoNULLChar;
+    EXPECT_EQ(d.SaveToString("ANSI"), "A\r\nB\r\n");  // every cell ends its line
+    d.LoadFromString("one", "ANSI");
+    TLine* l = d.Paragraphs->FirstLine;
+    d.InsertLineAfter(l, 3);
+    std::memcpy(l->Chars, "two", 3);
+    l->Len = 3;
+    d.Header->StoreOptions |= soHardLineBreaks | soNoNULLChar;
+    EXPECT_EQ(d.SaveToString("ANSI"), "one\r\ntwo\r\n");
+}
+
+TEST_F(PlainText, RangeEndingInsideAParagraphHasNoParagraphEnd) {
+    d.LoadFromString("abc\r\ndef\r\nghi", "ANSI");
+    d.Header->StoreOptions |= soNoNULLChar;
+    fw::TMemoryStream ms;
+    TParagraph* a = d.ParagraphAt(0);
+    TParagraph* b = d.ParagraphAt(1);
+    d.SaveRangeToStream("ANSI", a, b, a->FirstLine, b->FirstLine, 1, 2, ms);
+    EXPECT_EQ(ms.DataString(), "bc\r\nde");
+}
+
+TEST_F(PlainText, DetectionOfTheFormat) {
+    struct Case { std::string bytes; const char* format; };
+    const Case cases[] = {
+        {"  \r\n{\\rtf1 x}", "RTF"},
+        {"\t\x08{\\rtf", "RTF"},
+        {"{\\RTF1}", "ANSI"},
+        {std::string(1500, 'x') + "<BODY>", "HTML"},
+        {std::string(2100, 'x') + "<p>", "ANSI"},
+        {"abc" + std::string(1, '\0') + "<p>", "ANSI"},
+        {"<table><tr>", "ANSI"},
+        {"<>plain<H1>", "HTML"},
+        {"<averyverylongtag><b>", "HTML"},
+        {"<b\r>", "ANSI"},
+    };
+    for (const auto& c : cases) {
+        fw::TMemoryStream ms(c.bytes);
+        ms.SetPosition(0);
+        EXPECT_EQ(TRtRTFTextIo::DetectFormat(ms), c.format) << c.bytes.substr(0, 20);
+        EXPECT_EQ(ms.Position(), 0);
+    }
+}
+
+TEST_F(PlainText, UnknownClassesRaiseTheLibraryMessages) {
+    d.TextSaveFormat = "TNoSuchWriter";
+    fw::TMemoryStream ms;
+    try {
+        d.SaveToStream(ms);
+        FAIL();
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "Text-Writer class not found TNoSuchWriter");
+    }
+    d.TextLoadFormat = "TRtTextWriter";  // registered, but no reader
+    try {
+        d.LoadFromStream(ms);
+        FAIL();
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "Incorrect IO Class :TRtTextWriter");
+    }
+}
+
+TEST_F(PlainText, WriterServices) {
+    TRtTextWriter w;
+    std::string out;
+    w.WriteNumber(out, 0);
+    out += ',';
+    w.WriteNumber(out, 100000);
+    out += ',';
+    w.WriteHexByte(out, 0xA7);
+    EXPECT_EQ(out, "0,100000,a7");
+    EXPECT_EQ(w.EscapeString("a b{"), "a\\'20b\\{");
+    EXPECT_EQ(w.EscapeString("\\}\x1f"), "\\\\\\}\\'1f");
+    EXPECT_EQ(TRtTextReader::HexByteAt("fF"), 255);
+    EXPECT_EQ(TRtTextReader::HexByteAt("a"), 160);
+    EXPECT_EQ(TRtTextReader::HexByteAt("zz"), 0);
+}
+
+TEST_F(PlainText, TextExtensionWinsOverContentInAutoMode) {
+    testsupport::TempProgramFolder tmp;
+    testsupport::WriteFile(tmp.File("x.TXT"), "{\\rtf1 hello}");
+    d.LoadFromFile(tmp.File("x.TXT"));
+    EXPECT_EQ(d.PlainText(), "{\\rtf1 hello}");
+    EXPECT_EQ(d.LastLoadFolder, tmp.Path());
+    EXPECT_TRUE(d.CurrentFileExt.empty());
+}
