@@ -1,0 +1,186 @@
+// Pictures with their registry of file formats, and metafiles recorded and played back.
+#include <gtest/gtest.h>
+
+#include "framework/core/streams.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/metafile.h"
+#include "framework/graphics/picture.h"
+#include "graphics_test_util.h"
+#include "support/temp_folder.h"
+
+using namespace fw;
+using gtest_graphics::AllPixels;
+using gtest_graphics::WhiteBitmap;
+
+namespace {
+
+// A picture kind of the tests: its width is the length of its file.
+class TLengthGraphic : public TGraphic {
+public:
+    std::string ClassName() const override { return "TLengthGraphic"; }
+    std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TLengthGraphic>(*this); }
+    bool Empty() const override { return width_ == 0; }
+    int32_t Width() const override { return width_; }
+    int32_t Height() const override { return 1; }
+    void SetWidth(int32_t w) override { width_ = w; }
+    void SetHeight(int32_t) override {}
+    void Draw(TCanvas&, const TRect&) const override {}
+    void LoadFromStream(TStream& s) override { width_ = static_cast<int32_t>(s.Size()); }
+    void SaveToStream(TStream& s) const override { s.WriteString(std::string(static_cast<size_t>(width_), 'x')); }
+
+private:
+    int32_t width_ = 0;
+};
+
+// One scene with every kind of drawing, for comparing direct and recorded drawing.
+void Scene(TCanvas& c, const TBitmap& sprite) {
+    c.Brush().SetColor(clWhite);
+    c.FillRect(Rect(0, 0, 80, 60));
+    c.Pen().SetColor(clNavy);
+    c.Brush().SetColor(clYellow);
+    c.Rectangle(2, 2, 30, 20);
+    c.Pen().SetWidth(2);
+    c.Brush().SetColor(clAqua);
+    c.Ellipse(35, 3, 70, 25);
+    c.Pen().SetWidth(1);
+    c.Pen().SetStyle(TPenStyle::psDash);
+    c.MoveTo(0, 30);
+    c.LineTo(79, 33);
+    c.Pen().SetStyle(TPenStyle::psSolid);
+    c.Brush().SetStyle(TBrushStyle::bsDiagCross);
+    c.Brush().SetColor(clGreen);
+    c.Polygon({Point(5, 40), Point(25, 35), Point(20, 58)});
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-13);
+    c.Font().SetColor(clMaroon);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.TextOut(30, 38, "Grades");
+    c.Pen().SetMode(TPenMode::pmXor);
+    c.Pen().SetColor(clWhite);
+    c.Polyline({Point(40, 50), Point(78, 50), Point(78, 58)});
+    c.Pen().SetMode(TPenMode::pmCopy);
+    c.DrawFocusRect(Rect(1, 1, 79, 59));
+    c.Draw(60, 40, sprite);
+    c.SetClipRect(Rect(0, 0, 10, 10));
+    c.Brush().SetColor(clRed);
+    c.FillRect(Rect(0, 0, 80, 60));
+}
+
+}  // namespace
+
+TEST(Picture, LoadsByExtensionThroughTheRegistry) {
+    testsupport::TempProgramFolder home;
+    TPicture::RegisterFileFormat("LEN", "Length Pictures", [] { return std::make_unique<TLengthGraphic>(); });
+    testsupport::WriteFile(home.File("seven.Len"), "1234567");
+    TPicture p;
+    int changes = 0;
+    p.OnChange = [&](TPersistent*) { ++changes; };
+    p.LoadFromFile(home.File("seven.Len"));
+    ASSERT_NE(dynamic_cast<TLengthGraphic*>(p.Graphic()), nullptr);
+    EXPECT_EQ(p.Width(), 7);
+    EXPECT_EQ(changes, 1);
+
+    std::string filter = TPicture::GraphicFilter();
+    EXPECT_EQ(filter.rfind("All (*.bmp;", 0), 0u) << filter;
+    EXPECT_NE(filter.find("|Bitmaps (*.bmp)|*.bmp"), std::string::npos);
+    EXPECT_NE(filter.find("|Length Pictures (*.len)|*.len"), std::string::npos);
+    EXPECT_EQ(TPicture::GraphicFilter("TBitmap"), "All (*.bmp)|*.bmp|Bitmaps (*.bmp)|*.bmp");
+    EXPECT_EQ(TPicture::GraphicExtension("TLengthGraphic"), "len");
+
+    try {
+        p.LoadFromFile(home.File("photo.xyz"));
+        ADD_FAILURE() << "loaded";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message, "Unknown picture file extension (.xyz)");
+    }
+    EXPECT_EQ(p.Width(), 7);  // unchanged
+    TPicture::UnregisterFileFormat("len");
+    EXPECT_EQ(TPicture::FindFileFormat("len"), nullptr);
+    EXPECT_NE(TPicture::FindFileFormat(".BMP"), nullptr);
+}
+
+TEST(Picture, BitmapReplacesOtherKindsAndChangesReachThePicture) {
+    TPicture p;
+    p.SetGraphic(std::make_unique<TLengthGraphic>());
+    int changes = 0;
+    p.OnChange = [&](TPersistent* sender) {
+        EXPECT_EQ(sender, &p);
+        ++changes;
+    };
+    TBitmap& b = p.Bitmap();
+    EXPECT_NE(dynamic_cast<TBitmap*>(p.Graphic()), nullptr);
+    int before = changes;
+    b.SetSize(3, 3);
+    b.Canvas().SetPixel(0, 0, clRed);
+    EXPECT_GT(changes, before);
+
+    TPicture q;
+    q.Assign(p);  // a copy, not a share
+    q.Bitmap().Canvas().SetPixel(0, 0, clBlue);
+    EXPECT_EQ(p.Bitmap().PixelColor(0, 0), clRed);
+    EXPECT_THROW(TPicture().SaveToFile("/nonexistent/x.bmp"), EInvalidGraphic);
+}
+
+TEST(Metafile, PlaybackGivesTheSamePixelsAsDrawingDirectly) {
+    TBitmap sprite(6, 4, TPixelFormat::pf24bit);
+    sprite.Canvas().Brush().SetColor(clFuchsia);
+    sprite.Canvas().FillRect(Rect(0, 0, 6, 4));
+    sprite.Canvas().SetPixel(0, 3, clLime);
+    sprite.SetTransparent(true);
+
+    TBitmap direct = WhiteBitmap(80, 60);
+    Scene(direct.Canvas(), sprite);
+
+    TMetafile mf;
+    mf.SetWidth(80);
+    mf.SetHeight(60);
+    {
+        TMetafileCanvas mc(mf);
+        Scene(mc, sprite);
+    }
+    EXPECT_FALSE(mf.Empty());
+    TBitmap played = WhiteBitmap(80, 60);
+    played.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(AllPixels(played), AllPixels(direct));
+    // the target's drawing state is back as it was
+    EXPECT_FALSE(played.Canvas().HasClipRegion());
+    EXPECT_EQ(played.Canvas().Pen().Color(), clBlack);
+}
+
+TEST(Metafile, PlaybackScalesToItsRectangle) {
+    TMetafile mf;
+    {
+        TMetafileCanvas mc(mf);
+        mc.Brush().SetStyle(TBrushStyle::bsClear);
+        mc.Rectangle(0, 0, 10, 10);
+    }
+    EXPECT_EQ(mf.Width(), 10);  // taken from what was drawn
+    EXPECT_EQ(mf.Height(), 10);
+    TBitmap b = WhiteBitmap(30, 30);
+    b.Canvas().StretchDraw(Rect(5, 5, 25, 25), mf);
+    EXPECT_EQ(b.PixelColor(5, 5), clBlack);
+    EXPECT_EQ(b.PixelColor(24, 24), clBlack);
+    EXPECT_EQ(b.PixelColor(25, 24), clWhite);
+    EXPECT_EQ(b.PixelColor(15, 15), clWhite);
+
+    mf.SetWidth(96);
+    EXPECT_EQ(mf.MMWidth(), 2540);  // one inch
+    mf.SetMMHeight(1270);
+    EXPECT_EQ(mf.Height(), 48);
+    TMemoryStream m;
+    EXPECT_THROW(mf.SaveToStream(m), EInvalidGraphic);
+}
+
+TEST(Metafile, AssigningABitmapRecordsItsPicture) {
+    TBitmap b(4, 3, TPixelFormat::pf24bit);
+    b.Canvas().SetPixel(2, 1, clRed);
+    TMetafile mf;
+    mf.Assign(b);
+    EXPECT_EQ(mf.Width(), 4);
+    TBitmap out = WhiteBitmap(4, 3);
+    out.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(AllPixels(out), AllPixels(b));
+    TBitmap back;
+    back.Assign(mf);  // and a metafile draws itself into a bitmap of its size
+    EXPECT_EQ(AllPixels(back), AllPixels(b));
+}

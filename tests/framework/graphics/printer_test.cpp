@@ -1,0 +1,138 @@
+// Printing to a PDF file, read back with poppler's text and info tools.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "framework/graphics/printer.h"
+#include "support/temp_folder.h"
+
+using namespace fw;
+
+namespace {
+
+std::string RunTool(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+// A printer with its own file and no system printers.
+struct PdfPrinter {
+    testsupport::TempProgramFolder home;
+    TPrinter printer;
+    PdfPrinter() {
+        SetPrinterListProvider([] { return std::vector<std::string>(); });
+        printer.SetFileName(home.File("out.pdf"));
+    }
+    ~PdfPrinter() { SetPrinterListProvider(nullptr); }
+};
+
+}  // namespace
+
+TEST(Printer, PrintedPagesLandInAPdfWithTheirText) {
+    PdfPrinter p;
+    TPrinter& pr = p.printer;
+    pr.SetTitle("Grade report");
+    pr.BeginDoc();
+    EXPECT_TRUE(pr.Printing());
+    EXPECT_EQ(pr.PageNumber(), 1);
+    TCanvas& c = pr.Canvas();
+    c.Font().SetName("Times New Roman");
+    c.Font().SetSize(14);
+    EXPECT_EQ(c.Font().Height(), -58);  // 14 points at 300 dots per inch
+    c.TextOut(300, 300, "Term grades for Period 3");
+    c.Rectangle(300, 500, 1200, 800);
+    c.Font().SetSize(11);
+    c.TextOut(300, 900, "Caf\xe9 \x80 5");
+    pr.NewPage();
+    EXPECT_EQ(pr.PageNumber(), 2);
+    c.TextOut(300, 300, "Second page");
+    pr.EndDoc();
+    EXPECT_FALSE(pr.Printing());
+    ASSERT_TRUE(testsupport::FileExists(p.home.File("out.pdf")));
+
+    std::string text = RunTool("pdftotext -layout '" + p.home.File("out.pdf") + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Term grades for Period 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("Caf\xc3\xa9 \xe2\x82\xac 5"), std::string::npos) << text;  // as UTF-8
+    size_t feed = text.find('\f');
+    ASSERT_NE(feed, std::string::npos);
+    EXPECT_GT(text.find("Second page"), feed);
+
+    // a picture of the first page for inspection, next to the test program
+    RunTool("pdftoppm -png -r 40 -f 1 -l 1 '" + p.home.File("out.pdf") + "' printed_page 2>/dev/null");
+
+    std::string info = RunTool("pdfinfo '" + p.home.File("out.pdf") + "' 2>/dev/null");
+    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
+    EXPECT_NE(info.find("Grade report"), std::string::npos) << info;
+}
+
+TEST(Printer, TextLandsWhereItWasPlaced) {
+    PdfPrinter p;
+    TPrinter& pr = p.printer;
+    pr.BeginDoc();
+    pr.Canvas().Font().SetName("Arial");
+    pr.Canvas().Font().SetSize(12);
+    pr.Canvas().TextOut(1500, 1650, "Middle");  // half way down the page, right of centre
+    pr.EndDoc();
+    // pdftotext's bounding boxes are in points: 1500 px at 300 dpi = 360 pt, 1650 px = 396 pt
+    std::string html = RunTool("pdftotext -bbox '" + p.home.File("out.pdf") + "' - 2>/dev/null");
+    size_t at = html.find(">Middle<");
+    ASSERT_NE(at, std::string::npos) << html;
+    size_t word = html.rfind("<word", at);
+    double xMin = 0, yMin = 0;
+    ASSERT_EQ(std::sscanf(html.c_str() + word, "<word xMin=\"%lf\" yMin=\"%lf\"", &xMin, &yMin), 2) << html.substr(word, 80);
+    EXPECT_NEAR(xMin, 360, 3);
+    EXPECT_NEAR(yMin, 396, 4);
+}
+
+TEST(Printer, AbortWritesNothing) {
+    PdfPrinter p;
+    p.printer.BeginDoc();
+    p.printer.Canvas().TextOut(10, 10, "draft");
+    p.printer.Abort();
+    EXPECT_TRUE(p.printer.Aborted());
+    EXPECT_FALSE(p.printer.Printing());
+    EXPECT_FALSE(testsupport::FileExists(p.home.File("out.pdf")));
+    p.printer.BeginDoc();  // a new job after an abort
+    EXPECT_FALSE(p.printer.Aborted());
+    p.printer.EndDoc();
+    EXPECT_TRUE(testsupport::FileExists(p.home.File("out.pdf")));
+}
+
+TEST(Printer, PageSizeFollowsResolutionAndOrientation) {
+    PdfPrinter p;
+    TPrinter& pr = p.printer;
+    EXPECT_EQ(pr.Resolution(), 300);
+    EXPECT_EQ(pr.PageWidth(), 2550);
+    EXPECT_EQ(pr.PageHeight(), 3300);
+    pr.SetOrientation(TPrinterOrientation::poLandscape);
+    EXPECT_EQ(pr.PageWidth(), 3300);
+    pr.SetResolution(600);
+    EXPECT_EQ(pr.PageHeight(), 5100);
+    EXPECT_EQ(pr.Canvas().Font().PixelsPerInch(), 600);
+    pr.BeginDoc();
+    EXPECT_THROW(pr.BeginDoc(), EPrinter);
+    EXPECT_THROW(pr.SetResolution(300), EPrinter);
+    pr.EndDoc();
+    EXPECT_THROW(pr.NewPage(), EPrinter);
+    EXPECT_THROW(pr.EndDoc(), EPrinter);
+    std::string info = RunTool("pdfinfo '" + p.home.File("out.pdf") + "' 2>/dev/null");
+    EXPECT_NE(info.find("792 x 612 pts"), std::string::npos) << info;
+}
+
+TEST(Printer, ListsSystemPrintersBeforeThePdfFile) {
+    PdfPrinter p;
+    SetPrinterListProvider([] { return std::vector<std::string>{"Office Laser"}; });
+    EXPECT_EQ(p.printer.Printers(), (std::vector<std::string>{"Office Laser", PdfPrinterName}));
+    EXPECT_EQ(p.printer.PrinterName(), "Office Laser");
+    p.printer.SetPrinterIndex(1);
+    EXPECT_EQ(p.printer.PrinterName(), PdfPrinterName);
+    EXPECT_THROW(p.printer.SetPrinterIndex(2), EPrinter);
+}
