@@ -189,22 +189,22 @@ void TStrings::SetText(const std::string& text) {
     EndUpdate();
 }
 
-std::string TStrings::DelimitedText() const {
+std::string TStrings::JoinDelimited(char delimiter, char quote) const {
     const int n = Count();
-    if (n == 1 && Get(0).empty()) return std::string(2, quoteChar_);
+    if (n == 1 && Get(0).empty()) return std::string(2, quote);
     std::string r;
     for (int i = 0; i < n; ++i) {
         std::string s = Get(i);
         bool needsQuotes = std::any_of(s.begin(), s.end(), [&](char c) {
-            return IsBlankOrControl(c) || c == quoteChar_ || c == delimiter_;
+            return IsBlankOrControl(c) || c == quote || c == delimiter;
         });
-        if (i > 0) r += delimiter_;
-        r += needsQuotes ? Quoted(s, quoteChar_) : s;
+        if (i > 0) r += delimiter;
+        r += needsQuotes ? Quoted(s, quote) : s;
     }
     return r;
 }
 
-void TStrings::SetDelimitedText(const std::string& text) {
+void TStrings::SplitDelimited(const std::string& text, char delimiter, char quote) {
     auto isSkip = [](char c) { return c != '\0' && IsBlankOrControl(c); };
     BeginUpdate();
     try {
@@ -212,24 +212,22 @@ void TStrings::SetDelimitedText(const std::string& text) {
         size_t p = 0;
         const size_t n = text.size();
         while (p < n && isSkip(text[p])) ++p;
-        while (p < n) {
+        while (p < n && text[p] != '\0') {  // the text ends at a NUL, as a C string would
             std::string s;
-            if (text[p] == quoteChar_) {
-                s = ExtractQuoted(text, p, quoteChar_);
+            if (text[p] == quote) {
+                s = ExtractQuoted(text, p, quote);
             } else {
                 size_t start = p;
-                while (p < n && !IsBlankOrControl(text[p]) && text[p] != delimiter_) ++p;
+                while (p < n && !IsBlankOrControl(text[p]) && text[p] != delimiter) ++p;
                 s = text.substr(start, p - start);
             }
             Add(s);
             while (p < n && isSkip(text[p])) ++p;
-            if (p < n && text[p] == delimiter_) {
+            if (p < n && text[p] == delimiter) {
                 if (p + 1 == n) Add("");
                 do {
                     ++p;
                 } while (p < n && isSkip(text[p]));
-            } else if (p < n && text[p] == '\0') {
-                break;  // the text ends at a NUL, as a C string would
             }
         }
     } catch (...) {
@@ -239,32 +237,14 @@ void TStrings::SetDelimitedText(const std::string& text) {
     EndUpdate();
 }
 
-std::string TStrings::CommaText() const {
-    // Always with the comma and the double quote, whatever Delimiter and QuoteChar hold.
-    auto* self = const_cast<TStrings*>(this);
-    char d = delimiter_, q = quoteChar_;
-    self->delimiter_ = ',';
-    self->quoteChar_ = '"';
-    std::string r = DelimitedText();
-    self->delimiter_ = d;
-    self->quoteChar_ = q;
-    return r;
-}
+std::string TStrings::DelimitedText() const { return JoinDelimited(delimiter_, quoteChar_); }
 
-void TStrings::SetCommaText(const std::string& text) {
-    char d = delimiter_, q = quoteChar_;
-    delimiter_ = ',';
-    quoteChar_ = '"';
-    try {
-        SetDelimitedText(text);
-    } catch (...) {
-        delimiter_ = d;
-        quoteChar_ = q;
-        throw;
-    }
-    delimiter_ = d;
-    quoteChar_ = q;
-}
+void TStrings::SetDelimitedText(const std::string& text) { SplitDelimited(text, delimiter_, quoteChar_); }
+
+// Always with the comma and the double quote, whatever Delimiter and QuoteChar hold.
+std::string TStrings::CommaText() const { return JoinDelimited(',', '"'); }
+
+void TStrings::SetCommaText(const std::string& text) { SplitDelimited(text, ',', '"'); }
 
 std::string TStrings::Names(int index) const {
     std::string s = Get(index);

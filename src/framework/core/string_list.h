@@ -98,6 +98,8 @@ public:
 protected:
     virtual void SetUpdateState(bool updating);
     [[noreturn]] void Error(const std::string& message, int index) const;
+    std::string JoinDelimited(char delimiter, char quote) const;
+    void SplitDelimited(const std::string& text, char delimiter, char quote);
 
 private:
     int updateCount_ = 0;
