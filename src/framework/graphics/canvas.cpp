@@ -221,6 +221,37 @@ struct LineStyle {
 
 // Steps from (x1, y1) towards (x2, y2), leaving out (x2, y2) unless includeLast.
 void StepLine(Coverage& cov, LineStyle& style, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool includeLast) {
+    // A line far longer than the area drawn is first cut to (a margin around) that area, so
+    // that stepping costs no more than the pixels that can show. Lines of ordinary length
+    // are stepped whole and keep their exact pixels.
+    const int64_t span = std::max(std::llabs(int64_t(x2) - x1), std::llabs(int64_t(y2) - y1));
+    if (span > 65536 && !style.dashes) {
+        const double m = style.width + 2.0;
+        const double bx0 = cov.box.Left - m, by0 = cov.box.Top - m, bx1 = cov.box.Right + m, by1 = cov.box.Bottom + m;
+        double t0 = 0, t1 = 1;
+        const double dxf = double(x2) - x1, dyf = double(y2) - y1;
+        auto clipEdge = [&](double p, double q) {
+            if (p == 0) return q >= 0;
+            double r = q / p;
+            if (p < 0) {
+                if (r > t1) return false;
+                t0 = std::max(t0, r);
+            } else {
+                if (r < t0) return false;
+                t1 = std::min(t1, r);
+            }
+            return true;
+        };
+        if (!clipEdge(-dxf, x1 - bx0) || !clipEdge(dxf, bx1 - x1) || !clipEdge(-dyf, y1 - by0) || !clipEdge(dyf, by1 - y1))
+            return;
+        auto nx1 = static_cast<int32_t>(std::lround(x1 + t0 * dxf)), ny1 = static_cast<int32_t>(std::lround(y1 + t0 * dyf));
+        auto nx2 = static_cast<int32_t>(std::lround(x1 + t1 * dxf)), ny2 = static_cast<int32_t>(std::lround(y1 + t1 * dyf));
+        if (t1 < 1) includeLast = true;
+        x1 = nx1;
+        y1 = ny1;
+        x2 = nx2;
+        y2 = ny2;
+    }
     int64_t dx = std::llabs(static_cast<int64_t>(x2) - x1), dy = -std::llabs(static_cast<int64_t>(y2) - y1);
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int64_t err = dx + dy;
@@ -1198,7 +1229,7 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
     if (clipRect) IntersectRect(bounds, bounds, *clipRect);
 
     if (CanvasPrivate::Record(*this, bounds,
-                              [left, top, options, clipRect, opaqueRect, text, advances, orientation = font_.Orientation()](
+                              [left, top, clipRect, opaqueRect, text, advances](
                                   TCanvas& t, const MetaMap& m, const TRegion*) {
                                   std::vector<int32_t> mdx;
                                   int32_t acc = 0, prev = m.X(left);
@@ -1220,7 +1251,6 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
                                       if (clipRect) opts |= ETO_CLIPPED;
                                       if (opaqueRect) opts |= ETO_OPAQUE;
                                   }
-                                  (void)orientation;
                                   t.ExtTextOut(m.X(left) - t.origin_.X, m.Y(top) - t.origin_.Y, opts, rp, text, mdx.data());
                                   t.textAlign_ = saved;
                               }))

@@ -73,6 +73,22 @@ TEST(Canvas, LinesLeaveOutTheirLastPoint) {
     EXPECT_EQ(b.PixelColor(4, 10), clWhite);
 }
 
+TEST(Canvas, VeryLongLinesDrawTheirVisiblePart) {
+    TBitmap b = WhiteBitmap(10, 10);
+    b.Canvas().MoveTo(-100000000, 5);
+    b.Canvas().LineTo(100000000, 5);
+    EXPECT_EQ(RowPicture(b, 5), "##########");
+    b.Canvas().MoveTo(2, 2000000000);
+    b.Canvas().LineTo(2, -2000000000);
+    EXPECT_EQ(b.PixelColor(2, 0), clBlack);
+    EXPECT_EQ(b.PixelColor(2, 9), clBlack);
+    // a long diagonal through the corner keeps its slope
+    b.Canvas().MoveTo(-1000000, -1000000);
+    b.Canvas().LineTo(1000000, 1000000);
+    EXPECT_EQ(b.PixelColor(7, 7), clBlack);
+    EXPECT_EQ(b.PixelColor(8, 7), clWhite);
+}
+
 TEST(Canvas, DashedPenLeavesGapsOrFillsThemWithASolidBrush) {
     TBitmap b = WhiteBitmap(30, 4);
     TCanvas& c = b.Canvas();
