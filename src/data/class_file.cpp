@@ -1,0 +1,604 @@
+#include "data/class_file.h"
+
+#include <algorithm>
+
+#include "data/common_helpers.h"
+#include "data/date_routines.h"
+#include "data/grade_computation.h"
+#include "data/grade_scales.h"
+#include "data/setup_file.h"
+#include "data/text_utils.h"
+#include "framework/core/exception.h"
+#include "framework/core/streams.h"
+
+namespace data {
+
+namespace {
+
+const char* const kClassH = "ClassH";
+const char* const kHeaderFields = "ClassHeaderFields";
+
+// Bounds on counts read from a class file, so a damaged file cannot make the reader allocate
+// without end; products of two counts are bounded too.
+constexpr int64_t kMaxAssignments = 20000;
+constexpr int64_t kMaxHeaderFields = 1000;
+constexpr int64_t kMaxHeaderValues = 5000000;  // NE x NEF
+constexpr int64_t kMaxStudents = 100000;
+constexpr int64_t kMaxScoreCells = 50000000;  // students x NE
+constexpr int64_t kMaxDays = 40000;
+constexpr int64_t kMaxDayCells = 50000000;  // students x days
+constexpr int64_t kMaxCodes = 190;          // a code is stored as one letter from "A"
+constexpr int64_t kMaxList = 100000;
+constexpr int64_t kMaxSmallList = 1000;
+
+std::string B(bool v) { return v ? "1" : "0"; }
+std::string N(int64_t v) { return IntText(v); }
+
+int64_t Bounded(int64_t v, int64_t max) { return std::clamp<int64_t>(v, 0, max); }
+
+const int32_t kDefaultColors[4] = {65535, 255, 16711680, 32768};
+
+// The writer behind the file and the text form.
+class ClassOut {
+public:
+    ClassOut(TMemIniFile* store, std::string* text) : store_(store), text_(text) {}
+    void Put(const std::string& section, const std::string& key, const std::string& value) {
+        if (store_) store_->WriteString(section, key, value);
+        else lines_.WriteClassLine(*text_, section, key, value);
+    }
+    void Select(const std::string& section) {
+        if (store_) store_->SelectWriteSection(section);
+    }
+    ClassLineWriter& Lines() { return lines_; }
+
+private:
+    TMemIniFile* store_;
+    std::string* text_;
+    ClassLineWriter lines_;
+};
+
+void DefaultCodes(gradebooktype& c) {
+    c.AttendanceCodeNames = {"Present", "Absent", "Excused", "Tardy"};
+    c.AttendanceCodeColors = {65535, 255, 16711680, 32768};
+    c.AttendanceCodeVisible = {false, true, true, true};
+    c.AttendanceCodePoints = {0, 0, 0, 0};
+    c.AttendanceCodeEmail = {false, true, true, true};
+    c.AAEMPN = 0;
+}
+
+void DefaultCategory(gradebooktype& c) {
+    c.CategoryNames = {"Default"};
+    c.CategoryWeights = {"100"};
+    c.CategoryScales = {FirstGradeScaleName(GlobalScales)};
+    c.CategoryDrops = {0};
+    c.CN = 1;
+}
+
+void DefaultStudentFields(gradebooktype& c) {
+    c.StudentFieldNames.clear();
+    for (int i = 1; i <= DefaultFieldCount(); ++i) c.StudentFieldNames.push_back(DefaultFieldName(i));
+    for (int i = 1; i <= OptionalFieldCount(); ++i) c.StudentFieldNames.push_back(OptionalFieldName(i));
+}
+
+// A byte value 0..255 written as decimal; anything else gives the default.
+uint8_t ByteValue(const std::string& text, uint8_t def) {
+    int32_t v;
+    if (!TryParseInt32(TrimControl(text), v) || v < 0 || v > 255) return def;
+    return static_cast<uint8_t>(v);
+}
+
+}  // namespace
+
+void AddHeaderFieldName(gradebooktype& c, const std::string& name) {
+    if (std::find(c.HeaderFieldNames.begin(), c.HeaderFieldNames.end(), name) != c.HeaderFieldNames.end()) return;
+    c.HeaderFieldNames.push_back(name);
+    c.NEF = static_cast<int32_t>(c.HeaderFieldNames.size());
+}
+
+void EnsureStandardHeaderFields(gradebooktype& c) {
+    for (const char* f : StandardHeaderFields) AddHeaderFieldName(c, f);
+    for (ExamValues& v : c.HeaderValues)
+        if (v.size() < c.HeaderFieldNames.size()) v.resize(c.HeaderFieldNames.size());
+}
+
+void EnsureStudentStatistics(gradebooktype& c) {
+    if (c.StudentStatistics.empty()) c.StudentStatistics = {"Raw Score"};
+}
+
+void SetDefaultComments(gradebooktype& c) {
+    c.GeneralComments = {"Need to spend more time on homework.", "Has shown improvement."};
+    c.NGENN = 2;
+}
+
+void FillEmptyStudentNames(gradebooktype& c) {
+    const int f = StudentFieldIndex(c, "Name");
+    if (f < 1) return;
+    for (int n = 1; n <= StudentCount(c); ++n) {
+        if (!TrimRightBlanks(GetStudentField(c, f, n)).empty()) continue;
+        for (int i = 0;; ++i) {
+            const std::string candidate = i == 0 ? "Student Name" : "Student Name" + IntText(i);
+            bool used = false;
+            for (int m = 1; m <= StudentCount(c) && !used; ++m) used = GetStudentField(c, f, m) == candidate;
+            if (!used) {
+                SetStudentField(c, f, n, candidate);
+                break;
+            }
+        }
+    }
+}
+
+// ---- writing ----
+
+void WriteClassData(gradebooktype& c, bool toStore, TMemIniFile* store, std::string* text) {
+    ClassOut out(toStore ? store : nullptr, toStore ? nullptr : text);
+    const std::string H = kClassH;
+    out.Select(H);
+    out.Put(H, "SYNCHRO", B(c.SYNCHRO));
+    out.Put(H, "CLASSNAME", c.CLASSNAME);
+    out.Put(H, "LFILEN", c.LFILEN);
+    out.Put(H, "CLASSIDNAME", c.CLASSIDNAME);
+    out.Put(H, "CLASSDESCR", c.CLASSDESCR);
+    out.Put(H, "FGRADMETH", c.FGRADMETH);
+    out.Put(H, "AMOVE", c.AMOVE);
+    out.Put(H, "STEAM", B(c.STEAM));
+    out.Put(H, "RANDID", B(c.RANDID));
+    out.Put(H, "POPUPL", B(c.POPUPL));
+    out.Put(H, "SMETHOD", N(c.SMETHOD));
+    out.Put(H, "IDNOC", N(c.IDNOC));
+    out.Put(H, "HDNOC", N(c.HDNOC));
+    out.Put(H, "VOVT", B(c.VOVT));
+    out.Put(H, "APOSTI", B(c.APOSTI));
+    const size_t ne = c.AssignmentNames.size();
+    out.Put(H, "NE", N(static_cast<int64_t>(ne)));
+    for (size_t i = 0; i < ne; ++i) out.Put(H, "NE" + N(int64_t(i) + 1), c.AssignmentNames[i]);
+    out.Put(H, "NEF", N(static_cast<int64_t>(c.HeaderFieldNames.size())));
+    for (size_t i = 0; i < c.HeaderFieldNames.size(); ++i) {
+        const std::string fi = N(int64_t(i) + 1);
+        out.Put(H, "NEF" + fi, c.HeaderFieldNames[i]);
+        for (size_t j = 0; j < ne; ++j) {
+            const ExamValues& v = j < c.HeaderValues.size() ? c.HeaderValues[j] : ExamValues();
+            out.Put(H, "NEFV" + fi + "_" + N(int64_t(j) + 1), i < v.size() ? v[i] : std::string());
+        }
+    }
+    out.Put(H, "NUMSSTAT", N(static_cast<int64_t>(c.ClassStatistics.size())));
+    for (size_t i = 0; i < c.ClassStatistics.size(); ++i) out.Put(H, "NUMSSTAT" + N(int64_t(i) + 1), c.ClassStatistics[i]);
+    out.Put(H, "NUMSTUDSTAT", N(static_cast<int64_t>(c.StudentStatistics.size())));
+    for (size_t i = 0; i < c.StudentStatistics.size(); ++i)
+        out.Put(H, "NUMSTUDSTAT" + N(int64_t(i) + 1), c.StudentStatistics[i]);
+    out.Put(H, "GROUPNUM", N(c.GROUPNUM));
+    out.Put(H, "ATTNDS", c.ATTNDS);
+    out.Put(H, "ATTNDVD", N(static_cast<int64_t>(c.Holidays.size())));
+    for (size_t i = 0; i < c.Holidays.size(); ++i) out.Put(H, "ATTNDVD" + N(int64_t(i) + 1), N(c.Holidays[i]));
+    for (int k = 0; k < 7; ++k) out.Put(H, "ATTNDCD" + N(k), N(c.SchoolWeekdays[k]));
+    const size_t codes = c.AttendanceCodeNames.size();
+    out.Put(H, "ATTNDCN", N(static_cast<int64_t>(codes)));
+    for (size_t i = 0; i < codes; ++i) {
+        const std::string n = N(int64_t(i) + 1);
+        out.Put(H, "ATTNDCN" + n, c.AttendanceCodeNames[i]);
+        out.Put(H, "ATTNDCL" + n, N(i < c.AttendanceCodeColors.size() ? c.AttendanceCodeColors[i] : 0));
+        out.Put(H, "ATTNDVI" + n, B(i < c.AttendanceCodeVisible.size() && c.AttendanceCodeVisible[i]));
+        out.Put(H, "ATTNDPT" + n, FloatText(i < c.AttendanceCodePoints.size() ? c.AttendanceCodePoints[i] : 0));
+        out.Put(H, "ATTNDEM" + n, B(i < c.AttendanceCodeEmail.size() && c.AttendanceCodeEmail[i]));
+    }
+    out.Put(H, "ATTNDSVD", B(c.ATTNDSVD));
+    out.Put(H, "AATOG", B(c.AATOG));
+    out.Put(H, "AATOGM", N(c.AATOGM));
+    out.Put(H, "AAEMPN", N(c.AAEMPN));
+    for (int32_t i = 0; i < c.AAEMPN; ++i) {
+        const std::string n = N(int64_t(i) + 1);
+        auto at = [i](const std::vector<std::string>& v) { return static_cast<size_t>(i) < v.size() ? v[size_t(i)] : std::string(); };
+        out.Put(H, "AAEMPSN" + n, at(c.PendingNoticeNames));
+        out.Put(H, "AAEMPSD" + n, at(c.PendingNoticeDates));
+        out.Put(H, "AAEMPSNP" + n, at(c.PendingNoticeParentEmails));
+    }
+    out.Put(H, "CN", N(static_cast<int64_t>(c.CategoryNames.size())));
+    for (size_t i = 0; i < c.CategoryNames.size(); ++i) {
+        const std::string n = N(int64_t(i) + 1);
+        out.Put(H, "CNN" + n, c.CategoryNames[i]);
+        out.Put(H, "CNW" + n, i < c.CategoryWeights.size() ? c.CategoryWeights[i] : "");
+        out.Put(H, "CGS" + n, i < c.CategoryScales.size() ? c.CategoryScales[i] : "");
+        out.Put(H, "CND" + n, N(i < c.CategoryDrops.size() ? c.CategoryDrops[i] : 0));
+    }
+    out.Put(H, "TI", N(static_cast<int64_t>(c.TermStartDates.size())));
+    for (size_t i = 0; i < c.TermStartDates.size(); ++i) {
+        const std::string n = N(int64_t(i) + 1);
+        out.Put(H, "TIND" + n, i < c.TermNames.size() ? c.TermNames[i] : "");
+        out.Put(H, "TISD" + n, c.TermStartDates[i]);
+        out.Put(H, "TIED" + n, i < c.TermEndDates.size() ? c.TermEndDates[i] : "");
+    }
+    out.Put(H, "TEM", N(static_cast<int64_t>(c.TeamSetNames.size())));
+    for (size_t i = 0; i < c.TeamSetNames.size(); ++i) out.Put(H, "TEMN" + N(int64_t(i) + 1), c.TeamSetNames[i]);
+    out.Put(H, "NGENN", N(static_cast<int64_t>(c.GeneralComments.size())));
+    for (size_t i = 0; i < c.GeneralComments.size(); ++i)
+        out.Put(H, "NGENN" + N(int64_t(i) + 1), EscapeLineBreaks(c.GeneralComments[i]));
+
+    for (size_t i = 0; i < c.StudentFieldNames.size(); ++i)
+        out.Put(kHeaderFields, "F" + N(int64_t(i) + 1), EscapeLineBreaks(c.StudentFieldNames[i]));
+    out.Put(kHeaderFields, "NF", N(static_cast<int64_t>(c.StudentFieldNames.size())));
+
+    out.Put(H, "NUMSCHA", N(static_cast<int64_t>(c.SeatingCharts.size())));
+    for (size_t ci = 0; ci < c.SeatingCharts.size(); ++ci) {
+        const SChartType& chart = c.SeatingCharts[ci];
+        const std::string p = "SCHART" + N(int64_t(ci));
+        out.Put(H, p + "_N", chart.ChartName);
+        out.Put(H, p + "_TL", B(chart.TeamChart));
+        out.Put(H, p + "_NS", N(static_cast<int64_t>(chart.ChartSeats.size())));
+        out.Put(H, p + "_NPS", N(chart.StudentsPerSeat));
+        for (size_t s = 0; s < chart.ChartSeats.size(); ++s) {
+            const Seats& seat = chart.ChartSeats[s];
+            const std::string q = p + "_" + N(int64_t(s) + 1);
+            out.Put(H, q + "_x", N(seat.x));
+            out.Put(H, q + "_y", N(seat.y));
+            out.Put(H, q + "_w", N(seat.width));
+            out.Put(H, q + "_h", N(seat.height));
+        }
+        for (size_t s = 0; s < chart.ChartSeats.size(); ++s) {
+            const Seats& seat = chart.ChartSeats[s];
+            const std::string q = p + "_" + N(int64_t(s) + 1) + "_sn";
+            for (int32_t k = 0; k < chart.StudentsPerSeat; ++k)
+                out.Put(H, q + N(k), N(static_cast<size_t>(k) < seat.SeatSlots.size() ? seat.SeatSlots[size_t(k)] : 0));
+        }
+    }
+    out.Put(kHeaderFields, "NUMST", N(StudentCount(c)));
+    out.Select("");
+
+    for (int n = 1; n <= StudentCount(c); ++n) {
+        const studenttype& s = *StudentAt(c, n);
+        const std::string S = "STUD" + N(n);
+        out.Select(S);
+        out.Put(S, "NF", N(static_cast<int64_t>(s.FieldValues.size())));
+        for (size_t i = 0; i < s.FieldValues.size(); ++i) out.Put(S, "NF" + N(int64_t(i) + 1), s.FieldValues[i]);
+        out.Put(S, "NNOT", N(static_cast<int64_t>(s.Notes.size())));
+        for (size_t i = 0; i < s.Notes.size(); ++i) out.Put(S, "NNOT" + N(int64_t(i) + 1), EscapeLineBreaks(s.Notes[i]));
+        for (size_t i = 0; i < ne; ++i) out.Put(S, "ES" + N(int64_t(i) + 1), i < s.RawScores.size() ? s.RawScores[i] : "");
+        const size_t days = c.Holidays.size();
+        for (size_t from = 0, k = 1; from < days; from += 50, ++k) {
+            std::string letters;
+            for (size_t d = from; d < std::min(days, from + 50); ++d)
+                letters += static_cast<char>(65 + (d < s.DayCodes.size() ? s.DayCodes[d] : 0));
+            out.Put(S, "PSDIN_" + N(int64_t(k)), letters);
+        }
+        out.Put(S, "STWP", s.StudentPassword);
+        out.Put(S, "STWPB", N(s.StudentPasswordState));
+        out.Put(S, "PRWP", s.ParentPassword);
+        out.Put(S, "PRWPB", N(s.ParentPasswordState));
+        out.Put(S, "SQURL", s.LoginId);
+    }
+    out.Select("");
+    if (toStore) {
+        FlushGlobalSettings();
+    } else {
+        GradeScalesToText(GlobalScales, *text, out.Lines());
+    }
+}
+
+void SaveClassToIni(gradebooktype& c, TMemIniFile& store) { WriteClassData(c, true, &store, nullptr); }
+
+std::string ClassToText(gradebooktype& c) {
+    std::string text;
+    WriteClassData(c, false, nullptr, &text);
+    return text;
+}
+
+void SaveClassFile(gradebooktype& c, const std::string& path) {
+    TMemIniFile store("");
+    SaveClassToIni(c, store);
+    if (!fw::WriteFileAtomic(path, store.FileText())) throw fw::EWriteError("Cannot write file \"" + path + "\"");
+}
+
+// ---- reading ----
+
+void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
+    ini.SelectReadSection("");
+    const std::string H = kClassH;
+    auto text = [&](const std::string& key, const std::string& def = "") { return ini.ReadString(H, key, def); };
+    auto number = [&](const std::string& key, const std::string& def) { return static_cast<int64_t>(SafeStrToInt(text(key, def))); };
+    auto flag = [&](const std::string& key, bool def) { return ini.ReadBool(H, key, def); };
+
+    c.VOVT = ini.ReadBool(H, "VOVT", false);
+    c.APOSTI = ini.ReadBool(H, "APOSTI", false);
+    c.Students.clear();
+    c.Modified = false;
+
+    const int64_t nf = Bounded(SafeStrToInt(ini.ReadString(kHeaderFields, "NF", "0")), kMaxHeaderFields);
+    c.StudentFieldNames.clear();
+    for (int64_t i = 1; i <= nf; ++i) c.StudentFieldNames.push_back(ReadEscapedString(ini, kHeaderFields, "F" + N(i), ""));
+    if (c.StudentFieldNames.empty()) DefaultStudentFields(c);
+
+    ini.SelectReadSection(H);
+    c.CLASSNAME = text("CLASSNAME", "Put Class Name Here");
+    c.LFILEN = text("LFILEN");
+    c.CLASSIDNAME = text("CLASSIDNAME");
+    c.SYNCHRO = flag("SYNCHRO", false);
+    c.CLASSDESCR = text("CLASSDESCR");
+    {
+        int32_t v;
+        // A damaged sort column falls back to "no sorting" instead of stopping the load.
+        c.SMETHOD = TryParseInt32(TrimControl(text("SMETHOD", "-1")), v) ? v : -1;
+    }
+    c.FGRADMETH = text("FGRADMETH", FirstGradeScaleName(GlobalScales));
+    c.AMOVE = text("AMOVE", "Down");
+    c.STEAM = true;
+    c.RANDID = flag("RANDID", false);
+    c.POPUPL = flag("POPUPL", true);
+    c.IDNOC = static_cast<int32_t>(number("IDNOC", "-1"));
+    c.HDNOC = static_cast<int32_t>(number("HDNOC", "0"));
+    if (FindGradeScale(GlobalScales, c.FGRADMETH, c.IDNOC) < 1) c.FGRADMETH = FirstGradeScaleName(GlobalScales);
+    if (c.IDNOC < 0) c.IDNOC = NewClassNumber();
+
+    const int64_t ne = Bounded(number("NE", "0"), kMaxAssignments);
+    c.AssignmentNames.clear();
+    for (int64_t i = 1; i <= ne; ++i) c.AssignmentNames.push_back(text("NE" + N(i)));
+    c.NE = static_cast<int32_t>(ne);
+    int64_t nef = Bounded(number("NEF", "0"), kMaxHeaderFields);
+    if (ne > 0 && nef * ne > kMaxHeaderValues) nef = kMaxHeaderValues / ne;
+    c.HeaderFieldNames.clear();
+    for (int64_t i = 1; i <= nef; ++i) c.HeaderFieldNames.push_back(text("NEF" + N(i)));
+    c.NEF = static_cast<int32_t>(nef);
+    c.HeaderValues.assign(static_cast<size_t>(ne), ExamValues());
+    EnsureStandardHeaderFields(c);
+    for (ExamValues& v : c.HeaderValues) v.assign(c.HeaderFieldNames.size(), std::string());
+    for (int64_t i = 1; i <= nef; ++i)
+        for (int64_t j = 1; j <= ne; ++j)
+            c.HeaderValues[size_t(j - 1)][size_t(i - 1)] = text("NEFV" + N(i) + "_" + N(j));
+
+    c.ClassStatistics.clear();
+    for (int64_t i = 1, n = Bounded(number("NUMSSTAT", "0"), kMaxSmallList); i <= n; ++i)
+        c.ClassStatistics.push_back(text("NUMSSTAT" + N(i)));
+    c.StudentStatistics.clear();
+    for (int64_t i = 1, n = Bounded(number("NUMSTUDSTAT", "0"), kMaxSmallList); i <= n; ++i)
+        c.StudentStatistics.push_back(text("NUMSTUDSTAT" + N(i)));
+    EnsureStudentStatistics(c);
+    c.GROUPNUM = static_cast<int32_t>(number("GROUPNUM", "0"));
+    c.ATTNDS = text("ATTNDS", TodayText());
+
+    const int64_t numst = Bounded(SafeStrToInt(ini.ReadString(kHeaderFields, "NUMST", "0")), kMaxStudents);
+    int64_t days = Bounded(number("ATTNDVD", "0"), kMaxDays);
+    if (numst > 0 && days * numst > kMaxDayCells) days = kMaxDayCells / numst;
+    c.Holidays.assign(static_cast<size_t>(days), 0);
+    for (int64_t i = 1; i <= days; ++i) c.Holidays[size_t(i - 1)] = ByteValue(text("ATTNDVD" + N(i), "0"), 0);
+    for (int k = 0; k < 7; ++k) {
+        const uint8_t def = (k == 0 || k == 6) ? 0 : 1;
+        c.SchoolWeekdays[k] = ByteValue(text("ATTNDCD" + N(k), N(def)), def);
+    }
+    const int64_t codes = number("ATTNDCN", "-1");
+    if (codes == -1) {
+        DefaultCodes(c);
+    } else {
+        const size_t n = static_cast<size_t>(Bounded(codes, kMaxCodes));
+        c.AttendanceCodeNames.assign(n, std::string());
+        c.AttendanceCodeColors.assign(n, 0);
+        c.AttendanceCodeVisible.assign(n, false);
+        c.AttendanceCodePoints.assign(n, 0);
+        c.AttendanceCodeEmail.assign(n, false);
+        for (size_t i = 0; i < n; ++i) {
+            const std::string k = N(int64_t(i) + 1);
+            c.AttendanceCodeNames[i] = text("ATTNDCN" + k);
+            c.AttendanceCodeColors[i] = static_cast<int32_t>(number("ATTNDCL" + k, i < 4 ? N(kDefaultColors[i]) : "0"));
+            c.AttendanceCodeVisible[i] = flag("ATTNDVI" + k, i > 0);
+            c.AttendanceCodePoints[i] = SafeStrToFloat(text("ATTNDPT" + k, "0"));
+            c.AttendanceCodeEmail[i] = flag("ATTNDEM" + k, i > 0);
+        }
+    }
+    c.ATTNDSVD = flag("ATTNDSVD", true);
+    c.AATOG = flag("AATOG", false);
+    c.AATOGM = static_cast<int32_t>(number("AATOGM", "1"));
+    c.AAEMPN = static_cast<int32_t>(std::clamp<int64_t>(number("AAEMPN", "0"), 0, 9999));
+    c.PendingNoticeNames.clear();
+    c.PendingNoticeDates.clear();
+    c.PendingNoticeParentEmails.clear();
+    for (int32_t i = 1; i <= c.AAEMPN; ++i) {
+        c.PendingNoticeNames.push_back(text("AAEMPSN" + N(i)));
+        c.PendingNoticeDates.push_back(text("AAEMPSD" + N(i)));
+        c.PendingNoticeParentEmails.push_back(text("AAEMPSNP" + N(i)));
+    }
+    c.PendingNoticeStudents.clear();
+
+    const int64_t cn = Bounded(number("CN", "0"), kMaxSmallList);
+    if (cn == 0) {
+        DefaultCategory(c);
+    } else {
+        c.CategoryNames.clear();
+        c.CategoryWeights.clear();
+        c.CategoryScales.clear();
+        c.CategoryDrops.clear();
+        for (int64_t i = 1; i <= cn; ++i) {
+            c.CategoryNames.push_back(text("CNN" + N(i)));
+            c.CategoryWeights.push_back(text("CNW" + N(i)));
+            c.CategoryScales.push_back(text("CGS" + N(i), FirstGradeScaleName(GlobalScales)));
+            c.CategoryDrops.push_back(static_cast<int32_t>(number("CND" + N(i), "0")));
+        }
+        c.CN = static_cast<int32_t>(cn);
+    }
+    // A class always has a term: a file stating none gets one with empty dates.
+    const int64_t ti = std::max<int64_t>(Bounded(number("TI", "1"), kMaxSmallList), 1);
+    c.TermNames.clear();
+    c.TermStartDates.clear();
+    c.TermEndDates.clear();
+    for (int64_t i = 1; i <= ti; ++i) {
+        const std::string start = text("TISD" + N(i));
+        c.TermNames.push_back(text("TIND" + N(i), start));
+        c.TermStartDates.push_back(start);
+        c.TermEndDates.push_back(text("TIED" + N(i)));
+    }
+    c.TI = static_cast<int32_t>(ti);
+    c.TeamSetNames.clear();
+    for (int64_t i = 1, n = Bounded(number("TEM", "0"), kMaxSmallList); i <= n; ++i)
+        c.TeamSetNames.push_back(text("TEMN" + N(i), "Team " + N(i)));
+    c.TEM = static_cast<int32_t>(c.TeamSetNames.size());
+    const int64_t ngenn = number("NGENN", "-1");
+    if (ngenn < 0) {
+        SetDefaultComments(c);
+    } else {
+        c.GeneralComments.clear();
+        for (int64_t i = 1; i <= std::min(ngenn, kMaxList); ++i)
+            c.GeneralComments.push_back(UnescapeLineBreaks(text("NGENN" + N(i))));
+        c.NGENN = static_cast<int32_t>(c.GeneralComments.size());
+    }
+
+    c.SeatingCharts.clear();
+    for (int64_t ci = 0, n = Bounded(number("NUMSCHA", "0"), kMaxSmallList); ci < n; ++ci) {
+        SChartType chart;
+        const std::string p = "SCHART" + N(ci);
+        chart.ChartName = text(p + "_N", "Seating Chart");
+        chart.TeamChart = flag(p + "_TL", false);
+        const int64_t ns = Bounded(number(p + "_NS", "0"), 10000);
+        chart.StudentsPerSeat = static_cast<int32_t>(Bounded(number(p + "_NPS", "0"), 1000));
+        chart.ChartSeats.resize(static_cast<size_t>(ns));
+        for (int64_t s = 1; s <= ns; ++s) {
+            Seats& seat = chart.ChartSeats[size_t(s - 1)];
+            const std::string q = p + "_" + N(s);
+            seat.x = static_cast<int32_t>(number(q + "_x", "0"));
+            seat.y = static_cast<int32_t>(number(q + "_y", "0"));
+            seat.width = static_cast<int32_t>(number(q + "_w", "0"));
+            seat.height = static_cast<int32_t>(number(q + "_h", "0"));
+            seat.SeatSlots.resize(static_cast<size_t>(chart.StudentsPerSeat));
+            for (int32_t k = 0; k < chart.StudentsPerSeat; ++k)
+                seat.SeatSlots[size_t(k)] = static_cast<int32_t>(number(q + "_sn" + N(k), "0"));
+        }
+        c.SeatingCharts.push_back(std::move(chart));
+    }
+    c.NUMSCHA = static_cast<int32_t>(c.SeatingCharts.size());
+
+    int64_t students = numst;
+    if (ne > 0 && students * ne > kMaxScoreCells) students = kMaxScoreCells / ne;
+    const int64_t fields = static_cast<int64_t>(c.StudentFieldNames.size());
+    for (int64_t n = 1; n <= students; ++n) {
+        auto node = std::make_unique<studenttype>();
+        studenttype& s = *node;
+        const std::string S = "STUD" + N(n);
+        ini.SelectReadSection(S);
+        const int64_t count = std::max(Bounded(SafeStrToInt(ini.ReadString(S, "NF", "0")), kMaxHeaderFields), fields);
+        s.FieldValues.resize(static_cast<size_t>(count));
+        for (int64_t i = 1; i <= count; ++i) s.FieldValues[size_t(i - 1)] = ini.ReadString(S, "NF" + N(i), "");
+        s.FieldCount = static_cast<int32_t>(count);
+        const int64_t notes = Bounded(SafeStrToInt(ini.ReadString(S, "NNOT", "0")), kMaxList);
+        for (int64_t i = 1; i <= notes; ++i) s.Notes.push_back(ReadEscapedString(ini, S, "NNOT" + N(i), ""));
+        s.NoteCount = static_cast<int32_t>(notes);
+        s.RawScores.resize(static_cast<size_t>(ne));
+        for (int64_t i = 1; i <= ne; ++i) s.RawScores[size_t(i - 1)] = ini.ReadString(S, "ES" + N(i), "0.0");
+        s.DayCodes.assign(c.Holidays.size(), 0);
+        std::string key;
+        int64_t keyNo = 0;
+        for (size_t d = 0; d < c.Holidays.size(); ++d) {
+            if (static_cast<int64_t>(d / 50) + 1 != keyNo) {
+                keyNo = static_cast<int64_t>(d / 50) + 1;
+                key = ini.ReadString(S, "PSDIN_" + N(keyNo), "");
+            }
+            const size_t pos = d % 50;
+            if (pos < key.size()) {
+                const int code = static_cast<unsigned char>(key[pos]) - 65;
+                // A letter outside the class's codes is kept only when it stays a valid byte.
+                s.DayCodes[d] = code >= 0 && code <= 255 ? static_cast<uint8_t>(code) : 0;
+            }
+        }
+        s.StudentPassword = ini.ReadString(S, "STWP", "");
+        s.StudentPasswordState = SafeStrToInt(ini.ReadString(S, "STWPB", "0"));
+        s.ParentPassword = ini.ReadString(S, "PRWP", "");
+        s.ParentPasswordState = SafeStrToInt(ini.ReadString(S, "PRWPB", "0"));
+        s.LoginId = ini.ReadString(S, "SQURL", "");
+        c.Students.push_back(std::move(node));
+    }
+    ini.SelectReadSection("");
+
+    ValidateClassData(c);
+    AlignAttendanceStart(c);
+    ComputeClassGrades(c);
+    c.HighestTeamNumber = MaxTeamNumber(c);
+    EnsureGeneralNotesField(c);
+}
+
+void ValidateClassData(gradebooktype& c) {
+    if (GradeScaleCount(GlobalScales) > 0) {
+        for (std::string& scale : c.CategoryScales) {
+            if (std::find(GlobalScales.ScaleNames.begin(), GlobalScales.ScaleNames.end(), scale) ==
+                GlobalScales.ScaleNames.end()) {
+                scale = FirstGradeScaleName(GlobalScales);
+                c.Modified = true;
+            }
+        }
+    }
+    EnsureStandardHeaderFields(c);
+    if (StudentCount(c) == 0) AddStudent(c, false);
+    if (c.AttendanceCodeNames.empty()) DefaultCodes(c);
+    const int term = HeaderFieldPosition(c, "Term");
+    const int style = HeaderFieldPosition(c, "Test Style");
+    const int cat = HeaderFieldPosition(c, "Category");
+    const int max = HeaderFieldPosition(c, "Max Points");
+    static const char* const styles[5] = {"Normal", "Check Mark", "Fixed", "Attendance", "Extra Credit"};
+    for (ExamValues& v : c.HeaderValues) {
+        if (v.size() < c.HeaderFieldNames.size()) v.resize(c.HeaderFieldNames.size());
+        std::string& t = v[size_t(term)];
+        if (!c.TermStartDates.empty() && std::find(c.TermStartDates.begin(), c.TermStartDates.end(), t) == c.TermStartDates.end())
+            t = c.TermStartDates[0];
+        std::string& st = v[size_t(style)];
+        bool known = std::find(std::begin(styles), std::end(styles), st) != std::end(styles) ||
+                     std::find(c.TeamSetNames.begin(), c.TeamSetNames.end(), st) != c.TeamSetNames.end();
+        if (!known) st = "Normal";
+    }
+    for (ExamValues& v : c.HeaderValues) {
+        std::string& k = v[size_t(cat)];
+        if (!c.CategoryNames.empty() && std::find(c.CategoryNames.begin(), c.CategoryNames.end(), k) == c.CategoryNames.end())
+            k = c.CategoryNames[0];
+    }
+    for (ExamValues& v : c.HeaderValues) {
+        std::string& m = v[size_t(max)];
+        m = TrimRightBlanks(m);
+        if (m.empty()) m = "100";
+    }
+    const int gm = HeaderFieldPosition(c, "Grade Method");
+    for (ExamValues& v : c.HeaderValues) {
+        if (gm < 0) break;
+        const std::string value = v[size_t(gm)];
+        if (value.empty() || value[0] != '~' || GradeScaleExists(value, c.IDNOC)) continue;
+        for (size_t i = 0; i < c.HeaderFieldNames.size(); ++i)
+            if (c.HeaderFieldNames[i] == "Grade Method") v[i].clear();
+    }
+}
+
+void InitNewClass(gradebooktype& c) {
+    c.Modified = false;
+    c.CLASSNAME = "Put Class Name Here";
+    c.LFILEN.clear();
+    c.CLASSIDNAME.clear();
+    c.CLASSDESCR.clear();
+    c.SYNCHRO = false;
+    c.FGRADMETH = FirstGradeScaleName(GlobalScales);
+    c.AMOVE = "Down";
+    c.STEAM = c.RANDID = c.POPUPL = c.APOSTI = true;
+    c.SMETHOD = -1;
+    c.IDNOC = NewClassNumber();
+    c.HDNOC = 0;
+    EnsureStandardHeaderFields(c);
+    c.ATTNDS = TodayText();
+    DefaultStudentFields(c);
+    EnsureStandardHeaderFields(c);
+    const uint8_t week[7] = {0, 1, 1, 1, 1, 1, 0};
+    std::copy(std::begin(week), std::end(week), c.SchoolWeekdays);
+    c.Holidays = {0};
+    c.AAEMPN = 0;
+    c.ATTNDSVD = true;
+    c.AATOG = false;
+    c.AATOGM = 1;
+    c.NE = 0;
+    c.AssignmentNames.clear();
+    c.AssignmentWeights.clear();
+    c.HeaderValues.clear();
+    c.TeamSetNames.clear();
+    c.TEM = 0;
+    c.SeatingCharts.clear();
+    c.NUMSCHA = 0;
+    const std::string today = TodayText();
+    c.TermNames = {today};
+    c.TermStartDates = {today};
+    c.TermEndDates = {today};
+    c.TI = 1;
+    DefaultCategory(c);
+    SetDefaultComments(c);
+    EnsureStudentStatistics(c);
+    ValidateClassData(c);
+    AlignAttendanceStart(c);
+    ComputeClassGrades(c);
+}
+
+}  // namespace data

@@ -1,0 +1,35 @@
+#pragma once
+// The class file (".CSF"): section ClassH with the class's options, assignments, categories,
+// terms, attendance settings, team sets, comments and seating charts, section
+// ClassHeaderFields with the student field names and the number of students, and one section
+// STUD<n> per student. Also the one-text form posted to the product server, the defaults of
+// a new class and the repairs made after loading.
+#include <string>
+
+#include "data/class_object.h"
+#include "data/ini_store.h"
+
+namespace data {
+
+// Writes the class into the store (selecting each section for the run of its keys), then
+// flushes the global settings. The store is not written to disk here.
+void SaveClassToIni(gradebooktype& c, TMemIniFile& store);
+// The class as one text: lines ended by a single CR, section lines where the section changes,
+// the grade scales at the end.
+std::string ClassToText(gradebooktype& c);
+void WriteClassData(gradebooktype& c, bool toStore, TMemIniFile* store, std::string* text);
+// Replaces the class object's content by the class file in the store.
+void LoadClassFile(gradebooktype& c, TMemIniFile& store);
+// Writes the class to path as a fresh file, replacing any old one atomically (the old file
+// stays whole until the new one is complete). Raises fw::EWriteError when it cannot be written.
+void SaveClassFile(gradebooktype& c, const std::string& path);
+
+void InitNewClass(gradebooktype& c);
+void ValidateClassData(gradebooktype& c);
+void EnsureStandardHeaderFields(gradebooktype& c);
+void AddHeaderFieldName(gradebooktype& c, const std::string& name);
+void FillEmptyStudentNames(gradebooktype& c);
+void EnsureStudentStatistics(gradebooktype& c);
+void SetDefaultComments(gradebooktype& c);
+
+}  // namespace data

@@ -1,0 +1,209 @@
+#include "data/grade_computation.h"
+
+#include <gtest/gtest.h>
+
+#include "class_fixture.h"
+
+using namespace data;
+using datatest::ClassFixture;
+
+TEST(GradeComputation, WorkedExample) {
+    ClassFixture f({{"Tests", "60"}, {"Homework", "40"}});
+    f.Assignment("Test 1", "Tests", 50);
+    f.Assignment("Test 2", "Tests", 50);
+    f.Assignment("HW 1", "Homework", 10);
+    f.Assignment("HW 2", "Homework", 10);
+    studenttype& s = f.Student("Pat", {"45", "", "8", "10"});
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(f.cls->AssignmentWeights, (std::vector<double>{30, 30, 20, 20}));
+    EXPECT_EQ(s.WorkingScores[1], kSkipScore);
+    EXPECT_EQ(s.TermPercent[1], "90");
+    EXPECT_EQ(s.TermEarned[1], "63");
+    EXPECT_EQ(s.TermPossible[1], "70");
+    EXPECT_EQ(s.TermPercent[0], "90");
+    std::vector<double> own;
+    ComputeStudentWeights(*f.cls, s, own);
+    EXPECT_EQ(own, (std::vector<double>{60, 60, 20, 20}));
+
+    // Extra credit in Homework turns the term into a plain ratio of points.
+    f.Assignment("Bonus", "Homework", 0, "Extra Credit");
+    s.RawScores[4] = "5";
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(s.TermPercent[1], "97");
+    EXPECT_EQ(s.TermEarned[1], "68");
+    EXPECT_EQ(s.TermPossible[1], "70");
+}
+
+TEST(GradeComputation, SingleStudentRecomputeUsesClassWeights) {
+    ClassFixture f({{"Tests", "60"}, {"Homework", "40"}});
+    f.Assignment("Test 1", "Tests", 50);
+    f.Assignment("HW 1", "Homework", 10);
+    studenttype& a = f.Student("A", {"50", "10"});
+    studenttype& b = f.Student("B", {"25", "5"});
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(b.TermPercent[1], "50");
+    b.RawScores[0] = "40";
+    ComputeStudentGrade(*f.cls, &b);
+    EXPECT_EQ(b.TermPercent[1], "68");  // 80 x 0.6 + 50 x 0.4
+    EXPECT_EQ(a.TermPercent[1], "100");
+    EXPECT_EQ(b.TermRank[1], "2");      // ranks wait for the next whole-class run
+}
+
+TEST(GradeComputation, EmptyCategoryWeightIsSpread) {
+    ClassFixture f({{"Tests", "50"}, {"Homework", "30"}, {"Quiz", "20"}});
+    f.Assignment("T", "Tests", 100);
+    f.Assignment("H", "Homework", 100);
+    f.Assignment("Q", "Quiz", 100);
+    studenttype& s = f.Student("A", {"80", "60", ""});
+    ComputeClassGrades(*f.cls);
+    // Quiz's 20 goes to Tests and Homework in proportion 50:30: weights 62.5 and 37.5.
+    std::vector<double> own;
+    ComputeStudentWeights(*f.cls, s, own);
+    EXPECT_DOUBLE_EQ(own[0], 62.5);
+    EXPECT_DOUBLE_EQ(own[1], 37.5);
+    // Weighted by the class sum (100): 80 x 0.625 + 60 x 0.375 = 72.5, rounded half up.
+    EXPECT_EQ(s.TermPercent[1], "73");
+}
+
+TEST(GradeComputation, Drops) {
+    struct {
+        int drops;
+        std::vector<std::string> scores;
+        std::vector<double> max;
+        std::vector<bool> skipped;
+    } cases[] = {
+        {1, {"5", "9", "3"}, {10, 10, 5}, {true, false, false}},
+        {5, {"5", "9", "3"}, {10, 10, 5}, {true, false, true}},
+        {1, {"5", "5"}, {10, 10}, {true, false}},
+        {1, {"5", "9", ""}, {10, 10, 5}, {true, false, true}},
+        {1, {"7"}, {10}, {false}},
+    };
+    for (const auto& c : cases) {
+        ClassFixture f(datatest::Cats{{"HW", "100"}});
+        for (size_t i = 0; i < c.scores.size(); ++i) f.Assignment(std::string(1, static_cast<char>('A' + i)), "HW", c.max[i]);
+        f.cls->CategoryDrops[0] = c.drops;
+        studenttype& s = f.Student("S", c.scores);
+        ComputeClassGrades(*f.cls);
+        for (size_t i = 0; i < c.scores.size(); ++i)
+            EXPECT_EQ(s.WorkingScores[i] == kSkipScore, c.skipped[i]) << "drops " << c.drops << " item " << i;
+    }
+}
+
+TEST(GradeComputation, ScoreConversions) {
+    ClassFixture f(datatest::Cats{{"Tests", "100"}});
+    const int a20 = f.Assignment("Twenty", "Tests", 20);
+    const int gpa = f.Assignment("Gpa", "Tests", 100);
+    const int gpa50 = f.Assignment("Gpa50", "Tests", 50);
+    SetAssignmentField(*f.cls, gpa, "Grade Method", "~none");  // unknown curve: falls back
+    f.cls->CategoryScales[0] = "Default GradeScale";
+    struct {
+        int assignment;
+        const char* raw;
+        const char* working;
+    } cases[] = {
+        {a20, "A", "19"}, {a20, "a ", "19"}, {a20, "Exempt", kSkipScore}, {a20, "85", "85"},
+        {a20, "", kSkipScore}, {a20, "X", "X"}, {a20, "-2", "-2"}, {a20, " 7", " 7"},
+    };
+    for (const auto& c : cases) {
+        studenttype& s = f.Student("S", {});
+        s.RawScores[size_t(c.assignment - 1)] = c.raw;
+        PrepareWorkingScores(*f.cls, &s);
+        EXPECT_EQ(s.WorkingScores[size_t(c.assignment - 1)], c.working) << c.raw;
+    }
+    // Grade-point scale: exact symbols and interpolation, both as points of Max Points.
+    ScaleSetType& set = GlobalScales;
+    const int g = FindGradeScale(set, "GPA GradeScale", -1);
+    ASSERT_GE(g, 1);
+    SetAssignmentField(*f.cls, gpa, "Grade Method", "");
+    f.cls->CategoryScales[0] = "GPA GradeScale";
+    struct {
+        int assignment;
+        const char* raw;
+        const char* working;
+    } gpaCases[] = {{gpa, "3.5", "95"}, {gpa, "3.0", "90"}, {gpa50, "3.0", "45"},
+                    {gpa50, "3.5", "47.5"}, {gpa, "5", "5"}, {gpa, "0.005", "30"}};
+    for (const auto& c : gpaCases) {
+        studenttype& s = f.Student("S", {});
+        s.RawScores[size_t(c.assignment - 1)] = c.raw;
+        PrepareWorkingScores(*f.cls, &s);
+        EXPECT_EQ(s.WorkingScores[size_t(c.assignment - 1)], c.working) << c.raw << " on " << c.assignment;
+    }
+}
+
+TEST(GradeComputation, MultiplierSymbolsArePointsOfMaxPoints) {
+    ClassFixture f(datatest::Cats{{"Tests", "100"}});
+    AddGradeDescription(GlobalScales, 1, "DBL", 0, 0, kSpecialMultiplier, "2", 50, 0);
+    const int a100 = f.Assignment("Hundred", "Tests", 100);
+    const int a20 = f.Assignment("Twenty", "Tests", 20);
+    studenttype& s = f.Student("S", {"dbl", "DBL"});
+    PrepareWorkingScores(*f.cls, &s);
+    EXPECT_EQ(s.WorkingScores[size_t(a100 - 1)], "100");
+    EXPECT_EQ(s.WorkingScores[size_t(a20 - 1)], "20");
+}
+
+TEST(GradeComputation, CurvedAssignments) {
+    ClassFixture f(datatest::Cats{{"Tests", "100"}});
+    CopyGradeScale(GlobalScales, "~Curve:Quiz", 0, f.cls->IDNOC);
+    const int curve = GradeScaleCount(GlobalScales);
+    GlobalScales.Scales[size_t(curve - 1)].Steps[1].MinPercent = 70;  // B
+    GlobalScales.Scales[size_t(curve - 1)].Steps[2].MinPercent = 60;  // C
+    const int q = f.Assignment("Quiz", "Tests", 100);
+    SetAssignmentField(*f.cls, q, "Grade Method", "~Curve:Quiz");
+    struct {
+        const char* raw;
+        const char* working;
+    } cases[] = {{"72", "85"}, {"65", "75"}, {"B", "85"}, {"", kSkipScore}, {"95", "95"}};
+    for (const auto& c : cases) {
+        studenttype& s = f.Student("S", {c.raw});
+        PrepareWorkingScores(*f.cls, &s);
+        EXPECT_EQ(s.WorkingScores[0], c.working) << c.raw;
+        EXPECT_EQ(s.RawScores[0], c.raw);
+    }
+    EXPECT_EQ(GetAssignmentField(*f.cls, q, "Grade Method"), "~Curve:Quiz");
+    // Another class does not see the curve: its assignment falls back to the category's scale.
+    f.cls->IDNOC += 1000;
+    studenttype& s = f.Student("S", {"72"});
+    PrepareWorkingScores(*f.cls, &s);
+    EXPECT_EQ(s.WorkingScores[0], "72");
+}
+
+TEST(GradeComputation, RoundingAndTerms) {
+    EXPECT_EQ(RoundHalfUp(89.5), 90);
+    EXPECT_EQ(RoundHalfUp(89.49), 89);
+    EXPECT_EQ(RoundHalfUp(-2.5), -2);
+
+    ClassFixture f(datatest::Cats{{"Tests", "100"}});
+    f.cls->TermStartDates = {"09-01-2026", "01-10-2027", "03-01-2027"};
+    f.cls->TermEndDates = {"01-09-2027", "02-28-2027", "06-01-2027"};
+    f.cls->TermNames = {"Fall", "Winter", "Spring"};
+    f.cls->TI = 3;
+    f.Assignment("T1", "Tests", 200, "Normal", "09-01-2026");
+    f.Assignment("T2", "Tests", 200, "Normal", "01-10-2027");
+    f.Assignment("Lost", "Tests", 100, "Normal", "05-05-2027");  // no term starts then
+    studenttype& s = f.Student("S", {"179", "180", "0"});
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(s.TermPercent[1], "90");  // 89.5 rounds up
+    EXPECT_EQ(s.TermPercent[2], "90");
+    EXPECT_EQ(s.TermPercent[3], "0.0");  // no assignment: does not count in the final
+    EXPECT_EQ(s.TermPercent[0], "90");
+    EXPECT_EQ(s.TermEarned[0], "359");
+    EXPECT_EQ(s.TermPossible[0], "400");
+    EXPECT_EQ(f.cls->TermPossiblePoints[0], "400");
+    s.RawScores[0] = "178";  // 89
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(s.TermPercent[1], "89");
+    EXPECT_EQ(s.TermPercent[0], "90");  // (89 + 90) / 2 = 89.5
+    s.RawScores[1] = "";
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(s.TermPercent[2], "0.0");  // all blank: 0 and still counted
+    EXPECT_EQ(s.TermPercent[0], "45");
+}
+
+TEST(GradeComputation, MissingStandardFieldChangesNothing) {
+    ClassFixture f(datatest::Cats{{"Tests", "100"}});
+    f.Assignment("T", "Tests", 100);
+    studenttype& s = f.Student("S", {"50"});
+    f.cls->HeaderFieldNames[1] = "Period";  // "Term" gone
+    ComputeClassGrades(*f.cls);
+    EXPECT_TRUE(s.TermPercent.empty());
+}
