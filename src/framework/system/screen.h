@@ -1,0 +1,39 @@
+#pragma once
+// The screen service: the size of the screen, its work area (without panels and task bars)
+// and its resolution. The program asks the desktop; tests install a fixed screen so window
+// placement is the same everywhere.
+#include "framework/graphics/geometry.h"
+
+namespace fw {
+
+class IScreenService {
+public:
+    virtual ~IScreenService() = default;
+    virtual TRect Bounds() = 0;
+    virtual TRect WorkArea() = 0;
+    virtual int PixelsPerInch() = 0;
+};
+
+// A screen of a given size: the work area is the whole screen unless set.
+class TFixedScreen : public IScreenService {
+public:
+    TFixedScreen(int width, int height, int pixelsPerInch = 96)
+        : bounds_(Rect(0, 0, width, height)), work_(bounds_), ppi_(pixelsPerInch) {}
+    TRect Bounds() override { return bounds_; }
+    TRect WorkArea() override { return work_; }
+    int PixelsPerInch() override { return ppi_; }
+    void SetWorkArea(const TRect& r) { work_ = r; }
+
+private:
+    TRect bounds_;
+    TRect work_;
+    int ppi_;
+};
+
+// The installed service; without one, the desktop's primary screen (1024 x 768 at 96 pixels
+// per inch when there is no screen at all).
+IScreenService& ScreenService();
+// Installs a service (not owned; nullptr returns to the desktop) and returns the old one.
+IScreenService* SetScreenService(IScreenService* service);
+
+}  // namespace fw

@@ -1,0 +1,115 @@
+#pragma once
+// The application object: title, main form, the message loop (Run, ProcessMessages), posted
+// messages, timers, and the default exception handler. An exception that escapes an event
+// handler ends up in HandleException: OnException when assigned, else a message box with
+// the exception's text through the dialog service; the program goes on.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "framework/core/component.h"
+#include "framework/widgets/controls.h"
+
+namespace fw {
+
+class TCustomForm;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+    std::string ClassName() const override { return "TApplication"; }
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title);
+    // The first form created through CreateForm, unless set otherwise. Closing it ends Run.
+    TCustomForm* MainForm() const { return mainForm_; }
+    void SetMainForm(TCustomForm* f) { mainForm_ = f; }
+    // Creates a form owned by the application, runs its OnCreate, and makes it the main form
+    // when there is none yet.
+    template <class T>
+    T* CreateForm() {
+        T* f = new T(this);
+        RegisterCreatedForm(f);
+        return f;
+    }
+    void RegisterCreatedForm(TCustomForm* f);
+
+    // Shows the main form and runs the message loop until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Forgets an earlier Terminate, for a program (or test) that runs its loop again.
+    void ClearTerminated() { terminated_ = false; }
+    // Handles every waiting event and posted message, and fires the timers that are due.
+    void ProcessMessages();
+    // Waits for at least one event and handles what is waiting.
+    void HandleMessage();
+
+    // Call from a catch block: hands the exception in flight to OnException or ShowException.
+    // EAbort is silent.
+    void HandleException(TObject* Sender);
+    // "Message." in a box with the application's title, a stop icon and OK.
+    void ShowException(const std::exception& E);
+    std::function<void(TObject* Sender, const std::exception& E)> OnException;
+
+    // Sees every posted message before its window; Handled stops it there.
+    TMessageEvent OnMessage;
+    std::function<void(TObject* Sender, bool& Done)> OnIdle;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+
+    HWND Handle() const { return handle_; }
+    std::string ExeName() const;
+    int ModalLevel() const { return modalLevel_; }
+    void BringToFront();
+    void Minimize();
+    void Restore();
+
+    std::string Hint() const { return hint_; }
+    void SetHint(const std::string& h);
+    TNotifyEvent OnHint;
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool v) { showHint_ = v; }
+
+    // Called with every form that starts a modal loop, once the loop runs (the headless
+    // driver answers modal forms through it).
+    std::function<void(TCustomForm& Form)> OnModalFormStart;
+
+    // Used by the form's modal loop.
+    void ModalStarted(TCustomForm& form);
+    void ModalEnded();
+    // Wakes a waiting loop (after Terminate or a modal result set outside an event).
+    void WakeUp();
+    // Fires the timers that are due by the tick clock.
+    void CheckTimers();
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    std::string title_;
+    std::string hint_;
+    TCustomForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    bool showHint_ = true;
+    int modalLevel_ = 0;
+    HWND handle_ = 0;
+};
+
+// The program's application object (created on first use, after the Qt application).
+extern TApplication* Application;
+TApplication* EnsureApplication();
+
+// Runs f, handing any exception to the application's handler with sender.
+template <class F>
+void Guarded(TObject* sender, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        EnsureApplication()->HandleException(sender);
+    }
+}
+
+}  // namespace fw

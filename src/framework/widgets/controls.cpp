@@ -1,0 +1,814 @@
+// The control model over Qt widgets.
+#include "framework/widgets/controls.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QToolTip>
+#include <QWidget>
+#include <algorithm>
+#include <unordered_map>
+
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
+#include "framework/graphics/font.h"
+#include "framework/graphics/qt_graphics.h"
+#include "framework/widgets/application.h"
+#include "framework/widgets/control_bridge.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/menus.h"
+#include "framework/widgets/qt_bridge.h"
+
+namespace fw {
+
+namespace {
+
+std::unordered_map<HWND, TControl*>& HandleTable() {
+    static std::unordered_map<HWND, TControl*> table;
+    return table;
+}
+HWND NextHandle() {
+    static HWND next = 0x10000;
+    next += 4;
+    return next;
+}
+TControl* gCapture = nullptr;
+
+// Qt widgets per control, kept beside the control so the header stays free of Qt types.
+std::unordered_map<const TControl*, QPointer<QWidget>>& WidgetTable() {
+    static std::unordered_map<const TControl*, QPointer<QWidget>> table;
+    return table;
+}
+
+Qt::CursorShape CursorShape(TCursor c) {
+    switch (c) {
+    case crNone: return Qt::BlankCursor;
+    case crCross: return Qt::CrossCursor;
+    case crIBeam: return Qt::IBeamCursor;
+    case crSizeNESW: return Qt::SizeBDiagCursor;
+    case crSizeNS: return Qt::SizeVerCursor;
+    case crSizeNWSE: return Qt::SizeFDiagCursor;
+    case crSizeWE: return Qt::SizeHorCursor;
+    case crUpArrow: return Qt::UpArrowCursor;
+    case crHourGlass: case crSQLWait: return Qt::WaitCursor;
+    case crDrag: case crMultiDrag: return Qt::DragCopyCursor;
+    case crNoDrop: case crNo: return Qt::ForbiddenCursor;
+    case crHSplit: return Qt::SplitHCursor;
+    case crVSplit: return Qt::SplitVCursor;
+    case crAppStart: return Qt::BusyCursor;
+    case crHelp: return Qt::WhatsThisCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    case crSizeAll: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+}  // namespace
+
+QColor ColorToQColor(int32_t color) { return ToQColor(color); }
+
+TControl* FindControlByHandle(HWND wnd) {
+    auto it = HandleTable().find(wnd);
+    return it == HandleTable().end() ? nullptr : it->second;
+}
+
+TControl* FindControl(QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        QVariant v = w->property("fwHandle");
+        if (v.isValid())
+            if (TControl* c = FindControlByHandle(static_cast<HWND>(v.toULongLong()))) return c;
+    }
+    return nullptr;
+}
+
+TControl* GetCaptureControl() { return gCapture; }
+
+void SetCaptureControl(TControl* c) {
+    if (gCapture == c) return;
+    if (gCapture) {
+        if (QWidget* w = gCapture->Widget()) w->releaseMouse();
+    }
+    gCapture = c;
+    if (c) {
+        QWidget* w = c->Widget();
+        if (w && w->isVisible()) w->grabMouse();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// TControl
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_unique<TFont>()) {
+    EnsureApplication();
+    handle_ = NextHandle();
+    HandleTable()[handle_] = this;
+    font_->OnChange = [this](TPersistent*) { FontChanged(); };
+}
+
+TControl::~TControl() {
+    if (gCapture == this) SetCaptureControl(nullptr);
+    if (TCustomForm* f = ParentForm(); f && f != this) f->ControlRemoved(this);
+    if (parent_) parent_->RemoveControl(this);
+    parent_ = nullptr;
+    HandleTable().erase(handle_);
+    auto it = WidgetTable().find(this);
+    if (it != WidgetTable().end()) {
+        QWidget* w = it->second.data();
+        WidgetTable().erase(it);
+        if (w) {
+            if (bridge_) w->removeEventFilter(bridge_.get());
+            w->setProperty("fwHandle", QVariant());
+            delete w;
+        }
+    }
+    // The bridge may be in the middle of an event of this control: it goes later.
+    if (bridge_) bridge_.release()->deleteLater();
+}
+
+QWidget* TControl::Widget() const {
+    auto it = WidgetTable().find(this);
+    return it == WidgetTable().end() ? nullptr : it->second.data();
+}
+
+QWidget* TControl::ClientWidget() const { return Widget(); }
+
+void TControl::AttachWidget(QWidget* w) {
+    WidgetTable()[this] = w;
+    w->setProperty("fwHandle", QVariant::fromValue<qulonglong>(handle_));
+    w->setMouseTracking(true);
+    bridge_ = std::make_unique<ControlBridge>(this);
+    bridge_->Watch(w);
+    w->setObjectName(QString::fromLatin1(Name().c_str()));
+    w->setEnabled(enabled_);
+    if (!hint_.empty()) w->setToolTip(ToQString(hint_));
+    ApplyFont();
+    ApplyColor();
+    PushCursor();
+    PushGeometry();
+    PushVisible();
+}
+
+TCustomForm* TControl::ParentForm() const {
+    const TControl* c = this;
+    while (c->parent_) c = c->parent_;
+    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_) return;
+    if (parent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+    TWinControl* old = parent_;
+    if (old) {
+        if (TCustomForm* f = ParentForm(); f && f != this) f->ControlRemoved(this);
+        old->RemoveControl(this);
+    }
+    parent_ = parent;
+    if (parent) parent->InsertControl(this);
+    if (QWidget* w = Widget()) {
+        bool wasHidden = !visible_;
+        w->setParent(parent ? parent->ClientWidget() : nullptr);
+        (void)wasHidden;
+        PushGeometry();
+        PushVisible();
+    }
+    if (parent) {
+        if (parentFont_) ParentFontChanged();
+        if (parentColor_) ParentColorChanged();
+        parent->ApplyTabOrder();
+    }
+    if (align_ != TAlign::alNone) {
+        if (old) old->Realign();
+        if (parent) parent->Realign();
+    }
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    AWidth = std::max(0, AWidth);
+    AHeight = std::max(0, AHeight);
+    bool sized = AWidth != width_ || AHeight != height_;
+    bool moved = ALeft != left_ || ATop != top_;
+    if (!sized && !moved) return;
+    left_ = ALeft;
+    top_ = ATop;
+    width_ = AWidth;
+    height_ = AHeight;
+    PushGeometry();
+    if (parent_ && align_ != TAlign::alNone) parent_->Realign();
+    if (sized) Resize();
+}
+
+void TControl::WidgetGeometryChanged(int l, int t, int w, int h) {
+    bool sized = w != width_ || h != height_;
+    left_ = l;
+    top_ = t;
+    width_ = w;
+    height_ = h;
+    if (sized) Resize();
+}
+
+void TControl::PushGeometry() {
+    QWidget* w = Widget();
+    if (!w) return;
+    if (w->isWindow()) {
+        w->move(left_, top_);
+        w->resize(width_, height_);
+    } else {
+        w->setGeometry(left_, top_, width_, height_);
+    }
+}
+
+void TControl::PushVisible() {
+    QWidget* w = Widget();
+    if (!w || w->isWindow()) return;
+    w->setVisible(visible_);
+}
+
+TRect TControl::ClientRect() const { return Rect(0, 0, width_, height_); }
+
+TPoint TControl::ClientToScreen(const TPoint& p) const {
+    QWidget* w = ClientWidget();
+    if (!w) return p;
+    QPoint g = w->mapToGlobal(QPoint(p.X, p.Y));
+    return {g.x(), g.y()};
+}
+
+TPoint TControl::ScreenToClient(const TPoint& p) const {
+    QWidget* w = ClientWidget();
+    if (!w) return p;
+    QPoint g = w->mapFromGlobal(QPoint(p.X, p.Y));
+    return {g.x(), g.y()};
+}
+
+void TControl::SetVisible(bool v) {
+    if (v == visible_) return;
+    VisibleChanging();
+    visible_ = v;
+    PushVisible();
+    if (parent_ && align_ != TAlign::alNone) parent_->Realign();
+    Perform(CM_VISIBLECHANGED, v ? 1 : 0, 0);
+}
+
+bool TControl::Showing() const {
+    QWidget* w = Widget();
+    return w && w->isVisible();
+}
+
+void TControl::SetEnabled(bool v) {
+    if (v == enabled_) return;
+    enabled_ = v;
+    if (QWidget* w = Widget()) w->setEnabled(v);
+    Perform(CM_ENABLEDCHANGED, 0, 0);
+}
+
+void TControl::SetText(const std::string& s) {
+    if (GetText() == s) return;
+    SetTextValue(s);
+    Perform(CM_TEXTCHANGED, 0, 0);
+    TextChanged();
+}
+
+void TControl::SetTextValue(const std::string& s) {
+    text_ = s;
+    if (QWidget* w = Widget()) w->update();
+}
+
+void TControl::SetFont(const TFont& f) { font_->Assign(f); }
+
+void TControl::FontChanged() {
+    if (!inFontChange_) parentFont_ = false;
+    ApplyFont();
+    if (auto* wc = dynamic_cast<TWinControl*>(this))
+        for (int i = 0; i < wc->ControlCount(); ++i) wc->Controls(i)->ParentFontChanged();
+    Perform(CM_FONTCHANGED, 0, 0);
+}
+
+void TControl::ParentFontChanged() {
+    if (!parentFont_ || !parent_) return;
+    inFontChange_ = true;
+    font_->Assign(*parent_->Font());
+    inFontChange_ = false;
+}
+
+void TControl::SetParentFont(bool v) {
+    parentFont_ = v;
+    if (v) ParentFontChanged();
+}
+
+void TControl::ApplyFont() {
+    QWidget* w = Widget();
+    if (!w) return;
+    w->setFont(ToQFont(*font_));
+    QPalette pal = w->palette();
+    QColor c = ToQColor(font_->Color());
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    pal.setColor(QPalette::ButtonText, c);
+    w->setPalette(pal);
+}
+
+void TControl::SetColor(TColor c) {
+    if (c == color_) return;
+    color_ = c;
+    parentColor_ = false;
+    ApplyColor();
+    if (auto* wc = dynamic_cast<TWinControl*>(this))
+        for (int i = 0; i < wc->ControlCount(); ++i) wc->Controls(i)->ParentColorChanged();
+    Invalidate();
+    Perform(CM_COLORCHANGED, 0, 0);
+}
+
+void TControl::ParentColorChanged() {
+    if (!parentColor_ || !parent_) return;
+    color_ = parent_->Color();
+    ApplyColor();
+    Invalidate();
+}
+
+void TControl::SetParentColor(bool v) {
+    parentColor_ = v;
+    if (v) ParentColorChanged();
+}
+
+void TControl::ApplyColor() {
+    QWidget* w = Widget();
+    if (!w) return;
+    QPalette pal = w->palette();
+    QColor c = ToQColor(color_);
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::Button, c);
+    w->setPalette(pal);
+}
+
+void TControl::SetHint(const std::string& h) {
+    hint_ = h;
+    if (QWidget* w = Widget()) w->setToolTip(showHint_ ? ToQString(h) : QString());
+}
+
+void TControl::SetShowHint(bool v) {
+    showHint_ = v;
+    SetHint(hint_);
+}
+
+void TControl::SetCursor(TCursor c) {
+    if (c == cursor_) return;
+    cursor_ = c;
+    PushCursor();
+    Perform(CM_CURSORCHANGED, 0, 0);
+}
+
+void TControl::PushCursor() {
+    QWidget* w = Widget();
+    if (!w) return;
+    if (cursor_ == crDefault)
+        w->unsetCursor();
+    else
+        w->setCursor(CursorShape(cursor_));
+}
+
+void TControl::SetAlign(TAlign a) {
+    if (a == align_) return;
+    align_ = a;
+    RequestAlign();
+}
+
+void TControl::RequestAlign() {
+    if (parent_) parent_->Realign();
+}
+
+void TControl::SetPopupMenu(TPopupMenu* m) {
+    popupMenu_ = m;
+    if (m) m->FreeNotification(this);
+}
+
+void TControl::Invalidate() {
+    if (QWidget* w = Widget()) w->update();
+}
+
+void TControl::Update() {
+    QWidget* w = Widget();
+    if (w && w->isVisible()) w->repaint();
+}
+
+void TControl::Repaint() {
+    Invalidate();
+    Update();
+}
+
+void TControl::BringToFront() {
+    QWidget* w = Widget();
+    if (!w) return;
+    // The offscreen platform (tests) has no stacking of windows.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+    if (w->isWindow() && w->isVisible()) w->activateWindow();
+}
+
+void TControl::SendToBack() {
+    if (QWidget* w = Widget()) w->lower();
+}
+
+LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+    TMessage m{msg, wParam, lParam, 0};
+    WndProc(m);
+    return m.Result;
+}
+
+void TControl::WndProc(TMessage& Message) { DefaultHandler(Message); }
+
+void TControl::DefaultHandler(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_SETTEXT:
+        SetText(Message.LParam ? std::string(reinterpret_cast<const char*>(Message.LParam)) : std::string());
+        Message.Result = 1;
+        break;
+    case WM_GETTEXTLENGTH: Message.Result = GetTextLen(); break;
+    case WM_GETTEXT: {
+        std::string t = GetText();
+        auto* buf = reinterpret_cast<char*>(Message.LParam);
+        size_t n = Message.WParam;
+        if (buf && n > 0) {
+            size_t c = std::min(n - 1, t.size());
+            std::copy(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(c), buf);
+            buf[c] = '\0';
+            Message.Result = static_cast<LRESULT>(c);
+        }
+        break;
+    }
+    case WM_PAINT: Repaint(); break;
+    case WM_CLOSE:
+        if (auto* f = dynamic_cast<TCustomForm*>(this)) f->Close();
+        break;
+    default: break;
+    }
+}
+
+bool TControl::MouseCapture() const { return gCapture == this; }
+void TControl::SetMouseCapture(bool v) {
+    if (v)
+        SetCaptureControl(this);
+    else if (gCapture == this)
+        SetCaptureControl(nullptr);
+}
+
+void TControl::Click() { DoClick(); }
+
+void TControl::DoClick() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+bool TControl::DoMouseWheel(TShiftState, int, TPoint) { return false; }
+
+void TControl::Resize() {
+    if (OnResize) OnResize(this);
+}
+
+bool TControl::IsAccel(char ch) const {
+    const std::string t = GetText();
+    auto up = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; };
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] != '&') continue;
+        if (t[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return up(static_cast<unsigned char>(t[i + 1])) == up(static_cast<unsigned char>(ch));
+    }
+    return false;
+}
+
+bool TControl::DialogChar(char) { return false; }
+
+// ---------------------------------------------------------------------------------------
+// TWinControl
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+    // Children go first, newest first, as they stand on this control.
+    while (!controls_.empty()) {
+        TControl* c = controls_.back();
+        delete c;
+    }
+}
+
+void TWinControl::InsertControl(TControl* c) {
+    controls_.push_back(c);
+    if (auto* wc = dynamic_cast<TWinControl*>(c)) tabList_.push_back(wc);
+}
+
+void TWinControl::RemoveControl(TControl* c) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+    tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), c), tabList_.end());
+    if (c->Align() != TAlign::alNone) Realign();
+}
+
+TControl* TWinControl::ControlAtPos(const TPoint& p, bool allowDisabled) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        TControl* c = *it;
+        if (c->Visible() && (allowDisabled || c->Enabled()) && c->BoundsRect().Contains(p)) return c;
+    }
+    return nullptr;
+}
+
+bool TWinControl::ContainsControl(const TControl* c) const {
+    for (; c; c = c->Parent())
+        if (c == this) return true;
+    return false;
+}
+
+void TWinControl::SetTabStop(bool v) {
+    tabStop_ = v;
+    QWidget* w = Widget();
+    if (!w) return;
+    if (v)
+        w->setFocusPolicy(Qt::StrongFocus);
+    else if (w->focusPolicy() != Qt::NoFocus)
+        w->setFocusPolicy(Qt::ClickFocus);
+}
+
+int TWinControl::TabOrder() const {
+    if (!Parent()) return -1;
+    const auto& l = Parent()->tabList_;
+    auto it = std::find(l.begin(), l.end(), this);
+    return it == l.end() ? -1 : static_cast<int>(it - l.begin());
+}
+
+void TWinControl::SetTabOrder(int order) {
+    if (!Parent()) return;
+    auto& l = Parent()->tabList_;
+    auto it = std::find(l.begin(), l.end(), this);
+    if (it == l.end()) return;
+    l.erase(it);
+    order = std::clamp(order, 0, static_cast<int>(l.size()));
+    l.insert(l.begin() + order, this);
+    Parent()->ApplyTabOrder();
+}
+
+std::vector<TWinControl*> TWinControl::TabList() const { return tabList_; }
+
+void TWinControl::ApplyTabOrder() {
+    QWidget* prev = nullptr;
+    for (TWinControl* c : tabList_) {
+        QWidget* w = c->Widget();
+        if (!w) continue;
+        if (prev) QWidget::setTabOrder(prev, w);
+        prev = w;
+    }
+}
+
+bool TWinControl::CanFocus() const {
+    for (const TControl* c = this; c; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
+bool TWinControl::Focused() const {
+    QWidget* w = Widget();
+    return w && (w->hasFocus() || (QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()) &&
+                                   FindControl(QApplication::focusWidget()) == this));
+}
+
+void TWinControl::SetFocus() {
+    TCustomForm* f = ParentForm();
+    if (f && f != this) f->SetActiveControl(this);
+    else if (QWidget* w = Widget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void TWinControl::EnableAlign() {
+    if (alignLock_ > 0) --alignLock_;
+    if (alignLock_ == 0) Realign();
+}
+
+void TWinControl::Realign() {
+    if (alignLock_ > 0 || aligning_) return;
+    aligning_ = true;
+    try {
+        AlignControls();
+    } catch (...) {
+        aligning_ = false;
+        throw;
+    }
+    aligning_ = false;
+}
+
+void TWinControl::AlignControls() {
+    TRect r = ClientRect();
+    auto place = [&](TAlign kind) {
+        std::vector<TControl*> list;
+        for (TControl* c : controls_)
+            if (c->Align() == kind && c->Visible()) list.push_back(c);
+        // Stable order by position along the side the controls stack from.
+        std::stable_sort(list.begin(), list.end(), [kind](TControl* a, TControl* b) {
+            switch (kind) {
+            case TAlign::alTop: return a->Top() < b->Top();
+            case TAlign::alBottom: return a->Top() + a->Height() > b->Top() + b->Height();
+            case TAlign::alLeft: return a->Left() < b->Left();
+            case TAlign::alRight: return a->Left() + a->Width() > b->Left() + b->Width();
+            default: return false;
+            }
+        });
+        for (TControl* c : list) {
+            int w = c->Width(), h = c->Height();
+            switch (kind) {
+            case TAlign::alTop:
+                c->SetBounds(r.Left, r.Top, r.Width(), h);
+                r.Top += h;
+                break;
+            case TAlign::alBottom:
+                c->SetBounds(r.Left, r.Bottom - h, r.Width(), h);
+                r.Bottom -= h;
+                break;
+            case TAlign::alLeft:
+                c->SetBounds(r.Left, r.Top, w, r.Height());
+                r.Left += w;
+                break;
+            case TAlign::alRight:
+                c->SetBounds(r.Right - w, r.Top, w, r.Height());
+                r.Right -= w;
+                break;
+            case TAlign::alClient: c->SetBounds(r.Left, r.Top, r.Width(), r.Height()); break;
+            default: break;
+            }
+        }
+    };
+    place(TAlign::alTop);
+    place(TAlign::alBottom);
+    place(TAlign::alLeft);
+    place(TAlign::alRight);
+    place(TAlign::alClient);
+}
+
+void TWinControl::Resize() {
+    Realign();
+    TControl::Resize();
+}
+
+void TWinControl::ParentFontChanged() { TControl::ParentFontChanged(); }
+void TWinControl::ParentColorChanged() {
+    TControl::ParentColorChanged();
+    for (TControl* c : controls_) c->ParentColorChanged();
+}
+
+void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) {
+    if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+void TWinControl::KeyPress(char& Key) {
+    if (OnKeyPress) OnKeyPress(this, Key);
+}
+void TWinControl::DoEnter() {
+    if (OnEnter) OnEnter(this);
+}
+void TWinControl::DoExit() {
+    if (OnExit) OnExit(this);
+}
+
+// ---------------------------------------------------------------------------------------
+// Back buffers
+
+TPaintBuffer::TPaintBuffer() : bitmap_(std::make_unique<TBitmap>()) {
+    bitmap_->SetPixelFormat(TPixelFormat::pf32bit);
+}
+TPaintBuffer::~TPaintBuffer() = default;
+
+TCanvas& TPaintBuffer::Canvas() { return bitmap_->Canvas(); }
+
+bool TPaintBuffer::Ensure(int w, int h) {
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    if (bitmap_->Width() == w && bitmap_->Height() == h) return false;
+    bitmap_->SetSize(w, h);
+    return true;
+}
+
+namespace {
+// Fills the buffer with the control's colour before Paint, as the erase of the background
+// does, without disturbing the canvas's brush.
+void EraseBuffer(TCanvas& canvas, TColor color, int w, int h) {
+    TColor oldColor = canvas.Brush().Color();
+    TBrushStyle oldStyle = canvas.Brush().Style();
+    canvas.Brush().SetColor(color);
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.FillRect(Rect(0, 0, w, h));
+    canvas.Brush().SetColor(oldColor);
+    canvas.Brush().SetStyle(oldStyle);
+}
+
+void BlitBuffer(QWidget* w, TBitmap& bmp) {
+    QPainter p(w);
+    const QImage& img = BitmapImage(bmp);
+    p.drawImage(0, 0, img);
+}
+
+PaintWidget* MakePaintWidget() {
+    auto* w = new PaintWidget();
+    w->setAttribute(Qt::WA_OpaquePaintEvent);
+    return w;
+}
+}  // namespace
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
+    PaintWidget* w = MakePaintWidget();
+    w->OnPaint = [this](QWidget* widget, QPaintEvent*) {
+        PaintBuffer();
+        BlitBuffer(widget, buffer_.Bitmap());
+    };
+    w->setFocusPolicy(Qt::ClickFocus);
+    AttachWidget(w);
+    Bridge()->MouseClicks = true;
+    buffer_.Canvas().OnChange = [this](TPersistent*) {
+        if (!painting_) TControl::Invalidate();
+    };
+}
+
+TCustomControl::~TCustomControl() { buffer_.Canvas().OnChange = nullptr; }
+
+TCanvas& TCustomControl::Canvas() {
+    if (buffer_.Ensure(ClientWidth(), ClientHeight())) {
+        EraseBuffer(buffer_.Canvas(), color_, ClientWidth(), ClientHeight());
+        needsPaint_ = true;
+    }
+    return buffer_.Canvas();
+}
+
+void TCustomControl::Invalidate() {
+    needsPaint_ = true;
+    TControl::Invalidate();
+}
+
+void TCustomControl::PaintBuffer() {
+    int w = ClientWidth(), h = ClientHeight();
+    if (buffer_.Ensure(w, h)) needsPaint_ = true;
+    if (!needsPaint_ || painting_) return;
+    needsPaint_ = false;
+    painting_ = true;
+    EraseBuffer(buffer_.Canvas(), color_, w, h);
+    Guarded(this, [this] { Paint(); });
+    painting_ = false;
+}
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
+    PaintWidget* w = MakePaintWidget();
+    w->OnPaint = [this](QWidget* widget, QPaintEvent*) {
+        PaintBuffer();
+        BlitBuffer(widget, buffer_.Bitmap());
+    };
+    w->setFocusPolicy(Qt::NoFocus);
+    AttachWidget(w);
+    Bridge()->MouseClicks = true;
+    buffer_.Canvas().OnChange = [this](TPersistent*) {
+        if (!painting_) TControl::Invalidate();
+    };
+}
+
+TGraphicControl::~TGraphicControl() { buffer_.Canvas().OnChange = nullptr; }
+
+TCanvas& TGraphicControl::Canvas() {
+    if (buffer_.Ensure(ClientWidth(), ClientHeight())) {
+        EraseBuffer(buffer_.Canvas(), transparent_ && Parent() ? Parent()->Color() : color_, ClientWidth(),
+                    ClientHeight());
+        needsPaint_ = true;
+    }
+    return buffer_.Canvas();
+}
+
+void TGraphicControl::Invalidate() {
+    needsPaint_ = true;
+    TControl::Invalidate();
+}
+
+void TGraphicControl::SetTransparent(bool v) {
+    if (v == transparent_) return;
+    transparent_ = v;
+    Invalidate();
+}
+
+void TGraphicControl::PaintBuffer() {
+    int w = ClientWidth(), h = ClientHeight();
+    if (buffer_.Ensure(w, h)) needsPaint_ = true;
+    if (!needsPaint_ || painting_) return;
+    needsPaint_ = false;
+    painting_ = true;
+    // A graphic control stands on its parent: what it leaves unpainted shows the parent's
+    // colour (or its own colour when it is opaque).
+    EraseBuffer(buffer_.Canvas(), transparent_ && Parent() ? Parent()->Color() : color_, w, h);
+    Guarded(this, [this] { Paint(); });
+    painting_ = false;
+}
+
+}  // namespace fw

@@ -1,0 +1,538 @@
+// Forms over Qt main windows, and the screen.
+#include "framework/widgets/forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <algorithm>
+
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
+#include "framework/graphics/qt_graphics.h"
+#include "framework/system/screen.h"
+#include "framework/widgets/application.h"
+#include "framework/widgets/control_bridge.h"
+#include "framework/widgets/menus.h"
+#include "framework/widgets/qt_bridge.h"
+#include "framework/widgets/stdctrls.h"
+
+namespace fw {
+
+namespace {
+TScreen gScreen;
+TCustomForm* gActiveForm = nullptr;
+
+QMainWindow* WindowOf(const TCustomForm* f) { return static_cast<QMainWindow*>(f->Widget()); }
+
+bool FixedSize(TFormBorderStyle s) {
+    return s == TFormBorderStyle::bsSingle || s == TFormBorderStyle::bsDialog || s == TFormBorderStyle::bsToolWindow;
+}
+
+void CollectTabStops(const TWinControl* parent, std::vector<TWinControl*>& out) {
+    for (TWinControl* c : parent->TabList()) {
+        if (!c->Visible() || !c->Enabled()) continue;
+        if (c->TabStop()) out.push_back(c);
+        CollectTabStops(c, out);
+    }
+}
+}  // namespace
+
+TScreen* Screen = &gScreen;
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+    TControl::SetVisible(false);
+    auto* win = new QMainWindow();
+    win->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* client = new PaintWidget();
+    client->OnPaint = [this](QWidget* w, QPaintEvent*) { PaintClient(w); };
+    win->setCentralWidget(client);
+    client_ = client;
+    color_ = clBtnFace;
+    AttachWidget(win);
+    SetBounds(0, 0, 400, 300);
+    win->setWindowTitle(QString());
+    Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+    if (OnDestroy) Guarded(this, [this] { OnDestroy(this); });
+    Screen->RemoveForm(this);
+    if (gActiveForm == this) gActiveForm = nullptr;
+    if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
+    if (menu_) {
+        // The menu keeps its bar; the window must not take it down with itself.
+        if (QMainWindow* w = WindowOf(this); w && w->menuWidget() && w->menuWidget() == menu_->MenuBar()) {
+            w->menuWidget()->setParent(nullptr);
+            w->setMenuWidget(nullptr);
+        }
+    }
+}
+
+void TCustomForm::AfterConstruction() {
+    if (created_) return;
+    created_ = true;
+    if (OnCreate) Guarded(this, [this] { OnCreate(this); });
+}
+
+QWidget* TCustomForm::ClientWidget() const { return client_; }
+
+TRect TCustomForm::ClientRect() const {
+    int menuHeight = 0;
+    if (menu_)
+        if (QMainWindow* w = WindowOf(this); w && w->menuWidget()) menuHeight = w->menuWidget()->sizeHint().height();
+    return Rect(0, 0, Width(), std::max(0, Height() - menuHeight));
+}
+
+void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    QMainWindow* w = WindowOf(this);
+    if (w && FixedSize(borderStyle_)) w->setFixedSize(std::max(0, AWidth), std::max(0, AHeight));
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TCustomForm::SetTextValue(const std::string& s) {
+    text_ = s;
+    if (QWidget* w = Widget()) w->setWindowTitle(ToQString(s));
+}
+
+void TCustomForm::ApplyWindowFlags() {
+    QMainWindow* w = WindowOf(this);
+    if (!w) return;
+    bool wasVisible = w->isVisible();
+    Qt::WindowFlags f = Qt::Window;
+    switch (borderStyle_) {
+    case TFormBorderStyle::bsNone: f |= Qt::FramelessWindowHint; break;
+    case TFormBorderStyle::bsDialog:
+        f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    case TFormBorderStyle::bsToolWindow:
+    case TFormBorderStyle::bsSizeToolWin: f = Qt::Tool; break;
+    default: break;
+    }
+    if (formStyle_ == TFormStyle::fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+    if (w->windowFlags() != f) {
+        w->setWindowFlags(f);
+        if (wasVisible) w->show();
+    }
+    if (FixedSize(borderStyle_))
+        w->setFixedSize(Width(), Height());
+    else {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle s) {
+    borderStyle_ = s;
+    ApplyWindowFlags();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle s) {
+    formStyle_ = s;
+    ApplyWindowFlags();
+}
+
+void TCustomForm::SetWindowState(TWindowState s) {
+    windowState_ = s;
+    QMainWindow* w = WindowOf(this);
+    if (!w || !w->isVisible()) return;
+    switch (s) {
+    case TWindowState::wsMinimized: w->showMinimized(); break;
+    case TWindowState::wsMaximized: w->showMaximized(); break;
+    default: w->showNormal(); break;
+    }
+}
+
+void TCustomForm::PlaceOnShow() {
+    int left = Left(), top = Top();
+    TRect screen = ScreenService().WorkArea();
+    TCustomForm* centerOn = nullptr;
+    switch (position_) {
+    case TPosition::poScreenCenter:
+    case TPosition::poDesktopCenter:
+        left = screen.Left + (screen.Width() - Width()) / 2;
+        top = screen.Top + (screen.Height() - Height()) / 2;
+        break;
+    case TPosition::poMainFormCenter:
+    case TPosition::poOwnerFormCenter:
+        centerOn = position_ == TPosition::poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : nullptr;
+        if (!centerOn && Application) centerOn = Application->MainForm();
+        if (centerOn && centerOn != this && centerOn->Visible()) {
+            left = centerOn->Left() + (centerOn->Width() - Width()) / 2;
+            top = centerOn->Top() + (centerOn->Height() - Height()) / 2;
+        } else {
+            left = screen.Left + (screen.Width() - Width()) / 2;
+            top = screen.Top + (screen.Height() - Height()) / 2;
+        }
+        break;
+    default: break;
+    }
+    if (position_ != TPosition::poDesigned && position_ != TPosition::poDefault &&
+        position_ != TPosition::poDefaultPosOnly && position_ != TPosition::poDefaultSizeOnly) {
+        left = std::max(left, screen.Left);
+        top = std::max(top, screen.Top);
+    }
+    SetBounds(left, top, Width(), Height());
+}
+
+void TCustomForm::SetVisible(bool v) {
+    if (v == Visible()) return;
+    QMainWindow* w = WindowOf(this);
+    if (v) {
+        DoShow();
+        TControl::SetVisible(true);
+        ApplyWindowFlags();
+        PlaceOnShow();
+        if (windowState_ == TWindowState::wsMaximized)
+            w->showMaximized();
+        else if (windowState_ == TWindowState::wsMinimized)
+            w->showMinimized();
+        else
+            w->show();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+        w->activateWindow();
+        shownOnce_ = true;
+        FocusFirst();
+        if (gActiveForm != this) {
+            TCustomForm* old = gActiveForm;
+            gActiveForm = this;
+            if (old && old->OnDeactivate) Guarded(old, [old] { old->OnDeactivate(old); });
+            if (OnActivate) Guarded(this, [this] { OnActivate(this); });
+        }
+    } else {
+        TControl::SetVisible(false);
+        w->hide();
+        if (gActiveForm == this) gActiveForm = nullptr;
+        DoHide();
+    }
+}
+
+void TCustomForm::DoShow() {
+    if (OnShow) Guarded(this, [this] { OnShow(this); });
+}
+
+void TCustomForm::DoHide() {
+    if (OnHide) Guarded(this, [this] { OnHide(this); });
+}
+
+void TCustomForm::DoClose(TCloseAction& action) {
+    if (OnClose) OnClose(this, action);
+}
+
+bool TCustomForm::Active() const { return gActiveForm == this; }
+
+void TCustomForm::FocusFirst() {
+    if (activeControl_ && activeControl_->CanFocus()) {
+        SetActiveControl(activeControl_);
+        return;
+    }
+    std::vector<TWinControl*> stops;
+    CollectTabStops(this, stops);
+    if (!stops.empty()) SetActiveControl(stops.front());
+}
+
+void TCustomForm::SetActiveControl(TWinControl* c) {
+    if (c && c->ParentForm() != this)
+        throw EInvalidOperation("Invalid parameter");
+    activeControl_ = c;
+    if (!c || !Visible()) return;
+    if (!c->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (QWidget* w = c->Widget()) w->setFocus(Qt::OtherFocusReason);
+    // The window system sends no focus events to an inactive window: the form keeps its own
+    // account of the control that has the focus.
+    ControlFocused(c);
+}
+
+void TCustomForm::ControlFocused(TWinControl* c) {
+    if (c == enteredControl_) return;
+    TWinControl* old = enteredControl_;
+    enteredControl_ = c;
+    activeControl_ = c;
+    if (old) Guarded(old, [old] { old->DoExit(); });
+    if (enteredControl_ == c) Guarded(c, [c] { c->DoEnter(); });
+}
+
+void TCustomForm::ControlRemoved(TControl* c) {
+    if (enteredControl_ && (enteredControl_ == c || (dynamic_cast<TWinControl*>(c) &&
+                                                     static_cast<TWinControl*>(c)->ContainsControl(enteredControl_))))
+        enteredControl_ = nullptr;
+    if (activeControl_ && (activeControl_ == c || (dynamic_cast<TWinControl*>(c) &&
+                                                   static_cast<TWinControl*>(c)->ContainsControl(activeControl_))))
+        activeControl_ = nullptr;
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && menu_ && component == menu_) menu_ = nullptr;
+}
+
+void TCustomForm::SelectNext(TWinControl* current, bool goForward) {
+    std::vector<TWinControl*> stops;
+    CollectTabStops(this, stops);
+    if (stops.empty()) return;
+    auto it = std::find(stops.begin(), stops.end(), current);
+    size_t i;
+    if (it == stops.end())
+        i = goForward ? 0 : stops.size() - 1;
+    else {
+        size_t pos = static_cast<size_t>(it - stops.begin());
+        i = goForward ? (pos + 1) % stops.size() : (pos + stops.size() - 1) % stops.size();
+    }
+    SetActiveControl(stops[i]);
+}
+
+void TCustomForm::SetMenu(TMainMenu* m) {
+    QMainWindow* w = WindowOf(this);
+    if (menu_ && w && w->menuWidget() == menu_->MenuBar()) {
+        QWidget* old = w->menuWidget();
+        old->setParent(nullptr);  // the menu keeps its bar; the window must not delete it
+        w->setMenuWidget(nullptr);
+    }
+    menu_ = m;
+    if (m) {
+        m->FreeNotification(this);
+        if (w) w->setMenuBar(m->MenuBar());
+    }
+    Realign();
+}
+
+TCanvas& TCustomForm::Canvas() {
+    if (!paintBuffer_) paintBuffer_ = std::make_unique<TPaintBuffer>();
+    paintBuffer_->Ensure(ClientWidth(), ClientHeight());
+    return paintBuffer_->Canvas();
+}
+
+void TCustomForm::PaintClient(QWidget* w) {
+    QPainter p(w);
+    if (!OnPaint) {
+        p.fillRect(w->rect(), ToQColor(color_));
+        return;
+    }
+    p.end();
+    TCanvas& c = Canvas();
+    TColor oc = c.Brush().Color();
+    c.Brush().SetColor(color_);
+    c.FillRect(Rect(0, 0, ClientWidth(), ClientHeight()));
+    c.Brush().SetColor(oc);
+    Guarded(this, [this] { OnPaint(this); });
+    QPainter q(w);
+    q.drawImage(0, 0, BitmapImage(paintBuffer_->Bitmap()));
+}
+
+void TCustomForm::SetModalResult(TModalResult r) {
+    modalResult_ = r;
+    if (modal_ && r != mrNone && Application) Application->WakeUp();
+}
+
+TModalResult TCustomForm::ShowModal() {
+    if (Visible() || !Enabled() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
+    TApplication* app = EnsureApplication();
+    SetCaptureControl(nullptr);
+    QMainWindow* w = WindowOf(this);
+    modal_ = true;
+    modalResult_ = mrNone;
+    w->setWindowModality(Qt::ApplicationModal);
+    bool freeAfter = false;
+    try {
+        Show();
+        app->ModalStarted(*this);
+        for (;;) {
+            if (app->Terminated())
+                modalResult_ = mrCancel;
+            else if (modalResult_ != mrNone) {
+                // CloseModal: the form may refuse to close.
+                TCloseAction action = TCloseAction::caHide;
+                bool canClose = true;
+                Guarded(this, [&] { canClose = CloseQuery(); });
+                if (canClose)
+                    Guarded(this, [&] { DoClose(action); });
+                else
+                    action = TCloseAction::caNone;
+                if (action == TCloseAction::caNone) modalResult_ = mrNone;
+                if (action == TCloseAction::caFree) freeAfter = true;
+            }
+            if (modalResult_ != mrNone) break;
+            app->HandleMessage();
+        }
+    } catch (...) {
+        app->ModalEnded();
+        modal_ = false;
+        w->setWindowModality(Qt::NonModal);
+        throw;
+    }
+    app->ModalEnded();
+    TModalResult result = modalResult_;
+    Hide();
+    modal_ = false;
+    w->setWindowModality(Qt::NonModal);
+    if (freeAfter) Release();
+    return result;
+}
+
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Close() {
+    if (modal_) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = TCloseAction::caHide;
+    DoClose(action);
+    if (action == TCloseAction::caNone) return;
+    if (Application && Application->MainForm() == this) {
+        Hide();
+        Application->Terminate();
+    } else if (action == TCloseAction::caHide)
+        Hide();
+    else if (action == TCloseAction::caMinimize)
+        SetWindowState(TWindowState::wsMinimized);
+    else
+        Release();
+}
+
+void TCustomForm::Release() {
+    if (releasing_) return;
+    releasing_ = true;
+    PostMessage(Handle(), CM_RELEASE, 0, 0);
+}
+
+void TCustomForm::WndProc(TMessage& Message) {
+    if (Message.Msg == CM_RELEASE) {
+        delete this;
+        return;
+    }
+    TWinControl::WndProc(Message);
+}
+
+bool TCustomForm::HandleWindowEvent(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Close:
+        // The window's close button: the form decides, as Close does.
+        e->ignore();
+        Guarded(this, [this] { Close(); });
+        return true;
+    case QEvent::WindowActivate:
+        if (gActiveForm != this && Visible()) {
+            TCustomForm* old = gActiveForm;
+            gActiveForm = this;
+            if (old && old->OnDeactivate) Guarded(old, [old] { old->OnDeactivate(old); });
+            if (OnActivate) Guarded(this, [this] { OnActivate(this); });
+        }
+        return false;
+    default: return false;
+    }
+}
+
+void TCustomForm::KeyDown(uint16_t& Key, TShiftState Shift) { TWinControl::KeyDown(Key, Shift); }
+void TCustomForm::KeyPress(char& Key) { TWinControl::KeyPress(Key); }
+
+void TCustomForm::CollectButtons(const TWinControl* parent, TControl*& def, TControl*& cancel) const {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (!c->Visible() || !c->Enabled()) continue;
+        if (auto* b = dynamic_cast<TButton*>(c)) {
+            if (b->Default() && !def) def = b;
+            if (b->Cancel() && !cancel) cancel = b;
+        }
+        if (auto* wc = dynamic_cast<TWinControl*>(c)) CollectButtons(wc, def, cancel);
+    }
+}
+
+TControl* TCustomForm::DefaultButton() const {
+    TControl *def = nullptr, *cancel = nullptr;
+    CollectButtons(this, def, cancel);
+    return def;
+}
+
+TControl* TCustomForm::CancelButton() const {
+    TControl *def = nullptr, *cancel = nullptr;
+    CollectButtons(this, def, cancel);
+    return cancel;
+}
+
+bool TCustomForm::DialogKey(uint16_t key, TShiftState shift, TWinControl* from) {
+    if (!shift.Empty()) return false;
+    if (key == VK_RETURN) {
+        if (auto* b = dynamic_cast<TButton*>(from)) {
+            b->Click();
+            return true;
+        }
+        if (TControl* d = DefaultButton()) {
+            d->Click();
+            return true;
+        }
+    } else if (key == VK_ESCAPE) {
+        if (TControl* c = CancelButton()) {
+            c->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TCustomForm::DialogCharAll(char ch) {
+    std::vector<TControl*> stack{this};
+    while (!stack.empty()) {
+        TControl* c = stack.back();
+        stack.pop_back();
+        if (!c->Visible() || !c->Enabled()) continue;
+        if (c != this && c->IsAccel(ch) && c->DialogChar(ch)) return true;
+        if (auto* wc = dynamic_cast<TWinControl*>(c))
+            for (int i = wc->ControlCount() - 1; i >= 0; --i) stack.push_back(wc->Controls(i));
+    }
+    return false;
+}
+
+bool TCustomForm::IsShortCut(uint16_t key, TShiftState shift) {
+    bool handled = false;
+    if (OnShortCut) OnShortCut(this, key, shift, handled);
+    if (handled) return true;
+    return menu_ && menu_->IsShortCut(key, shift);
+}
+
+TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+
+// ---------------------------------------------------------------------------------------
+
+int TScreen::Width() const { return ScreenService().Bounds().Width(); }
+int TScreen::Height() const { return ScreenService().Bounds().Height(); }
+int TScreen::PixelsPerInch() const { return ScreenService().PixelsPerInch(); }
+TRect TScreen::WorkAreaRect() const { return ScreenService().WorkArea(); }
+int TScreen::FormCount() const { return static_cast<int>(forms_.size()); }
+TCustomForm* TScreen::Forms(int index) const { return forms_.at(static_cast<size_t>(index)); }
+TCustomForm* TScreen::ActiveForm() const { return gActiveForm; }
+TWinControl* TScreen::ActiveControl() const { return gActiveForm ? gActiveForm->ActiveControl() : nullptr; }
+
+void TScreen::SetCursor(TCursor c) {
+    if (c == cursor_) return;
+    if (!QCoreApplication::instance()) {
+        cursor_ = c;
+        return;
+    }
+    if (cursor_ != crDefault) QApplication::restoreOverrideCursor();
+    cursor_ = c;
+    if (c != crDefault) {
+        // The shapes are the controls' table; a temporary control is not needed for it.
+        static const struct {
+            TCursor c;
+            Qt::CursorShape s;
+        } kMap[] = {{crHourGlass, Qt::WaitCursor}, {crSQLWait, Qt::WaitCursor}, {crAppStart, Qt::BusyCursor},
+                    {crCross, Qt::CrossCursor},    {crIBeam, Qt::IBeamCursor},  {crHandPoint, Qt::PointingHandCursor},
+                    {crNone, Qt::BlankCursor}};
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        for (const auto& m : kMap)
+            if (m.c == c) shape = m.s;
+        QApplication::setOverrideCursor(QCursor(shape));
+    }
+}
+
+void TScreen::AddForm(TCustomForm* f) { forms_.push_back(f); }
+void TScreen::RemoveForm(TCustomForm* f) { forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end()); }
+
+}  // namespace fw

@@ -1,0 +1,187 @@
+#pragma once
+// Forms and the screen. A form is a top-level window: Show and Hide, ShowModal with its
+// numeric modal result, Close with OnCloseQuery and OnClose, the form events, its position,
+// border and style, the active control, key preview, the main menu, and the dialog keys
+// (Return presses the default button, Escape the cancel button, "&" accelerators).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/dialogs.h"
+#include "framework/widgets/controls.h"
+
+class QEvent;
+
+namespace fw {
+
+class TMainMenu;
+class TPopupMenu;
+class TButtonControl;
+
+enum class TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
+enum class TPosition : uint8_t {
+    poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+    poMainFormCenter, poOwnerFormCenter
+};
+enum class TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum class TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TShortCutEvent = std::function<void(TObject* Sender, uint16_t Key, TShiftState Shift, bool& Handled)>;
+
+class TCustomForm : public TWinControl {
+public:
+    explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
+    std::string ClassName() const override { return "TCustomForm"; }
+
+    // Runs OnCreate, once; CreateForm calls it after the constructor.
+    void AfterConstruction();
+
+    void SetVisible(bool v) override;
+    void Show() { SetVisible(true); BringToFront(); }
+    void Hide() { SetVisible(false); }
+    // Shows the form modally and runs a message loop until ModalResult is set (by a button
+    // with a ModalResult, by code, or mrCancel by Close); returns it. Raises
+    // EInvalidOperation("Cannot make a visible window modal") for a visible form.
+    TModalResult ShowModal();
+    // OnCloseQuery, then OnClose; a modal form gets mrCancel, the main form ends the program.
+    void Close();
+    bool CloseQuery();
+    // Destroys the form once the events in progress are handled.
+    void Release();
+
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult r);
+    bool Modal() const { return modal_; }
+    bool Active() const;
+
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition p) { position_ = p; }
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle s);
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle s);
+    TWindowState WindowState() const { return windowState_; }
+    void SetWindowState(TWindowState s);
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool v) { keyPreview_ = v; }
+
+    TWinControl* ActiveControl() const { return activeControl_; }
+    // Focuses the control when the form is showing, else when it shows.
+    void SetActiveControl(TWinControl* c);
+    // Moves the focus to the next (or previous) control in tab order.
+    void SelectNext(TWinControl* current, bool goForward = true);
+
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* m);
+
+    // The form's own drawing surface for OnPaint.
+    TCanvas& Canvas();
+    TNotifyEvent OnPaint;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TShortCutEvent OnShortCut;
+
+    // --- framework side ---
+    // Return/Escape/Tab handling for a key the focused control did not take.
+    bool DialogKey(uint16_t key, TShiftState shift, TWinControl* from);
+    // An accelerator character: the first visible, enabled control whose caption marks it.
+    bool DialogCharAll(char ch);
+    // A menu shortcut of the form's menus; true when a menu item took it.
+    bool IsShortCut(uint16_t key, TShiftState shift);
+    // Called by the bridge when a control of this form gets the focus.
+    void ControlFocused(TWinControl* c);
+    // A control of this form goes away.
+    void ControlRemoved(TControl* c);
+    QWidget* ClientWidget() const override;
+    TRect ClientRect() const override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // Qt events of the window (close button, activation).
+    bool HandleWindowEvent(QEvent* e);
+    void WndProc(TMessage& Message) override;
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    // The default and cancel buttons of the form (nullptr when none).
+    TControl* DefaultButton() const;
+    TControl* CancelButton() const;
+
+protected:
+    std::string GetText() const override { return text_; }
+    void SetTextValue(const std::string& s) override;
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& action);
+    bool HandleQtEvent(QEvent* e) override { return HandleWindowEvent(e); }
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    friend class TApplication;
+    void ApplyWindowFlags();
+    void PlaceOnShow();
+    void FocusFirst();
+    void CollectButtons(const TWinControl* parent, TControl*& def, TControl*& cancel) const;
+    void PaintClient(QWidget* w);
+
+    TModalResult modalResult_ = mrNone;
+    bool modal_ = false;
+    bool created_ = false;
+    bool keyPreview_ = false;
+    bool shownOnce_ = false;
+    bool releasing_ = false;
+    TPosition position_ = TPosition::poDesigned;
+    TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+    TFormStyle formStyle_ = TFormStyle::fsNormal;
+    TWindowState windowState_ = TWindowState::wsNormal;
+    TWinControl* activeControl_ = nullptr;
+    TWinControl* enteredControl_ = nullptr;
+    TMainMenu* menu_ = nullptr;
+    std::unique_ptr<TPaintBuffer> paintBuffer_;
+    QWidget* client_ = nullptr;
+};
+
+class TForm : public TCustomForm {
+public:
+    explicit TForm(TComponent* AOwner = nullptr);
+    std::string ClassName() const override { return "TForm"; }
+};
+
+// The screen: its size (through the screen service), the forms, the active form and control,
+// and the cursor shown over the whole program.
+class TScreen {
+public:
+    int Width() const;
+    int Height() const;
+    int PixelsPerInch() const;
+    TRect WorkAreaRect() const;
+    int FormCount() const;
+    TCustomForm* Forms(int index) const;
+    TCustomForm* ActiveForm() const;
+    TWinControl* ActiveControl() const;
+    TCursor Cursor() const { return cursor_; }
+    // crDefault restores the controls' own cursors; any other shows over the whole program.
+    void SetCursor(TCursor c);
+
+    // Forms register themselves when created.
+    void AddForm(TCustomForm* f);
+    void RemoveForm(TCustomForm* f);
+
+private:
+    std::vector<TCustomForm*> forms_;
+    TCursor cursor_ = crDefault;
+};
+
+extern TScreen* Screen;
+
+}  // namespace fw

@@ -1,0 +1,232 @@
+// Headless driving of forms through Qt's test events.
+#include "support/ui/form_driver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "framework/graphics/qt_graphics.h"
+#include "framework/widgets/application.h"
+#include "framework/widgets/qt_bridge.h"
+#include "framework/widgets/stdctrls.h"
+
+namespace testsupport {
+
+namespace {
+fw::TControl* FindIn(fw::TComponent& owner, const std::string& name) {
+    if (auto* c = dynamic_cast<fw::TControl*>(owner.FindComponent(name))) return c;
+    for (int i = 0; i < owner.ComponentCount(); ++i)
+        if (fw::TControl* c = FindIn(*owner.Components(i), name)) return c;
+    return nullptr;
+}
+fw::TControl* FindChild(fw::TWinControl& parent, const std::string& name) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        fw::TControl* c = parent.Controls(i);
+        if (c->Name() == name) return c;
+        if (auto* wc = dynamic_cast<fw::TWinControl*>(c))
+            if (fw::TControl* f = FindChild(*wc, name)) return f;
+    }
+    return nullptr;
+}
+Qt::MouseButton QtButton(fw::TMouseButton b) {
+    return b == fw::mbRight ? Qt::RightButton : b == fw::mbMiddle ? Qt::MiddleButton : Qt::LeftButton;
+}
+// The Qt widget a control's mouse events go to (a list's viewport).
+QWidget* MouseTarget(fw::TControl& c, QPoint& p) {
+    QWidget* w = c.Widget();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+        p = area->viewport()->mapFrom(w, p);
+        return area->viewport();
+    }
+    if (QWidget* client = c.ClientWidget(); client && client != w) {
+        p = client->mapFrom(w, p);
+        return client;
+    }
+    return w;
+}
+QString KeyText(uint16_t vk, fw::TShiftState shift) {
+    if (shift.Contains(fw::ssCtrl) || shift.Contains(fw::ssAlt)) return {};
+    switch (vk) {
+    case fw::VK_RETURN: return QStringLiteral("\r");
+    case fw::VK_ESCAPE: return QStringLiteral("\x1b");
+    case fw::VK_BACK: return QStringLiteral("\b");
+    case fw::VK_TAB: return QStringLiteral("\t");
+    case fw::VK_SPACE: return QStringLiteral(" ");
+    default: break;
+    }
+    if (vk >= 'A' && vk <= 'Z') return QString(QChar(shift.Contains(fw::ssShift) ? vk : vk + 32));
+    if (vk >= '0' && vk <= '9') return QString(QChar(vk));
+    return {};
+}
+}  // namespace
+
+void FormDriver::Show() {
+    form_.Show();
+    ProcessMessages();
+}
+
+void FormDriver::ProcessMessages() { fw::EnsureApplication()->ProcessMessages(); }
+
+fw::TControl& FormDriver::Control(const std::string& name) const {
+    fw::TControl* c = FindIn(form_, name);
+    if (!c) c = FindChild(form_, name);
+    if (!c) {
+        ADD_FAILURE() << "no control named " << name << " on the form";
+        throw std::runtime_error("no control " + name);
+    }
+    return *c;
+}
+
+void FormDriver::Click(fw::TControl& c) { ClickAt(c, c.Width() / 2, c.Height() / 2); }
+
+void FormDriver::ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button, fw::TShiftState shift) {
+    QPoint p(x, y);
+    QWidget* w = MouseTarget(c, p);
+    if (!w) return;
+    QTest::mouseClick(w, QtButton(button), fw::QtModifiersFromShift(shift), p);
+    ProcessMessages();
+}
+
+void FormDriver::DoubleClick(fw::TControl& c) {
+    QPoint p(c.Width() / 2, c.Height() / 2);
+    QWidget* w = MouseTarget(c, p);
+    if (!w) return;
+    QTest::mouseClick(w, Qt::LeftButton, {}, p);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+    ProcessMessages();
+}
+
+void FormDriver::Focus(fw::TControl& c) {
+    auto* wc = dynamic_cast<fw::TWinControl*>(&c);
+    if (!wc) {
+        ADD_FAILURE() << c.Name() << " cannot take the focus";
+        return;
+    }
+    wc->SetFocus();
+    ProcessMessages();
+}
+
+QWidget* FormDriver::KeyTarget() const {
+    if (fw::TWinControl* a = form_.ActiveControl())
+        if (QWidget* w = a->Widget()) return w;
+    return form_.Widget();
+}
+
+void FormDriver::TypeKeys(const std::string& text) {
+    for (char ch : text) {
+        QWidget* w = KeyTarget();
+        QString t = fw::ToQString(std::string(1, ch));
+        QChar q = t.at(0);
+        int key = q.toUpper().unicode();
+        if (ch == '\r' || ch == '\n') key = Qt::Key_Return;
+        else if (ch == '\t') key = Qt::Key_Tab;
+        else if (ch == '\b') key = Qt::Key_Backspace;
+        Qt::KeyboardModifiers mods = q.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::sendKeyEvent(QTest::Press, w, static_cast<Qt::Key>(key), t, mods);
+        QTest::sendKeyEvent(QTest::Release, KeyTarget(), static_cast<Qt::Key>(key), t, mods);
+    }
+    ProcessMessages();
+}
+
+void FormDriver::PressKey(uint16_t vk, fw::TShiftState shift) {
+    QWidget* w = KeyTarget();
+    auto key = static_cast<Qt::Key>(fw::QtKeyFromVirtualKey(vk));
+    QString t = KeyText(vk, shift);
+    Qt::KeyboardModifiers mods = fw::QtModifiersFromShift(shift);
+    QTest::sendKeyEvent(QTest::Press, w, key, t, mods);
+    QTest::sendKeyEvent(QTest::Release, KeyTarget(), key, t, mods);
+    ProcessMessages();
+}
+
+void FormDriver::ChooseItem(const std::string& name, int index) {
+    fw::TControl& c = Control(name);
+    if (auto* combo = qobject_cast<QComboBox*>(c.Widget())) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    } else if (auto* list = qobject_cast<QListWidget*>(c.Widget())) {
+        list->setCurrentRow(index);
+    } else {
+        ADD_FAILURE() << name << " has no items to choose from";
+    }
+    ProcessMessages();
+}
+
+// ---------------------------------------------------------------------------------------
+
+ModalScript::ModalScript() {
+    fw::TApplication* app = fw::EnsureApplication();
+    previous_ = app->OnModalFormStart;
+    app->OnModalFormStart = [this](fw::TCustomForm& f) { Start(f); };
+}
+
+ModalScript::~ModalScript() {
+    if (fw::Application) fw::Application->OnModalFormStart = previous_;
+    if (!steps_.empty()) ADD_FAILURE() << steps_.size() << " modal step(s) left unused";
+}
+
+ModalScript& ModalScript::Then(std::function<void(FormDriver&)> step) {
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+void ModalScript::Start(fw::TCustomForm& form) {
+    shown_.push_back(form.ClassName());
+    std::function<void(FormDriver&)> step;
+    if (!steps_.empty()) {
+        step = std::move(steps_.front());
+        steps_.pop_front();
+    }
+    fw::HWND handle = form.Handle();
+    // The step runs from inside the modal loop, as the teacher would act on the shown form.
+    QTimer::singleShot(0, [step, handle] {
+        auto* f = dynamic_cast<fw::TCustomForm*>(fw::FindControlByHandle(handle));
+        if (!f || !f->Modal()) return;
+        if (!step) {
+            ADD_FAILURE() << "unexpected modal form " << f->ClassName() << " (" << f->Name() << ")";
+            f->SetModalResult(fw::mrCancel);
+            return;
+        }
+        FormDriver d(*f);
+        try {
+            step(d);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "modal step failed: " << e.what();
+        }
+        f = dynamic_cast<fw::TCustomForm*>(fw::FindControlByHandle(handle));
+        if (f && f->Modal() && f->ModalResult() == fw::mrNone) {
+            ADD_FAILURE() << "the modal form " << f->ClassName() << " was left open by its step";
+            f->SetModalResult(fw::mrCancel);
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+
+std::unique_ptr<fw::TBitmap> Snapshot(fw::TControl& control) {
+    auto bmp = std::make_unique<fw::TBitmap>();
+    QWidget* w = control.Widget();
+    if (!w) return bmp;
+    if (!w->testAttribute(Qt::WA_WState_Polished)) w->ensurePolished();
+    QImage img = w->grab().toImage();
+    fw::SetBitmapImage(*bmp, img);
+    return bmp;
+}
+
+bool SaveSnapshot(fw::TControl& control, const std::string& pngPath) {
+    QWidget* w = control.Widget();
+    if (!w) return false;
+    return w->grab().toImage().save(QString::fromLocal8Bit(pngPath.c_str()), "PNG");
+}
+
+std::string SnapshotFolder() {
+    std::string dir = std::string(TALLIBAR_BINARY_DIR) + "/snapshots/";
+    QDir().mkpath(QString::fromLocal8Bit(dir.c_str()));
+    return dir;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,96 @@
+#pragma once
+// Driving forms headless in tests: show a form offscreen, find its controls by name, click
+// them, type keys into the focused control, choose list items as the teacher would, read a
+// control's state, answer modal forms by script, and take snapshots of a control or a form
+// (as a bitmap or a PNG file). Message boxes and common dialogs are answered through the
+// scripted dialog service (scripted_dialogs.h).
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "framework/graphics/bitmap.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
+
+namespace testsupport {
+
+class FormDriver {
+public:
+    explicit FormDriver(fw::TCustomForm& form) : form_(form) {}
+    fw::TCustomForm& Form() const { return form_; }
+
+    // Shows the form (not modally) and handles what is waiting.
+    void Show();
+    // Every waiting event, posted message and due timer.
+    void ProcessMessages();
+
+    // A control of the form by its component name (searched through owners and parents);
+    // fails the test when there is none or it has another class.
+    fw::TControl& Control(const std::string& name) const;
+    template <class T>
+    T& Find(const std::string& name) const {
+        fw::TControl& c = Control(name);
+        T* t = dynamic_cast<T*>(&c);
+        if (!t) {
+            ADD_FAILURE() << "control " << name << " is a " << c.ClassName();
+            throw std::runtime_error("control of another class: " + name);
+        }
+        return *t;
+    }
+
+    // A left click in the middle of the control (or at x, y), through the window system's
+    // mouse events.
+    void Click(const std::string& name) { Click(Control(name)); }
+    void Click(fw::TControl& c);
+    void ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button = fw::mbLeft, fw::TShiftState shift = {});
+    void DoubleClick(fw::TControl& c);
+    // Gives the control the focus, as a click or Tab would.
+    void Focus(const std::string& name) { Focus(Control(name)); }
+    void Focus(fw::TControl& c);
+    // Types cp1252 text into the focused control, key by key.
+    void TypeKeys(const std::string& text);
+    // One key press and release with its shift state into the focused control.
+    void PressKey(uint16_t vk, fw::TShiftState shift = {});
+    // The teacher chooses item index of a combo box or list box.
+    void ChooseItem(const std::string& name, int index);
+
+    std::string TextOf(const std::string& name) const { return Control(name).Text(); }
+
+private:
+    // The widget keys go to: the focused control of this form, else the form.
+    class QWidget* KeyTarget() const;
+    fw::TCustomForm& form_;
+};
+
+// Answers the modal forms shown while it lives: each form that starts a modal loop gets the
+// next step, run from inside the loop with a driver of that form. A step that leaves the form
+// open fails the test and the form is cancelled; so is a modal form with no step left, and
+// steps left unused at the end fail the test.
+class ModalScript {
+public:
+    ModalScript();
+    ~ModalScript();
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+    ModalScript& Then(std::function<void(FormDriver&)> step);
+    // Forms seen so far, by class name.
+    const std::vector<std::string>& FormsShown() const { return shown_; }
+
+private:
+    void Start(fw::TCustomForm& form);
+    std::deque<std::function<void(FormDriver&)>> steps_;
+    std::vector<std::string> shown_;
+    std::function<void(fw::TCustomForm&)> previous_;
+};
+
+// The control as it shows now, painted offscreen.
+std::unique_ptr<fw::TBitmap> Snapshot(fw::TControl& control);
+// The same as a PNG file; false when it cannot be written.
+bool SaveSnapshot(fw::TControl& control, const std::string& pngPath);
+// Where a test may leave pictures for a person to look at (inside the build folder).
+std::string SnapshotFolder();
+
+}  // namespace testsupport
