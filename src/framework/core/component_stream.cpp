@@ -487,11 +487,21 @@ size_t TReader::CheckLength(int64_t length) {
 }
 
 void TReader::Enter() {
-    if (++depth_ > kMaxDepth) {
-        depth_ = 0;
-        throw EReadError(kInvalidFormat);
-    }
+    if (depth_ >= kMaxDepth) throw EReadError(kInvalidFormat);
+    ++depth_;
 }
+
+// Counts one level of nesting for as long as it lives, also when an exception leaves it.
+class TReaderDepth {
+public:
+    explicit TReaderDepth(TReader& reader) : reader_(reader) { reader_.Enter(); }
+    ~TReaderDepth() { reader_.Leave(); }
+    TReaderDepth(const TReaderDepth&) = delete;
+    TReaderDepth& operator=(const TReaderDepth&) = delete;
+
+private:
+    TReader& reader_;
+};
 
 void TReader::ReadSignature() {
     char sig[4];
@@ -713,12 +723,12 @@ void TReader::SkipValue() {
         case TValueType::vaFalse:
         case TValueType::vaTrue:
         case TValueType::vaNil: return;
-        case TValueType::vaList:
-            Enter();
+        case TValueType::vaList: {
+            TReaderDepth depth(*this);
             while (!EndOfList()) SkipValue();
             ReadListEnd();
-            Leave();
             return;
+        }
         case TValueType::vaInt8: skipBytes(1); return;
         case TValueType::vaInt16: skipBytes(2); return;
         case TValueType::vaInt32:
@@ -744,8 +754,8 @@ void TReader::SkipValue() {
             ReadBuffer(b, 4);
             skipBytes(static_cast<int64_t>(GetLE<int32_t>(b)) * 2);
             return;
-        case TValueType::vaCollection:
-            Enter();
+        case TValueType::vaCollection: {
+            TReaderDepth depth(*this);
             while (!EndOfList()) {
                 TValueType v = NextValue();
                 if (v == TValueType::vaInt8 || v == TValueType::vaInt16 || v == TValueType::vaInt32) SkipValue();
@@ -757,14 +767,14 @@ void TReader::SkipValue() {
                 ReadListEnd();
             }
             ReadListEnd();
-            Leave();
             return;
+        }
     }
     throw EReadError(kInvalidFormat);
 }
 
 void TReader::SkipComponent(bool skipHeader) {
-    Enter();
+    TReaderDepth depth(*this);
     if (skipHeader) {
         uint8_t flags;
         int32_t pos;
@@ -779,7 +789,6 @@ void TReader::SkipComponent(bool skipHeader) {
     ReadListEnd();
     while (!EndOfList()) SkipComponent(true);
     ReadListEnd();
-    Leave();
 }
 
 bool TReader::PropertyError(const std::string& message) {
@@ -789,7 +798,6 @@ bool TReader::PropertyError(const std::string& message) {
 }
 
 std::string TReader::ReadRootComponent(TPersistent& root) {
-    depth_ = 0;
     ReadSignature();
     uint8_t flags;
     int32_t pos;
@@ -808,7 +816,7 @@ std::string TReader::ReadRootComponent(TPersistent& root) {
 }
 
 void TReader::ReadComponentData(TPersistent& instance) {
-    Enter();
+    TReaderDepth depth(*this);
     while (!EndOfList()) ReadProperty(instance);
     ReadListEnd();
     while (!EndOfList()) {
@@ -824,7 +832,6 @@ void TReader::ReadComponentData(TPersistent& instance) {
             SkipComponent(false);
     }
     ReadListEnd();
-    Leave();
 }
 
 void TReader::ReadProperty(TPersistent& instance) {
@@ -964,7 +971,7 @@ void TReader::ReadPropValue(TPersistent& instance, const TPropInfo& prop) {
 }
 
 void TReader::ReadCollection(TPersistent& owner, const TCollectionAccess& access) {
-    Enter();
+    TReaderDepth depth(*this);
     if (!EndOfList() && access.Clear) access.Clear(owner);
     while (!EndOfList()) {
         TValueType v = NextValue();
@@ -982,7 +989,6 @@ void TReader::ReadCollection(TPersistent& owner, const TCollectionAccess& access
         ReadListEnd();
     }
     ReadListEnd();
-    Leave();
 }
 
 void TReader::DefineProperty(const std::string& name, const std::function<void(TReader&)>& read,

@@ -373,7 +373,8 @@ private:
     void ReadPropValue(TPersistent& instance, const TPropInfo& prop);
     void ReadBuffer(void* data, size_t size);
     size_t CheckLength(int64_t length);  // bounded by what is left in the stream
-    void Enter();
+    friend class TReaderDepth;
+    void Enter();  // one nesting level more; EReadError past the limit
     void Leave() { --depth_; }
 
     TStream& stream_;
