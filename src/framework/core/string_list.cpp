@@ -445,7 +445,11 @@ bool TStringList::Find(const std::string& s, int& index) const {
 }
 
 int TStringList::IndexOf(const std::string& s) const {
-    if (!sorted_) return TStrings::IndexOf(s);
+    if (!sorted_) {
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (CompareStrings(items_[i].s, s) == 0) return static_cast<int>(i);
+        return -1;
+    }
     int index;
     return Find(s, index) ? index : -1;
 }
