@@ -12,7 +12,7 @@
 namespace ziptest {
 
 // Runs a shell command; returns its exit status and stdout (stderr joined).
-inline int Run(const std::string& cmd, std::string* out = nullptr) {
+inline int Shell(const std::string& cmd, std::string* out = nullptr) {
     std::string full = cmd + " 2>&1";
     FILE* p = ::popen(full.c_str(), "r");
     if (!p) return -1;
@@ -25,7 +25,7 @@ inline int Run(const std::string& cmd, std::string* out = nullptr) {
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-inline bool HaveProgram(const std::string& name) { return Run("command -v " + name + " >/dev/null") == 0; }
+inline bool HaveProgram(const std::string& name) { return Shell("command -v " + name + " >/dev/null") == 0; }
 
 inline std::string Quote(const std::string& s) {
     std::string q = "'";

@@ -1,0 +1,306 @@
+// Interoperability with Info-ZIP zip, unzip and zipinfo and with Python's zipfile: archives
+// they make read and extract through this library exactly; archives this library writes pass
+// their checks.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <sstream>
+
+#include "support/temp_folder.h"
+#include "zip/components.h"
+#include "zip/extract.h"
+#include "zip/zip_archive.h"
+#include "zip_test_helpers.h"
+
+using namespace zip;
+using namespace ziptest;
+using testsupport::ReadFile;
+using testsupport::TempProgramFolder;
+using testsupport::WriteFile;
+
+namespace {
+
+#define REQUIRE_PROGRAMS(...)                                              \
+    for (const char* p : {__VA_ARGS__})                                    \
+        if (!HaveProgram(p)) GTEST_SKIP() << p << " is not installed";
+
+struct InfoEntry {
+    std::string stamp;  // "2026 Dec 12 13:43:06"
+    std::string crc;    // hex
+    uint32_t size = 0;
+};
+
+// Names, DOS time stamps, CRCs and sizes as `zipinfo -v` shows them.
+std::map<std::string, InfoEntry> ZipInfo(const std::string& archive) {
+    std::string out;
+    Shell("zipinfo -v " + Quote(archive), &out);
+    std::map<std::string, InfoEntry> result;
+    std::istringstream in(out);
+    std::string line, current;
+    bool wantName = false;
+    auto valueOf = [](const std::string& l) {
+        size_t colon = l.find(':');
+        size_t start = l.find_first_not_of(' ', colon + 1);
+        return l.substr(start);
+    };
+    while (std::getline(in, line)) {
+        if (line.rfind("Central directory entry #", 0) == 0) {
+            wantName = true;
+            continue;
+        }
+        if (wantName && line.rfind("  ", 0) == 0 && line.find_first_not_of(' ') != std::string::npos) {
+            current = line.substr(2);
+            wantName = false;
+            continue;
+        }
+        if (current.empty()) continue;
+        if (line.find("file last modified on (DOS date/time):") != std::string::npos) result[current].stamp = valueOf(line);
+        if (line.find("32-bit CRC value (hex):") != std::string::npos) result[current].crc = valueOf(line);
+        if (line.find("  uncompressed size:") != std::string::npos) result[current].size = static_cast<uint32_t>(std::stoul(valueOf(line)));
+    }
+    return result;
+}
+
+std::string StampText(uint16_t date, uint16_t time) {
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d %s %02d %02d:%02d:%02d", ((date >> 9) & 0x7F) + 1980, months[((date >> 5) & 0x0F) - 1], date & 0x1F,
+                  (time >> 11) & 0x1F, (time >> 5) & 0x3F, (time & 0x1F) * 2);
+    return buf;
+}
+
+// A folder of sample files: text, binary, incompressible, empty, in a sub-folder.
+std::map<std::string, std::string> MakeSampleFiles(const std::string& dir) {
+    std::map<std::string, std::string> files = {
+        {"class.gbk", ClassText(40000)},
+        {"notes.txt", "Line one\r\nLine two\r\n"},
+        {"random.bin", RandomBytes(70000, 11)},
+        {"empty.dat", ""},
+        {"sub/report.rpt", ClassText(9000) + RandomBytes(3000, 2)},
+    };
+    ::mkdir(dir.c_str(), 0755);
+    ::mkdir((dir + "sub").c_str(), 0755);
+    for (auto& [n, d] : files) WriteFile(dir + n, d);
+    return files;
+}
+
+void CheckListMatchesZipInfo(const std::string& archive, size_t expectedCount) {
+    auto info = ZipInfo(archive);
+    ASSERT_EQ(info.size(), expectedCount);
+    TArUnZipper u;
+    u.SetFileName(archive);
+    ASSERT_NE(u.Archive(), nullptr);
+    ASSERT_EQ(static_cast<size_t>(u.Count()), expectedCount);
+    for (int i = 0; i < u.Count(); ++i) {
+        const auto& h = u.Items(i)->Header;
+        std::string name = u.Items(i)->FileName();
+        ASSERT_TRUE(info.count(name)) << name;
+        char crc[16];
+        std::snprintf(crc, sizeof crc, "%08x", h.CRC32);
+        EXPECT_EQ(info[name].crc, crc) << name;
+        EXPECT_EQ(info[name].size, h.UncompressedSize) << name;
+        EXPECT_EQ(info[name].stamp, StampText(h.LastModFileDate, h.LastModFileTime)) << name;
+    }
+}
+
+// Extracts everything with paths through the unzipper; returns the number of failures.
+int ExtractAll(const std::string& archive, const std::string& dir, const std::string& password = "") {
+    ::mkdir(dir.c_str(), 0755);
+    TArUnZipper u;
+    int failures = 0;
+    u.OnProcessItemFailure = [&](void*, TArArchiveItem* item, TArProcessType, TArErrorClass, int32_t code) {
+        ++failures;
+        ADD_FAILURE() << item->FileName() << ": " << ArStrings().GetString(code);
+    };
+    u.SetExtractOptions(eoCreateDirs | eoRestorePath);
+    u.SetPassword(password);
+    u.SetBaseDirectory(dir);
+    u.SetFileName(archive);
+    u.ExtractFiles("*.*");
+    u.CloseArchive();
+    return failures;
+}
+
+void ExpectSameFiles(const std::map<std::string, std::string>& files, const std::string& dir) {
+    for (auto& [n, d] : files) {
+        ASSERT_TRUE(testsupport::FileExists(dir + n)) << n;
+        EXPECT_TRUE(ReadFile(dir + n) == d) << n << " differs";
+    }
+}
+
+// Writes the sample files into an archive through the zipper.
+void ZipWithLibrary(const std::string& archive, const std::string& dir, const std::map<std::string, std::string>& files,
+                    TArZipSupportedMethod method, TArZipDeflationOption option, const std::string& password = "") {
+    TArZipper z;
+    z.SetStoreOptions(0);
+    z.SetCompressionMethodToUse(method);
+    z.SetDeflationOption(option);
+    z.SetPassword(password);
+    z.SetBaseDirectory(dir);
+    z.SetFileName(archive);
+    for (auto& [n, d] : files) z.AddFiles(n, 0);
+    z.CloseArchive();
+}
+
+}  // namespace
+
+TEST(ZipInterop, InfoZipStoredArchiveListsAndExtractsExactly) {
+    REQUIRE_PROGRAMS("zip", "zipinfo");
+    TempProgramFolder tmp;
+    auto files = MakeSampleFiles(tmp.File("src/"));
+    ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) + " && zip -q -0 -r ../z0.zip ."), 0);
+    // zip -r adds a folder entry "sub/" as well.
+    CheckListMatchesZipInfo(tmp.File("z0.zip"), files.size() + 1);
+    EXPECT_EQ(ExtractAll(tmp.File("z0.zip"), tmp.File("out/")), 0);
+    ExpectSameFiles(files, tmp.File("out/"));
+}
+
+TEST(ZipInterop, PythonStoredArchiveListsAndExtractsExactly) {
+    REQUIRE_PROGRAMS("python3", "zipinfo");
+    TempProgramFolder tmp;
+    auto files = MakeSampleFiles(tmp.File("src/"));
+    ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) +
+                  " && python3 -c \"import zipfile,os\nwith zipfile.ZipFile('../py.zip','w',zipfile.ZIP_STORED) as z:\n"
+                  " for r,d,f in sorted(os.walk('.')):\n  for n in sorted(f): z.write(os.path.join(r,n)[2:])\""),
+              0);
+    CheckListMatchesZipInfo(tmp.File("py.zip"), files.size());
+    EXPECT_EQ(ExtractAll(tmp.File("py.zip"), tmp.File("out/")), 0);
+    ExpectSameFiles(files, tmp.File("out/"));
+}
+
+TEST(ZipInterop, ArchivesWeWritePassUnzipAndPython) {
+    REQUIRE_PROGRAMS("unzip", "python3");
+    TempProgramFolder tmp;
+    auto files = MakeSampleFiles(tmp.File("src/"));
+    struct Case {
+        TArZipSupportedMethod method;
+        TArZipDeflationOption option;
+        const char* password;
+    } cases[] = {
+        {TArZipSupportedMethod::smStored, TArZipDeflationOption::doNormal, ""},
+        {TArZipSupportedMethod::smBestMethod, TArZipDeflationOption::doNormal, ""},
+        {TArZipSupportedMethod::smDeflated, TArZipDeflationOption::doSuperFast, ""},
+        {TArZipSupportedMethod::smDeflated, TArZipDeflationOption::doFast, ""},
+        {TArZipSupportedMethod::smDeflated, TArZipDeflationOption::doMaximum, ""},
+        {TArZipSupportedMethod::smBestMethod, TArZipDeflationOption::doNormal, "Teacher's pass"},
+        {TArZipSupportedMethod::smStored, TArZipDeflationOption::doNormal, "x"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string archive = tmp.File("ours" + std::to_string(n++) + ".zip");
+        ZipWithLibrary(archive, tmp.File("src"), files, c.method, c.option, c.password);
+        std::string out;
+        std::string pw = *c.password ? " -P " + Quote(c.password) : "";
+        EXPECT_EQ(Shell("unzip -t" + pw + " " + Quote(archive), &out), 0) << out;
+        EXPECT_NE(out.find("No errors detected"), std::string::npos) << out;
+        std::string py = "python3 -c \"import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1])\nz.setpassword(sys.argv[2].encode())\n"
+                         "sys.exit(1 if z.testzip() else 0)\" " + Quote(archive) + " " + Quote(c.password);
+        EXPECT_EQ(Shell(py, &out), 0) << out;
+        // And Info-ZIP extracts the same bytes.
+        std::string dir = tmp.File("unz" + std::to_string(n) + "/");
+        EXPECT_EQ(Shell("unzip -q" + pw + " -d " + Quote(dir) + " " + Quote(archive), &out), 0) << out;
+        ExpectSameFiles(files, dir);
+    }
+}
+
+TEST(ZipInterop, NameWithAccentOpensInPython) {
+    REQUIRE_PROGRAMS("python3");
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("Caf\xC3\xA9.csf"), "menu");
+    WriteFile(tmp.File("\xE2\x82\xAC uro.txt"), "euro");
+    TArZipper z;
+    z.SetStoreOptions(soStripPath);
+    z.SetFileName(tmp.File("names.zip"));
+    z.AddFiles(tmp.File("Caf\xC3\xA9.csf"));
+    z.AddFiles(tmp.File("\xE2\x82\xAC uro.txt"));
+    z.CloseArchive();
+    std::string out;
+    ASSERT_EQ(Shell("python3 -c \"import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1])\nprint('|'.join(z.namelist()))\n"
+                  "print(z.read('Caf\\u00e9.csf').decode())\" " + Quote(tmp.File("names.zip")),
+                  &out),
+              0)
+        << out;
+    EXPECT_EQ(out, "Caf\xC3\xA9.csf|\xE2\x82\xAC uro.txt\nmenu\n");
+}
+
+TEST(ZipInterop, AddingToInfoZipArchiveKeepsOtherMembersData) {
+    REQUIRE_PROGRAMS("zip", "unzip");
+    TempProgramFolder tmp;
+    auto files = MakeSampleFiles(tmp.File("src/"));
+    ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) + " && zip -q -9 -r ../iz.zip ."), 0);
+    auto rawData = [](const std::string& path) {
+        std::map<std::string, std::string> raw;
+        std::string bytes = ReadFile(path);
+        auto a = std::make_unique<TArZipArchive>(path, fw::fmOpenRead);
+        a->Load();
+        for (int i = 0; i < a->Count(); ++i) {
+            const auto& h = a->ZipItems(i)->Header;
+            size_t off = h.RelativeOffset;
+            size_t data = off + 30 + Get16(bytes, off + 26) + Get16(bytes, off + 28);
+            raw[a->Items(i)->FileName()] = bytes.substr(data, h.CompressedSize);
+        }
+        return raw;
+    };
+    auto before = rawData(tmp.File("iz.zip"));
+    WriteFile(tmp.File("extra.txt"), "one more file");
+    {
+        TArZipper z;
+        z.SetStoreOptions(soStripPath);
+        z.SetFileName(tmp.File("iz.zip"));
+        z.AddFiles(tmp.File("extra.txt"));
+        z.CloseArchive();
+    }
+    auto after = rawData(tmp.File("iz.zip"));
+    ASSERT_EQ(after.size(), before.size() + 1);
+    for (auto& [name, data] : before) EXPECT_TRUE(after[name] == data) << name;
+    std::string out;
+    EXPECT_EQ(Shell("unzip -t " + Quote(tmp.File("iz.zip")), &out), 0) << out;
+}
+
+TEST(ZipInterop, EmptyArchiveFromPythonListsAsEmpty) {
+    REQUIRE_PROGRAMS("python3");
+    TempProgramFolder tmp;
+    ASSERT_EQ(Shell("python3 -c \"import zipfile,sys\nzipfile.ZipFile(sys.argv[1],'w').close()\" " + Quote(tmp.File("e.zip"))), 0);
+    ASSERT_EQ(ReadFile(tmp.File("e.zip")).size(), 22u);
+    TArUnZipper u;
+    u.SetFileName(tmp.File("e.zip"));
+    ASSERT_NE(u.Archive(), nullptr);
+    EXPECT_EQ(u.Count(), 0);
+    EXPECT_FALSE(u.Archive()->IsSpanned);
+}
+
+TEST(ZipInterop, InfoZipArchivesOfEveryLevelAndPasswordExtract) {
+    REQUIRE_PROGRAMS("zip");
+    TempProgramFolder tmp;
+    auto files = MakeSampleFiles(tmp.File("src/"));
+    for (std::string opt : {"-0", "-1", "-3", "-6", "-9", "-6 -P secret", "-0 -P secret"}) {
+        std::string archive = tmp.File("l.zip");
+        ::unlink(archive.c_str());
+        ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) + " && zip -q " + opt + " -r " + Quote(archive) + " ."), 0);
+        std::string dir = tmp.File("out" + std::to_string(std::hash<std::string>()(opt)) + "/");
+        EXPECT_EQ(ExtractAll(archive, dir, opt.find("-P") != std::string::npos ? "secret" : ""), 0) << opt;
+        ExpectSameFiles(files, dir);
+    }
+}
+
+TEST(ZipInterop, PythonStreamedArchiveWithDataDescriptorsExtracts) {
+    REQUIRE_PROGRAMS("python3");
+    TempProgramFolder tmp;
+    auto files = MakeSampleFiles(tmp.File("src/"));
+    // Written to a pipe, so the writer cannot seek back and uses data descriptors.
+    ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) +
+                  " && python3 -c \"import zipfile,os,sys\nwith zipfile.ZipFile(sys.stdout.buffer,'w',zipfile.ZIP_DEFLATED) as z:\n"
+                  " for r,d,f in sorted(os.walk('.')):\n  for n in sorted(f): z.write(os.path.join(r,n)[2:])\" | cat > ../stream.zip"),
+              0);
+    auto a = std::make_unique<TArZipArchive>(tmp.File("stream.zip"), fw::fmOpenRead);
+    a->Load();
+    ASSERT_GT(a->Count(), 0);
+    EXPECT_TRUE(a->ZipItems(0)->Header.GeneralPurposeBitFlag & kFlagDataDescriptor);
+    EXPECT_EQ(ExtractAll(tmp.File("stream.zip"), tmp.File("out/")), 0);
+    ExpectSameFiles(files, tmp.File("out/"));
+    // Testing accepts the zero CRC and sizes of the local headers.
+    TArUnZipper u;
+    u.SetFileName(tmp.File("stream.zip"));
+    EXPECT_EQ(u.TestFiles("*"), 0);
+}
