@@ -129,6 +129,20 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
 
 bool OpenFileDialog(TFileDialogRequest& request) { return DialogService().OpenFileDialog(request); }
 bool SaveFileDialog(TFileDialogRequest& request) { return DialogService().SaveFileDialog(request); }
+bool PromptForFileName(std::string& fileName, const std::string& filter, const std::string& defaultExt,
+                       const std::string& title, const std::string& initialDir, bool saveDialog) {
+    TFileDialogRequest r;
+    r.Title = title;
+    r.Filter = filter;
+    r.DefaultExt = defaultExt;
+    r.InitialDir = initialDir;
+    r.FileName = fileName;
+    r.Options = ofHideReadOnly | ofPathMustExist | (saveDialog ? ofOverwritePrompt : ofFileMustExist);
+    bool ok = saveDialog ? DialogService().SaveFileDialog(r) : DialogService().OpenFileDialog(r);
+    if (ok) fileName = r.FileName;
+    return ok;
+}
+
 bool BrowseFolderDialog(TFolderDialogRequest& request) { return DialogService().BrowseFolderDialog(request); }
 bool ColorDialog(TColorDialogRequest& request) { return DialogService().ColorDialog(request); }
 bool FontDialog(TFontDialogRequest& request) { return DialogService().FontDialog(request); }

@@ -210,6 +210,11 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue);
 bool OpenFileDialog(TFileDialogRequest& request);
 bool SaveFileDialog(TFileDialogRequest& request);
+// The class library's one-call file prompt: fileName holds the proposed name and receives the
+// chosen path; false (fileName unchanged) when cancelled. A save prompt asks before
+// overwriting; an open prompt accepts only existing files.
+bool PromptForFileName(std::string& fileName, const std::string& filter, const std::string& defaultExt,
+                       const std::string& title, const std::string& initialDir, bool saveDialog);
 bool BrowseFolderDialog(TFolderDialogRequest& request);
 bool ColorDialog(TColorDialogRequest& request);
 bool FontDialog(TFontDialogRequest& request);

@@ -115,6 +115,23 @@ TEST(ScriptedDialogs, FileFolderAndOtherDialogs) {
     EXPECT_EQ(script.At(3).Kind, DialogKind::Print);
 }
 
+TEST(ScriptedDialogs, PromptForFileNameFillsTheRequest) {
+    ScriptedDialogs script;
+    script.AnswerFile("/tmp/chosen.tst").Cancel();
+    std::string name = "old.tst";
+    ASSERT_TRUE(PromptForFileName(name, "Tests (*.tst)|*.tst", "tst", "Open Test", "/tmp", false));
+    EXPECT_EQ(name, "/tmp/chosen.tst");
+    const auto& open = script.At(0);
+    EXPECT_EQ(open.Kind, DialogKind::OpenFile);
+    EXPECT_EQ(open.File.FileName, "old.tst");
+    EXPECT_EQ(open.File.InitialDir, "/tmp");
+    EXPECT_NE(open.File.Options & ofFileMustExist, 0u);
+    EXPECT_FALSE(PromptForFileName(name, "", "", "Save", "", true));
+    EXPECT_EQ(name, "/tmp/chosen.tst");  // unchanged when cancelled
+    EXPECT_EQ(script.At(1).Kind, DialogKind::SaveFile);
+    EXPECT_NE(script.At(1).File.Options & ofOverwritePrompt, 0u);
+}
+
 TEST(ScriptedDialogs, UnexpectedBoxFailsTheTest) {
     EXPECT_NONFATAL_FAILURE(
         {
