@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "class_fixture.h"
+#include "data/date_routines.h"
+
+using namespace data;
+using datatest::ClassFixture;
+
+namespace {
+
+// Four students earning 90, 70, 70 and 50 points of 100 on one test.
+void FourStudents(ClassFixture& f) {
+    f.Assignment("Test", "Default", 100);
+    for (const char* score : {"90", "70", "70", "50"}) f.Student(score, {score});
+}
+
+}  // namespace
+
+TEST(Statistics, RanksPercentilesAndGroups) {
+    ClassFixture f;
+    FourStudents(f);
+    f.cls->GROUPNUM = 2;
+    ComputeClassGrades(*f.cls);
+    const char* ranks[] = {"1", "2", "2", "4"};
+    const char* percentiles[] = {"75", "50", "50", ""};
+    const int groups[] = {1, 1, 1, 0};
+    for (int n = 0; n < 4; ++n) {
+        const studenttype& s = *StudentAt(*f.cls, n + 1);
+        EXPECT_EQ(s.TermRank[1], ranks[n]);
+        EXPECT_EQ(s.TermPercentile[1], percentiles[n]);
+        EXPECT_EQ(s.TermGroup[1], groups[n]);
+        EXPECT_EQ(s.AssignmentRank[0], ranks[n]);
+        EXPECT_EQ(s.AssignmentPercentile[0], percentiles[n]);
+        EXPECT_EQ(s.CategoryTermRank[0], ranks[n]);
+        EXPECT_EQ(StudentTermStatistic(*f.cls, "Rank", n + 1, 0), ranks[n]);
+    }
+    EXPECT_EQ(ClassStatistic(*f.cls, "Mean", 1, -1, -1, 0), "70");
+    EXPECT_EQ(ClassStatistic(*f.cls, "Median", 0, 1, -1, 0), "70");
+    EXPECT_EQ(ClassStatistic(*f.cls, "High Grade", 0, 1, -1, 0), "90");
+    EXPECT_EQ(ClassStatistic(*f.cls, "Low Grade", 0, 1, 0, 0), "50");  // group 0 holds only the last
+    EXPECT_EQ(ClassStatistic(*f.cls, "Mean", 0, 1, 1, 0), "76.67");
+    EXPECT_EQ(ClassStatistic(*f.cls, "Mean", 0, 1, -1, 1), "70");      // category 1 of term 1
+    EXPECT_EQ(ClassStatistic(*f.cls, "Nonsense", 0, 1, -1, 0), "");
+}
+
+TEST(Statistics, GroupsOfSix) {
+    ClassFixture f;
+    f.Assignment("Test", "Default", 100);
+    for (const char* score : {"60", "50", "40", "30", "20", "10"}) f.Student(score, {score});
+    f.cls->GROUPNUM = 3;
+    ComputeClassGrades(*f.cls);
+    const int groups[] = {2, 2, 1, 1, 0, 0};
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(StudentAt(*f.cls, n + 1)->AssignmentGroup[0], groups[n]);
+}
+
+TEST(Statistics, StandardDeviationAndSkippedScores) {
+    ClassFixture f;
+    f.Assignment("Test", "Default", 100);
+    for (const char* score : {"2", "4", "4", "4", "5", "5", "7", "9", ""}) f.Student(score, {score});
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(ClassStatistic(*f.cls, "Standard Deviation", 1, -1, -1, 0), "2.14");
+    EXPECT_EQ(ClassStatistic(*f.cls, "Mean", 1, -1, -1, 0), "5");  // the blank is left out
+    EXPECT_EQ(StudentAt(*f.cls, 9)->AssignmentRank[0], "9");        // but ranks as 0
+    EXPECT_EQ(StudentAssignmentStatistic(*f.cls, "Grades", 9, 1), "N/A");
+    EXPECT_EQ(StudentAssignmentStatistic(*f.cls, "Raw Score", 9, 1), "");
+
+    ClassFixture one;
+    one.Assignment("Test", "Default", 100);
+    one.Student("Solo", {"80"});
+    ComputeClassGrades(*one.cls);
+    EXPECT_EQ(ClassStatistic(*one.cls, "Standard Deviation", 1, -1, -1, 0), "0");
+    EXPECT_EQ(ClassStatistic(*one.cls, "Median", 1, -1, -1, 0), "80");
+
+    ClassFixture none;
+    none.Assignment("Test", "Default", 100);
+    ComputeClassGrades(*none.cls);
+    EXPECT_EQ(ClassStatistic(*none.cls, "Mean", 1, -1, -1, 0), "N/A");
+    EXPECT_EQ(ClassStatistic(*none.cls, "Mean", 0, 1, -1, 0), "N/A");
+}
+
+TEST(Statistics, StudentStatisticTexts) {
+    ClassFixture f;
+    f.Assignment("Test", "Default", 50);
+    f.Student("A", {"45"});
+    f.Student("B", {"B"});
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(StudentAssignmentStatistic(*f.cls, "Raw Score", 1, 1), "45");
+    EXPECT_EQ(StudentAssignmentStatistic(*f.cls, "Raw Score", 2, 1), "42.5");
+    EXPECT_EQ(StudentAssignmentStatistic(*f.cls, "Percent Correct", 1, 1), "90");
+    EXPECT_EQ(StudentAssignmentStatistic(*f.cls, "Grades", 1, 1), "A");
+    EXPECT_EQ(StudentAssignmentStatistic(*f.cls, "Group #", 1, 1), "0");
+    EXPECT_EQ(StudentAssignmentStatistic(*f.cls, "Rank", 3, 1), "");
+    EXPECT_EQ(StudentTermStatistic(*f.cls, "Grades", 1, 0), "A");
+    EXPECT_EQ(StudentTermStatistic(*f.cls, "Percent Correct", 2, 1), "85");
+    EXPECT_EQ(StudentTermStatistic(*f.cls, "Raw Score", 2, 1), "42.5");
+    EXPECT_EQ(StudentTermStatistic(*f.cls, "Rank", 5, 1), "N/A");
+    EXPECT_EQ(StudentCategoryStatistic(*f.cls, "Raw Score", 1, 0), "45");
+    EXPECT_EQ(StudentCategoryStatistic(*f.cls, "Grades", 2, 0), "B");
+    EXPECT_EQ(StudentCategoryStatistic(*f.cls, "Group #", 2, 0), "");
+    EXPECT_EQ(StudentCategoryStatistic(*f.cls, "Raw Score", 9, 0), "N/A");
+    StudentAt(*f.cls, 1)->RawScores[0] = "0";
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(StudentCategoryStatistic(*f.cls, "Raw Score", 1, 0), "");
+    InitStatisticNames();
+    EXPECT_EQ(ClassStatisticNames.size(), 5u);
+    EXPECT_EQ(StudentStatisticNames.back(), "Group #");
+}
+
+TEST(Statistics, AttendanceCountsAndGrades) {
+    ClassFixture f;
+    // Term 1: Mon 2026-09-07 .. Fri 2026-10-30; term 2 from Mon 2026-11-02 to Fri 2026-11-06.
+    f.cls->TermStartDates = {"09-07-2026", "11-02-2026"};
+    f.cls->TermEndDates = {"10-30-2026", "11-06-2026"};
+    f.cls->TermNames = {"One", "Two"};
+    f.cls->TI = 2;
+    f.cls->ATTNDS = "09-07-2026";
+    f.cls->Holidays.assign(70, 0);
+    f.cls->Holidays[1] = 1;  // Tue 09-08 is a holiday
+    const int j = f.Assignment("Attendance", "Default", 0, "Attendance", "09-07-2026");
+    (void)j;
+    studenttype& s = f.Student("S", {});
+    s.DayCodes.assign(70, 0);
+    for (int d : {0, 1, 2, 3}) s.DayCodes[size_t(d)] = 1;  // Absent, day 1 (holiday) never counts
+    s.DayCodes[5] = 1;                                      // Saturday: not a school day
+    for (int d : {56, 57}) s.DayCodes[size_t(d)] = 1;       // 11-02 and 11-03, term 2
+    f.cls->AttendanceCodePoints = {2, 0, 0, 0};
+    f.cls->AATOG = true;
+    f.cls->AATOGM = 2;
+    ComputeClassGrades(*f.cls);
+    // Term 1 has 8 weeks of 5 school days minus the holiday.
+    ASSERT_EQ(f.cls->TermSchoolDays.size(), 2u);
+    EXPECT_EQ(f.cls->TermSchoolDays[0], 39);
+    EXPECT_EQ(f.cls->TermSchoolDays[1], 5);
+    const size_t C = f.cls->AttendanceCodeNames.size();
+    EXPECT_EQ(s.AttendanceCounts[1 * C + 1], "3");
+    EXPECT_EQ(s.AttendanceCounts[2 * C + 1], "2");
+    EXPECT_EQ(s.AttendanceCounts[1], "5");  // whole year Absent
+    EXPECT_EQ(s.AttendanceCounts[0], "39"); // whole year Present
+    EXPECT_EQ(GetAssignmentField(*f.cls, 1, "Max Points"), "78");
+    EXPECT_EQ(s.RawScores[0], "72");  // 36 days present x 2 points
+    EXPECT_DOUBLE_EQ(s.TermAttendancePoints[0], 72 + 6);
+    ComputeAttendanceTotals(*f.cls, 2);
+    EXPECT_EQ(s.TermAttendanceCounts[1], "2");
+    EXPECT_FALSE(ApplyingAttendance);
+}
+
+TEST(Statistics, SchoolWeekdays) {
+    ClassFixture f;
+    EXPECT_FALSE(IsSchoolWeekday(*f.cls, 0));
+    EXPECT_TRUE(IsSchoolWeekday(*f.cls, 1));
+    EXPECT_FALSE(IsSchoolWeekday(*f.cls, 9));  // beyond Saturday reads Saturday
+    f.cls->AATOG = false;
+    EXPECT_FALSE(HasAttendanceAssignment(*f.cls));
+    f.cls->AATOG = true;
+    EXPECT_FALSE(HasAttendanceAssignment(*f.cls));
+    f.Assignment("Att", "Default", 10, "Attendance");
+    EXPECT_TRUE(HasAttendanceAssignment(*f.cls));
+}
