@@ -22,7 +22,7 @@ const char* const kHeaderFields = "ClassHeaderFields";
 // without end; products of two counts are bounded too.
 constexpr int64_t kMaxAssignments = 20000;
 constexpr int64_t kMaxHeaderFields = 1000;
-constexpr int64_t kMaxHeaderValues = 5000000;  // NE x NEF
+constexpr int64_t kMaxHeaderValues = 1000000;  // NE x NEF
 constexpr int64_t kMaxStudents = 100000;
 constexpr int64_t kMaxScoreCells = 50000000;  // students x NE
 constexpr int64_t kMaxDays = 40000;
@@ -331,7 +331,8 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     for (int64_t i = 1; i <= ne; ++i) c.AssignmentNames.push_back(text("NE" + N(i)));
     c.NE = static_cast<int32_t>(ne);
     int64_t nef = Bounded(number("NEF", "0"), kMaxHeaderFields);
-    if (ne > 0 && nef * ne > kMaxHeaderValues) nef = kMaxHeaderValues / ne;
+    // The seven standard fields may still be added, so they count against the bound too.
+    if (ne > 0 && (nef + 7) * ne > kMaxHeaderValues) nef = std::max<int64_t>(kMaxHeaderValues / ne - 7, 0);
     c.HeaderFieldNames.clear();
     for (int64_t i = 1; i <= nef; ++i) c.HeaderFieldNames.push_back(text("NEF" + N(i)));
     c.NEF = static_cast<int32_t>(nef);

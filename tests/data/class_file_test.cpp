@@ -1,0 +1,264 @@
+#include "data/class_file.h"
+
+#include <gtest/gtest.h>
+
+#include "class_fixture.h"
+#include "framework/core/streams.h"
+
+using namespace data;
+using datatest::ClassFixture;
+
+namespace {
+
+// A class with something in every part of the file.
+void FillClass(ClassFixture& f) {
+    gradebooktype& c = *f.cls;
+    c.CLASSNAME = "Period 2 Biology";
+    c.CLASSDESCR = "Cells and more";
+    c.GROUPNUM = 3;
+    c.ClassStatistics = {"Mean", "Median"};
+    c.StudentStatistics = {"Raw Score", "Rank"};
+    c.TermStartDates = {"09-01-2026", "01-10-2027"};
+    c.TermEndDates = {"01-09-2027", "06-01-2027"};
+    c.TermNames = {"Fall", "Spring"};
+    c.TI = 2;
+    c.ATTNDS = "09-01-2026";
+    c.Holidays.assign(120, 0);
+    c.Holidays[3] = 1;
+    c.CategoryDrops[0] = 1;
+    c.TeamSetNames = {"Team Project 1"};
+    AddStudentField(c, "Team Project 1");
+    c.GeneralComments.push_back("Two\r\nlines");
+    c.AAEMPN = 1;
+    c.PendingNoticeNames = {"Ann"};
+    c.PendingNoticeDates = {"09-02-2026"};
+    c.PendingNoticeParentEmails = {"mom@example.org"};
+    f.Assignment("Quiz 1", "Tests", 20, "Normal", "09-01-2026");
+    f.Assignment("Essay", "Homework", 50, "Team Project 1", "01-10-2027");
+    data::studenttype& a = f.Student("Ann Lee", {"A", "45"});
+    a.Notes = {"Good\r\nwork"};
+    a.NoteCount = 1;
+    a.DayCodes.assign(120, 1);
+    a.DayCodes[100] = 3;
+    f.Student("Bo Chan", {"12", ""});
+    SChartType chart;
+    chart.ChartName = "Lab";
+    chart.StudentsPerSeat = 2;
+    chart.ChartSeats = {Seats{{1, 0}, 0, 0, 50, 40}, Seats{{2, 0}, 60, 0, 50, 40}};
+    c.SeatingCharts = {chart};
+    ComputeClassGrades(c);
+}
+
+std::string SaveToText(gradebooktype& c) {
+    TMemIniFile store("");
+    SaveClassToIni(c, store);
+    return store.FileText();
+}
+
+}  // namespace
+
+TEST(ClassFile, SaveLoadSaveGivesIdenticalBytes) {
+    ClassFixture f(datatest::Cats{{"Tests", "60"}, {"Homework", "40"}});
+    FillClass(f);
+    const std::string first = SaveToText(*f.cls);
+    TMemIniFile store("");
+    store.LoadFromText(first);
+    auto back = NewClassObject();
+    LoadClassFile(*back, store);
+    EXPECT_FALSE(back->Modified);
+    EXPECT_EQ(SaveToText(*back), first);
+
+    EXPECT_EQ(back->CLASSNAME, "Period 2 Biology");
+    EXPECT_EQ(back->GeneralComments[2], "Two\r\nlines");
+    ASSERT_EQ(StudentCount(*back), 2);
+    const studenttype& a = *StudentAt(*back, 1);
+    EXPECT_EQ(a.Notes, std::vector<std::string>{"Good\r\nwork"});
+    EXPECT_EQ(a.RawScores, (std::vector<std::string>{"A", "45"}));
+    EXPECT_EQ(a.DayCodes[100], 3);
+    EXPECT_EQ(a.LoginId, StudentAt(*f.cls, 1)->LoginId);
+    EXPECT_EQ(a.StudentPassword, StudentAt(*f.cls, 1)->StudentPassword);
+    EXPECT_EQ(StudentAt(*back, 2)->RawScores[1], "");
+    EXPECT_EQ(back->SeatingCharts[0].ChartSeats[1].SeatSlots, (std::vector<int32_t>{2, 0}));
+    EXPECT_EQ(back->PendingNoticeParentEmails, std::vector<std::string>{"mom@example.org"});
+    EXPECT_EQ(GetAssignmentField(*back, 2, "Test Style"), "Team Project 1");
+    EXPECT_EQ(back->Holidays[3], 1);
+    EXPECT_TRUE(back->STEAM);
+}
+
+TEST(ClassFile, SavingWritesAtomicallyAndKeepsTheOldFileOnFailure) {
+    ClassFixture f(datatest::Cats{{"Tests", "60"}, {"Homework", "40"}});
+    FillClass(f);
+    const std::string path = f.home.File("GBOOKS/BIO.CSF");
+    testsupport::WriteFile(path, "[ClassH]\r\nCLASSNAME=Old\r\nSTALE=1\r\n");
+    SaveClassFile(*f.cls, path);
+    const std::string written = testsupport::ReadFile(path);
+    EXPECT_EQ(written.find("STALE"), std::string::npos);  // a fresh file, no leftovers
+    EXPECT_EQ(written, SaveToText(*f.cls));
+    EXPECT_THROW(SaveClassFile(*f.cls, f.home.File("missing/BIO.CSF")), fw::EWriteError);
+    EXPECT_EQ(testsupport::ReadFile(path), written);
+}
+
+TEST(ClassFile, OnlyClassNameLoadsTheDefaults) {
+    ClassFixture f;
+    TMemIniFile store("");
+    store.LoadFromText("[ClassH]\r\nCLASSNAME=Algebra\r\n");
+    auto c = NewClassObject();
+    LoadClassFile(*c, store);
+    EXPECT_EQ(c->CLASSNAME, "Algebra");
+    EXPECT_EQ(c->StudentFieldNames.size(), 15u);
+    EXPECT_EQ(StudentCount(*c), 1);
+    EXPECT_EQ(c->AttendanceCodeNames, (std::vector<std::string>{"Present", "Absent", "Excused", "Tardy"}));
+    EXPECT_EQ(c->AttendanceCodeColors, (std::vector<int32_t>{65535, 255, 16711680, 32768}));
+    EXPECT_EQ(c->CategoryNames, std::vector<std::string>{"Default"});
+    EXPECT_EQ(c->CategoryScales, std::vector<std::string>{"Default GradeScale"});
+    EXPECT_EQ(c->TermStartDates, std::vector<std::string>{""});
+    EXPECT_EQ(c->GeneralComments.size(), 2u);
+    EXPECT_EQ(c->StudentStatistics, std::vector<std::string>{"Raw Score"});
+    EXPECT_EQ(c->FGRADMETH, "Default GradeScale");
+    EXPECT_EQ(c->AMOVE, "Down");
+    EXPECT_TRUE(c->POPUPL);
+    EXPECT_EQ(c->SMETHOD, -1);
+    EXPECT_GT(c->IDNOC, 0);  // a new number was handed out
+    EXPECT_EQ(c->HeaderFieldNames.size(), 7u);
+    EXPECT_EQ(c->SchoolWeekdays[0] + c->SchoolWeekdays[6], 0);
+    EXPECT_EQ(c->SchoolWeekdays[3], 1);
+}
+
+TEST(ClassFile, ReadingRules) {
+    ClassFixture f;
+    struct {
+        const char* lines;
+        void (*check)(const gradebooktype&);
+    } cases[] = {
+        {"NE=2\r\nNE1=a\r\nNE2=b\r\n[ClassHeaderFields]\r\nNUMST=1\r\n[STUD1]\r\nNF=3\r\nES2=\r\n",
+         [](const gradebooktype& c) {
+             const studenttype& s = *StudentAt(c, 1);
+             EXPECT_EQ(s.FieldValues.size(), 15u);
+             EXPECT_EQ(s.RawScores, (std::vector<std::string>{"0.0", ""}));
+         }},
+        {"AAEMPN=12000\r\n", [](const gradebooktype& c) { EXPECT_EQ(c.AAEMPN, 9999); }},
+        {"AAEMPN=-5\r\n", [](const gradebooktype& c) { EXPECT_EQ(c.AAEMPN, 0); }},
+        {"NGENN=0\r\n", [](const gradebooktype& c) { EXPECT_TRUE(c.GeneralComments.empty()); }},
+        {"SMETHOD=x1\r\n", [](const gradebooktype& c) { EXPECT_EQ(c.SMETHOD, -1); }},
+        {"SMETHOD=3\r\nFGRADMETH=Nope\r\n",
+         [](const gradebooktype& c) {
+             EXPECT_EQ(c.SMETHOD, 3);
+             EXPECT_EQ(c.FGRADMETH, "Default GradeScale");
+         }},
+        {"TEM=2\r\nTEMN1=Red\r\n",
+         [](const gradebooktype& c) { EXPECT_EQ(c.TeamSetNames, (std::vector<std::string>{"Red", "Team 2"})); }},
+        {"TI=2\r\nTISD1=09-01-2026\r\nTISD2=01-01-2027\r\nTIND2=Spring\r\n",
+         [](const gradebooktype& c) {
+             EXPECT_EQ(c.TermNames, (std::vector<std::string>{"09-01-2026", "Spring"}));
+             EXPECT_EQ(c.ATTNDS, "09-01-2026");  // moved to the earliest term
+         }},
+        {"ATTNDCN=0\r\n", [](const gradebooktype& c) { EXPECT_EQ(c.AttendanceCodeNames.size(), 4u); }},
+        {"CN=1\r\nCNN1=Labs\r\nCGS1=Gone Scale\r\n",
+         [](const gradebooktype& c) {
+             EXPECT_EQ(c.CategoryScales, std::vector<std::string>{"Default GradeScale"});
+             EXPECT_TRUE(c.Modified);  // the repair is a change to save
+         }},
+        {"ATTNDVD=3\r\nATTNDVD1=300\r\nATTNDVD2=1\r\nATTNDCD0=9999\r\n[ClassHeaderFields]\r\nNUMST=1\r\n[STUD1]\r\nPSDIN_1=B@\r\n",
+         [](const gradebooktype& c) {
+             EXPECT_EQ(c.Holidays, (std::vector<uint8_t>{0, 1, 0}));
+             EXPECT_EQ(c.SchoolWeekdays[0], 0);
+             EXPECT_EQ(StudentAt(c, 1)->DayCodes, (std::vector<uint8_t>{1, 0, 0}));
+         }},
+    };
+    for (const auto& cs : cases) {
+        TMemIniFile store("");
+        store.LoadFromText(std::string("[ClassH]\r\n") + cs.lines);
+        auto c = NewClassObject();
+        LoadClassFile(*c, store);
+        SCOPED_TRACE(cs.lines);
+        cs.check(*c);
+    }
+}
+
+TEST(ClassFile, DamagedCountsAreBounded) {
+    ClassFixture f;
+    TMemIniFile store("");
+    store.LoadFromText(
+        "[ClassH]\r\nNE=2000000000\r\nNEF=2000000000\r\nATTNDVD=999999999\r\nATTNDCN=99999999\r\nNUMSCHA=5\r\n"
+        "SCHART0_NS=99999999\r\nSCHART0_NPS=99999999\r\n[ClassHeaderFields]\r\nNF=abc\r\nNUMST=2\r\n");
+    auto c = NewClassObject();
+    LoadClassFile(*c, store);
+    EXPECT_LE(static_cast<int64_t>(c->NE) * c->NEF, 1000000);
+    EXPECT_LE(c->AttendanceCodeNames.size(), 190u);
+    EXPECT_EQ(StudentCount(*c), 2);
+    EXPECT_EQ(c->StudentFieldNames.size(), 15u);
+}
+
+TEST(ClassFile, AttendanceDaysInKeysOfFifty) {
+    ClassFixture f;
+    f.cls->Holidays.assign(120, 0);
+    f.Student("A", {});
+    StudentAt(*f.cls, 1)->DayCodes.assign(120, 1);
+    TMemIniFile store("");
+    SaveClassToIni(*f.cls, store);
+    EXPECT_EQ(store.ReadString("STUD1", "PSDIN_1", ""), std::string(50, 'B'));
+    EXPECT_EQ(store.ReadString("STUD1", "PSDIN_2", ""), std::string(50, 'B'));
+    EXPECT_EQ(store.ReadString("STUD1", "PSDIN_3", ""), std::string(20, 'B'));
+    f.cls->Holidays.assign(100, 0);
+    StudentAt(*f.cls, 1)->DayCodes.assign(100, 0);
+    TMemIniFile again("");
+    SaveClassToIni(*f.cls, again);
+    EXPECT_EQ(again.ReadString("STUD1", "PSDIN_3", "none"), "none");
+    f.cls->Holidays.clear();
+    TMemIniFile none("");
+    SaveClassToIni(*f.cls, none);
+    EXPECT_EQ(none.ReadString("STUD1", "PSDIN_1", "none"), "none");
+}
+
+TEST(ClassFile, TextForm) {
+    ClassFixture f;
+    f.cls->CLASSNAME = "Algebra   ";
+    f.cls->GeneralComments.push_back("a\r\nb");
+    f.Student("A", {});
+    const std::string text = ClassToText(*f.cls);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.rfind("[ClassH]\r", 0), 0u);
+    std::vector<size_t> at;
+    for (const char* s : {"[ClassH]\r", "[ClassHeaderFields]\r", "[ClassH]\rNUMSCHA=", "[ClassHeaderFields]\rNUMST=",
+                          "[STUD1]\r", "[GSH]\rNGS=3\r", "[GSH1]\r"}) {
+        size_t from = at.empty() ? 0 : at.back() + 1;
+        at.push_back(text.find(s, from));
+        EXPECT_NE(at.back(), std::string::npos) << s;
+    }
+    EXPECT_NE(text.find("\rCLASSNAME=Algebra\r"), std::string::npos);
+    EXPECT_NE(text.find("=a~!~@!a1~b\r"), std::string::npos);
+    EXPECT_NE(text.find("\rF11=Address-1\r"), std::string::npos);  // trailing blank dropped
+}
+
+TEST(ClassFile, NewClassAndRepairs) {
+    ClassFixture f;
+    auto c = NewClassObject();
+    InitNewClass(*c);
+    EXPECT_FALSE(c->Modified);
+    EXPECT_EQ(StudentCount(*c), 1);
+    EXPECT_EQ(c->TI, 1);
+    EXPECT_EQ(c->TermStartDates[0], c->ATTNDS);
+    EXPECT_EQ(c->CategoryNames, std::vector<std::string>{"Default"});
+    EXPECT_TRUE(c->RANDID);
+    EXPECT_GE(GetStudentField(*c, 3, 1).size(), 6u);  // a random ID Number
+
+    f.Assignment("A", "Default", 100);
+    SetAssignmentField(*f.cls, 1, "Term", "12-25-1999");
+    SetAssignmentField(*f.cls, 1, "Category", "Gone");
+    SetAssignmentField(*f.cls, 1, "Max Points", " ");
+    SetAssignmentField(*f.cls, 1, "Test Style", "Old Team");
+    SetAssignmentField(*f.cls, 1, "Grade Method", "~Curve:Gone");
+    ValidateClassData(*f.cls);
+    EXPECT_EQ(GetAssignmentField(*f.cls, 1, "Term"), f.cls->TermStartDates[0]);
+    EXPECT_EQ(GetAssignmentField(*f.cls, 1, "Category"), "Default");
+    EXPECT_EQ(GetAssignmentField(*f.cls, 1, "Max Points"), "100");
+    EXPECT_EQ(GetAssignmentField(*f.cls, 1, "Test Style"), "Normal");
+    EXPECT_EQ(GetAssignmentField(*f.cls, 1, "Grade Method"), "");
+
+    ClassFixture g;
+    for (const char* name : {"", "Student Name", "", ""}) g.Student(name, {});
+    FillEmptyStudentNames(*g.cls);
+    std::vector<std::string> names;
+    for (int n = 1; n <= StudentCount(*g.cls); ++n) names.push_back(GetStudentField(*g.cls, 1, n));
+    EXPECT_EQ(names, (std::vector<std::string>{"Student Name1", "Student Name", "Student Name2", "Student Name3"}));
+}
