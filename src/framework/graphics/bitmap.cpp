@@ -712,8 +712,22 @@ void TBitmap::LoadFromStream(TStream& stream) {
         }
         out.d_->dibValid = true;
         out.d_->imgValid = false;
+    } else if (bitCount == 24) {
+        // the file's rows are already in the 24-bit layout
+        const int32_t stride = out.ScanLineBytes();
+        out.d_->dib.resize(static_cast<size_t>(stride) * static_cast<size_t>(height));
+        for (int32_t l = 0; l < height; ++l) {
+            int32_t y = bottomUp ? height - 1 - l : l;
+            size_t n = std::min<size_t>(static_cast<size_t>(srcStride), in.Left());
+            uint8_t* dst = &out.d_->dib[static_cast<size_t>(y) * static_cast<size_t>(stride)];
+            std::memcpy(dst, in.Bytes(n), n);
+            if (n < static_cast<size_t>(stride)) std::memset(dst + n, 0, static_cast<size_t>(stride) - n);
+        }
+        out.d_->dibValid = true;
+        out.d_->imgValid = false;
     } else {
-        out.d_->img = NewWhiteImage(w, height);
+        out.d_->img = QImage(w, height, QImage::Format_RGB32);
+        if (out.d_->img.isNull()) throw EOutOfMemory("Out of memory");
         if (bitCount == 16 && compression == 0) {
             masks[0] = 0x7C00;
             masks[1] = 0x03E0;
@@ -724,10 +738,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
             const uint8_t* row = in.Bytes(std::min<size_t>(static_cast<size_t>(srcStride), in.Left()));
             auto* px = reinterpret_cast<uint32_t*>(out.d_->img.scanLine(y));
             for (int32_t x = 0; x < w; ++x) {
-                if (bitCount == 24) {
-                    const uint8_t* p = row + 3 * x;
-                    px[x] = kOpaque | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-                } else if (bitCount == 32 && compression == 0) {
+                if (bitCount == 32 && compression == 0) {
                     const uint8_t* p = row + 4 * x;
                     px[x] = kOpaque | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
                 } else {

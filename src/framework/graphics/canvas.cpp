@@ -703,6 +703,24 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Changing();
     if (QImage* img = Surface()) {
         auto clips = EffectiveClips(*this, img->width(), img->height());
+        const bool outlineOnly = pen_.Style() != TPenStyle::psClear && pen_.Width() == 1 && r.Width() > 1 &&
+                                 r.Height() > 1 && BrushSource(brush_).kind == BrushSource::None;
+        if (outlineOnly) {
+            // Four thin edges instead of the whole box: XOR bands over large areas stay cheap.
+            LineStyle style(pen_);
+            TPoint c[5] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}, {r.Left, r.Top}};
+            for (int i = 0; i < 4; ++i) {
+                TRect edge = Normalized(c[i].X, c[i].Y, c[i + 1].X, c[i + 1].Y);
+                ++edge.Right;
+                ++edge.Bottom;
+                Coverage cov(CanvasOps::VisibleBox(edge, clips));
+                StepLine(cov, style, c[i].X, c[i].Y, c[i + 1].X, c[i + 1].Y, false);
+                CanvasOps{*this}.Apply(*img, clips, cov);
+            }
+            SurfaceChanged();
+            Changed();
+            return;
+        }
         Coverage cov(CanvasOps::VisibleBox(r, clips));
         if (!cov.Empty()) {
             const int w = pen_.Width();
@@ -949,14 +967,19 @@ void TCanvas::DrawFocusRect(const TRect& rc) {
     Changing();
     if (QImage* img = Surface()) {
         auto clips = EffectiveClips(*this, img->width(), img->height());
-        Coverage cov(CanvasOps::VisibleBox(r, clips));
         // every other pixel of the frame, aligned to the device's pixel grid
-        for (int32_t y = cov.box.Top; y < cov.box.Bottom; ++y)
-            for (int32_t x = cov.box.Left; x < cov.box.Right; ++x) {
-                bool edge = x == r.Left || x == r.Right - 1 || y == r.Top || y == r.Bottom - 1;
-                if (edge && ((x + y) & 1) == 0) cov.At(x, y) = 1;
-            }
-        ApplyCoverage(*img, clips, cov, ToPixel(0xFFFFFF), false, 0, nullptr, 7);
+        const TRect edges[4] = {{r.Left, r.Top, r.Right, r.Top + 1},
+                                {r.Left, r.Bottom - 1, r.Right, r.Bottom},
+                                {r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1},
+                                {r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1}};
+        for (int i = 0; i < 4; ++i) {
+            if ((i == 1 && r.Height() == 1) || (i == 3 && r.Width() == 1)) continue;  // same line twice
+            Coverage cov(CanvasOps::VisibleBox(edges[i], clips));
+            for (int32_t y = cov.box.Top; y < cov.box.Bottom; ++y)
+                for (int32_t x = cov.box.Left; x < cov.box.Right; ++x)
+                    if (((x + y) & 1) == 0) cov.At(x, y) = 1;
+            ApplyCoverage(*img, clips, cov, ToPixel(0xFFFFFF), false, 0, nullptr, 7);
+        }
         SurfaceChanged();
     }
     Changed();
@@ -1565,6 +1588,37 @@ void CanvasPrivate::BlitImage(TCanvas& c, const TRect& destIn, const QImage& ima
             if ((dh < 0) != (sh < 0)) sy = ash - 1 - sy;
             return static_cast<int32_t>(std::min(srcIn.Top, srcIn.Bottom) + sy);
         };
+        if (op == 0xCC && !transparent && dw == sw && dh == sh && dw > 0 && dh > 0) {
+            // a plain copy of the same size: whole rows at a time
+            for (const auto& clip : clips) {
+                TRect v;
+                if (!IntersectRect(v, clip, nd)) continue;
+                TRect src{v.Left - nd.Left + srcIn.Left, v.Top - nd.Top + srcIn.Top, 0, 0};
+                src.Right = src.Left + v.Width();
+                src.Bottom = src.Top + v.Height();
+                TRect within;
+                if (!IntersectRect(within, src, TRect{0, 0, image.width(), image.height()})) within = {};
+                for (int32_t y = v.Top; y < v.Bottom; ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(img->scanLine(y));
+                    int32_t sy = y - nd.Top + srcIn.Top;
+                    for (int32_t x = v.Left; x < v.Right; ++x) {
+                        int32_t sx = x - nd.Left + srcIn.Left;
+                        if (sy >= within.Top && sy < within.Bottom && sx >= within.Left && sx < within.Right) {
+                            // copy the run that lies inside the source in one go
+                            int32_t run = std::min(v.Right - x, within.Right - sx);
+                            const auto* srow = reinterpret_cast<const uint32_t*>(image.constScanLine(sy));
+                            for (int32_t i = 0; i < run; ++i) row[x + i] = srow[sx + i] | kOpaque;
+                            x += run - 1;
+                        } else {
+                            row[x] = kOpaque;  // outside the source reads as black
+                        }
+                    }
+                }
+            }
+            c.SurfaceChanged();
+            c.Changed();
+            return;
+        }
         std::vector<int32_t> xs;
         for (const auto& clip : clips) {
             TRect v;
