@@ -422,8 +422,10 @@ struct DeflateBlockWriter {
         s.litFreq[kEndBlock] = 1;
         uint8_t litLen[kLCodes + 2], distLen[kDCodes], blLen[kBLCodes];
         uint16_t litCode[kLCodes + 2], distCodeArr[kDCodes], blCode[kBLCodes];
-        int maxL = BuildLengths(s.litFreq, kLCodes, 15, litLen);
-        int maxD = BuildLengths(s.distFreq, kDCodes, 15, distLen);
+        // The trees may add a code or two that never occur; the costs use the real counts.
+        std::vector<uint32_t> litTreeFreq = s.litFreq, distTreeFreq = s.distFreq;
+        int maxL = BuildLengths(litTreeFreq, kLCodes, 15, litLen);
+        int maxD = BuildLengths(distTreeFreq, kDCodes, 15, distLen);
         std::vector<uint32_t> blFreq(kBLCodes, 0);
         auto countBL = [&](int code, int) { ++blFreq[static_cast<size_t>(code)]; };
         WalkLengths(litLen, maxL, countBL);
