@@ -459,6 +459,7 @@ struct CanvasOps {
         auto& mc = c.metrics_;
         if (!mc) mc = std::make_unique<TCanvas::MetricsCache>();
         if (mc->revision != c.font_.Revision() || mc->font != &c.font_) {
+            EnsureGuiApplication();
             mc->revision = c.font_.Revision();
             mc->font = &c.font_;
             mc->qfont = ToQFont(c.font_);

@@ -134,6 +134,7 @@ TCanvas& TPrinter::Canvas() {
 
 void TPrinter::BeginDoc() {
     if (printing_) throw EPrinter("Printing in progress");
+    EnsureGuiApplication();
     auto job = std::make_unique<Job>();
     QPageSize size(QSizeF(paperWidth_ / 100.0, paperHeight_ / 100.0), QPageSize::Inch, QString(), QPageSize::ExactMatch);
     QPageLayout::Orientation orient =

@@ -1,11 +1,14 @@
 // Colours, fonts and text between the graphics classes and Qt.
 #include "framework/graphics/qt_graphics.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 
 #include <cmath>
 
+#include "framework/core/exception.h"
 #include "framework/core/text_codec.h"
 
 namespace fw {
@@ -76,6 +79,20 @@ QFont ToQFont(const TFont& font) {
     else if (h > 0) f.setPixelSize(PixelSizeForCell(f, h));
     else f.setPixelSize(std::max(1, 12 * font.PixelsPerInch() / 96));
     return f;
+}
+
+void EnsureGuiApplication() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app) {
+        if (!qobject_cast<QGuiApplication*>(app))
+            throw EInvalidOperation("Text cannot be measured without the graphical application object");
+        return;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tallibar";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);  // lives as long as the process
 }
 
 QString Cp1252ToQString(const std::string& text) {

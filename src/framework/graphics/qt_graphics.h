@@ -29,6 +29,11 @@ QFont ToQFont(const TFont& font);
 // The installed family used for a font name (Arial -> Liberation Sans...).
 QString MapFontName(const std::string& name);
 
+// Fonts need Qt's graphical application object. Programs make it first thing; a tool or test
+// that measures text without one gets an offscreen one made here. Raises EInvalidOperation
+// when a non-graphical application object is already running.
+void EnsureGuiApplication();
+
 QString Cp1252ToQString(const std::string& text);
 std::string QStringToCp1252(const QString& text);
 
