@@ -63,6 +63,7 @@ bool ControlBridge::eventFilter(QObject* watched, QEvent* event) {
         ++gMouseDispatchDepth;
         QApplication::sendEvent(w, event);
         --gMouseDispatchDepth;
+        event->accept();
         return true;
     }
     case QEvent::Wheel: {
@@ -86,11 +87,15 @@ bool ControlBridge::eventFilter(QObject* watched, QEvent* event) {
         if (gKeyDispatchDepth > 0) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         bool taken = event->type() == QEvent::KeyPress ? KeyPress(w, ke) : KeyRelease(ke);
-        if (taken) return true;
+        if (taken) {
+            ke->accept();
+            return true;
+        }
         if (!dynamic_cast<TWinControl*>(c)) return false;
         ++gKeyDispatchDepth;
         QApplication::sendEvent(w, ke);
         --gKeyDispatchDepth;
+        ke->accept();  // Qt would pass an ignored key on to the parents: they had their turn
         return true;
     }
     case QEvent::FocusIn: {

@@ -196,6 +196,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     height_ = AHeight;
     PushGeometry();
     if (parent_ && align_ != TAlign::alNone) parent_->Realign();
+    if (parent_) parent_->ChildBoundsChanged(this);
     if (sized) Resize();
 }
 

@@ -291,6 +291,8 @@ public:
     // The keys the control handles itself rather than the form (WM_GETDLGCODE answers).
     virtual LRESULT DialogCode() const { return 0; }
     void Resize() override;
+    // A child moved or changed its size.
+    virtual void ChildBoundsChanged(TControl*) {}
 
 protected:
     void ParentFontChanged() override;

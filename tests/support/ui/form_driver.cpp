@@ -2,7 +2,9 @@
 #include "support/ui/form_driver.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
@@ -82,7 +84,13 @@ fw::TControl& FormDriver::Control(const std::string& name) const {
     return *c;
 }
 
-void FormDriver::Click(fw::TControl& c) { ClickAt(c, c.Width() / 2, c.Height() / 2); }
+void FormDriver::Click(fw::TControl& c) {
+    // Check boxes and radio buttons take clicks on their mark (their caption may be empty).
+    if (qobject_cast<QCheckBox*>(c.Widget()) || qobject_cast<QRadioButton*>(c.Widget()))
+        ClickAt(c, std::min(7, c.Width() / 2), c.Height() / 2);
+    else
+        ClickAt(c, c.Width() / 2, c.Height() / 2);
+}
 
 void FormDriver::ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button, fw::TShiftState shift) {
     QPoint p(x, y);

@@ -1,0 +1,430 @@
+// Controls: key translation and swallowing, the events the framework fires (and those it
+// does not), back buffers drawn outside Paint, posted messages and timers.
+#include <gtest/gtest.h>
+
+#include "framework/core/clock.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
+#include "framework/widgets/application.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/stdctrls.h"
+#include "framework/widgets/timers.h"
+#include "support/ui/form_driver.h"
+
+using namespace fw;
+using testsupport::FormDriver;
+
+namespace {
+
+struct KeyLog {
+    std::vector<std::pair<uint16_t, uint8_t>> downs;
+    std::string presses;
+};
+
+// A form with an edit, a second edit and a button, shown offscreen.
+class KeyForm : public TForm {
+public:
+    KeyForm() : TForm(nullptr) {
+        Edit1 = new TEdit(this);
+        Edit1->SetName("Edit1");
+        Edit1->SetParent(this);
+        Edit2 = new TEdit(this);
+        Edit2->SetName("Edit2");
+        Edit2->SetParent(this);
+        Edit2->SetTop(30);
+    }
+    TEdit* Edit1;
+    TEdit* Edit2;
+};
+
+}  // namespace
+
+TEST(Keys, KeyDownGetsVirtualKeyCodesAndShiftStates) {
+    struct Case {
+        uint16_t vk;
+        TShiftState shift;
+    } cases[] = {
+        {'A', {}},        {'A', {ssShift}}, {'7', {}},       {VK_RETURN, {}}, {VK_F2, {}},
+        {VK_DELETE, {ssShift}}, {VK_LEFT, {ssCtrl}}, {VK_HOME, {}}, {VK_NEXT, {}}, {VK_BACK, {}},
+    };
+    KeyForm form;
+    FormDriver d(form);
+    d.Show();
+    d.Focus("Edit1");
+    std::vector<std::pair<uint16_t, TShiftState>> seen;
+    form.Edit1->OnKeyDown = [&](TObject* sender, uint16_t& key, TShiftState shift) {
+        EXPECT_EQ(sender, form.Edit1);
+        // The shift keys come as keys of their own first, as on the classic keyboard.
+        if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) seen.emplace_back(key, shift);
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        d.PressKey(c.vk, c.shift);
+        ASSERT_EQ(seen.size(), 1u) << "key " << c.vk;
+        EXPECT_EQ(seen[0].first, c.vk);
+        EXPECT_EQ(seen[0].second, c.shift) << "key " << c.vk;
+    }
+}
+
+TEST(Keys, AHandlerSwallowsAKeyBySettingItToZero) {
+    KeyForm form;
+    FormDriver d(form);
+    d.Show();
+    d.Focus("Edit1");
+    // Digits never reach the edit; the letter x becomes X on the way.
+    form.Edit1->OnKeyDown = [](TObject*, uint16_t& key, TShiftState) {
+        if (key >= '0' && key <= '9') key = 0;
+    };
+    form.Edit1->OnKeyPress = [](TObject*, char& ch) {
+        if (ch == 'x') ch = 'X';
+    };
+    d.TypeKeys("a1x2b");
+    EXPECT_EQ(form.Edit1->Text(), "aXb");
+}
+
+TEST(Keys, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {
+    KeyForm form;
+    FormDriver d(form);
+    d.Show();
+    d.Focus("Edit1");
+    std::vector<std::string> order;
+    form.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+        order.push_back("form");
+        if (key == VK_F5) key = 0;
+    };
+    form.Edit1->OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { order.push_back("edit"); };
+    d.PressKey(VK_F4);
+    EXPECT_EQ(order, std::vector<std::string>{"edit"}) << "without KeyPreview the form sees nothing";
+    order.clear();
+    form.SetKeyPreview(true);
+    d.PressKey(VK_F4);
+    d.PressKey(VK_F5);
+    EXPECT_EQ(order, (std::vector<std::string>{"form", "edit", "form"}));
+}
+
+TEST(Focus, EnterAndExitFireAsTheFocusMoves) {
+    KeyForm form;
+    std::vector<std::string> events;
+    form.Edit1->OnEnter = [&](TObject*) { events.push_back("enter1"); };
+    form.Edit1->OnExit = [&](TObject*) { events.push_back("exit1"); };
+    form.Edit2->OnEnter = [&](TObject*) { events.push_back("enter2"); };
+    FormDriver d(form);
+    d.Show();  // the first control in tab order gets the focus
+    d.Focus("Edit2");
+    EXPECT_EQ(events, (std::vector<std::string>{"enter1", "exit1", "enter2"}));
+    EXPECT_EQ(form.ActiveControl(), form.Edit2);
+}
+
+TEST(Events, ComboItemIndexByCodeFiresNoChangeButTheTeachersChoiceDoes) {
+    TForm form;
+    auto* combo = new TComboBox(&form);
+    combo->SetName("Combo");
+    combo->SetParent(&form);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->Items().Add("Algebra");
+    combo->Items().Add("Biology");
+    combo->Items().Add("Chemistry");
+    int changes = 0, clicks = 0;
+    combo->OnChange = [&](TObject*) { ++changes; };
+    combo->OnClick = [&](TObject*) { ++clicks; };
+    FormDriver d(form);
+    d.Show();
+    combo->SetItemIndex(1);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), "Biology");
+    EXPECT_EQ(changes, 0);
+    d.ChooseItem("Combo", 2);
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(clicks, 1);
+    combo->Items().Clear();
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(Events, EditableComboKeepsTypedTextAndChangesOnTyping) {
+    TForm form;
+    auto* combo = new TComboBox(&form);
+    combo->SetName("Combo");
+    combo->SetParent(&form);
+    int changes = 0;
+    combo->OnChange = [&](TObject*) { ++changes; };
+    combo->SetText("Mrs. Ray");
+    combo->Items().Add("Mr. Lee");
+    EXPECT_EQ(combo->Text(), "Mrs. Ray") << "adding items leaves the text";
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_EQ(changes, 0);
+    FormDriver d(form);
+    d.Show();
+    d.Focus("Combo");
+    combo->SetText("");
+    d.TypeKeys("Mr. Lee");
+    EXPECT_EQ(combo->Text(), "Mr. Lee");
+    EXPECT_EQ(changes, 7) << "one change per key typed";
+}
+
+TEST(Events, CheckBoxFiresOnClickWhenCodeSetsChecked) {
+    TForm form;
+    auto* box = new TCheckBox(&form);
+    box->SetName("Box");
+    box->SetParent(&form);
+    int clicks = 0;
+    box->OnClick = [&](TObject*) { ++clicks; };
+    box->SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+    box->SetChecked(true);
+    EXPECT_EQ(clicks, 1) << "no change, no click";
+    FormDriver d(form);
+    d.Show();
+    d.Click("Box");
+    EXPECT_FALSE(box->Checked());
+    EXPECT_EQ(clicks, 2);
+    // With grayed allowed the teacher's clicks go unchecked -> grayed -> checked.
+    box->SetAllowGrayed(true);
+    d.Click("Box");
+    EXPECT_EQ(box->State(), TCheckBoxState::cbGrayed);
+    d.Click("Box");
+    EXPECT_EQ(box->State(), TCheckBoxState::cbChecked);
+    EXPECT_EQ(clicks, 4);
+}
+
+TEST(Events, RadioButtonsUncheckTheirSiblings) {
+    TForm form;
+    auto* a = new TRadioButton(&form);
+    a->SetName("A");
+    a->SetParent(&form);
+    auto* b = new TRadioButton(&form);
+    b->SetName("B");
+    b->SetParent(&form);
+    b->SetTop(20);
+    int clicksB = 0;
+    b->OnClick = [&](TObject*) { ++clicksB; };
+    a->SetChecked(true);
+    FormDriver d(form);
+    d.Show();
+    d.Click("B");
+    EXPECT_TRUE(b->Checked());
+    EXPECT_FALSE(a->Checked());
+    d.Click("B");
+    EXPECT_TRUE(b->Checked()) << "clicking a checked radio button leaves it checked";
+    EXPECT_EQ(clicksB, 1);
+}
+
+TEST(Events, ListBoxItemIndexByCodeFiresNoClick) {
+    TForm form;
+    auto* list = new TListBox(&form);
+    list->SetName("List");
+    list->SetParent(&form);
+    int clicks = 0;
+    list->OnClick = [&](TObject*) { ++clicks; };
+    for (const char* s : {"Cole", "Avery", "Blake"}) list->Items().Add(s);
+    list->SetItemIndex(2);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_EQ(clicks, 0);
+    FormDriver d(form);
+    d.Show();
+    d.ChooseItem("List", 0);
+    EXPECT_EQ(list->ItemIndex(), 0);
+    EXPECT_EQ(clicks, 1);
+    list->SetSorted(true);
+    EXPECT_EQ(list->Items().Text(), "Avery\r\nBlake\r\nCole\r\n");
+    EXPECT_EQ(list->Items().Add("Baker"), 1) << "a sorted list puts a new line in its place";
+}
+
+TEST(Events, EditChangeFiresOnEveryChangeOfText) {
+    TForm form;
+    auto* edit = new TEdit(&form);
+    edit->SetName("Edit");
+    edit->SetParent(&form);
+    std::vector<std::string> seen;
+    edit->OnChange = [&](TObject*) { seen.push_back(edit->Text()); };
+    edit->SetText("42");
+    edit->SetText("42");
+    EXPECT_EQ(seen, std::vector<std::string>{"42"});
+    EXPECT_FALSE(edit->Modified());
+    FormDriver d(form);
+    d.Show();
+    d.Focus("Edit");
+    edit->SetSelStart(2);
+    d.TypeKeys("5");
+    EXPECT_EQ(edit->Text(), "425");
+    EXPECT_TRUE(edit->Modified()) << "typing marks the edit modified";
+    EXPECT_EQ(seen.back(), "425");
+    edit->SetMaxLength(4);
+    d.TypeKeys("678");
+    EXPECT_EQ(edit->Text(), "4256");
+}
+
+TEST(Edit, SelectionPropertiesWorkOnBytes) {
+    TForm form;
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetText("Caf\xE9 au lait");
+    edit->SetSelStart(5);
+    edit->SetSelLength(2);
+    EXPECT_EQ(edit->SelText(), "au");
+    edit->SetSelText("\x96");
+    EXPECT_EQ(edit->Text(), "Caf\xE9 \x96 lait");
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_EQ(edit->SelStart(), 6);
+}
+
+TEST(Memo, LinesFollowTheTextBothWays) {
+    TForm form;
+    auto* memo = new TMemo(&form);
+    memo->SetParent(&form);
+    int changes = 0;
+    memo->OnChange = [&](TObject*) { ++changes; };
+    memo->SetText("one\r\ntwo\r\n");
+    EXPECT_EQ(memo->Lines().Count(), 2);
+    EXPECT_EQ(memo->Lines().Strings(1), "two");
+    memo->Lines().Add("three");
+    EXPECT_EQ(memo->Text(), "one\r\ntwo\r\nthree");
+    memo->Lines().BeginUpdate();
+    memo->Lines().Delete(0);
+    memo->Lines().Insert(0, "zero");
+    memo->Lines().EndUpdate();
+    EXPECT_EQ(memo->Lines().Text(), "zero\r\ntwo\r\nthree\r\n");
+    EXPECT_GE(changes, 3);
+    memo->SetSelStart(6);  // after "zero\r\n"
+    memo->SetSelLength(3);
+    EXPECT_EQ(memo->SelText(), "two");
+    EXPECT_EQ(memo->Perform(EM_LINEFROMCHAR, 6, 0), 1);
+    EXPECT_EQ(memo->Perform(EM_LINEINDEX, 2, 0), 11);
+}
+
+namespace {
+// A custom control that paints a blue background in Paint.
+class Swatch : public TCustomControl {
+public:
+    explicit Swatch(TComponent* owner) : TCustomControl(owner) {}
+    int paints = 0;
+
+protected:
+    void Paint() override {
+        ++paints;
+        Canvas().Brush().SetColor(clBlue);
+        Canvas().FillRect(Rect(0, 0, Width(), Height()));
+    }
+};
+}  // namespace
+
+TEST(BackBuffer, DrawingOutsidePaintShowsInTheNextSnapshot) {
+    TForm form;
+    auto* sw = new Swatch(&form);
+    sw->SetParent(&form);
+    sw->SetBounds(10, 10, 40, 30);
+    FormDriver d(form);
+    d.Show();
+    auto before = testsupport::Snapshot(*sw);
+    EXPECT_EQ(before->Canvas().Pixels(20, 15), clBlue);
+    int paints = sw->paints;
+    // Drawn outside Paint, as a drag or a hit-test pass does.
+    sw->Canvas().Brush().SetColor(clRed);
+    sw->Canvas().FillRect(Rect(0, 0, 10, 10));
+    auto after = testsupport::Snapshot(*sw);
+    EXPECT_EQ(after->Canvas().Pixels(5, 5), clRed);
+    EXPECT_EQ(after->Canvas().Pixels(10, 10), clBlue) << "FillRect leaves out the right and bottom edge";
+    EXPECT_EQ(after->Canvas().Pixels(20, 15), clBlue);
+    EXPECT_EQ(sw->paints, paints) << "the paint event only copies the buffer";
+    sw->Invalidate();
+    auto repainted = testsupport::Snapshot(*sw);
+    EXPECT_EQ(repainted->Canvas().Pixels(5, 5), clBlue);
+    EXPECT_EQ(sw->paints, paints + 1);
+    EXPECT_TRUE(testsupport::SaveSnapshot(form, testsupport::SnapshotFolder() + "backbuffer_form.png"));
+}
+
+namespace {
+class MessageTarget : public TCustomControl {
+public:
+    explicit MessageTarget(TComponent* owner) : TCustomControl(owner) {}
+    std::vector<std::pair<UINT, WPARAM>> received;
+    void WndProc(TMessage& m) override {
+        if ((m.Msg >= WM_USER && m.Msg < WM_USER + 0x100) || m.Msg == WM_TIMER) {
+            received.emplace_back(m.Msg, m.WParam);
+            m.Result = 99;
+            return;
+        }
+        TCustomControl::WndProc(m);
+    }
+};
+}  // namespace
+
+TEST(Messages, APostedMessageArrivesAfterProcessMessages) {
+    TForm form;
+    auto* t = new MessageTarget(&form);
+    t->SetParent(&form);
+    EXPECT_TRUE(PostMessage(t->Handle(), WM_USER + 1, 5, 0));
+    EXPECT_TRUE(t->received.empty()) << "posting does not deliver at once";
+    EnsureApplication()->ProcessMessages();
+    ASSERT_EQ(t->received.size(), 1u);
+    EXPECT_EQ(t->received[0], (std::pair<UINT, WPARAM>{WM_USER + 1, 5}));
+    EXPECT_EQ(SendMessage(t->Handle(), WM_USER + 2, 6, 0), 99) << "sending delivers at once";
+    EXPECT_EQ(t->received.size(), 2u);
+}
+
+TEST(Messages, AMessageForAWindowThatIsGoneIsDropped) {
+    auto* form = new TForm(nullptr);
+    auto* t = new MessageTarget(form);
+    t->SetParent(form);
+    HWND h = t->Handle();
+    EXPECT_TRUE(PostMessage(h, WM_USER + 1));
+    delete form;
+    EnsureApplication()->ProcessMessages();  // must not reach freed memory
+    EXPECT_FALSE(PostMessage(h, WM_USER + 1));
+    EXPECT_EQ(SendMessage(h, WM_USER + 1), 0);
+}
+
+TEST(Timers, FireByTheTickClock) {
+    TFakeClock clock(0.0, 1000);
+    SetClock(&clock);
+    TForm form;
+    auto* t = new MessageTarget(&form);
+    t->SetParent(&form);
+    TTimer timer(nullptr);
+    int fired = 0;
+    timer.OnTimer = [&](TObject*) { ++fired; };
+    timer.SetInterval(100);
+    SetTimer(t->Handle(), 7, 50);
+    EnsureApplication()->ProcessMessages();
+    EXPECT_EQ(fired, 0);
+    clock.Advance(60);
+    EnsureApplication()->ProcessMessages();
+    EXPECT_EQ(fired, 0);
+    ASSERT_EQ(t->received.size(), 1u);
+    EXPECT_EQ(t->received[0], (std::pair<UINT, WPARAM>{WM_TIMER, 7}));
+    clock.Advance(1000);
+    EnsureApplication()->ProcessMessages();
+    EXPECT_EQ(fired, 1) << "missed periods coalesce into one firing";
+    timer.SetEnabled(false);
+    KillTimer(t->Handle(), 7);
+    clock.Advance(1000);
+    EnsureApplication()->ProcessMessages();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(t->received.size(), 2u);
+    SetClock(nullptr);
+}
+
+TEST(Align, ChildrenFillTheSidesInOrderAndTheClientTakesTheRest) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 200);
+    auto make = [&](TAlign a, int w, int h) {
+        auto* p = new TEdit(&form);
+        p->SetParent(&form);
+        p->SetBounds(0, 0, w, h);
+        p->SetAlign(a);
+        return p;
+    };
+    TControl* top = make(TAlign::alTop, 10, 20);
+    TControl* bottom = make(TAlign::alBottom, 10, 30);
+    TControl* left = make(TAlign::alLeft, 40, 10);
+    TControl* client = make(TAlign::alClient, 10, 10);
+    EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 300, 20));
+    EXPECT_EQ(bottom->BoundsRect(), Rect(0, 170, 300, 200));
+    EXPECT_EQ(left->BoundsRect(), Rect(0, 20, 40, 170));
+    EXPECT_EQ(client->BoundsRect(), Rect(40, 20, 300, 170));
+    form.SetBounds(0, 0, 400, 300);
+    EXPECT_EQ(client->BoundsRect(), Rect(40, 20, 400, 270));
+    top->SetVisible(false);
+    EXPECT_EQ(left->BoundsRect(), Rect(0, 0, 40, 270));
+}
