@@ -1202,7 +1202,7 @@ void TCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
 
 void TCanvas::TextRect(const TRect& r, int32_t x, int32_t y, const std::string& text) {
     uint32_t options = ETO_CLIPPED;
-    if (brush_.Style() == TBrushStyle::bsSolid) options |= ETO_OPAQUE;
+    if (brush_.Style() != TBrushStyle::bsClear) options |= ETO_OPAQUE;
     ExtTextOut(x, y, options, &r, text, nullptr);
 }
 

@@ -40,6 +40,17 @@ TEST(Canvas, RectangleCoversLeftTopButNotRightBottom) {
     EXPECT_EQ(b.PixelColor(10, 5), clWhite);
 }
 
+TEST(Canvas, RectangleWithoutPenFillsOnePixelLess) {
+    // the device fills only up to the pen's inner edge when there is no pen
+    TBitmap b = WhiteBitmap(8, 8);
+    b.Canvas().Pen().SetStyle(TPenStyle::psClear);
+    b.Canvas().Brush().SetColor(clBlack);
+    b.Canvas().Rectangle(1, 1, 6, 6);
+    EXPECT_EQ(RowPicture(b, 1), ".####...");
+    EXPECT_EQ(RowPicture(b, 4), ".####...");
+    EXPECT_EQ(RowPicture(b, 5), "........");
+}
+
 TEST(Canvas, WidePenRectangleStaysInsideItsBox) {
     TBitmap b = WhiteBitmap(12, 12);
     b.Canvas().Pen().SetWidth(3);
