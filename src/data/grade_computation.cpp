@@ -20,6 +20,10 @@ namespace {
 
 bool IsSkip(const std::string& s) { return s == kSkipScore; }
 
+// Set while a whole-class run has just rebuilt every working score and only computed weights
+// since, so the grade pass that follows need not rebuild them again.
+bool workingScoresFresh = false;
+
 const std::string& ValueAt(const ExamValues& v, int pos) {
     static const std::string empty;
     return pos >= 0 && static_cast<size_t>(pos) < v.size() ? v[static_cast<size_t>(pos)] : empty;
@@ -361,11 +365,16 @@ void ComputeAssignmentWeights(gradebooktype& c, studenttype* student, std::vecto
             out[size_t(i)] = weight;
         }
     }
-    if (!student) ComputeStudentGrade(c, nullptr);
+    if (!student) {
+        workingScoresFresh = true;
+        ComputeStudentGrade(c, nullptr);
+    }
 }
 
 void ComputeStudentGrade(gradebooktype& c, studenttype* student) {
-    PrepareWorkingScores(c, student);
+    const bool fresh = workingScoresFresh && !student;
+    workingScoresFresh = false;
+    if (!fresh) PrepareWorkingScores(c, student);
     const Layout L = MakeLayout(c);
     if (!L.Complete()) return;
     const int TI = std::max(c.TI, 0);
