@@ -1,2 +1,65 @@
-// The program entry. The window subsystems are started from here as they are built.
-int main() { return 0; }
+// The program entry: the Qt application, the desktop's services behind the framework's ports,
+// and the main window. The window subsystems are started from here as they are built.
+#include <QApplication>
+
+#include "framework/core/dialogs.h"
+#include "framework/core/url_opener.h"
+#include "framework/system/shell.h"
+#include "framework/widgets/application.h"
+#include "framework/widgets/extctrls.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/qt_dialog_service.h"
+#include "framework/widgets/stdctrls.h"
+
+namespace {
+
+// The main window until the application shell takes its place.
+class MainWindow : public fw::TForm {
+public:
+    explicit MainWindow(fw::TComponent* owner) : fw::TForm(owner) {
+        SetName("MainForm");
+        SetCaption("Tallibar");
+        SetBounds(0, 0, 640, 440);
+        SetPosition(fw::TPosition::poScreenCenter);
+        auto* title = new fw::TPanel(this);
+        title->SetName("TitlePanel");
+        title->SetParent(this);
+        title->SetHeight(48);
+        title->SetAlign(fw::TAlign::alTop);
+        title->SetCaption("Tallibar");
+        title->Font()->SetSize(16);
+        auto* status = new fw::TPanel(this);
+        status->SetName("StatusPanel");
+        status->SetParent(this);
+        status->SetHeight(22);
+        status->SetAlign(fw::TAlign::alBottom);
+        status->SetBevelOuter(fw::TPanelBevel::bvLowered);
+        status->SetAlignment(fw::TAlignment::taLeftJustify);
+        status->SetCaption(" Ready");
+        auto* close = new fw::TButton(this);
+        close->SetName("CloseButton");
+        close->SetParent(this);
+        close->SetCaption("&Close");
+        close->SetBounds(545, 340, 75, 25);
+        close->OnClick = [this](fw::TObject*) { Close(); };
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    fw::TQtDialogService dialogs;
+    fw::SetDialogService(&dialogs);
+    fw::TDesktopUrlOpener urls;
+    fw::SetUrlOpener(&urls);
+
+    fw::TApplication* app = fw::EnsureApplication();
+    app->SetTitle("Tallibar");
+    app->CreateForm<MainWindow>();
+    app->Run();
+
+    fw::SetUrlOpener(nullptr);
+    fw::SetDialogService(nullptr);
+    return 0;
+}
