@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/core/pascal.h"
+
 namespace data {
 
 std::string UpperCaseAscii(const std::string& s) {
@@ -118,122 +120,10 @@ bool TryParseFloat(const std::string& s, double& value) {
     return std::isfinite(value);
 }
 
-namespace {
+// The number texts are the framework's Pascal routines, so every subsystem writes the same
+// digits (15 significant digits, halves rounded away from zero).
+std::string GeneralFloatText(double x) { return fw::FloatToStr(x); }
 
-// Decimal digits and exponent of |x| rounded to `sig` significant digits:
-// x = 0.d1d2d3... * 10^exp. digits has no trailing zeros (empty for 0).
-void DecimalDigits(double x, int sig, std::string& digits, int& exp) {
-    digits.clear();
-    exp = 0;
-    x = std::fabs(x);
-    if (x == 0) return;
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, sig - 1);
-    std::string t(buf, r.ptr);
-    size_t ePos = t.find('e');
-    std::string mant = t.substr(0, ePos);
-    int e10 = 0;
-    std::from_chars(t.data() + ePos + 1 + (t[ePos + 1] == '+' ? 1 : 0), t.data() + t.size(), e10);
-    for (char c : mant)
-        if (c != '.') digits += c;
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
-    exp = e10 + 1;
-}
-
-}  // namespace
-
-std::string GeneralFloatText(double x) {
-    if (std::isnan(x)) return "NAN";
-    if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
-    std::string digits;
-    int exp;
-    DecimalDigits(x, 15, digits, exp);
-    if (digits.empty()) return "0";
-    std::string out = x < 0 ? "-" : "";
-    if (exp > 15 || exp < -3) {
-        out += digits[0];
-        if (digits.size() > 1) out.append(1, '.').append(digits, 1, std::string::npos);
-        out.append(1, 'E').append(IntText(exp - 1));
-        return out;
-    }
-    if (exp <= 0) {
-        out += "0." + std::string(static_cast<size_t>(-exp), '0') + digits;
-        return out;
-    }
-    if (static_cast<int>(digits.size()) <= exp) {
-        out += digits + std::string(static_cast<size_t>(exp) - digits.size(), '0');
-    } else {
-        out += digits.substr(0, static_cast<size_t>(exp)) + "." + digits.substr(static_cast<size_t>(exp));
-    }
-    return out;
-}
-
-std::string FormatPicture(const std::string& picture, double x) {
-    size_t dot = picture.find('.');
-    std::string intPart = picture.substr(0, dot);
-    std::string decPart = dot == std::string::npos ? "" : picture.substr(dot + 1);
-    bool thousands = intPart.find(',') != std::string::npos;
-    int minInt = 0;
-    for (char c : intPart)
-        if (c == '0') ++minInt;
-    int reqDec = 0, maxDec = 0;
-    for (char c : decPart) {
-        if (c == '0') reqDec = ++maxDec;
-        else if (c == '#') ++maxDec;
-    }
-    if (std::isnan(x) || std::isinf(x)) return GeneralFloatText(x);
-    // Round half away from zero on the 15-significant-digit decimal form.
-    std::string digits;
-    int exp;
-    DecimalDigits(x, 15, digits, exp);
-    // Integer digits and fractional digits as decimal strings.
-    std::string ip, fp;
-    if (!digits.empty()) {
-        if (exp > 0) {
-            if (static_cast<int>(digits.size()) <= exp) {
-                ip = digits + std::string(static_cast<size_t>(exp) - digits.size(), '0');
-            } else {
-                ip = digits.substr(0, static_cast<size_t>(exp));
-                fp = digits.substr(static_cast<size_t>(exp));
-            }
-        } else {
-            fp = std::string(static_cast<size_t>(-exp), '0') + digits;
-        }
-    }
-    bool roundUp = static_cast<int>(fp.size()) > maxDec && fp[static_cast<size_t>(maxDec)] >= '5';
-    fp = fp.substr(0, std::min(fp.size(), static_cast<size_t>(maxDec)));
-    fp.resize(static_cast<size_t>(maxDec), '0');
-    std::string all = ip + fp;
-    if (roundUp) {
-        int i = static_cast<int>(all.size()) - 1;
-        while (i >= 0 && all[static_cast<size_t>(i)] == '9') all[static_cast<size_t>(i--)] = '0';
-        if (i < 0) {
-            all.insert(all.begin(), '1');
-        } else {
-            ++all[static_cast<size_t>(i)];
-        }
-    }
-    ip = all.substr(0, all.size() - static_cast<size_t>(maxDec));
-    fp = all.substr(all.size() - static_cast<size_t>(maxDec));
-    size_t lead = 0;
-    while (lead < ip.size() && ip[lead] == '0') ++lead;
-    ip = ip.substr(lead);
-    while (static_cast<int>(fp.size()) > reqDec && fp.back() == '0') fp.pop_back();
-    bool isZero = ip.empty() && fp.find_first_not_of('0') == std::string::npos;
-    while (static_cast<int>(ip.size()) < minInt) ip.insert(ip.begin(), '0');
-    if (thousands && ip.size() > 3) {
-        std::string g;
-        int cnt = 0;
-        for (size_t i = ip.size(); i-- > 0;) {
-            g.insert(g.begin(), ip[i]);
-            if (++cnt % 3 == 0 && i > 0) g.insert(g.begin(), ',');
-        }
-        ip = g;
-    }
-    std::string out = ip;
-    if (!fp.empty()) out += "." + fp;
-    if (x < 0 && !isZero) out = "-" + out;
-    return out;
-}
+std::string FormatPicture(const std::string& picture, double x) { return fw::FormatFloat(picture, x); }
 
 }  // namespace data
