@@ -1,3 +1,0 @@
-namespace richtext {
-void RegisterRtfClasses() {}
-}  // namespace richtext

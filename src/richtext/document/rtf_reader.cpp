@@ -1,0 +1,964 @@
+#include "richtext/document/rtf_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "richtext/document/rt_object.h"
+
+namespace richtext {
+
+namespace {
+
+enum Kind { kChar = 1, kDest = 2, kProp = 3, kSpecial = 4 };
+
+struct Keyword {
+    int Kind;
+    int Code;
+    int32_t Default;
+    bool UseDefault;
+};
+
+// Destinations (the reader's own numbers).
+enum Dest {
+    dText = 0, dSkip = 1, dFontTbl = 2, dColorTbl = 3, dHex = 4, dTitle = 6, dComment = 7, dSubject = 8,
+    dHook = 10, dFieldResult = 11, dFieldInst = 12, dHeaderText = 15, dFooterText = 16, dStyleSheet = 17,
+    dNumAfter = 18, dNumBefore = 19, dTableDef = 20, dBandText = 21, dInitCode = 22, dDatabases = 23,
+    dCellName = 28, dCellCommand = 29,
+};
+
+// Property codes.
+enum Prop {
+    pBold = 1, pItalic = 2, pUnderline = 3, pLi = 4, pRi = 5, pFi = 6, pPaperW = 10, pPaperH = 11,
+    pMargL = 12, pMargR = 13, pMargT = 14, pMargB = 15, pFacing = 19, pLandscape = 20, pAlign = 21,
+    pPard = 22, pPlain = 23, pPar = 25, pFont = 26, pFontSize = 27, pCf = 28, pCb = 29, pHyper = 30,
+    pShad = 31, pTx = 32, pPage = 33, pIntbl = 34, pCell = 35, pRow = 36, pTrowd = 37, pRed = 38,
+    pGreen = 39, pBlue = 40, pSb = 41, pSl = 42, pSa = 43, pStrike = 44, pCellx = 45, pTrleft = 46,
+    pInspnt = 50, pInaut = 51, pHidden = 52, pNoSuperSub = 53, pSuper = 54, pSub = 55, pWprtf = 69,
+    pTabKind = 71, pKeep = 77, pKeepN = 78, pSpecialChar = 82, pWpnr = 88, pStyle = 90, pOutline = 91,
+    pSlMult = 92, pStyleField = 93, pFcharset = 101, pDeftab = 105, pParFlag = 106, pFormatted = 111,
+    pWplin = 112, pParId = 113, pParHide = 114, pWpsnr = 89, pIgnore = 200,
+};
+
+std::unordered_map<std::string, Keyword>& Table() {
+    static std::unordered_map<std::string, Keyword> t;
+    return t;
+}
+
+void Add(const char* name, int kind, int code, int32_t def = 0, bool useDefault = false) {
+    // the first entry of a name wins, as in a linear table search
+    Table().emplace(name, Keyword{kind, code, def, useDefault});
+}
+
+void BuildTable() {
+    if (!Table().empty()) return;
+    Add("tab", kChar, 9);
+    Add("wptab", kChar, 9);
+    Add("line", kChar, 1010);
+    Add("ldblquote", kChar, 34);
+    Add("rdblquote", kChar, 34);
+    Add("\\", kChar, 92);
+    Add("{", kChar, 123);
+    Add("}", kChar, 125);
+    Add("\n", kChar, 10);
+    Add("\r", kChar, 10);
+    Add("bullet", kChar, 149);
+    Add("emdash", kChar, 151);
+    Add("endash", kChar, 150);
+    Add("bin", kSpecial, 1);
+    Add("'", kSpecial, 2);
+    Add("*", kSpecial, 3);
+    for (const char* d : {"printim", "rxe", "tc", "pntext", "author", "buptim", "creatim", "doccomm", "private1",
+                          "revtim", "ftncn", "ftnsep", "ftnsepc", "info", "keywords", "operator", "pict",
+                          "footnote", "object", "pn", "pnseclvl", "wpbackbmp", "dovrane", "bkmkstart",
+                          "bkmkend", "objdata", "objclass", "objname", "objtime", "picfile", "listtable",
+                          "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "generator", "themedata",
+                          "colorschememapping", "latentstyles", "datastore", "pgdsctbl", "shp", "nonshppict"})
+        Add(d, kDest, 2);
+    Add("fonttbl", kDest, 4);
+    Add("colortbl", kDest, 5);
+    Add("title", kDest, 6);
+    Add("comment", kDest, 7);
+    Add("subject", kDest, 8);
+    Add("field", kDest, 10);
+    Add("fldrslt", kDest, 35);
+    Add("fldinst", kDest, 17);
+    for (const char* d : {"header", "headerf", "headerl", "headerr"}) Add(d, kDest, 15);
+    for (const char* d : {"footer", "footerf", "footerl", "footerr"}) Add(d, kDest, 16);
+    Add("stylesheet", kDest, 18);
+    Add("pntxta", kDest, 21);
+    Add("pntxtb", kDest, 22);
+    Add("wptable", kDest, 24);
+    Add("wpmergepar", kDest, 25);
+    Add("wpinitcode", kDest, 26);
+    Add("wpdatabases", kDest, 27);
+    Add("wpcellname", kDest, 33);
+    Add("wpcellcom", kDest, 34);
+    Add("b", kProp, pBold, 1);
+    Add("i", kProp, pItalic, 1);
+    Add("ul", kProp, pUnderline, 1);
+    Add("ulnone", kProp, pUnderline, 0, true);
+    Add("uldb", kProp, pHyper, 1);
+    Add("shad", kProp, pShad, 1);
+    Add("strike", kProp, pStrike, 1);
+    Add("v", kProp, pHidden, 1);
+    Add("super", kProp, pSuper, 1);
+    Add("sub", kProp, pSub, 1);
+    Add("nosupersub", kProp, pNoSuperSub);
+    Add("wprtf", kProp, pWprtf, 1);
+    Add("inspnt", kProp, pInspnt);
+    Add("inaut", kProp, pInaut, 1);
+    Add("plain", kProp, pPlain);
+    Add("f", kProp, pFont);
+    Add("fs", kProp, pFontSize, 100);
+    Add("cf", kProp, pCf);
+    Add("cb", kProp, pCb);
+    Add("highlight", kProp, pCb);
+    Add("lquote", kProp, pSpecialChar, 3, true);
+    Add("rquote", kProp, pSpecialChar, 4, true);
+    Add("_", kProp, pSpecialChar, 5, true);
+    Add("enspace", kProp, pSpecialChar, 6, true);
+    Add("emspace", kProp, pSpecialChar, 6, true);
+    Add("~", kProp, pSpecialChar, 6, true);
+    Add("wpnr", kProp, pWpnr, 1);
+    Add("pard", kProp, pPard);
+    Add("li", kProp, pLi);
+    Add("ri", kProp, pRi);
+    Add("fi", kProp, pFi);
+    Add("sb", kProp, pSb);
+    Add("sa", kProp, pSa);
+    Add("sl", kProp, pSl);
+    Add("slmult", kProp, pSlMult, 1);
+    Add("ql", kProp, pAlign, 0, true);
+    Add("qr", kProp, pAlign, 1, true);
+    Add("qc", kProp, pAlign, 2, true);
+    Add("qj", kProp, pAlign, 3, true);
+    Add("keepn", kProp, pKeepN, 1);
+    Add("keep", kProp, pKeep, 1);
+    Add("wpparid", kProp, pParId);
+    Add("wpparhide", kProp, pParHide, 1);
+    Add("wpnoparlines", kProp, pParFlag, 1, true);
+    Add("wpparprot", kProp, pParFlag, 2, true);
+    Add("wpmergestart", kProp, pParFlag, 3, true);
+    Add("wpmergeend", kProp, pParFlag, 4, true);
+    Add("par", kProp, pPar);
+    Add("page", kProp, pPage);
+    Add("sect", kProp, pPage);
+    Add("tx", kProp, pTx);
+    Add("tqr", kProp, pTabKind, 1, true);
+    Add("tqc", kProp, pTabKind, 2, true);
+    Add("tqdec", kProp, pTabKind, 3, true);
+    Add("deftab", kProp, pDeftab, 720);
+    Add("s", kProp, pStyle);
+    Add("wpsnr", kProp, pWpsnr);
+    Add("wpformatted", kProp, pFormatted, 1);
+    Add("wplin", kProp, pWplin);
+    Add("outlinelevel", kProp, pOutline);
+    Add("paperw", kProp, pPaperW, 12240);
+    Add("pgwsxn", kProp, pPaperW, 12240);
+    Add("paperh", kProp, pPaperH, 15840);
+    Add("pghsxn", kProp, pPaperH, 15840);
+    Add("margl", kProp, pMargL, 1800);
+    Add("marglsxn", kProp, pMargL, 1800);
+    Add("margr", kProp, pMargR, 1800);
+    Add("margrsxn", kProp, pMargR, 1800);
+    Add("margt", kProp, pMargT, 1440);
+    Add("margtsxn", kProp, pMargT, 1440);
+    Add("margb", kProp, pMargB, 1440);
+    Add("margbsxn", kProp, pMargB, 1440);
+    Add("landscape", kProp, pLandscape, 1);
+    Add("lndscpsxn", kProp, pLandscape, 1);
+    Add("facingp", kProp, pFacing, 1);
+    Add("red", kProp, pRed);
+    Add("green", kProp, pGreen);
+    Add("blue", kProp, pBlue);
+    Add("fcharset", kProp, pFcharset);
+    for (const char* s : {"additive", "sbasedon", "snext", "autoupd", "shidden", "cs", "ds", "fn"})
+        Add(s, kProp, pStyleField);
+    Add("intbl", kProp, pIntbl);
+    Add("cell", kProp, pCell);
+    Add("row", kProp, pRow);
+    Add("trowd", kProp, pTrowd);
+    Add("cellx", kProp, pCellx);
+    Add("trleft", kProp, pTrleft);
+    for (const char* s : {"cols", "pgnx", "pgny", "pgnstart", "sbknone", "sbkcol", "sbkeven", "sbkodd",
+                          "sbkpage", "pgndec", "pgnucrm", "pgnlcrm", "pgnucltr", "pgnlcltr"})
+        Add(s, kProp, pIgnore);
+}
+
+void SetStyle(TAttr& a, uint32_t bit, int32_t v) {
+    if (v) a.Style |= bit; else a.Style &= ~bit;
+}
+
+int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
+
+}  // namespace
+
+TRtRtfReader::TRtRtfReader() {
+    BuildTable();
+    ChunkCapacity = 60;
+    for (int i = 0; i < 99; ++i) fontMap_[i] = i;
+    for (int i = 0; i < 16; ++i) colorMap_[i] = i;
+}
+
+void TRtRtfReader::ApplyParState(TParagraph* p) {
+    const TParagraph& s = g_.State;
+    p->Alignment = s.Alignment;
+    p->IndentFirst = s.IndentFirst;
+    p->IndentLeft = s.IndentLeft;
+    p->IndentRight = s.IndentRight;
+    p->SpaceBefore = s.SpaceBefore;
+    p->SpaceAfter = s.SpaceAfter;
+    p->SpaceBetween = s.SpaceBetween;
+    p->ShadingColors = s.ShadingColors;
+    p->ParShading = s.ParShading;
+    p->NumberStyle = s.NumberStyle;
+    p->NumberLevel = s.NumberLevel;
+    p->Tabs = s.Tabs;
+    p->Border = s.Border;
+    p->ParId = s.ParId;
+    // Flags such as keep or protection belong to the paragraph that named them; only the
+    // spacing mode travels with the spacing.
+    p->Flags = (p->Flags & ~parLineSpacingMultiple) | (s.Flags & parLineSpacingMultiple);
+}
+
+void TRtRtfReader::EndParagraph(bool asCell) {
+    TParagraph* p = CurPar;
+    ApplyParState(p);
+    if (asCell || g_.InTable) p->Flags |= parIsCell;
+    for (TLine* l = p->FirstLine; l; l = l->Next) {
+        int cap = l->Len + 2;
+        if (cap & 1) ++cap;
+        if (cap < l->Capacity) Document->ResizeLine(l, cap);
+    }
+    p->ParAttr = CurrentAttr;
+    TParagraph* np = p;
+    Document->InsertParagraphAfter(np, ChunkCapacity);
+    np->Flags = parChanged;
+    np->ParAttr = CurrentAttr;
+    np->Number = 0;
+    np->ParNumber = ++ParCounter;
+    ApplyParState(np);
+    np->Flags &= ~parPageBreak;
+    CurPar = np;
+    CurLine = np->FirstLine;
+    g_.TabStarted = false;
+}
+
+void TRtRtfReader::FinishRow() {
+    // cells since the row started: link them and give them their widths
+    if (!rowFirst_) return;
+    std::vector<TParagraph*> cells;
+    for (TParagraph* p = rowFirst_; p && p != CurPar; p = p->Next)
+        if (p->Flags & parIsCell) cells.push_back(p);
+    int32_t usable = (paperW_ - margL_ - margR_);
+    if (usable <= 0) usable = 1;
+    int32_t prev = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        TParagraph* c = cells[i];
+        c->Flags &= ~(parCellHasLeft | parCellHasRight);
+        if (i > 0) c->Flags |= parCellHasLeft;
+        if (i + 1 < cells.size()) c->Flags |= parCellHasRight;
+        TParObjectTable* t = Document->GetParObjectTable(c);
+        int32_t end = 255;
+        if (i < cellX_.size()) {
+            int64_t e = (int64_t(cellX_[i] - trLeft_) * 255 + usable / 2) / usable;
+            end = static_cast<int32_t>(std::clamp<int64_t>(e, prev, 255));
+        } else if (!cellX_.empty()) {
+            end = prev;
+        }
+        t->CellStart = static_cast<uint8_t>(prev);
+        t->CellWidth = static_cast<uint8_t>(std::max<int32_t>(0, end - prev));
+        prev = end;
+    }
+    rowFirst_ = nullptr;
+    cellIndex_ = 0;
+}
+
+int TRtRtfReader::BeginGroup() {
+    if (depth_ >= kMaxDepth) {
+        Result = 5;
+        return 1;
+    }
+    stack_.push_back(g_);
+    g_.HexMode = 0;
+    g_.SpecialText = 0;
+    ++depth_;
+    if (g_.Dest == dStyleSheet) ++styleNesting_;
+    return 0;
+}
+
+int TRtRtfReader::EndGroup() {
+    if (stack_.empty()) {
+        finished_ = true;
+        return 2;
+    }
+    Group saved = stack_.back();
+    if (g_.Dest == dStyleSheet && styleNesting_ == 2 && !g_.Skip) {
+        // one style definition ends
+        TRtStyleRec rec;
+        std::string name = styleName_;
+        while (!name.empty() && (name.back() == ';' || name.back() == ' ')) name.pop_back();
+        std::strncpy(rec.Name, name.c_str(), 40);
+        rec.StyleNumbers[0] = styleNo_;
+        rec.StyleNumbers[1] = styleBasedOn_;
+        rec.StyleNumbers[2] = styleNext_;
+        rec.Paragraph = g_.State;
+        rec.Paragraph.Next = rec.Paragraph.Prev = nullptr;
+        rec.Paragraph.FirstLine = nullptr;
+        rec.Paragraph.ParObjects = nullptr;
+        rec.Attr = CurrentAttr;
+        bool replaced = false;
+        for (auto& it : Document->Styles.Items()) {
+            auto* r = reinterpret_cast<const TRtStyleRec*>(it.Data.data());
+            if (r->StyleNumbers[0] == styleNo_) {
+                Document->Styles.SetItem(rec.Name, &rec, it.Number);
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) Document->Styles.Add(rec.Name, &rec);
+        styleName_.clear();
+        styleNo_ = styleBasedOn_ = styleNext_ = 0;
+    }
+    if (g_.Dest == dStyleSheet) --styleNesting_;
+    if (g_.Dest != saved.Dest) {
+        int r = EndDestination(g_.Dest);
+        if (r) return r;
+    }
+    if (g_.SpecialText) {
+        // the header or footer text read in this group goes back to its place
+        if (Document->LentText) Document->LentText->SetLocked(false);
+        SetChunk(savedPar_, savedLine_);
+        specialOpen_ = false;
+    }
+    bool wasInTable = g_.InTable;
+    (void)wasInTable;
+    g_ = saved;
+    CurrentAttr = g_.Attr;
+    stack_.pop_back();
+    --depth_;
+    return 0;
+}
+
+int TRtRtfReader::ReadControl() {
+    int c = ReadByte();
+    if (c < 0) return 2;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        std::string name;
+        while ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            if (name.size() < 29) name += char(c);
+            c = ReadByte();
+        }
+        bool neg = false, has = false;
+        int64_t v = 0;
+        int digits = 0;
+        if (c == '-') {
+            neg = true;
+            c = ReadByte();
+        }
+        while (c >= '0' && c <= '9') {
+            has = true;
+            if (digits < 19) {
+                v = v * 10 + (c - '0');
+                ++digits;
+            }
+            c = ReadByte();
+        }
+        if (neg && !has) {
+            // a lone "-" is not part of the control word
+            UnreadByte();
+            c = '-';
+        }
+        if (c >= 0 && c != ' ') UnreadByte();
+        if (neg) v = -v;
+        if (v > INT32_MAX || v < INT32_MIN) throw fw::EConvertError("RTF number out of range");
+        return HandleKeyword(name, static_cast<int32_t>(v), has);
+    }
+    std::string sym(1, char(c));
+    return HandleKeyword(sym, 0, false);
+}
+
+int TRtRtfReader::HandleKeyword(const std::string& name, int32_t param, bool hasParam) {
+    if (name == "'") {
+        if (g_.Skip) { g_.HexMode = 2; return 0; }
+        g_.HexMode = 2;
+        hexHigh_ = -1;
+        return 0;
+    }
+    if (name == "{" || name == "}") return g_.Skip ? 0 : AddTextChar(name[0]);
+    if (name == "~") return g_.Skip ? 0 : TakeChar(' ');
+    auto it = Table().find(name);
+    bool star = skipUnknown_;
+    skipUnknown_ = false;
+    if (it == Table().end()) {
+        if (star) { g_.Skip = true; g_.Dest = dSkip; }
+        return 0;
+    }
+    const Keyword& k = it->second;
+    switch (k.Kind) {
+    case kChar:
+        if (g_.Skip) return 0;
+        if (k.Code == 10) return 0;
+        return TakeChar(k.Code);
+    case kDest: return BeginDestination(k.Code, k.UseDefault ? k.Default : param);
+    case kProp: return HandleProperty(k.Code, (k.UseDefault || !hasParam) ? k.Default : param, hasParam);
+    case kSpecial: return HandleSpecial(k.Code, param);
+    default: return 0;
+    }
+}
+
+int TRtRtfReader::HandleSpecial(int code, int32_t value) {
+    if (code == 3) { skipUnknown_ = true; return 0; }
+    if (code == 1) {
+        // \bin N: N raw bytes follow; they are passed over
+        if (value > 0) binSkip_ = value;
+        return 0;
+    }
+    if (code == 2) { g_.HexMode = 2; hexHigh_ = -1; }
+    return 0;
+}
+
+int TRtRtfReader::BeginDestination(int code, int32_t) {
+    if (g_.Skip) return 0;
+    TTextHeader& h = *Header;
+    switch (code) {
+    case 4: g_.Dest = dFontTbl; break;
+    case 5: g_.Dest = dColorTbl; colorCount_ = 0; red_ = green_ = blue_ = 0; break;
+    case 6: if (h.Title.empty()) g_.Dest = dTitle; else { g_.Skip = true; g_.Dest = dSkip; } break;
+    case 7: if (h.Comment.empty()) g_.Dest = dComment; else { g_.Skip = true; g_.Dest = dSkip; } break;
+    case 8: if (h.Subject.empty()) g_.Dest = dSubject; else { g_.Skip = true; g_.Dest = dSkip; } break;
+    case 10: break;  // the field group itself: its result is read as text
+    case 17: g_.Skip = true; g_.Dest = dSkip; break;  // field instructions are not text
+    case 35: break;
+    case 15:
+    case 16: {
+        if (InsertMode || (Header->LoadOptions & loIgnoreHeaderFooter) || specialOpen_) {
+            g_.Skip = true;
+            g_.Dest = dSkip;
+            break;
+        }
+        // read into the header or footer text, lent to the document as its body
+        int kind = code == 15 ? 1 : 0;
+        int range = 0;
+        TRtSpecialTextProperty* s = Document->HeaderFooterFor(range, kind);
+        if (!s->IsEmpty()) s->FreeParagraphs();
+        savedPar_ = CurPar;
+        savedLine_ = CurLine;
+        s->SetLocked(true);
+        specialOpen_ = true;
+        g_.SpecialText = 1;
+        g_.Dest = code == 15 ? dHeaderText : dFooterText;
+        CurPar = Document->Paragraphs;
+        CurLine = CurPar->FirstLine;
+        break;
+    }
+    case 18: g_.Dest = dStyleSheet; styleName_.clear(); styleNo_ = styleBasedOn_ = styleNext_ = 0; styleNesting_ = 1; break;
+    case 21: g_.Dest = dNumAfter; break;
+    case 22: g_.Dest = dNumBefore; break;
+    case 26: if (h.InitCode.empty()) g_.Dest = dInitCode; else { g_.Skip = true; g_.Dest = dSkip; } break;
+    case 27: if (h.Databases.empty()) g_.Dest = dDatabases; else { g_.Skip = true; g_.Dest = dSkip; } break;
+    case 33: g_.Dest = dCellName; break;
+    case 34: g_.Dest = dCellCommand; break;
+    default: g_.Skip = true; g_.Dest = dSkip; break;
+    }
+    return 0;
+}
+
+int TRtRtfReader::EndDestination(int dest) {
+    (void)dest;
+    return 0;
+}
+
+void TRtRtfReader::CompleteColor() {
+    if (colorCount_ < 16) {
+        uint32_t rgb = uint32_t(red_ & 0xFF) | uint32_t(green_ & 0xFF) << 8 | uint32_t(blue_ & 0xFF) << 16;
+        int idx = colorCount_;
+        if (!InsertMode) {
+            int found = -1;
+            for (int i = 0; i < colorCount_; ++i)
+                if (colorVals_[i] == rgb) { found = i; break; }
+            colorVals_[idx] = rgb;
+            // the palette takes the table as it stands, so that writing it again gives the
+            // same numbers; a repeated colour is used through its first entry
+            Header->Colors[idx] = rgb;
+            colorMap_[idx] = found >= 0 ? colorMap_[found] : idx;
+        } else {
+            colorVals_[idx] = rgb;
+            int pi = 0;
+            if (idx == 0) pi = 0;
+            else {
+                Header->ColorIndex(int32_t(rgb), pi);
+                if (pi < 0) pi = 0;
+            }
+            colorMap_[idx] = pi;
+        }
+    }
+    ++colorCount_;
+    red_ = green_ = blue_ = 0;
+}
+
+void TRtRtfReader::CompleteFont() {
+    std::string name = fontName_;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (!(Header->LoadOptions & loIgnoreFonts) && fontNo_ >= 0 && fontNo_ <= 98 && !name.empty()) {
+        int idx = Header->AddFontName(name);
+        if (idx > 98) idx = 0;
+        fontMap_[fontNo_] = idx;
+        if (fontCharset_ > 0 && Header->FontCharsets[idx] < 1) Header->FontCharsets[idx] = fontCharset_;
+        if (fontNo_ == 0) CurrentAttr.Font = static_cast<uint8_t>(idx);
+    }
+    fontName_.clear();
+    fontCharset_ = -1;
+}
+
+int TRtRtfReader::TakeChar(int c) {
+    if (g_.HexMode == 1) return 0;
+    switch (g_.Dest) {
+    case dText:
+    case dHeaderText:
+    case dFooterText:
+        return AddTextChar(c);
+    case dFontTbl:
+        if (c == ';') CompleteFont();
+        else if (!(c == ' ' && fontName_.empty()) && fontName_.size() < 255) fontName_ += char(c);
+        return 0;
+    case dTitle: if (c != 10) Header->Title += char(c); return 0;
+    case dComment: if (c != 10) Header->Comment += char(c); return 0;
+    case dSubject: if (c != 10) Header->Subject += char(c); return 0;
+    case dInitCode: Header->InitCode += char(c); return 0;
+    case dDatabases: Header->Databases += char(c); return 0;
+    case dStyleSheet: if (styleName_.size() < 40) styleName_ += char(c); return 0;
+    case dHook: HookDestinationChar(c); return 0;
+    case dCellName:
+    case dCellCommand:
+        if (TParObjectTable* t = TRtRTFText::FindParObjectTable(CurPar)) {
+            if (g_.Dest == dCellName) t->CellName += char(c);
+            else t->CellCommand += char(c);
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+int TRtRtfReader::AddTextChar(int c) {
+    if (suppress_ || g_.Skip) return 0;
+    if (g_.Dest == dTitle || g_.Dest == dComment || g_.Dest == dSubject || g_.Dest == dInitCode ||
+        g_.Dest == dDatabases)
+        return TakeChar(c);
+    if (g_.Dest != dText && g_.Dest != dHeaderText && g_.Dest != dFooterText) return TakeChar(c);
+    if (c == 13 || c == 10) return 0;
+    if (c == 1010) c = 10;
+    if (CurLine->Capacity - CurLine->Len < 4) {
+        TLine* n = CurLine;
+        Document->InsertLineAfter(n, ChunkCapacity);
+        CurLine = n;
+    }
+    TAttr a = CurrentAttr;
+    if (Header->LoadOptions & loIgnoreFonts) a.Font = DefaultFont;
+    if (c == 1) a.Style |= afsIsObject;
+    CurLine->Chars[CurLine->Len] = static_cast<char>(c);
+    if (CurLine->Attrs) CurLine->Attrs[CurLine->Len] = a;
+    CurLine->Len++;
+    CurLine->Chars[CurLine->Len] = 0;
+    ++TotalCount;
+    return 0;
+}
+
+int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
+    if (g_.Skip) return 0;
+    TAttr& a = CurrentAttr;
+    TParagraph& s = g_.State;
+    auto par = [&](auto fn) {
+        fn(s);
+        fn(*CurPar);
+    };
+    switch (code) {
+    case pBold: SetStyle(a, afsBold, v); break;
+    case pItalic: SetStyle(a, afsItalic, v); break;
+    case pUnderline: SetStyle(a, afsUnderline, v); break;
+    case pHyper: SetStyle(a, afsHyperLink, v); break;
+    case pShad: SetStyle(a, afsProtected, v); break;
+    case pStrike: SetStyle(a, afsStrikeOut, v); break;
+    case pHidden: SetStyle(a, afsHidden, v); break;
+    case pSuper: if (g_.Dest == dText || g_.Dest == dHeaderText || g_.Dest == dFooterText) SetStyle(a, afsSuper, v); break;
+    case pSub: SetStyle(a, afsSub, v); break;
+    case pNoSuperSub: a.Style &= ~(afsSuper | afsSub); break;
+    case pWprtf:
+        if (v) { a.Style |= afsIsRTFCode; rtfCode_ = true; rtfCodeMatch_ = 0; held_.clear(); }
+        else { a.Style &= ~afsIsRTFCode; rtfCode_ = false; }
+        break;
+    case pInspnt: SetStyle(a, afsIsInsertpoint, 1); a.ObjectId = Clamp16(v); break;
+    case pInaut: SetStyle(a, afsAutomatic, v); break;
+    case pPlain:
+        a.Font = static_cast<uint8_t>(fontMap_[0] >= 0 && fontMap_[0] <= 98 ? fontMap_[0] : 0);
+        a.Size = 0;
+        a.Color = 0;
+        a.Style = 0;
+        a.ObjectId = 0;
+        suppress_ = false;
+        break;
+    case pFont:
+        if (g_.Dest == dFontTbl) { fontNo_ = v; fontCharset_ = -1; }
+        else if (v >= 0 && v <= 98) a.Font = static_cast<uint8_t>(fontMap_[v]);
+        break;
+    case pFontSize:
+        if (Header->LoadOptions & loIgnoreFontSize) break;
+        a.Size = v <= 0 ? 10 : static_cast<uint8_t>(std::clamp<int32_t>(v / 2, 1, 255));
+        break;
+    case pCf: if (v >= 0 && v <= 15) a.Color = static_cast<uint8_t>((a.Color & 0xF0) | (colorMap_[v] & 15)); break;
+    case pCb: if (v >= 0 && v <= 15) a.Color = static_cast<uint8_t>((a.Color & 0x0F) | ((colorMap_[v] & 15) << 4)); break;
+    case pSpecialChar: return TakeChar(v == 3 || v == 4 ? 39 : v == 5 ? 150 : ' ');
+    case pWpnr: suppress_ = v != 0; break;
+    case pPard: {
+        if (CurPar->Prev && (CurPar->Prev->Border & brdOn)) CurPar->Prev->Border |= brdBlockEnd;
+        auto reset = [](TParagraph& p) {
+            p.IndentFirst = p.IndentLeft = p.IndentRight = 0;
+            p.SpaceBefore = p.SpaceAfter = p.SpaceBetween = 0;
+            p.Alignment = 0;
+            p.ShadingColors = 0;
+            p.ParShading = 0;
+            p.NumberStyle = p.NumberLevel = 0;
+            p.ParId = 0;
+            p.Tabs = 0;
+            p.Border = 0;
+            p.Flags &= ~(parLineSpacingMultiple | parKeep | parKeepNext | parNoLines | parProtected | parBandStart |
+                         parBandEnd | parHidden | parOutline);
+        };
+        reset(s);
+        if (CurLine->Len == 0 || true) {
+            uint32_t pb = CurPar->Flags & parPageBreak;
+            reset(*CurPar);
+            CurPar->Flags |= pb;
+        }
+        g_.InTable = false;
+        g_.InRowDef = false;
+        haveRememberedFirst_ = false;
+        break;
+    }
+    case pLi: {
+        int16_t li = Clamp16(std::max<int32_t>(v, 0));
+        int16_t fi = haveRememberedFirst_ ? Clamp16(rememberedFirst_) : s.IndentFirst;
+        par([&](TParagraph& p) { p.IndentLeft = li; p.IndentFirst = fi; });
+        haveRememberedFirst_ = false;
+        break;
+    }
+    case pRi: par([&](TParagraph& p) { p.IndentRight = Clamp16(v); }); break;
+    case pFi:
+        par([&](TParagraph& p) { p.IndentFirst = Clamp16(v); });
+        rememberedFirst_ = v;
+        haveRememberedFirst_ = true;
+        break;
+    case pSb: par([&](TParagraph& p) { p.SpaceBefore = Clamp16(v); }); break;
+    case pSa: par([&](TParagraph& p) { p.SpaceAfter = Clamp16(v); }); break;
+    case pSl: par([&](TParagraph& p) { p.SpaceBetween = Clamp16(v); p.Flags &= ~parLineSpacingMultiple; }); break;
+    case pSlMult: par([&](TParagraph& p) { if (v) p.Flags |= parLineSpacingMultiple; else p.Flags &= ~parLineSpacingMultiple; }); break;
+    case pAlign: {
+        static const uint8_t map[4] = {0, 2, 1, 3};
+        if (v >= 0 && v <= 3) par([&](TParagraph& p) { p.Alignment = map[v]; });
+        break;
+    }
+    case pKeep: if (!g_.InRowDef) par([&](TParagraph& p) { if (v) p.Flags |= parKeep; else p.Flags &= ~parKeep; }); break;
+    case pKeepN: if (!g_.InRowDef) par([&](TParagraph& p) { if (v) p.Flags |= parKeepNext; else p.Flags &= ~parKeepNext; }); break;
+    case pParId: par([&](TParagraph& p) { p.ParId = static_cast<uint8_t>(std::clamp<int32_t>(v, 0, 255)); }); break;
+    case pParHide: par([&](TParagraph& p) { p.Flags |= parHidden; }); break;
+    case pParFlag: {
+        static const uint32_t bits[5] = {0, parNoLines, parProtected, parBandStart, parBandEnd};
+        if (v >= 1 && v <= 4) par([&](TParagraph& p) { p.Flags |= bits[v]; });
+        break;
+    }
+    case pPar:
+        if (g_.Dest != dText && g_.Dest != dHeaderText && g_.Dest != dFooterText) {
+            if (g_.Dest == dTitle || g_.Dest == dComment || g_.Dest == dSubject) break;
+            break;
+        }
+        if (g_.InRowDef) return AddTextChar(1010);
+        EndParagraph(false);
+        break;
+    case pPage:
+        if (g_.Dest != dText) break;
+        if (TRtRTFText::ParLength(CurPar) == 0) CurPar->Flags |= parPageBreak;
+        else {
+            EndParagraph(false);
+            CurPar->Flags |= parPageBreak;
+        }
+        break;
+    case pTx: {
+        if (!g_.TabStarted) {
+            s.Tabs = 0;
+            CurPar->Tabs = 0;
+            g_.TabStarted = true;
+        }
+        if (v > 0) {
+            int idx = Header->AddTabStop(v, tabKind_);
+            if (idx >= 0) par([&](TParagraph& p) { IncludeTab(p.Tabs, idx); });
+        }
+        tabKind_ = 0;
+        break;
+    }
+    case pTabKind: tabKind_ = v; break;
+    case pDeftab:
+        if (!(Header->LoadOptions & loIgnoreDefaultTabstop) && v > 0) Header->SetDefaultTabstop(v);
+        break;
+    case pStyle:
+        if (g_.Dest == dStyleSheet) { styleNo_ = v; break; }
+        if (const TRtStyleRec* st = Document->Styles.FindStyle(v, 0)) {
+            TAttr na = st->Attr;
+            a = na;
+            TParagraph keep = s;
+            s = st->Paragraph;
+            s.Next = keep.Next; s.Prev = keep.Prev; s.FirstLine = keep.FirstLine; s.ParObjects = nullptr;
+            ApplyParState(CurPar);
+        } else if (v == 0) {
+            par([&](TParagraph& p) { p.Flags &= ~parOutline; });
+        } else {
+            par([&](TParagraph& p) { p.Flags |= parOutline; p.NumberStyle = static_cast<uint8_t>((p.NumberStyle & 0xF0) | (v & 15)); });
+        }
+        break;
+    case pWpsnr: par([&](TParagraph& p) { p.NumberStyle = static_cast<uint8_t>(std::clamp<int32_t>(v, 0, 255)); }); break;
+    case pFormatted:
+        if (v == 0 || (Header->LoadOptions & soIgnoreWordwrapInformation) || LoadingFormData) ChunkCapacity = 60;
+        else {
+            ChunkCapacity = 400;
+            if (auto* io = dynamic_cast<TRtRTFTextIo*>(Document)) io->FormattedText = true;
+        }
+        break;
+    case pWplin:
+        if (ChunkCapacity == 400) {
+            CurLine->StoredHeight = static_cast<uint16_t>(std::min<int32_t>(std::abs(v), 65535));
+            CurLine->Flags |= lineEndFromFile;
+            if (v > 0) {
+                TLine* n = CurLine;
+                Document->InsertLineAfter(n, ChunkCapacity);
+                CurLine = n;
+            }
+        }
+        break;
+    case pPaperW: paperW_ = v; pageSeen_ = true; break;
+    case pPaperH: paperH_ = v; pageSeen_ = true; break;
+    case pMargL: margL_ = v; break;
+    case pMargR: margR_ = v; break;
+    case pMargT: margT_ = v; break;
+    case pMargB: margB_ = v; break;
+    case pLandscape: landscape_ = v != 0; break;
+    case pRed: if (g_.Dest == dColorTbl) red_ = v; break;
+    case pGreen: if (g_.Dest == dColorTbl) green_ = v; break;
+    case pBlue: if (g_.Dest == dColorTbl) blue_ = v; break;
+    case pFcharset: if (g_.Dest == dFontTbl) fontCharset_ = v; break;
+    case pStyleField:
+        break;
+    case pTrowd:
+        cellX_.clear();
+        trLeft_ = 0;
+        g_.InRowDef = true;
+        if (!rowFirst_) { rowFirst_ = CurPar; cellIndex_ = 0; }
+        break;
+    case pTrleft: trLeft_ = v; break;
+    case pCellx: if (cellX_.size() < 64) cellX_.push_back(v); break;
+    case pIntbl:
+        g_.InTable = true;
+        g_.InRowDef = false;
+        if (!rowFirst_) { rowFirst_ = CurPar; cellIndex_ = 0; }
+        CurPar->Flags |= parIsCell;
+        break;
+    case pCell:
+        if (g_.Dest != dText) break;
+        if (!rowFirst_) rowFirst_ = CurPar;
+        EndParagraph(true);
+        ++cellIndex_;
+        g_.TabStarted = false;
+        break;
+    case pRow:
+        if (g_.Dest != dText) break;
+        FinishRow();
+        // the paragraph after a row is not a cell until the next row says so
+        CurPar->Flags &= ~parIsCell;
+        rowEndPar_ = CurPar;
+        g_.InTable = false;
+        for (auto& gr : stack_) gr.InTable = false;
+        break;
+    case pOutline:
+    case pFacing:
+    case pIgnore:
+        break;
+    default:
+        (void)hasParam;
+        return 0;
+    }
+    return 0;
+}
+
+int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
+    Result = 0;
+    TTextHeader* h = Header;
+    if (!h || !Document) throw fw::Exception("Wrong Arguments in\tTRtRTFReader");
+    paperW_ = h->Landscape() ? h->LayHeight : h->LayWidth;
+    paperH_ = h->Landscape() ? h->LayWidth : h->LayHeight;
+    margL_ = h->LeftMargin();
+    margR_ = h->RightMargin();
+    margT_ = h->TopMargin();
+    margB_ = h->BottomMargin();
+    landscape_ = h->Landscape();
+    bool ownStream = false;
+    if (!Input) { AttachStream(stream); ownStream = true; }
+    int64_t size = 0;
+    try { size = Input->Size() - Input->Position(); } catch (...) {}
+    Document->BeginProgress(static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX)));
+    CurrentAttr.Size = DefaultFontSize;
+    CurrentAttr.Color = 0;
+    if (ParToFill) {
+        CurPar = ParToFill;
+        g_.TabStarted = true;
+    } else {
+        TParagraph* p = nullptr;
+        Document->InsertParagraphAfter(p, 400);
+        TLine* fl = p->FirstLine;
+        *p = ParTemplate;
+        p->Flags &= ~(parNoLines | parProtected | parBandStart | parBandEnd);
+        p->Next = p->Prev = nullptr;
+        p->FirstLine = fl;
+        p->ParObjects = nullptr;
+        CurPar = p;
+        g_.TabStarted = false;
+    }
+    CurLine = TRtRTFText::LastChunk(CurPar);
+    if (CurLine->Capacity < 400 && CurLine == CurPar->FirstLine) Document->ResizeLine(CurLine, 404);
+    first_ = CurPar;
+    firstParagraph = CurPar;
+    g_.State = *CurPar;
+    g_.Attr = CurrentAttr;
+    ChunkCapacity = 60;
+    bool started = false;
+    try {
+        int64_t nextStep = 4096;
+        while (!finished_) {
+            int c = ReadByte();
+            if (c < 0) break;
+            if (ReadPosition() >= nextStep) {
+                Document->StepProgress(static_cast<int32_t>(ReadPosition()));
+                nextStep = ReadPosition() + 4096;
+            }
+            if (binSkip_ > 0) { --binSkip_; continue; }
+            if (!started) {
+                // text before the first group is not part of the document
+                if (c == '{') { started = true; }
+                else if (c == 0) break;
+                else continue;
+                g_.Attr = CurrentAttr;
+                continue;
+            }
+            if (rtfCode_) {
+                static const char marker[] = "\\wprtf0";
+                if (c == marker[rtfCodeMatch_]) {
+                    held_ += char(c);
+                    ++rtfCodeMatch_;
+                    if (rtfCodeMatch_ == 7) {
+                        rtfCode_ = false;
+                        rtfCodeMatch_ = 0;
+                        held_.clear();
+                        CurrentAttr.Style &= ~afsIsRTFCode;
+                        int d = ReadByte();
+                        if (d >= 0 && d != ' ') UnreadByte();
+                    }
+                    continue;
+                }
+                for (char hc : held_) AddTextChar(uint8_t(hc));
+                held_.clear();
+                rtfCodeMatch_ = 0;
+                if (c == marker[0]) { held_ += char(c); rtfCodeMatch_ = 1; continue; }
+                if (c == 0) { Result = 5; break; }
+                AddTextChar(c);
+                continue;
+            }
+            if (g_.Dest == dColorTbl && c == ';') { CompleteColor(); continue; }
+            int r = 0;
+            if (g_.HexMode == 2) {
+                int hv = HexDigitValue(uint8_t(c));
+                if (hv < 0) { Result = 5; break; }  // a broken escape ends the read as a failure
+                if (hexHigh_ < 0) { hexHigh_ = hv; continue; }
+                int ch = hexHigh_ * 16 + hv;
+                hexHigh_ = -1;
+                g_.HexMode = 0;
+                // an escaped character is always text, also a ";" inside a font name
+                if (g_.Skip) {
+                } else if (g_.Dest == dFontTbl) {
+                    if (fontName_.size() < 255) fontName_ += char(ch);
+                } else {
+                    r = TakeChar(ch);
+                }
+            } else if (c == '\\') {
+                r = ReadControl();
+            } else if (c == '{') {
+                r = BeginGroup();
+            } else if (c == '}') {
+                r = EndGroup();
+                if (r == 2) break;
+            } else if (c == 9 || c == 10 || c == 13) {
+                continue;
+            } else if (c == 0) {
+                Result = 5;  // a NUL inside the text is damage, not an end
+                break;
+            } else if (!g_.Skip) {
+                r = TakeChar(c);
+            }
+            if (r) {
+                if (Result == 0) Result = 5;
+                break;
+            }
+        }
+    } catch (...) {
+        Result = 5;
+        while (Document->LentText) Document->LentText->SetLocked(false);
+        for (TParagraph* p = first_; p; p = p->Next) p->Flags |= parChanged;
+        Document->EndProgress();
+        SyncPosition();
+        if (ownStream) Input = nullptr;
+        throw;
+    }
+    while (Document->LentText) Document->LentText->SetLocked(false);
+    if (rowFirst_) FinishRow();
+    if (CurPar == rowEndPar_ && CurPar->Prev && TRtRTFText::ParLength(CurPar) == 0 && CurPar != ParToFill) {
+        // a text that ends with a table row has no paragraph after it
+        TParagraph* gone = CurPar;
+        CurPar = gone->Prev;
+        CurLine = TRtRTFText::LastChunk(CurPar);
+        Document->DeleteParagraph(gone);
+    }
+    if (g_.InTable) CurPar->Flags |= parIsCell;
+    for (TParagraph* p = first_; p; p = p->Next) p->Flags |= parChanged;
+    if (!started && Result == 0) Result = 6;  // nothing that looks like RTF
+    ReadFinished(first_);
+    Document->EndProgress();
+    SyncPosition();
+    if (ownStream) Input = nullptr;
+    if (!InsertMode && !(h->LoadOptions & loIgnorePageSize) && pageSeen_) {
+        h->BeginUpdate();
+        if (h->Landscape()) h->SetLandscape(false);
+        h->LayWidth = paperW_;
+        h->LayHeight = paperH_;
+        if (!(h->LoadOptions & loIgnorePageMargins)) {
+            h->LayLeft = margL_;
+            h->LayRight = margR_;
+            h->LayTop = margT_;
+            h->LayBottom = margB_;
+        }
+        if (landscape_) h->ToggleLandscape();
+        h->EndUpdate();
+    } else if (!InsertMode && !(h->LoadOptions & (loIgnorePageSize | loIgnorePageMargins))) {
+        h->LayLeft = margL_;
+        h->LayRight = margR_;
+        h->LayTop = margT_;
+        h->LayBottom = margB_;
+        h->UpdatePageMetrics();
+    }
+    return 0;
+}
+
+void RegisterRtfWriterClass();
+
+void RegisterRtfClasses() {
+    RegisterRtfWriterClass();
+    RegisterClassOnce<TRtRtfReader>("TRtRTFReader");
+}
+
+}  // namespace richtext

@@ -1,0 +1,99 @@
+#pragma once
+// The RTF reader: parser (bytes, groups, control words, destinations), the keyword table,
+// fonts, colours, the style sheet, character, paragraph and page formatting, document
+// information, simple tables and the library's own control words. Unknown control words
+// and destinations are skipped.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "richtext/document/text_io.h"
+
+namespace richtext {
+
+class TRtRtfReader : public TRtTextReader {
+public:
+    TRtRtfReader();
+    std::string ClassName() const override { return "TRtRtfReader"; }
+    int Parse(fw::TStream* stream, TParagraph*& firstParagraph) override;
+
+    // Deepest group nesting accepted; deeper input ends the read as a failure.
+    static constexpr int kMaxDepth = 1000;
+
+    virtual void ReadFinished(TParagraph*) {}
+    virtual void BeginHookDestination(int) {}
+    virtual void EndHookDestination() {}
+    virtual void HookDestinationChar(int) {}
+
+    struct Group {
+        TAttr Attr;
+        TParagraph State;
+        int Dest = 0;
+        int HexMode = 0;
+        bool TabStarted = false;
+        bool InRowDef = false;
+        bool InTable = false;
+        bool Skip = false;
+        int SpecialText = 0;  // header/footer text lent while this group is open
+    };
+
+protected:
+    int BeginGroup();
+    int EndGroup();
+    int ReadControl();
+    int TakeChar(int c);
+    int HandleKeyword(const std::string& name, int32_t param, bool hasParam);
+    int AddTextChar(int c);
+    int EndDestination(int dest);
+    int HandleProperty(int code, int32_t value, bool hasParam);
+    int BeginDestination(int code, int32_t value);
+    int HandleSpecial(int code, int32_t value);
+    void EndParagraph(bool asCell);
+    void ApplyParState(TParagraph* p);
+    void SetParField(void (*set)(TParagraph*, int32_t), int32_t v);
+    void CompleteColor();
+    void CompleteFont();
+    void FinishRow();
+
+    std::vector<Group> stack_;
+    Group g_;  // the current group values
+    int depth_ = 0;
+    bool skipUnknown_ = false;
+    bool rtfCode_ = false;
+    std::string held_;  // bytes of a partial "\wprtf0" marker
+    int hexHigh_ = -1;
+    int64_t binSkip_ = 0;
+    bool finished_ = false;
+    // page values
+    int32_t paperW_ = 0, paperH_ = 0, margL_ = 0, margR_ = 0, margT_ = 0, margB_ = 0;
+    bool landscape_ = false;
+    bool pageSeen_ = false;
+    int32_t rememberedFirst_ = 0;
+    bool haveRememberedFirst_ = false;
+    int fontMap_[99];
+    int fontNo_ = 0, fontCharset_ = -1;
+    std::string fontName_;
+    int colorCount_ = 0, red_ = 0, green_ = 0, blue_ = 0;
+    int colorMap_[16];
+    uint32_t colorVals_[16] = {};
+    int tabKind_ = 0;
+    // style sheet
+    int styleNesting_ = 0;
+    std::string styleName_;
+    int32_t styleNo_ = 0, styleBasedOn_ = 0, styleNext_ = 0;
+    bool suppress_ = false;
+    // tables
+    std::vector<int32_t> cellX_;
+    int32_t trLeft_ = 0;
+    TParagraph* rowFirst_ = nullptr;
+    int cellIndex_ = 0;
+    TParagraph* first_ = nullptr;
+    int rtfCodeMatch_ = 0;
+    bool specialOpen_ = false;
+    TParagraph* rowEndPar_ = nullptr;
+    TParagraph* savedPar_ = nullptr;
+    TLine* savedLine_ = nullptr;
+};
+
+}  // namespace richtext

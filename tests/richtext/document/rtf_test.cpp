@@ -1,0 +1,436 @@
+// RTF writer and reader: header bytes, escaping, formatting round trips, parser rules.
+#include <gtest/gtest.h>
+
+#include "doc_fixture.h"
+#include "richtext/document/rtf_reader.h"
+#include "richtext/document/rtf_writer.h"
+#include "support/temp_folder.h"
+
+using namespace richtext;
+
+namespace {
+std::string Body(const std::string& rtf) {
+    auto p = rtf.find("{\\pard");
+    return p == std::string::npos ? rtf : rtf.substr(p);
+}
+
+std::string ReadFixture(const std::string& name) {
+    return testsupport::ReadFile(testsupport::FixturePath("richtext/" + name));
+}
+}  // namespace
+
+class RtfWriter : public rttest::RtTest {
+protected:
+    TRtRTFTextIo d;
+    std::string Rtf() { return d.SaveToString("RTF"); }
+};
+
+TEST_F(RtfWriter, HeaderStartsWithTheFixedPrefix) {
+    d.InsertTextRun("x", d.WritingAttr);
+    std::string r = Rtf();
+    EXPECT_EQ(r.rfind("{\\rtf1\\ansi\\deff0\\deftab254{\\fonttbl", 0), 0u) << r.substr(0, 60);
+    EXPECT_NE(r.find("{\\f0\\fnil\\fcharset0 Times New Roman;}"), std::string::npos);
+    EXPECT_NE(r.find("\\paperw12240\\paperh15840\\margl1880\\margr1880\\margt1440\\margb1440"), std::string::npos);
+}
+
+TEST_F(RtfWriter, EmptyDocumentWritesOneParagraphGroup) {
+    std::string r = Rtf();  // AUTO would pick plain text for an empty document
+    EXPECT_EQ(Body(r), "{\\pard \\ql\\li0\\fi0\\ri0\\sb0\\sl\\sa0 }\r\n}");
+    EXPECT_EQ(d.SaveToString("AUTO"), std::string(1, '\0'));
+    d.InsertTextRun("a", d.WritingAttr);
+    EXPECT_EQ(d.SaveToString("AUTO").rfind("{\\rtf1", 0), 0u);
+}
+
+TEST_F(RtfWriter, DocumentInformationIsEscaped) {
+    d.Header->Title = "A B";
+    d.Header->Subject = "x{y}";
+    d.Header->Comment = "back\\slash";
+    std::string r = Rtf();
+    EXPECT_NE(r.find("{\\title A\\'20B}"), std::string::npos);
+    EXPECT_NE(r.find("{\\subject x\\{y\\}}"), std::string::npos);
+    EXPECT_NE(r.find("{\\comment back\\\\slash}"), std::string::npos);
+    TRtRTFTextIo e;
+    e.LoadFromString(r, "RTF");
+    EXPECT_EQ(e.Header->Title, "A B");
+    EXPECT_EQ(e.Header->Subject, "x{y}");
+    EXPECT_EQ(e.Header->Comment, "back\\slash");
+}
+
+TEST_F(RtfWriter, NamesThatWouldBreakTheSyntaxAreEscaped) {
+    d.Header->FontNames[0] = "Odd{Font};";
+    TParProps cells[1];
+    cells[0].Text = "c";
+    d.AddTableDef("Grades}", 0, 0, 0);
+    TParagraph* p = d.Paragraphs;
+    d.AddTableRow(p, 1, cells);
+    std::string r = Rtf();
+    EXPECT_NE(r.find(" Odd\\{Font\\}\\'3b;}"), std::string::npos);
+    EXPECT_NE(r.find("{\\*\\wptable Grades\\}}"), std::string::npos);
+    TRtRTFTextIo e;
+    e.LoadFromString(r, "RTF");
+    EXPECT_EQ(e.LastIOResult, 0);
+    EXPECT_EQ(e.Header->FontNames[0], "Odd{Font};");
+    EXPECT_EQ(e.PlainText(), "c");
+}
+
+TEST_F(RtfWriter, CharacterFormattingRoundTrips) {
+    d.Header->AddFontName("Times New Roman");
+    int arial = d.Header->AddFontName("Arial");
+    struct Case { uint32_t style; uint8_t size; uint8_t color; const char* word; };
+    const Case cases[] = {
+        {afsBold, 14, 0, "\\b"},          {afsItalic, 10, 1, "\\i"},     {afsUnderline, 12, 0x32, "\\ul"},
+        {afsStrikeOut, 8, 0, "\\strike"}, {afsSuper, 10, 0, "\\super"},  {afsSub, 10, 0, "\\sub"},
+        {afsHidden, 10, 0, "\\v"},        {afsProtected, 10, 0, "\\shad"}, {afsHyperLink, 10, 3, "\\uldb"},
+    };
+    for (const auto& c : cases) {
+        TAttr a = d.WritingAttr;
+        a.Font = uint8_t(arial);
+        a.Style = c.style;
+        a.Size = c.size;
+        a.Color = c.color;
+        d.InsertTextRun("w", a);
+    }
+    std::string r = Rtf();
+    for (const auto& c : cases) EXPECT_NE(r.find(c.word), std::string::npos) << c.word;
+    TRtRTFTextIo e;
+    e.LoadFromString(r, "RTF");
+    TLine* l = e.Paragraphs->FirstLine;
+    ASSERT_EQ(e.PlainText(), std::string(std::size(cases), 'w'));
+    int i = 0;
+    for (TLine* x = l; x; x = x->Next)
+        for (int k = 0; k < x->Len; ++k, ++i) {
+            const TAttr& a = x->Attrs[k];
+            EXPECT_EQ(a.Style, cases[i].style) << i;
+            EXPECT_EQ(a.Size, cases[i].size) << i;
+            EXPECT_EQ(a.Color, cases[i].color) << i;
+            EXPECT_EQ(e.Header->FontNames[a.Font], "Arial") << i;
+        }
+}
+
+TEST_F(RtfWriter, ColourFifteenSurvivesTheRoundTrip) {
+    d.Header->Colors[15] = 0x123456;
+    TAttr a = d.WritingAttr;
+    a.Color = 0x0F;
+    d.InsertTextRun("c", a);
+    std::string r = Rtf();
+    EXPECT_NE(r.find("\\red86\\green52\\blue18;\\red255\\green255\\blue255;}"), std::string::npos);
+    TRtRTFTextIo e;
+    e.LoadFromString(r, "RTF");
+    EXPECT_EQ(e.Paragraphs->FirstLine->Attrs[0].Color & 15, 15);
+    EXPECT_EQ(e.Header->Colors[15], 0x123456u);
+}
+
+TEST_F(RtfWriter, ParagraphFormattingRoundTrips) {
+    TParProps pp;
+    pp.Text = "indented";
+    pp.IndentFirst = -360;
+    pp.IndentLeft = 720;
+    pp.IndentRight = 100;
+    pp.SpaceBefore = 120;
+    pp.SpaceAfter = 240;
+    pp.SpaceBetween = 360;
+    pp.Alignment = 3;
+    TParagraph* p = d.Paragraphs;
+    d.AddParagraph(p, pp);
+    p->Flags |= parKeepNext | parLineSpacingMultiple;
+    TParProps q;
+    q.Text = "centred";
+    q.Alignment = 1;
+    q.PageBreak = true;
+    d.AddParagraph(p, q);
+    p->Flags |= parKeep | parProtected;
+    int tab = d.Header->AddTabStop(2880, 1);
+    IncludeTab(p->Tabs, tab);
+    std::string r = Rtf();
+    EXPECT_NE(r.find("\\keepn"), std::string::npos);
+    EXPECT_NE(r.find("\\qj\\li720\\fi-360\\ri100\\sb120\\sl360\\slmult1\\sa240 "), std::string::npos);
+    EXPECT_NE(r.find("\\page"), std::string::npos);
+    EXPECT_NE(r.find("\\tqr\\tx2880"), std::string::npos);
+    TRtRTFTextIo e;
+    e.LoadFromString(r, "RTF");
+    ASSERT_EQ(e.ParagraphCount(), 2);
+    TParagraph* a = e.ParagraphAt(0);
+    TParagraph* b = e.ParagraphAt(1);
+    EXPECT_EQ(a->IndentFirst, -360);
+    EXPECT_EQ(a->IndentLeft, 720);
+    EXPECT_EQ(a->IndentRight, 100);
+    EXPECT_EQ(a->SpaceBefore, 120);
+    EXPECT_EQ(a->SpaceAfter, 240);
+    EXPECT_EQ(a->SpaceBetween, 360);
+    EXPECT_EQ(a->Alignment, 3);
+    EXPECT_NE(a->Flags & parKeepNext, 0u);  // keep-with-next stays keep-with-next
+    EXPECT_EQ(a->Flags & parKeep, 0u);
+    EXPECT_NE(a->Flags & parLineSpacingMultiple, 0u);
+    EXPECT_EQ(b->Alignment, 1);
+    EXPECT_NE(b->Flags & parPageBreak, 0u);
+    EXPECT_NE(b->Flags & parKeep, 0u);
+    EXPECT_NE(b->Flags & parProtected, 0u);
+    int found = -1;
+    for (int i = 0; i < 64; ++i)
+        if (TabInSet(b->Tabs, i)) found = i;
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(e.Header->TabPos[found], 2880);
+    EXPECT_EQ(e.Header->TabKind[found], 1);
+}
+
+TEST_F(RtfWriter, IdenticalRowsShareOneRowDefinition) {
+    TParProps cells[3];
+    for (auto& c : cells) c.Text = "x";
+    TParagraph* p = d.Paragraphs;
+    d.AddTableRow(p, 3, cells);
+    d.AddTableRow(p, 3, cells);
+    std::string r = Rtf();
+    size_t first = r.find("\\trowd");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(r.find("\\trowd", first + 1), std::string::npos);
+    size_t row = r.find("\\row\r\n");
+    ASSERT_NE(row, std::string::npos);
+    EXPECT_EQ(r.compare(row + 6, 6, "\\intbl"), 0);
+    TRtRTFTextIo e;
+    e.LoadFromString(r, "RTF");
+    ASSERT_GE(e.ParagraphCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        TParagraph* c = e.ParagraphAt(i);
+        EXPECT_NE(c->Flags & parIsCell, 0u) << i;
+        TParObjectTable* t = TRtRTFText::FindParObjectTable(c);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->CellWidth, 85) << i;
+        EXPECT_EQ(t->CellStart, 85 * (i % 3)) << i;
+        EXPECT_EQ((c->Flags & parCellHasRight) != 0, i % 3 != 2) << i;
+    }
+}
+
+TEST_F(RtfWriter, OneCellRowAndMergeFields) {
+    TParProps cell;
+    cell.Text = "only";
+    TParagraph* p = d.Paragraphs;
+    d.AddTableRow(p, 1, &cell);
+    std::string r = Rtf();
+    EXPECT_NE(r.find("\\cellx"), std::string::npos);
+    EXPECT_NE(r.find("only\\cell}\\row"), std::string::npos);
+
+    TRtRTFTextIo m;
+    int32_t plain = m.InsertPoints.Add("Name", nullptr);
+    int32_t spaced = m.InsertPoints.Add("Last Name", nullptr);
+    TAttr a = m.WritingAttr;
+    a.Style = afsIsInsertpoint;
+    a.ObjectId = int16_t(plain);
+    m.InsertTextRun("N", a);
+    a.ObjectId = int16_t(spaced);
+    m.InsertTextRun("L", a);
+    std::string mr = m.SaveToString("RTF");
+    EXPECT_NE(mr.find("{\\field{\\*\\fldinst\t{ MERGEFIELD Name }}N}"), std::string::npos);
+    EXPECT_NE(mr.find("{\\field{\\*\\fldinst { MERGEFIELD \"Last Name\" }}L}"), std::string::npos);
+}
+
+TEST_F(RtfWriter, RtfCodeRunsAreWrittenUnchanged) {
+    TAttr a = d.WritingAttr;
+    a.Style = afsIsRTFCode;
+    d.InsertTextRun("{\\b x}", a);
+    d.InsertTextRun(" after", d.WritingAttr);
+    std::string r = Rtf();
+    EXPECT_NE(r.find("\\wprtf1 {\\b x}\\wprtf0"), std::string::npos) << Body(r);
+    TRtRTFTextIo e;
+    e.LoadFromString(r, "RTF");
+    EXPECT_EQ(e.PlainText(), "{\\b x} after");
+    EXPECT_NE(e.Paragraphs->FirstLine->Attrs[0].Style & afsIsRTFCode, 0u);
+}
+
+TEST_F(RtfWriter, HeaderAndFooterTexts) {
+    d.InsertTextRun("body", d.WritingAttr);
+    d.SelectTextLayer(1);
+    d.InsertTextRun("Head line", d.WritingAttr);
+    d.SelectTextLayer(2);
+    d.InsertTextRun("Foot line", d.WritingAttr);
+    d.SelectTextLayer(0);
+    std::string r = Rtf();
+    EXPECT_NE(r.find("\\endnhere\\sectdefaultcl{\\header \\pard"), std::string::npos);
+    EXPECT_NE(r.find("{\\footer "), std::string::npos);
+    TRtRTFTextIo e;
+    e.LoadFromString(r, "RTF");
+    EXPECT_EQ(e.PlainText(), "body");
+    ASSERT_NE(e.FindHeaderFooterExact(0, 1), nullptr);
+    EXPECT_EQ(TRtRTFText::ParText(e.FindHeaderFooterExact(0, 1)->Paragraphs), "Head line");
+    EXPECT_EQ(TRtRTFText::ParText(e.FindHeaderFooterExact(0, 0)->Paragraphs), "Foot line");
+    d.Header->StoreOptions |= soNoHeaderText;
+    r = Rtf();
+    EXPECT_EQ(r.find("\\header"), std::string::npos);
+    EXPECT_EQ(r.find("\\footer"), std::string::npos);
+}
+
+TEST_F(RtfWriter, FormPropertyDataEndsWithFourZeroBytes) {
+    d.InsertTextRun("stored", d.WritingAttr);
+    fw::TMemoryStream ms;
+    d.WriteRTF(ms);
+    std::string s = ms.DataString();
+    ASSERT_GE(s.size(), 5u);
+    EXPECT_EQ(s.substr(s.size() - 5), std::string("}") + std::string(4, '\0'));
+    TRtRTFTextIo e;
+    ms.SetPosition(0);
+    e.LoadRTFFromStream(ms);
+    EXPECT_EQ(e.PlainText(), "stored");
+    TRtRTFTextIo empty;
+    EXPECT_FALSE(empty.HasStoredData());
+}
+
+TEST_F(RtfWriter, FileSavesReplaceTheFileWhole) {
+    testsupport::TempProgramFolder tmp;
+    std::string f = tmp.File("doc.rtf");
+    testsupport::WriteFile(f, "old contents");
+    d.InsertTextRun("new", d.WritingAttr);
+    d.SaveToFile(f);
+    EXPECT_EQ(d.LastIOResult, 0);
+    std::string saved = testsupport::ReadFile(f);
+    EXPECT_EQ(saved.rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(saved.back(), '}');  // no trailing NUL in a file
+    TRtRTFTextIo e;
+    e.LoadFromFile(f);
+    EXPECT_EQ(e.PlainText(), "new");
+}
+
+class RtfReader : public rttest::RtTest {
+protected:
+    TRtRTFTextIo d;
+    std::string Read(const std::string& rtf) {
+        d.LoadFromString(rtf, "RTF");
+        return d.PlainText();
+    }
+};
+
+TEST_F(RtfReader, ParserRules) {
+    struct Case { std::string rtf; std::string text; };
+    const Case cases[] = {
+        {"{\\rtf1 a\\par b}", "a\r\nb"},
+        {"{\\rtf1 a\\tabx b}", "ab"},
+        {"{\\rtf1 a\\tab x}", "a\tx"},
+        {"{\\rtf1 \\u8364?}", "?"},
+        {"{\\rtf1 {\\*\\unknown text}x}", "x"},
+        {"{\\rtf1 {\\unknown text}}", "text"},
+        {"{\\rtf1 caf\\'e9}", "caf\xe9"},
+        {"{\\rtf1 \\ldblquote q\\rdblquote }", "\"q\""},
+        {"{\\rtf1 \\abcdefghijklmnopqrstuvwxyzabcdefghi x}", "x"},
+        {"{\\rtf1 a\\line b}", "a\nb"},
+        {"{\\rtf1 \\{\\}\\\\}", "{}\\"},
+        {"{\\rtf1 a\\~b\\_c}", "a b\x96" "c"},
+        {"{\\rtf1 {\\pntext 1.\\tab}item}", "item"},
+        {"{\\rtf1 \\bin3 {}\\x}", "x"},
+        {"{\\rtf1 a\\page b}", "a\r\nb"},
+        {"{\\rtf1 \\wprtf1 {\\b}\\wprtf0\\plain x}", "{\\b}x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(c.rtf), c.text) << c.rtf;
+        EXPECT_EQ(d.LastIOResult, 0) << c.rtf;
+    }
+}
+
+TEST_F(RtfReader, BytesAfterTheClosingBraceStayUnread) {
+    fw::TMemoryStream ms(std::string("{\\rtf1 a}tail"));
+    d.TextLoadFormat = "RTF";
+    d.LoadFromStream(ms);
+    EXPECT_EQ(d.PlainText(), "a");
+    EXPECT_EQ(ms.Position(), 9);
+}
+
+TEST_F(RtfReader, FontSizesAndColourTable) {
+    Read("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\fs a\\fs0 b\\fs31 c\\fs99999 d\\cf1 e}");
+    TLine* l = d.Paragraphs->FirstLine;
+    ASSERT_EQ(d.PlainText(), "abcde");
+    EXPECT_EQ(l->Attrs[0].Size, 50);
+    EXPECT_EQ(l->Attrs[1].Size, 10);
+    EXPECT_EQ(l->Attrs[2].Size, 15);
+    EXPECT_EQ(l->Attrs[3].Size, 255);  // parameters are kept in range
+    EXPECT_EQ(l->Attrs[4].Color & 15, 1);
+    EXPECT_EQ(d.Header->Colors[1], 0x030201u);
+    std::string table = "{\\rtf1{\\colortbl";
+    for (int i = 0; i < 20; ++i) table += "\\red" + std::to_string(i) + "\\green0\\blue0;";
+    table += "}\\cf15 x\\cf19 y}";
+    Read(table);
+    EXPECT_EQ(d.Header->Colors[15], 15u);
+    EXPECT_EQ(d.Paragraphs->FirstLine->Attrs[0].Color & 15, 15);
+    EXPECT_EQ(d.Paragraphs->FirstLine->Attrs[1].Color & 15, 15);  // 19 is out of range: unchanged
+}
+
+TEST_F(RtfReader, DamagedInputEndsAsAFailure) {
+    struct Case { std::string rtf; const char* kept; };
+    const Case cases[] = {
+        {"{\\rtf1 ab\\'g0cd}", "ab"},
+        {std::string("{\\rtf1 ab\0cd}", 13), "ab"},
+        {"{\\rtf1 x\\fs99999999999 y}", ""},
+        {"no rtf at all", ""},
+    };
+    for (const auto& c : cases) {
+        d.LoadFromString(c.rtf, "RTF");
+        EXPECT_NE(d.LastIOResult, 0) << c.rtf;
+        EXPECT_EQ(d.PlainText(), c.kept) << c.rtf;  // what was read before the damage stays
+    }
+    std::string deep = "{\\rtf1 ";
+    for (int i = 0; i < 5000; ++i) deep += "{";
+    deep += "x";
+    d.LoadFromString(deep, "RTF");
+    EXPECT_NE(d.LastIOResult, 0);
+}
+
+TEST_F(RtfReader, PageFormatAndStyleSheet) {
+    Read("{\\rtf1\\paperw11906\\paperh16838\\margl1134\\margr1000\\margt900\\margb800\\deftab567"
+         "{\\stylesheet{\\s0\\fs24 Normal;}{\\s1\\qc\\b\\fs32 Heading;}}\\pard\\s1 Title\\par\\pard\\s0 Text}");
+    EXPECT_EQ(d.Header->PageWidth(), 11906);
+    EXPECT_EQ(d.Header->PageHeight(), 16838);
+    EXPECT_EQ(d.Header->LeftMargin(), 1134);
+    EXPECT_EQ(d.Header->RightMargin(), 1000);
+    EXPECT_EQ(d.Header->TopMargin(), 900);
+    EXPECT_EQ(d.Header->BottomMargin(), 800);
+    EXPECT_EQ(d.Header->DefaultTabstop(), 567);
+    TParagraph* t = d.ParagraphAt(0);
+    EXPECT_EQ(t->Alignment, 1);
+    EXPECT_EQ(t->FirstLine->Attrs[0].Size, 16);
+    EXPECT_NE(t->FirstLine->Attrs[0].Style & afsBold, 0u);
+    EXPECT_EQ(d.ParagraphAt(1)->FirstLine->Attrs[0].Size, 12);
+    Read("{\\rtf1\\landscape\\paperw12240\\paperh15840 x}");
+    EXPECT_TRUE(d.Header->Landscape());
+    EXPECT_EQ(d.Header->PageWidth(), 12240);
+}
+
+TEST_F(RtfReader, InsertingIntoATextKeepsTheRest) {
+    Read("{\\rtf1 Hello world}");
+    d.MoveCursorToOffset(6);
+    d.TextLoadFormat = "RTF";
+    fw::TMemoryStream ms(std::string("{\\rtf1 big }"));
+    d.LoadFromStream(ms);
+    EXPECT_EQ(d.PlainText(), "Hello big world");
+}
+
+class RtfFixtures : public rttest::RtTest {};
+
+TEST_F(RtfFixtures, WriteReadWriteIsAFixedPoint) {
+    for (const char* name : {"basic_format.rtf", "table_2x3.rtf", "tabs_pages.rtf"}) {
+        TRtRTFTextIo a;
+        a.LoadFromString(ReadFixture(name), "AUTO");
+        ASSERT_EQ(a.LastIOResult, 0) << name;
+        std::string first = a.SaveToString("RTF");
+        TRtRTFTextIo b;
+        b.LoadFromString(first, "AUTO");
+        ASSERT_EQ(b.LastIOResult, 0) << name;
+        EXPECT_EQ(b.SaveToString("RTF"), first) << name;
+        EXPECT_EQ(b.PlainText(), a.PlainText()) << name;
+    }
+}
+
+TEST_F(RtfFixtures, FixtureContentsAsRead) {
+    TRtRTFTextIo a;
+    a.LoadFromString(ReadFixture("basic_format.rtf"), "AUTO");
+    // the information group of other programs is passed over as a whole
+    EXPECT_TRUE(a.Header->Title.empty());
+    EXPECT_TRUE(a.Header->Subject.empty());
+    EXPECT_EQ(a.ParagraphAt(0)->Alignment, 1);
+    EXPECT_EQ(a.ParagraphAt(1)->IndentFirst, -360);
+    EXPECT_EQ(a.ParagraphAt(2)->Alignment, 2);
+    std::string special = a.ParagraphText(3);
+    EXPECT_EQ(special, "Special characters: caf\xe9, {braces}, back\\slash, tab\there\nand a soft break.");
+    TRtRTFTextIo t;
+    t.LoadFromString(ReadFixture("tabs_pages.rtf"), "AUTO");
+    EXPECT_EQ(t.ParagraphText(0), "Name\tScore\tGrade");
+    EXPECT_NE(t.ParagraphAt(3)->Flags & parPageBreak, 0u);
+    EXPECT_NE(t.ParagraphAt(2)->Flags & parKeepNext, 0u);
+    EXPECT_EQ(t.ParagraphText(4), "kept");
+    EXPECT_EQ(t.Header->Comment, "made by hand");
+}
