@@ -475,39 +475,50 @@ int FindAssignment(const gradebooktype& c, const std::string& name) {
 
 namespace {
 
-bool FileHoldsClassNumber(const std::string& path, int32_t number) {
+int32_t ClassNumberOfFile(const std::string& path) {
     try {
         TMemIniFile ini(path);
-        return SafeStrToInt(ini.ReadString("ClassH", "IDNOC", "-1")) == number;
+        return SafeStrToInt(ini.ReadString("ClassH", "IDNOC", "-1"));
     } catch (const fw::Exception&) {
-        return false;
+        return -1;
     }
 }
 
-}  // namespace
-
-bool ClassNumberFree(int32_t number) {
+// Every class number in use: those of the class files the GBOOKS index lists, and the
+// leftovers of deleted classes that still hold one (class files left in the class folder,
+// private curve scales owned by the number). Each file is read once.
+std::vector<int32_t> UsedClassNumbers() {
+    std::vector<int32_t> used;
+    std::vector<std::string> seen;
     const int count = IndexEntryCount(GbooksIndex);
     for (int i = 1; i <= count; ++i) {
         std::string file, comment, name;
         GetIndexEntry(GbooksIndex, i, file, comment, name);
         const std::string path = fw::ResolvePathNoCase(file);
-        if (fw::FileExists(path) && FileHoldsClassNumber(path, number)) return false;
+        if (!fw::FileExists(path)) continue;
+        seen.push_back(path);
+        used.push_back(ClassNumberOfFile(path));
     }
-    // Leftovers of deleted classes keep a number in use: class files still in the class folder
-    // and private curve scales owned by that number.
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(ProgramFolder() + "GBOOKS", ec)) {
         if (!entry.is_regular_file(ec)) continue;
         if (UpperCaseAscii(entry.path().extension().string()) != ".CSF") continue;
-        if (FileHoldsClassNumber(entry.path().string(), number)) return false;
+        const std::string path = entry.path().string();
+        if (std::find(seen.begin(), seen.end(), path) != seen.end()) continue;
+        used.push_back(ClassNumberOfFile(path));
     }
     for (size_t i = 0; i < GlobalScales.ScaleNames.size(); ++i) {
         const std::string& n = GlobalScales.ScaleNames[i];
-        if (!n.empty() && n[0] == '~' && i < GlobalScales.ScaleOwners.size() && GlobalScales.ScaleOwners[i] == number)
-            return false;
+        if (!n.empty() && n[0] == '~' && i < GlobalScales.ScaleOwners.size()) used.push_back(GlobalScales.ScaleOwners[i]);
     }
-    return true;
+    return used;
+}
+
+}  // namespace
+
+bool ClassNumberFree(int32_t number) {
+    const std::vector<int32_t> used = UsedClassNumbers();
+    return std::find(used.begin(), used.end(), number) == used.end();
 }
 
 int32_t NewClassNumber() {
@@ -518,8 +529,9 @@ int32_t NewClassNumber() {
         // The number is still handed out; the next flush writes the counter.
     }
     if (GlobalSetup.GBID <= 100) return GlobalSetup.GBID;
+    const std::vector<int32_t> used = UsedClassNumbers();
     for (int32_t n = 10; n <= 90; ++n)
-        if (ClassNumberFree(n)) return n;
+        if (std::find(used.begin(), used.end(), n) == used.end()) return n;
     return GlobalSetup.GBID;
 }
 

@@ -1,0 +1,127 @@
+#include "data/server_ports.h"
+
+#include "framework/core/dialogs.h"
+#include "framework/core/exception.h"
+#include "framework/core/pascal.h"
+
+namespace data {
+
+TMainWindowLabels MainWindowLabels;
+
+namespace {
+
+HttpRequestFactory& Factory() {
+    static HttpRequestFactory factory;
+    return factory;
+}
+
+// The client used when the program has installed none: it cannot reach anything.
+class TOfflineRequest : public IHttpRequest {
+public:
+    void Post(const std::string&, const std::string&) override {
+        if (OnConnectionFailed) OnConnectionFailed();
+        throw fw::Exception("No network service is installed.");
+    }
+    void Abort() override {}
+    std::string Body() const override { return {}; }
+    int64_t BytesSent() const override { return 0; }
+    int64_t BytesRecvd() const override { return 0; }
+    int64_t BytesTotal() const override { return 0; }
+};
+
+IHttpRequest* registeredClient = nullptr;
+
+}  // namespace
+
+void SetHttpRequestFactory(HttpRequestFactory factory) { Factory() = std::move(factory); }
+
+std::unique_ptr<IHttpRequest> NewHttpRequest() {
+    if (Factory()) {
+        std::unique_ptr<IHttpRequest> client = Factory()();
+        if (client) return client;
+    }
+    return std::make_unique<TOfflineRequest>();
+}
+
+void THTMLMessage::ResetMessage(const std::string& firstLine) {
+    LinkVisible = false;
+    LinkCaption.clear();
+    LinkURL.clear();
+    Lines.clear();
+    Lines.push_back(firstLine);
+}
+
+void THTMLMessage::AddLine(const std::string& line) { Lines.push_back(line); }
+
+std::string THTMLMessage::Text() const {
+    std::string out;
+    auto add = [&](const std::string& line) {
+        if (!out.empty()) out += "\r\n";
+        out += line;
+    };
+    if (LinkVisible) add(LinkCaption);
+    for (const std::string& line : Lines)
+        if (!line.empty()) add(line);
+    return out;
+}
+
+TUiPorts& UiPorts() {
+    static TUiPorts ports;
+    return ports;
+}
+
+IHttpRequest* StatusTransferClient() { return registeredClient; }
+
+namespace {
+void OfferProxy() {
+    if (UiPorts().OfferProxySetup) UiPorts().OfferProxySetup();
+}
+}  // namespace
+
+void TalkToWWW_AConnectionFailed() {
+    fw::ShowMessage(kConnectionFailedText);
+    OfferProxy();
+}
+
+void TalkToWWW_AFailure(const std::string& /*command*/) {
+    fw::ShowMessage(kConnectionFailedText);
+    OfferProxy();
+}
+
+void TalkToWWW_AInvalidHost(bool& handled) {
+    handled = false;
+    OfferProxy();
+}
+
+void TalkToWWW_AStatus(const std::string& text) {
+    TUiPorts& ui = UiPorts();
+    if (ui.StatusVisible && ui.StatusVisible()) {
+        if (ui.SetStatusMessage) ui.SetStatusMessage(text);
+    } else {
+        ShowTransferProgress();
+    }
+}
+
+void TalkToWWW_APacketRecvd() { ShowTransferProgress(); }
+
+void ShowTransferProgress() {
+    TUiPorts& ui = UiPorts();
+    IHttpRequest* client = registeredClient;
+    if (!client || !ui.StatusVisible || !ui.StatusVisible()) return;
+    std::string text;
+    int64_t sent = client->BytesSent(), recvd = client->BytesRecvd(), total = client->BytesTotal();
+    if (sent > 0) text = fw::IntToStr(sent) + " bytes sent";
+    if (recvd > 0 && (text.empty() || recvd > sent)) text = fw::IntToStr(recvd) + " bytes received";
+    if (text.empty()) return;
+    if (total > 0) text += " of " + fw::IntToStr(total) + " total";
+    if (ui.SetStatusProgress) ui.SetStatusProgress(text);
+}
+
+// Registration of the status box's client goes through these two, which the request code
+// calls; the window's own hooks are told as well.
+void RegisterStatusClient(IHttpRequest* client) {
+    registeredClient = client;
+    if (UiPorts().SetTransfer) UiPorts().SetTransfer(client);
+}
+
+}  // namespace data
