@@ -905,8 +905,8 @@ void TGifSubImage::LoadFromStream(fw::TStream& stream) {
     desc_.PackedFields = d[9];
     if (desc_.Width == 0 || desc_.Height == 0) {
         if (image_) {
-            desc_.Width = uint16_t(image_->GetWidth());
-            desc_.Height = uint16_t(image_->GetHeight());
+            desc_.Width = uint16_t(image_->Width());
+            desc_.Height = uint16_t(image_->Height());
         }
         ReportWarning(1, gifmsg::ExceedsScreen);
     }

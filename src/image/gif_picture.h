@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/graphic.h"
 #include "image/gif_blocks.h"
 
 namespace image {
@@ -28,7 +30,9 @@ using TGifProgressEvent = std::function<void(fw::TPersistent* sender, TProgressS
                                              uint8_t percentDone, bool redrawNow,
                                              const std::string& message)>;
 
-class TGifPicture : public fw::TPersistent {
+// A GIF picture is one of the framework's graphics: pictures load .gif files as this class
+// once RegisterGifPicture has run (it runs at start-up).
+class TGifPicture : public fw::TGraphic {
 public:
     TGifPicture();
     ~TGifPicture() override;
@@ -36,24 +40,38 @@ public:
     TGifPicture& operator=(const TGifPicture&) = delete;
     std::string ClassName() const override { return "TGifPicture"; }
 
-    void LoadFromStream(fw::TStream& stream);
-    void SaveToStream(fw::TStream& stream);
-    void LoadFromFile(const std::string& fileName);
-    // Written atomically: the old file stays whole when saving fails.
-    void SaveToFile(const std::string& fileName);
+    // Header, frames and trailer. A failed load leaves the frames read so far and puts the
+    // stream back where the load began.
+    void LoadFromStream(fw::TStream& stream) override;
+    // Raises "Unsupported GIF version" for a picture without frames.
+    void SaveToStream(fw::TStream& stream) const override;
+    std::unique_ptr<fw::TGraphic> Clone() const override;
+    void Assign(const fw::TPersistent& source) override;
     void Clear();
 
-    bool GetEmpty() const { return frames_.Count() == 0; }
-    int GetWidth() const { return header_.Descriptor().LogicalScreenWidth; }
-    int GetHeight() const { return header_.Descriptor().LogicalScreenHeight; }
+    bool Empty() const override { return frames_.Count() == 0; }
+    int32_t Width() const override { return header_.Descriptor().LogicalScreenWidth; }
+    int32_t Height() const override { return header_.Descriptor().LogicalScreenHeight; }
+    bool GetEmpty() const { return Empty(); }
+    int GetWidth() const { return Width(); }
+    int GetHeight() const { return Height(); }
     // Every frame must fit; an unchanged value does nothing.
-    void SetWidth(int value);
-    void SetHeight(int value);
+    void SetWidth(int32_t value) override;
+    void SetHeight(int32_t value) override;
     // Appends a frame (taken over) and answers its index.
     int AddFrame(TGifSubImage* frame);
 
+    // The first frame at the picture's logical size, drawn on a white bitmap through its
+    // colour table; owned and cached by the picture (null when the picture is empty).
+    fw::TBitmap* GetBitmap();
+    void DropBitmap();
+    // Draws the first frame scaled into rect.
+    void Draw(fw::TCanvas& canvas, const fw::TRect& rect) const override;
+
     TGifHeader& Header() { return header_; }
+    const TGifHeader& Header() const { return header_; }
     TGifPictureList& Frames() { return frames_; }
+    const TGifPictureList& Frames() const { return frames_; }
     TGifGlobalColorMap& GlobalColorMap() { return header_.ColorMap(); }
 
     TGifFormatVersion RequiredVersion() const;
@@ -62,13 +80,14 @@ public:
     // The largest table bits of the global and every local map.
     int MaxBitsPerPixel() const;
     uint32_t BackgroundColorValue() { return header_.BackgroundColorValue(); }
-    // Drops the cached palette (none is kept by the block model itself).
-    void SetPalette(int) {}
+    // Drops the cached rendering: the colours it was made with have changed.
+    void SetPalette(int) { DropBitmap(); }
 
     // Passes a warning to OnCodecWarning.
     virtual void ReportWarning(fw::TPersistent* sender, uint8_t severity,
                                const std::string& message);
-    void Progress(TProgressStage stage, uint8_t percent, bool redraw, const std::string& msg);
+    void Progress(TProgressStage stage, uint8_t percent, bool redraw,
+                  const std::string& msg) const;
 
     TGifCodeMethod CodeMethod = TGifCodeMethod::cmLZW;
     TColorReduction ReductionMethod = TColorReduction::rdWebCube;
@@ -80,6 +99,10 @@ public:
 private:
     TGifPictureList frames_;
     TGifHeader header_;
+    std::unique_ptr<fw::TBitmap> bitmap_;
 };
+
+// Registers the class for ".gif" files ("GIF Image") with the framework's pictures.
+void RegisterGifPicture();
 
 }  // namespace image

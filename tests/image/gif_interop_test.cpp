@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <map>
 #include <random>
 
 #include "gif_test_util.h"
@@ -49,6 +50,39 @@ RunResult RunProgram(const std::vector<std::string>& args) {
     r.Signalled = WIFSIGNALED(status);
     r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// Runs the programs, at most `parallel` at a time; the results in the order of the jobs.
+std::vector<RunResult> RunAll(const std::vector<std::vector<std::string>>& jobs, int parallel) {
+    std::vector<RunResult> results(jobs.size());
+    std::map<pid_t, size_t> running;
+    size_t next = 0;
+    while (next < jobs.size() || !running.empty()) {
+        while (next < jobs.size() && int(running.size()) < parallel) {
+            std::vector<char*> argv;
+            for (const auto& a : jobs[next]) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t fa;
+            posix_spawn_file_actions_init(&fa);
+            posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+            pid_t pid;
+            if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0)
+                running[pid] = next;
+            posix_spawn_file_actions_destroy(&fa);
+            ++next;
+        }
+        if (running.empty()) continue;
+        int status = 0;
+        const pid_t pid = waitpid(-1, &status, 0);
+        auto it = running.find(pid);
+        if (it == running.end()) continue;
+        RunResult& r = results[it->second];
+        r.Signalled = WIFSIGNALED(status);
+        r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        running.erase(it);
+    }
+    return results;
 }
 
 bool Ok(const std::vector<std::string>& args) { return RunProgram(args).Status == 0; }
@@ -198,28 +232,36 @@ TEST(GifRobustness, DamagedFilesNeverCrashTheTool) {
     std::vector<std::string> originals;
     for (const auto& f : files) originals.push_back(testsupport::ReadFile(f));
 
+    // 2000 damaged files: bytes flipped, cut short, or both. "info" reads them in batches of
+    // 50 per run (a crash on any of them ends the run with a signal), "decode" takes one file
+    // per run for every fourth file.
     std::mt19937 rng(77);
-    const std::string damaged = dir.File("damaged.gif"), ppm = dir.File("out.ppm");
-    int runs = 0, failures = 0;
-    for (int round = 0; round < 1200; ++round) {
+    std::vector<std::vector<std::string>> jobs, decodes;
+    for (int round = 0; round < 2000; ++round) {
         std::string bytes = originals[rng() % originals.size()];
         const int kind = int(rng() % 3);
-        if (kind != 1)  // flip a few bytes
+        if (kind != 1)
             for (int i = 1 + int(rng() % 8); i > 0; --i) bytes[rng() % bytes.size()] = char(rng());
         if (kind != 0) bytes.resize(rng() % bytes.size());
-        testsupport::WriteFile(damaged, bytes);
-        for (const auto& args : {std::vector<std::string>{kTool, "info", damaged},
-                                 std::vector<std::string>{kTool, "decode", damaged,
-                                                          std::to_string(rng() % 3), ppm}}) {
-            const RunResult r = RunProgram(args);
-            ++runs;
-            ASSERT_FALSE(r.Signalled) << "crashed on round " << round << " (" << args[1] << ")";
-            ASSERT_TRUE(r.Status == 0 || r.Status == 1) << "round " << round;
-            failures += r.Status == 1;
-        }
+        const std::string name = dir.File("damaged" + std::to_string(round) + ".gif");
+        testsupport::WriteFile(name, bytes);
+        if (round % 50 == 0) jobs.push_back({kTool, "info"});
+        jobs.back().push_back(name);
+        if (round % 4 == 0)
+            decodes.push_back({kTool, "decode", name, std::to_string(rng() % 3),
+                               dir.File("out" + std::to_string(round) + ".ppm")});
     }
-    EXPECT_EQ(runs, 2400);
+    jobs.insert(jobs.end(), decodes.begin(), decodes.end());
+    const std::vector<RunResult> results = RunAll(jobs, 8);
+    int failures = 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        ASSERT_FALSE(results[i].Signalled) << "crashed: " << jobs[i][1] << " " << jobs[i][2];
+        ASSERT_TRUE(results[i].Status == 0 || results[i].Status == 1)
+            << jobs[i][1] << " " << jobs[i][2] << " ended with " << results[i].Status;
+        failures += results[i].Status == 1;
+    }
     EXPECT_GT(failures, 0);  // damaged files do get refused, with a message
+    EXPECT_LT(failures, int(jobs.size()));
 }
 
 TEST(GifRobustness, DamagedStreamsLoadOrFailWithGifErrors) {

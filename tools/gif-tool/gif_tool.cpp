@@ -1,5 +1,5 @@
 // gif-tool: a developer's window onto the GIF codec.
-//   gif-tool info FILE                 frames, sizes, colour tables and extensions
+//   gif-tool info FILE...              frames, sizes, colour tables and extensions
 //   gif-tool decode FILE FRAME OUT.ppm one frame's own rectangle through its colour table
 //                                      (binary P6, maxval 255, no compositing); FRAME counts
 //                                      from 0 over the frames as "info" lists them
@@ -160,7 +160,7 @@ int Reencode(const std::string& in, const std::string& out, bool rle) {
 
 int Usage() {
     PrintErr(
-        "usage: gif-tool info FILE\n"
+        "usage: gif-tool info FILE...\n"
         "       gif-tool decode FILE FRAME OUT.ppm\n"
         "       gif-tool reencode IN OUT [--rle]\n");
     return 2;
@@ -171,7 +171,22 @@ int Usage() {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() == 2 && args[0] == "info") return Info(args[1]);
+        if (args.size() >= 2 && args[0] == "info") {
+            if (args.size() == 2) return Info(args[1]);
+            // Several files: each under its name; one that cannot be read does not stop the
+            // others, but makes the status 1.
+            int status = 0;
+            for (size_t i = 1; i < args.size(); ++i) {
+                Print("== " + args[i] + "\n");
+                try {
+                    status |= Info(args[i]);
+                } catch (const std::exception& e) {
+                    PrintErr("gif-tool: " + args[i] + ": " + std::string(e.what()) + "\n");
+                    status = 1;
+                }
+            }
+            return status;
+        }
         if (args.size() == 4 && args[0] == "decode") return Decode(args[1], args[2], args[3]);
         if ((args.size() == 3 || (args.size() == 4 && args[3] == "--rle")) &&
             args[0] == "reencode")
