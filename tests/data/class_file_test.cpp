@@ -262,3 +262,28 @@ TEST(ClassFile, NewClassAndRepairs) {
     for (int n = 1; n <= StudentCount(*g.cls); ++n) names.push_back(GetStudentField(*g.cls, 1, n));
     EXPECT_EQ(names, (std::vector<std::string>{"Student Name1", "Student Name", "Student Name2", "Student Name3"}));
 }
+
+TEST(ClassFile, HandWrittenClassComputes) {
+    ClassFixture f;
+    TMemIniFile store(testsupport::FixturePath("data/biology.csf"));
+    auto c = NewClassObject();
+    LoadClassFile(*c, store);
+    ASSERT_EQ(StudentCount(*c), 2);
+    EXPECT_EQ(c->IDNOC, 37);
+    const studenttype& ann = *StudentAt(*c, 1);
+    const studenttype& bo = *StudentAt(*c, 2);
+    // Ann: the typed "b" credits 8.5 of 10, her 6 in Labs is dropped; 90 x 0.7 + 85 x 0.3.
+    EXPECT_EQ(ann.WorkingScores, (std::vector<std::string>{"45", kSkipScore, "8.5"}));
+    EXPECT_EQ(ann.TermPercent[1], "89");
+    EXPECT_EQ(ann.TermEarned[1], "53.5");
+    // Bo: the blank lab is the one dropped; 80 x 0.7 + 100 x 0.3.
+    EXPECT_EQ(bo.WorkingScores, (std::vector<std::string>{"40", kSkipScore, "10"}));
+    EXPECT_EQ(bo.TermPercent[0], "86");
+    EXPECT_EQ(ann.TermRank[1], "1");
+    EXPECT_EQ(bo.TermRank[1], "2");
+    EXPECT_EQ(StudentTermStatistic(*c, "Grades", 1, 0), "B");
+    EXPECT_EQ(ClassStatistic(*c, "Mean", 0, 1, -1, 0), "51.75");
+    // Loaded without repairs: nothing to save.
+    EXPECT_FALSE(c->Modified);
+    EXPECT_EQ(c->SchoolWeekdays[1], 1);
+}
