@@ -2,6 +2,7 @@
 #include "framework/graphics/metafile.h"
 
 #include "framework/graphics/canvas_private.h"
+#include "framework/graphics/metafile_player.h"
 
 namespace fw {
 
@@ -9,7 +10,7 @@ TMetafile::TMetafile() = default;
 TMetafile::~TMetafile() = default;
 
 TMetafile::TMetafile(const TMetafile& o)
-    : TGraphic(), records_(o.records_), width_(o.width_), height_(o.height_), inch_(o.inch_), enhanced_(o.enhanced_) {}
+    : TGraphic(), records_(o.records_), fileBytes_(o.fileBytes_), width_(o.width_), height_(o.height_), inch_(o.inch_), enhanced_(o.enhanced_) {}
 
 TMetafile& TMetafile::operator=(const TMetafile& o) {
     if (this != &o) Assign(o);
@@ -20,6 +21,7 @@ void TMetafile::Assign(const TPersistent& source) {
     if (auto* m = dynamic_cast<const TMetafile*>(&source)) {
         if (m == this) return;
         records_ = m->records_;
+        fileBytes_ = m->fileBytes_;
         width_ = m->width_;
         height_ = m->height_;
         inch_ = m->inch_;
@@ -64,10 +66,15 @@ void TMetafile::SetMMHeight(int32_t v) { SetHeight(static_cast<int32_t>((int64_t
 
 void TMetafile::Clear() {
     records_.clear();
+    fileBytes_.clear();
     Changed();
 }
 
 void TMetafile::Draw(TCanvas& canvas, const TRect& rect) const {
+    if (!fileBytes_.empty()) {
+        PlayMetafileFile(fileBytes_, canvas, rect);
+        return;
+    }
     if (records_.empty()) return;
     MetaMap map{rect, width_, height_};
     // keep what the target had, to restore it afterwards
@@ -99,8 +106,25 @@ void TMetafile::Draw(TCanvas& canvas, const TRect& rect) const {
     canvas.SetTextCharacterExtra(charExtra);
 }
 
-void TMetafile::LoadFromStream(TStream&) { throw EInvalidGraphic("Metafile files cannot be read"); }
-void TMetafile::SaveToStream(TStream&) const { throw EInvalidGraphic("Metafile files cannot be written"); }
+void TMetafile::LoadFromStream(TStream& stream) {
+    int64_t avail = stream.Size() - stream.Position();
+    if (avail <= 0 || avail > kMaxMetafileBytes) throw EInvalidGraphic(kInvalidMetafile);
+    std::string bytes(static_cast<size_t>(avail), '\0');
+    stream.ReadBuffer(bytes.data(), avail);
+    TSize size = CheckMetafileFile(bytes);  // raises for damaged files
+    records_.clear();
+    fileBytes_ = std::move(bytes);
+    width_ = size.cx;
+    height_ = size.cy;
+    inch_ = 96;
+    enhanced_ = fileBytes_.size() >= 4 && static_cast<uint8_t>(fileBytes_[0]) == 1 && fileBytes_[1] == 0;
+    Changed();
+}
+
+void TMetafile::SaveToStream(TStream& stream) const {
+    if (fileBytes_.empty()) throw EInvalidGraphic("A recorded metafile cannot be saved to a file");
+    stream.WriteBuffer(fileBytes_.data(), static_cast<int64_t>(fileBytes_.size()));
+}
 
 TMetafileCanvas::TMetafileCanvas(TMetafile& metafile) : metafile_(metafile) {
     CanvasPrivate::SetRecorder(*this, [this](std::shared_ptr<const Recording> rec) { pending_.push_back(std::move(rec)); });

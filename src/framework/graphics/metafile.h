@@ -1,9 +1,15 @@
 #pragma once
 // TMetafile records drawing done on a TMetafileCanvas and plays it back into any rectangle of
-// any canvas, scaled from its Width x Height. The recording is kept in memory; there is no
-// file format for it (loading or saving raises EInvalidGraphic).
+// any canvas, scaled from its Width x Height.
+//
+// It also holds metafile files (enhanced ".emf" and Windows ".wmf", with or without the
+// placeable header) as they came: saving writes the same bytes back, and drawing plays their
+// common records (lines, shapes, text, bitmaps, pens, brushes, fonts, mapping modes); records
+// it does not know are left out. A recording made on a TMetafileCanvas has no file form:
+// saving it raises EInvalidGraphic.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/graphics/canvas.h"
@@ -21,7 +27,7 @@ public:
     void Assign(const TPersistent& source) override;
     std::unique_ptr<TGraphic> Clone() const override;
 
-    bool Empty() const override { return records_.empty(); }
+    bool Empty() const override { return records_.empty() && fileBytes_.empty(); }
     // Size in pixels of the reference device (96 per inch).
     int32_t Width() const override { return width_; }
     int32_t Height() const override { return height_; }
@@ -39,6 +45,8 @@ public:
     void SetInch(int32_t v) { inch_ = v; }
     void Clear();
     int RecordCount() const { return static_cast<int>(records_.size()); }
+    // The file bytes of a metafile read from a file (empty for a recording).
+    const std::string& FileBytes() const { return fileBytes_; }
 
     // Plays the recording into rect: coordinates, pen widths and font heights scaled by
     // rect's size over Width x Height (1:1 when the size is 0). The target's pen, brush,
@@ -51,6 +59,7 @@ public:
 private:
     friend class TMetafileCanvas;
     std::vector<std::shared_ptr<const TCanvas::Recording>> records_;
+    std::string fileBytes_;
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t inch_ = 96;

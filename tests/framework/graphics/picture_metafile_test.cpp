@@ -184,3 +184,129 @@ TEST(Metafile, AssigningABitmapRecordsItsPicture) {
     back.Assign(mf);  // and a metafile draws itself into a bitmap of its size
     EXPECT_EQ(AllPixels(back), AllPixels(b));
 }
+
+// ---- metafile files ----
+
+namespace {
+
+struct LE {
+    std::string s;
+    LE& u16(uint32_t v) {
+        s += static_cast<char>(v & 0xFF);
+        s += static_cast<char>((v >> 8) & 0xFF);
+        return *this;
+    }
+    LE& u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+};
+
+// An enhanced metafile 100 x 50 pixels (at 96 per inch) that fills (10, 10, 60, 40) in red
+// with no pen.
+std::string SmallEmf() {
+    LE body;
+    body.u32(39).u32(24).u32(1).u32(0).u32(0x0000FF).u32(0);  // brush 1: solid red
+    body.u32(37).u32(12).u32(1);                               // select it
+    body.u32(37).u32(12).u32(0x80000008);                      // the stock null pen
+    body.u32(43).u32(24).u32(10).u32(10).u32(60).u32(40);      // rectangle
+    body.u32(14).u32(20).u32(0).u32(16).u32(20);               // end of file
+    LE h;
+    h.u32(1).u32(88);
+    h.u32(0).u32(0).u32(99).u32(49);      // bounds in device pixels
+    h.u32(0).u32(0).u32(2646).u32(1323);  // frame in 0.01 mm
+    h.u32(0x464D4520).u32(0x10000).u32(static_cast<uint32_t>(88 + body.s.size())).u32(6);
+    h.u16(2).u16(0).u32(0).u32(0).u32(0);
+    h.u32(960).u32(960).u32(254).u32(254);  // reference device: 96 pixels per inch
+    return h.s + body.s;
+}
+
+// A placeable Windows metafile 100 x 50 with a red rectangle outlined by the black pen.
+std::string SmallWmf() {
+    LE rec;
+    rec.u32(7).u16(0x02FC).u16(0).u32(0x0000FF).u16(0);     // brush: solid red
+    rec.u32(4).u16(0x012D).u16(0);                          // select object 0
+    rec.u32(7).u16(0x041B).u16(40).u16(60).u16(10).u16(10);  // rectangle: bottom, right, top, left
+    rec.u32(3).u16(0);                                      // end of file
+    LE w;
+    w.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(100).u16(50).u16(96).u32(0).u16(0);
+    w.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>((18 + rec.s.size()) / 2)).u16(1).u32(7).u16(0);
+    return w.s + rec.s;
+}
+
+TMetafile LoadMetafile(const std::string& bytes) {
+    TMemoryStream m(bytes);
+    TMetafile mf;
+    mf.LoadFromStream(m);
+    return mf;
+}
+
+}  // namespace
+
+TEST(MetafileFile, EnhancedMetafilePlaysIntoItsRectangle) {
+    TMetafile mf = LoadMetafile(SmallEmf());
+    EXPECT_EQ(mf.Width(), 100);
+    EXPECT_EQ(mf.Height(), 50);
+    EXPECT_TRUE(mf.Enhanced());
+    TBitmap b = WhiteBitmap(100, 50);
+    b.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(b.PixelColor(10, 10), clRed);
+    EXPECT_EQ(b.PixelColor(58, 38), clRed);  // no pen: the fill stops a pixel short
+    EXPECT_EQ(b.PixelColor(59, 39), clWhite);
+    EXPECT_EQ(b.PixelColor(9, 9), clWhite);
+
+    TBitmap big = WhiteBitmap(200, 100);
+    big.Canvas().StretchDraw(Rect(0, 0, 200, 100), mf);
+    EXPECT_EQ(big.PixelColor(20, 20), clRed);
+    EXPECT_EQ(big.PixelColor(118, 78), clRed);
+    EXPECT_EQ(big.PixelColor(120, 80), clWhite);
+    EXPECT_EQ(big.PixelColor(19, 19), clWhite);
+    EXPECT_EQ(big.Canvas().Brush().Color(), clWhite);  // the canvas's own brush is back
+}
+
+TEST(MetafileFile, PlaceableWindowsMetafilePlaysAndSavesUnchanged) {
+    const std::string bytes = SmallWmf();
+    TMetafile mf = LoadMetafile(bytes);
+    EXPECT_EQ(mf.Width(), 100);
+    EXPECT_EQ(mf.Height(), 50);
+    EXPECT_FALSE(mf.Enhanced());
+    TBitmap b = WhiteBitmap(100, 50);
+    b.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(b.PixelColor(10, 20), clBlack);  // the outline
+    EXPECT_EQ(b.PixelColor(59, 20), clBlack);
+    EXPECT_EQ(b.PixelColor(30, 20), clRed);
+    EXPECT_EQ(b.PixelColor(60, 20), clWhite);
+
+    TMemoryStream out;
+    mf.SaveToStream(out);
+    EXPECT_EQ(out.DataString(), bytes);
+
+    testsupport::TempProgramFolder home;
+    testsupport::WriteFile(home.File("chart.WMF"), bytes);
+    TPicture p;
+    p.LoadFromFile(home.File("chart.WMF"));
+    ASSERT_NE(dynamic_cast<TMetafile*>(p.Graphic()), nullptr);
+    p.SaveToFile(home.File("copy.wmf"));
+    EXPECT_EQ(testsupport::ReadFile(home.File("copy.wmf")), bytes);
+}
+
+TEST(MetafileFile, DamagedMetafilesAreRefused) {
+    const std::string emf = SmallEmf(), wmf = SmallWmf();
+    const std::string cases[] = {
+        "not a metafile at all",
+        emf.substr(0, emf.size() - 10),  // the last record cut short
+        emf.substr(0, 88),               // no end record
+        wmf.substr(0, wmf.size() - 6),   // no end record
+        wmf.substr(0, 30),
+    };
+    for (const auto& bytes : cases) {
+        TMetafile mf;
+        mf.SetWidth(7);
+        TMemoryStream m(bytes);
+        try {
+            mf.LoadFromStream(m);
+            ADD_FAILURE() << "loaded " << bytes.size() << " bytes";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message, "Metafile is not valid");
+        }
+        EXPECT_EQ(mf.Width(), 7);
+        EXPECT_TRUE(mf.Empty());
+    }
+}
