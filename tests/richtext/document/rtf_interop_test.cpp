@@ -1,0 +1,164 @@
+// Interoperability of the RTF writer and reader with LibreOffice (headless) and unrtf:
+// for every fixture the text LibreOffice and unrtf see in our RTF is the text we export,
+// LibreOffice reads page size, bold 14 pt runs and a 2 x 3 table as written, and RTF saved by
+// LibreOffice reads back into the same text.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+#include "doc_fixture.h"
+#include "framework/core/text_codec.h"
+#include "richtext/document/text_io.h"
+#include "support/temp_folder.h"
+
+using namespace richtext;
+
+namespace {
+
+const char* kFixtures[] = {"basic_format", "table_2x3", "tabs_pages"};
+
+bool HaveProgram(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Normalise(std::string s) {
+    if (s.rfind("\xEF\xBB\xBF", 0) == 0) s.erase(0, 3);
+    std::string r;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            if (i + 1 < s.size() && s[i + 1] == '\n') continue;
+            r += '\n';
+        } else {
+            r += s[i];
+        }
+    }
+    while (!r.empty() && (r.back() == '\n' || r.back() == ' ')) r.pop_back();
+    return r;
+}
+
+std::vector<std::string> Words(const std::string& s) {
+    std::vector<std::string> w;
+    std::istringstream in(s);
+    std::string x;
+    while (in >> x) w.push_back(x);
+    return w;
+}
+
+class RtfInterop : public rttest::RtTest {
+protected:
+    void SetUp() override {
+        RtTest::SetUp();
+        for (const char* f : kFixtures) {
+            TRtRTFTextIo d;
+            d.LoadFromString(testsupport::ReadFile(testsupport::FixturePath(std::string("richtext/") + f + ".rtf")), "AUTO");
+            ASSERT_EQ(d.LastIOResult, 0) << f;
+            std::string rtf = d.SaveToString("RTF");
+            testsupport::WriteFile(tmp.File(std::string(f) + ".rtf"), rtf);
+            // the text "rtconv --to ANSI" gives for our RTF
+            TRtRTFTextIo back;
+            back.LoadFromString(rtf, "RTF");
+            back.SavingToFile = true;
+            ourText[f] = back.SaveToString("ANSI");
+            comments[f] = back.Header->Comment;
+        }
+    }
+
+    // Converts our RTF files with LibreOffice into outdir; false when it failed.
+    bool Soffice(const std::string& filter, const std::string& outdir) {
+        std::string cmd = "cd '" + tmp.Path() + "' && HOME='" + tmp.Path() + "' soffice -env:UserInstallation=file://" +
+                          tmp.Path() + "profile --headless --convert-to '" + filter + "' --outdir '" + outdir + "'";
+        for (const char* f : kFixtures) cmd += std::string(" ") + f + ".rtf";
+        cmd += " >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    }
+
+    testsupport::TempProgramFolder tmp;
+    std::map<std::string, std::string> ourText, comments;
+};
+
+TEST_F(RtfInterop, LibreOfficeTextExportEqualsOurs) {
+    if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(Soffice("txt:Text (encoded):UTF8", tmp.File("txt")));
+    for (const char* f : kFixtures) {
+        std::string lo = testsupport::ReadFile(tmp.File(std::string("txt/") + f + ".txt"));
+        EXPECT_EQ(Normalise(lo), Normalise(fw::Cp1252ToUtf8(ourText[f]))) << f;
+    }
+}
+
+TEST_F(RtfInterop, UnrtfSeesTheSameText) {
+    if (!HaveProgram("unrtf")) GTEST_SKIP() << "unrtf is not installed";
+    for (const char* f : kFixtures) {
+        std::string out = tmp.File(std::string(f) + ".unrtf");
+        std::string cmd = "unrtf --text '" + tmp.File(std::string(f) + ".rtf") + "' > '" + out + "' 2>/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << f;
+        std::string text = testsupport::ReadFile(out);
+        // unrtf prints its banner lines and the document comment before the text
+        std::string body;
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("###", 0) != 0 && line.rfind("-----------------", 0) != 0) body += line + "\n";
+        if (!comments[f].empty()) {
+            auto p = body.find(comments[f]);
+            if (p != std::string::npos) body.replace(p, comments[f].size(), " ");
+        }
+        EXPECT_EQ(Words(body), Words(ourText[f])) << f;
+    }
+}
+
+TEST_F(RtfInterop, LibreOfficeReadsPageSizeBoldRunsAndTable) {
+    if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(Soffice("fodt", tmp.File("fodt")));
+    auto pageOf = [&](const std::string& f, double& w, double& h) {
+        std::string x = testsupport::ReadFile(tmp.File("fodt/" + f + ".fodt"));
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(x, m, std::regex("fo:page-width=\"([0-9.]+)in\" fo:page-height=\"([0-9.]+)in\"")));
+        w = std::stod(m[1]);
+        h = std::stod(m[2]);
+    };
+    double w = 0, h = 0;
+    pageOf("basic_format", w, h);
+    EXPECT_NEAR(w, 12240 / 1440.0, 0.01);
+    EXPECT_NEAR(h, 15840 / 1440.0, 0.01);
+    pageOf("table_2x3", w, h);
+    EXPECT_NEAR(w, 11906 / 1440.0, 0.01);
+    EXPECT_NEAR(h, 16838 / 1440.0, 0.01);
+
+    std::string basic = testsupport::ReadFile(tmp.File("fodt/basic_format.fodt"));
+    std::smatch span;
+    ASSERT_TRUE(std::regex_search(basic, span, std::regex("<text:span text:style-name=\"([^\"]+)\">bold 14 pt</text:span>")));
+    std::smatch style;
+    ASSERT_TRUE(std::regex_search(basic, style,
+                                  std::regex("<style:style style:name=\"" + span[1].str() +
+                                             "\" style:family=\"text\">\\s*<style:text-properties([^>]*)>")));
+    EXPECT_NE(style[1].str().find("fo:font-size=\"14pt\""), std::string::npos) << style[1];
+    EXPECT_NE(style[1].str().find("fo:font-weight=\"bold\""), std::string::npos) << style[1];
+
+    std::string table = testsupport::ReadFile(tmp.File("fodt/table_2x3.fodt"));
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t p = table.find(what); p != std::string::npos; p = table.find(what, p + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<table:table "), 1u);
+    EXPECT_EQ(count("<table:table-row"), 2u);
+    EXPECT_EQ(count("<table:table-cell"), 6u);
+    for (const char* name : {"Anna", "Ben", "Carla", "Dora", "Emil", "Fritz"})
+        EXPECT_NE(table.find(std::string(">") + name + "<"), std::string::npos) << name;
+}
+
+TEST_F(RtfInterop, RtfSavedByLibreOfficeReadsIntoTheSameText) {
+    if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(Soffice("rtf", tmp.File("lo")));
+    for (const char* f : kFixtures) {
+        TRtRTFTextIo d;
+        d.LoadFromString(testsupport::ReadFile(tmp.File(std::string("lo/") + f + ".rtf")), "AUTO");
+        EXPECT_EQ(d.LastIOResult, 0) << f;
+        d.SavingToFile = true;
+        EXPECT_EQ(Normalise(d.SaveToString("ANSI")), Normalise(ourText[f])) << f;
+    }
+}
+
+}  // namespace
