@@ -69,7 +69,11 @@ QFont ToQFont(const TFont& font) {
     f.setItalic(font.Style().Contains(TFontStyle::fsItalic));
     f.setUnderline(font.Style().Contains(TFontStyle::fsUnderline));
     f.setStrikeOut(font.Style().Contains(TFontStyle::fsStrikeOut));
+    // The same advances and glyphs on every platform: design metrics without hinting, no
+    // kerning (the device does not kern), grey rather than coloured edges.
     f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::NoSubpixelAntialias);
     if (font.Pitch() == TFontPitch::fpFixed) {
         f.setFixedPitch(true);
         f.setStyleHint(QFont::TypeWriter);
