@@ -607,6 +607,7 @@ void TWinControl::Realign() {
 
 void TWinControl::AlignControls() {
     TRect r = ClientRect();
+    AdjustClientRect(r);
     auto place = [&](TAlign kind) {
         std::vector<TControl*> list;
         for (TControl* c : controls_)
@@ -740,8 +741,8 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
 TCustomControl::~TCustomControl() { buffer_.Canvas().OnChange = nullptr; }
 
 TCanvas& TCustomControl::Canvas() {
-    if (buffer_.Ensure(ClientWidth(), ClientHeight())) {
-        EraseBuffer(buffer_.Canvas(), color_, ClientWidth(), ClientHeight());
+    if (buffer_.Ensure(Width(), Height())) {
+        EraseBuffer(buffer_.Canvas(), color_, Width(), Height());
         needsPaint_ = true;
     }
     return buffer_.Canvas();
@@ -753,7 +754,7 @@ void TCustomControl::Invalidate() {
 }
 
 void TCustomControl::PaintBuffer() {
-    int w = ClientWidth(), h = ClientHeight();
+    int w = Width(), h = Height();
     if (buffer_.Ensure(w, h)) needsPaint_ = true;
     if (!needsPaint_ || painting_) return;
     needsPaint_ = false;
@@ -780,9 +781,8 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
 TGraphicControl::~TGraphicControl() { buffer_.Canvas().OnChange = nullptr; }
 
 TCanvas& TGraphicControl::Canvas() {
-    if (buffer_.Ensure(ClientWidth(), ClientHeight())) {
-        EraseBuffer(buffer_.Canvas(), transparent_ && Parent() ? Parent()->Color() : color_, ClientWidth(),
-                    ClientHeight());
+    if (buffer_.Ensure(Width(), Height())) {
+        EraseBuffer(buffer_.Canvas(), transparent_ && Parent() ? Parent()->Color() : color_, Width(), Height());
         needsPaint_ = true;
     }
     return buffer_.Canvas();
@@ -800,7 +800,7 @@ void TGraphicControl::SetTransparent(bool v) {
 }
 
 void TGraphicControl::PaintBuffer() {
-    int w = ClientWidth(), h = ClientHeight();
+    int w = Width(), h = Height();
     if (buffer_.Ensure(w, h)) needsPaint_ = true;
     if (!needsPaint_ || painting_) return;
     needsPaint_ = false;

@@ -293,6 +293,8 @@ public:
     void Resize() override;
     // A child moved or changed its size.
     virtual void ChildBoundsChanged(TControl*) {}
+    // The part of the client area the aligned children share (a panel keeps its bevels).
+    virtual void AdjustClientRect(TRect&) const {}
 
 protected:
     void ParentFontChanged() override;

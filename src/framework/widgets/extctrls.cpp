@@ -49,8 +49,7 @@ void TPanel::SetBorderWidth(int w) { borderWidth_ = std::max(0, w); Invalidate()
 void TPanel::SetBorderStyle(TBorderStyle s) { borderStyle_ = s; Invalidate(); Realign(); }
 void TPanel::SetAlignment(TAlignment a) { alignment_ = a; Invalidate(); }
 
-TRect TPanel::ClientRect() const {
-    TRect r = Rect(0, 0, Width(), Height());
+void TPanel::AdjustClientRect(TRect& r) const {
     int inset = borderWidth_;
     if (bevelOuter_ != TPanelBevel::bvNone) inset += bevelWidth_;
     if (bevelInner_ != TPanelBevel::bvNone) inset += bevelWidth_;
@@ -58,7 +57,6 @@ TRect TPanel::ClientRect() const {
     InflateRect(r, -inset, -inset);
     if (r.Right < r.Left) r.Right = r.Left;
     if (r.Bottom < r.Top) r.Bottom = r.Top;
-    return r;
 }
 
 void TPanel::Paint() {

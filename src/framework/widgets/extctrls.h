@@ -40,8 +40,8 @@ public:
     void SetBorderStyle(TBorderStyle s);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment a);
-    // The area inside the bevels and border.
-    TRect ClientRect() const override;
+    // Aligned children share the area inside the bevels and border.
+    void AdjustClientRect(TRect& r) const override;
 
 protected:
     void Paint() override;

@@ -1,0 +1,297 @@
+// Menus and shortcuts, clipboard, the dialog filter conversion, and the remaining controls.
+#include <gtest/gtest.h>
+
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
+#include "framework/widgets/application.h"
+#include "framework/widgets/clipboard.h"
+#include "framework/widgets/extctrls.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/menus.h"
+#include "framework/widgets/qt_dialog_service.h"
+#include "framework/widgets/stdctrls.h"
+#include "support/ui/form_driver.h"
+
+using namespace fw;
+using testsupport::FormDriver;
+
+TEST(ShortCuts, TextAndKeysRoundTrip) {
+    struct Case {
+        TShortCut sc;
+        const char* text;
+    } cases[] = {
+        {ShortCut('S', {ssCtrl}), "Ctrl+S"},
+        {ShortCut(VK_DELETE, {ssShift}), "Shift+Del"},
+        {ShortCut(VK_F2, {}), "F2"},
+        {ShortCut('P', {ssCtrl, ssShift}), "Shift+Ctrl+P"},
+        {ShortCut(VK_INSERT, {ssAlt}), "Alt+Ins"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShortCutToText(c.sc), c.text);
+        EXPECT_EQ(TextToShortCut(c.text), c.sc) << c.text;
+    }
+    EXPECT_EQ(TextToShortCut("ctrl+s"), ShortCut('S', {ssCtrl}));
+    EXPECT_EQ(TextToShortCut("Ctrl+"), 0);
+}
+
+TEST(Menus, AShortcutClicksItsItemWhereverTheFocusIs) {
+    TForm form;
+    auto* edit = new TEdit(&form);
+    edit->SetName("Edit");
+    edit->SetParent(&form);
+    auto* menu = new TMainMenu(&form);
+    auto* file = new TMenuItem(&form);
+    file->SetCaption("&File");
+    menu->Items()->Add(file);
+    auto* save = new TMenuItem(&form);
+    save->SetCaption("&Save");
+    save->SetShortCut(ShortCut('S', {ssCtrl}));
+    file->Add(save);
+    auto* off = new TMenuItem(&form);
+    off->SetCaption("&Print");
+    off->SetShortCut(ShortCut('P', {ssCtrl}));
+    off->SetEnabled(false);
+    file->Add(off);
+    form.SetMenu(menu);
+    int saves = 0, prints = 0, keys = 0;
+    save->OnClick = [&](TObject* s) {
+        EXPECT_EQ(s, save);
+        ++saves;
+    };
+    off->OnClick = [&](TObject*) { ++prints; };
+    edit->OnKeyDown = [&](TObject*, uint16_t& k, TShiftState) {
+        if (k == 'S' || k == 'P') ++keys;
+    };
+    FormDriver d(form);
+    d.Show();
+    d.Focus("Edit");
+    d.PressKey('S', {ssCtrl});
+    d.PressKey('P', {ssCtrl});
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(prints, 0) << "a disabled item takes no shortcut";
+    EXPECT_EQ(keys, 1) << "a key that was a shortcut does not reach the control";
+    EXPECT_EQ(file->Find("save"), save);
+    EXPECT_EQ(save->MenuIndex(), 0);
+    delete save;
+    EXPECT_EQ(file->Count(), 1);
+}
+
+TEST(Menus, RadioItemsOfAGroupUncheckEachOther) {
+    TPopupMenu popup(nullptr);
+    std::vector<std::unique_ptr<TMenuItem>> items;
+    for (int i = 0; i < 3; ++i) {
+        items.push_back(std::make_unique<TMenuItem>(nullptr));
+        items[i]->SetRadioItem(true);
+        items[i]->SetGroupIndex(i < 2 ? 1 : 2);
+        popup.Items()->Add(items[i].get());
+    }
+    items[2]->SetChecked(true);
+    items[0]->SetChecked(true);
+    items[1]->SetChecked(true);
+    EXPECT_FALSE(items[0]->Checked());
+    EXPECT_TRUE(items[1]->Checked());
+    EXPECT_TRUE(items[2]->Checked()) << "another group is left alone";
+    items[0]->SetAutoCheck(true);
+    items[0]->Click();
+    EXPECT_TRUE(items[0]->Checked());
+    EXPECT_FALSE(items[1]->Checked());
+}
+
+TEST(Clipboard, TextRichTextAndPicturesRoundTrip) {
+    TClipboard& cb = Clipboard();
+    cb.SetAsText("Grades\r\nAnn\t92\r\n\x80 5");
+    EXPECT_EQ(cb.AsText(), "Grades\r\nAnn\t92\r\n\x80 5");
+    EXPECT_TRUE(cb.HasFormat(CF_TEXT));
+    uint32_t rtfFormat = RegisterClipboardFormat("Rich Text Format");
+    EXPECT_EQ(RegisterClipboardFormat("rich text format"), rtfFormat);
+    EXPECT_GE(rtfFormat, 0xC000u);
+    // Opened, both flavours go onto the clipboard together.
+    std::string rtf = std::string("{\\rtf1 \\b Bold\\b0}") + std::string(4, '\0');
+    cb.Open();
+    cb.SetAsText("Bold");
+    cb.SetAsRtf(rtf);
+    cb.Close();
+    EXPECT_EQ(cb.AsText(), "Bold");
+    EXPECT_EQ(cb.AsRtf(), rtf);
+    EXPECT_TRUE(cb.HasFormat(rtfFormat));
+    // Without Open a new setting replaces everything.
+    TBitmap bmp(4, 3);
+    bmp.Canvas().Brush().SetColor(clRed);
+    bmp.Canvas().FillRect(Rect(0, 0, 4, 3));
+    cb.Assign(bmp);
+    EXPECT_FALSE(cb.HasFormat(rtfFormat));
+    TBitmap back;
+    ASSERT_TRUE(cb.GetBitmap(back));
+    EXPECT_EQ(back.Width(), 4);
+    EXPECT_EQ(back.Canvas().Pixels(3, 2), clRed);
+    uint32_t gif = RegisterClipboardFormat("GIF Image");
+    cb.SetFormatData(gif, std::string("GIF89a\0\x01", 8));
+    EXPECT_EQ(cb.GetFormatData(gif), std::string("GIF89a\0\x01", 8));
+    EXPECT_FALSE(cb.GetBitmap(back));
+}
+
+TEST(FileDialogs, ClassicFiltersBecomeQtFiltersMatchingBothCases) {
+    EXPECT_EQ(QtNameFilters("Tests (*.tst)|*.tst|All Files (*.*)|*.*"),
+              (std::vector<std::string>{"Tests (*.tst) (*.tst *.TST)", "All Files (*.*) (*)"}));
+    EXPECT_EQ(QtNameFilters("Pictures|*.bmp;*.Gif"),
+              (std::vector<std::string>{"Pictures (*.bmp *.BMP *.gif *.GIF *.Gif)"}));
+    EXPECT_TRUE(QtNameFilters("").empty());
+}
+
+TEST(RadioGroup, ItemIndexChecksItsButtonAndClicksLikeTheTeacher) {
+    TForm form;
+    auto* group = new TRadioGroup(&form);
+    group->SetName("Group");
+    group->SetParent(&form);
+    group->SetBounds(0, 0, 200, 120);
+    group->SetColumns(2);
+    for (const char* s : {"Letter", "Percent", "Points"}) group->Items().Add(s);
+    std::vector<int> clicks;
+    group->OnClick = [&](TObject*) { clicks.push_back(group->ItemIndex()); };
+    group->SetItemIndex(1);
+    EXPECT_TRUE(group->Buttons(1)->Checked());
+    FormDriver d(form);
+    d.Show();
+    d.Click(*group->Buttons(2));
+    EXPECT_EQ(group->ItemIndex(), 2);
+    EXPECT_FALSE(group->Buttons(1)->Checked());
+    EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
+    // Two columns: the third item starts the second column.
+    EXPECT_GT(group->Buttons(2)->Left(), group->Buttons(0)->Left());
+    EXPECT_EQ(group->Buttons(2)->Top(), group->Buttons(0)->Top());
+    group->Items().Delete(2);
+    EXPECT_EQ(group->ItemIndex(), -1);
+    EXPECT_EQ(group->ButtonCount(), 2);
+}
+
+TEST(CheckListBox, ChecksByCodeAreSilentAndTheTeachersToggleIsReported) {
+    TForm form;
+    auto* list = new TCheckListBox(&form);
+    list->SetName("List");
+    list->SetParent(&form);
+    list->Items().Add("Quiz 1");
+    list->Items().Add("Quiz 2");
+    int checks = 0;
+    list->OnClickCheck = [&](TObject*) { ++checks; };
+    list->SetChecked(1, true);
+    EXPECT_TRUE(list->Checked(1));
+    EXPECT_FALSE(list->Checked(0));
+    EXPECT_EQ(checks, 0);
+    list->SetItemEnabled(0, false);
+    EXPECT_FALSE(list->ItemEnabled(0));
+    EXPECT_THROW(list->Checked(5), EListError);
+}
+
+TEST(Label, AutoSizeFollowsTheTextAndTheAcceleratorFocusesItsControl) {
+    TForm form;
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    auto* edit = new TEdit(&form);
+    edit->SetName("Edit");
+    edit->SetParent(&form);
+    edit->SetTop(40);
+    auto* other = new TEdit(&form);
+    other->SetName("Other");
+    other->SetParent(&form);
+    other->SetTop(80);
+    label->SetCaption("&Name");
+    int w1 = label->Width();
+    label->SetCaption("&Name of the student");
+    EXPECT_GT(label->Width(), w1);
+    EXPECT_EQ(label->DisplayText(), "Name of the student");
+    label->SetFocusControl(edit);
+    FormDriver d(form);
+    d.Show();
+    d.Focus("Other");
+    d.PressKey('N', {ssAlt});
+    EXPECT_EQ(form.ActiveControl(), edit);
+}
+
+TEST(ScrollBar, PositionStaysInRangeAndEveryChangeIsReported) {
+    TForm form;
+    auto* bar = new TScrollBar(&form);
+    bar->SetParent(&form);
+    int changes = 0;
+    bar->OnChange = [&](TObject*) { ++changes; };
+    bar->SetParams(10, 0, 50);
+    EXPECT_EQ(changes, 1);
+    bar->SetPosition(80);
+    EXPECT_EQ(bar->Position(), 50);
+    bar->SetPosition(50);
+    EXPECT_EQ(changes, 2);
+    bar->SetLargeChange(20);
+    bar->OnScroll = [](TObject*, TScrollCode code, int& pos) {
+        if (code == TScrollCode::scPageUp) pos = 5;  // the handler moves the thumb its own way
+    };
+    bar->UserScroll(TScrollCode::scPageUp, 0);
+    EXPECT_EQ(bar->Position(), 5);
+    EXPECT_THROW(bar->SetParams(0, 10, 5), EInvalidOperation);
+}
+
+TEST(BitBtn, KindsGiveCaptionResultAndRole) {
+    TForm form;
+    auto* ok = new TBitBtn(&form);
+    ok->SetParent(&form);
+    ok->SetKind(TBitBtnKind::bkOK);
+    EXPECT_EQ(ok->Caption(), "OK");
+    EXPECT_EQ(ok->ModalResult(), mrOk);
+    EXPECT_TRUE(ok->Default());
+    auto* no = new TBitBtn(&form);
+    no->SetParent(&form);
+    no->SetKind(TBitBtnKind::bkNo);
+    EXPECT_EQ(no->ModalResult(), mrNo);
+    EXPECT_TRUE(no->Cancel());
+    EXPECT_EQ(form.DefaultButton(), ok);
+    EXPECT_EQ(form.CancelButton(), no);
+}
+
+TEST(MaskEdit, TextLeavesOutLiteralsWhenTheMaskSaysSo) {
+    TForm form;
+    auto* e = new TMaskEdit(&form);
+    e->SetParent(&form);
+    e->SetEditMask("!99/99/0000;1;_");
+    e->SetEditText("12/24/2026");
+    EXPECT_EQ(e->Text(), "12/24/2026");
+    e->SetEditMask("000-0000;0;_");
+    e->SetEditText("5551234");
+    EXPECT_EQ(e->EditText(), "555-1234");
+    EXPECT_EQ(e->Text(), "5551234");
+}
+
+TEST(Panel, PaintsItsBevelsAndTheClientAreaInsideThem) {
+    TForm form;
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 60, 30);
+    panel->SetColor(clBtnFace);
+    EXPECT_EQ(panel->ClientRect(), Rect(0, 0, 60, 30));
+    auto* child = new TEdit(&form);
+    child->SetParent(panel);
+    child->SetAlign(TAlign::alClient);
+    EXPECT_EQ(child->BoundsRect(), Rect(1, 1, 59, 29));
+    form.Show();
+    auto shot = testsupport::Snapshot(*panel);
+    TCanvas& c = shot->Canvas();
+    EXPECT_EQ(ColorToRGB(c.Pixels(0, 0)), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(ColorToRGB(c.Pixels(59, 29)), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(ColorToRGB(c.Pixels(59, 0)), ColorToRGB(clBtnShadow)) << "the top-right corner belongs to the shadow";
+}
+
+TEST(Shape, DrawsWithItsPenAndBrush) {
+    TForm form;
+    form.SetColor(clWhite);
+    auto* shape = new TShape(&form);
+    shape->SetParent(&form);
+    shape->SetBounds(0, 0, 20, 10);
+    shape->Brush().SetColor(clLime);
+    shape->Pen().SetColor(clNavy);
+    form.Show();
+    auto shot = testsupport::Snapshot(*shape);
+    EXPECT_EQ(shot->Canvas().Pixels(0, 0), clNavy);
+    EXPECT_EQ(shot->Canvas().Pixels(19, 9), clNavy);
+    EXPECT_EQ(shot->Canvas().Pixels(10, 5), clLime);
+    shape->SetShape(TShapeType::stCircle);
+    auto circle = testsupport::Snapshot(*shape);
+    EXPECT_EQ(circle->Canvas().Pixels(0, 0), clWhite) << "outside the circle shows the parent";
+    EXPECT_EQ(circle->Canvas().Pixels(10, 5), clLime);
+}
