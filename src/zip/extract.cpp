@@ -609,8 +609,10 @@ void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::st
     BackslashesToSlashes(name);
     bool isDirectory = !name.empty() && name.back() == '/';
     bool restorePath = archive.ExtractOptions & eoRestorePath;
-    std::string rel = SafeRelativeName(name);
-    if (!restorePath) rel = ExtractFileName(rel);
+    // Only a name that stays inside the base folder is extracted: with paths, one without ".."
+    // (a drive or leading separators are dropped); without paths, the bare file name.
+    std::string rel = restorePath ? SafeRelativeName(name) : ExtractFileName(name);
+    if (rel == "." || rel == "..") rel.clear();
     if (isDirectory) {
         // A folder entry: made (with its path) when paths are restored, else nothing to do.
         if (restorePath && !rel.empty() && (archive.ExtractOptions & eoCreateDirs))
