@@ -580,7 +580,7 @@ TRect TCanvas::ClipRect() const {
 }
 
 void TCanvas::SelectClipRegion(const TRegion* region) {
-    if (CanvasPrivate::Record(*this, {}, [reg = region ? std::optional<TRegion>(*region) : std::nullopt](
+    if (recorder_ && CanvasPrivate::Record(*this, {}, [reg = region ? std::optional<TRegion>(*region) : std::nullopt](
                                               TCanvas& t, const MetaMap& m, const TRegion* base) {
             if (!reg) {
                 t.SelectClipRegion(base);
@@ -609,7 +609,7 @@ void TCanvas::SetClipRect(const TRect& r) {
 void TCanvas::IntersectClipRect(const TRect& r) {
     TRect d = r;
     OffsetRect(d, origin_.X, origin_.Y);
-    if (CanvasPrivate::Record(*this, {}, [d](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, {}, [d](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect md = m.R(d);
             OffsetRect(md, -t.origin_.X, -t.origin_.Y);
             t.IntersectClipRect(md);
@@ -623,7 +623,7 @@ void TCanvas::IntersectClipRect(const TRect& r) {
 void TCanvas::ExcludeClipRect(const TRect& r) {
     TRect d = r;
     OffsetRect(d, origin_.X, origin_.Y);
-    if (CanvasPrivate::Record(*this, {}, [d](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, {}, [d](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect md = m.R(d);
             OffsetRect(md, -t.origin_.X, -t.origin_.Y);
             t.ExcludeClipRect(md);
@@ -659,7 +659,7 @@ void TCanvas::Polyline(const TPoint* points, int count) {
     TRect bounds{pts[0].X, pts[0].Y, pts[0].X + 1, pts[0].Y + 1};
     for (const auto& p : pts) UnionRect(bounds, bounds, TRect{p.X, p.Y, p.X + 1, p.Y + 1});
     InflateRect(bounds, pen_.Width(), pen_.Width());
-    if (CanvasPrivate::Record(*this, bounds, [pts](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, bounds, [pts](TCanvas& t, const MetaMap& m, const TRegion*) {
             std::vector<TPoint> mp;
             for (const auto& p : pts) mp.push_back({m.X(p.X) - t.origin_.X, m.Y(p.Y) - t.origin_.Y});
             t.Polyline(mp);
@@ -695,7 +695,7 @@ void TCanvas::Polyline(const TPoint* points, int count) {
 void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     TRect r = Normalized(x1, y1, x2, y2);
     OffsetRect(r, origin_.X, origin_.Y);
-    if (CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             t.Rectangle(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Right - t.origin_.X, d.Bottom - t.origin_.Y);
         }))
@@ -810,7 +810,7 @@ void DrawRoundShape(TCanvas& c, CanvasOps ops, QImage* img, QPainter* vp, const 
 void TCanvas::RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {
     TRect r = Normalized(x1, y1, x2, y2);
     OffsetRect(r, origin_.X, origin_.Y);
-    if (CanvasPrivate::Record(*this, r, [r, x3, y3](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r, [r, x3, y3](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             t.RoundRect(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Right - t.origin_.X, d.Bottom - t.origin_.Y,
                         m.LX(x3), m.LY(y3));
@@ -830,7 +830,7 @@ void TCanvas::RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
 void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     TRect r = Normalized(x1, y1, x2, y2);
     OffsetRect(r, origin_.X, origin_.Y);
-    if (CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             t.Ellipse(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Right - t.origin_.X, d.Bottom - t.origin_.Y);
         }))
@@ -857,7 +857,7 @@ void TCanvas::Polygon(const TPoint* points, int count) {
     TRect bounds{pts[0].X, pts[0].Y, pts[0].X + 1, pts[0].Y + 1};
     for (const auto& p : pts) UnionRect(bounds, bounds, TRect{p.X, p.Y, p.X + 1, p.Y + 1});
     InflateRect(bounds, pen_.Width(), pen_.Width());
-    if (CanvasPrivate::Record(*this, bounds, [pts](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, bounds, [pts](TCanvas& t, const MetaMap& m, const TRegion*) {
             std::vector<TPoint> mp;
             for (const auto& p : pts) mp.push_back({m.X(p.X) - t.origin_.X, m.Y(p.Y) - t.origin_.Y});
             t.Polygon(mp);
@@ -905,7 +905,7 @@ void TCanvas::Polygon(const TPoint* points, int count) {
 void TCanvas::FillRect(const TRect& rc) {
     TRect r = Normalized(rc.Left, rc.Top, rc.Right, rc.Bottom);
     OffsetRect(r, origin_.X, origin_.Y);
-    if (CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             OffsetRect(d, -t.origin_.X, -t.origin_.Y);
             t.FillRect(d);
@@ -958,7 +958,7 @@ void TCanvas::InvertRect(const TRect& rc) {
 void TCanvas::DrawFocusRect(const TRect& rc) {
     TRect r = Normalized(rc.Left, rc.Top, rc.Right, rc.Bottom);
     OffsetRect(r, origin_.X, origin_.Y);
-    if (CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             OffsetRect(d, -t.origin_.X, -t.origin_.Y);
             t.DrawFocusRect(d);
@@ -989,7 +989,7 @@ void TCanvas::DrawFocusRect(const TRect& rc) {
 void TCanvas::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, TCopyMode rop) {
     TRect r = Normalized(x, y, x + width, y + height);
     OffsetRect(r, origin_.X, origin_.Y);
-    if (CanvasPrivate::Record(*this, r, [r, rop](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r, [r, rop](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             t.PatBlt(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Width(), d.Height(), rop);
         }))
@@ -1128,7 +1128,7 @@ TColor TCanvas::Pixels(int32_t x, int32_t y) const {
 void TCanvas::SetPixel(int32_t x, int32_t y, TColor color) {
     x += origin_.X;
     y += origin_.Y;
-    if (CanvasPrivate::Record(*this, {x, y, x + 1, y + 1}, [x, y, color](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, {x, y, x + 1, y + 1}, [x, y, color](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R({x, y, x + 1, y + 1});
             TBrush saved(t.brush_);
             t.brush_.SetBitmap(nullptr);
@@ -1252,7 +1252,7 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
     if (opaqueRect) UnionRect(bounds, bounds, *opaqueRect);
     if (clipRect) IntersectRect(bounds, bounds, *clipRect);
 
-    if (CanvasPrivate::Record(*this, bounds,
+    if (recorder_ && CanvasPrivate::Record(*this, bounds,
                               [left, top, clipRect, opaqueRect, text, advances](
                                   TCanvas& t, const MetaMap& m, const TRegion*) {
                                   std::vector<int32_t> mdx;

@@ -1,10 +1,14 @@
 // Pictures with their registry of file formats, and metafiles recorded and played back.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
+
 #include "framework/core/streams.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/metafile.h"
 #include "framework/graphics/picture.h"
+#include "framework/graphics/qt_graphics.h"
 #include "graphics_test_util.h"
 #include "support/temp_folder.h"
 
@@ -142,6 +146,11 @@ TEST(Metafile, PlaybackGivesTheSamePixelsAsDrawingDirectly) {
     TBitmap played = WhiteBitmap(80, 60);
     played.Canvas().Draw(0, 0, mf);
     EXPECT_EQ(AllPixels(played), AllPixels(direct));
+    // for inspection: the scene, and the recording played at three times the size
+    BitmapImage(direct).save(QDir::currentPath() + "/metafile_scene.png");
+    TBitmap large = WhiteBitmap(240, 180);
+    large.Canvas().StretchDraw(Rect(0, 0, 240, 180), mf);
+    BitmapImage(large).save(QDir::currentPath() + "/metafile_scene_x3.png");
     // the target's drawing state is back as it was
     EXPECT_FALSE(played.Canvas().HasClipRegion());
     EXPECT_EQ(played.Canvas().Pen().Color(), clBlack);
