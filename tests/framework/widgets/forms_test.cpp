@@ -2,6 +2,9 @@
 // dialog service, and the default exception handler.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWidget>
 #include <QTimer>
 
 #include "framework/core/dialogs.h"
@@ -237,4 +240,35 @@ TEST(ExceptionHandler, OnExceptionTakesOverAndEAbortIsSilent) {
     app->OnException = nullptr;
     EXPECT_EQ(seen, std::vector<std::string>{"Disk full"});
     EXPECT_EQ(dialogs.Count(), 0u);
+}
+
+TEST(Application, RunEndsWhenTheMainFormIsClosed) {
+    struct Case {
+        const char* how;
+    } cases[] = {{"message"}, {"window"}};
+    for (const Case& c : cases) {
+        TApplication* app = EnsureApplication();
+        TCustomForm* oldMain = app->MainForm();
+        app->SetMainForm(nullptr);
+        auto* main = app->CreateForm<TForm>();
+        EXPECT_EQ(app->MainForm(), main) << "the first form created becomes the main form";
+        auto* other = new TForm(app);
+        other->Show();
+        if (std::string(c.how) == "message") {
+            PostMessage(main->Handle(), WM_CLOSE);
+        } else {
+            // The close button of the window frame.
+            QTimer::singleShot(0, [main] {
+                QCloseEvent e;
+                QApplication::sendEvent(main->Widget(), &e);
+            });
+        }
+        app->Run();  // returns once the main form closes, though another form is still open
+        EXPECT_FALSE(main->Visible()) << c.how;
+        EXPECT_TRUE(other->Visible()) << c.how;
+        delete other;
+        delete main;
+        app->SetMainForm(oldMain);
+        app->ClearTerminated();
+    }
 }
