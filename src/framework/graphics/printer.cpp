@@ -1,6 +1,7 @@
 // TPrinter over Qt printing: a real printer through QPrinter, or a PDF file through QPdfWriter.
 #include "framework/graphics/printer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
@@ -69,6 +70,12 @@ TPrinter::TPrinter() {
 }
 
 TPrinter::~TPrinter() {
+    // An unfinished job is dropped; at program exit Qt may already be gone, and then the
+    // job's objects are only let go.
+    if (printing_ && !QCoreApplication::instance()) {
+        (void)job_.release();
+        return;
+    }
     if (printing_) {
         try {
             Abort();
