@@ -876,17 +876,22 @@ void TGifSubImage::LoadExtensions(fw::TStream& stream) {
     StepBack(stream);
 }
 
-namespace {
-// The most pixels the LZW data from the stream's position to its end could describe: the k-th
-// code after a clear stands for at most k pixels (never more than the decoder's stack holds),
-// and every code takes at least 2 bits.
-int64_t MaxPixelsFromData(int64_t bytesLeft) {
-    const int64_t codes = bytesLeft * 4 + 1;
+int64_t MaxPixelsFromData(int64_t bytes) {
+    // Every code takes at least 2 bits; the k-th code after a clear stands for at most k
+    // pixels, and never for more than the decoder's stack holds.
+    const int64_t codes = std::max<int64_t>(bytes, 0) * 4 + 1;
     const int64_t longest = 8192;
     if (codes <= longest) return codes * (codes + 1) / 2;
     return longest * (longest + 1) / 2 + (codes - longest) * longest;
 }
-}  // namespace
+
+void TGifPixelBudget::Charge(int64_t pixels, int64_t bytesLeft) {
+    const int64_t unbacked = std::max<int64_t>(0, pixels - MaxPixelsFromData(bytesLeft));
+    if (pixels > kMaxPicturePixels - total_ || unbacked > kUnbackedPixels - unbacked_)
+        RaiseGIFError(gifmsg::InvalidDimensions);
+    total_ += pixels;
+    unbacked_ += unbacked;
+}
 
 void TGifSubImage::LoadFromStream(fw::TStream& stream) {
     Clear();
@@ -913,13 +918,14 @@ void TGifSubImage::LoadFromStream(fw::TStream& stream) {
     if (desc_.PackedFields & 0x80) {
         colorMap_.ReadTable(stream, 2 << (desc_.PackedFields & 7));
     }
-    // A small file may not make us allocate a huge frame.
+    // A small file may not make us allocate huge frames.
     const int64_t pixels = int64_t(desc_.Width) * desc_.Height;
-    if (pixels > kMaxFramePixels) RaiseGIFError(gifmsg::InvalidDimensions);
-    if (pixels > kFramePixelsWithoutData) {
-        int64_t left = stream.Size() - stream.Position();
-        if (pixels > MaxPixelsFromData(std::max<int64_t>(left, 0)))
-            RaiseGIFError(gifmsg::InvalidDimensions);
+    const int64_t left = stream.Size() - stream.Position();
+    if (image_) {
+        image_->PixelBudget().Charge(pixels, left);
+    } else {
+        TGifPixelBudget own;
+        own.Charge(pixels, left);
     }
     DecompressFrame(*this, stream);
 }

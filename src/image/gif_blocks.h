@@ -24,11 +24,27 @@ enum class TGifFormatVersion : uint8_t { gvUnknown = 0, gv87a = 1, gv89a = 2 };
 // "87a" and "89a", indexed by the version.
 const char* GifVersionText(TGifFormatVersion v);
 
-// Frames are bounded in pixels before anything is allocated: no frame above this many pixels
-// is accepted, and frames above kFramePixelsWithoutData pixels must also have enough data
-// behind them in the stream to be able to describe that many pixels.
-inline constexpr int64_t kMaxFramePixels = int64_t(1) << 28;
-inline constexpr int64_t kFramePixelsWithoutData = int64_t(1) << 24;
+// Frames are bounded in pixels before anything is allocated. No frame, and no picture as a
+// whole, may hold more than kMaxPicturePixels pixels; and pixels that the LZW data left in the
+// stream could not possibly describe (an upper bound: the k-th code after a clear stands for
+// at most k pixels) may add up to at most kUnbackedPixels per picture. So a small file that
+// declares huge frames is refused instead of making us allocate gigabytes.
+inline constexpr int64_t kMaxPicturePixels = int64_t(1) << 28;
+inline constexpr int64_t kUnbackedPixels = int64_t(1) << 24;
+// The most pixels LZW data of the given length could describe.
+int64_t MaxPixelsFromData(int64_t bytes);
+
+// The pixel budget of one load: frames are charged before their pixels are allocated.
+class TGifPixelBudget {
+public:
+    // Raises "Invalid image dimensions" when the frame does not fit the budget.
+    void Charge(int64_t pixels, int64_t bytesLeft);
+    void Reset() { total_ = unbacked_ = 0; }
+
+private:
+    int64_t total_ = 0;
+    int64_t unbacked_ = 0;
+};
 
 // ---- unit routines -------------------------------------------------------------------------
 

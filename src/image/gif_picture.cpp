@@ -38,6 +38,7 @@ void TGifPicture::Progress(TProgressStage stage, uint8_t percent, bool redraw,
 void TGifPicture::LoadFromStream(fw::TStream& stream) {
     Progress(TProgressStage::psStarting, 0, false, gifmsg::Loading);
     Clear();
+    budget_.Reset();
     const int64_t start = stream.Position();
     try {
         header_.LoadFromStream(stream);

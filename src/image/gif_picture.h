@@ -89,6 +89,9 @@ public:
     void Progress(TProgressStage stage, uint8_t percent, bool redraw,
                   const std::string& msg) const;
 
+    // What the load under way has allocated for frames so far.
+    TGifPixelBudget& PixelBudget() { return budget_; }
+
     TGifCodeMethod CodeMethod = TGifCodeMethod::cmLZW;
     TColorReduction ReductionMethod = TColorReduction::rdWebCube;
     int32_t QuantizeBits = 8;
@@ -100,6 +103,7 @@ private:
     TGifPictureList frames_;
     TGifHeader header_;
     std::unique_ptr<fw::TBitmap> bitmap_;
+    TGifPixelBudget budget_;
 };
 
 // Registers the class for ".gif" files ("GIF Image") with the framework's pictures.

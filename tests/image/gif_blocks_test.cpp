@@ -220,6 +220,13 @@ TEST(GifExtensions, LoopExtensionReadsItsSubBlocks) {
     EXPECT_NE(SaveBytes(gif).find("NETSCAPE2.0" + Bytes({3, 1, 0x34, 0x12, 5, 2, 1, 2, 3, 4, 0})),
               std::string::npos);
 
+    // The other identifier of the loop extension reads the same way.
+    LoadBytes(gif, Header(1, 1, 0) + Bytes({0x21, 0xFF, 11}) + "ANIMEXTS1.0" +
+                       Bytes({3, 1, 7, 0, 0}) + Descriptor(0, 0, 1, 1) + OnePixelData() + ";");
+    loop = dynamic_cast<TGifAppExtNSLoop*>(gif.Frames()[0]->Extension(0));
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->LoopCount, 7);
+
     EXPECT_EQ(ErrorOf(withLoop(Bytes({1, 1, 0}))), "Invalid GIF data");
     EXPECT_EQ(ErrorOf(withLoop(Bytes({3, 2, 0, 0, 0}))), "Invalid GIF data");
 }
@@ -296,6 +303,11 @@ TEST(GifFrames, HugeFrameInSmallFileIsRejectedBeforeAllocating) {
     // A width of 0 takes the logical size, which is bounded the same way.
     EXPECT_EQ(ErrorOf(Header(60000, 60000, 0) + Descriptor(0, 0, 0, 1) + OnePixelData() + ";"),
               "Invalid image dimensions");
+    // Many frames, each below the bound on its own, add up: 40 frames of 16 M pixels with one
+    // pixel of data each are refused long before 640 M pixels are allocated.
+    std::string many = Header(4000, 4000, 0);
+    for (int i = 0; i < 40; ++i) many += Descriptor(0, 0, 4000, 4000) + OnePixelData();
+    EXPECT_EQ(ErrorOf(many + ";"), "Invalid image dimensions");
     // A frame that is merely large, with data cut short, loads and keeps the fill.
     TGifPicture gif;
     LoadBytes(gif, Header(1000, 1000, 0) + Descriptor(0, 0, 1000, 1000) + OnePixelData(1) + ";");

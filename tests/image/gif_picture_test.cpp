@@ -73,6 +73,14 @@ TEST(GifPicture, FirstFrameBitmapUsesTheColourTable) {
 TEST(GifPicture, CloneKeepsFramesAndSettings) {
     TGifPicture gif;
     MakePicture(gif);
+    TGifSubImage* f = gif.Frames()[0];
+    auto gce = std::make_unique<TGifGraphicControlExtension>(f);
+    gce->SetTransparentFlag(true);
+    gce->SetTransparentColorIndex(2);
+    f->AddExtension(std::move(gce));
+    auto com = std::make_unique<TGifCommentExtension>(f);
+    com->Text = {"made by hand"};
+    f->AddExtension(std::move(com));
     gif.CodeMethod = TGifCodeMethod::cmRunLength;
     auto copy = gif.Clone();
     auto* c = dynamic_cast<TGifPicture*>(copy.get());
@@ -81,4 +89,34 @@ TEST(GifPicture, CloneKeepsFramesAndSettings) {
     EXPECT_EQ(SaveBytes(*c), SaveBytes(gif));
     gif.Frames()[0]->PixelAt(0, 0) = 2;
     EXPECT_EQ(c->Frames()[0]->PixelAt(0, 0), 0);  // a deep copy
+    TGifSubImage* g = c->Frames()[0];
+    ASSERT_EQ(g->ExtensionCount(), 2);
+    EXPECT_EQ(g->TransparentColorIndex(), 2);
+    EXPECT_NE(g->GraphicControlExtension, f->GraphicControlExtension);
+    EXPECT_EQ(dynamic_cast<TGifCommentExtension*>(g->Extension(1))->Text,
+              std::vector<std::string>{"made by hand"});
+}
+
+TEST(GifPicture, LoadingAndSavingReportProgress) {
+    TGifPicture gif;
+    MakePicture(gif);
+    std::vector<std::string> events;
+    auto record = [&](fw::TPersistent*, TProgressStage stage, uint8_t percent, bool,
+                      const std::string& msg) {
+        events.push_back(msg + " " + std::to_string(int(stage)) + " " + std::to_string(percent));
+    };
+    gif.OnProgress = record;
+    const std::string bytes = SaveBytes(gif);
+    EXPECT_EQ(events, (std::vector<std::string>{"Saving... 0 0", "Saving... 1 100",
+                                                "Saving... 2 100"}));
+    TGifPicture back;
+    back.OnProgress = record;
+    events.clear();
+    LoadBytes(back, bytes);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events.front(), "Loading... 0 0");
+    EXPECT_EQ(events.back(), "Loading... 2 100");
+    events.clear();
+    EXPECT_THROW(LoadBytes(back, bytes.substr(0, 20)), GIFException);
+    EXPECT_EQ(events.back(), "Loading... 2 0");
 }
