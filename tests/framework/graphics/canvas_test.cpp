@@ -612,3 +612,98 @@ TEST(Colors, SystemColoursComeFromTheClassicTable) {
     EXPECT_EQ(StringToColor("255"), clRed);
     EXPECT_THROW(StringToColor("clNoSuch"), EConvertError);
 }
+
+TEST(Canvas, NegativeExtentsMirrorTheCopy) {
+    TBitmap src(3, 1, TPixelFormat::pf24bit);
+    src.Canvas().SetPixel(0, 0, clRed);
+    src.Canvas().SetPixel(1, 0, clLime);
+    src.Canvas().SetPixel(2, 0, clBlue);
+    TBitmap dst = WhiteBitmap(3, 1);
+    dst.Canvas().CopyRect(Rect(3, 0, 0, 1), src.Canvas(), Rect(0, 0, 3, 1));
+    EXPECT_EQ(dst.PixelColor(0, 0), clBlue);
+    EXPECT_EQ(dst.PixelColor(1, 0), clLime);
+    EXPECT_EQ(dst.PixelColor(2, 0), clRed);
+}
+
+TEST(Canvas, PatternBrushTilesFromTheSurfaceOrigin) {
+    TBitmap pattern(2, 2, TPixelFormat::pf24bit);
+    pattern.Canvas().SetPixel(0, 0, clRed);  // the rest stays white
+    TBitmap b = WhiteBitmap(6, 4);
+    b.Canvas().Brush().SetBitmap(&pattern);
+    b.Canvas().FillRect(Rect(1, 1, 6, 4));
+    EXPECT_EQ(b.PixelColor(2, 2), clRed);  // even positions of the surface, not of the rectangle
+    EXPECT_EQ(b.PixelColor(4, 2), clRed);
+    EXPECT_EQ(b.PixelColor(1, 1), clWhite);
+    EXPECT_EQ(b.PixelColor(3, 2), clWhite);
+    EXPECT_EQ(b.PixelColor(0, 0), clWhite);  // outside the rectangle
+}
+
+TEST(Canvas, BrushCopyShowsTheBrushWhereTheSourceIsTransparent) {
+    TBitmap glyph(2, 1, TPixelFormat::pf24bit);
+    glyph.Canvas().SetPixel(0, 0, clFuchsia);
+    glyph.Canvas().SetPixel(1, 0, clNavy);
+    TBitmap b = WhiteBitmap(2, 1);
+    b.Canvas().Brush().SetColor(clBtnFace);
+    b.Canvas().BrushCopy(Rect(0, 0, 2, 1), glyph, Rect(0, 0, 2, 1), clFuchsia);
+    EXPECT_EQ(b.PixelColor(0, 0), clSilver);
+    EXPECT_EQ(b.PixelColor(1, 0), clNavy);
+}
+
+TEST(Canvas, InvertRectAndPatternInvert) {
+    TBitmap b(3, 1, TPixelFormat::pf32bit);
+    b.Canvas().SetPixel(0, 0, static_cast<TColor>(0x102030));
+    b.Canvas().InvertRect(Rect(0, 0, 1, 1));
+    EXPECT_EQ(static_cast<uint32_t>(b.PixelColor(0, 0)), 0xEFDFCFu);
+    b.Canvas().SetPixel(1, 0, static_cast<TColor>(0x00FF00));
+    b.Canvas().Brush().SetColor(static_cast<TColor>(0x0F0F0F));
+    b.Canvas().PatBlt(1, 0, 1, 1, PATINVERT);
+    EXPECT_EQ(static_cast<uint32_t>(b.PixelColor(1, 0)), 0x0FF00Fu);
+    EXPECT_EQ(b.PixelColor(2, 0), clWhite);
+}
+
+TEST(Canvas, RoundRectCutsItsCorners) {
+    TBitmap b = WhiteBitmap(20, 20);
+    b.Canvas().Brush().SetColor(clRed);
+    b.Canvas().RoundRect(0, 0, 20, 20, 10, 10);
+    EXPECT_EQ(InkBounds(b), Rect(0, 0, 20, 20));
+    EXPECT_EQ(b.PixelColor(0, 0), clWhite);
+    EXPECT_EQ(b.PixelColor(19, 19), clWhite);
+    EXPECT_EQ(b.PixelColor(10, 0), clBlack);
+    EXPECT_EQ(b.PixelColor(0, 10), clBlack);
+    EXPECT_EQ(b.PixelColor(10, 10), clRed);
+}
+
+TEST(CanvasText, UpdatingThePenPositionChainsTextRuns) {
+    TBitmap b = WhiteBitmap(200, 30);
+    TCanvas& c = b.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-14);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.SetTextAlign(TA_UPDATECP);
+    c.MoveTo(10, 5);
+    c.TextOut(0, 0, "Ab");  // the position given is ignored
+    c.TextOut(0, 0, "cd");
+    EXPECT_EQ(c.PenPos(), Point(10 + c.TextWidth("Abcd"), 5));
+    TBitmap one = WhiteBitmap(200, 30);
+    one.Canvas().Font().SetName("Arial");
+    one.Canvas().Font().SetHeight(-14);
+    one.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+    one.Canvas().TextOut(10, 5, "Abcd");
+    EXPECT_EQ(AllPixels(b), AllPixels(one));
+}
+
+TEST(CanvasText, OpaqueRectangleIsFilledAndClippedTextStaysInside) {
+    TBitmap b = WhiteBitmap(60, 30);
+    TCanvas& c = b.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-20);
+    c.Font().SetColor(clBlack);
+    c.Brush().SetColor(clAqua);
+    TRect r = Rect(5, 5, 25, 25);
+    c.ExtTextOut(5, 5, ETO_OPAQUE | ETO_CLIPPED, &r, "WWW", nullptr);
+    EXPECT_EQ(b.PixelColor(5, 24), clAqua);
+    EXPECT_EQ(b.PixelColor(24, 5), clAqua);
+    EXPECT_EQ(b.PixelColor(25, 5), clWhite);
+    TRect ink = InkBounds(b);
+    EXPECT_EQ(ink, Rect(5, 5, 25, 25));
+}
