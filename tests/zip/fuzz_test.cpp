@@ -84,47 +84,72 @@ TEST(ZipFuzz, DamagedArchivesFailCleanly) {
                 z[pos] = static_cast<char>(kind == 3 ? next() : uint8_t(z[pos]) ^ (1u << (next() % 8)));
             }
         }
-        std::string path = tmp.File("fuzz.zip");
-        WriteFile(path, z);
-        TArUnZipper u;
-        u.SetPassword("pw");
-        u.SetExtractOptions(eoCreateDirs | eoRestorePath);
-        u.SetBaseDirectory(target);
-        u.OnProcessItemFailure = [&](void*, TArArchiveItem*, TArProcessType, TArErrorClass ec, int32_t code) {
+        auto onFailure = [&](void*, TArArchiveItem*, TArProcessType, TArErrorClass ec, int32_t code) {
             ++memberFailures;
             EXPECT_EQ(ec, TArErrorClass::ecLibraryError) << "round " << round << " code " << code;
             EXPECT_FALSE(ArStrings().GetString(code).empty()) << code;
         };
+        if (round % 30 == 0) {
+            // Every so often the whole road through a file and the unzipper, extracting to disk.
+            std::string path = tmp.File("fuzz" + std::to_string(round) + ".zip");
+            WriteFile(path, z);
+            TArUnZipper u;
+            u.SetPassword("pw");
+            u.SetExtractOptions(eoCreateDirs | eoRestorePath);
+            u.SetBaseDirectory(target);
+            u.OnProcessItemFailure = onFailure;
+            try {
+                u.SetFileName(path);
+                if (u.Archive()) {
+                    u.TestFiles("*");
+                    u.ExtractFiles("*");
+                }
+            } catch (const EArException&) {
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "round " << round << ": foreign error: " << e.what();
+            }
+            continue;
+        }
+        // Otherwise in memory: listing, testing and extracting every member to a stream.
+        fw::TMemoryStream* stream = new fw::TMemoryStream(z);
+        TArZipArchive a(stream, true, "fuzz.zip");
+        InstallUnzipperRoutines(a);
+        a.Password = "pw";
+        a.OnProcessItemFailure = onFailure;
         try {
-            u.SetFileName(path);
+            a.Load();
         } catch (const EArException&) {
             continue;
         } catch (const std::exception& e) {
             ADD_FAILURE() << "round " << round << ": open raised a foreign error: " << e.what();
             continue;
         }
-        if (!u.Archive()) continue;
         ++opened;
-        for (int i = 0; i < u.Count(); ++i) {
-            (void)u.Items(i)->FileName();
-            fw::TMemoryStream out;
-            try {
-                u.Archive()->ExtractToStream(i, out);
-                ++extractedOk;
-                EXPECT_LE(out.Size(), int64_t(u.Items(i)->UncompressedSize()));
-            } catch (const EArException&) {
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << "round " << round << ": extraction raised a foreign error: " << e.what();
+        for (int i = 0; i < a.Count(); ++i) {
+            (void)a.Items(i)->FileName();
+            for (int pass = 0; pass < 2; ++pass) {
+                fw::TMemoryStream out;
+                try {
+                    if (pass == 0) {
+                        a.ExtractToStream(i, out);
+                        ++extractedOk;
+                        EXPECT_LE(out.Size(), int64_t(a.Items(i)->UncompressedSize()));
+                    } else {
+                        a.TestItem(i);
+                    }
+                } catch (const EArException&) {
+                    ++memberFailures;
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << "round " << round << ": foreign error: " << e.what();
+                }
             }
         }
-        u.TestFiles("*");
-        if (round % 30 == 0) u.ExtractFiles("*");
     }
     // Nothing was written outside the target folder.
     std::vector<std::string> all;
     ListTree(tmp.File("").substr(0, tmp.Path().size() - 1), all);
     for (const auto& p : all) {
-        bool inside = p.rfind(target, 0) == 0 || p.rfind(tmp.File("src"), 0) == 0 || p == tmp.File("fuzz.zip") ||
+        bool inside = p.rfind(target, 0) == 0 || p.rfind(tmp.File("src"), 0) == 0 || p.rfind(tmp.File("fuzz"), 0) == 0 ||
                       p == tmp.File("base.zip");
         EXPECT_TRUE(inside) << p;
     }
