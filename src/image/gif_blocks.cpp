@@ -92,8 +92,10 @@ void TGifItem::ReportWarning(uint8_t severity, const std::string& message) {
 }
 
 void TGifItem::SaveToFile(const std::string& fileName) {
-    fw::TFileStream s(fileName, fw::fmCreate);
-    SaveToStream(s);
+    // Written atomically, like every file the program writes.
+    fw::TMemoryStream m;
+    SaveToStream(m);
+    m.SaveToFile(fileName);
 }
 
 void TGifItem::LoadFromFile(const std::string& fileName) {
