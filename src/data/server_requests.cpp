@@ -1,0 +1,258 @@
+#include "data/server_requests.h"
+
+#include <cstdlib>
+
+#include "data/common_helpers.h"
+#include "data/program_paths.h"
+#include "data/server_replies.h"
+#include "data/setup_file.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/exception.h"
+#include "framework/core/files.h"
+#include "framework/core/pascal.h"
+#include "framework/core/streams.h"
+
+namespace data {
+
+namespace {
+
+constexpr const char* kProductServer = "http://www.tallibar.com";
+constexpr const char* kAlternateServer = "http://www2.tallibar.com";
+constexpr const char* kProductScript = "/cgibin/zo2.cgi";
+constexpr const char* kAlternateScript = "/cgi-bin/zo2.cgi";
+
+std::string ServerOverride() {
+    const char* env = std::getenv("TALLIBAR_SERVER");
+    if (!env || !*env) return {};
+    std::string base = env;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base;
+}
+
+int tempPostCounter = 0;
+bool selecting = false;
+
+bool IsAlnum(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+const char kHex[] = "0123456789ABCDEF";
+
+}  // namespace
+
+std::string ProductServerBase() {
+    std::string o = ServerOverride();
+    return o.empty() ? kProductServer : o;
+}
+
+std::string AlternateServerBase() {
+    std::string o = ServerOverride();
+    return o.empty() ? kAlternateServer : o;
+}
+
+std::string ServerBase = ProductServerBase();
+std::string ServerScriptPath = kProductScript;
+std::string ServerUrl = ServerBase + ServerScriptPath;
+
+void SelectServer() {
+    if (selecting) return;
+    selecting = true;
+    try {
+        if (GlobalSetup.FS == 1) {
+            ServerBase = ProductServerBase();
+            ServerScriptPath = kProductScript;
+        } else {
+            ServerBase = AlternateServerBase();
+            ServerScriptPath = kAlternateScript;
+        }
+        ServerUrl = ServerBase + ServerScriptPath;
+        MainWindowLabels.HomePageCaption = ServerBase;
+        MainWindowLabels.HomePageURL = ServerBase;
+        MainWindowLabels.OnlineAccess = "Access on-line at " + ServerBase;
+        MainWindowLabels.Label12 = "Student/Teacher Logon Server At " + ServerBase;
+        if (UiPorts().MainLabelsChanged) UiPorts().MainLabelsChanged();
+    } catch (...) {
+        selecting = false;
+        throw;
+    }
+    selecting = false;
+}
+
+void InitHttpClient(IHttpRequest& client) { ConfigureHttpClient(client); }
+
+void ConfigureHttpClient(IHttpRequest& client) {
+    TrimTrailingBlanks(GlobalSetup.PROXYIP);
+    TrimTrailingBlanks(GlobalSetup.PROXYPORT);
+    if (!GlobalSetup.PROXYIP.empty() && !GlobalSetup.PROXYPORT.empty()) {
+        client.ProxyHost = GlobalSetup.PROXYIP;
+        client.ProxyPort = SafeStrToInt(GlobalSetup.PROXYPORT);
+    }
+    client.ReportLevel = 2;
+    client.OnConnectionFailed = [] { TalkToWWW_AConnectionFailed(); };
+    client.OnFailure = [](const std::string& command) { TalkToWWW_AFailure(command); };
+    client.OnInvalidHost = [](bool& handled) { TalkToWWW_AInvalidHost(handled); };
+    client.OnStatus = [](const std::string& text) { TalkToWWW_AStatus(text); };
+    client.OnPacketRecvd = [] { TalkToWWW_APacketRecvd(); };
+    client.OnPacketSent = [] { TalkToWWW_APacketRecvd(); };
+}
+
+std::string MaskCredentialChars(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        if (c == '=') c = 5;
+        else if (c == '&') c = 4;
+    }
+    return out;
+}
+
+std::string HexEscapeByte(uint8_t b) {
+    std::string out = "%";
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+    return out;
+}
+
+std::string EncodeFormText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char ch : text) {
+        uint8_t c = static_cast<uint8_t>(ch);
+        if (IsAlnum(c)) out += ch;
+        else if (c == '%') out += "%02";
+        else if (c == '+') out += "%03";
+        else if (c == '&') out += "%04";
+        else if (c == '=') out += "%05";
+        else out += HexEscapeByte(c);
+    }
+    return out;
+}
+
+std::string EscapeFormValue(const std::string& text) { return EncodeFormText(text); }
+
+std::string ServerAuthFields() {
+    return "VER=1.72&WWWNAME=" + EscapeFormValue(MaskCredentialChars(GlobalSetup.WN)) +
+           "&WWWPASSWORD=" + EscapeFormValue(MaskCredentialChars(GlobalSetup.WP)) +
+           "&CLASSI=" + EscapeFormValue(fw::IntToStr(GlobalSetup.CLASSID));
+}
+
+std::string EncodeFileForPost(const std::string& path, bool* ok) {
+    if (ok) *ok = false;
+    std::string out;
+    std::unique_ptr<fw::TFileStream> file;
+    try {
+        file = std::make_unique<fw::TFileStream>(path, fw::fmOpenRead | fw::fmShareDenyNone);
+    } catch (const fw::Exception&) {
+        return {};
+    }
+    char block[1024];
+    for (;;) {
+        int64_t n = 0;
+        try {
+            n = file->Read(block, sizeof block);
+        } catch (const fw::Exception&) {
+            return {};
+        }
+        if (n <= 0) break;
+        for (int64_t i = 0; i < n; ++i) {
+            uint8_t c = static_cast<uint8_t>(block[i]);
+            if (IsAlnum(c)) {
+                out += static_cast<char>(c);
+            } else if (c == 0) {
+                out += "\\0";
+            } else if (c == '%') {
+                out += "\\2";
+            } else if (c == '+') {
+                out += "\\3";
+            } else if (c == '&') {
+                out += "\\4";
+            } else if (c == '=') {
+                out += "\\5";
+            } else if (c == 26) {
+                out += "\\6";
+            } else if (c == '\\') {
+                out += "\\\\";
+            } else if (c >= 1 && c <= 25) {
+                out += '\\';
+                out += static_cast<char>(c + 96);
+            } else if (c >= 27 && c <= 31) {
+                out += '\\';
+                out += static_cast<char>('A' + (c - 27));
+            } else {
+                out += HexEscapeByte(c);
+            }
+        }
+    }
+    if (ok) *ok = true;
+    return out;
+}
+
+int NextTempPostNumber() { return tempPostCounter % 20 + 1; }
+
+void ResetTempPostNumbering() { tempPostCounter = 0; }
+
+bool WriteTempPostFile(std::string& body) {
+    int n = NextTempPostNumber();
+    tempPostCounter = n;
+    std::string path = ProgramFolder() + "SDATA" + fw::IntToStr(n);
+    fw::DeleteFile(path);
+    if (!fw::WriteFileAtomic(path, body + "\r\n")) {
+        fw::ShowMessage("Warning: Could not create [" + path + "]");
+        return false;
+    }
+    body = path;
+    return true;
+}
+
+std::string DecodePercentText(const char* buffer, size_t size) {
+    auto value = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return 0;
+    };
+    std::string out;
+    out.reserve(size);
+    for (size_t i = 0; i < size; ++i) {
+        if (buffer[i] == '%') {
+            if (i + 2 >= size) break;
+            out += static_cast<char>(16 * value(buffer[i + 1]) + value(buffer[i + 2]));
+            i += 2;
+        } else {
+            out += buffer[i];
+        }
+    }
+    return out;
+}
+
+std::string PostRequest(const std::string& body, const std::string& statusMessage, bool fromFile) {
+    std::string data = body;
+    if (fromFile && !WriteTempPostFile(data)) return {};
+    std::unique_ptr<IHttpRequest> client = NewHttpRequest();
+    InitHttpClient(*client);
+    client->OutputFileMode = fromFile;
+    TUiPorts& ui = UiPorts();
+    RegisterStatusClient(nullptr);
+    if (ui.BeginTransfer) ui.BeginTransfer(statusMessage);
+    RegisterStatusClient(client.get());
+    std::string reply;
+    try {
+        client->Post(ServerUrl, data);
+        reply = client->Body();
+    } catch (const fw::Exception&) {
+        // The client's event handlers have told the teacher.
+        reply.clear();
+    }
+    client->OutputFileMode = false;
+    RegisterStatusClient(nullptr);
+    if (ui.HideStatus) ui.HideStatus();
+    return reply;
+}
+
+void PostToServer(const std::string& mode, const std::string& text) {
+    std::string body = "FORMMODE=" + mode + "&" + ServerAuthFields() + "&ToSend=" + EscapeFormValue(text);
+    std::string reply = PostRequest(body, "Sending to Server", false);
+    ShowServerReply(reply);
+}
+
+std::string ServerPageUrl(const std::string& mode) {
+    return ServerUrl + "?FORMMODE=" + mode + "&" + ServerAuthFields();
+}
+
+}  // namespace data

@@ -1,0 +1,35 @@
+#pragma once
+// The test file: CurrentTest written to and read from its ".TST" INI file, the auto-save copy
+// ASAVETST.TST, the start of a new test and the change check that decides whether the editor
+// must ask to save.
+#include <string>
+
+namespace data {
+
+std::string AutoSaveTestPath();   // ProgramFolder() + "ASAVETST.TST"
+std::string DataBankTestPath();   // ProgramFolder() + "DATABANK.TST"
+
+// The test file that the auto-save copy stands for ([Main] AUTOSAVEOF of ASAVETST.TST).
+extern std::string AutoSaveOfFile;
+
+// Writes CurrentTest to CurrentTestFile; false (after saying why) when the file could not be
+// written, in which case the change check still sees the unsaved changes.
+bool SaveTestFile();
+// Reads CurrentTestFile into CurrentTest. With askSave the editor's save question runs first;
+// Cancel there leaves everything as it was (false). A missing file is reported and nothing is
+// created or changed (false).
+bool LoadTestFile(bool askSave);
+// Writes the open test to ASAVETST.TST with AUTOSAVEOF naming CurrentTestFile, leaving the
+// TEST index and the change check alone.
+bool AutoSaveTest();
+void StartNewTest();
+bool IsTestModified();
+
+// The editor's save question (used when the window installs none): asks to save a modified
+// test, warns about a test already posted, saves, and deletes the auto-save file.
+void AskSaveTestChanges(bool& cancel);
+// When set, the next save question is answered Yes without asking (the section import's
+// pending save request).
+extern bool PendingSaveRequest;
+
+}  // namespace data
