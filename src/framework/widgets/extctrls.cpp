@@ -191,6 +191,149 @@ void TShape::Paint() {
 }
 
 // ---------------------------------------------------------------------------------------
+// TSpeedButton
+
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), glyph_(std::make_unique<TBitmap>()) {
+    // The click comes from the button's own press-and-release logic below.
+    Bridge()->MouseClicks = false;
+    SetBounds(0, 0, 23, 22);
+}
+
+TSpeedButton::~TSpeedButton() = default;
+
+void TSpeedButton::SetGroupIndex(int g) {
+    groupIndex_ = g;
+    UpdateExclusive();
+}
+
+void TSpeedButton::SetDown(bool v) {
+    if (groupIndex_ == 0) v = false;
+    if (v == down_) return;
+    if (down_ && !allowAllUp_) return;
+    down_ = v;
+    Invalidate();
+    if (v) UpdateExclusive();
+}
+
+void TSpeedButton::SetAllowAllUp(bool v) {
+    allowAllUp_ = v;
+    UpdateExclusive();
+}
+
+void TSpeedButton::UpdateExclusive() {
+    if (groupIndex_ == 0 || !Parent()) return;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        auto* b = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
+        if (!b || b == this || b->groupIndex_ != groupIndex_) continue;
+        if (down_ && b->down_) {
+            b->down_ = false;
+            b->Invalidate();
+        }
+        b->allowAllUp_ = allowAllUp_;
+    }
+}
+
+void TSpeedButton::SetFlat(bool v) { flat_ = v; Invalidate(); }
+TBitmap& TSpeedButton::Glyph() { return *glyph_; }
+void TSpeedButton::SetGlyph(const TBitmap& b) { glyph_->Assign(b); Invalidate(); }
+void TSpeedButton::SetNumGlyphs(int n) { numGlyphs_ = std::clamp(n, 1, 4); Invalidate(); }
+void TSpeedButton::SetLayout(TButtonLayout l) { layout_ = l; Invalidate(); }
+void TSpeedButton::SetMargin(int m) { margin_ = m; Invalidate(); }
+void TSpeedButton::SetSpacing(int s) { spacing_ = s; Invalidate(); }
+
+void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || !Enabled()) return;
+    dragging_ = true;
+    if (!down_) {
+        pressed_ = true;
+        Invalidate();
+    }
+}
+
+void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TGraphicControl::MouseMove(Shift, X, Y);
+    if (!dragging_) return;
+    bool inside = ClientRect().Contains(X, Y);
+    if (inside != pressed_ && !down_) {
+        pressed_ = inside;
+        Invalidate();
+    }
+}
+
+void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (dragging_ && Button == mbLeft) {
+        dragging_ = false;
+        pressed_ = false;
+        bool doClick = ClientRect().Contains(X, Y);
+        if (groupIndex_ != 0 && doClick) SetDown(!down_);
+        Invalidate();
+        if (doClick) Click();
+    }
+    TGraphicControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TSpeedButton::WndProc(TMessage& Message) {
+    if (Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE) {
+        hot_ = Message.Msg == CM_MOUSEENTER;
+        if (flat_) Invalidate();
+    }
+    TGraphicControl::WndProc(Message);
+}
+
+void TSpeedButton::Paint() {
+    TCanvas& c = TGraphicControl::Canvas();
+    TRect r = Rect(0, 0, Width(), Height());
+    c.Brush().SetColor(Color());
+    c.FillRect(r);
+    bool sunken = Pressed();
+    if (!flat_ || hot_ || sunken) {
+        TRect frame = r;
+        if (sunken)
+            Frame3D(c, frame, clBtnShadow, clBtnHighlight, 1);
+        else {
+            Frame3D(c, frame, clBtnHighlight, cl3DDkShadow, 1);
+            if (!flat_) Frame3D(c, frame, clBtnFace, clBtnShadow, 1);
+        }
+    }
+    int offset = sunken ? 1 : 0;
+    int gw = glyph_->Empty() ? 0 : glyph_->Width() / numGlyphs_;
+    int gh = glyph_->Empty() ? 0 : glyph_->Height();
+    std::string caption = Caption();
+    c.SetFont(*Font());
+    if (!Enabled()) c.Font().SetColor(clGrayText);
+    int tw = caption.empty() ? 0 : c.TextWidth(caption);
+    int th = caption.empty() ? 0 : c.TextHeight(caption);
+    int gap = (gw > 0 && tw > 0) ? spacing_ : 0;
+    bool horizontal = layout_ == TButtonLayout::blGlyphLeft || layout_ == TButtonLayout::blGlyphRight;
+    int totalW = horizontal ? gw + gap + tw : std::max(gw, tw);
+    int totalH = horizontal ? std::max(gh, th) : gh + gap + th;
+    int x = margin_ >= 0 && horizontal ? margin_ : (Width() - totalW) / 2;
+    int y = margin_ >= 0 && !horizontal ? margin_ : (Height() - totalH) / 2;
+    int gx = x, gy = y + (totalH - gh) / 2, tx = x + gw + gap, ty = y + (totalH - th) / 2;
+    switch (layout_) {
+    case TButtonLayout::blGlyphRight: tx = x; gx = x + tw + gap; break;
+    case TButtonLayout::blGlyphTop: gx = x + (totalW - gw) / 2; gy = y; tx = x + (totalW - tw) / 2; ty = y + gh + gap; break;
+    case TButtonLayout::blGlyphBottom: tx = x + (totalW - tw) / 2; ty = y; gx = x + (totalW - gw) / 2; gy = y + th + gap; break;
+    default: break;
+    }
+    if (gw > 0) {
+        // The first picture (the second one when disabled and there is one), its bottom-left
+        // colour see-through.
+        int index = (!Enabled() && numGlyphs_ > 1) ? 1 : 0;
+        TBitmap part(gw, gh, TPixelFormat::pf24bit);
+        part.Canvas().CopyRect(Rect(0, 0, gw, gh), glyph_->Canvas(), Bounds(index * gw, 0, gw, gh));
+        part.SetTransparent(true);
+        c.Draw(gx + offset, gy + offset, part);
+    }
+    if (tw > 0) {
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.TextOut(tx + offset, ty + offset, caption);
+        c.Brush().SetStyle(TBrushStyle::bsSolid);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 
 TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetTransparent(true);

@@ -90,6 +90,51 @@ private:
     TBrush brush_;
 };
 
+// A flat-drawn button that can stay down: buttons of one GroupIndex (above 0) on one parent
+// act as radio buttons, and with AllowAllUp the down one can be clicked up again.
+class TSpeedButton : public TGraphicControl {
+public:
+    explicit TSpeedButton(TComponent* AOwner);
+    ~TSpeedButton() override;
+    std::string ClassName() const override { return "TSpeedButton"; }
+    int GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(int g);
+    bool Down() const { return down_; }
+    void SetDown(bool v);
+    bool AllowAllUp() const { return allowAllUp_; }
+    void SetAllowAllUp(bool v);
+    bool Flat() const { return flat_; }
+    void SetFlat(bool v);
+    TBitmap& Glyph();
+    void SetGlyph(const TBitmap& b);
+    int NumGlyphs() const { return numGlyphs_; }
+    void SetNumGlyphs(int n);
+    TButtonLayout Layout() const { return layout_; }
+    void SetLayout(TButtonLayout l);
+    int Margin() const { return margin_; }
+    void SetMargin(int m);
+    int Spacing() const { return spacing_; }
+    void SetSpacing(int s);
+    // True while the button shows pressed (held by the mouse or down).
+    bool Pressed() const { return pressed_ || down_; }
+
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void Paint() override;
+    void TextChanged() override { Invalidate(); }
+
+private:
+    void UpdateExclusive();
+    int groupIndex_ = 0, numGlyphs_ = 1, margin_ = -1, spacing_ = 4;
+    bool down_ = false, allowAllUp_ = false, flat_ = false, pressed_ = false, dragging_ = false, hot_ = false;
+    TButtonLayout layout_ = TButtonLayout::blGlyphLeft;
+    std::unique_ptr<TBitmap> glyph_;
+};
+
 class TPaintBox : public TGraphicControl {
 public:
     explicit TPaintBox(TComponent* AOwner);
