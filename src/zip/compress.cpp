@@ -271,18 +271,32 @@ inline void TArZipHelper::PutByte(uint8_t b) {
     if (outFill_ == out_.size()) FlushOut();
 }
 
+// Bits collect in a 64-bit buffer and leave four bytes at a time, low byte first.
 inline void TArZipHelper::PutBits(uint32_t value, int count) {
     bitBuf_ |= uint64_t(value) << bitCount_;
     bitCount_ += count;
-    while (bitCount_ >= 8) {
+    if (bitCount_ < 32) return;
+    if (outFill_ + 4 <= out_.size()) {
+        uint8_t* p = out_.data() + outFill_;
+        p[0] = static_cast<uint8_t>(bitBuf_);
+        p[1] = static_cast<uint8_t>(bitBuf_ >> 8);
+        p[2] = static_cast<uint8_t>(bitBuf_ >> 16);
+        p[3] = static_cast<uint8_t>(bitBuf_ >> 24);
+        outFill_ += 4;
+        if (outFill_ == out_.size()) FlushOut();
+    } else {
+        for (int i = 0; i < 4; ++i) PutByte(static_cast<uint8_t>(bitBuf_ >> (8 * i)));
+    }
+    bitBuf_ >>= 32;
+    bitCount_ -= 32;
+}
+
+void TArZipHelper::AlignBits() {
+    while (bitCount_ > 0) {
         PutByte(static_cast<uint8_t>(bitBuf_));
         bitBuf_ >>= 8;
         bitCount_ -= 8;
     }
-}
-
-void TArZipHelper::AlignBits() {
-    if (bitCount_ > 0) PutByte(static_cast<uint8_t>(bitBuf_));
     bitBuf_ = 0;
     bitCount_ = 0;
     FlushOut();
@@ -290,10 +304,15 @@ void TArZipHelper::AlignBits() {
 
 void TArZipHelper::WriteRaw(const uint8_t* p, size_t n) {
     FlushOut();
-    std::vector<uint8_t> copy(p, p + n);
-    if (decoder_) decoder_->EncryptBuffer(copy.data(), copy.size());
     try {
-        (*output_)->WriteBuffer(copy.data(), static_cast<int64_t>(copy.size()));
+        if (decoder_) {
+            // The window keeps the plain bytes; an encrypted copy goes out.
+            std::vector<uint8_t> copy(p, p + n);
+            decoder_->EncryptBuffer(copy.data(), copy.size());
+            (*output_)->WriteBuffer(copy.data(), static_cast<int64_t>(copy.size()));
+        } else {
+            (*output_)->WriteBuffer(p, static_cast<int64_t>(n));
+        }
     } catch (const std::exception&) {
         throw EArZipStreamFull();
     }
