@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -192,7 +193,13 @@ void THttpClient::Post(const std::string& url, const std::string& data) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     std::string portText = IntToStr(connectPort);
-    if (::getaddrinfo(connectHost.c_str(), portText.c_str(), &hints, &found) != 0 || !found) {
+    // A name that no host can have is refused before anything is asked of the resolver.
+    bool plausible = !connectHost.empty() && connectHost.size() <= 253;
+    for (char c : connectHost)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+              c == '_' || c == ':'))
+            plausible = false;
+    if (!plausible || ::getaddrinfo(connectHost.c_str(), portText.c_str(), &hints, &found) != 0 || !found) {
         bool handled = false;
         if (OnInvalidHost) OnInvalidHost(this, handled);
         body_.clear();
