@@ -202,7 +202,7 @@ struct LineStyle {
     int width = 1;
     int index = 0;  // position in the dash pattern, carried from segment to segment
     int period = 0;
-    explicit LineStyle(const TPen& pen) : width(pen.Width()) {
+    LineStyle(const TPen& pen, int deviceWidth) : width(deviceWidth) {
         if (width == 1) dashes = DashPattern(pen.Style());
         if (dashes)
             for (int v : *dashes) period += v;
@@ -303,6 +303,7 @@ int32_t MetaMap::LY(int32_t v) const {
 struct TCanvas::MetricsCache {
     uint64_t revision = ~0ull;
     const TFont* font = nullptr;
+    int32_t deviceHeight = 0;
     QFont qfont;
     std::array<int32_t, 256> advances{};
     TTextMetric tm;
@@ -458,11 +459,15 @@ struct CanvasOps {
     const TCanvas::MetricsCache& Metrics() const {
         auto& mc = c.metrics_;
         if (!mc) mc = std::make_unique<TCanvas::MetricsCache>();
-        if (mc->revision != c.font_.Revision() || mc->font != &c.font_) {
+        const int32_t deviceHeight = c.DeviceFontHeight();
+        if (mc->revision != c.font_.Revision() || mc->font != &c.font_ || mc->deviceHeight != deviceHeight) {
             EnsureGuiApplication();
             mc->revision = c.font_.Revision();
             mc->font = &c.font_;
-            mc->qfont = ToQFont(c.font_);
+            mc->deviceHeight = deviceHeight;
+            TFont deviceFont(c.font_);
+            deviceFont.SetHeight(deviceHeight);
+            mc->qfont = ToQFont(deviceFont);
             QFontMetricsF fm(mc->qfont);
             for (int i = 0; i < 256; ++i) {
                 char ch = static_cast<char>(i);
@@ -489,7 +494,23 @@ struct CanvasOps {
         return *mc;
     }
 
-    int32_t Advance(uint8_t ch) const { return Metrics().advances[ch] + c.charExtra_; }
+    // Advance of a character in surface pixels, with the character spacing.
+    int32_t DevAdvance(uint8_t ch) const { return Metrics().advances[ch] + c.DevLenX(c.charExtra_); }
+    // The same in logical units.
+    int32_t Advance(uint8_t ch) const { return c.LogLenX(DevAdvance(ch)); }
+    // Metrics in logical units.
+    TTextMetric LogicalMetrics() const {
+        TTextMetric tm = Metrics().tm;
+        if (c.mapMode_ == MM_TEXT) return tm;
+        tm.tmHeight = c.LogLenY(tm.tmHeight);
+        tm.tmAscent = c.LogLenY(tm.tmAscent);
+        tm.tmDescent = c.LogLenY(tm.tmDescent);
+        tm.tmInternalLeading = c.LogLenY(tm.tmInternalLeading);
+        tm.tmExternalLeading = c.LogLenY(tm.tmExternalLeading);
+        tm.tmAveCharWidth = c.LogLenX(tm.tmAveCharWidth);
+        tm.tmMaxCharWidth = c.LogLenX(tm.tmMaxCharWidth);
+        return tm;
+    }
 
     // Draws a coverage in the pen and brush of the canvas.
     void Apply(QImage& img, const std::vector<TRect>& clips, const Coverage& cov) {
@@ -517,7 +538,7 @@ struct CanvasOps {
         int32_t cx = x;
         for (qsizetype i = 0; i < s.size(); ++i) {
             p.drawText(QPointF(cx, baseline), QString(s.at(i)));
-            cx += dx ? dx[i] : Advance(static_cast<uint8_t>(text[static_cast<size_t>(i)]));
+            cx += dx ? dx[i] : DevAdvance(static_cast<uint8_t>(text[static_cast<size_t>(i)]));
         }
     }
 };
@@ -546,11 +567,13 @@ bool CanvasPrivate::Record(TCanvas& c, const TRect& bounds,
         rec->brushBitmap = std::make_shared<TBitmap>(*c.brush_.Bitmap());
         rec->brush.SetBitmap(nullptr);
     }
+    rec->pen.SetWidth(c.DevicePenWidth());
     rec->font = c.font_;
+    rec->font.SetHeight(c.DeviceFontHeight());
     rec->copyMode = c.copyMode_;
     rec->textAlign = c.textAlign_;
-    rec->charExtra = c.charExtra_;
-    rec->penPos = c.penPos_;
+    rec->charExtra = c.DevLenX(c.charExtra_);
+    rec->penPos = c.LogicalToDevice(c.penPos_);
     rec->bounds = bounds;
     rec->replay = std::move(replay);
     c.recorder_(std::move(rec));
@@ -574,9 +597,8 @@ void CanvasPrivate::ApplyState(TCanvas& t, const TCanvas::Recording& rec, const 
 
 TRect TCanvas::ClipRect() const {
     TRect full{0, 0, DeviceWidth(), DeviceHeight()};
-    TRect r = hasClip_ ? clip_.Bounds() : full;
-    OffsetRect(r, -origin_.X, -origin_.Y);
-    return r;
+    TRect r = DeviceToLogical(hasClip_ ? clip_.Bounds() : full);
+    return Normalized(r.Left, r.Top, r.Right, r.Bottom);
 }
 
 void TCanvas::SelectClipRegion(const TRegion* region) {
@@ -602,13 +624,14 @@ void TCanvas::SelectClipRegion(const TRegion* region) {
 }
 
 void TCanvas::SetClipRect(const TRect& r) {
-    TRegion reg(Rect(r.Left + origin_.X, r.Top + origin_.Y, r.Right + origin_.X, r.Bottom + origin_.Y));
+    TRect d = LogicalToDevice(r);
+    TRegion reg(Normalized(d.Left, d.Top, d.Right, d.Bottom));
     SelectClipRegion(&reg);
 }
 
 void TCanvas::IntersectClipRect(const TRect& r) {
-    TRect d = r;
-    OffsetRect(d, origin_.X, origin_.Y);
+    TRect d = LogicalToDevice(r);
+    d = Normalized(d.Left, d.Top, d.Right, d.Bottom);
     if (recorder_ && CanvasPrivate::Record(*this, {}, [d](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect md = m.R(d);
             OffsetRect(md, -t.origin_.X, -t.origin_.Y);
@@ -621,8 +644,8 @@ void TCanvas::IntersectClipRect(const TRect& r) {
 }
 
 void TCanvas::ExcludeClipRect(const TRect& r) {
-    TRect d = r;
-    OffsetRect(d, origin_.X, origin_.Y);
+    TRect d = LogicalToDevice(r);
+    d = Normalized(d.Left, d.Top, d.Right, d.Bottom);
     if (recorder_ && CanvasPrivate::Record(*this, {}, [d](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect md = m.R(d);
             OffsetRect(md, -t.origin_.X, -t.origin_.Y);
@@ -636,6 +659,114 @@ void TCanvas::ExcludeClipRect(const TRect& r) {
 }
 
 void TCanvas::SetOrigin(int32_t dx, int32_t dy) { origin_ = {dx, dy}; }
+
+// ---- mapping ----
+
+void TCanvas::SetMapMode(int32_t mode) {
+    // the fixed-unit modes are not offered: they fall back to pixels
+    mapMode_ = (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) ? mode : MM_TEXT;
+}
+
+void TCanvas::SetWindowExt(int32_t cx, int32_t cy) {
+    if (cx != 0 && cy != 0) windowExt_ = {cx, cy};
+}
+
+void TCanvas::SetViewportExt(int32_t cx, int32_t cy) {
+    if (cx != 0 && cy != 0) viewportExt_ = {cx, cy};
+}
+
+void TCanvas::MapScale(int64_t& nx, int64_t& dx, int64_t& ny, int64_t& dy) const {
+    if (mapMode_ == MM_TEXT) {
+        nx = dx = ny = dy = 1;
+        return;
+    }
+    nx = viewportExt_.cx;
+    dx = windowExt_.cx;
+    ny = viewportExt_.cy;
+    dy = windowExt_.cy;
+    if (mapMode_ == MM_ISOTROPIC) {
+        // both axes take the smaller of the two scales, each keeping its direction
+        long double sx = std::fabs(static_cast<long double>(nx) / dx), sy = std::fabs(static_cast<long double>(ny) / dy);
+        int64_t signX = ((nx < 0) != (dx < 0)) ? -1 : 1, signY = ((ny < 0) != (dy < 0)) ? -1 : 1;
+        if (sx < sy) {
+            ny = signY * std::llabs(nx);
+            dy = std::llabs(dx);
+        } else if (sy < sx) {
+            nx = signX * std::llabs(ny);
+            dx = std::llabs(dy);
+        }
+    }
+}
+
+TPoint TCanvas::LogicalToDevice(const TPoint& p) const {
+    if (mapMode_ == MM_TEXT) return {p.X - windowOrg_.X + origin_.X, p.Y - windowOrg_.Y + origin_.Y};
+    int64_t nx, dx, ny, dy;
+    MapScale(nx, dx, ny, dy);
+    return {MulDivRound(int64_t(p.X) - windowOrg_.X, nx, dx) + origin_.X, MulDivRound(int64_t(p.Y) - windowOrg_.Y, ny, dy) + origin_.Y};
+}
+
+TPoint TCanvas::DeviceToLogical(const TPoint& p) const {
+    if (mapMode_ == MM_TEXT) return {p.X - origin_.X + windowOrg_.X, p.Y - origin_.Y + windowOrg_.Y};
+    int64_t nx, dx, ny, dy;
+    MapScale(nx, dx, ny, dy);
+    return {MulDivRound(int64_t(p.X) - origin_.X, dx, nx) + windowOrg_.X, MulDivRound(int64_t(p.Y) - origin_.Y, dy, ny) + windowOrg_.Y};
+}
+
+TRect TCanvas::LogicalToDevice(const TRect& r) const {
+    TPoint a = LogicalToDevice(TPoint{r.Left, r.Top}), b = LogicalToDevice(TPoint{r.Right, r.Bottom});
+    return {a.X, a.Y, b.X, b.Y};
+}
+
+TRect TCanvas::DeviceToLogical(const TRect& r) const {
+    TPoint a = DeviceToLogical(TPoint{r.Left, r.Top}), b = DeviceToLogical(TPoint{r.Right, r.Bottom});
+    return {a.X, a.Y, b.X, b.Y};
+}
+
+int32_t TCanvas::DevLenX(int32_t v) const {
+    if (mapMode_ == MM_TEXT) return v;
+    int64_t nx, dx, ny, dy;
+    MapScale(nx, dx, ny, dy);
+    int32_t r = std::abs(MulDivRound(v, nx, dx));
+    return v < 0 ? -r : r;
+}
+
+int32_t TCanvas::DevLenY(int32_t v) const {
+    if (mapMode_ == MM_TEXT) return v;
+    int64_t nx, dx, ny, dy;
+    MapScale(nx, dx, ny, dy);
+    int32_t r = std::abs(MulDivRound(v, ny, dy));
+    return v < 0 ? -r : r;
+}
+
+int32_t TCanvas::LogLenX(int32_t v) const {
+    if (mapMode_ == MM_TEXT) return v;
+    int64_t nx, dx, ny, dy;
+    MapScale(nx, dx, ny, dy);
+    int32_t r = std::abs(MulDivRound(v, dx, nx));
+    return v < 0 ? -r : r;
+}
+
+int32_t TCanvas::LogLenY(int32_t v) const {
+    if (mapMode_ == MM_TEXT) return v;
+    int64_t nx, dx, ny, dy;
+    MapScale(nx, dx, ny, dy);
+    int32_t r = std::abs(MulDivRound(v, dy, ny));
+    return v < 0 ? -r : r;
+}
+
+int32_t TCanvas::DevicePenWidth() const {
+    int32_t w = pen_.Width();
+    if (w <= 1) return 1;
+    return std::max(1, std::abs(DevLenX(w)));
+}
+
+int32_t TCanvas::DeviceFontHeight() const {
+    int32_t h = font_.Height();
+    if (mapMode_ == MM_TEXT || h == 0) return h;
+    int32_t r = std::abs(DevLenY(h));
+    if (r == 0) r = 1;
+    return h < 0 ? -r : r;
+}
 
 // ---- lines ----
 
@@ -652,13 +783,10 @@ void TCanvas::Polyline(const std::vector<TPoint>& points) { Polyline(points.data
 void TCanvas::Polyline(const TPoint* points, int count) {
     if (count < 2) return;
     std::vector<TPoint> pts(points, points + count);
-    for (auto& p : pts) {
-        p.X += origin_.X;
-        p.Y += origin_.Y;
-    }
+    for (auto& p : pts) p = LogicalToDevice(p);
     TRect bounds{pts[0].X, pts[0].Y, pts[0].X + 1, pts[0].Y + 1};
     for (const auto& p : pts) UnionRect(bounds, bounds, TRect{p.X, p.Y, p.X + 1, p.Y + 1});
-    InflateRect(bounds, pen_.Width(), pen_.Width());
+    InflateRect(bounds, DevicePenWidth(), DevicePenWidth());
     if (recorder_ && CanvasPrivate::Record(*this, bounds, [pts](TCanvas& t, const MetaMap& m, const TRegion*) {
             std::vector<TPoint> mp;
             for (const auto& p : pts) mp.push_back({m.X(p.X) - t.origin_.X, m.Y(p.Y) - t.origin_.Y});
@@ -672,7 +800,7 @@ void TCanvas::Polyline(const TPoint* points, int count) {
         auto clips = EffectiveClips(*this, img->width(), img->height());
         Coverage cov(CanvasOps::VisibleBox(bounds, clips));
         if (!cov.Empty()) {
-            LineStyle style(pen_);
+            LineStyle style(pen_, DevicePenWidth());
             for (size_t i = 0; i + 1 < pts.size(); ++i)
                 StepLine(cov, style, pts[i].X, pts[i].Y, pts[i + 1].X, pts[i + 1].Y, false);
             ops.Apply(*img, clips, cov);
@@ -693,8 +821,8 @@ void TCanvas::Polyline(const TPoint* points, int count) {
 // ---- shapes ----
 
 void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    TRect r = Normalized(x1, y1, x2, y2);
-    OffsetRect(r, origin_.X, origin_.Y);
+    TRect r = LogicalToDevice(Normalized(x1, y1, x2, y2));
+    r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
     if (recorder_ && CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             t.Rectangle(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Right - t.origin_.X, d.Bottom - t.origin_.Y);
@@ -704,11 +832,11 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Changing();
     if (QImage* img = Surface()) {
         auto clips = EffectiveClips(*this, img->width(), img->height());
-        const bool outlineOnly = pen_.Style() != TPenStyle::psClear && pen_.Width() == 1 && r.Width() > 1 &&
+        const bool outlineOnly = pen_.Style() != TPenStyle::psClear && DevicePenWidth() == 1 && r.Width() > 1 &&
                                  r.Height() > 1 && BrushSource(brush_).kind == BrushSource::None;
         if (outlineOnly) {
             // Four thin edges instead of the whole box: XOR bands over large areas stay cheap.
-            LineStyle style(pen_);
+            LineStyle style(pen_, DevicePenWidth());
             TPoint c[5] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}, {r.Left, r.Top}};
             for (int i = 0; i < 4; ++i) {
                 TRect edge = Normalized(c[i].X, c[i].Y, c[i + 1].X, c[i + 1].Y);
@@ -724,12 +852,12 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         }
         Coverage cov(CanvasOps::VisibleBox(r, clips));
         if (!cov.Empty()) {
-            const int w = pen_.Width();
+            const int w = DevicePenWidth();
             TRect inner;
             if (pen_.Style() == TPenStyle::psClear) {
                 inner = {r.Left, r.Top, r.Right - 1, r.Bottom - 1};
             } else if (w == 1) {
-                LineStyle style(pen_);
+                LineStyle style(pen_, DevicePenWidth());
                 TPoint c[5] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}, {r.Left, r.Top}};
                 for (int i = 0; i < 4; ++i) StepLine(cov, style, c[i].X, c[i].Y, c[i + 1].X, c[i + 1].Y, false);
                 // a rectangle one pixel wide or high has no inside and its lines retrace
@@ -758,7 +886,7 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         p->drawRect(ToQRect(r));
         if (pen_.Style() != TPenStyle::psClear) {
             QPen qp = ToQPen(pen_);
-            double hw = pen_.Width() / 2.0;
+            double hw = DevicePenWidth() / 2.0;
             p->setPen(qp);
             p->setBrush(Qt::NoBrush);
             p->drawRect(QRectF(r.Left + hw, r.Top + hw, r.Width() - 2 * hw, r.Height() - 2 * hw));
@@ -771,12 +899,12 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 namespace {
 
 void DrawRoundShape(TCanvas& c, CanvasOps ops, QImage* img, QPainter* vp, const TRect& r, const QPainterPath& path,
-                    const TCanvas& state) {
+                    const TCanvas& state, int penWidth) {
     if (img) {
         auto clips = EffectiveClips(c, img->width(), img->height());
         TRect vis = CanvasOps::VisibleBox(r, clips);
         if (vis.IsEmpty()) return;
-        int w = state.Pen().Width();
+        int w = penWidth;
         TRect box = vis;
         InflateRect(box, w + 1, w + 1);
         IntersectRect(box, box, r);
@@ -791,9 +919,10 @@ void DrawRoundShape(TCanvas& c, CanvasOps ops, QImage* img, QPainter* vp, const 
         vp->drawPath(path);
         if (state.Pen().Style() != TPenStyle::psClear) {
             QPen qp = ToQPen(state.Pen());
+            qp.setWidth(penWidth);
             vp->setPen(qp);
             vp->setBrush(Qt::NoBrush);
-            double hw = state.Pen().Width() / 2.0;
+            double hw = penWidth / 2.0;
             QRectF inner(r.Left + hw, r.Top + hw, r.Width() - 2 * hw, r.Height() - 2 * hw);
             QTransform t;
             t.translate(inner.center().x(), inner.center().y());
@@ -808,8 +937,8 @@ void DrawRoundShape(TCanvas& c, CanvasOps ops, QImage* img, QPainter* vp, const 
 }  // namespace
 
 void TCanvas::RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {
-    TRect r = Normalized(x1, y1, x2, y2);
-    OffsetRect(r, origin_.X, origin_.Y);
+    TRect r = LogicalToDevice(Normalized(x1, y1, x2, y2));
+    r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
     if (recorder_ && CanvasPrivate::Record(*this, r, [r, x3, y3](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             t.RoundRect(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Right - t.origin_.X, d.Bottom - t.origin_.Y,
@@ -819,17 +948,17 @@ void TCanvas::RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
     if (r.IsEmpty()) return;
     Changing();
     QPainterPath path;
-    double rx = std::min(std::abs(x3), r.Width()) / 2.0, ry = std::min(std::abs(y3), r.Height()) / 2.0;
+    double rx = std::min(std::abs(DevLenX(x3)), r.Width()) / 2.0, ry = std::min(std::abs(DevLenY(y3)), r.Height()) / 2.0;
     path.addRoundedRect(QRectF(r.Left, r.Top, r.Width(), r.Height()), rx, ry);
     QImage* img = Surface();
-    DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorPainter(), r, path, *this);
+    DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorPainter(), r, path, *this, DevicePenWidth());
     if (img) SurfaceChanged();
     Changed();
 }
 
 void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    TRect r = Normalized(x1, y1, x2, y2);
-    OffsetRect(r, origin_.X, origin_.Y);
+    TRect r = LogicalToDevice(Normalized(x1, y1, x2, y2));
+    r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
     if (recorder_ && CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             t.Ellipse(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Right - t.origin_.X, d.Bottom - t.origin_.Y);
@@ -840,7 +969,7 @@ void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     QPainterPath path;
     path.addEllipse(QRectF(r.Left, r.Top, r.Width(), r.Height()));
     QImage* img = Surface();
-    DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorPainter(), r, path, *this);
+    DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorPainter(), r, path, *this, DevicePenWidth());
     if (img) SurfaceChanged();
     Changed();
 }
@@ -850,13 +979,10 @@ void TCanvas::Polygon(const std::vector<TPoint>& points) { Polygon(points.data()
 void TCanvas::Polygon(const TPoint* points, int count) {
     if (count < 2) return;
     std::vector<TPoint> pts(points, points + count);
-    for (auto& p : pts) {
-        p.X += origin_.X;
-        p.Y += origin_.Y;
-    }
+    for (auto& p : pts) p = LogicalToDevice(p);
     TRect bounds{pts[0].X, pts[0].Y, pts[0].X + 1, pts[0].Y + 1};
     for (const auto& p : pts) UnionRect(bounds, bounds, TRect{p.X, p.Y, p.X + 1, p.Y + 1});
-    InflateRect(bounds, pen_.Width(), pen_.Width());
+    InflateRect(bounds, DevicePenWidth(), DevicePenWidth());
     if (recorder_ && CanvasPrivate::Record(*this, bounds, [pts](TCanvas& t, const MetaMap& m, const TRegion*) {
             std::vector<TPoint> mp;
             for (const auto& p : pts) mp.push_back({m.X(p.X) - t.origin_.X, m.Y(p.Y) - t.origin_.Y});
@@ -877,7 +1003,7 @@ void TCanvas::Polygon(const TPoint* points, int count) {
             Coverage fill = AreaMask(path, vis);
             Coverage cov(vis);
             if (pen_.Style() != TPenStyle::psClear) {
-                LineStyle style(pen_);
+                LineStyle style(pen_, DevicePenWidth());
                 for (size_t i = 0; i < pts.size(); ++i) {
                     const auto& a = pts[i];
                     const auto& b = pts[(i + 1) % pts.size()];
@@ -903,8 +1029,8 @@ void TCanvas::Polygon(const TPoint* points, int count) {
 // ---- rectangles with the brush ----
 
 void TCanvas::FillRect(const TRect& rc) {
-    TRect r = Normalized(rc.Left, rc.Top, rc.Right, rc.Bottom);
-    OffsetRect(r, origin_.X, origin_.Y);
+    TRect r = LogicalToDevice(rc);
+    r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
     if (recorder_ && CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             OffsetRect(d, -t.origin_.X, -t.origin_.Y);
@@ -956,8 +1082,8 @@ void TCanvas::InvertRect(const TRect& rc) {
 }
 
 void TCanvas::DrawFocusRect(const TRect& rc) {
-    TRect r = Normalized(rc.Left, rc.Top, rc.Right, rc.Bottom);
-    OffsetRect(r, origin_.X, origin_.Y);
+    TRect r = LogicalToDevice(rc);
+    r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
     if (recorder_ && CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             OffsetRect(d, -t.origin_.X, -t.origin_.Y);
@@ -987,8 +1113,8 @@ void TCanvas::DrawFocusRect(const TRect& rc) {
 }
 
 void TCanvas::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, TCopyMode rop) {
-    TRect r = Normalized(x, y, x + width, y + height);
-    OffsetRect(r, origin_.X, origin_.Y);
+    TRect r = LogicalToDevice(Normalized(x, y, x + width, y + height));
+    r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
     if (recorder_ && CanvasPrivate::Record(*this, r, [r, rop](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             t.PatBlt(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Width(), d.Height(), rop);
@@ -1025,8 +1151,11 @@ void TCanvas::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, TCopyM
 }
 
 void TCanvas::FloodFill(int32_t x, int32_t y, TColor color, TFillStyle style) {
-    x += origin_.X;
-    y += origin_.Y;
+    {
+        TPoint d = LogicalToDevice(TPoint{x, y});
+        x = d.X;
+        y = d.Y;
+    }
     if (recorder_) return;  // depends on the pixels below; not recordable
     QImage* img = Surface();
     if (!img || x < 0 || y < 0 || x >= img->width() || y >= img->height()) return;
@@ -1118,16 +1247,22 @@ bool TCanvas::DrawEdge(TRect& rc, uint32_t edge, uint32_t flags) {
 // ---- pixels ----
 
 TColor TCanvas::Pixels(int32_t x, int32_t y) const {
-    x += origin_.X;
-    y += origin_.Y;
+    {
+        TPoint d = LogicalToDevice(TPoint{x, y});
+        x = d.X;
+        y = d.Y;
+    }
     const QImage* img = SurfaceForReading();
     if (!img || x < 0 || y < 0 || x >= img->width() || y >= img->height()) return clNone;
     return FromPixel(reinterpret_cast<const uint32_t*>(img->constScanLine(y))[x]);
 }
 
 void TCanvas::SetPixel(int32_t x, int32_t y, TColor color) {
-    x += origin_.X;
-    y += origin_.Y;
+    {
+        TPoint d = LogicalToDevice(TPoint{x, y});
+        x = d.X;
+        y = d.Y;
+    }
     if (recorder_ && CanvasPrivate::Record(*this, {x, y, x + 1, y + 1}, [x, y, color](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R({x, y, x + 1, y + 1});
             TBrush saved(t.brush_);
@@ -1170,15 +1305,15 @@ std::vector<int32_t> TCanvas::CharAdvances(const std::string& text) const {
 int32_t TCanvas::TextWidth(const std::string& text) const {
     CanvasOps ops{const_cast<TCanvas&>(*this)};
     int32_t w = 0;
-    for (char ch : text) w += ops.Advance(static_cast<uint8_t>(ch));
-    return w;
+    for (char ch : text) w += ops.DevAdvance(static_cast<uint8_t>(ch));
+    return LogLenX(w);
 }
 
 int32_t TCanvas::TextHeight(const std::string&) const { return TextMetrics().tmHeight; }
 
 TSize TCanvas::TextExtent(const std::string& text) const { return {TextWidth(text), TextHeight(text)}; }
 
-TTextMetric TCanvas::TextMetrics() const { return CanvasOps{const_cast<TCanvas&>(*this)}.Metrics().tm; }
+TTextMetric TCanvas::TextMetrics() const { return CanvasOps{const_cast<TCanvas&>(*this)}.LogicalMetrics(); }
 
 int32_t TCanvas::TextFit(const std::string& text, int32_t maxWidth, std::vector<int32_t>* fitWidths) const {
     CanvasOps ops{const_cast<TCanvas&>(*this)};
@@ -1209,40 +1344,45 @@ void TCanvas::TextRect(const TRect& r, int32_t x, int32_t y, const std::string& 
 void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect, const std::string& text,
                          const int32_t* dx) {
     CanvasOps ops{*this};
+    // Advances in surface pixels: given ones (logical) through the mapping, else the font's.
     std::vector<int32_t> advances;
-    if (dx) advances.assign(dx, dx + text.size());
-    else advances = CharAdvances(text);
+    advances.reserve(text.size());
+    if (dx) {
+        int64_t acc = 0;
+        int32_t prev = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            acc += dx[i];
+            int32_t at = DevLenX(static_cast<int32_t>(std::clamp<int64_t>(acc, INT32_MIN, INT32_MAX)));
+            advances.push_back(at - prev);
+            prev = at;
+        }
+    } else {
+        for (char ch : text) advances.push_back(ops.DevAdvance(static_cast<uint8_t>(ch)));
+    }
     int32_t width = 0;
     for (int32_t a : advances) width += a;
     const TTextMetric& tm = ops.Metrics().tm;
 
-    // Reference point to the top-left corner of the text.
-    int32_t rx = x, ry = y;
-    if (textAlign_ & TA_UPDATECP) {
-        rx = penPos_.X;
-        ry = penPos_.Y;
-    }
-    int32_t left = rx, top = ry;
+    // Reference point (on the surface) to the top-left corner of the text.
+    TPoint ref = LogicalToDevice((textAlign_ & TA_UPDATECP) ? penPos_ : TPoint{x, y});
+    int32_t left = ref.X, top = ref.Y;
     uint32_t h = textAlign_ & TA_CENTER;
-    if (h == TA_CENTER) left = rx - width / 2;
-    else if (h == TA_RIGHT) left = rx - width;
+    if (h == TA_CENTER) left = ref.X - width / 2;
+    else if (h == TA_RIGHT) left = ref.X - width;
     uint32_t v = textAlign_ & TA_BASELINE;
-    if (v == TA_BASELINE) top = ry - tm.tmAscent;
-    else if (v == TA_BOTTOM) top = ry - tm.tmHeight;
+    if (v == TA_BASELINE) top = ref.Y - tm.tmAscent;
+    else if (v == TA_BOTTOM) top = ref.Y - tm.tmHeight;
     if (textAlign_ & TA_UPDATECP) {
-        if (h == TA_LEFT) penPos_.X += width;
-        else if (h == TA_RIGHT) penPos_.X -= width;
+        if (h == TA_LEFT) penPos_.X += LogLenX(width);
+        else if (h == TA_RIGHT) penPos_.X -= LogLenX(width);
     }
     // The background: the given rectangle with ETO_OPAQUE, else the text cell when the brush
     // is solid (opaque background mode).
     TRect cell{left, top, left + width, top + tm.tmHeight};
-    OffsetRect(cell, origin_.X, origin_.Y);
-    left += origin_.X;
-    top += origin_.Y;
     std::optional<TRect> clipRect, opaqueRect;
     if (rect) {
-        TRect rr = Normalized(rect->Left, rect->Top, rect->Right, rect->Bottom);
-        OffsetRect(rr, origin_.X, origin_.Y);
+        TRect rr = LogicalToDevice(*rect);
+        rr = Normalized(rr.Left, rr.Top, rr.Right, rr.Bottom);
         if (options & ETO_CLIPPED) clipRect = rr;
         if (options & ETO_OPAQUE) opaqueRect = rr;
     } else if ((options & ETO_OPAQUE) && brush_.Style() == TBrushStyle::bsSolid) {
@@ -1325,7 +1465,7 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
             p->rotate(-font_.Orientation() / 10.0);
             p->translate(-left, -(top + tm.tmAscent));
         }
-        if (!dx) {
+        if (!dx && charExtra_ == 0) {
             // One run keeps words whole for programs that read the page's text back.
             const auto& mc = ops.Metrics();
             p->setFont(mc.qfont);
@@ -1522,8 +1662,7 @@ void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& srcRect) {
     const QImage* src = source.SurfaceForReading();
     if (!src) return;
-    TRect s = srcRect;
-    OffsetRect(s, source.origin_.X, source.origin_.Y);
+    TRect s = source.LogicalToDevice(srcRect);
     if (&source == this) {
         QImage copy = src->copy();
         CanvasPrivate::BlitImage(*this, dest, copy, s, copyMode_, false, 0);
@@ -1544,8 +1683,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap& source, const TRect& s
 
 void CanvasPrivate::BlitImage(TCanvas& c, const TRect& destIn, const QImage& image, const TRect& srcIn, TCopyMode rop,
                               bool transparent, uint32_t transparentRGB) {
-    TRect dest = destIn;
-    OffsetRect(dest, c.origin_.X, c.origin_.Y);
+    TRect dest = c.LogicalToDevice(destIn);
     if (c.recorder_) {
         QImage part;
         TRect s = srcIn;

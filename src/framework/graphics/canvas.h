@@ -72,6 +72,9 @@ constexpr TCopyMode SRCCOPY = cmSrcCopy, SRCPAINT = cmSrcPaint, SRCAND = cmSrcAn
                     PATCOPY = cmPatCopy, PATPAINT = cmPatPaint, PATINVERT = cmPatInvert,
                     DSTINVERT = cmDstInvert, BLACKNESS = cmBlackness, WHITENESS = cmWhiteness;
 
+// Map modes.
+enum : int32_t { MM_TEXT = 1, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8 };
+
 // Text alignment flags (TextAlign).
 enum : uint32_t {
     TA_NOUPDATECP = 0, TA_UPDATECP = 1,
@@ -243,9 +246,33 @@ public:
     void SetClipRect(const TRect& r);
     void IntersectClipRect(const TRect& r);
     void ExcludeClipRect(const TRect& r);
-    // Moves every later drawing by (dx, dy) (the window origin set to -dx, -dy).
+    // Moves every later drawing by (dx, dy) on the surface (the viewport origin).
     void SetOrigin(int32_t dx, int32_t dy);
     TPoint Origin() const { return origin_; }
+
+    // Mapping of the coordinates drawing operations take (logical units) to surface pixels,
+    // as the device's map modes do:
+    //   pixel = (logical - WindowOrg) * ViewportExt / WindowExt + ViewportOrg.
+    // MM_TEXT (the default) ignores the extents; MM_ISOTROPIC shrinks one viewport extent so
+    // that both axes scale alike; MM_ANISOTROPIC takes them as they are. Under a scaling map
+    // mode font heights, wide pens, rounded corners and character advances are in logical
+    // units too, and measuring (TextWidth, TextMetrics...) answers in logical units. Clip
+    // regions (SelectClipRegion, ClipRegion) are in surface pixels; ClipRect is logical.
+    int32_t MapMode() const { return mapMode_; }
+    void SetMapMode(int32_t mode);
+    TPoint WindowOrg() const { return windowOrg_; }
+    void SetWindowOrg(int32_t x, int32_t y) { windowOrg_ = {x, y}; }
+    TSize WindowExt() const { return windowExt_; }
+    void SetWindowExt(int32_t cx, int32_t cy);
+    TPoint ViewportOrg() const { return origin_; }
+    void SetViewportOrg(int32_t x, int32_t y) { origin_ = {x, y}; }
+    TSize ViewportExt() const { return viewportExt_; }
+    void SetViewportExt(int32_t cx, int32_t cy);
+    TPoint LogicalToDevice(const TPoint& p) const;
+    TPoint DeviceToLogical(const TPoint& p) const;
+    // Both corners mapped; the result is not normalized (a flipping map swaps them).
+    TRect LogicalToDevice(const TRect& r) const;
+    TRect DeviceToLogical(const TRect& r) const;
 
     // Lines.
     void MoveTo(int32_t x, int32_t y);
@@ -348,6 +375,18 @@ private:
     TBrush brush_;
     TPoint penPos_;
     TPoint origin_;
+    int32_t mapMode_ = MM_TEXT;
+    TPoint windowOrg_;
+    TSize windowExt_{1, 1};
+    TSize viewportExt_{1, 1};
+    // effective scale of the current mapping (x, y): viewport over window extent
+    void MapScale(int64_t& numX, int64_t& denX, int64_t& numY, int64_t& denY) const;
+    int32_t DevLenX(int32_t v) const;
+    int32_t DevLenY(int32_t v) const;
+    int32_t LogLenX(int32_t v) const;
+    int32_t LogLenY(int32_t v) const;
+    int32_t DevicePenWidth() const;
+    int32_t DeviceFontHeight() const;
     TCopyMode copyMode_ = cmSrcCopy;
     uint32_t textAlign_ = TA_TOP | TA_LEFT;
     int32_t charExtra_ = 0;

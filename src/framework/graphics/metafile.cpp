@@ -76,7 +76,23 @@ void TMetafile::Draw(TCanvas& canvas, const TRect& rect) const {
         return;
     }
     if (records_.empty()) return;
-    MetaMap map{rect, width_, height_};
+    // The recording holds surface pixels: play it with the target's mapping set aside, into
+    // the rectangle's place on the target's surface.
+    const TRect deviceRect = canvas.LogicalToDevice(rect);
+    const int32_t mapMode = canvas.MapMode();
+    const TPoint windowOrg = canvas.WindowOrg(), viewportOrg = canvas.ViewportOrg();
+    const TSize windowExt = canvas.WindowExt(), viewportExt = canvas.ViewportExt();
+    canvas.SetMapMode(MM_TEXT);
+    canvas.SetWindowOrg(0, 0);
+    canvas.SetViewportOrg(0, 0);
+    auto restoreMapping = [&] {
+        canvas.SetMapMode(mapMode);
+        canvas.SetWindowOrg(windowOrg.X, windowOrg.Y);
+        canvas.SetViewportOrg(viewportOrg.X, viewportOrg.Y);
+        canvas.SetWindowExt(windowExt.cx, windowExt.cy);
+        canvas.SetViewportExt(viewportExt.cx, viewportExt.cy);
+    };
+    MetaMap map{deviceRect, width_, height_};
     // keep what the target had, to restore it afterwards
     TPen pen(canvas.Pen());
     TBrush brush(canvas.Brush());
@@ -94,9 +110,11 @@ void TMetafile::Draw(TCanvas& canvas, const TRect& rect) const {
         }
     } catch (...) {
         canvas.SelectClipRegion(hadClip ? &clip : nullptr);
+        restoreMapping();
         throw;
     }
     canvas.SelectClipRegion(hadClip ? &clip : nullptr);
+    restoreMapping();
     canvas.SetPen(pen);
     canvas.SetBrush(brush);
     canvas.SetFont(font);

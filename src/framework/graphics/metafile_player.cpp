@@ -298,7 +298,10 @@ private:
             c_.SelectClipRegion(baseClip_ ? &*baseClip_ : nullptr);
             return;
         }
-        TRegion r = baseClip_ ? st_.clip->Intersected(*baseClip_) : *st_.clip;
+        // the player's clip is in the target's logical units; regions are on the surface
+        TRegion surface;
+        for (const auto& rc : st_.clip->Rects()) surface = surface.United(TRegion(Norm(c_.LogicalToDevice(rc))));
+        TRegion r = baseClip_ ? surface.Intersected(*baseClip_) : surface;
         c_.SelectClipRegion(&r);
     }
     TRegion CurrentClip() const {

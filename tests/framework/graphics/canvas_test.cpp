@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/metafile.h"
 #include "framework/graphics/qt_graphics.h"
 #include "graphics_test_util.h"
 
@@ -706,4 +707,95 @@ TEST(CanvasText, OpaqueRectangleIsFilledAndClippedTextStaysInside) {
     EXPECT_EQ(b.PixelColor(25, 5), clWhite);
     TRect ink = InkBounds(b);
     EXPECT_EQ(ink, Rect(5, 5, 25, 25));
+}
+
+// ---- mapping of logical units ----
+
+namespace {
+
+// Logical units of 1/1440 inch on a 96-pixel-per-inch surface, as the rich-text engine sets.
+void UseTwips(TCanvas& c) {
+    c.SetMapMode(MM_ISOTROPIC);
+    c.SetWindowExt(1440, 1440);
+    c.SetViewportExt(96, 96);
+}
+
+}  // namespace
+
+TEST(CanvasMapping, IsotropicTwipsScaleShapesAndClip) {
+    TBitmap b = WhiteBitmap(200, 100);
+    TCanvas& c = b.Canvas();
+    UseTwips(c);
+    EXPECT_EQ(c.LogicalToDevice(Point(1500, 750)), Point(100, 50));
+    EXPECT_EQ(c.DeviceToLogical(Point(10, 20)), Point(150, 300));
+    EXPECT_EQ(c.ClipRect(), Rect(0, 0, 3000, 1500));
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.Rectangle(150, 150, 1500, 750);
+    EXPECT_EQ(InkBounds(b), Rect(10, 10, 100, 50));
+    EXPECT_EQ(b.PixelColor(99, 49), clBlack);
+    EXPECT_EQ(b.PixelColor(50, 30), clWhite);
+    c.Pen().SetWidth(45);  // a wide pen is in logical units as well: 3 pixels
+    c.MoveTo(0, 1200);
+    c.LineTo(3000, 1200);
+    EXPECT_EQ(b.PixelColor(100, 79), clBlack);
+    EXPECT_EQ(b.PixelColor(100, 81), clBlack);
+    EXPECT_EQ(b.PixelColor(100, 82), clWhite);
+}
+
+TEST(CanvasMapping, TextMeasuresInLogicalUnits) {
+    TCanvas pixels;
+    pixels.Font().SetName("Arial");
+    pixels.Font().SetHeight(-13);
+    TCanvas twips;
+    UseTwips(twips);
+    twips.Font().SetName("Arial");
+    twips.Font().SetPixelsPerInch(1440);
+    twips.Font().SetSize(10);
+    EXPECT_EQ(twips.Font().Height(), -200);  // 13 pixels on the surface
+    EXPECT_EQ(twips.TextWidth("Weight"), 15 * pixels.TextWidth("Weight"));
+    EXPECT_EQ(twips.TextHeight("W"), 15 * pixels.TextHeight("W"));
+    EXPECT_EQ(twips.CharWidth('W'), 15 * pixels.CharWidth('W'));
+    EXPECT_EQ(twips.TextMetrics().tmAscent, 15 * pixels.TextMetrics().tmAscent);
+
+    TBitmap a = WhiteBitmap(120, 30), b = WhiteBitmap(120, 30);
+    a.Canvas().Font().Assign(pixels.Font());
+    a.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+    a.Canvas().TextOut(10, 5, "Weight");
+    UseTwips(b.Canvas());
+    b.Canvas().Font().Assign(twips.Font());
+    b.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+    b.Canvas().TextOut(150, 75, "Weight");
+    EXPECT_EQ(AllPixels(a), AllPixels(b));
+    EXPECT_EQ(b.Canvas().PenPos(), Point(150 + twips.TextWidth("Weight"), 75));
+}
+
+TEST(CanvasMapping, AnisotropicMappingCanTurnTheYAxisUp) {
+    TBitmap b = WhiteBitmap(20, 60);
+    TCanvas& c = b.Canvas();
+    c.SetMapMode(MM_ANISOTROPIC);
+    c.SetWindowExt(10, 10);
+    c.SetViewportExt(20, -10);
+    c.SetViewportOrg(0, 50);
+    c.Brush().SetColor(clBlack);
+    c.FillRect(Rect(0, 0, 5, 10));  // from the baseline up
+    EXPECT_EQ(InkBounds(b), Rect(0, 40, 10, 50));
+    c.SetMapMode(MM_ISOTROPIC);  // the smaller scale (1) wins on both axes
+    EXPECT_EQ(c.LogicalToDevice(Point(10, 10)), Point(10, 40));
+    c.SetMapMode(MM_TEXT);  // extents no longer count
+    EXPECT_EQ(c.LogicalToDevice(Point(10, 10)), Point(10, 60));
+}
+
+TEST(CanvasMapping, RecordingsPlayIntoALogicalRectangle) {
+    TMetafile mf;
+    {
+        TMetafileCanvas mc(mf);
+        mc.Brush().SetStyle(TBrushStyle::bsClear);
+        mc.Rectangle(0, 0, 10, 10);
+    }
+    TBitmap b = WhiteBitmap(40, 40);
+    UseTwips(b.Canvas());
+    b.Canvas().StretchDraw(Rect(150, 150, 450, 450), mf);  // pixels 10..29
+    EXPECT_EQ(InkBounds(b), Rect(10, 10, 30, 30));
+    EXPECT_EQ(b.Canvas().MapMode(), MM_ISOTROPIC);  // the target's mapping is back
+    EXPECT_EQ(b.Canvas().WindowExt().cx, 1440);
 }
