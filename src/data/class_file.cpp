@@ -20,16 +20,19 @@ const char* const kHeaderFields = "ClassHeaderFields";
 
 // Bounds on counts read from a class file, so a damaged file cannot make the reader allocate
 // without end; products of two counts are bounded too.
-constexpr int64_t kMaxAssignments = 20000;
-constexpr int64_t kMaxHeaderFields = 1000;
-constexpr int64_t kMaxHeaderValues = 1000000;  // NE x NEF
-constexpr int64_t kMaxStudents = 100000;
-constexpr int64_t kMaxScoreCells = 50000000;  // students x NE
-constexpr int64_t kMaxDays = 40000;
-constexpr int64_t kMaxDayCells = 50000000;  // students x days
-constexpr int64_t kMaxCodes = 190;          // a code is stored as one letter from "A"
-constexpr int64_t kMaxList = 100000;
-constexpr int64_t kMaxSmallList = 1000;
+constexpr int64_t kMaxAssignments = 5000;
+constexpr int64_t kMaxHeaderFields = 200;
+constexpr int64_t kMaxHeaderValues = 200000;  // NE x NEF
+constexpr int64_t kMaxStudents = 20000;
+constexpr int64_t kMaxScoreCells = 5000000;  // students x NE
+constexpr int64_t kMaxDays = 3700;           // ten years of calendar
+constexpr int64_t kMaxDayCells = 5000000;    // students x days
+constexpr int64_t kMaxCodes = 190;           // a code is stored as one letter from "A"
+constexpr int64_t kMaxList = 10000;          // comments, notes, notices
+constexpr int64_t kMaxSmallList = 100;       // categories, terms, team sets, statistics, charts
+constexpr int64_t kMaxClassCells = 20000000; // students x (scores, days and per-term results)
+constexpr int64_t kMaxSeats = 1000;          // per chart
+constexpr int64_t kMaxSlots = 100;           // per seat
 
 std::string B(bool v) { return v ? "1" : "0"; }
 std::string N(int64_t v) { return IntText(v); }
@@ -427,7 +430,7 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     for (int64_t i = 1, n = Bounded(number("TEM", "0"), kMaxSmallList); i <= n; ++i)
         c.TeamSetNames.push_back(text("TEMN" + N(i), "Team " + N(i)));
     c.TEM = static_cast<int32_t>(c.TeamSetNames.size());
-    const int64_t ngenn = number("NGENN", "-1");
+    const int64_t ngenn = number("NGENN", "-1");  // bounded by kMaxList below
     if (ngenn < 0) {
         SetDefaultComments(c);
     } else {
@@ -443,8 +446,8 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
         const std::string p = "SCHART" + N(ci);
         chart.ChartName = text(p + "_N", "Seating Chart");
         chart.TeamChart = flag(p + "_TL", false);
-        const int64_t ns = Bounded(number(p + "_NS", "0"), 10000);
-        chart.StudentsPerSeat = static_cast<int32_t>(Bounded(number(p + "_NPS", "0"), 1000));
+        const int64_t ns = Bounded(number(p + "_NS", "0"), kMaxSeats);
+        chart.StudentsPerSeat = static_cast<int32_t>(Bounded(number(p + "_NPS", "0"), kMaxSlots));
         chart.ChartSeats.resize(static_cast<size_t>(ns));
         for (int64_t s = 1; s <= ns; ++s) {
             Seats& seat = chart.ChartSeats[size_t(s - 1)];
@@ -463,6 +466,10 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
 
     int64_t students = numst;
     if (ne > 0 && students * ne > kMaxScoreCells) students = kMaxScoreCells / ne;
+    // Every student also carries per-term results for each category and attendance code.
+    const int64_t perStudent = ne + static_cast<int64_t>(c.Holidays.size()) +
+                               (ti + 1) * (static_cast<int64_t>(c.CN) + static_cast<int64_t>(c.AttendanceCodeNames.size())) + 16;
+    students = std::min(students, kMaxClassCells / perStudent);
     const int64_t fields = static_cast<int64_t>(c.StudentFieldNames.size());
     for (int64_t n = 1; n <= students; ++n) {
         auto node = std::make_unique<studenttype>();

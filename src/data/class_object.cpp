@@ -364,7 +364,8 @@ std::string MakeWebPassword(const gradebooktype& c) {
 void AssignWebPasswords(gradebooktype& c, bool onlyOne, studenttype* student) {
     auto one = [&](studenttype& s) {
         if (s.LoginId.empty()) {
-            ++c.HDNOC;
+            // Login numbers wrap rather than overflow on a damaged counter.
+            c.HDNOC = static_cast<int32_t>(static_cast<uint32_t>(c.HDNOC) + 1u);
             s.LoginId = IntText(c.IDNOC) + "I" + IntText(c.HDNOC);
         }
         if (s.StudentPasswordState != 2) {
@@ -522,7 +523,7 @@ bool ClassNumberFree(int32_t number) {
 }
 
 int32_t NewClassNumber() {
-    ++GlobalSetup.GBID;
+    GlobalSetup.GBID = static_cast<int32_t>(static_cast<uint32_t>(GlobalSetup.GBID) + 1u);
     try {
         FlushGlobalSettings();
     } catch (const fw::Exception&) {

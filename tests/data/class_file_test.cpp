@@ -287,3 +287,50 @@ TEST(ClassFile, HandWrittenClassComputes) {
     EXPECT_FALSE(c->Modified);
     EXPECT_EQ(c->SchoolWeekdays[1], 1);
 }
+
+TEST(ClassFile, DamagedValuesNeverBreakLoading) {
+    ClassFixture f(datatest::Cats{{"Tests", "60"}, {"Homework", "40"}});
+    FillClass(f);
+    const std::string good = SaveToText(*f.cls);
+    std::vector<std::string> lines;
+    for (size_t from = 0; from < good.size();) {
+        size_t eol = good.find("\r\n", from);
+        lines.push_back(good.substr(from, eol - from));
+        from = eol + 2;
+    }
+    const char* const bad[] = {"-1", "-7", "999999999", "2147483647", "-2147483648", "abc", "", "\x01", "0x10", "1e9"};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 30; ++round) {
+        std::string text;
+        for (const std::string& line : lines) {
+            size_t eq = line.find('=');
+            if (eq != std::string::npos && next() % 6 == 0)
+                text += line.substr(0, eq + 1) + bad[(next() >> 8) % 10] + "\r\n";
+            else
+                text += line + "\r\n";
+        }
+        TMemIniFile store("");
+        store.LoadFromText(text);
+        auto c = NewClassObject();
+        LoadClassFile(*c, store);
+        ComputeClassGrades(*c);
+        EXPECT_GE(StudentCount(*c), 1);
+        EXPECT_EQ(ClassToText(*c).find('\n'), std::string::npos);
+        for (int n = 1; n <= std::min(StudentCount(*c), 3); ++n) {
+            for (const char* stat : {"Raw Score", "Grades", "Rank", "Percent Correct", "Percentile", "Group #"}) {
+                StudentTermStatistic(*c, stat, n, 0);
+                StudentCategoryStatistic(*c, stat, n, 0);
+                StudentAssignmentStatistic(*c, stat, n, 1);
+            }
+        }
+        std::vector<int32_t> versions, order(static_cast<size_t>(StudentCount(*c)));
+        for (int chart = 1; chart <= static_cast<int>(c->SeatingCharts.size()); ++chart) {
+            int highest = 0;
+            if (!c->SeatingCharts[size_t(chart - 1)].ChartSeats.empty()) ComputeSeatExamVersions(*c, chart, versions, highest);
+            std::vector<int32_t> seatOrder(c->SeatingCharts[size_t(chart - 1)].ChartSeats.size());
+            ComputeSeatPrintOrder(*c, chart, seatOrder, order);
+        }
+        SortStudents(*c, true, 0, order);
+    }
+}
