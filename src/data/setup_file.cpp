@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kGlobal = "GLOBALSETUP";
 // Bounds for counts read from a possibly damaged setup file.
-constexpr int kMaxIndexEntries = 1000000;
+constexpr int kMaxIndexEntries = 100000;
 constexpr int kMaxStudentFields = 10000;
 
 TMemIniFile2& Setup() {
