@@ -1,0 +1,349 @@
+#include "data/server_replies.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/common_helpers.h"
+#include "data/program_paths.h"
+#include "data/server_ports.h"
+#include "data/server_requests.h"
+#include "data/setup_file.h"
+#include "fake_http.h"
+#include "framework/core/url_opener.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+using namespace data;
+using testsupport::ReadFile;
+using testsupport::TempProgramFolder;
+using testsupport::WriteFile;
+
+namespace {
+
+class ReplyScope {
+public:
+    ReplyScope() {
+        OpenSetupFile();
+        CreateFileIndexes();
+        UiPorts().ShowServerMessage = [this](const THTMLMessage& m) { Windows.push_back(m); };
+    }
+    ~ReplyScope() {
+        SetupFile.reset();
+        GlobalSetup = globalsetuptype{};
+        UiPorts() = TUiPorts{};
+        MainWindowLabels = TMainWindowLabels{};
+        LatestVersionNumber = 0;
+        DefaultServerChoice = 0;
+        LastCallSucceeded = false;
+        SelectServer();
+    }
+    std::vector<THTMLMessage> Windows;
+    TempProgramFolder home;
+};
+
+struct RecordingOpener : fw::IUrlOpener {
+    RecordingOpener() { previous = fw::SetUrlOpener(this); }
+    ~RecordingOpener() override { fw::SetUrlOpener(previous); }
+    bool OpenURL(const std::string& url) override {
+        Opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> Opened;
+    fw::IUrlOpener* previous = nullptr;
+};
+
+}  // namespace
+
+TEST(ServerReplies, StatusWordsCountOnlyInsideDataWithALineBreak) {
+    ReplyScope scope;
+    struct Case {
+        std::string reply;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"\tSUCCESS\r\n\t", true},
+        {"\tSUCCESS\t", false},
+        {"SUCCESS\r\n", false},
+        {"\tSUCCESS2\n\t", true},
+        {"\tdata\rSUCCESS\r\t", true},
+        {"\tNOTGOOD\r\nSUCCESS\r\n\t", false},
+        {"\tBADACCESS\n\t", false},
+        {"\tSUCC\t\tESS\r\n\t", true},  // a line goes on across a closing and an opening TAB
+        {"\t SUCCESS\r\n\t", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReplySucceeded(c.reply), c.ok) << testing::PrintToString(c.reply);
+        EXPECT_EQ(LastCallSucceeded, c.ok);
+    }
+}
+
+TEST(ServerReplies, ReadersSayWhatTheStatusWordMeans) {
+    ReplyScope scope;
+    struct Case {
+        void (*reader)(const std::string&);
+        std::string reply;
+        std::string message;  // "" for none
+    };
+    const Case cases[] = {
+        {HandleActionReply, "\tSUCCESS\r\n\t", "Action with the server was a success."},
+        {HandleActionReply, "\tSUCCESS2\r\n\t", ""},
+        {HandleActionReply, "\tBADACCESS\r\n\t", "Password is Invalid."},
+        {HandleActionReply, "\tNOTGOOD\r\n\t", "Error: Could not process action with server."},
+        {HandleActionReply, "", "Error: Could not process action with server."},
+        {HandlePostExamReply, "\tx\r\nSUCCESS\r\n\t", "Exam has been posted."},
+        {HandlePostExamReply, "\tBADACCESS\r\n\t", "Password is Invalid."},
+        {HandlePostExamReply, "\tNOEXAM\r\n\t", "Error: Could not post exam."},
+        {HandlePostExamReply, "", "Error: Could not post exam."},
+        {HandleRegisterReply, "", "Error trying to register.  Server may be down."},
+        {HandleRegisterReply, std::string(60, 'x'), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        testsupport::ScriptedDialogs dialogs;
+        if (!c.message.empty()) dialogs.AnswerOk();
+        c.reader(c.reply);
+        if (c.message.empty()) {
+            EXPECT_EQ(dialogs.Count(), 0u);
+        } else {
+            ASSERT_EQ(dialogs.Count(), 1u);
+            EXPECT_EQ(dialogs.Last().Text, c.message);
+        }
+    }
+}
+
+TEST(ServerReplies, RegistrationSetsTheAccountFlags) {
+    ReplyScope scope;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    GlobalSetup.WRNI = true;
+    HandleRegisterReply("\tSUCCESS\r\n\t");
+    EXPECT_TRUE(GlobalSetup.WR);
+    EXPECT_FALSE(GlobalSetup.WRNI);
+    EXPECT_EQ(dialogs.Last().Text, "You are now registered on-line.");
+    HandleRegisterReply("\tBADACCESS\r\n\t");
+    EXPECT_FALSE(GlobalSetup.WR);
+    // Both were written to the setup file.
+    EXPECT_EQ(SetupFile->ReadString("GLOBALSETUP", "WR", "?"), "0");
+}
+
+TEST(ServerReplies, MessagesAndCommands) {
+    ReplyScope scope;
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.AnswerOk();
+        ShowServerReply("\x06SMSG\x07Hi\x07");
+        ASSERT_EQ(dialogs.Count(), 1u);
+        EXPECT_EQ(dialogs.Last().Text, "Hi");
+        EXPECT_TRUE(scope.Windows.empty());
+    }
+    ShowServerReply("\x07http://example.test/news\r\nNew lessons are ready\x07");
+    ASSERT_EQ(scope.Windows.size(), 1u);
+    EXPECT_TRUE(scope.Windows[0].LinkVisible);
+    EXPECT_EQ(scope.Windows[0].LinkCaption, "http://example.test/news");
+    EXPECT_EQ(scope.Windows[0].LinkURL, "http://example.test/news");
+    EXPECT_EQ(scope.Windows[0].Text(), "http://example.test/news\r\nNew lessons are ready");
+
+    // Two blocks: the window shows twice, the second time with the lines of both.
+    scope.Windows.clear();
+    ShowServerReply("\x07Link\nOne\x07 ignored \x07Two\x07");
+    ASSERT_EQ(scope.Windows.size(), 2u);
+    EXPECT_EQ(scope.Windows[1].Text(), "Link\r\nOne\r\nTwo");
+    // A link that is no web address opens nothing.
+    EXPECT_EQ(scope.Windows[0].LinkURL, "");
+
+    // An unfinished block still shows.
+    scope.Windows.clear();
+    ShowServerReply("\x07" "first\r\n\r\nthird");
+    ASSERT_EQ(scope.Windows.size(), 1u);
+    EXPECT_EQ(scope.Windows[0].Lines, (std::vector<std::string>{"", "", "third"}));
+
+    scope.Windows.clear();
+    ShowServerReply("");
+    ShowServerReply("\tSUCCESS\r\n\t");
+    EXPECT_TRUE(scope.Windows.empty());
+}
+
+TEST(ServerReplies, NewVersionNotice) {
+    struct Case {
+        const char* value;
+        bool oldLink;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"183", true, "Latest version available is v1.83"},
+        {"175", false, "Latest version available is v1.75"},
+        {"172", false, ""},
+        {"90", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ReplyScope scope;
+        ShowServerReply(std::string("\x06LTQV\x07") + c.value + "\x07");
+        EXPECT_EQ(LatestVersionNumber, SafeStrToInt(c.value));
+        EXPECT_EQ(MainWindowLabels.OldVersionVisible, c.oldLink);
+        EXPECT_EQ(MainWindowLabels.LatestVer, c.label);
+        EXPECT_EQ(MainWindowLabels.LatestVerVisible, std::string(c.label) != "");
+    }
+}
+
+TEST(ServerReplies, AccountCommandsStoreTheSettings) {
+    ReplyScope scope;
+    ShowServerReply("\x06SETLEL\x07 17x\x07\x06" "CLASSID\x07" "99\x07\x06REGMODE\x07YES\x07\x06TURNO\x07\x07");
+    EXPECT_EQ(GlobalSetup.LEL, "17");
+    EXPECT_EQ(GlobalSetup.CLASSID, 99);
+    EXPECT_TRUE(GlobalSetup.WR);
+    EXPECT_FALSE(GlobalSetup.Connected);
+    EXPECT_EQ(SetupFile->ReadString("GLOBALSETUP", "CLASSID", "?"), "99");
+    ShowServerReply("\x06SETDEFSOPT\x07" "5\x07");
+    EXPECT_EQ(DefaultServerChoice, 0);  // registered: left alone
+    ShowServerReply("\x06REGMODE\x07no\x07\x06SETDEFSOPT\x07" "5\x07");
+    EXPECT_EQ(DefaultServerChoice, 5);
+}
+
+TEST(ServerReplies, ServerAddressCommandsLastForTheRun) {
+    ReplyScope scope;
+    ShowServerReply("\x06TEMPHOST\x07http://backup.test\x07\x06SERVERHTTP2\x07/cgi/other.cgi\x07");
+    EXPECT_EQ(ServerUrl, "http://backup.test/cgi/other.cgi");
+    EXPECT_EQ(SetupFile->ReadString("GLOBALSETUP", "TEMPHOST", "none"), "none");
+}
+
+TEST(ServerReplies, QuestionsArePostedBack) {
+    ReplyScope scope;
+    datatest::FakeHttp http;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(fw::IDYES);
+    dialogs.AnswerText("Room 12");
+    dialogs.Cancel();
+    ShowServerReply("\x06" "ASKYNQUEST\x07SURV/Do you like it?\x07"
+                    "\x06" "ASKQUEST\x07ROOM/Which room?\x07"
+                    "\x06" "ASKQUEST\x07ROOM/Which room?\x07"
+                    "\x06" "ASKQUEST\x07no slash\x07");
+    ASSERT_EQ(http.Posts.size(), 3u);
+    EXPECT_NE(http.Posts[0].Data.find("FORMMODE=SURV&"), std::string::npos);
+    EXPECT_NE(http.Posts[0].Data.find("&ToSend=YES"), std::string::npos);
+    EXPECT_NE(http.Posts[1].Data.find("&ToSend=Room%2012"), std::string::npos);
+    EXPECT_NE(http.Posts[2].Data.find("&ToSend=ABORT"), std::string::npos);
+    EXPECT_EQ(dialogs.At(0).Text, "Do you like it?");
+    EXPECT_EQ(dialogs.At(1).Caption, "?");
+    EXPECT_EQ(dialogs.At(1).Text, "Which room?");
+}
+
+TEST(ServerReplies, BrowserCommandOpensOnlyWebAddresses) {
+    ReplyScope scope;
+    RecordingOpener opener;
+    ShowServerReply("\x06LOADBROWS\x07https://example.test/a\x07\x06LOADBROWS\x07" "file:///etc/passwd\x07"
+                    "\x06LOADBROWS\x07/home/x\x07\x06LOADBROWS\x07mailto:a@b.c\x07");
+    EXPECT_EQ(opener.Opened, (std::vector<std::string>{"https://example.test/a"}));
+}
+
+TEST(ServerReplies, WindowCommandsWaitForClosedEditors) {
+    ReplyScope scope;
+    int shared = 0, enrol = 0, exams = 0;
+    bool editorOpen = true;
+    UiPorts().TestEditorVisible = [&] { return editorOpen; };
+    UiPorts().MainWindowVisible = [] { return true; };
+    UiPorts().RetrieveSharedFiles = [&] { ++shared; };
+    UiPorts().CheckEnrolments = [&] { ++enrol; };
+    UiPorts().RetrieveHandedInExams = [&] { ++exams; };
+    ShowServerReply("\x06SHAREF\x07\x07\x06" "ENR\x07\x07\x06GEX\x07\x07");
+    EXPECT_EQ(shared + enrol + exams, 0);
+    editorOpen = false;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(fw::IDYES).Answer(fw::IDYES);
+    ShowServerReply("\x06SHAREF\x07\x07\x06" "ENR\x07\x07\x06GEX\x07\x07");
+    EXPECT_EQ(shared, 1);
+    EXPECT_EQ(enrol, 1);
+    EXPECT_EQ(exams, 1);
+    EXPECT_EQ(MainWindowLabels.NotebookPage, 1);
+    EXPECT_EQ(dialogs.At(1).Text, "Would you like to receive new exams posted by students?");
+}
+
+TEST(ServerReplies, EditClassUpdatesMatchingClassesAndAnswers) {
+    ReplyScope scope;
+    datatest::FakeHttp http;
+    const std::string classFile = scope.home.File("GBOOKS/MATH.GBK");
+    WriteFile(classFile, "[ClassH]\r\nIDNOC=77\r\n\r\n");
+    AddIndexEntry(GbooksIndex, scope.home.File("GBOOKS/GONE.GBK"), "Gone", "");
+    AddIndexEntry(GbooksIndex, classFile, "Math", "period 2");
+    std::vector<std::string> retrieved;
+    UiPorts().RetrieveGradebook = [&](const std::string& f, const std::string& n) { retrieved.push_back(f + "|" + n); };
+    GlobalSetup.WR = true;
+
+    std::string f, c, n;
+    EXPECT_EQ(FindClassByOnlineId(77, f, c, n), 2);
+    EXPECT_EQ(c, "period 2");
+    EXPECT_EQ(FindClassByOnlineId(78, f, c, n), -1);
+
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(fw::IDYES).Answer(fw::IDYES);
+    ShowServerReply("\x06" "EDCLASS\x07" "5,77,\x07");
+    EXPECT_EQ(retrieved, (std::vector<std::string>{classFile + "|Math"}));
+    ASSERT_EQ(http.Posts.size(), 1u);
+    EXPECT_NE(http.Posts[0].Data.find("FORMMODE=EDCLASS&"), std::string::npos);
+
+    // No to the overwrite question: nothing retrieved, the answer is still posted.
+    dialogs.Answer(fw::IDYES).Answer(fw::IDNO);
+    ShowServerReply("\x06" "EDCLASS\x07" "77\x07");
+    EXPECT_EQ(retrieved.size(), 1u);
+    EXPECT_EQ(http.Posts.size(), 2u);
+
+    // No to the first question: nothing at all.
+    dialogs.Answer(fw::IDNO);
+    ShowServerReply("\x06" "EDCLASS\x07" "77\x07");
+    EXPECT_EQ(http.Posts.size(), 2u);
+}
+
+TEST(ServerReplies, PayloadReplacesTheFileOnlyWhenWhole) {
+    ReplyScope scope;
+    const std::string path = scope.home.File("payload.txt");
+    EXPECT_TRUE(SaveReplyPayload("\tline 1\r\nline 2\nrest\t", path));
+    EXPECT_EQ(ReadFile(path), "line 1\r\nline 2\r\nrest\r\n");
+
+    testsupport::ScriptedDialogs dialogs;
+    // One opening TAB and no closing one: a cut reply, the old file stays.
+    EXPECT_FALSE(SaveReplyPayload("\tnew data\r\nmore", path));
+    EXPECT_EQ(ReadFile(path), "line 1\r\nline 2\r\nrest\r\n");
+    EXPECT_EQ(dialogs.Count(), 0u);
+    // Nothing at all: the old file stays and the teacher is told.
+    dialogs.AnswerOk();
+    EXPECT_FALSE(SaveReplyPayload("", path));
+    EXPECT_EQ(dialogs.Last().Text, "data not retrieved...");
+    EXPECT_TRUE(std::filesystem::exists(path));
+    // Cut in the middle of the transfer: the client hands over an empty reply.
+    const std::string fresh = scope.home.File("fresh.txt");
+    dialogs.AnswerOk();
+    EXPECT_FALSE(SaveReplyPayload("", fresh));
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+}
+
+TEST(ServerReplies, AdminDataIsListedOnce) {
+    ReplyScope scope;
+    SaveAdminDataReply("\tStudent A\r\n\t");
+    SaveAdminDataReply("\tStudent B\r\n\t");
+    EXPECT_EQ(IndexEntryCount(GbooksIndex), 1);
+    std::string f, c, n;
+    GetIndexEntry(GbooksIndex, 1, f, c, n);
+    EXPECT_EQ(f, AdminDataPath());
+    EXPECT_EQ(n, "Administrative Data");
+    EXPECT_EQ(ReadFile(AdminDataPath()), "Student B\r\n\r\n");
+}
+
+TEST(ServerReplies, HandedInExamsAreAppended) {
+    ReplyScope scope;
+    SaveHandedInExamsReply("\tEXAM 1\r\nA\r\n\t");
+    SaveHandedInExamsReply("\tEXAM 2\r\n\t");
+    EXPECT_EQ(ReadFile(TempAnswersPath()), "EXAM 1\r\nA\r\n\r\nEXAM 2\r\n\r\n");
+}
+
+TEST(ServerReplies, EnrolmentStampComesFromTheSecondRegion) {
+    ReplyScope scope;
+    EXPECT_EQ(SaveEnrolmentReply("\tS1\r\nS2\r\n\t\t-------------\r\n12-01-2026 10:00\r\n--\r\n\t\tS3\r\n\t"),
+              "12-01-2026 10:00");
+    EXPECT_EQ(ReadFile(TempEnrolmentPath()), "S1\r\nS2\r\nS3\r\n\r\n");
+    WriteFile(TempEnrolmentPath(), "");
+    EXPECT_EQ(SaveEnrolmentReply("\tS1\r\n\t\t-------------\r\n--\r\n\t"), "");
+    // Exactly two regions: no closing rest line.
+    EXPECT_EQ(ReadFile(TempEnrolmentPath()), "S1\r\n");
+}
