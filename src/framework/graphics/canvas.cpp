@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include <algorithm>
 #include <array>
@@ -305,6 +306,8 @@ struct TCanvas::MetricsCache {
     const TFont* font = nullptr;
     int32_t deviceHeight = 0;
     QFont qfont;
+    double ascent = 0;                               // exact, for placing kept layouts
+    mutable std::array<QStaticText, 256> glyphs;     // one laid-out character each
     std::array<int32_t, 256> advances{};
     TTextMetric tm;
 };
@@ -469,6 +472,8 @@ struct CanvasOps {
             deviceFont.SetHeight(deviceHeight);
             mc->qfont = ToQFont(deviceFont);
             QFontMetricsF fm(mc->qfont);
+            mc->ascent = fm.ascent();
+            mc->glyphs = {};
             for (int i = 0; i < 256; ++i) {
                 char ch = static_cast<char>(i);
                 QString s = Cp1252ToQString(std::string(1, ch));
@@ -533,12 +538,21 @@ struct CanvasOps {
         const auto& m = Metrics();
         p.setFont(m.qfont);
         p.setPen(ToQColor(c.font_.Color()));
-        QString s = Cp1252ToQString(text);
-        int32_t baseline = top + m.tm.tmAscent;
+        // Each character is laid out once per font and kept; drawing places the kept layouts.
+        const double layoutTop = top + m.tm.tmAscent - m.ascent;
+        const bool lined = m.qfont.underline() || m.qfont.strikeOut();
         int32_t cx = x;
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            p.drawText(QPointF(cx, baseline), QString(s.at(i)));
-            cx += dx ? dx[i] : DevAdvance(static_cast<uint8_t>(text[static_cast<size_t>(i)]));
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto ch = static_cast<uint8_t>(text[i]);
+            QStaticText& glyph = m.glyphs[ch];
+            if (glyph.text().isEmpty() && ch != 0) {
+                glyph.setTextFormat(Qt::PlainText);
+                glyph.setPerformanceHint(QStaticText::AggressiveCaching);
+                glyph.setText(Cp1252ToQString(std::string(1, static_cast<char>(ch))));
+                glyph.prepare(QTransform(), m.qfont);
+            }
+            if (ch != ' ' || lined) p.drawStaticText(QPointF(cx, layoutTop), glyph);  // spaces carry only lines
+            cx += dx ? dx[i] : DevAdvance(ch);
         }
     }
 };

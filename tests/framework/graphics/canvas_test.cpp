@@ -799,3 +799,18 @@ TEST(CanvasMapping, RecordingsPlayIntoALogicalRectangle) {
     EXPECT_EQ(b.Canvas().MapMode(), MM_ISOTROPIC);  // the target's mapping is back
     EXPECT_EQ(b.Canvas().WindowExt().cx, 1440);
 }
+
+TEST(CanvasText, UnderlineRunsUnderSpacesToo) {
+    TBitmap b = WhiteBitmap(120, 30);
+    TCanvas& c = b.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-16);
+    c.Font().SetStyle({TFontStyle::fsUnderline});
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.TextOut(5, 2, "a   b");
+    // some row below the baseline is inked across the spaces
+    const int gapX = 5 + c.TextWidth("a ") + 1;
+    bool lineUnderGap = false;
+    for (int y = 2 + c.TextMetrics().tmAscent; y < 2 + c.TextHeight("a"); ++y) lineUnderGap = lineUnderGap || b.PixelColor(gapX, y) != clWhite;
+    EXPECT_TRUE(lineUnderGap);
+}
