@@ -80,6 +80,10 @@ TEST(Printer, TextLandsWhereItWasPlaced) {
     pr.Canvas().Font().SetName("Arial");
     pr.Canvas().Font().SetSize(12);
     pr.Canvas().TextOut(1500, 1650, "Middle");  // half way down the page, right of centre
+    // characters placed one by one at given advances (justified text) read back as a word
+    std::vector<int32_t> dx = pr.Canvas().CharAdvances("Justified");
+    for (auto& a : dx) a += 2;
+    pr.Canvas().ExtTextOut(300, 2400, 0, nullptr, "Justified", dx.data());
     pr.EndDoc();
     // pdftotext's bounding boxes are in points: 1500 px at 300 dpi = 360 pt, 1650 px = 396 pt
     std::string html = RunTool("pdftotext -bbox '" + p.home.File("out.pdf") + "' - 2>/dev/null");
@@ -90,6 +94,7 @@ TEST(Printer, TextLandsWhereItWasPlaced) {
     ASSERT_EQ(std::sscanf(html.c_str() + word, "<word xMin=\"%lf\" yMin=\"%lf\"", &xMin, &yMin), 2) << html.substr(word, 80);
     EXPECT_NEAR(xMin, 360, 3);
     EXPECT_NEAR(yMin, 396, 4);
+    EXPECT_NE(html.find(">Justified<"), std::string::npos) << html;
 }
 
 TEST(Printer, AbortWritesNothing) {
