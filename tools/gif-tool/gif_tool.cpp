@@ -56,7 +56,10 @@ int Info(const std::string& file) {
     TGifPicture gif;
     Load(gif, file);
     const TLogicalScreenDescriptor& d = gif.Header().Descriptor();
-    Print("version " + std::string(GifVersionText(gif.RequiredVersion())) + " (as it would be written)\n");
+    const TGifFormatVersion v = gif.RequiredVersion();
+    Print("version " +
+          std::string(v == TGifFormatVersion::gvUnknown ? "none (no frames)" : GifVersionText(v)) +
+          " (as it would be written)\n");
     Print("screen " + Num(d.LogicalScreenWidth) + "x" + Num(d.LogicalScreenHeight) +
           ", background " + Num(d.BackgroundColorIndex) + ", aspect " +
           Num(d.PixelAspectRatio) + "\n");
