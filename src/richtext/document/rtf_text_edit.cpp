@@ -615,7 +615,7 @@ bool TRtRTFText::AddTableRow(TParagraph*& par, int n, const TParProps* cells) {
         bool loneEmpty = par == Paragraphs && !par->Next && !par->FirstLine->Next && par->FirstLine->Len == 0 &&
                          !(par->Flags & parIsCell);
         if (loneEmpty) {
-            if (text.empty()) { text = " "; len = 1; }
+            if (text.empty()) { text.assign(1, ' '); len = 1; }
             ResizeLine(par->FirstLine, ChunkCapacityFor(len));
             if (RowUndo) SaveUndo(par, 1, 2);
         } else {

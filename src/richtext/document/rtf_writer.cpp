@@ -89,8 +89,11 @@ int TRtRTFWriter::WriteHeader(fw::TStream* stream) {
         default: e += "\\fnil"; break;
         }
         int cs = h.FontCharsets[n];
-        e += cs < 1 ? std::string("\\fcharset0") : "\\fcharset" + Num(cs);
-        e += " " + NameEscape(name) + ";}";
+        e += "\\fcharset";
+        e += Num(cs < 1 ? 0 : cs);
+        e += ' ';
+        e += NameEscape(name);
+        e += ";}";
         return e;
     };
     if (Document->MemoryFormat() == TRtMemoryFormat::fmPlainText) {
@@ -441,7 +444,7 @@ int TRtRTFWriter::WriteParagraphStart() {
     lastEndedWithClosing_ = false;
     int r = Out(o);
     if (r) return r;
-    WriteParagraphObjects(Document->CountParagraphsUpTo(Document->Paragraphs, p));
+    WriteParagraphObjects(ParIndex);
     return Result;
 }
 

@@ -155,7 +155,9 @@ int TRtTextWriter::WriteBody(fw::TStream* stream) {
     if (Document) Document->BeginProgress(static_cast<int32_t>(std::min<int64_t>(TotalCount, INT32_MAX)));
     int r = 0;
     bool firstChunk = true;
-    for (TParagraph* p = StartPar; p;) {
+    ParIndex = 0;
+    for (TParagraph* q = StartPar->Prev; q; q = q->Prev) ++ParIndex;
+    for (TParagraph* p = StartPar; p; ++ParIndex) {
         CurPar = p;
         CurLine = p == StartPar ? firstLine : p->FirstLine;
         CharPos = 0;

@@ -74,6 +74,7 @@ public:
     TAttr RunAttr;
     int64_t WrittenCount = 0, TotalCount = 0;
     int Consumed = 0;         // characters a WriteAttr wrote itself
+    int ParIndex = 0;         // number of the current paragraph in its chain
     bool ObjectWritten = false;
     uint8_t Result = 0;
 };
