@@ -94,6 +94,15 @@ TRect Normalized(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
+// Row access without the per-call checks of QImage::scanLine: the image is made private
+// once (bits()), then rows are plain offsets.
+struct Rows {
+    uchar* base;
+    qsizetype stride;
+    explicit Rows(QImage& img) : base(img.bits()), stride(img.bytesPerLine()) {}
+    uint32_t* operator[](int32_t y) const { return reinterpret_cast<uint32_t*>(base + stride * y); }
+};
+
 // Where a brush paints and with what.
 struct BrushSource {
     enum Kind { None, Solid, Hatch, Pattern } kind = None;
@@ -338,11 +347,12 @@ TRect ClipBounds(const std::vector<TRect>& clips) {
 void ApplyCoverage(QImage& img, const std::vector<TRect>& clips, const Coverage& cov, uint32_t penPx,
                    bool opaqueGaps, uint32_t gapPx, const BrushSource* brush, int rop2) {
     if (cov.Empty() || rop2 == 11) return;
+    Rows rows(img);
     for (const auto& clip : clips) {
         TRect r;
         if (!IntersectRect(r, clip, cov.box)) continue;
         for (int32_t y = r.Top; y < r.Bottom; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
+            uint32_t* row = rows[y];
             const uint8_t* mrow = &cov.m[static_cast<size_t>(y - cov.box.Top) * static_cast<size_t>(cov.bw)];
             for (int32_t x = r.Left; x < r.Right; ++x) {
                 uint8_t v = mrow[x - cov.box.Left];
@@ -1055,6 +1065,7 @@ void TCanvas::FillRect(const TRect& rc) {
     Changing();
     if (QImage* img = Surface()) {
         auto clips = EffectiveClips(*this, img->width(), img->height());
+        Rows rows(*img);
         BrushSource brush(brush_);
         if (brush.kind == BrushSource::Solid) {
             uint32_t px = ToPixel(brush.rgb);
@@ -1062,7 +1073,7 @@ void TCanvas::FillRect(const TRect& rc) {
                 TRect v;
                 if (!IntersectRect(v, clip, r)) continue;
                 for (int32_t y = v.Top; y < v.Bottom; ++y) {
-                    auto* row = reinterpret_cast<uint32_t*>(img->scanLine(y));
+                    uint32_t* row = rows[y];
                     std::fill(row + v.Left, row + v.Right, px);
                 }
             }
@@ -1139,12 +1150,13 @@ void TCanvas::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, TCopyM
     unsigned op = (static_cast<uint32_t>(rop) >> 16) & 0xFF;
     if (QImage* img = Surface()) {
         auto clips = EffectiveClips(*this, img->width(), img->height());
+        Rows rows(*img);
         BrushSource brush(brush_);
         for (const auto& clip : clips) {
             TRect v;
             if (!IntersectRect(v, clip, r)) continue;
             for (int32_t yy = v.Top; yy < v.Bottom; ++yy) {
-                auto* row = reinterpret_cast<uint32_t*>(img->scanLine(yy));
+                uint32_t* row = rows[yy];
                 for (int32_t xx = v.Left; xx < v.Right; ++xx) {
                     uint32_t d = row[xx];
                     row[xx] = Rop3(op, brush.PatternAt(xx, yy), d, d);
@@ -1447,12 +1459,13 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
         }
         if (!clips.empty()) {
             if (opaqueRect) {
+                Rows rows(*img);
                 uint32_t px = ToPixel(bkRGB);
                 for (const auto& c : clips) {
                     TRect vv;
                     if (!IntersectRect(vv, c, *opaqueRect)) continue;
                     for (int32_t yy = vv.Top; yy < vv.Bottom; ++yy) {
-                        auto* row = reinterpret_cast<uint32_t*>(img->scanLine(yy));
+                        uint32_t* row = rows[yy];
                         std::fill(row + vv.Left, row + vv.Right, px);
                     }
                 }
@@ -1743,6 +1756,7 @@ void CanvasPrivate::BlitImage(TCanvas& c, const TRect& destIn, const QImage& ima
         };
         if (op == 0xCC && !transparent && dw == sw && dh == sh && dw > 0 && dh > 0) {
             // a plain copy of the same size: whole rows at a time
+            Rows rows(*img);
             for (const auto& clip : clips) {
                 TRect v;
                 if (!IntersectRect(v, clip, nd)) continue;
@@ -1752,7 +1766,7 @@ void CanvasPrivate::BlitImage(TCanvas& c, const TRect& destIn, const QImage& ima
                 TRect within;
                 if (!IntersectRect(within, src, TRect{0, 0, image.width(), image.height()})) within = {};
                 for (int32_t y = v.Top; y < v.Bottom; ++y) {
-                    auto* row = reinterpret_cast<uint32_t*>(img->scanLine(y));
+                    uint32_t* row = rows[y];
                     int32_t sy = y - nd.Top + srcIn.Top;
                     for (int32_t x = v.Left; x < v.Right; ++x) {
                         int32_t sx = x - nd.Left + srcIn.Left;
@@ -1773,13 +1787,14 @@ void CanvasPrivate::BlitImage(TCanvas& c, const TRect& destIn, const QImage& ima
             return;
         }
         std::vector<int32_t> xs;
+        Rows rows(*img);
         for (const auto& clip : clips) {
             TRect v;
             if (!IntersectRect(v, clip, nd)) continue;
             xs.resize(static_cast<size_t>(v.Width()));
             for (int32_t x = v.Left; x < v.Right; ++x) xs[static_cast<size_t>(x - v.Left)] = srcX(x);
             for (int32_t y = v.Top; y < v.Bottom; ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(img->scanLine(y));
+                uint32_t* row = rows[y];
                 int32_t sy = srcY(y);
                 const uint32_t* srow = (sy >= 0 && sy < image.height()) ? reinterpret_cast<const uint32_t*>(image.constScanLine(sy)) : nullptr;
                 for (int32_t x = v.Left; x < v.Right; ++x) {
