@@ -254,13 +254,13 @@ void TArArchive::AddFiles(const std::string& fileMask, uint32_t searchAttr) {
     AddFilesMatching(fileMask, "", searchAttr);
 }
 
-void TArArchive::AddFilesMatching(const std::string& fileMask, const std::string& exclusionMask, uint32_t) {
+void TArArchive::AddFilesMatching(const std::string& fileMask, const std::string& exclusionMask, uint32_t searchAttr) {
     OperationScope op(*this);
     RequireUsable();
-    DoAddFilesMatching(fileMask, exclusionMask);
+    DoAddFilesMatching(fileMask, exclusionMask, searchAttr);
 }
 
-void TArArchive::DoAddFilesMatching(const std::string& fileMaskIn, const std::string& exclusionMaskIn) {
+void TArArchive::DoAddFilesMatching(const std::string& fileMaskIn, const std::string& exclusionMaskIn, uint32_t searchAttr) {
     std::string fileMask = fileMaskIn, exclusionMask = exclusionMaskIn;
     BackslashesToSlashes(fileMask);
     BackslashesToSlashes(exclusionMask);
@@ -276,7 +276,7 @@ void TArArchive::DoAddFilesMatching(const std::string& fileMaskIn, const std::st
     std::vector<std::string> exclusions;
     if (!exclusionMask.empty()) {
         std::vector<std::string> found;
-        CollectFiles(inBase(exclusionMask), found, recurse);
+        CollectFiles(inBase(exclusionMask), found, recurse, searchAttr & ~faDirectory);
         for (auto& f : found) exclusions.push_back(relative(f));
     }
     auto excluded = [&](const std::string& n) {
@@ -286,7 +286,7 @@ void TArArchive::DoAddFilesMatching(const std::string& fileMaskIn, const std::st
     std::vector<std::string> names;
     if (wild || recurse) {
         std::vector<std::string> found;
-        CollectFiles(inBase(fileMask), found, recurse);
+        CollectFiles(inBase(fileMask), found, recurse, searchAttr & ~faDirectory);
         for (auto& f : found) names.push_back(relative(f));
     } else {
         names.push_back(fileMask);
@@ -407,7 +407,7 @@ void TArArchive::ResolveDiskFileName(TArArchiveItem& item) {
     std::string name = item.FileName();
     if ((StoreOptions & soRecurse) && ClassifyPath(name) == 0) {
         std::vector<std::string> found;
-        CollectFiles(EnsureTrailingSlash(baseDirectory_.empty() ? ExpandFileName(".") : baseDirectory_) + name, found, true);
+        CollectFiles(EnsureTrailingSlash(baseDirectory_.empty() ? ExpandFileName(".") : baseDirectory_) + name, found, true, 47);
         // The search matches case-insensitively; the first hit in search order wins.
         item.DiskFileName = found.empty() ? std::string() : found.front();
     } else {

@@ -201,7 +201,7 @@ protected:
     virtual void VerifyItem(int index) = 0;
 
     // Internal forms of the operations (no busy check): they may nest.
-    void DoAddFilesMatching(const std::string& fileMask, const std::string& exclusionMask);
+    void DoAddFilesMatching(const std::string& fileMask, const std::string& exclusionMask, uint32_t searchAttr);
     virtual void DoAddItem(std::unique_ptr<TArArchiveItem> item);
     void DoExtractItem(int index, const std::string& newName);
     void DoFreshenItemAt(int index);

@@ -297,7 +297,7 @@ void ForceDirectoryPath(const std::string& pathIn) {
     }
 }
 
-void CollectFiles(const std::string& mask, std::vector<std::string>& list, bool recurse) {
+void CollectFiles(const std::string& mask, std::vector<std::string>& list, bool recurse, uint32_t attr) {
     std::string path = ExtractFilePath(mask);
     std::string fileMask = AsciiUpper(ExtractFileName(mask));
     std::string dir = path.empty() ? "." : path;
@@ -312,6 +312,7 @@ void CollectFiles(const std::string& mask, std::vector<std::string>& list, bool 
     std::vector<std::string> subdirs;
     for (const auto& n : names) {
         if (n == "." || n == "..") continue;
+        if (n[0] == '.' && !(attr & faHidden)) continue;
         struct stat st {};
         if (::stat((path.empty() ? n : path + n).c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
@@ -321,7 +322,7 @@ void CollectFiles(const std::string& mask, std::vector<std::string>& list, bool 
         }
     }
     if (recurse)
-        for (const auto& s : subdirs) CollectFiles(path + s + "/" + ExtractFileName(mask), list, true);
+        for (const auto& s : subdirs) CollectFiles(path + s + "/" + ExtractFileName(mask), list, true, attr);
 }
 
 bool IsRemovableDrive(const std::string&) { return false; }

@@ -69,8 +69,9 @@ bool FileExists(const std::string& name);
 void ForceDirectoryPath(const std::string& path);
 // Appends every regular file matching mask (path part + wildcard file part) as the mask's
 // path plus the found name; sub-directories follow depth first with recurse. Names sorted
-// within a directory so the order does not depend on the file system.
-void CollectFiles(const std::string& mask, std::vector<std::string>& list, bool recurse);
+// within a directory so the order does not depend on the file system. Hidden files (names
+// starting with '.') only with faHidden in attr.
+void CollectFiles(const std::string& mask, std::vector<std::string>& list, bool recurse, uint32_t attr = 0x27);
 bool IsRemovableDrive(const std::string& path);
 // Free bytes on the file system of path (0 when unknown).
 int64_t DriveFreeBytes(const std::string& path);

@@ -152,6 +152,7 @@ TEST(ArchiveModel, RecursiveAddListsBaseBeforeSubfoldersAndHonoursExclusions) {
     WriteFile(tmp.File("data/z.txt"), "z");
     WriteFile(tmp.File("data/skip.txt"), "s");
     WriteFile(tmp.File("data/keep.csv"), "c");
+    WriteFile(tmp.File("data/.hidden.txt"), "h");
     OpenZip z(tmp.File("t.zip"), true);
     z->SetBaseDirectory(tmp.File("data"));
     z->StoreOptions = soRecurse;
@@ -159,10 +160,14 @@ TEST(ArchiveModel, RecursiveAddListsBaseBeforeSubfoldersAndHonoursExclusions) {
     std::vector<std::string> names;
     for (int i = 0; i < z->Count(); ++i) names.push_back(z->Items(i)->FileName());
     EXPECT_EQ(names, (std::vector<std::string>{"z.txt", "a/x.txt", "b/deep.txt"}));
+    z->AddFilesMatching("*.txt", "skip.txt", faHidden);  // hidden files only when asked for
+    ASSERT_EQ(z->Count(), 4);
+    EXPECT_EQ(z->Items(3)->FileName(), ".hidden.txt");
     z->Save();
     fw::TMemoryStream out;
     z->ExtractToStream(2, out);
     EXPECT_EQ(out.DataString(), "d");
+    EXPECT_EQ(z.failures.size(), 3u);  // the visible ones again: duplicates
 }
 
 TEST(ArchiveModel, ExtractGoesOnAfterAFailingMember) {
