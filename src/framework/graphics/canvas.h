@@ -12,11 +12,16 @@
 //  - CopyRect combines source, destination and the brush pattern by CopyMode (any of the
 //    256 ternary raster operations: cmSrcCopy, cmSrcInvert, cmMergeCopy, 0x00A000C9...);
 //  - a solid brush (bsSolid) fills the cell behind text and the gaps of
-//    dashed pens, as the device's opaque background mode does.
+//    dashed pens, as the device's opaque background mode does;
+//  - pictures are stretched by the nearest pixel (no smoothing), so they come out the same
+//    everywhere.
 //
 // The same canvas draws into a bitmap (a control's back buffer is a TBitmap), a printer page,
 // a metafile being recorded, or nothing at all (a canvas made with the default constructor
-// only measures text). Text goes in as Windows-1252 bytes.
+// only measures text). A printer page has no pixels to combine with: there the pen modes
+// draw as pmCopy, pictures are put as cmSrcCopy puts them, and PatBlt paints only the
+// pattern, black and white operations.
+// Text goes in as Windows-1252 bytes.
 #include <cstdint>
 #include <functional>
 #include <memory>
