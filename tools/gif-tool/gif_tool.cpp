@@ -48,7 +48,8 @@ void Load(TGifPicture& gif, const std::string& file) {
 
 std::string MapText(const TGifColorMap& map) {
     if (map.Count() == 0) return "none";
-    return Num(map.Count()) + " colours (" + Num(map.TableBits()) + " bits)" +
+    return Num(map.Count()) + " colours (" + Num(map.TableBits()) +
+           (map.TableBits() == 1 ? " bit)" : " bits)") +
            (map.Sorted() ? ", sorted" : "");
 }
 
