@@ -83,8 +83,15 @@ void BuildTable() {
     Add("field", kDest, 10);
     Add("fldrslt", kDest, 35);
     Add("fldinst", kDest, 17);
-    for (const char* d : {"header", "headerf", "headerl", "headerr"}) Add(d, kDest, 15);
-    for (const char* d : {"footer", "footerf", "footerl", "footerr"}) Add(d, kDest, 16);
+    // header and footer texts carry their page range: all, first, left (even), right (odd)
+    Add("header", kDest, 15, 0, true);
+    Add("headerf", kDest, 15, 3, true);
+    Add("headerl", kDest, 15, 2, true);
+    Add("headerr", kDest, 15, 1, true);
+    Add("footer", kDest, 16, 0, true);
+    Add("footerf", kDest, 16, 3, true);
+    Add("footerl", kDest, 16, 2, true);
+    Add("footerr", kDest, 16, 1, true);
     Add("stylesheet", kDest, 18);
     Add("pntxta", kDest, 21);
     Add("pntxtb", kDest, 22);
@@ -419,7 +426,7 @@ int TRtRtfReader::HandleSpecial(int code, int32_t value) {
     return 0;
 }
 
-int TRtRtfReader::BeginDestination(int code, int32_t) {
+int TRtRtfReader::BeginDestination(int code, int32_t value) {
     if (g_.Skip) return 0;
     TTextHeader& h = *Header;
     switch (code) {
@@ -440,7 +447,7 @@ int TRtRtfReader::BeginDestination(int code, int32_t) {
         }
         // read into the header or footer text, lent to the document as its body
         int kind = code == 15 ? 1 : 0;
-        int range = 0;
+        int range = std::clamp<int32_t>(value, 0, 3);
         TRtSpecialTextProperty* s = Document->HeaderFooterFor(range, kind);
         if (!s->IsEmpty()) s->FreeParagraphs();
         savedPar_ = CurPar;

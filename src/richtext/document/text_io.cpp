@@ -1026,6 +1026,59 @@ void TRtRTFTextIo::Assign(const TRtRTFTextIo& source) {
     RenumberParagraphs();
 }
 
+void TRtRTFTextIo::CopyRangeTo(int kind, int range, TRtRTFTextIo& target) const {
+    target.Clear();
+    target.Header->Assign(*Header);
+    const TParagraph* chain = nullptr;
+    if (kind < 0) {
+        chain = layer_ == 0 ? Paragraphs : bodyHead_;
+    } else if (TRtSpecialTextProperty* s = FindHeaderFooterExact(range, kind)) {
+        chain = s->Paragraphs;
+    }
+    if (chain) target.AppendParagraphsFrom(this, const_cast<TParagraph*>(chain), nullptr);
+    target.CurPar = target.Paragraphs;
+    target.CurLine = target.Paragraphs->FirstLine;
+    target.CurPos = 0;
+    target.RenumberParagraphs();
+}
+
+void TRtRTFTextIo::MergeFrom(int kind, int range, const TRtRTFTextIo* source) {
+    if (kind < 0) {
+        Clear();
+        if (source) AppendParagraphsFrom(source, source->Paragraphs, nullptr);
+        RenumberParagraphs();
+        return;
+    }
+    TRtSpecialTextProperty* s = HeaderFooterFor(range, kind);
+    s->FreeParagraphs();
+    if (!source || source->IsEmpty()) {
+        delete s;  // no text: the header or footer goes away
+        return;
+    }
+    s->SetLocked(true);
+    try {
+        AppendParagraphsFrom(source, source->Paragraphs, nullptr);
+    } catch (...) {
+        s->SetLocked(false);
+        throw;
+    }
+    s->SetLocked(false);
+}
+
+void TRtRTFTextIo::SaveParagraphsToStream(int kind, int range, fw::TStream& stream) const {
+    TRtRTFTextIo temp;
+    temp.TextSaveFormat = TextSaveFormat;
+    CopyRangeTo(kind, range, temp);
+    temp.SaveToStream(stream);
+}
+
+void TRtRTFTextIo::InsertStreamAt(int kind, int range, fw::TStream& stream) {
+    TRtRTFTextIo temp;
+    temp.TextLoadFormat = TextLoadFormat;
+    temp.LoadFromStream(stream);
+    MergeFrom(kind, range, &temp);
+}
+
 // ---- registration ----
 void RegisterTextReaderWriterClasses() {
     RegisterClassOnce<TRtTextWriter>("TRtTextWriter");

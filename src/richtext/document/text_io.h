@@ -172,6 +172,12 @@ public:
     virtual void WriteRTF(fw::TStream& stream);
     virtual void LoadRTFFromStream(fw::TStream& stream);
     void Assign(const TRtRTFTextIo& source);
+    // Header and footer texts as separate documents. A kind of -1 names the body; otherwise
+    // kind (1 header, 0 footer) and range (0 all, 1 odd, 2 even, 3 first page) name the text.
+    void CopyRangeTo(int kind, int range, TRtRTFTextIo& target) const;
+    void MergeFrom(int kind, int range, const TRtRTFTextIo* source);
+    void SaveParagraphsToStream(int kind, int range, fw::TStream& stream) const;
+    void InsertStreamAt(int kind, int range, fw::TStream& stream);
     void AppendParagraphsFrom(const TRtRTFTextIo* source, TParagraph* first, TLine* onlyChunk);
     virtual void Reformat() { RenumberParagraphs(); }
 

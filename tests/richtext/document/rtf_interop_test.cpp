@@ -4,6 +4,7 @@
 // LibreOffice reads back into the same text.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -115,8 +116,9 @@ TEST_F(RtfInterop, LibreOfficeReadsPageSizeBoldRunsAndTable) {
         std::string x = testsupport::ReadFile(tmp.File("fodt/" + f + ".fodt"));
         std::smatch m;
         ASSERT_TRUE(std::regex_search(x, m, std::regex("fo:page-width=\"([0-9.]+)in\" fo:page-height=\"([0-9.]+)in\"")));
-        w = std::stod(m[1]);
-        h = std::stod(m[2]);
+        std::string ws = m[1], hs = m[2];
+        std::from_chars(ws.data(), ws.data() + ws.size(), w);
+        std::from_chars(hs.data(), hs.data() + hs.size(), h);
     };
     double w = 0, h = 0;
     pageOf("basic_format", w, h);

@@ -252,6 +252,20 @@ TEST_F(RtfWriter, HeaderAndFooterTexts) {
     ASSERT_NE(e.FindHeaderFooterExact(0, 1), nullptr);
     EXPECT_EQ(TRtRTFText::ParText(e.FindHeaderFooterExact(0, 1)->Paragraphs), "Head line");
     EXPECT_EQ(TRtRTFText::ParText(e.FindHeaderFooterExact(0, 0)->Paragraphs), "Foot line");
+    // a first-page header comes back with its range
+    d.SelectTextLayer(0);
+    d.CurrentRange = 3;
+    d.SelectTextLayer(1);
+    d.InsertTextRun("First page", d.WritingAttr);
+    d.SelectTextLayer(0);
+    d.CurrentRange = 0;
+    r = Rtf();
+    EXPECT_NE(r.find("\\titlepg"), std::string::npos);
+    EXPECT_NE(r.find("{\\headerf "), std::string::npos);
+    TRtRTFTextIo f;
+    f.LoadFromString(r, "RTF");
+    ASSERT_NE(f.FindHeaderFooterExact(3, 1), nullptr);
+    EXPECT_EQ(TRtRTFText::ParText(f.FindHeaderFooterExact(3, 1)->Paragraphs), "First page");
     d.Header->StoreOptions |= soNoHeaderText;
     r = Rtf();
     EXPECT_EQ(r.find("\\header"), std::string::npos);
