@@ -3,7 +3,7 @@
 //   archive-tool create ARCHIVE [--store|--level N] [--password P] FILES...
 //   archive-tool list ARCHIVE
 //   archive-tool test ARCHIVE [--password P]
-//   archive-tool extract ARCHIVE DIR [--password P]
+//   archive-tool extract ARCHIVE DIR [--password P]     (DIR is created when missing)
 //
 // Member names are the paths as given (without a leading '/'). The exit status is 0 only when
 // every step and every member succeeded; failures print the library's message.
@@ -118,7 +118,10 @@ int main(int argc, char** argv) {
             u.OnProcessItemFailure = [](void*, zip::TArArchiveItem* item, zip::TArProcessType, zip::TArErrorClass ec, int32_t code) {
                 ReportFailure(item, ec, code);
             };
-            if (cmd == "extract") u.SetBaseDirectory(o.rest[0]);
+            if (cmd == "extract") {
+                zip::ForceDirectoryPath(o.rest[0]);
+                u.SetBaseDirectory(o.rest[0]);
+            }
             u.SetFileName(archive);
             if (!u.Archive()) throw zip::EArFileNotFound();
             if (cmd == "test")
