@@ -100,10 +100,14 @@ bool ControlBridge::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusIn: {
         auto* wc = dynamic_cast<TWinControl*>(c);
-        if (!wc) return false;
+        if (!wc || w != c->Widget()) return false;
+        Guarded(c, [&] { c->Perform(WM_SETFOCUS, 0, 0); });
         if (TCustomForm* f = wc->ParentForm(); f && f != wc) f->ControlFocused(wc);
         return false;
     }
+    case QEvent::FocusOut:
+        if (dynamic_cast<TWinControl*>(c) && w == c->Widget()) Guarded(c, [&] { c->Perform(WM_KILLFOCUS, 0, 0); });
+        return false;
     case QEvent::Enter: Guarded(c, [&] { c->Perform(CM_MOUSEENTER, 0, 0); }); return false;
     case QEvent::Leave: Guarded(c, [&] { c->Perform(CM_MOUSELEAVE, 0, 0); }); return false;
     case QEvent::ContextMenu: {
@@ -184,7 +188,8 @@ bool ControlBridge::KeyPress(QWidget* w, QKeyEvent* ke) {
         });
         if (key == 0 || handled) return true;
         if (form) {
-            LRESULT code = wc->DialogCode();
+            LRESULT code = 0;
+            Guarded(wc, [&] { code = wc->Perform(WM_GETDLGCODE, 0, 0); });
             bool wants = (code & DLGC_WANTALLKEYS) != 0;
             if (!wants && (key == VK_RETURN || key == VK_ESCAPE)) {
                 bool taken = false;
@@ -210,7 +215,9 @@ bool ControlBridge::KeyPress(QWidget* w, QKeyEvent* ke) {
     });
     if (ch == 0) return true;
     // A letter typed into a control that takes no characters (a button) is an accelerator.
-    if (form && !(wc->DialogCode() & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) && static_cast<unsigned char>(ch) > ' ') {
+    LRESULT charCode = 0;
+    if (form) Guarded(wc, [&] { charCode = wc->Perform(WM_GETDLGCODE, 0, 0); });
+    if (form && !(charCode & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) && static_cast<unsigned char>(ch) > ' ') {
         bool taken = false;
         Guarded(wc, [&] { taken = form->DialogCharAll(ch); });
         if (taken) return true;

@@ -20,6 +20,7 @@
 #include "framework/widgets/forms.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/qt_bridge.h"
+#include "framework/widgets/window_api.h"
 
 namespace fw {
 
@@ -109,6 +110,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_uni
 
 TControl::~TControl() {
     if (gCapture == this) SetCaptureControl(nullptr);
+    ForgetWindow(handle_);
     if (TCustomForm* f = ParentForm(); f && f != this) f->ControlRemoved(this);
     if (parent_) parent_->RemoveControl(this);
     parent_ = nullptr;
@@ -197,7 +199,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     PushGeometry();
     if (parent_ && align_ != TAlign::alNone) parent_->Realign();
     if (parent_) parent_->ChildBoundsChanged(this);
-    if (sized) Resize();
+    if (sized) Perform(WM_SIZE, 0, MakeLParam(ClientWidth(), ClientHeight()));
+    if (moved) Perform(WM_MOVE, 0, MakeLParam(left_, top_));
 }
 
 void TControl::WidgetGeometryChanged(int l, int t, int w, int h) {
@@ -206,7 +209,7 @@ void TControl::WidgetGeometryChanged(int l, int t, int w, int h) {
     top_ = t;
     width_ = w;
     height_ = h;
-    if (sized) Resize();
+    if (sized) Perform(WM_SIZE, 0, MakeLParam(ClientWidth(), ClientHeight()));
 }
 
 void TControl::PushGeometry() {
@@ -437,6 +440,10 @@ void TControl::DefaultHandler(TMessage& Message) {
         break;
     }
     case WM_PAINT: Repaint(); break;
+    case WM_SIZE: Resize(); break;
+    case WM_GETDLGCODE:
+        if (auto* wc = dynamic_cast<TWinControl*>(this)) Message.Result = wc->DialogCode();
+        break;
     case WM_CLOSE:
         if (auto* f = dynamic_cast<TCustomForm*>(this)) f->Close();
         break;
@@ -470,7 +477,13 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TControl::DblClick() {
     if (OnDblClick) OnDblClick(this);
 }
-bool TControl::DoMouseWheel(TShiftState, int, TPoint) { return false; }
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    if (WheelDelta < 0) return DoMouseWheelDown(Shift, MousePos);
+    if (WheelDelta > 0) return DoMouseWheelUp(Shift, MousePos);
+    return false;
+}
+bool TControl::DoMouseWheelDown(TShiftState, TPoint) { return false; }
+bool TControl::DoMouseWheelUp(TShiftState, TPoint) { return false; }
 
 void TControl::Resize() {
     if (OnResize) OnResize(this);
@@ -729,10 +742,18 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
     w->OnPaint = [this](QWidget* widget, QPaintEvent*) {
         PaintBuffer();
         BlitBuffer(widget, buffer_.Bitmap());
+        TRect caret;
+        if (CaretShownIn(Handle(), caret)) {
+            // The caret shows inverted over the pixels, as the classic caret does.
+            QPainter p(widget);
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.fillRect(caret.Left, caret.Top, caret.Width(), caret.Height(), Qt::white);
+        }
     };
     w->setFocusPolicy(Qt::ClickFocus);
     AttachWidget(w);
     Bridge()->MouseClicks = true;
+    invalid_ = TRegion(Rect(0, 0, std::max(1, Width()), std::max(1, Height())));
     buffer_.Canvas().OnChange = [this](TPersistent*) {
         if (!painting_) TControl::Invalidate();
     };
@@ -740,28 +761,79 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
 
 TCustomControl::~TCustomControl() { buffer_.Canvas().OnChange = nullptr; }
 
+TRect TCustomControl::ClientRect() const {
+    TSize bars = WindowScrollBarSpace(this);
+    return Rect(0, 0, std::max(0, Width() - bars.cx), std::max(0, Height() - bars.cy));
+}
+
+void TCustomControl::Resize() {
+    LayoutWindowScrollBars(this);
+    TWinControl::Resize();
+}
+
 TCanvas& TCustomControl::Canvas() {
     if (buffer_.Ensure(Width(), Height())) {
         EraseBuffer(buffer_.Canvas(), color_, Width(), Height());
-        needsPaint_ = true;
+        invalid_ = TRegion(Rect(0, 0, Width(), Height()));
     }
     return buffer_.Canvas();
 }
 
 void TCustomControl::Invalidate() {
-    needsPaint_ = true;
+    invalid_ = TRegion(Rect(0, 0, std::max(1, Width()), std::max(1, Height())));
     TControl::Invalidate();
 }
 
+void TCustomControl::InvalidateRect(const TRect& r) {
+    TRect part;
+    if (!IntersectRect(part, r, Rect(0, 0, Width(), Height()))) return;
+    invalid_ = invalid_.United(TRegion(part));
+    if (QWidget* w = Widget()) w->update(part.Left, part.Top, part.Width(), part.Height());
+}
+
+void TCustomControl::ValidateRect(const TRect& r) { invalid_ = invalid_.Subtracted(TRegion(r)); }
+
 void TCustomControl::PaintBuffer() {
     int w = Width(), h = Height();
-    if (buffer_.Ensure(w, h)) needsPaint_ = true;
-    if (!needsPaint_ || painting_) return;
-    needsPaint_ = false;
+    if (buffer_.Ensure(w, h)) invalid_ = TRegion(Rect(0, 0, w, h));
+    if (invalid_.IsEmpty() || painting_ || w <= 0 || h <= 0) return;
+    TRegion area = invalid_;
+    invalid_ = TRegion();
     painting_ = true;
-    EraseBuffer(buffer_.Canvas(), color_, w, h);
+    TCanvas& c = buffer_.Canvas();
+    bool whole = area.Rects().size() == 1 && area.Bounds() == Rect(0, 0, w, h);
+    if (!whole) c.SelectClipRegion(&area);
+    EraseBuffer(c, color_, w, h);
     Guarded(this, [this] { Paint(); });
+    c.SelectClipRegion(nullptr);
     painting_ = false;
+}
+
+void TCustomControl::ScrollBuffer(int dx, int dy, const TRect& scroll, const TRect& clip, bool invalidate) {
+    Canvas();  // the buffer has the control's size
+    TRect area;
+    if (!IntersectRect(area, scroll, clip)) return;
+    TBitmap copy(area.Width(), area.Height(), TPixelFormat::pf32bit);
+    copy.Canvas().CopyRect(Rect(0, 0, area.Width(), area.Height()), buffer_.Canvas(), area);
+    TRect moved = area;
+    OffsetRect(moved, dx, dy);
+    TRect target;
+    bool painted = IntersectRect(target, moved, area);
+    painting_ = true;
+    if (painted) {
+        TRect src = target;
+        OffsetRect(src, -dx - area.Left, -dy - area.Top);
+        buffer_.Canvas().CopyRect(target, copy.Canvas(), src);
+    }
+    painting_ = false;
+    if (invalidate) {
+        TRegion exposed = TRegion(area).Subtracted(painted ? TRegion(target) : TRegion());
+        // Whatever was marked inside the area moves with the pixels.
+        TRegion pending = invalid_.Intersected(TRegion(area));
+        pending.Offset(dx, dy);
+        invalid_ = invalid_.United(exposed).United(pending.Intersected(TRegion(area)));
+    }
+    TControl::Invalidate();
 }
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "framework/core/component.h"
+#include "framework/graphics/canvas.h"
 #include "framework/graphics/colors.h"
 #include "framework/graphics/geometry.h"
 #include "framework/widgets/keys.h"
@@ -187,7 +188,10 @@ public:
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void DblClick();
+    // The wheel turned: by default DoMouseWheelDown or DoMouseWheelUp; true when handled.
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+    virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
     // The size actually changed (by code or by the user).
     virtual void Resize();
     // The control's accelerator character (the letter after "&" in its caption) was pressed;
@@ -337,20 +341,29 @@ public:
     // The canvas of the back buffer. Drawing on it at any time shows at the next paint.
     TCanvas& Canvas();
     void Invalidate() override;
-    // Paints the buffer (after filling it with Color) when it needs it; called by the paint
-    // event, and by snapshots.
+    // Marks part of the control for painting: Paint then runs with the canvas clipped to the
+    // marked area, which is erased first.
+    void InvalidateRect(const TRect& r);
+    void ValidateRect(const TRect& r);
+    // Paints the marked part of the buffer; called by the paint event, and by snapshots.
     void PaintBuffer();
     // The buffer as it is now.
     TBitmap& BackBuffer() { return buffer_.Bitmap(); }
     // True once Paint has filled the buffer since the last Invalidate.
-    bool BufferValid() const { return !needsPaint_; }
+    bool BufferValid() const { return invalid_.IsEmpty(); }
+    // The area not covered by the window scroll bars.
+    TRect ClientRect() const override;
+    void Resize() override;
+    // Moves the pixels of scroll by (dx, dy) within clip; the uncovered part is marked for
+    // painting when invalidate is set.
+    void ScrollBuffer(int dx, int dy, const TRect& scroll, const TRect& clip, bool invalidate);
 
 protected:
     virtual void Paint() {}
 
 private:
     TPaintBuffer buffer_;
-    bool needsPaint_ = true;
+    TRegion invalid_;
     bool painting_ = false;
 };
 
