@@ -143,16 +143,22 @@ TEST(GifInterop, ImageMagickFramesDecodeLikePillow) {
     inter.LoadFromFile(files[1]);
     EXPECT_TRUE(inter.Frames()[0]->IsInterlaced());
 
+    std::vector<std::string> pillow = {kPython, kPillowFrame};
+    std::vector<std::pair<std::string, std::string>> pairs;
     for (const std::string& f : files) {
         const int n = FrameCount(f);
         ASSERT_GT(n, 0) << f;
         for (int k = 0; k < n; ++k) {
-            const std::string ours = dir.File("ours.ppm"), theirs = dir.File("pillow.ppm");
+            const std::string tag = std::to_string(pairs.size());
+            const std::string ours = dir.File("ours" + tag + ".ppm");
+            const std::string theirs = dir.File("pillow" + tag + ".ppm");
             ASSERT_TRUE(Ok({kTool, "decode", f, std::to_string(k), ours})) << f << " " << k;
-            ASSERT_TRUE(Ok({kPython, kPillowFrame, f, std::to_string(k), theirs})) << f << " " << k;
-            ExpectSameFile(ours, theirs, f + " frame " + std::to_string(k));
+            pillow.insert(pillow.end(), {f, std::to_string(k), theirs});
+            pairs.push_back({ours, theirs});
         }
     }
+    ASSERT_TRUE(Ok(pillow));
+    for (const auto& [ours, theirs] : pairs) ExpectSameFile(ours, theirs, "frame");
 }
 
 TEST(GifInterop, ReencodedFilesShowTheSamePixelsInPillowAndImageMagick) {
@@ -170,15 +176,17 @@ TEST(GifInterop, ReencodedFilesShowTheSamePixelsInPillowAndImageMagick) {
             ASSERT_TRUE(Ok({im, f, "-coalesce", "rgba:" + dir.File("a.raw")}));
             ASSERT_TRUE(Ok({im, out, "-coalesce", "rgba:" + dir.File("b.raw")})) << what;
             ExpectSameFile(dir.File("a.raw"), dir.File("b.raw"), "ImageMagick " + what);
-            for (int k = 0; k < FrameCount(f); ++k) {
-                ASSERT_TRUE(Ok({kPython, kPillowFrame, "--rgb", f, std::to_string(k),
-                                dir.File("a.ppm")}));
-                ASSERT_TRUE(Ok({kPython, kPillowFrame, "--rgb", out, std::to_string(k),
-                                dir.File("b.ppm")}))
-                    << what;
-                ExpectSameFile(dir.File("a.ppm"), dir.File("b.ppm"),
+            std::vector<std::string> pillow = {kPython, kPillowFrame, "--rgb"};
+            const int frames = FrameCount(f);
+            for (int k = 0; k < frames; ++k)
+                pillow.insert(pillow.end(),
+                              {f, std::to_string(k), dir.File("a" + std::to_string(k) + ".ppm"),
+                               out, std::to_string(k), dir.File("b" + std::to_string(k) + ".ppm")});
+            ASSERT_TRUE(Ok(pillow)) << what;
+            for (int k = 0; k < frames; ++k)
+                ExpectSameFile(dir.File("a" + std::to_string(k) + ".ppm"),
+                               dir.File("b" + std::to_string(k) + ".ppm"),
                                "Pillow " + what + " frame " + std::to_string(k));
-            }
         }
     }
 }
@@ -187,6 +195,8 @@ TEST(GifInterop, RandomIndexImagesWrittenByUsDecodeInPillow) {
     if (!HavePartners()) GTEST_SKIP() << "ImageMagick or Pillow missing (scripts/install-deps)";
     testsupport::TempProgramFolder dir;
     std::mt19937 rng(2026);
+    std::vector<std::vector<std::string>> decodes;
+    std::vector<std::string> pillow = {kPython, kPillowFrame}, cases;
     for (int bits = 2; bits <= 8; ++bits) {
         for (int w : {1, 5, 64, 173, 300}) {
             const int h = 1 + int(rng() % 30);
@@ -203,14 +213,14 @@ TEST(GifInterop, RandomIndexImagesWrittenByUsDecodeInPillow) {
             }
             for (TGifCodeMethod m : {TGifCodeMethod::cmLZW, TGifCodeMethod::cmRunLength}) {
                 gif.CodeMethod = m;
-                const std::string file = dir.File("random.gif");
+                const std::string tag = std::to_string(cases.size());
+                const std::string file = dir.File("random" + tag + ".gif");
                 gif.SaveToFile(file);
                 const std::string what = "bits " + std::to_string(bits) + " width " +
                                          std::to_string(w) + " method " + std::to_string(int(m));
-                ASSERT_TRUE(Ok({kTool, "decode", file, "0", dir.File("ours.ppm")})) << what;
-                ASSERT_TRUE(Ok({kPython, kPillowFrame, file, "0", dir.File("pillow.ppm")}))
-                    << what;
-                ExpectSameFile(dir.File("ours.ppm"), dir.File("pillow.ppm"), what);
+                decodes.push_back({kTool, "decode", file, "0", dir.File("ours" + tag + ".ppm")});
+                pillow.insert(pillow.end(), {file, "0", dir.File("pillow" + tag + ".ppm")});
+                cases.push_back(what);
                 // And our own reading gives back the very indexes.
                 TGifPicture back;
                 back.LoadFromFile(file);
@@ -221,6 +231,13 @@ TEST(GifInterop, RandomIndexImagesWrittenByUsDecodeInPillow) {
             }
         }
     }
+    // Our tool and Pillow decode every file, then the pictures are compared one by one.
+    const std::vector<RunResult> results = RunAll(decodes, 8);
+    for (size_t i = 0; i < results.size(); ++i) ASSERT_EQ(results[i].Status, 0) << cases[i];
+    ASSERT_TRUE(Ok(pillow));
+    for (size_t i = 0; i < cases.size(); ++i)
+        ExpectSameFile(dir.File("ours" + std::to_string(i) + ".ppm"),
+                       dir.File("pillow" + std::to_string(i) + ".ppm"), cases[i]);
 }
 
 TEST(GifRobustness, DamagedFilesNeverCrashTheTool) {

@@ -4,9 +4,12 @@ frame's colour table, as a binary P6 PPM. Pillow composites later frames onto th
 so the frame is first copied on its own into a single-frame GIF whose screen is exactly the
 frame (a small block walker of this script, independent of the program's reader).
 
-usage: pillow_frame.py IN.gif FRAME OUT.ppm      (FRAME counts image frames from 0)
-       pillow_frame.py --rgb IN.gif FRAME OUT.ppm (the composited frame as Pillow shows it)
+usage: pillow_frame.py IN.gif FRAME OUT.ppm [IN.gif FRAME OUT.ppm ...]
+                                    (FRAME counts image frames from 0)
+       pillow_frame.py --rgb IN.gif FRAME OUT.ppm [...]  (the composited frame as Pillow
+                                    shows it)
 """
+import io
 import struct
 import sys
 
@@ -72,17 +75,24 @@ def write_ppm(path, w, h, rgb):
 
 def main():
     args = sys.argv[1:]
-    if args and args[0] == "--rgb":
-        im = Image.open(args[1])
-        im.seek(int(args[2]))
-        rgb = im.convert("RGB")
-        write_ppm(args[3], rgb.width, rgb.height, rgb.tobytes())
-        return
-    src, frame, out = args[0], int(args[1]), args[2]
+    rgb = bool(args) and args[0] == "--rgb"
+    if rgb:
+        args = args[1:]
+    for i in range(0, len(args) - 2, 3):
+        (write_rgb if rgb else write_frame)(args[i], int(args[i + 1]), args[i + 2])
+
+
+def write_rgb(src, frame, out):
+    im = Image.open(src)
+    im.seek(frame)
+    rgb = im.convert("RGB")
+    write_ppm(out, rgb.width, rgb.height, rgb.tobytes())
+
+
+def write_frame(src, frame, out):
     with open(src, "rb") as f:
         data = f.read()
     single = split_frame(data, frame)
-    import io
     im = Image.open(io.BytesIO(single))
     im.load()
     if im.mode != "P":
