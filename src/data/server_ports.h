@@ -110,6 +110,12 @@ struct TUiPorts {
     std::function<bool()> GradebookEditorVisible;         // unset: false
     std::function<void(const std::string& file, const std::string& name)> RetrieveGradebook;
     std::function<bool()> ReportsVisible;                 // unset: false
+    // The shared word editor's rich text to HTML conversion (prepare, load the text, write
+    // HTML). Unset: the text is taken as plain text.
+    std::function<std::string(const std::string& richText)> RichTextToHtml;
+    // The test editor's grading of the exam record on view (exam, showScore). Unset: the
+    // data layer's own grading.
+    std::function<void(void* exam, bool showScore)> GradeExamAnswers;
 };
 TUiPorts& UiPorts();
 

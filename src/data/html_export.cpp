@@ -1,0 +1,209 @@
+#include "data/html_export.h"
+
+#include <cmath>
+
+#include "data/common_helpers.h"
+#include "data/expression_evaluator.h"
+#include "data/server_ports.h"
+#include "data/test_model.h"
+#include "framework/core/files.h"
+#include "framework/core/pascal.h"
+
+namespace data {
+
+std::vector<std::string> PostedImagePaths;
+std::string HtmlPictureFolder;
+int32_t HtmlPictureNumber = 1;
+
+namespace {
+
+std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    std::string out;
+    size_t pos = 0;
+    for (;;) {
+        size_t hit = text.find(from, pos);
+        if (hit == std::string::npos) break;
+        out.append(text, pos, hit - pos);
+        out += to;
+        pos = hit + from.size();
+    }
+    out.append(text, pos, std::string::npos);
+    return out;
+}
+
+std::string TrimBlanks(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+}  // namespace
+
+std::string StripExpressionChars(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '$' && c != ',' && c != '@' && c != ':' && c != '[' && c != ']' && c != '&') out += c;
+    return out;
+}
+
+std::string EvaluateExpressionText(const std::string& text) {
+    try {
+        TUtExpression e;
+        e.SetExpressionText(text);
+        return e.ResultText();
+    } catch (const std::exception&) {
+        return "N/A";
+    }
+}
+
+std::string EvaluateExpression(const std::string& text) {
+    std::string t = StripExpressionChars(text);
+    if (t.find("{Error") != std::string::npos) return "N/A";
+    return TrimBlanks(EvaluateExpressionText(t));
+}
+
+std::string FormatByPicture(const std::string& numberText, const std::string& picture) {
+    if (picture.empty() || picture == "None") return numberText;
+    size_t dot = picture.find('.');
+    size_t d = dot == std::string::npos ? 0 : picture.size() - dot - 1;
+    std::string text = numberText;
+    if (d == 0) {
+        std::string trimmed = TrimBlanks(text);
+        bool numeric = false;
+        for (char c : trimmed)
+            if (c >= '0' && c <= '9') numeric = true;
+        if (numeric) {
+            double v = SafeStrToFloat(trimmed);
+            if (std::isfinite(v) && std::fabs(v) < 9.2e18) text = fw::IntToStr(fw::Round(v));
+        }
+    }
+    size_t split = text.find('.');
+    std::string integer = split == std::string::npos ? text : text.substr(0, split);
+    std::string fraction = split == std::string::npos ? std::string() : text.substr(split + 1);
+    std::string tail;
+    if (d > 0) {
+        fraction = fraction.substr(0, d);
+        fraction.append(d - fraction.size(), '0');
+        tail = "." + fraction;
+    }
+    if (picture.find(',') != std::string::npos) {
+        // A leading minus sign is kept out of the groups.
+        std::string sign;
+        if (!integer.empty() && integer[0] == '-') {
+            sign = "-";
+            integer.erase(0, 1);
+        }
+        std::string grouped;
+        int count = 0;
+        for (size_t i = integer.size(); i-- > 0;) {
+            grouped.insert(grouped.begin(), integer[i]);
+            if (++count % 3 == 0 && i > 0) grouped.insert(grouped.begin(), ',');
+        }
+        integer = sign + grouped;
+    }
+    std::string result = integer + tail;
+    size_t lead = 0;
+    while (lead < result.size() && result[lead] == ' ') ++lead;
+    result.erase(0, lead);
+    if (picture[0] == '$') result = "$" + result;
+    return result;
+}
+
+std::string HtmlFontTag(const std::string& face, int pointSize, const std::string& text) {
+    int n = pointSize >= 36 ? 7 : pointSize >= 24 ? 6 : pointSize >= 18 ? 5 : pointSize >= 14 ? 4 : pointSize >= 12 ? 3 : pointSize >= 10 ? 2 : 1;
+    return "<font face=\"" + face + ",arial\" size=" + fw::IntToStr(n) + ">" + text + "</font>";
+}
+
+std::string LineBreaksToHtml(const std::string& text) { return ReplaceAll(text, "\r\n", "<BR>"); }
+
+std::string RemoveLineBreaks(const std::string& text) { return ReplaceAll(text, "\r\n", ""); }
+
+int RewriteImagePaths(std::string& html) {
+    static const std::string kTag = "<IMG SRC=\"";
+    int rewritten = 0;
+    size_t pos = 0;
+    for (;;) {
+        size_t start = html.find(kTag, pos);
+        if (start == std::string::npos) break;
+        size_t pathStart = start + kTag.size();
+        size_t quote = html.find('"', pathStart);
+        size_t close = html.find('>', pathStart);
+        if (quote == std::string::npos || close == std::string::npos) {
+            pos = pathStart;
+            continue;
+        }
+        std::string path = html.substr(pathStart, quote - pathStart);
+        PostedImagePaths.push_back(path);
+        std::string name = fw::ExtractFileName(path);
+        size_t dot = name.find('.');
+        std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+        std::string placeholder = "$$FNAMEPATH$$" + fw::IntToStr(static_cast<int64_t>(PostedImagePaths.size())) + ext;
+        html.replace(pathStart, quote - pathStart, placeholder);
+        ++rewritten;
+        pos = pathStart + placeholder.size();
+    }
+    return rewritten;
+}
+
+std::string ExpandRandomValues(const std::string& text, const questionfields& question, int version) {
+    if (version < 1 || version > question.MRO3) return text;
+    const int vars = question.VariableCount();
+    std::string current = text;
+    for (int level = 0; level < 10; ++level) {
+        std::string out;
+        bool changed = false;
+        size_t pos = 0;
+        for (;;) {
+            size_t hit = current.find("<RNUM", pos);
+            if (hit == std::string::npos) break;
+            size_t close = current.find('>', hit);
+            if (close == std::string::npos) break;
+            int n = SafeStrToInt(current.substr(hit + 5, std::min<size_t>(20, close - hit - 5)));
+            std::string value;
+            bool found = false;
+            for (int i = 0; i < vars && !found; ++i) {
+                if (question.MRO4A_[static_cast<size_t>(i)] != n) continue;
+                size_t k = static_cast<size_t>((version - 1) * vars + i);
+                if (k >= question.MRO4E_.size()) continue;
+                value = FormatByPicture(fw::FloatToStr(question.MRO4E_[k]), question.MRO6F_[static_cast<size_t>(i)]);
+                found = true;
+            }
+            out.append(current, pos, hit - pos);
+            if (found) {
+                out += value;
+                changed = true;
+            } else {
+                out.append(current, hit, close + 1 - hit);
+            }
+            pos = close + 1;
+        }
+        out.append(current, pos, std::string::npos);
+        current = out;
+        if (!changed) break;
+    }
+    return current;
+}
+
+std::string TextToHtml(const std::string& text, const questionfields* question, int variant) {
+    std::string t = text;
+    if (question && question->MRO1 == 1) t = ExpandRandomValues(t, *question, variant);
+    if (t.rfind("{\\rtf1", 0) != 0 || !UiPorts().RichTextToHtml) return LineBreaksToHtml(t);
+    std::string html = UiPorts().RichTextToHtml(t);
+    size_t body = html.find("<BODY>");
+    if (body != std::string::npos) {
+        html = html.substr(body + 6);
+        size_t end = html.find("</BODY>");
+        if (end != std::string::npos) html.resize(end);
+    }
+    html = ReplaceAll(html, "<p>", "");
+    html = ReplaceAll(html, "</p>", "<BR>");
+    html = ReplaceAll(html, "<P>", "");
+    html = ReplaceAll(html, "</P>", "<BR>");
+    html = ReplaceAll(html, "<html>", "");
+    html = ReplaceAll(html, "</html>", "");
+    return RemoveLineBreaks(html);
+}
+
+}  // namespace data

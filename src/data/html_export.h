@@ -1,0 +1,36 @@
+#pragma once
+// Shared routines for texts posted as web pages and numbers printed on tests and reports:
+// expressions evaluated to a result text, number pictures ("$#,##0.00"), plain and rich texts
+// as HTML fragments, font sizes as HTML sizes, pictures renamed to placeholders, and the
+// random-number placeholders of maths questions.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace data {
+
+struct questionfields;
+
+// Picture files collected by RewriteImagePaths during one export.
+extern std::vector<std::string> PostedImagePaths;
+// The folder and next number of the picture files that embedded pictures write while a rich
+// text is written as HTML.
+extern std::string HtmlPictureFolder;
+extern int32_t HtmlPictureNumber;
+
+std::string StripExpressionChars(const std::string& text);
+std::string EvaluateExpression(const std::string& text);
+std::string EvaluateExpressionText(const std::string& text);
+std::string FormatByPicture(const std::string& numberText, const std::string& picture);
+std::string HtmlFontTag(const std::string& face, int pointSize, const std::string& text);
+std::string LineBreaksToHtml(const std::string& text);
+std::string RemoveLineBreaks(const std::string& text);
+int RewriteImagePaths(std::string& html);
+// question may be null (plain texts), variant -1 then.
+std::string TextToHtml(const std::string& text, const questionfields* question, int variant);
+
+// Every "<RNUM n>" of text replaced by version's value of variable n (versions 1..MRO3; any
+// other version leaves the text as it is), written through the variable's format picture.
+std::string ExpandRandomValues(const std::string& text, const questionfields& question, int version);
+
+}  // namespace data

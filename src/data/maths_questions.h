@@ -1,0 +1,52 @@
+#pragma once
+// Randomising a test: random values and computed answers of maths questions, shuffled answers,
+// sections and questions, regenerated puzzle layouts (through the crossword and word-find
+// generator), and the snapshot that lets a window borrow CurrentTest and give it back.
+#include <string>
+#include <vector>
+
+#include "data/test_model.h"
+
+namespace data {
+
+// The process-wide crossword and word-find generator (built with the exam windows).
+class ICrossWordGenerator {
+public:
+    struct Placement {
+        int32_t Column = 0, Row = 0, Direction = 0, Answer = 0;
+        bool Across = false;
+    };
+    virtual ~ICrossWordGenerator() = default;
+    virtual void SetGridSize(int columns, int rows) = 0;
+    virtual void ResetGridSize() = 0;
+    virtual void BuildPuzzle(bool wordFind, const std::vector<std::string>& words, bool showMessage) = 0;
+    virtual bool Failed() const = 0;
+    // Width and height of the placed words; moves them to the first row and column unless only
+    // measuring.
+    virtual void TrimToWords(bool onlyMeasure, int& width, int& height) = 0;
+    virtual void CopyGridOut() = 0;
+    virtual std::vector<Placement> Placements() const = 0;
+};
+void SetCrossWordObject(ICrossWordGenerator* generator);
+ICrossWordGenerator* CrossWordObject();  // nullptr until the exam windows install theirs
+
+extern bool SnapshotHeld;
+extern std::string SnapshotTestFile;
+extern testtype TestSnapshot;
+extern testtype SavedTestSnapshot;
+
+double RandomValue(bool wholeOnly, const std::string& format, double minimum, double maximum);
+void ComputeVersionAnswer(questionfields& question, int v);
+void GenerateMathValues(questionfields& question);
+void RandomizeAnswers(questionfields& question, bool shuffleChoices);
+void CreateWordPuzzle(questionfields& question);
+void RandomizeMathQuestions(bool shuffleChoices);
+void ShuffleSections();
+void ShuffleQuestions();
+void SwapSections(int a, int b);
+void SwapQuestions(int s, int a, int b);
+bool IsQuestionRandomized(const questionfields& question);
+void SnapshotTest();
+void RestoreTestSnapshot();
+
+}  // namespace data
