@@ -71,8 +71,7 @@ void TRtRTFText::AllocLineAttrs(TLine* chunk, int capacity) {
 }
 
 void TRtRTFText::InsertLineAfter(TLine*& chunk, int length) {
-    int cap = ChunkCapacityFor(length);
-    if (cap > 65000) cap = 65000;
+    int cap = ChunkCapacityFor(std::min(length, kMaxChunkChars));
     TLine* l = AllocLine();
     AllocLineChars(l, cap);
     if (memoryFormat_ == TRtMemoryFormat::fmRichText) {
@@ -92,7 +91,7 @@ void TRtRTFText::InsertLineAfter(TLine*& chunk, int length) {
 void TRtRTFText::ResizeLine(TLine* chunk, int capacity) {
     if (capacity & 1) ++capacity;
     if (capacity < 2) capacity = 2;
-    if (capacity > 65000) capacity = 65000;
+    if (capacity > kMaxChunkChars + 4) capacity = kMaxChunkChars + 4;
     char* nc = new char[static_cast<size_t>(capacity) + 1]();
     int len = chunk->Len;
     if (len > capacity - 1) len = capacity - 1;
@@ -315,29 +314,34 @@ TParagraph* TRtRTFText::CopyParagraph(const TParagraph* src) {
     p->Next = p->Prev = nullptr;
     p->ParObjects = nullptr;
     p->FirstLine = nullptr;
-    int n = ParLength(src);
-    TLine* l = AllocLine();
-    int cap = ChunkCapacityFor(n);
-    AllocLineChars(l, cap);
+    // All characters go into one chunk, or into as few as the chunk size allows.
     bool rich = false;
     for (const TLine* s = src->FirstLine; s; s = s->Next) rich |= s->Attrs != nullptr;
-    if (rich) AllocLineAttrs(l, cap);
-    int pos = 0;
+    int remaining = ParLength(src);
+    auto newChunk = [&](TLine* after) {
+        TLine* l = AllocLine();
+        int cap = ChunkCapacityFor(std::min(remaining, kMaxChunkChars));
+        AllocLineChars(l, cap);
+        if (rich) AllocLineAttrs(l, cap);
+        l->Height = static_cast<uint16_t>(DefaultLineHeight);
+        if (after) { after->Next = l; l->Prev = after; }
+        return l;
+    };
+    TLine* l = newChunk(nullptr);
+    p->FirstLine = l;
     for (const TLine* s = src->FirstLine; s; s = s->Next) {
-        std::memcpy(l->Chars + pos, s->Chars, s->Len);
-        if (rich) {
-            if (s->Attrs) MoveAttrs(l->Attrs, pos, s->Attrs, s->Len, 0);
-            else for (int i = 0; i < s->Len; ++i) l->Attrs[pos + i] = WritingAttr;
+        for (int i = 0; i < s->Len; ++i) {
+            if (l->Len >= kMaxChunkChars) l = newChunk(l);
+            l->Chars[l->Len] = s->Chars[i];
+            if (rich) l->Attrs[l->Len] = s->Attrs ? s->Attrs[i] : WritingAttr;
+            ++l->Len;
+            --remaining;
         }
-        pos += s->Len;
     }
     if (rich) {
         const TLine* last = LastChunk(src);
-        if (last && last->Attrs) l->Attrs[pos] = last->Attrs[last->Len];
+        if (last && last->Attrs) l->Attrs[l->Len] = last->Attrs[last->Len];
     }
-    l->Len = static_cast<uint16_t>(pos);
-    l->Height = static_cast<uint16_t>(DefaultLineHeight);
-    p->FirstLine = l;
     if (TParObjectTable* t = FindParObjectTable(src)) {
         auto* c = new TParObjectTable(*t);
         c->Next = nullptr;

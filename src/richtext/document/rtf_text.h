@@ -20,6 +20,9 @@ namespace richtext {
 class TRtObjectBase;
 class TRtRTFText;
 
+// Characters one line chunk holds at most (its 16-bit length and capacity bound it).
+constexpr int kMaxChunkChars = 64000;
+
 enum class TRtMemoryFormat : uint8_t { fmPlainText, fmRichText };
 enum class TRtScreenResMode : uint8_t { rmNormal, rm1440 };
 

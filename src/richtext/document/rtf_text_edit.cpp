@@ -76,6 +76,14 @@ bool TRtRTFText::InsertChar(TParagraph* par, TLine* chunk, uint8_t ch, int posit
             return false;
         }
     }
+    if (chunk->Len >= kMaxChunkChars) {
+        // a full chunk: the new character starts a chunk of its own after it
+        if (position < chunk->Len) SplitChunk(this, chunk, position);
+        TLine* n = chunk;
+        InsertLineAfter(n, 8);
+        chunk = n;
+        position = 0;
+    }
     if (chunk->Capacity < chunk->Len + 4) ResizeLine(chunk, chunk->Len + 10);
     if (position < 0) position = 0;
     if (position < chunk->Len) {
@@ -136,6 +144,7 @@ bool TRtRTFText::DeleteChar(TParagraph* par, TLine* chunk, int position) {
             drop = p ? 0 : 1;
         }
         int total = chunk->Len + n->Len - drop;
+        if (total > kMaxChunkChars) return true;  // the chunk cannot grow: nothing changes
         if (chunk->Capacity < total + 4) ResizeLine(chunk, total + 30);
         std::memcpy(chunk->Chars + chunk->Len, n->Chars + drop, static_cast<size_t>(n->Len - drop));
         if (chunk->Attrs && n->Attrs) MoveAttrs(chunk->Attrs, chunk->Len, n->Attrs, n->Len - drop + 1, drop);
@@ -301,42 +310,50 @@ void TRtRTFText::DeleteRange(TParagraph* sPar, TLine* sLine, int sPos, TParagrap
 void TRtRTFText::InsertTextRun(const std::string& text, const TAttr& attr) {
     if (text.empty() || !CurPar || !CurLine) return;
     if (CurPos < CurLine->Len || CurLine->Next) SplitChunk(this, CurLine, CurPos);
-    TLine* n = CurLine;
-    int len = static_cast<int>(std::min<size_t>(text.size(), 64000));
-    InsertLineAfter(n, len);
-    std::memcpy(n->Chars, text.data(), static_cast<size_t>(len));
-    if (n->Attrs)
-        for (int i = 0; i <= len; ++i) n->Attrs[i] = attr;
-    SetLen(n, len);
-    n->Flags |= lineChanged;
-    CurLine = n;
-    CurPos = len;
+    TLine* at = CurLine;
+    for (size_t off = 0; off < text.size();) {
+        int len = static_cast<int>(std::min<size_t>(text.size() - off, kMaxChunkChars));
+        InsertLineAfter(at, len);
+        std::memcpy(at->Chars, text.data() + off, static_cast<size_t>(len));
+        if (at->Attrs)
+            for (int i = 0; i <= len; ++i) at->Attrs[i] = attr;
+        SetLen(at, len);
+        at->Flags |= lineChanged;
+        off += static_cast<size_t>(len);
+    }
+    CurLine = at;
+    CurPos = at->Len;
     CurPar->Flags |= parChanged;
 }
 
 void TRtRTFText::InsertTextInParagraph(TParagraph* par, int offset, const TAttr* attr, const std::string& text) {
     if (text.empty() || !par) return;
     const TAttr& a = attr ? *attr : DefaultAttr;
-    int len = static_cast<int>(std::min<size_t>(text.size(), 64000));
-    TLine* n = nullptr;
+    TLine* at = nullptr;  // the new chunks follow this one (nil: they come first)
     if (offset > 0) {
         TLine* l = par->FirstLine;
         while (l->Next && offset > l->Len) { offset -= l->Len; l = l->Next; }
         if (offset > l->Len) offset = l->Len;
         if (offset < l->Len) SplitChunk(this, l, offset);
-        n = l;
-        InsertLineAfter(n, len);
-    } else {
-        InsertLineAfter(n, len);
-        n->Next = par->FirstLine;
-        if (par->FirstLine) par->FirstLine->Prev = n;
-        par->FirstLine = n;
+        at = l;
     }
-    std::memcpy(n->Chars, text.data(), static_cast<size_t>(len));
-    if (n->Attrs)
-        for (int i = 0; i <= len; ++i) n->Attrs[i] = a;
-    SetLen(n, len);
-    n->Flags |= lineChanged;
+    for (size_t off = 0; off < text.size();) {
+        int len = static_cast<int>(std::min<size_t>(text.size() - off, kMaxChunkChars));
+        TLine* n = at;
+        InsertLineAfter(n, len);
+        if (!at) {
+            n->Next = par->FirstLine;
+            if (par->FirstLine) par->FirstLine->Prev = n;
+            par->FirstLine = n;
+        }
+        std::memcpy(n->Chars, text.data() + off, static_cast<size_t>(len));
+        if (n->Attrs)
+            for (int i = 0; i <= len; ++i) n->Attrs[i] = a;
+        SetLen(n, len);
+        n->Flags |= lineChanged;
+        at = n;
+        off += static_cast<size_t>(len);
+    }
     par->Flags |= parChanged;
 }
 
@@ -364,6 +381,8 @@ int TRtRTFText::ReplaceChars(TParagraph* par, TLine* chunk, const TAttr* attr, i
     if (oldCount > chunk->Len - index) oldCount = chunk->Len - index;
     if (oldCount < 0) oldCount = 0;
     TAttr a = attr ? *attr : (chunk->Attrs ? chunk->Attrs[index] : WritingAttr);
+    if (newCount < 0) newCount = 0;
+    if (chunk->Len - oldCount + newCount > kMaxChunkChars) newCount = kMaxChunkChars - (chunk->Len - oldCount);
     int diff = newCount - oldCount;
     if (diff > 0) {
         if (chunk->Capacity < chunk->Len + diff + 2) ResizeLine(chunk, chunk->Len + diff + 6);

@@ -253,3 +253,28 @@ TEST_F(Editing, InsertParagraphListMergesAtTheCursor) {
     EXPECT_EQ(off, 0);
     EXPECT_EQ(std::string(c->Chars, c->Len), "Tail");
 }
+
+TEST_F(Editing, VeryLongTextsSpreadOverChunks) {
+    std::string big(150000, 'q');
+    d.InsertTextRun(big, d.WritingAttr);
+    EXPECT_EQ(d.ParagraphLength(0), 150000);
+    for (TLine* l = d.Paragraphs->FirstLine; l; l = l->Next) EXPECT_LE(l->Len, kMaxChunkChars);
+    // a full chunk takes one more character through a chunk of its own
+    TLine* full = d.Paragraphs->FirstLine;
+    while (full && full->Len < kMaxChunkChars) full = full->Next;
+    ASSERT_NE(full, nullptr);
+    ASSERT_TRUE(d.InsertChar(d.Paragraphs, full, 'x', 10));
+    EXPECT_EQ(d.ParagraphLength(0), 150001);
+    EXPECT_EQ(d.ParagraphText(0).substr(0, 12), std::string(10, 'q') + "xq");
+    d.RenumberParagraphs();
+    d.NextUndoGroup();
+    d.SaveUndo(d.Paragraphs, 1, 3);
+    d.DeleteCharsInParagraph(d.Paragraphs, 0, 100000);
+    EXPECT_EQ(d.ParagraphLength(0), 50001);
+    d.Undo();
+    EXPECT_EQ(d.ParagraphLength(0), 150001);
+    TParagraph* p = d.Paragraphs;
+    d.InsertTextInParagraph(p, 5, nullptr, std::string(70000, 'z'));
+    EXPECT_EQ(d.ParagraphLength(0), 220001);
+    EXPECT_EQ(d.ParagraphText(0).substr(0, 7), "qqqqqzz");
+}
