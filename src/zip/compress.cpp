@@ -702,6 +702,8 @@ void CompressStreamMember(TArZipArchive& archive, TArZipItem& item, fw::TStream*
     helper.Level = archive.DeflateLevel;
     helper.Progress = archive.CodecProgress();
     helper.Execute();
+    // A file that shrank or grew while it was read would be stored with a wrong size or CRC.
+    if (helper.BytesRead() != size) throw EArReadError();
     if (helper.CompressedSize + (decoder ? 12 : 0) > 0xFFFFFFFFll) throw EArZipTooLarge();
     item.Header.CRC32 = helper.CRC32;
     item.SetUncompressedSize(static_cast<uint32_t>(size));

@@ -25,6 +25,8 @@ public:
     // the method used and the file type behind.
     void Execute();
     virtual void DoProgress(int percent);
+    // Bytes taken from the source by the last Execute.
+    int64_t BytesRead() const { return Method == 0 ? CompressedSize : bytesRead_; }
 
     TArZipDeflationOption DeflationOption = TArZipDeflationOption::doNormal;
     // A level 1-9 set directly wins over the option (0 = from the option).

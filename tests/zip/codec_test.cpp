@@ -2,6 +2,8 @@
 // sliding window and bit bucket streams.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "zip/compress.h"
 #include "zip/extract.h"
 #include "zip/virtual_memory_stream.h"
@@ -337,4 +339,41 @@ TEST(BitBucketStream, CapacityAndSeekLimits) {
     EXPECT_THROW(r.Read(buf, 1), EArBBSReadTooManyBytes);
     EXPECT_EQ(TArBitBucketStream(4096).Capacity(), 5120);
     EXPECT_EQ(TArBitBucketStream(1000).Capacity(), 33792);
+}
+
+namespace {
+// A source that claims more bytes than it delivers (a file cut while it is read).
+class ShortSource : public fw::TStream {
+public:
+    explicit ShortSource(std::string s) : s_(std::move(s)) {}
+    int64_t Read(void* buffer, int64_t count) override {
+        int64_t n = std::min<int64_t>(count, static_cast<int64_t>(s_.size()) - pos_);
+        if (n <= 0) return 0;
+        std::memcpy(buffer, s_.data() + pos_, static_cast<size_t>(n));
+        pos_ += n;
+        return n;
+    }
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t offset, fw::TSeekOrigin origin) override {
+        pos_ = (origin == fw::TSeekOrigin::soBeginning ? 0 : origin == fw::TSeekOrigin::soCurrent ? pos_ : Size()) + offset;
+        return pos_;
+    }
+    int64_t Size() override { return static_cast<int64_t>(s_.size()) + 500; }
+
+private:
+    std::string s_;
+    int64_t pos_ = 0;
+};
+}  // namespace
+
+TEST(Deflate, SourceShorterThanItsSizeFailsTheMember) {
+    for (auto method : {TArZipSupportedMethod::smStored, TArZipSupportedMethod::smDeflated, TArZipSupportedMethod::smBestMethod}) {
+        fw::TMemoryStream archiveStream;
+        TArZipArchive a(&archiveStream, false, "mem.zip");
+        a.CompressionMethodToUse = method;
+        TArZipItem item;
+        ShortSource src(ClassText(3000));
+        TArVirtualMemoryStream out;
+        EXPECT_THROW(CompressStreamMember(a, item, &src, out), EArReadError) << int(method);
+    }
 }
