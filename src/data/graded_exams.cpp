@@ -1,0 +1,672 @@
+#include "data/graded_exams.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "data/class_object.h"
+#include "data/common_helpers.h"
+#include "data/grade_scales.h"
+#include "data/html_export.h"
+#include "data/ini_store.h"
+#include "data/maths_questions.h"
+#include "data/program_paths.h"
+#include "data/server_requests.h"
+#include "data/setup_file.h"
+#include "data/test_file.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/files.h"
+#include "framework/core/pascal.h"
+#include "framework/core/streams.h"
+
+namespace data {
+
+examresulttype* ViewedExam = nullptr;
+std::string GradedScoreLabel;
+
+namespace {
+
+// Counts read from files and downloads are kept to what an exam can hold before anything is
+// allocated for them.
+constexpr int kMaxFields = 10000;
+constexpr int kMaxAnswersPerExam = 100000;
+constexpr int kMaxSkippedLines = 100000;
+
+size_t U(int i) { return static_cast<size_t>(i); }
+
+std::string TF(bool b) { return b ? "T" : "F"; }
+
+std::string TrimRightBlanksOnly(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Splits a file's bytes into lines at CR LF, lone CR or lone LF.
+std::vector<std::string> SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string cur;
+    bool pending = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            pending = false;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            cur += c;
+            pending = true;
+        }
+    }
+    if (pending) lines.push_back(cur);
+    return lines;
+}
+
+bool StrictInt(const std::string& text, int32_t& value) { return fw::TryStrToInt(fw::Trim(text), value); }
+
+bool IsDuplicate(const examresulttype& listed, const examresulttype& r) {
+    if (listed.RecordId >= 0) return listed.RecordId == r.RecordId;
+    return listed.HandInDate == r.HandInDate && listed.HandInTime == r.HandInTime;
+}
+
+// One line reader over a list of lines; "more" fails once the lines run out.
+struct LineReader {
+    const std::vector<std::string>& lines;
+    size_t pos = 0;
+    bool More() const { return pos < lines.size(); }
+    bool Next(std::string& out) {
+        if (pos >= lines.size()) return false;
+        out = lines[pos++];
+        return true;
+    }
+};
+
+std::string AnswerAt(const examresulttype& exam, int index) {
+    return TrimRightBlanksOnly(UnescapeLineBreaks(exam.AnswerTexts[U(index)]));
+}
+
+std::string FieldOf(const gradebooktype& cls, int student, const std::string& name) {
+    int f = StudentFieldIndex(cls, name);
+    return f < 1 ? std::string() : GetStudentField(cls, f, student);
+}
+
+}  // namespace
+
+void examresulttype::AddAnswer(int32_t item, int32_t subItem, const std::string& text) {
+    AnswerItems.push_back(item);
+    AnswerSubItems.push_back(subItem);
+    AnswerTexts.push_back(text);
+    AnswerPoints.push_back(0);
+    AnswerComments.emplace_back();
+    AnswerReviewed.push_back(0);
+    AnswerCount = static_cast<int32_t>(AnswerItems.size());
+}
+
+std::string ExamsFilePath() { return ProgramFolder() + "EXAMS.DFF"; }
+std::string ClassFilePath() { return ProgramFolder() + "CLASS.DFF"; }
+
+std::string ScientificPointsText(double value) {
+    if (!std::isfinite(value)) value = 0;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    std::string t(buf, res.ptr);  // "2.50000000000000e+00"
+    size_t e = t.find('e');
+    std::string mantissa = t.substr(0, e);
+    int exponent = 0;
+    std::from_chars(t.data() + e + 1 + (t[e + 1] == '+' ? 1 : 0), t.data() + t.size(), exponent);
+    std::string digits = std::to_string(std::abs(exponent));
+    digits.insert(0, 4 - std::min<size_t>(4, digits.size()), '0');
+    return std::string(value < 0 ? "-" : " ") + mantissa + "E" + (exponent < 0 ? "-" : "+") + digits;
+}
+
+TestData::~TestData() { ClearExams(); }
+
+void TestData::ClearExams() {
+    while (Exams) Exams = std::move(Exams->Next);
+    Stats.clear();
+}
+
+int TestData::ExamCount() const {
+    int n = 0;
+    for (examresulttype* e = Exams.get(); e; e = e->Next.get()) ++n;
+    return n;
+}
+
+examresulttype* TestData::ExamAt(int k) const {
+    if (k < 1) return nullptr;
+    examresulttype* e = Exams.get();
+    for (int i = 1; e && i < k; ++i) e = e->Next.get();
+    return e;
+}
+
+bool TestData::AppendUnlessDuplicate(std::unique_ptr<examresulttype> record) {
+    std::unique_ptr<examresulttype>* link = &Exams;
+    while (*link) {
+        if (IsDuplicate(**link, *record)) return false;
+        link = &(*link)->Next;
+    }
+    *link = std::move(record);
+    return true;
+}
+
+bool TestData::ReadResultsFile(const std::string& path) {
+    if (!fw::FileExists(path)) return true;
+    std::string bytes;
+    if (!fw::ReadFileBytes(path, bytes)) {
+        fw::ShowMessage("Error trying to read [" + path + "]");
+        return false;
+    }
+    std::vector<std::string> lines = SplitLines(bytes);
+    LineReader in{lines};
+    std::string line;
+    in.Next(line);  // "1.0"
+    while (in.Next(line)) {
+        if (line != "-------------") continue;
+        auto record = std::make_unique<examresulttype>();
+        bool ok = [&] {
+            std::string l;
+            if (!in.Next(l)) return false;
+            int version = 1;
+            if (!l.empty() && l[0] == 'v') {
+                version = SafeStrToInt(l.substr(1));
+                if (!in.Next(l)) return false;
+            }
+            if (version > 1) {
+                record->EnteredName = UnescapeLineBreaks(l);
+                if (!in.Next(l)) return false;
+                record->EnteredPassword = UnescapeLineBreaks(l);
+                if (!in.Next(l)) return false;
+            }
+            if (version > 2) {
+                record->ResultsPosted = l == "T";
+                if (!in.Next(l)) return false;
+                record->EmailSent = l == "T";
+                if (!in.Next(l)) return false;
+                record->ResultsToPost = l == "T";
+                if (!in.Next(l)) return false;
+                record->EmailToSend = l == "T";
+                if (!in.Next(l)) return false;
+            }
+            if (version > 3) {
+                record->MaxPoints = SafeStrToFloat(l);
+                if (!in.Next(l)) return false;
+            }
+            record->ExamTestName = UnescapeLineBreaks(l);
+            if (!in.Next(record->HandInDate) || !in.Next(record->HandInTime) || !in.Next(l)) return false;
+            record->Graded = l == "T" ? 1 : 0;
+            int32_t count = 0;
+            if (!in.Next(l) || !StrictInt(l, count) || count < 0 || count > kMaxFields) return false;
+            record->EnteredFieldCount = count;
+            for (int i = 0; i < count; ++i) {
+                if (!in.Next(l)) return false;
+                record->EnteredFields.push_back(UnescapeLineBreaks(l));
+            }
+            if (!in.Next(l) || !StrictInt(l, count) || count < 0 || count > kMaxAnswersPerExam) return false;
+            for (int i = 0; i < count; ++i) {
+                std::string item, sub, text, points, comment, reviewed;
+                if (!in.Next(item) || !in.Next(sub) || !in.Next(text) || !in.Next(points) || !in.Next(comment) ||
+                    !in.Next(reviewed))
+                    return false;
+                record->AddAnswer(SafeStrToInt(item), SafeStrToInt(sub), UnescapeLineBreaks(text));
+                double p = 0;
+                if (!fw::TryStrToFloat(fw::Trim(points), p)) p = SafeStrToFloat(points);
+                record->AnswerPoints.back() = p;
+                record->AnswerComments.back() = UnescapeLineBreaks(comment);
+                record->AnswerReviewed.back() = reviewed == "T" ? 1 : 0;
+            }
+            double raw = 0;
+            for (double p : record->AnswerPoints) raw += p;
+            record->RawScore = raw;
+            if (version >= 5) {
+                int32_t id = -1;
+                if (!in.Next(l) || !StrictInt(l, id)) return false;
+                record->RecordId = id;
+            }
+            return true;
+        }();
+        if (!ok) {
+            fw::ShowMessage("Error trying to Read: " + path);
+            return false;
+        }
+        AppendUnlessDuplicate(std::move(record));
+    }
+    return true;
+}
+
+bool TestData::WriteResultsFile(const std::string& path) {
+    std::string out = "1.0\r\n";
+    auto line = [&](const std::string& l) {
+        out += l;
+        out += "\r\n";
+    };
+    for (examresulttype* e = Exams.get(); e; e = e->Next.get()) {
+        line("-------------");
+        line("v5");
+        line(EscapeLineBreaks(e->EnteredName));
+        line(EscapeLineBreaks(e->EnteredPassword));
+        line(TF(e->ResultsPosted));
+        line(TF(e->EmailSent));
+        line(TF(e->ResultsToPost));
+        line(TF(e->EmailToSend));
+        line(FloatText(e->MaxPoints));
+        line(EscapeLineBreaks(e->ExamTestName));
+        line(e->HandInDate);
+        line(e->HandInTime);
+        line(TF(e->Graded != 0));
+        line(fw::IntToStr(static_cast<int64_t>(e->EnteredFields.size())));
+        for (const std::string& f : e->EnteredFields) line(EscapeLineBreaks(f));
+        line(fw::IntToStr(static_cast<int64_t>(e->AnswerItems.size())));
+        for (size_t i = 0; i < e->AnswerItems.size(); ++i) {
+            line(fw::IntToStr(e->AnswerItems[i]));
+            line(fw::IntToStr(e->AnswerSubItems[i]));
+            line(EscapeLineBreaks(e->AnswerTexts[i]));
+            line(ScientificPointsText(e->AnswerPoints[i]));
+            line(EscapeLineBreaks(e->AnswerComments[i]));
+            line(TF(e->AnswerReviewed[i] != 0));
+        }
+        line(fw::IntToStr(e->RecordId));
+    }
+    if (!fw::WriteFileAtomic(path, out)) {
+        fw::ShowMessage("Error trying to write to [" + path + "]");
+        return false;
+    }
+    return true;
+}
+
+bool TestData::MergeHandedInExams(const std::string& download) {
+    ClearExams();
+    if (!ReadResultsFile(ExamsFilePath())) return false;
+    std::string bytes;
+    if (!fw::FileExists(download)) {
+        // Nothing to merge; the results file stays as it was.
+        return true;
+    }
+    if (!fw::ReadFileBytes(download, bytes)) {
+        fw::ShowMessage("Error trying to read [" + download + "]");
+        return false;
+    }
+    std::vector<std::string> lines = SplitLines(bytes);
+    size_t pos = 0;
+    while (pos < lines.size() && lines[pos] != "-------------") ++pos;
+    int32_t lastId = SafeStrToInt(GlobalSetup.LEL);
+    int32_t highest = lastId;
+    bool damaged = false;
+    while (pos < lines.size() && !damaged) {
+        ++pos;  // the separator
+        LineReader in{lines, pos};
+        auto record = std::make_unique<examresulttype>();
+        std::string l;
+        int32_t n = 0, c = 0;
+        damaged = [&] {
+            if (!in.Next(l) || !StrictInt(l, n)) return true;
+            if (!in.Next(record->ExamTestName) || !in.Next(record->EnteredName) || !in.Next(record->EnteredPassword))
+                return true;
+            if (!in.Next(l) || !StrictInt(l, c) || c < 0 || c > kMaxFields) return true;
+            for (int i = 0; i < c && in.More(); ++i) {
+                in.Next(l);
+                record->EnteredFields.push_back(l);
+            }
+            record->EnteredFieldCount = static_cast<int32_t>(record->EnteredFields.size());
+            int extra = n - c - 3;
+            if (extra < 1 || extra > kMaxSkippedLines) return true;
+            for (int i = 0; i < extra; ++i)
+                if (!in.Next(l)) return true;
+            int32_t id = 0;
+            if (!StrictInt(l, id)) return true;
+            record->RecordId = id;
+            if (!in.Next(record->HandInDate) || !in.Next(record->HandInTime)) return true;
+            while (in.More() && lines[in.pos] != "-------------") {
+                std::string name, answer;
+                in.Next(name);
+                if (in.More() && lines[in.pos] != "-------------") in.Next(answer);
+                if (!name.empty() && !answer.empty()) answer.erase(0, 1);
+                size_t qn = name.find("_QN");
+                if (qn == std::string::npos) continue;
+                std::string rest = name.substr(qn + 3);
+                size_t us = rest.find('_');
+                int32_t item = SafeStrToInt(rest.substr(0, us));
+                int32_t sub = us == std::string::npos ? 0 : SafeStrToInt(rest.substr(us + 1));
+                if (record->AnswerCount >= kMaxAnswersPerExam) return true;
+                record->AddAnswer(item, sub, answer);
+            }
+            return false;
+        }();
+        if (damaged) break;
+        pos = in.pos;
+        if (record->RecordId > highest) highest = record->RecordId;
+        AppendUnlessDuplicate(std::move(record));
+    }
+    if (damaged) {
+        fw::ShowMessage("The handed-in exams in " + download +
+                        " could not be read; nothing was merged. Please retrieve them again.");
+        ClearExams();
+        ReadResultsFile(ExamsFilePath());
+        return false;
+    }
+    if (!WriteResultsFile(ExamsFilePath())) return false;
+    if (highest > lastId) {
+        GlobalSetup.LEL = fw::IntToStr(highest);
+        FlushGlobalSettings();
+    }
+    fw::DeleteFile(download);
+    return true;
+}
+
+void TestData::RemoveTestExams(const std::string& name) {
+    for (std::unique_ptr<examresulttype>* link = &Exams; *link;) {
+        if ((*link)->ExamTestName == name)
+            *link = std::move((*link)->Next);
+        else
+            link = &(*link)->Next;
+    }
+}
+
+void TestData::RemoveExam(const std::string& name, int k) {
+    int seen = 0;
+    for (std::unique_ptr<examresulttype>* link = &Exams; *link; link = &(*link)->Next) {
+        if ((*link)->ExamTestName != name) continue;
+        if (++seen == k) {
+            *link = std::move((*link)->Next);
+            return;
+        }
+    }
+}
+
+std::vector<std::string> TestData::ListTestNames() const {
+    std::vector<std::string> names;
+    for (examresulttype* e = Exams.get(); e; e = e->Next.get())
+        if (std::find(names.begin(), names.end(), e->ExamTestName) == names.end()) names.push_back(e->ExamTestName);
+    return names;
+}
+
+namespace {
+bool FindTestFile(const std::string& name, std::string& file) {
+    int n = FindIndexEntryByName(TestIndex, name);
+    if (n == -1) return false;
+    std::string comment, entryName;
+    GetIndexEntry(TestIndex, n, file, comment, entryName);
+    file = fw::ResolvePathNoCase(file);
+    return fw::FileExists(file);
+}
+}  // namespace
+
+bool TestData::OpenTestForGrading(const std::string& requested) {
+    std::string name = requested.empty() ? "~_" : requested;
+    if (name == GradingTestName) return true;
+    GradingTestName.clear();
+    std::string file;
+    if (!FindTestFile(name, file)) return false;
+    if (!SnapshotHeld) SnapshotTest();
+    GradingTestName = name;
+    CurrentTestFile = file;
+    LoadTestFile(false);
+    return true;
+}
+
+void TestData::CloseTestForGrading() {
+    if (SnapshotHeld) RestoreTestSnapshot();
+    GradingTestName.clear();
+}
+
+void TestData::GradeTestExams(const std::string& name) {
+    std::string file;
+    if (!FindTestFile(name, file)) return;
+    CurrentTestFile = file;
+    if (!LoadTestFile(false)) return;
+    examresulttype* keep = ViewedExam;
+    for (examresulttype* e = Exams.get(); e; e = e->Next.get()) {
+        if (e->ExamTestName != name) continue;
+        ViewedExam = e;
+        if (UiPorts().GradeExamAnswers)
+            UiPorts().GradeExamAnswers(e, false);
+        else
+            GradeExamAnswers(false);
+    }
+    ViewedExam = keep;
+}
+
+void TestData::ComputeQuestionStats(const std::string& name) {
+    Stats.clear();
+    for (examresulttype* e = Exams.get(); e; e = e->Next.get()) {
+        if (e->ExamTestName != name) continue;
+        for (size_t i = 0; i < e->AnswerItems.size(); ++i) {
+            int item = e->AnswerItems[i], sub = e->AnswerSubItems[i];
+            auto row = std::find_if(Stats.begin(), Stats.end(),
+                                    [&](const RExamStats& r) { return r.Item == item && r.SubItem == sub; });
+            if (row == Stats.end()) {
+                Stats.push_back(RExamStats{item, sub, {}});
+                row = Stats.end() - 1;
+            }
+            questiontype* q = QuestionForItem(item);
+            if (!q || (q->QT != qtMultipleChoice && q->QT != qtTrueFalse && q->QT != qtMatching)) continue;
+            int c = SafeStrToInt(e->AnswerTexts[i]);
+            if (c >= 1 && c <= q->QC && c <= 50) {
+                if (static_cast<int>(row->Counts.size()) < q->QC + 1) row->Counts.resize(U(q->QC + 1), 0);
+                ++row->Counts[U(c)];
+            }
+        }
+    }
+}
+
+questiontype* QuestionForItem(int n, int* sectionNumber) {
+    int item = 0, s = 0;
+    for (sectiontype* section : SectionList(CurrentTest)) {
+        ++s;
+        ++item;  // the section block
+        for (questiontype* q : QuestionList(*section)) {
+            if (item == n) {
+                if (sectionNumber) *sectionNumber = s;
+                return q;
+            }
+            ++item;
+        }
+    }
+    return nullptr;
+}
+
+int ItemOfQuestion(const questiontype* question) {
+    int item = 0;
+    for (sectiontype* section : SectionList(CurrentTest)) {
+        ++item;
+        for (questiontype* q : QuestionList(*section)) {
+            if (q == question) return item;
+            ++item;
+        }
+    }
+    return -1;
+}
+
+int ExamAnswerIndex(const examresulttype& exam, const questionfields*, int n) {
+    for (size_t i = 0; i < exam.AnswerItems.size(); ++i)
+        if (exam.AnswerItems[i] == n) return static_cast<int>(i);
+    return -1;
+}
+
+void RawExamAnswer(const examresulttype& exam, const questionfields*, int n, std::string& text, int k) {
+    for (size_t i = 0; i < exam.AnswerItems.size(); ++i) {
+        if (exam.AnswerItems[i] != n || (k >= 0 && exam.AnswerSubItems[i] != k)) continue;
+        text = AnswerAt(exam, static_cast<int>(i));
+        return;
+    }
+    text = "?";
+}
+
+void ExamAnswerText(const examresulttype& exam, const questionfields* question, int n, std::string& text, int k) {
+    RawExamAnswer(exam, question, n, text, k);
+    if (!question || text == "?") return;
+    if (question->QT == qtTrueFalse) {
+        if (text == "1") text = "True";
+        else if (text == "2") text = "False";
+    } else if (question->QT == qtMultipleChoice) {
+        int c = SafeStrToInt(text);
+        text = std::string(1, static_cast<char>(64 + std::clamp(c, 0, 191)));
+    }
+}
+
+void GradeExamAnswers(bool showScore) {
+    examresulttype* exam = ViewedExam;
+    if (!exam) return;
+    SplitRandomQuestions();
+    const bool store = !exam->Graded;
+    for (sectiontype* section : SectionList(CurrentTest)) {
+        for (questiontype* q : QuestionList(*section)) {
+            const int n = ItemOfQuestion(q);
+            double points = 0;
+            std::string answer;
+            switch (q->QT) {
+            case qtFillIn:
+                RawExamAnswer(*exam, q, n, answer, -1);
+                if (fw::UpperCase(TrimRightBlanksOnly(q->FILLINA)) == fw::UpperCase(answer)) points = q->QP;
+                break;
+            case qtEssay:
+                if (q->EOL2) {
+                    RawExamAnswer(*exam, q, n, answer, -1);
+                    std::string expected = EvaluateExpression(ExpandRandomValues(q->MRO2, *q, 1));
+                    if (expected == fw::UpperCase(answer)) points = q->QP;
+                }
+                break;
+            case qtMultipleChoice:
+            case qtTrueFalse: {
+                ExamAnswerText(*exam, q, n, answer, -1);
+                std::string key;
+                for (int k = 1; k <= std::clamp(q->QC, 0, kMaxAnswers) && key.empty(); ++k)
+                    if (q->TA[U(k)] == 1)
+                        key = q->QT == qtTrueFalse ? (k == 1 ? "TRUE" : "FALSE") : std::string(1, static_cast<char>(64 + k));
+                if (!key.empty() && key == fw::UpperCase(answer)) points = q->QP;
+                break;
+            }
+            case qtMatching:
+            case qtCrossword: {
+                const int count = std::clamp(q->QC, 0, kMaxAnswers);
+                if (count == 0) break;
+                int correct = 0;
+                if (q->QT == qtCrossword) SortPuzzleWords(*q);
+                for (int k = 1; k <= count; ++k) {
+                    RawExamAnswer(*exam, q, n, answer, k);
+                    std::string key;
+                    if (q->QT == qtMatching) {
+                        key = fw::IntToStr(q->TA[U(k)]);
+                    } else if (U(k - 1) < q->SortedPlacements.size()) {
+                        int w = q->SortedPlacements[U(k - 1)].WS4;
+                        if (w >= 1 && w <= kMaxAnswers) key = fw::UpperCase(q->ANM[U(w)]);
+                    }
+                    if (!key.empty() && key == fw::UpperCase(answer)) ++correct;
+                }
+                q->SortedPlacements.clear();
+                points = q->QP * correct / count;
+                break;
+            }
+            default:
+                break;
+            }
+            int at = ExamAnswerIndex(*exam, q, n);
+            if (store && at >= 0) exam->AnswerPoints[U(at)] = points;
+        }
+    }
+    exam->Graded = 1;
+    double total = 0;
+    for (double p : exam->AnswerPoints) total += p;
+    exam->RawScore = total;
+    if (showScore) GradedScoreLabel = "Score: " + fw::FloatToStr(total).substr(0, 5) + " points";
+}
+
+void TExamTextSink::Add(const std::string& line) {
+    if (Text) {
+        *Text += line;
+        *Text += '\r';
+    }
+    if (Lines) Lines->push_back(line);
+}
+
+void WriteExamResultText(const examresulttype& exam, bool byName, TExamTextSink sink, int student,
+                         const gradebooktype& cls) {
+    if (FieldOf(cls, student, "Student Email Address").empty()) return;
+    auto add = [&](const std::string& l) { sink.Add(EscapeLineBreaks(l)); };
+    const studenttype* st = StudentAt(cls, student);
+    add("\x08---");
+    add(FieldOf(cls, student, "Name"));
+    if (byName) {
+        add("~");
+        add("~");
+    } else {
+        add(st && st->StudentPasswordState == 2 ? st->StudentPassword : std::string());
+        add(st && st->ParentPasswordState == 2 ? st->ParentPassword : std::string());
+    }
+    add(exam.ExamTestName);
+    add(FormatUpTo2Decimals(exam.RawScore));
+    add(GradeForScore(GlobalScales, 1, exam.RawScore, exam.MaxPoints));
+    add("\x07---");
+    for (sectiontype* section : SectionList(CurrentTest)) {
+        for (questiontype* q : QuestionList(*section)) {
+            const int n = ItemOfQuestion(q);
+            const std::string qn = "QNAME_QN" + fw::IntToStr(n);
+            auto pointsLines = [&] {
+                int at = ExamAnswerIndex(exam, q, n);
+                if (at < 0) return;
+                add(" Scored: " + FormatUpTo2Decimals(exam.AnswerPoints[U(at)]) + " out of " +
+                    FormatUpTo2Decimals(q->QP) + " points.");
+                if (!exam.AnswerComments[U(at)].empty()) {
+                    add("#6:");
+                    add(exam.AnswerComments[U(at)]);
+                    add("#6:");
+                }
+            };
+            std::string answer;
+            switch (q->QT) {
+            case qtMatching:
+            case qtCrossword:
+                for (int k = 1; k <= std::clamp(q->QC, 0, kMaxAnswers); ++k) {
+                    add(qn + "_" + fw::IntToStr(k));
+                    RawExamAnswer(exam, q, n, answer, k);
+                    add(" " + fw::AnsiUpperCase(answer));
+                    if (k == 1) pointsLines();
+                }
+                break;
+            case qtEssay:
+            case qtFillIn:
+                add(qn);
+                ExamAnswerText(exam, q, n, answer, -1);
+                add(" " + answer);
+                pointsLines();
+                break;
+            case qtWordFind:
+                break;
+            default:
+                add(qn);
+                RawExamAnswer(exam, q, n, answer, -1);
+                add(" " + fw::AnsiUpperCase(answer));
+                pointsLines();
+                break;
+            }
+        }
+    }
+}
+
+void GradedExamEmailText(const examresulttype& exam, TExamTextSink sink, const gradebooktype& cls, int student) {
+    std::string email = FieldOf(cls, student, "Student Email Address");
+    if (email.empty()) {
+        std::string name = FieldOf(cls, student, "Name");
+        if (!name.empty())
+            fw::ShowMessage("Warning: The email address for student " + name + " in class " + cls.CLASSNAME +
+                            " is invalid.");
+        return;
+    }
+    const studenttype* st = StudentAt(cls, student);
+    sink.Add("\x08---");
+    sink.Add(email);
+    sink.Add("The following exam has been graded by your teacher " + GlobalSetup.FN + ".");
+    sink.Add("");
+    sink.Add("Exam: " + exam.ExamTestName);
+    sink.Add("Raw Score: " + FormatUpTo2Decimals(exam.RawScore));
+    sink.Add("Grade: " + GradeForScore(GlobalScales, 1, exam.RawScore, exam.MaxPoints));
+    sink.Add("");
+    sink.Add("You can login automatically and view your exam on-line at " + ServerUrl + "?FX=A&T=" +
+             fw::IntToStr(GlobalSetup.CLASSID) + "&C=" + (st ? st->LoginId : std::string()) +
+             "&P=" + EncodeFormText(st ? st->StudentPassword : std::string()) + " ");
+    sink.Add("");
+    sink.Add("Or you can manually login at:");
+    sink.Add(ProductServerBase() + " ");
+    sink.Add("");
+}
+
+}  // namespace data
