@@ -251,7 +251,7 @@ TEST(GifRobustness, DamagedFilesNeverCrashTheTool) {
 
     // 2000 damaged files: bytes flipped, cut short, or both. "info" reads them in batches of
     // 50 per run (a crash on any of them ends the run with a signal), "decode" takes one file
-    // per run for every fourth file.
+    // per run for every eighth file (the in-process test below decodes many more).
     std::mt19937 rng(77);
     std::vector<std::vector<std::string>> jobs, decodes;
     for (int round = 0; round < 2000; ++round) {
@@ -264,7 +264,7 @@ TEST(GifRobustness, DamagedFilesNeverCrashTheTool) {
         testsupport::WriteFile(name, bytes);
         if (round % 50 == 0) jobs.push_back({kTool, "info"});
         jobs.back().push_back(name);
-        if (round % 4 == 0)
+        if (round % 8 == 0)
             decodes.push_back({kTool, "decode", name, std::to_string(rng() % 3),
                                dir.File("out" + std::to_string(round) + ".ppm")});
     }
