@@ -116,6 +116,8 @@ struct TUiPorts {
     // The test editor's grading of the exam record on view (exam, showScore). Unset: the
     // data layer's own grading.
     std::function<void(void* exam, bool showScore)> GradeExamAnswers;
+    // Whether the system knows a printer. Unset: true (printing falls back to PDF files).
+    std::function<bool()> PrinterInstalled;
 };
 TUiPorts& UiPorts();
 

@@ -1,0 +1,258 @@
+#include "data/data_startup.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "data/common_helpers.h"
+#include "data/date_routines.h"
+#include "data/date_texts.h"
+#include "data/grade_computation.h"
+#include "data/grade_scales.h"
+#include "data/html_export.h"
+#include "data/ports.h"
+#include "data/program_paths.h"
+#include "data/server_ports.h"
+#include "data/server_requests.h"
+#include "data/setup_file.h"
+#include "data/test_file.h"
+#include "data/test_model.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/files.h"
+#include "framework/core/pascal.h"
+#include "framework/core/random.h"
+#include "framework/core/streams.h"
+
+namespace data {
+
+std::vector<std::string> LongDatePictures;
+std::vector<std::string> DefaultCategories;
+bool PrinterInstalled = true;
+bool InstallFileMerged = false;
+
+namespace {
+
+// The compiler's "Mmm dd yyyy" as "mm-dd-yyyy".
+std::string BuildDateText() {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::string d = __DATE__;
+    int month = 1;
+    for (int i = 0; i < 12; ++i)
+        if (d.compare(0, 3, kMonths[i]) == 0) month = i + 1;
+    int day = SafeStrToInt(d.substr(4, 2));
+    std::string year = d.substr(7, 4);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-", month, day);
+    return buf + year;
+}
+
+std::string RemoveMarker(const std::string& text) {
+    std::string out = text;
+    const std::string marker = kLineBreakMarker;
+    for (size_t p; (p = out.find(marker)) != std::string::npos;) out.erase(p, marker.size());
+    return out;
+}
+
+std::string TrimRight(std::string s) {
+    TrimTrailingBlanks(s);
+    return s;
+}
+
+}  // namespace
+
+std::string ReleaseDateText = BuildDateText();
+
+bool RestoreSetupFromBackups() {
+    const std::string folder = ProgramFolder();
+    const std::string setup = folder + "TSETUP.TST", bak1 = folder + "TSETUP1.BAK", bak2 = folder + "TSETUP2.BAK";
+    if (fw::FileExists(bak1) && fw::FileExists(bak2)) {
+        fw::ShowMessage("Detected a corrupted file, reverting to backup automatically....");
+        std::string wanted, restored;
+        bool ok = fw::ReadFileBytes(bak1, wanted) && CopyFileChecked(bak1, setup) &&
+                  fw::ReadFileBytes(setup, restored) && restored == wanted;
+        // The backups are the only good copy until the restore is verified.
+        if (!ok) return false;
+    }
+    fw::DeleteFile(bak1);
+    fw::DeleteFile(bak2);
+    return true;
+}
+
+void CheckVersionAge() {
+    int32_t release = DateStringToDayNumber("mm-dd-yyyy", ReleaseDateText, 1900);
+    int32_t today = TodayDayNumber();
+    if (release < 0 || today < 0 || today - release <= 360) return;
+    fw::ShowMessage("Did you know there is a new version of Tallibar available at " + ProductServerBase() +
+                    "?  This version is out of date.");
+    OpenInBrowser(ProductServerBase());
+}
+
+void MergeIndexSection(const std::string& section, const std::string& prefix, const std::string& folder,
+                       bool markTests, TCustomIniFile& install) {
+    TMemIniFile2& setup = *SetupFile;
+    const int n = std::clamp(SafeStrToInt(install.ReadString(section, "NT", "0")), 0, 100000);
+    int m = std::clamp(SafeStrToInt(setup.ReadString(section, "NT", "0")), 0, 100000);
+    for (int k = 1; k <= n; ++k) {
+        const std::string entry = prefix + std::to_string(k);
+        std::string fn = RemoveMarker(install.ReadString(entry, "FN", ""));
+        std::string name = TrimRight(RemoveMarker(install.ReadString(entry, "N", "")));
+        std::string comment = RemoveMarker(install.ReadString(entry, "C", ""));
+        std::string part = TrimRight(fw::ExtractFileName(fn));
+        // Only a plain file name is taken; nothing from the file may point elsewhere.
+        if (part.empty() || part == "." || part == "..") continue;
+        bool listed = false;
+        for (int j = 1; j <= m && !listed; ++j) {
+            const std::string listedEntry = prefix + std::to_string(j);
+            std::string ln = fw::UpperCase(TrimRight(UnescapeLineBreaks(setup.ReadString(listedEntry, "N", ""))));
+            std::string lf = fw::UpperCase(TrimRight(fw::ExtractFileName(setup.ReadString(listedEntry, "FN", ""))));
+            listed = ln == fw::UpperCase(name) || lf == fw::UpperCase(part);
+        }
+        if (listed) continue;
+        ++m;
+        const std::string path = ProgramFolder() + folder + "/" + part;
+        setup.WriteString(section, "NT", std::to_string(m));
+        const std::string target = prefix + std::to_string(m);
+        setup.WriteString(target, "FN", path);
+        setup.WriteString(target, "N", name);
+        setup.WriteString(target, "C", comment);
+        if (markTests && fw::FileExists(path)) {
+            try {
+                std::unique_ptr<TMemIniFile2> test = TMemIniFile2::Create(path);
+                if (test) {
+                    test->WriteString("Main", "PTOI", "0");
+                    TMemIniFile2::SaveAndFree(test);
+                }
+            } catch (const fw::Exception&) {
+            }
+        }
+    }
+}
+
+bool MergeInstallIndex() {
+    const std::string path = ProgramFolder() + "TINSTALL.TST";
+    if (!fw::FileExists(path)) return false;
+    try {
+        TMemIniFile install(path);
+        MergeIndexSection("Tests", "TEST", "TEST", true, install);
+        MergeIndexSection("REPORTSs", "REPORTS", "REPORTS", false, install);
+        MergeIndexSection("DRIVERSs", "DRIVERS", "DRIVERS", false, install);
+        MergeIndexSection("GBOOKSs", "GBOOKS", "GBOOKS", false, install);
+    } catch (const fw::Exception& e) {
+        fw::ShowMessage(e.Message);
+    }
+    fw::DeleteFile(path);
+    return true;
+}
+
+void EnsureGpaScale() {
+    for (const std::string& name : GlobalScales.ScaleNames)
+        if (name == "GPA GradeScale") return;
+    AddGpaGradeScale(GlobalScales);
+    FlushGlobalSettings();
+}
+
+void RecoverAutoSavedTest() {
+    const std::string autoSave = AutoSaveTestPath();
+    std::string name, category;
+    try {
+        TMemIniFile store(autoSave);
+        name = UnescapeLineBreaks(store.ReadString("Main", "TestName", ""));
+        category = UnescapeLineBreaks(store.ReadString("Main", "TestCategory", ""));
+    } catch (const fw::Exception&) {
+    }
+    if (name.empty()) name = "[No Name]";
+    if (AskYesNo("An auto-recover test file called " + name + " was found.  Would you like to recover this test?")) {
+        CurrentTestFile = NewTestPath();
+        ClearTest(CurrentTest);
+        MakeUniqueFileName(TestIndex, CurrentTestFile, NewTestPath(), NewTestPath(), ".TST");
+        // The auto-save is given up only once its copy is safely in place.
+        if (!CopyFileChecked(autoSave, CurrentTestFile)) return;
+        AddCurrentToIndex(TestIndex, "Restored: " + name, category);
+    }
+    fw::DeleteFile(autoSave);
+}
+
+void RecoverAutoSavedClass() {
+    const std::string autoSave = ProgramFolder() + "ASAVEGBK.GBK";
+    std::string name;
+    try {
+        TMemIniFile store(autoSave);
+        name = UnescapeLineBreaks(store.ReadString("ClassH", "CLASSNAME", ""));
+    } catch (const fw::Exception&) {
+    }
+    if (name.empty()) name = "[No Name]";
+    if (AskYesNo("An auto-recover class file called " + name + " was found.  Would you like to recover this class?")) {
+        CurrentClassFile = kUnnamedClass;
+        MakeUniqueFileName(GbooksIndex, CurrentClassFile, "NAME", kUnnamedClass, ".CSF");
+        if (!CopyFileChecked(autoSave, CurrentClassFile)) return;
+        AddCurrentToIndex(GbooksIndex, "Restored: " + name, "");
+    }
+    fw::DeleteFile(autoSave);
+}
+
+std::vector<std::string> MakeDefaultCategoryList() {
+    return {"Attendance", "Class Activities", "Class Participation", "Final Exam", "Homework",
+            "Lab",        "Midterm Exam",     "Papers",              "Quiz",       "Test"};
+}
+
+int DefaultCategoryCount(const std::vector<std::string>& list) { return static_cast<int>(list.size()); }
+
+std::string DefaultCategoryName(const std::vector<std::string>& list, int n) {
+    return n >= 1 && n <= static_cast<int>(list.size()) ? list[static_cast<size_t>(n - 1)] : std::string();
+}
+
+void DataUnitStartup() {
+    // 1-2: the server address and the generator; the decimal separator is always '.'.
+    ServerBase = ProductServerBase();
+    ServerScriptPath = "/cgibin/zo2.cgi";
+    ServerUrl = ServerBase + ServerScriptPath;
+    fw::Randomize();
+    // 3-4: the program folder and the fixed paths under it.
+    EnsureProgramFolder();
+    HtmlPictureFolder = ProgramFolder();
+    HtmlPictureNumber = 1;
+    // 5-7: the setup file, restored from its backups when a save was cut off.
+    RestoreSetupFromBackups();
+    CheckVersionAge();
+    SetupFile = TMemIniFile2::Create("TSETUP.TST");
+    if (!SetupFile) SetupFile = std::make_unique<TMemIniFile2>("");
+    // 8: a one-time installation file.
+    InstallFileMerged = MergeInstallIndex();
+    // 9-12.
+    LongDatePictures = {"wwwwwwwwww, nnnnnnnnnnn DD, yyyy", "nnnnnnnnnnn DD, yyyy",
+                        "wwwwwwwwww, DD nnnnnnnnnnn, yyyy", "DD nnnnnnnnnnn, yyyy", "mm/dd/yy", "nnnnnnnnnnn DD"};
+    InitLocaleDateFormats();
+    CreateFileIndex(TestIndex, "TEST");
+    InitStatisticNames();
+    // 13: the test model starts empty.
+    ClearTest(CurrentTest);
+    ClearTest(SavedTestCopy);
+    ClearTest(UndoTestCopy);
+    DiscardUndoCopy();
+    // 14-16: settings, scales and categories.
+    GlobalSetup.StudentFields.clear();
+    LoadGlobalSettings();
+    if (InstallFileMerged) EnsureGpaScale();
+    DefaultCategories = MakeDefaultCategoryList();
+    // 17-18: the document folders.
+    fw::ForceDirectories(ProgramFolder() + "TRANSFER");
+    CreateFileIndex(GbooksIndex, "GBOOKS");
+    CreateFileIndex(ReportsIndex, "REPORTS");
+    CreateFileIndex(DriversIndex, "DRIVERS");
+    CreateFileIndex(LessonsIndex, "LESSONS");
+    // 19: printing goes to a PDF file when the system has no printer.
+    PrinterInstalled = UiPorts().PrinterInstalled ? UiPorts().PrinterInstalled() : true;
+    if (!PrinterInstalled) fw::ShowMessage("Warning: You do not have any printers installed.");
+    // 20: auto-saved documents of a run that did not end cleanly.
+    if (fw::FileExists(AutoSaveTestPath())) RecoverAutoSavedTest();
+    if (fw::FileExists(ProgramFolder() + "ASAVEGBK.GBK")) RecoverAutoSavedClass();
+    // 21.
+    if (LessonPlanner()) LessonPlanner()->LoadLessonDatabase();
+    // The setup file as it now stands (indexes and merged entries) goes to disk.
+    try {
+        SetupFile->UpdateFile();
+    } catch (const fw::Exception&) {
+    }
+}
+
+}  // namespace data
