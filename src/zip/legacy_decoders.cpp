@@ -13,6 +13,7 @@ void TArUnzipHelper::Unshrink() {
     history_.assign(0x10000, 0);
     constexpr int kFree = 0xFFFF;
     constexpr int kTableSize = 8192;
+    constexpr int kLastCode = 8190;
     std::vector<uint16_t> parent(kTableSize, 0);
     std::vector<uint8_t> suffix(kTableSize, 0);
     for (int c = 0; c < 256; ++c) suffix[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
@@ -65,9 +66,13 @@ void TArUnzipHelper::Unshrink() {
         PutByte(first);
         for (auto it = stack.rbegin(); it != stack.rend() && BytesWritten() < limit; ++it) PutByte(*it);
         // The new string: the previous code's string followed by this string's first byte.
+        // New strings take codes up to 8190: shrinking programs leave 8191 unused and clear the
+        // table once 8190 is taken, and Info-ZIP's unshrink decodes on that assumption; a
+        // string in 8191 would keep its parent alive through the next clear and the codes
+        // would no longer match the compressor's.
         int free = lastFree + 1;
-        while (free < kTableSize && parent[static_cast<size_t>(free)] != kFree) ++free;
-        if (free < kTableSize) {
+        while (free < kLastCode + 1 && parent[static_cast<size_t>(free)] != kFree) ++free;
+        if (free <= kLastCode) {
             parent[static_cast<size_t>(free)] = static_cast<uint16_t>(prev);
             suffix[static_cast<size_t>(free)] = first;
             lastFree = free;

@@ -45,8 +45,8 @@ struct LsbWriter {
 std::string Shrink(const std::string& data, bool partialClears, int* clears = nullptr, int* maxWidth = nullptr) {
     LsbWriter w;
     if (data.empty()) return "";
-    // Codes 257 to 8190: Info-ZIP's unshrink never assigns 8191, so neither may an encoder
-    // whose output it should read.
+    // Codes 257 to 8190, and a partial clear as soon as they are taken: the table as shrinking
+    // programs use it and as Info-ZIP's unshrink expects it.
     constexpr int kSize = 8191;
     std::vector<int> parent(kSize, -1);  // -1 free; literals have no parent
     std::vector<uint8_t> suffix(kSize, 0);
@@ -326,6 +326,8 @@ std::string Sample(size_t n) { return ClassText(n / 2) + RandomBytes(n / 8, 77) 
 TEST(LegacyMethods, ShrunkMembersWidenAndClearAndExtract) {
     TempProgramFolder tmp;
     std::string small = "TOBEORNOTTOBEORTOBEORNOT#TOBEORNOTTOBEORTOBEORNOT";
+    // Kept under 128 KiB for the shared check: Info-ZIP's unshrink goes wrong past 131072
+    // bytes of output in some streams (seen with text and with random data alike).
     std::string big = (Sample(120000) + RandomBytes(60000, 5)).substr(0, 100000);
     int clears = 0, width = 0;
     std::string packedBig = Shrink(big, true, &clears, &width);
@@ -339,6 +341,16 @@ TEST(LegacyMethods, ShrunkMembersWidenAndClearAndExtract) {
     }
     EXPECT_EQ(ExtractMember(archive, "small.txt"), small);
     EXPECT_TRUE(ExtractMember(archive, "big.bin") == big);
+}
+
+TEST(LegacyMethods, LargeShrunkMemberWithManyClears) {
+    TempProgramFolder tmp;
+    std::string data = ClassText(150000) + RandomBytes(150000, 9);
+    int clears = 0;
+    std::string packed = Shrink(data, true, &clears);
+    EXPECT_GT(clears, 10);
+    WriteFile(tmp.File("s.zip"), BuildZip({Legacy("s", data, packed, 1)}));
+    EXPECT_TRUE(ExtractMember(tmp.File("s.zip"), "s") == data);
 }
 
 TEST(LegacyMethods, ImplodedMembersOfBothDictionariesAndTreeCounts) {
