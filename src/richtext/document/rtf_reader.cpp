@@ -618,6 +618,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pSpecialChar: return TakeChar(v == 3 || v == 4 ? 39 : v == 5 ? 150 : ' ');
     case pWpnr: suppress_ = v != 0; break;
     case pPard: {
+        rowEndPar_ = nullptr;  // a paragraph is described after the row: it is real
         if (CurPar->Prev && (CurPar->Prev->Border & brdOn)) CurPar->Prev->Border |= brdBlockEnd;
         auto reset = [](TParagraph& p) {
             p.IndentFirst = p.IndentLeft = p.IndentRight = 0;

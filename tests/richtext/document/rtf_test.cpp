@@ -448,3 +448,36 @@ TEST_F(RtfFixtures, FixtureContentsAsRead) {
     EXPECT_EQ(t.ParagraphText(4), "kept");
     EXPECT_EQ(t.Header->Comment, "made by hand");
 }
+
+TEST_F(RtfReader, DamagedCopiesOfTheFixturesReadSafely) {
+    // Deterministic damage: bytes replaced, dropped or cut off. Every read ends with a result,
+    // and whatever was read can be written and read again.
+    uint32_t seed = 12345;
+    auto next = [&] { seed = seed * 134775813u + 1u; return seed >> 8; };
+    const char noise[] = "{}\\;'0a-9 \r\n\x00\xff";
+    int failures = 0;
+    for (const char* name : {"basic_format.rtf", "table_2x3.rtf", "tabs_pages.rtf"}) {
+        std::string good = ReadFixture(name);
+        for (int round = 0; round < 150; ++round) {
+            std::string bad = good;
+            int edits = 1 + int(next() % 6);
+            for (int e = 0; e < edits && !bad.empty(); ++e) {
+                size_t at = next() % bad.size();
+                switch (next() % 3) {
+                case 0: bad[at] = noise[next() % (sizeof noise - 1)]; break;
+                case 1: bad.erase(at, 1 + next() % 8); break;
+                default: bad.resize(at); break;
+                }
+            }
+            TRtRTFTextIo doc;
+            doc.LoadFromString(bad, "RTF");
+            if (doc.LastIOResult != 0) ++failures;
+            std::string again = doc.SaveToString("RTF");
+            TRtRTFTextIo back;
+            back.LoadFromString(again, "RTF");
+            ASSERT_EQ(back.LastIOResult, 0) << name << " round " << round;
+            EXPECT_EQ(back.PlainText(), doc.PlainText()) << name << " round " << round;
+        }
+    }
+    EXPECT_GT(failures, 0);  // some damage is reported, not silently accepted
+}
