@@ -141,10 +141,21 @@ bool ControlBridge::Mouse(QWidget* w, QMouseEvent* me) {
     if (QWidget* client = c->ClientWidget(); client && client != cw && w == cw) p = client->mapFrom(cw, p);
     TShiftState shift = ShiftStateFromQt(me->modifiers(), me->buttons());
     TMouseButton b = ButtonOf(me->button());
+    QPoint g = me->globalPosition().toPoint();
+    TPoint screen{g.x(), g.y()};
+    NoteMousePosition(screen);
+    // A drag in progress takes the mouse.
+    if (me->type() == QEvent::MouseMove && GetCaptureControl() == c && DragMouseMove(screen)) return true;
+    if (me->type() == QEvent::MouseButtonRelease && b == mbLeft && GetCaptureControl() == c && c->Dragging()) {
+        Guarded(c, [&] { DragMouseUp(screen); });
+        pressedInside_ = false;
+        return true;
+    }
     switch (me->type()) {
     case QEvent::MouseButtonPress:
         pressedInside_ = b == mbLeft;
         Guarded(c, [&] { c->MouseDown(b, shift, p.x(), p.y()); });
+        if (b == mbLeft) DragMouseDown(c, screen);
         return false;
     case QEvent::MouseButtonDblClick:
         shift.Include(ssDouble);
@@ -155,6 +166,8 @@ bool ControlBridge::Mouse(QWidget* w, QMouseEvent* me) {
         return false;
     case QEvent::MouseMove: Guarded(c, [&] { c->MouseMove(shift, p.x(), p.y()); }); return false;
     case QEvent::MouseButtonRelease: {
+        // A drag that never passed its threshold ends quietly.
+        if (b == mbLeft && GetCaptureControl() == c) Guarded(c, [&] { DragMouseUp(screen); });
         bool click = MouseClicks && b == mbLeft && pressedInside_ && c->Enabled() &&
                      c->ClientRect().Contains(p.x(), p.y());
         if (b == mbLeft) pressedInside_ = false;
@@ -176,6 +189,7 @@ bool ControlBridge::KeyPress(QWidget* w, QKeyEvent* ke) {
     TCustomForm* form = wc->ParentForm();
     uint16_t key = VirtualKeyFromQt(ke->key(), ke->modifiers());
     TShiftState shift = ShiftStateFromQt(ke->modifiers());
+    if (key == VK_ESCAPE && CancelDrag()) return true;
     if (key != 0) {
         bool handled = false;
         Guarded(wc, [&] {

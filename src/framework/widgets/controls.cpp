@@ -88,13 +88,14 @@ TControl* GetCaptureControl() { return gCapture; }
 
 void SetCaptureControl(TControl* c) {
     if (gCapture == c) return;
-    if (gCapture) {
+    if (gCapture && QGuiApplication::platformName() != QLatin1String("offscreen")) {
         if (QWidget* w = gCapture->Widget()) w->releaseMouse();
     }
     gCapture = c;
     if (c) {
         QWidget* w = c->Widget();
-        if (w && w->isVisible()) w->grabMouse();
+        // The offscreen platform (tests) has no grabs; its events go where they are sent.
+        if (w && w->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen")) w->grabMouse();
     }
 }
 
@@ -189,6 +190,10 @@ void TControl::SetParent(TWinControl* parent) {
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     AWidth = std::max(0, AWidth);
     AHeight = std::max(0, AHeight);
+    if (constraints_.MinWidth > 0) AWidth = std::max(AWidth, constraints_.MinWidth);
+    if (constraints_.MaxWidth > 0) AWidth = std::min(AWidth, constraints_.MaxWidth);
+    if (constraints_.MinHeight > 0) AHeight = std::max(AHeight, constraints_.MinHeight);
+    if (constraints_.MaxHeight > 0) AHeight = std::min(AHeight, constraints_.MaxHeight);
     bool sized = AWidth != width_ || AHeight != height_;
     bool moved = ALeft != left_ || ATop != top_;
     if (!sized && !moved) return;
@@ -371,6 +376,11 @@ void TControl::PushCursor() {
         w->setCursor(CursorShape(cursor_));
 }
 
+void TControl::SetConstraints(const TSizeConstraints& c) {
+    constraints_ = c;
+    SetBounds(left_, top_, width_, height_);
+}
+
 void TControl::SetAlign(TAlign a) {
     if (a == align_) return;
     align_ = a;
@@ -504,6 +514,151 @@ bool TControl::IsAccel(char ch) const {
 }
 
 bool TControl::DialogChar(char) { return false; }
+
+// ---------------------------------------------------------------------------------------
+// Dragging
+
+namespace {
+struct DragState {
+    HWND source = 0;
+    bool pending = false;  // waiting for the threshold
+    bool active = false;
+    TPoint start;
+    int threshold = 5;
+    HWND target = 0;       // the control the mouse is over
+    bool accepted = false;
+};
+DragState gDrag;
+TPoint gMouseScreen;
+
+TPoint ClientPoint(TControl* c, const TPoint& screen) { return c->ScreenToClient(screen); }
+
+void SendDragOver(TControl* target, TControl* source, const TPoint& screen, TDragState state, bool& accept) {
+    TPoint p = ClientPoint(target, screen);
+    accept = false;
+    Guarded(target, [&] { target->DragOver(source, p.X, p.Y, state, accept); });
+}
+}  // namespace
+
+TControl* FindDragTarget(const TPoint& screen, bool allowDisabled) {
+    QWidget* w = QApplication::widgetAt(QPoint(screen.X, screen.Y));
+    TControl* c = w ? FindControl(w) : nullptr;
+    while (c && !allowDisabled && !c->Enabled()) c = c->Parent();
+    return c;
+}
+
+void TControl::BeginDrag(bool Immediate, int Threshold) {
+    if (gDrag.source) return;
+    gDrag = DragState();
+    gDrag.source = handle_;
+    gDrag.threshold = Threshold < 0 ? 5 : Threshold;
+    gDrag.start = gMouseScreen;
+    SetCaptureControl(this);
+    if (Immediate) {
+        gDrag.active = true;
+        Guarded(this, [this] { DoStartDrag(); });
+    } else {
+        gDrag.pending = true;
+    }
+}
+
+bool TControl::Dragging() const { return gDrag.source == handle_ && gDrag.active; }
+
+void TControl::EndDrag(bool Drop) {
+    if (gDrag.source != handle_) return;
+    DragState d = gDrag;
+    gDrag = DragState();
+    if (gCapture == this) SetCaptureControl(nullptr);
+    if (!d.active) return;
+    TPoint screen = gMouseScreen;
+    TControl* target = Drop && d.accepted ? FindControlByHandle(d.target) : nullptr;
+    if (!Drop)
+        if (TControl* t = FindControlByHandle(d.target)) {
+            bool ignore = false;
+            SendDragOver(t, this, screen, TDragState::dsDragLeave, ignore);
+        }
+    if (target) {
+        TPoint p = ClientPoint(target, screen);
+        Guarded(target, [&] { target->DragDrop(this, p.X, p.Y); });
+    }
+    TPoint own = target ? ClientPoint(target, screen) : TPoint{0, 0};
+    Guarded(this, [&] { DoEndDrag(target, own.X, own.Y); });
+}
+
+void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    Accept = false;
+    if (OnDragOver) {
+        Accept = true;
+        OnDragOver(this, Source, X, Y, State, Accept);
+    }
+}
+
+void TControl::DragDrop(TObject* Source, int X, int Y) {
+    if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+}
+
+void TControl::DoStartDrag() {
+    if (OnStartDrag) OnStartDrag(this);
+}
+
+void TControl::DoEndDrag(TObject* Target, int X, int Y) {
+    if (OnEndDrag) OnEndDrag(this, Target, X, Y);
+}
+
+void NoteMousePosition(const TPoint& screen) { gMouseScreen = screen; }
+
+bool DragMouseDown(TControl* c, const TPoint&) {
+    if (gDrag.source || c->DragMode() != TDragMode::dmAutomatic) return false;
+    c->BeginDrag(false);
+    return false;
+}
+
+bool DragMouseMove(const TPoint& screen) {
+    TControl* source = FindControlByHandle(gDrag.source);
+    if (!source) {
+        gDrag = DragState();
+        return false;
+    }
+    if (gDrag.pending) {
+        if (std::abs(screen.X - gDrag.start.X) + std::abs(screen.Y - gDrag.start.Y) <= gDrag.threshold) return false;
+        gDrag.pending = false;
+        gDrag.active = true;
+        Guarded(source, [&] { source->DoStartDrag(); });
+    }
+    if (!gDrag.active) return false;
+    TControl* over = FindDragTarget(screen, false);
+    TControl* old = FindControlByHandle(gDrag.target);
+    if (over != old) {
+        bool ignore = false;
+        if (old) SendDragOver(old, source, screen, TDragState::dsDragLeave, ignore);
+        gDrag.target = over ? over->Handle() : 0;
+        gDrag.accepted = false;
+        if (over) SendDragOver(over, source, screen, TDragState::dsDragEnter, gDrag.accepted);
+    } else if (over) {
+        SendDragOver(over, source, screen, TDragState::dsDragMove, gDrag.accepted);
+    }
+    if (QWidget* w = source->Widget())
+        w->setCursor(gDrag.accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    return true;
+}
+
+bool DragMouseUp(const TPoint& screen) {
+    TControl* source = FindControlByHandle(gDrag.source);
+    if (!source) return false;
+    bool wasActive = gDrag.active;
+    if (wasActive) DragMouseMove(screen);
+    if (QWidget* w = source->Widget()) w->unsetCursor();
+    source->EndDrag(true);
+    return wasActive;
+}
+
+bool CancelDrag() {
+    TControl* source = FindControlByHandle(gDrag.source);
+    if (!source) return false;
+    if (QWidget* w = source->Widget()) w->unsetCursor();
+    source->EndDrag(false);
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------
 // TWinControl
@@ -667,8 +822,34 @@ void TWinControl::AlignControls() {
 }
 
 void TWinControl::Resize() {
+    TRect r = ClientRect();
+    if (anchorWidth_ >= 0) AnchorControls(r.Width() - anchorWidth_, r.Height() - anchorHeight_);
+    anchorWidth_ = r.Width();
+    anchorHeight_ = r.Height();
     Realign();
     TControl::Resize();
+}
+
+void TWinControl::AnchorControls(int dw, int dh) {
+    if (dw == 0 && dh == 0) return;
+    for (TControl* c : controls_) {
+        if (c->Align() != TAlign::alNone) continue;
+        TAnchors a = c->Anchors();
+        int l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
+        if (a.Contains(TAnchorKind::akRight)) {
+            if (a.Contains(TAnchorKind::akLeft)) w += dw;
+            else l += dw;
+        } else if (!a.Contains(TAnchorKind::akLeft)) {
+            l += dw / 2;
+        }
+        if (a.Contains(TAnchorKind::akBottom)) {
+            if (a.Contains(TAnchorKind::akTop)) h += dh;
+            else t += dh;
+        } else if (!a.Contains(TAnchorKind::akTop)) {
+            t += dh / 2;
+        }
+        c->SetBounds(l, t, w, h);
+    }
 }
 
 void TWinControl::ParentFontChanged() { TControl::ParentFontChanged(); }

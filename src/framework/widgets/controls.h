@@ -72,6 +72,34 @@ inline constexpr TCursor crSize = -22;
 using TObject = TPersistent;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+enum class TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
+// Which edges of its parent a control keeps its distance to; bit i is the kind with ordinal i.
+class TAnchors {
+public:
+    constexpr TAnchors() = default;
+    constexpr TAnchors(std::initializer_list<TAnchorKind> kinds) {
+        for (auto k : kinds) bits_ |= static_cast<uint8_t>(1u << static_cast<unsigned>(k));
+    }
+    constexpr bool Contains(TAnchorKind k) const { return (bits_ >> static_cast<unsigned>(k)) & 1u; }
+    constexpr bool operator==(const TAnchors&) const = default;
+
+private:
+    uint8_t bits_ = 0;
+};
+
+// The limits of a control's size; 0 is no limit.
+struct TSizeConstraints {
+    int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+};
+
+enum class TDragMode : uint8_t { dmManual, dmAutomatic };
+enum class TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
@@ -147,6 +175,33 @@ public:
     void SetAlign(TAlign a);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* m);
+    // Anchored to the right or bottom, a control follows that edge when its parent resizes
+    // (with both opposite anchors it stretches).
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors a) { anchors_ = a; }
+    const TSizeConstraints& Constraints() const { return constraints_; }
+    void SetConstraints(const TSizeConstraints& c);
+
+    // Dragging one control onto another (inside the program).
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode m) { dragMode_ = m; }
+    TCursor DragCursor() const { return dragCursor_; }
+    void SetDragCursor(TCursor c) { dragCursor_ = c; }
+    // Starts dragging this control: at once, or once the mouse moved threshold pixels
+    // (5 when negative) with the button held.
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    // Ends the drag; with drop, the control under the mouse that accepts it gets it.
+    void EndDrag(bool Drop);
+    bool Dragging() const;
+    // Another control is dragged over this one: Accept says whether it may drop here.
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DragDrop(TObject* Source, int X, int Y);
+    virtual void DoStartDrag();
+    virtual void DoEndDrag(TObject* Target, int X, int Y);
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
 
     // Marks the whole control for redrawing; Update paints what is marked now; Repaint both.
     virtual void Invalidate();
@@ -245,6 +300,10 @@ private:
     TCursor cursor_ = crDefault;
     TAlign align_ = TAlign::alNone;
     TPopupMenu* popupMenu_ = nullptr;
+    TAnchors anchors_{TAnchorKind::akLeft, TAnchorKind::akTop};
+    TSizeConstraints constraints_;
+    TDragMode dragMode_ = TDragMode::dmManual;
+    TCursor dragCursor_ = crDrag;
     std::unique_ptr<TFont> font_;
     std::unique_ptr<ControlBridge> bridge_;
     HWND handle_ = 0;
@@ -311,8 +370,10 @@ private:
     void AlignControls();
     void ApplyTabOrder();
 
+    void AnchorControls(int dw, int dh);
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
+    int anchorWidth_ = -1, anchorHeight_ = -1;
     bool tabStop_ = false;
     int alignLock_ = 0;
     bool aligning_ = false;
@@ -399,5 +460,17 @@ TControl* FindControlByHandle(HWND wnd);
 // The control that holds the mouse capture, or nullptr.
 TControl* GetCaptureControl();
 void SetCaptureControl(TControl* c);
+
+// The drag in progress (framework side: the bridge feeds it the mouse). True when the event
+// belonged to the drag.
+bool DragMouseMove(const TPoint& screen);
+bool DragMouseUp(const TPoint& screen);
+bool DragMouseDown(TControl* c, const TPoint& screen);
+// Where the mouse is on the screen, as its last event said.
+void NoteMousePosition(const TPoint& screen);
+// Cancels a drag in progress (Escape).
+bool CancelDrag();
+// The control that accepts drops at a screen point (the control under it), or nullptr.
+TControl* FindDragTarget(const TPoint& screen, bool allowDisabled);
 
 }  // namespace fw

@@ -428,3 +428,60 @@ TEST(Align, ChildrenFillTheSidesInOrderAndTheClientTakesTheRest) {
     top->SetVisible(false);
     EXPECT_EQ(left->BoundsRect(), Rect(0, 0, 40, 270));
 }
+
+TEST(DragAndDrop, AnAutomaticDragReachesTheControlThatAcceptsIt) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 200);
+    auto* source = new TEdit(&form);
+    source->SetName("Source");
+    source->SetParent(&form);
+    source->SetBounds(10, 10, 80, 21);
+    source->SetDragMode(TDragMode::dmAutomatic);
+    auto* target = new TListBox(&form);
+    target->SetName("Target");
+    target->SetParent(&form);
+    target->SetBounds(150, 10, 100, 100);
+    auto* refuser = new TEdit(&form);
+    refuser->SetParent(&form);
+    refuser->SetBounds(10, 120, 80, 21);
+    std::vector<std::string> events;
+    source->OnStartDrag = [&](TObject*) { events.push_back("start"); };
+    target->OnDragOver = [&](TObject*, TObject* src, int, int, TDragState state, bool& accept) {
+        if (state == TDragState::dsDragEnter) events.push_back("enter");
+        accept = src == source;
+    };
+    target->OnDragDrop = [&](TObject*, TObject* src, int x, int y) {
+        events.push_back("drop");
+        EXPECT_EQ(src, source);
+        EXPECT_TRUE(target->ClientRect().Contains(x, y));
+    };
+    source->OnEndDrag = [&](TObject*, TObject* t, int, int) {
+        events.push_back(t == target ? "end:target" : "end:none");
+    };
+    FormDriver d(form);
+    d.Show();
+    d.Drag(*source, *target);
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "enter", "drop", "end:target"}));
+    EXPECT_FALSE(source->Dragging());
+    events.clear();
+    d.Drag(*source, *refuser);
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "end:none"})) << "no control accepted the drop";
+}
+
+TEST(Anchors, RightAndBottomAnchorsFollowTheParentsEdges) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 200);
+    auto* ok = new TButton(&form);
+    ok->SetParent(&form);
+    ok->SetBounds(200, 160, 75, 25);
+    ok->SetAnchors({TAnchorKind::akRight, TAnchorKind::akBottom});
+    auto* memo = new TMemo(&form);
+    memo->SetParent(&form);
+    memo->SetBounds(10, 10, 280, 140);
+    memo->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight, TAnchorKind::akBottom});
+    form.SetBounds(0, 0, 400, 260);
+    EXPECT_EQ(ok->BoundsRect(), Rect(300, 220, 375, 245));
+    EXPECT_EQ(memo->BoundsRect(), Rect(10, 10, 390, 210));
+    memo->SetConstraints({0, 0, 200, 0});
+    EXPECT_EQ(memo->Width(), 200) << "the constraints limit the size";
+}

@@ -109,6 +109,18 @@ void FormDriver::DoubleClick(fw::TControl& c) {
     ProcessMessages();
 }
 
+void FormDriver::Drag(fw::TControl& from, fw::TControl& to) {
+    QWidget* src = from.Widget();
+    QWidget* dst = to.Widget();
+    if (!src || !dst) return;
+    QPoint start(from.Width() / 2, from.Height() / 2);
+    QPoint end = src->mapFromGlobal(dst->mapToGlobal(QPoint(to.Width() / 2, to.Height() / 2)));
+    QTest::mousePress(src, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 4; ++i) QTest::mouseMove(src, start + (end - start) * i / 4);
+    QTest::mouseRelease(src, Qt::LeftButton, {}, end);
+    ProcessMessages();
+}
+
 void FormDriver::Focus(fw::TControl& c) {
     auto* wc = dynamic_cast<fw::TWinControl*>(&c);
     if (!wc) {

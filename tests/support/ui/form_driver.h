@@ -47,6 +47,8 @@ public:
     void Click(fw::TControl& c);
     void ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button = fw::mbLeft, fw::TShiftState shift = {});
     void DoubleClick(fw::TControl& c);
+    // Presses the left button on from, moves the mouse over to and lets go there.
+    void Drag(fw::TControl& from, fw::TControl& to);
     // Gives the control the focus, as a click or Tab would.
     void Focus(const std::string& name) { Focus(Control(name)); }
     void Focus(fw::TControl& c);
