@@ -526,11 +526,10 @@ void SplitRandomQuestions() {
 void SortPuzzleWords(questionfields& question) {
     question.SortedPlacements = question.Placements;
     auto& list = question.SortedPlacements;
-    // Ascending by row, then by column among equal rows; both passes keep the order of equals.
-    std::stable_sort(list.begin(), list.end(),
-                     [](const TWordPlacement& a, const TWordPlacement& b) { return a.WS2 < b.WS2; });
+    // Ascending by row, then by column among equal rows; placements starting in the same cell
+    // keep their order (what a bubble sort by row and then by column within rows gives).
     std::stable_sort(list.begin(), list.end(), [](const TWordPlacement& a, const TWordPlacement& b) {
-        return a.WS2 == b.WS2 && a.WS1 < b.WS1;
+        return a.WS2 != b.WS2 ? a.WS2 < b.WS2 : a.WS1 < b.WS1;
     });
 }
 
