@@ -134,6 +134,8 @@ public:
     void Load();
     void Save();
 
+    // True while an operation runs (events fire from inside it).
+    bool InOperation() const { return operationDepth_ > 0; }
     int IndexOfItem(const TArArchiveItem& item) const { return ItemList.IndexOfName(item.FileName()); }
     int Count() const { return ItemList.Count(); }
     TArArchiveItem* Items(int index) const { return ItemList.Items(index); }

@@ -164,6 +164,8 @@ void TArBaseBrowser::BindArchive() {
 TArZipper::TArZipper(fw::TComponent* owner) : TArBaseBrowser(owner) {}
 
 void TArZipper::SetFileName(const std::string& value) {
+    // Not while the open archive is working (an event handler of that work cannot close it).
+    if (archive_ && archive_->InOperation()) throw EArBusy();
     if (archive_) {
         try {
             if (archive_->IsDirty) archive_->Save();
@@ -275,6 +277,7 @@ void TArZipper::SetStoreOptions(TArStoreOptions v) {
 TArUnZipper::TArUnZipper(fw::TComponent* owner) : TArBaseBrowser(owner) {}
 
 void TArUnZipper::SetFileName(const std::string& value) {
+    if (archive_ && archive_->InOperation()) throw EArBusy();
     archive_.reset();
     fileName_ = value;
     if (!value.empty() && FileExists(value)) {

@@ -399,3 +399,25 @@ TEST(ZipComponents, MeterBlocks) {
     EXPECT_EQ(v[0], (TArMeter::TRect{2, 149 - vlen, 14, 149}));
     EXPECT_EQ(v[1].Bottom, 150 - 1 - vlen - 1);
 }
+
+TEST(ZipComponents, ArchiveCannotBeClosedFromItsOwnEvents) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("t.zip"), BuildZip({StoredMember("a", "1"), StoredMember("b", "2")}));
+    TArUnZipper u;
+    u.SetBaseDirectory(tmp.Path());
+    std::string seen;
+    u.OnArchiveProgress = [&](void*, int, bool&) {
+        try {
+            u.CloseArchive();
+        } catch (const EArBusy& e) {
+            seen = e.Message;
+        }
+    };
+    u.SetFileName(tmp.File("t.zip"));
+    u.ExtractFiles("*");
+    EXPECT_EQ(seen, "Archive is busy - cannot process new requests");
+    EXPECT_EQ(testsupport::ReadFile(tmp.File("b")), "2");
+    u.OnArchiveProgress = nullptr;
+    u.CloseArchive();
+    EXPECT_EQ(u.Archive(), nullptr);
+}
