@@ -169,7 +169,11 @@ void TPrinter::BeginDoc() {
         device = job->printer.get();
     }
     if (!job->painter.begin(device)) {
-        if (!job->tempFile.isEmpty()) QFile::remove(job->tempFile);
+        if (!job->tempFile.isEmpty()) {
+            job->pdf.reset();
+            QFile::remove(job->tempFile);
+            throw EPrinter("Cannot create the print file " + fileName_);
+        }
         throw EPrinter("Printer selected is not valid");
     }
     job->painter.setRenderHint(QPainter::Antialiasing, false);

@@ -111,6 +111,22 @@ TEST(Printer, AbortWritesNothing) {
     EXPECT_TRUE(testsupport::FileExists(p.home.File("out.pdf")));
 }
 
+TEST(Printer, AFileThatCannotBeMadeIsReported) {
+    PdfPrinter p;
+    p.printer.SetFileName(p.home.File("no such folder/out.pdf"));
+    try {
+        p.printer.BeginDoc();
+        ADD_FAILURE() << "printing began";
+    } catch (const EPrinter& e) {
+        EXPECT_EQ(e.Message, "Cannot create the print file " + p.home.File("no such folder/out.pdf"));
+    }
+    EXPECT_FALSE(p.printer.Printing());
+    p.printer.SetFileName(p.home.File("out.pdf"));
+    p.printer.BeginDoc();  // and the printer is still usable
+    p.printer.EndDoc();
+    EXPECT_TRUE(testsupport::FileExists(p.home.File("out.pdf")));
+}
+
 TEST(Printer, PageSizeFollowsResolutionAndOrientation) {
     PdfPrinter p;
     TPrinter& pr = p.printer;
