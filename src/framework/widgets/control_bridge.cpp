@@ -108,8 +108,19 @@ bool ControlBridge::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
         if (dynamic_cast<TWinControl*>(c) && w == c->Widget()) Guarded(c, [&] { c->Perform(WM_KILLFOCUS, 0, 0); });
         return false;
-    case QEvent::Enter: Guarded(c, [&] { c->Perform(CM_MOUSEENTER, 0, 0); }); return false;
-    case QEvent::Leave: Guarded(c, [&] { c->Perform(CM_MOUSELEAVE, 0, 0); }); return false;
+    case QEvent::Enter:
+        Guarded(c, [&] {
+            c->Perform(CM_MOUSEENTER, 0, 0);
+            // The application's hint follows the mouse (a status line shows it).
+            EnsureApplication()->SetHint(GetLongHint(c->Hint()));
+        });
+        return false;
+    case QEvent::Leave:
+        Guarded(c, [&] {
+            c->Perform(CM_MOUSELEAVE, 0, 0);
+            EnsureApplication()->SetHint(std::string());
+        });
+        return false;
     case QEvent::ContextMenu: {
         TPopupMenu* pm = nullptr;
         for (TControl* p = c; p && !pm; p = p->Parent()) pm = p->PopupMenu();

@@ -352,7 +352,18 @@ void TControl::ApplyColor() {
 
 void TControl::SetHint(const std::string& h) {
     hint_ = h;
-    if (QWidget* w = Widget()) w->setToolTip(showHint_ ? ToQString(h) : QString());
+    // "short|long": the tool tip shows the short part, the application's Hint the long one.
+    if (QWidget* w = Widget()) w->setToolTip(showHint_ ? ToQString(GetShortHint(h)) : QString());
+}
+
+std::string GetShortHint(const std::string& hint) {
+    size_t bar = hint.find('|');
+    return bar == std::string::npos ? hint : hint.substr(0, bar);
+}
+
+std::string GetLongHint(const std::string& hint) {
+    size_t bar = hint.find('|');
+    return bar == std::string::npos ? hint : hint.substr(bar + 1);
 }
 
 void TControl::SetShowHint(bool v) {

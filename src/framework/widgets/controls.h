@@ -453,6 +453,10 @@ private:
     bool transparent_ = false;
 };
 
+// The parts of a hint "short|long" (the whole hint when it has no bar).
+std::string GetShortHint(const std::string& hint);
+std::string GetLongHint(const std::string& hint);
+
 // The control whose Qt widget is w (or one of its parents), or nullptr.
 TControl* FindControl(QWidget* w);
 // The control a handle names, or nullptr.

@@ -1,6 +1,10 @@
 // Menus and shortcuts, clipboard, the dialog filter conversion, and the remaining controls.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "framework/widgets/application.h"
@@ -294,4 +298,25 @@ TEST(Shape, DrawsWithItsPenAndBrush) {
     auto circle = testsupport::Snapshot(*shape);
     EXPECT_EQ(circle->Canvas().Pixels(0, 0), clWhite) << "outside the circle shows the parent";
     EXPECT_EQ(circle->Canvas().Pixels(10, 5), clLime);
+}
+
+TEST(Hints, TheShortPartIsTheTipAndTheLongPartTheApplicationsHint) {
+    EXPECT_EQ(GetShortHint("Save|Saves the class file"), "Save");
+    EXPECT_EQ(GetLongHint("Save|Saves the class file"), "Saves the class file");
+    EXPECT_EQ(GetLongHint("Open"), "Open");
+    TForm form;
+    auto* b = new TButton(&form);
+    b->SetParent(&form);
+    b->SetHint("Save|Saves the class file");
+    b->SetShowHint(true);
+    EXPECT_EQ(b->Widget()->toolTip().toStdString(), "Save");
+    TApplication* app = EnsureApplication();
+    std::vector<std::string> hints;
+    app->OnHint = [&](TObject*) { hints.push_back(app->Hint()); };
+    form.Show();
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(b->Widget(), &enter);
+    QApplication::sendEvent(b->Widget(), &leave);
+    app->OnHint = nullptr;
+    EXPECT_EQ(hints, (std::vector<std::string>{"Saves the class file", ""}));
 }
