@@ -419,6 +419,8 @@ std::string TUiLookOutBar::FitLargeCaption(fw::TCanvas& c, const std::string& ca
     const int h1 = c.TextHeight("W W");
     const int h2 = measure("W W").Height() > h1 ? measure("W W").Height() : 2 * h1;
     std::string text = TrimText(caption);
+    // Narrower than one character and the dots: the dots alone stand for the caption.
+    if (!text.empty() && c.TextWidth(text.substr(0, 1) + "...") > w && c.TextWidth(text) > w) return "...";
     const fw::TRect whole = measure(text);
     if (whole.Height() == h1 || text.find(' ') == std::string::npos) return FitTextWithEllipsis(c, text, 1, w);
     const size_t space = text.find(' ');

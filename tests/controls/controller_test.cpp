@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "controls/controller.h"
+#include "controls/notebook.h"
+#include "controls/splitter.h"
+#include "framework/core/clock.h"
+#include "framework/widgets/application.h"
+#include "framework/widgets/forms.h"
+
+using namespace controls;
+
+namespace {
+// A component of the family with one collection of sections, for collection tests.
+class Holder : public TUiCustomControl {
+public:
+    explicit Holder(fw::TComponent* owner) : TUiCustomControl(owner) {
+        items = std::make_unique<TUiCollection>(this, TUiItemClass::Of<TUiSection>("TUiSection"));
+        items->OnChanged = [this](fw::TObject*) { ++changes; };
+    }
+    ~Holder() override { items.reset(); }
+    std::unique_ptr<TUiCollection> items;
+    int changes = 0;
+};
+}  // namespace
+
+TEST(Controller, DefaultsAndEpoch) {
+    TUiController c(nullptr);
+    EXPECT_EQ(c.EntryCommands().TableCount(), 3);
+    EXPECT_TRUE(c.EntryOptions().Contains(TUiBaseEFOption::efoAutoSelect));
+    EXPECT_TRUE(c.EntryOptions().Contains(TUiBaseEFOption::efoInsertPushes));
+    EXPECT_FALSE(c.EntryOptions().Contains(TUiBaseEFOption::efoAutoAdvanceChar));
+    EXPECT_EQ(c.Epoch() % 100, 0);
+    for (int bad : {1599, 4000, -5}) {
+        c.SetEpoch(bad);
+        EXPECT_NE(c.Epoch(), bad);
+    }
+    c.SetEpoch(1600);
+    EXPECT_EQ(c.Epoch(), 1600);
+    c.SetEpoch(3999);
+    EXPECT_EQ(c.Epoch(), 3999);
+    c.OnGetEpoch = [](fw::TObject*, int& e) { e = 1950; };
+    EXPECT_EQ(c.Epoch(), 1950);
+    c.OnGetEpoch = nullptr;
+    EXPECT_EQ(c.Epoch(), 3999);
+}
+
+TEST(Controller, RelaysTimerTriggers) {
+    TUiController c(nullptr);
+    int fired = 0;
+    c.OnTimerTrigger = [&](fw::TObject* sender, int32_t, uint32_t, int32_t) {
+        EXPECT_EQ(sender, &c.TimerPool());
+        ++fired;
+    };
+    fw::TFakeClock clock(45000.0, 1000);
+    fw::SetClock(&clock);
+    c.TimerPool().AddTrigger({}, 100);
+    clock.Advance(100);
+    c.TimerPool().TickTriggers();
+    fw::SetClock(nullptr);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Controller, ControlsNeedAControllerOnTheirForm) {
+    fw::TForm form(nullptr);
+    auto* s = new TUiSplitter(&form);
+    try {
+        s->SetParent(&form);
+        FAIL() << "no exception";
+    } catch (const ENoControllerAssigned& e) {
+        EXPECT_EQ(e.Message, "No Controller assigned");
+    }
+    EXPECT_EQ(s->Parent(), nullptr);
+    EXPECT_FALSE(s->WindowCreated());
+    // A controller added later binds the control; then it can be placed.
+    auto* first = new TUiController(&form);
+    EXPECT_EQ(s->Controller(), first);
+    s->SetParent(&form);
+    EXPECT_TRUE(s->WindowCreated());
+    // With two controllers a new control binds the first in component order.
+    new TUiController(&form);
+    auto* nb = new TUiNotebook(&form);
+    nb->SetParent(&form);
+    EXPECT_EQ(nb->Controller(), first);
+    // A freed controller is forgotten.
+    delete first;
+    EXPECT_EQ(nb->Controller(), nullptr);
+    EXPECT_EQ(s->Controller(), nullptr);
+}
+
+TEST(Collections, AddInsertMoveAndErrors) {
+    fw::TForm form(nullptr);
+    auto* h = new Holder(&form);
+    TUiCollection& c = *h->items;
+    auto* a = c.Add();
+    auto* b = c.Add();
+    EXPECT_EQ(c.Count(), 2);
+    auto* first = c.InsertNewItem(0);
+    auto* last = c.InsertNewItem(-1);
+    auto* beyond = c.InsertNewItem(c.Count() + 5);
+    ASSERT_EQ(c.Count(), 5);
+    EXPECT_EQ(c.Item(0), first);
+    EXPECT_EQ(c.Item(1), a);
+    EXPECT_EQ(c.Item(2), b);
+    EXPECT_EQ(c.Item(3), last);
+    EXPECT_EQ(c.Item(4), beyond);
+
+    auto* item = static_cast<TUiSection*>(b);
+    const int before = h->changes;
+    item->SetIndex(item->Index());  // its own index: nothing happens
+    EXPECT_EQ(h->changes, before);
+    item->SetIndex(0);
+    EXPECT_EQ(c.Item(0), b);
+    EXPECT_EQ(h->changes, before + 1);
+    delete a;
+    EXPECT_EQ(c.Count(), 4);
+    EXPECT_EQ(c.IndexOf(a), -1);
+
+    // Owners of other kinds and items without a collection are refused.
+    try {
+        TUiCollection bad(&form, TUiItemClass::Of<TUiSection>("TUiSection"));
+        FAIL();
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "Owner must be a TUiComponent or TUiCustomComponent descendant");
+    }
+    auto* plain = new TUiCustomControl(&form);
+    try {
+        new TUiSection(plain);
+        FAIL();
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "No collection exists in the owner component");
+    }
+    auto* nb = new TUiNotebook(&form);
+    try {
+        new TUiSection(nb);  // the notebook collects pages only
+        FAIL();
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "No collection found for this type");
+    }
+    EXPECT_EQ(nb->GetPageCount(), 0);
+    TUiCollection noClass(h, TUiItemClass{"None", [](const fw::TComponent*) { return false; }, nullptr});
+    try {
+        noClass.Add();
+        FAIL();
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "Item class not set");
+    }
+    try {
+        static_cast<TUiSection*>(c.Item(0))->SetCollection(&nb->PageCollection());
+        FAIL();
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "Item incompatible with collection");
+    }
+}
+
+TEST(Collections, GeneratedNamesSkipNamesInTheForm) {
+    fw::TForm form(nullptr);
+    new TUiController(&form);
+    auto* nb = new TUiNotebook(&form);
+    auto* other = new fw::TComponent(&form);
+    other->SetName("PAGE1");
+    auto* nested = new fw::TComponent(other);
+    nested->SetName("page2");
+    auto* p = nb->AddPage("One");
+    EXPECT_EQ(p->GenerateName(), "Page3");
+    EXPECT_EQ(p->DisplayText(), "One: TUiTabPage");
+}
+
+TEST(AttachedLabel, FollowsItsControl) {
+    fw::TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    new TUiController(&form);
+    auto* nb = new TUiNotebook(&form);
+    nb->SetName("Pages");
+    nb->SetParent(&form);
+    nb->SetBounds(20, 50, 200, 150);
+    EXPECT_THROW(nb->AttachedLabel(), fw::Exception);
+    nb->LabelInfo().SetVisible(true);
+    fw::Application->ProcessMessages();
+    TUiAttachedLabel& l = nb->AttachedLabel();
+    EXPECT_EQ(l.Name(), "PagesLabel1");
+    EXPECT_EQ(l.Caption(), "PagesLabel1");
+    EXPECT_EQ(l.Left(), 20);
+    EXPECT_EQ(l.Top() + l.Height(), 50);
+    nb->LabelInfo().SetOffsets(5, -2);
+    fw::Application->ProcessMessages();
+    EXPECT_EQ(l.Left(), 25);
+    EXPECT_EQ(l.Top() + l.Height(), 48);
+    nb->SetBounds(40, 80, 200, 150);
+    fw::Application->ProcessMessages();
+    EXPECT_EQ(l.Left(), 45);
+    EXPECT_EQ(l.Top() + l.Height(), 78);
+    // Moving the label records new offsets.
+    l.SetBounds(50, 60, l.Width(), l.Height());
+    fw::Application->ProcessMessages();
+    EXPECT_EQ(nb->LabelInfo().OffsetX(), 10);
+    EXPECT_EQ(nb->LabelInfo().OffsetY(), 60 + l.Height() - 80);
+    nb->LabelInfo().SetVisible(false);
+    EXPECT_EQ(form.FindComponent("PagesLabel1"), nullptr);
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "controls/lookout_bar.h"
+#include "framework/core/clock.h"
+#include "framework/widgets/application.h"
+#include "framework/widgets/forms.h"
+
+using namespace controls;
+
+namespace {
+struct BarForm : ::testing::Test {
+    BarForm() {
+        form.SetBounds(0, 0, 300, 400);
+        new TUiController(&form);
+        bar = new TUiLookOutBar(&form);
+        bar->SetParent(&form);
+        bar->SetBounds(0, 0, 120, 300);
+        bar->OnFolderChange = [this](fw::TObject*, int i, bool& allow, bool) {
+            log.push_back("change " + std::to_string(i));
+            allow = allowChange;
+        };
+        bar->OnFolderChanged = [this](fw::TObject*, int i) { log.push_back("changed " + std::to_string(i)); };
+        bar->OnItemClick = [this](fw::TObject*, fw::TMouseButton, fw::TShiftState, int i) {
+            log.push_back("item " + std::to_string(i));
+        };
+        bar->OnFolderClick = [this](fw::TObject*, fw::TMouseButton, fw::TShiftState, int i) {
+            log.push_back("folder " + std::to_string(i));
+        };
+    }
+    void ThreeFolders() {
+        bar->InsertFolder("Internet Options", 0);
+        bar->InsertFolder("Import/Export", 1);
+        bar->InsertFolder("Help", 2);
+        bar->InsertItem("E-mail", 0, 0, 0);
+        bar->InsertItem("Passwords", 0, 1, 1);
+        bar->InsertItem("Account", 0, 1, 2);  // inserted before "Passwords"
+        log.clear();
+    }
+    fw::TForm form{nullptr};
+    TUiLookOutBar* bar;
+    std::vector<std::string> log;
+    bool allowChange = true;
+};
+}  // namespace
+
+TEST_F(BarForm, FoldersAndItems) {
+    EXPECT_EQ(bar->ActiveFolder(), -1);
+    bar->InsertFolder("Internet Options", 0);
+    EXPECT_EQ(bar->ActiveFolder(), 0);  // the first folder opens without events
+    EXPECT_TRUE(log.empty());
+    bar->InsertFolder("Help", 5);        // beyond the end: appended
+    bar->InsertFolder("Import/Export", 1);
+    ASSERT_EQ(bar->GetFolderCount(), 3);
+    EXPECT_EQ(bar->GetFolder(1)->Caption(), "Import/Export");
+    EXPECT_EQ(bar->GetFolder(2)->Caption(), "Help");
+    bar->InsertItem("E-mail", 0, 0, 0);
+    bar->InsertItem("Account", 0, 0, 2);
+    bar->InsertItem("Passwords", 0, -1, 1);
+    TUiLookOutFolder* f = bar->GetFolder(0);
+    ASSERT_EQ(f->GetItemCount(), 3);
+    EXPECT_EQ(f->GetItem(0)->Caption(), "Account");
+    EXPECT_EQ(f->GetItem(2)->Caption(), "Passwords");
+    EXPECT_EQ(f->GetItem(0)->IconIndex(), 2);
+    f->GetItem(0)->SetIconIndex(7);
+    EXPECT_EQ(f->GetItem(0)->IconIndex(), 7);
+    EXPECT_THROW(bar->GetFolder(3), fw::EListError);
+    EXPECT_THROW(f->GetItem(3), fw::EListError);
+    EXPECT_EQ(f->GetItem(0)->DisplayText(), "Account: TUiLookOutItem");
+}
+
+TEST_F(BarForm, FolderChangesAskAndReport) {
+    ThreeFolders();
+    bar->SetActiveFolder(0);
+    EXPECT_TRUE(log.empty());
+    bar->SetActiveFolder(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 2", "changed 2"}));
+    EXPECT_EQ(bar->ActiveFolder(), 2);
+    log.clear();
+    bar->SetActiveFolder(9);
+    EXPECT_EQ(log, (std::vector<std::string>{"changed 2"}));
+    log.clear();
+    allowChange = false;
+    bar->SetActiveFolder(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 1"}));
+    EXPECT_EQ(bar->ActiveFolder(), 2);
+}
+
+TEST_F(BarForm, SoundsAndAnimation) {
+    ThreeFolders();
+    std::vector<std::string> played;
+    auto old = SetSoundPlayer([&](const std::string& alias) {
+        played.push_back(alias);
+        return false;  // the alias cannot be played
+    });
+    bar->SetPlaySounds(true);
+    bar->PaintBuffer();
+    allowChange = false;
+    bar->SetActiveFolder(1);
+    EXPECT_TRUE(played.empty());  // a vetoed change plays nothing and does not move
+    EXPECT_EQ(bar->LastAnimationSteps(), 0);
+    allowChange = true;
+    bar->SetActiveFolder(2);
+    EXPECT_EQ(played, (std::vector<std::string>{"MenuCommand"}));
+    EXPECT_FALSE(bar->PlaySounds());
+    EXPECT_GT(bar->LastAnimationSteps(), 0);
+    // A step of 0 (negative values become 0) changes the folder without animating.
+    bar->SetScrollDelta(-4);
+    EXPECT_EQ(bar->ScrollDelta(), 0);
+    bar->SetActiveFolder(0);
+    EXPECT_EQ(bar->ActiveFolder(), 0);
+    EXPECT_EQ(bar->LastAnimationSteps(), 0);
+    SetSoundPlayer(old);
+}
+
+TEST_F(BarForm, RemovingFolders) {
+    ThreeFolders();
+    bar->SetActiveFolder(2);
+    log.clear();
+    bar->RemoveFolder(2);
+    EXPECT_EQ(bar->GetFolderCount(), 2);
+    EXPECT_EQ(bar->ActiveFolder(), 0);
+    bar->RemoveFolder(1);
+    bar->RemoveFolder(0);
+    EXPECT_EQ(bar->ActiveFolder(), -1);
+    bar->PaintBuffer();
+    EXPECT_FALSE(bar->ScrollUpButton().Visible());
+    EXPECT_FALSE(bar->ScrollDownButton().Visible());
+}
+
+TEST_F(BarForm, ItemClicksAndFolderClicks) {
+    ThreeFolders();
+    bar->PaintBuffer();
+    TUiLookOutFolder* f = bar->GetFolder(0);
+    const fw::TRect r0 = f->GetItem(0)->IconRect, r1 = f->GetItem(1)->IconRect;
+    ASSERT_FALSE(r0.IsEmpty());
+    const fw::TPoint p0{(r0.Left + r0.Right) / 2, r0.Top + 5}, p1{(r1.Left + r1.Right) / 2, r1.Top + 5};
+    bar->MouseMove({}, p0.X, p0.Y);
+    EXPECT_EQ(bar->HotItem(), 0);
+    bar->MouseDown(fw::mbLeft, {}, p0.X, p0.Y);
+    bar->MouseUp(fw::mbLeft, {}, p0.X, p0.Y);
+    EXPECT_EQ(log, (std::vector<std::string>{"item 0"}));
+    // Pressing one item and releasing over another clicks nothing.
+    log.clear();
+    bar->SetAllowRearrange(false);
+    bar->MouseMove({}, p0.X, p0.Y);
+    bar->MouseDown(fw::mbLeft, {}, p0.X, p0.Y);
+    bar->MouseUp(fw::mbLeft, {}, p1.X, p1.Y);
+    EXPECT_EQ(log, std::vector<std::string>{});
+    // Releasing over empty space reports folder -1.
+    bar->MouseMove({}, p0.X, p0.Y);
+    bar->MouseDown(fw::mbLeft, {}, p0.X, p0.Y);
+    bar->MouseUp(fw::mbLeft, {}, 5, 250);
+    EXPECT_EQ(log, (std::vector<std::string>{"folder -1", "changed 0"}));
+    // Clicking a folder button opens it.
+    log.clear();
+    const fw::TRect b2 = bar->GetFolder(2)->ButtonRect;
+    bar->MouseDown(fw::mbLeft, {}, b2.Left + 10, b2.Top + 5);
+    bar->MouseUp(fw::mbLeft, {}, b2.Left + 10, b2.Top + 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"folder 2", "change 2", "changed 2"}));
+    EXPECT_EQ(bar->ActiveFolder(), 2);
+}
+
+TEST_F(BarForm, DraggingAnItemMovesIt) {
+    ThreeFolders();
+    bar->PaintBuffer();
+    TUiLookOutFolder* f = bar->GetFolder(0);
+    TUiLookOutItem* first = f->GetItem(0);
+    const fw::TRect r0 = first->IconRect;
+    const fw::TPoint p0{(r0.Left + r0.Right) / 2, r0.Top + 5};
+    bar->MouseMove({}, p0.X, p0.Y);
+    bar->MouseDown(fw::mbLeft, {}, p0.X, p0.Y);
+    // Below the last caption: the mark goes after the last item.
+    const int below = f->GetItem(2)->LabelRect.Bottom + 3;
+    ASSERT_LT(below, bar->ItemArea().Bottom);
+    bar->MouseMove({}, 20, below);
+    bar->MouseUp(fw::mbLeft, {}, 20, below);
+    EXPECT_EQ(f->GetItem(2), first);
+    EXPECT_EQ(f->GetItemCount(), 3);
+}
+
+TEST_F(BarForm, SingleUntitledFolderShowsNoButton) {
+    bar->InsertFolder("", 0);
+    bar->InsertItem("Only", 0, 0, -1);
+    bar->PaintBuffer();
+    EXPECT_EQ(bar->FolderAt(5, 5), -1);
+    EXPECT_EQ(bar->ItemArea().Top, 8);
+}
+
+TEST_F(BarForm, CaptionFitting) {
+    fw::TCanvas& c = bar->Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-11);
+    const std::string caption = "Logon to VAZ Uzozidi Account";
+    const int w = 70;
+    const std::string fitted = bar->FitLargeCaption(c, caption, w);
+    fw::TRect r = fw::Rect(0, 0, w, 0);
+    c.DrawText(fitted, r, fw::DT_CALCRECT | fw::DT_WORDBREAK | fw::DT_CENTER | fw::DT_NOPREFIX);
+    EXPECT_LE(r.Width(), w);
+    EXPECT_LE(r.Height(), 2 * c.TextHeight("W W"));
+    EXPECT_EQ(fitted.substr(fitted.size() - 3), "...");
+    EXPECT_EQ(caption.substr(0, fitted.size() - 3), fitted.substr(0, fitted.size() - 3));
+    // Short captions stay; a bar narrower than one character ends at the dots.
+    EXPECT_EQ(bar->FitLargeCaption(c, "Help", 100), "Help");
+    EXPECT_EQ(bar->FitLargeCaption(c, "Two words", 100), "Two words");
+    EXPECT_EQ(bar->FitLargeCaption(c, "Wide Words Here", 1), "...");
+    EXPECT_EQ(bar->FitLargeCaption(c, "Wide", 1), "...");
+}
+
+TEST_F(BarForm, HoverEndsAfterThePointerLeaves) {
+    fw::TFakeClock clock(45000.0, 100000);
+    fw::SetClock(&clock);
+    ThreeFolders();
+    bar->PaintBuffer();
+    const fw::TRect b1 = bar->GetFolder(1)->ButtonRect;
+    bar->MouseMove({}, b1.Left + 5, b1.Top + 5);
+    EXPECT_EQ(bar->HotButton(), 1);
+    bar->Perform(fw::CM_MOUSELEAVE);
+    clock.Advance(200);
+    fw::Application->ProcessMessages();
+    EXPECT_EQ(bar->HotButton(), -1);
+    fw::SetClock(nullptr);
+}

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "controls/notebook.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/stdctrls.h"
+
+using namespace controls;
+
+namespace {
+struct NotebookForm : ::testing::Test {
+    NotebookForm() {
+        form.SetBounds(0, 0, 500, 300);
+        new TUiController(&form);
+        nb = new TUiNotebook(&form);
+        nb->SetParent(&form);
+        nb->SetBounds(0, 0, 400, 200);
+        for (const char* c : {"&General", "&Students", "&Grades", "&Attendance"}) nb->AddPage(c);
+        nb->OnPageChange = [this](fw::TObject*, int i, bool& allow) {
+            log.push_back("change " + std::to_string(i));
+            allow = allowChange;
+        };
+        nb->OnPageChanged = [this](fw::TObject*, int i) { log.push_back("changed " + std::to_string(i)); };
+        nb->OnTabClick = [this](fw::TObject*, int i) { log.push_back("tab " + std::to_string(i)); };
+    }
+    fw::TForm form{nullptr};
+    TUiNotebook* nb;
+    std::vector<std::string> log;
+    bool allowChange = true;
+};
+}  // namespace
+
+TEST_F(NotebookForm, PageChangesAskFirstAndReportAfter) {
+    EXPECT_EQ(nb->PageIndex(), 0);
+    EXPECT_TRUE(nb->GetPage(0)->Visible());
+    EXPECT_TRUE(log.empty());  // the first page was selected without events
+    nb->SetPageIndex(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 2", "changed 2"}));
+    EXPECT_TRUE(nb->GetPage(2)->Visible());
+    EXPECT_FALSE(nb->GetPage(0)->Visible());
+    log.clear();
+    nb->SetPageIndex(2);  // the current page again: nothing
+    EXPECT_TRUE(log.empty());
+    allowChange = false;
+    nb->SetPageIndex(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 1"}));
+    EXPECT_EQ(nb->PageIndex(), 2);
+    EXPECT_TRUE(nb->GetPage(2)->Visible());
+    EXPECT_FALSE(nb->GetPage(1)->Visible());
+    EXPECT_EQ(nb->GetPage(7), nullptr);
+    EXPECT_EQ(nb->GetPageCount(), 4);
+}
+
+TEST_F(NotebookForm, UnselectablePagesAreRefused) {
+    nb->GetPage(1)->SetEnabled(false);
+    nb->GetPage(3)->SetPageVisible(false);
+    for (int bad : {-1, 4, 1, 3}) {
+        try {
+            nb->SetPageIndex(bad);
+            FAIL() << bad;
+        } catch (const EInvalidPageIndex& e) {
+            EXPECT_EQ(e.Message, "Invalid page index value");
+        }
+        EXPECT_EQ(nb->PageIndex(), 0);
+    }
+}
+
+TEST_F(NotebookForm, HidingTheCurrentPageMovesOn) {
+    nb->SetPageIndex(3);
+    log.clear();
+    nb->GetPage(3)->SetPageVisible(false);
+    EXPECT_EQ(nb->PageIndex(), 0);  // wraps round to the next page that can be shown
+    EXPECT_EQ(log, (std::vector<std::string>{"change 0", "changed 0"}));
+    // A vetoed move keeps the hidden page current, without an exception.
+    allowChange = false;
+    EXPECT_NO_THROW(nb->GetPage(0)->SetPageVisible(false));
+    EXPECT_EQ(nb->PageIndex(), 0);
+}
+
+TEST_F(NotebookForm, HomeAndEndSkipPagesThatCannotBeShown) {
+    nb->GetPage(0)->SetPageVisible(false);
+    nb->GetPage(3)->SetEnabled(false);
+    nb->SetPageIndex(2);
+    nb->DoCommand(ccHome);
+    EXPECT_EQ(nb->PageIndex(), 1);
+    nb->DoCommand(ccEnd);
+    EXPECT_EQ(nb->PageIndex(), 2);
+    nb->DoCommand(ccRight);  // wraps round past the unselectable pages
+    EXPECT_EQ(nb->PageIndex(), 1);
+    nb->DoCommand(ccLeft);
+    EXPECT_EQ(nb->PageIndex(), 2);
+    // With one selectable page Home and End do nothing.
+    nb->GetPage(1)->SetEnabled(false);
+    log.clear();
+    nb->DoCommand(ccHome);
+    nb->DoCommand(ccEnd);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(NotebookForm, KeysGoThroughTheControllersCommands) {
+    int user = 0;
+    nb->OnUserCommand = [&](fw::TObject*, uint16_t c) { user = c; };
+    nb->Controller()->EntryCommands().AddEntryToTable("Default", {0x76, 0, 0, 0, 300});
+    uint16_t key = fw::VK_RIGHT;
+    nb->KeyDown(key, {});
+    EXPECT_EQ(nb->PageIndex(), 1);
+    key = fw::VK_END;
+    nb->KeyDown(key, {});
+    EXPECT_EQ(nb->PageIndex(), 3);
+    key = fw::VK_F7;
+    nb->KeyDown(key, {});
+    EXPECT_EQ(user, 300);
+}
+
+TEST_F(NotebookForm, RowsWithAFixedRowCount) {
+    for (const char* c : {"E", "F", "G"}) nb->AddPage(c);
+    nb->SetTabRowCount(3);
+    nb->LayoutTabs();
+    const int rows[] = {0, 0, 1, 1, 2, 2, 0};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(nb->GetPage(i)->TabRow(), rows[i]) << i;
+    EXPECT_EQ(nb->RowCount(), 3);
+    nb->SetTabRowCount(9);  // more rows than pages: ignored
+    EXPECT_EQ(nb->TabRowCount(), 3);
+}
+
+TEST_F(NotebookForm, RowsAsNeededAndOldStyle) {
+    nb->SetBounds(0, 0, 150, 200);
+    nb->LayoutTabs();
+    int total = 0;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(nb->GetPage(i)->TabWidth(), 20);
+        total += nb->GetPage(i)->TabWidth();
+    }
+    EXPECT_GT(nb->RowCount(), 1);
+    // Every row holds what fits in the edge (the first tab of a row always enters).
+    for (int r = 0; r < nb->RowCount(); ++r) {
+        int sum = 0, count = 0;
+        for (int i = 0; i < 4; ++i)
+            if (nb->GetPage(i)->TabRow() == r) { sum += nb->GetPage(i)->TabWidth(); ++count; }
+        EXPECT_TRUE(count == 1 || sum <= 146) << r;
+    }
+    nb->SetOldStyle(true);
+    nb->LayoutTabs();
+    for (int r = 0; r < nb->RowCount(); ++r) {
+        int sum = 0;
+        for (int i = 0; i < 4; ++i)
+            if (nb->GetPage(i)->TabRow() == r) sum += nb->GetPage(i)->TabWidth();
+        EXPECT_EQ(sum, 146) << r;  // stretched to the edge exactly
+    }
+    (void)total;
+}
+
+TEST_F(NotebookForm, PagesFillWhatTheTabsLeave) {
+    nb->SetTabAutoHeight(false);
+    nb->SetTabHeight(20);
+    nb->PlacePages();
+    const int N = nb->RowCount();
+    EXPECT_EQ(nb->GetPage(0)->BoundsRect(), fw::Bounds(1, 20 * N + 3, 397, 200 - (20 * N + 3) - 2));
+    nb->SetTabOrientation(TUiTabOrientation::toBottom);
+    nb->PlacePages();
+    EXPECT_EQ(nb->GetPage(0)->BoundsRect(), fw::Bounds(1, 1, 397, 200 - 20 * N - 5));
+    nb->SetTabHeight(0);
+    nb->PlacePages();
+    EXPECT_EQ(nb->GetPage(2)->BoundsRect(), fw::Bounds(0, 0, 400, 200));
+    EXPECT_TRUE(nb->TabTextArea(0).IsEmpty());
+}
+
+TEST_F(NotebookForm, VerticalTabsNeedScalableFonts) {
+    nb->Font()->SetName("MS Sans Serif");
+    try {
+        nb->SetTabOrientation(TUiTabOrientation::toLeft);
+        FAIL();
+    } catch (const EInvalidTabFont& e) {
+        EXPECT_EQ(e.Message, "Invalid font. Non toTop oriented tabs require a True-Type font");
+    }
+    EXPECT_EQ(nb->TabOrientation(), TUiTabOrientation::toTop);
+    nb->Font()->SetName("Arial");
+    nb->ActiveTabFont().SetName("Arial");
+    nb->SetTabOrientation(TUiTabOrientation::toLeft);
+    EXPECT_EQ(nb->TabOrientation(), TUiTabOrientation::toLeft);
+}
+
+TEST_F(NotebookForm, ClicksOnTabs) {
+    nb->PaintBuffer();
+    form.Show();
+    const fw::TRect t2 = nb->GetPage(2)->TabRect();
+    ASSERT_FALSE(t2.IsEmpty());
+    nb->MouseDown(fw::mbLeft, {}, (t2.Left + t2.Right) / 2, (t2.Top + t2.Bottom) / 2);
+    ASSERT_TRUE(nb->CanFocus());
+    EXPECT_EQ(nb->PageIndex(), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 2", "changed 2", "tab 2"}));
+    // A disabled page's tab only reports the click.
+    nb->PaintBuffer();
+    nb->GetPage(1)->SetEnabled(false);
+    nb->PaintBuffer();
+    log.clear();
+    const int before = nb->PageIndex();
+    const fw::TRect t1 = nb->GetPage(1)->TabRect();
+    nb->MouseDown(fw::mbLeft, {}, (t1.Left + t1.Right) / 2, (t1.Top + t1.Bottom) / 2);
+    EXPECT_EQ(nb->PageIndex(), before);
+    EXPECT_EQ(log, (std::vector<std::string>{"tab 1"}));
+}
+
+TEST_F(NotebookForm, AcceleratorsSelectPages) {
+    form.Show();
+    ASSERT_TRUE(nb->CanFocus());
+    EXPECT_TRUE(nb->DialogChar('g'));  // "&Grades" comes after the current page
+    EXPECT_EQ(nb->PageIndex(), 2);
+    EXPECT_EQ(log.back(), "tab 2");
+    EXPECT_FALSE(nb->DialogChar('z'));
+    nb->GetPage(3)->SetEnabled(false);
+    EXPECT_FALSE(nb->DialogChar('a'));
+    EXPECT_EQ(nb->PageIndex(), 2);
+}
+
+TEST_F(NotebookForm, ColourChangesRecolourTheTabs) {
+    EXPECT_TRUE(nb->PageUsesTabColor());
+    nb->SetColor(fw::clWhite);
+    EXPECT_FALSE(nb->PageUsesTabColor());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(nb->GetPage(i)->TabColor(), fw::clWhite);
+    nb->SetTabUseDefaultColor(false);
+    nb->SetColor(fw::clYellow);
+    EXPECT_EQ(nb->GetPage(0)->TabColor(), fw::clWhite);
+}

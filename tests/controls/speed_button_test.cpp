@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "controls/speed_button.h"
+#include "framework/core/clock.h"
+#include "framework/widgets/application.h"
+#include "framework/widgets/forms.h"
+
+using namespace controls;
+
+namespace {
+fw::TBitmap Strip(int w, int h, fw::TColor color = fw::clRed) {
+    fw::TBitmap b(w, h, fw::TPixelFormat::pf24bit);
+    b.Canvas().Brush().SetColor(color);
+    b.Canvas().FillRect(fw::Rect(0, 0, w, h));
+    return b;
+}
+
+struct ButtonForm : ::testing::Test {
+    ButtonForm() {
+        form.SetBounds(0, 0, 200, 100);
+        b = new TUiSpeedButton(&form);
+        b->SetParent(&form);
+        b->OnClick = [this](fw::TObject*) { ++clicks; };
+    }
+    fw::TForm form{nullptr};
+    TUiSpeedButton* b;
+    int clicks = 0;
+};
+}  // namespace
+
+TEST_F(ButtonForm, Defaults) {
+    EXPECT_EQ(b->Width(), 25);
+    EXPECT_EQ(b->Height(), 25);
+    EXPECT_EQ(b->Layout(), fw::TButtonLayout::blGlyphTop);
+    EXPECT_EQ(b->Spacing(), 1);
+    EXPECT_EQ(b->Margin(), -1);
+    EXPECT_EQ(b->RepeatDelay(), 500);
+    EXPECT_EQ(b->RepeatInterval(), 100);
+    EXPECT_TRUE(b->GrayedInactive());
+    EXPECT_TRUE(b->ShowHint());
+}
+
+TEST_F(ButtonForm, GlyphStripsSetTheImageCount) {
+    const struct {
+        int w, h, before, after;
+    } cases[] = {{64, 16, 1, 4}, {80, 16, 2, 1}, {40, 16, 3, 3}, {16, 16, 2, 1}, {48, 16, 1, 3}};
+    for (const auto& c : cases) {
+        b->SetNumGlyphs(c.before);
+        b->SetGlyph(Strip(c.w, c.h));
+        EXPECT_EQ(b->NumGlyphs(), c.after) << c.w << "x" << c.h;
+    }
+    const std::pair<int, int> counts[] = {{7, 5}, {-3, 1}, {0, 2}, {3, 3}, {5, 5}};
+    // 0 is passed on to the glyph, which ignores it.
+    for (auto [set, got] : counts) {
+        b->SetNumGlyphs(2);
+        b->SetNumGlyphs(set);
+        EXPECT_EQ(b->NumGlyphs(), got) << set;
+    }
+    b->SetMargin(-2);
+    EXPECT_EQ(b->Margin(), -1);
+    b->SetMargin(4);
+    EXPECT_EQ(b->Margin(), 4);
+}
+
+TEST_F(ButtonForm, StateImages) {
+    // Two images: red up, green down (the down image needs three).
+    fw::TBitmap two(32, 16, fw::TPixelFormat::pf24bit);
+    two.Canvas().Brush().SetColor(fw::clRed);
+    two.Canvas().FillRect(fw::Rect(0, 0, 16, 16));
+    two.Canvas().Brush().SetColor(fw::clLime);
+    two.Canvas().FillRect(fw::Rect(16, 0, 32, 16));
+    b->SetGlyph(two);
+    ASSERT_EQ(b->NumGlyphs(), 2);
+    TUiButtonGlyph& g = b->GlyphObject();
+    EXPECT_EQ(g.StateImage(TUiButtonState::bsDown)->PixelColor(3, 3), fw::clRed);
+    EXPECT_EQ(g.StateImage(TUiButtonState::bsDisabled)->PixelColor(3, 3), fw::clRed);  // first image unchanged
+    // One image: disabled is embossed, inactive recoloured.
+    fw::TBitmap one(16, 16, fw::TPixelFormat::pf24bit);
+    one.Canvas().Brush().SetColor(fw::clWhite);
+    one.Canvas().FillRect(fw::Rect(0, 0, 16, 16));
+    one.Canvas().SetPixel(4, 4, fw::clNavy);
+    one.Canvas().SetPixel(5, 5, 0x404040);
+    one.Canvas().SetPixel(6, 6, 0xC0C0C0);
+    one.Canvas().SetPixel(0, 15, fw::clFuchsia);
+    b->SetGlyph(one);
+    ASSERT_EQ(b->NumGlyphs(), 1);
+    const fw::TBitmap* inactive = g.StateImage(TUiButtonState::bsInactive);
+    EXPECT_EQ(inactive->PixelColor(4, 4), fw::clBlack);
+    EXPECT_EQ(inactive->PixelColor(5, 5), fw::ColorToRGB(fw::clBtnShadow));
+    EXPECT_EQ(inactive->PixelColor(6, 6), fw::ColorToRGB(fw::clBtnFace));
+    EXPECT_EQ(inactive->PixelColor(1, 1), fw::clWhite);
+    const fw::TBitmap* disabled = g.StateImage(TUiButtonState::bsDisabled);
+    EXPECT_EQ(disabled->PixelColor(4, 4), fw::ColorToRGB(fw::clBtnShadow));
+}
+
+TEST_F(ButtonForm, CaptionAndGlyphLayout) {
+    fw::TBitmap c(10, 10);
+    c.Canvas().Font().SetName("Arial");
+    c.Canvas().Font().SetHeight(-11);
+    b->SetGlyph(Strip(16, 16));
+    TUiButtonGlyph& g = b->GlyphObject();
+    fw::TPoint gp;
+    fw::TRect tr;
+    // Glyph on top, caption below, the pair centred vertically (margin -1, spacing 1).
+    g.CalcLayout(c.Canvas(), fw::Rect(0, 0, 60, 60), "Go", fw::TButtonLayout::blGlyphTop, -1, 1, gp, tr);
+    const int th = tr.Height();
+    EXPECT_EQ(gp.X, 30 - 8);
+    EXPECT_EQ(gp.Y, 30 - (16 + 1 + th) / 2);
+    EXPECT_EQ(tr.Top, gp.Y + 16 + 1);
+    // Glyph left with margin 4 and spacing -1: the caption centred in what is left.
+    g.CalcLayout(c.Canvas(), fw::Rect(10, 0, 110, 30), "Go", fw::TButtonLayout::blGlyphLeft, 4, -1, gp, tr);
+    EXPECT_EQ(gp.X, 14);
+    const int rest = 100 - (4 + 16);
+    EXPECT_EQ(tr.Left, 10 + 4 + 16 + (rest / 2 - tr.Width() / 2));
+    // No glyph: the caption alone is centred.
+    b->SetGlyph(fw::TBitmap());
+    g.CalcLayout(c.Canvas(), fw::Rect(0, 0, 60, 40), "Go", fw::TButtonLayout::blGlyphTop, -1, 1, gp, tr);
+    EXPECT_EQ(tr.Left, 30 - tr.Width() / 2);
+    EXPECT_EQ(tr.Top, 20 - tr.Height() / 2);
+}
+
+TEST_F(ButtonForm, OnlyALeftPressAndReleaseOverTheButtonClicks) {
+    b->MouseDown(fw::mbLeft, {}, 5, 5);
+    EXPECT_EQ(b->State(), TUiButtonState::bsDown);
+    b->MouseUp(fw::mbLeft, {}, 5, 5);
+    EXPECT_EQ(clicks, 1);
+    // Leaving with the button held and releasing outside: no click.
+    b->MouseDown(fw::mbLeft, {}, 5, 5);
+    b->MouseMove({}, 60, 5);
+    EXPECT_EQ(b->State(), TUiButtonState::bsUp);
+    b->MouseUp(fw::mbLeft, {}, 60, 5);
+    EXPECT_EQ(clicks, 1);
+    // Returning before the release shows it down again and clicks.
+    b->MouseDown(fw::mbLeft, {}, 5, 5);
+    b->MouseMove({}, 60, 5);
+    b->MouseMove({}, 6, 6);
+    EXPECT_EQ(b->State(), TUiButtonState::bsDown);
+    b->MouseUp(fw::mbLeft, {}, 6, 6);
+    EXPECT_EQ(clicks, 2);
+    // Right and middle buttons never click.
+    b->MouseDown(fw::mbRight, {}, 5, 5);
+    b->MouseUp(fw::mbRight, {}, 5, 5);
+    b->MouseUp(fw::mbMiddle, {}, 5, 5);
+    EXPECT_EQ(clicks, 2);
+    // A disabled button does not go down.
+    b->SetEnabled(false);
+    b->MouseDown(fw::mbLeft, {}, 5, 5);
+    b->MouseUp(fw::mbLeft, {}, 5, 5);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ButtonForm, AutoRepeatWhileHeld) {
+    fw::TFakeClock clock(45000.0, 100000);
+    fw::SetClock(&clock);
+    b->SetAutoRepeat(true);
+    b->MouseDown(fw::mbLeft, {}, 5, 5);
+    clock.Advance(499);
+    fw::Application->ProcessMessages();
+    EXPECT_EQ(clicks, 0);
+    clock.Advance(1);
+    fw::Application->ProcessMessages();
+    EXPECT_EQ(clicks, 1);
+    for (int i = 0; i < 3; ++i) {
+        clock.Advance(100);
+        fw::Application->ProcessMessages();
+    }
+    EXPECT_EQ(clicks, 4);
+    // Off the button the repetition pauses.
+    b->MouseMove({}, 80, 5);
+    clock.Advance(100);
+    fw::Application->ProcessMessages();
+    EXPECT_EQ(clicks, 4);
+    b->MouseUp(fw::mbLeft, {}, 80, 5);
+    clock.Advance(500);
+    fw::Application->ProcessMessages();
+    EXPECT_EQ(clicks, 4);
+    fw::SetClock(nullptr);
+}

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "controls/splitter.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/widgets/forms.h"
+
+using namespace controls;
+
+namespace {
+struct SplitterForm : ::testing::Test {
+    SplitterForm() {
+        form.SetBounds(0, 0, 800, 400);
+        new TUiController(&form);
+        s = new TUiSplitter(&form);
+        s->SetParent(&form);
+        s->SetBounds(0, 0, 200, 100);
+    }
+    fw::TForm form{nullptr};
+    TUiSplitter* s;
+};
+}  // namespace
+
+TEST_F(SplitterForm, DefaultsAndSections) {
+    EXPECT_EQ(s->Position(), 100);
+    EXPECT_EQ(s->SplitterSize(), 3);
+    ASSERT_NE(s->Section(0), nullptr);
+    EXPECT_EQ(s->Section(0)->Name(), "SPL1");
+    EXPECT_EQ(s->Section(1)->Name(), "SPL2");
+    EXPECT_EQ(s->Section(2), nullptr);
+    EXPECT_EQ(s->Section(-1), nullptr);
+    // 3-D panes are inset by 2 pixels.
+    EXPECT_EQ(s->Section(0)->BoundsRect(), fw::Bounds(2, 2, 97, 97));
+    EXPECT_EQ(s->Section(1)->BoundsRect(), fw::Bounds(105, 2, 94, 97));
+    s->SetCtl3D(false);
+    EXPECT_EQ(s->Section(0)->BoundsRect(), fw::Bounds(0, 0, 100, 100));
+    EXPECT_EQ(s->Section(1)->BoundsRect(), fw::Bounds(103, 0, 97, 100));
+    s->SetOrientation(TSplitterOrientation::soHorizontal);
+    s->SetPosition(40);
+    EXPECT_EQ(s->Section(0)->BoundsRect(), fw::Bounds(0, 0, 200, 40));
+    EXPECT_EQ(s->Section(1)->BoundsRect(), fw::Bounds(0, 43, 200, 57));
+}
+
+TEST_F(SplitterForm, PositionIsClampedAndNotified) {
+    int resized = 0;
+    s->OnResize = [&](fw::TObject*) { ++resized; };
+    const std::pair<int, int> cases[] = {{0, 1}, {500, 195}, {-7, 1}, {195, 195}, {60, 60}};
+    for (auto [set, expected] : cases) {
+        s->SetPosition(set);
+        EXPECT_EQ(s->Position(), expected) << set;
+    }
+    EXPECT_EQ(resized, 5);
+}
+
+TEST_F(SplitterForm, AutoScaleKeepsTheProportion) {
+    s->SetBounds(0, 0, 400, 100);
+    s->SetPosition(100);
+    s->SetBounds(0, 0, 600, 100);
+    EXPECT_EQ(s->Position(), 150);
+    s->SetBounds(0, 0, 0, 150);  // left + top + width 0: ignored
+    EXPECT_EQ(s->Width(), 600);
+    EXPECT_EQ(s->Height(), 100);
+    s->SetAutoScale(false);
+    s->SetBounds(0, 0, 300, 100);
+    EXPECT_EQ(s->Position(), 150);
+}
+
+TEST_F(SplitterForm, DraggingTheBar) {
+    int resized = 0;
+    s->OnResize = [&](fw::TObject*) { ++resized; };
+    // At |P - x| = S the pointer shows the sizing cursor but a press does not drag.
+    s->MouseMove({}, 103, 50);
+    EXPECT_TRUE(s->Sizing());
+    EXPECT_EQ(s->Cursor(), fw::crHSplit);
+    s->MouseMove({}, 150, 50);
+    EXPECT_FALSE(s->Sizing());
+    s->MouseMove({}, 101, 50);
+    s->MouseDown(fw::mbLeft, {}, 101, 50);
+    const fw::TRect before = s->Section(0)->BoundsRect();
+    s->MouseMove({}, 140, 50);
+    EXPECT_EQ(s->Position(), 140);
+    EXPECT_EQ(s->Section(0)->BoundsRect(), before);  // the sections move at the release
+    s->MouseUp(fw::mbLeft, {}, 140, 50);
+    EXPECT_EQ(s->Section(0)->BoundsRect(), fw::Bounds(2, 2, 137, 97));
+    EXPECT_EQ(resized, 1);
+
+    // With AutoUpdate the sections follow the pointer.
+    s->SetAutoUpdate(true);
+    s->MouseMove({}, 140, 50);
+    s->MouseDown(fw::mbLeft, {}, 140, 50);
+    s->MouseMove({}, 80, 50);
+    EXPECT_EQ(s->Section(0)->BoundsRect(), fw::Bounds(2, 2, 77, 97));
+    s->MouseUp(fw::mbLeft, {}, 80, 50);
+
+    // AllowResize off: no sizing and no drag.
+    s->SetAllowResize(false);
+    s->MouseMove({}, 80, 50);
+    EXPECT_FALSE(s->Sizing());
+    s->MouseDown(fw::mbLeft, {}, 80, 50);
+    s->MouseMove({}, 120, 50);
+    s->MouseUp(fw::mbLeft, {}, 120, 50);
+    EXPECT_EQ(s->Position(), 80);
+}
+
+TEST_F(SplitterForm, NestedPaneHasNoInset) {
+    auto* inner = new TUiSplitter(&form);
+    inner->SetParent(s->Section(1));
+    inner->SetAlign(fw::TAlign::alClient);
+    s->LayoutSections();
+    EXPECT_TRUE(s->Section(1)->Nested());
+    EXPECT_EQ(s->Section(1)->BoundsRect(), fw::Bounds(103, 0, 97, 100));
+    EXPECT_EQ(s->Section(0)->BoundsRect(), fw::Bounds(2, 2, 97, 97));
+}
