@@ -760,10 +760,8 @@ private:
             if (i) text += "\r\n";
             text += lines_[i];
         }
-        std::vector<std::string> keep = lines_;
+        // Setting the text tells the memo's OnChange, once per change of the lines.
         memo_->SetTextValue(text);
-        memo_->Change();
-        lines_ = keep;
         loaded_ = false;
     }
     TMemo* memo_;

@@ -276,16 +276,18 @@ TEST(Memo, LinesFollowTheTextBothWays) {
     int changes = 0;
     memo->OnChange = [&](TObject*) { ++changes; };
     memo->SetText("one\r\ntwo\r\n");
+    EXPECT_EQ(changes, 1);
     EXPECT_EQ(memo->Lines().Count(), 2);
     EXPECT_EQ(memo->Lines().Strings(1), "two");
     memo->Lines().Add("three");
+    EXPECT_EQ(changes, 2) << "one change per change of the lines";
     EXPECT_EQ(memo->Text(), "one\r\ntwo\r\nthree");
     memo->Lines().BeginUpdate();
     memo->Lines().Delete(0);
     memo->Lines().Insert(0, "zero");
     memo->Lines().EndUpdate();
     EXPECT_EQ(memo->Lines().Text(), "zero\r\ntwo\r\nthree\r\n");
-    EXPECT_GE(changes, 3);
+    EXPECT_EQ(changes, 3) << "an update of the lines is one change";
     memo->SetSelStart(6);  // after "zero\r\n"
     memo->SetSelLength(3);
     EXPECT_EQ(memo->SelText(), "two");
