@@ -274,8 +274,14 @@ void TArUnzipHelper::Inflate() {
     }
     size_t wpos = 0;
     int64_t produced = 0;
+    // The window goes to the target directly (inflate keeps nothing in the output buffer).
     auto flushWindow = [&](size_t upto) {
-        PutBytes(window.data(), upto);
+        if (upto == 0) return;
+        if (written_ + static_cast<int64_t>(upto) > static_cast<int64_t>(UncompressedSize)) throw EArZipInflateBlock();
+        target_->WriteBuffer(window.data(), static_cast<int64_t>(upto));
+        crc_ = fw::Crc32Update(crc_, window.data(), upto);
+        written_ += static_cast<int64_t>(upto);
+        DoProgress(PercentOf(written_, UncompressedSize));
     };
     auto decode = [&](const HuffTable& t) -> int {
         NeedBits(15);
