@@ -177,6 +177,10 @@ void TPrinter::BeginDoc() {
         throw EPrinter("Printer selected is not valid");
     }
     job->painter.setRenderHint(QPainter::Antialiasing, false);
+    // A printer driver may keep its own resolution: pages are still drawn in ours.
+    const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
+    if (dpiX > 0 && dpiY > 0 && (dpiX != resolution_ || dpiY != resolution_))
+        job->painter.scale(double(dpiX) / resolution_, double(dpiY) / resolution_);
     job_ = std::move(job);
     printing_ = true;
     aborted_ = false;
