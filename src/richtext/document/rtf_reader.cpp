@@ -37,7 +37,8 @@ enum Prop {
     pInspnt = 50, pInaut = 51, pHidden = 52, pNoSuperSub = 53, pSuper = 54, pSub = 55, pWprtf = 69,
     pTabKind = 71, pKeep = 77, pKeepN = 78, pSpecialChar = 82, pWpnr = 88, pStyle = 90, pOutline = 91,
     pSlMult = 92, pStyleField = 93, pFcharset = 101, pDeftab = 105, pParFlag = 106, pFormatted = 111,
-    pWplin = 112, pParId = 113, pParHide = 114, pWpsnr = 89, pIgnore = 200,
+    pWplin = 112, pParId = 113, pParHide = 114, pWpsnr = 89, pObjAnchor = 115, pRelX = 116, pRelY = 117,
+    pPicWrap = 118, pIgnore = 200,
 };
 
 std::unordered_map<std::string, Keyword>& Table() {
@@ -70,11 +71,17 @@ void BuildTable() {
     Add("*", kSpecial, 3);
     for (const char* d : {"printim", "rxe", "tc", "pntext", "author", "buptim", "creatim", "doccomm", "private1",
                           "revtim", "ftncn", "ftnsep", "ftnsepc", "info", "keywords", "operator", "pict",
-                          "footnote", "object", "pn", "pnseclvl", "wpbackbmp", "dovrane", "bkmkstart",
+                          "footnote", "object", "pn", "pnseclvl", "wpbackbmp", "bkmkstart",
                           "bkmkend", "objdata", "objclass", "objname", "objtime", "picfile", "listtable",
                           "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "generator", "themedata",
                           "colorschememapping", "latentstyles", "datastore", "pgdsctbl", "shp", "nonshppict"})
         Add(d, kDest, 2);
+    Add("dovrane", kDest, 12);
+    Add("ppar", kProp, pObjAnchor, 1, true);
+    Add("ppag", kProp, pObjAnchor, 2, true);
+    Add("relx", kProp, pRelX);
+    Add("rely", kProp, pRelY);
+    Add("picwrap", kProp, pPicWrap);
     Add("fonttbl", kDest, 4);
     Add("colortbl", kDest, 5);
     Add("title", kDest, 6);
@@ -345,6 +352,42 @@ int TRtRtfReader::EndGroup() {
     CurrentAttr = g_.Attr;
     stack_.pop_back();
     --depth_;
+    if (g_.Skip) {
+        // a field or object inside a passed-over group leaves nothing behind
+        pendingInsertPoint_ = 0;
+        pendingField_.clear();
+        pendingObjectId_ = 0;
+    }
+    if (pendingInsertPoint_) {
+        // the field's text is the insert point
+        CurrentAttr.Style |= afsIsInsertpoint;
+        CurrentAttr.ObjectId = Clamp16(pendingInsertPoint_);
+        pendingInsertPoint_ = 0;
+    }
+    if (!pendingField_.empty()) {
+        auto* f = dynamic_cast<TRtObjectField*>(CreateObjectByClassName("TRtObjectField"));
+        f->FieldName = pendingField_;
+        f->FieldMask = pendingFieldMask_;
+        TTextObj* r = Document->AddTextObject(f);
+        pendingObjectId_ = r->Id;
+        pendingField_.clear();
+        // the object computes the text: a stored result is not read
+        g_.Skip = true;
+        g_.Dest = dSkip;
+    }
+    if (pendingObjectId_) {
+        TAttr keep = CurrentAttr;
+        bool skip = g_.Skip;
+        int dest = g_.Dest;
+        g_.Skip = false;
+        if (g_.Dest == dSkip) g_.Dest = dText;
+        CurrentAttr.ObjectId = Clamp16(pendingObjectId_);
+        pendingObjectId_ = 0;
+        AddTextChar(1);
+        CurrentAttr = keep;
+        g_.Skip = skip;
+        g_.Dest = dest;
+    }
     return 0;
 }
 
@@ -436,7 +479,20 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
     case 7: if (h.Comment.empty()) g_.Dest = dComment; else { g_.Skip = true; g_.Dest = dSkip; } break;
     case 8: if (h.Subject.empty()) g_.Dest = dSubject; else { g_.Skip = true; g_.Dest = dSkip; } break;
     case 10: break;  // the field group itself: its result is read as text
-    case 17: g_.Skip = true; g_.Dest = dSkip; break;  // field instructions are not text
+    case 17:
+        // the instruction decides what the field's result becomes
+        fieldInst_.clear();
+        g_.Dest = dFieldInst;
+        break;
+    case 12:
+        // an embedded object in the object stream, written as hex digits
+        objectHex_.clear();
+        hexHigh_ = -1;
+        objAnchor_ = 0;
+        objRelX_ = objRelY_ = 0;
+        objWrap_ = 0;
+        g_.Dest = dHex;
+        break;
     case 35: break;
     case 15:
     case 16: {
@@ -473,7 +529,59 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
 }
 
 int TRtRtfReader::EndDestination(int dest) {
-    (void)dest;
+    if (dest == dFieldInst) {
+        std::string inst = fieldInst_;
+        fieldInst_.clear();
+        size_t b = inst.find_first_not_of(" \t");
+        if (b == std::string::npos) return 0;
+        inst = inst.substr(b);
+        size_t e = inst.find(' ');
+        std::string word = UpperAscii(inst.substr(0, e));
+        std::string rest = e == std::string::npos ? std::string() : inst.substr(e + 1);
+        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+        if (word == "MERGEFIELD") {
+            std::string name = UnquoteFieldArgument(rest);
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            auto sp = name.find(" \\");  // switches after the name
+            if (sp != std::string::npos) name = name.substr(0, sp);
+            if (!name.empty()) {
+                int32_t no = Document->InsertPoints.NumberOfName(name);
+                if (no == 0) no = Document->InsertPoints.Add(name, nullptr);
+                pendingInsertPoint_ = no;
+            }
+        } else if (word == "PAGE" || word == "NEXTPAGE" || word == "PRIORPAGE" || word == "NUMPAGES" ||
+                   word == "TIME" || word == "DATE" || word == "PARNUM") {
+            pendingField_ = word;
+            pendingFieldMask_ = rest;
+        }
+        return 0;
+    }
+    if (dest == dHex && !objectHex_.empty()) {
+        fw::TMemoryStream ms(objectHex_);
+        objectHex_.clear();
+        int32_t h = 0, w = 0, tag = 0;
+        std::string name;
+        TRtObject* o = CreateRtObjectFromStream(Document, ms, h, w, name, tag);
+        if (!o) return 0;  // an unknown or damaged object is left out
+        try {
+            o->LoadFromStream(ms);
+        } catch (...) {
+            delete o;
+            return 0;
+        }
+        AfterObjectStreamRead(o);
+        TTextObj* r = Document->AddTextObject(o);
+        r->Width = o->WidthTW();
+        r->Height = o->HeightTW();
+        r->SetText(o->Extra());
+        r->Anchor = static_cast<uint8_t>(objAnchor_);
+        r->RelX = objRelX_;
+        r->RelY = objRelY_;
+        r->Wrap = static_cast<uint8_t>(std::clamp(objWrap_, 0, 3));
+        r->Paragraph = ParCounter;
+        if (objAnchor_ == 0) pendingObjectId_ = r->Id;
+        return 0;
+    }
     return 0;
 }
 
@@ -536,6 +644,7 @@ int TRtRtfReader::TakeChar(int c) {
     case dInitCode: Header->InitCode += char(c); return 0;
     case dDatabases: Header->Databases += char(c); return 0;
     case dStyleSheet: if (styleName_.size() < 40) styleName_ += char(c); return 0;
+    case dFieldInst: if (fieldInst_.size() < 1000) fieldInst_ += char(c == 9 ? ' ' : c); return 0;
     case dHook: HookDestinationChar(c); return 0;
     case dCellName:
     case dCellCommand:
@@ -785,6 +894,10 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         g_.InTable = false;
         for (auto& gr : stack_) gr.InTable = false;
         break;
+    case pObjAnchor: if (g_.Dest == dHex) objAnchor_ = v; break;
+    case pRelX: if (g_.Dest == dHex) objRelX_ = v; break;
+    case pRelY: if (g_.Dest == dHex) objRelY_ = v; break;
+    case pPicWrap: if (g_.Dest == dHex) objWrap_ = v; break;
     case pOutline:
     case pFacing:
     case pIgnore:
@@ -879,6 +992,15 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
                 continue;
             }
             if (g_.Dest == dColorTbl && c == ';') { CompleteColor(); continue; }
+            if (g_.Dest == dHex && !g_.Skip && HexDigitValue(uint8_t(c)) >= 0) {
+                int hv = HexDigitValue(uint8_t(c));
+                if (hexHigh_ < 0) hexHigh_ = hv;
+                else if (objectHex_.size() < (64u << 20)) {
+                    objectHex_ += char(hexHigh_ * 16 + hv);
+                    hexHigh_ = -1;
+                }
+                continue;
+            }
             int r = 0;
             if (g_.HexMode == 2) {
                 int hv = HexDigitValue(uint8_t(c));

@@ -92,6 +92,13 @@ protected:
     int rtfCodeMatch_ = 0;
     bool specialOpen_ = false;
     TParagraph* rowEndPar_ = nullptr;
+    // fields and embedded objects
+    std::string fieldInst_;
+    int32_t pendingInsertPoint_ = 0;
+    std::string pendingField_, pendingFieldMask_;
+    int pendingObjectId_ = 0;
+    std::string objectHex_;
+    int objAnchor_ = 0, objRelX_ = 0, objRelY_ = 0, objWrap_ = 0;
     TParagraph* savedPar_ = nullptr;
     TLine* savedLine_ = nullptr;
 };

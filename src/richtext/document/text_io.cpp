@@ -133,6 +133,7 @@ int TRtTextWriter::WriteLineText(int from, int to) {
                     ++run;
             }
             if (WriteChars(run)) return 5;
+            if ((a.Style & afsIsObject) && c == 1) ObjectWritten = false;  // the object's run is over
             done += run;
             CharPos += run;
             AttrPtr += run;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "doc_fixture.h"
+#include "richtext/document/rt_object.h"
 #include "richtext/document/rtf_reader.h"
 #include "richtext/document/rtf_writer.h"
 #include "support/temp_folder.h"
@@ -480,4 +481,107 @@ TEST_F(RtfReader, DamagedCopiesOfTheFixturesReadSafely) {
         }
     }
     EXPECT_GT(failures, 0);  // some damage is reported, not silently accepted
+}
+
+namespace {
+class TRtfTestPicture : public TRtObject {
+public:
+    using TRtObject::TRtObject;
+    std::string ClassName() const override { return "TRtfTestPicture"; }
+    std::string GetDataFormat() override { return "BMP"; }
+    void SaveData(fw::TStream& s) override { s.WriteString(Pixels); }
+    void LoadData(fw::TStream& s) override { Pixels = s.ReadAll(); }
+    std::string Pixels;
+};
+}  // namespace
+
+class RtfObjects : public rttest::RtTest {
+protected:
+    void SetUp() override {
+        RtTest::SetUp();
+        RegisterClassOnce<TRtfTestPicture>("TRtfTestPicture");
+    }
+};
+
+TEST_F(RtfObjects, EmbeddedObjectsFieldsAndMergeFieldsComeBack) {
+    TRtRTFTextIo d;
+    d.InsertTextRun("Logo ", d.WritingAttr);
+    auto* pic = new TRtfTestPicture();
+    pic->Pixels = std::string("\x00\x01{}\\\xff", 6);
+    pic->SetObjName("logo");
+    TTextObj* r = d.AddTextObject(pic);
+    r->Width = 2000;
+    r->Height = 1000;
+    r->SetText("caption");
+    TAttr oa = d.WritingAttr;
+    oa.Style = afsIsObject;
+    oa.ObjectId = int16_t(r->Id);
+    d.InsertTextRun("\x01", oa);
+    auto* page = new TRtObjectField();
+    page->FieldName = "PAGE";
+    TTextObj* pr = d.AddTextObject(page);
+    oa.ObjectId = int16_t(pr->Id);
+    d.InsertTextRun(" page ", d.WritingAttr);
+    d.InsertTextRun("\x01", oa);
+    TAttr ip = d.WritingAttr;
+    ip.Style = afsIsInsertpoint;
+    ip.ObjectId = int16_t(d.InsertPoints.Add("Last Name", nullptr));
+    d.InsertTextRun(" for ", d.WritingAttr);
+    d.InsertTextRun("L", ip);
+    TTextObj* anchored = d.AddTextObject(new TRtfTestPicture());
+    anchored->Anchor = 1;
+    anchored->RelX = 144;
+    anchored->RelY = 288;
+    anchored->Wrap = 2;
+    anchored->Paragraph = 0;
+    std::string rtf = d.SaveToString("RTF");
+    EXPECT_NE(rtf.find("{\\*\\dovrane{110e"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\*\\dovrane\\ppar\\relx144\\rely288\\picwrap2{"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\field{\\*\\fldinst{PAGE }}}"), std::string::npos);
+
+    TRtRTFTextIo e;
+    e.LoadFromString(rtf, "RTF");
+    ASSERT_EQ(e.LastIOResult, 0);
+    EXPECT_EQ(e.PlainText(), std::string("Logo \x01 page \x01 for L"));
+    ASSERT_EQ(e.TextObjects().size(), 3u);
+    TTextObj *logo = nullptr, *field = nullptr, *para = nullptr;
+    for (TTextObj* x : e.TextObjects()) {
+        if (x->Anchor == 1) para = x;
+        else if (dynamic_cast<TRtObjectField*>(x->Object)) field = x;
+        else logo = x;
+    }
+    ASSERT_TRUE(logo && field && para);
+    auto* back = dynamic_cast<TRtfTestPicture*>(logo->Object);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Pixels, pic->Pixels);
+    EXPECT_EQ(back->ObjName(), "logo");
+    EXPECT_EQ(logo->Width, 2000);
+    EXPECT_EQ(logo->GetText(), "caption");
+    EXPECT_EQ(static_cast<TRtObjectField*>(field->Object)->FieldName, "PAGE");
+    EXPECT_EQ(para->RelX, 144);
+    EXPECT_EQ(para->RelY, 288);
+    EXPECT_EQ(para->Wrap, 2);
+    // object characters point at their records; the merge field is an insert point again
+    std::string text;
+    std::vector<TAttr> attrs;
+    for (TLine* l = e.Paragraphs->FirstLine; l; l = l->Next)
+        for (int i = 0; i < l->Len; ++i) { text += l->Chars[i]; attrs.push_back(l->Attrs[i]); }
+    size_t first = text.find('\x01');
+    EXPECT_EQ(attrs[first].ObjectId, logo->Id);
+    EXPECT_NE(attrs[first].Style & afsIsObject, 0u);
+    const TAttr& last = attrs.back();
+    EXPECT_NE(last.Style & afsIsInsertpoint, 0u);
+    EXPECT_EQ(e.InsertPoints.NameOfNumber(last.ObjectId), "Last Name");
+    EXPECT_EQ(e.SaveToString("RTF"), rtf);
+}
+
+TEST_F(RtfObjects, FieldsOfOtherProgramsAndDamagedObjects) {
+    TRtRTFTextIo d;
+    d.LoadFromString("{\\rtf1 Dear {\\field{\\*\\fldinst { MERGEFIELD FirstName \\\\* MERGEFORMAT }}{\\fldrslt \\'abFirstName\\'bb}}, "
+                     "page {\\field{\\*\\fldinst PAGE }{\\fldrslt 7}} {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}"
+                     "{\\*\\dovrane{110e0900}}{\\*\\dovrane{zz}}.}", "RTF");
+    EXPECT_EQ(d.LastIOResult, 0);
+    EXPECT_EQ(d.PlainText(), std::string("Dear \xab" "FirstName\xbb, page \x01 link."));
+    EXPECT_EQ(d.InsertPoints.NameOfNumber(1), "FirstName");
+    ASSERT_EQ(d.TextObjects().size(), 1u);  // the damaged object streams are left out
 }
