@@ -62,7 +62,15 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     return lines;
 }
 
-bool StrictInt(const std::string& text, int32_t& value) { return fw::TryStrToInt(fw::Trim(text), value); }
+// A decimal whole number (optional sign, digits only, blanks around allowed).
+bool StrictInt(const std::string& text, int32_t& value) {
+    std::string t = fw::Trim(text);
+    size_t start = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (start == t.size()) return false;
+    for (size_t i = start; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return fw::TryStrToInt(t, value);
+}
 
 bool IsDuplicate(const examresulttype& listed, const examresulttype& r) {
     if (listed.RecordId >= 0) return listed.RecordId == r.RecordId;

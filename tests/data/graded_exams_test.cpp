@@ -1,0 +1,392 @@
+#include "data/graded_exams.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/class_object.h"
+#include "data/grade_scales.h"
+#include "data/maths_questions.h"
+#include "data/program_paths.h"
+#include "data/server_requests.h"
+#include "data/setup_file.h"
+#include "data/test_file.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+using namespace data;
+using testsupport::ReadFile;
+using testsupport::TempProgramFolder;
+using testsupport::WriteFile;
+
+namespace {
+
+class ExamScope {
+public:
+    ExamScope() {
+        OpenSetupFile();
+        CreateFileIndexes();
+        LoadGlobalSettings();
+        Reset();
+    }
+    ~ExamScope() {
+        Reset();
+        SetupFile.reset();
+        GlobalSetup = globalsetuptype{};
+        GlobalScales = ScaleSetType{};
+        CurrentTestFile.clear();
+    }
+    static void Reset() {
+        FreeTest(CurrentTest);
+        FreeTest(SavedTestCopy);
+        FreeTest(TestSnapshot);
+        FreeTest(SavedTestSnapshot);
+        SnapshotHeld = false;
+        ViewedExam = nullptr;
+    }
+    TempProgramFolder home;
+};
+
+// One handed-in exam as the server sends it: N = fields + 3 + the lines up to the id.
+std::string DownloadRecord(const std::string& id, const std::string& name, const std::string& time,
+                           const std::vector<std::pair<std::string, std::string>>& answers) {
+    std::string r = "-------------\r\n6\r\nQuiz 1\r\n" + name + "\r\npw\r\n1\r\n" + name + "\r\nskipped\r\n" + id +
+                    "\r\n12-01-2026\r\n" + time + "\r\n";
+    for (const auto& a : answers) r += a.first + "\r\n" + a.second + "\r\n";
+    return r;
+}
+
+const std::string kRecordA = DownloadRecord("17", "Jane Doe", "10:15:00",
+                                            {{"QNAME_QN1", " 2"}, {"QNAME_QN2_1", " 3"}, {"QNAME_QN2_2", " 1"},
+                                             {"IGNORED", " x"}, {"QNAME_QN4", " 2"}});
+
+// A test with a multiple-choice question (item 1), a matching question (item 2) and, in a
+// second section, a true/false question (item 4).
+void BuildQuizTest() {
+    AppendSection(sectionfields{});
+    questionfields mc;
+    mc.QT = qtMultipleChoice;
+    mc.QC = 3;
+    mc.QP = 2;
+    mc.TA[2] = 1;
+    AppendQuestion(mc, 1);
+    questionfields m;
+    m.QT = qtMatching;
+    m.QC = 2;
+    m.QP = 4;
+    m.TA[1] = 2;
+    m.TA[2] = 1;
+    AppendQuestion(m, 1);
+    AppendSection(sectionfields{});
+    questionfields tf;
+    tf.QT = qtTrueFalse;
+    tf.QC = 2;
+    tf.QP = 1;
+    tf.TA[1] = 1;
+    AppendQuestion(tf, 2);
+}
+
+}  // namespace
+
+TEST(GradedExams, ScientificPoints) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{0, " 0.00000000000000E+0000"},  {2.5, " 2.50000000000000E+0000"},
+                          {-2.5, "-2.50000000000000E+0000"}, {1234.5, " 1.23450000000000E+0003"},
+                          {0.01, " 1.00000000000000E-0002"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScientificPointsText(c.value), c.text);
+        EXPECT_EQ(ScientificPointsText(c.value).size(), 23u);
+    }
+}
+
+TEST(GradedExams, MergeWritesTheResultsFileOnce) {
+    ExamScope scope;
+    const std::string download = scope.home.File("TempAns.ANS");
+    WriteFile(download, "server preface\r\n" + kRecordA);
+    TestData data;
+    ASSERT_TRUE(data.MergeHandedInExams(download));
+    EXPECT_FALSE(std::filesystem::exists(download));
+    EXPECT_EQ(GlobalSetup.LEL, "17");
+    EXPECT_EQ(SetupFile->ReadString("GLOBALSETUP", "LEL", ""), "17");
+    const std::string expected =
+        "1.0\r\n-------------\r\nv5\r\nJane Doe\r\npw\r\nF\r\nF\r\nF\r\nF\r\n0\r\nQuiz 1\r\n12-01-2026\r\n10:15:00\r\n"
+        "F\r\n1\r\nJane Doe\r\n4\r\n"
+        "1\r\n0\r\n2\r\n 0.00000000000000E+0000\r\n\r\nF\r\n"
+        "2\r\n1\r\n3\r\n 0.00000000000000E+0000\r\n\r\nF\r\n"
+        "2\r\n2\r\n1\r\n 0.00000000000000E+0000\r\n\r\nF\r\n"
+        "4\r\n0\r\n2\r\n 0.00000000000000E+0000\r\n\r\nF\r\n17\r\n";
+    EXPECT_EQ(ReadFile(ExamsFilePath()), expected);
+
+    // The same record again: nothing added, the download still removed.
+    WriteFile(download, kRecordA);
+    TestData again;
+    ASSERT_TRUE(again.MergeHandedInExams(download));
+    EXPECT_EQ(again.ExamCount(), 1);
+    EXPECT_EQ(ReadFile(ExamsFilePath()), expected);
+    EXPECT_FALSE(std::filesystem::exists(download));
+
+    // A new record is appended after the earlier ones.
+    WriteFile(download, DownloadRecord("18", "Sam Roe", "11:00:00", {{"QNAME_QN1", " 3"}}));
+    TestData third;
+    ASSERT_TRUE(third.MergeHandedInExams(download));
+    ASSERT_EQ(third.ExamCount(), 2);
+    EXPECT_EQ(third.ExamAt(1)->EnteredName, "Jane Doe");
+    EXPECT_EQ(third.ExamAt(2)->EnteredName, "Sam Roe");
+    EXPECT_EQ(GlobalSetup.LEL, "18");
+}
+
+TEST(GradedExams, ResultsFileRoundTrip) {
+    ExamScope scope;
+    WriteFile(scope.home.File("TempAns.ANS"), kRecordA);
+    TestData data;
+    ASSERT_TRUE(data.MergeHandedInExams(scope.home.File("TempAns.ANS")));
+    examresulttype* e = data.ExamAt(1);
+    e->AnswerPoints[0] = 2.5;
+    e->AnswerComments[0] = "Good\r\nwork";
+    e->AnswerReviewed[0] = 1;
+    e->Graded = 1;
+    e->MaxPoints = 7;
+    e->EmailSent = true;
+    ASSERT_TRUE(data.WriteResultsFile(ExamsFilePath()));
+    TestData back;
+    ASSERT_TRUE(back.ReadResultsFile(ExamsFilePath()));
+    ASSERT_EQ(back.ExamCount(), 1);
+    examresulttype* r = back.ExamAt(1);
+    EXPECT_EQ(r->RecordId, 17);
+    EXPECT_EQ(r->AnswerPoints[0], 2.5);
+    EXPECT_EQ(r->RawScore, 2.5);
+    EXPECT_EQ(r->AnswerComments[0], "Good\r\nwork");
+    EXPECT_EQ(r->AnswerReviewed[0], 1);
+    EXPECT_EQ(r->AnswerSubItems[2], 2);
+    EXPECT_EQ(r->Graded, 1);
+    EXPECT_EQ(r->MaxPoints, 7);
+    EXPECT_TRUE(r->EmailSent);
+    EXPECT_EQ(r->EnteredFields, (std::vector<std::string>{"Jane Doe"}));
+    ASSERT_TRUE(back.WriteResultsFile(scope.home.File("again.dff")));
+    EXPECT_EQ(ReadFile(scope.home.File("again.dff")), ReadFile(ExamsFilePath()));
+}
+
+TEST(GradedExams, OlderRecordsAndDuplicates) {
+    ExamScope scope;
+    // A record without version tag (name first), a version 3 record, and a duplicate of it by
+    // date and time (both without ids).
+    const std::string file =
+        "1.0\r\n"
+        "-------------\r\nOld Test\r\n01-02-2003\r\n08:00:00\r\nF\r\n0\r\n0\r\n"
+        "-------------\r\nv3\r\nAl\r\npw\r\nT\r\nF\r\nT\r\nF\r\nQuiz\r\n05-05-2005\r\n09:00:00\r\nT\r\n0\r\n0\r\n"
+        "-------------\r\nv3\r\nBo\r\npw\r\nF\r\nF\r\nF\r\nF\r\nQuiz\r\n05-05-2005\r\n09:00:00\r\nF\r\n0\r\n0\r\n";
+    WriteFile(ExamsFilePath(), file);
+    TestData data;
+    ASSERT_TRUE(data.ReadResultsFile(ExamsFilePath()));
+    ASSERT_EQ(data.ExamCount(), 2);
+    EXPECT_EQ(data.ExamAt(1)->ExamTestName, "Old Test");
+    EXPECT_EQ(data.ExamAt(1)->RecordId, -1);
+    EXPECT_EQ(data.ExamAt(2)->EnteredName, "Al");
+    EXPECT_TRUE(data.ExamAt(2)->ResultsPosted);
+    EXPECT_TRUE(data.ExamAt(2)->ResultsToPost);
+
+    auto record = [](int id, const char* date, const char* time) {
+        auto r = std::make_unique<examresulttype>();
+        r->RecordId = id;
+        r->HandInDate = date;
+        r->HandInTime = time;
+        return r;
+    };
+    TestData ids;
+    EXPECT_TRUE(ids.AppendUnlessDuplicate(record(17, "01-01-2026", "10:00:00")));
+    EXPECT_FALSE(ids.AppendUnlessDuplicate(record(17, "02-02-2026", "11:00:00")));
+    EXPECT_TRUE(ids.AppendUnlessDuplicate(record(-1, "03-03-2026", "12:00:00")));
+    EXPECT_FALSE(ids.AppendUnlessDuplicate(record(40, "03-03-2026", "12:00:00")));
+    EXPECT_TRUE(ids.AppendUnlessDuplicate(record(41, "03-03-2026", "12:00:01")));
+    EXPECT_EQ(ids.ExamCount(), 3);
+}
+
+TEST(GradedExams, DamagedInputChangesNothing) {
+    ExamScope scope;
+    const std::string download = scope.home.File("TempAns.ANS");
+    WriteFile(download, kRecordA);
+    TestData first;
+    ASSERT_TRUE(first.MergeHandedInExams(download));
+    const std::string before = ReadFile(ExamsFilePath());
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"id is no number", DownloadRecord("x19", "Ann", "12:00:00", {})},
+        {"field count far too large", "-------------\r\n6\r\nQuiz\r\nAnn\r\npw\r\n99999999\r\n"},
+        {"cut short", "-------------\r\n6\r\nQuiz\r\nAnn\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(download, kRecordA + DownloadRecord("20", "Ben", "13:00:00", {}) + c.bytes);
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        TestData data;
+        EXPECT_FALSE(data.MergeHandedInExams(download));
+        EXPECT_EQ(ReadFile(ExamsFilePath()), before);
+        EXPECT_TRUE(std::filesystem::exists(download));  // kept for another try
+        EXPECT_EQ(GlobalSetup.LEL, "17");
+        EXPECT_EQ(dialogs.Count(), 1u);
+    }
+
+    // A results file that cannot be read whole is not overwritten by a merge.
+    WriteFile(ExamsFilePath(), before + "-------------\r\nv5\r\nCut\r\n");
+    const std::string damaged = ReadFile(ExamsFilePath());
+    WriteFile(download, DownloadRecord("21", "Cy", "14:00:00", {}));
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerOk();
+    TestData data;
+    EXPECT_FALSE(data.MergeHandedInExams(download));
+    EXPECT_EQ(dialogs.Last().Text, "Error trying to Read: " + ExamsFilePath());
+    EXPECT_EQ(ReadFile(ExamsFilePath()), damaged);
+    EXPECT_TRUE(std::filesystem::exists(download));
+}
+
+TEST(GradedExams, AnswerTextsAndStatistics) {
+    ExamScope scope;
+    BuildQuizTest();
+    WriteFile(scope.home.File("TempAns.ANS"),
+              kRecordA + DownloadRecord("30", "Kim", "12:00:00",
+                                        {{"QNAME_QN1", " 2"}, {"QNAME_QN2_1", " 51"}, {"QNAME_QN4", " 1"}}));
+    TestData data;
+    ASSERT_TRUE(data.MergeHandedInExams(scope.home.File("TempAns.ANS")));
+    const examresulttype& jane = *data.ExamAt(1);
+    questiontype* mc = QuestionForItem(1);
+    questiontype* matching = QuestionForItem(2);
+    questiontype* tf = QuestionForItem(4);
+    ASSERT_TRUE(mc && matching && tf);
+    EXPECT_EQ(QuestionForItem(3), nullptr);  // the second section's block
+    std::string text;
+    ExamAnswerText(jane, mc, 1, text, -1);
+    EXPECT_EQ(text, "B");
+    ExamAnswerText(jane, tf, 4, text, -1);
+    EXPECT_EQ(text, "False");
+    ExamAnswerText(jane, tf, 9, text, -1);
+    EXPECT_EQ(text, "?");
+    RawExamAnswer(jane, matching, 2, text, 2);
+    EXPECT_EQ(text, "1");
+    EXPECT_EQ(ExamAnswerIndex(jane, matching, 2), 1);
+
+    // A matching question of 60 items: an answer of 51 is still not counted.
+    matching->QC = 60;
+    data.ComputeQuestionStats("Quiz 1");
+    ASSERT_EQ(data.Stats.size(), 4u);
+    EXPECT_EQ(data.Stats[0].Item, 1);
+    EXPECT_EQ(data.Stats[0].Counts, (std::vector<int32_t>{0, 0, 2, 0}));
+    EXPECT_EQ(data.Stats[1].SubItem, 1);
+    std::vector<int32_t> counts(61, 0);
+    counts[3] = 1;
+    EXPECT_EQ(data.Stats[1].Counts, counts);
+    EXPECT_EQ(data.Stats[3].Counts, (std::vector<int32_t>{0, 1, 1}));
+}
+
+TEST(GradedExams, GradingScoresEachKind) {
+    ExamScope scope;
+    BuildQuizTest();
+    WriteFile(scope.home.File("TempAns.ANS"), kRecordA);
+    TestData data;
+    ASSERT_TRUE(data.MergeHandedInExams(scope.home.File("TempAns.ANS")));
+    examresulttype* jane = data.ExamAt(1);
+    ViewedExam = jane;
+    GradeExamAnswers(true);
+    // Multiple choice "2" is B, the key: 2 points. Matching: item 2 right, item 1 wrong: half
+    // of 4 points, stored with the question's first answer. True/false "2" is False, the key
+    // is True: 0.
+    EXPECT_EQ(jane->AnswerPoints, (std::vector<double>{2, 2, 0, 0}));
+    EXPECT_EQ(jane->RawScore, 4);
+    EXPECT_EQ(jane->Graded, 1);
+    EXPECT_EQ(GradedScoreLabel, "Score: 4 points");
+    // Points given by hand stay when grading again.
+    jane->AnswerPoints[3] = 0.5;
+    GradeExamAnswers(false);
+    EXPECT_EQ(jane->RawScore, 4.5);
+}
+
+TEST(GradedExams, OpeningForGradingBorrowsTheTest) {
+    ExamScope scope;
+    // Two listed tests.
+    for (const char* name : {"Quiz 1", "Quiz 2"}) {
+        FreeTest(CurrentTest);
+        CurrentTest.TestName = name;
+        CurrentTestFile = scope.home.File(std::string("TEST/") + (name[5] == '1' ? "Q1.TST" : "Q2.TST"));
+        ASSERT_TRUE(SaveTestFile());
+    }
+    FreeTest(CurrentTest);
+    CurrentTest.TestName = "Open in the editor";
+    CurrentTestFile = scope.home.File("TEST/EDIT.TST");
+    TestData data;
+    EXPECT_FALSE(data.OpenTestForGrading("No such test"));
+    EXPECT_FALSE(data.OpenTestForGrading(""));
+    ASSERT_TRUE(data.OpenTestForGrading("Quiz 1"));
+    EXPECT_EQ(CurrentTest.TestName, "Quiz 1");
+    EXPECT_TRUE(data.OpenTestForGrading("Quiz 1"));
+    ASSERT_TRUE(data.OpenTestForGrading("Quiz 2"));
+    EXPECT_EQ(CurrentTest.TestName, "Quiz 2");
+    data.CloseTestForGrading();
+    EXPECT_EQ(CurrentTest.TestName, "Open in the editor");
+    EXPECT_EQ(CurrentTestFile, scope.home.File("TEST/EDIT.TST"));
+    EXPECT_EQ(data.GradingTestName, "");
+}
+
+TEST(GradedExams, ResultTextAndEmail) {
+    ExamScope scope;
+    BuildQuizTest();
+    WriteFile(scope.home.File("TempAns.ANS"), kRecordA);
+    TestData data;
+    ASSERT_TRUE(data.MergeHandedInExams(scope.home.File("TempAns.ANS")));
+    examresulttype* jane = data.ExamAt(1);
+    jane->AnswerPoints = {2, 1, 0, 0};
+    jane->AnswerComments = {"", "", "", "Read it again"};
+    jane->RawScore = 3;
+    jane->MaxPoints = 7;
+
+    gradebooktype cls;
+    cls.CLASSNAME = "Biology";
+    cls.StudentFieldNames = {"Name", "Student Email Address"};
+    auto student = std::make_unique<studenttype>();
+    student->FieldValues = {"Jane Doe", "jane@school.test"};
+    student->StudentPassword = "s+cret";
+    student->StudentPasswordState = 2;
+    student->ParentPassword = "parent";
+    student->ParentPasswordState = 1;
+    student->LoginId = "JD17";
+    cls.Students.push_back(std::move(student));
+
+    std::string text;
+    WriteExamResultText(*jane, false, TExamTextSink{&text, nullptr}, 1, cls);
+    const std::string grade = GradeForScore(GlobalScales, 1, 3, 7);
+    const std::string expected = std::string("\x08---\rJane Doe\rs+cret\r\rQuiz 1\r3\r") + grade +
+                                 "\r\x07---\r"
+                                 "QNAME_QN1\r 2\r Scored: 2 out of 2 points.\r"
+                                 "QNAME_QN2_1\r 3\r Scored: 1 out of 4 points.\rQNAME_QN2_2\r 1\r"
+                                 "QNAME_QN4\r 2\r Scored: 0 out of 1 points.\r#6:\rRead it again\r#6:\r";
+    EXPECT_EQ(text, expected);
+
+    std::vector<std::string> lines;
+    GlobalSetup.FN = "Ms. Smith";
+    GlobalSetup.CLASSID = 42;
+    GradedExamEmailText(*jane, TExamTextSink{nullptr, &lines}, cls, 1);
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[1], "jane@school.test");
+    EXPECT_EQ(lines[2], "The following exam has been graded by your teacher Ms. Smith.");
+    EXPECT_EQ(lines[6], "Grade: " + grade);
+    EXPECT_EQ(lines[8], "You can login automatically and view your exam on-line at " + ServerUrl +
+                            "?FX=A&T=42&C=JD17&P=s%03cret ");
+
+    // No e-mail address: no text, and a warning naming the student.
+    cls.Students[0]->FieldValues[1].clear();
+    text.clear();
+    WriteExamResultText(*jane, true, TExamTextSink{&text, nullptr}, 1, cls);
+    EXPECT_EQ(text, "");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerOk();
+    lines.clear();
+    GradedExamEmailText(*jane, TExamTextSink{nullptr, &lines}, cls, 1);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(dialogs.Last().Text, "Warning: The email address for student Jane Doe in class Biology is invalid.");
+}
