@@ -1,0 +1,215 @@
+#include "data/data_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/grade_scales.h"
+#include "data/ports.h"
+#include "data/program_paths.h"
+#include "data/server_ports.h"
+#include "data/server_requests.h"
+#include "data/setup_file.h"
+#include "data/test_file.h"
+#include "data/test_model.h"
+#include "framework/core/url_opener.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+using namespace data;
+using testsupport::ReadFile;
+using testsupport::TempProgramFolder;
+using testsupport::WriteFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StartupScope {
+public:
+    ~StartupScope() {
+        SetupFile.reset();
+        GlobalSetup = globalsetuptype{};
+        GlobalScales = ScaleSetType{};
+        FreeTest(CurrentTest);
+        FreeTest(SavedTestCopy);
+        CurrentTestFile.clear();
+        CurrentClassFile = kUnnamedClass;
+        UiPorts() = TUiPorts{};
+        SetLessonPlanner(nullptr);
+    }
+    TempProgramFolder home;
+};
+
+struct RecordingOpener : fw::IUrlOpener {
+    RecordingOpener() { previous = fw::SetUrlOpener(this); }
+    ~RecordingOpener() override { fw::SetUrlOpener(previous); }
+    bool OpenURL(const std::string& url) override {
+        Opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> Opened;
+    fw::IUrlOpener* previous = nullptr;
+};
+
+int Entry(FileIoObj& index, const std::string& name) { return FindIndexEntryByName(index, name); }
+
+}  // namespace
+
+TEST(DataStartup, EmptyProgramFolderGetsItsFoldersAndSetupFile) {
+    StartupScope scope;
+    struct Planner : ILessonPlanner {
+        int loads = 0;
+        std::string PlannerFile() override { return {}; }
+        void LoadLessonDatabase() override { ++loads; }
+    } planner;
+    SetLessonPlanner(&planner);
+    testsupport::ScriptedDialogs dialogs;  // nothing to ask on a fresh start
+    DataUnitStartup();
+    for (const char* folder : {"TEST", "GBOOKS", "REPORTS", "DRIVERS", "LESSONS", "TRANSFER"})
+        EXPECT_TRUE(fs::is_directory(scope.home.File(folder))) << folder;
+    EXPECT_TRUE(fs::is_regular_file(scope.home.File("TSETUP.TST")));
+    EXPECT_EQ(dialogs.Count(), 0u);
+    EXPECT_EQ(planner.loads, 1);
+    EXPECT_EQ(DefaultCategories.size(), 10u);
+    EXPECT_EQ(DefaultCategoryName(DefaultCategories, 4), "Final Exam");
+    EXPECT_EQ(DefaultCategoryName(DefaultCategories, 11), "");
+    EXPECT_EQ(LongDatePictures.size(), 6u);
+    EXPECT_FALSE(CurrentTest.TestDate.empty());
+    EXPECT_EQ(ServerUrl.substr(ServerUrl.size() - 15), "/cgibin/zo2.cgi");
+}
+
+TEST(DataStartup, BothBackupsRestoreTheFirst) {
+    StartupScope scope;
+    WriteFile(scope.home.File("TSETUP.TST"), "[GLOBALSETUP]\r\nSCHN=Half written\r\n");
+    WriteFile(scope.home.File("TSETUP1.BAK"), "[GLOBALSETUP]\r\nSCHN=Lincoln High\r\n\r\n");
+    WriteFile(scope.home.File("TSETUP2.BAK"), "[GLOBALSETUP]\r\nSCHN=Older\r\n\r\n");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerOk();
+    DataUnitStartup();
+    EXPECT_EQ(dialogs.Last().Text, "Detected a corrupted file, reverting to backup automatically....");
+    EXPECT_EQ(GlobalSetup.SCHN, "Lincoln High");
+    EXPECT_FALSE(fs::exists(scope.home.File("TSETUP1.BAK")));
+    EXPECT_FALSE(fs::exists(scope.home.File("TSETUP2.BAK")));
+}
+
+TEST(DataStartup, OneBackupKeepsTheSetupFile) {
+    StartupScope scope;
+    WriteFile(scope.home.File("TSETUP.TST"), "[GLOBALSETUP]\r\nSCHN=Current\r\n\r\n");
+    WriteFile(scope.home.File("TSETUP2.BAK"), "[GLOBALSETUP]\r\nSCHN=Older\r\n\r\n");
+    testsupport::ScriptedDialogs dialogs;
+    DataUnitStartup();
+    EXPECT_EQ(GlobalSetup.SCHN, "Current");
+    EXPECT_FALSE(fs::exists(scope.home.File("TSETUP2.BAK")));
+    EXPECT_EQ(dialogs.Count(), 0u);
+}
+
+TEST(DataStartup, BackupsStayUntilTheRestoreIsVerified) {
+    StartupScope scope;
+    // The setup file cannot be replaced: a folder with something in it stands in its place.
+    fs::create_directories(scope.home.File("TSETUP.TST/inside"));
+    WriteFile(scope.home.File("TSETUP1.BAK"), "[GLOBALSETUP]\r\nSCHN=Good\r\n");
+    WriteFile(scope.home.File("TSETUP2.BAK"), "[GLOBALSETUP]\r\nSCHN=Older\r\n");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    EXPECT_FALSE(RestoreSetupFromBackups());
+    EXPECT_TRUE(fs::exists(scope.home.File("TSETUP1.BAK")));
+    EXPECT_TRUE(fs::exists(scope.home.File("TSETUP2.BAK")));
+}
+
+TEST(DataStartup, OutOfDateNoticeCountsFromTheRelease) {
+    StartupScope scope;
+    const std::string keep = ReleaseDateText;
+    RecordingOpener opener;
+    {
+        testsupport::ScriptedDialogs dialogs;
+        CheckVersionAge();  // the build's own date: current
+        EXPECT_EQ(dialogs.Count(), 0u);
+    }
+    ReleaseDateText = "10-09-2000";
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerOk();
+    CheckVersionAge();
+    EXPECT_NE(dialogs.Last().Text.find("This version is out of date."), std::string::npos);
+    EXPECT_EQ(opener.Opened.size(), 1u);
+    ReleaseDateText = keep;
+}
+
+TEST(DataStartup, InstallationFileMergesNewEntriesOnce) {
+    StartupScope scope;
+    WriteFile(scope.home.File("TSETUP.TST"),
+              "[TESTs]\r\nNT=2\r\n\r\n[TEST1]\r\nFN=/old/TEST/ALGEBRA.TST\r\nN=Algebra\r\nC=\r\n\r\n"
+              "[TEST2]\r\nFN=/old/TEST/BIO.TST\r\nN=Biology\r\nC=\r\n\r\n");
+    fs::create_directories(scope.home.File("TEST"));
+    WriteFile(scope.home.File("TEST/NEW.TST"), "[Main]\r\nTestName=Chemistry\r\nPTOI=1\r\n\r\n");
+    WriteFile(scope.home.File("TINSTALL.TST"),
+              "[Tests]\r\nNT=4\r\n\r\n"
+              "[TEST1]\r\nFN=C:\\setup\\BIO.TST\r\nN=Biology\r\nC=listed under another number\r\n\r\n"
+              "[TEST2]\r\nFN=C:\\setup\\algebra.tst\r\nN=Algebra II\r\nC=same file in other letters\r\n\r\n"
+              "[TEST3]\r\nFN=C:\\setup\\NEW.TST\r\nN=Chem~!~@!a1~istry\r\nC=new\r\n\r\n"
+              "[TEST4]\r\nFN=..\r\nN=Bad\r\nC=\r\n\r\n"
+              "[GBOOKSs]\r\nNT=1\r\n\r\n[GBOOKS1]\r\nFN=X:\\GB\\MATH.CSF\r\nN=Math\r\nC=\r\n\r\n");
+    testsupport::ScriptedDialogs dialogs;
+    DataUnitStartup();
+    EXPECT_FALSE(fs::exists(scope.home.File("TINSTALL.TST")));
+    EXPECT_EQ(IndexEntryCount(TestIndex), 3);
+    int chem = Entry(TestIndex, "Chemistry");
+    ASSERT_EQ(chem, 3);
+    std::string file, comment, name;
+    GetIndexEntry(TestIndex, chem, file, comment, name);
+    EXPECT_EQ(file, scope.home.File("TEST/NEW.TST"));
+    EXPECT_EQ(comment, "new");
+    EXPECT_NE(ReadFile(scope.home.File("TEST/NEW.TST")).find("PTOI=0"), std::string::npos);
+    EXPECT_EQ(IndexEntryCount(GbooksIndex), 1);
+    GetIndexEntry(GbooksIndex, 1, file, comment, name);
+    EXPECT_EQ(file, scope.home.File("GBOOKS/MATH.CSF"));
+    bool gpa = false;
+    for (const std::string& n : GlobalScales.ScaleNames) gpa = gpa || n == "GPA GradeScale";
+    EXPECT_TRUE(gpa);
+}
+
+TEST(DataStartup, AutoSavedTestRecovery) {
+    StartupScope scope;
+    const std::string autoSave = "[Main]\r\nAUTOSAVEOF=x\r\nTestName=Unit 4\r\nTestCategory=Quiz\r\n\r\n";
+    {
+        WriteFile(scope.home.File("ASAVETST.TST"), autoSave);
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.Answer(fw::IDNO);
+        DataUnitStartup();
+        EXPECT_EQ(dialogs.Last().Text,
+                  "An auto-recover test file called Unit 4 was found.  Would you like to recover this test?");
+        EXPECT_FALSE(fs::exists(scope.home.File("ASAVETST.TST")));
+        EXPECT_EQ(IndexEntryCount(TestIndex), 0);
+    }
+    {
+        WriteFile(scope.home.File("ASAVETST.TST"), autoSave);
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.Answer(fw::IDYES);
+        DataUnitStartup();
+        EXPECT_FALSE(fs::exists(scope.home.File("ASAVETST.TST")));
+        int n = Entry(TestIndex, "Restored: Unit 4");
+        ASSERT_NE(n, -1);
+        std::string file, comment, name;
+        GetIndexEntry(TestIndex, n, file, comment, name);
+        EXPECT_EQ(comment, "Quiz");
+        EXPECT_EQ(file.rfind(scope.home.File("TEST/"), 0), 0u);
+        EXPECT_EQ(ReadFile(file), autoSave);
+    }
+}
+
+TEST(DataStartup, AutoSavedClassRecovery) {
+    StartupScope scope;
+    WriteFile(scope.home.File("ASAVEGBK.GBK"), "[ClassH]\r\nCLASSNAME=\r\n\r\n");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(fw::IDYES);
+    DataUnitStartup();
+    EXPECT_EQ(dialogs.Last().Text,
+              "An auto-recover class file called [No Name] was found.  Would you like to recover this class?");
+    int n = Entry(GbooksIndex, "Restored: [No Name]");
+    ASSERT_NE(n, -1);
+    std::string file, comment, name;
+    GetIndexEntry(GbooksIndex, n, file, comment, name);
+    EXPECT_EQ(file.rfind(scope.home.File("GBOOKS/"), 0), 0u);
+    EXPECT_EQ(file.substr(file.size() - 4), ".CSF");
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(scope.home.File("ASAVEGBK.GBK")));
+}
