@@ -1,0 +1,96 @@
+// The data files written by the test, exam and server routines must not depend on the
+// process locale: the same run under a comma-decimal locale writes the same bytes.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <map>
+#include <string>
+
+#include "data/graded_exams.h"
+#include "data/html_export.h"
+#include "data/program_paths.h"
+#include "data/server_replies.h"
+#include "data/server_requests.h"
+#include "data/setup_file.h"
+#include "data/test_export.h"
+#include "data/test_file.h"
+#include "data/test_model.h"
+#include "support/temp_folder.h"
+
+using namespace data;
+
+namespace {
+
+// Runs the writers in a fresh program folder and returns every file and text they produced.
+std::map<std::string, std::string> WriteEverything() {
+    std::map<std::string, std::string> out;
+    testsupport::TempProgramFolder home;
+    OpenSetupFile();
+    CreateFileIndexes();
+    FreeTest(CurrentTest);
+    FreeTest(SavedTestCopy);
+    CurrentTestFile = home.File("TEST/ALL.TST");
+    testsupport::WriteFile(CurrentTestFile, testsupport::ReadFile(testsupport::FixturePath("data/all_kinds.tst")));
+    LoadTestFile(false);
+    CurrentTest.TM = 0.125;
+    CurrentTest.BM = 1234567.5;
+    QuestionAt(1, 3)->QP = 2.75;
+    QuestionAt(1, 4)->MRO4E_ = {0.5, -3.25};
+    SaveTestFile();
+    out["test file"] = testsupport::ReadFile(CurrentTestFile);
+    ExportTestForPosting(out["export"]);
+    out["pictures"] = FormatByPicture("1234.5", "$#,##0.00") + EvaluateExpression("1.5 * 3.25 + sqrt(2)");
+
+    testsupport::WriteFile(home.File("TempAns.ANS"),
+                           "-------------\r\n4\r\nQuiz\r\nAnn\r\npw\r\n0\r\n31\r\n12-01-2026\r\n10:00:00\r\n"
+                           "QNAME_QN1\r\n 2\r\n");
+    TestData exams;
+    if (!exams.MergeHandedInExams(home.File("TempAns.ANS")) || !exams.ExamAt(1)) {
+        ADD_FAILURE() << "the download did not merge";
+        return out;
+    }
+    exams.ExamAt(1)->AnswerPoints[0] = 2.5;
+    exams.ExamAt(1)->MaxPoints = 0.75;
+    exams.WriteResultsFile(ExamsFilePath());
+    out["exams"] = testsupport::ReadFile(ExamsFilePath());
+
+    SaveReplyPayload("\tline 1\r\n1.5\r\n\t", home.File("ADMIN.DAT"));
+    out["payload"] = testsupport::ReadFile(home.File("ADMIN.DAT"));
+    GlobalSetup.PROXYPORT = "8080";
+    FlushGlobalSettings();
+    out["setup"] = testsupport::ReadFile(home.File("TSETUP.TST"));
+
+    // Each run has its own folder; the paths written into the files are compared without it.
+    for (auto& entry : out) {
+        std::string& bytes = entry.second;
+        for (size_t p; (p = bytes.find(home.Path())) != std::string::npos;) bytes.replace(p, home.Path().size(), "<HOME>/");
+    }
+    FreeTest(CurrentTest);
+    FreeTest(SavedTestCopy);
+    SetupFile.reset();
+    GlobalSetup = globalsetuptype{};
+    CurrentTestFile.clear();
+    return out;
+}
+
+}  // namespace
+
+TEST(DataFilesLocale, SameBytesUnderAGermanLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    std::map<std::string, std::string> plain = WriteEverything();
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        std::setlocale(LC_ALL, previous.c_str());
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/install-deps generates it)";
+    }
+    std::map<std::string, std::string> german = WriteEverything();
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_EQ(plain.size(), german.size());
+    for (const auto& [name, bytes] : plain) {
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(german[name], bytes) << name;
+    }
+    EXPECT_NE(plain["test file"].find("TM=0.125\r\n"), std::string::npos);
+    EXPECT_NE(plain["exams"].find(" 2.50000000000000E+0000\r\n"), std::string::npos);
+    EXPECT_NE(plain["exams"].find("\r\n0.75\r\n"), std::string::npos);
+}
