@@ -24,7 +24,7 @@ enum Dest {
     dText = 0, dSkip = 1, dFontTbl = 2, dColorTbl = 3, dHex = 4, dTitle = 6, dComment = 7, dSubject = 8,
     dHook = 10, dFieldResult = 11, dFieldInst = 12, dHeaderText = 15, dFooterText = 16, dStyleSheet = 17,
     dNumAfter = 18, dNumBefore = 19, dTableDef = 20, dBandText = 21, dInitCode = 22, dDatabases = 23,
-    dCellName = 28, dCellCommand = 29,
+    dCellName = 28, dCellCommand = 29, dNumDef = 30,
 };
 
 // Property codes.
@@ -38,7 +38,7 @@ enum Prop {
     pTabKind = 71, pKeep = 77, pKeepN = 78, pSpecialChar = 82, pWpnr = 88, pStyle = 90, pOutline = 91,
     pSlMult = 92, pStyleField = 93, pFcharset = 101, pDeftab = 105, pParFlag = 106, pFormatted = 111,
     pWplin = 112, pParId = 113, pParHide = 114, pWpsnr = 89, pObjAnchor = 115, pRelX = 116, pRelY = 117,
-    pPicWrap = 118, pIgnore = 200,
+    pPicWrap = 118, pPnLevel = 119, pPnKind = 120, pPnFont = 121, pPnIndent = 122, pIgnore = 200,
 };
 
 std::unordered_map<std::string, Keyword>& Table() {
@@ -71,12 +71,26 @@ void BuildTable() {
     Add("*", kSpecial, 3);
     for (const char* d : {"printim", "rxe", "tc", "pntext", "author", "buptim", "creatim", "doccomm", "private1",
                           "revtim", "ftncn", "ftnsep", "ftnsepc", "info", "keywords", "operator", "pict",
-                          "footnote", "object", "pn", "pnseclvl", "wpbackbmp", "bkmkstart",
+                          "footnote", "object", "wpbackbmp", "bkmkstart",
                           "bkmkend", "objdata", "objclass", "objname", "objtime", "picfile", "listtable",
                           "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "generator", "themedata",
                           "colorschememapping", "latentstyles", "datastore", "pgdsctbl", "shp", "nonshppict"})
         Add(d, kDest, 2);
     Add("dovrane", kDest, 12);
+    Add("pn", kDest, 19);
+    Add("pnseclvl", kDest, 23);
+    Add("pnlvl", kProp, pPnLevel);
+    Add("pnlvlbody", kProp, pPnLevel, 0, true);
+    Add("pnlvlblt", kProp, pPnLevel, 10, true);
+    Add("pnucltr", kProp, pPnKind, 2, true);
+    Add("pnlcltr", kProp, pPnKind, 3, true);
+    Add("pnucrm", kProp, pPnKind, 4, true);
+    Add("pnlcrm", kProp, pPnKind, 5, true);
+    Add("pndec", kProp, pPnKind, 6, true);
+    Add("pnf", kProp, pPnFont);
+    Add("pnindent", kProp, pPnIndent);
+    for (const char* n : {"pnstart", "pnhang", "pnqc", "pnql", "pnqr", "pnsp", "pnb", "pni", "pnfs", "pncf"})
+        Add(n, kProp, pIgnore);
     Add("ppar", kProp, pObjAnchor, 1, true);
     Add("ppag", kProp, pObjAnchor, 2, true);
     Add("relx", kProp, pRelX);
@@ -250,13 +264,20 @@ void TRtRtfReader::EndParagraph(bool asCell) {
     Document->InsertParagraphAfter(np, ChunkCapacity);
     np->Flags = parChanged;
     np->ParAttr = CurrentAttr;
-    np->Number = 0;
     np->ParNumber = ++ParCounter;
     ApplyParState(np);
+    NumberParagraph(np);
     np->Flags &= ~parPageBreak;
     CurPar = np;
     CurLine = np->FirstLine;
     g_.TabStarted = false;
+}
+
+void TRtRtfReader::NumberParagraph(TParagraph* p) {
+    if (!p->NumberStyle && !p->NumberLevel) { p->Number = 0; return; }
+    const TParagraph* q = p->Prev;
+    bool continues = q && q->NumberStyle == p->NumberStyle && q->NumberLevel == p->NumberLevel;
+    p->Number = continues ? q->Number + 1 : 1;
 }
 
 void TRtRtfReader::FinishRow() {
@@ -352,6 +373,24 @@ int TRtRtfReader::EndGroup() {
     CurrentAttr = g_.Attr;
     stack_.pop_back();
     --depth_;
+    if (pendingNumberStyle_ || pendingNumberLevel_) {
+        // the numbering applies to this paragraph and the ones that follow in the group
+        auto apply = [&](TParagraph& p) {
+            if (pendingNumberLevel_) { p.NumberLevel = static_cast<uint8_t>(pendingNumberLevel_); p.NumberStyle = 0; }
+            else { p.NumberStyle = static_cast<uint8_t>(std::clamp<int32_t>(pendingNumberStyle_, 0, 255)); p.NumberLevel = 0; }
+        };
+        apply(g_.State);
+        apply(*CurPar);
+        NumberParagraph(CurPar);
+        pendingNumberStyle_ = pendingNumberLevel_ = 0;
+    } else if (CurLine == CurPar->FirstLine && CurLine->Len == 0) {
+        // nothing read into the paragraph yet: it takes the numbering and shading in force
+        CurPar->NumberStyle = g_.State.NumberStyle;
+        CurPar->NumberLevel = g_.State.NumberLevel;
+        CurPar->ShadingColors = g_.State.ShadingColors;
+        CurPar->ParShading = g_.State.ParShading;
+        NumberParagraph(CurPar);
+    }
     if (g_.Skip) {
         // a field or object inside a passed-over group leaves nothing behind
         pendingInsertPoint_ = 0;
@@ -517,6 +556,14 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
         break;
     }
     case 18: g_.Dest = dStyleSheet; styleName_.clear(); styleNo_ = styleBasedOn_ = styleNext_ = 0; styleNesting_ = 1; break;
+    case 19:
+    case 23:
+        // a numbering definition: for the paragraphs (pn) or an outline level (pnseclvl)
+        numDef_ = NumberingDef();
+        numDef_.Section = code == 23;
+        numDef_.Level = code == 23 ? value : 0;
+        g_.Dest = dNumDef;
+        break;
     case 21: g_.Dest = dNumAfter; break;
     case 22: g_.Dest = dNumBefore; break;
     case 26: if (h.InitCode.empty()) g_.Dest = dInitCode; else { g_.Skip = true; g_.Dest = dSkip; } break;
@@ -529,6 +576,23 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
 }
 
 int TRtRtfReader::EndDestination(int dest) {
+    if (dest == dNumDef) {
+        TRtNumberStyleRec rec;
+        rec.Style = numDef_.Style;
+        rec.SetBefore(numDef_.Before);
+        rec.SetAfter(numDef_.After);
+        rec.Indent = numDef_.Indent;
+        if (rec.Style == TRtNumberStyle::rt_bullet) rec.BulletFont = static_cast<uint8_t>(numDef_.Font);
+        if (numDef_.Section) {
+            if (numDef_.Level >= 1 && numDef_.Level <= 9 && !(Header->LoadOptions & loIgnoreOutlineStyles))
+                Document->OutlineStyles[numDef_.Level] = rec;
+        } else if (numDef_.Level >= 1 && numDef_.Level <= 9) {
+            pendingNumberLevel_ = numDef_.Level;
+        } else {
+            pendingNumberStyle_ = Document->NumberStyles.FindOrAddStyle(rec);
+        }
+        return 0;
+    }
     if (dest == dFieldInst) {
         std::string inst = fieldInst_;
         fieldInst_.clear();
@@ -645,6 +709,8 @@ int TRtRtfReader::TakeChar(int c) {
     case dDatabases: Header->Databases += char(c); return 0;
     case dStyleSheet: if (styleName_.size() < 40) styleName_ += char(c); return 0;
     case dFieldInst: if (fieldInst_.size() < 1000) fieldInst_ += char(c == 9 ? ' ' : c); return 0;
+    case dNumBefore: if (numDef_.Before.size() < 29) numDef_.Before += char(c); return 0;
+    case dNumAfter: if (numDef_.After.size() < 29) numDef_.After += char(c); return 0;
     case dHook: HookDestinationChar(c); return 0;
     case dCellName:
     case dCellCommand:
@@ -894,6 +960,10 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         g_.InTable = false;
         for (auto& gr : stack_) gr.InTable = false;
         break;
+    case pPnLevel: if (g_.Dest == dNumDef) { numDef_.Level = v; if (v == 10) numDef_.Style = TRtNumberStyle::rt_bullet; } break;
+    case pPnKind: if (g_.Dest == dNumDef) numDef_.Style = static_cast<TRtNumberStyle>(std::clamp<int32_t>(v, 0, 6)); break;
+    case pPnFont: if (g_.Dest == dNumDef && v >= 0 && v <= 98) numDef_.Font = fontMap_[v]; break;
+    case pPnIndent: if (g_.Dest == dNumDef) numDef_.Indent = Clamp16(v); break;
     case pObjAnchor: if (g_.Dest == dHex) objAnchor_ = v; break;
     case pRelX: if (g_.Dest == dHex) objRelX_ = v; break;
     case pRelY: if (g_.Dest == dHex) objRelY_ = v; break;

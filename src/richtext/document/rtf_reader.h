@@ -55,6 +55,7 @@ protected:
     void CompleteColor();
     void CompleteFont();
     void FinishRow();
+    void NumberParagraph(TParagraph* p);
 
     std::vector<Group> stack_;
     Group g_;  // the current group values
@@ -99,6 +100,15 @@ protected:
     int pendingObjectId_ = 0;
     std::string objectHex_;
     int objAnchor_ = 0, objRelX_ = 0, objRelY_ = 0, objWrap_ = 0;
+    struct NumberingDef {
+        bool Section = false;
+        int32_t Level = 0;
+        TRtNumberStyle Style = TRtNumberStyle::rt_1;
+        int Font = 0;
+        int16_t Indent = 0;
+        std::string Before, After;
+    } numDef_;
+    int32_t pendingNumberStyle_ = 0, pendingNumberLevel_ = 0;
     TParagraph* savedPar_ = nullptr;
     TLine* savedLine_ = nullptr;
 };

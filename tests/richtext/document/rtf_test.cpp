@@ -585,3 +585,44 @@ TEST_F(RtfObjects, FieldsOfOtherProgramsAndDamagedObjects) {
     EXPECT_EQ(d.InsertPoints.NameOfNumber(1), "FirstName");
     ASSERT_EQ(d.TextObjects().size(), 1u);  // the damaged object streams are left out
 }
+
+TEST_F(RtfWriter, NumberedListsRoundTrip) {
+    TRtNumberStyleRec r;
+    r.Style = TRtNumberStyle::rt_lg_a;
+    r.SetBefore("(");
+    r.SetAfter(")");
+    r.Indent = 360;
+    int ns = d.NumberStyles.FindOrAddStyle(r);
+    TParProps pp;
+    pp.Text = "Intro";
+    TParagraph* p = d.Paragraphs;
+    d.AddParagraph(p, pp);
+    for (int i = 0; i < 3; ++i) {
+        pp.Text = "Item " + std::to_string(i);
+        d.AddParagraph(p, pp);
+        p->NumberStyle = uint8_t(ns);
+        p->Number = uint32_t(i + 1);
+    }
+    pp.Text = "Heading";
+    d.AddParagraph(p, pp);
+    p->NumberStyle = 0;
+    p->NumberLevel = 2;
+    p->Number = 1;
+    pp.Text = "After";
+    d.AddParagraph(p, pp);
+    p->NumberLevel = 0;
+    d.OutlineStyles[2].SetAfter("]");
+    std::string rtf = Rtf();
+    EXPECT_NE(rtf.find("{\\pntext\\pard\\f0 (B)\\tab}"), std::string::npos);
+    TRtRTFTextIo e;
+    e.LoadFromString(rtf, "RTF");
+    ASSERT_EQ(e.PlainText(), "Intro\r\nItem 0\r\nItem 1\r\nItem 2\r\nHeading\r\nAfter");
+    EXPECT_EQ(e.GetNumberingText(e.ParagraphAt(0)), "");
+    EXPECT_EQ(e.GetNumberingText(e.ParagraphAt(1)), "(A)");
+    EXPECT_EQ(e.GetNumberingText(e.ParagraphAt(3)), "(C)");
+    EXPECT_EQ(e.ParagraphAt(4)->NumberLevel, 2);
+    EXPECT_EQ(e.GetNumberingText(e.ParagraphAt(4)), "A]");
+    EXPECT_EQ(e.ParagraphAt(5)->NumberStyle, 0);
+    EXPECT_EQ(e.ParagraphAt(5)->NumberLevel, 0);
+    EXPECT_EQ(e.SaveToString("RTF"), rtf);
+}
