@@ -998,6 +998,90 @@ void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Changed();
 }
 
+void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4) {
+    ArcShape(0, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+void TCanvas::Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4) {
+    ArcShape(1, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+void TCanvas::Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4) {
+    ArcShape(2, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TCanvas::ArcShape(int kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4) {
+    TRect r = LogicalToDevice(Normalized(x1, y1, x2, y2));
+    r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
+    const TPoint p3 = LogicalToDevice(TPoint{x3, y3}), p4 = LogicalToDevice(TPoint{x4, y4});
+    if (recorder_ && CanvasPrivate::Record(*this, r, [kind, r, p3, p4](TCanvas& t, const MetaMap& m, const TRegion*) {
+            TRect d = m.R(r);
+            TPoint a = m.P(p3), b = m.P(p4);
+            t.ArcShape(kind, d.Left, d.Top, d.Right, d.Bottom, a.X, a.Y, b.X, b.Y);
+        }))
+        return;
+    if (r.IsEmpty()) return;
+    Changing();
+    // Angles in the ellipse's own terms (as if it were a circle), counter-clockwise on screen.
+    const double cx = r.Left + r.Width() / 2.0, cy = r.Top + r.Height() / 2.0;
+    const double ea = r.Width() / 2.0, eb = r.Height() / 2.0;
+    auto angleOf = [&](double x, double y) {
+        double deg = std::atan2(-(y - cy) / eb, (x - cx) / ea) * 180.0 / M_PI;
+        return deg < 0 ? deg + 360.0 : deg;
+    };
+    const double start = angleOf(p3.X, p3.Y);
+    double sweep = angleOf(p4.X, p4.Y) - start;
+    while (sweep <= 1e-9) sweep += 360.0;
+    const QRectF box(r.Left, r.Top, r.Width(), r.Height());
+    QPainterPath path;
+    if (kind == 2) {
+        path.moveTo(cx, cy);
+        path.arcTo(box, start, sweep);
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(box, start);
+        path.arcTo(box, start, sweep);
+        if (kind == 1) path.closeSubpath();
+    }
+    QImage* img = Surface();
+    if (kind != 0) {
+        DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorPainter(), r, path, *this, DevicePenWidth());
+    } else if (img && pen_.Style() != TPenStyle::psClear) {
+        // the pixels of the whole ellipse's outline that lie within the sweep
+        auto clips = EffectiveClips(*this, img->width(), img->height());
+        TRect vis = CanvasOps::VisibleBox(r, clips);
+        if (!vis.IsEmpty()) {
+            const int w = DevicePenWidth();
+            TRect boxR = vis;
+            InflateRect(boxR, w + 1, w + 1);
+            IntersectRect(boxR, boxR, r);
+            QPainterPath whole;
+            whole.addEllipse(box);
+            Coverage cov = AreaMask(whole, boxR);
+            OutlineArea(cov, r, w);
+            for (int32_t y = cov.box.Top; y < cov.box.Bottom; ++y)
+                for (int32_t x = cov.box.Left; x < cov.box.Right; ++x) {
+                    uint8_t& v = cov.At(x, y);
+                    if (v == 3) v = 0;  // the inside is not drawn
+                    if (v != 1) continue;
+                    double off = angleOf(x + 0.5, y + 0.5) - start;
+                    while (off < 0) off += 360.0;
+                    if (off > sweep) v = 0;
+                }
+            CanvasOps{*this}.Apply(*img, clips, cov);
+        }
+    } else if (QPainter* p = VectorPainter(); p && !img) {
+        p->save();
+        SetVectorClip(*p, *this);
+        QPen qp = ToQPen(pen_);
+        qp.setWidth(DevicePenWidth());
+        p->setPen(qp);
+        p->setBrush(Qt::NoBrush);
+        p->drawPath(path);
+        p->restore();
+    }
+    if (img) SurfaceChanged();
+    Changed();
+}
+
 void TCanvas::Polygon(const std::vector<TPoint>& points) { Polygon(points.data(), static_cast<int>(points.size())); }
 
 void TCanvas::Polygon(const TPoint* points, int count) {

@@ -289,6 +289,13 @@ public:
     void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     void RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);
+    // Parts of the ellipse in (x1, y1, x2, y2), counter-clockwise from where the line from its
+    // centre through (x3, y3) meets it to where the line through (x4, y4) does: the curve
+    // alone (Arc), closed by a straight line and filled (Chord), or closed through the centre
+    // and filled (Pie). Equal start and end give the whole ellipse.
+    void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4);
+    void Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4);
+    void Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4);
     void Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
     void Polygon(const std::vector<TPoint>& points);
@@ -392,6 +399,7 @@ private:
     int32_t LogLenY(int32_t v) const;
     int32_t DevicePenWidth() const;
     int32_t DeviceFontHeight() const;
+    void ArcShape(int kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4);
     TCopyMode copyMode_ = cmSrcCopy;
     uint32_t textAlign_ = TA_TOP | TA_LEFT;
     int32_t charExtra_ = 0;

@@ -814,3 +814,39 @@ TEST(CanvasText, UnderlineRunsUnderSpacesToo) {
     for (int y = 2 + c.TextMetrics().tmAscent; y < 2 + c.TextHeight("a"); ++y) lineUnderGap = lineUnderGap || b.PixelColor(gapX, y) != clWhite;
     EXPECT_TRUE(lineUnderGap);
 }
+
+TEST(Canvas, ArcsChordsAndPiesFollowTheirRadials) {
+    // radials to the right (3 o'clock) and to the top (12 o'clock): the upper-right quarter
+    TBitmap pie = WhiteBitmap(22, 22);
+    pie.Canvas().Brush().SetColor(clRed);
+    pie.Canvas().Pie(0, 0, 20, 20, 20, 10, 10, 0);
+    EXPECT_EQ(pie.PixelColor(14, 5), clRed);    // inside the quarter
+    EXPECT_EQ(pie.PixelColor(5, 5), clWhite);   // the upper-left quarter stays
+    EXPECT_EQ(pie.PixelColor(14, 14), clWhite); // and so does the lower half
+    EXPECT_EQ(pie.PixelColor(15, 9), clBlack);  // the radial along the middle is outlined
+    EXPECT_EQ(pie.PixelColor(15, 10), clWhite);
+
+    TBitmap arc = WhiteBitmap(22, 22);
+    arc.Canvas().Arc(0, 0, 20, 20, 20, 10, 10, 0);
+    EXPECT_EQ(arc.PixelColor(10, 0), clBlack);   // the curve's upper end
+    EXPECT_EQ(arc.PixelColor(17, 3), clBlack);   // on the way
+    EXPECT_EQ(arc.PixelColor(14, 5), clWhite);   // nothing inside
+    EXPECT_EQ(arc.PixelColor(3, 17), clWhite);   // nor on the rest of the ellipse
+    EXPECT_EQ(InkBounds(arc).Right, 20);
+
+    // the other way round: three quarters
+    TBitmap chord = WhiteBitmap(22, 22);
+    chord.Canvas().Brush().SetColor(clRed);
+    chord.Canvas().Chord(0, 0, 20, 20, 10, 0, 20, 10);
+    EXPECT_EQ(chord.PixelColor(5, 10), clRed);
+    EXPECT_EQ(chord.PixelColor(10, 15), clRed);
+    EXPECT_EQ(chord.PixelColor(17, 3), clWhite);  // cut off by the chord
+
+    // for inspection: the three at a larger size
+    TBitmap all = WhiteBitmap(200, 70);
+    all.Canvas().Brush().SetColor(clYellow);
+    all.Canvas().Pie(5, 5, 65, 65, 65, 35, 5, 20);
+    all.Canvas().Arc(70, 5, 130, 65, 130, 35, 100, 5);
+    all.Canvas().Chord(135, 5, 195, 65, 165, 5, 195, 35);
+    BitmapImage(all).save(QDir::currentPath() + "/canvas_arcs.png");
+}
