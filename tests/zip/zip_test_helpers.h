@@ -2,6 +2,8 @@
 // Helpers of the zip tests: running the interop programs, making test data, and building
 // small archives byte by byte where a test needs exact control of the records.
 #include <cstdint>
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
