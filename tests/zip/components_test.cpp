@@ -421,3 +421,27 @@ TEST(ZipComponents, ArchiveCannotBeClosedFromItsOwnEvents) {
     u.CloseArchive();
     EXPECT_EQ(u.Archive(), nullptr);
 }
+
+TEST(ZipComponents, MembersFromStreamsAndDeletion) {
+    TempProgramFolder tmp;
+    TArZipper z;
+    z.SetStoreOptions(0);
+    z.SetFileName(tmp.File("t.zip"));
+    fw::TMemoryStream a(ClassText(4000)), b(std::string("second"));
+    z.AddFromStream("notes/a.txt", a);
+    z.AddFromStream("b.txt", b);
+    z.AddFromStream("B.TXT", a);  // same name in other letters: refused
+    EXPECT_EQ(z.Count(), 2);
+    EXPECT_EQ(z.FailureCount(), 1);
+    EXPECT_EQ(z.Items(0)->Header.CompressionMethod, 8);
+    z.DeleteFiles("notes/*");
+    z.Save();
+    z.CloseArchive();
+    TArUnZipper u;
+    u.SetFileName(tmp.File("t.zip"));
+    ASSERT_EQ(u.Count(), 1);
+    fw::TMemoryStream out;
+    u.ExtractToStream("b.txt", out);
+    EXPECT_EQ(out.DataString(), "second");
+    EXPECT_EQ(u.TestFiles("*"), 0);
+}
