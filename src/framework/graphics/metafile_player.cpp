@@ -332,6 +332,17 @@ private:
         else if (kind == 1) c_.Ellipse(d);
         else c_.RoundRect(d.Left, d.Top, d.Right, d.Bottom, LenX(cw), LenY(ch));
     }
+    // Arc (0), chord (1) or pie (2) in box l, t, r, b from the radial through (sx, sy) to
+    // the one through (ex, ey).
+    void ArcShape(int kind, double l, double t, double r, double bt, double sx, double sy, double ex, double ey) {
+        UsePen();
+        UseBrush();
+        TRect d = R(l, t, r, bt);
+        TPoint s = P(sx, sy), e = P(ex, ey);
+        if (kind == 0) c_.Arc(d.Left, d.Top, d.Right, d.Bottom, s.X, s.Y, e.X, e.Y);
+        else if (kind == 1) c_.Chord(d.Left, d.Top, d.Right, d.Bottom, s.X, s.Y, e.X, e.Y);
+        else c_.Pie(d.Left, d.Top, d.Right, d.Bottom, s.X, s.Y, e.X, e.Y);
+    }
     void Poly(const std::vector<TPoint>& logical, bool closed) {
         std::vector<TPoint> pts;
         pts.reserve(logical.size());
@@ -524,6 +535,12 @@ private:
                 case 43: Shape(0, b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12)); break;
                 case 42: Shape(1, b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12)); break;
                 case 44: Shape(2, b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12), b_.I32(r + 16), b_.I32(r + 20)); break;
+                case 45:
+                case 46:
+                case 47:  // arc, chord, pie: box, start and end radials
+                    ArcShape(static_cast<int>(type) - 45, b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12), b_.I32(r + 16),
+                             b_.I32(r + 20), b_.I32(r + 24), b_.I32(r + 28));
+                    break;
                 case 3: Poly(points32(r + 20, b_.U32(r + 16)), true); break;
                 case 4: Poly(points32(r + 20, b_.U32(r + 16)), false); break;
                 case 86: Poly(points16(r + 20, b_.U32(r + 16)), true); break;
@@ -738,6 +755,11 @@ private:
                 case 0x041B: Shape(0, w(3), w(2), w(1), w(0)); break;
                 case 0x0418: Shape(1, w(3), w(2), w(1), w(0)); break;
                 case 0x061C: Shape(2, w(5), w(4), w(3), w(2), w(1), w(0)); break;
+                case 0x0817:
+                case 0x0830:
+                case 0x081A:  // arc, chord, pie: end and start radials, then the box, all reversed
+                    ArcShape(fn == 0x0817 ? 0 : fn == 0x0830 ? 1 : 2, w(7), w(6), w(5), w(4), w(3), w(2), w(1), w(0));
+                    break;
                 case 0x0324: Poly(points(r + 2, static_cast<uint16_t>(w(0))), true); break;
                 case 0x0325: Poly(points(r + 2, static_cast<uint16_t>(w(0))), false); break;
                 case 0x0538: {

@@ -319,3 +319,21 @@ TEST(MetafileFile, DamagedMetafilesAreRefused) {
         EXPECT_TRUE(mf.Empty());
     }
 }
+
+TEST(MetafileFile, PieRecordsDrawTheirWedge) {
+    LE rec;
+    rec.u32(7).u16(0x02FC).u16(0).u32(0x0000FF).u16(0);  // brush: solid red
+    rec.u32(4).u16(0x012D).u16(0);
+    // pie in (0, 0, 40, 40) from 3 o'clock to 12 o'clock; parameters in reverse order
+    rec.u32(11).u16(0x081A).u16(0).u16(20).u16(20).u16(40).u16(40).u16(40).u16(0).u16(0);
+    rec.u32(3).u16(0);
+    LE w;
+    w.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(100).u16(50).u16(96).u32(0).u16(0);
+    w.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>((18 + rec.s.size()) / 2)).u16(1).u32(11).u16(0);
+    TMetafile mf = LoadMetafile(w.s + rec.s);
+    TBitmap b = WhiteBitmap(100, 50);
+    b.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(b.PixelColor(28, 12), clRed);
+    EXPECT_EQ(b.PixelColor(12, 12), clWhite);
+    EXPECT_EQ(b.PixelColor(28, 28), clWhite);
+}
