@@ -16,6 +16,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
@@ -112,6 +115,87 @@ int QtOffset(const QString& text, int crlfPos) {
 }
 
 TCustomForm* FormOf(TControl* c) { return c->ParentForm(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Owner-drawn items
+
+TCanvas& TOwnerDrawHelper::Canvas(const TFont& font) {
+    if (drawing_ && item_) return item_->Canvas();
+    if (!measure_) measure_ = std::make_unique<TCanvas>();
+    measure_->SetFont(font);
+    return *measure_;
+}
+
+void TOwnerDrawHelper::DrawItem(TControl* control, const TFont& font, TColor color, int index,
+                                const std::string& text, const TRect& rect, TOwnerDrawState state,
+                                const TDrawItemEvent& onDraw, QPainter& painter) {
+    if (rect.IsEmpty() || drawing_) return;
+    if (!item_) item_ = std::make_unique<TBitmap>();
+    item_->SetSize(rect.Width(), rect.Height());
+    TCanvas& c = item_->Canvas();
+    c.SetOrigin(-rect.Left, -rect.Top);
+    c.SetFont(font);
+    c.Brush().SetStyle(TBrushStyle::bsSolid);
+    c.Brush().SetColor(color);
+    c.Pen().SetColor(clBlack);
+    if (state.Contains(TOwnerDrawStateElement::odSelected)) {
+        c.Brush().SetColor(clHighlight);
+        c.Font().SetColor(clHighlightText);
+    }
+    drawing_ = true;
+    Guarded(control, [&] {
+        if (onDraw) {
+            onDraw(control, index, rect, state);
+        } else {
+            c.FillRect(rect);
+            c.TextOut(rect.Left + 2, rect.Top, text);
+        }
+    });
+    drawing_ = false;
+    c.SetOrigin(0, 0);
+    painter.drawImage(rect.Left, rect.Top, BitmapImage(*item_));
+}
+
+namespace {
+
+// Paints the items of an owner-drawn list through the control's OnDrawItem.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    explicit OwnerDrawDelegate(TControl* control) : control_(control) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        TOwnerDrawState state;
+        if (option.state & QStyle::State_Selected) state.Include(TOwnerDrawStateElement::odSelected);
+        if (option.state & QStyle::State_HasFocus) state.Include(TOwnerDrawStateElement::odFocused);
+        if (!(option.state & QStyle::State_Enabled)) state.Include(TOwnerDrawStateElement::odDisabled);
+        QRect r = option.rect;
+        TRect rect = Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+        std::string text = FromQString(index.data().toString());
+        if (auto* list = dynamic_cast<TCustomListBox*>(control_))
+            list->OwnerDraw().DrawItem(list, *list->Font(), list->Color(), index.row(), text, rect, state,
+                                       list->OnDrawItem, *painter);
+        else if (auto* combo = dynamic_cast<TComboBox*>(control_))
+            combo->OwnerDraw().DrawItem(combo, *combo->Font(), combo->Color(), index.row(), text, rect, state,
+                                        combo->OnDrawItem, *painter);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        int h = 16;
+        if (auto* list = dynamic_cast<TCustomListBox*>(control_)) {
+            h = list->ItemHeight();
+            if (list->Style() == TListBoxStyle::lbOwnerDrawVariable && list->OnMeasureItem)
+                Guarded(list, [&] { list->OnMeasureItem(list, index.row(), h); });
+        } else if (auto* combo = dynamic_cast<TComboBox*>(control_)) {
+            h = combo->ItemHeight();
+            if (combo->Style() == TComboBoxStyle::csOwnerDrawVariable && combo->OnMeasureItem)
+                Guarded(combo, [&] { combo->OnMeasureItem(combo, index.row(), h); });
+        }
+        return QSize(option.rect.width(), std::max(1, h));
+    }
+
+private:
+    TControl* control_;
+};
 
 }  // namespace
 
@@ -1127,17 +1211,41 @@ void TCustomListBox::SetTopIndex(int i) {
 }
 
 int TCustomListBox::ItemHeight() const {
+    if (itemHeight_ > 0) return itemHeight_;
     auto* l = static_cast<QListWidget*>(Widget());
     if (!l) return 13;
-    if (Count() > 0) return l->visualItemRect(l->item(0)).height();
+    if (Count() > 0 && l->visualItemRect(l->item(0)).height() > 0) return l->visualItemRect(l->item(0)).height();
     return QFontMetrics(l->font()).height();
 }
 
 void TCustomListBox::SetItemHeight(int h) {
-    if (auto* l = static_cast<QListWidget*>(Widget())) {
-        l->setStyleSheet(QString("QListWidget::item { height: %1px; }").arg(std::max(1, h)));
-    }
+    itemHeight_ = std::max(1, h);
+    auto* l = static_cast<QListWidget*>(Widget());
+    if (!l) return;
+    if (style_ == TListBoxStyle::lbStandard)
+        l->setStyleSheet(QString("QListWidget::item { height: %1px; }").arg(itemHeight_));
+    else
+        l->doItemsLayout();
 }
+
+void TCustomListBox::SetStyle(TListBoxStyle s) {
+    style_ = s;
+    auto* l = static_cast<QListWidget*>(Widget());
+    if (!l) return;
+    if (s == TListBoxStyle::lbStandard) {
+        l->setItemDelegate(new QStyledItemDelegate(l));
+        l->setUniformItemSizes(true);
+    } else {
+        if (itemHeight_ <= 0) itemHeight_ = 16;
+        l->setItemDelegate(new OwnerDrawDelegate(this));
+        l->setUniformItemSizes(s == TListBoxStyle::lbOwnerDrawFixed);
+        l->setStyleSheet(QString());
+    }
+    l->doItemsLayout();
+    l->viewport()->update();
+}
+
+TCanvas& TCustomListBox::Canvas() { return ownerDraw_.Canvas(*Font()); }
 
 int TCustomListBox::ItemAtPos(const TPoint& p, bool existing) const {
     auto* l = static_cast<QListWidget*>(Widget());
@@ -1218,6 +1326,26 @@ namespace {
 class FwComboWidget : public QComboBox {
 public:
     std::function<void(bool)> OnDropped;
+    // Paints the chosen item of an owner-drawn box (nullptr: Qt paints).
+    std::function<bool(QPainter&, const QRect&)> OnPaintItem;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!OnPaintItem || isEditable()) {
+            QComboBox::paintEvent(e);
+            return;
+        }
+        QStylePainter p(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        opt.currentText.clear();
+        opt.currentIcon = QIcon();
+        p.drawComplexControl(QStyle::CC_ComboBox, opt);
+        QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        OnPaintItem(p, edit);
+    }
+
+public:
     void showPopup() override {
         if (OnDropped) OnDropped(true);
         QComboBox::showPopup();
@@ -1310,6 +1438,19 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), items_(std::make
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMaxVisibleItems(8);
     c->OnDropped = [this](bool open) { Guarded(this, [&] { DroppedDownChanged(open); }); };
+    c->OnPaintItem = [this](QPainter& p, const QRect& r) {
+        if (!OwnerDrawn()) return false;
+        int index = ItemIndex();
+        TOwnerDrawState state{TOwnerDrawStateElement::odComboBoxEdit};
+        if (Focused()) state.Include(TOwnerDrawStateElement::odSelected).Include(TOwnerDrawStateElement::odFocused);
+        TRect rect = Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+        if (index < 0) {
+            p.fillRect(r, ToQColor(Color()));
+            return true;
+        }
+        ownerDraw_.DrawItem(this, *Font(), Color(), index, items_->Strings(index), rect, state, OnDrawItem, p);
+        return true;
+    };
     // A choice in the list by the teacher: OnClick, then OnSelect (or OnChange).
     QObject::connect(c, QOverload<int>::of(&QComboBox::activated), [this](int index) {
         if (!updating_) Guarded(this, [&] { UserSelected(index); });
@@ -1322,9 +1463,24 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), items_(std::make
 
 TComboBox::~TComboBox() = default;
 
+TCanvas& TComboBox::Canvas() { return ownerDraw_.Canvas(*Font()); }
+
+void TComboBox::SetItemHeight(int h) {
+    itemHeight_ = std::max(1, h);
+    if (auto* c = static_cast<QComboBox*>(Widget())) {
+        if (c->view()) c->view()->doItemsLayout();
+        c->update();
+    }
+}
+
 void TComboBox::ApplyStyle() {
     auto* c = static_cast<QComboBox*>(Widget());
     if (!c) return;
+    if (OwnerDrawn())
+        c->setItemDelegate(new OwnerDrawDelegate(this));
+    else
+        c->setItemDelegate(new QStyledItemDelegate(c));
+    c->update();
     bool editable = style_ == TComboBoxStyle::csDropDown || style_ == TComboBoxStyle::csSimple;
     QSignalBlocker block(c);
     c->setEditable(editable);

@@ -15,6 +15,8 @@
 
 #include "framework/core/dialogs.h"
 #include "framework/core/string_list.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
 #include "framework/widgets/controls.h"
 
 namespace fw {
@@ -34,6 +36,44 @@ enum class TBitBtnKind : uint8_t { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo
 enum class TButtonLayout : uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
 using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+
+// The state of an owner-drawn item; bit i is the element with ordinal i.
+enum class TOwnerDrawStateElement : uint8_t {
+    odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
+    odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+};
+class TOwnerDrawState {
+public:
+    constexpr TOwnerDrawState() = default;
+    constexpr TOwnerDrawState(std::initializer_list<TOwnerDrawStateElement> items) {
+        for (auto e : items) bits_ |= Bit(e);
+    }
+    constexpr bool Contains(TOwnerDrawStateElement e) const { return (bits_ & Bit(e)) != 0; }
+    constexpr TOwnerDrawState& Include(TOwnerDrawStateElement e) { bits_ |= Bit(e); return *this; }
+    constexpr bool operator==(const TOwnerDrawState&) const = default;
+
+private:
+    static constexpr uint32_t Bit(TOwnerDrawStateElement e) { return 1u << static_cast<unsigned>(e); }
+    uint32_t bits_ = 0;
+};
+using TDrawItemEvent = std::function<void(TObject* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = std::function<void(TObject* Control, int Index, int& Height)>;
+
+// Draws the owner-drawn items of a list or combo box: the item's canvas, and the item painted
+// through OnDrawItem (or the plain text when none is assigned).
+class TOwnerDrawHelper {
+public:
+    // The canvas of the item being drawn, or one that only measures with the control's font.
+    TCanvas& Canvas(const TFont& font);
+    // Paints item index into a bitmap of the rectangle's size, in the rectangle's coordinates.
+    void DrawItem(TControl* control, const TFont& font, TColor color, int index, const std::string& text,
+                  const TRect& rect, TOwnerDrawState state, const TDrawItemEvent& onDraw, class QPainter& painter);
+
+private:
+    std::unique_ptr<TBitmap> item_;
+    std::unique_ptr<TCanvas> measure_;
+    bool drawing_ = false;
+};
 
 // ---------------------------------------------------------------------------------------
 
@@ -353,7 +393,14 @@ public:
     int ItemHeight() const;
     void SetItemHeight(int h);
     TListBoxStyle Style() const { return style_; }
-    void SetStyle(TListBoxStyle s) { style_ = s; }
+    // The owner-drawn styles draw every item through OnDrawItem (with OnMeasureItem for the
+    // variable one) on Canvas.
+    void SetStyle(TListBoxStyle s);
+    TCanvas& Canvas();
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+    // Framework side.
+    TOwnerDrawHelper& OwnerDraw() { return ownerDraw_; }
     // The item at a client point; with existing false, Count for a point below the last item.
     int ItemAtPos(const TPoint& p, bool existing) const;
     TRect ItemRect(int index) const;
@@ -371,6 +418,8 @@ protected:
 private:
     bool multiSelect_ = false, extendedSelect_ = true, sorted_ = false;
     TListBoxStyle style_ = TListBoxStyle::lbStandard;
+    int itemHeight_ = 0;
+    TOwnerDrawHelper ownerDraw_;
 };
 
 class TListBox : public TCustomListBox {
@@ -443,6 +492,16 @@ public:
     // Framework side: the list opened or closed.
     void DroppedDownChanged(bool open);
     void UserSelected(int index);
+    // Owner-drawn styles: the items (and the chosen item in the box) through OnDrawItem.
+    TCanvas& Canvas();
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int h);
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+    bool OwnerDrawn() const {
+        return style_ == TComboBoxStyle::csOwnerDrawFixed || style_ == TComboBoxStyle::csOwnerDrawVariable;
+    }
+    TOwnerDrawHelper& OwnerDraw() { return ownerDraw_; }
 
 protected:
     std::string GetText() const override;
@@ -458,6 +517,8 @@ private:
     int dropDownCount_ = 8;
     int maxLength_ = 0;
     bool updating_ = false;
+    int itemHeight_ = 16;
+    TOwnerDrawHelper ownerDraw_;
 };
 
 class TGroupBox : public TWinControl {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QAbstractScrollArea>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
@@ -319,4 +320,44 @@ TEST(Hints, TheShortPartIsTheTipAndTheLongPartTheApplicationsHint) {
     QApplication::sendEvent(b->Widget(), &leave);
     app->OnHint = nullptr;
     EXPECT_EQ(hints, (std::vector<std::string>{"Saves the class file", ""}));
+}
+
+TEST(OwnerDraw, ListAndComboItemsAreDrawnByTheirHandler) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 200);
+    auto* list = new TListBox(&form);
+    list->SetParent(&form);
+    list->SetBounds(0, 0, 120, 100);
+    list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+    list->SetItemHeight(20);
+    const TColor colors[] = {clRed, clLime, clBlue};
+    for (const char* s : {"0", "1", "2"}) list->Items().Add(s);
+    std::vector<int> drawn;
+    list->OnDrawItem = [&](TObject* control, int index, TRect rect, TOwnerDrawState) {
+        EXPECT_EQ(control, list);
+        drawn.push_back(index);
+        list->Canvas().Brush().SetColor(colors[index]);
+        list->Canvas().FillRect(rect);
+    };
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetBounds(150, 0, 120, 24);
+    combo->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+    for (const char* s : {"0", "1", "2"}) combo->Items().Add(s);
+    combo->OnDrawItem = [&](TObject*, int index, TRect rect, TOwnerDrawState state) {
+        EXPECT_TRUE(state.Contains(TOwnerDrawStateElement::odComboBoxEdit));
+        combo->Canvas().Brush().SetColor(colors[index]);
+        combo->Canvas().FillRect(rect);
+    };
+    combo->SetItemIndex(2);
+    form.Show();
+    auto shot = testsupport::Snapshot(*list);
+    ASSERT_FALSE(drawn.empty());
+    // Item 1 fills the second 20-pixel row of the list's viewport.
+    QWidget* viewport = static_cast<QAbstractScrollArea*>(list->Widget())->viewport();
+    QPoint second = viewport->mapTo(list->Widget(), QPoint(30, 30));
+    EXPECT_EQ(shot->Canvas().Pixels(second.x(), second.y()), clLime);
+    auto box = testsupport::Snapshot(*combo);
+    EXPECT_EQ(box->Canvas().Pixels(20, 12), clBlue) << "the chosen item shows in the box";
+    EXPECT_GT(list->Canvas().TextWidth("W"), 0) << "outside drawing the canvas measures";
 }
