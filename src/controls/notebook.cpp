@@ -619,18 +619,19 @@ void TUiNotebook::PaintTabs(fw::TCanvas& c) {
                 if (cap[i] == '&' && i + 1 < cap.size()) ++i;
                 shown += cap[i];
             }
-            c.Font().SetOrientation(tabOrientation_ == TUiTabOrientation::toRight ? 900 : 2700);
-            fw::TFont upright(c.Font());
-            upright.SetOrientation(0);
-            fw::TCanvas& mc = c;
-            const int orientation = c.Font().Orientation();
+            // Measured upright; the canvas turns text about the start of its baseline.
             c.Font().SetOrientation(0);
-            const int tw = mc.TextWidth(shown), h = mc.TextHeight(shown);
-            c.Font().SetOrientation(orientation);
-            if (tabOrientation_ == TUiTabOrientation::toRight)
-                c.TextOut(dev.Left + (dev.Width() - h) / 2 + dx, dev.Top + (dev.Height() + tw) / 2 + dy, shown);
-            else
-                c.TextOut(dev.Right - (dev.Width() - h) / 2 + dx, dev.Top + (dev.Height() - tw) / 2 + dy, shown);
+            const int tw = c.TextWidth(shown);
+            const fw::TTextMetric tm = c.TextMetrics();
+            const int h = tm.tmAscent + tm.tmDescent;
+            const int cx = dev.Left + dev.Width() / 2 + dx, cy = dev.Top + dev.Height() / 2 + dy;
+            if (tabOrientation_ == TUiTabOrientation::toRight) {
+                c.Font().SetOrientation(900);
+                c.TextOut(cx + h / 2 - tm.tmDescent, cy + tw / 2 - tm.tmAscent, shown);
+            } else {
+                c.Font().SetOrientation(2700);
+                c.TextOut(cx - h / 2 + tm.tmDescent, cy - tw / 2 - tm.tmAscent, shown);
+            }
             c.Font().SetOrientation(0);
         };
         if (enabled) {

@@ -2,6 +2,7 @@
 
 #include "framework/core/url_opener.h"
 #include "framework/graphics/font.h"
+#include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/timers.h"
 
 namespace controls {
@@ -15,6 +16,7 @@ TBeepHandler& BeepHandler() {
 
 void MessageBeep() {
     if (BeepHandler()) BeepHandler()();
+    else fw::MessageBeep(0);
 }
 
 TBeepHandler SetBeepHandler(TBeepHandler handler) {

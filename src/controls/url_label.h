@@ -17,8 +17,8 @@ namespace controls {
 
 // The platform's default beep; tests and the program may install their own sound.
 void MessageBeep();
-// Installs the beep (nullptr: the built-in one, which does nothing audible) and returns the
-// one installed before.
+// Installs the beep (nullptr: the platform's default beep) and returns the one installed
+// before.
 using TBeepHandler = std::function<void()>;
 TBeepHandler SetBeepHandler(TBeepHandler handler);
 
