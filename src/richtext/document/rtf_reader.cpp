@@ -24,7 +24,7 @@ enum Dest {
     dText = 0, dSkip = 1, dFontTbl = 2, dColorTbl = 3, dHex = 4, dTitle = 6, dComment = 7, dSubject = 8,
     dHook = 10, dFieldResult = 11, dFieldInst = 12, dHeaderText = 15, dFooterText = 16, dStyleSheet = 17,
     dNumAfter = 18, dNumBefore = 19, dTableDef = 20, dBandText = 21, dInitCode = 22, dDatabases = 23,
-    dCellName = 28, dCellCommand = 29, dNumDef = 30,
+    dCellName = 28, dCellCommand = 29, dNumDef = 30, dFootnote = 9, dBookmark = 13, dBookmarkEnd = 14,
 };
 
 // Property codes.
@@ -38,7 +38,7 @@ enum Prop {
     pTabKind = 71, pKeep = 77, pKeepN = 78, pSpecialChar = 82, pWpnr = 88, pStyle = 90, pOutline = 91,
     pSlMult = 92, pStyleField = 93, pFcharset = 101, pDeftab = 105, pParFlag = 106, pFormatted = 111,
     pWplin = 112, pParId = 113, pParHide = 114, pWpsnr = 89, pObjAnchor = 115, pRelX = 116, pRelY = 117,
-    pPicWrap = 118, pPnLevel = 119, pPnKind = 120, pPnFont = 121, pPnIndent = 122, pIgnore = 200,
+    pPicWrap = 118, pFootnoteNo = 123, pPnLevel = 119, pPnKind = 120, pPnFont = 121, pPnIndent = 122, pIgnore = 200,
 };
 
 std::unordered_map<std::string, Keyword>& Table() {
@@ -71,12 +71,15 @@ void BuildTable() {
     Add("*", kSpecial, 3);
     for (const char* d : {"printim", "rxe", "tc", "pntext", "author", "buptim", "creatim", "doccomm", "private1",
                           "revtim", "ftncn", "ftnsep", "ftnsepc", "info", "keywords", "operator", "pict",
-                          "footnote", "object", "wpbackbmp", "bkmkstart",
-                          "bkmkend", "objdata", "objclass", "objname", "objtime", "picfile", "listtable",
+                          "object", "wpbackbmp", "objdata", "objclass", "objname", "objtime", "picfile", "listtable",
                           "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "generator", "themedata",
                           "colorschememapping", "latentstyles", "datastore", "pgdsctbl", "shp", "nonshppict"})
         Add(d, kDest, 2);
     Add("dovrane", kDest, 12);
+    Add("footnote", kDest, 9);
+    Add("bkmkstart", kDest, 13);
+    Add("bkmkend", kDest, 14);
+    Add("wpfnnr", kProp, pFootnoteNo);
     Add("pn", kDest, 19);
     Add("pnseclvl", kDest, 23);
     Add("pnlvl", kProp, pPnLevel);
@@ -316,6 +319,11 @@ int TRtRtfReader::BeginGroup() {
         return 1;
     }
     stack_.push_back(g_);
+    if (g_.Dest == dFootnote && !footnoteMarkPassed_ && depth_ == footnoteDepth_) {
+        footnoteMarkPassed_ = true;
+        g_.Skip = true;
+        g_.Dest = dSkip;
+    }
     g_.HexMode = 0;
     g_.SpecialText = 0;
     ++depth_;
@@ -390,6 +398,14 @@ int TRtRtfReader::EndGroup() {
         CurPar->ShadingColors = g_.State.ShadingColors;
         CurPar->ParShading = g_.State.ParShading;
         NumberParagraph(CurPar);
+    }
+    if (openBookmarkNo_) {
+        CurrentAttr.Style |= afsBookmark;
+        CurrentAttr.ObjectId = Clamp16(openBookmarkNo_);
+    } else if (bookmarkClosed_) {
+        CurrentAttr.Style &= ~afsBookmark;
+        CurrentAttr.ObjectId = 0;
+        bookmarkClosed_ = false;
     }
     if (g_.Skip) {
         // a field or object inside a passed-over group leaves nothing behind
@@ -564,6 +580,20 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
         numDef_.Level = code == 23 ? value : 0;
         g_.Dest = dNumDef;
         break;
+    case 9:
+        if (g_.Dest != dText || footnoteOpen_) { g_.Skip = true; g_.Dest = dSkip; break; }
+        footnoteText_.clear();
+        footnoteNumber_ = 0;
+        footnoteOpen_ = true;
+        footnoteMarkPassed_ = false;
+        footnoteDepth_ = depth_;
+        g_.Dest = dFootnote;
+        break;
+    case 13:
+    case 14:
+        bookmarkName_.clear();
+        g_.Dest = code == 13 ? dBookmark : dBookmarkEnd;
+        break;
     case 21: g_.Dest = dNumAfter; break;
     case 22: g_.Dest = dNumBefore; break;
     case 26: if (h.InitCode.empty()) g_.Dest = dInitCode; else { g_.Skip = true; g_.Dest = dSkip; } break;
@@ -576,6 +606,34 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
 }
 
 int TRtRtfReader::EndDestination(int dest) {
+    if (dest == dFootnote) {
+        footnoteOpen_ = false;
+        // the mark character read just before the footnote group becomes the footnote
+        TLine* l = CurLine;
+        if (l && l->Len > 0 && l->Attrs) {
+            std::string text = footnoteText_;
+            while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.erase(0, 1);
+            TRtFootnote* f = Document->AddFootnote(uint8_t(l->Chars[l->Len - 1]), footnoteNumber_, text);
+            TAttr& a = l->Attrs[l->Len - 1];
+            a.Style = (a.Style | afsIsFootnote) & ~afsSuper;
+            a.ObjectId = static_cast<int16_t>(f->Id);
+        }
+        return 0;
+    }
+    if (dest == dBookmark || dest == dBookmarkEnd) {
+        std::string name = bookmarkName_;
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+        if (dest == dBookmark && !name.empty()) {
+            int32_t no = Document->Bookmarks.NumberOfName(name);
+            if (no == 0) no = Document->Bookmarks.Add(name, nullptr);
+            openBookmarkNo_ = no;
+        } else if (dest == dBookmarkEnd) {
+            openBookmarkNo_ = 0;
+            bookmarkClosed_ = true;
+        }
+        return 0;
+    }
     if (dest == dNumDef) {
         TRtNumberStyleRec rec;
         rec.Style = numDef_.Style;
@@ -710,6 +768,9 @@ int TRtRtfReader::TakeChar(int c) {
     case dStyleSheet: if (styleName_.size() < 40) styleName_ += char(c); return 0;
     case dFieldInst: if (fieldInst_.size() < 1000) fieldInst_ += char(c == 9 ? ' ' : c); return 0;
     case dNumBefore: if (numDef_.Before.size() < 29) numDef_.Before += char(c); return 0;
+    case dFootnote: if (footnoteText_.size() < (1u << 20)) footnoteText_ += char(c == 1010 ? 10 : c); return 0;
+    case dBookmark:
+    case dBookmarkEnd: if (bookmarkName_.size() < 255) bookmarkName_ += char(c); return 0;
     case dNumAfter: if (numDef_.After.size() < 29) numDef_.After += char(c); return 0;
     case dHook: HookDestinationChar(c); return 0;
     case dCellName:
@@ -751,9 +812,12 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     if (g_.Skip) return 0;
     TAttr& a = CurrentAttr;
     TParagraph& s = g_.State;
+    // Paragraph values change the paragraph being read only in the text itself; inside the
+    // style sheet or a footnote they describe something else.
+    const bool textDest = g_.Dest == dText || g_.Dest == dHeaderText || g_.Dest == dFooterText;
     auto par = [&](auto fn) {
         fn(s);
-        fn(*CurPar);
+        if (textDest) fn(*CurPar);
     };
     switch (code) {
     case pBold: SetStyle(a, afsBold, v); break;
@@ -778,6 +842,10 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         a.Color = 0;
         a.Style = 0;
         a.ObjectId = 0;
+        if (openBookmarkNo_) {
+            a.Style |= afsBookmark;
+            a.ObjectId = Clamp16(openBookmarkNo_);
+        }
         suppress_ = false;
         break;
     case pFont:
@@ -793,6 +861,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pSpecialChar: return TakeChar(v == 3 || v == 4 ? 39 : v == 5 ? 150 : ' ');
     case pWpnr: suppress_ = v != 0; break;
     case pPard: {
+        if (!textDest && g_.Dest != dStyleSheet) break;
         rowEndPar_ = nullptr;  // a paragraph is described after the row: it is real
         if (CurPar->Prev && (CurPar->Prev->Border & brdOn)) CurPar->Prev->Border |= brdBlockEnd;
         auto reset = [](TParagraph& p) {
@@ -809,7 +878,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
                          parBandEnd | parHidden | parOutline);
         };
         reset(s);
-        if (CurLine->Len == 0 || true) {
+        if (textDest) {
             uint32_t pb = CurPar->Flags & parPageBreak;
             reset(*CurPar);
             CurPar->Flags |= pb;
@@ -869,7 +938,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pTx: {
         if (!g_.TabStarted) {
             s.Tabs = 0;
-            CurPar->Tabs = 0;
+            if (textDest) CurPar->Tabs = 0;
             g_.TabStarted = true;
         }
         if (v > 0) {
@@ -891,7 +960,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
             TParagraph keep = s;
             s = st->Paragraph;
             s.Next = keep.Next; s.Prev = keep.Prev; s.FirstLine = keep.FirstLine; s.ParObjects = nullptr;
-            ApplyParState(CurPar);
+            if (textDest) ApplyParState(CurPar);
         } else if (v == 0) {
             par([&](TParagraph& p) { p.Flags &= ~parOutline; });
         } else {
@@ -931,6 +1000,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pStyleField:
         break;
     case pTrowd:
+        if (!textDest) break;
         cellX_.clear();
         trLeft_ = 0;
         g_.InRowDef = true;
@@ -939,6 +1009,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pTrleft: trLeft_ = v; break;
     case pCellx: if (cellX_.size() < 64) cellX_.push_back(v); break;
     case pIntbl:
+        if (!textDest) break;
         g_.InTable = true;
         g_.InRowDef = false;
         if (!rowFirst_) { rowFirst_ = CurPar; cellIndex_ = 0; }
@@ -960,6 +1031,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         g_.InTable = false;
         for (auto& gr : stack_) gr.InTable = false;
         break;
+    case pFootnoteNo: if (g_.Dest == dFootnote) footnoteNumber_ = v; break;
     case pPnLevel: if (g_.Dest == dNumDef) { numDef_.Level = v; if (v == 10) numDef_.Style = TRtNumberStyle::rt_bullet; } break;
     case pPnKind: if (g_.Dest == dNumDef) numDef_.Style = static_cast<TRtNumberStyle>(std::clamp<int32_t>(v, 0, 6)); break;
     case pPnFont: if (g_.Dest == dNumDef && v >= 0 && v <= 98) numDef_.Font = fontMap_[v]; break;

@@ -109,6 +109,14 @@ protected:
         std::string Before, After;
     } numDef_;
     int32_t pendingNumberStyle_ = 0, pendingNumberLevel_ = 0;
+    // footnotes and bookmarks
+    std::string footnoteText_;
+    int32_t footnoteNumber_ = 0;
+    bool footnoteOpen_ = false, footnoteMarkPassed_ = false;
+    int footnoteDepth_ = 0;
+    std::string bookmarkName_;
+    int32_t openBookmarkNo_ = 0;
+    bool bookmarkClosed_ = false;
     TParagraph* savedPar_ = nullptr;
     TLine* savedLine_ = nullptr;
 };

@@ -626,3 +626,46 @@ TEST_F(RtfWriter, NumberedListsRoundTrip) {
     EXPECT_EQ(e.ParagraphAt(5)->NumberLevel, 0);
     EXPECT_EQ(e.SaveToString("RTF"), rtf);
 }
+
+TEST_F(RtfWriter, FootnotesAndBookmarksRoundTrip) {
+    TParProps pp;
+    pp.Text = "Seen";
+    pp.IndentLeft = 500;
+    pp.Alignment = 2;
+    TParagraph* p = d.Paragraphs;
+    d.AddParagraph(p, pp);
+    d.CurPar = p;
+    d.CurLine = TRtRTFText::LastChunk(p);
+    d.CurPos = d.CurLine->Len;
+    TAttr fa = d.WritingAttr;
+    fa.Style = afsIsFootnote;
+    fa.ObjectId = int16_t(d.AddFootnote('1', 4, "See {page} 2.")->Id);
+    d.InsertTextRun("1", fa);
+    TAttr bm = d.WritingAttr;
+    bm.Style = afsBookmark;
+    bm.ObjectId = int16_t(d.Bookmarks.Add("Here", nullptr));
+    d.InsertTextRun(" marked", bm);
+    d.InsertTextRun(" end", d.WritingAttr);
+    std::string rtf = Rtf();
+    EXPECT_NE(rtf.find("{\\*\\footnote \\wpfnnr4 "), std::string::npos);
+    EXPECT_NE(rtf.find("See\\'20\\{page\\}\\'202.}}"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\*\\bkmkstart Here}"), std::string::npos);
+    TRtRTFTextIo e;
+    e.LoadFromString(rtf, "RTF");
+    ASSERT_EQ(e.PlainText(), "Seen1 marked end");
+    EXPECT_EQ(e.Paragraphs->IndentLeft, 500);  // the footnote's own paragraph values stay in it
+    EXPECT_EQ(e.Paragraphs->Alignment, 2);
+    ASSERT_EQ(e.Footnotes.size(), 1u);
+    EXPECT_EQ(e.Footnotes[0]->Text, "See {page} 2.");
+    EXPECT_EQ(e.Footnotes[0]->Number, 4);
+    EXPECT_EQ(e.Footnotes[0]->Kind, '1');
+    std::vector<TAttr> attrs;
+    for (TLine* l = e.Paragraphs->FirstLine; l; l = l->Next)
+        for (int i = 0; i < l->Len; ++i) attrs.push_back(l->Attrs[i]);
+    EXPECT_NE(attrs[4].Style & afsIsFootnote, 0u);
+    EXPECT_EQ(attrs[4].ObjectId, e.Footnotes[0]->Id);
+    EXPECT_NE(attrs[6].Style & afsBookmark, 0u);
+    EXPECT_EQ(e.Bookmarks.NameOfNumber(attrs[6].ObjectId), "Here");
+    EXPECT_EQ(attrs.back().Style & afsBookmark, 0u);
+    EXPECT_EQ(e.SaveToString("RTF"), rtf);
+}
