@@ -40,8 +40,9 @@ void TFont::Assign(const TPersistent& source) {
     if (auto* f = dynamic_cast<const TFont*>(&source)) {
         if (f == this) return;
         name_ = f->name_;
-        height_ = f->height_;
-        pixelsPerInch_ = f->pixelsPerInch_;
+        // The font keeps its own resolution; between resolutions the point size carries over
+        // (a screen font given to a printer canvas prints at the same size).
+        height_ = f->pixelsPerInch_ == pixelsPerInch_ ? f->height_ : -MulDivRound(f->Size(), pixelsPerInch_, 72);
         style_ = f->style_;
         color_ = f->color_;
         charset_ = f->charset_;

@@ -62,7 +62,8 @@ public:
     ~TFont() override;
 
     std::string ClassName() const override { return "TFont"; }
-    // Copies name, height, pixels per inch, style, colour, charset and pitch; fires OnChange.
+    // Copies name, height, style, colour, charset and pitch and fires OnChange. The font keeps
+    // its PixelsPerInch: from a font of another resolution it takes the point size.
     void Assign(const TPersistent& source) override;
 
     const std::string& Name() const { return name_; }

@@ -450,6 +450,16 @@ TEST(CanvasText, FontChangesFireOnChange) {
     EXPECT_TRUE(g.Style().Contains(TFontStyle::fsItalic));
     EXPECT_EQ(g.Color(), clRed);
     EXPECT_TRUE(g.SameFace(f));
+
+    // a printer font (300 per inch) given a screen font keeps the point size
+    TFont screen;
+    screen.SetSize(12);
+    TFont printer;
+    printer.SetPixelsPerInch(300);
+    printer.Assign(screen);
+    EXPECT_EQ(printer.PixelsPerInch(), 300);
+    EXPECT_EQ(printer.Size(), 12);
+    EXPECT_EQ(printer.Height(), -50);
 }
 
 TEST(CanvasText, TextOutPlacesTextByItsTopLeftCorner) {
