@@ -340,3 +340,26 @@ TEST(ProductServer, KeepsPostsAndAnswersByMode) {
     EXPECT_EQ(testsupport::ReadFile(all[0].SavedFile), "FORMMODE=GETEXAMS&LASTTESTID=4");
     EXPECT_EQ(all[1].SavedFile, home.File("posts/2-OTHER.txt"));
 }
+
+TEST(HttpClient, CancelWhileWaitingAndSilentServers) {
+    Server server;
+    server.SetHandler([](const testsupport::RecordedRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return ScriptedReply{};
+    });
+    {
+        // The status box's Cancel runs from the message loop while the post waits.
+        THttpClient client;
+        QTimer::singleShot(20, [&] { client.Abort(); });
+        EXPECT_THROW(client.Post(server.Url(), "FORMMODE=SLOW"), fw::EHttpAborted);
+        EXPECT_EQ(client.Body(), "");
+    }
+    {
+        THttpClient client;
+        client.TimeoutMs = 50;
+        int failures = 0;
+        client.OnFailure = [&](THttpClient*, const std::string&) { ++failures; };
+        EXPECT_THROW(client.Post(server.Url(), "FORMMODE=SLOW"), fw::EHttpTimeout);
+        EXPECT_EQ(failures, 1);
+    }
+}
