@@ -772,6 +772,7 @@ TEST(CanvasMapping, TextMeasuresInLogicalUnits) {
     a.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
     a.Canvas().TextOut(10, 5, "Weight");
     UseTwips(b.Canvas());
+    b.Canvas().Font().SetPixelsPerInch(1440);
     b.Canvas().Font().Assign(twips.Font());
     b.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
     b.Canvas().TextOut(150, 75, "Weight");
