@@ -293,6 +293,7 @@ void ProductServer::HandleConnection(int fd) {
     req.Method = first.substr(0, sp1);
     if (sp1 != std::string::npos) req.Target = first.substr(sp1 + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp1 - 1);
     int64_t length = 0;
+    bool expectContinue = false;
     for (size_t pos = eol == std::string::npos ? req.Header.size() : eol + 2; pos < req.Header.size();) {
         size_t e = req.Header.find("\r\n", pos);
         std::string line = req.Header.substr(pos, e == std::string::npos ? std::string::npos : e - pos);
@@ -300,11 +301,19 @@ void ProductServer::HandleConnection(int fd) {
         size_t colon = line.find(':');
         if (colon != std::string::npos && Lower(TrimBlanks(line.substr(0, colon))) == "content-length")
             length = std::strtoll(TrimBlanks(line.substr(colon + 1)).c_str(), nullptr, 10);
+        if (colon != std::string::npos && Lower(TrimBlanks(line.substr(0, colon))) == "expect" &&
+            Lower(TrimBlanks(line.substr(colon + 1))) == "100-continue")
+            expectContinue = true;
     }
     if (length < 0 || length > kMaxBody) {
         const char* tooLarge = "HTTP/1.0 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         SendAll(fd, tooLarge, std::strlen(tooLarge));
         return;
+    }
+    // Clients that wait for leave to send a large body (curl does) get it at once.
+    if (expectContinue && static_cast<int64_t>(body.size()) < length) {
+        const char* go = "HTTP/1.1 100 Continue\r\n\r\n";
+        SendAll(fd, go, std::strlen(go));
     }
     body.reserve(static_cast<size_t>(length));
     while (static_cast<int64_t>(body.size()) < length) {
