@@ -111,7 +111,7 @@ void BM_RtfToText(benchmark::State& state) {
     std::filesystem::remove(out);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(file)));
 }
-BENCHMARK(BM_RtfToText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfToText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnrtfText(benchmark::State& state) {
     const std::string& file = BenchFile();
@@ -128,6 +128,7 @@ void BM_UnrtfText(benchmark::State& state) {
     std::filesystem::remove(file + ".unrtf.txt");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(file)));
 }
-BENCHMARK(BM_UnrtfText)->Unit(benchmark::kMillisecond);
+// unrtf runs in a child process: wall-clock time is the fair measure for both.
+BENCHMARK(BM_UnrtfText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
