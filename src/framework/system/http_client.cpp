@@ -46,6 +46,11 @@ struct BusyGuard {
 
 using Clock = std::chrono::steady_clock;
 
+std::function<void()>& MessagePump() {
+    static std::function<void()> pump;
+    return pump;
+}
+
 constexpr size_t kBlock = 64 * 1024;
 // Headers beyond this size are not an HTTP reply worth reading.
 constexpr size_t kMaxHeader = 256 * 1024;
@@ -96,6 +101,8 @@ bool ParseHttpUrl(const std::string& url, THttpUrl& out) {
 
 THttpClient::THttpClient(TComponent* owner) : TComponent(owner) {}
 
+void THttpClient::SetMessagePump(std::function<void()> pump) { MessagePump() = std::move(pump); }
+
 THttpClient::~THttpClient() { aborted_ = true; }
 
 void THttpClient::Status(int level, const std::string& text) {
@@ -125,6 +132,8 @@ void THttpClient::WaitReady(int fd, bool forWrite) {
         if (r < 0 && errno != EINTR) return;  // the following call reports the error
         if (OnIdle) {
             OnIdle();
+        } else if (MessagePump()) {
+            MessagePump()();
         } else if (QCoreApplication::instance()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }

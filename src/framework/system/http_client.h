@@ -65,8 +65,13 @@ public:
     // Handled set by the handler keeps the client from raising its invalid-host error.
     std::function<void(THttpClient* sender, bool& handled)> OnInvalidHost;
     std::function<void(THttpClient* sender, const std::string& command)> OnFailure;
-    // Called while the post waits; defaults to letting the program's messages run.
+    // Called while the post waits; defaults to the message pump below.
     std::function<void()> OnIdle;
+
+    // How every client lets the program's messages run while it waits. The program installs
+    // its application's ProcessMessages (so window timers fire too); without one the Qt event
+    // queue is processed when a Qt application exists.
+    static void SetMessagePump(std::function<void()> pump);
 
     // Posts data (or the file it names in output file mode) to url and waits for the reply.
     // Raises EHttpError (or one of its kinds) after the matching event on failure.

@@ -363,3 +363,17 @@ TEST(HttpClient, CancelWhileWaitingAndSilentServers) {
         EXPECT_EQ(failures, 1);
     }
 }
+
+TEST(HttpClient, InstalledMessagePumpRunsWhileWaiting) {
+    Server server;
+    server.SetHandler([](const testsupport::RecordedRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return ScriptedReply{};
+    });
+    int pumped = 0;
+    THttpClient::SetMessagePump([&] { ++pumped; });
+    THttpClient client;
+    client.Post(server.Url(), "FORMMODE=SLOW");
+    THttpClient::SetMessagePump(nullptr);
+    EXPECT_GT(pumped, 0);
+}
