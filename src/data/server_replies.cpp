@@ -359,9 +359,12 @@ void HandleServerCommand(const std::string& name, const std::string& value) {
     } else if (name == "SETDEFSOPT") {
         if (!GlobalSetup.WR) DefaultServerChoice = SafeStrToInt(value);
     } else if (name == "TEMPHOST") {
+        // Only a web address can take the server's place.
+        if (!IsWebUrl(value)) return;
         ServerBase = value;
         ServerUrl = ServerBase + ServerScriptPath;
     } else if (name == "SERVERHTTP2") {
+        if (value.empty() || value[0] != '/') return;
         ServerScriptPath = value;
         ServerUrl = ServerBase + ServerScriptPath;
     } else if (name == "EDCLASS") {

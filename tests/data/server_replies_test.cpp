@@ -206,6 +206,9 @@ TEST(ServerReplies, ServerAddressCommandsLastForTheRun) {
     ReplyScope scope;
     ShowServerReply("\x06TEMPHOST\x07http://backup.test\x07\x06SERVERHTTP2\x07/cgi/other.cgi\x07");
     EXPECT_EQ(ServerUrl, "http://backup.test/cgi/other.cgi");
+    // Anything but a web address and a script path is ignored.
+    ShowServerReply("\x06TEMPHOST\x07" "file:///etc\x07\x06SERVERHTTP2\x07" "evil\x07");
+    EXPECT_EQ(ServerUrl, "http://backup.test/cgi/other.cgi");
     EXPECT_EQ(SetupFile->ReadString("GLOBALSETUP", "TEMPHOST", "none"), "none");
 }
 
