@@ -38,7 +38,8 @@ enum Prop {
     pTabKind = 71, pKeep = 77, pKeepN = 78, pSpecialChar = 82, pWpnr = 88, pStyle = 90, pOutline = 91,
     pSlMult = 92, pStyleField = 93, pFcharset = 101, pDeftab = 105, pParFlag = 106, pFormatted = 111,
     pWplin = 112, pParId = 113, pParHide = 114, pWpsnr = 89, pObjAnchor = 115, pRelX = 116, pRelY = 117,
-    pPicWrap = 118, pFootnoteNo = 123, pPnLevel = 119, pPnKind = 120, pPnFont = 121, pPnIndent = 122, pIgnore = 200,
+    pPicWrap = 118, pFootnoteNo = 123, pBorderSide = 124, pBorderStyle = 125, pBorderWidth = 126,
+    pBorderColor = 127, pBorderSpace = 128, pShading = 129, pShadeColor = 130, pPnLevel = 119, pPnKind = 120, pPnFont = 121, pPnIndent = 122, pIgnore = 200,
 };
 
 std::unordered_map<std::string, Keyword>& Table() {
@@ -76,6 +77,32 @@ void BuildTable() {
                           "colorschememapping", "latentstyles", "datastore", "pgdsctbl", "shp", "nonshppict"})
         Add(d, kDest, 2);
     Add("dovrane", kDest, 12);
+    // borders and shading: a side keyword chooses where the following border words apply
+    Add("brdrt", kProp, pBorderSide, 1, true);
+    Add("brdrb", kProp, pBorderSide, 2, true);
+    Add("brdrl", kProp, pBorderSide, 3, true);
+    Add("brdrr", kProp, pBorderSide, 4, true);
+    Add("box", kProp, pBorderSide, 5, true);
+    Add("clbrdrt", kProp, pBorderSide, 11, true);
+    Add("clbrdrb", kProp, pBorderSide, 12, true);
+    Add("clbrdrl", kProp, pBorderSide, 13, true);
+    Add("clbrdrr", kProp, pBorderSide, 14, true);
+    Add("brdrs", kProp, pBorderStyle, 0, true);
+    Add("brdrdb", kProp, pBorderStyle, brdDouble, true);
+    Add("brdrdot", kProp, pBorderStyle, brdDotted, true);
+    Add("brdrhair", kProp, pBorderStyle, brdHairline, true);
+    Add("brdrbar", kProp, pBorderStyle, brdBar, true);
+    Add("brdrtablin", kProp, pBorderStyle, brdTableLines, true);
+    Add("brdrw", kProp, pBorderWidth);
+    Add("brdrcf", kProp, pBorderColor);
+    Add("brsp", kProp, pBorderSpace);
+    Add("shading", kProp, pShading);
+    Add("clshdng", kProp, pShading);
+    Add("cbpat", kProp, pShadeColor);
+    Add("clcbpat", kProp, pShadeColor);
+    Add("cfpat", kProp, pIgnore);
+    Add("clcfpat", kProp, pIgnore);
+    Add("brdrbtw", kProp, pIgnore);
     Add("footnote", kDest, 9);
     Add("bkmkstart", kDest, 13);
     Add("bkmkend", kDest, 14);
@@ -304,6 +331,15 @@ void TRtRtfReader::FinishRow() {
             end = static_cast<int32_t>(std::clamp<int64_t>(e, prev, 255));
         } else if (!cellX_.empty()) {
             end = prev;
+        }
+        if (i < cellDefs_.size()) {
+            const CellDef& cd = cellDefs_[i];
+            c->Border = cd.Border;
+            c->BorderWidth = cd.Width;
+            c->BorderColor = cd.Color;
+            c->BorderColorLR = cd.ColorLR;
+            c->ShadingColors = static_cast<uint8_t>(cd.ShadeColor << 4);
+            c->ParShading = cd.ShadeColor ? cd.Shading : 0;
         }
         t->CellStart = static_cast<uint8_t>(prev);
         t->CellWidth = static_cast<uint8_t>(std::max<int32_t>(0, end - prev));
@@ -926,6 +962,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         }
         if (g_.InRowDef) return AddTextChar(1010);
         EndParagraph(false);
+        newBorderSet_ = true;
         break;
     case pPage:
         if (g_.Dest != dText) break;
@@ -1002,12 +1039,73 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pTrowd:
         if (!textDest) break;
         cellX_.clear();
+        cellDefs_.clear();
+        cellDef_ = CellDef();
+        borderSide_ = 0;
         trLeft_ = 0;
         g_.InRowDef = true;
         if (!rowFirst_) { rowFirst_ = CurPar; cellIndex_ = 0; }
         break;
     case pTrleft: trLeft_ = v; break;
-    case pCellx: if (cellX_.size() < 64) cellX_.push_back(v); break;
+    case pCellx:
+        if (cellX_.size() < 64) {
+            cellX_.push_back(v);
+            cellDefs_.push_back(cellDef_);
+        }
+        cellDef_ = CellDef();
+        borderSide_ = 0;
+        break;
+    case pBorderSide:
+        borderSide_ = v;
+        if (v >= 11) {
+            static const uint16_t sides[4] = {brdTop, brdBottom, brdLeft, brdRight};
+            cellDef_.Border |= brdOn | sides[v - 11];
+        } else {
+            static const uint16_t sides[6] = {0, brdTop, brdBottom, brdLeft, brdRight, brdBox};
+            uint16_t side = sides[std::clamp<int32_t>(v, 0, 5)];
+            par([&](TParagraph& p) {
+                if (!(p.Border & brdOn) || newBorderSet_) { p.Border = 0; }
+                p.Border |= brdOn | side;
+            });
+            newBorderSet_ = false;
+        }
+        break;
+    case pBorderStyle:
+        if (borderSide_ >= 11) cellDef_.Border |= static_cast<uint16_t>(v);
+        else if (borderSide_ > 0) par([&](TParagraph& p) { p.Border |= static_cast<uint16_t>(v); });
+        break;
+    case pBorderWidth:
+        if (borderSide_ >= 11) cellDef_.Width = static_cast<uint8_t>(std::clamp<int32_t>(v, 0, 255));
+        else if (borderSide_ > 0) par([&](TParagraph& p) { p.BorderWidth = static_cast<uint8_t>(std::clamp<int32_t>(v, 0, 255)); });
+        break;
+    case pBorderColor: {
+        if (v < 0 || v > 15) break;
+        uint8_t c = static_cast<uint8_t>(colorMap_[v] & 15);
+        switch (borderSide_) {
+        case 11: cellDef_.Color = static_cast<uint8_t>((cellDef_.Color & 0xF0) | c); break;
+        case 12: cellDef_.Color = static_cast<uint8_t>((cellDef_.Color & 0x0F) | (c << 4)); break;
+        case 13: cellDef_.ColorLR = static_cast<uint8_t>((cellDef_.ColorLR & 0xF0) | c); break;
+        case 14: cellDef_.ColorLR = static_cast<uint8_t>((cellDef_.ColorLR & 0x0F) | (c << 4)); break;
+        default:
+            if (borderSide_ > 0) par([&](TParagraph& p) { p.BorderColor = static_cast<uint8_t>((p.BorderColor & 0xF0) | c); });
+            break;
+        }
+        break;
+    }
+    case pBorderSpace: par([&](TParagraph& p) { p.BorderSpace = static_cast<uint8_t>(std::clamp<int32_t>(v / 20, 0, 255)); }); break;
+    case pShading: {
+        uint8_t value = static_cast<uint8_t>(std::clamp<int32_t>(100 - v / 100, 0, 100));
+        if (g_.InRowDef) cellDef_.Shading = value;
+        else par([&](TParagraph& p) { p.ParShading = value; });
+        break;
+    }
+    case pShadeColor: {
+        if (v < 0 || v > 15) break;
+        uint8_t c = static_cast<uint8_t>(colorMap_[v] & 15);
+        if (g_.InRowDef) cellDef_.ShadeColor = c;
+        else par([&](TParagraph& p) { p.ShadingColors = static_cast<uint8_t>((p.ShadingColors & 0x0F) | (c << 4)); });
+        break;
+    }
     case pIntbl:
         if (!textDest) break;
         g_.InTable = true;

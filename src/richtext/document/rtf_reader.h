@@ -117,6 +117,15 @@ protected:
     std::string bookmarkName_;
     int32_t openBookmarkNo_ = 0;
     bool bookmarkClosed_ = false;
+    // borders and shading of paragraphs and of the cells of a row definition
+    struct CellDef {
+        uint16_t Border = 0;
+        uint8_t Width = 0, Color = 0, ColorLR = 0, ShadeColor = 0, Shading = 0;
+    };
+    CellDef cellDef_;
+    std::vector<CellDef> cellDefs_;
+    int32_t borderSide_ = 0;
+    bool newBorderSet_ = false;
     TParagraph* savedPar_ = nullptr;
     TLine* savedLine_ = nullptr;
 };

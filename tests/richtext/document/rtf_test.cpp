@@ -669,3 +669,63 @@ TEST_F(RtfWriter, FootnotesAndBookmarksRoundTrip) {
     EXPECT_EQ(attrs.back().Style & afsBookmark, 0u);
     EXPECT_EQ(e.SaveToString("RTF"), rtf);
 }
+
+TEST_F(RtfWriter, BordersAndShadingRoundTrip) {
+    TParProps pp;
+    pp.Text = "Boxed";
+    pp.Border = brdOn | brdBox | brdDouble;
+    pp.BorderWidth = 15;
+    pp.BorderColor = 3;
+    pp.BorderSpace = 4;
+    TParagraph* p = d.Paragraphs;
+    d.AddParagraph(p, pp);
+    pp.Text = "Boxed too";
+    d.AddParagraph(p, pp);
+    TParProps shaded;
+    shaded.Text = "Shaded";
+    shaded.Pattern = 0x40;  // yellow
+    shaded.ParShading = 25;
+    d.AddParagraph(p, shaded);
+    TParProps cells[2];
+    cells[0].Text = "A";
+    cells[0].Border = brdOn | brdTop | brdBottom;
+    cells[0].BorderWidth = 10;
+    cells[0].BorderColor = 0x21;  // top red, bottom green
+    cells[1].Text = "B";
+    cells[1].Border = brdOn | brdLeft | brdDotted;
+    cells[1].BorderColorLR = 0x03;
+    cells[1].Pattern = 0x90;
+    cells[1].ParShading = 50;
+    d.AddTableRow(p, 2, cells);
+    std::string rtf = Rtf();
+    EXPECT_NE(rtf.find("\\brdrbtw\\box\\brdrdb\\brdrw15\\brsp80\\brdrcf3"), std::string::npos);
+    EXPECT_NE(rtf.find("\\shading7500\\cfpat16\\cbpat4"), std::string::npos);
+    EXPECT_NE(rtf.find("\\clbrdrt\\brdrs\\brdrcf1\\clbrdrb\\brdrs\\brdrcf2\\brdrw10"), std::string::npos);
+    EXPECT_NE(rtf.find("\\clshdng5000\\clcfpat16\\clcbpat9"), std::string::npos);
+    TRtRTFTextIo e;
+    e.LoadFromString(rtf, "RTF");
+    ASSERT_EQ(e.PlainText(), "Boxed\r\nBoxed too\r\nShaded\r\nA\r\nB");
+    for (int i = 0; i < 2; ++i) {
+        TParagraph* b = e.ParagraphAt(i);
+        EXPECT_EQ(b->Border & ~brdBlockEnd, brdOn | brdBox | brdDouble) << i;
+        EXPECT_EQ(b->BorderWidth, 15);
+        EXPECT_EQ(b->BorderColor, 3);
+        EXPECT_EQ(b->BorderSpace, 4);
+    }
+    EXPECT_EQ(e.ParagraphAt(2)->Border, 0);
+    EXPECT_EQ(e.ParagraphAt(2)->ParColor(), 4);
+    EXPECT_EQ(e.ParagraphAt(2)->ParShading, 25);
+    TParagraph* a = e.ParagraphAt(3);
+    EXPECT_EQ(a->Border, brdOn | brdTop | brdBottom);
+    EXPECT_EQ(a->BorderColor, 0x21);
+    EXPECT_EQ(a->BorderWidth, 10);
+    TParagraph* b = e.ParagraphAt(4);
+    EXPECT_EQ(b->Border, brdOn | brdLeft | brdDotted);
+    EXPECT_EQ(b->BorderColorLR, 0x03);
+    EXPECT_EQ(b->ParColor(), 9);
+    EXPECT_EQ(b->ParShading, 50);
+    TRtRTFTextIo f;
+    std::string again = e.SaveToString("RTF");
+    f.LoadFromString(again, "RTF");
+    EXPECT_EQ(f.SaveToString("RTF"), again);
+}
