@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/class_registry.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/application.h"
 
@@ -64,6 +65,12 @@ void TUiComponent::Loaded() {
 
 TUiController::TUiController(fw::TComponent* AOwner)
     : TUiComponent(AOwner), entryCommands_(std::make_unique<TUiCommandProcessor>()), epoch_(CenturyEpoch()) {
+    // Stored forms name the attached label's class.
+    static const bool registered = [] {
+        fw::RegisterClass<TUiAttachedLabel>("TUiAttachedLabel");
+        return true;
+    }();
+    (void)registered;
     timerPool_ = new TUiTimerPool(this);
     timerPool_->OnAllTriggers = [this](fw::TObject*, int32_t handle, uint32_t interval, int32_t elapsed) {
         if (OnTimerTrigger) OnTimerTrigger(timerPool_, handle, interval, elapsed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/class_registry.h"
 #include "framework/core/pascal.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/colors.h"
@@ -80,6 +81,20 @@ void Line(fw::TCanvas& c, const EdgeMap& m, fw::TColor color, std::initializer_l
 
 // --- page ---
 
+namespace {
+// Pages are created by name when a stored form is read; older forms call them
+// "TUiPageContainer".
+void RegisterPageClass() {
+    static const bool done = [] {
+        fw::RegisterClass<TUiTabPage>("TUiTabPage");
+        fw::RegisterClass("TUiPageContainer", [](fw::TComponent* o) -> fw::TPersistent* { return new TUiTabPage(o); },
+                          std::type_index(typeid(TUiTabPage)), true);
+        return true;
+    }();
+    (void)done;
+}
+}  // namespace
+
 TUiTabPage::TUiTabPage(fw::TComponent* AOwner)
     : TUiCollectibleControl(AOwner), notebook_(dynamic_cast<TUiNotebook*>(AOwner)) {
     if (!notebook_) throw fw::Exception("Invalid class typecast");
@@ -130,6 +145,7 @@ void TUiTabPage::WndProc(fw::TMessage& Message) {
 
 TUiNotebook::TUiNotebook(fw::TComponent* AOwner)
     : TUiCustomControlEx(AOwner), activeTabFont_(std::make_unique<fw::TFont>()) {
+    RegisterPageClass();
     pages_ = std::make_unique<TUiCollection>(this, TUiItemClass::Of<TUiTabPage>("TUiTabPage"));
     pages_->OnChanged = [this](fw::TObject*) { Invalidate(); };
     activeTabFont_->SetName(Font()->Name());
@@ -671,7 +687,6 @@ void TUiNotebook::PaintTabs(fw::TCanvas& c) {
         drawTab(*cur, pageIndex_, e, true, N == 1, false);
     }
     // The page frame: light on the left and upper sides, dark on the others.
-    const int W = ClientWidth(), H = ClientHeight();
     fw::TRect pr;
     if (TUiTabPage* any = GetPage(0)) pr = any->BoundsRect();
     const fw::TRect F = fw::Rect(pr.Left - 1, pr.Top - 1, pr.Right + 2, pr.Bottom + 2);
@@ -692,8 +707,6 @@ void TUiNotebook::PaintTabs(fw::TCanvas& c) {
             c.LineTo(b.X, b.Y);
         }
     }
-    (void)W;
-    (void)H;
     if (Focused() && GetPage(pageIndex_)) {
         fw::TRect f = TabTextArea(pageIndex_);
         switch (tabOrientation_) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "framework/core/class_registry.h"
 #include "framework/core/pascal.h"
 #include "framework/graphics/canvas.h"
 
@@ -41,6 +42,11 @@ void TUiSection::MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, 
 // --- splitter ---
 
 TUiSplitter::TUiSplitter(fw::TComponent* AOwner) : TUiCustomControlEx(AOwner) {
+    static const bool registered = [] {
+        fw::RegisterClass<TUiSection>("TUiSection");
+        return true;
+    }();
+    (void)registered;
     sections_ = std::make_unique<TUiCollection>(this, TUiItemClass::Of<TUiSection>("TUiSection"));
     fw::TCustomControl::SetBounds(Left(), Top(), 200, 100);
     auto* s1 = static_cast<TUiSection*>(sections_->Add());

@@ -5,6 +5,7 @@
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
 #include "framework/core/format_settings.h"
+#include "framework/core/streams.h"
 #include "framework/graphics/colors.h"
 #include "framework/widgets/controls.h"
 #include "framework/widgets/forms.h"
@@ -227,6 +228,21 @@ const TUiDefaultDate& UiDefaultDate() {
 }
 
 // --- helpers ---
+
+std::unique_ptr<fw::TBitmap> ModuleBitmap(const std::string& name) {
+    const fw::TResourceData* res = fw::FindResource(fw::HInstance, name);
+    if (!res || !res->Data) return nullptr;
+    fw::TMemoryStream ms;
+    ms.WriteBuffer(res->Data, static_cast<int64_t>(res->Size));
+    ms.SetPosition(0);
+    auto bmp = std::make_unique<fw::TBitmap>();
+    try {
+        bmp->LoadFromStream(ms);
+    } catch (const fw::Exception&) {
+        return nullptr;
+    }
+    return bmp;
+}
 
 uint8_t ShiftFlagsNow() {
     uint8_t flags = 0;

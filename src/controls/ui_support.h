@@ -185,6 +185,10 @@ const TUiDefaultDate& UiDefaultDate();
 
 enum class TButtonStyle : uint8_t { bsAutoDetect, bsWin31, bsNew };
 
+// A bitmap resource of the program (a BMP registered under name); nullptr when there is
+// none or it is not a valid bitmap.
+std::unique_ptr<fw::TBitmap> ModuleBitmap(const std::string& name);
+
 // Shift flags from the current key states: Ctrl 4, Shift 2, Alt 8.
 uint8_t ShiftFlagsNow();
 

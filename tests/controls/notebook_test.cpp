@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/notebook.h"
+#include "framework/core/class_registry.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 
@@ -220,4 +221,19 @@ TEST_F(NotebookForm, ColourChangesRecolourTheTabs) {
     nb->SetTabUseDefaultColor(false);
     nb->SetColor(fw::clYellow);
     EXPECT_EQ(nb->GetPage(0)->TabColor(), fw::clWhite);
+}
+
+TEST(NotebookClasses, StoredFormsCreatePagesByEitherName) {
+    fw::TForm form(nullptr);
+    auto* nb = new TUiNotebook(&form);
+    for (const char* name : {"TUiTabPage", "TUiPageContainer"}) {
+        const fw::TPersistentClass& cls = fw::FindClass(name);
+        fw::TPersistent* made = cls.Create(nb);
+        auto* page = dynamic_cast<TUiTabPage*>(made);
+        ASSERT_NE(page, nullptr) << name;
+        EXPECT_EQ(nb->PageCollection().IndexOf(page), nb->GetPageCount() - 1);
+    }
+    EXPECT_EQ(nb->GetPageCount(), 2);
+    // A page needs a notebook as its owner.
+    EXPECT_THROW(fw::FindClass("TUiTabPage").Create(&form), fw::Exception);
 }

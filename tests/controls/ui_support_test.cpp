@@ -218,3 +218,26 @@ TEST(BitmapHelpers, EmbossAndTransparentDrawing) {
     EXPECT_EQ(dest.PixelColor(5, 5), fw::clBlack);
     EXPECT_EQ(dest.PixelColor(6, 6), fw::clRed);
 }
+
+TEST(ModuleBitmap, LoadsRegisteredBitmapResources) {
+    fw::TBitmap arrow(9, 5, fw::TPixelFormat::pf24bit);
+    arrow.Canvas().Brush().SetColor(fw::clFuchsia);
+    arrow.Canvas().FillRect(fw::Rect(0, 0, 9, 5));
+    arrow.Canvas().SetPixel(4, 0, fw::clBlack);
+    fw::TMemoryStream ms;
+    arrow.SaveToStream(ms);
+    static std::string bytes;
+    bytes = ms.DataString();
+    fw::RegisterResource("TEST_ARROW_UP", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    static const std::string junk = "not a bitmap";
+    fw::RegisterResource("TEST_JUNK", reinterpret_cast<const uint8_t*>(junk.data()), junk.size());
+    auto loaded = ModuleBitmap("test_arrow_up");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Width(), 9);
+    EXPECT_EQ(loaded->PixelColor(4, 0), fw::clBlack);
+    EXPECT_EQ(loaded->PixelColor(0, 0), fw::clFuchsia);
+    EXPECT_EQ(ModuleBitmap("TEST_JUNK"), nullptr);
+    EXPECT_EQ(ModuleBitmap("NO_SUCH_BITMAP"), nullptr);
+    fw::UnregisterResource("TEST_ARROW_UP");
+    fw::UnregisterResource("TEST_JUNK");
+}
