@@ -101,6 +101,15 @@ void TCustomForm::ApplyWindowFlags() {
     if (!w) return;
     bool wasVisible = w->isVisible();
     Qt::WindowFlags f = Qt::Window;
+    if (dropDown_) {
+        f = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+        w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        if (w->windowFlags() != f) {
+            w->setWindowFlags(f);
+            if (wasVisible) w->show();
+        }
+        return;
+    }
     switch (borderStyle_) {
     case TFormBorderStyle::bsNone: f |= Qt::FramelessWindowHint; break;
     case TFormBorderStyle::bsDialog:
@@ -121,6 +130,11 @@ void TCustomForm::ApplyWindowFlags() {
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+}
+
+void TCustomForm::SetDropDown(bool v) {
+    dropDown_ = v;
+    ApplyWindowFlags();
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle s) {
@@ -191,8 +205,9 @@ void TCustomForm::SetVisible(bool v) {
         else
             w->show();
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
-        w->activateWindow();
         shownOnce_ = true;
+        if (dropDown_) return;  // it leaves the activation where it is
+        w->activateWindow();
         FocusFirst();
         if (gActiveForm != this) {
             TCustomForm* old = gActiveForm;

@@ -43,7 +43,10 @@ public:
     void AfterConstruction();
 
     void SetVisible(bool v) override;
-    void Show() { SetVisible(true); BringToFront(); }
+    void Show() {
+        SetVisible(true);
+        if (!dropDown_) BringToFront();
+    }
     void Hide() { SetVisible(false); }
     // Shows the form modally and runs a message loop until ModalResult is set (by a button
     // with a ModalResult, by code, or mrCancel by Close); returns it. Raises
@@ -68,6 +71,10 @@ public:
     void SetFormStyle(TFormStyle s);
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState s);
+    // A drop-down: a borderless window that shows without taking the activation (and the
+    // focus) from the form that opened it.
+    bool DropDown() const { return dropDown_; }
+    void SetDropDown(bool v);
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v) { keyPreview_ = v; }
 
@@ -140,6 +147,7 @@ private:
     bool keyPreview_ = false;
     bool shownOnce_ = false;
     bool releasing_ = false;
+    bool dropDown_ = false;
     TPosition position_ = TPosition::poDesigned;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     TFormStyle formStyle_ = TFormStyle::fsNormal;

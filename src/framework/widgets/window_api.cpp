@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -175,7 +176,82 @@ QTimer* CaretTimer() {
     return t;
 }
 
+struct Hook {
+    uintptr_t id;
+    TMouseHookProc mouse;
+    TCallWndHookProc callWnd;
+};
+std::vector<Hook>& Hooks() {
+    static std::vector<Hook> hooks;
+    return hooks;
+}
+
+// Sees the program's events for the hooks while there are any.
+class HookFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (!watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            // Qt hands a press on to the parents (as copies) when a child leaves it: only the
+            // first receiver counts.
+            QPoint gp = me->globalPosition().toPoint();
+            if (me->timestamp() == lastTime_ && gp == lastPos_ && me->button() == lastButton_) return false;
+            lastTime_ = me->timestamp();
+            lastPos_ = gp;
+            lastButton_ = me->button();
+            UINT msg = me->button() == Qt::RightButton    ? WM_RBUTTONDOWN
+                       : me->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                                          : WM_LBUTTONDOWN;
+            TControl* c = FindControl(w);
+            QPoint g = me->globalPosition().toPoint();
+            auto hooks = Hooks();
+            for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+                if (it->mouse) Guarded(c, [&] { it->mouse(msg, c ? c->Handle() : 0, TPoint{g.x(), g.y()}); });
+        } else if (e->type() == QEvent::ActivationChange && w->isWindow()) {
+            TControl* c = FindControl(w);
+            auto hooks = Hooks();
+            for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+                if (it->callWnd) Guarded(c, [&] { it->callWnd(WM_NCACTIVATE, c ? c->Handle() : 0); });
+        }
+        return false;
+    }
+    quint64 lastTime_ = ~quint64(0);
+    QPoint lastPos_;
+    Qt::MouseButton lastButton_ = Qt::NoButton;
+};
+
+HookFilter* gHookFilter = nullptr;
+
+uintptr_t AddHook(Hook h) {
+    static uintptr_t next = 1;
+    h.id = next++;
+    Hooks().push_back(std::move(h));
+    if (!gHookFilter && QCoreApplication::instance()) {
+        gHookFilter = new HookFilter();
+        QCoreApplication::instance()->installEventFilter(gHookFilter);
+    }
+    return Hooks().back().id;
+}
+
 }  // namespace
+
+uintptr_t SetMouseHook(TMouseHookProc proc) { return AddHook(Hook{0, std::move(proc), nullptr}); }
+uintptr_t SetCallWndHook(TCallWndHookProc proc) { return AddHook(Hook{0, nullptr, std::move(proc)}); }
+
+bool UnhookWindowsHook(uintptr_t hook) {
+    auto& hooks = Hooks();
+    auto it = std::find_if(hooks.begin(), hooks.end(), [hook](const Hook& h) { return h.id == hook; });
+    if (it == hooks.end()) return false;
+    hooks.erase(it);
+    if (hooks.empty() && gHookFilter) {
+        QCoreApplication::instance()->removeEventFilter(gHookFilter);
+        delete gHookFilter;
+        gHookFilter = nullptr;
+    }
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------
 // Scroll bars

@@ -6,6 +6,7 @@
 // nMax - nPage + 1, a bar whose range no longer scrolls hides itself (or is disabled with
 // SIF_DISABLENOSCROLL), and the caret is one per program.
 #include <cstdint>
+#include <functional>
 
 #include "framework/graphics/geometry.h"
 #include "framework/widgets/messages.h"
@@ -122,6 +123,16 @@ inline constexpr int SM_CXEDGE = 45;
 inline constexpr int SM_CYEDGE = 46;
 // The classic metrics (16-pixel scroll bars ...) and the screen size from the screen service.
 int GetSystemMetrics(int index);
+
+// Thread hooks: watchers of every mouse-button press (WM_LBUTTONDOWN, WM_RBUTTONDOWN,
+// WM_MBUTTONDOWN with the window under the mouse) and of every activation change of a form
+// (WM_NCACTIVATE with the form). They watch only: the event goes on as it would. A drop-down
+// closes itself on an outside click through them.
+using TMouseHookProc = std::function<void(UINT Msg, HWND Target, const TPoint& Screen)>;
+using TCallWndHookProc = std::function<void(UINT Msg, HWND Target)>;
+uintptr_t SetMouseHook(TMouseHookProc proc);
+uintptr_t SetCallWndHook(TCallWndHookProc proc);
+bool UnhookWindowsHook(uintptr_t hook);
 
 // Framework side: the room the window scroll bars take, their placement after a size change,
 // and the caret drawn over a painted window.

@@ -167,3 +167,39 @@ TEST(Caret, ShowsInvertedWhereItIsAndGoesWhenHidden) {
     DestroyCaret();
     EXPECT_EQ(testsupport::Snapshot(*s)->Canvas().Pixels(5, 4), clBlack);
 }
+
+TEST(Hooks, AMouseHookSeesEveryPressUntilRemoved) {
+    TForm form;
+    auto* s = new Striped(&form);
+    s->SetParent(&form);
+    s->SetBounds(0, 0, 30, 30);
+    auto* other = new Striped(&form);
+    other->SetParent(&form);
+    other->SetBounds(40, 0, 30, 30);
+    std::vector<std::pair<UINT, HWND>> seen;
+    uintptr_t hook = SetMouseHook([&](UINT msg, HWND target, const TPoint&) { seen.emplace_back(msg, target); });
+    testsupport::FormDriver d(form);
+    d.Show();
+    d.Click(*s);
+    d.ClickAt(*other, 5, 5, mbRight);
+    ASSERT_EQ(seen.size(), 2u) << "one call per press, not one per widget the press passes";
+    EXPECT_EQ(seen[0], (std::pair<UINT, HWND>{WM_LBUTTONDOWN, s->Handle()}));
+    EXPECT_EQ(seen[1], (std::pair<UINT, HWND>{WM_RBUTTONDOWN, other->Handle()}));
+    EXPECT_TRUE(UnhookWindowsHook(hook));
+    EXPECT_FALSE(UnhookWindowsHook(hook));
+    d.Click(*s);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(Hooks, ADropDownFormLeavesTheActiveFormActive) {
+    TForm owner;
+    TForm drop;
+    drop.SetDropDown(true);
+    int activations = 0;
+    drop.OnActivate = [&](TObject*) { ++activations; };
+    owner.Show();
+    drop.Show();
+    EXPECT_TRUE(drop.Visible());
+    EXPECT_EQ(Screen->ActiveForm(), &owner);
+    EXPECT_EQ(activations, 0);
+}
