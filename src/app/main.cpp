@@ -2,6 +2,8 @@
 // and the main window. The window subsystems are started from here as they are built.
 #include <QApplication>
 
+#include "data/data_startup.h"
+#include "data/setup_file.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/url_opener.h"
 #include "framework/system/shell.h"
@@ -56,8 +58,12 @@ int main(int argc, char** argv) {
 
     fw::TApplication* app = fw::EnsureApplication();
     app->SetTitle("Tallibar");
+    // The data layer's folders, settings, indexes and recovery offers come before any window.
+    data::DataUnitStartup();
     app->CreateForm<MainWindow>();
     app->Run();
+    // The settings go back into the setup file, written between its two backups.
+    data::CloseSetupFile();
 
     fw::SetUrlOpener(nullptr);
     fw::SetDialogService(nullptr);
