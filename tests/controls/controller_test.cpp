@@ -197,3 +197,28 @@ TEST(AttachedLabel, FollowsItsControl) {
     nb->LabelInfo().SetVisible(false);
     EXPECT_EQ(form.FindComponent("PagesLabel1"), nullptr);
 }
+
+TEST(WindowedBase, FocusEventsRunAfterTheFocusChange) {
+    fw::TForm form(nullptr);
+    new TUiController(&form);
+    auto* nb = new TUiNotebook(&form);
+    nb->SetParent(&form);
+    std::vector<std::string> log;
+    nb->AfterEnter = [&](fw::TObject*) { log.push_back("after enter"); };
+    nb->AfterExit = [&](fw::TObject*) { log.push_back("after exit"); };
+    nb->DoEnter();
+    EXPECT_TRUE(log.empty());  // posted: nothing yet
+    fw::Application->ProcessMessages();
+    EXPECT_EQ(log, std::vector<std::string>{"after enter"});
+    nb->DoExit();
+    fw::Application->ProcessMessages();
+    fw::Application->ProcessMessages();
+    EXPECT_EQ(log, (std::vector<std::string>{"after enter", "after exit"}));
+    int wheel = 0;
+    nb->OnUiMouseWheel = [&](fw::TObject*, fw::TShiftState, int delta, fw::TPoint, bool& handled) {
+        wheel = delta;
+        handled = true;
+    };
+    EXPECT_TRUE(nb->DoMouseWheel({}, -120, fw::Point(3, 4)));
+    EXPECT_EQ(wheel, -120);
+}
