@@ -1,6 +1,8 @@
 #include "data/class_file.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 #include "data/common_helpers.h"
 #include "data/date_routines.h"
@@ -81,6 +83,108 @@ void DefaultStudentFields(gradebooktype& c) {
     c.StudentFieldNames.clear();
     for (int i = 1; i <= DefaultFieldCount(); ++i) c.StudentFieldNames.push_back(DefaultFieldName(i));
     for (int i = 1; i <= OptionalFieldCount(); ++i) c.StudentFieldNames.push_back(OptionalFieldName(i));
+}
+
+// Reads the decimal number at pos of key as the reader writes numbers into keys (no sign, no
+// leading zero, at most nine digits). Gives its length, 0 when there is none.
+size_t KeyNumberAt(std::string_view key, size_t pos, int64_t& value) {
+    size_t end = pos;
+    while (end < key.size() && key[end] >= '0' && key[end] <= '9') ++end;
+    const size_t len = end - pos;
+    if (len == 0 || len > 9 || (len > 1 && key[pos] == '0')) return 0;
+    value = 0;
+    for (size_t i = pos; i < end; ++i) value = value * 10 + (key[i] - '0');
+    return len;
+}
+
+char FoldAscii(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+// Matches a key against a pattern of literal characters, '#' for the number wanted and '*' for
+// any number. Gives the number at '#', or -1 when the key does not match.
+int64_t MatchNumberedKey(std::string_view key, std::string_view pattern, bool foldCase) {
+    size_t k = 0;
+    int64_t found = -1;
+    for (const char pc : pattern) {
+        if (pc == '#' || pc == '*') {
+            int64_t v = 0;
+            const size_t len = KeyNumberAt(key, k, v);
+            if (len == 0) return -1;
+            k += len;
+            if (pc == '#') found = v;
+            continue;
+        }
+        if (k >= key.size()) return -1;
+        if (foldCase ? FoldAscii(key[k]) != FoldAscii(pc) : key[k] != pc) return -1;
+        ++k;
+    }
+    return k == key.size() ? found : -1;
+}
+
+// The numbered keys of one section of a class file, for bounding the counts the file states.
+// A count whose last item is present is taken as written: every file the program writes is
+// so, and then nothing is searched. A count beyond the items present is trusted only up to a
+// small margin: a hand-made file may state a few items and leave them to their defaults, but a
+// damaged count must not give a class thousands of empty students, days or assignments that
+// every later computation would walk through.
+class SectionKeys {
+public:
+    // foldCase: the section is read without a read selection, where keys match without case.
+    SectionKeys(TMemIniFile& ini, std::string section, bool foldCase)
+        : ini_(ini), section_(std::move(section)), foldCase_(foldCase) {}
+
+    bool Has(const std::string& key) { return ini_.ReadString(section_, key, kAbsent) != kAbsent; }
+
+    // The highest number any key of the section carries at a pattern's '#', -1 when none.
+    int64_t Highest(std::initializer_list<std::string> patterns) {
+        if (!loaded_) {
+            ini_.ReadSection(section_, keys_);
+            loaded_ = true;
+        }
+        int64_t best = -1;
+        for (const std::string& key : keys_)
+            for (const std::string& pattern : patterns) best = std::max(best, MatchNumberedKey(key, pattern, foldCase_));
+        return best;
+    }
+
+    // stated bounded to 0..cap; when the key lastKey(count) is missing, at most the larger of
+    // present() and margin.
+    template <class LastKey, class Present>
+    int64_t Count(int64_t stated, int64_t cap, int64_t margin, LastKey lastKey, Present present) {
+        const int64_t n = Bounded(stated, cap);
+        if (n == 0 || Has(lastKey(n))) return n;
+        return std::min(n, std::max(present(), margin));
+    }
+
+private:
+    // A value read from a line can never hold a line break, so this marks a missing key.
+    static constexpr const char* kAbsent = "\n";
+    TMemIniFile& ini_;
+    std::string section_;
+    bool foldCase_;
+    bool loaded_ = false;
+    std::vector<std::string> keys_;
+};
+
+// Margins by which a stated count may exceed the items present (see SectionKeys).
+constexpr int64_t kSpareStudents = 10;
+constexpr int64_t kSpareAssignments = 20;
+constexpr int64_t kSpareFields = 20;       // header fields, student fields and values
+constexpr int64_t kSpareDays = 366;        // one school year of calendar days
+constexpr int64_t kSpareCodes = 26;
+constexpr int64_t kSpareCategories = 20;
+constexpr int64_t kSpareTerms = 12;
+constexpr int64_t kSpareCharts = 10;
+constexpr int64_t kSpareSeats = 60;
+constexpr int64_t kSpareSlots = 8;
+constexpr int64_t kSpareNotes = 20;
+
+// The highest n of the sections STUD<n> (section names match without case), 0 when none.
+int64_t HighestStudentSection(TMemIniFile& ini) {
+    std::vector<std::string> names;
+    ini.ReadSections(names);
+    int64_t best = 0;
+    for (const std::string& name : names) best = std::max(best, MatchNumberedKey(name, "STUD#", true));
+    return best;
 }
 
 // A byte value 0..255 written as decimal; anything else gives the default.
@@ -303,12 +407,16 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     c.Students.clear();
     c.Modified = false;
 
-    const int64_t nf = Bounded(SafeStrToInt(ini.ReadString(kHeaderFields, "NF", "0")), kMaxHeaderFields);
+    SectionKeys fieldKeys(ini, kHeaderFields, true);
+    const int64_t nf = fieldKeys.Count(
+        SafeStrToInt(ini.ReadString(kHeaderFields, "NF", "0")), kMaxHeaderFields, kSpareFields,
+        [](int64_t n) { return "F" + N(n); }, [&] { return fieldKeys.Highest({"F#"}); });
     c.StudentFieldNames.clear();
     for (int64_t i = 1; i <= nf; ++i) c.StudentFieldNames.push_back(ReadEscapedString(ini, kHeaderFields, "F" + N(i), ""));
     if (c.StudentFieldNames.empty()) DefaultStudentFields(c);
 
     ini.SelectReadSection(H);
+    SectionKeys keys(ini, H, false);
     c.CLASSNAME = text("CLASSNAME", "Put Class Name Here");
     c.LFILEN = text("LFILEN");
     c.CLASSIDNAME = text("CLASSIDNAME");
@@ -329,11 +437,15 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     if (FindGradeScale(GlobalScales, c.FGRADMETH, c.IDNOC) < 1) c.FGRADMETH = FirstGradeScaleName(GlobalScales);
     if (c.IDNOC < 0) c.IDNOC = NewClassNumber();
 
-    const int64_t ne = Bounded(number("NE", "0"), kMaxAssignments);
+    const int64_t ne = keys.Count(
+        number("NE", "0"), kMaxAssignments, kSpareAssignments, [](int64_t n) { return "NE" + N(n); },
+        [&] { return keys.Highest({"NE#", "NEFV*_#"}); });
     c.AssignmentNames.clear();
     for (int64_t i = 1; i <= ne; ++i) c.AssignmentNames.push_back(text("NE" + N(i)));
     c.NE = static_cast<int32_t>(ne);
-    int64_t nef = Bounded(number("NEF", "0"), kMaxHeaderFields);
+    int64_t nef = keys.Count(
+        number("NEF", "0"), kMaxHeaderFields, kSpareFields, [](int64_t n) { return "NEF" + N(n); },
+        [&] { return keys.Highest({"NEF#", "NEFV#_*"}); });
     // The seven standard fields may still be added, so they count against the bound too.
     if (ne > 0 && (nef + 7) * ne > kMaxHeaderValues) nef = std::max<int64_t>(kMaxHeaderValues / ne - 7, 0);
     c.HeaderFieldNames.clear();
@@ -356,8 +468,12 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     c.GROUPNUM = static_cast<int32_t>(number("GROUPNUM", "0"));
     c.ATTNDS = text("ATTNDS", TodayText());
 
-    const int64_t numst = Bounded(SafeStrToInt(ini.ReadString(kHeaderFields, "NUMST", "0")), kMaxStudents);
-    int64_t days = Bounded(number("ATTNDVD", "0"), kMaxDays);
+    // Students stop at the highest STUD section present (beyond a small margin).
+    const int64_t numst = std::min(Bounded(SafeStrToInt(ini.ReadString(kHeaderFields, "NUMST", "0")), kMaxStudents),
+                                   std::max(HighestStudentSection(ini), kSpareStudents));
+    int64_t days = keys.Count(
+        number("ATTNDVD", "0"), kMaxDays, kSpareDays, [](int64_t n) { return "ATTNDVD" + N(n); },
+        [&] { return keys.Highest({"ATTNDVD#"}); });
     if (numst > 0 && days * numst > kMaxDayCells) days = kMaxDayCells / numst;
     c.Holidays.assign(static_cast<size_t>(days), 0);
     for (int64_t i = 1; i <= days; ++i) c.Holidays[size_t(i - 1)] = ByteValue(text("ATTNDVD" + N(i), "0"), 0);
@@ -369,7 +485,9 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     if (codes == -1) {
         DefaultCodes(c);
     } else {
-        const size_t n = static_cast<size_t>(Bounded(codes, kMaxCodes));
+        const size_t n = static_cast<size_t>(keys.Count(
+            codes, kMaxCodes, kSpareCodes, [](int64_t i) { return "ATTNDCN" + N(i); },
+            [&] { return keys.Highest({"ATTNDCN#", "ATTNDCL#", "ATTNDVI#", "ATTNDPT#", "ATTNDEM#"}); }));
         c.AttendanceCodeNames.assign(n, std::string());
         c.AttendanceCodeColors.assign(n, 0);
         c.AttendanceCodeVisible.assign(n, false);
@@ -398,7 +516,9 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     }
     c.PendingNoticeStudents.clear();
 
-    const int64_t cn = Bounded(number("CN", "0"), kMaxSmallList);
+    const int64_t cn = keys.Count(
+        number("CN", "0"), kMaxSmallList, kSpareCategories, [](int64_t n) { return "CNN" + N(n); },
+        [&] { return keys.Highest({"CNN#", "CNW#", "CGS#", "CND#"}); });
     if (cn == 0) {
         DefaultCategory(c);
     } else {
@@ -415,7 +535,10 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
         c.CN = static_cast<int32_t>(cn);
     }
     // A class always has a term: a file stating none gets one with empty dates.
-    const int64_t ti = std::max<int64_t>(Bounded(number("TI", "1"), kMaxSmallList), 1);
+    const int64_t ti = std::max<int64_t>(
+        keys.Count(number("TI", "1"), kMaxSmallList, kSpareTerms, [](int64_t n) { return "TISD" + N(n); },
+                   [&] { return keys.Highest({"TIND#", "TISD#", "TIED#"}); }),
+        1);
     c.TermNames.clear();
     c.TermStartDates.clear();
     c.TermEndDates.clear();
@@ -441,13 +564,23 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     }
 
     c.SeatingCharts.clear();
-    for (int64_t ci = 0, n = Bounded(number("NUMSCHA", "0"), kMaxSmallList); ci < n; ++ci) {
+    const int64_t charts = keys.Count(
+        number("NUMSCHA", "0"), kMaxSmallList, kSpareCharts, [](int64_t n) { return "SCHART" + N(n - 1) + "_N"; },
+        [&] { return keys.Highest({"SCHART#_N", "SCHART#_TL", "SCHART#_NS", "SCHART#_NPS", "SCHART#_*_x"}) + 1; });
+    for (int64_t ci = 0; ci < charts; ++ci) {
         SChartType chart;
         const std::string p = "SCHART" + N(ci);
         chart.ChartName = text(p + "_N", "Seating Chart");
         chart.TeamChart = flag(p + "_TL", false);
-        const int64_t ns = Bounded(number(p + "_NS", "0"), kMaxSeats);
-        chart.StudentsPerSeat = static_cast<int32_t>(Bounded(number(p + "_NPS", "0"), kMaxSlots));
+        const int64_t ns = keys.Count(
+            number(p + "_NS", "0"), kMaxSeats, kSpareSeats, [&](int64_t n) { return p + "_" + N(n) + "_x"; },
+            [&] { return keys.Highest({p + "_#_x", p + "_#_y", p + "_#_w", p + "_#_h", p + "_#_sn*"}); });
+        // Slots are allocated per seat, so with seats their number is bounded by the slot keys.
+        const int64_t nps = number(p + "_NPS", "0");
+        chart.StudentsPerSeat = static_cast<int32_t>(
+            ns == 0 ? Bounded(nps, kMaxSlots)
+                    : keys.Count(nps, kMaxSlots, kSpareSlots, [&](int64_t n) { return p + "_1_sn" + N(n - 1); },
+                                 [&] { return keys.Highest({p + "_*_sn#"}) + 1; }));
         chart.ChartSeats.resize(static_cast<size_t>(ns));
         for (int64_t s = 1; s <= ns; ++s) {
             Seats& seat = chart.ChartSeats[size_t(s - 1)];
@@ -476,11 +609,17 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
         studenttype& s = *node;
         const std::string S = "STUD" + N(n);
         ini.SelectReadSection(S);
-        const int64_t count = std::max(Bounded(SafeStrToInt(ini.ReadString(S, "NF", "0")), kMaxHeaderFields), fields);
+        SectionKeys studentKeys(ini, S, false);
+        const int64_t count = std::max(
+            studentKeys.Count(SafeStrToInt(ini.ReadString(S, "NF", "0")), kMaxHeaderFields, kSpareFields,
+                              [](int64_t i) { return "NF" + N(i); }, [&] { return studentKeys.Highest({"NF#"}); }),
+            fields);
         s.FieldValues.resize(static_cast<size_t>(count));
         for (int64_t i = 1; i <= count; ++i) s.FieldValues[size_t(i - 1)] = ini.ReadString(S, "NF" + N(i), "");
         s.FieldCount = static_cast<int32_t>(count);
-        const int64_t notes = Bounded(SafeStrToInt(ini.ReadString(S, "NNOT", "0")), kMaxList);
+        const int64_t notes =
+            studentKeys.Count(SafeStrToInt(ini.ReadString(S, "NNOT", "0")), kMaxList, kSpareNotes,
+                              [](int64_t i) { return "NNOT" + N(i); }, [&] { return studentKeys.Highest({"NNOT#"}); });
         for (int64_t i = 1; i <= notes; ++i) s.Notes.push_back(ReadEscapedString(ini, S, "NNOT" + N(i), ""));
         s.NoteCount = static_cast<int32_t>(notes);
         s.RawScores.resize(static_cast<size_t>(ne));

@@ -701,6 +701,19 @@ void ComputeSeatPrintOrder(const gradebooktype& c, int chart, std::vector<int32_
                 band.push_back(s);
                 taken[size_t(s)] = true;
             }
+        if (band.empty()) {
+            // Empty bands add nothing: go straight to the band of the leftmost seat still
+            // open, so a seat far to the right (or a damaged x) costs no walk across the gap.
+            int64_t minX = 0;
+            bool open = false;
+            for (int s = 0; s < n; ++s)
+                if (!taken[size_t(s)]) {
+                    minX = open ? std::min<int64_t>(minX, seats[size_t(s)].x) : seats[size_t(s)].x;
+                    open = true;
+                }
+            if (!open) break;
+            limit += (minX - limit) / w * w;  // the next band (limit + w) holds minX
+        }
         std::stable_sort(band.begin(), band.end(), [&](int a, int b) { return seats[size_t(a)].y < seats[size_t(b)].y; });
         for (int s : band) {
             ++order;

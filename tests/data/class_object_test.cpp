@@ -351,6 +351,31 @@ TEST(SeatingCharts, PrintOrder) {
     EXPECT_EQ(shortOrder, (std::vector<int32_t>{2, 3, 1}));
 }
 
+TEST(SeatingCharts, PrintOrderAcrossWideGaps) {
+    // Columns are 47 wide here; a seat far to the right, or at a damaged x, still comes last
+    // in its own column, and seats of one column stay in y order.
+    ClassFixture f;
+    struct {
+        std::vector<int32_t> xs, ys;
+        std::vector<int32_t> seatOrder;
+    } cases[] = {
+        {{0, 2000000000, 30}, {0, 0, 10}, {1, 3, 2}},
+        {{2147483000, 0, 2147483000}, {50, 0, 10}, {3, 1, 2}},
+        {{100000, 100010, 100050, -5}, {30, 10, 0, 0}, {3, 2, 4, 1}},
+    };
+    for (const auto& cs : cases) {
+        SChartType chart;
+        chart.StudentsPerSeat = 1;
+        for (size_t i = 0; i < cs.xs.size(); ++i)
+            chart.ChartSeats.push_back(Seats{{int32_t(i) + 1}, cs.xs[i], cs.ys[i], 50, 50});
+        f.cls->SeatingCharts = {chart};
+        std::vector<int32_t> seatOrder(cs.xs.size()), studentOrder(cs.xs.size());
+        ComputeSeatPrintOrder(*f.cls, 1, seatOrder, studentOrder);
+        EXPECT_EQ(seatOrder, cs.seatOrder);
+        for (size_t i = 0; i < cs.xs.size(); ++i) EXPECT_EQ(seatOrder[size_t(studentOrder[i] - 1)], int32_t(i) + 1);
+    }
+}
+
 TEST(SeatingCharts, SortStudents) {
     ClassFixture f;
     for (const char* n : {"Zoe Adams", "amy Young", "Bob", "Al Brown"}) f.Student(n, {});
