@@ -147,7 +147,10 @@ TUiNotebook::TUiNotebook(fw::TComponent* AOwner)
     : TUiCustomControlEx(AOwner), activeTabFont_(std::make_unique<fw::TFont>()) {
     RegisterPageClass();
     pages_ = std::make_unique<TUiCollection>(this, TUiItemClass::Of<TUiTabPage>("TUiTabPage"));
-    pages_->OnChanged = [this](fw::TObject*) { Invalidate(); };
+    pages_->OnChanged = [this](fw::TObject*) {
+        EnsureCurrentPage();
+        Invalidate();
+    };
     activeTabFont_->SetName(Font()->Name());
     activeTabFont_->OnChange = [this](fw::TPersistent*) {
         if (!IsLoading()) Perform(fw::CM_FONTCHANGED);
@@ -173,11 +176,22 @@ TUiTabPage* TUiNotebook::GetPage(int index) const {
 TUiTabPage* TUiNotebook::AddPage(const std::string& caption) {
     auto* p = static_cast<TUiTabPage*>(pages_->Add());
     p->SetCaption(caption);
-    if (pages_->Count() == 1 && !IsLoading()) {
-        pageIndex_ = -1;
-        ChangePage(0, false);
-    }
     return p;
+}
+
+void TUiNotebook::EnsureCurrentPage() {
+    if (IsLoading() || changing_) return;
+    const int n = pages_->Count();
+    TUiTabPage* cur = GetPage(pageIndex_);
+    if (cur && cur->Visible()) return;
+    // A first page, or the current page went away: show the first one that can be shown,
+    // as loading does, without events.
+    for (int i = 0; i < n; ++i)
+        if (Selectable(i)) {
+            pageIndex_ = -1;
+            ChangePage(i, false);
+            return;
+        }
 }
 
 bool TUiNotebook::Selectable(int index) const {

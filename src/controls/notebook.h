@@ -158,6 +158,7 @@ protected:
 
 private:
     void ChangePage(int value, bool fireEvents);
+    void EnsureCurrentPage();
     void SetNotebookColorInternally(fw::TColor c);
     void CheckFont(const fw::TFont& f) const;
     void MovePage(int direction);

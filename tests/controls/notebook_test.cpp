@@ -237,3 +237,16 @@ TEST(NotebookClasses, StoredFormsCreatePagesByEitherName) {
     // A page needs a notebook as its owner.
     EXPECT_THROW(fw::FindClass("TUiTabPage").Create(&form), fw::Exception);
 }
+
+TEST_F(NotebookForm, RemovingTheCurrentPageShowsAnother) {
+    nb->SetPageIndex(1);
+    log.clear();
+    delete nb->GetPage(1);
+    EXPECT_EQ(nb->GetPageCount(), 3);
+    ASSERT_NE(nb->GetPage(nb->PageIndex()), nullptr);
+    EXPECT_TRUE(nb->GetPage(nb->PageIndex())->Visible());
+    int shown = 0;
+    for (int i = 0; i < 3; ++i) shown += nb->GetPage(i)->Visible() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(log.empty());
+}
