@@ -1,5 +1,7 @@
 #include "data/server_requests.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "data/common_helpers.h"
@@ -133,52 +135,76 @@ std::string ServerAuthFields() {
            "&CLASSI=" + EscapeFormValue(fw::IntToStr(GlobalSetup.CLASSID));
 }
 
+namespace {
+
+// The written form of each byte in a posted file: at most three characters.
+struct TFileByteCode {
+    char Text[3];
+    uint8_t Length;
+};
+
+std::string FileByteText(uint8_t c) {
+    if (IsAlnum(c)) return std::string(1, static_cast<char>(c));
+    switch (c) {
+    case 0: return "\\0";
+    case '%': return "\\2";
+    case '+': return "\\3";
+    case '&': return "\\4";
+    case '=': return "\\5";
+    case 26: return "\\6";
+    case '\\': return "\\\\";
+    default: break;
+    }
+    if (c >= 1 && c <= 25) return {'\\', static_cast<char>(c + 96)};
+    if (c >= 27 && c <= 31) return {'\\', static_cast<char>('A' + (c - 27))};
+    return HexEscapeByte(c);
+}
+
+const std::array<TFileByteCode, 256>& FileByteCodes() {
+    static const std::array<TFileByteCode, 256> codes = [] {
+        std::array<TFileByteCode, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const std::string text = FileByteText(static_cast<uint8_t>(b));
+            TFileByteCode& code = t[static_cast<size_t>(b)];
+            code.Length = static_cast<uint8_t>(text.size());
+            std::copy(text.begin(), text.end(), code.Text);
+        }
+        return t;
+    }();
+    return codes;
+}
+
+}  // namespace
+
 std::string EncodeFileForPost(const std::string& path, bool* ok) {
     if (ok) *ok = false;
-    std::string out;
     std::unique_ptr<fw::TFileStream> file;
     try {
         file = std::make_unique<fw::TFileStream>(path, fw::fmOpenRead | fw::fmShareDenyNone);
     } catch (const fw::Exception&) {
         return {};
     }
-    char block[1024];
+    const std::array<TFileByteCode, 256>& codes = FileByteCodes();
+    std::string out;
+    std::string block(64 * 1024, '\0');
+    char piece[3 * 64 * 1024];
     for (;;) {
         int64_t n = 0;
         try {
-            n = file->Read(block, sizeof block);
+            n = file->Read(block.data(), static_cast<int64_t>(block.size()));
         } catch (const fw::Exception&) {
             return {};
         }
         if (n <= 0) break;
+        char* dest = piece;
         for (int64_t i = 0; i < n; ++i) {
-            uint8_t c = static_cast<uint8_t>(block[i]);
-            if (IsAlnum(c)) {
-                out += static_cast<char>(c);
-            } else if (c == 0) {
-                out += "\\0";
-            } else if (c == '%') {
-                out += "\\2";
-            } else if (c == '+') {
-                out += "\\3";
-            } else if (c == '&') {
-                out += "\\4";
-            } else if (c == '=') {
-                out += "\\5";
-            } else if (c == 26) {
-                out += "\\6";
-            } else if (c == '\\') {
-                out += "\\\\";
-            } else if (c >= 1 && c <= 25) {
-                out += '\\';
-                out += static_cast<char>(c + 96);
-            } else if (c >= 27 && c <= 31) {
-                out += '\\';
-                out += static_cast<char>('A' + (c - 27));
-            } else {
-                out += HexEscapeByte(c);
-            }
+            const TFileByteCode& code = codes[static_cast<uint8_t>(block[static_cast<size_t>(i)])];
+            dest[0] = code.Text[0];
+            dest[1] = code.Text[1];
+            dest[2] = code.Text[2];
+            dest += code.Length;
         }
+        out.append(piece, static_cast<size_t>(dest - piece));
     }
     if (ok) *ok = true;
     return out;
