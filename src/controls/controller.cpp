@@ -179,6 +179,22 @@ void TUiCustomControl::SetParent(fw::TWinControl* parent) {
     }
 }
 
+void TUiCustomControl::HandleNeeded() {
+    if (!windowCreated_ && !loading_ && FindParentForm(this)) CreateWnd();
+}
+
+void TUiCustomControl::Resize() {
+    fw::TCustomControl::Resize();
+    if (!windowCreated_ && !loading_ && FindParentForm(this)) {
+        // A control placed before its container reached the form gets its window here.
+        try {
+            CreateWnd();
+        } catch (...) {
+            fw::EnsureApplication()->HandleException(this);
+        }
+    }
+}
+
 void TUiCustomControl::CreateWnd() {
     windowCreated_ = true;
     // Children placed before this control reached a form get their windows now.

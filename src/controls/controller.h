@@ -183,8 +183,12 @@ public:
 
     // Whether the control's window has been created (it has a parent on a form).
     bool WindowCreated() const { return windowCreated_; }
+    // Creates the window once the control stands on a form (it may have been placed inside
+    // another control before that one reached the form).
+    void HandleNeeded();
     void SetParent(fw::TWinControl* parent) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void Resize() override;
     void WndProc(fw::TMessage& Message) override;
     bool DoMouseWheel(fw::TShiftState Shift, int WheelDelta, fw::TPoint MousePos) override;
     void DoEnter() override;

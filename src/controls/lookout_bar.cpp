@@ -605,6 +605,7 @@ void TUiLookOutBar::PaintItems(fw::TCanvas& c) {
 }
 
 void TUiLookOutBar::Paint() {
+    HandleNeeded();
     if (updateLock_ > 0) return;
     const int W = ClientWidth(), H = ClientHeight();
     fw::TBitmap off(std::max(W, 1), std::max(H, 1), fw::TPixelFormat::pf24bit);

@@ -539,6 +539,7 @@ fw::TRect TUiNotebook::TabTextArea(int index) const {
 // --- painting ---
 
 void TUiNotebook::Paint() {
+    HandleNeeded();
     fw::TCanvas& c = Canvas();
     const int W = ClientWidth(), H = ClientHeight();
     if (pages_->Count() == 0) {

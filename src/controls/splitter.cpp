@@ -185,6 +185,7 @@ void TUiSplitter::NotifyResize() {
 }
 
 void TUiSplitter::Paint() {
+    HandleNeeded();
     LayoutSections();
     if (OnOwnerDraw) {
         DoOwnerDraw();

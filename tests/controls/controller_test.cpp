@@ -222,3 +222,25 @@ TEST(WindowedBase, FocusEventsRunAfterTheFocusChange) {
     EXPECT_TRUE(nb->DoMouseWheel({}, -120, fw::Point(3, 4)));
     EXPECT_EQ(wheel, -120);
 }
+
+TEST(WindowedBase, ControlsPlacedInsideAContainerBindOnceItReachesTheForm) {
+    fw::TForm form(nullptr);
+    auto* controller = new TUiController(&form);
+    auto* outer = new TUiSplitter(&form);
+    auto* inner = new TUiSplitter(&form);
+    inner->SetParent(outer->Section(1));  // not on the form yet
+    EXPECT_FALSE(inner->WindowCreated());
+    outer->SetParent(&form);
+    EXPECT_TRUE(outer->WindowCreated());
+    EXPECT_TRUE(inner->WindowCreated());
+    EXPECT_EQ(inner->Controller(), controller);
+    // A control inside a plain container gets its window when it is laid out or painted.
+    auto* panel = new fw::TCustomControl(&form);
+    auto* nb = new TUiNotebook(&form);
+    nb->SetParent(panel);
+    panel->SetParent(&form);
+    EXPECT_FALSE(nb->WindowCreated());
+    nb->HandleNeeded();
+    EXPECT_TRUE(nb->WindowCreated());
+    EXPECT_EQ(nb->Controller(), controller);
+}
