@@ -22,11 +22,14 @@ struct TTableEntry {
     std::type_index Base = std::type_index(typeid(void));
     std::vector<TPropInfo> Properties;
     TDefinePropertiesProc Define;
+    TIsInstanceProc IsInstance;
 };
 
 struct TTableRegistry {
     std::mutex Lock;
     std::map<std::type_index, TTableEntry> Tables;
+    // Types without a table of their own, resolved to the table they use (void: none).
+    std::map<std::type_index, std::type_index> Inherited;
 };
 
 TTableRegistry& Tables() {
@@ -36,10 +39,42 @@ TTableRegistry& Tables() {
         TTableEntry component;
         component.Properties.push_back(IntegerProperty<TComponent>(
             "Tag", [](const TComponent& c) { return c.Tag(); }, [](TComponent& c, int32_t v) { c.SetTag(v); }, 0));
+        component.IsInstance = [](const TPersistent& o) { return dynamic_cast<const TComponent*>(&o) != nullptr; };
         r->Tables.emplace(std::type_index(typeid(TComponent)), std::move(component));
         return r;
     }();
     return *registry;
+}
+
+// Number of tables from type up its base chain (registry locked).
+size_t ChainLength(const TTableRegistry& r, std::type_index type) {
+    size_t n = 0;
+    for (auto it = r.Tables.find(type); it != r.Tables.end() && n < 64; ++n) {
+        if (it->second.Base == std::type_index(typeid(void))) return n + 1;
+        it = r.Tables.find(it->second.Base);
+    }
+    return n;
+}
+
+// The table an object of a type without its own uses: among the registered classes the
+// object is an instance of, the one with the longest chain of bases, that is the nearest
+// ancestor (registry locked).
+std::map<std::type_index, TTableEntry>::const_iterator NearestAncestor(TTableRegistry& r,
+                                                                       const TPersistent& instance) {
+    const std::type_index type(typeid(instance));
+    if (auto known = r.Inherited.find(type); known != r.Inherited.end()) return r.Tables.find(known->second);
+    auto best = r.Tables.cend();
+    size_t bestLength = 0;
+    for (auto it = r.Tables.cbegin(); it != r.Tables.cend(); ++it) {
+        if (!it->second.IsInstance || !it->second.IsInstance(instance)) continue;
+        size_t length = ChainLength(r, it->first);
+        if (length > bestLength) {
+            best = it;
+            bestLength = length;
+        }
+    }
+    r.Inherited.emplace(type, best == r.Tables.cend() ? std::type_index(typeid(void)) : best->first);
+    return best;
 }
 
 // The table chain of instance, most derived first.
@@ -47,9 +82,8 @@ std::vector<const TTableEntry*> Chain(const TPersistent& instance) {
     TTableRegistry& r = Tables();
     std::lock_guard<std::mutex> guard(r.Lock);
     std::vector<const TTableEntry*> chain;
-    auto it = r.Tables.find(std::type_index(typeid(instance)));
-    if (it == r.Tables.end() && dynamic_cast<const TComponent*>(&instance))
-        it = r.Tables.find(std::type_index(typeid(TComponent)));
+    std::map<std::type_index, TTableEntry>::const_iterator it = r.Tables.find(std::type_index(typeid(instance)));
+    if (it == r.Tables.end()) it = NearestAncestor(r, instance);
     while (it != r.Tables.end() && chain.size() < 64) {
         chain.push_back(&it->second);
         if (it->second.Base == std::type_index(typeid(void))) break;
@@ -81,13 +115,15 @@ int FindName(const std::vector<std::string>& names, const std::string& name) {
 // ---------------------------------------------------------------- tables
 
 void RegisterPropertyTable(std::type_index type, std::type_index base, std::vector<TPropInfo> properties,
-                           TDefinePropertiesProc defineProperties) {
+                           TDefinePropertiesProc defineProperties, TIsInstanceProc isInstance) {
     TTableRegistry& r = Tables();
     std::lock_guard<std::mutex> guard(r.Lock);
     TTableEntry& e = r.Tables[type];
     e.Base = base;
     e.Properties = std::move(properties);
     e.Define = std::move(defineProperties);
+    e.IsInstance = std::move(isInstance);
+    r.Inherited.clear();  // a new table may be nearer for types resolved before
 }
 
 std::vector<const TPropInfo*> GetPropList(const TPersistent& instance) {

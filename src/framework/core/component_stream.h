@@ -130,17 +130,23 @@ public:
 
 using TDefinePropertiesProc = std::function<void(TPersistent& instance, TFiler& filer)>;
 
+// Tells whether an object is of a registered class or derives from it.
+using TIsInstanceProc = std::function<bool(const TPersistent& instance)>;
+
 // Registers the published properties a class adds to its base (typeid(void) for none).
-// className is the name written to streams (empty: the object's ClassName()).
+// isInstance lets descendants without a table of their own find this one (empty: only
+// objects of exactly this type use it).
 void RegisterPropertyTable(std::type_index type, std::type_index base, std::vector<TPropInfo> properties,
-                           TDefinePropertiesProc defineProperties = {});
+                           TDefinePropertiesProc defineProperties = {}, TIsInstanceProc isInstance = {});
 template <class T, class Base = void>
 void RegisterPropertyTable(std::vector<TPropInfo> properties, TDefinePropertiesProc defineProperties = {}) {
-    RegisterPropertyTable(std::type_index(typeid(T)), std::type_index(typeid(Base)), std::move(properties),
-                          std::move(defineProperties));
+    RegisterPropertyTable(
+        std::type_index(typeid(T)), std::type_index(typeid(Base)), std::move(properties), std::move(defineProperties),
+        [](const TPersistent& o) { return dynamic_cast<const T*>(&o) != nullptr; });
 }
 // Every published property of the object's class, base classes first. A class without a
-// table of its own is looked up by its ClassName among the registered tables; none: empty.
+// table of its own publishes what its nearest registered ancestor does, as a descendant
+// inherits its ancestors' published properties; none: empty.
 std::vector<const TPropInfo*> GetPropList(const TPersistent& instance);
 const TPropInfo* GetPropInfo(const TPersistent& instance, const std::string& name);  // letter case ignored
 // The define-properties procedures of the object's class chain, base first.

@@ -217,6 +217,55 @@ TEST(ComponentStream, DefaultsAreNotWritten) {
     EXPECT_NE(Write(shape).find(Short("Tag") + Bytes({0x02, 0xFB})), std::string::npos);  // vaInt8 -5
 }
 
+// Descendants that register nothing publish their nearest registered ancestor's properties,
+// also when a registered class sits between them and TComponent.
+class TTestSquare : public TTestShape {
+public:
+    using TTestShape::TTestShape;
+    std::string ClassName() const override { return "TTestSquare"; }
+};
+class TTestLabelledShape : public TTestShape {
+public:
+    using TTestShape::TTestShape;
+    std::string ClassName() const override { return "TTestLabelledShape"; }
+    std::string Label;
+};
+class TTestFancyLabel : public TTestLabelledShape {
+public:
+    using TTestLabelledShape::TTestLabelledShape;
+    std::string ClassName() const override { return "TTestFancyLabel"; }
+};
+
+TEST(ComponentStream, DescendantsWithoutTablesUseTheNearestAncestors) {
+    RegisterTables();
+    TTestSquare square;
+    square.SetWidth(7);
+    square.SetShape(TShapeKind::stTriangle);
+    square.SetTag(3);
+    EXPECT_EQ(Write(square), "TPF0" + Short("TTestSquare") + Short("") + Short("Tag") + Bytes({0x02, 3}) +
+                                 Short("Width") + Bytes({0x02, 7}) + Short("Visible") + Bytes({0x09}) + Short("Shape") +
+                                 Bytes({0x07}) + Short("stTriangle") + Bytes({0x00, 0x00}));
+    TTestSquare back;
+    TMemoryStream in(Write(square));
+    EXPECT_EQ(ReadComponentFromStream(in, back), "TTestSquare");
+    EXPECT_TRUE(back == square);
+
+    // A class whose descendant was resolved before it had a table: the later table wins.
+    TTestFancyLabel fancy;
+    fancy.Label = "x";
+    EXPECT_EQ(GetPropInfo(fancy, "Label"), nullptr);
+    RegisterPropertyTable<TTestLabelledShape, TTestShape>({StringProperty<TTestLabelledShape>(
+        "Label", [](const TTestLabelledShape& l) { return l.Label; },
+        [](TTestLabelledShape& l, const std::string& v) { l.Label = v; })});
+    ASSERT_NE(GetPropInfo(fancy, "Label"), nullptr);
+    EXPECT_NE(GetPropInfo(fancy, "Width"), nullptr);
+    EXPECT_NE(Write(fancy).find(Short("Label") + Bytes({0x06}) + Short("x")), std::string::npos);
+    // The ancestor's table does not leak to the base or to siblings.
+    EXPECT_EQ(GetPropInfo(square, "Label"), nullptr);
+    TTestShape plain;
+    EXPECT_EQ(GetPropInfo(plain, "Label"), nullptr);
+}
+
 TEST(ComponentStream, RareKindsNestedObjectsCollectionsAndBinary) {
     RegisterTables();
     TTestRich rich;
