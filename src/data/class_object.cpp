@@ -819,6 +819,8 @@ void ShiftAttendanceStart(gradebooktype& c, int month, int day, int year) {
     }
     int32_t days, secs;
     DateTimeSpan(oldStart, 0, newStart, 0, days, secs);
+    if (oldStart > newStart && static_cast<int64_t>(days) + static_cast<int64_t>(c.Holidays.size()) > kMaxCalendarDays)
+        return;
     c.ATTNDS = newText;
     const size_t d = static_cast<size_t>(days);
     auto shift = [&](std::vector<uint8_t>& v) {

@@ -177,7 +177,12 @@ std::string RandomSortKey();
 int ClampToZero(int n);
 
 // ---- attendance start ----
+// The longest attendance calendar a class keeps (ten years of days); the class file reader
+// reads no more, so no shift may make the calendar longer.
+inline constexpr int64_t kMaxCalendarDays = 3700;
 void AlignAttendanceStart(gradebooktype& c);
+// A move to an earlier start that would make the calendar longer than kMaxCalendarDays (a
+// mistyped or damaged year) is not made: the start and the stored days stay as they were.
 void ShiftAttendanceStart(gradebooktype& c, int month, int day, int year);
 
 }  // namespace data

@@ -189,6 +189,58 @@ TEST(ClassFile, DamagedCountsAreBounded) {
     EXPECT_EQ(c->StudentFieldNames.size(), 15u);
 }
 
+TEST(ClassFile, DamagedCountsStopAtTheItemsPresent) {
+    // Each count is far larger than the items the file holds; the class gets exactly the
+    // items present (all above the margin up to which a stated count is trusted).
+    ClassFixture f;
+    auto numbered = [](const std::string& prefix, int from, int to, const std::string& suffix = "",
+                       const std::string& value = "1") {
+        std::string lines;
+        for (int i = from; i <= to; ++i) lines += prefix + std::to_string(i) + suffix + "=" + value + "\r\n";
+        return lines;
+    };
+    std::string text = "[ClassH]\r\nNE=4000\r\n" + numbered("NE", 1, 25) + "NEF=150\r\n" + numbered("NEF", 1, 22) +
+                       "ATTNDVD=3000\r\n" + numbered("ATTNDVD", 1, 400) + "ATTNDCN=150\r\n" +
+                       numbered("ATTNDCN", 1, 30) + "CN=90\r\n" + numbered("CNN", 1, 25) + "TI=80\r\n" +
+                       numbered("TISD", 1, 14, "", "01-05-2026") + "ATTNDS=01-05-2026\r\n" + "NUMSCHA=90\r\n" + numbered("SCHART", 0, 10, "_N") +
+                       "SCHART0_NS=900\r\nSCHART0_NPS=90\r\n" + numbered("SCHART0_", 1, 65, "_x") +
+                       numbered("SCHART0_1_sn", 0, 9) + "SCHART1_NS=0\r\nSCHART1_NPS=90\r\n" +
+                       "[ClassHeaderFields]\r\nNUMST=999999999\r\n";
+    for (int n = 1; n <= 12; ++n) {
+        text += "[STUD" + std::to_string(n) + "]\r\n";
+        if (n == 12) text += "NF=150\r\n" + numbered("NF", 1, 25) + "NNOT=9000\r\n" + numbered("NNOT", 1, 22);
+    }
+    TMemIniFile store("");
+    store.LoadFromText(text);
+    auto c = NewClassObject();
+    LoadClassFile(*c, store);
+    EXPECT_EQ(c->NE, 25);
+    EXPECT_EQ(c->HeaderFieldNames.size(), 22u + 7u);  // the standard fields are added
+    EXPECT_EQ(c->Holidays.size(), 400u);
+    EXPECT_EQ(c->AttendanceCodeNames.size(), 30u);
+    EXPECT_EQ(c->CategoryNames.size(), 25u);
+    EXPECT_EQ(c->TermStartDates.size(), 14u);
+    ASSERT_EQ(c->SeatingCharts.size(), 11u);
+    EXPECT_EQ(c->SeatingCharts[0].ChartSeats.size(), 65u);
+    EXPECT_EQ(c->SeatingCharts[0].StudentsPerSeat, 10);
+    EXPECT_EQ(c->SeatingCharts[1].StudentsPerSeat, 90);  // no seats: the stated number stays
+    ASSERT_EQ(StudentCount(*c), 12);
+    EXPECT_EQ(StudentAt(*c, 12)->FieldValues.size(), 25u);
+    EXPECT_EQ(StudentAt(*c, 12)->Notes.size(), 22u);
+    EXPECT_EQ(StudentAt(*c, 1)->Notes.size(), 0u);
+
+    // A count whose last item is present is taken as written, gaps read as defaults.
+    TMemIniFile gaps("");
+    gaps.LoadFromText("[ClassH]\r\nNE=40\r\nNE40=Last\r\n[ClassHeaderFields]\r\nNUMST=30\r\n[stud30]\r\nNF1=Zed\r\n");
+    auto g = NewClassObject();
+    LoadClassFile(*g, gaps);
+    ASSERT_EQ(g->NE, 40);
+    EXPECT_EQ(g->AssignmentNames[39], "Last");
+    EXPECT_EQ(g->AssignmentNames[0], "");
+    ASSERT_EQ(StudentCount(*g), 30);
+    EXPECT_EQ(GetStudentField(*g, 1, 30), "Zed");
+}
+
 TEST(ClassFile, AttendanceDaysInKeysOfFifty) {
     ClassFixture f;
     f.cls->Holidays.assign(120, 0);

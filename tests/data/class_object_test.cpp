@@ -414,6 +414,8 @@ TEST(SeatingCharts, SortStudents) {
 }
 
 TEST(AttendanceStart, Alignment) {
+    std::vector<uint8_t> eightYearsEarlier(2922, 0);  // 8 x 365 days and two leap days
+    eightYearsEarlier.insert(eightYearsEarlier.end(), {1, 2, 3, 4});
     struct {
         std::vector<std::string> starts;
         const char* attnds;
@@ -425,6 +427,9 @@ TEST(AttendanceStart, Alignment) {
         {{"01-15-2025", "09-01-2024"}, "09-03-2024", "09-01-2024", {0, 0, 1, 2, 3, 4}},
         {{"", ""}, "09-03-2024", "09-03-2024", {1, 2, 3, 4}},
         {{"09-10-2024"}, "09-01-2024", "09-10-2024", {}},
+        // Eleven years earlier would put more days in front than a calendar keeps.
+        {{"09-01-2013"}, "09-01-2024", "09-01-2024", {1, 2, 3, 4}},
+        {{"09-01-2016"}, "09-01-2024", "09-01-2016", eightYearsEarlier},
     };
     for (const auto& c : cases) {
         ClassFixture f;
