@@ -193,10 +193,12 @@ void SortedCopy(const std::vector<double>& values, std::vector<double>& sorted) 
 }
 
 // Per calendar day of the class: its day number, whether it is a school weekday and a holiday.
+// The days are consecutive, so each term covers one run of them: termFrom[t] up to (not
+// including) termTo[t], empty when the term or the start is not a date.
 struct Calendar {
     std::vector<int32_t> day;
     std::vector<bool> schoolDay;
-    std::vector<int32_t> termStart, termEnd;
+    std::vector<size_t> termFrom, termTo;
 };
 
 Calendar MakeCalendar(const gradebooktype& c) {
@@ -212,15 +214,17 @@ Calendar MakeCalendar(const gradebooktype& c) {
         auto date = [](const std::vector<std::string>& v, int i) {
             return static_cast<size_t>(i) < v.size() ? DateStringToDayNumber(kStoredDatePicture, v[size_t(i)], 0) : -1;
         };
-        cal.termStart.push_back(date(c.TermStartDates, t));
-        cal.termEnd.push_back(date(c.TermEndDates, t));
+        const int32_t s = date(c.TermStartDates, t), e = date(c.TermEndDates, t);
+        size_t from = 0, to = 0;
+        if (start >= 0 && s >= 0 && e >= 0) {
+            const int64_t n = static_cast<int64_t>(c.Holidays.size());
+            from = static_cast<size_t>(std::clamp<int64_t>(int64_t(s) - start, 0, n));
+            to = static_cast<size_t>(std::clamp<int64_t>(int64_t(e) - start + 1, int64_t(from), n));
+        }
+        cal.termFrom.push_back(from);
+        cal.termTo.push_back(to);
     }
     return cal;
-}
-
-bool InTerm(const Calendar& cal, size_t d, int t) {
-    const int32_t s = cal.termStart[size_t(t)], e = cal.termEnd[size_t(t)];
-    return s >= 0 && e >= 0 && cal.day[d] >= s && cal.day[d] <= e;
 }
 
 // Counts a student's days per term and code; points per term when asked.
@@ -232,9 +236,9 @@ void CountDays(const gradebooktype& c, const Calendar& cal, const studenttype& s
     const size_t days = std::min(s.DayCodes.size(), cal.day.size());
     for (int t = 1; t <= c.TI; ++t) {
         double termPoints = 0;
-        for (size_t d = 0; d < days; ++d) {
+        for (size_t d = cal.termFrom[size_t(t - 1)], to = std::min(cal.termTo[size_t(t - 1)], days); d < to; ++d) {
             const int code = s.DayCodes[d];
-            if (!cal.schoolDay[d] || code >= C || !InTerm(cal, d, t - 1)) continue;
+            if (!cal.schoolDay[d] || code >= C) continue;
             ++counts[static_cast<size_t>(t * C + code)];
             if (points && c.AATOG && static_cast<size_t>(code) < c.AttendanceCodePoints.size())
                 termPoints += c.AttendanceCodePoints[size_t(code)];
@@ -555,8 +559,8 @@ void ComputeRanksAndAttendance(gradebooktype& c, bool withAttendance) {
     }
     c.TermSchoolDays.assign(static_cast<size_t>(std::max(c.TI, 0)), 0);
     for (int t = 0; t < c.TI; ++t)
-        for (size_t d = 0; d < cal.day.size(); ++d)
-            if (cal.schoolDay[d] && InTerm(cal, d, t)) ++c.TermSchoolDays[size_t(t)];
+        for (size_t d = cal.termFrom[size_t(t)]; d < cal.termTo[size_t(t)]; ++d)
+            if (cal.schoolDay[d]) ++c.TermSchoolDays[size_t(t)];
 }
 
 void ComputeAttendanceTotals(gradebooktype& c, int chosenTerm) {

@@ -144,6 +144,27 @@ TEST(Statistics, AttendanceCountsAndGrades) {
     EXPECT_FALSE(ApplyingAttendance);
 }
 
+TEST(Statistics, AttendanceTermsReachingPastTheCalendar) {
+    // Two weeks of calendar from Mon 2026-09-07. Term 1 starts before and ends after it, term 2
+    // ends before it starts, term 3 has no dates, term 4 overlaps term 1 in the second week.
+    ClassFixture f;
+    f.cls->TermStartDates = {"09-01-2026", "09-10-2026", "", "09-14-2026"};
+    f.cls->TermEndDates = {"12-31-2027", "09-09-2026", "", "09-16-2026"};
+    f.cls->TermNames = {"A", "B", "C", "D"};
+    f.cls->TI = 4;
+    f.cls->ATTNDS = "09-07-2026";
+    f.cls->Holidays.assign(14, 0);
+    studenttype& s = f.Student("S", {});
+    s.DayCodes.assign(14, 0);
+    for (int d : {0, 8, 9, 12}) s.DayCodes[size_t(d)] = 1;  // Mon, Tue and Wed of week 2; Sat of week 2
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(f.cls->TermSchoolDays, (std::vector<int32_t>{10, 0, 0, 3}));
+    const size_t C = f.cls->AttendanceCodeNames.size();
+    const std::vector<std::pair<int, const char*>> absent = {{1, "3"}, {2, "0"}, {3, "0"}, {4, "2"}, {0, "5"}};
+    for (const auto& [term, count] : absent) EXPECT_EQ(s.AttendanceCounts[size_t(term) * C + 1], count) << term;
+    EXPECT_EQ(s.AttendanceCounts[1 * C + 0], "7");
+}
+
 TEST(Statistics, SchoolWeekdays) {
     ClassFixture f;
     EXPECT_FALSE(IsSchoolWeekday(*f.cls, 0));
