@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
+#include "framework/core/component_stream.h"
 #include "framework/core/datetime.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/rtf_text.h"
@@ -58,46 +60,56 @@ std::string ReadObjectHeader(fw::TStream& s) {
     return name;
 }
 
-std::vector<TStreamProp> TRtObject::PublishedProperties() {
-    std::vector<TStreamProp> p;
-    p.push_back({"Tag", TPropKind::Integer, [this] { return int64_t(Tag()); },
-                 [this](int64_t v) { SetTag(int(v)); }, {}, {}, 0, {}});
-    p.push_back({"WidthTW", TPropKind::Integer, [this] { return int64_t(WidthTW_); },
-                 [this](int64_t v) { WidthTW_ = int32_t(v); }, {}, {}, 1440, {}});
-    p.push_back({"HeightTW", TPropKind::Integer, [this] { return int64_t(HeightTW_); },
-                 [this](int64_t v) { HeightTW_ = int32_t(v); }, {}, {}, 720, {}});
-    p.push_back({"ObjName", TPropKind::String, {}, {}, [this] { return ObjName_; },
-                 [this](const std::string& v) { ObjName_ = v; }, 0, {}});
-    p.push_back({"ObjTag", TPropKind::Integer, [this] { return int64_t(ObjTag_); },
-                 [this](int64_t v) { ObjTag_ = int32_t(v); }, {}, {}, 0, {}});
-    p.push_back({"WriteRTFMode", TPropKind::Ident, [this] { return int64_t(writeRTFMode_); },
-                 [this](int64_t v) { writeRTFMode_ = TRtObjectWriteRTFMode(v); }, {}, {}, 0,
-                 {"wobOnlyStandard", "wobOnlyRTF", "wobBoth"}});
-    p.push_back({"StreamName", TPropKind::String, {}, {}, [this] { return streamName_; },
-                 [this](const std::string& v) { streamName_ = v; }, 0, {}});
-    p.push_back({"Extra", TPropKind::String, {}, {}, [this] { return extra_; },
-                 [this](const std::string& v) { extra_ = v; }, 0, {}});
-    return p;
+void RegisterRtObjectProperties() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Name and Tag come from TComponent.
+        fw::RegisterPropertyTable<TRtObject, fw::TComponent>({
+            fw::IntegerProperty<TRtObject>("WidthTW", &TRtObject::WidthTW, &TRtObject::SetWidthTW, 1440),
+            fw::IntegerProperty<TRtObject>("HeightTW", &TRtObject::HeightTW, &TRtObject::SetHeightTW, 720),
+            fw::StringProperty<TRtObject>(
+                "ObjName", [](const TRtObject& o) { return o.ObjName(); },
+                [](TRtObject& o, const std::string& v) { o.SetObjName(v); }),
+            fw::IntegerProperty<TRtObject>("ObjTag", &TRtObject::ObjTag, &TRtObject::SetObjTag, 0),
+            fw::EnumProperty<TRtObject, TRtObjectWriteRTFMode>(
+                "WriteRTFMode", {"wobOnlyStandard", "wobOnlyRTF", "wobBoth"}, &TRtObject::WriteRTFMode,
+                &TRtObject::SetWriteRTFMode, TRtObjectWriteRTFMode::wobOnlyStandard),
+            fw::StringProperty<TRtObject>(
+                "StreamName", [](const TRtObject& o) { return o.StreamName(); },
+                [](TRtObject& o, const std::string& v) { o.SetStreamName(v); }),
+            fw::StringProperty<TRtObject>(
+                "Extra", [](const TRtObject& o) { return o.Extra(); },
+                [](TRtObject& o, const std::string& v) { o.SetExtra(v); }),
+        });
+        fw::RegisterPropertyTable<TRtObjectField, TRtObject>({
+            fw::StringProperty<TRtObjectField>(
+                "FieldName", [](const TRtObjectField& f) { return f.FieldName; },
+                [](TRtObjectField& f, const std::string& v) { f.FieldName = v; }),
+            fw::StringProperty<TRtObjectField>(
+                "FieldMask", [](const TRtObjectField& f) { return f.FieldMask; },
+                [](TRtObjectField& f, const std::string& v) { f.FieldMask = v; }),
+        });
+    });
 }
 
 void TRtObject::WriteProperties(fw::TStream& s) {
+    RegisterRtObjectProperties();
     if (TextObj) extra_ = TextObj->GetText();
-    WriteComponentBlock(s, ClassName(), Name(), PublishedProperties());
+    fw::TWriter writer(s);
+    writer.WriteRootComponent(*this);
 }
 
 bool TRtObject::ReadProperties(fw::TStream& s) {
+    RegisterRtObjectProperties();
     try {
-        auto info = ReadComponentBlock(s, PublishedProperties(), [this](const std::string&, bool& handled) {
-            ReaderError(handled);
-        });
-        if (!info.Name.empty() && info.Name != Name()) {
-            try { SetName(info.Name); } catch (const fw::Exception&) {}
-        }
-        if (TextObj) TextObj->SetText(extra_);
-        return true;
+        fw::TReader reader(s);
+        reader.OnError = [this](fw::TReader&, const std::string&, bool& handled) { ReaderError(handled); };
+        reader.ReadRootComponent(*this);
     } catch (const std::exception&) {
         return false;  // the reading ends quietly; the object stays
     }
+    if (TextObj) TextObj->SetText(extra_);
+    return true;
 }
 
 void TRtObject::SaveToStream(fw::TMemoryStream& s) {
@@ -128,7 +140,14 @@ void TRtObject::LoadFromStream(fw::TMemoryStream& s) {
     } else if (!cls.empty()) {
         // another class: pass over its properties without taking them
         try {
-            ReadComponentBlock(s, {}, [](const std::string&, bool& h) { h = true; });
+            fw::TReader reader(s);
+            reader.ReadSignature();
+            uint8_t flags;
+            int32_t childPos;
+            reader.ReadPrefix(flags, childPos);
+            reader.ReadStr();
+            reader.ReadStr();
+            reader.SkipComponent(false);
         } catch (const std::exception&) {
             ok = false;
         }
@@ -358,15 +377,6 @@ int32_t ParseFieldNumber(const std::string& text) {
         ++i;
     }
     return i == start ? 0 : int32_t(v);
-}
-
-std::vector<TStreamProp> TRtObjectField::PublishedProperties() {
-    auto p = TRtObject::PublishedProperties();
-    p.push_back({"FieldName", TPropKind::String, {}, {}, [this] { return FieldName; },
-                 [this](const std::string& v) { FieldName = v; }, 0, {}});
-    p.push_back({"FieldMask", TPropKind::String, {}, {}, [this] { return FieldMask; },
-                 [this](const std::string& v) { FieldMask = v; }, 0, {}});
-    return p;
 }
 
 std::string TRtObjectField::StandardFieldText() {

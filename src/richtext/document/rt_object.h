@@ -10,7 +10,6 @@
 
 #include "framework/core/streams.h"
 #include "richtext/document/rt_object_base.h"
-#include "richtext/document/rt_property_stream.h"
 
 namespace richtext {
 
@@ -90,8 +89,6 @@ public:
     virtual void Edit();
     virtual void ToggleSelection();
     virtual void Loaded() {}
-    // The published-property table of the class (descendants add their own).
-    virtual std::vector<TStreamProp> PublishedProperties();
 
     void SaveToStream(fw::TMemoryStream& s);
     void LoadFromStream(fw::TMemoryStream& s);
@@ -135,7 +132,6 @@ public:
     std::string StandardFieldText();
     int32_t GetNaturalWidth() override;
     int32_t GetNaturalHeight() override;
-    std::vector<TStreamProp> PublishedProperties() override;
 };
 
 class TRtNumberingField : public TRtObjectField {
@@ -152,6 +148,9 @@ public:
 extern std::function<void(TRtRTFText*, TParagraph*, std::string&)> NumberingHook;
 
 // ---- object stream helpers ----
+// Registers the published-property tables of TRtObject and TRtObjectField with the
+// component stream (done once; the stream operations here call it themselves).
+void RegisterRtObjectProperties();
 void WriteObjectHeader(fw::TStream& s, const std::string& className);
 // Reads the class-name header; an empty name for a wrong magic or an overlong name.
 std::string ReadObjectHeader(fw::TStream& s);
