@@ -116,4 +116,54 @@ void BM_SaveClassFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveClassFile)->Unit(benchmark::kMillisecond);
 
+// A class of 30 students and 20 assignments in file form; damaged, every count the file
+// states reads 999999999 while the items stay those of the 30 x 20 class. Loading the damaged
+// file should cost about what loading the sound one does.
+std::string SmallClassText(bool damaged) {
+    Big();  // the program folder and grade scales
+    auto c = data::NewClassObject();
+    data::InitNewClass(*c);
+    c->Students.clear();
+    c->Holidays.assign(180, 0);
+    data::SChartType chart;
+    chart.StudentsPerSeat = 2;
+    for (int k = 0; k < 15; ++k) chart.ChartSeats.push_back(data::Seats{{2 * k + 1, 2 * k + 2}, k % 5 * 60, k / 5 * 60, 50, 50});
+    c->SeatingCharts = {chart};
+    for (int j = 1; j <= 20; ++j) data::AddAssignment(*c, "A" + std::to_string(j), 20, 0, "Default");
+    for (int n = 0; n < 30; ++n) {
+        data::AddStudent(*c, true);
+        data::studenttype& s = *c->Students.back();
+        s.FieldValues[0] = "Student " + std::to_string(n);
+        s.DayCodes.assign(180, static_cast<uint8_t>(n % 4));
+        for (int j = 0; j < 20; ++j) s.RawScores[size_t(j)] = std::to_string((n * 7 + j * 3) % 21);
+    }
+    data::ComputeClassGrades(*c);
+    data::TMemIniFile store("");
+    data::SaveClassToIni(*c, store);
+    if (damaged) {
+        const char* const big = "999999999";
+        for (const char* key : {"NE", "NEF", "ATTNDVD", "ATTNDCN", "CN", "TI", "NUMSCHA", "SCHART0_NS", "SCHART0_NPS"})
+            store.WriteString("ClassH", key, big);
+        store.WriteString("ClassHeaderFields", "NUMST", big);
+        store.WriteString("ClassHeaderFields", "NF", big);
+        for (int n = 1; n <= 30; ++n) {
+            store.WriteString("STUD" + std::to_string(n), "NF", big);
+            store.WriteString("STUD" + std::to_string(n), "NNOT", big);
+        }
+    }
+    return store.FileText();
+}
+
+void BM_LoadSmallClass(benchmark::State& state) {
+    const std::string text = SmallClassText(state.range(0) != 0);
+    for (auto _ : state) {
+        data::TMemIniFile store("");
+        store.LoadFromText(text);
+        auto c = data::NewClassObject();
+        data::LoadClassFile(*c, store);
+        benchmark::DoNotOptimize(c->NE);
+    }
+}
+BENCHMARK(BM_LoadSmallClass)->ArgName("damaged")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

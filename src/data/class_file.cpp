@@ -167,16 +167,16 @@ private:
 
 // Margins by which a stated count may exceed the items present (see SectionKeys).
 constexpr int64_t kSpareStudents = 10;
-constexpr int64_t kSpareAssignments = 20;
-constexpr int64_t kSpareFields = 20;       // header fields, student fields and values
-constexpr int64_t kSpareDays = 366;        // one school year of calendar days
-constexpr int64_t kSpareCodes = 26;
-constexpr int64_t kSpareCategories = 20;
-constexpr int64_t kSpareTerms = 12;
-constexpr int64_t kSpareCharts = 10;
-constexpr int64_t kSpareSeats = 60;
-constexpr int64_t kSpareSlots = 8;
-constexpr int64_t kSpareNotes = 20;
+constexpr int64_t kSpareAssignments = 10;
+constexpr int64_t kSpareFields = 10;  // header fields, student fields and values
+constexpr int64_t kSpareDays = 366;   // one school year of calendar days
+constexpr int64_t kSpareCodes = 10;
+constexpr int64_t kSpareCategories = 10;
+constexpr int64_t kSpareTerms = 4;
+constexpr int64_t kSpareCharts = 4;
+constexpr int64_t kSpareSeats = 40;
+constexpr int64_t kSpareSlots = 4;
+constexpr int64_t kSpareNotes = 10;
 
 // The highest n of the sections STUD<n> (section names match without case), 0 when none.
 int64_t HighestStudentSection(TMemIniFile& ini) {
