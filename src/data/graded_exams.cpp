@@ -93,6 +93,13 @@ std::string AnswerAt(const examresulttype& exam, int index) {
     return TrimRightBlanksOnly(UnescapeLineBreaks(exam.AnswerTexts[U(index)]));
 }
 
+// An answer line of the results text: a blank, then the answer.
+std::string Blanked(const std::string& answer) {
+    std::string line(1, ' ');
+    line += answer;
+    return line;
+}
+
 std::string FieldOf(const gradebooktype& cls, int student, const std::string& name) {
     int f = StudentFieldIndex(cls, name);
     return f < 1 ? std::string() : GetStudentField(cls, f, student);
@@ -626,7 +633,7 @@ void WriteExamResultText(const examresulttype& exam, bool byName, TExamTextSink 
                 for (int k = 1; k <= std::clamp(q->QC, 0, kMaxAnswers); ++k) {
                     add(qn + "_" + fw::IntToStr(k));
                     RawExamAnswer(exam, q, n, answer, k);
-                    add(" " + fw::AnsiUpperCase(answer));
+                    add(Blanked(fw::AnsiUpperCase(answer)));
                     if (k == 1) pointsLines();
                 }
                 break;
@@ -642,7 +649,7 @@ void WriteExamResultText(const examresulttype& exam, bool byName, TExamTextSink 
             default:
                 add(qn);
                 RawExamAnswer(exam, q, n, answer, -1);
-                add(" " + fw::AnsiUpperCase(answer));
+                add(Blanked(fw::AnsiUpperCase(answer)));
                 pointsLines();
                 break;
             }

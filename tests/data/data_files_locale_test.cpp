@@ -6,6 +6,10 @@
 #include <map>
 #include <string>
 
+#include "class_fixture.h"
+#include "data/data_startup.h"
+#include "data/grade_computation.h"
+#include "data/grade_scales.h"
 #include "data/graded_exams.h"
 #include "data/html_export.h"
 #include "data/program_paths.h"
@@ -15,6 +19,7 @@
 #include "data/test_export.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
 using namespace data;
@@ -73,7 +78,73 @@ std::map<std::string, std::string> WriteEverything() {
     return out;
 }
 
+void ReplaceHome(std::string& bytes, const std::string& home) {
+    for (size_t p; (p = bytes.find(home)) != std::string::npos;) bytes.replace(p, home.size(), "<HOME>/");
+}
+
+// A class with fractional weights, maxima and scores computed and saved; then a start-up that
+// merges an installation file (adding the grade-point scale with its fractional points) and
+// writes the setup file back at exit.
+std::map<std::string, std::string> StartAndSaveClass() {
+    std::map<std::string, std::string> out;
+    {
+        datatest::ClassFixture f({{"Homework", "37.5"}, {"Tests", "62.5"}});
+        f.Assignment("HW 1", "Homework", 12.5);
+        f.Assignment("Unit test", "Tests", 40);
+        // Web passwords come from the secure source; fixed ones keep the two runs comparable.
+        for (auto [name, scores] : {std::pair<std::string, std::vector<std::string>>{"Ann", {"11.75", "33.5"}},
+                                    {"Bob", {"9.25", "27"}}}) {
+            studenttype& s = f.Student(name, scores);
+            s.StudentPassword = "S1" + name;
+            s.ParentPassword = "P1" + name;
+        }
+        ComputeClassGrades(*f.cls);
+        const std::string path = f.home.File("GBOOKS/MATH.CSF");
+        SaveClassFile(*f.cls, path);
+        out["class"] = testsupport::ReadFile(path);
+        ReplaceHome(out["class"], f.home.Path());
+    }
+    {
+        testsupport::TempProgramFolder home;
+        testsupport::WriteFile(home.File("TINSTALL.TST"),
+                               "[Tests]\r\nNT=1\r\n\r\n[TEST1]\r\nFN=C:\\setup\\ALG.TST\r\nN=Algebra\r\nC=\r\n\r\n");
+        testsupport::ScriptedDialogs dialogs;
+        DataUnitStartup();
+        CloseSetupFile();
+        out["started setup"] = testsupport::ReadFile(home.File("TSETUP.TST"));
+        ReplaceHome(out["started setup"], home.Path());
+        GlobalSetup = globalsetuptype{};
+        GlobalScales = ScaleSetType{};
+        FreeTest(CurrentTest);
+        FreeTest(SavedTestCopy);
+        CurrentTestFile.clear();
+    }
+    return out;
+}
+
 }  // namespace
+
+TEST(DataFilesLocale, ClassAndStartedSetupFilesUnderAGermanLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    std::map<std::string, std::string> plain = StartAndSaveClass();
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        std::setlocale(LC_ALL, previous.c_str());
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/install-deps generates it)";
+    }
+    std::map<std::string, std::string> german = StartAndSaveClass();
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_EQ(plain.size(), german.size());
+    for (const auto& [name, bytes] : plain) {
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(german[name], bytes) << name;
+    }
+    // Fractional values are there to be written, with a point.
+    EXPECT_NE(plain["class"].find("37.5"), std::string::npos);
+    EXPECT_NE(plain["class"].find("11.75"), std::string::npos);
+    EXPECT_NE(plain["started setup"].find("GPA GradeScale"), std::string::npos);
+    EXPECT_NE(plain["started setup"].find("0.01"), std::string::npos);
+}
 
 TEST(DataFilesLocale, SameBytesUnderAGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);

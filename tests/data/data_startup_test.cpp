@@ -213,3 +213,31 @@ TEST(DataStartup, AutoSavedClassRecovery) {
     EXPECT_TRUE(fs::exists(file));
     EXPECT_FALSE(fs::exists(scope.home.File("ASAVEGBK.GBK")));
 }
+
+TEST(DataStartup, FailedRecoveryCopyKeepsTheAutoSave) {
+    StartupScope scope;
+    OpenSetupFile();
+    CreateFileIndexes();
+    // A plain file where the TEST folder belongs: the recovered test cannot be written.
+    fs::remove_all(scope.home.File("TEST"));
+    WriteFile(scope.home.File("TEST"), "not a folder");
+    const std::string autoSave = "[Main]\r\nTestName=Unit 5\r\nTestCategory=Quiz\r\n\r\n";
+    WriteFile(scope.home.File("ASAVETST.TST"), autoSave);
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(fw::IDYES);
+    dialogs.SetAutoOk(true);
+    RecoverAutoSavedTest();
+    EXPECT_EQ(dialogs.Last().Text, "Copy Failed From [" + scope.home.File("ASAVETST.TST") + "]");
+    EXPECT_EQ(ReadFile(scope.home.File("ASAVETST.TST")), autoSave);
+    EXPECT_EQ(IndexEntryCount(TestIndex), 0);
+}
+
+TEST(DataStartup, NoPrinterWarns) {
+    StartupScope scope;
+    UiPorts().PrinterInstalled = [] { return false; };
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerOk();
+    DataUnitStartup();
+    EXPECT_EQ(dialogs.Last().Text, "Warning: You do not have any printers installed.");
+    EXPECT_FALSE(PrinterInstalled);
+}
