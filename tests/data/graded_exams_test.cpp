@@ -169,6 +169,23 @@ TEST(GradedExams, ResultsFileRoundTrip) {
     EXPECT_EQ(ReadFile(scope.home.File("again.dff")), ReadFile(ExamsFilePath()));
 }
 
+TEST(GradedExams, UnwritableResultsFileKeepsTheDownload) {
+    ExamScope scope;
+    // A folder with something in it where EXAMS.DFF belongs: the merged list cannot be written.
+    std::filesystem::create_directories(ExamsFilePath() + "/inside");
+    const std::string download = scope.home.File("TempAns.ANS");
+    WriteFile(download, kRecordA);
+    const std::string lastId = GlobalSetup.LEL;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerOk();
+    TestData data;
+    EXPECT_FALSE(data.MergeHandedInExams(download));
+    EXPECT_EQ(dialogs.Last().Text, "Error trying to write to [" + ExamsFilePath() + "]");
+    EXPECT_EQ(ReadFile(download), kRecordA);  // kept for another try
+    EXPECT_EQ(GlobalSetup.LEL, lastId);
+    EXPECT_NE(lastId, "17");
+}
+
 TEST(GradedExams, OlderRecordsAndDuplicates) {
     ExamScope scope;
     // A record without version tag (name first), a version 3 record, and a duplicate of it by
