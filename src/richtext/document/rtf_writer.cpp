@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/graphics/colors.h"
 #include "richtext/document/rt_object.h"
 
 namespace richtext {
@@ -109,7 +110,7 @@ int TRtRTFWriter::WriteHeader(fw::TStream* stream) {
     o += "}";
     paletteWhite_ = -1;
     for (int i = 0; i <= 15; ++i)
-        if (h.Colors[i] == 0xFFFFFF || h.Colors[i] == SysColorOf(int32_t(0x80000005))) { paletteWhite_ = i; break; }
+        if (h.Colors[i] == 0xFFFFFF || h.Colors[i] == fw::ColorToDeviceRGB(fw::clWindow)) { paletteWhite_ = i; break; }
     whiteIndex_ = paletteWhite_;
     if (!(h.StoreOptions & soNoColorTableInRTF)) {
         // all sixteen palette entries, then white for the pattern colours

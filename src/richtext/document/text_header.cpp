@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/graphics/colors.h"
+
 namespace richtext {
 
 const TRtPageDef RtPageDefs[8] = {
@@ -37,18 +39,6 @@ int32_t FindStandardPaperSize(int32_t width, int32_t height, int& index) {
     }
     index = 0;
     return -1;
-}
-
-uint32_t SysColorOf(int32_t color) {
-    // The classic Windows system colours, so that pictures and matches are deterministic.
-    static const uint32_t table[] = {
-        0xC0C0C0, 0x808000, 0x800000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x000000,
-        0x000000, 0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0x808080, 0x800000, 0xFFFFFF, 0xC0C0C0,
-        0x808080, 0x808080, 0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000,
-        0xE1FFFF};
-    uint32_t idx = static_cast<uint32_t>(color) & 0x7FFFFFFFu;
-    if (color >= 0) return static_cast<uint32_t>(color) & 0xFFFFFF;
-    return idx < sizeof table / sizeof table[0] ? table[idx] : 0;
 }
 
 TTextHeader::TTextHeader() {
@@ -293,7 +283,8 @@ int TTextHeader::AddFontName(const std::string& name) {
 
 bool TTextHeader::ColorIndex(int32_t color, int& index) {
     if (ColorTableOff) { index = -1; return false; }
-    uint32_t rgb = color < 0 ? SysColorOf(color) : static_cast<uint32_t>(color) & 0xFFFFFF;
+    // A system colour is matched as the colour the classic scheme gives it.
+    uint32_t rgb = color < 0 ? fw::GetSysColor(color & 0x7FFFFFFF) : static_cast<uint32_t>(color) & 0xFFFFFF;
     if (rgb == 0) { index = 0; return true; }
     for (int i = 0; i < 16; ++i)
         if (Colors[i] == rgb) { ColorUsed[i] = true; index = i; return true; }

@@ -46,9 +46,6 @@ double TwipsToCm(int32_t twips);
 // Paper code of a standard size within 29 twips of width x height (-1 and index 0 when none).
 int32_t FindStandardPaperSize(int32_t width, int32_t height, int& index);
 
-// Classic system colour of a negative TColor (0x80000000 + index).
-uint32_t SysColorOf(int32_t color);
-
 class TTextHeader : public fw::TPersistent {
 public:
     TTextHeader();

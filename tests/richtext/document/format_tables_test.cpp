@@ -33,6 +33,7 @@ TEST_F(FormatTables, ColorIndexMatchesStoresAndResolvesSystemColours) {
         {0x0000FF, 1, true},              // red exactly
         {int32_t(0x80000005), 12, true},  // clWindow is white
         {0x808080, 14, true},
+        {int32_t(0x80000010), 14, true},  // clBtnShadow is the same grey
         {0x123456, 2, true},              // first entry not in use (green) takes it
     };
     for (const auto& c : cases) {
