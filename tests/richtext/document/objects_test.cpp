@@ -22,6 +22,18 @@ public:
 
 struct NotAnObject : fw::TPersistent {};
 
+// A field that refuses property errors: the reading stops there.
+class TStrictField : public TRtObjectField {
+public:
+    using TRtObjectField::TRtObjectField;
+    std::string ClassName() const override { return "TStrictField"; }
+    void ReaderError(bool& handled) override {
+        ++Errors;
+        handled = false;
+    }
+    int Errors = 0;
+};
+
 std::string Short(const std::string& s) { return std::string(1, char(s.size())) + s; }
 }  // namespace
 
@@ -127,6 +139,51 @@ TEST_F(ObjectStream, DamagedHeadersAndUnknownPropertiesAreSurvived) {
     EXPECT_EQ(CreateRtObjectFromStream(&d, fs, h, w, name, tag), nullptr);
     EXPECT_THROW(CreateObjectByClassName("TNotAnObject"), fw::EClassNotFound);
     EXPECT_THROW(CreateObjectByClassName("TNoSuchThing"), fw::EClassNotFound);
+}
+
+TEST_F(ObjectStream, DescendantsCarryTheirAncestorsProperties) {
+    // A numbering field has no table of its own: it streams the field's and the object's.
+    TRtNumberingField a;
+    a.SetName("Num1");
+    a.FieldName = "LISTNUM";
+    a.FieldMask = "1.";
+    a.SetObjTag(300);
+    a.SetTag(4);
+    fw::TMemoryStream s;
+    a.SaveToStream(s);
+    using namespace std::string_literals;
+    EXPECT_EQ(s.DataString(), "\x11\x0E\x12\x00"s + "TRtNumberingField\0"s + "TPF0" + Short("TRtNumberingField") +
+                                  Short("Num1") + Short("Tag") + "\x02\x04"s + Short("ObjTag") + "\x03\x2C\x01"s +
+                                  Short("FieldName") + "\x06" + Short("LISTNUM") + Short("FieldMask") + "\x06" +
+                                  Short("1.") + "\x00\x00"s + "???\x00"s);
+    TRtNumberingField b;
+    b.LoadFromStream(s);
+    EXPECT_EQ(b.Name(), "Num1");
+    EXPECT_EQ(b.FieldName, "LISTNUM");
+    EXPECT_EQ(b.FieldMask, "1.");
+    EXPECT_EQ(b.ObjTag(), 300);
+    EXPECT_EQ(b.Tag(), 4);
+}
+
+TEST_F(ObjectStream, PropertyErrorsGoThroughReaderError) {
+    using namespace std::string_literals;
+    // WidthTW carries a string, then an unknown property, then HeightTW.
+    auto stream = [](const std::string& cls) {
+        return "TPF0" + Short(cls) + Short("") + Short("WidthTW") + "\x06" + Short("wide") + Short("Colour") +
+               "\x02\x07"s + Short("HeightTW") + "\x03\xE8\x03"s + "\x00\x00"s;
+    };
+    TRtObjectField lenient;  // the default handler skips both and reads on
+    fw::TMemoryStream in(stream("TRtObjectField"));
+    EXPECT_TRUE(lenient.ReadProperties(in));
+    EXPECT_EQ(lenient.WidthTW(), 1440);
+    EXPECT_EQ(lenient.HeightTW(), 1000);
+
+    TStrictField strict;  // a refused error ends the reading; the object stays as it was
+    fw::TMemoryStream in2(stream("TStrictField"));
+    EXPECT_FALSE(strict.ReadProperties(in2));
+    EXPECT_EQ(strict.Errors, 1);
+    EXPECT_EQ(strict.WidthTW(), 1440);
+    EXPECT_EQ(strict.HeightTW(), 720);
 }
 
 TEST_F(ObjectStream, CloneCopiesPropertiesAndData) {
