@@ -59,7 +59,15 @@ int main(int argc, char** argv) {
     fw::TApplication* app = fw::EnsureApplication();
     app->SetTitle("Tallibar");
     // The data layer's folders, settings, indexes and recovery offers come before any window.
-    data::DataUnitStartup();
+    // Without a program folder nothing can be kept, so the teacher is told why and the run ends.
+    try {
+        data::DataUnitStartup();
+    } catch (const fw::Exception& e) {
+        fw::ShowMessage(e.Message);
+        fw::SetUrlOpener(nullptr);
+        fw::SetDialogService(nullptr);
+        return 1;
+    }
     app->CreateForm<MainWindow>();
     app->Run();
     // The settings go back into the setup file, written between its two backups.
