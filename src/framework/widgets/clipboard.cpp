@@ -10,6 +10,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/qt_graphics.h"
 #include "framework/widgets/qt_bridge.h"
+#include "framework/core/pascal.h"
 
 namespace fw {
 
@@ -20,17 +21,11 @@ std::map<std::string, uint32_t>& FormatNames() {
     return names;
 }
 
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-
 // The MIME types a format goes by; the first is the one written and read first.
 QStringList MimeTypes(uint32_t format) {
     if (format == CF_TEXT || format == CF_UNICODETEXT) return {QStringLiteral("text/plain")};
     std::string name = ClipboardFormatName(format);
-    if (UpperAscii(name) == "RICH TEXT FORMAT")
+    if (UpperCase(name) == "RICH TEXT FORMAT")
         return {QStringLiteral("text/rtf"), QStringLiteral("text/richtext"),
                 QStringLiteral("application/x-qt-windows-mime;value=\"Rich Text Format\"")};
     if (!name.empty())
@@ -53,7 +48,7 @@ std::string CrLf(const std::string& s) {
 
 uint32_t RegisterClipboardFormat(const std::string& name) {
     auto& names = FormatNames();
-    std::string key = UpperAscii(name);
+    std::string key = UpperCase(name);
     auto it = names.find(key);
     if (it != names.end()) return it->second;
     uint32_t id = 0xC000 + static_cast<uint32_t>(names.size());

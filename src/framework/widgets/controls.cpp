@@ -21,6 +21,7 @@
 #include "framework/widgets/menus.h"
 #include "framework/widgets/qt_bridge.h"
 #include "framework/widgets/window_api.h"
+#include "framework/core/pascal.h"
 
 namespace fw {
 
@@ -512,14 +513,13 @@ void TControl::Resize() {
 
 bool TControl::IsAccel(char ch) const {
     const std::string t = GetText();
-    auto up = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; };
     for (size_t i = 0; i + 1 < t.size(); ++i) {
         if (t[i] != '&') continue;
         if (t[i + 1] == '&') {
             ++i;
             continue;
         }
-        return up(static_cast<unsigned char>(t[i + 1])) == up(static_cast<unsigned char>(ch));
+        return UpCase(t[i + 1]) == UpCase(ch);
     }
     return false;
 }

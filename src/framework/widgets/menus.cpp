@@ -11,6 +11,7 @@
 
 #include "framework/widgets/application.h"
 #include "framework/widgets/qt_bridge.h"
+#include "framework/core/pascal.h"
 
 namespace fw {
 
@@ -25,16 +26,6 @@ std::string StripAmpersands(const std::string& s) {
         r += s[i];
     }
     return r;
-}
-bool SameAscii(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x -= 32;
-        if (y >= 'a' && y <= 'z') y -= 32;
-        if (x != y) return false;
-    }
-    return true;
 }
 QKeySequence SequenceOf(TShortCut sc) {
     if (!sc) return {};
@@ -189,7 +180,7 @@ void TMenuItem::Clear() {
 TMenuItem* TMenuItem::Find(const std::string& caption) const {
     std::string want = StripAmpersands(caption);
     for (TMenuItem* i : items_)
-        if (SameAscii(StripAmpersands(i->caption_), want)) return i;
+        if (SameText(StripAmpersands(i->caption_), want)) return i;
     return nullptr;
 }
 

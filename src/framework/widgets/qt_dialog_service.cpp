@@ -21,6 +21,7 @@
 #include "framework/graphics/qt_graphics.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/qt_bridge.h"
+#include "framework/core/pascal.h"
 
 namespace fw {
 
@@ -50,17 +51,6 @@ QMessageBox::Icon IconOf(uint32_t flags) {
 }
 
 QWidget* ActiveWindow() { return QApplication::activeWindow(); }
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return s;
-}
 
 void PrepareFileDialog(QFileDialog& d, const TFileDialogRequest& r, std::vector<std::string>& filters) {
     d.setOption(QFileDialog::HideNameFilterDetails, true);
@@ -109,9 +99,9 @@ std::vector<std::string> QtNameFilters(const std::string& filter) {
             if (m == "*.*" || m == "*")
                 forms = {"*"};
             else {
-                forms = {LowerAscii(m)};
-                if (UpperAscii(m) != LowerAscii(m)) forms.push_back(UpperAscii(m));
-                if (m != LowerAscii(m) && m != UpperAscii(m)) forms.push_back(m);
+                forms = {LowerCase(m)};
+                if (UpperCase(m) != LowerCase(m)) forms.push_back(UpperCase(m));
+                if (m != LowerCase(m) && m != UpperCase(m)) forms.push_back(m);
             }
             for (const auto& f : forms) {
                 if (!masks.empty()) masks += ' ';

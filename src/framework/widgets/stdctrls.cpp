@@ -764,44 +764,54 @@ std::string TMaskEdit::GetText() const {
 
 // Memo -----------------------------------------------------------------------------------
 
-// The memo's lines, read from and written to the editor; while an update is open the lines
-// collect here and reach the editor at its end.
+// The memo's lines are the lines of its text, changed in place as the classic edit control
+// changes them: a new line goes in front of the line at its index with its own CR LF, or
+// after the last line with a CR LF in front when that line has text; so adding to a text
+// that ends in a line break keeps the final break. While an update is open the changes
+// collect in the text and reach the editor at its end.
 class TMemo::MemoStrings : public TStrings {
 public:
     explicit MemoStrings(TMemo* memo) : memo_(memo) {}
     int Count() const override {
         Load();
-        return static_cast<int>(lines_.size());
+        int n = static_cast<int>(starts_.size());
+        // The empty line after a final break is no line of the list.
+        if (n > 0 && LineLength(n - 1) == 0) --n;
+        return n;
     }
     std::string Get(int index) const override {
-        Load();
-        if (index < 0 || index >= static_cast<int>(lines_.size())) Error("List index out of bounds (%d)", index);
-        return lines_[static_cast<size_t>(index)];
+        CheckIndex(index);
+        return text_.substr(static_cast<size_t>(starts_[static_cast<size_t>(index)]),
+                            static_cast<size_t>(LineLength(index)));
     }
     void Put(int index, const std::string& s) override {
-        Load();
-        if (index < 0 || index >= static_cast<int>(lines_.size())) Error("List index out of bounds (%d)", index);
-        lines_[static_cast<size_t>(index)] = s;
-        Store();
+        CheckIndex(index);
+        Replace(starts_[static_cast<size_t>(index)], LineLength(index), s);
     }
     void Insert(int index, const std::string& s) override {
         Load();
-        if (index < 0 || index > static_cast<int>(lines_.size())) Error("List index out of bounds (%d)", index);
-        // A line is one line: its own breaks split it as the editor would.
-        lines_.insert(lines_.begin() + index, s);
-        Store();
+        if (index < 0) return;
+        int pos = LineIndex(index);
+        if (pos >= 0) {
+            Replace(pos, 0, s + "\r\n");
+            return;
+        }
+        pos = LineIndex(index - 1);
+        if (pos < 0) return;
+        int len = LineLength(index - 1);
+        if (len == 0) return;
+        Replace(pos + len, 0, "\r\n" + s);
     }
     void Delete(int index) override {
         Load();
-        if (index < 0 || index >= static_cast<int>(lines_.size())) Error("List index out of bounds (%d)", index);
-        lines_.erase(lines_.begin() + index);
-        Store();
+        int start = LineIndex(index);
+        if (start < 0) return;
+        int end = LineIndex(index + 1);
+        if (end < 0) end = start + LineLength(index);
+        Replace(start, end - start, std::string());
     }
-    void Clear() override {
-        lines_.clear();
-        loaded_ = true;
-        Store();
-    }
+    void Clear() override { memo_->SetText(std::string()); }
+    void SetText(const std::string& text) override { memo_->SetText(text); }
     void Invalidate() {
         if (!updating_) loaded_ = false;
     }
@@ -811,49 +821,84 @@ protected:
         updating_ = updating;
         if (!updating && pending_) {
             pending_ = false;
-            Push();
+            std::string t = text_;
+            memo_->SetTextValue(t);
         }
     }
 
 private:
     void Load() const {
         if (loaded_) return;
-        std::string text = memo_->GetText();
-        lines_.clear();
-        size_t start = 0;
-        for (size_t i = 0; i <= text.size(); ++i) {
-            if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
-                if (i == text.size() && start == i) break;  // no empty line after a final break
-                lines_.push_back(text.substr(start, i - start));
-                if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-                start = i + 1;
-            }
-        }
+        text_ = memo_->GetText();
+        Index();
         loaded_ = true;
     }
-    void Store() {
+    // The start of every line of the editor (after CR LF, CR or LF); an empty text has one line.
+    void Index() const {
+        starts_.assign(1, 0);
+        for (size_t i = 0; i < text_.size(); ++i) {
+            if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
+            else if (text_[i] != '\r' && text_[i] != '\n') continue;
+            starts_.push_back(static_cast<int>(i + 1));
+        }
+    }
+    int LineIndex(int line) const {
+        return line >= 0 && line < static_cast<int>(starts_.size()) ? starts_[static_cast<size_t>(line)] : -1;
+    }
+    int LineLength(int line) const {
+        int start = starts_[static_cast<size_t>(line)];
+        int end = start;
+        while (end < static_cast<int>(text_.size()) && text_[static_cast<size_t>(end)] != '\r' &&
+               text_[static_cast<size_t>(end)] != '\n')
+            ++end;
+        return end - start;
+    }
+    void CheckIndex(int index) const {
+        if (index < 0 || index >= Count()) Error("List index out of bounds (%d)", index);
+    }
+    // Replaces len bytes at pos of the text, in the editor too (in place, as a selection
+    // replaced), and tells the memo's OnChange once.
+    void Replace(int pos, int len, const std::string& with) {
+        Load();
+        text_.replace(static_cast<size_t>(pos), static_cast<size_t>(len), with);
+        Index();
         if (updating_) {
             pending_ = true;
             return;
         }
-        Push();
-    }
-    void Push() {
-        std::string text;
-        for (size_t i = 0; i < lines_.size(); ++i) {
-            if (i) text += "\r\n";
-            text += lines_[i];
-        }
-        // Setting the text tells the memo's OnChange, once per change of the lines.
-        memo_->SetTextValue(text);
-        loaded_ = false;
+        memo_->ReplaceRange(pos, len, with);
+        loaded_ = true;
     }
     TMemo* memo_;
-    mutable std::vector<std::string> lines_;
+    mutable std::string text_;
+    mutable std::vector<int> starts_;
     mutable bool loaded_ = false;
     bool updating_ = false;
     bool pending_ = false;
 };
+
+void TMemo::ReplaceRange(int pos, int len, const std::string& with) {
+    auto* e = static_cast<QPlainTextEdit*>(Widget());
+    if (!e) return;
+    // CR LF is one character in the editor.
+    auto qtOffset = [](const std::string& t, int p) {
+        int pairs = 0;
+        for (int i = 0; i + 1 < p && i + 1 < static_cast<int>(t.size()); ++i)
+            if (t[static_cast<size_t>(i)] == '\r' && t[static_cast<size_t>(i) + 1] == '\n') ++pairs;
+        return p - pairs;
+    };
+    std::string before = GetText();
+    int from = qtOffset(before, pos), to = qtOffset(before, pos + len);
+    bool modified = e->document()->isModified();
+    settingText_ = true;
+    QTextCursor c(e->document());
+    c.setPosition(std::clamp(from, 0, e->document()->characterCount() - 1));
+    c.setPosition(std::clamp(to, 0, e->document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    c.insertText(FromCrLf(with));
+    settingText_ = false;
+    e->document()->setModified(modified);
+    Guarded(this, [this] { Change(); });
+}
 
 TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner), lines_(std::make_unique<MemoStrings>(this)) {
     auto* e = new QPlainTextEdit();

@@ -353,6 +353,8 @@ public:
     void SetCaretPos(const TPoint& p);
     LRESULT DialogCode() const override;
     void DefaultHandler(TMessage& Message) override;
+    // Replaces len bytes at pos of the text (CR LF counting two) in place.
+    void ReplaceRange(int pos, int len, const std::string& with);
 
 protected:
     std::string GetText() const override;

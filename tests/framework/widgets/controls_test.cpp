@@ -277,22 +277,52 @@ TEST(Memo, LinesFollowTheTextBothWays) {
     memo->OnChange = [&](TObject*) { ++changes; };
     memo->SetText("one\r\ntwo\r\n");
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(memo->Lines().Count(), 2);
+    EXPECT_EQ(memo->Lines().Count(), 2) << "the empty line after the final break is no line";
     EXPECT_EQ(memo->Lines().Strings(1), "two");
     memo->Lines().Add("three");
     EXPECT_EQ(changes, 2) << "one change per change of the lines";
-    EXPECT_EQ(memo->Text(), "one\r\ntwo\r\nthree");
+    EXPECT_EQ(memo->Text(), "one\r\ntwo\r\nthree\r\n") << "the final break stays";
     memo->Lines().BeginUpdate();
     memo->Lines().Delete(0);
     memo->Lines().Insert(0, "zero");
+    memo->Lines().SetStrings(2, "3");
     memo->Lines().EndUpdate();
-    EXPECT_EQ(memo->Lines().Text(), "zero\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(memo->Text(), "zero\r\ntwo\r\n3\r\n");
     EXPECT_EQ(changes, 3) << "an update of the lines is one change";
     memo->SetSelStart(6);  // after "zero\r\n"
     memo->SetSelLength(3);
     EXPECT_EQ(memo->SelText(), "two");
     EXPECT_EQ(memo->Perform(EM_LINEFROMCHAR, 6, 0), 1);
     EXPECT_EQ(memo->Perform(EM_LINEINDEX, 2, 0), 11);
+}
+
+TEST(Memo, LinesChangeTheTextAsTheClassicEditDoes) {
+    struct Case {
+        const char* text;
+        const char* op;
+        const char* expected;
+    } cases[] = {
+        {"", "add", "x\r\n"},
+        {"a\r\nb", "add", "a\r\nb\r\nx"},
+        {"a\r\nb\r\n", "add", "a\r\nb\r\nx\r\n"},
+        {"a\r\nb", "delete1", "a\r\n"},
+        {"a\r\nb\r\nc", "delete0", "b\r\nc"},
+        {"a\r\nb\r\nc", "put1", "a\r\nx\r\nc"},
+        {"a\r\nb", "insert1", "a\r\nx\r\nb"},
+    };
+    for (const Case& c : cases) {
+        TForm form;
+        auto* memo = new TMemo(&form);
+        memo->SetParent(&form);
+        memo->SetText(c.text);
+        std::string op = c.op;
+        if (op == "add") memo->Lines().Add("x");
+        if (op == "delete0") memo->Lines().Delete(0);
+        if (op == "delete1") memo->Lines().Delete(1);
+        if (op == "put1") memo->Lines().SetStrings(1, "x");
+        if (op == "insert1") memo->Lines().Insert(1, "x");
+        EXPECT_EQ(memo->Text(), c.expected) << c.op << " on \"" << c.text << "\"";
+    }
 }
 
 namespace {
