@@ -26,7 +26,8 @@ std::string RoundTrip(const std::string& bytes) {
 }  // namespace
 
 TEST(IniStore, CanonicalRewrite) {
-    const std::string in("; c\r\n\r\njunk\r\n[A]\r\nk=v=w\r\n k2 = x\rnokey\n[]\r\n[a]\r\nz=1\0tail", 58);
+    static const char raw[] = "; c\r\n\r\njunk\r\n[A]\r\nk=v=w\r\n k2 = x\rnokey\n[]\r\n[a]\r\nz=1\0tail";
+    const std::string in(raw, sizeof raw - 1);  // the embedded NUL and "tail" included
     EXPECT_EQ(RoundTrip(in), "[A]\r\nk=v=w\r\n k2 = x\r\nnokey\r\n\r\n[]\r\n\r\n[a]\r\nz=1\r\n\r\n");
 }
 
