@@ -1,5 +1,6 @@
 #include "data/html_export.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/common_helpers.h"
@@ -8,6 +9,7 @@
 #include "data/test_model.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
+#include "framework/core/text_codec.h"
 
 namespace data {
 
@@ -32,14 +34,152 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
     return out;
 }
 
-std::string TrimBlanks(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Groups whose text is never shown: tables, document information, pictures, field codes,
+// headers and footers, and every group marked with "\*".
+bool IsHiddenDestination(const std::string& word) {
+    static const char* const kHidden[] = {"fonttbl", "colortbl", "stylesheet", "info",    "pict",
+                                          "object",  "fldinst",  "header",     "headerl", "headerr",
+                                          "headerf", "footer",   "footerl",    "footerr", "footerf",
+                                          "listtable", "listoverridetable", "themedata", "xmlnstbl",
+                                          "rsidtbl", "generator", "latentstyles", "datastore", "filetbl"};
+    for (const char* h : kHidden)
+        if (word == h) return true;
+    return false;
 }
 
 }  // namespace
+
+std::string RichTextToPlainText(const std::string& rtf) {
+    struct GroupState {
+        bool hidden = false;
+        int unicodeSkip = 1;  // characters standing in for each \u character
+    };
+    std::vector<GroupState> groups(1);
+    std::string out;
+    int skipping = 0;  // stand-in characters still to drop after a \u character
+    auto emit = [&](char c) {
+        if (skipping > 0) {
+            --skipping;
+            return;
+        }
+        if (!groups.back().hidden) out += c;
+    };
+    const size_t n = rtf.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = rtf[i];
+        if (c == '{') {
+            // Bounded nesting: a damaged text cannot make the stack grow without end.
+            if (groups.size() < 4096) groups.push_back(groups.back());
+            skipping = 0;
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            if (groups.size() > 1) groups.pop_back();
+            skipping = 0;
+            ++i;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        if (c != '\\') {
+            emit(c);
+            ++i;
+            continue;
+        }
+        if (i + 1 >= n) break;
+        const char d = rtf[i + 1];
+        if (d == '\\' || d == '{' || d == '}') {
+            emit(d);
+            i += 2;
+            continue;
+        }
+        if (d == '\'') {
+            int hi = i + 2 < n ? HexDigit(rtf[i + 2]) : -1, lo = i + 3 < n ? HexDigit(rtf[i + 3]) : -1;
+            if (hi >= 0 && lo >= 0) {
+                emit(static_cast<char>(hi * 16 + lo));
+                i += 4;
+            } else {
+                i += 2;
+            }
+            continue;
+        }
+        if (d == '*') {
+            groups.back().hidden = true;
+            i += 2;
+            continue;
+        }
+        if (d == '~') {
+            emit(' ');
+            i += 2;
+            continue;
+        }
+        if (d == '\r' || d == '\n') {  // a control symbol before a line end is a paragraph
+            if (!groups.back().hidden) out += "\r\n";
+            i += 2;
+            continue;
+        }
+        if (!IsAsciiLetter(d)) {  // other control symbols (optional hyphen and the like)
+            i += 2;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < n && IsAsciiLetter(rtf[j]) && j - i <= 32) ++j;
+        const std::string word = rtf.substr(i + 1, j - i - 1);
+        bool negative = false, hasParam = false;
+        int64_t param = 0;
+        if (j < n && rtf[j] == '-') {
+            negative = true;
+            ++j;
+        }
+        while (j < n && rtf[j] >= '0' && rtf[j] <= '9') {
+            if (param < 100000000) param = param * 10 + (rtf[j] - '0');
+            hasParam = true;
+            ++j;
+        }
+        if (negative) param = -param;
+        if (j < n && rtf[j] == ' ') ++j;
+        i = j;
+        GroupState& g = groups.back();
+        if (IsHiddenDestination(word)) {
+            g.hidden = true;
+        } else if (word == "par" || word == "line" || word == "row" || word == "sect" || word == "page") {
+            if (!g.hidden) out += "\r\n";
+        } else if (word == "tab" || word == "cell") {
+            emit(' ');
+        } else if (word == "uc" && hasParam) {
+            g.unicodeSkip = static_cast<int>(std::clamp<int64_t>(param, 0, 16));
+        } else if (word == "u" && hasParam) {
+            const char32_t code = static_cast<char32_t>(param < 0 ? param + 65536 : param);
+            const int byte = fw::UnicodeToCp1252(code);
+            emit(byte < 0 ? '?' : static_cast<char>(byte));
+            skipping = g.unicodeSkip;
+        } else {
+            static const struct {
+                const char* word;
+                char byte;
+            } kSymbols[] = {{"emdash", '\x97'},   {"endash", '\x96'},   {"bullet", '\x95'}, {"lquote", '\x91'},
+                            {"rquote", '\x92'},   {"ldblquote", '\x93'}, {"rdblquote", '\x94'}, {"emspace", ' '},
+                            {"enspace", ' '}};
+            for (const auto& sym : kSymbols)
+                if (word == sym.word) emit(sym.byte);
+        }
+    }
+    return out;
+}
+
 
 std::string StripExpressionChars(const std::string& text) {
     std::string out;
@@ -61,7 +201,7 @@ std::string EvaluateExpressionText(const std::string& text) {
 std::string EvaluateExpression(const std::string& text) {
     std::string t = StripExpressionChars(text);
     if (t.find("{Error") != std::string::npos) return "N/A";
-    return TrimBlanks(EvaluateExpressionText(t));
+    return fw::Trim(EvaluateExpressionText(t));
 }
 
 std::string FormatByPicture(const std::string& numberText, const std::string& picture) {
@@ -70,7 +210,7 @@ std::string FormatByPicture(const std::string& numberText, const std::string& pi
     size_t d = dot == std::string::npos ? 0 : picture.size() - dot - 1;
     std::string text = numberText;
     if (d == 0) {
-        std::string trimmed = TrimBlanks(text);
+        std::string trimmed = fw::Trim(text);
         bool numeric = false;
         for (char c : trimmed)
             if (c >= '0' && c <= '9') numeric = true;
@@ -189,7 +329,9 @@ std::string ExpandRandomValues(const std::string& text, const questionfields& qu
 std::string TextToHtml(const std::string& text, const questionfields* question, int variant) {
     std::string t = text;
     if (question && question->MRO1 == 1) t = ExpandRandomValues(t, *question, variant);
-    if (t.rfind("{\\rtf1", 0) != 0 || !UiPorts().RichTextToHtml) return LineBreaksToHtml(t);
+    if (t.rfind("{\\rtf1", 0) != 0) return LineBreaksToHtml(t);
+    // Until the word editor is installed, a rich text is posted as its plain text.
+    if (!UiPorts().RichTextToHtml) return LineBreaksToHtml(RichTextToPlainText(t));
     std::string html = UiPorts().RichTextToHtml(t);
     size_t body = html.find("<BODY>");
     if (body != std::string::npos) {

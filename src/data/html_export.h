@@ -26,6 +26,11 @@ std::string HtmlFontTag(const std::string& face, int pointSize, const std::strin
 std::string LineBreaksToHtml(const std::string& text);
 std::string RemoveLineBreaks(const std::string& text);
 int RewriteImagePaths(std::string& html);
+// The text of a rich text without its formatting: paragraphs and line breaks as CR LF, tabs
+// and cells as blanks, escaped and Unicode characters as cp1252 bytes, tables, pictures,
+// field codes, headers and footers left out. Posted in place of the word editor's HTML while
+// no word editor is installed.
+std::string RichTextToPlainText(const std::string& rtf);
 // question may be null (plain texts), variant -1 then.
 std::string TextToHtml(const std::string& text, const questionfields* question, int variant);
 

@@ -91,6 +91,22 @@ TEST(HtmlExport, RichTextGoesThroughTheWordEditor) {
     UiPorts() = TUiPorts{};
 }
 
+TEST(HtmlExport, RichTextWithoutTheWordEditorIsPostedAsItsText) {
+    UiPorts() = TUiPorts{};
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "{\\*\\generator Writer 1.0;}{\\info{\\title Quiz}}\\pard\\f0\\fs20 Caf\\'e9 \\b bold\\b0\\par\r\n"
+        "a\\{b\\}c\\\\d\\tab e\\line \\uc1\\u8364?5 \\ldblquote x\\rdblquote"
+        "{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}{\\pict\\wmetafile8 0102}\\par}";
+    EXPECT_EQ(RichTextToPlainText(rtf), "Caf\xe9 bold\r\na{b}c\\d e\r\n\x80" "5 \x93x\x94" "3\r\n");
+    // Posted with its paragraphs as HTML line breaks, not as formatting codes.
+    EXPECT_EQ(TextToHtml("{\\rtf1 one\\par two}", nullptr, -1), "one<BR>two");
+    // Damaged texts end where they end.
+    for (const char* damaged : {"{\\rtf1 \\", "{\\rtf1 \\'4", "{\\rtf1 }}}} x", "{\\rtf1 \\u", "{{{{{{{{"})
+        EXPECT_NO_THROW(RichTextToPlainText(damaged)) << damaged;
+    EXPECT_EQ(RichTextToPlainText("{\\rtf1 }}}} x"), " x");
+}
+
 TEST(HtmlExport, RandomValuesFillPlaceholders) {
     questionfields q;
     q.MRO1 = 1;
