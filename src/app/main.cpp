@@ -43,6 +43,7 @@ public:
         close->SetParent(this);
         close->SetCaption("&Close");
         close->SetBounds(545, 340, 75, 25);
+        close->SetAnchors({fw::TAnchorKind::akRight, fw::TAnchorKind::akBottom});
         close->OnClick = [this](fw::TObject*) { Close(); };
     }
 };
