@@ -53,14 +53,17 @@ ExamsFolder& Folder() {
 
 void BM_MergeHandedInExams(benchmark::State& state) {
     ExamsFolder& f = Folder();
+    const std::string results = data::ExamsFilePath();
+    const std::string download = data::ProgramFolder() + "TempAns.ANS";
+    const std::string noExamYet = data::GlobalSetup.LEL;
     for (auto _ : state) {
         state.PauseTiming();
-        fw::WriteFileAtomic(data::ExamsFilePath(), f.listed);
-        fw::WriteFileAtomic(data::ProgramFolder() + "TempAns.ANS", f.fresh);
-        data::GlobalSetup.LEL = "0";
+        fw::WriteFileAtomic(results, f.listed);
+        fw::WriteFileAtomic(download, f.fresh);
+        data::GlobalSetup.LEL = noExamYet;
         state.ResumeTiming();
         data::TestData exams;
-        benchmark::DoNotOptimize(exams.MergeHandedInExams(data::ProgramFolder() + "TempAns.ANS"));
+        benchmark::DoNotOptimize(exams.MergeHandedInExams(download));
     }
     state.SetItemsProcessed(state.iterations() * kExams);
 }
