@@ -5,6 +5,7 @@
 #include "framework/core/clock.h"
 
 #include "data/text_utils.h"
+#include "framework/core/pascal.h"
 
 namespace data {
 
@@ -12,17 +13,14 @@ namespace {
 
 DateSettings settings;
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 // Position and width of a field for writing: the first lower-case occurrence of the letter,
 // else the first upper-case one; the width runs to the end of that run (case ignored).
 bool FindWriteField(const std::string& pic, char lower, size_t& pos, size_t& width) {
     pos = pic.find(lower);
-    if (pos == std::string::npos) pos = pic.find(Upper(lower));
+    if (pos == std::string::npos) pos = pic.find(fw::UpCase(lower));
     if (pos == std::string::npos) return false;
     size_t e = pos;
-    while (e < pic.size() && Lower(pic[e]) == lower) ++e;
+    while (e < pic.size() && fw::LowCase(pic[e]) == lower) ++e;
     width = e - pos;
     return true;
 }
@@ -32,7 +30,7 @@ bool FindLowerRun(const std::string& pic, char lower, size_t& pos, size_t& width
     pos = pic.find(lower);
     if (pos == std::string::npos) return false;
     size_t e = pos;
-    while (e < pic.size() && Lower(pic[e]) == lower) ++e;
+    while (e < pic.size() && fw::LowCase(pic[e]) == lower) ++e;
     width = e - pos;
     return true;
 }
@@ -56,7 +54,7 @@ void WriteNameField(std::string& res, const std::string& pic, char lower, const 
     for (size_t k = 0; k < w; ++k) {
         char c = k < name.size() ? name[k] : ' ';
         char p = pic[pos + k];
-        if (p == 'N' || p == 'W') c = Upper(c);
+        if (p == 'N' || p == 'W') c = fw::UpCase(c);
         res[pos + k] = c;
     }
 }
@@ -82,17 +80,17 @@ std::string Pack(const std::string& res, const std::string& pic) {
 // picture has no such letter, -1 when nothing or no number is found there.
 int ReadField(const std::string& pic, const std::string& text, char lower, int def) {
     if (text.size() != pic.size()) return def;
-    size_t a = pic.find(lower), b = pic.find(Upper(lower));
+    size_t a = pic.find(lower), b = pic.find(fw::UpCase(lower));
     size_t pos = std::min(a, b);
     if (pos == std::string::npos) return def;
     std::string got;
-    for (size_t i = pos; i < pic.size() && Lower(pic[i]) == lower; ++i)
+    for (size_t i = pos; i < pic.size() && fw::LowCase(pic[i]) == lower; ++i)
         if (text[i] != ' ') got += text[i];
     if (got.empty()) return -1;
     if (lower == 'n') {
-        std::string up = UpperCaseAscii(got);
+        std::string up = fw::UpperCase(got);
         for (int m = 1; m <= 12; ++m) {
-            std::string name = UpperCaseAscii(settings.MonthNames[m - 1]);
+            std::string name = fw::UpperCase(settings.MonthNames[m - 1]);
             name.resize(up.size(), ' ');
             if (name == up) return m;
         }
@@ -304,7 +302,7 @@ std::string DayNumberToDateString(const std::string& picture, int32_t n, bool pa
     if (n == -1) {
         std::string res = picture;
         for (char& c : res) {
-            char l = Lower(c);
+            char l = fw::LowCase(c);
             if (l == 'm' || l == 'n' || l == 'd' || l == 'y' || l == 'w') c = ' ';
         }
         WriteLiteral(res, picture, 'f', settings.Literal[0]);
@@ -361,12 +359,12 @@ bool ParseTimeString(const std::string& picture, const std::string& text, uint8_
     size_t tp = picture.find('t');
     if (tp != std::string::npos && !settings.MorningText.empty() && !settings.AfternoonText.empty()) {
         std::string got;
-        for (size_t i = tp; i < picture.size() && Lower(picture[i]) == 't' && i < text.size(); ++i) got += text[i];
+        for (size_t i = tp; i < picture.size() && fw::LowCase(picture[i]) == 't' && i < text.size(); ++i) got += text[i];
         while (!got.empty() && static_cast<unsigned char>(got.back()) <= ' ') got.pop_back();
-        if (!got.empty() && SameTextAscii(got, settings.AfternoonText)) {
+        if (!got.empty() && fw::SameText(got, settings.AfternoonText)) {
             if (h < 12) h += 12;
             else if (h > 12) h = -1;
-        } else if (!got.empty() && SameTextAscii(got, settings.MorningText)) {
+        } else if (!got.empty() && fw::SameText(got, settings.MorningText)) {
             if (h == 12) h = 0;
             else if (h == 0 || h > 12) h = -1;
         } else {
@@ -401,7 +399,7 @@ std::string DaySecondsToTimeString(const std::string& picture, int32_t t, bool p
     std::string res = picture;
     if (t == -1) {
         for (char& c : res) {
-            char l = Lower(c);
+            char l = fw::LowCase(c);
             if (l == 'h' || l == 'm' || l == 's') c = ' ';
         }
     } else {

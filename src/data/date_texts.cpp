@@ -9,6 +9,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "grid/common/date_pictures.h"
+#include "framework/core/pascal.h"
 
 namespace data {
 
@@ -17,16 +18,14 @@ std::string LocaleLongYearDateFormat;
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 // Writes a date by a locale short-date format: d/dd day, m/mm (either case) month, mmm/mmmm
 // month names, yy/yyyy year, "/" the date separator; other characters as they stand.
 std::string FormatLocaleDate(const std::string& format, int day, int month, int year) {
     std::string out;
     for (size_t i = 0; i < format.size();) {
-        char c = Lower(format[i]);
+        char c = fw::LowCase(format[i]);
         size_t run = 1;
-        while (i + run < format.size() && Lower(format[i + run]) == c) ++run;
+        while (i + run < format.size() && fw::LowCase(format[i + run]) == c) ++run;
         auto two = [](int v) { return v < 10 ? std::string(1, '0').append(IntText(v)) : IntText(v); };
         if (c == 'd') {
             out += run == 1 ? IntText(day) : two(day);

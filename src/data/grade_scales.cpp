@@ -8,6 +8,7 @@
 #include "data/ini_store.h"
 #include "data/text_utils.h"
 #include "framework/core/clock.h"
+#include "framework/core/pascal.h"
 
 namespace data {
 
@@ -164,7 +165,7 @@ void RebuildGradeFonts(ScaleSetType& set) {
 
 void NormalizeGradeSymbols(ScaleSetType& set) {
     for (ScaleType& s : set.Scales)
-        for (GradeType& g : s.Steps) g.Symbol = UpperCaseAscii(TrimControl(g.Symbol));
+        for (GradeType& g : s.Steps) g.Symbol = fw::UpperCase(TrimControl(g.Symbol));
 }
 
 void SetBuiltInGradeScales(ScaleSetType& set) {

@@ -10,6 +10,7 @@
 #include "data/text_utils.h"
 #include "framework/core/exception.h"
 #include "framework/core/streams.h"
+#include "framework/core/pascal.h"
 
 namespace data {
 
@@ -178,21 +179,21 @@ void TMemIniFile::LoadFromText(const std::string& bytes) {
 }
 
 int TMemIniFile::FindSection(const std::string& name) const {
-    auto it = sectionIndex_.find(UpperCaseAscii(name));
+    auto it = sectionIndex_.find(fw::UpperCase(name));
     return it == sectionIndex_.end() ? -1 : it->second;
 }
 
 TMemIniFile::Section& TMemIniFile::AppendSection(const std::string& name) {
     sections_.push_back(std::make_unique<Section>());
     sections_.back()->name = name;
-    sectionIndex_.emplace(UpperCaseAscii(name), static_cast<int>(sections_.size()) - 1);
+    sectionIndex_.emplace(fw::UpperCase(name), static_cast<int>(sections_.size()) - 1);
     return *sections_.back();
 }
 
 void TMemIniFile::RebuildSectionIndex() {
     sectionIndex_.clear();
     for (size_t i = 0; i < sections_.size(); ++i)
-        sectionIndex_.emplace(UpperCaseAscii(sections_[i]->name), static_cast<int>(i));
+        sectionIndex_.emplace(fw::UpperCase(sections_[i]->name), static_cast<int>(i));
 }
 
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) {
@@ -205,7 +206,7 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
     for (const std::string& line : sections_[static_cast<size_t>(s)]->lines) {
         size_t eq = line.find('=');
         if (eq == std::string::npos || eq != key.size()) continue;
-        if (SameTextAscii(line.substr(0, eq), key)) return line.substr(eq + 1);
+        if (fw::SameText(line.substr(0, eq), key)) return line.substr(eq + 1);
     }
     return def;
 }
@@ -229,7 +230,7 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
     for (std::string& l : sec.lines) {
         size_t eq = l.find('=');
         if (eq == std::string::npos || eq != key.size()) continue;
-        if (SameTextAscii(l.substr(0, eq), key)) {
+        if (fw::SameText(l.substr(0, eq), key)) {
             l = std::move(line);
             return;
         }
@@ -281,7 +282,7 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) 
     for (size_t i = 0; i < lines.size(); ++i) {
         size_t eq = lines[i].find('=');
         if (eq == std::string::npos || eq != key.size()) continue;
-        if (SameTextAscii(lines[i].substr(0, eq), key)) {
+        if (fw::SameText(lines[i].substr(0, eq), key)) {
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
             if (writeSection_ == sections_[static_cast<size_t>(s)].get()) SelectWriteSection(writeName_);
             return;

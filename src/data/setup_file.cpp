@@ -10,6 +10,7 @@
 #include "data/text_utils.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
+#include "framework/core/pascal.h"
 
 namespace data {
 
@@ -98,8 +99,8 @@ void LoadGlobalSettings() {
     g.WR = ReadFlag("WR");
     g.WRNI = ReadFlag("WRNI");
     if (g.CLASSID < 0) g.WR = false;
-    g.WN = TrimRightBlanks(UpperCaseAscii(ReadText("WN")));
-    g.WP = TrimRightBlanks(UpperCaseAscii(ReadText("WP")));
+    g.WN = TrimRightBlanks(fw::UpperCase(ReadText("WN")));
+    g.WP = TrimRightBlanks(fw::UpperCase(ReadText("WP")));
     // The date of the last backup is loaded too, so the age check at exit sees it.
     g.LBAKUD = ReadText("LBAKUD");
     g.FN = ReadText("FN");
@@ -223,20 +224,20 @@ void GetIndexEntry(const FileIoObj& index, int n, std::string& file, std::string
 }
 
 int FindIndexEntryByName(const FileIoObj& index, const std::string& name) {
-    const std::string want = TrimRightBlanks(UpperCaseAscii(name));
+    const std::string want = TrimRightBlanks(fw::UpperCase(name));
     const int count = IndexEntryCount(index);
     for (int i = 1; i <= count; ++i) {
         std::string n = ReadEscapedString(Setup(), EntrySection(index, i), "N", "");
-        if (TrimRightBlanks(UpperCaseAscii(n)) == want) return i;
+        if (TrimRightBlanks(fw::UpperCase(n)) == want) return i;
     }
     return -1;
 }
 
 int FindIndexEntryByFile(const FileIoObj& index, const std::string& path) {
-    const std::string want = UpperCaseAscii(path);
+    const std::string want = fw::UpperCase(path);
     const int count = IndexEntryCount(index);
     for (int i = 1; i <= count; ++i) {
-        if (UpperCaseAscii(ReadEscapedString(Setup(), EntrySection(index, i), "FN", "")) == want) return i;
+        if (fw::UpperCase(ReadEscapedString(Setup(), EntrySection(index, i), "FN", "")) == want) return i;
     }
     return -1;
 }
@@ -290,7 +291,7 @@ void MakeUniqueFileName(const FileIoObj& index, std::string& path, const std::st
     std::string folder = ProgramFolder() + index.Prefix;
     if (folder.empty() || folder.back() != '/') folder += '/';
     std::string base;
-    const std::string head = UpperCaseAscii(displayName.substr(0, 15));
+    const std::string head = fw::UpperCase(displayName.substr(0, 15));
     for (char c : head) {
         if (c >= 'A' && c <= 'Z') base += c;
         else if (c >= '1' && c <= '9' && base.size() >= 2) base += c;

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/core/pascal.h"
+
 namespace data {
 
-std::string UpperCaseAscii(const std::string& s);
-bool SameTextAscii(const std::string& a, const std::string& b);
+// The class model's older name for fw::UpperCase (a-z folded only).
+inline std::string UpperCaseAscii(const std::string& s) { return fw::UpperCase(s); }
 // Blank = the space character only.
 std::string TrimRightBlanks(const std::string& s);
 std::string TrimLeftBlanks(const std::string& s);

@@ -6,6 +6,7 @@
 
 #include "image/gif_lzw.h"
 #include "image/gif_picture.h"
+#include "framework/core/pascal.h"
 
 namespace image {
 
@@ -356,8 +357,7 @@ void TGifHeader::LoadFromStream(fw::TStream& stream) {
     uint8_t sig[6];
     ReadExact(stream, sig, 6);
     auto isGif = [&] {
-        auto up = [](uint8_t c) { return uint8_t(c >= 'a' && c <= 'z' ? c - 32 : c); };
-        return up(sig[0]) == 'G' && up(sig[1]) == 'I' && up(sig[2]) == 'F';
+        return fw::SameText(std::string_view(reinterpret_cast<const char*>(sig), 3), "GIF");
     };
     if (!isGif()) {
         stream.SetPosition(start + 4);

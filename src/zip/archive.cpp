@@ -1,4 +1,5 @@
 #include "zip/archive.h"
+#include "framework/core/pascal.h"
 
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ bool TArArchiveItem::MatchesMask(const std::string& maskIn) const {
 
 uint32_t HashName(const std::string& name) {
     uint32_t h = 0;
-    for (char ch : AsciiUpper(name)) {
+    for (char ch : fw::UpperCase(name)) {
         h = (h << 4) + static_cast<uint8_t>(ch);
         uint32_t g = h & 0xF0000000u;
         if (g) h ^= g >> 24;
@@ -72,7 +73,7 @@ void TArArchiveList::Rehash(TArArchiveItem* item, const std::string& oldName) {
 
 int TArArchiveList::IndexOfName(const std::string& name) const {
     for (TArArchiveItem* p = buckets_[HashName(name)]; p; p = p->NextInBucket) {
-        if (SameTextAscii(p->FileName(), name)) {
+        if (fw::SameText(p->FileName(), name)) {
             auto it = std::find(list_.begin(), list_.end(), p);
             if (it != list_.end()) return static_cast<int>(it - list_.begin());
         }
@@ -82,7 +83,7 @@ int TArArchiveList::IndexOfName(const std::string& name) const {
 
 bool TArArchiveList::HasActiveName(const std::string& name) const {
     for (TArArchiveItem* p = buckets_[HashName(name)]; p; p = p->NextInBucket)
-        if (p->Action != TArItemAction::iaDelete && SameTextAscii(p->FileName(), name)) return true;
+        if (p->Action != TArItemAction::iaDelete && fw::SameText(p->FileName(), name)) return true;
     return false;
 }
 
@@ -280,7 +281,7 @@ void TArArchive::DoAddFilesMatching(const std::string& fileMaskIn, const std::st
         for (auto& f : found) exclusions.push_back(relative(f));
     }
     auto excluded = [&](const std::string& n) {
-        return std::any_of(exclusions.begin(), exclusions.end(), [&](const std::string& e) { return SameTextAscii(e, n); });
+        return std::any_of(exclusions.begin(), exclusions.end(), [&](const std::string& e) { return fw::SameText(e, n); });
     };
     std::string self = ExpandFileName(ArchiveName);
     std::vector<std::string> names;

@@ -17,6 +17,7 @@
 #include "framework/core/random.h"
 #include "framework/core/text_codec.h"
 #include "zip/zip_exceptions.h"
+#include "framework/core/pascal.h"
 
 namespace zip {
 
@@ -172,25 +173,8 @@ bool WildcardMatch(const std::string& s, const std::string& mask) {
     return mi == mask.size();
 }
 
-std::string AsciiUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-
-bool SameTextAscii(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
 bool MatchFileMask(const std::string& nameIn, const std::string& maskIn) {
-    std::string name = AsciiUpper(nameIn), mask = AsciiUpper(maskIn);
+    std::string name = fw::UpperCase(nameIn), mask = fw::UpperCase(maskIn);
     BackslashesToSlashes(name);
     BackslashesToSlashes(mask);
     std::string maskPath = ExtractFilePath(mask), maskFile = ExtractFileName(mask);
@@ -299,7 +283,7 @@ void ForceDirectoryPath(const std::string& pathIn) {
 
 void CollectFiles(const std::string& mask, std::vector<std::string>& list, bool recurse, uint32_t attr) {
     std::string path = ExtractFilePath(mask);
-    std::string fileMask = AsciiUpper(ExtractFileName(mask));
+    std::string fileMask = fw::UpperCase(ExtractFileName(mask));
     std::string dir = path.empty() ? "." : path;
     std::vector<std::string> names;
     if (DIR* d = ::opendir(dir.c_str())) {
@@ -317,7 +301,7 @@ void CollectFiles(const std::string& mask, std::vector<std::string>& list, bool 
         if (::stat((path.empty() ? n : path + n).c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
             subdirs.push_back(n);
-        } else if (S_ISREG(st.st_mode) && WildcardMatch(AsciiUpper(n), fileMask)) {
+        } else if (S_ISREG(st.st_mode) && WildcardMatch(fw::UpperCase(n), fileMask)) {
             list.push_back(path + n);
         }
     }

@@ -48,8 +48,6 @@ void SpanPartName(std::string& name, int n);
 bool WildcardMatch(const std::string& s, const std::string& mask);
 // Path and file parts matched separately, ASCII letters folded.
 bool MatchFileMask(const std::string& name, const std::string& mask);
-std::string AsciiUpper(std::string s);
-bool SameTextAscii(const std::string& a, const std::string& b);
 // The relative path a member name may be extracted to: separators become '/', a drive and
 // leading separators are dropped, "." parts vanish. Empty when the name has a ".." part or
 // nothing is left, so nothing can land outside the target folder.

@@ -168,12 +168,10 @@ TDateTime Time() { return TimeOf(Clock().Now()); }
 
 namespace {
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 bool StartsWithNoCase(std::string_view s, size_t i, std::string_view what) {
     if (i + what.size() > s.size()) return false;
     for (size_t k = 0; k < what.size(); ++k)
-        if (UpperAscii(s[i + k]) != UpperAscii(what[k])) return false;
+        if (UpCase(s[i + k]) != UpCase(what[k])) return false;
     return true;
 }
 
@@ -198,12 +196,12 @@ void AppendDateTime(std::string& out, std::string_view f, const TDateParts& p, c
     const size_t n = f.size();
     auto count = [&](char upper) {
         size_t start = i;
-        while (i < n && UpperAscii(f[i]) == upper) ++i;
+        while (i < n && UpCase(f[i]) == upper) ++i;
         return static_cast<int>(i - start);
     };
     while (i < n) {
         char starter = f[i];
-        char token = UpperAscii(starter);
+        char token = UpCase(starter);
         if (token >= 'A' && token <= 'Z') {
             if (token == 'M' && lastToken == 'H') token = 'N';
             lastToken = token;
@@ -258,7 +256,7 @@ void AppendDateTime(std::string& out, std::string_view f, const TDateParts& p, c
                 break;
             }
             case 'N': {
-                int c = count(UpperAscii(f[i]));  // "m" taken as minutes, or "n"
+                int c = count(UpCase(f[i]));  // "m" taken as minutes, or "n"
                 AppendNumber(out, p.Min, c >= 2 ? 2 : 1);
                 break;
             }
@@ -364,7 +362,7 @@ enum class TDateOrder { MDY, DMY, YMD };
 
 TDateOrder GetDateOrder(const std::string& format) {
     for (char c : format) {
-        switch (UpperAscii(c)) {
+        switch (UpCase(c)) {
             case 'E':
             case 'Y': return TDateOrder::YMD;
             case 'M': return TDateOrder::MDY;

@@ -261,8 +261,6 @@ std::string ResolvePathNoCase(const std::string& path) {
 
 namespace {
 
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool Glob(const char* n, const char* m) {
     // Iterative wildcard match with one backtrack point for the last '*'.
     const char* starM = nullptr;
@@ -271,7 +269,7 @@ bool Glob(const char* n, const char* m) {
         if (*m == '*') {
             starM = m++;
             starN = n;
-        } else if (*m == '?' || (*m && FoldAscii(*m) == FoldAscii(*n))) {
+        } else if (*m == '?' || (*m && UpCase(*m) == UpCase(*n))) {
             ++m;
             ++n;
         } else if (starM) {

@@ -133,6 +133,8 @@ std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 // Fold a-z / A-Z only.
+char UpCase(char c);
+char LowCase(char c);
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
 // Fold every cp1252 letter (é -> É, š -> Š, ÿ -> Ÿ, œ -> Œ); ß and µ have no capital.

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "framework/core/exception.h"
+#include "framework/core/pascal.h"
 
 namespace fw {
 
@@ -71,15 +72,6 @@ constexpr ColorName kColorNames[] = {
     {clWindow, "clWindow"}, {clWindowFrame, "clWindowFrame"}, {clWindowText, "clWindowText"},
 };
 
-bool SameIdent(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i] != 0; ++i) {
-        auto fold = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; };
-        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return i == a.size() && b[i] == 0;
-}
-
 }  // namespace
 
 uint32_t GetSysColor(int32_t index) {
@@ -107,7 +99,7 @@ bool ColorToIdent(TColor color, std::string& ident) {
 
 bool IdentToColor(const std::string& ident, TColor& color) {
     for (const auto& n : kColorNames)
-        if (SameIdent(ident, n.name)) {
+        if (SameText(ident, n.name)) {
             color = n.color;
             return true;
         }

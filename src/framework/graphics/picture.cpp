@@ -6,16 +6,11 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/metafile.h"
+#include "framework/core/pascal.h"
 
 namespace fw {
 
 namespace {
-
-std::string LowerAscii(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return s;
-}
 
 std::string StripDot(const std::string& ext) { return (!ext.empty() && ext[0] == '.') ? ext.substr(1) : ext; }
 
@@ -28,7 +23,7 @@ struct Registry {
         Add("wmf", "Metafiles", [] { return std::make_unique<TMetafile>(); });
     }
     void Add(const std::string& ext, const std::string& desc, TGraphicFactory f) {
-        std::string e = LowerAscii(StripDot(ext));
+        std::string e = LowerCase(StripDot(ext));
         std::string cls;
         if (f)
             if (auto g = f()) cls = g->ClassName();
@@ -116,12 +111,12 @@ void TPicture::RegisterFileFormat(const std::string& extension, const std::strin
 
 void TPicture::UnregisterFileFormat(const std::string& extension) {
     auto& v = Formats().formats;
-    std::string e = LowerAscii(StripDot(extension));
+    std::string e = LowerCase(StripDot(extension));
     v.erase(std::remove_if(v.begin(), v.end(), [&](const TPictureFormat& f) { return f.Extension == e; }), v.end());
 }
 
 const TPictureFormat* TPicture::FindFileFormat(const std::string& extension) {
-    std::string e = LowerAscii(StripDot(extension));
+    std::string e = LowerCase(StripDot(extension));
     for (const auto& f : Formats().formats)
         if (f.Extension == e) return &f;
     return nullptr;

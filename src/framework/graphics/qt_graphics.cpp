@@ -10,6 +10,7 @@
 
 #include "framework/core/exception.h"
 #include "framework/core/text_codec.h"
+#include "framework/core/pascal.h"
 
 namespace fw {
 
@@ -23,8 +24,7 @@ TColor FromQColor(const QColor& c) {
 }
 
 QString MapFontName(const std::string& name) {
-    std::string key;
-    for (char ch : name) key += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
+    const std::string key = LowerCase(name);
     // Faces with metric twins among the installed Liberation fonts, and the sans faces of
     // the same design family.
     if (key == "arial" || key == "helvetica" || key == "ms sans serif" || key == "microsoft sans serif" ||

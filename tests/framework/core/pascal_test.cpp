@@ -396,6 +396,17 @@ TEST(PascalCase, AsciiFoldingLeavesAccentsAlone) {
     EXPECT_EQ(AnsiUpperCase("\x9A\x9C\x9E\xFF"), "\x8A\x8C\x8E\x9F");  // š œ ž ÿ
     EXPECT_EQ(AnsiUpperCase("\xDF\xB5\xF7"), "\xDF\xB5\xF7");          // ß µ ÷ have no capital here
     EXPECT_EQ(AnsiLowerCase("\x8A\x8C\x8E\x9F\xD7"), "\x9A\x9C\x9E\xFF\xD7");
+    // The one-character folds touch the 26 letters only; the bytes next to them stay.
+    EXPECT_EQ(UpCase('a'), 'A');
+    EXPECT_EQ(UpCase('z'), 'Z');
+    EXPECT_EQ(UpCase('`'), '`');
+    EXPECT_EQ(UpCase('{'), '{');
+    EXPECT_EQ(UpCase('\xE9'), '\xE9');
+    EXPECT_EQ(LowCase('A'), 'a');
+    EXPECT_EQ(LowCase('Z'), 'z');
+    EXPECT_EQ(LowCase('@'), '@');
+    EXPECT_EQ(LowCase('['), '[');
+    EXPECT_EQ(LowCase('\xC9'), '\xC9');
 }
 
 TEST(PascalCompare, TextStrAndAnsiOrders) {
