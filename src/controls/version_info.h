@@ -6,37 +6,23 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/core/coded_exception.h"
 #include "framework/core/component.h"
+#include "framework/core/util_base.h"
 #include "framework/widgets/controls.h"
 
 namespace controls {
 
-class EUtVersionInfoError : public fw::ECodedException {
-public:
-    using fw::ECodedException::ECodedException;
-};
-class EUtShellError : public fw::ECodedException {
-public:
-    using fw::ECodedException::ECodedException;
-};
-
-// Message codes of the utility table.
-enum : int32_t {
-    utErrOpeningFile = 73,
-    utErrNoVersionInfo = 100,
-    utErrReadingVersionInfo = 101,
-    utErrShellVersion = 110,
-    utErrVersionKeyNotFound = 134,
-};
-
-// The base of the shell and version components.
-class TUtComponent : public fw::TComponent {
-public:
-    using fw::TComponent::TComponent;
-    std::string ClassName() const override { return "TUtComponent"; }
-    std::string Version() const { return "1.00"; }
-};
+// The exception family, its message codes and the base component are the utility library's
+// shared base in the core.
+using fw::EUtException;
+using fw::EUtShellError;
+using fw::EUtVersionInfoError;
+using fw::TUtComponent;
+using fw::utErrNoVersionInfo;
+using fw::utErrOpeningFile;
+using fw::utErrReadingVersionInfo;
+using fw::utErrShellVersion;
+using fw::utErrVersionKeyNotFound;
 
 // A version text as a number: "5.0" gives 5; "4.72.3110.1" gives 4.72 (the first two parts,
 // at most six characters); anything else gives 0.

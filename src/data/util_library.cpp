@@ -11,21 +11,6 @@
 
 namespace data {
 
-void RaiseExprError(int32_t code, int32_t column) {
-    throw EUtExprError(code, fw::CodedMessage(fw::UtMessageTable(), code), column);
-}
-
-char UtUpCase(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
-    // cp1252 lower-case letters: a-grave .. y-acute (except the division sign), and the three
-    // letters of 0x9A, 0x9C, 0x9E; y-diaeresis becomes 0x9F.
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
-    if (u == 0x9A || u == 0x9C || u == 0x9E) return static_cast<char>(u - 16);
-    if (u == 0xFF) return static_cast<char>(0x9F);
-    return c;
-}
-
 int CopyFilePreservingDate(const std::string& source, const std::string& target) {
     struct stat st{};
     if (::stat(source.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 1;

@@ -1,38 +1,25 @@
 #pragma once
-// The utility library's base: coded exceptions whose messages come from the library's message
-// table, the base component, a file copy that keeps the source's time stamp, integer and real
-// powers, and order statistics (k-th largest and smallest value, median, rank).
+// The utility library's routines over its shared base (framework/core/util_base.h): a file
+// copy that keeps the source's time stamp, integer and real powers, and order statistics
+// (k-th largest and smallest value, median, rank).
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "framework/core/coded_exception.h"
-#include "framework/core/component.h"
+#include "framework/core/pascal.h"
+#include "framework/core/util_base.h"
 
 namespace data {
 
-class EUtException : public fw::ECodedException {
-public:
-    using fw::ECodedException::ECodedException;
-};
-class EUtVersionInfoError : public EUtException {
-public:
-    using EUtException::EUtException;
-};
-class EUtShellError : public EUtException {
-public:
-    using EUtException::EUtException;
-};
-class EUtStatError : public EUtException {
-public:
-    using EUtException::EUtException;
-};
-class EUtExprError : public EUtException {
-public:
-    EUtExprError(int32_t code, std::string message, int32_t column = 0)
-        : EUtException(code, std::move(message)), ErrorColumn(column) {}
-    int32_t ErrorColumn;
-};
+// The exception family and the base component live in the core, shared with the controls.
+using fw::EUtException;
+using fw::EUtExprError;
+using fw::EUtShellError;
+using fw::EUtStatError;
+using fw::EUtVersionInfoError;
+using fw::RaiseCodedError;
+using fw::RaiseExprError;
+using fw::TUtComponent;
 
 // Raised where the platform's floating-point unit would trap (invalid operation, division by
 // zero) so callers can catch it.
@@ -53,23 +40,8 @@ public:
 inline constexpr int32_t kUtStatNoData = 170;
 inline constexpr int32_t kUtStatBadK = 171;
 
-// Raises E with the text of code in the utility library's message table.
-template <class E>
-[[noreturn]] void RaiseCodedError(int32_t code) {
-    fw::RaiseUtError<E>(code);
-}
-[[noreturn]] void RaiseExprError(int32_t code, int32_t column);
-
 // Upper case of one cp1252 character.
-char UtUpCase(char c);
-
-class TUtComponent : public fw::TComponent {
-public:
-    using fw::TComponent::TComponent;
-    std::string ClassName() const override { return "TUtComponent"; }
-    std::string Version() const { return "1.00"; }
-    void SetVersion(const std::string&) {}
-};
+inline char UtUpCase(char c) { return fw::AnsiUpperChar(c); }
 
 // 0 copied; 1 source unreadable; 2 target cannot be created; 3 read failed; 4 write failed or
 // short; 5 the source's time stamp cannot be read. A failed copy leaves no target behind.

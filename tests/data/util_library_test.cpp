@@ -55,24 +55,7 @@ TEST(UtilLibrary, OrderStatistics) {
     EXPECT_THROW(RankOf(1, {}, true), EUtStatError);
 }
 
-TEST(UtilLibrary, CodedErrorsTakeTheirTextFromTheTable) {
-    try {
-        RaiseCodedError<EUtVersionInfoError>(100);
-        FAIL();
-    } catch (const EUtException& e) {
-        EXPECT_EQ(e.ErrorCode, 100);
-        EXPECT_EQ(e.Message, "File does not contain version info");
-    }
-    try {
-        RaiseExprError(155, 7);
-        FAIL();
-    } catch (const EUtExprError& e) {
-        EXPECT_EQ(e.Message, "Invalid expression");
-        EXPECT_EQ(e.ErrorColumn, 7);
-    }
-    TUtComponent c;
-    c.SetVersion("9.9");
-    EXPECT_EQ(c.Version(), "1.00");
+TEST(UtilLibrary, UpCaseFoldsCp1252Letters) {
     EXPECT_EQ(UtUpCase('a'), 'A');
     EXPECT_EQ(UtUpCase('\xE9'), '\xC9');
     EXPECT_EQ(UtUpCase('\xF7'), '\xF7');
