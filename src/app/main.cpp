@@ -3,15 +3,19 @@
 #include <QApplication>
 
 #include "data/data_startup.h"
+#include "data/http_client_binding.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/url_opener.h"
+#include "framework/system/http_client.h"
 #include "framework/system/shell.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/qt_dialog_service.h"
 #include "framework/widgets/stdctrls.h"
+#include "image/gif_picture.h"
+#include "richtext/document/rt_framework.h"
 
 namespace {
 
@@ -59,6 +63,13 @@ int main(int argc, char** argv) {
 
     fw::TApplication* app = fw::EnsureApplication();
     app->SetTitle("Tallibar");
+    // The component libraries register their classes and picture formats before any window.
+    image::RegisterGifPicture();
+    richtext::InitializeRichTextDocument();
+    // Server posts go through the framework's HTTP client; while one waits for its reply the
+    // program's own messages and timers keep running.
+    fw::THttpClient::SetMessagePump([app] { app->ProcessMessages(); });
+    data::InstallFrameworkHttpClient();
     // The data layer's folders, settings, indexes and recovery offers come before any window.
     // Without a program folder nothing can be kept, so the teacher is told why and the run ends.
     try {
