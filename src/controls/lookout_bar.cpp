@@ -16,13 +16,6 @@ TSoundPlayer& SoundPlayer() {
     return player;
 }
 
-std::string TrimText(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
 // A small black triangle on the transparent colour, pointing up or down.
 fw::TBitmap ArrowGlyph(bool up) {
     fw::TBitmap b(9, 5, fw::TPixelFormat::pf24bit);
@@ -418,7 +411,7 @@ std::string TUiLookOutBar::FitLargeCaption(fw::TCanvas& c, const std::string& ca
     };
     const int h1 = c.TextHeight("W W");
     const int h2 = measure("W W").Height() > h1 ? measure("W W").Height() : 2 * h1;
-    std::string text = TrimText(caption);
+    std::string text = fw::Trim(caption);
     // Narrower than one character and the dots: the dots alone stand for the caption.
     if (!text.empty() && c.TextWidth(text.substr(0, 1) + "...") > w && c.TextWidth(text) > w) return "...";
     const fw::TRect whole = measure(text);
@@ -426,12 +419,12 @@ std::string TUiLookOutBar::FitLargeCaption(fw::TCanvas& c, const std::string& ca
     const size_t space = text.find(' ');
     const std::string first = text.substr(0, space);
     if (c.TextWidth(first) > w)
-        return FitTextWithEllipsis(c, first, 1, w) + " " + FitTextWithEllipsis(c, TrimText(text.substr(space + 1)), 1, w);
+        return FitTextWithEllipsis(c, first, 1, w) + " " + FitTextWithEllipsis(c, fw::Trim(text.substr(space + 1)), 1, w);
     if (whole.Height() <= h2 && whole.Width() <= w) return text;
     std::string base = text;
     while (!base.empty()) {
         base.pop_back();
-        base = TrimText(base);
+        base = fw::Trim(base);
         const std::string candidate = base + "...";
         const fw::TRect r = measure(candidate);
         if (r.Width() <= w && r.Height() <= h2) return candidate;

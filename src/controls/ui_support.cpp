@@ -10,6 +10,7 @@
 #include "framework/widgets/controls.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
+#include "framework/core/pascal.h"
 
 namespace controls {
 
@@ -37,12 +38,6 @@ std::string GetLibraryString(uint16_t id) {
 // --- international settings ---
 
 namespace {
-
-std::string IntText(int v) {
-    char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 class TProfileReader {
 public:
@@ -116,12 +111,12 @@ TIntlProfile FormatSettingsProfile() {
         const fw::TFormatSettings& fs = fw::FormatSettings();
         if (key == "sDecimal") return std::string(1, fs.DecimalSeparator);
         if (key == "sThousand") return std::string(1, fs.ThousandSeparator);
-        if (key == "iCurrDigits") return IntText(fs.CurrencyDecimals);
-        if (key == "iNegCurr") return IntText(fs.NegCurrFormat);
+        if (key == "iCurrDigits") return fw::IntToStr(fs.CurrencyDecimals);
+        if (key == "iNegCurr") return fw::IntToStr(fs.NegCurrFormat);
         if (key == "sList") return std::string(1, fs.ListSeparator);
         if (key == "sCountry") return std::string("United States");
         if (key == "sCurrency") return fs.CurrencyString;
-        if (key == "iCurrency") return IntText(fs.CurrencyFormat);
+        if (key == "iCurrency") return fw::IntToStr(fs.CurrencyFormat);
         if (key == "iTLZero") return std::string(fs.LongTimeFormat.rfind("hh", 0) == 0 ? "1" : "0");
         if (key == "sTime") return std::string(1, fs.TimeSeparator);
         if (key == "sDate") return std::string(1, fs.DateSeparator);
@@ -338,7 +333,7 @@ int CenturyEpoch() {
 std::string NextFreeComponentName(const fw::TComponent& form, const std::string& base) {
     if (!fw::IsValidIdent(base)) throw fw::EComponentError("''" + base + "'' is not a valid component name");
     for (int n = 1;; ++n) {
-        std::string name = base + IntText(n);
+        std::string name = base + fw::IntToStr(n);
         if (form.FindComponent(name) == nullptr) return name;
     }
 }

@@ -20,19 +20,6 @@ std::string TrimLeftBlanks(const std::string& s) {
     return s.substr(i);
 }
 
-std::string TrimControl(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
-std::string IntText(int64_t n) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, n);
-    return std::string(buf, r.ptr);
-}
-
 bool TryParseInt32(const std::string& s, int32_t& value) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;

@@ -15,9 +15,9 @@ inline std::string UpperCaseAscii(const std::string& s) { return fw::UpperCase(s
 std::string TrimRightBlanks(const std::string& s);
 std::string TrimLeftBlanks(const std::string& s);
 // Trim in the Pascal sense: every byte up to and including the space counts as blank.
-std::string TrimControl(const std::string& s);
+inline std::string TrimControl(const std::string& s) { return fw::Trim(s); }
 
-std::string IntText(int64_t n);
+inline std::string IntText(int64_t n) { return fw::IntToStr(n); }
 // Optional blanks, optional sign, decimal digits or "$" hexadecimal digits; nothing else.
 bool TryParseInt32(const std::string& s, int32_t& value);
 // Optional sign, digits with at most one ".", optional exponent; nothing else.

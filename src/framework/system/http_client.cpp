@@ -23,12 +23,6 @@ namespace fw {
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // Closes the socket however the post ends.
 struct SocketGuard {
     int fd = -1;
@@ -61,7 +55,7 @@ bool ParseHttpUrl(const std::string& url, THttpUrl& out) {
     out = THttpUrl{};
     size_t sep = url.find("://");
     if (sep == std::string::npos || sep == 0) return false;
-    out.Scheme = Lower(url.substr(0, sep));
+    out.Scheme = LowerCase(url.substr(0, sep));
     if (out.Scheme == "https") out.Port = 443;
     std::string rest = url.substr(sep + 3);
     size_t slash = rest.find_first_of("/?");
@@ -326,7 +320,7 @@ void THttpClient::ReadReply(int fd) {
                 pos = eol == std::string::npos ? header_.size() : eol + 1;
                 size_t colon = line.find(':');
                 if (colon == std::string::npos) continue;
-                if (Lower(Trim(line.substr(0, colon))) == "content-length") {
+                if (LowerCase(Trim(line.substr(0, colon))) == "content-length") {
                     int64_t v = 0;
                     if (TryStrToInt64(Trim(line.substr(colon + 1)), v) && v >= 0) contentLength = v;
                 }
@@ -348,7 +342,7 @@ void THttpClient::ReadReply(int fd) {
         raw.resize(static_cast<size_t>(contentLength));
     }
     // A chunked reply is joined back into one body.
-    std::string lowerHeader = Lower(header_);
+    std::string lowerHeader = LowerCase(header_);
     if (lowerHeader.find("transfer-encoding: chunked") != std::string::npos) {
         std::string joined;
         size_t pos = 0;
