@@ -227,14 +227,6 @@ bool NextUtf8(const std::string& s, size_t& i, uint32_t& cp) {
 
 std::string Cp437ToUtf8(const std::string& bytes) { return fw::Cp437ToUtf8(bytes); }
 
-bool IsValidUtf8(const std::string& s) {
-    size_t i = 0;
-    uint32_t cp;
-    while (i < s.size())
-        if (!NextUtf8(s, i, cp)) return false;
-    return true;
-}
-
 bool Utf8ToCp437(const std::string& utf8, std::string& bytes) {
     bytes.clear();
     size_t i = 0;

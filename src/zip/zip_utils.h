@@ -58,7 +58,6 @@ std::string SafeRelativeName(const std::string& name);
 std::string Cp437ToUtf8(const std::string& bytes);
 // False when some character has no code page 437 form (then the name is stored as UTF-8).
 bool Utf8ToCp437(const std::string& utf8, std::string& bytes);
-bool IsValidUtf8(const std::string& s);
 
 // ---- files and disks ----
 bool DirExists(const std::string& name);
