@@ -169,10 +169,7 @@ TDateTime Time() { return TimeOf(Clock().Now()); }
 namespace {
 
 bool StartsWithNoCase(std::string_view s, size_t i, std::string_view what) {
-    if (i + what.size() > s.size()) return false;
-    for (size_t k = 0; k < what.size(); ++k)
-        if (UpCase(s[i + k]) != UpCase(what[k])) return false;
-    return true;
+    return i <= s.size() && StartsText(what, s.substr(i));
 }
 
 void AppendNumber(std::string& out, unsigned value, int digits) {

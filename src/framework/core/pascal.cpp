@@ -1067,6 +1067,10 @@ int CompareText(std::string_view a, std::string_view b) {
 
 bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
+bool StartsText(std::string_view sub, std::string_view s) {
+    return s.size() >= sub.size() && SameText(s.substr(0, sub.size()), sub);
+}
+
 namespace {
 
 // Collation of one cp1252 byte: its base letters (one or two, lower case; none for the

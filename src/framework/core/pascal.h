@@ -148,6 +148,8 @@ int CompareText(std::string_view a, std::string_view b);
 // Byte order, unsigned bytes.
 int CompareStr(std::string_view a, std::string_view b);
 bool SameText(std::string_view a, std::string_view b);
+// True when s begins with sub, a-z folded.
+bool StartsText(std::string_view sub, std::string_view s);
 // Dictionary order as the system's locale sorts: letters by their base letter, then
 // accents, then case (lower before upper in AnsiCompareStr); '-' and '\'' weigh only
 // when everything else is equal.

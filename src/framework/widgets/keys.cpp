@@ -3,6 +3,7 @@
 
 #include "framework/widgets/keys.h"
 #include "framework/widgets/qt_bridge.h"
+#include "framework/core/pascal.h"
 
 namespace fw {
 
@@ -122,16 +123,6 @@ std::string KeyText(uint16_t vk) {
     return {};
 }
 
-bool StartsWithFold(const std::string& s, size_t pos, const std::string& word) {
-    if (s.size() - pos < word.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        unsigned char a = static_cast<unsigned char>(s[pos + i]), b = static_cast<unsigned char>(word[i]);
-        if (a >= 'a' && a <= 'z') a -= 32;
-        if (b >= 'a' && b <= 'z') b -= 32;
-        if (a != b) return false;
-    }
-    return true;
-}
 }  // namespace
 
 std::string ShortCutToText(TShortCut sc) {
@@ -148,15 +139,15 @@ TShortCut TextToShortCut(const std::string& text) {
     TShortCut mods = 0;
     size_t pos = 0;
     for (;;) {
-        if (StartsWithFold(text, pos, "Shift+")) { mods |= scShift; pos += 6; }
-        else if (StartsWithFold(text, pos, "Ctrl+")) { mods |= scCtrl; pos += 5; }
-        else if (StartsWithFold(text, pos, "Alt+")) { mods |= scAlt; pos += 4; }
+        if (StartsText("Shift+", std::string_view(text).substr(pos))) { mods |= scShift; pos += 6; }
+        else if (StartsText("Ctrl+", std::string_view(text).substr(pos))) { mods |= scCtrl; pos += 5; }
+        else if (StartsText("Alt+", std::string_view(text).substr(pos))) { mods |= scAlt; pos += 4; }
         else break;
     }
     std::string rest = text.substr(pos);
     for (uint16_t vk = 1; vk < 256; ++vk) {
         std::string name = KeyText(vk);
-        if (!name.empty() && name.size() == rest.size() && StartsWithFold(rest, 0, name))
+        if (!name.empty() && SameText(rest, name))
             return static_cast<TShortCut>(mods | vk);
     }
     return 0;

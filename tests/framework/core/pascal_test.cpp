@@ -416,6 +416,11 @@ TEST(PascalCompare, TextStrAndAnsiOrders) {
     EXPECT_GT(CompareText("ab", "a"), 0);
     EXPECT_TRUE(SameText("Room", "ROOM"));
     EXPECT_FALSE(SameText("Room", "Rooms"));
+    EXPECT_TRUE(StartsText("ctrl+", "Ctrl+F2"));
+    EXPECT_TRUE(StartsText("", "x"));
+    EXPECT_TRUE(StartsText("AM/PM", "am/pm"));
+    EXPECT_FALSE(StartsText("AM/PM", "am/p"));    // shorter than the prefix
+    EXPECT_FALSE(StartsText("\xC9t\xE9", "\xE9t\xE9"));  // accented letters are not folded
 
     EXPECT_LT(CompareStr("A", "a"), 0);
     EXPECT_GT(CompareStr("\xE9", "z"), 0);  // unsigned bytes
