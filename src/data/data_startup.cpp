@@ -62,22 +62,6 @@ std::string TrimRight(std::string s) {
 
 std::string ReleaseDateText = BuildDateText();
 
-bool RestoreSetupFromBackups() {
-    const std::string folder = ProgramFolder();
-    const std::string setup = folder + "TSETUP.TST", bak1 = folder + "TSETUP1.BAK", bak2 = folder + "TSETUP2.BAK";
-    if (fw::FileExists(bak1) && fw::FileExists(bak2)) {
-        fw::ShowMessage("Detected a corrupted file, reverting to backup automatically....");
-        std::string wanted, restored;
-        bool ok = fw::ReadFileBytes(bak1, wanted) && CopyFileChecked(bak1, setup) &&
-                  fw::ReadFileBytes(setup, restored) && restored == wanted;
-        // The backups are the only good copy until the restore is verified.
-        if (!ok) return false;
-    }
-    fw::DeleteFile(bak1);
-    fw::DeleteFile(bak2);
-    return true;
-}
-
 void CheckVersionAge() {
     int32_t release = DateStringToDayNumber("mm-dd-yyyy", ReleaseDateText, 1900);
     int32_t today = TodayDayNumber();
@@ -212,7 +196,7 @@ void DataUnitStartup() {
     HtmlPictureFolder = ProgramFolder();
     HtmlPictureNumber = 1;
     // 5-7: the setup file, restored from its backups when a save was cut off.
-    RestoreSetupFromBackups();
+    RecoverSetupFileFromBackups();
     CheckVersionAge();
     SetupFile = TMemIniFile2::Create("TSETUP.TST");
     if (!SetupFile) SetupFile = std::make_unique<TMemIniFile2>("");

@@ -21,9 +21,6 @@ extern std::string ReleaseDateText;
 extern bool InstallFileMerged;
 
 void DataUnitStartup();
-// Restores TSETUP.TST from TSETUP1.BAK when both backups remain; the backups are deleted only
-// after the restored file was read back equal to the backup. True when nothing is left to do.
-bool RestoreSetupFromBackups();
 void CheckVersionAge();
 bool MergeInstallIndex();
 void MergeIndexSection(const std::string& section, const std::string& prefix, const std::string& folder,

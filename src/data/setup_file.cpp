@@ -11,6 +11,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
+#include "framework/core/streams.h"
 
 namespace data {
 
@@ -56,16 +57,19 @@ std::string CurrentFileOf(const FileIoObj& index, bool& known) {
 
 // ---- the file itself ----
 
-void RecoverSetupFileFromBackups() {
+bool RecoverSetupFileFromBackups() {
     const std::string folder = ProgramFolder();
-    const std::string bak1 = folder + "TSETUP1.BAK", bak2 = folder + "TSETUP2.BAK";
+    const std::string setup = folder + "TSETUP.TST", bak1 = folder + "TSETUP1.BAK", bak2 = folder + "TSETUP2.BAK";
     if (fw::FileExists(bak1) && fw::FileExists(bak2)) {
         fw::ShowMessage("Detected a corrupted file, reverting to backup automatically....");
-        CopyFileChecked(bak1, folder + "TSETUP.TST");
+        std::string wanted, restored;
+        bool ok = fw::ReadFileBytes(bak1, wanted) && CopyFileChecked(bak1, setup) &&
+                  fw::ReadFileBytes(setup, restored) && restored == wanted;
+        if (!ok) return false;
     }
-    std::error_code ec;
-    std::filesystem::remove(bak1, ec);
-    std::filesystem::remove(bak2, ec);
+    fw::DeleteFile(bak1);
+    fw::DeleteFile(bak2);
+    return true;
 }
 
 void OpenSetupFile() {

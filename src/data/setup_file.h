@@ -19,9 +19,10 @@ extern std::unique_ptr<TMemIniFile2> SetupFile;
 void OpenSetupFile();
 void CloseSetupFile();
 // Restores TSETUP.TST from TSETUP1.BAK when both backups remain from an interrupted save
-// (saying "Detected a corrupted file, reverting to backup automatically....") and deletes
-// both backups in every case.
-void RecoverSetupFileFromBackups();
+// (saying "Detected a corrupted file, reverting to backup automatically...."). The backups are
+// deleted only once the restored file reads back equal to TSETUP1.BAK: until then they are the
+// only good copy. True when nothing is left to do.
+bool RecoverSetupFileFromBackups();
 
 struct globalsetuptype {
     bool SOTOS = false;

@@ -111,7 +111,7 @@ TEST(DataStartup, BackupsStayUntilTheRestoreIsVerified) {
     WriteFile(scope.home.File("TSETUP2.BAK"), "[GLOBALSETUP]\r\nSCHN=Older\r\n");
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
-    EXPECT_FALSE(RestoreSetupFromBackups());
+    EXPECT_FALSE(RecoverSetupFileFromBackups());
     EXPECT_TRUE(fs::exists(scope.home.File("TSETUP1.BAK")));
     EXPECT_TRUE(fs::exists(scope.home.File("TSETUP2.BAK")));
 }
