@@ -201,48 +201,9 @@ std::string SafeRelativeName(const std::string& nameIn) {
 
 // ---------------------------------------------------------------- code page 437
 
-namespace {
-
-// Decodes one UTF-8 sequence at s[i]; false for a malformed one.
-bool NextUtf8(const std::string& s, size_t& i, uint32_t& cp) {
-    auto b = static_cast<uint8_t>(s[i]);
-    int extra;
-    if (b < 0x80) { cp = b; extra = 0; }
-    else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; extra = 1; }
-    else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; extra = 2; }
-    else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; extra = 3; }
-    else return false;
-    if (i + static_cast<size_t>(extra) >= s.size() && extra > 0) return false;
-    for (int k = 1; k <= extra; ++k) {
-        auto c = static_cast<uint8_t>(s[i + static_cast<size_t>(k)]);
-        if ((c & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += static_cast<size_t>(extra) + 1;
-    return true;
-}
-}  // namespace
-
 std::string Cp437ToUtf8(const std::string& bytes) { return fw::Cp437ToUtf8(bytes); }
 
-bool Utf8ToCp437(const std::string& utf8, std::string& bytes) {
-    bytes.clear();
-    size_t i = 0;
-    while (i < utf8.size()) {
-        uint32_t cp;
-        if (!NextUtf8(utf8, i, cp)) return false;
-        if (cp < 0x80) {
-            bytes += static_cast<char>(cp);
-            continue;
-        }
-        int b = fw::UnicodeToCp437(static_cast<char32_t>(cp));
-        if (b < 0) return false;
-        bytes += static_cast<char>(b);
-    }
-    return true;
-}
+bool Utf8ToCp437(const std::string& utf8, std::string& bytes) { return fw::TryUtf8ToCp437(utf8, bytes); }
 
 // ---------------------------------------------------------------- files
 

@@ -149,6 +149,18 @@ std::string Cp437ToUtf8(std::string_view s) { return SingleByteToUtf8(s, Cp437To
 std::string Utf8ToCp437(std::string_view s, char replacement) {
     return Utf8ToSingleByte(s, replacement, UnicodeToCp437);
 }
+bool TryUtf8ToCp437(std::string_view s, std::string& out) {
+    out.clear();
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        char32_t c = DecodeUtf8(s, i);
+        int b = c == kBad ? -1 : UnicodeToCp437(c);
+        if (b < 0) return false;
+        out.push_back(static_cast<char>(b));
+    }
+    return true;
+}
 
 std::u16string Cp1252ToUtf16(std::string_view s) {
     std::u16string out;

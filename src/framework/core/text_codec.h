@@ -31,6 +31,9 @@ std::string Utf16ToCp1252(std::u16string_view s, char replacement = '?');
 
 std::string Cp437ToUtf8(std::string_view s);
 std::string Utf8ToCp437(std::string_view s, char replacement = '?');
+// Strict form: false (out unspecified) when s is not valid UTF-8 or holds a character
+// cp437 has no byte for.
+bool TryUtf8ToCp437(std::string_view s, std::string& out);
 
 // Byte-for-byte translation between the two single-byte code pages; characters missing
 // from the target become `replacement`.

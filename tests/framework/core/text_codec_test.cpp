@@ -33,6 +33,9 @@ TEST(TextCodec, EveryByteSurvivesUtf8AndUtf16) {
     EXPECT_EQ(Utf8ToCp1252(utf8), all);
     EXPECT_EQ(Utf16ToCp1252(Cp1252ToUtf16(all)), all);
     EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(all)), all);
+    std::string back;
+    ASSERT_TRUE(TryUtf8ToCp437(Cp437ToUtf8(all), back));
+    EXPECT_EQ(back, all);
     EXPECT_EQ(Cp437ToCp1252(Cp1252ToCp437(std::string("caf\xE9 \xC7\xFC"))), "caf\xE9 \xC7\xFC");
 }
 
@@ -52,7 +55,15 @@ TEST(TextCodec, MalformedUtf8AndMissingCharactersBecomeTheReplacement) {
     for (const Case& c : cases) {
         EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252);
         EXPECT_EQ(IsValidUtf8(c.utf8), c.valid);
+        std::string strict;
+        if (!c.valid) {
+            EXPECT_FALSE(TryUtf8ToCp437(c.utf8, strict)) << c.utf8;
+        }
     }
+    std::string strict;
+    EXPECT_FALSE(TryUtf8ToCp437("\xE2\x82\xAC", strict));  // the euro sign has no cp437 byte
+    ASSERT_TRUE(TryUtf8ToCp437("Caf\xC3\xA9 \xE2\x94\x80", strict));
+    EXPECT_EQ(strict, "Caf\x82 \xC4");
     EXPECT_EQ(Utf8ToCp1252("\xC4\x85", '_'), "_");
     EXPECT_EQ(Utf16ToCp1252(u"x\U0001F600y"), "x?y");
 }
