@@ -46,6 +46,72 @@ struct Store {
     void PutBool(const std::string& key, bool value) { ini.WriteBool(section, key, value); }
 };
 
+// Damaged counts: a stated count of sections, questions, versions or variables beyond the
+// highest one the file holds reads at most this many empty items past it, so that a few
+// bytes of a broken file cannot ask for millions of questions.
+constexpr int kSpareSections = 10;
+constexpr int kSpareQuestions = 10;
+constexpr int kSpareVersions = 4;
+constexpr int kSpareVariables = 4;
+
+int CountPresent(int stated, int cap, int present, int margin) {
+    const int n = std::clamp(stated, 0, cap);
+    return n <= present ? n : std::min(n, std::max(present, margin));
+}
+
+// The number that follows prefix in text up to suffix (letters without case), -1 when the
+// text is not of that form.
+int NumberAfter(const std::string& text, const std::string& prefix, size_t& pos) {
+    if (text.size() < pos + prefix.size()) return -1;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (fw::UpCase(text[pos + i]) != fw::UpCase(prefix[i])) return -1;
+    size_t i = pos + prefix.size(), start = i;
+    int64_t n = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 9) n = n * 10 + (text[i++] - '0');
+    if (i == start) return -1;
+    pos = i;
+    return static_cast<int>(n);
+}
+
+// The highest n of keys "<prefix><n>..." in a section, 0 when none.
+int HighestNumberedKey(const std::vector<std::string>& keys, const std::string& prefix) {
+    int best = 0;
+    for (const std::string& key : keys) {
+        size_t pos = 0;
+        best = std::max(best, NumberAfter(key, prefix, pos));
+    }
+    return best;
+}
+
+// What a test file holds: the highest section number and, per section, the highest question.
+struct PresentTestItems {
+    int sections = 0;
+    std::vector<int> questions;  // by section number
+
+    explicit PresentTestItems(TMemIniFile& ini) {
+        std::vector<std::string> names;
+        ini.ReadSections(names);
+        for (const std::string& name : names) {
+            size_t pos = 0;
+            int s = NumberAfter(name, "Section", pos);
+            if (s >= 0 && pos == name.size()) {
+                sections = std::max(sections, s);
+                continue;
+            }
+            pos = 0;
+            s = NumberAfter(name, "", pos);
+            if (s < 0) continue;
+            const int q = NumberAfter(name, "Quest", pos);
+            if (q < 0 || pos != name.size()) continue;
+            sections = std::max(sections, s);
+            if (questions.size() <= U2(s)) questions.resize(U2(s) + 1, 0);
+            questions[U2(s)] = std::max(questions[U2(s)], q);
+        }
+    }
+    int QuestionsOf(int s) const { return U2(s) < questions.size() ? questions[U2(s)] : 0; }
+    static size_t U2(int i) { return static_cast<size_t>(std::max(i, 0)); }
+};
+
 bool IsPuzzle(const questionfields& q) { return q.QT == qtCrossword || q.QT == qtWordFind; }
 bool HasMatchTexts(const questionfields& q) { return q.QT == qtMatching || q.QT == qtCrossword; }
 int AnswerCount(const questionfields& q) { return std::clamp(q.QC, 0, kMaxAnswers); }
@@ -170,9 +236,15 @@ void ReadQuestion(Store st, questionfields& q) {
         q.TAFS = GlobalSetup.DFSI;
     }
     const int count = q.QC;
-    // Counts decide how many keys are read; keep them to what a test can hold.
-    const int versions = std::clamp(q.MRO3, 0, 1000);
-    const int vars = std::clamp(st.Int("MRO4", "0"), 0, 1000);
+    // Counts decide how many keys are read; keep them to what a test can hold and to what
+    // the question's section holds (every version writes its QRANS_ key, every variable its
+    // MRO4A_ key).
+    std::vector<std::string> keys;
+    st.ini.ReadSection(st.section, keys);
+    const int versions = CountPresent(q.MRO3, 1000, HighestNumberedKey(keys, "QRANS_"), kSpareVersions);
+    const int vars = CountPresent(st.Int("MRO4", "0"), 1000, HighestNumberedKey(keys, "MRO4A_"), kSpareVariables);
+    // Random versions are what printing, posting and grading multiply a question by.
+    if (q.MRO1 == 1 && q.MRO3 > versions) q.MRO3 = versions;
     q.SetVariableCount(vars);
     q.Versions.assign(U(versions), DupeQuestionType{});
     q.QRANS_.assign(U(versions), std::string());
@@ -353,7 +425,8 @@ bool LoadTestFile(bool askSave) {
     int nf = std::clamp(main.Int("NF", "0"), 0, 10000);
     for (int i = 1; i <= nf; ++i) CurrentTest.F.push_back(main.Text("F" + I(i), ""));
     // A section count beyond what the file holds only reads empty sections; keep it sane.
-    sections = std::clamp(sections, 0, 10000);
+    const PresentTestItems present(*ini);
+    sections = CountPresent(sections, 10000, present.sections, kSpareSections);
     std::unique_ptr<sectiontype>* tail = &CurrentTest.Sections;
     for (int s = 1; s <= sections; ++s) {
         auto sec = std::make_unique<sectiontype>();
@@ -365,7 +438,7 @@ bool LoadTestFile(bool askSave) {
         sec->P = st.Real("P", "0.0");
         sec->SSFN = st.Text("SSFN", GlobalSetup.DFFN);
         sec->SSFS = st.Int("SSFS", IntToStr(GlobalSetup.DFSI));
-        int nq = std::clamp(st.Int("NQ", "0"), 0, 10000);
+        int nq = CountPresent(st.Int("NQ", "0"), 10000, present.QuestionsOf(s), kSpareQuestions);
         std::unique_ptr<questiontype>* qtail = &sec->Questions;
         for (int q = 1; q <= nq; ++q) {
             auto question = std::make_unique<questiontype>();

@@ -178,6 +178,38 @@ TEST(TestFile, ReadingRules) {
     }
 }
 
+TEST(TestFile, DamagedCountsStopNearTheItemsPresent) {
+    // A few bytes stating huge counts: reading them as stated would build millions of questions
+    // and versions; the reader keeps a few empty ones past what the file holds.
+    TestFileScope scope;
+    std::string bytes = "[Main]\r\nNumberSections=2000000000\r\n\r\n";
+    for (int s = 1; s <= 3; ++s) bytes += "[Section" + std::to_string(s) + "]\r\nNQ=2000000000\r\n\r\n";
+    bytes += "[2Quest5]\r\nQS=kept\r\nMRO1=1\r\nMRO3=2000000000\r\nMRO4=900\r\nQRANS_2=7\r\nMRO4A_1=1\r\n";
+    scope.LoadFrom("DAMAGED.TST", bytes);
+    EXPECT_EQ(SectionList(CurrentTest).size(), 10u);
+    EXPECT_EQ(SectionQuestionCount(1), 10);
+    EXPECT_EQ(SectionQuestionCount(4), 0);
+    questiontype* q = QuestionAt(2, 5);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->QS, "kept");
+    EXPECT_EQ(q->MRO3, 4);
+    EXPECT_EQ(q->Versions.size(), 4u);
+    EXPECT_EQ(q->QRANS_[1], "7");
+    EXPECT_EQ(q->VariableCount(), 4);
+    // Splitting the random versions now makes four questions of it, not two billion.
+    SplitRandomQuestions();
+    EXPECT_EQ(SectionQuestionCount(2), 13);
+
+    // Counts the file does hold are read as stated, empty items included.
+    TestFileScope exact;
+    exact.LoadFrom("EXACT.TST", "[Main]\r\nNumberSections=3\r\n\r\n[Section1]\r\nNQ=12\r\n\r\n[1Quest12]\r\nQS=last\r\n"
+                                "MRO1=1\r\nMRO3=6\r\nQRANS_6=x\r\nMRO4=2\r\nMRO4A_2=1\r\n");
+    EXPECT_EQ(SectionList(CurrentTest).size(), 3u);
+    EXPECT_EQ(SectionQuestionCount(1), 12);
+    EXPECT_EQ(QuestionAt(1, 12)->MRO3, 6);
+    EXPECT_EQ(QuestionAt(1, 12)->VariableCount(), 2);
+}
+
 TEST(TestFile, MissingFileIsReportedAndNothingIsCreated) {
     TestFileScope scope;
     testsupport::ScriptedDialogs dialogs;
