@@ -187,7 +187,20 @@ void TUtExpression::Term() {
     }
 }
 
+namespace {
+// Parentheses, signs and powers nest the parse; a formula never needs more than this.
+constexpr int32_t kMaxNesting = 500;
+
+struct NestingGuard {
+    int32_t& depth;
+    explicit NestingGuard(int32_t& d) : depth(d) { ++depth; }
+    ~NestingGuard() { --depth; }
+};
+}  // namespace
+
 void TUtExpression::PowerLevel() {
+    NestingGuard nesting(depth_);
+    if (depth_ > kMaxNesting) Fail(155);
     Element();
     if (tok_ == Tok::Power) {
         NextToken();
@@ -284,6 +297,7 @@ long double TUtExpression::Evaluate() {
     if (text_.empty()) Fail(150, 0);
     stack_.clear();
     pos_ = 1;
+    depth_ = 0;
     NextToken();
     Expression();
     if (tok_ != Tok::End || stack_.size() != 1) Fail(155);

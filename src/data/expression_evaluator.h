@@ -67,6 +67,7 @@ private:
     int32_t errorColumn_ = 0;
     bool addingBuiltins_ = false;
     size_t pos_ = 1;  // 1-based
+    int32_t depth_ = 0;  // nesting of the parse, bounded so a long text cannot exhaust the stack
     std::vector<TUtIdentRec> idents_;
     std::vector<long double> stack_;
     Tok tok_ = Tok::End;

@@ -111,6 +111,20 @@ TEST(ExpressionEvaluator, CodedErrorsWithColumns) {
     }
 }
 
+TEST(ExpressionEvaluator, DeepNestingIsAnErrorNotACrash) {
+    // Each of these nests the parse once per character; a long one must fail cleanly.
+    const std::string n(200000, '(');
+    std::string powers = "1";
+    for (int i = 0; i < 100000; ++i) powers += "^1";
+    const std::string deep[] = {n + "1" + std::string(n.size(), ')'), std::string(200000, '-') + "1", powers};
+    for (const std::string& text : deep) EXPECT_EQ(Fails(text).code, 155) << text.substr(0, 8);
+    // Ordinary nesting still evaluates, and the evaluator is usable after a failure.
+    TUtExpression e;
+    e.SetExpressionText(std::string(200, '(') + "2" + std::string(200, ')') + "^" + std::string(99, '-') + "1");
+    EXPECT_NEAR(static_cast<double>(e.Evaluate()), 0.5, 1e-15);
+    EXPECT_EQ(Fails(std::string(50, '(') + "3*4" + std::string(50, ')')).code, 0);
+}
+
 TEST(ExpressionEvaluator, MessagesComeFromTheMessageTable) {
     TUtExpression e;
     e.SetExpressionText("2 + * 3");
