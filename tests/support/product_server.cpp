@@ -1,5 +1,6 @@
 #include "support/product_server.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -228,6 +229,11 @@ RecordedRequest ProductServer::LastRequest() const {
     return requests_.empty() ? RecordedRequest{} : requests_.back();
 }
 
+RecordedRequest ProductServer::RequestAt(size_t i) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return i < requests_.size() ? requests_[i] : RecordedRequest{};
+}
+
 bool ProductServer::WaitForRequests(size_t n, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return requests_.size() >= n; });
@@ -315,7 +321,8 @@ void ProductServer::HandleConnection(int fd) {
         const char* go = "HTTP/1.1 100 Continue\r\n\r\n";
         SendAll(fd, go, std::strlen(go));
     }
-    body.reserve(static_cast<size_t>(length));
+    // The stated length is only a claim; memory grows with the bytes that really arrive.
+    body.reserve(static_cast<size_t>(std::min<int64_t>(length, 64LL * 1024 * 1024)));
     while (static_cast<int64_t>(body.size()) < length) {
         if (!WaitReadable(fd)) return;
         ssize_t n = ::recv(fd, block, sizeof block, 0);

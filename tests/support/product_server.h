@@ -71,6 +71,8 @@ public:
     std::vector<RecordedRequest> Requests() const;
     size_t RequestCount() const;
     RecordedRequest LastRequest() const;
+    // Request i (0-based) without copying the others; empty when there is none.
+    RecordedRequest RequestAt(size_t i) const;
     // Waits until at least n requests were taken (false after timeoutMs).
     bool WaitForRequests(size_t n, int timeoutMs) const;
 

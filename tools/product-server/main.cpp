@@ -96,11 +96,13 @@ int main(int argc, char** argv) {
     size_t shown = 0;
     while (!stopRequested) {
         server.WaitForRequests(shown + 1, 200);
-        auto requests = server.Requests();
-        for (; shown < requests.size(); ++shown)
-            std::cout << requests[shown].Method << " " << requests[shown].Target << " FORMMODE="
-                      << requests[shown].Mode << " (" << requests[shown].Body.size() << " bytes)\n"
+        // One request at a time: the posts kept so far may be large, and are not copied again.
+        for (const size_t count = server.RequestCount(); shown < count; ++shown) {
+            const testsupport::RecordedRequest r = server.RequestAt(shown);
+            std::cout << r.Method << " " << r.Target << " FORMMODE=" << r.Mode << " (" << r.Body.size()
+                      << " bytes)\n"
                       << std::flush;
+        }
     }
     server.Stop();
     return 0;

@@ -339,6 +339,9 @@ TEST(ProductServer, KeepsPostsAndAnswersByMode) {
     EXPECT_EQ(all[0].Field("LASTTESTID"), "4");
     EXPECT_EQ(testsupport::ReadFile(all[0].SavedFile), "FORMMODE=GETEXAMS&LASTTESTID=4");
     EXPECT_EQ(all[1].SavedFile, home.File("posts/2-OTHER.txt"));
+    EXPECT_EQ(server.RequestAt(1).Mode, "OTHER");
+    EXPECT_EQ(server.RequestAt(0).Body, "FORMMODE=GETEXAMS&LASTTESTID=4");
+    EXPECT_EQ(server.RequestAt(2).Method, "");
 }
 
 TEST(HttpClient, CancelWhileWaitingAndSilentServers) {
