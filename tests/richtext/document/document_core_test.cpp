@@ -83,6 +83,14 @@ TEST_F(DocumentCore, NewParagraphContinuesNumberingAndDropsOutlineFlag) {
     d.InsertParagraphAfter(r, 10);
     EXPECT_EQ(r->Flags & (parBandStart | parBandEnd), 0u);
     EXPECT_EQ(r->ShadingColors, 0);
+    // long lists go on counting past 255 instead of starting again at 0
+    TParagraph* big = AddPar(d, "item");
+    big->NumberStyle = 2;
+    big->Number = 255;
+    TParagraph* after = big;
+    d.InsertParagraphAfter(after, 10);
+    EXPECT_EQ(after->Number, 256u);
+    EXPECT_EQ(after->NumberStyle, 2);
 }
 
 TEST_F(DocumentCore, CursorOffsetsRoundTrip) {

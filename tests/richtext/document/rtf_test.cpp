@@ -729,3 +729,50 @@ TEST_F(RtfWriter, BordersAndShadingRoundTrip) {
     f.LoadFromString(again, "RTF");
     EXPECT_EQ(f.SaveToString("RTF"), again);
 }
+
+TEST_F(RtfWriter, BracesInListMergeFieldAndBookmarkNamesAreEscaped) {
+    // Each of these texts lands inside a group; a raw brace there would end the group early.
+    TRtNumberStyleRec r;
+    r.Style = TRtNumberStyle::rt_1;
+    r.SetBefore("{");
+    r.SetAfter("}\\");
+    int ns = d.NumberStyles.FindOrAddStyle(r);
+    TParProps pp;
+    pp.Text = "Item";
+    TParagraph* p = d.Paragraphs;
+    d.AddParagraph(p, pp);
+    p->NumberStyle = uint8_t(ns);
+    p->Number = 1;
+    pp.Text = "";
+    d.AddParagraph(p, pp);
+    d.CurPar = p;
+    d.CurLine = TRtRTFText::LastChunk(p);
+    d.CurPos = d.CurLine->Len;
+    TAttr a = d.WritingAttr;
+    a.Style = afsIsInsertpoint;
+    a.ObjectId = int16_t(d.InsertPoints.Add("Mark}s", nullptr));
+    d.InsertTextRun("M", a);
+    TAttr bm = d.WritingAttr;
+    bm.Style = afsBookmark;
+    bm.ObjectId = int16_t(d.Bookmarks.Add("B{k", nullptr));
+    d.InsertTextRun("b", bm);
+    d.InsertTextRun(" end", d.WritingAttr);
+    std::string rtf = Rtf();
+    EXPECT_EQ(rtf.find("{1}"), std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find("Mark}"), std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find("B{k"), std::string::npos) << rtf;
+    TRtRTFTextIo e;
+    e.LoadFromString(rtf, "RTF");
+    EXPECT_EQ(e.LastIOResult, 0);
+    ASSERT_EQ(e.PlainText(), "Item\r\nMb end");
+    EXPECT_EQ(e.GetNumberingText(e.ParagraphAt(0)), "{1}\\");
+    std::vector<TAttr> attrs;
+    for (TLine* l = e.ParagraphAt(1)->FirstLine; l; l = l->Next)
+        for (int i = 0; i < l->Len; ++i) attrs.push_back(l->Attrs[i]);
+    ASSERT_GE(attrs.size(), 2u);
+    EXPECT_NE(attrs[0].Style & afsIsInsertpoint, 0u);
+    EXPECT_EQ(e.InsertPoints.NameOfNumber(attrs[0].ObjectId), "Mark}s");
+    EXPECT_NE(attrs[1].Style & afsBookmark, 0u);
+    EXPECT_EQ(e.Bookmarks.NameOfNumber(attrs[1].ObjectId), "B{k");
+    EXPECT_EQ(e.SaveToString("RTF"), rtf);
+}
