@@ -1,9 +1,11 @@
 // The archive model: the member list and its name hash, pending actions and saves, adding,
 // freshening, replacing, renaming, extracting, events and the busy rule.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <set>
 
 #include "support/temp_folder.h"
@@ -191,6 +193,21 @@ TEST(ArchiveModel, ExtractGoesOnAfterAFailingMember) {
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 100);
     EXPECT_EQ(progress.front(), 33);
+    // A member failing its CRC check leaves a file of that name as it was, and no stray
+    // temporary file beside it.
+    WriteFile(tmp.File("out/two.txt"), "old contents");
+    z.failures.clear();
+    z->ExtractFiles("two.txt");
+    EXPECT_EQ(z.failures.size(), 1u);
+    EXPECT_EQ(ReadFile(tmp.File("out/two.txt")), "old contents");
+    std::vector<std::string> left;
+    if (DIR* dir = ::opendir(tmp.File("out").c_str())) {
+        while (dirent* e = ::readdir(dir))
+            if (e->d_name[0] != '.') left.push_back(e->d_name);
+        ::closedir(dir);
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"one.txt", "three.txt", "two.txt"}));
 }
 
 TEST(ArchiveModel, ExtractFromEmptyArchiveFiresNoProgress) {
