@@ -1285,6 +1285,9 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
         if (ownStream) Input = nullptr;
         throw;
     }
+    // A file that ends inside a "\'" escape was cut short: the escape is as broken as one
+    // followed by a non-hex byte.
+    if (g_.HexMode == 2 && Result == 0) Result = 5;
     while (Document->LentText) Document->LentText->SetLocked(false);
     if (rowFirst_) FinishRow();
     if (CurPar == rowEndPar_ && CurPar->Prev && TRtRTFText::ParLength(CurPar) == 0 && CurPar != ParToFill) {

@@ -371,6 +371,8 @@ TEST_F(RtfReader, DamagedInputEndsAsAFailure) {
         {"{\\rtf1 ab\\'g0cd}", "ab"},
         {std::string("{\\rtf1 ab\0cd}", 13), "ab"},
         {"{\\rtf1 x\\fs99999999999 y}", ""},
+        {"{\\rtf1 ab\\'4", "ab"},  // cut short inside an escape
+        {"{\\rtf1 ab\\'", "ab"},
         {"no rtf at all", ""},
     };
     for (const auto& c : cases) {
