@@ -26,6 +26,10 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr uint32_t kEmfSignature = 0x464D4520u;  // " EMF"
 constexpr size_t kMaxRecords = 4u << 20;
 
+// Positions and extents of block transfers are held to a range no picture reaches, so that a
+// damaged record's sums (x + width, top of a bottom-based source) cannot overflow.
+int32_t Held(int32_t v) { return std::clamp(v, -(1 << 28), 1 << 28); }
+
 struct Bytes {
     const uint8_t* p;
     size_t n;
@@ -461,13 +465,13 @@ private:
         pxPerMmY_ = (devH > 0 && mmH > 0) ? double(devH) / mmH : 96 / 25.4;
         frameL_ = b_.I32(24) * pxPerMmX_ / 100;
         frameT_ = b_.I32(28) * pxPerMmY_ / 100;
-        frameW_ = (b_.I32(32) - b_.I32(24)) * pxPerMmX_ / 100;
-        frameH_ = (b_.I32(36) - b_.I32(28)) * pxPerMmY_ / 100;
+        frameW_ = (double(b_.I32(32)) - b_.I32(24)) * pxPerMmX_ / 100;
+        frameH_ = (double(b_.I32(36)) - b_.I32(28)) * pxPerMmY_ / 100;
         if (frameW_ <= 0 || frameH_ <= 0) {
             frameL_ = b_.I32(8);
             frameT_ = b_.I32(12);
-            frameW_ = b_.I32(16) - b_.I32(8) + 1;
-            frameH_ = b_.I32(20) - b_.I32(12) + 1;
+            frameW_ = double(b_.I32(16)) - b_.I32(8) + 1;
+            frameH_ = double(b_.I32(20)) - b_.I32(12) + 1;
         }
         std::vector<GdiObject> objects(std::max<size_t>(b_.U16(56), 1));
         size_t off = 0;
@@ -586,14 +590,14 @@ private:
                 case 84: TextEmf(off, size, type == 84); break;
                 case 76:
                 case 77: {  // block transfers, with a source bitmap or with the brush alone
-                    int32_t x = b_.I32(r + 16), y = b_.I32(r + 20), w = b_.I32(r + 24), h = b_.I32(r + 28);
+                    int32_t x = Held(b_.I32(r + 16)), y = Held(b_.I32(r + 20)), w = Held(b_.I32(r + 24)), h = Held(b_.I32(r + 28));
                     uint32_t rop = b_.U32(r + 32);
-                    int32_t sx = b_.I32(r + 36), sy = b_.I32(r + 40);
+                    int32_t sx = Held(b_.I32(r + 36)), sy = Held(b_.I32(r + 40));
                     uint32_t offBmi = b_.U32(r + 76), cbBmi = b_.U32(r + 80), offBits = b_.U32(r + 84), cbBits = b_.U32(r + 88);
                     int32_t sw = w, sh = h;
                     if (type == 77) {
-                        sw = b_.I32(r + 92);
-                        sh = b_.I32(r + 96);
+                        sw = Held(b_.I32(r + 92));
+                        sh = Held(b_.I32(r + 96));
                     }
                     TRect d = R(x, y, x + w, y + h);
                     if (cbBmi == 0) {
@@ -606,11 +610,11 @@ private:
                     break;
                 }
                 case 81: {  // device-independent bits stretched
-                    int32_t x = b_.I32(r + 16), y = b_.I32(r + 20), sx = b_.I32(r + 24), sy = b_.I32(r + 28);
-                    int32_t sw = b_.I32(r + 32), sh = b_.I32(r + 36);
+                    int32_t x = Held(b_.I32(r + 16)), y = Held(b_.I32(r + 20)), sx = Held(b_.I32(r + 24)), sy = Held(b_.I32(r + 28));
+                    int32_t sw = Held(b_.I32(r + 32)), sh = Held(b_.I32(r + 36));
                     uint32_t offBmi = b_.U32(r + 40), cbBmi = b_.U32(r + 44), offBits = b_.U32(r + 48), cbBits = b_.U32(r + 52);
                     uint32_t rop = b_.U32(r + 60);
-                    int32_t w = b_.I32(r + 64), h = b_.I32(r + 68);
+                    int32_t w = Held(b_.I32(r + 64)), h = Held(b_.I32(r + 68));
                     if (auto bmp = DibToBitmap(b_, off + offBmi, cbBmi, off + offBits, cbBits))
                         Blit(*bmp, R(x, y, x + w, y + h), Rect(sx, sy, sx + sw, sy + sh), rop, true);
                     break;
@@ -917,7 +921,14 @@ TSize CheckMetafileFile(const std::string& bytes) {
         }
         if (!sawEnd) throw EInvalidGraphic(kInvalidMetafile);
         double w = (double(b.I32(32)) - b.I32(24)) * 96 / 2540, h = (double(b.I32(36)) - b.I32(28)) * 96 / 2540;
-        if (!(w > 0 && h > 0 && w < 1e6 && h < 1e6)) return {std::max(0, b.I32(16) - b.I32(8) + 1), std::max(0, b.I32(20) - b.I32(12) + 1)};
+        if (!(w > 0 && h > 0 && w < 1e6 && h < 1e6)) {
+            // The frame says nothing usable: the bounds in pixels, when they are of a sane size.
+            auto extent = [](int32_t from, int32_t to) {
+                const int64_t e = int64_t(to) - from + 1;
+                return e > 0 && e < 1000000 ? static_cast<int32_t>(e) : 0;
+            };
+            return {extent(b.I32(8), b.I32(16)), extent(b.I32(12), b.I32(20))};
+        }
         return {Round(w), Round(h)};
     }
     size_t start = kind == Kind::PlaceableWmf ? 22 : 0;
