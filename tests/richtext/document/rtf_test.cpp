@@ -1,4 +1,5 @@
 // RTF writer and reader: header bytes, escaping, formatting round trips, parser rules.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include "doc_fixture.h"
@@ -301,6 +302,34 @@ TEST_F(RtfWriter, FileSavesReplaceTheFileWhole) {
     TRtRTFTextIo e;
     e.LoadFromFile(f);
     EXPECT_EQ(e.PlainText(), "new");
+}
+
+namespace {
+// Writes the text, then fails at the end, as a full disk would.
+class FailingAtTheEndWriter : public TRtTextWriter {
+public:
+    int WriteFooter(fw::TStream*) override { return 5; }
+};
+}  // namespace
+
+TEST_F(RtfWriter, FailedFileSaveLeavesTheOldFileWhole) {
+    testsupport::TempProgramFolder tmp;
+    std::string f = tmp.File("doc.txt");
+    testsupport::WriteFile(f, "old contents");
+    d.InsertTextRun("new text", d.WritingAttr);
+    FailingAtTheEndWriter w;
+    d.AssignedWriter = &w;
+    d.SaveToFile(f);
+    d.AssignedWriter = nullptr;
+    EXPECT_EQ(d.LastIOResult, 5);
+    EXPECT_EQ(testsupport::ReadFile(f), "old contents");
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(tmp.Path().c_str())) {
+        while (dirent* e = ::readdir(dir))
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        ::closedir(dir);
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"doc.txt"});  // no temporary file left behind
 }
 
 class RtfReader : public rttest::RtTest {
