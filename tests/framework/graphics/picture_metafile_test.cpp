@@ -320,6 +320,82 @@ TEST(MetafileFile, DamagedMetafilesAreRefused) {
     }
 }
 
+namespace {
+
+// An enhanced metafile with the given bounds (device pixels) and frame (0.01 mm) whose body
+// selects a solid red brush and then holds the given records.
+std::string EmfWith(const int32_t bounds[4], const int32_t frame[4], const std::string& records) {
+    LE body;
+    body.u32(39).u32(24).u32(1).u32(0).u32(0x0000FF).u32(0);  // brush 1: solid red
+    body.u32(37).u32(12).u32(1);                               // select it
+    body.s += records;
+    body.u32(14).u32(20).u32(0).u32(16).u32(20);  // end of file
+    LE h;
+    h.u32(1).u32(88);
+    for (int i = 0; i < 4; ++i) h.u32(static_cast<uint32_t>(bounds[i]));
+    for (int i = 0; i < 4; ++i) h.u32(static_cast<uint32_t>(frame[i]));
+    h.u32(0x464D4520).u32(0x10000).u32(static_cast<uint32_t>(88 + body.s.size())).u32(4);
+    h.u16(2).u16(0).u32(0).u32(0).u32(0);
+    h.u32(960).u32(960).u32(254).u32(254);
+    return h.s + body.s;
+}
+
+// A brush-only block transfer (no source bitmap) of the given destination.
+std::string PatBltRecord(int32_t x, int32_t y, int32_t w, int32_t h) {
+    LE r;
+    r.u32(76).u32(100).u32(0).u32(0).u32(0).u32(0);
+    r.u32(static_cast<uint32_t>(x)).u32(static_cast<uint32_t>(y)).u32(static_cast<uint32_t>(w)).u32(static_cast<uint32_t>(h));
+    r.u32(0x00F00021).u32(0).u32(0);             // PATCOPY, source position
+    for (int i = 0; i < 6; ++i) r.u32(0);        // source transform
+    r.u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);  // background, usage, no bitmap
+    return r.s;
+}
+
+}  // namespace
+
+TEST(MetafileFile, SizeFromTheBoundsOnlyWhenTheyAreSane) {
+    const int32_t noFrame[4] = {0, 0, 0, 0};
+    const struct {
+        int32_t bounds[4];
+        int width, height;
+    } cases[] = {
+        {{0, 0, 99, 49}, 100, 50},
+        {{10, 20, 29, 20}, 20, 1},
+        {{0, 0, 2999999, 49}, 0, 50},                  // three million pixels wide: no size
+        {{INT32_MIN, 0, INT32_MAX, 49}, 0, 50},         // a span no 32-bit number holds
+        {{0, INT32_MAX, 9, INT32_MIN}, 10, 0},
+    };
+    for (const auto& c : cases) {
+        TMetafile mf = LoadMetafile(EmfWith(c.bounds, noFrame, ""));
+        EXPECT_EQ(mf.Width(), c.width) << c.bounds[0] << ".." << c.bounds[2];
+        EXPECT_EQ(mf.Height(), c.height) << c.bounds[1] << ".." << c.bounds[3];
+    }
+}
+
+TEST(MetafileFile, BlockTransfersFarOutsideThePictureDrawNothing) {
+    const int32_t bounds[4] = {0, 0, 99, 49}, frame[4] = {0, 0, 2646, 1323};
+    // A sane transfer paints its rectangle; one whose right edge lies beyond the largest
+    // integer must not wrap round and paint the whole picture.
+    TMetafile sane = LoadMetafile(EmfWith(bounds, frame, PatBltRecord(10, 10, 20, 20)));
+    TBitmap b = WhiteBitmap(100, 50);
+    b.Canvas().Draw(0, 0, sane);
+    EXPECT_EQ(b.PixelColor(10, 10), clRed);
+    EXPECT_EQ(b.PixelColor(29, 29), clRed);
+    EXPECT_EQ(b.PixelColor(30, 30), clWhite);
+
+    const std::string far[] = {
+        PatBltRecord(INT32_MAX - 15, 0, 32, 40),
+        PatBltRecord(0, INT32_MAX - 15, 40, 32),
+        PatBltRecord(INT32_MIN + 8, 0, -32, 40),
+    };
+    for (const std::string& rec : far) {
+        TMetafile mf = LoadMetafile(EmfWith(bounds, frame, rec));
+        TBitmap pic = WhiteBitmap(100, 50);
+        pic.Canvas().Draw(0, 0, mf);
+        for (auto [x, y] : {std::pair{0, 0}, {50, 25}, {99, 49}, {5, 45}}) EXPECT_EQ(pic.PixelColor(x, y), clWhite) << x << "," << y;
+    }
+}
+
 TEST(MetafileFile, PieRecordsDrawTheirWedge) {
     LE rec;
     rec.u32(7).u16(0x02FC).u16(0).u32(0x0000FF).u16(0);  // brush: solid red
