@@ -74,6 +74,46 @@ TEST_F(ObjectStream, GoldenBytesReadBackAndWriteIdentically) {
     EXPECT_EQ(out.DataString(), golden);
 }
 
+TEST_F(ObjectStream, DamagedStreamsNeverCrash) {
+    // Stored texts may be damaged: cut short or with bytes changed anywhere in the header,
+    // the property block or the data. Reading either fails with the library's exception or
+    // gives an object; it never reads or writes out of bounds.
+    using namespace std::string_literals;
+    TTestDataObject src;
+    src.Payload = "some pixels";
+    src.SetName("Pic1");
+    src.SetObjName("a name");
+    src.SetHeightTW(1234);
+    fw::TMemoryStream good;
+    src.SaveToStream(good);
+    const std::string base = good.DataString();
+    CoreDoc d;
+    uint32_t seed = 77;
+    auto next = [&] { seed = seed * 1103515245u + 12345u; return seed >> 8; };
+    int made = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string z = base;
+        if (round % 3 == 0) {
+            z.resize(next() % z.size());
+        } else {
+            for (int k = 1 + int(next() % 4); k > 0; --k) z[next() % z.size()] = char(next());
+        }
+        try {
+            fw::TMemoryStream in(z);
+            int32_t h = 0, w = 0, tag = 0;
+            std::string name;
+            std::unique_ptr<TRtObject> o(CreateRtObjectFromStream(&d, in, h, w, name, tag));
+            if (o) {
+                ++made;
+                fw::TMemoryStream again;
+                o->SaveToStream(again);  // whatever was read can be written again
+            }
+        } catch (const fw::Exception&) {
+        }
+    }
+    EXPECT_GT(made, 0);
+}
+
 TEST_F(ObjectStream, DataFormatAndDataFollowTheProperties) {
     TTestDataObject a;
     a.Payload = "pixels";
