@@ -68,8 +68,16 @@ int failures = 0;
 
 void ReportFailure(zip::TArArchiveItem* item, zip::TArErrorClass ec, int32_t code) {
     ++failures;
-    std::string text = ec == zip::TArErrorClass::ecLibraryError ? zip::ArStrings().GetString(code)
-                                                                 : "error class " + std::to_string(int(ec)) + " code " + std::to_string(code);
+    std::string text;
+    switch (ec) {
+        case zip::TArErrorClass::ecLibraryError: text = zip::ArStrings().GetString(code); break;
+        case zip::TArErrorClass::ecFileOpenError: text = "cannot open the file"; break;
+        case zip::TArErrorClass::ecFileCreateError: text = "cannot create the file"; break;
+        case zip::TArErrorClass::ecInOutError: text = "input/output error"; break;
+        case zip::TArErrorClass::ecFilerError: text = "read error"; break;
+        default: text = "failed"; break;
+    }
+    if (ec != zip::TArErrorClass::ecLibraryError && code != 0) text += " (code " + std::to_string(code) + ")";
     std::fprintf(stderr, "%s: %s\n", item ? item->FileName().c_str() : "?", text.c_str());
 }
 
