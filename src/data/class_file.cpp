@@ -37,7 +37,7 @@ constexpr int64_t kMaxSeats = 1000;          // per chart
 constexpr int64_t kMaxSlots = 100;           // per seat
 
 std::string B(bool v) { return v ? "1" : "0"; }
-std::string N(int64_t v) { return IntText(v); }
+std::string N(int64_t v) { return fw::IntToStr(v); }
 
 int64_t Bounded(int64_t v, int64_t max) { return std::clamp<int64_t>(v, 0, max); }
 
@@ -190,7 +190,7 @@ int64_t HighestStudentSection(TMemIniFile& ini) {
 // A byte value 0..255 written as decimal; anything else gives the default.
 uint8_t ByteValue(const std::string& text, uint8_t def) {
     int32_t v;
-    if (!TryParseInt32(TrimControl(text), v) || v < 0 || v > 255) return def;
+    if (!TryParseInt32(fw::Trim(text), v) || v < 0 || v > 255) return def;
     return static_cast<uint8_t>(v);
 }
 
@@ -223,7 +223,7 @@ void FillEmptyStudentNames(gradebooktype& c) {
     for (int n = 1; n <= StudentCount(c); ++n) {
         if (!TrimRightBlanks(GetStudentField(c, f, n)).empty()) continue;
         for (int i = 0;; ++i) {
-            const std::string candidate = i == 0 ? "Student Name" : "Student Name" + IntText(i);
+            const std::string candidate = i == 0 ? "Student Name" : "Student Name" + fw::IntToStr(i);
             bool used = false;
             for (int m = 1; m <= StudentCount(c) && !used; ++m) used = GetStudentField(c, f, m) == candidate;
             if (!used) {
@@ -425,7 +425,7 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     {
         int32_t v;
         // A damaged sort column falls back to "no sorting" instead of stopping the load.
-        c.SMETHOD = TryParseInt32(TrimControl(text("SMETHOD", "-1")), v) ? v : -1;
+        c.SMETHOD = TryParseInt32(fw::Trim(text("SMETHOD", "-1")), v) ? v : -1;
     }
     c.FGRADMETH = text("FGRADMETH", FirstGradeScaleName(GlobalScales));
     c.AMOVE = text("AMOVE", "Down");

@@ -82,7 +82,7 @@ std::string CommentList(const std::vector<int32_t>& numbers) {
     std::string out;
     for (size_t i = 0; i < numbers.size(); ++i) {
         if (i) out += ',';
-        out += IntText(numbers[i]);
+        out += fw::IntToStr(numbers[i]);
     }
     return out;
 }
@@ -134,7 +134,7 @@ void AssignRandomStudentId(gradebooktype& c, int n) {
     std::string id;
     for (;;) {
         uint32_t sum = fw::SecureRandom(32000) + fw::SecureRandom(32000) + fw::SecureRandom(32000);
-        id = IntText(sum);
+        id = fw::IntToStr(sum);
         while (id.size() < 6) id.insert(id.begin(), '0');
         bool taken = false;
         for (int i = 1; i <= StudentCount(c) && !taken; ++i) taken = GetStudentField(c, f, i) == id;
@@ -305,7 +305,7 @@ void DeleteGeneralComment(gradebooktype& c, int k) {
 std::string NewTeamSetName(const gradebooktype& c) {
     std::string name;
     for (int i = 1; i <= 9999; ++i) {
-        name = "Team Project " + IntText(i);
+        name = "Team Project " + fw::IntToStr(i);
         if (StudentFieldIndex(c, name) < 0) break;
     }
     return name;
@@ -355,10 +355,10 @@ int LargestTeamSize(const gradebooktype& c, const std::string& teamSet) {
 }
 
 std::string MakeWebPassword(const gradebooktype& c) {
-    std::string p = " " + IntText(c.IDNOC) + "I";
+    std::string p = " " + fw::IntToStr(c.IDNOC) + "I";
     const int count = 6 + static_cast<int>(fw::SecureRandom(2));
     for (int i = 0; i < count; ++i) p += RandomPasswordChar();
-    return UpperCaseAscii(p);
+    return fw::UpperCase(p);
 }
 
 void AssignWebPasswords(gradebooktype& c, bool onlyOne, studenttype* student) {
@@ -366,7 +366,7 @@ void AssignWebPasswords(gradebooktype& c, bool onlyOne, studenttype* student) {
         if (s.LoginId.empty()) {
             // Login numbers wrap rather than overflow on a damaged counter.
             c.HDNOC = static_cast<int32_t>(static_cast<uint32_t>(c.HDNOC) + 1u);
-            s.LoginId = IntText(c.IDNOC) + "I" + IntText(c.HDNOC);
+            s.LoginId = fw::IntToStr(c.IDNOC) + "I" + fw::IntToStr(c.HDNOC);
         }
         if (s.StudentPasswordState != 2) {
             do {
@@ -409,7 +409,7 @@ bool PendingStudentsHaveEmail(const gradebooktype& c) {
 }
 
 bool PasswordOfThisClass(const gradebooktype& c, const std::string& text) {
-    std::string t = UpperCaseAscii(text);
+    std::string t = fw::UpperCase(text);
     if (t.empty()) return false;
     t.erase(0, 1);
     size_t i = t.find('I');
@@ -468,9 +468,9 @@ void DeleteAssignment(gradebooktype& c, int n) {
 }
 
 int FindAssignment(const gradebooktype& c, const std::string& name) {
-    const std::string want = UpperCaseAscii(name);
+    const std::string want = fw::UpperCase(name);
     for (size_t i = 0; i < c.AssignmentNames.size(); ++i)
-        if (UpperCaseAscii(c.AssignmentNames[i]) == want) return static_cast<int>(i) + 1;
+        if (fw::UpperCase(c.AssignmentNames[i]) == want) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -503,7 +503,7 @@ std::vector<int32_t> UsedClassNumbers() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(ProgramFolder() + "GBOOKS", ec)) {
         if (!entry.is_regular_file(ec)) continue;
-        if (UpperCaseAscii(entry.path().extension().string()) != ".CSF") continue;
+        if (fw::UpperCase(entry.path().extension().string()) != ".CSF") continue;
         const std::string path = entry.path().string();
         if (std::find(seen.begin(), seen.end(), path) != seen.end()) continue;
         used.push_back(ClassNumberOfFile(path));
@@ -572,7 +572,7 @@ std::string CountStudentsWithGrade(gradebooktype& c, int scale, int step, int as
         }
         if (GradeForScore(GlobalScales, scale + 1, score, max) == symbol) ++count;
     }
-    return IntText(count);
+    return fw::IntToStr(count);
 }
 
 bool SetTermStartDate(gradebooktype& c, int k, const std::string& date) {
@@ -756,7 +756,7 @@ void SortStudents(gradebooktype& c, bool givenColumn, int column, std::vector<in
         } else {
             key = RandomSortKey();
         }
-        keys.emplace_back(UpperCaseAscii(key), i);
+        keys.emplace_back(fw::UpperCase(key), i);
     }
     // Byte-wise comparison of cp1252 texts: compare as unsigned bytes.
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {

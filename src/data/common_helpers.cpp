@@ -31,7 +31,7 @@ void OpenInBrowser(const std::string& url) {
     if (!fw::OpenURL(target)) fw::ShowMessage("Could not open browser, make sure you have one installed. 2");
 }
 
-void ShowOnlineHelp(int n) { OpenInBrowser(ProductServerAddress + "/cgibin/runhelp.cgi?HLPN=" + IntText(n)); }
+void ShowOnlineHelp(int n) { OpenInBrowser(ProductServerAddress + "/cgibin/runhelp.cgi?HLPN=" + fw::IntToStr(n)); }
 
 void ServerReplyHook(const std::string&) {}
 
@@ -137,7 +137,7 @@ std::string FormatFixedDecimals(int n, double x) {
 }
 
 std::string InsertThousandsComma(int64_t n) {
-    std::string t = IntText(n);
+    std::string t = fw::IntToStr(n);
     std::string sign;
     if (!t.empty() && t[0] == '-') {
         sign = "-";

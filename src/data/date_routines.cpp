@@ -38,7 +38,7 @@ bool FindLowerRun(const std::string& pic, char lower, size_t& pos, size_t& width
 void WriteNumberField(std::string& res, const std::string& pic, char lower, long value) {
     size_t pos, w;
     if (!FindWriteField(pic, lower, pos, w)) return;
-    std::string t = IntText(value);
+    std::string t = fw::IntToStr(value);
     if (t.size() < 40) t = std::string(40 - t.size(), ' ') + t;
     for (size_t k = 0; k < w && k < t.size(); ++k) {
         size_t at = pos + w - 1 - k;

@@ -26,15 +26,15 @@ std::string FormatLocaleDate(const std::string& format, int day, int month, int 
         char c = fw::LowCase(format[i]);
         size_t run = 1;
         while (i + run < format.size() && fw::LowCase(format[i + run]) == c) ++run;
-        auto two = [](int v) { return v < 10 ? std::string(1, '0').append(IntText(v)) : IntText(v); };
+        auto two = [](int v) { return v < 10 ? std::string(1, '0').append(fw::IntToStr(v)) : fw::IntToStr(v); };
         if (c == 'd') {
-            out += run == 1 ? IntText(day) : two(day);
+            out += run == 1 ? fw::IntToStr(day) : two(day);
         } else if (c == 'm') {
             if (run >= 4) out += MonthNameOf(month);
             else if (run == 3) out += MonthNameOf(month).substr(0, 3);
-            else out += run == 1 ? IntText(month) : two(month);
+            else out += run == 1 ? fw::IntToStr(month) : two(month);
         } else if (c == 'y') {
-            out += run <= 2 ? two(year % 100) : IntText(year);
+            out += run <= 2 ? two(year % 100) : fw::IntToStr(year);
         } else if (c == '/') {
             out += std::string(run, grid::LocaleDates().DateSeparator);
         } else {
@@ -116,8 +116,8 @@ std::string StoredDateToLongText(const std::string& stored) {
     if (d == 1 || d == 21 || d == 31) suffix = "st";
     else if (d == 2 || d == 22) suffix = "nd";
     else if (d == 3 || d == 23) suffix = "rd";
-    return WeekdayNameOf(DayOfWeekOfDayNumber(n)) + " " + MonthNameOf(m) + " " + IntText(d) + suffix + ", " +
-           IntText(y);
+    return WeekdayNameOf(DayOfWeekOfDayNumber(n)) + " " + MonthNameOf(m) + " " + fw::IntToStr(d) + suffix + ", " +
+           fw::IntToStr(y);
 }
 
 bool SelectClassFile(bool offerNew, int& entry, std::string& file, std::string& comment, std::string& name) {

@@ -79,7 +79,7 @@ Layout MakeLayout(const gradebooktype& c) {
 // whether a symbol of the scale was found.
 std::string ConvertScore(const std::string& raw, const ScaleType& scale, double max, bool& matched) {
     matched = false;
-    std::string text = TrimRightBlanks(UpperCaseAscii(raw));
+    std::string text = TrimRightBlanks(fw::UpperCase(raw));
     if (text.empty()) return kSkipScore;
     if (!scale.GPAScale && text[0] >= '0' && text[0] <= '9') return raw;
     std::string result = raw;
@@ -182,7 +182,7 @@ void RankValue(double value, const std::vector<double>& sorted, int groups, std:
     auto ub = std::upper_bound(sorted.begin(), sorted.end(), value);
     int r = 0;
     if (ub != sorted.begin() && *(ub - 1) == value) r = n - static_cast<int>(ub - sorted.begin()) + 1;
-    rank = IntText(r);
+    rank = fw::IntToStr(r);
     percentile = n > 0 ? FormatRounded(static_cast<double>(n - r) * 100.0 / n) : std::string();
     group = groups > 0 && n > 0 ? static_cast<int32_t>(std::trunc(groups - static_cast<double>(r) * groups / n)) : 0;
 }
@@ -255,7 +255,7 @@ void CountDays(const gradebooktype& c, const Calendar& cal, const studenttype& s
 std::vector<std::string> CountTexts(const std::vector<int>& counts) {
     std::vector<std::string> out;
     out.reserve(counts.size());
-    for (int v : counts) out.push_back(IntText(v));
+    for (int v : counts) out.push_back(fw::IntToStr(v));
     return out;
 }
 
@@ -572,7 +572,7 @@ void ComputeAttendanceTotals(gradebooktype& c, int chosenTerm) {
         s->TermAttendanceCounts.assign(static_cast<size_t>(C), "0");
         for (int code = 0; code < C; ++code) {
             const size_t p = static_cast<size_t>(chosenTerm * C + code);
-            if (chosenTerm >= 0 && p < counts.size()) s->TermAttendanceCounts[size_t(code)] = IntText(counts[p]);
+            if (chosenTerm >= 0 && p < counts.size()) s->TermAttendanceCounts[size_t(code)] = fw::IntToStr(counts[p]);
         }
         s->AttendanceCounts = CountTexts(counts);
     }
@@ -618,7 +618,7 @@ void ApplyAttendanceGrades(gradebooktype& c) {
             const int64_t expected = days * c.AATOGM;
             if (SafeStrToInt(ValueAt(v, max)) != expected) {
                 if (v.size() <= static_cast<size_t>(max)) v.resize(static_cast<size_t>(max) + 1);
-                v[size_t(max)] = IntText(expected);
+                v[size_t(max)] = fw::IntToStr(expected);
                 changed = true;
             }
             for (auto& s : c.Students) {
@@ -717,7 +717,7 @@ std::string StudentAssignmentStatistic(gradebooktype& c, const std::string& name
     }
     if (name == "Rank") return i < s->AssignmentRank.size() ? s->AssignmentRank[i] : "";
     if (name == "Percentile") return i < s->AssignmentPercentile.size() ? s->AssignmentPercentile[i] : "";
-    if (name == "Group #") return i < s->AssignmentGroup.size() ? IntText(s->AssignmentGroup[i]) : "";
+    if (name == "Group #") return i < s->AssignmentGroup.size() ? fw::IntToStr(s->AssignmentGroup[i]) : "";
     return "";
 }
 
@@ -738,7 +738,7 @@ std::string StudentTermStatistic(const gradebooktype& c, const std::string& name
     }
     if (name == "Rank") return i < s->TermRank.size() ? s->TermRank[i] : "";
     if (name == "Percentile") return i < s->TermPercentile.size() ? s->TermPercentile[i] : "";
-    if (name == "Group #") return i < s->TermGroup.size() ? IntText(s->TermGroup[i]) : "";
+    if (name == "Group #") return i < s->TermGroup.size() ? fw::IntToStr(s->TermGroup[i]) : "";
     return "";
 }
 

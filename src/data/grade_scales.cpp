@@ -165,7 +165,7 @@ void RebuildGradeFonts(ScaleSetType& set) {
 
 void NormalizeGradeSymbols(ScaleSetType& set) {
     for (ScaleType& s : set.Scales)
-        for (GradeType& g : s.Steps) g.Symbol = fw::UpperCase(TrimControl(g.Symbol));
+        for (GradeType& g : s.Steps) g.Symbol = fw::UpperCase(fw::Trim(g.Symbol));
 }
 
 void SetBuiltInGradeScales(ScaleSetType& set) {
@@ -206,7 +206,7 @@ void LoadGradeScales(ScaleSetType& set, TCustomIniFile& store) {
     set.Scales.clear();
     const int count = std::min(ngs, kMaxScales);
     for (int i = 1; i <= count; ++i) {
-        const std::string sec = "GSH" + IntText(i);
+        const std::string sec = "GSH" + fw::IntToStr(i);
         set.ScaleNames.push_back(store.ReadString(sec, "NAM", ""));
         set.ScaleOwners.push_back(SafeStrToInt(store.ReadString(sec, "CUSTS", "-1")));
         const int ns = std::clamp(SafeStrToInt(store.ReadString(sec, "NS", "0")), 0, kMaxSteps);
@@ -214,7 +214,7 @@ void LoadGradeScales(ScaleSetType& set, TCustomIniFile& store) {
         // Steps are appended directly and the fonts built once at the end: rebuilding them
         // after every step would make a large set quadratic to load.
         for (int j = 1; j <= ns; ++j) {
-            const std::string k = "NS" + IntText(j);
+            const std::string k = "NS" + fw::IntToStr(j);
             GradeType g;
             g.Symbol = store.ReadString(sec, k + "GD", "");
             g.MinPercent = SafeStrToFloat(store.ReadString(sec, k + "GM", "0"));
@@ -232,25 +232,25 @@ void LoadGradeScales(ScaleSetType& set, TCustomIniFile& store) {
 }
 
 void SaveGradeScales(ScaleSetType& set, TCustomIniFile& store) {
-    store.WriteString("GSH", "NGS", IntText(GradeScaleCount(set)));
+    store.WriteString("GSH", "NGS", fw::IntToStr(GradeScaleCount(set)));
     for (size_t i = 0; i < set.Scales.size(); ++i) {
-        const std::string sec = "GSH" + IntText(static_cast<int64_t>(i) + 1);
+        const std::string sec = "GSH" + fw::IntToStr(static_cast<int64_t>(i) + 1);
         const ScaleType& s = set.Scales[i];
         store.WriteString(sec, "NAM", set.ScaleNames[i]);
-        store.WriteString(sec, "CTIME", IntText(s.ChangeStamp));
+        store.WriteString(sec, "CTIME", fw::IntToStr(s.ChangeStamp));
         store.WriteBool(sec, "GPA4S", s.GPAScale);
-        store.WriteString(sec, "CUSTS", IntText(i < set.ScaleOwners.size() ? set.ScaleOwners[i] : -1));
-        store.WriteString(sec, "NS", IntText(static_cast<int64_t>(s.Steps.size())));
+        store.WriteString(sec, "CUSTS", fw::IntToStr(i < set.ScaleOwners.size() ? set.ScaleOwners[i] : -1));
+        store.WriteString(sec, "NS", fw::IntToStr(static_cast<int64_t>(s.Steps.size())));
         for (size_t j = 0; j < s.Steps.size(); ++j) {
             const GradeType& g = s.Steps[j];
-            const std::string k = "NS" + IntText(static_cast<int64_t>(j) + 1);
+            const std::string k = "NS" + fw::IntToStr(static_cast<int64_t>(j) + 1);
             store.WriteString(sec, k + "GD", g.Symbol);
             store.WriteString(sec, k + "GM", FloatText(g.MinPercent));
             store.WriteString(sec, k + "GC", FloatText(g.GC));
-            store.WriteString(sec, k + "SPS", IntText(g.SpecialKind));
+            store.WriteString(sec, k + "SPS", fw::IntToStr(g.SpecialKind));
             store.WriteString(sec, k + "MUL", g.MultiplierText);
             store.WriteString(sec, k + "GTA", FloatText(g.CreditPercent));
-            store.WriteString(sec, k + "GCL", IntText(g.Colour));
+            store.WriteString(sec, k + "GCL", fw::IntToStr(g.Colour));
         }
     }
 }
@@ -266,23 +266,23 @@ void ClassLineWriter::WriteClassLine(std::string& text, const std::string& secti
 }
 
 void GradeScalesToText(const ScaleSetType& set, std::string& text, ClassLineWriter& writer) {
-    writer.WriteClassLine(text, "GSH", "NGS", IntText(GradeScaleCount(set)));
+    writer.WriteClassLine(text, "GSH", "NGS", fw::IntToStr(GradeScaleCount(set)));
     for (size_t i = 0; i < set.Scales.size(); ++i) {
-        const std::string sec = "GSH" + IntText(static_cast<int64_t>(i) + 1);
+        const std::string sec = "GSH" + fw::IntToStr(static_cast<int64_t>(i) + 1);
         const ScaleType& s = set.Scales[i];
         writer.WriteClassLine(text, sec, "NAM", set.ScaleNames[i]);
-        writer.WriteClassLine(text, sec, "CUSTS", IntText(i < set.ScaleOwners.size() ? set.ScaleOwners[i] : -1));
-        writer.WriteClassLine(text, sec, "NS", IntText(static_cast<int64_t>(s.Steps.size())));
+        writer.WriteClassLine(text, sec, "CUSTS", fw::IntToStr(i < set.ScaleOwners.size() ? set.ScaleOwners[i] : -1));
+        writer.WriteClassLine(text, sec, "NS", fw::IntToStr(static_cast<int64_t>(s.Steps.size())));
         for (size_t j = 0; j < s.Steps.size(); ++j) {
             const GradeType& g = s.Steps[j];
-            const std::string k = "NS" + IntText(static_cast<int64_t>(j) + 1);
+            const std::string k = "NS" + fw::IntToStr(static_cast<int64_t>(j) + 1);
             writer.WriteClassLine(text, sec, k + "GD", g.Symbol);
             writer.WriteClassLine(text, sec, k + "GM", FloatText(g.MinPercent));
             writer.WriteClassLine(text, sec, k + "GC", FloatText(g.GC));
-            writer.WriteClassLine(text, sec, k + "SPS", IntText(g.SpecialKind));
+            writer.WriteClassLine(text, sec, k + "SPS", fw::IntToStr(g.SpecialKind));
             writer.WriteClassLine(text, sec, k + "MUL", g.MultiplierText);
             writer.WriteClassLine(text, sec, k + "GTA", FloatText(g.CreditPercent));
-            writer.WriteClassLine(text, sec, k + "GCL", IntText(g.Colour));
+            writer.WriteClassLine(text, sec, k + "GCL", fw::IntToStr(g.Colour));
         }
     }
 }

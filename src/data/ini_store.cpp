@@ -28,7 +28,7 @@ std::string DateText(double value) {
     int32_t n = static_cast<int32_t>(std::floor(value)) + DateTimeEpoch();
     int d, m, y;
     DayNumberToDMY(n, d, m, y);
-    return IntText(m) + "/" + IntText(d) + "/" + IntText(y);
+    return fw::IntToStr(m) + "/" + fw::IntToStr(d) + "/" + fw::IntToStr(y);
 }
 
 std::string TimeText(double value) {
@@ -76,7 +76,7 @@ int32_t TCustomIniFile::ReadInteger(const std::string& section, const std::strin
 }
 
 void TCustomIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
-    WriteString(section, key, IntText(value));
+    WriteString(section, key, fw::IntToStr(value));
 }
 
 bool TCustomIniFile::ReadBool(const std::string& section, const std::string& key, bool def) {
@@ -90,11 +90,11 @@ void TCustomIniFile::WriteBool(const std::string& section, const std::string& ke
 double TCustomIniFile::ReadDate(const std::string& section, const std::string& key, double def) {
     std::string s = ReadString(section, key, "");
     double v;
-    return !s.empty() && ParseDateText(TrimControl(s), v) ? v : def;
+    return !s.empty() && ParseDateText(fw::Trim(s), v) ? v : def;
 }
 
 double TCustomIniFile::ReadDateTime(const std::string& section, const std::string& key, double def) {
-    std::string s = TrimControl(ReadString(section, key, ""));
+    std::string s = fw::Trim(ReadString(section, key, ""));
     if (s.empty()) return def;
     size_t sp = s.find(' ');
     double d, t = 0;
@@ -103,18 +103,18 @@ double TCustomIniFile::ReadDateTime(const std::string& section, const std::strin
         if (ParseTimeText(s, t)) return t;
         return def;
     }
-    if (!ParseDateText(s.substr(0, sp), d) || !ParseTimeText(TrimControl(s.substr(sp + 1)), t)) return def;
+    if (!ParseDateText(s.substr(0, sp), d) || !ParseTimeText(fw::Trim(s.substr(sp + 1)), t)) return def;
     return d + t;
 }
 
 double TCustomIniFile::ReadFloat(const std::string& section, const std::string& key, double def) {
-    std::string s = TrimControl(ReadString(section, key, ""));
+    std::string s = fw::Trim(ReadString(section, key, ""));
     double v;
     return !s.empty() && TryParseFloat(s, v) ? v : def;
 }
 
 double TCustomIniFile::ReadTime(const std::string& section, const std::string& key, double def) {
-    std::string s = TrimControl(ReadString(section, key, ""));
+    std::string s = fw::Trim(ReadString(section, key, ""));
     double v;
     return !s.empty() && ParseTimeText(s, v) ? v : def;
 }

@@ -38,9 +38,9 @@ std::string ReadText(const char* key, const std::string& def = "") {
 bool ReadFlag(const char* key) { return SafeStrToInt(ReadText(key, "0")) != 0; }
 
 std::string CountSection(const FileIoObj& index) { return index.Prefix + "s"; }
-std::string EntrySection(const FileIoObj& index, int n) { return index.Prefix + IntText(n); }
+std::string EntrySection(const FileIoObj& index, int n) { return index.Prefix + fw::IntToStr(n); }
 
-void SetCount(const FileIoObj& index, int n) { Setup().WriteString(CountSection(index), "NT", IntText(n)); }
+void SetCount(const FileIoObj& index, int n) { Setup().WriteString(CountSection(index), "NT", fw::IntToStr(n)); }
 
 std::string CurrentFileOf(const FileIoObj& index, bool& known) {
     known = true;
@@ -110,7 +110,7 @@ void LoadGlobalSettings() {
     g.FN = ReadText("FN");
     int32_t fs;
     // FS is read strictly; anything but 0 or 1, a damaged text included, means the product server.
-    if (!TryParseInt32(TrimControl(ReadText("FS", "1")), fs) || (fs != 0 && fs != 1)) fs = 1;
+    if (!TryParseInt32(fw::Trim(ReadText("FS", "1")), fs) || (fs != 0 && fs != 1)) fs = 1;
     g.FS = fs;
     g.EM = ReadText("EM");
     g.A1 = ReadText("A1");
@@ -133,8 +133,8 @@ void LoadGlobalSettings() {
     g.ShareNames.clear();
     g.ShareServers.clear();
     for (int i = 1; i <= tf; ++i) {
-        g.ShareNames.push_back(ReadText(("TINF_N" + IntText(i)).c_str()));
-        g.ShareServers.push_back(ReadText(("TINF_D" + IntText(i)).c_str()));
+        g.ShareNames.push_back(ReadText(("TINF_N" + fw::IntToStr(i)).c_str()));
+        g.ShareServers.push_back(ReadText(("TINF_D" + fw::IntToStr(i)).c_str()));
     }
     g.StudentFields.clear();
     const int sf = SafeStrToInt(ReadText("SFNUM", "-1"));
@@ -143,7 +143,7 @@ void LoadGlobalSettings() {
         for (int i = 1; i <= OptionalFieldCount(); ++i) g.StudentFields.push_back(OptionalFieldName(i));
     } else if (sf > 0) {
         for (int i = 1; i <= std::min(sf, kMaxStudentFields); ++i)
-            g.StudentFields.push_back(ReadText(("SF" + IntText(i)).c_str()));
+            g.StudentFields.push_back(ReadText(("SF" + fw::IntToStr(i)).c_str()));
     }
     GlobalScales = NewGradeScaleSet();
     LoadGradeScales(GlobalScales, Setup());
@@ -154,7 +154,7 @@ void SaveGlobalSettings(TCustomIniFile& store) {
     const globalsetuptype& g = GlobalSetup;
     auto text = [&](const char* key, const std::string& v) { WriteEscapedString(store, kGlobal, key, v); };
     auto flag = [&](const char* key, bool v) { store.WriteString(kGlobal, key, v ? "1" : "0"); };
-    auto number = [&](const char* key, int32_t v) { store.WriteString(kGlobal, key, IntText(v)); };
+    auto number = [&](const char* key, int32_t v) { store.WriteString(kGlobal, key, fw::IntToStr(v)); };
     flag("WR", g.WR);
     flag("WRNI", g.WRNI);
     flag("SOTOS", g.SOTOS);
@@ -188,8 +188,8 @@ void SaveGlobalSettings(TCustomIniFile& store) {
     const size_t n = std::min(g.ShareNames.size(), g.ShareServers.size());
     number("TFNUM", static_cast<int32_t>(n));
     for (size_t i = 0; i < n; ++i) {
-        text(("TINF_N" + IntText(static_cast<int64_t>(i) + 1)).c_str(), g.ShareNames[i]);
-        text(("TINF_D" + IntText(static_cast<int64_t>(i) + 1)).c_str(), g.ShareServers[i]);
+        text(("TINF_N" + fw::IntToStr(static_cast<int64_t>(i) + 1)).c_str(), g.ShareNames[i]);
+        text(("TINF_D" + fw::IntToStr(static_cast<int64_t>(i) + 1)).c_str(), g.ShareServers[i]);
     }
     SortGradeDescriptions(GlobalScales);
     SaveGradeScales(GlobalScales, store);
@@ -302,7 +302,7 @@ void MakeUniqueFileName(const FileIoObj& index, std::string& path, const std::st
     }
     if (base.empty()) base = extension.size() > 1 ? extension.substr(1) : std::string();
     for (int i = 0; i <= 400; ++i) {
-        std::string candidate = folder + base + (i == 0 ? std::string() : IntText(i)) + extension;
+        std::string candidate = folder + base + (i == 0 ? std::string() : fw::IntToStr(i)) + extension;
         if (FindIndexEntryByFile(index, candidate) != -1) continue;
         if (fw::FileExists(fw::ResolvePathNoCase(candidate))) continue;
         path = candidate;

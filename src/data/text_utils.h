@@ -9,15 +9,9 @@
 
 namespace data {
 
-// The class model's older name for fw::UpperCase (a-z folded only).
-inline std::string UpperCaseAscii(const std::string& s) { return fw::UpperCase(s); }
 // Blank = the space character only.
 std::string TrimRightBlanks(const std::string& s);
 std::string TrimLeftBlanks(const std::string& s);
-// Trim in the Pascal sense: every byte up to and including the space counts as blank.
-inline std::string TrimControl(const std::string& s) { return fw::Trim(s); }
-
-inline std::string IntText(int64_t n) { return fw::IntToStr(n); }
 // Optional blanks, optional sign, decimal digits or "$" hexadecimal digits; nothing else.
 bool TryParseInt32(const std::string& s, int32_t& value);
 // Optional sign, digits with at most one ".", optional exponent; nothing else.
