@@ -833,7 +833,8 @@ std::string Format(const std::string& format, std::span<const TVarRec> args, con
             ++i;
             const TVarRec& a = nextArg();
             if (a.Kind != TVarRec::TKind::vtInteger && a.Kind != TVarRec::TKind::vtInt64) InvalidFormat(format);
-            return a.VInteger;
+            // held to the same limit as a written number, so a stray value cannot ask for gigabytes
+            return std::min<int64_t>(a.VInteger, 1 << 20);
         }
         if (i >= n || !IsDigit(format[i])) return -1;
         int64_t v = 0;

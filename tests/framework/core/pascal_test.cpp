@@ -348,6 +348,22 @@ TEST(PascalFormat, ArgumentsBuiltAtRunTime) {
     EXPECT_EQ(Format("%s, %s (%d)", args), "Ann, Bob (2)");
 }
 
+TEST(PascalFormat, HugeWidthsAndPrecisionsAreHeldToAMegabyte) {
+    // A width or precision taken from an argument is limited as a written one is.
+    const std::string written = Format("%2147483647d", {7});
+    const std::string cases[] = {
+        Format("%*d", {INT32_MAX, 7}),
+        Format("%.*d", {INT32_MAX, 7}),
+        Format("%-*s", {INT32_MAX, "7"}),
+        Format("%*d", {INT64_MAX, 7}),
+    };
+    EXPECT_EQ(written.size(), size_t{1} << 20);
+    for (const std::string& text : cases) {
+        EXPECT_EQ(text.size(), written.size());
+        EXPECT_NE(text.find('7'), std::string::npos);
+    }
+}
+
 TEST(PascalFormat, MismatchesRaiseConvertError) {
     EXPECT_THROW(Format("%d", {"x"}), EConvertError);
     EXPECT_THROW(Format("%d", {1.5}), EConvertError);
