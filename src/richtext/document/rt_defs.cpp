@@ -4,32 +4,6 @@
 
 namespace richtext {
 
-int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
-    if (c == 0) return -1;
-    int64_t p = static_cast<int64_t>(a) * b;
-    bool neg = (p < 0) != (c < 0);
-    int64_t ap = p < 0 ? -p : p, ac = c < 0 ? -static_cast<int64_t>(c) : c;
-    int64_t q = (ap + ac / 2) / ac;
-    return static_cast<int32_t>(neg ? -q : q);
-}
-
-std::string UpperAscii(std::string s) {
-    for (auto& ch : s)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-    return s;
-}
-
-bool SameTextAscii(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
 int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 namespace {
@@ -65,12 +39,12 @@ std::string FormatNumberingText(uint32_t n, TRtNumberStyle style) {
     case TRtNumberStyle::rt_lg_a:
     case TRtNumberStyle::rt_a: {
         std::string s = Letters(n);
-        return style == TRtNumberStyle::rt_lg_a ? UpperAscii(s) : s;
+        return style == TRtNumberStyle::rt_lg_a ? fw::UpperCase(s) : s;
     }
     case TRtNumberStyle::rt_lg_i:
     case TRtNumberStyle::rt_i: {
         std::string s = Roman(n);
-        return style == TRtNumberStyle::rt_lg_i ? UpperAscii(s) : s;
+        return style == TRtNumberStyle::rt_lg_i ? fw::UpperCase(s) : s;
     }
     case TRtNumberStyle::rt_1: return std::to_string(n);
     default: return {};

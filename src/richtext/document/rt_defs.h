@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "framework/core/pascal.h"
+
 namespace richtext {
 
 // ---- style bits of TAttr::Style (WrtStyle) ----
@@ -230,10 +232,7 @@ struct TParProps {
 
 // ---- helpers ----
 // MulDiv of the platform: 64-bit product, rounded half away from zero, -1 for a zero divisor.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c);
-// Letter-case folding of a-z only, as the library's name comparisons need.
-std::string UpperAscii(std::string s);
-bool SameTextAscii(const std::string& a, const std::string& b);
+using fw::MulDiv;
 // Round half to even.
 int32_t RoundEven(double v);
 

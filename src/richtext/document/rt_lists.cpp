@@ -91,7 +91,7 @@ void TRtList::SetItemText(int32_t number, const std::string& text) {
 
 bool TRtList::FindByName(std::string& name, void* data, int32_t& number) const {
     for (auto& it : items_)
-        if (SameTextAscii(it.Name, name)) {
+        if (fw::SameText(it.Name, name)) {
             if (data && itemSize_ > 0) std::memcpy(data, it.Data.data(), static_cast<size_t>(itemSize_));
             name = it.Name;
             number = it.Number;
@@ -109,7 +109,7 @@ void TRtList::Assign(const TRtList& source) {
 
 int32_t TRtList::NumberOfName(const std::string& name) const {
     for (auto& it : items_)
-        if (SameTextAscii(it.Name, name)) return it.Number;
+        if (fw::SameText(it.Name, name)) return it.Number;
     return 0;
 }
 

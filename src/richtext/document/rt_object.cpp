@@ -135,7 +135,7 @@ void TRtObject::LoadFromStream(fw::TMemoryStream& s) {
     BeforeLoad();
     std::string cls = ReadObjectHeader(s);
     bool ok = true;
-    if (!cls.empty() && SameTextAscii(cls, ClassName())) {
+    if (!cls.empty() && fw::SameText(cls, ClassName())) {
         ok = ReadProperties(s);
     } else if (!cls.empty()) {
         // another class: pass over its properties without taking them
@@ -197,7 +197,7 @@ TRtObject* TRtObject::Clone(fw::TComponent* owner) {
 
 void TRtObject::SaveToFile(const std::string& fileName) {
     std::string ext = ExtensionOf(fileName);
-    DataFormat = UpperAscii(ext.empty() ? ext : ext.substr(1, 4));
+    DataFormat = fw::UpperCase(ext.empty() ? ext : ext.substr(1, 4));
     fw::TAtomicFileWriter f(fileName);
     SaveData(f);
     f.Commit();
@@ -206,7 +206,7 @@ void TRtObject::SaveToFile(const std::string& fileName) {
 void TRtObject::LoadFromFile(const std::string& fileName) {
     if (fileName.empty()) return;
     std::string ext = ExtensionOf(fileName);
-    DataFormat = UpperAscii(ext.empty() ? ext : ext.substr(1, 4));
+    DataFormat = fw::UpperCase(ext.empty() ? ext : ext.substr(1, 4));
     fw::TFileStream f(fileName, fw::fmOpenRead | fw::fmShareDenyNone);
     LoadData(f);
     DataLoaded = true;
@@ -316,7 +316,7 @@ std::string FindObjectClassForExtension(const std::string& extension) {
     if (ext.size() <= 1) return {};  // no extension matches nothing
     auto& r = ExtensionRegistry();
     for (auto it = r.rbegin(); it != r.rend(); ++it)
-        if (SameTextAscii(it->first, ext)) return it->second.substr(0, 200);
+        if (fw::SameText(it->first, ext)) return it->second.substr(0, 200);
     return {};
 }
 
@@ -384,7 +384,7 @@ std::string TRtObjectField::StandardFieldText() {
     int32_t n = Engine->CurrentPage + Engine->PageNumberOffset;
     int32_t count = Engine->Printing && Engine->PrintPageCount > 0 ? Engine->PrintPageCount : Engine->PageCount();
     std::string filler(std::to_string(std::max(count, 0)).size(), '9');
-    std::string f = UpperAscii(FieldName);
+    std::string f = fw::UpperCase(FieldName);
     if (f == "PAGE") return Measuring ? filler : std::to_string(n);
     if (f == "NEXTPAGE") return Measuring ? filler : std::to_string(n + 1);
     if (f == "PRIORPAGE") {

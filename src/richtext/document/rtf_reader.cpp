@@ -694,7 +694,7 @@ int TRtRtfReader::EndDestination(int dest) {
         if (b == std::string::npos) return 0;
         inst = inst.substr(b);
         size_t e = inst.find(' ');
-        std::string word = UpperAscii(inst.substr(0, e));
+        std::string word = fw::UpperCase(inst.substr(0, e));
         std::string rest = e == std::string::npos ? std::string() : inst.substr(e + 1);
         while (!rest.empty() && rest.back() == ' ') rest.pop_back();
         if (word == "MERGEFIELD") {

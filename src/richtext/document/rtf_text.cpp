@@ -750,7 +750,7 @@ TRtFootnote* TRtRTFText::FindFootnote(int id) const {
 void TRtRTFText::ClearFootnotes() { Footnotes.clear(); }
 
 int32_t TRtRTFText::FindOrAddParFormat(const TParProps& props, const std::string& name) {
-    std::string n = UpperAscii(name.substr(0, 8));
+    std::string n = fw::UpperCase(name.substr(0, 8));
     int maxNo = 0;
     for (auto& f : ParFormats) {
         if (f->Name == n) return f->Number;
@@ -765,7 +765,7 @@ int32_t TRtRTFText::FindOrAddParFormat(const TParProps& props, const std::string
 }
 
 const TParProps* TRtRTFText::GetParFormat(std::string& name, int32_t& number) const {
-    std::string n = UpperAscii(name.substr(0, 8));
+    std::string n = fw::UpperCase(name.substr(0, 8));
     for (auto& f : ParFormats)
         if (number != 0 ? f->Number == number : f->Name == n) {
             name = f->Name;

@@ -335,7 +335,7 @@ TTextObj* TRtRTFText::FindTextObject(int id) const {
 
 TTextObj* TRtRTFText::FindTextObjectByName(const std::string& name) const {
     for (auto* r : textObjects_)
-        if (r->Object && SameTextAscii(r->Object->ObjName_, name)) return r;
+        if (r->Object && fw::SameText(r->Object->ObjName_, name)) return r;
     return nullptr;
 }
 

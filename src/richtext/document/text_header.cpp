@@ -272,11 +272,11 @@ int TTextHeader::AddFontName(const std::string& name) {
         if (FontNames[i].empty()) {
             FontNames[i] = name;
             FontValues[i] = 0;
-            FontCharsets[i] = (SameTextAscii(name, "wingdings") || SameTextAscii(name, "webdings") ||
-                               SameTextAscii(name, "symbol")) ? 2 : -1;
+            FontCharsets[i] = (fw::SameText(name, "wingdings") || fw::SameText(name, "webdings") ||
+                               fw::SameText(name, "symbol")) ? 2 : -1;
             return i;
         }
-        if (SameTextAscii(FontNames[i], name)) return i;
+        if (fw::SameText(FontNames[i], name)) return i;
     }
     return 99;
 }
@@ -361,7 +361,7 @@ void SelectPrinterDC(const std::string& name) {
         printerRef.NoPrinter = list.empty();
         if (printerRef.NoPrinter) return;
         if (printerRef.Selected) ReleasePrinterDC();
-        if (SameTextAscii(name, "none")) return;
+        if (fw::SameText(name, "none")) return;
         std::string device = name.empty() ? printerPort->DefaultPrinter() : std::string();
         if (!name.empty())
             for (auto& p : list)

@@ -463,16 +463,16 @@ TRtCustomTextReader* TRtRTFTextIo::CreateReader(const std::string& className) {
 
 std::string TRtRTFTextIo::ChooseWriterClass(const std::string& format, bool useExtension) {
     auto& rw = DefaultReaderWriter();
-    if (useExtension && !CurrentFileExt.empty() && SameTextAscii(format, "AUTO")) {
-        std::string e = UpperAscii(CurrentFileExt);
+    if (useExtension && !CurrentFileExt.empty() && fw::SameText(format, "AUTO")) {
+        std::string e = fw::UpperCase(CurrentFileExt);
         if (e == ".RTF" || e == ".DOC") return rw.RTFWriter;
         if (e == ".HTM" || e == ".HTML") return rw.HTMLWriter;
         if (e == ".TXT") return rw.TextWriter;
     }
-    if (SameTextAscii(format, "RTF")) return rw.RTFWriter;
-    if (SameTextAscii(format, "HTML")) return rw.HTMLWriter;
-    if (SameTextAscii(format, "ANSI")) return rw.TextWriter;
-    if (!format.empty() && !SameTextAscii(format, "AUTO")) return format;
+    if (fw::SameText(format, "RTF")) return rw.RTFWriter;
+    if (fw::SameText(format, "HTML")) return rw.HTMLWriter;
+    if (fw::SameText(format, "ANSI")) return rw.TextWriter;
+    if (!format.empty() && !fw::SameText(format, "AUTO")) return format;
     return (memoryFormat_ == TRtMemoryFormat::fmPlainText || IsEmpty()) ? rw.TextWriter : rw.RTFWriter;
 }
 
@@ -590,7 +590,7 @@ std::string TRtRTFTextIo::DetectFormat(fw::TStream& stream) {
             inTag = false;
             static const char* tags[] = {"html", "b", "p", "br", "title", "body", "h1"};
             for (auto* t : tags)
-                if (SameTextAscii(name, t)) return "HTML";
+                if (fw::SameText(name, t)) return "HTML";
             continue;
         }
         name += static_cast<char>(b);
@@ -607,18 +607,18 @@ void TRtRTFTextIo::LoadFromStream(fw::TStream& stream) {
     }
     auto& rw = DefaultReaderWriter();
     std::string cls;
-    if (!CurrentFileExt.empty() && SameTextAscii(TextLoadFormat, "AUTO")) {
-        std::string e = UpperAscii(CurrentFileExt);
+    if (!CurrentFileExt.empty() && fw::SameText(TextLoadFormat, "AUTO")) {
+        std::string e = fw::UpperCase(CurrentFileExt);
         if (e == ".RTF" || e == ".DOC") cls = rw.RTFReader;
         else if (e == ".HTM" || e == ".HTML") cls = rw.HTMLReader;
         else if (e == ".TXT") cls = rw.TextReader;
     }
     if (cls.empty()) {
         const std::string& f = TextLoadFormat;
-        if (SameTextAscii(f, "RTF")) cls = rw.RTFReader;
-        else if (SameTextAscii(f, "HTML")) cls = rw.HTMLReader;
-        else if (SameTextAscii(f, "ANSI")) cls = rw.TextReader;
-        else if (!f.empty() && !SameTextAscii(f, "AUTO")) cls = f;
+        if (fw::SameText(f, "RTF")) cls = rw.RTFReader;
+        else if (fw::SameText(f, "HTML")) cls = rw.HTMLReader;
+        else if (fw::SameText(f, "ANSI")) cls = rw.TextReader;
+        else if (!f.empty() && !fw::SameText(f, "AUTO")) cls = f;
         else {
             std::string d = DetectFormat(stream);
             cls = d == "RTF" ? rw.RTFReader : d == "HTML" ? rw.HTMLReader : rw.TextReader;
@@ -754,7 +754,7 @@ std::string ExtOf(const std::string& name) {
     auto slash = name.find_last_of("/\\");
     auto dot = name.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return UpperAscii(name.substr(dot));
+    return fw::UpperCase(name.substr(dot));
 }
 }  // namespace
 
