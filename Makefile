@@ -4,22 +4,27 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps deps-run configure build run test bench clean
 
 all: build
 
+# `make run` installs only what the program needs; the test peers come with `make test`.
+deps-run:
+	@bash scripts/install-deps run
+
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps test
 
-$(BUILD)/build.ninja:
+# Configuring again is cheap and picks up packages installed since the last run.
+configure: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
-
-configure: deps $(BUILD)/build.ninja
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: deps-run
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target tallibar
 	$(BUILD)/src/app/tallibar
 
 test: build
