@@ -580,10 +580,8 @@ void ExtractMemberToStream(TArZipArchive& archive, TArZipItem& item, fw::TStream
         archive.OpenSpanPart(archive.CurrentDisk);
     }
     fw::TStream*& src = archive.ArchiveStream;
-    if (int64_t(item.Header.RelativeOffset) >= src->Size() && !archive.IsSpanned) throw EArReadError();
-    src->Seek(item.Header.RelativeOffset, fw::TSeekOrigin::soBeginning);
     TArZipLocalFileHeader local;
-    local.Read(*src);
+    archive.ReadLocalHeader(item, local);
     DecoderHold hold{item, nullptr};
     if (item.Header.IsEncrypted()) {
         hold.dec = std::make_unique<TArZDecoder>(archive.Password, true, PasswordCheckValue(item, local), &src);
@@ -658,9 +656,8 @@ void TestMember(TArZipArchive& archive, TArZipItem& item) {
         archive.CurrentDisk = item.Header.DiskNumberStart;
         archive.OpenSpanPart(archive.CurrentDisk);
     }
-    archive.ArchiveStream->Seek(item.Header.RelativeOffset, fw::TSeekOrigin::soBeginning);
     TArZipLocalFileHeader local;
-    local.Read(*archive.ArchiveStream);
+    archive.ReadLocalHeader(item, local);
     const auto& c = item.Header;
     bool same = local.VersionNeededToExtract == c.VersionNeededToExtract &&
                 local.GeneralPurposeBitFlag == c.GeneralPurposeBitFlag && local.LastModFileTime == c.LastModFileTime &&

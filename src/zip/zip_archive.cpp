@@ -165,6 +165,16 @@ void TArZipDirectoryFileFooter::Write(fw::TStream& s) const {
 
 // ---------------------------------------------------------------- items
 
+bool TArZipDirectoryFileHeader::IsZip64() const {
+    if ((VersionNeededToExtract & 0xFF) == 45) return true;
+    // Extra fields are a chain of (id, length, data); id 1 is the zip64 field.
+    for (size_t p = 0; p + 4 <= ExtraField.size();) {
+        if (Get16(ExtraField, p) == 1) return true;
+        p += 4 + Get16(ExtraField, p + 2);
+    }
+    return false;
+}
+
 std::string TArZipItem::FileName() const {
     if (Header.GeneralPurposeBitFlag & kFlagUtf8) return Header.FileName;
     return Cp437ToUtf8(Header.FileName);
@@ -251,28 +261,33 @@ void TArZipArchive::RequestBlankDisk(bool& abort) {
     if (OnRequestBlankDisk) OnRequestBlankDisk(this, abort);
 }
 
-// The end record's signature is searched backwards from the end: the last 28 bytes first,
-// then 32-byte blocks starting 28 bytes further back each time, no further than 2048 bytes
-// from the end, so the record must start within the last 2044 bytes.
+// The end record's signature is searched backwards from the end over the whole window the
+// format allows (the 22-byte record and up to 65,535 bytes of comment), so any comment the
+// library writes leaves the archive readable. The record whose comment ends exactly at the end
+// of the file wins; failing that (bytes after the archive, a comment cut short) the last
+// signature with room for the fixed record.
 int64_t TArZipArchive::FindEndRecord() {
+    constexpr int64_t kFixed = TArZipDirectoryFileFooter::kFixedSize;
     int64_t size = ArchiveStream->Size();
     if (size < 4) return -1;
-    int64_t tailLen = std::min<int64_t>(size, 2048 + 32);
-    ArchiveStream->Seek(size - tailLen, fw::TSeekOrigin::soBeginning);
-    std::string tail = ReadExact(*ArchiveStream, tailLen);
+    int64_t tailLen = std::min<int64_t>(size, kFixed + 65535);
     int64_t tailStart = size - tailLen;
-    for (int64_t back = 28;; back += 28) {
-        int64_t start = std::max<int64_t>(size - back, 0);
-        int64_t end = std::min<int64_t>(back == 28 ? size : start + 32, size);
-        for (int64_t p = start; p + 4 <= end; ++p) {
-            if (Get32(tail, static_cast<size_t>(p - tailStart)) == kEndRecordSignature &&
-                p + TArZipDirectoryFileFooter::kFixedSize <= size) {
-                ArchiveStream->Seek(p, fw::TSeekOrigin::soBeginning);
-                return p;
-            }
+    ArchiveStream->Seek(tailStart, fw::TSeekOrigin::soBeginning);
+    std::string tail = ReadExact(*ArchiveStream, tailLen);
+    int64_t fallback = -1;
+    for (int64_t i = std::max<int64_t>(tailLen - kFixed, 0); i >= 0; --i) {
+        size_t at = static_cast<size_t>(i);
+        if (tail[at] != 'P' || Get32(tail, at) != kEndRecordSignature) continue;
+        int64_t p = tailStart + i;
+        if (p + kFixed > size) continue;
+        if (p + kFixed + Get16(tail, at + 20) == size) {
+            fallback = p;
+            break;
         }
-        if (start == 0 || back > 2048 - 28) return -1;
+        if (fallback < 0) fallback = p;
     }
+    if (fallback >= 0) ArchiveStream->Seek(fallback, fw::TSeekOrigin::soBeginning);
+    return fallback;
 }
 
 std::string TArZipArchive::SpanPartFileName(int diskNumber) const {
@@ -309,12 +324,39 @@ void TArZipArchive::OpenSpanPart(int diskNumber) {
     OwnsStream = true;
 }
 
+bool TArZipArchive::SignatureAt(int64_t pos, uint32_t signature) {
+    if (pos < 0 || pos + 4 > ArchiveStream->Size()) return false;
+    uint8_t b[4];
+    ArchiveStream->Seek(pos, fw::TSeekOrigin::soBeginning);
+    if (ArchiveStream->Read(b, 4) != 4) return false;
+    return (uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24) == signature;
+}
+
+// A zip64 archive marks itself with a locator just before the end record, or with the end
+// record's fields at their "see the zip64 record" values.
+bool TArZipArchive::IsZip64EndRecord(int64_t endPos) {
+    const auto& e = EndRecord;
+    if (e.TotalEntries == 0xFFFF || e.EntriesOnThisDisk == 0xFFFF || e.DirectorySize == 0xFFFFFFFFu ||
+        e.DirectoryOffset == 0xFFFFFFFFu)
+        return true;
+    return endPos >= 20 && SignatureAt(endPos - 20, kZip64LocatorSignature);
+}
+
+void TArZipArchive::ReadLocalHeader(const TArZipItem& item, TArZipLocalFileHeader& header) {
+    int64_t pos = item.Header.RelativeOffset;
+    if (ExtraBytes != 0 && !IsSpanned && SignatureAt(pos + ExtraBytes, kLocalHeaderSignature)) pos += ExtraBytes;
+    if (pos >= ArchiveStream->Size() && !IsSpanned) throw EArReadError();
+    ArchiveStream->Seek(pos, fw::TSeekOrigin::soBeginning);
+    header.Read(*ArchiveStream);
+}
+
 void TArZipArchive::ReadDirectory() {
     ItemList.Clear();
     owned_.clear();
     IsExecutable = false;
     IsSpanned = false;
     StubSize = 0;
+    ExtraBytes = 0;
     EndRecord = TArZipDirectoryFileFooter();
     int64_t size = ArchiveStream->Size();
     if (size == 0) {
@@ -358,13 +400,27 @@ void TArZipArchive::ReadDirectory() {
     ArchiveStream->Seek(endPos, fw::TSeekOrigin::soBeginning);
     EndRecord.Read(*ArchiveStream);
     CurrentDisk = EndRecord.NumberOfThisDisk;
+    if (IsZip64EndRecord(endPos)) {
+        State = TArArchiveState::stInvalid;
+        throw EArZipZip64();
+    }
 
     // Gather the directory's bytes, checked against what the file(s) hold before reading.
     std::string dir;
     uint64_t want = EndRecord.DirectorySize;
     if (!IsSpanned) {
-        if (uint64_t(EndRecord.DirectoryOffset) + want > uint64_t(endPos)) throw EArZipInvalid();
-        ArchiveStream->Seek(EndRecord.DirectoryOffset, fw::TSeekOrigin::soBeginning);
+        // Bytes put before the archive or between its parts (a self-extractor stub, a prefix
+        // another program added, stray bytes) move the end record away from where the
+        // directory's offsets place it; the difference is applied to every offset, falling back
+        // to the offset as written where no header is found at the shifted place.
+        uint64_t expectedEnd = uint64_t(EndRecord.DirectoryOffset) + want;
+        if (expectedEnd > uint64_t(endPos)) throw EArZipInvalid();
+        ExtraBytes = endPos - static_cast<int64_t>(expectedEnd);
+        int64_t dirPos = EndRecord.DirectoryOffset + ExtraBytes;
+        if (ExtraBytes > 0 && want >= 4 && !SignatureAt(dirPos, kCentralHeaderSignature) &&
+            SignatureAt(EndRecord.DirectoryOffset, kCentralHeaderSignature))
+            dirPos = EndRecord.DirectoryOffset;
+        ArchiveStream->Seek(dirPos, fw::TSeekOrigin::soBeginning);
         dir = ReadExact(*ArchiveStream, static_cast<int64_t>(want));
     } else {
         int lastDisk = EndRecord.NumberOfThisDisk;
@@ -396,6 +452,10 @@ void TArZipArchive::ReadDirectory() {
     while (pos < dir.size()) {
         auto item = std::make_unique<TArZipItem>();
         if (!item->Header.Parse(dir, pos)) throw EArZipInvalid();
+        if (item->Header.IsZip64()) {
+            State = TArArchiveState::stInvalid;
+            throw EArZipZip64();
+        }
         item->DiskFileName = item->FileName();
         item->Action = TArItemAction::iaNone;
         item->Tagged = false;
@@ -410,7 +470,7 @@ void TArZipArchive::ReadDirectory() {
             throw EArUserAbort();
         }
     }
-    if (IsExecutable && read > 0) StubSize = smallestOffset;
+    if (IsExecutable && read > 0) StubSize = static_cast<uint32_t>(std::min<int64_t>(smallestOffset + ExtraBytes, UINT32_MAX));
     bool abort = false;
     NotifyArchiveProgress(100, abort);
     IsDirty = false;
@@ -531,10 +591,8 @@ void TArZipArchive::WriteArchive() {
                 }
             }
             if (copyOld) {
-                int64_t oldOffset = oldHeader.RelativeOffset;
-                ArchiveStream->Seek(oldOffset, fw::TSeekOrigin::soBeginning);
                 TArZipLocalFileHeader old;
-                old.Read(*ArchiveStream);
+                ReadLocalHeader(*item, old);
                 item->Header.DiskNumberStart = static_cast<uint16_t>(disk);
                 item->Header.RelativeOffset = static_cast<uint32_t>(offsetInDisk);
                 TArZipLocalFileHeader lh;

@@ -19,6 +19,7 @@ enum : uint32_t {
     kEndRecordSignature = 0x06054B50,
     kSpannedSignature = 0x08074B50,
     kSpannedOnePartSignature = 0x30304B50,
+    kZip64LocatorSignature = 0x07064B50,
 };
 enum : uint16_t { kFlagEncrypted = 1 << 0, kFlagDataDescriptor = 1 << 3, kFlagUtf8 = 1 << 11 };
 
@@ -60,6 +61,8 @@ struct TArZipDirectoryFileHeader : TArZipFileHeader {
     uint32_t ExternalFileAttributes = 0;
     uint32_t RelativeOffset = 0;
     std::string FileComment;
+    // Version needed 4.5 or a zip64 extra field: the member belongs to a zip64 archive.
+    bool IsZip64() const;
     // Parses from a buffer at pos (advancing it); false when the record does not fit or its
     // signature is wrong.
     bool Parse(const std::string& buf, size_t& pos);
@@ -131,6 +134,9 @@ public:
     // Opens part diskNumber of a spanned set into ArchiveStream (-1 = the last part).
     void OpenSpanPart(int diskNumber);
     std::string SpanPartFileName(int diskNumber) const;
+    // Reads a member's local header from ArchiveStream, at its offset moved by ExtraBytes when
+    // a header is there, else at its offset as written; the stream is left at the member's data.
+    void ReadLocalHeader(const TArZipItem& item, TArZipLocalFileHeader& header);
 
     virtual void RequestLastDisk(bool& abort);
     virtual void RequestDisk(int diskNumber, bool& abort);
@@ -147,6 +153,9 @@ public:
     std::string Password;
     uint8_t PasswordRetries = 3;
     uint32_t StubSize = 0;
+    // Bytes before the archive or between its parts that the directory's offsets do not count
+    // (measured when the directory is read; 0 for a well-formed archive).
+    int64_t ExtraBytes = 0;
 
     TArZipExtractProc ExtractProc;
     TArZipExtractToStreamProc ExtractToStreamProc;
@@ -168,6 +177,8 @@ protected:
 private:
     void InitZip();
     int64_t FindEndRecord();
+    bool SignatureAt(int64_t pos, uint32_t signature);
+    bool IsZip64EndRecord(int64_t endPos);
     void ReplaceArchiveFile(fw::TStream& work, bool spanned, int64_t partSize);
     void ReopenArchiveStream();
 };

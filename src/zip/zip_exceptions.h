@@ -37,7 +37,7 @@ enum : int {
     arMsgBBSWriteTooMany = 43, arMsgVMSInvalidOrigin = 201, arMsgVMSOpenSwap = 202,
     arMsgVMSSeekFail = 203, arMsgVMSReadFail = 204, arMsgVMSWriteFail = 205, arMsgLogBase = 310,
     // Our own additions for limits of the format (same table, ids above the inherited ones).
-    arMsgTooLarge = 400, arMsgUnsafeName = 401,
+    arMsgTooLarge = 400, arMsgUnsafeName = 401, arMsgZip64 = 402,
 };
 
 class EArException : public fw::ECodedException {
@@ -76,6 +76,7 @@ ZIP_DECLARE_CODED(EArZipUnsupported, EArZipException, arMsgUnsupported)
 ZIP_DECLARE_CODED(EArZipVersion, EArZipException, arMsgVersion)
 ZIP_DECLARE_CODED(EArZipTooLarge, EArZipException, arMsgTooLarge)
 ZIP_DECLARE_CODED(EArZipUnsafeName, EArZipException, arMsgUnsafeName)
+ZIP_DECLARE_CODED(EArZipZip64, EArZipException, arMsgZip64)
 ZIP_DECLARE_CODED(EArReadError, EArZipException, arMsgReadError)
 ZIP_DECLARE_CODED(EArBBSSeekOutsideBuffer, EArZipException, arMsgBBSSeekOutside)
 ZIP_DECLARE_CODED(EArBBSInvalidOrigin, EArZipException, arMsgBBSInvalidOrigin)

@@ -304,3 +304,59 @@ TEST(ZipInterop, PythonStreamedArchiveWithDataDescriptorsExtracts) {
     u.SetFileName(tmp.File("stream.zip"));
     EXPECT_EQ(u.TestFiles("*"), 0);
 }
+
+// Info-ZIP archives with 15 bytes in front, or 16 stray bytes between a member's data and the
+// next header: the library lists, tests and extracts them to the bytes unzip gives.
+TEST(ZipInterop, ArchivesWithLeadingOrStrayBytesOpenAsUnzipOpensThem) {
+    REQUIRE_PROGRAMS("zip", "unzip");
+    TempProgramFolder tmp;
+    auto files = MakeSampleFiles(tmp.File("src/"));
+    ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) + " && zip -q -r ../plain.zip ."), 0);
+    std::string plain = ReadFile(tmp.File("plain.zip"));
+    size_t second = plain.find(std::string("PK\x03\x04", 4), 4);
+    ASSERT_NE(second, std::string::npos);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"prefixed.zip", std::string(15, '#') + plain},
+        {"stray.zip", plain.substr(0, second) + std::string(16, '\x5A') + plain.substr(second)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string archive = tmp.File(c.name);
+        WriteFile(archive, c.bytes);
+        std::string peerDir = tmp.File(std::string("unzip-") + c.name + "/");
+        std::string msg;
+        Shell("unzip -o -q " + Quote(archive) + " -d " + Quote(peerDir), &msg);
+        EXPECT_NE(msg.find("extra bytes at beginning or within zipfile"), std::string::npos) << msg;
+        // Listing: the same members with the same CRCs and sizes.
+        CheckListMatchesZipInfo(archive, files.size() + 1);
+        TArUnZipper u;
+        u.SetFileName(archive);
+        ASSERT_NE(u.Archive(), nullptr);
+        EXPECT_EQ(u.Archive()->ExtraBytes, c.name == std::string("prefixed.zip") ? 15 : 16);
+        EXPECT_EQ(u.TestFiles("*"), 0);
+        u.CloseArchive();
+        std::string ourDir = tmp.File(std::string("ours-") + c.name + "/");
+        EXPECT_EQ(ExtractAll(archive, ourDir), 0);
+        ExpectSameFiles(files, ourDir);
+        for (auto& [n, d] : files) EXPECT_TRUE(ReadFile(ourDir + n) == ReadFile(peerDir + n)) << n;
+    }
+}
+
+// A zip64 archive from Info-ZIP (forced with -fz; one made from a sparse file over 4 GiB has
+// the same records but takes a minute to write) is refused with the zip64 message.
+TEST(ZipInterop, InfoZipZip64ArchiveGivesTheZip64Message) {
+    REQUIRE_PROGRAMS("zip");
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("small.txt"), ClassText(5000));
+    ASSERT_EQ(Shell("cd " + Quote(tmp.File("")) + " && zip -q -fz forced.zip small.txt"), 0);
+    try {
+        TArZipArchive a(tmp.File("forced.zip"), fw::fmOpenRead);
+        a.Load();
+        FAIL() << "opened";
+    } catch (const EArZipZip64& e) {
+        EXPECT_EQ(e.Message, "Cannot open archive - zip64 archives are not supported");
+    }
+}

@@ -265,20 +265,121 @@ TEST(ZipFormat, EmptyArchivesOpenAsEmpty) {
     EXPECT_EQ(Extract(*b, 0), "n");
 }
 
-TEST(ZipFormat, EndRecordSearchIsBounded) {
+TEST(ZipFormat, EndRecordIsFoundBehindTheLongestComment) {
     TempProgramFolder tmp;
-    WriteFile(tmp.File("ok.zip"), BuildZip({StoredMember("a", "1")}, std::string(2000, 'c')));
-    auto a = Open(tmp.File("ok.zip"));
-    EXPECT_EQ(a->Count(), 1);
-    EXPECT_EQ(a->ArchiveComment().size(), 2000u);
+    // The longest comment the format holds, written by the library, reopens.
+    WriteFile(tmp.File("x.txt"), "x");
+    std::string longest(65535, 'c');
+    longest.replace(100, 4, std::string("PK\x05\x06", 4));  // a signature inside the comment misleads nothing
+    {
+        auto a = Open(tmp.File("long.zip"), fw::fmCreate);
+        a->StoreOptions = soStripPath;
+        a->AddFiles(tmp.File("x.txt"));
+        a->SetArchiveComment(longest);
+        a->Save();
+    }
+    auto a = Open(tmp.File("long.zip"));
+    ASSERT_EQ(a->Count(), 1);
+    EXPECT_EQ(a->ArchiveComment(), longest);
+    EXPECT_EQ(Extract(*a, 0), "x");
 
-    WriteFile(tmp.File("far.zip"), BuildZip({StoredMember("a", "1")}, std::string(2100, 'c')));
+    // A record further back than the format allows is not searched for.
+    std::string far = BuildZip({StoredMember("a", "1")}, std::string(100, 'c')) + std::string(65536, 'z');
+    WriteFile(tmp.File("far.zip"), far);
     try {
         Open(tmp.File("far.zip"));
         FAIL();
     } catch (const EArZipInvalid& e) {
         EXPECT_EQ(e.Message, "Invalid file - not a PKZip file");
     }
+}
+
+// Bytes before the archive or between its members: the directory's offsets are moved by the
+// measured shift, and a header not found at the moved place is read where the offset says.
+TEST(ZipFormat, LeadingAndStrayBytesAreCompensated) {
+    TempProgramFolder tmp;
+    std::string plain = BuildZip({StoredMember("a.txt", "alpha"), StoredMember("b.txt", "bravo bravo")});
+    size_t second = plain.find(std::string("PK\x03\x04", 4), 4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int64_t extra;
+    } cases[] = {
+        {"15 bytes before", std::string(15, 'X') + plain, 15},
+        {"16 stray bytes between members", plain.substr(0, second) + std::string(16, 'S') + plain.substr(second), 16},
+        {"none", plain, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(tmp.File("s.zip"), c.bytes);
+        auto a = Open(tmp.File("s.zip"));
+        EXPECT_EQ(a->ExtraBytes, c.extra);
+        ASSERT_EQ(a->Count(), 2);
+        EXPECT_EQ(a->ZipItems(0)->FileName(), "a.txt");
+        EXPECT_EQ(Extract(*a, 0), "alpha");
+        EXPECT_EQ(Extract(*a, 1), "bravo bravo");
+        // A save writes a clean archive that needs no compensation.
+        a->DeleteItemAt(0);
+        a->Save();
+        a.reset();
+        auto b = Open(tmp.File("s.zip"));
+        EXPECT_EQ(b->ExtraBytes, 0);
+        ASSERT_EQ(b->Count(), 1);
+        EXPECT_EQ(Extract(*b, 0), "bravo bravo");
+    }
+    // A member whose header is at neither place is still refused.
+    std::string broken = std::string(15, 'X') + plain;
+    broken[15 + second] = 'Q';
+    WriteFile(tmp.File("bad.zip"), broken);
+    auto a = Open(tmp.File("bad.zip"));
+    EXPECT_EQ(Extract(*a, 0), "alpha");
+    EXPECT_THROW(Extract(*a, 1), EArZipInvalid);
+}
+
+TEST(ZipFormat, Zip64ArchivesAreRefusedWithTheirOwnMessage) {
+    TempProgramFolder tmp;
+    RawMember v45 = StoredMember("a", "1");
+    v45.versionNeeded = 45;
+    RawMember extra = StoredMember("a", "1");
+    extra.centralExtra = std::string("\x55\x54\x01\x00\x00", 5) + std::string("\x01\x00\x08\x00", 4) + std::string(8, '\0');
+    std::string withLocator = BuildZip({StoredMember("a", "1")});
+    {
+        // A zip64 end record and its locator between the directory and the end record.
+        std::string rec;
+        Put32(rec, 0x06064B50);
+        rec += std::string(52, '\0');
+        Put32(rec, 0x07064B50);
+        Put32(rec, 0);
+        rec += std::string(8, '\0');
+        Put32(rec, 1);
+        withLocator.insert(withLocator.size() - 22, rec);
+    }
+    std::string ffff = BuildZip({StoredMember("a", "1")});
+    ffff[ffff.size() - 22 + 16] = ffff[ffff.size() - 22 + 17] = ffff[ffff.size() - 22 + 18] = ffff[ffff.size() - 22 + 19] = '\xFF';
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"version needed 4.5", BuildZip({v45})},
+        {"zip64 extra field", BuildZip({extra})},
+        {"zip64 end record locator", withLocator},
+        {"directory offset in the zip64 record", ffff},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(tmp.File("z.zip"), c.bytes);
+        try {
+            Open(tmp.File("z.zip"));
+            FAIL();
+        } catch (const EArZipZip64& e) {
+            EXPECT_EQ(e.Message, "Cannot open archive - zip64 archives are not supported");
+        }
+    }
+    // Other extra fields are no reason to refuse.
+    RawMember ut = StoredMember("a", "1");
+    ut.centralExtra = std::string("\x55\x54\x05\x00\x03\x00\x00\x00\x00", 9);
+    WriteFile(tmp.File("ut.zip"), BuildZip({ut}));
+    EXPECT_EQ(Extract(*Open(tmp.File("ut.zip")), 0), "1");
 }
 
 TEST(ZipFormat, DamagedDirectoriesAreRefusedBeforeReading) {

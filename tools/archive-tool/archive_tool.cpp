@@ -81,6 +81,14 @@ void ReportFailure(zip::TArArchiveItem* item, zip::TArErrorClass ec, int32_t cod
     std::fprintf(stderr, "%s: %s\n", item ? item->FileName().c_str() : "?", text.c_str());
 }
 
+// Bytes before the archive or between its parts are compensated; the teacher is told, as
+// other unzip programs do, because the archive may have been damaged.
+void WarnExtraBytes(const zip::TArZipArchive& a, const std::string& name) {
+    if (a.ExtraBytes != 0)
+        std::fprintf(stderr, "warning [%s]: %lld extra bytes at beginning or within zipfile\n", name.c_str(),
+                     static_cast<long long>(a.ExtraBytes));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +115,7 @@ int main(int argc, char** argv) {
             zip::TArUnZipper u;
             u.SetFileName(archive);
             if (!u.Archive()) throw zip::EArFileNotFound();
+            WarnExtraBytes(*u.Archive(), archive);
             for (int i = 0; i < u.Count(); ++i) {
                 zip::TArZipItem* it = u.Items(i);
                 const auto& h = it->Header;
@@ -132,6 +141,7 @@ int main(int argc, char** argv) {
             }
             u.SetFileName(archive);
             if (!u.Archive()) throw zip::EArFileNotFound();
+            WarnExtraBytes(*u.Archive(), archive);
             if (cmd == "test")
                 u.TestFiles("*");
             else
