@@ -1,0 +1,105 @@
+#pragma once
+// The sparse two-dimensional store of cell values that a grid keeps while it stores its own
+// data, with its byte stream, and the picture numbering set used while writing that stream.
+// Rows and columns are 1-based; row 0 is a scratch row that holds one row while rows move.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/streams.h"
+#include "grid/base/grid_variant.h"
+#include "grid/base/set_lib.h"
+
+namespace grid {
+
+// Cell type bytes of the store.
+enum : uint8_t {
+    cstEmpty = 0,
+    cstText = 1,
+    cstInteger = 2,        // also the state of a check-box cell
+    cstPicture = 3,
+    cstPictureName = 4,    // a picture of an image list named by text
+    cstNull = 5,
+};
+
+// A member of a picture set: one bitmap, ordered by its address.
+class TgdBitmapElement : public TgdSetElement {
+public:
+    explicit TgdBitmapElement(std::shared_ptr<fw::TBitmap> bitmap) : Bitmap(std::move(bitmap)) {}
+    int32_t Compare(TgdCustomSet* set, const TgdSetElement* other) const override;
+    int32_t CompareKey(TgdCustomSet* set, TgdKey values) const override;
+
+    std::shared_ptr<fw::TBitmap> Bitmap;
+    int32_t RefCount = 0;
+    int32_t StreamIndex = 0;  // number of the picture in a stream being written
+};
+
+class TgdBitmapSet : public TgdObjectSet {
+public:
+    TgdBitmapElement* FindBitmap(const fw::TBitmap* bitmap) const;
+    // The member for the bitmap, added (RefCount 0) when absent.
+    TgdBitmapElement* FindOrAddBitmap(const std::shared_ptr<fw::TBitmap>& bitmap);
+};
+
+class Tgd2DStorage {
+public:
+    // Row numbers a stream may name; beyond it a stream is taken as damaged.
+    static constexpr int32_t MaxStreamRow = 1 << 24;
+
+    explicit Tgd2DStorage(int32_t colsHint = 0, int32_t rowsHint = 0) : colsHint_(colsHint), rowsHint_(rowsHint) {}
+    Tgd2DStorage(const Tgd2DStorage&) = delete;
+    Tgd2DStorage& operator=(const Tgd2DStorage&) = delete;
+    virtual ~Tgd2DStorage() = default;
+
+    virtual void Assign(const Tgd2DStorage& source);
+    virtual void SaveRowToBuffer(int32_t row) { CopyRow(row, 0); }
+    virtual void ClearBuffer() { ClearRow(0, 0); }
+    virtual void DeleteColumns(int32_t first, int32_t last);
+    virtual void DeleteRows(int32_t first, int32_t last);
+    virtual TgdVariant GetCell(int32_t col, int32_t row) const;
+    // Reads the stream form into a copy and takes it over only when the whole stream read
+    // well; a damaged stream raises EReadError and leaves the store as it was. With a column
+    // map, stored column k goes to map entry k (0 skips it) and only mapped columns change.
+    virtual void LoadFromStream(fw::TStream& stream, const std::vector<int32_t>* columnMap = nullptr);
+    virtual void RestoreRowFromBuffer(int32_t row);
+    virtual void SaveToStream(fw::TStream& stream) const;
+    virtual uint8_t GetCellType(int32_t col, int32_t row) const;
+    // Stores a value of the type; an empty value clears the cell. A picture cell takes only a
+    // picture value (anything else clears it).
+    virtual void SetCell(int32_t col, int32_t row, uint8_t type, const TgdVariant& value);
+
+    void ClearCell(int32_t col, int32_t row);
+    void ClearRow(int32_t row, int32_t newLength);
+    void ClearColumn(int32_t col);
+    void ClearFrom(int32_t firstRow, bool shrink);
+    void Clear() { ClearFrom(0, true); }
+    int32_t LastUsedRow() const;
+    int32_t UsedCols(int32_t row) const;
+    void CopyRow(int32_t from, int32_t to);
+    int32_t RowSlots() const { return static_cast<int32_t>(rows_.size()); }
+    // Number of cells a row has room for (0 without blocks).
+    int32_t RowCapacity(int32_t row) const;
+    void Swap(Tgd2DStorage& other) noexcept;
+
+private:
+    struct Cell {
+        uint8_t Type = cstEmpty;
+        int32_t Int = 0;
+        std::string Text;
+        std::shared_ptr<fw::TBitmap> Picture;
+    };
+    struct Row {
+        std::vector<Cell> Cells;  // capacity
+        int32_t Length = 0;       // addressable cells
+    };
+    const Cell* CellAt(int32_t col, int32_t row) const;
+    void ResizeRow(int32_t row, int32_t size);
+    void LoadInto(fw::TStream& stream, const std::vector<int32_t>* columnMap);
+
+    int32_t colsHint_;
+    int32_t rowsHint_;
+    std::vector<std::unique_ptr<Row>> rows_;  // none: the row has no blocks
+};
+
+}  // namespace grid

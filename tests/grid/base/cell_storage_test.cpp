@@ -1,0 +1,192 @@
+// The 2-D cell store: values and their types, row and column deletion, the byte stream with
+// shared pictures, column maps, and damaged streams that must leave the store untouched.
+#include "grid/base/cell_storage.h"
+
+#include <gtest/gtest.h>
+
+using namespace grid;
+
+namespace {
+
+std::string Hex(const std::string& bytes) {
+    static const char* d = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += d[c >> 4];
+        out += d[c & 15];
+    }
+    return out;
+}
+
+std::string Saved(const Tgd2DStorage& s) {
+    fw::TMemoryStream m;
+    s.SaveToStream(m);
+    return m.DataString();
+}
+
+std::shared_ptr<fw::TBitmap> Picture(int w, int h) {
+    auto b = std::make_shared<fw::TBitmap>(w, h);
+    return b;
+}
+
+}  // namespace
+
+TEST(CellStorage, UnwrittenCellsAreUnassigned) {
+    Tgd2DStorage s;
+    EXPECT_TRUE(s.GetCell(3, 4).IsEmpty());
+    EXPECT_EQ(s.GetCellType(3, 4), cstEmpty);
+    s.SetCell(3, 4, cstText, TgdVariant());
+    EXPECT_EQ(s.RowSlots(), 0);  // an empty value into an empty cell allocates nothing
+    s.SetCell(3, 4, cstText, TgdVariant("x"));
+    s.SetCell(3, 4, cstText, TgdVariant());
+    EXPECT_EQ(s.GetCellType(3, 4), cstEmpty);
+}
+
+TEST(CellStorage, ValuesComeBackByType) {
+    Tgd2DStorage s;
+    auto pic = Picture(2, 2);
+    s.SetCell(1, 1, cstText, TgdVariant("abc"));
+    s.SetCell(2, 1, cstInteger, TgdVariant(7));
+    s.SetCell(3, 1, cstPicture, TgdVariant(pic));
+    s.SetCell(4, 1, cstNull, TgdVariant::Null());
+    s.SetCell(5, 1, cstPictureName, TgdVariant("smile"));
+    s.SetCell(6, 1, cstPicture, TgdVariant(12345));  // a plain integer never becomes a picture
+    EXPECT_EQ(fw::VarToStr(s.GetCell(1, 1).Value()), "abc");
+    EXPECT_EQ(s.GetCell(2, 1).Value().AsInteger(), 7);
+    EXPECT_EQ(s.GetCell(3, 1).Picture(), pic);
+    EXPECT_TRUE(s.GetCell(4, 1).IsNull());
+    EXPECT_EQ(s.GetCellType(5, 1), cstPictureName);
+    EXPECT_EQ(s.GetCellType(6, 1), cstEmpty);
+    EXPECT_EQ(pic.use_count(), 2);
+    s.SetCell(3, 1, cstPicture, TgdVariant(pic));  // the same picture again: one reference
+    EXPECT_EQ(pic.use_count(), 2);
+    s.SetCell(3, 1, cstInteger, TgdVariant(1));  // an integer over a picture releases it
+    EXPECT_EQ(pic.use_count(), 1);
+    s.SetCell(1, 1, cstInteger, TgdVariant(3));
+    EXPECT_EQ(s.GetCellType(1, 1), cstInteger);
+    EXPECT_EQ(s.UsedCols(1), 5);
+}
+
+TEST(CellStorage, TheStreamOfOneTextCellInRowSeven) {
+    Tgd2DStorage s;
+    s.SetCell(1, 7, cstText, TgdVariant("ab"));
+    EXPECT_EQ(Hex(Saved(s)), "07000000" "01000000" "01" "02000000" "6162" "00000000" "00000000");
+    EXPECT_EQ(Hex(Saved(Tgd2DStorage())), "0000000000000000");
+}
+
+TEST(CellStorage, OnePictureInTwoCellsIsWrittenOnceAndSharedOnReading) {
+    Tgd2DStorage s;
+    auto pic = Picture(3, 2);
+    pic->Canvas().SetPixel(1, 1, 0x0000FF);
+    s.SetCell(1, 1, cstPicture, TgdVariant(pic));
+    s.SetCell(2, 2, cstPicture, TgdVariant(pic));
+    s.SetCell(3, 2, cstText, TgdVariant("after"));
+    std::string bytes = Saved(s);
+    // row 1: 1 cell, type 3, index 1; row 2: 2 cells, type 3 index 1, text; end; count 1
+    EXPECT_EQ(Hex(bytes.substr(0, 13)), "01000000" "01000000" "03" "01000000");
+    EXPECT_EQ(Hex(bytes.substr(13, 14)), "02000000" "03000000" "00" "03" "01000000");
+    EXPECT_EQ(Hex(bytes.substr(27, 18)), "01" "05000000" "6166746572" "00000000" "01000000");
+    Tgd2DStorage back;
+    fw::TMemoryStream m(bytes);
+    back.LoadFromStream(m);
+    ASSERT_TRUE(back.GetCell(1, 1).IsPicture());
+    EXPECT_EQ(back.GetCell(1, 1).Picture(), back.GetCell(2, 2).Picture());
+    EXPECT_EQ(back.GetCell(1, 1).Picture()->Width(), 3);
+    EXPECT_EQ(back.GetCell(1, 1).Picture()->PixelColor(1, 1), 0x0000FF);
+    EXPECT_EQ(fw::VarToStr(back.GetCell(3, 2).Value()), "after");
+    EXPECT_EQ(Saved(back), bytes);
+}
+
+TEST(CellStorage, AColumnMapRedirectsAndSkipsColumns) {
+    Tgd2DStorage src;
+    src.SetCell(1, 1, cstText, TgdVariant("a"));
+    src.SetCell(2, 1, cstText, TgdVariant("b"));
+    src.SetCell(3, 1, cstText, TgdVariant("c"));
+    std::string bytes = Saved(src);
+    Tgd2DStorage dst;
+    dst.SetCell(4, 1, cstText, TgdVariant("old4"));
+    dst.SetCell(5, 1, cstText, TgdVariant("kept"));
+    std::vector<int32_t> map = {4, 0, 1};
+    fw::TMemoryStream m(bytes);
+    dst.LoadFromStream(m, &map);
+    EXPECT_EQ(fw::VarToStr(dst.GetCell(4, 1).Value()), "a");
+    EXPECT_EQ(fw::VarToStr(dst.GetCell(1, 1).Value()), "c");
+    EXPECT_EQ(dst.GetCellType(2, 1), cstEmpty);
+    EXPECT_EQ(fw::VarToStr(dst.GetCell(5, 1).Value()), "kept");
+}
+
+TEST(CellStorage, DeletingRowsAndColumnsMovesTheRest) {
+    Tgd2DStorage s;
+    for (int r = 1; r <= 10; ++r) s.SetCell(1, r, cstInteger, TgdVariant(r));
+    s.DeleteRows(3, 5);
+    std::vector<int> left;
+    for (int r = 1; r <= s.LastUsedRow(); ++r) left.push_back(s.GetCell(1, r).Value().AsInteger());
+    EXPECT_EQ(left, (std::vector<int>{1, 2, 6, 7, 8, 9, 10}));
+    Tgd2DStorage c;
+    for (int col = 1; col <= 6; ++col) c.SetCell(col, 1, cstInteger, TgdVariant(col));
+    c.DeleteColumns(2, 4);
+    EXPECT_EQ(c.GetCell(1, 1).Value().AsInteger(), 1);
+    EXPECT_EQ(c.GetCell(2, 1).Value().AsInteger(), 5);
+    EXPECT_EQ(c.GetCell(3, 1).Value().AsInteger(), 6);
+    EXPECT_EQ(c.UsedCols(1), 3);
+}
+
+TEST(CellStorage, TheScratchRowMovesARow) {
+    Tgd2DStorage s;
+    s.SetCell(2, 3, cstText, TgdVariant("moving"));
+    s.SetCell(1, 5, cstText, TgdVariant("target"));
+    s.SaveRowToBuffer(3);
+    s.RestoreRowFromBuffer(5);
+    EXPECT_EQ(fw::VarToStr(s.GetCell(2, 5).Value()), "moving");
+    EXPECT_EQ(s.GetCellType(1, 5), cstEmpty);
+    EXPECT_EQ(s.UsedCols(0), 0);
+    Tgd2DStorage copy;
+    copy.Assign(s);
+    EXPECT_EQ(Saved(copy), Saved(s));
+}
+
+TEST(CellStorage, DamagedStreamsRaiseAndLeaveTheStoreAsItWas) {
+    Tgd2DStorage src;
+    src.SetCell(1, 2, cstText, TgdVariant("hello"));
+    src.SetCell(2, 2, cstPicture, TgdVariant(Picture(2, 2)));
+    src.SetCell(3, 4, cstInteger, TgdVariant(9));
+    std::string good = Saved(src);
+
+    Tgd2DStorage target;
+    target.SetCell(1, 1, cstText, TgdVariant("keep me"));
+    std::string before = Saved(target);
+    // Cut short at every length: the store is either untouched or (when only the padding of
+    // the last picture row is missing) complete.
+    int raised = 0;
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        fw::TMemoryStream m(good.substr(0, cut));
+        try {
+            target.LoadFromStream(m);
+            ASSERT_EQ(Saved(target), good) << "cut at " << cut;
+            target.Clear();
+            target.SetCell(1, 1, cstText, TgdVariant("keep me"));
+        } catch (const fw::EReadError&) {
+            ++raised;
+            ASSERT_EQ(Saved(target), before) << "cut at " << cut;
+        }
+    }
+    EXPECT_GE(raised, static_cast<int>(good.size()) - 4);
+    for (size_t i = 0; i < good.size(); ++i) {
+        std::string bad = good;
+        bad[i] = static_cast<char>(bad[i] ^ 0xFF);
+        fw::TMemoryStream m(bad);
+        try {
+            target.LoadFromStream(m);
+            target.Clear();  // a flip that still reads (a text byte) is fine; start again
+            target.SetCell(1, 1, cstText, TgdVariant("keep me"));
+        } catch (const fw::EReadError&) {
+            EXPECT_EQ(Saved(target), before) << "flip at " << i;
+        }
+    }
+    // Huge counts are refused before anything is allocated.
+    fw::TMemoryStream huge(std::string("\x01\0\0\0\xff\xff\xff\x7f", 8));
+    EXPECT_THROW(target.LoadFromStream(huge), fw::EReadError);
+    fw::TMemoryStream farRow(std::string("\xff\xff\xff\x7f\x01\0\0\0\x02\x01\0\0\0\0\0\0\0\0\0\0\0", 21));
+    EXPECT_THROW(target.LoadFromStream(farRow), fw::EReadError);
+    EXPECT_EQ(Saved(target), before);
+}
