@@ -1,0 +1,150 @@
+// Extent tables and the per-axis pixel layout of the base grid, kept apart from the window
+// so that they can be checked with plain numbers.
+#include "grid/base/grid_layout.h"
+
+#include <algorithm>
+
+#include "framework/core/pascal.h"
+
+namespace grid {
+
+void TExtentTable::Resize(int32_t position, int32_t amount, int32_t def) {
+    if (amount == 0) return;
+    int32_t n = Count();
+    if (position < 0 || position > n) throw EInvalidGridOperation(SGridIndexOutOfRange);
+    int64_t newCount = static_cast<int64_t>(n) + amount;
+    if (newCount < 0) throw EInvalidGridOperation(STooManyDeleted);
+    if (newCount >= MaxItems) throw EInvalidGridOperation(SGridTooLarge);
+    items_.resize(static_cast<size_t>(newCount));
+    for (int64_t i = position; i < newCount; ++i) items_[static_cast<size_t>(i)] = def;
+    if (newCount == 0) items_.shrink_to_fit();
+}
+
+void TExtentTable::Move(int32_t from, int32_t to) {
+    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to) return;
+    int32_t v = items_[static_cast<size_t>(from)];
+    items_.erase(items_.begin() + from);
+    items_.insert(items_.begin() + to, v);
+}
+
+void TAxisLayout::Compute(int32_t lineWidth, int32_t fixedCount, int32_t firstScrollCell, int32_t cellCount,
+                          int32_t clientExtent, std::function<int32_t(int32_t)> extentOf) {
+    LineWidth = lineWidth;
+    FixedCount = fixedCount;
+    FirstScrollCell = firstScrollCell;
+    CellCount = cellCount;
+    ClientExtent = clientExtent;
+    ExtentOf = std::move(extentOf);
+    int64_t fixedEnd = 0;
+    for (int32_t i = 0; i < fixedCount; ++i) fixedEnd += ExtentOf(i) + LineWidth;
+    FixedEnd = static_cast<int32_t>(std::min<int64_t>(fixedEnd, INT32_MAX / 2));
+    GridEnd = FullCellsEnd = FixedEnd;
+    LastFullCell = FirstScrollCell;
+    int64_t end = FixedEnd;
+    for (int32_t i = FirstScrollCell; i < CellCount; ++i) {
+        end += ExtentOf(i) + LineWidth;
+        if (end > static_cast<int64_t>(ClientExtent) + LineWidth) {
+            GridEnd = ClientExtent;
+            return;
+        }
+        GridEnd = static_cast<int32_t>(end);
+        LastFullCell = i;
+        FullCellsEnd = GridEnd;
+    }
+}
+
+int32_t TAxisLayout::CellFromPoint(int32_t p) const {
+    int32_t first, last;
+    int64_t pos;
+    if (p < FixedEnd) {
+        first = 0;
+        last = FixedCount;
+        pos = 0;
+    } else {
+        first = FirstScrollCell;
+        last = CellCount;
+        pos = FixedEnd;
+    }
+    for (int32_t i = first; i < last; ++i) {
+        pos += ExtentOf(i) + LineWidth;
+        if (pos > p) return i;
+    }
+    return -1;
+}
+
+int32_t TAxisLayout::StartPixel(int32_t c) const {
+    int64_t pos;
+    int32_t from;
+    if (c < FixedCount) {
+        pos = 0;
+        from = 0;
+    } else {
+        pos = c >= FirstScrollCell ? FixedEnd : 0;
+        from = FirstScrollCell;
+        if (c < FirstScrollCell) return 0;
+    }
+    for (int32_t i = from; i < c; ++i) {
+        pos += ExtentOf(i) + LineWidth;
+        if (pos > ClientExtent) return 0;
+    }
+    return static_cast<int32_t>(pos);
+}
+
+int32_t TAxisLayout::LastTopLeftFor(int32_t s) const {
+    if (s < FixedCount) return s;
+    int64_t room = static_cast<int64_t>(ClientExtent) + LineWidth;
+    int32_t answer = s;
+    for (int32_t i = s; i >= FixedCount; --i) {
+        room -= ExtentOf(i) + LineWidth;
+        if (room < FixedEnd) break;
+        answer = i;
+    }
+    return answer;
+}
+
+int64_t TAxisLayout::Span(int32_t from, int32_t to) const {
+    int64_t sum = 0;
+    for (int32_t i = from; i < to; ++i) sum += ExtentOf(i) + LineWidth;
+    return sum;
+}
+
+bool TAxisLayout::RangeSpan(int32_t a, int32_t b, bool includeLines, int32_t& low, int32_t& high) const {
+    if (a >= FixedCount && a < FirstScrollCell) {
+        if (b < FirstScrollCell) return false;
+        a = FirstScrollCell;
+    }
+    if (b > LastFullCell) {
+        b = LastFullCell;
+        if (LastFullCell < CellCount - 1) ++b;
+        if (StartPixel(b) == 0 && b > a) --b;
+    }
+    low = StartPixel(a);
+    int32_t sb = StartPixel(b);
+    high = sb == 0 && b != 0 ? low + ExtentOf(a) : sb + ExtentOf(b);
+    high = std::min(high, ClientExtent);
+    if (includeLines) high += LineWidth;
+    return true;
+}
+
+fw::TRect RangeRectOf(const TGridLayout& layout, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                      bool includeLines) {
+    fw::TRect r;
+    if (left > right || top > bottom) return r;
+    if (left > layout.Horz.LastFullCell + 1 || top > layout.Vert.LastFullCell + 1) return r;
+    int32_t x0, x1, y0, y1;
+    if (!layout.Horz.RangeSpan(left, right, includeLines, x0, x1)) return r;
+    if (!layout.Vert.RangeSpan(top, bottom, includeLines, y0, y1)) return r;
+    return fw::TRect{x0, y0, x1, y1};
+}
+
+int32_t ThumbPosition(int32_t first, int32_t fixedCount, int32_t maxFirst) {
+    if (maxFirst <= fixedCount) return 0;  // nothing to scroll: no division by zero
+    return fw::MulDiv(first - fixedCount, 127, maxFirst - fixedCount);
+}
+
+int32_t FirstFromThumb(int32_t pos, int32_t fixedCount, int32_t maxFirst) {
+    if (maxFirst <= fixedCount) return fixedCount;
+    return fixedCount + fw::MulDiv(pos, maxFirst - fixedCount, 127);
+}
+
+}  // namespace grid
