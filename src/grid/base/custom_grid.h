@@ -1,0 +1,210 @@
+#pragma once
+// TCustomGrid_gd, the base window of every grid: the geometry of fixed and scrolling columns
+// and rows, top-left scrolling with the window scroll bars, a plain painting of lines and
+// cells, the current cell and range selection moved by keys and mouse, and resizing and
+// moving lines by dragging. The data grid derives from it and replaces painting and keys.
+// The arithmetic lives in grid_layout.h; this class holds the state and talks to the window.
+// Split by concern: custom_grid_geometry.cpp (counts, sizes, layout, scrolling),
+// custom_grid_paint.cpp (painting and drag feedback), custom_grid_input.cpp (current cell,
+// selection, keys, mouse).
+#include <cstdint>
+
+#include "framework/widgets/controls.h"
+#include "grid/base/grid_layout.h"
+
+namespace grid {
+
+struct TCellCoord_gd {
+    int32_t Col = 0;
+    int32_t Row = 0;
+    friend bool operator==(const TCellCoord_gd&, const TCellCoord_gd&) = default;
+};
+
+struct TCellRange_gd {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    friend bool operator==(const TCellRange_gd&, const TCellRange_gd&) = default;
+};
+
+// Behaviour switches; bit n of TGridOptions_gd is the option with ordinal n.
+enum class TGridOption_gd : uint8_t {
+    boFixedVertLines, boFixedHorzLines, boVertLines, boHorzLines, boRangeSelect, boDrawFocusSelected,
+    boRowSizing, boColSizing, boRowMoving, boColMoving, boEditing, boTabs, boRowSelect,
+    boAlwaysShowEditor, boThumbTracking
+};
+using TGridOptions_gd = uint16_t;
+constexpr TGridOptions_gd GridOption(TGridOption_gd o) { return static_cast<TGridOptions_gd>(1u << static_cast<unsigned>(o)); }
+constexpr TGridOptions_gd GridOptions(std::initializer_list<TGridOption_gd> list) {
+    TGridOptions_gd s = 0;
+    for (auto o : list) s = static_cast<TGridOptions_gd>(s | GridOption(o));
+    return s;
+}
+constexpr bool HasOption(TGridOptions_gd s, TGridOption_gd o) { return (s & GridOption(o)) != 0; }
+
+enum class TGridTrackState_gd : uint8_t { gtNormal, gtSelecting, gtRowSizing, gtColSizing, gtRowMoving, gtColMoving };
+
+// Cell states handed to PaintCell.
+enum : uint8_t { cdSelected = 1, cdFocused = 2, cdFixed = 4 };
+using TGridCellState_gd = uint8_t;
+
+// Directions of automatic scrolling while dragging.
+enum : uint8_t { sdLeft = 1, sdRight = 2, sdUp = 4, sdDown = 8 };
+
+class TCustomGrid_gd : public fw::TCustomControl {
+public:
+    explicit TCustomGrid_gd(fw::TComponent* AOwner);
+    ~TCustomGrid_gd() override;
+    std::string ClassName() const override { return "TCustomGrid_gd"; }
+
+    // ---- geometry ----
+    int32_t ColCount() const { return colCount_; }
+    void SetColCount(int32_t n);
+    int32_t RowCount() const { return rowCount_; }
+    void SetRowCount(int32_t n);
+    int32_t FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int32_t n);
+    int32_t FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int32_t n);
+    int32_t DefaultColWidth() const { return defaultColWidth_; }
+    void SetDefaultColWidth(int32_t w);
+    int32_t DefaultRowHeight() const { return defaultRowHeight_; }
+    void SetDefaultRowHeight(int32_t h);
+    int32_t GetColWidth(int32_t i) const;
+    void SetColWidth(int32_t i, int32_t w);
+    int32_t GetRowHeight(int32_t i) const;
+    void SetRowHeight(int32_t i, int32_t h);
+    const TExtentTable& ColWidths() const { return colWidths_; }
+    const TExtentTable& RowHeights() const { return rowHeights_; }
+    int32_t GridLineWidth() const { return gridLineWidth_; }
+    void SetGridLineWidth(int32_t w);
+    TGridOptions_gd Options() const { return options_; }
+    void SetOptions(TGridOptions_gd o);
+    fw::TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(fw::TScrollStyle s);
+    fw::TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(fw::TBorderStyle s);
+    fw::TColor FixedColor() const { return fixedColor_; }
+    void SetFixedColor(fw::TColor c);
+    bool DefaultDrawing() const { return defaultDrawing_; }
+    void SetDefaultDrawing(bool v) { defaultDrawing_ = v; }
+    bool SaveCellExtents() const { return saveCellExtents_; }
+    void SetSaveCellExtents(bool v) { saveCellExtents_ = v; }
+
+    int32_t LeftCol() const { return topLeft_.Col; }
+    void SetLeftCol(int32_t c);
+    int32_t TopRow() const { return topLeft_.Row; }
+    void SetTopRow(int32_t r);
+    TCellCoord_gd TopLeft() const { return topLeft_; }
+    int32_t HorzPixelOffset() const { return horzPixelOffset_; }
+
+    TGridLayout ComputeLayout() const;
+    TCellCoord_gd CellAtPoint(int32_t x, int32_t y) const;
+    fw::TRect RangeRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+    fw::TRect CellBounds(int32_t col, int32_t row) const { return RangeRect(col, row, col, row); }
+    void InvalidateCell(int32_t col, int32_t row);
+    void InvalidateRange(const TCellRange_gd& r);
+    void InvalidateAll() { Invalidate(); }
+    int32_t VisibleRowCount() const;
+    int32_t VisibleColCount() const;
+    // The largest useful top-left (the last page).
+    TCellCoord_gd MaxTopLeft() const;
+    void ScrollData(int32_t dx, int32_t dy);
+    void SyncScrollRanges();
+    void SyncScrollPositions();
+    // The base reaction to a scroll-bar message (bar SB_HORZ or SB_VERT).
+    void ScrollByCode(int bar, int code, int pos);
+
+    // ---- current cell and selection ----
+    int32_t Col() const { return current_.Col; }
+    int32_t Row() const { return current_.Row; }
+    TCellCoord_gd Current() const { return current_; }
+    TCellCoord_gd Anchor() const { return anchor_; }
+    TCellRange_gd GetSelection() const;
+    void SetCurrentCell(int32_t col, int32_t row, bool moveAnchor, bool show);
+    void GoToCell(int32_t col, int32_t row, bool moveAnchor);
+    void ExtendSelectionTo(const TCellCoord_gd& cell);
+    void ScrollIntoView(const TCellCoord_gd& cell);
+    void MoveColumn(int32_t from, int32_t to);
+    void MoveRow(int32_t from, int32_t to);
+    TGridTrackState_gd TrackState() const { return trackState_; }
+    bool IsOnSizingLine(int32_t x, int32_t y) const;
+    // Inserts (amount > 0) or deletes lines at position on one axis.
+    void AdjustLines(int32_t position, int32_t amount, bool rows);
+
+    // Drag feedback as overlay state, drawn at the end of each paint.
+    bool SizingLineShown() const { return sizingLineShown_; }
+    int32_t SizingLinePos() const { return sizingLinePos_; }
+    bool MoveLineShown() const { return moveLineShown_; }
+    int32_t MoveTo() const { return moveTo_; }
+
+    // Scroll-bar and timer messages.
+    void WndProc(fw::TMessage& Message) override;
+    void Resize() override;
+
+protected:
+    virtual void SetTopLeft(int32_t left, int32_t top);
+    virtual void ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layout);
+    virtual void AfterTopLeftMove(const TCellCoord_gd& old);
+    virtual void PaintCell(int32_t col, int32_t row, const fw::TRect& rect, TGridCellState_gd state);
+    virtual bool CanSelectCell(int32_t col, int32_t row);
+    virtual bool GridAcceptsKey(uint16_t key, fw::TShiftState shift);
+    virtual void AfterColumnMove(int32_t from, int32_t to);
+    virtual void AfterRowMove(int32_t from, int32_t to);
+    virtual void CountsChanged(int32_t oldColCount, int32_t oldRowCount);
+    virtual void TopLeftNotify() {}
+    virtual void AutoScrollStep(uint8_t directions);
+    virtual void ColumnWidthsChanged();
+    virtual void RowHeightsChanged();
+    // Whether the grid or a window inside it has the focus.
+    virtual bool HasFocusWithin() const;
+
+    void Paint() override;
+    void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
+    void MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
+    void MouseMove(fw::TShiftState Shift, int X, int Y) override;
+    void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
+    void DoEnter() override;
+    void DoExit() override;
+
+    void ResetPositions();
+    void ResizeGrid(int32_t newCols, int32_t newRows);
+    void InvalidateSelectionChange(const TCellRange_gd& old);
+    int32_t LineWidthOf(bool horz) const;
+    // Sizing-line hit test: the state it would start and the line (-1 none).
+    TGridTrackState_gd SizingLineAt(int32_t x, int32_t y, int32_t& line, int32_t& linePos, int32_t& offset) const;
+    void TrackMoveLine(int32_t coord, int32_t hit, bool rows);
+    void OnAutoScrollTimer();
+    void DrawOverlay(fw::TCanvas& canvas);
+
+    TCellCoord_gd anchor_{1, 1};
+    TCellCoord_gd current_{1, 1};
+    TCellCoord_gd topLeft_{1, 1};
+    int32_t colCount_ = 5;
+    int32_t rowCount_ = 5;
+    int32_t fixedCols_ = 1;
+    int32_t fixedRows_ = 1;
+    int32_t defaultColWidth_ = 64;
+    int32_t defaultRowHeight_ = 24;
+    int32_t gridLineWidth_ = 1;
+    TExtentTable colWidths_;
+    TExtentTable rowHeights_;
+    TExtentTable tabStops_;
+    TGridOptions_gd options_;
+    fw::TScrollStyle scrollBars_ = fw::TScrollStyle::ssBoth;
+    fw::TBorderStyle borderStyle_ = fw::TBorderStyle::bsSingle;
+    fw::TColor fixedColor_;
+    bool defaultDrawing_ = true;
+    bool saveCellExtents_ = true;
+    int32_t horzPixelOffset_ = 0;
+    TGridTrackState_gd trackState_ = TGridTrackState_gd::gtNormal;
+    int32_t sizingLine_ = -1, sizingLinePos_ = 0, sizingOffset_ = 0;
+    bool sizingLineShown_ = false;
+    int32_t moveFrom_ = -1, moveTo_ = -1;
+    bool moveLineShown_ = false;
+    bool autoScrolling_ = false;
+    bool syncingRanges_ = false;
+};
+
+// The timer id of automatic scrolling while dragging.
+inline constexpr uintptr_t kAutoScrollTimer = 1;
+
+}  // namespace grid

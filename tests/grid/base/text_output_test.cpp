@@ -1,0 +1,101 @@
+// Cell text: line breaking with a font whose every character is 6 pixels wide and 14 high,
+// then drawing on a real bitmap canvas.
+#include "grid/base/text_output.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/graphics/bitmap.h"
+
+using namespace grid;
+
+namespace {
+
+class FixedMeasure : public TgdTextMeasure {
+public:
+    FixedMeasure() {
+        tm_.tmHeight = 14;
+        tm_.tmAveCharWidth = 6;
+    }
+    int32_t Width(std::string_view text) const override { return static_cast<int32_t>(text.size()) * 6; }
+    const fw::TTextMetric& Metrics() const override { return tm_; }
+
+private:
+    fw::TTextMetric tm_;
+};
+
+std::vector<std::string> Lines(const std::string& text, int32_t width, TgdHorzAlignment a = TgdHorzAlignment::htaLeft) {
+    FixedMeasure m;
+    TgdIntegerList starts;
+    BreakIntoLines(m, text, 100, 0, starts, true, a, width);
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < starts.Count(); ++i) {
+        size_t s = static_cast<size_t>(starts.Items(i));
+        size_t e = i + 1 < starts.Count() ? static_cast<size_t>(starts.Items(i + 1)) : text.size();
+        out.push_back(text.substr(s, e - s));
+    }
+    return out;
+}
+
+using V = std::vector<std::string>;
+
+}  // namespace
+
+TEST(TextOutput, WordWrapping) {
+    // Width 61 gives 60 usable pixels: ten characters a line.
+    struct Row {
+        std::string text;
+        TgdHorzAlignment align;
+        V lines;
+    } rows[] = {
+        {"hello world again", TgdHorzAlignment::htaLeft, V{"hello ", "world ", "again"}},
+        {"abcdefghijklmnop", TgdHorzAlignment::htaLeft, V{"abcdefghij", "klmnop"}},  // a long word is cut
+        {"one\r\ntwo", TgdHorzAlignment::htaLeft, V{"one\r\n", "two"}},             // CR LF is one break
+        {"a\r\rb", TgdHorzAlignment::htaLeft, V{"a\r", "\r", "b"}},                  // CR CR is two
+        {"ends\n", TgdHorzAlignment::htaLeft, V{"ends\n", ""}},                     // one more, empty line
+        {"hello   world", TgdHorzAlignment::htaLeft, V{"hello   ", "world"}},       // blanks stay at line ends
+        {"hello   world", TgdHorzAlignment::htaRight, V{"hello", "   world"}},      // and go to the next line
+        {"", TgdHorzAlignment::htaLeft, V{""}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(Lines(r.text, 61, r.align), r.lines) << r.text;
+    // A line always holds at least one character.
+    EXPECT_EQ(Lines("abc", 3), (V{"a", "b", "c"}));
+}
+
+TEST(TextOutput, HeightsAndFirstLine) {
+    FixedMeasure m;
+    int32_t n = 0;
+    EXPECT_EQ(MeasureTextHeight(m, "hello world again", 61, true, TgdHorzAlignment::htaLeft, &n), 42);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(MeasureTextHeight(m, "x\n", 61, true, TgdHorzAlignment::htaLeft, &n), 28);
+    EXPECT_EQ(MeasureTextHeight(m, "hello world again", 61, false, TgdHorzAlignment::htaLeft, &n), 14);
+    EXPECT_FALSE(HasRoomForWrap(17, 14));  // less than a third of a line to spare
+    EXPECT_TRUE(HasRoomForWrap(18, 14));
+    TgdIntegerList two;
+    two.Add(0);
+    two.Add(5);
+    fw::TRect r{0, 0, 50, 100};
+    EXPECT_EQ(FirstLineTop(2, r, &two, m, TgdVertAlignment::vtaTop), 2);
+    EXPECT_EQ(FirstLineTop(2, r, &two, m, TgdVertAlignment::vtaBottom), 72);
+    EXPECT_EQ(FirstLineTop(2, r, &two, m, TgdVertAlignment::vtaCenter), 2 + (98 - 28) / 2);
+}
+
+TEST(TextOutput, DrawingFillsTheCellAndUnderlinesOneCharacter) {
+    fw::TBitmap bmp(120, 40);
+    fw::TCanvas& c = bmp.Canvas();
+    c.Brush().SetColor(0x00FF00);
+    c.Font().SetColor(0x000000);
+    // Empty text still paints the background.
+    DrawCellText(c, "", 40, 0, false, TgdVertAlignment::vtaTop, TgdHorzAlignment::htaLeft, 2, 2, fw::TRect{0, 0, 60, 40});
+    EXPECT_EQ(bmp.PixelColor(30, 20), 0x00FF00);
+    // Text with an accelerator: something dark drawn, clipped to the cell.
+    DrawCellText(c, "File", 40, 1, false, TgdVertAlignment::vtaTop, TgdHorzAlignment::htaLeft, 2, 2,
+                 fw::TRect{0, 0, 60, 40});
+    int dark = 0, outside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) {
+            fw::TColor p = bmp.PixelColor(x, y);
+            if ((p & 0xFF00) < 0x8000) (x < 60 ? dark : outside)++;
+        }
+    EXPECT_GT(dark, 10);
+    EXPECT_EQ(outside, 0);
+}

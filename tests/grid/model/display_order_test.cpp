@@ -1,0 +1,96 @@
+// Display and data positions of columns and rows, and the lists of visible positions.
+#include "grid/model/display_order.h"
+
+#include <gtest/gtest.h>
+
+using namespace grid;
+
+namespace {
+
+std::vector<int32_t> DisplayOrder(const TgdDisplayMap& m) {
+    std::vector<int32_t> out;
+    for (int32_t d = 0; d < m.Count(); ++d) out.push_back(m.DisplayToData(d));
+    return out;
+}
+
+std::vector<int32_t> Items(const TgdVisibleItems& v) {
+    std::vector<int32_t> out;
+    for (int32_t i = 1; i <= v.VisibleCount(); ++i) out.push_back(v.Item(i));
+    return out;
+}
+
+void ExpectInverse(const TgdDisplayMap& m) {
+    for (int32_t d = 0; d < m.Count(); ++d) EXPECT_EQ(m.DataToDisplay(m.DisplayToData(d)), d);
+}
+
+}  // namespace
+
+TEST(DisplayMap, MovingAColumnShiftsTheOnesBetween) {
+    TgdDisplayMap m(7);  // position 0 and six columns
+    EXPECT_TRUE(m.IsIdentity());
+    m.Move(2, 5);
+    EXPECT_EQ(m.DisplayToData(5), 2);
+    EXPECT_EQ(m.DataToDisplay(2), 5);
+    EXPECT_EQ(DisplayOrder(m), (std::vector<int32_t>{0, 1, 3, 4, 5, 2, 6}));
+    ExpectInverse(m);
+    m.Move(5, 1);
+    EXPECT_EQ(DisplayOrder(m), (std::vector<int32_t>{0, 2, 1, 3, 4, 5, 6}));
+    ExpectInverse(m);
+    m.Move(0, 3);  // position 0 never moves
+    m.Move(3, 7);  // outside: ignored
+    EXPECT_EQ(DisplayOrder(m), (std::vector<int32_t>{0, 2, 1, 3, 4, 5, 6}));
+    EXPECT_EQ(m.DisplayToData(7), -1);
+    EXPECT_EQ(m.DisplayToData(-1), -1);
+    EXPECT_EQ(m.DataToDisplay(7), 0);
+}
+
+TEST(DisplayMap, InsertingAndDeletingDataLinesKeepsTheOrder) {
+    TgdDisplayMap m(5);
+    m.Move(1, 4);  // display: 0 2 3 4 1
+    m.DeleteData(2, 3);
+    EXPECT_EQ(DisplayOrder(m), (std::vector<int32_t>{0, 2, 1}));  // old 4 is now 2
+    ExpectInverse(m);
+    m.InsertData(1, 2);  // new data 1, 2 shown where old data 1 stood
+    EXPECT_EQ(DisplayOrder(m), (std::vector<int32_t>{0, 4, 1, 2, 3}));
+    ExpectInverse(m);
+    m.SetCount(7);
+    EXPECT_EQ(m.DisplayToData(6), 6);
+    m.SetCount(3);
+    EXPECT_EQ(m.Count(), 3);
+    ExpectInverse(m);
+}
+
+TEST(VisibleItems, HidingShowingAndMoving) {
+    TgdVisibleItems v;
+    v.SetVisibleCount(5, 1);
+    EXPECT_FALSE(v.Materialized());
+    EXPECT_EQ(v.Item(3), 3);
+    bool found;
+    EXPECT_EQ(v.Find(4, found), 4);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(v.Find(9, found), 6);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(v.Find(0, found), 1);
+    v.Add(9);  // not materialized: nothing
+    EXPECT_EQ(v.VisibleCount(), 5);
+    v.Remove(3);
+    EXPECT_TRUE(v.Materialized());
+    EXPECT_EQ(Items(v), (std::vector<int32_t>{1, 2, 4, 5}));
+    // Moving hidden position 3 to 5: it stays hidden there.
+    v.MovePosition(3, 5);
+    EXPECT_EQ(Items(v), (std::vector<int32_t>{1, 2, 3, 4}));
+    // Moving visible position 1 to 4.
+    v.MovePosition(1, 4);
+    EXPECT_EQ(Items(v), (std::vector<int32_t>{1, 2, 3, 4}));
+    v.MovePosition(4, 5);
+    EXPECT_EQ(Items(v), (std::vector<int32_t>{1, 2, 3, 5}));
+    v.Add(4);
+    EXPECT_EQ(Items(v), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(v.Materialized());
+    v.SetVisibleCount(7, 6);
+    EXPECT_EQ(Items(v), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+    TgdVisibleItems copy;
+    copy.Assign(v);
+    EXPECT_TRUE(copy.Materialized());
+    EXPECT_EQ(Items(copy), Items(v));
+}
