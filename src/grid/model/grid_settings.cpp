@@ -5,16 +5,7 @@
 
 namespace grid {
 
-bool TgdSettings::IsDefault() const {
-    static const TgdSettings d;
-    return Color == d.Color && ParentFont && !OwnFont && Alignment == 0 && !Align &&
-           HorzAlignment == d.HorzAlignment && VertAlignment == d.VertAlignment && !Is3D && !ReadOnly &&
-           CellReadOnly == d.CellReadOnly && WordWrap == d.WordWrap && ButtonType == d.ButtonType &&
-           DropDownStyle == d.DropDownStyle && MaskName.empty() && ParentCombo && ControlType == d.ControlType &&
-           SpinOptions == d.SpinOptions && SpinIncrement == d.SpinIncrement && !DateTimeDef &&
-           PictureOptions[0] == d.PictureOptions[0] && PictureOptions[1] == d.PictureOptions[1] &&
-           PictureOptions[2] == d.PictureOptions[2] && PictureOptions[3] == d.PictureOptions[3];
-}
+bool TgdSettings::IsDefault() const { return *this == TgdSettings(); }
 
 void TgdSettings::Reset(TgdPropertyKinds k) {
     static const TgdSettings d;

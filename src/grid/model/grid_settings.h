@@ -68,6 +68,7 @@ struct TgdSettings {
 
     // Every setting at its default.
     bool IsDefault() const;
+    friend bool operator==(const TgdSettings&, const TgdSettings&) = default;
     // Puts the settings of the kinds back to their defaults.
     void Reset(TgdPropertyKinds kinds);
     // HorzAlignment from the old-stream pair, and the pair from HorzAlignment.

@@ -1,0 +1,102 @@
+// Sparse cell settings.
+#include "grid/model/cell_props.h"
+
+namespace grid {
+
+namespace {
+
+int32_t CompareCells(int64_t keyRow, int64_t keyCol, int32_t row, int32_t col) {
+    if (keyRow != row) return keyRow < row ? cmpBefore : cmpAfter;
+    if (keyCol != col) return keyCol < col ? cmpBefore : cmpAfter;
+    return cmpEqual;
+}
+
+}  // namespace
+
+int32_t TgdCellElement::Compare(TgdCustomSet*, const TgdSetElement* other) const {
+    auto* o = static_cast<const TgdCellElement*>(other);
+    return CompareCells(o->DataRow, o->DataCol, DataRow, DataCol);
+}
+
+int32_t TgdCellElement::CompareKey(TgdCustomSet*, TgdKey values) const {
+    if (values.size() < 2) return cmpBefore;
+    return CompareCells(values[0].Int, values[1].Int, DataRow, DataCol);
+}
+
+TgdCellElement* TgdCellPropSet::Find(int32_t col, int32_t row) const {
+    if (col == cacheCol_ && row == cacheRow_) return cacheElement_;
+    TgdCellElement* e = nullptr;
+    if (HasCellsInCol(col) && HasCellsInRow(row)) {
+        TgdKeyValue key[] = {TgdKeyValue::Integer(row), TgdKeyValue::Integer(col)};
+        e = static_cast<TgdCellElement*>(TgdObjectSet::Find(key));
+    }
+    cacheCol_ = col;
+    cacheRow_ = row;
+    cacheElement_ = e;
+    return e;
+}
+
+const TgdSettings& TgdCellPropSet::SettingsOf(int32_t col, int32_t row) const {
+    static const TgdSettings defaults;
+    TgdCellElement* e = Find(col, row);
+    return e ? e->Settings : defaults;
+}
+
+void TgdCellPropSet::Forget(int32_t col, int32_t row) {
+    cacheCol_ = cacheRow_ = -1;
+    cacheElement_ = nullptr;
+    if (--colCounts_[col] == 0) colCounts_.erase(col);
+    if (--rowCounts_[row] == 0) rowCounts_.erase(row);
+}
+
+bool TgdCellPropSet::Change(int32_t col, int32_t row, const std::function<void(TgdSettings&)>& change) {
+    TgdCellElement* e = Find(col, row);
+    TgdSettings s = e ? e->Settings : TgdSettings();
+    TgdSettings before = s;
+    change(s);
+    if (s == before) return false;
+    if (e) {
+        if (s.IsDefault()) {
+            TgdKeyValue key[] = {TgdKeyValue::Integer(row), TgdKeyValue::Integer(col)};
+            Remove(key);
+            Forget(col, row);
+        } else {
+            e->Settings = s;
+        }
+    } else {
+        auto element = std::make_unique<TgdCellElement>(col, row);
+        element->Settings = s;
+        Add(std::move(element));
+        ++colCounts_[col];
+        ++rowCounts_[row];
+        cacheCol_ = cacheRow_ = -1;
+        cacheElement_ = nullptr;
+    }
+    if (OnChanged) OnChanged(col, row);
+    return true;
+}
+
+void TgdCellPropSet::ResetElement(int32_t col, int32_t row, TgdPropertyKinds kinds) {
+    Change(col, row, [kinds](TgdSettings& s) { s.Reset(kinds); });
+}
+
+void TgdCellPropSet::ResetAll(TgdPropertyKinds kinds) {
+    for (TgdCellElement* e : Elements()) ResetElement(e->DataCol, e->DataRow, kinds);
+}
+
+std::vector<TgdCellElement*> TgdCellPropSet::Elements() const {
+    std::vector<TgdCellElement*> out;
+    auto list = ToList();
+    for (int32_t i = 1; i <= list->Count(); ++i) out.push_back(static_cast<TgdCellElement*>(list->Get(i)));
+    return out;
+}
+
+void TgdCellPropSet::Clear() {
+    TgdObjectSet::Clear();
+    colCounts_.clear();
+    rowCounts_.clear();
+    cacheCol_ = cacheRow_ = -1;
+    cacheElement_ = nullptr;
+}
+
+}  // namespace grid

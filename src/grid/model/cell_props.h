@@ -1,0 +1,54 @@
+#pragma once
+// The sparse settings of single cells: one element per cell that has a setting of its own,
+// in an ordered set keyed by (DataRow, DataCol); an element goes as soon as its last setting
+// is back at its default. The set keeps a one-entry lookup cache and counts per data column and
+// data row, so a lookup in a column or row without elements answers at once.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "grid/base/set_lib.h"
+#include "grid/model/grid_settings.h"
+
+namespace grid {
+
+class TgdCellElement : public TgdSetElement {
+public:
+    TgdCellElement(int32_t col, int32_t row) : DataCol(col), DataRow(row) {}
+    int32_t Compare(TgdCustomSet* set, const TgdSetElement* other) const override;
+    int32_t CompareKey(TgdCustomSet* set, TgdKey values) const override;
+
+    int32_t DataCol;
+    int32_t DataRow;
+    TgdSettings Settings;
+};
+
+class TgdCellPropSet : public TgdObjectSet {
+public:
+    TgdCellElement* Find(int32_t col, int32_t row) const;
+    // The cell's settings, or the defaults when it has none.
+    const TgdSettings& SettingsOf(int32_t col, int32_t row) const;
+    // Applies change to a copy of the cell's settings; when something changed the element is
+    // created, updated or (back at the defaults) freed, and OnChanged is told. Returns whether
+    // anything changed.
+    bool Change(int32_t col, int32_t row, const std::function<void(TgdSettings&)>& change);
+    // Puts the kinds back to their defaults on one cell or on every cell.
+    void ResetElement(int32_t col, int32_t row, TgdPropertyKinds kinds);
+    void ResetAll(TgdPropertyKinds kinds);
+    bool HasCellsInCol(int32_t col) const { return colCounts_.count(col) != 0; }
+    bool HasCellsInRow(int32_t row) const { return rowCounts_.count(row) != 0; }
+    // The elements in row-major order.
+    std::vector<TgdCellElement*> Elements() const;
+    void Clear() override;
+
+    std::function<void(int32_t col, int32_t row)> OnChanged;
+
+private:
+    void Forget(int32_t col, int32_t row);
+    std::map<int32_t, int32_t> colCounts_, rowCounts_;
+    mutable int32_t cacheCol_ = -1, cacheRow_ = -1;
+    mutable TgdCellElement* cacheElement_ = nullptr;
+};
+
+}  // namespace grid
