@@ -1,0 +1,170 @@
+// The data grid's construction, counts, fixed lines, heading row and row bar, and the
+// published settings that are more than stored values.
+#include "grid/datagrid/data_grid.h"
+
+#include "framework/core/pascal.h"
+
+namespace grid {
+
+using namespace fw;
+
+TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
+    SetOptions(0);
+    SetGridLineWidth(0);
+    SetDefaultDrawing(false);
+    SetSaveCellExtents(false);
+    TCustomGrid_gd::SetDefaultRowHeight(14);
+    TCustomGrid_gd::SetDefaultColWidth(64);
+    colMap_.SetCount(ColCount());
+    rowMap_.SetCount(RowCount());
+    cols_.SetCount(ColCount(), DefaultColWidth());
+    rows_.SetCount(RowCount());
+    visibleCols_.SetVisibleCount(Cols(), 1);
+    visibleRows_.SetVisibleCount(Rows(), 1);
+    SetColWidth(0, rowBarWidth_);
+    cols_.Col(0)->SetWidth(rowBarWidth_);
+    SetRowHeight(0, headingHeight_);
+    rows_.Row(0)->SetHeight(headingHeight_);
+    headingFont_.Assign(*Font());
+    cellProps_.OnChanged = [this](int32_t col, int32_t row) {
+        InvalidateCell(DataToDisplayCol(col), DataToDisplayRow(row));
+    };
+    constructing_ = false;
+}
+
+TgdBaseGrid::~TgdBaseGrid() = default;
+
+void TgdBaseGrid::SetCols(int32_t n) {
+    if (n < 0) n = 0;
+    if (n == Cols()) return;
+    SetColCount(n + 1);
+}
+
+void TgdBaseGrid::SetRows(int32_t n) {
+    if (n < 0) n = 0;
+    if (n == Rows()) return;
+    SetRowCount(n + 1);
+}
+
+void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
+    if (ColCount() != oldColCount) {
+        colMap_.SetCount(ColCount());
+        cols_.SetCount(ColCount(), DefaultColWidth());
+        visibleCols_.SetVisibleCount(visibleCols_.Materialized() ? visibleCols_.VisibleCount() + (ColCount() - oldColCount)
+                                                                 : Cols(),
+                                     oldColCount);
+        if (store_ && ColCount() < oldColCount) store_->DeleteColumns(ColCount(), oldColCount - 1);
+    }
+    if (RowCount() != oldRowCount) {
+        rowMap_.SetCount(RowCount());
+        rows_.SetCount(RowCount());
+        visibleRows_.SetVisibleCount(visibleRows_.Materialized() ? visibleRows_.VisibleCount() + (RowCount() - oldRowCount)
+                                                                 : Rows(),
+                                     oldRowCount);
+        if (store_ && RowCount() < oldRowCount) store_->DeleteRows(RowCount(), oldRowCount - 1);
+    }
+}
+
+void TgdBaseGrid::ApplyFixedCounts() {
+    SetFixedCols(std::min(fixedColCount_ + 1, ColCount() - 1));
+    SetFixedRows(std::min(fixedRowCount_ + 1, RowCount() - 1));
+}
+
+void TgdBaseGrid::SetFixedColCount(int32_t n) {
+    if (n < 0) n = 0;
+    if (n == fixedColCount_) return;
+    if (n + 1 >= ColCount()) RaiseError(SFixedColTooBig);
+    fixedColCount_ = n;
+    ApplyFixedCounts();
+}
+
+void TgdBaseGrid::SetFixedRowCount(int32_t n) {
+    if (n < 0) n = 0;
+    if (n == fixedRowCount_) return;
+    if (n + 1 >= RowCount()) RaiseError(SFixedRowTooBig);
+    fixedRowCount_ = n;
+    ApplyFixedCounts();
+}
+
+void TgdBaseGrid::SetHeadingOn(bool v) {
+    if (v == headingOn_) return;
+    headingOn_ = v;
+    SetRowHeight(0, v ? headingHeight_ : 0);
+}
+
+void TgdBaseGrid::SetHeadingHeight(int32_t h) {
+    if (h == headingHeight_) return;
+    headingHeight_ = h;
+    rows_.Row(0)->SetHeight(h);
+}
+
+void TgdBaseGrid::SetRowBarOn(bool v) {
+    if (v == rowBarOn_) return;
+    rowBarOn_ = v;
+    SetColWidth(0, v ? rowBarWidth_ : 0);
+}
+
+void TgdBaseGrid::SetRowBarWidth(int32_t w) {
+    if (w == rowBarWidth_) return;
+    rowBarWidth_ = w;
+    cols_.Col(0)->SetWidth(w);
+}
+
+void TgdBaseGrid::SetDefaultColWidth(int32_t w) {
+    TCustomGrid_gd::SetDefaultColWidth(w);
+    // Every column takes the new width; the row bar keeps its own.
+    for (int32_t c = 0; c < cols_.Count(); ++c) {
+        TgdCol* col = cols_.Col(c);
+        if (c == 0) {
+            SetColWidth(0, rowBarOn_ ? rowBarWidth_ : 0);
+            continue;
+        }
+        col->SetWidth(w);
+    }
+}
+
+void TgdBaseGrid::SetDefaultRowHeight(int32_t h) {
+    TCustomGrid_gd::SetDefaultRowHeight(h);
+    SetRowHeight(0, headingOn_ ? headingHeight_ : 0);
+    for (int32_t r = 1; r < rows_.Count(); ++r)
+        if (TgdRow* row = rows_.Row(r)) {
+            row->SetHeight(h);
+            rows_.DropIfDefault(r);
+        }
+}
+
+void TgdBaseGrid::SetDrawOverlap(TgdDrawOverlap o) {
+    if (o == drawOverlap_) return;
+    drawOverlap_ = o;
+    Invalidate();
+}
+
+void TgdBaseGrid::SetCheckBoxValues(const std::string& v) {
+    if (v == checkBoxValues_) return;
+    if (!IsValidCheckValues(v)) RaiseError(SInvalidCheckBoxValues);
+    checkBoxValues_ = v;
+    Invalidate();
+}
+
+void TgdBaseGrid::SetStoreData(bool v) {
+    if (v == StoreData()) return;
+    if (v)
+        store_ = std::make_unique<Tgd2DStorage>(0, 0);
+    else
+        store_.reset();
+    Invalidate();
+}
+
+void TgdBaseGrid::SetThumbTracking(bool v) {
+    TGridOptions_gd o = Options();
+    o = v ? static_cast<TGridOptions_gd>(o | GridOption(TGridOption_gd::boThumbTracking))
+          : static_cast<TGridOptions_gd>(o & ~GridOption(TGridOption_gd::boThumbTracking));
+    SetOptions(o);
+}
+
+bool TgdBaseGrid::CheckIndex(int kind, int32_t index, int32_t upper, int32_t lower) const {
+    if (index >= lower && index <= upper) return true;
+    RaiseError(std::string(kind == 0 ? "Row" : "Column") + " index " + IntToStr(index) + " out of range");
+}
+
+}  // namespace grid

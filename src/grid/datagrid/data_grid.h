@@ -1,0 +1,265 @@
+#pragma once
+// The data grid: TgdBaseGrid holds columns, rows and cells addressed by data position over the
+// base grid's display positions, the published settings with their defaults, and the indexed
+// column, row and cell accessors with their range checks; TgdGrid is the class forms place.
+// Split by concern: data_grid.cpp (construction, counts, published settings),
+// data_grid_lines.cpp (columns and rows: lookups, moves, hiding, widths), data_grid_cells.cpp
+// (cell settings and effective settings).
+#include <cstdint>
+#include <string>
+
+#include "framework/core/variant.h"
+#include "grid/base/cell_storage.h"
+#include "grid/base/custom_grid.h"
+#include "grid/model/cell_props.h"
+#include "grid/model/display_order.h"
+#include "grid/model/lines.h"
+
+namespace grid {
+
+enum class TgdGridMode : uint8_t { gmListBox, gmEdit, gmEditInsert, gmBrowse };
+enum class TgdCellSelectMode : uint8_t { cmNone, cmRange };
+enum class TgdColSelectMode : uint8_t { csNone, csMulti };
+enum class TgdRowSelectMode : uint8_t { rsNone, rsSingle, rsMulti };
+enum class TgdResizeCols : uint8_t { rcNone, rcSingle, rcAll };
+enum class TgdResizeRows : uint8_t { rrNone, rrSingle, rrAll };
+enum class TgdRowChangedIndicator : uint8_t { riOn, riOff, riAutoReset };
+enum class TgdScrollSpeed : uint8_t { spHigh, spLow, spVariable };
+enum class TgdGridLines : uint8_t { glNone, glVertLines, glHorzLines, glBoth };
+enum class TgdHeadingButton : uint8_t { hbCell, hbButton, hbNone };
+enum class TgdSelectionType : uint8_t { sltDefault, sltInvert, sltColor };
+enum class TgdFocusBorder : uint8_t { fbNone, fbDot, fbSingle, fbDouble };
+enum class TgdInactiveButtonState : uint8_t { ibsBackGround, ibsPicture, ibsNone };
+enum class TgdCheckBoxStyle : uint8_t { stFlat, stCheck, stCross };
+
+// A published setting that only stores its value and repaints; its behaviour belongs to the
+// parts of the grid that read it.
+#define GD_STORED_PROPERTY(Type, Name, Default)        \
+public:                                                \
+    Type Name() const { return Name##_; }              \
+    void Set##Name(Type v) {                           \
+        if (v == Name##_) return;                      \
+        Name##_ = v;                                   \
+        Invalidate();                                  \
+    }                                                  \
+                                                       \
+private:                                               \
+    Type Name##_ = Default;
+
+class TgdBaseGrid : public TCustomGrid_gd, public TgdLineOwner {
+public:
+    explicit TgdBaseGrid(fw::TComponent* AOwner);
+    ~TgdBaseGrid() override;
+    std::string ClassName() const override { return "TgdBaseGrid"; }
+
+    // ---- size and layout ----
+    int32_t Cols() const { return ColCount() - 1; }
+    void SetCols(int32_t n);
+    int32_t Rows() const { return RowCount() - 1; }
+    void SetRows(int32_t n);
+    int32_t FixedColCount() const { return fixedColCount_; }
+    void SetFixedColCount(int32_t n);
+    int32_t FixedRowCount() const { return fixedRowCount_; }
+    void SetFixedRowCount(int32_t n);
+    bool HeadingOn() const { return headingOn_; }
+    void SetHeadingOn(bool v);
+    int32_t HeadingHeight() const { return headingHeight_; }
+    void SetHeadingHeight(int32_t h);
+    bool RowBarOn() const { return rowBarOn_; }
+    void SetRowBarOn(bool v);
+    int32_t RowBarWidth() const { return rowBarWidth_; }
+    void SetRowBarWidth(int32_t w);
+    void SetDefaultColWidth(int32_t w);
+    void SetDefaultRowHeight(int32_t h);
+    TgdDrawOverlap DrawOverlap() const { return drawOverlap_; }
+    void SetDrawOverlap(TgdDrawOverlap o);
+    const std::string& CheckBoxValues() const { return checkBoxValues_; }
+    void SetCheckBoxValues(const std::string& v);
+    bool StoreData() const { return store_ != nullptr; }
+    void SetStoreData(bool v);
+    Tgd2DStorage* Store() const { return store_.get(); }
+    bool ThumbTracking() const { return HasOption(Options(), TGridOption_gd::boThumbTracking); }
+    void SetThumbTracking(bool v);
+    std::string Version() const { return "2.0"; }
+    void SetVersion(const std::string&) {}
+    const fw::TFont& HeadingFont() const { return headingFont_; }
+    fw::TFont& HeadingFont() { return headingFont_; }
+
+    GD_STORED_PROPERTY(TgdGridMode, GridMode, TgdGridMode::gmEdit)
+    GD_STORED_PROPERTY(TgdCellSelectMode, CellSelectMode, TgdCellSelectMode::cmRange)
+    GD_STORED_PROPERTY(TgdColSelectMode, ColSelectMode, TgdColSelectMode::csMulti)
+    GD_STORED_PROPERTY(TgdRowSelectMode, RowSelectMode, TgdRowSelectMode::rsMulti)
+    GD_STORED_PROPERTY(bool, SelectFixed, true)
+    GD_STORED_PROPERTY(bool, ColMoving, true)
+    GD_STORED_PROPERTY(bool, RowMoving, true)
+    GD_STORED_PROPERTY(TgdResizeCols, ResizeCols, TgdResizeCols::rcSingle)
+    GD_STORED_PROPERTY(TgdResizeRows, ResizeRows, TgdResizeRows::rrAll)
+    GD_STORED_PROPERTY(bool, ResizeColsInGrid, false)
+    GD_STORED_PROPERTY(bool, ResizeRowsInGrid, false)
+    GD_STORED_PROPERTY(bool, AlwaysShowEditor, true)
+    GD_STORED_PROPERTY(bool, AlwaysShowFocus, false)
+    GD_STORED_PROPERTY(bool, SkipReadOnly, true)
+    GD_STORED_PROPERTY(bool, WantTabs, true)
+    GD_STORED_PROPERTY(bool, TabRowWrap, true)
+    GD_STORED_PROPERTY(bool, CheckMouseFocus, true)
+    GD_STORED_PROPERTY(TgdRowChangedIndicator, RowChangedIndicator, TgdRowChangedIndicator::riOn)
+    GD_STORED_PROPERTY(fw::TScrollStyle, AlwaysShowScrollBar, fw::TScrollStyle::ssNone)
+    GD_STORED_PROPERTY(TgdScrollSpeed, ScrollSpeed, TgdScrollSpeed::spVariable)
+    GD_STORED_PROPERTY(bool, AutoScale, false)
+    GD_STORED_PROPERTY(TgdGridLines, GridLines, TgdGridLines::glBoth)
+    GD_STORED_PROPERTY(fw::TColor, LineColor, fw::clSilver)
+    GD_STORED_PROPERTY(fw::TColor, FixedLineColor, 0)
+    GD_STORED_PROPERTY(bool, Is3D, false)
+    GD_STORED_PROPERTY(fw::TColor, HeadingColor, fw::clBtnFace)
+    GD_STORED_PROPERTY(bool, Heading3D, true)
+    GD_STORED_PROPERTY(bool, HeadingParentFont, true)
+    GD_STORED_PROPERTY(TgdHorzAlignment, HeadingHorzAlignment, TgdHorzAlignment::htaDefault)
+    GD_STORED_PROPERTY(TgdVertAlignment, HeadingVertAlignment, TgdVertAlignment::vtaDefault)
+    GD_STORED_PROPERTY(TgdWordWrap, HeadingWordWrap, TgdWordWrap::wwDefault)
+    GD_STORED_PROPERTY(TgdHeadingButton, HeadingButton, TgdHeadingButton::hbNone)
+    GD_STORED_PROPERTY(TgdHorzAlignment, HorzAlignment, TgdHorzAlignment::htaDefault)
+    GD_STORED_PROPERTY(TgdVertAlignment, VertAlignment, TgdVertAlignment::vtaDefault)
+    GD_STORED_PROPERTY(TgdWordWrap, WordWrap, TgdWordWrap::wwDefault)
+    GD_STORED_PROPERTY(TgdVertAlignment, RowBarAlignment, TgdVertAlignment::vtaDefault)
+    GD_STORED_PROPERTY(bool, RowBarIndicator, true)
+    GD_STORED_PROPERTY(fw::TColor, EditColor, fw::clNone)
+    GD_STORED_PROPERTY(fw::TColor, EditFontColor, fw::clNone)
+    GD_STORED_PROPERTY(fw::TColor, SelectionColor, fw::clHighlight)
+    GD_STORED_PROPERTY(fw::TColor, SelectionFontColor, fw::clHighlightText)
+    GD_STORED_PROPERTY(TgdSelectionType, SelectionType, TgdSelectionType::sltDefault)
+    GD_STORED_PROPERTY(TgdFocusBorder, FocusBorder, TgdFocusBorder::fbDot)
+    GD_STORED_PROPERTY(fw::TColor, FocusColor, fw::clNone)
+    GD_STORED_PROPERTY(fw::TColor, FocusFontColor, fw::clNone)
+    GD_STORED_PROPERTY(fw::TCursor, SelectedAreaCursor, fw::crDefault)
+    GD_STORED_PROPERTY(int32_t, ButtonEdgeWidth, 2)
+    GD_STORED_PROPERTY(int32_t, DefaultButtonWidth, 11)
+    GD_STORED_PROPERTY(int32_t, DefaultButtonHeight, 9)
+    GD_STORED_PROPERTY(int32_t, SpinButtonWidth, 11)
+    GD_STORED_PROPERTY(int32_t, SpinButtonHeight, 9)
+    GD_STORED_PROPERTY(int32_t, SpinStartDelay, 500)
+    GD_STORED_PROPERTY(int32_t, SpinRepeatDelay, 80)
+    GD_STORED_PROPERTY(bool, FlatButtons, true)
+    GD_STORED_PROPERTY(TgdInactiveButtonState, InactiveButtonState, TgdInactiveButtonState::ibsBackGround)
+    GD_STORED_PROPERTY(bool, ReadOnlyButton, true)
+    GD_STORED_PROPERTY(TgdCheckBoxStyle, CheckBoxStyle, TgdCheckBoxStyle::stCheck)
+    GD_STORED_PROPERTY(bool, StretchPicture, true)
+    GD_STORED_PROPERTY(bool, ShrinkPicture, true)
+    GD_STORED_PROPERTY(bool, CenterPicture, true)
+    GD_STORED_PROPERTY(bool, KeepAspectRatio, false)
+    GD_STORED_PROPERTY(fw::TColor, TransparentColor, fw::clNone)
+
+public:
+    // ---- columns and rows by data position ----
+    // The column of a data column 1..Cols ("Column index %d out of range" otherwise), by
+    // field name ("Unknown field name '%s'"), or none for any other kind of value.
+    TgdCol* GetCol(const fw::Variant& index);
+    TgdCol* GetCol(int32_t dataCol) { return GetCol(fw::Variant(dataCol)); }
+    TgdCol* GetCol(const char* fieldName) { return GetCol(fw::Variant(fieldName)); }
+    // The column object of any data column, the row bar (0) included; none outside.
+    TgdCol* ColObject(int32_t dataCol) const { return cols_.Col(dataCol); }
+    TgdRow* RowObject(int32_t dataRow) const { return rows_.Row(dataRow); }
+    int32_t DisplayToDataCol(int32_t displayCol) const { return colMap_.DisplayToData(displayCol); }
+    int32_t DataToDisplayCol(int32_t dataCol) const { return colMap_.DataToDisplay(dataCol); }
+    int32_t DisplayToDataRow(int32_t displayRow) const { return rowMap_.DisplayToData(displayRow); }
+    int32_t DataToDisplayRow(int32_t dataRow) const { return rowMap_.DataToDisplay(dataRow); }
+    const TgdVisibleItems& VisibleCols() const { return visibleCols_; }
+    const TgdVisibleItems& VisibleRows() const { return visibleRows_; }
+    // Row settings through sparse row objects.
+    fw::TColor RowColor(int32_t dataRow) const;
+    void SetRowColor(int32_t dataRow, fw::TColor c);
+    bool RowReadOnly(int32_t dataRow) const;
+    void SetRowReadOnly(int32_t dataRow, bool v);
+    bool RowVisible(int32_t dataRow) const;
+    void SetRowVisible(int32_t dataRow, bool v);
+    int32_t RowHeight(int32_t dataRow) const;
+    void SetRowHeightOf(int32_t dataRow, int32_t h);
+    void SetRowDisplayRow(int32_t dataRow, int32_t to) { MoveRowTo(dataRow, to); }
+
+    // ---- cells ----
+    const TgdCellPropSet& CellProps() const { return cellProps_; }
+    fw::TColor CellColor(int32_t dataCol, int32_t dataRow) const { return cellProps_.SettingsOf(dataCol, dataRow).Color; }
+    void SetCellColor(int32_t dataCol, int32_t dataRow, fw::TColor c);
+    TgdReadOnly CellReadOnly(int32_t dataCol, int32_t dataRow) const {
+        return cellProps_.SettingsOf(dataCol, dataRow).CellReadOnly;
+    }
+    void SetCellReadOnly(int32_t dataCol, int32_t dataRow, TgdReadOnly v);
+    TgdControlType CellControlType(int32_t dataCol, int32_t dataRow) const {
+        return cellProps_.SettingsOf(dataCol, dataRow).ControlType;
+    }
+    void SetCellControlType(int32_t dataCol, int32_t dataRow, TgdControlType t);
+    void SetCellButtonType(int32_t dataCol, int32_t dataRow, TgdButtonType b);
+    void SetCellDateTimeDef(int32_t dataCol, int32_t dataRow, const TgdDateTimeDefComponent* def);
+    // The levels that decide a data cell's settings, and the grid level below them.
+    TgdCellLevels LevelsOf(int32_t dataCol, int32_t dataRow) const;
+    TgdGridLevel GridLevel() const;
+    fw::TColor EffectiveCellColor(int32_t dataCol, int32_t dataRow) const { return EffectiveColor(LevelsOf(dataCol, dataRow), GridLevel()); }
+    bool IsCellReadOnly(int32_t dataCol, int32_t dataRow) const { return EffectiveReadOnly(LevelsOf(dataCol, dataRow)); }
+
+    // Raises EInvalidGridOperation "<name>: <text>".
+    [[noreturn]] void RaiseError(const std::string& text) const { RaiseGridError(text); }
+    // Range check of a data column (kind 1) or data row (kind 0).
+    bool CheckIndex(int kind, int32_t index, int32_t upper, int32_t lower) const;
+
+    // ---- TgdLineOwner ----
+    std::string GridName() const override { return Name(); }
+    void ColChanged(int32_t dataCol, bool headingOnly) override;
+    void RowChanged(int32_t dataRow) override;
+    void MoveColTo(int32_t dataCol, int32_t to) override;
+    void MoveRowTo(int32_t dataRow, int32_t to) override;
+    void ColVisibilityChanged(int32_t dataCol, bool visible) override;
+    void RowVisibilityChanged(int32_t dataRow, bool visible) override;
+    void ColWidthChanged(int32_t dataCol) override;
+    void RowHeightChanged(int32_t dataRow) override;
+    int32_t DisplayColOf(int32_t dataCol) const override { return DataToDisplayCol(dataCol); }
+    int32_t DisplayRowOf(int32_t dataRow) const override { return DataToDisplayRow(dataRow); }
+    int32_t DefaultRowHeightValue() const override { return DefaultRowHeight(); }
+    int32_t DefaultColWidthValue() const override { return DefaultColWidth(); }
+
+    // The events this part fires.
+    std::function<void(fw::TObject* Sender, int32_t ToDisplayCol, int32_t Count, bool ByUser)> OnColMoved;
+    std::function<void(fw::TObject* Sender, int32_t ToDisplayRow, int32_t Count, bool ByUser)> OnRowMoved;
+    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnColResized;
+    std::function<void(fw::TObject* Sender, int32_t DataRow)> OnRowResized;
+
+protected:
+    void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
+    void InvalidateDataCol(int32_t dataCol);
+    void InvalidateDataRow(int32_t dataRow);
+    void ApplyFixedCounts();
+
+private:
+    TgdGridCols cols_{*this};
+    TgdGridRows rows_{*this};
+    TgdDisplayMap colMap_;
+    TgdDisplayMap rowMap_;
+    TgdVisibleItems visibleCols_;
+    TgdVisibleItems visibleRows_;
+    TgdCellPropSet cellProps_;
+    std::unique_ptr<Tgd2DStorage> store_;
+    fw::TFont headingFont_;
+    int32_t fixedColCount_ = 0;
+    int32_t fixedRowCount_ = 0;
+    bool headingOn_ = true;
+    int32_t headingHeight_ = 15;
+    bool rowBarOn_ = true;
+    int32_t rowBarWidth_ = 14;
+    TgdDrawOverlap drawOverlap_ = TgdDrawOverlap::doDrawColOnTop;
+    std::string checkBoxValues_;
+    bool constructing_ = true;
+};
+
+#undef GD_STORED_PROPERTY
+
+class TgdCustomGrid : public TgdBaseGrid {
+public:
+    using TgdBaseGrid::TgdBaseGrid;
+    std::string ClassName() const override { return "TgdCustomGrid"; }
+};
+
+class TgdGrid : public TgdCustomGrid {
+public:
+    using TgdCustomGrid::TgdCustomGrid;
+    std::string ClassName() const override { return "TgdGrid"; }
+};
+
+}  // namespace grid

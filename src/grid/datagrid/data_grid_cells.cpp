@@ -1,0 +1,69 @@
+// Cell settings of the data grid and the levels that decide a cell's effective settings.
+#include "grid/datagrid/data_grid.h"
+
+namespace grid {
+
+void TgdBaseGrid::SetCellColor(int32_t dataCol, int32_t dataRow, fw::TColor c) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, RowCount() - 1, 1);
+    cellProps_.Change(dataCol, dataRow, [c](TgdSettings& s) { s.Color = c; });
+}
+
+void TgdBaseGrid::SetCellReadOnly(int32_t dataCol, int32_t dataRow, TgdReadOnly v) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, RowCount() - 1, 1);
+    cellProps_.Change(dataCol, dataRow, [v](TgdSettings& s) { s.CellReadOnly = v; });
+}
+
+void TgdBaseGrid::SetCellControlType(int32_t dataCol, int32_t dataRow, TgdControlType t) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, RowCount() - 1, 1);
+    cellProps_.Change(dataCol, dataRow, [t](TgdSettings& s) { s.ControlType = t; });
+}
+
+void TgdBaseGrid::SetCellButtonType(int32_t dataCol, int32_t dataRow, TgdButtonType b) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, RowCount() - 1, 1);
+    cellProps_.Change(dataCol, dataRow, [b](TgdSettings& s) { s.ButtonType = b; });
+}
+
+void TgdBaseGrid::SetCellDateTimeDef(int32_t dataCol, int32_t dataRow, const TgdDateTimeDefComponent* def) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, RowCount() - 1, 1);
+    cellProps_.Change(dataCol, dataRow, [def](TgdSettings& s) { s.DateTimeDef = def; });
+}
+
+TgdCellLevels TgdBaseGrid::LevelsOf(int32_t dataCol, int32_t dataRow) const {
+    TgdCellLevels l;
+    if (TgdCellElement* e = cellProps_.Find(dataCol, dataRow)) l.Cell = &e->Settings;
+    if (TgdCol* c = cols_.Col(dataCol)) {
+        l.Col = &c->Settings();
+        l.ColVisible = c->Visible();
+        l.ColCheckBoxValues = &c->CheckBoxValues();
+    }
+    if (TgdRow* r = rows_.Row(dataRow)) {
+        l.Row = &r->Settings();
+        l.RowVisible = r->Visible();
+    }
+    l.Overlap = drawOverlap_;
+    return l;
+}
+
+TgdGridLevel TgdBaseGrid::GridLevel() const {
+    TgdGridLevel g;
+    g.Color = Color();
+    g.Font = Font();
+    g.HorzAlignment = HorzAlignment();
+    g.VertAlignment = VertAlignment();
+    g.WordWrap = WordWrap() == TgdWordWrap::wwOn ? TgdWordWrap::wwOn : TgdWordWrap::wwOff;
+    g.Is3D = Is3D();
+    g.ReadOnlyButton = ReadOnlyButton();
+    g.PictureOptions[poStretch] = StretchPicture();
+    g.PictureOptions[poShrink] = ShrinkPicture();
+    g.PictureOptions[poCenter] = CenterPicture();
+    g.PictureOptions[poKeepAspect] = KeepAspectRatio();
+    g.CheckBoxValues = checkBoxValues_;
+    return g;
+}
+
+}  // namespace grid

@@ -1,0 +1,176 @@
+// Columns and rows of the data grid by data position: lookups, moves between display
+// positions, hiding and showing, widths and heights, and sparse row settings.
+#include "framework/core/pascal.h"
+#include "grid/datagrid/data_grid.h"
+
+namespace grid {
+
+using namespace fw;
+
+TgdCol* TgdBaseGrid::GetCol(const Variant& index) {
+    switch (index.VarType()) {
+        case TVarType::varInteger:
+        case TVarType::varInt64: {
+            int32_t i = index.AsInteger();
+            CheckIndex(1, i, Cols(), 1);
+            return cols_.Col(i);
+        }
+        case TVarType::varString: {
+            std::string name = index.AsString();
+            if (TgdCol* c = cols_.ColByFieldName(name)) return c;
+            RaiseError("Unknown field name '" + name + "'");
+        }
+        default:
+            return nullptr;
+    }
+}
+
+void TgdBaseGrid::InvalidateDataCol(int32_t dataCol) {
+    int32_t d = DataToDisplayCol(dataCol);
+    InvalidateRange({d, 0, d, RowCount() - 1});
+}
+
+void TgdBaseGrid::InvalidateDataRow(int32_t dataRow) {
+    int32_t d = DataToDisplayRow(dataRow);
+    InvalidateRange({0, d, ColCount() - 1, d});
+}
+
+void TgdBaseGrid::ColChanged(int32_t dataCol, bool headingOnly) {
+    if (headingOnly)
+        InvalidateCell(DataToDisplayCol(dataCol), 0);
+    else
+        InvalidateDataCol(dataCol);
+}
+
+void TgdBaseGrid::RowChanged(int32_t dataRow) { InvalidateDataRow(dataRow); }
+
+void TgdBaseGrid::MoveColTo(int32_t dataCol, int32_t to) {
+    int32_t from = DataToDisplayCol(dataCol);
+    if (to == from || to <= 0 || to > Cols() || dataCol <= 0) return;
+    colMap_.Move(from, to);
+    visibleCols_.MovePosition(from, to);
+    MoveColumn(from, to);
+    if (OnColMoved) OnColMoved(this, to, 1, false);
+    Invalidate();
+    SyncScrollRanges();
+}
+
+void TgdBaseGrid::MoveRowTo(int32_t dataRow, int32_t to) {
+    int32_t from = DataToDisplayRow(dataRow);
+    if (to == from || to <= 0 || to > Rows() || dataRow <= 0) return;
+    rowMap_.Move(from, to);
+    visibleRows_.MovePosition(from, to);
+    MoveRow(from, to);
+    if (OnRowMoved) OnRowMoved(this, to, 1, false);
+    Invalidate();
+    SyncScrollRanges();
+}
+
+void TgdBaseGrid::ColVisibilityChanged(int32_t dataCol, bool visible) {
+    int32_t d = DataToDisplayCol(dataCol);
+    if (d > 0) {
+        if (visible)
+            visibleCols_.Add(d);
+        else
+            visibleCols_.Remove(d);
+    }
+    SetColWidth(d, visible ? cols_.Col(dataCol)->Width() : 0);
+    if (!visible && d == Col()) {
+        // The current cell leaves a hidden column for the nearest visible one.
+        for (int32_t step = 1; step < ColCount(); ++step) {
+            for (int32_t c : {d + step, d - step})
+                if (c >= FixedCols() && c < ColCount() && GetColWidth(c) > 0) {
+                    SetCurrentCell(c, Row(), true, true);
+                    return;
+                }
+        }
+    }
+    SyncScrollRanges();
+}
+
+void TgdBaseGrid::RowVisibilityChanged(int32_t dataRow, bool visible) {
+    int32_t d = DataToDisplayRow(dataRow);
+    if (d > 0) {
+        if (visible)
+            visibleRows_.Add(d);
+        else
+            visibleRows_.Remove(d);
+    }
+    TgdRow* r = rows_.Row(dataRow);
+    SetRowHeight(d, visible ? (r ? r->Height() : DefaultRowHeight()) : 0);
+    SyncScrollRanges();
+}
+
+void TgdBaseGrid::ColWidthChanged(int32_t dataCol) {
+    TgdCol* c = cols_.Col(dataCol);
+    int32_t d = DataToDisplayCol(dataCol);
+    if (dataCol == 0 && !rowBarOn_)
+        SetColWidth(0, 0);
+    else
+        SetColWidth(d, c->Visible() ? c->Width() : 0);
+    if (dataCol == 0) rowBarWidth_ = c->Width();
+    if (OnColResized && !constructing_) OnColResized(this, dataCol);
+}
+
+void TgdBaseGrid::RowHeightChanged(int32_t dataRow) {
+    TgdRow* r = rows_.Row(dataRow);
+    int32_t d = DataToDisplayRow(dataRow);
+    if (dataRow == 0 && !headingOn_)
+        SetRowHeight(0, 0);
+    else
+        SetRowHeight(d, r->Visible() ? r->Height() : 0);
+    if (dataRow == 0) headingHeight_ = r->Height();
+    if (OnRowResized && !constructing_) OnRowResized(this, dataRow);
+}
+
+// ---- row settings: the object exists only while a setting differs ----
+
+fw::TColor TgdBaseGrid::RowColor(int32_t dataRow) const {
+    TgdRow* r = rows_.Row(dataRow);
+    return r ? r->Settings().Color : clNone;
+}
+
+void TgdBaseGrid::SetRowColor(int32_t dataRow, fw::TColor c) {
+    CheckIndex(0, dataRow, Rows(), 1);
+    if (!rows_.Row(dataRow) && c == clNone) return;
+    rows_.EnsureRow(dataRow).SetColor(c);
+    rows_.DropIfDefault(dataRow);
+}
+
+bool TgdBaseGrid::RowReadOnly(int32_t dataRow) const {
+    TgdRow* r = rows_.Row(dataRow);
+    return r && dataRow >= 1 && r->Settings().ReadOnly;
+}
+
+void TgdBaseGrid::SetRowReadOnly(int32_t dataRow, bool v) {
+    CheckIndex(0, dataRow, Rows(), 1);
+    if (!rows_.Row(dataRow) && !v) return;
+    rows_.EnsureRow(dataRow).SetReadOnly(v);
+    rows_.DropIfDefault(dataRow);
+}
+
+bool TgdBaseGrid::RowVisible(int32_t dataRow) const {
+    TgdRow* r = rows_.Row(dataRow);
+    return !r || r->Visible();
+}
+
+void TgdBaseGrid::SetRowVisible(int32_t dataRow, bool v) {
+    CheckIndex(0, dataRow, Rows(), 1);
+    if (!rows_.Row(dataRow) && v) return;
+    rows_.EnsureRow(dataRow).SetVisible(v);
+    rows_.DropIfDefault(dataRow);
+}
+
+int32_t TgdBaseGrid::RowHeight(int32_t dataRow) const {
+    TgdRow* r = rows_.Row(dataRow);
+    return r ? r->Height() : DefaultRowHeight();
+}
+
+void TgdBaseGrid::SetRowHeightOf(int32_t dataRow, int32_t h) {
+    CheckIndex(0, dataRow, Rows(), 1);
+    if (!rows_.Row(dataRow) && h == DefaultRowHeight()) return;
+    rows_.EnsureRow(dataRow).SetHeight(h);
+    rows_.DropIfDefault(dataRow);
+}
+
+}  // namespace grid

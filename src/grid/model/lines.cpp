@@ -1,0 +1,188 @@
+// Column and row objects and their stores.
+#include "grid/model/lines.h"
+
+#include "framework/core/pascal.h"
+#include "grid/base/grid_layout.h"
+
+namespace grid {
+
+void TgdLineOwner::RaiseGridError(const std::string& text) const { throw EInvalidGridOperation(GridName() + ": " + text); }
+
+// ---- columns ----
+
+TgdCol::TgdCol(TgdLineOwner& owner, int32_t dataCol, int32_t width, int32_t sequence)
+    : owner_(owner), dataCol_(dataCol), sequence_(sequence), width_(width), designWidth_(width) {}
+
+#define GD_SET_COL(field, value, headingOnly) \
+    do {                                      \
+        if ((field) == (value)) return;       \
+        (field) = (value);                    \
+        owner_.ColChanged(dataCol_, headingOnly); \
+    } while (0)
+
+void TgdCol::SetColor(fw::TColor c) { GD_SET_COL(s_.Color, c, false); }
+void TgdCol::SetReadOnly(bool v) { GD_SET_COL(s_.ReadOnly, v, false); }
+void TgdCol::SetButtonType(TgdButtonType b) { GD_SET_COL(s_.ButtonType, b, false); }
+void TgdCol::SetDropDownStyle(TgdDropDownStyle d) { GD_SET_COL(s_.DropDownStyle, d, false); }
+void TgdCol::SetControlType(TgdControlType t) { GD_SET_COL(s_.ControlType, t, false); }
+void TgdCol::SetVertAlignment(TgdVertAlignment a) { GD_SET_COL(s_.VertAlignment, a, false); }
+void TgdCol::SetWordWrap(TgdWordWrap w) { GD_SET_COL(s_.WordWrap, w, false); }
+void TgdCol::SetIs3D(bool v) { GD_SET_COL(s_.Is3D, v, false); }
+void TgdCol::SetMaskName(const std::string& m) { GD_SET_COL(s_.MaskName, m, false); }
+void TgdCol::SetHeadingColor(fw::TColor c) { GD_SET_COL(headingColor_, c, true); }
+void TgdCol::SetSortPicture(TgdSortPicture p) { GD_SET_COL(sortPicture_, p, true); }
+void TgdCol::SetHeadingButton(TgdColHeadingButton b) { GD_SET_COL(headingButton_, b, true); }
+void TgdCol::SetAllowGrayed(bool v) { GD_SET_COL(allowGrayed_, v, false); }
+
+void TgdCol::SetHorzAlignment(TgdHorzAlignment a) {
+    if (a == s_.HorzAlignment) return;
+    s_.SetHorzAlignment(a);
+    owner_.ColChanged(dataCol_, false);
+}
+
+#undef GD_SET_COL
+
+void TgdCol::SetHeading(const std::string& text) {
+    headingText_ = StripAccelerator(text, acceleratorPos_);
+    owner_.ColChanged(dataCol_, true);
+}
+
+void TgdCol::SetCheckBoxValues(const std::string& v) {
+    if (v == checkBoxValues_) return;
+    if (!IsValidCheckValues(v)) owner_.RaiseGridError(SInvalidCheckBoxValues);
+    checkBoxValues_ = v;
+    owner_.ColChanged(dataCol_, false);
+}
+
+void TgdCol::SetVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    owner_.ColVisibilityChanged(dataCol_, v);
+}
+
+void TgdCol::SetWidth(int32_t w) {
+    designWidth_ = w;
+    SetCurrentWidth(w);
+}
+
+void TgdCol::SetCurrentWidth(int32_t w) {
+    if (w == width_) return;
+    width_ = w;
+    owner_.ColWidthChanged(dataCol_);
+}
+
+bool TgdCol::IsDefault() const {
+    return s_.IsDefault() && DisplayCol() == dataCol_ && width_ == owner_.DefaultColWidthValue() &&
+           designWidth_ == width_ && headingText_.empty() && fieldName_.empty() && checkBoxValues_.empty() &&
+           headingColor_ == fw::clNone && sortPicture_ == TgdSortPicture::spNone &&
+           headingButton_ == TgdColHeadingButton::cbGrid && maxLength_ == 0 && !allowGrayed_ && visible_;
+}
+
+void TgdCol::ResetProperties(TgdPropertyKinds k) {
+    if (HasKind(k, pkColor)) {
+        SetColor(fw::clNone);
+        SetHeadingColor(fw::clNone);
+    }
+    if (HasKind(k, pkIs3D)) SetIs3D(false);
+    if (HasKind(k, pkVisible)) SetVisible(true);
+    if (HasKind(k, pkColWidth)) SetCurrentWidth(designWidth_);
+    if (HasKind(k, pkDisplayPos)) SetDisplayCol(dataCol_);
+    if (HasKind(k, pkHorzAlignment) || HasKind(k, pkAlign) || HasKind(k, pkAlignment))
+        SetHorzAlignment(TgdHorzAlignment::htaDefault);
+    if (HasKind(k, pkVertAlignment)) SetVertAlignment(TgdVertAlignment::vtaDefault);
+    if (HasKind(k, pkSortPicture)) SetSortPicture(TgdSortPicture::spNone);
+    if (HasKind(k, pkHeadingButton)) SetHeadingButton(TgdColHeadingButton::cbGrid);
+    if (HasKind(k, pkMaxLength)) SetMaxLength(0);
+    if (HasKind(k, pkReadOnly)) SetReadOnly(false);
+    if (HasKind(k, pkWordWrap)) SetWordWrap(TgdWordWrap::wwDefault);
+    if (HasKind(k, pkMaskName)) SetMaskName({});
+    if (HasKind(k, pkButtonType)) SetButtonType(TgdButtonType::btDefault);
+    TgdPropertyKinds rest = k & ((1u << pkParentCombo) | (1u << pkPictureOptions) | (1u << pkSpinOptions) |
+                                 (1u << pkSpinIncrement) | (1u << pkDateTimeDef) | (1u << pkControlType));
+    if (rest) {
+        TgdSettings before = s_;
+        s_.Reset(rest);
+        if (!(before == s_)) owner_.ColChanged(dataCol_, false);
+    }
+}
+
+// ---- rows ----
+
+TgdRow::TgdRow(TgdLineOwner& owner, int32_t dataRow, int32_t height)
+    : owner_(owner), dataRow_(dataRow), height_(height), designHeight_(height) {}
+
+void TgdRow::SetColor(fw::TColor c) {
+    if (c == s_.Color) return;
+    s_.Color = c;
+    owner_.RowChanged(dataRow_);
+}
+
+void TgdRow::SetReadOnly(bool v) {
+    if (v == s_.ReadOnly) return;
+    s_.ReadOnly = v;
+    owner_.RowChanged(dataRow_);
+}
+
+void TgdRow::SetVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    owner_.RowVisibilityChanged(dataRow_, v);
+}
+
+void TgdRow::SetHeight(int32_t h) {
+    designHeight_ = h;
+    SetCurrentHeight(h);
+}
+
+void TgdRow::SetCurrentHeight(int32_t h) {
+    if (h == height_) return;
+    height_ = h;
+    owner_.RowHeightChanged(dataRow_);
+}
+
+bool TgdRow::IsDefault() const {
+    int32_t d = owner_.DefaultRowHeightValue();
+    return s_.IsDefault() && visible_ && height_ == d && designHeight_ == d && DisplayRow() == dataRow_;
+}
+
+// ---- stores ----
+
+void TgdGridCols::SetCount(int32_t count, int32_t width) {
+    if (count < 0) count = 0;
+    while (Count() > count) cols_.pop_back();
+    while (Count() < count) cols_.push_back(std::make_unique<TgdCol>(owner_, Count(), width, nextSequence_++));
+}
+
+TgdCol* TgdGridCols::ColByFieldName(const std::string& name) const {
+    for (int32_t i = 1; i < Count(); ++i)
+        if (fw::AnsiSameText(cols_[static_cast<size_t>(i)]->FieldName(), name)) return cols_[static_cast<size_t>(i)].get();
+    return nullptr;
+}
+
+int32_t TgdGridCols::FindSequence(int32_t sequence) const {
+    for (int32_t i = 1; i < Count(); ++i)
+        if (cols_[static_cast<size_t>(i)]->Sequence() == sequence) return i;
+    return -1;
+}
+
+void TgdGridRows::SetCount(int32_t count) {
+    if (count < 1) count = 1;
+    rows_.resize(static_cast<size_t>(count));
+    while (static_cast<int32_t>(sequences_.size()) < count) sequences_.push_back(nextSequence_++);
+    sequences_.resize(static_cast<size_t>(count));
+    if (!rows_[0]) rows_[0] = std::make_unique<TgdRow>(owner_, 0, owner_.DefaultRowHeightValue());
+}
+
+TgdRow& TgdGridRows::EnsureRow(int32_t dataRow) {
+    auto& slot = rows_.at(static_cast<size_t>(dataRow));
+    if (!slot) slot = std::make_unique<TgdRow>(owner_, dataRow, owner_.DefaultRowHeightValue());
+    return *slot;
+}
+
+void TgdGridRows::DropIfDefault(int32_t dataRow) {
+    if (dataRow <= 0 || dataRow >= Count()) return;
+    auto& slot = rows_[static_cast<size_t>(dataRow)];
+    if (slot && slot->IsDefault()) slot.reset();
+}
+
+}  // namespace grid

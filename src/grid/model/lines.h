@@ -1,0 +1,198 @@
+#pragma once
+// Column and row objects of the data grid and the stores that hold them: one TgdCol per data
+// column (column 0 is the row bar), a TgdRow only for rows with settings of their own (row 0,
+// the heading row, always). The objects reach their grid through TgdLineOwner, which the data
+// grid implements, so the model needs nothing of the window.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/model/grid_settings.h"
+
+namespace grid {
+
+class TgdCol;
+class TgdRow;
+
+// What a column or row asks of its grid.
+class TgdLineOwner {
+public:
+    virtual ~TgdLineOwner() = default;
+    virtual std::string GridName() const = 0;
+    // A setting of the data column (row) changed: repaint it, and rebuild the editor when the
+    // current cell lies in it.
+    virtual void ColChanged(int32_t dataCol, bool headingOnly) = 0;
+    virtual void RowChanged(int32_t dataRow) = 0;
+    // Moves the line at display position from to display position to.
+    virtual void MoveColTo(int32_t dataCol, int32_t to) = 0;
+    virtual void MoveRowTo(int32_t dataRow, int32_t to) = 0;
+    virtual void ColVisibilityChanged(int32_t dataCol, bool visible) = 0;
+    virtual void RowVisibilityChanged(int32_t dataRow, bool visible) = 0;
+    virtual void ColWidthChanged(int32_t dataCol) = 0;
+    virtual void RowHeightChanged(int32_t dataRow) = 0;
+    virtual int32_t DisplayColOf(int32_t dataCol) const = 0;
+    virtual int32_t DisplayRowOf(int32_t dataRow) const = 0;
+    virtual int32_t DefaultRowHeightValue() const = 0;
+    virtual int32_t DefaultColWidthValue() const = 0;
+    // Raises EInvalidGridOperation with "<grid name>: " and the text.
+    [[noreturn]] void RaiseGridError(const std::string& text) const;
+};
+
+inline constexpr const char* SInvalidCheckBoxValues =
+    "Invalid CheckBoxValues. CheckBoxValues have the format 'Checked|Unchecked|Grayed'. The Grayed value is optional";
+
+class TgdCol {
+public:
+    TgdCol(TgdLineOwner& owner, int32_t dataCol, int32_t width, int32_t sequence);
+
+    int32_t DataCol() const { return dataCol_; }
+    void SetDataColQuiet(int32_t c) { dataCol_ = c; }
+    int32_t Sequence() const { return sequence_; }
+    int32_t DisplayCol() const { return owner_.DisplayColOf(dataCol_); }
+    void SetDisplayCol(int32_t to) { owner_.MoveColTo(dataCol_, to); }
+
+    const TgdSettings& Settings() const { return s_; }
+    fw::TColor Color() const { return s_.Color; }
+    void SetColor(fw::TColor c);
+    bool ReadOnly() const { return s_.ReadOnly; }
+    void SetReadOnly(bool v);
+    TgdButtonType ButtonType() const { return s_.ButtonType; }
+    void SetButtonType(TgdButtonType b);
+    TgdDropDownStyle DropDownStyle() const { return s_.DropDownStyle; }
+    void SetDropDownStyle(TgdDropDownStyle d);
+    TgdControlType ControlType() const { return s_.ControlType; }
+    void SetControlType(TgdControlType t);
+    TgdHorzAlignment HorzAlignment() const { return s_.HorzAlignment; }
+    void SetHorzAlignment(TgdHorzAlignment a);
+    TgdVertAlignment VertAlignment() const { return s_.VertAlignment; }
+    void SetVertAlignment(TgdVertAlignment a);
+    TgdWordWrap WordWrap() const { return s_.WordWrap; }
+    void SetWordWrap(TgdWordWrap w);
+    bool Is3D() const { return s_.Is3D; }
+    void SetIs3D(bool v);
+    const std::string& MaskName() const { return s_.MaskName; }
+    void SetMaskName(const std::string& m);
+
+    // The heading as stored (without accelerator markers), or FieldName when it is empty.
+    std::string Heading() const { return headingText_.empty() ? fieldName_ : headingText_; }
+    void SetHeading(const std::string& text);
+    int32_t AcceleratorPos() const { return acceleratorPos_; }
+    const std::string& FieldName() const { return fieldName_; }
+    void SetFieldName(const std::string& n) { fieldName_ = n; }
+    const std::string& CheckBoxValues() const { return checkBoxValues_; }
+    void SetCheckBoxValues(const std::string& v);
+    fw::TColor HeadingColor() const { return headingColor_; }
+    void SetHeadingColor(fw::TColor c);
+    TgdSortPicture SortPicture() const { return sortPicture_; }
+    void SetSortPicture(TgdSortPicture p);
+    TgdColHeadingButton HeadingButton() const { return headingButton_; }
+    void SetHeadingButton(TgdColHeadingButton b);
+    int32_t MaxLength() const { return maxLength_; }
+    void SetMaxLength(int32_t n) { maxLength_ = n < 0 ? 0 : n; }
+    bool AllowGrayed() const { return allowGrayed_; }
+    void SetAllowGrayed(bool v);
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    int32_t Width() const { return width_; }
+    // Sets the design width and the current width.
+    void SetWidth(int32_t w);
+    // The current width only (a resize by the user).
+    void SetCurrentWidth(int32_t w);
+    int32_t DesignWidth() const { return designWidth_; }
+    bool IsDefault() const;
+    void ResetProperties(TgdPropertyKinds kinds);
+
+private:
+    TgdLineOwner& owner_;
+    int32_t dataCol_;
+    int32_t sequence_;
+    TgdSettings s_;
+    std::string headingText_;
+    int32_t acceleratorPos_ = 0;
+    std::string fieldName_;
+    std::string checkBoxValues_;
+    fw::TColor headingColor_ = fw::clNone;
+    TgdSortPicture sortPicture_ = TgdSortPicture::spNone;
+    TgdColHeadingButton headingButton_ = TgdColHeadingButton::cbGrid;
+    int32_t maxLength_ = 0;
+    bool allowGrayed_ = false;
+    bool visible_ = true;
+    int32_t width_;
+    int32_t designWidth_;
+};
+
+class TgdRow {
+public:
+    TgdRow(TgdLineOwner& owner, int32_t dataRow, int32_t height);
+    int32_t DataRow() const { return dataRow_; }
+    void SetDataRowQuiet(int32_t r) { dataRow_ = r; }
+    int32_t DisplayRow() const { return owner_.DisplayRowOf(dataRow_); }
+    void SetDisplayRow(int32_t to) { owner_.MoveRowTo(dataRow_, to); }
+    TgdSettings& Settings() { return s_; }
+    const TgdSettings& Settings() const { return s_; }
+    void SetColor(fw::TColor c);
+    void SetReadOnly(bool v);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    int32_t Height() const { return height_; }
+    void SetHeight(int32_t h);
+    void SetCurrentHeight(int32_t h);
+    int32_t DesignHeight() const { return designHeight_; }
+    bool IsDefault() const;
+
+private:
+    TgdLineOwner& owner_;
+    int32_t dataRow_;
+    TgdSettings s_;
+    bool visible_ = true;
+    int32_t height_;
+    int32_t designHeight_;
+};
+
+// One TgdCol per data column 0..Count-1.
+class TgdGridCols {
+public:
+    explicit TgdGridCols(TgdLineOwner& owner) : owner_(owner) {}
+    int32_t Count() const { return static_cast<int32_t>(cols_.size()); }
+    // Frees the columns past count or creates the new ones (width from widthOf(dataCol)).
+    void SetCount(int32_t count, int32_t width);
+    TgdCol* Col(int32_t dataCol) const {
+        return dataCol >= 0 && dataCol < Count() ? cols_[static_cast<size_t>(dataCol)].get() : nullptr;
+    }
+    // The first column 1.. whose field name matches, ignoring case; none when no match.
+    TgdCol* ColByFieldName(const std::string& name) const;
+    // Data column with the sequence number, -1 when none.
+    int32_t FindSequence(int32_t sequence) const;
+
+private:
+    TgdLineOwner& owner_;
+    std::vector<std::unique_ptr<TgdCol>> cols_;
+    int32_t nextSequence_ = 0;
+};
+
+// Row objects only for rows with settings of their own; row 0 always.
+class TgdGridRows {
+public:
+    explicit TgdGridRows(TgdLineOwner& owner) : owner_(owner) {}
+    int32_t Count() const { return static_cast<int32_t>(rows_.size()); }
+    void SetCount(int32_t count);
+    TgdRow* Row(int32_t dataRow) const {
+        return dataRow >= 0 && dataRow < Count() ? rows_[static_cast<size_t>(dataRow)].get() : nullptr;
+    }
+    TgdRow& EnsureRow(int32_t dataRow);
+    // Frees the object when it holds only defaults (never row 0).
+    void DropIfDefault(int32_t dataRow);
+    int32_t SequenceOf(int32_t dataRow) const {
+        return dataRow >= 0 && dataRow < Count() ? sequences_[static_cast<size_t>(dataRow)] : -1;
+    }
+
+private:
+    TgdLineOwner& owner_;
+    std::vector<std::unique_ptr<TgdRow>> rows_;
+    std::vector<int32_t> sequences_;
+    int32_t nextSequence_ = 0;
+};
+
+}  // namespace grid

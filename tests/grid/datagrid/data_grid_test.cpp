@@ -1,0 +1,197 @@
+// The data grid component: defaults of a new grid, columns and rows by data position with
+// moves and hiding, sparse row and cell settings, precedence through DrawOverlap, and the
+// exact error texts.
+#include "grid/datagrid/data_grid.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/widgets/forms.h"
+#include "support/ui/form_driver.h"
+
+using namespace grid;
+
+namespace {
+
+struct Fixture {
+    fw::TForm form{nullptr};
+    TgdGrid* grid;
+    Fixture() {
+        form.SetBounds(0, 0, 500, 300);
+        grid = new TgdGrid(&form);
+        grid->SetName("Grid1");
+        grid->SetParent(&form);
+    }
+};
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EInvalidGridOperation& e) {
+        return e.Message;
+    }
+    return "(no error)";
+}
+
+}  // namespace
+
+TEST(DataGrid, ANewGridHasTheDefaults) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    EXPECT_EQ(g.Cols(), 4);
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.ColCount(), 5);
+    EXPECT_EQ(g.RowCount(), 5);
+    EXPECT_EQ(g.DefaultColWidth(), 64);
+    EXPECT_EQ(g.DefaultRowHeight(), 14);
+    EXPECT_EQ(g.FixedColCount(), 0);
+    EXPECT_EQ(g.FixedRowCount(), 0);
+    EXPECT_EQ(g.FixedCols(), 1);
+    EXPECT_EQ(g.FixedRows(), 1);
+    EXPECT_TRUE(g.HeadingOn());
+    EXPECT_EQ(g.HeadingHeight(), 15);
+    EXPECT_EQ(g.GetRowHeight(0), 15);
+    EXPECT_TRUE(g.RowBarOn());
+    EXPECT_EQ(g.RowBarWidth(), 14);
+    EXPECT_EQ(g.GetColWidth(0), 14);
+    EXPECT_EQ(g.GridLineWidth(), 0);
+    EXPECT_EQ(g.Options(), 0);
+    EXPECT_EQ(g.DrawOverlap(), TgdDrawOverlap::doDrawColOnTop);
+    EXPECT_EQ(g.GridMode(), TgdGridMode::gmEdit);
+    EXPECT_EQ(g.CellSelectMode(), TgdCellSelectMode::cmRange);
+    EXPECT_EQ(g.ColSelectMode(), TgdColSelectMode::csMulti);
+    EXPECT_EQ(g.RowSelectMode(), TgdRowSelectMode::rsMulti);
+    EXPECT_EQ(g.ResizeCols(), TgdResizeCols::rcSingle);
+    EXPECT_EQ(g.ResizeRows(), TgdResizeRows::rrAll);
+    EXPECT_TRUE(g.AlwaysShowEditor());
+    EXPECT_FALSE(g.AlwaysShowFocus());
+    EXPECT_TRUE(g.SkipReadOnly());
+    EXPECT_EQ(g.RowChangedIndicator(), TgdRowChangedIndicator::riOn);
+    EXPECT_EQ(g.ScrollBars(), fw::TScrollStyle::ssBoth);
+    EXPECT_EQ(g.AlwaysShowScrollBar(), fw::TScrollStyle::ssNone);
+    EXPECT_EQ(g.ScrollSpeed(), TgdScrollSpeed::spVariable);
+    EXPECT_FALSE(g.ThumbTracking());
+    EXPECT_FALSE(g.StoreData());
+    EXPECT_EQ(g.GridLines(), TgdGridLines::glBoth);
+    EXPECT_EQ(g.LineColor(), 0xC0C0C0);
+    EXPECT_EQ(g.FixedLineColor(), 0);
+    EXPECT_EQ(static_cast<uint32_t>(g.HeadingColor()), 0x8000000Fu);
+    EXPECT_TRUE(g.Heading3D());
+    EXPECT_EQ(g.HeadingButton(), TgdHeadingButton::hbNone);
+    EXPECT_EQ(static_cast<uint32_t>(g.SelectionColor()), 0x8000000Du);
+    EXPECT_EQ(static_cast<uint32_t>(g.SelectionFontColor()), 0x8000000Eu);
+    EXPECT_EQ(g.FocusBorder(), TgdFocusBorder::fbDot);
+    EXPECT_EQ(g.FocusColor(), fw::clNone);
+    EXPECT_EQ(g.ButtonEdgeWidth(), 2);
+    EXPECT_EQ(g.DefaultButtonWidth(), 11);
+    EXPECT_EQ(g.DefaultButtonHeight(), 9);
+    EXPECT_EQ(g.SpinStartDelay(), 500);
+    EXPECT_EQ(g.SpinRepeatDelay(), 80);
+    EXPECT_TRUE(g.FlatButtons());
+    EXPECT_TRUE(g.ReadOnlyButton());
+    EXPECT_EQ(g.CheckBoxStyle(), TgdCheckBoxStyle::stCheck);
+    EXPECT_EQ(g.CheckBoxValues(), "");
+    EXPECT_TRUE(g.StretchPicture());
+    EXPECT_TRUE(g.ShrinkPicture());
+    EXPECT_TRUE(g.CenterPicture());
+    EXPECT_FALSE(g.KeepAspectRatio());
+    EXPECT_EQ(g.TransparentColor(), fw::clNone);
+    EXPECT_EQ(g.Version(), "2.0");
+    g.SetVersion("9");
+    EXPECT_EQ(g.Version(), "2.0");
+    EXPECT_EQ(g.Color(), fw::clWindow);
+    // Every column and row at its data position; only the heading row has a row object.
+    for (int32_t c = 0; c <= g.Cols(); ++c) EXPECT_EQ(g.DataToDisplayCol(c), c);
+    EXPECT_NE(g.RowObject(0), nullptr);
+    for (int32_t r = 1; r <= g.Rows(); ++r) EXPECT_EQ(g.RowObject(r), nullptr);
+    EXPECT_FALSE(g.VisibleCols().Materialized());
+    EXPECT_EQ(g.VisibleCols().Item(3), 3);
+}
+
+TEST(DataGrid, MovingAndHidingColumns) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(6);
+    for (int32_t c = 1; c <= 6; ++c) g.GetCol(c)->SetWidth(10 * c + 20);
+    std::vector<std::tuple<int, int, bool>> moved;
+    g.OnColMoved = [&](fw::TObject*, int32_t to, int32_t count, bool byUser) { moved.emplace_back(to, count, byUser); };
+    g.GetCol(2)->SetDisplayCol(5);
+    EXPECT_EQ(g.DisplayToDataCol(5), 2);
+    EXPECT_EQ(g.DataToDisplayCol(2), 5);
+    EXPECT_EQ(g.DisplayToDataCol(2), 3);
+    EXPECT_EQ(g.GetColWidth(5), 40);  // the width travelled with the column
+    EXPECT_EQ(g.GetColWidth(2), 50);
+    EXPECT_EQ(moved, (std::vector<std::tuple<int, int, bool>>{{5, 1, false}}));
+    g.GetCol(2)->SetDisplayCol(7);  // outside 1..Cols: ignored
+    EXPECT_EQ(g.DataToDisplayCol(2), 5);
+
+    Fixture f2;
+    TgdGrid& h = *f2.grid;
+    h.SetCols(5);
+    h.GetCol(3)->SetVisible(false);
+    std::vector<int32_t> visible;
+    for (int32_t i = 1; i <= h.VisibleCols().VisibleCount(); ++i) visible.push_back(h.VisibleCols().Item(i));
+    EXPECT_EQ(visible, (std::vector<int32_t>{1, 2, 4, 5}));
+    EXPECT_EQ(h.GetColWidth(3), 0);
+    EXPECT_EQ(h.GetCol(3)->Width(), 64);
+    h.GetCol(3)->SetVisible(true);
+    EXPECT_EQ(h.VisibleCols().VisibleCount(), 5);
+    EXPECT_TRUE(h.VisibleCols().Materialized());
+    EXPECT_EQ(h.GetColWidth(3), 64);
+}
+
+TEST(DataGrid, RowAndCellSettingsAreSparseAndResolveByOverlap) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetRowColor(2, 0x00FF00);
+    EXPECT_NE(g.RowObject(2), nullptr);
+    g.GetCol(3)->SetColor(0x0000FF);
+    EXPECT_EQ(g.EffectiveCellColor(3, 2), 0x0000FF);  // column on top
+    g.SetDrawOverlap(TgdDrawOverlap::doDrawRowOnTop);
+    EXPECT_EQ(g.EffectiveCellColor(3, 2), 0x00FF00);
+    g.SetCellColor(3, 2, 0xFF0000);
+    EXPECT_EQ(g.EffectiveCellColor(3, 2), 0xFF0000);
+    EXPECT_EQ(g.CellProps().Count(), 1);
+    g.SetCellColor(3, 2, fw::clNone);
+    EXPECT_EQ(g.CellProps().Count(), 0);
+    g.SetRowColor(2, fw::clNone);
+    EXPECT_EQ(g.RowObject(2), nullptr);  // back at its defaults: freed
+    // Read-only: a cell's roOff wins over its read-only column.
+    g.GetCol(1)->SetReadOnly(true);
+    EXPECT_TRUE(g.IsCellReadOnly(1, 1));
+    g.SetCellReadOnly(1, 1, TgdReadOnly::roOff);
+    EXPECT_FALSE(g.IsCellReadOnly(1, 1));
+    EXPECT_EQ(g.RowHeight(3), 14);
+    g.SetRowHeightOf(3, 14);
+    EXPECT_EQ(g.RowObject(3), nullptr);
+    g.SetRowHeightOf(3, 30);
+    EXPECT_EQ(g.GetRowHeight(3), 30);
+}
+
+TEST(DataGrid, LookupsAndTheirMessages) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetFieldName("Score");
+    EXPECT_EQ(g.GetCol("score"), g.GetCol(2));
+    EXPECT_EQ(g.GetCol(fw::Variant(2.5)), nullptr);
+    EXPECT_EQ(ErrorOf([&] { g.GetCol(0); }), "Grid1: Column index 0 out of range");
+    EXPECT_EQ(ErrorOf([&] { g.GetCol(5); }), "Grid1: Column index 5 out of range");
+    EXPECT_EQ(ErrorOf([&] { g.GetCol("Name"); }), "Grid1: Unknown field name 'Name'");
+    EXPECT_EQ(ErrorOf([&] { g.SetRowColor(9, 1); }), "Grid1: Row index 9 out of range");
+    EXPECT_EQ(ErrorOf([&] { g.SetCellColor(0, 1, 1); }), "Grid1: Column index 0 out of range");
+    const std::string bad =
+        "Grid1: Invalid CheckBoxValues. CheckBoxValues have the format 'Checked|Unchecked|Grayed'. The Grayed value is optional";
+    EXPECT_EQ(ErrorOf([&] { g.SetCheckBoxValues("Yes|No|Maybe|Other"); }), bad);
+    EXPECT_EQ(ErrorOf([&] { g.GetCol(1)->SetCheckBoxValues("Yes"); }), bad);
+    g.SetCheckBoxValues("|No");
+    g.GetCol(1)->SetCheckBoxValues("Yes|No|");
+    EXPECT_EQ(g.GetCol(1)->CheckBoxValues(), "Yes|No|");
+    // The row bar stays reachable inside the grid.
+    EXPECT_NE(g.ColObject(0), nullptr);
+    // Headings: accelerator markers stripped, field name as the fallback.
+    g.GetCol(1)->SetHeading("&&Total");
+    EXPECT_EQ(g.GetCol(1)->Heading(), "&Total");
+    EXPECT_EQ(g.GetCol(1)->AcceleratorPos(), 0);
+    g.GetCol(3)->SetHeading("Na&me");
+    EXPECT_EQ(g.GetCol(3)->AcceleratorPos(), 3);
+    EXPECT_EQ(g.GetCol(2)->Heading(), "Score");
+}
