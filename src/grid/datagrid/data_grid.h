@@ -215,7 +215,18 @@ public:
     int32_t DefaultRowHeightValue() const override { return DefaultRowHeight(); }
     int32_t DefaultColWidthValue() const override { return DefaultColWidth(); }
 
+    // ---- painting and values ----
+    // The message for a value that does not suit the control type; empty when it suits.
+    static std::string CellValueError(TgdControlType type, const TgdVariant& value);
+    // Loads a data cell's value: the stored value (StoreData) or none, then OnRowLoaded when
+    // the row differs from the last load, then OnCellLoaded, then the value check (raises).
+    TgdVariant LoadCellValue(int32_t dataCol, int32_t dataRow, TgdControlType type);
+    bool InCellLoaded() const { return cellLoading_; }
+
     // The events this part fires.
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdVariant& Value)> OnCellLoaded;
+    std::function<void(fw::TObject* Sender, int32_t DataRow)> OnRowLoaded;
+    fw::TNotifyEvent OnPaint;
     std::function<void(fw::TObject* Sender, int32_t ToDisplayCol, int32_t Count, bool ByUser)> OnColMoved;
     std::function<void(fw::TObject* Sender, int32_t ToDisplayRow, int32_t Count, bool ByUser)> OnRowMoved;
     std::function<void(fw::TObject* Sender, int32_t DataCol)> OnColResized;
@@ -223,6 +234,12 @@ public:
 
 protected:
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
+    void Paint() override;
+    void PaintCell(int32_t col, int32_t row, const fw::TRect& rect, TGridCellState_gd state) override;
+    void PaintFixedCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
+    void PaintDataCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
+    int32_t ColLineWidth() const { return GridLines() == TgdGridLines::glVertLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
+    int32_t RowLineWidth() const { return GridLines() == TgdGridLines::glHorzLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     void InvalidateDataCol(int32_t dataCol);
     void InvalidateDataRow(int32_t dataRow);
     void ApplyFixedCounts();
@@ -246,6 +263,9 @@ private:
     TgdDrawOverlap drawOverlap_ = TgdDrawOverlap::doDrawColOnTop;
     std::string checkBoxValues_;
     bool constructing_ = true;
+    bool cellLoading_ = false;
+    int32_t lastLoadedRow_ = -1;
+    std::vector<std::string> reportedErrors_;  // value errors already shown once
 };
 
 #undef GD_STORED_PROPERTY

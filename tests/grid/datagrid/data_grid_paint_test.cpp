@@ -1,0 +1,139 @@
+// Painting a data grid whose values come from its owner through OnCellLoaded: headings, the
+// current-row arrow, check boxes, wrapped text, the order of the load events, exact
+// invalidation, and a wrong-typed value that paints empty and is reported once.
+#include <gtest/gtest.h>
+
+#include "framework/widgets/application.h"
+#include "framework/widgets/forms.h"
+#include "grid/datagrid/data_grid.h"
+#include "support/ui/form_driver.h"
+
+using namespace grid;
+
+namespace {
+
+struct Sheet {
+    fw::TForm form{nullptr};
+    TgdGrid* grid;
+    std::vector<std::string> log;
+    testsupport::FormDriver driver{form};
+    Sheet(int cols, int rows) {
+        form.SetBounds(0, 0, 700, 500);
+        grid = new TgdGrid(&form);
+        grid->SetName("Sheet");
+        grid->SetParent(&form);
+        grid->SetBounds(0, 0, 680, 480);
+        grid->SetCols(cols);
+        grid->SetRows(rows);
+        grid->OnRowLoaded = [this](fw::TObject*, int32_t r) { log.push_back("row " + std::to_string(r)); };
+        driver.Show();
+        driver.ProcessMessages();
+    }
+};
+
+}  // namespace
+
+TEST(DataGridPaint, AGradeSheetFedByOnCellLoaded) {
+    Sheet s(12, 30);
+    TgdGrid& g = *s.grid;
+    g.GetCol(1)->SetHeading("&Student");
+    g.GetCol(1)->SetWidth(120);
+    g.GetCol(2)->SetHeading("Present");
+    g.GetCol(2)->SetControlType(TgdControlType::ctCheck);
+    g.GetCol(3)->SetHeading("Comment");
+    g.GetCol(3)->SetWidth(90);
+    g.GetCol(3)->SetWordWrap(TgdWordWrap::wwOn);
+    g.SetRowHeightOf(2, 30);
+    g.GetCol(4)->SetHeading("Score");
+    g.GetCol(4)->SetHorzAlignment(TgdHorzAlignment::htaRight);
+    g.OnCellLoaded = [&](fw::TObject*, int32_t col, int32_t row, TgdVariant& v) {
+        s.log.push_back("cell " + std::to_string(col) + "," + std::to_string(row));
+        switch (col) {
+            case 1: v = TgdVariant("Student " + std::to_string(row)); break;
+            case 2: if (row != 3) v = TgdVariant(row % 2); break;  // row 3 stays empty: grayed
+            case 3: if (row == 2) v = TgdVariant("a long comment that wraps"); break;
+            case 4: v = TgdVariant(std::to_string(row * 7)); break;
+            default: break;
+        }
+    };
+    s.driver.ProcessMessages();
+    s.log.clear();
+    g.Invalidate();
+    auto snap = testsupport::Snapshot(g);
+    ASSERT_TRUE(snap);
+    testsupport::SaveSnapshot(g, testsupport::SnapshotFolder() + "grid_sheet.png");
+    // One OnRowLoaded per row, then that row's cells left to right, rows in order.
+    ASSERT_GE(s.log.size(), 13u);
+    int expectRow = 0, expectCol = 0;
+    for (const auto& e : s.log) {
+        if (e.rfind("row ", 0) == 0) {
+            EXPECT_EQ(e, "row " + std::to_string(++expectRow));
+            expectCol = 0;
+        } else {
+            EXPECT_EQ(e, "cell " + std::to_string(++expectCol) + "," + std::to_string(expectRow));
+        }
+    }
+    int rowEvents = 0;
+    for (const auto& e : s.log)
+        if (e.rfind("row ", 0) == 0) ++rowEvents;
+    int shownRows = 0;
+    for (int r = 1; r <= 30; ++r)
+        if (!g.CellBounds(1, r).IsEmpty()) ++shownRows;
+    EXPECT_EQ(rowEvents, shownRows);
+    // Heading: the heading colour with dark text; row bar of the current row shows the arrow.
+    fw::TRect head = g.CellBounds(1, 0);
+    int dark = 0;
+    for (int y = head.Top; y < head.Bottom - 1; ++y)
+        for (int x = head.Left + 1; x < head.Right - 1; ++x)
+            if ((snap->PixelColor(x, y) & 0xFF) < 0x60) ++dark;
+    EXPECT_GT(dark, 10);
+    fw::TRect bar = g.CellBounds(0, 1);
+    int black = 0;
+    for (int y = bar.Top; y < bar.Bottom - 1; ++y)
+        for (int x = bar.Left; x < bar.Right - 1; ++x)
+            if (snap->PixelColor(x, y) == 0) ++black;
+    EXPECT_GE(black, 8);
+    fw::TRect other = g.CellBounds(0, 2);
+    int blackOther = 0;
+    for (int y = other.Top; y < other.Bottom - 2; ++y)
+        for (int x = other.Left + 1; x < other.Right - 2; ++x)
+            if (snap->PixelColor(x, y) == 0) ++blackOther;
+    EXPECT_EQ(blackOther, 0);
+    // The empty check value paints grayed: the middle of the box is light grey.
+    fw::TRect check = g.CellBounds(2, 3);
+    EXPECT_EQ(snap->PixelColor(check.Left + check.Width() / 2 + 4, check.Top + check.Height() / 2 + 4) & 0xFFFFFF,
+              0xC0C0C0);
+    // The wrapped comment uses more than one line: ink in its lower half.
+    fw::TRect wrap = g.CellBounds(3, 2);
+    int lowerInk = 0;
+    for (int y = wrap.Top + 16; y < wrap.Bottom - 1; ++y)
+        for (int x = wrap.Left; x < wrap.Right - 1; ++x)
+            if ((snap->PixelColor(x, y) & 0xFF) < 0x80) ++lowerInk;
+    EXPECT_GT(lowerInk, 5);
+
+    // Invalidating one cell reloads only that cell.
+    s.log.clear();
+    g.InvalidateCell(g.DataToDisplayCol(4), g.DataToDisplayRow(5));
+    g.PaintBuffer();
+    EXPECT_EQ(s.log, (std::vector<std::string>{"row 5", "cell 4,5"}));
+}
+
+TEST(DataGridPaint, AWrongTypedValuePaintsEmptyAndIsReportedOnce) {
+    Sheet s(3, 4);
+    TgdGrid& g = *s.grid;
+    g.OnCellLoaded = [](fw::TObject*, int32_t col, int32_t, TgdVariant& v) {
+        if (col == 2) v = TgdVariant(5);  // a number for a text column
+    };
+    std::vector<std::string> reported;
+    fw::EnsureApplication()->OnException = [&](fw::TObject*, const std::exception& e) { reported.push_back(e.what()); };
+    testsupport::Snapshot(g);
+    g.Invalidate();
+    testsupport::Snapshot(g);
+    fw::EnsureApplication()->OnException = nullptr;
+    EXPECT_EQ(reported, (std::vector<std::string>{"Sheet: Invalid cell value. A text column requires a value of type string"}));
+    EXPECT_EQ(TgdBaseGrid::CellValueError(TgdControlType::ctPicture, TgdVariant("name")), "");
+    EXPECT_EQ(TgdBaseGrid::CellValueError(TgdControlType::ctCheck, TgdVariant(fw::Variant(1.5))),
+              "Invalid cell value. A checkbox column requires a value of type TCheckBoxState or string");
+    EXPECT_EQ(TgdBaseGrid::CellValueError(TgdControlType::ctPicture, TgdVariant(3)),
+              "Invalid cell value. A picture column requires a value of type TBitmap or string");
+}
