@@ -12,6 +12,14 @@ int32_t TgdCanvasMeasure::Width(std::string_view text) const {
     return canvas_.TextWidth(std::string(text));
 }
 
+const fw::TTextMetric& TgdCanvasMeasure::Metrics() const {
+    if (!haveMetrics_) {
+        metrics_ = canvas_.TextMetrics();
+        haveMetrics_ = true;
+    }
+    return metrics_;
+}
+
 bool IsLineBreakChar(std::string_view text, size_t i) { return i < text.size() && (text[i] == '\r' || text[i] == '\n'); }
 
 bool SkipLineBreak(std::string_view text, size_t& i) {
@@ -172,8 +180,8 @@ void DrawCellText(fw::TCanvas& canvas, const std::string& text, int32_t cellHeig
     fw::TBrushStyle oldBrush = canvas.Brush().Style();
     canvas.Brush().SetStyle(fw::TBrushStyle::bsClear);
     TgdCanvasMeasure m(canvas);
-    int32_t lh = m.LineHeight();
-    if (wordWrap && HasRoomForWrap(cellHeight, lh)) {
+    if (wordWrap && HasRoomForWrap(cellHeight, m.LineHeight())) {
+        int32_t lh = m.LineHeight();
         int32_t lineWidth = rect.Right - left;
         if (halign == TgdHorzAlignment::htaRight) {
             rect.Left = std::max(rect.Left, left);

@@ -26,13 +26,15 @@ public:
 // The canvas's current font.
 class TgdCanvasMeasure : public TgdTextMeasure {
 public:
-    explicit TgdCanvasMeasure(const fw::TCanvas& canvas) : canvas_(canvas), metrics_(canvas.TextMetrics()) {}
+    explicit TgdCanvasMeasure(const fw::TCanvas& canvas) : canvas_(canvas) {}
     int32_t Width(std::string_view text) const override;
-    const fw::TTextMetric& Metrics() const override { return metrics_; }
+    // Read from the font on first use: a plain left-aligned line never needs them.
+    const fw::TTextMetric& Metrics() const override;
 
 private:
     const fw::TCanvas& canvas_;
-    fw::TTextMetric metrics_;
+    mutable fw::TTextMetric metrics_;
+    mutable bool haveMetrics_ = false;
 };
 
 bool IsLineBreakChar(std::string_view text, size_t i);

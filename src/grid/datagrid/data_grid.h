@@ -265,6 +265,7 @@ private:
     bool constructing_ = true;
     bool cellLoading_ = false;
     int32_t lastLoadedRow_ = -1;
+    const fw::TFont* paintFont_ = nullptr;  // the font the canvas holds during a paint
     std::vector<std::string> reportedErrors_;  // value errors already shown once
 };
 

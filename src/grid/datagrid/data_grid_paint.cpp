@@ -57,6 +57,7 @@ TgdVariant TgdBaseGrid::LoadCellValue(int32_t dataCol, int32_t dataRow, TgdContr
 
 void TgdBaseGrid::Paint() {
     lastLoadedRow_ = -1;
+    paintFont_ = nullptr;
     TCanvas& c = Canvas();
     TGridLayout l = ComputeLayout();
     TRect client = ClientRect();
@@ -172,7 +173,8 @@ void TgdBaseGrid::PaintFixedCell(int32_t col, int32_t row, const TRect& rect) {
     }
     TRect inner{rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1};
     if (row == 0 && col > 0 && cobj) {
-        c.Font().Assign(headingFont_);
+        if (paintFont_ != &headingFont_) c.Font().Assign(headingFont_);
+        paintFont_ = &headingFont_;
         c.Brush().SetColor(bg);
         TgdHorzAlignment h = HeadingHorzAlignment() != TgdHorzAlignment::htaDefault ? HeadingHorzAlignment()
                              : HorzAlignment() != TgdHorzAlignment::htaDefault ? HorzAlignment()
@@ -241,8 +243,10 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect) {
         switch (type) {
             case TgdControlType::ctText: {
                 const TFont* font = EffectiveFont(levels, gl);
-                if (font) c.Font().Assign(*font);
-                if (focusHere && FocusFontColor() != clNone) c.Font().SetColor(FocusFontColor());
+                bool recolour = focusHere && FocusFontColor() != clNone;
+                if (font && (font != paintFont_ || recolour)) c.Font().Assign(*font);
+                paintFont_ = recolour ? nullptr : font;
+                if (recolour) c.Font().SetColor(FocusFontColor());
                 std::string text = value.IsEmpty() || value.IsNull() ? std::string() : VarToStr(value.Value());
                 c.Brush().SetColor(focusHere && FocusColor() != clNone ? FocusColor() : bg);
                 DrawCellText(c, text, rect.Height() - RowLineWidth(), 0, EffectiveWordWrap(levels, gl),
