@@ -19,41 +19,6 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// A message on its way to a window.
-class PostedMessageEvent : public QEvent {
-public:
-    PostedMessageEvent(HWND wnd, const TMessage& m)
-        : QEvent(static_cast<QEvent::Type>(PostedMessageEventType())), Wnd(wnd), Msg(m) {}
-    HWND Wnd;
-    TMessage Msg;
-};
-
-// Receives the posted messages and hands each to its window, if the window still exists.
-class MessageDispatcher : public QObject {
-public:
-    bool event(QEvent* e) override {
-        if (e->type() != PostedMessageEventType()) return QObject::event(e);
-        auto* pm = static_cast<PostedMessageEvent*>(e);
-        TApplication* app = EnsureApplication();
-        bool handled = false;
-        if (app->OnMessage) Guarded(app, [&] { app->OnMessage(pm->Msg, handled); });
-        if (handled) return true;
-        if (TControl* c = FindControlByHandle(pm->Wnd)) {
-            Guarded(c, [&] { c->Perform(pm->Msg.Msg, pm->Msg.WParam, pm->Msg.LParam); });
-        }
-        return true;
-    }
-};
-
-MessageDispatcher* Dispatcher() {
-    static MessageDispatcher* d = nullptr;
-    if (!d) {
-        d = new MessageDispatcher();
-        if (QCoreApplication::instance()) d->moveToThread(QCoreApplication::instance()->thread());
-    }
-    return d;
-}
-
 // Destroys the application object (and the forms it owns) as the Qt application ends,
 // while the widgets can still be taken down.
 void DestroyApplication() {
@@ -111,13 +76,20 @@ void TApplication::WakeUp() {
 }
 
 void TApplication::ProcessMessages() {
+    ReplayDeferredInput();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     CheckTimers();
 }
 
 void TApplication::HandleMessage() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (HasDeferredInput()) {
+        // Input a peek set aside is waiting already: no waiting for more.
+        ReplayDeferredInput();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } else {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
     CheckTimers();
     if (OnIdle) {
         bool done = true;
@@ -195,21 +167,6 @@ void TApplication::ModalEnded() {
 void TApplication::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
     if (operation == TOperation::opRemove && component == mainForm_) mainForm_ = nullptr;
-}
-
-// ---------------------------------------------------------------------------------------
-// Messages
-
-bool PostMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (wnd != 0 && !FindControlByHandle(wnd) && wnd != EnsureApplication()->Handle()) return false;
-    QCoreApplication::postEvent(Dispatcher(), new PostedMessageEvent(wnd, TMessage{msg, wParam, lParam, 0}));
-    return true;
-}
-
-LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    TControl* c = FindControlByHandle(wnd);
-    if (!c) return 0;
-    return c->Perform(msg, wParam, lParam);
 }
 
 }  // namespace fw

@@ -299,8 +299,19 @@ void TFindDialog::ButtonPressed(int which) {
     }
 }
 
-void MessageBeep(uint32_t) {
-    if (QCoreApplication::instance()) QApplication::beep();
+namespace {
+TBeepHandler gBeepHandler;
+}
+
+TBeepHandler SetBeepHandler(TBeepHandler handler) {
+    TBeepHandler old = std::move(gBeepHandler);
+    gBeepHandler = std::move(handler);
+    return old;
+}
+
+void MessageBeep(uint32_t type) {
+    if (gBeepHandler) gBeepHandler(type);
+    else if (QCoreApplication::instance()) QApplication::beep();
 }
 
 }  // namespace fw

@@ -5,6 +5,7 @@
 // report the teacher's requests through OnFind and OnReplace.
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,5 +175,8 @@ protected:
 
 // A short beep of the given kind (MB_OK, MB_ICONSTOP ...).
 void MessageBeep(uint32_t type);
+// Replaces the sound of MessageBeep (tests count the beeps); returns the handler before.
+using TBeepHandler = std::function<void(uint32_t type)>;
+TBeepHandler SetBeepHandler(TBeepHandler handler);
 
 }  // namespace fw

@@ -2,27 +2,45 @@
 #include "framework/widgets/control_bridge.h"
 
 #include <QApplication>
+#include <QAbstractScrollArea>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWheelEvent>
 
 #include "framework/widgets/application.h"
+#include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/controls.h"
+#include "framework/widgets/cursors_p.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/qt_bridge.h"
 
 namespace fw {
 
-int PostedMessageEventType() {
-    static int type = QEvent::registerEventType();
-    return type;
-}
-
 void PaintWidget::paintEvent(QPaintEvent* e) {
     if (OnPaint) OnPaint(this, e);
+}
+
+bool PaintWidget::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        // QWidget would move the focus on Tab before the key handler sees it.
+        keyPressEvent(static_cast<QKeyEvent*>(e));
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+QVariant PaintWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle: return OnCaretRect ? OnCaretRect() : QRect();
+    case Qt::ImHints: return static_cast<int>(Qt::ImhNone);
+    default: return QWidget::inputMethodQuery(query);
+    }
 }
 
 void ControlBridge::Watch(QWidget* w) {
@@ -34,14 +52,165 @@ namespace {
 int gKeyDispatchDepth = 0;
 int gMouseDispatchDepth = 0;
 
-TMouseButton ButtonOf(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::RightButton: return mbRight;
-    case Qt::MiddleButton: return mbMiddle;
-    default: return mbLeft;
+// The Qt input event being turned into messages right now.
+struct QtInputContext {
+    HWND Wnd = 0;
+    UINT Msg = 0;
+    int Char = -1;           // for WM_CHAR: the character the event carries
+    bool Reached = false;    // the handlers passed the message on to the default handling
+    bool PassOn = false;     // ... and the original event goes on to the widget
+    Qt::KeyboardModifiers Mods;
+    QtInputContext* Outer = nullptr;
+};
+QtInputContext* gInput = nullptr;
+
+class InputScope {
+public:
+    InputScope(HWND wnd, UINT msg, Qt::KeyboardModifiers mods, int ch = -1) {
+        ctx_.Mods = mods;
+        ctx_.Wnd = wnd;
+        ctx_.Msg = msg;
+        ctx_.Char = ch;
+        ctx_.Outer = gInput;
+        gInput = &ctx_;
+    }
+    ~InputScope() { gInput = ctx_.Outer; }
+    bool PassOn() const { return ctx_.PassOn; }
+    bool Reached() const { return ctx_.Reached; }
+
+private:
+    QtInputContext ctx_;
+};
+
+bool IsKeyMessage(UINT m) { return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP; }
+
+// The keys whose WM_GETDLGCODE answer decides whether the control or the form gets them.
+LRESULT DialogKeyMask(uint16_t vk) {
+    switch (vk) {
+    case VK_TAB: return DLGC_WANTTAB;
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: return DLGC_WANTARROWS;
+    case VK_RETURN: case VK_ESCAPE: case VK_CANCEL: return DLGC_WANTALLKEYS;
+    default: return 0;
     }
 }
+
+LPARAM KeyData(QKeyEvent* ke, bool up) {
+    LPARAM d = 1 | (static_cast<LPARAM>(ke->nativeScanCode() & 0xFF) << 16);
+    if (ke->modifiers().testFlag(Qt::AltModifier)) d |= KF_ALTDOWN;
+    if (ke->isAutoRepeat() || up) d |= KF_REPEAT;
+    if (up) d |= KF_UP;
+    return d;
+}
+
+// The widget inside a control that takes its mouse events (a list's viewport), and the
+// point in it; message points are in the control's client coordinates.
+QWidget* MouseWidget(TControl* c, QPoint& p) {
+    QWidget* base = c->ClientWidget() ? c->ClientWidget() : c->Widget();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(c->Widget()); area && base && base->isAncestorOf(area->viewport())) {
+        p = area->viewport()->mapFrom(base, p);
+        return area->viewport();
+    }
+    return base;
+}
+
+// The Qt key event of a character typed into a control.
+QKeyEvent CharEvent(char ch) {
+    QString t = ToQString(std::string(1, ch));
+    int key = t.at(0).toUpper().unicode();
+    switch (static_cast<unsigned char>(ch)) {
+    case 8: key = Qt::Key_Backspace; break;
+    case 9: key = Qt::Key_Tab; break;
+    case 13: key = Qt::Key_Return; break;
+    case 27: key = Qt::Key_Escape; break;
+    default: break;
+    }
+    return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, t);
+}
 }  // namespace
+
+Qt::KeyboardModifiers CurrentInputModifiers() {
+    return gInput ? gInput->Mods : QGuiApplication::queryKeyboardModifiers();
+}
+
+TShiftState ShiftStateFromKeyFlags(WPARAM flags) {
+    TShiftState s;
+    if (flags & MK_SHIFT) s.Include(ssShift);
+    if (flags & MK_CONTROL) s.Include(ssCtrl);
+    if (flags & MK_LBUTTON) s.Include(ssLeft);
+    if (flags & MK_RBUTTON) s.Include(ssRight);
+    if (flags & MK_MBUTTON) s.Include(ssMiddle);
+    if (CurrentInputModifiers().testFlag(Qt::AltModifier)) s.Include(ssAlt);
+    return s;
+}
+
+bool TryCharToCp1252(char32_t u, char& out) {
+    if (u > 0xFFFF) return false;
+    QChar q(static_cast<char16_t>(u));
+    char c = CharToCp1252(q);
+    if (c == '?' && u != U'?') return false;
+    out = c;
+    return true;
+}
+
+void NativeInput(TControl* c, const TMessage& m) {
+    QWidget* w = c->Widget();
+    // A custom-drawn control has nothing of its own below the framework's handlers (and Qt
+    // would pass an unused key on to the parents, which move the focus on Tab).
+    bool custom = !w || dynamic_cast<PaintWidget*>(w);
+    if (gInput && gInput->Wnd == c->Handle() && gInput->Msg == m.Msg &&
+        (m.Msg != WM_CHAR || gInput->Char == static_cast<int>(m.WParam & 0xFF))) {
+        gInput->Reached = true;
+        gInput->PassOn = !custom;
+        return;
+    }
+    if (custom) return;
+    if (IsKeyMessage(m.Msg) || m.Msg == WM_CHAR) {
+        QWidget* target = w->focusProxy() ? w->focusProxy() : w;
+        ++gKeyDispatchDepth;
+        if (m.Msg == WM_CHAR) {
+            QKeyEvent ke = CharEvent(static_cast<char>(m.WParam & 0xFF));
+            QApplication::sendEvent(target, &ke);
+        } else {
+            bool up = m.Msg == WM_KEYUP || m.Msg == WM_SYSKEYUP;
+            QKeyEvent ke(up ? QEvent::KeyRelease : QEvent::KeyPress, QtKeyFromVirtualKey(static_cast<uint16_t>(m.WParam)),
+                         CurrentInputModifiers(), QString(), (m.LParam & KF_REPEAT) != 0 && !up);
+            QApplication::sendEvent(target, &ke);
+        }
+        --gKeyDispatchDepth;
+        return;
+    }
+    if (m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MBUTTONDBLCLK) {
+        QPoint p(LoWord(m.LParam), HiWord(m.LParam));
+        QWidget* target = MouseWidget(c, p);
+        if (!target) return;
+        QEvent::Type type = QEvent::MouseMove;
+        Qt::MouseButton button = Qt::NoButton;
+        switch (m.Msg) {
+        case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
+        case WM_RBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
+        case WM_MBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::MiddleButton; break;
+        case WM_LBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
+        case WM_RBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
+        case WM_MBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::MiddleButton; break;
+        case WM_LBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::LeftButton; break;
+        case WM_RBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::RightButton; break;
+        case WM_MBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::MiddleButton; break;
+        default: break;
+        }
+        Qt::MouseButtons buttons;
+        if (m.WParam & MK_LBUTTON) buttons |= Qt::LeftButton;
+        if (m.WParam & MK_RBUTTON) buttons |= Qt::RightButton;
+        if (m.WParam & MK_MBUTTON) buttons |= Qt::MiddleButton;
+        Qt::KeyboardModifiers mods;
+        if (m.WParam & MK_SHIFT) mods |= Qt::ShiftModifier;
+        if (m.WParam & MK_CONTROL) mods |= Qt::ControlModifier;
+        QMouseEvent me(type, QPointF(p), QPointF(target->mapToGlobal(p)), button, buttons, mods);
+        me.setTimestamp(GetMessageTime());
+        ++gMouseDispatchDepth;
+        QApplication::sendEvent(target, &me);
+        --gMouseDispatchDepth;
+    }
+}
 
 bool ControlBridge::eventFilter(QObject* watched, QEvent* event) {
     if (Reentry || !watched->isWidgetType()) return false;
@@ -54,30 +223,22 @@ bool ControlBridge::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
+    case QEvent::MouseMove:
         // As with keys: the control under the mouse gets the event, not its parents too.
         if (gMouseDispatchDepth > 0) return false;
-        QPointer<QWidget> alive(w);
-        Mouse(w, static_cast<QMouseEvent*>(event));
-        if (!alive) return true;  // a handler destroyed the control
-        ++gMouseDispatchDepth;
-        QApplication::sendEvent(w, event);
-        --gMouseDispatchDepth;
-        event->accept();
-        return true;
-    }
+        // A disabled window (or one behind a modal form) takes no input.
+        if (!w->isEnabled()) return false;
+        return Mouse(w, static_cast<QMouseEvent*>(event));
     case QEvent::Wheel: {
+        if (!w->isEnabled()) return false;
         auto* we = static_cast<QWheelEvent*>(event);
         QPoint g = we->globalPosition().toPoint();
-        bool handled = false;
-        Guarded(c, [&] {
-            TShiftState shift = ShiftStateFromQt(we->modifiers(), we->buttons());
-            handled = c->DoMouseWheel(shift, we->angleDelta().y(), {g.x(), g.y()});
-            if (!handled)
-                if (auto* wc = dynamic_cast<TWinControl*>(c); wc && wc->OnMouseWheel)
-                    wc->OnMouseWheel(c, shift, we->angleDelta().y(), {g.x(), g.y()}, handled);
-        });
-        return handled;
+        SetMessageTime(static_cast<uint32_t>(we->timestamp()));
+        LRESULT handled = 0;
+        WPARAM wp = MouseKeyFlags(we->modifiers(), we->buttons()) |
+                    (static_cast<WPARAM>(static_cast<uint16_t>(we->angleDelta().y())) << 16);
+        Guarded(c, [&] { handled = c->Perform(WM_MOUSEWHEEL, wp, MakeLParam(g.x(), g.y())); });
+        return handled != 0;
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -85,19 +246,29 @@ bool ControlBridge::eventFilter(QObject* watched, QEvent* event) {
         // framework leaves goes to the widget (and on to its parents as Qt passes it) with
         // every bridge standing aside.
         if (gKeyDispatchDepth > 0) return false;
+        if (!w->isEnabled()) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
-        bool taken = event->type() == QEvent::KeyPress ? KeyPress(w, ke) : KeyRelease(ke);
-        if (taken) {
-            ke->accept();
-            return true;
-        }
         if (!dynamic_cast<TWinControl*>(c)) return false;
-        ++gKeyDispatchDepth;
-        QApplication::sendEvent(w, ke);
-        --gKeyDispatchDepth;
+        if (event->type() == QEvent::KeyPress) KeyPress(w, ke);
+        else KeyRelease(w, ke);
         ke->accept();  // Qt would pass an ignored key on to the parents: they had their turn
         return true;
     }
+    case QEvent::ShortcutOverride: {
+        // The framework answers accelerators and menu shortcuts itself, after the control's
+        // WM_GETDLGCODE and KeyDown: Qt's own shortcuts (a button's mnemonic) stand aside,
+        // except Alt keys on a form with a menu bar, which open its menus.
+        auto* wc = dynamic_cast<TWinControl*>(c);
+        if (!wc || gKeyDispatchDepth > 0) return false;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        TCustomForm* form = wc->ParentForm();
+        if (ke->modifiers().testFlag(Qt::AltModifier) && form && form->Menu()) return false;
+        ke->accept();
+        return true;
+    }
+    case QEvent::InputMethod:
+        if (gKeyDispatchDepth > 0 || !w->isEnabled() || !dynamic_cast<TWinControl*>(c)) return false;
+        return InputMethod(static_cast<QInputMethodEvent*>(event));
     case QEvent::FocusIn: {
         auto* wc = dynamic_cast<TWinControl*>(c);
         if (!wc || w != c->Widget()) return false;
@@ -149,129 +320,162 @@ bool ControlBridge::Mouse(QWidget* w, QMouseEvent* me) {
     QPoint p = me->position().toPoint();
     if (w != cw && cw) p = w->mapTo(cw, p);
     // The form's client area is offset by its menu bar.
-    if (QWidget* client = c->ClientWidget(); client && client != cw && w == cw) p = client->mapFrom(cw, p);
-    TShiftState shift = ShiftStateFromQt(me->modifiers(), me->buttons());
-    TMouseButton b = ButtonOf(me->button());
+    if (QWidget* client = c->ClientWidget(); client && client != cw) p = client->mapFrom(cw, p);
+    TMouseButton b = me->button() == Qt::RightButton ? mbRight : me->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
     QPoint g = me->globalPosition().toPoint();
     TPoint screen{g.x(), g.y()};
+    SetMessageTime(static_cast<uint32_t>(me->timestamp()));
     NoteMousePosition(screen);
     // A drag in progress takes the mouse.
     if (me->type() == QEvent::MouseMove && GetCaptureControl() == c && DragMouseMove(screen)) return true;
     if (me->type() == QEvent::MouseButtonRelease && b == mbLeft && GetCaptureControl() == c && c->Dragging()) {
         Guarded(c, [&] { DragMouseUp(screen); });
-        pressedInside_ = false;
         return true;
     }
-    switch (me->type()) {
-    case QEvent::MouseButtonPress:
-        pressedInside_ = b == mbLeft;
-        Guarded(c, [&] { c->MouseDown(b, shift, p.x(), p.y()); });
-        if (b == mbLeft) DragMouseDown(c, screen);
-        return false;
-    case QEvent::MouseButtonDblClick:
-        shift.Include(ssDouble);
-        Guarded(c, [&] {
-            if (b == mbLeft) c->DblClick();
-            c->MouseDown(b, shift, p.x(), p.y());
-        });
-        return false;
-    case QEvent::MouseMove: Guarded(c, [&] { c->MouseMove(shift, p.x(), p.y()); }); return false;
-    case QEvent::MouseButtonRelease: {
-        // A drag that never passed its threshold ends quietly.
-        if (b == mbLeft && GetCaptureControl() == c) Guarded(c, [&] { DragMouseUp(screen); });
-        bool click = MouseClicks && b == mbLeft && pressedInside_ && c->Enabled() &&
-                     c->ClientRect().Contains(p.x(), p.y());
-        if (b == mbLeft) pressedInside_ = false;
-        // The click comes before the button-up event, as the classic controls order them.
-        QPointer<QWidget> alive(w);
-        Guarded(c, [&] {
-            if (click) c->Click();
-        });
-        if (alive) Guarded(c, [&] { c->MouseUp(b, shift, p.x(), p.y()); });
-        return false;
+    // A drag that never passed its threshold ends quietly.
+    if (me->type() == QEvent::MouseButtonRelease && b == mbLeft && GetCaptureControl() == c)
+        Guarded(c, [&] { DragMouseUp(screen); });
+    QPointer<QWidget> alive(w);
+    HWND handle = c->Handle();
+    UINT msg = MouseMessageFor(me->type(), me->button());
+    // Where the point lies: a control that is transparent to the mouse hands it to the one
+    // underneath (Qt passes an ignored mouse event to the parent).
+    LRESULT hit = HTCLIENT;
+    if (GetCaptureControl() != c) Guarded(c, [&] { hit = c->Perform(WM_NCHITTEST, 0, MakeLParam(g.x(), g.y())); });
+    if (!alive || !FindControlByHandle(handle)) return true;
+    if (hit == HTTRANSPARENT && c->Parent()) {
+        me->ignore();
+        return true;
     }
-    default: return false;
+    NoteCursorWindow(handle);
+    if (msg == WM_MOUSEMOVE || me->type() == QEvent::MouseButtonPress)
+        Guarded(c, [&] { c->Perform(WM_SETCURSOR, handle, MakeLParam(static_cast<int>(hit), static_cast<int>(msg))); });
+    if (!alive || !FindControlByHandle(handle)) return true;
+    bool passOn = false;
+    {
+        InputScope scope(handle, msg, me->modifiers());
+        Guarded(c, [&] { c->Perform(msg, MouseKeyFlags(me->modifiers(), me->buttons()), MakeLParam(p.x(), p.y())); });
+        passOn = scope.PassOn();
     }
+    if (!alive) return true;  // a handler destroyed the control
+    if (passOn) {
+        ++gMouseDispatchDepth;
+        QApplication::sendEvent(w, me);
+        --gMouseDispatchDepth;
+    }
+    me->accept();
+    return true;
 }
 
 bool ControlBridge::KeyPress(QWidget* w, QKeyEvent* ke) {
     auto* wc = dynamic_cast<TWinControl*>(control_);
-    if (!wc) return false;
     TCustomForm* form = wc->ParentForm();
+    HWND handle = wc->Handle();
     uint16_t key = VirtualKeyFromQt(ke->key(), ke->modifiers());
     TShiftState shift = ShiftStateFromQt(ke->modifiers());
+    bool alt = shift.Contains(ssAlt);
+    SetMessageTime(static_cast<uint32_t>(ke->timestamp()));
     if (key == VK_ESCAPE && CancelDrag()) return true;
+    QPointer<QWidget> alive(w);
+    auto gone = [&] { return !alive || !FindControlByHandle(handle); };
+    bool keyPassOn = true, keyReached = true;
     if (key != 0) {
-        bool handled = false;
-        Guarded(wc, [&] {
-            if (form && form != wc && form->KeyPreview()) form->KeyDown(key, shift);
-            if (key && form && form->IsShortCut(key, shift)) {
-                key = 0;
-                handled = true;
-            }
-            if (key) wc->KeyDown(key, shift);
-        });
-        if (key == 0 || handled) return true;
-        if (form) {
+        // The loop's turn first: menu shortcuts, then the dialog keys (Tab, Return, Escape,
+        // arrows) that the control does not keep for itself by its WM_GETDLGCODE answer.
+        bool taken = false;
+        if (form) Guarded(wc, [&] { taken = form->IsShortCut(key, shift); });
+        if (taken || gone()) return true;
+        if (LRESULT mask = DialogKeyMask(key); mask && form) {
             LRESULT code = 0;
-            Guarded(wc, [&] { code = wc->Perform(WM_GETDLGCODE, 0, 0); });
-            bool wants = (code & DLGC_WANTALLKEYS) != 0;
-            if (!wants && (key == VK_RETURN || key == VK_ESCAPE)) {
-                bool taken = false;
-                Guarded(wc, [&] { taken = form->DialogKey(key, shift, wc); });
-                if (taken) return true;
-            }
-            // Alt+letter: the accelerator of a control on the form.
-            if (shift.Contains(ssAlt) && !shift.Contains(ssCtrl) &&
-                ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
-                bool taken = false;
-                Guarded(wc, [&] { taken = form->DialogCharAll(static_cast<char>(key)); });
-                if (taken) return true;
-            }
+            Guarded(wc, [&] { code = wc->Perform(WM_GETDLGCODE, key, 0); });
+            if (!(code & mask)) Guarded(wc, [&] { taken = form->DialogKey(key, shift, wc); });
+            if (taken || gone()) return true;
+        }
+        UINT msg = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        InputScope scope(handle, msg, ke->modifiers());
+        Guarded(wc, [&] { wc->Perform(msg, key, KeyData(ke, false)); });
+        keyPassOn = scope.PassOn();
+        keyReached = scope.Reached();
+        if (gone()) return true;
+        // A key the handlers swallowed types nothing.
+        if (!keyReached) return true;
+        // Alt+letter: the accelerator of a control on the form.
+        if (form && alt && !shift.Contains(ssCtrl) && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
+            Guarded(wc, [&] { taken = form->DialogCharAll(static_cast<char>(key)); });
+            if (taken || gone()) return true;
         }
     }
     QString text = ke->text();
-    if (text.isEmpty() || shift.Contains(ssAlt)) return false;
-    char ch = CharToCp1252(text.at(0));
-    char orig = ch;
-    Guarded(wc, [&] {
-        if (form && form != wc && form->KeyPreview()) form->KeyPress(ch);
-        if (ch) wc->KeyPress(ch);
-    });
-    if (ch == 0) return true;
-    // A letter typed into a control that takes no characters (a button) is an accelerator.
-    LRESULT charCode = 0;
-    if (form) Guarded(wc, [&] { charCode = wc->Perform(WM_GETDLGCODE, 0, 0); });
-    if (form && !(charCode & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) && static_cast<unsigned char>(ch) > ' ') {
-        bool taken = false;
-        Guarded(wc, [&] { taken = form->DialogCharAll(ch); });
-        if (taken) return true;
-    }
-    if (ch != orig) {
-        // The handler changed the character: the control gets the new one instead.
-        QString nt(QChar(static_cast<char16_t>(ToQString(std::string(1, ch)).at(0).unicode())));
-        int qk = nt.at(0).toUpper().unicode();
-        QKeyEvent replaced(QEvent::KeyPress, qk, ke->modifiers(), nt, ke->isAutoRepeat());
-        ++gKeyDispatchDepth;
-        QApplication::sendEvent(w, &replaced);
-        --gKeyDispatchDepth;
+    if (text.isEmpty() || alt) {
+        if (keyPassOn) {
+            ++gKeyDispatchDepth;
+            QApplication::sendEvent(w, ke);
+            --gKeyDispatchDepth;
+        }
         return true;
     }
-    return false;
+    // Every character the key carries is its own WM_CHAR, in cp1252; one cp1252 cannot hold
+    // is refused with a beep.
+    QList<uint> chars = text.toUcs4();
+    bool single = chars.size() == 1;
+    bool allPassed = true;
+    for (uint u : chars) {
+        char ch = 0;
+        if (!TryCharToCp1252(static_cast<char32_t>(u), ch)) {
+            MessageBeep(0);
+            allPassed = false;
+            continue;
+        }
+        InputScope scope(handle, WM_CHAR, ke->modifiers(), single ? static_cast<unsigned char>(ch) : -1);
+        Guarded(wc, [&] { wc->Perform(WM_CHAR, static_cast<unsigned char>(ch), KeyData(ke, false)); });
+        if (gone()) return true;
+        if (!scope.PassOn()) allPassed = false;
+    }
+    if (single && allPassed && keyPassOn) {
+        ++gKeyDispatchDepth;
+        QApplication::sendEvent(w, ke);
+        --gKeyDispatchDepth;
+    }
+    return true;
 }
 
-bool ControlBridge::KeyRelease(QKeyEvent* ke) {
+bool ControlBridge::KeyRelease(QWidget* w, QKeyEvent* ke) {
     auto* wc = dynamic_cast<TWinControl*>(control_);
-    if (!wc) return false;
     uint16_t key = VirtualKeyFromQt(ke->key(), ke->modifiers());
-    if (key == 0) return false;
-    TShiftState shift = ShiftStateFromQt(ke->modifiers());
-    TCustomForm* form = wc->ParentForm();
-    Guarded(wc, [&] {
-        if (form && form != wc && form->KeyPreview()) form->TWinControl::KeyUp(key, shift);
-        if (key) wc->KeyUp(key, shift);
-    });
-    return key == 0;
+    SetMessageTime(static_cast<uint32_t>(ke->timestamp()));
+    bool passOn = true;
+    if (key != 0) {
+        UINT msg = ke->modifiers().testFlag(Qt::AltModifier) ? WM_SYSKEYUP : WM_KEYUP;
+        QPointer<QWidget> alive(w);
+        InputScope scope(wc->Handle(), msg, ke->modifiers());
+        Guarded(wc, [&] { wc->Perform(msg, key, KeyData(ke, true)); });
+        if (!alive) return true;
+        passOn = scope.PassOn();
+    }
+    if (passOn) {
+        ++gKeyDispatchDepth;
+        QApplication::sendEvent(w, ke);
+        --gKeyDispatchDepth;
+    }
+    return true;
+}
+
+bool ControlBridge::InputMethod(QInputMethodEvent* ie) {
+    // A composition in progress is the widget's to show; a committed text is typed.
+    if (ie->commitString().isEmpty() || !ie->preeditString().isEmpty() || ie->replacementLength() != 0) return false;
+    auto* wc = dynamic_cast<TWinControl*>(control_);
+    HWND handle = wc->Handle();
+    for (uint u : ie->commitString().toUcs4()) {
+        char ch = 0;
+        if (!TryCharToCp1252(static_cast<char32_t>(u), ch)) {
+            MessageBeep(0);
+            continue;
+        }
+        Guarded(wc, [&] { wc->Perform(WM_CHAR, static_cast<unsigned char>(ch), 1); });
+        if (!FindControlByHandle(handle)) break;
+    }
+    ie->accept();
+    return true;
 }
 
 }  // namespace fw

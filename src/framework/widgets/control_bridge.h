@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+
+#include "framework/widgets/keys.h"
+#include "framework/widgets/messages.h"
 #include <vector>
 
 namespace fw {
@@ -28,10 +31,10 @@ public:
 
 private:
     bool KeyPress(QWidget* w, class QKeyEvent* ke);
-    bool KeyRelease(class QKeyEvent* ke);
+    bool KeyRelease(QWidget* w, class QKeyEvent* ke);
     bool Mouse(QWidget* w, class QMouseEvent* me);
+    bool InputMethod(class QInputMethodEvent* ie);
     TControl* control_;
-    bool pressedInside_ = false;
 };
 
 // A widget that paints through a callback (the back buffer of a custom-drawn control).
@@ -40,11 +43,34 @@ public:
     explicit PaintWidget(QWidget* parent = nullptr) : QWidget(parent) {}
     std::function<void(QWidget*, class QPaintEvent*)> OnPaint;
 
+    // The caret rectangle, where an input method shows its candidates.
+    std::function<QRect()> OnCaretRect;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
+    // Tab is a key like any other here: the framework decides whether it moves the focus.
+    bool event(QEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 };
 
-// The event type of messages posted with PostMessage.
-int PostedMessageEventType();
+// The input route. A Qt input event becomes its window message (with the event's time as the
+// message time) and goes through the control's WndProc; the default handler calls the
+// virtual handlers and then NativeInput, which lets the control's Qt widget do its own part:
+// the original event goes on to the widget when the message is the one the event stands for,
+// else (a sent or posted message, a changed character) an event made from the message.
+void NativeInput(TControl* c, const TMessage& m);
+// The mouse message of a Qt mouse event type and button, and the MK_ flags of a state.
+UINT MouseMessageFor(int qtEventType, Qt::MouseButton button);
+WPARAM MouseKeyFlags(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+// The keyboard modifiers of the input being handled (the keyboard now for sent messages).
+Qt::KeyboardModifiers CurrentInputModifiers();
+// The shift state a mouse or key message carries (Alt from the keyboard now).
+TShiftState ShiftStateFromKeyFlags(WPARAM flags);
+void SetMessageTime(uint32_t time);
+// Input a peek set aside, replayed by the message loop before anything else.
+bool HasDeferredInput();
+void ReplayDeferredInput();
+// The Unicode character as one cp1252 byte; false when cp1252 has no such character.
+bool TryCharToCp1252(char32_t u, char& out);
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 #include "framework/widgets/controls.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include "framework/graphics/qt_graphics.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/control_bridge.h"
+#include "framework/widgets/cursors_p.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/qt_bridge.h"
@@ -44,29 +46,6 @@ std::unordered_map<const TControl*, QPointer<QWidget>>& WidgetTable() {
     return table;
 }
 
-Qt::CursorShape CursorShape(TCursor c) {
-    switch (c) {
-    case crNone: return Qt::BlankCursor;
-    case crCross: return Qt::CrossCursor;
-    case crIBeam: return Qt::IBeamCursor;
-    case crSizeNESW: return Qt::SizeBDiagCursor;
-    case crSizeNS: return Qt::SizeVerCursor;
-    case crSizeNWSE: return Qt::SizeFDiagCursor;
-    case crSizeWE: return Qt::SizeHorCursor;
-    case crUpArrow: return Qt::UpArrowCursor;
-    case crHourGlass: case crSQLWait: return Qt::WaitCursor;
-    case crDrag: case crMultiDrag: return Qt::DragCopyCursor;
-    case crNoDrop: case crNo: return Qt::ForbiddenCursor;
-    case crHSplit: return Qt::SplitHCursor;
-    case crVSplit: return Qt::SplitVCursor;
-    case crAppStart: return Qt::BusyCursor;
-    case crHelp: return Qt::WhatsThisCursor;
-    case crHandPoint: return Qt::PointingHandCursor;
-    case crSizeAll: return Qt::SizeAllCursor;
-    default: return Qt::ArrowCursor;
-    }
-}
-
 }  // namespace
 
 QColor ColorToQColor(int32_t color) { return ToQColor(color); }
@@ -89,6 +68,14 @@ TControl* GetCaptureControl() { return gCapture; }
 
 void SetCaptureControl(TControl* c) {
     if (gCapture == c) return;
+    if (gCapture && c) {
+        // The holder loses the capture to another control: it ends what it was tracking.
+        HWND old = gCapture->Handle();
+        gCapture = nullptr;
+        SendMessage(old, WM_CANCELMODE, 0, 0);
+        if (TControl* o = FindControlByHandle(old); o && gCapture == nullptr) gCapture = o;
+        if (gCapture == c) return;
+    }
     if (gCapture && QGuiApplication::platformName() != QLatin1String("offscreen")) {
         if (QWidget* w = gCapture->Widget()) w->releaseMouse();
     }
@@ -385,7 +372,7 @@ void TControl::PushCursor() {
     if (cursor_ == crDefault)
         w->unsetCursor();
     else
-        w->setCursor(CursorShape(cursor_));
+        w->setCursor(CursorOf(cursor_));
 }
 
 void TControl::SetConstraints(const TSizeConstraints& c) {
@@ -463,6 +450,45 @@ void TControl::DefaultHandler(TMessage& Message) {
     }
     case WM_PAINT: Repaint(); break;
     case WM_SIZE: Resize(); break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: MouseMessage(Message); break;
+    case WM_MOUSEWHEEL: {
+        TShiftState shift = ShiftStateFromKeyFlags(Message.WParam & 0xFFFF);
+        int delta = static_cast<int16_t>((Message.WParam >> 16) & 0xFFFF);
+        TPoint pos{LoWord(Message.LParam), HiWord(Message.LParam)};
+        bool handled = DoMouseWheel(shift, delta, pos);
+        if (!handled)
+            if (auto* wc = dynamic_cast<TWinControl*>(this); wc && wc->OnMouseWheel)
+                wc->OnMouseWheel(this, shift, delta, pos, handled);
+        Message.Result = handled ? 1 : 0;
+        break;
+    }
+    case WM_NCHITTEST: Message.Result = HTCLIENT; break;
+    case WM_SETCURSOR: {
+        // The window under the mouse shows its own cursor (or the screen's); a window with
+        // the default cursor lets its parent decide, and at last gets its default shape.
+        if (static_cast<HWND>(Message.WParam) == handle_ && LoWord(Message.LParam) == HTCLIENT) {
+            TCursor cur = Screen ? Screen->Cursor() : crDefault;
+            if (cur == crDefault) cur = cursor_;
+            if (cur != crDefault) {
+                fw::SetCursor(Screen->Cursors(cur));
+                Message.Result = 1;
+                break;
+            }
+        }
+        if (parent_) Message.Result = parent_->Perform(WM_SETCURSOR, Message.WParam, Message.LParam);
+        if (Message.Result == 0 && static_cast<HWND>(Message.WParam) == handle_) fw::SetCursor(0);
+        break;
+    }
+    case WM_CANCELMODE: CancelMode(); break;
     case WM_GETDLGCODE:
         if (auto* wc = dynamic_cast<TWinControl*>(this)) Message.Result = wc->DialogCode();
         break;
@@ -617,6 +643,55 @@ void TControl::DoEndDrag(TObject* Target, int X, int Y) {
 }
 
 void NoteMousePosition(const TPoint& screen) { gMouseScreen = screen; }
+
+void TControl::CancelMode() {
+    if (gDrag.source == handle_) CancelDrag();
+    if (gCapture == this) SetCaptureControl(nullptr);
+    pressedInside_ = false;
+}
+
+void TControl::MouseMessage(TMessage& Message) {
+    UINT msg = Message.Msg;
+    TShiftState shift = ShiftStateFromKeyFlags(Message.WParam);
+    int x = LoWord(Message.LParam), y = HiWord(Message.LParam);
+    TMouseButton b = mbLeft;
+    if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP || msg == WM_RBUTTONDBLCLK) b = mbRight;
+    if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP || msg == WM_MBUTTONDBLCLK) b = mbMiddle;
+    HWND self = handle_;
+    bool clicks = bridge_ && bridge_->MouseClicks;
+    switch (msg) {
+    case WM_MOUSEMOVE: MouseMove(shift, x, y); break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        if (b == mbLeft) pressedInside_ = clicks;
+        MouseDown(b, shift, x, y);
+        if (!FindControlByHandle(self)) return;
+        if (b == mbLeft) {
+            TPoint screen = ClientToScreen({x, y});
+            NoteMousePosition(screen);
+            DragMouseDown(this, screen);
+        }
+        break;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        if (b == mbLeft) DblClick();
+        if (!FindControlByHandle(self)) return;
+        MouseDown(b, shift.Include(ssDouble), x, y);
+        break;
+    default: {  // a button goes up
+        bool click = b == mbLeft && pressedInside_ && Enabled() && ClientRect().Contains(x, y);
+        if (b == mbLeft) pressedInside_ = false;
+        // The click comes before the button-up event, as the classic controls order them.
+        if (click) Click();
+        if (!FindControlByHandle(self)) return;
+        MouseUp(b, shift, x, y);
+        break;
+    }
+    }
+    if (FindControlByHandle(self)) NativeInput(this, Message);
+}
 
 bool DragMouseDown(TControl* c, const TPoint&) {
     if (gDrag.source || c->DragMode() != TDragMode::dmAutomatic) return false;
@@ -869,6 +944,65 @@ void TWinControl::ParentColorChanged() {
     for (TControl* c : controls_) c->ParentColorChanged();
 }
 
+void TWinControl::DefaultHandler(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        // The form sees the key first when it previews keys; a handler that sets the key to 0
+        // swallows it.
+        bool down = Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN;
+        auto key = static_cast<uint16_t>(Message.WParam);
+        TShiftState shift = ShiftStateFromKeyFlags(0);
+        if (Message.LParam & KF_ALTDOWN) shift.Include(ssAlt);
+        Qt::KeyboardModifiers mods = CurrentInputModifiers();
+        if (mods.testFlag(Qt::ShiftModifier)) shift.Include(ssShift);
+        if (mods.testFlag(Qt::ControlModifier)) shift.Include(ssCtrl);
+        HWND self = Handle();
+        TCustomForm* form = ParentForm();
+        if (form && form != this && form->KeyPreview()) {
+            if (down) form->KeyDown(key, shift);
+            else form->TWinControl::KeyUp(key, shift);
+            if (!FindControlByHandle(self)) return;
+        }
+        if (key) {
+            if (down) KeyDown(key, shift);
+            else KeyUp(key, shift);
+        }
+        if (key && FindControlByHandle(self)) {
+            TMessage native = Message;
+            native.WParam = key;
+            NativeInput(this, native);
+        }
+        return;
+    }
+    case WM_CHAR:
+    case WM_SYSCHAR: {
+        char ch = static_cast<char>(Message.WParam & 0xFF);
+        HWND self = Handle();
+        TCustomForm* form = ParentForm();
+        if (form && form != this && form->KeyPreview()) {
+            form->KeyPress(ch);
+            if (!FindControlByHandle(self)) return;
+        }
+        if (ch) KeyPress(ch);
+        if (!ch || !FindControlByHandle(self)) return;
+        // A letter typed into a control that takes no characters (a button) is an accelerator.
+        if (form && static_cast<unsigned char>(ch) > ' ' &&
+            !(Perform(WM_GETDLGCODE, 0, 0) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) && form->DialogCharAll(ch))
+            return;
+        if (!FindControlByHandle(self)) return;
+        TMessage native = Message;
+        native.Msg = WM_CHAR;
+        native.WParam = static_cast<unsigned char>(ch);
+        NativeInput(this, native);
+        return;
+    }
+    default: TControl::DefaultHandler(Message); return;
+    }
+}
+
 void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
 }
@@ -943,6 +1077,13 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
         }
     };
     w->setFocusPolicy(Qt::ClickFocus);
+    // Custom controls take the platform's input methods; committed text arrives as WM_CHAR.
+    w->setAttribute(Qt::WA_InputMethodEnabled);
+    w->OnCaretRect = [this]() {
+        TRect caret;
+        if (!CaretShownIn(Handle(), caret)) return QRect();
+        return QRect(caret.Left, caret.Top, caret.Width(), caret.Height());
+    };
     AttachWidget(w);
     Bridge()->MouseClicks = true;
     invalid_ = TRegion(Rect(0, 0, std::max(1, Width()), std::max(1, Height())));

@@ -68,6 +68,20 @@ inline constexpr TCursor crHandPoint = -21;
 inline constexpr TCursor crSizeAll = -22;
 inline constexpr TCursor crSize = -22;
 
+// A cursor shape as the window system holds it; 0 is the window's own default shape.
+using HCURSOR = uintptr_t;
+// Makes a cursor from a monochrome picture as the classic call does: per pixel, AND 1 and
+// XOR 0 is transparent, AND 0 XOR 0 black, AND 0 XOR 1 white, AND 1 XOR 1 inverted (shown
+// black). Rows are padded to 16 bits. The hot spot is the pixel that points.
+HCURSOR CreateCursor(int hotX, int hotY, int width, int height, const uint8_t* andMask, const uint8_t* xorMask);
+// A cursor from a picture of the program's own; pixels of the transparent colour do not show.
+HCURSOR CreateCursorFromBitmap(const TBitmap& image, TColor transparentColor, int hotX, int hotY);
+// Shows the cursor over the window whose WM_SETCURSOR is being handled (else the window under
+// the mouse); returns the one shown before.
+HCURSOR SetCursor(HCURSOR cursor);
+// The hot spot of a cursor made by CreateCursor or CreateCursorFromBitmap ((0, 0) for others).
+TPoint CursorHotSpot(HCURSOR cursor);
+
 // The sender of events: every framework object is a TPersistent.
 using TObject = TPersistent;
 
@@ -109,6 +123,8 @@ using TMouseWheelEvent =
 using TMessageEvent = std::function<void(TMessage& Msg, bool& Handled)>;
 
 class TControl : public TComponent {
+    friend void NativeInput(TControl*, const TMessage&);
+
 public:
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
@@ -256,7 +272,12 @@ public:
     bool IsAccel(char ch) const;
     // The Qt geometry changed underneath (a form resized or moved by the window system).
     void WidgetGeometryChanged(int l, int t, int w, int h);
-    // The control's default handler after WndProc: runs the framework's own reaction.
+    // The control's default handler after WndProc: runs the framework's own reaction. Input
+    // messages (mouse, WM_MOUSEWHEEL, and keys at a TWinControl) call the virtual handlers
+    // (MouseDown, KeyDown, KeyPress ...) and then let the Qt widget do its own part, so a
+    // message sent or posted by code acts as the user's input would; WM_NCHITTEST answers
+    // HTCLIENT, WM_SETCURSOR shows the control's Cursor (or asks the parent), WM_CANCELMODE
+    // ends a capture or a drag.
     virtual void DefaultHandler(TMessage& Message);
 
 protected:
@@ -287,6 +308,8 @@ private:
     void PushGeometry();
     void PushVisible();
     void PushCursor();
+    void MouseMessage(TMessage& Message);
+    void CancelMode();
 
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -304,6 +327,7 @@ private:
     TSizeConstraints constraints_;
     TDragMode dragMode_ = TDragMode::dmManual;
     TCursor dragCursor_ = crDrag;
+    bool pressedInside_ = false;  // the left button went down on this control (for Click)
     std::unique_ptr<TFont> font_;
     std::unique_ptr<ControlBridge> bridge_;
     HWND handle_ = 0;
@@ -354,6 +378,7 @@ public:
     // The keys the control handles itself rather than the form (WM_GETDLGCODE answers).
     virtual LRESULT DialogCode() const { return 0; }
     void Resize() override;
+    void DefaultHandler(TMessage& Message) override;
     // A child moved or changed its size.
     virtual void ChildBoundsChanged(TControl*) {}
     // The part of the client area the aligned children share (a panel keeps its bevels).
@@ -461,7 +486,8 @@ std::string GetLongHint(const std::string& hint);
 TControl* FindControl(QWidget* w);
 // The control a handle names, or nullptr.
 TControl* FindControlByHandle(HWND wnd);
-// The control that holds the mouse capture, or nullptr.
+// The control that holds the mouse capture, or nullptr. Taking the capture from another
+// control sends that one WM_CANCELMODE.
 TControl* GetCaptureControl();
 void SetCaptureControl(TControl* c);
 

@@ -1,11 +1,13 @@
 // Forms over Qt main windows, and the screen.
 #include "framework/widgets/forms.h"
+#include "framework/widgets/cursors_p.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 
 #include "framework/graphics/bitmap.h"
@@ -17,6 +19,7 @@
 #include "framework/widgets/menus.h"
 #include "framework/widgets/qt_bridge.h"
 #include "framework/widgets/stdctrls.h"
+#include "framework/widgets/window_api.h"
 
 namespace fw {
 
@@ -340,14 +343,43 @@ void TCustomForm::SetModalResult(TModalResult r) {
     if (modal_ && r != mrNone && Application) Application->WakeUp();
 }
 
+namespace {
+// The top-level windows a modal form disabled, to enable again when it closes.
+std::vector<QPointer<QWidget>> DisableTaskWindows(QWidget* except) {
+    std::vector<QPointer<QWidget>> disabled;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == except || !top->isVisible() || !top->isEnabled()) continue;
+        if (!FindControl(top)) continue;  // Qt's own windows (menus, tool tips) stay as they are
+        top->setEnabled(false);
+        disabled.emplace_back(top);
+    }
+    return disabled;
+}
+void EnableTaskWindows(const std::vector<QPointer<QWidget>>& windows) {
+    for (const auto& w : windows)
+        if (w) w->setEnabled(true);
+}
+}  // namespace
+
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || !Enabled() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
     TApplication* app = EnsureApplication();
+    // Whatever the window with the focus or the capture was tracking ends here.
+    if (HWND cap = GetCapture()) SendMessage(cap, WM_CANCELMODE, 0, 0);
+    if (HWND focus = GetFocus(); focus && focus != GetCapture()) SendMessage(focus, WM_CANCELMODE, 0, 0);
     SetCaptureControl(nullptr);
     QMainWindow* w = WindowOf(this);
     modal_ = true;
     modalResult_ = mrNone;
-    w->setWindowModality(Qt::ApplicationModal);
+    // As the classic framework does it: the program's other windows are disabled while the
+    // form is modal, so windows opened from inside it (drop-downs, a modeless find box) still
+    // take input.
+    std::vector<QPointer<QWidget>> disabled = DisableTaskWindows(w);
+    QPointer<QWidget> activeBefore = QApplication::activeWindow();
+    auto restore = [&] {
+        EnableTaskWindows(disabled);
+        if (activeBefore && activeBefore->isVisible()) activeBefore->activateWindow();
+    };
     bool freeAfter = false;
     try {
         Show();
@@ -373,14 +405,16 @@ TModalResult TCustomForm::ShowModal() {
     } catch (...) {
         app->ModalEnded();
         modal_ = false;
-        w->setWindowModality(Qt::NonModal);
+        restore();
         throw;
     }
     app->ModalEnded();
     TModalResult result = modalResult_;
+    // The other windows come back before this one hides, so the activation returns to them.
+    EnableTaskWindows(disabled);
     Hide();
     modal_ = false;
-    w->setWindowModality(Qt::NonModal);
+    restore();
     if (freeAfter) Release();
     return result;
 }
@@ -472,6 +506,13 @@ TControl* TCustomForm::CancelButton() const {
 }
 
 bool TCustomForm::DialogKey(uint16_t key, TShiftState shift, TWinControl* from) {
+    if (key == VK_TAB) {
+        // Tab and Shift+Tab move the focus through the tab order; with Ctrl or Alt the key
+        // is the control's.
+        if (shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return false;
+        SelectNext(from && from != this ? from : activeControl_, !shift.Contains(ssShift));
+        return true;
+    }
     if (!shift.Empty()) return false;
     if (key == VK_RETURN) {
         if (auto* b = dynamic_cast<TButton*>(from)) {
@@ -532,19 +573,17 @@ void TScreen::SetCursor(TCursor c) {
     }
     if (cursor_ != crDefault) QApplication::restoreOverrideCursor();
     cursor_ = c;
-    if (c != crDefault) {
-        // The shapes are the controls' table; a temporary control is not needed for it.
-        static const struct {
-            TCursor c;
-            Qt::CursorShape s;
-        } kMap[] = {{crHourGlass, Qt::WaitCursor}, {crSQLWait, Qt::WaitCursor}, {crAppStart, Qt::BusyCursor},
-                    {crCross, Qt::CrossCursor},    {crIBeam, Qt::IBeamCursor},  {crHandPoint, Qt::PointingHandCursor},
-                    {crNone, Qt::BlankCursor}};
-        Qt::CursorShape shape = Qt::ArrowCursor;
-        for (const auto& m : kMap)
-            if (m.c == c) shape = m.s;
-        QApplication::setOverrideCursor(QCursor(shape));
-    }
+    if (c != crDefault) QApplication::setOverrideCursor(CursorOf(c));
+}
+
+HCURSOR TScreen::Cursors(TCursor index) const {
+    auto it = cursors_.find(index);
+    return it != cursors_.end() ? it->second : StockCursor(index);
+}
+
+void TScreen::SetCursors(TCursor index, HCURSOR cursor) {
+    if (cursor == 0) cursors_.erase(index);
+    else cursors_[index] = cursor;
 }
 
 void TScreen::AddForm(TCustomForm* f) { forms_.push_back(f); }

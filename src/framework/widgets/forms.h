@@ -5,6 +5,7 @@
 // (Return presses the default button, Escape the cancel button, "&" accelerators).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,10 @@ public:
     TCursor Cursor() const { return cursor_; }
     // crDefault restores the controls' own cursors; any other shows over the whole program.
     void SetCursor(TCursor c);
+    // The cursor table: each cursor number (negative for the stock cursors, positive for the
+    // program's own) names a cursor shape; unknown numbers show the arrow.
+    HCURSOR Cursors(TCursor index) const;
+    void SetCursors(TCursor index, HCURSOR cursor);
 
     // Forms register themselves when created.
     void AddForm(TCustomForm* f);
@@ -187,6 +192,7 @@ public:
 
 private:
     std::vector<TCustomForm*> forms_;
+    std::map<TCursor, HCURSOR> cursors_;
     TCursor cursor_ = crDefault;
 };
 

@@ -5,6 +5,8 @@
 // control that is destroyed before delivery is dropped instead of reaching freed memory.
 #include <cstdint>
 
+#include "framework/graphics/geometry.h"
+
 namespace fw {
 
 using WPARAM = uintptr_t;
@@ -38,11 +40,13 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_CANCELMODE = 0x001F;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 inline constexpr UINT WM_NCHITTEST = 0x0084;
 inline constexpr UINT WM_NCACTIVATE = 0x0086;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
+inline constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
 inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 inline constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
@@ -50,6 +54,9 @@ inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr UINT WM_SYSKEYUP = 0x0105;
+inline constexpr UINT WM_SYSCHAR = 0x0106;
+inline constexpr UINT WM_KEYFIRST = 0x0100;
+inline constexpr UINT WM_KEYLAST = 0x0109;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_HSCROLL = 0x0114;
@@ -63,7 +70,11 @@ inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
+inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr UINT WM_MOUSEFIRST = 0x0200;
+inline constexpr UINT WM_MOUSELAST = 0x020D;
+inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 inline constexpr UINT WM_CUT = 0x0300;
 inline constexpr UINT WM_COPY = 0x0301;
 inline constexpr UINT WM_PASTE = 0x0302;
@@ -103,7 +114,32 @@ inline constexpr UINT CM_RELEASE = CM_BASE + 33;
 inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
 inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
 inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+
+// Mouse-message key flags in wParam.
+inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_RBUTTON = 0x0002;
+inline constexpr WPARAM MK_SHIFT = 0x0004;
+inline constexpr WPARAM MK_CONTROL = 0x0008;
+inline constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// WM_NCHITTEST answers: where a screen point lies in a window. HTTRANSPARENT hands the
+// mouse to the window underneath (the parent).
+inline constexpr LRESULT HTERROR = -2;
+inline constexpr LRESULT HTTRANSPARENT = -1;
+inline constexpr LRESULT HTNOWHERE = 0;
+inline constexpr LRESULT HTCLIENT = 1;
+inline constexpr LRESULT HTCAPTION = 2;
+inline constexpr LRESULT HTHSCROLL = 6;
+inline constexpr LRESULT HTVSCROLL = 7;
+inline constexpr LRESULT HTBORDER = 18;
+
+// Key-message data in lParam: bit 29 is Alt held, bit 30 the key was down before (repeat),
+// bit 31 the key goes up.
+inline constexpr LPARAM KF_ALTDOWN = 0x20000000;
+inline constexpr LPARAM KF_REPEAT = 0x40000000;
+inline constexpr LPARAM KF_UP = static_cast<LPARAM>(0x80000000u);
 
 // Packs two 16-bit halves as the messages carry positions and sizes.
 inline constexpr LPARAM MakeLParam(int lo, int hi) {
@@ -112,6 +148,35 @@ inline constexpr LPARAM MakeLParam(int lo, int hi) {
 }
 inline constexpr int LoWord(LPARAM v) { return static_cast<int16_t>(static_cast<uint32_t>(v) & 0xFFFF); }
 inline constexpr int HiWord(LPARAM v) { return static_cast<int16_t>((static_cast<uint32_t>(v) >> 16) & 0xFFFF); }
+
+// A message as the queue holds it: the window, the message, its time (milliseconds, the time
+// base of GetMessageTime) and the mouse position on the screen when it was queued.
+struct TMsg {
+    HWND hwnd = 0;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    uint32_t time = 0;
+    TPoint pt;
+};
+
+inline constexpr UINT PM_NOREMOVE = 0x0000;
+inline constexpr UINT PM_REMOVE = 0x0001;
+inline constexpr UINT PM_NOYIELD = 0x0002;
+
+// The time of the message being handled (an input event's own time, or the time a posted
+// message was queued); sent messages keep the time of the message that sent them.
+uint32_t GetMessageTime();
+// The most two clicks may lie apart to make a double click, in milliseconds.
+uint32_t GetDoubleClickTime();
+// Looks at the queue without waiting: the first posted message or pending input (keys, mouse,
+// typed text) for the window (0 is any window of the program) with a number in
+// filterMin..filterMax (0, 0 is every message). With PM_REMOVE the message leaves the queue
+// and the caller dispatches it (DispatchMessage); with PM_NOREMOVE it stays where it is.
+bool PeekMessage(TMsg& msg, HWND wnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+// Hands a message to its window's handler with its time as the message time; returns the
+// handler's result (0 when the window is gone).
+LRESULT DispatchMessage(const TMsg& msg);
 
 // Queues the message for the window; it reaches the window's handler from the message loop
 // (ProcessMessages, Run, a modal loop). False when the handle names no live window.

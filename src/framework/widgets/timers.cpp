@@ -20,6 +20,7 @@ struct TimerSlot {
     uint32_t Interval = 0;
     uint64_t Due = 0;
     bool Dead = false;
+    bool Running = false;  // its handler is running (and may run a loop of its own)
 };
 
 namespace {
@@ -79,16 +80,18 @@ int64_t NextTimerDelay() {
 }
 
 void CheckDueTimers() {
-    if (gChecking > 0) return;  // a timer handler running its own loop fires no timer again
+    // A handler may run a loop of its own (a dialog, a wait for a server): the other timers
+    // keep firing there; only the one whose handler runs is held back until it returns.
     ++gChecking;
     uint64_t now = Clock().TickCount64();
     // Fire what is due now; slots added by handlers wait for the next pass.
     std::vector<TimerSlot*> due;
     for (TimerSlot& s : Slots())
-        if (!s.Dead && s.Due <= now) due.push_back(&s);
+        if (!s.Dead && !s.Running && s.Due <= now) due.push_back(&s);
     for (TimerSlot* s : due) {
-        if (s->Dead) continue;
+        if (s->Dead || s->Running) continue;
         s->Due = now + std::max<uint32_t>(s->Interval, 1);
+        s->Running = true;
         if (s->Timer) {
             TTimer* t = s->Timer;
             Guarded(t, [t] { t->Fire(); });
@@ -97,6 +100,7 @@ void CheckDueTimers() {
         } else {
             s->Dead = true;
         }
+        s->Running = false;
     }
     --gChecking;
     if (gChecking == 0) Purge();

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 #include <unordered_map>
 
 #include "framework/system/screen.h"
@@ -497,6 +498,17 @@ int ScrollWindowEx(HWND wnd, int dx, int dy, const TRect* scroll, const TRect* c
     TRect s = scroll ? *scroll : cc->ClientRect();
     TRect k = clip ? *clip : cc->ClientRect();
     cc->ScrollBuffer(dx, dy, s, k, (flags & SW_INVALIDATE) != 0);
+    if (flags & SW_SCROLLCHILDREN) {
+        // The child windows in the scrolled area move with its pixels (all of them when the
+        // whole client area scrolls).
+        std::vector<TControl*> children;
+        for (int i = 0; i < cc->ControlCount(); ++i) children.push_back(cc->Controls(i));
+        for (TControl* c : children) {
+            TRect r = c->BoundsRect(), common;
+            if (scroll && !IntersectRect(common, r, *scroll)) continue;
+            c->SetBounds(r.Left + dx, r.Top + dy, r.Width(), r.Height());
+        }
+    }
     return 2;  // SIMPLEREGION
 }
 
@@ -547,7 +559,10 @@ bool IsWindowVisible(HWND wnd) {
 
 bool IsWindowEnabled(HWND wnd) {
     TControl* c = FindControlByHandle(wnd);
-    return c && c->Enabled();
+    if (!c || !c->Enabled()) return false;
+    // A window a modal form disabled takes no input either.
+    QWidget* w = c->Widget();
+    return !w || !w->window() || w->window()->isEnabled();
 }
 
 bool GetClientRect(HWND wnd, TRect& r) {

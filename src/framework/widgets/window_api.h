@@ -92,7 +92,8 @@ inline constexpr uint32_t SW_SCROLLCHILDREN = 0x1;
 inline constexpr uint32_t SW_INVALIDATE = 0x2;
 inline constexpr uint32_t SW_ERASE = 0x4;
 // Moves the pixels of scroll (the whole client area when nullptr) by dx, dy inside clip;
-// with SW_INVALIDATE the uncovered part is marked for painting.
+// with SW_INVALIDATE the uncovered part is marked for painting; with SW_SCROLLCHILDREN the
+// child controls inside the scrolled area move by dx, dy too.
 int ScrollWindowEx(HWND wnd, int dx, int dy, const TRect* scroll, const TRect* clip, uint32_t flags);
 
 HWND GetFocus();

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <QInputMethodEvent>
+#include <QWindow>
 #include <QWidget>
 
 #include "framework/graphics/qt_graphics.h"
@@ -38,18 +40,15 @@ fw::TControl* FindChild(fw::TWinControl& parent, const std::string& name) {
 Qt::MouseButton QtButton(fw::TMouseButton b) {
     return b == fw::mbRight ? Qt::RightButton : b == fw::mbMiddle ? Qt::MiddleButton : Qt::LeftButton;
 }
-// The Qt widget a control's mouse events go to (a list's viewport).
-QWidget* MouseTarget(fw::TControl& c, QPoint& p) {
+// The window a control shows in and the point (x, y) of the control in that window's
+// coordinates; nullptr when the window is not on the screen.
+QWindow* WindowPoint(fw::TControl& c, int x, int y, QPoint& p) {
     QWidget* w = c.Widget();
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
-        p = area->viewport()->mapFrom(w, p);
-        return area->viewport();
-    }
-    if (QWidget* client = c.ClientWidget(); client && client != w) {
-        p = client->mapFrom(w, p);
-        return client;
-    }
-    return w;
+    if (!w) return nullptr;
+    QWidget* top = w->window();
+    p = w->mapTo(top, QPoint(x, y));
+    QWindow* win = top->windowHandle();
+    return win && top->isVisible() ? win : nullptr;
 }
 QString KeyText(uint16_t vk, fw::TShiftState shift) {
     if (shift.Contains(fw::ssCtrl) || shift.Contains(fw::ssAlt)) return {};
@@ -93,19 +92,26 @@ void FormDriver::Click(fw::TControl& c) {
 }
 
 void FormDriver::ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button, fw::TShiftState shift) {
-    QPoint p(x, y);
-    QWidget* w = MouseTarget(c, p);
-    if (!w) return;
-    QTest::mouseClick(w, QtButton(button), fw::QtModifiersFromShift(shift), p);
+    // Through the window system, as the teacher clicks: the window routes the click to the
+    // widget under the point, and a disabled window takes none.
+    QPoint p;
+    QWindow* win = WindowPoint(c, x, y, p);
+    if (!win) {
+        ADD_FAILURE() << c.Name() << " is not on the screen to be clicked";
+        return;
+    }
+    QTest::mouseClick(win, QtButton(button), fw::QtModifiersFromShift(shift), p);
     ProcessMessages();
 }
 
 void FormDriver::DoubleClick(fw::TControl& c) {
-    QPoint p(c.Width() / 2, c.Height() / 2);
-    QWidget* w = MouseTarget(c, p);
-    if (!w) return;
-    QTest::mouseClick(w, Qt::LeftButton, {}, p);
-    QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+    QPoint p;
+    QWindow* win = WindowPoint(c, c.Width() / 2, c.Height() / 2, p);
+    if (!win) {
+        ADD_FAILURE() << c.Name() << " is not on the screen to be clicked";
+        return;
+    }
+    QTest::mouseDClick(win, Qt::LeftButton, {}, p);
     ProcessMessages();
 }
 
@@ -131,35 +137,57 @@ void FormDriver::Focus(fw::TControl& c) {
     ProcessMessages();
 }
 
-QWidget* FormDriver::KeyTarget() const {
+QWindow* FormDriver::KeyWindow() const {
+    QWidget* w = form_.Widget();
     if (fw::TWinControl* a = form_.ActiveControl())
-        if (QWidget* w = a->Widget()) return w;
-    return form_.Widget();
+        if (QWidget* aw = a->Widget()) {
+            // The focused control gets the keys its window receives.
+            if (aw->window()->focusWidget() != aw && !aw->isAncestorOf(aw->window()->focusWidget())) aw->setFocus();
+            w = aw;
+        }
+    if (!w) return nullptr;
+    QWidget* top = w->window();
+    return top->isVisible() ? top->windowHandle() : nullptr;
+}
+
+void FormDriver::SendKey(int key, const QString& text, Qt::KeyboardModifiers mods) {
+    QWindow* win = KeyWindow();
+    if (!win) {
+        ADD_FAILURE() << "the form " << form_.Name() << " is not on the screen to type into";
+        return;
+    }
+    QTest::sendKeyEvent(QTest::Press, win, static_cast<Qt::Key>(key), text, mods);
+    if ((win = KeyWindow())) QTest::sendKeyEvent(QTest::Release, win, static_cast<Qt::Key>(key), text, mods);
 }
 
 void FormDriver::TypeKeys(const std::string& text) {
     for (char ch : text) {
-        QWidget* w = KeyTarget();
         QString t = fw::ToQString(std::string(1, ch));
         QChar q = t.at(0);
         int key = q.toUpper().unicode();
         if (ch == '\r' || ch == '\n') key = Qt::Key_Return;
         else if (ch == '\t') key = Qt::Key_Tab;
         else if (ch == '\b') key = Qt::Key_Backspace;
-        Qt::KeyboardModifiers mods = q.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-        QTest::sendKeyEvent(QTest::Press, w, static_cast<Qt::Key>(key), t, mods);
-        QTest::sendKeyEvent(QTest::Release, KeyTarget(), static_cast<Qt::Key>(key), t, mods);
+        SendKey(key, t, q.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
     }
     ProcessMessages();
 }
 
 void FormDriver::PressKey(uint16_t vk, fw::TShiftState shift) {
-    QWidget* w = KeyTarget();
-    auto key = static_cast<Qt::Key>(fw::QtKeyFromVirtualKey(vk));
-    QString t = KeyText(vk, shift);
-    Qt::KeyboardModifiers mods = fw::QtModifiersFromShift(shift);
-    QTest::sendKeyEvent(QTest::Press, w, key, t, mods);
-    QTest::sendKeyEvent(QTest::Release, KeyTarget(), key, t, mods);
+    SendKey(fw::QtKeyFromVirtualKey(vk), KeyText(vk, shift), fw::QtModifiersFromShift(shift));
+    ProcessMessages();
+}
+
+void FormDriver::SendInputMethodCommit(const QString& text) {
+    QWindow* win = KeyWindow();
+    QObject* target = win ? win->focusObject() : nullptr;
+    if (!target) {
+        ADD_FAILURE() << "nothing has the focus to take the text";
+        return;
+    }
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QCoreApplication::sendEvent(target, &e);
     ProcessMessages();
 }
 

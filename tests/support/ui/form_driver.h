@@ -9,11 +9,14 @@
 #include <memory>
 #include <string>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
+
+class QWindow;
 
 namespace testsupport {
 
@@ -42,7 +45,8 @@ public:
     }
 
     // A left click in the middle of the control (or at x, y), through the window system's
-    // mouse events.
+    // mouse events at the window's coordinates: the window routes it as a user's click (a
+    // disabled window, or one behind a modal form, takes none).
     void Click(const std::string& name) { Click(Control(name)); }
     void Click(fw::TControl& c);
     void ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button = fw::mbLeft, fw::TShiftState shift = {});
@@ -52,18 +56,23 @@ public:
     // Gives the control the focus, as a click or Tab would.
     void Focus(const std::string& name) { Focus(Control(name)); }
     void Focus(fw::TControl& c);
-    // Types cp1252 text into the focused control, key by key.
+    // Types cp1252 text into the focused control, key by key, through the window's keyboard
+    // events.
     void TypeKeys(const std::string& text);
     // One key press and release with its shift state into the focused control.
     void PressKey(uint16_t vk, fw::TShiftState shift = {});
+    // An input method commits text (Unicode) to the focused widget.
+    void SendInputMethodCommit(const QString& text);
     // The teacher chooses item index of a combo box or list box.
     void ChooseItem(const std::string& name, int index);
 
     std::string TextOf(const std::string& name) const { return Control(name).Text(); }
 
 private:
-    // The widget keys go to: the focused control of this form, else the form.
-    class QWidget* KeyTarget() const;
+    // The window keys go to (the one of the form's focused control), with that control
+    // holding the window's focus.
+    QWindow* KeyWindow() const;
+    void SendKey(int key, const QString& text, Qt::KeyboardModifiers mods);
     fw::TCustomForm& form_;
 };
 
