@@ -29,6 +29,8 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
     cellProps_.OnChanged = [this](int32_t col, int32_t row) {
         InvalidateCell(DataToDisplayCol(col), DataToDisplayRow(row));
     };
+    notifiedDataCol_ = CurrentDataCol();
+    notifiedDataRow_ = CurrentDataRow();
     constructing_ = false;
 }
 

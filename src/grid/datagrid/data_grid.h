@@ -223,6 +223,41 @@ public:
     TgdVariant LoadCellValue(int32_t dataCol, int32_t dataRow, TgdControlType type);
     bool InCellLoaded() const { return cellLoading_; }
 
+    // ---- current cell and edit state ----
+    int32_t CurrentDataCol() const;
+    int32_t CurrentDataRow() const;
+    void SetCurrentDataCol(int32_t dataCol);
+    void SetCurrentDataRow(int32_t dataRow);
+    // Moves the current cell to a display position after ending the edits the move needs;
+    // false when a handler kept the cell where it is.
+    bool MoveCurrentCell(int32_t displayCol, int32_t displayRow, bool byUser = false);
+    bool CanMoveTo(int32_t newDataCol, int32_t newDataRow, bool byUser);
+    bool BeginEdit();
+    bool EndCellEdit(bool byUser);
+    bool EndRowEdit(bool byUser);
+    bool EndCellAndRowEdit(bool byUser);
+    bool UndoEdit(bool rowToo, bool byUser);
+    bool CanEdit() const;
+    bool IsCellEditable(int32_t dataCol, int32_t dataRow) const;
+    bool CellIsEdited() const { return cellEdited_; }
+    bool RowIsEdited() const { return rowEdited_; }
+    bool RowChangedMark(int32_t dataRow) const;
+    // The value of the current cell while it is being edited.
+    const TgdVariant& EditValue() const { return editValue_; }
+    // A new value for the current cell from its editor (text typed, a check box toggled).
+    void CurrentValueChanged(const TgdVariant& value, bool byUser);
+
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnStartCellEdit;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool& Cancel)> OnStartRowEdit;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool ByUser)> OnCellEdit;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnEndCellEdit;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool& Cancel)> OnEndRowEdit;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool ByUser, bool& Cancel)> OnUndoCellEdit;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser, bool& Cancel)> OnUndoRowEdit;
+    std::function<void(fw::TObject* Sender, int32_t OldCol, int32_t NewCol)> OnColChanged;
+    std::function<void(fw::TObject* Sender, int32_t OldRow, int32_t NewRow)> OnRowChanged;
+    std::function<void(fw::TObject* Sender, int32_t OldCol, int32_t NewCol, int32_t OldRow, int32_t NewRow)> OnCellChanged;
+
     // The events this part fires.
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdVariant& Value)> OnCellLoaded;
     std::function<void(fw::TObject* Sender, int32_t DataRow)> OnRowLoaded;
@@ -235,6 +270,14 @@ public:
 protected:
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
     void Paint() override;
+    void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    void MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
+    void FireCellChangeEvents();
+    // The next (step +1) or previous (-1) display column or row from `from` that may hold the
+    // current cell; -1 when none.
+    int32_t NextCurrentCol(int32_t from, int step) const;
+    int32_t NextCurrentRow(int32_t from, int step) const;
     void PaintCell(int32_t col, int32_t row, const fw::TRect& rect, TGridCellState_gd state) override;
     void PaintFixedCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
     void PaintDataCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
@@ -265,7 +308,13 @@ private:
     bool constructing_ = true;
     bool cellLoading_ = false;
     int32_t lastLoadedRow_ = -1;
-    const fw::TFont* paintFont_ = nullptr;  // the font the canvas holds during a paint
+    const fw::TFont* paintFont_ = nullptr;
+    int32_t notifiedDataCol_ = 0, notifiedDataRow_ = 0;
+    bool cellEdited_ = false, rowEdited_ = false, rowChanged_ = false, cellEditDone_ = false;
+    bool inMoveCheck_ = false, inEndCellEdit_ = false, undoing_ = false;
+    bool editValueHeld_ = false;  // editValue_ belongs to the current cell
+    TgdVariant editValue_, originalValue_;
+    std::vector<bool> changedRows_;  // the font the canvas holds during a paint
     std::vector<std::string> reportedErrors_;  // value errors already shown once
 };
 

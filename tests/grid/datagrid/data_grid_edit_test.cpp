@@ -1,0 +1,161 @@
+// Editing in the data grid: the order of the edit and move events, undo by Escape, check
+// boxes cycling through their states, and an end-of-edit handler that fails or shows a box.
+#include <gtest/gtest.h>
+
+#include "framework/widgets/application.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
+#include "grid/datagrid/data_grid.h"
+#include "support/ui/form_driver.h"
+
+using namespace grid;
+
+namespace {
+
+class EditGrid : public TgdGrid {
+public:
+    using TgdGrid::TgdGrid;
+    using TgdGrid::KeyDown;
+    using TgdGrid::KeyPress;
+};
+
+struct Sheet {
+    fw::TForm form{nullptr};
+    EditGrid* grid;
+    std::vector<std::string> log;
+    std::map<std::pair<int, int>, std::string> data;
+    Sheet() {
+        form.SetBounds(0, 0, 500, 300);
+        grid = new EditGrid(&form);
+        grid->SetName("Marks");
+        grid->SetParent(&form);
+        grid->SetBounds(0, 0, 480, 280);
+        auto& g = *grid;
+        g.OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, TgdVariant& v) {
+            auto it = data.find({c, r});
+            if (it != data.end()) v = TgdVariant(it->second);
+        };
+        g.OnStartCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool&) { Log("StartCellEdit", c, r); };
+        g.OnStartRowEdit = [this](fw::TObject*, int32_t r, bool&) { Log("StartRowEdit", r); };
+        g.OnCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool) {
+            Log("CellEdit", c, r);
+            data[{c, r}] = fw::VarToStr(grid->EditValue().Value());
+        };
+        g.OnEndCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool&) { Log("EndCellEdit", c, r); };
+        g.OnEndRowEdit = [this](fw::TObject*, int32_t r, bool&) { Log("EndRowEdit", r); };
+        g.OnColChanged = [this](fw::TObject*, int32_t o, int32_t n) { Log("ColChanged", o, n); };
+        g.OnRowChanged = [this](fw::TObject*, int32_t o, int32_t n) { Log("RowChanged", o, n); };
+        g.OnCellChanged = [this](fw::TObject*, int32_t, int32_t, int32_t, int32_t) { log.push_back("CellChanged"); };
+        g.OnUndoCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool, bool&) { Log("UndoCellEdit", c, r); };
+        g.OnUndoRowEdit = [this](fw::TObject*, int32_t r, bool, bool&) { Log("UndoRowEdit", r); };
+    }
+    void Log(const std::string& e, int a, int b = -1) {
+        log.push_back(e + " " + std::to_string(a) + (b >= 0 ? "," + std::to_string(b) : ""));
+    }
+    void Type(const std::string& text) {
+        for (char ch : text) grid->KeyPress(ch);
+    }
+    void Key(uint16_t vk, fw::TShiftState s = {}) { grid->KeyDown(vk, s); }
+};
+
+using V = std::vector<std::string>;
+
+}  // namespace
+
+TEST(DataGridEdit, EventsOfTypingTabbingAndMovingDown) {
+    Sheet s;
+    s.Type("ab");
+    EXPECT_EQ(s.log, (V{"StartCellEdit 1,1", "StartRowEdit 1", "CellEdit 1,1", "CellEdit 1,1"}));
+    EXPECT_EQ(s.data[std::make_pair(1, 1)], "ab");
+    s.log.clear();
+    s.Key(fw::VK_TAB);
+    EXPECT_EQ(s.log, (V{"EndCellEdit 1,1", "ColChanged 1,2", "CellChanged"}));
+    EXPECT_EQ(s.grid->CurrentDataCol(), 2);
+    s.log.clear();
+    s.Type("x");
+    EXPECT_EQ(s.log, (V{"StartCellEdit 2,1", "CellEdit 2,1"}));  // the row edit is already open
+    s.log.clear();
+    s.Key(fw::VK_DOWN);
+    EXPECT_EQ(s.log, (V{"EndCellEdit 2,1", "EndRowEdit 1", "RowChanged 1,2", "CellChanged"}));
+    EXPECT_TRUE(s.grid->RowChangedMark(1));
+    EXPECT_FALSE(s.grid->RowChangedMark(2));
+}
+
+TEST(DataGridEdit, EscapeAfterThreeKeysRestoresTheText) {
+    Sheet s;
+    s.data[std::make_pair(1, 1)] = "Adams";
+    s.Type("xyz");
+    EXPECT_EQ(s.data[std::make_pair(1, 1)], "xyz");
+    s.log.clear();
+    s.Key(fw::VK_ESCAPE);
+    EXPECT_EQ(s.log, (V{"UndoCellEdit 1,1", "UndoRowEdit 1", "CellEdit 1,1"}));
+    EXPECT_EQ(s.data[std::make_pair(1, 1)], "Adams");
+    EXPECT_FALSE(s.grid->CellIsEdited());
+    EXPECT_FALSE(s.grid->RowIsEdited());
+}
+
+TEST(DataGridEdit, CheckBoxesCycleWithAndWithoutGrayed) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.GetCol(1)->SetControlType(TgdControlType::ctCheck);
+    std::vector<int> states;
+    g.OnCellEdit = [&](fw::TObject*, int32_t, int32_t, bool) { states.push_back(g.EditValue().Value().AsInteger()); };
+    for (int i = 0; i < 3; ++i) {
+        char space = ' ';
+        s.grid->KeyPress(space);
+    }
+    EXPECT_EQ(states, (std::vector<int>{csUnchecked, csChecked, csUnchecked}));  // an empty value starts grayed
+    states.clear();
+    g.GetCol(1)->SetAllowGrayed(true);
+    for (int i = 0; i < 3; ++i) {
+        char space = ' ';
+        s.grid->KeyPress(space);
+    }
+    EXPECT_EQ(states, (std::vector<int>{csChecked, csGrayed, csUnchecked}));
+    // With check-box values the value is the text of the state.
+    g.GetCol(1)->SetCheckBoxValues("Yes|No");
+    g.GetCol(1)->SetAllowGrayed(false);
+    std::vector<std::string> texts;
+    g.OnCellEdit = [&](fw::TObject*, int32_t, int32_t, bool) { texts.push_back(fw::VarToStr(g.EditValue().Value())); };
+    s.Type("  ");
+    EXPECT_EQ(texts, (std::vector<std::string>{"Yes", "No"}));
+}
+
+TEST(DataGridEdit, AFailingOrReenteredEndOfEditKeepsTheCellAndRunsOnce) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    int calls = 0;
+    std::vector<std::string> shown;
+    fw::EnsureApplication()->OnException = [&](fw::TObject*, const std::exception& e) { shown.push_back(e.what()); };
+    g.OnEndCellEdit = [&](fw::TObject*, int32_t, int32_t, bool&) {
+        ++calls;
+        // What a message box taking the focus would cause: a second end of edit.
+        EXPECT_FALSE(g.EndCellEdit(true));
+        if (calls == 1) throw fw::Exception("Marks must be between 0 and 100");
+    };
+    s.Type("150");
+    s.Key(fw::VK_TAB);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(g.CurrentDataCol(), 1);  // kept in the cell
+    EXPECT_TRUE(g.CellIsEdited());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Marks must be between 0 and 100"}));
+    s.Key(fw::VK_TAB);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(g.CurrentDataCol(), 2);
+    fw::EnsureApplication()->OnException = nullptr;
+}
+
+TEST(DataGridEdit, CurrentCellByDataPosition) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.SetCurrentDataRow(3);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_EQ(s.log, (V{"RowChanged 1,3", "CellChanged"}));
+    s.log.clear();
+    g.SetCurrentDataRow(3);
+    g.SetCurrentDataRow(99);
+    EXPECT_TRUE(s.log.empty());
+    g.GetCol(2)->SetReadOnly(true);
+    s.Key(fw::VK_RIGHT);
+    EXPECT_EQ(g.CurrentDataCol(), 3);  // the read-only column is skipped
+}
