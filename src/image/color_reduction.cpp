@@ -173,6 +173,16 @@ uint8_t TFloydSteinbergDitherer::Dither(uint8_t red, uint8_t green, uint8_t blue
     return index;
 }
 
+void TFloydSteinbergDitherer::Skip() {
+    for (int c = 0; c < 3; ++c) {
+        rows_[c][p_] = belowPrev_[c];
+        belowPrev_[c] = below_[c];
+        below_[c] = current_[c] = 0;
+    }
+    p_ += Direction;
+    NextColumn();
+}
+
 void TFloydSteinbergDitherer::NextLine() {
     for (int c = 0; c < 3; ++c) {
         if (p_ >= 0 && p_ < int(rows_[c].size())) rows_[c][p_] = belowPrev_[c];

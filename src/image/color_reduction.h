@@ -110,6 +110,8 @@ public:
                            uint8_t& b);
     virtual void NextLine();
     void NextColumn() { Column += Direction; }
+    // Passes over a pixel that is not dithered (a transparent one): no error comes from it.
+    virtual void Skip() { NextColumn(); }
 
     int Direction = 1;
     int Column = 0;
@@ -125,6 +127,7 @@ public:
     uint8_t Dither(uint8_t red, uint8_t green, uint8_t blue, uint8_t& r, uint8_t& g,
                    uint8_t& b) override;
     void NextLine() override;
+    void Skip() override;
 
 private:
     std::vector<int32_t> rows_[3];

@@ -1,6 +1,8 @@
 // Reading and writing the blocks of a GIF stream, and the colour maps of header and frames.
 #include "image/gif_blocks.h"
 
+#include "framework/graphics/picture.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -308,7 +310,7 @@ bool TGifGlobalColorMap::ReorderByUsage() {
 }
 
 void TGifGlobalColorMap::TableChanged() {
-    if (header_->Image()) header_->Image()->SetPalette(0);
+    if (header_->Image()) header_->Image()->SetPalette(TPalette());
 }
 
 void TGifLocalColorMap::ReportWarning(uint8_t severity, const std::string& message) {
@@ -321,7 +323,7 @@ void TGifLocalColorMap::CountUsage(std::vector<TGifUsage>& usage) {
 
 void TGifLocalColorMap::RemapPixels(const uint8_t* map) { RemapFramePixels(*frame_, map); }
 
-void TGifLocalColorMap::TableChanged() { frame_->SetPalette(0); }
+void TGifLocalColorMap::TableChanged() { frame_->SetPalette(TPalette()); }
 
 // ---- header --------------------------------------------------------------------------------
 
@@ -736,6 +738,9 @@ int TGifSubImage::TransparentColorIndex() const {
 }
 
 void TGifSubImage::Clear() {
+    FreeBitmap();
+    FreeMask();
+    palette_ = TPalette();
     FreePixels();
     colorMap_.Clear();
     while (!extensions_.empty()) DeleteExtension(ExtensionCount() - 1);
@@ -750,6 +755,8 @@ bool TGifSubImage::IsEmpty() const {
 
 void TGifSubImage::AllocPixels() {
     FreePixels();
+    FreeBitmap();
+    FreeMask();
     int64_t n = int64_t(desc_.Width) * desc_.Height;
     if (n > 0) pixels_.assign(size_t(n), 0);
 }
@@ -816,13 +823,29 @@ void TGifSubImage::PreparePackedFields() {
 }
 
 void TGifSubImage::Assign(const fw::TPersistent& source) {
+    if (&source == this) return;
+    if (auto* bmp = dynamic_cast<const fw::TBitmap*>(&source)) {
+        AssignBitmap(*bmp);
+        return;
+    }
+    if (auto* pic = dynamic_cast<const fw::TPicture*>(&source)) {
+        if (pic->Graphic())
+            Assign(*pic->Graphic());
+        else
+            Clear();
+        return;
+    }
     auto* src = dynamic_cast<const TGifSubImage*>(&source);
     if (!src) {
+        if (auto* g = dynamic_cast<const fw::TGraphic*>(&source)) {
+            AssignGraphic(*g);
+            return;
+        }
         TGifItem::Assign(source);
         return;
     }
-    if (src == this) return;
     Clear();
+    if (src->IsEmpty() && src->extensions_.empty()) return;
     desc_ = src->desc_;
     colorMap_.Assign(src->colorMap_);
     pixels_ = src->pixels_;
@@ -837,6 +860,8 @@ void TGifSubImage::Assign(const fw::TPersistent& source) {
         copy->LoadFromStream(m);
         AddExtension(std::move(copy));
     }
+    HasTransparency = src->HasTransparency;
+    if (src->bitmap_) bitmap_ = std::make_unique<fw::TBitmap>(*src->bitmap_);
 }
 
 int TGifSubImage::AddExtension(std::unique_ptr<TGifExtension> ext) {

@@ -11,6 +11,7 @@
 
 #include "framework/core/component.h"
 #include "framework/core/streams.h"
+#include "framework/graphics/bitmap.h"
 #include "image/gif_errors.h"
 #include "image/log_palette.h"
 
@@ -371,9 +372,34 @@ public:
     void SetWidth(int v) { PlaceFrame(desc_.Left, desc_.Top, v, desc_.Height); }
     void SetHeight(int v) { PlaceFrame(desc_.Left, desc_.Top, desc_.Width, v); }
     void PreparePackedFields();
-    // Drops the cached palette of the frame (there is none to keep yet but the call marks the
-    // point where rendered data goes stale).
-    void SetPalette(int) {}
+
+    // ---- rendering, drawing and conversion (gif_frame_render.cpp) ----
+    // The frame rendered into an 8-bit bitmap through its palette, with a one-bit mask of the
+    // transparent pixels; made on first use and cached (null for an empty frame).
+    fw::TBitmap* GetBitmap();
+    // The cached bitmap's palette, the cached local palette, the web cube, the picture's
+    // palette (no local colours) or the local map's colours, in that order.
+    TPalette GetPalette();
+    // A palette other than the cached one replaces it and drops a bitmap rendered with
+    // different colours (an empty palette: the colours changed, render again).
+    void SetPalette(const TPalette& palette);
+    // Whether a transparency mask exists (rendering again when it is still pending).
+    bool HasMask();
+    // The mask: 1 bit per pixel, palette black and white, white (1) = transparent.
+    const fw::TBitmap* Mask() const { return mask_.get(); }
+    void NewBitmap();
+    void FreeBitmap();
+    void FreeMask();
+    // The frame's place inside the picture mapped onto r.
+    fw::TRect ScaleRect(const fw::TRect& r) const;
+    // The frame's rectangle in every tile of the picture's logical size laid from r's top-left
+    // corner while the frame rectangle starts before r's right and bottom edges.
+    std::vector<fw::TRect> TileRects(const fw::TRect& r) const;
+    void Draw(fw::TCanvas& canvas, const fw::TRect& rect, bool tile, bool transparent);
+    void StretchDraw(fw::TCanvas& canvas, const fw::TRect& rect, bool tile, bool transparent);
+    // Makes the pixels under the mask's non-zero pixels transparent (a black entry appended).
+    void ImportMask(const fw::TBitmap& mask);
+    bool MaskPending = true;
 
     int Left() const { return desc_.Left; }
     int Top() const { return desc_.Top; }
@@ -401,7 +427,26 @@ public:
     void RemoveExtension(TGifExtension* ext);
     void LoadExtensions(fw::TStream& stream);
 
+protected:
+    bool AssignTo(fw::TPersistent& dest) const override;
+
 private:
+    void RenderDirect();
+    void RenderWebDithered();
+    void AssignBitmap(const fw::TBitmap& source);
+    void AssignGraphic(const fw::TGraphic& source);
+    void Import8(fw::TBitmap& bitmap);
+    void ImportPacked(fw::TBitmap& bitmap, int bits);
+    void Import24(fw::TBitmap& bitmap);
+    void ConversionProgress(int row);
+    // The rows of the mask being built while rendering (16-bit padded), or empty.
+    void MakeMask(const std::vector<uint8_t>& rows, int rowBytes);
+
+    std::unique_ptr<fw::TBitmap> bitmap_;
+    std::unique_ptr<fw::TBitmap> mask_;
+    // The bitmap with black under the mask, the second half of a masked draw; made on demand.
+    std::unique_ptr<fw::TBitmap> maskedSource_;
+    TPalette palette_;
     std::vector<uint8_t> pixels_;
     TGifLocalColorMap colorMap_;
     TImageDescriptor desc_;

@@ -62,6 +62,13 @@ inline constexpr const char* ScanLineOutOfRange = "Scan line index out of range"
 inline constexpr const char* OutOfResources = "Out of system resources";
 inline constexpr const char* Loading = "Loading...";
 inline constexpr const char* Saving = "Saving...";
+inline constexpr const char* Copying = "Copying...";
+inline constexpr const char* Optimizing = "Optimizing...";
+inline constexpr const char* NoColorTable = "No global or local color table defined";
+inline constexpr const char* ObjectNotSupported = "Object type not supported for operation";
+inline constexpr const char* UnsupportedClipboardFormat = "Unsupported clipboard format";
+inline constexpr const char* ClipboardFailed = "Failed to store GIF on clipboard";
+inline constexpr const char* InvalidReductionMethod = "Invalid reduction method";
 }  // namespace gifmsg
 
 [[noreturn]] inline void RaiseGIFError(const std::string& message) { throw GIFException(message); }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/graphic.h"
@@ -29,6 +30,27 @@ using TGifWarningEvent =
 using TGifProgressEvent = std::function<void(fw::TPersistent* sender, TProgressStage stage,
                                              uint8_t percentDone, bool redrawNow,
                                              const std::string& message)>;
+
+// How a picture is drawn: a set of 16 bits, bit n standing for the n-th option.
+using TGifPaintOptions = uint16_t;
+inline constexpr TGifPaintOptions poThreaded = 1 << 0;   // play in a timed painter, not in Draw
+inline constexpr TGifPaintOptions poTransparent = 1 << 1;
+inline constexpr TGifPaintOptions poAnimate = 1 << 2;
+inline constexpr TGifPaintOptions poRepeat = 1 << 3;
+inline constexpr TGifPaintOptions poRepeatForever = 1 << 4;
+inline constexpr TGifPaintOptions poCheckCanvas = 1 << 5;
+inline constexpr TGifPaintOptions poPaintDirect = 1 << 6;
+inline constexpr TGifPaintOptions poClearOnRepeat = 1 << 7;
+inline constexpr TGifPaintOptions poTile = 1 << 8;
+inline constexpr TGifPaintOptions poWebPalette = 1 << 9;
+inline constexpr TGifPaintOptions poWebPaletteOnPaletteDisplay = 1 << 10;
+inline constexpr TGifPaintOptions kDefaultPaintOptions = 0x060F;
+
+// True when the screen shows colours through a palette (8 bits or fewer). Our screens are
+// true-colour, so it starts false; tests set it to see the web-cube rendering.
+extern bool PaletteDisplay;
+
+class TGifPainter;
 
 // A GIF picture is one of the framework's graphics: pictures load .gif files as this class
 // once RegisterGifPicture has run (it runs at start-up).
@@ -60,13 +82,52 @@ public:
     void SetHeight(int32_t value) override;
     // Appends a frame (taken over) and answers its index.
     int AddFrame(TGifSubImage* frame);
+    // A new frame made from a graphic (bitmap, metafile, picture); answers its index. Raises
+    // "Object type not supported for operation" for anything else.
+    int AddFrame(const fw::TPersistent& source);
 
-    // The first frame at the picture's logical size, drawn on a white bitmap through its
-    // colour table; owned and cached by the picture (null when the picture is empty).
+    // The first frame at the picture's logical size; owned and cached by the picture (null
+    // when the picture is empty). A running animation composes its frames into it.
     fw::TBitmap* GetBitmap();
+    // The cached bitmap, or a new one of the logical size with nothing drawn.
+    fw::TBitmap* EmptyBitmap();
     void DropBitmap();
-    // Draws the first frame scaled into rect.
+    // Draws the first frame, or plays the animation (see gif_painter.cpp).
     void Draw(fw::TCanvas& canvas, const fw::TRect& rect) const override;
+    // The picture's palette: the cached one, the web cube, the global colours or the first
+    // frame's. Raises "No global or local color table defined" when asked again from within.
+    TPalette GetPalette();
+    // Another palette drops a cached bitmap of different colours (an empty one: the colours
+    // changed).
+    void SetPalette(const TPalette& palette);
+    bool UsesWebPalette() const;
+    bool PaletteModified = false;
+
+    // The clipboard: the GIF stream under "GIF Image" goes straight onto the clipboard and the
+    // first-frame bitmap comes back in the parameters for the caller to place (as BMP bytes).
+    // Nothing for an empty picture.
+    void SaveToClipboardFormat(uint32_t& format, std::string& data, TPalette& palette) const;
+    // "GIF Image" bytes or a bitmap (CF_BITMAP); without data the clipboard's own is taken.
+    // Raises "Unsupported clipboard format" for anything else.
+    void LoadFromClipboardFormat(uint32_t format, const std::string* data, const TPalette& palette);
+    // Places both formats on the clipboard at once; pastes the best one there is.
+    void CopyToClipboard() const;
+    void PasteFromClipboard();
+
+    // ---- animation (gif_painter.cpp) ----
+    // A painter for the canvas and rectangle; a timed painter is answered (not yet started),
+    // one without poThreaded plays at once and null is answered. reference is set to the
+    // painter while it lives.
+    TGifPainter* StartPainter(TGifPainter** reference, fw::TCanvas& canvas, TGifPaintOptions options,
+                              const fw::TRect& rect);
+    void StopCurrentPainter();
+    void StopPainters();
+    TGifPainter* CurrentPainter() const { return currentPainter_; }
+    // What an animation is composed on: BackdropColor, else the header's background colour,
+    // else (no global colours) the window colour.
+    fw::TColor AnimationBackground();
+    int PainterCount() const { return static_cast<int>(painters_.size()); }
+    TGifPainter* Painter(int i) const { return painters_.at(size_t(i)).get(); }
 
     TGifHeader& Header() { return header_; }
     const TGifHeader& Header() const { return header_; }
@@ -80,18 +141,25 @@ public:
     // The largest table bits of the global and every local map.
     int MaxBitsPerPixel() const;
     uint32_t BackgroundColorValue() { return header_.BackgroundColorValue(); }
-    // Drops the cached rendering: the colours it was made with have changed.
-    void SetPalette(int) { DropBitmap(); }
 
     // Passes a warning to OnCodecWarning.
     virtual void ReportWarning(fw::TPersistent* sender, uint8_t severity,
                                const std::string& message);
-    void Progress(TProgressStage stage, uint8_t percent, bool redraw,
-                  const std::string& msg) const;
+    // Through OnProgress; the sender is the picture unless another is given (a frame).
+    void Progress(TProgressStage stage, uint8_t percent, bool redraw, const std::string& msg,
+                  fw::TPersistent* sender = nullptr) const;
 
     // What the load under way has allocated for frames so far.
     TGifPixelBudget& PixelBudget() { return budget_; }
 
+    TGifPaintOptions PaintOptions = kDefaultPaintOptions;
+    // Speed in percent of the stored delays; 0 and below wait without end (timed painters).
+    int32_t PlaybackSpeed = 100;
+    // The animation's background; clNone (0x1FFFFFFF): the header's background colour.
+    int32_t BackdropColor = 0x1FFFFFFF;
+    int PainterPriority = 3;
+    std::function<void(TGifPainter* Sender)> OnAnimationStart, OnFramePaint, OnFramePainted,
+        OnAnimationLoop, OnAnimationEnd;
     TGifCodeMethod CodeMethod = TGifCodeMethod::cmLZW;
     TColorReduction ReductionMethod = TColorReduction::rdWebCube;
     int32_t QuantizeBits = 8;
@@ -99,12 +167,30 @@ public:
     TGifWarningEvent OnCodecWarning;
     TGifProgressEvent OnProgress;
 
+    // Called by the painters (they live in the picture's list).
+    void PainterEnded(TGifPainter* painter);
+    void Changed() override { fw::TGraphic::Changed(); }
+
+protected:
+    bool AssignTo(fw::TPersistent& dest) const override;
+
 private:
+    fw::TBitmap* NewCachedBitmap();
     TGifPictureList frames_;
     TGifHeader header_;
     std::unique_ptr<fw::TBitmap> bitmap_;
     TGifPixelBudget budget_;
+    TPalette palette_;
+    bool drawing_ = false;
+    bool inPalette_ = false;
+    std::vector<std::unique_ptr<TGifPainter>> painters_;
+    // Painters that have ended, freed at the next safe point (they may still be running).
+    std::vector<std::unique_ptr<TGifPainter>> ended_;
+    TGifPainter* currentPainter_ = nullptr;
 };
+
+// The number of the clipboard format "GIF Image".
+uint32_t CF_GIF();
 
 // Registers the class for ".gif" files ("GIF Image") with the framework's pictures.
 void RegisterGifPicture();

@@ -4,6 +4,10 @@
 //                                      (binary P6, maxval 255, no compositing); FRAME counts
 //                                      from 0 over the frames as "info" lists them
 //   gif-tool reencode IN OUT [--rle]   loads and saves again (LZW, or run-length codes)
+//   gif-tool frames FILE OUT_PREFIX    plays the animation once on its background colour and
+//                                      writes every composed frame (after disposal, as a
+//                                      viewer shows it) to OUT_PREFIX<n>.ppm, n from 0; prints
+//                                      "frame n at T ms" with the time the frame appeared
 // Codec warnings go to standard error; errors end the program with status 1.
 #include <cstdio>
 #include <cstring>
@@ -11,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/clock.h"
 #include "framework/core/streams.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/colors.h"
+#include "image/gif_painter.h"
 #include "image/gif_picture.h"
 
 using namespace image;
@@ -162,11 +170,58 @@ int Reencode(const std::string& in, const std::string& out, bool rle) {
     return 0;
 }
 
+bool WritePpm(const fw::TBitmap& bmp, const std::string& out) {
+    std::string ppm = "P6\n" + Num(bmp.Width()) + " " + Num(bmp.Height()) + "\n255\n";
+    ppm.reserve(ppm.size() + size_t(bmp.Width()) * bmp.Height() * 3);
+    for (int y = 0; y < bmp.Height(); ++y) {
+        const uint8_t* row = bmp.ScanLine(y);
+        for (int x = 0; x < bmp.Width(); ++x) {
+            ppm += char(row[x * 4 + 2]);
+            ppm += char(row[x * 4 + 1]);
+            ppm += char(row[x * 4]);
+        }
+    }
+    return fw::WriteFileAtomic(out, ppm);
+}
+
+int Frames(const std::string& file, const std::string& prefix) {
+    TGifPicture gif;
+    Load(gif, file);
+    if (gif.Empty()) {
+        PrintErr("gif-tool: " + std::string(gifmsg::ImageEmpty) + "\n");
+        return 1;
+    }
+    // The play runs on a clock of its own that the painter's waits move forward.
+    fw::TFakeClock clock;
+    fw::SetClock(&clock);
+    SetPainterSleep([&clock](uint32_t ms) { clock.Advance(ms); });
+    fw::TBitmap screen(gif.Width(), gif.Height(), fw::TPixelFormat::pf32bit);
+    screen.Canvas().Brush().SetColor(gif.AnimationBackground());
+    screen.Canvas().FillRect(fw::TRect(0, 0, gif.Width(), gif.Height()));
+    int written = 0;
+    bool failed = false;
+    gif.OnFramePainted = [&](TGifPainter*) {
+        const std::string out = prefix + Num(written) + ".ppm";
+        if (!WritePpm(screen, out)) {
+            PrintErr("gif-tool: cannot write \"" + out + "\"\n");
+            failed = true;
+        }
+        Print("frame " + Num(written) + " at " + Num(int64_t(clock.Ticks)) + " ms\n");
+        ++written;
+    };
+    gif.StartPainter(nullptr, screen.Canvas(), poTransparent | poAnimate,
+                     fw::TRect(0, 0, gif.Width(), gif.Height()));
+    SetPainterSleep(nullptr);
+    fw::SetClock(nullptr);
+    return failed ? 1 : 0;
+}
+
 int Usage() {
     PrintErr(
         "usage: gif-tool info FILE...\n"
         "       gif-tool decode FILE FRAME OUT.ppm\n"
-        "       gif-tool reencode IN OUT [--rle]\n");
+        "       gif-tool reencode IN OUT [--rle]\n"
+        "       gif-tool frames FILE OUT_PREFIX\n");
     return 2;
 }
 
@@ -192,6 +247,7 @@ int main(int argc, char** argv) {
             return status;
         }
         if (args.size() == 4 && args[0] == "decode") return Decode(args[1], args[2], args[3]);
+        if (args.size() == 3 && args[0] == "frames") return Frames(args[1], args[2]);
         if ((args.size() == 3 || (args.size() == 4 && args[3] == "--rle")) &&
             args[0] == "reencode")
             return Reencode(args[1], args[2], args.size() == 4);
