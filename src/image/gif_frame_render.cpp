@@ -285,11 +285,18 @@ void TGifSubImage::ConversionProgress(int row) {
 }
 
 void TGifSubImage::Import8(fw::TBitmap& bitmap) {
-    colorMap_.LoadFromPalette(bitmap.Palette());
+    int used = 0;
     for (int y = 0; y < Height(); ++y) {
         ConversionProgress(y);
-        std::memcpy(pixels_.data() + size_t(y) * Width(), bitmap.ScanLine(y), size_t(Width()));
+        uint8_t* dst = pixels_.data() + size_t(y) * Width();
+        std::memcpy(dst, bitmap.ScanLine(y), size_t(Width()));
+        used = std::max<int>(used, *std::max_element(dst, dst + Width()) + 1);
     }
+    // A bitmap's table is often padded to 256 entries (a reduced one holds 216 cube colours);
+    // the entries past the highest index in use are left out.
+    TPalette palette = bitmap.Palette();
+    if (palette.Count() > used) palette.Resize(std::max(used, 1));
+    colorMap_.LoadFromPalette(palette);
 }
 
 void TGifSubImage::ImportPacked(fw::TBitmap& bitmap, int bits) {

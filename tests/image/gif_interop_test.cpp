@@ -6,8 +6,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <map>
 #include <random>
+#include <sstream>
+
+#include "framework/graphics/colors.h"
+#include "image/gif_painter.h"
 
 #include "gif_test_util.h"
 #include "image/gif_picture.h"
@@ -86,6 +91,30 @@ std::vector<RunResult> RunAll(const std::vector<std::vector<std::string>>& jobs,
 }
 
 bool Ok(const std::vector<std::string>& args) { return RunProgram(args).Status == 0; }
+
+// Runs a program and answers what it wrote to standard output ("" when it failed).
+std::string Output(const std::vector<std::string>& args) {
+    std::string cmd;
+    for (const auto& a : args) cmd += "'" + a + "' ";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return "";
+    std::string out;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    return pclose(p) == 0 ? out : "";
+}
+
+// The pixels of a binary PPM (P6, maxval 255) as RGB bytes.
+std::string PpmPixels(const std::string& file) {
+    const std::string ppm = testsupport::ReadFile(file);
+    size_t at = 0;
+    for (int fields = 0; fields < 4 && at < ppm.size(); ++fields) {
+        while (at < ppm.size() && isspace(uint8_t(ppm[at]))) ++at;
+        while (at < ppm.size() && !isspace(uint8_t(ppm[at]))) ++at;
+    }
+    return at < ppm.size() ? ppm.substr(at + 1) : "";
+}
 
 std::string Convert() {
     for (const char* p : {"/usr/bin/convert", "/usr/bin/convert-im6.q16"})
@@ -314,4 +343,105 @@ TEST(GifRobustness, DamagedStreamsLoadOrFailWithGifErrors) {
     }
     EXPECT_GT(loaded, 1000);
     EXPECT_GT(refused, 100);
+}
+
+namespace {
+
+// Animations made by ImageMagick: every disposal method, transparent offset frames, a loop
+// count, delays of 0, 1 and more units, and a first frame that does not cover the screen.
+std::vector<std::string> MakeAnimations(const testsupport::TempProgramFolder& dir) {
+    const std::string im = Convert();
+    const std::string a = dir.File("disposals.gif"), b = dir.File("offset.gif"), c = dir.File("chain.gif");
+    EXPECT_TRUE(Ok({im, "-size", "40x30", "xc:red", "-dispose", "none", "-delay", "10", "(", "-size", "40x30",
+                    "xc:yellow", "-fill", "blue", "-draw", "rectangle 5,5 20,20", ")", "-dispose", "previous",
+                    "-delay", "5", "(", "-size", "12x10", "xc:none", "-fill", "lime", "-draw", "circle 6,5 6,1",
+                    "-repage", "+20+10", ")", "-dispose", "background", "-delay", "20", "(", "-size", "10x8",
+                    "xc:none", "-fill", "magenta", "-draw", "rectangle 2,2 7,5", "-repage", "+3+15", ")",
+                    "-dispose", "none", "-delay", "1", "(", "-size", "8x8", "xc:cyan", "-repage", "+30+2", ")",
+                    "-loop", "3", a}));
+    EXPECT_TRUE(Ok({im, "-dispose", "background", "-delay", "20", "-size", "50x40", "gradient:red-white",
+                    "-colors", "32", "-size", "20x12", "xc:blue", "(", "-size", "17x13", "xc:none", "-fill",
+                    "lime", "-draw", "circle 8,6 8,1", "-repage", "+21+9", ")", "-loop", "0", b}));
+    EXPECT_TRUE(Ok({im, "-delay", "0", "-dispose", "previous", "(", "-size", "20x20", "xc:none", "-fill",
+                    "navy", "-draw", "rectangle 0,0 9,9", "-repage", "30x30+5+5", ")", "-dispose", "previous",
+                    "-delay", "7", "(", "-size", "6x6", "xc:orange", "-repage", "30x30+20+20", ")", "-dispose",
+                    "background", "(", "-size", "30x10", "xc:none", "-fill", "green", "-draw",
+                    "rectangle 0,0 29,3", "-repage", "30x30+0+0", ")", "-dispose", "none", "(", "-size",
+                    "4x4", "xc:gray", "-repage", "30x30+0+26", ")", "-loop", "2", c}));
+    return {a, b, c};
+}
+
+}  // namespace
+
+TEST(GifInterop, ComposedFramesAndTimesMatchImageMagick) {
+    if (Convert().empty()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    for (const std::string& file : MakeAnimations(dir)) {
+        TGifPicture gif;
+        gif.LoadFromFile(file);
+        const int w = gif.Width(), h = gif.Height(), n = gif.Frames().Count();
+        ASSERT_GT(n, 2) << file;
+        const fw::TColor bg = fw::ColorToRGB(gif.AnimationBackground());
+        const std::string prefix = dir.File("ours");
+        const std::string log = Output({kTool, "frames", file, prefix});
+        ASSERT_FALSE(log.empty()) << file;
+        const std::string theirs = Output({Convert(), file, "-coalesce", "rgba:-"});
+        ASSERT_EQ(theirs.size(), size_t(w) * h * 4 * n) << file;
+        // The times the frames appeared: after each frame its delay (at least 3 units, 10
+        // for none), 12 ms for the first.
+        std::istringstream lines(log);
+        std::string line;
+        uint64_t expected = 12;
+        for (int k = 0; k < n; ++k) {
+            ASSERT_TRUE(std::getline(lines, line)) << file;
+            EXPECT_EQ(line, "frame " + std::to_string(k) + " at " + std::to_string(expected) + " ms") << file;
+            TGifGraphicControlExtension* g = gif.Frames()[k]->GraphicControlExtension;
+            const int delay = g && g->DelayTime() ? std::max<int>(g->DelayTime(), 3) : 10;
+            expected += uint64_t(delay) * 12;
+            const std::string ours = PpmPixels(prefix + std::to_string(k) + ".ppm");
+            ASSERT_EQ(ours.size(), size_t(w) * h * 3) << file << " frame " << k;
+            int differ = 0;
+            for (int i = 0; i < w * h; ++i) {
+                const uint8_t* t = reinterpret_cast<const uint8_t*>(theirs.data()) + (size_t(k) * w * h + i) * 4;
+                // Transparent in ImageMagick's frame: the background the animation is shown on.
+                const uint8_t want[3] = {t[3] ? t[0] : uint8_t(bg), t[3] ? t[1] : uint8_t(bg >> 8),
+                                         t[3] ? t[2] : uint8_t(bg >> 16)};
+                if (std::memcmp(want, ours.data() + size_t(i) * 3, 3) != 0 && ++differ <= 3)
+                    ADD_FAILURE() << file << " frame " << k << " pixel " << i % w << "," << i / w;
+            }
+            EXPECT_EQ(differ, 0) << file << " frame " << k;
+        }
+        EXPECT_FALSE(std::getline(lines, line)) << "more frames than the file has: " << file;
+    }
+}
+
+TEST(GifInterop, BitmapsAssignedToGifPicturesOpenInImageMagick) {
+    if (Convert().empty()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    // Colours of the web cube survive its reduction unchanged; rdNone keeps any 256.
+    fw::TBitmap bmp(37, 23, fw::TPixelFormat::pf24bit);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) {
+            uint8_t* p = bmp.ScanLine(y) + x * 3;
+            p[0] = uint8_t((x / 7) * 51);
+            p[1] = uint8_t((y / 5) * 51);
+            p[2] = uint8_t(((x + y) % 6) * 51);
+        }
+    for (TColorReduction method : {TColorReduction::rdWebCube, TColorReduction::rdNone}) {
+        TGifPicture gif;
+        gif.ReductionMethod = method;
+        gif.Assign(bmp);
+        const std::string file = dir.File("bitmap" + std::to_string(int(method)) + ".gif");
+        gif.SaveToFile(file);
+        const std::string theirs = Output({Convert(), file, "rgb:-"});
+        ASSERT_EQ(theirs.size(), size_t(37) * 23 * 3);
+        int differ = 0;
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x) {
+                const uint8_t* p = bmp.ScanLine(y) + x * 3;
+                const uint8_t* t = reinterpret_cast<const uint8_t*>(theirs.data()) + (size_t(y) * 37 + x) * 3;
+                differ += t[0] != p[2] || t[1] != p[1] || t[2] != p[0];
+            }
+        EXPECT_EQ(differ, 0) << "method " << int(method);
+    }
 }
