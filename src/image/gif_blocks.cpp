@@ -239,12 +239,21 @@ bool TGifColorMap::SortByUsage() {
     std::vector<TGifUsage> usage(count_);
     for (int i = 0; i < count_; ++i) usage[i] = TGifUsage{0, i};
     CountUsage(usage);
-    std::sort(usage.begin(), usage.end(),
-              [](const TGifUsage& a, const TGifUsage& b) { return a.Count > b.Count; });
+    std::stable_sort(usage.begin(), usage.end(),
+                     [](const TGifUsage& a, const TGifUsage& b) { return a.Count > b.Count; });
     bool inPlace = true;
     for (int i = 0; i < count_; ++i)
         if (usage[i].Index != i) inPlace = false;
-    if (inPlace) return true;
+    if (inPlace) {
+        // Already in order: only the unused colours at the end go.
+        int used = count_;
+        while (used > 0 && usage[used - 1].Count == 0) --used;
+        if (used != count_) {
+            count_ = used;
+            TableChanged();
+        }
+        return true;
+    }
     uint8_t map[256];
     for (int i = 0; i < 256; ++i) map[i] = uint8_t(i);
     for (int i = 0; i < count_; ++i) map[usage[i].Index] = uint8_t(i);

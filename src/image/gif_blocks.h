@@ -401,6 +401,14 @@ public:
     void ImportMask(const fw::TBitmap& mask);
     bool MaskPending = true;
 
+    // ---- optimisation (gif_optimize.cpp) ----
+    // Crops the columns and rows of the border that are all transparent; a frame that is
+    // transparent all over is cleared.
+    void TrimTransparentBorder();
+    // Makes the pixels that show the same colour as the previous visible frame transparent
+    // (allocating a transparent index when the frame has none and a colour can be added).
+    void MaskUnchangedPixels(TGifSubImage* previous);
+
     int Left() const { return desc_.Left; }
     int Top() const { return desc_.Top; }
     int Width() const { return desc_.Width; }

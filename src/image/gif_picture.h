@@ -46,6 +46,14 @@ inline constexpr TGifPaintOptions poWebPalette = 1 << 9;
 inline constexpr TGifPaintOptions poWebPaletteOnPaletteDisplay = 1 << 10;
 inline constexpr TGifPaintOptions kDefaultPaintOptions = 0x060F;
 
+// Passes of OptimizeFrames: a set of 8 bits, bit n standing for the n-th option.
+using TGifOptimizeOptions = uint8_t;
+inline constexpr TGifOptimizeOptions ooTrim = 1 << 0;           // crop transparent borders
+inline constexpr TGifOptimizeOptions ooMaskUnchanged = 1 << 1;  // unchanged pixels transparent
+inline constexpr TGifOptimizeOptions ooCleanup = 1 << 2;        // drop blocks without effect
+inline constexpr TGifOptimizeOptions ooColorTables = 1 << 3;    // sort tables, drop unused colours
+inline constexpr TGifOptimizeOptions ooReduceColors = 1 << 4;   // only its argument is checked
+
 // True when the screen shows colours through a palette (8 bits or fewer). Our screens are
 // true-colour, so it starts false; tests set it to see the web-cube rendering.
 extern bool PaletteDisplay;
@@ -113,6 +121,11 @@ public:
     // Places both formats on the clipboard at once; pastes the best one there is.
     void CopyToClipboard() const;
     void PasteFromClipboard();
+
+    // Makes an animation smaller without changing how it is composed on screen (the passes of
+    // TGifOptimizeOptions). Stops the painters first.
+    void OptimizeFrames(TGifOptimizeOptions options, TColorReduction method = TColorReduction::rdNone,
+                        TDitherMode kernel = TDitherMode::dkNearest, int quantizeBits = 8);
 
     // ---- animation (gif_painter.cpp) ----
     // A painter for the canvas and rectangle; a timed painter is answered (not yet started),

@@ -445,3 +445,30 @@ TEST(GifInterop, BitmapsAssignedToGifPicturesOpenInImageMagick) {
         EXPECT_EQ(differ, 0) << "method " << int(method);
     }
 }
+
+TEST(GifInterop, OptimisedAnimationsAreSmallerAndComposeTheSame) {
+    if (Convert().empty()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    const std::string im = Convert(), in = dir.File("moving.gif"), out = dir.File("optimised.gif");
+    // Full frames of one picture with a small square moving over it.
+    ASSERT_TRUE(Ok({im, "-delay", "8", "-size", "64x48", "gradient:navy-yellow", "-colors", "32", "(", "+clone",
+                    "-fill", "red", "-draw", "rectangle 4,4 11,11", ")", "(", "-clone", "0", "-fill", "red", "-draw",
+                    "rectangle 20,14 27,21", ")", "(", "-clone", "0", "-fill", "red", "-draw",
+                    "rectangle 40,30 47,37", ")", "(", "-clone", "0", ")", "-loop", "0", in}));
+    ASSERT_FALSE(Output({kTool, "optimize", in, out}).empty());
+    EXPECT_LT(testsupport::ReadFile(out).size(), testsupport::ReadFile(in).size());
+    EXPECT_EQ(Output({"/usr/bin/identify", "-format", "%wx%h ", out}).substr(0, 6), "64x48 ");
+    const std::string a = Output({kTool, "frames", in, dir.File("a")}), b = Output({kTool, "frames", out, dir.File("b")});
+    ASSERT_FALSE(a.empty());
+    TGifPicture optimised;
+    optimised.LoadFromFile(out);
+    ASSERT_EQ(optimised.Frames().Count(), 5);
+    EXPECT_LT(optimised.Frames()[2]->Width(), 64);  // trimmed to what changed
+    for (int k = 0; k < optimised.Frames().Count(); ++k)
+        ExpectSameFile(dir.File("a" + std::to_string(k) + ".ppm"), dir.File("b" + std::to_string(k) + ".ppm"),
+                       "frame " + std::to_string(k));
+    // ImageMagick composes the same frames from both files.
+    const std::string ra = Output({im, in, "-coalesce", "rgb:-"}), rb = Output({im, out, "-coalesce", "rgb:-"});
+    ASSERT_FALSE(ra.empty());
+    EXPECT_EQ(rb, ra.substr(0, rb.size()));
+}

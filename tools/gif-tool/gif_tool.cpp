@@ -4,6 +4,9 @@
 //                                      (binary P6, maxval 255, no compositing); FRAME counts
 //                                      from 0 over the frames as "info" lists them
 //   gif-tool reencode IN OUT [--rle]   loads and saves again (LZW, or run-length codes)
+//   gif-tool optimize IN OUT           every optimisation pass (sorted tables, unchanged pixels
+//                                      made transparent, borders trimmed, clean-up); prints
+//                                      the sizes before and after
 //   gif-tool frames FILE OUT_PREFIX    plays the animation once on its background colour and
 //                                      writes every composed frame (after disposal, as a
 //                                      viewer shows it) to OUT_PREFIX<n>.ppm, n from 0; prints
@@ -216,11 +219,29 @@ int Frames(const std::string& file, const std::string& prefix) {
     return failed ? 1 : 0;
 }
 
+int Optimize(const std::string& in, const std::string& out) {
+    TGifPicture gif;
+    Load(gif, in);
+    fw::TMemoryStream before;
+    gif.SaveToStream(before);
+    gif.OptimizeFrames(ooTrim | ooMaskUnchanged | ooCleanup | ooColorTables);
+    fw::TMemoryStream after;
+    gif.SaveToStream(after);
+    if (!fw::WriteFileAtomic(out, after.DataString())) {
+        PrintErr("gif-tool: cannot write \"" + out + "\"\n");
+        return 1;
+    }
+    Print(Num(before.Size()) + " bytes, " + Num(gif.Frames().Count()) + " frames -> " + Num(after.Size()) +
+          " bytes\n");
+    return 0;
+}
+
 int Usage() {
     PrintErr(
         "usage: gif-tool info FILE...\n"
         "       gif-tool decode FILE FRAME OUT.ppm\n"
         "       gif-tool reencode IN OUT [--rle]\n"
+        "       gif-tool optimize IN OUT\n"
         "       gif-tool frames FILE OUT_PREFIX\n");
     return 2;
 }
@@ -248,6 +269,7 @@ int main(int argc, char** argv) {
         }
         if (args.size() == 4 && args[0] == "decode") return Decode(args[1], args[2], args[3]);
         if (args.size() == 3 && args[0] == "frames") return Frames(args[1], args[2]);
+        if (args.size() == 3 && args[0] == "optimize") return Optimize(args[1], args[2]);
         if ((args.size() == 3 || (args.size() == 4 && args[3] == "--rle")) &&
             args[0] == "reencode")
             return Reencode(args[1], args[2], args.size() == 4);

@@ -1,0 +1,238 @@
+// Making animations smaller without changing what they show: colour tables sorted by use,
+// pixels that repeat the previous frame made transparent, transparent borders cropped, and
+// blocks without effect dropped.
+#include <algorithm>
+
+#include "image/gif_picture.h"
+
+namespace image {
+
+namespace {
+
+// The colour of an index of a map, or false when the index is outside it.
+bool ColorOf(TGifColorMap& map, int index, TGifColor& c) {
+    if (index < 0 || index >= map.Count()) return false;
+    c = map.Entry(index);
+    return true;
+}
+
+int IndexOfExtension(TGifSubImage* f, const TGifExtension* ext) {
+    for (int e = 0; e < f->ExtensionCount(); ++e)
+        if (f->Extension(e) == ext) return e;
+    return -1;
+}
+
+}  // namespace
+
+void TGifSubImage::TrimTransparentBorder() {
+    if (IsEmpty() || !HasTransparency) return;
+    const int t = TransparentColorIndex();
+    if (t < 0) return;
+    const int w = Width(), h = Height();
+    const uint8_t* px = pixels_.data();
+    auto column = [&](int x, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            if (px[size_t(y) * w + x] != t) return false;
+        return true;
+    };
+    auto row = [&](int y, int x0, int x1) {
+        for (int x = x0; x <= x1; ++x)
+            if (px[size_t(y) * w + x] != t) return false;
+        return true;
+    };
+    int left = 0;
+    while (left < w && column(left, 0, h - 1)) ++left;
+    if (left == w) {
+        Clear();
+        return;
+    }
+    int right = w - 1;
+    while (right > left && column(right, 0, h - 1)) --right;
+    int top = 0;
+    while (top < h && row(top, left, right)) ++top;
+    int bottom = h - 1;
+    while (bottom > top && row(bottom, left, right)) --bottom;
+    const int nw = right - left + 1, nh = bottom - top + 1;
+    if (nw == w && nh == h) return;
+    std::vector<uint8_t> box(size_t(nw) * nh);
+    for (int y = 0; y < nh; ++y)
+        std::copy_n(px + size_t(y + top) * w + left, nw, box.data() + size_t(y) * nw);
+    pixels_ = std::move(box);
+    desc_.Left = uint16_t(desc_.Left + left);
+    desc_.Top = uint16_t(desc_.Top + top);
+    desc_.Width = uint16_t(nw);
+    desc_.Height = uint16_t(nh);
+    FreeBitmap();
+    FreeMask();
+}
+
+void TGifSubImage::MaskUnchangedPixels(TGifSubImage* previous) {
+    if (IsEmpty() || !previous || previous->IsEmpty()) return;
+    if (TGifGraphicControlExtension* g = previous->GraphicControlExtension)
+        if (g->DisposalMethod() == 2 || g->DisposalMethod() == 3) return;
+    const int x0 = std::max(Left(), previous->Left()), y0 = std::max(Top(), previous->Top());
+    const int x1 = std::min(Left() + Width(), previous->Left() + previous->Width());
+    const int y1 = std::min(Top() + Height(), previous->Top() + previous->Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    TGifColorMap& mine = EffectiveColorMap();
+    TGifColorMap& theirs = previous->EffectiveColorMap();
+    const bool sameTable = &mine == &theirs;
+    const int pt = previous->TransparentColorIndex();
+    const bool wasTransparent = HasTransparency && TransparentColorIndex() >= 0;
+    int t = wasTransparent ? TransparentColorIndex() : -1;
+    bool allocated = false;
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* row = pixels_.data() + size_t(y - Top()) * Width();
+        const uint8_t* prow = previous->pixels_.data() + size_t(y - previous->Top()) * previous->Width();
+        for (int x = x0; x < x1; ++x) {
+            const int v = row[x - Left()], pv = prow[x - previous->Left()];
+            if (v == t || pv == pt) continue;
+            TGifColor a, b;
+            const bool same = (sameTable && v == pv) ||
+                              (ColorOf(mine, v, a) && ColorOf(theirs, pv, b) && a == b);
+            if (!same) continue;
+            if (t < 0) {
+                // A transparent index for a frame that had none: black added to its table,
+                // or the index another frame on the global table already uses.
+                if (colorMap_.Count() >= 1 && colorMap_.Count() <= 255) {
+                    t = colorMap_.Add(0);
+                } else if (colorMap_.Count() == 0 && image_ && image_->GlobalColorMap().Count() >= 1 &&
+                           image_->GlobalColorMap().Count() <= 255) {
+                    for (int i = 0; i < image_->Frames().Count() && t < 0; ++i) {
+                        TGifSubImage* o = image_->Frames()[i];
+                        if (o != this && o->HasTransparency && o->ColorMap().Count() == 0)
+                            t = o->TransparentColorIndex();
+                    }
+                    if (t < 0) t = image_->GlobalColorMap().Add(0);
+                } else {
+                    return;
+                }
+                allocated = true;
+            }
+            row[x - Left()] = uint8_t(t);
+        }
+    }
+    if (!wasTransparent && allocated) {
+        if (!GraphicControlExtension) AddExtension(std::make_unique<TGifGraphicControlExtension>(this));
+        GraphicControlExtension->SetTransparentColorIndex(t);
+        GraphicControlExtension->SetTransparentFlag(true);
+    }
+    FreeBitmap();
+    FreeMask();
+}
+
+void TGifPicture::OptimizeFrames(TGifOptimizeOptions options, TColorReduction method, TDitherMode,
+                                 int) {
+    if (Empty()) return;
+    StopPainters();
+    Progress(TProgressStage::psStarting, 0, false, gifmsg::Optimizing);
+    const int total = 6 * frames_.Count();
+    int step = 0;
+    auto report = [&] {
+        Progress(TProgressStage::psRunning, uint8_t(std::clamp(step * 100 / std::max(total, 1), 0, 100)), false,
+                 gifmsg::Optimizing);
+    };
+    try {
+        int n = frames_.Count();
+        if (options & ooColorTables) {
+            if (GlobalColorMap().Count() > 0) GlobalColorMap().ReorderByUsage();
+            for (int i = 0; i < n; ++i) {
+                if (frames_[i]->ColorMap().Count() > 0) frames_[i]->ColorMap().ReorderByUsage();
+                ++step;
+                report();
+            }
+        } else {
+            step += n;
+        }
+        if (options & ooCleanup) {
+            for (int i = 0; i < n; ++i) {
+                TGifSubImage* f = frames_[i];
+                const int t = f->TransparentColorIndex();
+                if (t >= 0 && !f->IsEmpty() &&
+                    std::find(f->Data(), f->Data() + f->DataSize(), uint8_t(t)) == f->Data() + f->DataSize())
+                    f->GraphicControlExtension->SetTransparentFlag(false);
+                ++step;
+                report();
+            }
+            for (int i = 0; i < n; ++i, ++step) {
+                if (i == n - 1) continue;
+                TGifSubImage* f = frames_[i];
+                TGifSubImage* next = frames_[i + 1];
+                TGifGraphicControlExtension* g = f->GraphicControlExtension;
+                if (!g || (g->DisposalMethod() != 2 && g->DisposalMethod() != 3) || next->HasTransparency)
+                    continue;
+                // Disposing of this frame has no effect when the next one, opaque, covers it.
+                if (f->Left() >= next->Left() && f->Top() >= next->Top() &&
+                    f->Left() + f->Width() <= next->Left() + next->Width() &&
+                    f->Top() + f->Height() <= next->Top() + next->Height()) {
+                    g->SetDisposalMethod(0);
+                    report();
+                }
+            }
+        } else {
+            step += 2 * n;
+        }
+        if (options & ooMaskUnchanged) {
+            for (int i = n - 1; i >= 1; --i) {
+                int j = i - 1;
+                while (j > 0 && frames_[j]->GraphicControlExtension &&
+                       frames_[j]->GraphicControlExtension->DisposalMethod() == 3)
+                    --j;
+                frames_[i]->MaskUnchangedPixels(frames_[j]);
+                ++step;
+                report();
+            }
+        } else {
+            step += n;
+        }
+        if (options & ooTrim) {
+            for (int i = frames_.Count() - 1; i >= 0; --i) {
+                TGifSubImage* f = frames_[i];
+                if (f->IsEmpty() || !f->HasTransparency) continue;
+                const uint16_t delay = f->GraphicControlExtension ? f->GraphicControlExtension->DelayTime() : 0;
+                f->TrimTransparentBorder();
+                if (f->IsEmpty()) {
+                    if (i > 0 && frames_[i - 1]->HasTransparency && frames_[i - 1]->GraphicControlExtension) {
+                        TGifGraphicControlExtension* g = frames_[i - 1]->GraphicControlExtension;
+                        g->SetDelayTime(uint16_t(g->DelayTime() + delay));
+                    }
+                    frames_.Delete(i);
+                }
+                ++step;
+                report();
+            }
+        }
+        step += n;
+        if (options & ooCleanup) {
+            for (int i = frames_.Count() - 1; i >= 0; --i) {
+                TGifSubImage* f = frames_[i];
+                const int count = frames_.Count();
+                for (int e = f->ExtensionCount() - 1; e >= 0; --e) {
+                    TGifExtension* ext = f->Extension(e);
+                    const bool loop = dynamic_cast<TGifAppExtNSLoop*>(ext) != nullptr;
+                    if (dynamic_cast<TGifCommentExtension*>(ext) || dynamic_cast<TGifTextExtension*>(ext) ||
+                        dynamic_cast<TGifUnknownAppExtension*>(ext) || (loop && !(i == 0 && count > 1)))
+                        f->DeleteExtension(e);
+                }
+                if (TGifGraphicControlExtension* g = f->GraphicControlExtension)
+                    if ((g->DelayTime() == 0 || count == 1) && !g->TransparentFlag() && !g->UserInputFlag() &&
+                        (g->DisposalMethod() < 2 || count == 1))
+                        f->DeleteExtension(IndexOfExtension(f, g));
+                if (f->IsEmpty() && f->ExtensionCount() == 0) frames_.Delete(i);
+            }
+            report();
+        }
+        if (!(options & ooCleanup) && (options & ooReduceColors) && method == TColorReduction::rdGivenPalette)
+            RaiseGIFError(gifmsg::InvalidReductionMethod);
+    } catch (...) {
+        Progress(TProgressStage::psEnding, 0, true, gifmsg::Optimizing);
+        DropBitmap();
+        Changed();
+        throw;
+    }
+    Progress(TProgressStage::psEnding, 100, true, gifmsg::Optimizing);
+    DropBitmap();
+    Changed();
+}
+
+}  // namespace image

@@ -1,0 +1,157 @@
+// Optimising animations: unchanged pixels made transparent, borders trimmed, blocks without
+// effect dropped, colour tables sorted; and an optimised animation composes as before.
+#include <gtest/gtest.h>
+
+#include "gif_test_util.h"
+#include "image/gif_picture.h"
+
+using namespace image;
+using namespace giftest;
+
+namespace {
+
+// A 10 x 10 frame at (left, top) over the global table red, green, blue, white, with a
+// pattern of indexes 0 and 1 shifted by `shift`.
+TGifSubImage* Frame(TGifPicture& gif, int left, int top, int shift, int delay, int disposal = 1,
+                    int transparent = -1, int size = 10) {
+    if (gif.GlobalColorMap().Count() == 0)
+        for (uint32_t c : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu}) gif.GlobalColorMap().Add(c);
+    auto* f = new TGifSubImage(&gif);
+    gif.AddFrame(f);
+    f->PlaceFrame(left, top, size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) f->PixelAt(x, y) = uint8_t((x + y + shift) % 2);
+    auto g = std::make_unique<TGifGraphicControlExtension>(f);
+    g->SetDelayTime(uint16_t(delay));
+    g->SetDisposalMethod(uint8_t(disposal));
+    if (transparent >= 0) {
+        g->SetTransparentColorIndex(transparent);
+        g->SetTransparentFlag(true);
+    }
+    f->AddExtension(std::move(g));
+    return f;
+}
+
+bool AllTransparent(TGifSubImage* f) {
+    const int t = f->TransparentColorIndex();
+    if (t < 0) return false;
+    for (int64_t i = 0; i < f->DataSize(); ++i)
+        if (f->Data()[i] != t) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(GifOptimize, RepeatedFramesBecomeTransparentAndThenGo) {
+    TGifPicture gif;
+    Frame(gif, 0, 0, 0, 5, 1, 2);
+    Frame(gif, 0, 0, 0, 7);
+    gif.OptimizeFrames(ooMaskUnchanged);
+    ASSERT_EQ(gif.Frames().Count(), 2);
+    // The second frame shares the first's transparent index of the global table.
+    EXPECT_EQ(gif.Frames()[1]->TransparentColorIndex(), 2);
+    EXPECT_TRUE(AllTransparent(gif.Frames()[1]));
+    EXPECT_EQ(gif.GlobalColorMap().Count(), 4);
+
+    TGifPicture both;
+    Frame(both, 0, 0, 0, 5, 1, 2);
+    Frame(both, 0, 0, 0, 7);
+    both.OptimizeFrames(ooMaskUnchanged | ooTrim);
+    ASSERT_EQ(both.Frames().Count(), 1);
+    EXPECT_EQ(both.Frames()[0]->GraphicControlExtension->DelayTime(), 12);
+}
+
+TEST(GifOptimize, MaskingAddsBlackWhenNoFrameIsTransparent) {
+    TGifPicture gif;
+    Frame(gif, 0, 0, 0, 5);
+    TGifSubImage* second = Frame(gif, 5, 5, 0, 5);  // overlaps the first by 5 x 5
+    second->PixelAt(9, 9) = 3;
+    gif.OptimizeFrames(ooMaskUnchanged);
+    ASSERT_EQ(gif.GlobalColorMap().Count(), 5);
+    EXPECT_EQ(gif.GlobalColorMap().Entry(4), (TGifColor{0, 0, 0}));
+    EXPECT_EQ(second->TransparentColorIndex(), 4);
+    EXPECT_EQ(second->PixelAt(0, 0), 4);  // inside the overlap, same colour
+    EXPECT_EQ(second->PixelAt(9, 9), 3);  // outside the overlap
+    EXPECT_EQ(second->PixelAt(5, 0), 1);  // outside the first frame
+}
+
+TEST(GifOptimize, AFrameAfterARestoringFrameIsComparedWithTheOneBefore) {
+    TGifPicture gif;
+    Frame(gif, 0, 0, 0, 5, 1, 2);
+    Frame(gif, 0, 0, 1, 5, 3);  // shown, then the screen goes back
+    Frame(gif, 0, 0, 0, 5);
+    gif.OptimizeFrames(ooMaskUnchanged);
+    EXPECT_TRUE(AllTransparent(gif.Frames()[2]));
+    EXPECT_FALSE(AllTransparent(gif.Frames()[1]));
+}
+
+TEST(GifOptimize, TrimCropsTransparentBorders) {
+    TGifPicture gif;
+    TGifSubImage* f = Frame(gif, 3, 4, 0, 5, 1, 2);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            if (x < 2 || x > 6 || y < 3 || y == 9) f->PixelAt(x, y) = 2;
+    gif.OptimizeFrames(ooTrim);
+    EXPECT_EQ(f->Left(), 5);
+    EXPECT_EQ(f->Top(), 7);
+    EXPECT_EQ(f->Width(), 5);
+    EXPECT_EQ(f->Height(), 6);
+    EXPECT_EQ(f->PixelAt(0, 0), (2 + 3) % 2);
+}
+
+TEST(GifOptimize, CleanupDropsWhatHasNoEffect) {
+    TGifPicture gif;
+    TGifSubImage* f = Frame(gif, 0, 0, 0, 0, 1, 3);  // index 3 is used by no pixel
+    auto loop = std::make_unique<TGifAppExtNSLoop>(f);
+    f->AddExtension(std::move(loop));
+    auto com = std::make_unique<TGifCommentExtension>(f);
+    com->Text = {"note"};
+    f->AddExtension(std::move(com));
+    gif.OptimizeFrames(ooCleanup);
+    ASSERT_EQ(gif.Frames().Count(), 1);
+    // One frame: loop, comment and the (no longer transparent) control block go.
+    EXPECT_EQ(f->ExtensionCount(), 0);
+    EXPECT_FALSE(f->HasTransparency);
+
+    TGifPicture kept;
+    TGifSubImage* t = Frame(kept, 0, 0, 0, 0, 1, 1);
+    kept.OptimizeFrames(ooCleanup);
+    ASSERT_NE(t->GraphicControlExtension, nullptr);  // transparent: stays
+    EXPECT_TRUE(t->HasTransparency);
+}
+
+TEST(GifOptimize, DisposalIsDroppedOnlyWhenTheNextFrameCoversTheFrame) {
+    TGifPicture gif;
+    Frame(gif, 2, 2, 0, 5, 2);            // inside the next, opaque frame
+    Frame(gif, 0, 0, 0, 5, 2, -1, 14);    // larger than the frame after it
+    Frame(gif, 1, 1, 0, 5, 1);
+    gif.OptimizeFrames(ooCleanup);
+    EXPECT_EQ(gif.Frames()[0]->GraphicControlExtension->DisposalMethod(), 0);
+    EXPECT_EQ(gif.Frames()[1]->GraphicControlExtension->DisposalMethod(), 2);
+}
+
+TEST(GifOptimize, ColourTablesLoseUnusedColours) {
+    TGifPicture gif;
+    Frame(gif, 0, 0, 0, 5);  // uses red and green of the global table
+    TGifSubImage* f = Frame(gif, 0, 0, 0, 5);
+    for (uint32_t c : {0x111111u, 0x222222u, 0x333333u}) f->ColorMap().Add(c);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) f->PixelAt(x, y) = 2;
+    gif.OptimizeFrames(ooColorTables);
+    ASSERT_EQ(gif.GlobalColorMap().Count(), 2);
+    ASSERT_EQ(f->ColorMap().Count(), 1);
+    EXPECT_EQ(f->ColorMap().Entry(0), (TGifColor{0x33, 0x33, 0x33}));
+    EXPECT_EQ(f->PixelAt(4, 4), 0);
+}
+
+TEST(GifOptimize, GivenPaletteReductionIsRefusedWithoutCleanup) {
+    TGifPicture gif;
+    Frame(gif, 0, 0, 0, 5);
+    try {
+        gif.OptimizeFrames(ooReduceColors, TColorReduction::rdGivenPalette);
+        FAIL() << "no exception";
+    } catch (const GIFException& e) {
+        EXPECT_STREQ(e.what(), "Invalid reduction method");
+    }
+    EXPECT_NO_THROW(gif.OptimizeFrames(ooReduceColors | ooCleanup, TColorReduction::rdGivenPalette));
+}
