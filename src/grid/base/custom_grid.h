@@ -108,10 +108,10 @@ public:
     // The largest useful top-left (the last page).
     TCellCoord_gd MaxTopLeft() const;
     void ScrollData(int32_t dx, int32_t dy);
-    void SyncScrollRanges();
-    void SyncScrollPositions();
-    // The base reaction to a scroll-bar message (bar SB_HORZ or SB_VERT).
-    void ScrollByCode(int bar, int code, int pos);
+    virtual void SyncScrollRanges();
+    virtual void SyncScrollPositions();
+    // The reaction to a scroll-bar message (bar SB_HORZ or SB_VERT).
+    virtual void ScrollByCode(int bar, int code, int pos);
 
     // ---- current cell and selection ----
     int32_t Col() const { return current_.Col; }

@@ -32,6 +32,7 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
     notifiedDataCol_ = CurrentDataCol();
     notifiedDataRow_ = CurrentDataRow();
     constructing_ = false;
+    SyncScrollRanges();
 }
 
 TgdBaseGrid::~TgdBaseGrid() = default;
@@ -65,6 +66,8 @@ void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
                                      oldRowCount);
         if (store_ && RowCount() < oldRowCount) store_->DeleteRows(RowCount(), oldRowCount - 1);
     }
+    // The base grid synchronised its bars before the visible lists followed the new counts.
+    SyncScrollRanges();
 }
 
 void TgdBaseGrid::ApplyFixedCounts() {

@@ -223,6 +223,25 @@ public:
     TgdVariant LoadCellValue(int32_t dataCol, int32_t dataRow, TgdControlType type);
     bool InCellLoaded() const { return cellLoading_; }
 
+    // ---- scrolling (counted in shown lines, scaled into 0..32767) ----
+    struct TgdScrollRange {
+        int32_t Range = 0, Max = 0, Count = 0, First = 1;
+        bool Scaled = false;
+    };
+    TgdScrollRange GetScrollRange(bool vertical) const;
+    // The largest list position (and display position) that may stand at the top or left.
+    int32_t MaxTopRowPos() const { return MaxFirstPos(true); }
+    int32_t MaxLeftColPos() const { return MaxFirstPos(false); }
+    int32_t MaxTopRow() const;
+    int32_t MaxLeftCol() const;
+    int32_t ThumbPos(bool vertical) const;
+    int32_t PageSize(bool vertical) const;
+    void SyncScrollRanges() override;
+    void SyncScrollPositions() override;
+    void ScrollByCode(int bar, int code, int pos) override;
+    std::function<void(fw::TObject* Sender, int32_t OldCol, int32_t OldRow, int32_t NewCol, int32_t NewRow, bool ByUser)>
+        OnTopLeftChanged;
+
     // ---- current cell and edit state ----
     int32_t CurrentDataCol() const;
     int32_t CurrentDataRow() const;
@@ -270,6 +289,8 @@ public:
 protected:
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
     void Paint() override;
+    void SetTopLeft(int32_t left, int32_t top) override;
+    int32_t MaxFirstPos(bool vertical) const;
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
     void KeyPress(char& Key) override;
     void MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
@@ -310,6 +331,8 @@ private:
     int32_t lastLoadedRow_ = -1;
     const fw::TFont* paintFont_ = nullptr;
     int32_t notifiedDataCol_ = 0, notifiedDataRow_ = 0;
+    int32_t notifiedLeftCol_ = 1, notifiedTopRow_ = 1;
+    int32_t topLeftNesting_ = 0;
     bool cellEdited_ = false, rowEdited_ = false, rowChanged_ = false, cellEditDone_ = false;
     bool inMoveCheck_ = false, inEndCellEdit_ = false, undoing_ = false;
     bool editValueHeld_ = false;  // editValue_ belongs to the current cell
