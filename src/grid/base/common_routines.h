@@ -93,17 +93,18 @@ TgdRegistryPath ParseRegistryPath(const std::string& path);
 
 // ---- small helpers ----
 
-struct TGridCoord {
-    int32_t X = 0;
-    int32_t Y = 0;
-    friend bool operator==(const TGridCoord&, const TGridCoord&) = default;
+// A cell by column and row (-1 marks no cell), and an inclusive range of cells.
+struct TCellCoord_gd {
+    int32_t Col = 0;
+    int32_t Row = 0;
+    friend bool operator==(const TCellCoord_gd&, const TCellCoord_gd&) = default;
 };
-struct TGridRect {
+struct TCellRange_gd {
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-    friend bool operator==(const TGridRect&, const TGridRect&) = default;
+    friend bool operator==(const TCellRange_gd&, const TCellRange_gd&) = default;
 };
-inline bool CoordInRange(const TGridCoord& c, const TGridRect& r) {
-    return c.X >= r.Left && c.X <= r.Right && c.Y >= r.Top && c.Y <= r.Bottom;
+inline bool CoordInRange(const TCellCoord_gd& c, const TCellRange_gd& r) {
+    return c.Col >= r.Left && c.Col <= r.Right && c.Row >= r.Top && c.Row <= r.Bottom;
 }
 
 // TgdHorzAlignment: htaLeft, htaRight, htaCenter, htaDefault (not set at this level).

@@ -10,20 +10,10 @@
 #include <cstdint>
 
 #include "framework/widgets/controls.h"
+#include "grid/base/common_routines.h"
 #include "grid/base/grid_layout.h"
 
 namespace grid {
-
-struct TCellCoord_gd {
-    int32_t Col = 0;
-    int32_t Row = 0;
-    friend bool operator==(const TCellCoord_gd&, const TCellCoord_gd&) = default;
-};
-
-struct TCellRange_gd {
-    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-    friend bool operator==(const TCellRange_gd&, const TCellRange_gd&) = default;
-};
 
 // Behaviour switches; bit n of TGridOptions_gd is the option with ordinal n.
 enum class TGridOption_gd : uint8_t {

@@ -189,6 +189,8 @@ public:
     void SetCellControlType(int32_t dataCol, int32_t dataRow, TgdControlType t);
     void SetCellButtonType(int32_t dataCol, int32_t dataRow, TgdButtonType b);
     void SetCellDateTimeDef(int32_t dataCol, int32_t dataRow, const TgdDateTimeDefComponent* def);
+    // Range-checks the cell, then changes its settings through the sparse cell set.
+    void ChangeCell(int32_t dataCol, int32_t dataRow, const std::function<void(TgdSettings&)>& change);
     // The levels that decide a data cell's settings, and the grid level below them.
     TgdCellLevels LevelsOf(int32_t dataCol, int32_t dataRow) const;
     TgdGridLevel GridLevel() const;
@@ -305,6 +307,15 @@ protected:
     int32_t ColLineWidth() const { return GridLines() == TgdGridLines::glVertLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     int32_t RowLineWidth() const { return GridLines() == TgdGridLines::glHorzLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     void InvalidateDataCol(int32_t dataCol);
+    // Row setters: unless the value is the default on a row without an object, the row object
+    // is made, changed and dropped again when it holds only defaults.
+    template <class F>
+    void ChangeRow(int32_t dataRow, bool isDefault, F change) {
+        CheckIndex(0, dataRow, Rows(), 1);
+        if (!rows_.Row(dataRow) && isDefault) return;
+        change(rows_.EnsureRow(dataRow));
+        rows_.DropIfDefault(dataRow);
+    }
     void InvalidateDataRow(int32_t dataRow);
     void ApplyFixedCounts();
 

@@ -3,34 +3,30 @@
 
 namespace grid {
 
-void TgdBaseGrid::SetCellColor(int32_t dataCol, int32_t dataRow, fw::TColor c) {
+void TgdBaseGrid::ChangeCell(int32_t dataCol, int32_t dataRow, const std::function<void(TgdSettings&)>& change) {
     CheckIndex(1, dataCol, Cols(), 1);
     CheckIndex(0, dataRow, RowCount() - 1, 1);
-    cellProps_.Change(dataCol, dataRow, [c](TgdSettings& s) { s.Color = c; });
+    cellProps_.Change(dataCol, dataRow, change);
+}
+
+void TgdBaseGrid::SetCellColor(int32_t dataCol, int32_t dataRow, fw::TColor c) {
+    ChangeCell(dataCol, dataRow, [c](TgdSettings& s) { s.Color = c; });
 }
 
 void TgdBaseGrid::SetCellReadOnly(int32_t dataCol, int32_t dataRow, TgdReadOnly v) {
-    CheckIndex(1, dataCol, Cols(), 1);
-    CheckIndex(0, dataRow, RowCount() - 1, 1);
-    cellProps_.Change(dataCol, dataRow, [v](TgdSettings& s) { s.CellReadOnly = v; });
+    ChangeCell(dataCol, dataRow, [v](TgdSettings& s) { s.CellReadOnly = v; });
 }
 
 void TgdBaseGrid::SetCellControlType(int32_t dataCol, int32_t dataRow, TgdControlType t) {
-    CheckIndex(1, dataCol, Cols(), 1);
-    CheckIndex(0, dataRow, RowCount() - 1, 1);
-    cellProps_.Change(dataCol, dataRow, [t](TgdSettings& s) { s.ControlType = t; });
+    ChangeCell(dataCol, dataRow, [t](TgdSettings& s) { s.ControlType = t; });
 }
 
 void TgdBaseGrid::SetCellButtonType(int32_t dataCol, int32_t dataRow, TgdButtonType b) {
-    CheckIndex(1, dataCol, Cols(), 1);
-    CheckIndex(0, dataRow, RowCount() - 1, 1);
-    cellProps_.Change(dataCol, dataRow, [b](TgdSettings& s) { s.ButtonType = b; });
+    ChangeCell(dataCol, dataRow, [b](TgdSettings& s) { s.ButtonType = b; });
 }
 
 void TgdBaseGrid::SetCellDateTimeDef(int32_t dataCol, int32_t dataRow, const TgdDateTimeDefComponent* def) {
-    CheckIndex(1, dataCol, Cols(), 1);
-    CheckIndex(0, dataRow, RowCount() - 1, 1);
-    cellProps_.Change(dataCol, dataRow, [def](TgdSettings& s) { s.DateTimeDef = def; });
+    ChangeCell(dataCol, dataRow, [def](TgdSettings& s) { s.DateTimeDef = def; });
 }
 
 TgdCellLevels TgdBaseGrid::LevelsOf(int32_t dataCol, int32_t dataRow) const {

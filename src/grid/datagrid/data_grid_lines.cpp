@@ -131,10 +131,7 @@ fw::TColor TgdBaseGrid::RowColor(int32_t dataRow) const {
 }
 
 void TgdBaseGrid::SetRowColor(int32_t dataRow, fw::TColor c) {
-    CheckIndex(0, dataRow, Rows(), 1);
-    if (!rows_.Row(dataRow) && c == clNone) return;
-    rows_.EnsureRow(dataRow).SetColor(c);
-    rows_.DropIfDefault(dataRow);
+    ChangeRow(dataRow, c == clNone, [c](TgdRow& r) { r.SetColor(c); });
 }
 
 bool TgdBaseGrid::RowReadOnly(int32_t dataRow) const {
@@ -143,10 +140,7 @@ bool TgdBaseGrid::RowReadOnly(int32_t dataRow) const {
 }
 
 void TgdBaseGrid::SetRowReadOnly(int32_t dataRow, bool v) {
-    CheckIndex(0, dataRow, Rows(), 1);
-    if (!rows_.Row(dataRow) && !v) return;
-    rows_.EnsureRow(dataRow).SetReadOnly(v);
-    rows_.DropIfDefault(dataRow);
+    ChangeRow(dataRow, !v, [v](TgdRow& r) { r.SetReadOnly(v); });
 }
 
 bool TgdBaseGrid::RowVisible(int32_t dataRow) const {
@@ -155,10 +149,7 @@ bool TgdBaseGrid::RowVisible(int32_t dataRow) const {
 }
 
 void TgdBaseGrid::SetRowVisible(int32_t dataRow, bool v) {
-    CheckIndex(0, dataRow, Rows(), 1);
-    if (!rows_.Row(dataRow) && v) return;
-    rows_.EnsureRow(dataRow).SetVisible(v);
-    rows_.DropIfDefault(dataRow);
+    ChangeRow(dataRow, v, [v](TgdRow& r) { r.SetVisible(v); });
 }
 
 int32_t TgdBaseGrid::RowHeight(int32_t dataRow) const {
@@ -167,10 +158,7 @@ int32_t TgdBaseGrid::RowHeight(int32_t dataRow) const {
 }
 
 void TgdBaseGrid::SetRowHeightOf(int32_t dataRow, int32_t h) {
-    CheckIndex(0, dataRow, Rows(), 1);
-    if (!rows_.Row(dataRow) && h == DefaultRowHeight()) return;
-    rows_.EnsureRow(dataRow).SetHeight(h);
-    rows_.DropIfDefault(dataRow);
+    ChangeRow(dataRow, h == DefaultRowHeight(), [h](TgdRow& r) { r.SetHeight(h); });
 }
 
 }  // namespace grid
