@@ -81,6 +81,11 @@ public:
     // Number of cells a row has room for (0 without blocks).
     int32_t RowCapacity(int32_t row) const;
     void Swap(Tgd2DStorage& other) noexcept;
+    // The expected size: rows get at least colsHint cells on their first growth.
+    void SetSizeHints(int32_t colsHint, int32_t rowsHint) {
+        colsHint_ = colsHint;
+        rowsHint_ = rowsHint;
+    }
 
 private:
     struct Cell {

@@ -40,16 +40,28 @@ TgdBaseGrid::~TgdBaseGrid() = default;
 void TgdBaseGrid::SetCols(int32_t n) {
     if (n < 0) n = 0;
     if (n == Cols()) return;
+    // Removing the current column first ends its edit; a refusal keeps the count.
+    if (n < CurrentDataCol() && !CanMoveTo(0, CurrentDataRow(), false)) return;
     SetColCount(n + 1);
+    ApplyFixedCounts();
+    if (Col() > ColCount() - 1 || (Col() > 0 && GetColWidth(Col()) == 0)) {
+        int32_t c = NextCurrentCol(std::min(Col(), ColCount()), -1);
+        if (c > 0) SetCurrentCell(c, Row(), true, true);
+    }
+    if (!constructing_) FireCellChangeEvents();
 }
 
 void TgdBaseGrid::SetRows(int32_t n) {
     if (n < 0) n = 0;
     if (n == Rows()) return;
+    if (n < CurrentDataRow() && !undoing_ && !CanMoveTo(CurrentDataCol(), -1, false)) return;
     SetRowCount(n + 1);
+    ApplyFixedCounts();
+    if (!constructing_) FireCellChangeEvents();
 }
 
 void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
+    if (store_) store_->SetSizeHints(Rows() > 256 ? std::min(Cols(), 256) : Cols(), Rows());
     if (ColCount() != oldColCount) {
         colMap_.SetCount(ColCount());
         cols_.SetCount(ColCount(), DefaultColWidth());
@@ -57,6 +69,7 @@ void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
                                                                  : Cols(),
                                      oldColCount);
         if (store_ && ColCount() < oldColCount) store_->DeleteColumns(ColCount(), oldColCount - 1);
+        if (OnColCountChanged && !constructing_) OnColCountChanged(this, oldColCount - 1, ColCount() - 1);
     }
     if (RowCount() != oldRowCount) {
         rowMap_.SetCount(RowCount());
@@ -65,28 +78,36 @@ void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
                                                                  : Rows(),
                                      oldRowCount);
         if (store_ && RowCount() < oldRowCount) store_->DeleteRows(RowCount(), oldRowCount - 1);
+        if (OnRowCountChanged && !constructing_) OnRowCountChanged(this, oldRowCount - 1, RowCount() - 1);
     }
     // The base grid synchronised its bars before the visible lists followed the new counts.
     SyncScrollRanges();
 }
 
+// The base grid's fixed lines: the row bar (heading) and the fixed data lines, as many as
+// fit; the published counts keep what was set, so fixed lines come back as lines are added.
 void TgdBaseGrid::ApplyFixedCounts() {
-    SetFixedCols(std::min(fixedColCount_ + 1, ColCount() - 1));
-    SetFixedRows(std::min(fixedRowCount_ + 1, RowCount() - 1));
+    int32_t cols = ColCount() > 1 ? std::min(ColCount() - 1, fixedColCount_ + 1) : 0;
+    int32_t rows = RowCount() > 1 ? std::min(RowCount() - 1, fixedRowCount_ + 1) : 0;
+    if (cols == FixedCols() && rows == FixedRows()) return;
+    // The base grid puts the current cell and the top-left cell back to the first scrolling
+    // cell; the data grid keeps its current cell and only re-clamps the top-left cell.
+    TCellCoord_gd current = current_, anchor = anchor_, topLeft = topLeft_;
+    if (cols != FixedCols()) SetFixedCols(cols);
+    if (rows != FixedRows()) SetFixedRows(rows);
+    current_ = current;
+    anchor_ = anchor;
+    SetTopLeft(std::max(topLeft.Col, FixedCols()), std::max(topLeft.Row, FixedRows()));
 }
 
 void TgdBaseGrid::SetFixedColCount(int32_t n) {
-    if (n < 0) n = 0;
-    if (n == fixedColCount_) return;
-    if (n + 1 >= ColCount()) RaiseError(SFixedColTooBig);
+    if (n < 0 || n == fixedColCount_) return;
     fixedColCount_ = n;
     ApplyFixedCounts();
 }
 
 void TgdBaseGrid::SetFixedRowCount(int32_t n) {
-    if (n < 0) n = 0;
-    if (n == fixedRowCount_) return;
-    if (n + 1 >= RowCount()) RaiseError(SFixedRowTooBig);
+    if (n < 0 || n == fixedRowCount_) return;
     fixedRowCount_ = n;
     ApplyFixedCounts();
 }

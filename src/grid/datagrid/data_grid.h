@@ -286,6 +286,8 @@ public:
     std::function<void(fw::TObject* Sender, int32_t ToDisplayCol, int32_t Count, bool ByUser)> OnColMoved;
     std::function<void(fw::TObject* Sender, int32_t ToDisplayRow, int32_t Count, bool ByUser)> OnRowMoved;
     std::function<void(fw::TObject* Sender, int32_t DataCol)> OnColResized;
+    std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnColCountChanged;
+    std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnRowCountChanged;
     std::function<void(fw::TObject* Sender, int32_t DataRow)> OnRowResized;
 
 protected:

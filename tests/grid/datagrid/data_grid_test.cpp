@@ -195,3 +195,35 @@ TEST(DataGrid, LookupsAndTheirMessages) {
     EXPECT_EQ(g.GetCol(3)->AcceleratorPos(), 3);
     EXPECT_EQ(g.GetCol(2)->Heading(), "Score");
 }
+
+TEST(DataGrid, CountsAndFixedLinesAtRunTime) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetFixedColCount(10);
+    EXPECT_EQ(g.FixedColCount(), 10);
+    EXPECT_EQ(g.FixedCols(), 4);  // ColCount - 1: data columns 1..3 fixed, the last one scrolls
+    g.SetCols(8);
+    EXPECT_EQ(g.FixedCols(), 8);  // the fixed part grows back with the columns
+    g.SetFixedColCount(0);
+    EXPECT_EQ(g.FixedCols(), 1);
+    g.SetFixedColCount(-3);  // ignored
+    EXPECT_EQ(g.FixedColCount(), 0);
+
+    Fixture f2;
+    TgdGrid& h = *f2.grid;
+    h.SetCols(6);
+    h.SetCurrentDataCol(5);
+    std::vector<std::string> log;
+    h.OnColCountChanged = [&](fw::TObject*, int32_t o, int32_t n) { log.push_back("ColCount " + std::to_string(o) + "," + std::to_string(n)); };
+    h.OnColChanged = [&](fw::TObject*, int32_t o, int32_t n) { log.push_back("Col " + std::to_string(o) + "," + std::to_string(n)); };
+    h.OnCellChanged = [&](fw::TObject*, int32_t, int32_t, int32_t, int32_t) { log.push_back("Cell"); };
+    h.SetCols(3);
+    EXPECT_EQ(h.CurrentDataCol(), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"ColCount 6,3", "Col 5,3", "Cell"}));
+    h.SetRows(2);
+    EXPECT_EQ(h.Rows(), 2);
+    h.SetCurrentDataRow(2);
+    h.SetFixedRowCount(1);
+    EXPECT_EQ(h.FixedRows(), 2);
+    EXPECT_EQ(h.CurrentDataRow(), 2);  // fixing rows keeps the current cell
+}
