@@ -39,7 +39,8 @@ enum Prop {
     pSlMult = 92, pStyleField = 93, pFcharset = 101, pDeftab = 105, pParFlag = 106, pFormatted = 111,
     pWplin = 112, pParId = 113, pParHide = 114, pWpsnr = 89, pObjAnchor = 115, pRelX = 116, pRelY = 117,
     pPicWrap = 118, pFootnoteNo = 123, pBorderSide = 124, pBorderStyle = 125, pBorderWidth = 126,
-    pBorderColor = 127, pBorderSpace = 128, pShading = 129, pShadeColor = 130, pPnLevel = 119, pPnKind = 120, pPnFont = 121, pPnIndent = 122, pIgnore = 200,
+    pBorderColor = 127, pBorderSpace = 128, pShading = 129, pShadeColor = 130, pPnLevel = 119, pPnKind = 120, pPnFont = 121, pPnIndent = 122, pTblLeft = 131, pTblRight = 132,
+    pCellFrm = 133, pTrgaph = 134, pIgnore = 200,
 };
 
 std::unordered_map<std::string, Keyword>& Table() {
@@ -172,6 +173,7 @@ void BuildTable() {
     Add("cf", kProp, pCf);
     Add("cb", kProp, pCb);
     Add("highlight", kProp, pCb);
+    Add("chcbpat", kProp, pCb);
     Add("lquote", kProp, pSpecialChar, 3, true);
     Add("rquote", kProp, pSpecialChar, 4, true);
     Add("_", kProp, pSpecialChar, 5, true);
@@ -239,6 +241,10 @@ void BuildTable() {
     Add("trowd", kProp, pTrowd);
     Add("cellx", kProp, pCellx);
     Add("trleft", kProp, pTrleft);
+    Add("trgaph", kProp, pTrgaph);
+    Add("tblleft", kProp, pTblLeft);
+    Add("tblright", kProp, pTblRight);
+    Add("wpcellfrm", kProp, pCellFrm);
     for (const char* s : {"cols", "pgnx", "pgny", "pgnstart", "sbknone", "sbkcol", "sbkeven", "sbkodd",
                           "sbkpage", "pgndec", "pgnucrm", "pgnlcrm", "pgnucltr", "pgnlcltr"})
         Add(s, kProp, pIgnore);
@@ -316,8 +322,24 @@ void TRtRtfReader::FinishRow() {
     std::vector<TParagraph*> cells;
     for (TParagraph* p = rowFirst_; p && p != CurPar; p = p->Next)
         if (p->Flags & parIsCell) cells.push_back(p);
-    int32_t usable = (paperW_ - margL_ - margR_);
-    if (usable <= 0) usable = 1;
+    // The row's width: a table definition of the file gives the offsets; otherwise the row
+    // starts at its "\trleft" and may reach the right margin. A left offset is kept in a
+    // table definition of its own so that writing the row again gives the same "\trleft".
+    int32_t usable = paperW_ - margL_ - margR_;
+    int32_t left = std::max<int32_t>(trLeft_, 0), right = 0, tableId = pendingTableDef_;
+    if (tableId) {
+        std::string n;
+        int32_t data[3] = {0, 0, 0};
+        if (Document->TableDefs.GetItem(n, data, tableId)) { left = data[0]; right = data[1]; }
+    } else if (left != 0) {
+        std::string n;
+        int32_t data[3] = {0, 0, 0};
+        if (!(autoTableDef_ && Document->TableDefs.GetItem(n, data, autoTableDef_) && data[0] == left && data[1] == 0))
+            autoTableDef_ = Document->AddTableDef("", left, 0, 0);
+        tableId = autoTableDef_;
+    }
+    int32_t span = usable - right - left;
+    if (span <= 0) span = 1;
     int32_t prev = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
         TParagraph* c = cells[i];
@@ -327,7 +349,7 @@ void TRtRtfReader::FinishRow() {
         TParObjectTable* t = Document->GetParObjectTable(c);
         int32_t end = 255;
         if (i < cellX_.size()) {
-            int64_t e = (int64_t(cellX_[i] - trLeft_) * 255 + usable / 2) / usable;
+            int64_t e = (int64_t(cellX_[i] - left) * 255 + span / 2) / span;
             end = static_cast<int32_t>(std::clamp<int64_t>(e, prev, 255));
         } else if (!cellX_.empty()) {
             end = prev;
@@ -341,6 +363,8 @@ void TRtRtfReader::FinishRow() {
             c->ShadingColors = static_cast<uint8_t>(cd.ShadeColor << 4);
             c->ParShading = cd.ShadeColor ? cd.Shading : 0;
         }
+        t->TableId = tableId;
+        if (i == 0) c->BorderSpace = static_cast<uint8_t>(std::min<int32_t>(trGaph_ / 36, 255));
         t->CellStart = static_cast<uint8_t>(prev);
         t->CellWidth = static_cast<uint8_t>(std::max<int32_t>(0, end - prev));
         prev = end;
@@ -354,6 +378,8 @@ int TRtRtfReader::BeginGroup() {
         Result = 5;
         return 1;
     }
+    // the record keeps the state in force at "{", so that "}" restores exactly it
+    g_.Attr = CurrentAttr;
     stack_.push_back(g_);
     if (g_.Dest == dFootnote && !footnoteMarkPassed_ && depth_ == footnoteDepth_) {
         footnoteMarkPassed_ = true;
@@ -373,6 +399,10 @@ int TRtRtfReader::EndGroup() {
         return 2;
     }
     Group saved = stack_.back();
+    if (fieldDepth_ && depth_ == fieldDepth_) {
+        fieldDepth_ = 0;  // the field group closes: its result ends
+        mergeResultNo_ = 0;
+    }
     if (g_.Dest == dStyleSheet && styleNesting_ == 2 && !g_.Skip) {
         // one style definition ends
         TRtStyleRec rec;
@@ -411,8 +441,11 @@ int TRtRtfReader::EndGroup() {
         SetChunk(savedPar_, savedLine_);
         specialOpen_ = false;
     }
-    bool wasInTable = g_.InTable;
-    (void)wasInTable;
+    if ((g_.State.Border & brdOn) && !(saved.State.Border & brdOn) && CurPar->Prev &&
+        (CurPar->Prev->Border & brdOn) && CurLine == CurPar->FirstLine && CurLine->Len == 0) {
+        // a bordered group closes after its last paragraph: that paragraph ends the block
+        CurPar->Prev->Border |= brdBlockEnd;
+    }
     g_ = saved;
     CurrentAttr = g_.Attr;
     stack_.pop_back();
@@ -450,9 +483,12 @@ int TRtRtfReader::EndGroup() {
         pendingObjectId_ = 0;
     }
     if (pendingInsertPoint_) {
-        // the field's text is the insert point
+        // the field's text is the insert point; the rest of the field's result is its
+        // automatic text
         CurrentAttr.Style |= afsIsInsertpoint;
         CurrentAttr.ObjectId = Clamp16(pendingInsertPoint_);
+        mergeResultNo_ = pendingInsertPoint_;
+        mergeFirstSeen_ = false;
         pendingInsertPoint_ = 0;
     }
     if (!pendingField_.empty()) {
@@ -491,7 +527,7 @@ int TRtRtfReader::ReadControl() {
             if (name.size() < 29) name += char(c);
             c = ReadByte();
         }
-        bool neg = false, has = false;
+        bool neg = false, has = false, tooBig = false;
         int64_t v = 0;
         int digits = 0;
         if (c == '-') {
@@ -501,7 +537,10 @@ int TRtRtfReader::ReadControl() {
         while (c >= '0' && c <= '9') {
             has = true;
             if (digits < 19) {
-                v = v * 10 + (c - '0');
+                // past 32 bits the value is already out of range: stop growing it, so that
+                // 19 digits never overflow the 64-bit accumulator
+                if (v <= INT64_C(0xFFFFFFFF)) v = v * 10 + (c - '0');
+                else tooBig = true;
                 ++digits;
             }
             c = ReadByte();
@@ -513,7 +552,7 @@ int TRtRtfReader::ReadControl() {
         }
         if (c >= 0 && c != ' ') UnreadByte();
         if (neg) v = -v;
-        if (v > INT32_MAX || v < INT32_MIN) throw fw::EConvertError("RTF number out of range");
+        if (tooBig || v > INT32_MAX || v < INT32_MIN) throw fw::EConvertError("RTF number out of range");
         return HandleKeyword(name, static_cast<int32_t>(v), has);
     }
     std::string sym(1, char(c));
@@ -569,7 +608,11 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
     case 6: if (h.Title.empty()) g_.Dest = dTitle; else { g_.Skip = true; g_.Dest = dSkip; } break;
     case 7: if (h.Comment.empty()) g_.Dest = dComment; else { g_.Skip = true; g_.Dest = dSkip; } break;
     case 8: if (h.Subject.empty()) g_.Dest = dSubject; else { g_.Skip = true; g_.Dest = dSkip; } break;
-    case 10: break;  // the field group itself: its result is read as text
+    case 10:
+        // the field group itself: its result is read as text
+        fieldDepth_ = depth_;
+        mergeResultNo_ = 0;
+        break;
     case 17:
         // the instruction decides what the field's result becomes
         fieldInst_.clear();
@@ -634,6 +677,11 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
     case 22: g_.Dest = dNumBefore; break;
     case 26: if (h.InitCode.empty()) g_.Dest = dInitCode; else { g_.Skip = true; g_.Dest = dSkip; } break;
     case 27: if (h.Databases.empty()) g_.Dest = dDatabases; else { g_.Skip = true; g_.Dest = dSkip; } break;
+    case 24:
+        tableDefName_.clear();
+        tblLeft_ = tblRight_ = 0;
+        g_.Dest = dTableDef;
+        break;
     case 33: g_.Dest = dCellName; break;
     case 34: g_.Dest = dCellCommand; break;
     default: g_.Skip = true; g_.Dest = dSkip; break;
@@ -654,6 +702,12 @@ int TRtRtfReader::EndDestination(int dest) {
             a.Style = (a.Style | afsIsFootnote) & ~afsSuper;
             a.ObjectId = static_cast<int16_t>(f->Id);
         }
+        return 0;
+    }
+    if (dest == dTableDef) {
+        // the rows that follow belong to this definition, until the next one
+        pendingTableDef_ = Document->AddTableDef(tableDefName_, std::max<int32_t>(tblLeft_, 0),
+                                                 std::max<int32_t>(tblRight_, 0), 0);
         return 0;
     }
     if (dest == dBookmark || dest == dBookmarkEnd) {
@@ -748,14 +802,11 @@ void TRtRtfReader::CompleteColor() {
         uint32_t rgb = uint32_t(red_ & 0xFF) | uint32_t(green_ & 0xFF) << 8 | uint32_t(blue_ & 0xFF) << 16;
         int idx = colorCount_;
         if (!InsertMode) {
-            int found = -1;
-            for (int i = 0; i < colorCount_; ++i)
-                if (colorVals_[i] == rgb) { found = i; break; }
             colorVals_[idx] = rgb;
-            // the palette takes the table as it stands, so that writing it again gives the
-            // same numbers; a repeated colour is used through its first entry
+            // the palette takes the table as it stands and every entry keeps its number, a
+            // repeated colour too, so that writing the text again gives the same numbers
             Header->Colors[idx] = rgb;
-            colorMap_[idx] = found >= 0 ? colorMap_[found] : idx;
+            colorMap_[idx] = idx;
         } else {
             colorVals_[idx] = rgb;
             int pi = 0;
@@ -809,9 +860,13 @@ int TRtRtfReader::TakeChar(int c) {
     case dBookmarkEnd: if (bookmarkName_.size() < 255) bookmarkName_ += char(c); return 0;
     case dNumAfter: if (numDef_.After.size() < 29) numDef_.After += char(c); return 0;
     case dHook: HookDestinationChar(c); return 0;
+    case dTableDef:
+        if ((c < 32 || (c == ' ' && tableDefName_.empty())) || tableDefName_.size() >= 100) return 0;
+        tableDefName_ += char(c);
+        return 0;
     case dCellName:
     case dCellCommand:
-        if (TParObjectTable* t = TRtRTFText::FindParObjectTable(CurPar)) {
+        if (TParObjectTable* t = (CurPar->Flags & parIsCell) ? Document->GetParObjectTable(CurPar) : nullptr) {
             if (g_.Dest == dCellName) t->CellName += char(c);
             else t->CellCommand += char(c);
         }
@@ -834,6 +889,16 @@ int TRtRtfReader::AddTextChar(int c) {
         CurLine = n;
     }
     TAttr a = CurrentAttr;
+    if (mergeResultNo_ && c != 1) {
+        if (!mergeFirstSeen_) {
+            mergeFirstSeen_ = true;
+            a.Style |= afsIsInsertpoint;
+            a.ObjectId = Clamp16(mergeResultNo_);
+        } else {
+            a.Style = (a.Style | afsAutomatic) & ~afsIsInsertpoint;
+            a.ObjectId = Clamp16(mergeResultNo_);
+        }
+    }
     if (Header->LoadOptions & loIgnoreFonts) a.Font = DefaultFont;
     if (c == 1) a.Style |= afsIsObject;
     CurLine->Chars[CurLine->Len] = static_cast<char>(c);
@@ -899,7 +964,6 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pPard: {
         if (!textDest && g_.Dest != dStyleSheet) break;
         rowEndPar_ = nullptr;  // a paragraph is described after the row: it is real
-        if (CurPar->Prev && (CurPar->Prev->Border & brdOn)) CurPar->Prev->Border |= brdBlockEnd;
         auto reset = [](TParagraph& p) {
             p.IndentFirst = p.IndentLeft = p.IndentRight = 0;
             p.SpaceBefore = p.SpaceAfter = p.SpaceBetween = 0;
@@ -910,6 +974,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
             p.ParId = 0;
             p.Tabs = 0;
             p.Border = 0;
+            p.BorderWidth = p.BorderSpace = p.BorderColor = p.BorderColorLR = 0;
             p.Flags &= ~(parLineSpacingMultiple | parKeep | parKeepNext | parNoLines | parProtected | parBandStart |
                          parBandEnd | parHidden | parOutline);
         };
@@ -1043,10 +1108,17 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         cellDef_ = CellDef();
         borderSide_ = 0;
         trLeft_ = 0;
+        trGaph_ = 0;
         g_.InRowDef = true;
         if (!rowFirst_) { rowFirst_ = CurPar; cellIndex_ = 0; }
         break;
     case pTrleft: trLeft_ = v; break;
+    case pTrgaph: trGaph_ = std::max<int32_t>(v, 0); break;
+    case pTblLeft: if (g_.Dest == dTableDef) tblLeft_ = v; break;
+    case pTblRight: if (g_.Dest == dTableDef) tblRight_ = v; break;
+    case pCellFrm:
+        if (textDest && (CurPar->Flags & parIsCell)) Document->GetParObjectTable(CurPar)->CellFormat = v;
+        break;
     case pCellx:
         if (cellX_.size() < 64) {
             cellX_.push_back(v);
@@ -1064,7 +1136,10 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
             static const uint16_t sides[6] = {0, brdTop, brdBottom, brdLeft, brdRight, brdBox};
             uint16_t side = sides[std::clamp<int32_t>(v, 0, 5)];
             par([&](TParagraph& p) {
-                if (!(p.Border & brdOn) || newBorderSet_) { p.Border = 0; }
+                if (!(p.Border & brdOn) || newBorderSet_) {
+                    p.Border = 0;
+                    p.BorderWidth = p.BorderSpace = p.BorderColor = p.BorderColorLR = 0;
+                }
                 p.Border |= brdOn | side;
             });
             newBorderSet_ = false;
@@ -1153,13 +1228,13 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     Result = 0;
     TTextHeader* h = Header;
     if (!h || !Document) throw fw::Exception("Wrong Arguments in\tTRtRTFReader");
-    paperW_ = h->Landscape() ? h->LayHeight : h->LayWidth;
-    paperH_ = h->Landscape() ? h->LayWidth : h->LayHeight;
+    paperW_ = h->LayWidth;
+    paperH_ = h->LayHeight;
     margL_ = h->LeftMargin();
     margR_ = h->RightMargin();
     margT_ = h->TopMargin();
     margB_ = h->BottomMargin();
-    landscape_ = h->Landscape();
+    landscape_ = false;  // a file names its orientation; without "\\landscape" it is portrait
     bool ownStream = false;
     if (!Input) { AttachStream(stream); ownStream = true; }
     int64_t size = 0;
@@ -1307,8 +1382,11 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     if (!InsertMode && !(h->LoadOptions & loIgnorePageSize) && pageSeen_) {
         h->BeginUpdate();
         if (h->Landscape()) h->SetLandscape(false);
-        h->LayWidth = paperW_;
-        h->LayHeight = paperH_;
+        // "\landscape" comes with the page's real width and height (peers and this program
+        // now) or, in the program's older files, with the portrait sizes
+        bool realSizes = landscape_ && paperW_ > paperH_;
+        h->LayWidth = realSizes ? paperH_ : paperW_;
+        h->LayHeight = realSizes ? paperW_ : paperH_;
         if (!(h->LoadOptions & loIgnorePageMargins)) {
             h->LayLeft = margL_;
             h->LayRight = margR_;

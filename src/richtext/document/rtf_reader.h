@@ -86,7 +86,11 @@ protected:
     bool suppress_ = false;
     // tables
     std::vector<int32_t> cellX_;
-    int32_t trLeft_ = 0;
+    int32_t trLeft_ = 0, trGaph_ = 0;
+    int32_t pendingTableDef_ = 0;  // from the last "{\*\wptable ...}" group
+    int32_t autoTableDef_ = 0;     // made for rows with a left offset and no definition
+    std::string tableDefName_;
+    int32_t tblLeft_ = 0, tblRight_ = 0;
     TParagraph* rowFirst_ = nullptr;
     int cellIndex_ = 0;
     TParagraph* first_ = nullptr;
@@ -96,6 +100,9 @@ protected:
     // fields and embedded objects
     std::string fieldInst_;
     int32_t pendingInsertPoint_ = 0;
+    int fieldDepth_ = 0;          // depth of the open "{\field" group, 0 when none
+    int32_t mergeResultNo_ = 0;   // merge field whose result is being read
+    bool mergeFirstSeen_ = false; // its insert-point character has been read
     std::string pendingField_, pendingFieldMask_;
     int pendingObjectId_ = 0;
     std::string objectHex_;

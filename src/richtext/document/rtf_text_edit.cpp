@@ -111,7 +111,7 @@ bool TRtRTFText::DeleteChar(TParagraph* par, TLine* chunk, int position) {
     InsertMode = false;
     bool prot = IsProtectedAt(par, chunk, position);
     InsertMode = savedMode;
-    if (prot) return true;
+    if (prot) return false;  // refused: the caller learns that nothing was deleted
     if (position == 0 && !chunk->Prev && !chunk->Next && chunk->Len == 0 && par->Prev && par->Next &&
         !(par->Flags & parIsCell)) {
         TParagraph* next = par->Next;

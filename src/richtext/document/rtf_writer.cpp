@@ -75,6 +75,8 @@ int TRtRTFWriter::WriteHeader(fw::TStream* stream) {
     openBookmark_.clear();
     openBookmarkNo_ = 0;
     shadingWritten_ = 0;
+    pardWritten_ = false;
+    superSubRun_ = false;
     rowMemory_.clear();
     TTextHeader& h = *Document->Header;
     std::string o = "{\\rtf1\\ansi\\deff0\\deftab" + Num(h.DefaultTabstop());
@@ -124,10 +126,10 @@ int TRtRTFWriter::WriteHeader(fw::TStream* stream) {
     }
     if (!(h.StoreOptions & soNoPageFormatInRTF)) {
         if (h.StoreOptions & soWordwrapInformation) o += "\\wpformatted1";
+        // the page's real width and height, also in landscape (the reader also takes the
+        // portrait sizes this program wrote with "\\landscape" before)
         if (h.Landscape()) o += "\\landscape";
-        int32_t w = h.Landscape() ? h.LayHeight : h.LayWidth;
-        int32_t ht = h.Landscape() ? h.LayWidth : h.LayHeight;
-        o += "\\paperw" + Num(w) + "\\paperh" + Num(ht);
+        o += "\\paperw" + Num(h.LayWidth) + "\\paperh" + Num(h.LayHeight);
         o += "\\margl" + Num(h.LeftMargin()) + "\\margr" + Num(h.RightMargin()) + "\\margt" + Num(h.TopMargin()) +
              "\\margb" + Num(h.BottomMargin());
     }
@@ -190,6 +192,7 @@ int TRtRTFWriter::WriteSpecialTexts() {
         numberingOpen_ = false;
         lastNumberKey_ = -1;
         shadingWritten_ = 0;
+        pardWritten_ = false;
         StartPar = sp; StartLine = sl; StartPos = spos;
         EndPar = ep; EndLine = el; EndPos = epos;
         PrevPar = nullptr;
@@ -248,8 +251,7 @@ std::string TRtRTFWriter::RowDefinition(TParagraph* first) {
         if (Document->TableDefs.GetItem(n, data, t0->TableId)) { left = data[0]; right = data[1]; }
     }
     std::string o = "{\\pard\\trowd\\trgaph" + Num(int32_t(first->BorderSpace) * 36) + "\\trleft" + Num(left);
-    int32_t paperW = h.Landscape() ? h.LayHeight : h.LayWidth;
-    usableWidth_ = paperW - h.LeftMargin() - h.RightMargin();
+    usableWidth_ = h.LayWidth - h.LeftMargin() - h.RightMargin();
     rowMemory_.clear();
     int n = 0;
     for (TParagraph* p = first; p && n < 50; p = p->Next, ++n) {
@@ -281,6 +283,7 @@ std::string TRtRTFWriter::RowDefinition(TParagraph* first) {
 
 int TRtRTFWriter::WriteParagraphStart() {
     TParagraph* p = CurPar;
+    lastAttrValid_ = false;
     TTextHeader& h = *Document->Header;
     std::string o;
     bool newGroup = false;
@@ -312,11 +315,17 @@ int TRtRTFWriter::WriteParagraphStart() {
     int numberKey = (p->NumberLevel << 8) | p->NumberStyle;
     if (numberingOpen_ && (numberKey != lastNumberKey_ || isCell)) CloseTo(4, o);
     if (p->Flags & parPageBreak) o += "\\page";
-    if (PrevPar && (PrevPar->Flags & parIsCell) && !isCell) {
+    // Every paragraph starts its properties afresh, so that a peer does not carry "\\keepn",
+    // "\\keep" or an outline level over to the paragraphs after it; the properties that the
+    // open groups hold are written again below.
+    // (after the "\\pard " of a shaded paragraph's end only while no group closed since: a
+    // closing group brings back the properties in force when it opened)
+    if (!newGroup && (!pardWritten_ || o.find('}') != std::string::npos)) {
         o += "\\pard";
         shadingWritten_ = 0;
         AfterParagraphReset();
     }
+    pardWritten_ = false;
     if (p->Flags & parKeepNext) o += "\\keepn";
     int shade = p->ShadingColors >> 4;
     if (isCell) {
@@ -343,11 +352,13 @@ int TRtRTFWriter::WriteParagraphStart() {
         }
         o += "{" + TabStops(p->Tabs);
     } else {
-        if ((p->Border & brdOn) && !SelectionInOneCell &&
-            (!PrevPar || !(PrevPar->Border & brdOn) || (PrevPar->Border & brdBlockEnd) || !(Top().Border & brdOn))) {
-            OpenGroup(3, o);
+        if ((p->Border & brdOn) && !SelectionInOneCell) {
+            if (!PrevPar || !(PrevPar->Border & brdOn) || (PrevPar->Border & brdBlockEnd) || !(Top().Border & brdOn)) {
+                OpenGroup(3, o);
+                o += "{";
+                groups_.back().Border = p->Border;
+            }
             std::string st = BorderStyle(p->Border);
-            o += "{";
             if (p->Border & brdBox) o += "\\brdrbtw\\box" + st;
             else {
                 if (p->Border & brdTop) o += "\\brdrt" + st;
@@ -362,7 +373,6 @@ int TRtRTFWriter::WriteParagraphStart() {
             if (p->BorderColor) o += "\\brdrcf" + Num(p->BorderColor & 15);
             if (p->Border & brdDotted) o += "\\brdrdot";
             if (p->Border & brdHairline) o += "\\brdrhair";
-            groups_.back().Border = p->Border;
         }
         if (shade != 0 && shade != paletteWhite_ && !(h.StoreOptions & soNoShadingInformation)) {
             o += "\\shading" + Num((100 - int(p->ParShading)) * 100) + "\\cfpat" + Num(whiteIndex_) + "\\cbpat" + Num(shade);
@@ -380,6 +390,8 @@ int TRtRTFWriter::WriteParagraphStart() {
             OpenGroup(1, o);
             o += "{" + TabStops(p->Tabs);
             groups_.back().Tabs = p->Tabs;
+        } else {
+            o += TabStops(p->Tabs);
         }
     }
     (void)newGroup;
@@ -394,8 +406,10 @@ int TRtRTFWriter::WriteParagraphStart() {
                 int f = s->Style == TRtNumberStyle::rt_bullet ? s->BulletFont : cur.Font;
                 o += "{\\pntext\\pard\\f" + Num(f) + " " + NameEscape(text) + "\\tab}";
             }
-            if (!(so & soOnlyNumberCompatibilityText) && numberKey != lastNumberKey_) {
-                if (!Top().InTable) {
+            if (!(so & soOnlyNumberCompatibilityText)) {
+                // the numbering group opens when the style changes; "\\pard" ends the
+                // numbering of each paragraph, so every numbered paragraph names it again
+                if (!Top().InTable && numberKey != lastNumberKey_) {
                     OpenGroup(4, o);
                     o += "{";
                 }
@@ -461,11 +475,24 @@ int TRtRTFWriter::CloseMergeField(std::string& o) {
 int TRtRTFWriter::WriteAttr() {
     const TAttr& a = *AttrPtr;
     std::string o;
+    // A line chunk that goes on with the attribute in force writes nothing: the output does
+    // not depend on where the text's chunks happen to end.
+    const uint32_t special = afsIsInsertpoint | afsIsObject | afsIsFootnote;
+    bool same = lastAttrValid_ && SameRunAttr(a, lastAttr_) && a.ObjectId == lastAttr_.ObjectId;
+    lastAttr_ = a;
+    lastAttrValid_ = !(a.Style & special);
+    if (same && !(a.Style & special) && CurLine && CharPos == 0 && CurLine->Prev)
+        return 0;
     if (rtfCodeOpen_) {
         if (a.Style & afsIsRTFCode) return 0;
         o += "\\wprtf0";
         rtfCodeOpen_ = false;
     }
+    // A merge field's group ends before the attributes of a run that is not its automatic
+    // text: "}" would otherwise take them back.
+    if (mergeFieldOpen_ && !insertPointOpen_ && !(a.Style & afsAutomatic) && CurLine && CharPos < CurLine->Len &&
+        CurLine->Chars[CharPos] != 0)
+        CloseMergeField(o);
     // bookmarks: the attribute's tag is the bookmark number
     bool isBm = a.Style & afsBookmark;
     if (!openBookmark_.empty() && (!isBm || a.ObjectId != openBookmarkNo_)) {
@@ -480,6 +507,10 @@ int TRtRTFWriter::WriteAttr() {
         openBookmark_ = name;
         openBookmarkNo_ = a.ObjectId;
     }
+    // LibreOffice keeps a raised or lowered run past "\\plain" when a later paragraph starts
+    // with "\\pard" (and then drops the text after it): end such a run explicitly
+    if (superSubRun_ && !(a.Style & (afsSuper | afsSub))) o += "\\nosupersub";
+    superSubRun_ = a.Style & (afsSuper | afsSub);
     o += "\\plain";
     ResetAutomaticFlag();
     if ((a.Style & afsAutomatic) && !OmitAutomatic && !mergeFieldOpen_ && !insertPointOpen_) {
@@ -487,7 +518,8 @@ int TRtRTFWriter::WriteAttr() {
         automaticOn_ = true;
     }
     o += "\\f" + Num(a.Font) + "\\fs" + Num(a.Size ? 2 * a.Size : 20) + "\\cf" + Num(a.Color & 15);
-    if (a.Color >> 4) o += "\\cb" + Num(a.Color >> 4);
+    // "\\chcbpat" beside "\\cb": peers take the character background from either
+    if (a.Color >> 4) o += "\\cb" + Num(a.Color >> 4) + "\\chcbpat" + Num(a.Color >> 4);
     if (a.Style & afsBold) o += "\\b";
     if (a.Style & afsUnderline) o += "\\ul";
     if (a.Style & afsHyperLink) o += "\\uldb";
@@ -607,6 +639,7 @@ int TRtRTFWriter::WriteParagraphEnd() {
         o += "\\pard ";
         AfterParagraphReset();
         shadingWritten_ = 0;
+        pardWritten_ = true;
     }
     return Out(o);
 }

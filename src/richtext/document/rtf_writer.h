@@ -74,6 +74,10 @@ private:
     int whiteIndex_ = -1, paletteWhite_ = -1;
     bool inHeaderFooter_ = false;
     bool lastEndedWithClosing_ = false;
+    bool pardWritten_ = false;
+    bool superSubRun_ = false;
+    TAttr lastAttr_;              // attribute of the last run written in this paragraph
+    bool lastAttrValid_ = false;  // the last run written was raised or lowered  // the last paragraph end wrote "\pard " already
 };
 
 }  // namespace richtext

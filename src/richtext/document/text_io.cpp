@@ -81,12 +81,10 @@ bool TRtTextWriter::WriteParagraphObjects(int parNumber) {
     return false;
 }
 
-namespace {
 bool SameRunAttr(const TAttr& a, const TAttr& b) {
     const uint32_t ignore = afsMisSpelled | afsWasChecked;
     return a.Font == b.Font && a.Size == b.Size && a.Color == b.Color && (a.Style & ~ignore) == (b.Style & ~ignore);
 }
-}  // namespace
 
 int TRtTextWriter::WriteLineText(int from, int to) {
     CharPos = from;

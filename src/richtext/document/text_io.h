@@ -16,6 +16,9 @@ namespace richtext {
 class TRtRTFTextIo;
 class TRtNumberingField;
 
+// Two characters of one written run: same font, size, colours and style (spelling marks aside).
+bool SameRunAttr(const TAttr& a, const TAttr& b);
+
 class TRtTextWriter : public TRtCustomTextWriter {
 public:
     std::string ClassName() const override { return "TRtTextWriter"; }

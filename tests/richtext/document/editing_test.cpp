@@ -82,7 +82,7 @@ TEST_F(Editing, ProtectedTextRefusesAndReportsTheRun) {
         reported.push_back(text);
         EXPECT_EQ(tag, 0);
     };
-    EXPECT_TRUE(d.DeleteChar(p, p->FirstLine, 4));  // refused: nothing more to do
+    EXPECT_FALSE(d.DeleteChar(p, p->FirstLine, 4));  // refused, and the caller learns it
     EXPECT_EQ(d.ParagraphText(0), "ab PROT cd");
     EXPECT_FALSE(d.InsertChar(p, p->FirstLine, 'x', 5));
     EXPECT_FALSE(d.SplitParagraph(p, p->FirstLine, 5));

@@ -187,7 +187,7 @@ TEST_F(RtfWriter, IdenticalRowsShareOneRowDefinition) {
     EXPECT_EQ(r.find("\\trowd", first + 1), std::string::npos);
     size_t row = r.find("\\row\r\n");
     ASSERT_NE(row, std::string::npos);
-    EXPECT_EQ(r.compare(row + 6, 6, "\\intbl"), 0);
+    EXPECT_EQ(r.compare(row + 6, 11, "\\pard\\intbl"), 0);
     TRtRTFTextIo e;
     e.LoadFromString(r, "RTF");
     ASSERT_GE(e.ParagraphCount(), 6);
@@ -400,6 +400,9 @@ TEST_F(RtfReader, DamagedInputEndsAsAFailure) {
         {"{\\rtf1 ab\\'g0cd}", "ab"},
         {std::string("{\\rtf1 ab\0cd}", 13), "ab"},
         {"{\\rtf1 x\\fs99999999999 y}", ""},
+        {"{\\rtf1 x\\fs9999999999999999999 y}", ""},  // 19 digits: out of range, no overflow
+        {"{\\rtf1 x\\fs-9999999999999999999 y}", ""},
+        {"{\\rtf1 x\\fs99999999999999999999999 y}", ""},
         {"{\\rtf1 ab\\'4", "ab"},  // cut short inside an escape
         {"{\\rtf1 ab\\'", "ab"},
         {"no rtf at all", ""},
@@ -434,6 +437,121 @@ TEST_F(RtfReader, PageFormatAndStyleSheet) {
     Read("{\\rtf1\\landscape\\paperw12240\\paperh15840 x}");
     EXPECT_TRUE(d.Header->Landscape());
     EXPECT_EQ(d.Header->PageWidth(), 12240);
+}
+
+TEST_F(RtfReader, ClosingAGroupRestoresTheStateInForceAtItsStart) {
+    struct Case {
+        std::string rtf;
+        int index;  // character whose attribute is checked
+        uint32_t style;
+        uint8_t size, color;
+    };
+    const std::string colours = "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+    const Case cases[] = {
+        {"{\\rtf1 \\b A{\\i B}C}", 2, afsBold, 10, 0},
+        {"{\\rtf1 \\fs28 A{\\b B}C}", 2, 0, 14, 0},
+        {"{\\rtf1 " + colours + "\\cf1 A{\\ul B}C}", 2, 0, 10, 1},
+        {"{\\rtf1 \\b A{\\*\\unknown x}C}", 1, afsBold, 10, 0},
+        {"{\\rtf1 \\i A{\\b{\\ul B}C}D}", 3, afsItalic, 10, 0},
+        {"{\\rtf1 " + colours + "\\cf2\\b A{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt \\cf1 link}}C}", 5, afsBold, 10, 2},
+        {"{\\rtf1 \\fs28 A{\\plain B}C}", 2, 0, 14, 0},
+    };
+    for (const auto& c : cases) {
+        Read(c.rtf);
+        std::vector<TAttr> attrs;
+        for (TLine* l = d.Paragraphs->FirstLine; l; l = l->Next)
+            for (int i = 0; i < l->Len; ++i) attrs.push_back(l->Attrs[i]);
+        ASSERT_GT(attrs.size(), size_t(c.index)) << c.rtf;
+        const TAttr& a = attrs[size_t(c.index)];
+        EXPECT_EQ(a.Style & (afsBold | afsItalic | afsUnderline), c.style) << c.rtf;
+        EXPECT_EQ(a.Size, c.size) << c.rtf;
+        EXPECT_EQ(a.Color & 15, c.color) << c.rtf;
+    }
+}
+
+TEST_F(RtfReader, CharacterBackgroundFromEitherControlWord) {
+    const std::string colours = "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+    for (const char* word : {"\\cb2", "\\chcbpat2", "\\highlight2"}) {
+        Read("{\\rtf1 " + colours + word + " x}");
+        EXPECT_EQ(d.Paragraphs->FirstLine->Attrs[0].Color >> 4, 2) << word;
+    }
+    TRtRTFTextIo w;
+    TAttr a = w.WritingAttr;
+    a.Color = 0x21;
+    w.InsertTextRun("x", a);
+    EXPECT_NE(w.SaveToString("RTF").find("\\cf1\\cb2\\chcbpat2 x"), std::string::npos);
+}
+
+TEST_F(RtfReader, LandscapePagesOfOlderFilesAndOfPeers) {
+    // this program's older files: portrait sizes with "\landscape"; peers and this program
+    // now: the real width and height
+    for (const char* page : {"\\landscape\\paperw12240\\paperh15840", "\\landscape\\paperw15840\\paperh12240"}) {
+        Read(std::string("{\\rtf1") + page + "\\margl720 x}");
+        EXPECT_TRUE(d.Header->Landscape()) << page;
+        EXPECT_EQ(d.Header->LayWidth, 15840) << page;  // the real width of the turned page
+        EXPECT_EQ(d.Header->LayHeight, 12240) << page;
+        EXPECT_EQ(d.Header->PageWidth(), 12240) << page;  // the stored portrait size
+        EXPECT_EQ(d.Header->LeftMargin(), 720) << page;
+        EXPECT_NE(d.SaveToString("RTF").find("\\landscape\\paperw15840\\paperh12240\\margl720"), std::string::npos);
+    }
+    Read("{\\rtf1\\paperw15840\\paperh12240 x}");  // a wide page without "\landscape"
+    EXPECT_FALSE(d.Header->Landscape());
+    EXPECT_EQ(d.Header->LayWidth, 15840);
+}
+
+TEST_F(RtfReader, TableOffsetsCellNamesAndDefinitionsSurvive) {
+    // a row of another program with a left offset keeps it, with its cells in place
+    Read("{\\rtf1\\paperw12240\\margl1440\\margr1440 \\trowd\\trleft360\\cellx3000\\cellx6000"
+         "\\intbl a\\cell b\\cell\\row}");
+    std::string once = d.SaveToString("RTF");
+    EXPECT_NE(once.find("\\trleft360"), std::string::npos);
+    // cell boundaries are kept in 1/255 of the row: within 25 twips here
+    size_t at = once.find("\\cellx");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::stoi(once.substr(at + 6)), 3000, 25) << once;
+    at = once.find("\\cellx", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::stoi(once.substr(at + 6)), 6000, 25) << once;
+    TRtRTFTextIo e;
+    e.LoadFromString(once, "RTF");
+    EXPECT_EQ(e.SaveToString("RTF"), once);
+    // the library's own table definition, cell name, command and format
+    Read("{\\rtf1{\\*\\wptable\\tblleft100\\tblright200 Grades}\\trowd\\cellx5000\\intbl a"
+         "{\\*\\wpcellname{first\\'20cell}}{\\*\\wpcellcom{=1+2}}\\wpcellfrm3\\cell\\row}");
+    ASSERT_EQ(d.TableDefs.Count(), 1);
+    std::string name;
+    int32_t data[3] = {0, 0, 0};
+    ASSERT_TRUE(d.TableDefs.GetItem(name, data, 1));
+    EXPECT_EQ(name, "Grades");
+    EXPECT_EQ(data[0], 100);
+    EXPECT_EQ(data[1], 200);
+    TParObjectTable* t = TRtRTFText::FindParObjectTable(d.Paragraphs);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->TableId, 1);
+    EXPECT_EQ(t->CellName, "first cell");
+    EXPECT_EQ(t->CellCommand, "=1+2");
+    EXPECT_EQ(t->CellFormat, 3);
+}
+
+TEST_F(RtfWriter, EveryParagraphStartsWithPard) {
+    // keep-with-next and keep must not reach the paragraphs after them in a peer
+    TParagraph* p = rttest::AddPar(d, "heading");
+    p->Flags |= parKeepNext | parKeep;
+    rttest::AddPar(d, "body")->Flags &= ~(parKeepNext | parKeep);
+    TParProps cells[2];
+    cells[0].Text = "a";
+    cells[1].Text = "b";
+    p = d.LastParagraph();
+    d.AddTableRow(p, 2, cells);
+    rttest::AddPar(d, "after");
+    std::string r = Rtf();
+    EXPECT_NE(r.find("\\par\r\n\\pard \\ql\\li0\\fi0\\ri0\\sb0\\sl\\sa0 \\plain\\f0\\fs20\\cf0 body"), std::string::npos) << r;
+    EXPECT_NE(r.find("\\cell}\r\n\\pard\\intbl{"), std::string::npos) << r;
+    EXPECT_NE(r.find("\\row\r\n}\\pard \\ql"), std::string::npos) << r;
+    TRtRTFTextIo e;
+    e.LoadFromString(r, "RTF");
+    EXPECT_NE(e.ParagraphAt(0)->Flags & parKeepNext, 0u);
+    EXPECT_EQ(e.ParagraphAt(1)->Flags & (parKeepNext | parKeep), 0u);
 }
 
 TEST_F(RtfReader, InsertingIntoATextKeepsTheRest) {
