@@ -22,6 +22,7 @@
 #include "framework/widgets/control_bridge.h"
 #include "framework/widgets/controls.h"
 #include "framework/widgets/qt_bridge.h"
+#include "framework/widgets/socket_notifier.h"
 
 namespace fw {
 
@@ -66,7 +67,13 @@ void DeliverPosted(const TMsg& msg) {
     bool handled = false;
     if (app->OnMessage) Guarded(app, [&] { app->OnMessage(m, handled); });
     if (handled) return;
-    if (TControl* c = FindControlByHandle(msg.hwnd)) Guarded(c, [&] { c->Perform(m.Msg, m.WParam, m.LParam); });
+    if (TControl* c = FindControlByHandle(msg.hwnd)) {
+        Guarded(c, [&] { c->Perform(m.Msg, m.WParam, m.LParam); });
+    } else if (auto* proc = FindHiddenWindow(msg.hwnd)) {
+        // A copy, since the handler may release its own window.
+        auto handler = *proc;
+        Guarded(app, [&] { handler(m); });
+    }
 }
 
 // Receives the wake-ups of posted messages and hands the next message to its window.
@@ -224,7 +231,8 @@ uint32_t GetDoubleClickTime() {
 }
 
 bool PostMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (wnd != 0 && !FindControlByHandle(wnd) && wnd != EnsureApplication()->Handle()) return false;
+    if (wnd != 0 && !FindControlByHandle(wnd) && !FindHiddenWindow(wnd) && wnd != EnsureApplication()->Handle())
+        return false;
     Posted().push_back(TMsg{wnd, msg, wParam, lParam, static_cast<uint32_t>(Clock().TickCount64()), MousePos()});
     Wake();
     return true;
@@ -239,7 +247,15 @@ LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT DispatchMessage(const TMsg& msg) {
     gMessageTime = msg.time;
     TControl* c = FindControlByHandle(msg.hwnd);
-    if (!c) return 0;
+    if (!c) {
+        if (auto* proc = FindHiddenWindow(msg.hwnd)) {
+            auto handler = *proc;
+            TMessage m{msg.message, msg.wParam, msg.lParam, 0};
+            Guarded(EnsureApplication(), [&] { handler(m); });
+            return m.Result;
+        }
+        return 0;
+    }
     LRESULT r = 0;
     Guarded(c, [&] { r = c->Perform(msg.message, msg.wParam, msg.lParam); });
     return r;

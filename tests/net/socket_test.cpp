@@ -1,0 +1,250 @@
+// The socket component on the loopback: resolution, buffering, connect and close events,
+// look-ups, and line mode. Both ends are sockets of the component, driven by the one loop.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include "net/async_socket.h"
+#include "net/net_test_util.h"
+
+using namespace net;
+using nettest::LoopbackServer;
+using nettest::RunUntil;
+
+namespace {
+
+std::string Raised(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ESocketException& e) {
+        return e.Message;
+    }
+    return "(nothing raised)";
+}
+
+// Exposes the send buffer for the block-size checks.
+class BufferProbe : public TAsyncSocket {
+public:
+    using TCustomAsyncSocket::AppendToSendBuffer;
+};
+
+// A client connected to a loopback server; the server's peer is Server.Peers[0].
+struct Connected {
+    LoopbackServer Server;
+    TAsyncSocket Client;
+    bool connected = false;
+    Connected() {
+        Client.OnSessionConnected = [this](TCustomAsyncSocket*, uint16_t e) { connected = e == 0; };
+        Client.SetAddr("127.0.0.1");
+        Client.SetPort(Server.Port);
+        Client.Connect();
+        EXPECT_TRUE(RunUntil([&] { return connected && !Server.Peers.empty(); }));
+    }
+    TAsyncSocket& Peer() { return *Server.Peers.at(0); }
+};
+
+}  // namespace
+
+TEST(Resolve, HostsPortsAndProtocols) {
+    EXPECT_EQ(SocketResolveHost("127.0.0.1"), htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(SocketResolveHost(" 127.0.0.1 "), htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(SocketResolveHost("255.255.255.255"), INADDR_NONE);
+    EXPECT_EQ(Raised([] { SocketResolveHost("10.0.0.300"); }), "SocketResolveHost: '10.0.0.300' Invalid IP address.");
+    EXPECT_EQ(Raised([] { SocketResolveHost(""); }), "SocketResolveHost: '' Invalid Hostname.");
+    EXPECT_EQ(Raised([] { SocketResolveHost(std::string(257, 'a')); }),
+              "SocketResolveHost: '" + std::string(257, 'a') + "' Invalid Hostname.");
+    // A name that starts with a digit is a name, looked up as such.
+    EXPECT_EQ(Raised([] { SocketResolveHost("3com.invalid"); }),
+              "SocketResolveHost: Cannot convert host address '3com.invalid'");
+    EXPECT_EQ(SocketResolveHost("localhost"), htonl(INADDR_LOOPBACK));
+
+    EXPECT_EQ(SocketResolvePort("8080abc", "tcp"), 8080);
+    EXPECT_EQ(SocketResolvePort("http", "tcp"), 80);
+    EXPECT_EQ(Raised([] { SocketResolvePort("", "tcp"); }), "SocketResolvePort: Invalid Port.");
+    EXPECT_EQ(Raised([] { SocketResolvePort(std::string(32, '1'), "tcp"); }), "SocketResolvePort: Invalid Port.");
+    EXPECT_EQ(Raised([] { SocketResolvePort("nosuchservice", "tcp"); }),
+              "SocketResolvePort: Cannot convert port 'nosuchservice'");
+    EXPECT_EQ(Raised([] { SocketResolvePort("70000", "tcp"); }), "SocketResolvePort: Cannot convert port '70000'");
+
+    EXPECT_EQ(SocketResolveProto("tcp"), 6);
+    EXPECT_EQ(SocketResolveProto("udp"), 17);
+    EXPECT_EQ(SocketResolveProto("17"), 17);
+    EXPECT_EQ(Raised([] { SocketResolveProto(""); }), "SocketResolveProto: Invalid Protocol.");
+    EXPECT_EQ(Raised([] { SocketResolveProto("nosuchproto"); }), "SocketResolveProto: Cannot convert protocol 'nosuchproto'");
+
+    EXPECT_EQ(WinsockErrorText(10061), "Connection refused");
+    EXPECT_EQ(WinsockErrorText(11001), "Host not found");
+    EXPECT_EQ(WinsockErrorText(12345), "Not a WinSock error");
+}
+
+TEST(SendBuffer, BlocksOfTheBlockSize) {
+    BufferProbe s;
+    std::string data(3000, 'x');
+    s.AppendToSendBuffer(reinterpret_cast<const uint8_t*>(data.data()), 3000);
+    ASSERT_EQ(s.SendBufferBlockCount(), 2);
+    EXPECT_EQ(s.SendBufferBlock(0).WriteCount(), 1514);
+    EXPECT_EQ(s.SendBufferBlock(1).WriteCount(), 1486);
+    // Appending fills the last block before a new one is started.
+    s.AppendToSendBuffer(reinterpret_cast<const uint8_t*>(data.data()), 100);
+    ASSERT_EQ(s.SendBufferBlockCount(), 3);
+    EXPECT_EQ(s.SendBufferBlock(1).WriteCount(), 1514);
+    EXPECT_EQ(s.SendBufferBlock(2).WriteCount(), 72);
+
+    TBuffer b(0);
+    EXPECT_EQ(b.BufSize(), 1514);
+    const uint8_t bytes[4] = {1, 2, 3, 4};
+    EXPECT_EQ(b.Write(bytes, 4), 4);
+    b.Remove(3);
+    int len = 0;
+    const uint8_t* p = b.Peek(len);
+    ASSERT_EQ(len, 1);
+    EXPECT_EQ(p[0], 4);
+    b.Remove(10);
+    b.Peek(len);
+    EXPECT_EQ(len, 0);
+    EXPECT_EQ(b.WriteCount(), 0);
+}
+
+TEST(Socket, RefusedConnectionReportsErrorThenClosed) {
+    int port = nettest::FreeLoopbackPort();
+    TAsyncSocket s;
+    std::vector<std::string> events;
+    s.OnSessionConnected = [&](TCustomAsyncSocket*, uint16_t e) { events.push_back("connected " + std::to_string(e)); };
+    s.OnSessionClosed = [&](TCustomAsyncSocket*, uint16_t e) { events.push_back("closed " + std::to_string(e)); };
+    s.SetAddr("127.0.0.1");
+    s.SetPort(std::to_string(port));
+    s.Connect();
+    EXPECT_EQ(s.State(), TSocketState::wsConnecting);
+    ASSERT_TRUE(RunUntil([&] { return events.size() >= 2; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"connected 10061", "closed 0"}));
+    EXPECT_EQ(s.State(), TSocketState::wsClosed);
+    // After a close the port must be given again.
+    EXPECT_EQ(Raised([&] { s.Connect(); }), "Connect: No Port Specified");
+    s.SetPort("1");
+    EXPECT_EQ(Raised([&] { s.Connect(); }), "Connect: No IP Address Specified");
+}
+
+TEST(Socket, RefusalsGoToOnErrorWhenSet) {
+    TAsyncSocket s;
+    int errors = 0;
+    s.OnError = [&](TCustomAsyncSocket*) { ++errors; };
+    s.SetAddr("10.0.0.300");
+    s.SetPort("80");
+    s.Connect();
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(s.State(), TSocketState::wsClosed);
+    s.OnError = nullptr;
+    EXPECT_EQ(Raised([&] { s.Connect(); }), "connect: SocketResolveHost: '10.0.0.300' Invalid IP address.");
+}
+
+TEST(Socket, ExchangeAndGracefulClose) {
+    Connected c;
+    EXPECT_EQ(c.Client.State(), TSocketState::wsConnected);
+    EXPECT_EQ(c.Client.PeerAddr(), "127.0.0.1");
+    EXPECT_EQ(c.Client.PeerPort(), c.Server.Port);
+    std::string big(200000, 'q');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+    int sentEvents = 0;
+    c.Client.OnDataSent = [&](TCustomAsyncSocket*, uint16_t) { ++sentEvents; };
+    EXPECT_EQ(c.Client.SendText(big), 200000);
+    ASSERT_TRUE(RunUntil([&] { return c.Server.Received.size() == big.size() && sentEvents > 0; }));
+    EXPECT_EQ(c.Server.Received, big);
+
+    std::string got;
+    bool clientClosed = false;
+    c.Client.OnDataAvailable = [&](TCustomAsyncSocket* s, uint16_t) { got += s->ReceiveText(); };
+    c.Client.OnSessionClosed = [&](TCustomAsyncSocket*, uint16_t) { clientClosed = true; };
+    c.Peer().SendText("reply bytes");
+    uint16_t serverCloseError = 99;
+    c.Peer().OnSessionClosed = [&](TCustomAsyncSocket*, uint16_t e) { serverCloseError = e; };
+    ASSERT_TRUE(RunUntil([&] { return got == "reply bytes"; }));
+    // Closing sends the rest and ends with a normal close, never a reset.
+    c.Client.SendText("last words");
+    c.Client.Close();
+    EXPECT_TRUE(clientClosed);
+    ASSERT_TRUE(RunUntil([&] { return serverCloseError != 99; }));
+    EXPECT_EQ(serverCloseError, 0);
+    EXPECT_EQ(c.Server.Received.substr(big.size()), "last words");
+}
+
+TEST(Socket, LookupOfDottedAddressIsImmediateAndNamesAreAsynchronous) {
+    TAsyncSocket s;
+    int done = -1;
+    s.OnDnsLookupDone = [&](TCustomAsyncSocket*, uint16_t e) { done = e; };
+    s.LookupHost("127.0.0.1");
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(s.DnsResult(), "127.0.0.1");
+    done = -1;
+    s.LookupHost("localhost");
+    ASSERT_TRUE(RunUntil([&] { return done >= 0; }));
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(s.DnsResult(), "127.0.0.1");
+    done = -1;
+    s.LookupHost("no-such-host.invalid");
+    ASSERT_TRUE(RunUntil([&] { return done >= 0; }));
+    EXPECT_NE(done, 0);
+    EXPECT_EQ(s.DnsResult(), "");
+    // A cancelled look-up reports WSAEINTR at once and nothing later.
+    done = -1;
+    s.LookupHost("localhost");
+    s.CancelLookup();
+    EXPECT_EQ(done, WSAEINTR);
+}
+
+TEST(LineMode, LinesSplitOverReadsAndEditing) {
+    Connected c;
+    std::vector<std::string> lines;
+    c.Client.SetLineMode(true);
+    c.Client.OnDataAvailable = [&](TCustomAsyncSocket* s, uint16_t) { lines.push_back(s->ReceiveText()); };
+    c.Peer().SendText("ab\r");
+    ASSERT_TRUE(RunUntil([&] { return c.Client.ReadCount() == 3; }));
+    EXPECT_TRUE(lines.empty());
+    c.Peer().SendText("\ncd\r\n");
+    ASSERT_TRUE(RunUntil([&] { return lines.size() == 2; }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"ab\r\n", "cd\r\n"}));
+
+    // Editing with echo: backspace takes back a character, tab fills to the next column of 8.
+    lines.clear();
+    c.Client.LineEdit = true;
+    c.Client.LineEcho = true;
+    c.Server.Received.clear();
+    c.Peer().SendText(std::string("abc\b\tx\r\n"));
+    ASSERT_TRUE(RunUntil([&] { return lines.size() == 1; }));
+    EXPECT_EQ(lines[0], "ab      x\r\n");
+    ASSERT_TRUE(RunUntil([&] { return c.Server.Received.size() >= 15; }));
+    EXPECT_EQ(c.Server.Received, std::string("abc\b \b      x\r\n"));
+}
+
+TEST(LineMode, PartialLineIsDeliveredOnClose) {
+    Connected c;
+    std::vector<std::string> lines;
+    bool closed = false;
+    c.Client.SetLineMode(true);
+    c.Client.OnDataAvailable = [&](TCustomAsyncSocket* s, uint16_t) { lines.push_back(s->ReceiveText()); };
+    c.Client.OnSessionClosed = [&](TCustomAsyncSocket*, uint16_t) { closed = true; };
+    c.Peer().SendText("one\r\ntwo");
+    c.Peer().Close();
+    ASSERT_TRUE(RunUntil([&] { return closed; }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"one\r\n", "two"}));
+}
+
+TEST(LineMode, SwitchingOffHandsTheRestOverUnchanged) {
+    Connected c;
+    std::string raw;
+    std::vector<std::string> lines;
+    c.Client.SetLineMode(true);
+    c.Client.OnDataAvailable = [&](TCustomAsyncSocket* s, uint16_t) {
+        if (s == &c.Client && c.Client.LineMode()) {
+            char buf[2];
+            int n = s->Receive(buf, 2);  // reads "he" of "hello\r\n", then leaves line mode
+            lines.emplace_back(buf, static_cast<size_t>(n));
+            c.Client.SetLineMode(false);
+        } else {
+            raw += s->ReceiveText();
+        }
+    };
+    c.Peer().SendText("hello\r\nworld\r\n");
+    ASSERT_TRUE(RunUntil([&] { return raw.size() >= 12; }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"he"}));
+    EXPECT_EQ(raw, "llo\r\nworld\r\n");
+}
