@@ -24,8 +24,9 @@ bool RunUntil(const std::function<bool()>& cond, int turns) {
     return cond();
 }
 
-LoopbackServer::LoopbackServer() : Listener(std::make_unique<net::TAsyncSocket>()) {
-    Listener->SetAddr("127.0.0.1");
+LoopbackServer::LoopbackServer(const std::string& address)
+    : Address(address), Listener(std::make_unique<net::TAsyncSocket>()) {
+    Listener->SetAddr(address);
     Listener->SetPort("0");
     Listener->SetProto("tcp");
     Listener->OnSessionAvailable = [this](net::TCustomAsyncSocket* s, uint16_t) {

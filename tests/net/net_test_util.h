@@ -16,7 +16,8 @@ bool RunUntil(const std::function<bool()>& cond, int turns = 600);
 
 // A server socket on 127.0.0.1 and a free port; accepted connections are kept in Peers.
 struct LoopbackServer {
-    LoopbackServer();
+    explicit LoopbackServer(const std::string& address = "127.0.0.1");
+    std::string Address;
     std::unique_ptr<net::TAsyncSocket> Listener;
     std::vector<std::unique_ptr<net::TAsyncSocket>> Peers;
     std::string Received;  // everything the peers received, in order
