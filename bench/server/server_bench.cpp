@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/http_client_binding.h"
 #include "data/expression_evaluator.h"
 #include "data/program_paths.h"
 #include "data/server_replies.h"
@@ -12,7 +15,6 @@
 #include "data/test_file.h"
 #include "data/test_model.h"
 #include "framework/core/streams.h"
-#include "framework/system/http_client.h"
 #include "support/product_server.h"
 
 namespace {
@@ -38,23 +40,40 @@ const std::string& Folder() {
     return folder;
 }
 
-void BM_FilePost20MB(benchmark::State& state) {
+const std::string& PostFile20MB() {
     static const std::string path = [] {
         std::string p = Folder() + "post.bin";
         fw::WriteFileAtomic(p, Bytes(20 * 1024 * 1024));
         return p;
     }();
+    return path;
+}
+
+// The program's HTTP client posting a 20 MB file to the stand-in...
+void BM_FilePost20MB(benchmark::State& state) {
     testsupport::ProductServer server;
     server.Start();
     for (auto _ : state) {
-        fw::THttpClient client;
+        app::TNetHttpRequest client;
         client.OutputFileMode = true;
-        client.Post(server.BaseUrl() + "/cgibin/zo2.cgi", path);
+        client.Post(server.BaseUrl() + "/cgibin/zo2.cgi", PostFile20MB());
         benchmark::DoNotOptimize(client.Body());
     }
     state.SetBytesProcessed(state.iterations() * 20 * 1024 * 1024);
 }
 BENCHMARK(BM_FilePost20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ...and curl posting the same file to the same stand-in, as the yardstick.
+void BM_FilePost20MB_Curl(benchmark::State& state) {
+    testsupport::ProductServer server;
+    server.Start();
+    std::string command = "curl -s -o /dev/null --data-binary @" + PostFile20MB() + " " + server.BaseUrl() + "/cgibin/zo2.cgi";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
+    }
+    state.SetBytesProcessed(state.iterations() * 20 * 1024 * 1024);
+}
+BENCHMARK(BM_FilePost20MB_Curl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EncodeFileForPost10MB(benchmark::State& state) {
     static const std::string path = [] {
@@ -119,3 +138,13 @@ void BM_EvaluateExpression(benchmark::State& state) {
 BENCHMARK(BM_EvaluateExpression);
 
 }  // namespace
+
+// The HTTP client runs on the message loop, which needs the Qt application object.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

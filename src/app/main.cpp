@@ -2,12 +2,11 @@
 // and the main window. The window subsystems are started from here as they are built.
 #include <QApplication>
 
+#include "app/http_client_binding.h"
 #include "data/data_startup.h"
-#include "data/http_client_binding.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/url_opener.h"
-#include "framework/system/http_client.h"
 #include "framework/system/shell.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/extctrls.h"
@@ -66,10 +65,9 @@ int main(int argc, char** argv) {
     // The component libraries register their classes and picture formats before any window.
     image::RegisterGifPicture();
     richtext::InitializeRichTextDocument();
-    // Server posts go through the framework's HTTP client; while one waits for its reply the
-    // program's own messages and timers keep running.
-    fw::THttpClient::SetMessagePump([app] { app->ProcessMessages(); });
-    data::InstallFrameworkHttpClient();
+    // Server posts go through the program's one HTTP client; while one waits for its reply
+    // the program's own messages and timers keep running.
+    app::InstallHttpClient();
     // The data layer's folders, settings, indexes and recovery offers come before any window.
     // Without a program folder nothing can be kept, so the teacher is told why and the run ends.
     try {

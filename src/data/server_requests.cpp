@@ -18,8 +18,8 @@ namespace data {
 
 namespace {
 
-constexpr const char* kProductServer = "http://www.tallibar.com";
-constexpr const char* kAlternateServer = "http://www2.tallibar.com";
+constexpr const char* kProductServer = "https://www.tallibar.com";
+constexpr const char* kAlternateServer = "https://www2.tallibar.com";
 constexpr const char* kProductScript = "/cgibin/zo2.cgi";
 constexpr const char* kAlternateScript = "/cgi-bin/zo2.cgi";
 

@@ -385,6 +385,7 @@ void THttpClient::HandleDataSent(TCustomAsyncSocket*, uint16_t) {
         return;
     }
     sentBytes_ += n;
+    lastProgress_ = fw::Clock().TickCount64();
     FireSendData(block, static_cast<int>(n));
     SendBytes(block, static_cast<size_t>(n));
 }
@@ -415,6 +416,7 @@ void THttpClient::HandleDataAvailable(TCustomAsyncSocket*, uint16_t) {
 
 void THttpClient::ProcessIncoming(const char* data, size_t len) {
     std::weak_ptr<bool> alive = alive_;
+    lastProgress_ = fw::Clock().TickCount64();
     if (state_ == THttpState::httpWaitingBody) {
         HandleBodyChunk(data, len);
         return;
@@ -665,11 +667,11 @@ void THttpClient::Abort() {
 // ---- the synchronous calls ----
 
 void THttpClient::RunRequest(THttpRequest kind) {
-    uint64_t start = fw::Clock().TickCount64();
+    lastProgress_ = fw::Clock().TickCount64();
     PrepareRequest(kind);
     std::weak_ptr<bool> alive = alive_;
     while (!alive.expired() && state_ != THttpState::httpReady) {
-        if (fw::Clock().TickCount64() - start > RequestTimeout) {
+        if (fw::Clock().TickCount64() - lastProgress_ > RequestTimeout) {
             // The request is given up, not left running behind the caller's back.
             failCode_ = httperrTimeout;
             failMessage_ = "HTTP request timed out";

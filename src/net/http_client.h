@@ -103,7 +103,8 @@ public:
     std::string SocksServer, SocksPort = "1080", SocksLevel = "5", SocksUsercode, SocksPassword;
     // Trusted certificates for https instead of the system's store (a PEM file).
     std::string CAFile;
-    // Milliseconds the synchronous calls wait for the request to end.
+    // Milliseconds the synchronous calls wait without any progress (document bytes received
+    // or body bytes sent) before the request is given up.
     uint32_t RequestTimeout = 35000;
     bool MultiThreaded() const { return multiThreaded_; }
     void SetMultiThreaded(bool v);
@@ -238,6 +239,7 @@ private:
     int failCode_ = 0;
     std::string failMessage_;
     bool aborted_ = false;
+    uint64_t lastProgress_ = 0;  // tick count of the last bytes that moved
 };
 
 }  // namespace net

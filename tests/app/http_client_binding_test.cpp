@@ -1,23 +1,24 @@
-#include "framework/system/http_client.h"
+// The data layer's posts through the program's HTTP client, against the product-server
+// stand-in on the loopback. The stand-in runs on its own thread; a slow server is held by
+// the test until released, never by a sleep.
+#include "app/http_client_binding.h"
 
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <thread>
+#include <future>
 
-#include "data/http_client_binding.h"
 #include "data/server_replies.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
+#include "framework/core/clock.h"
+#include "framework/widgets/application.h"
 #include "support/product_server.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
-using fw::THttpClient;
+using app::TNetHttpRequest;
 using testsupport::ProductServer;
 using testsupport::ScriptedReply;
 
@@ -57,11 +58,23 @@ std::string HeaderValue(const std::string& header, const std::string& name) {
     return header.substr(p, header.find("\r\n", p) - p);
 }
 
+// A gate a server handler waits at until the test opens it.
+struct Gate {
+    std::promise<void> open;
+    std::shared_future<void> opened = open.get_future().share();
+    void Open() {
+        try {
+            open.set_value();
+        } catch (const std::future_error&) {
+        }
+    }
+};
+
 // The data layer's requests go to the stand-in through the real client.
 class DataScope {
 public:
     explicit DataScope(const Server& server) {
-        data::InstallFrameworkHttpClient();
+        app::InstallHttpClient();
         data::ServerUrl = server.Url();
         data::GlobalSetup = data::globalsetuptype{};
     }
@@ -78,37 +91,7 @@ public:
 
 }  // namespace
 
-TEST(HttpClient, ParsesAddresses) {
-    struct Case {
-        const char* url;
-        bool ok;
-        const char* host;
-        int port;
-        const char* path;
-    };
-    const Case cases[] = {
-        {"http://www.example.test/cgibin/zo2.cgi", true, "www.example.test", 80, "/cgibin/zo2.cgi"},
-        {"http://127.0.0.1:8080", true, "127.0.0.1", 8080, "/"},
-        {"HTTP://Host:81?FORMMODE=TMENU", true, "Host", 81, "/?FORMMODE=TMENU"},
-        {"http://user:pw@host/x", true, "host", 80, "/x"},
-        {"http://[::1]:9000/a", true, "::1", 9000, "/a"},
-        {"https://secure.test/", true, "secure.test", 443, "/"},
-        {"http://host:0/", false, "", 0, ""},
-        {"http://host:99999/", false, "", 0, ""},
-        {"http:///path", false, "", 0, ""},
-        {"no scheme", false, "", 0, ""},
-    };
-    for (const Case& c : cases) {
-        fw::THttpUrl u;
-        EXPECT_EQ(fw::ParseHttpUrl(c.url, u), c.ok) << c.url;
-        if (!c.ok) continue;
-        EXPECT_EQ(u.Host, c.host) << c.url;
-        EXPECT_EQ(u.Port, c.port) << c.url;
-        EXPECT_EQ(u.Path, c.path) << c.url;
-    }
-}
-
-TEST(HttpClient, RequestCarriesExactlyTheEscapedAccountFields) {
+TEST(HttpBinding, RequestCarriesExactlyTheEscapedAccountFields) {
     Server server;
     DataScope scope(server);
     data::GlobalSetup.WN = "JO=E";
@@ -121,13 +104,15 @@ TEST(HttpClient, RequestCarriesExactlyTheEscapedAccountFields) {
     EXPECT_EQ(r.Target, "/cgibin/zo2.cgi");
     EXPECT_EQ(r.Body, "FORMMODE=X&VER=1.72&WWWNAME=JO%05E&WWWPASSWORD=P%04SS&CLASSI=42&ToSend=YES");
     EXPECT_EQ(HeaderValue(r.Header, "Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(HeaderValue(r.Header, "Content-Length"), std::to_string(r.Body.size()));
+    EXPECT_EQ(HeaderValue(r.Header, "Host"), "127.0.0.1:" + std::to_string(server.Port()));
     EXPECT_EQ(r.Mode, "X");
     // The stand-in decodes the escapes back to the masked bytes.
     EXPECT_EQ(r.Field("WWWNAME"), "JO\x05" "E");
     EXPECT_EQ(r.Field("WWWPASSWORD"), "P\x04SS");
 }
 
-TEST(HttpClient, ServerRepliesAreCarriedOut) {
+TEST(HttpBinding, ServerRepliesAreCarriedOut) {
     Server server;
     DataScope scope(server);
     server.QueueReply(testsupport::ReplyCommand("SMSG", "Hi") + testsupport::ReplyCommand("LTQV", "183") +
@@ -142,7 +127,7 @@ TEST(HttpClient, ServerRepliesAreCarriedOut) {
     EXPECT_TRUE(data::MainWindowLabels.OldVersionVisible);
 }
 
-TEST(HttpClient, RefusedConnectionIsToldToTheTeacher) {
+TEST(HttpBinding, RefusedConnectionIsToldToTheTeacher) {
     int port = ClosedPort();
     Server unused;
     DataScope scope(unused);
@@ -158,24 +143,45 @@ TEST(HttpClient, RefusedConnectionIsToldToTheTeacher) {
     EXPECT_EQ(proxyOffers, 1);
     EXPECT_EQ(unused.RequestCount(), 0u);
 
-    THttpClient client;
+    TNetHttpRequest client;
     int failed = 0;
-    client.OnConnectionFailed = [&](THttpClient*) { ++failed; };
-    EXPECT_THROW(client.Post("http://127.0.0.1:" + std::to_string(port) + "/", "x"), fw::EHttpConnectionFailed);
+    client.OnConnectionFailed = [&] { ++failed; };
+    EXPECT_THROW(client.Post("http://127.0.0.1:" + std::to_string(port) + "/", "x"), net::EHttpException);
     EXPECT_EQ(failed, 1);
-    EXPECT_FALSE(client.Busy());
+    EXPECT_EQ(client.Client().State(), net::THttpState::httpReady);
 }
 
-TEST(HttpClient, LargeFilePostArrivesByteForByte) {
+TEST(HttpBinding, PlainHttpOnlyToThisMachine) {
+    TNetHttpRequest client;
+    std::string failure;
+    client.OnFailure = [&](const std::string& command) { failure = command; };
+    try {
+        client.Post("http://www.example.com/cgibin/zo2.cgi", "FORMMODE=X&PASSWORD=secret");
+        FAIL();
+    } catch (const net::EHttpException& e) {
+        EXPECT_EQ(e.Message, "Only secure (https) server addresses can be used: http://www.example.com/cgibin/zo2.cgi");
+    }
+    EXPECT_EQ(failure, "POST");
+    EXPECT_TRUE(app::IsLoopbackHost("127.0.0.1"));
+    EXPECT_TRUE(app::IsLoopbackHost("LocalHost"));
+    EXPECT_FALSE(app::IsLoopbackHost("128.0.0.1"));
+    // The built-in addresses are secure ones.
+    data::SelectServer();
+    if (!std::getenv("TALLIBAR_SERVER")) {
+        EXPECT_EQ(data::ServerUrl.rfind("https://", 0), 0u) << data::ServerUrl;
+    }
+}
+
+TEST(HttpBinding, LargeFilePostArrivesByteForByte) {
     testsupport::TempProgramFolder home;
     const std::string path = home.File("big.bin");
     const std::string bytes = Bytes(20 * 1024 * 1024);
     testsupport::WriteFile(path, bytes);
     Server server;
-    THttpClient client;
+    TNetHttpRequest client;
     client.OutputFileMode = true;
     int packets = 0;
-    client.OnPacketSent = [&](THttpClient*) { ++packets; };
+    client.OnPacketSent = [&] { ++packets; };
     server.QueueReply("\tSUCCESS\r\n\t");
     client.Post(server.Url(), path);
     EXPECT_EQ(client.Body(), "\tSUCCESS\r\n\t");
@@ -197,43 +203,49 @@ TEST(HttpClient, LargeFilePostArrivesByteForByte) {
     EXPECT_EQ(HeaderValue(curl.Header, "Content-Length"), HeaderValue(mine.Header, "Content-Length"));
 }
 
-TEST(HttpClient, FileThatCannotBeReadIsNotPosted) {
+TEST(HttpBinding, FileThatCannotBeReadIsNotPosted) {
     Server server;
-    THttpClient client;
+    TNetHttpRequest client;
     client.OutputFileMode = true;
     std::string failure;
-    client.OnFailure = [&](THttpClient*, const std::string& command) { failure = command; };
-    EXPECT_THROW(client.Post(server.Url(), "/nonexistent/SDATA1"), fw::EHttpError);
+    client.OnFailure = [&](const std::string& command) { failure = command; };
+    EXPECT_THROW(client.Post(server.Url(), "/nonexistent/SDATA1"), net::EHttpException);
     EXPECT_EQ(failure, "POST");
     EXPECT_EQ(server.RequestCount(), 0u);
 }
 
-TEST(HttpClient, InvalidHostIsReportedBeforeAnyLookup) {
-    THttpClient client;
+TEST(HttpBinding, InvalidHostIsReported) {
+    TNetHttpRequest client;
     int calls = 0;
-    client.OnInvalidHost = [&](THttpClient*, bool& handled) { ++calls; handled = false; };
-    EXPECT_THROW(client.Post("http://bad host!/x", "a=b"), fw::EHttpInvalidHost);
+    client.OnInvalidHost = [&](bool& handled) {
+        ++calls;
+        handled = false;
+    };
+    EXPECT_THROW(client.Post("https://bad host!/x", "a=b"), net::EHttpException);
     EXPECT_EQ(calls, 1);
-    client.OnInvalidHost = [&](THttpClient*, bool& handled) { ++calls; handled = true; };
-    EXPECT_NO_THROW(client.Post("http://bad host!/x", "a=b"));
+    client.OnInvalidHost = [&](bool& handled) {
+        ++calls;
+        handled = true;
+    };
+    EXPECT_NO_THROW(client.Post("https://no-such-host.invalid/x", "a=b"));
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(client.Body(), "");
 }
 
-TEST(HttpClient, ProxyGetsTheFullAddress) {
+TEST(HttpBinding, ProxyGetsTheFullAddress) {
     Server proxy;
-    THttpClient client;
+    TNetHttpRequest client;
     client.ProxyHost = "127.0.0.1 ";
     client.ProxyPort = proxy.Port();
-    client.Post("http://exam.example.test:8081/cgi-bin/zo2.cgi", "FORMMODE=GETEXAMS");
+    client.Post("http://127.0.0.5:8081/cgi-bin/zo2.cgi", "FORMMODE=GETEXAMS");
     ASSERT_EQ(proxy.RequestCount(), 1u);
     testsupport::RecordedRequest r = proxy.LastRequest();
-    EXPECT_EQ(r.Target, "http://exam.example.test:8081/cgi-bin/zo2.cgi");
-    EXPECT_EQ(HeaderValue(r.Header, "Host"), "exam.example.test:8081");
+    EXPECT_EQ(r.Target, "http://127.0.0.5:8081/cgi-bin/zo2.cgi");
+    EXPECT_EQ(HeaderValue(r.Header, "Host"), "127.0.0.5:8081");
     EXPECT_EQ(r.Body, "FORMMODE=GETEXAMS");
 }
 
-TEST(HttpClient, FailedRepliesLeaveNoBody) {
+TEST(HttpBinding, FailedRepliesLeaveNoBody) {
     struct Case {
         const char* what;
         ScriptedReply reply;
@@ -250,32 +262,39 @@ TEST(HttpClient, FailedRepliesLeaveNoBody) {
         SCOPED_TRACE(c.what);
         Server server;
         server.QueueReply(c.reply);
-        THttpClient client;
+        TNetHttpRequest client;
         int failures = 0;
-        client.OnFailure = [&](THttpClient*, const std::string&) { ++failures; };
-        EXPECT_THROW(client.Post(server.Url(), "x"), fw::EHttpError);
+        client.OnFailure = [&](const std::string&) { ++failures; };
+        EXPECT_THROW(client.Post(server.Url(), "x"), net::EHttpException);
         EXPECT_EQ(failures, 1);
         EXPECT_EQ(client.Body(), "");
     }
 }
 
-TEST(HttpClient, AbortEndsThePost) {
+TEST(HttpBinding, AbortEndsThePost) {
     Server server;
-    THttpClient client;
-    client.OnPacketSent = [&](THttpClient* sender) { sender->Abort(); };
-    EXPECT_THROW(client.Post(server.Url(), std::string(100000, 'a')), fw::EHttpAborted);
-    EXPECT_FALSE(client.Busy());
+    TNetHttpRequest client;
+    client.OnPacketSent = [&] { client.Abort(); };
+    try {
+        client.Post(server.Url(), std::string(100000, 'a'));
+        FAIL();
+    } catch (const net::EHttpException& e) {
+        EXPECT_EQ(e.ErrorCode, net::httperrAborted);
+    }
+    EXPECT_EQ(client.Client().State(), net::THttpState::httpReady);
     client.OnPacketSent = nullptr;
     server.SetModeReply("AGAIN", "again");
     client.Post(server.Url(), "FORMMODE=AGAIN");
     EXPECT_EQ(client.Body(), "again");
 }
 
-TEST(HttpClient, MessagesRunWhileThePostWaits) {
+TEST(HttpBinding, MessagesRunWhileThePostWaits) {
     Server server;
-    // The stand-in takes its time, so the client has to wait for the reply.
-    server.SetHandler([](const testsupport::RecordedRequest& r) {
-        if (r.Mode == "SLOW") std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Gate gate;
+    // The stand-in serves one request at a time and holds the slow one until a message
+    // handled while the client waits opens the gate.
+    server.SetHandler([&](const testsupport::RecordedRequest& r) {
+        if (r.Mode == "SLOW") gate.opened.wait();
         ScriptedReply reply;
         reply.Body = "reply to " + r.Mode;
         return reply;
@@ -284,52 +303,77 @@ TEST(HttpClient, MessagesRunWhileThePostWaits) {
     std::string nestedReply;
     QTimer::singleShot(0, [&] {
         timerRan = true;
+        gate.Open();
         // Another post may start from a message handled meanwhile.
-        THttpClient nested;
+        TNetHttpRequest nested;
         nested.Post(server.Url(), "FORMMODE=NESTED");
         nestedReply = nested.Body();
     });
-    THttpClient client;
+    TNetHttpRequest client;
     client.Post(server.Url(), "FORMMODE=SLOW");
     EXPECT_TRUE(timerRan);
     EXPECT_EQ(nestedReply, "reply to NESTED");
     EXPECT_EQ(client.Body(), "reply to SLOW");
 }
 
-TEST(HttpClient, StatusEventsFollowTheReportLevel) {
+TEST(HttpBinding, StatusEventsFollowTheReportLevel) {
     Server server;
-    THttpClient client;
+    TNetHttpRequest client;
     std::vector<std::string> texts;
-    client.OnStatus = [&](THttpClient*, const std::string& t) { texts.push_back(t); };
+    client.OnStatus = [&](const std::string& t) { texts.push_back(t); };
     client.Post(server.Url(), "x");
     EXPECT_TRUE(texts.empty());
     client.ReportLevel = 2;
     client.Post(server.Url(), "x");
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), "Done");
-    EXPECT_EQ(client.StatusCode(), 200);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Resolving 127.0.0.1", "Connecting to 127.0.0.1", "Connected",
+                                               "Sending request", "Request sent", "Done"}));
+    EXPECT_EQ(client.BytesTotal(), static_cast<int64_t>(client.Body().size()));
 }
 
-TEST(HttpClient, InputFileModeKeepsTheReplyInFiles) {
-    testsupport::TempProgramFolder home;
+TEST(HttpBinding, CancelWhileWaitingAndSilentServers) {
     Server server;
-    server.QueueReply("\tDATA\r\n\t");
-    THttpClient client;
-    client.InputFileMode = true;
-    client.HeaderFileName = home.File("T3.DAT");
-    client.BodyFileName = home.File("T4.DAT");
-    client.Post(server.Url(), "x");
-    EXPECT_EQ(testsupport::ReadFile(home.File("T4.DAT")), "\tDATA\r\n\t");
-    EXPECT_EQ(testsupport::ReadFile(home.File("T3.DAT")).rfind("HTTP/1.0 200", 0), 0u);
-    EXPECT_EQ(client.BytesTotal(), 8);
-    EXPECT_EQ(client.BytesRecvd(), 8);
+    Gate gate;
+    server.SetHandler([&](const testsupport::RecordedRequest&) {
+        gate.opened.wait();
+        return ScriptedReply{};
+    });
+    {
+        // The status box's Cancel runs from the message loop while the post waits.
+        TNetHttpRequest client;
+        client.Client().OnSendEnd = [&](net::THttpClient*) { QTimer::singleShot(0, [&] { client.Abort(); }); };
+        try {
+            client.Post(server.Url(), "FORMMODE=SLOW");
+            FAIL();
+        } catch (const net::EHttpException& e) {
+            EXPECT_EQ(e.Message, "HTTP request aborted");
+        }
+        EXPECT_EQ(client.Body(), "");
+    }
+    {
+        // A server that says nothing for a minute is given up (the clock is the test's).
+        fw::TFakeClock clock(45000.0, 1000);
+        fw::SetClock(&clock);
+        TNetHttpRequest client;
+        client.Client().OnSendEnd = [&](net::THttpClient*) { clock.Advance(60001); };
+        int failures = 0;
+        client.OnFailure = [&](const std::string&) { ++failures; };
+        try {
+            client.Post(server.Url(), "FORMMODE=SLOW");
+            ADD_FAILURE();
+        } catch (const net::EHttpException& e) {
+            EXPECT_EQ(e.ErrorCode, net::httperrTimeout);
+        }
+        fw::SetClock(nullptr);
+        EXPECT_EQ(failures, 1);
+    }
+    gate.Open();
 }
 
 TEST(ProductServer, KeepsPostsAndAnswersByMode) {
     testsupport::TempProgramFolder home;
     Server server(home.File("posts"));
     server.SetModeReply("GETEXAMS", testsupport::ReplyData({"EXAM", "1"}));
-    THttpClient client;
+    TNetHttpRequest client;
     client.Post(server.Url(), "FORMMODE=GETEXAMS&LASTTESTID=4");
     EXPECT_EQ(client.Body(), "\tEXAM\r\n1\r\n\t");
     client.Post(server.Url(), "FORMMODE=OTHER");
@@ -342,41 +386,4 @@ TEST(ProductServer, KeepsPostsAndAnswersByMode) {
     EXPECT_EQ(server.RequestAt(1).Mode, "OTHER");
     EXPECT_EQ(server.RequestAt(0).Body, "FORMMODE=GETEXAMS&LASTTESTID=4");
     EXPECT_EQ(server.RequestAt(2).Method, "");
-}
-
-TEST(HttpClient, CancelWhileWaitingAndSilentServers) {
-    Server server;
-    server.SetHandler([](const testsupport::RecordedRequest&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        return ScriptedReply{};
-    });
-    {
-        // The status box's Cancel runs from the message loop while the post waits.
-        THttpClient client;
-        QTimer::singleShot(20, [&] { client.Abort(); });
-        EXPECT_THROW(client.Post(server.Url(), "FORMMODE=SLOW"), fw::EHttpAborted);
-        EXPECT_EQ(client.Body(), "");
-    }
-    {
-        THttpClient client;
-        client.TimeoutMs = 50;
-        int failures = 0;
-        client.OnFailure = [&](THttpClient*, const std::string&) { ++failures; };
-        EXPECT_THROW(client.Post(server.Url(), "FORMMODE=SLOW"), fw::EHttpTimeout);
-        EXPECT_EQ(failures, 1);
-    }
-}
-
-TEST(HttpClient, InstalledMessagePumpRunsWhileWaiting) {
-    Server server;
-    server.SetHandler([](const testsupport::RecordedRequest&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return ScriptedReply{};
-    });
-    int pumped = 0;
-    THttpClient::SetMessagePump([&] { ++pumped; });
-    THttpClient client;
-    client.Post(server.Url(), "FORMMODE=SLOW");
-    THttpClient::SetMessagePump(nullptr);
-    EXPECT_GT(pumped, 0);
 }
