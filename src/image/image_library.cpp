@@ -101,8 +101,13 @@ bool DecodePcx(const std::string& bytes, fw::TBitmap& bitmap, std::string& error
         error = "Unsupported PCX file";
         return false;
     }
-    // Run-length decoding of the scan lines, every plane of a line one after the other.
+    // Run-length decoding of the scan lines, every plane of a line one after the other. Two
+    // bytes give at most 63 pixels' bytes: data too short for the picture is refused first.
     const size_t total = size_t(lineBytes) * planes * h;
+    if (total > (n - 128) * 32 + 64) {
+        error = "PCX data ends early";
+        return false;
+    }
     std::vector<uint8_t> data(total);
     size_t at = 128, out = 0;
     const bool rle = p[2] == 1;

@@ -1,0 +1,128 @@
+// The media player over Qt Multimedia, with a silent player on the tick clock where no sound
+// can come out.
+#include "framework/system/media_player.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <algorithm>
+
+#include "framework/core/clock.h"
+#include "framework/core/files.h"
+#include "framework/core/streams.h"
+
+namespace fw {
+
+namespace {
+
+uint32_t LE32(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
+}
+
+}  // namespace
+
+int64_t WaveLengthMs(const std::string& bytes) {
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return -1;
+    uint32_t byteRate = 0;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const std::string id = bytes.substr(at, 4);
+        const uint32_t size = LE32(bytes, at + 4);
+        if (id == "fmt " && size >= 16 && at + 8 + 16 <= bytes.size()) byteRate = LE32(bytes, at + 8 + 8);
+        if (id == "data") {
+            if (byteRate == 0) return -1;
+            const uint64_t data = std::min<uint64_t>(size, bytes.size() - (at + 8));
+            return int64_t(data * 1000 / byteRate);
+        }
+        at += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
+struct TMediaPlayer::Backend {
+    QMediaPlayer player;
+    QAudioOutput output;
+    bool usable = false;
+};
+
+TMediaPlayer::TMediaPlayer(TComponent* AOwner) : TComponent(AOwner) {}
+
+TMediaPlayer::~TMediaPlayer() { Close(); }
+
+bool TMediaPlayer::Audible() const { return backend_ && backend_->usable; }
+
+void TMediaPlayer::Open() {
+    Close();
+    std::string bytes;
+    if (fileName_.empty() || !FileExists(fileName_) || !ReadFileBytes(fileName_, bytes))
+        throw EMCIDeviceError("The specified file cannot be opened");
+    length_ = std::max<int64_t>(WaveLengthMs(bytes), 0);
+    open_ = true;
+    playing_ = false;
+    startPosition_ = 0;
+    // Sound only where there is somewhere to play it; otherwise the clock plays.
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        backend_ = std::make_unique<Backend>();
+        backend_->player.setAudioOutput(&backend_->output);
+        backend_->player.setSource(QUrl::fromLocalFile(QString::fromUtf8(fileName_.c_str())));
+        backend_->usable = backend_->player.error() == QMediaPlayer::NoError;
+    }
+}
+
+void TMediaPlayer::Close() {
+    if (backend_) backend_->player.stop();
+    backend_.reset();
+    open_ = false;
+    playing_ = false;
+    length_ = 0;
+    startPosition_ = 0;
+}
+
+void TMediaPlayer::Play() {
+    if (!open_) throw EMCIDeviceError("The device is not open");
+    if (Audible()) {
+        backend_->player.play();
+        return;
+    }
+    if (startPosition_ >= length_) startPosition_ = 0;
+    startTick_ = Clock().TickCount64();
+    playing_ = true;
+}
+
+void TMediaPlayer::Stop() {
+    if (Audible()) {
+        backend_->player.pause();
+        return;
+    }
+    startPosition_ = Position();
+    playing_ = false;
+}
+
+int64_t TMediaPlayer::Length() const {
+    if (Audible() && backend_->player.duration() > 0) return backend_->player.duration();
+    return open_ ? length_ : 0;
+}
+
+int64_t TMediaPlayer::Position() const {
+    if (!open_) return 0;
+    if (Audible()) return backend_->player.position();
+    if (!playing_) return startPosition_;
+    return std::min<int64_t>(length_, startPosition_ + int64_t(Clock().TickCount64() - startTick_));
+}
+
+TMPModes TMediaPlayer::Mode() const {
+    if (!open_) return TMPModes::mpNotReady;
+    if (Audible()) {
+        switch (backend_->player.playbackState()) {
+            case QMediaPlayer::PlayingState: return TMPModes::mpPlaying;
+            case QMediaPlayer::PausedState: return TMPModes::mpPaused;
+            default: return TMPModes::mpStopped;
+        }
+    }
+    return playing_ && Position() < length_ ? TMPModes::mpPlaying : TMPModes::mpStopped;
+}
+
+}  // namespace fw

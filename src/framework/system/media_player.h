@@ -1,0 +1,70 @@
+#pragma once
+// The media player component: opens an audio or video file, plays and stops it, and reports
+// its length, position and mode. Playing goes through Qt Multimedia. Where the machine has no
+// audio output (or the file cannot be played by it), the player still opens the file, knows
+// its length (from the file's own header for WAV files) and plays "silently": the position
+// follows the tick clock and the play ends when the length has passed, so programs and tests
+// see the same course of events everywhere.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/core/component.h"
+#include "framework/graphics/geometry.h"
+
+namespace fw {
+
+enum class TMPModes : uint8_t { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
+
+// The length of a RIFF WAVE file in milliseconds, or -1 when the bytes are not one.
+int64_t WaveLengthMs(const std::string& bytes);
+
+class TMediaPlayer : public TComponent {
+public:
+    explicit TMediaPlayer(TComponent* AOwner = nullptr);
+    ~TMediaPlayer() override;
+    std::string ClassName() const override { return "TMediaPlayer"; }
+
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(const std::string& name) { fileName_ = name; }
+    // Opens FileName; raises EMCIDeviceError "The specified file cannot be opened" when the
+    // file cannot be read.
+    void Open();
+    void Close();
+    void Play();
+    void Stop();
+    // Milliseconds; 0 when nothing is open or the length is not known.
+    int64_t Length() const;
+    int64_t Position() const;
+    TMPModes Mode() const;
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v) { visible_ = v; }
+    // Where video shows: a window (not owned) and the rectangle in it.
+    void* Display() const { return display_; }
+    void SetDisplay(void* window) { display_ = window; }
+    const TRect& DisplayRect() const { return displayRect_; }
+    void SetDisplayRect(const TRect& r) { displayRect_ = r; }
+    // Whether a sound comes out (false: playing silently on the clock).
+    bool Audible() const;
+
+    std::function<void(TPersistent* Sender)> OnNotify;
+
+    struct Backend;
+
+private:
+    std::string fileName_;
+    bool open_ = false;
+    bool visible_ = true;
+    void* display_ = nullptr;
+    TRect displayRect_;
+    int64_t length_ = 0;
+    uint64_t startTick_ = 0;
+    int64_t startPosition_ = 0;
+    bool playing_ = false;
+    std::unique_ptr<Backend> backend_;
+};
+
+FW_DECLARE_EXCEPTION(EMCIDeviceError, Exception)
+
+}  // namespace fw

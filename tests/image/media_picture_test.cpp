@@ -1,0 +1,410 @@
+// The multimedia picture control and its picture files: the scrolling-text files, resource
+// names, the proportional stretch, loading by file type with the readers' messages, JPEG
+// writing, scrolling steps, credits and the media player.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "framework/core/clock.h"
+#include "framework/core/pascal.h"
+#include "framework/core/streams.h"
+#include "framework/system/media_player.h"
+#include "framework/graphics/colors.h"
+#include "framework/widgets/clipboard.h"
+#include "framework/widgets/messages.h"
+#include "image/image_library.h"
+#include "image/media_picture.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+using namespace image;
+
+namespace {
+
+std::string Shell(const std::string& cmd) {
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return "";
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+bool HaveImageMagick() { return !Shell("command -v /usr/bin/convert").empty(); }
+
+fw::TBitmap Colourful(int w, int h) {
+    fw::TBitmap b(w, h, fw::TPixelFormat::pf24bit);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = b.ScanLine(y) + x * 3;
+            p[0] = uint8_t(x * 5), p[1] = uint8_t(y * 7), p[2] = uint8_t(255 - x * 3);
+        }
+    return b;
+}
+
+// A mono 8-bit PCM WAV of the given length.
+std::string Wave(int milliseconds) {
+    const uint32_t rate = 8000, bytes = rate * uint32_t(milliseconds) / 1000;
+    std::string s = "RIFF";
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) s += char(v >> (8 * i)); };
+    auto put16 = [&](uint16_t v) { s += char(v), s += char(v >> 8); };
+    put32(36 + bytes);
+    s += "WAVEfmt ";
+    put32(16), put16(1), put16(1), put32(rate), put32(rate), put16(1), put16(8);
+    s += "data";
+    put32(bytes);
+    for (uint32_t i = 0; i < bytes; ++i) s += char(128 + ((i / 10) % 2 ? 40 : -40));
+    return s;
+}
+
+}  // namespace
+
+TEST(ImageLibrary, ScrollMessageTagsAndDefaults) {
+    struct Case {
+        std::string Text;
+        fw::TColor Color;
+        int Height;
+        std::string Name;
+        fw::TColor Back;
+        int Speed;
+        std::string Message;
+    };
+    for (const Case& c : {
+             Case{"/sm|Hello/eo|", 255, -13, "SYSTEM", 128, 1, "Hello"},
+             Case{"/fc|0xFF0000/fh|-20/fn|Arial/fs|/ft|/bc|$00FF00/sp|3/sm|Run/eo|", 0xFF0000, -20, "Arial",
+                  0x00FF00, 3, "Run"},
+             Case{"no tags at all", 255, -13, "SYSTEM", 128, 1, " Invallid message format ! "},
+         }) {
+        fw::TFont font;
+        int speed = 9;
+        std::string message;
+        fw::TColor back = 0;
+        ApplyScrollMessage(c.Text, font, speed, message, back);
+        EXPECT_EQ(font.Color(), c.Color) << c.Text;
+        EXPECT_EQ(font.Height(), c.Height) << c.Text;
+        EXPECT_EQ(font.Name(), c.Name) << c.Text;
+        EXPECT_EQ(back, c.Back) << c.Text;
+        EXPECT_EQ(speed, c.Speed) << c.Text;
+        EXPECT_EQ(message, c.Message) << c.Text;
+    }
+    fw::TFont font;
+    int speed = 0;
+    std::string message;
+    fw::TColor back = 0;
+    ApplyScrollMessage("/ft|1010/bc|", font, speed, message, back);
+    EXPECT_EQ(font.Style(), (fw::TFontStyles{fw::TFontStyle::fsBold, fw::TFontStyle::fsUnderline}));
+    EXPECT_THROW(ApplyScrollMessage("/fc|red/fh|", font, speed, message, back), fw::EConvertError);
+}
+
+TEST(ImageLibrary, CreditsFilesNeedEightLines) {
+    testsupport::TempProgramFolder dir;
+    const std::string file = dir.File("c.cms");
+    testsupport::WriteFile(file, "Title\r\n65280\r\n-16\r\nArial\r\n12\r\n0100\r\n0\r\n2\r\nOne\r\nTwo\r\n");
+    fw::TFont font;
+    int speed = 0;
+    fw::TColor back = 1;
+    fw::TStringList lines;
+    ASSERT_TRUE(ReadCreditsFile(file, font, speed, lines, back));
+    EXPECT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines.Get(1), "Two");
+    EXPECT_EQ(font.Color(), 0x00FF00);
+    EXPECT_EQ(font.Size(), 12);
+    EXPECT_EQ(font.Style(), (fw::TFontStyles{fw::TFontStyle::fsItalic}));
+    EXPECT_EQ(back, 0);
+    EXPECT_EQ(speed, 2);
+    testsupport::WriteFile(file, "Title\n1\n-16\nArial\n12\n0000\n0\n2\n");
+    ASSERT_TRUE(ReadCreditsFile(file, font, speed, lines, back));
+    EXPECT_EQ(lines.Count(), 0);
+    testsupport::WriteFile(file, "Title\n1\n-16\n");
+    EXPECT_THROW(ReadCreditsFile(file, font, speed, lines, back), fw::EStringListError);
+    EXPECT_FALSE(ReadCreditsFile(dir.File("none.cms"), font, speed, lines, back));
+}
+
+TEST(ImageLibrary, ResourceNamesAndScreenDepths) {
+    EXPECT_EQ(ResourceNameOf("C:\\PICS\\LOGO.BIG.RES"), "LOGO");
+    EXPECT_EQ(ResourceNameOf("D:LOGO"), "LOGO");
+    EXPECT_EQ(ResourceNameOf("/pics/Banner.res"), "Banner");
+    EXPECT_EQ(ResourceNameOf(std::string(70, 'A') + ".RES"), std::string(64, 'A'));
+    for (auto [bits, depth] : {std::pair{1, 4}, {4, 4}, {5, 8}, {8, 8}, {15, 8}, {16, 24}, {32, 24}})
+        EXPECT_EQ(ScreenColorDepth(bits), depth) << bits;
+}
+
+TEST(MediaPicture, StretchRatioKeepsProportions) {
+    EXPECT_EQ(StretchRatioRect(fw::TRect(0, 0, 100, 100), 200, 100), fw::TRect(0, 25, 100, 75));
+    EXPECT_EQ(StretchRatioRect(fw::TRect(0, 0, 100, 100), 50, 100), fw::TRect(25, 0, 75, 100));
+    EXPECT_EQ(StretchRatioRect(fw::TRect(0, 0, 100, 100), 0, 10), fw::TRect(0, 0, 100, 100));
+    TMediaPicture mp(nullptr);
+    mp.SetBounds(0, 0, 100, 100);
+    mp.Picture().Bitmap().Assign(Colourful(200, 100));
+    mp.SetStretchRatio(true);
+    mp.Repaint();
+    mp.PaintBuffer();
+    EXPECT_EQ(mp.BackBuffer().PixelColor(50, 10), fw::ColorToRGB(fw::clBtnFace));
+    EXPECT_EQ(mp.BackBuffer().PixelColor(50, 90), fw::ColorToRGB(fw::clBtnFace));
+    EXPECT_NE(mp.BackBuffer().PixelColor(50, 30), fw::ColorToRGB(fw::clBtnFace));
+    // Stretch and StretchRatio exclude each other when turned on.
+    mp.SetStretch(true);
+    EXPECT_FALSE(mp.StretchRatio());
+    mp.SetStretch(false);
+    EXPECT_FALSE(mp.StretchRatio());
+    mp.SetStretchRatio(true);
+    EXPECT_FALSE(mp.Stretch());
+}
+
+TEST(MediaPicture, JpegSettingsAreHeldToTheirRanges) {
+    TMediaPicture mp(nullptr);
+    EXPECT_EQ(mp.JPegSaveQuality(), 25);
+    EXPECT_EQ(mp.JPegSaveSmooth(), 0);
+    for (auto [in, out] : {std::pair{0, 25}, {101, 25}, {1, 1}, {100, 100}, {-5, 25}}) {
+        mp.SetJPegSaveQuality(in);
+        EXPECT_EQ(mp.JPegSaveQuality(), out) << in;
+    }
+    for (auto [in, out] : {std::pair{101, 5}, {100, 100}, {0, 0}, {-1, 5}}) {
+        mp.SetJPegSaveSmooth(in);
+        EXPECT_EQ(mp.JPegSaveSmooth(), out) << in;
+    }
+    EXPECT_EQ(mp.Width(), 105);
+    EXPECT_EQ(mp.Color(), fw::clBtnFace);
+}
+
+TEST(MediaPicture, ParentlessControlsWriteJpegsImageMagickReads) {
+    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    auto* mp = new TMediaPicture(nullptr);
+    mp->Picture().Bitmap().Assign(Colourful(64, 48));
+    mp->SaveToJpegFile(dir.File("snap.jpg"));
+    EXPECT_EQ(mp->DefSaveFilename, dir.File("snap.jpg"));
+    EXPECT_EQ(Shell("/usr/bin/identify -format '%m %[colorspace] %Q %wx%h' '" + dir.File("snap.jpg") + "'"),
+              "JPEG sRGB 25 64x48");
+    // An empty name writes to the save name; the grey mode writes a grey JPEG.
+    mp->ImageWriteRes = TSaveResolution::sJpegGray;
+    mp->SetJPegSaveQuality(80);
+    mp->DefSaveFilename = dir.File("grey.jpg");
+    mp->SaveToJpegFile("");
+    EXPECT_EQ(Shell("/usr/bin/identify -format '%m %[colorspace] %Q' '" + dir.File("grey.jpg") + "'"),
+              "JPEG Gray 80");
+    delete mp;
+}
+
+TEST(MediaPicture, AFailedJpegWriteIsShownNotRaised) {
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    TMediaPicture mp(nullptr);
+    mp.Picture().Bitmap().Assign(Colourful(8, 8));
+    EXPECT_NO_THROW(mp.SaveToJpegFile("/nonexistent-folder/x.jpg"));
+    ASSERT_GE(dialogs.Count(), 2u);
+    EXPECT_EQ(dialogs.Last().Text, "Writing jpg file failed");
+    EXPECT_EQ(dialogs.Last().Type, fw::TMsgDlgType::mtInformation);
+}
+
+TEST(MediaPicture, ReadsEveryFormatAsImageMagickSeesIt) {
+    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    const std::string src = dir.File("src.png");
+    Shell("/usr/bin/convert -size 41x29 gradient:orange-navy -fill red -draw 'rectangle 5,5 15,20' -colors 60 -depth 8 '" +
+        src + "'");
+    for (const char* ext : {"bmp", "pcx", "tif", "png", "gif", "jpg"}) {
+        const std::string file = dir.File(std::string("pic.") + ext);
+        Shell("/usr/bin/convert '" + src + "' -depth 8 '" + file + "'");
+        const std::string theirs = Shell("/usr/bin/convert '" + file + "' -depth 8 rgb:-");
+        ASSERT_EQ(theirs.size(), size_t(41 * 29 * 3)) << ext;
+        TMediaPicture mp(nullptr);
+        EXPECT_EQ(mp.MediaName(), "file not found");
+        mp.SetMediaName(file);
+        EXPECT_EQ(mp.LastMediaName(), fw::UpperCase(file));
+        ASSERT_NE(mp.Picture().Graphic(), nullptr) << ext;
+        fw::TBitmap bmp;
+        bmp.Assign(*mp.Picture().Graphic());
+        ASSERT_EQ(bmp.Width(), 41) << ext;
+        bmp.SetPixelFormat(fw::TPixelFormat::pf24bit);
+        const int tolerance = std::string(ext) == "jpg" ? 3 : 0;
+        int worst = 0;
+        for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 41; ++x)
+                for (int c = 0; c < 3; ++c)
+                    worst = std::max(worst, std::abs(int(bmp.ScanLine(y)[x * 3 + 2 - c]) -
+                                                     int(uint8_t(theirs[size_t(y * 41 + x) * 3 + c]))));
+        EXPECT_LE(worst, tolerance) << ext;
+        EXPECT_EQ(mp.ImageInfo().Width, 41) << ext;
+    }
+    // A true-colour PCX (three planes) as well.
+    const std::string pcx = dir.File("true.pcx");
+    Shell("/usr/bin/convert -size 33x7 gradient:red-blue -depth 8 '" + pcx + "'");
+    const std::string theirs = Shell("/usr/bin/convert '" + pcx + "' -depth 8 rgb:-");
+    std::string bytes, error;
+    ASSERT_TRUE(fw::ReadFileBytes(pcx, bytes));
+    fw::TBitmap bmp;
+    ASSERT_TRUE(DecodePcx(bytes, bmp, error)) << error;
+    ASSERT_EQ(bmp.PixelFormat(), fw::TPixelFormat::pf24bit);
+    ASSERT_EQ(theirs.size(), size_t(33 * 7 * 3));
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 33; ++x)
+            ASSERT_EQ(bmp.PixelColor(x, y), fw::TColor(uint8_t(theirs[size_t(y * 33 + x) * 3]) |
+                                                       uint8_t(theirs[size_t(y * 33 + x) * 3 + 1]) << 8 |
+                                                       uint8_t(theirs[size_t(y * 33 + x) * 3 + 2]) << 16))
+                << x << "," << y;
+}
+
+TEST(MediaPicture, LoadFailuresShowTheFormatsMessage) {
+    testsupport::TempProgramFolder dir;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    TMediaPicture mp(nullptr);
+    testsupport::WriteFile(dir.File("bad.bmp"), "not a bitmap");
+    mp.SetMediaName(dir.File("bad.bmp"));
+    ASSERT_GE(dialogs.Count(), 2u);
+    EXPECT_EQ(dialogs.Last().Text, "Reading bmp file failed");
+    EXPECT_EQ(dialogs.At(dialogs.Count() - 2).Type, fw::TMsgDlgType::mtError);
+    testsupport::WriteFile(dir.File("bad.pcx"), std::string(200, '\x0A'));
+    mp.SetMediaName(dir.File("bad.pcx"));
+    EXPECT_EQ(dialogs.Last().Text, "Reading pcx file failed");
+    // A resource name loads the program's bitmap whether or not such a file exists.
+    fw::TMemoryStream m;
+    Colourful(6, 4).SaveToStream(m);
+    RegisterBitmapResource("LOGO", m.DataString());
+    dialogs.ClearRecords();
+    mp.SetMediaName("C:\\PICS\\LOGO.RES");
+    EXPECT_EQ(dialogs.Count(), 0u);
+    ASSERT_NE(mp.Picture().Graphic(), nullptr);
+    EXPECT_EQ(mp.Picture().Width(), 6);
+    EXPECT_EQ(mp.ImageInfo().Kind, "RES");
+    mp.SetMediaName("C:\\PICS\\NONE.RES");
+    EXPECT_EQ(dialogs.Last().Text, "Reading resource file failed");
+}
+
+TEST(MediaPicture, OneLineMessageScrollsAndStartsAgain) {
+    testsupport::TempProgramFolder dir;
+    testsupport::WriteFile(dir.File("m.scm"), "/fc|0/fh|-12/fn|Arial/fs|/ft|/bc|$FFFFFF/sp|1/sm|Hi/eo|");
+    TMediaPicture mp(nullptr);
+    mp.SetBounds(0, 0, 60, 20);
+    mp.SetMediaName(dir.File("m.scm"));
+    ASSERT_TRUE(mp.Scrolling());
+    EXPECT_EQ(mp.Color(), fw::clWhite);
+    EXPECT_EQ(mp.ScrollX(), 60);
+    mp.Perform(WM_SCROLLSTEP);
+    EXPECT_EQ(mp.ScrollX(), 60);  // speed 1: every second step
+    mp.Perform(WM_SCROLLSTEP);
+    EXPECT_EQ(mp.ScrollX(), 59);
+    for (int i = 0; i < 2 * 200; ++i) mp.Perform(WM_SCROLLSTEP);
+    EXPECT_GT(mp.ScrollX(), 0);  // wholly past the left edge, it came back at the right
+    EXPECT_LT(mp.ScrollX(), 60);
+    mp.StopScrolling();
+    EXPECT_EQ(mp.Color(), fw::clBtnFace);
+}
+
+TEST(MediaPicture, CreditsRiseLineAfterLine) {
+    testsupport::TempProgramFolder dir;
+    testsupport::WriteFile(dir.File("c.cms"), "T\n0\n-12\nArial\n9\n0000\n16777215\n0\nOne\n   \nThree\n");
+    TMediaPicture mp(nullptr);
+    mp.SetBounds(0, 0, 80, 30);
+    mp.SetMediaName(dir.File("c.cms"));
+    ASSERT_TRUE(mp.Crediting());
+    EXPECT_EQ(mp.ScrollMessage(), "  One ");
+    std::vector<int> order{mp.CreditIndex()};
+    for (int i = 0; i < 400 && order.size() < 4; ++i) {
+        mp.Perform(WM_CREDITSTEP);
+        if (mp.CreditIndex() != order.back()) order.push_back(mp.CreditIndex());
+    }
+    // The line of blanks is shown like any other (and measured without dividing by zero).
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0}));
+}
+
+TEST(MediaPlayer, WavesOpenReportTheirLengthAndEndPlaying) {
+    testsupport::TempProgramFolder dir;
+    testsupport::WriteFile(dir.File("beep.wav"), Wave(250));
+    EXPECT_EQ(fw::WaveLengthMs(Wave(250)), 250);
+    EXPECT_EQ(fw::WaveLengthMs("RIFF1234AVI "), -1);
+    fw::TFakeClock clock;
+    fw::SetClock(&clock);
+    fw::TMediaPlayer player;
+    player.SetFileName(dir.File("beep.wav"));
+    player.Open();
+    EXPECT_NEAR(double(player.Length()), 250, 30);
+    player.Play();
+    if (!player.Audible()) {
+        EXPECT_EQ(player.Mode(), fw::TMPModes::mpPlaying);
+        clock.Advance(100);
+        EXPECT_EQ(player.Position(), 100);
+        clock.Advance(200);
+        EXPECT_EQ(player.Mode(), fw::TMPModes::mpStopped);
+        EXPECT_EQ(player.Position(), 250);
+    }
+    player.Close();
+    EXPECT_EQ(player.Mode(), fw::TMPModes::mpNotReady);
+    player.SetFileName(dir.File("missing.wav"));
+    EXPECT_THROW(player.Open(), fw::EMCIDeviceError);
+    fw::SetClock(nullptr);
+}
+
+TEST(MediaPicture, MediaFilesOpenInTheLinkedPlayer) {
+    testsupport::TempProgramFolder dir;
+    testsupport::WriteFile(dir.File("song.wav"), Wave(100));
+    testsupport::WriteFile(dir.File("empty.wav"), Wave(0));
+    fw::TFakeClock clock;
+    fw::SetClock(&clock);
+    {
+        TMIMediaPlayer player;
+        TMediaPicture mp(nullptr);
+        mp.SetMediaPlayer(&player);
+        mp.AutoPlayMultiMedia = true;
+        mp.AutoRePlayMultiMedia = true;
+        mp.SetMediaName(dir.File("song.wav"));
+        EXPECT_EQ(player.FileName(), dir.File("song.wav"));
+        EXPECT_EQ(player.Display(), &mp);
+        if (!player.Audible()) {
+            clock.Advance(100);
+            EXPECT_EQ(mp.MediaProgress(), 100);  // and plays again
+            EXPECT_EQ(player.Mode(), fw::TMPModes::mpPlaying);
+        }
+        // A file of no length never divides by zero.
+        mp.SetMediaName(dir.File("empty.wav"));
+        EXPECT_EQ(mp.MediaProgress(), -1);
+    }
+    fw::SetClock(nullptr);
+}
+
+TEST(ImageLibrary, DamagedPcxFilesAreRefusedOrRead) {
+    // A 16-colour, a 256-colour and a true-colour file, built by hand, then damaged.
+    auto header = [](int bpp, int planes, int w, int h, int lineBytes) {
+        std::string s(128, '\0');
+        s[0] = 0x0A, s[1] = 5, s[2] = 1, s[3] = char(bpp);
+        s[8] = char((w - 1) & 0xFF), s[9] = char((w - 1) >> 8), s[10] = char((h - 1) & 0xFF), s[11] = char((h - 1) >> 8);
+        for (int i = 0; i < 48; ++i) s[size_t(16 + i)] = char(i * 5);
+        s[65] = char(planes), s[66] = char(lineBytes), s[67] = 0;
+        return s;
+    };
+    std::vector<std::string> files;
+    std::string f16 = header(1, 4, 16, 4, 2);
+    for (int i = 0; i < 4 * 4 * 2; ++i) f16 += char(i * 37 & 0x3F);
+    files.push_back(f16);
+    std::string f256 = header(8, 1, 8, 3, 8);
+    for (int i = 0; i < 24; ++i) f256 += char(0xC2), f256 += char(i);
+    f256 += char(0x0C) + std::string(768, '\x33');
+    files.push_back(f256);
+    std::string f24 = header(8, 3, 5, 2, 6);
+    for (int i = 0; i < 36; ++i) f24 += char(i * 7 & 0x3F);
+    files.push_back(f24);
+    for (const auto& f : files) {
+        fw::TBitmap bmp;
+        std::string error;
+        ASSERT_TRUE(DecodePcx(f, bmp, error)) << error;
+    }
+    uint32_t seed = 11;
+    auto rnd = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = files[rnd() % files.size()];
+        for (int k = 1 + int(rnd() % 6); k > 0; --k) bytes[rnd() % bytes.size()] = char(rnd());
+        if (round % 3 == 0) bytes.resize(rnd() % bytes.size());
+        fw::TBitmap bmp;
+        std::string error;
+        if (!DecodePcx(bytes, bmp, error)) {
+            ++refused;
+            EXPECT_FALSE(error.empty());
+            EXPECT_TRUE(bmp.Empty());  // left as it was
+        }
+    }
+    EXPECT_GT(refused, 100);
+}
