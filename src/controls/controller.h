@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/set.h"
 #include "controls/command_tables.h"
 #include "controls/timer_pool.h"
 #include "controls/ui_support.h"
@@ -87,19 +88,7 @@ enum class TUiBaseEFOption : uint8_t {
     efoAutoAdvanceChar, efoAutoAdvanceLeftRight, efoAutoAdvanceUpDown, efoAutoSelect, efoBeepOnError,
     efoInsertPushes
 };
-class TUiBaseEFOptions {
-public:
-    constexpr TUiBaseEFOptions() = default;
-    constexpr TUiBaseEFOptions(std::initializer_list<TUiBaseEFOption> items) {
-        for (auto o : items) bits_ |= static_cast<uint8_t>(1u << static_cast<unsigned>(o));
-    }
-    constexpr bool Contains(TUiBaseEFOption o) const { return (bits_ >> static_cast<unsigned>(o)) & 1u; }
-    constexpr uint8_t Bits() const { return bits_; }
-    constexpr bool operator==(const TUiBaseEFOptions&) const = default;
-
-private:
-    uint8_t bits_ = 0;
-};
+using TUiBaseEFOptions = fw::TSet<TUiBaseEFOption, 6>;
 
 class TUiController : public TUiComponent {
 public:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/core/set.h"
 #include "framework/core/component.h"
 #include "framework/core/util_base.h"
 #include "framework/widgets/controls.h"
@@ -95,19 +96,7 @@ enum class TUtBrowseOption : uint8_t {
     boBrowseForComputer, boBrowseForPrinter, boDontGoBelowDomain, boReturnOnlyAncestors, boReturnOnlyDirs,
     boShowFiles, boEditBox
 };
-class TUtBrowseOptions {
-public:
-    constexpr TUtBrowseOptions() = default;
-    constexpr TUtBrowseOptions(std::initializer_list<TUtBrowseOption> items) {
-        for (auto o : items) bits_ |= static_cast<uint8_t>(1u << static_cast<unsigned>(o));
-    }
-    constexpr bool Contains(TUtBrowseOption o) const { return (bits_ >> static_cast<unsigned>(o)) & 1u; }
-    constexpr uint8_t Bits() const { return bits_; }
-    constexpr bool operator==(const TUtBrowseOptions&) const = default;
-
-private:
-    uint8_t bits_ = 0;
-};
+using TUtBrowseOptions = fw::TSet<TUtBrowseOption, 7>;
 
 enum class TUtBrowsePosition : uint8_t { bpDefault, bpScreenCenter };
 

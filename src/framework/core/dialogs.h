@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/set.h"
+
 namespace fw {
 
 // Message-box flags: one button group, one icon, one default button.
@@ -62,22 +64,7 @@ enum class TMsgDlgBtn {
 };
 
 // A set of MessageDlg buttons; bit i is the button with ordinal i.
-class TMsgDlgButtons {
-public:
-    constexpr TMsgDlgButtons() = default;
-    constexpr TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons) {
-        for (TMsgDlgBtn b : buttons) bits_ |= Bit(b);
-    }
-    constexpr bool Contains(TMsgDlgBtn b) const { return (bits_ & Bit(b)) != 0; }
-    constexpr TMsgDlgButtons& Include(TMsgDlgBtn b) { bits_ |= Bit(b); return *this; }
-    constexpr bool Empty() const { return bits_ == 0; }
-    constexpr uint32_t Bits() const { return bits_; }
-    constexpr bool operator==(const TMsgDlgButtons&) const = default;
-
-private:
-    static constexpr uint32_t Bit(TMsgDlgBtn b) { return 1u << static_cast<unsigned>(b); }
-    uint32_t bits_ = 0;
-};
+using TMsgDlgButtons = TSet<TMsgDlgBtn, 11>;
 
 inline constexpr TMsgDlgButtons mbYesNoCancel{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel};
 inline constexpr TMsgDlgButtons mbYesNo{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo};

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/set.h"
 #include "framework/core/component.h"
 #include "framework/graphics/colors.h"
 
@@ -20,31 +21,7 @@ namespace fw {
 enum class TFontStyle : uint8_t { fsBold = 0, fsItalic = 1, fsUnderline = 2, fsStrikeOut = 3 };
 
 // A set of font styles; bit i is the style with ordinal i (as stored in files and masks).
-class TFontStyles {
-public:
-    constexpr TFontStyles() = default;
-    constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
-        for (auto s : styles) bits_ |= Bit(s);
-    }
-    static constexpr TFontStyles FromBits(uint8_t bits) {
-        TFontStyles r;
-        r.bits_ = bits & 0x0F;
-        return r;
-    }
-    constexpr uint8_t Bits() const { return bits_; }
-    constexpr bool Contains(TFontStyle s) const { return (bits_ & Bit(s)) != 0; }
-    constexpr bool Empty() const { return bits_ == 0; }
-    constexpr TFontStyles& Include(TFontStyle s) { bits_ |= Bit(s); return *this; }
-    constexpr TFontStyles& Exclude(TFontStyle s) { bits_ &= static_cast<uint8_t>(~Bit(s)); return *this; }
-    constexpr TFontStyles operator+(TFontStyles o) const { return FromBits(bits_ | o.bits_); }
-    constexpr TFontStyles operator-(TFontStyles o) const { return FromBits(bits_ & ~o.bits_); }
-    constexpr TFontStyles operator*(TFontStyles o) const { return FromBits(bits_ & o.bits_); }
-    friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
-
-private:
-    static constexpr uint8_t Bit(TFontStyle s) { return static_cast<uint8_t>(1u << static_cast<unsigned>(s)); }
-    uint8_t bits_ = 0;
-};
+using TFontStyles = TSet<TFontStyle, 4>;
 
 enum class TFontPitch : uint8_t { fpDefault = 0, fpVariable = 1, fpFixed = 2 };
 

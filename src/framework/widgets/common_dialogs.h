@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/set.h"
 #include "framework/core/component.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/string_list.h"
@@ -97,22 +98,7 @@ enum class TFindOption : uint8_t {
     frDown, frFindNext, frHideMatchCase, frHideWholeWord, frHideUpDown, frMatchCase, frDisableMatchCase,
     frDisableUpDown, frDisableWholeWord, frReplace, frReplaceAll, frWholeWord, frShowHelp
 };
-class TFindOptions {
-public:
-    constexpr TFindOptions() = default;
-    constexpr TFindOptions(std::initializer_list<TFindOption> items) {
-        for (auto o : items) bits_ |= Bit(o);
-    }
-    constexpr bool Contains(TFindOption o) const { return (bits_ & Bit(o)) != 0; }
-    constexpr TFindOptions& Include(TFindOption o) { bits_ |= Bit(o); return *this; }
-    constexpr TFindOptions& Exclude(TFindOption o) { bits_ &= ~Bit(o); return *this; }
-    constexpr uint32_t Bits() const { return bits_; }
-    constexpr bool operator==(const TFindOptions&) const = default;
-
-private:
-    static constexpr uint32_t Bit(TFindOption o) { return 1u << static_cast<unsigned>(o); }
-    uint32_t bits_ = 0;
-};
+using TFindOptions = TSet<TFindOption, 13>;
 
 // The modeless find dialog: Find Next fires OnFind with frFindNext; Cancel closes it.
 class TFindDialog : public TComponent {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/set.h"
 #include "framework/core/component.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/colors.h"
@@ -89,18 +90,7 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 enum class TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
 // Which edges of its parent a control keeps its distance to; bit i is the kind with ordinal i.
-class TAnchors {
-public:
-    constexpr TAnchors() = default;
-    constexpr TAnchors(std::initializer_list<TAnchorKind> kinds) {
-        for (auto k : kinds) bits_ |= static_cast<uint8_t>(1u << static_cast<unsigned>(k));
-    }
-    constexpr bool Contains(TAnchorKind k) const { return (bits_ >> static_cast<unsigned>(k)) & 1u; }
-    constexpr bool operator==(const TAnchors&) const = default;
-
-private:
-    uint8_t bits_ = 0;
-};
+using TAnchors = TSet<TAnchorKind, 4>;
 
 // The limits of a control's size; 0 is no limit.
 struct TSizeConstraints {

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "framework/core/set.h"
+
 namespace fw {
 
 // One element of a shift state; the ordinal is the bit in TShiftState.
@@ -17,25 +19,7 @@ inline constexpr TShiftStateElement ssMiddle = TShiftStateElement::ssMiddle;
 inline constexpr TShiftStateElement ssDouble = TShiftStateElement::ssDouble;
 
 // The set of keys and buttons held down with a key or mouse event.
-class TShiftState {
-public:
-    constexpr TShiftState() = default;
-    constexpr TShiftState(std::initializer_list<TShiftStateElement> items) {
-        for (auto e : items) bits_ |= Bit(e);
-    }
-    constexpr bool Contains(TShiftStateElement e) const { return (bits_ & Bit(e)) != 0; }
-    constexpr TShiftState& Include(TShiftStateElement e) { bits_ |= Bit(e); return *this; }
-    constexpr TShiftState& Exclude(TShiftStateElement e) { bits_ &= static_cast<uint8_t>(~Bit(e)); return *this; }
-    constexpr bool Empty() const { return bits_ == 0; }
-    constexpr uint8_t Bits() const { return bits_; }
-    constexpr bool operator==(const TShiftState&) const = default;
-    constexpr TShiftState operator+(TShiftState o) const { TShiftState r; r.bits_ = bits_ | o.bits_; return r; }
-    constexpr TShiftState operator*(TShiftState o) const { TShiftState r; r.bits_ = bits_ & o.bits_; return r; }
-
-private:
-    static constexpr uint8_t Bit(TShiftStateElement e) { return static_cast<uint8_t>(1u << static_cast<unsigned>(e)); }
-    uint8_t bits_ = 0;
-};
+using TShiftState = TSet<TShiftStateElement, 7>;
 
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 inline constexpr TMouseButton mbLeft = TMouseButton::mbLeft;

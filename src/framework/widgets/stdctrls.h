@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/set.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/string_list.h"
 #include "framework/graphics/bitmap.h"
@@ -42,20 +43,7 @@ enum class TOwnerDrawStateElement : uint8_t {
     odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
     odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
 };
-class TOwnerDrawState {
-public:
-    constexpr TOwnerDrawState() = default;
-    constexpr TOwnerDrawState(std::initializer_list<TOwnerDrawStateElement> items) {
-        for (auto e : items) bits_ |= Bit(e);
-    }
-    constexpr bool Contains(TOwnerDrawStateElement e) const { return (bits_ & Bit(e)) != 0; }
-    constexpr TOwnerDrawState& Include(TOwnerDrawStateElement e) { bits_ |= Bit(e); return *this; }
-    constexpr bool operator==(const TOwnerDrawState&) const = default;
-
-private:
-    static constexpr uint32_t Bit(TOwnerDrawStateElement e) { return 1u << static_cast<unsigned>(e); }
-    uint32_t bits_ = 0;
-};
+using TOwnerDrawState = TSet<TOwnerDrawStateElement, 13>;
 using TDrawItemEvent = std::function<void(TObject* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TObject* Control, int Index, int& Height)>;
 

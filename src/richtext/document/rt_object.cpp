@@ -453,7 +453,7 @@ std::string TRtNumberingField::GetFieldText(bool measuring) {
         else if (p->NumberStyle != 0) rec = Engine->NumberStyles.FindByNumber(p->NumberStyle);
     }
     LastStyle = rec;
-    if (p && Engine && (Engine->EditOptions & rtLegalNumbering) && p->NumberLevel != 0) {
+    if (p && Engine && Engine->LegalNumbering && p->NumberLevel != 0) {
         text = LegalNumber(p);
     } else {
         std::string num = rec ? FormatNumberingText(p->Number, rec->Style) : std::string();

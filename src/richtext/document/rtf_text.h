@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/set.h"
 #include "richtext/document/rt_defs.h"
 #include "richtext/document/rt_lists.h"
 #include "richtext/document/text_header.h"
@@ -26,19 +27,71 @@ constexpr int kMaxChunkChars = 64000;
 enum class TRtMemoryFormat : uint8_t { fmPlainText, fmRichText };
 enum class TRtScreenResMode : uint8_t { rmNormal, rm1440 };
 
-// Protection options (bit i = element i).
-enum : uint32_t {
-    ppParProtected = 1 << 0, ppProtected = 1 << 1, ppIsInsertpoint = 1 << 2, ppAutomatic = 1 << 3,
-    ppHidden = 1 << 4, ppIsInvisible = 1 << 5, ppNoEditAfterProtection = 1 << 6,
-    ppInsertBetweenProtectedPar = 1 << 7, ppDontCopyProtectedAttribute = 1 << 8,
+// Protection options (ProtectedProp).
+enum class TRtProtectOption : uint8_t {
+    ppParProtected, ppProtected, ppIsInsertpoint, ppAutomatic, ppHidden, ppIsInvisible, ppNoEditAfterProtection,
+    ppInsertBetweenProtectedPar, ppDontCopyProtectedAttribute, ppDontUseAttrOfProtected, ppProtectSelectedTextToo
 };
-// Edit options.
-enum : uint32_t {
-    rtActivateUndo = 1 << 0, rtObjectResizingWidth = 1 << 1, rtObjectResizingHeight = 1 << 2,
-    rtObjectResizingKeepRatio = 1 << 3, rtLegalNumbering = 1 << 4,
+using TProtectProp = fw::TSet<TRtProtectOption, 11>;
+inline constexpr auto ppParProtected = TRtProtectOption::ppParProtected;
+inline constexpr auto ppProtected = TRtProtectOption::ppProtected;
+inline constexpr auto ppIsInsertpoint = TRtProtectOption::ppIsInsertpoint;
+inline constexpr auto ppAutomatic = TRtProtectOption::ppAutomatic;
+inline constexpr auto ppHidden = TRtProtectOption::ppHidden;
+inline constexpr auto ppIsInvisible = TRtProtectOption::ppIsInvisible;
+inline constexpr auto ppNoEditAfterProtection = TRtProtectOption::ppNoEditAfterProtection;
+inline constexpr auto ppInsertBetweenProtectedPar = TRtProtectOption::ppInsertBetweenProtectedPar;
+inline constexpr auto ppDontCopyProtectedAttribute = TRtProtectOption::ppDontCopyProtectedAttribute;
+inline constexpr auto ppDontUseAttrOfProtected = TRtProtectOption::ppDontUseAttrOfProtected;
+inline constexpr auto ppProtectSelectedTextToo = TRtProtectOption::ppProtectSelectedTextToo;
+
+// Edit options (EditOptions, 16 bits), in their declared order: bit n is element n.
+enum class TRtEditOption : uint8_t {
+    rtTableResizing, rtTableOneCellResizing, rtTableColumnResizing, rtObjectMoving, rtObjectResizingWidth,
+    rtObjectResizingHeight, rtObjectResizingKeepRatio, rtObjectSelecting, rtObjectDeletion,
+    rtSpreadsheetCursorMovement, rtNoEditOutsideTable, rtActivateUndo, rtActivateUndoHotkey, rtAlwaysInsert,
+    rtMoveCPOnPageUpDown
 };
-// View options.
-enum : uint32_t { rtHideObjectFrame = 1 << 0 };
+using TRtEditOptions = fw::TSet<TRtEditOption, 15>;
+inline constexpr auto rtTableResizing = TRtEditOption::rtTableResizing;
+inline constexpr auto rtTableOneCellResizing = TRtEditOption::rtTableOneCellResizing;
+inline constexpr auto rtTableColumnResizing = TRtEditOption::rtTableColumnResizing;
+inline constexpr auto rtObjectMoving = TRtEditOption::rtObjectMoving;
+inline constexpr auto rtObjectResizingWidth = TRtEditOption::rtObjectResizingWidth;
+inline constexpr auto rtObjectResizingHeight = TRtEditOption::rtObjectResizingHeight;
+inline constexpr auto rtObjectResizingKeepRatio = TRtEditOption::rtObjectResizingKeepRatio;
+inline constexpr auto rtObjectSelecting = TRtEditOption::rtObjectSelecting;
+inline constexpr auto rtObjectDeletion = TRtEditOption::rtObjectDeletion;
+inline constexpr auto rtSpreadsheetCursorMovement = TRtEditOption::rtSpreadsheetCursorMovement;
+inline constexpr auto rtNoEditOutsideTable = TRtEditOption::rtNoEditOutsideTable;
+inline constexpr auto rtActivateUndo = TRtEditOption::rtActivateUndo;
+inline constexpr auto rtActivateUndoHotkey = TRtEditOption::rtActivateUndoHotkey;
+inline constexpr auto rtAlwaysInsert = TRtEditOption::rtAlwaysInsert;
+inline constexpr auto rtMoveCPOnPageUpDown = TRtEditOption::rtMoveCPOnPageUpDown;
+// The editor control's EditOptions on creation (stored by every form): integer value 23293.
+inline constexpr TRtEditOptions rtDefaultEditOptions{
+    rtTableResizing, rtTableColumnResizing, rtObjectMoving, rtObjectResizingWidth, rtObjectResizingHeight,
+    rtObjectResizingKeepRatio, rtObjectSelecting, rtSpreadsheetCursorMovement, rtActivateUndo,
+    rtActivateUndoHotkey, rtMoveCPOnPageUpDown};
+
+// View options (ViewOptions, 16 bits), in their declared order.
+enum class TRtViewOption : uint8_t {
+    rtUseDoubleBuffer, rtGrayTables, rtShowGridlines, rtShowCR, rtShowSPC, rtShowTAB, rtHideObjectFrame,
+    rtShowInvisibleText, rtShowPageNRinGap, rtDrawFineUnderlines, rtCenterLinesVertically, rtUseAbsoluteFontHeight
+};
+using TRtViewOptions = fw::TSet<TRtViewOption, 12>;
+inline constexpr auto rtUseDoubleBuffer = TRtViewOption::rtUseDoubleBuffer;
+inline constexpr auto rtGrayTables = TRtViewOption::rtGrayTables;
+inline constexpr auto rtShowGridlines = TRtViewOption::rtShowGridlines;
+inline constexpr auto rtShowCR = TRtViewOption::rtShowCR;
+inline constexpr auto rtShowSPC = TRtViewOption::rtShowSPC;
+inline constexpr auto rtShowTAB = TRtViewOption::rtShowTAB;
+inline constexpr auto rtHideObjectFrame = TRtViewOption::rtHideObjectFrame;
+inline constexpr auto rtShowInvisibleText = TRtViewOption::rtShowInvisibleText;
+inline constexpr auto rtShowPageNRinGap = TRtViewOption::rtShowPageNRinGap;
+inline constexpr auto rtDrawFineUnderlines = TRtViewOption::rtDrawFineUnderlines;
+inline constexpr auto rtCenterLinesVertically = TRtViewOption::rtCenterLinesVertically;
+inline constexpr auto rtUseAbsoluteFontHeight = TRtViewOption::rtUseAbsoluteFontHeight;
 
 // Anchor record of an embedded object.
 struct TTextObj {
@@ -291,9 +344,11 @@ public:
     std::vector<std::unique_ptr<TRtParFormat>> ParFormats;
     TCharacterAttr InsertPointAttr, HiddenTextAttr, AutomaticTextAttr, HyperlinkTextAttr,
         ProtectedTextAttr, BookmarkTextAttr;
-    uint32_t ProtectedProp = 0;
-    uint32_t EditOptions = rtActivateUndo;
-    uint32_t ViewOptions = 0;
+    TProtectProp ProtectedProp;
+    TRtEditOptions EditOptions{rtActivateUndo};
+    TRtViewOptions ViewOptions;
+    // Paragraph numbers of outline levels are written as legal numbers ("1.2.3").
+    bool LegalNumbering = false;
     bool InsertMode = true;
     TRtScreenResMode ScreenResMode = TRtScreenResMode::rmNormal;
     std::function<bool(TRtRTFText*, TParagraph*, TLine*, int)> ProtectionHook;

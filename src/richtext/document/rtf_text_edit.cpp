@@ -37,13 +37,13 @@ TLine* SplitChunk(TRtRTFText* t, TLine* l, int pos) {
 
 bool TRtRTFText::TestAttrProtected(TParagraph* par, TLine* chunk, int offset, bool allowNext) {
     if (!chunk->Attrs || InternalDeleting) return false;
-    bool after = (ProtectedProp & ppNoEditAfterProtection) != 0;
+    bool after = ProtectedProp.Contains(ppNoEditAfterProtection);
     const TAttr& a = (after && offset == chunk->Len && chunk->Len > 0) ? chunk->Attrs[chunk->Len - 1] : chunk->Attrs[offset];
-    bool prot = ((ProtectedProp & ppProtected) && (a.Style & afsProtected)) ||
-                ((ProtectedProp & ppIsInsertpoint) && (a.Style & afsIsInsertpoint) && !InsertMode) ||
-                ((ProtectedProp & ppAutomatic) && (a.Style & afsAutomatic)) ||
-                ((ProtectedProp & ppHidden) && (a.Style & afsHidden)) ||
-                ((ProtectedProp & ppIsInvisible) && a.Width == 0);
+    bool prot = (ProtectedProp.Contains(ppProtected) && (a.Style & afsProtected)) ||
+                (ProtectedProp.Contains(ppIsInsertpoint) && (a.Style & afsIsInsertpoint) && !InsertMode) ||
+                (ProtectedProp.Contains(ppAutomatic) && (a.Style & afsAutomatic)) ||
+                (ProtectedProp.Contains(ppHidden) && (a.Style & afsHidden)) ||
+                (ProtectedProp.Contains(ppIsInvisible) && a.Width == 0);
     if (!prot) return false;
     if (!SuppressProtectNotify) NotifyProtected(par, chunk, false, offset);
     if (offset < chunk->Len || after || !allowNext) return true;
@@ -55,10 +55,10 @@ bool TRtRTFText::TestAttrProtected(TParagraph* par, TLine* chunk, int offset, bo
 bool TRtRTFText::IsProtectedAt(TParagraph* par, TLine* chunk, int offset) {
     if (ProtectionHook) return ProtectionHook(this, par, chunk, offset);
     if (!par || !chunk || ProtectionOff) return false;
-    if (!par->Next && !chunk->Next && offset >= chunk->Len && !(ProtectedProp & ppNoEditAfterProtection)) return false;
+    if (!par->Next && !chunk->Next && offset >= chunk->Len && !ProtectedProp.Contains(ppNoEditAfterProtection)) return false;
     offset = std::clamp(offset, 0, static_cast<int>(chunk->Len));
-    if ((ProtectedProp & ppInsertBetweenProtectedPar) && !chunk->Next && offset == chunk->Len) return false;
-    if (((par->Flags & parProtected) && (ProtectedProp & ppParProtected) && !InternalDeleting) ||
+    if (ProtectedProp.Contains(ppInsertBetweenProtectedPar) && !chunk->Next && offset == chunk->Len) return false;
+    if (((par->Flags & parProtected) && ProtectedProp.Contains(ppParProtected) && !InternalDeleting) ||
         ((par->Flags & parHidden) && !ShowHiddenParagraphs)) {
         NotifyProtected(par, chunk, true, offset);
         return true;

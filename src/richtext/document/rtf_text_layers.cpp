@@ -54,7 +54,7 @@ void TRtRTFText::ObjectLeftText(const TLine* chunk) {
 void TRtRTFText::SaveUndo(TParagraph* par, int change, int undoKind) {
     if (layer_ != 0) return;
     int remembered = UndoKind();
-    if (par && UndoLock <= 0 && (EditOptions & rtActivateUndo)) {
+    if (par && UndoLock <= 0 && EditOptions.Contains(rtActivateUndo)) {
         int parNo = CountParagraphsUpTo(Paragraphs, par);
         if (change == 9) parNo = par->Prev ? parNo - 1 : -1;
         bool push = !(undo_ && undo_->Change == change && undo_->Group == undoGroup_ &&

@@ -76,7 +76,7 @@ TEST_F(Editing, CellsAreNeverJoinedAndCoveredCellsRefuseTyping) {
 TEST_F(Editing, ProtectedTextRefusesAndReportsTheRun) {
     TParagraph* p = AddPar(d, "ab PROT cd");
     for (int i = 3; i < 7; ++i) p->FirstLine->Attrs[i].Style |= afsProtected;
-    d.ProtectedProp = ppProtected;
+    d.ProtectedProp = {ppProtected};
     std::vector<std::string> reported;
     d.OnProtectedChange = [&](TRtRTFText*, const std::string& text, int tag) {
         reported.push_back(text);
@@ -92,7 +92,7 @@ TEST_F(Editing, ProtectedTextRefusesAndReportsTheRun) {
     EXPECT_EQ(d.ParagraphText(0), "b PROT cd");
     // a protected paragraph is reported with its text
     p->Flags |= parProtected;
-    d.ProtectedProp |= ppParProtected;
+    d.ProtectedProp.Include(ppParProtected);
     EXPECT_FALSE(d.InsertChar(p, p->FirstLine, 'x', 0));
     EXPECT_EQ(reported.back(), "b PROT cd");
     // a hook decides alone
@@ -104,7 +104,7 @@ TEST_F(Editing, InsertPointsProtectOnlyInOverwriteMode) {
     TParagraph* p = AddPar(d, "NAME");
     for (int i = 0; i < 4; ++i) p->FirstLine->Attrs[i].Style |= afsIsInsertpoint;
     p->FirstLine->Attrs[0].ObjectId = 3;
-    d.ProtectedProp = ppIsInsertpoint;
+    d.ProtectedProp = {ppIsInsertpoint};
     EXPECT_FALSE(d.IsProtectedAt(p, p->FirstLine, 1));
     d.InsertMode = false;
     int tag = -1;

@@ -319,11 +319,11 @@ TEST_F(Fields, NumberingFieldOutlineStyleAndLegalNumbers) {
     EXPECT_EQ(nf.GetFieldText(false), "II.");
     nf.Par = e;
     EXPECT_EQ(nf.GetFieldText(false), "B.");
-    d.EditOptions |= rtLegalNumbering;
+    d.LegalNumbering = true;
     EXPECT_EQ(nf.GetFieldText(false), "2.2.");
     nf.Par = a;
     EXPECT_EQ(nf.GetFieldText(false), "1.");
-    d.EditOptions &= ~rtLegalNumbering;
+    d.LegalNumbering = false;
     TRtNumberStyleRec bullet;
     bullet.Style = TRtNumberStyle::rt_a;
     bullet.SetAfter(")");
@@ -346,4 +346,13 @@ TEST_F(Fields, FieldArgumentHelpers) {
     EXPECT_EQ(ParseFieldNumber("\"42x"), 42);
     EXPECT_EQ(ParseFieldNumber("x"), 0);
     EXPECT_EQ(ParseFieldNumber("99999999999"), 0);
+}
+
+TEST(RtOptionSets, OptionsSitOnTheirDeclaredBits) {
+    // The editor's default edit options as every form stores them.
+    EXPECT_EQ(richtext::rtDefaultEditOptions.Bits(), 23293u);
+    EXPECT_EQ(richtext::TRtEditOptions{richtext::rtActivateUndo}.Bits(), 1u << 11);
+    EXPECT_EQ(richtext::TRtEditOptions{richtext::rtObjectResizingWidth}.Bits(), 1u << 4);
+    EXPECT_EQ(richtext::TRtViewOptions{richtext::rtHideObjectFrame}.Bits(), 1u << 6);
+    EXPECT_EQ(richtext::TRtViewOptions{richtext::rtUseAbsoluteFontHeight}.Bits(), 1u << 11);
 }

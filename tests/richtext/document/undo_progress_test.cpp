@@ -121,10 +121,10 @@ TEST_F(Undo, KindEventsAndLocks) {
     Type(0, 'a');
     EXPECT_EQ(d.UndoRecordCount(), 0);
     d.UndoLock = 0;
-    d.EditOptions &= ~rtActivateUndo;
+    d.EditOptions.Exclude(rtActivateUndo);
     Type(0, 'a');
     EXPECT_EQ(d.UndoRecordCount(), 0);
-    d.EditOptions |= rtActivateUndo;
+    d.EditOptions.Include(rtActivateUndo);
     d.NextUndoGroup();
     Type(0, 'b');
     d.SaveUndo(d.ParagraphAt(0), 2, 12);  // same record, new kind
