@@ -29,6 +29,8 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
     cellProps_.OnChanged = [this](int32_t col, int32_t row) {
         InvalidateCell(DataToDisplayCol(col), DataToDisplayRow(row));
     };
+    colSel_.SetSize(ColCount());
+    rowSel_.SetSize(RowCount());
     notifiedDataCol_ = CurrentDataCol();
     notifiedDataRow_ = CurrentDataRow();
     constructing_ = false;
@@ -62,6 +64,8 @@ void TgdBaseGrid::SetRows(int32_t n) {
 
 void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
     if (store_) store_->SetSizeHints(Rows() > 256 ? std::min(Cols(), 256) : Cols(), Rows());
+    colSel_.SetSize(ColCount());
+    rowSel_.SetSize(RowCount());
     if (ColCount() != oldColCount) {
         colMap_.SetCount(ColCount());
         cols_.SetCount(ColCount(), DefaultColWidth());

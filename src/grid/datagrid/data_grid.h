@@ -14,6 +14,7 @@
 #include "grid/model/cell_props.h"
 #include "grid/model/display_order.h"
 #include "grid/model/lines.h"
+#include "grid/model/selection.h"
 
 namespace grid {
 
@@ -244,6 +245,23 @@ public:
     std::function<void(fw::TObject* Sender, int32_t OldCol, int32_t OldRow, int32_t NewCol, int32_t NewRow, bool ByUser)>
         OnTopLeftChanged;
 
+    // ---- selection: whole columns, whole rows or one cell range, never two kinds ----
+    // TgdGridStatus: 0 nothing, 1 columns, 2 rows, 3 a cell range.
+    int32_t GridStatus() const { return status_; }
+    const TgdSelection& ColSelection() const { return colSel_; }
+    const TgdSelection& RowSelection() const { return rowSel_; }
+    const TCellRange_gd& CellRange() const { return range_; }
+    bool IsCellSelected(int32_t displayCol, int32_t displayRow) const;
+    void SelectColRange(int32_t first, int32_t last, bool select);
+    void SelectRowRange(int32_t first, int32_t last, bool byUser, bool select);
+    // Kinds: bit 0 rows, bit 1 columns, bit 2 the cell range.
+    void ClearSelection(uint8_t kinds);
+    // Starts a cell range at a cell, and spans it from there to another cell.
+    void StartRange(int32_t displayCol, int32_t displayRow);
+    void ExtendRange(int32_t displayCol, int32_t displayRow);
+    std::function<void(fw::TObject* Sender, int32_t SelectType, bool ByUser)> OnSelectChanged;
+    std::function<void(fw::TObject* Sender, int32_t OldStatus, int32_t NewStatus)> OnGridStatusChanged;
+
     // ---- current cell and edit state ----
     int32_t CurrentDataCol() const;
     int32_t CurrentDataRow() const;
@@ -299,6 +317,10 @@ protected:
     void KeyPress(char& Key) override;
     void MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
     void FireCellChangeEvents();
+    void FireSelectChanged(bool byUser);
+    void NotifyGridStatus();
+    // ClearSelection without the notifications, for operations that notify once at their end.
+    void DropSelection(uint8_t kinds);
     // The next (step +1) or previous (-1) display column or row from `from` that may hold the
     // current cell; -1 when none.
     int32_t NextCurrentCol(int32_t from, int step) const;
@@ -350,7 +372,12 @@ private:
     bool inMoveCheck_ = false, inEndCellEdit_ = false, undoing_ = false;
     bool editValueHeld_ = false;  // editValue_ belongs to the current cell
     TgdVariant editValue_, originalValue_;
-    std::vector<bool> changedRows_;  // the font the canvas holds during a paint
+    std::vector<bool> changedRows_;
+    TgdSelection colSel_, rowSel_;
+    TCellRange_gd range_{-1, -1, -1, -1};
+    TCellCoord_gd rangeAnchor_{-1, -1};
+    int32_t status_ = 0, reportedStatus_ = 0;
+    bool pendingSelect_[3] = {false, false, false};  // the font the canvas holds during a paint
     std::vector<std::string> reportedErrors_;  // value errors already shown once
 };
 

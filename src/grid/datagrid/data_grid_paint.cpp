@@ -189,6 +189,7 @@ void TgdBaseGrid::PaintFixedCell(int32_t col, int32_t row, const TRect& rect) {
     } else if (col == 0 && row > 0 && row == Row() && RowBarIndicator()) {
         DrawRowArrow(c, inner);
     }
+    if (IsCellSelected(col, row)) c.InvertRect(rect);
 }
 
 void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect) {
@@ -232,9 +233,12 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect) {
         levels = LevelsOf(dataCol, dataRow);
     }
     TColor bg = EffectiveColor(levels, gl);
+    bool selected = IsCellSelected(col, row);
+    bool inColour = SelectionType() == TgdSelectionType::sltColor && SelectionColor() != clNone;
+    if (selected && inColour && type != TgdControlType::ctPicture) bg = SelectionColor();
     c.Brush().SetColor(bg);
     c.FillRect(content);
-    bool focusHere = col == Col() && row == Row() && FocusBorder() != TgdFocusBorder::fbNone &&
+    bool focusHere = col == Col() && row == Row() && status_ == 0 && FocusBorder() != TgdFocusBorder::fbNone &&
                      GridMode() != TgdGridMode::gmListBox && (Focused() || AlwaysShowFocus());
     if (focusHere && FocusColor() != clNone) {
         c.Brush().SetColor(FocusColor());
@@ -245,10 +249,14 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect) {
         switch (type) {
             case TgdControlType::ctText: {
                 const TFont* font = EffectiveFont(levels, gl);
-                bool recolour = focusHere && FocusFontColor() != clNone;
+                bool selColour = selected && inColour && SelectionFontColor() != clNone;
+                bool recolour = (focusHere && FocusFontColor() != clNone) || selColour;
                 if (font && (font != paintFont_ || recolour)) c.Font().Assign(*font);
                 paintFont_ = recolour ? nullptr : font;
-                if (recolour) c.Font().SetColor(FocusFontColor());
+                if (selColour)
+                    c.Font().SetColor(SelectionFontColor());
+                else if (recolour)
+                    c.Font().SetColor(FocusFontColor());
                 std::string text = value.IsEmpty() || value.IsNull() ? std::string() : VarToStr(value.Value());
                 c.Brush().SetColor(focusHere && FocusColor() != clNone ? FocusColor() : bg);
                 DrawCellText(c, text, rect.Height() - RowLineWidth(), 0, EffectiveWordWrap(levels, gl),
@@ -280,6 +288,8 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect) {
         c.DrawEdge(e, BDR_RAISEDINNER, BF_LEFT | BF_TOP);
     }
     if (focusHere && FocusBorder() == TgdFocusBorder::fbDot) c.DrawFocusRect(content);
+    // Selected cells not shown in colour are inverted, grid line included.
+    if (selected && !inColour) c.InvertRect(rect);
 }
 
 }  // namespace grid

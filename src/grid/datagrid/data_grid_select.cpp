@@ -1,0 +1,140 @@
+// Selection in the data grid: whole columns, whole rows or one cell range (never two kinds at
+// once), the grid status that says which, and the deferred OnSelectChanged notification.
+#include <algorithm>
+
+#include "grid/datagrid/data_grid.h"
+
+namespace grid {
+
+using namespace fw;
+
+namespace {
+enum : int32_t { stRows = 0, stCols = 1, stRange = 2 };  // TgdSelectType
+}
+
+void TgdBaseGrid::FireSelectChanged(bool byUser) {
+    for (int32_t kind = 0; kind < 3; ++kind)
+        if (pendingSelect_[kind]) {
+            pendingSelect_[kind] = false;
+            if (OnSelectChanged) OnSelectChanged(this, kind, byUser);
+        }
+}
+
+void TgdBaseGrid::NotifyGridStatus() {
+    if (status_ == reportedStatus_) return;
+    int32_t old = reportedStatus_;
+    reportedStatus_ = status_;
+    if (OnGridStatusChanged) OnGridStatusChanged(this, old, status_);
+}
+
+bool TgdBaseGrid::IsCellSelected(int32_t col, int32_t row) const {
+    if (col < 0 || col > Cols() || row < 0 || row > RowCount() - 1) return false;
+    if (row == 0 && col == 0) return false;
+    if (row == 0) return colSel_.IsSelected(col);
+    if (col == 0) return rowSel_.IsSelected(row);
+    if (colSel_.IsSelected(col) || rowSel_.IsSelected(row)) return true;
+    return status_ == 3 && col >= range_.Left && col <= range_.Right && row >= range_.Top && row <= range_.Bottom;
+}
+
+void TgdBaseGrid::ClearSelection(uint8_t kinds) {
+    DropSelection(kinds);
+    FireSelectChanged(false);
+    NotifyGridStatus();
+}
+
+void TgdBaseGrid::DropSelection(uint8_t kinds) {
+    if ((kinds & 1) && rowSel_.Count() > 0) {
+        rowSel_.Clear();
+        if (OnSelectChanged) pendingSelect_[stRows] = true;
+        if (status_ == 2) status_ = 0;
+        Invalidate();
+    }
+    if ((kinds & 2) && colSel_.Count() > 0) {
+        colSel_.Clear();
+        if (OnSelectChanged) pendingSelect_[stCols] = true;
+        if (status_ == 1) status_ = 0;
+        Invalidate();
+    }
+    if ((kinds & 4) && status_ == 3) {
+        range_ = {-1, -1, -1, -1};
+        if (OnSelectChanged) pendingSelect_[stRange] = true;
+        status_ = 0;
+        Invalidate();
+    }
+}
+
+void TgdBaseGrid::SelectColRange(int32_t first, int32_t last, bool select) {
+    if (ColSelectMode() == TgdColSelectMode::csNone) return;
+    if (first > last) std::swap(first, last);
+    if (first > ColCount() - 1 || last <= 0) return;
+    if (!select && status_ != 1) return;
+    first = std::max(first, 1);
+    last = std::min(last, ColCount() - 1);
+    if (last < first || !CanMoveTo(-1, -1, false)) return;
+    colSel_.SetSize(ColCount());
+    DropSelection(1 | 4);
+    FireSelectChanged(false);
+    bool changed = select ? colSel_.Select(first, last, [this](int32_t c) {
+        TgdCol* col = ColObject(DisplayToDataCol(c));
+        return col && col->Visible();
+    })
+                          : colSel_.Deselect(first, last);
+    if (changed) {
+        if (OnSelectChanged) pendingSelect_[stCols] = true;
+        status_ = colSel_.Count() > 0 ? 1 : 0;
+        InvalidateRange({first, 0, last, RowCount() - 1});
+    }
+    FireSelectChanged(false);
+    NotifyGridStatus();
+}
+
+void TgdBaseGrid::SelectRowRange(int32_t first, int32_t last, bool byUser, bool select) {
+    if (RowSelectMode() == TgdRowSelectMode::rsNone) return;
+    if (first > last) std::swap(first, last);
+    if (first > RowCount() - 1 || last <= 0) return;
+    if (!select && status_ != 2) return;
+    first = std::max(first, 1);
+    last = std::min(last, Rows());
+    if (last < first) return;
+    if (RowSelectMode() == TgdRowSelectMode::rsSingle && select && last > first) return;
+    if (!CanMoveTo(-1, -1, false)) return;
+    rowSel_.SetSize(RowCount());
+    if (RowSelectMode() == TgdRowSelectMode::rsSingle && select) rowSel_.Clear();
+    DropSelection(2 | 4);
+    FireSelectChanged(byUser);
+    bool changed = select ? rowSel_.Select(first, last, [this](int32_t r) { return RowVisible(DisplayToDataRow(r)); })
+                          : rowSel_.Deselect(first, last);
+    if (changed) {
+        if (OnSelectChanged) pendingSelect_[stRows] = true;
+        status_ = rowSel_.Count() > 0 ? 2 : 0;
+        InvalidateRange({0, first, ColCount() - 1, last});
+    }
+    FireSelectChanged(byUser);
+    NotifyGridStatus();
+}
+
+void TgdBaseGrid::StartRange(int32_t col, int32_t row) {
+    if (CellSelectMode() != TgdCellSelectMode::cmRange) return;
+    DropSelection(1 | 2 | 4);
+    rangeAnchor_ = {col, row};
+    range_ = {col, row, col, row};
+    FireSelectChanged(true);
+    NotifyGridStatus();
+}
+
+void TgdBaseGrid::ExtendRange(int32_t col, int32_t row) {
+    if (CellSelectMode() != TgdCellSelectMode::cmRange || rangeAnchor_.Col < 0) return;
+    TCellRange_gd r{std::min(rangeAnchor_.Col, col), std::min(rangeAnchor_.Row, row), std::max(rangeAnchor_.Col, col),
+                    std::max(rangeAnchor_.Row, row)};
+    if (status_ == 3 && r == range_) return;
+    if (status_ == 3) InvalidateRange(range_);
+    DropSelection(1 | 2);
+    range_ = r;
+    status_ = (r.Left == r.Right && r.Top == r.Bottom) ? 0 : 3;
+    if (OnSelectChanged) pendingSelect_[stRange] = true;
+    InvalidateRange(range_);
+    FireSelectChanged(true);
+    NotifyGridStatus();
+}
+
+}  // namespace grid

@@ -1,0 +1,95 @@
+// Selecting columns, rows and a cell range in the data grid: one kind at a time, the grid
+// status and its notification, and how selected cells paint.
+#include <gtest/gtest.h>
+
+#include "framework/widgets/forms.h"
+#include "grid/datagrid/data_grid.h"
+#include "support/ui/form_driver.h"
+
+using namespace grid;
+
+namespace {
+
+struct Fixture {
+    fw::TForm form{nullptr};
+    TgdGrid* grid;
+    Fixture() {
+        form.SetBounds(0, 0, 600, 300);
+        grid = new TgdGrid(&form);
+        grid->SetParent(&form);
+        grid->SetBounds(0, 0, 580, 280);
+        grid->SetCols(6);
+        grid->SetRows(8);
+    }
+};
+
+std::vector<int> Selected(const TgdSelection& s) {
+    std::vector<int> out;
+    for (int i = 1; i < s.Size(); ++i)
+        if (s.IsSelected(i)) out.push_back(i);
+    return out;
+}
+
+}  // namespace
+
+TEST(DataGridSelect, ColumnsRowsAndRangesAreExclusive) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    std::vector<std::pair<int, int>> statuses;
+    std::vector<int> kinds;
+    g.OnGridStatusChanged = [&](fw::TObject*, int32_t o, int32_t n) { statuses.emplace_back(o, n); };
+    g.OnSelectChanged = [&](fw::TObject*, int32_t kind, bool) { kinds.push_back(kind); };
+    g.SelectColRange(5, 2, true);
+    EXPECT_EQ(Selected(g.ColSelection()), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(g.GridStatus(), 1);
+    EXPECT_TRUE(g.IsCellSelected(3, 7));
+    EXPECT_TRUE(g.IsCellSelected(3, 0));  // its heading
+    EXPECT_FALSE(g.IsCellSelected(1, 7));
+    g.SelectColRange(3, 4, false);
+    EXPECT_EQ(Selected(g.ColSelection()), (std::vector<int>{2, 5}));
+    g.SelectRowRange(2, 3, true, true);  // rows replace the columns
+    EXPECT_EQ(g.ColSelection().Count(), 0);
+    EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{2, 3}));
+    EXPECT_EQ(g.GridStatus(), 2);
+    EXPECT_TRUE(g.IsCellSelected(0, 3));  // its row-bar cell
+    g.StartRange(3, 3);
+    g.ExtendRange(5, 6);
+    EXPECT_EQ(g.GridStatus(), 3);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{3, 3, 5, 6}));
+    g.ExtendRange(2, 2);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 3, 3}));
+    EXPECT_EQ(g.RowSelection().Count(), 0);
+    g.ClearSelection(4);
+    EXPECT_EQ(g.GridStatus(), 0);
+    EXPECT_EQ(statuses, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 0}, {0, 3}, {3, 0}}));
+    EXPECT_FALSE(kinds.empty());
+    // Modes that forbid a kind.
+    g.SetColSelectMode(TgdColSelectMode::csNone);
+    g.SelectColRange(1, 2, true);
+    EXPECT_EQ(g.GridStatus(), 0);
+    g.SetRowSelectMode(TgdRowSelectMode::rsSingle);
+    g.SelectRowRange(1, 3, false, true);
+    EXPECT_EQ(g.GridStatus(), 0);
+    g.SelectRowRange(4, 4, false, true);
+    EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{4}));
+}
+
+TEST(DataGridSelect, SelectedCellsPaintInColourOrInverted) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    testsupport::FormDriver d(f.form);
+    d.Show();
+    d.ProcessMessages();
+    g.SelectRowRange(2, 2, false, true);
+    g.SetSelectionType(TgdSelectionType::sltColor);
+    g.SetSelectionColor(0x00FFFF);
+    auto snap = testsupport::Snapshot(g);
+    fw::TRect cell = g.CellBounds(3, 2);
+    EXPECT_EQ(snap->PixelColor(cell.Left + 3, cell.Top + 2) & 0xFFFFFF, 0x00FFFF);
+    g.SetSelectionType(TgdSelectionType::sltInvert);
+    snap = testsupport::Snapshot(g);
+    // The window colour (white) inverted is black.
+    EXPECT_EQ(snap->PixelColor(cell.Left + 3, cell.Top + 2) & 0xFFFFFF, 0x000000);
+    fw::TRect other = g.CellBounds(3, 4);
+    EXPECT_EQ(snap->PixelColor(other.Left + 3, other.Top + 2) & 0xFFFFFF, 0xFFFFFF);
+}
