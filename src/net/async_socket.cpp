@@ -273,41 +273,35 @@ void TCustomAsyncSocket::ResetToDefaults() {
 
 // ---- properties ----
 
+bool TCustomAsyncSocket::ChangeAllowed(const std::string& property) {
+    if (state_ == TSocketState::wsClosed) return true;
+    ReportError("Cannot change " + property + " if not closed");
+    return false;
+}
+
 void TCustomAsyncSocket::SetAddr(const std::string& v) {
-    if (state_ != TSocketState::wsClosed) {
-        ReportError("Cannot change Addr if not closed");
-        return;
-    }
+    if (!ChangeAllowed("Addr")) return;
     addrStr_ = fw::Trim(v);
     addrAssigned_ = true;
     addrResolved_ = false;
 }
 
 void TCustomAsyncSocket::SetPort(const std::string& v) {
-    if (state_ != TSocketState::wsClosed) {
-        ReportError("Cannot change Port if not closed");
-        return;
-    }
+    if (!ChangeAllowed("Port")) return;
     portStr_ = fw::Trim(v);
     portAssigned_ = true;
     portResolved_ = false;
 }
 
 void TCustomAsyncSocket::SetProto(const std::string& v) {
-    if (state_ != TSocketState::wsClosed) {
-        ReportError("Cannot change Proto if not closed");
-        return;
-    }
+    if (!ChangeAllowed("Proto")) return;
     protoStr_ = fw::Trim(v);
     protoAssigned_ = true;
     protoResolved_ = false;
 }
 
 void TCustomAsyncSocket::SetLocalPort(const std::string& v) {
-    if (state_ != TSocketState::wsClosed) {
-        ReportError("Cannot change LocalPort if not closed");
-        return;
-    }
+    if (!ChangeAllowed("LocalPort")) return;
     localPortStr_ = v;
     localPortResolved_ = false;
 }
@@ -337,28 +331,23 @@ int32_t TCustomAsyncSocket::GetRcvdCount() {
     return n;
 }
 
-std::string TCustomAsyncSocket::PeerAddr() {
-    if (state_ != TSocketState::wsConnected) return "error";
-    sockaddr_in sa{};
+bool TCustomAsyncSocket::PeerName(sockaddr_in& sa, const std::string& function) {
+    if (state_ != TSocketState::wsConnected) return false;
     socklen_t len = sizeof sa;
-    if (::getpeername(hSocket_, reinterpret_cast<sockaddr*>(&sa), &len) < 0) {
-        lastError_ = WsaErrorFromErrno(errno);
-        SocketError("GetPeerName");
-        return "error";
-    }
-    return Dotted(sa.sin_addr.s_addr);
+    if (::getpeername(hSocket_, reinterpret_cast<sockaddr*>(&sa), &len) == 0) return true;
+    lastError_ = WsaErrorFromErrno(errno);
+    SocketError(function);
+    return false;
+}
+
+std::string TCustomAsyncSocket::PeerAddr() {
+    sockaddr_in sa{};
+    return PeerName(sa, "GetPeerName") ? Dotted(sa.sin_addr.s_addr) : "error";
 }
 
 std::string TCustomAsyncSocket::PeerPort() {
-    if (state_ != TSocketState::wsConnected) return "error";
     sockaddr_in sa{};
-    socklen_t len = sizeof sa;
-    if (::getpeername(hSocket_, reinterpret_cast<sockaddr*>(&sa), &len) < 0) {
-        lastError_ = WsaErrorFromErrno(errno);
-        SocketError("GetPeerPort");
-        return "error";
-    }
-    return fw::IntToStr(ntohs(sa.sin_port));
+    return PeerName(sa, "GetPeerPort") ? fw::IntToStr(ntohs(sa.sin_port)) : "error";
 }
 
 int TCustomAsyncSocket::GetPeerSockAddr(sockaddr_in& addr) {
@@ -785,6 +774,34 @@ void TCustomAsyncSocket::BindLocalPort() {
     localPortStr_ = fw::IntToStr(localPortNo_);
 }
 
+bool TCustomAsyncSocket::ResolveEndpoints(bool localPortToo, const std::string& reportPrefix) {
+    try {
+        if (!protoResolved_) {
+            proto_ = SocketResolveProto(protoStr_);
+            datagram_ = proto_ == IPPROTO_UDP;
+            protoResolved_ = true;
+        }
+        if (!portResolved_) {
+            portNo_ = SocketResolvePort(portStr_, protoStr_);
+            sin_.sin_port = htons(portNo_);
+            portResolved_ = true;
+        }
+        if (localPortToo && !localPortResolved_) {
+            localPortNo_ = SocketResolvePort(localPortStr_, protoStr_);
+            localPortResolved_ = true;
+        }
+        if (!addrResolved_) {
+            addrNet_ = SocketResolveHost(addrStr_);
+            sin_.sin_addr.s_addr = addrNet_;
+            addrResolved_ = true;
+        }
+    } catch (const ESocketException& e) {
+        ReportError(reportPrefix + e.Message);
+        return false;
+    }
+    return true;
+}
+
 void TCustomAsyncSocket::Connect() {
     if (hSocket_ != INVALID_SOCKET && state_ != TSocketState::wsClosed) {
         ReportError("Connect: Socket already in use");
@@ -802,30 +819,7 @@ void TCustomAsyncSocket::Connect() {
         ReportError("Connect: No Protocol Specified");
         return;
     }
-    try {
-        if (!protoResolved_) {
-            proto_ = SocketResolveProto(protoStr_);
-            datagram_ = proto_ == IPPROTO_UDP;
-            protoResolved_ = true;
-        }
-        if (!portResolved_) {
-            portNo_ = SocketResolvePort(portStr_, protoStr_);
-            sin_.sin_port = htons(portNo_);
-            portResolved_ = true;
-        }
-        if (!localPortResolved_) {
-            localPortNo_ = SocketResolvePort(localPortStr_, protoStr_);
-            localPortResolved_ = true;
-        }
-        if (!addrResolved_) {
-            addrNet_ = SocketResolveHost(addrStr_);
-            sin_.sin_addr.s_addr = addrNet_;
-            addrResolved_ = true;
-        }
-    } catch (const ESocketException& e) {
-        ReportError("connect: " + e.Message);
-        return;
-    }
+    if (!ResolveEndpoints(true, "connect: ")) return;
     sin_.sin_family = AF_INET;
     DeleteBufferedData();
     hSocket_ = ::socket(AF_INET, (datagram_ ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, proto_);
@@ -892,26 +886,7 @@ void TCustomAsyncSocket::Listen() {
         ReportError("listen: address not assigned");
         return;
     }
-    try {
-        if (!protoResolved_) {
-            proto_ = SocketResolveProto(protoStr_);
-            datagram_ = proto_ == IPPROTO_UDP;
-            protoResolved_ = true;
-        }
-        if (!portResolved_) {
-            portNo_ = SocketResolvePort(portStr_, protoStr_);
-            sin_.sin_port = htons(portNo_);
-            portResolved_ = true;
-        }
-        if (!addrResolved_) {
-            addrNet_ = SocketResolveHost(addrStr_);
-            sin_.sin_addr.s_addr = addrNet_;
-            addrResolved_ = true;
-        }
-    } catch (const ESocketException& e) {
-        ReportError("listen: " + e.Message);
-        return;
-    }
+    if (!ResolveEndpoints(false, "listen: ")) return;
     sin_.sin_family = AF_INET;
     DeleteBufferedData();
     hSocket_ = ::socket(AF_INET, (datagram_ ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, proto_);

@@ -222,6 +222,12 @@ protected:
     void DescriptorReadable();
     void DescriptorWritable();
     void UpdateWriteNotifier();
+    // Refuses a property change unless the socket is closed.
+    bool ChangeAllowed(const std::string& property);
+    // Resolves protocol, port, (local port) and address where not done yet; a failure is
+    // reported with the prefix and gives false.
+    bool ResolveEndpoints(bool localPortToo, const std::string& reportPrefix);
+    bool PeerName(sockaddr_in& sa, const std::string& function);
     bool Closing() const { return Destroying() || destroying_; }
 
     // Raw socket primitives (POSIX), returning -1 and a Windows Sockets error in lastError_.

@@ -248,3 +248,38 @@ TEST(LineMode, SwitchingOffHandsTheRestOverUnchanged) {
     EXPECT_EQ(lines, (std::vector<std::string>{"he"}));
     EXPECT_EQ(raw, "llo\r\nworld\r\n");
 }
+
+TEST(Socket, DatagramsBothWays) {
+    TAsyncSocket server;
+    server.SetProto("udp");
+    server.SetAddr("127.0.0.1");
+    server.SetPort("0");
+    bool serverUp = false;
+    server.OnSessionConnected = [&](TCustomAsyncSocket*, uint16_t e) { serverUp = e == 0; };
+    server.Listen();
+    EXPECT_TRUE(serverUp);
+    EXPECT_EQ(server.State(), TSocketState::wsConnected);
+    std::string port = server.GetBoundPort();
+    std::string got;
+    sockaddr_in from{};
+    server.OnDataAvailable = [&](TCustomAsyncSocket* s, uint16_t) {
+        char buf[512];
+        int len = sizeof from;
+        int n = s->ReceiveFrom(buf, sizeof buf, from, len);
+        if (n > 0) got.append(buf, static_cast<size_t>(n));
+    };
+    TAsyncSocket client;
+    client.SetProto("udp");
+    client.SetAddr("127.0.0.1");
+    client.SetPort(port);
+    bool clientUp = false;
+    client.OnSessionConnected = [&](TCustomAsyncSocket*, uint16_t e) { clientUp = e == 0; };
+    client.Connect();
+    EXPECT_TRUE(clientUp);  // a datagram socket is connected at once
+    std::string answer;
+    client.OnDataAvailable = [&](TCustomAsyncSocket* s, uint16_t) { answer += s->ReceiveText(); };
+    client.SendText("datagram");
+    ASSERT_TRUE(RunUntil([&] { return got == "datagram"; }));
+    server.SendTo(from, "back", 4, 0);
+    ASSERT_TRUE(RunUntil([&] { return answer == "back"; }));
+}
