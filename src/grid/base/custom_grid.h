@@ -9,26 +9,21 @@
 // selection, keys, mouse).
 #include <cstdint>
 
+#include "framework/core/set.h"
 #include "framework/widgets/controls.h"
 #include "grid/base/common_routines.h"
 #include "grid/base/grid_layout.h"
 
 namespace grid {
 
-// Behaviour switches; bit n of TGridOptions_gd is the option with ordinal n.
+// Behaviour switches of the base grid.
 enum class TGridOption_gd : uint8_t {
     boFixedVertLines, boFixedHorzLines, boVertLines, boHorzLines, boRangeSelect, boDrawFocusSelected,
     boRowSizing, boColSizing, boRowMoving, boColMoving, boEditing, boTabs, boRowSelect,
     boAlwaysShowEditor, boThumbTracking
 };
-using TGridOptions_gd = uint16_t;
-constexpr TGridOptions_gd GridOption(TGridOption_gd o) { return static_cast<TGridOptions_gd>(1u << static_cast<unsigned>(o)); }
-constexpr TGridOptions_gd GridOptions(std::initializer_list<TGridOption_gd> list) {
-    TGridOptions_gd s = 0;
-    for (auto o : list) s = static_cast<TGridOptions_gd>(s | GridOption(o));
-    return s;
-}
-constexpr bool HasOption(TGridOptions_gd s, TGridOption_gd o) { return (s & GridOption(o)) != 0; }
+using TGridOptions_gd = fw::TSet<TGridOption_gd, 15>;
+constexpr bool HasOption(TGridOptions_gd s, TGridOption_gd o) { return s.Contains(o); }
 
 enum class TGridTrackState_gd : uint8_t { gtNormal, gtSelecting, gtRowSizing, gtColSizing, gtRowMoving, gtColMoving };
 

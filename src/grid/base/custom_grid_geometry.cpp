@@ -14,7 +14,7 @@ namespace grid {
 using namespace fw;
 
 TCustomGrid_gd::TCustomGrid_gd(TComponent* AOwner) : TCustomControl(AOwner) {
-    options_ = GridOptions({TGridOption_gd::boFixedVertLines, TGridOption_gd::boFixedHorzLines,
+    options_ = TGridOptions_gd({TGridOption_gd::boFixedVertLines, TGridOption_gd::boFixedHorzLines,
                             TGridOption_gd::boVertLines, TGridOption_gd::boHorzLines, TGridOption_gd::boRangeSelect});
     fixedColor_ = clBtnFace;
     SetColor(clWindow);
@@ -199,7 +199,7 @@ void TCustomGrid_gd::ResetPositions() {
 
 void TCustomGrid_gd::SetOptions(TGridOptions_gd o) {
     if (o == options_) return;
-    if (HasOption(o, TGridOption_gd::boRowSelect)) o = static_cast<TGridOptions_gd>(o & ~GridOption(TGridOption_gd::boAlwaysShowEditor));
+    if (HasOption(o, TGridOption_gd::boRowSelect)) o.Exclude(TGridOption_gd::boAlwaysShowEditor);
     options_ = o;
     if (HasOption(o, TGridOption_gd::boRowSelect)) SetCurrentCell(current_.Col, current_.Row, true, false);
     Invalidate();

@@ -9,7 +9,7 @@ namespace grid {
 using namespace fw;
 
 TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
-    SetOptions(0);
+    SetOptions({});
     SetGridLineWidth(0);
     SetDefaultDrawing(false);
     SetSaveCellExtents(false);
@@ -187,8 +187,7 @@ void TgdBaseGrid::SetStoreData(bool v) {
 
 void TgdBaseGrid::SetThumbTracking(bool v) {
     TGridOptions_gd o = Options();
-    o = v ? static_cast<TGridOptions_gd>(o | GridOption(TGridOption_gd::boThumbTracking))
-          : static_cast<TGridOptions_gd>(o & ~GridOption(TGridOption_gd::boThumbTracking));
+    o.Set(TGridOption_gd::boThumbTracking, v);
     SetOptions(o);
 }
 

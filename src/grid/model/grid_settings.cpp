@@ -134,7 +134,7 @@ void EffectiveSpin(const TgdCellLevels& l, TgdSpinOptions& options, double& incr
             increment = s->SpinIncrement;
             return;
         }
-    options = 0;
+    options = {};
     increment = 0.0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/core/set.h"
 #include "framework/graphics/colors.h"
 #include "framework/graphics/font.h"
 #include "grid/base/common_routines.h"
@@ -21,10 +22,10 @@ enum class TgdColHeadingButton : uint8_t { cbCell, cbButton, cbGrid, cbNone };
 enum class TgdSortPicture : uint8_t { spUp, spDown, spBullet, spNone };
 enum class TgdReadOnly : uint8_t { roOn, roOff, roDefault };
 enum class TgdDrawOverlap : uint8_t { doDrawColOnTop, doDrawRowOnTop };
-// TgdSpinOptions: bit n is option n.
-enum : uint8_t { spoAutoRepeat = 1, spoAutoIncrement = 2, spoKeyEdit = 4 };
-using TgdSpinOptions = uint8_t;
-inline constexpr TgdSpinOptions AllSpinOptions = spoAutoRepeat | spoAutoIncrement | spoKeyEdit;
+enum class TgdSpinOption : uint8_t { spoAutoRepeat, spoAutoIncrement, spoKeyEdit };
+using TgdSpinOptions = fw::TSet<TgdSpinOption, 3>;
+inline constexpr TgdSpinOptions AllSpinOptions{TgdSpinOption::spoAutoRepeat, TgdSpinOption::spoAutoIncrement,
+                                               TgdSpinOption::spoKeyEdit};
 
 // Property kinds: bit n of a TgdPropertyKinds mask selects kind n.
 enum TgdPropertyKind : uint8_t {

@@ -96,7 +96,7 @@ TEST(CustomGrid, WidthsCountsAndFixedLines) {
 TEST(CustomGrid, KeysMoveTheCurrentCellAndTabWraps) {
     Fixture f;
     TestGrid& g = *f.grid;
-    g.SetOptions(static_cast<TGridOptions_gd>(g.Options() | GridOption(TGridOption_gd::boTabs)));
+    g.SetOptions(g.Options() + TGridOptions_gd{TGridOption_gd::boTabs});
     f.Key(fw::VK_RIGHT);
     f.Key(fw::VK_DOWN);
     EXPECT_EQ(g.Current(), (TCellCoord_gd{2, 2}));
@@ -120,7 +120,7 @@ TEST(CustomGrid, KeysMoveTheCurrentCellAndTabWraps) {
 TEST(CustomGrid, RowSelectPinsTheColumn) {
     Fixture f;
     TestGrid& g = *f.grid;
-    g.SetOptions(static_cast<TGridOptions_gd>(g.Options() | GridOption(TGridOption_gd::boRowSelect)));
+    g.SetOptions(g.Options() + TGridOptions_gd{TGridOption_gd::boRowSelect});
     g.SetCurrentCell(3, 2, true, true);
     EXPECT_EQ(g.Current(), (TCellCoord_gd{1, 2}));
     EXPECT_EQ(g.Anchor().Col, 4);
@@ -149,8 +149,7 @@ TEST(CustomGrid, ScrollingFollowsTheCurrentCellAndTheScrollBar) {
 TEST(CustomGrid, DraggingALineResizesAndMovesColumns) {
     Fixture f;
     TestGrid& g = *f.grid;
-    g.SetOptions(static_cast<TGridOptions_gd>(g.Options() | GridOption(TGridOption_gd::boColSizing) |
-                                              GridOption(TGridOption_gd::boColMoving)));
+    g.SetOptions(g.Options() + TGridOptions_gd{TGridOption_gd::boColSizing, TGridOption_gd::boColMoving});
     // The line right of column 1 lies at x = 65 + 64 = 129; grab it 2 pixels off.
     f.driver.ClickAt(g, 127, 10);  // press and release at once: size unchanged
     EXPECT_EQ(g.GetColWidth(1), 64);

@@ -54,7 +54,7 @@ TEST(DataGrid, ANewGridHasTheDefaults) {
     EXPECT_EQ(g.RowBarWidth(), 14);
     EXPECT_EQ(g.GetColWidth(0), 14);
     EXPECT_EQ(g.GridLineWidth(), 0);
-    EXPECT_EQ(g.Options(), 0);
+    EXPECT_EQ(g.Options(), TGridOptions_gd());
     EXPECT_EQ(g.DrawOverlap(), TgdDrawOverlap::doDrawColOnTop);
     EXPECT_EQ(g.GridMode(), TgdGridMode::gmEdit);
     EXPECT_EQ(g.CellSelectMode(), TgdCellSelectMode::cmRange);

@@ -83,7 +83,7 @@ TEST(SettingPrecedence, SpinAndPictureOptionsAndDefaults) {
     EXPECT_DOUBLE_EQ(inc, 0.5);
     TgdCellLevels none;
     EffectiveSpin(none, o, inc);
-    EXPECT_EQ(o, 0);
+    EXPECT_EQ(o, TgdSpinOptions());
     EXPECT_DOUBLE_EQ(inc, 0.0);
     TgdGridLevel g;
     EXPECT_FALSE(EffectivePictureOption(none, g, poStretch));
