@@ -4,20 +4,15 @@
 
 #include "framework/widgets/forms.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
 using namespace grid;
 
 namespace {
 
-struct Fixture {
-    fw::TForm form{nullptr};
-    TgdGrid* grid;
+struct Fixture : gridtest::GridOnForm {
     Fixture() {
-        form.SetBounds(0, 0, 600, 300);
-        grid = new TgdGrid(&form);
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 580, 280);
         grid->SetCols(6);
         grid->SetRows(8);
     }

@@ -6,22 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "framework/widgets/forms.h"
+#include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
 using namespace grid;
 
 namespace {
 
-struct Fixture {
-    fw::TForm form{nullptr};
-    TgdGrid* grid;
-    Fixture() {
-        form.SetBounds(0, 0, 500, 300);
-        grid = new TgdGrid(&form);
-        grid->SetName("Grid1");
-        grid->SetParent(&form);
-    }
-};
+using Fixture = gridtest::GridOnForm;
 
 std::string ErrorOf(const std::function<void()>& f) {
     try {
