@@ -21,7 +21,10 @@ const char* const kClassH = "ClassH";
 const char* const kHeaderFields = "ClassHeaderFields";
 
 // Bounds on counts read from a class file, so a damaged file cannot make the reader allocate
-// without end; products of two counts are bounded too.
+// without end; products of two counts are bounded too. A count above its bound is still taken
+// as far as the file holds the lines for it (SectionKeys::Count, FileCells), so a class the
+// program wrote, however large, loads whole, and the memory a file can claim stays in
+// proportion to its size.
 constexpr int64_t kMaxAssignments = 5000;
 constexpr int64_t kMaxHeaderFields = 200;
 constexpr int64_t kMaxHeaderValues = 200000;  // NE x NEF
@@ -136,26 +139,41 @@ public:
 
     // The highest number any key of the section carries at a pattern's '#', -1 when none.
     int64_t Highest(std::initializer_list<std::string> patterns) {
-        if (!loaded_) {
-            ini_.ReadSection(section_, keys_);
-            loaded_ = true;
-        }
+        Load();
         int64_t best = -1;
         for (const std::string& key : keys_)
             for (const std::string& pattern : patterns) best = std::max(best, MatchNumberedKey(key, pattern, foldCase_));
         return best;
     }
 
-    // stated bounded to 0..cap; when the key lastKey(count) is missing, at most the larger of
-    // present() and margin.
+    // The number of keys the section holds.
+    int64_t Held() {
+        Load();
+        return static_cast<int64_t>(keys_.size());
+    }
+
+    // stated bounded to 0..cap, or to the number of keys the section holds when that is more:
+    // each item a file states takes at least one key.
+    int64_t Capped(int64_t stated, int64_t cap) {
+        if (stated <= cap) return Bounded(stated, cap);
+        return std::min(stated, std::max(cap, Held()));
+    }
+
+    // Capped; when the key lastKey(count) is missing, at most the larger of present() and
+    // margin.
     template <class LastKey, class Present>
     int64_t Count(int64_t stated, int64_t cap, int64_t margin, LastKey lastKey, Present present) {
-        const int64_t n = Bounded(stated, cap);
+        const int64_t n = Capped(stated, cap);
         if (n == 0 || Has(lastKey(n))) return n;
         return std::min(n, std::max(present(), margin));
     }
 
 private:
+    void Load() {
+        if (loaded_) return;
+        ini_.ReadSection(section_, keys_);
+        loaded_ = true;
+    }
     // A value read from a line can never hold a line break, so this marks a missing key.
     static constexpr const char* kAbsent = "\n";
     TMemIniFile& ini_;
@@ -177,6 +195,12 @@ constexpr int64_t kSpareCharts = 4;
 constexpr int64_t kSpareSeats = 40;
 constexpr int64_t kSpareSlots = 4;
 constexpr int64_t kSpareNotes = 10;
+
+// The cells a file can vouch for: the writer puts every score and every header value on a
+// line of its own, and up to 50 attendance codes on one line. Products of counts may reach
+// these as well as their fixed bound.
+constexpr int64_t kCodesPerLine = 50;
+int64_t FileCells(const TMemIniFile& ini) { return ini.LineCount(); }
 
 // The highest n of the sections STUD<n> (section names match without case), 0 when none.
 int64_t HighestStudentSection(TMemIniFile& ini) {
@@ -359,9 +383,9 @@ void WriteClassData(gradebooktype& c, bool toStore, TMemIniFile* store, std::str
         for (size_t i = 0; i < s.Notes.size(); ++i) out.Put(S, "NNOT" + N(int64_t(i) + 1), EscapeLineBreaks(s.Notes[i]));
         for (size_t i = 0; i < ne; ++i) out.Put(S, "ES" + N(int64_t(i) + 1), i < s.RawScores.size() ? s.RawScores[i] : "");
         const size_t days = c.Holidays.size();
-        for (size_t from = 0, k = 1; from < days; from += 50, ++k) {
+        for (size_t from = 0, k = 1; from < days; from += kCodesPerLine, ++k) {
             std::string letters;
-            for (size_t d = from; d < std::min(days, from + 50); ++d)
+            for (size_t d = from; d < std::min(days, from + kCodesPerLine); ++d)
                 letters += static_cast<char>(65 + (d < s.DayCodes.size() ? s.DayCodes[d] : 0));
             out.Put(S, "PSDIN_" + N(int64_t(k)), letters);
         }
@@ -447,7 +471,9 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
         number("NEF", "0"), kMaxHeaderFields, kSpareFields, [](int64_t n) { return "NEF" + N(n); },
         [&] { return keys.Highest({"NEF#", "NEFV#_*"}); });
     // The seven standard fields may still be added, so they count against the bound too.
-    if (ne > 0 && (nef + 7) * ne > kMaxHeaderValues) nef = std::max<int64_t>(kMaxHeaderValues / ne - 7, 0);
+    const int64_t cells = FileCells(ini);
+    const int64_t headerValues = std::max(kMaxHeaderValues, cells + 7 * ne);
+    if (ne > 0 && (nef + 7) * ne > headerValues) nef = std::max<int64_t>(headerValues / ne - 7, 0);
     c.HeaderFieldNames.clear();
     for (int64_t i = 1; i <= nef; ++i) c.HeaderFieldNames.push_back(text("NEF" + N(i)));
     c.NEF = static_cast<int32_t>(nef);
@@ -459,22 +485,24 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
             c.HeaderValues[size_t(j - 1)][size_t(i - 1)] = text("NEFV" + N(i) + "_" + N(j));
 
     c.ClassStatistics.clear();
-    for (int64_t i = 1, n = Bounded(number("NUMSSTAT", "0"), kMaxSmallList); i <= n; ++i)
+    for (int64_t i = 1, n = keys.Capped(number("NUMSSTAT", "0"), kMaxSmallList); i <= n; ++i)
         c.ClassStatistics.push_back(text("NUMSSTAT" + N(i)));
     c.StudentStatistics.clear();
-    for (int64_t i = 1, n = Bounded(number("NUMSTUDSTAT", "0"), kMaxSmallList); i <= n; ++i)
+    for (int64_t i = 1, n = keys.Capped(number("NUMSTUDSTAT", "0"), kMaxSmallList); i <= n; ++i)
         c.StudentStatistics.push_back(text("NUMSTUDSTAT" + N(i)));
     EnsureStudentStatistics(c);
     c.GROUPNUM = static_cast<int32_t>(number("GROUPNUM", "0"));
     c.ATTNDS = text("ATTNDS", TodayText());
 
     // Students stop at the highest STUD section present (beyond a small margin).
-    const int64_t numst = std::min(Bounded(SafeStrToInt(ini.ReadString(kHeaderFields, "NUMST", "0")), kMaxStudents),
+    const int64_t statedStudents = SafeStrToInt(ini.ReadString(kHeaderFields, "NUMST", "0"));
+    const int64_t numst = std::min(Bounded(statedStudents, std::max<int64_t>(kMaxStudents, ini.SectionCount())),
                                    std::max(HighestStudentSection(ini), kSpareStudents));
     int64_t days = keys.Count(
         number("ATTNDVD", "0"), kMaxDays, kSpareDays, [](int64_t n) { return "ATTNDVD" + N(n); },
         [&] { return keys.Highest({"ATTNDVD#"}); });
-    if (numst > 0 && days * numst > kMaxDayCells) days = kMaxDayCells / numst;
+    const int64_t dayCells = std::max(kMaxDayCells, kCodesPerLine * cells);
+    if (numst > 0 && days * numst > dayCells) days = dayCells / numst;
     c.Holidays.assign(static_cast<size_t>(days), 0);
     for (int64_t i = 1; i <= days; ++i) c.Holidays[size_t(i - 1)] = ByteValue(text("ATTNDVD" + N(i), "0"), 0);
     for (int k = 0; k < 7; ++k) {
@@ -505,7 +533,7 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     c.ATTNDSVD = flag("ATTNDSVD", true);
     c.AATOG = flag("AATOG", false);
     c.AATOGM = static_cast<int32_t>(number("AATOGM", "1"));
-    c.AAEMPN = static_cast<int32_t>(std::clamp<int64_t>(number("AAEMPN", "0"), 0, 9999));
+    c.AAEMPN = static_cast<int32_t>(std::clamp<int64_t>(number("AAEMPN", "0"), 0, kMaxPendingNotices));
     c.PendingNoticeNames.clear();
     c.PendingNoticeDates.clear();
     c.PendingNoticeParentEmails.clear();
@@ -550,15 +578,15 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     }
     c.TI = static_cast<int32_t>(ti);
     c.TeamSetNames.clear();
-    for (int64_t i = 1, n = Bounded(number("TEM", "0"), kMaxSmallList); i <= n; ++i)
+    for (int64_t i = 1, n = keys.Capped(number("TEM", "0"), kMaxSmallList); i <= n; ++i)
         c.TeamSetNames.push_back(text("TEMN" + N(i), "Team " + N(i)));
     c.TEM = static_cast<int32_t>(c.TeamSetNames.size());
-    const int64_t ngenn = number("NGENN", "-1");  // bounded by kMaxList below
+    const int64_t ngenn = number("NGENN", "-1");
     if (ngenn < 0) {
         SetDefaultComments(c);
     } else {
         c.GeneralComments.clear();
-        for (int64_t i = 1; i <= std::min(ngenn, kMaxList); ++i)
+        for (int64_t i = 1, n = keys.Capped(ngenn, kMaxList); i <= n; ++i)
             c.GeneralComments.push_back(UnescapeLineBreaks(text("NGENN" + N(i))));
         c.NGENN = static_cast<int32_t>(c.GeneralComments.size());
     }
@@ -598,11 +626,12 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     c.NUMSCHA = static_cast<int32_t>(c.SeatingCharts.size());
 
     int64_t students = numst;
-    if (ne > 0 && students * ne > kMaxScoreCells) students = kMaxScoreCells / ne;
+    const int64_t scoreCells = std::max(kMaxScoreCells, cells);
+    if (ne > 0 && students * ne > scoreCells) students = scoreCells / ne;
     // Every student also carries per-term results for each category and attendance code.
     const int64_t perStudent = ne + static_cast<int64_t>(c.Holidays.size()) +
                                (ti + 1) * (static_cast<int64_t>(c.CN) + static_cast<int64_t>(c.AttendanceCodeNames.size())) + 16;
-    students = std::min(students, kMaxClassCells / perStudent);
+    students = std::min(students, std::max(kMaxClassCells, kCodesPerLine * cells) / perStudent);
     const int64_t fields = static_cast<int64_t>(c.StudentFieldNames.size());
     for (int64_t n = 1; n <= students; ++n) {
         auto node = std::make_unique<studenttype>();
@@ -628,11 +657,11 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
         std::string key;
         int64_t keyNo = 0;
         for (size_t d = 0; d < c.Holidays.size(); ++d) {
-            if (static_cast<int64_t>(d / 50) + 1 != keyNo) {
-                keyNo = static_cast<int64_t>(d / 50) + 1;
+            if (static_cast<int64_t>(d / kCodesPerLine) + 1 != keyNo) {
+                keyNo = static_cast<int64_t>(d / kCodesPerLine) + 1;
                 key = ini.ReadString(S, "PSDIN_" + N(keyNo), "");
             }
-            const size_t pos = d % 50;
+            const size_t pos = d % kCodesPerLine;
             if (pos < key.size()) {
                 const int code = static_cast<unsigned char>(key[pos]) - 65;
                 // A letter outside the class's codes is kept only when it stays a valid byte.

@@ -782,35 +782,40 @@ void SortStudents(gradebooktype& c, bool givenColumn, int column, std::vector<in
 
 // ---- attendance start ----
 
+namespace {
+
+// The day number of a stored date only when the text is exactly in the stored picture
+// ("mm-dd-yyyy", leading zeros included), else -1. The picture reader alone would read a text
+// of another length as the first of the current month, and shifting the attendance by such a
+// made-up date moves every stored code to another day.
+int32_t ExactStoredDayNumber(const std::string& text) {
+    if (text.size() != 10 || text[2] != '-' || text[5] != '-') return -1;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i != 2 && i != 5 && (text[i] < '0' || text[i] > '9')) return -1;
+    return DateStringToDayNumber(kStoredDatePicture, text, 0);
+}
+
+}  // namespace
+
 void AlignAttendanceStart(gradebooktype& c) {
-    int32_t n = DateStringToDayNumber(kStoredDatePicture, c.ATTNDS, 0);
-    int ad = 0, am = 0, ay = 0;
-    DayNumberToDMY(n, ad, am, ay);
-    bool found = false;
-    int bd = 0, bm = 0, by = 0;
+    const int32_t n = ExactStoredDayNumber(c.ATTNDS);
+    int32_t earliest = -1;
     for (int t = 0; t < c.TI && t < static_cast<int>(c.TermStartDates.size()); ++t) {
         const std::string& s = c.TermStartDates[static_cast<size_t>(t)];
         if (s.empty()) continue;
-        int d, m, y;
-        int32_t tn = DateStringToDayNumber(kStoredDatePicture, s, 0);
-        DayNumberToDMY(tn, d, m, y);
-        if (!found || y < by || (y == by && (m < bm || (m == bm && d < bd)))) {
-            found = true;
-            bd = d, bm = m, by = y;
-        }
+        const int32_t tn = ExactStoredDayNumber(s);
+        // A term start that is not a date leaves the earliest start unknown: nothing moves.
+        if (tn < 0) return;
+        if (earliest < 0 || tn < earliest) earliest = tn;
     }
-    if (!found || bd <= 0 || bm <= 0 || by <= 0) return;
-    if (bd == ad && bm == am && by == ay) return;
-    // A start that is not a date gives no day count: the stored attendance stays as it is.
-    if (n < 0) {
-        c.ATTNDS = DMYToDateString(kStoredDatePicture, bd, bm, by, 0, false);
-        return;
-    }
+    if (earliest < 0 || earliest == n) return;
+    int bd, bm, by;
+    DayNumberToDMY(earliest, bd, bm, by);
     ShiftAttendanceStart(c, bm, bd, by);
 }
 
 void ShiftAttendanceStart(gradebooktype& c, int month, int day, int year) {
-    const int32_t oldStart = DateStringToDayNumber(kStoredDatePicture, c.ATTNDS, 0);
+    const int32_t oldStart = ExactStoredDayNumber(c.ATTNDS);
     const int32_t newStart = DMYToDayNumber(day, month, year, 0);
     const std::string newText = DMYToDateString(kStoredDatePicture, day, month, year, 0, false);
     if (oldStart < 0 || newStart < 0) {

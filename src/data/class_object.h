@@ -177,9 +177,10 @@ std::string RandomSortKey();
 int ClampToZero(int n);
 
 // ---- attendance start ----
-// The longest attendance calendar a class keeps (ten years of days); the class file reader
-// reads no more, so no shift may make the calendar longer.
+// The longest attendance calendar a shift of the start makes (ten years of days).
 inline constexpr int64_t kMaxCalendarDays = 3700;
+// The class file keeps at most this many queued attendance notices; the queue stops there.
+inline constexpr int64_t kMaxPendingNotices = 9999;
 void AlignAttendanceStart(gradebooktype& c);
 // A move to an earlier start that would make the calendar longer than kMaxCalendarDays (a
 // mistyped or damaged year) is not made: the start and the stored days stay as they were.

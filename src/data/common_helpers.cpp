@@ -4,14 +4,13 @@
 #include <filesystem>
 
 #include "data/date_routines.h"
+#include "data/server_requests.h"
 #include "framework/core/dialogs.h"
 #include "data/text_utils.h"
 #include "framework/core/streams.h"
 #include "framework/core/url_opener.h"
 
 namespace data {
-
-std::string ProductServerAddress = "https://www.tallibar.com";
 
 namespace {
 const char* const kRequired[5] = {"Name", "Student Email Address", "ID Number", "Parent Email Address",
@@ -31,7 +30,9 @@ void OpenInBrowser(const std::string& url) {
     if (!fw::OpenURL(target)) fw::ShowMessage("Could not open browser, make sure you have one installed. 2");
 }
 
-void ShowOnlineHelp(int n) { OpenInBrowser(ProductServerAddress + "/cgibin/runhelp.cgi?HLPN=" + fw::IntToStr(n)); }
+// Help pages come from the product server whatever the server choice, and follow the same
+// address override as every other request.
+void ShowOnlineHelp(int n) { OpenInBrowser(ProductServerBase() + "/cgibin/runhelp.cgi?HLPN=" + fw::IntToStr(n)); }
 
 void ServerReplyHook(const std::string&) {}
 

@@ -11,8 +11,6 @@ namespace data {
 
 bool AskYesNo(const std::string& text);
 void OpenInBrowser(const std::string& url);
-// The product server's address (scheme and host), used for help pages and notices.
-extern std::string ProductServerAddress;
 void ShowOnlineHelp(int n);
 void ServerReplyHook(const std::string& text);
 

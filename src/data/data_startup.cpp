@@ -186,6 +186,9 @@ std::string DefaultCategoryName(const std::vector<std::string>& list, int n) {
 }
 
 void DataUnitStartup() {
+    // The date routines take today's month and year as the defaults of every date read
+    // before anything reads a date.
+    InitDateSettings();
     // 1-2: the server address and the generator; the decimal separator is always '.'.
     ServerBase = ProductServerBase();
     ServerScriptPath = "/cgibin/zo2.cgi";

@@ -158,9 +158,13 @@ long double TUtExpression::Pop() {
     return v;
 }
 
-// A result that is no finite number is what the platform's unit would have trapped.
-long double TUtExpression::Checked(long double v) {
-    if (!std::isfinite(v)) Fail(154);
+// A result that is no finite number is what the platform's unit would have trapped. An
+// infinite one from finite operands is an overflow, which the caller may tell apart.
+long double TUtExpression::Checked(long double v, bool canOverflow) {
+    if (!std::isfinite(v)) {
+        overflowed_ = canOverflow && std::isinf(v);
+        Fail(154);
+    }
     return v;
 }
 
@@ -276,12 +280,16 @@ void TUtExpression::IdentifierElement() {
         Push(Checked(v));
         return;
     }
+    // The argument may define variables and so grow the table: keep the routine, not the record.
+    const std::function<long double(long double)> f = rec->Function1;
+    // The logarithm of zero is a division by zero, not an overflow.
+    const bool logarithm = rec->Name == "ln";
+    rec = nullptr;
     if (tok_ != Tok::LParen) Fail(158);
     NextToken();
     Expression();
     if (tok_ != Tok::RParen) Fail(159);
     NextToken();
-    std::function<long double(long double)> f = rec->Function1;
     long double arg = Pop();
     long double v = 0;
     try {
@@ -289,11 +297,12 @@ void TUtExpression::IdentifierElement() {
     } catch (const std::exception&) {
         Fail(154);
     }
-    Push(Checked(v));
+    Push(Checked(v, !logarithm));
 }
 
 long double TUtExpression::Evaluate() {
     lastError_ = 0;
+    overflowed_ = false;
     if (text_.empty()) Fail(150, 0);
     stack_.clear();
     pos_ = 1;

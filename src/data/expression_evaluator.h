@@ -33,6 +33,8 @@ public:
     void SetExpressionText(const std::string& text) { text_ = text; }
     int32_t LastError() const { return lastError_; }
     int32_t ErrorColumn() const { return errorColumn_; }
+    // Whether the last failure (error 154) was a value beyond the range of a real number.
+    bool Overflowed() const { return overflowed_; }
 
     long double Evaluate();
     // Evaluate, written with up to 15 significant digits and "." as the decimal separator.
@@ -58,13 +60,14 @@ private:
     void IdentifierElement();
     long double Pop();
     void Push(long double v);
-    long double Checked(long double v);
+    long double Checked(long double v, bool canOverflow = true);
     TUtIdentRec* Find(const std::string& name);
     void AddIdent(TUtIdentRec rec);
 
     std::string text_;
     int32_t lastError_ = 0;
     int32_t errorColumn_ = 0;
+    bool overflowed_ = false;
     bool addingBuiltins_ = false;
     size_t pos_ = 1;  // 1-based
     int32_t depth_ = 0;  // nesting of the parse, bounded so a long text cannot exhaust the stack

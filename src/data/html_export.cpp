@@ -189,11 +189,12 @@ std::string StripExpressionChars(const std::string& text) {
 }
 
 std::string EvaluateExpressionText(const std::string& text) {
+    TUtExpression e;
     try {
-        TUtExpression e;
         e.SetExpressionText(text);
         return e.ResultText();
     } catch (const std::exception&) {
+        if (e.Overflowed()) throw EOverflow("Floating point overflow");
         return "N/A";
     }
 }
@@ -201,7 +202,11 @@ std::string EvaluateExpressionText(const std::string& text) {
 std::string EvaluateExpression(const std::string& text) {
     std::string t = StripExpressionChars(text);
     if (t.find("{Error") != std::string::npos) return "N/A";
-    return fw::Trim(EvaluateExpressionText(t));
+    try {
+        return fw::Trim(EvaluateExpressionText(t));
+    } catch (const EOverflow&) {
+        return "N/A";
+    }
 }
 
 std::string FormatByPicture(const std::string& numberText, const std::string& picture) {

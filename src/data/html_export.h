@@ -19,7 +19,9 @@ extern std::string HtmlPictureFolder;
 extern int32_t HtmlPictureNumber;
 
 std::string StripExpressionChars(const std::string& text);
+// "N/A" for any failure, an overflow included.
 std::string EvaluateExpression(const std::string& text);
+// "N/A" for a failure; a value beyond the range of a real number raises EOverflow.
 std::string EvaluateExpressionText(const std::string& text);
 std::string FormatByPicture(const std::string& numberText, const std::string& picture);
 std::string HtmlFontTag(const std::string& face, int pointSize, const std::string& text);

@@ -290,6 +290,12 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) 
     }
 }
 
+int64_t TMemIniFile::LineCount() const {
+    int64_t n = 0;
+    for (const auto& s : sections_) n += static_cast<int64_t>(s->lines.size());
+    return n;
+}
+
 std::string TMemIniFile::FileText() const {
     size_t total = 0;
     for (const auto& s : sections_) {

@@ -76,6 +76,8 @@ public:
     // Replaces the contents with the parsed text (the loading rules of the file format).
     void LoadFromText(const std::string& bytes);
     int SectionCount() const { return static_cast<int>(sections_.size()); }
+    // The number of lines held in all sections (what a reader may trust a file to contain).
+    int64_t LineCount() const;
     // Drops the selections' arrays (SaveAndFree does so before freeing).
     void ClearSelections();
 

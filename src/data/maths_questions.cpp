@@ -7,6 +7,7 @@
 #include "data/html_export.h"
 #include "data/program_paths.h"
 #include "data/server_ports.h"
+#include "data/util_library.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/core/random.h"
@@ -86,7 +87,11 @@ void ComputeVersionAnswer(questionfields& question, int v) {
     } else if (t.find("{Error") != std::string::npos) {
         answer = t;
     } else {
-        answer = EvaluateExpressionText(t);
+        try {
+            answer = EvaluateExpressionText(t);
+        } catch (const EOverflow&) {
+            answer = "Math Overflow trying to calculate " + t;
+        }
     }
 }
 

@@ -35,6 +35,10 @@ class EZeroDivide : public EMathError {
 public:
     using EMathError::EMathError;
 };
+class EOverflow : public EMathError {
+public:
+    using EMathError::EMathError;
+};
 
 // Error codes of the statistics routines (the message table holds no text for them).
 inline constexpr int32_t kUtStatNoData = 170;

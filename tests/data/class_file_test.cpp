@@ -241,6 +241,120 @@ TEST(ClassFile, DamagedCountsStopAtTheItemsPresent) {
     EXPECT_EQ(GetStudentField(*g, 1, 30), "Zed");
 }
 
+TEST(ClassFile, ClassesBeyondTheReadersFixedBoundsReloadWhole) {
+    // Each case grows one list of a class one item past the bound up to which the reader
+    // trusts a stated count without looking; a class the program wrote reloads whole.
+    using Grow = void (*)(gradebooktype&);
+    using Measure = size_t (*)(const gradebooktype&);
+    struct Case {
+        const char* what;
+        Grow grow;
+        Measure measure;
+    };
+    const Case cases[] = {
+        {"assignments",
+         [](gradebooktype& c) {
+             AddAssignment(c, "A1", 10, 0, "Default");
+             // The rest are copies: recomputing the grades after each one would only slow the test.
+             for (int i = 2; i <= 5001; ++i) {
+                 c.AssignmentNames.push_back("A" + std::to_string(i));
+                 c.HeaderValues.push_back(c.HeaderValues[0]);
+             }
+             c.NE = 5001;
+         },
+         [](const gradebooktype& c) { return c.AssignmentNames.size() + c.HeaderValues.size(); }},
+        {"students",
+         [](gradebooktype& c) {
+             // Built directly: handing out web passwords one by one would only slow the test.
+             for (int i = 1; i <= 20001; ++i) {
+                 c.Students.push_back(std::make_unique<studenttype>());
+                 c.Students.back()->FieldValues.assign(c.StudentFieldNames.size(), "S" + std::to_string(i));
+             }
+         },
+         [](const gradebooktype& c) { return c.Students.size(); }},
+        {"days",
+         [](gradebooktype& c) {
+             c.Holidays.assign(3701, 0);
+             c.Holidays.back() = 1;
+             AddStudent(c, true);
+             c.Students[0]->DayCodes.assign(3701, 2);
+         },
+         [](const gradebooktype& c) { return c.Holidays.size() + c.Students[0]->DayCodes.size() + c.Holidays.back(); }},
+        {"categories",
+         [](gradebooktype& c) {
+             for (int i = 2; i <= 101; ++i) {
+                 c.CategoryNames.push_back("C" + std::to_string(i));
+                 c.CategoryWeights.push_back("1");
+                 c.CategoryScales.push_back("Default GradeScale");
+                 c.CategoryDrops.push_back(0);
+             }
+             c.CN = 101;
+         },
+         [](const gradebooktype& c) { return c.CategoryNames.size(); }},
+        {"terms",
+         [](gradebooktype& c) {
+             c.TermStartDates.resize(101);
+             c.TermEndDates.resize(101);
+             c.TermNames.resize(101, "T");
+             c.TI = 101;
+         },
+         [](const gradebooktype& c) { return c.TermStartDates.size() + c.TermNames.size(); }},
+        {"team sets", [](gradebooktype& c) { c.TeamSetNames.assign(101, "Team"); },
+         [](const gradebooktype& c) { return c.TeamSetNames.size(); }},
+        {"statistics",
+         [](gradebooktype& c) {
+             c.ClassStatistics.assign(101, "Mean");
+             c.StudentStatistics.assign(101, "Rank");
+         },
+         [](const gradebooktype& c) { return c.ClassStatistics.size() + c.StudentStatistics.size(); }},
+        {"comments",
+         [](gradebooktype& c) {
+             for (int i = 0; i < 10001; ++i) AddGeneralComment(c, "Well done");
+         },
+         [](const gradebooktype& c) { return c.GeneralComments.size(); }},
+        {"notes",
+         [](gradebooktype& c) {
+             AddStudent(c, true);
+             for (int i = 0; i < 10001; ++i) AddStudentNote(c, *c.Students[0], "Note");
+         },
+         [](const gradebooktype& c) { return c.Students[0]->Notes.size(); }},
+        {"fields",
+         [](gradebooktype& c) {
+             for (int i = 1; i <= 201; ++i) AddStudentField(c, "Field " + std::to_string(i));
+             for (int i = 1; i <= 201; ++i) AddHeaderFieldName(c, "Column " + std::to_string(i));
+             AddStudent(c, true);
+         },
+         [](const gradebooktype& c) {
+             return c.StudentFieldNames.size() + c.Students[0]->FieldValues.size() + c.HeaderFieldNames.size();
+         }},
+        {"charts and seats",
+         [](gradebooktype& c) {
+             SChartType many;
+             many.StudentsPerSeat = 1;
+             many.ChartSeats.assign(1001, Seats{{0}, 1, 1, 1, 1});
+             SChartType wide;
+             wide.StudentsPerSeat = 101;
+             wide.ChartSeats.assign(1, Seats{std::vector<int32_t>(101, 0), 1, 1, 1, 1});
+             c.SeatingCharts = {many, wide};
+             c.SeatingCharts.resize(101, wide);
+         },
+         [](const gradebooktype& c) {
+             return c.SeatingCharts.size() + c.SeatingCharts[0].ChartSeats.size() +
+                    c.SeatingCharts[1].ChartSeats[0].SeatSlots.size();
+         }},
+    };
+    for (const Case& cs : cases) {
+        ClassFixture f;
+        cs.grow(*f.cls);
+        const size_t expected = cs.measure(*f.cls);
+        TMemIniFile store("");
+        SaveClassToIni(*f.cls, store);
+        auto back = NewClassObject();
+        LoadClassFile(*back, store);
+        EXPECT_EQ(cs.measure(*back), expected) << cs.what;
+    }
+}
+
 TEST(ClassFile, AttendanceDaysInKeysOfFifty) {
     ClassFixture f;
     f.cls->Holidays.assign(120, 0);

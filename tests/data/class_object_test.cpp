@@ -430,7 +430,18 @@ TEST(AttendanceStart, Alignment) {
         // Eleven years earlier would put more days in front than a calendar keeps.
         {{"09-01-2013"}, "09-01-2024", "09-01-2024", {1, 2, 3, 4}},
         {{"09-01-2016"}, "09-01-2024", "09-01-2016", eightYearsEarlier},
+        // Starts not written exactly as "mm-dd-yyyy" are no dates: the attendance stays put.
+        {{"9-1-2024", "01-15-2025"}, "09-01-2024", "09-01-2024", {1, 2, 3, 4}},
+        {{"09-03-2024", "1-15-2025"}, "09-01-2024", "09-01-2024", {1, 2, 3, 4}},
+        {{"09-01-2024 "}, "09-03-2024", "09-03-2024", {1, 2, 3, 4}},
+        {{"09/01/2024"}, "09-03-2024", "09-03-2024", {1, 2, 3, 4}},
+        {{"09-01-2024"}, "9-3-2024", "09-01-2024", {1, 2, 3, 4}},
     };
+    // A start of another length would read as the first of the default month: put that month
+    // inside the class's year so such a misreading would move the codes.
+    const DateSettings saved = DateSettingsRef();
+    DateSettingsRef().DefaultMonth = 10;
+    DateSettingsRef().DefaultYear = 2024;
     for (const auto& c : cases) {
         ClassFixture f;
         f.cls->TermStartDates = c.starts;
@@ -443,5 +454,5 @@ TEST(AttendanceStart, Alignment) {
         EXPECT_EQ(f.cls->ATTNDS, c.newStart);
         EXPECT_EQ(s.DayCodes, c.codes) << c.newStart;
         EXPECT_EQ(f.cls->Holidays.size(), c.codes.size());
-    }
+    }    DateSettingsRef() = saved;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "recording_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -107,9 +109,15 @@ TEST(CommonHelpers, MessagesGoThroughTheDialogService) {
     EXPECT_EQ(dialogs.Last().Flags, fw::MB_YESNO | fw::MB_ICONQUESTION);
 
     datatest::RecordingOpener opener;
+    // Help pages follow the server address the environment gives, like every request.
+    const char* before = std::getenv("TALLIBAR_SERVER");
+    const std::string saved = before ? before : "";
+    ::setenv("TALLIBAR_SERVER", "http://127.0.0.1:8123/", 1);
     ShowOnlineHelp(12);
+    if (before) ::setenv("TALLIBAR_SERVER", saved.c_str(), 1);
+    else ::unsetenv("TALLIBAR_SERVER");
     ASSERT_EQ(opener.Opened.size(), 1u);
-    EXPECT_EQ(opener.Opened[0], ProductServerAddress + "/cgibin/runhelp.cgi?HLPN=12");
+    EXPECT_EQ(opener.Opened[0], "http://127.0.0.1:8123/cgibin/runhelp.cgi?HLPN=12");
     opener.Result = false;
     OpenInBrowser("http://x/" + std::string(2000, 'u'));
     EXPECT_EQ(opener.Opened[1].size(), 1023u);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "data/date_routines.h"
 #include "data/grade_scales.h"
 #include "data/ports.h"
 #include "data/program_paths.h"
@@ -12,6 +13,8 @@
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
+#include "framework/core/clock.h"
+#include "framework/core/datetime.h"
 #include "framework/core/url_opener.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -114,6 +117,23 @@ TEST(DataStartup, BackupsStayUntilTheRestoreIsVerified) {
     EXPECT_FALSE(RecoverSetupFileFromBackups());
     EXPECT_TRUE(fs::exists(scope.home.File("TSETUP1.BAK")));
     EXPECT_TRUE(fs::exists(scope.home.File("TSETUP2.BAK")));
+}
+
+TEST(DataStartup, DatesReadWithoutAMonthTakeTodaysMonth) {
+    StartupScope scope;
+    const DateSettings savedSettings = DateSettingsRef();
+    const std::string keep = ReleaseDateText;
+    ReleaseDateText = "03-10-2031";
+    fw::TFakeClock clock(fw::EncodeDate(2031, 3, 15) + 0.5);
+    fw::SetClock(&clock);
+    testsupport::ScriptedDialogs dialogs;
+    DataUnitStartup();
+    fw::SetClock(nullptr);
+    // A stored date of the wrong length reads as the first of the current month.
+    EXPECT_EQ(DateStringToDayNumber(kStoredDatePicture, "3-5-2004", 0), DMYToDayNumber(1, 3, 2031, 0));
+    EXPECT_EQ(dialogs.Count(), 0u);
+    ReleaseDateText = keep;
+    DateSettingsRef() = savedSettings;
 }
 
 TEST(DataStartup, OutOfDateNoticeCountsFromTheRelease) {

@@ -168,6 +168,45 @@ TEST(ExpressionEvaluator, VariablesAndFunctions) {
     EXPECT_THROW(e.Evaluate(), EUtExprError);
 }
 
+TEST(ExpressionEvaluator, AssignmentsInsideArgumentsGrowTheTableSafely) {
+    TUtExpression e;
+    e.SetExpressionText("sqr(a=1)+sqr(b=2)+sqr(c=3)");
+    EXPECT_EQ(e.Evaluate(), 14);
+    // Enough definitions inside arguments to move the table more than once.
+    std::string text;
+    long double sum = 0;
+    for (int k = 1; k <= 40; ++k) {
+        text += (k > 1 ? "+" : "") + std::string("sqr(v") + std::to_string(k) + "=" + std::to_string(k) + ")";
+        sum += k * k;
+    }
+    e.SetExpressionText(text);
+    EXPECT_EQ(e.Evaluate(), sum);
+}
+
+TEST(ExpressionEvaluator, OverflowIsToldApartFromOtherFaults) {
+    struct Case {
+        const char* text;
+        bool overflow;
+    };
+    const Case cases[] = {
+        {"10^5000", true}, {"exp(100000)", true}, {"sqr(1e3000)", true}, {"1e4900*1e4900", true},
+        {"-1e4932-1e4932", true}, {"1/0", false},  {"ln(0)", false},     {"sqrt(-1)", false},
+        {"2 +", false},
+    };
+    for (const Case& c : cases) {
+        TUtExpression e;
+        e.SetExpressionText(c.text);
+        EXPECT_THROW(e.Evaluate(), EUtExprError) << c.text;
+        EXPECT_EQ(e.Overflowed(), c.overflow) << c.text;
+    }
+    TUtExpression e;
+    e.SetExpressionText("10^5000");
+    EXPECT_THROW(e.Evaluate(), EUtExprError);
+    e.SetExpressionText("2");
+    EXPECT_EQ(e.Evaluate(), 2);
+    EXPECT_FALSE(e.Overflowed());
+}
+
 TEST(ExpressionEvaluator, ResultTextIsTheGeneralForm) {
     struct Case {
         const char* text;

@@ -14,7 +14,7 @@ TEST(HtmlExport, EvaluateExpression) {
     };
     const Case cases[] = {
         {"$1,000 + 2", "1002"}, {"{Error} + 1", "N/A"}, {"1/0", "N/A"},     {"2 + * 3", "N/A"},
-        {"[3]:@&*2", "6"},      {"  7 / 2 ", "3.5"},    {"unknown(1)", "N/A"}, {"", "N/A"},
+        {"[3]:@&*2", "6"},      {"  7 / 2 ", "3.5"},    {"unknown(1)", "N/A"}, {"", "N/A"}, {"10^5000", "N/A"},
     };
     for (const Case& c : cases) EXPECT_EQ(EvaluateExpression(c.text), c.result) << c.text;
     EXPECT_EQ(EvaluateExpressionText("2^10"), "1024");
