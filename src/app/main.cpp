@@ -2,11 +2,17 @@
 // and the main window. The window subsystems are started from here as they are built.
 #include <QApplication>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/http_client_binding.h"
 #include "data/data_startup.h"
+#include "data/ports.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/url_opener.h"
+#include "framework/graphics/font.h"
 #include "framework/system/shell.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/extctrls.h"
@@ -17,6 +23,17 @@
 #include "richtext/document/rt_framework.h"
 
 namespace {
+
+// The data layer asks whether a font the settings or a test name is installed; the answer is
+// the screen's list of fonts, names compared exactly.
+class ScreenFontList : public data::IFontList {
+public:
+    ScreenFontList() : names_(fw::ScreenFontNames()) {}
+    bool Contains(const std::string& name) override { return std::binary_search(names_.begin(), names_.end(), name); }
+
+private:
+    std::vector<std::string> names_;
+};
 
 // The main window until the application shell takes its place.
 class MainWindow : public fw::TForm {
@@ -68,12 +85,15 @@ int main(int argc, char** argv) {
     // Server posts go through the program's one HTTP client; while one waits for its reply
     // the program's own messages and timers keep running.
     app::InstallHttpClient();
+    ScreenFontList fonts;
+    data::SetFontList(&fonts);
     // The data layer's folders, settings, indexes and recovery offers come before any window.
     // Without a program folder nothing can be kept, so the teacher is told why and the run ends.
     try {
         data::DataUnitStartup();
     } catch (const fw::Exception& e) {
         fw::ShowMessage(e.Message);
+        data::SetFontList(nullptr);
         fw::SetUrlOpener(nullptr);
         fw::SetDialogService(nullptr);
         return 1;
@@ -83,6 +103,7 @@ int main(int argc, char** argv) {
     // The settings go back into the setup file, written between its two backups.
     data::CloseSetupFile();
 
+    data::SetFontList(nullptr);
     fw::SetUrlOpener(nullptr);
     fw::SetDialogService(nullptr);
     return 0;

@@ -23,15 +23,18 @@ bool IsScalableFace(const std::string& name) {
 }
 
 // Maps the tab drawing, worked out as for tabs along the top edge (x along the edge, y the
-// depth from it), onto the real edge.
+// depth from it), onto the real edge. lift moves the drawing of the bottom edge that many
+// pixels up from the exact mirror: bottom tabs end at H - 3, one pixel higher than top tabs
+// start below the top edge.
 struct EdgeMap {
     TUiTabOrientation o;
     int W, H;
+    int lift = 0;
     int Length() const { return (o == TUiTabOrientation::toTop || o == TUiTabOrientation::toBottom) ? W : H; }
     fw::TPoint P(int x, int y) const {
         switch (o) {
             case TUiTabOrientation::toTop: return {x, y};
-            case TUiTabOrientation::toBottom: return {x, H - 1 - y};
+            case TUiTabOrientation::toBottom: return {x, H - 1 - lift - y};
             case TUiTabOrientation::toLeft: return {y, H - 1 - x};
             case TUiTabOrientation::toRight: return {W - 1 - y, x};
         }
@@ -40,7 +43,7 @@ struct EdgeMap {
     fw::TRect R(int l, int t, int r, int b) const {
         switch (o) {
             case TUiTabOrientation::toTop: return fw::Rect(l, t, r, b);
-            case TUiTabOrientation::toBottom: return fw::Rect(l, H - b, r, H - t);
+            case TUiTabOrientation::toBottom: return fw::Rect(l, H - lift - b, r, H - lift - t);
             case TUiTabOrientation::toLeft: return fw::Rect(t, H - r, b, H - l);
             case TUiTabOrientation::toRight: return fw::Rect(W - b, l, W - t, r);
         }
@@ -51,7 +54,7 @@ struct EdgeMap {
     fw::TRect Back(const fw::TRect& d) const {
         switch (o) {
             case TUiTabOrientation::toTop: return d;
-            case TUiTabOrientation::toBottom: return fw::Rect(d.Left, H - d.Bottom, d.Right, H - d.Top);
+            case TUiTabOrientation::toBottom: return fw::Rect(d.Left, H - lift - d.Bottom, d.Right, H - lift - d.Top);
             case TUiTabOrientation::toLeft: return fw::Rect(H - d.Bottom, d.Left, H - d.Top, d.Right);
             case TUiTabOrientation::toRight: return fw::Rect(d.Top, W - d.Right, d.Bottom, W - d.Left);
         }
@@ -555,6 +558,8 @@ void TUiNotebook::Paint() {
 
 void TUiNotebook::PaintTabs(fw::TCanvas& c) {
     const EdgeMap m{tabOrientation_, ClientWidth(), ClientHeight()};
+    // The tabs themselves: on the bottom edge one pixel above the mirror of the top drawing.
+    const EdgeMap tm{tabOrientation_, ClientWidth(), ClientHeight(), 1};
     const int T = tabHeight_, N = rowCount_, Wn = m.Length();
     const bool vertical = tabOrientation_ == TUiTabOrientation::toLeft || tabOrientation_ == TUiTabOrientation::toRight;
     if (pageUsesTabColor_)
@@ -583,28 +588,28 @@ void TUiNotebook::PaintTabs(fw::TCanvas& c) {
         c.Brush().SetColor(tabColor);
         std::vector<fw::TPoint> poly;
         for (auto [x, y] : {std::pair{L, Bt}, {L, Tp + 2}, {L + 2, Tp}, {R - 4, Tp}, {R - 2, Tp + 2}, {R - 2, Bt}})
-            poly.push_back(m.P(x, y));
+            poly.push_back(tm.P(x, y));
         c.Polygon(poly);
         // Sides: 0 the low end along the edge, 1 the outer side, 2 the high end.
         auto side = [&](int s) {
-            const bool light = m.Light(s);
+            const bool light = tm.Light(s);
             if (s == 0) {
-                if (light) Line(c, m, highlightColor_, {{L, Bt - 1}, {L, Tp + 2}, {L + 2, Tp}});
+                if (light) Line(c, tm, highlightColor_, {{L, Bt - 1}, {L, Tp + 2}, {L + 2, Tp}});
                 else {
-                    Line(c, m, fw::clBlack, {{L, Bt - 1}, {L, Tp + 2}, {L + 2, Tp}});
-                    Line(c, m, shadowColor_, {{L + 1, Bt - 1}, {L + 1, Tp + 2}});
+                    Line(c, tm, fw::clBlack, {{L, Bt - 1}, {L, Tp + 2}, {L + 2, Tp}});
+                    Line(c, tm, shadowColor_, {{L + 1, Bt - 1}, {L + 1, Tp + 2}});
                 }
             } else if (s == 1) {
-                if (light) Line(c, m, highlightColor_, {{L + 2, Tp}, {R - 2, Tp}});
+                if (light) Line(c, tm, highlightColor_, {{L + 2, Tp}, {R - 2, Tp}});
                 else {
-                    Line(c, m, fw::clBlack, {{L + 2, Tp}, {R - 2, Tp}});
-                    Line(c, m, shadowColor_, {{L + 2, Tp + 1}, {R - 2, Tp + 1}});
+                    Line(c, tm, fw::clBlack, {{L + 2, Tp}, {R - 2, Tp}});
+                    Line(c, tm, shadowColor_, {{L + 2, Tp + 1}, {R - 2, Tp + 1}});
                 }
             } else {
-                if (light) Line(c, m, highlightColor_, {{R - 2, Tp + 1}, {R - 1, Tp + 2}, {R - 1, Bt}});
+                if (light) Line(c, tm, highlightColor_, {{R - 2, Tp + 1}, {R - 1, Tp + 2}, {R - 1, Bt}});
                 else {
-                    Line(c, m, fw::clBlack, {{R - 2, Tp + 1}, {R - 1, Tp + 2}, {R - 1, Bt}});
-                    Line(c, m, shadowColor_, {{R - 2, Tp + 2}, {R - 2, Bt}});
+                    Line(c, tm, fw::clBlack, {{R - 2, Tp + 1}, {R - 1, Tp + 2}, {R - 1, Bt}});
+                    Line(c, tm, shadowColor_, {{R - 2, Tp + 2}, {R - 2, Bt}});
                 }
             }
         };
@@ -613,10 +618,10 @@ void TUiNotebook::PaintTabs(fw::TCanvas& c) {
         side(2);
         // The notches beside the cut corners show what lies behind the tab.
         auto notch = [&](std::initializer_list<std::pair<int, int>> pixels, int ox) {
-            const fw::TPoint outside = m.P(ox, Tp - 1);
+            const fw::TPoint outside = tm.P(ox, Tp - 1);
             const fw::TColor fill = outermost ? B : c.Pixels(outside.X, outside.Y);
             for (auto [x, y] : pixels) {
-                const fw::TPoint p = m.P(x, y);
+                const fw::TPoint p = tm.P(x, y);
                 c.SetPixel(p.X, p.Y, fill);
             }
         };
@@ -630,7 +635,7 @@ void TUiNotebook::PaintTabs(fw::TCanvas& c) {
         const int off = active ? (T - th + 2) / 2 : (T - th) / 2;
         fw::TRect te = fw::Rect(L + 6, Tp + off, R - 6, Bt - off);
         if (te.Right > Wn - 2) te.Right = Wn - 14;
-        const fw::TRect dev = m.R(te);
+        const fw::TRect dev = tm.R(te);
         const bool enabled = page.Enabled() && Enabled();
         if (DoDrawTab(index, page.Caption(), TabTextArea(index), enabled, active)) return;
         if (th > T - 4) return;
@@ -690,7 +695,7 @@ void TUiNotebook::PaintTabs(fw::TCanvas& c) {
             TUiTabPage* p = GetPage(i);
             if (p->TabRow() != row || !p->PageVisible()) continue;
             const fw::TRect e = fw::Rect(x, y, x + p->TabWidth(), y + T);
-            p->SetTabRect(m.R(e));
+            p->SetTabRect(tm.R(e));
             if (i == pageIndex_) activeTab = e;
             else drawTab(*p, i, e, false, k == 1, first);
             x += p->TabWidth();

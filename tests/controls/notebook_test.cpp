@@ -165,6 +165,33 @@ TEST_F(NotebookForm, PagesFillWhatTheTabsLeave) {
     EXPECT_TRUE(nb->TabTextArea(0).IsEmpty());
 }
 
+TEST_F(NotebookForm, TabRectanglesFollowTheirEdge) {
+    nb->Font()->SetName("Arial");
+    nb->ActiveTabFont().SetName("Arial");
+    nb->SetTabAutoHeight(false);
+    nb->SetTabHeight(20);
+    struct Case {
+        TUiTabOrientation o;
+        int height;                 // of the notebook, 400 wide; one row of tabs fits
+        fw::TRect (*first)(int w);  // the first tab's rectangle for its width w
+    };
+    const Case cases[] = {
+        {TUiTabOrientation::toTop, 200, [](int w) { return fw::Rect(2, 2, 2 + w, 22); }},
+        // the lower edge of bottom tabs at height - 3
+        {TUiTabOrientation::toBottom, 200, [](int w) { return fw::Rect(2, 177, 2 + w, 197); }},
+        {TUiTabOrientation::toRight, 400, [](int w) { return fw::Rect(378, 2, 398, 2 + w); }},
+        {TUiTabOrientation::toLeft, 400, [](int w) { return fw::Rect(2, 398 - w, 22, 398); }},
+    };
+    for (const Case& c : cases) {
+        nb->SetBounds(0, 0, 400, c.height);
+        nb->SetTabOrientation(c.o);
+        nb->PaintBuffer();
+        ASSERT_EQ(nb->RowCount(), 1);
+        const TUiTabPage* first = nb->GetPage(0);
+        EXPECT_EQ(first->TabRect(), c.first(first->TabWidth())) << static_cast<int>(c.o);
+    }
+}
+
 TEST_F(NotebookForm, VerticalTabsNeedScalableFonts) {
     nb->Font()->SetName("MS Sans Serif");
     try {

@@ -21,10 +21,35 @@
 #include "data/test_model.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "framework/core/clock.h"
+#include "framework/core/datetime.h"
 
 using namespace data;
 
 namespace {
+
+// Both runs of a comparison see the same moment: files that record when they were written
+// (a test's CTIME, a class's dates) then differ only if the locale leaks in.
+class SameMoment {
+public:
+    SameMoment() : clock_(fw::EncodeDateTime(2026, 12, 1, 10, 30, 0, 0), 5000) {
+        fw::SetClock(&clock_);
+        ReleaseDateText = "11-20-2026";
+    }
+    ~SameMoment() {
+        fw::SetClock(nullptr);
+        ReleaseDateText = saved_;
+    }
+    // Puts the clock back to the moment before the next run.
+    void Rewind() {
+        clock_.Current = fw::EncodeDateTime(2026, 12, 1, 10, 30, 0, 0);
+        clock_.Ticks = 5000;
+    }
+
+private:
+    std::string saved_ = ReleaseDateText;
+    fw::TFakeClock clock_;
+};
 
 // Runs the writers in a fresh program folder and returns every file and text they produced.
 std::map<std::string, std::string> WriteEverything() {
@@ -125,9 +150,11 @@ std::map<std::string, std::string> StartAndSaveClass() {
 }  // namespace
 
 TEST(DataFilesLocale, ClassAndStartedSetupFilesUnderAGermanLocale) {
+    SameMoment moment;
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "C");
     std::map<std::string, std::string> plain = StartAndSaveClass();
+    moment.Rewind();
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
         std::setlocale(LC_ALL, previous.c_str());
         GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/install-deps generates it)";
@@ -147,9 +174,11 @@ TEST(DataFilesLocale, ClassAndStartedSetupFilesUnderAGermanLocale) {
 }
 
 TEST(DataFilesLocale, SameBytesUnderAGermanLocale) {
+    SameMoment moment;
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "C");
     std::map<std::string, std::string> plain = WriteEverything();
+    moment.Rewind();
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
         std::setlocale(LC_ALL, previous.c_str());
         GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/install-deps generates it)";

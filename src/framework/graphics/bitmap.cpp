@@ -531,7 +531,7 @@ uint8_t MaskedChannel(uint32_t v, uint32_t mask) {
     while (!((mask >> shift) & 1)) ++shift;
     uint32_t m = mask >> shift;
     uint32_t bits = 0;
-    while ((m >> bits) & 1) ++bits;
+    while (bits < 32 && ((m >> bits) & 1)) ++bits;
     uint32_t x = (v & mask) >> shift;
     uint32_t max = (bits >= 32) ? 0xFFFFFFFFu : ((1u << bits) - 1);
     return static_cast<uint8_t>((uint64_t(x) * 255 + max / 2) / max);
@@ -637,10 +637,11 @@ void TBitmap::LoadFromStream(TStream& stream) {
             masks[2] = h.U32();
         }
     }
+    // The most negative height has no positive counterpart: refused before it is negated.
+    if (hgt == INT32_MIN) throw EInvalidGraphic(kInvalidBitmap);
     const bool bottomUp = hgt > 0;
     const int32_t height = bottomUp ? hgt : -hgt;
-    if (w <= 0 || height <= 0 || hgt == INT32_MIN || w > kMaxDimension || height > kMaxDimension)
-        throw EInvalidGraphic(kInvalidBitmap);
+    if (w <= 0 || height <= 0 || w > kMaxDimension || height > kMaxDimension) throw EInvalidGraphic(kInvalidBitmap);
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         throw EInvalidGraphic(kInvalidBitmap);
     if (compression > 3 || (compression == 1 && bitCount != 8) || (compression == 2 && bitCount != 4) ||

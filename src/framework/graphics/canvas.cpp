@@ -188,11 +188,40 @@ struct Coverage {
     void Brush(int32_t x, int32_t y) {
         if (box.Contains(x, y) && At(x, y) == 0) At(x, y) = 3;
     }
-    void PenSquare(int32_t cx, int32_t cy, int32_t w) {
-        int32_t o = (w - 1) / 2;
-        for (int32_t y = cy - o; y < cy - o + w; ++y)
-            for (int32_t x = cx - o; x < cx - o + w; ++x) Pen(x, y);
+};
+
+// The squares a wide pen stamps along one straight segment, kept as one run per row of the
+// box: on a row, the squares of consecutive steps (which move by at most one pixel) join into
+// a single run. Each step costs the rows of its square inside the box, and the runs are
+// painted once, clipped, so a pen thousands of pixels wide costs what it shows.
+class WideStroke {
+public:
+    WideStroke(Coverage& cov, int32_t width)
+        : cov_(cov), w_(width), o_((width - 1) / 2), lo_(static_cast<size_t>(std::max(cov.box.Height(), 0)), INT32_MAX),
+          hi_(lo_.size(), INT32_MIN) {}
+    void Stamp(int32_t cx, int32_t cy) {
+        const int64_t left = int64_t(cx) - o_, top = int64_t(cy) - o_;
+        const int64_t right = left + w_, bottom = top + w_;  // exclusive
+        const TRect& b = cov_.box;
+        if (right <= b.Left || left >= b.Right || bottom <= b.Top || top >= b.Bottom) return;
+        const int32_t l = static_cast<int32_t>(std::max<int64_t>(left, b.Left));
+        const int32_t r = static_cast<int32_t>(std::min<int64_t>(right, b.Right)) - 1;
+        const int64_t y0 = std::max<int64_t>(top, b.Top), y1 = std::min<int64_t>(bottom, b.Bottom);
+        for (int64_t y = y0; y < y1; ++y) {
+            const size_t i = static_cast<size_t>(y - b.Top);
+            lo_[i] = std::min(lo_[i], l);
+            hi_[i] = std::max(hi_[i], r);
+        }
     }
+    ~WideStroke() {
+        for (size_t i = 0; i < lo_.size(); ++i)
+            for (int32_t x = lo_[i]; x <= hi_[i]; ++x) cov_.Pen(x, cov_.box.Top + static_cast<int32_t>(i));
+    }
+
+private:
+    Coverage& cov_;
+    int32_t w_, o_;
+    std::vector<int32_t> lo_, hi_;
 };
 
 // The dash pattern of a cosmetic pen: lengths of on and off runs, starting with on.
@@ -266,10 +295,12 @@ void StepLine(Coverage& cov, LineStyle& style, int32_t x1, int32_t y1, int32_t x
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int64_t err = dx + dy;
     int32_t x = x1, y = y1;
+    std::optional<WideStroke> wide;
+    if (style.width > 1) wide.emplace(cov, style.width);
     for (;;) {
         bool last = x == x2 && y == y2;
         if (last && !includeLast) break;
-        if (style.width > 1) cov.PenSquare(x, y, style.width);
+        if (wide) wide->Stamp(x, y);
         else if (style.On()) cov.Pen(x, y);
         else cov.Gap(x, y);
         if (last) break;
@@ -886,12 +917,13 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
                 for (int i = 0; i < 4; ++i) StepLine(cov, style, c[i].X, c[i].Y, c[i + 1].X, c[i + 1].Y, false);
                 // a rectangle one pixel wide or high has no inside and its lines retrace
                 if (r.Width() == 1 || r.Height() == 1)
-                    for (int32_t y = r.Top; y < r.Bottom; ++y)
-                        for (int32_t x = r.Left; x < r.Right; ++x) cov.Pen(x, y);
+                    for (int32_t y = cov.box.Top; y < cov.box.Bottom; ++y)
+                        for (int32_t x = cov.box.Left; x < cov.box.Right; ++x) cov.Pen(x, y);
                 inner = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
             } else {
-                for (int32_t y = r.Top; y < r.Bottom; ++y)
-                    for (int32_t x = r.Left; x < r.Right; ++x)
+                // Only the visible part of the frame is walked (the box lies inside r).
+                for (int32_t y = cov.box.Top; y < cov.box.Bottom; ++y)
+                    for (int32_t x = cov.box.Left; x < cov.box.Right; ++x)
                         if (x < r.Left + w || x >= r.Right - w || y < r.Top + w || y >= r.Bottom - w) cov.Pen(x, y);
                 inner = {r.Left + w, r.Top + w, r.Right - w, r.Bottom - w};
             }

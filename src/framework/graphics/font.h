@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/core/set.h"
 #include "framework/core/component.h"
@@ -86,5 +87,10 @@ private:
     int32_t orientation_ = 0;
     uint64_t revision_ = 0;
 };
+
+// The names of the fonts the screen offers, sorted: every installed family and the system's
+// names that the drawing back end draws with a face of the same design (Arial, Times New
+// Roman, Courier New...).
+std::vector<std::string> ScreenFontNames();
 
 }  // namespace fw

@@ -2,10 +2,12 @@
 #include "framework/graphics/qt_graphics.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/core/exception.h"
@@ -23,23 +25,56 @@ TColor FromQColor(const QColor& c) {
     return RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
 }
 
+namespace {
+
+// The system's font names drawn with an installed face of the same design: the metric twins
+// among the Liberation fonts, and DejaVu faces for the other fixed-pitch and serif designs.
+struct FontAlias {
+    const char* name;
+    const char* family;
+};
+constexpr FontAlias kFontAliases[] = {
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Microsoft Sans Serif", "Liberation Sans"},
+    {"Arial Narrow", "Liberation Sans"},
+    {"Tahoma", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"Tms Rmn", "Liberation Serif"},
+    {"MS Serif", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+    {"Fixedsys", "DejaVu Sans Mono"},
+    {"Terminal", "DejaVu Sans Mono"},
+    {"Lucida Console", "DejaVu Sans Mono"},
+    {"Consolas", "DejaVu Sans Mono"},
+    {"Georgia", "DejaVu Serif"},
+    {"Garamond", "DejaVu Serif"},
+    {"Book Antiqua", "DejaVu Serif"},
+    {"Century Schoolbook", "DejaVu Serif"},
+    {"Bookman Old Style", "DejaVu Serif"},
+    {"Palatino Linotype", "DejaVu Serif"},
+};
+
+}  // namespace
+
 QString MapFontName(const std::string& name) {
     const std::string key = LowerCase(name);
-    // Faces with metric twins among the installed Liberation fonts, and the sans faces of
-    // the same design family.
-    if (key == "arial" || key == "helvetica" || key == "ms sans serif" || key == "microsoft sans serif" ||
-        key == "arial narrow" || key == "tahoma")
-        return QStringLiteral("Liberation Sans");
-    if (key == "times new roman" || key == "times" || key == "tms rmn" || key == "ms serif")
-        return QStringLiteral("Liberation Serif");
-    if (key == "courier new" || key == "courier")
-        return QStringLiteral("Liberation Mono");
-    if (key == "fixedsys" || key == "terminal" || key == "lucida console" || key == "consolas")
-        return QStringLiteral("DejaVu Sans Mono");
-    if (key == "georgia" || key == "garamond" || key == "book antiqua" || key == "century schoolbook" ||
-        key == "bookman old style" || key == "palatino linotype")
-        return QStringLiteral("DejaVu Serif");
+    for (const FontAlias& a : kFontAliases)
+        if (key == LowerCase(a.name)) return QString::fromLatin1(a.family);
     return QStringLiteral("DejaVu Sans");
+}
+
+std::vector<std::string> ScreenFontNames() {
+    EnsureGuiApplication();
+    std::vector<std::string> names;
+    for (const QString& family : QFontDatabase::families()) names.push_back(QStringToCp1252(family));
+    for (const FontAlias& a : kFontAliases) names.push_back(a.name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 namespace {

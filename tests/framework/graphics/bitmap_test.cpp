@@ -238,6 +238,15 @@ TEST(Bitmap, SixteenAndBitFieldFilesLoadAsDirectColour) {
     TBitmap c = LoadBytes(f.Bytes());
     EXPECT_EQ(c.PixelColor(0, 0), clLime);
     EXPECT_EQ(c.PixelColor(1, 0), clRed);
+
+    // A mask of all 32 bits: the 70-byte, 1x1 file loads, each channel taking the whole value.
+    f.width = 1;
+    f.masks = {0xFFFFFFFF, 0xFFFFFFFF, 0};
+    f.pixels = Hex({0xFF, 0xFF, 0, 0});  // one row, padded to four bytes
+    const std::string bytes = f.Bytes();
+    EXPECT_EQ(bytes.size(), 70u);
+    TBitmap d = LoadBytes(bytes);
+    EXPECT_EQ(d.PixelColor(0, 0), RGB(0, 0, 0));
 }
 
 TEST(Bitmap, DamagedFilesAreRefusedWithoutBigAllocations) {
@@ -275,6 +284,11 @@ TEST(Bitmap, DamagedFilesAreRefusedWithoutBigAllocations) {
         auto f = base();
         f.height = 0;
         cases.push_back({"no rows", f.Bytes()});
+    }
+    {
+        auto f = base();
+        f.height = INT32_MIN;
+        cases.push_back({"most negative height", f.Bytes()});
     }
     {
         auto f = base();

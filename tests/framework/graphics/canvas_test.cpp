@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QImage>
 
 #include "framework/graphics/canvas.h"
@@ -860,4 +861,61 @@ TEST(Canvas, ArcsChordsAndPiesFollowTheirRadials) {
     all.Canvas().Arc(70, 5, 130, 65, 130, 35, 100, 5);
     all.Canvas().Chord(135, 5, 195, 65, 165, 5, 195, 35);
     BitmapImage(all).save(QDir::currentPath() + "/canvas_arcs.png");
+}
+
+TEST(Font, ScreenOffersInstalledFamiliesAndTheSystemNamesItDraws) {
+    const std::vector<std::string> names = ScreenFontNames();
+    auto has = [&](const char* n) { return std::binary_search(names.begin(), names.end(), std::string(n)); };
+    EXPECT_TRUE(has("Arial"));
+    EXPECT_TRUE(has("Times New Roman"));
+    EXPECT_TRUE(has("Courier New"));
+    EXPECT_TRUE(has("Liberation Serif"));  // installed with the program
+    EXPECT_FALSE(has("No Such Typeface"));
+    EXPECT_FALSE(has("arial"));  // names are exact
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
+TEST(Canvas, WidePenLinesCoverTheSquaresAlongTheLine) {
+    // Reference: a square of the pen's width centred ((w - 1) / 2 before) on every pixel the
+    // thin line steps through, the last point left out.
+    auto reference = [](int w, TPoint a, TPoint b, int width, int height) {
+        std::vector<bool> on(static_cast<size_t>(width * height), false);
+        const int o = (w - 1) / 2;
+        int dx = std::abs(b.X - a.X), dy = -std::abs(b.Y - a.Y), sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+        int err = dx + dy, x = a.X, y = a.Y;
+        while (!(x == b.X && y == b.Y)) {
+            for (int yy = y - o; yy < y - o + w; ++yy)
+                for (int xx = x - o; xx < x - o + w; ++xx)
+                    if (xx >= 0 && yy >= 0 && xx < width && yy < height) on[static_cast<size_t>(yy * width + xx)] = true;
+            int e2 = 2 * err;
+            if (e2 >= dy) err += dy, x += sx;
+            if (e2 <= dx) err += dx, y += sy;
+        }
+        return on;
+    };
+    const TPoint lines[][2] = {{{3, 4}, {30, 9}},   {{30, 2}, {5, 28}}, {{-5, 15}, {40, 15}}, {{16, 40}, {16, -3}},
+                               {{2, 2}, {29, 29}},  {{10, 25}, {12, 3}}, {{-20, -7}, {45, 38}}};
+    for (int w : {2, 3, 4, 7, 12}) {
+        for (const auto& l : lines) {
+            TBitmap bmp = WhiteBitmap(32, 32);
+            bmp.Canvas().Pen().SetWidth(w);
+            bmp.Canvas().MoveTo(l[0].X, l[0].Y);
+            bmp.Canvas().LineTo(l[1].X, l[1].Y);
+            const std::vector<bool> want = reference(w, l[0], l[1], 32, 32);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    ASSERT_EQ(bmp.PixelColor(x, y) == clBlack, want[static_cast<size_t>(y * 32 + x)])
+                        << "w " << w << " line " << l[0].X << "," << l[0].Y << " " << x << "," << y;
+        }
+    }
+    // Pens far wider than the bitmap fill what they cover and cost only what shows.
+    TBitmap big = WhiteBitmap(40, 30);
+    big.Canvas().Pen().SetWidth(25000);
+    big.Canvas().Polyline({Point(-30000, 15), Point(30000, 15), Point(30000, 16000)});
+    EXPECT_EQ(InkBounds(big), Rect(0, 0, 40, 30));
+    big.Canvas().Pen().SetColor(clRed);
+    big.Canvas().Pen().SetWidth(9);
+    big.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+    big.Canvas().Rectangle(-200000, -200000, 200000, 200000);
+    EXPECT_EQ(big.PixelColor(20, 15), clBlack);  // the frame is far outside
 }

@@ -413,3 +413,36 @@ TEST(MetafileFile, PieRecordsDrawTheirWedge) {
     EXPECT_EQ(b.PixelColor(12, 12), clWhite);
     EXPECT_EQ(b.PixelColor(28, 28), clWhite);
 }
+
+TEST(MetafileFile, VeryWidePensAndHugeShapesDrawOnlyWhatShows) {
+    // A placeable metafile 100 x 50 with one pen, then the records given.
+    auto withPen = [](int width, const LE& records) {
+        LE rec;
+        rec.u32(8).u16(0x02FA).u16(0).u16(static_cast<uint32_t>(width)).u16(0).u32(0x000000);  // solid black pen
+        rec.u32(4).u16(0x012D).u16(0);                                                       // select it
+        rec.s += records.s;
+        rec.u32(3).u16(0);
+        LE w;
+        w.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(100).u16(50).u16(96).u32(0).u16(0);
+        w.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>((18 + rec.s.size()) / 2)).u16(1).u32(8).u16(0);
+        return w.s + rec.s;
+    };
+    auto s16 = [](int v) { return static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(v))); };
+
+    LE line;  // a polyline across the picture with a pen 25,000 pixels wide
+    line.u32(3 + 1 + 4).u16(0x0325).u16(2).u16(s16(-20000)).u16(25).u16(s16(20000)).u16(25);
+    TMetafile wide = LoadMetafile(withPen(25000, line));
+    TBitmap b = WhiteBitmap(100, 50);
+    b.Canvas().Draw(0, 0, wide);
+    for (auto [x, y] : {std::pair{0, 0}, {50, 25}, {99, 49}, {0, 49}}) EXPECT_EQ(b.PixelColor(x, y), clBlack) << x << "," << y;
+
+    LE box;  // a rectangle far larger than the picture, outlined by a pen 8 pixels wide
+    box.u32(7).u16(0x041B).u16(s16(32000)).u16(s16(32000)).u16(s16(-32000)).u16(s16(-32000));
+    TMetafile huge = LoadMetafile(withPen(8, box));
+    TBitmap c = WhiteBitmap(100, 50);
+    c.Canvas().Brush().SetColor(clRed);
+    c.Canvas().FillRect(Rect(0, 0, 100, 50));
+    c.Canvas().Draw(0, 0, huge);
+    // The picture lies inside the rectangle, far from its frame: the frame paints nothing here.
+    for (auto [x, y] : {std::pair{0, 0}, {50, 25}, {99, 49}}) EXPECT_NE(c.PixelColor(x, y), clBlack) << x << "," << y;
+}
