@@ -123,6 +123,33 @@ TEST_F(NotebookForm, RowsWithAFixedRowCount) {
     EXPECT_EQ(nb->TabRowCount(), 3);
 }
 
+TEST_F(NotebookForm, RowsFillGreedilyUpToTheEdgeExactly) {
+    nb->LayoutTabs();
+    int w[4];
+    for (int i = 0; i < 4; ++i) w[i] = nb->GetPage(i)->TabWidth();
+    // Edge lengths (width - 4) against the widths, and the rows the tabs then take: a tab
+    // enters the open row while the row's total with it stays within the edge.
+    struct Case {
+        int edge;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {w[0] + w[1] + w[2] + w[3], {0, 0, 0, 0}},      // exactly full: still one row
+        {w[0] + w[1] + w[2] + w[3] - 1, {0, 0, 0, 1}},  // one pixel short: the last moves on
+        {w[0] + w[1], {0, 0, 1, 1 + (w[2] + w[3] > w[0] + w[1])}},
+        {w[0] + w[1] + w[2], {0, 0, 0, 1}},
+        {16, {0, 1, 2, 3}},  // the narrowest edge: a row's first tab always enters
+    };
+    for (const Case& c : cases) {
+        nb->SetBounds(0, 0, c.edge + 4, 200);
+        nb->LayoutTabs();
+        std::vector<int> rows;
+        for (int i = 0; i < 4; ++i) rows.push_back(nb->GetPage(i)->TabRow());
+        EXPECT_EQ(rows, c.rows) << "edge " << c.edge;
+        EXPECT_EQ(nb->RowCount(), c.rows.back() + 1) << "edge " << c.edge;
+    }
+}
+
 TEST_F(NotebookForm, RowsAsNeededAndOldStyle) {
     nb->SetBounds(0, 0, 150, 200);
     nb->LayoutTabs();

@@ -77,6 +77,10 @@ TEST(GradeComputation, Drops) {
         {1, {"5", "5"}, {10, 10}, {true, false}},
         {1, {"5", "9", ""}, {10, 10, 5}, {true, false, true}},
         {1, {"7"}, {10}, {false}},
+        // Max Points 0 is extra credit: never a candidate, so it neither counts towards the
+        // rounds nor is dropped itself.
+        {5, {"5", "9", "2"}, {10, 10, 0}, {true, false, false}},
+        {1, {"5", "2"}, {10, 0}, {false, false}},
     };
     for (const auto& c : cases) {
         ClassFixture f(datatest::Cats{{"HW", "100"}});

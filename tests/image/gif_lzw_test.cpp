@@ -135,6 +135,38 @@ TEST(GifLzw, CodeOfTheEntryBeingDefinedRepeatsTheOldString) {
     EXPECT_EQ(Decode(p.Data(), 5, 1).Pixels, (std::vector<uint8_t>{3, 3, 3, 3, 3}));
 }
 
+TEST(GifLzw, FullTableIsUsedUpToCode4095WithoutAClear) {
+    // After a clear, single pixels only: every code after the first defines the next entry,
+    // pixel j-1 followed by pixel j, so code 6 + k stands for pixels k and k + 1. The code
+    // width grows once the entry just defined is the last one of the present width.
+    std::mt19937 rng(7);
+    std::vector<uint8_t> singles(4091);
+    for (uint8_t& v : singles) v = static_cast<uint8_t>(rng() % 4);
+    CodePacker p(2);
+    int width = 3;
+    p.Add(4, width);
+    for (size_t j = 0; j < singles.size(); ++j) {
+        p.Add(singles[j], width);
+        const int defined = j == 0 ? 0 : 5 + static_cast<int>(j);
+        if (defined + 1 == (1 << width) && width < 12) ++width;
+    }
+    ASSERT_EQ(width, 12);
+    // The table is full (4095 the last entry); its codes are still read, 12 bits wide.
+    std::vector<uint8_t> want = singles;
+    for (int code : {4095, 4094, 6, 2000}) {
+        p.Add(code, 12);
+        const size_t k = static_cast<size_t>(code - 6);
+        want.push_back(singles[k]);
+        want.push_back(singles[k + 1]);
+    }
+    p.Add(3, 12);
+    want.push_back(3);
+    p.Add(5, 12);
+    const Decoded d = Decode(p.Data(), static_cast<int>(want.size()), 1);
+    EXPECT_EQ(d.Pixels, want);
+    EXPECT_TRUE(d.Warnings.empty());
+}
+
 TEST(GifLzw, DataEndingEarlyKeepsTheFill) {
     // Two pixels of six, then the end code.
     CodePacker p(2);

@@ -1,7 +1,10 @@
 #include "framework/core/streams.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "support/temp_folder.h"
 
@@ -72,4 +75,27 @@ TEST(AtomicFileWriter, FailedRenameLeavesOldFile) {
     w.WriteString("data");
     EXPECT_THROW(w.Commit(), EWriteError);
     EXPECT_EQ(ReadFile(target + "/keep"), "k");
+}
+
+TEST(AtomicFileWriter, ShortOrFailedWriteMakesTheCommitFail) {
+    // A file size limit makes the system cut writes short (after limit bytes) or refuse them
+    // (limit 0), as a full disk would.
+    TempProgramFolder home;
+    const std::string path = home.File("doc.ini");
+    ASSERT_TRUE(WriteFileAtomic(path, "old contents"));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const std::string bytes(100, 'n');
+    for (rlim_t limit : {rlim_t(0), rlim_t(16)}) {
+        TAtomicFileWriter w(path);
+        rlimit small{limit, saved.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int64_t written = w.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(written, static_cast<int64_t>(limit));
+        EXPECT_THROW(w.Commit(), EWriteError) << limit;
+        EXPECT_EQ(ReadFile(path), "old contents") << limit;
+    }
+    std::signal(SIGXFSZ, previousHandler);
 }

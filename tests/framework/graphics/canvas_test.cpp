@@ -521,13 +521,14 @@ TEST(CanvasText, GivenAdvancesPlaceEachCharacter) {
     c.Brush().SetStyle(TBrushStyle::bsClear);
     const int32_t dx[] = {50, 50};
     c.ExtTextOut(10, 5, 0, nullptr, "ll", dx);
-    // two narrow strokes 50 pixels apart
+    // two narrow strokes 50 pixels apart: the first column of each run of inked columns
     std::vector<int> columns;
+    int lastInked = -2;
     for (int x = 0; x < b.Width(); ++x)
         for (int y = 0; y < b.Height(); ++y)
             if (b.PixelColor(x, y) != clWhite) {
-                if (columns.empty() || x > columns.back() + 1) columns.push_back(x);
-                else columns.back() = columns.back();
+                if (x > lastInked + 1) columns.push_back(x);
+                lastInked = x;
                 break;
             }
     ASSERT_EQ(columns.size(), 2u);

@@ -274,6 +274,20 @@ TEST_F(RtfWriter, HeaderAndFooterTexts) {
     EXPECT_EQ(r.find("\\footer"), std::string::npos);
 }
 
+TEST_F(RtfWriter, NestedGroupsInsideAHeaderStayInTheHeader) {
+    // Closing the inner group must not hand the text back to the body before the header ends.
+    TRtRTFTextIo e;
+    e.LoadFromString("{\\rtf1 {\\header {\\b Head} line}body}", "RTF");
+    EXPECT_EQ(e.PlainText(), "body");
+    ASSERT_NE(e.FindHeaderFooterExact(0, 1), nullptr);
+    EXPECT_EQ(TRtRTFText::ParText(e.FindHeaderFooterExact(0, 1)->Paragraphs), "Head line");
+    TRtRTFTextIo f;
+    f.LoadFromString("{\\rtf1 {\\footer a{\\i b{\\b c}}d}e}", "RTF");
+    EXPECT_EQ(f.PlainText(), "e");
+    ASSERT_NE(f.FindHeaderFooterExact(0, 0), nullptr);
+    EXPECT_EQ(TRtRTFText::ParText(f.FindHeaderFooterExact(0, 0)->Paragraphs), "abcd");
+}
+
 TEST_F(RtfWriter, FormPropertyDataEndsWithFourZeroBytes) {
     d.InsertTextRun("stored", d.WritingAttr);
     fw::TMemoryStream ms;
