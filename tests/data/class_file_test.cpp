@@ -454,7 +454,7 @@ TEST(ClassFile, HandWrittenClassComputes) {
     EXPECT_EQ(c->SchoolWeekdays[1], 1);
 }
 
-TEST(ClassFile, DamagedValuesNeverBreakLoading) {
+TEST(ClassFileRobustness, DamagedValuesNeverBreakLoading) {
     ClassFixture f(datatest::Cats{{"Tests", "60"}, {"Homework", "40"}});
     FillClass(f);
     const std::string good = SaveToText(*f.cls);

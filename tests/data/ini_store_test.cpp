@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -225,7 +227,8 @@ TEST(IniStore, SetupFileIsNotWrittenWithoutBackup) {
     EXPECT_EQ(testsupport::ReadFile(home.File("TSETUP.TST")), "[G]\r\nA=1\r\n");
 }
 
-TEST(IniStore, PythonConfigparserReadsWhatWeWrite) {
+TEST(IniStoreInterop, PythonConfigparserReadsWhatWeWrite) {
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
     TempProgramFolder home;
     auto store = TMemIniFile2::Create("PY.INI");
     const std::string latin = "Caf\xE9 \x80 50";  // cp1252 e-acute and the euro sign

@@ -269,7 +269,7 @@ TEST(GifInterop, RandomIndexImagesWrittenByUsDecodeInPillow) {
                        dir.File("pillow" + std::to_string(i) + ".ppm"), cases[i]);
 }
 
-TEST(GifRobustness, DamagedFilesNeverCrashTheTool) {
+TEST(GifInterop, DamagedFilesNeverCrashTheTool) {
     if (Convert().empty()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
     testsupport::TempProgramFolder dir;
     auto files = MakeImageMagickGifs(dir);

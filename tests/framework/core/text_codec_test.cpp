@@ -89,7 +89,7 @@ bool PythonTable(const char* codec, std::vector<long>& table) {
     return pclose(p) == 0 && table.size() == 256;
 }
 
-TEST(TextCodec, TablesMatchPython) {
+TEST(TextCodecInterop, TablesMatchPython) {
     std::vector<long> cp1252, cp437;
     if (!PythonTable("cp1252", cp1252) || !PythonTable("cp437", cp437)) GTEST_SKIP() << "python3 is not installed";
     for (int b = 0; b < 256; ++b) {

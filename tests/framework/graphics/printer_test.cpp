@@ -1,6 +1,8 @@
 // Printing to a PDF file, read back with poppler's text and info tools.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstdio>
 #include <string>
 
@@ -35,7 +37,8 @@ struct PdfPrinter {
 
 }  // namespace
 
-TEST(Printer, PrintedPagesLandInAPdfWithTheirText) {
+TEST(PrinterInterop, PrintedPagesLandInAPdfWithTheirText) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
     PdfPrinter p;
     TPrinter& pr = p.printer;
     pr.SetTitle("Grade report");
@@ -73,7 +76,8 @@ TEST(Printer, PrintedPagesLandInAPdfWithTheirText) {
     EXPECT_NE(info.find("Grade report"), std::string::npos) << info;
 }
 
-TEST(Printer, TextLandsWhereItWasPlaced) {
+TEST(PrinterInterop, TextLandsWhereItWasPlaced) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
     PdfPrinter p;
     TPrinter& pr = p.printer;
     pr.BeginDoc();
@@ -127,7 +131,8 @@ TEST(Printer, AFileThatCannotBeMadeIsReported) {
     EXPECT_TRUE(testsupport::FileExists(p.home.File("out.pdf")));
 }
 
-TEST(Printer, PageSizeFollowsResolutionAndOrientation) {
+TEST(PrinterInterop, PageSizeFollowsResolutionAndOrientation) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
     PdfPrinter p;
     TPrinter& pr = p.printer;
     EXPECT_EQ(pr.Resolution(), 300);

@@ -74,7 +74,10 @@ TEST_F(ObjectStream, GoldenBytesReadBackAndWriteIdentically) {
     EXPECT_EQ(out.DataString(), golden);
 }
 
-TEST_F(ObjectStream, DamagedStreamsNeverCrash) {
+// The in-test fuzzing loop over damaged object streams, labelled as such.
+class ObjectStreamRobustness : public ObjectStream {};
+
+TEST_F(ObjectStreamRobustness, DamagedStreamsNeverCrash) {
     // Stored texts may be damaged: cut short or with bytes changed anywhere in the header,
     // the property block or the data. Reading either fails with the library's exception or
     // gives an object; it never reads or writes out of bounds.

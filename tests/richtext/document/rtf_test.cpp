@@ -613,7 +613,10 @@ TEST_F(RtfFixtures, FixtureContentsAsRead) {
     EXPECT_EQ(t.Header->Comment, "made by hand");
 }
 
-TEST_F(RtfReader, DamagedCopiesOfTheFixturesReadSafely) {
+// The in-test fuzzing loop over damaged fixtures, labelled as such.
+class RtfReaderRobustness : public RtfReader {};
+
+TEST_F(RtfReaderRobustness, DamagedCopiesOfTheFixturesReadSafely) {
     // Deterministic damage: bytes replaced, dropped or cut off. Every read ends with a result,
     // and whatever was read can be written and read again.
     uint32_t seed = 12345;
