@@ -78,3 +78,55 @@ void BM_PythonConfigparserSave(benchmark::State& state) { RunPython(state, "save
 BENCHMARK(BM_PythonConfigparserSave)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Reading and writing every key of one section with no section selected, and erasing many
+// sections one by one, at growing sizes: the time grows with the size, not its square.
+namespace {
+
+std::string BigSectionText(int keys) {
+    std::string text = "[HEAD]\r\nA=1\r\n[BIG]\r\n";
+    for (int k = 0; k < keys; ++k) text += "KEY" + std::to_string(k) + "=" + std::to_string(k * 7) + "\r\n";
+    return text;
+}
+
+void BM_IniReadEveryKeyUnselected(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    data::TMemIniFile ini("");
+    ini.LoadFromText(BigSectionText(keys));
+    for (auto _ : state) {
+        size_t total = 0;
+        for (int k = 0; k < keys; ++k) total += ini.ReadString("BIG", "key" + std::to_string(k), "").size();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * keys);
+}
+BENCHMARK(BM_IniReadEveryKeyUnselected)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+void BM_IniWriteEveryKeyUnselected(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        data::TMemIniFile ini("");
+        for (int k = 0; k < keys; ++k) ini.WriteString("BIG", "KEY" + std::to_string(k), "value");
+        benchmark::DoNotOptimize(ini.SectionCount());
+    }
+    state.SetItemsProcessed(state.iterations() * keys);
+}
+BENCHMARK(BM_IniWriteEveryKeyUnselected)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+void BM_IniEraseSections(benchmark::State& state) {
+    const int sections = static_cast<int>(state.range(0));
+    std::string text;
+    for (int s = 0; s < sections; ++s) text += "[S" + std::to_string(s) + "]\r\nK=" + std::to_string(s) + "\r\n";
+    for (auto _ : state) {
+        state.PauseTiming();
+        data::TMemIniFile ini("");
+        ini.LoadFromText(text);
+        state.ResumeTiming();
+        for (int s = 0; s < sections; ++s) ini.EraseSection("S" + std::to_string(s));
+        benchmark::DoNotOptimize(ini.SectionCount());
+    }
+    state.SetItemsProcessed(state.iterations() * sections);
+}
+BENCHMARK(BM_IniEraseSections)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -140,6 +140,46 @@ void BM_DecodeGiflib(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
 }
 
+// The same files opened from disk: our picture's LoadFromFile beside giflib's
+// DGifOpenFileName (both read through their own file handling).
+const std::string& DiskFile(int which) {
+    static std::map<int, std::string> paths;
+    auto it = paths.find(which);
+    if (it != paths.end()) return it->second;
+    std::string path = "/tmp/tallibar-gif-bench-" + std::to_string(which) + ".gif";
+    fw::TMemoryStream m(File(which));
+    m.SaveToFile(path);
+    return paths[which] = path;
+}
+
+void BM_DecodeFromFile(benchmark::State& state) {
+    const std::string& path = DiskFile(int(state.range(0)));
+    for (auto _ : state) {
+        TGifPicture gif;
+        gif.LoadFromFile(path);
+        benchmark::DoNotOptimize(gif.Frames()[0]->Data());
+    }
+    state.SetLabel(std::string(Name(int(state.range(0)))) + " from its file");
+    state.SetItemsProcessed(state.iterations() * Pixels(int(state.range(0))));
+}
+
+void BM_DecodeFromFileGiflib(benchmark::State& state) {
+    const std::string& path = DiskFile(int(state.range(0)));
+    for (auto _ : state) {
+        int err = 0;
+        GifFileType* gif = DGifOpenFileName(path.c_str(), &err);
+        if (!gif || DGifSlurp(gif) != GIF_OK) {
+            state.SkipWithError("giflib could not read the file");
+            if (gif) DGifCloseFile(gif, &err);
+            break;
+        }
+        benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
+        DGifCloseFile(gif, &err);
+    }
+    state.SetLabel(std::string(Name(int(state.range(0)))) + " from its file (giflib)");
+    state.SetItemsProcessed(state.iterations() * Pixels(int(state.range(0))));
+}
+
 void Encode(benchmark::State& state, TGifCodeMethod method) {
     TGifPicture gif;
     fw::TMemoryStream in(File(int(state.range(0))));
@@ -177,6 +217,8 @@ void BM_ReduceWebFloyd(benchmark::State& state) {
 
 BENCHMARK(BM_Decode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeGiflib)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFromFile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFromFileGiflib)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeLZW)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeRunLength)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // Web cube and octree quantization, both with Floyd-Steinberg.

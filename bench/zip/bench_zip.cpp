@@ -1,13 +1,17 @@
-// Deflate and inflate of class-file text and of incompressible data with the zip library,
-// beside zlib at levels 1, 6 and 9 on the same data; CRC-32 throughput beside zlib's.
+// Deflate and inflate of class-file text, of incompressible data and of a mixed corpus (data
+// 0, 1, 2) with the zip library, beside zlib at levels 1, 6 and 9 on the same data; CRC-32
+// throughput beside zlib's.
 // Counters: "ratio" is compressed size / original size.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "framework/core/streams.h"
 
 #include "framework/core/crc32.h"
 #include "zip/compress.h"
@@ -52,7 +56,33 @@ const std::string& RandomData() {
     return data;
 }
 
-const std::string& Input(int which) { return which == 0 ? ClassText() : RandomData(); }
+// A mixed corpus like a teacher's backup: C and C++ headers (source text), program binaries
+// and class text, a few MB of each, taken in name order from the system's folders.
+const std::string& Mixed() {
+    static const std::string data = [] {
+        std::string s;
+        auto take = [&s](const char* command, size_t limit) {
+            size_t start = s.size();
+            FILE* p = ::popen(command, "r");
+            if (!p) return;
+            char line[4096];
+            while (s.size() - start < limit && std::fgets(line, sizeof line, p)) {
+                std::string name(line);
+                while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+                std::string bytes;
+                if (fw::ReadFileBytes(name, bytes)) s += bytes.substr(0, limit - (s.size() - start));
+            }
+            ::pclose(p);
+        };
+        take("find /usr/include -type f -name '*.h' | LC_ALL=C sort", 3 << 20);
+        take("find /usr/bin -maxdepth 1 -type f | LC_ALL=C sort", 3 << 20);
+        s += ClassText().substr(0, 2 << 20);
+        return s;
+    }();
+    return data;
+}
+
+const std::string& Input(int which) { return which == 0 ? ClassText() : which == 1 ? RandomData() : Mixed(); }
 
 // Streams that neither copy the input nor grow the output step by step, so the figures are
 // the codec's own.
@@ -93,6 +123,7 @@ public:
     }
     void SetSize(int64_t n) override { buf_.resize(static_cast<size_t>(n)); }
     const std::string& Data() const { return buf_; }
+    std::string Take() { return std::move(buf_); }
 
 private:
     std::string buf_;
@@ -107,7 +138,7 @@ std::string OurDeflate(const std::string& in, int level) {
     h.Level = level;
     h.Method = 8;
     h.Execute();
-    return dst.Data();
+    return dst.Take();
 }
 
 std::string OurInflate(const std::string& packed, size_t size) {
@@ -119,7 +150,7 @@ std::string OurInflate(const std::string& packed, size_t size) {
     h.UncompressedSize = static_cast<uint32_t>(size);
     h.CompressionMethod = 8;
     h.Execute();
-    return dst.Data();
+    return dst.Take();
 }
 
 std::string ZlibDeflate(const std::string& in, int level) {
@@ -212,9 +243,9 @@ void BM_ZlibCrc32(benchmark::State& state) {
 
 // Args: data (0 text, 1 incompressible), level.
 void Levels(benchmark::internal::Benchmark* b) {
-    for (int data : {0, 1})
+    for (int data : {0, 1, 2})
         for (int level : {1, 6, 9}) b->Args({data, level});
-    b->ArgNames({"random", "level"});
+    b->ArgNames({"data", "level"});
     b->Unit(benchmark::kMillisecond);
 }
 
@@ -222,8 +253,8 @@ void Levels(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Deflate)->Apply(Levels);
 BENCHMARK(BM_ZlibDeflate)->Apply(Levels);
-BENCHMARK(BM_Inflate)->Arg(0)->Arg(1)->ArgName("random")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibInflate)->Arg(0)->Arg(1)->ArgName("random")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Inflate)->DenseRange(0, 2)->ArgName("data")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibInflate)->DenseRange(0, 2)->ArgName("data")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Crc32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibCrc32)->Unit(benchmark::kMicrosecond);
 

@@ -149,8 +149,19 @@ TMemIniFile::TMemIniFile(const std::string& fileName) : TCustomIniFile(fileName)
 TMemIniFile::~TMemIniFile() = default;
 
 void TMemIniFile::LoadFromText(const std::string& bytes) {
+    // A section of the same name opened twice stays two sections, so a write selection keeps
+    // its place by position, not by name, and does not survive when that place is gone.
+    long selectedOrdinal = -1;
+    if (writeSection_) {
+        selectedOrdinal = 0;
+        for (const auto& sec : sections_) {
+            if (sec.get() == writeSection_) break;
+            if (sec) ++selectedOrdinal;
+        }
+    }
     sections_.clear();
     sectionIndex_.clear();
+    liveSections_ = 0;
     size_t end = bytes.find('\0');
     if (end == std::string::npos) end = bytes.size();
     Section* current = nullptr;
@@ -170,30 +181,71 @@ void TMemIniFile::LoadFromText(const std::string& bytes) {
         }
         if (current) current->lines.push_back(std::move(line));
     }
-    // A section of the same name opened twice stays two sections, so a selection pointing into
-    // the old contents must not survive a reload.
-    if (writeIndex_ >= 0) {
-        writeSection_ = writeIndex_ < static_cast<int>(sections_.size()) ? sections_[writeIndex_].get() : nullptr;
-        if (!writeSection_) writeIndex_ = -1;
-    }
+    if (writeSection_)
+        writeSection_ = selectedOrdinal < static_cast<long>(sections_.size()) ? sections_[static_cast<size_t>(selectedOrdinal)].get() : nullptr;
 }
 
-int TMemIniFile::FindSection(const std::string& name) const {
+TMemIniFile::Section* TMemIniFile::FindSection(const std::string& name) const {
     auto it = sectionIndex_.find(fw::UpperCase(name));
-    return it == sectionIndex_.end() ? -1 : it->second;
+    return it == sectionIndex_.end() ? nullptr : it->second;
 }
 
 TMemIniFile::Section& TMemIniFile::AppendSection(const std::string& name) {
-    sections_.push_back(std::make_unique<Section>());
-    sections_.back()->name = name;
-    sectionIndex_.emplace(fw::UpperCase(name), static_cast<int>(sections_.size()) - 1);
+    auto sec = std::make_unique<Section>();
+    sec->name = name;
+    sec->slot = sections_.size();
+    auto [it, inserted] = sectionIndex_.emplace(fw::UpperCase(name), sec.get());
+    if (!inserted) {
+        Section* last = it->second;
+        while (last->nextSame) last = last->nextSame;
+        last->nextSame = sec.get();
+    }
+    sections_.push_back(std::move(sec));
+    ++liveSections_;
     return *sections_.back();
 }
 
-void TMemIniFile::RebuildSectionIndex() {
-    sectionIndex_.clear();
-    for (size_t i = 0; i < sections_.size(); ++i)
-        sectionIndex_.emplace(fw::UpperCase(sections_[i]->name), static_cast<int>(i));
+void TMemIniFile::CompactSections() {
+    size_t to = 0;
+    for (auto& sec : sections_) {
+        if (!sec) continue;
+        sec->slot = to;
+        if (&sections_[to] != &sec) sections_[to] = std::move(sec);
+        ++to;
+    }
+    sections_.resize(to);
+}
+
+int TMemIniFile::FindKey(Section& sec, const std::string& key) {
+    // Small sections are searched directly; an index pays from a few dozen keys.
+    constexpr size_t kIndexFrom = 32;
+    if (sec.lines.size() < kIndexFrom && !sec.keysIndexed) {
+        for (size_t i = 0; i < sec.lines.size(); ++i) {
+            const std::string& line = sec.lines[i];
+            if (line.size() <= key.size() || line[key.size()] != '=' || line.find('=') != key.size()) continue;
+            if (fw::SameText(line.substr(0, key.size()), key)) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    if (!sec.keysIndexed) {
+        sec.keyIndex.clear();
+        sec.keyIndex.reserve(sec.lines.size());
+        for (size_t i = 0; i < sec.lines.size(); ++i) {
+            size_t eq = sec.lines[i].find('=');
+            if (eq != std::string::npos) sec.keyIndex.emplace(fw::UpperCase(sec.lines[i].substr(0, eq)), static_cast<int>(i));
+        }
+        sec.keysIndexed = true;
+    }
+    auto it = sec.keyIndex.find(fw::UpperCase(key));
+    return it == sec.keyIndex.end() ? -1 : it->second;
+}
+
+// Called after a line was appended to the section.
+void TMemIniFile::KeyAdded(Section& sec) {
+    if (!sec.keysIndexed) return;
+    const std::string& line = sec.lines.back();
+    size_t eq = line.find('=');
+    if (eq != std::string::npos) sec.keyIndex.emplace(fw::UpperCase(line.substr(0, eq)), static_cast<int>(sec.lines.size()) - 1);
 }
 
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) {
@@ -201,110 +253,111 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
         auto it = readFirst_.find(key);
         return it == readFirst_.end() ? def : readValues_[static_cast<size_t>(it->second)];
     }
-    int s = FindSection(section);
-    if (s < 0) return def;
-    for (const std::string& line : sections_[static_cast<size_t>(s)]->lines) {
-        size_t eq = line.find('=');
-        if (eq == std::string::npos || eq != key.size()) continue;
-        if (fw::SameText(line.substr(0, eq), key)) return line.substr(eq + 1);
-    }
-    return def;
+    Section* sec = FindSection(section);
+    if (!sec) return def;
+    int i = FindKey(*sec, key);
+    return i < 0 ? def : sec->lines[static_cast<size_t>(i)].substr(key.size() + 1);
 }
 
 void TMemIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     std::string line = key + "=" + value;
-    if (writeIndex_ != -1 && writeSection_ && section == writeName_) {
+    if (writeSection_ && section == writeName_) {
         auto it = writeFirst_.find(key);
         if (it != writeFirst_.end()) {
             writeSection_->lines[static_cast<size_t>(it->second)] = std::move(line);
         } else {
             writeSection_->lines.push_back(std::move(line));
+            KeyAdded(*writeSection_);
             writeKeys_.push_back(key);
             writeFirst_.emplace(key, writeCount_);
             ++writeCount_;
         }
         return;
     }
-    int s = FindSection(section);
-    Section& sec = s < 0 ? AppendSection(section) : *sections_[static_cast<size_t>(s)];
-    for (std::string& l : sec.lines) {
-        size_t eq = l.find('=');
-        if (eq == std::string::npos || eq != key.size()) continue;
-        if (fw::SameText(l.substr(0, eq), key)) {
-            l = std::move(line);
-            return;
-        }
+    Section* sec = FindSection(section);
+    if (!sec) sec = &AppendSection(section);
+    int i = FindKey(*sec, key);
+    if (i >= 0) {
+        sec->lines[static_cast<size_t>(i)] = std::move(line);
+        return;
     }
-    sec.lines.push_back(std::move(line));
+    sec->lines.push_back(std::move(line));
+    KeyAdded(*sec);
 }
 
 void TMemIniFile::ReadSection(const std::string& section, std::vector<std::string>& list) {
     list.clear();
-    int s = FindSection(section);
-    if (s < 0) return;
-    for (const std::string& line : sections_[static_cast<size_t>(s)]->lines) list.push_back(KeyOf(line));
+    Section* sec = FindSection(section);
+    if (!sec) return;
+    list.reserve(sec->lines.size());
+    for (const std::string& line : sec->lines) list.push_back(KeyOf(line));
 }
 
 void TMemIniFile::ReadSections(std::vector<std::string>& list) {
     list.clear();
-    for (const auto& s : sections_) list.push_back(s->name);
+    list.reserve(liveSections_);
+    for (const auto& s : sections_)
+        if (s) list.push_back(s->name);
 }
 
 void TMemIniFile::ReadSectionValues(const std::string& section, std::vector<std::string>& list) {
     list.clear();
-    int s = FindSection(section);
-    if (s < 0) return;
-    list = sections_[static_cast<size_t>(s)]->lines;
+    Section* sec = FindSection(section);
+    if (sec) list = sec->lines;
+}
+
+void TMemIniFile::DropWriteSelection() {
+    writeName_.clear();
+    writeSection_ = nullptr;
+    writeKeys_.clear();
+    writeFirst_.clear();
+    writeCount_ = 0;
 }
 
 void TMemIniFile::EraseSection(const std::string& section) {
-    int s = FindSection(section);
-    if (s < 0) return;
-    if (writeSection_ == sections_[static_cast<size_t>(s)].get()) {
-        // The selected section is gone: drop the write selection rather than write into nothing.
-        writeIndex_ = -1;
-        writeName_.clear();
-        writeSection_ = nullptr;
-        writeKeys_.clear();
-        writeFirst_.clear();
-        writeCount_ = 0;
-    } else if (writeIndex_ > s) {
-        --writeIndex_;
-    }
-    sections_.erase(sections_.begin() + s);
-    RebuildSectionIndex();
+    Section* sec = FindSection(section);
+    if (!sec) return;
+    // The selected section is gone: drop the write selection rather than write into nothing.
+    if (writeSection_ == sec) DropWriteSelection();
+    auto it = sectionIndex_.find(fw::UpperCase(sec->name));
+    if (sec->nextSame)
+        it->second = sec->nextSame;
+    else
+        sectionIndex_.erase(it);
+    sections_[sec->slot].reset();
+    --liveSections_;
+    if (sections_.size() > 64 && sections_.size() - liveSections_ > liveSections_) CompactSections();
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {
-    int s = FindSection(section);
-    if (s < 0) return;
-    auto& lines = sections_[static_cast<size_t>(s)]->lines;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        size_t eq = lines[i].find('=');
-        if (eq == std::string::npos || eq != key.size()) continue;
-        if (fw::SameText(lines[i].substr(0, eq), key)) {
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-            if (writeSection_ == sections_[static_cast<size_t>(s)].get()) SelectWriteSection(writeName_);
-            return;
-        }
-    }
+    Section* sec = FindSection(section);
+    if (!sec) return;
+    int i = FindKey(*sec, key);
+    if (i < 0) return;
+    sec->lines.erase(sec->lines.begin() + i);
+    sec->keysIndexed = false;
+    sec->keyIndex.clear();
+    if (writeSection_ == sec) SelectWriteSection(writeName_);
 }
 
 int64_t TMemIniFile::LineCount() const {
     int64_t n = 0;
-    for (const auto& s : sections_) n += static_cast<int64_t>(s->lines.size());
+    for (const auto& s : sections_)
+        if (s) n += static_cast<int64_t>(s->lines.size());
     return n;
 }
 
 std::string TMemIniFile::FileText() const {
     size_t total = 0;
     for (const auto& s : sections_) {
+        if (!s) continue;
         total += s->name.size() + 6;
         for (const auto& l : s->lines) total += l.size() + 2;
     }
     std::string out;
     out.reserve(total);
     for (const auto& s : sections_) {
+        if (!s) continue;
         out += '[';
         out += s->name;
         out += "]\r\n";
@@ -330,10 +383,10 @@ void TMemIniFile::SelectReadSection(const std::string& name) {
     readValues_.clear();
     readFirst_.clear();
     if (name.empty()) return;
-    int s = FindSection(name);
-    if (s < 0) return;
+    Section* sec = FindSection(name);
+    if (!sec) return;
     readPresent_ = true;
-    const auto& lines = sections_[static_cast<size_t>(s)]->lines;
+    const auto& lines = sec->lines;
     readKeys_.reserve(lines.size());
     readValues_.reserve(lines.size());
     readFirst_.reserve(lines.size());
@@ -356,22 +409,17 @@ void TMemIniFile::SelectWriteSection(const std::string& name) {
     writeFirst_.clear();
     writeCount_ = 0;
     if (name.empty()) {
-        writeIndex_ = -1;
-        writeName_.clear();
-        writeSection_ = nullptr;
+        DropWriteSelection();
         return;
     }
-    int s = FindSection(name);
-    if (s < 0) {
-        AppendSection(name);
-        s = static_cast<int>(sections_.size()) - 1;
-    }
-    writeSection_ = sections_[static_cast<size_t>(s)].get();
+    Section* sec = FindSection(name);
+    if (!sec) sec = &AppendSection(name);
+    writeSection_ = sec;
     writeName_ = name;
-    writeIndex_ = s;
-    writeCount_ = static_cast<int32_t>(writeSection_->lines.size());
-    writeKeys_.reserve(writeSection_->lines.size());
-    for (const std::string& line : writeSection_->lines) {
+    writeCount_ = static_cast<int32_t>(sec->lines.size());
+    writeKeys_.reserve(sec->lines.size());
+    writeFirst_.reserve(sec->lines.size());
+    for (const std::string& line : sec->lines) {
         writeKeys_.push_back(KeyOf(line));
         writeFirst_.emplace(writeKeys_.back(), static_cast<int>(writeKeys_.size()) - 1);
     }

@@ -75,7 +75,7 @@ public:
     std::string FileText() const;
     // Replaces the contents with the parsed text (the loading rules of the file format).
     void LoadFromText(const std::string& bytes);
-    int SectionCount() const { return static_cast<int>(sections_.size()); }
+    int SectionCount() const { return static_cast<int>(liveSections_); }
     // The number of lines held in all sections (what a reader may trust a file to contain).
     int64_t LineCount() const;
     // Drops the selections' arrays (SaveAndFree does so before freeing).
@@ -85,14 +85,27 @@ private:
     struct Section {
         std::string name;
         std::vector<std::string> lines;
+        size_t slot = 0;              // place in sections_
+        Section* nextSame = nullptr;  // the next section of the same name, in file order
+        // Upper-cased key -> first line holding it, built on the first keyed lookup of a large
+        // section and kept up to date as keys are added, so reading or writing every key of a
+        // section is linear whether or not a section is selected.
+        std::unordered_map<std::string, int> keyIndex;
+        bool keysIndexed = false;
     };
-    int FindSection(const std::string& name) const;
+    Section* FindSection(const std::string& name) const;
     Section& AppendSection(const std::string& name);
-    void RebuildSectionIndex();
+    // The first line whose key equals key (case-insensitively), or -1.
+    int FindKey(Section& section, const std::string& key);
+    void KeyAdded(Section& section);
+    void CompactSections();
+    void DropWriteSelection();
 
+    // Erased sections leave empty entries here until enough of them are collected to compact.
     std::vector<std::unique_ptr<Section>> sections_;
+    size_t liveSections_ = 0;
     // First section of each upper-cased name, so finding a section is not a linear search.
-    std::unordered_map<std::string, int> sectionIndex_;
+    std::unordered_map<std::string, Section*> sectionIndex_;
 
     std::string readName_;
     bool readPresent_ = false;
@@ -102,7 +115,6 @@ private:
     std::unordered_map<std::string, int> readFirst_;  // exact key -> first position
 
     std::string writeName_;
-    int32_t writeIndex_ = -1;
     Section* writeSection_ = nullptr;
     int32_t writeCount_ = 0;
     std::vector<std::string> writeKeys_;

@@ -339,13 +339,23 @@ void TArArchive::ExtractFilesMatching(const std::string& fileMask, const std::st
     RequireUsable();
     SetBaseDirectory(baseDirectory_);
     if (Count() == 0) return;
-    for (int i = 0; i < Count(); ++i) {
-        TArArchiveItem* item = Items(i);
-        if (item->MatchesMask(fileMask) && !item->MatchesMask(exclusionMask)) DoExtractItem(i, "");
-        bool abort = false;
-        NotifyArchiveProgress(PercentOf(i + 1, Count()), abort);
-        if (abort) throw EArUserAbort();
+    try {
+        for (int i = 0; i < Count(); ++i) {
+            TArArchiveItem* item = Items(i);
+            if (item->MatchesMask(fileMask) && !item->MatchesMask(exclusionMask)) DoExtractItem(i, "");
+            bool abort = false;
+            NotifyArchiveProgress(PercentOf(i + 1, Count()), abort);
+            if (abort) throw EArUserAbort();
+        }
+    } catch (...) {
+        // Members extracted and checked before the failure still go in place.
+        try {
+            FinishExtraction();
+        } catch (...) {
+        }
+        throw;
     }
+    FinishExtraction();
     bool abort = false;
     NotifyArchiveProgress(100, abort);
 }
@@ -354,6 +364,7 @@ void TArArchive::ExtractItem(int index, const std::string& newName) {
     OperationScope op(*this);
     RequireUsable();
     DoExtractItem(index, newName);
+    FinishExtraction();
 }
 
 void TArArchive::DoExtractItem(int index, const std::string& newName) {

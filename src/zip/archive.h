@@ -201,6 +201,9 @@ protected:
     virtual void ReadDirectory() = 0;
     virtual void WriteArchive() = 0;
     virtual void VerifyItem(int index) = 0;
+    // Called when an extraction operation ends, also when it ends by an exception: files the
+    // archive holds back to make durable together are put in place.
+    virtual void FinishExtraction() {}
 
     // Internal forms of the operations (no busy check): they may nest.
     void DoAddFilesMatching(const std::string& fileMask, const std::string& exclusionMask, uint32_t searchAttr);

@@ -26,11 +26,18 @@ constexpr int kDCodes = 30;
 constexpr int kBLCodes = 19;
 constexpr int kEndBlock = 256;
 
+// The classic per-level limits: a match of `good` or longer cuts the chain search to a
+// quarter; no lazy search after a match of `lazy` (for the fast levels: matches up to this
+// length have all their strings inserted); the search stops at a match of `nice`; at most
+// `chain` candidates are tried. Levels 1-3 use the greedy strategy, 4-9 the lazy one.
 struct LevelConfig {
-    int good, lazy, chain;
+    int good, lazy, nice, chain;
+    bool fast;
 };
-const LevelConfig kLevels[10] = {{0, 0, 0},   {4, 4, 4},    {4, 5, 8},     {4, 6, 32},     {4, 4, 16},
-                                 {8, 16, 32}, {8, 16, 128}, {8, 32, 256},  {32, 128, 1024}, {32, 258, 4096}};
+const LevelConfig kLevels[10] = {{0, 0, 0, 0, true},        {4, 4, 8, 4, true},       {4, 5, 16, 8, true},
+                                 {4, 6, 32, 32, true},      {4, 4, 16, 16, false},    {8, 16, 32, 32, false},
+                                 {8, 16, 128, 128, false},  {8, 32, 128, 256, false}, {32, 128, 258, 1024, false},
+                                 {32, 258, 258, 4096, false}};
 
 const uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 const uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
@@ -190,7 +197,8 @@ int BuildLengths(std::vector<uint32_t>& freq, int n, int maxBits, uint8_t* lens)
 }  // namespace
 
 struct TArZipHelper::State {
-    std::vector<uint8_t> window = std::vector<uint8_t>(2 * kWSize + kMaxMatch);
+    // Room past the end so the match search may compare eight bytes at a time.
+    std::vector<uint8_t> window = std::vector<uint8_t>(2 * kWSize + kMaxMatch + 8);
     std::vector<uint16_t> head = std::vector<uint16_t>(kHashSize);
     std::vector<uint16_t> prev = std::vector<uint16_t>(kWSize);
     std::vector<uint8_t> litBuf = std::vector<uint8_t>(kLitBufSize);
@@ -525,9 +533,37 @@ struct DeflateBlockWriter {
     }
 };
 
+// Length of the common prefix of a and b, at most max bytes; both may be read up to eight
+// bytes past max.
+static inline int MatchLength(const uint8_t* a, const uint8_t* b, int max) {
+    int len = 0;
+    while (len + 8 <= max) {
+        uint64_t x, y;
+        std::memcpy(&x, a + len, 8);
+        std::memcpy(&y, b + len, 8);
+        if (uint64_t d = x ^ y) return len + (__builtin_ctzll(d) >> 3);
+        len += 8;
+    }
+    while (len < max && a[len] == b[len]) ++len;
+    return len;
+}
+
 void TArZipHelper::Deflate(int level) {
-    s_ = std::make_unique<State>();
+    // The state (about 300 KB) is kept from one member to the next in this thread, so a
+    // zipper adding many small files neither allocates nor faults it in again for each.
+    static thread_local std::unique_ptr<State> spare;
+    s_ = spare ? std::move(spare) : std::make_unique<State>();
     State& s = *s_;
+    std::fill(s.head.begin(), s.head.end(), 0);
+    std::fill(s.litFreq.begin(), s.litFreq.end(), 0);
+    std::fill(s.distFreq.begin(), s.distFreq.end(), 0);
+    s.lastLit = s.matches = 0;
+    s.strstart = 0;
+    s.blockStart = 0;
+    s.lookahead = 0;
+    s.matchStart = 0;
+    s.matchLength = s.prevLength = kMinMatch - 1;
+    s.insH = 0;
     s.level = level;
     s.cfg = kLevels[level];
     DeflateBlockWriter writer{*this, s};
@@ -554,21 +590,21 @@ void TArZipHelper::Deflate(int level) {
         unsigned chain = static_cast<unsigned>(s.cfg.chain);
         const uint8_t* scan = win + s.strstart;
         int bestLen = s.prevLength;
-        int niceMatch = kMaxMatch;
         int limit = s.strstart > kMaxDist ? s.strstart - kMaxDist : 0;
         if (s.prevLength >= s.cfg.good) chain >>= 2;
         int maxLen = std::min(kMaxMatch, s.lookahead);
+        int nice = std::min(s.cfg.nice, maxLen);
+        if (bestLen >= maxLen) return bestLen;
         do {
             const uint8_t* match = win + curMatch;
             if (match[bestLen] != scan[bestLen] || match[bestLen - 1] != scan[bestLen - 1] || match[0] != scan[0] ||
                 match[1] != scan[1])
                 continue;
-            int len = 2;
-            while (len < maxLen && match[len] == scan[len]) ++len;
+            int len = 2 + MatchLength(match + 2, scan + 2, maxLen - 2);
             if (len > bestLen) {
                 s.matchStart = static_cast<int>(curMatch);
                 bestLen = len;
-                if (len >= niceMatch || len >= maxLen) break;
+                if (len >= nice) break;
             }
         } while ((curMatch = s.prev[curMatch & kWMask]) > static_cast<unsigned>(limit) && --chain != 0);
         return bestLen;
@@ -611,6 +647,44 @@ void TArZipHelper::Deflate(int level) {
 
     fillWindow();
     s.insH = ((unsigned(win[0]) << 5) ^ win[1]) & kHashMask;
+    if (s.cfg.fast) {
+        // Greedy: take the longest match at each position; insert the strings of short
+        // matches only.
+        while (s.lookahead > 0) {
+            unsigned hashHead = 0;
+            if (s.lookahead >= kMinMatch) hashHead = insertString(s.strstart);
+            int matchLength = 0;
+            if (hashHead != 0 && s.strstart - static_cast<int>(hashHead) <= kMaxDist) {
+                s.prevLength = kMinMatch - 1;
+                matchLength = std::min(longestMatch(hashHead), s.lookahead);
+            }
+            bool flush;
+            if (matchLength >= kMinMatch) {
+                flush = record(static_cast<unsigned>(s.strstart - s.matchStart), static_cast<unsigned>(matchLength - kMinMatch));
+                s.lookahead -= matchLength;
+                if (matchLength <= s.cfg.lazy && s.lookahead >= kMinMatch) {
+                    --matchLength;
+                    do {
+                        ++s.strstart;
+                        insertString(s.strstart);
+                    } while (--matchLength != 0);
+                    ++s.strstart;
+                } else {
+                    s.strstart += matchLength;
+                    s.insH = ((unsigned(win[s.strstart]) << 5) ^ win[s.strstart + 1]) & kHashMask;
+                }
+            } else {
+                flush = record(0, win[s.strstart]);
+                --s.lookahead;
+                ++s.strstart;
+            }
+            if (flush) flushBlock(false);
+            if (s.lookahead < kMinLookahead) fillWindow();
+        }
+        flushBlock(true);
+        spare = std::move(s_);
+        return;
+    }
     bool matchAvailable = false;
     while (s.lookahead > 0) {
         unsigned hashHead = 0;
@@ -647,7 +721,7 @@ void TArZipHelper::Deflate(int level) {
     }
     if (matchAvailable) record(0, win[s.strstart - 1]);
     flushBlock(true);
-    s_.reset();
+    spare = std::move(s_);
 }
 
 // ---------------------------------------------------------------- insertion routines

@@ -103,7 +103,7 @@ const uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 1
 // ---------------------------------------------------------------- decompressor
 
 TArUnzipHelper::TArUnzipHelper(fw::TStream** archiveStream, TArZDecoder* decoder, fw::TStream* target)
-    : archive_(archiveStream), decoder_(decoder), target_(target), in_(4096), out_(32768) {}
+    : archive_(archiveStream), decoder_(decoder), target_(target), in_(32768), out_(32768) {}
 
 void TArUnzipHelper::DoProgress(int percent) {
     if (percent == lastPercent_) return;
@@ -121,7 +121,7 @@ bool TArUnzipHelper::FillInput() {
         return false;
     }
     fw::TStream& s = **archive_;
-    int64_t want = std::min<int64_t>(4096, remaining_);
+    int64_t want = std::min<int64_t>(static_cast<int64_t>(in_.size()), remaining_);
     int64_t got = s.Read(in_.data(), want);
     if (got <= 0 && NextPart) {
         NextPart();
@@ -141,6 +141,18 @@ inline int TArUnzipHelper::NextByte() {
 }
 
 inline void TArUnzipHelper::NeedBits(int n) {
+    if (bitCount_ >= n) return;
+    if (inFill_ - inPos_ >= 8) {
+        // Whole bytes up to 56 bits in one load; the bits above the count stay clear.
+        uint64_t w;
+        std::memcpy(&w, in_.data() + inPos_, 8);
+        int bytes = (63 - bitCount_) >> 3;
+        bitBuf_ |= w << bitCount_;
+        inPos_ += static_cast<size_t>(bytes);
+        bitCount_ += bytes * 8;
+        bitBuf_ &= (uint64_t(1) << bitCount_) - 1;
+        return;
+    }
     while (bitCount_ < n) {
         int b = NextByte();
         if (b < 0) {
@@ -150,6 +162,15 @@ inline void TArUnzipHelper::NeedBits(int n) {
         bitBuf_ |= uint64_t(b) << bitCount_;
         bitCount_ += 8;
     }
+}
+
+// Takes n bits that NeedBits has made available.
+inline uint32_t TArUnzipHelper::TakeBits(int n) {
+    uint32_t v = static_cast<uint32_t>(bitBuf_ & ((uint64_t(1) << n) - 1));
+    bitBuf_ >>= n;
+    bitCount_ -= n;
+    if (bitCount_ < padBits_) throw EArZipInflateBlock();  // the data ended inside a block
+    return v;
 }
 
 inline uint32_t TArUnzipHelper::GetBits(int n) {
@@ -373,8 +394,21 @@ void TArUnzipHelper::Inflate() {
         } else {
             throw EArZipInflateBlock();
         }
+        // One refill covers a whole length/distance pair (at most 15 + 5 + 15 + 13 bits).
+        const HuffTable& tl = *pl;
+        const HuffTable& td = *pd;
+        const uint64_t litMask = (uint64_t(1) << tl.root) - 1, distMask = (uint64_t(1) << td.root) - 1;
         for (;;) {
-            int sym = decode(*pl);
+            NeedBits(48);
+            HuffEntry en = tl.e[bitBuf_ & litMask];
+            if (en.sub) {
+                size_t idx = static_cast<size_t>((bitBuf_ >> tl.root) & ((1u << en.sub) - 1));
+                TakeBits(tl.root);
+                en = tl.e[en.sym + idx];
+            }
+            if (en.sym == 0xFFFF) throw EArZipInflateBlock();
+            TakeBits(en.len);
+            int sym = en.sym;
             if (sym < 256) {
                 window[wpos++] = static_cast<uint8_t>(sym);
                 ++produced;
@@ -387,21 +421,40 @@ void TArUnzipHelper::Inflate() {
             if (sym == 256) break;
             sym -= 257;
             if (sym >= 29) throw EArZipInflateBlock();
-            int len = kLengthBase[sym] + static_cast<int>(GetBits(kLengthExtra[sym]));
-            if (pd->empty) throw EArZipInflateBlock();
-            int dsym = decode(*pd);
+            int len = kLengthBase[sym] + static_cast<int>(TakeBits(kLengthExtra[sym]));
+            if (td.empty) throw EArZipInflateBlock();
+            HuffEntry de = td.e[bitBuf_ & distMask];
+            if (de.sub) {
+                size_t idx = static_cast<size_t>((bitBuf_ >> td.root) & ((1u << de.sub) - 1));
+                TakeBits(td.root);
+                de = td.e[de.sym + idx];
+            }
+            if (de.sym == 0xFFFF) throw EArZipInflateBlock();
+            TakeBits(de.len);
+            int dsym = de.sym;
             if (dsym >= 30) throw EArZipInflateBlock();
-            int64_t d = kDistBase[dsym] + GetBits(kDistExtra[dsym]);
+            int64_t d = kDistBase[dsym] + TakeBits(kDistExtra[dsym]);
             if (d > produced) throw EArZipInflateBlock();  // reaches before the start
             size_t from = (wpos - static_cast<size_t>(d)) & 0x7FFF;
             while (len > 0) {
-                // Copy in runs that stay inside the window at both ends.
+                // Copy in runs that stay inside the window at both ends; eight bytes at a time
+                // when the source is at least eight bytes away (never past the run: the bytes
+                // after it are still history).
                 size_t run = std::min<size_t>({static_cast<size_t>(len), 32768 - from, 32768 - wpos});
-                if (from + run <= wpos || from >= wpos + run) {
-                    std::memcpy(window.data() + wpos, window.data() + from, run);
-                } else {
-                    for (size_t k = 0; k < run; ++k) window[wpos + k] = window[from + k];
+                uint8_t* dst = window.data() + wpos;
+                const uint8_t* src = window.data() + from;
+                size_t k = 0;
+                if (d == 1) {
+                    std::memset(dst, *src, run);  // a run of one byte
+                    k = run;
+                } else if (d >= 8) {
+                    for (; k + 8 <= run; k += 8) {
+                        uint64_t t;
+                        std::memcpy(&t, src + k, 8);
+                        std::memcpy(dst + k, &t, 8);
+                    }
                 }
+                for (; k < run; ++k) dst[k] = src[k];
                 wpos += run;
                 from = (from + run) & 0x7FFF;
                 len -= static_cast<int>(run);
@@ -480,9 +533,11 @@ int64_t TArSlidingWindowStream::Read(void* buffer, int64_t count) {
     count = std::min<int64_t>({count, 32768, size_ - readCursor_});
     if (count <= 0) return 0;
     auto* out = static_cast<uint8_t*>(buffer);
-    for (int64_t i = 0; i < count; ++i) {
-        int64_t rel = readCursor_ + i - chunk0Pos_;
-        out[i] = chunks_[rel / 8192][static_cast<size_t>(rel % 8192)];
+    for (int64_t done = 0; done < count;) {
+        int64_t rel = readCursor_ + done - chunk0Pos_;
+        int64_t n = std::min(count - done, 8192 - rel % 8192);
+        std::memcpy(out + done, chunks_[rel / 8192].data() + rel % 8192, static_cast<size_t>(n));
+        done += n;
     }
     readCursor_ += count;
     return count;
@@ -512,10 +567,11 @@ int64_t TArBitBucketStream::Write(const void* buffer, int64_t count) {
     if (count > capacity_) throw EArBBSWriteTooManyBytes(count);
     if (count <= 0) return 0;
     const auto* p = static_cast<const uint8_t*>(buffer);
-    for (int64_t i = 0; i < count; ++i) {
-        buf_[static_cast<size_t>(tail_)] = p[i];
-        tail_ = (tail_ + 1) % capacity_;
-    }
+    // At most two runs: up to the end of the ring, then from its start.
+    int64_t first = std::min(count, capacity_ - tail_);
+    std::memcpy(buf_.data() + tail_, p, static_cast<size_t>(first));
+    std::memcpy(buf_.data(), p + first, static_cast<size_t>(count - first));
+    tail_ = (tail_ + count) % capacity_;
     size_ += count;
     position_ = size_;
     read_ = tail_;
@@ -524,11 +580,12 @@ int64_t TArBitBucketStream::Write(const void* buffer, int64_t count) {
 
 int64_t TArBitBucketStream::Read(void* buffer, int64_t count) {
     if (count > capacity_ || count > size_ - position_) throw EArBBSReadTooManyBytes(count);
+    if (count <= 0) return 0;
     auto* out = static_cast<uint8_t*>(buffer);
-    for (int64_t i = 0; i < count; ++i) {
-        out[i] = buf_[static_cast<size_t>(read_)];
-        read_ = (read_ + 1) % capacity_;
-    }
+    int64_t first = std::min(count, capacity_ - read_);
+    std::memcpy(out, buf_.data() + read_, static_cast<size_t>(first));
+    std::memcpy(out + first, buf_.data(), static_cast<size_t>(count - first));
+    read_ = (read_ + count) % capacity_;
     position_ += count;
     return count;
 }
@@ -633,6 +690,13 @@ void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::st
         else
             throw EArNoSuchDirectory();
     }
+    // A name met twice in one batch: the earlier member goes in place first, as it would have
+    // without batching.
+    for (const auto& p : archive.PendingFiles)
+        if (p.Target == target) {
+            archive.CommitPendingFiles();
+            break;
+        }
     if (FileExists(target) && archive.OnConfirmOverwrite) {
         bool confirm = true;
         archive.OnConfirmOverwrite(target, confirm);
@@ -640,15 +704,20 @@ void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::st
     }
     // The data go to a temporary file beside the target, which replaces the target only when
     // the password and the CRC have checked: a failure leaves an existing file as it was.
+    // It is made durable with the other members of its batch (see CommitPendingFiles).
+    auto out = std::make_unique<fw::TAtomicFileWriter>(target);
     try {
-        fw::TAtomicFileWriter out(target);
-        ExtractMemberToStream(archive, item, out);
-        out.Commit();
+        ExtractMemberToStream(archive, item, *out);
+        out->Close();
     } catch (const EArUserAbort&) {
         archive.State = TArArchiveState::stInvalid;
         throw;
     }
-    SetFileDosInfo(target, item.Header.LastModFileDate, item.Header.LastModFileTime, item.Header.ExternalFileAttributes);
+    archive.PendingFiles.push_back({std::move(out), &item, target});
+    archive.PendingBytes += item.Header.UncompressedSize;
+    constexpr size_t kBatchFiles = 512;
+    constexpr int64_t kBatchBytes = 64 << 20;
+    if (archive.PendingFiles.size() >= kBatchFiles || archive.PendingBytes >= kBatchBytes) archive.CommitPendingFiles();
 }
 
 void TestMember(TArZipArchive& archive, TArZipItem& item) {

@@ -40,6 +40,7 @@ private:
     // bits for inflate: reading past the end of the data is an error
     void NeedBits(int n);
     uint32_t GetBits(int n);
+    uint32_t TakeBits(int n);
     // byte-wise bits for the legacy decoders: zero bits and the end flag past the end
     uint32_t ReadLegacyBits(int n);
     // output

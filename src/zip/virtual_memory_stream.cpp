@@ -16,7 +16,8 @@ TArVirtualMemoryStream::TArVirtualMemoryStream() {
     auto p = std::make_unique<Page>();
     std::memset(p->data, 0, kPageSize);
     cache_ = p.get();
-    pages_.push_back(std::move(p));
+    p->lru = lru_.insert(lru_.end(), cache_);
+    pages_.emplace(0, std::move(p));
 }
 
 TArVirtualMemoryStream::~TArVirtualMemoryStream() {
@@ -24,12 +25,18 @@ TArVirtualMemoryStream::~TArVirtualMemoryStream() {
     if (!swapName_.empty()) ::unlink(swapName_.c_str());
 }
 
-int32_t TArVirtualMemoryStream::NextStamp() {
-    if (lru_ == std::numeric_limits<int32_t>::max()) {
-        for (auto& p : pages_) p->stamp = 0;
-        lru_ = 0;
+void TArVirtualMemoryStream::Touch(Page& p) { lru_.splice(lru_.end(), lru_, p.lru); }
+
+// Writes the least recently used pages out (when dirty) and releases them until at most
+// `pages` remain.
+void TArVirtualMemoryStream::EvictTo(int64_t pages) {
+    while (static_cast<int64_t>(pages_.size()) > pages && !lru_.empty()) {
+        Page* victim = lru_.front();
+        SwapOut(*victim);
+        lru_.pop_front();
+        if (cache_ == victim) cache_ = nullptr;
+        pages_.erase(victim->offset);
     }
-    return ++lru_;
 }
 
 void TArVirtualMemoryStream::OpenSwapFile() {
@@ -70,34 +77,32 @@ void TArVirtualMemoryStream::SwapIn(Page& p) {
 
 TArVirtualMemoryStream::Page* TArVirtualMemoryStream::PageFor(int64_t offset) {
     if (cache_ && cache_->offset == offset) return cache_;
-    auto it = std::lower_bound(pages_.begin(), pages_.end(), offset,
-                               [](const std::unique_ptr<Page>& p, int64_t off) { return p->offset < off; });
-    if (it != pages_.end() && (*it)->offset == offset) {
-        (*it)->stamp = NextStamp();
-        cache_ = it->get();
+    auto it = pages_.find(offset);
+    if (it != pages_.end()) {
+        cache_ = it->second.get();
+        Touch(*cache_);
         return cache_;
     }
     std::unique_ptr<Page> page;
-    if (static_cast<int>(pages_.size()) < maxPages_) {
+    if (static_cast<int64_t>(pages_.size()) < maxPages_) {
         page = std::make_unique<Page>();
     } else {
-        auto victim = std::min_element(pages_.begin(), pages_.end(),
-                                       [](const auto& a, const auto& b) { return a->stamp < b->stamp; });
-        SwapOut(**victim);
-        page = std::move(*victim);
-        pages_.erase(victim);
+        Page* victim = lru_.front();
+        SwapOut(*victim);
+        lru_.pop_front();
+        auto v = pages_.find(victim->offset);
+        page = std::move(v->second);
+        pages_.erase(v);
     }
     page->offset = offset;
-    page->stamp = NextStamp();
     page->dirty = false;
     if (swapFd_ >= 0 && offset < swapSize_)
         SwapIn(*page);
     else
         std::memset(page->data, 0, kPageSize);
-    it = std::lower_bound(pages_.begin(), pages_.end(), offset,
-                          [](const std::unique_ptr<Page>& p, int64_t off) { return p->offset < off; });
     cache_ = page.get();
-    pages_.insert(it, std::move(page));
+    page->lru = lru_.insert(lru_.end(), cache_);
+    pages_.emplace(offset, std::move(page));
     return cache_;
 }
 
@@ -154,9 +159,10 @@ void TArVirtualMemoryStream::SetSize(int64_t newSize) {
     if (newSize < size_) {
         // Pages wholly beyond the new end go; the page holding the new end keeps its bytes
         // but those past the end are cleared, so a later growth reads zeros there.
-        while (!pages_.empty() && pages_.back()->offset >= newSize) {
-            if (cache_ == pages_.back().get()) cache_ = nullptr;
-            pages_.pop_back();
+        for (auto it = pages_.lower_bound(newSize); it != pages_.end();) {
+            if (cache_ == it->second.get()) cache_ = nullptr;
+            lru_.erase(it->second->lru);
+            it = pages_.erase(it);
         }
         if (newSize % kPageSize != 0) {
             Page* last = PageFor(newSize - newSize % kPageSize);
@@ -180,13 +186,13 @@ void TArVirtualMemoryStream::SetSize(int64_t newSize) {
 void TArVirtualMemoryStream::SetMaxMemory(uint32_t bytes) {
     int pages = static_cast<int>((uint64_t(bytes) + kPageSize - 1) / kPageSize);
     pages = std::clamp(pages, 1, 256);
-    while (static_cast<int>(pages_.size()) > pages) {
-        auto victim = std::min_element(pages_.begin(), pages_.end(),
-                                       [](const auto& a, const auto& b) { return a->stamp < b->stamp; });
-        SwapOut(**victim);
-        if (cache_ == victim->get()) cache_ = nullptr;
-        pages_.erase(victim);
-    }
+    EvictTo(pages);
+    maxPages_ = pages;
+}
+
+void TArVirtualMemoryStream::SetMemoryBudget(int64_t bytes) {
+    int64_t pages = std::max<int64_t>((bytes + kPageSize - 1) / kPageSize, 1);
+    EvictTo(pages);
     maxPages_ = pages;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// A paged stream in which an archive is assembled before it is written: at most a small budget
-// of 4096-byte pages stays in memory (25 by default, never more than 256); the least recently
+// A paged stream in which an archive is assembled before it is written: at most a budget of
+// 4096-byte pages stays in memory (25 by default, at most 256 through SetMaxMemory; the
+// archive's own work streams take a larger budget through SetMemoryBudget); the least recently
 // used page goes to a swap file "VMS*" in the swap folder, which is removed with the stream.
 #include <cstdint>
+#include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,10 @@ public:
     void SetSize(int64_t newSize) override;
 
     void SetMaxMemory(uint32_t bytes);
+    // A budget of any size (whole pages, at least one), for streams that hold a teacher's
+    // backup: kept in memory up to the budget, spilled to the swap file beyond it.
+    void SetMemoryBudget(int64_t bytes);
+    static constexpr int64_t kArchiveBudget = 48 << 20;
     uint32_t MaxMemory() const { return static_cast<uint32_t>(maxPages_) * kPageSize; }
     void SetSwapFileDirectory(const std::string& dir) { swapDir_ = dir; }
     const std::string& SwapFileName() const { return swapName_; }
@@ -36,20 +43,21 @@ public:
 private:
     struct Page {
         int64_t offset = 0;
-        int32_t stamp = 0;
         bool dirty = false;
+        std::list<Page*>::iterator lru;  // place in lru_, most recently used last
         uint8_t data[kPageSize];
     };
     Page* PageFor(int64_t offset);
-    int32_t NextStamp();
+    void Touch(Page& p);
+    void EvictTo(int64_t pages);
     void SwapOut(Page& p);
     void SwapIn(Page& p);
     void OpenSwapFile();
 
-    std::vector<std::unique_ptr<Page>> pages_;  // sorted by offset
+    std::map<int64_t, std::unique_ptr<Page>> pages_;  // by offset
+    std::list<Page*> lru_;
     Page* cache_ = nullptr;
-    int32_t lru_ = 0;
-    int maxPages_ = 25;
+    int64_t maxPages_ = 25;
     int64_t position_ = 0;
     int64_t size_ = 0;
     std::string swapDir_;

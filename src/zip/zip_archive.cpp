@@ -247,6 +247,29 @@ void TArZipArchive::VerifyItem(int index) {
     TestProc(*this, *ZipItems(index));
 }
 
+void TArZipArchive::FinishExtraction() { CommitPendingFiles(); }
+
+void TArZipArchive::CommitPendingFiles() {
+    if (PendingFiles.empty()) return;
+    std::vector<TPendingFile> batch = std::move(PendingFiles);
+    PendingFiles.clear();
+    PendingBytes = 0;
+    // Data first, then the renames: a crash leaves every file either old or new and whole.
+    bool synced = fw::SyncFileSystem(batch.front().Writer->TempName());
+    for (auto& p : batch) {
+        try {
+            p.Writer->Commit(!synced);
+            SetFileDosInfo(p.Target, p.Item->Header.LastModFileDate, p.Item->Header.LastModFileTime,
+                           p.Item->Header.ExternalFileAttributes);
+        } catch (const std::exception& e) {
+            TArErrorClass ec;
+            int32_t code;
+            ClassifyException(e, ec, code);
+            NotifyItemFailure(p.Item, TArProcessType::ptExtract, ec, code);
+        }
+    }
+}
+
 void TArZipArchive::RequestLastDisk(bool& abort) {
     abort = false;
     if (OnRequestLastDisk) OnRequestLastDisk(this, abort);
@@ -530,6 +553,7 @@ void TArZipArchive::WriteArchive() {
     try {
         TArVirtualMemoryStream work;
         work.SetSwapFileDirectory(DirExists(TempDirectory) ? TempDirectory : std::string());
+        work.SetMemoryBudget(TArVirtualMemoryStream::kArchiveBudget);
         if (IsExecutable && StubSize > 0) {
             ArchiveStream->Seek(0, fw::TSeekOrigin::soBeginning);
             CopyBytes(*ArchiveStream, work, StubSize);
@@ -550,6 +574,7 @@ void TArZipArchive::WriteArchive() {
             if (!copyOld) {
                 TArVirtualMemoryStream data;
                 data.SetSwapFileDirectory(DirExists(TempDirectory) ? TempDirectory : std::string());
+                data.SetMemoryBudget(TArVirtualMemoryStream::kArchiveBudget);
                 try {
                     if (act == TArItemAction::iaAddFromStream) {
                         if (!InsertFromStreamProc) throw EArZipNoInsertion();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "zip/archive.h"
 
@@ -157,6 +158,19 @@ public:
     // (measured when the directory is read; 0 for a well-formed archive).
     int64_t ExtraBytes = 0;
 
+    // Extracted members waiting to replace their files: each is complete and checked; they
+    // are made durable with one sync of the file system per batch rather than one per file.
+    struct TPendingFile {
+        std::unique_ptr<fw::TAtomicFileWriter> Writer;
+        TArZipItem* Item = nullptr;
+        std::string Target;
+    };
+    std::vector<TPendingFile> PendingFiles;
+    int64_t PendingBytes = 0;
+    // Syncs and puts every pending file in place; a file that cannot be put in place is
+    // reported through the failure event and its old file kept.
+    void CommitPendingFiles();
+
     TArZipExtractProc ExtractProc;
     TArZipExtractToStreamProc ExtractToStreamProc;
     TArZipTestProc TestProc;
@@ -173,6 +187,7 @@ protected:
     void ReadDirectory() override;
     void WriteArchive() override;
     void VerifyItem(int index) override;
+    void FinishExtraction() override;
 
 private:
     void InitZip();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <cstdio>
@@ -264,4 +265,59 @@ TEST(IniStoreInterop, PythonConfigparserReadsWhatWeWrite) {
             EXPECT_EQ(file[i - 1], '\r') << "bare LF at " << i;
         }
     }
+}
+
+// Large sections are searched through a key index: the lookup rules stay those of small ones
+// (case-free, first match wins, the key ends at the first "="), also as keys are added,
+// replaced and deleted, with and without a write selection.
+TEST(IniStore, LargeSectionsKeepTheLookupRules) {
+    TMemIniFile ini("");
+    std::string text = "[Big]\r\n";
+    for (int k = 0; k < 100; ++k) text += "Key" + std::to_string(k) + "=" + std::to_string(k) + "\r\n";
+    text += "key5=second\r\nv=a=b\r\nplain\r\n";
+    ini.LoadFromText(text);
+    EXPECT_EQ(ini.ReadString("BIG", "KEY5", ""), "5");  // the first of two
+    EXPECT_EQ(ini.ReadString("big", "v", ""), "a=b");
+    EXPECT_EQ(ini.ReadString("Big", "v=a", "none"), "none");
+    EXPECT_EQ(ini.ReadString("Big", "plain", "none"), "none");
+    ini.WriteString("big", "NEWKEY", "n");
+    EXPECT_EQ(ini.ReadString("Big", "newkey", ""), "n");
+    ini.WriteString("Big", "KEY7", "seven");  // replaced where it stands
+    std::vector<std::string> keys;
+    ini.ReadSection("Big", keys);
+    EXPECT_EQ(keys[7], "KEY7");
+    ini.DeleteKey("Big", "key5");
+    EXPECT_EQ(ini.ReadString("Big", "Key5", ""), "second");  // the later one now comes first
+    ini.SelectWriteSection("Big");
+    ini.WriteString("Big", "Selected", "s");  // appended through the selection
+    ini.SelectWriteSection("");
+    EXPECT_EQ(ini.ReadString("Big", "SELECTED", ""), "s");
+    ini.WriteString("Big", "selected", "t");  // found again without the selection
+    ini.ReadSection("Big", keys);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "selected"), 1);
+    EXPECT_EQ(ini.ReadString("Big", "Selected", ""), "t");
+}
+
+// Erasing sections one by one (many of them, and of repeated names) keeps the order, the
+// "first section of a name" rule and the write selection right.
+TEST(IniStore, ErasingManySectionsKeepsOrderAndSelection) {
+    TMemIniFile ini("");
+    std::string text;
+    for (int s = 0; s < 300; ++s) text += "[S" + std::to_string(s % 100) + "]\r\nK=" + std::to_string(s) + "\r\n";
+    ini.LoadFromText(text);
+    ini.SelectWriteSection("S99");
+    for (int s = 0; s < 90; ++s) ini.EraseSection("s" + std::to_string(s));  // the first of each name
+    EXPECT_EQ(ini.SectionCount(), 210);
+    EXPECT_EQ(ini.ReadString("S5", "K", ""), "105");
+    ini.WriteString("S99", "K", "selected");  // still the first S99
+    EXPECT_EQ(ini.ReadString("S99", "K", ""), "selected");
+    for (int s = 0; s < 90; ++s) ini.EraseSection("S" + std::to_string(s));
+    ini.EraseSection("S99");  // the selected section goes: the selection with it
+    ini.WriteString("S99", "K", "again");
+    std::vector<std::string> names;
+    ini.ReadSections(names);
+    ASSERT_EQ(names.size(), 119u);
+    EXPECT_EQ(names.front(), "S90");
+    EXPECT_EQ(ini.ReadString("S99", "K", ""), "again");  // the S99 of the third round
+    EXPECT_NE(ini.FileText().find("[S99]\r\nK=again\r\n"), std::string::npos);
 }

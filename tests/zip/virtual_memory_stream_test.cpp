@@ -94,3 +94,24 @@ TEST(VirtualMemoryStream, MemoryBudgetIsCapped) {
     s.SetPosition(0);
     EXPECT_EQ(s.ReadAll(), d);
 }
+
+// The archive's work streams take a budget of tens of megabytes: data up to it stay in memory
+// (no swap file), data past it spill to the swap file and read back whole.
+TEST(VirtualMemoryStream, LargeBudgetKeepsDataInMemoryThenSpills) {
+    testsupport::TempProgramFolder tmp;
+    std::string data = ziptest::RandomBytes(600000, 5);
+    TArVirtualMemoryStream s;
+    s.SetSwapFileDirectory(tmp.Path());
+    s.SetMemoryBudget(1 << 20);
+    s.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+    EXPECT_TRUE(s.SwapFileName().empty());
+    EXPECT_EQ(s.PagesInMemory(), static_cast<int>((data.size() + 4095) / 4096));
+    s.SetMemoryBudget(100000);  // shrinking writes the least recently used pages out
+    EXPECT_LE(s.PagesInMemory(), 25);
+    EXPECT_FALSE(s.SwapFileName().empty());
+    s.SetPosition(0);
+    EXPECT_EQ(s.ReadAll(), data);
+    s.SetSize(5000);
+    s.SetPosition(0);
+    EXPECT_EQ(s.ReadAll(), data.substr(0, 5000));
+}

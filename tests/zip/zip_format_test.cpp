@@ -530,3 +530,43 @@ TEST(ZipFormat, SmallArchiveWithSpanningAllowedFitsOnePart) {
     auto a = Open(tmp.File("one.zip"));
     EXPECT_EQ(Extract(*a, 0), "tiny");
 }
+
+// Extracted members are put in place in batches: every checked member lands (more members
+// than one batch holds), a name met twice ends with the later member after the overwrite
+// question, and a member that fails its CRC leaves the old file while the rest still land.
+TEST(ZipFormat, BatchedExtractionPutsEveryCheckedMemberInPlace) {
+    TempProgramFolder tmp;
+    std::vector<RawMember> members;
+    for (int i = 0; i < 600; ++i) members.push_back(StoredMember("d/f" + std::to_string(i) + ".txt", "body " + std::to_string(i)));
+    members.push_back(StoredMember("dup.txt", "one"));
+    RawMember bad = StoredMember("bad.txt", "new");
+    bad.crc ^= 1;
+    members.push_back(bad);
+    members.push_back(StoredMember("dup.txt", "two"));
+    WriteFile(tmp.File("many.zip"), BuildZip(members));
+    ::mkdir(tmp.File("out").c_str(), 0755);
+    WriteFile(tmp.File("out/bad.txt"), "old");
+    auto a = Open(tmp.File("many.zip"));
+    a->SetBaseDirectory(tmp.File("out"));
+    a->ExtractOptions = eoCreateDirs | eoRestorePath;
+    std::vector<std::string> asked;
+    a->OnConfirmOverwrite = [&](std::string& name, bool& confirm) {
+        asked.push_back(name);
+        confirm = true;
+    };
+    std::vector<std::string> failed;
+    a->OnProcessItemFailure = [&](void*, TArArchiveItem* item, TArProcessType, TArErrorClass, int32_t) {
+        failed.push_back(item->FileName());
+    };
+    a->ExtractFiles("*");
+    EXPECT_EQ(failed, std::vector<std::string>{"bad.txt"});
+    for (int i = 0; i < 600; ++i) ASSERT_EQ(ReadFile(tmp.File("out/d/f" + std::to_string(i) + ".txt")), "body " + std::to_string(i)) << i;
+    EXPECT_EQ(ReadFile(tmp.File("out/dup.txt")), "two");
+    EXPECT_EQ(ReadFile(tmp.File("out/bad.txt")), "old");
+    ASSERT_EQ(asked.size(), 2u);  // bad.txt and the second dup.txt
+    EXPECT_NE(asked[1].find("dup.txt"), std::string::npos);
+    // No temporary files are left behind.
+    std::string left;
+    Shell("find " + Quote(tmp.File("out")) + " -name '.*tmp*'", &left);
+    EXPECT_EQ(left, "");
+}

@@ -68,6 +68,20 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
 
 std::string TStream::ReadAll() {
     std::string out;
+    // The known rest is read in one piece; whatever follows (a stream that grew, or one that
+    // cannot tell its size) in blocks.
+    int64_t pos = Position(), size = Size();
+    if (pos >= 0 && size > pos && size - pos < (int64_t(1) << 40)) {
+        out.resize(static_cast<size_t>(size - pos));
+        size_t got = 0;
+        while (got < out.size()) {
+            int64_t n = Read(out.data() + got, static_cast<int64_t>(out.size() - got));
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        out.resize(got);
+        if (static_cast<int64_t>(got) < size - pos) return out;
+    }
     char buf[65536];
     for (;;) {
         int64_t n = Read(buf, sizeof buf);
@@ -85,7 +99,7 @@ uint8_t TStream::ReadByte() {
 
 // ---- TMemoryStream ----
 
-TMemoryStream::TMemoryStream(std::string bytes) : data_(bytes.begin(), bytes.end()) {}
+TMemoryStream::TMemoryStream(std::string bytes) : data_(std::move(bytes)) {}
 
 int64_t TMemoryStream::Read(void* buffer, int64_t count) {
     if (count <= 0 || pos_ >= Size()) return 0;
@@ -160,6 +174,7 @@ TFileStream::TFileStream(const std::string& fileName, uint32_t mode) : fileName_
         case fmOpenReadWrite: flags |= O_RDWR; break;
         default: flags |= O_RDONLY; break;
     }
+    writable_ = (mode & 3) != fmOpenRead;
     fd_ = ::open(fileName.c_str(), flags);
     if (fd_ < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
     struct stat st {};
@@ -171,39 +186,118 @@ TFileStream::TFileStream(const std::string& fileName, uint32_t mode) : fileName_
 }
 
 TFileStream::~TFileStream() {
+    try {
+        FlushWrites();
+    } catch (const Exception&) {
+    }
     if (fd_ >= 0) ::close(fd_);
+}
+
+namespace {
+// pread / pwrite of the whole count unless the file ends or fails; returns the bytes moved.
+int64_t PreadAll(int fd, uint8_t* p, int64_t count, int64_t at) {
+    int64_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(fd, p + done, static_cast<size_t>(std::min<int64_t>(count - done, kMaxChunk * 64)), at + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
+int64_t PwriteAll(int fd, const uint8_t* p, int64_t count, int64_t at) {
+    int64_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pwrite(fd, p + done, static_cast<size_t>(std::min<int64_t>(count - done, kMaxChunk * 64)), at + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
+}  // namespace
+
+void TFileStream::FlushWrites() {
+    if (writeLen_ == 0) return;
+    int64_t n = PwriteAll(fd_, buf_.data(), writeLen_, writeStart_);
+    int64_t len = writeLen_;
+    writeLen_ = 0;
+    if (n != len) throw EWriteError("Cannot write file \"" + fileName_ + "\". " + std::strerror(errno));
+}
+
+int64_t TFileStream::FileSize() {
+    struct stat st {};
+    int64_t onDisk = ::fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    return writeLen_ > 0 ? std::max(onDisk, writeStart_ + writeLen_) : onDisk;
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
     if (count <= 0) return 0;
-    for (;;) {
-        ssize_t n = ::read(fd_, buffer, static_cast<size_t>(count));
-        if (n < 0 && errno == EINTR) continue;
-        return n < 0 ? 0 : n;
+    FlushWrites();
+    auto* out = static_cast<uint8_t*>(buffer);
+    int64_t done = 0;
+    // What the buffer holds first.
+    if (pos_ >= readStart_ && pos_ < readStart_ + readLen_) {
+        int64_t n = std::min(count, readStart_ + readLen_ - pos_);
+        std::memcpy(out, buf_.data() + (pos_ - readStart_), static_cast<size_t>(n));
+        pos_ += n;
+        done = n;
     }
+    if (done == count) return done;
+    // A large rest goes straight to the caller; a small one refills the buffer.
+    if (count - done >= kBufferSize) {
+        int64_t n = PreadAll(fd_, out + done, count - done, pos_);
+        pos_ += n;
+        return done + n;
+    }
+    if (buf_.empty()) buf_.resize(kBufferSize);
+    readStart_ = pos_;
+    readLen_ = PreadAll(fd_, buf_.data(), kBufferSize, pos_);
+    int64_t n = std::min(count - done, readLen_);
+    std::memcpy(out + done, buf_.data(), static_cast<size_t>(n));
+    pos_ += n;
+    return done + n;
 }
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
-    if (count <= 0) return 0;
-    for (;;) {
-        ssize_t n = ::write(fd_, buffer, static_cast<size_t>(count));
-        if (n < 0 && errno == EINTR) continue;
-        return n < 0 ? 0 : n;
+    if (count <= 0 || !writable_) return 0;
+    readLen_ = 0;  // the buffer now serves writing
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    if (writeLen_ > 0 && (pos_ != writeStart_ + writeLen_ || writeLen_ + count > kBufferSize)) FlushWrites();
+    if (count >= kBufferSize) {
+        int64_t n = PwriteAll(fd_, p, count, pos_);
+        pos_ += n;
+        return n;
     }
+    if (buf_.empty()) buf_.resize(kBufferSize);
+    if (writeLen_ == 0) writeStart_ = pos_;
+    std::memcpy(buf_.data() + writeLen_, p, static_cast<size_t>(count));
+    writeLen_ += count;
+    pos_ += count;
+    return count;
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-    int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET : origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
-    off_t r = ::lseek(fd_, offset, whence);
-    return r < 0 ? -1 : r;
+    int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? pos_ : FileSize();
+    int64_t p = base + offset;
+    if (p < 0) return -1;
+    pos_ = p;
+    return pos_;
 }
+
+int64_t TFileStream::Size() { return FileSize(); }
 
 void TFileStream::SetSize(int64_t newSize) {
+    FlushWrites();
+    readLen_ = 0;
     if (::ftruncate(fd_, newSize) != 0) throw EWriteError("Cannot set the size of \"" + fileName_ + "\"");
-    if (Position() > newSize) SetPosition(newSize);
+    if (pos_ > newSize) pos_ = newSize;
 }
 
-void TFileStream::Flush() { ::fsync(fd_); }
+void TFileStream::Flush() {
+    FlushWrites();
+    ::fsync(fd_);
+}
 
 // ---- TAtomicFileWriter ----
 
@@ -247,14 +341,32 @@ int64_t TAtomicFileWriter::Seek(int64_t offset, TSeekOrigin origin) {
     return r < 0 ? -1 : r;
 }
 
-void TAtomicFileWriter::Commit() {
-    if (fd_ < 0) throw EWriteError("Cannot write file \"" + fileName_ + "\"");
-    bool ok = !failed_ && ::fsync(fd_) == 0;
-    ok = (::close(fd_) == 0) && ok;
+void TAtomicFileWriter::Close() {
+    if (fd_ < 0) return;
+    if (::close(fd_) != 0) failed_ = true;
     fd_ = -1;
-    if (ok) ok = ::rename(tempName_.c_str(), fileName_.c_str()) == 0;
+}
+
+void TAtomicFileWriter::Commit(bool sync) {
+    if (tempName_.empty()) throw EWriteError("Cannot write file \"" + fileName_ + "\"");
+    bool ok = !failed_;
+    int err = EIO;
+    if (fd_ >= 0) {
+        if (ok && sync && ::fsync(fd_) != 0) ok = false;
+        ok = (::close(fd_) == 0) && ok;
+        fd_ = -1;
+    } else if (ok && sync) {
+        // Closed earlier without a sync: sync it now through a fresh handle.
+        int fd = ::open(tempName_.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+    }
+    if (!ok) err = errno ? errno : EIO;
+    if (ok && ::rename(tempName_.c_str(), fileName_.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
     if (!ok) {
-        int err = errno;
         ::unlink(tempName_.c_str());
         tempName_.clear();
         throw EWriteError("Cannot write file \"" + fileName_ + "\". " + std::strerror(err));
@@ -271,6 +383,14 @@ void TAtomicFileWriter::Abandon() {
         ::unlink(tempName_.c_str());
         tempName_.clear();
     }
+}
+
+bool SyncFileSystem(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 bool WriteFileAtomic(const std::string& fileName, const std::string& bytes) {

@@ -43,6 +43,7 @@ public:
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
+    // Takes the bytes over (moved in, not copied, when the caller passes an rvalue).
     explicit TMemoryStream(std::string bytes);
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
@@ -50,9 +51,9 @@ public:
     int64_t Size() override { return static_cast<int64_t>(data_.size()); }
     void SetSize(int64_t newSize) override;
     void Clear();
-    const uint8_t* Memory() const { return data_.data(); }
-    uint8_t* Memory() { return data_.data(); }
-    std::string DataString() const { return std::string(data_.begin(), data_.end()); }
+    const uint8_t* Memory() const { return reinterpret_cast<const uint8_t*>(data_.data()); }
+    uint8_t* Memory() { return reinterpret_cast<uint8_t*>(data_.data()); }
+    std::string DataString() const { return data_; }
     void LoadFromStream(TStream& source);
     void LoadFromFile(const std::string& path);
     void SaveToStream(TStream& dest) const;
@@ -60,7 +61,7 @@ public:
     void SaveToFile(const std::string& path) const;
 
 private:
-    std::vector<uint8_t> data_;
+    std::string data_;
     int64_t pos_ = 0;
 };
 
@@ -74,6 +75,10 @@ enum : uint32_t {
 
 // A stream over a file on disk. fmCreate creates or truncates; the open modes keep the
 // contents. Raises EFOpenError / EFCreateError with the file name when it cannot.
+// Small reads and writes go through a buffer (readers of block formats take a few bytes at a
+// time); Seek inside the buffered range costs no system call. Buffered writes reach the file
+// at the latest when the stream reads, changes size, is flushed or is destroyed; a write that
+// fails there raises EWriteError (from the destructor it cannot be reported).
 class TFileStream : public TStream {
 public:
     TFileStream(const std::string& fileName, uint32_t mode);
@@ -83,13 +88,23 @@ public:
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t Size() override;
     void SetSize(int64_t newSize) override;
     const std::string& FileName() const { return fileName_; }
+    // Writes what is buffered and syncs the file to disk.
     void Flush();
 
 private:
+    static constexpr int64_t kBufferSize = 65536;
+    void FlushWrites();
+    int64_t FileSize();
     std::string fileName_;
     int fd_ = -1;
+    bool writable_ = true;
+    int64_t pos_ = 0;
+    std::vector<uint8_t> buf_;
+    int64_t readStart_ = 0, readLen_ = 0;    // file bytes held for reading
+    int64_t writeStart_ = 0, writeLen_ = 0;  // bytes waiting to be written
 };
 
 // Writes a file so that readers see either the old file whole or the new one whole: the
@@ -104,8 +119,12 @@ public:
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-    // Flushes, syncs and renames; raises EWriteError when any step fails (the old file stays).
-    void Commit();
+    // Flushes, syncs (unless sync is false: the caller makes the data durable another way)
+    // and renames; raises EWriteError when any step fails (the old file stays).
+    void Commit(bool sync = true);
+    // Finishes writing and releases the file handle, keeping the temporary file for a later
+    // Commit; a write that failed makes that Commit fail.
+    void Close();
     void Abandon();
     const std::string& TempName() const { return tempName_; }
 
@@ -116,6 +135,9 @@ private:
     bool failed_ = false;
 };
 
+// Flushes every file of the file system that holds path to disk in one step (for callers that
+// make many new files durable together); false when it cannot.
+bool SyncFileSystem(const std::string& path);
 // Replaces fileName with bytes atomically; false (old file untouched) on any failure.
 bool WriteFileAtomic(const std::string& fileName, const std::string& bytes);
 // Reads a whole file; false when it cannot be opened or read.

@@ -99,3 +99,90 @@ TEST(AtomicFileWriter, ShortOrFailedWriteMakesTheCommitFail) {
     }
     std::signal(SIGXFSZ, previousHandler);
 }
+
+// The file stream buffers reads and writes: a long mixed run of small and large reads,
+// writes, seeks (inside and outside what is buffered, past the end) and size changes gives
+// the same bytes, positions and results as a memory stream doing the same.
+TEST(FileStream, BufferedRunMatchesAMemoryStream) {
+    TempProgramFolder home;
+    TFileStream f(home.File("run.bin"), fmCreate);
+    TMemoryStream m;
+    uint32_t x = 12345;
+    auto next = [&x](uint32_t n) {
+        x = x * 134775813u + 1;
+        return (x >> 8) % n;
+    };
+    std::string chunk(200000, '\0');
+    for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>(i * 31 + 7);
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE(step);
+        int64_t size = m.Size();
+        switch (next(6)) {
+            case 0: {  // write small or large
+                int64_t n = next(4) == 0 ? 70000 + next(100000) : next(300);
+                int64_t from = next(100000);
+                EXPECT_EQ(f.Write(chunk.data() + from, n), n);
+                m.Write(chunk.data() + from, n);
+                break;
+            }
+            case 1:
+            case 2: {  // read small or large
+                int64_t n = next(5) == 0 ? 66000 + next(100000) : next(500);
+                std::string a(static_cast<size_t>(n), '\0'), b(static_cast<size_t>(n), '\0');
+                int64_t ra = f.Read(a.data(), n), rb = m.Read(b.data(), n);
+                ASSERT_EQ(ra, rb);
+                ASSERT_EQ(a.substr(0, static_cast<size_t>(ra)), b.substr(0, static_cast<size_t>(rb)));
+                break;
+            }
+            case 3: {  // seek from any origin, sometimes past the end
+                int64_t target = next(static_cast<uint32_t>(size + 2000));
+                int64_t relative = target - m.Position();
+                switch (next(3)) {
+                    case 0: ASSERT_EQ(f.Seek(target, TSeekOrigin::soBeginning), m.Seek(target, TSeekOrigin::soBeginning)); break;
+                    case 1: ASSERT_EQ(f.Seek(relative, TSeekOrigin::soCurrent), m.Seek(relative, TSeekOrigin::soCurrent)); break;
+                    default: ASSERT_EQ(f.Seek(target - size, TSeekOrigin::soEnd), m.Seek(target - size, TSeekOrigin::soEnd)); break;
+                }
+                break;
+            }
+            case 4:
+                if (next(10) == 0) {
+                    int64_t n = next(static_cast<uint32_t>(size + 1000));
+                    f.SetSize(n);
+                    m.SetSize(n);
+                }
+                break;
+            default:
+                ASSERT_EQ(f.Size(), m.Size());
+                ASSERT_EQ(f.Position(), m.Position());
+                break;
+        }
+    }
+    f.Flush();
+    EXPECT_EQ(ReadFile(home.File("run.bin")), m.DataString());
+}
+
+TEST(FileStream, WritesReachTheFileAndReadOnlyStreamsRefuseThem) {
+    TempProgramFolder home;
+    {
+        TFileStream f(home.File("w.bin"), fmCreate);
+        f.WriteString("abc");
+        f.SetPosition(1);
+        f.WriteString("X");
+        EXPECT_EQ(f.Size(), 3);
+    }  // the destructor writes what is buffered
+    EXPECT_EQ(ReadFile(home.File("w.bin")), "aXc");
+    TFileStream r(home.File("w.bin"), fmOpenRead);
+    EXPECT_THROW(r.WriteString("zz"), EWriteError);
+    r.SetPosition(1);
+    EXPECT_EQ(r.ReadAll(), "Xc");
+}
+
+TEST(MemoryStream, AdoptsBytesAndReadAllTakesTheRest) {
+    std::string bytes(100000, 'q');
+    bytes[99999] = 'z';
+    TMemoryStream m(std::move(bytes));
+    EXPECT_EQ(m.Size(), 100000);
+    m.SetPosition(99990);
+    EXPECT_EQ(m.ReadAll(), std::string(9, 'q') + "z");
+    EXPECT_EQ(m.ReadAll(), "");
+}
