@@ -335,3 +335,22 @@ TEST(StringList, BaseOperationsWorkThroughThePrimitives) {
     back.Assign(copy);
     EXPECT_TRUE(back.Equals(s));
 }
+
+TEST(StringList, SortedListsCompareAsAnsiCompareText) {
+    TStringList l;
+    l.SetSorted(true);
+    for (const char* s : {"f", "\xE9", "e", "z", "E"}) l.Add(s);  // "E" is a duplicate of "e"
+    ASSERT_EQ(l.Count(), 4);
+    EXPECT_EQ(l[0], "e");
+    EXPECT_EQ(l[1], "\xE9");
+    EXPECT_EQ(l[2], "f");
+    EXPECT_EQ(l[3], "z");
+    EXPECT_EQ(l.IndexOf("\xC9"), 1);  // É finds é
+    int at = -1;
+    EXPECT_TRUE(l.Find("\xC9", at));
+    EXPECT_EQ(at, 1);
+    TStringList plain;
+    plain.Add("Zoe");
+    plain.Add("\xC9mile");
+    EXPECT_EQ(plain.IndexOf("\xE9MILE"), 1);
+}
