@@ -137,11 +137,12 @@ TEST(StringList, CaseSensitiveChangesComparisonAndKeepsSortedOrder) {
     sl.SetCaseSensitive(true);
     sl.SetSorted(true);
     for (const char* s : {"b", "B", "a", "A"}) sl.Add(s);
-    EXPECT_EQ(Lines(sl), (V{"A", "B", "a", "b"}));
-    EXPECT_EQ(sl.IndexOf("b"), 3);
+    // As AnsiCompareStr: letters first, then lower case before upper case.
+    EXPECT_EQ(Lines(sl), (V{"a", "A", "b", "B"}));
+    EXPECT_EQ(sl.IndexOf("b"), 2);
     sl.SetCaseSensitive(false);
-    // Re-sorted for the new comparison, so Find keeps working.
-    EXPECT_EQ(Lines(sl), (V{"A", "a", "B", "b"}));
+    // Re-sorted (stably) for the new comparison, so Find keeps working.
+    EXPECT_EQ(Lines(sl), (V{"a", "A", "b", "B"}));
     int i = sl.IndexOf("B");
     ASSERT_NE(i, -1);
     EXPECT_TRUE(sl[i] == "B" || sl[i] == "b");
