@@ -319,7 +319,7 @@ void TStrings::EndUpdate() {
 
 void TStrings::SetUpdateState(bool) {}
 
-int TStrings::CompareStrings(const std::string& s1, const std::string& s2) const { return CompareText(s1, s2); }
+int TStrings::CompareStrings(const std::string& s1, const std::string& s2) const { return AnsiCompareText(s1, s2); }
 
 // ---------------------------------------------------------------- TStringList
 
@@ -511,7 +511,7 @@ void TStringList::SetCaseSensitive(bool value) {
 }
 
 int TStringList::CompareStrings(const std::string& s1, const std::string& s2) const {
-    return caseSensitive_ ? CompareStr(s1, s2) : CompareText(s1, s2);
+    return caseSensitive_ ? AnsiCompareStr(s1, s2) : AnsiCompareText(s1, s2);
 }
 
 void TStringList::Sort() { CustomSort(nullptr); }

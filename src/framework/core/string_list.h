@@ -93,6 +93,7 @@ public:
     int UpdateCount() const { return updateCount_; }
 
     // Text comparison used by IndexOf / IndexOfName; TStringList honours CaseSensitive.
+    // As AnsiCompareText: cp1252 letters with accents sort with their base letters, case aside.
     virtual int CompareStrings(const std::string& s1, const std::string& s2) const;
 
 protected:

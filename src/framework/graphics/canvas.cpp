@@ -9,6 +9,7 @@
 #include "framework/graphics/canvas.h"
 
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStaticText>
@@ -350,6 +351,8 @@ struct TCanvas::MetricsCache {
     mutable std::array<QStaticText, 256> glyphs;     // one laid-out character each
     std::array<int32_t, 256> advances{};
     TTextMetric tm;
+    mutable bool abcReady = false;
+    mutable std::array<TABC, 256> abc{};
 };
 
 namespace {
@@ -496,6 +499,33 @@ void SetRasterClip(QPainter& p, const std::vector<TRect>& clips) {
 
 }  // namespace
 
+namespace {
+// The average character width by the classic weighted rule: the widths of the lower-case
+// letters and the space, weighted by their frequency in English text, in design units
+// (rounded as the font's OS/2 table keeps it) and scaled to the em.
+int32_t ClassicAverageCharWidth(const QFont& qfont, const TFont& font, const QFontMetricsF& fm) {
+    static const int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6,  35, 20, 56,
+                                     56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+    if (FontEncodingOf(font) == TFontEncoding::feAnsi) {
+        QRawFont raw = QRawFont::fromFont(qfont);
+        if (raw.isValid() && raw.unitsPerEm() > 0) {
+            const qreal upm = raw.unitsPerEm();
+            const qreal em = qfont.pixelSize() > 0 ? qfont.pixelSize() : raw.pixelSize();
+            raw.setPixelSize(upm);
+            QVector<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("abcdefghijklmnopqrstuvwxyz "));
+            if (glyphs.size() == 27 && std::none_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g == 0; })) {
+                QVector<QPointF> adv = raw.advancesForGlyphIndexes(glyphs);
+                double sum = 0;
+                for (int i = 0; i < 27; ++i) sum += adv[i].x() * kWeights[i];
+                double avg = std::round(sum / 1000.0);
+                return static_cast<int32_t>(std::lround(avg * em / upm));
+            }
+        }
+    }
+    return static_cast<int32_t>(std::lround(fm.averageCharWidth()));
+}
+}  // namespace
+
 // Entry points the drawing operations share.
 struct CanvasOps {
     TCanvas& c;
@@ -517,7 +547,7 @@ struct CanvasOps {
             mc->glyphs = {};
             for (int i = 0; i < 256; ++i) {
                 char ch = static_cast<char>(i);
-                QString s = Cp1252ToQString(std::string(1, ch));
+                QString s = FontTextToQString(c.font_, std::string(1, ch));
                 mc->advances[static_cast<size_t>(i)] = static_cast<int32_t>(std::lround(fm.horizontalAdvance(s.at(0))));
             }
             TTextMetric& tm = mc->tm;
@@ -528,7 +558,7 @@ struct CanvasOps {
             int em = mc->qfont.pixelSize();
             tm.tmInternalLeading = std::max(0, tm.tmHeight - em);
             tm.tmExternalLeading = std::max(0, static_cast<int32_t>(std::lround(fm.leading())));
-            tm.tmAveCharWidth = static_cast<int32_t>(std::lround(fm.averageCharWidth()));
+            tm.tmAveCharWidth = ClassicAverageCharWidth(mc->qfont, c.font_, fm);
             tm.tmMaxCharWidth = static_cast<int32_t>(std::lround(fm.maxWidth()));
             tm.tmWeight = mc->qfont.bold() ? 700 : 400;
             tm.tmItalic = mc->qfont.italic() ? 1 : 0;
@@ -536,8 +566,43 @@ struct CanvasOps {
             tm.tmStruckOut = mc->qfont.strikeOut() ? 1 : 0;
             tm.tmCharSet = c.font_.Charset() == DEFAULT_CHARSET ? ANSI_CHARSET : c.font_.Charset();
             tm.tmPitchAndFamily = c.font_.Pitch() == TFontPitch::fpFixed ? 0 : 1;
+            mc->abcReady = false;
+            if (mc->qfont.italic()) {
+                // An italic face leans past its advances: the most any character's ink reaches
+                // beyond its advance is the run's overhang.
+                const auto& abc = ABCWidths();
+                int32_t over = 0;
+                for (int i = 0x21; i < 256; ++i) over = std::max(over, -abc[static_cast<size_t>(i)].abcC);
+                tm.tmOverhang = over;
+            }
         }
         return *mc;
+    }
+
+    // Per-character A (space before the ink), B (the ink) and C (space after; negative when
+    // the ink reaches past the advance) in surface pixels; A + B + C is the advance.
+    const std::array<TABC, 256>& ABCWidths() const {
+        const auto& mc = *c.metrics_;
+        if (mc.abcReady) return mc.abc;
+        QFontMetricsF fm(mc.qfont);
+        for (int i = 0; i < 256; ++i) {
+            QChar q = FontTextToQString(c.font_, std::string(1, static_cast<char>(i))).at(0);
+            int32_t adv = mc.advances[static_cast<size_t>(i)];
+            int32_t a = static_cast<int32_t>(std::lround(fm.leftBearing(q)));
+            int32_t cc = static_cast<int32_t>(std::lround(fm.rightBearing(q)));
+            TABC& r = mc.abc[static_cast<size_t>(i)];
+            r.abcA = a;
+            r.abcC = cc;
+            r.abcB = adv - a - cc;
+            if (r.abcB < 0) {
+                // No ink worth a pixel (a space): all of the advance is space after it.
+                r.abcA = 0;
+                r.abcB = 0;
+                r.abcC = adv;
+            }
+        }
+        mc.abcReady = true;
+        return mc.abc;
     }
 
     // Advance of a character in surface pixels, with the character spacing.
@@ -589,7 +654,7 @@ struct CanvasOps {
             if (glyph.text().isEmpty() && ch != 0) {
                 glyph.setTextFormat(Qt::PlainText);
                 glyph.setPerformanceHint(QStaticText::AggressiveCaching);
-                glyph.setText(Cp1252ToQString(std::string(1, static_cast<char>(ch))));
+                glyph.setText(FontTextToQString(c.font_, std::string(1, static_cast<char>(ch))));
                 glyph.prepare(QTransform(), m.qfont);
             }
             if (ch != ' ' || lined) p.drawStaticText(QPointF(cx, layoutTop), glyph);  // spaces carry only lines
@@ -1457,6 +1522,39 @@ TSize TCanvas::TextExtent(const std::string& text) const { return {TextWidth(tex
 
 TTextMetric TCanvas::TextMetrics() const { return CanvasOps{const_cast<TCanvas&>(*this)}.LogicalMetrics(); }
 
+bool TCanvas::GetCharABCWidths(uint8_t first, uint8_t last, TABC* abc) const {
+    if (!abc || first > last) return false;
+    CanvasOps ops{const_cast<TCanvas&>(*this)};
+    ops.Metrics();
+    const auto& table = ops.ABCWidths();
+    for (int i = first; i <= last; ++i) {
+        TABC r = table[static_cast<size_t>(i)];
+        if (mapMode_ != MM_TEXT) {
+            r.abcA = LogLenX(r.abcA);
+            r.abcB = LogLenX(r.abcB);
+            r.abcC = LogLenX(r.abcC);
+        }
+        abc[i - first] = r;
+    }
+    return true;
+}
+
+TSize TCanvas::GetTextExtentExPoint(const std::string& text, int32_t maxExtent, int32_t* fit,
+                                    std::vector<int32_t>* dx) const {
+    CanvasOps ops{const_cast<TCanvas&>(*this)};
+    int32_t w = 0, n = 0;
+    bool fitting = true;
+    if (dx) dx->clear();
+    for (char ch : text) {
+        w += ops.Advance(static_cast<uint8_t>(ch));
+        if (fitting && maxExtent >= 0 && w > maxExtent) fitting = false;
+        if (fitting) ++n;
+        if (dx) dx->push_back(w);
+    }
+    if (fit) *fit = maxExtent < 0 ? static_cast<int32_t>(text.size()) : n;
+    return {w, TextMetrics().tmHeight};
+}
+
 int32_t TCanvas::TextFit(const std::string& text, int32_t maxWidth, std::vector<int32_t>* fitWidths) const {
     CanvasOps ops{const_cast<TCanvas&>(*this)};
     int32_t w = 0, n = 0;
@@ -1613,7 +1711,7 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
             const auto& mc = ops.Metrics();
             p->setFont(mc.qfont);
             p->setPen(ToQColor(font_.Color()));
-            p->drawText(QPointF(left, top + tm.tmAscent), Cp1252ToQString(text));
+            p->drawText(QPointF(left, top + tm.tmAscent), FontTextToQString(font_, text));
         } else {
             ops.PaintText(*p, left, top, text, advances.data());
         }

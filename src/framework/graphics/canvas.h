@@ -125,6 +125,14 @@ struct TTextMetric {
     uint8_t tmCharSet = 0;
 };
 
+// The parts of a character's advance: A before the ink, B the ink, C after it (negative when
+// the ink reaches past the advance, as italics do).
+struct TABC {
+    int32_t abcA = 0;
+    int32_t abcB = 0;
+    int32_t abcC = 0;
+};
+
 class TPen : public TPersistent {
 public:
     TPen() = default;
@@ -342,6 +350,12 @@ public:
     // How many bytes of text fit in maxWidth pixels (the widths up to each fit in fitWidths).
     int32_t TextFit(const std::string& text, int32_t maxWidth, std::vector<int32_t>* fitWidths = nullptr) const;
     TTextMetric TextMetrics() const;
+    // The ABC widths of the characters first..last into abc (last - first + 1 entries).
+    bool GetCharABCWidths(uint8_t first, uint8_t last, TABC* abc) const;
+    // The extent of text; fit gets how many characters fit in maxExtent (all when it is
+    // negative) and dx the extent up to and including each character.
+    TSize GetTextExtentExPoint(const std::string& text, int32_t maxExtent, int32_t* fit,
+                               std::vector<int32_t>* dx = nullptr) const;
 
     // Pictures.
     void Draw(int32_t x, int32_t y, const TGraphic& graphic);

@@ -32,6 +32,14 @@ constexpr TFontCharset DEFAULT_CHARSET = 1;
 constexpr TFontCharset SYMBOL_CHARSET = 2;
 constexpr TFontCharset OEM_CHARSET = 255;
 
+class TFont;
+// How a font's byte codes map to characters: cp1252, the Symbol or Wingdings font's own
+// table, or the code page of its charset.
+enum class TFontEncoding : uint8_t { feAnsi, feSymbol, feWingdings, feCodePage };
+TFontEncoding FontEncodingOf(const TFont& font);
+// The Unicode character a byte stands for in the font.
+char16_t FontCharToUnicode(const TFont& font, uint8_t byte);
+
 class TFont : public TPersistent {
 public:
     TFont();

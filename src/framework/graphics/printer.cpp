@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -59,6 +60,10 @@ private:
 
 struct TPrinter::Job {
     std::unique_ptr<QPdfWriter> pdf;
+    // Copies of a PDF: the pages are recorded and the file gets them Copies times at the end.
+    std::vector<std::unique_ptr<QPicture>> pages;
+    bool recording = false;
+    double scaleX = 1, scaleY = 1;
     std::unique_ptr<QPrinter> printer;
     QPainter painter;
     QString tempFile;
@@ -101,15 +106,8 @@ std::string TPrinter::PrinterName() const {
     return i < names.size() ? names[i] : std::string(PdfPrinterName);
 }
 
-int32_t TPrinter::PageWidth() const {
-    int32_t w = orientation_ == TPrinterOrientation::poPortrait ? paperWidth_ : paperHeight_;
-    return static_cast<int32_t>(int64_t(w) * resolution_ / 100);
-}
-
-int32_t TPrinter::PageHeight() const {
-    int32_t h = orientation_ == TPrinterOrientation::poPortrait ? paperHeight_ : paperWidth_;
-    return static_cast<int32_t>(int64_t(h) * resolution_ / 100);
-}
+int32_t TPrinter::PageWidth() const { return GetDeviceCaps(HORZRES); }
+int32_t TPrinter::PageHeight() const { return GetDeviceCaps(VERTRES); }
 
 void TPrinter::SetResolution(int32_t dpi) {
     if (printing_) throw EPrinter("Cannot change the resolution while printing");
@@ -168,7 +166,13 @@ void TPrinter::BeginDoc() {
         job->printer->setCopyCount(copies_);
         device = job->printer.get();
     }
-    if (!job->painter.begin(device)) {
+    if (job->pdf && copies_ > 1) {
+        // The PDF writer has no copy count: record the pages to repeat them at EndDoc.
+        job->recording = true;
+        job->pages.push_back(std::make_unique<QPicture>());
+        if (!job->painter.begin(job->pages.back().get())) throw EPrinter("Cannot create the print file " + fileName_);
+        device = job->pdf.get();
+    } else if (!job->painter.begin(device)) {
         if (!job->tempFile.isEmpty()) {
             job->pdf.reset();
             QFile::remove(job->tempFile);
@@ -179,8 +183,11 @@ void TPrinter::BeginDoc() {
     job->painter.setRenderHint(QPainter::Antialiasing, false);
     // A printer driver may keep its own resolution: pages are still drawn in ours.
     const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
-    if (dpiX > 0 && dpiY > 0 && (dpiX != resolution_ || dpiY != resolution_))
-        job->painter.scale(double(dpiX) / resolution_, double(dpiY) / resolution_);
+    if (dpiX > 0 && dpiY > 0 && (dpiX != resolution_ || dpiY != resolution_)) {
+        job->scaleX = double(dpiX) / resolution_;
+        job->scaleY = double(dpiY) / resolution_;
+        if (!job->recording) job->painter.scale(job->scaleX, job->scaleY);
+    }
     job_ = std::move(job);
     printing_ = true;
     aborted_ = false;
@@ -192,7 +199,14 @@ void TPrinter::BeginDoc() {
 
 void TPrinter::NewPage() {
     if (!printing_) throw EPrinter("Printer is not currently printing");
-    if (job_->pdf) job_->pdf->newPage();
+    if (job_->recording) {
+        auto& c = static_cast<TPrinterCanvas&>(Canvas());
+        c.SetPainter(nullptr);
+        job_->painter.end();
+        job_->pages.push_back(std::make_unique<QPicture>());
+        job_->painter.begin(job_->pages.back().get());
+        c.SetPainter(&job_->painter);
+    } else if (job_->pdf) job_->pdf->newPage();
     else job_->printer->newPage();
     ++pageNumber_;
 }
@@ -204,6 +218,21 @@ void TPrinter::EndDoc() {
     std::unique_ptr<Job> job = std::move(job_);
     printing_ = false;
     pageNumber_ = 0;
+    if (job->recording) {
+        // Every copy is the whole document again, page by page.
+        QPainter out;
+        if (out.begin(job->pdf.get())) {
+            out.scale(job->scaleX, job->scaleY);
+            bool first = true;
+            for (int copy = 0; copy < copies_; ++copy)
+                for (const auto& page : job->pages) {
+                    if (!first) job->pdf->newPage();
+                    first = false;
+                    out.drawPicture(0, 0, *page);
+                }
+            out.end();
+        }
+    }
     if (job->pdf) {
         job->pdf.reset();  // flushes the file
         QByteArray from = QFile::encodeName(job->tempFile), to = QFile::encodeName(job->finalFile);
@@ -225,6 +254,54 @@ void TPrinter::Abort() {
     printing_ = false;
     aborted_ = true;
     pageNumber_ = 0;
+}
+
+TRect TPrinter::Margins() const {
+    // The PDF file takes the whole sheet; a real printer keeps the margins its driver needs.
+    std::string name = PrinterName();
+    if (name == PdfPrinterName || !QCoreApplication::instance()) return {};
+    QPrinter probe(QPrinter::HighResolution);
+    probe.setPrinterName(Cp1252ToQString(name));
+    QPageSize size(QSizeF(paperWidth_ / 100.0, paperHeight_ / 100.0), QPageSize::Inch, QString(), QPageSize::ExactMatch);
+    probe.setPageSize(size);
+    probe.setPageOrientation(orientation_ == TPrinterOrientation::poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    QMarginsF m = probe.pageLayout().minimumMargins();  // in the layout's units (points)
+    auto px = [this](double points) { return static_cast<int32_t>(std::lround(points * resolution_ / 72.0)); };
+    return {px(m.left()), px(m.top()), px(m.right()), px(m.bottom())};
+}
+
+int32_t TPrinter::PhysicalWidth() const {
+    int32_t w = orientation_ == TPrinterOrientation::poPortrait ? paperWidth_ : paperHeight_;
+    return static_cast<int32_t>(int64_t(w) * resolution_ / 100);
+}
+
+int32_t TPrinter::PhysicalHeight() const {
+    int32_t h = orientation_ == TPrinterOrientation::poPortrait ? paperHeight_ : paperWidth_;
+    return static_cast<int32_t>(int64_t(h) * resolution_ / 100);
+}
+
+int32_t TPrinter::GetDeviceCaps(int index) const {
+    TRect m = Margins();
+    int32_t pw = PhysicalWidth() - m.Left - m.Right, ph = PhysicalHeight() - m.Top - m.Bottom;
+    switch (index) {
+    case DRIVERVERSION: return 0x400;
+    case TECHNOLOGY: return DT_RASPRINTER;
+    case HORZSIZE: return static_cast<int32_t>(std::lround(pw * 25.4 / resolution_));
+    case VERTSIZE: return static_cast<int32_t>(std::lround(ph * 25.4 / resolution_));
+    case HORZRES: return pw;
+    case VERTRES: return ph;
+    case BITSPIXEL: return 24;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return resolution_;
+    case PHYSICALWIDTH: return PhysicalWidth();
+    case PHYSICALHEIGHT: return PhysicalHeight();
+    case PHYSICALOFFSETX: return m.Left;
+    case PHYSICALOFFSETY: return m.Top;
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT | RC_STRETCHDIB | RC_DI_BITMAP;
+    default: return 0;
+    }
 }
 
 TPrinter& Printer() {

@@ -16,6 +16,30 @@ namespace fw {
 
 enum class TPrinterOrientation : uint8_t { poPortrait, poLandscape };
 
+// GetDeviceCaps indexes and answers.
+inline constexpr int DRIVERVERSION = 0;
+inline constexpr int TECHNOLOGY = 2;
+inline constexpr int HORZSIZE = 4;
+inline constexpr int VERTSIZE = 6;
+inline constexpr int HORZRES = 8;
+inline constexpr int VERTRES = 10;
+inline constexpr int BITSPIXEL = 12;
+inline constexpr int PLANES = 14;
+inline constexpr int NUMCOLORS = 24;
+inline constexpr int RASTERCAPS = 38;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+inline constexpr int PHYSICALWIDTH = 110;
+inline constexpr int PHYSICALHEIGHT = 111;
+inline constexpr int PHYSICALOFFSETX = 112;
+inline constexpr int PHYSICALOFFSETY = 113;
+inline constexpr int DT_RASDISPLAY = 1;
+inline constexpr int DT_RASPRINTER = 2;
+inline constexpr int RC_BITBLT = 0x1;
+inline constexpr int RC_DI_BITMAP = 0x80;
+inline constexpr int RC_STRETCHBLT = 0x800;
+inline constexpr int RC_STRETCHDIB = 0x2000;
+
 FW_DECLARE_EXCEPTION(EPrinter, Exception)
 
 // The printers the program may choose from. The default lists the system's printers; tests
@@ -48,9 +72,17 @@ public:
     bool Printing() const { return printing_; }
     int PageNumber() const { return pageNumber_; }
 
-    // The page's printable size in device pixels (Letter paper unless set otherwise).
+    // The page's printable size in device pixels (Letter paper unless set otherwise): the
+    // physical page less the margins the printer cannot print on.
     int32_t PageWidth() const;
     int32_t PageHeight() const;
+    // The whole sheet in device pixels, and the margins the printer keeps (the printable
+    // area starts at Left, Top: the physical offsets); the PDF file printer has none.
+    int32_t PhysicalWidth() const;
+    int32_t PhysicalHeight() const;
+    TRect Margins() const;
+    // The printer's capabilities by the classic indexes (HORZRES, PHYSICALOFFSETX ...).
+    int32_t GetDeviceCaps(int index) const;
     int32_t Resolution() const { return resolution_; }
     // Raises EPrinter while printing.
     void SetResolution(int32_t dpi);
@@ -58,6 +90,7 @@ public:
     void SetPaperSize(int32_t widthHundredthsInch, int32_t heightHundredthsInch);
     TPrinterOrientation Orientation() const { return orientation_; }
     void SetOrientation(TPrinterOrientation o);
+    // Copies of the whole document; the PDF file printer repeats the pages that often.
     int Copies() const { return copies_; }
     void SetCopies(int n) { copies_ = n < 1 ? 1 : n; }
     const std::string& Title() const { return title_; }

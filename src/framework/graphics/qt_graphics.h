@@ -35,6 +35,8 @@ QString MapFontName(const std::string& name);
 void EnsureGuiApplication();
 
 QString Cp1252ToQString(const std::string& text);
+// Text in a font's own encoding (see FontEncodingOf) as Unicode.
+QString FontTextToQString(const TFont& font, const std::string& text);
 std::string QStringToCp1252(const QString& text);
 
 }  // namespace fw

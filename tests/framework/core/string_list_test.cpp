@@ -137,11 +137,12 @@ TEST(StringList, CaseSensitiveChangesComparisonAndKeepsSortedOrder) {
     sl.SetCaseSensitive(true);
     sl.SetSorted(true);
     for (const char* s : {"b", "B", "a", "A"}) sl.Add(s);
-    EXPECT_EQ(Lines(sl), (V{"A", "B", "a", "b"}));
-    EXPECT_EQ(sl.IndexOf("b"), 3);
+    // As AnsiCompareStr: letters first, then lower case before upper case.
+    EXPECT_EQ(Lines(sl), (V{"a", "A", "b", "B"}));
+    EXPECT_EQ(sl.IndexOf("b"), 2);
     sl.SetCaseSensitive(false);
-    // Re-sorted for the new comparison, so Find keeps working.
-    EXPECT_EQ(Lines(sl), (V{"A", "a", "B", "b"}));
+    // Re-sorted (stably) for the new comparison, so Find keeps working.
+    EXPECT_EQ(Lines(sl), (V{"a", "A", "b", "B"}));
     int i = sl.IndexOf("B");
     ASSERT_NE(i, -1);
     EXPECT_TRUE(sl[i] == "B" || sl[i] == "b");
@@ -334,4 +335,23 @@ TEST(StringList, BaseOperationsWorkThroughThePrimitives) {
     TVectorStrings back;
     back.Assign(copy);
     EXPECT_TRUE(back.Equals(s));
+}
+
+TEST(StringList, SortedListsCompareAsAnsiCompareText) {
+    TStringList l;
+    l.SetSorted(true);
+    for (const char* s : {"f", "\xE9", "e", "z", "E"}) l.Add(s);  // "E" is a duplicate of "e"
+    ASSERT_EQ(l.Count(), 4);
+    EXPECT_EQ(l[0], "e");
+    EXPECT_EQ(l[1], "\xE9");
+    EXPECT_EQ(l[2], "f");
+    EXPECT_EQ(l[3], "z");
+    EXPECT_EQ(l.IndexOf("\xC9"), 1);  // É finds é
+    int at = -1;
+    EXPECT_TRUE(l.Find("\xC9", at));
+    EXPECT_EQ(at, 1);
+    TStringList plain;
+    plain.Add("Zoe");
+    plain.Add("\xC9mile");
+    EXPECT_EQ(plain.IndexOf("\xE9MILE"), 1);
 }

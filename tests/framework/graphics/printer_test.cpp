@@ -162,3 +162,45 @@ TEST(Printer, ListsSystemPrintersBeforeThePdfFile) {
     EXPECT_EQ(p.printer.PrinterName(), PdfPrinterName);
     EXPECT_THROW(p.printer.SetPrinterIndex(2), EPrinter);
 }
+
+TEST(Printer, CopiesRepeatTheWholeDocumentInThePdf) {
+    PdfPrinter p;
+    TPrinter& pr = p.printer;
+    pr.SetCopies(2);
+    pr.BeginDoc();
+    TCanvas& c = pr.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetSize(12);
+    c.TextOut(300, 300, "First sheet");
+    c.Rectangle(300, 500, 900, 800);
+    pr.NewPage();
+    c.TextOut(300, 300, "Second sheet");
+    pr.EndDoc();
+    pr.SetCopies(1);
+    std::string info = RunTool("pdfinfo '" + p.home.File("out.pdf") + "' 2>/dev/null");
+    EXPECT_NE(info.find("Pages:           4\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
+    std::string text = RunTool("pdftotext -layout '" + p.home.File("out.pdf") + "' - 2>/dev/null");
+    size_t a = text.find("First sheet"), b = text.find("Second sheet");
+    ASSERT_NE(a, std::string::npos) << text;
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_NE(text.find("First sheet", b), std::string::npos);  // the second copy starts over
+    EXPECT_NE(text.find("Second sheet", text.find("First sheet", b)), std::string::npos);
+}
+
+TEST(Printer, DeviceCapsDescribeThePage) {
+    PdfPrinter p;
+    TPrinter& pr = p.printer;
+    EXPECT_EQ(pr.GetDeviceCaps(LOGPIXELSX), 300);
+    EXPECT_EQ(pr.GetDeviceCaps(PHYSICALWIDTH), 2550);
+    EXPECT_EQ(pr.GetDeviceCaps(PHYSICALHEIGHT), 3300);
+    // The PDF file takes the whole sheet.
+    EXPECT_EQ(pr.GetDeviceCaps(PHYSICALOFFSETX), 0);
+    EXPECT_EQ(pr.GetDeviceCaps(HORZRES), pr.PageWidth());
+    EXPECT_EQ(pr.PageWidth(), 2550);
+    EXPECT_EQ(pr.GetDeviceCaps(HORZSIZE), 216);  // 8.5 inches in millimetres
+    EXPECT_EQ(pr.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+    pr.SetOrientation(TPrinterOrientation::poLandscape);
+    EXPECT_EQ(pr.GetDeviceCaps(PHYSICALWIDTH), 3300);
+    EXPECT_EQ(pr.GetDeviceCaps(VERTRES), 2550);
+}

@@ -1,0 +1,111 @@
+// Text metrics as the classic system reports them, and fonts whose codes are not cp1252.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "framework/graphics/canvas.h"
+#include "framework/graphics/font.h"
+#include "graphics_test_util.h"
+
+using namespace fw;
+using gtest_graphics::AllPixels;
+using gtest_graphics::InkBounds;
+using gtest_graphics::WhiteBitmap;
+
+namespace {
+void UseFont(TCanvas& c, const std::string& name, int height, TFontStyles style = {}) {
+    c.Font().SetName(name);
+    c.Font().SetHeight(height);
+    c.Font().SetStyle(style);
+}
+}  // namespace
+
+TEST(TextMetrics, AverageWidthFollowsTheClassicWeightedRule) {
+    TBitmap b = WhiteBitmap(4, 4);
+    UseFont(b.Canvas(), "Arial", -13);
+    EXPECT_EQ(b.Canvas().TextMetrics().tmAveCharWidth, 6);
+    // 904/2048 of the em: 2048 px gives the font's own figure.
+    UseFont(b.Canvas(), "Arial", -2048);
+    EXPECT_EQ(b.Canvas().TextMetrics().tmAveCharWidth, 904);
+}
+
+TEST(TextMetrics, AbcWidthsSumToTheAdvances) {
+    TBitmap b = WhiteBitmap(4, 4);
+    UseFont(b.Canvas(), "Arial", -40);
+    for (char ch : std::string("Wi f")) {
+        TABC abc;
+        ASSERT_TRUE(b.Canvas().GetCharABCWidths(static_cast<uint8_t>(ch), static_cast<uint8_t>(ch), &abc));
+        EXPECT_EQ(abc.abcA + abc.abcB + abc.abcC, b.Canvas().CharWidth(static_cast<uint8_t>(ch))) << ch;
+        if (ch != ' ') EXPECT_GT(abc.abcB, 0) << ch;
+    }
+    TABC range[3];
+    ASSERT_TRUE(b.Canvas().GetCharABCWidths('a', 'c', range));
+    EXPECT_EQ(range[1].abcA + range[1].abcB + range[1].abcC, b.Canvas().CharWidth('b'));
+    EXPECT_FALSE(b.Canvas().GetCharABCWidths('c', 'a', range));
+}
+
+TEST(TextMetrics, ItalicRunsReportTheirOverhang) {
+    TBitmap b = WhiteBitmap(4, 4);
+    UseFont(b.Canvas(), "Arial", -40);
+    EXPECT_EQ(b.Canvas().TextMetrics().tmOverhang, 0);
+    UseFont(b.Canvas(), "Arial", -40, {TFontStyle::fsItalic});
+    int over = b.Canvas().TextMetrics().tmOverhang;
+    EXPECT_GT(over, 0);
+    TABC f;
+    b.Canvas().GetCharABCWidths('f', 'f', &f);
+    EXPECT_LT(f.abcC, 0);
+    EXPECT_GE(over, -f.abcC);
+}
+
+TEST(TextMetrics, ExtentExPointGivesFitAndPartialExtents) {
+    TBitmap b = WhiteBitmap(4, 4);
+    UseFont(b.Canvas(), "Arial", -13);
+    const std::string text = "Hello";
+    std::vector<int32_t> adv = b.Canvas().CharAdvances(text);
+    int32_t three = adv[0] + adv[1] + adv[2];
+    int32_t fit = -1;
+    std::vector<int32_t> dx;
+    TSize size = b.Canvas().GetTextExtentExPoint(text, three, &fit, &dx);
+    EXPECT_EQ(fit, 3);
+    EXPECT_EQ(size.cx, b.Canvas().TextWidth(text));
+    EXPECT_EQ(size.cy, b.Canvas().TextHeight(text));
+    std::vector<int32_t> partial(adv.size());
+    std::partial_sum(adv.begin(), adv.end(), partial.begin());
+    EXPECT_EQ(dx, partial);
+    b.Canvas().GetTextExtentExPoint(text, three - 1, &fit, nullptr);
+    EXPECT_EQ(fit, 2);
+    b.Canvas().GetTextExtentExPoint(text, -1, &fit, nullptr);
+    EXPECT_EQ(fit, 5);
+}
+
+TEST(FontCharsets, SymbolFontDrawsTheCharacterItsCodeStandsFor) {
+    // 0xB7 in the Symbol font is a bullet; in cp1252 it is a middle dot.
+    TFont symbol;
+    symbol.SetName("Symbol");
+    EXPECT_EQ(FontCharToUnicode(symbol, 0xB7), u'\u2022');
+    EXPECT_EQ(FontCharToUnicode(symbol, 0xAE), u'\u2192');
+    EXPECT_EQ(FontCharToUnicode(symbol, 'a'), u'\u03B1');
+    TFont wing;
+    wing.SetName("Wingdings");
+    EXPECT_EQ(FontCharToUnicode(wing, 0xFC), u'\u2714');
+    TFont russian;
+    russian.SetName("Arial");
+    russian.SetCharset(204);
+    EXPECT_EQ(FontCharToUnicode(russian, 0xC0), u'\u0410');
+    TFont plain;
+    EXPECT_EQ(FontCharToUnicode(plain, 0x80), u'\u20AC');
+
+    auto draw = [](const std::string& font, uint8_t code) {
+        TBitmap b = WhiteBitmap(40, 40);
+        UseFont(b.Canvas(), font, -30);
+        b.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+        b.Canvas().TextOut(5, 2, std::string(1, static_cast<char>(code)));
+        return b;
+    };
+    TBitmap bullet = draw("Symbol", 0xB7);
+    TBitmap cpBullet = draw("DejaVu Sans", 0x95);  // the bullet by its cp1252 code, same face
+    TBitmap middleDot = draw("DejaVu Sans", 0xB7);
+    EXPECT_FALSE(InkBounds(bullet).IsEmpty());
+    EXPECT_EQ(AllPixels(bullet), AllPixels(cpBullet));
+    EXPECT_NE(AllPixels(bullet), AllPixels(middleDot));
+}
