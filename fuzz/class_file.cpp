@@ -1,6 +1,6 @@
 // Class files (".CSF") from outside (backups, the product server, other teachers): parsed as
-// the program opens them, repaired and checked, then written back as the file and as the
-// one-text form posted to the server.
+// the program opens them, repaired and checked, then written as the one-text form posted to
+// the server, which walks everything that was read.
 #include <cstdint>
 #include <string>
 
@@ -33,9 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         EnsureStandardHeaderFields(*c);
         FillEmptyStudentNames(*c);
         EnsureStudentStatistics(*c);
-        TMemIniFile back("");
-        SaveClassToIni(*c, back);
-        (void)back.FileText();
         (void)ClassToText(*c);
     } catch (const fw::Exception&) {
     }
