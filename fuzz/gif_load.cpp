@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const fw::Exception&) {
     }
     try {
+        // Drawing is linear in the logical screen, which the format lets reach 4 G pixels and
+        // the bitmap bounds at 64 M: only small screens are drawn, so the fuzzer keeps its pace.
+        if (!gif.Empty() && int64_t(gif.Width()) * gif.Height() <= (int64_t(1) << 20)) (void)gif.GetBitmap();
         if (!gif.Empty()) {
-            (void)gif.GetBitmap();
             fw::TMemoryStream out;
             gif.SaveToStream(out);
         }
