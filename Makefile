@@ -4,7 +4,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps deps-run configure build run test bench clean
+.PHONY: all deps deps-run deps-fuzz configure build run test bench fuzz test-sanitize clean
 
 all: build
 
@@ -14,6 +14,10 @@ deps-run:
 
 deps:
 	@bash scripts/install-deps test
+
+# clang and its sanitizer and fuzzer runtimes, needed by `make fuzz` only.
+deps-fuzz:
+	@bash scripts/install-deps fuzz
 
 # Configuring again is cheap and picks up packages installed since the last run.
 configure: deps
@@ -35,5 +39,30 @@ bench: deps
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	@for b in $$(find $(BUILD)-bench/bench -type f -name "bench_*" -perm -u+x); do [ -x "$$b" ] && echo "== $$b" && "$$b" || true; done
 
+# `make fuzz`: every fuzz target (or FUZZ_TARGETS) built with clang, libFuzzer and the address
+# and undefined-behaviour sanitizers, run FUZZ_SECONDS each (FUZZ_JOBS at a time); crashes are
+# reported with their input.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 1
+FUZZ_TARGETS ?=
+FUZZ_FLAGS   := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+fuzz: deps-fuzz
+	cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLIBAR_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  "-DCMAKE_C_FLAGS=$(FUZZ_FLAGS)" "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)"
+	ASAN_OPTIONS=detect_leaks=0 cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_all
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash fuzz/run $(BUILD)-fuzz $(FUZZ_TARGETS)
+
+# `make test-sanitize`: the whole test suite built with the address and undefined-behaviour
+# sanitizers (g++) in its own build folder.
+SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+SAN_ENV   := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp
+test-sanitize: deps
+	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_C_FLAGS=$(SAN_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SAN_FLAGS)"
+	$(SAN_ENV) cmake --build $(BUILD)-sanitize -j $(JOBS)
+	cd $(BUILD)-sanitize && $(SAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 1200
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-sanitize

@@ -1,5 +1,6 @@
 #include "framework/core/streams.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -301,9 +302,25 @@ void TFileStream::Flush() {
 
 // ---- TAtomicFileWriter ----
 
+// Removes the temporary files of target that a writer killed before its rename left behind
+// (".NAME.tmp" and six characters): they hold nothing anyone can use, and the next save of
+// the same file is the first moment it is safe to say so.
+static void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+    const std::string prefix = "." + base + ".tmp";
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            ::unlink((folder + "/" + name).c_str());
+    }
+    ::closedir(d);
+}
+
 TAtomicFileWriter::TAtomicFileWriter(const std::string& fileName) : fileName_(fileName) {
     std::string folder = FolderOf(fileName);
     std::string base = fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
+    RemoveStaleTemporaries(folder, base);
     std::string tmpl = folder + "/." + base + ".tmpXXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');

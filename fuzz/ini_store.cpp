@@ -1,0 +1,41 @@
+// INI text from outside (every data file of the program is one): parsed into the store, then
+// each section and key read back as text, number, truth value and date, the selected-section
+// reads the class and test files use, and the store written back to text.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/ini_store.h"
+#include "framework/core/exception.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    data::TMemIniFile store("");
+    try {
+        store.LoadFromText(std::string(reinterpret_cast<const char*>(data), size));
+        std::vector<std::string> sections;
+        store.ReadSections(sections);
+        if (sections.size() > 64) sections.resize(64);
+        for (const auto& section : sections) {
+            std::vector<std::string> keys, values;
+            store.ReadSection(section, keys);
+            store.ReadSectionValues(section, values);
+            if (keys.size() > 64) keys.resize(64);
+            store.SelectReadSection(section);
+            for (const auto& key : keys) {
+                (void)store.ReadString(section, key, "");
+                (void)store.ReadInteger(section, key, -1);
+                (void)store.ReadBool(section, key, false);
+                (void)store.ReadFloat(section, key, 0);
+                (void)store.ReadDate(section, key, 0);
+                (void)store.ReadTime(section, key, 0);
+                (void)store.ReadDateTime(section, key, 0);
+            }
+            if (!keys.empty()) store.DeleteKey(section, keys.front());
+        }
+        store.ClearSelections();
+        if (!sections.empty()) store.EraseSection(sections.back());
+        (void)store.FileText();
+    } catch (const fw::Exception&) {
+    }
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The interposed write, fsync and rename of the save harnesses (see file_faults.h).
+#include "file_faults.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace saves {
+namespace {
+
+// Plain globals: the harness drives one save at a time on one thread.
+std::string gFolder;
+FaultPlan gPlan;
+int64_t gWritten = 0;
+bool gStruck = false;
+
+bool InFolder(const char* path) {
+    return !gFolder.empty() && path && std::strncmp(path, gFolder.c_str(), gFolder.size()) == 0;
+}
+
+bool WatchedFd(int fd) {
+    if (gFolder.empty() || fd < 0) return false;
+    char link[64];
+    char target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0) return false;
+    target[n] = '\0';
+    return InFolder(target);
+}
+
+[[noreturn]] void KillSelf() {
+    ::kill(::getpid(), SIGKILL);
+    for (;;) ::pause();
+}
+
+}  // namespace
+
+void WatchFolder(const std::string& folder) { gFolder = folder; }
+void Arm(const FaultPlan& plan) {
+    gPlan = plan;
+    gWritten = 0;
+    gStruck = false;
+}
+void Disarm() { gPlan = FaultPlan{}; }
+int64_t BytesWritten() { return gWritten; }
+bool FaultStruck() { return gStruck; }
+
+}  // namespace saves
+
+using namespace saves;
+
+extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
+    if (gPlan.Kind != FaultKind::None && WatchedFd(fd)) {
+        const bool atByte = gPlan.Kind == FaultKind::FailAtByte || gPlan.Kind == FaultKind::KillAtByte;
+        if (atByte && gWritten + static_cast<int64_t>(count) > gPlan.Byte) {
+            // The bytes before the fault still reach the disk, as on a disk that fills up.
+            const size_t room = static_cast<size_t>(gPlan.Byte - gWritten);
+            if (room > 0) {
+                ssize_t n = ::syscall(SYS_write, fd, buffer, room);
+                if (n > 0) gWritten += n;
+                if (n != static_cast<ssize_t>(room) || gPlan.Kind == FaultKind::FailAtByte) return n;
+            }
+            gStruck = true;
+            if (gPlan.Kind == FaultKind::KillAtByte) KillSelf();
+            errno = ENOSPC;
+            return -1;
+        }
+    }
+    ssize_t n = ::syscall(SYS_write, fd, buffer, count);
+    if (n > 0 && WatchedFd(fd)) gWritten += n;
+    return n;
+}
+
+extern "C" int fsync(int fd) {
+    if ((gPlan.Kind == FaultKind::FailSync || gPlan.Kind == FaultKind::KillAtSync) && WatchedFd(fd)) {
+        gStruck = true;
+        if (gPlan.Kind == FaultKind::KillAtSync) KillSelf();
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int rename(const char* oldName, const char* newName) {
+    if ((gPlan.Kind == FaultKind::FailRename || gPlan.Kind == FaultKind::KillAtRename) && InFolder(newName)) {
+        gStruck = true;
+        if (gPlan.Kind == FaultKind::KillAtRename) KillSelf();
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, oldName, AT_FDCWD, newName, 0));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The file layer under test control: while a folder is watched, every write, flush and rename
+// of a file in it is counted, and a planned fault strikes at a chosen point: the write that
+// reaches byte N fails (a full disk), the flush or the rename fails, or the process kills
+// itself there with SIGKILL (a crash or power cut, seen from the disk). The program's own code
+// is untouched: the test program provides write, fsync and rename itself, which the file
+// layer's calls bind to, and forwards them to the kernel.
+#include <cstdint>
+#include <string>
+
+namespace saves {
+
+enum class FaultKind { None, FailAtByte, FailSync, FailRename, KillAtByte, KillAtSync, KillAtRename };
+
+struct FaultPlan {
+    FaultKind Kind = FaultKind::None;
+    int64_t Byte = 0;  // FailAtByte / KillAtByte: bytes that reach the disk before the fault
+};
+
+// Watches files under folder (ending in "/"); an empty folder watches nothing.
+void WatchFolder(const std::string& folder);
+// Starts counting afresh with the given plan.
+void Arm(const FaultPlan& plan);
+void Disarm();
+// Bytes written to watched files since Arm, and whether the planned fault struck.
+int64_t BytesWritten();
+bool FaultStruck();
+
+}  // namespace saves

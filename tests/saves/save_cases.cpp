@@ -1,0 +1,270 @@
+// The saves of the program, each as a case for the failure and kill harnesses: the setup file,
+// class files, test files, graded exams (written and merged from a download), server reply
+// payloads, zip archives, rich text, pictures (BMP and GIF) and string lists.
+#include "save_cases.h"
+
+#include "data/class_file.h"
+#include "data/class_object.h"
+#include "data/grade_scales.h"
+#include "data/graded_exams.h"
+#include "data/program_paths.h"
+#include "data/server_replies.h"
+#include "data/setup_file.h"
+#include "data/test_file.h"
+#include "data/test_model.h"
+#include "framework/core/random.h"
+#include "framework/core/streams.h"
+#include "framework/core/string_list.h"
+#include "framework/graphics/bitmap.h"
+#include "image/gif_picture.h"
+#include "richtext/document/rt_framework.h"
+#include "richtext/document/text_io.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "zip/components.h"
+
+namespace saves {
+namespace {
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+// Runs a save that raises on failure.
+template <class F>
+bool Raises(F&& save) {
+    try {
+        save();
+        return false;
+    } catch (const fw::Exception&) {
+        return true;
+    }
+}
+
+// A save in a fresh program folder whose data layer state is reset afterwards.
+struct DataRun : SaveRun {
+    explicit DataRun(const std::string& home) : Home(home) {
+        data::GlobalScales = data::ScaleSetType{};
+        data::SetBuiltInGradeScales(data::GlobalScales);
+        data::OpenSetupFile();
+        data::CreateFileIndexes();
+        data::LoadGlobalSettings();
+    }
+    ~DataRun() override {
+        data::SetupFile.reset();
+        data::GlobalSetup = data::globalsetuptype{};
+        data::GlobalScales = data::ScaleSetType{};
+    }
+    std::string Folder() const override { return Home; }
+    std::string Home;
+};
+
+struct SetupFileRun : DataRun {
+    explicit SetupFileRun(const std::string& home) : DataRun(home) {
+        data::GlobalSetup.SCHN = "Old School";
+        data::CloseSetupFile();
+        data::OpenSetupFile();
+        data::CreateFileIndexes();
+        data::LoadGlobalSettings();
+        data::GlobalSetup.SCHN = "Lincoln High School";
+        data::GlobalSetup.A1 = std::string(2000, 'a');
+    }
+    std::string File() const override { return Home + "TSETUP.TST"; }
+    // A failed write raises; a backup copy that cannot be made is told to the teacher in a
+    // message box and leaves the file unsaved.
+    bool Save() override {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        const bool raised = Raises([] { data::CloseSetupFile(); });
+        return raised || !dialogs.Records().empty();
+    }
+};
+
+struct ClassFileRun : DataRun {
+    explicit ClassFileRun(const std::string& home) : DataRun(home), cls(data::NewClassObject()) {
+        data::InitNewClass(*cls);
+        cls->CLASSNAME = "Old class";
+        data::SaveClassFile(*cls, File());
+        cls->CLASSNAME = "Biology 2";
+        fw::SetRandSeed(2026);  // the students' generated numbers: the same file on every run
+        for (int i = 0; i < 30; ++i) data::AddStudent(*cls, true);
+    }
+    std::string File() const override { return Home + "GBOOKS/BIO.CSF"; }
+    std::string Folder() const override { return Home + "GBOOKS/"; }
+    bool Save() override { return Raises([this] { data::SaveClassFile(*cls, File()); }); }
+    std::unique_ptr<data::gradebooktype> cls;
+};
+
+struct TestFileRun : DataRun {
+    explicit TestFileRun(const std::string& home) : DataRun(home) {
+        data::CurrentTestFile = File();
+        data::CurrentTest.TestName = "Old quiz";
+        data::SaveTestFile();
+        data::CurrentTest.TestName = "Chapter 4 quiz";
+        data::CurrentTest.TestHeader = std::string(1500, 'h');
+    }
+    ~TestFileRun() override {
+        data::FreeTest(data::CurrentTest);
+        data::FreeTest(data::SavedTestCopy);
+        data::FreeTest(data::UndoTestCopy);
+        data::CurrentTestFile.clear();
+        data::CurrentTestIndex = -1;
+    }
+    std::string File() const override { return Home + "TEST/QUIZ.TST"; }
+    std::string Folder() const override { return Home + "TEST/"; }
+    bool Save() override { return !data::SaveTestFile(); }
+};
+
+// One handed-in exam as the product server sends it.
+std::string ExamRecord(const std::string& id, const std::string& name) {
+    return "-------------\r\n6\r\nQuiz 1\r\n" + name + "\r\npw\r\n1\r\n" + name + "\r\nskipped\r\n" + id +
+           "\r\n12-01-2026\r\n10:15:00\r\nQNAME_QN1\r\n 2\r\nQNAME_QN2_1\r\n 3\r\n";
+}
+
+struct ExamsRun : DataRun {
+    explicit ExamsRun(const std::string& home) : DataRun(home) {
+        WriteFile(Download(), "server preface\r\n" + ExamRecord("17", "Jane Doe"));
+        exams.MergeHandedInExams(Download());
+    }
+    std::string Download() const { return Home + "TempAns.ANS"; }
+    std::string File() const override { return data::ExamsFilePath(); }
+    data::TestData exams;
+};
+
+struct ExamsWriteRun : ExamsRun {
+    explicit ExamsWriteRun(const std::string& home) : ExamsRun(home) {
+        exams.ExamAt(1)->AnswerPoints.assign(2, 2.5);
+        exams.ExamAt(1)->Graded = 1;
+    }
+    bool Save() override { return !exams.WriteResultsFile(File()); }
+};
+
+struct ExamsMergeRun : ExamsRun {
+    explicit ExamsMergeRun(const std::string& home) : ExamsRun(home) {
+        WriteFile(Download(), ExamRecord("18", "Sam Roe") + ExamRecord("19", "Ann Poe"));
+    }
+    bool Save() override {
+        data::TestData merged;
+        return !merged.MergeHandedInExams(Download());
+    }
+};
+
+struct ReplyPayloadRun : DataRun {
+    explicit ReplyPayloadRun(const std::string& home) : DataRun(home) {
+        data::SaveReplyPayload("\told line\r\n\t", File());
+    }
+    std::string File() const override { return Home + "ADMIN.DAT"; }
+    bool Save() override { return !data::SaveReplyPayload("\tfirst line\r\nsecond line\r\n" + std::string(900, 'x') + "\t", File()); }
+};
+
+struct ArchiveRun : SaveRun {
+    explicit ArchiveRun(const std::string& home) : Home(home) {
+        WriteFile(home + "a.txt", "Name,Score\r\nSmith,90\r\n");
+        zip::TArZipper first;
+        first.SetBaseDirectory(home);
+        first.SetFileName(File());
+        first.AddFiles("a.txt");
+        first.CloseArchive();
+        zipper.SetBaseDirectory(home);
+        zipper.SetFileName(File());
+        zipper.OnProcessItemFailure = [this](void*, zip::TArArchiveItem*, zip::TArProcessType, zip::TArErrorClass,
+                                             int32_t) { itemFailed = true; };
+    }
+    std::string File() const override { return Home + "BACKUP.ZIP"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override {
+        bool raised = Raises([this] {
+            std::string text;
+            for (int i = 0; i < 400; ++i) text += "Student " + std::to_string(i) + ",Present\r\n";
+            fw::TMemoryStream m(text);
+            zipper.AddFromStream("attendance.csv", m);
+            zipper.Save();
+        });
+        return raised || itemFailed;
+    }
+    std::string Home;
+    zip::TArZipper zipper;
+    bool itemFailed = false;
+};
+
+struct RichTextRun : SaveRun {
+    explicit RichTextRun(const std::string& home) : Home(home) {
+        richtext::InitializeRichTextDocument();
+        doc.LoadFromString("{\\rtf1\\ansi old letter\\par}", "RTF");
+        doc.SaveToFile(File());
+        std::string body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Dear parents,\\par ";
+        for (int i = 0; i < 60; ++i) body += "{\\b line} " + std::to_string(i) + " of the letter\\par ";
+        doc.LoadFromString(body + "}", "RTF");
+    }
+    std::string File() const override { return Home + "LETTER.RTF"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override {
+        bool raised = Raises([this] { doc.SaveToFile(File()); });
+        return raised || doc.LastIOResult != 0;
+    }
+    std::string Home;
+    richtext::TRtRTFTextIo doc;
+};
+
+struct BitmapRun : SaveRun {
+    explicit BitmapRun(const std::string& home) : Home(home), bitmap(40, 30) {
+        bitmap.SaveToFile(File());
+        bitmap.SetWidth(64);
+        bitmap.Canvas().Brush().SetColor(fw::clRed);
+        bitmap.Canvas().FillRect(fw::Rect(5, 5, 50, 20));
+    }
+    std::string File() const override { return Home + "SEATING.BMP"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override { return Raises([this] { bitmap.SaveToFile(File()); }); }
+    std::string Home;
+    fw::TBitmap bitmap;
+};
+
+struct GifRun : SaveRun {
+    explicit GifRun(const std::string& home) : Home(home) {
+        Load("gradient.gif");
+        gif.SaveToFile(File());
+        Load("two_frames.gif");
+    }
+    void Load(const std::string& name) {
+        fw::TMemoryStream m(ReadFile(std::string(TALLIBAR_SOURCE_DIR) + "/fuzz/seeds/gif_load/" + name));
+        gif.LoadFromStream(m);
+    }
+    std::string File() const override { return Home + "LOGO.GIF"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override { return Raises([this] { gif.SaveToFile(File()); }); }
+    std::string Home;
+    image::TGifPicture gif;
+};
+
+struct StringListRun : SaveRun {
+    explicit StringListRun(const std::string& home) : Home(home) {
+        list.Add("old");
+        list.SaveToFile(File());
+        for (int i = 0; i < 200; ++i) list.Add("Comment " + std::to_string(i));
+    }
+    std::string File() const override { return Home + "COMMENTS.TXT"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override { return Raises([this] { list.SaveToFile(File()); }); }
+    std::string Home;
+    fw::TStringList list;
+};
+
+template <class Run>
+SaveCase Case(const std::string& name) {
+    return {name, [](const std::string& home) -> std::unique_ptr<SaveRun> { return std::make_unique<Run>(home); }};
+}
+
+}  // namespace
+
+std::vector<SaveCase> AllSaveCases() {
+    return {
+        Case<SetupFileRun>("SetupFile"),      Case<ClassFileRun>("ClassFile"),
+        Case<TestFileRun>("TestFile"),        Case<ExamsWriteRun>("GradedExams"),
+        Case<ExamsMergeRun>("HandedInExams"), Case<ReplyPayloadRun>("ReplyPayload"),
+        Case<ArchiveRun>("Archive"),          Case<RichTextRun>("RichText"),
+        Case<BitmapRun>("Bitmap"),            Case<GifRun>("GifPicture"),
+        Case<StringListRun>("StringList"),
+    };
+}
+
+}  // namespace saves

@@ -1,0 +1,31 @@
+#pragma once
+// One case per save of the program, for the failure and kill harnesses. A case prepares a
+// fresh program folder in which the file already holds an older save ("the old file"), with
+// the program's state changed so the next save writes something else; Save then saves the
+// way the program does and answers whether the failure reached the caller (an exception,
+// a false result or an I/O result the caller sees).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace saves {
+
+struct SaveRun {
+    virtual ~SaveRun() = default;
+    // The file the save replaces, and the folder that must hold no temporary file after it.
+    virtual std::string File() const = 0;
+    virtual std::string Folder() const = 0;
+    // Saves; true when the save reported a failure to its caller.
+    virtual bool Save() = 0;
+};
+
+struct SaveCase {
+    std::string Name;
+    // Makes the program folder (home, ending in "/") with the old file and the changed state.
+    std::function<std::unique_ptr<SaveRun>(const std::string& home)> Prepare;
+};
+
+std::vector<SaveCase> AllSaveCases();
+
+}  // namespace saves
