@@ -6,13 +6,15 @@
 #include "framework/core/pascal.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/colors.h"
+#include "framework/system/media_player.h"
 
 namespace controls {
 
 namespace {
 
 TSoundPlayer& SoundPlayer() {
-    static TSoundPlayer player;
+    // The framework's sounds unless a test installs its own player.
+    static TSoundPlayer player = [](const std::string& alias) { return fw::PlaySound(alias); };
     return player;
 }
 

@@ -105,7 +105,7 @@ using TLookOutDragOverEvent = std::function<void(fw::TObject* Sender, fw::TObjec
 using TLookOutDragDropEvent =
     std::function<void(fw::TObject* Sender, fw::TObject* Source, int X, int Y, int FolderIndex, int ItemIndex)>;
 
-// Plays a system sound alias; false when it cannot. The program plays nothing by default.
+// Plays a system sound alias; false when it cannot. By default the framework's PlaySound.
 using TSoundPlayer = std::function<bool(const std::string& alias)>;
 TSoundPlayer SetSoundPlayer(TSoundPlayer player);
 

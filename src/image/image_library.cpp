@@ -3,13 +3,12 @@
 #include "image/image_library.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/core/streams.h"
+#include "framework/core/string_table.h"
 #include "framework/system/image_files.h"
 #include "image/gif_picture.h"
 
@@ -241,35 +240,12 @@ std::string ResourceNameOf(const std::string& fileName) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-namespace {
-
-std::mutex& ResourceLock() {
-    static std::mutex m;
-    return m;
-}
-std::map<std::string, std::string>& Resources() {
-    static std::map<std::string, std::string> r;
-    return r;
-}
-
-}  // namespace
-
-void RegisterBitmapResource(const std::string& name, const std::string& bmpBytes) {
-    std::lock_guard<std::mutex> lock(ResourceLock());
-    Resources()[fw::UpperCase(name)] = bmpBytes;
-}
-
 bool ReadDibResource(const std::string& moduleName, const std::string& resourceName, fw::TBitmap& bitmap) {
     if (!moduleName.empty()) return false;
-    std::string bytes;
-    {
-        std::lock_guard<std::mutex> lock(ResourceLock());
-        auto it = Resources().find(fw::UpperCase(resourceName));
-        if (it == Resources().end()) return false;
-        bytes = it->second;
-    }
+    const fw::TResourceData* res = fw::FindResource(fw::HInstance, resourceName);
+    if (!res || !res->Data) return false;
     try {
-        fw::TMemoryStream m(bytes);
+        fw::TMemoryStream m(std::string(reinterpret_cast<const char*>(res->Data), res->Size));
         fw::TBitmap b;
         b.LoadFromStream(m);
         bitmap.Assign(b);

@@ -45,11 +45,9 @@ int ScreenColorDepth(int bitsPerPixel);
 // its first '.': "C:\PICS\LOGO.BIG.RES" gives "LOGO".
 std::string ResourceNameOf(const std::string& fileName);
 
-// The program's bitmap resources: BMP file bytes under a name (compared without case). The
-// program registers its own at start-up; tests register theirs.
-void RegisterBitmapResource(const std::string& name, const std::string& bmpBytes);
-// The named (or numbered) bitmap resource of the program; false when there is none or it is
-// not a bitmap. moduleName must be empty (the program's own module).
+// The named bitmap resource of the program (BMP bytes in the framework's resource store);
+// false when there is none or it is not a bitmap. moduleName must be empty (the program's own
+// module).
 bool ReadDibResource(const std::string& moduleName, const std::string& resourceName, fw::TBitmap& bitmap);
 
 // The one-line message file (".SCM"): tagged values "/fc|", "/fh|", "/fn|", "/fs|", "/ft|",

@@ -112,6 +112,33 @@ TEST_F(BarForm, SoundsAndAnimation) {
     SetSoundPlayer(old);
 }
 
+TEST_F(BarForm, SoundsFollowPlaySounds) {
+    ThreeFolders();
+    bar->PaintBuffer();
+    std::vector<std::string> played;
+    auto old = SetSoundPlayer([&](const std::string& alias) {
+        played.push_back(alias);
+        return true;
+    });
+    bar->SetPlaySounds(false);
+    bar->SetActiveFolder(1);
+    EXPECT_TRUE(played.empty());
+    bar->SetPlaySounds(true);
+    bar->SetSoundAlias("SystemAsterisk");
+    bar->SetActiveFolder(2);
+    bar->SetSoundAlias("MenuCommand");
+    bar->SetActiveFolder(0);
+    EXPECT_EQ(played, (std::vector<std::string>{"SystemAsterisk", "MenuCommand"}));
+    // The program's own player: without an audio device the sound plays silently and the bar
+    // keeps its setting; an alias that names no sound and no file switches it off.
+    SetSoundPlayer(old);
+    bar->SetActiveFolder(1);
+    EXPECT_TRUE(bar->PlaySounds());
+    bar->SetSoundAlias("NoSuchSound");
+    bar->SetActiveFolder(2);
+    EXPECT_FALSE(bar->PlaySounds());
+}
+
 TEST_F(BarForm, RemovingFolders) {
     ThreeFolders();
     bar->SetActiveFolder(2);

@@ -4,6 +4,7 @@
 
 #include "controls/ui_support.h"
 #include "framework/graphics/bitmap.h"
+#include "framework/core/string_table.h"
 #include "framework/graphics/colors.h"
 
 using namespace controls;
@@ -14,6 +15,24 @@ TEST(LibraryStrings, TextsAndMissingIds) {
     EXPECT_EQ(GetLibraryString(33768 + 46), "ccLeft");
     EXPECT_EQ(GetLibraryString(33768 + 75), "ccWordRight");
     EXPECT_EQ(GetLibraryString(30167), "Unknown");
+}
+
+TEST(LibraryStrings, ReaderMessagesAreTheFamilysOwn) {
+    const std::string bad = "STR1" + std::string(4, '\0');
+    fw::RegisterResource("TEST_NOT_A_TABLE", reinterpret_cast<const uint8_t*>(bad.data()), bad.size());
+    try {
+        TUiStringResource reader(fw::HInstance, "TEST_NOT_A_TABLE");
+        FAIL() << "no exception";
+    } catch (const EStringResourceError& e) {
+        EXPECT_EQ(e.Message, "Invalid UIString resource");
+    }
+    try {
+        TUiStringResource reader(fw::HInstance, "TEST_NO_SUCH_TABLE");
+        FAIL() << "no exception";
+    } catch (const EStringResourceError& e) {
+        EXPECT_EQ(e.Message, "String resource not found: TEST_NO_SUCH_TABLE");
+    }
+    fw::UnregisterResource("TEST_NOT_A_TABLE");
 }
 
 TEST(UiExceptions, MessagesComeFromTheLibraryTable) {

@@ -8,6 +8,7 @@
 #include "framework/core/clock.h"
 #include "framework/core/pascal.h"
 #include "framework/core/streams.h"
+#include "framework/core/string_table.h"
 #include "framework/system/media_player.h"
 #include "framework/graphics/colors.h"
 #include "framework/widgets/clipboard.h"
@@ -263,7 +264,9 @@ TEST(MediaPicture, LoadFailuresShowTheFormatsMessage) {
     // A resource name loads the program's bitmap whether or not such a file exists.
     fw::TMemoryStream m;
     Colourful(6, 4).SaveToStream(m);
-    RegisterBitmapResource("LOGO", m.DataString());
+    static std::string logo;
+    logo = m.DataString();
+    fw::RegisterResource("LOGO", reinterpret_cast<const uint8_t*>(logo.data()), logo.size());
     dialogs.ClearRecords();
     mp.SetMediaName("C:\\PICS\\LOGO.RES");
     EXPECT_EQ(dialogs.Count(), 0u);
@@ -333,6 +336,12 @@ TEST(MediaPlayer, WavesOpenReportTheirLengthAndEndPlaying) {
     }
     player.Close();
     EXPECT_EQ(player.Mode(), fw::TMPModes::mpNotReady);
+    // The program's own sounds are short WAVs made here; unknown names are no sound.
+    EXPECT_EQ(fw::WaveLengthMs(fw::SystemSoundWave("MenuCommand")), 40);
+    EXPECT_EQ(fw::SystemSoundWave("NoSuchSound"), "");
+    EXPECT_TRUE(fw::PlaySound("menucommand"));
+    EXPECT_TRUE(fw::PlaySound(dir.File("beep.wav")));
+    EXPECT_FALSE(fw::PlaySound(dir.File("missing.wav")));
     player.SetFileName(dir.File("missing.wav"));
     EXPECT_THROW(player.Open(), fw::EMCIDeviceError);
     fw::SetClock(nullptr);

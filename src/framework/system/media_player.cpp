@@ -6,11 +6,15 @@
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QDir>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "framework/core/clock.h"
 #include "framework/core/files.h"
+#include "framework/core/pascal.h"
 #include "framework/core/streams.h"
 
 namespace fw {
@@ -123,6 +127,57 @@ TMPModes TMediaPlayer::Mode() const {
         }
     }
     return playing_ && Position() < length_ ? TMPModes::mpPlaying : TMPModes::mpStopped;
+}
+
+std::string SystemSoundWave(const std::string& alias) {
+    // The program's own sounds: a short tone each, 16-bit mono at 22050 Hz, fading out.
+    static const std::map<std::string, std::pair<double, int>> tones = {
+        {"MENUCOMMAND", {1320.0, 40}}, {"MENUPOPUP", {990.0, 40}},  {"SYSTEMASTERISK", {880.0, 150}},
+        {"SYSTEMDEFAULT", {660.0, 120}}, {"SYSTEMEXCLAMATION", {520.0, 180}}, {"SYSTEMHAND", {330.0, 220}},
+        {"SYSTEMQUESTION", {740.0, 150}}};
+    auto it = tones.find(UpperCase(alias));
+    if (it == tones.end()) return "";
+    const uint32_t rate = 22050, samples = rate * uint32_t(it->second.second) / 1000, bytes = samples * 2;
+    std::string s = "RIFF";
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) s += char(v >> (8 * i)); };
+    auto put16 = [&](uint32_t v) { s += char(v), s += char(v >> 8); };
+    put32(36 + bytes);
+    s += "WAVEfmt ";
+    put32(16), put16(1), put16(1), put32(rate), put32(rate * 2), put16(2), put16(16);
+    s += "data";
+    put32(bytes);
+    for (uint32_t i = 0; i < samples; ++i) {
+        const double fade = 1.0 - double(i) / samples;
+        const auto v = int16_t(std::lround(9000.0 * fade * std::sin(2 * 3.14159265358979 * it->second.first * i / rate)));
+        put16(uint16_t(v));
+    }
+    return s;
+}
+
+bool PlaySound(const std::string& aliasOrFile) {
+    std::string file = aliasOrFile;
+    const std::string wave = SystemSoundWave(aliasOrFile);
+    if (!wave.empty()) {
+        // Written once per run where the player can open it.
+        static std::map<std::string, std::string> written;
+        std::string& path = written[UpperCase(aliasOrFile)];
+        if (path.empty() || !FileExists(path)) {
+            const std::string p = QDir::tempPath().toStdString() + "/tallibar-sound-" + UpperCase(aliasOrFile) + ".wav";
+            if (!WriteFileAtomic(p, wave)) return false;
+            path = p;
+        }
+        file = path;
+    }
+    if (file.empty() || !FileExists(file)) return false;
+    static TMediaPlayer* player = new TMediaPlayer();
+    try {
+        player->SetFileName(file);
+        player->Open();
+        player->Play();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace fw

@@ -67,4 +67,11 @@ private:
 
 FW_DECLARE_EXCEPTION(EMCIDeviceError, Exception)
 
+// Plays a sound without waiting: a system sound alias ("MenuCommand", "SystemAsterisk"...),
+// which names a WAV the program carries, else a WAV file. False when it is neither (or cannot
+// be read). Without an audio device the sound plays silently and the answer is true.
+bool PlaySound(const std::string& aliasOrFile);
+// The WAV of a system sound alias (made here: short tones), or empty for an unknown alias.
+std::string SystemSoundWave(const std::string& alias);
+
 }  // namespace fw
