@@ -1,11 +1,14 @@
 #include "controls/ui_support.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
 #include "framework/core/format_settings.h"
 #include "framework/core/streams.h"
+#include "framework/core/string_table.h"
 #include "framework/graphics/colors.h"
 #include "framework/widgets/controls.h"
 #include "framework/widgets/forms.h"
@@ -237,6 +240,68 @@ std::unique_ptr<fw::TBitmap> ModuleBitmap(const std::string& name) {
         return nullptr;
     }
     return bmp;
+}
+
+uintptr_t ModuleCursor(const std::string& name) {
+    const fw::TResourceData* res = fw::FindResource(fw::HInstance, name);
+    if (!res || !res->Data || res->Size < 6 + 16 + 40) return 0;
+    const uint8_t* p = res->Data;
+    const size_t n = res->Size;
+    auto le16 = [&](size_t at) { return uint32_t(p[at] | p[at + 1] << 8); };
+    auto le32 = [&](size_t at) { return le16(at) | le16(at + 2) << 16; };
+    // The cursor directory (type 2) and its first entry: hot spot, size and offset of the image.
+    if (le16(0) != 0 || le16(2) != 2 || le16(4) < 1) return 0;
+    const int hotX = int(le16(10)), hotY = int(le16(12));
+    const size_t size = le32(14), offset = le32(18);
+    if (offset >= n || size > n - offset || size < 40) return 0;
+    const uint8_t* img = p + offset;
+    const auto get16 = [&](size_t at) { return uint32_t(img[at] | img[at + 1] << 8); };
+    const auto get32 = [&](size_t at) { return get16(at) | get16(at + 2) << 16; };
+    const uint32_t headerSize = get32(0);
+    const int w = int(get32(4)), h = int(get32(8)) / 2, bits = int(get16(14));
+    if (headerSize < 40 || w <= 0 || h <= 0 || w > 256 || h > 256 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
+        return 0;
+    const uint32_t used = get32(32);
+    const int colors = bits <= 8 ? int(used ? used : 1u << bits) : 0;
+    const size_t xorRow = size_t((w * bits + 31) / 32 * 4), andRow = size_t((w + 31) / 32 * 4);
+    const size_t xorAt = headerSize + size_t(colors) * 4, andAt = xorAt + xorRow * size_t(h);
+    if (colors > 256 || andAt + andRow * size_t(h) > size) return 0;
+    // Rows are stored bottom-up; CreateCursor takes them top-down, padded to 16 bits.
+    const size_t row16 = size_t((w + 15) / 16 * 2);
+    std::vector<uint8_t> andMask(row16 * size_t(h)), xorMask(row16 * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* a = img + andAt + andRow * size_t(h - 1 - y);
+        std::copy_n(a, std::min(row16, andRow), andMask.begin() + long(row16 * size_t(y)));
+    }
+    if (bits == 1) {
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* x = img + xorAt + xorRow * size_t(h - 1 - y);
+            std::copy_n(x, std::min(row16, xorRow), xorMask.begin() + long(row16 * size_t(y)));
+        }
+        // The XOR bits are colour indexes: index 1 is white only when the table says so.
+        return fw::CreateCursor(hotX, hotY, w, h, andMask.data(), xorMask.data());
+    }
+    // Coloured: the pixels where the AND mask is clear, on a colour no pixel uses.
+    fw::TBitmap image(w, h, fw::TPixelFormat::pf24bit);
+    const fw::TColor hole = fw::clFuchsia;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = img + xorAt + xorRow * size_t(h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            uint8_t r, g, b;
+            if (bits >= 24) {
+                const uint8_t* px = src + size_t(x) * size_t(bits / 8);
+                b = px[0], g = px[1], r = px[2];
+            } else {
+                const int index = bits == 8 ? src[x] : (src[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+                if (index >= colors) return 0;
+                const uint8_t* q = img + headerSize + size_t(index) * 4;
+                b = q[0], g = q[1], r = q[2];
+            }
+            const bool clear = (andMask[row16 * size_t(y) + size_t(x / 8)] >> (7 - x % 8)) & 1;
+            image.Canvas().SetPixel(x, y, clear ? hole : fw::TColor(r | g << 8 | b << 16));
+        }
+    }
+    return fw::CreateCursorFromBitmap(image, hole, hotX, hotY);
 }
 
 uint8_t ShiftFlagsNow() {

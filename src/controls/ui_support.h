@@ -189,6 +189,12 @@ enum class TButtonStyle : uint8_t { bsAutoDetect, bsWin31, bsNew };
 // none or it is not a valid bitmap.
 std::unique_ptr<fw::TBitmap> ModuleBitmap(const std::string& name);
 
+// A cursor resource of the program (a Windows cursor file, .CUR, registered under name) made
+// into a cursor with its hot spot; 0 (the window's default cursor) when there is none or it
+// cannot be read. Monochrome cursors keep their AND and XOR masks; coloured ones show their
+// pixels where the AND mask is clear.
+uintptr_t ModuleCursor(const std::string& name);
+
 // Shift flags from the current key states: Ctrl 4, Shift 2, Alt 8.
 uint8_t ShiftFlagsNow();
 

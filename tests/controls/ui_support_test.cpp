@@ -260,3 +260,32 @@ TEST(ModuleBitmap, LoadsRegisteredBitmapResources) {
     fw::UnregisterResource("TEST_ARROW_UP");
     fw::UnregisterResource("TEST_JUNK");
 }
+
+TEST(ModuleCursor, CursorResourcesKeepTheirHotSpot) {
+    // A 16 x 16 monochrome cursor file: directory, one entry (hot spot 3, 5), a 40-byte header
+    // (height doubled for the two masks), two colours, XOR rows, AND rows, bottom-up.
+    static std::string cur;
+    auto put16 = [](std::string& s, uint32_t v) { s += char(v & 0xFF), s += char(v >> 8); };
+    auto put32 = [&](std::string& s, uint32_t v) { put16(s, v & 0xFFFF), put16(s, v >> 16); };
+    std::string image;
+    put32(image, 40), put32(image, 16), put32(image, 32), put16(image, 1), put16(image, 1);
+    put32(image, 0), put32(image, 0), put32(image, 0), put32(image, 0), put32(image, 2), put32(image, 0);
+    put32(image, 0), put32(image, 0x00FFFFFF);
+    for (int y = 0; y < 16; ++y) image += std::string("\x0F\xF0\0\0", 4);   // XOR
+    for (int y = 0; y < 16; ++y) image += std::string("\xFF\x00\0\0", 4);   // AND: left half clear
+    cur.clear();
+    put16(cur, 0), put16(cur, 2), put16(cur, 1);
+    cur += char(16), cur += char(16), cur += char(0), cur += char(0);
+    put16(cur, 3), put16(cur, 5), put32(cur, uint32_t(image.size())), put32(cur, 22);
+    cur += image;
+    fw::RegisterResource("TEST_POINTER", reinterpret_cast<const uint8_t*>(cur.data()), cur.size());
+    const uintptr_t c = ModuleCursor("test_pointer");
+    ASSERT_NE(c, 0u);
+    EXPECT_EQ(fw::CursorHotSpot(c), fw::TPoint(3, 5));
+    EXPECT_EQ(ModuleCursor("NO_SUCH_CURSOR"), 0u);
+    static const std::string junk = "not a cursor at all, but long enough to be looked at: 0123456789012345678901234567890123456789";
+    fw::RegisterResource("TEST_JUNK_CURSOR", reinterpret_cast<const uint8_t*>(junk.data()), junk.size());
+    EXPECT_EQ(ModuleCursor("TEST_JUNK_CURSOR"), 0u);
+    fw::UnregisterResource("TEST_POINTER");
+    fw::UnregisterResource("TEST_JUNK_CURSOR");
+}
