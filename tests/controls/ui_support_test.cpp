@@ -6,6 +6,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/core/string_table.h"
 #include "framework/graphics/colors.h"
+#include "framework/widgets/controls.h"
 
 using namespace controls;
 
