@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "framework/core/text_codec.h"
 #include "richtext/document/rt_object.h"
 
 namespace richtext {
@@ -40,7 +41,7 @@ enum Prop {
     pWplin = 112, pParId = 113, pParHide = 114, pWpsnr = 89, pObjAnchor = 115, pRelX = 116, pRelY = 117,
     pPicWrap = 118, pFootnoteNo = 123, pBorderSide = 124, pBorderStyle = 125, pBorderWidth = 126,
     pBorderColor = 127, pBorderSpace = 128, pShading = 129, pShadeColor = 130, pPnLevel = 119, pPnKind = 120, pPnFont = 121, pPnIndent = 122, pTblLeft = 131, pTblRight = 132,
-    pCellFrm = 133, pTrgaph = 134, pIgnore = 200,
+    pCellFrm = 133, pTrgaph = 134, pUnicode = 135, pUc = 136, pChftn = 137, pIgnore = 200,
 };
 
 std::unordered_map<std::string, Keyword>& Table() {
@@ -242,6 +243,9 @@ void BuildTable() {
     Add("cellx", kProp, pCellx);
     Add("trleft", kProp, pTrleft);
     Add("trgaph", kProp, pTrgaph);
+    Add("u", kProp, pUnicode);
+    Add("uc", kProp, pUc, 1);
+    Add("chftn", kProp, pChftn);
     Add("tblleft", kProp, pTblLeft);
     Add("tblright", kProp, pTblRight);
     Add("wpcellfrm", kProp, pCellFrm);
@@ -288,6 +292,7 @@ void TRtRtfReader::ApplyParState(TParagraph* p) {
 
 void TRtRtfReader::EndParagraph(bool asCell) {
     TParagraph* p = CurPar;
+    chftnLine_ = nullptr;  // a mark waits for its footnote only inside its paragraph
     ApplyParState(p);
     if (asCell || g_.InTable) p->Flags |= parIsCell;
     for (TLine* l = p->FirstLine; l; l = l->Next) {
@@ -559,6 +564,20 @@ int TRtRtfReader::ReadControl() {
     return HandleKeyword(sym, 0, false);
 }
 
+void TRtRtfReader::SkipControl() {
+    int c = ReadByte();
+    if (c == '\'') {
+        ReadByte();
+        ReadByte();
+        return;
+    }
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return;
+    while ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) c = ReadByte();
+    if (c == '-') c = ReadByte();
+    while (c >= '0' && c <= '9') c = ReadByte();
+    if (c >= 0 && c != ' ') UnreadByte();
+}
+
 int TRtRtfReader::HandleKeyword(const std::string& name, int32_t param, bool hasParam) {
     if (name == "'") {
         if (g_.Skip) { g_.HexMode = 2; return 0; }
@@ -692,13 +711,21 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
 int TRtRtfReader::EndDestination(int dest) {
     if (dest == dFootnote) {
         footnoteOpen_ = false;
-        // the mark character read just before the footnote group becomes the footnote
+        // the mark character read just before the footnote group becomes the footnote: the
+        // "\\chftn" mark of another program, else the last character read (this program's
+        // own files write the mark as text)
         TLine* l = CurLine;
-        if (l && l->Len > 0 && l->Attrs) {
+        int markPos = l ? l->Len - 1 : -1;
+        if (chftnLine_) {
+            l = chftnLine_;
+            markPos = chftnPos_;
+            chftnLine_ = nullptr;
+        }
+        if (l && markPos >= 0 && markPos < l->Len && l->Attrs) {
             std::string text = footnoteText_;
             while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.erase(0, 1);
-            TRtFootnote* f = Document->AddFootnote(uint8_t(l->Chars[l->Len - 1]), footnoteNumber_, text);
-            TAttr& a = l->Attrs[l->Len - 1];
+            TRtFootnote* f = Document->AddFootnote(uint8_t(l->Chars[markPos]), footnoteNumber_, text);
+            TAttr& a = l->Attrs[markPos];
             a.Style = (a.Style | afsIsFootnote) & ~afsSuper;
             a.ObjectId = static_cast<int16_t>(f->Id);
         }
@@ -1116,6 +1143,30 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pTrgaph: trGaph_ = std::max<int32_t>(v, 0); break;
     case pTblLeft: if (g_.Dest == dTableDef) tblLeft_ = v; break;
     case pTblRight: if (g_.Dest == dTableDef) tblRight_ = v; break;
+    case pUnicode: {
+        // a Unicode character: its cp1252 byte when there is one, and then the fallback
+        // characters after it are passed over; otherwise the fallback stays as the text
+        if (!hasParam) break;
+        int32_t code = v < 0 ? v + 65536 : v;
+        int b = code >= 0 ? fw::UnicodeToCp1252(static_cast<char32_t>(code)) : -1;
+        if (b < 32 && b != 9) break;  // control codes are no text: the fallback stays
+        ucSkip_ = g_.Uc;
+        return TakeChar(b);
+    }
+    case pUc: g_.Uc = std::clamp<int32_t>(v, 0, 255); break;
+    case pChftn: {
+        // another program's footnote mark: the footnote that follows takes this character
+        // instead of the last one of the text
+        if (g_.Dest != dText || footnoteOpen_) break;
+        chftnLine_ = nullptr;
+        // the mark shows the note's number, as other programs show it
+        size_t n = Document->Footnotes.size() + 1;
+        if (AddTextChar(n <= 9 ? '0' + static_cast<int>(n) : '*') == 0 && CurLine->Len > 0) {
+            chftnLine_ = CurLine;
+            chftnPos_ = CurLine->Len - 1;
+        }
+        break;
+    }
     case pCellFrm:
         if (textDest && (CurPar->Flags & parIsCell)) Document->GetParObjectTable(CurPar)->CellFormat = v;
         break;
@@ -1305,6 +1356,19 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
                 if (c == 0) { Result = 5; break; }
                 AddTextChar(c);
                 continue;
+            }
+            if (ucSkip_ > 0) {
+                // the fallback of a "\\u" character: bytes, "\\'hh" escapes and control
+                // words count one each; a group start or end ends the fallback
+                if (c == '{' || c == '}') {
+                    ucSkip_ = 0;
+                } else if (c == 9 || c == 10 || c == 13) {
+                    continue;
+                } else {
+                    --ucSkip_;
+                    if (c == '\\') SkipControl();
+                    continue;
+                }
             }
             if (g_.Dest == dColorTbl && c == ';') { CompleteColor(); continue; }
             if (g_.Dest == dHex && !g_.Skip && HexDigitValue(uint8_t(c)) >= 0) {

@@ -36,12 +36,14 @@ public:
         bool InTable = false;
         bool Skip = false;
         int SpecialText = 0;  // header/footer text lent while this group is open
+        int Uc = 1;           // fallback characters after a "\u" character ("\uc")
     };
 
 protected:
     int BeginGroup();
     int EndGroup();
     int ReadControl();
+    void SkipControl();
     int TakeChar(int c);
     int HandleKeyword(const std::string& name, int32_t param, bool hasParam);
     int AddTextChar(int c);
@@ -120,6 +122,9 @@ protected:
     std::string footnoteText_;
     int32_t footnoteNumber_ = 0;
     bool footnoteOpen_ = false, footnoteMarkPassed_ = false;
+    TLine* chftnLine_ = nullptr;  // where a "\chftn" mark was added, until its footnote
+    int chftnPos_ = 0;
+    int ucSkip_ = 0;              // fallback characters still to pass over
     int footnoteDepth_ = 0;
     std::string bookmarkName_;
     int32_t openBookmarkNo_ = 0;

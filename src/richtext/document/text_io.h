@@ -184,6 +184,30 @@ public:
     void AppendParagraphsFrom(const TRtRTFTextIo* source, TParagraph* first, TLine* onlyChunk);
     virtual void Reformat() { RenumberParagraphs(); }
 
+    // Positions: absolute offsets count every character and one place per paragraph end.
+    int32_t CursorOffset() const;
+    void PositionInfo(int32_t& absolute, int32_t& chunkNumber, int32_t& parNumber, int32_t& parOffset,
+                      const TParagraph* par, const TLine* chunk, int offset) const;
+    virtual void CursorInfo(int32_t& absolute, int32_t& chunkNumber, int32_t& parNumber, int32_t& parOffset);
+    virtual void MoveCursorTo(int32_t absolute, int32_t chunkNumber, int32_t parNumber, int32_t parOffset);
+    bool HasSelection() const;
+
+    // Table cells and the rectangular block of marked cells.
+    TParagraph* FirstCellOfPriorRow(TParagraph* cell) const;
+    TParagraph* FirstCellOfNextRow(TParagraph* cell) const;
+    TParagraph* CellOfRow(TParagraph* cell, int index) const;
+    int CellIndexInRow(const TParagraph* cell) const;
+    bool MoveToCellAboveBelow(bool up);
+    bool MarkCellBlock(TParagraph* a, TParagraph* b);
+    void UnmarkParagraphs();
+    bool DeleteMarkedSelection();
+    void ClearMarkedText();
+    void SplitSelectedCells();
+    void CombineSelectedCells();
+    // Each argument: 0 unchanged, 1 on, 2 off.
+    void SetCellBorders(int left, int top, int right, int bottom, int inner);
+    int MarkedCount = 0;
+
     // Format chosen for a stream's content: "RTF", "HTML" or "ANSI". The position is kept.
     static std::string DetectFormat(fw::TStream& stream);
     // Text convenience: the whole document in a format (tools and tests).
@@ -194,6 +218,8 @@ protected:
     TRtCustomTextWriter* CreateWriter(const std::string& className);
     TRtCustomTextReader* CreateReader(const std::string& className);
     std::string ChooseWriterClass(const std::string& format, bool useExtension);
+    void SplitCell(TParagraph* p);
+    void CombineCell(TParagraph* p);
     uint8_t RunWriter(fw::TStream& stream, TRtCustomTextWriter* writer, bool selection, TParagraph* sPar,
                       TLine* sLine, int sPos, TParagraph* ePar, TLine* eLine, int ePos);
     int fontMap_[100];

@@ -163,4 +163,41 @@ TEST_F(RtfInterop, RtfSavedByLibreOfficeReadsIntoTheSameText) {
     }
 }
 
+// Footnotes and Unicode characters as other word processors write them: LibreOffice saves the
+// fixture as RTF ("\chftn" marks, "\uN" with fallbacks), and our reading of that RTF holds the
+// words of LibreOffice's own text export. LibreOffice prints a footnote's number after the word
+// it follows, and a text export of ours leaves footnote marks out; both sides drop such digits.
+TEST_F(RtfInterop, LibreOfficeFootnotesAndUnicodeReadWhole) {
+    if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    testsupport::WriteFile(tmp.File("notes.rtf"),
+                           testsupport::ReadFile(testsupport::FixturePath("richtext/notes_unicode.rtf")));
+    auto convert = [&](const std::string& filter, const std::string& file, const std::string& outdir) {
+        std::string cmd = "cd '" + tmp.Path() + "' && HOME='" + tmp.Path() + "' soffice -env:UserInstallation=file://" +
+                          tmp.Path() + "profile --headless --convert-to '" + filter + "' --outdir '" + outdir + "' " +
+                          file + " >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    };
+    ASSERT_TRUE(convert("rtf", "notes.rtf", tmp.File("lo")));
+    ASSERT_TRUE(convert("txt:Text (encoded):UTF8", "lo/notes.rtf", tmp.File("txt")));
+    auto words = [](const std::string& s) {
+        std::vector<std::string> w = Words(s);
+        for (auto& x : w)
+            while (x.size() > 1 && x.back() >= '0' && x.back() <= '9' &&
+                   ((x[x.size() - 2] >= 'a' && x[x.size() - 2] <= 'z') || (x[x.size() - 2] >= 'A' && x[x.size() - 2] <= 'Z')))
+                x.pop_back();
+        return w;
+    };
+    TRtRTFTextIo d;
+    d.LoadFromString(testsupport::ReadFile(tmp.File("lo/notes.rtf")), "RTF");
+    EXPECT_EQ(d.LastIOResult, 0);
+    d.SavingToFile = true;
+    std::string ours = fw::Cp1252ToUtf8(d.SaveToString("ANSI"));
+    std::string lo = testsupport::ReadFile(tmp.File("txt/notes.txt"));
+    if (lo.rfind("\xEF\xBB\xBF", 0) == 0) lo.erase(0, 3);
+    EXPECT_EQ(words(ours), words(lo));
+    EXPECT_NE(ours.find("more words."), std::string::npos);
+    ASSERT_EQ(d.Footnotes.size(), 1u);
+    EXPECT_NE(d.Footnotes[0]->Text.find("The note text."), std::string::npos);
+}
+
 }  // namespace

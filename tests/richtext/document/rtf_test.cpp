@@ -361,7 +361,7 @@ TEST_F(RtfReader, ParserRules) {
         {"{\\rtf1 a\\par b}", "a\r\nb"},
         {"{\\rtf1 a\\tabx b}", "ab"},
         {"{\\rtf1 a\\tab x}", "a\tx"},
-        {"{\\rtf1 \\u8364?}", "?"},
+        {"{\\rtf1 \\u8364?}", "\x80"},
         {"{\\rtf1 {\\*\\unknown text}x}", "x"},
         {"{\\rtf1 {\\unknown text}}", "text"},
         {"{\\rtf1 caf\\'e9}", "caf\xe9"},
@@ -568,6 +568,45 @@ TEST_F(RtfWriter, EveryParagraphStartsWithPard) {
     EXPECT_EQ(e.ParagraphAt(1)->Flags & (parKeepNext | parKeep), 0u);
 }
 
+TEST_F(RtfReader, UnicodeCharactersAndTheirFallback) {
+    struct Case { std::string rtf, text; };
+    const Case cases[] = {
+        {"{\\rtf1 Ma\\u269\\'63ek}", "Macek"},         // no cp1252 character: the fallback stays
+        {"{\\rtf1\\uc0 \\u77\\u97}", "Ma"},            // no fallback at all
+        {"{\\rtf1 \\u381\\'8e}", "\x8e"},              // once, not twice
+        {"{\\rtf1 \\u8364?x}", "\x80x"},
+        {"{\\rtf1 \\u-3913?}", "?"},                   // negative: N + 65536, a symbol cp1252 lacks
+        {"{\\rtf1 \\uc2 \\u8364\\'80\\'80x}", "\x80x"},  // escapes count one each
+        {"{\\rtf1 \\u8364\\b x}", "\x80x"},            // a control word counts one
+        {"{\\rtf1 {\\uc2 \\u8364 ab}\\u8364 cd}", "\x80\x80" "d"},  // "\uc" belongs to its group
+        {"{\\rtf1 \\uc3\\u8364{x}y}", "\x80xy"},        // a group ends the fallback
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(c.rtf), c.text) << c.rtf;
+        EXPECT_EQ(d.LastIOResult, 0) << c.rtf;
+    }
+    EXPECT_EQ(Read("{\\rtf1 Ma\\u269\\'0dek}"), Read("{\\rtf1 Ma\\'0dek}"));
+}
+
+TEST_F(RtfReader, FootnoteMarksOfOtherPrograms) {
+    // how LibreOffice writes a footnote: the mark is "\chftn", the first group of the note
+    // holds a blank
+    Read("{\\rtf1 Body text with a note{{\\super \\chftn{\\*\\footnote \\chftn\\pard\\plain \\s24{\\f5 }"
+         "{\\f5 The note text.}}}} and more words.\\par Next}");
+    EXPECT_EQ(d.PlainText(), "Body text with a note1 and more words.\r\nNext");
+    ASSERT_EQ(d.Footnotes.size(), 1u);
+    EXPECT_EQ(d.Footnotes[0]->Text, "The note text.");
+    TLine* l = d.Paragraphs->FirstLine;
+    int mark = static_cast<int>(std::string("Body text with a note").size());
+    EXPECT_NE(l->Attrs[mark].Style & afsIsFootnote, 0u);
+    EXPECT_EQ(l->Attrs[mark - 1].Style & afsIsFootnote, 0u);  // the text keeps its last letter
+    // without "\chftn" the program's own rule holds: the last character is the mark
+    Read("{\\rtf1 aaa{\\*\\footnote x}\\par}");
+    EXPECT_EQ(d.PlainText(), "aaa\r\n");
+    ASSERT_EQ(d.Footnotes.size(), 1u);
+    EXPECT_NE(d.Paragraphs->FirstLine->Attrs[2].Style & afsIsFootnote, 0u);
+}
+
 TEST_F(RtfReader, InsertingIntoATextKeepsTheRest) {
     Read("{\\rtf1 Hello world}");
     d.MoveCursorToOffset(6);
@@ -580,7 +619,7 @@ TEST_F(RtfReader, InsertingIntoATextKeepsTheRest) {
 class RtfFixtures : public rttest::RtTest {};
 
 TEST_F(RtfFixtures, WriteReadWriteIsAFixedPoint) {
-    for (const char* name : {"basic_format.rtf", "table_2x3.rtf", "tabs_pages.rtf"}) {
+    for (const char* name : {"basic_format.rtf", "table_2x3.rtf", "tabs_pages.rtf", "notes_unicode.rtf"}) {
         TRtRTFTextIo a;
         a.LoadFromString(ReadFixture(name), "AUTO");
         ASSERT_EQ(a.LastIOResult, 0) << name;
@@ -623,7 +662,7 @@ TEST_F(RtfReaderRobustness, DamagedCopiesOfTheFixturesReadSafely) {
     auto next = [&] { seed = seed * 134775813u + 1u; return seed >> 8; };
     const char noise[] = "{}\\;'0a-9 \r\n\x00\xff";
     int failures = 0;
-    for (const char* name : {"basic_format.rtf", "table_2x3.rtf", "tabs_pages.rtf"}) {
+    for (const char* name : {"basic_format.rtf", "table_2x3.rtf", "tabs_pages.rtf", "notes_unicode.rtf"}) {
         std::string good = ReadFixture(name);
         for (int round = 0; round < 150; ++round) {
             std::string bad = good;
