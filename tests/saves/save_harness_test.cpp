@@ -142,6 +142,17 @@ int64_t BytesOfThisSave(SaveRun& run, const std::string& home) {
     return n;
 }
 
+// The k-th fault of a run over one save: one of the byte points of this very save (its size
+// can differ from the clean save's, since generated secrets change lengths), then the sync,
+// then the rename. `total` becomes the size of this save when a byte point is chosen.
+FaultPlan PlanFor(size_t k, size_t points, SaveRun& run, const std::string& home, FaultKind atByte,
+                  FaultKind atSync, FaultKind atRename, int64_t& total) {
+    if (k >= points) return {k == points ? atSync : atRename, 0};
+    total = BytesOfThisSave(run, home);
+    const std::vector<int64_t> here = BytePoints(total);
+    return {atByte, here[std::min(k, here.size() - 1)]};
+}
+
 class SaveUnderFailure : public ::testing::TestWithParam<SaveCase> {};
 
 }  // namespace
@@ -155,12 +166,9 @@ TEST_P(SaveUnderFailure, OldFileStaysWholeAndTheCallerHears) {
         TempProgramFolder home;
         auto run = c.Prepare(home.Path());
         const std::string old = ReadFile(run->File());
-        FaultPlan plan{k == points ? FaultKind::FailSync : FaultKind::FailRename, 0};
-        const int64_t thisTotal = k < points ? BytesOfThisSave(*run, home.Path()) : total;
-        if (k < points) {
-            const std::vector<int64_t> here = BytePoints(thisTotal);
-            plan = {FaultKind::FailAtByte, here[std::min(k, here.size() - 1)]};
-        }
+        int64_t thisTotal = total;
+        const FaultPlan plan = PlanFor(k, points, *run, home.Path(), FaultKind::FailAtByte,
+                                       FaultKind::FailSync, FaultKind::FailRename, thisTotal);
         SCOPED_TRACE(Describe(plan) + " of " + std::to_string(thisTotal));
         WatchFolder(home.Path());
         Arm(plan);
@@ -184,12 +192,9 @@ TEST_P(SaveUnderFailure, KilledWriterLeavesTheOldFileWhole) {
         TempProgramFolder home;
         auto run = c.Prepare(home.Path());
         const std::string old = ReadFile(run->File());
-        FaultPlan plan{k == points ? FaultKind::KillAtSync : FaultKind::KillAtRename, 0};
-        const int64_t thisTotal = k < points ? BytesOfThisSave(*run, home.Path()) : total;
-        if (k < points) {
-            const std::vector<int64_t> here = BytePoints(thisTotal);
-            plan = {FaultKind::KillAtByte, here[std::min(k, here.size() - 1)]};
-        }
+        int64_t thisTotal = total;
+        const FaultPlan plan = PlanFor(k, points, *run, home.Path(), FaultKind::KillAtByte,
+                                       FaultKind::KillAtSync, FaultKind::KillAtRename, thisTotal);
         SCOPED_TRACE(Describe(plan) + " of " + std::to_string(thisTotal));
         std::fflush(nullptr);
         const pid_t child = ::fork();
