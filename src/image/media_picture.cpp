@@ -39,11 +39,11 @@ fw::TRect StretchRatioRect(const fw::TRect& cr, int bw, int bh) {
     if (rw > rh) {
         const int left = cr.Left + int(std::nearbyint((cw - bw * rh) / 2));
         const int width = int(std::nearbyint(cr.Right - (cw - bw * rh)));
-        return fw::TRect(left, cr.Top, left + width, cr.Top + cr.Bottom);
+        return fw::Rect(left, cr.Top, left + width, cr.Top + cr.Bottom);
     }
     const int top = cr.Top + int(std::nearbyint((ch - bh * rw) / 2));
     const int height = int(std::nearbyint(cr.Bottom - (ch - bh * rw)));
-    return fw::TRect(cr.Left, top, cr.Left + cr.Right, top + height);
+    return fw::Rect(cr.Left, top, cr.Left + cr.Right, top + height);
 }
 
 TMediaPicture::TMediaPicture(fw::TComponent* AOwner) : fw::TCustomControl(AOwner), picture_(std::make_unique<fw::TPicture>()) {
@@ -187,7 +187,7 @@ std::string TMediaPicture::LoadMediaName(const std::string& name) {
                 mediaPlayer_->SetFileName(name);
                 mediaPlayer_->Open();
                 mediaPlayer_->SetDisplay(this);
-                mediaPlayer_->SetDisplayRect(fw::TRect(0, 0, Width(), Height()));
+                mediaPlayer_->SetDisplayRect(fw::Rect(0, 0, Width(), Height()));
                 if (AutoPlayMultiMedia) mediaPlayer_->Play();
                 fw::SetTimer(Handle(), kMediaTimer, 500);
             } catch (const std::exception& ex) {
@@ -300,11 +300,11 @@ void TMediaPicture::SaveToJpegFile(const std::string& fileName) {
 void TMediaPicture::PaintThroughGraphic() {
     fw::TGraphic* g = picture_->Graphic();
     if (g) {
-        fw::TRect r(0, 0, g->Width(), g->Height());
+        fw::TRect r = fw::Rect(0, 0, g->Width(), g->Height());
         if (stretch_)
             r = ClientRect();
         else if (center_)
-            r = fw::TRect((Width() - g->Width()) / 2, (Height() - g->Height()) / 2,
+            r = fw::Rect((Width() - g->Width()) / 2, (Height() - g->Height()) / 2,
                           (Width() - g->Width()) / 2 + g->Width(), (Height() - g->Height()) / 2 + g->Height());
         Canvas().StretchDraw(r, *g);
     }
@@ -331,10 +331,10 @@ void TMediaPicture::Paint() {
         else if (stretch_)
             r = cr;
         else if (center_)
-            r = fw::TRect((cr.Right - cr.Left - bw) / 2, (cr.Bottom - cr.Top - bh) / 2,
+            r = fw::Rect((cr.Right - cr.Left - bw) / 2, (cr.Bottom - cr.Top - bh) / 2,
                           (cr.Right - cr.Left - bw) / 2 + bw, (cr.Bottom - cr.Top - bh) / 2 + bh);
         else
-            r = fw::TRect(0, 0, bw, bh);
+            r = fw::Rect(0, 0, bw, bh);
         c.StretchDraw(r, *g);
     }
     if (!text_.empty()) DrawTextOverlay();
@@ -376,7 +376,7 @@ void TMediaPicture::StartScrollMessage(const std::string& fileName) {
     scrollBitmap_ = std::make_unique<fw::TBitmap>(std::max(size.cx, 1), std::max(size.cy, 1), fw::TPixelFormat::pf32bit);
     fw::TCanvas& bc = scrollBitmap_->Canvas();
     bc.Brush().SetColor(scrollBackColor_);
-    bc.FillRect(fw::TRect(0, 0, scrollBitmap_->Width(), scrollBitmap_->Height()));
+    bc.FillRect(fw::Rect(0, 0, scrollBitmap_->Width(), scrollBitmap_->Height()));
     bc.Font().Assign(scrollFont_);
     bc.TextOut(0, 0, scrollMessage_);
     savedColor_ = Color();
@@ -420,7 +420,7 @@ void TMediaPicture::PrepareCreditLine() {
     fw::TCanvas& bc = scrollBitmap_->Canvas();
     bc.Brush().SetColor(scrollBackColor_);
     bc.Pen().SetColor(scrollBackColor_);
-    bc.FillRect(fw::TRect(0, 0, scrollBitmap_->Width(), scrollBitmap_->Height()));
+    bc.FillRect(fw::Rect(0, 0, scrollBitmap_->Width(), scrollBitmap_->Height()));
     bc.Font().Assign(scrollFont_);
     bc.TextOut(0, 0, scrollMessage_);
     crediting_ = true;
@@ -496,7 +496,7 @@ void TMediaPicture::WndProc(fw::TMessage& Message) {
         case fw::WM_SIZE:
             fw::TCustomControl::WndProc(Message);
             if (mediaPlayer_ && mediaPlayer_->Display() == this)
-                mediaPlayer_->SetDisplayRect(fw::TRect(0, 0, Width(), Height()));
+                mediaPlayer_->SetDisplayRect(fw::Rect(0, 0, Width(), Height()));
             return;
         default: break;
     }
