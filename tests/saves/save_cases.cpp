@@ -1,6 +1,6 @@
 // The saves of the program, each as a case for the failure and kill harnesses: the setup file,
 // class files, test files, graded exams (written and merged from a download), server reply
-// payloads, zip archives, rich text, pictures (BMP and GIF) and string lists.
+// payloads, zip archives, rich text, pictures (BMP, GIF and recorded metafiles) and string lists.
 #include "save_cases.h"
 
 #include "data/class_file.h"
@@ -16,6 +16,7 @@
 #include "framework/core/streams.h"
 #include "framework/core/string_list.h"
 #include "framework/graphics/bitmap.h"
+#include "framework/graphics/metafile.h"
 #include "image/gif_picture.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/text_io.h"
@@ -219,6 +220,26 @@ struct BitmapRun : SaveRun {
     fw::TBitmap bitmap;
 };
 
+struct MetafileRun : SaveRun {
+    explicit MetafileRun(const std::string& home) : Home(home) {
+        Record(fw::Rect(2, 2, 20, 10));
+        metafile.SaveToFile(File());
+        Record(fw::Rect(5, 5, 60, 30));
+    }
+    void Record(const fw::TRect& r) {
+        metafile.Clear();
+        fw::TMetafileCanvas c(metafile);
+        c.Brush().SetColor(fw::clRed);
+        c.Ellipse(r);
+        c.TextOut(r.Left, r.Bottom, "Seating");
+    }
+    std::string File() const override { return Home + "SEATING.EMF"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override { return Raises([this] { metafile.SaveToFile(File()); }); }
+    std::string Home;
+    fw::TMetafile metafile;
+};
+
 struct GifRun : SaveRun {
     explicit GifRun(const std::string& home) : Home(home) {
         Load("gradient.gif");
@@ -263,7 +284,7 @@ std::vector<SaveCase> AllSaveCases() {
         Case<ExamsMergeRun>("HandedInExams"), Case<ReplyPayloadRun>("ReplyPayload"),
         Case<ArchiveRun>("Archive"),          Case<RichTextRun>("RichText"),
         Case<BitmapRun>("Bitmap"),            Case<GifRun>("GifPicture"),
-        Case<StringListRun>("StringList"),
+        Case<StringListRun>("StringList"),   Case<MetafileRun>("Metafile"),
     };
 }
 
