@@ -87,6 +87,9 @@ public:
     fw::TRect CellBounds(int32_t col, int32_t row) const { return RangeRect(col, row, col, row); }
     void InvalidateCell(int32_t col, int32_t row);
     void InvalidateRange(const TCellRange_gd& r);
+    // While true every cell and range invalidation is dropped (a descendant batches changes
+    // into one repaint).
+    virtual bool IsPaintLocked() const { return false; }
     void InvalidateAll() { Invalidate(); }
     int32_t VisibleRowCount() const;
     int32_t VisibleColCount() const;

@@ -276,6 +276,7 @@ TRect TCustomGrid_gd::RangeRect(int32_t left, int32_t top, int32_t right, int32_
 void TCustomGrid_gd::InvalidateCell(int32_t col, int32_t row) { InvalidateRange({col, row, col, row}); }
 
 void TCustomGrid_gd::InvalidateRange(const TCellRange_gd& r) {
+    if (IsPaintLocked()) return;
     TRect rect = RangeRectOf(ComputeLayout(), r.Left, r.Top, r.Right, r.Bottom, true);
     if (!rect.IsEmpty()) InvalidateRect(rect);
 }

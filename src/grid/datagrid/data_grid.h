@@ -11,6 +11,7 @@
 #include "framework/core/variant.h"
 #include "grid/base/cell_storage.h"
 #include "grid/base/custom_grid.h"
+#include "grid/datagrid/current_cell.h"
 #include "grid/model/cell_props.h"
 #include "grid/model/display_order.h"
 #include "grid/model/lines.h"
@@ -32,6 +33,20 @@ enum class TgdSelectionType : uint8_t { sltDefault, sltInvert, sltColor };
 enum class TgdFocusBorder : uint8_t { fbNone, fbDot, fbSingle, fbDouble };
 enum class TgdInactiveButtonState : uint8_t { ibsBackGround, ibsPicture, ibsNone };
 enum class TgdCheckBoxStyle : uint8_t { stFlat, stCheck, stCross };
+
+// The state of a cell handed to OnPaintCell: a set of these bits.
+enum : uint8_t { pcsCurrent = 1, pcsSelected = 2, pcsFixed = 4 };
+using TgdPaintCellState = uint8_t;
+
+// The appearance of a data cell that OnGetDrawInfo may change before the cell is drawn.
+struct TgdDrawInfo {
+    fw::TFont* Font = nullptr;
+    fw::TColor Color = fw::clNone;
+    TgdWordWrap WordWrap = TgdWordWrap::wwDefault;
+    fw::TColor TransparentColor = fw::clNone;
+    TgdVertAlignment VertAlignment = TgdVertAlignment::vtaDefault;
+    TgdHorzAlignment HorzAlignment = TgdHorzAlignment::htaDefault;
+};
 
 // A published setting that only stores its value and repaints; its behaviour belongs to the
 // parts of the grid that read it.
@@ -225,6 +240,51 @@ public:
     // the row differs from the last load, then OnCellLoaded, then the value check (raises).
     TgdVariant LoadCellValue(int32_t dataCol, int32_t dataRow, TgdControlType type);
     bool InCellLoaded() const { return cellLoading_; }
+    // True while the grid draws (Paint, or a cell painted on its own).
+    bool Painting() const { return painting_; }
+    TgdPaintCellState GetPaintCellState(int32_t displayCol, int32_t displayRow, bool selected) const;
+    // Selected cells are painted in SelectionColor (else they are inverted).
+    bool SelectionInColor() const;
+    // The current cell shows its focus indication (frame or colours).
+    bool FocusShownAt(int32_t displayCol, int32_t displayRow) const;
+    // Row-bar pictures: drawn at once into the grid's canvas when the row is on screen and the
+    // grid may paint now, else the row-bar cell is invalidated.
+    void DrawRowIndicator(int32_t displayRow, const fw::TBitmap& picture, fw::TCopyMode rop);
+    void DrawCurrentRowIndicator(int32_t displayRow);
+    void DrawSelectedRowIndicator(int32_t displayRow);
+    bool RowInDataArea(int32_t displayRow) const;
+    // Heading kinds: a button at the heading's end, or the whole heading acting as a button.
+    bool IsButtonHeading(int32_t displayCol) const;
+    bool IsCellHeading(int32_t displayCol) const;
+    // The heading being pressed by the mouse (data column, -1 none) and whether it shows down.
+    void SetPressedHeading(int32_t dataCol, bool down);
+    int32_t PressedHeading() const { return pressedHeading_; }
+
+    // ---- locks and invalidation ----
+    // The paint lock batches changes into one repaint: invalidations are dropped and top-left
+    // work is queued until the last lock is released, which repaints the whole grid once.
+    void SetPaintLock(bool lock);
+    bool IsPaintLocked() const override { return paintLockCount_ > 0; }
+    // The layout lock keeps the grid from painting at once (it invalidates instead).
+    void SetLayoutLock(bool lock);
+    bool CanPaintNow() const { return layoutLockCount_ == 0; }
+    void Invalidate() override;
+    // The visible part of a display row (column), with its row-bar (heading) cell.
+    void InvalidateRow(int32_t displayRow);
+    void InvalidateCol(int32_t displayCol);
+    // From the line's leading edge to the window's edge; the whole grid when it lies left of
+    // (above) the scrolled area.
+    void InvalidateFromDataCol(int32_t dataCol);
+    void InvalidateFromDataRow(int32_t dataRow);
+    bool InvalidateCellIfIdle(int32_t displayCol, int32_t displayRow);
+    bool InvalidateRowIfIdle(int32_t displayRow);
+    bool InvalidateColIfIdle(int32_t displayCol);
+    // The current cell's focus area; a single or double frame reaches one pixel left and up.
+    void InvalidateFocus(int32_t displayCol, int32_t displayRow, bool force);
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, const fw::TRect& ARect,
+                       TgdPaintCellState State, bool& Cancel)>
+        OnPaintCell;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdDrawInfo& DrawInfo)> OnGetDrawInfo;
 
     // ---- scrolling (counted in shown lines, scaled into 0..32767) ----
     struct TgdScrollRange {
@@ -283,6 +343,19 @@ public:
     bool RowChangedMark(int32_t dataRow) const;
     // The value of the current cell while it is being edited.
     const TgdVariant& EditValue() const { return editValue_; }
+    bool EditValueHeld() const { return editValueHeld_; }
+    // The focused cell's value handle.
+    TgdCurrentCell& CurrentCell() { return currentCell_; }
+    // A current cell exists in the editing and browsing modes with nothing selected and at
+    // least one data column and row; it can be edited in the editing modes.
+    bool HasCurrentCell() const;
+    bool CanEditCurrentCell() const;
+    // Whether refused values raise (else they only answer false).
+    bool ErrorReporting() const { return errorReporting_; }
+    void SetErrorReporting(bool v) { errorReporting_ = v; }
+    // Height of a text value laid out in the current cell as painted; the line count through
+    // lineCount.
+    int32_t MeasureCurrentText(const TgdVariant& value, int32_t* lineCount);
     // A new value for the current cell from its editor (text typed, a check box toggled).
     void CurrentValueChanged(const TgdVariant& value, bool byUser);
 
@@ -312,6 +385,8 @@ protected:
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
     void Paint() override;
     void SetTopLeft(int32_t left, int32_t top) override;
+    // OnTopLeftChanged when the top-left cell differs from the one last reported.
+    void NotifyTopLeft();
     int32_t MaxFirstPos(bool vertical) const;
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
     void KeyPress(char& Key) override;
@@ -327,7 +402,22 @@ protected:
     int32_t NextCurrentRow(int32_t from, int step) const;
     void PaintCell(int32_t col, int32_t row, const fw::TRect& rect, TGridCellState_gd state) override;
     void PaintFixedCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
-    void PaintDataCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
+    void PaintHeadingCell(int32_t displayCol, const fw::TRect& rect);
+    void PaintHeadingExtras(int32_t displayCol, const fw::TRect& cellRect, const fw::TRect& buttonRect,
+                            TgdHorzAlignment align);
+    // The heading's text area and its button or sort-picture area (empty when none).
+    void LayoutHeadingCell(int32_t displayCol, const fw::TRect& rect, TgdHorzAlignment align, fw::TRect& paintRect,
+                           fw::TRect& buttonRect) const;
+    void PaintRowBarCell(int32_t displayRow, const fw::TRect& rect);
+    void DrawRowIndicatorIn(const fw::TRect& cell, const fw::TBitmap& picture, fw::TCopyMode rop);
+    // Draws a data cell's grid lines and answers the rectangle left for its content.
+    fw::TRect PaintCellLines(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
+    void PaintDataCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect, const fw::TRect& content,
+                       bool selected);
+    // OnPaintCell for a heading or data cell; true when the handler took the content over.
+    bool DoPaintCell(int32_t displayCol, int32_t displayRow, const fw::TRect& paintRect, bool selected);
+    void PaintFocusBorder(fw::TCanvas& c, int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
+    void ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layout) override;
     int32_t ColLineWidth() const { return GridLines() == TgdGridLines::glVertLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     int32_t RowLineWidth() const { return GridLines() == TgdGridLines::glHorzLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     void InvalidateDataCol(int32_t dataCol);
@@ -379,6 +469,14 @@ private:
     int32_t status_ = 0, reportedStatus_ = 0;
     bool pendingSelect_[3] = {false, false, false};  // the font the canvas holds during a paint
     std::vector<std::string> reportedErrors_;  // value errors already shown once
+    bool painting_ = false;
+    int32_t paintLockCount_ = 0, layoutLockCount_ = 0;
+    bool pendingTopLeft_ = false;  // top-left work queued while the paint lock is held
+    int32_t pressedHeading_ = -1;
+    bool pressedHeadingDown_ = false;
+    std::unique_ptr<fw::TFont> privateFont_;  // the font OnGetDrawInfo may change
+    TgdCurrentCell currentCell_{*this};
+    bool errorReporting_ = true;
 };
 
 #undef GD_STORED_PROPERTY
