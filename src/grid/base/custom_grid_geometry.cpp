@@ -8,6 +8,7 @@
 #include "framework/widgets/timers.h"
 #include "framework/widgets/window_api.h"
 #include "grid/base/custom_grid.h"
+#include "grid/base/inplace_edit.h"
 
 namespace grid {
 
@@ -82,8 +83,14 @@ void TCustomGrid_gd::SetDefaultRowHeight(int32_t h) {
     Invalidate();
 }
 
-void TCustomGrid_gd::ColumnWidthsChanged() { SyncScrollRanges(); }
-void TCustomGrid_gd::RowHeightsChanged() { SyncScrollRanges(); }
+void TCustomGrid_gd::ColumnWidthsChanged() {
+    SyncScrollRanges();
+    SyncEditor();
+}
+void TCustomGrid_gd::RowHeightsChanged() {
+    SyncScrollRanges();
+    SyncEditor();
+}
 
 void TCustomGrid_gd::SetGridLineWidth(int32_t w) {
     if (w == gridLineWidth_) return;
@@ -418,6 +425,20 @@ void TCustomGrid_gd::WndProc(TMessage& Message) {
             if (Message.WParam == kAutoScrollTimer) {
                 OnAutoScrollTimer();
                 return;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+            // A second press on the editor soon after this one counts as a double click.
+            if (editor_) editor_->SetClickTime(GetMessageTime());
+            break;
+        case WM_CHAR:
+            // A typed character opens the editor with it.
+            if (HasOption(options_, TGridOption_gd::boEditing)) {
+                auto ch = static_cast<unsigned char>(Message.WParam & 0xFF);
+                if (ch == 8 || ch >= 32) {
+                    BeginEditorWithChar(static_cast<char>(ch));
+                    return;
+                }
             }
             break;
         case WM_GETDLGCODE: {
