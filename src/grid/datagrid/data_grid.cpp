@@ -2,6 +2,8 @@
 // published settings that are more than stored values.
 #include "grid/datagrid/data_grid.h"
 
+#include "grid/datagrid/combo_grid.h"
+
 #include "framework/core/pascal.h"
 
 namespace grid {
@@ -37,7 +39,7 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
     SyncScrollRanges();
 }
 
-TgdBaseGrid::~TgdBaseGrid() = default;
+TgdBaseGrid::~TgdBaseGrid() { DestroyCombos(); }
 
 void TgdBaseGrid::SetCols(int32_t n) {
     if (n < 0) n = 0;

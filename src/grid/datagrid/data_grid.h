@@ -6,6 +6,8 @@
 // data_grid_lines.cpp (columns and rows: lookups, moves, hiding, widths), data_grid_cells.cpp
 // (cell settings and effective settings).
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "framework/core/variant.h"
@@ -18,6 +20,10 @@
 #include "grid/model/selection.h"
 
 namespace grid {
+
+class TgdCombo;
+class TgdComboGrid;
+class TgdDropDownForm;
 
 enum class TgdGridMode : uint8_t { gmListBox, gmEdit, gmEditInsert, gmBrowse };
 enum class TgdCellSelectMode : uint8_t { cmNone, cmRange };
@@ -356,6 +362,45 @@ public:
     // Height of a text value laid out in the current cell as painted; the line count through
     // lineCount.
     int32_t MeasureCurrentText(const TgdVariant& value, int32_t* lineCount);
+
+    // ---- combo lists ----
+    // A list grid of a combo answers true.
+    virtual bool IsDropDownListGrid() const { return false; }
+    // The pop-up window of this grid's lists, created on first use.
+    TgdDropDownForm* DropDownForm();
+    virtual TgdComboGrid* NewComboGrid();
+    // The grid's own combo, created on first use.
+    TgdCombo* Combo();
+    // A column's (row's) own combo: asking for it gives the line combo settings of its own
+    // (ParentCombo false); setting ParentCombo back frees them.
+    TgdCombo* ColCombo(int32_t dataCol);
+    bool ColParentCombo(int32_t dataCol) const;
+    void SetColParentCombo(int32_t dataCol, bool v);
+    TgdCombo* RowCombo(int32_t dataRow);
+    bool RowParentCombo(int32_t dataRow) const;
+    void SetRowParentCombo(int32_t dataRow, bool v);
+    // The combo settings of a cell of its own line: row, then column; none when both defer.
+    TgdCombo* LineComboOf(int32_t dataCol, int32_t dataRow) const;
+    // Opens the current cell's list below it (a combo cell that may be edited); closes it.
+    void DropDownCombo();
+    void CloseDropDown();
+    bool ComboDroppedDown() const { return droppedCol_ >= 0; }
+    int32_t DroppedDataCol() const { return droppedCol_; }
+    int32_t DroppedDataRow() const { return droppedRow_; }
+    // The combo whose list is shown now.
+    TgdCombo* ActiveCombo() const { return activeCombo_; }
+    // The list's current row becomes the current cell's value; the list closes.
+    void TakeComboValue();
+    // Whether a mouse press on the window belongs to this grid (the grid, its list, its editor).
+    bool OwnsWindow(fw::HWND target) const;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow)> OnComboInit;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow)> OnComboDropDown;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow)> OnComboRollUp;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow, TgdVariant& Value)>
+        OnComboCellLoaded;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t GridDataCol, int32_t GridDataRow,
+                       int32_t ComboDataRow, TgdVariant& Value)>
+        OnComboGetValue;
     // A new value for the current cell from its editor (text typed, a check box toggled).
     void CurrentValueChanged(const TgdVariant& value, bool byUser);
 
@@ -418,6 +463,12 @@ protected:
     bool DoPaintCell(int32_t displayCol, int32_t displayRow, const fw::TRect& paintRect, bool selected);
     void PaintFocusBorder(fw::TCanvas& c, int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
     void ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layout) override;
+    // A list grid hands each loaded value to its owner's OnComboCellLoaded.
+    virtual void FireComboCellLoaded(int32_t, int32_t, TgdVariant&) {}
+    // Frees the combos before the drop-down window that holds their lists.
+    void DestroyCombos();
+    // Size and place of the open list below the dropped cell.
+    void PlaceDropDown();
     int32_t ColLineWidth() const { return GridLines() == TgdGridLines::glVertLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     int32_t RowLineWidth() const { return GridLines() == TgdGridLines::glHorzLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     void InvalidateDataCol(int32_t dataCol);
@@ -476,6 +527,11 @@ private:
     bool pressedHeadingDown_ = false;
     std::unique_ptr<fw::TFont> privateFont_;  // the font OnGetDrawInfo may change
     TgdCurrentCell currentCell_{*this};
+    TgdDropDownForm* dropDownForm_ = nullptr;
+    std::unique_ptr<TgdCombo> combo_;
+    std::map<int32_t, std::unique_ptr<TgdCombo>> colCombos_, rowCombos_;
+    TgdCombo* activeCombo_ = nullptr;
+    int32_t droppedCol_ = -1, droppedRow_ = -1;
     bool errorReporting_ = true;
 };
 

@@ -42,10 +42,11 @@ TgdVariant TgdBaseGrid::LoadCellValue(int32_t dataCol, int32_t dataRow, TgdContr
         lastLoadedRow_ = dataRow;
         if (OnRowLoaded) OnRowLoaded(this, dataRow);
     }
-    if (OnCellLoaded) {
+    if (OnCellLoaded || IsDropDownListGrid()) {
         cellLoading_ = true;
         try {
-            OnCellLoaded(this, dataCol, dataRow, value);
+            if (OnCellLoaded) OnCellLoaded(this, dataCol, dataRow, value);
+            FireComboCellLoaded(dataCol, dataRow, value);
         } catch (...) {
             cellLoading_ = false;
             throw;

@@ -53,6 +53,8 @@ public:
     void SetDisplayCol(int32_t to) { owner_.MoveColTo(dataCol_, to); }
 
     const TgdSettings& Settings() const { return s_; }
+    // Whether the column takes the grid's combo settings; its own are held by the grid.
+    void SetParentCombo(bool v) { s_.ParentCombo = v; }
     fw::TColor Color() const { return s_.Color; }
     void SetColor(fw::TColor c);
     bool ReadOnly() const { return s_.ReadOnly; }
