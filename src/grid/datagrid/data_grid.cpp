@@ -28,6 +28,7 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
     SetRowHeight(0, headingHeight_);
     rows_.Row(0)->SetHeight(headingHeight_);
     headingFont_.Assign(*Font());
+    headingFont_.OnChange = [this](fw::TPersistent*) { HeadingFontChanged(); };
     cellProps_.OnChanged = [this](int32_t col, int32_t row) {
         InvalidateCell(DataToDisplayCol(col), DataToDisplayRow(row));
     };

@@ -196,6 +196,13 @@ public:
     int32_t RowHeight(int32_t dataRow) const;
     void SetRowHeightOf(int32_t dataRow, int32_t h);
     void SetRowDisplayRow(int32_t dataRow, int32_t to) { MoveRowTo(dataRow, to); }
+    // Row fonts through the sparse row objects.
+    void SetRowFont(int32_t dataRow, const fw::TFont* f);
+    bool RowParentFont(int32_t dataRow) const { return !RowObject(dataRow) || RowObject(dataRow)->ParentFont(); }
+    void SetRowParentFont(int32_t dataRow, bool v);
+    void SetRowKeepParentFontCopy(int32_t dataRow, bool v);
+    // Copies another row's settings into a data row (moving it to the source's place first).
+    void AssignRow(int32_t dataRow, const TgdRow& source);
 
     // ---- cells ----
     const TgdCellPropSet& CellProps() const { return cellProps_; }
@@ -238,6 +245,16 @@ public:
     int32_t DisplayRowOf(int32_t dataRow) const override { return DataToDisplayRow(dataRow); }
     int32_t DefaultRowHeightValue() const override { return DefaultRowHeight(); }
     int32_t DefaultColWidthValue() const override { return DefaultColWidth(); }
+    const fw::TFont& LineParentFont() const override { return *Font(); }
+    const fw::TFont& LineParentHeadingFont() const override { return headingFont_; }
+    void KeepFontCopyChanged(bool row, int32_t index, bool keep) override;
+    void CopyLineCombo(bool row, int32_t to, const TgdLineOwner& source, int32_t from) override;
+    // The grid's font (heading font) changed: the lines that keep a copy follow.
+    void CellFontCopiesChanged();
+    void HeadingFontChanged();
+    // Lines that keep a live copy of the grid's fonts, in the order they started.
+    const std::vector<int32_t>& FontCopyCols() const { return fontCopyCols_; }
+    const std::vector<int32_t>& FontCopyRows() const { return fontCopyRows_; }
 
     // ---- painting and values ----
     // The message for a value that does not suit the control type; empty when it suits.
@@ -428,6 +445,7 @@ public:
 
 protected:
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
+    void FontChanged() override;
     void Paint() override;
     void SetTopLeft(int32_t left, int32_t top) override;
     // OnTopLeftChanged when the top-left cell differs from the one last reported.
@@ -532,6 +550,7 @@ private:
     std::map<int32_t, std::unique_ptr<TgdCombo>> colCombos_, rowCombos_;
     TgdCombo* activeCombo_ = nullptr;
     int32_t droppedCol_ = -1, droppedRow_ = -1;
+    std::vector<int32_t> fontCopyCols_, fontCopyRows_;
     bool errorReporting_ = true;
 };
 

@@ -319,8 +319,9 @@ void TgdBaseGrid::PaintHeadingCell(int32_t col, const TRect& rect) {
     TRect paintRect, buttonRect;
     LayoutHeadingCell(col, rect, align, paintRect, buttonRect);
     TRect cell{rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1};
-    if (paintFont_ != &headingFont_) c.Font().Assign(headingFont_);
-    paintFont_ = &headingFont_;
+    const TFont* headFont = &cobj->EffectiveHeadingFont();
+    if (paintFont_ != headFont) c.Font().Assign(*headFont);
+    paintFont_ = headFont;
     if (paintRect.Right >= paintRect.Left + 3 && !text.empty()) {
         TRect r = paintRect;
         if (align != TgdHorzAlignment::htaLeft && pressedHeadingDown_ && pressedHeading_ == cobj->DataCol() &&
