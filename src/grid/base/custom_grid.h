@@ -227,6 +227,10 @@ protected:
     friend class TInplaceEdit;
 };
 
+// Registers the base grid's published properties and its "ColWidths" and "RowHeights" for the
+// component stream; done by the first grid created.
+void RegisterCustomGridProperties();
+
 // The timer id of automatic scrolling while dragging.
 inline constexpr uintptr_t kAutoScrollTimer = 1;
 

@@ -15,6 +15,7 @@ namespace grid {
 using namespace fw;
 
 TCustomGrid_gd::TCustomGrid_gd(TComponent* AOwner) : TCustomControl(AOwner) {
+    RegisterCustomGridProperties();
     options_ = TGridOptions_gd({TGridOption_gd::boFixedVertLines, TGridOption_gd::boFixedHorzLines,
                             TGridOption_gd::boVertLines, TGridOption_gd::boHorzLines, TGridOption_gd::boRangeSelect});
     fixedColor_ = clBtnFace;

@@ -100,10 +100,12 @@ void TCustomGrid_gd::ScrollIntoView(const TCellCoord_gd& cell) {
 
 void TCustomGrid_gd::InvalidateSelectionChange(const TCellRange_gd& old) {
     TCellRange_gd now = GetSelection();
-    if (old == now) return;
-    // Both selections are repainted; the common part is cheap next to a full repaint.
-    InvalidateRange(old);
-    InvalidateRange(now);
+    if (old == now || IsPaintLocked()) return;
+    // Only what changed: the parts of the two rectangles outside their common area.
+    TGridLayout l = ComputeLayout();
+    TRect before = RangeRectOf(l, old.Left, old.Top, old.Right, old.Bottom, true);
+    TRect after = RangeRectOf(l, now.Left, now.Top, now.Right, now.Bottom, true);
+    for (const TRect& r : SelectionChangeRects(before, after)) InvalidateRect(r);
 }
 
 namespace {
