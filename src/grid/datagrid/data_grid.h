@@ -438,10 +438,34 @@ public:
     fw::TNotifyEvent OnPaint;
     std::function<void(fw::TObject* Sender, int32_t ToDisplayCol, int32_t Count, bool ByUser)> OnColMoved;
     std::function<void(fw::TObject* Sender, int32_t ToDisplayRow, int32_t Count, bool ByUser)> OnRowMoved;
-    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnColResized;
+    std::function<void(fw::TObject* Sender, int32_t RowColnr)> OnColResized;
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnColCountChanged;
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnRowCountChanged;
-    std::function<void(fw::TObject* Sender, int32_t DataRow)> OnRowResized;
+    std::function<void(fw::TObject* Sender, int32_t RowColnr)> OnRowResized;
+    // Lines added and removed: OnInsertRow when the insert row became a data row,
+    // OnDeleteRow and OnDeleteCol after a line was removed; OnInsertCol is published and
+    // never fired.
+    std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnInsertCol;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnDeleteCol;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnInsertRow;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnDeleteRow;
+    // Type-ahead in a combo list with its own comparison: CompareRes < 0, 0 or > 0.
+    std::function<void(fw::TObject* Sender, const std::string& ComboString, const std::string& CurrentCellString,
+                       int32_t& CompareRes)>
+        OnComboCompareValue;
+    std::function<void(fw::TObject* Sender, const std::string& ComboString, const std::string& CurrentCellString,
+                       int32_t Len, int32_t& CompareRes)>
+        OnComboLCompareValue;
+    // The date-time drop-down of a cell.
+    std::function<void(fw::TObject* Sender, TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow)>
+        OnDateTimeInit;
+    std::function<void(fw::TObject* Sender, TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow)>
+        OnDateTimeDropDown;
+    std::function<void(fw::TObject* Sender, TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow)>
+        OnDateTimeRollUp;
+    std::function<void(fw::TObject* Sender, TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow,
+                       TgdVariant& Value)>
+        OnDateTimeGetValue;
 
 protected:
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
