@@ -2,6 +2,8 @@
 // published settings that are more than stored values.
 #include "grid/datagrid/data_grid.h"
 
+#include "grid/datagrid/combo_grid.h"
+
 #include "framework/core/pascal.h"
 
 namespace grid {
@@ -26,6 +28,7 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
     SetRowHeight(0, headingHeight_);
     rows_.Row(0)->SetHeight(headingHeight_);
     headingFont_.Assign(*Font());
+    headingFont_.OnChange = [this](fw::TPersistent*) { HeadingFontChanged(); };
     cellProps_.OnChanged = [this](int32_t col, int32_t row) {
         InvalidateCell(DataToDisplayCol(col), DataToDisplayRow(row));
     };
@@ -37,7 +40,7 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
     SyncScrollRanges();
 }
 
-TgdBaseGrid::~TgdBaseGrid() = default;
+TgdBaseGrid::~TgdBaseGrid() { DestroyCombos(); }
 
 void TgdBaseGrid::SetCols(int32_t n) {
     if (n < 0) n = 0;

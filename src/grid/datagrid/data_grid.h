@@ -6,17 +6,24 @@
 // data_grid_lines.cpp (columns and rows: lookups, moves, hiding, widths), data_grid_cells.cpp
 // (cell settings and effective settings).
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "framework/core/variant.h"
 #include "grid/base/cell_storage.h"
 #include "grid/base/custom_grid.h"
+#include "grid/datagrid/current_cell.h"
 #include "grid/model/cell_props.h"
 #include "grid/model/display_order.h"
 #include "grid/model/lines.h"
 #include "grid/model/selection.h"
 
 namespace grid {
+
+class TgdCombo;
+class TgdComboGrid;
+class TgdDropDownForm;
 
 enum class TgdGridMode : uint8_t { gmListBox, gmEdit, gmEditInsert, gmBrowse };
 enum class TgdCellSelectMode : uint8_t { cmNone, cmRange };
@@ -32,6 +39,20 @@ enum class TgdSelectionType : uint8_t { sltDefault, sltInvert, sltColor };
 enum class TgdFocusBorder : uint8_t { fbNone, fbDot, fbSingle, fbDouble };
 enum class TgdInactiveButtonState : uint8_t { ibsBackGround, ibsPicture, ibsNone };
 enum class TgdCheckBoxStyle : uint8_t { stFlat, stCheck, stCross };
+
+// The state of a cell handed to OnPaintCell: a set of these bits.
+enum : uint8_t { pcsCurrent = 1, pcsSelected = 2, pcsFixed = 4 };
+using TgdPaintCellState = uint8_t;
+
+// The appearance of a data cell that OnGetDrawInfo may change before the cell is drawn.
+struct TgdDrawInfo {
+    fw::TFont* Font = nullptr;
+    fw::TColor Color = fw::clNone;
+    TgdWordWrap WordWrap = TgdWordWrap::wwDefault;
+    fw::TColor TransparentColor = fw::clNone;
+    TgdVertAlignment VertAlignment = TgdVertAlignment::vtaDefault;
+    TgdHorzAlignment HorzAlignment = TgdHorzAlignment::htaDefault;
+};
 
 // A published setting that only stores its value and repaints; its behaviour belongs to the
 // parts of the grid that read it.
@@ -175,6 +196,13 @@ public:
     int32_t RowHeight(int32_t dataRow) const;
     void SetRowHeightOf(int32_t dataRow, int32_t h);
     void SetRowDisplayRow(int32_t dataRow, int32_t to) { MoveRowTo(dataRow, to); }
+    // Row fonts through the sparse row objects.
+    void SetRowFont(int32_t dataRow, const fw::TFont* f);
+    bool RowParentFont(int32_t dataRow) const { return !RowObject(dataRow) || RowObject(dataRow)->ParentFont(); }
+    void SetRowParentFont(int32_t dataRow, bool v);
+    void SetRowKeepParentFontCopy(int32_t dataRow, bool v);
+    // Copies another row's settings into a data row (moving it to the source's place first).
+    void AssignRow(int32_t dataRow, const TgdRow& source);
 
     // ---- cells ----
     const TgdCellPropSet& CellProps() const { return cellProps_; }
@@ -217,6 +245,16 @@ public:
     int32_t DisplayRowOf(int32_t dataRow) const override { return DataToDisplayRow(dataRow); }
     int32_t DefaultRowHeightValue() const override { return DefaultRowHeight(); }
     int32_t DefaultColWidthValue() const override { return DefaultColWidth(); }
+    const fw::TFont& LineParentFont() const override { return *Font(); }
+    const fw::TFont& LineParentHeadingFont() const override { return headingFont_; }
+    void KeepFontCopyChanged(bool row, int32_t index, bool keep) override;
+    void CopyLineCombo(bool row, int32_t to, const TgdLineOwner& source, int32_t from) override;
+    // The grid's font (heading font) changed: the lines that keep a copy follow.
+    void CellFontCopiesChanged();
+    void HeadingFontChanged();
+    // Lines that keep a live copy of the grid's fonts, in the order they started.
+    const std::vector<int32_t>& FontCopyCols() const { return fontCopyCols_; }
+    const std::vector<int32_t>& FontCopyRows() const { return fontCopyRows_; }
 
     // ---- painting and values ----
     // The message for a value that does not suit the control type; empty when it suits.
@@ -225,6 +263,51 @@ public:
     // the row differs from the last load, then OnCellLoaded, then the value check (raises).
     TgdVariant LoadCellValue(int32_t dataCol, int32_t dataRow, TgdControlType type);
     bool InCellLoaded() const { return cellLoading_; }
+    // True while the grid draws (Paint, or a cell painted on its own).
+    bool Painting() const { return painting_; }
+    TgdPaintCellState GetPaintCellState(int32_t displayCol, int32_t displayRow, bool selected) const;
+    // Selected cells are painted in SelectionColor (else they are inverted).
+    bool SelectionInColor() const;
+    // The current cell shows its focus indication (frame or colours).
+    bool FocusShownAt(int32_t displayCol, int32_t displayRow) const;
+    // Row-bar pictures: drawn at once into the grid's canvas when the row is on screen and the
+    // grid may paint now, else the row-bar cell is invalidated.
+    void DrawRowIndicator(int32_t displayRow, const fw::TBitmap& picture, fw::TCopyMode rop);
+    void DrawCurrentRowIndicator(int32_t displayRow);
+    void DrawSelectedRowIndicator(int32_t displayRow);
+    bool RowInDataArea(int32_t displayRow) const;
+    // Heading kinds: a button at the heading's end, or the whole heading acting as a button.
+    bool IsButtonHeading(int32_t displayCol) const;
+    bool IsCellHeading(int32_t displayCol) const;
+    // The heading being pressed by the mouse (data column, -1 none) and whether it shows down.
+    void SetPressedHeading(int32_t dataCol, bool down);
+    int32_t PressedHeading() const { return pressedHeading_; }
+
+    // ---- locks and invalidation ----
+    // The paint lock batches changes into one repaint: invalidations are dropped and top-left
+    // work is queued until the last lock is released, which repaints the whole grid once.
+    void SetPaintLock(bool lock);
+    bool IsPaintLocked() const override { return paintLockCount_ > 0; }
+    // The layout lock keeps the grid from painting at once (it invalidates instead).
+    void SetLayoutLock(bool lock);
+    bool CanPaintNow() const { return layoutLockCount_ == 0; }
+    void Invalidate() override;
+    // The visible part of a display row (column), with its row-bar (heading) cell.
+    void InvalidateRow(int32_t displayRow);
+    void InvalidateCol(int32_t displayCol);
+    // From the line's leading edge to the window's edge; the whole grid when it lies left of
+    // (above) the scrolled area.
+    void InvalidateFromDataCol(int32_t dataCol);
+    void InvalidateFromDataRow(int32_t dataRow);
+    bool InvalidateCellIfIdle(int32_t displayCol, int32_t displayRow);
+    bool InvalidateRowIfIdle(int32_t displayRow);
+    bool InvalidateColIfIdle(int32_t displayCol);
+    // The current cell's focus area; a single or double frame reaches one pixel left and up.
+    void InvalidateFocus(int32_t displayCol, int32_t displayRow, bool force);
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, const fw::TRect& ARect,
+                       TgdPaintCellState State, bool& Cancel)>
+        OnPaintCell;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdDrawInfo& DrawInfo)> OnGetDrawInfo;
 
     // ---- scrolling (counted in shown lines, scaled into 0..32767) ----
     struct TgdScrollRange {
@@ -283,6 +366,58 @@ public:
     bool RowChangedMark(int32_t dataRow) const;
     // The value of the current cell while it is being edited.
     const TgdVariant& EditValue() const { return editValue_; }
+    bool EditValueHeld() const { return editValueHeld_; }
+    // The focused cell's value handle.
+    TgdCurrentCell& CurrentCell() { return currentCell_; }
+    // A current cell exists in the editing and browsing modes with nothing selected and at
+    // least one data column and row; it can be edited in the editing modes.
+    bool HasCurrentCell() const;
+    bool CanEditCurrentCell() const;
+    // Whether refused values raise (else they only answer false).
+    bool ErrorReporting() const { return errorReporting_; }
+    void SetErrorReporting(bool v) { errorReporting_ = v; }
+    // Height of a text value laid out in the current cell as painted; the line count through
+    // lineCount.
+    int32_t MeasureCurrentText(const TgdVariant& value, int32_t* lineCount);
+
+    // ---- combo lists ----
+    // A list grid of a combo answers true.
+    virtual bool IsDropDownListGrid() const { return false; }
+    // The pop-up window of this grid's lists, created on first use.
+    TgdDropDownForm* DropDownForm();
+    virtual TgdComboGrid* NewComboGrid();
+    // The grid's own combo, created on first use.
+    TgdCombo* Combo();
+    // A column's (row's) own combo: asking for it gives the line combo settings of its own
+    // (ParentCombo false); setting ParentCombo back frees them.
+    TgdCombo* ColCombo(int32_t dataCol);
+    bool ColParentCombo(int32_t dataCol) const;
+    void SetColParentCombo(int32_t dataCol, bool v);
+    TgdCombo* RowCombo(int32_t dataRow);
+    bool RowParentCombo(int32_t dataRow) const;
+    void SetRowParentCombo(int32_t dataRow, bool v);
+    // The combo settings of a cell of its own line: row, then column; none when both defer.
+    TgdCombo* LineComboOf(int32_t dataCol, int32_t dataRow) const;
+    // Opens the current cell's list below it (a combo cell that may be edited); closes it.
+    void DropDownCombo();
+    void CloseDropDown();
+    bool ComboDroppedDown() const { return droppedCol_ >= 0; }
+    int32_t DroppedDataCol() const { return droppedCol_; }
+    int32_t DroppedDataRow() const { return droppedRow_; }
+    // The combo whose list is shown now.
+    TgdCombo* ActiveCombo() const { return activeCombo_; }
+    // The list's current row becomes the current cell's value; the list closes.
+    void TakeComboValue();
+    // Whether a mouse press on the window belongs to this grid (the grid, its list, its editor).
+    bool OwnsWindow(fw::HWND target) const;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow)> OnComboInit;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow)> OnComboDropDown;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow)> OnComboRollUp;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow, TgdVariant& Value)>
+        OnComboCellLoaded;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t GridDataCol, int32_t GridDataRow,
+                       int32_t ComboDataRow, TgdVariant& Value)>
+        OnComboGetValue;
     // A new value for the current cell from its editor (text typed, a check box toggled).
     void CurrentValueChanged(const TgdVariant& value, bool byUser);
 
@@ -303,15 +438,42 @@ public:
     fw::TNotifyEvent OnPaint;
     std::function<void(fw::TObject* Sender, int32_t ToDisplayCol, int32_t Count, bool ByUser)> OnColMoved;
     std::function<void(fw::TObject* Sender, int32_t ToDisplayRow, int32_t Count, bool ByUser)> OnRowMoved;
-    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnColResized;
+    std::function<void(fw::TObject* Sender, int32_t RowColnr)> OnColResized;
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnColCountChanged;
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnRowCountChanged;
-    std::function<void(fw::TObject* Sender, int32_t DataRow)> OnRowResized;
+    std::function<void(fw::TObject* Sender, int32_t RowColnr)> OnRowResized;
+    // Lines added and removed: OnInsertRow when the insert row became a data row,
+    // OnDeleteRow and OnDeleteCol after a line was removed; OnInsertCol is published and
+    // never fired.
+    std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnInsertCol;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnDeleteCol;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnInsertRow;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnDeleteRow;
+    // Type-ahead in a combo list with its own comparison: CompareRes < 0, 0 or > 0.
+    std::function<void(fw::TObject* Sender, const std::string& ComboString, const std::string& CurrentCellString,
+                       int32_t& CompareRes)>
+        OnComboCompareValue;
+    std::function<void(fw::TObject* Sender, const std::string& ComboString, const std::string& CurrentCellString,
+                       int32_t Len, int32_t& CompareRes)>
+        OnComboLCompareValue;
+    // The date-time drop-down of a cell.
+    std::function<void(fw::TObject* Sender, TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow)>
+        OnDateTimeInit;
+    std::function<void(fw::TObject* Sender, TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow)>
+        OnDateTimeDropDown;
+    std::function<void(fw::TObject* Sender, TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow)>
+        OnDateTimeRollUp;
+    std::function<void(fw::TObject* Sender, TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow,
+                       TgdVariant& Value)>
+        OnDateTimeGetValue;
 
 protected:
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
+    void FontChanged() override;
     void Paint() override;
     void SetTopLeft(int32_t left, int32_t top) override;
+    // OnTopLeftChanged when the top-left cell differs from the one last reported.
+    void NotifyTopLeft();
     int32_t MaxFirstPos(bool vertical) const;
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
     void KeyPress(char& Key) override;
@@ -327,7 +489,28 @@ protected:
     int32_t NextCurrentRow(int32_t from, int step) const;
     void PaintCell(int32_t col, int32_t row, const fw::TRect& rect, TGridCellState_gd state) override;
     void PaintFixedCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
-    void PaintDataCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
+    void PaintHeadingCell(int32_t displayCol, const fw::TRect& rect);
+    void PaintHeadingExtras(int32_t displayCol, const fw::TRect& cellRect, const fw::TRect& buttonRect,
+                            TgdHorzAlignment align);
+    // The heading's text area and its button or sort-picture area (empty when none).
+    void LayoutHeadingCell(int32_t displayCol, const fw::TRect& rect, TgdHorzAlignment align, fw::TRect& paintRect,
+                           fw::TRect& buttonRect) const;
+    void PaintRowBarCell(int32_t displayRow, const fw::TRect& rect);
+    void DrawRowIndicatorIn(const fw::TRect& cell, const fw::TBitmap& picture, fw::TCopyMode rop);
+    // Draws a data cell's grid lines and answers the rectangle left for its content.
+    fw::TRect PaintCellLines(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
+    void PaintDataCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect, const fw::TRect& content,
+                       bool selected);
+    // OnPaintCell for a heading or data cell; true when the handler took the content over.
+    bool DoPaintCell(int32_t displayCol, int32_t displayRow, const fw::TRect& paintRect, bool selected);
+    void PaintFocusBorder(fw::TCanvas& c, int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
+    void ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layout) override;
+    // A list grid hands each loaded value to its owner's OnComboCellLoaded.
+    virtual void FireComboCellLoaded(int32_t, int32_t, TgdVariant&) {}
+    // Frees the combos before the drop-down window that holds their lists.
+    void DestroyCombos();
+    // Size and place of the open list below the dropped cell.
+    void PlaceDropDown();
     int32_t ColLineWidth() const { return GridLines() == TgdGridLines::glVertLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     int32_t RowLineWidth() const { return GridLines() == TgdGridLines::glHorzLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     void InvalidateDataCol(int32_t dataCol);
@@ -379,6 +562,20 @@ private:
     int32_t status_ = 0, reportedStatus_ = 0;
     bool pendingSelect_[3] = {false, false, false};  // the font the canvas holds during a paint
     std::vector<std::string> reportedErrors_;  // value errors already shown once
+    bool painting_ = false;
+    int32_t paintLockCount_ = 0, layoutLockCount_ = 0;
+    bool pendingTopLeft_ = false;  // top-left work queued while the paint lock is held
+    int32_t pressedHeading_ = -1;
+    bool pressedHeadingDown_ = false;
+    std::unique_ptr<fw::TFont> privateFont_;  // the font OnGetDrawInfo may change
+    TgdCurrentCell currentCell_{*this};
+    TgdDropDownForm* dropDownForm_ = nullptr;
+    std::unique_ptr<TgdCombo> combo_;
+    std::map<int32_t, std::unique_ptr<TgdCombo>> colCombos_, rowCombos_;
+    TgdCombo* activeCombo_ = nullptr;
+    int32_t droppedCol_ = -1, droppedRow_ = -1;
+    std::vector<int32_t> fontCopyCols_, fontCopyRows_;
+    bool errorReporting_ = true;
 };
 
 #undef GD_STORED_PROPERTY

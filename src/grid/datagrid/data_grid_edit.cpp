@@ -85,9 +85,12 @@ void TgdBaseGrid::FireCellChangeEvents() {
 bool TgdBaseGrid::MoveCurrentCell(int32_t displayCol, int32_t displayRow, bool byUser) {
     if (displayCol == Col() && displayRow == Row()) return true;
     if (!CanMoveTo(DisplayToDataCol(displayCol), DisplayToDataRow(displayRow), byUser)) return false;
-    int32_t oldRow = Row();
+    int32_t oldRow = Row(), oldCol = Col();
     SetCurrentCell(displayCol, displayRow, true, true);
     editValueHeld_ = false;
+    // A single or double focus frame reaches into the neighbours' grid lines.
+    InvalidateFocus(oldCol, oldRow, true);
+    InvalidateFocus(Col(), Row(), true);
     if (oldRow != Row()) {
         InvalidateCell(0, oldRow);
         InvalidateCell(0, Row());
@@ -192,6 +195,7 @@ void TgdBaseGrid::CurrentValueChanged(const TgdVariant& value, bool byUser) {
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
     editValue_ = value;
     editValueHeld_ = true;
+    currentCell_.ClearValue();
     cellEdited_ = rowChanged_ = true;
     if (store_) {
         TgdControlType t = EffectiveControlType(LevelsOf(col, row));

@@ -207,7 +207,17 @@ void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
         top = r < 0 ? TopRow() : r;
     }
     if (left == LeftCol() && top == TopRow()) return;
+    if (IsPaintLocked()) {
+        // Recorded only: releasing the lock repaints everything and reports the move.
+        topLeft_ = {left, top};
+        pendingTopLeft_ = true;
+        return;
+    }
     TCustomGrid_gd::SetTopLeft(left, top);
+    NotifyTopLeft();
+}
+
+void TgdBaseGrid::NotifyTopLeft() {
     ++topLeftNesting_;
     if (topLeftNesting_ == 1 && (LeftCol() != notifiedLeftCol_ || TopRow() != notifiedTopRow_)) {
         SyncScrollPositions();
