@@ -11,6 +11,7 @@
 #include "framework/core/variant.h"
 #include "grid/base/cell_storage.h"
 #include "grid/base/custom_grid.h"
+#include "grid/editors/grid_adapters.h"
 #include "grid/model/cell_props.h"
 #include "grid/model/display_order.h"
 #include "grid/model/lines.h"
@@ -31,7 +32,6 @@ enum class TgdHeadingButton : uint8_t { hbCell, hbButton, hbNone };
 enum class TgdSelectionType : uint8_t { sltDefault, sltInvert, sltColor };
 enum class TgdFocusBorder : uint8_t { fbNone, fbDot, fbSingle, fbDouble };
 enum class TgdInactiveButtonState : uint8_t { ibsBackGround, ibsPicture, ibsNone };
-enum class TgdCheckBoxStyle : uint8_t { stFlat, stCheck, stCross };
 
 // A published setting that only stores its value and repaints; its behaviour belongs to the
 // parts of the grid that read it.
@@ -56,7 +56,8 @@ public:
     // ---- size and layout ----
     int32_t Cols() const { return ColCount() - 1; }
     void SetCols(int32_t n);
-    int32_t Rows() const { return RowCount() - 1; }
+    // Data rows: the blank insert row of gmEditInsert is not one of them.
+    int32_t Rows() const { return RowCount() - 1 - insertRowCount_; }
     void SetRows(int32_t n);
     int32_t FixedColCount() const { return fixedColCount_; }
     void SetFixedColCount(int32_t n);
@@ -76,6 +77,8 @@ public:
     void SetDrawOverlap(TgdDrawOverlap o);
     const std::string& CheckBoxValues() const { return checkBoxValues_; }
     void SetCheckBoxValues(const std::string& v);
+    TgdGridMode GridMode() const { return gridMode_; }
+    void SetGridMode(TgdGridMode mode);
     bool StoreData() const { return store_ != nullptr; }
     void SetStoreData(bool v);
     Tgd2DStorage* Store() const { return store_.get(); }
@@ -86,7 +89,6 @@ public:
     const fw::TFont& HeadingFont() const { return headingFont_; }
     fw::TFont& HeadingFont() { return headingFont_; }
 
-    GD_STORED_PROPERTY(TgdGridMode, GridMode, TgdGridMode::gmEdit)
     GD_STORED_PROPERTY(TgdCellSelectMode, CellSelectMode, TgdCellSelectMode::cmRange)
     GD_STORED_PROPERTY(TgdColSelectMode, ColSelectMode, TgdColSelectMode::csMulti)
     GD_STORED_PROPERTY(TgdRowSelectMode, RowSelectMode, TgdRowSelectMode::rsMulti)
@@ -286,6 +288,48 @@ public:
     // A new value for the current cell from its editor (text typed, a check box toggled).
     void CurrentValueChanged(const TgdVariant& value, bool byUser);
 
+    // ---- the in-cell editor over the current cell ----
+    // The adapters: text, check box, picture cells, cells without a control.
+    TgdEditGridControl& TextControl() const { return *textControl_; }
+    TgdCheckGridControl& CheckControl() const { return *checkControl_; }
+    TgdCustomGridControl& CurrentEditControl() const { return *currentEditControl_; }
+    TgdCustomGridControl& EditControlFor(TgdControlType type) const;
+    bool EditorShown() const { return editorShown_; }
+    bool Editing() const { return editing_; }
+    void ShowEditor();
+    void HideEditor(bool repaintCell);
+    void SuppressEditor(bool repaintCell);
+    bool HideEditorIfShown(bool force);
+    void RefreshEditor(bool force);
+    void PlaceEditor(TgdCustomGridControl& adapter);
+    void SelectEditControl(TgdControlType type);
+    void SetEditing(bool editing, bool show, uint8_t editStart);
+    bool StartEditing(uint8_t editStart, bool update);
+    bool CanStartEditing(bool update);
+    bool StopEditing();
+    void SuspendKeyboard(bool lock);
+    // Whether the editor may stand over the current cell now.
+    bool EditorAllowed() const;
+    bool EditorUsable() const;
+    bool EditModeActive() const;
+    // The grid's own key navigation (keys the editor leaves over come here too).
+    virtual void HandleKey(uint16_t& Key, fw::TShiftState Shift);
+    bool EscapeKey();
+    bool CopyCell();
+    bool CutCell();
+    bool PasteCell();
+    // The blank row below the last data row in gmEditInsert (0 or 1).
+    int32_t InsertRowCount() const { return insertRowCount_; }
+    bool IsInsertRow(int32_t displayRow) const { return insertRowCount_ > 0 && displayRow == RowCount() - 1; }
+    void EnsureInsertRow();
+    void MaterializeInsertRow();
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnShowEditor;
+    std::function<void(fw::TObject* Sender, bool ByUser)> OnEditTextResized;
+    std::function<void(fw::TObject* Sender, const std::string& Keys, int32_t DataCol, int32_t DataRow, bool& Accept)>
+        OnInvalidMaskEdit;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnInsertRow;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnDeleteRow;
+
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnStartCellEdit;
     std::function<void(fw::TObject* Sender, int32_t DataRow, bool& Cancel)> OnStartRowEdit;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool ByUser)> OnCellEdit;
@@ -315,6 +359,23 @@ protected:
     int32_t MaxFirstPos(bool vertical) const;
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
     void KeyPress(char& Key) override;
+    void KeyUp(uint16_t& Key, fw::TShiftState Shift) override;
+    void DoExit() override;
+    // Binds the editor windows' events to the grid.
+    void BindEditorEvents(TgdCustomGridControl& adapter);
+    // Turns the insert row into a data row on entering it, and back on leaving it untouched.
+    void CheckInsertRow(int32_t oldRow);
+    void ChangeInsertRow(bool present);
+    void CreateEditors();
+    // Gives the editor the current cell's value (the edited one while the cell is edited).
+    void LoadEditorValue();
+    // Puts the value from before the edit back into the editor.
+    void RestoreEditorText();
+    // Esc during a mouse resize, move or selection: that operation ends without effect.
+    void CancelMouseTracking();
+    // The next (step 1) or previous (-1) cell in the row, or across rows with wrap; false
+    // when there is none.
+    bool MoveToNextCell(int step, bool wrap);
     void MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
     void FireCellChangeEvents();
     void FireSelectChanged(bool byUser);
@@ -372,6 +433,18 @@ private:
     bool inMoveCheck_ = false, inEndCellEdit_ = false, undoing_ = false;
     bool editValueHeld_ = false;  // editValue_ belongs to the current cell
     TgdVariant editValue_, originalValue_;
+    std::unique_ptr<TgdEditGridControl> textControl_;
+    std::unique_ptr<TgdCheckGridControl> checkControl_;
+    std::unique_ptr<TgdDefaultGridControl> pictureControl_, noneControl_;
+    TgdCustomGridControl* currentEditControl_ = nullptr;
+    bool editorShown_ = false, editorSuppressed_ = false, editing_ = false;
+    uint8_t editStart_ = 0;
+    bool showEditorOnKeyUp_ = false, keyPending_ = false, hidingEditor_ = false, loadingEditor_ = false;
+    int32_t keyboardLock_ = 0;
+    int32_t insertRowCount_ = 0;
+    bool silentRowCount_ = false;
+    TgdGridMode gridMode_ = TgdGridMode::gmEdit;
+    bool rowAppended_ = false;
     std::vector<bool> changedRows_;
     TgdSelection colSel_, rowSel_;
     TCellRange_gd range_{-1, -1, -1, -1};
