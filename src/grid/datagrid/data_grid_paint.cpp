@@ -211,7 +211,8 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect) {
 
     TgdVariant value;
     bool valueOk = true;
-    if (type != TgdControlType::ctNone) {
+    // The blank insert row of gmEditInsert has no values to ask for.
+    if (type != TgdControlType::ctNone && !IsInsertRow(row)) {
         try {
             // The cell being edited shows the value in its editor, not a fresh load.
             bool edited = editValueHeld_ && col == Col() && row == Row();

@@ -184,6 +184,12 @@ TEST(DataGridEdit, InsertRowTurnsIntoADataRowAndBack) {
     EXPECT_EQ(g.Rows(), 2);
     EXPECT_EQ(g.RowCount(), 4);
     EXPECT_TRUE(ev.empty());
+    // The blank row is painted without asking the window for values.
+    int32_t lastAsked = 0;
+    g.OnCellLoaded = [&](fw::TObject*, int32_t, int32_t r, TgdVariant&) { lastAsked = std::max(lastAsked, r); };
+    g.Invalidate();
+    g.PaintBuffer();
+    EXPECT_EQ(lastAsked, 2);
     g.SetCurrentDataRow(2);
     s.Key(fw::VK_DOWN);  // onto the blank row, and off it again untouched
     EXPECT_EQ(ev, (V{"Count 2,3", "Insert 3"}));
