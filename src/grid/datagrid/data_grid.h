@@ -261,6 +261,18 @@ public:
     // Starts a cell range at a cell, and spans it from there to another cell.
     void StartRange(int32_t displayCol, int32_t displayRow);
     void ExtendRange(int32_t displayCol, int32_t displayRow);
+    // Presses of the mouse that select: on a row-bar cell, on a heading, on a data cell
+    // (a cell range); Shift extends from the current line, Ctrl toggles one line, both give
+    // the lines up to the pressed one the current line's state.
+    void RowBarPress(fw::TShiftState shift, int32_t displayRow);
+    void HeadingPress(fw::TShiftState shift, int32_t displayCol);
+    void RangePress(fw::TShiftState shift, int32_t displayCol, int32_t displayRow);
+    // Lines that fit on one page counted from the top (left) line down (right), or from the
+    // line before it up (left); 0 when none.
+    int32_t RowsPerPageDown() const;
+    int32_t RowsPerPageUp() const;
+    int32_t ColsPerPageRight() const;
+    int32_t ColsPerPageLeft() const;
     std::function<void(fw::TObject* Sender, int32_t SelectType, bool ByUser)> OnSelectChanged;
     std::function<void(fw::TObject* Sender, int32_t OldStatus, int32_t NewStatus)> OnGridStatusChanged;
 
@@ -365,6 +377,13 @@ protected:
     void BindEditorEvents(TgdCustomGridControl& adapter);
     // Turns the insert row into a data row on entering it, and back on leaving it untouched.
     void CheckInsertRow(int32_t oldRow);
+    // Moves the current cell without asking CanMoveTo or firing the change events.
+    void PlaceCurrent(int32_t displayCol, int32_t displayRow);
+    // A selection of one kind changed: status, pending notification, repaint.
+    void SelectionChanged(int32_t kind, bool byUser);
+    // Fixed data lines take part in a selection only with SelectFixed (-1 leaves an axis out).
+    bool SelectableLine(int32_t displayCol, int32_t displayRow) const;
+    int32_t FitCount(bool rows, int32_t fromListPos, int step) const;
     void ChangeInsertRow(bool present);
     void CreateEditors();
     // Gives the editor the current cell's value (the edited one while the cell is edited).

@@ -274,8 +274,6 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
         return;
     }
     int32_t col = Col(), row = Row();
-    TGridLayout l = ComputeLayout();
-    int32_t page = std::max(1, l.Vert.LastFullCell - TopRow());
     auto firstCol = [&] { return NextCurrentCol(FixedCols() - 1, 1); };
     auto lastCol = [&] { return NextCurrentCol(ColCount(), -1); };
     auto firstRow = [&] { return NextCurrentRow(FixedRows() - 1, 1); };
@@ -353,6 +351,7 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
         case VK_NEXT: {
             if (!plain) return;
             int step = Key == VK_PRIOR ? -1 : 1;
+            int32_t page = std::max(1, step < 0 ? RowsPerPageUp() : RowsPerPageDown());
             for (int32_t i = 0; i < page; ++i) {
                 int32_t r = NextCurrentRow(row, step);
                 if (r < 0) break;
@@ -412,9 +411,29 @@ void TgdBaseGrid::KeyPress(char& Key) {
 void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == mbLeft && !Shift.Contains(ssDouble)) {
         TCellCoord_gd cell = CellAtPoint(X, Y);
-        if (cell.Col >= FixedCols() && cell.Row >= FixedRows()) {
+        int32_t line, pos, off;
+        bool onSizingLine = SizingLineAt(X, Y, line, pos, off) != TGridTrackState_gd::gtNormal;
+        if (cell.Col >= 0 && cell.Row >= 0 && !onSizingLine) {
             if (CanFocus() && !Focused()) SetFocus();
-            MoveCurrentCell(cell.Col, cell.Row, true);
+            if (cell.Col == 0 && cell.Row >= FixedRows())
+                RowBarPress(Shift, cell.Row);
+            else if (cell.Row == 0 && cell.Col >= FixedCols())
+                HeadingPress(Shift, cell.Col);
+            else if (cell.Col >= FixedCols() && cell.Row >= FixedRows()) {
+                bool ranges = CellSelectMode() == TgdCellSelectMode::cmRange && GridMode() != TgdGridMode::gmListBox;
+                if (ranges && Shift.Contains(ssShift))
+                    RangePress(Shift, cell.Col, cell.Row);
+                else if (GridMode() == TgdGridMode::gmListBox && RowSelectMode() != TgdRowSelectMode::rsNone)
+                    RowBarPress(Shift, cell.Row);
+                else {
+                    if (status_ != 0 && CanMoveTo(-1, -1, true)) {
+                        DropSelection(1 | 2 | 4);
+                        FireSelectChanged(true);
+                        NotifyGridStatus();
+                    }
+                    MoveCurrentCell(cell.Col, cell.Row, true);
+                }
+            }
             TWinControl::MouseDown(Button, Shift, X, Y);
             return;
         }
