@@ -38,7 +38,10 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
     SyncScrollRanges();
 }
 
-TgdBaseGrid::~TgdBaseGrid() = default;
+TgdBaseGrid::~TgdBaseGrid() {
+    StopTimer(hoverTimer_);
+    StopTimer(spinTimer_);
+}
 
 void TgdBaseGrid::SetCols(int32_t n) {
     if (n < 0) n = 0;

@@ -47,6 +47,15 @@ public:                                                \
 private:                                               \
     Type Name##_ = Default;
 
+// The window timers of the data grid (the base grid's automatic scrolling uses id 1 too,
+// only while it drags, when no cell button is hot).
+inline constexpr uintptr_t kHoverTimer = 1;
+inline constexpr uintptr_t kSpinTimer = 2;
+
+// The variable scroll delay: slow until the pointer is half the reference distance (at most
+// 30 pixels) outside, then fast.
+int32_t VariableScrollDelay(int32_t distance, int32_t reference, int32_t slowDelay, int32_t fastDelay);
+
 class TgdBaseGrid : public TCustomGrid_gd, public TgdLineOwner {
 public:
     explicit TgdBaseGrid(fw::TComponent* AOwner);
@@ -244,6 +253,12 @@ public:
     void SyncScrollRanges() override;
     void SyncScrollPositions() override;
     void ScrollByCode(int bar, int code, int pos) override;
+    // The wait before the next automatic scroll step while the mouse is held outside the
+    // data area (direction 0 across, 1 down, 2 both): true once it elapsed, false as soon as
+    // a mouse message or Escape waits (the wait then goes on at the next call).
+    bool ScrollDelayElapsed(int32_t screenX, int32_t screenY, int direction);
+    // The delay in milliseconds that ScrollSpeed asks for at that point.
+    int32_t ScrollDelayFor(int32_t screenX, int32_t screenY, int direction) const;
     std::function<void(fw::TObject* Sender, int32_t OldCol, int32_t OldRow, int32_t NewCol, int32_t NewRow, bool ByUser)>
         OnTopLeftChanged;
 
@@ -342,6 +357,27 @@ public:
     std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnInsertRow;
     std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnDeleteRow;
 
+    // ---- window messages, timers and scaling ----
+    fw::LRESULT DialogCode() const override;
+    void WndProc(fw::TMessage& Message) override;
+    void Resize() override;
+    // Window timers: hover check of cell buttons (50 ms) and the repeat of a held spin
+    // button (SpinStartDelay first, then SpinRepeatDelay).
+    void StartHoverTimer();
+    void StartSpinTimer(bool first);
+    void SwitchSpinTimer();
+    void StopSpinTimer();
+    bool HoverTimerRunning() const { return hoverTimer_ != 0; }
+    bool SpinTimerRunning() const { return spinTimer_ != 0; }
+    // What a timer tick does: the spin repeat, and the hover check (false stops the timer).
+    std::function<void()> OnSpinRepeat;
+    std::function<bool()> OnHoverCheck;
+    // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
+    // AutoScale).
+    void ScaleRows(int32_t m, int32_t d);
+    void ScaleCols(int32_t m, int32_t d);
+    void ScaleGrid(int32_t m, int32_t d);
+
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnStartCellEdit;
     std::function<void(fw::TObject* Sender, int32_t DataRow, bool& Cancel)> OnStartRowEdit;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool ByUser)> OnCellEdit;
@@ -373,6 +409,13 @@ protected:
     void KeyPress(char& Key) override;
     void KeyUp(uint16_t& Key, fw::TShiftState Shift) override;
     void DoExit() override;
+    void DoEnter() override;
+    bool StopTimer(uintptr_t& slot);
+    void StartTimer(uintptr_t& slot, uintptr_t id, bool restart, uint32_t interval);
+    void SpinTimerTick();
+    void HoverTimerTick();
+    // Waits a moment between two looks at the clock in ScrollDelayElapsed.
+    virtual void ScrollDelayIdle();
     // Binds the editor windows' events to the grid.
     void BindEditorEvents(TgdCustomGridControl& adapter);
     // Turns the insert row into a data row on entering it, and back on leaving it untouched.
@@ -388,6 +431,15 @@ protected:
     void CreateEditors();
     // Gives the editor the current cell's value (the edited one while the cell is edited).
     void LoadEditorValue();
+    // Selects the editor's text as the edit start asks (0 all, 2 none, 1 as it is).
+    void ApplyEditStart();
+    // Gives the shown editor the focus when the grid has it and is not just taking it.
+    void ActivateEditor();
+    // The value painted for the current cell, when the editor holds another and the cell is
+    // not being edited (the window's data changed under it).
+    void SyncEditorValue(const TgdVariant& value);
+    void ColSettingsChanged(int32_t dataCol, bool headingOnly);
+    bool EditorHoldsCurrentCell() const;
     // Puts the value from before the edit back into the editor.
     void RestoreEditorText();
     // Esc during a mouse resize, move or selection: that operation ends without effect.
@@ -460,8 +512,14 @@ private:
     uint8_t editStart_ = 0;
     bool showEditorOnKeyUp_ = false, keyPending_ = false, hidingEditor_ = false, loadingEditor_ = false;
     int32_t keyboardLock_ = 0;
+    TCellCoord_gd editorCell_{-1, -1};  // the data cell whose value the editor holds
     int32_t insertRowCount_ = 0;
     bool silentRowCount_ = false;
+    uintptr_t hoverTimer_ = 0, spinTimer_ = 0;
+    bool spinFirstDelay_ = true;
+    int32_t entering_ = 0;
+    uint32_t scrollStart_ = 0;
+    int32_t fastScrollDelay_ = 0, slowScrollDelay_ = 200;
     TgdGridMode gridMode_ = TgdGridMode::gmEdit;
     bool rowAppended_ = false;
     std::vector<bool> changedRows_;

@@ -89,6 +89,7 @@ bool TgdBaseGrid::MoveCurrentCell(int32_t displayCol, int32_t displayRow, bool b
     int32_t oldRow = Row();
     SetCurrentCell(displayCol, displayRow, true, true);
     editValueHeld_ = false;
+    editorCell_ = {-1, -1};
     // A new cell starts in the edit state the grid keeps its editor in.
     editing_ = AlwaysShowEditor();
     editStart_ = 0;
@@ -190,7 +191,8 @@ bool TgdBaseGrid::UndoEdit(bool rowToo, bool byUser) {
         rowAppended_ = false;
         ChangeInsertRow(false);
     }
-    editValueHeld_ = false;
+    // The restored value stays the current cell's until the cell is left: the window may still
+    // hold the edited one until it handles the undo events.
     if (undoRow)
         cellEdited_ = rowEdited_ = rowChanged_ = cellEditDone_ = false;
     else
@@ -396,11 +398,16 @@ void TgdBaseGrid::KeyPress(char& Key) {
     if (keyboardLock_ == 0 && Key) {
         int32_t col = CurrentDataCol(), row = CurrentDataRow();
         if (col > 0 && row > 0 && row <= Rows()) {
-            if (!editorShown_) ShowEditor();
+            // An edit starts from the cell's value as the window has it now.
+            if (!editorShown_ || (!cellEdited_ && !editValueHeld_)) {
+                editorCell_ = {-1, -1};
+                ShowEditor();
+            }
             TgdCustomGridControl& a = EditControlFor(EffectiveControlType(LevelsOf(col, row)));
             if (&a == currentEditControl_ && a.IsEditChar(Key) && a.AllowEdit() && CanStartEditing(true)) {
                 a.Control().Perform(WM_CHAR, static_cast<unsigned char>(Key), 0);
                 Key = 0;
+                ActivateEditor();
                 return;
             }
         }

@@ -166,10 +166,19 @@ void TgdBaseGrid::LoadEditorValue() {
         throw;
     }
     loadingEditor_ = false;
+    editorCell_ = {col, row};
+    ApplyEditStart();
+}
+
+void TgdBaseGrid::ApplyEditStart() {
     if (editStart_ == 0)
-        a.SelectAll();
+        currentEditControl_->SelectAll();
     else if (editStart_ == 2)
-        a.SetSelLength(0);
+        currentEditControl_->SetSelLength(0);
+}
+
+bool TgdBaseGrid::EditorHoldsCurrentCell() const {
+    return editorCell_.Col == CurrentDataCol() && editorCell_.Row == CurrentDataRow();
 }
 
 void TgdBaseGrid::SelectEditControl(TgdControlType type) {
@@ -177,6 +186,7 @@ void TgdBaseGrid::SelectEditControl(TgdControlType type) {
     if (&wanted == currentEditControl_) return;
     HideEditor(true);
     currentEditControl_ = &wanted;
+    editorCell_ = {-1, -1};
 }
 
 void TgdBaseGrid::PlaceEditor(TgdCustomGridControl& adapter) {
@@ -227,20 +237,47 @@ void TgdBaseGrid::ShowEditor() {
         currentEditControl_ = &EditControlFor(type);
         TgdGridControl& w = currentEditControl_->Control();
         currentEditControl_->SetBounds(-w.Width(), -w.Height(), w.Width(), w.Height());
-        if (col > 0 && row > 0) LoadEditorValue();
+        if (col > 0 && row > 0 && !EditorHoldsCurrentCell()) LoadEditorValue();
         return;
     }
     editorShown_ = true;
+    bool switched = &EditControlFor(type) != currentEditControl_;
     SelectEditControl(type);
     PlaceEditor(*currentEditControl_);
-    LoadEditorValue();
+    if (switched || !EditorHoldsCurrentCell())
+        LoadEditorValue();
+    else
+        ApplyEditStart();
     InvalidateCell(Col(), Row());
     // The window stands over the cell while the cell is in edit state.
     if (editing_ && currentEditControl_ != pictureControl_.get() && currentEditControl_ != noneControl_.get()) {
         currentEditControl_->Show();
-        if (Focused() && !showEditorOnKeyUp_ && currentEditControl_->CanFocus()) currentEditControl_->SetFocus();
+        ActivateEditor();
         currentEditControl_->Invalidate();
     }
+}
+
+void TgdBaseGrid::ActivateEditor() {
+    if (!editing_ || !editorShown_ || !currentEditControl_->Visible()) return;
+    if (Focused() && !showEditorOnKeyUp_ && entering_ == 0 && currentEditControl_->CanFocus())
+        currentEditControl_->SetFocus();
+}
+
+void TgdBaseGrid::SyncEditorValue(const TgdVariant& value) {
+    if (!editorShown_ || cellEdited_ || editValueHeld_ || loadingEditor_) return;
+    TgdVariant held = currentEditControl_->GetValue();
+    if (VarToStr(held.Value()) == VarToStr(value.Value()) && held.IsNull() == value.IsNull()) return;
+    originalValue_ = value;
+    loadingEditor_ = true;
+    try {
+        currentEditControl_->SetValue(value);
+    } catch (...) {
+        loadingEditor_ = false;
+        throw;
+    }
+    loadingEditor_ = false;
+    editorCell_ = {CurrentDataCol(), CurrentDataRow()};
+    ApplyEditStart();
 }
 
 void TgdBaseGrid::HideEditor(bool repaintCell) {
@@ -268,6 +305,7 @@ bool TgdBaseGrid::HideEditorIfShown(bool force) {
 }
 
 void TgdBaseGrid::RefreshEditor(bool force) {
+    if (force) editorCell_ = {-1, -1};
     HideEditorIfShown(force);
     ShowEditor();
 }
@@ -405,6 +443,18 @@ void TgdBaseGrid::CancelMouseTracking() {
     sizingLineShown_ = moveLineShown_ = false;
     if (GetCapture() == Handle()) ReleaseCapture();
     Invalidate();
+}
+
+void TgdBaseGrid::ColChanged(int32_t dataCol, bool headingOnly) {
+    ColSettingsChanged(dataCol, headingOnly);
+    // A setting of the current column reaches the editor over its cell.
+    if (!headingOnly && dataCol == CurrentDataCol() && editorShown_ && EditorAllowed()) {
+        int32_t row = CurrentDataRow();
+        if (&EditControlFor(EffectiveControlType(LevelsOf(dataCol, row))) != currentEditControl_)
+            RefreshEditor(true);
+        else
+            PlaceEditor(*currentEditControl_);
+    }
 }
 
 void TgdBaseGrid::KeyUp(uint16_t& Key, TShiftState Shift) {

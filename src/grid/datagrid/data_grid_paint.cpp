@@ -217,6 +217,7 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect) {
             // The cell being edited shows the value in its editor, not a fresh load.
             bool edited = editValueHeld_ && col == Col() && row == Row();
             value = edited ? editValue_ : LoadCellValue(dataCol, dataRow, type);
+            if (!edited && col == Col() && row == Row()) SyncEditorValue(value);
         } catch (const EInvalidGridOperation& e) {
             // A wrong value paints as an empty cell; its message is shown once, not on
             // every repaint.

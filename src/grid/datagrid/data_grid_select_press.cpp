@@ -20,6 +20,7 @@ void TgdBaseGrid::PlaceCurrent(int32_t displayCol, int32_t displayRow) {
     int32_t oldRow = Row();
     SetCurrentCell(displayCol, displayRow, false, true);
     editValueHeld_ = false;
+    editorCell_ = {-1, -1};
     editing_ = AlwaysShowEditor();
     editStart_ = 0;
     CheckInsertRow(oldRow);
