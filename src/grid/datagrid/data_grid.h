@@ -186,6 +186,14 @@ public:
     int32_t RowHeight(int32_t dataRow) const;
     void SetRowHeightOf(int32_t dataRow, int32_t h);
     void SetRowDisplayRow(int32_t dataRow, int32_t to) { MoveRowTo(dataRow, to); }
+    // Deleting data rows and columns by range (clipped to the data) or the selected ones;
+    // OnDeleteRow / OnDeleteCol fire for each, highest first, then the count changes once.
+    void DeleteRows(int32_t first, int32_t last);
+    void DeleteCols(int32_t first, int32_t last);
+    void DeleteSelectedRows();
+    void DeleteSelectedCols();
+    void DeleteRowSet(const std::vector<int32_t>& dataRows);
+    void DeleteColSet(const std::vector<int32_t>& dataCols);
 
     // ---- cells ----
     const TgdCellPropSet& CellProps() const { return cellProps_; }
@@ -356,6 +364,7 @@ public:
         OnInvalidMaskEdit;
     std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnInsertRow;
     std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnDeleteRow;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnDeleteCol;
 
     // ---- window messages, timers and scaling ----
     fw::LRESULT DialogCode() const override;
@@ -420,6 +429,8 @@ protected:
     void BindEditorEvents(TgdCustomGridControl& adapter);
     // Turns the insert row into a data row on entering it, and back on leaving it untouched.
     void CheckInsertRow(int32_t oldRow);
+    void RebuildVisibleRows();
+    void RebuildVisibleCols();
     // Moves the current cell without asking CanMoveTo or firing the change events.
     void PlaceCurrent(int32_t displayCol, int32_t displayRow);
     // A selection of one kind changed: status, pending notification, repaint.

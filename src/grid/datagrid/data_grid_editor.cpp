@@ -473,6 +473,7 @@ void TgdBaseGrid::KeyUp(uint16_t& Key, TShiftState Shift) {
 
 void TgdBaseGrid::DoExit() {
     keyPending_ = false;
+    showEditorOnKeyUp_ = false;
     TCustomGrid_gd::DoExit();
 }
 

@@ -25,6 +25,8 @@ public:
     int32_t CountIn(int32_t first, int32_t last) const;
     // Moves the state of position from to position to, the positions between shifting by one.
     void Move(int32_t from, int32_t to);
+    // Position i takes the state old position order[i] had.
+    void Permute(const std::vector<int32_t>& order);
 
 private:
     void Recount();
