@@ -194,6 +194,10 @@ public:
     void DeleteSelectedCols();
     void DeleteRowSet(const std::vector<int32_t>& dataRows);
     void DeleteColSet(const std::vector<int32_t>& dataCols);
+    // Gathers the selected columns (rows) into one block at the target display position (the
+    // single line at origin when none is selected); OnColMoved (first, count, true).
+    void MoveSelectedCols(int32_t origin, int32_t target);
+    void MoveSelectedRows(int32_t origin, int32_t target);
 
     // ---- cells ----
     const TgdCellPropSet& CellProps() const { return cellProps_; }
@@ -430,6 +434,9 @@ protected:
     // Turns the insert row into a data row on entering it, and back on leaving it untouched.
     void CheckInsertRow(int32_t oldRow);
     void RebuildVisibleRows();
+    // One line from display position from to to, with everything kept by display position.
+    void MoveOneCol(int32_t from, int32_t to);
+    void MoveOneRow(int32_t from, int32_t to);
     void RebuildVisibleCols();
     // Moves the current cell without asking CanMoveTo or firing the change events.
     void PlaceCurrent(int32_t displayCol, int32_t displayRow);

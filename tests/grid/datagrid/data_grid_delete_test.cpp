@@ -150,3 +150,50 @@ TEST(DataGridDelete, SelectedColumnsGo) {
     EXPECT_EQ(names, (std::vector<std::string>{"F1", "F3", "F4", "F6"}));
     EXPECT_EQ(g.GridStatus(), 0);
 }
+
+TEST(DataGridMove, SelectedColumnsGatherAtTheTarget) {
+    struct Case {
+        std::vector<int32_t> selected;
+        int32_t origin, target;
+        std::vector<std::string> order;
+        int32_t first, count;
+    } cases[] = {
+        {{2, 7}, 7, 4, {"F1", "F3", "F2", "F7", "F4", "F5", "F6", "F8"}, 3, 2},
+        {{2, 3}, 2, 7, {"F1", "F4", "F5", "F6", "F7", "F2", "F3", "F8"}, 6, 2},
+        {{}, 2, 6, {"F1", "F3", "F4", "F5", "F6", "F2", "F7", "F8"}, 6, 1},
+    };
+    for (const Case& c : cases) {
+        Fixture f(8, 3);
+        TgdGrid& g = *f.grid;
+        for (int i = 1; i <= 8; ++i) g.GetCol(i)->SetFieldName("F" + std::to_string(i));
+        for (int32_t s : c.selected) g.SelectColRange(s, s, true);
+        std::vector<int32_t> moved;
+        g.OnColMoved = [&](fw::TObject*, int32_t to, int32_t count, bool byUser) {
+            EXPECT_TRUE(byUser);
+            moved = {to, count};
+        };
+        g.MoveSelectedCols(c.origin, c.target);
+        std::vector<std::string> order;
+        for (int d = 1; d <= 8; ++d) order.push_back(g.ColObject(g.DisplayToDataCol(d))->FieldName());
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(moved, (std::vector<int32_t>{c.first, c.count}));
+        // The selection moved with the columns.
+        std::vector<std::string> selected;
+        for (int d = 1; d <= 8; ++d)
+            if (g.ColSelection().IsSelected(d)) selected.push_back(order[static_cast<size_t>(d - 1)]);
+        std::vector<std::string> want;
+        for (int32_t s : c.selected) want.push_back("F" + std::to_string(s));
+        EXPECT_EQ(selected, want);
+    }
+}
+
+TEST(DataGridMove, TheCurrentColumnFollowsAMove) {
+    Fixture f(8, 3);
+    TgdGrid& g = *f.grid;
+    g.SetCurrentDataCol(5);
+    g.MoveSelectedCols(2, 6);
+    EXPECT_EQ(g.Col(), 4);
+    EXPECT_EQ(g.CurrentDataCol(), 5);
+    g.MoveSelectedCols(4, 2);
+    EXPECT_EQ(g.Col(), 2);
+}
