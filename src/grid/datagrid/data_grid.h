@@ -20,6 +20,9 @@
 namespace grid {
 
 enum class TgdGridMode : uint8_t { gmListBox, gmEdit, gmEditInsert, gmBrowse };
+// The part of a cell button under the mouse: none, the up (or right) half, the down (or left)
+// half of a spin button, or the whole of another button.
+enum class TgdSpinButton : uint8_t { sbNone, sbUp, sbDown, sbButton };
 enum class TgdCellSelectMode : uint8_t { cmNone, cmRange };
 enum class TgdColSelectMode : uint8_t { csNone, csMulti };
 enum class TgdRowSelectMode : uint8_t { rsNone, rsSingle, rsMulti };
@@ -382,9 +385,25 @@ public:
     void StopSpinTimer();
     bool HoverTimerRunning() const { return hoverTimer_ != 0; }
     bool SpinTimerRunning() const { return spinTimer_ != 0; }
-    // What a timer tick does: the spin repeat, and the hover check (false stops the timer).
-    std::function<void()> OnSpinRepeat;
-    std::function<bool()> OnHoverCheck;
+
+    // ---- cell buttons ----
+    // The button a data cell shows (btNone when none), its size and its rectangle (empty
+    // when none); which part of it a point is on (the painted rectangle takes the press).
+    TgdButtonType CellButtonType(int32_t displayCol, int32_t displayRow) const;
+    int32_t ButtonTotalWidth(TgdButtonType t) const;
+    int32_t ButtonTotalHeight(TgdButtonType t) const;
+    fw::TRect CellButtonRect(int32_t displayCol, int32_t displayRow) const;
+    TgdSpinButton ButtonPartAt(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow) const;
+    bool ButtonPressed() const { return buttonPressing_; }
+    TCellCoord_gd HotButton() const { return hotButton_; }
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonDown;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonClick;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonUp;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonDown;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, int32_t Count, TgdSpinButton SpinButton)>
+        OnSpinRepeat;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonClick;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonUp;
     // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
     // AutoScale).
     void ScaleRows(int32_t m, int32_t d);
@@ -427,6 +446,16 @@ protected:
     void StartTimer(uintptr_t& slot, uintptr_t id, bool restart, uint32_t interval);
     void SpinTimerTick();
     void HoverTimerTick();
+    void MouseMove(fw::TShiftState Shift, int X, int Y) override;
+    void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
+    // The press cycle of a cell button: true when the press was on a button.
+    bool ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow);
+    void ButtonMouseMove(int32_t x, int32_t y);
+    void ButtonRelease(int32_t x, int32_t y);
+    void ResetButtonPress();
+    void SpinStep(int32_t count);
+    void PaintCellButton(int32_t displayCol, int32_t displayRow, fw::TColor background);
+    bool IsCellReadOnlyAt(int32_t dataCol, int32_t dataRow) const;
     // Waits a moment between two looks at the clock in ScrollDelayElapsed.
     virtual void ScrollDelayIdle();
     // Binds the editor windows' events to the grid.
@@ -534,6 +563,10 @@ private:
     int32_t insertRowCount_ = 0;
     bool silentRowCount_ = false;
     uintptr_t hoverTimer_ = 0, spinTimer_ = 0;
+    bool buttonPressing_ = false, spinTicked_ = false;
+    TCellCoord_gd buttonCell_{-1, -1}, buttonDownCell_{-1, -1}, hotButton_{-1, -1};
+    TgdSpinButton buttonPart_ = TgdSpinButton::sbNone, buttonDownPart_ = TgdSpinButton::sbNone;
+    int32_t spinCount_ = 0;
     bool spinFirstDelay_ = true;
     int32_t entering_ = 0;
     uint32_t scrollStart_ = 0;

@@ -438,7 +438,8 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                         FireSelectChanged(true);
                         NotifyGridStatus();
                     }
-                    MoveCurrentCell(cell.Col, cell.Row, true);
+                    if (MoveCurrentCell(cell.Col, cell.Row, true) && Col() == cell.Col && Row() == cell.Row)
+                        ButtonPress(X, Y, cell.Col, cell.Row);
                 }
             }
             TWinControl::MouseDown(Button, Shift, X, Y);

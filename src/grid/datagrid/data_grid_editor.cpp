@@ -207,7 +207,26 @@ void TgdBaseGrid::PlaceEditor(TgdCustomGridControl& adapter) {
     int32_t height = GetRowHeight(Row()) - RowLineWidth();
     adapter.SetAllowEdit(true);
     adapter.SetAllowSelect(true);
-    if (is3D && !ColLineWidth()) --width;
+    TgdDropDownStyle style = TgdDropDownStyle::ddDropDown;
+    TgdButtonType button = EffectiveButtonType(levels, gl, &style);
+    if (button != TgdButtonType::btNone && button != TgdButtonType::btDefault) {
+        // The editor leaves the cell's button free.
+        width = std::max(0, width - ButtonTotalWidth(button));
+        bool dropDown = button == TgdButtonType::btCombo || button == TgdButtonType::btDateTimeDropDown ||
+                        button == TgdButtonType::btDateTimePopup;
+        if (dropDown && style == TgdDropDownStyle::ddDropDownList) {
+            adapter.SetAllowEdit(false);
+            adapter.SetAllowSelect(false);
+        }
+        if (button == TgdButtonType::btVertSpin || button == TgdButtonType::btHorzSpin) {
+            TgdSpinOptions options;
+            double increment = 0;
+            EffectiveSpin(levels, options, increment);
+            adapter.SetAllowEdit(options.Contains(TgdSpinOption::spoKeyEdit));
+        }
+    } else if (is3D && !ColLineWidth()) {
+        --width;
+    }
     if (is3D && !RowLineWidth()) --height;
     adapter.SetBounds(cell.Left + 3, cell.Top, std::max(0, width), std::max(0, height));
     adapter.SetColor(colour);

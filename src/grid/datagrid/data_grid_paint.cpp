@@ -289,6 +289,7 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect) {
         TRect e = content;
         c.DrawEdge(e, BDR_RAISEDINNER, BF_LEFT | BF_TOP);
     }
+    PaintCellButton(col, row, bg);
     if (focusHere && FocusBorder() == TgdFocusBorder::fbDot) c.DrawFocusRect(content);
     // Selected cells not shown in colour are inverted, grid line included.
     if (selected && !inColour) c.InvertRect(rect);

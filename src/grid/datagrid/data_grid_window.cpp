@@ -52,17 +52,6 @@ void TgdBaseGrid::StopSpinTimer() {
     spinFirstDelay_ = true;
 }
 
-void TgdBaseGrid::SpinTimerTick() {
-    // The first tick came after the start delay; from now on the repeat delay applies.
-    SwitchSpinTimer();
-    if (OnSpinRepeat) OnSpinRepeat();
-}
-
-void TgdBaseGrid::HoverTimerTick() {
-    if (OnHoverCheck && OnHoverCheck()) return;
-    StopTimer(hoverTimer_);
-}
-
 // ---- window messages ----
 
 LRESULT TgdBaseGrid::DialogCode() const {

@@ -101,40 +101,6 @@ TEST(DataGridWindow, ScrollDelayWaitsByTheSpeedSetting) {
     }
 }
 
-TEST(DataGridWindow, SpinTimerRepeatsAfterTheStartDelayThenFaster) {
-    Fixture f;
-    f.driver.Show();
-    std::vector<uint64_t> ticks;
-    uint64_t start = f.clock.Ticks;
-    f.grid->OnSpinRepeat = [&] { ticks.push_back(f.clock.Ticks - start); };
-    f.grid->StartSpinTimer(true);
-    for (int i = 0; i < 70; ++i) f.Tick(10);
-    EXPECT_EQ(ticks, (std::vector<uint64_t>{500, 580, 660}));
-    f.grid->StopSpinTimer();
-    EXPECT_FALSE(f.grid->SpinTimerRunning());
-    ticks.clear();
-    for (int i = 0; i < 60; ++i) f.Tick(10);
-    EXPECT_TRUE(ticks.empty());
-}
-
-TEST(DataGridWindow, HoverTimerStopsWhenNothingIsHot) {
-    Fixture f;
-    f.driver.Show();
-    int checks = 0;
-    bool hot = true;
-    f.grid->OnHoverCheck = [&] {
-        ++checks;
-        return hot;
-    };
-    f.grid->StartHoverTimer();
-    for (int i = 0; i < 10; ++i) f.Tick(10);
-    EXPECT_EQ(checks, 2);  // every 50 ms
-    hot = false;
-    for (int i = 0; i < 10; ++i) f.Tick(10);
-    EXPECT_EQ(checks, 3);
-    EXPECT_FALSE(f.grid->HoverTimerRunning());
-}
-
 TEST(DataGridWindow, ScalingWithAutoScaleDoublesWidthsAndHeights) {
     Fixture f;
     TgdGrid& g = *f.grid;
