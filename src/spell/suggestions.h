@@ -33,7 +33,7 @@ public:
     bool SoundsAlike(const std::string& candidate) const;
     // Candidates looked at by the last walk (bounded: a walk stops after WalkBudget of them).
     uint64_t Steps = 0;
-    static constexpr uint64_t WalkBudget = 4'000'000;
+    static constexpr uint64_t WalkBudget = 200'000;
 };
 
 // 100 x twice the matched characters div the two lengths.
