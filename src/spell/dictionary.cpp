@@ -16,7 +16,9 @@ const char DctMagic[] = "Lettergraph dictionary file, revision 1996.";
 
 namespace {
 
-constexpr size_t CacheSlots = 256;
+// Blocks kept in memory: up to 512 KB, enough for a whole English dictionary; larger files
+// are read block by block as before.
+constexpr size_t MaxCacheSlots = 1024;
 // A sibling group holds at most one node per letter byte.
 constexpr uint32_t MaxGroupLength = 256;
 
@@ -62,7 +64,8 @@ TDCTFile::TDCTFile(const std::string& path) : fileName_(path) {
     }
     const int64_t nodes = fileSize_ > DctHeaderSize ? (fileSize_ - DctHeaderSize) / 4 : 0;
     nodeCount_ = static_cast<uint32_t>(nodes > DctMaxNodes ? DctMaxNodes : nodes);
-    cache_.resize(CacheSlots);
+    const size_t blocks = (size_t(nodeCount_) + DctNodesPerBlock - 1) / DctNodesPerBlock;
+    cache_.resize(blocks == 0 ? 1 : blocks < MaxCacheSlots ? blocks : MaxCacheSlots);
     if (nodeCount_ > 0) ReadDictionaryBlock(0);
 }
 
@@ -75,7 +78,7 @@ void TDCTFile::Damaged(const std::string& what) const {
 }
 
 const uint8_t* TDCTFile::BlockData(int32_t b) {
-    Slot& slot = cache_[static_cast<size_t>(b) % CacheSlots];
+    Slot& slot = cache_[static_cast<size_t>(b) % cache_.size()];
     if (slot.block != b) {
         slot.bytes.fill(0);
         const long offset = DctHeaderSize + long(DctBlockSize) * b;
