@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "check_support.h"
+#include "controls/controller.h"
+#include "controls/notebook.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "spell/dictionary.h"
@@ -224,4 +226,83 @@ TEST_F(SpellCheckTest, OneComponentGoingAwayLeavesTheOthersDictionary) {
     EXPECT_EQ(spell::SharedDictionary(), shared);
     c.Form().Script = {ScriptedSpellForm::Press(spell::bcSkip)};
     EXPECT_EQ(c.SpellCheck(edit), spell::srNoErrors);
+}
+
+TEST_F(SpellCheckTest, AutoCorrectListReplacesWithoutAsking) {
+    testsupport::WriteFile(folder.File("AUTOCORR.TXT"), "teh=the\r\nbad line\r\n=x\r\nzat=that\r\n");
+    fw::TEdit* edit = AddEdit("teh cat zat");
+    ScriptedSpellDlg& c = Checker();
+    c.AutoCorrectList = "AUTOCORR.TXT";  // found in the dictionary's folder
+    // Checking clears the lists first; loading happens when the dictionary opens.
+    EXPECT_EQ(c.SpellCheck(edit), spell::srNoErrors);
+    EXPECT_EQ(edit->Text(), "the cat that");
+    EXPECT_TRUE(c.Form().Shown.empty());
+
+    c.AutoCorrectList = "NONE.TXT";
+    dialogs.ClearRecords();
+    fw::TEdit* other = AddEdit("cat");
+    c.SpellCheck(other);
+    EXPECT_EQ(dialogs.Records().front().Text, "NONE.TXT file not found.");
+}
+
+TEST_F(SpellCheckTest, TypedWordsAreCorrectedOrReported) {
+    testsupport::WriteFile(folder.File("AUTOCORR.TXT"), "teh=the\r\n");
+    struct Typed : ScriptedSpellDlg {
+        using ScriptedSpellDlg::ScriptedSpellDlg;
+        void BadWordTyped(fw::TCustomEdit*, const std::string& word, int start) override {
+            bad.push_back(word + "@" + std::to_string(start));
+        }
+        std::vector<std::string> bad;
+    };
+    auto* c = new Typed(form, folder.Path());
+    c->AutoCorrectList = "AUTOCORR.TXT";
+    fw::TEdit* edit = AddEdit("teh zat ");
+    edit->SetSelStart(3);
+    c->CheckTypedWord(edit, true, ' ');
+    EXPECT_EQ(edit->Text(), "the zat ");
+    edit->SetSelStart(8);
+    c->CheckTypedWord(edit, false, '\r');
+    c->CheckTypedWord(edit, false, 'x');  // only Enter and space check
+    EXPECT_EQ(c->bad, std::vector<std::string>{"zat@4"});
+    int start = -1;
+    edit->SetSelStart(7);
+    EXPECT_EQ(c->WordBeforeCaret(edit, start), "zat");
+    EXPECT_EQ(start, 4);
+    delete c;
+}
+
+TEST_F(SpellCheckTest, ForceModalDisablesOtherWindowsWhileWaiting) {
+    fw::TEdit* edit = AddEdit("teh");
+    form->Show();
+    bool formEnabledDuringWait = true;
+    ScriptedSpellDlg& c = Checker({[&](ScriptedSpellForm& f) {
+        formEnabledDuringWait = form->Enabled();
+        f.btnSkip->DoClick();
+    }});
+    c.ForceModal = true;
+    c.Faster = false;
+    EXPECT_EQ(c.SpellCheck(edit), spell::srNoErrors);
+    EXPECT_FALSE(formEnabledDuringWait);
+    EXPECT_TRUE(form->Enabled());
+}
+
+TEST_F(SpellCheckTest, TheWordsNotebookPageComesToTheFront) {
+    new controls::TUiController(form);
+    auto* book = new controls::TUiNotebook(form);
+    book->SetParent(form);
+    book->SetBounds(0, 0, 380, 260);
+    book->AddPage("Question");
+    controls::TUiTabPage* answers = book->AddPage("Answers");
+    auto* edit = new fw::TEdit(form);
+    edit->SetParent(answers);
+    edit->SetText("zat");
+    book->SetPageIndex(0);
+    form->Show();
+    int pageDuringWait = -1;
+    ScriptedSpellDlg& c = Checker({[&](ScriptedSpellForm& f) {
+        pageDuringWait = book->PageIndex();
+        f.btnSkip->DoClick();
+    }});
+    c.SpellCheck(edit);
+    EXPECT_EQ(pageDuringWait, 1);
 }
