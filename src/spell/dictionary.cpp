@@ -39,13 +39,13 @@ bool ReadWordFile(const std::string& path, fw::TStringList& into) {
     return true;
 }
 
+}  // namespace
+
 void MakeWordList(fw::TStringList& list) {
     list.SetCaseSensitive(false);
     list.SetDuplicates(fw::TDuplicates::dupIgnore);
     list.SetSorted(true);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- TDCTFile
 

@@ -148,6 +148,10 @@ private:
     bool changed_ = false;
 };
 
+// Makes list a sorted word list that ignores duplicates and letter case (user words,
+// exclusions, skipped words).
+void MakeWordList(fw::TStringList& list);
+
 // The one dictionary of the process, shared by the check components: each component that
 // opened it holds a reference, and it is freed (saving the user's words) when the last
 // holder lets go, so one component going away never pulls it from under another.

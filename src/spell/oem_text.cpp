@@ -46,20 +46,6 @@ std::string OemLowerCase(std::string_view s) {
     return r;
 }
 
-std::string AsciiUpperCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return r;
-}
-
-std::string AsciiLowerCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return r;
-}
-
 std::string AnsiToOem(std::string_view s) { return fw::Cp1252ToCp437(s, '?'); }
 std::string OemToAnsi(std::string_view s) { return fw::Cp437ToCp1252(s, '?'); }
 

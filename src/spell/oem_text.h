@@ -20,9 +20,6 @@ bool IsWordChar(uint8_t c);
 uint8_t OemLower(uint8_t c);
 uint8_t OemUpper(uint8_t c);
 std::string OemLowerCase(std::string_view s);
-// Upper-cases the ASCII letters only.
-std::string AsciiUpperCase(std::string_view s);
-std::string AsciiLowerCase(std::string_view s);
 
 // cp1252 <-> cp437, byte for byte; bytes missing from the target become '?', which is no
 // word character.

@@ -36,12 +36,6 @@ void InfoBox(const std::string& text) {
     fw::MessageDlg(text, fw::TMsgDlgType::mtInformation, fw::mbOKOnly);
 }
 
-void MakeWordList(fw::TStringList& list) {
-    list.SetCaseSensitive(false);
-    list.SetSorted(true);
-    list.SetDuplicates(fw::TDuplicates::dupIgnore);
-}
-
 }  // namespace
 
 bool TSpellDlg::Checking() { return checking; }
@@ -167,7 +161,7 @@ void TSpellDlg::LoadAutoCorrectList() {
         const std::string line = lines[i].substr(0, 255);
         const size_t eq = line.find('=');
         if (eq == std::string::npos || eq == 0 || eq + 1 >= line.size()) continue;
-        changeFrom_.Add(AsciiLowerCase(line.substr(0, eq)));
+        changeFrom_.Add(fw::LowerCase(line.substr(0, eq)));
         changeTo_.Add(line.substr(eq + 1));
     }
 }
@@ -279,7 +273,7 @@ int32_t TSpellDlg::CheckBuffer(TAbsBuffer& buffer) {
         }
         const std::string w = buffer.GetNextWord();
         if (w.empty()) break;
-        const std::string lw = AsciiLowerCase(w);
+        const std::string lw = fw::LowerCase(w);
         if (w.size() == 1 || buffer.AllDigits || dict.CheckWord(w)) {
             if (!Faster) {
                 dialog_->SetFoundLabel("Word found:");
@@ -450,7 +444,7 @@ void TSpellDlg::CheckTypedWord(fw::TCustomEdit* edit, bool autoCorrect, char key
     const std::string word = WordBeforeCaret(edit, start);
     if (word.empty()) return;
     if (autoCorrect) {
-        const int k = changeFrom_.IndexOf(AsciiLowerCase(word));
+        const int k = changeFrom_.IndexOf(fw::LowerCase(word));
         if (k >= 0 && k < changeTo_.Count()) {
             const int selStart = edit->SelStart(), selLength = edit->SelLength();
             const std::string with = changeTo_[k];

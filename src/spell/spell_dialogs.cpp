@@ -21,10 +21,10 @@ void TEnterEdit::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
     if (Shift.Contains(fw::ssCtrl) && (Key == fw::VK_UP || Key == fw::VK_DOWN)) {
         std::string t = Text();
         if (Key == fw::VK_UP) {
-            t = AsciiUpperCase(t);
+            t = fw::UpperCase(t);
         } else {
-            t = AsciiLowerCase(t);
-            if (!t.empty()) t[0] = AsciiUpperCase(t.substr(0, 1))[0];
+            t = fw::LowerCase(t);
+            if (!t.empty()) t[0] = fw::UpperCase(t.substr(0, 1))[0];
         }
         SetText(t);
         Key = 0;

@@ -72,7 +72,7 @@ struct Similarity {
 // Target code, length window and file of a walk.
 void PrepareTarget(TSuggestList& list, const std::string& word) {
     list.TargetCode = TSuggestList::SoundCode(word, true);
-    if (!list.TargetCode.empty()) list.TargetCode[0] = AsciiUpperCase(word.substr(0, 1))[0];
+    if (!list.TargetCode.empty()) list.TargetCode[0] = fw::UpperCase(word.substr(0, 1))[0];
     list.MinLength = static_cast<int16_t>(word.size()) - 2;
     list.MaxLength = static_cast<int16_t>(word.size()) + 2;
 }
@@ -83,7 +83,7 @@ std::string OemWord(const std::string& ansi) { return TDictionary::LookupForm(An
 }  // namespace
 
 std::string TSuggestList::SoundCode(const std::string& word, bool pad) {
-    std::string s = AsciiUpperCase(word);
+    std::string s = fw::UpperCase(word);
     size_t i = 1;
     while (i < s.size()) {
         const char code = SoundClass(fw::Byte(s[i]));
@@ -135,7 +135,7 @@ void TSuggestList::CollectCandidates(TDCTFile& file, uint8_t room, const std::st
     File = &file;
     if (word.empty()) return;
     PrepareTarget(*this, word);
-    const uint8_t initial = fw::Byte(AsciiLowerCase(word.substr(0, 1))[0]);
+    const uint8_t initial = fw::Byte(fw::LowerCase(word.substr(0, 1))[0]);
     const uint32_t first = file.FindSibling(1, initial);
     if (NodeLetter(first) != initial || ChildIndex(first) == 0) return;
     Steps = 0;

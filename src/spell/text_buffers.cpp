@@ -8,6 +8,7 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/core/text_codec.h"
+#include "spell/dictionary.h"
 #include "spell/oem_text.h"
 
 namespace spell {
@@ -32,9 +33,7 @@ void TAbsBuffer::CountWords(int32_t& words, int32_t& unique) {
     words = 0;
     unique = 0;
     fw::TStringList seen;
-    seen.SetCaseSensitive(false);
-    seen.SetSorted(true);
-    seen.SetDuplicates(fw::TDuplicates::dupIgnore);
+    MakeWordList(seen);
     LoadText();
     fw::TApplication* app = fw::EnsureApplication();
     if (!wordForm) {
@@ -46,7 +45,7 @@ void TAbsBuffer::CountWords(int32_t& words, int32_t& unique) {
     wordForm->lblUniqueWords->SetCaption("0");
     if (!wordForm->Visible()) wordForm->Show();
     for (;;) {
-        const std::string w = AsciiUpperCase(GetNextWord());
+        const std::string w = fw::UpperCase(GetNextWord());
         if (w.empty()) break;
         ++words;
         seen.Add(w);
