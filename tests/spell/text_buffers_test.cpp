@@ -3,6 +3,7 @@
 
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/messages.h"
 #include "spell/text_buffers.h"
 
 namespace {
@@ -124,5 +125,19 @@ TEST_F(EditBufferTest, CountsWordsAndDifferentWords) {
         EXPECT_EQ(spell::WordForm()->lblUniqueWords->Caption(), std::to_string(r.unique)) << r.text;
     }
     spell::WordForm()->btnOk->DoClick();
+    EXPECT_FALSE(spell::WordForm()->Visible());
+}
+
+TEST_F(EditBufferTest, ClosingTheWindowWhileCountingGivesNothing) {
+    auto* edit = Add<fw::TEdit>("one two three four five");
+    spell::TCEBuffer buffer(edit);
+    int32_t words = -1, unique = -1;
+    buffer.CountWords(words, unique);  // makes the window
+    ASSERT_EQ(words, 5);
+    // The teacher closes the window while the next count runs.
+    fw::PostMessage(spell::WordForm()->Handle(), fw::WM_CLOSE);
+    buffer.CountWords(words, unique);
+    EXPECT_EQ(words, 0);
+    EXPECT_EQ(unique, 0);
     EXPECT_FALSE(spell::WordForm()->Visible());
 }
