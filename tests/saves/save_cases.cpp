@@ -20,6 +20,8 @@
 #include "image/gif_picture.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/text_io.h"
+#include "spell/dictionary.h"
+#include "spell/dictionary_builder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "zip/components.h"
@@ -270,6 +272,22 @@ struct StringListRun : SaveRun {
     fw::TStringList list;
 };
 
+// The teacher's own words (CUSTOM.DIC) beside the main dictionary.
+struct UserDictionaryRun : SaveRun {
+    explicit UserDictionaryRun(const std::string& home) : Home(home) {
+        WriteFile(home + "ENGLISH.DCT", spell::BuildDictionary({"the", "cat", "sat"}));
+        WriteFile(File(), "oldword\r\n");
+        dict.AddDictionaryFile(home + "ENGLISH.DCT");
+        dict.OpenUserDictionary("CUSTOM.DIC");
+        for (int i = 0; i < 300; ++i) dict.AddUserWord("pupil" + std::to_string(i));
+    }
+    std::string File() const override { return Home + "CUSTOM.DIC"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override { return Raises([this] { dict.SaveUserDictionary(); }); }
+    std::string Home;
+    spell::TDictionary dict;
+};
+
 template <class Run>
 SaveCase Case(const std::string& name) {
     return {name, [](const std::string& home) -> std::unique_ptr<SaveRun> { return std::make_unique<Run>(home); }};
@@ -285,6 +303,7 @@ std::vector<SaveCase> AllSaveCases() {
         Case<ArchiveRun>("Archive"),          Case<RichTextRun>("RichText"),
         Case<BitmapRun>("Bitmap"),            Case<GifRun>("GifPicture"),
         Case<StringListRun>("StringList"),   Case<MetafileRun>("Metafile"),
+        Case<UserDictionaryRun>("UserDictionary"),
     };
 }
 
