@@ -15,6 +15,7 @@
 #include "framework/widgets/messages.h"
 #include "image/image_library.h"
 #include "image/media_picture.h"
+#include "support/commands.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -22,16 +23,7 @@ using namespace image;
 
 namespace {
 
-std::string Shell(const std::string& cmd) {
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return "";
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+std::string Shell(const std::string& cmd) { return testsupport::CommandOutput(cmd); }
 
 bool HaveImageMagick() { return !Shell("command -v /usr/bin/convert").empty(); }
 

@@ -3,13 +3,13 @@
 // line ends read into the words w3m shows for them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 #include "doc_fixture.h"
 #include "framework/core/text_codec.h"
 #include "richtext/document/text_io.h"
+#include "support/commands.h"
 #include "support/temp_folder.h"
 
 using namespace richtext;
@@ -22,18 +22,7 @@ bool HaveProgram(const std::string& name) {
 
 // Runs a command; its output (stdout and stderr together) and exit status.
 std::string RunCommand(const std::string& cmd, int& status) {
-    std::string out;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) {
-        status = -1;
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int rc = pclose(p);
-    status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
+    return testsupport::CommandOutput(cmd + " 2>&1", &status);
 }
 
 // Words of UTF-8 text; no-break spaces count as blanks.
