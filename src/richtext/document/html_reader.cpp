@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "framework/core/text_codec.h"
 #include "richtext/document/html_writer.h"
@@ -431,9 +432,13 @@ void TRtHTMLReader::ReadTag() {
 }
 
 void TRtHTMLReader::HandleTag(const std::string& name, bool closing) {
-    const TagEntry* e = nullptr;
-    for (const TagEntry& t : kTags)
-        if (name == t.Name) e = &t;
+    static const std::unordered_map<std::string, const TagEntry*> byName = [] {
+        std::unordered_map<std::string, const TagEntry*> m;
+        for (const TagEntry& t : kTags) m.emplace(t.Name, &t);
+        return m;
+    }();
+    const auto found = byName.find(name);
+    const TagEntry* e = found == byName.end() ? nullptr : found->second;
     if (!e) {
         // Other block elements at least keep the words on either side apart.
         static const char* const blocks[] = {"address", "blockquote", "dd", "dl", "dt", "section", "article",
