@@ -10,6 +10,7 @@
 #include "framework/core/pascal.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/clipboard.h"
+#include "framework/widgets/extctrls.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/timers.h"
 #include "image/image_library.h"
@@ -72,6 +73,24 @@ void TMediaPicture::Notification(fw::TComponent* component, fw::TOperation opera
 }
 
 // ---- properties ------------------------------------------------------------------------------
+
+void TMediaPicture::SetBorderStyle(fw::TBorderStyle v) {
+    if (v == borderStyle_) return;
+    borderStyle_ = v;
+    Invalidate();
+}
+
+fw::TRect TMediaPicture::ClientRect() const {
+    const fw::TRect whole = fw::TCustomControl::ClientRect();
+    const int b = BorderWidth();
+    return fw::TRect(0, 0, std::max(0, whole.Width() - 2 * b), std::max(0, whole.Height() - 2 * b));
+}
+
+fw::TPalette TMediaPicture::GetPalette() const {
+    if (!PicLibPalette)
+        if (auto* b = dynamic_cast<fw::TBitmap*>(picture_->Graphic())) return b->Palette();
+    return fw::TPalette();
+}
 
 void TMediaPicture::SetAutoSize(bool v) {
     autoSize_ = v;
@@ -297,15 +316,42 @@ void TMediaPicture::SaveToJpegFile(const std::string& fileName) {
 
 // ---- painting ----------------------------------------------------------------------------------
 
+// Moves the canvas origin inside the border and clips drawing to the client area, so that the
+// picture, the overlay and the scrolling texts never cover the frame.
+class TMediaPicture::TClientDrawing {
+public:
+    explicit TClientDrawing(TMediaPicture& control) : canvas_(control.Canvas()), origin_(canvas_.Origin()) {
+        hadClip_ = canvas_.HasClipRegion();
+        if (hadClip_) clip_ = canvas_.ClipRegion();
+        const int b = control.BorderWidth();
+        if (b == 0) return;
+        canvas_.SetOrigin(origin_.X + b, origin_.Y + b);
+        canvas_.IntersectClipRect(control.ClientRect());
+    }
+    ~TClientDrawing() {
+        canvas_.SetOrigin(origin_.X, origin_.Y);
+        canvas_.SelectClipRegion(hadClip_ ? &clip_ : nullptr);
+    }
+    TClientDrawing(const TClientDrawing&) = delete;
+    TClientDrawing& operator=(const TClientDrawing&) = delete;
+
+private:
+    fw::TCanvas& canvas_;
+    fw::TPoint origin_;
+    fw::TRegion clip_;
+    bool hadClip_ = false;
+};
+
 void TMediaPicture::PaintThroughGraphic() {
     fw::TGraphic* g = picture_->Graphic();
     if (g) {
+        const int cw = ClientWidth(), ch = ClientHeight();
         fw::TRect r = fw::Rect(0, 0, g->Width(), g->Height());
         if (stretch_)
             r = ClientRect();
         else if (center_)
-            r = fw::Rect((Width() - g->Width()) / 2, (Height() - g->Height()) / 2,
-                          (Width() - g->Width()) / 2 + g->Width(), (Height() - g->Height()) / 2 + g->Height());
+            r = fw::Rect((cw - g->Width()) / 2, (ch - g->Height()) / 2, (cw - g->Width()) / 2 + g->Width(),
+                          (ch - g->Height()) / 2 + g->Height());
         Canvas().StretchDraw(r, *g);
     }
     if (!text_.empty()) DrawTextOverlay();
@@ -313,6 +359,15 @@ void TMediaPicture::PaintThroughGraphic() {
 }
 
 void TMediaPicture::Paint() {
+    if (BorderWidth() > 0) {
+        fw::TRect frame(0, 0, Width(), Height());
+        fw::Frame3D(Canvas(), frame, fw::clWindowFrame, fw::clWindowFrame, BorderWidth());
+    }
+    TClientDrawing client(*this);
+    PaintClient();
+}
+
+void TMediaPicture::PaintClient() {
     fw::TCanvas& c = Canvas();
     c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
     c.Brush().SetColor(Color());
@@ -363,8 +418,8 @@ void TMediaPicture::DrawTextOverlay() {
 
 void TMediaPicture::StartScrollMessage(const std::string& fileName) {
     picture_->SetGraphic(nullptr);
-    areaWidth_ = Width();
-    areaHeight_ = Height();
+    areaWidth_ = ClientWidth();
+    areaHeight_ = ClientHeight();
     ReadScrollMessageFile(fileName, scrollFont_, scrollSpeed_, scrollMessage_, scrollBackColor_);
     fw::TBitmap measure(1, 1);
     measure.Canvas().Font().Assign(scrollFont_);
@@ -397,8 +452,8 @@ void TMediaPicture::PrepareCreditLine() {
     if (scrollMessage_.empty()) return;
     if (scrollMessage_[0] != ' ') scrollMessage_ = "  " + scrollMessage_;
     if (scrollMessage_.back() != ' ') scrollMessage_ += ' ';
-    areaWidth_ = Width();
-    areaHeight_ = Height();
+    areaWidth_ = ClientWidth();
+    areaHeight_ = ClientHeight();
     fw::TBitmap measure(1, 1);
     measure.Canvas().Font().Assign(scrollFont_);
     const fw::TSize size = measure.Canvas().TextExtent(scrollMessage_);
@@ -414,6 +469,7 @@ void TMediaPicture::PrepareCreditLine() {
     scrollBitmap_ = std::make_unique<fw::TBitmap>(std::max(w, 1), std::max(size.cy + 5, 1), fw::TPixelFormat::pf32bit);
     if (!crediting_) savedColor_ = Color();
     SetColor(scrollBackColor_);
+    TClientDrawing client(*this);
     Canvas().Brush().SetStyle(fw::TBrushStyle::bsSolid);
     Canvas().Brush().SetColor(scrollBackColor_);
     Canvas().FillRect(ClientRect());
@@ -449,6 +505,7 @@ void TMediaPicture::ScrollStep() {
         scrollX_ = areaWidth_;
         scrollRight_ = areaWidth_ + scrollTextWidth_;
     }
+    TClientDrawing client(*this);
     Canvas().Draw(scrollX_, scrollY_, *scrollBitmap_);
 }
 
@@ -465,6 +522,7 @@ void TMediaPicture::CreditStep() {
             PrepareCreditLine();
         }
     }
+    TClientDrawing client(*this);
     Canvas().Draw(scrollX_, scrollY_, *scrollBitmap_);
 }
 

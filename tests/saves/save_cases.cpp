@@ -189,23 +189,47 @@ struct ArchiveRun : SaveRun {
     bool itemFailed = false;
 };
 
-struct RichTextRun : SaveRun {
-    explicit RichTextRun(const std::string& home) : Home(home) {
+// A document saved over an older one; the file name's extension chooses the writer.
+struct DocumentRun : SaveRun {
+    DocumentRun(const std::string& home, const std::string& name, const std::string& format, const std::string& old,
+                const std::string& current)
+        : Home(home), Name(name) {
         richtext::InitializeRichTextDocument();
-        doc.LoadFromString("{\\rtf1\\ansi old letter\\par}", "RTF");
+        doc.LoadFromString(old, format);
         doc.SaveToFile(File());
-        std::string body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Dear parents,\\par ";
-        for (int i = 0; i < 60; ++i) body += "{\\b line} " + std::to_string(i) + " of the letter\\par ";
-        doc.LoadFromString(body + "}", "RTF");
+        doc.LoadFromString(current, format);
     }
-    std::string File() const override { return Home + "LETTER.RTF"; }
+    std::string File() const override { return Home + Name; }
     std::string Folder() const override { return Home; }
     bool Save() override {
         bool raised = Raises([this] { doc.SaveToFile(File()); });
         return raised || doc.LastIOResult != 0;
     }
-    std::string Home;
+    std::string Home, Name;
     richtext::TRtRTFTextIo doc;
+};
+
+std::string LetterRtf() {
+    std::string body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Dear parents,\\par ";
+    for (int i = 0; i < 60; ++i) body += "{\\b line} " + std::to_string(i) + " of the letter\\par ";
+    return body + "}";
+}
+
+struct RichTextRun : DocumentRun {
+    explicit RichTextRun(const std::string& home)
+        : DocumentRun(home, "LETTER.RTF", "RTF", "{\\rtf1\\ansi old letter\\par}", LetterRtf()) {}
+};
+
+std::string HomeworkHtml() {
+    std::string body = "<h2>Homework</h2><ul>";
+    for (int i = 0; i < 60; ++i) body += "<li><b>task</b> " + std::to_string(i) + " &amp; notes";
+    return body + "</ul>";
+}
+
+// A page saved beside the lessons.
+struct HtmlPageRun : DocumentRun {
+    explicit HtmlPageRun(const std::string& home)
+        : DocumentRun(home, "NOTES.HTM", "HTML", "<p>old page</p>", HomeworkHtml()) {}
 };
 
 struct BitmapRun : SaveRun {
@@ -301,6 +325,7 @@ std::vector<SaveCase> AllSaveCases() {
         Case<TestFileRun>("TestFile"),        Case<ExamsWriteRun>("GradedExams"),
         Case<ExamsMergeRun>("HandedInExams"), Case<ReplyPayloadRun>("ReplyPayload"),
         Case<ArchiveRun>("Archive"),          Case<RichTextRun>("RichText"),
+        Case<HtmlPageRun>("HtmlPage"),
         Case<BitmapRun>("Bitmap"),            Case<GifRun>("GifPicture"),
         Case<StringListRun>("StringList"),   Case<MetafileRun>("Metafile"),
         Case<UserDictionaryRun>("UserDictionary"),
