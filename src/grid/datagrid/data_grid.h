@@ -504,9 +504,6 @@ public:
     std::function<void(fw::TObject* Sender, bool ByUser)> OnEditTextResized;
     std::function<void(fw::TObject* Sender, const std::string& Keys, int32_t DataCol, int32_t DataRow, bool& Accept)>
         OnInvalidMaskEdit;
-    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnInsertRow;
-    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnDeleteRow;
-    std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnDeleteCol;
 
     // ---- window messages, timers and scaling ----
     fw::LRESULT DialogCode() const override;

@@ -151,6 +151,9 @@ void TgdBaseGrid::LoadEditorValue() {
     } else if (col > 0 && row > 0 && row <= Rows() && !IsInsertRow(Row())) {
         try {
             value = LoadCellValue(col, row, EffectiveControlType(LevelsOf(col, row)));
+            // The editor's load is the current cell's: reading CurrentCell().Value() next asks
+            // the owner no second time.
+            currentCell_.StoreValue(value, value.IsPicture());
         } catch (const Exception&) {
             value = TgdVariant();
         }
