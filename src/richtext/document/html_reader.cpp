@@ -421,7 +421,12 @@ void TRtHTMLReader::ReadTag() {
     if (object_ && objectTakesContent_) {
         // Opening tags belong to the object; a closing tag that ends its content is read too.
         const bool continues = object_->HTMLTagContinues(closing ? "/" + name : name);
-        if (!continues) objectTakesContent_ = false;
+        if (!continues) {
+            // The object's content ends; the blank after the object stands for what follows.
+            objectTakesContent_ = false;
+            atLineStart_ = true;
+            pendingSpaces_ = 0;
+        }
         if (!closing || continues) return;
     }
     if (!closing && (name == "img" || name == "textarea" || name == "input" || name == "select")) {
@@ -849,7 +854,10 @@ void TRtHTMLReader::ObjectTag(const std::string& name) {
     TRtTextReader::PutChar(1);
     CurrentAttr = saved;
     TRtTextReader::PutChar(' ');
-    atLineStart_ = fresh_ = false;
+    // White space after the object collapses into the blank that follows it.
+    atLineStart_ = true;
+    pendingSpaces_ = 0;
+    fresh_ = false;
     if (takes) {
         object_ = obj;
         objectTakesContent_ = true;
