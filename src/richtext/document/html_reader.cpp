@@ -236,7 +236,7 @@ void TRtHTMLReader::NewParagraph() {
 
 int TRtHTMLReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     Reset();
-    BeginParse(stream, firstParagraph);
+    const int step = BeginParse(stream, firstParagraph);
     if (CurrentAttr.Size == 0) CurrentAttr.Size = DefaultFontSize;
     // Text without a FONT element is in the starting font; a browser shows it in a serif face.
     if (CurrentAttr.Font > 99) CurrentAttr.Font = 0;
@@ -251,55 +251,46 @@ int TRtHTMLReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     CurPar->Alignment = uint8_t(TParAlign::paralLeft);
     CurPar->SpaceAfter = 50;
     CurPar->Flags |= parChanged;
-    try {
-        for (;;) {
-            const int c = ReadByte();
-            if (c < 1) break;
-            if (c == '<') {
-                ReadTag();
-            } else if (c == '&') {
-                AddPendingSpace();
-                ReadEntity();
-            } else if (c == 13 || c == 10) {
-                // CR LF is one line end; a lone LF counts as CR does.
-                if (c == 13) {
-                    const int n = ReadByte();
-                    if (n >= 0 && n != 10) UnreadByte();
-                }
-                if (inPre_ && preStart_) {
-                    preStart_ = false;  // the line end right after <pre> is not part of the text
-                } else if (inPre_) {
-                    if (inTable_) {
-                        SoftLineBreak();
-                    } else {
-                        NewParagraph();
-                        CurPar->SpaceBefore = CurPar->SpaceAfter = 0;
-                    }
-                } else if (!atLineStart_) {
-                    ++pendingSpaces_;
-                }
-            } else if (c == 8 || c == 9 || c == ' ') {
-                if (inPre_) {
-                    preStart_ = false;
-                    AddPendingSpace();
-                    PutChar(c);
-                    atLineStart_ = false;
-                } else if (!atLineStart_) {
-                    ++pendingSpaces_;
-                }
-            } else if (c < 32) {
-                // other control characters are not text
-            } else {
-                AddText(c);
+    ReadAll(step, [this](int c) {
+        if (c == '<') {
+            ReadTag();
+        } else if (c == '&') {
+            AddPendingSpace();
+            ReadEntity();
+        } else if (c == 13 || c == 10) {
+            // CR LF is one line end; a lone LF counts as CR does.
+            if (c == 13) {
+                const int n = ReadByte();
+                if (n >= 0 && n != 10) UnreadByte();
             }
+            if (inPre_ && preStart_) {
+                preStart_ = false;  // the line end right after <pre> is not part of the text
+            } else if (inPre_) {
+                if (inTable_) {
+                    SoftLineBreak();
+                } else {
+                    NewParagraph();
+                    CurPar->SpaceBefore = CurPar->SpaceAfter = 0;
+                }
+            } else if (!atLineStart_) {
+                ++pendingSpaces_;
+            }
+        } else if (c == 8 || c == 9 || c == ' ') {
+            if (inPre_) {
+                preStart_ = false;
+                AddPendingSpace();
+                PutChar(c);
+                atLineStart_ = false;
+            } else if (!atLineStart_) {
+                ++pendingSpaces_;
+            }
+        } else if (c < 32) {
+            // other control characters are not text
+        } else {
+            AddText(c);
         }
-    } catch (...) {
-        if (Result == 0) Result = 3;
-        Document->EndProgress();
-        throw;
-    }
-    SyncPosition();
-    Document->EndProgress();
+        return true;
+    });
     return 0;
 }
 

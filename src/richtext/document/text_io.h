@@ -4,6 +4,7 @@
 // TRtRTFTextIo, the document layer that loads and saves through registered readers and
 // writers, chooses the format by name, extension or content, and copies documents.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -100,6 +101,9 @@ public:
     // Checks the arguments, attaches the stream and takes (or makes) the paragraph to fill;
     // answers the progress step for the input's size.
     int BeginParse(fw::TStream* stream, TParagraph*& firstParagraph);
+    // Hands every byte up to the end or a NUL to readOne (false stops), reporting progress
+    // every step bytes; then ends the progress (also when readOne raises: result 3).
+    void ReadAll(int step, const std::function<bool(int)>& readOne);
     // Ends the current paragraph and starts a new one with the template's formatting.
     virtual void NewParagraph();
     // Points the cursors at a paragraph's last chunk.
