@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "framework/core/files.h"
 #include "framework/core/text_codec.h"
 #include "richtext/document/html_writer.h"
 #include "richtext/document/rt_object.h"
@@ -137,6 +138,27 @@ bool TRtHTMLReader::HasTagValue(const std::string& name) const {
     for (const TagAttr& a : attrs_)
         if (fw::SameText(a.Name, name)) return true;
     return false;
+}
+
+void TRtHTMLReader::RequestBitmap(std::unique_ptr<fw::TBitmap>& bitmap, const std::string& fileName) {
+    bitmap.reset();
+    if (auto* io = dynamic_cast<TRtRTFTextIo*>(Document); io && io->OnHTMLBitmapRequest) {
+        io->OnHTMLBitmapRequest(io, fileName, bitmap);
+        return;
+    }
+    std::string folder = HTMLFilePath;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    for (const std::string& path : {fileName, folder + fileName}) {
+        if (path.empty() || !fw::FileExists(path)) continue;
+        auto b = std::make_unique<fw::TBitmap>();
+        try {
+            b->LoadFromFile(path);
+        } catch (const std::exception&) {
+            return;  // a file that does not load gives no picture
+        }
+        bitmap = std::move(b);
+        return;
+    }
 }
 
 // ---------------------------------------------------------------- characters and paragraphs

@@ -6,6 +6,7 @@
 // writers can write them back; form elements and images become embedded objects when their
 // classes are registered. CR, LF and CR LF all end a line (files from any server).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     // empty when the tag has none.
     std::string GetTagValue(const std::string& name) override;
     bool HasTagValue(const std::string& name) const;
+    // The picture of a file named in the page: the document's OnHTMLBitmapRequest when it has
+    // one; else the file as named, or in the page's folder; null when none loads.
+    virtual void RequestBitmap(std::unique_ptr<fw::TBitmap>& bitmap, const std::string& fileName);
 
     // Points of the HTML font sizes 1..7 (below 1: 8, above 7: 36).
     static int FontSizeOf(int htmlSize);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/core/streams.h"
+#include "framework/graphics/bitmap.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/rtf_text.h"
 
@@ -150,6 +151,9 @@ public:
     bool FormattedText = false;  // word-wrap information was read
     std::function<void(TRtRTFTextIo*, bool& accept, TParagraph* first)> BeforePasteHandler;
     std::function<void(TRtRTFTextIo*)> OnAfterLoad;
+    // Asked by the HTML reader for the picture of a file name; a bitmap left null means none.
+    std::function<void(TRtRTFTextIo*, const std::string& fileName, std::unique_ptr<fw::TBitmap>& bitmap)>
+        OnHTMLBitmapRequest;
     // Selection (set by the editing layer); nil ends mean no selection.
     TParagraph* SelStartPar = nullptr;
     TLine* SelStartLine = nullptr;

@@ -7,6 +7,7 @@
 #include "richtext/document/html_writer.h"
 #include "richtext/document/rt_object.h"
 #include "richtext/document/text_io.h"
+#include "support/temp_folder.h"
 
 using namespace richtext;
 
@@ -269,6 +270,33 @@ TEST_F(Html, FormElementsBecomeObjectsOfTheirRegisteredClass) {
     EXPECT_TRUE(AttrAt(0, 7).Style & afsIsObject);
     EXPECT_EQ(AttrAt(0, 7).ObjectId, int16_t(rec->Id));
     EXPECT_EQ(text.substr(8), " done x");
+}
+
+TEST_F(Html, PicturesAreAskedOfTheDocumentOrFoundBesideThePage) {
+    testsupport::TempProgramFolder dir;
+    fw::TBitmap picture(7, 5);
+    picture.SaveToFile(dir.File("pic.bmp"));
+    testsupport::WriteFile(dir.File("broken.bmp"), "BM not a bitmap");
+    TRtHTMLReader reader;
+    reader.Document = &d;
+    reader.HTMLFilePath = dir.File("");
+    std::unique_ptr<fw::TBitmap> b;
+    reader.RequestBitmap(b, "pic.bmp");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Width(), 7);
+    for (const char* name : {"missing.bmp", "broken.bmp"}) {
+        reader.RequestBitmap(b, name);
+        EXPECT_EQ(b, nullptr) << name;
+    }
+    std::vector<std::string> asked;
+    d.OnHTMLBitmapRequest = [&](TRtRTFTextIo*, const std::string& name, std::unique_ptr<fw::TBitmap>& bitmap) {
+        asked.push_back(name);
+        bitmap = std::make_unique<fw::TBitmap>(3, 3);
+    };
+    reader.RequestBitmap(b, "pic.bmp");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Width(), 3);
+    EXPECT_EQ(asked, std::vector<std::string>{"pic.bmp"});
 }
 
 TEST(HtmlRobustness, DamagedPagesReadAndWriteBack) {
