@@ -471,6 +471,15 @@ void TRtHTMLReader::HandleTag(const std::string& name, bool closing) {
     }
     switch (e->Kind) {
     case tkDocument:
+        if (e->Subtype == 0 && !closing && HasTagValue("background")) {
+            auto* io = dynamic_cast<TRtRTFTextIo*>(Document);
+            if (io && io->BackgroundLoadFromFile) {
+                io->BackgroundFileName = GetTagValue("background");
+                std::unique_ptr<fw::TBitmap> picture;
+                RequestBitmap(picture, io->BackgroundFileName);
+                if (picture) io->Background = std::move(picture);
+            }
+        }
         if (e->Subtype == 1) {
             inTitle_ = !closing;
             if (!closing) Header->Title.clear();

@@ -135,6 +135,11 @@ public:
     bool IgnoreAssignedIO = false;
     std::string HTMLFilePath;
     int HTMLStoreComment = 0;
+    // The page background: loaded from a page's BODY BACKGROUND when BackgroundLoadFromFile is
+    // on, and written back as the BODY's background with its file name.
+    bool BackgroundLoadFromFile = false;
+    std::string BackgroundFileName;
+    std::unique_ptr<fw::TBitmap> Background;
     int WriteBitmapMode = 0;
     bool DontCopyProtectedAttribute = false, SelectionInOneCell = false;
     std::string CurrentFileExt;

@@ -297,6 +297,16 @@ TEST_F(Html, PicturesAreAskedOfTheDocumentOrFoundBesideThePage) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Width(), 3);
     EXPECT_EQ(asked, std::vector<std::string>{"pic.bmp"});
+    // A page background: loaded only when the document takes backgrounds, written back.
+    d.OnHTMLBitmapRequest = nullptr;
+    d.HTMLFilePath = dir.File("");
+    Read("<body background=\"pic.bmp\">x");
+    EXPECT_EQ(d.Background, nullptr);
+    d.BackgroundLoadFromFile = true;
+    Read("<body background=\"pic.bmp\">x");
+    ASSERT_NE(d.Background, nullptr);
+    EXPECT_EQ(d.Background->Width(), 7);
+    EXPECT_NE(d.SaveToString("HTML").find("</HEAD>\r\n<BODY background=\"pic.bmp\">\r\n<p>x</p>"), std::string::npos);
 }
 
 TEST(HtmlRobustness, DamagedPagesReadAndWriteBack) {
