@@ -166,6 +166,7 @@ void TRtHTMLReader::Reset() {
     inTable_ = bordered_ = false;
     columns_ = columnWidth_ = cellIndex_ = runStart_ = padding_ = depth_ = 0;
     std::fill(std::begin(rowSpans_), std::end(rowSpans_), 0);
+    scanBudget_ = -1;
     object_ = nullptr;
     objectTakesContent_ = false;
     linkTarget_.clear();
@@ -503,13 +504,22 @@ void TRtHTMLReader::HandleTag(const std::string& name, bool closing) {
 // ---------------------------------------------------------------- tables
 
 void TRtHTMLReader::ScanTableColumns() {
-    // Reads ahead to the end of this table and puts the input back where it was.
+    // Reads ahead to the end of this table and puts the input back where it was. All scans of
+    // one read together look at most a few times the input's size, so a page of many tables
+    // without cells cannot make reading take quadratic time; past that, tables have no columns.
     SyncPosition();
     const int64_t pos = Input->Position();
+    if (scanBudget_ < 0) {
+        int64_t size = 0;
+        try { size = Input->Size(); } catch (...) {}
+        scanBudget_ = 4 * size + 65536;
+    }
     int depth = 0, row = 0, best = 0;
     std::string tag;
     bool inTag = false;
     for (;;) {
+        if (scanBudget_ == 0) break;
+        --scanBudget_;
         const int c = ReadByte();
         if (c < 1) break;
         if (!inTag) {

@@ -71,7 +71,12 @@ private:
     void MakeCell(int columns, bool placeholder);
     void FillRow();
     void ScanTableColumns();
-    bool HoldsText() const { return TRtRTFText::ParLength(CurPar) > 0; }
+    // Stops at the first chunk with characters, so long paragraphs cost nothing extra.
+    bool HoldsText() const {
+        for (const TLine* l = CurPar->FirstLine; l; l = l->Next)
+            if (l->Len > 0) return true;
+        return false;
+    }
     int32_t LevelIndent() const { return level_ > 0 ? levels_[level_].Indent : 0; }
 
     // tag being handled
@@ -95,6 +100,7 @@ private:
     bool inTable_ = false, bordered_ = false;
     int columns_ = 0, columnWidth_ = 0, cellIndex_ = 0, runStart_ = 0, padding_ = 0, depth_ = 0;
     int rowSpans_[kMaxColumns + 1] = {};
+    int64_t scanBudget_ = -1;  // bytes the table look-ahead may still read (-1: not set yet)
     // objects, links, comments
     TRtObject* object_ = nullptr;
     bool objectTakesContent_ = false;
