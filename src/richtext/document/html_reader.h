@@ -6,6 +6,7 @@
 // writers can write them back; form elements and images become embedded objects when their
 // classes are registered. CR, LF and CR LF all end a line (files from any server).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     // empty when the tag has none.
     std::string GetTagValue(const std::string& name) override;
     bool HasTagValue(const std::string& name) const;
+    // The picture of a file named in the page: the document's OnHTMLBitmapRequest when it has
+    // one; else the file as named, or in the page's folder; null when none loads.
+    virtual void RequestBitmap(std::unique_ptr<fw::TBitmap>& bitmap, const std::string& fileName);
 
     // Points of the HTML font sizes 1..7 (below 1: 8, above 7: 36).
     static int FontSizeOf(int htmlSize);
@@ -67,7 +71,12 @@ private:
     void MakeCell(int columns, bool placeholder);
     void FillRow();
     void ScanTableColumns();
-    bool HoldsText() const { return TRtRTFText::ParLength(CurPar) > 0; }
+    // Stops at the first chunk with characters, so long paragraphs cost nothing extra.
+    bool HoldsText() const {
+        for (const TLine* l = CurPar->FirstLine; l; l = l->Next)
+            if (l->Len > 0) return true;
+        return false;
+    }
     int32_t LevelIndent() const { return level_ > 0 ? levels_[level_].Indent : 0; }
 
     // tag being handled
@@ -91,6 +100,7 @@ private:
     bool inTable_ = false, bordered_ = false;
     int columns_ = 0, columnWidth_ = 0, cellIndex_ = 0, runStart_ = 0, padding_ = 0, depth_ = 0;
     int rowSpans_[kMaxColumns + 1] = {};
+    int64_t scanBudget_ = -1;  // bytes the table look-ahead may still read (-1: not set yet)
     // objects, links, comments
     TRtObject* object_ = nullptr;
     bool objectTakesContent_ = false;

@@ -185,7 +185,11 @@ int TRtHTMLWriter::WriteHeader(fw::TStream* stream) {
     o += "<BASEFONT FACE=\"" + HtmlEscape(FontName(baseFont_)) + "\"";
     if (baseSize_ != 0) o += " SIZE=\"" + std::to_string(HtmlSizeNumber(baseSize_)) + "\"";
     o += " COLOR=#" + ColorHex(0) + ">\r\n";
-    o += "</HEAD>\r\n<BODY>\r\n";
+    o += "</HEAD>\r\n";
+    if (Document && Document->Background && !Document->BackgroundFileName.empty())
+        o += "<BODY background=\"" + HtmlEscape(Document->BackgroundFileName) + "\">\r\n";
+    else
+        o += "<BODY>\r\n";
     return Out(o);
 }
 

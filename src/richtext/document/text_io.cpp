@@ -316,9 +316,7 @@ int TRtTextReader::BeginParse(fw::TStream* stream, TParagraph*& firstParagraph) 
     return Document->BeginProgress(static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX)));
 }
 
-int TRtTextReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
-    int step = BeginParse(stream, firstParagraph);
-    CurPar->Flags |= parChanged;
+void TRtTextReader::ReadAll(int step, const std::function<bool(int)>& readOne) {
     try {
         int64_t next = step > 0 ? step : INT64_MAX;
         for (;;) {
@@ -328,7 +326,7 @@ int TRtTextReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
                 Document->StepProgress(static_cast<int32_t>(ReadPosition()));
                 next = ReadPosition() + step;
             }
-            if (ReadChar(c) != 0) break;
+            if (!readOne(c)) break;
         }
     } catch (...) {
         if (Result == 0) Result = 3;
@@ -337,6 +335,12 @@ int TRtTextReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     }
     SyncPosition();
     Document->EndProgress();
+}
+
+int TRtTextReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
+    int step = BeginParse(stream, firstParagraph);
+    CurPar->Flags |= parChanged;
+    ReadAll(step, [this](int c) { return ReadChar(c) == 0; });
     return 0;
 }
 

@@ -4,10 +4,12 @@
 // TRtRTFTextIo, the document layer that loads and saves through registered readers and
 // writers, chooses the format by name, extension or content, and copies documents.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "framework/core/streams.h"
+#include "framework/graphics/bitmap.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/rtf_text.h"
 #include "richtext/document/text_metrics.h"
@@ -110,6 +112,9 @@ public:
     // Checks the arguments, attaches the stream and takes (or makes) the paragraph to fill;
     // answers the progress step for the input's size.
     int BeginParse(fw::TStream* stream, TParagraph*& firstParagraph);
+    // Hands every byte up to the end or a NUL to readOne (false stops), reporting progress
+    // every step bytes; then ends the progress (also when readOne raises: result 3).
+    void ReadAll(int step, const std::function<bool(int)>& readOne);
     // Ends the current paragraph and starts a new one with the template's formatting.
     virtual void NewParagraph();
     // Points the cursors at a paragraph's last chunk.
@@ -140,6 +145,11 @@ public:
     bool IgnoreAssignedIO = false;
     std::string HTMLFilePath;
     int HTMLStoreComment = 0;
+    // The page background: loaded from a page's BODY BACKGROUND when BackgroundLoadFromFile is
+    // on, and written back as the BODY's background with its file name.
+    bool BackgroundLoadFromFile = false;
+    std::string BackgroundFileName;
+    std::unique_ptr<fw::TBitmap> Background;
     int WriteBitmapMode = 0;
     bool DontCopyProtectedAttribute = false, SelectionInOneCell = false;
     std::string CurrentFileExt;
@@ -156,6 +166,9 @@ public:
     bool FormattedText = false;  // word-wrap information was read
     std::function<void(TRtRTFTextIo*, bool& accept, TParagraph* first)> BeforePasteHandler;
     std::function<void(TRtRTFTextIo*)> OnAfterLoad;
+    // Asked by the HTML reader for the picture of a file name; a bitmap left null means none.
+    std::function<void(TRtRTFTextIo*, const std::string& fileName, std::unique_ptr<fw::TBitmap>& bitmap)>
+        OnHTMLBitmapRequest;
     // Selection (set by the editing layer); nil ends mean no selection.
     TParagraph* SelStartPar = nullptr;
     TLine* SelStartLine = nullptr;

@@ -5,7 +5,9 @@
 #include "doc_fixture.h"
 #include "richtext/document/html_reader.h"
 #include "richtext/document/html_writer.h"
+#include "richtext/document/rt_object.h"
 #include "richtext/document/text_io.h"
+#include "support/temp_folder.h"
 
 using namespace richtext;
 
@@ -230,6 +232,81 @@ TEST_F(Html, DetectionAndTitle) {
     EXPECT_EQ(d.Header->Title, "T & U");
     EXPECT_EQ(Visible(), "x");
     EXPECT_NE(d.SaveToString("HTML").find("<title>T &amp; U</title>"), std::string::npos);
+}
+
+namespace {
+
+// Stands in for the editor's form controls: keeps the tag it read and the text it took.
+class TFormElement : public TRtObject {
+public:
+    using TRtObject::TRtObject;
+    std::string ClassName() const override { return "TRtOMemo"; }
+    bool ReadHTMLTag(const std::string& name, const std::string& tag) override {
+        Tag = name + " " + tag;
+        SetWidthTW(2880);
+        return name == "textarea";
+    }
+    void ReadHTMLChar(char c, void*) override { Content += c; }
+    bool HTMLTagContinues(const std::string& name) override { return name != "/textarea"; }
+    std::string Tag, Content;
+};
+
+}  // namespace
+
+TEST_F(Html, FormElementsBecomeObjectsOfTheirRegisteredClass) {
+    RegisterClassOnce<TFormElement>("TRtOMemo");
+    Read("Notes: <textarea rows=3>first <b>line</b></textarea> done <input type=text> <select><option>x</select>");
+    // The text area became an object that took its content; input and select have no class here.
+    ASSERT_EQ(d.TextObjects().size(), 1u);
+    TTextObj* rec = d.TextObjects()[0];
+    auto* memo = dynamic_cast<TFormElement*>(rec->Object);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Tag, "textarea textarea rows=3");
+    EXPECT_EQ(memo->Content, "first line");
+    EXPECT_EQ(rec->Width, 2880);
+    const std::string text = d.ParText(d.Paragraphs);
+    ASSERT_GE(text.size(), 8u);
+    EXPECT_EQ(text.substr(0, 8), std::string("Notes: \x01"));
+    EXPECT_TRUE(AttrAt(0, 7).Style & afsIsObject);
+    EXPECT_EQ(AttrAt(0, 7).ObjectId, int16_t(rec->Id));
+    EXPECT_EQ(text.substr(8), " done x");
+}
+
+TEST_F(Html, PicturesAreAskedOfTheDocumentOrFoundBesideThePage) {
+    testsupport::TempProgramFolder dir;
+    fw::TBitmap picture(7, 5);
+    picture.SaveToFile(dir.File("pic.bmp"));
+    testsupport::WriteFile(dir.File("broken.bmp"), "BM not a bitmap");
+    TRtHTMLReader reader;
+    reader.Document = &d;
+    reader.HTMLFilePath = dir.File("");
+    std::unique_ptr<fw::TBitmap> b;
+    reader.RequestBitmap(b, "pic.bmp");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Width(), 7);
+    for (const char* name : {"missing.bmp", "broken.bmp"}) {
+        reader.RequestBitmap(b, name);
+        EXPECT_EQ(b, nullptr) << name;
+    }
+    std::vector<std::string> asked;
+    d.OnHTMLBitmapRequest = [&](TRtRTFTextIo*, const std::string& name, std::unique_ptr<fw::TBitmap>& bitmap) {
+        asked.push_back(name);
+        bitmap = std::make_unique<fw::TBitmap>(3, 3);
+    };
+    reader.RequestBitmap(b, "pic.bmp");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Width(), 3);
+    EXPECT_EQ(asked, std::vector<std::string>{"pic.bmp"});
+    // A page background: loaded only when the document takes backgrounds, written back.
+    d.OnHTMLBitmapRequest = nullptr;
+    d.HTMLFilePath = dir.File("");
+    Read("<body background=\"pic.bmp\">x");
+    EXPECT_EQ(d.Background, nullptr);
+    d.BackgroundLoadFromFile = true;
+    Read("<body background=\"pic.bmp\">x");
+    ASSERT_NE(d.Background, nullptr);
+    EXPECT_EQ(d.Background->Width(), 7);
+    EXPECT_NE(d.SaveToString("HTML").find("</HEAD>\r\n<BODY background=\"pic.bmp\">\r\n<p>x</p>"), std::string::npos);
 }
 
 TEST(HtmlRobustness, DamagedPagesReadAndWriteBack) {
