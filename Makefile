@@ -53,16 +53,20 @@ fuzz: deps-fuzz
 	ASAN_OPTIONS=detect_leaks=0 cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_all
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash fuzz/run $(BUILD)-fuzz $(FUZZ_TARGETS)
 
-# `make test-sanitize`: the whole test suite built with the address and undefined-behaviour
-# sanitizers (g++) in its own build folder.
+# `make test-sanitize`: the test suite built with the address and undefined-behaviour
+# sanitizers (g++) in its own build folder. SAN_TARGETS (build targets) and SAN_TESTS (a
+# CTest name pattern) narrow it to part of the suite; by default everything is built and run.
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 SAN_ENV   := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
              UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp
+SAN_TARGETS ?=
+SAN_TESTS   ?=
 test-sanitize: deps
 	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  "-DCMAKE_C_FLAGS=$(SAN_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SAN_FLAGS)"
-	$(SAN_ENV) cmake --build $(BUILD)-sanitize -j $(JOBS)
-	cd $(BUILD)-sanitize && $(SAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 1200
+	$(SAN_ENV) cmake --build $(BUILD)-sanitize -j $(JOBS) $(if $(SAN_TARGETS),--target $(SAN_TARGETS))
+	cd $(BUILD)-sanitize && $(SAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 1200 \
+	  $(if $(SAN_TESTS),-R '$(SAN_TESTS)')
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-sanitize

@@ -24,6 +24,40 @@ bool ValidScale(const ScaleSetType& set, int n) { return n >= 1 && n <= static_c
 
 void Stamp(ScaleType& scale) { scale.ChangeStamp = DosDateTimeNow(); }
 
+// The number a name carries after its prefix (compared without case) when digits follow the
+// prefix and then the rest; 0 when it does not (or the number is beyond bound).
+int NumberAfter(const std::string& name, const std::string& prefix, bool restMustFollow, int bound) {
+    if (name.size() <= prefix.size() || !fw::SameText(name.substr(0, prefix.size()), prefix)) return 0;
+    size_t at = prefix.size();
+    int64_t n = 0;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9') {
+        n = n * 10 + (name[at] - '0');
+        if (n > bound) return 0;
+        ++at;
+    }
+    if (at == prefix.size() || (restMustFollow ? at == name.size() : at != name.size())) return 0;
+    return static_cast<int>(n);
+}
+
+// The highest scale section ("GSH<n>") the store holds: a damaged count cannot make the
+// loader build scales the file has no lines for.
+int HighestScaleHeld(TCustomIniFile& store) {
+    std::vector<std::string> sections;
+    store.ReadSections(sections);
+    int highest = 0;
+    for (const std::string& name : sections) highest = std::max(highest, NumberAfter(name, "GSH", false, kMaxScales));
+    return highest;
+}
+
+// The highest step a scale section holds a key of ("NS<j>GD", "NS<j>GM"...).
+int HighestStepHeld(TCustomIniFile& store, const std::string& section) {
+    std::vector<std::string> keys;
+    store.ReadSection(section, keys);
+    int highest = 0;
+    for (const std::string& key : keys) highest = std::max(highest, NumberAfter(key, "NS", true, kMaxSteps));
+    return highest;
+}
+
 }  // namespace
 
 int32_t DosDateTimeNow() {
@@ -204,12 +238,15 @@ void LoadGradeScales(ScaleSetType& set, TCustomIniFile& store) {
     set.ScaleNames.clear();
     set.ScaleOwners.clear();
     set.Scales.clear();
-    const int count = std::min(ngs, kMaxScales);
+    // Only the scales and steps the file holds lines for are read, so a stated count of a
+    // thousand with nothing behind it loads (and saves back) nothing more.
+    const int count = std::min({ngs, kMaxScales, HighestScaleHeld(store)});
     for (int i = 1; i <= count; ++i) {
         const std::string sec = "GSH" + fw::IntToStr(i);
         set.ScaleNames.push_back(store.ReadString(sec, "NAM", ""));
         set.ScaleOwners.push_back(SafeStrToInt(store.ReadString(sec, "CUSTS", "-1")));
-        const int ns = std::clamp(SafeStrToInt(store.ReadString(sec, "NS", "0")), 0, kMaxSteps);
+        const int ns = std::min(std::clamp(SafeStrToInt(store.ReadString(sec, "NS", "0")), 0, kMaxSteps),
+                                HighestStepHeld(store, sec));
         set.Scales.emplace_back();
         // Steps are appended directly and the fonts built once at the end: rebuilding them
         // after every step would make a large set quadratic to load.

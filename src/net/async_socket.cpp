@@ -178,15 +178,20 @@ void TCustomAsyncSocket::HandleAddressLookupDone(fw::WPARAM wParam, fw::LPARAM l
     FireDnsLookupDone(static_cast<uint16_t>(error));
 }
 
-void TCustomAsyncSocket::LookupHost(const std::string& hostName) {
-    if (hostName.empty()) {
+bool TCustomAsyncSocket::BeginLookup(const std::string& name) {
+    if (name.empty()) {
         ReportError("DNS lookup: invalid host name.");
         FireDnsLookupDone(WSAEINVAL);
-        return;
+        return false;
     }
     CancelLookup();
     dnsResult_.clear();
     dnsResultList_.Clear();
+    return true;
+}
+
+void TCustomAsyncSocket::LookupHost(const std::string& hostName) {
+    if (!BeginLookup(hostName)) return;
     in_addr a{};
     if (inet_pton(AF_INET, hostName.c_str(), &a) == 1) {
         dnsResult_ = Dotted(a.s_addr);
@@ -198,14 +203,7 @@ void TCustomAsyncSocket::LookupHost(const std::string& hostName) {
 }
 
 void TCustomAsyncSocket::LookupAddress(const std::string& hostAddr) {
-    if (hostAddr.empty()) {
-        ReportError("DNS lookup: invalid host name.");
-        FireDnsLookupDone(WSAEINVAL);
-        return;
-    }
-    CancelLookup();
-    dnsResult_.clear();
-    dnsResultList_.Clear();
+    if (!BeginLookup(hostAddr)) return;
     StartLookup(false, hostAddr);
 }
 
@@ -802,6 +800,21 @@ bool TCustomAsyncSocket::ResolveEndpoints(bool localPortToo, const std::string& 
     return true;
 }
 
+bool TCustomAsyncSocket::OpenHandle(bool localPortToo, const char* resolveContext, const char* failure) {
+    if (!ResolveEndpoints(localPortToo, resolveContext)) return false;
+    sin_.sin_family = AF_INET;
+    DeleteBufferedData();
+    hSocket_ = ::socket(AF_INET, (datagram_ ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, proto_);
+    if (hSocket_ < 0) {
+        hSocket_ = INVALID_SOCKET;
+        lastError_ = WsaErrorFromErrno(errno);
+        SocketError(failure);
+        return false;
+    }
+    ChangeState(TSocketState::wsOpened);
+    return true;
+}
+
 void TCustomAsyncSocket::Connect() {
     if (hSocket_ != INVALID_SOCKET && state_ != TSocketState::wsClosed) {
         ReportError("Connect: Socket already in use");
@@ -819,17 +832,7 @@ void TCustomAsyncSocket::Connect() {
         ReportError("Connect: No Protocol Specified");
         return;
     }
-    if (!ResolveEndpoints(true, "connect: ")) return;
-    sin_.sin_family = AF_INET;
-    DeleteBufferedData();
-    hSocket_ = ::socket(AF_INET, (datagram_ ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, proto_);
-    if (hSocket_ < 0) {
-        hSocket_ = INVALID_SOCKET;
-        lastError_ = WsaErrorFromErrno(errno);
-        SocketError("Connect (socket)");
-        return;
-    }
-    ChangeState(TSocketState::wsOpened);
+    if (!OpenHandle(true, "connect: ", "Connect (socket)")) return;
     int on = 1;
     if (datagram_) {
         BindLocalPort();
@@ -886,17 +889,7 @@ void TCustomAsyncSocket::Listen() {
         ReportError("listen: address not assigned");
         return;
     }
-    if (!ResolveEndpoints(false, "listen: ")) return;
-    sin_.sin_family = AF_INET;
-    DeleteBufferedData();
-    hSocket_ = ::socket(AF_INET, (datagram_ ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, proto_);
-    if (hSocket_ < 0) {
-        hSocket_ = INVALID_SOCKET;
-        lastError_ = WsaErrorFromErrno(errno);
-        SocketError("socket");
-        return;
-    }
-    ChangeState(TSocketState::wsOpened);
+    if (!OpenHandle(false, "listen: ", "socket")) return;
     int on = 1;
     ::setsockopt(hSocket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (::bind(hSocket_, reinterpret_cast<sockaddr*>(&sin_), sizeof sin_) < 0) {

@@ -227,6 +227,12 @@ protected:
     // Resolves protocol, port, (local port) and address where not done yet; a failure is
     // reported with the prefix and gives false.
     bool ResolveEndpoints(bool localPortToo, const std::string& reportPrefix);
+    // Resolves the endpoints and makes the socket handle (state wsOpened); false, with the
+    // error reported, when either fails.
+    bool OpenHandle(bool localPortToo, const char* resolveContext, const char* failure);
+    // Starts a look-up of name: false (reported, with the look-up event) when it is empty;
+    // else any running look-up is cancelled and the results are cleared.
+    bool BeginLookup(const std::string& name);
     bool PeerName(sockaddr_in& sa, const std::string& function);
     bool Closing() const { return Destroying() || destroying_; }
 

@@ -93,7 +93,11 @@ void THttpClient::WndProc(fw::TMessage& msg) {
         if (OnRequestDone) OnRequestDone(this, requestType_, requestError_);
         break;
     case WM_HTTP_SET_READY: SetState(THttpState::httpReady); break;
-    case WM_HTTP_LOGIN: StartRequest(); break;
+    case WM_HTTP_LOGIN:
+        // A request aborted while its redirect was pending (from OnLocationChange, say) is
+        // over: it must not start again behind its caller's back.
+        if (!aborted_) StartRequest();
+        break;
     default: break;
     }
 }

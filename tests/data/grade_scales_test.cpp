@@ -134,11 +134,35 @@ TEST(GradeScales, DamagedSectionsLoadWhatTheyCan) {
         "[GSH]\r\nNGS=2000000000\r\n[GSH1]\r\nNAM=S\r\nNS=999999999\r\nNS1GD=A\r\nNS1GM=abc\r\nNS1GTA=95\r\n");
     ScaleSetType set;
     LoadGradeScales(set, ini);
-    ASSERT_GE(GradeScaleCount(set), 1);
+    // Only what the file holds lines for: one scale of one step, not the counts it states.
+    ASSERT_EQ(GradeScaleCount(set), 1);
     EXPECT_EQ(set.ScaleNames[0], "S");
+    ASSERT_EQ(set.Scales[0].Steps.size(), 1u);
     EXPECT_EQ(set.Scales[0].Steps[0].Symbol, "A");
     EXPECT_DOUBLE_EQ(set.Scales[0].Steps[0].MinPercent, 0);
     EXPECT_DOUBLE_EQ(set.Scales[0].Steps[0].CreditPercent, 95);
+}
+
+TEST(GradeScales, StatedCountsReadOnlyTheStepsTheFileHolds) {
+    struct {
+        const char* name;
+        const char* text;
+        std::vector<size_t> steps;  // per scale
+    } cases[] = {
+        {"a thousand steps stated, no lines", "[GSH]\r\nNGS=1\r\n[GSH1]\r\nNAM=X\r\nNS=1000\r\n", {0}},
+        {"the last step held decides", "[GSH]\r\nNGS=1\r\n[GSH1]\r\nNAM=X\r\nNS=1000\r\nNS1GD=A\r\nns3gm=50\r\n", {3}},
+        {"fewer stated than held", "[GSH]\r\nNGS=1\r\n[GSH1]\r\nNAM=X\r\nNS=1\r\nNS1GD=A\r\nNS2GD=B\r\n", {1}},
+        {"scales without sections", "[GSH]\r\nNGS=1000\r\n[GSH2]\r\nNAM=Y\r\nNS=1\r\nNS1GD=A\r\n", {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemIniFile ini("");
+        ini.LoadFromText(c.text);
+        ScaleSetType set;
+        LoadGradeScales(set, ini);
+        ASSERT_EQ(set.Scales.size(), c.steps.size());
+        for (size_t i = 0; i < c.steps.size(); ++i) EXPECT_EQ(set.Scales[i].Steps.size(), c.steps[i]) << i;
+    }
 }
 
 TEST(GradeScales, TextForm) {

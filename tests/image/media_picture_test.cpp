@@ -350,6 +350,28 @@ TEST(MediaPicture, CreditsRiseLineAfterLine) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0}));
 }
 
+TEST(MediaPlayer, WaveLengthWalksTheChunksOfDamagedHeaders) {
+    const std::string wave = Wave(250);
+    auto chunk = [](const std::string& id, uint32_t size, const std::string& body) {
+        std::string s = id;
+        for (int i = 0; i < 4; ++i) s += char(size >> (8 * i));
+        return s + body;
+    };
+    const std::string head = wave.substr(0, 12), fmt = wave.substr(12, 24), data = wave.substr(36);
+    struct {
+        const char* name;
+        std::string bytes;
+        int64_t length;
+    } cases[] = {
+        {"odd chunk padded", head + chunk("LIST", 5, std::string("INFOx") + '\0') + fmt + data, 250},
+        {"chunk of nearly 4 GB", head + chunk("JUNK", 0xFFFFFFF8u, "") + fmt + data, -1},
+        {"odd chunk of 4 GB - 1", head + chunk("JUNK", 0xFFFFFFFFu, "") + fmt + data, -1},
+        {"data before its format", head + data + fmt, -1},
+        {"data cut short", wave.substr(0, 36 + 8 + 1000), 125},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fw::WaveLengthMs(c.bytes), c.length) << c.name;
+}
+
 TEST(MediaPlayer, WavesOpenReportTheirLengthAndEndPlaying) {
     testsupport::TempProgramFolder dir;
     testsupport::WriteFile(dir.File("beep.wav"), Wave(250));

@@ -11,6 +11,7 @@
 
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
+#include "framework/widgets/application.h"
 #include "framework/widgets/socket_notifier.h"
 #include "net/http_client.h"
 #include "net/net_test_util.h"
@@ -326,6 +327,17 @@ TEST(HttpClient, Redirects) {
     EXPECT_EQ(r.error, "HTTP too many redirects (more than 10)");
     EXPECT_EQ(r.code, 9);
     EXPECT_EQ(s.Requests.size(), 2u + 11u);
+
+    // Aborted when the redirect is announced: the request ends there and does not start
+    // again behind the caller's back once the pending messages run.
+    c.OnLocationChange = [](THttpClient* sender) { sender->Abort(); };
+    r = Fetch(c, s.Url("/old"));
+    EXPECT_EQ(r.error, "HTTP request aborted");
+    EXPECT_EQ(r.code, httperrAborted);
+    fw::EnsureApplication()->ProcessMessages();
+    EXPECT_EQ(c.State(), THttpState::httpReady);
+    EXPECT_EQ(c.CtrlSocket().State(), TSocketState::wsClosed);
+    EXPECT_EQ(s.Requests.size(), 2u + 11u + 1u);
 }
 
 TEST(HttpClient, TimeoutAbortsAndRaises) {

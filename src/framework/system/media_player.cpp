@@ -41,7 +41,8 @@ int64_t WaveLengthMs(const std::string& bytes) {
             const uint64_t data = std::min<uint64_t>(size, bytes.size() - (at + 8));
             return int64_t(data * 1000 / byteRate);
         }
-        at += 8 + size + (size & 1);
+        // In 64 bits: a chunk claiming nearly 4 GB must end the walk, not wrap it back.
+        at += 8 + uint64_t(size) + (size & 1);
     }
     return -1;
 }

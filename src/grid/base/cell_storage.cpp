@@ -316,6 +316,13 @@ void Tgd2DStorage::SaveToStream(fw::TStream& stream) const {
         WriteInt(stream, n);
         for (int32_t c = 1; c <= n; ++c) {
             const Cell& cell = *CellAt(c, r);
+            // A picture without pixels (a cell set to an empty bitmap, or one naming a picture
+            // its stream did not hold) has no bytes a reader would accept: it is written as an
+            // empty cell, so the stream stays readable.
+            if (cell.Type == cstPicture && (!cell.Picture || cell.Picture->Empty())) {
+                stream.WriteByte(cstEmpty);
+                continue;
+            }
             stream.WriteByte(cell.Type);
             switch (cell.Type) {
                 case cstText:

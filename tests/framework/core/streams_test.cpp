@@ -112,7 +112,7 @@ TEST(FileStream, BufferedRunMatchesAMemoryStream) {
         x = x * 134775813u + 1;
         return (x >> 8) % n;
     };
-    std::string chunk(200000, '\0');
+    std::string chunk(270000, '\0');  // room for the largest write (from + n) below
     for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>(i * 31 + 7);
     for (int step = 0; step < 3000; ++step) {
         SCOPED_TRACE(step);

@@ -24,6 +24,12 @@ std::string Saved(const Tgd2DStorage& s) {
     return m.DataString();
 }
 
+std::string Hex2Bytes(const std::string& hex) {
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
 std::shared_ptr<fw::TBitmap> Picture(int w, int h) {
     auto b = std::make_shared<fw::TBitmap>(w, h);
     return b;
@@ -95,6 +101,38 @@ TEST(CellStorage, OnePictureInTwoCellsIsWrittenOnceAndSharedOnReading) {
     EXPECT_EQ(back.GetCell(1, 1).Picture()->PixelColor(1, 1), 0x0000FF);
     EXPECT_EQ(fw::VarToStr(back.GetCell(3, 2).Value()), "after");
     EXPECT_EQ(Saved(back), bytes);
+}
+
+// Pictures without pixels, from a cell set to an empty bitmap or from a stream whose cells
+// name a picture it does not hold, are written as empty cells: what the store writes it can
+// always read back, with every other cell.
+TEST(CellStorage, PicturesWithoutPixelsKeepTheStreamReadable) {
+    Tgd2DStorage set;
+    set.SetCell(1, 1, cstPicture, TgdVariant(std::make_shared<fw::TBitmap>()));
+    set.SetCell(2, 1, cstText, TgdVariant("kept"));
+    set.SetCell(1, 2, cstPicture, TgdVariant(Picture(2, 1)));
+
+    // Row 2: a picture cell naming picture 1, a text; a picture count of 0, then bytes enough
+    // for a picture that are never read.
+    Tgd2DStorage loaded;
+    fw::TMemoryStream lacking(Hex2Bytes("0200000002000000030100000001020000006f6b0000000000000000") + std::string(26, 'x'));
+    loaded.LoadFromStream(lacking);
+
+    for (Tgd2DStorage* s : {&set, &loaded}) {
+        const std::string written = Saved(*s);
+        Tgd2DStorage back;
+        fw::TMemoryStream in(written);
+        ASSERT_NO_THROW(back.LoadFromStream(in)) << Hex(written);
+        EXPECT_EQ(back.GetCellType(1, s == &set ? 1 : 2), cstEmpty);
+        EXPECT_EQ(Saved(back), written);
+    }
+    Tgd2DStorage back;
+    fw::TMemoryStream in(Saved(set));
+    back.LoadFromStream(in);
+    EXPECT_EQ(fw::VarToStr(back.GetCell(2, 1).Value()), "kept");
+    ASSERT_EQ(back.GetCellType(1, 2), cstPicture);
+    EXPECT_EQ(back.GetCell(1, 2).Picture()->Width(), 2);
+    EXPECT_EQ(fw::VarToStr(loaded.GetCell(2, 2).Value()), "ok");
 }
 
 TEST(CellStorage, AColumnMapRedirectsAndSkipsColumns) {
