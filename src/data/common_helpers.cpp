@@ -186,4 +186,10 @@ void SortRealsAscending(std::vector<double>& values, int lastIndex) {
 
 std::string BoolToTF(bool value) { return value ? "T" : "F"; }
 
+std::string MemoBufferText(const std::string& text) {
+    constexpr size_t kMemoBuffer = 50000;
+    const size_t end = std::min(text.find('\0'), kMemoBuffer - 1);
+    return text.substr(0, end);
+}
+
 }  // namespace data
