@@ -177,13 +177,13 @@ bool TArZipDirectoryFileHeader::IsZip64() const {
 
 std::string TArZipItem::FileName() const {
     if (Header.GeneralPurposeBitFlag & kFlagUtf8) return Header.FileName;
-    return Cp437ToUtf8(Header.FileName);
+    return fw::Cp437ToUtf8(Header.FileName);
 }
 
 void TArZipItem::SetFileName(const std::string& v) {
     TArArchiveItem::SetFileName(v);
     std::string bytes;
-    if (Utf8ToCp437(v, bytes)) {
+    if (fw::TryUtf8ToCp437(v, bytes)) {
         Header.FileName = bytes;
         Header.GeneralPurposeBitFlag &= static_cast<uint16_t>(~kFlagUtf8);
     } else {

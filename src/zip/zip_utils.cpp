@@ -191,9 +191,7 @@ std::string SafeRelativeName(const std::string& nameIn) {
 
 // ---------------------------------------------------------------- code page 437
 
-std::string Cp437ToUtf8(const std::string& bytes) { return fw::Cp437ToUtf8(bytes); }
 
-bool Utf8ToCp437(const std::string& utf8, std::string& bytes) { return fw::TryUtf8ToCp437(utf8, bytes); }
 
 // ---------------------------------------------------------------- files
 

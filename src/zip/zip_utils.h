@@ -13,6 +13,7 @@
 
 #include "framework/core/crc32.h"
 #include "framework/core/files.h"
+#include "framework/core/text_codec.h"
 
 namespace zip {
 
@@ -51,11 +52,8 @@ bool MatchFileMask(const std::string& name, const std::string& mask);
 // nothing is left, so nothing can land outside the target folder.
 std::string SafeRelativeName(const std::string& name);
 
-// ---- member name code pages ----
-// Member names travel as code page 437 bytes unless flag bit 11 marks them as UTF-8.
-std::string Cp437ToUtf8(const std::string& bytes);
-// False when some character has no code page 437 form (then the name is stored as UTF-8).
-bool Utf8ToCp437(const std::string& utf8, std::string& bytes);
+// Member names travel as code page 437 bytes unless flag bit 11 marks them as UTF-8: the
+// core's fw::Cp437ToUtf8 and fw::TryUtf8ToCp437 convert them.
 
 // ---- files and disks ----
 // Creates every missing level; raises EArInOutError when one cannot be made.
