@@ -224,9 +224,9 @@ TEST(MetafileWrite, FixedUnitMapModesScaleByTheDevicesResolution) {
 // wmf2svg reads the placeable Windows metafile and draws the same shapes in the same places.
 TEST(MetafileWriteInterop, Wmf2svgConvertsTheSameShapes) {
     testsupport::TempProgramFolder home;
-    TMetafile mf = Recorded();
-    mf.SetEnhanced(false);
+    TMetafile mf = Recorded();  // enhanced: the ".wmf" extension chooses the Windows format
     mf.SaveToFile(home.File("drawing.wmf"));
+    EXPECT_EQ(testsupport::ReadFile(home.File("drawing.wmf")).substr(0, 4), "\xD7\xCD\xC6\x9A");
     std::string svg = gtest_graphics::RunTool("wmf2svg -o " + home.File("drawing.svg") + " " + home.File("drawing.wmf") +
                               " 2>&1 && cat " + home.File("drawing.svg"));
     ASSERT_NE(svg.find("<svg"), std::string::npos) << svg;
