@@ -1,25 +1,11 @@
 #pragma once
-// Helpers of the graphics tests: white bitmaps to draw on, pixel queries and running outside
-// programs.
-#include <cstdio>
+// Helpers of the graphics tests: white bitmaps to draw on and pixel queries.
 #include <string>
 #include <vector>
 
 #include "framework/graphics/bitmap.h"
 
 namespace gtest_graphics {
-
-// Runs a shell command of an outside program and returns what it wrote to its output.
-inline std::string RunTool(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
 
 // A white 32-bit bitmap of w x h with a black 1-pixel pen and a solid white brush.
 inline fw::TBitmap WhiteBitmap(int w, int h) {

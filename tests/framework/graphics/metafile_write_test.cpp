@@ -227,7 +227,7 @@ TEST(MetafileWriteInterop, Wmf2svgConvertsTheSameShapes) {
     TMetafile mf = Recorded();  // enhanced: the ".wmf" extension chooses the Windows format
     mf.SaveToFile(home.File("drawing.wmf"));
     EXPECT_EQ(testsupport::ReadFile(home.File("drawing.wmf")).substr(0, 4), "\xD7\xCD\xC6\x9A");
-    std::string svg = gtest_graphics::RunTool("wmf2svg -o " + home.File("drawing.svg") + " " + home.File("drawing.wmf") +
+    std::string svg = testsupport::RunCapture("wmf2svg -o " + home.File("drawing.svg") + " " + home.File("drawing.wmf") +
                               " 2>&1 && cat " + home.File("drawing.svg"));
     ASSERT_NE(svg.find("<svg"), std::string::npos) << svg;
     // the first element matching pattern, with its numbers in order (attributes and points)
