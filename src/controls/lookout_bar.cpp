@@ -138,6 +138,12 @@ TUiLookOutBar::TUiLookOutBar(fw::TComponent* AOwner)
         b->SetAutoRepeat(true);
         b->SetLayout(fw::TButtonLayout::blGlyphLeft);
         b->OnClick = [this, i](fw::TObject*) { Scroll(i == 0 ? -1 : 1); };
+        // A drag over a scroll button is a drag over the bar (which scrolls it).
+        b->OnDragOver = [this, b](fw::TObject*, fw::TObject* source, int x, int y, fw::TDragState state, bool& accept) {
+            if (state == fw::TDragState::dsDragEnter) state = fw::TDragState::dsDragMove;
+            DragOver(source, x + b->Left(), y + b->Top(), state, accept);
+        };
+        b->OnDragDrop = [this, b](fw::TObject*, fw::TObject* source, int x, int y) { DragDrop(source, x + b->Left(), y + b->Top()); };
         (i == 0 ? scrollUp_ : scrollDown_) = b;
     }
 }
@@ -343,6 +349,7 @@ void TUiLookOutBar::Notification(fw::TComponent* c, fw::TOperation op) {
 
 void TUiLookOutBar::CreateWnd() {
     TUiCustomControlEx::CreateWnd();
+    SetAcceptFileDrops(true);
     FitFolderCaptions();
 }
 
@@ -683,7 +690,17 @@ void TUiLookOutBar::EnsureHoverTrigger() {
         ctl->TimerPool().SetTriggerActive(hoverTrigger_, true);
 }
 
+void TUiLookOutBar::AutoScroll(int y) {
+    if (scrollDown_->Visible() && y >= scrollDown_->Top()) Scroll(1);
+    else if (scrollUp_->Visible() && y < scrollUp_->Top() + scrollUp_->Height()) Scroll(-1);
+}
+
 void TUiLookOutBar::HoverTick() {
+    if (externalDragY_ >= 0) {
+        // a drag resting over a scroll button keeps scrolling
+        AutoScroll(externalDragY_);
+        return;
+    }
     if (pointerInside_) return;
     if (!pressed_) {
         if (TUiController* ctl = Controller()) ctl->TimerPool().SetTriggerActive(hoverTrigger_, false);
@@ -712,6 +729,7 @@ void TUiLookOutBar::ResetDrag() {
     markY_ = markFolder_ = markIndex_ = -1;
     pressedFolder_ = pressedItem_ = -1;
     externalDrag_ = false;
+    externalDragY_ = -1;
     SetCursor(fw::crDefault);
 }
 
@@ -729,8 +747,7 @@ void TUiLookOutBar::MouseMove(fw::TShiftState Shift, int X, int Y) {
         return;
     }
     // While pressed: scrolling over the scroll buttons, dragging items, opening folders.
-    if (scrollDown_->Visible() && Y >= scrollDown_->Top()) Scroll(1);
-    else if (scrollUp_->Visible() && Y < scrollUp_->Top() + scrollUp_->Height()) Scroll(-1);
+    AutoScroll(Y);
     if (button >= 0 && allowRearrange_) {
         if (button != activeFolder_) {
             SetActiveFolder(button);
@@ -818,8 +835,14 @@ void TUiLookOutBar::MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int 
     TUiCustomControlEx::MouseUp(Button, Shift, X, Y);
 }
 
-void TUiLookOutBar::ExternalDragOver(fw::TObject* source, int x, int y, int state, bool& accept) {
-    if (state == 1) {  // leaving
+void TUiLookOutBar::DragOver(fw::TObject* Source, int x, int y, fw::TDragState State, bool& accept) {
+    if (State == fw::TDragState::dsDragLeave) {
+        // moving on to a scroll button of the bar is not leaving it
+        auto* control = dynamic_cast<fw::TControl*>(Source);
+        if (control && control->Dragging() && ClientRect().Contains(x, y)) {
+            accept = false;
+            return;
+        }
         ResetDrag();
         topItem_ = 0;
         Invalidate();
@@ -827,7 +850,10 @@ void TUiLookOutBar::ExternalDragOver(fw::TObject* source, int x, int y, int stat
         return;
     }
     acceptFolder_ = acceptItem_ = true;
-    if (OnDragOver) OnDragOver(this, source, x, y, state, acceptFolder_, acceptItem_);
+    if (OnDragOver) OnDragOver(this, Source, x, y, static_cast<int>(State), acceptFolder_, acceptItem_);
+    externalDragY_ = y;
+    EnsureHoverTrigger();
+    AutoScroll(y);
     accept = acceptFolder_ || acceptItem_;
     if (!accept) return;
     externalDrag_ = true;
@@ -844,7 +870,7 @@ void TUiLookOutBar::ExternalDragOver(fw::TObject* source, int x, int y, int stat
     Invalidate();
 }
 
-void TUiLookOutBar::ExternalDragDrop(fw::TObject* source, int x, int y) {
+void TUiLookOutBar::DragDrop(fw::TObject* source, int x, int y) {
     int position = ItemAt(x, y);
     if (position < 0 && acceptFolder_ && activeFolder_ >= 0) {
         int markY = -1, target = -1;

@@ -181,9 +181,12 @@ public:
     void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void WndProc(fw::TMessage& Message) override;
-    // A drag from another control moves over the bar (State 0 enter, 1 leave, 2 move).
-    void ExternalDragOver(fw::TObject* source, int x, int y, int state, bool& accept);
-    void ExternalDragDrop(fw::TObject* source, int x, int y);
+    // A drag from another control of the program, or of files from another program (Source is
+    // then a fw::TDroppedFiles), moves over the bar or is dropped on it: the bar's own
+    // OnDragOver (State 0 enter, 1 leave, 2 move) and OnDragDrop decide and receive it. Resting
+    // over a scroll button, the drag scrolls the items on each tick of the hover trigger.
+    void DragOver(fw::TObject* Source, int X, int Y, fw::TDragState State, bool& Accept) override;
+    void DragDrop(fw::TObject* Source, int X, int Y) override;
 
     TLookOutDragDropEvent OnDragDrop;
     TLookOutDragOverEvent OnDragOver;
@@ -208,6 +211,8 @@ private:
     void PaintItems(fw::TCanvas& c);
     void PlaceScrollButtons();
     void Scroll(int delta);
+    // Scrolls by one item when y is over a visible scroll button.
+    void AutoScroll(int y);
     void SetHot(int item, int button);
     void HoverTick();
     void EnsureHoverTrigger();
@@ -241,6 +246,8 @@ private:
     int dragItem_ = -1, dragFolder_ = -1;
     int markY_ = -1, markFolder_ = -1, markIndex_ = -1;
     bool externalDrag_ = false, acceptFolder_ = false, acceptItem_ = false;
+    // Where a drag from another control is over the bar (y; -1 when none is).
+    int externalDragY_ = -1;
     int32_t hoverTrigger_ = -1;
     int lastReportedItem_ = -1;
     fw::TRect itemArea_{};

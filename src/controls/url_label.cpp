@@ -7,24 +7,6 @@
 
 namespace controls {
 
-namespace {
-TBeepHandler& BeepHandler() {
-    static TBeepHandler handler;
-    return handler;
-}
-}  // namespace
-
-void MessageBeep() {
-    if (BeepHandler()) BeepHandler()();
-    else fw::MessageBeep(0);
-}
-
-TBeepHandler SetBeepHandler(TBeepHandler handler) {
-    TBeepHandler old = std::move(BeepHandler());
-    BeepHandler() = std::move(handler);
-    return old;
-}
-
 TUiURL::TUiURL(fw::TComponent* AOwner) : fw::TLabel(AOwner) {
     Font()->SetColor(fw::clBlue);
     Font()->SetStyle(Font()->Style() + fw::TFontStyles{fw::TFontStyle::fsUnderline});
@@ -66,7 +48,7 @@ void TUiURL::DoClick() {
         // somewhere else; only web and mail links are opened.
         bool opened = false;
         if (url_.size() <= kMaxURLLength) opened = fw::OpenURL(url_);
-        if (!opened) MessageBeep();
+        if (!opened) fw::MessageBeep(0);
     }
     fw::TLabel::DoClick();
     if (useVisitedColor_) normalColor_ = visitedColor_;

@@ -15,13 +15,6 @@ class TTimer;
 
 namespace controls {
 
-// The platform's default beep; tests and the program may install their own sound.
-void MessageBeep();
-// Installs the beep (nullptr: the platform's default beep) and returns the one installed
-// before.
-using TBeepHandler = std::function<void()>;
-TBeepHandler SetBeepHandler(TBeepHandler handler);
-
 class TUiURL : public fw::TLabel {
 public:
     // The longest link a click opens; a longer one is refused with a beep.

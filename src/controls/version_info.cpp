@@ -17,7 +17,7 @@ const char* const kStringNames[10] = {"Comments",       "CompanyName",     "File
                                       "ProductName",    "ProductVersion"};
 enum { kFileVersionIndex = 3, kProductVersionIndex = 9 };
 
-bool ParseDecimal(const std::string& s, double& out) {
+bool TryDecimalToDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -45,14 +45,14 @@ double& ShellVersionSetting() {
 
 double VersionTextToNumber(const std::string& text) {
     double v = 0;
-    if (ParseDecimal(text, v)) return v;
+    if (TryDecimalToDouble(text, v)) return v;
     const size_t first = text.find('.');
     if (first == std::string::npos) return 0;
     const size_t second = text.find('.', first + 1);
     if (second == std::string::npos) return 0;
     std::string head = text.substr(0, second);
     if (head.size() > 6) head.resize(6);
-    if (ParseDecimal(head, v)) return v;
+    if (TryDecimalToDouble(head, v)) return v;
     return 0;
 }
 

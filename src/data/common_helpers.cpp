@@ -101,12 +101,12 @@ double SafeStrToFloat(const std::string& text) {
     return TryParseFloat(d, v) ? v : 0;
 }
 
-std::string FormatRounded(double x) { return FormatPicture("#", x); }
-std::string FormatUpTo2Decimals(double x) { return FormatPicture("0.##", x); }
+std::string FormatRounded(double x) { return fw::FormatFloat("#", x); }
+std::string FormatUpTo2Decimals(double x) { return fw::FormatFloat("0.##", x); }
 
 std::string FormatFixedDecimals(int n, double x) {
     if (n < 0) n = 0;
-    std::string t = GeneralFloatText(x);
+    std::string t = fw::FloatToStr(x);
     if (t.find('E') != std::string::npos) {
         // Very small or very large magnitudes: write the same digits without an exponent.
         bool neg = t[0] == '-';
@@ -152,7 +152,7 @@ std::string InsertThousandsComma(int64_t n) {
     return sign + out;
 }
 
-std::string FloatText(double x) { return GeneralFloatText(x); }
+std::string FloatText(double x) { return fw::FloatToStr(x); }
 
 void TrimTrailingBlanks(std::string& text) { text = TrimRightBlanks(text); }
 void TrimLeadingBlanks(std::string& text) { text = TrimLeftBlanks(text); }
@@ -185,5 +185,11 @@ void SortRealsAscending(std::vector<double>& values, int lastIndex) {
 }
 
 std::string BoolToTF(bool value) { return value ? "T" : "F"; }
+
+std::string MemoBufferText(const std::string& text) {
+    constexpr size_t kMemoBuffer = 50000;
+    const size_t end = std::min(text.find('\0'), kMemoBuffer - 1);
+    return text.substr(0, end);
+}
 
 }  // namespace data

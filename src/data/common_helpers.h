@@ -1,8 +1,8 @@
 #pragma once
 // Small routines nearly every window and data routine uses: a Yes/No confirmation, opening
 // URLs and help pages, a checked file copy, the default student fields, today's stored date,
-// an e-mail sanity check, lenient text-to-number conversions, number formatting and a few
-// text utilities.
+// an e-mail sanity check, lenient text-to-number conversions, number formatting, a few text
+// utilities and setting a memo's text.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,5 +52,16 @@ void SetRectangle(TRectangle& r, int left, int top, int right, int bottom);
 // Sorts values[0 .. lastIndex] ascending, equal values keeping their order.
 void SortRealsAscending(std::vector<double>& values, int lastIndex);
 std::string BoolToTF(bool value);
+
+// The text as it comes out of the 50,000-byte memo buffer: up to its first NUL and at most
+// 49,999 characters (the buffer keeps its terminating NUL).
+std::string MemoBufferText(const std::string& text);
+// Clears the memo's lines and sets its text in one step through the memo buffer. A template,
+// so that the data layer needs no window library: any memo with Lines().Clear() and SetText.
+template <class Memo>
+void SetMemoText(Memo& memo, const std::string& text) {
+    memo.Lines().Clear();
+    memo.SetText(MemoBufferText(text));
+}
 
 }  // namespace data

@@ -6,6 +6,7 @@
 #include "data/ports.h"
 #include "data/setup_file.h"
 #include "data/text_utils.h"
+#include "framework/core/format_settings.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "grid/common/date_pictures.h"
@@ -36,7 +37,7 @@ std::string FormatLocaleDate(const std::string& format, int day, int month, int 
         } else if (c == 'y') {
             out += run <= 2 ? two(year % 100) : fw::IntToStr(year);
         } else if (c == '/') {
-            out += std::string(run, grid::LocaleDates().DateSeparator);
+            out += std::string(run, fw::FormatSettings().DateSeparator);
         } else {
             out += format.substr(i, run);
         }
@@ -57,7 +58,7 @@ std::string StoredDateToLocal(const std::string& stored) {
     if (n < 0) return "";
     int d, m, y;
     DayNumberToDMY(n, d, m, y);
-    return FormatLocaleDate(grid::LocaleDates().ShortDateFormat, d, m, y);
+    return FormatLocaleDate(fw::FormatSettings().ShortDateFormat, d, m, y);
 }
 
 std::string LocalDateToStored(const std::string& local) {

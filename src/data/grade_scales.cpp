@@ -120,12 +120,12 @@ std::string GradeForScore(const ScaleSetType& set, int n, double score, double m
     }
     if (!scale.GPAScale) return lower ? lower->Symbol : std::string();
     const double lv = lower ? SafeStrToFloat(lower->Symbol) : 0;
-    std::string result = FormatPicture("#0.00", lv);
+    std::string result = fw::FormatFloat("#0.00", lv);
     if (lower && upper) {
         const double uv = SafeStrToFloat(upper->Symbol);
         if ((lv > 0 || uv > 0) && upper->MinPercent > lower->MinPercent && percent > lower->MinPercent) {
             double v = lv + (percent - lower->MinPercent) * (uv - lv) / (upper->MinPercent - lower->MinPercent);
-            result = FormatPicture("#0.00", v);
+            result = fw::FormatFloat("#0.00", v);
         }
     }
     return result;

@@ -128,7 +128,7 @@ void TCustomIniFile::WriteDateTime(const std::string& section, const std::string
 }
 
 void TCustomIniFile::WriteFloat(const std::string& section, const std::string& key, double value) {
-    WriteString(section, key, GeneralFloatText(value));
+    WriteString(section, key, fw::FloatToStr(value));
 }
 
 void TCustomIniFile::WriteTime(const std::string& section, const std::string& key, double value) {

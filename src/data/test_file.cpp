@@ -307,7 +307,6 @@ void ReadQuestion(Store st, questionfields& q) {
     }
 }
 
-bool SameTestPath(const std::string& a, const std::string& b) { return fw::SameText(a, b); }
 
 }  // namespace
 
@@ -315,7 +314,7 @@ std::string AutoSaveTestPath() { return ProgramFolder() + "ASAVETST.TST"; }
 std::string DataBankTestPath() { return ProgramFolder() + "DATABANK.TST"; }
 
 bool SaveTestFile() {
-    const bool autoSave = SameTestPath(CurrentTestFile, AutoSaveTestPath());
+    const bool autoSave = fw::SameText(CurrentTestFile, AutoSaveTestPath());
     if (!autoSave) {
         RefreshCurrentTestIndex(TestIndex);
         if (CurrentTestIndex == -1)
@@ -542,7 +541,7 @@ void AskSaveTestChanges(bool& cancel) {
         return;
     }
     bool saved;
-    if (SameTestPath(CurrentTestFile, NewTestPath()))
+    if (fw::SameText(CurrentTestFile, NewTestPath()))
         saved = UiPorts().SaveTestAs ? UiPorts().SaveTestAs() : false;
     else
         saved = SaveTestFile();

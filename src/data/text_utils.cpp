@@ -91,8 +91,6 @@ bool TryParseFloat(const std::string& s, double& value) {
 
 // The number texts are the framework's Pascal routines, so every subsystem writes the same
 // digits (15 significant digits, halves rounded away from zero).
-std::string GeneralFloatText(double x) { return fw::FloatToStr(x); }
 
-std::string FormatPicture(const std::string& picture, double x) { return fw::FormatFloat(picture, x); }
 
 }  // namespace data

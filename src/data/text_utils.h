@@ -17,11 +17,5 @@ bool TryParseInt32(const std::string& s, int32_t& value);
 // Optional sign, digits with at most one ".", optional exponent; nothing else.
 bool TryParseFloat(const std::string& s, double& value);
 
-// General number format (the framework's FloatToStr): up to 15 significant digits, "." as
-// separator, exponent form ("1E15", "1.5E-7") for very large and very small magnitudes.
-std::string GeneralFloatText(double x);
-// Number pictures (the framework's FormatFloat): "#", "0.##", "#0.00", "#,##0.00"; halves are
-// rounded away from zero on the decimal digits; "#" gives "" for a value rounding to 0.
-std::string FormatPicture(const std::string& picture, double x);
 
 }  // namespace data

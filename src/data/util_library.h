@@ -44,9 +44,6 @@ public:
 inline constexpr int32_t kUtStatNoData = 170;
 inline constexpr int32_t kUtStatBadK = 171;
 
-// Upper case of one cp1252 character.
-inline char UtUpCase(char c) { return fw::AnsiUpperChar(c); }
-
 // 0 copied; 1 source unreadable; 2 target cannot be created; 3 read failed; 4 write failed or
 // short; 5 the source's time stamp cannot be read. A failed copy leaves no target behind.
 int CopyFilePreservingDate(const std::string& source, const std::string& target);

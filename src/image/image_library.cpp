@@ -181,7 +181,7 @@ bool DecodePcx(const std::string& bytes, fw::TBitmap& bitmap, std::string& error
 
 bool WriteJpegFile(const std::string& fileName, int quality, int smooth, int bits, const fw::TBitmap& bitmap) {
     std::string error;
-    if (!fw::WriteJpegFile(fileName, quality, smooth, bits <= 8, bitmap, error)) return Fail(error);
+    if (!fw::SaveBitmapAsJpeg(fileName, quality, smooth, bits <= 8, bitmap, error)) return Fail(error);
     return true;
 }
 
@@ -206,7 +206,7 @@ bool ReadImageFileInfo(const std::string& fileName, std::string& kind, int16_t& 
     }
     fw::TImageFileInfo info;
     std::string error;
-    if (!fw::ReadImageFileInfo(fileName, info, error)) return Fail(error);
+    if (!fw::ProbeImageFile(fileName, info, error)) return Fail(error);
     kind = info.Format;
     width = int16_t(std::min(info.Width, 32767));
     height = int16_t(std::min(info.Height, 32767));

@@ -17,7 +17,7 @@ namespace {
 bool StartsWithDigit(const std::string& s) { return !s.empty() && s[0] >= '0' && s[0] <= '9'; }
 
 // Blanks skipped, then the digits up to the first non-digit.
-uint32_t ParseDecimal(const std::string& s) {
+uint32_t LeadingDigitsValue(const std::string& s) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     uint32_t v = 0;
@@ -56,7 +56,7 @@ uint32_t SocketResolveHost(const std::string& host) {
 uint16_t SocketResolvePort(const std::string& port, const std::string& proto) {
     if (port.empty() || port.size() >= 32) throw ESocketException("SocketResolvePort: Invalid Port.");
     if (StartsWithDigit(port)) {
-        uint32_t v = ParseDecimal(port);
+        uint32_t v = LeadingDigitsValue(port);
         if (v > 65535) throw ESocketException("SocketResolvePort: Cannot convert port '" + port + "'");
         return static_cast<uint16_t>(v);
     }
@@ -76,7 +76,7 @@ uint16_t SocketResolvePort(const std::string& port, const std::string& proto) {
 
 int SocketResolveProto(const std::string& proto) {
     if (proto.empty() || proto.size() >= 32) throw ESocketException("SocketResolveProto: Invalid Protocol.");
-    if (StartsWithDigit(proto)) return static_cast<int>(ParseDecimal(proto));
+    if (StartsWithDigit(proto)) return static_cast<int>(LeadingDigitsValue(proto));
     std::string name = fw::Trim(proto);
     protoent result{};
     protoent* found = nullptr;

@@ -169,7 +169,7 @@ std::string TArArchive::DiskPathFor(const std::string& nameIn) const {
     std::string name = nameIn;
     BackslashesToSlashes(name);
     if (!name.empty() && name[0] == '/') return name;
-    if (baseDirectory_.empty()) return ExpandFileName(name);
+    if (baseDirectory_.empty()) return fw::ExpandFileName(name);
     return EnsureTrailingSlash(baseDirectory_) + name;
 }
 
@@ -177,7 +177,7 @@ void TArArchive::SetBaseDirectory(const std::string& valueIn) {
     std::string value = valueIn;
     BackslashesToSlashes(value);
     if (value.size() > 1 && value.back() == '/') value.pop_back();
-    if (!value.empty() && !DirExists(value)) throw EArNoSuchDirectory();
+    if (!value.empty() && !fw::DirectoryExists(value)) throw EArNoSuchDirectory();
     baseDirectory_ = value;
 }
 
@@ -253,7 +253,7 @@ std::string TArArchive::MakeStoredName(const std::string& fileSpec) const {
         name = EnsureTrailingSlash(baseDirectory_) + name;
     if (StoreOptions & soStripDrive) StripDriveSpec(name);
     if (!name.empty() && name[0] == '/') name.erase(0, 1);
-    if (StoreOptions & soStripPath) name = ExtractFileName(name);
+    if (StoreOptions & soStripPath) name = ExtractDosFileName(name);
     if (StoreOptions & soRemoveDots) StripLeadingDotDirs(name);
     return name;
 }
@@ -292,7 +292,7 @@ void TArArchive::DoAddFilesMatching(const std::string& fileMaskIn, const std::st
     auto excluded = [&](const std::string& n) {
         return std::any_of(exclusions.begin(), exclusions.end(), [&](const std::string& e) { return fw::SameText(e, n); });
     };
-    std::string self = ExpandFileName(ArchiveName);
+    std::string self = fw::ExpandFileName(ArchiveName);
     std::vector<std::string> names;
     if (wild || recurse) {
         std::vector<std::string> found;
@@ -303,7 +303,7 @@ void TArArchive::DoAddFilesMatching(const std::string& fileMaskIn, const std::st
     }
     for (const auto& n : names) {
         if (excluded(n)) continue;
-        if (ExpandFileName(DiskPathFor(n)) == self) continue;
+        if (fw::ExpandFileName(DiskPathFor(n)) == self) continue;
         DoAddItem(NewItem(n));
     }
 }
@@ -428,7 +428,7 @@ void TArArchive::ResolveDiskFileName(TArArchiveItem& item) {
     std::string name = item.FileName();
     if ((StoreOptions & soRecurse) && ClassifyPath(name) == 0) {
         std::vector<std::string> found;
-        CollectFiles(EnsureTrailingSlash(baseDirectory_.empty() ? ExpandFileName(".") : baseDirectory_) + name, found, true, 47);
+        CollectFiles(EnsureTrailingSlash(baseDirectory_.empty() ? fw::ExpandFileName(".") : baseDirectory_) + name, found, true, 47);
         // The search matches case-insensitively; the first hit in search order wins.
         item.DiskFileName = found.empty() ? std::string() : found.front();
     } else {

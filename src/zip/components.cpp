@@ -176,7 +176,7 @@ void TArZipper::SetFileName(const std::string& value) {
     }
     fileName_ = value;
     if (!value.empty()) {
-        if (FileExists(value)) {
+        if (fw::FileExists(value)) {
             OpenArchive(value, fw::fmOpenReadWrite);
             archive_->Load();
         } else {
@@ -289,7 +289,7 @@ void TArUnZipper::SetFileName(const std::string& value) {
     if (archive_ && archive_->InOperation()) throw EArBusy();
     archive_.reset();
     fileName_ = value;
-    if (!value.empty() && FileExists(value)) {
+    if (!value.empty() && fw::FileExists(value)) {
         OpenArchive(value, fw::fmOpenRead);
         archive_->Load();
     }

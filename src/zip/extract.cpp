@@ -787,7 +787,7 @@ void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::st
     bool restorePath = archive.ExtractOptions & eoRestorePath;
     // Only a name that stays inside the base folder is extracted: with paths, one without ".."
     // (a drive or leading separators are dropped); without paths, the bare file name.
-    std::string rel = restorePath ? SafeRelativeName(name) : ExtractFileName(name);
+    std::string rel = restorePath ? SafeRelativeName(name) : ExtractDosFileName(name);
     if (rel == "." || rel == "..") rel.clear();
     if (isDirectory) {
         // A folder entry: made (with its path) when paths are restored, else nothing to do.
@@ -797,9 +797,9 @@ void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::st
     }
     if (rel.empty()) throw EArZipUnsafeName();
     std::string target = archive.BaseDirectory().empty() ? rel : EnsureTrailingSlash(archive.BaseDirectory()) + rel;
-    std::string dir = ExtractFilePath(target);
+    std::string dir = ExtractDosFilePath(target);
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    if (!dir.empty() && !DirExists(dir)) {
+    if (!dir.empty() && !fw::DirectoryExists(dir)) {
         if (archive.ExtractOptions & eoCreateDirs)
             ForceDirectoryPath(dir);
         else
@@ -812,7 +812,7 @@ void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::st
             archive.CommitPendingFiles();
             break;
         }
-    if (FileExists(target) && archive.OnConfirmOverwrite) {
+    if (fw::FileExists(target) && archive.OnConfirmOverwrite) {
         bool confirm = true;
         archive.OnConfirmOverwrite(target, confirm);
         if (!confirm) return;

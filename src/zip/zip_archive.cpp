@@ -177,13 +177,13 @@ bool TArZipDirectoryFileHeader::IsZip64() const {
 
 std::string TArZipItem::FileName() const {
     if (Header.GeneralPurposeBitFlag & kFlagUtf8) return Header.FileName;
-    return Cp437ToUtf8(Header.FileName);
+    return fw::Cp437ToUtf8(Header.FileName);
 }
 
 void TArZipItem::SetFileName(const std::string& v) {
     TArArchiveItem::SetFileName(v);
     std::string bytes;
-    if (Utf8ToCp437(v, bytes)) {
+    if (fw::TryUtf8ToCp437(v, bytes)) {
         Header.FileName = bytes;
         Header.GeneralPurposeBitFlag &= static_cast<uint16_t>(~kFlagUtf8);
     } else {
@@ -332,7 +332,7 @@ void TArZipArchive::OpenSpanPart(int diskNumber) {
         for (int n = 1;; ++n) {
             if (n > 99) throw EArFileNotFound();
             std::string part = SpanPartFileName(n);
-            if (!FileExists(part)) throw EArFileNotFound();
+            if (!fw::FileExists(part)) throw EArFileNotFound();
             OwnedStream = std::make_unique<fw::TFileStream>(part, fw::fmOpenRead);
             ArchiveStream = OwnedStream.get();
             if (FindEndRecord() >= 0) return;
@@ -340,7 +340,7 @@ void TArZipArchive::OpenSpanPart(int diskNumber) {
     } else {
         name = SpanPartFileName(diskNumber);
     }
-    if (!FileExists(name)) throw EArFileNotFound();
+    if (!fw::FileExists(name)) throw EArFileNotFound();
     OwnedStream.reset();
     OwnedStream = std::make_unique<fw::TFileStream>(name, fw::fmOpenRead);
     ArchiveStream = OwnedStream.get();
@@ -552,7 +552,7 @@ void TArZipArchive::WriteArchive() {
 
     try {
         TArVirtualMemoryStream work;
-        work.SetSwapFileDirectory(DirExists(TempDirectory) ? TempDirectory : std::string());
+        work.SetSwapFileDirectory(fw::DirectoryExists(TempDirectory) ? TempDirectory : std::string());
         work.SetMemoryBudget(TArVirtualMemoryStream::kArchiveBudget);
         if (IsExecutable && StubSize > 0) {
             ArchiveStream->Seek(0, fw::TSeekOrigin::soBeginning);
@@ -573,7 +573,7 @@ void TArZipArchive::WriteArchive() {
             TArZipDirectoryFileHeader oldHeader = item->Header;
             if (!copyOld) {
                 TArVirtualMemoryStream data;
-                data.SetSwapFileDirectory(DirExists(TempDirectory) ? TempDirectory : std::string());
+                data.SetSwapFileDirectory(fw::DirectoryExists(TempDirectory) ? TempDirectory : std::string());
                 data.SetMemoryBudget(TArVirtualMemoryStream::kArchiveBudget);
                 try {
                     if (act == TArItemAction::iaAddFromStream) {

@@ -16,9 +16,9 @@ void TArZDecoder::InitKeys() {
 }
 
 void TArZDecoder::UpdateKeys(uint8_t b) {
-    keys_[0] = Crc32UpdateByte(b, keys_[0]);
+    keys_[0] = fw::Crc32UpdateByte(b, keys_[0]);
     keys_[1] = (keys_[1] + (keys_[0] & 0xFF)) * 134775813u + 1u;
-    keys_[2] = Crc32UpdateByte(static_cast<uint8_t>(keys_[1] >> 24), keys_[2]);
+    keys_[2] = fw::Crc32UpdateByte(static_cast<uint8_t>(keys_[1] >> 24), keys_[2]);
 }
 
 void TArZDecoder::DecryptBuffer(uint8_t* buffer, size_t count) {

@@ -115,24 +115,14 @@ std::string EnsureTrailingSlash(const std::string& path) {
     return path + "/";
 }
 
-std::string ExtractFileName(const std::string& path) {
+std::string ExtractDosFileName(const std::string& path) {
     size_t cut = path.find_last_of("/\\:");
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-std::string ExtractFilePath(const std::string& path) {
+std::string ExtractDosFilePath(const std::string& path) {
     size_t cut = path.find_last_of("/\\:");
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
-std::string ExpandFileName(const std::string& name) {
-    if (!name.empty() && name[0] == '/') return name;
-    char buf[4096];
-    if (!::getcwd(buf, sizeof buf)) return name;
-    std::string dir = buf;
-    std::string rel = name;
-    while (rel.rfind("./", 0) == 0) rel.erase(0, 2);
-    return EnsureTrailingSlash(dir) + rel;
 }
 
 void SpanPartName(std::string& name, int n) {
@@ -177,8 +167,8 @@ bool MatchFileMask(const std::string& nameIn, const std::string& maskIn) {
     std::string name = fw::UpperCase(nameIn), mask = fw::UpperCase(maskIn);
     BackslashesToSlashes(name);
     BackslashesToSlashes(mask);
-    std::string maskPath = ExtractFilePath(mask), maskFile = ExtractFileName(mask);
-    std::string namePath = ExtractFilePath(name), nameFile = ExtractFileName(name);
+    std::string maskPath = ExtractDosFilePath(mask), maskFile = ExtractDosFileName(mask);
+    std::string namePath = ExtractDosFilePath(name), nameFile = ExtractDosFileName(name);
     if (!maskPath.empty() && !WildcardMatch(namePath, maskPath)) return false;
     return WildcardMatch(nameFile, maskFile);
 }
@@ -201,31 +191,18 @@ std::string SafeRelativeName(const std::string& nameIn) {
 
 // ---------------------------------------------------------------- code page 437
 
-std::string Cp437ToUtf8(const std::string& bytes) { return fw::Cp437ToUtf8(bytes); }
 
-bool Utf8ToCp437(const std::string& utf8, std::string& bytes) { return fw::TryUtf8ToCp437(utf8, bytes); }
 
 // ---------------------------------------------------------------- files
-
-bool DirExists(const std::string& name) {
-    if (name.empty() || name.find_first_of("*?") != std::string::npos) return false;
-    struct stat st {};
-    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool FileExists(const std::string& name) {
-    struct stat st {};
-    return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 void ForceDirectoryPath(const std::string& pathIn) {
     std::string path = pathIn;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (path.empty() || DirExists(path)) return;
+    if (path.empty() || fw::DirectoryExists(path)) return;
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
             std::string level = path.substr(0, i);
-            if (DirExists(level)) continue;
+            if (fw::DirectoryExists(level)) continue;
             if (::mkdir(level.c_str(), 0755) != 0 && errno != EEXIST) {
                 int err = errno;
                 throw EArInOutError("Cannot create directory \"" + level + "\". " + std::strerror(err), err);
@@ -235,8 +212,8 @@ void ForceDirectoryPath(const std::string& pathIn) {
 }
 
 void CollectFiles(const std::string& mask, std::vector<std::string>& list, bool recurse, uint32_t attr) {
-    std::string path = ExtractFilePath(mask);
-    std::string fileMask = fw::UpperCase(ExtractFileName(mask));
+    std::string path = ExtractDosFilePath(mask);
+    std::string fileMask = fw::UpperCase(ExtractDosFileName(mask));
     std::string dir = path.empty() ? "." : path;
     std::vector<std::string> names;
     if (DIR* d = ::opendir(dir.c_str())) {
@@ -259,13 +236,13 @@ void CollectFiles(const std::string& mask, std::vector<std::string>& list, bool 
         }
     }
     if (recurse)
-        for (const auto& s : subdirs) CollectFiles(path + s + "/" + ExtractFileName(mask), list, true, attr);
+        for (const auto& s : subdirs) CollectFiles(path + s + "/" + ExtractDosFileName(mask), list, true, attr);
 }
 
 bool IsRemovableDrive(const std::string&) { return false; }
 
 int64_t DriveFreeBytes(const std::string& path) {
-    std::string dir = ExtractFilePath(ExpandFileName(path));
+    std::string dir = ExtractDosFilePath(fw::ExpandFileName(path));
     struct statvfs v {};
     if (::statvfs(dir.empty() ? "." : dir.c_str(), &v) != 0) return 0;
     return static_cast<int64_t>(v.f_bavail) * static_cast<int64_t>(v.f_frsize);
@@ -273,12 +250,12 @@ int64_t DriveFreeBytes(const std::string& path) {
 
 std::string SystemTempDirectory() {
     const char* t = std::getenv("TMPDIR");
-    if (t && *t && DirExists(t)) return t;
+    if (t && *t && fw::DirectoryExists(t)) return t;
     return "/tmp";
 }
 
 std::string MakeTempFileName(const std::string& dir) {
-    std::string base = DirExists(dir) ? dir : SystemTempDirectory();
+    std::string base = fw::DirectoryExists(dir) ? dir : SystemTempDirectory();
     std::string tmpl = EnsureTrailingSlash(base) + "VMSXXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
@@ -325,7 +302,7 @@ bool FileDosInfo(const std::string& path, TDosStamp& stamp, uint32_t& attributes
     stamp = DosStampFromUnix(static_cast<int64_t>(st.st_mtime));
     attributes = S_ISDIR(st.st_mode) ? faDirectory : faArchive;
     if (!(st.st_mode & S_IWUSR)) attributes |= faReadOnly;
-    std::string name = ExtractFileName(path);
+    std::string name = ExtractDosFileName(path);
     if (!name.empty() && name[0] == '.') attributes |= faHidden;
     size = static_cast<int64_t>(st.st_size);
     return true;

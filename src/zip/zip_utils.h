@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "framework/core/crc32.h"
+#include "framework/core/files.h"
+#include "framework/core/text_codec.h"
 
 namespace zip {
 
 // ---- CRC and bits ----
 // Runs the CRC over count bytes (no inversion; callers start at 0xFFFFFFFF and invert).
-inline void Crc32Update(uint32_t& crc, const void* buffer, size_t count) { crc = fw::Crc32Update(crc, buffer, count); }
-inline uint32_t Crc32UpdateByte(uint8_t b, uint32_t crc) { return fw::Crc32UpdateByte(b, crc); }
 uint8_t ReverseByte(uint8_t b);
 // The low count bits (1..16) of value in reverse order.
 uint16_t ReverseLowBits(uint16_t value, int count);
@@ -37,10 +37,9 @@ void SplitPathParts(const std::string& path, std::vector<std::string>& list);
 void StripDriveSpec(std::string& name);
 void StripLeadingDotDirs(std::string& name);
 std::string EnsureTrailingSlash(const std::string& path);
-std::string ExtractFileName(const std::string& path);
-std::string ExtractFilePath(const std::string& path);  // with the trailing '/'
-// The full path of name: relative names are taken in the current directory.
-std::string ExpandFileName(const std::string& name);
+// Path pieces split at '/', '\\' and a drive's ':' too ("C:NAME" is "NAME" in "C:").
+std::string ExtractDosFileName(const std::string& path);
+std::string ExtractDosFilePath(const std::string& path);  // with the trailing separator
 // Replaces the extension by its first letter and the two digits of n mod 100
 // ("BACKUP.ZIP", 1 -> "BACKUP.Z01"; "BACKUP", 3 -> "BACKUP.03").
 void SpanPartName(std::string& name, int n);
@@ -53,15 +52,10 @@ bool MatchFileMask(const std::string& name, const std::string& mask);
 // nothing is left, so nothing can land outside the target folder.
 std::string SafeRelativeName(const std::string& name);
 
-// ---- member name code pages ----
-// Member names travel as code page 437 bytes unless flag bit 11 marks them as UTF-8.
-std::string Cp437ToUtf8(const std::string& bytes);
-// False when some character has no code page 437 form (then the name is stored as UTF-8).
-bool Utf8ToCp437(const std::string& utf8, std::string& bytes);
+// Member names travel as code page 437 bytes unless flag bit 11 marks them as UTF-8: the
+// core's fw::Cp437ToUtf8 and fw::TryUtf8ToCp437 convert them.
 
 // ---- files and disks ----
-bool DirExists(const std::string& name);
-bool FileExists(const std::string& name);
 // Creates every missing level; raises EArInOutError when one cannot be made.
 void ForceDirectoryPath(const std::string& path);
 // Appends every regular file matching mask (path part + wildcard file part) as the mask's

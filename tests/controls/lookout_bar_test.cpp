@@ -4,6 +4,10 @@
 #include "framework/core/clock.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/stdctrls.h"
+#include "support/ui/form_driver.h"
+
+#include <algorithm>
 
 using namespace controls;
 
@@ -263,4 +267,98 @@ TEST_F(BarForm, HoverEndsAfterThePointerLeaves) {
     fw::Application->ProcessMessages();
     EXPECT_EQ(bar->HotButton(), -1);
     fw::SetClock(nullptr);
+}
+
+namespace {
+// A bar on a shown form beside a list box that drags itself, with the bar's drag events logged.
+struct DragForm : BarForm {
+    DragForm() {
+        list = new fw::TListBox(&form);
+        list->SetParent(&form);
+        list->SetBounds(150, 10, 100, 100);
+        list->SetDragMode(fw::TDragMode::dmAutomatic);
+        bar->OnDragOver = [this](fw::TObject*, fw::TObject* source, int, int, int state, bool& folder, bool& item) {
+            sources.push_back(source);
+            log.push_back("over " + std::to_string(state));
+            folder = acceptFolder;
+            item = false;
+        };
+        bar->OnDragDrop = [this](fw::TObject*, fw::TObject* source, int, int, int folder, int position) {
+            sources.push_back(source);
+            if (auto* files = dynamic_cast<fw::TDroppedFiles*>(source)) droppedFiles = files->Files;
+            log.push_back("drop " + std::to_string(folder) + " " + std::to_string(position));
+        };
+        ThreeFolders();
+        driver.Show();
+        bar->PaintBuffer();
+    }
+    testsupport::FormDriver driver{form};
+    fw::TListBox* list;
+    std::vector<fw::TObject*> sources;
+    std::vector<std::string> droppedFiles;
+    bool acceptFolder = true;
+};
+}  // namespace
+
+TEST_F(DragForm, AListBoxDraggedOntoTheBarFiresItsDragEvents) {
+    driver.Drag(*list, *bar);
+    // entered, moved over, dropped into the open folder at the insertion point under the mouse
+    int markY = -1, target = -1;
+    ASSERT_TRUE(bar->InsertionPoint(bar->Width() / 2, bar->Height() / 2, markY, target));
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.front(), "over 0");
+    EXPECT_EQ(log.back(), "drop 0 " + std::to_string(target));
+    for (fw::TObject* s : sources) EXPECT_EQ(s, list);
+    EXPECT_EQ(bar->TopItem(), 0);
+    // refused: no drop reaches the bar
+    log.clear();
+    acceptFolder = false;
+    driver.Drag(*list, *bar);
+    EXPECT_FALSE(log.empty());
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("drop", 0) == 0; }), 0);
+}
+
+TEST_F(DragForm, ADragRestingOverTheScrollButtonScrollsTheItems) {
+    fw::TFakeClock clock(45000.0, 100000);
+    fw::SetClock(&clock);
+    for (int i = 0; i < 12; ++i) bar->InsertItem("Item " + std::to_string(i), 0, -1, 0);
+    bar->PaintBuffer();
+    ASSERT_TRUE(bar->ScrollDownButton().Visible());
+    TUiSpeedButton& down = bar->ScrollDownButton();
+    const fw::TPoint over = bar->ClientToScreen({down.Left() + 5, down.Top() + 5});
+    list->BeginDrag(true);
+    fw::NoteMousePosition(over);
+    fw::DragMouseMove(over);  // entering over the button scrolls one item
+    EXPECT_EQ(bar->TopItem(), 1);
+    for (int tick = 0; tick < 2; ++tick) {
+        clock.Advance(200);
+        fw::Application->ProcessMessages();
+    }
+    EXPECT_EQ(bar->TopItem(), 3);  // and one more on every tick while it rests there
+    fw::CancelDrag();
+    EXPECT_EQ(bar->TopItem(), 0);  // leaving resets the list
+    // the drag came in over the button: the bar saw it move there, and no drop
+    EXPECT_EQ(log, std::vector<std::string>(log.size(), "over 2"));
+    fw::SetClock(nullptr);
+}
+
+TEST_F(DragForm, FilesFromAnotherProgramDropOntoTheBar) {
+    const fw::TRect b1 = bar->GetFolder(1)->ButtonRect;
+    const fw::TRect area = bar->ItemArea();
+    EXPECT_TRUE(driver.DragFiles(*bar, {"/home/teacher/Grades 2024.csv", "/home/teacher/notes.txt"}, 30, area.Bottom - 4, true));
+    ASSERT_EQ(log.size(), 3u) << ::testing::PrintToString(log);
+    EXPECT_EQ(log[0], "over 0");
+    EXPECT_EQ(log[1], "over 2");
+    EXPECT_EQ(log[2], "drop 0 3");
+    EXPECT_EQ(droppedFiles, (std::vector<std::string>{"/home/teacher/Grades 2024.csv", "/home/teacher/notes.txt"}));
+    // a refused drag leaves again without a drop and opens no folder
+    log.clear();
+    acceptFolder = false;
+    EXPECT_FALSE(driver.DragFiles(*bar, {"/tmp/a.txt"}, b1.Left + 5, b1.Top + 5, true));
+    EXPECT_EQ(log, (std::vector<std::string>{"over 0"}));
+    EXPECT_EQ(bar->ActiveFolder(), 0);
+    // an accepted one over another folder's button opens that folder
+    acceptFolder = true;
+    EXPECT_TRUE(driver.DragFiles(*bar, {"/tmp/a.txt"}, b1.Left + 5, b1.Top + 5, false));
+    EXPECT_EQ(bar->ActiveFolder(), 1);
 }

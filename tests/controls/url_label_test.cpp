@@ -4,6 +4,7 @@
 #include "framework/core/clock.h"
 #include "framework/core/url_opener.h"
 #include "framework/graphics/font.h"
+#include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "support/ui/form_driver.h"
@@ -30,12 +31,12 @@ private:
 class BeepScope {
 public:
     explicit BeepScope(std::vector<std::string>& log) {
-        old_ = SetBeepHandler([&log] { log.push_back("beep"); });
+        old_ = fw::SetBeepHandler([&log](uint32_t) { log.push_back("beep"); });
     }
-    ~BeepScope() { SetBeepHandler(old_); }
+    ~BeepScope() { fw::SetBeepHandler(old_); }
 
 private:
-    TBeepHandler old_;
+    fw::TBeepHandler old_;
 };
 
 struct LabelFixture : ::testing::Test {

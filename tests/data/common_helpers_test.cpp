@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "framework/core/string_list.h"
 #include "recording_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -137,4 +138,24 @@ TEST(CommonHelpers, CopyFileChecked) {
     EXPECT_EQ(dialogs.Messages(),
               (std::vector<std::string>{"Error trying to create [" + home.File("c.txt") + "]",
                                         "Copy Failed From [" + home.File("missing") + "]"}));
+}
+
+TEST(CommonHelpers, SetMemoTextReplacesTheLinesThroughTheMemoBuffer) {
+    // a memo as the windows' memo control offers it: its lines and a text setter that keeps
+    // what it had (so only the clearing empties it)
+    struct Memo {
+        fw::TStringList lines;
+        fw::TStringList& Lines() { return lines; }
+        void SetText(const std::string& text) { lines.SetText(lines.Text() + text); }
+    } memo;
+    memo.lines.Add("old line");
+    SetMemoText(memo, "Comment\r\nsecond");
+    EXPECT_EQ(memo.lines.Count(), 2);
+    EXPECT_EQ(memo.lines[0], "Comment");
+    struct {
+        std::string text;
+        size_t length;
+    } cases[] = {{std::string(49999, 'a'), 49999}, {std::string(50000, 'a'), 49999}, {std::string(70000, 'a'), 49999},
+                 {std::string("ab\0cd", 5), 2}, {"", 0}};
+    for (const auto& c : cases) EXPECT_EQ(MemoBufferText(c.text).size(), c.length) << c.text.size();
 }

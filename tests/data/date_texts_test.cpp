@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/format_settings.h"
+
 #include "data/ports.h"
 #include "data/setup_file.h"
 #include "grid/common/date_pictures.h"
@@ -13,12 +15,12 @@ using namespace data;
 namespace {
 
 struct LocaleScope {
-    grid::LocaleDateSettings saved = grid::LocaleDates();
+    fw::TFormatSettings saved = fw::FormatSettings();
     LocaleScope(const std::string& format, char sep) {
-        grid::LocaleDates().ShortDateFormat = format;
-        grid::LocaleDates().DateSeparator = sep;
+        fw::FormatSettings().ShortDateFormat = format;
+        fw::FormatSettings().DateSeparator = sep;
     }
-    ~LocaleScope() { grid::LocaleDates() = saved; }
+    ~LocaleScope() { fw::FormatSettings() = saved; }
 };
 
 struct FakeChooser : ISelectReportDialog {

@@ -55,11 +55,6 @@ TEST(UtilLibrary, OrderStatistics) {
     EXPECT_THROW(RankOf(1, {}, true), EUtStatError);
 }
 
-TEST(UtilLibrary, UpCaseFoldsCp1252Letters) {
-    EXPECT_EQ(UtUpCase('a'), 'A');
-    EXPECT_EQ(UtUpCase('\xE9'), '\xC9');
-    EXPECT_EQ(UtUpCase('\xF7'), '\xF7');
-}
 
 TEST(UtilLibrary, CopyFilePreservingDate) {
     testsupport::TempProgramFolder home;

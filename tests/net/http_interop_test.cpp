@@ -10,6 +10,7 @@
 #include "framework/core/streams.h"
 #include "net/http_client.h"
 #include "net/net_test_util.h"
+#include "support/temp_folder.h"
 
 using namespace net;
 namespace fs = std::filesystem;
@@ -90,7 +91,7 @@ TEST_F(HttpInterop, GetMatchesCurl) {
     std::string url = "http://127.0.0.1:" + std::to_string(port) + "/data.bin";
     THttpClient c;
     std::string ours = Fetch(c, url);
-    std::string curls = nettest::RunCapture("curl -s " + url);
+    std::string curls = testsupport::RunCapture("curl -s " + url);
     EXPECT_EQ(ours.size(), sample_.size());
     EXPECT_TRUE(ours == curls);
     EXPECT_TRUE(ours == sample_);
@@ -157,7 +158,7 @@ TEST_F(HttpInterop, HttpsWithVerifiedCertificates) {
         std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=" + name + " -addext subjectAltName=" +
                           san + " -keyout " + (dir_ / (name + ".key")).string() + " -out " +
                           (dir_ / (name + ".pem")).string() + " 2>/dev/null && echo ok";
-        return nettest::RunCapture(cmd) == "ok\n";
+        return testsupport::RunCapture(cmd) == "ok\n";
     };
     ASSERT_TRUE(makeCert("127.0.0.1", "IP:127.0.0.1"));
     ASSERT_TRUE(makeCert("other.example", "DNS:other.example"));
@@ -182,7 +183,7 @@ TEST_F(HttpInterop, HttpsWithVerifiedCertificates) {
     THttpClient c;
     c.CAFile = (dir_ / "127.0.0.1.pem").string();
     std::string ours = Fetch(c, url);
-    std::string curls = nettest::RunCapture("curl -s --cacert " + c.CAFile + " " + url);
+    std::string curls = testsupport::RunCapture("curl -s --cacert " + c.CAFile + " " + url);
     EXPECT_EQ(ours.size(), sample_.size());
     EXPECT_TRUE(ours == curls);
     EXPECT_TRUE(ours == sample_);

@@ -1,5 +1,7 @@
 #include "net/net_test_util.h"
 
+#include "support/temp_folder.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -105,19 +107,8 @@ bool WaitForPort(int port) {
     return false;
 }
 
-std::string RunCapture(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
 std::string FindProgram(const std::string& name) {
-    std::string r = RunCapture("command -v " + name + " 2>/dev/null");
+    std::string r = testsupport::RunCapture("command -v " + name + " 2>/dev/null");
     while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
     return r;
 }

@@ -42,8 +42,6 @@ private:
 int FreeLoopbackPort();
 // Waits (loop turns, each a short blocking connect attempt) until something accepts on port.
 bool WaitForPort(int port);
-// Runs a command and returns its standard output.
-std::string RunCapture(const std::string& command);
 // The absolute path of a program on PATH; empty when missing.
 std::string FindProgram(const std::string& name);
 

@@ -24,6 +24,8 @@ private:
 // Writes / reads a whole file byte for byte (test convenience; fails the test on error).
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+// Runs a shell command (an outside program) and returns its standard output.
+std::string RunCapture(const std::string& command);
 bool FileExists(const std::string& path);
 // The folder of the hand-made fixtures (tests/fixtures/), ending in "/".
 std::string FixturePath(const std::string& relative);

@@ -300,7 +300,7 @@ TEST(ZipComponents, OverwriteConfirmationAndMissingFolder) {
         u.SetFileName(tmp.File("t.zip"));
         u.ExtractFiles("*");
         EXPECT_EQ(failures, 1);
-        EXPECT_FALSE(DirExists(tmp.File("base/dir")));
+        EXPECT_FALSE(fw::DirectoryExists(tmp.File("base/dir")));
     }
     ::mkdir(tmp.File("base/dir").c_str(), 0755);
     WriteFile(tmp.File("base/dir/a.txt"), "old");

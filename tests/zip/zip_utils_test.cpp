@@ -133,14 +133,14 @@ TEST(ZipNames, SafeRelativeNameKeepsEverythingInside) {
 
 TEST(ZipNames, Cp437RoundTrip) {
     std::string bytes;
-    ASSERT_TRUE(Utf8ToCp437("Caf\xC3\xA9.csf", bytes));
+    ASSERT_TRUE(fw::TryUtf8ToCp437("Caf\xC3\xA9.csf", bytes));
     EXPECT_EQ(bytes, "Caf\x82.csf");
-    EXPECT_EQ(Cp437ToUtf8(bytes), "Caf\xC3\xA9.csf");
-    EXPECT_FALSE(Utf8ToCp437("\xE2\x82\xAC.txt", bytes));  // the euro sign has no cp437 form
-    EXPECT_FALSE(Utf8ToCp437("\xFF\xFE", bytes));          // not UTF-8
+    EXPECT_EQ(fw::Cp437ToUtf8(bytes), "Caf\xC3\xA9.csf");
+    EXPECT_FALSE(fw::TryUtf8ToCp437("\xE2\x82\xAC.txt", bytes));  // the euro sign has no cp437 form
+    EXPECT_FALSE(fw::TryUtf8ToCp437("\xFF\xFE", bytes));          // not UTF-8
     std::string all;
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
-    ASSERT_TRUE(Utf8ToCp437(Cp437ToUtf8(all), bytes));
+    ASSERT_TRUE(fw::TryUtf8ToCp437(fw::Cp437ToUtf8(all), bytes));
     EXPECT_EQ(bytes, all);
 }
 

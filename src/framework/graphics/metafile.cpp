@@ -1,6 +1,9 @@
 // TMetafile: recorded canvas operations played back scaled.
 #include "framework/graphics/metafile.h"
 
+#include "framework/core/files.h"
+#include "framework/core/pascal.h"
+
 #include "framework/graphics/canvas_private.h"
 #include "framework/graphics/metafile_player.h"
 #include "framework/graphics/metafile_writer.h"
@@ -146,8 +149,22 @@ void TMetafile::SaveToStream(TStream& stream) const {
         return;
     }
     // a recording is written in the format Enhanced chooses
-    const std::string bytes = WriteMetafileFile(records_, width_, height_, enhanced_);
+    WriteRecording(stream, enhanced_);
+}
+
+void TMetafile::WriteRecording(TStream& stream, bool enhanced) const {
+    const std::string bytes = WriteMetafileFile(records_, width_, height_, enhanced);
     stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+void TMetafile::SaveToFile(const std::string& fileName) const {
+    if (!fileBytes_.empty() || !SameText(ExtractFileExt(fileName), ".wmf")) {
+        TGraphic::SaveToFile(fileName);
+        return;
+    }
+    TMemoryStream m;
+    WriteRecording(m, false);
+    m.SaveToFile(fileName);
 }
 
 TMetafileCanvas::TMetafileCanvas(TMetafile& metafile) : metafile_(metafile) {

@@ -59,9 +59,13 @@ public:
 
     void LoadFromStream(TStream& stream) override;
     void SaveToStream(TStream& stream) const override;
+    // A recording saved to a ".wmf" file is written as a Windows metafile whatever Enhanced
+    // says (the extension names the format a reader expects).
+    void SaveToFile(const std::string& fileName) const override;
 
 private:
     friend class TMetafileCanvas;
+    void WriteRecording(TStream& stream, bool enhanced) const;
     std::vector<std::shared_ptr<const TCanvas::Recording>> records_;
     std::string fileBytes_;
     int32_t width_ = 0;

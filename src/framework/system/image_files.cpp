@@ -20,7 +20,7 @@ std::string Text(const QString& s) { return s.toUtf8().toStdString(); }
 
 }  // namespace
 
-bool ReadImageFileInfo(const std::string& fileName, TImageFileInfo& info, std::string& error) {
+bool ProbeImageFile(const std::string& fileName, TImageFileInfo& info, std::string& error) {
     info = TImageFileInfo();
     QImageReader reader(Path(fileName));
     reader.setDecideFormatFromContent(true);
@@ -99,8 +99,8 @@ bool ReadImageFile(const std::string& fileName, int bitsPerPixel, TBitmap& bitma
     return true;
 }
 
-bool WriteJpegFile(const std::string& fileName, int quality, int smoothing, bool gray, const TBitmap& bitmap,
-                   std::string& error) {
+bool SaveBitmapAsJpeg(const std::string& fileName, int quality, int smoothing, bool gray, const TBitmap& bitmap,
+                      std::string& error) {
     if (bitmap.Empty()) {
         error = "The picture is empty";
         return false;

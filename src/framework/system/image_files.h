@@ -18,7 +18,7 @@ struct TImageFileInfo {
 };
 
 // False (and Error set) when the file cannot be opened or is not a picture Qt can read.
-bool ReadImageFileInfo(const std::string& fileName, TImageFileInfo& info, std::string& error);
+bool ProbeImageFile(const std::string& fileName, TImageFileInfo& info, std::string& error);
 // Reads the file (its first image) into the bitmap: 8 bits with its palette for indexed
 // files, else 24 bits. bitsPerPixel 1 or 4 or 8 reduces it to that many (8: the palette of a
 // 256-colour screen); 0 and 24 keep it. False (bitmap emptied, Error set) on failure.
@@ -26,7 +26,7 @@ bool ReadImageFile(const std::string& fileName, int bitsPerPixel, TBitmap& bitma
 // Writes the bitmap as a baseline JPEG: quality 1..100, smoothing 0..100 (a blur of that
 // strength before compressing, as JPEG encoders smooth), grey when gray is set. The file is
 // replaced atomically. False (Error set) on failure.
-bool WriteJpegFile(const std::string& fileName, int quality, int smoothing, bool gray, const TBitmap& bitmap,
-                   std::string& error);
+bool SaveBitmapAsJpeg(const std::string& fileName, int quality, int smoothing, bool gray, const TBitmap& bitmap,
+                      std::string& error);
 
 }  // namespace fw

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QAbstractScrollArea>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QInputMethodEvent>
 #include <QPointer>
 #include <QKeyEvent>
@@ -303,6 +306,11 @@ bool ControlBridge::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        return c->AcceptFileDrops() && OutsideDrag(w, event);
     case QEvent::Resize:
     case QEvent::Move:
         if (w == c->Widget() && w->isWindow()) {
@@ -475,6 +483,44 @@ bool ControlBridge::InputMethod(QInputMethodEvent* ie) {
         if (!FindControlByHandle(handle)) break;
     }
     ie->accept();
+    return true;
+}
+
+// A drag from another program (Qt's drag and drop): local files become a TDroppedFiles source
+// of the control's DragOver and DragDrop, with the position in the control's client area.
+bool ControlBridge::OutsideDrag(QWidget* w, QEvent* event) {
+    TControl* c = control_;
+    if (event->type() == QEvent::DragLeave) {
+        if (!outsideDrag_) return false;
+        auto files = std::move(outsideDrag_);
+        bool ignore = false;
+        Guarded(c, [&] { c->DragOver(files.get(), 0, 0, TDragState::dsDragLeave, ignore); });
+        return true;
+    }
+    auto* de = static_cast<QDropEvent*>(event);
+    const QPoint at = c->Widget() ? c->Widget()->mapFrom(w->window(), w->mapTo(w->window(), de->position().toPoint()))
+                                  : de->position().toPoint();
+    if (event->type() == QEvent::DragEnter) {
+        outsideDrag_.reset();
+        auto files = std::make_unique<TDroppedFiles>();
+        if (const QMimeData* mime = de->mimeData(); mime && mime->hasUrls())
+            for (const QUrl& url : mime->urls())
+                if (url.isLocalFile()) files->Files.push_back(FromQString(url.toLocalFile()));
+        if (files->Files.empty()) return false;  // only files are taken from other programs
+        outsideDrag_ = std::move(files);
+    }
+    if (!outsideDrag_) return false;
+    if (event->type() == QEvent::Drop) {
+        auto files = std::move(outsideDrag_);
+        Guarded(c, [&] { c->DragDrop(files.get(), at.x(), at.y()); });
+        de->acceptProposedAction();
+        return true;
+    }
+    bool accept = false;
+    const TDragState state = event->type() == QEvent::DragEnter ? TDragState::dsDragEnter : TDragState::dsDragMove;
+    Guarded(c, [&] { c->DragOver(outsideDrag_.get(), at.x(), at.y(), state, accept); });
+    if (accept) de->acceptProposedAction();
+    else de->ignore();
     return true;
 }
 

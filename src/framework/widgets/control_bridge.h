@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "framework/widgets/keys.h"
 #include "framework/widgets/messages.h"
@@ -34,7 +35,10 @@ private:
     bool KeyRelease(QWidget* w, class QKeyEvent* ke);
     bool Mouse(QWidget* w, class QMouseEvent* me);
     bool InputMethod(class QInputMethodEvent* ie);
+    bool OutsideDrag(QWidget* w, QEvent* event);
     TControl* control_;
+    // The files of a drag from another program while it is over the control.
+    std::unique_ptr<class TDroppedFiles> outsideDrag_;
 };
 
 // A widget that paints through a callback (the back buffer of a custom-drawn control).

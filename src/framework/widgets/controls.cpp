@@ -139,6 +139,12 @@ void TControl::AttachWidget(QWidget* w) {
     PushCursor();
     PushGeometry();
     PushVisible();
+    if (acceptFileDrops_) w->setAcceptDrops(true);
+}
+
+void TControl::SetAcceptFileDrops(bool v) {
+    acceptFileDrops_ = v;
+    if (QWidget* w = Widget()) w->setAcceptDrops(v);
 }
 
 TCustomForm* TControl::ParentForm() const {

@@ -112,6 +112,13 @@ using TMouseWheelEvent =
     std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 using TMessageEvent = std::function<void(TMessage& Msg, bool& Handled)>;
 
+// The Source of a drag that brings files from another program: their full names.
+class TDroppedFiles : public TObject {
+public:
+    std::string ClassName() const override { return "TDroppedFiles"; }
+    std::vector<std::string> Files;
+};
+
 class TControl : public TComponent {
     friend void NativeInput(TControl*, const TMessage&);
 
@@ -204,6 +211,10 @@ public:
     virtual void DragDrop(TObject* Source, int X, int Y);
     virtual void DoStartDrag();
     virtual void DoEndDrag(TObject* Target, int X, int Y);
+    // Files dragged from another program reach DragOver and DragDrop too, with a
+    // TDroppedFiles as Source, once the control takes them.
+    bool AcceptFileDrops() const { return acceptFileDrops_; }
+    void SetAcceptFileDrops(bool v);
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
     TStartDragEvent OnStartDrag;
@@ -317,6 +328,7 @@ private:
     TSizeConstraints constraints_;
     TDragMode dragMode_ = TDragMode::dmManual;
     TCursor dragCursor_ = crDrag;
+    bool acceptFileDrops_ = false;
     bool pressedInside_ = false;  // the left button went down on this control (for Click)
     std::unique_ptr<TFont> font_;
     std::unique_ptr<ControlBridge> bridge_;

@@ -1,10 +1,10 @@
 #include "grid/common/date_pictures.h"
 
+#include "framework/core/format_settings.h"
+
 namespace grid {
 
 namespace {
-
-LocaleDateSettings settings;
 
 std::string Upper(const std::string& s) {
     std::string r = s;
@@ -22,10 +22,8 @@ std::string TrimBlanks(const std::string& s) {
 
 }  // namespace
 
-LocaleDateSettings& LocaleDates() { return settings; }
-
 int DateOrder() {
-    for (char c : Upper(settings.ShortDateFormat)) {
+    for (char c : Upper(fw::FormatSettings().ShortDateFormat)) {
         if (c == 'D') return 2;
         if (c == 'M') return 1;
         if (c == 'Y' || c == 'E') return 0;
@@ -34,11 +32,11 @@ int DateOrder() {
 }
 
 std::string DateDisplayPicture(bool fourDigitYear) {
-    std::string f = Upper(settings.ShortDateFormat);
+    std::string f = Upper(fw::FormatSettings().ShortDateFormat);
     std::string day = f.find("DD") != std::string::npos ? "DD" : "D";
     std::string month = f.find("MM") != std::string::npos ? "MM" : "M";
     std::string year = fourDigitYear || f.find("YYY") != std::string::npos ? "YYYY" : "YY";
-    std::string sep(1, settings.DateSeparator);
+    std::string sep(1, fw::FormatSettings().DateSeparator);
     switch (DateOrder()) {
     case 0:
         return year + sep + month + sep + day;
@@ -72,6 +70,6 @@ std::string RemoveAmPmToken(const std::string& picture) {
     return picture;
 }
 
-bool LocaleHasAmPm() { return !settings.AmText.empty() || !settings.PmText.empty(); }
+bool LocaleHasAmPm() { return !fw::FormatSettings().TimeAMString.empty() || !fw::FormatSettings().TimePMString.empty(); }
 
 }  // namespace grid

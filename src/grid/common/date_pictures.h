@@ -1,19 +1,10 @@
 #pragma once
-// Date-picture routines of the grid library built from the locale's short date settings:
-// the order of day, month and year, the display picture ("MM/DD/YYYY"-style tokens) and the
-// widening of a two-digit year token.
+// Date-picture routines of the grid library built from the locale's short date settings (the
+// framework's format settings): the order of day, month and year, the display picture
+// ("MM/DD/YYYY"-style tokens) and the widening of a two-digit year token.
 #include <string>
 
 namespace grid {
-
-// The locale values these routines read (United States defaults).
-struct LocaleDateSettings {
-    std::string ShortDateFormat = "M/d/yyyy";
-    char DateSeparator = '/';
-    std::string AmText = "AM";
-    std::string PmText = "PM";
-};
-LocaleDateSettings& LocaleDates();
 
 // 2 day first, 1 month first, 0 year first, from the first of D, M, Y, E in the format.
 int DateOrder();

@@ -9,6 +9,10 @@
 #include "framework/core/component.h"
 #include "richtext/document/rt_defs.h"
 
+namespace fw {
+class TCanvas;
+}
+
 namespace richtext {
 
 class TRtRTFText;
@@ -20,7 +24,7 @@ public:
     std::string ClassName() const override { return "TRtObjectBase"; }
 
     virtual void Changed();
-    virtual void PaintBackground(void* canvas) { (void)canvas; }
+    virtual void PaintBackground(fw::TCanvas* canvas) { (void)canvas; }
     virtual int32_t GetNaturalWidth() { return 1001; }
     virtual int32_t GetNaturalHeight() { return 721; }
     virtual std::string TextQuery1() { return {}; }

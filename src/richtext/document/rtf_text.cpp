@@ -187,7 +187,7 @@ void TRtRTFText::FreeParObjects(TParagraph* par) {
     while (o) {
         TParObject* n = o->Next;
         if (o == CurrentCellData) CurrentCellData = nullptr;
-        try { delete o; } catch (...) {}
+        delete o;
         o = n;
     }
     par->ParObjects = nullptr;
@@ -620,7 +620,7 @@ void TRtRTFText::NotifyProtected(TParagraph* par, TLine* chunk, bool whole, int 
     OnProtectedChange(this, text, tag);
 }
 
-bool TRtRTFText::PaintBackground(void*, const TRtRect&, int, int) { return false; }
+bool TRtRTFText::PaintBackground(fw::TCanvas*, const TRtRect&, int, int) { return false; }
 
 std::string TRtRTFText::GetNumberingText(TParagraph*) { return {}; }
 

@@ -16,6 +16,10 @@
 #include "richtext/document/rt_lists.h"
 #include "richtext/document/text_header.h"
 
+namespace fw {
+class TCanvas;
+}
+
 namespace richtext {
 
 class TRtObjectBase;
@@ -185,7 +189,7 @@ public:
     // ---- virtual operations ----
     virtual void SetCharAttr(TLine* chunk, int position, const TAttr& attr);
     virtual void NotifyProtected(TParagraph* par, TLine* chunk, bool wholeParagraph, int position);
-    virtual bool PaintBackground(void* canvas, const TRtRect& rect, int x, int y);
+    virtual bool PaintBackground(fw::TCanvas* canvas, const TRtRect& rect, int x, int y);
     virtual bool GetNextChar(TAttr& attr, uint8_t& ch, TParagraph& props) = 0;
     virtual void AddChar(const TAttr& attr, uint8_t ch, const TParagraph& props) = 0;
     virtual std::string GetNumberingText(TParagraph* par);

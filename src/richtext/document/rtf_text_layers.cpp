@@ -372,7 +372,7 @@ void TRtRTFText::ReleaseObject(TRtObjectBase* object) {
     for (auto* r : textObjects_)
         if (r->Object == object) r->Object = nullptr;
     checkedObjects_.erase(std::remove(checkedObjects_.begin(), checkedObjects_.end(), object), checkedObjects_.end());
-    try { delete object; } catch (...) {}
+    delete object;
 }
 
 void TRtRTFText::ClearTextObjects() {
@@ -385,7 +385,7 @@ void TRtRTFText::ClearTextObjects() {
         if (o->OnMayFree) o->OnMayFree(o, allow);
         if (!allow) continue;
         if (OnTextObjectDestroying) OnTextObjectDestroying(this, o);
-        try { delete o; } catch (...) {}
+        delete o;
     }
     for (auto* r : textObjects_) delete r;
     textObjects_.clear();

@@ -144,17 +144,6 @@ std::vector<std::string> DrawingOps(const TMetafile& mf) {
     return v;
 }
 
-std::string RunTool(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
 }  // namespace
 
 TEST(MetafileWrite, SavedFilesDrawTheSamePixelsAsTheRecording) {
@@ -235,10 +224,10 @@ TEST(MetafileWrite, FixedUnitMapModesScaleByTheDevicesResolution) {
 // wmf2svg reads the placeable Windows metafile and draws the same shapes in the same places.
 TEST(MetafileWriteInterop, Wmf2svgConvertsTheSameShapes) {
     testsupport::TempProgramFolder home;
-    TMetafile mf = Recorded();
-    mf.SetEnhanced(false);
+    TMetafile mf = Recorded();  // enhanced: the ".wmf" extension chooses the Windows format
     mf.SaveToFile(home.File("drawing.wmf"));
-    std::string svg = RunTool("wmf2svg -o " + home.File("drawing.svg") + " " + home.File("drawing.wmf") +
+    EXPECT_EQ(testsupport::ReadFile(home.File("drawing.wmf")).substr(0, 4), "\xD7\xCD\xC6\x9A");
+    std::string svg = testsupport::RunCapture("wmf2svg -o " + home.File("drawing.svg") + " " + home.File("drawing.wmf") +
                               " 2>&1 && cat " + home.File("drawing.svg"));
     ASSERT_NE(svg.find("<svg"), std::string::npos) << svg;
     // the first element matching pattern, with its numbers in order (attributes and points)

@@ -7,22 +7,12 @@
 #include <string>
 
 #include "framework/graphics/printer.h"
+#include "graphics_test_util.h"
 #include "support/temp_folder.h"
 
 using namespace fw;
 
 namespace {
-
-std::string RunTool(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
 
 // A printer with its own file and no system printers.
 struct PdfPrinter {
@@ -60,7 +50,7 @@ TEST(PrinterInterop, PrintedPagesLandInAPdfWithTheirText) {
     EXPECT_FALSE(pr.Printing());
     ASSERT_TRUE(testsupport::FileExists(p.home.File("out.pdf")));
 
-    std::string text = RunTool("pdftotext -layout '" + p.home.File("out.pdf") + "' - 2>/dev/null");
+    std::string text = testsupport::RunCapture("pdftotext -layout '" + p.home.File("out.pdf") + "' - 2>/dev/null");
     EXPECT_NE(text.find("Term grades for Period 3"), std::string::npos) << text;
     EXPECT_NE(text.find("Caf\xc3\xa9 \xe2\x82\xac 5"), std::string::npos) << text;  // as UTF-8
     size_t feed = text.find('\f');
@@ -68,9 +58,9 @@ TEST(PrinterInterop, PrintedPagesLandInAPdfWithTheirText) {
     EXPECT_GT(text.find("Second page"), feed);
 
     // a picture of the first page for inspection, next to the test program
-    RunTool("pdftoppm -png -r 40 -f 1 -l 1 '" + p.home.File("out.pdf") + "' printed_page 2>/dev/null");
+    testsupport::RunCapture("pdftoppm -png -r 40 -f 1 -l 1 '" + p.home.File("out.pdf") + "' printed_page 2>/dev/null");
 
-    std::string info = RunTool("pdfinfo '" + p.home.File("out.pdf") + "' 2>/dev/null");
+    std::string info = testsupport::RunCapture("pdfinfo '" + p.home.File("out.pdf") + "' 2>/dev/null");
     EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
     EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
     EXPECT_NE(info.find("Grade report"), std::string::npos) << info;
@@ -90,7 +80,7 @@ TEST(PrinterInterop, TextLandsWhereItWasPlaced) {
     pr.Canvas().ExtTextOut(300, 2400, 0, nullptr, "Justified", dx.data());
     pr.EndDoc();
     // pdftotext's bounding boxes are in points: 1500 px at 300 dpi = 360 pt, 1650 px = 396 pt
-    std::string html = RunTool("pdftotext -bbox '" + p.home.File("out.pdf") + "' - 2>/dev/null");
+    std::string html = testsupport::RunCapture("pdftotext -bbox '" + p.home.File("out.pdf") + "' - 2>/dev/null");
     size_t at = html.find(">Middle<");
     ASSERT_NE(at, std::string::npos) << html;
     size_t word = html.rfind("<word", at);
@@ -149,7 +139,7 @@ TEST(PrinterInterop, PageSizeFollowsResolutionAndOrientation) {
     pr.EndDoc();
     EXPECT_THROW(pr.NewPage(), EPrinter);
     EXPECT_THROW(pr.EndDoc(), EPrinter);
-    std::string info = RunTool("pdfinfo '" + p.home.File("out.pdf") + "' 2>/dev/null");
+    std::string info = testsupport::RunCapture("pdfinfo '" + p.home.File("out.pdf") + "' 2>/dev/null");
     EXPECT_NE(info.find("792 x 612 pts"), std::string::npos) << info;
 }
 
@@ -177,10 +167,10 @@ TEST(Printer, CopiesRepeatTheWholeDocumentInThePdf) {
     c.TextOut(300, 300, "Second sheet");
     pr.EndDoc();
     pr.SetCopies(1);
-    std::string info = RunTool("pdfinfo '" + p.home.File("out.pdf") + "' 2>/dev/null");
+    std::string info = testsupport::RunCapture("pdfinfo '" + p.home.File("out.pdf") + "' 2>/dev/null");
     EXPECT_NE(info.find("Pages:           4\n"), std::string::npos) << info;
     EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
-    std::string text = RunTool("pdftotext -layout '" + p.home.File("out.pdf") + "' - 2>/dev/null");
+    std::string text = testsupport::RunCapture("pdftotext -layout '" + p.home.File("out.pdf") + "' - 2>/dev/null");
     size_t a = text.find("First sheet"), b = text.find("Second sheet");
     ASSERT_NE(a, std::string::npos) << text;
     ASSERT_NE(b, std::string::npos);

@@ -36,7 +36,9 @@ TEST(TextMetrics, AbcWidthsSumToTheAdvances) {
         TABC abc;
         ASSERT_TRUE(b.Canvas().GetCharABCWidths(static_cast<uint8_t>(ch), static_cast<uint8_t>(ch), &abc));
         EXPECT_EQ(abc.abcA + abc.abcB + abc.abcC, b.Canvas().CharWidth(static_cast<uint8_t>(ch))) << ch;
-        if (ch != ' ') EXPECT_GT(abc.abcB, 0) << ch;
+        if (ch != ' ') {
+            EXPECT_GT(abc.abcB, 0) << ch;
+        }
     }
     TABC range[3];
     ASSERT_TRUE(b.Canvas().GetCharABCWidths('a', 'c', range));

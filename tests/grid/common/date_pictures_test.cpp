@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/format_settings.h"
+
 using namespace grid;
 
 namespace {
 struct LocaleScope {
-    LocaleDateSettings saved = LocaleDates();
+    fw::TFormatSettings saved = fw::FormatSettings();
     LocaleScope(const std::string& format, char sep) {
-        LocaleDates().ShortDateFormat = format;
-        LocaleDates().DateSeparator = sep;
+        fw::FormatSettings().ShortDateFormat = format;
+        fw::FormatSettings().DateSeparator = sep;
     }
-    ~LocaleScope() { LocaleDates() = saved; }
+    ~LocaleScope() { fw::FormatSettings() = saved; }
 };
 }  // namespace
 
@@ -51,8 +53,8 @@ TEST(DatePictures, AmPmTokens) {
     EXPECT_EQ(RemoveAmPmToken("ampm h:nn"), "h:nn");
     EXPECT_EQ(RemoveAmPmToken("hh:nn"), "hh:nn");
     EXPECT_TRUE(LocaleHasAmPm());
-    LocaleDateSettings saved = LocaleDates();
-    LocaleDates().AmText = LocaleDates().PmText = "";
+    fw::TFormatSettings saved = fw::FormatSettings();
+    fw::FormatSettings().TimeAMString = fw::FormatSettings().TimePMString = "";
     EXPECT_FALSE(LocaleHasAmPm());
-    LocaleDates() = saved;
+    fw::FormatSettings() = saved;
 }

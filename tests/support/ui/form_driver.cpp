@@ -10,7 +10,10 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QWindow>
 #include <QWidget>
 
@@ -125,6 +128,33 @@ void FormDriver::Drag(fw::TControl& from, fw::TControl& to) {
     for (int i = 1; i <= 4; ++i) QTest::mouseMove(src, start + (end - start) * i / 4);
     QTest::mouseRelease(src, Qt::LeftButton, {}, end);
     ProcessMessages();
+}
+
+bool FormDriver::DragFiles(fw::TControl& c, const std::vector<std::string>& files, int x, int y, bool drop) {
+    QWidget* w = c.Widget();
+    if (!w) return false;
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const auto& f : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(f)));
+    mime.setUrls(urls);
+    const QPoint at(x, y);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &enter);
+    bool accepted = enter.isAccepted();
+    if (accepted) {
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(w, &move);
+        accepted = move.isAccepted();
+    }
+    if (drop && accepted) {
+        QDropEvent dropped(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(w, &dropped);
+    } else {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(w, &leave);
+    }
+    ProcessMessages();
+    return accepted;
 }
 
 void FormDriver::Focus(fw::TControl& c) {

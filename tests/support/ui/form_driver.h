@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -53,6 +54,10 @@ public:
     void DoubleClick(fw::TControl& c);
     // Presses the left button on from, moves the mouse over to and lets go there.
     void Drag(fw::TControl& from, fw::TControl& to);
+    // Another program drags files (full names, UTF-8) over the control to its client point
+    // x, y and drops them there when drop is set (else the drag leaves again), through the
+    // window system's drag-and-drop events. True when the control accepted the drag.
+    bool DragFiles(fw::TControl& c, const std::vector<std::string>& files, int x, int y, bool drop);
     // Gives the control the focus, as a click or Tab would.
     void Focus(const std::string& name) { Focus(Control(name)); }
     void Focus(fw::TControl& c);
