@@ -820,7 +820,7 @@ void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::st
     // The data go to a temporary file beside the target, which replaces the target only when
     // the password and the CRC have checked: a failure leaves an existing file as it was.
     // It is made durable with the other members of its batch (see CommitPendingFiles).
-    auto out = std::make_unique<fw::TAtomicFileWriter>(target);
+    auto out = std::make_unique<fw::TAtomicFileWriter>(target, &archive.StaleTemporaries);
     try {
         ExtractMemberToStream(archive, item, *out);
         out->Close();
@@ -830,7 +830,7 @@ void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::st
     }
     archive.PendingFiles.push_back({std::move(out), &item, target});
     archive.PendingBytes += item.Header.UncompressedSize;
-    constexpr size_t kBatchFiles = 512;
+    constexpr size_t kBatchFiles = 8192;
     constexpr int64_t kBatchBytes = 64 << 20;
     if (archive.PendingFiles.size() >= kBatchFiles || archive.PendingBytes >= kBatchBytes) archive.CommitPendingFiles();
 }
