@@ -36,7 +36,11 @@ const std::vector<std::string>& SmallFiles() {
             }
             text.resize(1024);
             std::string name = "f" + std::to_string(i) + ".txt";
-            fw::WriteFileAtomic(dir + "/" + name, text);
+            // Plain writes: the files are the bench's input, not saves of the program.
+            if (FILE* f = std::fopen((dir + "/" + name).c_str(), "wb")) {
+                std::fwrite(text.data(), 1, text.size(), f);
+                std::fclose(f);
+            }
             n.push_back(name);
         }
         return n;

@@ -218,9 +218,9 @@ struct TArZipHelper::State {
     int level = 5;
 };
 
-TArZipHelper::TArZipHelper(fw::TStream* source, TArZDecoder* decoder, fw::TStream** output)
+TArZipHelper::TArZipHelper(fw::TStream* source, TArZDecoder* decoder, fw::TStream** output, int64_t knownSize)
     : source_(source), decoder_(decoder), output_(output), out_(8192) {
-    UncompressedSize = source_ ? source_->Size() : 0;
+    UncompressedSize = knownSize >= 0 ? knownSize : source_ ? source_->Size() : 0;
 }
 
 TArZipHelper::~TArZipHelper() = default;
@@ -256,6 +256,9 @@ size_t TArZipHelper::ReadSource(uint8_t* buffer, size_t count) {
     int64_t before = bytesRead_;
     bytesRead_ += got;
     CRC32 = fw::Crc32Update(CRC32, buffer, static_cast<size_t>(got));
+    // File and memory streams answer short only at their end: no further read is needed to
+    // learn that.
+    if (got < static_cast<int64_t>(count)) sourceEnded_ = true;
     if (bytesRead_ / 1024 != before / 1024 || bytesRead_ == UncompressedSize) DoProgress(PercentOf(bytesRead_, UncompressedSize));
     return static_cast<size_t>(got);
 }
@@ -726,8 +729,21 @@ void TArZipHelper::Deflate(int level) {
 
 // ---------------------------------------------------------------- insertion routines
 
+namespace {
+
+// Compresses a member from source, whose size the caller has learnt.
+void CompressMember(TArZipArchive& archive, TArZipItem& item, fw::TStream* source, fw::TStream& output, int64_t size);
+
+}  // namespace
+
 void CompressStreamMember(TArZipArchive& archive, TArZipItem& item, fw::TStream* source, fw::TStream& output) {
     if (!source) throw EArZipNoInsertion();
+    CompressMember(archive, item, source, output, source->Size());
+}
+
+namespace {
+
+void CompressMember(TArZipArchive& archive, TArZipItem& item, fw::TStream* source, fw::TStream& output, int64_t size) {
     uint16_t keepUtf8 = item.Header.GeneralPurposeBitFlag & kFlagUtf8;
     item.Header.GeneralPurposeBitFlag = keepUtf8;
     item.Header.CompressedSize = 0;
@@ -737,7 +753,6 @@ void CompressStreamMember(TArZipArchive& archive, TArZipItem& item, fw::TStream*
         item.Header.LastModFileDate = now.Date;
         item.Header.LastModFileTime = now.Time;
     }
-    int64_t size = source->Size();
     if (size > 0xFFFFFFFFll - 12) throw EArZipTooLarge();
     item.SetUncompressedSize(static_cast<uint32_t>(size));
     // Made by: MS-DOS attribute compatible, format 2.0.
@@ -765,8 +780,7 @@ void CompressStreamMember(TArZipArchive& archive, TArZipItem& item, fw::TStream*
         item.Decoder = decoder.get();
         decoder->WriteHeader();
     }
-    TArZipHelper helper(source, decoder.get(), &out);
-    helper.UncompressedSize = size;
+    TArZipHelper helper(source, decoder.get(), &out, size);
     switch (archive.CompressionMethodToUse) {
         case TArZipSupportedMethod::smStored: helper.Method = 0; break;
         case TArZipSupportedMethod::smDeflated: helper.Method = 8; break;
@@ -792,17 +806,22 @@ void CompressStreamMember(TArZipArchive& archive, TArZipItem& item, fw::TStream*
     }
 }
 
+}  // namespace
+
 void CompressFileMember(TArZipArchive& archive, TArZipItem& item, fw::TStream& output) {
     std::string path = item.DiskFileName.empty() ? archive.DiskPathFor(item.FileName()) : item.DiskFileName;
     TDosStamp stamp;
     uint32_t attributes = 0;
     int64_t size = 0;
-    if (FileDosInfo(path, stamp, attributes, size) && size > 0xFFFFFFFFll - 12) throw EArZipTooLarge();
+    const bool known = FileDosInfo(path, stamp, attributes, size);
+    if (known && size > 0xFFFFFFFFll - 12) throw EArZipTooLarge();
     fw::TFileStream file(path, fw::fmOpenRead);
     item.Header.ExternalFileAttributes = attributes;
     item.Header.LastModFileDate = stamp.Date;
     item.Header.LastModFileTime = stamp.Time;
-    CompressStreamMember(archive, item, &file, output);
+    // The size from the same look-up as the date; a file that changes before it is read
+    // whole is caught by the check of the bytes read.
+    CompressMember(archive, item, &file, output, known ? size : file.Size());
 }
 
 // ---------------------------------------------------------------- raw helpers
