@@ -591,25 +591,41 @@ void TArZipHelper::Deflate(int level) {
 
     auto longestMatch = [&](unsigned curMatch) -> int {
         unsigned chain = static_cast<unsigned>(s.cfg.chain);
-        const uint8_t* scan = win + s.strstart;
+        const uint8_t* const scan = win + s.strstart;
+        const uint16_t* const prev = s.prev.data();
         int bestLen = s.prevLength;
-        int limit = s.strstart > kMaxDist ? s.strstart - kMaxDist : 0;
+        const unsigned limit = s.strstart > kMaxDist ? static_cast<unsigned>(s.strstart - kMaxDist) : 0;
         if (s.prevLength >= s.cfg.good) chain >>= 2;
-        int maxLen = std::min(kMaxMatch, s.lookahead);
-        int nice = std::min(s.cfg.nice, maxLen);
+        const int maxLen = std::min(kMaxMatch, s.lookahead);
+        const int nice = std::min(s.cfg.nice, maxLen);
         if (bestLen >= maxLen) return bestLen;
+        // A candidate must match the first two bytes and the two bytes that end the best
+        // match so far before it is compared in full (two 16-bit compares).
+        auto load16 = [](const uint8_t* p) {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        };
+        const uint16_t scanStart = load16(scan);
+        uint16_t scanEnd = load16(scan + bestLen - 1);
+        int matchStart = s.matchStart;
         do {
             const uint8_t* match = win + curMatch;
-            if (match[bestLen] != scan[bestLen] || match[bestLen - 1] != scan[bestLen - 1] || match[0] != scan[0] ||
-                match[1] != scan[1])
-                continue;
-            int len = 2 + MatchLength(match + 2, scan + 2, maxLen - 2);
-            if (len > bestLen) {
-                s.matchStart = static_cast<int>(curMatch);
-                bestLen = len;
-                if (len >= nice) break;
+            // The next candidate is fetched while this one is compared.
+            const unsigned next = prev[curMatch & kWMask];
+            __builtin_prefetch(win + next + bestLen - 1);
+            if (load16(match + bestLen - 1) == scanEnd && load16(match) == scanStart) {
+                int len = 2 + MatchLength(match + 2, scan + 2, maxLen - 2);
+                if (len > bestLen) {
+                    matchStart = static_cast<int>(curMatch);
+                    bestLen = len;
+                    if (len >= nice) break;
+                    scanEnd = load16(scan + bestLen - 1);
+                }
             }
-        } while ((curMatch = s.prev[curMatch & kWMask]) > static_cast<unsigned>(limit) && --chain != 0);
+            curMatch = next;
+        } while (curMatch > limit && --chain != 0);
+        s.matchStart = matchStart;
         return bestLen;
     };
 
