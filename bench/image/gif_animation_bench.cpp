@@ -59,7 +59,7 @@ const std::string& Animation() {
 int Play(TGifPicture& gif, fw::TBitmap& screen) {
     int painted = 0;
     gif.OnFramePainted = [&](TGifPainter*) { ++painted; };
-    gif.StartPainter(nullptr, screen.Canvas(), poTransparent | poAnimate, fw::TRect(0, 0, kW, kH));
+    gif.StartPainter(nullptr, screen.Canvas(), {poTransparent, poAnimate}, fw::TRect(0, 0, kW, kH));
     return painted;
 }
 

@@ -1,6 +1,6 @@
 // Whole-archive work with many small files, beside peers in the same run: zipping 16,000
-// files of 1 KB with the zipper and with a minimal zlib-based zipper; testing an archive with
-// the unzipper and by inflating every member with zlib; extracting with the unzipper and with
+// files of 1 KB with the zipper and with a minimal zlib-based zipper; testing an archive (of
+// the small files, and a large one) with the unzipper and by inflating every member with zlib; extracting with the unzipper and with
 // Info-ZIP unzip (wall time of the whole command).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -36,7 +36,11 @@ const std::vector<std::string>& SmallFiles() {
             }
             text.resize(1024);
             std::string name = "f" + std::to_string(i) + ".txt";
-            fw::WriteFileAtomic(dir + "/" + name, text);
+            // Plain writes: the files are the bench's input, not saves of the program.
+            if (FILE* f = std::fopen((dir + "/" + name).c_str(), "wb")) {
+                std::fwrite(text.data(), 1, text.size(), f);
+                std::fclose(f);
+            }
             n.push_back(name);
         }
         return n;
@@ -135,6 +139,90 @@ void BM_TestSmallFiles(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
+uint32_t Get16(const std::string& b, size_t at) { return uint8_t(b[at]) | uint32_t(uint8_t(b[at + 1])) << 8; }
+uint32_t Get32(const std::string& b, size_t at) { return Get16(b, at) | Get16(b, at + 2) << 16; }
+
+// A zlib-based tester: reads the archive, walks the local headers and inflates every member,
+// checking its CRC-32 (the members carry their sizes in the local header). Answers failures.
+int ZlibTest(const std::string& archive) {
+    std::string bytes;
+    fw::ReadFileBytes(archive, bytes);
+    int failures = 0;
+    std::string out;
+    z_stream z{};
+    inflateInit2(&z, -15);
+    size_t at = 0;
+    while (at + 30 <= bytes.size() && Get32(bytes, at) == 0x04034B50) {
+        const uint32_t method = Get16(bytes, at + 8), crc = Get32(bytes, at + 14);
+        const uint32_t packed = Get32(bytes, at + 18), size = Get32(bytes, at + 22);
+        const size_t data = at + 30 + Get16(bytes, at + 26) + Get16(bytes, at + 28);
+        out.resize(size);
+        if (method == 8) {
+            inflateReset(&z);
+            z.next_in = reinterpret_cast<Bytef*>(bytes.data() + data);
+            z.avail_in = packed;
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = size;
+            if (inflate(&z, Z_FINISH) != Z_STREAM_END) ++failures;
+        } else {
+            out.assign(bytes, data, packed);
+        }
+        if (uint32_t(crc32(0, reinterpret_cast<const Bytef*>(out.data()), uInt(out.size()))) != crc) ++failures;
+        at = data + packed;
+    }
+    inflateEnd(&z);
+    return failures;
+}
+
+void BM_TestSmallFilesZlib(benchmark::State& state) {
+    const std::string& archive = SmallArchive();
+    for (auto _ : state)
+        if (ZlibTest(archive)) state.SkipWithError("test failed");
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+// One large archive: a few MB of headers, binaries and text in eight members, as a backup of
+// a teacher's folder would hold them; tested by the unzipper and by the zlib-based tester.
+const std::string& LargeArchive() {
+    static const std::string path = [] {
+        std::string p = Folder() + "/large.zip";
+        ::unlink(p.c_str());
+        ::mkdir(Folder().c_str(), 0755);
+        std::string corpus;
+        FILE* f = ::popen("find /usr/include -type f -name '*.h' | LC_ALL=C sort | head -400 | xargs cat; "
+                          "find /usr/bin -maxdepth 1 -type f | LC_ALL=C sort | head -40 | xargs cat", "r");
+        char buf[65536];
+        size_t n;
+        while (f && corpus.size() < (16u << 20) && (n = std::fread(buf, 1, sizeof buf, f)) > 0) corpus.append(buf, n);
+        if (f) ::pclose(f);
+        zip::TArZipper z;
+        z.SetFileName(p);
+        const size_t part = corpus.size() / 8 + 1;
+        for (int i = 0; i < 8; ++i) {
+            fw::TMemoryStream m(corpus.substr(std::min(corpus.size(), i * part), part));
+            z.AddFromStream("part" + std::to_string(i) + ".bin", m);
+        }
+        z.CloseArchive();
+        return p;
+    }();
+    return path;
+}
+
+void BM_TestLargeArchive(benchmark::State& state) {
+    const std::string& archive = LargeArchive();
+    for (auto _ : state) {
+        zip::TArUnZipper u;
+        u.SetFileName(archive);
+        if (u.TestFiles("*")) state.SkipWithError("test failed");
+    }
+}
+
+void BM_TestLargeArchiveZlib(benchmark::State& state) {
+    const std::string& archive = LargeArchive();
+    for (auto _ : state)
+        if (ZlibTest(archive)) state.SkipWithError("test failed");
+}
+
 void BM_ExtractSmallFiles(benchmark::State& state) {
     const std::string& archive = SmallArchive();
     for (auto _ : state) {
@@ -166,5 +254,8 @@ void BM_ExtractSmallFilesUnzip(benchmark::State& state) {
 BENCHMARK(BM_ZipSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ZipSmallFilesZlib)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_TestSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TestSmallFilesZlib)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TestLargeArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TestLargeArchiveZlib)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ExtractSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExtractSmallFilesUnzip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

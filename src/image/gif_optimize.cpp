@@ -134,7 +134,7 @@ void TGifPicture::OptimizeFrames(TGifOptimizeOptions options, TColorReduction me
     };
     try {
         int n = frames_.Count();
-        if (options & ooColorTables) {
+        if (options.Contains(ooColorTables)) {
             if (GlobalColorMap().Count() > 0) GlobalColorMap().ReorderByUsage();
             for (int i = 0; i < n; ++i) {
                 if (frames_[i]->ColorMap().Count() > 0) frames_[i]->ColorMap().ReorderByUsage();
@@ -144,7 +144,7 @@ void TGifPicture::OptimizeFrames(TGifOptimizeOptions options, TColorReduction me
         } else {
             step += n;
         }
-        if (options & ooCleanup) {
+        if (options.Contains(ooCleanup)) {
             for (int i = 0; i < n; ++i) {
                 TGifSubImage* f = frames_[i];
                 const int t = f->TransparentColorIndex();
@@ -172,7 +172,7 @@ void TGifPicture::OptimizeFrames(TGifOptimizeOptions options, TColorReduction me
         } else {
             step += 2 * n;
         }
-        if (options & ooMaskUnchanged) {
+        if (options.Contains(ooMaskUnchanged)) {
             for (int i = n - 1; i >= 1; --i) {
                 int j = i - 1;
                 while (j > 0 && frames_[j]->GraphicControlExtension &&
@@ -185,7 +185,7 @@ void TGifPicture::OptimizeFrames(TGifOptimizeOptions options, TColorReduction me
         } else {
             step += n;
         }
-        if (options & ooTrim) {
+        if (options.Contains(ooTrim)) {
             for (int i = frames_.Count() - 1; i >= 0; --i) {
                 TGifSubImage* f = frames_[i];
                 if (f->IsEmpty() || !f->HasTransparency) continue;
@@ -203,7 +203,7 @@ void TGifPicture::OptimizeFrames(TGifOptimizeOptions options, TColorReduction me
             }
         }
         step += n;
-        if (options & ooCleanup) {
+        if (options.Contains(ooCleanup)) {
             for (int i = frames_.Count() - 1; i >= 0; --i) {
                 TGifSubImage* f = frames_[i];
                 const int count = frames_.Count();
@@ -222,7 +222,7 @@ void TGifPicture::OptimizeFrames(TGifOptimizeOptions options, TColorReduction me
             }
             report();
         }
-        if (!(options & ooCleanup) && (options & ooReduceColors) && method == TColorReduction::rdGivenPalette)
+        if (!options.Contains(ooCleanup) && options.Contains(ooReduceColors) && method == TColorReduction::rdGivenPalette)
             RaiseGIFError(gifmsg::InvalidReductionMethod);
     } catch (...) {
         Progress(TProgressStage::psEnding, 0, true, gifmsg::Optimizing);

@@ -52,10 +52,10 @@ TGifPainter::TGifPainter(TGifPainter** reference, TGifPaintOptions options, cons
     for (int i = 0; i < picture->Frames().Count(); ++i)
         if (TGifGraphicControlExtension* g = picture->Frames()[i]->GraphicControlExtension)
             disposals.insert(g->DisposalMethod());
-    if (options_ & poClearOnRepeat) disposals.insert(2);
+    if (options_.Contains(poClearOnRepeat)) disposals.insert(2);
     background_ = picture->AnimationBackground();
     const bool background = disposals.count(2) > 0;
-    if (background && (options_ & poTransparent)) backgroundSnapshot_ = NewBuffer(true);
+    if (background && options_.Contains(poTransparent)) backgroundSnapshot_ = NewBuffer(true);
     if (background || disposals.count(3) > 0) {
         buffer_ = NewBuffer(true);
         secondBuffer_ = NewBuffer(false);
@@ -173,7 +173,7 @@ int64_t TGifPainter::Run() {
                 break;
             case Phase::PassCheck: {
                 // Repeating forever is for timed painters; one that plays inside Draw returns.
-                const bool forever = (options_ & poRepeatForever) && Threaded();
+                const bool forever = options_.Contains(poRepeatForever) && Threaded();
                 if ((loopsLeft_ == 0 && !forever) || terminated_ || Restart) {
                     phase_ = Phase::PlayCheck;
                     if (!Restart) phase_ = Phase::End;
@@ -243,7 +243,7 @@ int64_t TGifPainter::Run() {
                         if (!loopSeen_) {
                             loopSeen_ = true;
                             loopsLeft_ = loop->LoopCount;
-                            if ((loop->LoopCount == 0 || (options_ & poRepeatForever)) && Threaded())
+                            if ((loop->LoopCount == 0 || options_.Contains(poRepeatForever)) && Threaded())
                                 loopsLeft_ = -1;
                             loopStart_ = ActiveFrame;
                         }
@@ -274,12 +274,12 @@ int64_t TGifPainter::Run() {
                     break;
                 }
                 if (ActiveFrame == before) ++ActiveFrame;
-                phase_ = (options_ & poAnimate) ? Phase::FrameCheck : Phase::PassEnd;
+                phase_ = options_.Contains(poAnimate) ? Phase::FrameCheck : Phase::PassEnd;
                 break;
             }
             case Phase::PassEnd:
                 if (loopsLeft_ > 0) --loopsLeft_;
-                phase_ = ((options_ & poAnimate) && (options_ & poRepeat)) ? Phase::PassCheck
+                phase_ = (options_.Contains(poAnimate) && options_.Contains(poRepeat)) ? Phase::PassCheck
                                                                           : Phase::PlayCheck;
                 break;
             case Phase::End:
@@ -295,13 +295,13 @@ int64_t TGifPainter::Run() {
 
 void TGifPainter::PaintFrameDirect() {
     TGifSubImage* frame = picture_->Frames()[ActiveFrame];
-    frame->Draw(*canvas_, rect_, options_ & poTile, options_ & poTransparent);
+    frame->Draw(*canvas_, rect_, options_.Contains(poTile), options_.Contains(poTransparent));
     started_ = true;
 }
 
 void TGifPainter::PaintFrameBuffered() {
     TGifSubImage* frame = picture_->Frames()[ActiveFrame];
-    const bool clearFirst = (options_ & poClearOnRepeat) && ActiveFrame == 0;
+    const bool clearFirst = options_.Contains(poClearOnRepeat) && ActiveFrame == 0;
     const fw::TRect whole = fw::Rect(0, 0, buffer_->Width(), buffer_->Height());
     fw::TCanvas* target = &buffer_->Canvas();
     fw::TRect targetRect = whole;
@@ -321,7 +321,7 @@ void TGifPainter::PaintFrameBuffered() {
         }
     }
     if (clearFirst) ClearFrameArea();
-    frame->Draw(*target, targetRect, options_ & poTile, options_ & poTransparent);
+    frame->Draw(*target, targetRect, options_.Contains(poTile), options_.Contains(poTransparent));
     if (copy) {
         const fw::TCopyMode saved = canvas_->CopyMode();
         canvas_->SetCopyMode(fw::cmSrcCopy);
@@ -336,13 +336,13 @@ void TGifPainter::ClearFrameArea() {
     TGifSubImage* frame = picture_->Frames()[ActiveFrame];
     fw::TCanvas& c = buffer_->Canvas();
     const fw::TRect whole = fw::Rect(0, 0, buffer_->Width(), buffer_->Height());
-    const bool tile = options_ & poTile;
+    const bool tile = options_.Contains(poTile);
     std::vector<fw::TRect> rects;
     if (tile)
         rects = frame->TileRects(whole);
     else
         rects.push_back(frame->ScaleRect(whole));
-    if (options_ & poTransparent) {
+    if (options_.Contains(poTransparent)) {
         if (!backgroundSnapshot_) return;
         c.SetCopyMode(fw::cmSrcCopy);
         for (const fw::TRect& r : rects) c.CopyRect(r, backgroundSnapshot_->Canvas(), r);
@@ -367,8 +367,8 @@ fw::TColor TGifPicture::AnimationBackground() {
 }
 
 bool TGifPicture::UsesWebPalette() const {
-    return (PaintOptions & poWebPalette) &&
-           (!(PaintOptions & poWebPaletteOnPaletteDisplay) || PaletteDisplay);
+    return PaintOptions.Contains(poWebPalette) &&
+           (!PaintOptions.Contains(poWebPaletteOnPaletteDisplay) || PaletteDisplay);
 }
 
 TGifPainter* TGifPicture::StartPainter(TGifPainter** reference, fw::TCanvas& canvas,
@@ -378,10 +378,10 @@ TGifPainter* TGifPicture::StartPainter(TGifPainter** reference, fw::TCanvas& can
         if (reference) *reference = nullptr;
         return nullptr;
     }
-    if (frames_.Count() == 1) options &= TGifPaintOptions(~(poThreaded | poAnimate));
+    if (frames_.Count() == 1) options -= TGifPaintOptions{poThreaded, poAnimate};
     painters_.push_back(std::make_unique<TGifPainter>(reference, options, rect, canvas, this));
     TGifPainter* p = painters_.back().get();
-    if (options & poThreaded) return p;
+    if (options.Contains(poThreaded)) return p;
     p->Start();
     if (reference) *reference = nullptr;
     return nullptr;
@@ -417,12 +417,12 @@ void TGifPicture::Draw(fw::TCanvas& canvas, const fw::TRect& rect) const {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{self->drawing_};
-    const bool tile = PaintOptions & poTile;
-    if (frames_.Count() == 1 || !(PaintOptions & poAnimate)) {
-        frames_[0]->Draw(canvas, rect, tile, PaintOptions & poTransparent);
+    const bool tile = PaintOptions.Contains(poTile);
+    if (frames_.Count() == 1 || !PaintOptions.Contains(poAnimate)) {
+        frames_[0]->Draw(canvas, rect, tile, PaintOptions.Contains(poTransparent));
         return;
     }
-    const bool direct = PaintOptions & poPaintDirect;
+    const bool direct = PaintOptions.Contains(poPaintDirect);
     if (!bitmap_ || direct) {
         if (currentPainter_ && currentPainter_->Canvas() == &canvas && currentPainter_->Rect() == rect &&
             !currentPainter_->Terminated())

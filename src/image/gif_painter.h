@@ -45,7 +45,7 @@ public:
     void Stop();
     bool Terminated() const { return terminated_; }
     bool Finished() const { return finished_; }
-    bool Threaded() const { return (options_ & poThreaded) != 0; }
+    bool Threaded() const { return options_.Contains(poThreaded); }
 
     TGifPicture* Picture() const { return picture_; }
     fw::TCanvas* Canvas() const { return canvas_; }

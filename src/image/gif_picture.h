@@ -31,28 +31,36 @@ using TGifProgressEvent = std::function<void(fw::TPersistent* sender, TProgressS
                                              uint8_t percentDone, bool redrawNow,
                                              const std::string& message)>;
 
-// How a picture is drawn: a set of 16 bits, bit n standing for the n-th option.
-using TGifPaintOptions = uint16_t;
-inline constexpr TGifPaintOptions poThreaded = 1 << 0;   // play in a timed painter, not in Draw
-inline constexpr TGifPaintOptions poTransparent = 1 << 1;
-inline constexpr TGifPaintOptions poAnimate = 1 << 2;
-inline constexpr TGifPaintOptions poRepeat = 1 << 3;
-inline constexpr TGifPaintOptions poRepeatForever = 1 << 4;
-inline constexpr TGifPaintOptions poCheckCanvas = 1 << 5;
-inline constexpr TGifPaintOptions poPaintDirect = 1 << 6;
-inline constexpr TGifPaintOptions poClearOnRepeat = 1 << 7;
-inline constexpr TGifPaintOptions poTile = 1 << 8;
-inline constexpr TGifPaintOptions poWebPalette = 1 << 9;
-inline constexpr TGifPaintOptions poWebPaletteOnPaletteDisplay = 1 << 10;
-inline constexpr TGifPaintOptions kDefaultPaintOptions = 0x060F;
+// How a picture is drawn; in the set's integer form (16 bits) bit n stands for the n-th
+// option.
+enum class TGifPaintOption : uint8_t {
+    poThreaded,  // play in a timed painter, not in Draw
+    poTransparent,
+    poAnimate,
+    poRepeat,
+    poRepeatForever,
+    poCheckCanvas,
+    poPaintDirect,
+    poClearOnRepeat,
+    poTile,
+    poWebPalette,
+    poWebPaletteOnPaletteDisplay,
+};
+using enum TGifPaintOption;
+using TGifPaintOptions = fw::TSet<TGifPaintOption, 16>;
+inline constexpr TGifPaintOptions kDefaultPaintOptions{poThreaded, poTransparent, poAnimate, poRepeat, poWebPalette,
+                                                       poWebPaletteOnPaletteDisplay};  // 0x060F
 
-// Passes of OptimizeFrames: a set of 8 bits, bit n standing for the n-th option.
-using TGifOptimizeOptions = uint8_t;
-inline constexpr TGifOptimizeOptions ooTrim = 1 << 0;           // crop transparent borders
-inline constexpr TGifOptimizeOptions ooMaskUnchanged = 1 << 1;  // unchanged pixels transparent
-inline constexpr TGifOptimizeOptions ooCleanup = 1 << 2;        // drop blocks without effect
-inline constexpr TGifOptimizeOptions ooColorTables = 1 << 3;    // sort tables, drop unused colours
-inline constexpr TGifOptimizeOptions ooReduceColors = 1 << 4;   // only its argument is checked
+// Passes of OptimizeFrames; in the set's integer form (8 bits) bit n stands for the n-th option.
+enum class TGifOptimizeOption : uint8_t {
+    ooTrim,           // crop transparent borders
+    ooMaskUnchanged,  // unchanged pixels transparent
+    ooCleanup,        // drop blocks without effect
+    ooColorTables,    // sort tables, drop unused colours
+    ooReduceColors,   // only its argument is checked
+};
+using enum TGifOptimizeOption;
+using TGifOptimizeOptions = fw::TSet<TGifOptimizeOption, 8>;
 
 // True when the screen shows colours through a palette (8 bits or fewer). Our screens are
 // true-colour, so it starts false; tests set it to see the web-cube rendering.

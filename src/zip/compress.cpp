@@ -218,9 +218,9 @@ struct TArZipHelper::State {
     int level = 5;
 };
 
-TArZipHelper::TArZipHelper(fw::TStream* source, TArZDecoder* decoder, fw::TStream** output)
+TArZipHelper::TArZipHelper(fw::TStream* source, TArZDecoder* decoder, fw::TStream** output, int64_t knownSize)
     : source_(source), decoder_(decoder), output_(output), out_(8192) {
-    UncompressedSize = source_ ? source_->Size() : 0;
+    UncompressedSize = knownSize >= 0 ? knownSize : source_ ? source_->Size() : 0;
 }
 
 TArZipHelper::~TArZipHelper() = default;
@@ -256,6 +256,9 @@ size_t TArZipHelper::ReadSource(uint8_t* buffer, size_t count) {
     int64_t before = bytesRead_;
     bytesRead_ += got;
     CRC32 = fw::Crc32Update(CRC32, buffer, static_cast<size_t>(got));
+    // File and memory streams answer short only at their end: no further read is needed to
+    // learn that.
+    if (got < static_cast<int64_t>(count)) sourceEnded_ = true;
     if (bytesRead_ / 1024 != before / 1024 || bytesRead_ == UncompressedSize) DoProgress(PercentOf(bytesRead_, UncompressedSize));
     return static_cast<size_t>(got);
 }
@@ -588,25 +591,41 @@ void TArZipHelper::Deflate(int level) {
 
     auto longestMatch = [&](unsigned curMatch) -> int {
         unsigned chain = static_cast<unsigned>(s.cfg.chain);
-        const uint8_t* scan = win + s.strstart;
+        const uint8_t* const scan = win + s.strstart;
+        const uint16_t* const prev = s.prev.data();
         int bestLen = s.prevLength;
-        int limit = s.strstart > kMaxDist ? s.strstart - kMaxDist : 0;
+        const unsigned limit = s.strstart > kMaxDist ? static_cast<unsigned>(s.strstart - kMaxDist) : 0;
         if (s.prevLength >= s.cfg.good) chain >>= 2;
-        int maxLen = std::min(kMaxMatch, s.lookahead);
-        int nice = std::min(s.cfg.nice, maxLen);
+        const int maxLen = std::min(kMaxMatch, s.lookahead);
+        const int nice = std::min(s.cfg.nice, maxLen);
         if (bestLen >= maxLen) return bestLen;
+        // A candidate must match the first two bytes and the two bytes that end the best
+        // match so far before it is compared in full (two 16-bit compares).
+        auto load16 = [](const uint8_t* p) {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        };
+        const uint16_t scanStart = load16(scan);
+        uint16_t scanEnd = load16(scan + bestLen - 1);
+        int matchStart = s.matchStart;
         do {
             const uint8_t* match = win + curMatch;
-            if (match[bestLen] != scan[bestLen] || match[bestLen - 1] != scan[bestLen - 1] || match[0] != scan[0] ||
-                match[1] != scan[1])
-                continue;
-            int len = 2 + MatchLength(match + 2, scan + 2, maxLen - 2);
-            if (len > bestLen) {
-                s.matchStart = static_cast<int>(curMatch);
-                bestLen = len;
-                if (len >= nice) break;
+            // The next candidate is fetched while this one is compared.
+            const unsigned next = prev[curMatch & kWMask];
+            __builtin_prefetch(win + next + bestLen - 1);
+            if (load16(match + bestLen - 1) == scanEnd && load16(match) == scanStart) {
+                int len = 2 + MatchLength(match + 2, scan + 2, maxLen - 2);
+                if (len > bestLen) {
+                    matchStart = static_cast<int>(curMatch);
+                    bestLen = len;
+                    if (len >= nice) break;
+                    scanEnd = load16(scan + bestLen - 1);
+                }
             }
-        } while ((curMatch = s.prev[curMatch & kWMask]) > static_cast<unsigned>(limit) && --chain != 0);
+            curMatch = next;
+        } while (curMatch > limit && --chain != 0);
+        s.matchStart = matchStart;
         return bestLen;
     };
 
@@ -726,8 +745,21 @@ void TArZipHelper::Deflate(int level) {
 
 // ---------------------------------------------------------------- insertion routines
 
+namespace {
+
+// Compresses a member from source, whose size the caller has learnt.
+void CompressMember(TArZipArchive& archive, TArZipItem& item, fw::TStream* source, fw::TStream& output, int64_t size);
+
+}  // namespace
+
 void CompressStreamMember(TArZipArchive& archive, TArZipItem& item, fw::TStream* source, fw::TStream& output) {
     if (!source) throw EArZipNoInsertion();
+    CompressMember(archive, item, source, output, source->Size());
+}
+
+namespace {
+
+void CompressMember(TArZipArchive& archive, TArZipItem& item, fw::TStream* source, fw::TStream& output, int64_t size) {
     uint16_t keepUtf8 = item.Header.GeneralPurposeBitFlag & kFlagUtf8;
     item.Header.GeneralPurposeBitFlag = keepUtf8;
     item.Header.CompressedSize = 0;
@@ -737,7 +769,6 @@ void CompressStreamMember(TArZipArchive& archive, TArZipItem& item, fw::TStream*
         item.Header.LastModFileDate = now.Date;
         item.Header.LastModFileTime = now.Time;
     }
-    int64_t size = source->Size();
     if (size > 0xFFFFFFFFll - 12) throw EArZipTooLarge();
     item.SetUncompressedSize(static_cast<uint32_t>(size));
     // Made by: MS-DOS attribute compatible, format 2.0.
@@ -765,8 +796,7 @@ void CompressStreamMember(TArZipArchive& archive, TArZipItem& item, fw::TStream*
         item.Decoder = decoder.get();
         decoder->WriteHeader();
     }
-    TArZipHelper helper(source, decoder.get(), &out);
-    helper.UncompressedSize = size;
+    TArZipHelper helper(source, decoder.get(), &out, size);
     switch (archive.CompressionMethodToUse) {
         case TArZipSupportedMethod::smStored: helper.Method = 0; break;
         case TArZipSupportedMethod::smDeflated: helper.Method = 8; break;
@@ -792,17 +822,22 @@ void CompressStreamMember(TArZipArchive& archive, TArZipItem& item, fw::TStream*
     }
 }
 
+}  // namespace
+
 void CompressFileMember(TArZipArchive& archive, TArZipItem& item, fw::TStream& output) {
     std::string path = item.DiskFileName.empty() ? archive.DiskPathFor(item.FileName()) : item.DiskFileName;
     TDosStamp stamp;
     uint32_t attributes = 0;
     int64_t size = 0;
-    if (FileDosInfo(path, stamp, attributes, size) && size > 0xFFFFFFFFll - 12) throw EArZipTooLarge();
+    const bool known = FileDosInfo(path, stamp, attributes, size);
+    if (known && size > 0xFFFFFFFFll - 12) throw EArZipTooLarge();
     fw::TFileStream file(path, fw::fmOpenRead);
     item.Header.ExternalFileAttributes = attributes;
     item.Header.LastModFileDate = stamp.Date;
     item.Header.LastModFileTime = stamp.Time;
-    CompressStreamMember(archive, item, &file, output);
+    // The size from the same look-up as the date; a file that changes before it is read
+    // whole is caught by the check of the bytes read.
+    CompressMember(archive, item, &file, output, known ? size : file.Size());
 }
 
 // ---------------------------------------------------------------- raw helpers

@@ -15,8 +15,9 @@ class TArZDecoder;
 
 class TArZipHelper {
 public:
-    // output: the variable that holds the output stream.
-    TArZipHelper(fw::TStream* source, TArZDecoder* decoder, fw::TStream** output);
+    // output: the variable that holds the output stream; knownSize: the source's size when
+    // the caller knows it (else it is asked).
+    TArZipHelper(fw::TStream* source, TArZDecoder* decoder, fw::TStream** output, int64_t knownSize = -1);
     virtual ~TArZipHelper();
     TArZipHelper(const TArZipHelper&) = delete;
     TArZipHelper& operator=(const TArZipHelper&) = delete;

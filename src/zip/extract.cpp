@@ -39,8 +39,13 @@ const uint16_t kDistBase[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97,
 const uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 const uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
+// Root widths: wide for the fixed tables and large members, narrower for the dynamic tables
+// of small members, where building the table costs more than the lookups it saves.
 constexpr int kLitRoot = 10;
 constexpr int kDistRoot = 8;
+constexpr int kSmallLitRoot = 9;
+constexpr int kSmallDistRoot = 6;
+constexpr uint32_t kSmallMember = 32768;
 constexpr int kCodeLenRoot = 7;
 constexpr ptrdiff_t kMaxMatch = 258;
 
@@ -445,6 +450,7 @@ void TArUnzipHelper::Inflate() {
         }
         const std::vector<DecodeEntry>* pl;
         const std::vector<DecodeEntry>* pd;
+        int litRoot = kLitRoot, distRoot = kDistRoot;
         if (type == 1) {
             pl = &fixed.first;
             pd = &fixed.second;
@@ -478,8 +484,10 @@ void TArUnzipHelper::Inflate() {
                 while (rep--) lens[i++] = val;
             }
             if (lens[256] == 0) throw EArZipInflateBlock();
-            BuildTable(lens, hlit, kLitRoot, false, TableKind::LitLen, lit);
-            BuildTable(lens + hlit, hdist, kDistRoot, false, TableKind::Dist, dist);
+            litRoot = UncompressedSize <= kSmallMember ? kSmallLitRoot : kLitRoot;
+            distRoot = UncompressedSize <= kSmallMember ? kSmallDistRoot : kDistRoot;
+            BuildTable(lens, hlit, litRoot, false, TableKind::LitLen, lit);
+            BuildTable(lens + hlit, hdist, distRoot, false, TableKind::Dist, dist);
             pl = &lit;
             pd = &dist;
         } else {
@@ -487,7 +495,7 @@ void TArUnzipHelper::Inflate() {
         }
         const DecodeEntry* lt = pl->data();
         const DecodeEntry* dt = pd->data();
-        const uint64_t litMask = (uint64_t(1) << kLitRoot) - 1;
+        const uint64_t litMask = (uint64_t(1) << litRoot) - 1;
         for (;;) {
             if (inFill_ - inPos_ < 8 && remaining_ > 0) TopUpInput();
             if (inFill_ - inPos_ >= 8 && limit - out >= kMaxMatch) {
@@ -505,7 +513,7 @@ void TArUnzipHelper::Inflate() {
                     in += (63 - n) >> 3;
                     n |= 56;
                     DecodeEntry e = lt[b & litMask];
-                    if (e.op & opLink) e = lt[e.val + ((b >> kLitRoot) & ((uint64_t(1) << (e.op & 15)) - 1))];
+                    if (e.op & opLink) e = lt[e.val + ((b >> litRoot) & ((uint64_t(1) << (e.op & 15)) - 1))];
                     b >>= e.bits;
                     n -= e.bits;
                     if (e.op == opLiteral) {
@@ -529,7 +537,7 @@ void TArUnzipHelper::Inflate() {
                     size_t len = e.val + static_cast<size_t>(b & ((uint64_t(1) << extra) - 1));
                     b >>= extra;
                     n -= extra;
-                    DecodeEntry d = Lookup(dt, kDistRoot, b);
+                    DecodeEntry d = Lookup(dt, distRoot, b);
                     if ((d.op & 0xF0) != opBase) throw EArZipInflateBlock();
                     b >>= d.bits;
                     n -= d.bits;
@@ -567,14 +575,14 @@ void TArUnzipHelper::Inflate() {
                 if (limit - out >= kMaxMatch) continue;
             }
             // Slow path, one symbol: the last bytes of the data, or the last bytes of room.
-            DecodeEntry e = decodeSlow(*pl, kLitRoot);
+            DecodeEntry e = decodeSlow(*pl, litRoot);
             if (e.op == opLiteral) {
                 put(static_cast<uint8_t>(e.val));
                 continue;
             }
             if (e.op == opEnd) break;
             size_t len = e.val + GetBits(e.op & 15);
-            DecodeEntry d = decodeSlow(*pd, kDistRoot);
+            DecodeEntry d = decodeSlow(*pd, distRoot);
             size_t dd = d.val + GetBits(d.op & 15);
             if (dd > static_cast<size_t>(out - buf)) throw EArZipInflateBlock();
             while (len--) put(out[-static_cast<ptrdiff_t>(dd)]);
@@ -675,7 +683,7 @@ int64_t TArSlidingWindowStream::Seek(int64_t offset, fw::TSeekOrigin origin) {
 
 TArBitBucketStream::TArBitBucketStream(int size) {
     capacity_ = (size == 4096 || size == 8192 || size == 32768 ? size : 32768) + 1024;
-    buf_.assign(static_cast<size_t>(capacity_), 0);
+    buf_.reset(new uint8_t[static_cast<size_t>(capacity_)]);
 }
 
 int64_t TArBitBucketStream::Write(const void* buffer, int64_t count) {
@@ -684,8 +692,8 @@ int64_t TArBitBucketStream::Write(const void* buffer, int64_t count) {
     const auto* p = static_cast<const uint8_t*>(buffer);
     // At most two runs: up to the end of the ring, then from its start.
     int64_t first = std::min(count, capacity_ - tail_);
-    std::memcpy(buf_.data() + tail_, p, static_cast<size_t>(first));
-    std::memcpy(buf_.data(), p + first, static_cast<size_t>(count - first));
+    std::memcpy(buf_.get() + tail_, p, static_cast<size_t>(first));
+    std::memcpy(buf_.get(), p + first, static_cast<size_t>(count - first));
     tail_ = (tail_ + count) % capacity_;
     size_ += count;
     position_ = size_;
@@ -698,8 +706,8 @@ int64_t TArBitBucketStream::Read(void* buffer, int64_t count) {
     if (count <= 0) return 0;
     auto* out = static_cast<uint8_t*>(buffer);
     int64_t first = std::min(count, capacity_ - read_);
-    std::memcpy(out, buf_.data() + read_, static_cast<size_t>(first));
-    std::memcpy(out + first, buf_.data(), static_cast<size_t>(count - first));
+    std::memcpy(out, buf_.get() + read_, static_cast<size_t>(first));
+    std::memcpy(out + first, buf_.get(), static_cast<size_t>(count - first));
     read_ = (read_ + count) % capacity_;
     position_ += count;
     return count;
@@ -820,7 +828,7 @@ void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::st
     // The data go to a temporary file beside the target, which replaces the target only when
     // the password and the CRC have checked: a failure leaves an existing file as it was.
     // It is made durable with the other members of its batch (see CommitPendingFiles).
-    auto out = std::make_unique<fw::TAtomicFileWriter>(target);
+    auto out = std::make_unique<fw::TAtomicFileWriter>(target, &archive.StaleTemporaries);
     try {
         ExtractMemberToStream(archive, item, *out);
         out->Close();
@@ -830,7 +838,7 @@ void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::st
     }
     archive.PendingFiles.push_back({std::move(out), &item, target});
     archive.PendingBytes += item.Header.UncompressedSize;
-    constexpr size_t kBatchFiles = 512;
+    constexpr size_t kBatchFiles = 8192;
     constexpr int64_t kBatchBytes = 64 << 20;
     if (archive.PendingFiles.size() >= kBatchFiles || archive.PendingBytes >= kBatchBytes) archive.CommitPendingFiles();
 }

@@ -118,7 +118,8 @@ public:
 
 private:
     int64_t capacity_;
-    std::vector<uint8_t> buf_;
+    // Never read before written (reads stay within what was written), so left uncleared.
+    std::unique_ptr<uint8_t[]> buf_;
     int64_t tail_ = 0, read_ = 0, position_ = 0, size_ = 0;
 };
 

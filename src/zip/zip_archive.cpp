@@ -247,7 +247,10 @@ void TArZipArchive::VerifyItem(int index) {
     TestProc(*this, *ZipItems(index));
 }
 
-void TArZipArchive::FinishExtraction() { CommitPendingFiles(); }
+void TArZipArchive::FinishExtraction() {
+    StaleTemporaries.Clear();
+    CommitPendingFiles();
+}
 
 void TArZipArchive::CommitPendingFiles() {
     if (PendingFiles.empty()) return;

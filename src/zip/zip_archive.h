@@ -167,6 +167,9 @@ public:
     };
     std::vector<TPendingFile> PendingFiles;
     int64_t PendingBytes = 0;
+    // Leftover temporaries of killed writers in the folders this extraction writes to, each
+    // folder listed once per extraction operation.
+    fw::TStaleTemporaries StaleTemporaries;
     // Syncs and puts every pending file in place; a file that cannot be put in place is
     // reported through the failure event and its old file kept.
     void CommitPendingFiles();

@@ -46,7 +46,7 @@ TEST(GifOptimize, RepeatedFramesBecomeTransparentAndThenGo) {
     TGifPicture gif;
     Frame(gif, 0, 0, 0, 5, 1, 2);
     Frame(gif, 0, 0, 0, 7);
-    gif.OptimizeFrames(ooMaskUnchanged);
+    gif.OptimizeFrames({ooMaskUnchanged});
     ASSERT_EQ(gif.Frames().Count(), 2);
     // The second frame shares the first's transparent index of the global table.
     EXPECT_EQ(gif.Frames()[1]->TransparentColorIndex(), 2);
@@ -56,7 +56,7 @@ TEST(GifOptimize, RepeatedFramesBecomeTransparentAndThenGo) {
     TGifPicture both;
     Frame(both, 0, 0, 0, 5, 1, 2);
     Frame(both, 0, 0, 0, 7);
-    both.OptimizeFrames(ooMaskUnchanged | ooTrim);
+    both.OptimizeFrames({ooMaskUnchanged, ooTrim});
     ASSERT_EQ(both.Frames().Count(), 1);
     EXPECT_EQ(both.Frames()[0]->GraphicControlExtension->DelayTime(), 12);
 }
@@ -66,7 +66,7 @@ TEST(GifOptimize, MaskingAddsBlackWhenNoFrameIsTransparent) {
     Frame(gif, 0, 0, 0, 5);
     TGifSubImage* second = Frame(gif, 5, 5, 0, 5);  // overlaps the first by 5 x 5
     second->PixelAt(9, 9) = 3;
-    gif.OptimizeFrames(ooMaskUnchanged);
+    gif.OptimizeFrames({ooMaskUnchanged});
     ASSERT_EQ(gif.GlobalColorMap().Count(), 5);
     EXPECT_EQ(gif.GlobalColorMap().Entry(4), (TGifColor{0, 0, 0}));
     EXPECT_EQ(second->TransparentColorIndex(), 4);
@@ -80,7 +80,7 @@ TEST(GifOptimize, AFrameAfterARestoringFrameIsComparedWithTheOneBefore) {
     Frame(gif, 0, 0, 0, 5, 1, 2);
     Frame(gif, 0, 0, 1, 5, 3);  // shown, then the screen goes back
     Frame(gif, 0, 0, 0, 5);
-    gif.OptimizeFrames(ooMaskUnchanged);
+    gif.OptimizeFrames({ooMaskUnchanged});
     EXPECT_TRUE(AllTransparent(gif.Frames()[2]));
     EXPECT_FALSE(AllTransparent(gif.Frames()[1]));
 }
@@ -91,7 +91,7 @@ TEST(GifOptimize, TrimCropsTransparentBorders) {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
             if (x < 2 || x > 6 || y < 3 || y == 9) f->PixelAt(x, y) = 2;
-    gif.OptimizeFrames(ooTrim);
+    gif.OptimizeFrames({ooTrim});
     EXPECT_EQ(f->Left(), 5);
     EXPECT_EQ(f->Top(), 7);
     EXPECT_EQ(f->Width(), 5);
@@ -107,7 +107,7 @@ TEST(GifOptimize, CleanupDropsWhatHasNoEffect) {
     auto com = std::make_unique<TGifCommentExtension>(f);
     com->Text = {"note"};
     f->AddExtension(std::move(com));
-    gif.OptimizeFrames(ooCleanup);
+    gif.OptimizeFrames({ooCleanup});
     ASSERT_EQ(gif.Frames().Count(), 1);
     // One frame: loop, comment and the (no longer transparent) control block go.
     EXPECT_EQ(f->ExtensionCount(), 0);
@@ -115,7 +115,7 @@ TEST(GifOptimize, CleanupDropsWhatHasNoEffect) {
 
     TGifPicture kept;
     TGifSubImage* t = Frame(kept, 0, 0, 0, 0, 1, 1);
-    kept.OptimizeFrames(ooCleanup);
+    kept.OptimizeFrames({ooCleanup});
     ASSERT_NE(t->GraphicControlExtension, nullptr);  // transparent: stays
     EXPECT_TRUE(t->HasTransparency);
 }
@@ -125,7 +125,7 @@ TEST(GifOptimize, DisposalIsDroppedOnlyWhenTheNextFrameCoversTheFrame) {
     Frame(gif, 2, 2, 0, 5, 2);            // inside the next, opaque frame
     Frame(gif, 0, 0, 0, 5, 2, -1, 14);    // larger than the frame after it
     Frame(gif, 1, 1, 0, 5, 1);
-    gif.OptimizeFrames(ooCleanup);
+    gif.OptimizeFrames({ooCleanup});
     EXPECT_EQ(gif.Frames()[0]->GraphicControlExtension->DisposalMethod(), 0);
     EXPECT_EQ(gif.Frames()[1]->GraphicControlExtension->DisposalMethod(), 2);
 }
@@ -137,7 +137,7 @@ TEST(GifOptimize, ColourTablesLoseUnusedColours) {
     for (uint32_t c : {0x111111u, 0x222222u, 0x333333u}) f->ColorMap().Add(c);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) f->PixelAt(x, y) = 2;
-    gif.OptimizeFrames(ooColorTables);
+    gif.OptimizeFrames({ooColorTables});
     ASSERT_EQ(gif.GlobalColorMap().Count(), 2);
     ASSERT_EQ(f->ColorMap().Count(), 1);
     EXPECT_EQ(f->ColorMap().Entry(0), (TGifColor{0x33, 0x33, 0x33}));
@@ -148,10 +148,10 @@ TEST(GifOptimize, GivenPaletteReductionIsRefusedWithoutCleanup) {
     TGifPicture gif;
     Frame(gif, 0, 0, 0, 5);
     try {
-        gif.OptimizeFrames(ooReduceColors, TColorReduction::rdGivenPalette);
+        gif.OptimizeFrames({ooReduceColors}, TColorReduction::rdGivenPalette);
         FAIL() << "no exception";
     } catch (const GIFException& e) {
         EXPECT_STREQ(e.what(), "Invalid reduction method");
     }
-    EXPECT_NO_THROW(gif.OptimizeFrames(ooReduceColors | ooCleanup, TColorReduction::rdGivenPalette));
+    EXPECT_NO_THROW(gif.OptimizeFrames({ooReduceColors, ooCleanup}, TColorReduction::rdGivenPalette));
 }

@@ -101,7 +101,7 @@ TEST_F(PainterTest, WaitsFollowDelayAndSpeed) {
         TGifPicture gif;
         MakeAnimation(gif, 4, 4, {c.Delay, 7});
         gif.PlaybackSpeed = c.Speed;
-        gif.PaintOptions = poThreaded | poAnimate | poPaintDirect;
+        gif.PaintOptions = {poThreaded, poAnimate, poPaintDirect};
         std::vector<uint64_t> times;
         gif.OnFramePainted = [&](TGifPainter*) { times.push_back(clock.Ticks); };
         fw::TBitmap screen = Screen(4, 4);
@@ -127,7 +127,7 @@ TEST_F(PainterTest, LoopCountsPlayThatManyTimesInsideDraw) {
         TGifPicture gif;
         MakeAnimation(gif, 2, 2, {4, 4}, c.Loop);
         // Repeat forever without a timed painter plays once and returns.
-        gif.PaintOptions = poAnimate | poRepeat | poRepeatForever | poPaintDirect;
+        gif.PaintOptions = {poAnimate, poRepeat, poRepeatForever, poPaintDirect};
         int painted = 0, loops = 0, starts = 0, ends = 0;
         gif.OnFramePainted = [&](TGifPainter*) { ++painted; };
         gif.OnAnimationLoop = [&](TGifPainter*) { ++loops; };
@@ -152,7 +152,7 @@ TEST_F(PainterTest, LoopCountsPlayThatManyTimesInsideDraw) {
 TEST_F(PainterTest, EndlessLoopRunsUntilStopped) {
     TGifPicture gif;
     MakeAnimation(gif, 2, 2, {5, 5, 5}, 0);
-    gif.PaintOptions = poThreaded | poAnimate | poRepeat | poPaintDirect;
+    gif.PaintOptions = {poThreaded, poAnimate, poRepeat, poPaintDirect};
     int painted = 0, loops = 0, ends = 0;
     gif.OnFramePainted = [&](TGifPainter*) { ++painted; };
     gif.OnAnimationLoop = [&](TGifPainter*) { ++loops; };
@@ -213,7 +213,7 @@ TEST_F(PainterTest, AnExceptionInAPainterBecomesAWarning) {
     Warnings w;
     w.Attach(gif);
     MakeAnimation(gif, 2, 2, {5, 5}, 0);
-    gif.PaintOptions = poThreaded | poAnimate | poRepeat | poPaintDirect;
+    gif.PaintOptions = {poThreaded, poAnimate, poRepeat, poPaintDirect};
     int painted = 0;
     gif.OnFramePainted = [&](TGifPainter*) {
         if (++painted == 2) throw fw::Exception("handler failed");
@@ -225,7 +225,7 @@ TEST_F(PainterTest, AnExceptionInAPainterBecomesAWarning) {
     EXPECT_EQ(painted, 2);
     EXPECT_TRUE(w.Has("handler failed"));
     // The same inside Draw: Draw returns normally.
-    gif.PaintOptions = poAnimate | poPaintDirect;
+    gif.PaintOptions = {poAnimate, poPaintDirect};
     painted = 0;
     w.List.clear();
     EXPECT_NO_THROW(gif.Draw(screen.Canvas(), fw::TRect(0, 0, 2, 2)));
@@ -235,7 +235,7 @@ TEST_F(PainterTest, AnExceptionInAPainterBecomesAWarning) {
 TEST_F(PainterTest, HandlersCanRestartAndMoveTheActiveFrame) {
     TGifPicture gif;
     MakeAnimation(gif, 2, 2, {3, 3, 3, 3});
-    gif.PaintOptions = poAnimate | poPaintDirect;
+    gif.PaintOptions = {poAnimate, poPaintDirect};
     std::vector<int> shown;
     int starts = 0;
     gif.OnAnimationStart = [&](TGifPainter*) { ++starts; };
@@ -263,7 +263,7 @@ TEST_F(PainterTest, DisposalRestoresBackgroundAndPreviousInAnOffsetRectangle) {
     AddPatch(gif, 10, 10, 10, 10, 1, 2);
     AddPatch(gif, 30, 30, 10, 10, 2, 3);
     AddPatch(gif, 0, 0, 1, 1, 0, 1);
-    gif.PaintOptions = poAnimate | poPaintDirect | poTransparent;
+    gif.PaintOptions = {poAnimate, poPaintDirect, poTransparent};
     fw::TBitmap screen = Screen(300, 300);
     std::vector<std::vector<fw::TColor>> seen;
     gif.OnFramePainted = [&](TGifPainter*) {
@@ -277,4 +277,20 @@ TEST_F(PainterTest, DisposalRestoresBackgroundAndPreviousInAnOffsetRectangle) {
     // Frame 1's area went back to what the canvas showed before the animation.
     EXPECT_EQ(seen[2], (std::vector<fw::TColor>{kGrey, kBlue, kRed, kGrey}));
     EXPECT_EQ(seen[3], (std::vector<fw::TColor>{kGrey, kRed, kRed, kGrey}));
+}
+
+// The option sets keep their integer form: bit n is the n-th declared option, and the default
+// paint options are the classic 0x060F.
+TEST(GifOptionSets, IntegerFormsKeepTheirBits) {
+    EXPECT_EQ(kDefaultPaintOptions.Bits(), 0x060Fu);
+    const struct {
+        TGifPaintOptions set;
+        uint64_t bits;
+    } paint[] = {{{poThreaded}, 0x0001}, {{poRepeatForever}, 0x0010}, {{poTile}, 0x0100},
+                 {{poWebPaletteOnPaletteDisplay}, 0x0400}, {{poTransparent, poPaintDirect}, 0x0042}};
+    for (const auto& c : paint) EXPECT_EQ(c.set.Bits(), c.bits);
+    EXPECT_EQ(TGifPaintOptions::FromBits(0x060F), kDefaultPaintOptions);
+    EXPECT_EQ((TGifOptimizeOptions{ooTrim, ooColorTables}).Bits(), 0x09u);
+    EXPECT_EQ((TGifOptimizeOptions{ooReduceColors}).Bits(), 0x10u);
+    EXPECT_EQ(TGifOptimizeOptions::FromBits(0x1FF).Bits(), 0xFFu);  // eight bits
 }

@@ -349,7 +349,7 @@ TEST(GifPictureClass, AssignCopiesFramesAndFiveSettings) {
     MakeScreen(src, 4, 4);
     AddFrame(src, 0, 0, 4, 4, 1);
     AddFrame(src, 1, 1, 2, 2, 2);
-    src.PaintOptions = poTile | poTransparent;
+    src.PaintOptions = {poTile, poTransparent};
     src.BackdropColor = kGreen;
     src.ReductionMethod = TColorReduction::rdGrayScale;
     src.DitherKernel = TDitherMode::dkBurkes;
@@ -364,7 +364,7 @@ TEST(GifPictureClass, AssignCopiesFramesAndFiveSettings) {
     dst.QuantizeBits = 4;
     dst.Assign(src);
     EXPECT_EQ(dst.Frames().Count(), 2);
-    EXPECT_EQ(dst.PaintOptions, poTile | poTransparent);
+    EXPECT_EQ(dst.PaintOptions, (TGifPaintOptions{poTile, poTransparent}));
     EXPECT_EQ(dst.BackdropColor, kGreen);
     EXPECT_EQ(dst.ReductionMethod, TColorReduction::rdGrayScale);
     EXPECT_EQ(dst.DitherKernel, TDitherMode::dkBurkes);

@@ -212,7 +212,7 @@ int Frames(const std::string& file, const std::string& prefix) {
         Print("frame " + Num(written) + " at " + Num(int64_t(clock.Ticks)) + " ms\n");
         ++written;
     };
-    gif.StartPainter(nullptr, screen.Canvas(), poTransparent | poAnimate,
+    gif.StartPainter(nullptr, screen.Canvas(), {poTransparent, poAnimate},
                      fw::TRect(0, 0, gif.Width(), gif.Height()));
     SetPainterSleep(nullptr);
     fw::SetClock(nullptr);
@@ -224,7 +224,7 @@ int Optimize(const std::string& in, const std::string& out) {
     Load(gif, in);
     fw::TMemoryStream before;
     gif.SaveToStream(before);
-    gif.OptimizeFrames(ooTrim | ooMaskUnchanged | ooCleanup | ooColorTables);
+    gif.OptimizeFrames({ooTrim, ooMaskUnchanged, ooCleanup, ooColorTables});
     fw::TMemoryStream after;
     gif.SaveToStream(after);
     if (!fw::WriteFileAtomic(out, after.DataString())) {

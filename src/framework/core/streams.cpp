@@ -305,22 +305,53 @@ void TFileStream::Flush() {
 // Removes the temporary files of target that a writer killed before its rename left behind
 // (".NAME.tmp" and six characters): they hold nothing anyone can use, and the next save of
 // the same file is the first moment it is safe to say so.
+// The target a temporary file name stands for (".NAME.tmp" and six characters), or "".
+static std::string TemporaryTarget(const std::string& name) {
+    if (name.size() < 1 + 4 + 6 + 1 || name[0] != '.' || name.compare(name.size() - 10, 4, ".tmp") != 0) return {};
+    return name.substr(1, name.size() - 11);
+}
+
 static void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
-    const std::string prefix = "." + base + ".tmp";
     DIR* d = ::opendir(folder.c_str());
     if (!d) return;
     while (dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-            ::unlink((folder + "/" + name).c_str());
+        if (TemporaryTarget(name) == base) ::unlink((folder + "/" + name).c_str());
     }
     ::closedir(d);
 }
 
-TAtomicFileWriter::TAtomicFileWriter(const std::string& fileName) : fileName_(fileName) {
+static std::string BaseNameOf(const std::string& fileName) {
+    return fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
+}
+
+void TStaleTemporaries::RemoveFor(const std::string& fileName) {
+    const std::string folder = FolderOf(fileName);
+    auto f = folders_.find(folder);
+    if (f == folders_.end()) {
+        f = folders_.emplace(folder, std::map<std::string, std::vector<std::string>>()).first;
+        if (DIR* d = ::opendir(folder.c_str())) {
+            while (dirent* e = ::readdir(d)) {
+                const std::string name = e->d_name;
+                std::string target = TemporaryTarget(name);
+                if (!target.empty()) f->second[target].push_back(name);
+            }
+            ::closedir(d);
+        }
+    }
+    auto t = f->second.find(BaseNameOf(fileName));
+    if (t == f->second.end()) return;
+    for (const auto& name : t->second) ::unlink((folder + "/" + name).c_str());
+    f->second.erase(t);
+}
+
+TAtomicFileWriter::TAtomicFileWriter(const std::string& fileName, TStaleTemporaries* known) : fileName_(fileName) {
     std::string folder = FolderOf(fileName);
-    std::string base = fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
-    RemoveStaleTemporaries(folder, base);
+    std::string base = BaseNameOf(fileName);
+    if (known)
+        known->RemoveFor(fileName);
+    else
+        RemoveStaleTemporaries(folder, base);
     std::string tmpl = folder + "/." + base + ".tmpXXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');

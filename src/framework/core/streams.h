@@ -3,6 +3,7 @@
 // memory stream, a file stream, and the atomic file writer that every document save uses.
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -110,9 +111,26 @@ private:
 // Writes a file so that readers see either the old file whole or the new one whole: the
 // bytes go to a temporary file in the same folder, which is flushed to disk and renamed over
 // the target by Commit(). Destroying an uncommitted writer removes the temporary file.
+// The temporary files that killed writers left in folders, listed once per folder: a caller
+// that writes many files into one folder (an extraction) scans it once instead of once per
+// file. Only temporaries present at the first scan are known, so the live temporaries of
+// writers started later are never touched.
+class TStaleTemporaries {
+public:
+    // Removes the known leftovers of fileName (scanning its folder the first time).
+    void RemoveFor(const std::string& fileName);
+    void Clear() { folders_.clear(); }
+
+private:
+    // folder -> target name -> its leftover temporary files
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> folders_;
+};
+
 class TAtomicFileWriter : public TStream {
 public:
-    explicit TAtomicFileWriter(const std::string& fileName);
+    // Removes the temporaries a killed writer of the same file left (through known when
+    // given, else by scanning the folder), then creates its own beside the file.
+    explicit TAtomicFileWriter(const std::string& fileName, TStaleTemporaries* known = nullptr);
     ~TAtomicFileWriter() override;
     TAtomicFileWriter(const TAtomicFileWriter&) = delete;
     TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;

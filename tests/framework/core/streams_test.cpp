@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include "framework/core/files.h"
 #include "support/temp_folder.h"
 
 using namespace fw;
@@ -63,6 +64,36 @@ TEST(AtomicFileWriter, OldFileSurvivesUntilCommit) {
     EXPECT_EQ(ReadFile(path), "new contents");
     // A folder that does not exist: the writer refuses and nothing is created.
     EXPECT_FALSE(WriteFileAtomic(home.File("nope/doc.ini"), "x"));
+}
+
+// A writer removes the temporaries a killed writer of the same file left, and only those:
+// by scanning the folder itself, or through a list made by one scan for many writers (which
+// knows only what was there at the scan, so temporaries of writers started later survive).
+TEST(AtomicFileWriter, LeftoverTemporariesOfTheSameFileGo) {
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "one scan for many writers" : "a scan per writer");
+        TempProgramFolder home;
+        ASSERT_TRUE(WriteFileAtomic(home.File(".a.txt.tmpABCDEF"), "killed"));
+        ASSERT_TRUE(WriteFileAtomic(home.File(".b.txt.tmpGHIJKL"), "killed"));
+        ASSERT_TRUE(WriteFileAtomic(home.File(".a.txt.tmp"), "not a temporary"));
+        TStaleTemporaries known;
+        {
+            TAtomicFileWriter first(home.File("c.txt"), shared ? &known : nullptr);
+            first.Commit();
+        }
+        // Appears after the scan, as the temporary of a writer still at work would.
+        ASSERT_TRUE(WriteFileAtomic(home.File(".a.txt.tmpLATER1"), "live"));
+        {
+            TAtomicFileWriter w(home.File("a.txt"), shared ? &known : nullptr);
+            w.WriteString("new");
+            w.Commit();
+        }
+        EXPECT_EQ(ReadFile(home.File("a.txt")), "new");
+        EXPECT_FALSE(FileExists(home.File(".a.txt.tmpABCDEF")));
+        EXPECT_EQ(FileExists(home.File(".a.txt.tmpLATER1")), shared);
+        EXPECT_TRUE(FileExists(home.File(".b.txt.tmpGHIJKL")));
+        EXPECT_TRUE(FileExists(home.File(".a.txt.tmp")));
+    }
 }
 
 TEST(AtomicFileWriter, FailedRenameLeavesOldFile) {
