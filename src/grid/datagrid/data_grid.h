@@ -263,6 +263,16 @@ public:
     // the row differs from the last load, then OnCellLoaded, then the value check (raises).
     TgdVariant LoadCellValue(int32_t dataCol, int32_t dataRow, TgdControlType type);
     bool InCellLoaded() const { return cellLoading_; }
+    // One cell's value from outside the painter: the current cell's held value, else the
+    // stored value passed through the load events (every call asks the owner again).
+    // Unassigned outside the data cells; inside OnCellLoaded it raises.
+    TgdVariant GetCellValue(int32_t dataCol, int32_t dataRow);
+    // Writes one cell: stored (StoreData) and repainted later, or painted at once (a grid
+    // that keeps no values shows it until the cell is painted again). Inside the load of the
+    // same cell it answers that load instead.
+    void SetCellValue(int32_t dataCol, int32_t dataRow, const TgdVariant& value);
+    // A value as a cell of the control type keeps it: text cells take numbers as text.
+    static TgdVariant NormalizeCellValue(TgdControlType type, const TgdVariant& value);
     // True while the grid draws (Paint, or a cell painted on its own).
     bool Painting() const { return painting_; }
     TgdPaintCellState GetPaintCellState(int32_t displayCol, int32_t displayRow, bool selected) const;
@@ -575,6 +585,12 @@ private:
     TgdCombo* activeCombo_ = nullptr;
     int32_t droppedCol_ = -1, droppedRow_ = -1;
     std::vector<int32_t> fontCopyCols_, fontCopyRows_;
+    // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.
+    bool directLoad_ = false, directLoadCaptured_ = false;
+    int32_t directLoadCol_ = -1, directLoadRow_ = -1;
+    TgdVariant directLoadValue_;
+    // A value painted at once by SetCellValue instead of a load.
+    const TgdVariant* directPaintValue_ = nullptr;
     bool errorReporting_ = true;
 };
 

@@ -494,7 +494,7 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect, con
         try {
             // The cell being edited shows the value in its editor, not a fresh load.
             bool edited = editValueHeld_ && col == Col() && row == Row();
-            value = edited ? editValue_ : LoadCellValue(dataCol, dataRow, type);
+            value = directPaintValue_ ? *directPaintValue_ : edited ? editValue_ : LoadCellValue(dataCol, dataRow, type);
         } catch (const EInvalidGridOperation& e) {
             // A wrong value paints as an empty cell; its message is shown once, not on
             // every repaint.
