@@ -152,7 +152,6 @@ private:
     bool visible_ = true;
     int32_t width_;
     int32_t designWidth_;
-    void SyncFont();
     TgdLineFont font_{[this]() -> const fw::TFont& { return owner_.LineParentFont(); }, [this] { OwnFontChanged(false); }};
     TgdLineFont headingFont_{[this]() -> const fw::TFont& { return owner_.LineParentHeadingFont(); },
                              [this] { OwnFontChanged(true); }};
@@ -195,11 +194,8 @@ private:
     bool visible_ = true;
     int32_t height_;
     int32_t designHeight_;
-    void SyncFont();
-    TgdLineFont font_{[this]() -> const fw::TFont& { return owner_.LineParentFont(); }, [this] {
-                          SyncFont();
-                          owner_.RowChanged(dataRow_);
-                      }};
+    TgdLineFont font_{[this]() -> const fw::TFont& { return owner_.LineParentFont(); },
+                      [this] { owner_.RowChanged(dataRow_); }};
     bool keepParentFontCopy_ = false;
 };
 
