@@ -4,29 +4,14 @@
 // value at once.
 #include <gtest/gtest.h>
 
-#include "framework/widgets/forms.h"
-#include "grid/datagrid/data_grid.h"
-#include "support/ui/form_driver.h"
+#include "grid_on_form.h"
 
 using namespace grid;
 
 namespace {
 
-struct Values {
-    fw::TForm form{nullptr};
-    TgdGrid* grid;
-    testsupport::FormDriver driver{form};
-    Values() {
-        form.SetBounds(0, 0, 400, 300);
-        grid = new TgdGrid(&form);
-        grid->SetName("Marks");
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 380, 280);
-        grid->SetCols(3);
-        grid->SetRows(40);
-        driver.Show();
-        driver.ProcessMessages();
-    }
+struct Values : gridtest::ShownGrid {
+    Values() : ShownGrid("Marks", 380, 280, 3, 40) {}
 };
 
 }  // namespace

@@ -6,26 +6,17 @@
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/combo_grid.h"
-#include "support/ui/form_driver.h"
+#include "grid_on_form.h"
 
 using namespace grid;
 
 namespace {
 
-struct ComboForm {
-    fw::TForm form{nullptr};
-    TgdGrid* grid;
+struct ComboForm : gridtest::ShownGrid {
     fw::TEdit* other;
     std::vector<std::string> log;
-    testsupport::FormDriver driver{form};
-    ComboForm() {
+    ComboForm() : ShownGrid("Marks", 400, 200, 2, 5) {
         form.SetBounds(0, 0, 500, 320);
-        grid = new TgdGrid(&form);
-        grid->SetName("Marks");
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 400, 200);
-        grid->SetCols(2);
-        grid->SetRows(5);
         grid->SetStoreData(true);
         grid->GetCol(2)->SetButtonType(TgdButtonType::btCombo);
         other = new fw::TEdit(&form);
@@ -46,7 +37,6 @@ struct ComboForm {
             static const char* grades[] = {"", "A", "B", "C"};
             if (r >= 1 && r <= 3) v = TgdVariant(grades[r]);
         };
-        driver.Show();
         driver.Focus(*grid);
     }
     TgdComboGrid* List() { return grid->ActiveCombo() ? grid->ActiveCombo()->ListGrid() : nullptr; }

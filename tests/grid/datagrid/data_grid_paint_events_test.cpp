@@ -6,29 +6,15 @@
 #include "framework/widgets/forms.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/datagrid/grid_pictures.h"
-#include "support/ui/form_driver.h"
+#include "grid_on_form.h"
 
 using namespace grid;
 
 namespace {
 
-struct Painted {
-    fw::TForm form{nullptr};
-    TgdGrid* grid;
+struct Painted : gridtest::ShownGrid {
     std::vector<std::string> log;
-    testsupport::FormDriver driver{form};
-    Painted(int cols, int rows) {
-        form.SetBounds(0, 0, 500, 300);
-        grid = new TgdGrid(&form);
-        grid->SetName("Marks");
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 480, 280);
-        grid->SetCols(cols);
-        grid->SetRows(rows);
-        grid->SetAlwaysShowFocus(true);
-        driver.Show();
-        driver.ProcessMessages();
-    }
+    Painted(int cols, int rows) : ShownGrid("Marks", 480, 280, cols, rows) { grid->SetAlwaysShowFocus(true); }
     // Repaints exactly one cell (display position) and returns what was logged.
     std::vector<std::string> PaintOnly(int col, int row) {
         grid->PaintBuffer();
