@@ -406,7 +406,12 @@ public:
     TgdCombo* RowCombo(int32_t dataRow);
     bool RowParentCombo(int32_t dataRow) const;
     void SetRowParentCombo(int32_t dataRow, bool v);
-    // The combo settings of a cell of its own line: row, then column; none when both defer.
+    // A cell's own combo, the same way.
+    TgdCombo* CellCombo(int32_t dataCol, int32_t dataRow);
+    bool CellParentCombo(int32_t dataCol, int32_t dataRow) const;
+    void SetCellParentCombo(int32_t dataCol, int32_t dataRow, bool v);
+    // The combo settings that apply to a cell of their own: the cell's, the row's, then the
+    // column's; none when all defer to the grid's.
     TgdCombo* LineComboOf(int32_t dataCol, int32_t dataRow) const;
     // Opens the current cell's list below it (a combo cell that may be edited); closes it.
     void DropDownCombo();
@@ -582,6 +587,7 @@ private:
     TgdDropDownForm* dropDownForm_ = nullptr;
     std::unique_ptr<TgdCombo> combo_;
     std::map<int32_t, std::unique_ptr<TgdCombo>> colCombos_, rowCombos_;
+    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdCombo>> cellCombos_;
     TgdCombo* activeCombo_ = nullptr;
     int32_t droppedCol_ = -1, droppedRow_ = -1;
     std::vector<int32_t> fontCopyCols_, fontCopyRows_;

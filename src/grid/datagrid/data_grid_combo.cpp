@@ -31,6 +31,7 @@ TgdCombo* TgdBaseGrid::Combo() {
 void TgdBaseGrid::DestroyCombos() {
     CloseDropDown();
     UnregisterDropDownGrid(this);
+    cellCombos_.clear();
     colCombos_.clear();
     rowCombos_.clear();
     combo_.reset();
@@ -89,7 +90,35 @@ void TgdBaseGrid::SetRowParentCombo(int32_t dataRow, bool v) {
     }
 }
 
+TgdCombo* TgdBaseGrid::CellCombo(int32_t dataCol, int32_t dataRow) {
+    auto& slot = cellCombos_[{dataCol, dataRow}];
+    if (!slot) {
+        ChangeCell(dataCol, dataRow, [](TgdSettings& s) { s.ParentCombo = false; });
+        slot = std::make_unique<TgdCombo>(*this);
+    }
+    return slot.get();
+}
+
+bool TgdBaseGrid::CellParentCombo(int32_t dataCol, int32_t dataRow) const {
+    return cellProps_.SettingsOf(dataCol, dataRow).ParentCombo;
+}
+
+void TgdBaseGrid::SetCellParentCombo(int32_t dataCol, int32_t dataRow, bool v) {
+    if (v == CellParentCombo(dataCol, dataRow)) return;
+    if (!v) {
+        CellCombo(dataCol, dataRow);
+        return;
+    }
+    cellCombos_.erase({dataCol, dataRow});
+    ChangeCell(dataCol, dataRow, [](TgdSettings& s) { s.ParentCombo = true; });
+}
+
 TgdCombo* TgdBaseGrid::LineComboOf(int32_t dataCol, int32_t dataRow) const {
+    // A cell's settings may have been reset meanwhile: its flag decides.
+    if (!CellParentCombo(dataCol, dataRow)) {
+        auto it = cellCombos_.find({dataCol, dataRow});
+        if (it != cellCombos_.end()) return it->second.get();
+    }
     if (!RowParentCombo(dataRow)) {
         auto it = rowCombos_.find(dataRow);
         if (it != rowCombos_.end()) return it->second.get();

@@ -79,8 +79,16 @@ TEST(ComboGrid, SettingsOfTheListGrid) {
     EXPECT_EQ(f.grid->LineComboOf(2, 3), nullptr);
     f.grid->RowCombo(4);
     EXPECT_NE(f.grid->LineComboOf(2, 4), nullptr);
+    // A cell's own combo comes before its row's.
+    TgdCombo* cell = f.grid->CellCombo(2, 4);
+    EXPECT_FALSE(f.grid->CellParentCombo(2, 4));
+    EXPECT_EQ(f.grid->LineComboOf(2, 4), cell);
+    f.grid->SetCellParentCombo(2, 4, true);
+    EXPECT_NE(f.grid->LineComboOf(2, 4), nullptr);
+    EXPECT_NE(f.grid->LineComboOf(2, 4), cell);
     f.grid->SetRowParentCombo(4, true);
     EXPECT_EQ(f.grid->RowObject(4), nullptr);  // the row object went back to defaults
+    EXPECT_EQ(f.grid->LineComboOf(2, 4), nullptr);
 }
 
 TEST(ComboGrid, TheListOpensBelowTheCellAndAChosenRowBecomesTheValue) {

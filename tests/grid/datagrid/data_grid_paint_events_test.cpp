@@ -244,3 +244,22 @@ TEST(GridPictures, SizesAndInkOfTheSharedPictures) {
     EXPECT_EQ(up.Canvas().Pixels(2, 0) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(up.Canvas().Pixels(0, 3) & 0xFFFFFF, 0u);
 }
+
+TEST(DataGridPaintEvents, TheLineAfterTheFixedRowsAndColumnsTakesFixedLineColor) {
+    Painted p(4, 5);
+    TgdGrid& g = *p.grid;
+    g.SetFixedRowCount(1);
+    g.SetFixedColCount(1);
+    g.SetFixedLineColor(fw::clRed);
+    g.Invalidate();
+    g.PaintBuffer();
+    fw::TRect fixedCell = g.CellBounds(2, 1), nextCell = g.CellBounds(2, 2);
+    EXPECT_EQ(p.Pixel(fixedCell.Left + 3, fixedCell.Bottom - 1), 0x0000FFu);
+    EXPECT_EQ(p.Pixel(nextCell.Left + 3, nextCell.Bottom - 1), fw::TColor(fw::clSilver) & 0xFFFFFF);
+    fw::TRect fixedCol = g.CellBounds(1, 3);
+    EXPECT_EQ(p.Pixel(fixedCol.Right - 1, fixedCol.Top + 3), 0x0000FFu);
+    g.SetFixedLineColor(fw::clNone);
+    g.Invalidate();
+    g.PaintBuffer();
+    EXPECT_EQ(p.Pixel(fixedCell.Left + 3, fixedCell.Bottom - 1), fw::TColor(fw::clSilver) & 0xFFFFFF);
+}
