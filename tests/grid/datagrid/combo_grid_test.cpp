@@ -169,3 +169,17 @@ TEST(ComboGrid, APressInTheOlderGridsListClosesOnlyTheNewerGridsList) {
     g.CloseDropDown();
     EXPECT_FALSE(DropDownHooksInstalled());
 }
+
+TEST(ComboGrid, DestroyingAGridWithAnOpenListRemovesTheHooks) {
+    ComboForm f;
+    TgdGrid* g = f.grid;
+    g->SetCurrentDataCol(2);
+    g->ColCombo(2)->ListGrid()->SetRows(0);
+    g->DropDownCombo();
+    ASSERT_TRUE(g->ComboDroppedDown());
+    ASSERT_TRUE(DropDownHooksInstalled());
+    delete g;
+    EXPECT_FALSE(DropDownHooksInstalled());
+    f.driver.Click(*f.other);  // a press after the grid is gone reaches no grid
+    EXPECT_EQ(f.log, (std::vector<std::string>{"init 2,1", "drop 2,1", "rollup 2,1"}));
+}
