@@ -249,6 +249,8 @@ public:
     const fw::TFont& LineParentHeadingFont() const override { return headingFont_; }
     void KeepFontCopyChanged(bool row, int32_t index, bool keep) override;
     void CopyLineCombo(bool row, int32_t to, const TgdLineOwner& source, int32_t from) override;
+    bool LinesTakeButtons() const override { return !IsDropDownListGrid(); }
+    void LineDropDownStyleChanged(bool row, int32_t index, TgdDropDownStyle style) override;
     // The grid's font (heading font) changed: the lines that keep a copy follow.
     void CellFontCopiesChanged();
     void HeadingFontChanged();

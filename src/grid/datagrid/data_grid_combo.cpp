@@ -41,8 +41,13 @@ TgdCombo* TgdBaseGrid::ColCombo(int32_t dataCol) {
     CheckIndex(1, dataCol, Cols(), 1);
     auto& slot = colCombos_[dataCol];
     if (!slot) {
+        TgdCol* col = cols_.Col(dataCol);
         slot = std::make_unique<TgdCombo>(*this);
-        cols_.Col(dataCol)->SetParentCombo(false);
+        col->SetParentCombo(false);
+        // The new settings start from the column: its style, a list a little wider than it.
+        slot->SetDropDownStyle(col->DropDownStyle());
+        slot->ListGrid()->SetDefaultColWidth(col->Width() + 10);
+        if (activeCombo_ && dataCol == CurrentDataCol()) CloseDropDown();
     }
     return slot.get();
 }
@@ -61,6 +66,12 @@ void TgdBaseGrid::SetColParentCombo(int32_t dataCol, bool v) {
     } else {
         ColCombo(dataCol);
     }
+}
+
+void TgdBaseGrid::LineDropDownStyleChanged(bool row, int32_t index, TgdDropDownStyle style) {
+    auto& combos = row ? rowCombos_ : colCombos_;
+    auto it = combos.find(index);
+    if (it != combos.end()) it->second->SetDropDownStyle(style);
 }
 
 TgdCombo* TgdBaseGrid::RowCombo(int32_t dataRow) {

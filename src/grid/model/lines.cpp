@@ -24,8 +24,17 @@ TgdCol::TgdCol(TgdLineOwner& owner, int32_t dataCol, int32_t width, int32_t sequ
 
 void TgdCol::SetColor(fw::TColor c) { GD_SET_COL(s_.Color, c, false); }
 void TgdCol::SetReadOnly(bool v) { GD_SET_COL(s_.ReadOnly, v, false); }
-void TgdCol::SetButtonType(TgdButtonType b) { GD_SET_COL(s_.ButtonType, b, false); }
-void TgdCol::SetDropDownStyle(TgdDropDownStyle d) { GD_SET_COL(s_.DropDownStyle, d, false); }
+void TgdCol::SetButtonType(TgdButtonType b) {
+    if (!owner_.LinesTakeButtons()) return;
+    GD_SET_COL(s_.ButtonType, b, false);
+}
+
+void TgdCol::SetDropDownStyle(TgdDropDownStyle d) {
+    if (d == s_.DropDownStyle) return;
+    s_.DropDownStyle = d;
+    owner_.LineDropDownStyleChanged(false, dataCol_, d);
+    owner_.ColChanged(dataCol_, false);
+}
 void TgdCol::SetControlType(TgdControlType t) { GD_SET_COL(s_.ControlType, t, false); }
 void TgdCol::SetVertAlignment(TgdVertAlignment a) { GD_SET_COL(s_.VertAlignment, a, false); }
 void TgdCol::SetWordWrap(TgdWordWrap w) { GD_SET_COL(s_.WordWrap, w, false); }

@@ -43,6 +43,10 @@ public:
     virtual void KeepFontCopyChanged(bool row, int32_t index, bool keep) = 0;
     // Copies the combo settings of a line of source's grid to a line of this grid.
     virtual void CopyLineCombo(bool row, int32_t to, const TgdLineOwner& source, int32_t from) = 0;
+    // The lines of a drop-down list take no buttons.
+    virtual bool LinesTakeButtons() const { return true; }
+    // A column's drop-down style changed: its own combo settings take it too.
+    virtual void LineDropDownStyleChanged(bool /*row*/, int32_t /*index*/, TgdDropDownStyle) {}
     // Raises EInvalidGridOperation with "<grid name>: " and the text.
     [[noreturn]] void RaiseGridError(const std::string& text) const;
 };

@@ -66,9 +66,17 @@ TEST(ComboGrid, SettingsOfTheListGrid) {
     list->SetAutoFill(true);
     EXPECT_EQ(list->AutoSearch(), TgdComboAutoSearchType::asNone);
     list->SetLoading(false);
-    // A column's own combo; ParentCombo back frees it.
+    // A column's own combo starts from the column; ParentCombo back frees it.
     EXPECT_TRUE(f.grid->ColParentCombo(2));
+    f.grid->GetCol(2)->SetDropDownStyle(TgdDropDownStyle::ddDropDownList);
     TgdCombo* own = f.grid->ColCombo(2);
+    EXPECT_EQ(own->DropDownStyle(), TgdDropDownStyle::ddDropDownList);
+    EXPECT_EQ(own->ListGrid()->DefaultColWidth(), f.grid->GetCol(2)->Width() + 10);
+    f.grid->GetCol(2)->SetDropDownStyle(TgdDropDownStyle::ddDropDown);
+    EXPECT_EQ(own->DropDownStyle(), TgdDropDownStyle::ddDropDown);
+    // The lines of a list take no buttons.
+    list->GetCol(1)->SetButtonType(TgdButtonType::btCombo);
+    EXPECT_EQ(list->GetCol(1)->ButtonType(), TgdButtonType::btDefault);
     EXPECT_NE(own, combo);
     EXPECT_FALSE(f.grid->ColParentCombo(2));
     EXPECT_EQ(f.grid->LineComboOf(2, 3), own);
