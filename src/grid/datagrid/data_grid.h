@@ -179,6 +179,16 @@ public:
     TgdCol* GetCol(const char* fieldName) { return GetCol(fw::Variant(fieldName)); }
     // The column object of any data column, the row bar (0) included; none outside.
     TgdCol* ColObject(int32_t dataCol) const { return cols_.Col(dataCol); }
+    // The first data column whose field name matches, ignoring case; none without a match.
+    TgdCol* ColByFieldName(const std::string& name) const { return cols_.ColByFieldName(name); }
+    // The row object of a data row, made when it has none.
+    TgdRow& EnsureRowObject(int32_t dataRow) {
+        CheckIndex(0, dataRow, Rows(), 1);
+        return rows_.EnsureRow(dataRow);
+    }
+    // While column settings are read by field name: entry k-1 is the data column that took
+    // the settings streamed for column k (0 when none matched).
+    std::vector<int32_t>& LoadedColMap() { return loadedColMap_; }
     TgdRow* RowObject(int32_t dataRow) const { return rows_.Row(dataRow); }
     int32_t DisplayToDataCol(int32_t displayCol) const { return colMap_.DisplayToData(displayCol); }
     int32_t DataToDisplayCol(int32_t dataCol) const { return colMap_.DataToDisplay(dataCol); }
@@ -593,6 +603,7 @@ private:
     TgdCombo* activeCombo_ = nullptr;
     int32_t droppedCol_ = -1, droppedRow_ = -1;
     std::vector<int32_t> fontCopyCols_, fontCopyRows_;
+    std::vector<int32_t> loadedColMap_;
     // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.
     bool directLoad_ = false, directLoadCaptured_ = false;
     int32_t directLoadCol_ = -1, directLoadRow_ = -1;
