@@ -264,6 +264,14 @@ public:
     // The grid's font (heading font) changed: the lines that keep a copy follow.
     void CellFontCopiesChanged();
     void HeadingFontChanged();
+    // Cell fonts: a cell's own font (none while it uses the font of its row, column or grid);
+    // with KeepParentFontCopy the cell keeps a live copy of that font.
+    fw::TFont* CellFont(int32_t dataCol, int32_t dataRow);
+    void SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f);
+    bool CellParentFont(int32_t dataCol, int32_t dataRow) const { return cellProps_.SettingsOf(dataCol, dataRow).ParentFont; }
+    void SetCellParentFont(int32_t dataCol, int32_t dataRow, bool v);
+    void SetCellKeepParentFontCopy(int32_t dataCol, int32_t dataRow, bool v);
+    const std::vector<std::pair<int32_t, int32_t>>& FontCopyCells() const { return fontCopyCells_; }
     // Lines that keep a live copy of the grid's fonts, in the order they started.
     const std::vector<int32_t>& FontCopyCols() const { return fontCopyCols_; }
     const std::vector<int32_t>& FontCopyRows() const { return fontCopyRows_; }
@@ -603,6 +611,11 @@ private:
     TgdCombo* activeCombo_ = nullptr;
     int32_t droppedCol_ = -1, droppedRow_ = -1;
     std::vector<int32_t> fontCopyCols_, fontCopyRows_;
+    std::vector<std::pair<int32_t, int32_t>> fontCopyCells_;
+    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdLineFont>> cellFonts_;
+    TgdLineFont& CellLineFont(int32_t dataCol, int32_t dataRow);
+    void SyncCellFont(int32_t dataCol, int32_t dataRow);
+    bool KeepsCellFontCopy(int32_t dataCol, int32_t dataRow) const;
     std::vector<int32_t> loadedColMap_;
     // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.
     bool directLoad_ = false, directLoadCaptured_ = false;

@@ -27,6 +27,10 @@ void TgdBaseGrid::CellFontCopiesChanged() {
         if (TgdCol* col = cols_.Col(c)) col->RefreshParentFontCopies();
     for (int32_t r : fontCopyRows_)
         if (TgdRow* row = rows_.Row(r)) row->RefreshParentFontCopies();
+    for (const auto& cell : fontCopyCells_) {
+        auto it = cellFonts_.find(cell);
+        if (it != cellFonts_.end()) it->second->RefreshCopy();
+    }
 }
 
 void TgdBaseGrid::HeadingFontChanged() {
@@ -74,6 +78,80 @@ void TgdBaseGrid::AssignRow(int32_t dataRow, const TgdRow& source) {
     int32_t to = source.DisplayRow();
     if (to >= 1 && to <= Rows() && to != DataToDisplayRow(dataRow)) MoveRowTo(dataRow, to);
     ChangeRow(dataRow, false, [&](TgdRow& r) { r.CopyProperties(source); });
+}
+
+}  // namespace grid
+
+namespace grid {
+
+// ---- cell fonts ----
+
+TgdLineFont& TgdBaseGrid::CellLineFont(int32_t dataCol, int32_t dataRow) {
+    auto& slot = cellFonts_[{dataCol, dataRow}];
+    if (!slot) {
+        // The font the cell follows: its row's or column's (by overlap) or the grid's.
+        slot = std::make_unique<TgdLineFont>(
+            [this, dataCol, dataRow]() -> const fw::TFont& {
+                TgdCellLevels levels = LevelsOf(dataCol, dataRow);
+                levels.Cell = nullptr;
+                const fw::TFont* f = EffectiveFont(levels, GridLevel());
+                return f ? *f : *Font();
+            },
+            [this, dataCol, dataRow] { SyncCellFont(dataCol, dataRow); });
+    }
+    return *slot;
+}
+
+void TgdBaseGrid::SyncCellFont(int32_t dataCol, int32_t dataRow) {
+    auto it = cellFonts_.find({dataCol, dataRow});
+    bool parent = it == cellFonts_.end() || it->second->ParentFont();
+    const fw::TFont* own = parent ? nullptr : it->second->Own();
+    ChangeCell(dataCol, dataRow, [&](TgdSettings& s) {
+        s.ParentFont = parent;
+        s.OwnFont = own;
+    });
+}
+
+bool TgdBaseGrid::KeepsCellFontCopy(int32_t dataCol, int32_t dataRow) const {
+    return std::find(fontCopyCells_.begin(), fontCopyCells_.end(), std::make_pair(dataCol, dataRow)) != fontCopyCells_.end();
+}
+
+fw::TFont* TgdBaseGrid::CellFont(int32_t dataCol, int32_t dataRow) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, Rows(), 1);
+    bool keep = KeepsCellFontCopy(dataCol, dataRow);
+    if (!keep && !cellFonts_.count({dataCol, dataRow})) return nullptr;
+    fw::TFont* f = CellLineFont(dataCol, dataRow).Font(keep);
+    return CellParentFont(dataCol, dataRow) && !keep ? nullptr : f;
+}
+
+void TgdBaseGrid::SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, Rows(), 1);
+    if (!f && !cellFonts_.count({dataCol, dataRow})) return;
+    if (CellLineFont(dataCol, dataRow).Set(f)) SyncCellFont(dataCol, dataRow);
+}
+
+void TgdBaseGrid::SetCellParentFont(int32_t dataCol, int32_t dataRow, bool v) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, Rows(), 1);
+    if (v && !cellFonts_.count({dataCol, dataRow})) return;
+    if (CellLineFont(dataCol, dataRow).SetParent(v, KeepsCellFontCopy(dataCol, dataRow))) SyncCellFont(dataCol, dataRow);
+}
+
+void TgdBaseGrid::SetCellKeepParentFontCopy(int32_t dataCol, int32_t dataRow, bool v) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, Rows(), 1);
+    auto key = std::make_pair(dataCol, dataRow);
+    auto it = std::find(fontCopyCells_.begin(), fontCopyCells_.end(), key);
+    if (v == (it != fontCopyCells_.end())) return;
+    if (v) {
+        fontCopyCells_.push_back(key);
+        return;
+    }
+    fontCopyCells_.erase(it);
+    auto font = cellFonts_.find(key);
+    if (font != cellFonts_.end()) font->second->DropCopy();
 }
 
 }  // namespace grid
