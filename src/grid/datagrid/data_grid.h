@@ -616,6 +616,8 @@ private:
     TgdLineFont& CellLineFont(int32_t dataCol, int32_t dataRow);
     void SyncCellFont(int32_t dataCol, int32_t dataRow);
     bool KeepsCellFontCopy(int32_t dataCol, int32_t dataRow) const;
+    // A line's or the grid's font may have changed: cells keeping a copy follow.
+    void RefreshCellFontCopies();
     std::vector<int32_t> loadedColMap_;
     // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.
     bool directLoad_ = false, directLoadCaptured_ = false;

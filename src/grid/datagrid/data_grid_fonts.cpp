@@ -27,6 +27,10 @@ void TgdBaseGrid::CellFontCopiesChanged() {
         if (TgdCol* col = cols_.Col(c)) col->RefreshParentFontCopies();
     for (int32_t r : fontCopyRows_)
         if (TgdRow* row = rows_.Row(r)) row->RefreshParentFontCopies();
+    RefreshCellFontCopies();
+}
+
+void TgdBaseGrid::RefreshCellFontCopies() {
     for (const auto& cell : fontCopyCells_) {
         auto it = cellFonts_.find(cell);
         if (it != cellFonts_.end()) it->second->RefreshCopy();

@@ -147,6 +147,11 @@ TEST(LineFonts, ACellFontComesBeforeItsColumnsAndKeptCopiesFollowTheGrid) {
     EXPECT_TRUE(g.CellParentFont(1, 3));
     g.Font()->SetHeight(-19);
     EXPECT_EQ(copy->Height(), -19);
+    fw::TFont small;
+    small.Assign(*g.Font());
+    small.SetHeight(-9);
+    g.GetCol(1)->SetFont(&small);  // the column's font is now the one the cell would use
+    EXPECT_EQ(copy->Height(), -9);
     g.SetCellKeepParentFontCopy(1, 3, false);
     EXPECT_EQ(g.CellFont(1, 3), nullptr);
     EXPECT_TRUE(g.FontCopyCells().empty());
