@@ -272,9 +272,9 @@ public:
     void SetCellParentFont(int32_t dataCol, int32_t dataRow, bool v);
     void SetCellKeepParentFontCopy(int32_t dataCol, int32_t dataRow, bool v);
     const std::vector<std::pair<int32_t, int32_t>>& FontCopyCells() const { return fontCopyCells_; }
-    // Lines that keep a live copy of the grid's fonts, in the order they started.
-    const std::vector<int32_t>& FontCopyCols() const { return fontCopyCols_; }
-    const std::vector<int32_t>& FontCopyRows() const { return fontCopyRows_; }
+    // Data columns (rows) that keep a live copy of the grid's fonts.
+    std::vector<int32_t> FontCopyCols() const;
+    std::vector<int32_t> FontCopyRows() const;
 
     // ---- painting and values ----
     // The message for a value that does not suit the control type; empty when it suits.
@@ -477,13 +477,8 @@ public:
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnColCountChanged;
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnRowCountChanged;
     std::function<void(fw::TObject* Sender, int32_t RowColnr)> OnRowResized;
-    // Lines added and removed: OnInsertRow when the insert row became a data row,
-    // OnDeleteRow and OnDeleteCol after a line was removed; OnInsertCol is published and
-    // never fired.
+    // Published and never fired.
     std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnInsertCol;
-    std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnDeleteCol;
-    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnInsertRow;
-    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnDeleteRow;
     // Type-ahead in a combo list with its own comparison: CompareRes < 0, 0 or > 0.
     std::function<void(fw::TObject* Sender, const std::string& ComboString, const std::string& CurrentCellString,
                        int32_t& CompareRes)>
@@ -606,11 +601,9 @@ private:
     TgdCurrentCell currentCell_{*this};
     TgdDropDownForm* dropDownForm_ = nullptr;
     std::unique_ptr<TgdCombo> combo_;
-    std::map<int32_t, std::unique_ptr<TgdCombo>> colCombos_, rowCombos_;
     std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdCombo>> cellCombos_;
     TgdCombo* activeCombo_ = nullptr;
     int32_t droppedCol_ = -1, droppedRow_ = -1;
-    std::vector<int32_t> fontCopyCols_, fontCopyRows_;
     std::vector<std::pair<int32_t, int32_t>> fontCopyCells_;
     std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdLineFont>> cellFonts_;
     TgdLineFont& CellLineFont(int32_t dataCol, int32_t dataRow);

@@ -8,11 +8,22 @@
 
 namespace grid {
 
-void TgdBaseGrid::KeepFontCopyChanged(bool row, int32_t index, bool keep) {
-    std::vector<int32_t>& list = row ? fontCopyRows_ : fontCopyCols_;
-    auto it = std::find(list.begin(), list.end(), index);
-    if (keep && it == list.end()) list.push_back(index);
-    if (!keep && it != list.end()) list.erase(it);
+// The lines keep the flag themselves, so that it moves with them when lines are moved or
+// renumbered; the grid finds them by looking.
+void TgdBaseGrid::KeepFontCopyChanged(bool, int32_t, bool) {}
+
+std::vector<int32_t> TgdBaseGrid::FontCopyCols() const {
+    std::vector<int32_t> out;
+    for (int32_t c = 1; c < cols_.Count(); ++c)
+        if (cols_.Col(c)->KeepParentFontCopy()) out.push_back(c);
+    return out;
+}
+
+std::vector<int32_t> TgdBaseGrid::FontCopyRows() const {
+    std::vector<int32_t> out;
+    for (int32_t r = 1; r <= Rows(); ++r)
+        if (TgdRow* row = rows_.Row(r); row && row->KeepParentFontCopy()) out.push_back(r);
+    return out;
 }
 
 void TgdBaseGrid::FontChanged() {
@@ -23,10 +34,8 @@ void TgdBaseGrid::FontChanged() {
 }
 
 void TgdBaseGrid::CellFontCopiesChanged() {
-    for (int32_t c : fontCopyCols_)
-        if (TgdCol* col = cols_.Col(c)) col->RefreshParentFontCopies();
-    for (int32_t r : fontCopyRows_)
-        if (TgdRow* row = rows_.Row(r)) row->RefreshParentFontCopies();
+    for (int32_t c : FontCopyCols()) cols_.Col(c)->RefreshParentFontCopies();
+    for (int32_t r : FontCopyRows()) rows_.Row(r)->RefreshParentFontCopies();
     RefreshCellFontCopies();
 }
 
@@ -38,19 +47,17 @@ void TgdBaseGrid::RefreshCellFontCopies() {
 }
 
 void TgdBaseGrid::HeadingFontChanged() {
-    for (int32_t c : fontCopyCols_)
-        if (TgdCol* col = cols_.Col(c))
-            if (col->HeadingParentFont()) col->RefreshParentFontCopies();
+    for (int32_t c : FontCopyCols())
+        if (cols_.Col(c)->HeadingParentFont()) cols_.Col(c)->RefreshParentFontCopies();
     if (HeadingOn()) InvalidateRow(0);
 }
 
 void TgdBaseGrid::CopyLineCombo(bool row, int32_t to, const TgdLineOwner& source, int32_t from) {
     auto* other = dynamic_cast<const TgdBaseGrid*>(&source);
     if (!other || IsDropDownListGrid()) return;
-    const auto& theirs = row ? other->rowCombos_ : other->colCombos_;
-    auto it = theirs.find(from);
-    bool parent = row ? other->RowParentCombo(from) : other->ColParentCombo(from);
-    if (parent || it == theirs.end()) {
+    TgdLineCombo* theirs = row ? (other->rows_.Row(from) ? other->rows_.Row(from)->OwnCombo() : nullptr)
+                               : (other->cols_.Col(from) ? other->cols_.Col(from)->OwnCombo() : nullptr);
+    if (!theirs) {
         if (row)
             SetRowParentCombo(to, true);
         else
@@ -58,7 +65,7 @@ void TgdBaseGrid::CopyLineCombo(bool row, int32_t to, const TgdLineOwner& source
         return;
     }
     TgdCombo* mine = row ? RowCombo(to) : ColCombo(to);
-    if (mine != it->second.get()) mine->Assign(*it->second);
+    if (mine != theirs) mine->Assign(*static_cast<TgdCombo*>(theirs));
 }
 
 }  // namespace grid

@@ -112,6 +112,7 @@ void TgdCol::ResetProperties(TgdPropertyKinds k) {
     if (HasKind(k, pkWordWrap)) SetWordWrap(TgdWordWrap::wwDefault);
     if (HasKind(k, pkMaskName)) SetMaskName({});
     if (HasKind(k, pkButtonType)) SetButtonType(TgdButtonType::btDefault);
+    if (HasKind(k, pkCombo) || HasKind(k, pkParentCombo)) combo_.reset();
     TgdPropertyKinds rest = k & ((1u << pkParentCombo) | (1u << pkPictureOptions) | (1u << pkSpinOptions) |
                                  (1u << pkSpinIncrement) | (1u << pkDateTimeDef) | (1u << pkControlType));
     if (rest) {

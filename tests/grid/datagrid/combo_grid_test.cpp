@@ -85,6 +85,11 @@ TEST(ComboGrid, SettingsOfTheListGrid) {
     EXPECT_EQ(combo->DropDownRows(), 7);
     f.grid->SetColParentCombo(2, true);
     EXPECT_EQ(f.grid->LineComboOf(2, 3), nullptr);
+    // Resetting the column's combo settings frees its own ones too.
+    f.grid->ColCombo(2);
+    f.grid->GetCol(2)->ResetProperties(1u << pkParentCombo);
+    EXPECT_TRUE(f.grid->ColParentCombo(2));
+    EXPECT_EQ(f.grid->GetCol(2)->OwnCombo(), nullptr);
     f.grid->RowCombo(4);
     EXPECT_NE(f.grid->LineComboOf(2, 4), nullptr);
     // A cell's own combo comes before its row's.
