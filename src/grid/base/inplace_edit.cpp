@@ -250,7 +250,9 @@ void TCustomGrid_gd::BeginEditorWithChar(char ch) {
 }
 
 void TCustomGrid_gd::SyncEditor() {
-    if (!EditorAllowed()) return;
+    // Only a grid that edits through the base editor (boEditing) gets one; a descendant's own
+    // notion of an allowed editor does not count.
+    if (!HasOption(options_, TGridOption_gd::boEditing) || !EditorAllowed()) return;
     auto load = [&] {
         editorCol_ = current_.Col;
         editorRow_ = current_.Row;
@@ -267,7 +269,7 @@ void TCustomGrid_gd::SyncEditor() {
         HideEditorWindow();
         load();
     }
-    if (EditorAllowed()) {
+    if (HasOption(options_, TGridOption_gd::boEditing) && EditorAllowed()) {
         TRect r = RangeRectOf(ComputeLayout(), current_.Col, current_.Row, current_.Col, current_.Row, false);
         editor_->MoveTo(r);
     }

@@ -89,11 +89,11 @@ private:
 };
 
 // Combo settings: everything lives in the list grid, which this object owns.
-class TgdCombo {
+class TgdCombo : public TgdLineCombo {
 public:
     // Creates the list grid in the grid's drop-down window with the initial settings.
     explicit TgdCombo(TgdBaseGrid& grid);
-    ~TgdCombo();
+    ~TgdCombo() override;
     TgdCombo(const TgdCombo&) = delete;
     TgdCombo& operator=(const TgdCombo&) = delete;
 

@@ -193,6 +193,16 @@ public:
     TgdCol* GetCol(const char* fieldName) { return GetCol(fw::Variant(fieldName)); }
     // The column object of any data column, the row bar (0) included; none outside.
     TgdCol* ColObject(int32_t dataCol) const { return cols_.Col(dataCol); }
+    // The first data column whose field name matches, ignoring case; none without a match.
+    TgdCol* ColByFieldName(const std::string& name) const { return cols_.ColByFieldName(name); }
+    // The row object of a data row, made when it has none.
+    TgdRow& EnsureRowObject(int32_t dataRow) {
+        CheckIndex(0, dataRow, Rows(), 1);
+        return rows_.EnsureRow(dataRow);
+    }
+    // While column settings are read by field name: entry k-1 is the data column that took
+    // the settings streamed for column k (0 when none matched).
+    std::vector<int32_t>& LoadedColMap() { return loadedColMap_; }
     TgdRow* RowObject(int32_t dataRow) const { return rows_.Row(dataRow); }
     int32_t DisplayToDataCol(int32_t displayCol) const { return colMap_.DisplayToData(displayCol); }
     int32_t DataToDisplayCol(int32_t dataCol) const { return colMap_.DataToDisplay(dataCol); }
@@ -275,12 +285,22 @@ public:
     const fw::TFont& LineParentHeadingFont() const override { return headingFont_; }
     void KeepFontCopyChanged(bool row, int32_t index, bool keep) override;
     void CopyLineCombo(bool row, int32_t to, const TgdLineOwner& source, int32_t from) override;
+    bool LinesTakeButtons() const override { return !IsDropDownListGrid(); }
+    void LineDropDownStyleChanged(bool row, int32_t index, TgdDropDownStyle style) override;
     // The grid's font (heading font) changed: the lines that keep a copy follow.
     void CellFontCopiesChanged();
     void HeadingFontChanged();
-    // Lines that keep a live copy of the grid's fonts, in the order they started.
-    const std::vector<int32_t>& FontCopyCols() const { return fontCopyCols_; }
-    const std::vector<int32_t>& FontCopyRows() const { return fontCopyRows_; }
+    // Cell fonts: a cell's own font (none while it uses the font of its row, column or grid);
+    // with KeepParentFontCopy the cell keeps a live copy of that font.
+    fw::TFont* CellFont(int32_t dataCol, int32_t dataRow);
+    void SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f);
+    bool CellParentFont(int32_t dataCol, int32_t dataRow) const { return cellProps_.SettingsOf(dataCol, dataRow).ParentFont; }
+    void SetCellParentFont(int32_t dataCol, int32_t dataRow, bool v);
+    void SetCellKeepParentFontCopy(int32_t dataCol, int32_t dataRow, bool v);
+    const std::vector<std::pair<int32_t, int32_t>>& FontCopyCells() const { return fontCopyCells_; }
+    // Data columns (rows) that keep a live copy of the grid's fonts.
+    std::vector<int32_t> FontCopyCols() const;
+    std::vector<int32_t> FontCopyRows() const;
 
     // ---- painting and values ----
     // The message for a value that does not suit the control type; empty when it suits.
@@ -289,6 +309,16 @@ public:
     // the row differs from the last load, then OnCellLoaded, then the value check (raises).
     TgdVariant LoadCellValue(int32_t dataCol, int32_t dataRow, TgdControlType type);
     bool InCellLoaded() const { return cellLoading_; }
+    // One cell's value from outside the painter: the current cell's held value, else the
+    // stored value passed through the load events (every call asks the owner again).
+    // Unassigned outside the data cells; inside OnCellLoaded it raises.
+    TgdVariant GetCellValue(int32_t dataCol, int32_t dataRow);
+    // Writes one cell: stored (StoreData) and repainted later, or painted at once (a grid
+    // that keeps no values shows it until the cell is painted again). Inside the load of the
+    // same cell it answers that load instead.
+    void SetCellValue(int32_t dataCol, int32_t dataRow, const TgdVariant& value);
+    // A value as a cell of the control type keeps it: text cells take numbers as text.
+    static TgdVariant NormalizeCellValue(TgdControlType type, const TgdVariant& value);
     // True while the grid draws (Paint, or a cell painted on its own).
     bool Painting() const { return painting_; }
     TgdPaintCellState GetPaintCellState(int32_t displayCol, int32_t displayRow, bool selected) const;
@@ -440,7 +470,12 @@ public:
     TgdCombo* RowCombo(int32_t dataRow);
     bool RowParentCombo(int32_t dataRow) const;
     void SetRowParentCombo(int32_t dataRow, bool v);
-    // The combo settings of a cell of its own line: row, then column; none when both defer.
+    // A cell's own combo, the same way.
+    TgdCombo* CellCombo(int32_t dataCol, int32_t dataRow);
+    bool CellParentCombo(int32_t dataCol, int32_t dataRow) const;
+    void SetCellParentCombo(int32_t dataCol, int32_t dataRow, bool v);
+    // The combo settings that apply to a cell of their own: the cell's, the row's, then the
+    // column's; none when all defer to the grid's.
     TgdCombo* LineComboOf(int32_t dataCol, int32_t dataRow) const;
     // Opens the current cell's list below it (a combo cell that may be edited); closes it.
     void DropDownCombo();
@@ -563,13 +598,8 @@ public:
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnColCountChanged;
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnRowCountChanged;
     std::function<void(fw::TObject* Sender, int32_t RowColnr)> OnRowResized;
-    // Lines added and removed: OnInsertRow when the insert row became a data row,
-    // OnDeleteRow and OnDeleteCol after a line was removed; OnInsertCol is published and
-    // never fired.
+    // Published and never fired.
     std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnInsertCol;
-    std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnDeleteCol;
-    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnInsertRow;
-    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnDeleteRow;
     // Type-ahead in a combo list with its own comparison: CompareRes < 0, 0 or > 0.
     std::function<void(fw::TObject* Sender, const std::string& ComboString, const std::string& CurrentCellString,
                        int32_t& CompareRes)>
@@ -769,10 +799,23 @@ private:
     TgdCurrentCell currentCell_{*this};
     TgdDropDownForm* dropDownForm_ = nullptr;
     std::unique_ptr<TgdCombo> combo_;
-    std::map<int32_t, std::unique_ptr<TgdCombo>> colCombos_, rowCombos_;
+    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdCombo>> cellCombos_;
     TgdCombo* activeCombo_ = nullptr;
     int32_t droppedCol_ = -1, droppedRow_ = -1;
-    std::vector<int32_t> fontCopyCols_, fontCopyRows_;
+    std::vector<std::pair<int32_t, int32_t>> fontCopyCells_;
+    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdLineFont>> cellFonts_;
+    TgdLineFont& CellLineFont(int32_t dataCol, int32_t dataRow);
+    void SyncCellFont(int32_t dataCol, int32_t dataRow);
+    bool KeepsCellFontCopy(int32_t dataCol, int32_t dataRow) const;
+    // A line's or the grid's font may have changed: cells keeping a copy follow.
+    void RefreshCellFontCopies();
+    std::vector<int32_t> loadedColMap_;
+    // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.
+    bool directLoad_ = false, directLoadCaptured_ = false;
+    int32_t directLoadCol_ = -1, directLoadRow_ = -1;
+    TgdVariant directLoadValue_;
+    // A value painted at once by SetCellValue instead of a load.
+    const TgdVariant* directPaintValue_ = nullptr;
     bool errorReporting_ = true;
 };
 

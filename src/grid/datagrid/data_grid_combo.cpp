@@ -31,19 +31,25 @@ TgdCombo* TgdBaseGrid::Combo() {
 void TgdBaseGrid::DestroyCombos() {
     CloseDropDown();
     UnregisterDropDownGrid(this);
-    colCombos_.clear();
-    rowCombos_.clear();
+    cellCombos_.clear();
+    for (int32_t c = 0; c < cols_.Count(); ++c) cols_.Col(c)->SetOwnCombo(nullptr);
+    for (int32_t r = 0; r <= Rows(); ++r)
+        if (TgdRow* row = rows_.Row(r)) row->SetOwnCombo(nullptr);
     combo_.reset();
 }
 
 TgdCombo* TgdBaseGrid::ColCombo(int32_t dataCol) {
     CheckIndex(1, dataCol, Cols(), 1);
-    auto& slot = colCombos_[dataCol];
-    if (!slot) {
-        slot = std::make_unique<TgdCombo>(*this);
-        cols_.Col(dataCol)->SetParentCombo(false);
+    TgdCol* col = cols_.Col(dataCol);
+    if (!col->OwnCombo()) {
+        auto combo = std::make_unique<TgdCombo>(*this);
+        // The new settings start from the column: its style, a list a little wider than it.
+        combo->SetDropDownStyle(col->DropDownStyle());
+        combo->ListGrid()->SetDefaultColWidth(col->Width() + 10);
+        col->SetOwnCombo(std::move(combo));
+        if (activeCombo_ && dataCol == CurrentDataCol()) CloseDropDown();
     }
-    return slot.get();
+    return static_cast<TgdCombo*>(col->OwnCombo());
 }
 
 bool TgdBaseGrid::ColParentCombo(int32_t dataCol) const {
@@ -54,22 +60,23 @@ bool TgdBaseGrid::ColParentCombo(int32_t dataCol) const {
 void TgdBaseGrid::SetColParentCombo(int32_t dataCol, bool v) {
     CheckIndex(1, dataCol, Cols(), 1);
     if (v == ColParentCombo(dataCol)) return;
-    if (v) {
-        colCombos_.erase(dataCol);
-        cols_.Col(dataCol)->SetParentCombo(true);
-    } else {
+    if (v)
+        cols_.Col(dataCol)->SetOwnCombo(nullptr);
+    else
         ColCombo(dataCol);
-    }
+}
+
+void TgdBaseGrid::LineDropDownStyleChanged(bool row, int32_t index, TgdDropDownStyle style) {
+    TgdLineCombo* own = row ? (rows_.Row(index) ? rows_.Row(index)->OwnCombo() : nullptr)
+                            : (cols_.Col(index) ? cols_.Col(index)->OwnCombo() : nullptr);
+    if (own) static_cast<TgdCombo*>(own)->SetDropDownStyle(style);
 }
 
 TgdCombo* TgdBaseGrid::RowCombo(int32_t dataRow) {
     CheckIndex(0, dataRow, Rows(), 1);
-    auto& slot = rowCombos_[dataRow];
-    if (!slot) {
-        slot = std::make_unique<TgdCombo>(*this);
-        rows_.EnsureRow(dataRow).Settings().ParentCombo = false;
-    }
-    return slot.get();
+    TgdRow& row = rows_.EnsureRow(dataRow);
+    if (!row.OwnCombo()) row.SetOwnCombo(std::make_unique<TgdCombo>(*this));
+    return static_cast<TgdCombo*>(row.OwnCombo());
 }
 
 bool TgdBaseGrid::RowParentCombo(int32_t dataRow) const {
@@ -81,23 +88,46 @@ void TgdBaseGrid::SetRowParentCombo(int32_t dataRow, bool v) {
     CheckIndex(0, dataRow, Rows(), 1);
     if (v == RowParentCombo(dataRow)) return;
     if (v) {
-        rowCombos_.erase(dataRow);
-        rows_.EnsureRow(dataRow).Settings().ParentCombo = true;
+        rows_.EnsureRow(dataRow).SetOwnCombo(nullptr);
         rows_.DropIfDefault(dataRow);
     } else {
         RowCombo(dataRow);
     }
 }
 
+TgdCombo* TgdBaseGrid::CellCombo(int32_t dataCol, int32_t dataRow) {
+    auto& slot = cellCombos_[{dataCol, dataRow}];
+    if (!slot) {
+        ChangeCell(dataCol, dataRow, [](TgdSettings& s) { s.ParentCombo = false; });
+        slot = std::make_unique<TgdCombo>(*this);
+    }
+    return slot.get();
+}
+
+bool TgdBaseGrid::CellParentCombo(int32_t dataCol, int32_t dataRow) const {
+    return cellProps_.SettingsOf(dataCol, dataRow).ParentCombo;
+}
+
+void TgdBaseGrid::SetCellParentCombo(int32_t dataCol, int32_t dataRow, bool v) {
+    if (v == CellParentCombo(dataCol, dataRow)) return;
+    if (!v) {
+        CellCombo(dataCol, dataRow);
+        return;
+    }
+    cellCombos_.erase({dataCol, dataRow});
+    ChangeCell(dataCol, dataRow, [](TgdSettings& s) { s.ParentCombo = true; });
+}
+
 TgdCombo* TgdBaseGrid::LineComboOf(int32_t dataCol, int32_t dataRow) const {
-    if (!RowParentCombo(dataRow)) {
-        auto it = rowCombos_.find(dataRow);
-        if (it != rowCombos_.end()) return it->second.get();
+    // A cell's settings may have been reset meanwhile: its flag decides.
+    if (!CellParentCombo(dataCol, dataRow)) {
+        auto it = cellCombos_.find({dataCol, dataRow});
+        if (it != cellCombos_.end()) return it->second.get();
     }
-    if (!ColParentCombo(dataCol)) {
-        auto it = colCombos_.find(dataCol);
-        if (it != colCombos_.end()) return it->second.get();
-    }
+    if (TgdRow* row = rows_.Row(dataRow); row && !row->Settings().ParentCombo && row->OwnCombo())
+        return static_cast<TgdCombo*>(row->OwnCombo());
+    if (TgdCol* col = cols_.Col(dataCol); col && !col->Settings().ParentCombo && col->OwnCombo())
+        return static_cast<TgdCombo*>(col->OwnCombo());
     return nullptr;
 }
 

@@ -8,11 +8,22 @@
 
 namespace grid {
 
-void TgdBaseGrid::KeepFontCopyChanged(bool row, int32_t index, bool keep) {
-    std::vector<int32_t>& list = row ? fontCopyRows_ : fontCopyCols_;
-    auto it = std::find(list.begin(), list.end(), index);
-    if (keep && it == list.end()) list.push_back(index);
-    if (!keep && it != list.end()) list.erase(it);
+// The lines keep the flag themselves, so that it moves with them when lines are moved or
+// renumbered; the grid finds them by looking.
+void TgdBaseGrid::KeepFontCopyChanged(bool, int32_t, bool) {}
+
+std::vector<int32_t> TgdBaseGrid::FontCopyCols() const {
+    std::vector<int32_t> out;
+    for (int32_t c = 1; c < cols_.Count(); ++c)
+        if (cols_.Col(c)->KeepParentFontCopy()) out.push_back(c);
+    return out;
+}
+
+std::vector<int32_t> TgdBaseGrid::FontCopyRows() const {
+    std::vector<int32_t> out;
+    for (int32_t r = 1; r <= Rows(); ++r)
+        if (TgdRow* row = rows_.Row(r); row && row->KeepParentFontCopy()) out.push_back(r);
+    return out;
 }
 
 void TgdBaseGrid::FontChanged() {
@@ -23,26 +34,30 @@ void TgdBaseGrid::FontChanged() {
 }
 
 void TgdBaseGrid::CellFontCopiesChanged() {
-    for (int32_t c : fontCopyCols_)
-        if (TgdCol* col = cols_.Col(c)) col->RefreshParentFontCopies();
-    for (int32_t r : fontCopyRows_)
-        if (TgdRow* row = rows_.Row(r)) row->RefreshParentFontCopies();
+    for (int32_t c : FontCopyCols()) cols_.Col(c)->RefreshParentFontCopies();
+    for (int32_t r : FontCopyRows()) rows_.Row(r)->RefreshParentFontCopies();
+    RefreshCellFontCopies();
+}
+
+void TgdBaseGrid::RefreshCellFontCopies() {
+    for (const auto& cell : fontCopyCells_) {
+        auto it = cellFonts_.find(cell);
+        if (it != cellFonts_.end()) it->second->RefreshCopy();
+    }
 }
 
 void TgdBaseGrid::HeadingFontChanged() {
-    for (int32_t c : fontCopyCols_)
-        if (TgdCol* col = cols_.Col(c))
-            if (col->HeadingParentFont()) col->RefreshParentFontCopies();
+    for (int32_t c : FontCopyCols())
+        if (cols_.Col(c)->HeadingParentFont()) cols_.Col(c)->RefreshParentFontCopies();
     if (HeadingOn()) InvalidateRow(0);
 }
 
 void TgdBaseGrid::CopyLineCombo(bool row, int32_t to, const TgdLineOwner& source, int32_t from) {
     auto* other = dynamic_cast<const TgdBaseGrid*>(&source);
     if (!other || IsDropDownListGrid()) return;
-    const auto& theirs = row ? other->rowCombos_ : other->colCombos_;
-    auto it = theirs.find(from);
-    bool parent = row ? other->RowParentCombo(from) : other->ColParentCombo(from);
-    if (parent || it == theirs.end()) {
+    TgdLineCombo* theirs = row ? (other->rows_.Row(from) ? other->rows_.Row(from)->OwnCombo() : nullptr)
+                               : (other->cols_.Col(from) ? other->cols_.Col(from)->OwnCombo() : nullptr);
+    if (!theirs) {
         if (row)
             SetRowParentCombo(to, true);
         else
@@ -50,7 +65,7 @@ void TgdBaseGrid::CopyLineCombo(bool row, int32_t to, const TgdLineOwner& source
         return;
     }
     TgdCombo* mine = row ? RowCombo(to) : ColCombo(to);
-    if (mine != it->second.get()) mine->Assign(*it->second);
+    if (mine != theirs) mine->Assign(*static_cast<TgdCombo*>(theirs));
 }
 
 }  // namespace grid
@@ -74,6 +89,80 @@ void TgdBaseGrid::AssignRow(int32_t dataRow, const TgdRow& source) {
     int32_t to = source.DisplayRow();
     if (to >= 1 && to <= Rows() && to != DataToDisplayRow(dataRow)) MoveRowTo(dataRow, to);
     ChangeRow(dataRow, false, [&](TgdRow& r) { r.CopyProperties(source); });
+}
+
+}  // namespace grid
+
+namespace grid {
+
+// ---- cell fonts ----
+
+TgdLineFont& TgdBaseGrid::CellLineFont(int32_t dataCol, int32_t dataRow) {
+    auto& slot = cellFonts_[{dataCol, dataRow}];
+    if (!slot) {
+        // The font the cell follows: its row's or column's (by overlap) or the grid's.
+        slot = std::make_unique<TgdLineFont>(
+            [this, dataCol, dataRow]() -> const fw::TFont& {
+                TgdCellLevels levels = LevelsOf(dataCol, dataRow);
+                levels.Cell = nullptr;
+                const fw::TFont* f = EffectiveFont(levels, GridLevel());
+                return f ? *f : *Font();
+            },
+            [this, dataCol, dataRow] { SyncCellFont(dataCol, dataRow); });
+    }
+    return *slot;
+}
+
+void TgdBaseGrid::SyncCellFont(int32_t dataCol, int32_t dataRow) {
+    auto it = cellFonts_.find({dataCol, dataRow});
+    bool parent = it == cellFonts_.end() || it->second->ParentFont();
+    const fw::TFont* own = parent ? nullptr : it->second->Own();
+    ChangeCell(dataCol, dataRow, [&](TgdSettings& s) {
+        s.ParentFont = parent;
+        s.OwnFont = own;
+    });
+}
+
+bool TgdBaseGrid::KeepsCellFontCopy(int32_t dataCol, int32_t dataRow) const {
+    return std::find(fontCopyCells_.begin(), fontCopyCells_.end(), std::make_pair(dataCol, dataRow)) != fontCopyCells_.end();
+}
+
+fw::TFont* TgdBaseGrid::CellFont(int32_t dataCol, int32_t dataRow) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, Rows(), 1);
+    bool keep = KeepsCellFontCopy(dataCol, dataRow);
+    if (!keep && !cellFonts_.count({dataCol, dataRow})) return nullptr;
+    fw::TFont* f = CellLineFont(dataCol, dataRow).Font(keep);
+    return CellParentFont(dataCol, dataRow) && !keep ? nullptr : f;
+}
+
+void TgdBaseGrid::SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, Rows(), 1);
+    if (!f && !cellFonts_.count({dataCol, dataRow})) return;
+    if (CellLineFont(dataCol, dataRow).Set(f)) SyncCellFont(dataCol, dataRow);
+}
+
+void TgdBaseGrid::SetCellParentFont(int32_t dataCol, int32_t dataRow, bool v) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, Rows(), 1);
+    if (v && !cellFonts_.count({dataCol, dataRow})) return;
+    if (CellLineFont(dataCol, dataRow).SetParent(v, KeepsCellFontCopy(dataCol, dataRow))) SyncCellFont(dataCol, dataRow);
+}
+
+void TgdBaseGrid::SetCellKeepParentFontCopy(int32_t dataCol, int32_t dataRow, bool v) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, Rows(), 1);
+    auto key = std::make_pair(dataCol, dataRow);
+    auto it = std::find(fontCopyCells_.begin(), fontCopyCells_.end(), key);
+    if (v == (it != fontCopyCells_.end())) return;
+    if (v) {
+        fontCopyCells_.push_back(key);
+        return;
+    }
+    fontCopyCells_.erase(it);
+    auto font = cellFonts_.find(key);
+    if (font != cellFonts_.end()) font->second->DropCopy();
 }
 
 }  // namespace grid

@@ -36,13 +36,18 @@ void TgdBaseGrid::InvalidateDataRow(int32_t dataRow) {
 }
 
 void TgdBaseGrid::ColSettingsChanged(int32_t dataCol, bool headingOnly) {
-    if (headingOnly)
+    if (headingOnly) {
         InvalidateCell(DataToDisplayCol(dataCol), 0);
-    else
-        InvalidateDataCol(dataCol);
+        return;
+    }
+    InvalidateDataCol(dataCol);
+    RefreshCellFontCopies();
 }
 
-void TgdBaseGrid::RowChanged(int32_t dataRow) { InvalidateDataRow(dataRow); }
+void TgdBaseGrid::RowChanged(int32_t dataRow) {
+    InvalidateDataRow(dataRow);
+    RefreshCellFontCopies();
+}
 
 void TgdBaseGrid::MoveColTo(int32_t dataCol, int32_t to) {
     int32_t from = DataToDisplayCol(dataCol);

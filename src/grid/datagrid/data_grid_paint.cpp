@@ -470,11 +470,15 @@ TRect TgdBaseGrid::PaintCellLines(int32_t col, int32_t row, const TRect& rect) {
     TgdCellLevels levels = LevelsOf(DisplayToDataCol(col), DisplayToDataRow(row));
     bool is3D = EffectiveIs3D(levels, GridLevel());
     TRect content{rect.Left, rect.Top, rect.Right - ColLineWidth(), rect.Bottom - RowLineWidth()};
-    // Grid lines: the last pixel column and row of the cell; a 3-D cell always has them.
+    // Grid lines: the last pixel column and row of the cell; a 3-D cell always has them. The
+    // line after the last fixed data row (column) is drawn in FixedLineColor.
     TColor lineColor = is3D ? TColor(0x808080) : LineColor();
+    bool fixedRowLine = row >= 1 && row == FixedRows() - 1 && FixedLineColor() != clNone && RowLineWidth();
+    bool fixedColLine = col >= 1 && col == FixedCols() - 1 && FixedLineColor() != clNone && ColLineWidth();
     c.Brush().SetStyle(TBrushStyle::bsSolid);
-    c.Brush().SetColor(lineColor);
+    c.Brush().SetColor(fixedColLine ? FixedLineColor() : lineColor);
     if (ColLineWidth() || is3D) c.FillRect(TRect{rect.Right - 1, rect.Top, rect.Right, rect.Bottom});
+    c.Brush().SetColor(fixedRowLine ? FixedLineColor() : lineColor);
     if (RowLineWidth() || is3D) c.FillRect(TRect{rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
     if (!ColLineWidth() && !is3D) content.Right = rect.Right;
     if (!RowLineWidth() && !is3D) content.Bottom = rect.Bottom;
@@ -495,8 +499,8 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect, con
         try {
             // The cell being edited shows the value in its editor, not a fresh load.
             bool edited = editValueHeld_ && col == Col() && row == Row();
-            value = edited ? editValue_ : LoadCellValue(dataCol, dataRow, type);
-            if (!edited && col == Col() && row == Row()) SyncEditorValue(value);
+            value = directPaintValue_ ? *directPaintValue_ : edited ? editValue_ : LoadCellValue(dataCol, dataRow, type);
+            if (!edited && !directPaintValue_ && col == Col() && row == Row()) SyncEditorValue(value);
         } catch (const EInvalidGridOperation& e) {
             // A wrong value paints as an empty cell; its message is shown once, not on
             // every repaint.

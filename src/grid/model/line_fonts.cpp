@@ -3,12 +3,31 @@
 
 namespace grid {
 
+void TgdLineFont::Sync() {
+    if (!settings_) return;
+    settings_->ParentFont = parentFont_;
+    settings_->OwnFont = parentFont_ ? nullptr : own_.get();
+}
+
+bool TgdLineFont::Set(const fw::TFont* font) {
+    if (font && font == own_.get()) return false;
+    SetFont(font);
+    return true;
+}
+
+bool TgdLineFont::SetParent(bool v, bool keepCopy) {
+    if (v == parentFont_ && (!v || !own_ || keepCopy)) return false;
+    SetParentFont(v, keepCopy);
+    return true;
+}
+
 void TgdLineFont::MakeOwn() {
     if (own_) return;
     own_ = std::make_unique<fw::TFont>();
     own_->OnChange = [this](fw::TPersistent*) {
         if (fontLock_ > 0) return;
         parentFont_ = false;
+        Sync();
         if (changed_) changed_();
     };
 }
@@ -26,6 +45,7 @@ void TgdLineFont::CopyLocked(const fw::TFont& from) {
 fw::TFont* TgdLineFont::Font(bool keepCopy) {
     if (!own_ && keepCopy) CopyLocked(parent_());
     if (own_ && parentFont_ && !keepCopy) own_.reset();
+    Sync();
     return own_.get();
 }
 
@@ -37,6 +57,7 @@ void TgdLineFont::SetFont(const fw::TFont* font) {
         CopyLocked(*font);
     }
     parentFont_ = !own_;
+    Sync();
 }
 
 void TgdLineFont::SetParentFont(bool v, bool keepCopy) {
@@ -50,6 +71,7 @@ void TgdLineFont::SetParentFont(bool v, bool keepCopy) {
         if (!own_ || parentFont_) CopyLocked(parent_());
         parentFont_ = false;
     }
+    Sync();
 }
 
 void TgdLineFont::RefreshCopy() {
@@ -58,6 +80,7 @@ void TgdLineFont::RefreshCopy() {
 
 void TgdLineFont::DropCopy() {
     if (parentFont_) own_.reset();
+    Sync();
 }
 
 void TgdLineFont::CopyFrom(const TgdLineFont& source) {
@@ -68,6 +91,7 @@ void TgdLineFont::CopyFrom(const TgdLineFont& source) {
         CopyLocked(source.own_ ? *source.own_ : source.parent_());
         parentFont_ = false;
     }
+    Sync();
 }
 
 }  // namespace grid

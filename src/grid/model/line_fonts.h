@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "framework/graphics/font.h"
+#include "grid/model/grid_settings.h"
 
 namespace grid {
 
@@ -36,9 +37,20 @@ public:
     void DropCopy();
     // Takes the parent flag and, for an own font, the attributes of another line's font.
     void CopyFrom(const TgdLineFont& source);
+    // The settings whose ParentFont and OwnFont follow this font (a line's font, not its
+    // heading's).
+    void BindSettings(TgdSettings* s) {
+        settings_ = s;
+        Sync();
+    }
+    // The property setters: false when nothing changed.
+    bool Set(const fw::TFont* font);
+    bool SetParent(bool v, bool keepCopy);
 
 private:
     void MakeOwn();
+    void Sync();
+    TgdSettings* settings_ = nullptr;
     void CopyLocked(const fw::TFont& from);
     std::function<const fw::TFont&()> parent_;
     std::function<void()> changed_;

@@ -11,7 +11,9 @@ void TgdLineOwner::RaiseGridError(const std::string& text) const { throw EInvali
 // ---- columns ----
 
 TgdCol::TgdCol(TgdLineOwner& owner, int32_t dataCol, int32_t width, int32_t sequence)
-    : owner_(owner), dataCol_(dataCol), sequence_(sequence), width_(width), designWidth_(width) {}
+    : owner_(owner), dataCol_(dataCol), sequence_(sequence), width_(width), designWidth_(width) {
+    font_.BindSettings(&s_);
+}
 
 #define GD_SET_COL(field, value, headingOnly) \
     do {                                      \
@@ -22,8 +24,17 @@ TgdCol::TgdCol(TgdLineOwner& owner, int32_t dataCol, int32_t width, int32_t sequ
 
 void TgdCol::SetColor(fw::TColor c) { GD_SET_COL(s_.Color, c, false); }
 void TgdCol::SetReadOnly(bool v) { GD_SET_COL(s_.ReadOnly, v, false); }
-void TgdCol::SetButtonType(TgdButtonType b) { GD_SET_COL(s_.ButtonType, b, false); }
-void TgdCol::SetDropDownStyle(TgdDropDownStyle d) { GD_SET_COL(s_.DropDownStyle, d, false); }
+void TgdCol::SetButtonType(TgdButtonType b) {
+    if (!owner_.LinesTakeButtons()) return;
+    GD_SET_COL(s_.ButtonType, b, false);
+}
+
+void TgdCol::SetDropDownStyle(TgdDropDownStyle d) {
+    if (d == s_.DropDownStyle) return;
+    s_.DropDownStyle = d;
+    owner_.LineDropDownStyleChanged(false, dataCol_, d);
+    owner_.ColChanged(dataCol_, false);
+}
 void TgdCol::SetControlType(TgdControlType t) { GD_SET_COL(s_.ControlType, t, false); }
 void TgdCol::SetVertAlignment(TgdVertAlignment a) { GD_SET_COL(s_.VertAlignment, a, false); }
 void TgdCol::SetWordWrap(TgdWordWrap w) { GD_SET_COL(s_.WordWrap, w, false); }
@@ -101,6 +112,7 @@ void TgdCol::ResetProperties(TgdPropertyKinds k) {
     if (HasKind(k, pkWordWrap)) SetWordWrap(TgdWordWrap::wwDefault);
     if (HasKind(k, pkMaskName)) SetMaskName({});
     if (HasKind(k, pkButtonType)) SetButtonType(TgdButtonType::btDefault);
+    if (HasKind(k, pkCombo) || HasKind(k, pkParentCombo)) combo_.reset();
     TgdPropertyKinds rest = k & ((1u << pkParentCombo) | (1u << pkPictureOptions) | (1u << pkSpinOptions) |
                                  (1u << pkSpinIncrement) | (1u << pkDateTimeDef) | (1u << pkControlType));
     if (rest) {
@@ -112,48 +124,26 @@ void TgdCol::ResetProperties(TgdPropertyKinds k) {
 
 // ---- column fonts and copying ----
 
-void TgdCol::SyncFont() {
-    s_.ParentFont = font_.ParentFont();
-    s_.OwnFont = s_.ParentFont ? nullptr : font_.Own();
-}
+void TgdCol::OwnFontChanged(bool heading) { owner_.ColChanged(dataCol_, heading); }
 
-void TgdCol::OwnFontChanged(bool heading) {
-    SyncFont();
-    owner_.ColChanged(dataCol_, heading);
-}
-
-fw::TFont* TgdCol::Font() {
-    fw::TFont* f = font_.Font(keepParentFontCopy_);
-    SyncFont();
-    return f;
-}
+fw::TFont* TgdCol::Font() { return font_.Font(keepParentFontCopy_); }
 
 void TgdCol::SetFont(const fw::TFont* f) {
-    if (f && f == font_.Own()) return;
-    font_.SetFont(f);
-    SyncFont();
-    owner_.ColChanged(dataCol_, false);
+    if (font_.Set(f)) owner_.ColChanged(dataCol_, false);
 }
 
 void TgdCol::SetParentFont(bool v) {
-    if (v == font_.ParentFont() && (!v || !font_.Own() || keepParentFontCopy_)) return;
-    font_.SetParentFont(v, keepParentFontCopy_);
-    SyncFont();
-    owner_.ColChanged(dataCol_, false);
+    if (font_.SetParent(v, keepParentFontCopy_)) owner_.ColChanged(dataCol_, false);
 }
 
 fw::TFont* TgdCol::HeadingFont() { return headingFont_.Font(keepParentFontCopy_); }
 
 void TgdCol::SetHeadingFont(const fw::TFont* f) {
-    if (f && f == headingFont_.Own()) return;
-    headingFont_.SetFont(f);
-    owner_.ColChanged(dataCol_, true);
+    if (headingFont_.Set(f)) owner_.ColChanged(dataCol_, true);
 }
 
 void TgdCol::SetHeadingParentFont(bool v) {
-    if (v == headingFont_.ParentFont() && (!v || !headingFont_.Own() || keepParentFontCopy_)) return;
-    headingFont_.SetParentFont(v, keepParentFontCopy_);
-    owner_.ColChanged(dataCol_, true);
+    if (headingFont_.SetParent(v, keepParentFontCopy_)) owner_.ColChanged(dataCol_, true);
 }
 
 const fw::TFont& TgdCol::EffectiveHeadingFont() const {
@@ -166,7 +156,6 @@ void TgdCol::SetKeepParentFontCopy(bool v) {
     if (!v) {
         font_.DropCopy();
         headingFont_.DropCopy();
-        SyncFont();
     }
     owner_.KeepFontCopyChanged(false, dataCol_, v);
 }
@@ -196,7 +185,6 @@ void TgdCol::CopyProperties(const TgdCol& src) {
     allowGrayed_ = src.allowGrayed_;
     font_.CopyFrom(src.font_);
     headingFont_.CopyFrom(src.headingFont_);
-    SyncFont();
     // Through their setters: the button type, the definition, the combo, visibility, width.
     SetButtonType(src.s_.ButtonType);
     s_.DateTimeDef = src.s_.DateTimeDef;
@@ -212,38 +200,20 @@ void TgdCol::Assign(const TgdCol& source) {
 
 // ---- rows ----
 
-void TgdRow::SyncFont() {
-    s_.ParentFont = font_.ParentFont();
-    s_.OwnFont = s_.ParentFont ? nullptr : font_.Own();
-}
-
-fw::TFont* TgdRow::Font() {
-    fw::TFont* f = font_.Font(keepParentFontCopy_);
-    SyncFont();
-    return f;
-}
+fw::TFont* TgdRow::Font() { return font_.Font(keepParentFontCopy_); }
 
 void TgdRow::SetFont(const fw::TFont* f) {
-    if (f && f == font_.Own()) return;
-    font_.SetFont(f);
-    SyncFont();
-    owner_.RowChanged(dataRow_);
+    if (font_.Set(f)) owner_.RowChanged(dataRow_);
 }
 
 void TgdRow::SetParentFont(bool v) {
-    if (v == font_.ParentFont() && (!v || !font_.Own() || keepParentFontCopy_)) return;
-    font_.SetParentFont(v, keepParentFontCopy_);
-    SyncFont();
-    owner_.RowChanged(dataRow_);
+    if (font_.SetParent(v, keepParentFontCopy_)) owner_.RowChanged(dataRow_);
 }
 
 void TgdRow::SetKeepParentFontCopy(bool v) {
     if (v == keepParentFontCopy_) return;
     keepParentFontCopy_ = v;
-    if (!v) {
-        font_.DropCopy();
-        SyncFont();
-    }
+    if (!v) font_.DropCopy();
     owner_.KeepFontCopyChanged(true, dataRow_, v);
 }
 
@@ -257,7 +227,6 @@ void TgdRow::CopyProperties(const TgdRow& src) {
     s_.OwnFont = keep.OwnFont;
     s_.ParentCombo = keep.ParentCombo;
     font_.CopyFrom(src.font_);
-    SyncFont();
     owner_.CopyLineCombo(true, dataRow_, src.owner_, src.dataRow_);
     SetVisible(src.visible_);
     SetHeight(src.height_);
@@ -265,7 +234,9 @@ void TgdRow::CopyProperties(const TgdRow& src) {
 }
 
 TgdRow::TgdRow(TgdLineOwner& owner, int32_t dataRow, int32_t height)
-    : owner_(owner), dataRow_(dataRow), height_(height), designHeight_(height) {}
+    : owner_(owner), dataRow_(dataRow), height_(height), designHeight_(height) {
+    font_.BindSettings(&s_);
+}
 
 void TgdRow::SetColor(fw::TColor c) {
     if (c == s_.Color) return;

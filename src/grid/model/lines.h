@@ -16,6 +16,13 @@ namespace grid {
 class TgdCol;
 class TgdRow;
 
+// Combo settings a column or row holds of its own; the data grid's combo derives from it, so
+// that the settings travel with their line when lines move or are renumbered.
+class TgdLineCombo {
+public:
+    virtual ~TgdLineCombo() = default;
+};
+
 // What a column or row asks of its grid.
 class TgdLineOwner {
 public:
@@ -43,6 +50,10 @@ public:
     virtual void KeepFontCopyChanged(bool row, int32_t index, bool keep) = 0;
     // Copies the combo settings of a line of source's grid to a line of this grid.
     virtual void CopyLineCombo(bool row, int32_t to, const TgdLineOwner& source, int32_t from) = 0;
+    // The lines of a drop-down list take no buttons.
+    virtual bool LinesTakeButtons() const { return true; }
+    // A column's drop-down style changed: its own combo settings take it too.
+    virtual void LineDropDownStyleChanged(bool /*row*/, int32_t /*index*/, TgdDropDownStyle) {}
     // Raises EInvalidGridOperation with "<grid name>: " and the text.
     [[noreturn]] void RaiseGridError(const std::string& text) const;
 };
@@ -82,8 +93,12 @@ public:
     void CopyProperties(const TgdCol& source);
     // CopyProperties, then the column is repainted.
     void Assign(const TgdCol& source);
-    // Whether the column takes the grid's combo settings; its own are held by the grid.
-    void SetParentCombo(bool v) { s_.ParentCombo = v; }
+    // The column's own combo settings (ParentCombo false while it has them).
+    TgdLineCombo* OwnCombo() const { return combo_.get(); }
+    void SetOwnCombo(std::unique_ptr<TgdLineCombo> c) {
+        combo_ = std::move(c);
+        s_.ParentCombo = combo_ == nullptr;
+    }
     fw::TColor Color() const { return s_.Color; }
     void SetColor(fw::TColor c);
     bool ReadOnly() const { return s_.ReadOnly; }
@@ -152,7 +167,7 @@ private:
     bool visible_ = true;
     int32_t width_;
     int32_t designWidth_;
-    void SyncFont();
+    std::unique_ptr<TgdLineCombo> combo_;
     TgdLineFont font_{[this]() -> const fw::TFont& { return owner_.LineParentFont(); }, [this] { OwnFontChanged(false); }};
     TgdLineFont headingFont_{[this]() -> const fw::TFont& { return owner_.LineParentHeadingFont(); },
                              [this] { OwnFontChanged(true); }};
@@ -176,6 +191,11 @@ public:
     bool KeepParentFontCopy() const { return keepParentFontCopy_; }
     void SetKeepParentFontCopy(bool v);
     void RefreshParentFontCopies();
+    TgdLineCombo* OwnCombo() const { return combo_.get(); }
+    void SetOwnCombo(std::unique_ptr<TgdLineCombo> c) {
+        combo_ = std::move(c);
+        s_.ParentCombo = combo_ == nullptr;
+    }
     // Every setting of another row but its data row; both heights become the source's.
     void CopyProperties(const TgdRow& source);
     void SetColor(fw::TColor c);
@@ -195,11 +215,9 @@ private:
     bool visible_ = true;
     int32_t height_;
     int32_t designHeight_;
-    void SyncFont();
-    TgdLineFont font_{[this]() -> const fw::TFont& { return owner_.LineParentFont(); }, [this] {
-                          SyncFont();
-                          owner_.RowChanged(dataRow_);
-                      }};
+    std::unique_ptr<TgdLineCombo> combo_;
+    TgdLineFont font_{[this]() -> const fw::TFont& { return owner_.LineParentFont(); },
+                      [this] { owner_.RowChanged(dataRow_); }};
     bool keepParentFontCopy_ = false;
 };
 

@@ -6,26 +6,17 @@
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/combo_grid.h"
-#include "support/ui/form_driver.h"
+#include "grid_on_form.h"
 
 using namespace grid;
 
 namespace {
 
-struct ComboForm {
-    fw::TForm form{nullptr};
-    TgdGrid* grid;
+struct ComboForm : gridtest::ShownGrid {
     fw::TEdit* other;
     std::vector<std::string> log;
-    testsupport::FormDriver driver{form};
-    ComboForm() {
+    ComboForm() : ShownGrid("Marks", 400, 200, 2, 5) {
         form.SetBounds(0, 0, 500, 320);
-        grid = new TgdGrid(&form);
-        grid->SetName("Marks");
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 400, 200);
-        grid->SetCols(2);
-        grid->SetRows(5);
         grid->SetStoreData(true);
         grid->GetCol(2)->SetButtonType(TgdButtonType::btCombo);
         other = new fw::TEdit(&form);
@@ -46,7 +37,6 @@ struct ComboForm {
             static const char* grades[] = {"", "A", "B", "C"};
             if (r >= 1 && r <= 3) v = TgdVariant(grades[r]);
         };
-        driver.Show();
         driver.Focus(*grid);
     }
     TgdComboGrid* List() { return grid->ActiveCombo() ? grid->ActiveCombo()->ListGrid() : nullptr; }
@@ -76,9 +66,17 @@ TEST(ComboGrid, SettingsOfTheListGrid) {
     list->SetAutoFill(true);
     EXPECT_EQ(list->AutoSearch(), TgdComboAutoSearchType::asNone);
     list->SetLoading(false);
-    // A column's own combo; ParentCombo back frees it.
+    // A column's own combo starts from the column; ParentCombo back frees it.
     EXPECT_TRUE(f.grid->ColParentCombo(2));
+    f.grid->GetCol(2)->SetDropDownStyle(TgdDropDownStyle::ddDropDownList);
     TgdCombo* own = f.grid->ColCombo(2);
+    EXPECT_EQ(own->DropDownStyle(), TgdDropDownStyle::ddDropDownList);
+    EXPECT_EQ(own->ListGrid()->DefaultColWidth(), f.grid->GetCol(2)->Width() + 10);
+    f.grid->GetCol(2)->SetDropDownStyle(TgdDropDownStyle::ddDropDown);
+    EXPECT_EQ(own->DropDownStyle(), TgdDropDownStyle::ddDropDown);
+    // The lines of a list take no buttons.
+    list->GetCol(1)->SetButtonType(TgdButtonType::btCombo);
+    EXPECT_EQ(list->GetCol(1)->ButtonType(), TgdButtonType::btDefault);
     EXPECT_NE(own, combo);
     EXPECT_FALSE(f.grid->ColParentCombo(2));
     EXPECT_EQ(f.grid->LineComboOf(2, 3), own);
@@ -87,10 +85,23 @@ TEST(ComboGrid, SettingsOfTheListGrid) {
     EXPECT_EQ(combo->DropDownRows(), 7);
     f.grid->SetColParentCombo(2, true);
     EXPECT_EQ(f.grid->LineComboOf(2, 3), nullptr);
+    // Resetting the column's combo settings frees its own ones too.
+    f.grid->ColCombo(2);
+    f.grid->GetCol(2)->ResetProperties(1u << pkParentCombo);
+    EXPECT_TRUE(f.grid->ColParentCombo(2));
+    EXPECT_EQ(f.grid->GetCol(2)->OwnCombo(), nullptr);
     f.grid->RowCombo(4);
     EXPECT_NE(f.grid->LineComboOf(2, 4), nullptr);
+    // A cell's own combo comes before its row's.
+    TgdCombo* cell = f.grid->CellCombo(2, 4);
+    EXPECT_FALSE(f.grid->CellParentCombo(2, 4));
+    EXPECT_EQ(f.grid->LineComboOf(2, 4), cell);
+    f.grid->SetCellParentCombo(2, 4, true);
+    EXPECT_NE(f.grid->LineComboOf(2, 4), nullptr);
+    EXPECT_NE(f.grid->LineComboOf(2, 4), cell);
     f.grid->SetRowParentCombo(4, true);
     EXPECT_EQ(f.grid->RowObject(4), nullptr);  // the row object went back to defaults
+    EXPECT_EQ(f.grid->LineComboOf(2, 4), nullptr);
 }
 
 TEST(ComboGrid, TheListOpensBelowTheCellAndAChosenRowBecomesTheValue) {
@@ -170,4 +181,18 @@ TEST(ComboGrid, APressInTheOlderGridsListClosesOnlyTheNewerGridsList) {
     EXPECT_TRUE(DropDownHooksInstalled());
     g.CloseDropDown();
     EXPECT_FALSE(DropDownHooksInstalled());
+}
+
+TEST(ComboGrid, DestroyingAGridWithAnOpenListRemovesTheHooks) {
+    ComboForm f;
+    TgdGrid* g = f.grid;
+    g->SetCurrentDataCol(2);
+    g->ColCombo(2)->ListGrid()->SetRows(0);
+    g->DropDownCombo();
+    ASSERT_TRUE(g->ComboDroppedDown());
+    ASSERT_TRUE(DropDownHooksInstalled());
+    delete g;
+    EXPECT_FALSE(DropDownHooksInstalled());
+    f.driver.Click(*f.other);  // a press after the grid is gone reaches no grid
+    EXPECT_EQ(f.log, (std::vector<std::string>{"init 2,1", "drop 2,1", "rollup 2,1"}));
 }

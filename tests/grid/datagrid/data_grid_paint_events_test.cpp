@@ -6,29 +6,15 @@
 #include "framework/widgets/forms.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/datagrid/grid_pictures.h"
-#include "support/ui/form_driver.h"
+#include "grid_on_form.h"
 
 using namespace grid;
 
 namespace {
 
-struct Painted {
-    fw::TForm form{nullptr};
-    TgdGrid* grid;
+struct Painted : gridtest::ShownGrid {
     std::vector<std::string> log;
-    testsupport::FormDriver driver{form};
-    Painted(int cols, int rows) {
-        form.SetBounds(0, 0, 500, 300);
-        grid = new TgdGrid(&form);
-        grid->SetName("Marks");
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 480, 280);
-        grid->SetCols(cols);
-        grid->SetRows(rows);
-        grid->SetAlwaysShowFocus(true);
-        driver.Show();
-        driver.ProcessMessages();
-    }
+    Painted(int cols, int rows) : ShownGrid("Marks", 480, 280, cols, rows) { grid->SetAlwaysShowFocus(true); }
     // Repaints exactly one cell (display position) and returns what was logged.
     std::vector<std::string> PaintOnly(int col, int row) {
         grid->PaintBuffer();
@@ -257,4 +243,23 @@ TEST(GridPictures, SizesAndInkOfTheSharedPictures) {
     EXPECT_EQ(up.Canvas().Pixels(3, 0) & 0xFFFFFF, 0u);
     EXPECT_EQ(up.Canvas().Pixels(2, 0) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(up.Canvas().Pixels(0, 3) & 0xFFFFFF, 0u);
+}
+
+TEST(DataGridPaintEvents, TheLineAfterTheFixedRowsAndColumnsTakesFixedLineColor) {
+    Painted p(4, 5);
+    TgdGrid& g = *p.grid;
+    g.SetFixedRowCount(1);
+    g.SetFixedColCount(1);
+    g.SetFixedLineColor(fw::clRed);
+    g.Invalidate();
+    g.PaintBuffer();
+    fw::TRect fixedCell = g.CellBounds(2, 1), nextCell = g.CellBounds(2, 2);
+    EXPECT_EQ(p.Pixel(fixedCell.Left + 3, fixedCell.Bottom - 1), 0x0000FFu);
+    EXPECT_EQ(p.Pixel(nextCell.Left + 3, nextCell.Bottom - 1), fw::TColor(fw::clSilver) & 0xFFFFFF);
+    fw::TRect fixedCol = g.CellBounds(1, 3);
+    EXPECT_EQ(p.Pixel(fixedCol.Right - 1, fixedCol.Top + 3), 0x0000FFu);
+    g.SetFixedLineColor(fw::clNone);
+    g.Invalidate();
+    g.PaintBuffer();
+    EXPECT_EQ(p.Pixel(fixedCell.Left + 3, fixedCell.Bottom - 1), fw::TColor(fw::clSilver) & 0xFFFFFF);
 }

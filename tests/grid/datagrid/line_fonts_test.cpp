@@ -119,3 +119,40 @@ TEST(LineFonts, AssigningARowMovesItToTheSourcesPlace) {
     EXPECT_EQ(g.RowHeight(5), 30);
     EXPECT_EQ(g.DataToDisplayRow(5), 4);
 }
+
+TEST(LineFonts, ACellFontComesBeforeItsColumnsAndKeptCopiesFollowTheGrid) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(3);
+    g.SetRows(3);
+    EXPECT_EQ(g.CellFont(2, 2), nullptr);
+    EXPECT_TRUE(g.CellParentFont(2, 2));
+    fw::TFont big;
+    big.Assign(*g.Font());
+    big.SetHeight(-22);
+    g.SetCellFont(2, 2, &big);
+    EXPECT_FALSE(g.CellParentFont(2, 2));
+    ASSERT_NE(g.CellFont(2, 2), nullptr);
+    EXPECT_EQ(EffectiveFont(g.LevelsOf(2, 2), g.GridLevel())->Height(), -22);
+    // Changing the cell's font object from outside keeps it the cell's own.
+    g.CellFont(2, 2)->SetHeight(-24);
+    EXPECT_EQ(EffectiveFont(g.LevelsOf(2, 2), g.GridLevel())->Height(), -24);
+    g.SetCellParentFont(2, 2, true);
+    EXPECT_EQ(g.CellFont(2, 2), nullptr);
+    EXPECT_EQ(EffectiveFont(g.LevelsOf(2, 2), g.GridLevel()), g.Font());
+    // A kept copy of the font the cell would use follows the grid's font.
+    g.SetCellKeepParentFontCopy(1, 3, true);
+    fw::TFont* copy = g.CellFont(1, 3);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(g.CellParentFont(1, 3));
+    g.Font()->SetHeight(-19);
+    EXPECT_EQ(copy->Height(), -19);
+    fw::TFont small;
+    small.Assign(*g.Font());
+    small.SetHeight(-9);
+    g.GetCol(1)->SetFont(&small);  // the column's font is now the one the cell would use
+    EXPECT_EQ(copy->Height(), -9);
+    g.SetCellKeepParentFontCopy(1, 3, false);
+    EXPECT_EQ(g.CellFont(1, 3), nullptr);
+    EXPECT_TRUE(g.FontCopyCells().empty());
+}

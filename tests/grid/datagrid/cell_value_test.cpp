@@ -1,0 +1,86 @@
+// Reading and writing one cell's value from outside the painter: the load events answer every
+// read, a handler may answer by writing the cell, reads inside the load are refused, stored
+// values are normalised and repainted later, and a grid without stored values paints a written
+// value at once.
+#include <gtest/gtest.h>
+
+#include "grid_on_form.h"
+
+using namespace grid;
+
+namespace {
+
+struct Values : gridtest::ShownGrid {
+    Values() : ShownGrid("Marks", 380, 280, 3, 40) {}
+};
+
+}  // namespace
+
+TEST(CellValue, ReadsAskTheOwnerEveryTime) {
+    Values v;
+    TgdGrid& g = *v.grid;
+    EXPECT_TRUE(g.GetCellValue(2, 3).IsEmpty());  // no handler, no store
+    int loads = 0;
+    g.OnCellLoaded = [&](fw::TObject* s, int32_t c, int32_t r, TgdVariant& value) {
+        ++loads;
+        if (c == 2) value = TgdVariant("given");
+        // A handler may answer by writing the cell instead.
+        if (c == 3) static_cast<TgdGrid*>(s)->SetCellValue(c, r, TgdVariant("written"));
+    };
+    EXPECT_EQ(fw::VarToStr(g.GetCellValue(2, 3).Value()), "given");
+    EXPECT_EQ(fw::VarToStr(g.GetCellValue(2, 3).Value()), "given");
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(fw::VarToStr(g.GetCellValue(3, 5).Value()), "written");
+    EXPECT_TRUE(g.GetCellValue(4, 1).IsEmpty());  // outside the columns
+    EXPECT_TRUE(g.GetCellValue(1, 0).IsEmpty());
+}
+
+TEST(CellValue, ReadingAnotherCellInsideTheLoadIsRefused) {
+    Values v;
+    TgdGrid& g = *v.grid;
+    std::string message;
+    g.OnCellLoaded = [&](fw::TObject* s, int32_t c, int32_t r, TgdVariant&) {
+        if (c != 1) return;
+        try {
+            static_cast<TgdGrid*>(s)->GetCellValue(2, r);
+        } catch (const EInvalidGridOperation& e) {
+            message = e.Message;
+        }
+    };
+    g.GetCellValue(1, 1);
+    EXPECT_EQ(message, "Marks: Cannot get Cell property value while in OnCellLoaded event");
+    EXPECT_FALSE(g.InCellLoaded());
+}
+
+TEST(CellValue, StoredValuesAreNormalisedAndAnOffScreenCellPaintsNothing) {
+    Values v;
+    TgdGrid& g = *v.grid;
+    g.SetStoreData(true);
+    g.PaintBuffer();
+    g.SetCellValue(2, 39, TgdVariant(5));  // scrolled out of view
+    EXPECT_TRUE(g.BufferValid());
+    EXPECT_EQ(g.Store()->GetCellType(2, 39), cstText);
+    EXPECT_EQ(fw::VarToStr(g.GetCellValue(2, 39).Value()), "5");
+    g.SetCellValue(2, 2, TgdVariant("on screen"));
+    EXPECT_FALSE(g.BufferValid());  // invalidated for the next paint
+}
+
+TEST(CellValue, AGridWithoutStoredValuesPaintsAWrittenValueAtOnce) {
+    Values v;
+    TgdGrid& g = *v.grid;
+    g.PaintBuffer();
+    fw::TRect cell = g.CellBounds(g.DataToDisplayCol(2), g.DataToDisplayRow(3));
+    auto ink = [&] {
+        int n = 0;
+        for (int y = cell.Top; y < cell.Bottom - 1; ++y)
+            for (int x = cell.Left; x < cell.Right - 1; ++x)
+                if ((g.BackBuffer().Canvas().Pixels(x, y) & 0xFF) < 0x80) ++n;
+        return n;
+    };
+    EXPECT_EQ(ink(), 0);
+    int loads = 0;
+    g.OnCellLoaded = [&](fw::TObject*, int32_t, int32_t, TgdVariant&) { ++loads; };
+    g.SetCellValue(2, 3, TgdVariant("WWW"));
+    EXPECT_GT(ink(), 5);
+    EXPECT_EQ(loads, 0);  // painted from the written value, not loaded
+}
