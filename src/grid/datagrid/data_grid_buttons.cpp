@@ -248,36 +248,20 @@ void TgdBaseGrid::ButtonRelease(int32_t x, int32_t y) {
     }
 }
 
-void TgdBaseGrid::MouseMove(TShiftState Shift, int X, int Y) {
-    if (buttonPressing_) {
-        ButtonMouseMove(X, Y);
-        TWinControl::MouseMove(Shift, X, Y);
-        return;
-    }
+void TgdBaseGrid::UpdateHotButton(int32_t x, int32_t y) {
     // The button under the mouse is drawn hot while the grid can edit.
-    TCellCoord_gd cell = CellAtPoint(X, Y);
+    TCellCoord_gd cell = CellAtPoint(x, y);
     TCellCoord_gd hot{-1, -1};
-    if (cell.Col >= 0 && cell.Row >= 0 && EditModeActive() && ButtonPartAt(X, Y, cell.Col, cell.Row) != TgdSpinButton::sbNone &&
+    if (cell.Col >= 0 && cell.Row >= 0 && EditModeActive() && ButtonPartAt(x, y, cell.Col, cell.Row) != TgdSpinButton::sbNone &&
         !IsCellReadOnlyAt(DisplayToDataCol(cell.Col), DisplayToDataRow(cell.Row)))
         hot = cell;
-    if (!(hot == hotButton_)) {
-        if (hotButton_.Col >= 0) InvalidateCell(hotButton_.Col, hotButton_.Row);
-        hotButton_ = hot;
-        if (hot.Col >= 0) {
-            InvalidateCell(hot.Col, hot.Row);
-            if (FlatButtons()) StartHoverTimer();
-        }
+    if (hot == hotButton_) return;
+    if (hotButton_.Col >= 0) InvalidateCell(hotButton_.Col, hotButton_.Row);
+    hotButton_ = hot;
+    if (hot.Col >= 0) {
+        InvalidateCell(hot.Col, hot.Row);
+        if (FlatButtons()) StartHoverTimer();
     }
-    TCustomGrid_gd::MouseMove(Shift, X, Y);
-}
-
-void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (buttonPressing_ && Button == mbLeft) {
-        ButtonRelease(X, Y);
-        TWinControl::MouseUp(Button, Shift, X, Y);
-        return;
-    }
-    TCustomGrid_gd::MouseUp(Button, Shift, X, Y);
 }
 
 void TgdBaseGrid::HoverTimerTick() {

@@ -109,7 +109,7 @@ void TgdBaseGrid::ColWidthChanged(int32_t dataCol) {
     else
         SetColWidth(d, c->Visible() ? c->Width() : 0);
     if (dataCol == 0) rowBarWidth_ = c->Width();
-    if (OnColResized && !constructing_) OnColResized(this, dataCol);
+    if (OnColResized && !constructing_ && !silentResize_) OnColResized(this, dataCol);
 }
 
 void TgdBaseGrid::RowHeightChanged(int32_t dataRow) {
