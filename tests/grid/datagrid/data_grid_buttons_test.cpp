@@ -159,3 +159,21 @@ TEST(DataGridButtons, WithoutAutoRepeatASpinPressStepsOnce) {
     f.Up(p);
     EXPECT_EQ(steps, 1);
 }
+
+TEST(DataGridButtons, ButtonsAndTheEditorOnScreen) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(1)->SetButtonType(TgdButtonType::btCombo);
+    g.GetCol(2)->SetButtonType(TgdButtonType::btNormal);
+    g.GetCol(3)->SetButtonType(TgdButtonType::btVertSpin);
+    g.GetCol(4)->SetButtonType(TgdButtonType::btHorzSpin);
+    g.SetRowHeightOf(2, 22);
+    f.driver.TypeKeys("Typed text");
+    f.driver.ProcessMessages();
+    ASSERT_TRUE(g.TextControl().Visible());
+    EXPECT_EQ(g.TextControl().Box().Text(), "Typed text");
+    testsupport::SaveSnapshot(f.form, testsupport::SnapshotFolder() + "grid_buttons.png");
+    // The combo button of the current cell is painted right of the editor.
+    fw::TRect button = g.CellButtonRect(1, 1);
+    EXPECT_LE(g.TextControl().Control().BoundsRect().Right, button.Left);
+}
