@@ -491,6 +491,9 @@ protected:
     // Turns the insert row into a data row on entering it, and back on leaving it untouched.
     void CheckInsertRow(int32_t oldRow);
     void RebuildVisibleRows();
+    // After a deletion: the current cell on its kept line (or the nearest one to the wanted
+    // position), the view re-clamped, the events.
+    void FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted);
     // One line from display position from to to, with everything kept by display position.
     void MoveOneCol(int32_t from, int32_t to);
     void MoveOneRow(int32_t from, int32_t to);

@@ -36,6 +36,18 @@ void PermuteExtents(TExtentTable& table, const std::vector<int32_t>& order) {
         table.Set(static_cast<int32_t>(i), items[static_cast<size_t>(order[i])]);
 }
 
+// A span low..high of display positions loses the positions that go (from the far end in);
+// false when nothing of it is left.
+bool ShrinkSpan(std::vector<int32_t> gone, int32_t& low, int32_t& high) {
+    std::sort(gone.rbegin(), gone.rend());
+    for (int32_t d : gone) {
+        if (d > high) continue;
+        if (d < low) --low;
+        --high;
+    }
+    return high >= low;
+}
+
 std::vector<int32_t> SortedUnique(std::vector<int32_t> v, int32_t low, int32_t high) {
     v.erase(std::remove_if(v.begin(), v.end(), [&](int32_t x) { return x < low || x > high; }), v.end());
     std::sort(v.begin(), v.end());
@@ -79,17 +91,11 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     int32_t curDisplay = Row(), goneAbove = 0;
     for (int32_t r : rows)
         if (DataToDisplayRow(r) < curDisplay) ++goneAbove;
-    // The cell range loses the rows that go, from the bottom up.
+    // The cell range loses the rows that go.
     if (status_ == 3) {
         std::vector<int32_t> displays;
         for (int32_t r : rows) displays.push_back(DataToDisplayRow(r));
-        std::sort(displays.rbegin(), displays.rend());
-        for (int32_t d : displays) {
-            if (d > range_.Bottom) continue;
-            if (d < range_.Top) --range_.Top;
-            --range_.Bottom;
-        }
-        if (range_.Bottom < range_.Top) DropSelection(4);
+        if (!ShrinkSpan(displays, range_.Top, range_.Bottom)) DropSelection(4);
     }
 
     std::vector<int32_t> newIndex;
@@ -117,17 +123,23 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     rowSel_.SetSize(RowCount());
     if (rowSel_.Count() == 0 && status_ == 2) status_ = 0;
 
-    int32_t target;
-    if (!currentGone) {
-        target = keptCurrent;
-    } else {
-        int32_t want = std::clamp(curDisplay - goneAbove, FixedRows(), std::max(FixedRows(), RowCount() - 1));
-        target = NextCurrentRow(want - 1, 1);
-        if (target < 0) target = NextCurrentRow(want + 1, -1);
-        if (target < 0) target = std::min(want, RowCount() - 1);
+    FinishDelete(true, currentGone ? -1 : keptCurrent, curDisplay - goneAbove);
+}
+
+void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted) {
+    int32_t count = rows ? RowCount() : ColCount(), fixed = rows ? FixedRows() : FixedCols();
+    int32_t target = keptCurrent;
+    if (target < 0) {
+        // The current line went: the first line at its place that may hold the current cell,
+        // else the one before.
+        int32_t want = std::clamp(wanted, fixed, std::max(fixed, count - 1));
+        auto next = [&](int32_t from, int step) { return rows ? NextCurrentRow(from, step) : NextCurrentCol(from, step); };
+        target = next(want - 1, 1);
+        if (target < 0) target = next(want + 1, -1);
+        if (target < 0) target = std::min(want, count - 1);
     }
-    if (target >= 1 && target < RowCount()) {
-        SetCurrentCell(Col(), target, true, true);
+    if (target >= 1 && target < count) {
+        SetCurrentCell(rows ? Col() : target, rows ? target : Row(), true, true);
         editValueHeld_ = false;
         editorCell_ = {-1, -1};
     }
@@ -194,13 +206,7 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
     if (status_ == 3) {
         std::vector<int32_t> displays;
         for (int32_t c : cols) displays.push_back(DataToDisplayCol(c));
-        std::sort(displays.rbegin(), displays.rend());
-        for (int32_t d : displays) {
-            if (d > range_.Right) continue;
-            if (d < range_.Left) --range_.Left;
-            --range_.Right;
-        }
-        if (range_.Right < range_.Left) DropSelection(4);
+        if (!ShrinkSpan(displays, range_.Left, range_.Right)) DropSelection(4);
     }
     // The store drops the columns in runs, from the right.
     if (store_)
@@ -238,26 +244,7 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
     colSel_.SetSize(ColCount());
     if (colSel_.Count() == 0 && status_ == 1) status_ = 0;
 
-    int32_t target;
-    if (!currentGone) {
-        target = keptCurrent;
-    } else {
-        int32_t want = std::clamp(curDisplay - goneLeft, FixedCols(), std::max(FixedCols(), ColCount() - 1));
-        target = NextCurrentCol(want - 1, 1);
-        if (target < 0) target = NextCurrentCol(want + 1, -1);
-        if (target < 0) target = std::min(want, ColCount() - 1);
-    }
-    if (target >= 1 && target < ColCount()) {
-        SetCurrentCell(target, Row(), true, true);
-        editValueHeld_ = false;
-        editorCell_ = {-1, -1};
-    }
-    SetTopLeft(LeftCol(), TopRow());
-    Invalidate();
-    FireCellChangeEvents();
-    ShowEditor();
-    FireSelectChanged(false);
-    NotifyGridStatus();
+    FinishDelete(false, currentGone ? -1 : keptCurrent, curDisplay - goneLeft);
 }
 
 }  // namespace grid

@@ -85,20 +85,7 @@ void TgdBaseGrid::FireCellChangeEvents() {
 bool TgdBaseGrid::MoveCurrentCell(int32_t displayCol, int32_t displayRow, bool byUser) {
     if (displayCol == Col() && displayRow == Row()) return true;
     if (!CanMoveTo(DisplayToDataCol(displayCol), DisplayToDataRow(displayRow), byUser)) return false;
-    HideEditorIfShown(true);
-    int32_t oldRow = Row();
-    SetCurrentCell(displayCol, displayRow, true, true);
-    editValueHeld_ = false;
-    editorCell_ = {-1, -1};
-    // A new cell starts in the edit state the grid keeps its editor in.
-    editing_ = AlwaysShowEditor();
-    editStart_ = 0;
-    CheckInsertRow(oldRow);
-    if (oldRow != Row()) {
-        InvalidateCell(0, oldRow);
-        InvalidateCell(0, Row());
-    }
-    ShowEditor();
+    PlaceCurrent(displayCol, displayRow);
     FireCellChangeEvents();
     return true;
 }

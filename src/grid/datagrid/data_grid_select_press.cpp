@@ -18,14 +18,16 @@ void TgdBaseGrid::PlaceCurrent(int32_t displayCol, int32_t displayRow) {
     if (displayCol == Col() && displayRow == Row()) return;
     HideEditorIfShown(true);
     int32_t oldRow = Row();
-    SetCurrentCell(displayCol, displayRow, false, true);
+    SetCurrentCell(displayCol, displayRow, true, true);
     editValueHeld_ = false;
     editorCell_ = {-1, -1};
     editing_ = AlwaysShowEditor();
     editStart_ = 0;
     CheckInsertRow(oldRow);
-    InvalidateCell(0, oldRow);
-    InvalidateCell(0, Row());
+    if (oldRow != Row()) {
+        InvalidateCell(0, oldRow);
+        InvalidateCell(0, Row());
+    }
     ShowEditor();
 }
 
