@@ -197,3 +197,17 @@ TEST(DataGridMove, TheCurrentColumnFollowsAMove) {
     g.MoveSelectedCols(4, 2);
     EXPECT_EQ(g.Col(), 2);
 }
+
+TEST(DataGridDelete, TheCellRangeShrinksWithTheRowsAndColumnsThatGo) {
+    Fixture f(5, 6);
+    TgdGrid& g = *f.grid;
+    g.StartRange(2, 2);
+    g.ExtendRange(4, 5);
+    g.DeleteRows(3, 3);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 4, 4}));
+    g.DeleteCols(1, 1);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{1, 2, 3, 4}));
+    EXPECT_EQ(g.GridStatus(), 3);
+    g.DeleteRows(2, 4);
+    EXPECT_EQ(g.GridStatus(), 0);
+}
