@@ -178,16 +178,31 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                     FireSelectChanged(true);
                     NotifyGridStatus();
                 }
-                if (MoveCurrentCell(cell.Col, cell.Row, true) && Col() == cell.Col && Row() == cell.Row &&
-                    ButtonPress(X, Y, cell.Col, cell.Row))
+                bool here = MoveCurrentCell(cell.Col, cell.Row, true) && Col() == cell.Col && Row() == cell.Row;
+                if (here && ButtonPress(X, Y, cell.Col, cell.Row)) {
                     SetMouseStatus(msCellPressed);
-                else if (ranges)
-                    dragStart_ = -1, rangeDragFrom_ = cell, SetMouseStatus(msRangePending);
+                } else {
+                    if (here) PlaceCaretAt(X, Y);
+                    if (ranges) {
+                        rangeDragFrom_ = cell;
+                        SetMouseStatus(msRangePending);
+                    }
+                }
             }
         }
     }
     if (mouseStatus_ != msNone && mouseStatus_ != msCellPressed) SetCapture(Handle());
     TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TgdBaseGrid::PlaceCaretAt(int32_t x, int32_t y) {
+    // A click on a text cell opens its editor without a selection, the caret at the click.
+    if (currentEditControl_ != textControl_.get() || !textControl_->Visible()) return;
+    TgdGridControl& w = textControl_->Control();
+    int32_t lx = x - w.Left(), ly = y - w.Top();
+    if (lx < 0 || ly < 0 || lx >= w.Width() || ly >= w.Height()) return;
+    editStart_ = 2;
+    textControl_->Box().SetSelStartChars(textControl_->Box().PositionAt(lx, ly));
 }
 
 void TgdBaseGrid::StartLineMove(bool rows, int32_t position) {

@@ -159,3 +159,23 @@ TEST(DataGridMouse, DraggingASelectedHeadingMovesTheColumn) {
     EXPECT_EQ(moved, (std::vector<int32_t>{4, 1, 1}));
     EXPECT_TRUE(g.ColSelection().IsSelected(4));
 }
+
+TEST(DataGridMouse, AClickOnATextCellPutsTheCaretWhereItLanded) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetWidth(150);
+    g.OnCellLoaded = [](fw::TObject*, int32_t c, int32_t, TgdVariant& v) {
+        if (c == 2) v = TgdVariant("Hello world");
+    };
+    fw::TRect cell = g.CellBounds(2, 3);
+    f.Drag({cell.Right - 10, cell.Top + 4}, {cell.Right - 10, cell.Top + 4});
+    ASSERT_EQ(g.CurrentDataCol(), 2);
+    ASSERT_EQ(g.CurrentDataRow(), 3);
+    TgdGridEditBox& box = g.TextControl().Box();
+    EXPECT_TRUE(g.TextControl().Visible());
+    EXPECT_EQ(box.Text(), "Hello world");
+    EXPECT_EQ(box.SelLength(), 0);
+    EXPECT_EQ(box.CaretPos(), 11);  // right of the text: its end
+    f.Drag({cell.Left + 4, cell.Top + 4}, {cell.Left + 4, cell.Top + 4});
+    EXPECT_EQ(box.CaretPos(), 0);
+}
