@@ -473,6 +473,9 @@ protected:
     TCellCoord_gd DataCellOf(const TCellCoord_gd& display) const;
     void StartLineMove(bool rows, int32_t position);
     void PlaceCaretAt(int32_t x, int32_t y);
+    // A drag follows the pointer; past the edge the view scrolls in timed steps.
+    void DragTo(int32_t x, int32_t y);
+    void DragAutoScroll(int32_t x, int32_t y);
     void ApplyResize();
     int32_t ColDesignWidth(int32_t displayCol) const;
     int32_t RowDesignHeight(int32_t displayRow) const;

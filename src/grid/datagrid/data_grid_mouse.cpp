@@ -214,15 +214,55 @@ void TgdBaseGrid::StartLineMove(bool rows, int32_t position) {
 }
 
 void TgdBaseGrid::MouseMove(TShiftState Shift, int X, int Y) {
+    DragTo(X, Y);
+    if ((mouseStatus_ >= msRows && mouseStatus_ <= msRange) || mouseStatus_ == msMoveRows || mouseStatus_ == msMoveCols)
+        DragAutoScroll(X, Y);
+    if (mouseStatus_ == msNone) UpdateHotButton(X, Y);
+    TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TgdBaseGrid::DragAutoScroll(int32_t x, int32_t y) {
+    // Outside the scrolling area in the drag's direction the grid scrolls one line per step at
+    // the ScrollSpeed pace while the pointer stays where it is and nothing else happens.
+    TPoint screen = ClientToScreen({x, y});
+    bool rows = mouseStatus_ == msRows || mouseStatus_ == msRange || mouseStatus_ == msMoveRows;
+    bool cols = mouseStatus_ == msCols || mouseStatus_ == msRange || mouseStatus_ == msMoveCols;
+    for (;;) {
+        TGridLayout l = ComputeLayout();
+        TRect client = ClientRect();
+        int32_t dx = 0, dy = 0;
+        if (rows) dy = y >= client.Height() ? 1 : (y < l.Vert.FixedEnd ? -1 : 0);
+        if (cols) dx = x >= client.Width() ? 1 : (x < l.Horz.FixedEnd ? -1 : 0);
+        if (!dx && !dy) return;
+        if (!ScrollDelayElapsed(screen.X, screen.Y, dx && dy ? 2 : (dy ? 1 : 0))) return;
+        int32_t left = LeftCol(), top = TopRow();
+        SetTopLeft(left + dx, top + dy);
+        if (LeftCol() == left && TopRow() == top) return;  // nothing more that way
+        DragTo(x, y);
+        Update();
+        TPoint now;
+        GetCursorPos(now);
+        TMsg msg;
+        if (!(now == screen) || PeekMessage(msg, Handle(), WM_MOUSEMOVE, 0x20A, PM_NOREMOVE)) return;
+    }
+}
+
+void TgdBaseGrid::DragTo(int32_t X, int32_t Y) {
     TGridLayout l = ComputeLayout();
+    TRect client = ClientRect();
+    // Outside the cells a drag reaches the first or last line in view.
     auto rowAt = [&](int32_t y) {
         int32_t r = l.Vert.CellFromPoint(y);
-        if (r < 0) r = y < l.Vert.FixedEnd ? FixedRows() : RowCount() - 1;
+        if (r < 0 || y >= client.Height())
+            r = y < l.Vert.FixedEnd ? TopRow() : std::max(TopRow(), l.Vert.CellFromPoint(client.Height() - 1));
+        if (r < 0) r = RowCount() - 1;
         return std::clamp(r, 1, std::max(1, Rows()));
     };
     auto colAt = [&](int32_t x) {
         int32_t c = l.Horz.CellFromPoint(x);
-        if (c < 0) c = x < l.Horz.FixedEnd ? FixedCols() : ColCount() - 1;
+        if (c < 0 || x >= client.Width())
+            c = x < l.Horz.FixedEnd ? LeftCol() : std::max(LeftCol(), l.Horz.CellFromPoint(client.Width() - 1));
+        if (c < 0) c = ColCount() - 1;
         return std::clamp(c, 1, std::max(1, ColCount() - 1));
     };
     switch (mouseStatus_) {
@@ -286,10 +326,8 @@ void TgdBaseGrid::MouseMove(TShiftState Shift, int X, int Y) {
             break;
         }
         default:
-            UpdateHotButton(X, Y);
             break;
     }
-    TWinControl::MouseMove(Shift, X, Y);
 }
 
 void TgdBaseGrid::ApplyResize() {
