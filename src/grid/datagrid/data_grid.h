@@ -606,6 +606,7 @@ private:
     TCellCoord_gd downCell_{-1, -1}, upCell_{-1, -1}, rangeDragFrom_{-1, -1};
     int32_t dragStart_ = -1, sizingStartPos_ = 0;
     bool restoreSize_ = false, silentResize_ = false;
+    bool cancelledClick_ = false;  // Esc ended the press: its button-up reports no click
     bool spinFirstDelay_ = true;
     int32_t entering_ = 0;
     uint32_t scrollStart_ = 0;

@@ -473,6 +473,7 @@ void TgdBaseGrid::CancelMouseTracking() {
         NotifyGridStatus();
     }
     SetMouseStatus(msNone);
+    cancelledClick_ = true;
     if (GetCapture() == Handle()) ReleaseCapture();
     Invalidate();
 }

@@ -105,6 +105,7 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         return;
     }
     downCell_ = cell;
+    cancelledClick_ = false;
     int32_t line = -1, offset = 0;
     uint8_t zone = ResizeZoneAt(X, Y, line, offset);
     if (zone != msNone) {
@@ -434,7 +435,7 @@ void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     }
     SetMouseStatus(msNone);
     if (GetCapture() == Handle()) ReleaseCapture();
-    if (status <= msAllRows || status == msRangePending) {
+    if ((status <= msAllRows || status == msRangePending) && !cancelledClick_) {
         TCellCoord_gd d = DataCellOf(downCell_), u = DataCellOf(upCell_);
         if (OnClick) OnClick(this);
         if (OnClickCell) OnClickCell(this, d.Col, d.Row, u.Col, u.Row, ClickPosition(d.Col, d.Row), ClickPosition(u.Col, u.Row));

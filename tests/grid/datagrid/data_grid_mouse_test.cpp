@@ -179,3 +179,22 @@ TEST(DataGridMouse, AClickOnATextCellPutsTheCaretWhereItLanded) {
     f.Drag({cell.Left + 4, cell.Top + 4}, {cell.Left + 4, cell.Top + 4});
     EXPECT_EQ(box.CaretPos(), 0);
 }
+
+TEST(DataGridMouse, EscapeDropsAResizeAndOtherKeysWait) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    fw::TRect heading = g.CellBounds(2, 0);
+    int32_t edge = heading.Right - 1;
+    f.Down({edge, 5});
+    f.Move({edge + 30, 5});
+    ASSERT_EQ(g.MouseStatus(), msResizeCol);
+    f.driver.PressKey(fw::VK_RIGHT);
+    EXPECT_EQ(g.MouseStatus(), msResizeCol);  // other keys do nothing meanwhile
+    EXPECT_EQ(g.CurrentDataCol(), 1);
+    f.driver.PressKey(fw::VK_ESCAPE);
+    EXPECT_EQ(g.MouseStatus(), msNone);
+    f.clicks.clear();
+    f.Up({edge + 30, 5});
+    EXPECT_EQ(g.GetCol(2)->Width(), 64);
+    EXPECT_TRUE(f.clicks.empty());
+}
