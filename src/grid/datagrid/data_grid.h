@@ -211,6 +211,9 @@ public:
     // single line at origin when none is selected); OnColMoved (first, count, true).
     void MoveSelectedCols(int32_t origin, int32_t target);
     void MoveSelectedRows(int32_t origin, int32_t target);
+    // Puts the columns (which 0), rows (1), both (2) or neither (3) back in data order, and
+    // scrolls back to the first column (scrollBack 0), row (1), both (2) or not (3).
+    void ResetDisplayOrder(int which, int scrollBack);
 
     // ---- cells ----
     const TgdCellPropSet& CellProps() const { return cellProps_; }

@@ -248,3 +248,49 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
 }
 
 }  // namespace grid
+
+namespace grid {
+
+void TgdBaseGrid::ResetDisplayOrder(int which, int scrollBack) {
+    HideEditorIfShown(true);
+    editorCell_ = {-1, -1};
+    // Everything kept by display position is carried to the position equal to its data
+    // position: position d takes what stood where data line d was shown.
+    auto reset = [this](bool rows) {
+        TgdDisplayMap& map = rows ? rowMap_ : colMap_;
+        if (map.IsIdentity()) return;
+        int32_t count = rows ? RowCount() : ColCount();
+        std::vector<int32_t> order(static_cast<size_t>(count));
+        for (int32_t d = 0; d < count; ++d) order[static_cast<size_t>(d)] = map.DataToDisplay(d);
+        int32_t curData = rows ? CurrentDataRow() : CurrentDataCol();
+        if (rows) {
+            PermuteExtents(rowHeights_, order);
+            rowSel_.SetSize(count);
+            rowSel_.Permute(order);
+        } else {
+            PermuteExtents(colWidths_, order);
+            PermuteExtents(tabStops_, order);
+            colSel_.SetSize(count);
+            colSel_.Permute(order);
+        }
+        map.Reset();
+        if (rows) {
+            RebuildVisibleRows();
+            if (curData > 0) current_.Row = curData;
+        } else {
+            RebuildVisibleCols();
+            if (curData > 0) current_.Col = curData;
+        }
+        anchor_ = current_;
+    };
+    if (which == 0 || which == 2) reset(false);
+    if (which == 1 || which == 2) reset(true);
+    int32_t left = scrollBack == 0 || scrollBack == 2 ? FixedCols() : LeftCol();
+    int32_t top = scrollBack == 1 || scrollBack == 2 ? FixedRows() : TopRow();
+    SetTopLeft(left, top);
+    Invalidate();
+    SyncScrollRanges();
+    ShowEditor();
+}
+
+}  // namespace grid

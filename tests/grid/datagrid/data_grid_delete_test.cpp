@@ -211,3 +211,23 @@ TEST(DataGridDelete, TheCellRangeShrinksWithTheRowsAndColumnsThatGo) {
     g.DeleteRows(2, 4);
     EXPECT_EQ(g.GridStatus(), 0);
 }
+
+TEST(DataGridMove, ResettingTheDisplayOrderBringsBackDataOrder) {
+    Fixture f(5, 6);
+    TgdGrid& g = *f.grid;
+    for (int c = 1; c <= 5; ++c) g.GetCol(c)->SetFieldName("F" + std::to_string(c));
+    g.GetCol(2)->SetWidth(90);
+    g.MoveColTo(2, 5);
+    g.MoveRowTo(1, 4);
+    g.SetCurrentDataCol(2);
+    g.SelectColRange(5, 5, true);  // the column shown at 5: data column 2
+    g.ResetDisplayOrder(0, 3);
+    for (int d = 1; d <= 5; ++d) EXPECT_EQ(g.DisplayToDataCol(d), d);
+    EXPECT_EQ(g.GetColWidth(2), 90);
+    EXPECT_TRUE(g.ColSelection().IsSelected(2));
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(g.DataToDisplayRow(1), 4);  // rows were not asked for
+    g.ResetDisplayOrder(1, 2);
+    EXPECT_EQ(g.DataToDisplayRow(1), 1);
+    EXPECT_EQ(g.TopRow(), g.FixedRows());
+}
