@@ -14,7 +14,7 @@ using namespace fw;
 
 namespace {
 // order[i] = the old index that new index i takes: the kept ones first, the gone ones last.
-std::vector<int32_t> KeptFirst(const std::vector<bool>& gone, std::vector<int32_t>& newIndex) {
+std::vector<int32_t> KeptFirst(const std::vector<uint8_t>& gone, std::vector<int32_t>& newIndex) {
     int32_t n = static_cast<int32_t>(gone.size());
     std::vector<int32_t> order;
     order.reserve(gone.size());
@@ -86,8 +86,8 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
             if (OnDeleteRow) OnDeleteRow(this, *it, false);
 
     int32_t oldCount = RowCount();
-    std::vector<bool> gone(static_cast<size_t>(oldCount), false);
-    for (int32_t r : rows) gone[static_cast<size_t>(r)] = true;
+    std::vector<uint8_t> gone(static_cast<size_t>(oldCount), 0);
+    for (int32_t r : rows) gone[static_cast<size_t>(r)] = 1;
     int32_t curDisplay = Row(), goneAbove = 0;
     for (int32_t r : rows)
         if (DataToDisplayRow(r) < curDisplay) ++goneAbove;
@@ -198,8 +198,8 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
             if (OnDeleteCol) OnDeleteCol(this, *it, false);
 
     int32_t oldCount = ColCount();
-    std::vector<bool> gone(static_cast<size_t>(oldCount), false);
-    for (int32_t c : cols) gone[static_cast<size_t>(c)] = true;
+    std::vector<uint8_t> gone(static_cast<size_t>(oldCount), 0);
+    for (int32_t c : cols) gone[static_cast<size_t>(c)] = 1;
     int32_t curDisplay = Col(), goneLeft = 0;
     for (int32_t c : cols)
         if (DataToDisplayCol(c) < curDisplay) ++goneLeft;
