@@ -176,4 +176,12 @@ TEST(DataGridButtons, ButtonsAndTheEditorOnScreen) {
     // The combo button of the current cell is painted right of the editor.
     fw::TRect button = g.CellButtonRect(1, 1);
     EXPECT_LE(g.TextControl().Control().BoundsRect().Right, button.Left);
+    // A check box cell shows the check box window over it.
+    g.GetCol(4)->SetButtonType(TgdButtonType::btDefault);
+    g.GetCol(4)->SetControlType(TgdControlType::ctCheck);
+    g.SetCurrentDataCol(4);
+    f.driver.TypeKeys(" ");
+    EXPECT_TRUE(g.CheckControl().Visible());
+    EXPECT_EQ(g.CheckControl().Box().State(), csUnchecked);
+    testsupport::SaveSnapshot(f.form, testsupport::SnapshotFolder() + "grid_check.png");
 }
