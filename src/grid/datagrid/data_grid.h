@@ -426,6 +426,12 @@ public:
         OnSpinRepeat;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonClick;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonUp;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton, TgdVariant& Value,
+                       int32_t& Pos, int32_t& Len, bool& Accept)>
+        OnSpinIncrement;
+    // One spin step on the current text cell: the number at the caret goes up (sbUp) or down
+    // by the cell's SpinIncrement (with spoAutoIncrement), as a user edit.
+    virtual void SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinButton part);
     // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
     // AutoScale).
     void ScaleRows(int32_t m, int32_t d);

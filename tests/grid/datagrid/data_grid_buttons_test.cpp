@@ -2,6 +2,8 @@
 // and the repeat of a held spin button on the fake clock.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "framework/core/clock.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/messages.h"
@@ -184,4 +186,40 @@ TEST(DataGridButtons, ButtonsAndTheEditorOnScreen) {
     EXPECT_TRUE(g.CheckControl().Visible());
     EXPECT_EQ(g.CheckControl().Box().State(), csUnchecked);
     testsupport::SaveSnapshot(f.form, testsupport::SnapshotFolder() + "grid_check.png");
+}
+
+TEST(DataGridButtons, ASpinStepChangesTheNumberAtTheCaret) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+    std::map<int32_t, std::string> data{{1, "12"}, {2, ""}};
+    g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t r, TgdVariant& v) {
+        if (c == 2 && data.count(r)) v = TgdVariant(data[r]);
+    };
+    std::vector<std::string> edits;
+    g.OnCellEdit = [&](fw::TObject*, int32_t, int32_t r, bool byUser) {
+        EXPECT_TRUE(byUser);
+        edits.push_back(std::to_string(r) + ":" + fw::VarToStr(g.EditValue().Value()));
+    };
+    fw::TRect r1 = g.CellButtonRect(2, 1);
+    auto press = [&](fw::TRect r, bool up) {
+        fw::TPoint p{r.Left + 2, up ? r.Top + 1 : r.Bottom - 2};
+        f.Down(p);
+        f.Up(p);
+    };
+    press(r1, true);  // the first press makes the cell current and steps it
+    EXPECT_EQ(g.TextControl().Box().Text(), "13");
+    EXPECT_EQ(g.TextControl().Box().CaretPos(), 2);  // right after the number
+    press(r1, false);
+    press(r1, false);
+    EXPECT_EQ(g.TextControl().Box().Text(), "11");
+    press(g.CellButtonRect(2, 2), true);  // an empty cell counts as 0
+    EXPECT_EQ(g.TextControl().Box().Text(), "1");
+    EXPECT_EQ(edits, (std::vector<std::string>{"1:13", "1:12", "1:11", "2:1"}));
+    // A handler that refuses keeps the value.
+    g.OnSpinIncrement = [](fw::TObject*, int32_t, int32_t, TgdSpinButton, TgdVariant&, int32_t&, int32_t&, bool& accept) {
+        accept = false;
+    };
+    press(g.CellButtonRect(2, 2), true);
+    EXPECT_EQ(g.TextControl().Box().Text(), "1");
 }
