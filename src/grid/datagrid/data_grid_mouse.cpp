@@ -204,6 +204,7 @@ void TgdBaseGrid::PlaceCaretAt(int32_t x, int32_t y) {
     if (lx < 0 || ly < 0 || lx >= w.Width() || ly >= w.Height()) return;
     editStart_ = 2;
     textControl_->Box().SetSelStartChars(textControl_->Box().PositionAt(lx, ly));
+    w.NoteButtonDown({lx, ly});
 }
 
 void TgdBaseGrid::StartLineMove(bool rows, int32_t position) {

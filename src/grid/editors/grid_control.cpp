@@ -55,6 +55,13 @@ bool TgdGridControl::ShowsFocus() const {
     return Focused() || (grid_ && grid_->Focused()) || alwaysShowFocus_;
 }
 
+void TgdGridControl::NoteButtonDown(const TPoint& p) {
+    uint32_t now = GetTickCount();
+    lastDownTime_ = now == 0 ? 1 : now;
+    lastDownPoint_ = p;
+    gDownWithoutLeftFlag = false;
+}
+
 void TgdGridControl::DoEnter() {
     TCustomControl::DoEnter();
     Invalidate();

@@ -2,6 +2,7 @@
 // resizing by dragging, and moving a selected column by dragging its heading.
 #include <gtest/gtest.h>
 
+#include "framework/core/clock.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/messages.h"
 #include "grid/datagrid/data_grid.h"
@@ -197,4 +198,27 @@ TEST(DataGridMouse, EscapeDropsAResizeAndOtherKeysWait) {
     f.Up({edge + 30, 5});
     EXPECT_EQ(g.GetCol(2)->Width(), 64);
     EXPECT_TRUE(f.clicks.empty());
+}
+
+TEST(DataGridMouse, ASecondPressOnTheOpenedEditorIsADoubleClick) {
+    fw::TFakeClock clock(0.0, 10000);
+    fw::SetClock(&clock);
+    {
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.OnCellLoaded = [](fw::TObject*, int32_t c, int32_t, TgdVariant& v) {
+            if (c == 2) v = TgdVariant("Hello");
+        };
+        fw::TRect cell = g.CellBounds(2, 3);
+        fw::TPoint p{cell.Left + 10, cell.Top + 4};
+        f.Drag(p, p);
+        TgdGridControl& editor = g.TextControl().Control();
+        ASSERT_TRUE(editor.Visible());
+        clock.Advance(100);
+        fw::LPARAM local = Fixture::At(p.X - editor.Left(), p.Y - editor.Top());
+        editor.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, local);
+        editor.Perform(fw::WM_LBUTTONUP, 0, local);
+        EXPECT_TRUE(g.TextControl().Box().WholeTextSelected());
+    }
+    fw::SetClock(nullptr);
 }
