@@ -137,6 +137,8 @@ void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted) {
         target = next(want - 1, 1);
         if (target < 0) target = next(want + 1, -1);
         if (target < 0) target = std::min(want, count - 1);
+        // The blank insert row does not take the place of a deleted current row.
+        if (rows && IsInsertRow(target) && target - 1 >= fixed && target - 1 >= 1) --target;
     }
     if (target >= 1 && target < count) {
         SetCurrentCell(rows ? Col() : target, rows ? target : Row(), true, true);

@@ -231,3 +231,15 @@ TEST(DataGridMove, ResettingTheDisplayOrderBringsBackDataOrder) {
     EXPECT_EQ(g.DataToDisplayRow(1), 1);
     EXPECT_EQ(g.TopRow(), g.FixedRows());
 }
+
+TEST(DataGridDelete, ADeletedLastRowHandsTheCurrentCellToTheRowAboveNotTheInsertRow) {
+    Fixture f(2, 4);
+    TgdGrid& g = *f.grid;
+    g.SetGridMode(TgdGridMode::gmEditInsert);
+    g.SetCurrentDataRow(4);
+    g.SelectRowRange(4, 4, false, true);
+    g.DeleteSelectedRows();
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_FALSE(g.IsInsertRow(g.Row()));
+}
