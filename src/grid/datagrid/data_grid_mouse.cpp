@@ -362,8 +362,17 @@ void TgdBaseGrid::ApplyResize() {
     if (rows) {
         if (line == 0)
             SetHeadingHeight(size);
-        else if (ResizeRows() == TgdResizeRows::rrAll)
-            SetDefaultRowHeight(size);
+        else if (ResizeRows() == TgdResizeRows::rrAll) {
+            silentResize_ = true;
+            try {
+                SetDefaultRowHeight(size);
+            } catch (...) {
+                silentResize_ = false;
+                throw;
+            }
+            silentResize_ = false;
+            if (OnRowResized && !constructing_) OnRowResized(this, -1);
+        }
         else
             SetRowHeightOf(DisplayToDataRow(line), size);
     } else if (line == 0) {
