@@ -76,6 +76,16 @@ private:                                               \
 inline constexpr uintptr_t kHoverTimer = 1;
 inline constexpr uintptr_t kSpinTimer = 2;
 
+// The mouse status: what a press started, until the button goes up.
+enum : uint8_t {
+    msNone = 0, msRows = 1, msCols = 2, msRange = 3, msAllRows = 4, msResizeRow = 5, msResizeCol = 6,
+    msResizeHeading = 7, msResizeRowBar = 8, msMoveRows = 9, msMoveCols = 10, msCellPressed = 11,
+    msHeadingPressed = 12,
+    msRangePending = 13  // a press on a data cell that becomes a cell range when dragged
+};
+// Where a click was: 0 heading, 1 row bar, 2 the top-left corner, 3 a data cell, 4 outside.
+int32_t ClickPosition(int32_t dataCol, int32_t dataRow);
+
 // The variable scroll delay: slow until the pointer is half the reference distance (at most
 // 30 pixels) outside, then fast.
 int32_t VariableScrollDelay(int32_t distance, int32_t reference, int32_t slowDelay, int32_t fastDelay);
@@ -239,6 +249,9 @@ public:
     // single line at origin when none is selected); OnColMoved (first, count, true).
     void MoveSelectedCols(int32_t origin, int32_t target);
     void MoveSelectedRows(int32_t origin, int32_t target);
+    // Puts the columns (which 0), rows (1), both (2) or neither (3) back in data order, and
+    // scrolls back to the first column (scrollBack 0), row (1), both (2) or not (3).
+    void ResetDisplayOrder(int which, int scrollBack);
 
     // ---- cells ----
     const TgdCellPropSet& CellProps() const { return cellProps_; }
@@ -562,6 +575,15 @@ public:
     fw::TRect CellButtonRect(int32_t displayCol, int32_t displayRow) const;
     TgdSpinButton ButtonPartAt(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow) const;
     bool ButtonPressed() const { return buttonPressing_; }
+    uint8_t MouseStatus() const { return mouseStatus_; }
+    // The resize zone under a point: the status it starts (0 none), the line and the offset
+    // from the point to the line's last pixel.
+    uint8_t ResizeZoneAt(int32_t x, int32_t y, int32_t& line, int32_t& offset) const;
+    std::function<void(fw::TObject* Sender, int32_t DataColDown, int32_t DataRowDown, int32_t DataColUp,
+                       int32_t DataRowUp, int32_t DownPos, int32_t UpPos)>
+        OnClickCell;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, int32_t Pos)> OnDblClickCell;
+    std::function<void(fw::TObject* Sender, int32_t OldStatus, int32_t NewStatus)> OnMouseStatusChanged;
     TCellCoord_gd HotButton() const { return hotButton_; }
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonDown;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonClick;
@@ -571,6 +593,12 @@ public:
         OnSpinRepeat;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonClick;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonUp;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton, TgdVariant& Value,
+                       int32_t& Pos, int32_t& Len, bool& Accept)>
+        OnSpinIncrement;
+    // One spin step on the current text cell: the number at the caret goes up (sbUp) or down
+    // by the cell's SpinIncrement (with spoAutoIncrement), as a user edit.
+    virtual void SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinButton part);
     // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
     // AutoScale).
     void ScaleRows(int32_t m, int32_t d);
@@ -637,6 +665,19 @@ protected:
     void HoverTimerTick();
     void MouseMove(fw::TShiftState Shift, int X, int Y) override;
     void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
+    void SetMouseStatus(uint8_t status);
+    // The grid fires OnClick itself, from its button-up handling.
+    void DoClick() override {}
+    TCellCoord_gd DataCellOf(const TCellCoord_gd& display) const;
+    void StartLineMove(bool rows, int32_t position);
+    void PlaceCaretAt(int32_t x, int32_t y);
+    // A drag follows the pointer; past the edge the view scrolls in timed steps.
+    void DragTo(int32_t x, int32_t y);
+    void DragAutoScroll(int32_t x, int32_t y);
+    void ApplyResize();
+    int32_t ColDesignWidth(int32_t displayCol) const;
+    int32_t RowDesignHeight(int32_t displayRow) const;
+    void UpdateHotButton(int32_t x, int32_t y);
     // The press cycle of a cell button: true when the press was on a button.
     bool ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow);
     void ButtonMouseMove(int32_t x, int32_t y);
@@ -652,6 +693,9 @@ protected:
     // Turns the insert row into a data row on entering it, and back on leaving it untouched.
     void CheckInsertRow(int32_t oldRow);
     void RebuildVisibleRows();
+    // After a deletion: the current cell on its kept line (or the nearest one to the wanted
+    // position), the view re-clamped, the events.
+    void FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted);
     // One line from display position from to to, with everything kept by display position.
     void MoveOneCol(int32_t from, int32_t to);
     void MoveOneRow(int32_t from, int32_t to);
@@ -777,6 +821,11 @@ private:
     TCellCoord_gd buttonCell_{-1, -1}, buttonDownCell_{-1, -1}, hotButton_{-1, -1};
     TgdSpinButton buttonPart_ = TgdSpinButton::sbNone, buttonDownPart_ = TgdSpinButton::sbNone;
     int32_t spinCount_ = 0;
+    uint8_t mouseStatus_ = 0, reportedMouseStatus_ = 0;
+    TCellCoord_gd downCell_{-1, -1}, upCell_{-1, -1}, rangeDragFrom_{-1, -1};
+    int32_t dragStart_ = -1, sizingStartPos_ = 0;
+    bool restoreSize_ = false, silentResize_ = false;
+    bool cancelledClick_ = false;  // Esc ended the press: its button-up reports no click
     bool spinFirstDelay_ = true;
     int32_t entering_ = 0;
     uint32_t scrollStart_ = 0;

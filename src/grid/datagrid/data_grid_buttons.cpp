@@ -172,8 +172,41 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
 }
 
 void TgdBaseGrid::SpinStep(int32_t count) {
-    if (OnSpinRepeat)
-        OnSpinRepeat(this, DisplayToDataCol(buttonCell_.Col), DisplayToDataRow(buttonCell_.Row), count, buttonPart_);
+    int32_t dataCol = DisplayToDataCol(buttonCell_.Col), dataRow = DisplayToDataRow(buttonCell_.Row);
+    TgdSpinButton part = buttonPart_;
+    if (OnSpinRepeat) OnSpinRepeat(this, dataCol, dataRow, count, part);
+    SpinIncrementCell(dataCol, dataRow, part);
+}
+
+void TgdBaseGrid::SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinButton part) {
+    if (part != TgdSpinButton::sbUp && part != TgdSpinButton::sbDown) return;
+    TgdCellLevels levels = LevelsOf(dataCol, dataRow);
+    TgdSpinOptions options;
+    double increment = 0;
+    EffectiveSpin(levels, options, increment);
+    // Picture cells step through an image list, which grids do not have yet.
+    if (!options.Contains(TgdSpinOption::spoAutoIncrement) || EffectiveControlType(levels) != TgdControlType::ctText)
+        return;
+    if (dataCol != CurrentDataCol() || dataRow != CurrentDataRow()) return;
+    if (!editing_ && !StartEditing(1, false)) return;
+    if (!editorShown_) ShowEditor();
+    TgdEditGridControl& editor = *textControl_;
+    editor.SetSelLength(0);
+    std::string current = VarToStr(editor.GetValue().Value());
+    // The number at the caret (an empty cell counts as 0) takes the step.
+    std::string source = current.empty() ? std::string("0") : current;
+    int32_t start = 0, length = 0;
+    std::string next = IncrementNumberAt(source, editor.SelStart(), part == TgdSpinButton::sbUp ? increment : -increment,
+                                         start, length);
+    if (next.empty() || next == current) return;
+    bool accept = true;
+    TgdVariant value(next);
+    int32_t pos = start + 1, len = length;
+    if (OnSpinIncrement) OnSpinIncrement(this, dataCol, dataRow, part, value, pos, len, accept);
+    std::string chosen = value.IsEmpty() || value.IsNull() ? std::string() : VarToStr(value.Value());
+    if (!accept || chosen == current || !CanStartEditing(true)) return;
+    editor.SetEditValue(TgdVariant(chosen), true);
+    editor.SetSelStart(std::clamp(pos + len - 1, 0, static_cast<int32_t>(chosen.size())));
 }
 
 void TgdBaseGrid::ResetButtonPress() {
@@ -248,36 +281,20 @@ void TgdBaseGrid::ButtonRelease(int32_t x, int32_t y) {
     }
 }
 
-void TgdBaseGrid::MouseMove(TShiftState Shift, int X, int Y) {
-    if (buttonPressing_) {
-        ButtonMouseMove(X, Y);
-        TWinControl::MouseMove(Shift, X, Y);
-        return;
-    }
+void TgdBaseGrid::UpdateHotButton(int32_t x, int32_t y) {
     // The button under the mouse is drawn hot while the grid can edit.
-    TCellCoord_gd cell = CellAtPoint(X, Y);
+    TCellCoord_gd cell = CellAtPoint(x, y);
     TCellCoord_gd hot{-1, -1};
-    if (cell.Col >= 0 && cell.Row >= 0 && EditModeActive() && ButtonPartAt(X, Y, cell.Col, cell.Row) != TgdSpinButton::sbNone &&
+    if (cell.Col >= 0 && cell.Row >= 0 && EditModeActive() && ButtonPartAt(x, y, cell.Col, cell.Row) != TgdSpinButton::sbNone &&
         !IsCellReadOnlyAt(DisplayToDataCol(cell.Col), DisplayToDataRow(cell.Row)))
         hot = cell;
-    if (!(hot == hotButton_)) {
-        if (hotButton_.Col >= 0) InvalidateCell(hotButton_.Col, hotButton_.Row);
-        hotButton_ = hot;
-        if (hot.Col >= 0) {
-            InvalidateCell(hot.Col, hot.Row);
-            if (FlatButtons()) StartHoverTimer();
-        }
+    if (hot == hotButton_) return;
+    if (hotButton_.Col >= 0) InvalidateCell(hotButton_.Col, hotButton_.Row);
+    hotButton_ = hot;
+    if (hot.Col >= 0) {
+        InvalidateCell(hot.Col, hot.Row);
+        if (FlatButtons()) StartHoverTimer();
     }
-    TCustomGrid_gd::MouseMove(Shift, X, Y);
-}
-
-void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (buttonPressing_ && Button == mbLeft) {
-        ButtonRelease(X, Y);
-        TWinControl::MouseUp(Button, Shift, X, Y);
-        return;
-    }
-    TCustomGrid_gd::MouseUp(Button, Shift, X, Y);
 }
 
 void TgdBaseGrid::HoverTimerTick() {

@@ -14,7 +14,7 @@ using namespace fw;
 
 namespace {
 // order[i] = the old index that new index i takes: the kept ones first, the gone ones last.
-std::vector<int32_t> KeptFirst(const std::vector<bool>& gone, std::vector<int32_t>& newIndex) {
+std::vector<int32_t> KeptFirst(const std::vector<uint8_t>& gone, std::vector<int32_t>& newIndex) {
     int32_t n = static_cast<int32_t>(gone.size());
     std::vector<int32_t> order;
     order.reserve(gone.size());
@@ -34,6 +34,18 @@ void PermuteExtents(TExtentTable& table, const std::vector<int32_t>& order) {
     std::vector<int32_t> items = table.Items();
     for (size_t i = 0; i < order.size() && i < items.size(); ++i)
         table.Set(static_cast<int32_t>(i), items[static_cast<size_t>(order[i])]);
+}
+
+// A span low..high of display positions loses the positions that go (from the far end in);
+// false when nothing of it is left.
+bool ShrinkSpan(std::vector<int32_t> gone, int32_t& low, int32_t& high) {
+    std::sort(gone.rbegin(), gone.rend());
+    for (int32_t d : gone) {
+        if (d > high) continue;
+        if (d < low) --low;
+        --high;
+    }
+    return high >= low;
 }
 
 std::vector<int32_t> SortedUnique(std::vector<int32_t> v, int32_t low, int32_t high) {
@@ -74,22 +86,16 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
             if (OnDeleteRow) OnDeleteRow(this, *it, false);
 
     int32_t oldCount = RowCount();
-    std::vector<bool> gone(static_cast<size_t>(oldCount), false);
-    for (int32_t r : rows) gone[static_cast<size_t>(r)] = true;
+    std::vector<uint8_t> gone(static_cast<size_t>(oldCount), 0);
+    for (int32_t r : rows) gone[static_cast<size_t>(r)] = 1;
     int32_t curDisplay = Row(), goneAbove = 0;
     for (int32_t r : rows)
         if (DataToDisplayRow(r) < curDisplay) ++goneAbove;
-    // The cell range loses the rows that go, from the bottom up.
+    // The cell range loses the rows that go.
     if (status_ == 3) {
         std::vector<int32_t> displays;
         for (int32_t r : rows) displays.push_back(DataToDisplayRow(r));
-        std::sort(displays.rbegin(), displays.rend());
-        for (int32_t d : displays) {
-            if (d > range_.Bottom) continue;
-            if (d < range_.Top) --range_.Top;
-            --range_.Bottom;
-        }
-        if (range_.Bottom < range_.Top) DropSelection(4);
+        if (!ShrinkSpan(displays, range_.Top, range_.Bottom)) DropSelection(4);
     }
 
     std::vector<int32_t> newIndex;
@@ -117,17 +123,25 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     rowSel_.SetSize(RowCount());
     if (rowSel_.Count() == 0 && status_ == 2) status_ = 0;
 
-    int32_t target;
-    if (!currentGone) {
-        target = keptCurrent;
-    } else {
-        int32_t want = std::clamp(curDisplay - goneAbove, FixedRows(), std::max(FixedRows(), RowCount() - 1));
-        target = NextCurrentRow(want - 1, 1);
-        if (target < 0) target = NextCurrentRow(want + 1, -1);
-        if (target < 0) target = std::min(want, RowCount() - 1);
+    FinishDelete(true, currentGone ? -1 : keptCurrent, curDisplay - goneAbove);
+}
+
+void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted) {
+    int32_t count = rows ? RowCount() : ColCount(), fixed = rows ? FixedRows() : FixedCols();
+    int32_t target = keptCurrent;
+    if (target < 0) {
+        // The current line went: the first line at its place that may hold the current cell,
+        // else the one before.
+        int32_t want = std::clamp(wanted, fixed, std::max(fixed, count - 1));
+        auto next = [&](int32_t from, int step) { return rows ? NextCurrentRow(from, step) : NextCurrentCol(from, step); };
+        target = next(want - 1, 1);
+        if (target < 0) target = next(want + 1, -1);
+        if (target < 0) target = std::min(want, count - 1);
+        // The blank insert row does not take the place of a deleted current row.
+        if (rows && IsInsertRow(target) && target - 1 >= fixed && target - 1 >= 1) --target;
     }
-    if (target >= 1 && target < RowCount()) {
-        SetCurrentCell(Col(), target, true, true);
+    if (target >= 1 && target < count) {
+        SetCurrentCell(rows ? Col() : target, rows ? target : Row(), true, true);
         editValueHeld_ = false;
         editorCell_ = {-1, -1};
     }
@@ -186,21 +200,15 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
             if (OnDeleteCol) OnDeleteCol(this, *it, false);
 
     int32_t oldCount = ColCount();
-    std::vector<bool> gone(static_cast<size_t>(oldCount), false);
-    for (int32_t c : cols) gone[static_cast<size_t>(c)] = true;
+    std::vector<uint8_t> gone(static_cast<size_t>(oldCount), 0);
+    for (int32_t c : cols) gone[static_cast<size_t>(c)] = 1;
     int32_t curDisplay = Col(), goneLeft = 0;
     for (int32_t c : cols)
         if (DataToDisplayCol(c) < curDisplay) ++goneLeft;
     if (status_ == 3) {
         std::vector<int32_t> displays;
         for (int32_t c : cols) displays.push_back(DataToDisplayCol(c));
-        std::sort(displays.rbegin(), displays.rend());
-        for (int32_t d : displays) {
-            if (d > range_.Right) continue;
-            if (d < range_.Left) --range_.Left;
-            --range_.Right;
-        }
-        if (range_.Right < range_.Left) DropSelection(4);
+        if (!ShrinkSpan(displays, range_.Left, range_.Right)) DropSelection(4);
     }
     // The store drops the columns in runs, from the right.
     if (store_)
@@ -238,26 +246,53 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
     colSel_.SetSize(ColCount());
     if (colSel_.Count() == 0 && status_ == 1) status_ = 0;
 
-    int32_t target;
-    if (!currentGone) {
-        target = keptCurrent;
-    } else {
-        int32_t want = std::clamp(curDisplay - goneLeft, FixedCols(), std::max(FixedCols(), ColCount() - 1));
-        target = NextCurrentCol(want - 1, 1);
-        if (target < 0) target = NextCurrentCol(want + 1, -1);
-        if (target < 0) target = std::min(want, ColCount() - 1);
-    }
-    if (target >= 1 && target < ColCount()) {
-        SetCurrentCell(target, Row(), true, true);
-        editValueHeld_ = false;
-        editorCell_ = {-1, -1};
-    }
-    SetTopLeft(LeftCol(), TopRow());
+    FinishDelete(false, currentGone ? -1 : keptCurrent, curDisplay - goneLeft);
+}
+
+}  // namespace grid
+
+namespace grid {
+
+void TgdBaseGrid::ResetDisplayOrder(int which, int scrollBack) {
+    HideEditorIfShown(true);
+    editorCell_ = {-1, -1};
+    // Everything kept by display position is carried to the position equal to its data
+    // position: position d takes what stood where data line d was shown.
+    auto reset = [this](bool rows) {
+        TgdDisplayMap& map = rows ? rowMap_ : colMap_;
+        if (map.IsIdentity()) return;
+        int32_t count = rows ? RowCount() : ColCount();
+        std::vector<int32_t> order(static_cast<size_t>(count));
+        for (int32_t d = 0; d < count; ++d) order[static_cast<size_t>(d)] = map.DataToDisplay(d);
+        int32_t curData = rows ? CurrentDataRow() : CurrentDataCol();
+        if (rows) {
+            PermuteExtents(rowHeights_, order);
+            rowSel_.SetSize(count);
+            rowSel_.Permute(order);
+        } else {
+            PermuteExtents(colWidths_, order);
+            PermuteExtents(tabStops_, order);
+            colSel_.SetSize(count);
+            colSel_.Permute(order);
+        }
+        map.Reset();
+        if (rows) {
+            RebuildVisibleRows();
+            if (curData > 0) current_.Row = curData;
+        } else {
+            RebuildVisibleCols();
+            if (curData > 0) current_.Col = curData;
+        }
+        anchor_ = current_;
+    };
+    if (which == 0 || which == 2) reset(false);
+    if (which == 1 || which == 2) reset(true);
+    int32_t left = scrollBack == 0 || scrollBack == 2 ? FixedCols() : LeftCol();
+    int32_t top = scrollBack == 1 || scrollBack == 2 ? FixedRows() : TopRow();
+    SetTopLeft(left, top);
     Invalidate();
-    FireCellChangeEvents();
+    SyncScrollRanges();
     ShowEditor();
-    FireSelectChanged(false);
-    NotifyGridStatus();
 }
 
 }  // namespace grid

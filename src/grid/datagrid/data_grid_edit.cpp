@@ -85,23 +85,7 @@ void TgdBaseGrid::FireCellChangeEvents() {
 bool TgdBaseGrid::MoveCurrentCell(int32_t displayCol, int32_t displayRow, bool byUser) {
     if (displayCol == Col() && displayRow == Row()) return true;
     if (!CanMoveTo(DisplayToDataCol(displayCol), DisplayToDataRow(displayRow), byUser)) return false;
-    HideEditorIfShown(true);
-    int32_t oldRow = Row(), oldCol = Col();
-    SetCurrentCell(displayCol, displayRow, true, true);
-    editValueHeld_ = false;
-    editorCell_ = {-1, -1};
-    // A new cell starts in the edit state the grid keeps its editor in.
-    editing_ = AlwaysShowEditor();
-    editStart_ = 0;
-    // A single or double focus frame reaches into the neighbours' grid lines.
-    InvalidateFocus(oldCol, oldRow, true);
-    InvalidateFocus(Col(), Row(), true);
-    CheckInsertRow(oldRow);
-    if (oldRow != Row()) {
-        InvalidateCell(0, oldRow);
-        InvalidateCell(0, Row());
-    }
-    ShowEditor();
+    PlaceCurrent(displayCol, displayRow);
     FireCellChangeEvents();
     return true;
 }
@@ -272,7 +256,7 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
     bool alt = Shift.Contains(ssAlt), ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
     if (alt && Key != VK_UP && Key != VK_DOWN) return;
     // While the mouse resizes, moves or selects, only Esc counts: it cancels that.
-    if (TrackState() != TGridTrackState_gd::gtNormal) {
+    if (mouseStatus_ != msNone && mouseStatus_ != msCellPressed) {
         if (Key == VK_ESCAPE) {
             CancelMouseTracking();
             Key = 0;
@@ -417,40 +401,6 @@ void TgdBaseGrid::KeyPress(char& Key) {
         }
     }
     if (OnKeyPress) OnKeyPress(this, Key);
-}
-
-void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (Button == mbLeft && !Shift.Contains(ssDouble)) {
-        TCellCoord_gd cell = CellAtPoint(X, Y);
-        int32_t line, pos, off;
-        bool onSizingLine = SizingLineAt(X, Y, line, pos, off) != TGridTrackState_gd::gtNormal;
-        if (cell.Col >= 0 && cell.Row >= 0 && !onSizingLine) {
-            if (CanFocus() && !Focused()) SetFocus();
-            if (cell.Col == 0 && cell.Row >= FixedRows())
-                RowBarPress(Shift, cell.Row);
-            else if (cell.Row == 0 && cell.Col >= FixedCols())
-                HeadingPress(Shift, cell.Col);
-            else if (cell.Col >= FixedCols() && cell.Row >= FixedRows()) {
-                bool ranges = CellSelectMode() == TgdCellSelectMode::cmRange && GridMode() != TgdGridMode::gmListBox;
-                if (ranges && Shift.Contains(ssShift))
-                    RangePress(Shift, cell.Col, cell.Row);
-                else if (GridMode() == TgdGridMode::gmListBox && RowSelectMode() != TgdRowSelectMode::rsNone)
-                    RowBarPress(Shift, cell.Row);
-                else {
-                    if (status_ != 0 && CanMoveTo(-1, -1, true)) {
-                        DropSelection(1 | 2 | 4);
-                        FireSelectChanged(true);
-                        NotifyGridStatus();
-                    }
-                    if (MoveCurrentCell(cell.Col, cell.Row, true) && Col() == cell.Col && Row() == cell.Row)
-                        ButtonPress(X, Y, cell.Col, cell.Row);
-                }
-            }
-            TWinControl::MouseDown(Button, Shift, X, Y);
-            return;
-        }
-    }
-    TCustomGrid_gd::MouseDown(Button, Shift, X, Y);
 }
 
 }  // namespace grid

@@ -101,11 +101,16 @@ void TgdBaseGrid::BindEditorEvents(TgdCustomGridControl& adapter) {
     w.OnTextResized = [this](TObject*, bool byUser) {
         if (OnEditTextResized) OnEditTextResized(this, byUser);
     };
+    // A click on the editor is a click on the current cell.
     w.OnClick = [this](TObject*) {
         if (OnClick) OnClick(this);
+        int32_t c = CurrentDataCol(), r = CurrentDataRow();
+        if (OnClickCell) OnClickCell(this, c, r, c, r, ClickPosition(c, r), ClickPosition(c, r));
     };
     w.OnDblClick = [this](TObject*) {
         if (OnDblClick) OnDblClick(this);
+        int32_t c = CurrentDataCol(), r = CurrentDataRow();
+        if (OnDblClickCell) OnDblClickCell(this, c, r, ClickPosition(c, r));
     };
     w.OnMouseDown = [this, &w](TObject*, TMouseButton b, TShiftState s, int x, int y) {
         if (OnMouseDown) OnMouseDown(this, b, s, x + w.Left(), y + w.Top());
@@ -463,6 +468,15 @@ void TgdBaseGrid::CancelMouseTracking() {
     KillTimer(Handle(), kAutoScrollTimer);
     trackState_ = TGridTrackState_gd::gtNormal;
     sizingLineShown_ = moveLineShown_ = false;
+    restoreSize_ = false;
+    // A cell range being dragged goes; a resize or a move is dropped.
+    if (mouseStatus_ == msRange && status_ == 3) {
+        DropSelection(4);
+        FireSelectChanged(true);
+        NotifyGridStatus();
+    }
+    SetMouseStatus(msNone);
+    cancelledClick_ = true;
     if (GetCapture() == Handle()) ReleaseCapture();
     Invalidate();
 }

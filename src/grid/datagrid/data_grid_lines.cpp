@@ -114,8 +114,8 @@ void TgdBaseGrid::ColWidthChanged(int32_t dataCol) {
     else
         SetColWidth(d, c->Visible() ? c->Width() : 0);
     if (dataCol == 0) rowBarWidth_ = c->Width();
-    // The handler learns that widths changed, not which one: the argument is always -1.
-    if (OnColResized && !constructing_) OnColResized(this, -1);
+    // The event names no column: -1 means the widths changed.
+    if (OnColResized && !constructing_ && !silentResize_) OnColResized(this, -1);
 }
 
 void TgdBaseGrid::RowHeightChanged(int32_t dataRow) {
@@ -126,7 +126,7 @@ void TgdBaseGrid::RowHeightChanged(int32_t dataRow) {
     else
         SetRowHeight(d, r->Visible() ? r->Height() : 0);
     if (dataRow == 0) headingHeight_ = r->Height();
-    if (OnRowResized && !constructing_) OnRowResized(this, -1);
+    if (OnRowResized && !constructing_ && !silentResize_) OnRowResized(this, -1);
 }
 
 // ---- row settings: the object exists only while a setting differs ----

@@ -17,15 +17,20 @@ enum : int32_t { stRows = 0, stCols = 1, stRange = 2 };  // TgdSelectType
 void TgdBaseGrid::PlaceCurrent(int32_t displayCol, int32_t displayRow) {
     if (displayCol == Col() && displayRow == Row()) return;
     HideEditorIfShown(true);
-    int32_t oldRow = Row();
-    SetCurrentCell(displayCol, displayRow, false, true);
+    int32_t oldRow = Row(), oldCol = Col();
+    SetCurrentCell(displayCol, displayRow, true, true);
     editValueHeld_ = false;
     editorCell_ = {-1, -1};
     editing_ = AlwaysShowEditor();
     editStart_ = 0;
+    // A single or double focus frame reaches into the neighbours' grid lines.
+    InvalidateFocus(oldCol, oldRow, true);
+    InvalidateFocus(Col(), Row(), true);
     CheckInsertRow(oldRow);
-    InvalidateCell(0, oldRow);
-    InvalidateCell(0, Row());
+    if (oldRow != Row()) {
+        InvalidateCell(0, oldRow);
+        InvalidateCell(0, Row());
+    }
     ShowEditor();
 }
 

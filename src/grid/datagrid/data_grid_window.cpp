@@ -74,7 +74,16 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
         case WM_CUT: CutCell(); return;
         case WM_COPY: CopyCell(); return;
         case WM_PASTE: PasteCell(); return;
-        case WM_GETDLGCODE: Message.Result = DialogCode(); return;
+        case WM_GETDLGCODE: {
+            // Enter moves between cells while the grid edits, and Esc undoes a pending edit,
+            // before the form's default and cancel buttons see them.
+            LRESULT code = DialogCode();
+            auto key = static_cast<uint16_t>(Message.WParam);
+            if (key == VK_RETURN && EditModeActive()) code |= DLGC_WANTALLKEYS;
+            if (key == VK_ESCAPE && (cellEdited_ || rowEdited_ || IsInsertRow(Row()))) code |= DLGC_WANTALLKEYS;
+            Message.Result = code;
+            return;
+        }
         case WM_HSCROLL:
         case WM_VSCROLL: {
             int code = static_cast<int>(Message.WParam & 0xFFFF);

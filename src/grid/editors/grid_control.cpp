@@ -55,6 +55,13 @@ bool TgdGridControl::ShowsFocus() const {
     return Focused() || (grid_ && grid_->Focused()) || alwaysShowFocus_;
 }
 
+void TgdGridControl::NoteButtonDown(const TPoint& p) {
+    uint32_t now = GetTickCount();
+    lastDownTime_ = now == 0 ? 1 : now;
+    lastDownPoint_ = p;
+    gDownWithoutLeftFlag = false;
+}
+
 void TgdGridControl::DoEnter() {
     TCustomControl::DoEnter();
     Invalidate();
@@ -72,6 +79,19 @@ void TgdGridControl::KeyUp(uint16_t& Key, TShiftState Shift) {
 }
 
 void TgdGridControl::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_GETDLGCODE) {
+        // Enter always reaches the editor; Esc while the grid has something to cancel.
+        LRESULT code = DialogCode();
+        auto key = static_cast<uint16_t>(Message.WParam);
+        if (key == VK_RETURN) code |= DLGC_WANTALLKEYS;
+        if (key == VK_ESCAPE) {
+            bool want = false;
+            if (OnWantKey) OnWantKey(this, VK_ESCAPE, want);
+            if (want) code |= DLGC_WANTALLKEYS;
+        }
+        Message.Result = code;
+        return;
+    }
     if (Message.Msg == WM_LBUTTONDOWN && dblClickEmulation_ && (allowEdit_ || allowSelect_)) {
         if (Message.WParam & MK_LBUTTON) {
             uint32_t now = GetTickCount();

@@ -64,6 +64,9 @@ public:
     void SetFocus() override;
     // Whether the editor or its grid has the keyboard focus.
     bool ShowsFocus() const;
+    // A press that landed on the grid at this client point of the editor and opened it: a
+    // second press there within the double-click time is a double click.
+    void NoteButtonDown(const fw::TPoint& p);
 
     std::function<void(fw::TObject*, uint16_t& Key, fw::TShiftState)> OnUnhandledKeyDown;
     std::function<void(fw::TObject*, uint16_t& Key, fw::TShiftState)> OnUnhandledKeyUp;

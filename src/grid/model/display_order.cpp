@@ -71,27 +71,29 @@ void TgdDisplayMap::InsertData(int32_t at, int32_t count) {
     for (int32_t d = 0; d < count_; ++d) dataToDisplay_[static_cast<size_t>(displayToData_[static_cast<size_t>(d)])] = d;
 }
 
-std::vector<int32_t> TgdDisplayMap::MoveDataToEnd(const std::vector<bool>& gone) {
-    auto isGone = [&](int32_t data) { return data < static_cast<int32_t>(gone.size()) && gone[static_cast<size_t>(data)]; };
+std::vector<int32_t> TgdDisplayMap::MoveDataToEnd(const std::vector<uint8_t>& gone) {
+    const size_t n = static_cast<size_t>(count_);
+    auto isGone = [&](int32_t data) { return static_cast<size_t>(data) < gone.size() && gone[static_cast<size_t>(data)]; };
     // New data numbers: the kept lines close up, the gone ones follow in their order.
-    std::vector<int32_t> newData(static_cast<size_t>(count_));
-    int32_t next = 0;
+    std::vector<int32_t> newData(n);
+    int32_t kept = 0;
     for (int32_t d = 0; d < count_; ++d)
-        if (!isGone(d)) newData[static_cast<size_t>(d)] = next++;
+        if (!isGone(d)) newData[static_cast<size_t>(d)] = kept++;
+    int32_t next = kept;
     for (int32_t d = 0; d < count_; ++d)
         if (isGone(d)) newData[static_cast<size_t>(d)] = next++;
-    std::vector<int32_t> order, tail;
-    order.reserve(static_cast<size_t>(count_));
-    for (int32_t p = 0; p < count_; ++p) (isGone(DisplayToData(p)) ? tail : order).push_back(p);
-    order.insert(order.end(), tail.begin(), tail.end());
-    std::vector<int32_t> d2d(static_cast<size_t>(count_)), back(static_cast<size_t>(count_));
-    for (int32_t p = 0; p < count_; ++p) {
-        int32_t data = newData[static_cast<size_t>(DisplayToData(order[static_cast<size_t>(p)]))];
-        d2d[static_cast<size_t>(p)] = data;
-        back[static_cast<size_t>(data)] = p;
+    // Display order: the kept positions in their order, then the gone ones.
+    std::vector<int32_t> order(n);
+    size_t front = 0, back = static_cast<size_t>(kept);
+    for (int32_t p = 0; p < count_; ++p) order[isGone(DisplayToData(p)) ? back++ : front++] = p;
+    std::vector<int32_t> d2d(n), d2p(n);
+    for (size_t p = 0; p < n; ++p) {
+        int32_t data = newData[static_cast<size_t>(DisplayToData(order[p]))];
+        d2d[p] = data;
+        d2p[static_cast<size_t>(data)] = static_cast<int32_t>(p);
     }
     displayToData_ = std::move(d2d);
-    dataToDisplay_ = std::move(back);
+    dataToDisplay_ = std::move(d2p);
     return order;
 }
 

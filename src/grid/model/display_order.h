@@ -35,7 +35,7 @@ public:
     // Moves the data lines marked in gone (indexed by data position) behind all others in
     // both numberings, keeping the order of the rest; returns the old display positions in
     // their new order (the moved ones last). One pass, however many lines go.
-    std::vector<int32_t> MoveDataToEnd(const std::vector<bool>& gone);
+    std::vector<int32_t> MoveDataToEnd(const std::vector<uint8_t>& gone);
     void Reset() { displayToData_.clear(); dataToDisplay_.clear(); }
 
 private:

@@ -2,6 +2,8 @@
 // and the repeat of a held spin button on the fake clock.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "framework/core/clock.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/messages.h"
@@ -158,4 +160,66 @@ TEST(DataGridButtons, WithoutAutoRepeatASpinPressStepsOnce) {
     for (int i = 0; i < 100; ++i) f.Tick(10);
     f.Up(p);
     EXPECT_EQ(steps, 1);
+}
+
+TEST(DataGridButtons, ButtonsAndTheEditorOnScreen) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(1)->SetButtonType(TgdButtonType::btCombo);
+    g.GetCol(2)->SetButtonType(TgdButtonType::btNormal);
+    g.GetCol(3)->SetButtonType(TgdButtonType::btVertSpin);
+    g.GetCol(4)->SetButtonType(TgdButtonType::btHorzSpin);
+    g.SetRowHeightOf(2, 22);
+    f.driver.TypeKeys("Typed text");
+    f.driver.ProcessMessages();
+    ASSERT_TRUE(g.TextControl().Visible());
+    EXPECT_EQ(g.TextControl().Box().Text(), "Typed text");
+    testsupport::SaveSnapshot(f.form, testsupport::SnapshotFolder() + "grid_buttons.png");
+    // The combo button of the current cell is painted right of the editor.
+    fw::TRect button = g.CellButtonRect(1, 1);
+    EXPECT_LE(g.TextControl().Control().BoundsRect().Right, button.Left);
+    // A check box cell shows the check box window over it.
+    g.GetCol(4)->SetButtonType(TgdButtonType::btDefault);
+    g.GetCol(4)->SetControlType(TgdControlType::ctCheck);
+    g.SetCurrentDataCol(4);
+    f.driver.TypeKeys(" ");
+    EXPECT_TRUE(g.CheckControl().Visible());
+    EXPECT_EQ(g.CheckControl().Box().State(), csUnchecked);
+    testsupport::SaveSnapshot(f.form, testsupport::SnapshotFolder() + "grid_check.png");
+}
+
+TEST(DataGridButtons, ASpinStepChangesTheNumberAtTheCaret) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+    std::map<int32_t, std::string> data{{1, "12"}, {2, ""}};
+    g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t r, TgdVariant& v) {
+        if (c == 2 && data.count(r)) v = TgdVariant(data[r]);
+    };
+    std::vector<std::string> edits;
+    g.OnCellEdit = [&](fw::TObject*, int32_t, int32_t r, bool byUser) {
+        EXPECT_TRUE(byUser);
+        edits.push_back(std::to_string(r) + ":" + fw::VarToStr(g.EditValue().Value()));
+    };
+    fw::TRect r1 = g.CellButtonRect(2, 1);
+    auto press = [&](fw::TRect r, bool up) {
+        fw::TPoint p{r.Left + 2, up ? r.Top + 1 : r.Bottom - 2};
+        f.Down(p);
+        f.Up(p);
+    };
+    press(r1, true);  // the first press makes the cell current and steps it
+    EXPECT_EQ(g.TextControl().Box().Text(), "13");
+    EXPECT_EQ(g.TextControl().Box().CaretPos(), 2);  // right after the number
+    press(r1, false);
+    press(r1, false);
+    EXPECT_EQ(g.TextControl().Box().Text(), "11");
+    press(g.CellButtonRect(2, 2), true);  // an empty cell counts as 0
+    EXPECT_EQ(g.TextControl().Box().Text(), "1");
+    EXPECT_EQ(edits, (std::vector<std::string>{"1:13", "1:12", "1:11", "2:1"}));
+    // A handler that refuses keeps the value.
+    g.OnSpinIncrement = [](fw::TObject*, int32_t, int32_t, TgdSpinButton, TgdVariant&, int32_t&, int32_t&, bool& accept) {
+        accept = false;
+    };
+    press(g.CellButtonRect(2, 2), true);
+    EXPECT_EQ(g.TextControl().Box().Text(), "1");
 }

@@ -197,3 +197,49 @@ TEST(DataGridMove, TheCurrentColumnFollowsAMove) {
     g.MoveSelectedCols(4, 2);
     EXPECT_EQ(g.Col(), 2);
 }
+
+TEST(DataGridDelete, TheCellRangeShrinksWithTheRowsAndColumnsThatGo) {
+    Fixture f(5, 6);
+    TgdGrid& g = *f.grid;
+    g.StartRange(2, 2);
+    g.ExtendRange(4, 5);
+    g.DeleteRows(3, 3);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 4, 4}));
+    g.DeleteCols(1, 1);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{1, 2, 3, 4}));
+    EXPECT_EQ(g.GridStatus(), 3);
+    g.DeleteRows(2, 4);
+    EXPECT_EQ(g.GridStatus(), 0);
+}
+
+TEST(DataGridMove, ResettingTheDisplayOrderBringsBackDataOrder) {
+    Fixture f(5, 6);
+    TgdGrid& g = *f.grid;
+    for (int c = 1; c <= 5; ++c) g.GetCol(c)->SetFieldName("F" + std::to_string(c));
+    g.GetCol(2)->SetWidth(90);
+    g.MoveColTo(2, 5);
+    g.MoveRowTo(1, 4);
+    g.SetCurrentDataCol(2);
+    g.SelectColRange(5, 5, true);  // the column shown at 5: data column 2
+    g.ResetDisplayOrder(0, 3);
+    for (int d = 1; d <= 5; ++d) EXPECT_EQ(g.DisplayToDataCol(d), d);
+    EXPECT_EQ(g.GetColWidth(2), 90);
+    EXPECT_TRUE(g.ColSelection().IsSelected(2));
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(g.DataToDisplayRow(1), 4);  // rows were not asked for
+    g.ResetDisplayOrder(1, 2);
+    EXPECT_EQ(g.DataToDisplayRow(1), 1);
+    EXPECT_EQ(g.TopRow(), g.FixedRows());
+}
+
+TEST(DataGridDelete, ADeletedLastRowHandsTheCurrentCellToTheRowAboveNotTheInsertRow) {
+    Fixture f(2, 4);
+    TgdGrid& g = *f.grid;
+    g.SetGridMode(TgdGridMode::gmEditInsert);
+    g.SetCurrentDataRow(4);
+    g.SelectRowRange(4, 4, false, true);
+    g.DeleteSelectedRows();
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_FALSE(g.IsInsertRow(g.Row()));
+}

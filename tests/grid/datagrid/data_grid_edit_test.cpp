@@ -5,6 +5,7 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
+#include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
 #include "support/ui/form_driver.h"
 
@@ -245,4 +246,29 @@ TEST(DataGridEdit, CurrentCellByDataPosition) {
     g.GetCol(2)->SetReadOnly(true);
     s.Key(fw::VK_RIGHT);
     EXPECT_EQ(g.CurrentDataCol(), 3);  // the read-only column is skipped
+}
+
+TEST(DataGridEdit, EnterAndEscapeStayWithTheGridWhileItEdits) {
+    Sheet s;
+    int okClicks = 0, cancelClicks = 0;
+    auto* ok = new fw::TButton(&s.form);
+    ok->SetParent(&s.form);
+    ok->SetBounds(500, 10, 60, 24);
+    ok->SetDefault(true);
+    ok->OnClick = [&](fw::TObject*) { ++okClicks; };
+    auto* cancel = new fw::TButton(&s.form);
+    cancel->SetParent(&s.form);
+    cancel->SetBounds(500, 40, 60, 24);
+    cancel->SetCancel(true);
+    cancel->OnClick = [&](fw::TObject*) { ++cancelClicks; };
+    s.driver.Focus(*s.grid);
+    s.Key(fw::VK_RETURN);  // moves to the next cell
+    EXPECT_EQ(s.grid->CurrentDataCol(), 2);
+    s.Type("ab");
+    s.Key(fw::VK_ESCAPE);  // undoes the typing
+    EXPECT_EQ(s.grid->TextControl().Box().Text(), "");
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(cancelClicks, 0);
+    s.Key(fw::VK_ESCAPE);  // nothing left to undo: the form's cancel button
+    EXPECT_EQ(cancelClicks, 1);
 }

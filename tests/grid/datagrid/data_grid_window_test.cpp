@@ -153,3 +153,24 @@ TEST(DataGridWindow, TabIsWantedOnlyWithCellNavigation) {
     EXPECT_FALSE(g.Perform(fw::WM_GETDLGCODE) & fw::DLGC_WANTTAB);
     EXPECT_TRUE(g.Perform(fw::WM_GETDLGCODE) & fw::DLGC_WANTCHARS);
 }
+
+TEST(DataGridWindow, DraggingARowSelectionBelowTheGridScrollsInTimedSteps) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    f.driver.Show();
+    auto at = [](int x, int y) { return static_cast<fw::LPARAM>((y << 16) | (x & 0xFFFF)); };
+    fw::TRect bar = g.CellBounds(0, 2);
+    g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, at(5, bar.Top + 3));
+    ASSERT_EQ(g.MouseStatus(), msRows);
+    int32_t below = g.ClientRect().Height() + 10;
+    uint64_t start = f.clock.Ticks;
+    g.Perform(fw::WM_MOUSEMOVE, fw::MK_LBUTTON, at(5, below));
+    EXPECT_GE(f.clock.Ticks - start, 200u);  // 10 pixels out: the slow pace
+    EXPECT_GT(g.TopRow(), 1);
+    TGridLayout l = g.ComputeLayout();
+    int32_t lastShown = l.Vert.CellFromPoint(g.ClientRect().Height() - 1);
+    EXPECT_EQ(g.RowSelection().First(), 2);
+    EXPECT_EQ(g.RowSelection().Last(), lastShown);
+    g.Perform(fw::WM_LBUTTONUP, 0, at(5, below));
+    EXPECT_EQ(g.MouseStatus(), msNone);
+}

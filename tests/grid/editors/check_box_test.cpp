@@ -181,3 +181,21 @@ TEST(Adapters, EachKindCarriesItsOwnValue) {
     EXPECT_EQ(check.GetValue().Value().AsInteger(), 1);
     EXPECT_FALSE(check.IsTextControl());
 }
+
+TEST(CheckBox, DrawsTheStateImageCentredInItsCell) {
+    CheckOnForm f;
+    f.box->SetBounds(10, 10, 40, 20);
+    f.box->SetValue(TgdVariant(int32_t(1)));
+    fw::TBitmap target;
+    target.SetSize(40, 20);
+    target.Canvas().Brush().SetColor(fw::clWhite);
+    target.Canvas().FillRect({0, 0, 40, 20});
+    f.box->DrawCheck(target.Canvas(), {0, 0, 40, 20}, false);
+    // The image of the checked state lands at ((40 - 13) / 2 - 1, (20 - 13) / 2).
+    int32_t row = CheckBoxImageRow(TgdCheckBoxStyle::stCheck, csChecked, false);
+    int differing = 0;
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 13; ++x)
+            if (target.Canvas().Pixels(12 + x, 3 + y) != CheckBoxStrip().Canvas().Pixels(x, row * 13 + y)) ++differing;
+    EXPECT_EQ(differing, 0);
+}

@@ -1,0 +1,457 @@
+// The mouse in the data grid: what a press starts by the area under the pointer (resize zone,
+// row bar, heading, corner, cell button, data cell), the mouse status it holds until the
+// button goes up, the drags of selections, resizes and moves, and the click events with the
+// cells of the press and of the release.
+#include <algorithm>
+
+#include "framework/widgets/keys.h"
+#include "framework/widgets/timers.h"
+#include "framework/widgets/window_api.h"
+#include "grid/datagrid/data_grid.h"
+
+namespace grid {
+
+using namespace fw;
+
+namespace {
+enum : int32_t { stRows = 0, stCols = 1 };
+}
+
+int32_t ClickPosition(int32_t dataCol, int32_t dataRow) {
+    if (dataCol < 0 || dataRow < 0) return 4;
+    if (dataCol == 0 && dataRow == 0) return 2;
+    if (dataCol == 0) return 1;
+    if (dataRow == 0) return 0;
+    return 3;
+}
+
+void TgdBaseGrid::SetMouseStatus(uint8_t status) {
+    mouseStatus_ = status;
+    if (status == reportedMouseStatus_) return;
+    uint8_t old = reportedMouseStatus_;
+    reportedMouseStatus_ = status;
+    if (old >= 1 && old <= 4 && Col() > 0 && Row() > 0) InvalidateCell(Col(), Row());
+    if (OnMouseStatusChanged) OnMouseStatusChanged(this, old, status);
+}
+
+TCellCoord_gd TgdBaseGrid::DataCellOf(const TCellCoord_gd& display) const {
+    if (display.Col < 0 || display.Row < 0) return {-1, -1};
+    return {display.Col == 0 ? 0 : DisplayToDataCol(display.Col), display.Row == 0 ? 0 : DisplayToDataRow(display.Row)};
+}
+
+uint8_t TgdBaseGrid::ResizeZoneAt(int32_t x, int32_t y, int32_t& line, int32_t& offset) const {
+    TGridLayout l = ComputeLayout();
+    TRect client = ClientRect();
+    auto shownLines = [&](bool rows) {
+        std::vector<int32_t> v;
+        int32_t fixed = rows ? FixedRows() : FixedCols(), count = rows ? RowCount() : ColCount();
+        int32_t first = rows ? TopRow() : LeftCol();
+        for (int32_t i = 0; i < fixed; ++i) v.push_back(i);
+        for (int32_t i = std::max(first, fixed); i < count; ++i) v.push_back(i);
+        return v;
+    };
+    // Rows: two pixels on both sides of a row's last pixel, in the row bar (or anywhere with
+    // ResizeRowsInGrid).
+    if (ResizeRows() != TgdResizeRows::rrNone && (x < l.Horz.FixedEnd && GetColWidth(0) > x || ResizeRowsInGrid())) {
+        int32_t top = 0;
+        for (int32_t r : shownLines(true)) {
+            int32_t h = GetRowHeight(r);
+            if (h <= 0) continue;
+            if (r == 0 && !HeadingOn()) continue;
+            int32_t edge = top + h - 1;
+            if (edge >= client.Height() + 2) break;
+            if (edge - 2 <= y && y <= edge + 2) {
+                line = r;
+                offset = edge - y;
+                return r == 0 ? msResizeHeading : msResizeRow;
+            }
+            top += h;
+        }
+    }
+    // Columns: two pixels left and one right of a column's last pixel, in the heading (or
+    // anywhere with ResizeColsInGrid).
+    if (ResizeCols() != TgdResizeCols::rcNone && (y < GetRowHeight(0) || ResizeColsInGrid())) {
+        int32_t left = 0;
+        for (int32_t c : shownLines(false)) {
+            int32_t w = GetColWidth(c);
+            if (w <= 0) continue;
+            int32_t edge = left + w - 1;
+            if (edge >= client.Width() + 2) break;
+            if (edge - 2 <= x && x <= edge + 1) {
+                line = c;
+                offset = edge - x;
+                return c == 0 ? msResizeRowBar : msResizeCol;
+            }
+            left += w;
+        }
+    }
+    line = -1;
+    return msNone;
+}
+
+void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if ((Button == mbLeft || Button == mbRight) && CanFocus() && !Focused() && !currentEditControl_->Focused()) SetFocus();
+    TCellCoord_gd cell = CellAtPoint(X, Y);
+    bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
+    if (Button == mbRight) {
+        if (cell.Col >= 0 && cell.Row >= 0 && !(cell.Col == Col() && cell.Row == Row()) &&
+            CellButtonType(cell.Col, cell.Row) == TgdButtonType::btNone && !(cell.Col == 0 && cell.Row == 0))
+            MoveCurrentCell(cell.Col == 0 ? Col() : cell.Col, cell.Row == 0 ? Row() : cell.Row, true);
+        TWinControl::MouseDown(Button, Shift, X, Y);
+        return;
+    }
+    if (Button != mbLeft) {
+        TWinControl::MouseDown(Button, Shift, X, Y);
+        return;
+    }
+    downCell_ = cell;
+    cancelledClick_ = false;
+    int32_t line = -1, offset = 0;
+    uint8_t zone = ResizeZoneAt(X, Y, line, offset);
+    if (zone != msNone) {
+        bool rows = zone == msResizeRow || zone == msResizeHeading;
+        sizingLine_ = line;
+        sizingOffset_ = offset;
+        sizingLinePos_ = (rows ? Y : X) + offset;
+        sizingStartPos_ = sizingLinePos_;
+        sizingLineShown_ = true;
+        restoreSize_ = Shift.Contains(ssDouble);
+        SetMouseStatus(zone);
+        SetCapture(Handle());
+        Invalidate();
+        TWinControl::MouseDown(Button, Shift, X, Y);
+        return;
+    }
+    if (Shift.Contains(ssDouble)) {
+        if (cell.Col >= 0 && cell.Row >= 0) {
+            TCellCoord_gd d = DataCellOf(cell);
+            if (OnDblClick) OnDblClick(this);
+            if (OnDblClickCell) OnDblClickCell(this, d.Col, d.Row, ClickPosition(d.Col, d.Row));
+        }
+        TWinControl::MouseDown(Button, Shift, X, Y);
+        return;
+    }
+    if (buttonPressing_) ResetButtonPress();
+    if (cell.Col >= 0 && cell.Row >= 0) {
+        if (cell.Col == 0 && cell.Row == 0) {
+            if (RowSelectMode() == TgdRowSelectMode::rsMulti && Rows() > 0 && CanMoveTo(-1, -1, true)) {
+                SetMouseStatus(msAllRows);
+                SelectRowRange(1, Rows(), true, true);
+            }
+        } else if (cell.Col == 0 && cell.Row >= FixedRows()) {
+            bool moveBlock = RowMoving() && !shift && !ctrl && !IsInsertRow(cell.Row) &&
+                             (rowSel_.IsSelected(cell.Row) || RowSelectMode() == TgdRowSelectMode::rsNone);
+            if (moveBlock && (rowSel_.Count() > 0 || RowSelectMode() == TgdRowSelectMode::rsNone)) {
+                // Without row selection the pressed row becomes current and may be dragged.
+                if (RowSelectMode() == TgdRowSelectMode::rsNone) MoveCurrentCell(Col(), cell.Row, true);
+                if (RowSelectMode() != TgdRowSelectMode::rsNone || Row() == cell.Row) StartLineMove(true, cell.Row);
+            } else {
+                RowBarPress(Shift, cell.Row);
+                if (RowSelectMode() != TgdRowSelectMode::rsNone) {
+                    dragStart_ = shift && rowSel_.Count() > 0 ? rowSel_.First() : cell.Row;
+                    SetMouseStatus(msRows);
+                }
+            }
+        } else if (cell.Row == 0 && cell.Col >= FixedCols()) {
+            bool moveBlock = ColMoving() && !shift && !ctrl && colSel_.IsSelected(cell.Col) &&
+                             ColSelectMode() == TgdColSelectMode::csMulti;
+            if (moveBlock) {
+                StartLineMove(false, cell.Col);
+            } else {
+                HeadingPress(Shift, cell.Col);
+                if (ColSelectMode() == TgdColSelectMode::csMulti) {
+                    dragStart_ = shift && colSel_.Count() > 0 ? colSel_.First() : cell.Col;
+                    SetMouseStatus(msCols);
+                }
+            }
+        } else if (cell.Col >= FixedCols() && cell.Row >= FixedRows()) {
+            bool ranges = CellSelectMode() == TgdCellSelectMode::cmRange && GridMode() != TgdGridMode::gmListBox;
+            if (ranges && shift) {
+                RangePress(Shift, cell.Col, cell.Row);
+                SetMouseStatus(msRange);
+            } else if (GridMode() == TgdGridMode::gmListBox && RowSelectMode() != TgdRowSelectMode::rsNone) {
+                RowBarPress(Shift, cell.Row);
+                dragStart_ = cell.Row;
+                SetMouseStatus(msRows);
+            } else {
+                if (status_ != 0 && CanMoveTo(-1, -1, true)) {
+                    DropSelection(1 | 2 | 4);
+                    FireSelectChanged(true);
+                    NotifyGridStatus();
+                }
+                bool here = MoveCurrentCell(cell.Col, cell.Row, true) && Col() == cell.Col && Row() == cell.Row;
+                if (here && ButtonPress(X, Y, cell.Col, cell.Row)) {
+                    SetMouseStatus(msCellPressed);
+                } else {
+                    if (here) PlaceCaretAt(X, Y);
+                    if (ranges) {
+                        rangeDragFrom_ = cell;
+                        SetMouseStatus(msRangePending);
+                    }
+                }
+            }
+        }
+    }
+    if (mouseStatus_ != msNone && mouseStatus_ != msCellPressed) SetCapture(Handle());
+    TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TgdBaseGrid::PlaceCaretAt(int32_t x, int32_t y) {
+    // A click on a text cell opens its editor without a selection, the caret at the click.
+    if (currentEditControl_ != textControl_.get() || !textControl_->Visible()) return;
+    TgdGridControl& w = textControl_->Control();
+    int32_t lx = x - w.Left(), ly = y - w.Top();
+    if (lx < 0 || ly < 0 || lx >= w.Width() || ly >= w.Height()) return;
+    editStart_ = 2;
+    textControl_->Box().SetSelStartChars(textControl_->Box().PositionAt(lx, ly));
+    w.NoteButtonDown({lx, ly});
+}
+
+void TgdBaseGrid::StartLineMove(bool rows, int32_t position) {
+    HideEditorIfShown(true);
+    moveFrom_ = moveTo_ = position;
+    moveLineShown_ = true;
+    SetMouseStatus(rows ? msMoveRows : msMoveCols);
+    Invalidate();
+}
+
+void TgdBaseGrid::MouseMove(TShiftState Shift, int X, int Y) {
+    DragTo(X, Y);
+    if ((mouseStatus_ >= msRows && mouseStatus_ <= msRange) || mouseStatus_ == msMoveRows || mouseStatus_ == msMoveCols)
+        DragAutoScroll(X, Y);
+    if (mouseStatus_ == msNone) UpdateHotButton(X, Y);
+    TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TgdBaseGrid::DragAutoScroll(int32_t x, int32_t y) {
+    // Outside the scrolling area in the drag's direction the grid scrolls one line per step at
+    // the ScrollSpeed pace while the pointer stays where it is and nothing else happens.
+    TPoint screen = ClientToScreen({x, y});
+    bool rows = mouseStatus_ == msRows || mouseStatus_ == msRange || mouseStatus_ == msMoveRows;
+    bool cols = mouseStatus_ == msCols || mouseStatus_ == msRange || mouseStatus_ == msMoveCols;
+    for (;;) {
+        TGridLayout l = ComputeLayout();
+        TRect client = ClientRect();
+        int32_t dx = 0, dy = 0;
+        if (rows) dy = y >= client.Height() ? 1 : (y < l.Vert.FixedEnd ? -1 : 0);
+        if (cols) dx = x >= client.Width() ? 1 : (x < l.Horz.FixedEnd ? -1 : 0);
+        if (!dx && !dy) return;
+        if (!ScrollDelayElapsed(screen.X, screen.Y, dx && dy ? 2 : (dy ? 1 : 0))) return;
+        int32_t left = LeftCol(), top = TopRow();
+        SetTopLeft(left + dx, top + dy);
+        if (LeftCol() == left && TopRow() == top) return;  // nothing more that way
+        DragTo(x, y);
+        Update();
+        TPoint now;
+        GetCursorPos(now);
+        TMsg msg;
+        if (!(now == screen) || PeekMessage(msg, Handle(), WM_MOUSEMOVE, 0x20A, PM_NOREMOVE)) return;
+    }
+}
+
+void TgdBaseGrid::DragTo(int32_t X, int32_t Y) {
+    TGridLayout l = ComputeLayout();
+    TRect client = ClientRect();
+    // Outside the cells a drag reaches the first or last line in view.
+    auto rowAt = [&](int32_t y) {
+        int32_t r = l.Vert.CellFromPoint(y);
+        if (r < 0 || y >= client.Height())
+            r = y < l.Vert.FixedEnd ? TopRow() : std::max(TopRow(), l.Vert.CellFromPoint(client.Height() - 1));
+        if (r < 0) r = RowCount() - 1;
+        return std::clamp(r, 1, std::max(1, Rows()));
+    };
+    auto colAt = [&](int32_t x) {
+        int32_t c = l.Horz.CellFromPoint(x);
+        if (c < 0 || x >= client.Width())
+            c = x < l.Horz.FixedEnd ? LeftCol() : std::max(LeftCol(), l.Horz.CellFromPoint(client.Width() - 1));
+        if (c < 0) c = ColCount() - 1;
+        return std::clamp(c, 1, std::max(1, ColCount() - 1));
+    };
+    switch (mouseStatus_) {
+        case msCellPressed:
+            if (buttonPressing_) ButtonMouseMove(X, Y);
+            break;
+        case msRows: {
+            int32_t r = rowAt(Y);
+            if (RowSelectMode() == TgdRowSelectMode::rsMulti) {
+                rowSel_.Clear();
+                rowSel_.Select(dragStart_, r, [this](int32_t x) { return RowVisible(DisplayToDataRow(x)); });
+                SelectionChanged(stRows, true);
+            } else if (r != Row()) {
+                rowSel_.Clear();
+                rowSel_.Select(r, r);
+                PlaceCurrent(Col(), r);
+                SelectionChanged(stRows, true);
+                FireCellChangeEvents();
+            }
+            break;
+        }
+        case msCols: {
+            int32_t c = colAt(X);
+            colSel_.Clear();
+            colSel_.Select(dragStart_, c, [this](int32_t x) {
+                TgdCol* col = ColObject(DisplayToDataCol(x));
+                return col && col->Visible();
+            });
+            SelectionChanged(stCols, true);
+            break;
+        }
+        case msRangePending:
+        case msRange: {
+            TCellCoord_gd to{colAt(X), rowAt(Y)};
+            if (mouseStatus_ == msRangePending) {
+                if (to == rangeDragFrom_) break;
+                StartRange(rangeDragFrom_.Col, rangeDragFrom_.Row);
+                SetMouseStatus(msRange);
+            }
+            ExtendRange(to.Col, to.Row);
+            break;
+        }
+        case msResizeRow:
+        case msResizeHeading:
+            sizingLinePos_ = Y + sizingOffset_;
+            Invalidate();
+            break;
+        case msResizeCol:
+        case msResizeRowBar:
+            sizingLinePos_ = X + sizingOffset_;
+            Invalidate();
+            break;
+        case msMoveRows:
+        case msMoveCols: {
+            int32_t to = mouseStatus_ == msMoveRows ? rowAt(Y) : colAt(X);
+            if (mouseStatus_ == msMoveRows) to = std::min(to, Rows());
+            if (to != moveTo_) {
+                moveTo_ = to;
+                Invalidate();
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TgdBaseGrid::ApplyResize() {
+    bool rows = mouseStatus_ == msResizeRow || mouseStatus_ == msResizeHeading;
+    int32_t line = sizingLine_;
+    sizingLineShown_ = false;
+    TGridLayout l = ComputeLayout();
+    const TAxisLayout& a = rows ? l.Vert : l.Horz;
+    TRect client = ClientRect();
+    int32_t start = line < a.FixedCount ? static_cast<int32_t>(a.Span(0, line))
+                                        : a.FixedEnd + static_cast<int32_t>(a.Span(a.FirstScrollCell, line));
+    int32_t size;
+    if (restoreSize_ && sizingLinePos_ == sizingStartPos_) {
+        // A double click gives back the size the program set.
+        if (rows)
+            size = line == 0 ? headingHeight_ : (ResizeRows() == TgdResizeRows::rrAll ? DefaultRowHeight() : RowDesignHeight(line));
+        else
+            size = line == 0 ? rowBarWidth_ : (ResizeCols() == TgdResizeCols::rcAll ? DefaultColWidth() : ColDesignWidth(line));
+    } else {
+        int32_t pos = std::min(sizingLinePos_, rows ? client.Height() : client.Width());
+        if (pos <= start) {
+            restoreSize_ = false;
+            Invalidate();
+            return;
+        }
+        size = pos - start + 1;
+    }
+    restoreSize_ = false;
+    HideEditorIfShown(true);
+    if (rows) {
+        if (line == 0)
+            SetHeadingHeight(size);
+        else if (ResizeRows() == TgdResizeRows::rrAll) {
+            silentResize_ = true;
+            try {
+                SetDefaultRowHeight(size);
+            } catch (...) {
+                silentResize_ = false;
+                throw;
+            }
+            silentResize_ = false;
+            if (OnRowResized && !constructing_) OnRowResized(this, -1);
+        }
+        else
+            SetRowHeightOf(DisplayToDataRow(line), size);
+    } else if (line == 0) {
+        SetRowBarWidth(size);
+    } else if (ResizeCols() == TgdResizeCols::rcAll) {
+        // Every column takes the width: one notification for them all.
+        silentResize_ = true;
+        try {
+            SetDefaultColWidth(size);
+        } catch (...) {
+            silentResize_ = false;
+            throw;
+        }
+        silentResize_ = false;
+        if (OnColResized && !constructing_) OnColResized(this, -1);
+    } else if (TgdCol* col = ColObject(DisplayToDataCol(line))) {
+        // The user's width; the width the program set stays for a double click to restore.
+        col->SetCurrentWidth(size);
+    }
+    SetTopLeft(LeftCol(), TopRow());
+    Invalidate();
+    ShowEditor();
+}
+
+int32_t TgdBaseGrid::ColDesignWidth(int32_t displayCol) const {
+    TgdCol* c = ColObject(DisplayToDataCol(displayCol));
+    return c ? c->DesignWidth() : DefaultColWidth();
+}
+
+int32_t TgdBaseGrid::RowDesignHeight(int32_t displayRow) const {
+    TgdRow* r = RowObject(DisplayToDataRow(displayRow));
+    return r ? r->DesignHeight() : DefaultRowHeight();
+}
+
+void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button != mbLeft) {
+        TWinControl::MouseUp(Button, Shift, X, Y);
+        return;
+    }
+    KillTimer(Handle(), kHoverTimer);
+    hoverTimer_ = 0;
+    upCell_ = CellAtPoint(X, Y);
+    uint8_t status = mouseStatus_;
+    switch (status) {
+        case msCellPressed:
+            if (buttonPressing_) ButtonRelease(X, Y);
+            break;
+        case msResizeRow:
+        case msResizeHeading:
+        case msResizeCol:
+        case msResizeRowBar:
+            ApplyResize();
+            break;
+        case msMoveRows:
+        case msMoveCols: {
+            moveLineShown_ = false;
+            Invalidate();
+            if (moveTo_ != moveFrom_) {
+                if (status == msMoveCols) {
+                    MoveSelectedCols(moveFrom_, moveTo_);
+                    MoveCurrentCell(moveTo_, Row(), true);
+                } else {
+                    MoveSelectedRows(moveFrom_, moveTo_);
+                }
+            }
+            ShowEditor();
+            break;
+        }
+        default: break;
+    }
+    SetMouseStatus(msNone);
+    if (GetCapture() == Handle()) ReleaseCapture();
+    if ((status <= msAllRows || status == msRangePending) && !cancelledClick_) {
+        TCellCoord_gd d = DataCellOf(downCell_), u = DataCellOf(upCell_);
+        if (OnClick) OnClick(this);
+        if (OnClickCell) OnClickCell(this, d.Col, d.Row, u.Col, u.Row, ClickPosition(d.Col, d.Row), ClickPosition(u.Col, u.Row));
+    }
+    TWinControl::MouseUp(Button, Shift, X, Y);
+    UpdateHotButton(X, Y);
+}
+
+}  // namespace grid

@@ -1,0 +1,224 @@
+// The mouse in the data grid: click positions with the down and up cells, the resize zones,
+// resizing by dragging, and moving a selected column by dragging its heading.
+#include <gtest/gtest.h>
+
+#include "framework/core/clock.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/messages.h"
+#include "grid/datagrid/data_grid.h"
+#include "support/ui/form_driver.h"
+
+using namespace grid;
+
+namespace {
+
+struct Fixture {
+    fw::TForm form{nullptr};
+    testsupport::FormDriver driver{form};
+    TgdGrid* grid;
+    std::vector<std::vector<int32_t>> clicks;
+    int plainClicks = 0;
+    Fixture() {
+        form.SetBounds(0, 0, 600, 300);
+        grid = new TgdGrid(&form);
+        grid->SetName("Grid1");
+        grid->SetParent(&form);
+        grid->SetBounds(0, 0, 580, 280);
+        grid->SetCols(4);
+        grid->SetRows(5);
+        driver.Show();
+        driver.Focus(*grid);
+        grid->OnClick = [this](fw::TObject*) { ++plainClicks; };
+        grid->OnClickCell = [this](fw::TObject*, int32_t dc, int32_t dr, int32_t uc, int32_t ur, int32_t dp, int32_t up) {
+            clicks.push_back({dc, dr, uc, ur, dp, up});
+        };
+    }
+    static fw::LPARAM At(int x, int y) { return static_cast<fw::LPARAM>((y << 16) | (x & 0xFFFF)); }
+    fw::TPoint Centre(int32_t col, int32_t row) {
+        fw::TRect r = grid->CellBounds(col, row);
+        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+    void Down(fw::TPoint p, fw::WPARAM flags = fw::MK_LBUTTON) { grid->Perform(fw::WM_LBUTTONDOWN, flags, At(p.X, p.Y)); }
+    void Move(fw::TPoint p) { grid->Perform(fw::WM_MOUSEMOVE, fw::MK_LBUTTON, At(p.X, p.Y)); }
+    void Up(fw::TPoint p) { grid->Perform(fw::WM_LBUTTONUP, 0, At(p.X, p.Y)); }
+    void Drag(fw::TPoint from, fw::TPoint to) {
+        Down(from);
+        Move(to);
+        Up(to);
+    }
+};
+
+}  // namespace
+
+TEST(DataGridMouse, ClickCellReportsBothCellsAndTheirPositions) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetColSelectMode(TgdColSelectMode::csNone);
+    g.SetColMoving(false);
+    g.SetRowSelectMode(TgdRowSelectMode::rsNone);
+    g.SetRowMoving(false);
+    fw::TRect last = g.CellBounds(4, 5);
+    struct Case {
+        fw::TPoint down, up;
+        std::vector<int32_t> reported;
+    } cases[] = {
+        {f.Centre(2, 3), f.Centre(2, 3), {2, 3, 2, 3, 3, 3}},
+        {f.Centre(2, 0), f.Centre(2, 0), {2, 0, 2, 0, 0, 0}},
+        {f.Centre(0, 2), f.Centre(0, 2), {0, 2, 0, 2, 1, 1}},
+        {f.Centre(0, 0), f.Centre(0, 0), {0, 0, 0, 0, 2, 2}},
+        {{last.Left + 5, last.Bottom + 20}, {last.Left + 5, last.Bottom + 20}, {-1, -1, -1, -1, 4, 4}},
+        {f.Centre(1, 1), f.Centre(3, 4), {1, 1, 3, 4, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        f.clicks.clear();
+        f.plainClicks = 0;
+        f.Drag(c.down, c.up);
+        ASSERT_EQ(f.clicks.size(), 1u);
+        EXPECT_EQ(f.clicks[0], c.reported);
+        EXPECT_EQ(f.plainClicks, 1);
+    }
+    // A click on a heading with column selection selects it and reports the heading.
+    g.SetColSelectMode(TgdColSelectMode::csMulti);
+    f.clicks.clear();
+    f.Drag(f.Centre(3, 0), f.Centre(3, 0));
+    EXPECT_TRUE(g.ColSelection().IsSelected(3));
+    EXPECT_EQ(f.clicks.at(0), (std::vector<int32_t>{3, 0, 3, 0, 0, 0}));
+}
+
+TEST(DataGridMouse, ResizeZonesAroundTheLastPixel) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    fw::TRect heading = g.CellBounds(2, 0);
+    int32_t edge = heading.Right - 1;
+    struct Case {
+        int x, y;
+        uint8_t status;
+    } cases[] = {
+        {edge - 2, 5, msResizeCol}, {edge - 3, 5, msNone}, {edge + 1, 5, msResizeCol}, {edge + 2, 5, msNone},
+        {edge, f.Centre(2, 2).Y, msNone},  // inside the data area only with ResizeColsInGrid
+    };
+    for (const Case& c : cases) {
+        int32_t line, offset;
+        EXPECT_EQ(g.ResizeZoneAt(c.x, c.y, line, offset), c.status) << c.x << "," << c.y;
+    }
+    int32_t line, offset;
+    fw::TRect row = g.CellBounds(0, 2);
+    for (int dy : {-2, 2}) EXPECT_EQ(g.ResizeZoneAt(3, row.Bottom - 1 + dy, line, offset), msResizeRow) << dy;
+    EXPECT_EQ(g.ResizeZoneAt(3, row.Bottom - 1 + 3, line, offset), msNone);
+    g.SetResizeColsInGrid(true);
+    EXPECT_EQ(g.ResizeZoneAt(edge, f.Centre(2, 2).Y, line, offset), msResizeCol);
+}
+
+TEST(DataGridMouse, DraggingAColumnEdgeResizesIt) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    std::vector<int32_t> resized;
+    g.OnColResized = [&](fw::TObject*, int32_t c) { resized.push_back(c); };
+    fw::TRect heading = g.CellBounds(2, 0);
+    int32_t edge = heading.Right - 1;
+    f.Drag({edge, 5}, {edge + 20, 5});
+    EXPECT_EQ(g.GetCol(2)->Width(), 64 + 20);
+    EXPECT_EQ(resized, (std::vector<int32_t>{-1}));  // the event names no column
+    // Not narrower than the column's left edge.
+    f.Drag({edge + 20, 5}, {heading.Left - 5, 5});
+    EXPECT_EQ(g.GetCol(2)->Width(), 84);
+    // A double click on the zone gives back the width the program set.
+    f.grid->Perform(fw::WM_LBUTTONDBLCLK, fw::MK_LBUTTON, Fixture::At(edge + 20, 5));
+    f.Up({edge + 20, 5});
+    EXPECT_EQ(g.GetCol(2)->Width(), 64);
+    g.GetCol(2)->SetWidth(50);
+    fw::TRect now = g.CellBounds(2, 0);
+    f.Drag({now.Right - 1, 5}, {now.Right + 30, 5});
+    EXPECT_EQ(g.GetCol(2)->Width(), 81);
+    f.grid->Perform(fw::WM_LBUTTONDBLCLK, fw::MK_LBUTTON, Fixture::At(now.Right + 30, 5));
+    f.Up({now.Right + 30, 5});
+    EXPECT_EQ(g.GetCol(2)->Width(), 50);
+    // With rcAll every column takes the width, reported once as -1.
+    resized.clear();
+    g.SetResizeCols(TgdResizeCols::rcAll);
+    fw::TRect c3 = g.CellBounds(3, 0);
+    f.Drag({c3.Right - 1, 5}, {c3.Right + 9, 5});
+    EXPECT_EQ(g.DefaultColWidth(), 74);
+    EXPECT_EQ(g.GetCol(1)->Width(), 74);
+    EXPECT_EQ(resized, (std::vector<int32_t>{-1}));
+}
+
+TEST(DataGridMouse, DraggingASelectedHeadingMovesTheColumn) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    for (int c = 1; c <= 4; ++c) g.GetCol(c)->SetFieldName("F" + std::to_string(c));
+    std::vector<int32_t> moved;
+    g.OnColMoved = [&](fw::TObject*, int32_t to, int32_t count, bool byUser) { moved = {to, count, byUser ? 1 : 0}; };
+    f.Drag(f.Centre(2, 0), f.Centre(2, 0));  // selects column 2
+    ASSERT_TRUE(g.ColSelection().IsSelected(2));
+    f.Down(f.Centre(2, 0));
+    EXPECT_EQ(g.MouseStatus(), msMoveCols);
+    f.Move(f.Centre(4, 0));
+    f.Up(f.Centre(4, 0));
+    EXPECT_EQ(g.MouseStatus(), msNone);
+    EXPECT_EQ(g.ColObject(g.DisplayToDataCol(4))->FieldName(), "F2");
+    EXPECT_EQ(moved, (std::vector<int32_t>{4, 1, 1}));
+    EXPECT_TRUE(g.ColSelection().IsSelected(4));
+}
+
+TEST(DataGridMouse, AClickOnATextCellPutsTheCaretWhereItLanded) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetWidth(150);
+    g.OnCellLoaded = [](fw::TObject*, int32_t c, int32_t, TgdVariant& v) {
+        if (c == 2) v = TgdVariant("Hello world");
+    };
+    fw::TRect cell = g.CellBounds(2, 3);
+    f.Drag({cell.Right - 10, cell.Top + 4}, {cell.Right - 10, cell.Top + 4});
+    ASSERT_EQ(g.CurrentDataCol(), 2);
+    ASSERT_EQ(g.CurrentDataRow(), 3);
+    TgdGridEditBox& box = g.TextControl().Box();
+    EXPECT_TRUE(g.TextControl().Visible());
+    EXPECT_EQ(box.Text(), "Hello world");
+    EXPECT_EQ(box.SelLength(), 0);
+    EXPECT_EQ(box.CaretPos(), 11);  // right of the text: its end
+    f.Drag({cell.Left + 4, cell.Top + 4}, {cell.Left + 4, cell.Top + 4});
+    EXPECT_EQ(box.CaretPos(), 0);
+}
+
+TEST(DataGridMouse, EscapeDropsAResizeAndOtherKeysWait) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    fw::TRect heading = g.CellBounds(2, 0);
+    int32_t edge = heading.Right - 1;
+    f.Down({edge, 5});
+    f.Move({edge + 30, 5});
+    ASSERT_EQ(g.MouseStatus(), msResizeCol);
+    f.driver.PressKey(fw::VK_RIGHT);
+    EXPECT_EQ(g.MouseStatus(), msResizeCol);  // other keys do nothing meanwhile
+    EXPECT_EQ(g.CurrentDataCol(), 1);
+    f.driver.PressKey(fw::VK_ESCAPE);
+    EXPECT_EQ(g.MouseStatus(), msNone);
+    f.clicks.clear();
+    f.Up({edge + 30, 5});
+    EXPECT_EQ(g.GetCol(2)->Width(), 64);
+    EXPECT_TRUE(f.clicks.empty());
+}
+
+TEST(DataGridMouse, ASecondPressOnTheOpenedEditorIsADoubleClick) {
+    fw::TFakeClock clock(0.0, 10000);
+    fw::SetClock(&clock);
+    {
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.OnCellLoaded = [](fw::TObject*, int32_t c, int32_t, TgdVariant& v) {
+            if (c == 2) v = TgdVariant("Hello");
+        };
+        fw::TRect cell = g.CellBounds(2, 3);
+        fw::TPoint p{cell.Left + 10, cell.Top + 4};
+        f.Drag(p, p);
+        TgdGridControl& editor = g.TextControl().Control();
+        ASSERT_TRUE(editor.Visible());
+        clock.Advance(100);
+        fw::LPARAM local = Fixture::At(p.X - editor.Left(), p.Y - editor.Top());
+        editor.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, local);
+        editor.Perform(fw::WM_LBUTTONUP, 0, local);
+        EXPECT_TRUE(g.TextControl().Box().WholeTextSelected());
+    }
+    fw::SetClock(nullptr);
+}
