@@ -675,7 +675,7 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
     case 35: break;
     case 15:
     case 16: {
-        if (InsertMode || (Header->LoadOptions & loIgnoreHeaderFooter) || specialOpen_) {
+        if (InsertMode || (Header->LoadOptions.Contains(loIgnoreHeaderFooter)) || specialOpen_) {
             g_.Skip = true;
             g_.Dest = dSkip;
             break;
@@ -788,7 +788,7 @@ int TRtRtfReader::EndDestination(int dest) {
         rec.Indent = numDef_.Indent;
         if (rec.Style == TRtNumberStyle::rt_bullet) rec.BulletFont = static_cast<uint8_t>(numDef_.Font);
         if (numDef_.Section) {
-            if (numDef_.Level >= 1 && numDef_.Level <= 9 && !(Header->LoadOptions & loIgnoreOutlineStyles))
+            if (numDef_.Level >= 1 && numDef_.Level <= 9 && !(Header->LoadOptions.Contains(loIgnoreOutlineStyles)))
                 Document->OutlineStyles[numDef_.Level] = rec;
         } else if (numDef_.Level >= 1 && numDef_.Level <= 9) {
             pendingNumberLevel_ = numDef_.Level;
@@ -888,7 +888,7 @@ void TRtRtfReader::CompleteColor() {
 void TRtRtfReader::CompleteFont() {
     std::string name = fontName_;
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (!(Header->LoadOptions & loIgnoreFonts) && fontNo_ >= 0 && fontNo_ <= 98 && !name.empty()) {
+    if (!(Header->LoadOptions.Contains(loIgnoreFonts)) && fontNo_ >= 0 && fontNo_ <= 98 && !name.empty()) {
         int idx = Header->AddFontName(name);
         if (idx > 98) idx = 0;
         fontMap_[fontNo_] = idx;
@@ -980,7 +980,7 @@ int TRtRtfReader::AddTextChar(int c) {
             a.ObjectId = Clamp16(mergeResultNo_);
         }
     }
-    if (Header->LoadOptions & loIgnoreFonts) a.Font = DefaultFont;
+    if (Header->LoadOptions.Contains(loIgnoreFonts)) a.Font = DefaultFont;
     if (c == 1) a.Style |= afsIsObject;
     CurLine->Chars[CurLine->Len] = static_cast<char>(c);
     if (CurLine->Attrs) CurLine->Attrs[CurLine->Len] = a;
@@ -1036,7 +1036,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         else if (v >= 0 && v <= 98) a.Font = static_cast<uint8_t>(fontMap_[v]);
         break;
     case pFontSize:
-        if (Header->LoadOptions & loIgnoreFontSize) break;
+        if (Header->LoadOptions.Contains(loIgnoreFontSize)) break;
         a.Size = v <= 0 ? 10 : static_cast<uint8_t>(std::clamp<int32_t>(v / 2, 1, 255));
         break;
     case pCf: if (v >= 0 && v <= 15) a.Color = static_cast<uint8_t>((a.Color & 0xF0) | (colorMap_[v] & 15)); break;
@@ -1135,7 +1135,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     }
     case pTabKind: tabKind_ = v; break;
     case pDeftab:
-        if (!(Header->LoadOptions & loIgnoreDefaultTabstop) && v > 0) Header->SetDefaultTabstop(v);
+        if (!(Header->LoadOptions.Contains(loIgnoreDefaultTabstop)) && v > 0) Header->SetDefaultTabstop(v);
         break;
     case pStyle:
         if (g_.Dest == dStyleSheet) { styleNo_ = v; break; }
@@ -1154,7 +1154,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         break;
     case pWpsnr: par([&](TParagraph& p) { p.NumberStyle = static_cast<uint8_t>(std::clamp<int32_t>(v, 0, 255)); }); break;
     case pFormatted:
-        if (v == 0 || (Header->LoadOptions & soIgnoreWordwrapInformation) || LoadingFormData) ChunkCapacity = 60;
+        if (v == 0 || (Header->LoadOptions.Contains(soIgnoreWordwrapInformation)) || LoadingFormData) ChunkCapacity = 60;
         else {
             ChunkCapacity = 400;
             if (auto* io = dynamic_cast<TRtRTFTextIo*>(Document)) io->FormattedText = true;
@@ -1515,7 +1515,7 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     Document->EndProgress();
     SyncPosition();
     if (ownStream) Input = nullptr;
-    if (!InsertMode && !(h->LoadOptions & loIgnorePageSize) && pageSeen_) {
+    if (!InsertMode && !(h->LoadOptions.Contains(loIgnorePageSize)) && pageSeen_) {
         h->BeginUpdate();
         if (h->Landscape()) h->SetLandscape(false);
         // "\landscape" comes with the page's real width and height (peers and this program
@@ -1523,7 +1523,7 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
         bool realSizes = landscape_ && paperW_ > paperH_;
         h->LayWidth = realSizes ? paperH_ : paperW_;
         h->LayHeight = realSizes ? paperW_ : paperH_;
-        if (!(h->LoadOptions & loIgnorePageMargins)) {
+        if (!(h->LoadOptions.Contains(loIgnorePageMargins))) {
             h->LayLeft = margL_;
             h->LayRight = margR_;
             h->LayTop = margT_;
@@ -1531,7 +1531,7 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
         }
         if (landscape_) h->ToggleLandscape();
         h->EndUpdate();
-    } else if (!InsertMode && !(h->LoadOptions & (loIgnorePageSize | loIgnorePageMargins))) {
+    } else if (!InsertMode && (h->LoadOptions * TLoadOptions{loIgnorePageSize, loIgnorePageMargins}).Empty()) {
         h->LayLeft = margL_;
         h->LayRight = margR_;
         h->LayTop = margT_;

@@ -68,7 +68,7 @@ int TRtTextWriter::WriteChars(int count) {
 }
 
 int TRtTextWriter::WriteLineEnd() {
-    if (Document && (Document->Header->StoreOptions & soHardLineBreaks)) return Out("\r\n");
+    if (Document && Document->Header->StoreOptions.Contains(soHardLineBreaks)) return Out("\r\n");
     return 0;
 }
 
@@ -482,7 +482,7 @@ uint8_t TRtRTFTextIo::RunWriter(fw::TStream& stream, TRtCustomTextWriter* writer
         w->SelectionInOneCell = SelectionInOneCell;
         w->BasePath = HTMLFilePath;
         w->Document = this;
-        w->NoTrailingNul = SavingToFile || (Header->StoreOptions & soNoNULLChar);
+        w->NoTrailingNul = SavingToFile || Header->StoreOptions.Contains(soNoNULLChar);
         w->EmptyText = IsEmpty();
         if (selection) {
             w->StartPar = SelStartPar; w->StartLine = SelStartLine; w->StartPos = SelStartPos;
@@ -997,12 +997,12 @@ void TRtRTFTextIo::Assign(const TRtRTFTextIo& source) {
     bool q = Quiet;
     Quiet = true;
     Copying = true;
-    if (!(Header->LoadOptions & loIgnorePageSize)) Header->Assign(*source.Header);
+    if (!(Header->LoadOptions.Contains(loIgnorePageSize))) Header->Assign(*source.Header);
     InsertPoints.Assign(source.InsertPoints);
     Bookmarks.Assign(source.Bookmarks);
     Header->UpdateTabMetrics();
     AppendParagraphsFrom(&source, source.layer_ == 0 ? source.Paragraphs : source.bodyHead_, nullptr);
-    if (!(Header->LoadOptions & loIgnoreHeaderFooter)) {
+    if (!(Header->LoadOptions.Contains(loIgnoreHeaderFooter))) {
         for (int i = 0; i < source.HeaderFooterCount(); ++i) {
             TRtSpecialTextProperty* s = source.GetHeaderFooter(i);
             if (s->IsEmpty()) continue;

@@ -268,7 +268,7 @@ TEST_F(RtfWriter, HeaderAndFooterTexts) {
     f.LoadFromString(r, "RTF");
     ASSERT_NE(f.FindHeaderFooterExact(3, 1), nullptr);
     EXPECT_EQ(TRtRTFText::ParText(f.FindHeaderFooterExact(3, 1)->Paragraphs), "First page");
-    d.Header->StoreOptions |= soNoHeaderText;
+    d.Header->StoreOptions.Include(soNoHeaderText);
     r = Rtf();
     EXPECT_EQ(r.find("\\header"), std::string::npos);
     EXPECT_EQ(r.find("\\footer"), std::string::npos);
