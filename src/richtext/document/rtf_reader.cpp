@@ -774,6 +774,11 @@ int TRtRtfReader::EndDestination(int dest) {
             int32_t no = Document->Bookmarks.NumberOfName(name);
             if (no == 0) no = Document->Bookmarks.Add(name, nullptr);
             openBookmarkNo_ = no;
+            bookmarkStart_ = TotalCount;
+        } else if (dest == dBookmarkEnd && openBookmarkNo_ && TotalCount == bookmarkStart_) {
+            // a bookmark that marks a place and no text (other programs write such) marks the
+            // character that follows, so that it is kept
+            bookmarkOneChar_ = true;
         } else if (dest == dBookmarkEnd) {
             openBookmarkNo_ = 0;
             bookmarkClosed_ = true;
@@ -987,6 +992,13 @@ int TRtRtfReader::AddTextChar(int c) {
     CurLine->Len++;
     CurLine->Chars[CurLine->Len] = 0;
     ++TotalCount;
+    if (bookmarkOneChar_ && (a.Style & afsBookmark)) {
+        bookmarkOneChar_ = false;
+        openBookmarkNo_ = 0;
+        bookmarkClosed_ = true;
+        CurrentAttr.Style &= ~afsBookmark;
+        CurrentAttr.ObjectId = 0;
+    }
     return 0;
 }
 

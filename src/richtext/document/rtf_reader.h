@@ -147,6 +147,8 @@ protected:
     std::string bookmarkName_;
     int32_t openBookmarkNo_ = 0;
     bool bookmarkClosed_ = false;
+    int64_t bookmarkStart_ = 0;     // characters read when the open bookmark started
+    bool bookmarkOneChar_ = false;  // an empty bookmark waits for the next character
     // borders and shading of paragraphs and of the cells of a row definition
     struct CellDef {
         uint16_t Border = 0;

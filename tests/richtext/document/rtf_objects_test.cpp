@@ -213,3 +213,17 @@ TEST_F(RtfReaderObjects, FieldInstructionsMakeCharactersAndObjects) {
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->StreamName(), "c:\\pics\\logo.png");
 }
+
+TEST_F(RtfReaderObjects, BookmarksOfAPlaceMarkTheNextCharacter) {
+    Read("{\\rtf1 ab{\\*\\bkmkstart here}{\\*\\bkmkend here}cd {\\*\\bkmkstart span}ef{\\*\\bkmkend span} g}");
+    std::vector<TAttr> a = AttrsOf(d.Paragraphs);
+    ASSERT_EQ(a.size(), 9u);
+    const int32_t here = d.Bookmarks.NumberOfName("here"), span = d.Bookmarks.NumberOfName("span");
+    std::vector<int> marked;
+    for (const TAttr& x : a) marked.push_back((x.Style & afsBookmark) ? x.ObjectId : 0);
+    const std::vector<int> expected = {0, 0, here, 0, 0, span, span, 0, 0};
+    EXPECT_EQ(marked, expected);
+    std::string rtf = d.SaveToString("RTF");
+    EXPECT_NE(rtf.find("{\\*\\bkmkstart here}"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\*\\bkmkend here}"), std::string::npos);
+}
