@@ -680,7 +680,7 @@ void TRtRTFText::CompactTabTable() {
     if (layer_ != 0) addChain(bodyHead_);
     if (LentText) addChain(LentText->SavedHead());
     for (auto* st : specialTexts_) if (st->Paragraphs != Paragraphs) addChain(st->Paragraphs);
-    for (TRtUndoRecord* r = undo_; r; r = r->Next) {
+    for (const TRtUndoRecord* r = undo_.get(); r; r = r->Next.get()) {
         used |= r->Tabs;
         if (r->Snapshot) used |= r->Snapshot->Tabs;
     }

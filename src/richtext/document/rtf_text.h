@@ -152,7 +152,9 @@ private:
 };
 
 struct TRtUndoRecord {
-    TRtUndoRecord* Next = nullptr;
+    // The stack owns each record through the one before it; records are popped one at a time,
+    // so a long stack is never freed recursively.
+    std::unique_ptr<TRtUndoRecord> Next;
     uint8_t Change = 0;
     uint8_t UndoKind = 0;
     int32_t Group = 0;
@@ -169,7 +171,7 @@ struct TRtUndoRecord {
 };
 
 struct TRtProgressNode {
-    TRtProgressNode* Next = nullptr;
+    std::unique_ptr<TRtProgressNode> Next;
     int32_t End = 0, Current = 0, Share = 100, Total = 0, Last = 0;
     float PerItem = 0;
     int32_t Step = 0;
@@ -409,7 +411,7 @@ public:
 protected:
     TParagraph* NewEmptyParagraph(int capacity);
     void RestoreUndo(TRtUndoRecord* rec);
-    void FreeUndoRecord(TRtUndoRecord* rec);
+    void FreeUndoRecord(std::unique_ptr<TRtUndoRecord> rec);
     void ObjectLeftText(const TLine* chunk);
     void FreeChunkChain(TLine* first, bool objectsLeave);
     bool TestAttrProtected(TParagraph* par, TLine* chunk, int offset, bool allowNext);
@@ -423,9 +425,9 @@ protected:
     TLine* bodyCurLine_ = nullptr;
     int bodyCurPos_ = 0;
     bool marking_ = false;
-    TRtUndoRecord* undo_ = nullptr;
+    std::unique_ptr<TRtUndoRecord> undo_;
     int32_t undoGroup_ = 0;
-    TRtProgressNode* progress_ = nullptr;
+    std::unique_ptr<TRtProgressNode> progress_;
     std::vector<TTextObj*> textObjects_;
     std::vector<TRtSpecialTextProperty*> specialTexts_;
     std::vector<TRtObjectBase*> checkedObjects_;

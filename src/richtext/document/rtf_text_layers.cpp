@@ -13,26 +13,25 @@ namespace richtext {
 
 // ====================== undo ======================
 
-void TRtRTFText::FreeUndoRecord(TRtUndoRecord* rec) {
+void TRtRTFText::FreeUndoRecord(std::unique_ptr<TRtUndoRecord> rec) {
     if (rec->Snapshot) {
         FreeChunkChain(rec->Snapshot->FirstLine, false);
         rec->Snapshot->FirstLine = nullptr;
         FreeParagraph(rec->Snapshot);
     }
-    delete rec;
 }
 
 int TRtRTFText::UndoRecordCount() const {
     int n = 0;
-    for (TRtUndoRecord* r = undo_; r; r = r->Next) ++n;
+    for (const TRtUndoRecord* r = undo_.get(); r; r = r->Next.get()) ++n;
     return n;
 }
 
 void TRtRTFText::ClearUndo() {
     while (undo_) {
-        TRtUndoRecord* n = undo_->Next;
-        FreeUndoRecord(undo_);
-        undo_ = n;
+        std::unique_ptr<TRtUndoRecord> r = std::move(undo_);
+        undo_ = std::move(r->Next);
+        FreeUndoRecord(std::move(r));
     }
     undoGroup_ = 0;
 }
@@ -60,7 +59,8 @@ void TRtRTFText::SaveUndo(TParagraph* par, int change, int undoKind) {
         bool push = !(undo_ && undo_->Change == change && undo_->Group == undoGroup_ &&
                       undo_->ParNumber == parNo && change != 8 && change != 9);
         if (push) {
-            auto* r = new TRtUndoRecord();
+            auto owned = std::make_unique<TRtUndoRecord>();
+            TRtUndoRecord* r = owned.get();
             r->Group = undoGroup_;
             r->Change = static_cast<uint8_t>(change);
             r->ParNumber = parNo;
@@ -102,8 +102,8 @@ void TRtRTFText::SaveUndo(TParagraph* par, int change, int undoKind) {
                 r->CellStart = t->CellStart;
                 r->TableId = t->TableId;
             }
-            r->Next = undo_;
-            undo_ = r;
+            r->Next = std::move(undo_);
+            undo_ = std::move(owned);
         }
         undo_->UndoKind = static_cast<uint8_t>(undoKind);
     }
@@ -208,10 +208,10 @@ void TRtRTFText::Undo() {
     SelectedObject = nullptr;
     int32_t group = undo_->Group;
     while (undo_ && undo_->Group == group) {
-        TRtUndoRecord* r = undo_;
-        undo_ = r->Next;
-        RestoreUndo(r);
-        FreeUndoRecord(r);
+        std::unique_ptr<TRtUndoRecord> r = std::move(undo_);
+        undo_ = std::move(r->Next);
+        RestoreUndo(r.get());
+        FreeUndoRecord(std::move(r));
     }
     if (!CurPar) { CurPar = Paragraphs; CurLine = Paragraphs->FirstLine; CurPos = 0; }
     Changed(1);
@@ -222,9 +222,9 @@ void TRtRTFText::Undo() {
 
 int TRtRTFText::BeginProgress(int32_t total) {
     if (Quiet || !OnSetGaugeValue) return 1;
-    auto* n = new (std::nothrow) TRtProgressNode();
-    if (!n) return 1;
-    TRtProgressNode* outer = progress_;
+    auto owned = std::make_unique<TRtProgressNode>();
+    TRtProgressNode* n = owned.get();
+    TRtProgressNode* outer = progress_.get();
     if (!outer) {
         n->Current = 0;
         n->End = 100;
@@ -244,8 +244,8 @@ int TRtRTFText::BeginProgress(int32_t total) {
         n->PerItem = 0;
         n->Step = -1;
     }
-    n->Next = progress_;
-    progress_ = n;
+    n->Next = std::move(progress_);
+    progress_ = std::move(owned);
     return n->Step;
 }
 
@@ -255,7 +255,7 @@ void TRtRTFText::SetProgressShare(int32_t percent) {
 
 void TRtRTFText::StepProgress(int32_t position) {
     if (Quiet || !OnSetGaugeValue || !progress_) return;
-    TRtProgressNode* n = progress_;
+    TRtProgressNode* n = progress_.get();
     if (n->Step <= 0 || position - n->Last < n->Step) return;
     if (n->Current < n->End) {
         int32_t old = n->Current;
@@ -269,21 +269,15 @@ void TRtRTFText::StepProgress(int32_t position) {
 void TRtRTFText::EndProgress() {
     if (Quiet || !OnSetGaugeValue) return;
     if (progress_) {
-        TRtProgressNode* n = progress_;
-        if (!Loading) OnSetGaugeValue(this, n->End);
-        progress_ = n->Next;
-        delete n;
+        if (!Loading) OnSetGaugeValue(this, progress_->End);
+        progress_ = std::move(progress_->Next);
     }
     if (!progress_) OnSetGaugeValue(this, 0);
 }
 
 void TRtRTFText::ClearProgress() {
     bool had = progress_ != nullptr;
-    while (progress_) {
-        TRtProgressNode* n = progress_->Next;
-        delete progress_;
-        progress_ = n;
-    }
+    while (progress_) progress_ = std::move(progress_->Next);
     if (had && OnSetGaugeValue && !Quiet) OnSetGaugeValue(this, 0);
 }
 
