@@ -298,7 +298,7 @@ public:
     void ShiftParAnchors(int parNumber, bool insert);
     void UpdateTextObjectSize(TTextObj* rec);
     void CheckTextObjectProperties();
-    const std::vector<TTextObj*>& TextObjects() const { return textObjects_; }
+    const std::vector<std::unique_ptr<TTextObj>>& TextObjects() const { return textObjects_; }
 
     // ---- header and footer texts ----
     int HeaderFooterCount() const { return static_cast<int>(specialTexts_.size()); }
@@ -428,7 +428,7 @@ protected:
     std::unique_ptr<TRtUndoRecord> undo_;
     int32_t undoGroup_ = 0;
     std::unique_ptr<TRtProgressNode> progress_;
-    std::vector<TTextObj*> textObjects_;
+    std::vector<std::unique_ptr<TTextObj>> textObjects_;
     std::vector<TRtSpecialTextProperty*> specialTexts_;
     std::vector<TRtObjectBase*> checkedObjects_;
 };

@@ -310,26 +310,27 @@ void TRtRTFText::NotifyStatus(int kind) {
 
 TTextObj* TRtRTFText::AddTextObject(TRtObjectBase* object) {
     int id = 0;
-    for (auto* r : textObjects_) id = std::max<int>(id, r->Id);
-    auto* r = new TTextObj();
+    for (const auto& r : textObjects_) id = std::max<int>(id, r->Id);
+    auto owned = std::make_unique<TTextObj>();
+    TTextObj* r = owned.get();
     r->Id = static_cast<uint16_t>(id + 1);
     r->Object = object;
     r->Layer = static_cast<uint8_t>(layer_);
     if (object) object->Engine = this;
-    textObjects_.push_back(r);
+    textObjects_.push_back(std::move(owned));
     return r;
 }
 
 TTextObj* TRtRTFText::FindTextObject(int id) const {
     if (id == 0) return nullptr;
-    for (auto* r : textObjects_)
-        if (r->Id == id) return r;
+    for (const auto& r : textObjects_)
+        if (r->Id == id) return r.get();
     return nullptr;
 }
 
 TTextObj* TRtRTFText::FindTextObjectByName(const std::string& name) const {
-    for (auto* r : textObjects_)
-        if (r->Object && fw::SameText(r->Object->ObjName_, name)) return r;
+    for (const auto& r : textObjects_)
+        if (r->Object && fw::SameText(r->Object->ObjName_, name)) return r.get();
     return nullptr;
 }
 
@@ -340,15 +341,15 @@ TRtObjectBase* TRtRTFText::FindObjectByName(const std::string& name) const {
 
 bool TRtRTFText::DeleteTextObject(int id) {
     if (id == 0) return false;
-    auto it = std::find_if(textObjects_.begin(), textObjects_.end(), [&](TTextObj* r) { return r->Id == id; });
+    auto it = std::find_if(textObjects_.begin(), textObjects_.end(), [&](const auto& r) { return r->Id == id; });
     if (it == textObjects_.end()) return false;
-    TTextObj* r = *it;
+    std::unique_ptr<TTextObj> r = std::move(*it);
     textObjects_.erase(it);
     TRtObjectBase* o = r->Object;
-    if (SelectedObject == r) SelectedObject = nullptr;
-    delete r;
+    if (SelectedObject == r.get()) SelectedObject = nullptr;
+    r.reset();
     // another record still showing the object keeps it alive
-    bool shared = std::any_of(textObjects_.begin(), textObjects_.end(), [&](TTextObj* q) { return q->Object == o; });
+    bool shared = std::any_of(textObjects_.begin(), textObjects_.end(), [&](const auto& q) { return q->Object == o; });
     if (o && !shared) ReleaseObject(o);
     return true;
 }
@@ -356,24 +357,24 @@ bool TRtRTFText::DeleteTextObject(int id) {
 void TRtRTFText::ReleaseObject(TRtObjectBase* object) {
     if (!object) return;
     int refs = 0;
-    for (auto* r : textObjects_)
+    for (const auto& r : textObjects_)
         if (r->Object == object) ++refs;
     if (refs > 1) return;
     bool allow = true;
     if (object->OnMayFree) object->OnMayFree(object, allow);
     if (!allow) return;
     if (OnTextObjectDestroying) OnTextObjectDestroying(this, object);
-    for (auto* r : textObjects_)
+    for (const auto& r : textObjects_)
         if (r->Object == object) r->Object = nullptr;
     checkedObjects_.erase(std::remove(checkedObjects_.begin(), checkedObjects_.end(), object), checkedObjects_.end());
     try { delete object; } catch (...) {}
 }
 
 void TRtRTFText::ClearTextObjects() {
-    for (auto* r : textObjects_) {
+    for (const auto& r : textObjects_) {
         TRtObjectBase* o = r->Object;
         if (!o) continue;
-        for (auto* q : textObjects_)
+        for (const auto& q : textObjects_)
             if (q->Object == o) q->Object = nullptr;
         bool allow = true;
         if (o->OnMayFree) o->OnMayFree(o, allow);
@@ -381,21 +382,20 @@ void TRtRTFText::ClearTextObjects() {
         if (OnTextObjectDestroying) OnTextObjectDestroying(this, o);
         try { delete o; } catch (...) {}
     }
-    for (auto* r : textObjects_) delete r;
     textObjects_.clear();
     checkedObjects_.clear();
     SelectedObject = nullptr;
 }
 
 void TRtRTFText::ClearTextObjectMarks() {
-    for (auto* r : textObjects_)
+    for (const auto& r : textObjects_)
         if (r->Anchor == 0 && r->Layer == layer_) r->InUse = false;
 }
 
 void TRtRTFText::PurgeUnusedTextObjects() {
     int parCount = IsEmpty() ? -1 : ParagraphCount();
     std::vector<int> ids;
-    for (auto* r : textObjects_)
+    for (const auto& r : textObjects_)
         if ((r->Anchor == 0 && r->Layer == layer_ && !r->InUse) || (r->Anchor == 1 && r->Paragraph >= parCount))
             ids.push_back(r->Id);
     for (int id : ids) DeleteTextObject(id);
@@ -403,13 +403,13 @@ void TRtRTFText::PurgeUnusedTextObjects() {
 
 void TRtRTFText::DeleteParAnchoredObjects(int parNumber) {
     std::vector<int> ids;
-    for (auto* r : textObjects_)
+    for (const auto& r : textObjects_)
         if (r->Anchor == 1 && r->Layer == layer_ && r->Paragraph == parNumber) ids.push_back(r->Id);
     for (int id : ids) DeleteTextObject(id);
 }
 
 void TRtRTFText::ShiftParAnchors(int parNumber, bool insert) {
-    for (auto* r : textObjects_)
+    for (const auto& r : textObjects_)
         if (r->Anchor == 1 && r->Paragraph >= parNumber) r->Paragraph += insert ? 1 : -1;
 }
 
@@ -427,11 +427,11 @@ void TRtRTFText::UpdateTextObjectSize(TTextObj* r) {
 }
 
 void TRtRTFText::CheckTextObjectProperties() {
-    for (auto* r : textObjects_) {
+    for (const auto& r : textObjects_) {
         TRtObjectBase* o = r->Object;
         if (!o || o->Checked) continue;
         TTextObj* saved = o->TextObj;
-        o->TextObj = r;
+        o->TextObj = r.get();
         bool again = false;
         if (OnTextObjectCheckProperties) OnTextObjectCheckProperties(o, again);
         if (!again) o->Checked = true;
@@ -547,7 +547,7 @@ void TRtRTFText::ClearHeaderFooterTexts() {
 
 void TRtRTFText::SelectTextLayer(int layer) {
     if (!LayerSupport || layer == layer_ || layer < 0 || layer > 2) return;
-    for (auto* r : textObjects_) r->X = -1000;
+    for (const auto& r : textObjects_) r->X = -1000;
     if (layer_ == 0) {
         bodyHead_ = Paragraphs;
         bodyCurPar_ = CurPar;

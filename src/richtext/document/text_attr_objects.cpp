@@ -21,7 +21,8 @@ void TRtRTFTextIo::SelectTextObject(TTextObj* object) {
         SelStartLine = SelEndLine = nullptr;
         SelStartPos = SelEndPos = 0;
     }
-    for (TTextObj* r : TextObjects()) {
+    for (const auto& owned : TextObjects()) {
+        TTextObj* r = owned.get();
         if (!r->Selected || r == object) continue;
         r->Selected = false;
         if (SelectedObject == r) SelectedObject = nullptr;

@@ -76,7 +76,7 @@ int TRtTextWriter::WriteParagraphEnd() { return Out("\r\n"); }
 
 bool TRtTextWriter::WriteParagraphObjects(int parNumber) {
     if (!Document) return false;
-    for (TTextObj* r : Document->TextObjects())
+    for (const auto& r : Document->TextObjects())
         if (r->Anchor == 1 && r->Paragraph == parNumber && dynamic_cast<TRtObject*>(r->Object)) WriteObject(r->Id);
     return false;
 }
@@ -967,7 +967,7 @@ void TRtRTFTextIo::AppendParagraphsFrom(const TRtRTFTextIo* src, TParagraph* fir
         if (dst->Attrs) dst->Attrs[dst->Len] = tp->ParAttr;
         if (src) {
             int spNo = src->CountParagraphsUpTo(src->Paragraphs, sp);
-            for (TTextObj* so : src->TextObjects()) {
+            for (const auto& so : src->TextObjects()) {
                 if (so->Anchor != 1 || so->Paragraph != spNo) continue;
                 auto* obj = dynamic_cast<TRtObject*>(so->Object);
                 TRtObject* copy = obj ? obj->Clone(nullptr) : nullptr;

@@ -213,7 +213,7 @@ bool TRtRTFTextIo::WrapAroundObjects(const TParagraph* par, int32_t y, int32_t h
     const int32_t vres = Header->VertRes, hres = Header->HorzRes;
     const int32_t textTw = Header->PageWidth() - Header->LeftMargin() - Header->RightMargin();
     bool any = false;
-    for (TTextObj* r : TextObjects()) {
+    for (const auto& r : TextObjects()) {
         if (r->Anchor != 1 || r->Wrap == 3 || r->Layer != CurrentLayer() || !r->InUse) continue;
         any = true;
         int32_t top = ParagraphTop(r->Paragraph) + MulDiv(r->RelY, vres, 1440);

@@ -116,5 +116,5 @@ TEST_F(DocumentCopy, PurgeRemovesParagraphAnchorsAtOrPastTheEnd) {
     atEnd->Paragraph = 2;
     d.PurgeUnusedTextObjects();
     ASSERT_EQ(d.TextObjects().size(), 1u);
-    EXPECT_EQ(d.TextObjects()[0], inside);
+    EXPECT_EQ(d.TextObjects()[0].get(), inside);
 }

@@ -750,7 +750,8 @@ TEST_F(RtfObjects, EmbeddedObjectsFieldsAndMergeFieldsComeBack) {
     EXPECT_EQ(e.PlainText(), std::string("Logo \x01 page \x01 for L"));
     ASSERT_EQ(e.TextObjects().size(), 3u);
     TTextObj *logo = nullptr, *field = nullptr, *para = nullptr;
-    for (TTextObj* x : e.TextObjects()) {
+    for (const auto& owned : e.TextObjects()) {
+        TTextObj* x = owned.get();
         if (x->Anchor == 1) para = x;
         else if (dynamic_cast<TRtObjectField*>(x->Object)) field = x;
         else logo = x;

@@ -82,7 +82,7 @@ TEST_F(TextObjects, SizeDefaultsAndSweep) {
     r->InUse = true;
     d.PurgeUnusedTextObjects();
     ASSERT_EQ(d.TextObjects().size(), 1u);
-    EXPECT_EQ(d.TextObjects()[0], r);
+    EXPECT_EQ(d.TextObjects()[0].get(), r);
 }
 
 TEST_F(TextObjects, ParagraphAnchorsShiftAndDelete) {
