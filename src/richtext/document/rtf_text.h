@@ -308,6 +308,8 @@ public:
     TRtSpecialTextProperty* FindHeaderFooterExact(int range, int kind) const;
     TRtSpecialTextProperty* FindHeaderFooter(int pageIndex, int kind) const;
     void ClearHeaderFooterTexts();
+    // Frees one header or footer text of this document.
+    void RemoveHeaderFooter(TRtSpecialTextProperty* text);
 
     // ---- editing primitives ----
     bool InsertChar(TParagraph* par, TLine* chunk, uint8_t ch, int position);
@@ -429,7 +431,7 @@ protected:
     int32_t undoGroup_ = 0;
     std::unique_ptr<TRtProgressNode> progress_;
     std::vector<std::unique_ptr<TTextObj>> textObjects_;
-    std::vector<TRtSpecialTextProperty*> specialTexts_;
+    std::vector<std::unique_ptr<TRtSpecialTextProperty>> specialTexts_;
     std::vector<TRtObjectBase*> checkedObjects_;
 };
 

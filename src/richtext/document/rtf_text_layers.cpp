@@ -445,10 +445,6 @@ TRtSpecialTextProperty::TRtSpecialTextProperty(TRtRTFText* owner) : Owner(owner)
 
 TRtSpecialTextProperty::~TRtSpecialTextProperty() {
     if (locked_) SetLocked(false);
-    if (Owner) {
-        auto& v = Owner->specialTexts_;
-        v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    }
     FreeParagraphs();
 }
 
@@ -507,18 +503,17 @@ void TRtSpecialTextProperty::SetLocked(bool value) {
 
 TRtSpecialTextProperty* TRtRTFText::GetHeaderFooter(int index) const {
     if (index < 0 || index >= static_cast<int>(specialTexts_.size())) return nullptr;
-    return specialTexts_[static_cast<size_t>(index)];
+    return specialTexts_[static_cast<size_t>(index)].get();
 }
 
 TRtSpecialTextProperty* TRtRTFText::AddHeaderFooter() {
-    auto* s = new TRtSpecialTextProperty(this);
-    specialTexts_.push_back(s);
-    return s;
+    specialTexts_.push_back(std::make_unique<TRtSpecialTextProperty>(this));
+    return specialTexts_.back().get();
 }
 
 TRtSpecialTextProperty* TRtRTFText::FindHeaderFooterExact(int range, int kind) const {
-    for (auto* s : specialTexts_)
-        if (s->Range == range && s->Kind == kind) return s;
+    for (const auto& s : specialTexts_)
+        if (s->Range == range && s->Kind == kind) return s.get();
     return nullptr;
 }
 
@@ -534,15 +529,22 @@ TRtSpecialTextProperty* TRtRTFText::FindHeaderFooter(int p, int kind) const {
     if (p == 0)
         if (auto* s = FindHeaderFooterExact(3, kind)) return s;
     if (auto* s = FindHeaderFooterExact(p % 2 == 0 ? 1 : 2, kind)) return s;
-    for (auto* s : specialTexts_)
+    for (const auto& s : specialTexts_)
         if (s->Kind == kind &&
             (s->Range == 0 || (s->Range == 1 && p % 2 == 0) || (s->Range == 2 && p % 2 == 1) || (s->Range == 3 && p == 0)))
-            return s;
+            return s.get();
     return nullptr;
 }
 
 void TRtRTFText::ClearHeaderFooterTexts() {
-    while (!specialTexts_.empty()) delete specialTexts_.back();  // each removes itself
+    while (!specialTexts_.empty()) specialTexts_.pop_back();  // the last one first, as they were made
+}
+
+void TRtRTFText::RemoveHeaderFooter(TRtSpecialTextProperty* text) {
+    auto it = std::find_if(specialTexts_.begin(), specialTexts_.end(), [&](const auto& s) { return s.get() == text; });
+    if (it == specialTexts_.end()) return;
+    std::unique_ptr<TRtSpecialTextProperty> gone = std::move(*it);
+    specialTexts_.erase(it);
 }
 
 void TRtRTFText::SelectTextLayer(int layer) {

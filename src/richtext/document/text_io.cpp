@@ -1051,7 +1051,7 @@ void TRtRTFTextIo::MergeFrom(int kind, int range, const TRtRTFTextIo* source) {
     TRtSpecialTextProperty* s = HeaderFooterFor(range, kind);
     s->FreeParagraphs();
     if (!source || source->IsEmpty()) {
-        delete s;  // no text: the header or footer goes away
+        RemoveHeaderFooter(s);  // no text: the header or footer goes away
         return;
     }
     s->SetLocked(true);

@@ -132,7 +132,7 @@ TEST_F(HeaderFooter, FindHeaderFooterByPage) {
     EXPECT_EQ(d.FindHeaderFooter(1, 1), even);
     EXPECT_EQ(d.FindHeaderFooter(0, 0), nullptr);
     EXPECT_EQ(d.HeaderFooterCount(), 4);
-    delete odd;
+    d.RemoveHeaderFooter(odd);
     EXPECT_EQ(d.HeaderFooterCount(), 3);
 }
 
