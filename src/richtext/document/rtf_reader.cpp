@@ -313,6 +313,7 @@ void TRtRtfReader::ApplyParState(TParagraph* p) {
 
 void TRtRtfReader::EndParagraph(bool asCell) {
     TParagraph* p = CurPar;
+    objectRead_ = false;
     chftnLine_ = nullptr;  // a mark waits for its footnote only inside its paragraph
     ApplyParState(p);
     if (asCell || g_.InTable) p->Flags |= parIsCell;
@@ -992,6 +993,9 @@ int TRtRtfReader::AddTextChar(int c) {
     CurLine->Len++;
     CurLine->Chars[CurLine->Len] = 0;
     ++TotalCount;
+    // the picture that stands for an object read from its stream follows it at once; text in
+    // between means the next picture is a picture of its own
+    if (c != 1) objectRead_ = false;
     if (bookmarkOneChar_ && (a.Style & afsBookmark)) {
         bookmarkOneChar_ = false;
         openBookmarkNo_ = 0;

@@ -227,3 +227,24 @@ TEST_F(RtfReaderObjects, BookmarksOfAPlaceMarkTheNextCharacter) {
     EXPECT_NE(rtf.find("{\\*\\bkmkstart here}"), std::string::npos);
     EXPECT_NE(rtf.find("{\\*\\bkmkend here}"), std::string::npos);
 }
+
+TEST_F(RtfReaderObjects, APictureAfterAnObjectAndTextIsKept) {
+    // an object written only as its stream, then text, then a picture: both objects come back
+    TRtRTFTextIo a;
+    TTextObj* own = a.AddTextObject(new TRtObject());
+    TAttr oa = a.WritingAttr;
+    oa.Style = afsIsObject;
+    oa.ObjectId = int16_t(own->Id);
+    a.InsertTextRun("\x01", oa);
+    a.InsertTextRun("x", a.WritingAttr);
+    auto* pic = new TRtPictureData();
+    pic->Kind = rtpkPNG;
+    pic->Bytes = "\x89PNG";
+    TTextObj* pr = a.AddTextObject(pic);
+    oa.ObjectId = int16_t(pr->Id);
+    a.InsertTextRun("\x01", oa);
+    Read(a.SaveToString("RTF"));
+    ASSERT_EQ(d.TextObjects().size(), 2u);
+    EXPECT_NE(dynamic_cast<TRtPictureData*>(d.TextObjects()[1]->Object), nullptr);
+    EXPECT_EQ(d.PlainText(), "\x01x\x01");
+}
