@@ -523,10 +523,23 @@ int TRtRtfReader::EndGroup() {
         pendingInsertPoint_ = 0;
     }
     if (!pendingField_.empty()) {
-        auto* f = dynamic_cast<TRtObjectField*>(CreateObjectByClassName("TRtObjectField"));
-        f->FieldName = pendingField_;
-        f->FieldMask = pendingFieldMask_;
-        TTextObj* r = Document->AddTextObject(f);
+        // fields of one name (and mask) share one object, named "#" + name + "FIELD"
+        std::string objName = "#" + pendingField_ + "FIELD";
+        TTextObj* r = nullptr;
+        for (const auto& rec : Document->TextObjects()) {
+            auto* f = dynamic_cast<TRtObjectField*>(rec->Object);
+            if (f && fw::SameText(f->ObjName(), objName) && f->FieldMask == pendingFieldMask_) {
+                r = rec.get();
+                break;
+            }
+        }
+        if (!r) {
+            auto* f = dynamic_cast<TRtObjectField*>(CreateObjectByClassName("TRtObjectField"));
+            f->FieldName = pendingField_;
+            f->FieldMask = pendingFieldMask_;
+            f->SetObjName(objName);
+            r = Document->AddTextObject(f);
+        }
         pendingObjectId_ = r->Id;
         pendingField_.clear();
         // the object computes the text: a stored result is not read
@@ -831,7 +844,14 @@ int TRtRtfReader::EndDestination(int dest) {
         } else if (word == "PAGE" || word == "NEXTPAGE" || word == "PRIORPAGE" || word == "NUMPAGES" ||
                    word == "TIME" || word == "DATE" || word == "PARNUM") {
             pendingField_ = word;
-            pendingFieldMask_ = rest;
+            // the mask is the first word after the name that is not a switch
+            pendingFieldMask_.clear();
+            for (size_t i = 0; i < rest.size();) {
+                size_t e = rest.find(' ', i);
+                if (e == std::string::npos) e = rest.size();
+                if (e > i && rest[i] != '\\') { pendingFieldMask_ = rest.substr(i, e - i); break; }
+                i = e + 1;
+            }
         }
         return 0;
     }

@@ -248,3 +248,16 @@ TEST_F(RtfReaderObjects, APictureAfterAnObjectAndTextIsKept) {
     EXPECT_NE(dynamic_cast<TRtPictureData*>(d.TextObjects()[1]->Object), nullptr);
     EXPECT_EQ(d.PlainText(), "\x01x\x01");
 }
+
+TEST_F(RtfReaderObjects, PageFieldsShareTheirFieldObject) {
+    Read("{\\rtf1 a{\\field{\\*\\fldinst PAGE \\* MERGEFORMAT}}b{\\field{\\*\\fldinst PAGE \\\\* MERGEFORMAT}{\\fldrslt 3}}}");
+    EXPECT_EQ(d.PlainText(), "a\x01" "b\x01");
+    ASSERT_EQ(d.TextObjects().size(), 1u);
+    auto* f = dynamic_cast<TRtObjectField*>(d.TextObjects()[0]->Object);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->ObjName(), "#PAGEFIELD");
+    EXPECT_EQ(f->FieldName, "PAGE");
+    EXPECT_EQ(f->FieldMask, "MERGEFORMAT");
+    std::vector<TAttr> a = AttrsOf(d.Paragraphs);
+    EXPECT_EQ(a[1].ObjectId, a[3].ObjectId);
+}
