@@ -261,3 +261,12 @@ TEST_F(RtfReaderObjects, PageFieldsShareTheirFieldObject) {
     std::vector<TAttr> a = AttrsOf(d.Paragraphs);
     EXPECT_EQ(a[1].ObjectId, a[3].ObjectId);
 }
+
+TEST_F(RtfReaderObjects, AQuotedMergeFieldNameReadsAsOneInsertPoint) {
+    Read("{\\rtf1{\\field{\\*\\fldinst MERGEFIELD \"Last Name\"}{\\fldrslt X}}}");
+    EXPECT_EQ(d.PlainText(), "X");
+    std::vector<TAttr> a = AttrsOf(d.Paragraphs);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_NE(a[0].Style & afsIsInsertpoint, 0u);
+    EXPECT_EQ(d.InsertPoints.NameOfNumber(a[0].ObjectId), "Last Name");
+}
