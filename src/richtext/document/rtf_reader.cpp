@@ -703,6 +703,7 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
         savedLine_ = CurLine;
         s->SetLocked(true);
         specialOpen_ = true;
+        specialLayer_ = code == 15 ? 1 : 2;
         g_.SpecialText = 1;
         g_.Dest = code == 15 ? dHeaderText : dFooterText;
         CurPar = Document->Paragraphs;
@@ -862,6 +863,20 @@ int TRtRtfReader::EndDestination(int dest) {
         std::string name;
         TRtObject* o = CreateRtObjectFromStream(Document, ms, h, w, name, tag);
         if (!o) return 0;  // a damaged object stream is left out
+        TTextObj* same = name.empty() || o->ClassName() == "TRtOOLEBox" ? nullptr : Document->FindTextObjectByName(name);
+        if (same && same->Object) {
+            // an object of that name is in the text already: this record shows it too
+            delete o;
+            TTextObj* r = Document->AddTextObject(same->Object);
+            r->Width = w;
+            r->Height = h;
+            r->SetText(same->GetText());
+            r->Paragraph = ParCounter;
+            r->Layer = static_cast<uint8_t>(specialOpen_ ? specialLayer_ : 0);
+            objectRead_ = true;
+            if (objAnchor_ == 0) pendingObjectId_ = r->Id;
+            return 0;
+        }
         try {
             // an object of an unknown class keeps its stream as it came
             if (!dynamic_cast<TRtUnknownObject*>(o)) o->LoadFromStream(ms);
@@ -880,6 +895,7 @@ int TRtRtfReader::EndDestination(int dest) {
         r->RelY = objRelY_;
         r->Wrap = static_cast<uint8_t>(std::clamp(objWrap_, 0, 3));
         r->Paragraph = ParCounter;
+        r->Layer = static_cast<uint8_t>(specialOpen_ ? specialLayer_ : 0);
         if (objAnchor_ == 0) pendingObjectId_ = r->Id;
         return 0;
     }

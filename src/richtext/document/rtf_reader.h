@@ -116,6 +116,7 @@ protected:
     TParagraph* first_ = nullptr;
     int rtfCodeMatch_ = 0;
     bool specialOpen_ = false;
+    int specialLayer_ = 0;  // 1 while a header text is read, 2 while a footer text is read
     TParagraph* rowEndPar_ = nullptr;
     // fields and embedded objects
     std::string fieldInst_;

@@ -270,3 +270,33 @@ TEST_F(RtfReaderObjects, AQuotedMergeFieldNameReadsAsOneInsertPoint) {
     EXPECT_NE(a[0].Style & afsIsInsertpoint, 0u);
     EXPECT_EQ(d.InsertPoints.NameOfNumber(a[0].ObjectId), "Last Name");
 }
+
+TEST_F(RtfReaderObjects, PicturesInHeaderAndFooterTextsBelongToTheirLayer) {
+    Read("{\\rtf1{\\header\\pard h{\\pict\\pngblip 0102}\\par}{\\footer\\pard f{\\pict\\jpegblip 0304}\\par}body{\\pict\\pngblip 05}}");
+    ASSERT_EQ(d.TextObjects().size(), 3u);
+    EXPECT_EQ(d.TextObjects()[0]->Layer, 1);
+    EXPECT_EQ(d.TextObjects()[1]->Layer, 2);
+    EXPECT_EQ(d.TextObjects()[2]->Layer, 0);
+}
+
+TEST_F(RtfReaderObjects, ObjectsOfOneNameAreShared) {
+    TRtRTFTextIo a;
+    auto* o = new TRtObject();
+    o->SetObjName("logo");
+    TAttr oa = a.WritingAttr;
+    oa.Style = afsIsObject;
+    for (int i = 0; i < 2; ++i) {
+        TTextObj* r = a.AddTextObject(o);
+        oa.ObjectId = int16_t(r->Id);
+        a.InsertTextRun("\x01", oa);
+    }
+    Read(a.SaveToString("RTF"));
+    ASSERT_EQ(d.TextObjects().size(), 2u);
+    EXPECT_EQ(d.TextObjects()[0]->Object, d.TextObjects()[1]->Object);
+    EXPECT_EQ(d.PlainText(), "\x01\x01");
+    // deleting one record keeps the object for the other
+    EXPECT_TRUE(d.DeleteTextObject(d.TextObjects()[0]->Id));
+    ASSERT_EQ(d.TextObjects().size(), 1u);
+    ASSERT_NE(d.TextObjects()[0]->Object, nullptr);
+    EXPECT_EQ(static_cast<TRtObject*>(d.TextObjects()[0]->Object)->ObjName(), "logo");
+}
