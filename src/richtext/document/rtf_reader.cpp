@@ -313,6 +313,7 @@ void TRtRtfReader::ApplyParState(TParagraph* p) {
 
 void TRtRtfReader::EndParagraph(bool asCell) {
     TParagraph* p = CurPar;
+    objectRead_ = false;
     chftnLine_ = nullptr;  // a mark waits for its footnote only inside its paragraph
     ApplyParState(p);
     if (asCell || g_.InTable) p->Flags |= parIsCell;
@@ -522,10 +523,23 @@ int TRtRtfReader::EndGroup() {
         pendingInsertPoint_ = 0;
     }
     if (!pendingField_.empty()) {
-        auto* f = dynamic_cast<TRtObjectField*>(CreateObjectByClassName("TRtObjectField"));
-        f->FieldName = pendingField_;
-        f->FieldMask = pendingFieldMask_;
-        TTextObj* r = Document->AddTextObject(f);
+        // fields of one name (and mask) share one object, named "#" + name + "FIELD"
+        std::string objName = "#" + pendingField_ + "FIELD";
+        TTextObj* r = nullptr;
+        for (const auto& rec : Document->TextObjects()) {
+            auto* f = dynamic_cast<TRtObjectField*>(rec->Object);
+            if (f && fw::SameText(f->ObjName(), objName) && f->FieldMask == pendingFieldMask_) {
+                r = rec.get();
+                break;
+            }
+        }
+        if (!r) {
+            auto* f = dynamic_cast<TRtObjectField*>(CreateObjectByClassName("TRtObjectField"));
+            f->FieldName = pendingField_;
+            f->FieldMask = pendingFieldMask_;
+            f->SetObjName(objName);
+            r = Document->AddTextObject(f);
+        }
         pendingObjectId_ = r->Id;
         pendingField_.clear();
         // the object computes the text: a stored result is not read
@@ -675,7 +689,7 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
     case 35: break;
     case 15:
     case 16: {
-        if (InsertMode || (Header->LoadOptions & loIgnoreHeaderFooter) || specialOpen_) {
+        if (InsertMode || (Header->LoadOptions.Contains(loIgnoreHeaderFooter)) || specialOpen_) {
             g_.Skip = true;
             g_.Dest = dSkip;
             break;
@@ -689,6 +703,7 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
         savedLine_ = CurLine;
         s->SetLocked(true);
         specialOpen_ = true;
+        specialLayer_ = code == 15 ? 1 : 2;
         g_.SpecialText = 1;
         g_.Dest = code == 15 ? dHeaderText : dFooterText;
         CurPar = Document->Paragraphs;
@@ -774,6 +789,11 @@ int TRtRtfReader::EndDestination(int dest) {
             int32_t no = Document->Bookmarks.NumberOfName(name);
             if (no == 0) no = Document->Bookmarks.Add(name, nullptr);
             openBookmarkNo_ = no;
+            bookmarkStart_ = TotalCount;
+        } else if (dest == dBookmarkEnd && openBookmarkNo_ && TotalCount == bookmarkStart_) {
+            // a bookmark that marks a place and no text (other programs write such) marks the
+            // character that follows, so that it is kept
+            bookmarkOneChar_ = true;
         } else if (dest == dBookmarkEnd) {
             openBookmarkNo_ = 0;
             bookmarkClosed_ = true;
@@ -788,7 +808,7 @@ int TRtRtfReader::EndDestination(int dest) {
         rec.Indent = numDef_.Indent;
         if (rec.Style == TRtNumberStyle::rt_bullet) rec.BulletFont = static_cast<uint8_t>(numDef_.Font);
         if (numDef_.Section) {
-            if (numDef_.Level >= 1 && numDef_.Level <= 9 && !(Header->LoadOptions & loIgnoreOutlineStyles))
+            if (numDef_.Level >= 1 && numDef_.Level <= 9 && !(Header->LoadOptions.Contains(loIgnoreOutlineStyles)))
                 Document->OutlineStyles[numDef_.Level] = rec;
         } else if (numDef_.Level >= 1 && numDef_.Level <= 9) {
             pendingNumberLevel_ = numDef_.Level;
@@ -825,7 +845,14 @@ int TRtRtfReader::EndDestination(int dest) {
         } else if (word == "PAGE" || word == "NEXTPAGE" || word == "PRIORPAGE" || word == "NUMPAGES" ||
                    word == "TIME" || word == "DATE" || word == "PARNUM") {
             pendingField_ = word;
-            pendingFieldMask_ = rest;
+            // the mask is the first word after the name that is not a switch
+            pendingFieldMask_.clear();
+            for (size_t i = 0; i < rest.size();) {
+                size_t e = rest.find(' ', i);
+                if (e == std::string::npos) e = rest.size();
+                if (e > i && rest[i] != '\\') { pendingFieldMask_ = rest.substr(i, e - i); break; }
+                i = e + 1;
+            }
         }
         return 0;
     }
@@ -836,6 +863,20 @@ int TRtRtfReader::EndDestination(int dest) {
         std::string name;
         TRtObject* o = CreateRtObjectFromStream(Document, ms, h, w, name, tag);
         if (!o) return 0;  // a damaged object stream is left out
+        TTextObj* same = name.empty() || o->ClassName() == "TRtOOLEBox" ? nullptr : Document->FindTextObjectByName(name);
+        if (same && same->Object) {
+            // an object of that name is in the text already: this record shows it too
+            delete o;
+            TTextObj* r = Document->AddTextObject(same->Object);
+            r->Width = w;
+            r->Height = h;
+            r->SetText(same->GetText());
+            r->Paragraph = ParCounter;
+            r->Layer = static_cast<uint8_t>(specialOpen_ ? specialLayer_ : 0);
+            objectRead_ = true;
+            if (objAnchor_ == 0) pendingObjectId_ = r->Id;
+            return 0;
+        }
         try {
             // an object of an unknown class keeps its stream as it came
             if (!dynamic_cast<TRtUnknownObject*>(o)) o->LoadFromStream(ms);
@@ -854,6 +895,7 @@ int TRtRtfReader::EndDestination(int dest) {
         r->RelY = objRelY_;
         r->Wrap = static_cast<uint8_t>(std::clamp(objWrap_, 0, 3));
         r->Paragraph = ParCounter;
+        r->Layer = static_cast<uint8_t>(specialOpen_ ? specialLayer_ : 0);
         if (objAnchor_ == 0) pendingObjectId_ = r->Id;
         return 0;
     }
@@ -888,7 +930,7 @@ void TRtRtfReader::CompleteColor() {
 void TRtRtfReader::CompleteFont() {
     std::string name = fontName_;
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (!(Header->LoadOptions & loIgnoreFonts) && fontNo_ >= 0 && fontNo_ <= 98 && !name.empty()) {
+    if (!(Header->LoadOptions.Contains(loIgnoreFonts)) && fontNo_ >= 0 && fontNo_ <= 98 && !name.empty()) {
         int idx = Header->AddFontName(name);
         if (idx > 98) idx = 0;
         fontMap_[fontNo_] = idx;
@@ -980,13 +1022,23 @@ int TRtRtfReader::AddTextChar(int c) {
             a.ObjectId = Clamp16(mergeResultNo_);
         }
     }
-    if (Header->LoadOptions & loIgnoreFonts) a.Font = DefaultFont;
+    if (Header->LoadOptions.Contains(loIgnoreFonts)) a.Font = DefaultFont;
     if (c == 1) a.Style |= afsIsObject;
     CurLine->Chars[CurLine->Len] = static_cast<char>(c);
     if (CurLine->Attrs) CurLine->Attrs[CurLine->Len] = a;
     CurLine->Len++;
     CurLine->Chars[CurLine->Len] = 0;
     ++TotalCount;
+    // the picture that stands for an object read from its stream follows it at once; text in
+    // between means the next picture is a picture of its own
+    if (c != 1) objectRead_ = false;
+    if (bookmarkOneChar_ && (a.Style & afsBookmark)) {
+        bookmarkOneChar_ = false;
+        openBookmarkNo_ = 0;
+        bookmarkClosed_ = true;
+        CurrentAttr.Style &= ~afsBookmark;
+        CurrentAttr.ObjectId = 0;
+    }
     return 0;
 }
 
@@ -1036,7 +1088,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         else if (v >= 0 && v <= 98) a.Font = static_cast<uint8_t>(fontMap_[v]);
         break;
     case pFontSize:
-        if (Header->LoadOptions & loIgnoreFontSize) break;
+        if (Header->LoadOptions.Contains(loIgnoreFontSize)) break;
         a.Size = v <= 0 ? 10 : static_cast<uint8_t>(std::clamp<int32_t>(v / 2, 1, 255));
         break;
     case pCf: if (v >= 0 && v <= 15) a.Color = static_cast<uint8_t>((a.Color & 0xF0) | (colorMap_[v] & 15)); break;
@@ -1135,7 +1187,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     }
     case pTabKind: tabKind_ = v; break;
     case pDeftab:
-        if (!(Header->LoadOptions & loIgnoreDefaultTabstop) && v > 0) Header->SetDefaultTabstop(v);
+        if (!(Header->LoadOptions.Contains(loIgnoreDefaultTabstop)) && v > 0) Header->SetDefaultTabstop(v);
         break;
     case pStyle:
         if (g_.Dest == dStyleSheet) { styleNo_ = v; break; }
@@ -1154,7 +1206,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         break;
     case pWpsnr: par([&](TParagraph& p) { p.NumberStyle = static_cast<uint8_t>(std::clamp<int32_t>(v, 0, 255)); }); break;
     case pFormatted:
-        if (v == 0 || (Header->LoadOptions & soIgnoreWordwrapInformation) || LoadingFormData) ChunkCapacity = 60;
+        if (v == 0 || (Header->LoadOptions.Contains(soIgnoreWordwrapInformation)) || LoadingFormData) ChunkCapacity = 60;
         else {
             ChunkCapacity = 400;
             if (auto* io = dynamic_cast<TRtRTFTextIo*>(Document)) io->FormattedText = true;
@@ -1515,7 +1567,7 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     Document->EndProgress();
     SyncPosition();
     if (ownStream) Input = nullptr;
-    if (!InsertMode && !(h->LoadOptions & loIgnorePageSize) && pageSeen_) {
+    if (!InsertMode && !(h->LoadOptions.Contains(loIgnorePageSize)) && pageSeen_) {
         h->BeginUpdate();
         if (h->Landscape()) h->SetLandscape(false);
         // "\landscape" comes with the page's real width and height (peers and this program
@@ -1523,7 +1575,7 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
         bool realSizes = landscape_ && paperW_ > paperH_;
         h->LayWidth = realSizes ? paperH_ : paperW_;
         h->LayHeight = realSizes ? paperW_ : paperH_;
-        if (!(h->LoadOptions & loIgnorePageMargins)) {
+        if (!(h->LoadOptions.Contains(loIgnorePageMargins))) {
             h->LayLeft = margL_;
             h->LayRight = margR_;
             h->LayTop = margT_;
@@ -1531,7 +1583,7 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
         }
         if (landscape_) h->ToggleLandscape();
         h->EndUpdate();
-    } else if (!InsertMode && !(h->LoadOptions & (loIgnorePageSize | loIgnorePageMargins))) {
+    } else if (!InsertMode && (h->LoadOptions * TLoadOptions{loIgnorePageSize, loIgnorePageMargins}).Empty()) {
         h->LayLeft = margL_;
         h->LayRight = margR_;
         h->LayTop = margT_;

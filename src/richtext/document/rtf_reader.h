@@ -116,6 +116,7 @@ protected:
     TParagraph* first_ = nullptr;
     int rtfCodeMatch_ = 0;
     bool specialOpen_ = false;
+    int specialLayer_ = 0;  // 1 while a header text is read, 2 while a footer text is read
     TParagraph* rowEndPar_ = nullptr;
     // fields and embedded objects
     std::string fieldInst_;
@@ -147,6 +148,8 @@ protected:
     std::string bookmarkName_;
     int32_t openBookmarkNo_ = 0;
     bool bookmarkClosed_ = false;
+    int64_t bookmarkStart_ = 0;     // characters read when the open bookmark started
+    bool bookmarkOneChar_ = false;  // an empty bookmark waits for the next character
     // borders and shading of paragraphs and of the cells of a row definition
     struct CellDef {
         uint16_t Border = 0;

@@ -294,6 +294,7 @@ void TRtRtfReader::InsertPicture(const std::string& fileName) {
     r->Height = o->HeightTW();
     r->SetText(o->Extra());
     r->Paragraph = ParCounter;
+    r->Layer = static_cast<uint8_t>(specialOpen_ ? specialLayer_ : 0);
     r->Anchor = pict_.Anchor;
     r->RelX = pict_.X;
     r->RelY = pict_.Y;

@@ -679,8 +679,8 @@ void TRtRTFText::CompactTabTable() {
     addChain(Paragraphs);
     if (layer_ != 0) addChain(bodyHead_);
     if (LentText) addChain(LentText->SavedHead());
-    for (auto* st : specialTexts_) if (st->Paragraphs != Paragraphs) addChain(st->Paragraphs);
-    for (TRtUndoRecord* r = undo_; r; r = r->Next) {
+    for (const auto& st : specialTexts_) if (st->Paragraphs != Paragraphs) addChain(st->Paragraphs);
+    for (const TRtUndoRecord* r = undo_.get(); r; r = r->Next.get()) {
         used |= r->Tabs;
         if (r->Snapshot) used |= r->Snapshot->Tabs;
     }

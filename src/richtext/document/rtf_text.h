@@ -156,7 +156,9 @@ private:
 };
 
 struct TRtUndoRecord {
-    TRtUndoRecord* Next = nullptr;
+    // The stack owns each record through the one before it; records are popped one at a time,
+    // so a long stack is never freed recursively.
+    std::unique_ptr<TRtUndoRecord> Next;
     uint8_t Change = 0;
     uint8_t UndoKind = 0;
     int32_t Group = 0;
@@ -173,7 +175,7 @@ struct TRtUndoRecord {
 };
 
 struct TRtProgressNode {
-    TRtProgressNode* Next = nullptr;
+    std::unique_ptr<TRtProgressNode> Next;
     int32_t End = 0, Current = 0, Share = 100, Total = 0, Last = 0;
     float PerItem = 0;
     int32_t Step = 0;
@@ -300,7 +302,7 @@ public:
     void ShiftParAnchors(int parNumber, bool insert);
     void UpdateTextObjectSize(TTextObj* rec);
     void CheckTextObjectProperties();
-    const std::vector<TTextObj*>& TextObjects() const { return textObjects_; }
+    const std::vector<std::unique_ptr<TTextObj>>& TextObjects() const { return textObjects_; }
 
     // ---- header and footer texts ----
     int HeaderFooterCount() const { return static_cast<int>(specialTexts_.size()); }
@@ -310,6 +312,8 @@ public:
     TRtSpecialTextProperty* FindHeaderFooterExact(int range, int kind) const;
     TRtSpecialTextProperty* FindHeaderFooter(int pageIndex, int kind) const;
     void ClearHeaderFooterTexts();
+    // Frees one header or footer text of this document.
+    void RemoveHeaderFooter(TRtSpecialTextProperty* text);
 
     // ---- editing primitives ----
     bool InsertChar(TParagraph* par, TLine* chunk, uint8_t ch, int position);
@@ -413,7 +417,7 @@ public:
 protected:
     TParagraph* NewEmptyParagraph(int capacity);
     void RestoreUndo(TRtUndoRecord* rec);
-    void FreeUndoRecord(TRtUndoRecord* rec);
+    void FreeUndoRecord(std::unique_ptr<TRtUndoRecord> rec);
     void ObjectLeftText(const TLine* chunk);
     void FreeChunkChain(TLine* first, bool objectsLeave);
     bool TestAttrProtected(TParagraph* par, TLine* chunk, int offset, bool allowNext);
@@ -427,11 +431,11 @@ protected:
     TLine* bodyCurLine_ = nullptr;
     int bodyCurPos_ = 0;
     bool marking_ = false;
-    TRtUndoRecord* undo_ = nullptr;
+    std::unique_ptr<TRtUndoRecord> undo_;
     int32_t undoGroup_ = 0;
-    TRtProgressNode* progress_ = nullptr;
-    std::vector<TTextObj*> textObjects_;
-    std::vector<TRtSpecialTextProperty*> specialTexts_;
+    std::unique_ptr<TRtProgressNode> progress_;
+    std::vector<std::unique_ptr<TTextObj>> textObjects_;
+    std::vector<std::unique_ptr<TRtSpecialTextProperty>> specialTexts_;
     std::vector<TRtObjectBase*> checkedObjects_;
 };
 

@@ -13,26 +13,25 @@ namespace richtext {
 
 // ====================== undo ======================
 
-void TRtRTFText::FreeUndoRecord(TRtUndoRecord* rec) {
+void TRtRTFText::FreeUndoRecord(std::unique_ptr<TRtUndoRecord> rec) {
     if (rec->Snapshot) {
         FreeChunkChain(rec->Snapshot->FirstLine, false);
         rec->Snapshot->FirstLine = nullptr;
         FreeParagraph(rec->Snapshot);
     }
-    delete rec;
 }
 
 int TRtRTFText::UndoRecordCount() const {
     int n = 0;
-    for (TRtUndoRecord* r = undo_; r; r = r->Next) ++n;
+    for (const TRtUndoRecord* r = undo_.get(); r; r = r->Next.get()) ++n;
     return n;
 }
 
 void TRtRTFText::ClearUndo() {
     while (undo_) {
-        TRtUndoRecord* n = undo_->Next;
-        FreeUndoRecord(undo_);
-        undo_ = n;
+        std::unique_ptr<TRtUndoRecord> r = std::move(undo_);
+        undo_ = std::move(r->Next);
+        FreeUndoRecord(std::move(r));
     }
     undoGroup_ = 0;
 }
@@ -60,7 +59,8 @@ void TRtRTFText::SaveUndo(TParagraph* par, int change, int undoKind) {
         bool push = !(undo_ && undo_->Change == change && undo_->Group == undoGroup_ &&
                       undo_->ParNumber == parNo && change != 8 && change != 9);
         if (push) {
-            auto* r = new TRtUndoRecord();
+            auto owned = std::make_unique<TRtUndoRecord>();
+            TRtUndoRecord* r = owned.get();
             r->Group = undoGroup_;
             r->Change = static_cast<uint8_t>(change);
             r->ParNumber = parNo;
@@ -102,8 +102,8 @@ void TRtRTFText::SaveUndo(TParagraph* par, int change, int undoKind) {
                 r->CellStart = t->CellStart;
                 r->TableId = t->TableId;
             }
-            r->Next = undo_;
-            undo_ = r;
+            r->Next = std::move(undo_);
+            undo_ = std::move(owned);
         }
         undo_->UndoKind = static_cast<uint8_t>(undoKind);
     }
@@ -208,10 +208,10 @@ void TRtRTFText::Undo() {
     SelectedObject = nullptr;
     int32_t group = undo_->Group;
     while (undo_ && undo_->Group == group) {
-        TRtUndoRecord* r = undo_;
-        undo_ = r->Next;
-        RestoreUndo(r);
-        FreeUndoRecord(r);
+        std::unique_ptr<TRtUndoRecord> r = std::move(undo_);
+        undo_ = std::move(r->Next);
+        RestoreUndo(r.get());
+        FreeUndoRecord(std::move(r));
     }
     if (!CurPar) { CurPar = Paragraphs; CurLine = Paragraphs->FirstLine; CurPos = 0; }
     Changed(1);
@@ -222,9 +222,9 @@ void TRtRTFText::Undo() {
 
 int TRtRTFText::BeginProgress(int32_t total) {
     if (Quiet || !OnSetGaugeValue) return 1;
-    auto* n = new (std::nothrow) TRtProgressNode();
-    if (!n) return 1;
-    TRtProgressNode* outer = progress_;
+    auto owned = std::make_unique<TRtProgressNode>();
+    TRtProgressNode* n = owned.get();
+    TRtProgressNode* outer = progress_.get();
     if (!outer) {
         n->Current = 0;
         n->End = 100;
@@ -244,8 +244,8 @@ int TRtRTFText::BeginProgress(int32_t total) {
         n->PerItem = 0;
         n->Step = -1;
     }
-    n->Next = progress_;
-    progress_ = n;
+    n->Next = std::move(progress_);
+    progress_ = std::move(owned);
     return n->Step;
 }
 
@@ -255,7 +255,7 @@ void TRtRTFText::SetProgressShare(int32_t percent) {
 
 void TRtRTFText::StepProgress(int32_t position) {
     if (Quiet || !OnSetGaugeValue || !progress_) return;
-    TRtProgressNode* n = progress_;
+    TRtProgressNode* n = progress_.get();
     if (n->Step <= 0 || position - n->Last < n->Step) return;
     if (n->Current < n->End) {
         int32_t old = n->Current;
@@ -269,21 +269,15 @@ void TRtRTFText::StepProgress(int32_t position) {
 void TRtRTFText::EndProgress() {
     if (Quiet || !OnSetGaugeValue) return;
     if (progress_) {
-        TRtProgressNode* n = progress_;
-        if (!Loading) OnSetGaugeValue(this, n->End);
-        progress_ = n->Next;
-        delete n;
+        if (!Loading) OnSetGaugeValue(this, progress_->End);
+        progress_ = std::move(progress_->Next);
     }
     if (!progress_) OnSetGaugeValue(this, 0);
 }
 
 void TRtRTFText::ClearProgress() {
     bool had = progress_ != nullptr;
-    while (progress_) {
-        TRtProgressNode* n = progress_->Next;
-        delete progress_;
-        progress_ = n;
-    }
+    while (progress_) progress_ = std::move(progress_->Next);
     if (had && OnSetGaugeValue && !Quiet) OnSetGaugeValue(this, 0);
 }
 
@@ -316,26 +310,27 @@ void TRtRTFText::NotifyStatus(int kind) {
 
 TTextObj* TRtRTFText::AddTextObject(TRtObjectBase* object) {
     int id = 0;
-    for (auto* r : textObjects_) id = std::max<int>(id, r->Id);
-    auto* r = new TTextObj();
+    for (const auto& r : textObjects_) id = std::max<int>(id, r->Id);
+    auto owned = std::make_unique<TTextObj>();
+    TTextObj* r = owned.get();
     r->Id = static_cast<uint16_t>(id + 1);
     r->Object = object;
     r->Layer = static_cast<uint8_t>(layer_);
     if (object) object->Engine = this;
-    textObjects_.push_back(r);
+    textObjects_.push_back(std::move(owned));
     return r;
 }
 
 TTextObj* TRtRTFText::FindTextObject(int id) const {
     if (id == 0) return nullptr;
-    for (auto* r : textObjects_)
-        if (r->Id == id) return r;
+    for (const auto& r : textObjects_)
+        if (r->Id == id) return r.get();
     return nullptr;
 }
 
 TTextObj* TRtRTFText::FindTextObjectByName(const std::string& name) const {
-    for (auto* r : textObjects_)
-        if (r->Object && fw::SameText(r->Object->ObjName_, name)) return r;
+    for (const auto& r : textObjects_)
+        if (r->Object && fw::SameText(r->Object->ObjName_, name)) return r.get();
     return nullptr;
 }
 
@@ -346,15 +341,15 @@ TRtObjectBase* TRtRTFText::FindObjectByName(const std::string& name) const {
 
 bool TRtRTFText::DeleteTextObject(int id) {
     if (id == 0) return false;
-    auto it = std::find_if(textObjects_.begin(), textObjects_.end(), [&](TTextObj* r) { return r->Id == id; });
+    auto it = std::find_if(textObjects_.begin(), textObjects_.end(), [&](const auto& r) { return r->Id == id; });
     if (it == textObjects_.end()) return false;
-    TTextObj* r = *it;
+    std::unique_ptr<TTextObj> r = std::move(*it);
     textObjects_.erase(it);
     TRtObjectBase* o = r->Object;
-    if (SelectedObject == r) SelectedObject = nullptr;
-    delete r;
+    if (SelectedObject == r.get()) SelectedObject = nullptr;
+    r.reset();
     // another record still showing the object keeps it alive
-    bool shared = std::any_of(textObjects_.begin(), textObjects_.end(), [&](TTextObj* q) { return q->Object == o; });
+    bool shared = std::any_of(textObjects_.begin(), textObjects_.end(), [&](const auto& q) { return q->Object == o; });
     if (o && !shared) ReleaseObject(o);
     return true;
 }
@@ -362,24 +357,24 @@ bool TRtRTFText::DeleteTextObject(int id) {
 void TRtRTFText::ReleaseObject(TRtObjectBase* object) {
     if (!object) return;
     int refs = 0;
-    for (auto* r : textObjects_)
+    for (const auto& r : textObjects_)
         if (r->Object == object) ++refs;
     if (refs > 1) return;
     bool allow = true;
     if (object->OnMayFree) object->OnMayFree(object, allow);
     if (!allow) return;
     if (OnTextObjectDestroying) OnTextObjectDestroying(this, object);
-    for (auto* r : textObjects_)
+    for (const auto& r : textObjects_)
         if (r->Object == object) r->Object = nullptr;
     checkedObjects_.erase(std::remove(checkedObjects_.begin(), checkedObjects_.end(), object), checkedObjects_.end());
     delete object;
 }
 
 void TRtRTFText::ClearTextObjects() {
-    for (auto* r : textObjects_) {
+    for (const auto& r : textObjects_) {
         TRtObjectBase* o = r->Object;
         if (!o) continue;
-        for (auto* q : textObjects_)
+        for (const auto& q : textObjects_)
             if (q->Object == o) q->Object = nullptr;
         bool allow = true;
         if (o->OnMayFree) o->OnMayFree(o, allow);
@@ -387,21 +382,20 @@ void TRtRTFText::ClearTextObjects() {
         if (OnTextObjectDestroying) OnTextObjectDestroying(this, o);
         delete o;
     }
-    for (auto* r : textObjects_) delete r;
     textObjects_.clear();
     checkedObjects_.clear();
     SelectedObject = nullptr;
 }
 
 void TRtRTFText::ClearTextObjectMarks() {
-    for (auto* r : textObjects_)
+    for (const auto& r : textObjects_)
         if (r->Anchor == 0 && r->Layer == layer_) r->InUse = false;
 }
 
 void TRtRTFText::PurgeUnusedTextObjects() {
     int parCount = IsEmpty() ? -1 : ParagraphCount();
     std::vector<int> ids;
-    for (auto* r : textObjects_)
+    for (const auto& r : textObjects_)
         if ((r->Anchor == 0 && r->Layer == layer_ && !r->InUse) || (r->Anchor == 1 && r->Paragraph >= parCount))
             ids.push_back(r->Id);
     for (int id : ids) DeleteTextObject(id);
@@ -409,13 +403,13 @@ void TRtRTFText::PurgeUnusedTextObjects() {
 
 void TRtRTFText::DeleteParAnchoredObjects(int parNumber) {
     std::vector<int> ids;
-    for (auto* r : textObjects_)
+    for (const auto& r : textObjects_)
         if (r->Anchor == 1 && r->Layer == layer_ && r->Paragraph == parNumber) ids.push_back(r->Id);
     for (int id : ids) DeleteTextObject(id);
 }
 
 void TRtRTFText::ShiftParAnchors(int parNumber, bool insert) {
-    for (auto* r : textObjects_)
+    for (const auto& r : textObjects_)
         if (r->Anchor == 1 && r->Paragraph >= parNumber) r->Paragraph += insert ? 1 : -1;
 }
 
@@ -433,11 +427,11 @@ void TRtRTFText::UpdateTextObjectSize(TTextObj* r) {
 }
 
 void TRtRTFText::CheckTextObjectProperties() {
-    for (auto* r : textObjects_) {
+    for (const auto& r : textObjects_) {
         TRtObjectBase* o = r->Object;
         if (!o || o->Checked) continue;
         TTextObj* saved = o->TextObj;
-        o->TextObj = r;
+        o->TextObj = r.get();
         bool again = false;
         if (OnTextObjectCheckProperties) OnTextObjectCheckProperties(o, again);
         if (!again) o->Checked = true;
@@ -451,10 +445,6 @@ TRtSpecialTextProperty::TRtSpecialTextProperty(TRtRTFText* owner) : Owner(owner)
 
 TRtSpecialTextProperty::~TRtSpecialTextProperty() {
     if (locked_) SetLocked(false);
-    if (Owner) {
-        auto& v = Owner->specialTexts_;
-        v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    }
     FreeParagraphs();
 }
 
@@ -513,18 +503,17 @@ void TRtSpecialTextProperty::SetLocked(bool value) {
 
 TRtSpecialTextProperty* TRtRTFText::GetHeaderFooter(int index) const {
     if (index < 0 || index >= static_cast<int>(specialTexts_.size())) return nullptr;
-    return specialTexts_[static_cast<size_t>(index)];
+    return specialTexts_[static_cast<size_t>(index)].get();
 }
 
 TRtSpecialTextProperty* TRtRTFText::AddHeaderFooter() {
-    auto* s = new TRtSpecialTextProperty(this);
-    specialTexts_.push_back(s);
-    return s;
+    specialTexts_.push_back(std::make_unique<TRtSpecialTextProperty>(this));
+    return specialTexts_.back().get();
 }
 
 TRtSpecialTextProperty* TRtRTFText::FindHeaderFooterExact(int range, int kind) const {
-    for (auto* s : specialTexts_)
-        if (s->Range == range && s->Kind == kind) return s;
+    for (const auto& s : specialTexts_)
+        if (s->Range == range && s->Kind == kind) return s.get();
     return nullptr;
 }
 
@@ -540,20 +529,27 @@ TRtSpecialTextProperty* TRtRTFText::FindHeaderFooter(int p, int kind) const {
     if (p == 0)
         if (auto* s = FindHeaderFooterExact(3, kind)) return s;
     if (auto* s = FindHeaderFooterExact(p % 2 == 0 ? 1 : 2, kind)) return s;
-    for (auto* s : specialTexts_)
+    for (const auto& s : specialTexts_)
         if (s->Kind == kind &&
             (s->Range == 0 || (s->Range == 1 && p % 2 == 0) || (s->Range == 2 && p % 2 == 1) || (s->Range == 3 && p == 0)))
-            return s;
+            return s.get();
     return nullptr;
 }
 
 void TRtRTFText::ClearHeaderFooterTexts() {
-    while (!specialTexts_.empty()) delete specialTexts_.back();  // each removes itself
+    while (!specialTexts_.empty()) specialTexts_.pop_back();  // the last one first, as they were made
+}
+
+void TRtRTFText::RemoveHeaderFooter(TRtSpecialTextProperty* text) {
+    auto it = std::find_if(specialTexts_.begin(), specialTexts_.end(), [&](const auto& s) { return s.get() == text; });
+    if (it == specialTexts_.end()) return;
+    std::unique_ptr<TRtSpecialTextProperty> gone = std::move(*it);
+    specialTexts_.erase(it);
 }
 
 void TRtRTFText::SelectTextLayer(int layer) {
     if (!LayerSupport || layer == layer_ || layer < 0 || layer > 2) return;
-    for (auto* r : textObjects_) r->X = -1000;
+    for (const auto& r : textObjects_) r->X = -1000;
     if (layer_ == 0) {
         bodyHead_ = Paragraphs;
         bodyCurPar_ = CurPar;

@@ -116,7 +116,7 @@ int TRtRTFWriter::WriteHeader(fw::TStream* stream) {
     for (int i = 0; i <= 15; ++i)
         if (h.Colors[i] == 0xFFFFFF || h.Colors[i] == fw::ColorToDeviceRGB(fw::clWindow)) { paletteWhite_ = i; break; }
     whiteIndex_ = paletteWhite_;
-    if (!(h.StoreOptions & soNoColorTableInRTF)) {
+    if (!(h.StoreOptions.Contains(soNoColorTableInRTF))) {
         // all sixteen palette entries, then white for the pattern colours
         o += "{\\colortbl";
         for (int i = 0; i < 16; ++i) {
@@ -126,8 +126,8 @@ int TRtRTFWriter::WriteHeader(fw::TStream* stream) {
         o += "\\red255\\green255\\blue255;}";
         whiteIndex_ = 16;
     }
-    if (!(h.StoreOptions & soNoPageFormatInRTF)) {
-        if (h.StoreOptions & soWordwrapInformation) o += "\\wpformatted1";
+    if (!(h.StoreOptions.Contains(soNoPageFormatInRTF))) {
+        if (h.StoreOptions.Contains(soWordwrapInformation)) o += "\\wpformatted1";
         // the page's real width and height, also in landscape (the reader also takes the
         // portrait sizes this program wrote with "\\landscape" before)
         if (h.Landscape()) o += "\\landscape";
@@ -140,7 +140,7 @@ int TRtRTFWriter::WriteHeader(fw::TStream* stream) {
     if (!h.Databases.empty()) o += "{\\*\\wpdatabases{" + EscapeString(h.Databases) + "}}";
     if (!h.InitCode.empty()) o += "{\\*\\wpinitcode{" + EscapeString(h.InitCode) + "}}";
     if (!h.Comment.empty()) o += "{\\comment " + EscapeString(h.Comment) + "}";
-    if (!(h.StoreOptions & (soNoOutlineStyleTable | soOnlyNumberCompatibilityText))) {
+    if ((h.StoreOptions * TStoreOptions{soNoOutlineStyleTable, soOnlyNumberCompatibilityText}).Empty()) {
         o += "\\sectd\r\n";
         for (int n = 1; n <= 9; ++n) {
             const TRtNumberStyleRec& s = Document->OutlineStyles[n];
@@ -221,7 +221,7 @@ int TRtRTFWriter::WriteSpecialTexts() {
 int TRtRTFWriter::WriteBody(fw::TStream* stream) {
     Stream = stream;
     bool atStart = !StartPar || (StartPar == Document->Paragraphs && (!StartLine || (StartLine == StartPar->FirstLine && StartPos == 0)));
-    if (atStart && !(Document->Header->StoreOptions & soNoHeaderText) && Document->HeaderFooterCount() > 0) {
+    if (atStart && !(Document->Header->StoreOptions.Contains(soNoHeaderText)) && Document->HeaderFooterCount() > 0) {
         int r = WriteSpecialTexts();
         if (r) return r;
     }
@@ -380,7 +380,7 @@ int TRtRTFWriter::WriteParagraphStart() {
             if (p->Border & brdDotted) o += "\\brdrdot";
             if (p->Border & brdHairline) o += "\\brdrhair";
         }
-        if (shade != 0 && shade != paletteWhite_ && !(h.StoreOptions & soNoShadingInformation)) {
+        if (shade != 0 && shade != paletteWhite_ && !(h.StoreOptions.Contains(soNoShadingInformation))) {
             o += "\\shading" + Num((100 - int(p->ParShading)) * 100) + "\\cfpat" + Num(whiteIndex_) + "\\cbpat" + Num(shade);
             shadingWritten_ = p->ShadingColors;
         }
@@ -407,12 +407,12 @@ int TRtRTFWriter::WriteParagraphStart() {
         TLine* fl = p->FirstLine;
         TAttr cur = (fl && fl->Attrs && fl->Len > 0) ? fl->Attrs[0] : p->ParAttr;
         if (s) {
-            uint16_t so = h.StoreOptions;
-            if (!((so & soNoNumberCompatibilityText) && !(so & soOnlyNumberCompatibilityText))) {
+            TStoreOptions so = h.StoreOptions;
+            if (!(so.Contains(soNoNumberCompatibilityText) && !so.Contains(soOnlyNumberCompatibilityText))) {
                 int f = s->Style == TRtNumberStyle::rt_bullet ? s->BulletFont : cur.Font;
                 o += "{\\pntext\\pard\\f" + Num(f) + " " + NameEscape(text) + "\\tab}";
             }
-            if (!(so & soOnlyNumberCompatibilityText)) {
+            if (!so.Contains(soOnlyNumberCompatibilityText)) {
                 // the numbering group opens when the style changes; "\\pard" ends the
                 // numbering of each paragraph, so every numbered paragraph names it again
                 if (!Top().InTable && numberKey != lastNumberKey_) {
@@ -585,7 +585,7 @@ int TRtRTFWriter::WriteAttr() {
 int TRtRTFWriter::WriteChars(int count) {
     if (count <= 0) return 0;
     bool code = AttrPtr && (AttrPtr->Style & afsIsRTFCode);
-    uint16_t so = Document->Header->StoreOptions;
+    TStoreOptions so = Document->Header->StoreOptions;
     std::string o;
     o.reserve(static_cast<size_t>(count) + 8);
     for (int i = 0; i < count; ++i) {
@@ -596,8 +596,8 @@ int TRtRTFWriter::WriteChars(int count) {
         } else if (c == 9) {
             o += "\\tab ";
         } else if (c == 10) {
-            if ((so & soNewParInTableCell) && (CurPar->Flags & parIsCell)) o += "\\par ";
-            else if (!(so & soHardLineBreaks)) o += "\\line ";
+            if (so.Contains(soNewParInTableCell) && (CurPar->Flags & parIsCell)) o += "\\par ";
+            else if (!so.Contains(soHardLineBreaks)) o += "\\line ";
         } else if (c <= 3) {
         } else if (c >= 32 && c <= 126) {
             o += char(c);
@@ -616,11 +616,11 @@ int TRtRTFWriter::WriteLineEnd() {
     std::string o;
     TTextHeader& h = *Document->Header;
     if (!CurPar->Next && !CurLine->Next) CloseMergeField(o);
-    if (h.StoreOptions & soWordwrapInformation) {
+    if (h.StoreOptions.Contains(soWordwrapInformation)) {
         int32_t w = MulDiv(CurLine->Height, 1440, Document->LayoutRes > 0 ? Document->LayoutRes : 1440);
         o += "\\wplin" + Num(CurLine->Next ? w : -w) + " ";
     }
-    if (h.StoreOptions & soHardLineBreaks) o += "\\par ";
+    if (h.StoreOptions.Contains(soHardLineBreaks)) o += "\\par ";
     return Out(o);
 }
 

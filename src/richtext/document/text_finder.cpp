@@ -38,9 +38,14 @@ int32_t TRtTextFinder::SetPosition(int32_t offset) {
     Found = false;
     FoundPos = offset;
     FoundLen = 0;
-    ParStart = 0;
+    // Positions further on continue from the current paragraph (its start is known), so that
+    // stepping through a long text does not walk it from the top for every match. The owner
+    // resets the finder whenever the document changes.
+    TParagraph* from = FirstParagraph;
+    if (CurPar && ParStart <= offset) from = CurPar;
+    else ParStart = 0;
     ParOffset = 0;
-    for (TParagraph* p = FirstParagraph; p; p = p->Next) {
+    for (TParagraph* p = from; p; p = p->Next) {
         int32_t len = TRtRTFText::ParLength(p);
         if (ParStart + len + 1 > offset) {
             CurPar = p;

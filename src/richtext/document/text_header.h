@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/component.h"
+#include "framework/core/set.h"
 #include "richtext/document/rt_defs.h"
 
 namespace richtext {
@@ -17,20 +18,40 @@ namespace richtext {
 enum class TRtUnit : uint8_t { UnitCm, UnitIn, UnitPt, UnitPix };
 enum class TRtPageSettings : uint8_t { rt_Custom = 0, rt_Letter, rt_Legal, rt_Executive, rt_DinA3, rt_DinA4, rt_DinA5, rt_DinA6 };
 
-// Store options (bit i = element i).
-enum : uint16_t {
-    soNoColorTableInRTF = 1 << 0, soNoPageFormatInRTF = 1 << 1, soHardLineBreaks = 1 << 2,
-    soNoNULLChar = 1 << 3, soNoNumberCompatibilityText = 1 << 4, soOnlyNumberCompatibilityText = 1 << 5,
-    soNoOutlineStyleTable = 1 << 6, soNoHeaderText = 1 << 7, soNoFooterText = 1 << 8,
-    soWordwrapInformation = 1 << 9, soNewParInTableCell = 1 << 10, soNoShadingInformation = 1 << 11,
-    soOnlyHTMLBody = 1 << 12,
+// Store options (16 bits), in their declared order: bit n is element n.
+enum class TStoreOption : uint8_t {
+    soNoColorTableInRTF, soNoPageFormatInRTF, soHardLineBreaks, soNoNULLChar, soNoNumberCompatibilityText,
+    soOnlyNumberCompatibilityText, soNoOutlineStyleTable, soNoHeaderText, soNoFooterText, soWordwrapInformation,
+    soNewParInTableCell, soNoShadingInformation, soOnlyHTMLBody
 };
-// Load options.
-enum : uint8_t {
-    loIgnoreDefaultTabstop = 1 << 0, loIgnorePageSize = 1 << 1, loIgnoreHeaderFooter = 1 << 2,
-    loIgnorePageMargins = 1 << 3, loIgnoreOutlineStyles = 1 << 4, loIgnoreFonts = 1 << 5,
-    loIgnoreFontSize = 1 << 6, soIgnoreWordwrapInformation = 1 << 7,
+using TStoreOptions = fw::TSet<TStoreOption, 13>;
+inline constexpr auto soNoColorTableInRTF = TStoreOption::soNoColorTableInRTF;
+inline constexpr auto soNoPageFormatInRTF = TStoreOption::soNoPageFormatInRTF;
+inline constexpr auto soHardLineBreaks = TStoreOption::soHardLineBreaks;
+inline constexpr auto soNoNULLChar = TStoreOption::soNoNULLChar;
+inline constexpr auto soNoNumberCompatibilityText = TStoreOption::soNoNumberCompatibilityText;
+inline constexpr auto soOnlyNumberCompatibilityText = TStoreOption::soOnlyNumberCompatibilityText;
+inline constexpr auto soNoOutlineStyleTable = TStoreOption::soNoOutlineStyleTable;
+inline constexpr auto soNoHeaderText = TStoreOption::soNoHeaderText;
+inline constexpr auto soNoFooterText = TStoreOption::soNoFooterText;
+inline constexpr auto soWordwrapInformation = TStoreOption::soWordwrapInformation;
+inline constexpr auto soNewParInTableCell = TStoreOption::soNewParInTableCell;
+inline constexpr auto soNoShadingInformation = TStoreOption::soNoShadingInformation;
+inline constexpr auto soOnlyHTMLBody = TStoreOption::soOnlyHTMLBody;
+// Load options (8 bits), in their declared order.
+enum class TLoadOption : uint8_t {
+    loIgnoreDefaultTabstop, loIgnorePageSize, loIgnoreHeaderFooter, loIgnorePageMargins, loIgnoreOutlineStyles,
+    loIgnoreFonts, loIgnoreFontSize, soIgnoreWordwrapInformation
 };
+using TLoadOptions = fw::TSet<TLoadOption, 8>;
+inline constexpr auto loIgnoreDefaultTabstop = TLoadOption::loIgnoreDefaultTabstop;
+inline constexpr auto loIgnorePageSize = TLoadOption::loIgnorePageSize;
+inline constexpr auto loIgnoreHeaderFooter = TLoadOption::loIgnoreHeaderFooter;
+inline constexpr auto loIgnorePageMargins = TLoadOption::loIgnorePageMargins;
+inline constexpr auto loIgnoreOutlineStyles = TLoadOption::loIgnoreOutlineStyles;
+inline constexpr auto loIgnoreFonts = TLoadOption::loIgnoreFonts;
+inline constexpr auto loIgnoreFontSize = TLoadOption::loIgnoreFontSize;
+inline constexpr auto soIgnoreWordwrapInformation = TLoadOption::soIgnoreWordwrapInformation;
 
 struct TRtPageDef {
     int32_t PaperCode;
@@ -61,8 +82,8 @@ public:
     bool RoundTabs = true;
     int32_t RoundTabsDivForInch = 90, RoundTabsDivForCm = 144;
     TRtUnit UsedUnit = TRtUnit::UnitCm;
-    uint16_t StoreOptions = 0;
-    uint8_t LoadOptions = 0;
+    TStoreOptions StoreOptions;
+    TLoadOptions LoadOptions;
     std::string Title, Subject, Comment;
     // Two strings the program keeps with a document (merge databases, start-up code).
     std::string Databases, InitCode;

@@ -68,7 +68,7 @@ int TRtTextWriter::WriteChars(int count) {
 }
 
 int TRtTextWriter::WriteLineEnd() {
-    if (Document && (Document->Header->StoreOptions & soHardLineBreaks)) return Out("\r\n");
+    if (Document && Document->Header->StoreOptions.Contains(soHardLineBreaks)) return Out("\r\n");
     return 0;
 }
 
@@ -76,7 +76,7 @@ int TRtTextWriter::WriteParagraphEnd() { return Out("\r\n"); }
 
 bool TRtTextWriter::WriteParagraphObjects(int parNumber) {
     if (!Document) return false;
-    for (TTextObj* r : Document->TextObjects())
+    for (const auto& r : Document->TextObjects())
         if (r->Anchor == 1 && r->Paragraph == parNumber && dynamic_cast<TRtObject*>(r->Object)) WriteObject(r->Id);
     return false;
 }
@@ -490,7 +490,7 @@ uint8_t TRtRTFTextIo::RunWriter(fw::TStream& stream, TRtCustomTextWriter* writer
         w->SelectionInOneCell = SelectionInOneCell;
         w->BasePath = HTMLFilePath;
         w->Document = this;
-        w->NoTrailingNul = SavingToFile || (Header->StoreOptions & soNoNULLChar);
+        w->NoTrailingNul = SavingToFile || Header->StoreOptions.Contains(soNoNULLChar);
         w->EmptyText = IsEmpty();
         if (selection) {
             w->StartPar = SelStartPar; w->StartLine = SelStartLine; w->StartPos = SelStartPos;
@@ -975,7 +975,7 @@ void TRtRTFTextIo::AppendParagraphsFrom(const TRtRTFTextIo* src, TParagraph* fir
         if (dst->Attrs) dst->Attrs[dst->Len] = tp->ParAttr;
         if (src) {
             int spNo = src->CountParagraphsUpTo(src->Paragraphs, sp);
-            for (TTextObj* so : src->TextObjects()) {
+            for (const auto& so : src->TextObjects()) {
                 if (so->Anchor != 1 || so->Paragraph != spNo) continue;
                 auto* obj = dynamic_cast<TRtObject*>(so->Object);
                 TRtObject* copy = obj ? obj->Clone(nullptr) : nullptr;
@@ -1005,12 +1005,12 @@ void TRtRTFTextIo::Assign(const TRtRTFTextIo& source) {
     bool q = Quiet;
     Quiet = true;
     Copying = true;
-    if (!(Header->LoadOptions & loIgnorePageSize)) Header->Assign(*source.Header);
+    if (!(Header->LoadOptions.Contains(loIgnorePageSize))) Header->Assign(*source.Header);
     InsertPoints.Assign(source.InsertPoints);
     Bookmarks.Assign(source.Bookmarks);
     Header->UpdateTabMetrics();
     AppendParagraphsFrom(&source, source.layer_ == 0 ? source.Paragraphs : source.bodyHead_, nullptr);
-    if (!(Header->LoadOptions & loIgnoreHeaderFooter)) {
+    if (!(Header->LoadOptions.Contains(loIgnoreHeaderFooter))) {
         for (int i = 0; i < source.HeaderFooterCount(); ++i) {
             TRtSpecialTextProperty* s = source.GetHeaderFooter(i);
             if (s->IsEmpty()) continue;
@@ -1059,7 +1059,7 @@ void TRtRTFTextIo::MergeFrom(int kind, int range, const TRtRTFTextIo* source) {
     TRtSpecialTextProperty* s = HeaderFooterFor(range, kind);
     s->FreeParagraphs();
     if (!source || source->IsEmpty()) {
-        delete s;  // no text: the header or footer goes away
+        RemoveHeaderFooter(s);  // no text: the header or footer goes away
         return;
     }
     s->SetLocked(true);

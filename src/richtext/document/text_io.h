@@ -267,6 +267,18 @@ public:
     // Each argument: 0 unchanged, 1 on, 2 off.
     void SetCellBorders(int left, int top, int right, int bottom, int inner);
     int MarkedCount = 0;
+    // Inserts after the cell's row an empty row of the same cells (widths, names, borders,
+    // shading, alignment, tabs, protection and paragraph-mark attribute).
+    void InsertRowCopy(TParagraph* cell);
+
+    // ---- text objects and attributes (text_attr_objects.cpp) ----
+    void SelectTextObject(TTextObj* object) override;
+    // Applies a character-attribute change with a change mask; measures the character when one
+    // is given (nil for none).
+    void ApplyAttrChange(TLine* line, TAttr& attribute, const uint8_t* character, const TAttr& source, uint32_t mask);
+    std::function<void(TRtRTFTextIo*, TTextObj*)> OnTextObjectSelect;
+    int SelectedObjectId = 0;
+    bool TypingIntoInsertPoint = false;  // the input layer types into an insert point
 
     // Format chosen for a stream's content: "RTF", "HTML" or "ANSI". The position is kept.
     static std::string DetectFormat(fw::TStream& stream);

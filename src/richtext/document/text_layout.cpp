@@ -149,46 +149,40 @@ void TableOffsets(const TRtRTFText& d, const TParObjectTable* t, int32_t& left, 
 }
 }  // namespace
 
-int32_t TRtRTFTextIo::ParagraphLeft(const TParagraph* par, bool noInset) const {
-    if (PaintMode & rtpmNoIndents) return 0;
-    const int32_t hres = Header->HorzRes;
-    const int32_t textTw = Header->PageWidth() - Header->LeftMargin() - Header->RightMargin();
+namespace {
+// The left or right end of a paragraph's text area: the cell's columns between its table
+// definition's offsets, or the text area; the border space is added unless noInset.
+int32_t ParagraphEdge(const TRtRTFTextIo& d, const TParagraph* par, bool right, bool noInset) {
+    const int32_t hres = d.Header->HorzRes;
+    const int32_t textTw = d.Header->PageWidth() - d.Header->LeftMargin() - d.Header->RightMargin();
     int32_t x;
-    const TParObjectTable* t = (par->Flags & parIsCell) ? FindParObjectTable(par) : nullptr;
+    const TParObjectTable* t = (par->Flags & parIsCell) ? TRtRTFText::FindParObjectTable(par) : nullptr;
     if (t) {
-        int32_t left, right;
-        TableOffsets(*this, t, left, right);
-        int32_t offset = (PaintMode & rtpmOutput) ? 0 : MulDiv(PageOffset, 1440, hres);
-        int32_t tw = int32_t(t->CellStart) * (textTw - left - right) / 255 + left + offset;
-        if (!noInset && (par->Border & brdOn)) tw += CellInset;
-        x = std::max<int32_t>(0, TextLeft + MulDiv(tw, hres, 1440));
+        int32_t left, right2;
+        TableOffsets(d, t, left, right2);
+        int32_t offset = (d.PaintMode & rtpmOutput) ? 0 : MulDiv(d.PageOffset, 1440, hres);
+        int32_t column = right ? int32_t(t->CellStart) + t->CellWidth : t->CellStart;
+        int32_t tw = column * (textTw - left - right2) / 255 + left + offset;
+        if (!noInset && right) tw -= d.CellInset;
+        if (!noInset && !right && (par->Border & brdOn)) tw += d.CellInset;
+        x = std::max<int32_t>(0, d.TextLeft + MulDiv(tw, hres, 1440));
     } else {
-        x = TextLeft + PageOffset;
+        x = d.TextLeft + d.PageOffset + (right ? MulDiv(textTw, hres, 1440) : 0);
     }
     if (!noInset && ((par->Border & brdOn) || t) && par->BorderSpace)
         x += MulDiv(int32_t(par->BorderSpace) * 72, hres, 1440);
     return x;
 }
+}  // namespace
+
+int32_t TRtRTFTextIo::ParagraphLeft(const TParagraph* par, bool noInset) const {
+    if (PaintMode & rtpmNoIndents) return 0;
+    return ParagraphEdge(*this, par, false, noInset);
+}
 
 int32_t TRtRTFTextIo::ParagraphRight(const TParagraph* par, bool noInset) const {
     if (PaintMode & rtpmNoIndents) return INT32_MAX;
-    const int32_t hres = Header->HorzRes;
-    const int32_t textTw = Header->PageWidth() - Header->LeftMargin() - Header->RightMargin();
-    int32_t x;
-    const TParObjectTable* t = (par->Flags & parIsCell) ? FindParObjectTable(par) : nullptr;
-    if (t) {
-        int32_t left, right;
-        TableOffsets(*this, t, left, right);
-        int32_t offset = (PaintMode & rtpmOutput) ? 0 : MulDiv(PageOffset, 1440, hres);
-        int32_t tw = (int32_t(t->CellStart) + t->CellWidth) * (textTw - left - right) / 255 + left + offset;
-        if (!noInset) tw -= CellInset;
-        x = std::max<int32_t>(0, TextLeft + MulDiv(tw, hres, 1440));
-    } else {
-        x = TextLeft + PageOffset + MulDiv(textTw, hres, 1440);
-    }
-    if (!noInset && ((par->Border & brdOn) || t) && par->BorderSpace)
-        x += MulDiv(int32_t(par->BorderSpace) * 72, hres, 1440);
-    return x;
+    return ParagraphEdge(*this, par, true, noInset);
 }
 
 void TRtRTFTextIo::CellExtent(const TParagraph* par, int32_t& x, int32_t& width) const {
@@ -219,7 +213,7 @@ bool TRtRTFTextIo::WrapAroundObjects(const TParagraph* par, int32_t y, int32_t h
     const int32_t vres = Header->VertRes, hres = Header->HorzRes;
     const int32_t textTw = Header->PageWidth() - Header->LeftMargin() - Header->RightMargin();
     bool any = false;
-    for (TTextObj* r : TextObjects()) {
+    for (const auto& r : TextObjects()) {
         if (r->Anchor != 1 || r->Wrap == 3 || r->Layer != CurrentLayer() || !r->InUse) continue;
         any = true;
         int32_t top = ParagraphTop(r->Paragraph) + MulDiv(r->RelY, vres, 1440);

@@ -40,7 +40,7 @@ TEST_F(DocumentCopy, AssignRemapsFontsTabsFootnotesAndObjects) {
 
     TRtRTFTextIo dst;
     dst.Header->FontNames[0] = "Arial";  // the target already knows Arial as font 0
-    dst.Header->LoadOptions = loIgnorePageSize;  // keep the target's own tables
+    dst.Header->LoadOptions = TLoadOptions{loIgnorePageSize};  // keep the target's own tables
     dst.Assign(src);
     ASSERT_EQ(dst.PlainText(), std::string("Ab*\x01"));
     TLine* l = dst.Paragraphs->FirstLine;
@@ -116,5 +116,5 @@ TEST_F(DocumentCopy, PurgeRemovesParagraphAnchorsAtOrPastTheEnd) {
     atEnd->Paragraph = 2;
     d.PurgeUnusedTextObjects();
     ASSERT_EQ(d.TextObjects().size(), 1u);
-    EXPECT_EQ(d.TextObjects()[0], inside);
+    EXPECT_EQ(d.TextObjects()[0].get(), inside);
 }

@@ -201,3 +201,32 @@ TEST_F(Layout, HeaderSpaceAndTheFirstPage) {
         EXPECT_EQ(p->ParNumber, c.firstPageLines) << int(c.mode);
     }
 }
+
+TEST_F(Layout, TextFlowsAroundParagraphObjects) {
+    TParagraph* p = Lines({"one", "two", "three"});
+    d.Reformat(nullptr);
+    TTextObj* r = d.AddTextObject(new TRtObject());
+    r->Anchor = 1;
+    r->Paragraph = p->ParNumber;
+    r->InUse = true;
+    r->Width = 1000;
+    r->Height = 400;  // covers the first two lines of 300
+    struct Case { uint8_t wrap; int32_t relX; int32_t left; int32_t right; };
+    const Case cases[] = {{1, 0, 1050, 100000}, {0, 100, 1150, 100000}, {0, 6000, 0, 5950}, {2, 200, 0, 150},
+                          {3, 0, 0, 100000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.wrap) * 100000 + c.relX);
+        r->Wrap = c.wrap;
+        r->RelX = c.relX;
+        int32_t left = -1, right = 100000;
+        d.WrapAroundObjects(p, p->FirstLine->Top, 300, left, right);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+        // the third line lies below the object
+        left = -1;
+        right = 100000;
+        d.WrapAroundObjects(p, p->FirstLine->Top + 600, 300, left, right);
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(right, 100000);
+    }
+}

@@ -367,4 +367,8 @@ TEST(RtOptionSets, OptionsSitOnTheirDeclaredBits) {
     EXPECT_EQ(richtext::TRtEditOptions{richtext::rtObjectResizingWidth}.Bits(), 1u << 4);
     EXPECT_EQ(richtext::TRtViewOptions{richtext::rtHideObjectFrame}.Bits(), 1u << 6);
     EXPECT_EQ(richtext::TRtViewOptions{richtext::rtUseAbsoluteFontHeight}.Bits(), 1u << 11);
+    EXPECT_EQ(richtext::TStoreOptions{richtext::soNoColorTableInRTF}.Bits(), 1u);
+    EXPECT_EQ(richtext::TStoreOptions{richtext::soOnlyHTMLBody}.Bits(), 1u << 12);
+    EXPECT_EQ(richtext::TLoadOptions{richtext::loIgnoreHeaderFooter}.Bits(), 1u << 2);
+    EXPECT_EQ(richtext::TLoadOptions{richtext::soIgnoreWordwrapInformation}.Bits(), 1u << 7);
 }

@@ -23,9 +23,9 @@ protected:
 TEST_F(PlainText, WritingToMemoryEndsWithNulButFilesDoNot) {
     d.LoadFromString("ab", "ANSI");
     EXPECT_EQ(d.SaveToString("ANSI"), Bytes({0x61, 0x62, 0x00}));
-    d.Header->StoreOptions |= soNoNULLChar;
+    d.Header->StoreOptions.Include(soNoNULLChar);
     EXPECT_EQ(d.SaveToString("ANSI"), "ab");
-    d.Header->StoreOptions = 0;
+    d.Header->StoreOptions = {};
     testsupport::TempProgramFolder tmp;
     d.TextSaveFormat = "ansi";
     d.SaveToFile(tmp.File("a.txt"));
@@ -36,7 +36,7 @@ TEST_F(PlainText, WritingToMemoryEndsWithNulButFilesDoNot) {
 TEST_F(PlainText, ParagraphsAreSeparatedNotTerminated) {
     d.LoadFromString("a\r\nb", "ANSI");
     EXPECT_EQ(d.ParagraphCount(), 2);
-    d.Header->StoreOptions |= soNoNULLChar;
+    d.Header->StoreOptions.Include(soNoNULLChar);
     EXPECT_EQ(d.SaveToString("ANSI"), Bytes({0x61, 0x0D, 0x0A, 0x62}));
 }
 
@@ -101,20 +101,20 @@ TEST_F(PlainText, HardLineBreaksAndCells) {
     cells[1].Text = "B";
     TParagraph* p = d.Paragraphs;
     d.AddTableRow(p, 2, cells);
-    d.Header->StoreOptions |= soNoNULLChar;
+    d.Header->StoreOptions.Include(soNoNULLChar);
     EXPECT_EQ(d.SaveToString("ANSI"), "A\r\nB\r\n");  // every cell ends its line
     d.LoadFromString("one", "ANSI");
     TLine* l = d.Paragraphs->FirstLine;
     d.InsertLineAfter(l, 3);
     std::memcpy(l->Chars, "two", 3);
     l->Len = 3;
-    d.Header->StoreOptions |= soHardLineBreaks | soNoNULLChar;
+    d.Header->StoreOptions += TStoreOptions{soHardLineBreaks, soNoNULLChar};
     EXPECT_EQ(d.SaveToString("ANSI"), "one\r\ntwo\r\n");
 }
 
 TEST_F(PlainText, RangeEndingInsideAParagraphHasNoParagraphEnd) {
     d.LoadFromString("abc\r\ndef\r\nghi", "ANSI");
-    d.Header->StoreOptions |= soNoNULLChar;
+    d.Header->StoreOptions.Include(soNoNULLChar);
     fw::TMemoryStream ms;
     TParagraph* a = d.ParagraphAt(0);
     TParagraph* b = d.ParagraphAt(1);

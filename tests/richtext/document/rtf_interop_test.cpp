@@ -247,15 +247,22 @@ TEST_F(RtfRoundTripInterop, OurRtfOfALibreOfficeDocumentKeepsTablesPicturesAndNo
     // the text: every paragraph's words, in order
     auto text = [](const std::string& x) {
         std::string body = x.substr(x.find("<office:body>"));
-        std::string t;
+        // block tags and tabs separate words; inline tags (spans, links, bookmarks) do not
+        std::string t, name;
         bool tag = false;
         for (char c : body) {
-            if (c == '<') { tag = true; t += ' '; }
-            else if (c == '>') tag = false;
-            else if (!tag) t += c;
+            if (c == '<') { tag = true; name.clear(); }
+            else if (c == '>') {
+                tag = false;
+                if (name.rfind("text:span", 0) != 0 && name.rfind("text:a", 0) != 0 && name.rfind("text:bookmark", 0) != 0) t += ' ';
+            } else if (tag) {
+                if (c != '/' && name.find(' ') == std::string::npos) name += c;
+            } else t += c;
         }
         return Words(t);
     };
+    // the bookmark (a place in LibreOffice's file) is kept
+    EXPECT_NE(ours.find("text:name=\"mark1\""), std::string::npos);
     auto words = text(ours);
     EXPECT_EQ(words, text(theirs));
     EXPECT_NE(std::find(words.begin(), words.end(), "Merged"), words.end());

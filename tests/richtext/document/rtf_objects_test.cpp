@@ -213,3 +213,90 @@ TEST_F(RtfReaderObjects, FieldInstructionsMakeCharactersAndObjects) {
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->StreamName(), "c:\\pics\\logo.png");
 }
+
+TEST_F(RtfReaderObjects, BookmarksOfAPlaceMarkTheNextCharacter) {
+    Read("{\\rtf1 ab{\\*\\bkmkstart here}{\\*\\bkmkend here}cd {\\*\\bkmkstart span}ef{\\*\\bkmkend span} g}");
+    std::vector<TAttr> a = AttrsOf(d.Paragraphs);
+    ASSERT_EQ(a.size(), 9u);
+    const int32_t here = d.Bookmarks.NumberOfName("here"), span = d.Bookmarks.NumberOfName("span");
+    std::vector<int> marked;
+    for (const TAttr& x : a) marked.push_back((x.Style & afsBookmark) ? x.ObjectId : 0);
+    const std::vector<int> expected = {0, 0, here, 0, 0, span, span, 0, 0};
+    EXPECT_EQ(marked, expected);
+    std::string rtf = d.SaveToString("RTF");
+    EXPECT_NE(rtf.find("{\\*\\bkmkstart here}"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\*\\bkmkend here}"), std::string::npos);
+}
+
+TEST_F(RtfReaderObjects, APictureAfterAnObjectAndTextIsKept) {
+    // an object written only as its stream, then text, then a picture: both objects come back
+    TRtRTFTextIo a;
+    TTextObj* own = a.AddTextObject(new TRtObject());
+    TAttr oa = a.WritingAttr;
+    oa.Style = afsIsObject;
+    oa.ObjectId = int16_t(own->Id);
+    a.InsertTextRun("\x01", oa);
+    a.InsertTextRun("x", a.WritingAttr);
+    auto* pic = new TRtPictureData();
+    pic->Kind = rtpkPNG;
+    pic->Bytes = "\x89PNG";
+    TTextObj* pr = a.AddTextObject(pic);
+    oa.ObjectId = int16_t(pr->Id);
+    a.InsertTextRun("\x01", oa);
+    Read(a.SaveToString("RTF"));
+    ASSERT_EQ(d.TextObjects().size(), 2u);
+    EXPECT_NE(dynamic_cast<TRtPictureData*>(d.TextObjects()[1]->Object), nullptr);
+    EXPECT_EQ(d.PlainText(), "\x01x\x01");
+}
+
+TEST_F(RtfReaderObjects, PageFieldsShareTheirFieldObject) {
+    Read("{\\rtf1 a{\\field{\\*\\fldinst PAGE \\* MERGEFORMAT}}b{\\field{\\*\\fldinst PAGE \\\\* MERGEFORMAT}{\\fldrslt 3}}}");
+    EXPECT_EQ(d.PlainText(), "a\x01" "b\x01");
+    ASSERT_EQ(d.TextObjects().size(), 1u);
+    auto* f = dynamic_cast<TRtObjectField*>(d.TextObjects()[0]->Object);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->ObjName(), "#PAGEFIELD");
+    EXPECT_EQ(f->FieldName, "PAGE");
+    EXPECT_EQ(f->FieldMask, "MERGEFORMAT");
+    std::vector<TAttr> a = AttrsOf(d.Paragraphs);
+    EXPECT_EQ(a[1].ObjectId, a[3].ObjectId);
+}
+
+TEST_F(RtfReaderObjects, AQuotedMergeFieldNameReadsAsOneInsertPoint) {
+    Read("{\\rtf1{\\field{\\*\\fldinst MERGEFIELD \"Last Name\"}{\\fldrslt X}}}");
+    EXPECT_EQ(d.PlainText(), "X");
+    std::vector<TAttr> a = AttrsOf(d.Paragraphs);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_NE(a[0].Style & afsIsInsertpoint, 0u);
+    EXPECT_EQ(d.InsertPoints.NameOfNumber(a[0].ObjectId), "Last Name");
+}
+
+TEST_F(RtfReaderObjects, PicturesInHeaderAndFooterTextsBelongToTheirLayer) {
+    Read("{\\rtf1{\\header\\pard h{\\pict\\pngblip 0102}\\par}{\\footer\\pard f{\\pict\\jpegblip 0304}\\par}body{\\pict\\pngblip 05}}");
+    ASSERT_EQ(d.TextObjects().size(), 3u);
+    EXPECT_EQ(d.TextObjects()[0]->Layer, 1);
+    EXPECT_EQ(d.TextObjects()[1]->Layer, 2);
+    EXPECT_EQ(d.TextObjects()[2]->Layer, 0);
+}
+
+TEST_F(RtfReaderObjects, ObjectsOfOneNameAreShared) {
+    TRtRTFTextIo a;
+    auto* o = new TRtObject();
+    o->SetObjName("logo");
+    TAttr oa = a.WritingAttr;
+    oa.Style = afsIsObject;
+    for (int i = 0; i < 2; ++i) {
+        TTextObj* r = a.AddTextObject(o);
+        oa.ObjectId = int16_t(r->Id);
+        a.InsertTextRun("\x01", oa);
+    }
+    Read(a.SaveToString("RTF"));
+    ASSERT_EQ(d.TextObjects().size(), 2u);
+    EXPECT_EQ(d.TextObjects()[0]->Object, d.TextObjects()[1]->Object);
+    EXPECT_EQ(d.PlainText(), "\x01\x01");
+    // deleting one record keeps the object for the other
+    EXPECT_TRUE(d.DeleteTextObject(d.TextObjects()[0]->Id));
+    ASSERT_EQ(d.TextObjects().size(), 1u);
+    ASSERT_NE(d.TextObjects()[0]->Object, nullptr);
+    EXPECT_EQ(static_cast<TRtObject*>(d.TextObjects()[0]->Object)->ObjName(), "logo");
+}

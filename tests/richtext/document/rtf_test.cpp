@@ -268,7 +268,7 @@ TEST_F(RtfWriter, HeaderAndFooterTexts) {
     f.LoadFromString(r, "RTF");
     ASSERT_NE(f.FindHeaderFooterExact(3, 1), nullptr);
     EXPECT_EQ(TRtRTFText::ParText(f.FindHeaderFooterExact(3, 1)->Paragraphs), "First page");
-    d.Header->StoreOptions |= soNoHeaderText;
+    d.Header->StoreOptions.Include(soNoHeaderText);
     r = Rtf();
     EXPECT_EQ(r.find("\\header"), std::string::npos);
     EXPECT_EQ(r.find("\\footer"), std::string::npos);
@@ -750,7 +750,8 @@ TEST_F(RtfObjects, EmbeddedObjectsFieldsAndMergeFieldsComeBack) {
     EXPECT_EQ(e.PlainText(), std::string("Logo \x01 page \x01 for L"));
     ASSERT_EQ(e.TextObjects().size(), 3u);
     TTextObj *logo = nullptr, *field = nullptr, *para = nullptr;
-    for (TTextObj* x : e.TextObjects()) {
+    for (const auto& owned : e.TextObjects()) {
+        TTextObj* x = owned.get();
         if (x->Anchor == 1) para = x;
         else if (dynamic_cast<TRtObjectField*>(x->Object)) field = x;
         else logo = x;

@@ -82,7 +82,7 @@ TEST_F(TextObjects, SizeDefaultsAndSweep) {
     r->InUse = true;
     d.PurgeUnusedTextObjects();
     ASSERT_EQ(d.TextObjects().size(), 1u);
-    EXPECT_EQ(d.TextObjects()[0], r);
+    EXPECT_EQ(d.TextObjects()[0].get(), r);
 }
 
 TEST_F(TextObjects, ParagraphAnchorsShiftAndDelete) {
@@ -132,7 +132,7 @@ TEST_F(HeaderFooter, FindHeaderFooterByPage) {
     EXPECT_EQ(d.FindHeaderFooter(1, 1), even);
     EXPECT_EQ(d.FindHeaderFooter(0, 0), nullptr);
     EXPECT_EQ(d.HeaderFooterCount(), 4);
-    delete odd;
+    d.RemoveHeaderFooter(odd);
     EXPECT_EQ(d.HeaderFooterCount(), 3);
 }
 
