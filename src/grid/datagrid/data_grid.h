@@ -628,6 +628,9 @@ public:
     std::function<void(fw::TObject* Sender, int32_t RowColnr)> OnRowResized;
     // Published and never fired.
     std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnInsertCol;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnDeleteCol;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnInsertRow;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnDeleteRow;
     // Type-ahead in a combo list with its own comparison: CompareRes < 0, 0 or > 0.
     std::function<void(fw::TObject* Sender, const std::string& ComboString, const std::string& CurrentCellString,
                        int32_t& CompareRes)>

@@ -175,7 +175,7 @@ int TRtHTMLWriter::WriteHeader(fw::TStream* stream) {
     baseSize_ = MostSize;
     // Characters without attribute records have no size to compare with.
     if (Document && Document->MemoryFormat() == TRtMemoryFormat::fmPlainText) baseFont_ = baseSize_ = 0;
-    onlyBody_ = Document && (Document->Header->StoreOptions & soOnlyHTMLBody);
+    onlyBody_ = Document && Document->Header->StoreOptions.Contains(soOnlyHTMLBody);
     openLists_ = 0;
     linkState_ = 0;
     if (onlyBody_) return 0;
@@ -204,7 +204,7 @@ int TRtHTMLWriter::WriteFooter(fw::TStream* stream) {
 }
 
 int TRtHTMLWriter::WriteLineEnd() {
-    if (Document && (Document->Header->StoreOptions & soHardLineBreaks)) return Emit("<br>\r\n");
+    if (Document && Document->Header->StoreOptions.Contains(soHardLineBreaks)) return Emit("<br>\r\n");
     return 0;
 }
 
@@ -501,8 +501,8 @@ int TRtHTMLWriter::WriteChars(int count) {
 int TRtHTMLWriter::WriteObject(int id) {
     if (!Document) return 0;
     TTextObj* rec = nullptr;
-    for (TTextObj* t : Document->TextObjects())
-        if (t->Id == id) rec = t;
+    for (const auto& t : Document->TextObjects())
+        if (t->Id == id) rec = t.get();
     auto* obj = rec ? dynamic_cast<TRtObject*>(rec->Object) : nullptr;
     if (!obj) return 0;
     fw::TMemoryStream ms;

@@ -77,7 +77,7 @@ TEST_F(HtmlInterop, TidyFindsNoErrorsInOurHtml) {
     if (!HaveProgram("tidy")) GTEST_SKIP() << "tidy missing (scripts/install-deps)";
     BuildRichDocument();
     for (bool onlyBody : {false, true}) {
-        if (onlyBody) d.Header->StoreOptions |= soOnlyHTMLBody;
+        if (onlyBody) d.Header->StoreOptions.Include(soOnlyHTMLBody);
         const std::string file = tmp.File(onlyBody ? "body.htm" : "page.htm");
         testsupport::WriteFile(file, d.SaveToString("HTML"));
         int status = 0;

@@ -107,7 +107,7 @@ TEST_F(Html, HyperlinksTakeTheirHiddenTargetAndAreEscaped) {
 TEST_F(Html, OnlyTheBodyWritesHiddenTextAndNoFrame) {
     Text({"shown hidden"});
     Format(0, 6, 6, [](TAttr& a) { a.Style |= afsHidden; });
-    d.Header->StoreOptions |= soOnlyHTMLBody;
+    d.Header->StoreOptions.Include(soOnlyHTMLBody);
     EXPECT_EQ(d.SaveToString("HTML"), "<p>shown hidden</p>\r\n");
 }
 
@@ -258,7 +258,7 @@ TEST_F(Html, FormElementsBecomeObjectsOfTheirRegisteredClass) {
     Read("Notes: <textarea rows=3>first <b>line</b></textarea> done <input type=text> <select><option>x</select>");
     // The text area became an object that took its content; input and select have no class here.
     ASSERT_EQ(d.TextObjects().size(), 1u);
-    TTextObj* rec = d.TextObjects()[0];
+    TTextObj* rec = d.TextObjects()[0].get();
     auto* memo = dynamic_cast<TFormElement*>(rec->Object);
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(memo->Tag, "textarea textarea rows=3");
