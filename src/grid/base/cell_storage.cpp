@@ -309,17 +309,23 @@ void Tgd2DStorage::SaveToStream(fw::TStream& stream) const {
     TgdBitmapSet numbering;
     std::vector<const fw::TBitmap*> pictures;
     int32_t last = LastUsedRow();
+    // A picture without pixels (a cell set to an empty bitmap, or one naming a picture its
+    // stream did not hold) has no bytes a reader would accept: it is written as an empty cell,
+    // so the stream stays readable.
+    auto noPixels = [](const Cell& cell) {
+        return cell.Type == cstPicture && (!cell.Picture || cell.Picture->Empty());
+    };
     for (int32_t r = 1; r <= last; ++r) {
+        // Trailing cells that carry nothing are left out, so that what is read back writes
+        // the same stream again.
         int32_t n = UsedCols(r);
+        while (n > 0 && (CellAt(n, r)->Type == cstEmpty || noPixels(*CellAt(n, r)))) --n;
         if (n == 0) continue;
         WriteInt(stream, r);
         WriteInt(stream, n);
         for (int32_t c = 1; c <= n; ++c) {
             const Cell& cell = *CellAt(c, r);
-            // A picture without pixels (a cell set to an empty bitmap, or one naming a picture
-            // its stream did not hold) has no bytes a reader would accept: it is written as an
-            // empty cell, so the stream stays readable.
-            if (cell.Type == cstPicture && (!cell.Picture || cell.Picture->Empty())) {
+            if (noPixels(cell)) {
                 stream.WriteByte(cstEmpty);
                 continue;
             }

@@ -126,6 +126,10 @@ TEST(CellStorage, PicturesWithoutPixelsKeepTheStreamReadable) {
         EXPECT_EQ(back.GetCellType(1, s == &set ? 1 : 2), cstEmpty);
         EXPECT_EQ(Saved(back), written);
     }
+    // A row that holds nothing else is not written at all.
+    Tgd2DStorage alone;
+    alone.SetCell(3, 4, cstPicture, TgdVariant(std::make_shared<fw::TBitmap>()));
+    EXPECT_EQ(Hex(Saved(alone)), "0000000000000000");
     Tgd2DStorage back;
     fw::TMemoryStream in(Saved(set));
     back.LoadFromStream(in);
