@@ -69,11 +69,14 @@ DecodeEntry Meaning(TableKind kind, int s, int bits) {
 // unless they hold a single one-bit code or `allowIncomplete` is given. An all-zero set builds
 // a table whose every entry is invalid.
 void BuildTable(const uint8_t* lengths, int n, int root, bool allowIncomplete, TableKind kind, std::vector<DecodeEntry>& t) {
-    int count[16] = {};
+    // Counted in four interleaved tallies: runs of one length do not wait on one counter.
+    int tally[4][16] = {};
     for (int i = 0; i < n; ++i) {
         if (lengths[i] > 15) throw EArZipInflateBlock();
-        ++count[lengths[i]];
+        ++tally[i & 3][lengths[i]];
     }
+    int count[16];
+    for (int l = 0; l < 16; ++l) count[l] = tally[0][l] + tally[1][l] + tally[2][l] + tally[3][l];
     const DecodeEntry invalid{0, 0, opInvalid};
     t.assign(size_t(1) << root, invalid);
     int used = n - count[0];
