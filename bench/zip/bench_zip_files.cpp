@@ -1,7 +1,7 @@
 // Whole-archive work with many small files, beside peers in the same run: zipping 16,000
 // files of 1 KB with the zipper and with a minimal zlib-based zipper; testing an archive (of
-// the small files, and a large one) with the unzipper and by inflating every member with zlib; extracting with the unzipper and with
-// Info-ZIP unzip (wall time of the whole command).
+// the small files, and a large one) with the unzipper and by inflating every member with
+// zlib; extracting with the unzipper and with Info-ZIP unzip (wall time of the whole command).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <zlib.h>

@@ -303,49 +303,32 @@ int64_t DecodeGifData(fw::TStream& stream, uint8_t* pixels, int width, int heigh
         }
         *dst = uint8_t(v);
     };
-    if (width > 0 && height > 0 && dec->MinCodeSize() <= 8) {
-        // Every pixel fits a byte: whole strings at a time, row by row when interlaced.
+    // Fills n pixels; answers how many were filled, leaving the reason for stopping short in
+    // last. Code sizes up to 8 bits take whole strings at a time; wider ones go pixel by pixel
+    // through the check above.
+    const bool bytePixels = dec->MinCodeSize() <= 8;
+    auto fill = [&](uint8_t* dst, int64_t n) -> int64_t {
+        if (bytePixels) {
+            const int64_t got = dec->Fill(dst, n);
+            if (got < n) last = dec->Status();
+            return got;
+        }
+        for (int64_t i = 0; i < n; ++i) {
+            last = dec->ReadPixel();
+            if (last < 0) return i;
+            store(dst + i, last);
+        }
+        return n;
+    };
+    if (width > 0 && height > 0) {
         if (!interlaced) {
-            decoded = dec->Fill(pixels, int64_t(width) * height);
-            if (decoded < int64_t(width) * height) last = dec->Status();
+            decoded = fill(pixels, int64_t(width) * height);
         } else {
             int row = 0, step = 8, pass = 0;
             for (int n = 0; n < height; ++n) {
-                const int64_t got = dec->Fill(pixels + int64_t(row) * width, width);
+                const int64_t got = fill(pixels + int64_t(row) * width, width);
                 decoded += got;
-                if (got < width) {
-                    last = dec->Status();
-                    break;
-                }
-                row += step;
-                while (row >= height) {
-                    if (pass > 0) step /= 2;
-                    ++pass;
-                    row = step / 2;
-                    if (step == 0) break;
-                }
-                if (step == 0) break;
-            }
-        }
-    } else if (width > 0 && height > 0) {
-        if (!interlaced) {
-            const int64_t total = int64_t(width) * height;
-            for (int64_t i = 0; i < total; ++i) {
-                last = dec->ReadPixel();
-                if (last < 0) break;
-                store(pixels + i, last);
-                ++decoded;
-            }
-        } else {
-            int row = 0, step = 8, pass = 0;
-            for (int n = 0; n < height && last >= 0; ++n) {
-                uint8_t* dst = pixels + int64_t(row) * width;
-                for (int x = 0; x < width; ++x) {
-                    last = dec->ReadPixel();
-                    if (last < 0) break;
-                    store(dst + x, last);
-                    ++decoded;
-                }
+                if (got < width) break;
                 row += step;
                 while (row >= height) {
                     if (pass > 0) step /= 2;

@@ -69,11 +69,14 @@ DecodeEntry Meaning(TableKind kind, int s, int bits) {
 // unless they hold a single one-bit code or `allowIncomplete` is given. An all-zero set builds
 // a table whose every entry is invalid.
 void BuildTable(const uint8_t* lengths, int n, int root, bool allowIncomplete, TableKind kind, std::vector<DecodeEntry>& t) {
-    int count[16] = {};
+    // Counted in four interleaved tallies: runs of one length do not wait on one counter.
+    int tally[4][16] = {};
     for (int i = 0; i < n; ++i) {
         if (lengths[i] > 15) throw EArZipInflateBlock();
-        ++count[lengths[i]];
+        ++tally[i & 3][lengths[i]];
     }
+    int count[16];
+    for (int l = 0; l < 16; ++l) count[l] = tally[0][l] + tally[1][l] + tally[2][l] + tally[3][l];
     const DecodeEntry invalid{0, 0, opInvalid};
     t.assign(size_t(1) << root, invalid);
     int used = n - count[0];
@@ -751,17 +754,10 @@ struct DecoderHold {
     ~DecoderHold() { item.Decoder = nullptr; }
 };
 
-}  // namespace
-
-void ExtractMemberToStream(TArZipArchive& archive, TArZipItem& item, fw::TStream& stream) {
-    if ((item.Header.VersionNeededToExtract & 0xFF) > 20) throw EArZipVersion();
-    if (archive.IsSpanned && item.Header.DiskNumberStart != archive.CurrentDisk) {
-        archive.CurrentDisk = item.Header.DiskNumberStart;
-        archive.OpenSpanPart(archive.CurrentDisk);
-    }
+// Decompresses a member whose local header has just been read (the archive stream stands at
+// its data) into stream, checking password and CRC.
+void ExtractAfterHeader(TArZipArchive& archive, TArZipItem& item, const TArZipLocalFileHeader& local, fw::TStream& stream) {
     fw::TStream*& src = archive.ArchiveStream;
-    TArZipLocalFileHeader local;
-    archive.ReadLocalHeader(item, local);
     DecoderHold hold{item, nullptr};
     if (item.Header.IsEncrypted()) {
         hold.dec = std::make_unique<TArZDecoder>(archive.Password, true, PasswordCheckValue(item, local), &src);
@@ -786,6 +782,19 @@ void ExtractMemberToStream(TArZipArchive& archive, TArZipItem& item, fw::TStream
         };
     uint32_t crc = helper.Execute();
     if (crc != item.Header.CRC32) throw EArZipBadCRC();
+}
+
+}  // namespace
+
+void ExtractMemberToStream(TArZipArchive& archive, TArZipItem& item, fw::TStream& stream) {
+    if ((item.Header.VersionNeededToExtract & 0xFF) > 20) throw EArZipVersion();
+    if (archive.IsSpanned && item.Header.DiskNumberStart != archive.CurrentDisk) {
+        archive.CurrentDisk = item.Header.DiskNumberStart;
+        archive.OpenSpanPart(archive.CurrentDisk);
+    }
+    TArZipLocalFileHeader local;
+    archive.ReadLocalHeader(item, local);
+    ExtractAfterHeader(archive, item, local, stream);
 }
 
 void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::string& nameIn) {
@@ -859,8 +868,10 @@ void TestMember(TArZipArchive& archive, TArZipItem& item) {
         same = same && local.CRC32 == c.CRC32 && local.CompressedSize == c.CompressedSize &&
                local.UncompressedSize == c.UncompressedSize;
     if (!same) throw EArZipInvalidLFH();
+    if ((item.Header.VersionNeededToExtract & 0xFF) > 20) throw EArZipVersion();
+    // The data follow the header just read: no second read of it.
     TArBitBucketStream bucket;
-    ExtractMemberToStream(archive, item, bucket);
+    ExtractAfterHeader(archive, item, local, bucket);
 }
 
 }  // namespace zip

@@ -371,7 +371,7 @@ bool TArZipArchive::IsZip64EndRecord(int64_t endPos) {
 void TArZipArchive::ReadLocalHeader(const TArZipItem& item, TArZipLocalFileHeader& header) {
     int64_t pos = item.Header.RelativeOffset;
     if (ExtraBytes != 0 && !IsSpanned && SignatureAt(pos + ExtraBytes, kLocalHeaderSignature)) pos += ExtraBytes;
-    if (pos >= ArchiveStream->Size() && !IsSpanned) throw EArReadError();
+    // A header at or past the end fails its read with EArReadError (no size query per member).
     ArchiveStream->Seek(pos, fw::TSeekOrigin::soBeginning);
     header.Read(*ArchiveStream);
 }
