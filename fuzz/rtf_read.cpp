@@ -1,6 +1,6 @@
 // RTF from outside (files, the clipboard, other programs): the whole reader with its font,
 // colour, list and style tables, fields, objects and pictures, then the document written back
-// as RTF and as plain text, which walks everything the reader built.
+// as RTF and as plain text and laid out, which walks everything the reader built.
 #include <cstdint>
 #include <string>
 
@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     try {
+        d.Reformat(nullptr);  // the layout walks every paragraph, cell and object read
         (void)d.SaveToString("RTF");
         (void)d.SaveToString("ANSI");
     } catch (const fw::Exception&) {

@@ -14,6 +14,7 @@
 #include "grid/base/cell_storage.h"
 #include "grid/base/custom_grid.h"
 #include "grid/datagrid/current_cell.h"
+#include "grid/editors/grid_adapters.h"
 #include "grid/model/cell_props.h"
 #include "grid/model/display_order.h"
 #include "grid/model/lines.h"
@@ -26,6 +27,9 @@ class TgdComboGrid;
 class TgdDropDownForm;
 
 enum class TgdGridMode : uint8_t { gmListBox, gmEdit, gmEditInsert, gmBrowse };
+// The part of a cell button under the mouse: none, the up (or right) half, the down (or left)
+// half of a spin button, or the whole of another button.
+enum class TgdSpinButton : uint8_t { sbNone, sbUp, sbDown, sbButton };
 enum class TgdCellSelectMode : uint8_t { cmNone, cmRange };
 enum class TgdColSelectMode : uint8_t { csNone, csMulti };
 enum class TgdRowSelectMode : uint8_t { rsNone, rsSingle, rsMulti };
@@ -38,7 +42,6 @@ enum class TgdHeadingButton : uint8_t { hbCell, hbButton, hbNone };
 enum class TgdSelectionType : uint8_t { sltDefault, sltInvert, sltColor };
 enum class TgdFocusBorder : uint8_t { fbNone, fbDot, fbSingle, fbDouble };
 enum class TgdInactiveButtonState : uint8_t { ibsBackGround, ibsPicture, ibsNone };
-enum class TgdCheckBoxStyle : uint8_t { stFlat, stCheck, stCross };
 
 // The state of a cell handed to OnPaintCell: a set of these bits.
 enum : uint8_t { pcsCurrent = 1, pcsSelected = 2, pcsFixed = 4 };
@@ -68,6 +71,15 @@ public:                                                \
 private:                                               \
     Type Name##_ = Default;
 
+// The window timers of the data grid (the base grid's automatic scrolling uses id 1 too,
+// only while it drags, when no cell button is hot).
+inline constexpr uintptr_t kHoverTimer = 1;
+inline constexpr uintptr_t kSpinTimer = 2;
+
+// The variable scroll delay: slow until the pointer is half the reference distance (at most
+// 30 pixels) outside, then fast.
+int32_t VariableScrollDelay(int32_t distance, int32_t reference, int32_t slowDelay, int32_t fastDelay);
+
 class TgdBaseGrid : public TCustomGrid_gd, public TgdLineOwner {
 public:
     explicit TgdBaseGrid(fw::TComponent* AOwner);
@@ -77,7 +89,8 @@ public:
     // ---- size and layout ----
     int32_t Cols() const { return ColCount() - 1; }
     void SetCols(int32_t n);
-    int32_t Rows() const { return RowCount() - 1; }
+    // Data rows: the blank insert row of gmEditInsert is not one of them.
+    int32_t Rows() const { return RowCount() - 1 - insertRowCount_; }
     void SetRows(int32_t n);
     int32_t FixedColCount() const { return fixedColCount_; }
     void SetFixedColCount(int32_t n);
@@ -97,6 +110,8 @@ public:
     void SetDrawOverlap(TgdDrawOverlap o);
     const std::string& CheckBoxValues() const { return checkBoxValues_; }
     void SetCheckBoxValues(const std::string& v);
+    TgdGridMode GridMode() const { return gridMode_; }
+    void SetGridMode(TgdGridMode mode);
     bool StoreData() const { return store_ != nullptr; }
     void SetStoreData(bool v);
     Tgd2DStorage* Store() const { return store_.get(); }
@@ -107,7 +122,6 @@ public:
     const fw::TFont& HeadingFont() const { return headingFont_; }
     fw::TFont& HeadingFont() { return headingFont_; }
 
-    GD_STORED_PROPERTY(TgdGridMode, GridMode, TgdGridMode::gmEdit)
     GD_STORED_PROPERTY(TgdCellSelectMode, CellSelectMode, TgdCellSelectMode::cmRange)
     GD_STORED_PROPERTY(TgdColSelectMode, ColSelectMode, TgdColSelectMode::csMulti)
     GD_STORED_PROPERTY(TgdRowSelectMode, RowSelectMode, TgdRowSelectMode::rsMulti)
@@ -213,6 +227,18 @@ public:
     void SetRowKeepParentFontCopy(int32_t dataRow, bool v);
     // Copies another row's settings into a data row (moving it to the source's place first).
     void AssignRow(int32_t dataRow, const TgdRow& source);
+    // Deleting data rows and columns by range (clipped to the data) or the selected ones;
+    // OnDeleteRow / OnDeleteCol fire for each, highest first, then the count changes once.
+    void DeleteRows(int32_t first, int32_t last);
+    void DeleteCols(int32_t first, int32_t last);
+    void DeleteSelectedRows();
+    void DeleteSelectedCols();
+    void DeleteRowSet(const std::vector<int32_t>& dataRows);
+    void DeleteColSet(const std::vector<int32_t>& dataCols);
+    // Gathers the selected columns (rows) into one block at the target display position (the
+    // single line at origin when none is selected); OnColMoved (first, count, true).
+    void MoveSelectedCols(int32_t origin, int32_t target);
+    void MoveSelectedRows(int32_t origin, int32_t target);
 
     // ---- cells ----
     const TgdCellPropSet& CellProps() const { return cellProps_; }
@@ -355,6 +381,12 @@ public:
     void SyncScrollRanges() override;
     void SyncScrollPositions() override;
     void ScrollByCode(int bar, int code, int pos) override;
+    // The wait before the next automatic scroll step while the mouse is held outside the
+    // data area (direction 0 across, 1 down, 2 both): true once it elapsed, false as soon as
+    // a mouse message or Escape waits (the wait then goes on at the next call).
+    bool ScrollDelayElapsed(int32_t screenX, int32_t screenY, int direction);
+    // The delay in milliseconds that ScrollSpeed asks for at that point.
+    int32_t ScrollDelayFor(int32_t screenX, int32_t screenY, int direction) const;
     std::function<void(fw::TObject* Sender, int32_t OldCol, int32_t OldRow, int32_t NewCol, int32_t NewRow, bool ByUser)>
         OnTopLeftChanged;
 
@@ -372,6 +404,18 @@ public:
     // Starts a cell range at a cell, and spans it from there to another cell.
     void StartRange(int32_t displayCol, int32_t displayRow);
     void ExtendRange(int32_t displayCol, int32_t displayRow);
+    // Presses of the mouse that select: on a row-bar cell, on a heading, on a data cell
+    // (a cell range); Shift extends from the current line, Ctrl toggles one line, both give
+    // the lines up to the pressed one the current line's state.
+    void RowBarPress(fw::TShiftState shift, int32_t displayRow);
+    void HeadingPress(fw::TShiftState shift, int32_t displayCol);
+    void RangePress(fw::TShiftState shift, int32_t displayCol, int32_t displayRow);
+    // Lines that fit on one page counted from the top (left) line down (right), or from the
+    // line before it up (left); 0 when none.
+    int32_t RowsPerPageDown() const;
+    int32_t RowsPerPageUp() const;
+    int32_t ColsPerPageRight() const;
+    int32_t ColsPerPageLeft() const;
     std::function<void(fw::TObject* Sender, int32_t SelectType, bool ByUser)> OnSelectChanged;
     std::function<void(fw::TObject* Sender, int32_t OldStatus, int32_t NewStatus)> OnGridStatusChanged;
 
@@ -456,6 +500,83 @@ public:
     // A new value for the current cell from its editor (text typed, a check box toggled).
     void CurrentValueChanged(const TgdVariant& value, bool byUser);
 
+    // ---- the in-cell editor over the current cell ----
+    // The adapters: text, check box, picture cells, cells without a control.
+    TgdEditGridControl& TextControl() const { return *textControl_; }
+    TgdCheckGridControl& CheckControl() const { return *checkControl_; }
+    TgdCustomGridControl& CurrentEditControl() const { return *currentEditControl_; }
+    TgdCustomGridControl& EditControlFor(TgdControlType type) const;
+    bool EditorShown() const { return editorShown_; }
+    bool Editing() const { return editing_; }
+    void ShowEditor();
+    void HideEditor(bool repaintCell);
+    void SuppressEditor(bool repaintCell);
+    bool HideEditorIfShown(bool force);
+    void RefreshEditor(bool force);
+    void PlaceEditor(TgdCustomGridControl& adapter);
+    void SelectEditControl(TgdControlType type);
+    void SetEditing(bool editing, bool show, uint8_t editStart);
+    bool StartEditing(uint8_t editStart, bool update);
+    bool CanStartEditing(bool update);
+    bool StopEditing();
+    void SuspendKeyboard(bool lock);
+    // Whether the editor may stand over the current cell now.
+    bool EditorAllowed() const;
+    bool EditorUsable() const;
+    bool EditModeActive() const;
+    // The grid's own key navigation (keys the editor leaves over come here too).
+    virtual void HandleKey(uint16_t& Key, fw::TShiftState Shift);
+    bool EscapeKey();
+    bool CopyCell();
+    bool CutCell();
+    bool PasteCell();
+    // The blank row below the last data row in gmEditInsert (0 or 1).
+    int32_t InsertRowCount() const { return insertRowCount_; }
+    bool IsInsertRow(int32_t displayRow) const { return insertRowCount_ > 0 && displayRow == RowCount() - 1; }
+    void EnsureInsertRow();
+    void MaterializeInsertRow();
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnShowEditor;
+    std::function<void(fw::TObject* Sender, bool ByUser)> OnEditTextResized;
+    std::function<void(fw::TObject* Sender, const std::string& Keys, int32_t DataCol, int32_t DataRow, bool& Accept)>
+        OnInvalidMaskEdit;
+
+    // ---- window messages, timers and scaling ----
+    fw::LRESULT DialogCode() const override;
+    void WndProc(fw::TMessage& Message) override;
+    void Resize() override;
+    // Window timers: hover check of cell buttons (50 ms) and the repeat of a held spin
+    // button (SpinStartDelay first, then SpinRepeatDelay).
+    void StartHoverTimer();
+    void StartSpinTimer(bool first);
+    void SwitchSpinTimer();
+    void StopSpinTimer();
+    bool HoverTimerRunning() const { return hoverTimer_ != 0; }
+    bool SpinTimerRunning() const { return spinTimer_ != 0; }
+
+    // ---- cell buttons ----
+    // The button a data cell shows (btNone when none), its size and its rectangle (empty
+    // when none); which part of it a point is on (the painted rectangle takes the press).
+    TgdButtonType CellButtonType(int32_t displayCol, int32_t displayRow) const;
+    int32_t ButtonTotalWidth(TgdButtonType t) const;
+    int32_t ButtonTotalHeight(TgdButtonType t) const;
+    fw::TRect CellButtonRect(int32_t displayCol, int32_t displayRow) const;
+    TgdSpinButton ButtonPartAt(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow) const;
+    bool ButtonPressed() const { return buttonPressing_; }
+    TCellCoord_gd HotButton() const { return hotButton_; }
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonDown;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonClick;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonUp;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonDown;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, int32_t Count, TgdSpinButton SpinButton)>
+        OnSpinRepeat;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonClick;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonUp;
+    // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
+    // AutoScale).
+    void ScaleRows(int32_t m, int32_t d);
+    void ScaleCols(int32_t m, int32_t d);
+    void ScaleGrid(int32_t m, int32_t d);
+
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnStartCellEdit;
     std::function<void(fw::TObject* Sender, int32_t DataRow, bool& Cancel)> OnStartRowEdit;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool ByUser)> OnCellEdit;
@@ -477,8 +598,13 @@ public:
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnColCountChanged;
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnRowCountChanged;
     std::function<void(fw::TObject* Sender, int32_t RowColnr)> OnRowResized;
-    // Published and never fired.
+    // Lines added and removed: OnInsertRow when the insert row became a data row,
+    // OnDeleteRow and OnDeleteCol after a line was removed; OnInsertCol is published and
+    // never fired.
     std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnInsertCol;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnDeleteCol;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnInsertRow;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnDeleteRow;
     // Type-ahead in a combo list with its own comparison: CompareRes < 0, 0 or > 0.
     std::function<void(fw::TObject* Sender, const std::string& ComboString, const std::string& CurrentCellString,
                        int32_t& CompareRes)>
@@ -507,6 +633,61 @@ protected:
     int32_t MaxFirstPos(bool vertical) const;
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
     void KeyPress(char& Key) override;
+    void KeyUp(uint16_t& Key, fw::TShiftState Shift) override;
+    void DoExit() override;
+    void DoEnter() override;
+    bool StopTimer(uintptr_t& slot);
+    void StartTimer(uintptr_t& slot, uintptr_t id, bool restart, uint32_t interval);
+    void SpinTimerTick();
+    void HoverTimerTick();
+    void MouseMove(fw::TShiftState Shift, int X, int Y) override;
+    void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
+    // The press cycle of a cell button: true when the press was on a button.
+    bool ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow);
+    void ButtonMouseMove(int32_t x, int32_t y);
+    void ButtonRelease(int32_t x, int32_t y);
+    void ResetButtonPress();
+    void SpinStep(int32_t count);
+    void PaintCellButton(int32_t displayCol, int32_t displayRow, fw::TColor background);
+    bool IsCellReadOnlyAt(int32_t dataCol, int32_t dataRow) const;
+    // Waits a moment between two looks at the clock in ScrollDelayElapsed.
+    virtual void ScrollDelayIdle();
+    // Binds the editor windows' events to the grid.
+    void BindEditorEvents(TgdCustomGridControl& adapter);
+    // Turns the insert row into a data row on entering it, and back on leaving it untouched.
+    void CheckInsertRow(int32_t oldRow);
+    void RebuildVisibleRows();
+    // One line from display position from to to, with everything kept by display position.
+    void MoveOneCol(int32_t from, int32_t to);
+    void MoveOneRow(int32_t from, int32_t to);
+    void RebuildVisibleCols();
+    // Moves the current cell without asking CanMoveTo or firing the change events.
+    void PlaceCurrent(int32_t displayCol, int32_t displayRow);
+    // A selection of one kind changed: status, pending notification, repaint.
+    void SelectionChanged(int32_t kind, bool byUser);
+    // Fixed data lines take part in a selection only with SelectFixed (-1 leaves an axis out).
+    bool SelectableLine(int32_t displayCol, int32_t displayRow) const;
+    int32_t FitCount(bool rows, int32_t fromListPos, int step) const;
+    void ChangeInsertRow(bool present);
+    void CreateEditors();
+    // Gives the editor the current cell's value (the edited one while the cell is edited).
+    void LoadEditorValue();
+    // Selects the editor's text as the edit start asks (0 all, 2 none, 1 as it is).
+    void ApplyEditStart();
+    // Gives the shown editor the focus when the grid has it and is not just taking it.
+    void ActivateEditor();
+    // The value painted for the current cell, when the editor holds another and the cell is
+    // not being edited (the window's data changed under it).
+    void SyncEditorValue(const TgdVariant& value);
+    void ColSettingsChanged(int32_t dataCol, bool headingOnly);
+    bool EditorHoldsCurrentCell() const;
+    // Puts the value from before the edit back into the editor.
+    void RestoreEditorText();
+    // Esc during a mouse resize, move or selection: that operation ends without effect.
+    void CancelMouseTracking();
+    // The next (step 1) or previous (-1) cell in the row, or across rows with wrap; false
+    // when there is none.
+    bool MoveToNextCell(int step, bool wrap);
     void MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
     void FireCellChangeEvents();
     void FireSelectChanged(bool byUser);
@@ -585,6 +766,28 @@ private:
     bool inMoveCheck_ = false, inEndCellEdit_ = false, undoing_ = false;
     bool editValueHeld_ = false;  // editValue_ belongs to the current cell
     TgdVariant editValue_, originalValue_;
+    std::unique_ptr<TgdEditGridControl> textControl_;
+    std::unique_ptr<TgdCheckGridControl> checkControl_;
+    std::unique_ptr<TgdDefaultGridControl> pictureControl_, noneControl_;
+    TgdCustomGridControl* currentEditControl_ = nullptr;
+    bool editorShown_ = false, editorSuppressed_ = false, editing_ = false;
+    uint8_t editStart_ = 0;
+    bool showEditorOnKeyUp_ = false, keyPending_ = false, hidingEditor_ = false, loadingEditor_ = false;
+    int32_t keyboardLock_ = 0;
+    TCellCoord_gd editorCell_{-1, -1};  // the data cell whose value the editor holds
+    int32_t insertRowCount_ = 0;
+    bool silentRowCount_ = false;
+    uintptr_t hoverTimer_ = 0, spinTimer_ = 0;
+    bool buttonPressing_ = false, spinTicked_ = false;
+    TCellCoord_gd buttonCell_{-1, -1}, buttonDownCell_{-1, -1}, hotButton_{-1, -1};
+    TgdSpinButton buttonPart_ = TgdSpinButton::sbNone, buttonDownPart_ = TgdSpinButton::sbNone;
+    int32_t spinCount_ = 0;
+    bool spinFirstDelay_ = true;
+    int32_t entering_ = 0;
+    uint32_t scrollStart_ = 0;
+    int32_t fastScrollDelay_ = 0, slowScrollDelay_ = 200;
+    TgdGridMode gridMode_ = TgdGridMode::gmEdit;
+    bool rowAppended_ = false;
     std::vector<bool> changedRows_;
     TgdSelection colSel_, rowSel_;
     TCellRange_gd range_{-1, -1, -1, -1};

@@ -35,7 +35,7 @@ void TgdBaseGrid::InvalidateDataRow(int32_t dataRow) {
     InvalidateRange({0, d, ColCount() - 1, d});
 }
 
-void TgdBaseGrid::ColChanged(int32_t dataCol, bool headingOnly) {
+void TgdBaseGrid::ColSettingsChanged(int32_t dataCol, bool headingOnly) {
     if (headingOnly) {
         InvalidateCell(DataToDisplayCol(dataCol), 0);
         return;

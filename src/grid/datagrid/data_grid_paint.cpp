@@ -494,11 +494,13 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect, con
 
     TgdVariant value;
     bool valueOk = true;
-    if (type != TgdControlType::ctNone) {
+    // The blank insert row of gmEditInsert has no values to ask for.
+    if (type != TgdControlType::ctNone && !IsInsertRow(row)) {
         try {
             // The cell being edited shows the value in its editor, not a fresh load.
             bool edited = editValueHeld_ && col == Col() && row == Row();
             value = directPaintValue_ ? *directPaintValue_ : edited ? editValue_ : LoadCellValue(dataCol, dataRow, type);
+            if (!directPaintValue_ && !edited && col == Col() && row == Row()) SyncEditorValue(value);
         } catch (const EInvalidGridOperation& e) {
             // A wrong value paints as an empty cell; its message is shown once, not on
             // every repaint.
@@ -588,6 +590,7 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect, con
         TRect e = content;
         c.DrawEdge(e, BDR_RAISEDINNER, BF_LEFT | BF_TOP);
     }
+    PaintCellButton(col, row, bg);
     if (focusHere) PaintFocusBorder(c, col, row, rect);
 }
 

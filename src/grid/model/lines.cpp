@@ -292,6 +292,27 @@ int32_t TgdGridCols::FindSequence(int32_t sequence) const {
     return -1;
 }
 
+void TgdGridCols::Permute(const std::vector<int32_t>& order) {
+    std::vector<std::unique_ptr<TgdCol>> cols(cols_.size());
+    for (size_t i = 0; i < order.size() && i < cols.size(); ++i) {
+        cols[i] = std::move(cols_[static_cast<size_t>(order[i])]);
+        cols[i]->SetDataColQuiet(static_cast<int32_t>(i));
+    }
+    cols_ = std::move(cols);
+}
+
+void TgdGridRows::Permute(const std::vector<int32_t>& order) {
+    std::vector<std::unique_ptr<TgdRow>> rows(rows_.size());
+    std::vector<int32_t> sequences(sequences_.size());
+    for (size_t i = 0; i < order.size() && i < rows.size(); ++i) {
+        rows[i] = std::move(rows_[static_cast<size_t>(order[i])]);
+        sequences[i] = sequences_[static_cast<size_t>(order[i])];
+        if (rows[i]) rows[i]->SetDataRowQuiet(static_cast<int32_t>(i));
+    }
+    rows_ = std::move(rows);
+    sequences_ = std::move(sequences);
+}
+
 void TgdGridRows::SetCount(int32_t count) {
     if (count < 1) count = 1;
     rows_.resize(static_cast<size_t>(count));

@@ -235,6 +235,8 @@ public:
     TgdCol* ColByFieldName(const std::string& name) const;
     // Data column with the sequence number, -1 when none.
     int32_t FindSequence(int32_t sequence) const;
+    // Column i takes the object of old data column order[i] (renumbered).
+    void Permute(const std::vector<int32_t>& order);
 
 private:
     TgdLineOwner& owner_;
@@ -257,6 +259,8 @@ public:
     int32_t SequenceOf(int32_t dataRow) const {
         return dataRow >= 0 && dataRow < Count() ? sequences_[static_cast<size_t>(dataRow)] : -1;
     }
+    // Row i takes the object and sequence of old data row order[i] (renumbered).
+    void Permute(const std::vector<int32_t>& order);
 
 private:
     TgdLineOwner& owner_;

@@ -76,6 +76,13 @@ int32_t TgdSelection::CountIn(int32_t first, int32_t last) const {
     return n;
 }
 
+void TgdSelection::Permute(const std::vector<int32_t>& order) {
+    std::vector<bool> bits(bits_.size(), false);
+    for (size_t i = 0; i < order.size() && i < bits.size(); ++i) bits[i] = IsSelected(order[i]);
+    bits_ = std::move(bits);
+    Recount();
+}
+
 void TgdSelection::Move(int32_t from, int32_t to) {
     if (from == to || from < 1 || to < 1 || from >= Size() || to >= Size()) return;
     bool state = bits_[static_cast<size_t>(from)];

@@ -31,6 +31,8 @@ public:
     bool Assign(const TgdSelection& source);
     // Moves the state of position from to position to, the positions between shifting by one.
     void Move(int32_t from, int32_t to);
+    // Position i takes the state old position order[i] had.
+    void Permute(const std::vector<int32_t>& order);
 
 private:
     void Recount();

@@ -7,6 +7,7 @@
 
 #include "framework/core/component_stream.h"
 #include "framework/core/datetime.h"
+#include "richtext/document/rt_data_objects.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/rtf_text.h"
 
@@ -288,7 +289,17 @@ TRtObject* CreateRtObjectFromStream(TRtRTFText* document, fw::TMemoryStream& s, 
         s.SetPosition(0);
         std::string cls = ReadObjectHeader(s);
         if (cls.empty()) return nullptr;
-        o = CreateObjectByClassName(cls);
+        int64_t afterHeader = s.Position();
+        try {
+            o = CreateObjectByClassName(cls);
+        } catch (const fw::Exception&) {
+            // not an embedded-object class of this program: kept as data and written back
+            auto* u = new TRtUnknownObject();
+            u->OriginalClass = cls;
+            u->Rest.assign(reinterpret_cast<const char*>(s.Memory()) + afterHeader,
+                           static_cast<size_t>(s.Size() - afterHeader));
+            o = u;
+        }
         o->Engine = document;
         o->ReadProperties(s);
         tag = o->ObjTag();
@@ -382,7 +393,9 @@ int32_t ParseFieldNumber(const std::string& text) {
 std::string TRtObjectField::StandardFieldText() {
     if (!Engine) return {};
     int32_t n = Engine->CurrentPage + Engine->PageNumberOffset;
-    int32_t count = Engine->Printing && Engine->PrintPageCount > 0 ? Engine->PrintPageCount : Engine->PageCount();
+    int32_t count = Engine->Printing && Engine->PrintPageCount > 0 ? Engine->PrintPageCount
+                    : Engine->LayoutPageCount > 0                     ? Engine->LayoutPageCount
+                                                                      : Engine->PageCount();
     std::string filler(std::to_string(std::max(count, 0)).size(), '9');
     std::string f = fw::UpperCase(FieldName);
     if (f == "PAGE") return Measuring ? filler : std::to_string(n);
@@ -506,6 +519,7 @@ void WriteOLEHeader(const TRtRTFOLEHeader& h, fw::TMemoryStream& s) {
 void RegisterObjectClasses() {
     RegisterClassOnce<TRtObject>("TRtObject");
     RegisterClassOnce<TRtObjectField>("TRtObjectField");
+    RegisterDataObjectClasses();
 }
 
 }  // namespace richtext

@@ -13,6 +13,8 @@
 
 namespace richtext {
 
+class TRtCustomTextReader;
+
 enum class TRtObjectWriteRTFMode : uint8_t { wobOnlyStandard, wobOnlyRTF, wobBoth };
 
 // Font of an object: what it needs to draw its text in this layer.
@@ -59,6 +61,9 @@ public:
     std::string DataFormat;
     bool DataLoaded = false;
     bool DisplayUpdated = false;
+    // The reader that hands the object its RTF picture and object properties while it loads
+    // (nil outside a read).
+    TRtCustomTextReader* Reader = nullptr;
     // Sender, stream name, state (0 load, 2 display, 3 selection, 4 edit), done.
     std::function<void(TRtObject*, const std::string&, int, bool&)> OnLoadStream;
 

@@ -6,8 +6,11 @@
 
 #include "framework/core/text_codec.h"
 #include "richtext/document/rt_object.h"
+#include "richtext/document/rtf_reader_p.h"
 
 namespace richtext {
+
+using namespace rtfread;
 
 namespace {
 
@@ -18,30 +21,6 @@ struct Keyword {
     int Code;
     int32_t Default;
     bool UseDefault;
-};
-
-// Destinations (the reader's own numbers).
-enum Dest {
-    dText = 0, dSkip = 1, dFontTbl = 2, dColorTbl = 3, dHex = 4, dTitle = 6, dComment = 7, dSubject = 8,
-    dHook = 10, dFieldResult = 11, dFieldInst = 12, dHeaderText = 15, dFooterText = 16, dStyleSheet = 17,
-    dNumAfter = 18, dNumBefore = 19, dTableDef = 20, dBandText = 21, dInitCode = 22, dDatabases = 23,
-    dCellName = 28, dCellCommand = 29, dNumDef = 30, dFootnote = 9, dBookmark = 13, dBookmarkEnd = 14,
-};
-
-// Property codes.
-enum Prop {
-    pBold = 1, pItalic = 2, pUnderline = 3, pLi = 4, pRi = 5, pFi = 6, pPaperW = 10, pPaperH = 11,
-    pMargL = 12, pMargR = 13, pMargT = 14, pMargB = 15, pFacing = 19, pLandscape = 20, pAlign = 21,
-    pPard = 22, pPlain = 23, pPar = 25, pFont = 26, pFontSize = 27, pCf = 28, pCb = 29, pHyper = 30,
-    pShad = 31, pTx = 32, pPage = 33, pIntbl = 34, pCell = 35, pRow = 36, pTrowd = 37, pRed = 38,
-    pGreen = 39, pBlue = 40, pSb = 41, pSl = 42, pSa = 43, pStrike = 44, pCellx = 45, pTrleft = 46,
-    pInspnt = 50, pInaut = 51, pHidden = 52, pNoSuperSub = 53, pSuper = 54, pSub = 55, pWprtf = 69,
-    pTabKind = 71, pKeep = 77, pKeepN = 78, pSpecialChar = 82, pWpnr = 88, pStyle = 90, pOutline = 91,
-    pSlMult = 92, pStyleField = 93, pFcharset = 101, pDeftab = 105, pParFlag = 106, pFormatted = 111,
-    pWplin = 112, pParId = 113, pParHide = 114, pWpsnr = 89, pObjAnchor = 115, pRelX = 116, pRelY = 117,
-    pPicWrap = 118, pFootnoteNo = 123, pBorderSide = 124, pBorderStyle = 125, pBorderWidth = 126,
-    pBorderColor = 127, pBorderSpace = 128, pShading = 129, pShadeColor = 130, pPnLevel = 119, pPnKind = 120, pPnFont = 121, pPnIndent = 122, pTblLeft = 131, pTblRight = 132,
-    pCellFrm = 133, pTrgaph = 134, pUnicode = 135, pUc = 136, pChftn = 137, pIgnore = 200,
 };
 
 std::unordered_map<std::string, Keyword>& Table() {
@@ -73,12 +52,55 @@ void BuildTable() {
     Add("'", kSpecial, 2);
     Add("*", kSpecial, 3);
     for (const char* d : {"printim", "rxe", "tc", "pntext", "author", "buptim", "creatim", "doccomm", "private1",
-                          "revtim", "ftncn", "ftnsep", "ftnsepc", "info", "keywords", "operator", "pict",
-                          "object", "wpbackbmp", "objdata", "objclass", "objname", "objtime", "picfile", "listtable",
-                          "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "generator", "themedata",
+                          "revtim", "ftncn", "ftnsep", "ftnsepc", "info", "keywords", "operator",
+                          "wpbackbmp", "levelnumbers", "revtbl", "rsidtbl", "xmlnstbl", "generator", "themedata",
                           "colorschememapping", "latentstyles", "datastore", "pgdsctbl", "shp", "nonshppict"})
         Add(d, kDest, 2);
     Add("dovrane", kDest, 12);
+    // pictures, OLE objects and the lists of word processors
+    Add("pict", kDest, dPict);
+    Add("picfile", kDest, dPicFile);
+    Add("shppict", kDest, dShpPict);
+    Add("object", kDest, dObject);
+    Add("objdata", kDest, dObjData);
+    Add("objclass", kDest, dObjClass);
+    Add("objname", kDest, dObjName);
+    Add("objtime", kDest, dObjTime);
+    Add("result", kDest, dResult);
+    Add("listtable", kDest, dListTable);
+    Add("list", kDest, dList);
+    Add("listlevel", kDest, dListLevel);
+    Add("leveltext", kDest, dLevelText);
+    Add("listoverridetable", kDest, dListOverrideTable);
+    Add("listoverride", kDest, dListOverride);
+    Add("listtext", kDest, dListText);
+    Add("wmetafile", kProp, pWmetafile, 8);
+    Add("emfblip", kProp, pPicKind, 1, true);
+    Add("dibitmap", kProp, pPicKind, 2, true);
+    Add("wbitmap", kProp, pPicKind, 3, true);
+    Add("wbmpfile", kProp, pPicKind, 4, true);
+    Add("pngblip", kProp, pPicKind, 5, true);
+    Add("jpegblip", kProp, pPicKind, 6, true);
+    Add("picw", kProp, pPicW);
+    Add("pich", kProp, pPicH);
+    Add("picwgoal", kProp, pPicWGoal);
+    Add("pichgoal", kProp, pPicHGoal);
+    Add("picscalex", kProp, pPicScaleX);
+    Add("picscaley", kProp, pPicScaleY);
+    Add("wbmbitspixel", kProp, pWbmBits);
+    Add("wbmplanes", kProp, pWbmPlanes);
+    Add("wbmwidthbytes", kProp, pWbmWidthBytes);
+    Add("objw", kProp, pObjW);
+    Add("objh", kProp, pObjH);
+    Add("objupdate", kProp, pObjUpdate, 1);
+    Add("ls", kProp, pLs);
+    Add("ilvl", kProp, pIlvl);
+    Add("listid", kProp, pListId);
+    Add("levelnfc", kProp, pLevelNfc);
+    Add("levelnfcn", kProp, pLevelNfc);
+    Add("clmrg", kProp, pClmrg);
+    Add("clvmgf", kProp, pClvmgf);
+    Add("clvmrg", kProp, pClvmrg);
     // borders and shading: a side keyword chooses where the following border words apply
     Add("brdrt", kProp, pBorderSide, 1, true);
     Add("brdrb", kProp, pBorderSide, 2, true);
@@ -258,7 +280,6 @@ void SetStyle(TAttr& a, uint32_t bit, int32_t v) {
     if (v) a.Style |= bit; else a.Style &= ~bit;
 }
 
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 
 }  // namespace
 
@@ -369,6 +390,10 @@ void TRtRtfReader::FinishRow() {
             c->ParShading = cd.ShadeColor ? cd.Shading : 0;
         }
         t->TableId = tableId;
+        if (i < cellDefs_.size()) {
+            uint8_t rows = cellDefs_[i].VMerge == 1 ? 1 : cellDefs_[i].VMerge == 2 ? 15 : 0;
+            t->Span = static_cast<uint8_t>((t->Span & 0x0F) | (rows << 4));
+        }
         if (i == 0) c->BorderSpace = static_cast<uint8_t>(std::min<int32_t>(trGaph_ / 36, 255));
         t->CellStart = static_cast<uint8_t>(prev);
         t->CellWidth = static_cast<uint8_t>(std::max<int32_t>(0, end - prev));
@@ -520,6 +545,7 @@ int TRtRtfReader::EndGroup() {
         g_.Skip = skip;
         g_.Dest = dest;
     }
+    if (pendingSymbol_ >= 0) AddPendingSymbol();
     return 0;
 }
 
@@ -703,12 +729,15 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
         break;
     case 33: g_.Dest = dCellName; break;
     case 34: g_.Dest = dCellCommand; break;
-    default: g_.Skip = true; g_.Dest = dSkip; break;
+    default:
+        if (!BeginObjectDestination(code)) { g_.Skip = true; g_.Dest = dSkip; }
+        break;
     }
     return 0;
 }
 
 int TRtRtfReader::EndDestination(int dest) {
+    if (EndObjectDestination(dest)) return 0;
     if (dest == dFootnote) {
         footnoteOpen_ = false;
         // the mark character read just before the footnote group becomes the footnote: the
@@ -778,6 +807,11 @@ int TRtRtfReader::EndDestination(int dest) {
         std::string word = fw::UpperCase(inst.substr(0, e));
         std::string rest = e == std::string::npos ? std::string() : inst.substr(e + 1);
         while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+        if (word == "REF" || word == "SYMBOL" || word == "INCLUDEPICTURE" || word == "IMPORT") {
+            HandleFieldInstruction(word, inst, rest);
+            return 0;
+        }
+        refField_ = false;
         if (word == "MERGEFIELD") {
             std::string name = UnquoteFieldArgument(rest);
             while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -801,13 +835,15 @@ int TRtRtfReader::EndDestination(int dest) {
         int32_t h = 0, w = 0, tag = 0;
         std::string name;
         TRtObject* o = CreateRtObjectFromStream(Document, ms, h, w, name, tag);
-        if (!o) return 0;  // an unknown or damaged object is left out
+        if (!o) return 0;  // a damaged object stream is left out
         try {
-            o->LoadFromStream(ms);
+            // an object of an unknown class keeps its stream as it came
+            if (!dynamic_cast<TRtUnknownObject*>(o)) o->LoadFromStream(ms);
         } catch (...) {
             delete o;
             return 0;
         }
+        objectRead_ = true;  // the picture written after the stream is its alternative form
         AfterObjectStreamRead(o);
         TTextObj* r = Document->AddTextObject(o);
         r->Width = o->WidthTW();
@@ -887,6 +923,17 @@ int TRtRtfReader::TakeChar(int c) {
     case dBookmarkEnd: if (bookmarkName_.size() < 255) bookmarkName_ += char(c); return 0;
     case dNumAfter: if (numDef_.After.size() < 29) numDef_.After += char(c); return 0;
     case dHook: HookDestinationChar(c); return 0;
+    case dObjClass: if (ole_.ClassName.size() < 255) ole_.ClassName += char(c); return 0;
+    case dObjName: if (ole_.ObjectName.size() < 255) ole_.ObjectName += char(c); return 0;
+    case dObjTime: if (ole_.ObjectTime.size() < 255) ole_.ObjectTime += char(c); return 0;
+    case dLevelText: if (levelText_.size() < 255) levelText_ += char(c); return 0;
+    case dPicFile:
+        // a double quote toggles quoting; inside quotes every byte counts and a backslash
+        // right after a backslash is dropped
+        if (c == '"') { pict_.InQuotes = !pict_.InQuotes; return 0; }
+        if (pict_.InQuotes && c == '\\' && !pict_.FileName.empty() && pict_.FileName.back() == '\\') return 0;
+        if ((pict_.InQuotes || c > ' ') && pict_.FileName.size() < 255) pict_.FileName += char(c);
+        return 0;
     case dTableDef:
         if ((c < 32 || (c == ' ' && tableDefName_.empty())) || tableDefName_.size() >= 100) return 0;
         tableDefName_ += char(c);
@@ -920,6 +967,13 @@ int TRtRtfReader::AddTextChar(int c) {
         if (!mergeFirstSeen_) {
             mergeFirstSeen_ = true;
             a.Style |= afsIsInsertpoint;
+            a.ObjectId = Clamp16(mergeResultNo_);
+            if (refField_) c = '<';
+        } else if (refField_) {
+            // a reference shows its name: one character of "name>" per result character
+            if (refUsed_ >= refName_.size()) return 0;
+            c = static_cast<uint8_t>(refName_[refUsed_++]);
+            a.Style = (a.Style | afsAutomatic) & ~afsIsInsertpoint;
             a.ObjectId = Clamp16(mergeResultNo_);
         } else {
             a.Style = (a.Style | afsAutomatic) & ~afsIsInsertpoint;
@@ -978,6 +1032,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         break;
     case pFont:
         if (g_.Dest == dFontTbl) { fontNo_ = v; fontCharset_ = -1; }
+        else if (g_.Dest == dListLevel) { if (v >= 0 && v <= 98) level_.Font = fontMap_[v]; }
         else if (v >= 0 && v <= 98) a.Font = static_cast<uint8_t>(fontMap_[v]);
         break;
     case pFontSize:
@@ -1014,6 +1069,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         g_.InTable = false;
         g_.InRowDef = false;
         haveRememberedFirst_ = false;
+        ls_ = ilvl_ = 0;
         break;
     }
     case pLi: {
@@ -1136,6 +1192,8 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         borderSide_ = 0;
         trLeft_ = 0;
         trGaph_ = 0;
+        mergeNext_ = false;
+        mergeUsed_ = 0;
         g_.InRowDef = true;
         if (!rowFirst_) { rowFirst_ = CurPar; cellIndex_ = 0; }
         break;
@@ -1157,6 +1215,8 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pChftn: {
         // another program's footnote mark: the footnote that follows takes this character
         // instead of the last one of the text
+        // inside a footnote the mark is the "\\chftn" itself: the note's text follows
+        if (footnoteOpen_ && g_.Dest == dFootnote) { footnoteMarkPassed_ = true; break; }
         if (g_.Dest != dText || footnoteOpen_) break;
         chftnLine_ = nullptr;
         // the mark shows the note's number, as other programs show it
@@ -1171,10 +1231,15 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         if (textDest && (CurPar->Flags & parIsCell)) Document->GetParObjectTable(CurPar)->CellFormat = v;
         break;
     case pCellx:
-        if (cellX_.size() < 64) {
+        if (mergeNext_ && !cellX_.empty()) {
+            // "\clmrg": this boundary ends the previous cell, which takes one more "\cell"
+            cellX_.back() = v;
+            if (cellDefs_.back().Merge < 255) ++cellDefs_.back().Merge;
+        } else if (cellX_.size() < 50) {
             cellX_.push_back(v);
             cellDefs_.push_back(cellDef_);
         }
+        mergeNext_ = false;
         cellDef_ = CellDef();
         borderSide_ = 0;
         break;
@@ -1241,6 +1306,12 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         break;
     case pCell:
         if (g_.Dest != dText) break;
+        if (cellIndex_ < static_cast<int>(cellDefs_.size()) && mergeUsed_ < cellDefs_[cellIndex_].Merge) {
+            // the text of a merged cell continues in the same cell
+            ++mergeUsed_;
+            break;
+        }
+        mergeUsed_ = 0;
         if (!rowFirst_) rowFirst_ = CurPar;
         EndParagraph(true);
         ++cellIndex_;
@@ -1270,6 +1341,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         break;
     default:
         (void)hasParam;
+        ObjectProperty(code, v);
         return 0;
     }
     return 0;
@@ -1371,11 +1443,11 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
                 }
             }
             if (g_.Dest == dColorTbl && c == ';') { CompleteColor(); continue; }
-            if (g_.Dest == dHex && !g_.Skip && HexDigitValue(uint8_t(c)) >= 0) {
+            if (std::string* hex = g_.Skip ? nullptr : HexTarget(); hex && HexDigitValue(uint8_t(c)) >= 0) {
                 int hv = HexDigitValue(uint8_t(c));
                 if (hexHigh_ < 0) hexHigh_ = hv;
-                else if (objectHex_.size() < (64u << 20)) {
-                    objectHex_ += char(hexHigh_ * 16 + hv);
+                else if (hex->size() < (64u << 20)) {
+                    *hex += char(hexHigh_ * 16 + hv);
                     hexHigh_ = -1;
                 }
                 continue;

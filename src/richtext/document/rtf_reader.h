@@ -4,10 +4,13 @@
 // information, simple tables and the library's own control words. Unknown control words
 // and destinations are skipped.
 #include <cstdint>
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "richtext/document/rt_data_objects.h"
 #include "richtext/document/text_io.h"
 
 namespace richtext {
@@ -25,6 +28,13 @@ public:
     virtual void BeginHookDestination(int) {}
     virtual void EndHookDestination() {}
     virtual void HookDestinationChar(int) {}
+
+    // Creates the embedded object for the picture just read, the object stream or a file
+    // name, adds its text-object record and, for a character anchor, its object character.
+    void InsertPicture(const std::string& fileName);
+    // The picture and OLE object properties of the picture or object being read.
+    const TRtRtfPictureProps& PictureProps() const { return pict_; }
+    const TRtRtfObjectProps& ObjectProps() const { return ole_; }
 
     struct Group {
         TAttr Attr;
@@ -58,6 +68,14 @@ protected:
     void CompleteFont();
     void FinishRow();
     void NumberParagraph(TParagraph* p);
+    // pictures, OLE objects, lists and fields (rtf_reader_objects.cpp)
+    bool BeginObjectDestination(int code);
+    bool EndObjectDestination(int dest);
+    bool ObjectProperty(int code, int32_t v);
+    void HandleFieldInstruction(const std::string& word, const std::string& inst, const std::string& rest);
+    void ApplyList();
+    void AddPendingSymbol();
+    std::string* HexTarget();
 
     std::vector<Group> stack_;
     Group g_;  // the current group values
@@ -133,7 +151,36 @@ protected:
     struct CellDef {
         uint16_t Border = 0;
         uint8_t Width = 0, Color = 0, ColorLR = 0, ShadeColor = 0, Shading = 0;
+        uint8_t Merge = 0;   // "\clmrg": cells merged into this one
+        uint8_t VMerge = 0;  // 1 first of a vertical merge, 2 covered
     };
+    bool mergeNext_ = false;  // the cell being defined merges into the previous one
+    int mergeUsed_ = 0;       // "\cell"s of the current cell passed over
+    // pictures and OLE objects
+    TRtRtfPictureProps pict_;
+    TRtRtfObjectProps ole_;
+    bool inOle_ = false, objectRead_ = false;
+    int oleObjectId_ = 0;
+    // lists of word processors: levels by list id, list ids by override number
+    struct ListLevel {
+        TRtNumberStyle Style = TRtNumberStyle::rt_1;
+        std::string Before, After;
+        int Font = 0;
+        int16_t Indent = 0;
+    };
+    std::map<int32_t, std::array<ListLevel, 9>> lists_;
+    std::map<int32_t, int32_t> listOverrides_;
+    std::array<ListLevel, 9> listLevels_{};
+    int listLevelCount_ = 0;
+    ListLevel level_;
+    std::string levelText_;
+    int32_t listId_ = 0, overrideLs_ = 0;
+    int32_t ls_ = 0, ilvl_ = 0;
+    // fields
+    bool refField_ = false;
+    std::string refName_;
+    size_t refUsed_ = 0;
+    int pendingSymbol_ = -1, pendingSymbolFont_ = 0;
     CellDef cellDef_;
     std::vector<CellDef> cellDefs_;
     int32_t borderSide_ = 0;

@@ -632,6 +632,7 @@ void TRtRTFText::Clear() {
     if (Busy) return;
     SelectTextLayer(0);
     ClearUndo();
+    LayoutPageCount = 0;
     TableDefs.Clear();
     if (!KeepSpecialTexts) {
         ClearHeaderFooterTexts();

@@ -368,6 +368,8 @@ public:
     int UndoLock = 0;
     int32_t CurrentRange = 0;
     int32_t CurrentPage = 1, PageNumberOffset = 0, PrintPageCount = 0;  // CurrentPage counts from 1
+    // Pages the last layout counted, in every layout mode (the NUMPAGES field shows it).
+    int32_t LayoutPageCount = 0;
     bool Printing = false;
     int32_t ScrollY = 0;
     int32_t CaretX = 0, CaretY = 0;

@@ -1,5 +1,7 @@
 #include "richtext/document/rtf_writer.h"
 
+#include "richtext/document/rt_data_objects.h"
+
 #include <algorithm>
 
 #include "framework/graphics/colors.h"
@@ -234,6 +236,7 @@ TRtRTFWriter::RowCell TRtRTFWriter::CellOf(const TParagraph* p) const {
     c.BorderColorLR = p->BorderColorLR;
     const TParObjectTable* t = TRtRTFText::FindParObjectTable(p);
     c.Width = t ? t->CellWidth : 0;
+    c.Rows = t ? static_cast<uint8_t>(t->Span >> 4) : 0;
     c.SpaceBefore = p->SpaceBefore;
     c.SpaceBetween = p->SpaceBetween;
     c.Shading = p->ShadingColors;
@@ -272,6 +275,9 @@ std::string TRtRTFWriter::RowDefinition(TParagraph* first) {
         if (shade != 0 && shade != paletteWhite_)
             o += "\\clshdng" + Num((100 - int(p->ParShading)) * 100) + "\\clcfpat" + Num(whiteIndex_) + "\\clcbpat" + Num(shade);
         const TParObjectTable* t = TRtRTFText::FindParObjectTable(p);
+        // a vertical merge: the high nibble of the span counts rows, 15 marks a covered cell
+        if (t && (t->Span >> 4) == 15) o += "\\clvmrg";
+        else if (t && (t->Span >> 4) != 0) o += "\\clvmgf";
         int end = t ? t->CellStart + t->CellWidth : 0;
         if (end == 0) end = 1;
         o += "\\cellx" + Num(int64_t(end) * (usableWidth_ - right - left) / 255 + left);
@@ -672,7 +678,13 @@ int TRtRTFWriter::WriteObject(int id) {
             fw::TMemoryStream ms;
             TTextObj* savedRec = o->TextObj;
             o->TextObj = rec;
-            o->SaveToStream(ms);
+            if (auto* u = dynamic_cast<TRtUnknownObject*>(o)) {
+                // an object of a class this program does not know goes back as it came
+                std::string bytes = u->OriginalStream();
+                ms.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+            } else {
+                o->SaveToStream(ms);
+            }
             o->TextObj = savedRec;
             std::string head;
             if (rec->Anchor == 1)
@@ -700,6 +712,10 @@ int TRtRTFWriter::WriteFootnote(int id) {
     TRtFootnote* f = Document->FindFootnote(id);
     if (!f) return 0;
     std::string ch = EscapeString(std::string(1, char(f->Kind ? f->Kind : '*')));
+    // a mark that is the note's running number is written as the automatic number, so that
+    // other word processors number the note instead of showing the digit as text
+    for (size_t i = 0; i < Document->Footnotes.size() && i < 9; ++i)
+        if (Document->Footnotes[i].get() == f && f->Kind == '1' + i) ch = "\\chftn ";
     std::string o;
     if (f->Number == 0 || f->Flag)
         o = "{\\cs16\\super " + ch + "{\\*\\footnote \\pard\\plain\t\\s15\\widctlpar \\f4\\fs20\\lang1031 {\\cs16\\super " + ch + "}\r\n";

@@ -30,7 +30,8 @@ public:
     virtual void ResetAutomaticFlag() { automaticOn_ = false; }
     virtual void AfterParagraphReset() {}
 
-    TRtWriteObjectMode WriteObjectMode = TRtWriteObjectMode::wobStandard;
+    // Each object chooses: its object stream, its own RTF (pictures) or both.
+    TRtWriteObjectMode WriteObjectMode = TRtWriteObjectMode::wobDependingOnObject;
     // Index written for pattern colours; the white entry after the palette.
     int WhiteIndex() const { return whiteIndex_; }
 
@@ -45,6 +46,7 @@ private:
         uint16_t Border = 0;
         uint8_t BorderWidth = 0, BorderColor = 0, BorderColorLR = 0;
         uint8_t Width = 0;
+        uint8_t Rows = 0;  // vertical merge: high nibble of the cell's span
         int16_t SpaceBefore = 0, SpaceBetween = 0;
         uint8_t Shading = 0, ShadingValue = 0;
         bool operator==(const RowCell&) const = default;

@@ -10,11 +10,21 @@
 #include "framework/core/streams.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/rtf_text.h"
+#include "richtext/document/text_metrics.h"
 
 namespace richtext {
 
 class TRtRTFTextIo;
 class TRtNumberingField;
+
+// Layout flags of the engine.
+enum : uint8_t { rtlfPages = 0x01, rtlfShadedDesk = 0x02, rtlfPageGap = 0x40 };
+// Paint mode in which indents and cell geometry are ignored.
+constexpr uint32_t rtpmNoIndents = 0x800000;
+constexpr uint32_t rtpmOutput = 0x1;
+enum class TRtPrintHeaderFooter : uint8_t { rtrNever, rtrOnAllPages, rtrNotOnFirstPage, rtrOnlyOnFirstPage };
+// Sender, page number, var page height, top and bottom margin (twips).
+using TMeasurePageEvent = std::function<void(TRtRTFTextIo*, int pageNr, int32_t& pageH, int32_t& margT, int32_t& margB)>;
 
 // Two characters of one written run: same font, size, colours and style (spelling marks aside).
 bool SameRunAttr(const TAttr& a, const TAttr& b);
@@ -97,6 +107,9 @@ public:
     int64_t ReadPosition() const;
     void SyncPosition();
     static int HexByteAt(const char* text);
+    // Checks the arguments, attaches the stream and takes (or makes) the paragraph to fill;
+    // answers the progress step for the input's size.
+    int BeginParse(fw::TStream* stream, TParagraph*& firstParagraph);
     // Ends the current paragraph and starts a new one with the template's formatting.
     virtual void NewParagraph();
     // Points the cursors at a paragraph's last chunk.
@@ -183,6 +196,40 @@ public:
     void InsertStreamAt(int kind, int range, fw::TStream& stream);
     void AppendParagraphsFrom(const TRtRTFTextIo* source, TParagraph* first, TLine* onlyChunk);
     virtual void Reformat() { RenumberParagraphs(); }
+
+    // ---- document-side layout (text_layout.cpp) ----
+    // Lays out from a paragraph (nil: the whole text); returns the bottom of the laid-out text.
+    virtual int32_t Reformat(TParagraph* from);
+    bool MeasureChunk(TParagraph* par, TLine* chunk);
+    int32_t LineSpacing(TParagraph* par, int32_t& height, int32_t& base);
+    void ComputeTabsAndJustify(TParagraph* par);
+    int32_t NextTabStop(TParagraph* par, TLine* chunk, int index, int32_t x);
+    int32_t LeftIndentPixels(const TParagraph* par, const TLine* chunk) const;
+    int32_t RightIndentPixels(const TParagraph* par) const;
+    int32_t ParagraphLeft(const TParagraph* par, bool noInset) const;
+    int32_t ParagraphRight(const TParagraph* par, bool noInset) const;
+    void CellExtent(const TParagraph* par, int32_t& x, int32_t& width) const;
+    int32_t ObjectIndent(const TParagraph* par, const TLine* chunk);
+    bool WrapAroundObjects(const TParagraph* par, int32_t y, int32_t height, int32_t& leftIndent, int32_t& rightLimit);
+    int32_t ParagraphTop(int32_t number) const;
+    int32_t FirstTabPosition(const TParagraph* par) const;
+    int32_t FormattedHeight() const;
+    uint32_t ShadedColor(int colorIndex, int percent) const;
+    int FindPageStart(int page, TParagraph*& par, TLine*& chunk) const;
+    int CursorPage() const;
+    // Width, height and base of each character of a paragraph from the metrics.
+    void MeasureParagraphChars(TParagraph* par);
+    // Metrics the layout measures with (not owned); the fixed default when nil.
+    TRtLayoutMetrics* LayoutMetrics = nullptr;
+    uint8_t LayoutFlags = 0;
+    uint32_t PaintMode = 0;
+    int32_t TextLeft = 0, PageOffset = 0;      // layout units
+    int32_t EmptyCellLineHeight = 16;
+    int32_t BandMarkerHeight = 283, CellInset = 25;  // twips
+    bool StoredLineHeights = false, LayoutLock = false, FirstPassOnly = false, KeepPageMarks = false;
+    int LastTabKind = 0;
+    TRtPrintHeaderFooter PrintHeaderFooter = TRtPrintHeaderFooter::rtrOnAllPages;
+    TMeasurePageEvent OnMeasurePage;
 
     // Positions: absolute offsets count every character and one place per paragraph end.
     int32_t CursorOffset() const;

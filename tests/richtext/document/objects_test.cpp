@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "doc_fixture.h"
+#include "richtext/document/rt_data_objects.h"
 #include "richtext/document/rt_object.h"
 
 using namespace richtext;
@@ -176,10 +177,18 @@ TEST_F(ObjectStream, DamagedHeadersAndUnknownPropertiesAreSurvived) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(h, 1000);
     EXPECT_EQ(made->Engine, &d);
-    // a stream naming a registered class that is not an embedded object creates nothing
-    std::string foreign = "\x11\x0E\x0D\x00"s + "TNotAnObject\0"s + "TPF0" + Short("TNotAnObject") + Short("") + "\x00\x00"s;
-    fw::TMemoryStream fs(foreign);
-    EXPECT_EQ(CreateRtObjectFromStream(&d, fs, h, w, name, tag), nullptr);
+    // a stream naming a class that is not an embedded object (registered or not) creates
+    // no instance of it: it is kept as an unknown object with its stream
+    for (std::string cls : {"TNotAnObject"s, "TNoSuchThing"s}) {
+        std::string rest = "TPF0" + Short(cls) + Short("") + "\x00\x00"s;
+        std::string foreign = "\x11\x0E"s + char(cls.size() + 1) + "\x00"s + cls + "\0"s + rest;
+        fw::TMemoryStream fs(foreign);
+        std::unique_ptr<TRtObject> kept(CreateRtObjectFromStream(&d, fs, h, w, name, tag));
+        auto* u = dynamic_cast<TRtUnknownObject*>(kept.get());
+        ASSERT_NE(u, nullptr) << cls;
+        EXPECT_EQ(u->OriginalClass, cls);
+        EXPECT_EQ(u->OriginalStream(), foreign);
+    }
     EXPECT_THROW(CreateObjectByClassName("TNotAnObject"), fw::EClassNotFound);
     EXPECT_THROW(CreateObjectByClassName("TNoSuchThing"), fw::EClassNotFound);
 }
@@ -248,7 +257,7 @@ TEST_F(ObjectStream, ExtensionRegistryComparesWholeExtensions) {
     RegisterObjectClassForExtension("TTestDataObject", ".DAT");
     struct Case { const char* ext; const char* cls; };
     const Case cases[] = {{"datx", ""}, {"dat", "TTestDataObject"}, {".Dat", "TTestDataObject"},
-                          {"BMP", ""}, {"bmpx", "TTestDataObject"}, {"", ""}, {".", ""}};
+                          {"BMP", "TRtPictureData"}, {"bmpx", "TTestDataObject"}, {"", ""}, {".", ""}};
     for (const auto& c : cases) EXPECT_EQ(FindObjectClassForExtension(c.ext), c.cls) << c.ext;
     CoreDoc d;
     std::unique_ptr<TRtObject> o(CreateObjectForFile(&d, "/nowhere/x.dat", true));

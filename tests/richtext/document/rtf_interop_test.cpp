@@ -201,3 +201,62 @@ TEST_F(RtfInterop, LibreOfficeFootnotesAndUnicodeReadWhole) {
 }
 
 }  // namespace
+
+// A document with a bordered and shaded table with merged cells, a PNG and a JPEG picture, a
+// hyperlink, a bookmark, a footnote, a header, a footer and a numbered list: LibreOffice saves
+// it as RTF, we read that RTF and write our own, and LibreOffice reads both again. Both
+// readings have the same text, the same table shape, the same pictures, note and list.
+class RtfRoundTripInterop : public rttest::RtTest {
+protected:
+    testsupport::TempProgramFolder tmp;
+    bool Convert(const std::string& filter, const std::string& files, const std::string& outdir) {
+        std::string cmd = "cd '" + tmp.Path() + "' && HOME='" + tmp.Path() + "' soffice -env:UserInstallation=file://" +
+                          tmp.Path() + "profile --headless --convert-to '" + filter + "' --outdir '" + outdir + "' " +
+                          files + " >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    }
+};
+
+TEST_F(RtfRoundTripInterop, OurRtfOfALibreOfficeDocumentKeepsTablesPicturesAndNotes) {
+    if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    testsupport::WriteFile(tmp.File("features.fodt"), testsupport::ReadFile(testsupport::FixturePath("richtext/lo_features.fodt")));
+    ASSERT_TRUE(Convert("rtf", "features.fodt", tmp.File("lo")));
+    TRtRTFTextIo d;
+    d.LoadFromString(testsupport::ReadFile(tmp.File("lo/features.rtf")), "RTF");
+    ASSERT_EQ(d.LastIOResult, 0);
+    // the list reads as numbered paragraphs, not as the number's text
+    bool numbered = false;
+    for (TParagraph* p = d.Paragraphs; p; p = p->Next)
+        if (TRtRTFText::ParText(p) == "First item") numbered = p->NumberStyle != 0;
+    EXPECT_TRUE(numbered);
+    d.SavingToFile = true;
+    testsupport::WriteFile(tmp.File("ours.rtf"), d.SaveToString("RTF"));
+    ASSERT_TRUE(Convert("fodt", "ours.rtf lo/features.rtf", tmp.File("back")));
+    std::string theirs = testsupport::ReadFile(tmp.File("back/features.fodt"));
+    std::string ours = testsupport::ReadFile(tmp.File("back/ours.fodt"));
+    auto count = [](const std::string& x, const std::string& what) {
+        size_t n = 0;
+        for (size_t p = x.find(what); p != std::string::npos; p = x.find(what, p + 1)) ++n;
+        return n;
+    };
+    for (const char* what : {"<table:table ", "<table:table-row", "<table:table-cell", "<table:covered-table-cell",
+                             "<draw:image", "<text:note ", "<style:header>", "<style:footer>", "<text:list "}) {
+        EXPECT_EQ(count(ours, what), count(theirs, what)) << what;
+        EXPECT_GT(count(theirs, what), 0u) << what;
+    }
+    // the text: every paragraph's words, in order
+    auto text = [](const std::string& x) {
+        std::string body = x.substr(x.find("<office:body>"));
+        std::string t;
+        bool tag = false;
+        for (char c : body) {
+            if (c == '<') { tag = true; t += ' '; }
+            else if (c == '>') tag = false;
+            else if (!tag) t += c;
+        }
+        return Words(t);
+    };
+    auto words = text(ours);
+    EXPECT_EQ(words, text(theirs));
+    EXPECT_NE(std::find(words.begin(), words.end(), "Merged"), words.end());
+}

@@ -1,0 +1,226 @@
+#include "richtext/document/rt_data_objects.h"
+
+#include <algorithm>
+
+#include "richtext/document/rt_framework.h"
+
+namespace richtext {
+
+namespace {
+
+void PutU32(fw::TStream& s, uint32_t v) {
+    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    s.WriteBuffer(b, 4);
+}
+
+uint32_t GetU32(fw::TStream& s) {
+    uint8_t b[4];
+    if (s.Read(b, 4) != 4) throw fw::EReadError("object data too short");
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+void PutBytes(fw::TStream& s, const std::string& v) {
+    PutU32(s, static_cast<uint32_t>(v.size()));
+    if (!v.empty()) s.WriteBuffer(v.data(), static_cast<int64_t>(v.size()));
+}
+
+// A length is checked against the bytes left before anything is allocated.
+std::string GetBytes(fw::TStream& s) {
+    uint32_t n = GetU32(s);
+    if (int64_t(n) > s.Size() - s.Position()) throw fw::EReadError("object data too short");
+    std::string v(n, '\0');
+    if (n && s.Read(v.data(), n) != int64_t(n)) throw fw::EReadError("object data too short");
+    return v;
+}
+
+std::string Num(int64_t v) { return std::to_string(v); }
+
+// Hex digits in lines of 128, as RTF writers lay out picture data.
+std::string HexLines(const char* p, size_t n) {
+    static const char digits[] = "0123456789abcdef";
+    std::string r;
+    r.reserve(n * 2 + n / 64 * 2 + 2);
+    for (size_t i = 0; i < n; ++i) {
+        if (i % 64 == 0) r += "\r\n";
+        uint8_t b = static_cast<uint8_t>(p[i]);
+        r += digits[b >> 4];
+        r += digits[b & 15];
+    }
+    return r;
+}
+
+void Write(fw::TStream& out, const std::string& s) {
+    if (!s.empty()) out.WriteBuffer(s.data(), static_cast<int64_t>(s.size()));
+}
+
+}  // namespace
+
+TRtPictureData::TRtPictureData(fw::TComponent* owner) : TRtOImageObject(owner) {
+    SetWriteRTFMode(TRtObjectWriteRTFMode::wobOnlyRTF);
+}
+
+int32_t TRtPictureData::PicturePixelWidth() { return Kind == rtpkWindowsMetafile || Kind == rtpkEnhancedMetafile ? 0 : PicWidth; }
+int32_t TRtPictureData::PicturePixelHeight() { return Kind == rtpkWindowsMetafile || Kind == rtpkEnhancedMetafile ? 0 : PicHeight; }
+
+void TRtPictureData::ReadRTFData(fw::TStream& data) {
+    const TRtRtfPictureProps* p = ReaderPictureProps(Reader);
+    Bytes.clear();
+    int64_t n = data.Size();
+    if (n > 0) {
+        Bytes.resize(static_cast<size_t>(n));
+        data.SetPosition(0);
+        data.Read(Bytes.data(), n);
+    }
+    if (!p) return;
+    Kind = p->Kind;
+    PicWidth = p->PicWidth;
+    PicHeight = p->PicHeight;
+    GoalWidth = p->GoalWidth;
+    GoalHeight = p->GoalHeight;
+    ScaleX = p->ScaleX;
+    ScaleY = p->ScaleY;
+    BitsPerPixel = p->BitsPerPixel;
+    Planes = p->Planes;
+    WidthBytes = p->WidthBytes;
+    MapMode = p->MapMode;
+    int32_t w = GoalWidth ? GoalWidth : PicWidth * 15, h = GoalHeight ? GoalHeight : PicHeight * 15;
+    if (ScaleX > 0) w = static_cast<int32_t>(int64_t(w) * ScaleX / 100);
+    if (ScaleY > 0) h = static_cast<int32_t>(int64_t(h) * ScaleY / 100);
+    if (w > 0) SetWidthTW(w);
+    if (h > 0) SetHeightTW(h);
+    DataLoaded = true;
+}
+
+std::string TRtPictureData::PictRtf() const {
+    if (Bytes.empty()) return {};
+    std::string o = "{\\pict";
+    size_t skip = 0;
+    switch (Kind) {
+    case rtpkWindowsMetafile:
+        o += "\\wmetafile" + Num(MapMode ? MapMode : 8);
+        skip = Bytes.size() >= 22 ? 22 : 0;  // the room of the placeable header is not RTF data
+        break;
+    case rtpkEnhancedMetafile: o += "\\emfblip"; break;
+    case rtpkDIBitmap:
+    case rtpkBitmapFile: o += "\\dibitmap0"; break;
+    case rtpkBitmap: o += "\\wbitmap0"; break;
+    case rtpkPNG: o += "\\pngblip"; break;
+    case rtpkJPEG: o += "\\jpegblip"; break;
+    default: return {};
+    }
+    if (Kind == rtpkDIBitmap || Kind == rtpkBitmap || Kind == rtpkBitmapFile) {
+        if (BitsPerPixel) o += "\\wbmbitspixel" + Num(BitsPerPixel);
+        o += "\\wbmplanes1";
+        if (WidthBytes) o += "\\wbmwidthbytes" + Num(WidthBytes);
+    }
+    o += "\\picw" + Num(PicWidth) + "\\pich" + Num(PicHeight);
+    // the object's size is the goal: scaling is already in it
+    o += "\\picwgoal" + Num(WidthTW_) + "\\pichgoal" + Num(HeightTW_);
+    o += HexLines(Bytes.data() + skip, Bytes.size() - skip);
+    o += "}";
+    return o;
+}
+
+void TRtPictureData::WriteRTFData(fw::TStream& out) { Write(out, PictRtf()); }
+
+void TRtPictureData::SaveData(fw::TStream& s) {
+    uint8_t k = Kind;
+    s.WriteBuffer(&k, 1);
+    for (int32_t v : {PicWidth, PicHeight, GoalWidth, GoalHeight, ScaleX, ScaleY, BitsPerPixel, Planes, WidthBytes, MapMode})
+        PutU32(s, static_cast<uint32_t>(v));
+    PutBytes(s, Bytes);
+}
+
+void TRtPictureData::LoadData(fw::TStream& s) {
+    uint8_t k = 0;
+    if (s.Read(&k, 1) != 1) throw fw::EReadError("object data too short");
+    Kind = std::min<uint8_t>(k, rtpkJPEG);
+    int32_t* fields[] = {&PicWidth, &PicHeight, &GoalWidth, &GoalHeight, &ScaleX, &ScaleY, &BitsPerPixel, &Planes, &WidthBytes, &MapMode};
+    for (int32_t* f : fields) *f = static_cast<int32_t>(GetU32(s));
+    Bytes = GetBytes(s);
+}
+
+void TRtOleData::ReadRTFData(fw::TStream& data) {
+    TRtPictureData::ReadRTFData(data);
+    if (const TRtRtfObjectProps* o = ReaderObjectProps(Reader)) {
+        OleClass = o->ClassName;
+        OleName = o->ObjectName;
+        OleWidth = o->Width;
+        OleHeight = o->Height;
+        OleBytes = o->Data;
+        if (Bytes.empty()) {
+            if (OleWidth > 0) SetWidthTW(OleWidth);
+            if (OleHeight > 0) SetHeightTW(OleHeight);
+        }
+    }
+}
+
+void TRtOleData::WriteRTFData(fw::TStream& out) {
+    std::string o = "{\\object\\objemb";
+    auto text = [](const std::string& s) {
+        std::string r;
+        for (unsigned char c : s) {
+            if (c == '\\' || c == '{' || c == '}') { r += '\\'; r += char(c); }
+            else if (c >= 32 && c < 128) r += char(c);
+        }
+        return r;
+    };
+    if (!OleClass.empty()) o += "{\\*\\objclass " + text(OleClass) + "}";
+    if (!OleName.empty()) o += "{\\*\\objname " + text(OleName) + "}";
+    o += "\\objw" + Num(OleWidth ? OleWidth : WidthTW_) + "\\objh" + Num(OleHeight ? OleHeight : HeightTW_);
+    if (!OleBytes.empty()) o += "{\\*\\objdata" + HexLines(OleBytes.data(), OleBytes.size()) + "}";
+    std::string pict = PictRtf();
+    if (!pict.empty()) o += "{\\result " + pict + "}";
+    o += "}";
+    Write(out, o);
+}
+
+void TRtOleData::SaveData(fw::TStream& s) {
+    TRtPictureData::SaveData(s);
+    PutBytes(s, OleClass);
+    PutBytes(s, OleName);
+    PutU32(s, static_cast<uint32_t>(OleWidth));
+    PutU32(s, static_cast<uint32_t>(OleHeight));
+    PutBytes(s, OleBytes);
+}
+
+void TRtOleData::LoadData(fw::TStream& s) {
+    TRtPictureData::LoadData(s);
+    OleClass = GetBytes(s);
+    OleName = GetBytes(s);
+    OleWidth = static_cast<int32_t>(GetU32(s));
+    OleHeight = static_cast<int32_t>(GetU32(s));
+    OleBytes = GetBytes(s);
+}
+
+void TRtUnknownObject::SaveData(fw::TStream& s) {
+    PutBytes(s, OriginalClass);
+    PutBytes(s, Rest);
+}
+
+void TRtUnknownObject::LoadData(fw::TStream& s) {
+    OriginalClass = GetBytes(s);
+    Rest = GetBytes(s);
+}
+
+std::string TRtUnknownObject::OriginalStream() const {
+    fw::TMemoryStream ms;
+    WriteObjectHeader(ms, OriginalClass);
+    std::string r(reinterpret_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size()));
+    return r + Rest;
+}
+
+void RegisterDataObjectClasses() {
+    RegisterClassOnce<TRtPictureData>("TRtPictureData");
+    RegisterClassOnce<TRtOleData>("TRtOleData");
+    RegisterClassOnce<TRtUnknownObject>("TRtUnknownObject");
+    // pictures of these kinds are kept as data until a class that draws them registers itself
+    static bool once = false;
+    if (!once) {
+        once = true;
+        for (const char* ext : {".BMP", ".WMF", ".EMF", ".PNG", ".JPG"})
+            RegisterObjectClassForExtension("TRtPictureData", ext);
+    }
+}
+
+}  // namespace richtext
