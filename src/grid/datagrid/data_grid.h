@@ -626,7 +626,9 @@ public:
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnColCountChanged;
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnRowCountChanged;
     std::function<void(fw::TObject* Sender, int32_t RowColnr)> OnRowResized;
-    // Published and never fired.
+    // Lines added and removed: OnInsertRow when the insert row became a data row,
+    // OnDeleteRow and OnDeleteCol after a line was removed; OnInsertCol is published and
+    // never fired.
     std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnInsertCol;
     std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnDeleteCol;
     std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnInsertRow;

@@ -154,6 +154,13 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
     try {
         if (t == TgdButtonType::btNormal || t == TgdButtonType::btDateTimePopup || t == TgdButtonType::btCombo) {
             if (OnButtonDown) OnButtonDown(this, dataCol, dataRow);
+            // A combo button closes the cell's open list, or opens it.
+            if (t == TgdButtonType::btCombo) {
+                if (ComboDroppedDown() && DroppedDataCol() == dataCol && DroppedDataRow() == dataRow)
+                    CloseDropDown();
+                else if (dataCol == CurrentDataCol() && dataRow == CurrentDataRow())
+                    DropDownCombo();
+            }
         } else if (IsSpin(t)) {
             if (OnSpinButtonDown) OnSpinButtonDown(this, dataCol, dataRow, part);
             spinCount_ = 1;

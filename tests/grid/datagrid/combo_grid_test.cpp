@@ -196,3 +196,15 @@ TEST(ComboGrid, DestroyingAGridWithAnOpenListRemovesTheHooks) {
     f.driver.Click(*f.other);  // a press after the grid is gone reaches no grid
     EXPECT_EQ(f.log, (std::vector<std::string>{"init 2,1", "drop 2,1", "rollup 2,1"}));
 }
+
+TEST(ComboGrid, PressingTheCombosButtonOpensAndClosesTheList) {
+    ComboForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCurrentDataCol(2);
+    g.SetCurrentDataRow(2);
+    fw::TRect cell = g.CellBounds(g.Col(), g.Row());
+    f.driver.ClickAt(g, cell.Right - 6, cell.Top + 4);
+    EXPECT_TRUE(g.ComboDroppedDown());
+    f.driver.ClickAt(g, cell.Right - 6, cell.Top + 4);
+    EXPECT_FALSE(g.ComboDroppedDown());
+}

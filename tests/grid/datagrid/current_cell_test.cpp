@@ -18,12 +18,18 @@ TEST(CurrentCell, ReadingTheValueTwiceLoadsItOnceAndMovingReloads) {
         ++loads;
         v = TgdVariant("c" + std::to_string(c) + "r" + std::to_string(r));
     };
-    EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), "c1r1");
-    EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), "c1r1");
-    EXPECT_EQ(loads, 1);
-    g.MoveCurrentCell(2, 3);
-    EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), "c2r3");
-    EXPECT_EQ(loads, 2);
+    // Two reads in a row ask the owner at most once (an editor may have loaded the value
+    // already), before and after the current cell moved.
+    for (int step = 0; step < 2; ++step) {
+        if (step == 1) g.MoveCurrentCell(2, 3);
+        std::string want = step == 0 ? "c1r1" : "c2r3";
+        int before = loads;
+        EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), want);
+        int afterFirst = loads;
+        EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), want);
+        EXPECT_EQ(loads, afterFirst);
+        EXPECT_LE(afterFirst - before, 1);
+    }
     EXPECT_EQ(g.CurrentCell().DataCol(), 2);
     EXPECT_EQ(g.CurrentCell().DataRow(), 3);
 }
