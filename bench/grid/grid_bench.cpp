@@ -3,11 +3,15 @@
 // answers data() on demand. Both render into an offscreen image every iteration.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QTableView>
 
 #include "framework/widgets/forms.h"
@@ -71,6 +75,61 @@ void BM_QTableViewViewport(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QTableViewViewport)->Unit(benchmark::kMillisecond);
+
+// Deleting 1,000 scattered rows of 100,000: the data grid with stored values, row settings
+// and cell settings on some rows, against Qt's item model removing the same rows.
+constexpr int kDeleteRows = 100000;
+constexpr int kDeleted = 1000;
+
+std::vector<int32_t> ScatteredRows() {
+    std::vector<int32_t> rows;
+    for (int i = 0; i < kDeleted; ++i) rows.push_back(1 + static_cast<int32_t>((static_cast<int64_t>(i) * 99991) % kDeleteRows));
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void BM_DataGridDeleteScatteredRows(benchmark::State& state) {
+    std::vector<int32_t> rows = ScatteredRows();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fw::TForm form(nullptr);
+        form.SetBounds(0, 0, 800, 600);
+        auto* grid = new grid::TgdGrid(&form);
+        grid->SetParent(&form);
+        grid->SetBounds(0, 0, 780, 580);
+        grid->SetCols(3);
+        grid->SetRows(kDeleteRows);
+        grid->SetStoreData(true);
+        for (int32_t r = 1; r <= kDeleteRows; ++r) grid->Store()->SetCell(1, r, grid::cstInteger, grid::TgdVariant(r));
+        for (int32_t r = 1; r <= kDeleteRows; r += 97) grid->SetRowColor(r, 0x00FF00);
+        for (int32_t r = 1; r <= kDeleteRows; r += 89) grid->SetCellColor(2, r, 0x0000FF);
+        state.ResumeTiming();
+        grid->DeleteRowSet(rows);
+        benchmark::DoNotOptimize(grid->Rows());
+        state.PauseTiming();
+        delete grid;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DataGridDeleteScatteredRows)->Unit(benchmark::kMillisecond);
+
+void BM_QStandardItemModelDeleteScatteredRows(benchmark::State& state) {
+    std::vector<int32_t> rows = ScatteredRows();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* model = new QStandardItemModel(kDeleteRows, 3);
+        for (int r = 0; r < kDeleteRows; ++r) model->setItem(r, 0, new QStandardItem(QString::number(r + 1)));
+        for (int r = 0; r < kDeleteRows; r += 97) model->item(r, 0)->setBackground(Qt::green);
+        state.ResumeTiming();
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) model->removeRow(*it - 1);
+        benchmark::DoNotOptimize(model->rowCount());
+        state.PauseTiming();
+        delete model;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QStandardItemModelDeleteScatteredRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

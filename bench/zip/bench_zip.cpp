@@ -211,6 +211,7 @@ void BM_ZlibDeflate(benchmark::State& state) {
 void BM_Inflate(benchmark::State& state) {
     const std::string& in = Input(static_cast<int>(state.range(0)));
     std::string packed = OurDeflate(in, 6);
+    if (OurInflate(packed, in.size()) != in) state.SkipWithError("inflate gave other bytes");
     for (auto _ : state) {
         std::string out = OurInflate(packed, in.size());
         benchmark::DoNotOptimize(out);
@@ -221,6 +222,7 @@ void BM_Inflate(benchmark::State& state) {
 void BM_ZlibInflate(benchmark::State& state) {
     const std::string& in = Input(static_cast<int>(state.range(0)));
     std::string packed = ZlibDeflate(in, 6);
+    if (ZlibInflate(packed, in.size()) != in) state.SkipWithError("inflate gave other bytes");
     for (auto _ : state) {
         std::string out = ZlibInflate(packed, in.size());
         benchmark::DoNotOptimize(out);

@@ -22,7 +22,7 @@ inline constexpr const char* kConverting = "Converting...";
 // frame with black under the mask is laid in (OR); pixels under the mask stay as they were.
 void MaskedStretchBlt(fw::TCanvas& dest, const fw::TRect& d, fw::TBitmap& mask,
                       fw::TBitmap& maskedSource) {
-    const fw::TRect src(0, 0, mask.Width(), mask.Height());
+    const fw::TRect src = fw::Rect(0, 0, mask.Width(), mask.Height());
     const fw::TCopyMode saved = dest.CopyMode();
     dest.SetCopyMode(fw::cmSrcAnd);
     dest.CopyRect(d, mask.Canvas(), src);
@@ -213,7 +213,7 @@ fw::TRect TGifSubImage::ScaleRect(const fw::TRect& r) const {
     const int H = image_ && image_->Height() > 0 ? image_->Height() : Top() + Height();
     if (W <= 0 || H <= 0) return r;
     const int w = r.Right - r.Left, h = r.Bottom - r.Top;
-    return fw::TRect(r.Left + fw::MulDiv(Left(), w, W), r.Top + fw::MulDiv(Top(), h, H),
+    return fw::Rect(r.Left + fw::MulDiv(Left(), w, W), r.Top + fw::MulDiv(Top(), h, H),
                      r.Left + fw::MulDiv(Left() + Width(), w, W),
                      r.Top + fw::MulDiv(Top() + Height(), h, H));
 }
@@ -225,8 +225,8 @@ std::vector<fw::TRect> TGifSubImage::TileRects(const fw::TRect& r) const {
     if (W <= 0 || H <= 0) return tiles;
     for (int64_t ty = r.Top; ty + Top() < r.Bottom; ty += H)
         for (int64_t tx = r.Left; tx + Left() < r.Right; tx += W)
-            tiles.emplace_back(int(tx + Left()), int(ty + Top()), int(tx + Left() + Width()),
-                               int(ty + Top() + Height()));
+            tiles.push_back(fw::Rect(int(tx + Left()), int(ty + Top()), int(tx + Left() + Width()),
+                                     int(ty + Top() + Height())));
     return tiles;
 }
 
@@ -399,7 +399,7 @@ void TGifSubImage::AssignBitmap(const fw::TBitmap& source) {
 void TGifSubImage::AssignGraphic(const fw::TGraphic& source) {
     Clear();
     if (source.Empty() || source.Width() <= 0 || source.Height() <= 0) return;
-    const fw::TRect all(0, 0, source.Width(), source.Height());
+    const fw::TRect all = fw::Rect(0, 0, source.Width(), source.Height());
     fw::TBitmap bmp(source.Width(), source.Height(), fw::TPixelFormat::pf24bit);
     source.Draw(bmp.Canvas(), all);
     AssignBitmap(bmp);

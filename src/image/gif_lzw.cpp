@@ -34,6 +34,10 @@ public:
         sizeLimit_ = clearCode_ * 2;
         nextCode_ = clearCode_ + 2;
         ResetTable();
+        for (int i = 0; i < clearCode_; ++i) {
+            len_[i] = 1;
+            first_[i] = uint8_t(i);
+        }
         return true;
     }
 
@@ -41,8 +45,70 @@ public:
     // runs out.
     int ReadPixel() {
         if (sp_ > 0) return stack_[--sp_];
-        return DecodeNext();
+        int code = ReadCode(codeSize_);
+        if (code < 0) return code;
+        return Process(code);
     }
+
+    // Fills up to n pixels as n calls of ReadPixel would (code sizes up to 8 bits, so every
+    // pixel fits a byte); answers how many were filled. When it stops short, Status() tells
+    // why (-2 the end code, another negative value the end of the data). Whole strings are
+    // written backwards straight into the pixels, their lengths known from the table.
+    int64_t Fill(uint8_t* dst, int64_t n) {
+        int64_t i = 0;
+        while (i < n) {
+            if (sp_ > 0) {
+                const int64_t k = std::min<int64_t>(sp_, n - i);
+                for (int64_t j = 0; j < k; ++j) dst[i + j] = uint8_t(stack_[--sp_]);
+                i += k;
+                continue;
+            }
+            const int code = ReadCode(codeSize_);
+            if (code < 0) {
+                status_ = code;
+                return i;
+            }
+            if (weird_ || code == clearCode_ || code == endCode_ || code > nextCode_) {
+                const int v = Process(code);
+                if (v < 0) {
+                    status_ = v;
+                    return i;
+                }
+                dst[i++] = uint8_t(v);
+                continue;
+            }
+            // A defined code, or the code being defined (its string is the previous one and
+            // that string's first pixel).
+            const bool pending = code == nextCode_;
+            const int length = pending ? len_[oldCode_] + 1 : len_[code];
+            const uint8_t firstPixel = pending ? first_[oldCode_] : first_[code];
+            int c = pending ? oldCode_ : code;
+            if (length <= n - i) {
+                uint8_t* p = dst + i + length - 1;
+                if (pending) *p-- = firstPixel;
+                while (c >= clearCode_) {
+                    *p-- = uint8_t(suffix_[c]);
+                    c = prefix_[c];
+                }
+                *p = uint8_t(c);
+                i += length;
+            } else {
+                // Does not fit: onto the stack, last pixel first, as ReadPixel leaves it.
+                if (pending) stack_[sp_++] = firstPixel;
+                while (c >= clearCode_) {
+                    stack_[sp_++] = suffix_[c];
+                    c = prefix_[c];
+                }
+                stack_[sp_++] = uint16_t(c);
+            }
+            firstCode_ = firstPixel;
+            AddEntry(firstPixel);
+            oldCode_ = code;
+        }
+        return i;
+    }
+
+    int Status() const { return status_; }
 
     // Skips whatever is left of the data sub-blocks, up to and including the zero-length one.
     void SkipRest() {
@@ -61,6 +127,7 @@ public:
     }
 
     bool Ended() const { return zeroSeen_; }
+    int MinCodeSize() const { return minCodeSize_; }
 
 private:
     void ResetTable() {
@@ -106,6 +173,11 @@ private:
             return clearCode_;
         }
         while (bitCount_ < n) {
+            if (blockPos_ < blockLen_) {
+                bits_ |= uint32_t(block_[blockPos_++]) << bitCount_;
+                bitCount_ += 8;
+                continue;
+            }
             if (!FetchByte()) {
                 if (bitCount_ == 0 && !underrunReported_) {
                     underrunReported_ = true;
@@ -122,9 +194,27 @@ private:
         return code;
     }
 
-    int DecodeNext() {
-        int code = ReadCode(codeSize_);
-        if (code < 0) return code;
+    // Adds the entry of the previous string and pixel, widening the codes when the table
+    // reaches the current width's limit. Lengths and first pixels are kept while every code
+    // seen since the last clear was defined (see weird_).
+    void AddEntry(int pixel) {
+        if (nextCode_ >= kTableSize) return;
+        prefix_[nextCode_] = uint16_t(oldCode_);
+        suffix_[nextCode_] = uint16_t(pixel);
+        if (!weird_) {
+            len_[nextCode_] = uint16_t(len_[oldCode_] + 1);
+            first_[nextCode_] = first_[oldCode_];
+        }
+        ++nextCode_;
+        if (nextCode_ >= sizeLimit_ && sizeLimit_ < kTableSize) {
+            sizeLimit_ *= 2;
+            ++codeSize_;
+        }
+    }
+
+    // Decodes one code: answers the first pixel of its string and leaves the rest on the
+    // stack (or a negative value at the end).
+    int Process(int code) {
         if (code == clearCode_) {
             ResetTable();
             codeSize_ = minCodeSize_ + 1;
@@ -142,6 +232,7 @@ private:
             // An undefined code right after a clear stands for the empty entry's pixel 0.
             firstCode_ = code < clearCode_ ? code : 0;
             oldCode_ = code;
+            weird_ = code >= clearCode_;
             return firstCode_;
         }
         if (code == endCode_) {
@@ -161,16 +252,11 @@ private:
         }
         firstCode_ = suffix_[code];
         stack_[sp_++] = uint16_t(firstCode_);
-        if (nextCode_ < kTableSize) {
-            prefix_[nextCode_] = uint16_t(oldCode_);
-            suffix_[nextCode_] = uint16_t(firstCode_);
-            ++nextCode_;
-            if (nextCode_ >= sizeLimit_ && sizeLimit_ < kTableSize) {
-                sizeLimit_ *= 2;
-                ++codeSize_;
-            }
-        }
+        AddEntry(firstCode_);
         oldCode_ = incoming;
+        // A code beyond the table leaves the previous string undefined: lengths and first
+        // pixels no longer follow from the table until the next clear.
+        if (incoming >= nextCode_) weird_ = true;
         return stack_[--sp_];
     }
 
@@ -188,6 +274,12 @@ private:
     uint8_t block_[256] = {};
     int blockLen_ = 0, blockPos_ = 0;
     int sp_ = 0;
+    int status_ = 0;
+    // Set while the previous code was not a defined entry (invalid data): the fast path of
+    // Fill is left until the next clear.
+    bool weird_ = false;
+    uint16_t len_[kTableSize];
+    uint8_t first_[kTableSize];
     uint16_t prefix_[kTableSize];
     uint16_t suffix_[kTableSize];
     uint16_t stack_[kStackSize];
@@ -211,7 +303,31 @@ int64_t DecodeGifData(fw::TStream& stream, uint8_t* pixels, int width, int heigh
         }
         *dst = uint8_t(v);
     };
-    if (width > 0 && height > 0) {
+    if (width > 0 && height > 0 && dec->MinCodeSize() <= 8) {
+        // Every pixel fits a byte: whole strings at a time, row by row when interlaced.
+        if (!interlaced) {
+            decoded = dec->Fill(pixels, int64_t(width) * height);
+            if (decoded < int64_t(width) * height) last = dec->Status();
+        } else {
+            int row = 0, step = 8, pass = 0;
+            for (int n = 0; n < height; ++n) {
+                const int64_t got = dec->Fill(pixels + int64_t(row) * width, width);
+                decoded += got;
+                if (got < width) {
+                    last = dec->Status();
+                    break;
+                }
+                row += step;
+                while (row >= height) {
+                    if (pass > 0) step /= 2;
+                    ++pass;
+                    row = step / 2;
+                    if (step == 0) break;
+                }
+                if (step == 0) break;
+            }
+        }
+    } else if (width > 0 && height > 0) {
         if (!interlaced) {
             const int64_t total = int64_t(width) * height;
             for (int64_t i = 0; i < total; ++i) {

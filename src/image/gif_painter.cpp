@@ -71,9 +71,9 @@ std::unique_ptr<fw::TBitmap> TGifPainter::NewBuffer(bool copyCanvas) {
     b->Canvas().Brush().SetColor(background_);
     if (copyCanvas) {
         b->Canvas().SetCopyMode(fw::cmSrcCopy);
-        b->Canvas().CopyRect(fw::TRect(0, 0, w, h), *canvas_, rect_);
+        b->Canvas().CopyRect(fw::Rect(0, 0, w, h), *canvas_, rect_);
     } else {
-        b->Canvas().FillRect(fw::TRect(0, 0, w, h));
+        b->Canvas().FillRect(fw::Rect(0, 0, w, h));
     }
     return b;
 }
@@ -302,7 +302,7 @@ void TGifPainter::PaintFrameDirect() {
 void TGifPainter::PaintFrameBuffered() {
     TGifSubImage* frame = picture_->Frames()[ActiveFrame];
     const bool clearFirst = (options_ & poClearOnRepeat) && ActiveFrame == 0;
-    const fw::TRect whole(0, 0, buffer_->Width(), buffer_->Height());
+    const fw::TRect whole = fw::Rect(0, 0, buffer_->Width(), buffer_->Height());
     fw::TCanvas* target = &buffer_->Canvas();
     fw::TRect targetRect = whole;
     bool copy = true, clearAfter = false;
@@ -335,7 +335,7 @@ void TGifPainter::PaintFrameBuffered() {
 void TGifPainter::ClearFrameArea() {
     TGifSubImage* frame = picture_->Frames()[ActiveFrame];
     fw::TCanvas& c = buffer_->Canvas();
-    const fw::TRect whole(0, 0, buffer_->Width(), buffer_->Height());
+    const fw::TRect whole = fw::Rect(0, 0, buffer_->Width(), buffer_->Height());
     const bool tile = options_ & poTile;
     std::vector<fw::TRect> rects;
     if (tile)
@@ -432,7 +432,7 @@ void TGifPicture::Draw(fw::TCanvas& canvas, const fw::TRect& rect) const {
         fw::TRect targetRect = rect;
         if (!direct) {
             fw::TBitmap* bmp = self->EmptyBitmap();
-            targetRect = fw::TRect(0, 0, bmp->Width(), bmp->Height());
+            targetRect = fw::Rect(0, 0, bmp->Width(), bmp->Height());
             target = &bmp->Canvas();
             // The animation is composed on what the canvas shows under the rectangle.
             target->SetCopyMode(fw::cmSrcCopy);
@@ -447,7 +447,7 @@ void TGifPicture::Draw(fw::TCanvas& canvas, const fw::TRect& rect) const {
         const int W = std::max(Width(), 1), H = std::max(Height(), 1);
         for (int ty = rect.Top; ty < rect.Bottom; ty += H)
             for (int tx = rect.Left; tx < rect.Right; tx += W)
-                canvas.StretchDraw(fw::TRect(tx, ty, tx + W, ty + H), *bmp);
+                canvas.StretchDraw(fw::Rect(tx, ty, tx + W, ty + H), *bmp);
     } else {
         canvas.StretchDraw(rect, *bmp);
     }

@@ -216,7 +216,7 @@ fw::TBitmap* TGifPicture::GetBitmap() {
     }
     bmp->SetPixelFormat(fw::TPixelFormat::pf32bit);
     bmp->SetSize(std::max(Width(), 1), std::max(Height(), 1));
-    first->Draw(bmp->Canvas(), fw::TRect(0, 0, bmp->Width(), bmp->Height()), false, false);
+    first->Draw(bmp->Canvas(), fw::Rect(0, 0, bmp->Width(), bmp->Height()), false, false);
     return bmp;
 }
 

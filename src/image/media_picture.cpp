@@ -10,6 +10,7 @@
 #include "framework/core/pascal.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/clipboard.h"
+#include "framework/widgets/extctrls.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/timers.h"
 #include "image/image_library.h"
@@ -39,11 +40,11 @@ fw::TRect StretchRatioRect(const fw::TRect& cr, int bw, int bh) {
     if (rw > rh) {
         const int left = cr.Left + int(std::nearbyint((cw - bw * rh) / 2));
         const int width = int(std::nearbyint(cr.Right - (cw - bw * rh)));
-        return fw::TRect(left, cr.Top, left + width, cr.Top + cr.Bottom);
+        return fw::Rect(left, cr.Top, left + width, cr.Top + cr.Bottom);
     }
     const int top = cr.Top + int(std::nearbyint((ch - bh * rw) / 2));
     const int height = int(std::nearbyint(cr.Bottom - (ch - bh * rw)));
-    return fw::TRect(cr.Left, top, cr.Left + cr.Right, top + height);
+    return fw::Rect(cr.Left, top, cr.Left + cr.Right, top + height);
 }
 
 TMediaPicture::TMediaPicture(fw::TComponent* AOwner) : fw::TCustomControl(AOwner), picture_(std::make_unique<fw::TPicture>()) {
@@ -72,6 +73,24 @@ void TMediaPicture::Notification(fw::TComponent* component, fw::TOperation opera
 }
 
 // ---- properties ------------------------------------------------------------------------------
+
+void TMediaPicture::SetBorderStyle(fw::TBorderStyle v) {
+    if (v == borderStyle_) return;
+    borderStyle_ = v;
+    Invalidate();
+}
+
+fw::TRect TMediaPicture::ClientRect() const {
+    const fw::TRect whole = fw::TCustomControl::ClientRect();
+    const int b = BorderWidth();
+    return fw::TRect(0, 0, std::max(0, whole.Width() - 2 * b), std::max(0, whole.Height() - 2 * b));
+}
+
+fw::TPalette TMediaPicture::GetPalette() const {
+    if (!PicLibPalette)
+        if (auto* b = dynamic_cast<fw::TBitmap*>(picture_->Graphic())) return b->Palette();
+    return fw::TPalette();
+}
 
 void TMediaPicture::SetAutoSize(bool v) {
     autoSize_ = v;
@@ -187,7 +206,7 @@ std::string TMediaPicture::LoadMediaName(const std::string& name) {
                 mediaPlayer_->SetFileName(name);
                 mediaPlayer_->Open();
                 mediaPlayer_->SetDisplay(this);
-                mediaPlayer_->SetDisplayRect(fw::TRect(0, 0, Width(), Height()));
+                mediaPlayer_->SetDisplayRect(fw::Rect(0, 0, Width(), Height()));
                 if (AutoPlayMultiMedia) mediaPlayer_->Play();
                 fw::SetTimer(Handle(), kMediaTimer, 500);
             } catch (const std::exception& ex) {
@@ -297,15 +316,42 @@ void TMediaPicture::SaveToJpegFile(const std::string& fileName) {
 
 // ---- painting ----------------------------------------------------------------------------------
 
+// Moves the canvas origin inside the border and clips drawing to the client area, so that the
+// picture, the overlay and the scrolling texts never cover the frame.
+class TMediaPicture::TClientDrawing {
+public:
+    explicit TClientDrawing(TMediaPicture& control) : canvas_(control.Canvas()), origin_(canvas_.Origin()) {
+        hadClip_ = canvas_.HasClipRegion();
+        if (hadClip_) clip_ = canvas_.ClipRegion();
+        const int b = control.BorderWidth();
+        if (b == 0) return;
+        canvas_.SetOrigin(origin_.X + b, origin_.Y + b);
+        canvas_.IntersectClipRect(control.ClientRect());
+    }
+    ~TClientDrawing() {
+        canvas_.SetOrigin(origin_.X, origin_.Y);
+        canvas_.SelectClipRegion(hadClip_ ? &clip_ : nullptr);
+    }
+    TClientDrawing(const TClientDrawing&) = delete;
+    TClientDrawing& operator=(const TClientDrawing&) = delete;
+
+private:
+    fw::TCanvas& canvas_;
+    fw::TPoint origin_;
+    fw::TRegion clip_;
+    bool hadClip_ = false;
+};
+
 void TMediaPicture::PaintThroughGraphic() {
     fw::TGraphic* g = picture_->Graphic();
     if (g) {
-        fw::TRect r(0, 0, g->Width(), g->Height());
+        const int cw = ClientWidth(), ch = ClientHeight();
+        fw::TRect r = fw::Rect(0, 0, g->Width(), g->Height());
         if (stretch_)
             r = ClientRect();
         else if (center_)
-            r = fw::TRect((Width() - g->Width()) / 2, (Height() - g->Height()) / 2,
-                          (Width() - g->Width()) / 2 + g->Width(), (Height() - g->Height()) / 2 + g->Height());
+            r = fw::Rect((cw - g->Width()) / 2, (ch - g->Height()) / 2, (cw - g->Width()) / 2 + g->Width(),
+                          (ch - g->Height()) / 2 + g->Height());
         Canvas().StretchDraw(r, *g);
     }
     if (!text_.empty()) DrawTextOverlay();
@@ -313,6 +359,15 @@ void TMediaPicture::PaintThroughGraphic() {
 }
 
 void TMediaPicture::Paint() {
+    if (BorderWidth() > 0) {
+        fw::TRect frame(0, 0, Width(), Height());
+        fw::Frame3D(Canvas(), frame, fw::clWindowFrame, fw::clWindowFrame, BorderWidth());
+    }
+    TClientDrawing client(*this);
+    PaintClient();
+}
+
+void TMediaPicture::PaintClient() {
     fw::TCanvas& c = Canvas();
     c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
     c.Brush().SetColor(Color());
@@ -331,10 +386,10 @@ void TMediaPicture::Paint() {
         else if (stretch_)
             r = cr;
         else if (center_)
-            r = fw::TRect((cr.Right - cr.Left - bw) / 2, (cr.Bottom - cr.Top - bh) / 2,
+            r = fw::Rect((cr.Right - cr.Left - bw) / 2, (cr.Bottom - cr.Top - bh) / 2,
                           (cr.Right - cr.Left - bw) / 2 + bw, (cr.Bottom - cr.Top - bh) / 2 + bh);
         else
-            r = fw::TRect(0, 0, bw, bh);
+            r = fw::Rect(0, 0, bw, bh);
         c.StretchDraw(r, *g);
     }
     if (!text_.empty()) DrawTextOverlay();
@@ -363,8 +418,8 @@ void TMediaPicture::DrawTextOverlay() {
 
 void TMediaPicture::StartScrollMessage(const std::string& fileName) {
     picture_->SetGraphic(nullptr);
-    areaWidth_ = Width();
-    areaHeight_ = Height();
+    areaWidth_ = ClientWidth();
+    areaHeight_ = ClientHeight();
     ReadScrollMessageFile(fileName, scrollFont_, scrollSpeed_, scrollMessage_, scrollBackColor_);
     fw::TBitmap measure(1, 1);
     measure.Canvas().Font().Assign(scrollFont_);
@@ -376,7 +431,7 @@ void TMediaPicture::StartScrollMessage(const std::string& fileName) {
     scrollBitmap_ = std::make_unique<fw::TBitmap>(std::max(size.cx, 1), std::max(size.cy, 1), fw::TPixelFormat::pf32bit);
     fw::TCanvas& bc = scrollBitmap_->Canvas();
     bc.Brush().SetColor(scrollBackColor_);
-    bc.FillRect(fw::TRect(0, 0, scrollBitmap_->Width(), scrollBitmap_->Height()));
+    bc.FillRect(fw::Rect(0, 0, scrollBitmap_->Width(), scrollBitmap_->Height()));
     bc.Font().Assign(scrollFont_);
     bc.TextOut(0, 0, scrollMessage_);
     savedColor_ = Color();
@@ -397,8 +452,8 @@ void TMediaPicture::PrepareCreditLine() {
     if (scrollMessage_.empty()) return;
     if (scrollMessage_[0] != ' ') scrollMessage_ = "  " + scrollMessage_;
     if (scrollMessage_.back() != ' ') scrollMessage_ += ' ';
-    areaWidth_ = Width();
-    areaHeight_ = Height();
+    areaWidth_ = ClientWidth();
+    areaHeight_ = ClientHeight();
     fw::TBitmap measure(1, 1);
     measure.Canvas().Font().Assign(scrollFont_);
     const fw::TSize size = measure.Canvas().TextExtent(scrollMessage_);
@@ -414,13 +469,14 @@ void TMediaPicture::PrepareCreditLine() {
     scrollBitmap_ = std::make_unique<fw::TBitmap>(std::max(w, 1), std::max(size.cy + 5, 1), fw::TPixelFormat::pf32bit);
     if (!crediting_) savedColor_ = Color();
     SetColor(scrollBackColor_);
+    TClientDrawing client(*this);
     Canvas().Brush().SetStyle(fw::TBrushStyle::bsSolid);
     Canvas().Brush().SetColor(scrollBackColor_);
     Canvas().FillRect(ClientRect());
     fw::TCanvas& bc = scrollBitmap_->Canvas();
     bc.Brush().SetColor(scrollBackColor_);
     bc.Pen().SetColor(scrollBackColor_);
-    bc.FillRect(fw::TRect(0, 0, scrollBitmap_->Width(), scrollBitmap_->Height()));
+    bc.FillRect(fw::Rect(0, 0, scrollBitmap_->Width(), scrollBitmap_->Height()));
     bc.Font().Assign(scrollFont_);
     bc.TextOut(0, 0, scrollMessage_);
     crediting_ = true;
@@ -449,6 +505,7 @@ void TMediaPicture::ScrollStep() {
         scrollX_ = areaWidth_;
         scrollRight_ = areaWidth_ + scrollTextWidth_;
     }
+    TClientDrawing client(*this);
     Canvas().Draw(scrollX_, scrollY_, *scrollBitmap_);
 }
 
@@ -465,6 +522,7 @@ void TMediaPicture::CreditStep() {
             PrepareCreditLine();
         }
     }
+    TClientDrawing client(*this);
     Canvas().Draw(scrollX_, scrollY_, *scrollBitmap_);
 }
 
@@ -496,7 +554,7 @@ void TMediaPicture::WndProc(fw::TMessage& Message) {
         case fw::WM_SIZE:
             fw::TCustomControl::WndProc(Message);
             if (mediaPlayer_ && mediaPlayer_->Display() == this)
-                mediaPlayer_->SetDisplayRect(fw::TRect(0, 0, Width(), Height()));
+                mediaPlayer_->SetDisplayRect(fw::Rect(0, 0, Width(), Height()));
             return;
         default: break;
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/core/string_list.h"
+#include "framework/graphics/bitmap.h"
 #include "framework/graphics/picture.h"
 #include "framework/system/media_player.h"
 #include "framework/widgets/controls.h"
@@ -68,8 +69,13 @@ public:
     void SetStretchRatio(bool v);
     bool Center() const { return center_; }
     void SetCenter(bool v);
+    // bsSingle gives the control a one-pixel window frame; the client area lies inside it.
     fw::TBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(fw::TBorderStyle v) { borderStyle_ = v; Invalidate(); }
+    void SetBorderStyle(fw::TBorderStyle v);
+    fw::TRect ClientRect() const override;
+    // The palette the form realizes for this control: the bitmap's own palette when the
+    // picture is a bitmap shown without the image library's palette, else none (empty).
+    fw::TPalette GetPalette() const;
 
     uint8_t JPegSaveQuality() const { return jpegQuality_; }
     // 1..100 are kept; any other value becomes 25.
@@ -151,6 +157,10 @@ private:
     void CreditStep();
     void DrawTextOverlay();
     void PaintThroughGraphic();
+    void PaintClient();
+    // Draws on the canvas in client coordinates (inside the border) until destroyed.
+    class TClientDrawing;
+    int BorderWidth() const { return borderStyle_ == fw::TBorderStyle::bsSingle ? 1 : 0; }
     int ReaderBits() const;
     std::string LoadMediaName(const std::string& name);
 

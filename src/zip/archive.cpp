@@ -125,6 +125,15 @@ void TArArchive::FreeItem(TArArchiveItem* item) {
     if (it != owned_.end()) owned_.erase(it);
 }
 
+void TArArchive::DropItem(TArArchiveItem* item) {
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i) == item) {
+            ItemList.Delete(i);
+            FreeItem(item);
+            return;
+        }
+}
+
 TArArchive::OperationScope::OperationScope(TArArchive& a) : a_(a) {
     if (a_.operationDepth_ > 0) throw EArBusy();
     ++a_.operationDepth_;

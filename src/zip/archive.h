@@ -131,6 +131,9 @@ public:
     void RenameItem(TArArchiveItem& item, const std::string& newName);
     // Marks a member to be left out by the next save.
     void DeleteItemAt(int index);
+    // Takes a member out of the list at once and frees it (one that can never be saved, such
+    // as a member whose data came from a stream that is gone).
+    void DropItem(TArArchiveItem* item);
     void Load();
     void Save();
 

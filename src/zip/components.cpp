@@ -230,8 +230,17 @@ void TArZipper::AddFromStream(const std::string& name, fw::TStream& stream) {
     int i = a.ItemList.IndexOfName(stored);
     if (i >= 0 && a.Items(i) == raw && a.Items(i)->Action == TArItemAction::iaAdd) {
         a.Items(i)->Action = TArItemAction::iaAddFromStream;
-        // Saved now: the stream belongs to the caller and may not outlive this call.
-        a.Save();
+        // Saved now: the stream belongs to the caller and may not outlive this call. A member
+        // that could not be saved leaves the archive with it, so a later save does not reach
+        // for the stream and the caller may add it again.
+        try {
+            a.Save();
+        } catch (...) {
+            a.InStream = nullptr;
+            a.DropItem(raw);
+            throw;
+        }
+        if (raw->Action == TArItemAction::iaFailed) a.DropItem(raw);
     }
     a.InStream = nullptr;
     NotifyChange();

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "zip/zip_crypt.h"
@@ -11,37 +13,66 @@ namespace zip {
 
 // ---------------------------------------------------------------- Huffman decoding tables
 
-// Two-level lookup: the first `root` bits index the main table; longer codes go through a
-// sub-table. Entries hold a symbol, the bits it takes at its level and, for links, the
-// sub-table's width.
-struct HuffEntry {
-    uint16_t sym = 0xFFFF;  // 0xFFFF: no code here
-    uint8_t len = 0;
-    uint8_t sub = 0;
-};
-
-struct HuffTable {
-    int root = 0;
-    bool empty = true;
-    std::vector<HuffEntry> e;
-};
-
 namespace {
+
+// An entry of a decoding table, indexed by the next `root` input bits. It says what the code
+// means and how many bits it takes in all; codes longer than root go through a link to a
+// sub-table indexed by the bits after the root ones.
+struct DecodeEntry {
+    uint16_t val;  // literal byte or symbol, length or distance base, or sub-table offset
+    uint8_t bits;  // the code's whole length (a link: root)
+    uint8_t op;    // one of the kinds below
+};
+enum : uint8_t {
+    opLiteral = 0x00,  // val is the byte (or the code-length symbol)
+    opBase = 0x10,     // val is a length or distance base; the low four bits give its extra bits
+    opEnd = 0x20,      // end of block
+    opLink = 0x40,     // the low four bits give the sub-table's width
+    opInvalid = 0x80,  // no code, or a symbol the format does not allow
+};
+
+enum class TableKind { Plain, LitLen, Dist };
+
+const uint16_t kLengthBase[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+const uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+const uint16_t kDistBase[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+const uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+const uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+constexpr int kLitRoot = 10;
+constexpr int kDistRoot = 8;
+constexpr int kCodeLenRoot = 7;
+constexpr ptrdiff_t kMaxMatch = 258;
+
+// What symbol s of a table of the given kind means, with its code length.
+DecodeEntry Meaning(TableKind kind, int s, int bits) {
+    auto b = static_cast<uint8_t>(bits);
+    switch (kind) {
+        case TableKind::LitLen:
+            if (s < 256) return {static_cast<uint16_t>(s), b, opLiteral};
+            if (s == 256) return {0, b, opEnd};
+            if (s - 257 < 29) return {kLengthBase[s - 257], b, static_cast<uint8_t>(opBase | kLengthExtra[s - 257])};
+            return {0, b, opInvalid};
+        case TableKind::Dist:
+            if (s < 30) return {kDistBase[s], b, static_cast<uint8_t>(opBase | kDistExtra[s])};
+            return {0, b, opInvalid};
+        default: return {static_cast<uint16_t>(s), b, opLiteral};
+    }
+}
 
 // Builds a table from code lengths. Over-subscribed sets always fail; incomplete sets fail
 // unless they hold a single one-bit code or `allowIncomplete` is given. An all-zero set builds
-// an empty table (using it fails).
-void BuildHuff(const uint8_t* lengths, int n, int root, bool allowIncomplete, HuffTable& t) {
+// a table whose every entry is invalid.
+void BuildTable(const uint8_t* lengths, int n, int root, bool allowIncomplete, TableKind kind, std::vector<DecodeEntry>& t) {
     int count[16] = {};
     for (int i = 0; i < n; ++i) {
         if (lengths[i] > 15) throw EArZipInflateBlock();
         ++count[lengths[i]];
     }
-    t.root = root;
-    t.e.assign(size_t(1) << root, HuffEntry());
+    const DecodeEntry invalid{0, 0, opInvalid};
+    t.assign(size_t(1) << root, invalid);
     int used = n - count[0];
-    t.empty = used == 0;
-    if (t.empty) return;
+    if (used == 0) return;
     int left = 1;
     for (int l = 1; l <= 15; ++l) {
         left <<= 1;
@@ -55,55 +86,59 @@ void BuildHuff(const uint8_t* lengths, int n, int root, bool allowIncomplete, Hu
         code = (code + count[l - 1]) << 1;
         next[l] = code;
     }
-    next[0] = 0;
-    // Codes longer than root: find each root prefix's longest code to size its sub-table.
-    std::vector<int> codes(static_cast<size_t>(n), 0);
-    std::vector<int> subMax(size_t(1) << root, 0);
+    // Codes longer than root: each root prefix's longest code sizes its sub-table.
+    int codes[320];
+    uint8_t subMax[1 << kLitRoot] = {};
     for (int s = 0; s < n; ++s) {
         int l = lengths[s];
         if (!l) continue;
-        codes[static_cast<size_t>(s)] = ReverseLowBits(static_cast<uint16_t>(next[l]++), l);
+        codes[s] = ReverseLowBits(static_cast<uint16_t>(next[l]++), l);
         if (l > root) {
-            int pre = codes[static_cast<size_t>(s)] & ((1 << root) - 1);
-            subMax[static_cast<size_t>(pre)] = std::max(subMax[static_cast<size_t>(pre)], l - root);
+            int pre = codes[s] & ((1 << root) - 1);
+            subMax[pre] = static_cast<uint8_t>(std::max<int>(subMax[pre], l - root));
         }
     }
-    for (size_t pre = 0; pre < subMax.size(); ++pre) {
+    for (int pre = 0; pre < (1 << root); ++pre) {
         if (!subMax[pre]) continue;
-        HuffEntry link;
-        link.sym = static_cast<uint16_t>(t.e.size());
-        link.len = static_cast<uint8_t>(root);
-        link.sub = static_cast<uint8_t>(subMax[pre]);
-        t.e[pre] = link;
-        t.e.resize(t.e.size() + (size_t(1) << subMax[pre]));
+        t[static_cast<size_t>(pre)] = {static_cast<uint16_t>(t.size()), static_cast<uint8_t>(root), static_cast<uint8_t>(opLink | subMax[pre])};
+        t.resize(t.size() + (size_t(1) << subMax[pre]), invalid);
     }
     for (int s = 0; s < n; ++s) {
         int l = lengths[s];
         if (!l) continue;
-        int c = codes[static_cast<size_t>(s)];
+        int c = codes[s];
+        DecodeEntry e = Meaning(kind, s, l);
         if (l <= root) {
-            for (int i = c; i < (1 << root); i += 1 << l) t.e[static_cast<size_t>(i)] = {static_cast<uint16_t>(s), static_cast<uint8_t>(l), 0};
+            for (int i = c; i < (1 << root); i += 1 << l) t[static_cast<size_t>(i)] = e;
         } else {
-            const HuffEntry& link = t.e[static_cast<size_t>(c & ((1 << root) - 1))];
-            int subBits = link.sub;
-            for (int i = c >> root; i < (1 << subBits); i += 1 << (l - root))
-                t.e[link.sym + static_cast<size_t>(i)] = {static_cast<uint16_t>(s), static_cast<uint8_t>(l - root), 0};
+            const DecodeEntry link = t[static_cast<size_t>(c & ((1 << root) - 1))];
+            int subBits = link.op & 15;
+            for (int i = c >> root; i < (1 << subBits); i += 1 << (l - root)) t[link.val + static_cast<size_t>(i)] = e;
         }
     }
 }
 
-const uint16_t kLengthBase[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-const uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-const uint16_t kDistBase[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-const uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-const uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+// The entry for the bits at the bottom of b (a link followed).
+inline DecodeEntry Lookup(const DecodeEntry* t, int root, uint64_t b) {
+    DecodeEntry e = t[b & ((uint64_t(1) << root) - 1)];
+    if (e.op & opLink) e = t[e.val + ((b >> root) & ((uint64_t(1) << (e.op & 15)) - 1))];
+    return e;
+}
+
+inline uint64_t Load64(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
 
 }  // namespace
+
 
 // ---------------------------------------------------------------- decompressor
 
 TArUnzipHelper::TArUnzipHelper(fw::TStream** archiveStream, TArZDecoder* decoder, fw::TStream* target)
-    : archive_(archiveStream), decoder_(decoder), target_(target), in_(32768), out_(32768) {}
+    : archive_(archiveStream), decoder_(decoder), target_(target) {}
 
 void TArUnzipHelper::DoProgress(int percent) {
     if (percent == lastPercent_) return;
@@ -243,6 +278,9 @@ uint32_t TArUnzipHelper::Execute() {
     eof_ = false;
     inPos_ = inFill_ = 0;
     remaining_ = CompressedSize;
+    // Buffers sized to the member: a small member does not pay for a large buffer's clearing.
+    in_.resize(static_cast<size_t>(std::clamp<int64_t>(remaining_, 64, 131072)));
+    if (CompressionMethod != 0 && CompressionMethod != 8) out_.resize(32768);
     if (decoder_) {
         if (remaining_ < 12) throw EArReadError();
         decoder_->CheckHeader();
@@ -267,57 +305,107 @@ uint32_t TArUnzipHelper::Execute() {
 }
 
 void TArUnzipHelper::Unstore() {
+    // Straight from the input buffer to the target, in pieces the bit bucket accepts.
+    FlushOutput();
     while (remaining_ > 0 || inPos_ < inFill_) {
         if (inPos_ >= inFill_ && !FillInput()) break;
         size_t n = inFill_ - inPos_;
-        int64_t room = static_cast<int64_t>(UncompressedSize) - BytesWritten();
+        int64_t room = static_cast<int64_t>(UncompressedSize) - written_;
         if (static_cast<int64_t>(n) > room) throw EArZipBadCRC();  // more data than the member holds
-        PutBytes(in_.data() + inPos_, n);
+        WriteOut(in_.data() + inPos_, n);
         inPos_ = inFill_;
     }
+}
+
+void TArUnzipHelper::WriteOut(const uint8_t* p, size_t n) {
+    while (n > 0) {
+        size_t k = std::min<size_t>(n, 32768);
+        target_->WriteBuffer(p, static_cast<int64_t>(k));
+        crc_ = fw::Crc32Update(crc_, p, k);
+        written_ += static_cast<int64_t>(k);
+        p += k;
+        n -= k;
+        DoProgress(PercentOf(written_, UncompressedSize));
+    }
+}
+
+void TArUnzipHelper::TopUpInput() {
+    size_t left = inFill_ - inPos_;
+    std::memmove(in_.data(), in_.data() + inPos_, left);
+    inPos_ = 0;
+    inFill_ = left;
+    int64_t want = std::min<int64_t>(static_cast<int64_t>(in_.size() - left), remaining_);
+    int64_t got = (*archive_)->Read(in_.data() + left, want);
+    if (got <= 0 && NextPart) {
+        NextPart();
+        got = (*archive_)->Read(in_.data() + left, want);
+    }
+    if (got <= 0) throw EArReadError();
+    if (decoder_) decoder_->DecryptBuffer(in_.data() + left, static_cast<size_t>(got));
+    remaining_ -= got;
+    inFill_ = left + static_cast<size_t>(got);
 }
 
 // ---- inflate
 
 void TArUnzipHelper::Inflate() {
-    std::vector<uint8_t> window(32769);
-    static HuffTable fixedLit, fixedDist;
-    if (fixedLit.e.empty()) {
+    static const auto fixed = [] {
+        std::pair<std::vector<DecodeEntry>, std::vector<DecodeEntry>> f;
         uint8_t l[288];
         for (int i = 0; i < 144; ++i) l[i] = 8;
         for (int i = 144; i < 256; ++i) l[i] = 9;
         for (int i = 256; i < 280; ++i) l[i] = 7;
         for (int i = 280; i < 288; ++i) l[i] = 8;
-        BuildHuff(l, 288, 7, false, fixedLit);
+        BuildTable(l, 288, kLitRoot, false, TableKind::LitLen, f.first);
         uint8_t d[30];
         std::fill(d, d + 30, 5);
-        BuildHuff(d, 30, 5, true, fixedDist);
-    }
-    size_t wpos = 0;
-    int64_t produced = 0;
-    // The window goes to the target directly (inflate keeps nothing in the output buffer).
-    auto flushWindow = [&](size_t upto) {
-        if (upto == 0) return;
-        if (written_ + static_cast<int64_t>(upto) > static_cast<int64_t>(UncompressedSize)) throw EArZipInflateBlock();
-        target_->WriteBuffer(window.data(), static_cast<int64_t>(upto));
-        crc_ = fw::Crc32Update(crc_, window.data(), upto);
-        written_ += static_cast<int64_t>(upto);
-        DoProgress(PercentOf(written_, UncompressedSize));
+        BuildTable(d, 30, kDistRoot, true, TableKind::Dist, f.second);
+        return f;
+    }();
+    // The output is decoded into one buffer that holds the history matches reach back into:
+    // a member up to kChunk bytes fits whole; a larger one goes out in pieces of kChunk, the
+    // last 32 KB moving to the front each time. Slack past the limit lets a match copy eight
+    // bytes at a time beyond its end.
+    constexpr size_t kHist = 32768, kChunk = 256 * 1024, kSlack = 16;
+    const bool whole = UncompressedSize <= kChunk;
+    const size_t bufSize = (whole ? UncompressedSize : kHist + kChunk) + kMaxMatch + kSlack;
+    std::unique_ptr<uint8_t[]> storage(new uint8_t[bufSize]);
+    uint8_t* const buf = storage.get();
+    uint8_t* const limit = buf + bufSize - kSlack;
+    uint8_t* out = buf;
+    uint8_t* flushFrom = buf;
+    auto flush = [&] {
+        size_t n = static_cast<size_t>(out - flushFrom);
+        if (written_ + static_cast<int64_t>(n) > static_cast<int64_t>(UncompressedSize)) throw EArZipInflateBlock();
+        WriteOut(flushFrom, n);
+        flushFrom = out;
     };
-    auto decode = [&](const HuffTable& t) -> int {
-        NeedBits(15);
-        HuffEntry en = t.e[bitBuf_ & ((1u << t.root) - 1)];
-        if (en.sub) {
-            uint32_t idx = static_cast<uint32_t>((bitBuf_ >> t.root) & ((1u << en.sub) - 1));
-            GetBits(t.root);
-            en = t.e[en.sym + idx];
+    // Called when the buffer is full: writes what is new and keeps the last 32 KB as history.
+    // (A member that fits whole never gets here unless it inflates to more than its size.)
+    auto makeRoom = [&] {
+        flush();
+        if (static_cast<size_t>(out - buf) > kHist) {
+            std::memmove(buf, out - kHist, kHist);
+            out = buf + kHist;
+            flushFrom = out;
         }
-        if (en.sym == 0xFFFF) throw EArZipInflateBlock();
-        GetBits(en.len);
-        return en.sym;
     };
+    auto put = [&](uint8_t b) {
+        if (out == limit) makeRoom();
+        *out++ = b;
+    };
+    // One symbol through the table, bit by bit at the end of the data (the data ending inside
+    // a code is an error).
+    auto decodeSlow = [&](const std::vector<DecodeEntry>& t, int root) -> DecodeEntry {
+        NeedBits(15);
+        DecodeEntry e = Lookup(t.data(), root, bitBuf_);
+        if (e.op == opInvalid) throw EArZipInflateBlock();
+        GetBits(e.bits);
+        return e;
+    };
+
+    std::vector<DecodeEntry> lit, dist, clt;
     bool last = false;
-    HuffTable lit, dist;
     while (!last) {
         last = GetBits(1) != 0;
         uint32_t type = GetBits(2);
@@ -328,46 +416,49 @@ void TArUnzipHelper::Inflate() {
             if ((len ^ 0xFFFF) != nlen) throw EArZipInflateBlock();
             // Whole bytes still in the bit buffer first, then straight from the input.
             while (len > 0 && bitCount_ >= 8) {
-                window[wpos++] = static_cast<uint8_t>(GetBits(8));
-                ++produced;
+                put(static_cast<uint8_t>(GetBits(8)));
                 --len;
-                if (wpos == 32768) {
-                    flushWindow(wpos);
-                    wpos = 0;
-                }
             }
             while (len > 0) {
                 if (inPos_ >= inFill_ && !FillInput()) throw EArZipInflateBlock();
-                size_t n = std::min<size_t>({len, inFill_ - inPos_, 32768 - wpos});
-                std::memcpy(window.data() + wpos, in_.data() + inPos_, n);
-                inPos_ += n;
-                wpos += n;
-                len -= static_cast<uint32_t>(n);
-                produced += static_cast<int64_t>(n);
-                if (wpos == 32768) {
-                    flushWindow(wpos);
-                    wpos = 0;
+                size_t run = std::min<size_t>(len, inFill_ - inPos_);
+                if (run >= kHist) {
+                    // A long run goes to the target straight from the input; only its last
+                    // 32 KB are kept as history.
+                    flush();
+                    if (written_ + static_cast<int64_t>(run) > static_cast<int64_t>(UncompressedSize)) throw EArZipInflateBlock();
+                    WriteOut(in_.data() + inPos_, run);
+                    std::memcpy(buf, in_.data() + inPos_ + run - kHist, kHist);
+                    out = flushFrom = buf + kHist;
+                    inPos_ += run;
+                    len -= static_cast<uint32_t>(run);
+                    continue;
                 }
+                if (out == limit) makeRoom();
+                size_t n = std::min<size_t>({len, inFill_ - inPos_, static_cast<size_t>(limit - out)});
+                std::memcpy(out, in_.data() + inPos_, n);
+                inPos_ += n;
+                out += n;
+                len -= static_cast<uint32_t>(n);
             }
             continue;
         }
-        const HuffTable* pl;
-        const HuffTable* pd;
+        const std::vector<DecodeEntry>* pl;
+        const std::vector<DecodeEntry>* pd;
         if (type == 1) {
-            pl = &fixedLit;
-            pd = &fixedDist;
+            pl = &fixed.first;
+            pd = &fixed.second;
         } else if (type == 2) {
             int hlit = static_cast<int>(GetBits(5)) + 257, hdist = static_cast<int>(GetBits(5)) + 1, hclen = static_cast<int>(GetBits(4)) + 4;
             if (hlit > 286 || hdist > 30) throw EArZipInflateBlock();
             uint8_t cl[19] = {};
             for (int i = 0; i < hclen; ++i) cl[kCodeLengthOrder[i]] = static_cast<uint8_t>(GetBits(3));
-            HuffTable clt;
-            BuildHuff(cl, 19, 7, false, clt);
-            if (clt.empty) throw EArZipInflateBlock();
+            BuildTable(cl, 19, kCodeLenRoot, false, TableKind::Plain, clt);
+            if (std::all_of(cl, cl + 19, [](uint8_t v) { return v == 0; })) throw EArZipInflateBlock();  // no codes at all
             uint8_t lens[286 + 30] = {};
             int total = hlit + hdist;
             for (int i = 0; i < total;) {
-                int sym = decode(clt);
+                int sym = decodeSlow(clt, kCodeLenRoot).val;
                 if (sym < 16) {
                     lens[i++] = static_cast<uint8_t>(sym);
                     continue;
@@ -387,87 +478,111 @@ void TArUnzipHelper::Inflate() {
                 while (rep--) lens[i++] = val;
             }
             if (lens[256] == 0) throw EArZipInflateBlock();
-            BuildHuff(lens, hlit, 9, false, lit);
-            BuildHuff(lens + hlit, hdist, 6, false, dist);
+            BuildTable(lens, hlit, kLitRoot, false, TableKind::LitLen, lit);
+            BuildTable(lens + hlit, hdist, kDistRoot, false, TableKind::Dist, dist);
             pl = &lit;
             pd = &dist;
         } else {
             throw EArZipInflateBlock();
         }
-        // One refill covers a whole length/distance pair (at most 15 + 5 + 15 + 13 bits).
-        const HuffTable& tl = *pl;
-        const HuffTable& td = *pd;
-        const uint64_t litMask = (uint64_t(1) << tl.root) - 1, distMask = (uint64_t(1) << td.root) - 1;
+        const DecodeEntry* lt = pl->data();
+        const DecodeEntry* dt = pd->data();
+        const uint64_t litMask = (uint64_t(1) << kLitRoot) - 1;
         for (;;) {
-            NeedBits(48);
-            HuffEntry en = tl.e[bitBuf_ & litMask];
-            if (en.sub) {
-                size_t idx = static_cast<size_t>((bitBuf_ >> tl.root) & ((1u << en.sub) - 1));
-                TakeBits(tl.root);
-                en = tl.e[en.sym + idx];
-            }
-            if (en.sym == 0xFFFF) throw EArZipInflateBlock();
-            TakeBits(en.len);
-            int sym = en.sym;
-            if (sym < 256) {
-                window[wpos++] = static_cast<uint8_t>(sym);
-                ++produced;
-                if (wpos == 32768) {
-                    flushWindow(wpos);
-                    wpos = 0;
+            if (inFill_ - inPos_ < 8 && remaining_ > 0) TopUpInput();
+            if (inFill_ - inPos_ >= 8 && limit - out >= kMaxMatch) {
+                // Fast path: while at least eight input bytes and room for the longest match
+                // are left. One refill gives 56 bits or more, enough for a length/distance
+                // pair (at most 48 bits) or for two literals; the bits above the count are the
+                // next input bits, which the next refill ORs in again unchanged.
+                const uint8_t* in = in_.data() + inPos_;
+                const uint8_t* const inLast = in_.data() + inFill_ - 8;
+                uint64_t b = bitBuf_;
+                unsigned n = static_cast<unsigned>(bitCount_);
+                bool end = false;
+                while (in <= inLast && limit - out >= kMaxMatch) {
+                    b |= Load64(in) << n;
+                    in += (63 - n) >> 3;
+                    n |= 56;
+                    DecodeEntry e = lt[b & litMask];
+                    if (e.op & opLink) e = lt[e.val + ((b >> kLitRoot) & ((uint64_t(1) << (e.op & 15)) - 1))];
+                    b >>= e.bits;
+                    n -= e.bits;
+                    if (e.op == opLiteral) {
+                        *out++ = static_cast<uint8_t>(e.val);
+                        e = lt[b & litMask];
+                        if (e.op == opLiteral) {
+                            b >>= e.bits;
+                            n -= e.bits;
+                            *out++ = static_cast<uint8_t>(e.val);
+                        }
+                        continue;
+                    }
+                    if ((e.op & 0xF0) != opBase) {
+                        if (e.op == opEnd) {
+                            end = true;
+                            break;
+                        }
+                        throw EArZipInflateBlock();
+                    }
+                    unsigned extra = e.op & 15;
+                    size_t len = e.val + static_cast<size_t>(b & ((uint64_t(1) << extra) - 1));
+                    b >>= extra;
+                    n -= extra;
+                    DecodeEntry d = Lookup(dt, kDistRoot, b);
+                    if ((d.op & 0xF0) != opBase) throw EArZipInflateBlock();
+                    b >>= d.bits;
+                    n -= d.bits;
+                    extra = d.op & 15;
+                    size_t dd = d.val + static_cast<size_t>(b & ((uint64_t(1) << extra) - 1));
+                    b >>= extra;
+                    n -= extra;
+                    if (dd > static_cast<size_t>(out - buf)) throw EArZipInflateBlock();  // reaches before the start
+                    const uint8_t* src = out - dd;
+                    if (dd >= 8) {
+                        // Eight bytes at a time; the last step may write up to seven bytes past
+                        // the match, into room that later output overwrites.
+                        uint8_t* dst = out;
+                        uint8_t* const stop = out + len;
+                        do {
+                            std::memcpy(dst, src, 8);
+                            dst += 8;
+                            src += 8;
+                        } while (dst < stop);
+                    } else if (dd == 1) {
+                        std::memset(out, *src, len);
+                    } else {
+                        for (size_t k = 0; k < len; ++k) out[k] = src[k];
+                    }
+                    out += len;
                 }
+                inPos_ = static_cast<size_t>(in - in_.data());
+                bitCount_ = static_cast<int>(n);
+                bitBuf_ = b & ((uint64_t(1) << n) - 1);
+                if (end) break;
                 continue;
             }
-            if (sym == 256) break;
-            sym -= 257;
-            if (sym >= 29) throw EArZipInflateBlock();
-            int len = kLengthBase[sym] + static_cast<int>(TakeBits(kLengthExtra[sym]));
-            if (td.empty) throw EArZipInflateBlock();
-            HuffEntry de = td.e[bitBuf_ & distMask];
-            if (de.sub) {
-                size_t idx = static_cast<size_t>((bitBuf_ >> td.root) & ((1u << de.sub) - 1));
-                TakeBits(td.root);
-                de = td.e[de.sym + idx];
+            if (limit - out < kMaxMatch && inFill_ - inPos_ >= 8) {
+                makeRoom();
+                if (limit - out >= kMaxMatch) continue;
             }
-            if (de.sym == 0xFFFF) throw EArZipInflateBlock();
-            TakeBits(de.len);
-            int dsym = de.sym;
-            if (dsym >= 30) throw EArZipInflateBlock();
-            int64_t d = kDistBase[dsym] + TakeBits(kDistExtra[dsym]);
-            if (d > produced) throw EArZipInflateBlock();  // reaches before the start
-            size_t from = (wpos - static_cast<size_t>(d)) & 0x7FFF;
-            while (len > 0) {
-                // Copy in runs that stay inside the window at both ends; eight bytes at a time
-                // when the source is at least eight bytes away (never past the run: the bytes
-                // after it are still history).
-                size_t run = std::min<size_t>({static_cast<size_t>(len), 32768 - from, 32768 - wpos});
-                uint8_t* dst = window.data() + wpos;
-                const uint8_t* src = window.data() + from;
-                size_t k = 0;
-                if (d == 1) {
-                    std::memset(dst, *src, run);  // a run of one byte
-                    k = run;
-                } else if (d >= 8) {
-                    for (; k + 8 <= run; k += 8) {
-                        uint64_t t;
-                        std::memcpy(&t, src + k, 8);
-                        std::memcpy(dst + k, &t, 8);
-                    }
-                }
-                for (; k < run; ++k) dst[k] = src[k];
-                wpos += run;
-                from = (from + run) & 0x7FFF;
-                len -= static_cast<int>(run);
-                produced += static_cast<int64_t>(run);
-                if (wpos == 32768) {
-                    flushWindow(wpos);
-                    wpos = 0;
-                }
+            // Slow path, one symbol: the last bytes of the data, or the last bytes of room.
+            DecodeEntry e = decodeSlow(*pl, kLitRoot);
+            if (e.op == opLiteral) {
+                put(static_cast<uint8_t>(e.val));
+                continue;
             }
+            if (e.op == opEnd) break;
+            size_t len = e.val + GetBits(e.op & 15);
+            DecodeEntry d = decodeSlow(*pd, kDistRoot);
+            size_t dd = d.val + GetBits(d.op & 15);
+            if (dd > static_cast<size_t>(out - buf)) throw EArZipInflateBlock();
+            while (len--) put(out[-static_cast<ptrdiff_t>(dd)]);
         }
     }
-    flushWindow(wpos);
+    flush();
 }
+
 
 // ---------------------------------------------------------------- sliding window stream
 

@@ -47,11 +47,14 @@ private:
     void PutByte(uint8_t b);
     void PutBytes(const uint8_t* p, size_t n);
     void FlushOutput();
+    // Writes n bytes straight to the target (with the CRC and progress), bypassing out_.
+    void WriteOut(const uint8_t* p, size_t n);
+    // Moves the unread input to the front of the buffer and reads more behind it.
+    void TopUpInput();
     uint8_t HistoryByte(int64_t pos) const;
 
     void Unstore();
     void Inflate();
-    void InflateBlock(const struct HuffTable& lit, const struct HuffTable& dist);
     void Unshrink();
     void Unreduce(int factor);
     void Explode();

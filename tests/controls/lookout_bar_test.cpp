@@ -120,15 +120,32 @@ TEST_F(BarForm, SoundsFollowPlaySounds) {
         played.push_back(alias);
         return true;
     });
+    auto clickFolder = [&](int index) {
+        const fw::TRect b = bar->GetFolder(index)->ButtonRect;
+        bar->MouseDown(fw::mbLeft, {}, b.Left + 10, b.Top + 5);
+        bar->MouseUp(fw::mbLeft, {}, b.Left + 10, b.Top + 5);
+    };
+    // Off: neither a folder change by code nor a click on a folder button sounds.
     bar->SetPlaySounds(false);
     bar->SetActiveFolder(1);
+    clickFolder(2);
+    ASSERT_EQ(bar->ActiveFolder(), 2);
     EXPECT_TRUE(played.empty());
+    // On: each change asks for the alias in effect, in order.
     bar->SetPlaySounds(true);
     bar->SetSoundAlias("SystemAsterisk");
-    bar->SetActiveFolder(2);
+    bar->SetActiveFolder(1);
     bar->SetSoundAlias("MenuCommand");
-    bar->SetActiveFolder(0);
+    clickFolder(0);
+    ASSERT_EQ(bar->ActiveFolder(), 0);
     EXPECT_EQ(played, (std::vector<std::string>{"SystemAsterisk", "MenuCommand"}));
+    // A vetoed change and a click on the open folder play nothing.
+    played.clear();
+    allowChange = false;
+    clickFolder(2);
+    allowChange = true;
+    clickFolder(0);
+    EXPECT_TRUE(played.empty());
     // The program's own player: without an audio device the sound plays silently and the bar
     // keeps its setting; an alias that names no sound and no file switches it off.
     SetSoundPlayer(old);

@@ -6,7 +6,9 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/core/string_table.h"
 #include "framework/graphics/colors.h"
+#include "framework/widgets/application.h"
 #include "framework/widgets/controls.h"
+#include "framework/widgets/forms.h"
 
 using namespace controls;
 
@@ -284,6 +286,15 @@ TEST(ModuleCursor, CursorResourcesKeepTheirHotSpot) {
     ASSERT_NE(c, 0u);
     EXPECT_EQ(fw::CursorHotSpot(c), fw::TPoint(3, 5));
     EXPECT_EQ(ModuleCursor("NO_SUCH_CURSOR"), 0u);
+    // Installed in the screen's cursor table, a found cursor shows; an unknown name leaves the
+    // number showing the default arrow.
+    fw::EnsureApplication();
+    ASSERT_NE(fw::Screen, nullptr);
+    fw::Screen->SetCursors(7, c);
+    EXPECT_EQ(fw::Screen->Cursors(7), c);
+    fw::Screen->SetCursors(7, ModuleCursor("NO_SUCH_CURSOR"));
+    EXPECT_EQ(fw::Screen->Cursors(7), fw::Screen->Cursors(fw::crArrow));
+    EXPECT_NE(fw::Screen->Cursors(7), c);
     static const std::string junk = "not a cursor at all, but long enough to be looked at: 0123456789012345678901234567890123456789";
     fw::RegisterResource("TEST_JUNK_CURSOR", reinterpret_cast<const uint8_t*>(junk.data()), junk.size());
     EXPECT_EQ(ModuleCursor("TEST_JUNK_CURSOR"), 0u);

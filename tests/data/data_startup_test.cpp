@@ -81,29 +81,37 @@ TEST(DataStartup, EmptyProgramFolderGetsItsFoldersAndSetupFile) {
     EXPECT_EQ(ServerUrl.substr(ServerUrl.size() - 15), "/cgibin/zo2.cgi");
 }
 
-TEST(DataStartup, BothBackupsRestoreTheFirst) {
-    StartupScope scope;
-    WriteFile(scope.home.File("TSETUP.TST"), "[GLOBALSETUP]\r\nSCHN=Half written\r\n");
-    WriteFile(scope.home.File("TSETUP1.BAK"), "[GLOBALSETUP]\r\nSCHN=Lincoln High\r\n\r\n");
-    WriteFile(scope.home.File("TSETUP2.BAK"), "[GLOBALSETUP]\r\nSCHN=Older\r\n\r\n");
-    testsupport::ScriptedDialogs dialogs;
-    dialogs.AnswerOk();
-    DataUnitStartup();
-    EXPECT_EQ(dialogs.Last().Text, "Detected a corrupted file, reverting to backup automatically....");
-    EXPECT_EQ(GlobalSetup.SCHN, "Lincoln High");
-    EXPECT_FALSE(fs::exists(scope.home.File("TSETUP1.BAK")));
-    EXPECT_FALSE(fs::exists(scope.home.File("TSETUP2.BAK")));
-}
-
-TEST(DataStartup, OneBackupKeepsTheSetupFile) {
-    StartupScope scope;
-    WriteFile(scope.home.File("TSETUP.TST"), "[GLOBALSETUP]\r\nSCHN=Current\r\n\r\n");
-    WriteFile(scope.home.File("TSETUP2.BAK"), "[GLOBALSETUP]\r\nSCHN=Older\r\n\r\n");
-    testsupport::ScriptedDialogs dialogs;
-    DataUnitStartup();
-    EXPECT_EQ(GlobalSetup.SCHN, "Current");
-    EXPECT_FALSE(fs::exists(scope.home.File("TSETUP2.BAK")));
-    EXPECT_EQ(dialogs.Count(), 0u);
+// Start-up recovers the setup file from its backups before it loads the settings (the cases
+// of the recovery itself are in the setup file's tests): the settings read are those of the
+// file kept, and no backup is left.
+TEST(DataStartup, SetupFileIsRecoveredBeforeTheSettingsLoad) {
+    struct {
+        const char* name;
+        bool bak1, bak2;
+        const char* school;
+        bool message;
+    } cases[] = {
+        {"both backups restore the first", true, true, "Lincoln High", true},
+        {"one backup keeps the setup file", false, true, "Current", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartupScope scope;
+        WriteFile(scope.home.File("TSETUP.TST"), "[GLOBALSETUP]\r\nSCHN=Current\r\n");
+        if (c.bak1) WriteFile(scope.home.File("TSETUP1.BAK"), "[GLOBALSETUP]\r\nSCHN=Lincoln High\r\n\r\n");
+        if (c.bak2) WriteFile(scope.home.File("TSETUP2.BAK"), "[GLOBALSETUP]\r\nSCHN=Older\r\n\r\n");
+        testsupport::ScriptedDialogs dialogs;
+        if (c.message) dialogs.AnswerOk();
+        DataUnitStartup();
+        EXPECT_EQ(GlobalSetup.SCHN, c.school);
+        EXPECT_FALSE(fs::exists(scope.home.File("TSETUP1.BAK")));
+        EXPECT_FALSE(fs::exists(scope.home.File("TSETUP2.BAK")));
+        if (c.message) {
+            EXPECT_EQ(dialogs.Last().Text, "Detected a corrupted file, reverting to backup automatically....");
+        } else {
+            EXPECT_EQ(dialogs.Count(), 0u);
+        }
+    }
 }
 
 TEST(DataStartup, BackupsStayUntilTheRestoreIsVerified) {

@@ -46,23 +46,16 @@ void MakeSimple(TGifPicture& gif, std::initializer_list<uint32_t> colors) {
 TEST(GifHeader, SignatureAcceptedAtOffsetZeroOrFourInEitherCase) {
     struct Case {
         std::string bytes;
-        bool loads;
     } cases[] = {
-        {OnePixelGif(), true},
-        {"\x01\x02\x03\x04" + OnePixelGif(), true},
-        {"gif" + OnePixelGif().substr(3), true},
-        {OnePixelGif("12x"), true},  // the version bytes are not examined
-        {"\x01\x02" + OnePixelGif(), false},
-        {"PNG89a" + OnePixelGif().substr(6), false},
+        {OnePixelGif()},
+        {"\x01\x02\x03\x04" + OnePixelGif()},
+        {"gif" + OnePixelGif().substr(3)},
+        {OnePixelGif("12x")},  // the version bytes are not examined
     };
     for (const Case& c : cases) {
         TGifPicture gif;
-        if (c.loads) {
-            EXPECT_NO_THROW(LoadBytes(gif, c.bytes)) << c.bytes.substr(0, 8);
-            EXPECT_EQ(gif.Frames().Count(), 1);
-        } else {
-            EXPECT_EQ(ErrorOf(c.bytes), "Invalid GIF signature");
-        }
+        EXPECT_NO_THROW(LoadBytes(gif, c.bytes)) << c.bytes.substr(0, 8);
+        EXPECT_EQ(gif.Frames().Count(), 1);
     }
 }
 
@@ -75,8 +68,6 @@ TEST(GifHeader, GlobalTableSizeCodeDecidesHowManyBytesAreRead) {
         EXPECT_EQ(m.Position(), 13 + 3 * (2 << code)) << code;
         EXPECT_EQ(gif.GlobalColorMap().Count(), 2 << code);
     }
-    // Size code 7 with a table cut short.
-    EXPECT_EQ(ErrorOf(Header(1, 1, 7).substr(0, 13 + 700)), "Premature end of data");
 }
 
 TEST(GifWriter, FiveColoursWriteEightTripletsWithSizeCodeTwo) {
@@ -174,12 +165,6 @@ TEST(GifExtensions, CommentLinesAreSplitIntoSubBlocksOf255) {
     EXPECT_EQ(c->Text, (std::vector<std::string>{std::string(255, 'a'), std::string(45, 'a'), "b"}));
 }
 
-TEST(GifExtensions, UnknownLabelFailsTheLoad) {
-    std::string bytes = Header(1, 1, 0) + Bytes({0x21, 0x02, 1, 'x', 0}) + Descriptor(0, 0, 1, 1) +
-                        OnePixelData() + ";";
-    EXPECT_EQ(ErrorOf(bytes), "Unknown extension type");
-}
-
 TEST(GifExtensions, ApplicationBlockOfTenBytesIsKeptAndWrittenWithElevenBytes) {
     std::string bytes = Header(1, 1, 0) + Bytes({0x21, 0xFF, 10}) + "ABCDEFGHIJ" +
                         Bytes({2, 7, 8, 0}) + Descriptor(0, 0, 1, 1) + OnePixelData() + ";";
@@ -192,12 +177,6 @@ TEST(GifExtensions, ApplicationBlockOfTenBytesIsKeptAndWrittenWithElevenBytes) {
     std::string out = SaveBytes(gif);
     EXPECT_NE(out.find(Bytes({0x21, 0xFF, 11}) + "ABCDEFGHIJ" + Bytes({0, 2, 7, 8, 0})),
               std::string::npos);
-}
-
-TEST(GifExtensions, ApplicationBlockSizeBelowTenIsRejected) {
-    std::string bytes = Header(1, 1, 0) + Bytes({0x21, 0xFF, 9}) + "ABCDEFGHI" + Bytes({0}) +
-                        Descriptor(0, 0, 1, 1) + OnePixelData() + ";";
-    EXPECT_EQ(ErrorOf(bytes), "Unsupported Application Extension block size");
 }
 
 TEST(GifExtensions, LoopExtensionReadsItsSubBlocks) {
@@ -226,9 +205,6 @@ TEST(GifExtensions, LoopExtensionReadsItsSubBlocks) {
     loop = dynamic_cast<TGifAppExtNSLoop*>(gif.Frames()[0]->Extension(0));
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(loop->LoopCount, 7);
-
-    EXPECT_EQ(ErrorOf(withLoop(Bytes({1, 1, 0}))), "Invalid GIF data");
-    EXPECT_EQ(ErrorOf(withLoop(Bytes({3, 2, 0, 0, 0}))), "Invalid GIF data");
 }
 
 TEST(GifExtensions, ShortGraphicControlWarnsAndKeepsDefaults) {
@@ -293,26 +269,51 @@ TEST(GifFrames, StrayBlockAndBadTrailerAreWarnings) {
     EXPECT_EQ(gif.Frames().Count(), 1);
 }
 
-TEST(GifFrames, HugeFrameInSmallFileIsRejectedBeforeAllocating) {
-    // 65535 x 65535 (4 G pixels) and 20000 x 20000 (400 M) are above any bound; 5000 x 5000 is
-    // allowed in itself but 25 M pixels cannot come from a dozen bytes of data.
-    for (auto [w, h] : {std::pair{65535, 65535}, {20000, 20000}, {5000, 5000}}) {
-        std::string bytes = Header(w, h, 0) + Descriptor(0, 0, w, h) + OnePixelData() + ";";
-        EXPECT_EQ(ErrorOf(bytes), "Invalid image dimensions") << w;
-    }
-    // A width of 0 takes the logical size, which is bounded the same way.
-    EXPECT_EQ(ErrorOf(Header(60000, 60000, 0) + Descriptor(0, 0, 0, 1) + OnePixelData() + ";"),
-              "Invalid image dimensions");
-    // Many frames, each below the bound on its own, add up: 40 frames of 16 M pixels with one
-    // pixel of data each are refused long before 640 M pixels are allocated.
-    std::string many = Header(4000, 4000, 0);
-    for (int i = 0; i < 40; ++i) many += Descriptor(0, 0, 4000, 4000) + OnePixelData();
-    EXPECT_EQ(ErrorOf(many + ";"), "Invalid image dimensions");
+TEST(GifFrames, LargeFrameWithShortDataLoadsAndKeepsTheFill) {
     // A frame that is merely large, with data cut short, loads and keeps the fill.
     TGifPicture gif;
     LoadBytes(gif, Header(1000, 1000, 0) + Descriptor(0, 0, 1000, 1000) + OnePixelData(1) + ";");
     EXPECT_EQ(gif.Frames()[0]->PixelAt(0, 0), 1);
     EXPECT_EQ(gif.Frames()[0]->PixelAt(999, 999), 0);
+}
+
+TEST(GifPicture, DamagedBytesGiveTheirMessage) {
+    auto withLoop = [](const std::string& blocks) {
+        return Header(1, 1, 0) + Bytes({0x21, 0xFF, 11}) + "NETSCAPE2.0" + blocks +
+               Descriptor(0, 0, 1, 1) + OnePixelData() + ";";
+    };
+    auto sized = [](int w, int h) { return Header(w, h, 0) + Descriptor(0, 0, w, h) + OnePixelData() + ";"; };
+    // Many frames, each below the bound on its own, add up: 40 frames of 16 M pixels with one
+    // pixel of data each are refused long before 640 M pixels are allocated.
+    std::string many = Header(4000, 4000, 0);
+    for (int i = 0; i < 40; ++i) many += Descriptor(0, 0, 4000, 4000) + OnePixelData();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"signature two bytes in", "\x01\x02" + OnePixelGif(), "Invalid GIF signature"},
+        {"another signature", "PNG89a" + OnePixelGif().substr(6), "Invalid GIF signature"},
+        {"table of size code 7 cut short", Header(1, 1, 7).substr(0, 13 + 700), "Premature end of data"},
+        {"unknown extension label",
+         Header(1, 1, 0) + Bytes({0x21, 0x02, 1, 'x', 0}) + Descriptor(0, 0, 1, 1) + OnePixelData() + ";",
+         "Unknown extension type"},
+        {"application block below ten bytes",
+         Header(1, 1, 0) + Bytes({0x21, 0xFF, 9}) + "ABCDEFGHI" + Bytes({0}) + Descriptor(0, 0, 1, 1) + OnePixelData() + ";",
+         "Unsupported Application Extension block size"},
+        {"loop sub-block of one byte", withLoop(Bytes({1, 1, 0})), "Invalid GIF data"},
+        {"loop sub-block of another kind", withLoop(Bytes({3, 2, 0, 0, 0})), "Invalid GIF data"},
+        // 65535 x 65535 (4 G pixels) and 20000 x 20000 (400 M) are above any bound; 5000 x 5000
+        // is allowed in itself but 25 M pixels cannot come from a dozen bytes of data.
+        {"4 G pixels", sized(65535, 65535), "Invalid image dimensions"},
+        {"400 M pixels", sized(20000, 20000), "Invalid image dimensions"},
+        {"25 M pixels from a dozen bytes", sized(5000, 5000), "Invalid image dimensions"},
+        // A width of 0 takes the logical size, which is bounded the same way.
+        {"width 0 on a huge screen", Header(60000, 60000, 0) + Descriptor(0, 0, 0, 1) + OnePixelData() + ";",
+         "Invalid image dimensions"},
+        {"40 large frames", many + ";", "Invalid image dimensions"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.bytes), c.message) << c.name;
 }
 
 TEST(GifPicture, FailedLoadRestoresStreamPositionAndKeepsFramesRead) {

@@ -16,6 +16,7 @@
 
 #include "gif_test_util.h"
 #include "image/gif_picture.h"
+#include "support/commands.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -96,13 +97,9 @@ bool Ok(const std::vector<std::string>& args) { return RunProgram(args).Status =
 std::string Output(const std::vector<std::string>& args) {
     std::string cmd;
     for (const auto& a : args) cmd += "'" + a + "' ";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return "";
-    std::string out;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    return pclose(p) == 0 ? out : "";
+    int status = 0;
+    std::string out = testsupport::CommandOutput(cmd, &status);
+    return status == 0 ? out : "";
 }
 
 // The pixels of a binary PPM (P6, maxval 255) as RGB bytes.

@@ -15,6 +15,7 @@
 #include "framework/widgets/messages.h"
 #include "image/image_library.h"
 #include "image/media_picture.h"
+#include "support/commands.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -22,16 +23,7 @@ using namespace image;
 
 namespace {
 
-std::string Shell(const std::string& cmd) {
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return "";
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+std::string Shell(const std::string& cmd) { return testsupport::CommandOutput(cmd); }
 
 bool HaveImageMagick() { return !Shell("command -v /usr/bin/convert").empty(); }
 
@@ -154,6 +146,50 @@ TEST(MediaPicture, StretchRatioKeepsProportions) {
     EXPECT_FALSE(mp.Stretch());
 }
 
+TEST(MediaPicture, SingleBorderFramesThePicture) {
+    TMediaPicture mp(nullptr);
+    mp.SetBounds(0, 0, 20, 16);
+    fw::TBitmap red(20, 16, fw::TPixelFormat::pf24bit);
+    red.Canvas().Brush().SetColor(fw::clRed);
+    red.Canvas().FillRect(fw::TRect(0, 0, 20, 16));
+    mp.Picture().Bitmap().Assign(red);
+    const fw::TColor frame = fw::ColorToRGB(fw::clWindowFrame), redRgb = fw::ColorToRGB(fw::clRed);
+    struct Case {
+        fw::TBorderStyle Style;
+        fw::TRect Client;
+        fw::TColor Corner, Inside, FarCorner;
+    };
+    for (const Case& c : {Case{fw::TBorderStyle::bsNone, fw::TRect(0, 0, 20, 16), redRgb, redRgb, redRgb},
+                          Case{fw::TBorderStyle::bsSingle, fw::TRect(0, 0, 18, 14), frame, redRgb, frame}}) {
+        for (bool viaGraphic : {false, true}) {
+            mp.PicLibPalette = !viaGraphic;
+            mp.SetBorderStyle(c.Style);
+            mp.Repaint();
+            mp.PaintBuffer();
+            const std::string what = std::string(c.Style == fw::TBorderStyle::bsSingle ? "single" : "none") +
+                                     (viaGraphic ? " through the graphic" : "");
+            EXPECT_EQ(mp.ClientRect(), c.Client) << what;
+            EXPECT_EQ(mp.BackBuffer().PixelColor(0, 0), c.Corner) << what;
+            EXPECT_EQ(mp.BackBuffer().PixelColor(1, 1), c.Inside) << what;
+            EXPECT_EQ(mp.BackBuffer().PixelColor(19, 15), c.FarCorner) << what;
+            EXPECT_EQ(mp.BackBuffer().PixelColor(10, 15), c.FarCorner) << what;
+        }
+    }
+}
+
+TEST(MediaPicture, OnlyABitmapShownWithoutTheLibraryGivesItsPalette) {
+    TMediaPicture mp(nullptr);
+    EXPECT_TRUE(mp.GetPalette().Empty());
+    fw::TBitmap indexed(4, 4, fw::TPixelFormat::pf4bit);
+    indexed.SetPalette(fw::TPalette::Vga16());
+    mp.Picture().Bitmap().Assign(indexed);
+    EXPECT_TRUE(mp.GetPalette().Empty());
+    mp.PicLibPalette = false;
+    EXPECT_EQ(mp.GetPalette(), fw::TPalette::Vga16());
+    mp.Picture().SetGraphic(nullptr);
+    EXPECT_TRUE(mp.GetPalette().Empty());
+}
+
 TEST(MediaPicture, JpegSettingsAreHeldToTheirRanges) {
     TMediaPicture mp(nullptr);
     EXPECT_EQ(mp.JPegSaveQuality(), 25);
@@ -170,7 +206,7 @@ TEST(MediaPicture, JpegSettingsAreHeldToTheirRanges) {
     EXPECT_EQ(mp.Color(), fw::clBtnFace);
 }
 
-TEST(MediaPicture, ParentlessControlsWriteJpegsImageMagickReads) {
+TEST(MediaPictureInterop, ParentlessControlsWriteJpegsImageMagickReads) {
     if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
     testsupport::TempProgramFolder dir;
     auto* mp = new TMediaPicture(nullptr);
@@ -200,7 +236,7 @@ TEST(MediaPicture, AFailedJpegWriteIsShownNotRaised) {
     EXPECT_EQ(dialogs.Last().Type, fw::TMsgDlgType::mtInformation);
 }
 
-TEST(MediaPicture, ReadsEveryFormatAsImageMagickSeesIt) {
+TEST(MediaPictureInterop, ReadsEveryFormatAsImageMagickSeesIt) {
     if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
     testsupport::TempProgramFolder dir;
     const std::string src = dir.File("src.png");

@@ -1,6 +1,6 @@
 // The saves of the program, each as a case for the failure and kill harnesses: the setup file,
 // class files, test files, graded exams (written and merged from a download), server reply
-// payloads, zip archives, rich text, pictures (BMP and GIF) and string lists.
+// payloads, zip archives, rich text, pictures (BMP, GIF and recorded metafiles) and string lists.
 #include "save_cases.h"
 
 #include "data/class_file.h"
@@ -16,9 +16,12 @@
 #include "framework/core/streams.h"
 #include "framework/core/string_list.h"
 #include "framework/graphics/bitmap.h"
+#include "framework/graphics/metafile.h"
 #include "image/gif_picture.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/text_io.h"
+#include "spell/dictionary.h"
+#include "spell/dictionary_builder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "zip/components.h"
@@ -186,23 +189,47 @@ struct ArchiveRun : SaveRun {
     bool itemFailed = false;
 };
 
-struct RichTextRun : SaveRun {
-    explicit RichTextRun(const std::string& home) : Home(home) {
+// A document saved over an older one; the file name's extension chooses the writer.
+struct DocumentRun : SaveRun {
+    DocumentRun(const std::string& home, const std::string& name, const std::string& format, const std::string& old,
+                const std::string& current)
+        : Home(home), Name(name) {
         richtext::InitializeRichTextDocument();
-        doc.LoadFromString("{\\rtf1\\ansi old letter\\par}", "RTF");
+        doc.LoadFromString(old, format);
         doc.SaveToFile(File());
-        std::string body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Dear parents,\\par ";
-        for (int i = 0; i < 60; ++i) body += "{\\b line} " + std::to_string(i) + " of the letter\\par ";
-        doc.LoadFromString(body + "}", "RTF");
+        doc.LoadFromString(current, format);
     }
-    std::string File() const override { return Home + "LETTER.RTF"; }
+    std::string File() const override { return Home + Name; }
     std::string Folder() const override { return Home; }
     bool Save() override {
         bool raised = Raises([this] { doc.SaveToFile(File()); });
         return raised || doc.LastIOResult != 0;
     }
-    std::string Home;
+    std::string Home, Name;
     richtext::TRtRTFTextIo doc;
+};
+
+std::string LetterRtf() {
+    std::string body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Dear parents,\\par ";
+    for (int i = 0; i < 60; ++i) body += "{\\b line} " + std::to_string(i) + " of the letter\\par ";
+    return body + "}";
+}
+
+struct RichTextRun : DocumentRun {
+    explicit RichTextRun(const std::string& home)
+        : DocumentRun(home, "LETTER.RTF", "RTF", "{\\rtf1\\ansi old letter\\par}", LetterRtf()) {}
+};
+
+std::string HomeworkHtml() {
+    std::string body = "<h2>Homework</h2><ul>";
+    for (int i = 0; i < 60; ++i) body += "<li><b>task</b> " + std::to_string(i) + " &amp; notes";
+    return body + "</ul>";
+}
+
+// A page saved beside the lessons.
+struct HtmlPageRun : DocumentRun {
+    explicit HtmlPageRun(const std::string& home)
+        : DocumentRun(home, "NOTES.HTM", "HTML", "<p>old page</p>", HomeworkHtml()) {}
 };
 
 struct BitmapRun : SaveRun {
@@ -217,6 +244,26 @@ struct BitmapRun : SaveRun {
     bool Save() override { return Raises([this] { bitmap.SaveToFile(File()); }); }
     std::string Home;
     fw::TBitmap bitmap;
+};
+
+struct MetafileRun : SaveRun {
+    explicit MetafileRun(const std::string& home) : Home(home) {
+        Record(fw::Rect(2, 2, 20, 10));
+        metafile.SaveToFile(File());
+        Record(fw::Rect(5, 5, 60, 30));
+    }
+    void Record(const fw::TRect& r) {
+        metafile.Clear();
+        fw::TMetafileCanvas c(metafile);
+        c.Brush().SetColor(fw::clRed);
+        c.Ellipse(r);
+        c.TextOut(r.Left, r.Bottom, "Seating");
+    }
+    std::string File() const override { return Home + "SEATING.EMF"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override { return Raises([this] { metafile.SaveToFile(File()); }); }
+    std::string Home;
+    fw::TMetafile metafile;
 };
 
 struct GifRun : SaveRun {
@@ -249,6 +296,22 @@ struct StringListRun : SaveRun {
     fw::TStringList list;
 };
 
+// The teacher's own words (CUSTOM.DIC) beside the main dictionary.
+struct UserDictionaryRun : SaveRun {
+    explicit UserDictionaryRun(const std::string& home) : Home(home) {
+        WriteFile(home + "ENGLISH.DCT", spell::BuildDictionary({"the", "cat", "sat"}));
+        WriteFile(File(), "oldword\r\n");
+        dict.AddDictionaryFile(home + "ENGLISH.DCT");
+        dict.OpenUserDictionary("CUSTOM.DIC");
+        for (int i = 0; i < 300; ++i) dict.AddUserWord("pupil" + std::to_string(i));
+    }
+    std::string File() const override { return Home + "CUSTOM.DIC"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override { return Raises([this] { dict.SaveUserDictionary(); }); }
+    std::string Home;
+    spell::TDictionary dict;
+};
+
 template <class Run>
 SaveCase Case(const std::string& name) {
     return {name, [](const std::string& home) -> std::unique_ptr<SaveRun> { return std::make_unique<Run>(home); }};
@@ -262,8 +325,10 @@ std::vector<SaveCase> AllSaveCases() {
         Case<TestFileRun>("TestFile"),        Case<ExamsWriteRun>("GradedExams"),
         Case<ExamsMergeRun>("HandedInExams"), Case<ReplyPayloadRun>("ReplyPayload"),
         Case<ArchiveRun>("Archive"),          Case<RichTextRun>("RichText"),
+        Case<HtmlPageRun>("HtmlPage"),
         Case<BitmapRun>("Bitmap"),            Case<GifRun>("GifPicture"),
-        Case<StringListRun>("StringList"),
+        Case<StringListRun>("StringList"),   Case<MetafileRun>("Metafile"),
+        Case<UserDictionaryRun>("UserDictionary"),
     };
 }
 

@@ -19,6 +19,7 @@
 #include "framework/core/exception.h"
 #include "save_cases.h"
 #include "support/temp_folder.h"
+#include "zip/components.h"
 
 using namespace saves;
 using testsupport::ReadFile;
@@ -211,6 +212,40 @@ TEST_P(SaveUnderFailure, KilledWriterLeavesTheOldFileWhole) {
         // The program runs again and saves: that succeeds and clears what the killed one left.
         ExpectOldOrNewWhole(*run, old, true);
         EXPECT_EQ(TemporaryFiles(run->Folder()), std::vector<std::string>{});
+    }
+}
+
+// A zipper whose save failed (a full disk, a failed flush or rename) saves again once the
+// cause is gone: the archive stays open and usable, and the member whose save failed can be
+// added again.
+TEST(ArchiveSaveUnderFailure, TheZipperSavesAgainAfterAFailedSave) {
+    const auto cases = AllSaveCases();
+    const auto c = std::find_if(cases.begin(), cases.end(), [](const SaveCase& s) { return s.Name == "Archive"; });
+    ASSERT_NE(c, cases.end());
+    const int64_t total = CleanSaveBytes(*c);
+    ASSERT_GT(total, 0);
+    const size_t points = BytePoints(total).size();
+    for (size_t k = 0; k < points + 2; ++k) {
+        TempProgramFolder home;
+        auto run = c->Prepare(home.Path());
+        const std::string old = ReadFile(run->File());
+        int64_t thisTotal = total;
+        const FaultPlan plan = PlanFor(k, points, *run, home.Path(), FaultKind::FailAtByte, FaultKind::FailSync,
+                                       FaultKind::FailRename, thisTotal);
+        SCOPED_TRACE(Describe(plan) + " of " + std::to_string(thisTotal));
+        WatchFolder(home.Path());
+        Arm(plan);
+        EXPECT_TRUE(SaveReportsFailure(*run));
+        Disarm();
+        WatchFolder("");
+        EXPECT_EQ(ReadFile(run->File()), old);
+        ExpectOldOrNewWhole(*run, old, true);
+        EXPECT_EQ(TemporaryFiles(run->Folder()), std::vector<std::string>{});
+        // The old member and the one added again, each whole.
+        zip::TArUnZipper check;
+        check.SetFileName(run->File());
+        EXPECT_EQ(check.Count(), 2);
+        EXPECT_EQ(check.TestFiles("*"), 0);
     }
 }
 

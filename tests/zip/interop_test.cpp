@@ -145,28 +145,60 @@ void ZipWithLibrary(const std::string& archive, const std::string& dir, const st
 
 }  // namespace
 
-TEST(ZipInterop, InfoZipStoredArchiveListsAndExtractsExactly) {
-    REQUIRE_PROGRAMS("zip", "zipinfo");
+// Archives built by other programs, each with the sample folder: the list matches zipinfo's
+// (names, CRCs, sizes, time stamps), testing passes and extraction gives the same bytes.
+TEST(ZipInterop, ArchivesBuiltByOtherProgramsListTestAndExtractExactly) {
+    REQUIRE_PROGRAMS("zip", "zipinfo", "python3");
     TempProgramFolder tmp;
     auto files = MakeSampleFiles(tmp.File("src/"));
-    ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) + " && zip -q -0 -r ../z0.zip ."), 0);
-    // zip -r adds a folder entry "sub/" as well.
-    CheckListMatchesZipInfo(tmp.File("z0.zip"), files.size() + 1);
-    EXPECT_EQ(ExtractAll(tmp.File("z0.zip"), tmp.File("out/")), 0);
-    ExpectSameFiles(files, tmp.File("out/"));
-}
-
-TEST(ZipInterop, PythonStoredArchiveListsAndExtractsExactly) {
-    REQUIRE_PROGRAMS("python3", "zipinfo");
-    TempProgramFolder tmp;
-    auto files = MakeSampleFiles(tmp.File("src/"));
-    ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) +
-                  " && python3 -c \"import zipfile,os\nwith zipfile.ZipFile('../py.zip','w',zipfile.ZIP_STORED) as z:\n"
-                  " for r,d,f in sorted(os.walk('.')):\n  for n in sorted(f): z.write(os.path.join(r,n)[2:])\""),
-              0);
-    CheckListMatchesZipInfo(tmp.File("py.zip"), files.size());
-    EXPECT_EQ(ExtractAll(tmp.File("py.zip"), tmp.File("out/")), 0);
-    ExpectSameFiles(files, tmp.File("out/"));
+    // Python adds the files of the walk in order; ARCHIVE stands for the archive's path.
+    const std::string pythonWalk = "python3 -c \"import zipfile,os,sys\nwith zipfile.ZipFile(ARCHIVE,MODE) as z:\n"
+                                   " for r,d,f in sorted(os.walk('.')):\n  for n in sorted(f): z.write(os.path.join(r,n)[2:])\"";
+    auto python = [&](const std::string& archive, const std::string& mode) {
+        std::string cmd = pythonWalk;
+        cmd.replace(cmd.find("ARCHIVE"), 7, archive);
+        cmd.replace(cmd.find("MODE"), 4, mode);
+        return cmd;
+    };
+    struct Case {
+        const char* name;
+        std::string command;   // run inside the sample folder; writes ../NAME
+        size_t entries;        // zip -r adds a folder entry "sub/" as well; 0: not compared with zipinfo
+        const char* password;
+        bool streamed;         // written to a pipe: the writer cannot seek back and uses data descriptors
+    } cases[] = {
+        {"izstored.zip", "zip -q -0 -r ../izstored.zip .", files.size() + 1, "", false},
+        {"iz1.zip", "zip -q -1 -r ../iz1.zip .", files.size() + 1, "", false},
+        {"iz3.zip", "zip -q -3 -r ../iz3.zip .", files.size() + 1, "", false},
+        {"iz6.zip", "zip -q -6 -r ../iz6.zip .", files.size() + 1, "", false},
+        {"iz9.zip", "zip -q -9 -r ../iz9.zip .", files.size() + 1, "", false},
+        {"iz6pw.zip", "zip -q -6 -P secret -r ../iz6pw.zip .", 0, "secret", false},
+        {"iz0pw.zip", "zip -q -0 -P secret -r ../iz0pw.zip .", 0, "secret", false},
+        {"pystored.zip", python("'../pystored.zip'", "'w',zipfile.ZIP_STORED"), files.size(), "", false},
+        {"pystream.zip", python("sys.stdout.buffer", "'w',zipfile.ZIP_DEFLATED") + " | cat > ../pystream.zip", 0, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = tmp.File(c.name);
+        ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) + " && " + c.command), 0);
+        if (c.entries) CheckListMatchesZipInfo(archive, c.entries);
+        if (c.streamed) {
+            auto a = std::make_unique<TArZipArchive>(archive, fw::fmOpenRead);
+            a->Load();
+            ASSERT_GT(a->Count(), 0);
+            EXPECT_TRUE(a->ZipItems(0)->Header.GeneralPurposeBitFlag & kFlagDataDescriptor);
+        }
+        // Testing accepts what each writer wrote (for the streamed archive: the zero CRC and
+        // sizes of the local headers).
+        TArUnZipper u;
+        u.SetPassword(c.password);
+        u.SetFileName(archive);
+        EXPECT_EQ(u.TestFiles("*"), 0);
+        u.CloseArchive();
+        const std::string dir = tmp.File(std::string("out-") + c.name + "/");
+        EXPECT_EQ(ExtractAll(archive, dir, c.password), 0);
+        ExpectSameFiles(files, dir);
+    }
 }
 
 TEST(ZipInterop, ArchivesWeWritePassUnzipAndPython) {
@@ -268,41 +300,6 @@ TEST(ZipInterop, EmptyArchiveFromPythonListsAsEmpty) {
     ASSERT_NE(u.Archive(), nullptr);
     EXPECT_EQ(u.Count(), 0);
     EXPECT_FALSE(u.Archive()->IsSpanned);
-}
-
-TEST(ZipInterop, InfoZipArchivesOfEveryLevelAndPasswordExtract) {
-    REQUIRE_PROGRAMS("zip");
-    TempProgramFolder tmp;
-    auto files = MakeSampleFiles(tmp.File("src/"));
-    for (std::string opt : {"-0", "-1", "-3", "-6", "-9", "-6 -P secret", "-0 -P secret"}) {
-        std::string archive = tmp.File("l.zip");
-        ::unlink(archive.c_str());
-        ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) + " && zip -q " + opt + " -r " + Quote(archive) + " ."), 0);
-        std::string dir = tmp.File("out" + std::to_string(std::hash<std::string>()(opt)) + "/");
-        EXPECT_EQ(ExtractAll(archive, dir, opt.find("-P") != std::string::npos ? "secret" : ""), 0) << opt;
-        ExpectSameFiles(files, dir);
-    }
-}
-
-TEST(ZipInterop, PythonStreamedArchiveWithDataDescriptorsExtracts) {
-    REQUIRE_PROGRAMS("python3");
-    TempProgramFolder tmp;
-    auto files = MakeSampleFiles(tmp.File("src/"));
-    // Written to a pipe, so the writer cannot seek back and uses data descriptors.
-    ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) +
-                  " && python3 -c \"import zipfile,os,sys\nwith zipfile.ZipFile(sys.stdout.buffer,'w',zipfile.ZIP_DEFLATED) as z:\n"
-                  " for r,d,f in sorted(os.walk('.')):\n  for n in sorted(f): z.write(os.path.join(r,n)[2:])\" | cat > ../stream.zip"),
-              0);
-    auto a = std::make_unique<TArZipArchive>(tmp.File("stream.zip"), fw::fmOpenRead);
-    a->Load();
-    ASSERT_GT(a->Count(), 0);
-    EXPECT_TRUE(a->ZipItems(0)->Header.GeneralPurposeBitFlag & kFlagDataDescriptor);
-    EXPECT_EQ(ExtractAll(tmp.File("stream.zip"), tmp.File("out/")), 0);
-    ExpectSameFiles(files, tmp.File("out/"));
-    // Testing accepts the zero CRC and sizes of the local headers.
-    TArUnZipper u;
-    u.SetFileName(tmp.File("stream.zip"));
-    EXPECT_EQ(u.TestFiles("*"), 0);
 }
 
 // Info-ZIP archives with 15 bytes in front, or 16 stray bytes between a member's data and the

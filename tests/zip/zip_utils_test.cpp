@@ -27,6 +27,24 @@ TEST(Crc32, SplitUpdatesEqualWhole) {
     }
 }
 
+// The wide update (sixteen bytes at a time, and five braided lanes of forty-byte blocks from
+// eighty bytes on) against the byte step, for every length across the thresholds and at
+// every alignment of the start.
+TEST(Crc32, WideUpdateAgreesWithTheByteStepAtEveryLengthAndAlignment) {
+    std::string s(400, '\0');
+    uint32_t x = 5;
+    for (auto& c : s) {
+        x = x * 134775813u + 1;
+        c = static_cast<char>(x >> 24);
+    }
+    for (size_t start = 0; start < 8; ++start)
+        for (size_t n = 0; n + start <= s.size(); ++n) {
+            uint32_t bytewise = 0x12345678u;
+            for (size_t i = 0; i < n; ++i) bytewise = fw::Crc32UpdateByte(static_cast<uint8_t>(s[start + i]), bytewise);
+            ASSERT_EQ(fw::Crc32Update(0x12345678u, s.data() + start, n), bytewise) << "start " << start << ", length " << n;
+        }
+}
+
 TEST(ZipBits, ReverseLowBits) {
     EXPECT_EQ(ReverseLowBits(0b1, 1), 0b1);
     EXPECT_EQ(ReverseLowBits(0b110, 3), 0b011);

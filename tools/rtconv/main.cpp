@@ -1,5 +1,5 @@
 // rtconv IN OUT --from FORMAT --to FORMAT
-// Converts a document between the formats of the rich-text library ("RTF", "ANSI", and
+// Converts a document between the formats of the rich-text library ("RTF", "HTML", "ANSI", and
 // "AUTO" to detect the input). Used by interoperability tests and benchmarks.
 #include <cstdio>
 #include <string>
@@ -10,7 +10,7 @@
 namespace {
 int Usage() {
     std::fputs("usage: rtconv IN OUT [--from FORMAT] [--to FORMAT]\n"
-               "  FORMAT: AUTO (input only), RTF, ANSI, or a reader/writer class name\n", stderr);
+               "  FORMAT: AUTO (input only), RTF, HTML, ANSI, or a reader/writer class name\n", stderr);
     return 2;
 }
 }  // namespace

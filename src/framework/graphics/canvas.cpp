@@ -677,7 +677,7 @@ void TCanvas::Changed() {
     if (OnChange) OnChange(this);
 }
 
-bool CanvasPrivate::Record(TCanvas& c, const TRect& bounds,
+bool CanvasPrivate::Record(TCanvas& c, const TRect& bounds, MetaOp op,
                            std::function<void(TCanvas&, const MetaMap&, const TRegion*)> replay) {
     if (!c.recorder_) return false;
     auto rec = std::make_shared<TCanvas::Recording>();
@@ -696,6 +696,7 @@ bool CanvasPrivate::Record(TCanvas& c, const TRect& bounds,
     rec->penPos = c.LogicalToDevice(c.penPos_);
     rec->bounds = bounds;
     rec->replay = std::move(replay);
+    rec->op = std::move(op);
     c.recorder_(std::move(rec));
     return true;
 }
@@ -722,7 +723,10 @@ TRect TCanvas::ClipRect() const {
 }
 
 void TCanvas::SelectClipRegion(const TRegion* region) {
-    if (recorder_ && CanvasPrivate::Record(*this, {}, [reg = region ? std::optional<TRegion>(*region) : std::nullopt](
+    MetaOp clipOp;
+    clipOp.kind = region ? MetaOp::ClipRegion : MetaOp::ClipReset;
+    if (region) clipOp.rects = region->Rects();
+    if (recorder_ && CanvasPrivate::Record(*this, {}, std::move(clipOp), [reg = region ? std::optional<TRegion>(*region) : std::nullopt](
                                               TCanvas& t, const MetaMap& m, const TRegion* base) {
             if (!reg) {
                 t.SelectClipRegion(base);
@@ -752,7 +756,8 @@ void TCanvas::SetClipRect(const TRect& r) {
 void TCanvas::IntersectClipRect(const TRect& r) {
     TRect d = LogicalToDevice(r);
     d = Normalized(d.Left, d.Top, d.Right, d.Bottom);
-    if (recorder_ && CanvasPrivate::Record(*this, {}, [d](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, {}, MetaOp::Box(MetaOp::ClipIntersect, d),
+                                           [d](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect md = m.R(d);
             OffsetRect(md, -t.origin_.X, -t.origin_.Y);
             t.IntersectClipRect(md);
@@ -766,7 +771,8 @@ void TCanvas::IntersectClipRect(const TRect& r) {
 void TCanvas::ExcludeClipRect(const TRect& r) {
     TRect d = LogicalToDevice(r);
     d = Normalized(d.Left, d.Top, d.Right, d.Bottom);
-    if (recorder_ && CanvasPrivate::Record(*this, {}, [d](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, {}, MetaOp::Box(MetaOp::ClipExclude, d),
+                                           [d](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect md = m.R(d);
             OffsetRect(md, -t.origin_.X, -t.origin_.Y);
             t.ExcludeClipRect(md);
@@ -782,10 +788,21 @@ void TCanvas::SetOrigin(int32_t dx, int32_t dy) { origin_ = {dx, dy}; }
 
 // ---- mapping ----
 
-void TCanvas::SetMapMode(int32_t mode) {
-    // the fixed-unit modes are not offered: they fall back to pixels
-    mapMode_ = (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) ? mode : MM_TEXT;
+void TCanvas::SetMapMode(int32_t mode) { mapMode_ = (mode >= MM_TEXT && mode <= MM_ANISOTROPIC) ? mode : MM_TEXT; }
+
+namespace {
+// Logical units per inch of a fixed-unit map mode; 0 for the others.
+int64_t FixedUnitsPerInch(int32_t mode) {
+    switch (mode) {
+        case MM_LOMETRIC: return 254;
+        case MM_HIMETRIC: return 2540;
+        case MM_LOENGLISH: return 100;
+        case MM_HIENGLISH: return 1000;
+        case MM_TWIPS: return 1440;
+        default: return 0;
+    }
 }
+}  // namespace
 
 void TCanvas::SetWindowExt(int32_t cx, int32_t cy) {
     if (cx != 0 && cy != 0) windowExt_ = {cx, cy};
@@ -798,6 +815,13 @@ void TCanvas::SetViewportExt(int32_t cx, int32_t cy) {
 void TCanvas::MapScale(int64_t& nx, int64_t& dx, int64_t& ny, int64_t& dy) const {
     if (mapMode_ == MM_TEXT) {
         nx = dx = ny = dy = 1;
+        return;
+    }
+    if (int64_t units = FixedUnitsPerInch(mapMode_)) {
+        // the device's pixels per inch over the unit's, y upwards
+        nx = PixelsPerInch();
+        ny = -nx;
+        dx = dy = units;
         return;
     }
     nx = viewportExt_.cx;
@@ -907,7 +931,8 @@ void TCanvas::Polyline(const TPoint* points, int count) {
     TRect bounds{pts[0].X, pts[0].Y, pts[0].X + 1, pts[0].Y + 1};
     for (const auto& p : pts) UnionRect(bounds, bounds, TRect{p.X, p.Y, p.X + 1, p.Y + 1});
     InflateRect(bounds, DevicePenWidth(), DevicePenWidth());
-    if (recorder_ && CanvasPrivate::Record(*this, bounds, [pts](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, bounds, MetaOp::Poly(MetaOp::Polyline, pts),
+                                           [pts](TCanvas& t, const MetaMap& m, const TRegion*) {
             std::vector<TPoint> mp;
             for (const auto& p : pts) mp.push_back({m.X(p.X) - t.origin_.X, m.Y(p.Y) - t.origin_.Y});
             t.Polyline(mp);
@@ -943,7 +968,8 @@ void TCanvas::Polyline(const TPoint* points, int count) {
 void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     TRect r = LogicalToDevice(Normalized(x1, y1, x2, y2));
     r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
-    if (recorder_ && CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r, MetaOp::Box(MetaOp::Rectangle, r),
+                                           [r](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             t.Rectangle(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Right - t.origin_.X, d.Bottom - t.origin_.Y);
         }))
@@ -1060,7 +1086,9 @@ void DrawRoundShape(TCanvas& c, CanvasOps ops, QImage* img, QPainter* vp, const 
 void TCanvas::RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {
     TRect r = LogicalToDevice(Normalized(x1, y1, x2, y2));
     r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
-    if (recorder_ && CanvasPrivate::Record(*this, r, [r, x3, y3](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r,
+                                           MetaOp::Box(MetaOp::RoundRect, r).With({std::abs(DevLenX(x3)), std::abs(DevLenY(y3))}, {}),
+                                           [r, x3, y3](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             t.RoundRect(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Right - t.origin_.X, d.Bottom - t.origin_.Y,
                         m.LX(x3), m.LY(y3));
@@ -1080,7 +1108,8 @@ void TCanvas::RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
 void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     TRect r = LogicalToDevice(Normalized(x1, y1, x2, y2));
     r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
-    if (recorder_ && CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r, MetaOp::Box(MetaOp::Ellipse, r),
+                                           [r](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             t.Ellipse(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Right - t.origin_.X, d.Bottom - t.origin_.Y);
         }))
@@ -1109,7 +1138,9 @@ void TCanvas::ArcShape(int kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     TRect r = LogicalToDevice(Normalized(x1, y1, x2, y2));
     r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
     const TPoint p3 = LogicalToDevice(TPoint{x3, y3}), p4 = LogicalToDevice(TPoint{x4, y4});
-    if (recorder_ && CanvasPrivate::Record(*this, r, [kind, r, p3, p4](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r,
+                                           MetaOp::Box(kind == 0 ? MetaOp::Arc : kind == 1 ? MetaOp::Chord : MetaOp::Pie, r).With(p3, p4),
+                                           [kind, r, p3, p4](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             TPoint a = m.P(p3), b = m.P(p4);
             t.ArcShape(kind, d.Left, d.Top, d.Right, d.Bottom, a.X, a.Y, b.X, b.Y);
@@ -1188,7 +1219,8 @@ void TCanvas::Polygon(const TPoint* points, int count) {
     TRect bounds{pts[0].X, pts[0].Y, pts[0].X + 1, pts[0].Y + 1};
     for (const auto& p : pts) UnionRect(bounds, bounds, TRect{p.X, p.Y, p.X + 1, p.Y + 1});
     InflateRect(bounds, DevicePenWidth(), DevicePenWidth());
-    if (recorder_ && CanvasPrivate::Record(*this, bounds, [pts](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, bounds, MetaOp::Poly(MetaOp::Polygon, pts),
+                                           [pts](TCanvas& t, const MetaMap& m, const TRegion*) {
             std::vector<TPoint> mp;
             for (const auto& p : pts) mp.push_back({m.X(p.X) - t.origin_.X, m.Y(p.Y) - t.origin_.Y});
             t.Polygon(mp);
@@ -1236,7 +1268,8 @@ void TCanvas::Polygon(const TPoint* points, int count) {
 void TCanvas::FillRect(const TRect& rc) {
     TRect r = LogicalToDevice(rc);
     r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
-    if (recorder_ && CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r, MetaOp::Box(MetaOp::PatBlt, r, uint32_t(cmPatCopy)),
+                                           [r](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             OffsetRect(d, -t.origin_.X, -t.origin_.Y);
             t.FillRect(d);
@@ -1290,7 +1323,7 @@ void TCanvas::InvertRect(const TRect& rc) {
 void TCanvas::DrawFocusRect(const TRect& rc) {
     TRect r = LogicalToDevice(rc);
     r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
-    if (recorder_ && CanvasPrivate::Record(*this, r, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r, MetaOp{}, [r](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             OffsetRect(d, -t.origin_.X, -t.origin_.Y);
             t.DrawFocusRect(d);
@@ -1321,7 +1354,8 @@ void TCanvas::DrawFocusRect(const TRect& rc) {
 void TCanvas::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, TCopyMode rop) {
     TRect r = LogicalToDevice(Normalized(x, y, x + width, y + height));
     r = Normalized(r.Left, r.Top, r.Right, r.Bottom);
-    if (recorder_ && CanvasPrivate::Record(*this, r, [r, rop](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, r, MetaOp::Box(MetaOp::PatBlt, r, uint32_t(rop)),
+                                           [r, rop](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R(r);
             t.PatBlt(d.Left - t.origin_.X, d.Top - t.origin_.Y, d.Width(), d.Height(), rop);
         }))
@@ -1470,7 +1504,9 @@ void TCanvas::SetPixel(int32_t x, int32_t y, TColor color) {
         x = d.X;
         y = d.Y;
     }
-    if (recorder_ && CanvasPrivate::Record(*this, {x, y, x + 1, y + 1}, [x, y, color](TCanvas& t, const MetaMap& m, const TRegion*) {
+    if (recorder_ && CanvasPrivate::Record(*this, {x, y, x + 1, y + 1},
+                                           MetaOp::Box(MetaOp::Pixel, {x, y, x + 1, y + 1}, uint32_t(color)),
+                                           [x, y, color](TCanvas& t, const MetaMap& m, const TRegion*) {
             TRect d = m.R({x, y, x + 1, y + 1});
             TBrush saved(t.brush_);
             t.brush_.SetBitmap(nullptr);
@@ -1632,7 +1668,15 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
     if (opaqueRect) UnionRect(bounds, bounds, *opaqueRect);
     if (clipRect) IntersectRect(bounds, bounds, *clipRect);
 
-    if (recorder_ && CanvasPrivate::Record(*this, bounds,
+    MetaOp textOp = MetaOp::Box(MetaOp::Text, {});
+    textOp.at = {left, top};
+    textOp.text = text;
+    textOp.advances = advances;
+    if (clipRect || opaqueRect) {
+        textOp.clipRect = clipRect ? *clipRect : *opaqueRect;
+        textOp.options = (clipRect ? uint32_t(ETO_CLIPPED) : 0u) | (opaqueRect ? uint32_t(ETO_OPAQUE) : 0u);
+    }
+    if (recorder_ && CanvasPrivate::Record(*this, bounds, std::move(textOp),
                               [left, top, clipRect, opaqueRect, text, advances](
                                   TCanvas& t, const MetaMap& m, const TRegion*) {
                                   std::vector<int32_t> mdx;
@@ -1934,7 +1978,11 @@ void CanvasPrivate::BlitImage(TCanvas& c, const TRect& destIn, const QImage& ima
         IntersectRect(within, ns, TRect{0, 0, image.width(), image.height()});
         part = image.copy(ToQRect(within));
         OffsetRect(s, -within.Left, -within.Top);
-        Record(c, Normalized(dest.Left, dest.Top, dest.Right, dest.Bottom),
+        MetaOp op = MetaOp::Box(MetaOp::Image, dest, uint32_t(rop));
+        op.image = part;
+        op.src = s;
+        // a file's records have no transparent colour: a transparent draw is written opaque
+        Record(c, Normalized(dest.Left, dest.Top, dest.Right, dest.Bottom), std::move(op),
                [dest, part, s, rop, transparent, transparentRGB](TCanvas& t, const MetaMap& m, const TRegion*) {
                    TRect d = m.R(dest);
                    OffsetRect(d, -t.origin_.X, -t.origin_.Y);

@@ -78,7 +78,10 @@ constexpr TCopyMode SRCCOPY = cmSrcCopy, SRCPAINT = cmSrcPaint, SRCAND = cmSrcAn
                     DSTINVERT = cmDstInvert, BLACKNESS = cmBlackness, WHITENESS = cmWhiteness;
 
 // Map modes.
-enum : int32_t { MM_TEXT = 1, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8 };
+enum : int32_t {
+    MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_LOENGLISH = 4, MM_HIENGLISH = 5, MM_TWIPS = 6,
+    MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8
+};
 
 // Text alignment flags (TextAlign).
 enum : uint32_t {
@@ -267,7 +270,10 @@ public:
     // as the device's map modes do:
     //   pixel = (logical - WindowOrg) * ViewportExt / WindowExt + ViewportOrg.
     // MM_TEXT (the default) ignores the extents; MM_ISOTROPIC shrinks one viewport extent so
-    // that both axes scale alike; MM_ANISOTROPIC takes them as they are. Under a scaling map
+    // that both axes scale alike; MM_ANISOTROPIC takes them as they are. The fixed-unit modes
+    // ignore the extents too and take a unit of 0.1 mm (MM_LOMETRIC), 0.01 mm (MM_HIMETRIC),
+    // 0.01 inch (MM_LOENGLISH), 0.001 inch (MM_HIENGLISH) or 1/1440 inch (MM_TWIPS) at the
+    // device's PixelsPerInch, with y growing upwards. Under a scaling map
     // mode font heights, wide pens, rounded corners and character advances are in logical
     // units too, and measuring (TextWidth, TextMetrics...) answers in logical units. Clip
     // regions (SelectClipRegion, ClipRegion) are in surface pixels; ClipRect is logical.

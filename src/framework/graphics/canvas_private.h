@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
@@ -25,6 +27,63 @@ struct MetaMap {
     int32_t LY(int32_t v) const;
 };
 
+// What a recorded operation drew, in the recording's surface pixels, for writing the recording
+// as a metafile file. The replay function re-issues it on a canvas; this says it in the terms
+// a file's records take.
+struct MetaOp {
+    enum Kind : uint8_t {
+        None,          // nothing a file can hold (a focus rectangle)
+        Polyline,      // points
+        Polygon,       // points
+        Rectangle,     // rect
+        RoundRect,     // rect; from = the corner ellipse's width and height
+        Ellipse,       // rect
+        Arc,           // rect, from and to radial points
+        Chord,         // rect, from, to
+        Pie,           // rect, from, to
+        PatBlt,        // rect filled by rop (in rop) from the brush (FillRect is PATCOPY)
+        Pixel,         // rect.TopLeft; the colour in rop
+        Text,          // at (top-left of the text), text, advances, options with clipRect
+        ClipReset,     // back to no clip region
+        ClipRegion,    // clip to the union of rects
+        ClipIntersect, // rect
+        ClipExclude,   // rect
+        Image,         // rect (destination), image, src, rop
+    };
+    Kind kind = None;
+    std::vector<TPoint> points;
+    TRect rect;
+    TPoint from, to;
+    uint32_t rop = 0;
+    TPoint at;
+    std::string text;
+    std::vector<int32_t> advances;
+    uint32_t options = 0;
+    TRect clipRect;
+    std::vector<TRect> rects;
+    QImage image;
+    TRect src;
+
+    static MetaOp Box(Kind k, const TRect& r, uint32_t rop = 0) {
+        MetaOp o;
+        o.kind = k;
+        o.rect = r;
+        o.rop = rop;
+        return o;
+    }
+    static MetaOp Poly(Kind k, const std::vector<TPoint>& pts) {
+        MetaOp o;
+        o.kind = k;
+        o.points = pts;
+        return o;
+    }
+    MetaOp& With(TPoint f, TPoint t) {
+        from = f;
+        to = t;
+        return *this;
+    }
+};
+
 struct TCanvas::Recording {
     // The drawing state the operation ran with.
     TPen pen;
@@ -40,6 +99,7 @@ struct TCanvas::Recording {
     // Re-issues the operation on target through map. clipBase is the target's clip region
     // when playing started (empty optional = none), for recorded clip changes.
     std::function<void(TCanvas& target, const MetaMap& map, const TRegion* clipBase)> replay;
+    MetaOp op;
 };
 
 struct CanvasPrivate {
@@ -48,7 +108,7 @@ struct CanvasPrivate {
     static void BlitImage(TCanvas& c, const TRect& dest, const QImage& image, const TRect& srcRect,
                           TCopyMode rop, bool transparent, uint32_t transparentRGB);
     static void ApplyState(TCanvas& target, const TCanvas::Recording& rec, const MetaMap& map);
-    static bool Record(TCanvas& c, const TRect& bounds,
+    static bool Record(TCanvas& c, const TRect& bounds, MetaOp op,
                        std::function<void(TCanvas&, const MetaMap&, const TRegion*)> replay);
     static void SetRecorder(TCanvas& c, std::function<void(std::shared_ptr<const TCanvas::Recording>)> sink) {
         c.SetRecorder(std::move(sink));

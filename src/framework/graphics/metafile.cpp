@@ -3,6 +3,7 @@
 
 #include "framework/graphics/canvas_private.h"
 #include "framework/graphics/metafile_player.h"
+#include "framework/graphics/metafile_writer.h"
 
 namespace fw {
 
@@ -140,8 +141,13 @@ void TMetafile::LoadFromStream(TStream& stream) {
 }
 
 void TMetafile::SaveToStream(TStream& stream) const {
-    if (fileBytes_.empty()) throw EInvalidGraphic("A recorded metafile cannot be saved to a file");
-    stream.WriteBuffer(fileBytes_.data(), static_cast<int64_t>(fileBytes_.size()));
+    if (!fileBytes_.empty()) {
+        stream.WriteBuffer(fileBytes_.data(), static_cast<int64_t>(fileBytes_.size()));
+        return;
+    }
+    // a recording is written in the format Enhanced chooses
+    const std::string bytes = WriteMetafileFile(records_, width_, height_, enhanced_);
+    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
 TMetafileCanvas::TMetafileCanvas(TMetafile& metafile) : metafile_(metafile) {

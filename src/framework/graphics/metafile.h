@@ -5,8 +5,10 @@
 // It also holds metafile files (enhanced ".emf" and Windows ".wmf", with or without the
 // placeable header) as they came: saving writes the same bytes back, and drawing plays their
 // common records (lines, shapes, text, bitmaps, pens, brushes, fonts, mapping modes); records
-// it does not know are left out. A recording made on a TMetafileCanvas has no file form:
-// saving it raises EInvalidGraphic.
+// it does not know are left out. A recording made on a TMetafileCanvas is saved as an
+// enhanced metafile, or as a Windows metafile with the placeable header when Enhanced is
+// false; focus rectangles are left out, pattern brushes are written in the brush's colour and
+// transparent bitmap draws are written opaque.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +47,8 @@ public:
     void SetInch(int32_t v) { inch_ = v; }
     void Clear();
     int RecordCount() const { return static_cast<int>(records_.size()); }
+    // The recorded operations (empty for a metafile read from a file).
+    const std::vector<std::shared_ptr<const TCanvas::Recording>>& Records() const { return records_; }
     // The file bytes of a metafile read from a file (empty for a recording).
     const std::string& FileBytes() const { return fileBytes_; }
 

@@ -15,6 +15,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas_private.h"
 #include "framework/graphics/graphic.h"
+#include "framework/graphics/metafile_records.h"
 
 namespace fw {
 
@@ -22,8 +23,8 @@ const char* const kInvalidMetafile = "Metafile is not valid";
 
 namespace {
 
-constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
-constexpr uint32_t kEmfSignature = 0x464D4520u;  // " EMF"
+using namespace metarec;
+
 constexpr size_t kMaxRecords = 4u << 20;
 
 // Positions and extents of block transfers are held to a range no picture reaches, so that a
@@ -146,13 +147,7 @@ struct DcState {
     std::optional<TRegion> clip;  // in destination pixels
 };
 
-TPenMode PenModeOf(int rop2) {
-    static const TPenMode modes[16] = {TPenMode::pmBlack, TPenMode::pmNotMerge, TPenMode::pmMaskNotPen, TPenMode::pmNotCopy,
-                                       TPenMode::pmMaskPenNot, TPenMode::pmNot, TPenMode::pmXor, TPenMode::pmNotMask,
-                                       TPenMode::pmMask, TPenMode::pmNotXor, TPenMode::pmNop, TPenMode::pmMergeNotPen,
-                                       TPenMode::pmCopy, TPenMode::pmMergePenNot, TPenMode::pmMerge, TPenMode::pmWhite};
-    return (rop2 >= 1 && rop2 <= 16) ? modes[rop2 - 1] : TPenMode::pmCopy;
-}
+TPenMode PenModeOf(int rop2) { return (rop2 >= 1 && rop2 <= 16) ? kRop2PenModes[rop2 - 1] : TPenMode::pmCopy; }
 
 // A DIB (BITMAPINFO and bits) made into a bitmap; nullopt when it cannot be read.
 std::optional<TBitmap> DibToBitmap(const Bytes& b, size_t bmiOff, size_t bmiSize, size_t bitsOff, size_t bitsSize) {
@@ -218,13 +213,13 @@ private:
         }
         double sx = 1, sy = 1;
         switch (s.mapMode) {
-            case 2: sx = pxPerMmX_ / 10; sy = -pxPerMmY_ / 10; break;        // 0.1 mm
-            case 3: sx = pxPerMmX_ / 100; sy = -pxPerMmY_ / 100; break;      // 0.01 mm
-            case 4: sx = pxPerMmX_ * 0.254; sy = -pxPerMmY_ * 0.254; break;  // 0.01 inch
-            case 5: sx = pxPerMmX_ * 0.0254; sy = -pxPerMmY_ * 0.0254; break;
-            case 6: sx = pxPerMmX_ * 25.4 / 1440; sy = -pxPerMmY_ * 25.4 / 1440; break;  // twips
-            case 7:
-            case 8:
+            case MM_LOMETRIC: sx = pxPerMmX_ / 10; sy = -pxPerMmY_ / 10; break;        // 0.1 mm
+            case MM_HIMETRIC: sx = pxPerMmX_ / 100; sy = -pxPerMmY_ / 100; break;      // 0.01 mm
+            case MM_LOENGLISH: sx = pxPerMmX_ * 0.254; sy = -pxPerMmY_ * 0.254; break;  // 0.01 inch
+            case MM_HIENGLISH: sx = pxPerMmX_ * 0.0254; sy = -pxPerMmY_ * 0.0254; break;
+            case MM_TWIPS: sx = pxPerMmX_ * 25.4 / 1440; sy = -pxPerMmY_ * 25.4 / 1440; break;  // twips
+            case MM_ISOTROPIC:
+            case MM_ANISOTROPIC:
                 sx = s.winExtX != 0 ? s.vpExtX / s.winExtX : 1;
                 sy = s.winExtY != 0 ? s.vpExtY / s.winExtY : 1;
                 break;
@@ -495,67 +490,67 @@ private:
                 return v;
             };
             switch (type) {
-                case 14: return;  // end of file
-                case 9: st_.winExtX = b_.I32(r); st_.winExtY = b_.I32(r + 4); break;
-                case 10: st_.winOrgX = b_.I32(r); st_.winOrgY = b_.I32(r + 4); break;
-                case 11: st_.vpExtX = b_.I32(r); st_.vpExtY = b_.I32(r + 4); break;
-                case 12: st_.vpOrgX = b_.I32(r); st_.vpOrgY = b_.I32(r + 4); break;
-                case 17: st_.mapMode = static_cast<int>(b_.U32(r)); break;
-                case 18: st_.bkMode = static_cast<int>(b_.U32(r)); break;
-                case 20: st_.rop2 = static_cast<int>(b_.U32(r)); break;
-                case 22: st_.textAlign = b_.U32(r); break;
-                case 24: st_.textColor = static_cast<TColor>(b_.U32(r) & 0xFFFFFF); break;
-                case 25: st_.bkColor = static_cast<TColor>(b_.U32(r) & 0xFFFFFF); break;
-                case 27: st_.curX = b_.I32(r); st_.curY = b_.I32(r + 4); break;
-                case 54: LineTo(b_.I32(r), b_.I32(r + 4)); break;
-                case 33: stack_.push_back(st_); break;
-                case 34: Restore(b_.I32(r)); break;
-                case 35:  // set the world transform
+                case EMR_EOF: return;  // end of file
+                case EMR_SETWINDOWEXTEX: st_.winExtX = b_.I32(r); st_.winExtY = b_.I32(r + 4); break;
+                case EMR_SETWINDOWORGEX: st_.winOrgX = b_.I32(r); st_.winOrgY = b_.I32(r + 4); break;
+                case EMR_SETVIEWPORTEXTEX: st_.vpExtX = b_.I32(r); st_.vpExtY = b_.I32(r + 4); break;
+                case EMR_SETVIEWPORTORGEX: st_.vpOrgX = b_.I32(r); st_.vpOrgY = b_.I32(r + 4); break;
+                case EMR_SETMAPMODE: st_.mapMode = static_cast<int>(b_.U32(r)); break;
+                case EMR_SETBKMODE: st_.bkMode = static_cast<int>(b_.U32(r)); break;
+                case EMR_SETROP2: st_.rop2 = static_cast<int>(b_.U32(r)); break;
+                case EMR_SETTEXTALIGN: st_.textAlign = b_.U32(r); break;
+                case EMR_SETTEXTCOLOR: st_.textColor = static_cast<TColor>(b_.U32(r) & 0xFFFFFF); break;
+                case EMR_SETBKCOLOR: st_.bkColor = static_cast<TColor>(b_.U32(r) & 0xFFFFFF); break;
+                case EMR_MOVETOEX: st_.curX = b_.I32(r); st_.curY = b_.I32(r + 4); break;
+                case EMR_LINETO: LineTo(b_.I32(r), b_.I32(r + 4)); break;
+                case EMR_SAVEDC: stack_.push_back(st_); break;
+                case EMR_RESTOREDC: Restore(b_.I32(r)); break;
+                case EMR_SETWORLDTRANSFORM:  // set the world transform
                     st_.m11 = b_.F32(r); st_.m12 = b_.F32(r + 4); st_.m21 = b_.F32(r + 8);
                     st_.m22 = b_.F32(r + 12); st_.mdx = b_.F32(r + 16); st_.mdy = b_.F32(r + 20);
                     break;
-                case 36: ModifyWorld(r); break;
-                case 37: {
+                case EMR_MODIFYWORLDTRANSFORM: ModifyWorld(r); break;
+                case EMR_SELECTOBJECT: {
                     uint32_t ih = b_.U32(r);
                     if (ih & 0x80000000u) Select(StockObject(ih & 0x7FFFFFFFu));
                     else if (GdiObject* o = obj(ih)) Select(*o);
                     break;
                 }
-                case 38:
+                case EMR_CREATEPEN:
                     if (GdiObject* o = obj(b_.U32(r))) *o = MakePen(b_.U32(r + 4), b_.I32(r + 8), b_.U32(r + 16));
                     break;
-                case 95:  // extended pen
+                case EMR_EXTCREATEPEN:  // extended pen
                     if (GdiObject* o = obj(b_.U32(r))) *o = MakePen(b_.U32(r + 20), b_.I32(r + 24), b_.U32(r + 32));
                     break;
-                case 39:
+                case EMR_CREATEBRUSHINDIRECT:
                     if (GdiObject* o = obj(b_.U32(r))) *o = MakeBrush(b_.U32(r + 4), b_.U32(r + 8), b_.U32(r + 12));
                     break;
-                case 82:
+                case EMR_EXTCREATEFONTINDIRECTW:
                     if (GdiObject* o = obj(b_.U32(r))) *o = FontW(r + 4);
                     break;
-                case 40:
+                case EMR_DELETEOBJECT:
                     if (GdiObject* o = obj(b_.U32(r))) *o = GdiObject();
                     break;
-                case 43: Shape(0, b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12)); break;
-                case 42: Shape(1, b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12)); break;
-                case 44: Shape(2, b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12), b_.I32(r + 16), b_.I32(r + 20)); break;
-                case 45:
-                case 46:
-                case 47:  // arc, chord, pie: box, start and end radials
+                case EMR_RECTANGLE: Shape(0, b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12)); break;
+                case EMR_ELLIPSE: Shape(1, b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12)); break;
+                case EMR_ROUNDRECT: Shape(2, b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12), b_.I32(r + 16), b_.I32(r + 20)); break;
+                case EMR_ARC:
+                case EMR_CHORD:
+                case EMR_PIE:  // arc, chord, pie: box, start and end radials
                     ArcShape(static_cast<int>(type) - 45, b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12), b_.I32(r + 16),
                              b_.I32(r + 20), b_.I32(r + 24), b_.I32(r + 28));
                     break;
-                case 3: Poly(points32(r + 20, b_.U32(r + 16)), true); break;
-                case 4: Poly(points32(r + 20, b_.U32(r + 16)), false); break;
-                case 86: Poly(points16(r + 20, b_.U32(r + 16)), true); break;
-                case 87: Poly(points16(r + 20, b_.U32(r + 16)), false); break;
-                case 85: {  // Bézier curves
+                case EMR_POLYGON: Poly(points32(r + 20, b_.U32(r + 16)), true); break;
+                case EMR_POLYLINE: Poly(points32(r + 20, b_.U32(r + 16)), false); break;
+                case EMR_POLYGON16: Poly(points16(r + 20, b_.U32(r + 16)), true); break;
+                case EMR_POLYLINE16: Poly(points16(r + 20, b_.U32(r + 16)), false); break;
+                case EMR_POLYBEZIER16: {  // Bézier curves
                     auto pts = points16(r + 20, b_.U32(r + 16));
                     if (!pts.empty()) Poly(Flatten(pts[0], std::vector<TPoint>(pts.begin() + 1, pts.end())), false);
                     break;
                 }
-                case 88:    // Bézier curves from the current position
-                case 89: {  // lines from the current position
+                case EMR_POLYBEZIERTO16:    // Bézier curves from the current position
+                case EMR_POLYLINETO16: {  // lines from the current position
                     auto pts = points16(r + 20, b_.U32(r + 16));
                     TPoint cur{Round(st_.curX), Round(st_.curY)};
                     std::vector<TPoint> line = type == 88 ? Flatten(cur, pts) : pts;
@@ -567,8 +562,8 @@ private:
                     }
                     break;
                 }
-                case 90:    // several polylines
-                case 91: {  // several polygons
+                case EMR_POLYPOLYLINE16:    // several polylines
+                case EMR_POLYPOLYGON16: {  // several polygons
                     uint32_t polys = b_.U32(r + 16), total = b_.U32(r + 20);
                     size_t countsAt = r + 24, ptsAt = countsAt + 4 * size_t(polys);
                     auto all = points16(ptsAt, total);
@@ -581,15 +576,15 @@ private:
                     }
                     break;
                 }
-                case 15: {  // one pixel
+                case EMR_SETPIXELV: {  // one pixel
                     TPoint p = P(b_.I32(r), b_.I32(r + 4));
                     c_.SetPixel(p.X, p.Y, static_cast<TColor>(b_.U32(r + 8) & 0xFFFFFF));
                     break;
                 }
-                case 83:
-                case 84: TextEmf(off, size, type == 84); break;
-                case 76:
-                case 77: {  // block transfers, with a source bitmap or with the brush alone
+                case EMR_EXTTEXTOUTA:
+                case EMR_EXTTEXTOUTW: TextEmf(off, size, type == 84); break;
+                case EMR_BITBLT:
+                case EMR_STRETCHBLT: {  // block transfers, with a source bitmap or with the brush alone
                     int32_t x = Held(b_.I32(r + 16)), y = Held(b_.I32(r + 20)), w = Held(b_.I32(r + 24)), h = Held(b_.I32(r + 28));
                     uint32_t rop = b_.U32(r + 32);
                     int32_t sx = Held(b_.I32(r + 36)), sy = Held(b_.I32(r + 40));
@@ -609,7 +604,7 @@ private:
                     }
                     break;
                 }
-                case 81: {  // device-independent bits stretched
+                case EMR_STRETCHDIBITS: {  // device-independent bits stretched
                     int32_t x = Held(b_.I32(r + 16)), y = Held(b_.I32(r + 20)), sx = Held(b_.I32(r + 24)), sy = Held(b_.I32(r + 28));
                     int32_t sw = Held(b_.I32(r + 32)), sh = Held(b_.I32(r + 36));
                     uint32_t offBmi = b_.U32(r + 40), cbBmi = b_.U32(r + 44), offBits = b_.U32(r + 48), cbBits = b_.U32(r + 52);
@@ -619,10 +614,10 @@ private:
                         Blit(*bmp, R(x, y, x + w, y + h), Rect(sx, sy, sx + sw, sy + sh), rop, true);
                     break;
                 }
-                case 30: IntersectClip(R(b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12))); break;
-                case 29: ExcludeClip(R(b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12))); break;
-                case 67:  // select clip region: only "no region" (back to none) is taken
-                    if (b_.U32(r) == 0 || b_.U32(r + 4) == 5) {
+                case EMR_INTERSECTCLIPRECT: IntersectClip(R(b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12))); break;
+                case EMR_EXCLUDECLIPRECT: ExcludeClip(R(b_.I32(r), b_.I32(r + 4), b_.I32(r + 8), b_.I32(r + 12))); break;
+                case EMR_EXTSELECTCLIPRGN:  // select clip region: only "no region" (back to none) is taken
+                    if (b_.U32(r) == 0 || b_.U32(r + 4) == RGN_COPY) {
                         st_.clip.reset();
                         ApplyClip();
                     }
@@ -743,30 +738,30 @@ private:
             GdiObject placeholder;
             placeholder.type = GdiObject::Other;
             switch (fn) {
-                case 0x0000: return;
-                case 0x001E: stack_.push_back(st_); break;
-                case 0x0127: Restore(w(0)); break;
-                case 0x0103: st_.mapMode = w(0); break;
-                case 0x0102: st_.bkMode = w(0); break;
-                case 0x0104: st_.rop2 = w(0); break;
-                case 0x012E: st_.textAlign = static_cast<uint16_t>(w(0)); break;
-                case 0x0201: st_.bkColor = static_cast<TColor>(b_.U32(r) & 0xFFFFFF); break;
-                case 0x0209: st_.textColor = static_cast<TColor>(b_.U32(r) & 0xFFFFFF); break;
-                case 0x020B: st_.winOrgY = w(0); st_.winOrgX = w(1); break;
-                case 0x020C: st_.winExtY = w(0); st_.winExtX = w(1); break;
-                case 0x0214: st_.curY = w(0); st_.curX = w(1); break;
-                case 0x0213: LineTo(w(1), w(0)); break;
-                case 0x041B: Shape(0, w(3), w(2), w(1), w(0)); break;
-                case 0x0418: Shape(1, w(3), w(2), w(1), w(0)); break;
-                case 0x061C: Shape(2, w(5), w(4), w(3), w(2), w(1), w(0)); break;
-                case 0x0817:
-                case 0x0830:
-                case 0x081A:  // arc, chord, pie: end and start radials, then the box, all reversed
+                case META_EOF: return;
+                case META_SAVEDC: stack_.push_back(st_); break;
+                case META_RESTOREDC: Restore(w(0)); break;
+                case META_SETMAPMODE: st_.mapMode = w(0); break;
+                case META_SETBKMODE: st_.bkMode = w(0); break;
+                case META_SETROP2: st_.rop2 = w(0); break;
+                case META_SETTEXTALIGN: st_.textAlign = static_cast<uint16_t>(w(0)); break;
+                case META_SETBKCOLOR: st_.bkColor = static_cast<TColor>(b_.U32(r) & 0xFFFFFF); break;
+                case META_SETTEXTCOLOR: st_.textColor = static_cast<TColor>(b_.U32(r) & 0xFFFFFF); break;
+                case META_SETWINDOWORG: st_.winOrgY = w(0); st_.winOrgX = w(1); break;
+                case META_SETWINDOWEXT: st_.winExtY = w(0); st_.winExtX = w(1); break;
+                case META_MOVETO: st_.curY = w(0); st_.curX = w(1); break;
+                case META_LINETO: LineTo(w(1), w(0)); break;
+                case META_RECTANGLE: Shape(0, w(3), w(2), w(1), w(0)); break;
+                case META_ELLIPSE: Shape(1, w(3), w(2), w(1), w(0)); break;
+                case META_ROUNDRECT: Shape(2, w(5), w(4), w(3), w(2), w(1), w(0)); break;
+                case META_ARC:
+                case META_CHORD:
+                case META_PIE:  // arc, chord, pie: end and start radials, then the box, all reversed
                     ArcShape(fn == 0x0817 ? 0 : fn == 0x0830 ? 1 : 2, w(7), w(6), w(5), w(4), w(3), w(2), w(1), w(0));
                     break;
-                case 0x0324: Poly(points(r + 2, static_cast<uint16_t>(w(0))), true); break;
-                case 0x0325: Poly(points(r + 2, static_cast<uint16_t>(w(0))), false); break;
-                case 0x0538: {
+                case META_POLYGON: Poly(points(r + 2, static_cast<uint16_t>(w(0))), true); break;
+                case META_POLYLINE: Poly(points(r + 2, static_cast<uint16_t>(w(0))), false); break;
+                case META_POLYPOLYGON: {
                     size_t polys = static_cast<uint16_t>(w(0));
                     size_t at = r + 2 + 2 * polys;
                     for (size_t i = 0; i < polys; ++i) {
@@ -776,9 +771,9 @@ private:
                     }
                     break;
                 }
-                case 0x02FA: create(MakePen(static_cast<uint16_t>(w(0)), w(1), b_.U32(r + 6))); break;
-                case 0x02FC: create(MakeBrush(static_cast<uint16_t>(w(0)), b_.U32(r + 2), static_cast<uint16_t>(w(3)))); break;
-                case 0x02FB: {
+                case META_CREATEPENINDIRECT: create(MakePen(static_cast<uint16_t>(w(0)), w(1), b_.U32(r + 6))); break;
+                case META_CREATEBRUSHINDIRECT: create(MakeBrush(static_cast<uint16_t>(w(0)), b_.U32(r + 2), static_cast<uint16_t>(w(3)))); break;
+                case META_CREATEFONTINDIRECT: {
                     GdiObject f;
                     f.type = GdiObject::Font;
                     f.height = w(0);
@@ -793,26 +788,26 @@ private:
                     create(f);
                     break;
                 }
-                case 0x00F7:
-                case 0x01F9:
-                case 0x0142:
-                case 0x06FF: create(placeholder); break;  // palettes, pattern brushes, regions
-                case 0x012D: {
+                case META_CREATEPALETTE:
+                case META_CREATEPATTERNBRUSH:
+                case META_DIBCREATEPATTERNBRUSH:
+                case META_CREATEREGION: create(placeholder); break;  // palettes, pattern brushes, regions
+                case META_SELECTOBJECT: {
                     size_t i = static_cast<uint16_t>(w(0));
                     if (i < objects.size()) Select(objects[i]);
                     break;
                 }
-                case 0x01F0: {
+                case META_DELETEOBJECT: {
                     size_t i = static_cast<uint16_t>(w(0));
                     if (i < objects.size()) objects[i] = GdiObject();
                     break;
                 }
-                case 0x041F: {  // one pixel: colour, y, x
+                case META_SETPIXEL: {  // one pixel: colour, y, x
                     TPoint p = P(w(3), w(2));
                     c_.SetPixel(p.X, p.Y, static_cast<TColor>(b_.U32(r) & 0xFFFFFF));
                     break;
                 }
-                case 0x0521: {  // text: count, string (padded), y, x
+                case META_TEXTOUT: {  // text: count, string (padded), y, x
                     size_t n = static_cast<uint16_t>(w(0));
                     size_t pad = (n + 1) & ~size_t(1);
                     if (r + 2 + pad + 4 > off + size) break;
@@ -820,7 +815,7 @@ private:
                     Text(b_.I16(r + 2 + pad + 2), b_.I16(r + 2 + pad), 0, std::nullopt, text, {});
                     break;
                 }
-                case 0x0A32: {  // text with options: y, x, count, options, [rect], string, [advances]
+                case META_EXTTEXTOUT: {  // text with options: y, x, count, options, [rect], string, [advances]
                     double y = w(0), x = w(1);
                     size_t n = static_cast<uint16_t>(w(2));
                     uint32_t options = static_cast<uint16_t>(w(3));
@@ -839,7 +834,7 @@ private:
                     Text(x, y, options, rect, text, dx);
                     break;
                 }
-                case 0x0F43: {  // device-independent bits stretched
+                case META_STRETCHDIB: {  // device-independent bits stretched
                     uint32_t rop = b_.U32(r);
                     int32_t sh = w(3), sw = w(4), sy = w(5), sx = w(6), dh = w(7), dw = w(8), dy = w(9), dx = w(10);
                     size_t bmi = r + 22;
@@ -849,9 +844,9 @@ private:
                             Blit(*bmp, R(dx, dy, dx + dw, dy + dh), Rect(sx, sy, sx + sw, sy + sh), rop, true);
                     break;
                 }
-                case 0x0B41:    // stretched block transfer of a bitmap
-                case 0x0940: {  // block transfer of a bitmap
-                    bool stretch = fn == 0x0B41;
+                case META_STRETCHBLT:    // stretched block transfer of a bitmap
+                case META_BITBLT: {  // block transfer of a bitmap
+                    bool stretch = fn == META_STRETCHBLT;
                     uint32_t rop = b_.U32(r);
                     size_t i = 2;
                     int32_t sh = 0, sw = 0;
@@ -877,14 +872,14 @@ private:
                     }
                     break;
                 }
-                case 0x061D: {  // pattern block transfer: rop, height, width, y, x
+                case META_PATBLT: {  // pattern block transfer: rop, height, width, y, x
                     UseBrush();
                     TRect n = Norm(R(w(5), w(4), w(5) + w(3), w(4) + w(2)));
                     c_.PatBlt(n.Left, n.Top, n.Width(), n.Height(), static_cast<TCopyMode>(b_.U32(r)));
                     break;
                 }
-                case 0x0416: IntersectClip(R(w(3), w(2), w(1), w(0))); break;
-                case 0x0415: ExcludeClip(R(w(3), w(2), w(1), w(0))); break;
+                case META_INTERSECTCLIPRECT: IntersectClip(R(w(3), w(2), w(1), w(0))); break;
+                case META_EXCLUDECLIPRECT: ExcludeClip(R(w(3), w(2), w(1), w(0))); break;
                 default: break;
             }
             off += size;

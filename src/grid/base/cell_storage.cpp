@@ -236,6 +236,15 @@ void Tgd2DStorage::DeleteRows(int32_t first, int32_t last) {
     rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
 }
 
+void Tgd2DStorage::PermuteRows(const std::vector<int32_t>& order) {
+    decltype(rows_) rows(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        int32_t from = order[i];
+        if (from >= 0 && from < RowSlots()) rows[i] = std::move(rows_[static_cast<size_t>(from)]);
+    }
+    rows_ = std::move(rows);
+}
+
 void Tgd2DStorage::DeleteColumns(int32_t first, int32_t last) {
     if (last < first || first < 1) return;
     for (auto& slot : rows_) {

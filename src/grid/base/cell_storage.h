@@ -57,6 +57,8 @@ public:
     virtual void ClearBuffer() { ClearRow(0, 0); }
     virtual void DeleteColumns(int32_t first, int32_t last);
     virtual void DeleteRows(int32_t first, int32_t last);
+    // Row i takes the data of old row order[i] (rows past the end of order are empty).
+    void PermuteRows(const std::vector<int32_t>& order);
     virtual TgdVariant GetCell(int32_t col, int32_t row) const;
     // Reads the stream form into a copy and takes it over only when the whole stream read
     // well; a damaged stream raises EReadError and leaves the store as it was. With a column

@@ -2,6 +2,9 @@
 // markers, numbers inside text, dates typed into cells, variant comparison and registry paths.
 #include "grid/base/common_routines.h"
 
+#include "framework/core/component_stream.h"
+
+#include <algorithm>
 #include <cmath>
 
 #include "framework/core/datetime.h"
@@ -412,4 +415,87 @@ TgdRegistryPath ParseRegistryPath(const std::string& path) {
     return r;
 }
 
+// ---- variant text ----
+
+namespace {
+
+TgdStringLoader& ProgramStrings() {
+    static TgdStringLoader loader;
+    return loader;
+}
+
+}  // namespace
+
+TgdStringLoader SetProgramStringLoader(TgdStringLoader loader) {
+    TgdStringLoader before = std::move(ProgramStrings());
+    ProgramStrings() = std::move(loader);
+    return before;
+}
+
+std::string VariantToText(const TgdVariant& v) {
+    if (v.IsInteger()) {
+        auto& loader = ProgramStrings();
+        return loader ? loader(v.Value().AsInteger()) : std::string();
+    }
+    if (v.IsEmpty() || v.IsNull() || v.IsPicture()) return {};
+    return fw::VarToStr(v.Value());
+}
+
+// ---- property copying ----
+
+void CopyProperty(const fw::TPropInfo& p, fw::TPersistent& target, const fw::TPersistent& source) {
+    switch (p.Kind) {
+        case fw::TPropKind::pkInteger:
+        case fw::TPropKind::pkInt64:
+        case fw::TPropKind::pkChar:
+        case fw::TPropKind::pkEnumeration:
+        case fw::TPropKind::pkBoolean:
+        case fw::TPropKind::pkSet:
+            if (p.GetOrd && p.SetOrd) p.SetOrd(target, p.GetOrd(source));
+            break;
+        case fw::TPropKind::pkFloat:
+            if (p.GetFloat && p.SetFloat) p.SetFloat(target, p.GetFloat(source));
+            break;
+        case fw::TPropKind::pkString:
+            if (p.GetStr && p.SetStr) p.SetStr(target, p.GetStr(source));
+            break;
+        case fw::TPropKind::pkWideString:
+            if (p.GetWStr && p.SetWStr) p.SetWStr(target, p.GetWStr(source));
+            break;
+        case fw::TPropKind::pkClass:
+            if (p.GetObject) {
+                fw::TPersistent* from = p.GetObject(const_cast<fw::TPersistent&>(source));
+                fw::TPersistent* to = p.GetObject(target);
+                if (from && to && from != to) to->Assign(*from);
+            }
+            break;
+        case fw::TPropKind::pkCollection:
+            break;
+    }
+}
+
+bool CopyNamedProperty(const std::string& name, fw::TPersistent& target, const fw::TPersistent& source) {
+    const fw::TPropInfo* p = fw::GetPropInfo(source, name);
+    if (!p) return false;
+    CopyProperty(*p, target, source);
+    return true;
+}
+
+void CopyProperties(fw::TPersistent& target, const fw::TPersistent& source, const std::string& excluded) {
+    std::vector<std::string> skip;
+    size_t start = 0;
+    while (start <= excluded.size()) {
+        size_t end = excluded.find(';', start);
+        if (end == std::string::npos) end = excluded.size();
+        std::string name = fw::Trim(excluded.substr(start, end - start));
+        if (!name.empty()) skip.push_back(name);
+        start = end + 1;
+    }
+    for (const fw::TPropInfo* p : fw::GetPropList(source)) {
+        bool isSkipped = std::any_of(skip.begin(), skip.end(), [&](const std::string& n) { return fw::SameText(n, p->Name); });
+        if (!isSkipped) CopyProperty(*p, target, source);
+    }
+}
+
 }  // namespace grid
+

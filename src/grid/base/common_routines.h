@@ -5,6 +5,7 @@
 // routines live in grid/common, where the data layer reaches them too. Text positions here are
 // 0-based byte offsets.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "grid/base/grid_variant.h"
@@ -81,6 +82,12 @@ double VariantToDateTime(const TgdVariant& value);
 bool IsNumericVariant(const TgdVariant& v);
 bool VariantsSame(const TgdVariant& a, const TgdVariant& b);
 bool VariantsEqual(const TgdVariant& a, const TgdVariant& b);
+// An integer is the number of one of the program's string resources, whose text it gives (empty
+// when there is none); any other value is its text.
+std::string VariantToText(const TgdVariant& v);
+// Where VariantToText finds the program's strings; returns the loader before.
+using TgdStringLoader = std::function<std::string(int32_t id)>;
+TgdStringLoader SetProgramStringLoader(TgdStringLoader loader);
 
 // ---- registry paths: "\\HKEY_CURRENT_USER\Software\Grid" ----
 
@@ -90,6 +97,24 @@ struct TgdRegistryPath {
     bool Valid = true;
 };
 TgdRegistryPath ParseRegistryPath(const std::string& path);
+
+// ---- property copying over the classes' registered published properties ----
+
+}  // namespace grid
+namespace fw {
+class TPersistent;
+struct TPropInfo;
+}  // namespace fw
+namespace grid {
+
+// One published property from source to target, by its kind: ordinals, reals, strings and
+// wide strings by value, a nested object through its Assign; collections are not copied.
+void CopyProperty(const fw::TPropInfo& property, fw::TPersistent& target, const fw::TPersistent& source);
+// The property of that name (letter case ignored); false when the source's class has none.
+bool CopyNamedProperty(const std::string& name, fw::TPersistent& target, const fw::TPersistent& source);
+// Every published property of the source's class but the excluded ones: names separated by
+// ";", blanks around them dropped, compared without regard to letter case.
+void CopyProperties(fw::TPersistent& target, const fw::TPersistent& source, const std::string& excluded = {});
 
 // ---- small helpers ----
 

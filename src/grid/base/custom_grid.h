@@ -16,6 +16,8 @@
 
 namespace grid {
 
+class TInplaceEdit;
+
 // Behaviour switches of the base grid.
 enum class TGridOption_gd : uint8_t {
     boFixedVertLines, boFixedHorzLines, boVertLines, boHorzLines, boRangeSelect, boDrawFocusSelected,
@@ -87,6 +89,9 @@ public:
     fw::TRect CellBounds(int32_t col, int32_t row) const { return RangeRect(col, row, col, row); }
     void InvalidateCell(int32_t col, int32_t row);
     void InvalidateRange(const TCellRange_gd& r);
+    // While true every cell and range invalidation is dropped (a descendant batches changes
+    // into one repaint).
+    virtual bool IsPaintLocked() const { return false; }
     void InvalidateAll() { Invalidate(); }
     int32_t VisibleRowCount() const;
     int32_t VisibleColCount() const;
@@ -111,6 +116,18 @@ public:
     void MoveColumn(int32_t from, int32_t to);
     void MoveRow(int32_t from, int32_t to);
     TGridTrackState_gd TrackState() const { return trackState_; }
+
+    // ---- the in-place editor (boEditing) ----
+    TInplaceEdit* InplaceEditor() const { return editor_; }
+    bool EditorMode() const { return editorMode_; }
+    void SetEditorMode(bool v);
+    int32_t EditorCol() const { return editorCol_; }
+    int32_t EditorRow() const { return editorRow_; }
+    // Creates, loads and places the editor over the current cell when editing is allowed.
+    void SyncEditor();
+    // Stores the editor's text and hides it.
+    void HideEditorWindow();
+    void FlushEditorText();
     bool IsOnSizingLine(int32_t x, int32_t y) const;
     // Inserts (amount > 0) or deletes lines at position on one axis.
     void AdjustLines(int32_t position, int32_t amount, bool rows);
@@ -135,7 +152,21 @@ protected:
     virtual void AfterColumnMove(int32_t from, int32_t to);
     virtual void AfterRowMove(int32_t from, int32_t to);
     virtual void CountsChanged(int32_t oldColCount, int32_t oldRowCount);
-    virtual void TopLeftNotify() {}
+    virtual void TopLeftNotify();
+    // Editor hooks: what the editor shows and where its text goes.
+    virtual bool EditorAcceptsChar(char ch);
+    virtual bool EditAllowed() const { return editModifiable_; }
+    virtual std::string GetEditorText(int32_t col, int32_t row);
+    virtual void StoreEditorText(int32_t col, int32_t row, const std::string& text);
+    virtual std::string GetEditorMask(int32_t col, int32_t row);
+    // 0 no limit, -1 read-only text.
+    virtual int32_t GetEditorLimit();
+    virtual bool EditorAllowed() const;
+    virtual TInplaceEdit* NewEditor();
+    void BeginEditorMode();
+    void EndEditorMode();
+    void BeginEditorWithChar(char ch);
+    void KeyPress(char& Key) override;
     virtual void AutoScrollStep(uint8_t directions);
     virtual void ColumnWidthsChanged();
     virtual void RowHeightsChanged();
@@ -187,7 +218,18 @@ protected:
     bool moveLineShown_ = false;
     bool autoScrolling_ = false;
     bool syncingRanges_ = false;
+    TInplaceEdit* editor_ = nullptr;
+    int32_t editorCol_ = -1, editorRow_ = -1;
+    bool editorMode_ = false;
+    bool editModifiable_ = false;
+    bool focusToEditor_ = false;  // the focus is being handed to the editor, not leaving
+
+    friend class TInplaceEdit;
 };
+
+// Registers the base grid's published properties and its "ColWidths" and "RowHeights" for the
+// component stream; done by the first grid created.
+void RegisterCustomGridProperties();
 
 // The timer id of automatic scrolling while dragging.
 inline constexpr uintptr_t kAutoScrollTimer = 1;

@@ -8,12 +8,14 @@
 #include "framework/widgets/timers.h"
 #include "framework/widgets/window_api.h"
 #include "grid/base/custom_grid.h"
+#include "grid/base/inplace_edit.h"
 
 namespace grid {
 
 using namespace fw;
 
 TCustomGrid_gd::TCustomGrid_gd(TComponent* AOwner) : TCustomControl(AOwner) {
+    RegisterCustomGridProperties();
     options_ = TGridOptions_gd({TGridOption_gd::boFixedVertLines, TGridOption_gd::boFixedHorzLines,
                             TGridOption_gd::boVertLines, TGridOption_gd::boHorzLines, TGridOption_gd::boRangeSelect});
     fixedColor_ = clBtnFace;
@@ -82,8 +84,14 @@ void TCustomGrid_gd::SetDefaultRowHeight(int32_t h) {
     Invalidate();
 }
 
-void TCustomGrid_gd::ColumnWidthsChanged() { SyncScrollRanges(); }
-void TCustomGrid_gd::RowHeightsChanged() { SyncScrollRanges(); }
+void TCustomGrid_gd::ColumnWidthsChanged() {
+    SyncScrollRanges();
+    SyncEditor();
+}
+void TCustomGrid_gd::RowHeightsChanged() {
+    SyncScrollRanges();
+    SyncEditor();
+}
 
 void TCustomGrid_gd::SetGridLineWidth(int32_t w) {
     if (w == gridLineWidth_) return;
@@ -276,6 +284,7 @@ TRect TCustomGrid_gd::RangeRect(int32_t left, int32_t top, int32_t right, int32_
 void TCustomGrid_gd::InvalidateCell(int32_t col, int32_t row) { InvalidateRange({col, row, col, row}); }
 
 void TCustomGrid_gd::InvalidateRange(const TCellRange_gd& r) {
+    if (IsPaintLocked()) return;
     TRect rect = RangeRectOf(ComputeLayout(), r.Left, r.Top, r.Right, r.Bottom, true);
     if (!rect.IsEmpty()) InvalidateRect(rect);
 }
@@ -417,6 +426,20 @@ void TCustomGrid_gd::WndProc(TMessage& Message) {
             if (Message.WParam == kAutoScrollTimer) {
                 OnAutoScrollTimer();
                 return;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+            // A second press on the editor soon after this one counts as a double click.
+            if (editor_) editor_->SetClickTime(GetMessageTime());
+            break;
+        case WM_CHAR:
+            // A typed character opens the editor with it.
+            if (HasOption(options_, TGridOption_gd::boEditing)) {
+                auto ch = static_cast<unsigned char>(Message.WParam & 0xFF);
+                if (ch == 8 || ch >= 32) {
+                    BeginEditorWithChar(static_cast<char>(ch));
+                    return;
+                }
             }
             break;
         case WM_GETDLGCODE: {

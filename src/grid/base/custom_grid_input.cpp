@@ -7,6 +7,7 @@
 #include "framework/widgets/timers.h"
 #include "framework/widgets/window_api.h"
 #include "grid/base/custom_grid.h"
+#include "grid/base/inplace_edit.h"
 
 namespace grid {
 
@@ -28,7 +29,7 @@ bool TCustomGrid_gd::GridAcceptsKey(uint16_t, TShiftState) { return true; }
 void TCustomGrid_gd::AfterColumnMove(int32_t, int32_t) {}
 void TCustomGrid_gd::AfterRowMove(int32_t, int32_t) {}
 
-bool TCustomGrid_gd::HasFocusWithin() const { return Focused(); }
+bool TCustomGrid_gd::HasFocusWithin() const { return Focused() || (editor_ && editor_->Focused()); }
 
 void TCustomGrid_gd::DoEnter() {
     TCustomControl::DoEnter();
@@ -37,6 +38,9 @@ void TCustomGrid_gd::DoEnter() {
 
 void TCustomGrid_gd::DoExit() {
     TCustomControl::DoExit();
+    // Handing the focus to the editor is no exit from the grid.
+    if (focusToEditor_ || (editor_ && editor_->Focused())) return;
+    if (!HasOption(options_, TGridOption_gd::boAlwaysShowEditor)) EndEditorMode();
     InvalidateRange(GetSelection());
 }
 
@@ -46,6 +50,7 @@ void TCustomGrid_gd::SetCurrentCell(int32_t col, int32_t row, bool moveAnchor, b
     TCellRange_gd oldSel = GetSelection();
     TCellCoord_gd old = current_;
     current_ = {col, row};
+    if (!HasOption(options_, TGridOption_gd::boAlwaysShowEditor)) EndEditorMode();
     if (moveAnchor || !HasOption(options_, TGridOption_gd::boRangeSelect)) {
         anchor_ = current_;
         if (RowSelect(options_)) anchor_.Col = colCount_ - 1;
@@ -59,6 +64,7 @@ void TCustomGrid_gd::SetCurrentCell(int32_t col, int32_t row, bool moveAnchor, b
 
 void TCustomGrid_gd::GoToCell(int32_t col, int32_t row, bool moveAnchor) {
     SetCurrentCell(col, row, moveAnchor, true);
+    SyncEditor();
     Click();
 }
 
@@ -94,10 +100,12 @@ void TCustomGrid_gd::ScrollIntoView(const TCellCoord_gd& cell) {
 
 void TCustomGrid_gd::InvalidateSelectionChange(const TCellRange_gd& old) {
     TCellRange_gd now = GetSelection();
-    if (old == now) return;
-    // Both selections are repainted; the common part is cheap next to a full repaint.
-    InvalidateRange(old);
-    InvalidateRange(now);
+    if (old == now || IsPaintLocked()) return;
+    // Only what changed: the parts of the two rectangles outside their common area.
+    TGridLayout l = ComputeLayout();
+    TRect before = RangeRectOf(l, old.Left, old.Top, old.Right, old.Bottom, true);
+    TRect after = RangeRectOf(l, now.Left, now.Top, now.Right, now.Bottom, true);
+    for (const TRect& r : SelectionChangeRects(before, after)) InvalidateRect(r);
 }
 
 namespace {
@@ -120,9 +128,11 @@ void TCustomGrid_gd::MoveColumn(int32_t from, int32_t to) {
     }
     current_.Col = MoveAdjust(current_.Col, from, to);
     anchor_.Col = MoveAdjust(anchor_.Col, from, to);
+    if (editorCol_ >= 0) editorCol_ = MoveAdjust(editorCol_, from, to);
     InvalidateRange({std::min(from, to), 0, std::max(from, to), rowCount_ - 1});
     AfterColumnMove(from, to);
     if (colWidths_.Exists()) ColumnWidthsChanged();
+    SyncEditor();
 }
 
 void TCustomGrid_gd::MoveRow(int32_t from, int32_t to) {
@@ -130,9 +140,11 @@ void TCustomGrid_gd::MoveRow(int32_t from, int32_t to) {
     if (rowHeights_.Exists()) rowHeights_.Move(from, to);
     current_.Row = MoveAdjust(current_.Row, from, to);
     anchor_.Row = MoveAdjust(anchor_.Row, from, to);
+    if (editorRow_ >= 0) editorRow_ = MoveAdjust(editorRow_, from, to);
     InvalidateRange({0, std::min(from, to), colCount_ - 1, std::max(from, to)});
     AfterRowMove(from, to);
     if (rowHeights_.Exists()) RowHeightsChanged();
+    SyncEditor();
 }
 
 void TCustomGrid_gd::AdjustLines(int32_t position, int32_t amount, bool rows) {
@@ -231,6 +243,7 @@ void TCustomGrid_gd::KeyDown(uint16_t& Key, TShiftState Shift) {
                 break;
             case VK_UP: --cur.Row; break;
             case VK_DOWN: ++cur.Row; break;
+            case VK_F2: SetEditorMode(true); break;
             default: break;
         }
     }
@@ -292,6 +305,7 @@ bool TCustomGrid_gd::IsOnSizingLine(int32_t x, int32_t y) const {
 }
 
 void TCustomGrid_gd::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    HideEditorWindow();
     if (CanFocus() && !Focused()) SetFocus();
     if (Button == mbLeft && Shift.Contains(ssDouble)) {
         DblClick();
@@ -308,7 +322,16 @@ void TCustomGrid_gd::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
             return;
         }
         TCellCoord_gd cell = CellAtPoint(X, Y);
-        if (cell.Col >= fixedCols_ && cell.Row >= fixedRows_) {
+        if (cell.Col >= fixedCols_ && cell.Row >= fixedRows_ && HasOption(options_, TGridOption_gd::boEditing)) {
+            // A press on the current cell opens the editor; elsewhere it moves there.
+            if (cell == current_) {
+                BeginEditorMode();
+            } else {
+                SetCurrentCell(cell.Col, cell.Row, true, true);
+                SyncEditor();
+            }
+            Click();
+        } else if (cell.Col >= fixedCols_ && cell.Row >= fixedRows_) {
             trackState_ = TGridTrackState_gd::gtSelecting;
             SetTimer(Handle(), kAutoScrollTimer, 60);
             if (Shift.Contains(ssShift))
@@ -399,6 +422,7 @@ void TCustomGrid_gd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
             case TGridTrackState_gd::gtSelecting:
                 MouseMove(Shift, X, Y);
                 KillTimer(Handle(), kAutoScrollTimer);
+                SyncEditor();
                 Click();
                 break;
             case TGridTrackState_gd::gtRowSizing:
@@ -429,8 +453,10 @@ void TCustomGrid_gd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
                     else
                         MoveColumn(moveFrom_, moveTo_);
                 }
+                SyncEditor();
                 break;
             default:
+                SyncEditor();
                 break;
         }
         TCustomControl::MouseUp(Button, Shift, X, Y);

@@ -147,4 +147,48 @@ int32_t FirstFromThumb(int32_t pos, int32_t fixedCount, int32_t maxFirst) {
     return fixedCount + fw::MulDiv(pos, maxFirst - fixedCount, 127);
 }
 
+std::vector<fw::TRect> SelectionChangeRects(const fw::TRect& a, const fw::TRect& b) {
+    std::vector<fw::TRect> out;
+    fw::TRect i{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+    if (i.Left >= i.Right || i.Top >= i.Bottom) {
+        if (!a.IsEmpty()) out.push_back(a);
+        if (!b.IsEmpty()) out.push_back(b);
+        return out;
+    }
+    fw::TRect u{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+    // Inside either rectangle, right and bottom edges included.
+    auto inside = [&](int32_t x, int32_t y) {
+        auto in = [&](const fw::TRect& r) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; };
+        return in(a) || in(b);
+    };
+    // Along one edge of the union: from the first of three points that lies inside (only the
+    // first two may start a piece) to the third when it is inside, else to the second.
+    struct P {
+        int32_t x, y;
+    };
+    auto span = [&](P p1, P p2, P p3, P& from, P& to) {
+        if (inside(p1.x, p1.y)) {
+            from = p1;
+            to = inside(p3.x, p3.y) ? p3 : p2;
+            return true;
+        }
+        if (inside(p2.x, p2.y)) {
+            from = p2;
+            to = p3;
+            return true;
+        }
+        return false;
+    };
+    auto add = [&](fw::TRect r) {
+        if (r.Left < r.Right && r.Top < r.Bottom) out.push_back(r);
+    };
+    P from{}, to{};
+    if (span({u.Left, u.Top}, {u.Left, i.Top}, {u.Left, i.Bottom}, from, to)) add({u.Left, from.y, i.Left, to.y});
+    if (span({i.Left, u.Top}, {i.Right, u.Top}, {u.Right, u.Top}, from, to)) add({from.x, u.Top, to.x, i.Top});
+    if (span({u.Right, i.Top}, {u.Right, i.Bottom}, {u.Right, u.Bottom}, from, to)) add({i.Right, from.y, u.Right, to.y});
+    if (span({u.Left, u.Bottom}, {i.Left, u.Bottom}, {i.Right, u.Bottom}, from, to)) add({from.x, i.Bottom, to.x, u.Bottom});
+    return out;
+}
+
 }  // namespace grid
+

@@ -85,6 +85,11 @@ struct TGridLayout {
 fw::TRect RangeRectOf(const TGridLayout& layout, int32_t left, int32_t top, int32_t right, int32_t bottom,
                       bool includeLines);
 
+// The parts of two selection rectangles outside their common area, as at most four
+// rectangles (left, top, right, bottom pieces; empty ones left out). Rectangles that do not
+// meet are given back whole.
+std::vector<fw::TRect> SelectionChangeRects(const fw::TRect& oldRect, const fw::TRect& newRect);
+
 // The scroll-bar thumb position of a first scrolling index within 0..127 (the platform's
 // rounding multiply-divide; 0 when there is nothing to scroll).
 int32_t ThumbPosition(int32_t first, int32_t fixedCount, int32_t maxFirst);

@@ -2,6 +2,8 @@
 // published settings that are more than stored values.
 #include "grid/datagrid/data_grid.h"
 
+#include "grid/datagrid/combo_grid.h"
+
 #include "framework/core/pascal.h"
 
 namespace grid {
@@ -26,18 +28,24 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
     SetRowHeight(0, headingHeight_);
     rows_.Row(0)->SetHeight(headingHeight_);
     headingFont_.Assign(*Font());
+    headingFont_.OnChange = [this](fw::TPersistent*) { HeadingFontChanged(); };
     cellProps_.OnChanged = [this](int32_t col, int32_t row) {
         InvalidateCell(DataToDisplayCol(col), DataToDisplayRow(row));
     };
     colSel_.SetSize(ColCount());
     rowSel_.SetSize(RowCount());
+    CreateEditors();
     notifiedDataCol_ = CurrentDataCol();
     notifiedDataRow_ = CurrentDataRow();
     constructing_ = false;
     SyncScrollRanges();
 }
 
-TgdBaseGrid::~TgdBaseGrid() = default;
+TgdBaseGrid::~TgdBaseGrid() {
+    StopTimer(hoverTimer_);
+    StopTimer(spinTimer_);
+    DestroyCombos();
+}
 
 void TgdBaseGrid::SetCols(int32_t n) {
     if (n < 0) n = 0;
@@ -57,7 +65,7 @@ void TgdBaseGrid::SetRows(int32_t n) {
     if (n < 0) n = 0;
     if (n == Rows()) return;
     if (n < CurrentDataRow() && !undoing_ && !CanMoveTo(CurrentDataCol(), -1, false)) return;
-    SetRowCount(n + 1);
+    SetRowCount(n + 1 + insertRowCount_);
     ApplyFixedCounts();
     if (!constructing_) FireCellChangeEvents();
 }
@@ -79,10 +87,11 @@ void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
         rowMap_.SetCount(RowCount());
         rows_.SetCount(RowCount());
         visibleRows_.SetVisibleCount(visibleRows_.Materialized() ? visibleRows_.VisibleCount() + (RowCount() - oldRowCount)
-                                                                 : Rows(),
+                                                                 : RowCount() - 1,
                                      oldRowCount);
         if (store_ && RowCount() < oldRowCount) store_->DeleteRows(RowCount(), oldRowCount - 1);
-        if (OnRowCountChanged && !constructing_) OnRowCountChanged(this, oldRowCount - 1, RowCount() - 1);
+        if (OnRowCountChanged && !constructing_ && !silentRowCount_)
+            OnRowCountChanged(this, oldRowCount - 1 - insertRowCount_, Rows());
     }
     // The base grid synchronised its bars before the visible lists followed the new counts.
     SyncScrollRanges();

@@ -6,11 +6,15 @@
 // data_grid_lines.cpp (columns and rows: lookups, moves, hiding, widths), data_grid_cells.cpp
 // (cell settings and effective settings).
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "framework/core/variant.h"
 #include "grid/base/cell_storage.h"
 #include "grid/base/custom_grid.h"
+#include "grid/datagrid/current_cell.h"
+#include "grid/editors/grid_adapters.h"
 #include "grid/model/cell_props.h"
 #include "grid/model/display_order.h"
 #include "grid/model/lines.h"
@@ -18,7 +22,14 @@
 
 namespace grid {
 
+class TgdCombo;
+class TgdComboGrid;
+class TgdDropDownForm;
+
 enum class TgdGridMode : uint8_t { gmListBox, gmEdit, gmEditInsert, gmBrowse };
+// The part of a cell button under the mouse: none, the up (or right) half, the down (or left)
+// half of a spin button, or the whole of another button.
+enum class TgdSpinButton : uint8_t { sbNone, sbUp, sbDown, sbButton };
 enum class TgdCellSelectMode : uint8_t { cmNone, cmRange };
 enum class TgdColSelectMode : uint8_t { csNone, csMulti };
 enum class TgdRowSelectMode : uint8_t { rsNone, rsSingle, rsMulti };
@@ -31,7 +42,20 @@ enum class TgdHeadingButton : uint8_t { hbCell, hbButton, hbNone };
 enum class TgdSelectionType : uint8_t { sltDefault, sltInvert, sltColor };
 enum class TgdFocusBorder : uint8_t { fbNone, fbDot, fbSingle, fbDouble };
 enum class TgdInactiveButtonState : uint8_t { ibsBackGround, ibsPicture, ibsNone };
-enum class TgdCheckBoxStyle : uint8_t { stFlat, stCheck, stCross };
+
+// The state of a cell handed to OnPaintCell: a set of these bits.
+enum : uint8_t { pcsCurrent = 1, pcsSelected = 2, pcsFixed = 4 };
+using TgdPaintCellState = uint8_t;
+
+// The appearance of a data cell that OnGetDrawInfo may change before the cell is drawn.
+struct TgdDrawInfo {
+    fw::TFont* Font = nullptr;
+    fw::TColor Color = fw::clNone;
+    TgdWordWrap WordWrap = TgdWordWrap::wwDefault;
+    fw::TColor TransparentColor = fw::clNone;
+    TgdVertAlignment VertAlignment = TgdVertAlignment::vtaDefault;
+    TgdHorzAlignment HorzAlignment = TgdHorzAlignment::htaDefault;
+};
 
 // A published setting that only stores its value and repaints; its behaviour belongs to the
 // parts of the grid that read it.
@@ -47,6 +71,15 @@ public:                                                \
 private:                                               \
     Type Name##_ = Default;
 
+// The window timers of the data grid (the base grid's automatic scrolling uses id 1 too,
+// only while it drags, when no cell button is hot).
+inline constexpr uintptr_t kHoverTimer = 1;
+inline constexpr uintptr_t kSpinTimer = 2;
+
+// The variable scroll delay: slow until the pointer is half the reference distance (at most
+// 30 pixels) outside, then fast.
+int32_t VariableScrollDelay(int32_t distance, int32_t reference, int32_t slowDelay, int32_t fastDelay);
+
 class TgdBaseGrid : public TCustomGrid_gd, public TgdLineOwner {
 public:
     explicit TgdBaseGrid(fw::TComponent* AOwner);
@@ -56,7 +89,8 @@ public:
     // ---- size and layout ----
     int32_t Cols() const { return ColCount() - 1; }
     void SetCols(int32_t n);
-    int32_t Rows() const { return RowCount() - 1; }
+    // Data rows: the blank insert row of gmEditInsert is not one of them.
+    int32_t Rows() const { return RowCount() - 1 - insertRowCount_; }
     void SetRows(int32_t n);
     int32_t FixedColCount() const { return fixedColCount_; }
     void SetFixedColCount(int32_t n);
@@ -76,6 +110,8 @@ public:
     void SetDrawOverlap(TgdDrawOverlap o);
     const std::string& CheckBoxValues() const { return checkBoxValues_; }
     void SetCheckBoxValues(const std::string& v);
+    TgdGridMode GridMode() const { return gridMode_; }
+    void SetGridMode(TgdGridMode mode);
     bool StoreData() const { return store_ != nullptr; }
     void SetStoreData(bool v);
     Tgd2DStorage* Store() const { return store_.get(); }
@@ -86,7 +122,6 @@ public:
     const fw::TFont& HeadingFont() const { return headingFont_; }
     fw::TFont& HeadingFont() { return headingFont_; }
 
-    GD_STORED_PROPERTY(TgdGridMode, GridMode, TgdGridMode::gmEdit)
     GD_STORED_PROPERTY(TgdCellSelectMode, CellSelectMode, TgdCellSelectMode::cmRange)
     GD_STORED_PROPERTY(TgdColSelectMode, ColSelectMode, TgdColSelectMode::csMulti)
     GD_STORED_PROPERTY(TgdRowSelectMode, RowSelectMode, TgdRowSelectMode::rsMulti)
@@ -175,6 +210,25 @@ public:
     int32_t RowHeight(int32_t dataRow) const;
     void SetRowHeightOf(int32_t dataRow, int32_t h);
     void SetRowDisplayRow(int32_t dataRow, int32_t to) { MoveRowTo(dataRow, to); }
+    // Row fonts through the sparse row objects.
+    void SetRowFont(int32_t dataRow, const fw::TFont* f);
+    bool RowParentFont(int32_t dataRow) const { return !RowObject(dataRow) || RowObject(dataRow)->ParentFont(); }
+    void SetRowParentFont(int32_t dataRow, bool v);
+    void SetRowKeepParentFontCopy(int32_t dataRow, bool v);
+    // Copies another row's settings into a data row (moving it to the source's place first).
+    void AssignRow(int32_t dataRow, const TgdRow& source);
+    // Deleting data rows and columns by range (clipped to the data) or the selected ones;
+    // OnDeleteRow / OnDeleteCol fire for each, highest first, then the count changes once.
+    void DeleteRows(int32_t first, int32_t last);
+    void DeleteCols(int32_t first, int32_t last);
+    void DeleteSelectedRows();
+    void DeleteSelectedCols();
+    void DeleteRowSet(const std::vector<int32_t>& dataRows);
+    void DeleteColSet(const std::vector<int32_t>& dataCols);
+    // Gathers the selected columns (rows) into one block at the target display position (the
+    // single line at origin when none is selected); OnColMoved (first, count, true).
+    void MoveSelectedCols(int32_t origin, int32_t target);
+    void MoveSelectedRows(int32_t origin, int32_t target);
 
     // ---- cells ----
     const TgdCellPropSet& CellProps() const { return cellProps_; }
@@ -217,6 +271,16 @@ public:
     int32_t DisplayRowOf(int32_t dataRow) const override { return DataToDisplayRow(dataRow); }
     int32_t DefaultRowHeightValue() const override { return DefaultRowHeight(); }
     int32_t DefaultColWidthValue() const override { return DefaultColWidth(); }
+    const fw::TFont& LineParentFont() const override { return *Font(); }
+    const fw::TFont& LineParentHeadingFont() const override { return headingFont_; }
+    void KeepFontCopyChanged(bool row, int32_t index, bool keep) override;
+    void CopyLineCombo(bool row, int32_t to, const TgdLineOwner& source, int32_t from) override;
+    // The grid's font (heading font) changed: the lines that keep a copy follow.
+    void CellFontCopiesChanged();
+    void HeadingFontChanged();
+    // Lines that keep a live copy of the grid's fonts, in the order they started.
+    const std::vector<int32_t>& FontCopyCols() const { return fontCopyCols_; }
+    const std::vector<int32_t>& FontCopyRows() const { return fontCopyRows_; }
 
     // ---- painting and values ----
     // The message for a value that does not suit the control type; empty when it suits.
@@ -225,6 +289,51 @@ public:
     // the row differs from the last load, then OnCellLoaded, then the value check (raises).
     TgdVariant LoadCellValue(int32_t dataCol, int32_t dataRow, TgdControlType type);
     bool InCellLoaded() const { return cellLoading_; }
+    // True while the grid draws (Paint, or a cell painted on its own).
+    bool Painting() const { return painting_; }
+    TgdPaintCellState GetPaintCellState(int32_t displayCol, int32_t displayRow, bool selected) const;
+    // Selected cells are painted in SelectionColor (else they are inverted).
+    bool SelectionInColor() const;
+    // The current cell shows its focus indication (frame or colours).
+    bool FocusShownAt(int32_t displayCol, int32_t displayRow) const;
+    // Row-bar pictures: drawn at once into the grid's canvas when the row is on screen and the
+    // grid may paint now, else the row-bar cell is invalidated.
+    void DrawRowIndicator(int32_t displayRow, const fw::TBitmap& picture, fw::TCopyMode rop);
+    void DrawCurrentRowIndicator(int32_t displayRow);
+    void DrawSelectedRowIndicator(int32_t displayRow);
+    bool RowInDataArea(int32_t displayRow) const;
+    // Heading kinds: a button at the heading's end, or the whole heading acting as a button.
+    bool IsButtonHeading(int32_t displayCol) const;
+    bool IsCellHeading(int32_t displayCol) const;
+    // The heading being pressed by the mouse (data column, -1 none) and whether it shows down.
+    void SetPressedHeading(int32_t dataCol, bool down);
+    int32_t PressedHeading() const { return pressedHeading_; }
+
+    // ---- locks and invalidation ----
+    // The paint lock batches changes into one repaint: invalidations are dropped and top-left
+    // work is queued until the last lock is released, which repaints the whole grid once.
+    void SetPaintLock(bool lock);
+    bool IsPaintLocked() const override { return paintLockCount_ > 0; }
+    // The layout lock keeps the grid from painting at once (it invalidates instead).
+    void SetLayoutLock(bool lock);
+    bool CanPaintNow() const { return layoutLockCount_ == 0; }
+    void Invalidate() override;
+    // The visible part of a display row (column), with its row-bar (heading) cell.
+    void InvalidateRow(int32_t displayRow);
+    void InvalidateCol(int32_t displayCol);
+    // From the line's leading edge to the window's edge; the whole grid when it lies left of
+    // (above) the scrolled area.
+    void InvalidateFromDataCol(int32_t dataCol);
+    void InvalidateFromDataRow(int32_t dataRow);
+    bool InvalidateCellIfIdle(int32_t displayCol, int32_t displayRow);
+    bool InvalidateRowIfIdle(int32_t displayRow);
+    bool InvalidateColIfIdle(int32_t displayCol);
+    // The current cell's focus area; a single or double frame reaches one pixel left and up.
+    void InvalidateFocus(int32_t displayCol, int32_t displayRow, bool force);
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, const fw::TRect& ARect,
+                       TgdPaintCellState State, bool& Cancel)>
+        OnPaintCell;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdDrawInfo& DrawInfo)> OnGetDrawInfo;
 
     // ---- scrolling (counted in shown lines, scaled into 0..32767) ----
     struct TgdScrollRange {
@@ -242,6 +351,12 @@ public:
     void SyncScrollRanges() override;
     void SyncScrollPositions() override;
     void ScrollByCode(int bar, int code, int pos) override;
+    // The wait before the next automatic scroll step while the mouse is held outside the
+    // data area (direction 0 across, 1 down, 2 both): true once it elapsed, false as soon as
+    // a mouse message or Escape waits (the wait then goes on at the next call).
+    bool ScrollDelayElapsed(int32_t screenX, int32_t screenY, int direction);
+    // The delay in milliseconds that ScrollSpeed asks for at that point.
+    int32_t ScrollDelayFor(int32_t screenX, int32_t screenY, int direction) const;
     std::function<void(fw::TObject* Sender, int32_t OldCol, int32_t OldRow, int32_t NewCol, int32_t NewRow, bool ByUser)>
         OnTopLeftChanged;
 
@@ -259,6 +374,18 @@ public:
     // Starts a cell range at a cell, and spans it from there to another cell.
     void StartRange(int32_t displayCol, int32_t displayRow);
     void ExtendRange(int32_t displayCol, int32_t displayRow);
+    // Presses of the mouse that select: on a row-bar cell, on a heading, on a data cell
+    // (a cell range); Shift extends from the current line, Ctrl toggles one line, both give
+    // the lines up to the pressed one the current line's state.
+    void RowBarPress(fw::TShiftState shift, int32_t displayRow);
+    void HeadingPress(fw::TShiftState shift, int32_t displayCol);
+    void RangePress(fw::TShiftState shift, int32_t displayCol, int32_t displayRow);
+    // Lines that fit on one page counted from the top (left) line down (right), or from the
+    // line before it up (left); 0 when none.
+    int32_t RowsPerPageDown() const;
+    int32_t RowsPerPageUp() const;
+    int32_t ColsPerPageRight() const;
+    int32_t ColsPerPageLeft() const;
     std::function<void(fw::TObject* Sender, int32_t SelectType, bool ByUser)> OnSelectChanged;
     std::function<void(fw::TObject* Sender, int32_t OldStatus, int32_t NewStatus)> OnGridStatusChanged;
 
@@ -283,8 +410,137 @@ public:
     bool RowChangedMark(int32_t dataRow) const;
     // The value of the current cell while it is being edited.
     const TgdVariant& EditValue() const { return editValue_; }
+    bool EditValueHeld() const { return editValueHeld_; }
+    // The focused cell's value handle.
+    TgdCurrentCell& CurrentCell() { return currentCell_; }
+    // A current cell exists in the editing and browsing modes with nothing selected and at
+    // least one data column and row; it can be edited in the editing modes.
+    bool HasCurrentCell() const;
+    bool CanEditCurrentCell() const;
+    // Whether refused values raise (else they only answer false).
+    bool ErrorReporting() const { return errorReporting_; }
+    void SetErrorReporting(bool v) { errorReporting_ = v; }
+    // Height of a text value laid out in the current cell as painted; the line count through
+    // lineCount.
+    int32_t MeasureCurrentText(const TgdVariant& value, int32_t* lineCount);
+
+    // ---- combo lists ----
+    // A list grid of a combo answers true.
+    virtual bool IsDropDownListGrid() const { return false; }
+    // The pop-up window of this grid's lists, created on first use.
+    TgdDropDownForm* DropDownForm();
+    virtual TgdComboGrid* NewComboGrid();
+    // The grid's own combo, created on first use.
+    TgdCombo* Combo();
+    // A column's (row's) own combo: asking for it gives the line combo settings of its own
+    // (ParentCombo false); setting ParentCombo back frees them.
+    TgdCombo* ColCombo(int32_t dataCol);
+    bool ColParentCombo(int32_t dataCol) const;
+    void SetColParentCombo(int32_t dataCol, bool v);
+    TgdCombo* RowCombo(int32_t dataRow);
+    bool RowParentCombo(int32_t dataRow) const;
+    void SetRowParentCombo(int32_t dataRow, bool v);
+    // The combo settings of a cell of its own line: row, then column; none when both defer.
+    TgdCombo* LineComboOf(int32_t dataCol, int32_t dataRow) const;
+    // Opens the current cell's list below it (a combo cell that may be edited); closes it.
+    void DropDownCombo();
+    void CloseDropDown();
+    bool ComboDroppedDown() const { return droppedCol_ >= 0; }
+    int32_t DroppedDataCol() const { return droppedCol_; }
+    int32_t DroppedDataRow() const { return droppedRow_; }
+    // The combo whose list is shown now.
+    TgdCombo* ActiveCombo() const { return activeCombo_; }
+    // The list's current row becomes the current cell's value; the list closes.
+    void TakeComboValue();
+    // Whether a mouse press on the window belongs to this grid (the grid, its list, its editor).
+    bool OwnsWindow(fw::HWND target) const;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow)> OnComboInit;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow)> OnComboDropDown;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow)> OnComboRollUp;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow, TgdVariant& Value)>
+        OnComboCellLoaded;
+    std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t GridDataCol, int32_t GridDataRow,
+                       int32_t ComboDataRow, TgdVariant& Value)>
+        OnComboGetValue;
     // A new value for the current cell from its editor (text typed, a check box toggled).
     void CurrentValueChanged(const TgdVariant& value, bool byUser);
+
+    // ---- the in-cell editor over the current cell ----
+    // The adapters: text, check box, picture cells, cells without a control.
+    TgdEditGridControl& TextControl() const { return *textControl_; }
+    TgdCheckGridControl& CheckControl() const { return *checkControl_; }
+    TgdCustomGridControl& CurrentEditControl() const { return *currentEditControl_; }
+    TgdCustomGridControl& EditControlFor(TgdControlType type) const;
+    bool EditorShown() const { return editorShown_; }
+    bool Editing() const { return editing_; }
+    void ShowEditor();
+    void HideEditor(bool repaintCell);
+    void SuppressEditor(bool repaintCell);
+    bool HideEditorIfShown(bool force);
+    void RefreshEditor(bool force);
+    void PlaceEditor(TgdCustomGridControl& adapter);
+    void SelectEditControl(TgdControlType type);
+    void SetEditing(bool editing, bool show, uint8_t editStart);
+    bool StartEditing(uint8_t editStart, bool update);
+    bool CanStartEditing(bool update);
+    bool StopEditing();
+    void SuspendKeyboard(bool lock);
+    // Whether the editor may stand over the current cell now.
+    bool EditorAllowed() const;
+    bool EditorUsable() const;
+    bool EditModeActive() const;
+    // The grid's own key navigation (keys the editor leaves over come here too).
+    virtual void HandleKey(uint16_t& Key, fw::TShiftState Shift);
+    bool EscapeKey();
+    bool CopyCell();
+    bool CutCell();
+    bool PasteCell();
+    // The blank row below the last data row in gmEditInsert (0 or 1).
+    int32_t InsertRowCount() const { return insertRowCount_; }
+    bool IsInsertRow(int32_t displayRow) const { return insertRowCount_ > 0 && displayRow == RowCount() - 1; }
+    void EnsureInsertRow();
+    void MaterializeInsertRow();
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnShowEditor;
+    std::function<void(fw::TObject* Sender, bool ByUser)> OnEditTextResized;
+    std::function<void(fw::TObject* Sender, const std::string& Keys, int32_t DataCol, int32_t DataRow, bool& Accept)>
+        OnInvalidMaskEdit;
+
+    // ---- window messages, timers and scaling ----
+    fw::LRESULT DialogCode() const override;
+    void WndProc(fw::TMessage& Message) override;
+    void Resize() override;
+    // Window timers: hover check of cell buttons (50 ms) and the repeat of a held spin
+    // button (SpinStartDelay first, then SpinRepeatDelay).
+    void StartHoverTimer();
+    void StartSpinTimer(bool first);
+    void SwitchSpinTimer();
+    void StopSpinTimer();
+    bool HoverTimerRunning() const { return hoverTimer_ != 0; }
+    bool SpinTimerRunning() const { return spinTimer_ != 0; }
+
+    // ---- cell buttons ----
+    // The button a data cell shows (btNone when none), its size and its rectangle (empty
+    // when none); which part of it a point is on (the painted rectangle takes the press).
+    TgdButtonType CellButtonType(int32_t displayCol, int32_t displayRow) const;
+    int32_t ButtonTotalWidth(TgdButtonType t) const;
+    int32_t ButtonTotalHeight(TgdButtonType t) const;
+    fw::TRect CellButtonRect(int32_t displayCol, int32_t displayRow) const;
+    TgdSpinButton ButtonPartAt(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow) const;
+    bool ButtonPressed() const { return buttonPressing_; }
+    TCellCoord_gd HotButton() const { return hotButton_; }
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonDown;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonClick;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonUp;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonDown;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, int32_t Count, TgdSpinButton SpinButton)>
+        OnSpinRepeat;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonClick;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton)> OnSpinButtonUp;
+    // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
+    // AutoScale).
+    void ScaleRows(int32_t m, int32_t d);
+    void ScaleCols(int32_t m, int32_t d);
+    void ScaleGrid(int32_t m, int32_t d);
 
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnStartCellEdit;
     std::function<void(fw::TObject* Sender, int32_t DataRow, bool& Cancel)> OnStartRowEdit;
@@ -303,18 +559,100 @@ public:
     fw::TNotifyEvent OnPaint;
     std::function<void(fw::TObject* Sender, int32_t ToDisplayCol, int32_t Count, bool ByUser)> OnColMoved;
     std::function<void(fw::TObject* Sender, int32_t ToDisplayRow, int32_t Count, bool ByUser)> OnRowMoved;
-    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnColResized;
+    std::function<void(fw::TObject* Sender, int32_t RowColnr)> OnColResized;
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnColCountChanged;
     std::function<void(fw::TObject* Sender, int32_t OldCount, int32_t NewCount)> OnRowCountChanged;
-    std::function<void(fw::TObject* Sender, int32_t DataRow)> OnRowResized;
+    std::function<void(fw::TObject* Sender, int32_t RowColnr)> OnRowResized;
+    // Lines added and removed: OnInsertRow when the insert row became a data row,
+    // OnDeleteRow and OnDeleteCol after a line was removed; OnInsertCol is published and
+    // never fired.
+    std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnInsertCol;
+    std::function<void(fw::TObject* Sender, int32_t DataCol, bool ByUser)> OnDeleteCol;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnInsertRow;
+    std::function<void(fw::TObject* Sender, int32_t DataRow, bool ByUser)> OnDeleteRow;
+    // Type-ahead in a combo list with its own comparison: CompareRes < 0, 0 or > 0.
+    std::function<void(fw::TObject* Sender, const std::string& ComboString, const std::string& CurrentCellString,
+                       int32_t& CompareRes)>
+        OnComboCompareValue;
+    std::function<void(fw::TObject* Sender, const std::string& ComboString, const std::string& CurrentCellString,
+                       int32_t Len, int32_t& CompareRes)>
+        OnComboLCompareValue;
+    // The date-time drop-down of a cell.
+    std::function<void(fw::TObject* Sender, TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow)>
+        OnDateTimeInit;
+    std::function<void(fw::TObject* Sender, TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow)>
+        OnDateTimeDropDown;
+    std::function<void(fw::TObject* Sender, TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow)>
+        OnDateTimeRollUp;
+    std::function<void(fw::TObject* Sender, TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow,
+                       TgdVariant& Value)>
+        OnDateTimeGetValue;
 
 protected:
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
+    void FontChanged() override;
     void Paint() override;
     void SetTopLeft(int32_t left, int32_t top) override;
+    // OnTopLeftChanged when the top-left cell differs from the one last reported.
+    void NotifyTopLeft();
     int32_t MaxFirstPos(bool vertical) const;
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
     void KeyPress(char& Key) override;
+    void KeyUp(uint16_t& Key, fw::TShiftState Shift) override;
+    void DoExit() override;
+    void DoEnter() override;
+    bool StopTimer(uintptr_t& slot);
+    void StartTimer(uintptr_t& slot, uintptr_t id, bool restart, uint32_t interval);
+    void SpinTimerTick();
+    void HoverTimerTick();
+    void MouseMove(fw::TShiftState Shift, int X, int Y) override;
+    void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
+    // The press cycle of a cell button: true when the press was on a button.
+    bool ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow);
+    void ButtonMouseMove(int32_t x, int32_t y);
+    void ButtonRelease(int32_t x, int32_t y);
+    void ResetButtonPress();
+    void SpinStep(int32_t count);
+    void PaintCellButton(int32_t displayCol, int32_t displayRow, fw::TColor background);
+    bool IsCellReadOnlyAt(int32_t dataCol, int32_t dataRow) const;
+    // Waits a moment between two looks at the clock in ScrollDelayElapsed.
+    virtual void ScrollDelayIdle();
+    // Binds the editor windows' events to the grid.
+    void BindEditorEvents(TgdCustomGridControl& adapter);
+    // Turns the insert row into a data row on entering it, and back on leaving it untouched.
+    void CheckInsertRow(int32_t oldRow);
+    void RebuildVisibleRows();
+    // One line from display position from to to, with everything kept by display position.
+    void MoveOneCol(int32_t from, int32_t to);
+    void MoveOneRow(int32_t from, int32_t to);
+    void RebuildVisibleCols();
+    // Moves the current cell without asking CanMoveTo or firing the change events.
+    void PlaceCurrent(int32_t displayCol, int32_t displayRow);
+    // A selection of one kind changed: status, pending notification, repaint.
+    void SelectionChanged(int32_t kind, bool byUser);
+    // Fixed data lines take part in a selection only with SelectFixed (-1 leaves an axis out).
+    bool SelectableLine(int32_t displayCol, int32_t displayRow) const;
+    int32_t FitCount(bool rows, int32_t fromListPos, int step) const;
+    void ChangeInsertRow(bool present);
+    void CreateEditors();
+    // Gives the editor the current cell's value (the edited one while the cell is edited).
+    void LoadEditorValue();
+    // Selects the editor's text as the edit start asks (0 all, 2 none, 1 as it is).
+    void ApplyEditStart();
+    // Gives the shown editor the focus when the grid has it and is not just taking it.
+    void ActivateEditor();
+    // The value painted for the current cell, when the editor holds another and the cell is
+    // not being edited (the window's data changed under it).
+    void SyncEditorValue(const TgdVariant& value);
+    void ColSettingsChanged(int32_t dataCol, bool headingOnly);
+    bool EditorHoldsCurrentCell() const;
+    // Puts the value from before the edit back into the editor.
+    void RestoreEditorText();
+    // Esc during a mouse resize, move or selection: that operation ends without effect.
+    void CancelMouseTracking();
+    // The next (step 1) or previous (-1) cell in the row, or across rows with wrap; false
+    // when there is none.
+    bool MoveToNextCell(int step, bool wrap);
     void MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
     void FireCellChangeEvents();
     void FireSelectChanged(bool byUser);
@@ -327,7 +665,28 @@ protected:
     int32_t NextCurrentRow(int32_t from, int step) const;
     void PaintCell(int32_t col, int32_t row, const fw::TRect& rect, TGridCellState_gd state) override;
     void PaintFixedCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
-    void PaintDataCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
+    void PaintHeadingCell(int32_t displayCol, const fw::TRect& rect);
+    void PaintHeadingExtras(int32_t displayCol, const fw::TRect& cellRect, const fw::TRect& buttonRect,
+                            TgdHorzAlignment align);
+    // The heading's text area and its button or sort-picture area (empty when none).
+    void LayoutHeadingCell(int32_t displayCol, const fw::TRect& rect, TgdHorzAlignment align, fw::TRect& paintRect,
+                           fw::TRect& buttonRect) const;
+    void PaintRowBarCell(int32_t displayRow, const fw::TRect& rect);
+    void DrawRowIndicatorIn(const fw::TRect& cell, const fw::TBitmap& picture, fw::TCopyMode rop);
+    // Draws a data cell's grid lines and answers the rectangle left for its content.
+    fw::TRect PaintCellLines(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
+    void PaintDataCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect, const fw::TRect& content,
+                       bool selected);
+    // OnPaintCell for a heading or data cell; true when the handler took the content over.
+    bool DoPaintCell(int32_t displayCol, int32_t displayRow, const fw::TRect& paintRect, bool selected);
+    void PaintFocusBorder(fw::TCanvas& c, int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
+    void ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layout) override;
+    // A list grid hands each loaded value to its owner's OnComboCellLoaded.
+    virtual void FireComboCellLoaded(int32_t, int32_t, TgdVariant&) {}
+    // Frees the combos before the drop-down window that holds their lists.
+    void DestroyCombos();
+    // Size and place of the open list below the dropped cell.
+    void PlaceDropDown();
     int32_t ColLineWidth() const { return GridLines() == TgdGridLines::glVertLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     int32_t RowLineWidth() const { return GridLines() == TgdGridLines::glHorzLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     void InvalidateDataCol(int32_t dataCol);
@@ -372,6 +731,28 @@ private:
     bool inMoveCheck_ = false, inEndCellEdit_ = false, undoing_ = false;
     bool editValueHeld_ = false;  // editValue_ belongs to the current cell
     TgdVariant editValue_, originalValue_;
+    std::unique_ptr<TgdEditGridControl> textControl_;
+    std::unique_ptr<TgdCheckGridControl> checkControl_;
+    std::unique_ptr<TgdDefaultGridControl> pictureControl_, noneControl_;
+    TgdCustomGridControl* currentEditControl_ = nullptr;
+    bool editorShown_ = false, editorSuppressed_ = false, editing_ = false;
+    uint8_t editStart_ = 0;
+    bool showEditorOnKeyUp_ = false, keyPending_ = false, hidingEditor_ = false, loadingEditor_ = false;
+    int32_t keyboardLock_ = 0;
+    TCellCoord_gd editorCell_{-1, -1};  // the data cell whose value the editor holds
+    int32_t insertRowCount_ = 0;
+    bool silentRowCount_ = false;
+    uintptr_t hoverTimer_ = 0, spinTimer_ = 0;
+    bool buttonPressing_ = false, spinTicked_ = false;
+    TCellCoord_gd buttonCell_{-1, -1}, buttonDownCell_{-1, -1}, hotButton_{-1, -1};
+    TgdSpinButton buttonPart_ = TgdSpinButton::sbNone, buttonDownPart_ = TgdSpinButton::sbNone;
+    int32_t spinCount_ = 0;
+    bool spinFirstDelay_ = true;
+    int32_t entering_ = 0;
+    uint32_t scrollStart_ = 0;
+    int32_t fastScrollDelay_ = 0, slowScrollDelay_ = 200;
+    TgdGridMode gridMode_ = TgdGridMode::gmEdit;
+    bool rowAppended_ = false;
     std::vector<bool> changedRows_;
     TgdSelection colSel_, rowSel_;
     TCellRange_gd range_{-1, -1, -1, -1};
@@ -379,6 +760,20 @@ private:
     int32_t status_ = 0, reportedStatus_ = 0;
     bool pendingSelect_[3] = {false, false, false};  // the font the canvas holds during a paint
     std::vector<std::string> reportedErrors_;  // value errors already shown once
+    bool painting_ = false;
+    int32_t paintLockCount_ = 0, layoutLockCount_ = 0;
+    bool pendingTopLeft_ = false;  // top-left work queued while the paint lock is held
+    int32_t pressedHeading_ = -1;
+    bool pressedHeadingDown_ = false;
+    std::unique_ptr<fw::TFont> privateFont_;  // the font OnGetDrawInfo may change
+    TgdCurrentCell currentCell_{*this};
+    TgdDropDownForm* dropDownForm_ = nullptr;
+    std::unique_ptr<TgdCombo> combo_;
+    std::map<int32_t, std::unique_ptr<TgdCombo>> colCombos_, rowCombos_;
+    TgdCombo* activeCombo_ = nullptr;
+    int32_t droppedCol_ = -1, droppedRow_ = -1;
+    std::vector<int32_t> fontCopyCols_, fontCopyRows_;
+    bool errorReporting_ = true;
 };
 
 #undef GD_STORED_PROPERTY

@@ -85,13 +85,23 @@ void TgdBaseGrid::FireCellChangeEvents() {
 bool TgdBaseGrid::MoveCurrentCell(int32_t displayCol, int32_t displayRow, bool byUser) {
     if (displayCol == Col() && displayRow == Row()) return true;
     if (!CanMoveTo(DisplayToDataCol(displayCol), DisplayToDataRow(displayRow), byUser)) return false;
-    int32_t oldRow = Row();
+    HideEditorIfShown(true);
+    int32_t oldRow = Row(), oldCol = Col();
     SetCurrentCell(displayCol, displayRow, true, true);
     editValueHeld_ = false;
+    editorCell_ = {-1, -1};
+    // A new cell starts in the edit state the grid keeps its editor in.
+    editing_ = AlwaysShowEditor();
+    editStart_ = 0;
+    // A single or double focus frame reaches into the neighbours' grid lines.
+    InvalidateFocus(oldCol, oldRow, true);
+    InvalidateFocus(Col(), Row(), true);
+    CheckInsertRow(oldRow);
     if (oldRow != Row()) {
         InvalidateCell(0, oldRow);
         InvalidateCell(0, Row());
     }
+    ShowEditor();
     FireCellChangeEvents();
     return true;
 }
@@ -158,6 +168,7 @@ bool TgdBaseGrid::EndRowEdit(bool) {
         changedRows_[static_cast<size_t>(row)] = changedRows_[static_cast<size_t>(row)] || rowChanged_;
     }
     cellEdited_ = rowEdited_ = rowChanged_ = cellEditDone_ = false;
+    rowAppended_ = false;
     editValueHeld_ = false;
     InvalidateCell(0, Row());
     return true;
@@ -177,9 +188,14 @@ bool TgdBaseGrid::UndoEdit(bool rowToo, bool byUser) {
     if (editValueHeld_) {
         editValue_ = originalValue_;
         if (store_) store_->SetCell(col, row, cstText, originalValue_);
-        if (OnCellEdit) OnCellEdit(this, col, row, byUser);
     }
-    editValueHeld_ = false;
+    // A row that typing appended below goes again with the row's undo.
+    if (undoRow && rowAppended_ && insertRowCount_ > 0) {
+        rowAppended_ = false;
+        ChangeInsertRow(false);
+    }
+    // The restored value stays the current cell's until the cell is left: the window may still
+    // hold the edited one until it handles the undo events.
     if (undoRow)
         cellEdited_ = rowEdited_ = rowChanged_ = cellEditDone_ = false;
     else
@@ -192,7 +208,13 @@ void TgdBaseGrid::CurrentValueChanged(const TgdVariant& value, bool byUser) {
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
     editValue_ = value;
     editValueHeld_ = true;
+    currentCell_.ClearValue();
     cellEdited_ = rowChanged_ = true;
+    // Typing in the last row of gmEditInsert adds a fresh insert row below it.
+    if (GridMode() == TgdGridMode::gmEditInsert && insertRowCount_ == 0 && Row() == RowCount() - 1) {
+        rowAppended_ = true;
+        ChangeInsertRow(true);
+    }
     if (store_) {
         TgdControlType t = EffectiveControlType(LevelsOf(col, row));
         uint8_t kind = t == TgdControlType::ctText ? cstText
@@ -211,144 +233,219 @@ void TgdBaseGrid::CurrentValueChanged(const TgdVariant& value, bool byUser) {
 
 void TgdBaseGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
-    if (Key == 0) return;
+    // Keys that reach the grid through its editor's key event only fire OnKeyDown here;
+    // the editor's own handling comes first, and what it leaves over navigates.
+    if (Key == 0 || keyboardLock_ > 0) return;
+    HandleKey(Key, Shift);
+}
+
+void TgdBaseGrid::RestoreEditorText() {
+    loadingEditor_ = true;
+    try {
+        currentEditControl_->SetValue(originalValue_);
+    } catch (...) {
+        loadingEditor_ = false;
+        throw;
+    }
+    loadingEditor_ = false;
+    if (editStart_ == 0) currentEditControl_->SelectAll();
+}
+
+bool TgdBaseGrid::MoveToNextCell(int step, bool wrap) {
     int32_t col = Col(), row = Row();
-    TGridLayout l = ComputeLayout();
-    int32_t page = std::max(1, l.Vert.LastFullCell - TopRow());
+    int32_t c = step > 0 ? NextCurrentCol(col, 1) : NextCurrentCol(col, -1);
+    if (c < 0 && wrap) {
+        int32_t r = NextCurrentRow(row, step);
+        if (r >= 0) {
+            row = r;
+            c = step > 0 ? NextCurrentCol(FixedCols() - 1, 1) : NextCurrentCol(ColCount(), -1);
+        }
+    }
+    if (c < 0) return false;
+    MoveCurrentCell(c, row, true);
+    return true;
+}
+
+void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
+    keyPending_ = true;
+    if (Key == 0 || Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU) return;
+    bool alt = Shift.Contains(ssAlt), ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
+    if (alt && Key != VK_UP && Key != VK_DOWN) return;
+    // While the mouse resizes, moves or selects, only Esc counts: it cancels that.
+    if (TrackState() != TGridTrackState_gd::gtNormal) {
+        if (Key == VK_ESCAPE) {
+            CancelMouseTracking();
+            Key = 0;
+        }
+        return;
+    }
+    int32_t col = Col(), row = Row();
     auto firstCol = [&] { return NextCurrentCol(FixedCols() - 1, 1); };
     auto lastCol = [&] { return NextCurrentCol(ColCount(), -1); };
     auto firstRow = [&] { return NextCurrentRow(FixedRows() - 1, 1); };
     auto lastRow = [&] { return NextCurrentRow(RowCount(), -1); };
+    bool plain = !alt && !ctrl && !shift;
+    if ((Key == VK_ESCAPE && plain) || (Key == 'Z' && ctrl && !alt && !shift)) {
+        bool hadEdit = cellEdited_ || rowEdited_;
+        bool refused = false;
+        if (hadEdit) {
+            bool keepText = cellEdited_;
+            refused = !UndoEdit(false, true);
+            if (!refused && keepText) RestoreEditorText();
+            if (!refused && !keepText) LoadEditorValue();
+        }
+        bool handled = !refused && EscapeKey();
+        if (hadEdit || handled) Key = 0;
+        return;
+    }
     switch (Key) {
-        case VK_ESCAPE:
-            if (cellEdited_ || rowEdited_) UndoEdit(false, true);
-            Key = 0;
-            return;
         case VK_TAB: {
-            if (!WantTabs() || Shift.Contains(ssAlt)) return;
-            int step = Shift.Contains(ssShift) ? -1 : 1;
-            int32_t c = NextCurrentCol(col, step);
-            if (c < 0 && TabRowWrap()) {
-                int32_t r = NextCurrentRow(row, step);
-                if (r >= 0) {
-                    row = r;
-                    c = step > 0 ? firstCol() : lastCol();
-                }
+            if (!WantTabs() || alt || ctrl) return;
+            MoveToNextCell(shift ? -1 : 1, TabRowWrap());
+            break;
+        }
+        case VK_RETURN: {
+            if (!plain || !EditModeActive()) return;
+            // On the last cell Enter ends the edit and selects the text instead of moving.
+            if (!MoveToNextCell(1, TabRowWrap()) && CanMoveTo(-1, -1, true)) {
+                InvalidateRange({0, Row(), ColCount() - 1, Row()});
+                currentEditControl_->SelectAll();
             }
-            if (c >= 0) col = c;
             break;
         }
-        case VK_LEFT: {
-            int32_t c = NextCurrentCol(col, -1);
-            if (c >= 0) col = c;
+        case VK_LEFT:
+            if (shift || alt) return;
+            if (ctrl) {
+                if (firstCol() > 0) col = firstCol();
+                MoveCurrentCell(col, row, true);
+            } else {
+                MoveToNextCell(-1, false);
+            }
             break;
-        }
-        case VK_RIGHT: {
-            int32_t c = NextCurrentCol(col, 1);
-            if (c >= 0) col = c;
+        case VK_RIGHT:
+            if (shift || alt) return;
+            if (ctrl) {
+                if (lastCol() > 0) col = lastCol();
+                MoveCurrentCell(col, row, true);
+            } else {
+                MoveToNextCell(1, false);
+            }
             break;
-        }
-        case VK_UP: {
-            int32_t r = NextCurrentRow(row, -1);
-            if (r >= 0) row = r;
-            break;
-        }
+        case VK_UP:
         case VK_DOWN: {
-            int32_t r = NextCurrentRow(row, 1);
-            if (r >= 0) row = r;
+            if (shift) return;
+            if (alt) return;  // drop-down lists open here once cells have them
+            int step = Key == VK_UP ? -1 : 1;
+            int32_t r = ctrl ? (step < 0 ? firstRow() : lastRow()) : NextCurrentRow(row, step);
+            if (r > 0) MoveCurrentCell(col, r, true);
             break;
         }
         case VK_HOME:
-            if (Shift.Contains(ssCtrl)) row = std::max(firstRow(), 0);
-            col = std::max(firstCol(), 0);
-            break;
         case VK_END:
-            if (Shift.Contains(ssCtrl)) row = std::max(lastRow(), 0);
-            col = std::max(lastCol(), 0);
+            // Without Ctrl these keys belong to the editor.
+            if (!ctrl || shift) return;
+            if (Key == VK_HOME) {
+                col = std::max(firstCol(), 0);
+                row = std::max(firstRow(), 0);
+            } else {
+                col = std::max(lastCol(), 0);
+                row = std::max(lastRow(), 0);
+            }
+            if (col > 0 && row > 0) MoveCurrentCell(col, row, true);
             break;
         case VK_PRIOR:
+        case VK_NEXT: {
+            if (!plain) return;
+            int step = Key == VK_PRIOR ? -1 : 1;
+            int32_t page = std::max(1, step < 0 ? RowsPerPageUp() : RowsPerPageDown());
             for (int32_t i = 0; i < page; ++i) {
-                int32_t r = NextCurrentRow(row, -1);
+                int32_t r = NextCurrentRow(row, step);
                 if (r < 0) break;
                 row = r;
             }
+            MoveCurrentCell(col, row, true);
             break;
-        case VK_NEXT:
-            for (int32_t i = 0; i < page; ++i) {
-                int32_t r = NextCurrentRow(row, 1);
-                if (r < 0) break;
-                row = r;
+        }
+        case VK_F2:
+            if (!plain || editing_ || !StartEditing(2, false)) return;
+            currentEditControl_->SetSelLength(0);
+            break;
+        case VK_INSERT:
+            if (ctrl && !shift) {
+                if (!CopyCell()) return;
+            } else if (shift && !ctrl) {
+                if (!PasteCell()) return;
+            } else {
+                return;
             }
             break;
         case VK_DELETE:
-            if (EffectiveControlType(LevelsOf(CurrentDataCol(), CurrentDataRow())) == TgdControlType::ctText &&
-                (cellEdited_ || BeginEdit()))
-                CurrentValueChanged(TgdVariant(std::string()), true);
-            Key = 0;
-            return;
+            if (!shift || ctrl || !CutCell()) return;
+            break;
+        case 'C':
+            if (!ctrl || shift || !CopyCell()) return;
+            break;
+        case 'V':
+            if (!ctrl || shift || !PasteCell()) return;
+            break;
+        case 'X':
+            if (!ctrl || shift || !CutCell()) return;
+            break;
         default:
             return;
     }
     Key = 0;
-    if (col > 0 && row > 0) MoveCurrentCell(col, row, true);
 }
 
 void TgdBaseGrid::KeyPress(char& Key) {
-    TCustomGrid_gd::KeyPress(Key);
-    unsigned char k = static_cast<unsigned char>(Key);
-    if (k == 0 || k == '\t' || k == '\r' || k == 27) return;
-    int32_t col = CurrentDataCol(), row = CurrentDataRow();
-    if (col < 1 || row < 1) return;
-    TgdCellLevels levels = LevelsOf(col, row);
-    TgdControlType type = EffectiveControlType(levels);
-    if (type == TgdControlType::ctCheck && Key == ' ') {
-        if (!cellEdited_ && !BeginEdit()) return;
-        TgdVariant current = editValueHeld_ ? editValue_ : TgdVariant();
-        if (!editValueHeld_) {
-            try {
-                current = LoadCellValue(col, row, type);
-            } catch (const Exception&) {
+    // A character for the cell's editor opens the edit and goes to the editor window.
+    if (keyboardLock_ == 0 && Key) {
+        int32_t col = CurrentDataCol(), row = CurrentDataRow();
+        if (col > 0 && row > 0 && row <= Rows()) {
+            // An edit starts from the cell's value as the window has it now.
+            if (!editorShown_ || (!cellEdited_ && !editValueHeld_)) {
+                editorCell_ = {-1, -1};
+                ShowEditor();
             }
-            originalValue_ = current;
-        }
-        std::string values = EffectiveCheckBoxValues(levels, GridLevel());
-        int32_t state = current.IsEmpty() ? csGrayed : CheckStateOfValue(current, values);
-        bool grayed = ColObject(col) && ColObject(col)->AllowGrayed();
-        int32_t next = state == csChecked ? (grayed ? csGrayed : csUnchecked) : (state == csUnchecked ? csChecked : csUnchecked);
-        TgdVariant value = values.empty() ? TgdVariant(next) : CheckValueOfState(next, values);
-        CurrentValueChanged(value, true);
-        Key = 0;
-        return;
-    }
-    if (type != TgdControlType::ctText) return;
-    if (k != 8 && k < 32) return;
-    bool starting = !cellEdited_;
-    if (starting && !BeginEdit()) return;
-    if (!editValueHeld_) {
-        try {
-            originalValue_ = LoadCellValue(col, row, type);
-        } catch (const Exception&) {
-            originalValue_ = TgdVariant();
+            TgdCustomGridControl& a = EditControlFor(EffectiveControlType(LevelsOf(col, row)));
+            if (&a == currentEditControl_ && a.IsEditChar(Key) && a.AllowEdit() && CanStartEditing(true)) {
+                a.Control().Perform(WM_CHAR, static_cast<unsigned char>(Key), 0);
+                Key = 0;
+                ActivateEditor();
+                return;
+            }
         }
     }
-    // The first key of an edit replaces the whole text, as the editor starts with it selected.
-    std::string text = starting || !editValueHeld_ ? std::string() : VarToStr(editValue_.Value());
-    int32_t maxLength = ColObject(col) ? ColObject(col)->MaxLength() : 0;
-    if (k == 8) {
-        if (!text.empty()) text.pop_back();
-    } else if (maxLength == 0 || static_cast<int32_t>(text.size()) < maxLength) {
-        text += Key;
-    }
-    CurrentValueChanged(TgdVariant(text), true);
-    Key = 0;
+    if (OnKeyPress) OnKeyPress(this, Key);
 }
 
 void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == mbLeft && !Shift.Contains(ssDouble)) {
         TCellCoord_gd cell = CellAtPoint(X, Y);
-        if (cell.Col >= FixedCols() && cell.Row >= FixedRows()) {
+        int32_t line, pos, off;
+        bool onSizingLine = SizingLineAt(X, Y, line, pos, off) != TGridTrackState_gd::gtNormal;
+        if (cell.Col >= 0 && cell.Row >= 0 && !onSizingLine) {
             if (CanFocus() && !Focused()) SetFocus();
-            MoveCurrentCell(cell.Col, cell.Row, true);
+            if (cell.Col == 0 && cell.Row >= FixedRows())
+                RowBarPress(Shift, cell.Row);
+            else if (cell.Row == 0 && cell.Col >= FixedCols())
+                HeadingPress(Shift, cell.Col);
+            else if (cell.Col >= FixedCols() && cell.Row >= FixedRows()) {
+                bool ranges = CellSelectMode() == TgdCellSelectMode::cmRange && GridMode() != TgdGridMode::gmListBox;
+                if (ranges && Shift.Contains(ssShift))
+                    RangePress(Shift, cell.Col, cell.Row);
+                else if (GridMode() == TgdGridMode::gmListBox && RowSelectMode() != TgdRowSelectMode::rsNone)
+                    RowBarPress(Shift, cell.Row);
+                else {
+                    if (status_ != 0 && CanMoveTo(-1, -1, true)) {
+                        DropSelection(1 | 2 | 4);
+                        FireSelectChanged(true);
+                        NotifyGridStatus();
+                    }
+                    if (MoveCurrentCell(cell.Col, cell.Row, true) && Col() == cell.Col && Row() == cell.Row)
+                        ButtonPress(X, Y, cell.Col, cell.Row);
+                }
+            }
             TWinControl::MouseDown(Button, Shift, X, Y);
             return;
         }

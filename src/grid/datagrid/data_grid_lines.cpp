@@ -35,7 +35,7 @@ void TgdBaseGrid::InvalidateDataRow(int32_t dataRow) {
     InvalidateRange({0, d, ColCount() - 1, d});
 }
 
-void TgdBaseGrid::ColChanged(int32_t dataCol, bool headingOnly) {
+void TgdBaseGrid::ColSettingsChanged(int32_t dataCol, bool headingOnly) {
     if (headingOnly)
         InvalidateCell(DataToDisplayCol(dataCol), 0);
     else
@@ -109,7 +109,8 @@ void TgdBaseGrid::ColWidthChanged(int32_t dataCol) {
     else
         SetColWidth(d, c->Visible() ? c->Width() : 0);
     if (dataCol == 0) rowBarWidth_ = c->Width();
-    if (OnColResized && !constructing_) OnColResized(this, dataCol);
+    // The handler learns that widths changed, not which one: the argument is always -1.
+    if (OnColResized && !constructing_) OnColResized(this, -1);
 }
 
 void TgdBaseGrid::RowHeightChanged(int32_t dataRow) {
@@ -120,7 +121,7 @@ void TgdBaseGrid::RowHeightChanged(int32_t dataRow) {
     else
         SetRowHeight(d, r->Visible() ? r->Height() : 0);
     if (dataRow == 0) headingHeight_ = r->Height();
-    if (OnRowResized && !constructing_) OnRowResized(this, dataRow);
+    if (OnRowResized && !constructing_) OnRowResized(this, -1);
 }
 
 // ---- row settings: the object exists only while a setting differs ----

@@ -152,13 +152,11 @@ void TgdBaseGrid::ScrollByCode(int bar, int code, int pos) {
     TgdScrollRange r = GetScrollRange(vertical);
     bool found;
     int32_t p = list.Find(first, found);
-    TGridLayout l = ComputeLayout();
-    int32_t page = std::max(1, (vertical ? l.Vert.LastFullCell - TopRow() : l.Horz.LastFullCell - LeftCol()));
     switch (code) {
         case SB_LINEUP: --p; break;
         case SB_LINEDOWN: ++p; break;
-        case SB_PAGEUP: p -= page; break;
-        case SB_PAGEDOWN: p += page; break;
+        case SB_PAGEUP: p -= std::max(1, vertical ? RowsPerPageUp() : ColsPerPageLeft()); break;
+        case SB_PAGEDOWN: p += std::max(1, vertical ? RowsPerPageDown() : ColsPerPageRight()); break;
         case SB_TOP: p = list.Find(fixed, found); break;
         case SB_BOTTOM: p = list.VisibleCount(); break;
         case SB_THUMBTRACK:
@@ -207,7 +205,17 @@ void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
         top = r < 0 ? TopRow() : r;
     }
     if (left == LeftCol() && top == TopRow()) return;
+    if (IsPaintLocked()) {
+        // Recorded only: releasing the lock repaints everything and reports the move.
+        topLeft_ = {left, top};
+        pendingTopLeft_ = true;
+        return;
+    }
     TCustomGrid_gd::SetTopLeft(left, top);
+    NotifyTopLeft();
+}
+
+void TgdBaseGrid::NotifyTopLeft() {
     ++topLeftNesting_;
     if (topLeftNesting_ == 1 && (LeftCol() != notifiedLeftCol_ || TopRow() != notifiedTopRow_)) {
         SyncScrollPositions();

@@ -24,6 +24,11 @@ void TgdBaseGrid::NotifyGridStatus() {
     if (status_ == reportedStatus_) return;
     int32_t old = reportedStatus_;
     reportedStatus_ = status_;
+    // The editor stands over the current cell only while nothing is selected.
+    if (status_ != 0)
+        SuppressEditor(true);
+    else
+        ShowEditor();
     if (OnGridStatusChanged) OnGridStatusChanged(this, old, status_);
 }
 

@@ -84,6 +84,26 @@ void TgdCellPropSet::ResetAll(TgdPropertyKinds kinds) {
     for (TgdCellElement* e : Elements()) ResetElement(e->DataCol, e->DataRow, kinds);
 }
 
+void TgdCellPropSet::Renumber(const std::vector<int32_t>& newCol, const std::vector<int32_t>& newRow) {
+    struct Kept {
+        int32_t col, row;
+        TgdSettings settings;
+    };
+    std::vector<Kept> kept;
+    auto map = [](const std::vector<int32_t>& table, int32_t v) {
+        return table.empty() ? v : (v >= 0 && v < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(v)] : -1);
+    };
+    for (TgdCellElement* e : Elements()) {
+        int32_t c = map(newCol, e->DataCol), r = map(newRow, e->DataRow);
+        if (c >= 0 && r >= 0) kept.push_back({c, r, e->Settings});
+    }
+    auto notify = std::move(OnChanged);
+    OnChanged = nullptr;
+    Clear();
+    for (Kept& k : kept) Change(k.col, k.row, [&](TgdSettings& s) { s = k.settings; });
+    OnChanged = std::move(notify);
+}
+
 std::vector<TgdCellElement*> TgdCellPropSet::Elements() const {
     std::vector<TgdCellElement*> out;
     auto list = ToList();

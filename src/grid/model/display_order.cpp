@@ -71,6 +71,30 @@ void TgdDisplayMap::InsertData(int32_t at, int32_t count) {
     for (int32_t d = 0; d < count_; ++d) dataToDisplay_[static_cast<size_t>(displayToData_[static_cast<size_t>(d)])] = d;
 }
 
+std::vector<int32_t> TgdDisplayMap::MoveDataToEnd(const std::vector<bool>& gone) {
+    auto isGone = [&](int32_t data) { return data < static_cast<int32_t>(gone.size()) && gone[static_cast<size_t>(data)]; };
+    // New data numbers: the kept lines close up, the gone ones follow in their order.
+    std::vector<int32_t> newData(static_cast<size_t>(count_));
+    int32_t next = 0;
+    for (int32_t d = 0; d < count_; ++d)
+        if (!isGone(d)) newData[static_cast<size_t>(d)] = next++;
+    for (int32_t d = 0; d < count_; ++d)
+        if (isGone(d)) newData[static_cast<size_t>(d)] = next++;
+    std::vector<int32_t> order, tail;
+    order.reserve(static_cast<size_t>(count_));
+    for (int32_t p = 0; p < count_; ++p) (isGone(DisplayToData(p)) ? tail : order).push_back(p);
+    order.insert(order.end(), tail.begin(), tail.end());
+    std::vector<int32_t> d2d(static_cast<size_t>(count_)), back(static_cast<size_t>(count_));
+    for (int32_t p = 0; p < count_; ++p) {
+        int32_t data = newData[static_cast<size_t>(DisplayToData(order[static_cast<size_t>(p)]))];
+        d2d[static_cast<size_t>(p)] = data;
+        back[static_cast<size_t>(data)] = p;
+    }
+    displayToData_ = std::move(d2d);
+    dataToDisplay_ = std::move(back);
+    return order;
+}
+
 void TgdDisplayMap::DeleteData(int32_t first, int32_t last) {
     first = std::max(first, 1);
     last = std::min(last, count_ - 1);

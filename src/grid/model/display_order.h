@@ -32,6 +32,10 @@ public:
     void InsertData(int32_t at, int32_t count);
     // Data lines first..last removed; later data positions close up.
     void DeleteData(int32_t first, int32_t last);
+    // Moves the data lines marked in gone (indexed by data position) behind all others in
+    // both numberings, keeping the order of the rest; returns the old display positions in
+    // their new order (the moved ones last). One pass, however many lines go.
+    std::vector<int32_t> MoveDataToEnd(const std::vector<bool>& gone);
     void Reset() { displayToData_.clear(); dataToDisplay_.clear(); }
 
 private:

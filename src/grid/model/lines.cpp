@@ -72,7 +72,7 @@ void TgdCol::SetCurrentWidth(int32_t w) {
 }
 
 bool TgdCol::IsDefault() const {
-    return s_.IsDefault() && DisplayCol() == dataCol_ && width_ == owner_.DefaultColWidthValue() &&
+    return s_.IsDefault() && headingFont_.ParentFont() && DisplayCol() == dataCol_ && width_ == owner_.DefaultColWidthValue() &&
            designWidth_ == width_ && headingText_.empty() && fieldName_.empty() && checkBoxValues_.empty() &&
            headingColor_ == fw::clNone && sortPicture_ == TgdSortPicture::spNone &&
            headingButton_ == TgdColHeadingButton::cbGrid && maxLength_ == 0 && !allowGrayed_ && visible_;
@@ -82,6 +82,10 @@ void TgdCol::ResetProperties(TgdPropertyKinds k) {
     if (HasKind(k, pkColor)) {
         SetColor(fw::clNone);
         SetHeadingColor(fw::clNone);
+    }
+    if (HasKind(k, pkFont)) {
+        SetFont(nullptr);
+        SetHeadingFont(nullptr);
     }
     if (HasKind(k, pkIs3D)) SetIs3D(false);
     if (HasKind(k, pkVisible)) SetVisible(true);
@@ -106,7 +110,159 @@ void TgdCol::ResetProperties(TgdPropertyKinds k) {
     }
 }
 
+// ---- column fonts and copying ----
+
+void TgdCol::SyncFont() {
+    s_.ParentFont = font_.ParentFont();
+    s_.OwnFont = s_.ParentFont ? nullptr : font_.Own();
+}
+
+void TgdCol::OwnFontChanged(bool heading) {
+    SyncFont();
+    owner_.ColChanged(dataCol_, heading);
+}
+
+fw::TFont* TgdCol::Font() {
+    fw::TFont* f = font_.Font(keepParentFontCopy_);
+    SyncFont();
+    return f;
+}
+
+void TgdCol::SetFont(const fw::TFont* f) {
+    if (f && f == font_.Own()) return;
+    font_.SetFont(f);
+    SyncFont();
+    owner_.ColChanged(dataCol_, false);
+}
+
+void TgdCol::SetParentFont(bool v) {
+    if (v == font_.ParentFont() && (!v || !font_.Own() || keepParentFontCopy_)) return;
+    font_.SetParentFont(v, keepParentFontCopy_);
+    SyncFont();
+    owner_.ColChanged(dataCol_, false);
+}
+
+fw::TFont* TgdCol::HeadingFont() { return headingFont_.Font(keepParentFontCopy_); }
+
+void TgdCol::SetHeadingFont(const fw::TFont* f) {
+    if (f && f == headingFont_.Own()) return;
+    headingFont_.SetFont(f);
+    owner_.ColChanged(dataCol_, true);
+}
+
+void TgdCol::SetHeadingParentFont(bool v) {
+    if (v == headingFont_.ParentFont() && (!v || !headingFont_.Own() || keepParentFontCopy_)) return;
+    headingFont_.SetParentFont(v, keepParentFontCopy_);
+    owner_.ColChanged(dataCol_, true);
+}
+
+const fw::TFont& TgdCol::EffectiveHeadingFont() const {
+    return !headingFont_.ParentFont() && headingFont_.Own() ? *headingFont_.Own() : owner_.LineParentHeadingFont();
+}
+
+void TgdCol::SetKeepParentFontCopy(bool v) {
+    if (v == keepParentFontCopy_) return;
+    keepParentFontCopy_ = v;
+    if (!v) {
+        font_.DropCopy();
+        headingFont_.DropCopy();
+        SyncFont();
+    }
+    owner_.KeepFontCopyChanged(false, dataCol_, v);
+}
+
+void TgdCol::RefreshParentFontCopies() {
+    font_.RefreshCopy();
+    headingFont_.RefreshCopy();
+}
+
+void TgdCol::CopyProperties(const TgdCol& src) {
+    if (&src == this) return;
+    TgdSettings keep = s_;
+    s_ = src.s_;
+    s_.ParentFont = keep.ParentFont;
+    s_.OwnFont = keep.OwnFont;
+    s_.ButtonType = keep.ButtonType;
+    s_.DateTimeDef = keep.DateTimeDef;
+    s_.ParentCombo = keep.ParentCombo;
+    headingText_ = src.headingText_;
+    acceleratorPos_ = src.acceleratorPos_;
+    fieldName_ = src.fieldName_;
+    checkBoxValues_ = src.checkBoxValues_;
+    headingColor_ = src.headingColor_;
+    sortPicture_ = src.sortPicture_;
+    headingButton_ = src.headingButton_;
+    maxLength_ = src.maxLength_;
+    allowGrayed_ = src.allowGrayed_;
+    font_.CopyFrom(src.font_);
+    headingFont_.CopyFrom(src.headingFont_);
+    SyncFont();
+    // Through their setters: the button type, the definition, the combo, visibility, width.
+    SetButtonType(src.s_.ButtonType);
+    s_.DateTimeDef = src.s_.DateTimeDef;
+    owner_.CopyLineCombo(false, dataCol_, src.owner_, src.dataCol_);
+    SetVisible(src.visible_);
+    SetWidth(src.width_);
+}
+
+void TgdCol::Assign(const TgdCol& source) {
+    CopyProperties(source);
+    owner_.ColChanged(dataCol_, false);
+}
+
 // ---- rows ----
+
+void TgdRow::SyncFont() {
+    s_.ParentFont = font_.ParentFont();
+    s_.OwnFont = s_.ParentFont ? nullptr : font_.Own();
+}
+
+fw::TFont* TgdRow::Font() {
+    fw::TFont* f = font_.Font(keepParentFontCopy_);
+    SyncFont();
+    return f;
+}
+
+void TgdRow::SetFont(const fw::TFont* f) {
+    if (f && f == font_.Own()) return;
+    font_.SetFont(f);
+    SyncFont();
+    owner_.RowChanged(dataRow_);
+}
+
+void TgdRow::SetParentFont(bool v) {
+    if (v == font_.ParentFont() && (!v || !font_.Own() || keepParentFontCopy_)) return;
+    font_.SetParentFont(v, keepParentFontCopy_);
+    SyncFont();
+    owner_.RowChanged(dataRow_);
+}
+
+void TgdRow::SetKeepParentFontCopy(bool v) {
+    if (v == keepParentFontCopy_) return;
+    keepParentFontCopy_ = v;
+    if (!v) {
+        font_.DropCopy();
+        SyncFont();
+    }
+    owner_.KeepFontCopyChanged(true, dataRow_, v);
+}
+
+void TgdRow::RefreshParentFontCopies() { font_.RefreshCopy(); }
+
+void TgdRow::CopyProperties(const TgdRow& src) {
+    if (&src == this) return;
+    TgdSettings keep = s_;
+    s_ = src.s_;
+    s_.ParentFont = keep.ParentFont;
+    s_.OwnFont = keep.OwnFont;
+    s_.ParentCombo = keep.ParentCombo;
+    font_.CopyFrom(src.font_);
+    SyncFont();
+    owner_.CopyLineCombo(true, dataRow_, src.owner_, src.dataRow_);
+    SetVisible(src.visible_);
+    SetHeight(src.height_);
+    owner_.RowChanged(dataRow_);
+}
 
 TgdRow::TgdRow(TgdLineOwner& owner, int32_t dataRow, int32_t height)
     : owner_(owner), dataRow_(dataRow), height_(height), designHeight_(height) {}
@@ -142,7 +298,7 @@ void TgdRow::SetCurrentHeight(int32_t h) {
 
 bool TgdRow::IsDefault() const {
     int32_t d = owner_.DefaultRowHeightValue();
-    return s_.IsDefault() && visible_ && height_ == d && designHeight_ == d && DisplayRow() == dataRow_;
+    return s_.IsDefault() && !keepParentFontCopy_ && visible_ && height_ == d && designHeight_ == d && DisplayRow() == dataRow_;
 }
 
 // ---- stores ----
@@ -163,6 +319,27 @@ int32_t TgdGridCols::FindSequence(int32_t sequence) const {
     for (int32_t i = 1; i < Count(); ++i)
         if (cols_[static_cast<size_t>(i)]->Sequence() == sequence) return i;
     return -1;
+}
+
+void TgdGridCols::Permute(const std::vector<int32_t>& order) {
+    std::vector<std::unique_ptr<TgdCol>> cols(cols_.size());
+    for (size_t i = 0; i < order.size() && i < cols.size(); ++i) {
+        cols[i] = std::move(cols_[static_cast<size_t>(order[i])]);
+        cols[i]->SetDataColQuiet(static_cast<int32_t>(i));
+    }
+    cols_ = std::move(cols);
+}
+
+void TgdGridRows::Permute(const std::vector<int32_t>& order) {
+    std::vector<std::unique_ptr<TgdRow>> rows(rows_.size());
+    std::vector<int32_t> sequences(sequences_.size());
+    for (size_t i = 0; i < order.size() && i < rows.size(); ++i) {
+        rows[i] = std::move(rows_[static_cast<size_t>(order[i])]);
+        sequences[i] = sequences_[static_cast<size_t>(order[i])];
+        if (rows[i]) rows[i]->SetDataRowQuiet(static_cast<int32_t>(i));
+    }
+    rows_ = std::move(rows);
+    sequences_ = std::move(sequences);
 }
 
 void TgdGridRows::SetCount(int32_t count) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grid/model/grid_settings.h"
+#include "grid/model/line_fonts.h"
 
 namespace grid {
 
@@ -35,6 +36,13 @@ public:
     virtual int32_t DisplayRowOf(int32_t dataRow) const = 0;
     virtual int32_t DefaultRowHeightValue() const = 0;
     virtual int32_t DefaultColWidthValue() const = 0;
+    // The fonts lines follow while they use their parent's.
+    virtual const fw::TFont& LineParentFont() const = 0;
+    virtual const fw::TFont& LineParentHeadingFont() const = 0;
+    // A line started (stopped) keeping a live copy of its parent's font.
+    virtual void KeepFontCopyChanged(bool row, int32_t index, bool keep) = 0;
+    // Copies the combo settings of a line of source's grid to a line of this grid.
+    virtual void CopyLineCombo(bool row, int32_t to, const TgdLineOwner& source, int32_t from) = 0;
     // Raises EInvalidGridOperation with "<grid name>: " and the text.
     [[noreturn]] void RaiseGridError(const std::string& text) const;
 };
@@ -53,6 +61,29 @@ public:
     void SetDisplayCol(int32_t to) { owner_.MoveColTo(dataCol_, to); }
 
     const TgdSettings& Settings() const { return s_; }
+    // Fonts: the grid's (ParentFont) or an own one; the heading likewise with the grid's
+    // heading font. Reading Font gives the own font (none while the parent's is used).
+    fw::TFont* Font();
+    void SetFont(const fw::TFont* f);
+    bool ParentFont() const { return font_.ParentFont(); }
+    void SetParentFont(bool v);
+    fw::TFont* HeadingFont();
+    void SetHeadingFont(const fw::TFont* f);
+    bool HeadingParentFont() const { return headingFont_.ParentFont(); }
+    void SetHeadingParentFont(bool v);
+    // The heading's font as painted.
+    const fw::TFont& EffectiveHeadingFont() const;
+    bool KeepParentFontCopy() const { return keepParentFontCopy_; }
+    void SetKeepParentFontCopy(bool v);
+    // The grid's fonts changed: kept copies follow.
+    void RefreshParentFontCopies();
+    // Every setting of another column but its place, sequence and font-copy keeping; both
+    // widths become the source's width.
+    void CopyProperties(const TgdCol& source);
+    // CopyProperties, then the column is repainted.
+    void Assign(const TgdCol& source);
+    // Whether the column takes the grid's combo settings; its own are held by the grid.
+    void SetParentCombo(bool v) { s_.ParentCombo = v; }
     fw::TColor Color() const { return s_.Color; }
     void SetColor(fw::TColor c);
     bool ReadOnly() const { return s_.ReadOnly; }
@@ -121,6 +152,12 @@ private:
     bool visible_ = true;
     int32_t width_;
     int32_t designWidth_;
+    void SyncFont();
+    TgdLineFont font_{[this]() -> const fw::TFont& { return owner_.LineParentFont(); }, [this] { OwnFontChanged(false); }};
+    TgdLineFont headingFont_{[this]() -> const fw::TFont& { return owner_.LineParentHeadingFont(); },
+                             [this] { OwnFontChanged(true); }};
+    bool keepParentFontCopy_ = false;
+    void OwnFontChanged(bool heading);
 };
 
 class TgdRow {
@@ -132,6 +169,15 @@ public:
     void SetDisplayRow(int32_t to) { owner_.MoveRowTo(dataRow_, to); }
     TgdSettings& Settings() { return s_; }
     const TgdSettings& Settings() const { return s_; }
+    fw::TFont* Font();
+    void SetFont(const fw::TFont* f);
+    bool ParentFont() const { return font_.ParentFont(); }
+    void SetParentFont(bool v);
+    bool KeepParentFontCopy() const { return keepParentFontCopy_; }
+    void SetKeepParentFontCopy(bool v);
+    void RefreshParentFontCopies();
+    // Every setting of another row but its data row; both heights become the source's.
+    void CopyProperties(const TgdRow& source);
     void SetColor(fw::TColor c);
     void SetReadOnly(bool v);
     bool Visible() const { return visible_; }
@@ -149,6 +195,12 @@ private:
     bool visible_ = true;
     int32_t height_;
     int32_t designHeight_;
+    void SyncFont();
+    TgdLineFont font_{[this]() -> const fw::TFont& { return owner_.LineParentFont(); }, [this] {
+                          SyncFont();
+                          owner_.RowChanged(dataRow_);
+                      }};
+    bool keepParentFontCopy_ = false;
 };
 
 // One TgdCol per data column 0..Count-1.
@@ -165,6 +217,8 @@ public:
     TgdCol* ColByFieldName(const std::string& name) const;
     // Data column with the sequence number, -1 when none.
     int32_t FindSequence(int32_t sequence) const;
+    // Column i takes the object of old data column order[i] (renumbered).
+    void Permute(const std::vector<int32_t>& order);
 
 private:
     TgdLineOwner& owner_;
@@ -187,6 +241,8 @@ public:
     int32_t SequenceOf(int32_t dataRow) const {
         return dataRow >= 0 && dataRow < Count() ? sequences_[static_cast<size_t>(dataRow)] : -1;
     }
+    // Row i takes the object and sequence of old data row order[i] (renumbered).
+    void Permute(const std::vector<int32_t>& order);
 
 private:
     TgdLineOwner& owner_;

@@ -76,6 +76,13 @@ int32_t TgdSelection::CountIn(int32_t first, int32_t last) const {
     return n;
 }
 
+void TgdSelection::Permute(const std::vector<int32_t>& order) {
+    std::vector<bool> bits(bits_.size(), false);
+    for (size_t i = 0; i < order.size() && i < bits.size(); ++i) bits[i] = IsSelected(order[i]);
+    bits_ = std::move(bits);
+    Recount();
+}
+
 void TgdSelection::Move(int32_t from, int32_t to) {
     if (from == to || from < 1 || to < 1 || from >= Size() || to >= Size()) return;
     bool state = bits_[static_cast<size_t>(from)];
@@ -84,4 +91,36 @@ void TgdSelection::Move(int32_t from, int32_t to) {
     Recount();
 }
 
+int32_t TgdSelection::NextSelected(int32_t pos) const {
+    if (count_ == 0 || pos >= last_) return -1;
+    for (int32_t p = std::max(pos + 1, first_); p <= last_; ++p)
+        if (bits_[static_cast<size_t>(p)]) return p;
+    return -1;
+}
+
+int32_t TgdSelection::PrevSelected(int32_t pos) const {
+    if (count_ == 0 || pos <= first_) return -1;
+    for (int32_t p = std::min(pos - 1, last_); p >= first_; --p)
+        if (bits_[static_cast<size_t>(p)]) return p;
+    return -1;
+}
+
+bool TgdSelection::Assign(const TgdSelection& source) {
+    if (count_ == 0 && source.count_ == 0 && Size() == source.Size()) return false;
+    bool changed = false;
+    size_t common = std::min(bits_.size(), source.bits_.size());
+    for (size_t i = 0; i < common; ++i)
+        if (bits_[i] != source.bits_[i]) changed = true;
+    for (size_t i = common; i < source.bits_.size(); ++i)
+        if (source.bits_[i]) changed = true;
+    for (size_t i = common; i < bits_.size(); ++i)
+        if (bits_[i]) changed = true;
+    bits_ = source.bits_;
+    first_ = source.first_;
+    last_ = source.last_;
+    count_ = source.count_;
+    return changed;
+}
+
 }  // namespace grid
+

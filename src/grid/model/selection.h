@@ -23,8 +23,16 @@ public:
     bool Toggle(int32_t first, int32_t last, const std::function<bool(int32_t)>& allowed = {});
     void Clear();
     int32_t CountIn(int32_t first, int32_t last) const;
+    int32_t CountSelected(int32_t a, int32_t b) const { return CountIn(a, b); }
+    // The first selected position after (last before) pos; -1 when none.
+    int32_t NextSelected(int32_t pos) const;
+    int32_t PrevSelected(int32_t pos) const;
+    // Takes size and bits of another selection; true when any bit changed.
+    bool Assign(const TgdSelection& source);
     // Moves the state of position from to position to, the positions between shifting by one.
     void Move(int32_t from, int32_t to);
+    // Position i takes the state old position order[i] had.
+    void Permute(const std::vector<int32_t>& order);
 
 private:
     void Recount();

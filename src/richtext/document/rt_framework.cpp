@@ -65,6 +65,7 @@ bool RichTextDocumentInitialized() { return initialized; }
 void RegisterTextReaderWriterClasses();
 void RegisterObjectClasses();
 void RegisterRtfClasses();
+void RegisterHtmlClasses();
 
 void InitializeRichTextDocument() {
     if (initialized) return;
@@ -83,6 +84,7 @@ void InitializeRichTextDocument() {
     RegisterTextReaderWriterClasses();
     RegisterObjectClasses();
     RegisterRtfClasses();
+    RegisterHtmlClasses();
 }
 
 }  // namespace richtext

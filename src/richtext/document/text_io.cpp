@@ -292,7 +292,7 @@ void TRtTextReader::NewParagraph() {
     }
 }
 
-int TRtTextReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
+int TRtTextReader::BeginParse(fw::TStream* stream, TParagraph*& firstParagraph) {
     Result = 0;
     if (!Header || !Document) throw fw::Exception("Wrong Arguments");
     if (!Input) AttachStream(stream);
@@ -313,7 +313,11 @@ int TRtTextReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     firstParagraph = ParToFill ? ParToFill : CurPar;
     int64_t size = 0;
     try { size = Input->Size() - Input->Position(); } catch (...) {}
-    int step = Document->BeginProgress(static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX)));
+    return Document->BeginProgress(static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX)));
+}
+
+int TRtTextReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
+    int step = BeginParse(stream, firstParagraph);
     CurPar->Flags |= parChanged;
     try {
         int64_t next = step > 0 ? step : INT64_MAX;

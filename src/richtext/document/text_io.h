@@ -107,6 +107,9 @@ public:
     int64_t ReadPosition() const;
     void SyncPosition();
     static int HexByteAt(const char* text);
+    // Checks the arguments, attaches the stream and takes (or makes) the paragraph to fill;
+    // answers the progress step for the input's size.
+    int BeginParse(fw::TStream* stream, TParagraph*& firstParagraph);
     // Ends the current paragraph and starts a new one with the template's formatting.
     virtual void NewParagraph();
     // Points the cursors at a paragraph's last chunk.

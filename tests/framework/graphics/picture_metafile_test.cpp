@@ -176,8 +176,6 @@ TEST(Metafile, PlaybackScalesToItsRectangle) {
     EXPECT_EQ(mf.MMWidth(), 2540);  // one inch
     mf.SetMMHeight(1270);
     EXPECT_EQ(mf.Height(), 48);
-    TMemoryStream m;
-    EXPECT_THROW(mf.SaveToStream(m), EInvalidGraphic);
 }
 
 TEST(Metafile, AssigningABitmapRecordsItsPicture) {

@@ -21,6 +21,7 @@ public:
 
 struct Sheet {
     fw::TForm form{nullptr};
+    testsupport::FormDriver driver{form};
     EditGrid* grid;
     std::vector<std::string> log;
     std::map<std::pair<int, int>, std::string> data;
@@ -48,14 +49,15 @@ struct Sheet {
         g.OnCellChanged = [this](fw::TObject*, int32_t, int32_t, int32_t, int32_t) { log.push_back("CellChanged"); };
         g.OnUndoCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool, bool&) { Log("UndoCellEdit", c, r); };
         g.OnUndoRowEdit = [this](fw::TObject*, int32_t r, bool, bool&) { Log("UndoRowEdit", r); };
+        driver.Show();
+        driver.Focus(*grid);
     }
     void Log(const std::string& e, int a, int b = -1) {
         log.push_back(e + " " + std::to_string(a) + (b >= 0 ? "," + std::to_string(b) : ""));
     }
-    void Type(const std::string& text) {
-        for (char ch : text) grid->KeyPress(ch);
-    }
-    void Key(uint16_t vk, fw::TShiftState s = {}) { grid->KeyDown(vk, s); }
+    // Keys go where the teacher's keys go: to the focused window, the grid or its editor.
+    void Type(const std::string& text) { driver.TypeKeys(text); }
+    void Key(uint16_t vk, fw::TShiftState s = {}) { driver.PressKey(vk, s); }
 };
 
 using V = std::vector<std::string>;
@@ -67,6 +69,14 @@ TEST(DataGridEdit, EventsOfTypingTabbingAndMovingDown) {
     s.Type("ab");
     EXPECT_EQ(s.log, (V{"StartCellEdit 1,1", "StartRowEdit 1", "CellEdit 1,1", "CellEdit 1,1"}));
     EXPECT_EQ(s.data[std::make_pair(1, 1)], "ab");
+    // The keys went through the in-cell editor, which stands over the cell with the focus.
+    TgdEditGridControl& editor = s.grid->TextControl();
+    EXPECT_TRUE(editor.Visible());
+    EXPECT_TRUE(editor.Focused());
+    EXPECT_EQ(editor.Box().Text(), "ab");
+    fw::TRect cell = s.grid->CellBounds(s.grid->Col(), s.grid->Row());
+    EXPECT_EQ(editor.Control().Left(), cell.Left + 3);
+    EXPECT_EQ(editor.Control().Top(), cell.Top);
     s.log.clear();
     s.Key(fw::VK_TAB);
     EXPECT_EQ(s.log, (V{"EndCellEdit 1,1", "ColChanged 1,2", "CellChanged"}));
@@ -81,6 +91,18 @@ TEST(DataGridEdit, EventsOfTypingTabbingAndMovingDown) {
     EXPECT_FALSE(s.grid->RowChangedMark(2));
 }
 
+TEST(DataGridEdit, TheFirstKeyReplacesTheCellTextAndMaxLengthHolds) {
+    Sheet s;
+    s.data[std::make_pair(1, 1)] = "Adams";
+    s.grid->GetCol(1)->SetMaxLength(3);
+    s.Type("Lee");
+    EXPECT_EQ(s.data[std::make_pair(1, 1)], "Lee");
+    s.Type("s");  // a fourth character is refused
+    EXPECT_EQ(s.grid->TextControl().Box().Text(), "Lee");
+    s.Key(fw::VK_BACK);
+    EXPECT_EQ(s.data[std::make_pair(1, 1)], "Le");
+}
+
 TEST(DataGridEdit, EscapeAfterThreeKeysRestoresTheText) {
     Sheet s;
     s.data[std::make_pair(1, 1)] = "Adams";
@@ -88,37 +110,102 @@ TEST(DataGridEdit, EscapeAfterThreeKeysRestoresTheText) {
     EXPECT_EQ(s.data[std::make_pair(1, 1)], "xyz");
     s.log.clear();
     s.Key(fw::VK_ESCAPE);
-    EXPECT_EQ(s.log, (V{"UndoCellEdit 1,1", "UndoRowEdit 1", "CellEdit 1,1"}));
-    EXPECT_EQ(s.data[std::make_pair(1, 1)], "Adams");
+    EXPECT_EQ(s.log, (V{"UndoCellEdit 1,1", "UndoRowEdit 1"}));
+    EXPECT_EQ(s.grid->TextControl().Box().Text(), "Adams");
     EXPECT_FALSE(s.grid->CellIsEdited());
     EXPECT_FALSE(s.grid->RowIsEdited());
+    // A second Escape finds nothing to undo.
+    s.log.clear();
+    s.Key(fw::VK_ESCAPE);
+    EXPECT_TRUE(s.log.empty());
+    // Escape in a cell whose row already finished a cell edit undoes that cell only.
+    s.Type("p");
+    s.Key(fw::VK_TAB);
+    s.Type("q");
+    s.log.clear();
+    s.Key(fw::VK_ESCAPE);
+    EXPECT_EQ(s.log, (V{"UndoCellEdit 2,1"}));
+    EXPECT_TRUE(s.grid->RowIsEdited());
 }
 
 TEST(DataGridEdit, CheckBoxesCycleWithAndWithoutGrayed) {
     Sheet s;
     TgdGrid& g = *s.grid;
     g.GetCol(1)->SetControlType(TgdControlType::ctCheck);
+    g.SetCurrentDataRow(2);  // the check box comes with the move
     std::vector<int> states;
     g.OnCellEdit = [&](fw::TObject*, int32_t, int32_t, bool) { states.push_back(g.EditValue().Value().AsInteger()); };
-    for (int i = 0; i < 3; ++i) {
-        char space = ' ';
-        s.grid->KeyPress(space);
-    }
+    s.Type("   ");
     EXPECT_EQ(states, (std::vector<int>{csUnchecked, csChecked, csUnchecked}));  // an empty value starts grayed
+    EXPECT_TRUE(g.CheckControl().Visible());
     states.clear();
     g.GetCol(1)->SetAllowGrayed(true);
-    for (int i = 0; i < 3; ++i) {
-        char space = ' ';
-        s.grid->KeyPress(space);
-    }
-    EXPECT_EQ(states, (std::vector<int>{csChecked, csGrayed, csUnchecked}));
+    g.SetCurrentDataRow(3);
+    s.data[std::make_pair(1, 3)] = "";
+    s.Type("   ");
+    EXPECT_EQ(states, (std::vector<int>{csUnchecked, csChecked, csGrayed}));
     // With check-box values the value is the text of the state.
     g.GetCol(1)->SetCheckBoxValues("Yes|No");
     g.GetCol(1)->SetAllowGrayed(false);
+    g.SetCurrentDataRow(4);
     std::vector<std::string> texts;
     g.OnCellEdit = [&](fw::TObject*, int32_t, int32_t, bool) { texts.push_back(fw::VarToStr(g.EditValue().Value())); };
     s.Type("  ");
-    EXPECT_EQ(texts, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"No", "Yes"}));
+}
+
+TEST(DataGridEdit, EnterOnTheLastCellEndsTheEditAndSelectsTheText) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.SetCols(2);
+    g.SetRows(1);
+    g.SetCurrentDataCol(2);
+    s.Type("ok");
+    s.log.clear();
+    s.Key(fw::VK_RETURN);
+    EXPECT_EQ(s.log, (V{"EndCellEdit 2,1", "EndRowEdit 1"}));
+    EXPECT_EQ(g.CurrentDataCol(), 2);
+    EXPECT_TRUE(g.TextControl().Box().WholeTextSelected());
+    // Enter elsewhere moves on like Tab.
+    g.SetCurrentDataCol(1);
+    s.Key(fw::VK_RETURN);
+    EXPECT_EQ(g.CurrentDataCol(), 2);
+}
+
+TEST(DataGridEdit, InsertRowTurnsIntoADataRowAndBack) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.SetRows(2);
+    std::vector<std::string> ev;
+    g.OnRowCountChanged = [&](fw::TObject*, int32_t o, int32_t n) { ev.push_back("Count " + std::to_string(o) + "," + std::to_string(n)); };
+    g.OnInsertRow = [&](fw::TObject*, int32_t r, bool) { ev.push_back("Insert " + std::to_string(r)); };
+    g.OnDeleteRow = [&](fw::TObject*, int32_t r, bool) { ev.push_back("Delete " + std::to_string(r)); };
+    g.SetGridMode(TgdGridMode::gmEditInsert);
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.RowCount(), 4);
+    EXPECT_TRUE(ev.empty());
+    // The blank row is painted without asking the window for values.
+    int32_t lastAsked = 0;
+    g.OnCellLoaded = [&](fw::TObject*, int32_t, int32_t r, TgdVariant&) { lastAsked = std::max(lastAsked, r); };
+    g.Invalidate();
+    g.PaintBuffer();
+    EXPECT_EQ(lastAsked, 2);
+    g.SetCurrentDataRow(2);
+    s.Key(fw::VK_DOWN);  // onto the blank row, and off it again untouched
+    EXPECT_EQ(ev, (V{"Count 2,3", "Insert 3"}));
+    s.Key(fw::VK_UP);
+    EXPECT_EQ(ev, (V{"Count 2,3", "Insert 3", "Count 3,2", "Delete 3"}));
+    EXPECT_EQ(g.Rows(), 2);
+    // Typing in the new row keeps it and adds a fresh blank row below.
+    ev.clear();
+    s.Key(fw::VK_DOWN);
+    s.Type("new");
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.RowCount(), 5);
+    s.Key(fw::VK_UP);
+    EXPECT_EQ(g.Rows(), 3);
+    g.SetGridMode(TgdGridMode::gmEdit);
+    EXPECT_EQ(g.RowCount(), 4);
 }
 
 TEST(DataGridEdit, AFailingOrReenteredEndOfEditKeepsTheCellAndRunsOnce) {

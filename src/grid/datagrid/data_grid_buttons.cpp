@@ -1,0 +1,293 @@
+// Cell buttons: the button in the top-right corner of a cell (combo, normal, spin, date-time),
+// its size, where it lies, which half of a spin button a point is on, painting in its normal,
+// hot and pressed looks, and the press cycle with its events and the spin repeat.
+#include <algorithm>
+
+#include "framework/widgets/window_api.h"
+#include "grid/datagrid/data_grid.h"
+
+namespace grid {
+
+using namespace fw;
+
+namespace {
+bool IsSpin(TgdButtonType t) { return t == TgdButtonType::btVertSpin || t == TgdButtonType::btHorzSpin; }
+}  // namespace
+
+TgdButtonType TgdBaseGrid::CellButtonType(int32_t displayCol, int32_t displayRow) const {
+    if (displayCol < FixedCols() || displayRow < FixedRows() || displayCol >= ColCount() || displayRow >= RowCount() ||
+        IsInsertRow(displayRow))
+        return TgdButtonType::btNone;
+    int32_t c = DisplayToDataCol(displayCol), r = DisplayToDataRow(displayRow);
+    if (c < 1 || r < 1 || r > Rows()) return TgdButtonType::btNone;
+    TgdButtonType t = EffectiveButtonType(LevelsOf(c, r), GridLevel());
+    return t == TgdButtonType::btDefault ? TgdButtonType::btNone : t;
+}
+
+int32_t TgdBaseGrid::ButtonTotalWidth(TgdButtonType t) const {
+    switch (t) {
+        case TgdButtonType::btNone:
+        case TgdButtonType::btDefault: return 0;
+        case TgdButtonType::btHorzSpin: return 2 * SpinButtonWidth() + 1;
+        case TgdButtonType::btVertSpin: return SpinButtonWidth() + 2 * ButtonEdgeWidth();
+        default: return DefaultButtonWidth() + 2 * ButtonEdgeWidth();
+    }
+}
+
+int32_t TgdBaseGrid::ButtonTotalHeight(TgdButtonType t) const {
+    switch (t) {
+        case TgdButtonType::btNone:
+        case TgdButtonType::btDefault: return 0;
+        case TgdButtonType::btVertSpin: return 2 * SpinButtonHeight() + 1;
+        case TgdButtonType::btHorzSpin: return SpinButtonHeight() + 2 * ButtonEdgeWidth();
+        default: return DefaultButtonHeight() + 2 * ButtonEdgeWidth();
+    }
+}
+
+TRect TgdBaseGrid::CellButtonRect(int32_t displayCol, int32_t displayRow) const {
+    TgdButtonType t = CellButtonType(displayCol, displayRow);
+    if (t == TgdButtonType::btNone) return {};
+    TRect cell = CellBounds(displayCol, displayRow);
+    if (cell.IsEmpty()) return {};
+    TRect content{cell.Left, cell.Top, cell.Right - ColLineWidth(), cell.Bottom - RowLineWidth()};
+    // The top-right corner, never over the cell's first three pixels.
+    TRect r{std::max(content.Left + 3, content.Right - ButtonTotalWidth(t)), content.Top, content.Right,
+            std::min(content.Bottom, content.Top + ButtonTotalHeight(t))};
+    if (r.Left >= r.Right || r.Top >= r.Bottom) return {};
+    return r;
+}
+
+TgdSpinButton TgdBaseGrid::ButtonPartAt(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow) const {
+    TRect r = CellButtonRect(displayCol, displayRow);
+    // The zone that takes the press is the rectangle the button is painted in.
+    if (r.IsEmpty() || !r.Contains(x, y)) return TgdSpinButton::sbNone;
+    TgdButtonType t = CellButtonType(displayCol, displayRow);
+    if (t == TgdButtonType::btVertSpin) return y < r.Top + r.Height() / 2 ? TgdSpinButton::sbUp : TgdSpinButton::sbDown;
+    if (t == TgdButtonType::btHorzSpin) return x < r.Left + r.Width() / 2 ? TgdSpinButton::sbDown : TgdSpinButton::sbUp;
+    return TgdSpinButton::sbButton;
+}
+
+// ---- painting ----
+
+void TgdBaseGrid::PaintCellButton(int32_t displayCol, int32_t displayRow, TColor background) {
+    TgdButtonType t = CellButtonType(displayCol, displayRow);
+    TRect r = CellButtonRect(displayCol, displayRow);
+    if (t == TgdButtonType::btNone || r.IsEmpty()) return;
+    int32_t dataCol = DisplayToDataCol(displayCol), dataRow = DisplayToDataRow(displayRow);
+    bool active = displayCol == Col() && displayRow == Row() && EditModeActive() && !IsCellReadOnlyAt(dataCol, dataRow);
+    bool pressedHere = buttonCell_.Col == displayCol && buttonCell_.Row == displayRow && buttonPart_ != TgdSpinButton::sbNone;
+    bool hotHere = hotButton_.Col == displayCol && hotButton_.Row == displayRow;
+    if (!pressedHere && !hotHere && !active && InactiveButtonState() == TgdInactiveButtonState::ibsNone) return;
+    bool face = pressedHere || hotHere || active || InactiveButtonState() == TgdInactiveButtonState::ibsBackGround;
+    TCanvas& c = Canvas();
+    c.Brush().SetStyle(TBrushStyle::bsSolid);
+    c.Brush().SetColor(face ? TColor(clBtnFace) : background);
+    c.FillRect(r);
+    auto frame = [&](TRect f, bool down) {
+        if (f.IsEmpty()) return;
+        if (down)
+            c.DrawEdge(f, BDR_SUNKENOUTER, BF_RECT);
+        else if (hotHere || !FlatButtons() || pressedHere)
+            c.DrawEdge(f, EDGE_RAISED, BF_RECT);
+    };
+    auto arrow = [&](const TRect& f, int dir, bool down) {
+        // A small filled triangle pointing up (0), down (1), left (2) or right (3).
+        int32_t cx = (f.Left + f.Right) / 2 + (down ? 1 : 0), cy = (f.Top + f.Bottom) / 2 + (down ? 1 : 0);
+        c.Brush().SetColor(clBlack);
+        c.Pen().SetColor(clBlack);
+        std::vector<TPoint> p;
+        if (dir == 0) p = {{cx - 2, cy + 1}, {cx + 2, cy + 1}, {cx, cy - 1}};
+        if (dir == 1) p = {{cx - 2, cy - 1}, {cx + 2, cy - 1}, {cx, cy + 1}};
+        if (dir == 2) p = {{cx + 1, cy - 2}, {cx + 1, cy + 2}, {cx - 1, cy}};
+        if (dir == 3) p = {{cx - 1, cy - 2}, {cx - 1, cy + 2}, {cx + 1, cy}};
+        c.Polygon(p);
+    };
+    if (IsSpin(t)) {
+        bool vertical = t == TgdButtonType::btVertSpin;
+        TRect first = r, second = r;
+        if (vertical) {
+            first.Bottom = r.Top + r.Height() / 2;
+            second.Top = first.Bottom;
+        } else {
+            first.Right = r.Left + r.Width() / 2;
+            second.Left = first.Right;
+        }
+        // first: up (vertical) or left (across), the second half the other way.
+        bool firstDown = pressedHere && buttonPart_ == (vertical ? TgdSpinButton::sbUp : TgdSpinButton::sbDown);
+        bool secondDown = pressedHere && buttonPart_ == (vertical ? TgdSpinButton::sbDown : TgdSpinButton::sbUp);
+        frame(first, firstDown);
+        frame(second, secondDown);
+        arrow(first, vertical ? 0 : 2, firstDown);
+        arrow(second, vertical ? 1 : 3, secondDown);
+        return;
+    }
+    frame(r, pressedHere);
+    bool ellipsis = t == TgdButtonType::btNormal || t == TgdButtonType::btDateTimePopup;
+    if (ellipsis) {
+        int32_t cx = (r.Left + r.Right) / 2 + (pressedHere ? 1 : 0), cy = (r.Top + r.Bottom) / 2 + (pressedHere ? 1 : 0);
+        c.Brush().SetColor(clBlack);
+        for (int dx : {-3, 0, 3}) c.FillRect(TRect{cx + dx - 1, cy, cx + dx + 1, cy + 2});
+    } else {
+        arrow(r, 1, pressedHere);
+    }
+}
+
+bool TgdBaseGrid::IsCellReadOnlyAt(int32_t dataCol, int32_t dataRow) const { return !IsCellEditable(dataCol, dataRow); }
+
+// ---- the press cycle ----
+
+bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow) {
+    if (GridMode() == TgdGridMode::gmListBox) return false;
+    TgdSpinButton part = ButtonPartAt(x, y, displayCol, displayRow);
+    if (part == TgdSpinButton::sbNone) return false;
+    TgdButtonType t = CellButtonType(displayCol, displayRow);
+    int32_t dataCol = DisplayToDataCol(displayCol), dataRow = DisplayToDataRow(displayRow);
+    buttonPressing_ = true;
+    buttonCell_ = {displayCol, displayRow};
+    buttonDownCell_ = buttonCell_;
+    buttonDownPart_ = part;
+    buttonPart_ = part;
+    spinCount_ = 0;
+    spinTicked_ = false;
+    SetCapture(Handle());
+    InvalidateCell(displayCol, displayRow);
+    try {
+        if (t == TgdButtonType::btNormal || t == TgdButtonType::btDateTimePopup || t == TgdButtonType::btCombo) {
+            if (OnButtonDown) OnButtonDown(this, dataCol, dataRow);
+        } else if (IsSpin(t)) {
+            if (OnSpinButtonDown) OnSpinButtonDown(this, dataCol, dataRow, part);
+            spinCount_ = 1;
+            SpinStep(1);
+            TgdSpinOptions options;
+            double increment = 0;
+            EffectiveSpin(LevelsOf(dataCol, dataRow), options, increment);
+            if (options.Contains(TgdSpinOption::spoAutoRepeat)) StartSpinTimer(true);
+            if (GetCapture() != Handle()) ResetButtonPress();
+        }
+    } catch (...) {
+        ResetButtonPress();
+        throw;
+    }
+    return true;
+}
+
+void TgdBaseGrid::SpinStep(int32_t count) {
+    if (OnSpinRepeat)
+        OnSpinRepeat(this, DisplayToDataCol(buttonCell_.Col), DisplayToDataRow(buttonCell_.Row), count, buttonPart_);
+}
+
+void TgdBaseGrid::ResetButtonPress() {
+    StopSpinTimer();
+    if (buttonCell_.Col >= 0) InvalidateCell(buttonCell_.Col, buttonCell_.Row);
+    buttonPart_ = TgdSpinButton::sbNone;
+    spinCount_ = 0;
+}
+
+void TgdBaseGrid::SpinTimerTick() {
+    bool pressing = buttonPressing_ && GetCapture() == Handle() && buttonPart_ != TgdSpinButton::sbNone &&
+                    IsSpin(CellButtonType(buttonCell_.Col, buttonCell_.Row)) && spinTimer_ != 0;
+    if (!pressing) {
+        ResetButtonPress();
+        return;
+    }
+    // The first tick came after the start delay; from now on the repeat delay applies.
+    SwitchSpinTimer();
+    spinTicked_ = true;
+    SpinStep(++spinCount_);
+}
+
+void TgdBaseGrid::ButtonMouseMove(int32_t x, int32_t y) {
+    TgdSpinButton part = ButtonPartAt(x, y, buttonDownCell_.Col, buttonDownCell_.Row);
+    bool onPressed = part == buttonDownPart_;
+    if (!onPressed && buttonPart_ != TgdSpinButton::sbNone) {
+        // Off the pressed button (or onto the other half): the press pauses.
+        hotButton_ = buttonDownCell_;
+        ResetButtonPress();
+    } else if (onPressed && buttonPart_ == TgdSpinButton::sbNone) {
+        buttonPart_ = buttonDownPart_;
+        spinCount_ = 0;
+        InvalidateCell(buttonCell_.Col, buttonCell_.Row);
+        TgdSpinOptions options;
+        double increment = 0;
+        EffectiveSpin(LevelsOf(DisplayToDataCol(buttonCell_.Col), DisplayToDataRow(buttonCell_.Row)), options, increment);
+        if (IsSpin(CellButtonType(buttonCell_.Col, buttonCell_.Row)) && options.Contains(TgdSpinOption::spoAutoRepeat))
+            StartSpinTimer(!spinTicked_);
+    }
+}
+
+void TgdBaseGrid::ButtonRelease(int32_t x, int32_t y) {
+    TCellCoord_gd cell = buttonDownCell_;
+    TgdButtonType t = CellButtonType(cell.Col, cell.Row);
+    int32_t dataCol = DisplayToDataCol(cell.Col), dataRow = DisplayToDataRow(cell.Row);
+    bool onButton = ButtonPartAt(x, y, cell.Col, cell.Row) != TgdSpinButton::sbNone;
+    bool active = buttonPart_ != TgdSpinButton::sbNone;
+    TgdSpinButton part = buttonDownPart_;
+    buttonPressing_ = false;
+    ResetButtonPress();
+    buttonCell_ = buttonDownCell_ = {-1, -1};
+    hotButton_ = {-1, -1};
+    if (GetCapture() == Handle()) ReleaseCapture();
+    int32_t curCol = CurrentDataCol(), curRow = CurrentDataRow();
+    switch (t) {
+        case TgdButtonType::btNormal:
+            if (onButton && OnButtonClick) OnButtonClick(this, dataCol, dataRow);
+            if (OnButtonUp) OnButtonUp(this, curCol, curRow);
+            break;
+        case TgdButtonType::btCombo:
+        case TgdButtonType::btDateTimeDropDown:
+        case TgdButtonType::btDateTimePopup:
+            if (OnButtonClick) OnButtonClick(this, dataCol, dataRow);
+            if (OnButtonUp) OnButtonUp(this, curCol, curRow);
+            break;
+        case TgdButtonType::btVertSpin:
+        case TgdButtonType::btHorzSpin:
+            if (active && onButton && OnSpinButtonClick) OnSpinButtonClick(this, dataCol, dataRow, part);
+            if (active && OnSpinButtonUp) OnSpinButtonUp(this, curCol, curRow, part);
+            break;
+        default: break;
+    }
+}
+
+void TgdBaseGrid::MouseMove(TShiftState Shift, int X, int Y) {
+    if (buttonPressing_) {
+        ButtonMouseMove(X, Y);
+        TWinControl::MouseMove(Shift, X, Y);
+        return;
+    }
+    // The button under the mouse is drawn hot while the grid can edit.
+    TCellCoord_gd cell = CellAtPoint(X, Y);
+    TCellCoord_gd hot{-1, -1};
+    if (cell.Col >= 0 && cell.Row >= 0 && EditModeActive() && ButtonPartAt(X, Y, cell.Col, cell.Row) != TgdSpinButton::sbNone &&
+        !IsCellReadOnlyAt(DisplayToDataCol(cell.Col), DisplayToDataRow(cell.Row)))
+        hot = cell;
+    if (!(hot == hotButton_)) {
+        if (hotButton_.Col >= 0) InvalidateCell(hotButton_.Col, hotButton_.Row);
+        hotButton_ = hot;
+        if (hot.Col >= 0) {
+            InvalidateCell(hot.Col, hot.Row);
+            if (FlatButtons()) StartHoverTimer();
+        }
+    }
+    TCustomGrid_gd::MouseMove(Shift, X, Y);
+}
+
+void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (buttonPressing_ && Button == mbLeft) {
+        ButtonRelease(X, Y);
+        TWinControl::MouseUp(Button, Shift, X, Y);
+        return;
+    }
+    TCustomGrid_gd::MouseUp(Button, Shift, X, Y);
+}
+
+void TgdBaseGrid::HoverTimerTick() {
+    TPoint p;
+    GetCursorPos(p);
+    p = ScreenToClient(p);
+    if (hotButton_.Col >= 0 && ButtonPartAt(p.X, p.Y, hotButton_.Col, hotButton_.Row) != TgdSpinButton::sbNone) return;
+    if (hotButton_.Col >= 0) InvalidateCell(hotButton_.Col, hotButton_.Row);
+    hotButton_ = {-1, -1};
+    StopTimer(hoverTimer_);
+}
+
+}  // namespace grid

@@ -1,0 +1,213 @@
+// The data grid's side of combo lists: the grid's own combo and the combos of columns and
+// rows, opening the current cell's list in the pop-up window below the cell, taking a chosen
+// list row as the cell's value, and closing.
+#include <algorithm>
+
+#include "framework/widgets/window_api.h"
+#include "grid/base/inplace_edit.h"
+#include "grid/datagrid/combo_grid.h"
+#include "grid/datagrid/data_grid.h"
+
+namespace grid {
+
+using namespace fw;
+
+TgdDropDownForm* TgdBaseGrid::DropDownForm() {
+    if (!dropDownForm_) dropDownForm_ = new TgdDropDownForm(this);
+    return dropDownForm_;
+}
+
+TgdComboGrid* TgdBaseGrid::NewComboGrid() {
+    auto* list = new TgdComboGrid(DropDownForm());
+    list->SetOwnerGrid(this);
+    return list;
+}
+
+TgdCombo* TgdBaseGrid::Combo() {
+    if (!combo_) combo_ = std::make_unique<TgdCombo>(*this);
+    return combo_.get();
+}
+
+void TgdBaseGrid::DestroyCombos() {
+    CloseDropDown();
+    UnregisterDropDownGrid(this);
+    colCombos_.clear();
+    rowCombos_.clear();
+    combo_.reset();
+}
+
+TgdCombo* TgdBaseGrid::ColCombo(int32_t dataCol) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    auto& slot = colCombos_[dataCol];
+    if (!slot) {
+        slot = std::make_unique<TgdCombo>(*this);
+        cols_.Col(dataCol)->SetParentCombo(false);
+    }
+    return slot.get();
+}
+
+bool TgdBaseGrid::ColParentCombo(int32_t dataCol) const {
+    TgdCol* c = cols_.Col(dataCol);
+    return !c || c->Settings().ParentCombo;
+}
+
+void TgdBaseGrid::SetColParentCombo(int32_t dataCol, bool v) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    if (v == ColParentCombo(dataCol)) return;
+    if (v) {
+        colCombos_.erase(dataCol);
+        cols_.Col(dataCol)->SetParentCombo(true);
+    } else {
+        ColCombo(dataCol);
+    }
+}
+
+TgdCombo* TgdBaseGrid::RowCombo(int32_t dataRow) {
+    CheckIndex(0, dataRow, Rows(), 1);
+    auto& slot = rowCombos_[dataRow];
+    if (!slot) {
+        slot = std::make_unique<TgdCombo>(*this);
+        rows_.EnsureRow(dataRow).Settings().ParentCombo = false;
+    }
+    return slot.get();
+}
+
+bool TgdBaseGrid::RowParentCombo(int32_t dataRow) const {
+    TgdRow* r = rows_.Row(dataRow);
+    return !r || r->Settings().ParentCombo;
+}
+
+void TgdBaseGrid::SetRowParentCombo(int32_t dataRow, bool v) {
+    CheckIndex(0, dataRow, Rows(), 1);
+    if (v == RowParentCombo(dataRow)) return;
+    if (v) {
+        rowCombos_.erase(dataRow);
+        rows_.EnsureRow(dataRow).Settings().ParentCombo = true;
+        rows_.DropIfDefault(dataRow);
+    } else {
+        RowCombo(dataRow);
+    }
+}
+
+TgdCombo* TgdBaseGrid::LineComboOf(int32_t dataCol, int32_t dataRow) const {
+    if (!RowParentCombo(dataRow)) {
+        auto it = rowCombos_.find(dataRow);
+        if (it != rowCombos_.end()) return it->second.get();
+    }
+    if (!ColParentCombo(dataCol)) {
+        auto it = colCombos_.find(dataCol);
+        if (it != colCombos_.end()) return it->second.get();
+    }
+    return nullptr;
+}
+
+void TgdBaseGrid::DropDownCombo() {
+    int32_t dataCol = CurrentDataCol(), dataRow = CurrentDataRow();
+    if (Col() < 1 || Row() < 1 || dataCol < 1 || dataRow < 1 || dataCol > Cols() || dataRow > Rows()) return;
+    if (GridMode() == TgdGridMode::gmListBox || GridMode() == TgdGridMode::gmBrowse) return;
+    TgdCellLevels levels = LevelsOf(dataCol, dataRow);
+    if (EffectiveButtonType(levels, GridLevel()) != TgdButtonType::btCombo || !IsCellEditable(dataCol, dataRow)) return;
+    if (droppedCol_ == dataCol && droppedRow_ == dataRow) return;
+    CloseDropDown();
+    ScrollIntoView(Current());
+    // The cell's own settings, or the grid's combo with the cell's column width.
+    TgdCombo* combo = LineComboOf(dataCol, dataRow);
+    if (!combo) {
+        combo = Combo();
+        TgdComboGrid* list = combo->ListGrid();
+        list->SetDropDownStyle(levels.Col ? levels.Col->DropDownStyle : TgdDropDownStyle::ddDropDown);
+        list->SetDefaultColWidth(GetColWidth(Col()) + 10);
+        list->SetDefaultRowHeight(std::max(DefaultRowHeight(), list->DefaultRowHeight()));
+    }
+    TgdComboGrid* list = combo->ListGrid();
+    activeCombo_ = combo;
+    if (OnComboInit) OnComboInit(this, list, dataCol, dataRow);
+    if (list->Rows() > 0) {
+        list->SetTopRow(1);
+        list->MoveCurrentCell(list->Col() > 0 ? list->Col() : 1, 1);
+    }
+    droppedCol_ = dataCol;
+    droppedRow_ = dataRow;
+    if (OnComboDropDown) OnComboDropDown(this, list, dataCol, dataRow);
+    PlaceDropDown();
+    list->SetVisible(true);
+    DropDownForm()->Show();
+    RegisterDropDownGrid(this);
+    Invalidate();
+}
+
+void TgdBaseGrid::PlaceDropDown() {
+    if (!activeCombo_ || droppedCol_ < 0) return;
+    TgdComboGrid* list = activeCombo_->ListGrid();
+    // Width: the first DropDownCols shown columns, the row bar and the border.
+    int32_t width = list->Width(), height = list->Height();
+    if (list->DropDownCols() > 0) {
+        width = list->RowBarOn() ? list->RowBarWidth() : 0;
+        int32_t shown = 0;
+        for (int32_t c = 1; c <= list->Cols() && shown < list->DropDownCols(); ++c) {
+            int32_t w = list->GetColWidth(list->DataToDisplayCol(c));
+            if (w <= 0) continue;
+            width += w;
+            ++shown;
+        }
+        if (list->BorderStyle() == TBorderStyle::bsSingle) width += 2 * GetSystemMetrics(SM_CXBORDER);
+    }
+    if (list->DropDownRows() > 0) {
+        int32_t rows = std::max(1, std::min(list->DropDownRows(), list->Rows()));
+        height = (list->HeadingOn() ? list->HeadingHeight() : 0) + list->DefaultRowHeight() * rows;
+        if (list->BorderStyle() == TBorderStyle::bsSingle) height += 2 * GetSystemMetrics(SM_CYBORDER);
+        if (list->Rows() > list->DropDownRows()) width += GetSystemMetrics(SM_CXVSCROLL);
+    }
+    // Below the cell, its right edge on the column's right edge when narrower; kept on the
+    // screen, above the cell when there is no room below.
+    int32_t col = DataToDisplayCol(droppedCol_), row = DataToDisplayRow(droppedRow_);
+    TRect cell = RangeRectOf(ComputeLayout(), col, row, col, row, true);
+    TPoint p = ClientToScreen(TPoint{cell.Left, cell.Bottom});
+    if (width < cell.Width()) p.X += cell.Width() - width;
+    int32_t screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    if (p.X + width > screenW) p.X = std::max(0, screenW - width);
+    if (p.Y + height > screenH) p.Y = std::max(0, p.Y - cell.Height() - height);
+    DropDownForm()->SetBounds(p.X, p.Y, width, height);
+    list->SetBounds(0, 0, width, height);
+}
+
+void TgdBaseGrid::CloseDropDown() {
+    if (droppedCol_ < 0 && !activeCombo_) return;
+    TgdComboGrid* list = activeCombo_ ? activeCombo_->ListGrid() : nullptr;
+    if (dropDownForm_) dropDownForm_->Hide();
+    UnregisterDropDownGrid(this);
+    int32_t col = droppedCol_, row = droppedRow_;
+    droppedCol_ = droppedRow_ = -1;
+    activeCombo_ = nullptr;
+    if (col >= 0 && OnComboRollUp) OnComboRollUp(this, list, col, row);
+}
+
+void TgdBaseGrid::TakeComboValue() {
+    if (!activeCombo_ || droppedCol_ < 0) return;
+    TgdComboGrid* list = activeCombo_->ListGrid();
+    int32_t listRow = list->CurrentDataRow();
+    if (list->Rows() > 0 && listRow >= 1 && listRow <= list->Rows()) {
+        TgdVariant value;
+        if (OnComboGetValue) OnComboGetValue(this, list, droppedCol_, droppedRow_, listRow, value);
+        if (value.IsEmpty()) {
+            int32_t valueCol = std::clamp(list->ValueCol(), 1, std::max(1, list->Cols()));
+            value = list->LoadCellValue(valueCol, listRow, TgdControlType::ctText);
+        }
+        CloseDropDown();
+        CurrentCell().SetValue(value, true, true);
+    } else {
+        CloseDropDown();
+    }
+    if (CanFocus()) SetFocus();
+}
+
+bool TgdBaseGrid::OwnsWindow(HWND target) const {
+    if (target == 0) return false;
+    if (target == Handle()) return true;
+    if (activeCombo_ && target == activeCombo_->ListGrid()->Handle()) return true;
+    if (dropDownForm_ && target == dropDownForm_->Handle()) return true;
+    if (InplaceEditor() && target == InplaceEditor()->Handle()) return true;
+    return false;
+}
+
+}  // namespace grid

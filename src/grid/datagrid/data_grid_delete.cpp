@@ -1,0 +1,263 @@
+// Deleting data rows and columns, by range or by selection. Every numbering is kept in step
+// at once: the data and display positions, the row heights and column widths, the selection,
+// the row and column objects, the changed-row marks, the sparse cell settings and the 2-D
+// store. A deletion moves all the lines that go behind the others in one pass over each of
+// them and then cuts the count, so deleting many scattered rows costs one pass, not one pass
+// per row.
+#include <algorithm>
+
+#include "grid/datagrid/data_grid.h"
+
+namespace grid {
+
+using namespace fw;
+
+namespace {
+// order[i] = the old index that new index i takes: the kept ones first, the gone ones last.
+std::vector<int32_t> KeptFirst(const std::vector<bool>& gone, std::vector<int32_t>& newIndex) {
+    int32_t n = static_cast<int32_t>(gone.size());
+    std::vector<int32_t> order;
+    order.reserve(gone.size());
+    newIndex.assign(gone.size(), -1);
+    for (int32_t i = 0; i < n; ++i)
+        if (!gone[static_cast<size_t>(i)]) {
+            newIndex[static_cast<size_t>(i)] = static_cast<int32_t>(order.size());
+            order.push_back(i);
+        }
+    for (int32_t i = 0; i < n; ++i)
+        if (gone[static_cast<size_t>(i)]) order.push_back(i);
+    return order;
+}
+
+void PermuteExtents(TExtentTable& table, const std::vector<int32_t>& order) {
+    if (!table.Exists()) return;
+    std::vector<int32_t> items = table.Items();
+    for (size_t i = 0; i < order.size() && i < items.size(); ++i)
+        table.Set(static_cast<int32_t>(i), items[static_cast<size_t>(order[i])]);
+}
+
+std::vector<int32_t> SortedUnique(std::vector<int32_t> v, int32_t low, int32_t high) {
+    v.erase(std::remove_if(v.begin(), v.end(), [&](int32_t x) { return x < low || x > high; }), v.end());
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+}  // namespace
+
+void TgdBaseGrid::DeleteRows(int32_t first, int32_t last) {
+    if (first > Rows() || last < 1) return;
+    first = std::max(first, 1);
+    last = std::min(last, Rows());
+    if (last < first) return;
+    std::vector<int32_t> rows;
+    for (int32_t r = first; r <= last; ++r) rows.push_back(r);
+    DeleteRowSet(rows);
+}
+
+void TgdBaseGrid::DeleteSelectedRows() {
+    std::vector<int32_t> rows;
+    for (int32_t d = 1; d < RowCount(); ++d)
+        if (rowSel_.IsSelected(d) && !IsInsertRow(d)) rows.push_back(DisplayToDataRow(d));
+    DeleteRowSet(rows);
+}
+
+void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
+    std::vector<int32_t> rows = SortedUnique(dataRows, 1, Rows());
+    if (rows.empty()) return;
+    int32_t curData = CurrentDataRow();
+    bool currentGone = std::binary_search(rows.begin(), rows.end(), curData);
+    if (currentGone && !CanMoveTo(CurrentDataCol(), 0, false)) return;
+    HideEditorIfShown(true);
+    // Each row is reported while its number still holds, highest first.
+    if (!constructing_)
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            if (OnDeleteRow) OnDeleteRow(this, *it, false);
+
+    int32_t oldCount = RowCount();
+    std::vector<bool> gone(static_cast<size_t>(oldCount), false);
+    for (int32_t r : rows) gone[static_cast<size_t>(r)] = true;
+    int32_t curDisplay = Row(), goneAbove = 0;
+    for (int32_t r : rows)
+        if (DataToDisplayRow(r) < curDisplay) ++goneAbove;
+    // The cell range loses the rows that go, from the bottom up.
+    if (status_ == 3) {
+        std::vector<int32_t> displays;
+        for (int32_t r : rows) displays.push_back(DataToDisplayRow(r));
+        std::sort(displays.rbegin(), displays.rend());
+        for (int32_t d : displays) {
+            if (d > range_.Bottom) continue;
+            if (d < range_.Top) --range_.Top;
+            --range_.Bottom;
+        }
+        if (range_.Bottom < range_.Top) DropSelection(4);
+    }
+
+    std::vector<int32_t> newIndex;
+    std::vector<int32_t> dataOrder = KeptFirst(gone, newIndex);
+    std::vector<int32_t> displayOrder = rowMap_.MoveDataToEnd(gone);
+    PermuteExtents(rowHeights_, displayOrder);
+    rowSel_.SetSize(oldCount);
+    rowSel_.Permute(displayOrder);
+    rows_.Permute(dataOrder);
+    if (!changedRows_.empty()) {
+        changedRows_.resize(static_cast<size_t>(oldCount), false);
+        std::vector<bool> marks(changedRows_.size(), false);
+        for (size_t i = 0; i < dataOrder.size(); ++i) marks[i] = changedRows_[static_cast<size_t>(dataOrder[i])];
+        changedRows_ = std::move(marks);
+    }
+    if (store_) store_->PermuteRows(dataOrder);
+    cellProps_.Renumber({}, newIndex);
+    int32_t keptCurrent = currentGone ? -1 : rowMap_.DataToDisplay(newIndex[static_cast<size_t>(curData)]);
+    // The current cell stands on a kept row while the count is cut.
+    current_.Row = std::min(current_.Row, oldCount - 1 - static_cast<int32_t>(rows.size()));
+    anchor_ = current_;
+
+    SetRowCount(oldCount - static_cast<int32_t>(rows.size()));
+    RebuildVisibleRows();
+    rowSel_.SetSize(RowCount());
+    if (rowSel_.Count() == 0 && status_ == 2) status_ = 0;
+
+    int32_t target;
+    if (!currentGone) {
+        target = keptCurrent;
+    } else {
+        int32_t want = std::clamp(curDisplay - goneAbove, FixedRows(), std::max(FixedRows(), RowCount() - 1));
+        target = NextCurrentRow(want - 1, 1);
+        if (target < 0) target = NextCurrentRow(want + 1, -1);
+        if (target < 0) target = std::min(want, RowCount() - 1);
+    }
+    if (target >= 1 && target < RowCount()) {
+        SetCurrentCell(Col(), target, true, true);
+        editValueHeld_ = false;
+        editorCell_ = {-1, -1};
+    }
+    SetTopLeft(LeftCol(), TopRow());
+    Invalidate();
+    FireCellChangeEvents();
+    ShowEditor();
+    FireSelectChanged(false);
+    NotifyGridStatus();
+}
+
+void TgdBaseGrid::RebuildVisibleRows() {
+    if (!visibleRows_.Materialized()) return;
+    TgdSortIntList shown;
+    for (int32_t d = 1; d < RowCount(); ++d)
+        if (RowVisible(DisplayToDataRow(d))) shown.Add(d);
+    visibleRows_.Assign(shown);
+}
+
+void TgdBaseGrid::RebuildVisibleCols() {
+    if (!visibleCols_.Materialized()) return;
+    TgdSortIntList shown;
+    for (int32_t d = 1; d < ColCount(); ++d) {
+        TgdCol* c = ColObject(DisplayToDataCol(d));
+        if (c && c->Visible()) shown.Add(d);
+    }
+    visibleCols_.Assign(shown);
+}
+
+void TgdBaseGrid::DeleteCols(int32_t first, int32_t last) {
+    if (first > Cols() || last < 1) return;
+    first = std::max(first, 1);
+    last = std::min(last, Cols());
+    if (last < first) return;
+    std::vector<int32_t> cols;
+    for (int32_t c = first; c <= last; ++c) cols.push_back(c);
+    DeleteColSet(cols);
+}
+
+void TgdBaseGrid::DeleteSelectedCols() {
+    std::vector<int32_t> cols;
+    for (int32_t d = 1; d < ColCount(); ++d)
+        if (colSel_.IsSelected(d)) cols.push_back(DisplayToDataCol(d));
+    DeleteColSet(cols);
+}
+
+void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
+    std::vector<int32_t> cols = SortedUnique(dataCols, 1, Cols());
+    if (cols.empty()) return;
+    int32_t curData = CurrentDataCol();
+    bool currentGone = std::binary_search(cols.begin(), cols.end(), curData);
+    if (currentGone && !CanMoveTo(0, CurrentDataRow(), false)) return;
+    HideEditorIfShown(true);
+    if (!constructing_)
+        for (auto it = cols.rbegin(); it != cols.rend(); ++it)
+            if (OnDeleteCol) OnDeleteCol(this, *it, false);
+
+    int32_t oldCount = ColCount();
+    std::vector<bool> gone(static_cast<size_t>(oldCount), false);
+    for (int32_t c : cols) gone[static_cast<size_t>(c)] = true;
+    int32_t curDisplay = Col(), goneLeft = 0;
+    for (int32_t c : cols)
+        if (DataToDisplayCol(c) < curDisplay) ++goneLeft;
+    if (status_ == 3) {
+        std::vector<int32_t> displays;
+        for (int32_t c : cols) displays.push_back(DataToDisplayCol(c));
+        std::sort(displays.rbegin(), displays.rend());
+        for (int32_t d : displays) {
+            if (d > range_.Right) continue;
+            if (d < range_.Left) --range_.Left;
+            --range_.Right;
+        }
+        if (range_.Right < range_.Left) DropSelection(4);
+    }
+    // The store drops the columns in runs, from the right.
+    if (store_)
+        for (size_t i = cols.size(); i > 0;) {
+            size_t j = i - 1;
+            while (j > 0 && cols[j - 1] == cols[j] - 1) --j;
+            store_->DeleteColumns(cols[j], cols[i - 1]);
+            i = j;
+        }
+
+    std::vector<int32_t> newIndex;
+    std::vector<int32_t> dataOrder = KeptFirst(gone, newIndex);
+    std::vector<int32_t> displayOrder = colMap_.MoveDataToEnd(gone);
+    PermuteExtents(colWidths_, displayOrder);
+    PermuteExtents(tabStops_, displayOrder);
+    colSel_.SetSize(oldCount);
+    colSel_.Permute(displayOrder);
+    cols_.Permute(dataOrder);
+    cellProps_.Renumber(newIndex, {});
+    int32_t keptCurrent = currentGone ? -1 : colMap_.DataToDisplay(newIndex[static_cast<size_t>(curData)]);
+    current_.Col = std::min(current_.Col, oldCount - 1 - static_cast<int32_t>(cols.size()));
+    anchor_ = current_;
+
+    // The store already lost these columns; the count cut must not take more.
+    std::unique_ptr<Tgd2DStorage> store = std::move(store_);
+    try {
+        SetColCount(oldCount - static_cast<int32_t>(cols.size()));
+    } catch (...) {
+        store_ = std::move(store);
+        throw;
+    }
+    store_ = std::move(store);
+    ApplyFixedCounts();
+    RebuildVisibleCols();
+    colSel_.SetSize(ColCount());
+    if (colSel_.Count() == 0 && status_ == 1) status_ = 0;
+
+    int32_t target;
+    if (!currentGone) {
+        target = keptCurrent;
+    } else {
+        int32_t want = std::clamp(curDisplay - goneLeft, FixedCols(), std::max(FixedCols(), ColCount() - 1));
+        target = NextCurrentCol(want - 1, 1);
+        if (target < 0) target = NextCurrentCol(want + 1, -1);
+        if (target < 0) target = std::min(want, ColCount() - 1);
+    }
+    if (target >= 1 && target < ColCount()) {
+        SetCurrentCell(target, Row(), true, true);
+        editValueHeld_ = false;
+        editorCell_ = {-1, -1};
+    }
+    SetTopLeft(LeftCol(), TopRow());
+    Invalidate();
+    FireCellChangeEvents();
+    ShowEditor();
+    FireSelectChanged(false);
+    NotifyGridStatus();
+}
+
+}  // namespace grid

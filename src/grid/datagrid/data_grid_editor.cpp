@@ -1,0 +1,502 @@
+// The in-cell editor of the data grid: the adapters it keeps (text, check box, picture,
+// none), the binding of their windows' events to the grid, which adapter serves the current
+// cell, placing it over the cell with the cell's look, the edit state (showing, starting and
+// stopping editing) and the insert row of gmEditInsert.
+#include <algorithm>
+
+#include "framework/widgets/application.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/timers.h"
+#include "framework/widgets/window_api.h"
+#include "grid/datagrid/data_grid.h"
+
+namespace grid {
+
+using namespace fw;
+
+void TgdBaseGrid::CreateEditors() {
+    textControl_ = std::make_unique<TgdEditGridControl>(this);
+    checkControl_ = std::make_unique<TgdCheckGridControl>(this);
+    pictureControl_ = std::make_unique<TgdDefaultGridControl>(this);
+    noneControl_ = std::make_unique<TgdDefaultGridControl>(this);
+    for (TgdCustomGridControl* a : {static_cast<TgdCustomGridControl*>(textControl_.get()),
+                                    static_cast<TgdCustomGridControl*>(checkControl_.get())}) {
+        a->SetParent(this);
+        a->SetGrid(this);
+        TgdGridControl& w = a->Control();
+        a->SetBounds(w.Left(), -(w.Height() + 1), w.Width(), w.Height());
+        a->SetIndent(3);
+        a->SetCursor(Cursor());
+        BindEditorEvents(*a);
+    }
+    checkControl_->SetStyle(TgdCheckBoxStyle::stCheck);
+    checkControl_->SetAllowGrayed(false);
+    checkControl_->SetCheckBoxValues(CheckBoxValues());
+    currentEditControl_ = textControl_.get();
+    editing_ = AlwaysShowEditor();
+}
+
+TgdCustomGridControl& TgdBaseGrid::EditControlFor(TgdControlType type) const {
+    switch (type) {
+        case TgdControlType::ctText: return *textControl_;
+        case TgdControlType::ctCheck: return *checkControl_;
+        case TgdControlType::ctPicture: return *pictureControl_;
+        default: return *noneControl_;
+    }
+}
+
+void TgdBaseGrid::BindEditorEvents(TgdCustomGridControl& adapter) {
+    TgdGridControl& w = adapter.Control();
+    // Keys reach the grid's key events first with navigation held back; the keys the
+    // editor leaves over then navigate.
+    w.OnKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) {
+        SuspendKeyboard(true);
+        try {
+            KeyDown(key, shift);
+        } catch (...) {
+            SuspendKeyboard(false);
+            throw;
+        }
+        SuspendKeyboard(false);
+    };
+    w.OnKeyPress = [this](TObject*, char& key) {
+        SuspendKeyboard(true);
+        try {
+            KeyPress(key);
+        } catch (...) {
+            SuspendKeyboard(false);
+            throw;
+        }
+        SuspendKeyboard(false);
+    };
+    w.OnKeyUp = [this](TObject*, uint16_t& key, TShiftState shift) { KeyUp(key, shift); };
+    w.OnUnhandledKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) { HandleKey(key, shift); };
+    w.OnUnhandledKeyPress = [](TObject*, char&) {};
+    w.OnReadOnly = [this](TObject*, bool& readOnly) {
+        readOnly = !IsCellEditable(CurrentDataCol(), CurrentDataRow());
+    };
+    w.OnStartChange = [this](TObject*, bool byUser, bool& cancel) {
+        if (byUser && !loadingEditor_) cancel = !BeginEdit();
+    };
+    w.OnChanged = [this, &adapter](TObject*, bool valueChanged) {
+        if (valueChanged && &adapter == currentEditControl_ && !loadingEditor_) editValue_ = adapter.GetValue();
+    };
+    w.OnValueEdited = [this, &adapter](TObject*, bool mark, bool byUser, bool) {
+        if (!mark || loadingEditor_ || &adapter != currentEditControl_) return;
+        CurrentValueChanged(adapter.GetValue(), byUser);
+    };
+    w.OnUndo = [this](TObject*, bool byUser, bool& cancel) {
+        bool keepText = cellEdited_;
+        bool undone = UndoEdit(false, byUser);
+        // The editor restores its own text only when the grid did not restore the cell.
+        cancel = !undone || !keepText;
+        if (undone && !keepText) LoadEditorValue();
+    };
+    w.OnWantKey = [this](TObject*, uint16_t key, bool& want) {
+        want = key != VK_ESCAPE || cellEdited_ || rowEdited_ || IsInsertRow(Row());
+    };
+    w.OnInvalidKeys = [this](TObject*, const std::string& keys, bool& accept) {
+        if (OnInvalidMaskEdit) OnInvalidMaskEdit(this, keys, CurrentDataCol(), CurrentDataRow(), accept);
+    };
+    w.OnTextResized = [this](TObject*, bool byUser) {
+        if (OnEditTextResized) OnEditTextResized(this, byUser);
+    };
+    w.OnClick = [this](TObject*) {
+        if (OnClick) OnClick(this);
+    };
+    w.OnDblClick = [this](TObject*) {
+        if (OnDblClick) OnDblClick(this);
+    };
+    w.OnMouseDown = [this, &w](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+        if (OnMouseDown) OnMouseDown(this, b, s, x + w.Left(), y + w.Top());
+    };
+    w.OnMouseMove = [this, &w](TObject*, TShiftState s, int x, int y) {
+        if (OnMouseMove) OnMouseMove(this, s, x + w.Left(), y + w.Top());
+    };
+    w.OnMouseUp = [this, &w](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+        if (OnMouseUp) OnMouseUp(this, b, s, x + w.Left(), y + w.Top());
+    };
+}
+
+void TgdBaseGrid::SuspendKeyboard(bool lock) {
+    if (lock)
+        ++keyboardLock_;
+    else if (keyboardLock_ > 0)
+        --keyboardLock_;
+}
+
+bool TgdBaseGrid::EditModeActive() const {
+    return (GridMode() == TgdGridMode::gmEdit || GridMode() == TgdGridMode::gmEditInsert) && status_ == 0;
+}
+
+bool TgdBaseGrid::EditorUsable() const {
+    return EditModeActive() && IsCellEditable(CurrentDataCol(), CurrentDataRow()) && !IsCellSelected(Col(), Row());
+}
+
+bool TgdBaseGrid::EditorAllowed() const {
+    if (!EditorUsable() || Col() <= 0 || Row() <= 0) return false;
+    TGridLayout l = ComputeLayout();
+    if (Row() >= FixedRows() && Row() < TopRow()) return false;
+    if (Col() >= FixedCols() && Col() < LeftCol()) return false;
+    int32_t lo, hi;
+    return l.Vert.RangeSpan(Row(), Row(), false, lo, hi) && l.Horz.RangeSpan(Col(), Col(), false, lo, hi);
+}
+
+void TgdBaseGrid::LoadEditorValue() {
+    TgdCustomGridControl& a = *currentEditControl_;
+    int32_t col = CurrentDataCol(), row = CurrentDataRow();
+    TgdVariant value;
+    if (editValueHeld_) {
+        value = editValue_;
+    } else if (col > 0 && row > 0 && row <= Rows() && !IsInsertRow(Row())) {
+        try {
+            value = LoadCellValue(col, row, EffectiveControlType(LevelsOf(col, row)));
+            // The editor's load is the current cell's: reading CurrentCell().Value() next asks
+            // the owner no second time.
+            currentCell_.StoreValue(value, value.IsPicture());
+        } catch (const Exception&) {
+            value = TgdVariant();
+        }
+        originalValue_ = value;
+    } else {
+        originalValue_ = value;
+    }
+    loadingEditor_ = true;
+    try {
+        a.SetValue(value);
+    } catch (...) {
+        loadingEditor_ = false;
+        throw;
+    }
+    loadingEditor_ = false;
+    editorCell_ = {col, row};
+    ApplyEditStart();
+}
+
+void TgdBaseGrid::ApplyEditStart() {
+    if (editStart_ == 0)
+        currentEditControl_->SelectAll();
+    else if (editStart_ == 2)
+        currentEditControl_->SetSelLength(0);
+}
+
+bool TgdBaseGrid::EditorHoldsCurrentCell() const {
+    return editorCell_.Col == CurrentDataCol() && editorCell_.Row == CurrentDataRow();
+}
+
+void TgdBaseGrid::SelectEditControl(TgdControlType type) {
+    TgdCustomGridControl& wanted = EditControlFor(type);
+    if (&wanted == currentEditControl_) return;
+    HideEditor(true);
+    currentEditControl_ = &wanted;
+    editorCell_ = {-1, -1};
+}
+
+void TgdBaseGrid::PlaceEditor(TgdCustomGridControl& adapter) {
+    int32_t col = CurrentDataCol(), row = CurrentDataRow();
+    if (col <= 0 || row <= 0) return;
+    TgdCellLevels levels = LevelsOf(col, row);
+    TgdGridLevel gl = GridLevel();
+    bool is3D = EffectiveIs3D(levels, gl);
+    TColor colour = EffectiveColor(levels, gl);
+    TFont font;
+    if (const TFont* f = EffectiveFont(levels, gl)) font.Assign(*f);
+    if (adapter.IsTextControl()) {
+        if (EditColor() != clNone) colour = EditColor();
+        if (EditFontColor() != clNone) font.SetColor(EditFontColor());
+    }
+    TRect cell = CellBounds(Col(), Row());
+    int32_t width = GetColWidth(Col()) - ColLineWidth() - 3;
+    int32_t height = GetRowHeight(Row()) - RowLineWidth();
+    adapter.SetAllowEdit(true);
+    adapter.SetAllowSelect(true);
+    TgdDropDownStyle style = TgdDropDownStyle::ddDropDown;
+    TgdButtonType button = EffectiveButtonType(levels, gl, &style);
+    if (button != TgdButtonType::btNone && button != TgdButtonType::btDefault) {
+        // The editor leaves the cell's button free.
+        width = std::max(0, width - ButtonTotalWidth(button));
+        bool dropDown = button == TgdButtonType::btCombo || button == TgdButtonType::btDateTimeDropDown ||
+                        button == TgdButtonType::btDateTimePopup;
+        if (dropDown && style == TgdDropDownStyle::ddDropDownList) {
+            adapter.SetAllowEdit(false);
+            adapter.SetAllowSelect(false);
+        }
+        if (button == TgdButtonType::btVertSpin || button == TgdButtonType::btHorzSpin) {
+            TgdSpinOptions options;
+            double increment = 0;
+            EffectiveSpin(levels, options, increment);
+            adapter.SetAllowEdit(options.Contains(TgdSpinOption::spoKeyEdit));
+        }
+    } else if (is3D && !ColLineWidth()) {
+        --width;
+    }
+    if (is3D && !RowLineWidth()) --height;
+    adapter.SetBounds(cell.Left + 3, cell.Top, std::max(0, width), std::max(0, height));
+    adapter.SetColor(colour);
+    adapter.SetFont(font);
+    adapter.SetCtl3D(is3D);
+    adapter.SetHorzAlignment(EffectiveHorzAlignment(levels, gl));
+    adapter.SetVertAlignment(EffectiveVertAlignment(levels, gl));
+    adapter.SetWordWrap(EffectiveWordWrap(levels, gl) ? TgdWordWrap::wwOn : TgdWordWrap::wwOff);
+    TgdCol* cobj = ColObject(col);
+    adapter.SetMaxLength(cobj ? cobj->MaxLength() : 0);
+    adapter.SetWantTabs(WantTabs());
+    adapter.SetAlwaysShowFocus(AlwaysShowFocus());
+    adapter.SetMaskName(EffectiveMaskName(levels));
+    if (&adapter == checkControl_.get()) {
+        checkControl_->SetStyle(CheckBoxStyle());
+        checkControl_->SetAllowGrayed(cobj && cobj->AllowGrayed());
+        checkControl_->SetCheckBoxValues(EffectiveCheckBoxValues(levels, gl));
+    }
+}
+
+void TgdBaseGrid::ShowEditor() {
+    if (!textControl_) return;
+    editorSuppressed_ = false;
+    int32_t col = CurrentDataCol(), row = CurrentDataRow();
+    TgdControlType type = col > 0 && row > 0 ? EffectiveControlType(LevelsOf(col, row)) : TgdControlType::ctText;
+    if (!EditorAllowed()) {
+        currentEditControl_ = &EditControlFor(type);
+        TgdGridControl& w = currentEditControl_->Control();
+        currentEditControl_->SetBounds(-w.Width(), -w.Height(), w.Width(), w.Height());
+        if (col > 0 && row > 0 && !EditorHoldsCurrentCell()) LoadEditorValue();
+        return;
+    }
+    editorShown_ = true;
+    bool switched = &EditControlFor(type) != currentEditControl_;
+    SelectEditControl(type);
+    PlaceEditor(*currentEditControl_);
+    if (switched || !EditorHoldsCurrentCell())
+        LoadEditorValue();
+    else
+        ApplyEditStart();
+    InvalidateCell(Col(), Row());
+    // The window stands over the cell while the cell is in edit state.
+    if (editing_ && currentEditControl_ != pictureControl_.get() && currentEditControl_ != noneControl_.get()) {
+        currentEditControl_->Show();
+        ActivateEditor();
+        currentEditControl_->Invalidate();
+    }
+}
+
+void TgdBaseGrid::ActivateEditor() {
+    if (!editing_ || !editorShown_ || !currentEditControl_->Visible()) return;
+    if (Focused() && !showEditorOnKeyUp_ && entering_ == 0 && currentEditControl_->CanFocus())
+        currentEditControl_->SetFocus();
+}
+
+void TgdBaseGrid::SyncEditorValue(const TgdVariant& value) {
+    if (!editorShown_ || cellEdited_ || editValueHeld_ || loadingEditor_) return;
+    TgdVariant held = currentEditControl_->GetValue();
+    if (VarToStr(held.Value()) == VarToStr(value.Value()) && held.IsNull() == value.IsNull()) return;
+    originalValue_ = value;
+    loadingEditor_ = true;
+    try {
+        currentEditControl_->SetValue(value);
+    } catch (...) {
+        loadingEditor_ = false;
+        throw;
+    }
+    loadingEditor_ = false;
+    editorCell_ = {CurrentDataCol(), CurrentDataRow()};
+    ApplyEditStart();
+}
+
+void TgdBaseGrid::HideEditor(bool repaintCell) {
+    if (!textControl_ || hidingEditor_) return;
+    hidingEditor_ = true;
+    TgdCustomGridControl& a = *currentEditControl_;
+    bool hadFocus = a.Focused();
+    a.Hide();
+    if (hadFocus && Visible() && CanFocus()) SetFocus();
+    if (repaintCell && Col() > 0 && Row() > 0) InvalidateCell(Col(), Row());
+    hidingEditor_ = false;
+}
+
+void TgdBaseGrid::SuppressEditor(bool repaintCell) {
+    if (!textControl_) return;
+    editorSuppressed_ = true;
+    editorShown_ = false;
+    HideEditor(repaintCell);
+}
+
+bool TgdBaseGrid::HideEditorIfShown(bool force) {
+    bool shown = editorShown_;
+    if (shown || force) SuppressEditor(true);
+    return shown;
+}
+
+void TgdBaseGrid::RefreshEditor(bool force) {
+    if (force) editorCell_ = {-1, -1};
+    HideEditorIfShown(force);
+    ShowEditor();
+}
+
+void TgdBaseGrid::SetEditing(bool editing, bool show, uint8_t editStart) {
+    if (editing == editing_) return;
+    editing_ = editing;
+    if (CanEdit() && editing_) editStart_ = editStart;
+    if (show) RefreshEditor(true);
+}
+
+bool TgdBaseGrid::StartEditing(uint8_t editStart, bool) {
+    if (!CanEdit() || editing_ || !EditorUsable()) return editing_;
+    bool cancel = false;
+    if (OnShowEditor) OnShowEditor(this, CurrentDataCol(), CurrentDataRow(), cancel);
+    if (!cancel) SetEditing(true, true, editStart);
+    return editing_;
+}
+
+bool TgdBaseGrid::CanStartEditing(bool update) {
+    if (!EditorUsable() || !CanEdit()) return false;
+    if (!BeginEdit()) return false;
+    return editing_ || StartEditing(1, update);
+}
+
+bool TgdBaseGrid::StopEditing() {
+    if (!editing_ || AlwaysShowEditor()) return !editing_;
+    if (!CanMoveTo(CurrentDataCol(), CurrentDataRow(), true)) return false;
+    SetEditing(false, true, editStart_);
+    return !editing_;
+}
+
+bool TgdBaseGrid::EscapeKey() {
+    if (!EditModeActive()) return false;
+    if (IsInsertRow(Row())) {
+        SuppressEditor(true);
+        MoveCurrentCell(Col(), DataToDisplayRow(Rows()), true);
+        ShowEditor();
+        return true;
+    }
+    if (AlwaysShowEditor()) return false;
+    StopEditing();
+    currentEditControl_->SelectAll();
+    return true;
+}
+
+bool TgdBaseGrid::CopyCell() {
+    if (EffectiveControlType(LevelsOf(CurrentDataCol(), CurrentDataRow())) != TgdControlType::ctText) return false;
+    if (!editorShown_) ShowEditor();
+    if (currentEditControl_->SelLength() == 0) currentEditControl_->SelectAll();
+    currentEditControl_->Copy();
+    return true;
+}
+
+bool TgdBaseGrid::CutCell() {
+    if (EffectiveControlType(LevelsOf(CurrentDataCol(), CurrentDataRow())) != TgdControlType::ctText) return false;
+    if (!editorShown_) ShowEditor();
+    if (!currentEditControl_->AllowEdit() || !CanStartEditing(true)) return false;
+    if (currentEditControl_->SelLength() == 0) currentEditControl_->SelectAll();
+    currentEditControl_->Cut(true);
+    return true;
+}
+
+bool TgdBaseGrid::PasteCell() {
+    if (EffectiveControlType(LevelsOf(CurrentDataCol(), CurrentDataRow())) != TgdControlType::ctText) return false;
+    if (!editorShown_) ShowEditor();
+    if (!currentEditControl_->AllowEdit() || !CanStartEditing(true)) return false;
+    currentEditControl_->Paste(true);
+    return true;
+}
+
+// ---- the insert row of gmEditInsert ----
+
+void TgdBaseGrid::ChangeInsertRow(bool present) {
+    if ((insertRowCount_ > 0) == present) return;
+    int32_t rows = Rows();
+    insertRowCount_ = present ? 1 : 0;
+    silentRowCount_ = true;
+    try {
+        SetRowCount(rows + 1 + insertRowCount_);
+    } catch (...) {
+        silentRowCount_ = false;
+        throw;
+    }
+    silentRowCount_ = false;
+}
+
+void TgdBaseGrid::EnsureInsertRow() {
+    if (GridMode() == TgdGridMode::gmEditInsert) ChangeInsertRow(true);
+}
+
+void TgdBaseGrid::MaterializeInsertRow() {
+    if (insertRowCount_ == 0) return;
+    int32_t old = Rows();
+    insertRowCount_ = 0;
+    if (OnRowCountChanged) OnRowCountChanged(this, old, Rows());
+    if (OnInsertRow) OnInsertRow(this, Rows(), true);
+    InvalidateRange({0, RowCount() - 1, ColCount() - 1, RowCount() - 1});
+}
+
+void TgdBaseGrid::SetGridMode(TgdGridMode mode) {
+    if (mode == gridMode_) return;
+    if (mode == TgdGridMode::gmListBox && !CanMoveTo(-1, -1, false)) return;
+    SuppressEditor(true);
+    gridMode_ = mode;
+    ChangeInsertRow(mode == TgdGridMode::gmEditInsert);
+    if (Row() > RowCount() - 1) MoveCurrentCell(Col(), RowCount() - 1);
+    if (mode == TgdGridMode::gmEdit || mode == TgdGridMode::gmEditInsert) ShowEditor();
+    Invalidate();
+}
+
+void TgdBaseGrid::CheckInsertRow(int32_t oldRow) {
+    if (GridMode() != TgdGridMode::gmEditInsert) return;
+    // Leaving an untouched row that entering the insert row made: it becomes the insert
+    // row again.
+    if (insertRowCount_ == 0 && oldRow == RowCount() - 1 && Row() != oldRow && !rowAppended_) {
+        int32_t old = Rows();
+        insertRowCount_ = 1;
+        if (store_) store_->DeleteRows(old, old);
+        if (OnRowCountChanged) OnRowCountChanged(this, old, Rows());
+        if (OnDeleteRow) OnDeleteRow(this, old, true);
+        InvalidateRange({0, RowCount() - 1, ColCount() - 1, RowCount() - 1});
+    }
+    if (IsInsertRow(Row())) {
+        MaterializeInsertRow();
+        rowAppended_ = false;
+    }
+}
+
+// ---- keys ----
+
+void TgdBaseGrid::CancelMouseTracking() {
+    KillTimer(Handle(), kAutoScrollTimer);
+    trackState_ = TGridTrackState_gd::gtNormal;
+    sizingLineShown_ = moveLineShown_ = false;
+    if (GetCapture() == Handle()) ReleaseCapture();
+    Invalidate();
+}
+
+void TgdBaseGrid::ColChanged(int32_t dataCol, bool headingOnly) {
+    ColSettingsChanged(dataCol, headingOnly);
+    // A setting of the current column reaches the editor over its cell.
+    if (!headingOnly && dataCol == CurrentDataCol() && editorShown_ && EditorAllowed()) {
+        int32_t row = CurrentDataRow();
+        if (&EditControlFor(EffectiveControlType(LevelsOf(dataCol, row))) != currentEditControl_)
+            RefreshEditor(true);
+        else
+            PlaceEditor(*currentEditControl_);
+    }
+}
+
+void TgdBaseGrid::KeyUp(uint16_t& Key, TShiftState Shift) {
+    // A space typed on the grid pressed the check box; its release belongs there too.
+    if (Key == VK_SPACE && currentEditControl_ == checkControl_.get() && checkControl_->Box().Pressed() &&
+        !checkControl_->Focused()) {
+        checkControl_->Control().Perform(WM_KEYUP, VK_SPACE, 0);
+        Key = 0;
+    }
+    if (showEditorOnKeyUp_) {
+        showEditorOnKeyUp_ = false;
+        if (currentEditControl_->Visible() && currentEditControl_->CanFocus()) currentEditControl_->SetFocus();
+    }
+    TCustomGrid_gd::KeyUp(Key, Shift);
+}
+
+void TgdBaseGrid::DoExit() {
+    keyPending_ = false;
+    showEditorOnKeyUp_ = false;
+    TCustomGrid_gd::DoExit();
+}
+
+}  // namespace grid

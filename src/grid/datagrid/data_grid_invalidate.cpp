@@ -1,0 +1,122 @@
+// Invalidation of the data grid and its two locks. Every change invalidates the smallest part
+// it can (a cell, the visible part of a row or column, a band to the window's edge). The paint
+// lock turns a batch of changes into one repaint: while it is held invalidations are dropped
+// and top-left moves are only recorded; releasing the last lock notifies the top-left change
+// and repaints once. The layout lock keeps the grid from drawing at once (it invalidates).
+#include <algorithm>
+
+#include "grid/datagrid/data_grid.h"
+
+namespace grid {
+
+using namespace fw;
+
+void TgdBaseGrid::SetPaintLock(bool lock) {
+    if (lock) {
+        if (paintLockCount_ == 0) {
+            SetLayoutLock(true);
+            pendingTopLeft_ = false;
+        }
+        ++paintLockCount_;
+        return;
+    }
+    if (paintLockCount_ == 0) return;
+    if (--paintLockCount_ > 0) return;
+    if (pendingTopLeft_) {
+        pendingTopLeft_ = false;
+        SyncScrollPositions();
+        NotifyTopLeft();
+    }
+    Invalidate();
+    SetLayoutLock(false);
+}
+
+void TgdBaseGrid::SetLayoutLock(bool lock) {
+    if (lock)
+        ++layoutLockCount_;
+    else if (layoutLockCount_ > 0)
+        --layoutLockCount_;
+}
+
+void TgdBaseGrid::Invalidate() {
+    if (IsPaintLocked()) return;
+    TCustomGrid_gd::Invalidate();
+}
+
+void TgdBaseGrid::ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layout) {
+    // A grid that may not draw now repaints the area later instead of moving its pixels.
+    if (!CanPaintNow()) {
+        Invalidate();
+        return;
+    }
+    TCustomGrid_gd::ScrollCellArea(dx, dy, layout);
+}
+
+void TgdBaseGrid::InvalidateRow(int32_t row) {
+    if (IsPaintLocked() || row < 0 || row >= RowCount()) return;
+    InvalidateRange({std::max(LeftCol(), FixedCols()), row, ColCount() - 1, row});
+    // The row bar and the fixed data columns stay on screen.
+    if (RowBarOn() || FixedCols() > 1) InvalidateRange({0, row, FixedCols() - 1, row});
+}
+
+void TgdBaseGrid::InvalidateCol(int32_t col) {
+    if (IsPaintLocked() || col < 0 || col >= ColCount()) return;
+    InvalidateRange({col, std::max(TopRow(), FixedRows()), col, RowCount() - 1});
+    if (HeadingOn() || FixedRows() > 1) InvalidateRange({col, 0, col, FixedRows() - 1});
+}
+
+void TgdBaseGrid::InvalidateFromDataCol(int32_t dataCol) {
+    if (IsPaintLocked() || dataCol < 1 || dataCol > Cols()) return;
+    int32_t col = DataToDisplayCol(dataCol);
+    if (col > LeftCol()) {
+        TRect r = RangeRectOf(ComputeLayout(), col, 0, col, 0, true);
+        if (r.IsEmpty()) return;
+        InvalidateRect(TRect{r.Left, 0, ClientWidth(), ClientHeight()});
+    } else {
+        Invalidate();
+    }
+}
+
+void TgdBaseGrid::InvalidateFromDataRow(int32_t dataRow) {
+    if (IsPaintLocked() || dataRow < 1 || dataRow > Rows()) return;
+    int32_t row = DataToDisplayRow(dataRow);
+    if (row > TopRow()) {
+        TRect r = RangeRectOf(ComputeLayout(), 0, row, 0, row, true);
+        if (r.IsEmpty()) return;
+        InvalidateRect(TRect{0, r.Top, ClientWidth(), ClientHeight()});
+    } else {
+        Invalidate();
+    }
+}
+
+bool TgdBaseGrid::InvalidateCellIfIdle(int32_t col, int32_t row) {
+    if (painting_) return false;
+    InvalidateCell(col, row);
+    return true;
+}
+
+bool TgdBaseGrid::InvalidateRowIfIdle(int32_t row) {
+    if (painting_) return false;
+    InvalidateRow(row);
+    return true;
+}
+
+bool TgdBaseGrid::InvalidateColIfIdle(int32_t col) {
+    if (painting_) return false;
+    InvalidateCol(col);
+    return true;
+}
+
+void TgdBaseGrid::InvalidateFocus(int32_t col, int32_t row, bool force) {
+    if (IsPaintLocked()) return;
+    bool frame = FocusBorder() == TgdFocusBorder::fbSingle || FocusBorder() == TgdFocusBorder::fbDouble;
+    if (!force || !frame) {
+        InvalidateCell(col, row);
+        return;
+    }
+    TRect r = RangeRectOf(ComputeLayout(), col, row, col, row, true);
+    if (r.IsEmpty()) return;
+    InvalidateRect(TRect{std::max(0, r.Left - 1), std::max(0, r.Top - 1), r.Right, r.Bottom});
+}
+
+}  // namespace grid

@@ -1,0 +1,205 @@
+// Selecting with the mouse: presses on the row bar, on a heading and on data cells, with
+// Shift (extend from the current line), Ctrl (toggle one line) and both (give the lines up to
+// the pressed one the current line's state); and the page sizes used for paging.
+#include <algorithm>
+
+#include "framework/widgets/keys.h"
+#include "grid/datagrid/data_grid.h"
+
+namespace grid {
+
+using namespace fw;
+
+namespace {
+enum : int32_t { stRows = 0, stCols = 1, stRange = 2 };  // TgdSelectType
+}
+
+void TgdBaseGrid::PlaceCurrent(int32_t displayCol, int32_t displayRow) {
+    if (displayCol == Col() && displayRow == Row()) return;
+    HideEditorIfShown(true);
+    int32_t oldRow = Row();
+    SetCurrentCell(displayCol, displayRow, false, true);
+    editValueHeld_ = false;
+    editorCell_ = {-1, -1};
+    editing_ = AlwaysShowEditor();
+    editStart_ = 0;
+    CheckInsertRow(oldRow);
+    InvalidateCell(0, oldRow);
+    InvalidateCell(0, Row());
+    ShowEditor();
+}
+
+void TgdBaseGrid::SelectionChanged(int32_t kind, bool byUser) {
+    if (OnSelectChanged) pendingSelect_[kind] = true;
+    if (kind == stRows) status_ = rowSel_.Count() > 0 ? 2 : (status_ == 2 ? 0 : status_);
+    if (kind == stCols) status_ = colSel_.Count() > 0 ? 1 : (status_ == 1 ? 0 : status_);
+    Invalidate();
+    FireSelectChanged(byUser);
+    NotifyGridStatus();
+}
+
+bool TgdBaseGrid::SelectableLine(int32_t displayCol, int32_t displayRow) const {
+    if (displayCol > 0 && displayCol <= fixedColCount_ && !SelectFixed()) return false;
+    if (displayRow > 0 && displayRow <= fixedRowCount_ && !SelectFixed()) return false;
+    return true;
+}
+
+void TgdBaseGrid::RowBarPress(TShiftState shift, int32_t row) {
+    if (row < 1 || row > RowCount() - 1 || !SelectableLine(-1, row)) return;
+    if (RowSelectMode() == TgdRowSelectMode::rsNone) {
+        MoveCurrentCell(Col(), row, true);
+        return;
+    }
+    if ((row != Row() || !rowSel_.IsSelected(row)) && !CanMoveTo(-1, -1, true)) return;
+    rowSel_.SetSize(RowCount());
+    if (colSel_.Count() > 0) {
+        DropSelection(2);
+        FireSelectChanged(true);
+    }
+    bool s = shift.Contains(ssShift), c = shift.Contains(ssCtrl);
+    bool listSingle = GridMode() == TgdGridMode::gmListBox && RowSelectMode() == TgdRowSelectMode::rsSingle;
+    int32_t b = Row();
+    auto click = [&] {
+        // The pressed row becomes the one selected row and the current row.
+        if (status_ == 3) DropSelection(4);
+        rowSel_.Clear();
+        rowSel_.Select(row, row);
+        PlaceCurrent(Col(), row);
+    };
+    if (rowSel_.Count() == 0 || RowSelectMode() == TgdRowSelectMode::rsSingle) {
+        if (c && !listSingle && RowSelectMode() == TgdRowSelectMode::rsMulti)
+            rowSel_.Toggle(row, row), PlaceCurrent(Col(), row);
+        else
+            click();
+    } else if (s && c) {
+        if (rowSel_.IsSelected(b))
+            rowSel_.Select(b, row, [this](int32_t r) { return RowVisible(DisplayToDataRow(r)); });
+        else
+            rowSel_.Deselect(b, row);
+        PlaceCurrent(Col(), row);
+    } else if (s) {
+        if (rowSel_.IsSelected(b)) {
+            rowSel_.Clear();
+            rowSel_.Select(b, row, [this](int32_t r) { return RowVisible(DisplayToDataRow(r)); });
+        } else {
+            rowSel_.Clear();
+            PlaceCurrent(Col(), row);
+        }
+    } else if (c) {
+        if (!(row == b && rowSel_.IsSelected(row) && listSingle)) {
+            rowSel_.Toggle(row, row);
+            PlaceCurrent(Col(), row);
+        }
+    } else {
+        click();
+    }
+    SelectionChanged(stRows, true);
+    FireCellChangeEvents();
+}
+
+void TgdBaseGrid::HeadingPress(TShiftState shift, int32_t col) {
+    if (col < 1 || col > ColCount() - 1 || !SelectableLine(col, -1)) return;
+    if (ColSelectMode() != TgdColSelectMode::csMulti) {
+        // Without column selection a heading press is a press on the column's current cell.
+        MoveCurrentCell(col, Row(), true);
+        return;
+    }
+    if (!CanMoveTo(-1, -1, true)) return;
+    colSel_.SetSize(ColCount());
+    if (rowSel_.Count() > 0) {
+        DropSelection(1);
+        FireSelectChanged(true);
+    }
+    if (status_ == 3) DropSelection(4);
+    bool s = shift.Contains(ssShift), c = shift.Contains(ssCtrl);
+    int32_t b = Col();
+    auto shown = [this](int32_t x) {
+        TgdCol* cobj = ColObject(DisplayToDataCol(x));
+        return cobj && cobj->Visible();
+    };
+    if (colSel_.Count() > 0 && s && c) {
+        if (colSel_.IsSelected(b))
+            colSel_.Select(b, col, shown);
+        else
+            colSel_.Deselect(b, col);
+        PlaceCurrent(col, Row());
+    } else if (colSel_.Count() > 0 && s) {
+        if (colSel_.IsSelected(b)) {
+            colSel_.Clear();
+            colSel_.Select(b, col, shown);
+        } else {
+            colSel_.Clear();
+            PlaceCurrent(col, Row());
+        }
+    } else if (colSel_.Count() > 0 && c) {
+        colSel_.Toggle(col, col);
+        PlaceCurrent(col, Row());
+    } else {
+        colSel_.Clear();
+        colSel_.Select(col, col);
+        PlaceCurrent(col, Row());
+    }
+    SelectionChanged(stCols, true);
+    FireCellChangeEvents();
+}
+
+void TgdBaseGrid::RangePress(TShiftState shift, int32_t col, int32_t row) {
+    if (!SelectableLine(col, row) || !CanMoveTo(-1, -1, true)) return;
+    if (IsInsertRow(row)) {
+        MoveCurrentCell(col, row, true);
+        return;
+    }
+    if (status_ == 3 && shift.Contains(ssShift)) {
+        ExtendRange(col, row);
+        return;
+    }
+    if (status_ != 3) {
+        // A range starts at the current cell when Shift extends from it.
+        if (shift.Contains(ssShift)) {
+            StartRange(Col(), Row());
+            ExtendRange(col, row);
+            return;
+        }
+        SuppressEditor(true);
+    }
+    PlaceCurrent(col, row);
+    StartRange(col, row);
+    FireCellChangeEvents();
+}
+
+// ---- page sizes ----
+
+int32_t TgdBaseGrid::FitCount(bool rows, int32_t from, int step) const {
+    TGridLayout l = ComputeLayout();
+    const TAxisLayout& a = rows ? l.Vert : l.Horz;
+    int32_t lineWidth = rows ? RowLineWidth() : ColLineWidth();
+    int64_t available = a.ClientExtent - (a.FixedEnd - lineWidth);
+    const TgdVisibleItems& list = rows ? visibleRows_ : visibleCols_;
+    int32_t fixed = rows ? FixedRows() : FixedCols();
+    int32_t count = 0;
+    int64_t used = 0;
+    for (int32_t pos = from; pos >= 1 && pos <= list.VisibleCount(); pos += step) {
+        int32_t item = list.Item(pos);
+        if (item < fixed) break;
+        int32_t extent = rows ? GetRowHeight(item) : GetColWidth(item);
+        if (extent <= 0) continue;
+        if (used + extent + lineWidth > available) break;
+        used += extent + lineWidth;
+        ++count;
+    }
+    return count;
+}
+
+namespace {
+int32_t ListPos(const TgdVisibleItems& list, int32_t position) {
+    bool found;
+    return list.Find(position, found);
+}
+}  // namespace
+
+int32_t TgdBaseGrid::RowsPerPageDown() const { return FitCount(true, ListPos(visibleRows_, TopRow()), 1); }
+int32_t TgdBaseGrid::RowsPerPageUp() const { return FitCount(true, ListPos(visibleRows_, TopRow()) - 1, -1); }
+int32_t TgdBaseGrid::ColsPerPageRight() const { return FitCount(false, ListPos(visibleCols_, LeftCol()), 1); }
+int32_t TgdBaseGrid::ColsPerPageLeft() const { return FitCount(false, ListPos(visibleCols_, LeftCol()) - 1, -1); }
+
+}  // namespace grid

@@ -1,0 +1,50 @@
+#pragma once
+// The font of a column, row or heading: either the parent's (the grid's font, or its heading
+// font) or a font of its own. A line keeps an own font only while it needs one: when it was
+// given a font, or while it keeps a live copy of the parent's font (KeepParentFontCopy). A
+// change made to the own font from outside makes the line stop following its parent; the
+// line's own copies are made under a lock so that they do not count as such a change.
+#include <functional>
+#include <memory>
+
+#include "framework/graphics/font.h"
+
+namespace grid {
+
+class TgdLineFont {
+public:
+    // parent: the font a line follows; changed: the own font was changed from outside.
+    TgdLineFont(std::function<const fw::TFont&()> parent, std::function<void()> changed)
+        : parent_(std::move(parent)), changed_(std::move(changed)) {}
+    TgdLineFont(const TgdLineFont&) = delete;
+    TgdLineFont& operator=(const TgdLineFont&) = delete;
+
+    bool ParentFont() const { return parentFont_; }
+    // The own font, or none.
+    const fw::TFont* Own() const { return own_.get(); }
+    // Reading the font property: with keepCopy a line without a font gets a copy of its
+    // parent's; a copy that is no longer needed (parent font, no keepCopy) is freed.
+    fw::TFont* Font(bool keepCopy);
+    // Null frees the own font; otherwise its attributes are copied into the own font.
+    // ParentFont becomes true exactly when no own font remains.
+    void SetFont(const fw::TFont* font);
+    // True frees the own font, or refreshes it with keepCopy; false copies the parent's.
+    void SetParentFont(bool v, bool keepCopy);
+    // The parent changed: a kept copy follows it.
+    void RefreshCopy();
+    // KeepParentFontCopy went off: a copy of the parent is freed.
+    void DropCopy();
+    // Takes the parent flag and, for an own font, the attributes of another line's font.
+    void CopyFrom(const TgdLineFont& source);
+
+private:
+    void MakeOwn();
+    void CopyLocked(const fw::TFont& from);
+    std::function<const fw::TFont&()> parent_;
+    std::function<void()> changed_;
+    std::unique_ptr<fw::TFont> own_;
+    bool parentFont_ = true;
+    int fontLock_ = 0;
+};
+
+}  // namespace grid

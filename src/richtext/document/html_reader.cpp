@@ -1,0 +1,1026 @@
+#include "richtext/document/html_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "framework/core/text_codec.h"
+#include "richtext/document/html_writer.h"
+#include "richtext/document/rt_object.h"
+
+namespace richtext {
+
+namespace {
+
+enum TagKind : uint8_t { tkDocument = 0, tkParagraph = 1, tkBreak = 2, tkObject = 3, tkAnchor = 4, tkAlign = 5,
+                         tkCharacter = 6, tkTable = 7, tkList = 8, tkRule = 10, tkStyle = 11 };
+
+struct TagEntry {
+    const char* Name;
+    uint8_t Kind, Subtype, Value;
+};
+
+// The tags the reader knows; every other tag is passed over.
+const TagEntry kTags[] = {
+    {"body", tkDocument, 0, 0},   {"title", tkDocument, 1, 0}, {"b", tkCharacter, 1, 0},
+    {"strong", tkCharacter, 1, 0}, {"u", tkCharacter, 2, 0},    {"i", tkCharacter, 3, 0},
+    {"sub", tkCharacter, 4, 0},   {"sup", tkCharacter, 5, 0},  {"pre", tkCharacter, 6, 0},
+    {"font", tkCharacter, 7, 0},  {"small", tkCharacter, 8, 0}, {"table", tkTable, 0, 0},
+    {"tr", tkTable, 1, 0},        {"left", tkAlign, 0, 0},     {"center", tkAlign, 1, 0},
+    {"right", tkAlign, 2, 0},     {"justified", tkAlign, 3, 0}, {"justify", tkAlign, 3, 0},
+    {"img", tkObject, 0, 0},      {"a", tkAnchor, 0, 0},       {"ul", tkList, 1, 0},
+    {"ol", tkList, 2, 0},         {"div", tkList, 0, 0},       {"p", tkParagraph, 0, 0},
+    {"li", tkParagraph, 1, 0},    {"td", tkParagraph, 2, 1},   {"th", tkParagraph, 2, 2},
+    {"h1", tkParagraph, 3, 1},    {"h2", tkParagraph, 3, 2},   {"h3", tkParagraph, 3, 3},
+    {"h4", tkParagraph, 3, 4},    {"h5", tkParagraph, 3, 5},   {"h6", tkParagraph, 3, 6},
+    {"h7", tkParagraph, 3, 7},    {"h8", tkParagraph, 3, 8},   {"br", tkBreak, 0, 0},
+    {"hr", tkRule, 1, 0},         {"style", tkStyle, 1, 0},
+};
+static_assert(sizeof kTags / sizeof kTags[0] == 38);
+
+// Built-in heading formats (points, style bits, alignment, space before, after, first, left).
+struct HeadingDef {
+    int Size;
+    uint32_t Style;
+    uint8_t Align;
+    int Before, After, First, Left;
+};
+const HeadingDef kHeadings[7] = {
+    {22, 0, 1, 200, 250, 0, 0},         {15, afsBold, 0, 200, 250, 0, 0},
+    {15, afsItalic, 0, 200, 200, 288, 288}, {12, afsBold, 0, 100, 100, 576, 576},
+    {12, afsItalic, 0, 100, 0, 576, 576}, {12, afsBold, 0, 100, 0, 864, 864},
+    {10, 0, 0, 0, 0, 0, 0},
+};
+
+const int kFontSizes[8] = {8, 8, 10, 12, 14, 18, 24, 36};  // by HTML size 1..7 (0 unused)
+
+constexpr uint32_t kStyleBits = afsBold | afsItalic | afsUnderline | afsSuper | afsSub | afsStrikeOut;
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+bool IsBlank(int c) { return c == ' ' || c == 9 || c == 13 || c == 10 || c == 8; }
+
+// The character of an entity body ("amp", "#65", "#x41"), -1 when it names none.
+int EntityChar(const std::string& body) {
+    if (body.size() > 1 && body[0] == '#') {
+        const bool hex = body[1] == 'x' || body[1] == 'X';
+        size_t i = hex ? 2 : 1;
+        if (i >= body.size()) return -1;
+        uint32_t v = 0;
+        for (; i < body.size(); ++i) {
+            const char c = body[i];
+            int d = c >= '0' && c <= '9' ? c - '0' : -1;
+            if (hex && d < 0) d = c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (d < 0) return -1;
+            v = v * (hex ? 16 : 10) + uint32_t(d);
+            if (v > 0x10FFFF) return -1;
+        }
+        if (v == 0) return -1;
+        // 128..159 name the code page's own characters, as browsers read them.
+        return v < 256 ? int(v) : fw::UnicodeToCp1252(char32_t(v));
+    }
+    return HtmlEntityChar(body);
+}
+
+// Entities inside an attribute value; unknown ones stay as they are.
+std::string DecodeEntities(const std::string& s) {
+    std::string r;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&') {
+            const size_t end = s.find(';', i + 1);
+            if (end != std::string::npos && end - i <= 21) {
+                const int c = EntityChar(s.substr(i + 1, end - i - 1));
+                if (c > 0) {
+                    r += char(c);
+                    i = end;
+                    continue;
+                }
+            }
+        }
+        r += s[i];
+    }
+    return r;
+}
+
+}  // namespace
+
+int TRtHTMLReader::FontSizeOf(int htmlSize) {
+    if (htmlSize < 1) return 8;
+    if (htmlSize > 7) return 36;
+    return kFontSizes[htmlSize];
+}
+
+int TRtHTMLReader::ValueNumber(const std::string& value, int defaultValue) {
+    size_t i = 0;
+    while (i < value.size() && value[i] == ' ') ++i;
+    int64_t n = 0;
+    bool any = false;
+    for (; i < value.size() && value[i] != ' '; ++i)
+        if (value[i] >= '0' && value[i] <= '9') {
+            n = std::min<int64_t>(n * 10 + (value[i] - '0'), 1000000);
+            any = true;
+        }
+    return any ? int(n) : defaultValue;
+}
+
+std::string TRtHTMLReader::GetTagValue(const std::string& name) {
+    for (const TagAttr& a : attrs_)
+        if (fw::SameText(a.Name, name)) return a.Value;
+    return {};
+}
+
+bool TRtHTMLReader::HasTagValue(const std::string& name) const {
+    for (const TagAttr& a : attrs_)
+        if (fw::SameText(a.Name, name)) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- characters and paragraphs
+
+void TRtHTMLReader::Reset() {
+    rawTag_.clear();
+    attrs_.clear();
+    pendingSpaces_ = 0;
+    atLineStart_ = true;
+    inPre_ = inTitle_ = inStyle_ = preStart_ = false;
+    fresh_ = true;
+    pendingPar_ = parInItem_ = false;
+    attrStack_.clear();
+    inHeading_ = headingClosed_ = false;
+    for (ListLevel& l : levels_) l = ListLevel();
+    level_ = 0;
+    colorCount_ = 0;
+    inTable_ = bordered_ = false;
+    columns_ = columnWidth_ = cellIndex_ = runStart_ = padding_ = depth_ = 0;
+    std::fill(std::begin(rowSpans_), std::end(rowSpans_), 0);
+    object_ = nullptr;
+    objectTakesContent_ = false;
+    linkTarget_.clear();
+    linkName_.clear();
+    commentCount_ = 0;
+}
+
+int TRtHTMLReader::PutChar(int c) {
+    if (inStyle_) return 0;
+    if (inTitle_) {
+        if (c > 31 && Header->Title.size() < 255) Header->Title += char(c);
+        return 0;
+    }
+    if (object_ && objectTakesContent_) {
+        object_->ReadHTMLChar(char(c), this);
+        return 0;
+    }
+    return TRtTextReader::PutChar(c);
+}
+
+void TRtHTMLReader::AddText(int c) {
+    preStart_ = false;
+    // Text after a closed paragraph starts the next one.
+    if (pendingPar_ && !inTable_ && HoldsText()) NewParagraph();
+    pendingPar_ = false;
+    AddPendingSpace();
+    PutChar(c);
+    atLineStart_ = false;
+    fresh_ = false;
+}
+
+void TRtHTMLReader::AddPendingSpace() {
+    if (pendingSpaces_ > 0) {
+        pendingSpaces_ = 0;
+        PutChar(' ');
+    }
+}
+
+void TRtHTMLReader::SoftLineBreak() {
+    if (inStyle_ || inTitle_) return;
+    // The base drops line-end codes, so a blank is stored and becomes LF.
+    TRtTextReader::PutChar(' ');
+    if (CurLine && CurLine->Len > 0) CurLine->Chars[CurLine->Len - 1] = 10;
+    pendingSpaces_ = 0;
+    atLineStart_ = true;
+}
+
+void TRtHTMLReader::NewParagraph() {
+    if (inStyle_) return;
+    TRtTextReader::NewParagraph();
+    TParagraph* p = CurPar;
+    if (headingClosed_) {
+        p->IndentFirst = headingPar_.IndentFirst;
+        p->IndentLeft = headingPar_.IndentLeft;
+        p->IndentRight = headingPar_.IndentRight;
+        p->SpaceBefore = headingPar_.SpaceBefore;
+        headingClosed_ = false;
+    } else {
+        p->IndentRight = 0;
+        p->IndentFirst = p->IndentLeft = int16_t(LevelIndent());
+    }
+    p->Alignment = uint8_t(TParAlign::paralLeft);
+    p->SpaceAfter = 50;
+    p->LayoutByte = 0;
+    p->Border = 0;
+    p->NumberStyle = p->NumberLevel = 0;
+    p->Flags &= ~(parIsCell | parCellHasLeft | parCellHasRight | parPreformatted);
+    if (inPre_) p->Flags |= parPreformatted;
+    p->Flags |= parChanged;
+    pendingSpaces_ = 0;
+    atLineStart_ = true;
+    fresh_ = true;
+    pendingPar_ = false;
+}
+
+// ---------------------------------------------------------------- the main loop
+
+int TRtHTMLReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
+    Reset();
+    BeginParse(stream, firstParagraph);
+    if (CurrentAttr.Size == 0) CurrentAttr.Size = DefaultFontSize;
+    // Text without a FONT element is in the starting font; a browser shows it in a serif face.
+    if (CurrentAttr.Font > 99) CurrentAttr.Font = 0;
+    if (Header->FontNames[CurrentAttr.Font].empty()) Header->FontNames[CurrentAttr.Font] = "Times New Roman";
+    baseSizeIndex_ = 8;
+    for (int i = 1; i <= 6; ++i)
+        if (kFontSizes[i + 1] > CurrentAttr.Size) {
+            baseSizeIndex_ = i;
+            break;
+        }
+    CurPar->IndentFirst = CurPar->IndentLeft = 0;
+    CurPar->Alignment = uint8_t(TParAlign::paralLeft);
+    CurPar->SpaceAfter = 50;
+    CurPar->Flags |= parChanged;
+    try {
+        for (;;) {
+            const int c = ReadByte();
+            if (c < 1) break;
+            if (c == '<') {
+                ReadTag();
+            } else if (c == '&') {
+                AddPendingSpace();
+                ReadEntity();
+            } else if (c == 13 || c == 10) {
+                // CR LF is one line end; a lone LF counts as CR does.
+                if (c == 13) {
+                    const int n = ReadByte();
+                    if (n >= 0 && n != 10) UnreadByte();
+                }
+                if (inPre_ && preStart_) {
+                    preStart_ = false;  // the line end right after <pre> is not part of the text
+                } else if (inPre_) {
+                    if (inTable_) {
+                        SoftLineBreak();
+                    } else {
+                        NewParagraph();
+                        CurPar->SpaceBefore = CurPar->SpaceAfter = 0;
+                    }
+                } else if (!atLineStart_) {
+                    ++pendingSpaces_;
+                }
+            } else if (c == 8 || c == 9 || c == ' ') {
+                if (inPre_) {
+                    preStart_ = false;
+                    AddPendingSpace();
+                    PutChar(c);
+                    atLineStart_ = false;
+                } else if (!atLineStart_) {
+                    ++pendingSpaces_;
+                }
+            } else if (c < 32) {
+                // other control characters are not text
+            } else {
+                AddText(c);
+            }
+        }
+    } catch (...) {
+        if (Result == 0) Result = 3;
+        Document->EndProgress();
+        throw;
+    }
+    SyncPosition();
+    Document->EndProgress();
+    return 0;
+}
+
+void TRtHTMLReader::ReadEntity() {
+    std::string body;
+    int c = -1;
+    for (;;) {
+        c = ReadByte();
+        if (c < 0) break;
+        if (c == ';') break;
+        if (c < '!' || c == '&' || c == '<') {
+            UnreadByte();  // a blank, the next entity or a tag is read as usual
+            break;
+        }
+        if (body.size() < 20) body += char(c);
+    }
+    const int ch = EntityChar(body);
+    if (ch > 0) {
+        AddText(ch);
+        return;
+    }
+    // Not an entity this reader knows: its text stays.
+    AddText('&');
+    for (char b : body) AddText(static_cast<uint8_t>(b));
+    if (c == ';') AddText(';');
+}
+
+void TRtHTMLReader::ReadComment() {
+    // After "<!--": up to the matching "-->", nested comment starts counted.
+    std::string text = "<!--";
+    int depth = 1;
+    for (;;) {
+        const int c = ReadByte();
+        if (c < 0) break;
+        if (text.size() < 32000) text += char(c);
+        const size_t n = text.size();
+        if (c == '>' && n >= 7 && text.compare(n - 3, 3, "-->") == 0) {
+            if (--depth == 0) {
+                text.pop_back();
+                break;
+            }
+        } else if (c == '-' && n >= 8 && text.compare(n - 4, 4, "<!--") == 0) {
+            ++depth;
+        }
+    }
+    if (HTMLStoreComment == int(TStoreHTMLComment::shcOFF) || inStyle_ || inTitle_) return;
+    TRtFootnote* f = Document->AddFootnote('!', ++commentCount_, text);
+    f->AltText = text;
+    f->Flag = 1;
+    TAttr saved = CurrentAttr;
+    CurrentAttr.Style |= afsIsFootnote;
+    CurrentAttr.Style &= ~(afsIsInsertpoint | afsAutomatic);
+    if (HTMLStoreComment != int(TStoreHTMLComment::shcFootnote)) CurrentAttr.Style |= afsHidden;
+    CurrentAttr.ObjectId = int16_t(f->Id);
+    TRtTextReader::PutChar('!');
+    CurrentAttr = saved;
+}
+
+void TRtHTMLReader::ReadTag() {
+    rawTag_.clear();
+    attrs_.clear();
+    // "<!--" starts a comment.
+    {
+        std::string start;
+        for (int i = 0; i < 3; ++i) {
+            const int c = ReadByte();
+            if (c < 0) break;
+            start += char(c);
+        }
+        if (start == "!--") {
+            ReadComment();
+            return;
+        }
+        for (size_t i = start.size(); i > 0; --i) UnreadByte();
+    }
+    bool quoted = false;
+    for (;;) {
+        const int c = ReadByte();
+        if (c < 0) break;
+        if (c == '"') quoted = !quoted;
+        if (c == '>' && !quoted) break;
+        if (rawTag_.size() < 8192) rawTag_ += char(c);
+    }
+    // The name, then the attributes: name[=value], values quoted or running to a blank.
+    size_t i = 0;
+    std::string name;
+    while (i < rawTag_.size() && !IsBlank(uint8_t(rawTag_[i])) && rawTag_[i] != '<') {
+        if (name.size() < 20) name += rawTag_[i];
+        ++i;
+    }
+    while (i < rawTag_.size() && attrs_.size() < 11) {
+        while (i < rawTag_.size() && (IsBlank(uint8_t(rawTag_[i])) || rawTag_[i] == '/')) ++i;
+        if (i >= rawTag_.size()) break;
+        TagAttr a;
+        while (i < rawTag_.size() && !IsBlank(uint8_t(rawTag_[i])) && rawTag_[i] != '=') {
+            if (a.Name.size() < 127) a.Name += rawTag_[i];
+            ++i;
+        }
+        if (i < rawTag_.size() && rawTag_[i] == '=') {
+            ++i;
+            bool q = false;
+            while (i < rawTag_.size() && (q || !IsBlank(uint8_t(rawTag_[i])))) {
+                if (rawTag_[i] == '"') {
+                    q = !q;
+                } else if (a.Value.size() < 127) {
+                    a.Value += rawTag_[i];
+                }
+                ++i;
+            }
+            a.Value = DecodeEntities(a.Value);
+        }
+        if (!a.Name.empty()) attrs_.push_back(std::move(a));
+    }
+    name = Lower(name);
+    while (name.size() > 1 && name.back() == '/') name.pop_back();  // "<br/>"
+    const bool closing = !name.empty() && name[0] == '/';
+    if (closing) name.erase(0, 1);
+    if (name.empty()) return;
+    if (object_ && objectTakesContent_) {
+        // Opening tags belong to the object; a closing tag that ends its content is read too.
+        const bool continues = object_->HTMLTagContinues(closing ? "/" + name : name);
+        if (!continues) objectTakesContent_ = false;
+        if (!closing || continues) return;
+    }
+    if (!closing && (name == "img" || name == "textarea" || name == "input" || name == "select")) {
+        ObjectTag(name);
+        return;
+    }
+    HandleTag(name, closing);
+}
+
+void TRtHTMLReader::HandleTag(const std::string& name, bool closing) {
+    static const std::unordered_map<std::string, const TagEntry*> byName = [] {
+        std::unordered_map<std::string, const TagEntry*> m;
+        for (const TagEntry& t : kTags) m.emplace(t.Name, &t);
+        return m;
+    }();
+    const auto found = byName.find(name);
+    const TagEntry* e = found == byName.end() ? nullptr : found->second;
+    if (!e) {
+        // Other block elements at least keep the words on either side apart.
+        static const char* const blocks[] = {"address", "blockquote", "dd", "dl", "dt", "section", "article",
+                                             "header", "footer", "nav", "main", "form", "fieldset", "caption",
+                                             "tbody", "thead", "tfoot", "h9"};
+        for (const char* b : blocks)
+            if (name == b && !atLineStart_) {
+                ++pendingSpaces_;
+                break;
+            }
+        return;
+    }
+    switch (e->Kind) {
+    case tkDocument:
+        if (e->Subtype == 1) {
+            inTitle_ = !closing;
+            if (!closing) Header->Title.clear();
+            // The title is not body text: its blanks do not carry over.
+            pendingSpaces_ = 0;
+            if (closing) atLineStart_ = HoldsText() ? atLineStart_ : true;
+        }
+        break;
+    case tkParagraph: ParagraphTag(e->Subtype, e->Value, closing); break;
+    case tkBreak:
+        if (closing || inStyle_) break;
+        if (level_ == 0 || inTable_) {
+            SoftLineBreak();
+        } else {
+            NewParagraph();
+            CurPar->SpaceBefore = CurPar->SpaceAfter = 0;
+        }
+        fresh_ = true;
+        atLineStart_ = true;
+        break;
+    case tkAnchor: AnchorTag(closing); break;
+    case tkAlign: CurPar->Alignment = closing ? uint8_t(TParAlign::paralLeft) : e->Subtype; break;
+    case tkCharacter: CharacterTag(e->Subtype, closing); break;
+    case tkTable: TableTag(e->Subtype, closing); break;
+    case tkList: ListTag(e->Subtype, closing); break;
+    case tkRule:
+        if (!closing && !inStyle_) RuleTag();
+        break;
+    case tkStyle: inStyle_ = !closing; break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- tags
+
+void TRtHTMLReader::ApplyAlign() {
+    if (!HasTagValue("align")) {
+        CurPar->Alignment = uint8_t(TParAlign::paralLeft);
+        return;
+    }
+    const std::string v = GetTagValue("align");
+    if (fw::SameText(v, "center")) CurPar->Alignment = uint8_t(TParAlign::paralCenter);
+    else if (fw::SameText(v, "left")) CurPar->Alignment = uint8_t(TParAlign::paralLeft);
+    else if (fw::SameText(v, "right")) CurPar->Alignment = uint8_t(TParAlign::paralRight);
+    else if (fw::SameText(v, "justified") || fw::SameText(v, "justify")) CurPar->Alignment = uint8_t(TParAlign::paralBlock);
+}
+
+void TRtHTMLReader::ParagraphTag(int subtype, int value, bool closing) {
+    if (inStyle_) return;
+    if (closing) {
+        if (subtype == 0) pendingPar_ = HoldsText();
+        if (subtype == 3 && inHeading_) {
+            CurrentAttr = headingAttr_;
+            inHeading_ = false;
+            headingClosed_ = true;
+            // What follows a heading is a paragraph of its own.
+            if (HoldsText()) NewParagraph();
+            pendingSpaces_ = 0;
+        }
+        return;
+    }
+    switch (subtype) {
+    case 0:  // p
+        if (inTable_) {
+            if (HoldsText()) SoftLineBreak();
+        } else {
+            if ((CurPar->NumberStyle || CurPar->NumberLevel)) {
+                NewParagraph();
+                parInItem_ = true;
+            } else if (HoldsText() || pendingPar_) {
+                NewParagraph();
+            }
+            CurPar->SpaceBefore = CurPar->SpaceAfter = 144;
+            CurPar->IndentLeft = CurPar->IndentFirst = int16_t(LevelIndent());
+        }
+        break;
+    case 1: {  // li
+        if (!inTable_ || fresh_) {
+            if (!fresh_ && (HoldsText() || parInItem_)) NewParagraph();
+        } else {
+            SoftLineBreak();
+        }
+        parInItem_ = false;
+        const ListLevel& l = levels_[level_];
+        if (level_ > 0 && l.Kind == 1) {
+            TRtNumberStyleRec rec;
+            rec.SetBefore(std::string(1, char(DefaultBulletChar)));
+            rec.BulletFont = uint8_t(Header->AddFontName(DefaultBulletFont));
+            rec.Style = TRtNumberStyle::rt_bullet;
+            rec.Indent = 360;
+            CurPar->NumberStyle = uint8_t(Document->NumberStyles.FindOrAddStyle(rec));
+            CurPar->NumberLevel = 0;
+        } else if (level_ > 0 && l.Kind >= 2) {
+            int outline = 9;
+            for (int i = 1; i <= 9; ++i)
+                if (int(Document->OutlineStyles[i].Style) == l.Kind) {
+                    outline = i;
+                    break;
+                }
+            CurPar->NumberStyle = 0;
+            CurPar->NumberLevel = uint8_t(outline);
+        }
+        if (!(CurPar->Flags & parIsCell) && level_ > 0) {
+            CurPar->IndentLeft = int16_t(l.Indent);
+            CurPar->IndentFirst = int16_t(l.FirstIndent);
+            CurPar->SpaceBefore = CurPar->SpaceAfter = 0;
+            CurPar->Tabs = 0;
+            IncludeTab(CurPar->Tabs, l.TabBit);
+        }
+        break;
+    }
+    case 2:  // td, th
+        CellTag();
+        break;
+    case 3: {  // h1..h8
+        if (HoldsText()) NewParagraph();
+        headingAttr_ = CurrentAttr;
+        headingPar_ = *CurPar;
+        inHeading_ = true;
+        const int level = std::clamp(value, 1, 8);
+        std::string fname = "H" + std::to_string(level);
+        int32_t number = 0;
+        const TParProps* props = Document->GetParFormat(fname, number);
+        TParProps made;
+        if (!props) {
+            const HeadingDef& d = kHeadings[std::min(level, 7) - 1];
+            made.Attribute = CurrentAttr;
+            made.Attribute.Size = uint8_t(d.Size);
+            made.Attribute.Style = (CurrentAttr.Style & ~kStyleBits) | d.Style;
+            made.Alignment = d.Align;
+            made.SpaceBefore = d.Before;
+            made.SpaceAfter = d.After;
+            made.IndentFirst = d.First;
+            made.IndentLeft = d.Left;
+            number = Document->FindOrAddParFormat(made, "h" + std::to_string(level));
+            props = &made;
+        }
+        CurrentAttr.Size = props->Attribute.Size;
+        CurrentAttr.Style = (CurrentAttr.Style & ~kStyleBits) | (props->Attribute.Style & kStyleBits);
+        CurPar->Alignment = props->Alignment;
+        CurPar->SpaceBefore = int16_t(props->SpaceBefore);
+        CurPar->SpaceAfter = int16_t(props->SpaceAfter);
+        CurPar->IndentFirst = int16_t(props->IndentFirst);
+        CurPar->IndentLeft = int16_t(props->IndentLeft);
+        CurPar->LayoutByte = uint8_t(number);
+        CurPar->ParAttr = CurrentAttr;
+        if (!HasTagValue("align")) return;  // the format's alignment stays
+        break;
+    }
+    default: break;
+    }
+    ApplyAlign();
+}
+
+void TRtHTMLReader::CharacterTag(int subtype, bool closing) {
+    // Pending blanks go before the element, unless a closed paragraph ended them.
+    if (subtype != 6 && !atLineStart_ && !pendingPar_) AddPendingSpace();
+    auto flag = [&](uint32_t bit) {
+        if (closing) CurrentAttr.Style &= ~bit;
+        else CurrentAttr.Style |= bit;
+    };
+    auto popAttr = [&] {
+        if (attrStack_.empty()) return;
+        const TAttr a = attrStack_.back();
+        attrStack_.pop_back();
+        // Links and bookmarks are not part of what a font or pre element saved.
+        const uint32_t keep = afsHyperLink | afsBookmark;
+        CurrentAttr.Font = a.Font;
+        CurrentAttr.Size = a.Size;
+        CurrentAttr.Color = a.Color;
+        CurrentAttr.Style = (a.Style & ~keep) | (CurrentAttr.Style & keep);
+    };
+    switch (subtype) {
+    case 1: flag(afsBold); break;
+    case 2: flag(afsUnderline); break;
+    case 3: flag(afsItalic); break;
+    case 4: flag(afsSub); break;
+    case 5: flag(afsSuper); break;
+    case 6:  // pre
+        if (closing) {
+            inPre_ = false;
+            popAttr();
+        } else {
+            // Preformatted text is a block of its own.
+            if (!inTable_ && HoldsText()) NewParagraph();
+            attrStack_.push_back(CurrentAttr);
+            inPre_ = true;
+            preStart_ = true;
+            CurPar->Flags |= parPreformatted;
+            CurrentAttr.Font = uint8_t(Header->AddFontName("Courier New"));
+            CurrentAttr.Style &= ~kStyleBits;
+            CurrentAttr.Size = 10;
+        }
+        break;
+    case 7:  // font
+        if (closing) {
+            popAttr();
+            break;
+        }
+        attrStack_.push_back(CurrentAttr);
+        if (HasTagValue("face")) {
+            std::string face = GetTagValue("face");
+            if (const size_t comma = face.find(','); comma != std::string::npos) face.resize(comma);
+            if (fw::SameText(face, "courier")) face = "Courier New";
+            if (!face.empty()) CurrentAttr.Font = uint8_t(Header->AddFontName(face));
+        }
+        if (HasTagValue("color")) CurrentAttr.Color = uint8_t((CurrentAttr.Color & 0xF0) | ColorIndexOf(GetTagValue("color")));
+        if (HasTagValue("bgcolor"))
+            CurrentAttr.Color = uint8_t((CurrentAttr.Color & 0x0F) | (ColorIndexOf(GetTagValue("bgcolor")) << 4));
+        if (HasTagValue("size")) {
+            const std::string v = GetTagValue("size");
+            size_t at = v.find_first_not_of(' ');
+            const char sign = at == std::string::npos ? 0 : v[at];
+            int n = ValueNumber(v, -1);
+            if (n >= 0) {
+                if (sign == '+') n = std::min(baseSizeIndex_, 7) + n;
+                else if (sign == '-') n = std::min(baseSizeIndex_, 7) - n;
+                CurrentAttr.Size = uint8_t(FontSizeOf(n));
+            }
+        }
+        break;
+    case 8:  // small
+        if (closing) CurrentAttr.Size = uint8_t(FontSizeOf(std::min(baseSizeIndex_, 7)));
+        else if (baseSizeIndex_ > 1) CurrentAttr.Size = uint8_t(FontSizeOf(std::min(baseSizeIndex_, 7) - 1));
+        break;
+    default: break;
+    }
+}
+
+int TRtHTMLReader::ColorIndexOf(const std::string& value) {
+    std::string v = value;
+    uint32_t rgb = 0;  // 0x00BBGGRR
+    if (!v.empty() && v[0] == '#') v.erase(0, 1);
+    bool hex = v.size() == 6;
+    uint32_t n = 0;
+    for (char c : v) {
+        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0) hex = false;
+        else n = n * 16 + uint32_t(d);
+    }
+    if (hex) {
+        rgb = ((n >> 16) & 0xFF) | (n & 0xFF00) | ((n & 0xFF) << 16);
+    } else {
+        static const struct { const char* Name; uint32_t Rgb; } names[] = {
+            {"red", 0x0000FF}, {"green", 0x00FF00}, {"blue", 0xFF0000}, {"yellow", 0x00FFFF},
+            {"white", 0xFFFFFF}, {"black", 0}, {"gray", 0x7F7F7F}};
+        for (auto& nm : names)
+            if (fw::SameText(value, nm.Name)) rgb = nm.Rgb;
+    }
+    for (int i = 1; i <= colorCount_; ++i)
+        if (Header->Colors[i] == rgb) return i;
+    if (colorCount_ >= 15) return 0;  // the palette of this read is full: the text keeps the first colour
+    ++colorCount_;
+    Header->Colors[colorCount_] = rgb;
+    Header->ColorUsed[colorCount_] = true;
+    return colorCount_;
+}
+
+void TRtHTMLReader::AnchorTag(bool closing) {
+    if (closing) {
+        if (CurrentAttr.Style & afsHyperLink) {
+            CurrentAttr.Style &= ~afsHyperLink;
+            if (!linkTarget_.empty()) {
+                const TAttr saved = CurrentAttr;
+                CurrentAttr.Style |= afsHidden;
+                for (char c : linkTarget_) PutChar(static_cast<uint8_t>(c));
+                CurrentAttr = saved;
+            }
+            linkTarget_.clear();
+        }
+        if (CurrentAttr.Style & afsBookmark) {
+            CurrentAttr.Style &= ~afsBookmark;
+            CurrentAttr.ObjectId = 0;
+        }
+        return;
+    }
+    if (HasTagValue("href")) {
+        std::string t = GetTagValue("href");
+        const size_t at = t.find_first_not_of("\"' =");
+        linkTarget_ = at == std::string::npos ? std::string() : t.substr(at);
+        AddPendingSpace();
+        CurrentAttr.Style |= afsHyperLink;
+    }
+    if (HasTagValue("name")) {
+        linkName_ = GetTagValue("name");
+        int32_t n = Document->Bookmarks.NumberOfName(linkName_);
+        if (n == 0) n = Document->Bookmarks.Add(linkName_, nullptr);
+        AddPendingSpace();
+        CurrentAttr.Style |= afsBookmark;
+        CurrentAttr.ObjectId = int16_t(n);
+    }
+}
+
+void TRtHTMLReader::ListTag(int subtype, bool closing) {
+    if (inStyle_) return;
+    if (closing) {
+        if (level_ > 0) --level_;
+        if (inTable_) {
+            if (HoldsText()) SoftLineBreak();
+        } else if (HoldsText() && !fresh_) {
+            NewParagraph();
+        }
+        if (!(CurPar->Flags & parIsCell)) {
+            CurPar->IndentLeft = int16_t(level_ > 0 ? levels_[level_].Indent : 0);
+            CurPar->IndentFirst = int16_t(level_ > 0 ? levels_[level_].FirstIndent : 0);
+            if (level_ == 0) CurPar->NumberStyle = CurPar->NumberLevel = 0;
+        }
+        return;
+    }
+    if (level_ >= 15) return;
+    ++level_;
+    ListLevel& l = levels_[level_];
+    l = ListLevel();
+    if (subtype == 1) {
+        l.Kind = 1;
+    } else if (subtype == 2) {
+        const std::string type = GetTagValue("type");
+        const char t = type.empty() ? '1' : type[0];
+        l.Kind = t == 'A' ? int(TRtNumberStyle::rt_lg_a) : t == 'I' ? int(TRtNumberStyle::rt_lg_i)
+               : t == 'a' ? int(TRtNumberStyle::rt_a) : t == 'i' ? int(TRtNumberStyle::rt_i) : int(TRtNumberStyle::rt_1);
+    } else {
+        l.Kind = 0;
+        CurPar->SpaceBefore = CurPar->SpaceAfter = CurPar->SpaceBetween = CurPar->IndentFirst = 0;
+        l.Indent = levels_[level_ - 1].Indent;
+        l.FirstIndent = levels_[level_ - 1].FirstIndent;
+        l.TabBit = levels_[level_ - 1].TabBit;
+        return;
+    }
+    if (CurPar->Flags & parIsCell) return;
+    if (HoldsText() || pendingPar_) NewParagraph();
+    l.Indent = Header->RoundTabPosition(level_ * 576);
+    l.FirstIndent = Header->RoundTabPosition(level_ * 576 - l.Indent - 576);
+    l.TabBit = Header->AddTabStop(l.Indent, 0);
+}
+
+void TRtHTMLReader::RuleTag() {
+    const TAttr savedAttr = CurrentAttr;
+    const TParagraph before = *CurPar;
+    const int size = std::clamp(ValueNumber(GetTagValue("size"), 1), 1, 255);
+    NewParagraph();
+    CurrentAttr.Size = uint8_t(size);
+    CurPar->ParAttr = CurrentAttr;
+    TRtTextReader::PutChar(160);
+    TParagraph* p = CurPar;
+    p->SpaceBefore = 25;
+    p->SpaceBetween = p->SpaceAfter = 0;
+    p->IndentFirst = p->IndentLeft = 288;
+    p->Alignment = uint8_t(TParAlign::paralRight);
+    p->Border = size == 1 ? (brdOn | brdBlockEnd | brdTop) : (brdOn | brdBlockEnd | brdBox);
+    CurrentAttr = savedAttr;
+    NewParagraph();
+    CurPar->IndentFirst = before.IndentFirst;
+    CurPar->IndentLeft = before.IndentLeft;
+    CurPar->IndentRight = before.IndentRight;
+    CurPar->SpaceBefore = before.SpaceBefore;
+    CurPar->SpaceAfter = before.SpaceAfter;
+    CurPar->SpaceBetween = before.SpaceBetween;
+    CurPar->Alignment = before.Alignment;
+}
+
+void TRtHTMLReader::ObjectTag(const std::string& name) {
+    std::string cls;
+    if (name == "img") {
+        const std::string src = GetTagValue("src");
+        const size_t dot = src.rfind('.');
+        if (dot != std::string::npos) {
+            cls = FindObjectClassForExtension(src.substr(dot));
+            if (const size_t eq = cls.find('='); eq != std::string::npos) cls = cls.substr(eq + 1);
+        }
+        if (cls.empty()) cls = "TRtOImage";
+    } else if (name == "textarea") {
+        cls = "TRtOMemo";
+    } else if (name == "input") {
+        cls = fw::SameText(GetTagValue("type"), "CHECKBOX") ? "TRtOCheckBox" : "TRtOEdit";
+    } else {
+        cls = "TRtOCombobox";
+    }
+    if (!IsClassRegistered(cls)) return;
+    TRtObject* obj = nullptr;
+    try {
+        obj = CreateObjectByClassName(cls);
+    } catch (...) {
+        return;  // not an embedded object class: the tag is passed over
+    }
+    if (!obj) return;
+    TTextObj* rec = Document->AddTextObject(obj);
+    const bool takes = obj->ReadHTMLTag(name, rawTag_);
+    rec->Width = obj->WidthTW();
+    rec->Height = obj->HeightTW();
+    AddPendingSpace();
+    const TAttr saved = CurrentAttr;
+    CurrentAttr.Style |= afsIsObject;
+    CurrentAttr.ObjectId = int16_t(rec->Id);
+    TRtTextReader::PutChar(1);
+    CurrentAttr = saved;
+    TRtTextReader::PutChar(' ');
+    atLineStart_ = fresh_ = false;
+    if (takes) {
+        object_ = obj;
+        objectTakesContent_ = true;
+    }
+}
+
+// ---------------------------------------------------------------- tables
+
+void TRtHTMLReader::ScanTableColumns() {
+    // Reads ahead to the end of this table and puts the input back where it was.
+    SyncPosition();
+    const int64_t pos = Input->Position();
+    int depth = 0, row = 0, best = 0;
+    std::string tag;
+    bool inTag = false;
+    for (;;) {
+        const int c = ReadByte();
+        if (c < 1) break;
+        if (!inTag) {
+            if (c == '<') {
+                inTag = true;
+                tag.clear();
+            }
+            continue;
+        }
+        if (c != '>') {
+            if (tag.size() < 256) tag += char(c);
+            continue;
+        }
+        inTag = false;
+        size_t n = 0;
+        while (n < tag.size() && !IsBlank(uint8_t(tag[n]))) ++n;
+        const std::string name = Lower(tag.substr(0, n));
+        if (name == "table") {
+            ++depth;
+        } else if (name == "/table") {
+            if (depth-- == 0) break;
+        } else if (depth == 0 && name == "tr") {
+            best = std::max(best, row);
+            row = 0;
+        } else if (depth == 0 && (name == "td" || name == "th")) {
+            int span = 1;
+            const std::string lower = Lower(tag);
+            if (size_t at = lower.find("colspan="); at != std::string::npos) {
+                std::string v = tag.substr(at + 8);
+                if (!v.empty() && v[0] == '"') v.erase(0, 1);
+                span = std::clamp(ValueNumber(v.substr(0, v.find_first_of(" \t\r\n\"")), 1), 1, kMaxColumns);
+            }
+            row = std::min(row + span, kMaxColumns);
+        }
+    }
+    best = std::max(best, row);
+    Input->SetPosition(pos);
+    BufCount = BufIndex = 0;
+    BufStart = pos;
+    columns_ = std::min(best, kMaxColumns);
+}
+
+void TRtHTMLReader::TableTag(int subtype, bool closing) {
+    if (inStyle_) return;
+    if (subtype == 0) {
+        if (closing) {
+            if (depth_ > 0) {
+                --depth_;
+                return;
+            }
+            if (!inTable_) return;
+            if (CurPar->Border & brdOn) CurPar->Border |= brdBlockEnd;
+            FillRow();
+            inTable_ = bordered_ = false;
+            columns_ = columnWidth_ = cellIndex_ = runStart_ = padding_ = 0;
+            std::fill(std::begin(rowSpans_), std::end(rowSpans_), 0);
+            NewParagraph();
+            CurPar->Border = 0;
+            CurPar->Tabs = 0;
+            CurPar->Flags = parChanged;
+            return;
+        }
+        if (inTable_) {
+            ++depth_;
+            return;
+        }
+        inTable_ = bordered_ = false;
+        columns_ = columnWidth_ = cellIndex_ = runStart_ = padding_ = depth_ = 0;
+        std::fill(std::begin(rowSpans_), std::end(rowSpans_), 0);
+        bordered_ = HasTagValue("border");
+        ScanTableColumns();
+        if (columns_ > 0) {
+            inTable_ = true;
+            columnWidth_ = 255 / columns_;
+        } else if (bordered_) {
+            CurPar->Border = brdOn | brdTop | brdBottom | brdLeft | brdRight;
+        }
+        return;
+    }
+    // tr
+    if (closing || !inTable_ || depth_ > 0) return;
+    FillRow();
+    cellIndex_ = runStart_ = 0;
+}
+
+void TRtHTMLReader::FillRow() {
+    if (cellIndex_ == 0 || cellIndex_ >= columns_) return;
+    while (cellIndex_ < columns_) MakeCell(1, rowSpans_[cellIndex_] > 0);
+}
+
+void TRtHTMLReader::MakeCell(int columns, bool placeholder) {
+    NewParagraph();
+    TParagraph* p = CurPar;
+    const int first = cellIndex_;
+    if (columns_ > 1) p->Flags |= parIsCell;
+    if (first > 0) p->Flags |= parCellHasLeft;
+    if (first + columns < columns_) p->Flags |= parCellHasRight;
+    p->SpaceBefore = 57;
+    p->IndentLeft = 100;
+    p->IndentFirst = 0;
+    p->IndentRight = int16_t(padding_);
+    TParObjectTable* t = Document->GetParObjectTable(p);
+    const int width = std::min(columns * columnWidth_, 255);
+    t->CellWidth = uint8_t(width);
+    t->CellStart = uint8_t(std::min(runStart_, 255));
+    runStart_ = std::min(runStart_ + width, 255);
+    if (placeholder) {
+        t->Span = 240;
+        if (rowSpans_[first] > 0) --rowSpans_[first];
+        if (bordered_) {
+            p->Border = brdOn | brdBlockEnd;
+            if (first == 0) p->Border |= brdLeft;
+            if (first + 1 >= columns_) p->Border |= brdRight;
+        }
+    } else if (bordered_) {
+        p->Border = columns_ == 1 ? (brdOn | brdTop | brdBottom | brdLeft | brdRight) : (brdOn | brdBlockEnd | brdBox);
+        p->BorderSpace = 1;
+    }
+    cellIndex_ = std::min(first + columns, columns_);
+}
+
+void TRtHTMLReader::CellTag() {
+    if (!inTable_) {
+        if (HoldsText()) NewParagraph();
+        return;
+    }
+    if (depth_ > 0) {
+        if (HoldsText()) SoftLineBreak();
+        return;
+    }
+    while (cellIndex_ < columns_ && rowSpans_[cellIndex_] > 0) MakeCell(1, true);
+    const int colSpan = std::clamp(ValueNumber(GetTagValue("colspan"), 1), 1, kMaxColumns);
+    if (cellIndex_ >= columns_ || colSpan - 1 >= columns_) {
+        // More cells than the table has columns: the text goes on as a plain paragraph.
+        NewParagraph();
+        return;
+    }
+    const int span = std::min(colSpan, columns_ - cellIndex_);
+    const int first = cellIndex_;
+    MakeCell(span, false);
+    TParObjectTable* t = Document->GetParObjectTable(CurPar);
+    t->Span = uint8_t(std::min(span - 1, 15));
+    const int rowSpan = std::clamp(ValueNumber(GetTagValue("rowspan"), 1), 1, 15);
+    if (rowSpan > 1) {
+        t->Span = uint8_t(t->Span | ((rowSpan - 1) << 4));
+        for (int c = first; c < first + span; ++c) rowSpans_[c] = rowSpan - 1;
+        CurPar->Border = brdOn | brdBlockEnd | brdTop | brdLeft | brdRight;
+    }
+}
+
+// ---------------------------------------------------------------- registration
+
+void RegisterHtmlClasses() {
+    RegisterClassOnce<TRtHTMLWriter>("TRtHTMLWriter");
+    RegisterClassOnce<TRtHTMLReader>("TRtHTMLReader");
+}
+
+}  // namespace richtext

@@ -1,0 +1,163 @@
+#pragma once
+// Main dictionary files (".DCT": a letter graph of 32-bit node words in 512-byte blocks, read
+// block by block on demand), the user dictionary (CUSTOM.DIC, one word per line) and the
+// exclusion list, gathered by TDictionary, which answers whether a word is spelled correctly.
+// Words here are cp437 bytes of at most 50 characters.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/exception.h"
+#include "framework/core/string_list.h"
+#include "spell/linked_list.h"
+
+namespace spell {
+
+class TEDictionaryInUse : public fw::Exception {
+public:
+    using Exception::Exception;
+};
+// A wrong magic ("Dictionary Corrupt.") or a damaged letter graph ("Damaged dictionary ...").
+class TEDictionaryCorrupt : public fw::Exception {
+public:
+    using Exception::Exception;
+};
+
+// The file layout.
+constexpr int DctHeaderSize = 83;
+constexpr int DctBlockSize = 512;
+constexpr int DctNodesPerBlock = 128;
+constexpr int DctMagicOffset = 1;
+constexpr int DctMagicSize = 50;
+// The 43 characters of the magic; the 7 bytes after them are NUL.
+extern const char DctMagic[];
+constexpr uint32_t DctMaxNodes = 0x3FFFFF;
+
+// The three parts of a node word.
+inline uint8_t NodeLetter(uint32_t node) { return static_cast<uint8_t>(node >> 24); }
+inline bool IsLastSibling(uint32_t node) { return (node & 0x00800000u) != 0; }
+inline bool IsEndOfWord(uint32_t node) { return (node & 0x00400000u) != 0; }
+inline uint32_t ChildIndex(uint32_t node) { return node & 0x003FFFFFu; }
+inline uint32_t MakeNode(uint8_t letter, bool lastSibling, bool endOfWord, uint32_t child) {
+    return (uint32_t(letter) << 24) | (lastSibling ? 0x00800000u : 0) | (endOfWord ? 0x00400000u : 0) |
+           (child & 0x003FFFFFu);
+}
+
+// One open main dictionary.
+class TDCTFile : public TLinkedListNode {
+public:
+    // Opens the file and reads block 0: EFOpenError "Dictionary not found : " + path when it
+    // does not exist, TEDictionaryCorrupt "Dictionary Corrupt." when the magic differs.
+    explicit TDCTFile(const std::string& path);
+    ~TDCTFile() override;
+    TDCTFile(const TDCTFile&) = delete;
+    TDCTFile& operator=(const TDCTFile&) = delete;
+
+    const std::string& FileName() const { return fileName_; }
+    int64_t FileSize() const { return fileSize_; }
+    // Node words the file holds (node numbers 1..NodeCount exist).
+    uint32_t NodeCount() const { return nodeCount_; }
+    int32_t CurrentBlock() const { return currentBlock_; }
+    // Block reads from the file so far (a look-up within cached blocks costs none).
+    uint64_t BlockReads() const { return blockReads_; }
+
+    void ReadDictionaryBlock(int32_t b);
+    // Node word n (1-based). A node number the file does not hold means the graph is
+    // damaged: TEDictionaryCorrupt.
+    uint32_t DictionaryNode(uint32_t n);
+    // Scans the sibling group from node n for letter; returns the matching node word or the
+    // group's last. A group that runs past the end of the file or longer than one node per
+    // byte value is damaged.
+    uint32_t FindSibling(uint32_t n, uint8_t letter);
+    // The node number FindSibling stopped at (for walks that go on to the next sibling).
+    uint32_t FindSiblingIndex(uint32_t n, uint8_t letter);
+    bool ContainsWord(const std::string& word);
+
+    // Raises the "damaged dictionary" error of this file.
+    [[noreturn]] void Damaged(const std::string& what) const;
+
+private:
+    const uint8_t* BlockData(int32_t b);
+    std::string fileName_;
+    std::FILE* file_ = nullptr;
+    int64_t fileSize_ = 0;
+    uint32_t nodeCount_ = 0;
+    std::array<uint8_t, DctHeaderSize> header_{};
+    int32_t currentBlock_ = -1;
+    uint64_t blockReads_ = 0;
+    // Recently read blocks, by block number modulo the slot count, so that look-ups that
+    // wander between the top of the graph and its leaves do not reread the same blocks.
+    struct Slot {
+        int32_t block = -1;
+        std::array<uint8_t, DctBlockSize> bytes{};
+    };
+    std::vector<Slot> cache_;
+    const uint8_t* current_ = nullptr;
+};
+
+// The process's dictionary: main files, user words, exclusions.
+class TDictionary {
+public:
+    // At most one exists at a time: a second shows "Programmer Error. Only one dictionary"
+    // CR "object can be initialized at once." and raises TEDictionaryInUse.
+    TDictionary();
+    ~TDictionary();
+    TDictionary(const TDictionary&) = delete;
+    TDictionary& operator=(const TDictionary&) = delete;
+    static bool Exists();
+
+    bool Open() const { return open_; }
+    // True when a file of that name is already open or the file opens; false when it does
+    // not exist; a damaged file raises.
+    bool AddDictionaryFile(const std::string& path);
+    bool OpenUserDictionary(const std::string& name);
+    // Writes the user's words back (merging a file changed meanwhile) atomically; raises
+    // EFCreateError when the file cannot be written (the old file stays).
+    void SaveUserDictionary();
+    bool LoadExclusionList(const std::string& name);
+    bool CheckWord(const std::string& word);
+    bool AddUserWord(const std::string& word);
+    void CloseDictionaries();
+    int64_t CurrentUserFileSize() const;
+
+    const std::string& UserFileName() const { return userFileName_; }
+    fw::TStringList& UserWords() { return userWords_; }
+    const fw::TStringList* Exclusions() const { return exclusions_.get(); }
+    bool Changed() const { return changed_; }
+    TLinkedList& Files() { return files_; }
+    TDCTFile* FirstFile() const { return static_cast<TDCTFile*>(files_.Head()); }
+
+    // The folder the system reports as the Windows folder, for "CUSTOM.DIC" below
+    // "MSAPPS/PROOF/"; empty (none) unless set.
+    static void SetWindowsDirectory(const std::string& dir);
+    static std::string WindowsDirectory();
+
+    // The form words take for look-up: letters folded to lower case, cut to 50 characters.
+    static std::string LookupForm(const std::string& word);
+
+private:
+    bool open_ = false;
+    TLinkedList files_;
+    std::string userFileName_;
+    fw::TStringList userWords_;
+    std::unique_ptr<fw::TStringList> exclusions_;
+    int64_t userFileSize_ = 0;
+    bool changed_ = false;
+};
+
+// Makes list a sorted word list that ignores duplicates and letter case (user words,
+// exclusions, skipped words).
+void MakeWordList(fw::TStringList& list);
+
+// The one dictionary of the process, shared by the check components: each component that
+// opened it holds a reference, and it is freed (saving the user's words) when the last
+// holder lets go, so one component going away never pulls it from under another.
+TDictionary* SharedDictionary();
+TDictionary& AcquireSharedDictionary(const void* holder);
+void ReleaseSharedDictionary(const void* holder);
+bool HoldsSharedDictionary(const void* holder);
+
+}  // namespace spell

@@ -1,0 +1,173 @@
+// Combo lists: the list grid's settings, the list opened below a combo cell in its own pop-up
+// window with its events in order, a chosen list row becoming the cell's value, and closing
+// when the mouse is pressed outside the grid and its list.
+#include <gtest/gtest.h>
+
+#include "framework/widgets/forms.h"
+#include "framework/widgets/stdctrls.h"
+#include "grid/datagrid/combo_grid.h"
+#include "support/ui/form_driver.h"
+
+using namespace grid;
+
+namespace {
+
+struct ComboForm {
+    fw::TForm form{nullptr};
+    TgdGrid* grid;
+    fw::TEdit* other;
+    std::vector<std::string> log;
+    testsupport::FormDriver driver{form};
+    ComboForm() {
+        form.SetBounds(0, 0, 500, 320);
+        grid = new TgdGrid(&form);
+        grid->SetName("Marks");
+        grid->SetParent(&form);
+        grid->SetBounds(0, 0, 400, 200);
+        grid->SetCols(2);
+        grid->SetRows(5);
+        grid->SetStoreData(true);
+        grid->GetCol(2)->SetButtonType(TgdButtonType::btCombo);
+        other = new fw::TEdit(&form);
+        other->SetName("Other");
+        other->SetParent(&form);
+        other->SetBounds(10, 250, 100, 24);
+        grid->OnComboInit = [this](fw::TObject*, TgdComboGrid* list, int32_t c, int32_t r) {
+            log.push_back("init " + std::to_string(c) + "," + std::to_string(r));
+            list->GetGrid()->SetRows(3);
+        };
+        grid->OnComboDropDown = [this](fw::TObject*, TgdComboGrid*, int32_t c, int32_t r) {
+            log.push_back("drop " + std::to_string(c) + "," + std::to_string(r));
+        };
+        grid->OnComboRollUp = [this](fw::TObject*, TgdComboGrid*, int32_t c, int32_t r) {
+            log.push_back("rollup " + std::to_string(c) + "," + std::to_string(r));
+        };
+        grid->OnComboCellLoaded = [](fw::TObject*, TgdComboGrid*, int32_t, int32_t r, TgdVariant& v) {
+            static const char* grades[] = {"", "A", "B", "C"};
+            if (r >= 1 && r <= 3) v = TgdVariant(grades[r]);
+        };
+        driver.Show();
+        driver.Focus(*grid);
+    }
+    TgdComboGrid* List() { return grid->ActiveCombo() ? grid->ActiveCombo()->ListGrid() : nullptr; }
+};
+
+}  // namespace
+
+TEST(ComboGrid, SettingsOfTheListGrid) {
+    ComboForm f;
+    TgdCombo* combo = f.grid->Combo();
+    TgdComboGrid* list = combo->ListGrid();
+    EXPECT_EQ(list->GetGrid(), list);
+    EXPECT_EQ(list->OwnerGrid(), f.grid);
+    EXPECT_EQ(combo->DropDownRows(), 4);
+    EXPECT_EQ(combo->DropDownCols(), 1);
+    EXPECT_EQ(combo->ValueCol(), 1);
+    EXPECT_EQ(combo->CompareType(), TgdComboCompareType::ctCaseInsensitive);
+    EXPECT_EQ(list->Rows(), 0);
+    EXPECT_EQ(list->Cols(), 1);
+    EXPECT_FALSE(list->StoreData());
+    // Filling in typed text needs a search.
+    combo->SetAutoFill(true);
+    EXPECT_EQ(combo->AutoSearch(), TgdComboAutoSearchType::asTop);
+    list->SetAutoFill(false);
+    list->SetAutoSearch(TgdComboAutoSearchType::asNone);
+    list->SetLoading(true);
+    list->SetAutoFill(true);
+    EXPECT_EQ(list->AutoSearch(), TgdComboAutoSearchType::asNone);
+    list->SetLoading(false);
+    // A column's own combo; ParentCombo back frees it.
+    EXPECT_TRUE(f.grid->ColParentCombo(2));
+    TgdCombo* own = f.grid->ColCombo(2);
+    EXPECT_NE(own, combo);
+    EXPECT_FALSE(f.grid->ColParentCombo(2));
+    EXPECT_EQ(f.grid->LineComboOf(2, 3), own);
+    own->SetDropDownRows(7);
+    combo->Assign(*own);
+    EXPECT_EQ(combo->DropDownRows(), 7);
+    f.grid->SetColParentCombo(2, true);
+    EXPECT_EQ(f.grid->LineComboOf(2, 3), nullptr);
+    f.grid->RowCombo(4);
+    EXPECT_NE(f.grid->LineComboOf(2, 4), nullptr);
+    f.grid->SetRowParentCombo(4, true);
+    EXPECT_EQ(f.grid->RowObject(4), nullptr);  // the row object went back to defaults
+}
+
+TEST(ComboGrid, TheListOpensBelowTheCellAndAChosenRowBecomesTheValue) {
+    ComboForm f;
+    TgdGrid& g = *f.grid;
+    g.DropDownCombo();  // column 1 has no combo
+    EXPECT_FALSE(g.ComboDroppedDown());
+    g.SetCurrentDataCol(2);
+    g.SetCurrentDataRow(2);
+    g.DropDownCombo();
+    g.DropDownCombo();  // a second call on the same cell leaves the one list
+    ASSERT_TRUE(g.ComboDroppedDown());
+    EXPECT_EQ(f.log, (std::vector<std::string>{"init 2,2", "drop 2,2"}));
+    TgdComboGrid* list = f.List();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(g.DropDownForm()->Visible());
+    EXPECT_TRUE(DropDownHooksInstalled());
+    // Below the cell; a list wider than the column starts at the column's left edge.
+    fw::TRect cell = g.CellBounds(g.Col(), g.Row());
+    fw::TPoint below = g.ClientToScreen(fw::TPoint{cell.Left, cell.Bottom});
+    EXPECT_EQ(g.DropDownForm()->Top(), below.Y);
+    EXPECT_EQ(g.DropDownForm()->Left(), below.X);
+    EXPECT_GT(g.DropDownForm()->Width(), cell.Width());
+    // Clicking the list's second row takes "B" and closes the list.
+    f.log.clear();
+    fw::TRect second = list->CellBounds(1, 2);
+    f.driver.ClickAt(*list, second.Left + 3, second.Top + 3);
+    EXPECT_FALSE(g.ComboDroppedDown());
+    EXPECT_EQ(f.log, (std::vector<std::string>{"rollup 2,2"}));
+    EXPECT_EQ(fw::VarToStr(g.Store()->GetCell(2, 2).Value()), "B");
+    EXPECT_FALSE(DropDownHooksInstalled());
+}
+
+TEST(ComboGrid, APressOutsideClosesTheListAndAPressOnTheGridKeepsIt) {
+    ComboForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCurrentDataCol(2);
+    g.DropDownCombo();
+    ASSERT_TRUE(g.ComboDroppedDown());
+    f.driver.ClickAt(g, 5, 5);  // the grid itself
+    EXPECT_TRUE(g.ComboDroppedDown());
+    f.log.clear();
+    f.driver.Click(*f.other);
+    EXPECT_FALSE(g.ComboDroppedDown());
+    EXPECT_FALSE(g.DropDownForm()->Visible());
+    EXPECT_EQ(f.log, (std::vector<std::string>{"rollup 2,1"}));
+    EXPECT_FALSE(DropDownHooksInstalled());
+    // Another window activated closes it too.
+    g.DropDownCombo();
+    ASSERT_TRUE(g.ComboDroppedDown());
+    fw::TForm dialog(nullptr);
+    dialog.SetBounds(50, 50, 200, 100);
+    testsupport::FormDriver other(dialog);
+    other.Show();
+    other.ProcessMessages();
+    EXPECT_FALSE(g.ComboDroppedDown());
+}
+
+TEST(ComboGrid, APressInTheOlderGridsListClosesOnlyTheNewerGridsList) {
+    ComboForm f;
+    TgdGrid& g = *f.grid;
+    auto* second = new TgdGrid(&f.form);
+    second->SetParent(&f.form);
+    second->SetBounds(410, 0, 80, 200);
+    second->SetCols(1);
+    second->SetRows(2);
+    second->GetCol(1)->SetButtonType(TgdButtonType::btCombo);
+    second->OnComboInit = [](fw::TObject*, TgdComboGrid* list, int32_t, int32_t) { list->SetRows(2); };
+    g.SetCurrentDataCol(2);
+    g.DropDownCombo();
+    second->DropDownCombo();
+    ASSERT_TRUE(g.ComboDroppedDown());
+    ASSERT_TRUE(second->ComboDroppedDown());
+    f.driver.ClickAt(*f.List(), 2, 2, fw::mbRight);  // a right press chooses nothing
+    EXPECT_FALSE(second->ComboDroppedDown());
+    EXPECT_TRUE(g.ComboDroppedDown());
+    EXPECT_TRUE(DropDownHooksInstalled());
+    g.CloseDropDown();
+    EXPECT_FALSE(DropDownHooksInstalled());
+}

@@ -1,0 +1,134 @@
+// The current cell's value handle: one load per cell, values written by the program with the
+// number-to-text rule of text cells, refusals with their messages, and the neutral answers of
+// a grid without a current cell.
+#include <gtest/gtest.h>
+
+#include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
+
+using namespace grid;
+
+TEST(CurrentCell, ReadingTheValueTwiceLoadsItOnceAndMovingReloads) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(3);
+    g.SetRows(4);
+    int loads = 0;
+    g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t r, TgdVariant& v) {
+        ++loads;
+        v = TgdVariant("c" + std::to_string(c) + "r" + std::to_string(r));
+    };
+    EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), "c1r1");
+    EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), "c1r1");
+    EXPECT_EQ(loads, 1);
+    g.MoveCurrentCell(2, 3);
+    EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), "c2r3");
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(g.CurrentCell().DataCol(), 2);
+    EXPECT_EQ(g.CurrentCell().DataRow(), 3);
+}
+
+TEST(CurrentCell, SetValueByControlType) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(3);
+    g.SetRows(2);
+    g.SetStoreData(true);
+    g.GetCol(2)->SetControlType(TgdControlType::ctCheck);
+    g.GetCol(3)->SetControlType(TgdControlType::ctPicture);
+    std::vector<std::string> edits;
+    g.OnCellEdit = [&](fw::TObject*, int32_t c, int32_t r, bool byUser) {
+        edits.push_back(std::to_string(c) + "," + std::to_string(r) + (byUser ? " user" : " program"));
+    };
+    struct Case {
+        int col;
+        TgdVariant value;
+        bool accepted;
+        std::string stored;  // the text of the stored value, when accepted
+        std::string message;
+    } cases[] = {
+        {1, TgdVariant(5), true, "5", ""},  // a number into a text cell becomes its text
+        {1, TgdVariant(fw::Variant(2.5)), true, "2.5", ""},
+        {1, TgdVariant("abc"), true, "abc", ""},
+        {1, TgdVariant(std::make_shared<fw::TBitmap>(2, 2)), false, "",
+         "Grid1: Invalid cell value. A text column requires a value of type string"},
+        {2, TgdVariant(1), true, "1", ""},
+        {2, TgdVariant("Yes"), true, "Yes", ""},
+        {2, TgdVariant(fw::Variant(1.5)), false, "",
+         "Grid1: Invalid cell value. A checkbox column requires a value of type TCheckBoxState or string"},
+        {3, TgdVariant(7), false, "", "Grid1: Invalid cell value. A picture column requires a value of type TBitmap or string"},
+        {3, TgdVariant("logo"), true, "logo", ""},
+    };
+    for (auto& c : cases) {
+        g.SetCurrentDataCol(c.col);
+        SCOPED_TRACE(c.col);
+        std::string message;
+        bool result = false;
+        try {
+            result = g.CurrentCell().SetValue(c.value);
+        } catch (const EInvalidGridOperation& e) {
+            message = e.Message;
+        }
+        EXPECT_EQ(result, c.accepted);
+        EXPECT_EQ(message, c.message);
+        if (c.accepted) EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), c.stored);
+    }
+    EXPECT_EQ(edits.size(), 6u);
+    EXPECT_EQ(edits.front(), "1,1 program");
+    EXPECT_EQ(fw::VarToStr(g.Store()->GetCell(1, 1).Value()), "abc");
+    // Without error reporting a refusal only answers false.
+    g.SetErrorReporting(false);
+    g.SetCurrentDataCol(3);
+    EXPECT_FALSE(g.CurrentCell().SetValue(TgdVariant(7)));
+}
+
+TEST(CurrentCell, ARefusedStartKeepsTheOldValue) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(1);
+    g.SetRows(1);
+    g.SetStoreData(true);
+    g.OnStartCellEdit = [](fw::TObject*, int32_t, int32_t, bool& cancel) { cancel = true; };
+    EXPECT_FALSE(g.CurrentCell().SetValue(TgdVariant("new")));
+    EXPECT_TRUE(g.CurrentCell().Value().IsEmpty());
+}
+
+TEST(CurrentCell, NeutralAnswersWithoutACurrentCell) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(2);
+    g.SetRows(2);
+    int loads = 0;
+    g.OnCellLoaded = [&](fw::TObject*, int32_t, int32_t, TgdVariant& v) {
+        ++loads;
+        v = TgdVariant("x");
+    };
+    g.SetGridMode(TgdGridMode::gmListBox);
+    TgdCurrentCell& cell = g.CurrentCell();
+    EXPECT_EQ(cell.DataCol(), -1);
+    EXPECT_EQ(cell.DataRow(), -1);
+    EXPECT_TRUE(cell.Value().IsEmpty());
+    EXPECT_EQ(cell.ControlType(), TgdControlType::ctNone);
+    EXPECT_EQ(cell.SelStart(), 0);
+    EXPECT_EQ(cell.TextLineCount(), 0);
+    EXPECT_FALSE(cell.SetValue(TgdVariant("y")));
+    EXPECT_EQ(loads, 0);
+    g.SetGridMode(TgdGridMode::gmBrowse);  // browsing reads but does not write
+    EXPECT_EQ(fw::VarToStr(cell.Value().Value()), "x");
+    EXPECT_FALSE(cell.SetValue(TgdVariant("y")));
+}
+
+TEST(CurrentCell, TextLinesFollowTheColumnWidthAndWordWrap) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(1);
+    g.SetRows(1);
+    g.GetCol(1)->SetWidth(60);
+    g.OnCellLoaded = [](fw::TObject*, int32_t, int32_t, TgdVariant& v) { v = TgdVariant("one two three four five six"); };
+    EXPECT_EQ(g.CurrentCell().TextLineCount(), 1);
+    int32_t oneLine = g.CurrentCell().TextHeight();
+    g.GetCol(1)->SetWordWrap(TgdWordWrap::wwOn);
+    g.CurrentCell().ClearValue();
+    EXPECT_GT(g.CurrentCell().TextLineCount(), 2);
+    EXPECT_GT(g.CurrentCell().TextHeight(), 2 * (oneLine - 1));
+}

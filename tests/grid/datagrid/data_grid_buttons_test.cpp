@@ -1,0 +1,161 @@
+// Cell buttons: where they lie and take presses, the press and release events of each kind,
+// and the repeat of a held spin button on the fake clock.
+#include <gtest/gtest.h>
+
+#include "framework/core/clock.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/messages.h"
+#include "framework/widgets/timers.h"
+#include "grid/datagrid/data_grid.h"
+#include "support/ui/form_driver.h"
+
+using namespace grid;
+
+namespace {
+
+struct Fixture {
+    fw::TFakeClock clock{0.0, 5000};
+    fw::TForm form{nullptr};
+    testsupport::FormDriver driver{form};
+    TgdGrid* grid;
+    std::vector<std::string> log;
+    Fixture() {
+        fw::SetClock(&clock);
+        form.SetBounds(0, 0, 500, 300);
+        grid = new TgdGrid(&form);
+        grid->SetName("Grid1");
+        grid->SetParent(&form);
+        grid->SetBounds(0, 0, 480, 280);
+        grid->SetCols(4);
+        grid->SetRows(6);
+        driver.Show();
+        driver.Focus(*grid);
+        TgdGrid& g = *grid;
+        auto cell = [](int32_t c, int32_t r) { return " " + std::to_string(c) + "," + std::to_string(r); };
+        g.OnButtonDown = [=, this](fw::TObject*, int32_t c, int32_t r) { log.push_back("Down" + cell(c, r)); };
+        g.OnButtonClick = [=, this](fw::TObject*, int32_t c, int32_t r) { log.push_back("Click" + cell(c, r)); };
+        g.OnButtonUp = [=, this](fw::TObject*, int32_t c, int32_t r) { log.push_back("Up" + cell(c, r)); };
+        g.OnSpinButtonClick = [this](fw::TObject*, int32_t, int32_t, TgdSpinButton) { log.push_back("SpinClick"); };
+        g.OnSpinButtonUp = [this](fw::TObject*, int32_t, int32_t, TgdSpinButton) { log.push_back("SpinUp"); };
+    }
+    ~Fixture() { fw::SetClock(nullptr); }
+    static fw::LPARAM At(int x, int y) { return static_cast<fw::LPARAM>((y << 16) | (x & 0xFFFF)); }
+    fw::TPoint ButtonCentre(int32_t col, int32_t row) {
+        fw::TRect r = grid->CellButtonRect(col, row);
+        return {(r.Left + r.Right) / 2, r.Top + 2};
+    }
+    void Down(fw::TPoint p) { grid->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, At(p.X, p.Y)); }
+    void Move(fw::TPoint p) { grid->Perform(fw::WM_MOUSEMOVE, fw::MK_LBUTTON, At(p.X, p.Y)); }
+    void Up(fw::TPoint p) { grid->Perform(fw::WM_LBUTTONUP, 0, At(p.X, p.Y)); }
+    void Tick(uint64_t ms) {
+        clock.Advance(ms);
+        fw::CheckDueTimers();
+    }
+};
+
+}  // namespace
+
+TEST(DataGridButtons, TheButtonLiesInTheTopRightCornerAndTakesPressesWhereItIsPainted) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+    g.GetCol(3)->SetButtonType(TgdButtonType::btNormal);
+    fw::TRect cell = g.CellBounds(2, 1);
+    fw::TRect spin = g.CellButtonRect(2, 1);
+    EXPECT_EQ(spin.Height(), std::min(19, cell.Height() - 1));  // 2 x 9 + 1, at most the cell
+    EXPECT_EQ(spin.Right, cell.Right - 1);                     // inside the grid line
+    EXPECT_EQ(spin.Width(), 11 + 2 * 2);
+    fw::TRect normal = g.CellButtonRect(3, 1);
+    struct Case {
+        int x, y;
+        TgdSpinButton part;
+    } cases[] = {
+        {normal.Left, normal.Top, TgdSpinButton::sbButton},
+        {normal.Right - 1, normal.Bottom - 1, TgdSpinButton::sbButton},
+        {normal.Right, normal.Top, TgdSpinButton::sbNone},
+        {normal.Left - 1, normal.Top, TgdSpinButton::sbNone},
+        {normal.Left, normal.Bottom, TgdSpinButton::sbNone},
+    };
+    for (const Case& c : cases) EXPECT_EQ(g.ButtonPartAt(c.x, c.y, 3, 1), c.part) << c.x << "," << c.y;
+    EXPECT_EQ(g.ButtonPartAt(spin.Left + 2, spin.Top, 2, 1), TgdSpinButton::sbUp);
+    EXPECT_EQ(g.ButtonPartAt(spin.Left + 2, spin.Bottom - 1, 2, 1), TgdSpinButton::sbDown);
+    EXPECT_TRUE(g.CellButtonRect(1, 1).IsEmpty());
+    // The editor over a cell with a button leaves the button free.
+    g.SetCurrentDataCol(3);
+    fw::TRect editor = g.TextControl().Control().BoundsRect();
+    EXPECT_LE(editor.Right, normal.Left);
+}
+
+TEST(DataGridButtons, ReleasingBesideAnEllipsisGivesNoClick) {
+    struct Case {
+        TgdButtonType type;
+        bool releaseOn;
+        std::vector<std::string> log;
+    } cases[] = {
+        {TgdButtonType::btNormal, false, {"Down 2,2", "Up 2,2"}},
+        {TgdButtonType::btNormal, true, {"Down 2,2", "Click 2,2", "Up 2,2"}},
+        {TgdButtonType::btCombo, false, {"Down 2,2", "Click 2,2", "Up 2,2"}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.grid->GetCol(2)->SetButtonType(c.type);
+        fw::TPoint p = f.ButtonCentre(2, 2);
+        f.Down(p);
+        EXPECT_TRUE(f.grid->ButtonPressed());
+        fw::TPoint release = c.releaseOn ? p : fw::TPoint{p.X - 30, p.Y};
+        f.Move(release);
+        f.Up(release);
+        EXPECT_EQ(f.log, c.log);
+        EXPECT_FALSE(f.grid->ButtonPressed());
+    }
+}
+
+TEST(DataGridButtons, AHeldSpinButtonRepeatsAfterTheStartDelayThenFaster) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+    std::vector<std::pair<int32_t, uint64_t>> repeats;
+    uint64_t start = f.clock.Ticks;
+    g.OnSpinRepeat = [&](fw::TObject*, int32_t, int32_t, int32_t count, TgdSpinButton part) {
+        EXPECT_EQ(part, TgdSpinButton::sbUp);
+        repeats.emplace_back(count, f.clock.Ticks - start);
+    };
+    fw::TPoint p = f.ButtonCentre(2, 1);
+    f.Down(p);
+    for (int i = 0; i < 70; ++i) f.Tick(10);
+    using R = std::vector<std::pair<int32_t, uint64_t>>;
+    EXPECT_EQ(repeats, (R{{1, 0}, {2, 500}, {3, 580}, {4, 660}}));
+    // Sliding off stops the repeat; sliding back starts the count again.
+    repeats.clear();
+    f.Move({p.X - 40, p.Y});
+    for (int i = 0; i < 30; ++i) f.Tick(10);
+    EXPECT_TRUE(repeats.empty());
+    start = f.clock.Ticks;
+    f.Move(p);
+    for (int i = 0; i < 10; ++i) f.Tick(10);
+    EXPECT_EQ(repeats, (R{{1, 80}}));
+    f.Up(p);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"SpinClick", "SpinUp"}));
+    repeats.clear();
+    for (int i = 0; i < 30; ++i) f.Tick(10);
+    EXPECT_TRUE(repeats.empty());
+    EXPECT_FALSE(g.SpinTimerRunning());
+}
+
+TEST(DataGridButtons, WithoutAutoRepeatASpinPressStepsOnce) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+    // Spin options come with the level that sets the spin button.
+    g.ChangeCell(2, 1, [](TgdSettings& s) {
+        s.ButtonType = TgdButtonType::btVertSpin;
+        s.SpinOptions = TgdSpinOptions{TgdSpinOption::spoAutoIncrement};
+    });
+    int steps = 0;
+    g.OnSpinRepeat = [&](fw::TObject*, int32_t, int32_t, int32_t, TgdSpinButton) { ++steps; };
+    fw::TPoint p = f.ButtonCentre(2, 1);
+    f.Down(p);
+    for (int i = 0; i < 100; ++i) f.Tick(10);
+    f.Up(p);
+    EXPECT_EQ(steps, 1);
+}

@@ -1,0 +1,199 @@
+// Deleting columns and rows of the data grid: event order, the current cell, and every
+// numbering (values, cell settings, row settings, heights, selection, changed marks) kept in
+// step, checked against a plain list of what should remain.
+#include <gtest/gtest.h>
+
+#include "framework/widgets/forms.h"
+#include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
+
+using namespace grid;
+
+namespace {
+
+using V = std::vector<std::string>;
+
+struct Fixture : gridtest::GridOnForm {
+    V log;
+    Fixture(int cols, int rows) {
+        grid->SetCols(cols);
+        grid->SetRows(rows);
+        TgdGrid& g = *grid;
+        g.OnDeleteCol = [this](fw::TObject*, int32_t c, bool) { log.push_back("DeleteCol " + std::to_string(c)); };
+        g.OnDeleteRow = [this](fw::TObject*, int32_t r, bool) { log.push_back("DeleteRow " + std::to_string(r)); };
+        g.OnColCountChanged = [this](fw::TObject*, int32_t o, int32_t n) {
+            log.push_back("ColCount " + std::to_string(o) + "," + std::to_string(n));
+        };
+        g.OnRowCountChanged = [this](fw::TObject*, int32_t o, int32_t n) {
+            log.push_back("RowCount " + std::to_string(o) + "," + std::to_string(n));
+        };
+        g.OnColChanged = [this](fw::TObject*, int32_t o, int32_t n) {
+            log.push_back("ColChanged " + std::to_string(o) + "," + std::to_string(n));
+        };
+        g.OnRowChanged = [this](fw::TObject*, int32_t o, int32_t n) {
+            log.push_back("RowChanged " + std::to_string(o) + "," + std::to_string(n));
+        };
+    }
+};
+
+std::string Text(TgdGrid& g, int32_t col, int32_t row) { return fw::VarToStr(g.Store()->GetCell(col, row).Value()); }
+
+}  // namespace
+
+TEST(DataGridDelete, DeleteColsFiresItsEventsInOrder) {
+    Fixture f(5, 3);
+    TgdGrid& g = *f.grid;
+    g.GetCol(4)->SetFieldName("Score");
+    g.SetCellColor(4, 2, 0x123456);
+    g.SetCurrentDataCol(5);
+    f.log.clear();
+    g.DeleteCols(2, 3);
+    EXPECT_EQ(f.log, (V{"DeleteCol 3", "DeleteCol 2", "ColCount 5,3", "ColChanged 5,3"}));
+    EXPECT_EQ(g.Cols(), 3);
+    EXPECT_EQ(g.CurrentDataCol(), 3);
+    // What was column 4 is column 2 now, with its settings and its cell's colour.
+    EXPECT_EQ(g.GetCol(2)->FieldName(), "Score");
+    EXPECT_EQ(g.CellColor(2, 2), 0x123456u);
+    EXPECT_EQ(g.CellColor(3, 2), fw::clNone);
+    // Ranges are clipped; an empty one does nothing.
+    f.log.clear();
+    g.DeleteCols(5, 9);
+    g.DeleteCols(0, 0);
+    EXPECT_TRUE(f.log.empty());
+}
+
+TEST(DataGridDelete, ScatteredRowsGoWithEverythingThatBelongsToThem) {
+    const int rows = 40;
+    Fixture f(3, rows);
+    TgdGrid& g = *f.grid;
+    g.SetStoreData(true);
+    std::vector<int> expected;  // the original numbers of the rows that remain, in data order
+    for (int r = 1; r <= rows; ++r) {
+        g.Store()->SetCell(1, r, cstText, TgdVariant("row " + std::to_string(r)));
+        if (r % 4 == 0) g.SetRowHeightOf(r, 20 + r);
+        if (r % 5 == 0) g.SetCellColor(2, r, static_cast<fw::TColor>(r));
+        if (r % 3 != 0) expected.push_back(r);
+    }
+    g.MoveRowTo(29, 2);  // the display order differs from the data order
+    g.SelectRowRange(g.DataToDisplayRow(31), g.DataToDisplayRow(31), false, true);
+    g.SetCurrentDataRow(7);
+    std::vector<int32_t> gone;
+    for (int r = 3; r <= rows; r += 3) gone.push_back(r);
+    f.log.clear();
+    g.DeleteRowSet(gone);
+    ASSERT_EQ(g.Rows(), static_cast<int32_t>(expected.size()));
+    // Events: each deleted row, highest first, then the count once.
+    V want;
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it) want.push_back("DeleteRow " + std::to_string(*it));
+    want.push_back("RowCount 40,27");
+    want.push_back("RowChanged 7,5");
+    EXPECT_EQ(f.log, want);
+    for (int32_t d = 1; d <= g.Rows(); ++d) {
+        int original = expected[static_cast<size_t>(d - 1)];
+        EXPECT_EQ(Text(g, 1, d), "row " + std::to_string(original));
+        EXPECT_EQ(g.RowHeight(d), original % 4 == 0 ? 20 + original : g.DefaultRowHeight()) << original;
+        EXPECT_EQ(g.CellColor(2, d), original % 5 == 0 ? static_cast<fw::TColor>(original) : fw::clNone) << original;
+    }
+    // The moved row keeps its display place, the selected row its selection.
+    int32_t moved = static_cast<int32_t>(std::find(expected.begin(), expected.end(), 29) - expected.begin()) + 1;
+    EXPECT_EQ(g.DataToDisplayRow(moved), 2);
+    int32_t selected = static_cast<int32_t>(std::find(expected.begin(), expected.end(), 31) - expected.begin()) + 1;
+    EXPECT_TRUE(g.RowSelection().IsSelected(g.DataToDisplayRow(selected)));
+    EXPECT_EQ(g.RowSelection().Count(), 1);
+    EXPECT_EQ(g.CurrentDataRow(), 5);  // row 7 is the fifth that remains
+}
+
+TEST(DataGridDelete, TheCurrentRowGoesToItsNeighbourOrStaysWhenTheEditCannotEnd) {
+    Fixture f(3, 6);
+    TgdGrid& g = *f.grid;
+    g.SetCurrentDataRow(4);
+    g.DeleteRows(4, 4);
+    EXPECT_EQ(g.CurrentDataRow(), 4);  // the next row moved up into its place
+    EXPECT_EQ(g.Rows(), 5);
+    g.SetCurrentDataRow(5);
+    g.DeleteRows(5, 5);
+    EXPECT_EQ(g.CurrentDataRow(), 4);  // the last row went: the one above
+    // A row edit that refuses to end keeps everything.
+    g.BeginEdit();
+    g.OnEndRowEdit = [](fw::TObject*, int32_t, bool& cancel) { cancel = true; };
+    f.log.clear();
+    g.DeleteRows(3, 4);
+    EXPECT_TRUE(f.log.empty());
+    EXPECT_EQ(g.Rows(), 4);
+}
+
+TEST(DataGridDelete, TheInsertRowStaysBelowTheDataRows) {
+    Fixture f(2, 4);
+    TgdGrid& g = *f.grid;
+    g.SetGridMode(TgdGridMode::gmEditInsert);
+    g.DeleteRows(4, 4);
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.RowCount(), 5);
+    EXPECT_TRUE(g.IsInsertRow(4));
+    // Only the insert row selected: nothing to delete.
+    g.SelectRowRange(4, 4, false, true);
+    f.log.clear();
+    g.DeleteSelectedRows();
+    EXPECT_TRUE(f.log.empty());
+}
+
+TEST(DataGridDelete, SelectedColumnsGo) {
+    Fixture f(6, 2);
+    TgdGrid& g = *f.grid;
+    for (int c = 1; c <= 6; ++c) g.GetCol(c)->SetFieldName("F" + std::to_string(c));
+    g.SelectColRange(2, 2, true);
+    g.SelectColRange(5, 5, true);
+    g.DeleteSelectedCols();
+    ASSERT_EQ(g.Cols(), 4);
+    std::vector<std::string> names;
+    for (int c = 1; c <= 4; ++c) names.push_back(g.GetCol(c)->FieldName());
+    EXPECT_EQ(names, (std::vector<std::string>{"F1", "F3", "F4", "F6"}));
+    EXPECT_EQ(g.GridStatus(), 0);
+}
+
+TEST(DataGridMove, SelectedColumnsGatherAtTheTarget) {
+    struct Case {
+        std::vector<int32_t> selected;
+        int32_t origin, target;
+        std::vector<std::string> order;
+        int32_t first, count;
+    } cases[] = {
+        {{2, 7}, 7, 4, {"F1", "F3", "F2", "F7", "F4", "F5", "F6", "F8"}, 3, 2},
+        {{2, 3}, 2, 7, {"F1", "F4", "F5", "F6", "F7", "F2", "F3", "F8"}, 6, 2},
+        {{}, 2, 6, {"F1", "F3", "F4", "F5", "F6", "F2", "F7", "F8"}, 6, 1},
+    };
+    for (const Case& c : cases) {
+        Fixture f(8, 3);
+        TgdGrid& g = *f.grid;
+        for (int i = 1; i <= 8; ++i) g.GetCol(i)->SetFieldName("F" + std::to_string(i));
+        for (int32_t s : c.selected) g.SelectColRange(s, s, true);
+        std::vector<int32_t> moved;
+        g.OnColMoved = [&](fw::TObject*, int32_t to, int32_t count, bool byUser) {
+            EXPECT_TRUE(byUser);
+            moved = {to, count};
+        };
+        g.MoveSelectedCols(c.origin, c.target);
+        std::vector<std::string> order;
+        for (int d = 1; d <= 8; ++d) order.push_back(g.ColObject(g.DisplayToDataCol(d))->FieldName());
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(moved, (std::vector<int32_t>{c.first, c.count}));
+        // The selection moved with the columns.
+        std::vector<std::string> selected;
+        for (int d = 1; d <= 8; ++d)
+            if (g.ColSelection().IsSelected(d)) selected.push_back(order[static_cast<size_t>(d - 1)]);
+        std::vector<std::string> want;
+        for (int32_t s : c.selected) want.push_back("F" + std::to_string(s));
+        EXPECT_EQ(selected, want);
+    }
+}
+
+TEST(DataGridMove, TheCurrentColumnFollowsAMove) {
+    Fixture f(8, 3);
+    TgdGrid& g = *f.grid;
+    g.SetCurrentDataCol(5);
+    g.MoveSelectedCols(2, 6);
+    EXPECT_EQ(g.Col(), 4);
+    EXPECT_EQ(g.CurrentDataCol(), 5);
+    g.MoveSelectedCols(4, 2);
+    EXPECT_EQ(g.Col(), 2);
+}

@@ -1,0 +1,260 @@
+// Cell painting events and indications: OnPaintCell and OnGetDrawInfo in their place among the
+// load events, Cancel, the paint-cell state, the paint lock, single and double focus frames,
+// the row-bar pictures and the sort pictures of headings.
+#include <gtest/gtest.h>
+
+#include "framework/widgets/forms.h"
+#include "grid/datagrid/data_grid.h"
+#include "grid/datagrid/grid_pictures.h"
+#include "support/ui/form_driver.h"
+
+using namespace grid;
+
+namespace {
+
+struct Painted {
+    fw::TForm form{nullptr};
+    TgdGrid* grid;
+    std::vector<std::string> log;
+    testsupport::FormDriver driver{form};
+    Painted(int cols, int rows) {
+        form.SetBounds(0, 0, 500, 300);
+        grid = new TgdGrid(&form);
+        grid->SetName("Marks");
+        grid->SetParent(&form);
+        grid->SetBounds(0, 0, 480, 280);
+        grid->SetCols(cols);
+        grid->SetRows(rows);
+        grid->SetAlwaysShowFocus(true);
+        driver.Show();
+        driver.ProcessMessages();
+    }
+    // Repaints exactly one cell (display position) and returns what was logged.
+    std::vector<std::string> PaintOnly(int col, int row) {
+        grid->PaintBuffer();
+        log.clear();
+        grid->InvalidateCell(col, row);
+        grid->PaintBuffer();
+        return log;
+    }
+    fw::TColor Pixel(int x, int y) { return grid->BackBuffer().Canvas().Pixels(x, y) & 0xFFFFFF; }
+};
+
+}  // namespace
+
+TEST(DataGridPaintEvents, PaintCellThenLoadsThenDrawInfoForADataCellAndOnlyPaintCellForAHeading) {
+    Painted p(3, 4);
+    TgdGrid& g = *p.grid;
+    g.OnPaintCell = [&](fw::TObject*, int32_t c, int32_t r, const fw::TRect&, TgdPaintCellState, bool&) {
+        p.log.push_back("paint " + std::to_string(c) + "," + std::to_string(r));
+    };
+    g.OnRowLoaded = [&](fw::TObject*, int32_t r) { p.log.push_back("row " + std::to_string(r)); };
+    g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t r, TgdVariant& v) {
+        p.log.push_back("cell " + std::to_string(c) + "," + std::to_string(r));
+        v = TgdVariant("x");
+    };
+    g.OnGetDrawInfo = [&](fw::TObject*, int32_t c, int32_t r, TgdDrawInfo&) {
+        p.log.push_back("info " + std::to_string(c) + "," + std::to_string(r));
+    };
+    EXPECT_EQ(p.PaintOnly(2, 3), (std::vector<std::string>{"paint 2,3", "row 3", "cell 2,3", "info 2,3"}));
+    EXPECT_EQ(p.PaintOnly(2, 0), (std::vector<std::string>{"paint 2,0"}));
+    EXPECT_TRUE(p.PaintOnly(0, 2).empty());  // row-bar cells are never offered
+}
+
+TEST(DataGridPaintEvents, CancelLeavesTheContentToTheHandler) {
+    Painted p(3, 4);
+    TgdGrid& g = *p.grid;
+    g.OnCellLoaded = [&](fw::TObject*, int32_t, int32_t, TgdVariant& v) {
+        p.log.push_back("cell");
+        v = TgdVariant("x");
+    };
+    g.OnGetDrawInfo = [&](fw::TObject*, int32_t, int32_t, TgdDrawInfo&) { p.log.push_back("info"); };
+    fw::TRect handed;
+    g.OnPaintCell = [&](fw::TObject* sender, int32_t c, int32_t, const fw::TRect& r, TgdPaintCellState, bool& cancel) {
+        if (c != 3) return;
+        handed = r;
+        auto& canvas = static_cast<TgdGrid*>(sender)->Canvas();
+        canvas.Brush().SetColor(fw::clRed);
+        canvas.FillRect(r);
+        cancel = true;
+    };
+    EXPECT_EQ(p.PaintOnly(3, 2), (std::vector<std::string>{"info"}));
+    ASSERT_FALSE(handed.IsEmpty());
+    EXPECT_EQ(p.Pixel(handed.Left + 2, handed.Top + 2), 0x0000FFu);
+    EXPECT_EQ(p.PaintOnly(2, 2), (std::vector<std::string>{"cell", "info"}));
+}
+
+TEST(DataGridPaintEvents, DrawInfoChangesTheColourAndDefaultAlignmentIsLeft) {
+    Painted p(2, 3);
+    TgdGrid& g = *p.grid;
+    g.OnCellLoaded = [](fw::TObject*, int32_t, int32_t, TgdVariant& v) { v = TgdVariant("W"); };
+    g.OnGetDrawInfo = [](fw::TObject*, int32_t c, int32_t, TgdDrawInfo& d) {
+        if (c == 1) d.Color = fw::clYellow;
+        d.HorzAlignment = TgdHorzAlignment::htaDefault;
+    };
+    g.Invalidate();
+    g.PaintBuffer();
+    fw::TRect cell = g.CellBounds(1, 3);
+    EXPECT_EQ(p.Pixel(cell.Right - 3, cell.Bottom - 3), 0x00FFFFu);
+    // Left-aligned: ink near the left edge, none near the right one.
+    fw::TRect other = g.CellBounds(2, 2);
+    auto inkIn = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = other.Top; y < other.Bottom - 1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if ((p.Pixel(x, y) & 0xFF) < 0x80) ++n;
+        return n;
+    };
+    EXPECT_GT(inkIn(other.Left, other.Left + 20), 0);
+    EXPECT_EQ(inkIn(other.Right - 20, other.Right - 1), 0);
+}
+
+TEST(DataGridPaintEvents, PaintCellStateOfCells) {
+    Painted p(4, 6);
+    TgdGrid& g = *p.grid;
+    g.SetFixedColCount(1);
+    g.MoveCurrentCell(3, 4);
+    struct Case {
+        int col, row;
+        bool selected;
+        TgdPaintCellState state;
+    } cases[] = {
+        {3, 4, false, pcsCurrent},       {3, 4, true, pcsCurrent | pcsSelected}, {2, 4, false, 0},
+        {1, 4, false, pcsFixed},         {2, 0, false, pcsFixed},                {2, 5, true, pcsSelected},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(g.GetPaintCellState(c.col, c.row, c.selected), c.state) << c.col << "," << c.row;
+}
+
+TEST(DataGridPaintEvents, ThePaintLockBatchesInvalidationsAndTopLeftWorkIntoOneRepaint) {
+    Painted p(3, 60);
+    TgdGrid& g = *p.grid;
+    std::vector<std::string> moves;
+    g.OnTopLeftChanged = [&](fw::TObject*, int32_t, int32_t oldRow, int32_t, int32_t newRow, bool) {
+        moves.push_back(std::to_string(oldRow) + ">" + std::to_string(newRow));
+    };
+    g.PaintBuffer();
+    ASSERT_TRUE(g.BufferValid());
+    g.SetPaintLock(true);
+    g.SetPaintLock(true);
+    g.Invalidate();
+    g.InvalidateCell(2, 2);
+    g.InvalidateRow(3);
+    g.SetTopRow(10);
+    g.SetTopRow(20);
+    EXPECT_TRUE(g.BufferValid());
+    EXPECT_TRUE(moves.empty());
+    EXPECT_FALSE(g.CanPaintNow());
+    g.SetPaintLock(false);
+    EXPECT_TRUE(g.BufferValid());
+    g.SetPaintLock(false);
+    EXPECT_FALSE(g.BufferValid());
+    EXPECT_TRUE(g.CanPaintNow());
+    EXPECT_EQ(moves, (std::vector<std::string>{"1>20"}));
+    EXPECT_EQ(g.TopRow(), 20);
+    g.SetPaintLock(false);  // one release too many changes nothing
+    EXPECT_TRUE(g.CanPaintNow());
+}
+
+TEST(DataGridPaintEvents, SingleAndDoubleFocusFramesLieOnTheGridLinesAroundTheCell) {
+    struct Case {
+        TgdFocusBorder border;
+        bool innerBlack;
+    } cases[] = {{TgdFocusBorder::fbSingle, false}, {TgdFocusBorder::fbDouble, true}};
+    for (const auto& k : cases) {
+        Painted p(4, 5);
+        TgdGrid& g = *p.grid;
+        g.SetFocusBorder(k.border);
+        g.MoveCurrentCell(2, 3);
+        g.Invalidate();
+        g.PaintBuffer();
+        fw::TRect cell = g.CellBounds(2, 3);
+        int midY = (cell.Top + cell.Bottom) / 2;
+        EXPECT_EQ(p.Pixel(cell.Left - 1, midY), 0u);      // the left neighbour's line
+        EXPECT_EQ(p.Pixel(cell.Right - 1, midY), 0u);     // the cell's own line
+        EXPECT_EQ(p.Pixel((cell.Left + cell.Right) / 2, cell.Top - 1), 0u);
+        EXPECT_EQ(p.Pixel(cell.Left, midY) == 0u, k.innerBlack);
+        // Repainting the left neighbour alone keeps the frame.
+        g.InvalidateCell(1, 3);
+        g.PaintBuffer();
+        EXPECT_EQ(p.Pixel(cell.Left - 1, midY), 0u);
+        // Moving away removes it from the neighbour's line.
+        g.MoveCurrentCell(4, 5);
+        g.PaintBuffer();
+        EXPECT_NE(p.Pixel(cell.Left - 1, midY), 0u);
+    }
+}
+
+TEST(DataGridPaintEvents, RowBarShowsTheArrowThenTheChangedRowPicture) {
+    Painted p(2, 4);
+    TgdGrid& g = *p.grid;
+    g.SetStoreData(true);
+    auto barPixels = [&] {
+        g.PaintBuffer();
+        fw::TRect bar = g.CellBounds(0, 1);
+        std::vector<bool> black;
+        for (int y = bar.Top; y < bar.Bottom - 1; ++y)
+            for (int x = bar.Left; x < bar.Right - 1; ++x) black.push_back(p.Pixel(x, y) == 0u);
+        return black;
+    };
+    auto arrow = barPixels();
+    EXPECT_EQ(std::count(arrow.begin(), arrow.end(), true), 36);  // the 6 x 11 triangle
+    ASSERT_TRUE(g.CurrentCell().SetValue(TgdVariant("new")));
+    auto changed = barPixels();
+    EXPECT_GT(std::count(changed.begin(), changed.end(), true), 0);
+    EXPECT_NE(arrow, changed);
+    g.SetRowBarIndicator(false);
+    auto none = barPixels();
+    EXPECT_EQ(std::count(none.begin(), none.end(), true), 0);
+}
+
+TEST(DataGridPaintEvents, ACellHeadingWithASortPictureShowsItAtTheRightEnd) {
+    Painted p(2, 3);
+    TgdGrid& g = *p.grid;
+    g.GetCol(1)->SetWidth(120);
+    g.GetCol(1)->SetHeading("Name");
+    g.SetHeadingColor(0x808000);  // no white in the heading but the picture's outline
+    auto whiteIn = [&](int x0, int x1) {
+        g.PaintBuffer();
+        fw::TRect head = g.CellBounds(1, 0);
+        int n = 0;
+        for (int y = head.Top + 1; y < head.Bottom - 1; ++y)
+            for (int x = head.Left + x0; x < head.Left + x1; ++x)
+                if (p.Pixel(x, y) == 0xFFFFFFu) ++n;
+        return n;
+    };
+    g.SetHeading3D(false);
+    g.GetCol(1)->SetSortPicture(TgdSortPicture::spUp);
+    EXPECT_EQ(whiteIn(100, 118), 0);  // a plain heading shows no sort picture
+    g.SetHeadingButton(TgdHeadingButton::hbCell);
+    g.Invalidate();
+    EXPECT_GT(whiteIn(100, 118), 3);
+    EXPECT_EQ(whiteIn(60, 100), 0);
+    g.SetHeadingHorzAlignment(TgdHorzAlignment::htaRight);
+    g.Invalidate();
+    EXPECT_GT(whiteIn(0, 14), 3);  // a right-aligned heading keeps it at the left end
+}
+
+TEST(GridPictures, SizesAndInkOfTheSharedPictures) {
+    struct Case {
+        TgdPictureId id;
+        int w, h;
+    } cases[] = {{TgdPictureId::DotArrowRight, 6, 11}, {TgdPictureId::InsertRow, 9, 11}, {TgdPictureId::ChangedRow, 11, 11},
+                 {TgdPictureId::ArrowCombo, 5, 5},     {TgdPictureId::ButDetail, 7, 5},   {TgdPictureId::SortUp, 12, 13},
+                 {TgdPictureId::SortDown, 12, 13},     {TgdPictureId::SortBullet, 12, 13}, {TgdPictureId::SpinUp, 7, 4},
+                 {TgdPictureId::SpinDown, 7, 4},       {TgdPictureId::SpinLeft, 4, 7},    {TgdPictureId::SpinRight, 4, 7}};
+    for (const auto& c : cases) {
+        fw::TBitmap& b = GridPicture(c.id);
+        EXPECT_EQ(b.Width(), c.w);
+        EXPECT_EQ(b.Height(), c.h);
+        EXPECT_EQ(&b, &GridPicture(c.id));
+    }
+    fw::TBitmap& combo = GridPicture(TgdPictureId::ArrowCombo);
+    EXPECT_EQ(combo.Canvas().Pixels(0, 1) & 0xFFFFFF, 0u);
+    EXPECT_EQ(combo.Canvas().Pixels(2, 3) & 0xFFFFFF, 0u);
+    EXPECT_EQ(combo.Canvas().Pixels(1, 3) & 0xFFFFFF, 0xFFFFFFu);
+    fw::TBitmap& up = GridPicture(TgdPictureId::SpinUp);
+    EXPECT_EQ(up.Canvas().Pixels(3, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(up.Canvas().Pixels(2, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(up.Canvas().Pixels(0, 3) & 0xFFFFFF, 0u);
+}

@@ -1,0 +1,135 @@
+// Selecting with the mouse in the data grid: row-bar and heading presses with Shift and Ctrl,
+// cell ranges by Shift, and the page sizes.
+#include <gtest/gtest.h>
+
+#include "framework/widgets/forms.h"
+#include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
+#include "support/ui/form_driver.h"
+
+using namespace grid;
+
+namespace {
+
+struct Fixture : gridtest::GridOnForm {
+    testsupport::FormDriver driver{form};
+    Fixture() {
+        grid->SetCols(6);
+        grid->SetRows(12);
+        driver.Show();
+    }
+    void Press(int32_t col, int32_t row, fw::TShiftState shift = {}) {
+        fw::TRect r = grid->CellBounds(col, row);
+        driver.ClickAt(*grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, fw::mbLeft, shift);
+    }
+};
+
+std::vector<int> Selected(const TgdSelection& s) {
+    std::vector<int> out;
+    for (int i = 1; i < s.Size(); ++i)
+        if (s.IsSelected(i)) out.push_back(i);
+    return out;
+}
+
+const fw::TShiftState kShift{fw::ssShift}, kCtrl{fw::ssCtrl}, kBoth{fw::ssShift, fw::ssCtrl};
+
+}  // namespace
+
+TEST(DataGridSelectPress, RowBarPressesWithShiftAndCtrl) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    std::vector<int> kinds;
+    g.OnSelectChanged = [&](fw::TObject*, int32_t kind, bool byUser) {
+        EXPECT_TRUE(byUser);
+        kinds.push_back(kind);
+    };
+    f.Press(0, 3);
+    EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{3}));
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.GridStatus(), 2);
+    EXPECT_FALSE(g.TextControl().Visible());  // no editor while rows are selected
+    f.Press(0, 7, kShift);
+    EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(g.Row(), 3);  // the anchor stays current
+    f.Press(0, 5, kCtrl);
+    EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{3, 4, 6, 7}));
+    EXPECT_EQ(g.Row(), 5);
+    // Shift+Ctrl from the unselected current row deselects up to the pressed row.
+    f.Press(0, 7, kBoth);
+    EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{3, 4}));
+    EXPECT_EQ(g.Row(), 7);
+    // A plain press keeps only the pressed row.
+    f.Press(0, 9);
+    EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{9}));
+    EXPECT_FALSE(kinds.empty());
+    // A press on a data cell ends the row selection and brings the editor back.
+    f.Press(2, 2);
+    EXPECT_EQ(g.GridStatus(), 0);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 2);
+}
+
+TEST(DataGridSelectPress, SingleRowModeKeepsOneRow) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetRowSelectMode(TgdRowSelectMode::rsSingle);
+    f.Press(0, 2);
+    f.Press(0, 4, kShift);
+    EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{4}));
+    EXPECT_EQ(g.Row(), 4);
+    // Without row selection the row bar only moves the current row.
+    g.ClearSelection(1 | 2 | 4);
+    g.SetRowSelectMode(TgdRowSelectMode::rsNone);
+    f.Press(0, 6);
+    EXPECT_EQ(g.GridStatus(), 0);
+    EXPECT_EQ(g.Row(), 6);
+}
+
+TEST(DataGridSelectPress, HeadingPressesSelectColumns) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    f.Press(2, 0);
+    EXPECT_EQ(Selected(g.ColSelection()), (std::vector<int>{2}));
+    EXPECT_EQ(g.Col(), 2);
+    f.Press(5, 0, kShift);
+    EXPECT_EQ(Selected(g.ColSelection()), (std::vector<int>{2, 3, 4, 5}));
+    f.Press(3, 0, kCtrl);
+    EXPECT_EQ(Selected(g.ColSelection()), (std::vector<int>{2, 4, 5}));
+    EXPECT_EQ(g.Col(), 3);
+    // Without column selection the heading moves the current cell to that column.
+    g.ClearSelection(1 | 2 | 4);
+    g.SetColSelectMode(TgdColSelectMode::csNone);
+    f.Press(4, 0);
+    EXPECT_EQ(g.GridStatus(), 0);
+    EXPECT_EQ(g.Col(), 4);
+}
+
+TEST(DataGridSelectPress, ShiftPressesSpanACellRangeFromTheCurrentCell) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    f.Press(2, 2);
+    f.Press(4, 5, kShift);
+    EXPECT_EQ(g.GridStatus(), 3);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 4, 5}));
+    f.Press(1, 1, kShift);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{1, 1, 2, 2}));
+    f.Press(3, 3);
+    EXPECT_EQ(g.GridStatus(), 0);
+}
+
+TEST(DataGridSelectPress, PageSizesCountWholeShownRows) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetRows(100);
+    // 280 pixels less the 15-pixel heading: rows of 14 pixels and a 1-pixel line each.
+    int32_t clientHeight = g.ClientRect().Height();
+    int32_t expected = (clientHeight - 15 + 1) / 15;
+    EXPECT_EQ(g.RowsPerPageDown(), expected);
+    EXPECT_EQ(g.RowsPerPageUp(), 0);  // nothing above the first row
+    g.SetTopRow(30);
+    EXPECT_EQ(g.RowsPerPageUp(), expected);
+    // A hidden row takes no room; a taller row takes more.
+    g.SetRowVisible(31, false);
+    g.SetRowHeightOf(32, 14 + 15);
+    EXPECT_EQ(g.RowsPerPageDown(), expected - 1);
+}

@@ -1,0 +1,155 @@
+// The data grid as a window: the delay between automatic scroll steps, the hover and spin
+// timers on the fake clock, scaling, scroll-bar messages with the editor, dialog keys.
+#include <gtest/gtest.h>
+
+#include "framework/core/clock.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/messages.h"
+#include "framework/widgets/timers.h"
+#include "framework/widgets/window_api.h"
+#include "grid/datagrid/data_grid.h"
+#include "support/ui/form_driver.h"
+
+using namespace grid;
+
+namespace {
+
+// Waiting for the scroll delay moves the fake clock instead of sleeping.
+class ClockGrid : public TgdGrid {
+public:
+    using TgdGrid::TgdGrid;
+    fw::TFakeClock* clock = nullptr;
+    int idles = 0;
+
+protected:
+    void ScrollDelayIdle() override {
+        ++idles;
+        clock->Advance(10);
+    }
+};
+
+struct Fixture {
+    fw::TFakeClock clock{0.0, 1000};
+    fw::TForm form{nullptr};
+    testsupport::FormDriver driver{form};
+    ClockGrid* grid;
+    Fixture() {
+        fw::SetClock(&clock);
+        form.SetBounds(0, 0, 500, 320);
+        grid = new ClockGrid(&form);
+        grid->clock = &clock;
+        grid->SetName("Grid1");
+        grid->SetParent(&form);
+        grid->SetBounds(20, 20, 400, 250);
+        grid->SetCols(5);
+        grid->SetRows(200);
+    }
+    ~Fixture() { fw::SetClock(nullptr); }
+    // A screen point below the data area by dy pixels.
+    fw::TPoint Below(int dy) {
+        TGridLayout l = grid->ComputeLayout();
+        int32_t bottom = std::min(grid->ClientRect().Height(), l.Vert.GridEnd);
+        return grid->ClientToScreen({100, bottom + dy});
+    }
+    void Tick(uint64_t ms) {
+        clock.Advance(ms);
+        fw::CheckDueTimers();
+        driver.ProcessMessages();
+    }
+};
+
+}  // namespace
+
+TEST(DataGridWindow, VariableScrollDelayNeverDividesByZero) {
+    struct Case {
+        int32_t distance, reference, expected;
+    } cases[] = {
+        {0, 30, 200},   // not outside
+        {10, 30, 200},  // 10 * 200 / 30 = 66: slow
+        {14, 30, 200},
+        {15, 30, 0},  // 100: fast
+        {20, 30, 0},
+        {90, 30, 0},
+        {5, 10, 0},   // near the screen's edge the reference shrinks
+        {5, 0, 0},    // the fixed edge at the screen's edge: fast, no division
+        {0, 0, 200},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VariableScrollDelay(c.distance, c.reference, 200, 0), c.expected)
+            << c.distance << " of " << c.reference;
+}
+
+TEST(DataGridWindow, ScrollDelayWaitsByTheSpeedSetting) {
+    Fixture f;
+    f.driver.Show();
+    struct Case {
+        TgdScrollSpeed speed;
+        int dy;
+        uint64_t waited;
+    } cases[] = {
+        {TgdScrollSpeed::spVariable, 10, 200},
+        {TgdScrollSpeed::spVariable, 20, 0},
+        {TgdScrollSpeed::spLow, 20, 200},
+        {TgdScrollSpeed::spHigh, 10, 0},
+    };
+    for (const Case& c : cases) {
+        f.grid->SetScrollSpeed(c.speed);
+        fw::TPoint p = f.Below(c.dy);
+        uint64_t start = f.clock.Ticks;
+        EXPECT_TRUE(f.grid->ScrollDelayElapsed(p.X, p.Y, 1));
+        EXPECT_EQ(f.clock.Ticks - start, c.waited) << static_cast<int>(c.speed) << " at " << c.dy;
+    }
+}
+
+TEST(DataGridWindow, ScalingWithAutoScaleDoublesWidthsAndHeights) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetWidth(100);
+    g.SetRowHeightOf(3, 30);
+    int32_t rowHeight = g.DefaultRowHeight(), colWidth = g.DefaultColWidth();
+    g.ScaleGrid(2, 1);  // AutoScale is off: nothing
+    EXPECT_EQ(g.DefaultRowHeight(), rowHeight);
+    g.SetAutoScale(true);
+    g.ScaleGrid(2, 1);
+    EXPECT_EQ(g.DefaultRowHeight(), rowHeight * 2);
+    EXPECT_EQ(g.DefaultColWidth(), colWidth * 2);
+    EXPECT_EQ(g.GetCol(2)->Width(), 200);
+    EXPECT_EQ(g.GetCol(1)->Width(), colWidth * 2);
+    EXPECT_EQ(g.RowHeight(3), 60);
+    EXPECT_EQ(g.RowHeight(4), rowHeight * 2);
+    g.ScaleGrid(3, 3);
+    EXPECT_EQ(g.GetCol(2)->Width(), 200);
+}
+
+TEST(DataGridWindow, ScrollBarMessagesMoveTheEditorAside) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    f.driver.Show();
+    f.driver.Focus(g);
+    ASSERT_TRUE(g.EditorShown());
+    // Line up on the first row changes nothing, the editor stays.
+    g.Perform(fw::WM_VSCROLL, fw::SB_LINEUP, 0);
+    EXPECT_EQ(g.TopRow(), 1);
+    EXPECT_TRUE(g.TextControl().Visible());
+    // Scrolling the current row out of view takes the editor away.
+    g.Perform(fw::WM_VSCROLL, fw::SB_PAGEDOWN, 0);
+    EXPECT_EQ(g.TopRow(), 1 + g.RowsPerPageUp());
+    EXPECT_GT(g.TopRow(), 2);
+    EXPECT_FALSE(g.EditorShown());
+    EXPECT_FALSE(g.TextControl().Visible());
+    g.Perform(fw::WM_VSCROLL, fw::SB_TOP, 0);
+    g.Perform(fw::WM_VSCROLL, fw::SB_ENDSCROLL, 0);
+    EXPECT_TRUE(g.EditorShown());
+    EXPECT_TRUE(g.TextControl().Visible());
+}
+
+TEST(DataGridWindow, TabIsWantedOnlyWithCellNavigation) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    EXPECT_TRUE(g.Perform(fw::WM_GETDLGCODE) & fw::DLGC_WANTTAB);
+    g.SetGridMode(TgdGridMode::gmBrowse);
+    EXPECT_TRUE(g.Perform(fw::WM_GETDLGCODE) & fw::DLGC_WANTTAB);  // the focus frame navigates
+    g.SetFocusBorder(TgdFocusBorder::fbNone);
+    EXPECT_FALSE(g.Perform(fw::WM_GETDLGCODE) & fw::DLGC_WANTTAB);
+    EXPECT_TRUE(g.Perform(fw::WM_GETDLGCODE) & fw::DLGC_WANTCHARS);
+}

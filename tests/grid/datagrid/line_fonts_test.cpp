@@ -1,0 +1,121 @@
+// Fonts of columns and rows: own fonts versus the grid's, live copies of the grid's font kept
+// on request, a change to an own font made from outside, and copying a column or row with its
+// fonts and combo settings.
+#include <gtest/gtest.h>
+
+#include "grid/datagrid/combo_grid.h"
+#include "grid_on_form.h"
+
+using namespace grid;
+
+TEST(LineFonts, AColumnFollowsTheGridUntilItHasAFontOfItsOwn) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(3);
+    g.SetRows(3);
+    TgdCol& c = *g.GetCol(2);
+    EXPECT_TRUE(c.ParentFont());
+    EXPECT_EQ(c.Font(), nullptr);
+    fw::TFont bold;
+    bold.Assign(*g.Font());
+    bold.SetStyle(fw::TFontStyles{fw::TFontStyle::fsBold});
+    c.SetFont(&bold);
+    EXPECT_FALSE(c.ParentFont());
+    ASSERT_NE(c.Font(), nullptr);
+    EXPECT_NE(c.Font(), &bold);  // a copy
+    EXPECT_EQ(EffectiveFont(g.LevelsOf(2, 1), g.GridLevel()), c.Font());
+    c.SetParentFont(true);
+    EXPECT_EQ(c.Font(), nullptr);
+    EXPECT_EQ(EffectiveFont(g.LevelsOf(2, 1), g.GridLevel()), g.Font());
+    // ParentFont false starts from a copy of the grid's font; changing it from outside keeps
+    // the column on its own font.
+    c.SetParentFont(false);
+    ASSERT_NE(c.Font(), nullptr);
+    EXPECT_EQ(c.Font()->Height(), g.Font()->Height());
+    c.Font()->SetHeight(-20);
+    EXPECT_FALSE(c.ParentFont());
+    EXPECT_EQ(EffectiveFont(g.LevelsOf(2, 1), g.GridLevel())->Height(), -20);
+}
+
+TEST(LineFonts, KeptCopiesFollowTheGridsFonts) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(3);
+    g.SetRows(3);
+    TgdCol& c = *g.GetCol(1);
+    c.SetKeepParentFontCopy(true);
+    EXPECT_EQ(g.FontCopyCols(), (std::vector<int32_t>{1}));
+    fw::TFont* copy = c.Font();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(c.ParentFont());  // a copy of the parent's font is no own font
+    g.Font()->SetHeight(-18);
+    EXPECT_EQ(copy->Height(), -18);
+    EXPECT_TRUE(c.ParentFont());
+    // The heading copy follows the grid's heading font.
+    fw::TFont* headingCopy = c.HeadingFont();
+    ASSERT_NE(headingCopy, nullptr);
+    g.HeadingFont().SetHeight(-9);
+    EXPECT_EQ(headingCopy->Height(), -9);
+    c.SetKeepParentFontCopy(false);
+    EXPECT_TRUE(g.FontCopyCols().empty());
+    EXPECT_EQ(c.Font(), nullptr);
+    // Rows keep copies the same way and stay while they keep one.
+    g.SetRowKeepParentFontCopy(2, true);
+    ASSERT_NE(g.RowObject(2), nullptr);
+    EXPECT_EQ(g.FontCopyRows(), (std::vector<int32_t>{2}));
+    g.SetRowKeepParentFontCopy(2, false);
+    EXPECT_EQ(g.RowObject(2), nullptr);
+}
+
+TEST(LineFonts, AssigningAColumnCopiesItsSettingsFontsAndCombo) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(3);
+    g.SetRows(3);
+    TgdCol& src = *g.GetCol(1);
+    src.SetHeading("&Name");
+    src.SetColor(fw::clYellow);
+    src.SetWidth(90);
+    src.SetSortPicture(TgdSortPicture::spDown);
+    src.SetButtonType(TgdButtonType::btCombo);
+    src.SetParentFont(false);
+    src.Font()->SetHeight(-15);
+    g.ColCombo(1)->SetDropDownRows(9);
+    TgdCol& dst = *g.GetCol(3);
+    dst.Assign(src);
+    EXPECT_EQ(dst.Heading(), "Name");
+    EXPECT_EQ(dst.AcceleratorPos(), 1);
+    EXPECT_EQ(dst.Color(), fw::clYellow);
+    EXPECT_EQ(dst.Width(), 90);
+    EXPECT_EQ(dst.DesignWidth(), 90);
+    EXPECT_EQ(dst.SortPicture(), TgdSortPicture::spDown);
+    EXPECT_EQ(dst.ButtonType(), TgdButtonType::btCombo);
+    EXPECT_FALSE(dst.ParentFont());
+    ASSERT_NE(dst.Font(), nullptr);
+    EXPECT_NE(dst.Font(), src.Font());
+    EXPECT_EQ(dst.Font()->Height(), -15);
+    EXPECT_EQ(dst.DisplayCol(), 3);  // the place stays
+    ASSERT_FALSE(g.ColParentCombo(3));
+    EXPECT_EQ(g.ColCombo(3)->DropDownRows(), 9);
+    EXPECT_NE(g.ColCombo(3), g.ColCombo(1));
+    // A source that takes the grid's combo frees the destination's own.
+    TgdCol& plain = *g.GetCol(2);
+    dst.Assign(plain);
+    EXPECT_TRUE(g.ColParentCombo(3));
+    EXPECT_TRUE(dst.ParentFont());
+    EXPECT_EQ(dst.Font(), nullptr);
+}
+
+TEST(LineFonts, AssigningARowMovesItToTheSourcesPlace) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(2);
+    g.SetRows(5);
+    g.SetRowColor(2, fw::clAqua);
+    g.SetRowHeightOf(2, 30);
+    g.SetRowDisplayRow(2, 4);
+    g.AssignRow(5, *g.RowObject(2));
+    EXPECT_EQ(g.RowColor(5), fw::clAqua);
+    EXPECT_EQ(g.RowHeight(5), 30);
+    EXPECT_EQ(g.DataToDisplayRow(5), 4);
+}

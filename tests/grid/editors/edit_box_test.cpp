@@ -1,0 +1,273 @@
+// The in-cell text editor on its own: the length limit, keys that stay in the editor or go
+// on to the grid, line breaks typed and pasted, undo back to the start of the edit, the
+// double-click emulation and horizontal scrolling of a single-line editor.
+#include <gtest/gtest.h>
+
+#include "framework/core/clock.h"
+#include "framework/widgets/clipboard.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/messages.h"
+#include "grid/editors/grid_control.h"
+
+using namespace grid;
+
+namespace {
+
+class Box : public TgdGridEditBox {
+public:
+    using TgdGridEditBox::TgdGridEditBox;
+    using TgdGridEditBox::KeyDown;
+    using TgdGridEditBox::KeyPress;
+    using TgdGridEditBox::KeyUp;
+};
+
+struct BoxOnForm {
+    fw::TForm form{nullptr};
+    Box* box;
+    std::vector<uint16_t> passedKeys;
+    int valueEdits = 0;
+    explicit BoxOnForm(int width = 120, int height = 16) {
+        form.SetBounds(0, 0, 300, 200);
+        box = new Box(&form);
+        box->SetParent(&form);
+        box->SetBounds(10, 10, width, height);
+        box->OnUnhandledKeyDown = [this](fw::TObject*, uint16_t& k, fw::TShiftState) { passedKeys.push_back(k); };
+        box->OnValueEdited = [this](fw::TObject*, bool mark, bool, bool) { valueEdits += mark ? 1 : 0; };
+    }
+    // A key down; true when the editor consumed it.
+    bool Key(uint16_t vk, fw::TShiftState s = {}) {
+        size_t before = passedKeys.size();
+        box->KeyDown(vk, s);
+        return passedKeys.size() == before;
+    }
+    void Release(uint16_t vk) { box->KeyUp(vk, {}); }
+    void Type(const std::string& text) {
+        for (char c : text) {
+            char ch = c;
+            box->KeyPress(ch);
+        }
+    }
+};
+
+const fw::TShiftState kCtrl{fw::ssCtrl};
+const fw::TShiftState kShift{fw::ssShift};
+
+}  // namespace
+
+TEST(EditBox, MaxLengthCountsTheLineBreakAsTwoCharacters) {
+    struct Case {
+        std::string text;
+        bool ctrlEnter;  // else a typed character
+        std::string expected;
+    } cases[] = {
+        {"abcd", false, "abcdx"},
+        {"abcde", false, "abcde"},
+        {"abcd", true, "abcd"},
+        {"abc", true, "abc\r\n"},
+    };
+    for (const Case& c : cases) {
+        BoxOnForm f;
+        f.box->SetMaxLength(5);
+        f.box->SetValue(c.text);
+        f.box->SetSelStartChars(static_cast<int32_t>(c.text.size()));
+        if (c.ctrlEnter)
+            EXPECT_TRUE(f.Key(fw::VK_RETURN, kCtrl));
+        else
+            f.Type("x");
+        EXPECT_EQ(f.box->Text(), c.expected) << c.text << (c.ctrlEnter ? " + Ctrl+Enter" : " + x");
+    }
+    // A refused key leaves the text unmodified: no undo text is kept.
+    BoxOnForm f;
+    f.box->SetMaxLength(2);
+    f.box->SetValue("ab");
+    f.box->SetSelStartChars(2);
+    f.Type("c");
+    EXPECT_FALSE(f.box->Modified());
+    EXPECT_EQ(f.valueEdits, 0);
+    // A selection that the typing replaces makes room.
+    f.box->SelectAll();
+    f.Type("z");
+    EXPECT_EQ(f.box->Text(), "z");
+    EXPECT_TRUE(f.box->Modified());
+}
+
+TEST(EditBox, ArrowsAtTheEdgesGoToTheGridUnlessTheKeyRepeats) {
+    BoxOnForm f;
+    f.box->SetValue("abc");
+    f.box->SetSelStartChars(3);
+    EXPECT_FALSE(f.Key(fw::VK_RIGHT));  // first press at the end: the grid moves on
+    EXPECT_TRUE(f.Key(fw::VK_RIGHT));   // the same key auto-repeating stays here
+    f.Release(fw::VK_RIGHT);
+    EXPECT_TRUE(f.Key(fw::VK_LEFT));
+    EXPECT_EQ(f.box->CaretPos(), 2);
+    f.Release(fw::VK_LEFT);
+    // With the whole text selected Left and Right belong to the grid, Shift+Left selects.
+    f.box->SelectAll();
+    EXPECT_FALSE(f.Key(fw::VK_LEFT));
+    f.Release(fw::VK_LEFT);
+    EXPECT_FALSE(f.Key(fw::VK_RIGHT));
+    f.Release(fw::VK_RIGHT);
+    f.box->SelectAll();
+    f.box->SetSelStartChars(3);
+    EXPECT_TRUE(f.Key(fw::VK_LEFT, kShift));
+    EXPECT_EQ(f.box->SelStart(), 2);
+    EXPECT_EQ(f.box->SelLength(), 1);
+    // Enter and Tab always go on.
+    EXPECT_FALSE(f.Key(fw::VK_RETURN));
+    EXPECT_FALSE(f.Key(fw::VK_TAB));
+}
+
+TEST(EditBox, BackspaceAndArrowsTreatALineBreakAsOneCharacter) {
+    BoxOnForm f;
+    f.box->SetValue("ab\r\ncd");
+    f.box->SetSelStartChars(4);
+    EXPECT_TRUE(f.Key(fw::VK_LEFT));
+    EXPECT_EQ(f.box->CaretPos(), 2);
+    f.Release(fw::VK_LEFT);
+    f.box->SetSelStartChars(4);
+    EXPECT_TRUE(f.Key(fw::VK_BACK));
+    EXPECT_EQ(f.box->Text(), "abcd");
+    EXPECT_EQ(f.box->CaretPos(), 2);
+    EXPECT_TRUE(f.Key(fw::VK_DELETE));
+    EXPECT_EQ(f.box->Text(), "abd");
+}
+
+TEST(EditBox, EscapeUndoesTheWholeEditOnceThenGoesOn) {
+    BoxOnForm f;
+    f.box->SetValue("Adams");
+    f.box->SetSelStartChars(5);
+    f.Type("xyz");
+    EXPECT_EQ(f.box->Text(), "Adamsxyz");
+    EXPECT_EQ(f.valueEdits, 3);
+    EXPECT_TRUE(f.Key(fw::VK_ESCAPE));
+    EXPECT_EQ(f.box->Text(), "Adams");
+    EXPECT_FALSE(f.box->Modified());
+    f.Release(fw::VK_ESCAPE);
+    EXPECT_FALSE(f.Key(fw::VK_ESCAPE));  // nothing to undo: the grid gets it
+    // A cancelled undo keeps the text and consumes the key.
+    f.Type("q");
+    f.box->OnUndo = [](fw::TObject*, bool, bool& cancel) { cancel = true; };
+    EXPECT_TRUE(f.Key(fw::VK_ESCAPE));
+    EXPECT_EQ(f.box->Text(), "qAdams");
+}
+
+TEST(EditBox, PastedLineBreaksBecomeCrLfAndCtrlEnterInsertsCrLf) {
+    struct Case {
+        std::string clip, expected;
+    } cases[] = {
+        {"a\rb", "a\r\nb"}, {"a\nb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"a\r\rb", "a\r\n\r\nb"},
+    };
+    for (const Case& c : cases) {
+        BoxOnForm f;
+        fw::Clipboard().SetAsText(c.clip);
+        EXPECT_TRUE(f.Key('V', kCtrl));
+        EXPECT_EQ(f.box->Text(), c.expected);
+    }
+    BoxOnForm f;
+    f.box->SetValue("ab");
+    f.box->SetSelStartChars(1);
+    f.Key(fw::VK_RETURN, kCtrl);
+    EXPECT_EQ(f.box->Text(), "a\r\nb");
+    // Cut and copy of the selection.
+    f.box->SelectAll();
+    EXPECT_TRUE(f.Key('C', kCtrl));
+    EXPECT_EQ(fw::Clipboard().AsText(), "a\r\nb");
+    f.box->SetSelStartChars(0);
+    f.box->SetSelLengthChars(1);
+    EXPECT_TRUE(f.Key('X', kCtrl));
+    EXPECT_EQ(f.box->Text(), "\r\nb");
+    EXPECT_EQ(fw::Clipboard().AsText(), "a");
+}
+
+TEST(EditBox, AReadOnlyCellOrARefusedStartChangesNothing) {
+    for (int refuse = 0; refuse < 2; ++refuse) {
+        BoxOnForm f;
+        f.box->SetValue("abc");
+        if (refuse)
+            f.box->OnStartChange = [](fw::TObject*, bool, bool& cancel) { cancel = true; };
+        else
+            f.box->OnReadOnly = [](fw::TObject*, bool& ro) { ro = true; };
+        f.box->SelectAll();
+        f.Type("x");
+        f.Key(fw::VK_DELETE);
+        fw::Clipboard().SetAsText("zz");
+        f.Key('V', kCtrl);
+        EXPECT_EQ(f.box->Text(), "abc");
+        EXPECT_FALSE(f.box->Modified());
+    }
+}
+
+TEST(EditBox, SelectionSettersIgnoreAndCutBadValues) {
+    BoxOnForm f;
+    f.box->SetValue("hello");
+    f.box->SetSelStartChars(2);
+    f.box->SetSelStartChars(9);
+    f.box->SetSelStartChars(-1);
+    EXPECT_EQ(f.box->SelStart(), 2);
+    f.box->SetSelLengthChars(-3);
+    EXPECT_EQ(f.box->SelLength(), 0);
+    f.box->SetSelLengthChars(10);
+    EXPECT_EQ(f.box->SelLength(), 3);
+    EXPECT_EQ(f.box->GetSelText(), "llo");
+}
+
+TEST(EditBox, TwoButtonDownsAtOnePixelInTheDoubleClickTimeSelectTheText) {
+    fw::TFakeClock clock(0.0, 100000);
+    fw::SetClock(&clock);
+    for (int samePixel = 0; samePixel < 2; ++samePixel) {
+        BoxOnForm f;
+        f.box->SetValue("Hello world");
+        fw::LPARAM first = (5 << 16) | 8, second = samePixel ? first : ((5 << 16) | 30);
+        f.box->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, first);
+        f.box->Perform(fw::WM_LBUTTONUP, 0, first);
+        clock.Advance(100);
+        f.box->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, second);
+        f.box->Perform(fw::WM_LBUTTONUP, 0, second);
+        EXPECT_EQ(f.box->WholeTextSelected(), samePixel == 1);
+    }
+    // Too slow for a double click.
+    BoxOnForm f;
+    f.box->SetValue("Hello world");
+    f.box->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, (5 << 16) | 8);
+    clock.Advance(fw::GetDoubleClickTime() + 1);
+    f.box->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, (5 << 16) | 8);
+    EXPECT_FALSE(f.box->WholeTextSelected());
+    fw::SetClock(nullptr);
+}
+
+TEST(EditBox, ASingleLineEditorScrollsTheCaretBackIntoView) {
+    BoxOnForm f(60, 16);
+    f.box->SetWordWrap(TgdWordWrap::wwOff);
+    f.box->SetValue("");
+    f.Type(std::string(40, 'm'));
+    ASSERT_FALSE(f.box->MultiLine());
+    EXPECT_GT(f.box->ScrollPos(), 0);
+    int32_t x = f.box->CaretPoint().X;
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, f.box->Width());
+    // Home shows the start again.
+    f.Key(fw::VK_HOME);
+    EXPECT_EQ(f.box->ScrollPos(), 0);
+    EXPECT_EQ(f.box->CaretPoint().X, 0);
+}
+
+TEST(EditBox, AnEditorTooLowForASecondLineNeverWraps) {
+    BoxOnForm low(40, 16);
+    low.box->SetWordWrap(TgdWordWrap::wwOn);
+    low.box->SetValue("one two three four five six");
+    EXPECT_FALSE(low.box->MultiLine());
+    EXPECT_EQ(low.box->LineCount(), 1);
+    BoxOnForm tall(40, 80);
+    tall.box->SetWordWrap(TgdWordWrap::wwOn);
+    tall.box->SetValue("one two three four five six");
+    EXPECT_TRUE(tall.box->MultiLine());
+    EXPECT_GT(tall.box->LineCount(), 1);
+    // Down moves between the wrapped lines; on the last line it goes on to the grid.
+    tall.box->SetSelStartChars(0);
+    EXPECT_TRUE(tall.Key(fw::VK_DOWN));
+    EXPECT_EQ(tall.box->CaretLine(), 1);
+    tall.Release(fw::VK_DOWN);
+    tall.box->SetSelStartChars(static_cast<int32_t>(tall.box->Text().size()));
+    EXPECT_FALSE(tall.Key(fw::VK_DOWN));
+}

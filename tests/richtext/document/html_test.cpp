@@ -1,0 +1,264 @@
+// The HTML writer and reader: exact output forms, escaping and entities, font sizes, links,
+// lists, tables with spans, headings, comments, white space and line ends of any server.
+#include <gtest/gtest.h>
+
+#include "doc_fixture.h"
+#include "richtext/document/html_reader.h"
+#include "richtext/document/html_writer.h"
+#include "richtext/document/text_io.h"
+
+using namespace richtext;
+
+namespace {
+
+class Html : public rttest::RtTest {
+protected:
+    // A document of one paragraph per text, every character in font F at the given size.
+    void Text(const std::vector<std::string>& pars, int size = 10) {
+        d.Header->FontNames[0] = "F";
+        d.WritingAttr.Font = 0;
+        d.WritingAttr.Size = uint8_t(size);
+        for (const std::string& t : pars) rttest::AddPar(d, t);
+    }
+    // Sets the attribute of characters [from, from + count) of paragraph par.
+    template <class F>
+    void Format(int par, int from, int count, F change) {
+        TParagraph* p = d.ParagraphAt(par);
+        for (int i = from; i < from + count; ++i) change(p->FirstLine->Attrs[i]);
+    }
+    std::string Body() {
+        const std::string html = d.SaveToString("HTML");
+        EXPECT_EQ(d.LastIOResult, 0);
+        const size_t b = html.find("<BODY>\r\n"), e = html.rfind("</BODY>");
+        return b == std::string::npos || e == std::string::npos ? html : html.substr(b + 8, e - b - 8);
+    }
+    void Read(const std::string& html) {
+        d.LoadFromString(html, "HTML");
+        ASSERT_EQ(d.LastIOResult, 0) << html;
+    }
+    const TAttr& AttrAt(int par, int pos) { return d.ParagraphAt(par)->FirstLine->Attrs[pos]; }
+    // The characters of the paragraphs without hidden text, paragraphs joined by "|".
+    std::string Visible() {
+        std::string s;
+        for (TParagraph* p = d.Paragraphs; p; p = p->Next) {
+            if (p != d.Paragraphs) s += '|';
+            for (TLine* l = p->FirstLine; l; l = l->Next)
+                for (int i = 0; i < l->Len; ++i)
+                    if (!l->Attrs || !(l->Attrs[i].Style & afsHidden)) s += l->Chars[i];
+        }
+        return s;
+    }
+    int CellCount() {
+        int n = 0;
+        for (TParagraph* p = d.Paragraphs; p; p = p->Next) n += (p->Flags & parIsCell) ? 1 : 0;
+        return n;
+    }
+    TRtRTFTextIo d;
+};
+
+}  // namespace
+
+TEST_F(Html, OneParagraphInTheBaseFontIsWrittenExactly) {
+    Text({"x<y"});
+    EXPECT_EQ(d.SaveToString("HTML"),
+              "<HTML><HEAD>\r\n<BASEFONT FACE=\"F\" SIZE=\"2\" COLOR=#000000>\r\n</HEAD>\r\n<BODY>\r\n"
+              "<p>x&lt;y</p>\r\n</BODY></HTML>");
+    // The same through the file extension.
+    d.CurrentFileExt = ".htm";
+    EXPECT_EQ(d.SaveToString("AUTO").substr(0, 12), "<HTML><HEAD>");
+}
+
+TEST_F(Html, SizeNumbersAndFontElements) {
+    for (auto [points, number] : {std::pair{1, 1}, {8, 1}, {9, 2}, {10, 2}, {11, 3}, {12, 3}, {13, 4}, {14, 4},
+                                  {15, 5}, {18, 5}, {19, 6}, {24, 6}, {25, 7}, {72, 7}})
+        EXPECT_EQ(HtmlSizeNumber(points), number) << points;
+    Text({"aaaaaaaaaa bb cc"});
+    Format(0, 11, 2, [](TAttr& a) { a.Size = 11; });
+    Format(0, 14, 2, [](TAttr& a) { a.Size = 26; a.Style |= afsBold | afsItalic; a.Color = 0x21; });
+    EXPECT_EQ(Body(), "<p>aaaaaaaaaa <FONT SIZE=3>bb</FONT> <b><i><FONT SIZE=7 COLOR=#FF0000 BGCOLOR=#008000>cc"
+                      "</FONT></i></b></p>\r\n");
+}
+
+TEST_F(Html, TextIsEscapedAndBlanksKept) {
+    Text({std::string("a  b\tc \"q\" & \xA0\xE9\xFF d"), "e"});
+    EXPECT_EQ(Body(), "<p>a&nbsp; bc &quot;q&quot; &amp; &nbsp;&eacute;&yuml; d</p>\r\n<p>e</p>\r\n");
+    for (int c = 160; c < 256; ++c) EXPECT_EQ(HtmlEntityChar(HtmlEntityName(uint8_t(c))), c) << c;
+    EXPECT_EQ(HtmlEntityChar("AMP"), -1);
+}
+
+TEST_F(Html, HyperlinksTakeTheirHiddenTargetAndAreEscaped) {
+    // The hidden target right after the visible text, as the readers store it.
+    const std::string target = "x.htm?a=1&b=\"2\"";
+    Text({"see link" + target + " now"});
+    Format(0, 4, 4, [](TAttr& a) { a.Style |= afsHyperLink; });
+    Format(0, 8, int(target.size()), [](TAttr& a) { a.Style |= afsHidden; });
+    EXPECT_EQ(Body(), "<p>see <A HREF=\"x.htm?a=1&amp;b=&quot;2&quot;\">link</A> now</p>\r\n");
+    // Read back: the link text, then the target as hidden text.
+    Read(d.SaveToString("HTML"));
+    EXPECT_EQ(Visible(), "see link now");
+    EXPECT_TRUE(AttrAt(0, 4).Style & afsHyperLink);
+    EXPECT_EQ(d.ParText(d.Paragraphs).substr(8, target.size()), target);
+    EXPECT_TRUE(AttrAt(0, 8).Style & afsHidden);
+    EXPECT_FALSE(AttrAt(0, 8).Style & afsHyperLink);
+}
+
+TEST_F(Html, OnlyTheBodyWritesHiddenTextAndNoFrame) {
+    Text({"shown hidden"});
+    Format(0, 6, 6, [](TAttr& a) { a.Style |= afsHidden; });
+    d.Header->StoreOptions.Include(soOnlyHTMLBody);
+    EXPECT_EQ(d.SaveToString("HTML"), "<p>shown hidden</p>\r\n");
+}
+
+TEST_F(Html, TheReaderCollapsesWhiteSpaceAndDecodesEntities) {
+    struct Case {
+        const char* Html;
+        const char* Text;
+    };
+    for (const Case& c : {Case{"a  <b>b</b>   c", "a b c"}, Case{"&amp;&lt;", "&<"}, Case{"&#65;&#x42;&#X43;", "ABC"},
+                          Case{"&AMP; &bogus; & x", "&AMP; &bogus; & x"}, Case{"caf&eacute; &#8364;5", "caf\xE9 \x80" "5"},
+                          Case{"  lead\r\n\tand\ntrail  ", "lead and trail"}, Case{"x&#0;y", "x&#0;y"}}) {
+        Read(c.Html);
+        EXPECT_EQ(Visible(), c.Text) << c.Html;
+    }
+    Read("a  <b>b</b>   c");
+    EXPECT_FALSE(AttrAt(0, 1).Style & afsBold);
+    EXPECT_TRUE(AttrAt(0, 2).Style & afsBold);
+    EXPECT_FALSE(AttrAt(0, 4).Style & afsBold);
+}
+
+TEST_F(Html, CrLfAndLfEndLinesAlike) {
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        const std::string e = eol;
+        Read("<p>one" + e + "two</p>" + e + "<pre>a" + e + "  b" + e + "c</pre>");
+        EXPECT_EQ(Visible(), "one two|a|  b|c") << (e == "\n" ? "LF" : e == "\r" ? "CR" : "CR LF");
+        EXPECT_TRUE(d.ParagraphAt(2)->Flags & parPreformatted);
+    }
+}
+
+TEST_F(Html, FontSizesColoursAndFaces) {
+    d.WritingAttr.Size = 10;
+    struct Case {
+        const char* Size;
+        int Points;
+    };
+    for (const Case& c : {Case{"+2", 14}, Case{"-1", 8}, Case{"1", 8}, Case{"7", 36}, Case{"9", 36}, Case{"+9", 36},
+                          Case{"\"4\"", 14}, Case{"1a2", 36}}) {
+        Read(std::string("<font size=") + c.Size + ">x</font>y");
+        EXPECT_EQ(AttrAt(0, 0).Size, c.Points) << c.Size;
+        EXPECT_EQ(AttrAt(0, 1).Size, 10) << c.Size;
+    }
+    Read("<font color=red face=courier>r</font><font color=\"#00ff00\" bgcolor=Red>g</font>");
+    EXPECT_EQ(d.Header->FontNames[AttrAt(0, 0).Font], "Courier New");
+    EXPECT_EQ(d.Header->Colors[AttrAt(0, 0).Color & 15], 0x0000FFu);
+    EXPECT_EQ(d.Header->Colors[AttrAt(0, 1).Color & 15], 0x00FF00u);
+    EXPECT_EQ(AttrAt(0, 1).Color >> 4, AttrAt(0, 0).Color & 15);  // red is stored once
+}
+
+TEST_F(Html, TablesGetTheColumnsOfTheirLongestRow) {
+    Read("<table border=1><tr><th>a<td>b</tr><tr><td>c<td>d<td>e</tr></table>after");
+    EXPECT_EQ(CellCount(), 6);  // the short row is filled with one empty cell
+    EXPECT_EQ(Visible(), "|a|b||c|d|e|after");
+    TParagraph* a = d.ParagraphAt(1);
+    EXPECT_EQ(a->Alignment, uint8_t(TParAlign::paralLeft));
+    EXPECT_EQ(TRtRTFText::FindParObjectTable(a)->CellWidth, 255 / 3);
+    EXPECT_TRUE(a->Flags & parCellHasRight);
+    EXPECT_FALSE(a->Flags & parCellHasLeft);
+    EXPECT_FALSE(d.ParagraphAt(3)->Flags & parCellHasRight);
+    EXPECT_TRUE(d.ParagraphAt(3)->Flags & parCellHasLeft);
+    EXPECT_FALSE(d.ParagraphAt(7)->Flags & parIsCell);
+    // Spans: a cell over two columns, a cell over two rows with its placeholder below.
+    Read("<table><tr><td colspan=2>wide<td rowspan=2>tall<tr><td>x<td>y</table>");
+    EXPECT_EQ(Visible(), "|wide|tall|x|y||");
+    EXPECT_EQ(TRtRTFText::FindParObjectTable(d.ParagraphAt(1))->Span, 1);
+    EXPECT_EQ(TRtRTFText::FindParObjectTable(d.ParagraphAt(2))->Span, 0x10);
+    EXPECT_EQ(TRtRTFText::FindParObjectTable(d.ParagraphAt(5))->Span, 240);
+    // Column counts stop at 50 and spans never run past the row.
+    Read("<table><tr><td colspan=99>x<td colspan=7>y</tr><tr><td>z</table>");
+    for (TParagraph* p = d.Paragraphs; p; p = p->Next) {
+        if (TParObjectTable* t = TRtRTFText::FindParObjectTable(p)) {
+            EXPECT_LE(t->CellStart + t->CellWidth, 255);
+        }
+    }
+    std::string many = "<table><tr>";
+    for (int i = 0; i < 80; ++i) many += "<td>c";
+    Read(many + "</table>");
+    EXPECT_EQ(CellCount(), 50);
+}
+
+TEST_F(Html, TablesAreWrittenAsTheyWereRead) {
+    Read("<table><tr><td>a<td>b<tr><td>c<td>d</table>");
+    const std::string body = Body();
+    EXPECT_NE(body.find("<div align=\"center\">\r\n<table BORDER=\"0\" width = \"100%\"><tr><td width=\"50%\">a</td>\r\n"
+                        "<td width=\"50%\">b</td>\r\n</tr>\r\n<tr><td width=\"50%\">c</td>\r\n<td width=\"50%\">d</td>\r\n"
+                        "</tr>\r\n</table></div>\r\n"),
+              std::string::npos)
+        << body;
+}
+
+TEST_F(Html, ListsHeadingsAndRules) {
+    Read("<h1>Title</h1><ul><li>one<li>two</ul><ol type=A><li>alpha</ol>end<hr>after");
+    EXPECT_EQ(Visible(), "Title|one|two|alpha|end|\xA0|after");
+    TParagraph* h = d.ParagraphAt(0);
+    EXPECT_EQ(AttrAt(0, 0).Size, 22);
+    EXPECT_EQ(h->Alignment, uint8_t(TParAlign::paralCenter));
+    EXPECT_EQ(AttrAt(4, 0).Size, 10);  // the heading's size ended with it
+    EXPECT_NE(d.ParagraphAt(1)->NumberStyle, 0);
+    EXPECT_EQ(d.ParagraphAt(3)->NumberLevel, 2);  // the outline level numbered A, B, C
+    EXPECT_EQ(d.ParagraphAt(5)->Border & (brdOn | brdTop), brdOn | brdTop);
+    const std::string body = Body();
+    for (const char* part : {"<H1 ALIGN=\"CENTER\">Title</H1>\r\n", "<ul><li>one</li>\r\n<li>two</li>\r\n",
+                             "<ol TYPE=A><li>alpha</li>\r\n</ol>\r\n</ul>\r\n<p>end</p>\r\n<hr>"})
+        EXPECT_NE(body.find(part), std::string::npos) << part << "\n" << body;
+}
+
+TEST_F(Html, CommentsBecomeNotesOrNothing) {
+    d.HTMLStoreComment = int(TStoreHTMLComment::shcHiddenFootnote);
+    Read("a<!-- note <!-- inner --> x -->b");
+    EXPECT_EQ(Visible(), "ab");
+    ASSERT_EQ(d.Footnotes.size(), 1u);
+    EXPECT_EQ(d.Footnotes[0]->AltText, "<!-- note <!-- inner --> x --");
+    EXPECT_NE(Body().find("a<!-- note &lt;!- - inner - -&gt; x -->b"), std::string::npos);
+    d.HTMLStoreComment = int(TStoreHTMLComment::shcOFF);
+    Read("a<!-- gone -->b");
+    EXPECT_EQ(d.ParText(d.Paragraphs), "ab");
+    EXPECT_TRUE(d.Footnotes.empty());
+}
+
+TEST_F(Html, DetectionAndTitle) {
+    d.LoadFromString("<html><head><title>T &amp; U</title></head><body><p>x</p></body></html>", "AUTO");
+    EXPECT_EQ(d.LastIOResult, 0);
+    EXPECT_EQ(d.Header->Title, "T & U");
+    EXPECT_EQ(Visible(), "x");
+    EXPECT_NE(d.SaveToString("HTML").find("<title>T &amp; U</title>"), std::string::npos);
+}
+
+TEST(HtmlRobustness, DamagedPagesReadAndWriteBack) {
+    InitializeRichTextDocument();
+    const std::string page =
+        "<html><title>t</title><table border=1><tr><th>a<td rowspan=3 colspan=2>b</tr><tr><td colspan=9>c"
+        "<table><tr><td>n</table></table><ol type=i><li>x<ol><li>y<ul><li>z</ul></ol></ol><!-- c <!-- d --> -->"
+        "<a href=\"u.htm\" name=m>link</a>&#x41;&bogus;&eacute;<hr size=3><h2 align=right>h</h2><pre>p\r\nq\nr</pre>"
+        "<font size=+9 color=#12 bgcolor=blue face=courier>f</font><h8>e</h8><small>s</small><br><p align=justify>j";
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    static const char pieces[] = "<>&;#=\"/ \r\n\t\x00\xA0x1";
+    for (int round = 0; round < 1500; ++round) {
+        std::string s = page;
+        for (int k = int(next() % 6); k >= 0; --k) {
+            const size_t at = next() % (s.size() + 1);
+            switch (next() % 3) {
+            case 0: s.insert(at, 1, pieces[next() % (sizeof pieces - 1)]); break;
+            case 1: if (at < s.size()) s.erase(at, 1 + next() % 8); break;
+            default: s.insert(at, s.substr(next() % s.size(), next() % 40)); break;
+            }
+        }
+        TRtRTFTextIo d;
+        ASSERT_NO_THROW(d.LoadFromString(s, "HTML")) << round;
+        std::string html;
+        ASSERT_NO_THROW(html = d.SaveToString("HTML")) << round;
+        // What we wrote reads again.
+        TRtRTFTextIo again;
+        ASSERT_NO_THROW(again.LoadFromString(html, "HTML")) << round;
+        EXPECT_EQ(again.LastIOResult, 0) << round;
+    }
+}

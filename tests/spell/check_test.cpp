@@ -1,0 +1,308 @@
+// The check loop over edit controls with a scripted dialog.
+#include <gtest/gtest.h>
+
+#include "check_support.h"
+#include "controls/controller.h"
+#include "controls/notebook.h"
+#include "framework/widgets/application.h"
+#include "framework/widgets/forms.h"
+#include "spell/dictionary.h"
+#include "spell_fixtures.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+using spelltest::ScriptedSpellDlg;
+using spelltest::ScriptedSpellForm;
+
+namespace {
+
+class SpellCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fw::EnsureApplication();
+        spelltest::MakeDictionary(folder.Path(), {"the", "cat", "sat", "on", "mat", "dog"});
+        form = new fw::TForm(nullptr);
+        form->SetBounds(0, 0, 400, 300);
+        dialogs.SetAutoOk(true);
+    }
+    void TearDown() override {
+        delete checker;
+        delete form;
+        EXPECT_EQ(spell::SharedDictionary(), nullptr);
+    }
+    fw::TEdit* AddEdit(const std::string& text) {
+        auto* e = new fw::TEdit(form);
+        e->SetParent(form);
+        e->SetBounds(10, 10 + 30 * form->ControlCount(), 300, 24);
+        e->SetText(text);
+        return e;
+    }
+    ScriptedSpellDlg& Checker(std::vector<spelltest::ScriptStep> script = {}) {
+        if (!checker) checker = new ScriptedSpellDlg(form, folder.Path());
+        checker->Form().Script = std::move(script);
+        checker->Form().Next = 0;
+        return *checker;
+    }
+    // The texts of the information and error boxes shown so far.
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> texts;
+        for (const auto& r : dialogs.Records()) texts.push_back(r.Text);
+        return texts;
+    }
+    testsupport::TempProgramFolder folder;
+    testsupport::ScriptedDialogs dialogs;
+    fw::TForm* form = nullptr;
+    ScriptedSpellDlg* checker = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SpellCheckTest, ReplaceWithTheFirstSuggestion) {
+    fw::TEdit* edit = AddEdit("Teh cat sat");
+    ScriptedSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWithFirst()});
+    EXPECT_EQ(c.SpellCheck(edit), spell::srReplaced);
+    EXPECT_EQ(edit->Text(), "The cat sat");
+    EXPECT_EQ(c.Form().Shown, std::vector<std::string>{"Teh"});
+    ASSERT_FALSE(c.Form().Suggested.empty());
+    EXPECT_EQ(c.Form().Suggested[0].front(), "The");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Spell checking complete."});
+    EXPECT_FALSE(c.Form().Visible());
+}
+
+TEST_F(SpellCheckTest, ResultsAndCompletionTexts) {
+    struct Row {
+        std::string text;
+        std::vector<spelltest::ScriptStep> script;
+        int32_t result;
+        std::string after;
+        std::vector<std::string> boxes;
+    };
+    const std::vector<std::string> noErrors{"No errors found. Spell checking complete..."};
+    const std::vector<std::string> completed{"Spell checking complete."};
+    Row rows[] = {
+        {"The cat sat on the mat.", {}, spell::srNoErrors, "The cat sat on the mat.", noErrors},
+        // single letters and numbers are never reported; neither is a possessive of a known word
+        {"x 12345 the cat's mat", {}, spell::srNoErrors, "x 12345 the cat's mat", noErrors},
+        {"teh cat zat", {ScriptedSpellForm::Press(spell::bcSkip), ScriptedSpellForm::Press(spell::bcSkip)},
+         spell::srNoErrors, "teh cat zat", noErrors},
+        // Replace with the word unchanged still counts as a replacement
+        {"teh cat", {ScriptedSpellForm::ReplaceWith("teh")}, spell::srReplaced, "teh cat", completed},
+        // a replacement that differs only in letter case is applied
+        {"teh cat", {ScriptedSpellForm::ReplaceWith("Teh")}, spell::srReplaced, "Teh cat", completed},
+        {"teh cat zat", {ScriptedSpellForm::Press(spell::bcClose)}, spell::srStopped, "teh cat zat", {}},
+        {"teh cat zat", {ScriptedSpellForm::CloseWindow()}, spell::srStopped, "teh cat zat", {}},
+        // a word of 50 or more letters is passed over, not the end of the check
+        {std::string(55, 'q') + " teh dog", {ScriptedSpellForm::ReplaceWith("the")}, spell::srReplaced,
+         std::string(55, 'q') + " the dog", completed},
+    };
+    for (Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        dialogs.ClearRecords();
+        fw::TEdit* edit = AddEdit(r.text);
+        EXPECT_EQ(Checker(r.script).SpellCheck(edit), r.result);
+        EXPECT_EQ(edit->Text(), r.after);
+        EXPECT_EQ(Boxes(), r.boxes);
+        EXPECT_EQ(checker->Form().Next, r.script.size());
+    }
+}
+
+TEST_F(SpellCheckTest, ReplaceAllAndSkipAll) {
+    fw::TEdit* first = AddEdit("teh zat teh zat");
+    fw::TEdit* second = AddEdit("teh zat");
+    ScriptedSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWith("the", spell::bcReplaceAll),
+                                   ScriptedSpellForm::Press(spell::bcSkipAll)});
+    EXPECT_EQ(c.SpellCheck(first), spell::srReplaced);
+    EXPECT_EQ(first->Text(), "the zat the zat");
+    EXPECT_EQ(c.Form().Shown, (std::vector<std::string>{"teh", "zat"}));
+    // The next control asks about "teh" again; "zat" stays skipped.
+    c.Form().Shown.clear();
+    c.Form().Script = {ScriptedSpellForm::Press(spell::bcSkip)};
+    c.Form().Next = 0;
+    EXPECT_EQ(c.SpellCheck(second), spell::srNoErrors);
+    EXPECT_EQ(c.Form().Shown, std::vector<std::string>{"teh"});
+}
+
+TEST_F(SpellCheckTest, AddWritesTheUserDictionary) {
+    fw::TEdit* edit = AddEdit("Zorp blick cat");
+    dialogs.Answer(fw::mrYes).Answer(fw::mrNo);
+    ScriptedSpellDlg& c = Checker({ScriptedSpellForm::Press(spell::bcAdd), ScriptedSpellForm::Press(spell::bcAdd)});
+    EXPECT_EQ(c.SpellCheck(edit), spell::srNoErrors);
+    ASSERT_GE(dialogs.Count(), 2u);
+    EXPECT_EQ(dialogs.At(0).Text, "Add \"Zorp\" to dictionary?");
+    EXPECT_EQ(dialogs.At(1).Text, "Add \"blick\" to dictionary?");
+    EXPECT_EQ(testsupport::ReadFile(folder.File("CUSTOM.DIC")), "zorp\r\n");
+}
+
+TEST_F(SpellCheckTest, AddOfAWordAlreadyThereSaysSo) {
+    fw::TEdit* edit = AddEdit("zorp");
+    ScriptedSpellDlg& c = Checker({[](ScriptedSpellForm& f) {
+                                       // Another window adds the word while this one waits.
+                                       spell::SharedDictionary()->AddUserWord("zorp");
+                                       f.btnAdd->DoClick();
+                                   },
+                                   ScriptedSpellForm::Press(spell::bcClose)});
+    c.ConfirmAdd = false;
+    c.SpellCheck(edit);
+    ASSERT_GE(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.At(0).Text, "\"zorp\" already in dictionary.");
+}
+
+TEST_F(SpellCheckTest, TextThatGrowsIsCheckedToItsEnd) {
+    fw::TEdit* edit = AddEdit("teh cat");
+    ScriptedSpellDlg& c = Checker({[edit](ScriptedSpellForm& f) {
+                                       // The teacher types more while the dialog waits.
+                                       edit->SetText("teh cat sat on the zat" + std::string(5000, ' ') + " qwerty");
+                                       edit->SetModified(true);
+                                       f.btnSkip->DoClick();
+                                   },
+                                   ScriptedSpellForm::Press(spell::bcSkip), ScriptedSpellForm::Press(spell::bcSkip)});
+    EXPECT_EQ(c.SpellCheck(edit), spell::srNoErrors);
+    EXPECT_EQ(c.Form().Shown, (std::vector<std::string>{"teh", "zat", "qwerty"}));
+}
+
+TEST_F(SpellCheckTest, UnknownControlsAndNestedChecksAreNotChecked) {
+    auto* list = new fw::TListBox(form);
+    list->SetParent(form);
+    ScriptedSpellDlg& c = Checker();
+    EXPECT_EQ(c.SpellCheck(list), spell::srNotChecked);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Error : Unknown control."});
+
+    fw::TEdit* outer = AddEdit("teh");
+    fw::TEdit* inner = AddEdit("zat");
+    int32_t nested = -1;
+    c.Form().Script = {[&](ScriptedSpellForm& f) {
+        nested = c.SpellCheck(inner);
+        f.btnSkip->DoClick();
+    }};
+    EXPECT_EQ(c.SpellCheck(outer), spell::srNoErrors);
+    EXPECT_EQ(nested, spell::srNotChecked);
+    EXPECT_EQ(inner->Text(), "zat");
+}
+
+TEST_F(SpellCheckTest, CheckAllFieldsStopsWhenTheTeacherCloses) {
+    fw::TEdit* a = AddEdit("teh");
+    fw::TEdit* b = AddEdit("zat");
+    fw::TEdit* third = AddEdit("qwerty");
+    ScriptedSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWith("the"), ScriptedSpellForm::Press(spell::bcClose)});
+    EXPECT_EQ(c.CheckAllFields(form, true), spell::srStopped);
+    EXPECT_EQ(a->Text(), "the");
+    EXPECT_EQ(b->Text(), "zat");
+    EXPECT_EQ(c.Form().Shown, (std::vector<std::string>{"teh", "zat"}));  // the third was not checked
+    EXPECT_EQ(third->Text(), "qwerty");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(spell::SharedDictionary(), nullptr);  // freed after checking all fields
+
+    c.Form().Shown.clear();
+    c.Form().Script = {ScriptedSpellForm::ReplaceWith("that"), ScriptedSpellForm::Press(spell::bcSkip)};
+    c.Form().Next = 0;
+    EXPECT_EQ(c.CheckAllFields(form, true), spell::srReplaced);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Spell checking complete."});
+}
+
+TEST_F(SpellCheckTest, MissingDictionaryStopsTheCheck) {
+    fw::TEdit* edit = AddEdit("teh");
+    ScriptedSpellDlg& c = Checker();
+    c.DictionaryName = "FRENCH.DCT";
+    EXPECT_EQ(c.SpellCheck(edit), spell::srStopped);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Error opening dictionary " + folder.Path() + "FRENCH.DCT"});
+}
+
+TEST_F(SpellCheckTest, ZeroSuggestionsBecomesOne) {
+    ScriptedSpellDlg& c = Checker();
+    c.SetSuggestions(0);
+    EXPECT_EQ(c.Suggestions(), 1);
+    EXPECT_EQ(c.Dialog()->SuggestionCount, 1);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid number of suggestions."});
+}
+
+TEST_F(SpellCheckTest, OneComponentGoingAwayLeavesTheOthersDictionary) {
+    fw::TEdit* edit = AddEdit("teh cat");
+    ScriptedSpellDlg& c = Checker();
+    auto* other = new ScriptedSpellDlg(form, folder.Path());
+    EXPECT_TRUE(other->IsWordKnown("cat"));
+    EXPECT_TRUE(c.IsWordKnown("cat"));
+    spell::TDictionary* shared = spell::SharedDictionary();
+    delete other;
+    EXPECT_EQ(spell::SharedDictionary(), shared);
+    c.Form().Script = {ScriptedSpellForm::Press(spell::bcSkip)};
+    EXPECT_EQ(c.SpellCheck(edit), spell::srNoErrors);
+}
+
+TEST_F(SpellCheckTest, AutoCorrectListReplacesWithoutAsking) {
+    testsupport::WriteFile(folder.File("AUTOCORR.TXT"), "teh=the\r\nbad line\r\n=x\r\nzat=that\r\n");
+    fw::TEdit* edit = AddEdit("teh cat zat");
+    ScriptedSpellDlg& c = Checker();
+    c.AutoCorrectList = "AUTOCORR.TXT";  // found in the dictionary's folder
+    // Checking clears the lists first; loading happens when the dictionary opens.
+    EXPECT_EQ(c.SpellCheck(edit), spell::srNoErrors);
+    EXPECT_EQ(edit->Text(), "the cat that");
+    EXPECT_TRUE(c.Form().Shown.empty());
+
+    c.AutoCorrectList = "NONE.TXT";
+    dialogs.ClearRecords();
+    fw::TEdit* other = AddEdit("cat");
+    c.SpellCheck(other);
+    EXPECT_EQ(dialogs.Records().front().Text, "NONE.TXT file not found.");
+}
+
+TEST_F(SpellCheckTest, TypedWordsAreCorrectedOrReported) {
+    testsupport::WriteFile(folder.File("AUTOCORR.TXT"), "teh=the\r\n");
+    struct Typed : ScriptedSpellDlg {
+        using ScriptedSpellDlg::ScriptedSpellDlg;
+        void BadWordTyped(fw::TCustomEdit*, const std::string& word, int start) override {
+            bad.push_back(word + "@" + std::to_string(start));
+        }
+        std::vector<std::string> bad;
+    };
+    auto* c = new Typed(form, folder.Path());
+    c->AutoCorrectList = "AUTOCORR.TXT";
+    fw::TEdit* edit = AddEdit("teh zat ");
+    edit->SetSelStart(3);
+    c->CheckTypedWord(edit, true, ' ');
+    EXPECT_EQ(edit->Text(), "the zat ");
+    edit->SetSelStart(8);
+    c->CheckTypedWord(edit, false, '\r');
+    c->CheckTypedWord(edit, false, 'x');  // only Enter and space check
+    EXPECT_EQ(c->bad, std::vector<std::string>{"zat@4"});
+    int start = -1;
+    edit->SetSelStart(7);
+    EXPECT_EQ(c->WordBeforeCaret(edit, start), "zat");
+    EXPECT_EQ(start, 4);
+    delete c;
+}
+
+TEST_F(SpellCheckTest, ForceModalDisablesOtherWindowsWhileWaiting) {
+    fw::TEdit* edit = AddEdit("teh");
+    form->Show();
+    bool formEnabledDuringWait = true;
+    ScriptedSpellDlg& c = Checker({[&](ScriptedSpellForm& f) {
+        formEnabledDuringWait = form->Enabled();
+        f.btnSkip->DoClick();
+    }});
+    c.ForceModal = true;
+    c.Faster = false;
+    EXPECT_EQ(c.SpellCheck(edit), spell::srNoErrors);
+    EXPECT_FALSE(formEnabledDuringWait);
+    EXPECT_TRUE(form->Enabled());
+}
+
+TEST_F(SpellCheckTest, TheWordsNotebookPageComesToTheFront) {
+    new controls::TUiController(form);
+    auto* book = new controls::TUiNotebook(form);
+    book->SetParent(form);
+    book->SetBounds(0, 0, 380, 260);
+    book->AddPage("Question");
+    controls::TUiTabPage* answers = book->AddPage("Answers");
+    auto* edit = new fw::TEdit(form);
+    edit->SetParent(answers);
+    edit->SetText("zat");
+    book->SetPageIndex(0);
+    form->Show();
+    int pageDuringWait = -1;
+    ScriptedSpellDlg& c = Checker({[&](ScriptedSpellForm& f) {
+        pageDuringWait = book->PageIndex();
+        f.btnSkip->DoClick();
+    }});
+    c.SpellCheck(edit);
+    EXPECT_EQ(pageDuringWait, 1);
+}
