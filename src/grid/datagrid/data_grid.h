@@ -440,6 +440,11 @@ public:
     // Moves the current cell to a display position after ending the edits the move needs;
     // false when a handler kept the cell where it is.
     bool MoveCurrentCell(int32_t displayCol, int32_t displayRow, bool byUser = false);
+    // Moves the current cell onto the blank insert row of gmEditInsert, in the column of the
+    // data column given; false when there is no insert row to go to, a selection is active,
+    // the column is out of range (raised while the grid reports errors) or the edit of the
+    // current cell cannot end.
+    bool GoToInsertRow(int32_t dataCol);
     bool CanMoveTo(int32_t newDataCol, int32_t newDataRow, bool byUser);
     bool BeginEdit();
     bool EndCellEdit(bool byUser);

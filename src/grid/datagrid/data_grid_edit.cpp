@@ -90,6 +90,17 @@ bool TgdBaseGrid::MoveCurrentCell(int32_t displayCol, int32_t displayRow, bool b
     return true;
 }
 
+bool TgdBaseGrid::GoToInsertRow(int32_t dataCol) {
+    if (GridMode() != TgdGridMode::gmEditInsert || GridStatus() != 0) return false;
+    const int32_t insertRow = RowCount() - 1;
+    if (!IsInsertRow(insertRow) || Row() == insertRow) return false;
+    if (dataCol < 1 || dataCol > Cols()) {
+        if (ErrorReporting()) CheckIndex(1, dataCol, Cols(), 1);
+        return false;
+    }
+    return MoveCurrentCell(DataToDisplayCol(dataCol), insertRow, false);
+}
+
 bool TgdBaseGrid::CanMoveTo(int32_t newDataCol, int32_t newDataRow, bool byUser) {
     if (inMoveCheck_) return true;
     if (!cellEdited_ && !rowEdited_) return true;

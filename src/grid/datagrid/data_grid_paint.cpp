@@ -393,7 +393,13 @@ void TgdBaseGrid::PaintHeadingExtras(int32_t col, const TRect& cell, const TRect
 }
 
 void TgdBaseGrid::PaintRowBarCell(int32_t row, const TRect& rect) {
-    if (row != Row() || !RowBarIndicator() || !RowBarOn() || row > Rows()) return;
+    if (!RowBarIndicator() || !RowBarOn()) return;
+    // The blank row of gmEditInsert always shows its own picture.
+    if (IsInsertRow(row)) {
+        DrawRowIndicatorIn(rect, GridPicture(TgdPictureId::InsertRow), MERGECOPY);
+        return;
+    }
+    if (row != Row() || row > Rows()) return;
     int32_t dataRow = DisplayToDataRow(row);
     bool changed = (RowChangedIndicator() == TgdRowChangedIndicator::riOn && RowChangedMark(dataRow)) ||
                    (RowChangedIndicator() != TgdRowChangedIndicator::riOff && rowEdited_);

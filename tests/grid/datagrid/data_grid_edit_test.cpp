@@ -209,6 +209,26 @@ TEST(DataGridEdit, InsertRowTurnsIntoADataRowAndBack) {
     EXPECT_EQ(g.RowCount(), 4);
 }
 
+TEST(DataGridEdit, GoToInsertRowMovesOntoTheBlankRowOnlyWhenThereIsOne) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.SetRows(2);
+    EXPECT_FALSE(g.GoToInsertRow(1));  // no insert row outside gmEditInsert
+    g.SetGridMode(TgdGridMode::gmEditInsert);
+    std::vector<std::string> ev;
+    g.OnInsertRow = [&](fw::TObject*, int32_t r, bool) { ev.push_back("Insert " + std::to_string(r)); };
+    g.SetErrorReporting(true);
+    EXPECT_THROW(g.GoToInsertRow(g.Cols() + 1), fw::Exception);
+    g.SetErrorReporting(false);
+    EXPECT_FALSE(g.GoToInsertRow(0));
+    EXPECT_EQ(g.CurrentDataRow(), 1);
+    ASSERT_TRUE(g.GoToInsertRow(2));
+    EXPECT_EQ(g.CurrentDataCol(), 2);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_EQ(ev, (V{"Insert 3"}));
+    EXPECT_FALSE(g.GoToInsertRow(1));  // already on it
+}
+
 TEST(DataGridEdit, AFailingOrReenteredEndOfEditKeepsTheCellAndRunsOnce) {
     Sheet s;
     TgdGrid& g = *s.grid;

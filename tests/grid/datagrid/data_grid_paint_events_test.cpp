@@ -194,6 +194,29 @@ TEST(DataGridPaintEvents, RowBarShowsTheArrowThenTheChangedRowPicture) {
     EXPECT_EQ(std::count(none.begin(), none.end(), true), 0);
 }
 
+TEST(DataGridPaintEvents, TheInsertRowShowsItsPictureInTheRowBar) {
+    Painted p(2, 3);
+    TgdGrid& g = *p.grid;
+    auto inkOfBar = [&](int32_t row) {
+        g.Invalidate();
+        g.PaintBuffer();
+        fw::TRect bar = g.CellBounds(0, row);
+        std::vector<bool> black;
+        for (int y = bar.Top; y < bar.Bottom - 1; ++y)
+            for (int x = bar.Left; x < bar.Right - 1; ++x) black.push_back(p.Pixel(x, y) == 0u);
+        return black;
+    };
+    g.SetGridMode(TgdGridMode::gmEditInsert);
+    ASSERT_EQ(g.RowCount(), 5);  // heading, three data rows, the blank insert row
+    auto star = inkOfBar(4);
+    auto arrow = inkOfBar(1);
+    EXPECT_GT(std::count(star.begin(), star.end(), true), 0);
+    EXPECT_NE(star, arrow);  // not the current-row arrow
+    g.SetRowBarIndicator(false);
+    auto none = inkOfBar(4);
+    EXPECT_EQ(std::count(none.begin(), none.end(), true), 0);
+}
+
 TEST(DataGridPaintEvents, ACellHeadingWithASortPictureShowsItAtTheRightEnd) {
     Painted p(2, 3);
     TgdGrid& g = *p.grid;
