@@ -132,7 +132,11 @@ __attribute__((target("pclmul,sse2"))) uint32_t ClmulUpdate(uint32_t crc, const 
     return Crc32UpdateTables(0, last, 16);
 }
 
-const bool kHasClmul = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+// Asked during static initialisation, so the processor's features are read first.
+const bool kHasClmul = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+}();
 
 #endif
 
