@@ -102,6 +102,43 @@ TEST(Canvas, VeryLongLinesDrawTheirVisiblePart) {
     EXPECT_EQ(b.PixelColor(8, 7), clWhite);
 }
 
+TEST(Canvas, LongSegmentsPaintTheSamePixelsSeenThroughASmallBitmap) {
+    // A polyline of long segments drawn whole on a large bitmap, and the same polyline moved
+    // so that a small bitmap shows one window of it: the window has the same pixels, for thin,
+    // dashed and wide pens (the dash pattern runs on from segment to segment).
+    const std::vector<TPoint> line = {Point(3, 790),   Point(1190, 410), Point(520, 5),    Point(538, 799),
+                                      Point(0, 318),   Point(1199, 322), Point(700, 0),    Point(515, 797),
+                                      Point(1, 2),     Point(1198, 797), Point(550, 300),  Point(551, 330)};
+    const TPoint origin = Point(505, 296);  // the window's top left in the large bitmap
+    const struct {
+        TPenStyle style;
+        int width;
+    } pens[] = {{TPenStyle::psSolid, 1}, {TPenStyle::psDash, 1}, {TPenStyle::psDot, 1},
+                {TPenStyle::psDashDotDot, 1}, {TPenStyle::psSolid, 3}, {TPenStyle::psSolid, 8}};
+    for (const auto& pen : pens) {
+        TBitmap large = WhiteBitmap(1200, 800);
+        large.Canvas().Pen().SetStyle(pen.style);
+        large.Canvas().Pen().SetWidth(pen.width);
+        large.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+        large.Canvas().Polyline(line);
+        TBitmap small = WhiteBitmap(40, 36);
+        small.Canvas().Pen().SetStyle(pen.style);
+        small.Canvas().Pen().SetWidth(pen.width);
+        small.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+        std::vector<TPoint> moved;
+        for (const TPoint& p : line) moved.push_back(Point(p.X - origin.X, p.Y - origin.Y));
+        small.Canvas().Polyline(moved);
+        int inked = 0;
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 40; ++x) {
+                ASSERT_EQ(small.PixelColor(x, y), large.PixelColor(origin.X + x, origin.Y + y))
+                    << "pen " << static_cast<int>(pen.style) << "/" << pen.width << " at " << x << "," << y;
+                inked += small.PixelColor(x, y) == clBlack;
+            }
+        EXPECT_GT(inked, 30) << "pen " << static_cast<int>(pen.style) << "/" << pen.width;
+    }
+}
+
 TEST(Canvas, DashedPenLeavesGapsOrFillsThemWithASolidBrush) {
     TBitmap b = WhiteBitmap(30, 4);
     TCanvas& c = b.Canvas();
