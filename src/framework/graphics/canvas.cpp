@@ -459,25 +459,48 @@ Coverage AreaMask(const QPainterPath& path, const TRect& box) {
 
 // Turns the outer `width` rings of a filled area into pen pixels. Pixels beyond the mask's
 // box count as inside where the shape's box goes on, so a clipped shape keeps its true edge.
+// Ring by ring, a pixel of the area becomes pen in ring d when its nearest step (through the
+// area, four neighbours) to a pixel that is not inside takes d steps. Those step counts come
+// from one breadth-first walk, so the cost is the mask's pixels whatever the pen's width.
 void OutlineArea(Coverage& cov, const TRect& shape, int width) {
     const int32_t w = cov.bw, h = cov.box.Height();
+    if (width <= 0 || w <= 0 || h <= 0) return;
+    auto inShape = [&](int32_t x, int32_t y) { return shape.Contains(x + cov.box.Left, y + cov.box.Top); };
     auto state = [&](int32_t x, int32_t y) -> uint8_t {
-        if (!shape.Contains(x + cov.box.Left, y + cov.box.Top)) return 0;
+        if (!inShape(x, y)) return 0;
         if (x < 0 || y < 0 || x >= w || y >= h) return 3;
         return cov.m[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
     };
-    std::vector<size_t> ring;
-    for (int pass = 0; pass < width; ++pass) {
-        ring.clear();
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-                if (cov.m[i] != 3) continue;
-                if (state(x - 1, y) != 3 || state(x + 1, y) != 3 || state(x, y - 1) != 3 || state(x, y + 1) != 3)
-                    ring.push_back(i);
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<int32_t> ring(n, 0);  // 0: not (yet) pen; else the ring that turns it
+    std::vector<size_t> queue;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            if (cov.m[i] != 3) continue;
+            if (state(x - 1, y) != 3 || state(x + 1, y) != 3 || state(x, y - 1) != 3 || state(x, y + 1) != 3) {
+                ring[i] = 1;
+                queue.push_back(i);
             }
-        for (size_t i : ring) cov.m[i] = 1;
+        }
+    // A pixel of the area outside the shape counts as outside for its neighbours from the
+    // start, so only pixels inside the shape pass their ring on.
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const size_t i = queue[head];
+        const int32_t d = ring[i];
+        const auto x = static_cast<int32_t>(i % static_cast<size_t>(w)), y = static_cast<int32_t>(i / static_cast<size_t>(w));
+        if (d >= width || !inShape(x, y)) continue;
+        const int32_t nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+        for (int k = 0; k < 4; ++k) {
+            if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+            const size_t j = static_cast<size_t>(ny[k]) * static_cast<size_t>(w) + static_cast<size_t>(nx[k]);
+            if (cov.m[j] != 3 || ring[j] != 0) continue;
+            ring[j] = d + 1;
+            queue.push_back(j);
+        }
     }
+    for (size_t i = 0; i < n; ++i)
+        if (ring[i] != 0 && ring[i] <= width) cov.m[i] = 1;
 }
 
 QPen ToQPen(const TPen& pen) {

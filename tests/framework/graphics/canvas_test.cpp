@@ -290,6 +290,40 @@ TEST(Canvas, EllipseStaysInsideItsBoxAndIsSymmetric) {
         for (int x = 0; x < 10; ++x) EXPECT_EQ(b.PixelColor(x, y), b.PixelColor(9 - x, y)) << x << "," << y;
 }
 
+TEST(Canvas, WidePenRingsOfAnEllipseGrowInwardsUntilTheyFillIt) {
+    // A pen w wide turns the outer w rings of the ellipse into pen: the ring a pixel belongs
+    // to is its distance in steps from the outside. Rings grow with the width, and a pen
+    // wider than the ellipse paints it whole, whatever its width (a clipped ellipse keeps
+    // the rings of its true edge).
+    auto draw = [](int width, const TRect& clip) {
+        TBitmap b = WhiteBitmap(30, 24);
+        b.Canvas().Brush().SetColor(clRed);
+        b.Canvas().Pen().SetWidth(width);
+        b.Canvas().SetClipRect(clip);
+        b.Canvas().Ellipse(2, 2, 28, 22);
+        return b;
+    };
+    const TRect all = Rect(0, 0, 30, 24), part = Rect(9, 3, 20, 21);
+    int previous = 0;
+    for (int width : {1, 2, 4, 7}) {
+        TBitmap b = draw(width, all), clipped = draw(width, part);
+        int pen = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 30; ++x) {
+                pen += b.PixelColor(x, y) == clBlack;
+                if (part.Contains(x, y)) EXPECT_EQ(clipped.PixelColor(x, y), b.PixelColor(x, y)) << width << " at " << x << "," << y;
+            }
+        EXPECT_GT(pen, previous) << width;
+        EXPECT_EQ(b.PixelColor(15, 12), clRed) << width;  // the centre is ten steps in
+        EXPECT_EQ(b.PixelColor(15, 2 + width - 1), clBlack) << width;
+        EXPECT_EQ(b.PixelColor(15, 2 + width), clRed) << width;
+        previous = pen;
+    }
+    const std::vector<TColor> whole = AllPixels(draw(12, all));
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), clRed), 0);
+    for (int width : {40, 30000}) EXPECT_EQ(AllPixels(draw(width, all)), whole) << width;
+}
+
 TEST(Canvas, PolygonFillsInsideAndOutlinesEveryEdge) {
     TBitmap b = WhiteBitmap(12, 12);
     b.Canvas().Brush().SetColor(clRed);
