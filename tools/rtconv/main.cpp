@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     if (in.empty() || out.empty()) return Usage();
     richtext::InitializeRichTextDocument();
     richtext::TRtRTFTextIo doc;
+    // a page background passes through the conversion
+    doc.BackgroundLoadFromFile = doc.BackgroundSaveToFile = true;
     try {
         std::string bytes;
         if (!fw::ReadFileBytes(in, bytes)) {

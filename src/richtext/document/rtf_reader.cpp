@@ -53,12 +53,13 @@ void BuildTable() {
     Add("*", kSpecial, 3);
     for (const char* d : {"printim", "rxe", "tc", "pntext", "author", "buptim", "creatim", "doccomm", "private1",
                           "revtim", "ftncn", "ftnsep", "ftnsepc", "info", "keywords", "operator",
-                          "wpbackbmp", "levelnumbers", "revtbl", "rsidtbl", "xmlnstbl", "generator", "themedata",
+                          "levelnumbers", "revtbl", "rsidtbl", "xmlnstbl", "generator", "themedata",
                           "colorschememapping", "latentstyles", "datastore", "pgdsctbl", "shp", "nonshppict"})
         Add(d, kDest, 2);
     Add("dovrane", kDest, 12);
     // pictures, OLE objects and the lists of word processors
     Add("pict", kDest, dPict);
+    Add("wpbackbmp", kDest, dBackBmp);
     Add("picfile", kDest, dPicFile);
     Add("shppict", kDest, dShpPict);
     Add("object", kDest, dObject);
@@ -430,6 +431,7 @@ int TRtRtfReader::EndGroup() {
         return 2;
     }
     Group saved = stack_.back();
+    const bool linkEnds = linkDepth_ && depth_ == linkDepth_;
     if (fieldDepth_ && depth_ == fieldDepth_) {
         fieldDepth_ = 0;  // the field group closes: its result ends
         mergeResultNo_ = 0;
@@ -560,6 +562,7 @@ int TRtRtfReader::EndGroup() {
         g_.Dest = dest;
     }
     if (pendingSymbol_ >= 0) AddPendingSymbol();
+    if (linkEnds) AddLinkTarget();
     return 0;
 }
 
@@ -827,7 +830,7 @@ int TRtRtfReader::EndDestination(int dest) {
         std::string word = fw::UpperCase(inst.substr(0, e));
         std::string rest = e == std::string::npos ? std::string() : inst.substr(e + 1);
         while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-        if (word == "REF" || word == "SYMBOL" || word == "INCLUDEPICTURE" || word == "IMPORT") {
+        if (word == "REF" || word == "SYMBOL" || word == "INCLUDEPICTURE" || word == "IMPORT" || word == "HYPERLINK") {
             HandleFieldInstruction(word, inst, rest);
             return 0;
         }
@@ -1023,6 +1026,11 @@ int TRtRtfReader::AddTextChar(int c) {
         }
     }
     if (Header->LoadOptions.Contains(loIgnoreFonts)) a.Font = DefaultFont;
+    if (linkDepth_ && depth_ >= linkDepth_) {
+        // the result of a hyperlink field is the link's visible text
+        a.Style |= afsHyperLink;
+        linkTextSeen_ = true;
+    }
     if (c == 1) a.Style |= afsIsObject;
     CurLine->Chars[CurLine->Len] = static_cast<char>(c);
     if (CurLine->Attrs) CurLine->Attrs[CurLine->Len] = a;

@@ -13,7 +13,7 @@ enum Dest {
     dCellName = 28, dCellCommand = 29, dNumDef = 30, dFootnote = 9, dBookmark = 13, dBookmarkEnd = 14,
     dPict = 40, dPicFile = 41, dShpPict = 42, dObject = 43, dObjData = 44, dObjClass = 45, dObjName = 46,
     dObjTime = 47, dResult = 48, dListTable = 49, dList = 50, dListLevel = 51, dLevelText = 52,
-    dListOverrideTable = 53, dListOverride = 54, dListText = 55,
+    dListOverrideTable = 53, dListOverride = 54, dListText = 55, dBackBmp = 56,
 };
 
 // Property codes.

@@ -11,7 +11,54 @@ namespace richtext {
 
 namespace {
 std::string Num(int64_t v) { return std::to_string(v); }
+
+bool IsLinkText(const TAttr& a) { return (a.Style & afsHyperLink) && !(a.Style & afsHidden); }
+
+// The argument of a HYPERLINK instruction: "\\l" and the place for an address within the
+// document ("#name"), else the quoted address. A backslash is doubled inside the quotes, as
+// word processors write paths.
+std::string LinkArgument(const std::string& target) {
+    static const char* hex = "0123456789abcdef";
+    std::string o, text = target;
+    if (text.size() > 1 && text[0] == '#') {
+        o = "\\\\l ";
+        text.erase(0, 1);
+    }
+    o += '"';
+    for (unsigned char c : text) {
+        if (c == '\\') o += "\\\\\\\\";
+        else if (c == '{' || c == '}') { o += '\\'; o += char(c); }
+        else if (c >= 127) { o += "\\'"; o += hex[c >> 4]; o += hex[c & 15]; }
+        else o += char(c);
+    }
+    return o + '"';
+}
 }  // namespace
+
+bool TRtRTFWriter::FindLinkTarget(std::string& target, int& length) const {
+    target.clear();
+    length = 0;
+    if (!CurLine || !CurLine->Attrs || AttrPtr < CurLine->Attrs || AttrPtr >= CurLine->Attrs + CurLine->Len)
+        return false;
+    int i = static_cast<int>(AttrPtr - CurLine->Attrs);
+    bool inTarget = false;
+    for (const TLine* l = CurLine; l; l = l->Next, i = 0) {
+        const int end = (CurPar == EndPar && l == EndLine) ? std::min<int>(EndPos, l->Len) : l->Len;
+        for (; i < end; ++i) {
+            const TAttr& a = l->Attrs[i];
+            if (!inTarget && IsLinkText(a)) continue;
+            if (!(a.Style & afsHidden)) return length > 0;
+            inTarget = true;
+            uint8_t c = l->Ch(i);
+            // an address the instruction cannot carry is written as hidden text
+            if (c < 32 || c == '"' || length >= 900) return false;
+            target += char(c);
+            ++length;
+        }
+        if (end < l->Len) return false;  // the range ends inside the link
+    }
+    return length > 0;
+}
 
 int TRtRTFWriter::Init() {
     TRtTextWriter::Init();
@@ -73,7 +120,8 @@ std::string TRtRTFWriter::BorderStyle(uint16_t b) const { return (b & brdDouble)
 int TRtRTFWriter::WriteHeader(fw::TStream* stream) {
     Stream = stream;
     Result = 0;
-    rtfCodeOpen_ = hiddenRun_ = mergeFieldOpen_ = insertPointOpen_ = automaticOn_ = false;
+    rtfCodeOpen_ = hiddenRun_ = mergeFieldOpen_ = insertPointOpen_ = automaticOn_ = linkOpen_ = false;
+    linkSkip_ = 0;
     openBookmark_.clear();
     openBookmarkNo_ = 0;
     shadingWritten_ = 0;
@@ -134,6 +182,15 @@ int TRtRTFWriter::WriteHeader(fw::TStream* stream) {
         o += "\\paperw" + Num(h.LayWidth) + "\\paperh" + Num(h.LayHeight);
         o += "\\margl" + Num(h.LeftMargin()) + "\\margr" + Num(h.RightMargin()) + "\\margt" + Num(h.TopMargin()) +
              "\\margb" + Num(h.BottomMargin());
+        if (Document->BackgroundSaveToFile && Document->Background && Document->Background->Width() > 0) {
+            // the page background as a bitmap file in hex
+            fw::TMemoryStream bmp;
+            Document->Background->SaveToStream(bmp);
+            int r = Out(o + "{\\*\\wpbackbmp{");
+            if (!r) r = WriteHexBlock(bmp.Memory(), static_cast<int>(bmp.Size()));
+            if (r) return r;
+            o = "}}";
+        }
     }
     if (!h.Title.empty()) o += "{\\title " + EscapeString(h.Title) + "}";
     if (!h.Subject.empty()) o += "{\\subject " + EscapeString(h.Subject) + "}";
@@ -481,6 +538,25 @@ int TRtRTFWriter::CloseMergeField(std::string& o) {
 int TRtRTFWriter::WriteAttr() {
     const TAttr& a = *AttrPtr;
     std::string o;
+    if ((linkOpen_ || linkSkip_ > 0) && !IsLinkText(a)) {
+        // the link's visible text is over: the field ends and its address, written in the
+        // instruction, is passed over
+        if (linkOpen_) {
+            CloseMergeField(o);
+            o += "}}";
+            linkOpen_ = false;
+        }
+        if (linkSkip_ > 0 && CurLine && AttrPtr >= CurLine->Attrs && AttrPtr < CurLine->Attrs + CurLine->Len) {
+            int n = std::min(linkSkip_, CurLine->Len - static_cast<int>(AttrPtr - CurLine->Attrs));
+            Consumed = n;
+            linkSkip_ -= n;
+            lastAttrValid_ = false;
+            hiddenRun_ = false;
+            lastEndedWithClosing_ = true;
+            return Out(o);
+        }
+        linkSkip_ = 0;
+    }
     // A line chunk that goes on with the attribute in force writes nothing: the output does
     // not depend on where the text's chunks happen to end.
     const uint32_t special = afsIsInsertpoint | afsIsObject | afsIsFootnote;
@@ -515,6 +591,16 @@ int TRtRTFWriter::WriteAttr() {
     }
     // LibreOffice keeps a raised or lowered run past "\\plain" when a later paragraph starts
     // with "\\pard" (and then drops the text after it): end such a run explicitly
+    if (!linkOpen_ && IsLinkText(a) && !(a.Style & afsIsInsertpoint)) {
+        std::string target;
+        int length = 0;
+        if (FindLinkTarget(target, length)) {
+            CloseMergeField(o);
+            o += "{\\field{\\*\\fldinst HYPERLINK " + LinkArgument(target) + "}{\\fldrslt ";
+            linkOpen_ = true;
+            linkSkip_ = length;
+        }
+    }
     if (superSubRun_ && !(a.Style & (afsSuper | afsSub))) o += "\\nosupersub";
     superSubRun_ = a.Style & (afsSuper | afsSub);
     o += "\\plain";
@@ -627,6 +713,8 @@ int TRtRTFWriter::WriteLineEnd() {
 int TRtRTFWriter::WriteParagraphEnd() {
     std::string o;
     CloseMergeField(o);
+    if (linkOpen_) { o += "}}"; linkOpen_ = false; }
+    linkSkip_ = 0;
     TParagraph* p = CurPar;
     if (p->Flags & parIsCell) {
         if (TParObjectTable* t = TRtRTFText::FindParObjectTable(p)) {
@@ -731,6 +819,7 @@ int TRtRTFWriter::WriteFooter(fw::TStream* stream) {
     Stream = stream;
     std::string o;
     CloseMergeField(o);
+    if (linkOpen_) { o += "}}"; linkOpen_ = false; }
     if (rtfCodeOpen_) { o += "\\wprtf0 "; rtfCodeOpen_ = false; }
     if (!openBookmark_.empty()) { o += "{\\*\\bkmkend " + NameEscape(openBookmark_) + "}"; openBookmark_.clear(); }
     while (!groups_.empty()) { groups_.pop_back(); o += "}"; }

@@ -787,7 +787,7 @@ TEST_F(RtfObjects, FieldsOfOtherProgramsAndDamagedObjects) {
                      "page {\\field{\\*\\fldinst PAGE }{\\fldrslt 7}} {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}"
                      "{\\*\\dovrane{110e0900}}{\\*\\dovrane{zz}}.}", "RTF");
     EXPECT_EQ(d.LastIOResult, 0);
-    EXPECT_EQ(d.PlainText(), std::string("Dear \xab" "FirstName\xbb, page \x01 link."));
+    EXPECT_EQ(d.PlainText(), std::string("Dear \xab" "FirstName\xbb, page \x01 linkx."));
     EXPECT_EQ(d.InsertPoints.NameOfNumber(1), "FirstName");
     ASSERT_EQ(d.TextObjects().size(), 1u);  // the damaged object streams are left out
 }
