@@ -277,9 +277,7 @@ void BuildTable() {
         Add(s, kProp, pIgnore);
 }
 
-void SetStyle(TAttr& a, uint32_t bit, int32_t v) {
-    if (v) a.Style |= bit; else a.Style &= ~bit;
-}
+void SetStyle(TAttr& a, TOneWrtStyle bit, int32_t v) { a.Style.Set(bit, v != 0); }
 
 
 }  // namespace
@@ -502,10 +500,10 @@ int TRtRtfReader::EndGroup() {
         NumberParagraph(CurPar);
     }
     if (openBookmarkNo_) {
-        CurrentAttr.Style |= afsBookmark;
+        CurrentAttr.Style.Include(afsBookmark);
         CurrentAttr.ObjectId = Clamp16(openBookmarkNo_);
     } else if (bookmarkClosed_) {
-        CurrentAttr.Style &= ~afsBookmark;
+        CurrentAttr.Style.Exclude(afsBookmark);
         CurrentAttr.ObjectId = 0;
         bookmarkClosed_ = false;
     }
@@ -518,7 +516,7 @@ int TRtRtfReader::EndGroup() {
     if (pendingInsertPoint_) {
         // the field's text is the insert point; the rest of the field's result is its
         // automatic text
-        CurrentAttr.Style |= afsIsInsertpoint;
+        CurrentAttr.Style.Include(afsIsInsertpoint);
         CurrentAttr.ObjectId = Clamp16(pendingInsertPoint_);
         mergeResultNo_ = pendingInsertPoint_;
         mergeFirstSeen_ = false;
@@ -773,7 +771,7 @@ int TRtRtfReader::EndDestination(int dest) {
             while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.erase(0, 1);
             TRtFootnote* f = Document->AddFootnote(uint8_t(l->Chars[markPos]), footnoteNumber_, text);
             TAttr& a = l->Attrs[markPos];
-            a.Style = (a.Style | afsIsFootnote) & ~afsSuper;
+            a.Style.Include(afsIsFootnote).Exclude(afsSuper);
             a.ObjectId = static_cast<int16_t>(f->Id);
         }
         return 0;
@@ -1011,27 +1009,27 @@ int TRtRtfReader::AddTextChar(int c) {
     if (mergeResultNo_ && c != 1) {
         if (!mergeFirstSeen_) {
             mergeFirstSeen_ = true;
-            a.Style |= afsIsInsertpoint;
+            a.Style.Include(afsIsInsertpoint);
             a.ObjectId = Clamp16(mergeResultNo_);
             if (refField_) c = '<';
         } else if (refField_) {
             // a reference shows its name: one character of "name>" per result character
             if (refUsed_ >= refName_.size()) return 0;
             c = static_cast<uint8_t>(refName_[refUsed_++]);
-            a.Style = (a.Style | afsAutomatic) & ~afsIsInsertpoint;
+            a.Style.Include(afsAutomatic).Exclude(afsIsInsertpoint);
             a.ObjectId = Clamp16(mergeResultNo_);
         } else {
-            a.Style = (a.Style | afsAutomatic) & ~afsIsInsertpoint;
+            a.Style.Include(afsAutomatic).Exclude(afsIsInsertpoint);
             a.ObjectId = Clamp16(mergeResultNo_);
         }
     }
     if (Header->LoadOptions.Contains(loIgnoreFonts)) a.Font = DefaultFont;
     if (linkDepth_ && depth_ >= linkDepth_) {
         // the result of a hyperlink field is the link's visible text
-        a.Style |= afsHyperLink;
+        a.Style.Include(afsHyperLink);
         linkTextSeen_ = true;
     }
-    if (c == 1) a.Style |= afsIsObject;
+    if (c == 1) a.Style.Include(afsIsObject);
     CurLine->Chars[CurLine->Len] = static_cast<char>(c);
     if (CurLine->Attrs) CurLine->Attrs[CurLine->Len] = a;
     CurLine->Len++;
@@ -1040,11 +1038,11 @@ int TRtRtfReader::AddTextChar(int c) {
     // the picture that stands for an object read from its stream follows it at once; text in
     // between means the next picture is a picture of its own
     if (c != 1) objectRead_ = false;
-    if (bookmarkOneChar_ && (a.Style & afsBookmark)) {
+    if (bookmarkOneChar_ && (a.Style.Contains(afsBookmark))) {
         bookmarkOneChar_ = false;
         openBookmarkNo_ = 0;
         bookmarkClosed_ = true;
-        CurrentAttr.Style &= ~afsBookmark;
+        CurrentAttr.Style.Exclude(afsBookmark);
         CurrentAttr.ObjectId = 0;
     }
     return 0;
@@ -1071,10 +1069,10 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pHidden: SetStyle(a, afsHidden, v); break;
     case pSuper: if (g_.Dest == dText || g_.Dest == dHeaderText || g_.Dest == dFooterText) SetStyle(a, afsSuper, v); break;
     case pSub: SetStyle(a, afsSub, v); break;
-    case pNoSuperSub: a.Style &= ~(afsSuper | afsSub); break;
+    case pNoSuperSub: a.Style -= WrtStyle{afsSuper, afsSub}; break;
     case pWprtf:
-        if (v) { a.Style |= afsIsRTFCode; rtfCode_ = true; rtfCodeMatch_ = 0; held_.clear(); }
-        else { a.Style &= ~afsIsRTFCode; rtfCode_ = false; }
+        if (v) { a.Style.Include(afsIsRTFCode); rtfCode_ = true; rtfCodeMatch_ = 0; held_.clear(); }
+        else { a.Style.Exclude(afsIsRTFCode); rtfCode_ = false; }
         break;
     case pInspnt: SetStyle(a, afsIsInsertpoint, 1); a.ObjectId = Clamp16(v); break;
     case pInaut: SetStyle(a, afsAutomatic, v); break;
@@ -1082,10 +1080,10 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         a.Font = static_cast<uint8_t>(fontMap_[0] >= 0 && fontMap_[0] <= 98 ? fontMap_[0] : 0);
         a.Size = 0;
         a.Color = 0;
-        a.Style = 0;
+        a.Style = WrtStyle();
         a.ObjectId = 0;
         if (openBookmarkNo_) {
-            a.Style |= afsBookmark;
+            a.Style.Include(afsBookmark);
             a.ObjectId = Clamp16(openBookmarkNo_);
         }
         suppress_ = false;
@@ -1475,7 +1473,7 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
                         rtfCode_ = false;
                         rtfCodeMatch_ = 0;
                         held_.clear();
-                        CurrentAttr.Style &= ~afsIsRTFCode;
+                        CurrentAttr.Style.Exclude(afsIsRTFCode);
                         int d = ReadByte();
                         if (d >= 0 && d != ' ') UnreadByte();
                     }

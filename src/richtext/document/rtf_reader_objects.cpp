@@ -456,14 +456,14 @@ void TRtRtfReader::AddLinkTarget() {
     linkTextSeen_ = false;
     if (g_.Skip || (g_.Dest != dText && g_.Dest != dHeaderText && g_.Dest != dFooterText)) return;
     TAttr keep = CurrentAttr;
-    CurrentAttr.Style &= ~(afsIsInsertpoint | afsAutomatic);
+    CurrentAttr.Style -= WrtStyle{afsIsInsertpoint, afsAutomatic};
     if (!seen) {
         // a link without a result shows its address
-        CurrentAttr.Style |= afsHyperLink;
+        CurrentAttr.Style.Include(afsHyperLink);
         for (char c : target)
             if (uint8_t(c) >= 32) AddTextChar(uint8_t(c));
     }
-    CurrentAttr.Style = (CurrentAttr.Style | afsHidden) & ~afsHyperLink;
+    CurrentAttr.Style.Include(afsHidden).Exclude(afsHyperLink);
     for (char c : target)
         if (uint8_t(c) >= 32) AddTextChar(uint8_t(c));
     CurrentAttr = keep;

@@ -12,7 +12,7 @@ namespace richtext {
 namespace {
 std::string Num(int64_t v) { return std::to_string(v); }
 
-bool IsLinkText(const TAttr& a) { return (a.Style & afsHyperLink) && !(a.Style & afsHidden); }
+bool IsLinkText(const TAttr& a) { return (a.Style.Contains(afsHyperLink)) && !(a.Style.Contains(afsHidden)); }
 
 // The argument of a HYPERLINK instruction: "\\l" and the place for an address within the
 // document ("#name"), else the quoted address. A backslash is doubled inside the quotes, as
@@ -47,7 +47,7 @@ bool TRtRTFWriter::FindLinkTarget(std::string& target, int& length) const {
         for (; i < end; ++i) {
             const TAttr& a = l->Attrs[i];
             if (!inTarget && IsLinkText(a)) continue;
-            if (!(a.Style & afsHidden)) return length > 0;
+            if (!(a.Style.Contains(afsHidden))) return length > 0;
             inTarget = true;
             uint8_t c = l->Ch(i);
             // an address the instruction cannot carry is written as hidden text
@@ -559,24 +559,24 @@ int TRtRTFWriter::WriteAttr() {
     }
     // A line chunk that goes on with the attribute in force writes nothing: the output does
     // not depend on where the text's chunks happen to end.
-    const uint32_t special = afsIsInsertpoint | afsIsObject | afsIsFootnote;
+    const WrtStyle special{afsIsInsertpoint, afsIsObject, afsIsFootnote};
     bool same = lastAttrValid_ && SameRunAttr(a, lastAttr_) && a.ObjectId == lastAttr_.ObjectId;
     lastAttr_ = a;
-    lastAttrValid_ = !(a.Style & special);
-    if (same && !(a.Style & special) && CurLine && CharPos == 0 && CurLine->Prev)
+    lastAttrValid_ = !a.Style.ContainsAny(special);
+    if (same && !a.Style.ContainsAny(special) && CurLine && CharPos == 0 && CurLine->Prev)
         return 0;
     if (rtfCodeOpen_) {
-        if (a.Style & afsIsRTFCode) return 0;
+        if (a.Style.Contains(afsIsRTFCode)) return 0;
         o += "\\wprtf0";
         rtfCodeOpen_ = false;
     }
     // A merge field's group ends before the attributes of a run that is not its automatic
     // text: "}" would otherwise take them back.
-    if (mergeFieldOpen_ && !insertPointOpen_ && !(a.Style & afsAutomatic) && CurLine && CharPos < CurLine->Len &&
+    if (mergeFieldOpen_ && !insertPointOpen_ && !(a.Style.Contains(afsAutomatic)) && CurLine && CharPos < CurLine->Len &&
         CurLine->Chars[CharPos] != 0)
         CloseMergeField(o);
     // bookmarks: the attribute's tag is the bookmark number
-    bool isBm = a.Style & afsBookmark;
+    bool isBm = a.Style.Contains(afsBookmark);
     if (!openBookmark_.empty() && (!isBm || a.ObjectId != openBookmarkNo_)) {
         o += "{\\*\\bkmkend " + NameEscape(openBookmark_) + "}";
         openBookmark_.clear();
@@ -591,7 +591,7 @@ int TRtRTFWriter::WriteAttr() {
     }
     // LibreOffice keeps a raised or lowered run past "\\plain" when a later paragraph starts
     // with "\\pard" (and then drops the text after it): end such a run explicitly
-    if (!linkOpen_ && IsLinkText(a) && !(a.Style & afsIsInsertpoint)) {
+    if (!linkOpen_ && IsLinkText(a) && !(a.Style.Contains(afsIsInsertpoint))) {
         std::string target;
         int length = 0;
         if (FindLinkTarget(target, length)) {
@@ -601,38 +601,38 @@ int TRtRTFWriter::WriteAttr() {
             linkSkip_ = length;
         }
     }
-    if (superSubRun_ && !(a.Style & (afsSuper | afsSub))) o += "\\nosupersub";
-    superSubRun_ = a.Style & (afsSuper | afsSub);
+    if (superSubRun_ && !(a.Style.ContainsAny({afsSuper, afsSub}))) o += "\\nosupersub";
+    superSubRun_ = a.Style.ContainsAny({afsSuper, afsSub});
     o += "\\plain";
     ResetAutomaticFlag();
-    if ((a.Style & afsAutomatic) && !OmitAutomatic && !mergeFieldOpen_ && !insertPointOpen_) {
+    if ((a.Style.Contains(afsAutomatic)) && !OmitAutomatic && !mergeFieldOpen_ && !insertPointOpen_) {
         o += "\\inaut1";
         automaticOn_ = true;
     }
     o += "\\f" + Num(a.Font) + "\\fs" + Num(a.Size ? 2 * a.Size : 20) + "\\cf" + Num(a.Color & 15);
     // "\\chcbpat" beside "\\cb": peers take the character background from either
     if (a.Color >> 4) o += "\\cb" + Num(a.Color >> 4) + "\\chcbpat" + Num(a.Color >> 4);
-    if (a.Style & afsBold) o += "\\b";
-    if (a.Style & afsUnderline) o += "\\ul";
-    if (a.Style & afsHyperLink) o += "\\uldb";
-    if (a.Style & afsSuper) o += "\\super";
-    if (a.Style & afsSub) o += "\\sub";
-    if (a.Style & afsItalic) o += "\\i";
-    if (a.Style & afsStrikeOut) o += "\\strike";
-    if ((a.Style & afsProtected) && !OmitProtection) o += "\\shad";
-    hiddenRun_ = a.Style & afsHidden;
+    if (a.Style.Contains(afsBold)) o += "\\b";
+    if (a.Style.Contains(afsUnderline)) o += "\\ul";
+    if (a.Style.Contains(afsHyperLink)) o += "\\uldb";
+    if (a.Style.Contains(afsSuper)) o += "\\super";
+    if (a.Style.Contains(afsSub)) o += "\\sub";
+    if (a.Style.Contains(afsItalic)) o += "\\i";
+    if (a.Style.Contains(afsStrikeOut)) o += "\\strike";
+    if ((a.Style.Contains(afsProtected)) && !OmitProtection) o += "\\shad";
+    hiddenRun_ = a.Style.Contains(afsHidden);
     if (hiddenRun_) o += "\\v";
-    if (a.Style & afsIsRTFCode) {
+    if (a.Style.Contains(afsIsRTFCode)) {
         o += "\\wprtf1";
         rtfCodeOpen_ = true;
     }
     lastEndedWithClosing_ = false;
-    if ((a.Style & afsIsInsertpoint) && !OmitInsertPoints && CurLine && AttrPtr >= CurLine->Attrs &&
+    if ((a.Style.Contains(afsIsInsertpoint)) && !OmitInsertPoints && CurLine && AttrPtr >= CurLine->Attrs &&
         AttrPtr < CurLine->Attrs + CurLine->Len) {
         CloseMergeField(o);
         int idx = static_cast<int>(AttrPtr - CurLine->Attrs);
         int consumed = 0;
-        while (idx + consumed < CurLine->Len && (CurLine->Attrs[idx + consumed].Style & afsIsInsertpoint)) {
+        while (idx + consumed < CurLine->Len && (CurLine->Attrs[idx + consumed].Style.Contains(afsIsInsertpoint))) {
             const TAttr& ia = CurLine->Attrs[idx + consumed];
             std::string name = Document->InsertPoints.NameOfNumber(ia.ObjectId);
             if (name.empty()) {
@@ -648,7 +648,7 @@ int TRtRTFWriter::WriteAttr() {
                  : std::string("\\'") + "0123456789abcdef"[c >> 4] + "0123456789abcdef"[c & 15];
             ++consumed;
             mergeFieldOpen_ = true;
-            bool nextAuto = idx + consumed < CurLine->Len && (CurLine->Attrs[idx + consumed].Style & afsAutomatic);
+            bool nextAuto = idx + consumed < CurLine->Len && (CurLine->Attrs[idx + consumed].Style.Contains(afsAutomatic));
             if (!nextAuto) CloseMergeField(o);
             else break;
         }
@@ -659,8 +659,8 @@ int TRtRTFWriter::WriteAttr() {
             return r;
         }
     }
-    if ((a.Style & afsAutomatic) && insertPointOpen_ && !OmitAutomatic) o += "\\inaut";
-    if (CurLine && CharPos < CurLine->Len && CurLine->Chars[CharPos] != 0 && mergeFieldOpen_ && !(a.Style & afsAutomatic)) {
+    if ((a.Style.Contains(afsAutomatic)) && insertPointOpen_ && !OmitAutomatic) o += "\\inaut";
+    if (CurLine && CharPos < CurLine->Len && CurLine->Chars[CharPos] != 0 && mergeFieldOpen_ && !(a.Style.Contains(afsAutomatic))) {
         if (insertPointOpen_) { o += "\\inaut0"; insertPointOpen_ = false; }
         else CloseMergeField(o);
     }
@@ -670,7 +670,7 @@ int TRtRTFWriter::WriteAttr() {
 
 int TRtRTFWriter::WriteChars(int count) {
     if (count <= 0) return 0;
-    bool code = AttrPtr && (AttrPtr->Style & afsIsRTFCode);
+    bool code = AttrPtr && (AttrPtr->Style.Contains(afsIsRTFCode));
     TStoreOptions so = Document->Header->StoreOptions;
     std::string o;
     o.reserve(static_cast<size_t>(count) + 8);

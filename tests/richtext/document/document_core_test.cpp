@@ -147,7 +147,7 @@ TEST_F(DocumentCore, DeleteLineCases) {
 TEST_F(DocumentCore, MemoryFormatSwitchGivesEveryCharacterTheWritingAttr) {
     CoreDoc d;
     TParagraph* p = AddPar(d, "xyz");
-    p->FirstLine->Attrs[1].Style = afsBold;
+    p->FirstLine->Attrs[1].Style = {afsBold};
     d.changedCalls = 0;
     d.SetMemoryFormat(TRtMemoryFormat::fmPlainText);
     EXPECT_EQ(p->FirstLine->Attrs, nullptr);
@@ -160,7 +160,7 @@ TEST_F(DocumentCore, MemoryFormatSwitchGivesEveryCharacterTheWritingAttr) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(p->FirstLine->Attrs[i].Font, 3);
         EXPECT_EQ(p->FirstLine->Attrs[i].Size, 10);
-        EXPECT_EQ(p->FirstLine->Attrs[i].Style, 0u);
+        EXPECT_TRUE(p->FirstLine->Attrs[i].Style.Empty());
         EXPECT_EQ(p->FirstLine->Attrs[i].Width, 16);
     }
     EXPECT_TRUE(d.Header->RichFlag);
@@ -203,9 +203,9 @@ TEST_F(DocumentCore, MarkParagraphsWithStyle) {
     CoreDoc d;
     TParagraph* a = AddPar(d, "plain");
     TParagraph* b = AddPar(d, "link");
-    b->FirstLine->Attrs[2].Style |= afsHyperLink;
+    b->FirstLine->Attrs[2].Style.Include(afsHyperLink);
     TParagraph* c = AddPar(d, "\x01");
-    c->FirstLine->Attrs[0].Style |= afsIsObject;
+    c->FirstLine->Attrs[0].Style.Include(afsIsObject);
     c->FirstLine->Attrs[0].ObjectId = 4;
     for (TParagraph* p = d.Paragraphs; p; p = p->Next) p->Flags &= ~parChanged;
     EXPECT_TRUE(d.MarkParagraphsWithStyle(0x4));

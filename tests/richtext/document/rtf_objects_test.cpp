@@ -201,7 +201,7 @@ TEST_F(RtfReaderObjects, FieldInstructionsMakeCharactersAndObjects) {
     std::vector<TAttr> a = AttrsOf(d.Paragraphs);
     ASSERT_GE(a.size(), 4u);
     EXPECT_EQ(d.Header->FontNames[a[1].Font], "Symbol");
-    EXPECT_NE(a[3].Style & afsIsInsertpoint, 0u);
+    EXPECT_TRUE(a[3].Style.Contains(afsIsInsertpoint));
     EXPECT_EQ(d.InsertPoints.NameOfNumber(a[3].ObjectId), "Total");
     // an included picture becomes an object for its file; the picture of its result is the same
     Read("{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE \"c:\\\\\\\\pics\\\\\\\\logo.png\" \\\\* MERGEFORMAT}"
@@ -218,8 +218,8 @@ std::pair<std::string, std::string> LinkParts(const TParagraph* p) {
     for (TLine* l = p->FirstLine; l; l = l->Next)
         for (int i = 0; i < l->Len; ++i) {
             const TAttr& a = l->Attrs[i];
-            if (a.Style & afsHidden) hidden += l->Chars[i];
-            else shown += (a.Style & afsHyperLink) ? char(toupper(l->Chars[i])) : l->Chars[i];
+            if (a.Style.Contains(afsHidden)) hidden += l->Chars[i];
+            else shown += (a.Style.Contains(afsHyperLink)) ? char(toupper(l->Chars[i])) : l->Chars[i];
         }
     return {shown, hidden};
 }
@@ -269,8 +269,8 @@ TEST_F(RtfReaderObjects, HiddenTextTheFieldCannotCarryStaysHiddenText) {
     // form, the link mark and then hidden text
     TRtRTFTextIo a;
     TAttr link = a.WritingAttr, hidden = a.WritingAttr;
-    link.Style |= afsHyperLink;
-    hidden.Style |= afsHidden;
+    link.Style.Include(afsHyperLink);
+    hidden.Style.Include(afsHidden);
     a.InsertTextRun("go ", a.WritingAttr);
     a.InsertTextRun("here", link);
     a.InsertTextRun("say \"hi\"", hidden);
@@ -289,7 +289,7 @@ TEST_F(RtfReaderObjects, BookmarksOfAPlaceMarkTheNextCharacter) {
     ASSERT_EQ(a.size(), 9u);
     const int32_t here = d.Bookmarks.NumberOfName("here"), span = d.Bookmarks.NumberOfName("span");
     std::vector<int> marked;
-    for (const TAttr& x : a) marked.push_back((x.Style & afsBookmark) ? x.ObjectId : 0);
+    for (const TAttr& x : a) marked.push_back((x.Style.Contains(afsBookmark)) ? x.ObjectId : 0);
     const std::vector<int> expected = {0, 0, here, 0, 0, span, span, 0, 0};
     EXPECT_EQ(marked, expected);
     std::string rtf = d.SaveToString("RTF");
@@ -302,7 +302,7 @@ TEST_F(RtfReaderObjects, APictureAfterAnObjectAndTextIsKept) {
     TRtRTFTextIo a;
     TTextObj* own = a.AddTextObject(new TRtObject());
     TAttr oa = a.WritingAttr;
-    oa.Style = afsIsObject;
+    oa.Style = {afsIsObject};
     oa.ObjectId = int16_t(own->Id);
     a.InsertTextRun("\x01", oa);
     a.InsertTextRun("x", a.WritingAttr);
@@ -336,7 +336,7 @@ TEST_F(RtfReaderObjects, AQuotedMergeFieldNameReadsAsOneInsertPoint) {
     EXPECT_EQ(d.PlainText(), "X");
     std::vector<TAttr> a = AttrsOf(d.Paragraphs);
     ASSERT_EQ(a.size(), 1u);
-    EXPECT_NE(a[0].Style & afsIsInsertpoint, 0u);
+    EXPECT_TRUE(a[0].Style.Contains(afsIsInsertpoint));
     EXPECT_EQ(d.InsertPoints.NameOfNumber(a[0].ObjectId), "Last Name");
 }
 
@@ -353,7 +353,7 @@ TEST_F(RtfReaderObjects, ObjectsOfOneNameAreShared) {
     auto* o = new TRtObject();
     o->SetObjName("logo");
     TAttr oa = a.WritingAttr;
-    oa.Style = afsIsObject;
+    oa.Style = {afsIsObject};
     for (int i = 0; i < 2; ++i) {
         TTextObj* r = a.AddTextObject(o);
         oa.ObjectId = int16_t(r->Id);
