@@ -28,14 +28,14 @@ int main(int argc, char** argv) {
     if (in.empty() || out.empty()) return Usage();
     richtext::InitializeRichTextDocument();
     richtext::TRtRTFTextIo doc;
-    // a page background passes through the conversion
-    doc.BackgroundLoadFromFile = doc.BackgroundSaveToFile = true;
     try {
         std::string bytes;
         if (!fw::ReadFileBytes(in, bytes)) {
             std::fprintf(stderr, "rtconv: cannot read %s\n", in.c_str());
             return 1;
         }
+        // a page background passes through the conversion
+        doc.BackgroundLoadFromFile = doc.BackgroundSaveToFile = true;
         doc.LoadFromString(bytes, from);
         if (doc.LastIOResult != 0) {
             std::fprintf(stderr, "rtconv: %s could not be read completely (result %d)\n", in.c_str(),
