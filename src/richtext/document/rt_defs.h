@@ -12,7 +12,7 @@
 
 namespace richtext {
 
-// ---- character style of TAttr::Style ----
+// ---- style bits of TAttr::Style (WrtStyle) ----
 // One element per style; bit n of the stored 32-bit integer form is the n-th element
 // (afsBold 0x1, afsItalic 0x2, afsHyperLink 0x4, ... afsDBCSTwo 0x200000), as files, the undo
 // stack and the clipboard keep it.
