@@ -1,5 +1,8 @@
 // Document core: paragraphs and chunks, positions, memory format, Clear, library start-up.
 #include <gtest/gtest.h>
+#include <cstddef>
+#include <cstring>
+#include <utility>
 
 #include "doc_fixture.h"
 
@@ -284,4 +287,24 @@ TEST_F(LibraryStartup, WordDelimiterAndHexTables) {
     EXPECT_EQ(RtMessage(56535), "Text-Writer class not found ");
     InitializeRichTextDocument();  // a second start-up changes nothing
     EXPECT_TRUE(RichTextDocumentInitialized());
+}
+
+TEST(CharacterStyle, EachStyleKeepsItsStoredBit) {
+    // the integer form that files, the undo stack and the clipboard keep
+    const std::pair<TOneWrtStyle, uint32_t> bits[] = {
+        {afsBold, 0x1},          {afsItalic, 0x2},         {afsHyperLink, 0x4},      {afsSuper, 0x8},
+        {afsSub, 0x10},          {afsProtected, 0x20},     {afsIsFootnote, 0x40},    {afsIsInsertpoint, 0x80},
+        {afsAutomatic, 0x100},   {afsUnderline, 0x200},    {afsStrikeOut, 0x400},    {afsHidden, 0x800},
+        {afsIsRTFCode, 0x1000},  {afsDelete, 0x2000},      {afsUserdefined, 0x4000}, {afsBookmark, 0x8000},
+        {afsMisSpelled, 0x10000}, {afsIsObject, 0x20000},  {afsHyphen, 0x40000},     {afsWasChecked, 0x80000},
+        {afsDBCSOne, 0x100000},  {afsDBCSTwo, 0x200000},
+    };
+    for (const auto& [style, bit] : bits) EXPECT_EQ(WrtStyle{style}.Bits(), bit) << int(style);
+    // the record holds the same bytes as the integer form
+    TAttr a;
+    a.Style = {afsBold, afsHidden, afsDBCSTwo};
+    uint32_t stored = 0;
+    std::memcpy(&stored, reinterpret_cast<const char*>(&a) + offsetof(TAttr, Style), sizeof stored);
+    EXPECT_EQ(stored, 0x200801u);
+    EXPECT_EQ(WrtStyle::FromBits(stored), a.Style);
 }
