@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "rtconv: cannot read %s\n", in.c_str());
             return 1;
         }
+        // a page background passes through the conversion
+        doc.BackgroundLoadFromFile = doc.BackgroundSaveToFile = true;
         doc.LoadFromString(bytes, from);
         if (doc.LastIOResult != 0) {
             std::fprintf(stderr, "rtconv: %s could not be read completely (result %d)\n", in.c_str(),

@@ -37,17 +37,7 @@ enum class TRtProtectOption : uint8_t {
     ppInsertBetweenProtectedPar, ppDontCopyProtectedAttribute, ppDontUseAttrOfProtected, ppProtectSelectedTextToo
 };
 using TProtectProp = fw::TSet<TRtProtectOption, 11>;
-inline constexpr auto ppParProtected = TRtProtectOption::ppParProtected;
-inline constexpr auto ppProtected = TRtProtectOption::ppProtected;
-inline constexpr auto ppIsInsertpoint = TRtProtectOption::ppIsInsertpoint;
-inline constexpr auto ppAutomatic = TRtProtectOption::ppAutomatic;
-inline constexpr auto ppHidden = TRtProtectOption::ppHidden;
-inline constexpr auto ppIsInvisible = TRtProtectOption::ppIsInvisible;
-inline constexpr auto ppNoEditAfterProtection = TRtProtectOption::ppNoEditAfterProtection;
-inline constexpr auto ppInsertBetweenProtectedPar = TRtProtectOption::ppInsertBetweenProtectedPar;
-inline constexpr auto ppDontCopyProtectedAttribute = TRtProtectOption::ppDontCopyProtectedAttribute;
-inline constexpr auto ppDontUseAttrOfProtected = TRtProtectOption::ppDontUseAttrOfProtected;
-inline constexpr auto ppProtectSelectedTextToo = TRtProtectOption::ppProtectSelectedTextToo;
+using enum TRtProtectOption;
 
 // Edit options (EditOptions, 16 bits), in their declared order: bit n is element n.
 enum class TRtEditOption : uint8_t {
@@ -57,21 +47,7 @@ enum class TRtEditOption : uint8_t {
     rtMoveCPOnPageUpDown
 };
 using TRtEditOptions = fw::TSet<TRtEditOption, 15>;
-inline constexpr auto rtTableResizing = TRtEditOption::rtTableResizing;
-inline constexpr auto rtTableOneCellResizing = TRtEditOption::rtTableOneCellResizing;
-inline constexpr auto rtTableColumnResizing = TRtEditOption::rtTableColumnResizing;
-inline constexpr auto rtObjectMoving = TRtEditOption::rtObjectMoving;
-inline constexpr auto rtObjectResizingWidth = TRtEditOption::rtObjectResizingWidth;
-inline constexpr auto rtObjectResizingHeight = TRtEditOption::rtObjectResizingHeight;
-inline constexpr auto rtObjectResizingKeepRatio = TRtEditOption::rtObjectResizingKeepRatio;
-inline constexpr auto rtObjectSelecting = TRtEditOption::rtObjectSelecting;
-inline constexpr auto rtObjectDeletion = TRtEditOption::rtObjectDeletion;
-inline constexpr auto rtSpreadsheetCursorMovement = TRtEditOption::rtSpreadsheetCursorMovement;
-inline constexpr auto rtNoEditOutsideTable = TRtEditOption::rtNoEditOutsideTable;
-inline constexpr auto rtActivateUndo = TRtEditOption::rtActivateUndo;
-inline constexpr auto rtActivateUndoHotkey = TRtEditOption::rtActivateUndoHotkey;
-inline constexpr auto rtAlwaysInsert = TRtEditOption::rtAlwaysInsert;
-inline constexpr auto rtMoveCPOnPageUpDown = TRtEditOption::rtMoveCPOnPageUpDown;
+using enum TRtEditOption;
 // The editor control's EditOptions on creation (stored by every form): integer value 23293.
 inline constexpr TRtEditOptions rtDefaultEditOptions{
     rtTableResizing, rtTableColumnResizing, rtObjectMoving, rtObjectResizingWidth, rtObjectResizingHeight,
@@ -84,18 +60,7 @@ enum class TRtViewOption : uint8_t {
     rtShowInvisibleText, rtShowPageNRinGap, rtDrawFineUnderlines, rtCenterLinesVertically, rtUseAbsoluteFontHeight
 };
 using TRtViewOptions = fw::TSet<TRtViewOption, 12>;
-inline constexpr auto rtUseDoubleBuffer = TRtViewOption::rtUseDoubleBuffer;
-inline constexpr auto rtGrayTables = TRtViewOption::rtGrayTables;
-inline constexpr auto rtShowGridlines = TRtViewOption::rtShowGridlines;
-inline constexpr auto rtShowCR = TRtViewOption::rtShowCR;
-inline constexpr auto rtShowSPC = TRtViewOption::rtShowSPC;
-inline constexpr auto rtShowTAB = TRtViewOption::rtShowTAB;
-inline constexpr auto rtHideObjectFrame = TRtViewOption::rtHideObjectFrame;
-inline constexpr auto rtShowInvisibleText = TRtViewOption::rtShowInvisibleText;
-inline constexpr auto rtShowPageNRinGap = TRtViewOption::rtShowPageNRinGap;
-inline constexpr auto rtDrawFineUnderlines = TRtViewOption::rtDrawFineUnderlines;
-inline constexpr auto rtCenterLinesVertically = TRtViewOption::rtCenterLinesVertically;
-inline constexpr auto rtUseAbsoluteFontHeight = TRtViewOption::rtUseAbsoluteFontHeight;
+using enum TRtViewOption;
 
 // Anchor record of an embedded object.
 struct TTextObj {

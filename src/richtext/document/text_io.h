@@ -145,9 +145,11 @@ public:
     bool IgnoreAssignedIO = false;
     std::string HTMLFilePath;
     int HTMLStoreComment = 0;
-    // The page background: loaded from a page's BODY BACKGROUND when BackgroundLoadFromFile is
-    // on, and written back as the BODY's background with its file name.
+    // The page background: loaded from a page's BODY BACKGROUND or an RTF background picture
+    // when BackgroundLoadFromFile is on, and written back as the BODY's background with its
+    // file name, and into RTF as the picture itself when BackgroundSaveToFile is on.
     bool BackgroundLoadFromFile = false;
+    bool BackgroundSaveToFile = false;
     std::string BackgroundFileName;
     std::unique_ptr<fw::TBitmap> Background;
     int WriteBitmapMode = 0;

@@ -32,7 +32,7 @@ void TRtRTFTextIo::MeasureParagraphChars(TParagraph* par) {
             m.LineMetrics(a, h, b);
             a.Height = static_cast<uint16_t>(std::clamp<int32_t>(h, 0, 65535));
             a.Base = static_cast<int16_t>(std::clamp<int32_t>(b, -32768, 32767));
-            int32_t w = (a.Style & afsHidden) || c == 10 ? 0 : m.CharWidth(a, c == 9 ? ' ' : c);
+            int32_t w = (a.Style.Contains(afsHidden)) || c == 10 ? 0 : m.CharWidth(a, c == 9 ? ' ' : c);
             a.Width = static_cast<uint16_t>(std::clamp<int32_t>(w, 0, 65535));
         }
     }
@@ -73,7 +73,7 @@ bool TRtRTFTextIo::MeasureChunk(TParagraph* par, TLine* chunk) {
         int32_t descent = 0;
         for (int i = 0; i < chunk->Len; ++i) {
             const TAttr& a = chunk->Attrs[i];
-            if (IsBlank(chunk->Ch(i)) || (a.Style & afsHidden)) continue;
+            if (IsBlank(chunk->Ch(i)) || (a.Style.Contains(afsHidden))) continue;
             height = std::max<int32_t>(height, a.Height);
             descent = std::max<int32_t>(descent, int32_t(a.Height) - a.Base);
         }
@@ -504,7 +504,7 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
             if (!KeepPageMarks) l->Flags &= ~linePageBreak;
             MeasureChunk(p, l);
             for (int i = 0; i < l->Len; ++i)
-                if (l->Attrs && (l->Attrs[i].Style & afsIsObject))
+                if (l->Attrs && (l->Attrs[i].Style.Contains(afsIsObject)))
                     if (TTextObj* r = FindTextObject(l->Attrs[i].ObjectId)) {
                         r->Y = l->Top + (l == p->FirstLine ? V(p->SpaceBefore) : 0);
                         r->Layer = static_cast<uint8_t>(layer);
