@@ -73,6 +73,7 @@ void TRtRTFTextIo::ApplyAttrChange(TLine* line, TAttr& a, const uint8_t* charact
     TRtFixedMetrics fixed(16, 16, 13);
     if (!m) m = &fixed;
     int32_t h = 0, b = 0;
+    MeasureAttr(a);
     m->LineMetrics(a, h, b);
     a.Height = static_cast<uint16_t>(std::clamp<int32_t>(h, 0, 65535));
     a.Base = static_cast<int16_t>(std::clamp<int32_t>(b, -32768, 32767));
