@@ -150,6 +150,10 @@ public:
     bool BackgroundLoadFromFile = false;
     std::string BackgroundFileName;
     std::unique_ptr<fw::TBitmap> Background;
+    bool HasBackgroundPicture() const override { return Background && !Background->Empty(); }
+    // Tiles the background picture over rect; the tiles are aligned so that the picture
+    // continues across rectangles painted at different places ((y + yOrigin) mod tile height).
+    bool PaintBackground(fw::TCanvas* canvas, const TRtRect& rect, int yOrigin, int xOrigin) override;
     int WriteBitmapMode = 0;
     bool DontCopyProtectedAttribute = false, SelectionInOneCell = false;
     std::string CurrentFileExt;
