@@ -16,10 +16,8 @@ constexpr uint32_t kLayoutHiddenText = 0x200;
 void TRtRTFTextIo::SelectTextObject(TTextObj* object) {
     SelectedObjectId = 0;
     if (object) {
-        // an object selection drops the text selection
-        SelStartPar = SelEndPar = nullptr;
-        SelStartLine = SelEndLine = nullptr;
-        SelStartPos = SelEndPos = 0;
+        // an object selection drops the text selection (the input layer also unmarks its chunks)
+        SetCursor(nullptr, nullptr, 0, false, false);
     }
     for (const auto& owned : TextObjects()) {
         TTextObj* r = owned.get();

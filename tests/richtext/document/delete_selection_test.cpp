@@ -131,6 +131,7 @@ TEST_F(DeleteSelection, ObjectsInTheRangeLeaveTheText) {
     EXPECT_EQ(d.FindTextObject(cdId), nullptr);
     EXPECT_EQ(onEf->Paragraph, 1);
     d.Undo();
+    EXPECT_EQ(d.FindTextObject(rec->Id), rec);  // the record waits for the character to return
     EXPECT_EQ(d.ParagraphText(0), std::string("a\x01" "b"));
     EXPECT_EQ(d.ParagraphAt(0)->FirstLine->Attrs[1].ObjectId, rec->Id);
 }
@@ -212,4 +213,13 @@ TEST_F(DeleteSelection, MarkedCellsAreClearedInstead) {
     ASSERT_TRUE(d.MarkCellBlock(d.ParagraphAt(1), d.ParagraphAt(2)));
     EXPECT_TRUE(d.DeleteSelectedText());
     EXPECT_EQ(hooked, 1);
+}
+
+TEST_F(DeleteSelection, InsertingAStreamReplacesTheSelection) {
+    Text({"hello world"});
+    Select(6, 11);
+    fw::TMemoryStream ms(std::string("there"));
+    d.TextLoadFormat = "ANSI";
+    d.LoadFromStream(ms);
+    EXPECT_EQ(d.PlainText(), "hello there");
 }
