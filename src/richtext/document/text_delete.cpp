@@ -4,6 +4,7 @@
 // table cells when the range lies inside a table.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "richtext/document/rt_object_base.h"
@@ -13,6 +14,18 @@ namespace richtext {
 
 namespace {
 bool IsCellPar(const TParagraph* p) { return p && (p->Flags & parIsCell); }
+
+// Whether a style word (an integer or a set) holds the object style.
+template <class S>
+bool HasObjectStyle(const S& style) {
+    if constexpr (std::is_integral_v<S>) return (style & afsIsObject) != 0;
+    else return style.Contains(afsIsObject);
+}
+
+// The object placeholder: character 1 carrying the object style.
+bool IsObjectChar(const TLine* chunk, int i) {
+    return chunk->Attrs && chunk->Ch(i) == 1 && HasObjectStyle(chunk->Attrs[i].Style);
+}
 
 void SetChunkLen(TLine* l, int len) {
     l->Len = static_cast<uint16_t>(len);
@@ -73,13 +86,12 @@ void TRtRTFTextIo::SetCursor(TParagraph* par, TLine* chunk, int offset, bool ext
 void TRtRTFTextIo::RemoveChunkChars(TLine* chunk, int from, int count) {
     count = std::min(count, chunk->Len - from);
     if (from < 0 || count <= 0) return;
-    if (chunk->Attrs)
-        for (int i = from; i < from + count; ++i)
-            if ((chunk->Attrs[i].Style & afsIsObject) && chunk->Ch(i) == 1)
-                if (TTextObj* o = FindTextObject(chunk->Attrs[i].ObjectId)) {
-                    o->Placed = false;
-                    if (o->Object) o->Object->HideControl();
-                }
+    for (int i = from; i < from + count; ++i)
+        if (IsObjectChar(chunk, i))
+            if (TTextObj* o = FindTextObject(chunk->Attrs[i].ObjectId)) {
+                o->Placed = false;
+                if (o->Object) o->Object->HideControl();
+            }
     std::memmove(chunk->Chars + from, chunk->Chars + from + count, static_cast<size_t>(chunk->Len - from - count));
     // the attribute array holds one record more than the characters: the one after the last
     if (chunk->Attrs) MoveAttrs(chunk->Attrs, from, chunk->Attrs, chunk->Len - from - count + 1, from + count);

@@ -2,6 +2,8 @@
 // table cells, and undoing it.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "doc_fixture.h"
 #include "richtext/document/rt_object.h"
 #include "richtext/document/text_io.h"
@@ -9,6 +11,13 @@
 using namespace richtext;
 
 namespace {
+// Adds a style to an attribute's style word, whether that is an integer or a set.
+template <class S, class E>
+void AddStyle(S& style, E element) {
+    if constexpr (std::is_integral_v<S>) style |= element;
+    else style.Include(element);
+}
+
 class HideCounter : public TRtObject {
 public:
     int hidden = 0;
@@ -109,7 +118,7 @@ TEST_F(DeleteSelection, ObjectsInTheRangeLeaveTheText) {
     auto* pic = new HideCounter();
     TTextObj* rec = d.AddTextObject(pic);
     TParagraph* first = d.ParagraphAt(0);
-    d.WritingAttr.Style = afsIsObject;
+    AddStyle(d.WritingAttr.Style, afsIsObject);
     d.WritingAttr.ObjectId = static_cast<int16_t>(rec->Id);
     ASSERT_TRUE(d.InsertChar(first, first->FirstLine, 1, 1));  // "a<obj>b"
     d.WritingAttr = TAttr();
@@ -140,7 +149,7 @@ TEST_F(DeleteSelection, ProtectedTextStopsTheDeletionAtItsEdge) {
     Text({"abPROTcd"});
     d.ProtectedProp.Include(ppProtected);
     TLine* l = d.Paragraphs->FirstLine;
-    for (int i = 2; i < 6; ++i) l->Attrs[i].Style |= afsProtected;
+    for (int i = 2; i < 6; ++i) AddStyle(l->Attrs[i].Style, afsProtected);
 
     Select(3, 7);  // starts inside the protected run
     EXPECT_FALSE(d.DeleteSelectedText());
@@ -154,7 +163,7 @@ TEST_F(DeleteSelection, ProtectedTextStopsTheDeletionAtItsEdge) {
     d.Clear();
     Text({"abPROTcd"});
     l = d.Paragraphs->FirstLine;
-    for (int i = 2; i < 6; ++i) l->Attrs[i].Style |= afsProtected;
+    for (int i = 2; i < 6; ++i) AddStyle(l->Attrs[i].Style, afsProtected);
     d.ProtectedProp.Include(ppProtectSelectedTextToo);
     Select(1, 7);
     EXPECT_FALSE(d.DeleteSelectedText());
