@@ -215,12 +215,9 @@ void RegisterDataObjectClasses() {
     RegisterClassOnce<TRtOleData>("TRtOleData");
     RegisterClassOnce<TRtUnknownObject>("TRtUnknownObject");
     // pictures of these kinds are kept as data until a class that draws them registers itself
-    static bool once = false;
-    if (!once) {
-        once = true;
-        for (const char* ext : {".BMP", ".WMF", ".EMF", ".PNG", ".JPG"})
-            RegisterObjectClassForExtension("TRtPictureData", ext);
-    }
+    // (the library's start-up runs this once; finalization empties the registry again)
+    for (const char* ext : {".BMP", ".WMF", ".EMF", ".PNG", ".JPG"})
+        RegisterObjectClassForExtension("TRtPictureData", ext);
 }
 
 }  // namespace richtext

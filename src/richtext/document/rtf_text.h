@@ -156,7 +156,7 @@ public:
     // ---- virtual operations ----
     virtual void SetCharAttr(TLine* chunk, int position, const TAttr& attr);
     virtual void NotifyProtected(TParagraph* par, TLine* chunk, bool wholeParagraph, int position);
-    virtual bool PaintBackground(fw::TCanvas* canvas, const TRtRect& rect, int x, int y);
+    virtual bool PaintBackground(fw::TCanvas* canvas, const TRtRect& rect, int yOrigin, int xOrigin);
     virtual bool GetNextChar(TAttr& attr, uint8_t& ch, TParagraph& props) = 0;
     virtual void AddChar(const TAttr& attr, uint8_t ch, const TParagraph& props) = 0;
     virtual std::string GetNumberingText(TParagraph* par);
@@ -175,6 +175,13 @@ public:
     virtual bool GetObjectScreenRect(TRtObjectBase*) { return false; }
     virtual bool GetObjectLayoutRect(TRtObjectBase*) { return false; }
     virtual void NotifyStatus(int kind);
+    // The background embedded objects fill themselves with: a picture when the document has one
+    // (drawn by PaintBackground), else this colour (the paint layer gives its own).
+    virtual bool HasBackgroundPicture() const { return false; }
+    virtual int32_t DocumentColor() const { return int32_t(0x80000005); }  // clWindow
+    // Objects are painted onto the canvas themselves (printing, pictures of the text) instead of
+    // updating their controls.
+    virtual bool PaintsObjectsDirectly() const { return Printing || DirectObjectPaint; }
 
     // ---- chunk and paragraph memory ----
     static void MoveAttrs(TAttr* dest, int destIndex, const TAttr* src, int count, int srcIndex);
@@ -344,6 +351,8 @@ public:
     // Pages the last layout counted, in every layout mode (the NUMPAGES field shows it).
     int32_t LayoutPageCount = 0;
     bool Printing = false;
+    bool DirectObjectPaint = false;       // set by the paint layer while it paints a picture
+    bool PaintObjectsUnselected = false;  // selected objects are painted without their frame
     int32_t ScrollY = 0;
     int32_t CaretX = 0, CaretY = 0;
     std::string FileName;

@@ -16,10 +16,8 @@ constexpr uint32_t kLayoutHiddenText = 0x200;
 void TRtRTFTextIo::SelectTextObject(TTextObj* object) {
     SelectedObjectId = 0;
     if (object) {
-        // an object selection drops the text selection
-        SelStartPar = SelEndPar = nullptr;
-        SelStartLine = SelEndLine = nullptr;
-        SelStartPos = SelEndPos = 0;
+        // an object selection drops the text selection (the input layer also unmarks its chunks)
+        SetCursor(nullptr, nullptr, 0, false, false);
     }
     for (const auto& owned : TextObjects()) {
         TTextObj* r = owned.get();
@@ -73,6 +71,7 @@ void TRtRTFTextIo::ApplyAttrChange(TLine* line, TAttr& a, const uint8_t* charact
     TRtFixedMetrics fixed(16, 16, 13);
     if (!m) m = &fixed;
     int32_t h = 0, b = 0;
+    MeasureAttr(a);
     m->LineMetrics(a, h, b);
     a.Height = static_cast<uint16_t>(std::clamp<int32_t>(h, 0, 65535));
     a.Base = static_cast<int16_t>(std::clamp<int32_t>(b, -32768, 32767));

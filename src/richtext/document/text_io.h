@@ -152,6 +152,10 @@ public:
     bool BackgroundSaveToFile = false;
     std::string BackgroundFileName;
     std::unique_ptr<fw::TBitmap> Background;
+    bool HasBackgroundPicture() const override { return Background && !Background->Empty(); }
+    // Tiles the background picture over rect; the tiles are aligned so that the picture
+    // continues across rectangles painted at different places ((y + yOrigin) mod tile height).
+    bool PaintBackground(fw::TCanvas* canvas, const TRtRect& rect, int yOrigin, int xOrigin) override;
     int WriteBitmapMode = 0;
     bool DontCopyProtectedAttribute = false, SelectionInOneCell = false;
     std::string CurrentFileExt;
@@ -254,6 +258,25 @@ public:
     virtual void MoveCursorTo(int32_t absolute, int32_t chunkNumber, int32_t parNumber, int32_t parOffset);
     bool HasSelection() const;
 
+    // ---- hooks the paint and input layers fill ----
+    // Pixels reserved in front of a line for its bullet or number; this layer reserves none.
+    virtual int32_t NumberingIndent(TParagraph* par, TLine* line) { (void)par; (void)line; return 0; }
+    // Called before the metrics of an attribute are read, so that a layer with a font cache
+    // selects the attribute's font; this layer measures through LayoutMetrics alone.
+    virtual void MeasureAttr(const TAttr& attr) { (void)attr; }
+    // Sets the selection's start point (extend false; no chunk drops the selection) or moves
+    // its end point (extend true). This layer keeps only the two points; the input layer also
+    // marks and repaints the selected chunks.
+    virtual void SetCursor(TParagraph* par, TLine* chunk, int offset, bool extend, bool repaint);
+    // Deletes the selected range (or clears the marked cells) with undo; false when there is
+    // no selection or a protected character stops it (the cursor then stands on it).
+    bool DeleteSelectedText() override;
+    bool NoBlockMarking = false;
+    bool DeletingSelection = false;
+    // Clears a block of marked cells (the editor's ClearMarked); the marked text is emptied
+    // here when it is not set.
+    std::function<void(TRtRTFTextIo*)> OnClearMarked;
+
     // Table cells and the rectangular block of marked cells.
     TParagraph* FirstCellOfPriorRow(TParagraph* cell) const;
     TParagraph* FirstCellOfNextRow(TParagraph* cell) const;
@@ -293,6 +316,21 @@ protected:
     TRtCustomTextReader* CreateReader(const std::string& className);
     std::string ChooseWriterClass(const std::string& format, bool useExtension);
     void SplitCell(TParagraph* p);
+    // The selection in document order.
+    struct TextRange {
+        TParagraph* SPar;
+        TLine* SLine;
+        int SPos;
+        TParagraph* EPar;
+        TLine* ELine;
+        int EPos;
+    };
+    bool SelectionProtected(const TextRange& r);
+    void DeleteRangeOfSelection(const TextRange& r, int32_t sParNo, int32_t eParNo);
+    void RemoveChunkChars(TLine* chunk, int from, int count);
+    void EmptyChunk(TLine* chunk);
+    void JoinChunkWithNext(TParagraph* par, TLine* chunk);
+    void DeleteChunkOf(TParagraph* par, TLine* chunk);
     void CombineCell(TParagraph* p);
     uint8_t RunWriter(fw::TStream& stream, TRtCustomTextWriter* writer, bool selection, TParagraph* sPar,
                       TLine* sLine, int sPos, TParagraph* ePar, TLine* eLine, int ePos);

@@ -80,6 +80,7 @@ bool TRtRTFTextIo::MeasureChunk(TParagraph* par, TLine* chunk) {
         base = height - descent;
         if (chunk->Len == 0) {
             if (par->ParAttr.Size && par->ParAttr.Font < 99) {
+                MeasureAttr(par->ParAttr);
                 m.LineMetrics(par->ParAttr, height, base);
                 result = true;
             } else if (par->Flags & parIsCell) {
@@ -361,7 +362,7 @@ void TRtRTFTextIo::ComputeTabsAndJustify(TParagraph* par) {
     const int32_t left = ParagraphLeft(par, false), right = ParagraphRight(par, false), rightIndent = RightIndentPixels(par);
     const bool aligned = par->Alignment == uint8_t(TParAlign::paralCenter) || par->Alignment == uint8_t(TParAlign::paralRight);
     for (TLine* l = par->FirstLine; l; l = l->Next) {
-        const int32_t numbering = 0, indent = LeftIndentPixels(par, l), objects = ObjectIndent(par, l);
+        const int32_t numbering = NumberingIndent(par, l), indent = LeftIndentPixels(par, l), objects = ObjectIndent(par, l);
         int32_t x = 0, n = 0, running = 0, h = 0, count = 0, stretch = 0;
         for (int i = 0; i < l->Len; ++i) {
             uint8_t c = l->Ch(i);
