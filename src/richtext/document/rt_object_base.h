@@ -45,6 +45,7 @@ public:
     TRtRTFText* Engine = nullptr;   // the document that shows the object (nil outside one)
     TTextObj* TextObj = nullptr;    // its anchor record
     TRtRect ScreenRect, ObjectRect;
+    fw::TCanvas* Canvas = nullptr;  // the canvas the object paints on (set by the engine that paints it)
     int32_t ObjTag_ = 0;
     std::string ObjName_;
     bool DataWritten = false;
