@@ -170,6 +170,9 @@ public:
     bool GetObjectLayoutRect(TRtObjectBase* object) override;
     void UpdateObjectDisplay(TRtObjectBase* object) override;
     const std::vector<TRtObjectRectEntry>& ObjectRects() const { return objectRects_; }
+    // The base line of a run: raised by a third of the run's base for superscript, lowered by a
+    // fifth for subscript, when the run's base is smaller than the line's.
+    static int32_t RunBaseLine(int32_t baseLineY, int32_t runBase, int32_t lineBase, bool super, bool sub);
     // The text of the gap below a page (page counts from 0).
     std::string PageGapText(int page);
 

@@ -22,6 +22,12 @@ fw::TRect R(const TRtRect& r) { return fw::TRect{r.Left, r.Top, r.Right, r.Botto
 bool Empty(const TRtRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 }  // namespace
 
+int32_t TRtRTFTextPaint::RunBaseLine(int32_t baseLineY, int32_t runBase, int32_t lineBase, bool super, bool sub) {
+    if (super && runBase < lineBase) return baseLineY - runBase / 3;
+    if (sub && runBase < lineBase) return baseLineY + runBase / 5;
+    return baseLineY;
+}
+
 void TRtRTFTextPaint::Repaint() {
     objectRects_.clear();
     paintedCellObjects_.clear();
@@ -455,9 +461,7 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
             SelectRunBrush(&runAttr, false, rec, i, line->Len, options);
             if (rec.GreyText && !output) c.Font().SetColor(0x808080);
             c.SetTextCharacterExtra(0);
-            int32_t baseY = rec.BaseLineY;
-            if (RunSuper && runBase < line->Base) baseY = rec.BaseLineY - runBase / 3;
-            else if (RunSub && runBase < line->Base) baseY = rec.BaseLineY + runBase / 5;
+            const int32_t baseY = RunBaseLine(rec.BaseLineY, runBase, line->Base, RunSuper, RunSub);
             TRtRect runRect{x, rec.Text.Top, std::min(x + runWidth, std::max(rec.Text.Right, x + runWidth)), rec.Text.Bottom};
             if (objectChar) {
                 TTextObj* r = FindTextObject(first.ObjectId);
