@@ -99,6 +99,26 @@ bool ReadImageFile(const std::string& fileName, int bitsPerPixel, TBitmap& bitma
     return true;
 }
 
+bool SaveBitmapAsPng(const std::string& fileName, const TBitmap& bitmap, std::string& error) {
+    if (bitmap.Empty()) {
+        error = "The picture is empty";
+        return false;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(BitmapImage(bitmap).convertToFormat(QImage::Format_RGB32))) {
+        error = Text(writer.errorString());
+        return false;
+    }
+    if (!WriteFileAtomic(fileName, std::string(bytes.constData(), size_t(bytes.size())))) {
+        error = "Cannot write \"" + fileName + "\"";
+        return false;
+    }
+    return true;
+}
+
 bool SaveBitmapAsJpeg(const std::string& fileName, int quality, int smoothing, bool gray, const TBitmap& bitmap,
                       std::string& error) {
     if (bitmap.Empty()) {

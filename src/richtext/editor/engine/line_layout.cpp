@@ -317,9 +317,11 @@ int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
             chunk = at;
         }
         const int cap = ChunkCapacityFor(nl.Len);
-        if (chunk->Capacity < cap || !chunk->Chars) AllocLineChars(chunk, cap);
-        if (hasAttrs && (chunk->Capacity < cap || !chunk->Attrs)) AllocLineAttrs(chunk, chunk->Capacity);
-        if (hasAttrs && !chunk->Attrs) AllocLineAttrs(chunk, chunk->Capacity);
+        if (chunk->Capacity < nl.Len + 1 || !chunk->Chars || (hasAttrs && !chunk->Attrs)) {
+            // chars and attributes always have the same capacity
+            AllocLineChars(chunk, cap);
+            if (hasAttrs) AllocLineAttrs(chunk, cap);
+        }
         if (nl.Len) std::memcpy(chunk->Chars, chars.data() + nl.Start, static_cast<size_t>(nl.Len));
         chunk->Chars[nl.Len] = 0;
         if (hasAttrs && nl.Len) std::memcpy(chunk->Attrs, attrs.data() + nl.Start, sizeof(TAttr) * static_cast<size_t>(nl.Len));

@@ -123,7 +123,8 @@ void TRtRTFTextPaint::InitCanvasMetrics() {
     ZoomPercent = zoom;
     cache_.Clear();  // the entry above was measured without the zoom
     current_ = &defaultMetrics_;
-    Reformat(nullptr);
+    // A new canvas lays the text out again with its fonts.
+    ReformatAll();
 }
 
 void TRtRTFTextPaint::SetZooming(int32_t percent) {
