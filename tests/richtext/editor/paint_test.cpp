@@ -162,3 +162,31 @@ TEST(EnginePaint, AnObjectThatRaisesKeepsItsPlaceAndIsSaved) {
     EXPECT_NE(rtf.find("{\\*\\dovrane{"), std::string::npos);
     EXPECT_NE(rtf.find("5452616973696e674f626a656374"), std::string::npos);
 }
+
+TEST(EnginePaint, PageLayoutShowsTheDeskFramesHeaderAndFooter) {
+    Engine t(700, 10, false);
+    t.e.XOffset = 10;
+    t.e.LayoutFlags = rtlayLayout | rtlfHeader | rtlfFooter;
+    t.Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw8000\\paperh4000\\margl1000\\margr1000\\margt900\\margb900"
+           "{\\header \\pard\\qc\\f0\\fs16 Gradebook header\\par}{\\footer \\pard\\qr\\f0\\fs16 footer text\\par}"
+           "\\pard\\f0\\fs20 One.\\par Two.\\par Three.\\par Four.\\par Five.\\par Six.\\par Seven.\\par Eight.\\par Nine.\\par}");
+    t.bitmap.SetSize(700, t.e.FormattedTextHeight);
+    t.e.WindowHeight = t.e.FormattedTextHeight;
+    t.e.Repaint();
+    TLine* first = t.e.Paragraphs->FirstLine;
+    ASSERT_GT(first->GapAbove, 30);
+    // the desk left of the page and right of it, the page white in between
+    const int32_t pageRight = 10 + MulDiv(8000, 96, 1440);
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{0, first->Top, 9, first->Top + first->Height}, fw::clBtnShadow), 9 * first->Height);
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{pageRight + 2, first->Top, 700, first->Top + 1}, fw::clBtnShadow), 700 - pageRight - 2);
+    // the frame's edge is one unbroken black column along the page
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{9, first->Top, 10, first->Top + 5 * first->Height}, fw::clBlack), 5 * first->Height);
+    // the header stands in grey in the gap above the first line, the footer below the page's last
+    EXPECT_GT(Count(t.bitmap, fw::TRect{10, first->Top - first->GapAbove, pageRight, first->Top}, fw::TColor(0x808080)), 20);
+    TLine* last = nullptr;
+    for (TParagraph* p = t.e.Paragraphs; p; p = p->Next)
+        if (p->FirstLine->GapBelow && !last) last = p->FirstLine;
+    ASSERT_NE(last, nullptr);
+    const int32_t below = last->Top + last->Height;
+    EXPECT_GT(Count(t.bitmap, fw::TRect{10, below, pageRight, below + last->GapBelow}, fw::TColor(0x808080)), 20);
+}

@@ -35,10 +35,6 @@ void TRtRTFTextPaint::PaintFrames(TParagraph* par, TLine* line, TLinePaintRec& r
     const bool output = PaintMode & rtpmOutput;
     const int32_t px = LayoutPixel();
     const bool laterCell = (par->Flags & parIsCell) && (par->Flags & parCellHasLeft);
-    if (!output && !rec.GreyText && !WordWrap && CurrentLayer() == 0 && !laterCell) {
-        if (line->GapAbove && (LayoutFlags & rtlfHeader)) PaintHeaderFooterInGap(1, rec, line, par);
-        if (line->GapBelow && (LayoutFlags & rtlfFooter)) PaintHeaderFooterInGap(0, rec, line, par);
-    }
     if (output) return;
     const bool picture = Background && !Background->Empty() && !(PaintMode & (rtpmTransparent | rtpmNoBackgroundImage));
     auto fill = [&](const TRtRect& r) {
@@ -56,6 +52,11 @@ void TRtRTFTextPaint::PaintFrames(TParagraph* par, TLine* line, TLinePaintRec& r
     if (rec.Valid & lprRightMargin) fill(rec.RightMargin);
     if (rec.Valid & lprSpaceAbove) fill(rec.SpaceAbove);
     if ((rec.Valid & lprSpaceBelow) && !laterCell) fill(rec.SpaceBelow);
+    // Header and footer texts go into the gap after it is filled.
+    if (!rec.GreyText && !WordWrap && CurrentLayer() == 0 && !laterCell) {
+        if (line->GapAbove && (LayoutFlags & rtlfHeader)) PaintHeaderFooterInGap(1, rec, line, par);
+        if (line->GapBelow && (LayoutFlags & rtlfFooter)) PaintHeaderFooterInGap(0, rec, line, par);
+    }
     // the line between pages and the page number
     if (rec.GapLineStyle && (rec.Valid & lprSpaceBelow) && !laterCell) {
         const TRtRect& s = rec.SpaceBelow;
@@ -98,16 +99,17 @@ void TRtRTFTextPaint::PaintFrames(TParagraph* par, TLine* line, TLinePaintRec& r
         if (rec.Valid & lprLeftFrame) {
             const TRtRect& f = rec.LeftFrame;
             c.FillRect(R(f));
-            c.MoveTo(f.Right - px, f.Bottom + px);
-            c.LineTo(f.Right - px, f.Top);
+            // lines run downwards so that each line's frame covers exactly its own rows
+            c.MoveTo(f.Right - px, f.Top);
+            c.LineTo(f.Right - px, f.Bottom);
         }
         if (rec.Valid & lprRightFrame) {
             const TRtRect& f = rec.RightFrame;
             c.FillRect(R(f));
-            c.MoveTo(f.Left, f.Bottom + px);
-            c.LineTo(f.Left, f.Top);
-            c.MoveTo(f.Left + px, f.Bottom + px);
-            c.LineTo(f.Left + px, f.Top + px);
+            c.MoveTo(f.Left, f.Top);
+            c.LineTo(f.Left, f.Bottom);
+            c.MoveTo(f.Left + px, f.Top);
+            c.LineTo(f.Left + px, f.Bottom);
         }
         const int32_t pageLeft = (rec.Valid & lprLeftFrame) ? rec.LeftFrame.Right : 0;
         const int32_t pageRight = (rec.Valid & lprRightFrame) ? rec.RightFrame.Left : 32000;

@@ -246,13 +246,16 @@ void TRtRTFTextPaint::SetLineRects(TLinePaintRec& rec, int32_t xOffset, TLine* l
     const int32_t halfGap = HalfGap();
     const int32_t top = rec.Text.Top, bottom = rec.Text.Bottom;
     const int32_t winW = ScreenToLayout(WindowWidth > 0 ? WindowWidth : TextWidthScreen + LeftOffset + RightOffset);
+    // The page starts XOffset into the window; left of it is the desk (a page frame).
+    const int32_t pageLeft = xOffset + ScreenToLayout(XOffset);
+    const int32_t pageRight = WordWrap ? xOffset + ScreenToLayout(LeftOffset + RightOffset) + TextWidthLayout
+                                       : pageLeft + Conv(Header->PageWidth(), true);
     if (!laterCell) {
         rec.LeftMargin = {0, top - line->GapAbove, outerLeft, bottom + line->GapBelow};
         rec.Valid |= lprLeftMargin;
         if (LayoutFlags & rtlfPageFrame) {
-            rec.LeftFrame = {xOffset, rec.LeftMargin.Top, xOffset + ScreenToLayout(std::max(0, LeftOffset - XOffset)),
-                             rec.LeftMargin.Bottom};
-            rec.LeftMargin.Left = rec.LeftFrame.Right;
+            rec.LeftFrame = {xOffset, rec.LeftMargin.Top, pageLeft, rec.LeftMargin.Bottom};
+            rec.LeftMargin.Left = pageLeft;
             rec.Valid |= lprLeftFrame;
         }
     }
@@ -293,9 +296,8 @@ void TRtRTFTextPaint::SetLineRects(TLinePaintRec& rec, int32_t xOffset, TLine* l
         rec.RightMargin.Left = outerRight + ((par->Flags & parIsCell) ? LayoutPixel() : 0);
         rec.RightMargin.Right = winW;
         if (LayoutFlags & rtlfPageFrame) {
-            rec.RightFrame = {xOffset + ScreenToLayout(LeftOffset) + TextWidthLayout + ScreenToLayout(std::max(0, RightOffset - XOffset)),
-                              rec.RightMargin.Top, winW, rec.RightMargin.Bottom};
-            rec.RightMargin.Right = rec.RightFrame.Left;
+            rec.RightFrame = {pageRight, rec.RightMargin.Top, std::max(pageRight, winW), rec.RightMargin.Bottom};
+            rec.RightMargin.Right = pageRight;
             rec.Valid |= lprRightFrame;
         }
         rec.Valid |= lprRightMargin;
