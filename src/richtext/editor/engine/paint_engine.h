@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "framework/graphics/geometry.h"
 #include "richtext/document/text_io.h"
 
 namespace fw {
@@ -90,6 +91,10 @@ enum : uint16_t {
     lprLeftMargin = 0x8, lprRightMargin = 0x10, lprSpaceAbove = 0x20, lprSpaceBelow = 0x40, lprLeftFrame = 0x80,
     lprRightFrame = 0x100, lprGapTop = 0x200, lprGapBottom = 0x400, lprShading = 0x800, lprSpecialText = 0x2000
 };
+
+// A rectangle of the document model as a framework rectangle, and whether it is empty.
+inline fw::TRect ToRect(const TRtRect& r) { return fw::TRect{r.Left, r.Top, r.Right, r.Bottom}; }
+inline bool IsEmptyRect(const TRtRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 
 // One entry of the object-rectangle cache: where an object was painted in this pass.
 struct TRtObjectRectEntry {
@@ -229,6 +234,8 @@ private:
     int32_t Conv(int32_t twips, bool horizontal) const;
     int32_t LayoutPixel() const { return std::max(1, ScreenToLayout(1)); }
     int32_t HalfGap() const;
+    // A background picture is set and this pass paints it.
+    bool PictureShows() const;
     bool SelectRunBrush(const TAttr* attr, bool noShading, const TLinePaintRec& rec, int runIndex, int lineLen,
                         uint32_t& options);
     // index: the line offset the area stands for (INT_MIN: an area only a wholly selected line highlights)

@@ -13,8 +13,6 @@ namespace richtext {
 
 namespace {
 constexpr size_t kObjectRects = 30;
-fw::TRect R(const TRtRect& r) { return fw::TRect{r.Left, r.Top, r.Right, r.Bottom}; }
-bool Empty(const TRtRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 bool Overlaps(const TRtRect& a, const TRtRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
@@ -22,6 +20,10 @@ bool Overlaps(const TRtRect& a, const TRtRect& b) {
 
 int32_t TRtRTFTextPaint::HalfGap() const {
     return (LayoutFlags & (rtlfPages | rtlfShadedDesk)) ? Conv(Header->PageGap, false) / 2 : 0;
+}
+
+bool TRtRTFTextPaint::PictureShows() const {
+    return Background && !Background->Empty() && !(PaintMode & (rtpmTransparent | rtpmNoBackgroundImage));
 }
 
 std::string TRtRTFTextPaint::PageGapText(int page) {
@@ -36,16 +38,16 @@ void TRtRTFTextPaint::PaintFrames(TParagraph* par, TLine* line, TLinePaintRec& r
     const int32_t px = LayoutPixel();
     const bool laterCell = (par->Flags & parIsCell) && (par->Flags & parCellHasLeft);
     if (output) return;
-    const bool picture = Background && !Background->Empty() && !(PaintMode & (rtpmTransparent | rtpmNoBackgroundImage));
+    const bool picture = PictureShows();
     auto fill = [&](const TRtRect& r) {
-        if (Empty(r)) return;
+        if (IsEmptyRect(r)) return;
         if (picture) {
             PaintBackground(canvas_, r, 0, 0);
             return;
         }
         c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
         c.Brush().SetColor(static_cast<fw::TColor>(BackgroundColor()));
-        c.FillRect(R(r));
+        c.FillRect(ToRect(r));
     };
     const bool band = par->Flags & (parBandStart | parBandEnd);
     if ((rec.Valid & lprLeftMargin) && !band) fill(rec.LeftMargin);
@@ -98,14 +100,14 @@ void TRtRTFTextPaint::PaintFrames(TParagraph* par, TLine* line, TLinePaintRec& r
         c.Pen().SetStyle(fw::TPenStyle::psSolid);
         if (rec.Valid & lprLeftFrame) {
             const TRtRect& f = rec.LeftFrame;
-            c.FillRect(R(f));
+            c.FillRect(ToRect(f));
             // lines run downwards so that each line's frame covers exactly its own rows
             c.MoveTo(f.Right - px, f.Top);
             c.LineTo(f.Right - px, f.Bottom);
         }
         if (rec.Valid & lprRightFrame) {
             const TRtRect& f = rec.RightFrame;
-            c.FillRect(R(f));
+            c.FillRect(ToRect(f));
             c.MoveTo(f.Left, f.Top);
             c.LineTo(f.Left, f.Bottom);
             c.MoveTo(f.Left + px, f.Top);
@@ -115,13 +117,13 @@ void TRtRTFTextPaint::PaintFrames(TParagraph* par, TLine* line, TLinePaintRec& r
         const int32_t pageRight = (rec.Valid & lprRightFrame) ? rec.RightFrame.Left : 32000;
         if (rec.Valid & lprGapTop) {
             const TRtRect& g = rec.GapTop;
-            c.FillRect(R(g));
+            c.FillRect(ToRect(g));
             c.MoveTo(pageLeft, g.Bottom - px);
             c.LineTo(pageRight, g.Bottom - px);
         }
         if ((rec.Valid & lprGapBottom) && !rec.GapLineStyle && !laterCell) {
             const TRtRect& g = rec.GapBottom;
-            c.FillRect(R(g));
+            c.FillRect(ToRect(g));
             c.MoveTo(pageLeft, g.Top);
             c.LineTo(pageRight, g.Top);
             c.MoveTo(pageLeft + px, g.Top + px);
@@ -336,13 +338,13 @@ void TRtRTFTextPaint::PlaceholderFrame(const TRtRect& r, const TTextObj* obj) {
     c.Pen().SetStyle(fw::TPenStyle::psSolid);
     c.Pen().SetMode(fw::TPenMode::pmCopy);
     c.Brush().SetStyle(fw::TBrushStyle::bsClear);
-    c.Rectangle(R(r));
+    c.Rectangle(ToRect(r));
     const std::string name = obj ? obj->GetText() : std::string();
     if (!name.empty()) {
         const uint32_t align = c.TextAlign();
         c.SetTextAlign(fw::TA_TOP);
         c.Font().SetColor(fw::clBlack);
-        const fw::TRect clip = R(r);
+        const fw::TRect clip = ToRect(r);
         c.TextRect(clip, r.Left + 2, (r.Top + r.Bottom) / 2 - c.TextHeight(name) / 2, name);
         c.SetTextAlign(align);
     } else {

@@ -18,8 +18,6 @@ namespace {
 constexpr uint8_t linePartlySelected = 0x20, lineWhollySelected = 0x40;
 constexpr int kMaxRun = 200;
 
-fw::TRect R(const TRtRect& r) { return fw::TRect{r.Left, r.Top, r.Right, r.Bottom}; }
-bool Empty(const TRtRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 }  // namespace
 
 int32_t TRtRTFTextPaint::RunBaseLine(int32_t baseLineY, int32_t runBase, int32_t lineBase, bool super, bool sub) {
@@ -106,14 +104,14 @@ void TRtRTFTextPaint::PaintRect(int32_t x, int32_t y, int32_t height, int32_t wi
                 rest.Top = std::max(rest.Top, ClipRectangle.Top);
                 rest.Bottom = std::min(rest.Bottom, ClipRectangle.Bottom);
             }
-            if (!Empty(rest)) {
+            if (!IsEmptyRect(rest)) {
                 const bool shaded = LayoutFlags & rtlfShadedDesk;
                 if (!shaded && Background && !Background->Empty()) {
                     PaintBackground(canvas_, rest, 0, 0);
                 } else {
                     canvas_->Brush().SetStyle(fw::TBrushStyle::bsSolid);
                     canvas_->Brush().SetColor(static_cast<fw::TColor>(shaded ? DeskColor : BackgroundColor()));
-                    canvas_->FillRect(R(rest));
+                    canvas_->FillRect(ToRect(rest));
                 }
             }
         }
@@ -323,7 +321,7 @@ bool TRtRTFTextPaint::SelectRunBrush(const TAttr* attr, bool noShading, const TL
     }
     const bool ownBackground = attr && ((attr->Color >> 4) != 0 || RunBackgroundFromDisplay);
     if (!ownBackground) {
-        const bool picture = Background && !Background->Empty() && !(PaintMode & (rtpmTransparent | rtpmNoBackgroundImage));
+        const bool picture = PictureShows();
         if ((rec.Valid & lprShading) && !noShading) {
             c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
             c.Brush().SetColor(static_cast<fw::TColor>(rec.ShadingColor));
@@ -341,26 +339,24 @@ bool TRtRTFTextPaint::SelectRunBrush(const TAttr* attr, bool noShading, const TL
 }
 
 void TRtRTFTextPaint::FillRunRect(const TRtRect& r, bool noShading, const TLinePaintRec& rec, int index, int lineLen) {
-    if (Empty(r)) return;
+    if (IsEmptyRect(r)) return;
     uint32_t options;
     SelectRunBrush(nullptr, noShading, rec, index, lineLen, options);
     fw::TCanvas& c = *canvas_;
     if (c.Brush().Style() == fw::TBrushStyle::bsClear) {
-        if (Background && !Background->Empty() && !(PaintMode & (rtpmTransparent | rtpmNoBackgroundImage)))
+        if (PictureShows())
             PaintBackground(canvas_, r, 0, 0);
         return;
     }
-    c.FillRect(R(r));
+    c.FillRect(ToRect(r));
 }
 
 void TRtRTFTextPaint::TextInRect(const TRtRect& r, const std::string& text, const TLinePaintRec& rec) {
     fw::TCanvas& c = *canvas_;
-    if (c.Brush().Style() == fw::TBrushStyle::bsClear && Background && !Background->Empty() &&
-        !(PaintMode & (rtpmTransparent | rtpmNoBackgroundImage)))
-        PaintBackground(canvas_, r, 0, 0);
+    if (c.Brush().Style() == fw::TBrushStyle::bsClear && PictureShows()) PaintBackground(canvas_, r, 0, 0);
     const uint32_t align = c.TextAlign();
     c.SetTextAlign(fw::TA_BASELINE);
-    c.TextRect(R(r), r.Left, rec.BaseLineY, text);
+    c.TextRect(ToRect(r), r.Left, rec.BaseLineY, text);
     c.SetTextAlign(align);
 }
 
@@ -493,13 +489,13 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
                     if (text[0] != ' ') {
                         c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
                         c.Brush().SetColor(fw::clBtnShadow);
-                        c.FillRect(R(runRect));
+                        c.FillRect(ToRect(runRect));
                     }
                 } else {
                     const bool opaque = c.Brush().Style() != fw::TBrushStyle::bsClear;
-                    const bool picture = Background && !Background->Empty() && !(PaintMode & (rtpmTransparent | rtpmNoBackgroundImage));
+                    const bool picture = PictureShows();
                     if (!opaque && picture) PaintBackground(canvas_, runRect, 0, 0);
-                    const fw::TRect clip = R(runRect);
+                    const fw::TRect clip = ToRect(runRect);
                     c.ExtTextOut(x, baseY, opaque ? (fw::ETO_OPAQUE | fw::ETO_CLIPPED) : fw::ETO_CLIPPED, &clip, text, dx.data());
                 }
                 // screen marks
