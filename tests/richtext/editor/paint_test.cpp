@@ -190,3 +190,107 @@ TEST(EnginePaint, PageLayoutShowsTheDeskFramesHeaderAndFooter) {
     const int32_t below = last->Top + last->Height;
     EXPECT_GT(Count(t.bitmap, fw::TRect{10, below, pageRight, below + last->GapBelow}, fw::TColor(0x808080)), 20);
 }
+
+namespace {
+const char* kTable =
+    "\\trowd\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx2000"
+    "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx4000"
+    "\\pard\\intbl A\\cell B\\cell\\row\\pard after\\par";
+const char* kPlainTable = "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row\\pard after\\par";
+}  // namespace
+
+TEST(EnginePaint, CellBordersGridLinesAndGreyTables) {
+    struct Case {
+        const char* name;
+        const char* body;
+        bool grid, grey, output;
+        fw::TColor top, right;  // colour of the top edge's middle and of the right edge
+        bool edges;             // any edge drawn at all
+    } cases[] = {
+        {"bordered", kTable, false, false, false, fw::clBlack, fw::clBlack, true},
+        {"grey tables look sunken", kTable, false, true, false, fw::clBtnShadow, fw::clWhite, true},
+        {"grid lines on the screen", kPlainTable, true, false, false, fw::clBtnShadow, fw::clBtnShadow, true},
+        {"no grid lines when printing", kPlainTable, true, false, true, fw::clWhite, fw::clWhite, false},
+    };
+    for (const Case& c : cases) {
+        Engine t(300, 80);
+        t.e.Color = 0xFFFFFF;
+        if (c.grid) t.e.ViewOptions.Include(rtShowGridlines);
+        if (c.grey) t.e.ViewOptions.Include(rtGrayTables);
+        t.Load(Rtf(c.body));
+        if (c.output) t.e.PaintMode = rtpmOutput | rtpmNoCull;
+        t.bitmap.Canvas().Brush().SetColor(fw::clWhite);
+        t.bitmap.Canvas().FillRect(fw::TRect{0, 0, 300, 80});
+        if (c.output) t.e.PaintRect(0, 0, 80, 300);
+        else t.e.PaintAll();
+        TParagraph* a = t.e.Paragraphs;
+        TParagraph* b = a->Next;
+        ASSERT_TRUE((a->Flags & parIsCell) && (b->Flags & parIsCell)) << c.name;
+        TLine* l = a->FirstLine;
+        const int32_t left = t.e.ParagraphLeft(a, true), right = t.e.ParagraphRight(a, true);
+        const int32_t mid = (left + right) / 2;
+        // dotted lines: look at a few pixels along the edge
+        auto along = [&](int x0, int y0, int dx, int dy, fw::TColor col) {
+            int n = 0;
+            for (int k = 0; k < 6; ++k) n += Count(t.bitmap, fw::TRect{x0 + k * dx, y0 + k * dy, x0 + k * dx + 1, y0 + k * dy + 1}, col);
+            return n;
+        };
+        if (c.edges) {
+            EXPECT_GT(along(mid, l->Top, 1, 0, c.top), 0) << c.name;
+            EXPECT_GT(along(right - 1, l->Top + 2, 0, 1, c.right), 0) << c.name;
+        } else {
+            EXPECT_EQ(Ink(t.bitmap, fw::TRect{left, l->Top, right, l->Top + 1}), 0) << c.name;
+        }
+        if (!c.grid && !c.grey) {
+            // the second cell does not draw a left border beside the first cell's right one
+            const int32_t x = t.e.ParagraphLeft(b, true);
+            EXPECT_EQ(Count(t.bitmap, fw::TRect{x, l->Top + 3, x + 1, l->Top + l->Height - 3}, fw::clBlack), 0) << c.name;
+            EXPECT_GT(Count(t.bitmap, fw::TRect{x - 1, l->Top + 3, x, l->Top + l->Height - 3}, fw::clBlack), 0) << c.name;
+        }
+    }
+}
+
+TEST(EnginePaint, SelectionReachesTheLineEndWhenItContinuesAndNothingShowsWhenPrinting) {
+    for (bool output : {false, true}) {
+        Engine t(120, 120);
+        t.e.Color = 0xFFFFFF;
+        t.e.ViewOptions.Include(rtShowCR);
+        t.Load(Rtf("first line of text that wraps into more lines here\\par"));
+        TParagraph* p = t.e.Paragraphs;
+        TLine* l1 = p->FirstLine;
+        ASSERT_NE(l1->Next, nullptr);
+        // from the end of the first line into the second
+        t.e.SelStartPar = t.e.SelEndPar = p;
+        t.e.SelStartLine = l1;
+        t.e.SelStartPos = l1->Len - 1;
+        t.e.SelEndLine = l1->Next;
+        t.e.SelEndPos = 3;
+        if (output) {
+            t.e.PaintMode = rtpmOutput | rtpmNoCull;
+            t.e.PaintRect(0, 0, 120, 120);
+        } else {
+            t.e.PaintAll();
+        }
+        const int32_t textEnd = t.e.ParagraphLeft(p, false) + t.e.LineTextWidth(l1) + l1->Attrs[l1->Len - 1].Width;
+        const int32_t areaRight = t.e.ParagraphRight(p, false);
+        const int highlighted = Count(t.bitmap, fw::TRect{textEnd, l1->Top, areaRight, l1->Top + l1->Height}, fw::clHighlight);
+        if (output) EXPECT_EQ(Count(t.bitmap, fw::TRect{0, 0, 120, 120}, fw::clHighlight), 0);
+        else EXPECT_EQ(highlighted, (areaRight - textEnd) * l1->Height);
+    }
+}
+
+TEST(EnginePaint, AShadedParagraphFillsItsTextAreaWithTheShade) {
+    Engine t(300, 80);
+    t.e.Color = 0xFFFFFF;
+    t.Load(Rtf("\\pard\\cbpat3\\shading5000 shaded\\par\\pard plain\\par"));
+    TParagraph* p = t.e.Paragraphs;
+    ASSERT_TRUE(p->ShadingColors || p->ParShading);
+    t.e.PaintAll();
+    const fw::TColor shade = static_cast<fw::TColor>(t.e.ShadedColor(p->ParColor() ? p->ParColor() : (p->ShadingColors & 15),
+                                                                     p->ParShading ? p->ParShading : 100));
+    TLine* l = p->FirstLine;
+    const int32_t right = t.e.ParagraphRight(p, false);
+    EXPECT_GT(Count(t.bitmap, fw::TRect{right - 40, l->Top, right, l->Top + l->Height}, shade), 30 * l->Height);
+    TLine* m = p->Next->FirstLine;
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{right - 40, m->Top, right, m->Top + m->Height}, shade), 0);
+}
