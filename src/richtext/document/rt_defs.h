@@ -9,7 +9,13 @@
 
 #include "framework/core/pascal.h"
 
+namespace fw {
+class TCanvas;
+}
+
 namespace richtext {
+
+struct TRtRect;
 
 // ---- style bits of TAttr::Style (WrtStyle) ----
 enum : uint32_t {
@@ -159,6 +165,9 @@ public:
     virtual void BandPrepare() {}
     virtual std::string GetMergeParText() const = 0;
     virtual void BandFinish() {}
+    // Paints the band's labelled strip into rect (the engine has filled it and set a black
+    // font); by default the merge text at the left, centred vertically.
+    virtual void PaintStrip(fw::TCanvas* canvas, const TRtRect& rect, TParagraph* par) const;
 };
 
 struct TRtRect { int32_t Left = 0, Top = 0, Right = 0, Bottom = 0; };

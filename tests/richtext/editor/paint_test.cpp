@@ -294,3 +294,27 @@ TEST(EnginePaint, AShadedParagraphFillsItsTextAreaWithTheShade) {
     TLine* m = p->Next->FirstLine;
     EXPECT_EQ(Count(t.bitmap, fw::TRect{right - 40, m->Top, right, m->Top + m->Height}, shade), 0);
 }
+
+namespace {
+class TLabelBand : public TParBandObject {
+public:
+    std::string GetMergeParText() const override { return "STUDENTS"; }
+};
+}  // namespace
+
+TEST(EnginePaint, ABandLineIsAStripLabelledByItsObject) {
+    Engine t(300, 80);
+    t.e.Color = 0xFFFFFF;
+    t.Load(Rtf("band\\par text\\par"));
+    TParagraph* p = t.e.Paragraphs;
+    p->Flags |= parBandStart;
+    auto* band = new TLabelBand();
+    p->ParObjects = band;  // the paragraph owns its objects and frees them with itself
+    t.e.ReformatAll();
+    t.e.PaintAll();
+    TLine* l = p->FirstLine;
+    // the label "STUDENTS" is drawn in black from the strip's left, wider than the paragraph's
+    // own word "band" would be
+    EXPECT_GT(Count(t.bitmap, fw::TRect{0, l->Top, 20, l->Top + l->Height}, fw::clBlack), 5);
+    EXPECT_GT(Count(t.bitmap, fw::TRect{45, l->Top, 70, l->Top + l->Height}, fw::clBlack), 5);
+}

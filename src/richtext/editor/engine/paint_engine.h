@@ -224,8 +224,6 @@ public:
     std::function<void(TRtRTFTextPaint*)> OnChangeHook;
     // Text of the gap under page number page (counting from 1); the default is " " + number.
     std::function<void(TRtRTFTextPaint*, int page, std::string& text)> OnGetPageGapText;
-    // A band paragraph's object paints its strip (engine, canvas, rectangle, paragraph).
-    std::function<void(TRtRTFTextPaint*, fw::TCanvas*, const TRtRect&, TParagraph*)> OnPaintBand;
 
 private:
     // metrics adapter for the document-side layout

@@ -366,9 +366,25 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
     const int32_t px = LayoutPixel();
     if (!(rec.Valid & lprSpecialText)) PaintFrames(par, line, rec);
     const bool band = par->Flags & (parBandStart | parBandEnd);
-    if (band && OnPaintBand) {
-        OnPaintBand(this, canvas_, TRtRect{rec.LeftIndent.Left, rec.Text.Top, rec.RightIndent.Right, rec.Text.Bottom}, par);
-        return;
+    if (band && !rec.GreyText && !output) {
+        if (const TParBandObject* object = GetParBandObject(par)) {
+            // The band's strip across the page in screen pixels, labelled by the band object.
+            if (IsRm1440()) SetTextMapMode(c);
+            auto screen = [&](int32_t v) { return IsRm1440() ? LayoutToScreen(v) : v; };
+            const int32_t left = (rec.Valid & lprLeftMargin) ? rec.LeftMargin.Left : rec.LeftIndent.Left;
+            const int32_t right = (rec.Valid & lprRightMargin) ? rec.RightMargin.Right : rec.RightIndent.Right;
+            const TRtRect strip{screen(left), screen(rec.Text.Top), screen(right), screen(rec.Text.Bottom)};
+            c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
+            c.Brush().SetColor(static_cast<fw::TColor>(BackgroundColor()));
+            c.FillRect(ToRect(strip));
+            c.Font().SetColor(fw::clBlack);
+            c.Font().SetStyle(fw::TFontStyles{});
+            c.Font().SetHeight(-MulDiv(MulDiv(BandFontSize, c.PixelsPerInch(), 72), Resizing, 100));
+            c.SetTextAlign(fw::TA_TOP);
+            object->PaintStrip(&c, strip, par);
+            if (IsRm1440()) SetLayoutMapMode(true);
+            return;
+        }
     }
     c.Brush().SetStyle(fw::TBrushStyle::bsClear);
     c.Pen().SetWidth(px);
