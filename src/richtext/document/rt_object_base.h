@@ -45,7 +45,8 @@ public:
     TRtRTFText* Engine = nullptr;   // the document that shows the object (nil outside one)
     TTextObj* TextObj = nullptr;    // its anchor record
     TRtRect ScreenRect, ObjectRect;
-    fw::TCanvas* Canvas = nullptr;  // the canvas the object paints on (set by the engine that paints it)
+    // The canvas the object paints on (set by the paint and print layers; nil outside them).
+    fw::TCanvas* Canvas = nullptr;
     int32_t ObjTag_ = 0;
     std::string ObjName_;
     bool DataWritten = false;
