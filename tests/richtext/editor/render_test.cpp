@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "framework/core/files.h"
 #include "framework/core/streams.h"
@@ -84,4 +85,25 @@ TEST(EngineRender, TheReportFixtureAt400PixelsMatchesItsKeptPicture) {
             if (expected.PixelColor(x, y) != picture.PixelColor(x, y) && differing++ == 0)
                 ADD_FAILURE() << "first difference at " << x << "," << y;
     EXPECT_EQ(differing, 0);
+}
+
+TEST(EngineRender, TheTwipsLayoutModeBreaksTheReportLikeThePixelMode) {
+    InitializeRichTextDocument();
+    std::string rtf;
+    ASSERT_TRUE(fw::ReadFileBytes(testsupport::FixturePath("richtext/layout_report.rtf"), rtf));
+    std::vector<std::string> lines[2];
+    int heights[2] = {0, 0};
+    for (int mode = 0; mode < 2; ++mode) {
+        TRtRTFTextPaint doc;
+        doc.LoadFromString(rtf, "RTF");
+        if (mode) doc.ScreenResMode = TRtScreenResMode::rm1440;
+        fw::TBitmap picture;
+        RenderDocument(doc, 400, picture, false);
+        heights[mode] = picture.Height();
+        for (TParagraph* p = doc.Paragraphs; p; p = p->Next)
+            for (TLine* l = p->FirstLine; l; l = l->Next) lines[mode].emplace_back(l->Chars, l->Len);
+        if (mode) EXPECT_EQ(doc.Header->HorzRes, 1440);
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_NEAR(heights[0], heights[1], heights[0] / 50 + 2);
 }
