@@ -194,3 +194,24 @@ TEST(EngineLayout, PageGapsAndPageNumbers) {
     t.e.OnGetPageGapText = [](TRtRTFTextPaint*, int page, std::string& text) { text = "Page " + std::to_string(page); };
     EXPECT_EQ(t.e.PageGapText(2), "Page 3");
 }
+
+TEST(EngineLayout, EditsRewrapTheirParagraphAndMoveTheRestDown) {
+    Engine t(200);
+    t.Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 short\\par second paragraph\\par}");
+    TParagraph* p = t.e.Paragraphs;
+    ASSERT_EQ(LineCount(p), 1);
+    const int32_t secondTop = p->Next->FirstLine->Top;
+    // typing through the engine's insertion
+    t.e.InsertString(p, p->FirstLine, " words that will not fit on one line of this narrow window", 0, 5);
+    EXPECT_GT(LineCount(p), 1);
+    TLine* last = p->FirstLine;
+    while (last->Next) last = last->Next;
+    EXPECT_EQ(p->Next->FirstLine->Top, last->Top + last->Height);
+    EXPECT_GT(p->Next->FirstLine->Top, secondTop);
+    // an edit of the document core followed by the change notice
+    t.e.InsertTextInParagraph(p->Next, 0, nullptr, "A much longer text in front of the ");
+    p->Next->Flags |= parChanged;
+    t.e.Changed(1);
+    EXPECT_GT(LineCount(p->Next), 1);
+    EXPECT_EQ(ParagraphText(p->Next), "A much longer text in front of the second paragraph");
+}
