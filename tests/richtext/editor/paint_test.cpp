@@ -318,3 +318,37 @@ TEST(EnginePaint, ABandLineIsAStripLabelledByItsObject) {
     EXPECT_GT(Count(t.bitmap, fw::TRect{0, l->Top, 20, l->Top + l->Height}, fw::clBlack), 5);
     EXPECT_GT(Count(t.bitmap, fw::TRect{45, l->Top, 70, l->Top + l->Height}, fw::clBlack), 5);
 }
+
+TEST(EnginePaint, PageAnchoredObjectsAndTheObjectRectangleCache) {
+    Engine t(400, 200);
+    t.e.Color = 0xFFFFFF;
+    t.Load(Rtf("text\\par"));
+    // an anchored text object without an object: a crossed frame where it is placed
+    TTextObj* anchored = t.e.AddTextObject(nullptr);
+    anchored->Anchor = 2;
+    anchored->Placed = true;
+    anchored->RelX = 1440;
+    anchored->RelY = 720;
+    anchored->Width = anchored->Height = 720;
+    // 35 objects in the text: 30 rectangles are remembered (one more in the overflow entry)
+    TAttr a = t.e.WritingAttr;
+    a.Size = 10;
+    for (int i = 0; i < 35; ++i) {
+        TTextObj* r = t.e.AddTextObject(nullptr);
+        r->Width = r->Height = 120;
+        TAttr oa = a;
+        oa.Style = afsIsObject;
+        oa.ObjectId = int16_t(r->Id);
+        t.e.InsertTextRun("\x01", oa);
+    }
+    t.e.ReformatAll();
+    t.e.Repaint();
+    EXPECT_EQ(t.e.ObjectRects().size(), 30u);
+    EXPECT_EQ(t.e.ObjectsPaintedInPass, 36);
+    const int32_t x = anchored->X, y = anchored->Y;
+    EXPECT_EQ(x, MulDiv(1440, 96, 1440));
+    EXPECT_EQ(y, 48);
+    // the frame's left edge and a point on its diagonal
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{x, y, x + 1, y + 48}, fw::clBlack), 48);
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{x + 20, y + 20, x + 21, y + 21}, fw::clBlack), 1);
+}
