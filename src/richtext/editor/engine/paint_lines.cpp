@@ -68,15 +68,6 @@ void TRtRTFTextPaint::PaintRect(int32_t x, int32_t y, int32_t height, int32_t wi
     SetLayoutMapMode(false);
     const int32_t windowH = ScreenToLayout(WindowHeight);
     if (!(PaintMode & (rtpmOutput | rtpmSuspended))) {
-        if (x <= 0 && y <= 0 && height >= windowH)
-            for (const auto& r : TextObjects())
-                if (auto* o = dynamic_cast<TRtObject*>(r->Object)) {
-                    try {
-                        o->Changed();
-                    } catch (...) {
-                        failedObjects_.insert(o);
-                    }
-                }
         PrepareSelection();
         const int32_t top = y + ScrollY;
         const int32_t halfGap = HalfGap();
