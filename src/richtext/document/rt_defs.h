@@ -10,7 +10,13 @@
 #include "framework/core/pascal.h"
 #include "framework/core/set.h"
 
+namespace fw {
+class TCanvas;
+}
+
 namespace richtext {
+
+struct TRtRect;
 
 // ---- style bits of TAttr::Style (WrtStyle) ----
 // One element per style; bit n of the stored 32-bit integer form is the n-th element
@@ -146,6 +152,9 @@ public:
     virtual void BandPrepare() {}
     virtual std::string GetMergeParText() const = 0;
     virtual void BandFinish() {}
+    // Paints the band's labelled strip into rect (the engine has filled it and set a black
+    // font); by default the merge text at the left, centred vertically.
+    virtual void PaintStrip(fw::TCanvas* canvas, const TRtRect& rect, TParagraph* par) const;
 };
 
 struct TRtRect { int32_t Left = 0, Top = 0, Right = 0, Bottom = 0; };

@@ -19,11 +19,20 @@ namespace richtext {
 class TRtRTFTextIo;
 class TRtNumberingField;
 
-// Layout flags of the engine.
-enum : uint8_t { rtlfPages = 0x01, rtlfShadedDesk = 0x02, rtlfPageGap = 0x40 };
+// Layout flags of the engine, and the editor's layout modes made of them.
+enum : uint8_t {
+    rtlfPages = 0x01, rtlfShadedDesk = 0x02, rtlfLeftMargin = 0x04, rtlfRightMargin = 0x08, rtlfHeader = 0x10,
+    rtlfFooter = 0x20, rtlfPageGap = 0x40, rtlfPageFrame = 0x80
+};
+enum : uint8_t { rtlayNormal = 0, rtlayPageGap = 0x40, rtlayLayout = 0x8F, rtlayFullLayout = 0xBF };
+// Paint modes of the engine (PaintMode).
+constexpr uint32_t rtpmOutput = 0x2;  // printer or metafile: no selection, no screen-only marks
+constexpr uint32_t rtpmKeepHorzScroll = 0x4, rtpmNoZoom = 0x8, rtpmNoCursor = 0x10, rtpmNoScroll = 0x20,
+                   rtpmTransparent = 0x40, rtpmSuspended = 0x400, rtpmNoHorzOffset = 0x800,
+                   rtpmNoSelection = 0x1000, rtpmNoCull = 0x4000, rtpmWhiteBackground = 0x8000,
+                   rtpmNoFillRest = 0x10000, rtpmNoBackgroundImage = 0x1000000;
 // Paint mode in which indents and cell geometry are ignored.
 constexpr uint32_t rtpmNoIndents = 0x800000;
-constexpr uint32_t rtpmOutput = 0x1;
 enum class TRtPrintHeaderFooter : uint8_t { rtrNever, rtrOnAllPages, rtrNotOnFirstPage, rtrOnlyOnFirstPage };
 // Sender, page number, var page height, top and bottom margin (twips).
 using TMeasurePageEvent = std::function<void(TRtRTFTextIo*, int pageNr, int32_t& pageH, int32_t& margT, int32_t& margB)>;
@@ -243,6 +252,10 @@ public:
     uint8_t LayoutFlags = 0;
     uint32_t PaintMode = 0;
     int32_t TextLeft = 0, PageOffset = 0;      // layout units
+    // Width of the text area in twips as the paint engine sets it (the window's width when it
+    // wraps at the window); 0 means the page's width between its margins.
+    int32_t TextWidthTwips = 0;
+    int32_t TextAreaTwips() const;
     int32_t EmptyCellLineHeight = 16;
     int32_t BandMarkerHeight = 283, CellInset = 25;  // twips
     bool StoredLineHeights = false, LayoutLock = false, FirstPassOnly = false, KeepPageMarks = false;

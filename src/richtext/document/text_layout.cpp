@@ -155,7 +155,7 @@ namespace {
 // definition's offsets, or the text area; the border space is added unless noInset.
 int32_t ParagraphEdge(const TRtRTFTextIo& d, const TParagraph* par, bool right, bool noInset) {
     const int32_t hres = d.Header->HorzRes;
-    const int32_t textTw = d.Header->PageWidth() - d.Header->LeftMargin() - d.Header->RightMargin();
+    const int32_t textTw = d.TextAreaTwips();
     int32_t x;
     const TParObjectTable* t = (par->Flags & parIsCell) ? TRtRTFText::FindParObjectTable(par) : nullptr;
     if (t) {
@@ -176,6 +176,11 @@ int32_t ParagraphEdge(const TRtRTFTextIo& d, const TParagraph* par, bool right, 
 }
 }  // namespace
 
+int32_t TRtRTFTextIo::TextAreaTwips() const {
+    if (TextWidthTwips > 0) return TextWidthTwips;
+    return Header->PageWidth() - Header->LeftMargin() - Header->RightMargin();
+}
+
 int32_t TRtRTFTextIo::ParagraphLeft(const TParagraph* par, bool noInset) const {
     if (PaintMode & rtpmNoIndents) return 0;
     return ParagraphEdge(*this, par, false, noInset);
@@ -188,7 +193,7 @@ int32_t TRtRTFTextIo::ParagraphRight(const TParagraph* par, bool noInset) const 
 
 void TRtRTFTextIo::CellExtent(const TParagraph* par, int32_t& x, int32_t& width) const {
     const int32_t hres = Header->HorzRes;
-    const int32_t textTw = Header->PageWidth() - Header->LeftMargin() - Header->RightMargin();
+    const int32_t textTw = TextAreaTwips();
     const TParObjectTable* t = par && (par->Flags & parIsCell) ? FindParObjectTable(par) : nullptr;
     if (!t) {
         x = LayoutToScreen(TextLeft);
@@ -212,7 +217,7 @@ bool TRtRTFTextIo::WrapAroundObjects(const TParagraph* par, int32_t y, int32_t h
     leftIndent = 0;
     if (par->Flags & parIsCell) return false;
     const int32_t vres = Header->VertRes, hres = Header->HorzRes;
-    const int32_t textTw = Header->PageWidth() - Header->LeftMargin() - Header->RightMargin();
+    const int32_t textTw = TextAreaTwips();
     bool any = false;
     for (const auto& r : TextObjects()) {
         if (r->Anchor != 1 || r->Wrap == 3 || r->Layer != CurrentLayer() || !r->InUse) continue;
