@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/core/variant.h"
@@ -393,6 +394,10 @@ public:
     int32_t PageSize(bool vertical) const;
     void SyncScrollRanges() override;
     void SyncScrollPositions() override;
+    // Scrolls while the current cell leaves its cell: mode 1 (keys) keeps that cell out of the
+    // pixel move, mode 2 (a mouse drag carrying the current row) keeps its row out; 0 moves all.
+    void SetTopLeftWithMode(int32_t col, int32_t row, uint8_t mode);
+    uint8_t ScrollMode() const { return scrollMode_; }
     void ScrollByCode(int bar, int code, int pos) override;
     // The wait before the next automatic scroll step while the mouse is held outside the
     // data area (direction 0 across, 1 down, 2 both): true once it elapsed, false as soon as
@@ -559,6 +564,16 @@ public:
         OnInvalidMaskEdit;
 
     // ---- window messages, timers and scaling ----
+    // The cursor the grid shows at a client point over a display cell: the split cursors over
+    // resize zones and while resizing, crDefault outside the cells' area, none (the window's
+    // own handling) elsewhere.
+    virtual std::optional<fw::TCursor> CursorAt(int32_t X, int32_t Y, int32_t DisplayRow, int32_t DisplayCol) const;
+    // Heading accelerators: the data column whose heading underlines ch (0 none); pressing it
+    // with Alt clicks that heading.
+    int32_t AcceleratedCol(char ch) const;
+    bool IsAccel(char ch) const override;
+    bool DialogChar(char ch) override;
+    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnHeadingClick;
     fw::LRESULT DialogCode() const override;
     void WndProc(fw::TMessage& Message) override;
     void Resize() override;
@@ -604,10 +619,12 @@ public:
     // One spin step on the current text cell: the number at the caret goes up (sbUp) or down
     // by the cell's SpinIncrement (with spoAutoIncrement), as a user edit.
     virtual void SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinButton part);
-    // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
-    // AutoScale).
-    void ScaleRows(int32_t m, int32_t d);
-    void ScaleCols(int32_t m, int32_t d);
+    // Scaling by m/d: row heights, column widths and their defaults (sizes), the own fonts of
+    // rows, columns and cells (fonts; fonts that follow their parent are left alone), and the
+    // lists of own combos; ScaleGrid does all, only with AutoScale.
+    void ScaleRows(int32_t m, int32_t d, bool sizes = true, bool fonts = true);
+    void ScaleCols(int32_t m, int32_t d, bool sizes = true, bool fonts = true);
+    void ScaleCells(int32_t m, int32_t d, bool fonts = true);
     void ScaleGrid(int32_t m, int32_t d);
 
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnStartCellEdit;
@@ -663,6 +680,9 @@ protected:
     void SetTopLeft(int32_t left, int32_t top) override;
     // OnTopLeftChanged when the top-left cell differs from the one last reported.
     void NotifyTopLeft();
+    // Every move of the top-left cell ends here, also the scroll that brings a moved current
+    // cell into view.
+    void TopLeftNotify() override;
     int32_t MaxFirstPos(bool vertical) const;
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
     void KeyPress(char& Key) override;
@@ -765,6 +785,11 @@ protected:
     bool DoPaintCell(int32_t displayCol, int32_t displayRow, const fw::TRect& paintRect, bool selected);
     void PaintFocusBorder(fw::TCanvas& c, int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
     void ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layout) override;
+    // The scroll modes: the rectangles of the cell and row being left, the current cell moved
+    // under the pending mode, and the pixel move of modes 1 and 2 (false: the plain move).
+    void PrepareOldCellRects();
+    void PlaceCurrentWithMode(int32_t displayCol, int32_t displayRow);
+    bool ScrollWithMode(int32_t dx, int32_t dy, const TGridLayout& layout);
     // A list grid hands each loaded value to its owner's OnComboCellLoaded.
     virtual void FireComboCellLoaded(int32_t, int32_t, TgdVariant&) {}
     // Frees the combos before the drop-down window that holds their lists.
@@ -862,12 +887,15 @@ private:
     TgdCombo* activeCombo_ = nullptr;
     int32_t droppedCol_ = -1, droppedRow_ = -1;
     std::vector<std::pair<int32_t, int32_t>> fontCopyCells_;
-    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdLineFont>> cellFonts_;
+    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdCellFont>> cellFonts_;
     TgdLineFont& CellLineFont(int32_t dataCol, int32_t dataRow);
     void SyncCellFont(int32_t dataCol, int32_t dataRow);
     bool KeepsCellFontCopy(int32_t dataCol, int32_t dataRow) const;
     // A line's or the grid's font may have changed: cells keeping a copy follow.
     void RefreshCellFontCopies();
+    // Lines were deleted: the cells' own fonts and combos take their new data column and
+    // row (newCol[c], newRow[r]; an empty table keeps that axis); a cell mapped to -1 loses them.
+    void RenumberCellObjects(const std::vector<int32_t>& newCol, const std::vector<int32_t>& newRow);
     std::vector<int32_t> loadedColMap_;
     // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.
     bool directLoad_ = false, directLoadCaptured_ = false;
@@ -876,6 +904,13 @@ private:
     // A value painted at once by SetCellValue instead of a load.
     const TgdVariant* directPaintValue_ = nullptr;
     bool errorReporting_ = true;
+    // The last hit-test point (screen coordinates), for the cursor question that follows it.
+    fw::TPoint lastHitPoint_;
+    bool haveHitPoint_ = false;
+    bool SetCursorMessage(fw::TMessage& Message);
+    static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
+    uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;
+    fw::TRect oldCellRect_, oldRowRect_;
 };
 
 #undef GD_STORED_PROPERTY

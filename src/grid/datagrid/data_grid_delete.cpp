@@ -113,6 +113,7 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     }
     if (store_) store_->PermuteRows(dataOrder);
     cellProps_.Renumber({}, newIndex);
+    RenumberCellObjects({}, newIndex);
     int32_t keptCurrent = currentGone ? -1 : rowMap_.DataToDisplay(newIndex[static_cast<size_t>(curData)]);
     // The current cell stands on a kept row while the count is cut.
     current_.Row = std::min(current_.Row, oldCount - 1 - static_cast<int32_t>(rows.size()));
@@ -228,6 +229,7 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
     colSel_.Permute(displayOrder);
     cols_.Permute(dataOrder);
     cellProps_.Renumber(newIndex, {});
+    RenumberCellObjects(newIndex, {});
     int32_t keptCurrent = currentGone ? -1 : colMap_.DataToDisplay(newIndex[static_cast<size_t>(curData)]);
     current_.Col = std::min(current_.Col, oldCount - 1 - static_cast<int32_t>(cols.size()));
     anchor_ = current_;

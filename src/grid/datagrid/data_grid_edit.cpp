@@ -263,6 +263,13 @@ bool TgdBaseGrid::MoveToNextCell(int step, bool wrap) {
 
 void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
     keyPending_ = true;
+    // The current cell moved by keys scrolls in mode 1 (the cell it leaves is repainted).
+    struct ModeScope {
+        uint8_t& mode;
+        uint8_t saved;
+        ~ModeScope() { mode = saved; }
+    } modeScope{pendingScrollMode_, pendingScrollMode_};
+    pendingScrollMode_ = 1;
     if (Key == 0 || Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU) return;
     bool alt = Shift.Contains(ssAlt), ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
     if (alt && Key != VK_UP && Key != VK_DOWN) return;

@@ -238,7 +238,9 @@ void TgdBaseGrid::DragAutoScroll(int32_t x, int32_t y) {
         if (!dx && !dy) return;
         if (!ScrollDelayElapsed(screen.X, screen.Y, dx && dy ? 2 : (dy ? 1 : 0))) return;
         int32_t left = LeftCol(), top = TopRow();
-        SetTopLeft(left + dx, top + dy);
+        // A single-row drag carries the current row: its old place is painted, not moved.
+        bool carriesRow = mouseStatus_ == msRows && RowSelectMode() == TgdRowSelectMode::rsSingle;
+        SetTopLeftWithMode(left + dx, top + dy, carriesRow ? 2 : 0);
         if (LeftCol() == left && TopRow() == top) return;  // nothing more that way
         DragTo(x, y);
         Update();

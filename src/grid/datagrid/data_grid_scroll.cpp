@@ -215,6 +215,15 @@ void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
     NotifyTopLeft();
 }
 
+void TgdBaseGrid::TopLeftNotify() {
+    TCustomGrid_gd::TopLeftNotify();
+    if (IsPaintLocked()) {
+        pendingTopLeft_ = true;
+        return;
+    }
+    NotifyTopLeft();
+}
+
 void TgdBaseGrid::NotifyTopLeft() {
     ++topLeftNesting_;
     if (topLeftNesting_ == 1 && (LeftCol() != notifiedLeftCol_ || TopRow() != notifiedTopRow_)) {
