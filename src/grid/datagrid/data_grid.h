@@ -604,6 +604,9 @@ public:
         OnClickCell;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, int32_t Pos)> OnDblClickCell;
     std::function<void(fw::TObject* Sender, int32_t OldStatus, int32_t NewStatus)> OnMouseStatusChanged;
+    // Before a press starts moving the selected columns or rows: a handler that begins a drag
+    // of the grid (BeginDrag) takes the press over.
+    fw::TNotifyEvent OnCanStartDrag;
     TCellCoord_gd HotButton() const { return hotButton_; }
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonDown;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonClick;
@@ -869,6 +872,7 @@ private:
     bool rowAppended_ = false;
     std::vector<bool> changedRows_;
     TgdSelection colSel_, rowSel_;
+    TgdSelection colSelBefore_, rowSelBefore_;  // before the press: Esc on a drag gives them back
     TCellRange_gd range_{-1, -1, -1, -1};
     TCellCoord_gd rangeAnchor_{-1, -1};
     int32_t status_ = 0, reportedStatus_ = 0;

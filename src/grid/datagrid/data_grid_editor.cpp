@@ -475,6 +475,17 @@ void TgdBaseGrid::CancelMouseTracking() {
         FireSelectChanged(true);
         NotifyGridStatus();
     }
+    // A row or column drag gives back what it selected: the selection from before the press
+    // (a single-row list keeps the row it moved to).
+    enum : int32_t { stRows = 0, stCols = 1 };  // TgdSelectType
+    bool listSingle = GridMode() == TgdGridMode::gmListBox && RowSelectMode() == TgdRowSelectMode::rsSingle;
+    if (mouseStatus_ == msRows && !listSingle) {
+        rowSelBefore_.SetSize(RowCount());
+        if (rowSel_.Assign(rowSelBefore_)) SelectionChanged(stRows, true);
+    } else if (mouseStatus_ == msCols) {
+        colSelBefore_.SetSize(ColCount());
+        if (colSel_.Assign(colSelBefore_)) SelectionChanged(stCols, true);
+    }
     SetMouseStatus(msNone);
     cancelledClick_ = true;
     if (GetCapture() == Handle()) ReleaseCapture();

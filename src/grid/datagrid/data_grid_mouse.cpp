@@ -132,6 +132,8 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         return;
     }
     if (buttonPressing_) ResetButtonPress();
+    rowSelBefore_.Assign(rowSel_);
+    colSelBefore_.Assign(colSel_);
     if (cell.Col >= 0 && cell.Row >= 0) {
         if (cell.Col == 0 && cell.Row == 0) {
             if (RowSelectMode() == TgdRowSelectMode::rsMulti && Rows() > 0 && CanMoveTo(-1, -1, true)) {
@@ -208,6 +210,11 @@ void TgdBaseGrid::PlaceCaretAt(int32_t x, int32_t y) {
 }
 
 void TgdBaseGrid::StartLineMove(bool rows, int32_t position) {
+    // The form may start a drag of its own instead (to drop the lines elsewhere).
+    if (OnCanStartDrag) {
+        OnCanStartDrag(this);
+        if (Dragging()) return;
+    }
     HideEditorIfShown(true);
     moveFrom_ = moveTo_ = position;
     moveLineShown_ = true;
