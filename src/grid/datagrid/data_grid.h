@@ -676,6 +676,58 @@ public:
                        TgdVariant& Value)>
         OnDateTimeGetValue;
 
+    // ---- event dispatchers: one virtual firing operation per event, each firing only when a
+    // handler is assigned (a descendant may override them); DoClickCell answers whether
+    // OnClickCell is assigned. The current cell's mask events fire for the current data cell.
+    virtual bool DoClickCell(int32_t DataColDown, int32_t DataRowDown, int32_t DataColUp, int32_t DataRowUp, int32_t DownPos, int32_t UpPos);
+    virtual void DoButtonClick(int32_t DataCol, int32_t DataRow);
+    virtual void DoButtonDown(int32_t DataCol, int32_t DataRow);
+    virtual void DoButtonUp(int32_t DataCol, int32_t DataRow);
+    virtual void DoSpinButtonClick(int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton);
+    virtual void DoSpinButtonDown(int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton);
+    virtual void DoSpinButtonUp(int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton);
+    virtual void DoSpinRepeat(int32_t DataCol, int32_t DataRow, int32_t Count, TgdSpinButton SpinButton);
+    virtual void DoSpinIncrement(int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton, TgdVariant& Value, int32_t& Pos, int32_t& Len, bool& Accept);
+    virtual void DoCanStartDrag();
+    virtual void DoCellEdit(int32_t DataCol, int32_t DataRow, bool ByUser);
+    virtual void DoColChanged(int32_t OldCol, int32_t NewCol);
+    virtual void DoColCountChanged(int32_t OldCount, int32_t NewCount);
+    virtual void DoColMoved(int32_t ToDisplayCol, int32_t Count, bool ByUser);
+    virtual void DoColResized(int32_t RowColnr);
+    virtual void DoKeyDown(uint16_t& Key, fw::TShiftState Shift);
+    virtual void DoKeyPress(char& Key);
+    virtual void DoDblClickCell(int32_t DataCol, int32_t DataRow, int32_t Pos);
+    virtual void DoDeleteCol(int32_t DataCol, bool ByUser);
+    virtual void DoEndCellEdit(int32_t DataCol, int32_t DataRow, bool& Cancel);
+    virtual void DoEndRowEdit(int32_t DataRow, bool& Cancel);
+    virtual void DoInvalidMaskEdit(const std::string& Keys, int32_t DataCol, int32_t DataRow, bool& Accept);
+    virtual void DoGridStatusChanged(int32_t OldStatus, int32_t NewStatus);
+    virtual void DoEditTextResized(bool ByUser);
+    virtual void DoPaint();
+    virtual void DoResize();
+    virtual void DoHeadingClick(int32_t DataCol);
+    virtual void DoMouseStatusChanged(int32_t OldStatus, int32_t NewStatus);
+    virtual void DoCellChanged(int32_t OldCol, int32_t NewCol, int32_t OldRow, int32_t NewRow);
+    virtual void DoRowChanged(int32_t OldRow, int32_t NewRow);
+    virtual void DoRowCountChanged(int32_t OldCount, int32_t NewCount);
+    virtual void DoRowLoaded(int32_t DataRow);
+    virtual void DoRowMoved(int32_t ToDisplayRow, int32_t Count, bool ByUser);
+    virtual void DoRowResized(int32_t RowColnr);
+    virtual void DoSelectChanged(int32_t SelectType, bool ByUser);
+    virtual void DoStartCellEdit(int32_t DataCol, int32_t DataRow, bool& Cancel);
+    virtual void DoStartRowEdit(int32_t DataRow, bool& Cancel);
+    virtual void DoUndoCellEdit(int32_t DataCol, int32_t DataRow, bool ByUser, bool& Cancel);
+    virtual void DoUndoRowEdit(int32_t DataRow, bool ByUser, bool& Cancel);
+    virtual void DoShowEditor(int32_t DataCol, int32_t DataRow, bool& Cancel);
+    virtual void DoTopLeftChanged(int32_t OldCol, int32_t OldRow, int32_t NewCol, int32_t NewRow, bool ByUser);
+    virtual void FireCellLoaded(int32_t DataCol, int32_t DataRow, TgdVariant& Value);
+    // Whether the appearance of cells is asked for (the grid then prepares it per cell).
+    virtual bool HasGetDrawInfo() const { return static_cast<bool>(OnGetDrawInfo); }
+    virtual void DoGetDrawInfo(int32_t DataCol, int32_t DataRow, TgdDrawInfo& DrawInfo);
+    virtual void RowInserted(int32_t DataRow, bool ByUser);
+    virtual void RowDeleted(int32_t DataRow, bool ByUser);
+    void DoCurrentInvalidMaskEdit(const std::string& Keys, bool& Accept);
+
 protected:
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
     void FontChanged() override;

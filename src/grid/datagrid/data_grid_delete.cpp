@@ -83,7 +83,7 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     // Each row is reported while its number still holds, highest first.
     if (!constructing_)
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            if (OnDeleteRow) OnDeleteRow(this, *it, false);
+            RowDeleted(*it, false);
 
     int32_t oldCount = RowCount();
     std::vector<uint8_t> gone(static_cast<size_t>(oldCount), 0);
@@ -198,7 +198,7 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
     HideEditorIfShown(true);
     if (!constructing_)
         for (auto it = cols.rbegin(); it != cols.rend(); ++it)
-            if (OnDeleteCol) OnDeleteCol(this, *it, false);
+            DoDeleteCol(*it, false);
 
     int32_t oldCount = ColCount();
     std::vector<uint8_t> gone(static_cast<size_t>(oldCount), 0);

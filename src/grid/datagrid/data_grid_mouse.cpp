@@ -31,7 +31,7 @@ void TgdBaseGrid::SetMouseStatus(uint8_t status) {
     uint8_t old = reportedMouseStatus_;
     reportedMouseStatus_ = status;
     if (old >= 1 && old <= 4 && Col() > 0 && Row() > 0) InvalidateCell(Col(), Row());
-    if (OnMouseStatusChanged) OnMouseStatusChanged(this, old, status);
+    DoMouseStatusChanged(old, status);
 }
 
 TCellCoord_gd TgdBaseGrid::DataCellOf(const TCellCoord_gd& display) const {
@@ -126,7 +126,7 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         if (cell.Col >= 0 && cell.Row >= 0) {
             TCellCoord_gd d = DataCellOf(cell);
             if (OnDblClick) OnDblClick(this);
-            if (OnDblClickCell) OnDblClickCell(this, d.Col, d.Row, ClickPosition(d.Col, d.Row));
+            DoDblClickCell(d.Col, d.Row, ClickPosition(d.Col, d.Row));
         }
         TWinControl::MouseDown(Button, Shift, X, Y);
         return;
@@ -211,10 +211,8 @@ void TgdBaseGrid::PlaceCaretAt(int32_t x, int32_t y) {
 
 void TgdBaseGrid::StartLineMove(bool rows, int32_t position) {
     // The form may start a drag of its own instead (to drop the lines elsewhere).
-    if (OnCanStartDrag) {
-        OnCanStartDrag(this);
-        if (Dragging()) return;
-    }
+    DoCanStartDrag();
+    if (Dragging()) return;
     HideEditorIfShown(true);
     moveFrom_ = moveTo_ = position;
     moveLineShown_ = true;
@@ -380,7 +378,7 @@ void TgdBaseGrid::ApplyResize() {
                 throw;
             }
             silentResize_ = false;
-            if (OnRowResized && !constructing_) OnRowResized(this, -1);
+            if (!constructing_) DoRowResized(-1);
         }
         else
             SetRowHeightOf(DisplayToDataRow(line), size);
@@ -396,7 +394,7 @@ void TgdBaseGrid::ApplyResize() {
             throw;
         }
         silentResize_ = false;
-        if (OnColResized && !constructing_) OnColResized(this, -1);
+        if (!constructing_) DoColResized(-1);
     } else if (TgdCol* col = ColObject(DisplayToDataCol(line))) {
         // The user's width; the width the program set stays for a double click to restore.
         col->SetCurrentWidth(size);
@@ -457,7 +455,7 @@ void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     if ((status <= msAllRows || status == msRangePending) && !cancelledClick_) {
         TCellCoord_gd d = DataCellOf(downCell_), u = DataCellOf(upCell_);
         if (OnClick) OnClick(this);
-        if (OnClickCell) OnClickCell(this, d.Col, d.Row, u.Col, u.Row, ClickPosition(d.Col, d.Row), ClickPosition(u.Col, u.Row));
+        DoClickCell(d.Col, d.Row, u.Col, u.Row, ClickPosition(d.Col, d.Row), ClickPosition(u.Col, u.Row));
     }
     TWinControl::MouseUp(Button, Shift, X, Y);
     UpdateHotButton(X, Y);

@@ -231,13 +231,11 @@ void TgdBaseGrid::NotifyTopLeft() {
         int32_t oldCol = notifiedLeftCol_, oldRow = notifiedTopRow_;
         notifiedLeftCol_ = LeftCol();
         notifiedTopRow_ = TopRow();
-        if (OnTopLeftChanged) {
-            try {
-                OnTopLeftChanged(this, oldCol, oldRow, LeftCol(), TopRow(), true);
-            } catch (...) {
-                --topLeftNesting_;
-                throw;
-            }
+        try {
+            DoTopLeftChanged(oldCol, oldRow, LeftCol(), TopRow(), true);
+        } catch (...) {
+            --topLeftNesting_;
+            throw;
         }
     }
     --topLeftNesting_;

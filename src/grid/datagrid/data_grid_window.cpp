@@ -84,7 +84,7 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
             int32_t dataCol = CanFocus() ? AcceleratedCol(static_cast<char>(Message.WParam)) : 0;
             if (dataCol > 0) {
                 Message.Result = 1;
-                if (OnHeadingClick) OnHeadingClick(this, dataCol);
+                DoHeadingClick(dataCol);
                 return;
             }
             break;
@@ -148,7 +148,7 @@ void TgdBaseGrid::Resize() {
     TCustomGrid_gd::Resize();
     // The last page may have grown: the top-left cell is clamped again.
     SetTopLeft(LeftCol(), TopRow());
-    if (OnResize && !constructing_) OnResize(this);
+    if (!constructing_) DoResize();
     if (editorShown_ && EditorAllowed()) PlaceEditor(*currentEditControl_);
 }
 
