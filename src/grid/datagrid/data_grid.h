@@ -574,6 +574,15 @@ public:
     bool IsAccel(char ch) const override;
     bool DialogChar(char ch) override;
     std::function<void(fw::TObject* Sender, int32_t DataCol)> OnHeadingClick;
+    // A heading acting as a button: pressed, and released (then clicked when over it).
+    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnHeadingDown;
+    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnHeadingUp;
+    // The button of a button heading as painted (at most 14 pixels high) is under the point.
+    bool PointOnHeadingButton(int32_t X, int32_t Y, int32_t DisplayCol) const;
+    // A left press at the point presses the heading: no heading is pressed yet, the column's
+    // heading is not selected, and the point is on its button (button heading) or anywhere on
+    // it (cell heading).
+    bool HeadingPressApplies(int32_t X, int32_t Y, int32_t DisplayCol) const;
     fw::LRESULT DialogCode() const override;
     void WndProc(fw::TMessage& Message) override;
     void Resize() override;
@@ -706,6 +715,8 @@ public:
     virtual void DoPaint();
     virtual void DoResize();
     virtual void DoHeadingClick(int32_t DataCol);
+    virtual void DoHeadingDown(int32_t DataCol);
+    virtual void DoHeadingUp(int32_t DataCol);
     virtual void DoMouseStatusChanged(int32_t OldStatus, int32_t NewStatus);
     virtual void DoCellChanged(int32_t OldCol, int32_t NewCol, int32_t OldRow, int32_t NewRow);
     virtual void DoRowChanged(int32_t OldRow, int32_t NewRow);
@@ -751,6 +762,10 @@ protected:
     void MouseMove(fw::TShiftState Shift, int X, int Y) override;
     void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
     void SetMouseStatus(uint8_t status);
+    // The heading press: its start, whether the pointer is over the pressed heading, its end.
+    void PressHeading(int32_t displayCol);
+    bool OverPressedHeading(int32_t x, int32_t y) const;
+    void ReleaseHeading(bool click);
     // The grid fires OnClick itself, from its button-up handling.
     void DoClick() override {}
     TCellCoord_gd DataCellOf(const TCellCoord_gd& display) const;

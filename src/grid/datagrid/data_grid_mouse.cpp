@@ -154,6 +154,10 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                     SetMouseStatus(msRows);
                 }
             }
+        } else if (cell.Row == 0 && cell.Col >= 1 && !shift && !ctrl && !Shift.Contains(ssAlt) &&
+                   HeadingPressApplies(X, Y, cell.Col)) {
+            SetCapture(Handle());
+            PressHeading(cell.Col);
         } else if (cell.Row == 0 && cell.Col >= FixedCols()) {
             bool moveBlock = ColMoving() && !shift && !ctrl && colSel_.IsSelected(cell.Col) &&
                              ColSelectMode() == TgdColSelectMode::csMulti;
@@ -277,6 +281,9 @@ void TgdBaseGrid::DragTo(int32_t X, int32_t Y) {
     switch (mouseStatus_) {
         case msCellPressed:
             if (buttonPressing_) ButtonMouseMove(X, Y);
+            break;
+        case msHeadingPressed:
+            SetPressedHeading(pressedHeading_, OverPressedHeading(X, Y));
             break;
         case msRows: {
             int32_t r = rowAt(Y);
@@ -427,6 +434,9 @@ void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
         case msCellPressed:
             if (buttonPressing_) ButtonRelease(X, Y);
             break;
+        case msHeadingPressed:
+            ReleaseHeading(OverPressedHeading(X, Y));
+            break;
         case msResizeRow:
         case msResizeHeading:
         case msResizeCol:
@@ -452,7 +462,7 @@ void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     }
     SetMouseStatus(msNone);
     if (GetCapture() == Handle()) ReleaseCapture();
-    if ((status <= msAllRows || status == msRangePending) && !cancelledClick_) {
+    if ((status <= msAllRows || status == msRangePending || status == msHeadingPressed) && !cancelledClick_) {
         TCellCoord_gd d = DataCellOf(downCell_), u = DataCellOf(upCell_);
         if (OnClick) OnClick(this);
         DoClickCell(d.Col, d.Row, u.Col, u.Row, ClickPosition(d.Col, d.Row), ClickPosition(u.Col, u.Row));
