@@ -704,6 +704,7 @@ public:
     virtual void DoColMoved(int32_t ToDisplayCol, int32_t Count, bool ByUser);
     virtual void DoColResized(int32_t RowColnr);
     virtual void DoKeyDown(uint16_t& Key, fw::TShiftState Shift);
+    virtual void DoKeyUp(uint16_t& Key, fw::TShiftState Shift);
     virtual void DoKeyPress(char& Key);
     virtual void DoDblClickCell(int32_t DataCol, int32_t DataRow, int32_t Pos);
     virtual void DoDeleteCol(int32_t DataCol, bool ByUser);

@@ -70,6 +70,10 @@ void TgdBaseGrid::DoKeyDown(uint16_t& Key, fw::TShiftState Shift) {
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
 }
 
+void TgdBaseGrid::DoKeyUp(uint16_t& Key, fw::TShiftState Shift) {
+    if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
 void TgdBaseGrid::DoKeyPress(char& Key) {
     if (OnKeyPress) OnKeyPress(this, Key);
 }

@@ -517,7 +517,7 @@ void TgdBaseGrid::KeyUp(uint16_t& Key, TShiftState Shift) {
         showEditorOnKeyUp_ = false;
         if (currentEditControl_->Visible() && currentEditControl_->CanFocus()) currentEditControl_->SetFocus();
     }
-    TCustomGrid_gd::KeyUp(Key, Shift);
+    DoKeyUp(Key, Shift);
 }
 
 void TgdBaseGrid::DoExit() {
