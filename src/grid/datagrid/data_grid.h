@@ -565,8 +565,8 @@ public:
 
     // ---- window messages, timers and scaling ----
     // The cursor the grid shows at a client point over a display cell: the split cursors over
-    // resize zones and while resizing, crDefault outside the cells' area, none (the window's
-    // own handling) elsewhere.
+    // resize zones and while resizing, the drag cursor while moving lines, crDefault outside
+    // the cells' area, none (the window's own handling) elsewhere.
     virtual std::optional<fw::TCursor> CursorAt(int32_t X, int32_t Y, int32_t DisplayRow, int32_t DisplayCol) const;
     // Heading accelerators: the data column whose heading underlines ch (0 none); pressing it
     // with Alt clicks that heading.

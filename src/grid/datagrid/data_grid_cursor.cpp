@@ -20,6 +20,9 @@ std::optional<TCursor> TgdBaseGrid::CursorAt(int32_t x, int32_t y, int32_t, int3
         case msResizeCol:
         case msResizeRowBar: return crHSplit;
         case msCellPressed: return std::nullopt;
+        // Moving lines shows the drag cursor all the way.
+        case msMoveRows:
+        case msMoveCols: return DragCursor();
         default: break;
     }
     if (x >= ClientWidth() || y >= ClientHeight()) return crDefault;
@@ -36,8 +39,9 @@ std::optional<TCursor> TgdBaseGrid::CursorAt(int32_t x, int32_t y, int32_t, int3
 
 bool TgdBaseGrid::SetCursorMessage(TMessage& Message) {
     if (static_cast<HWND>(Message.WParam) != Handle() || LoWord(Message.LParam) != HTCLIENT) return false;
+    // The window system skips the hit test while the grid holds the mouse.
     TPoint p;
-    if (haveHitPoint_)
+    if (haveHitPoint_ && GetCapture() != Handle())
         p = ScreenToClient(lastHitPoint_);
     else if (GetCursorPos(p))
         p = ScreenToClient(p);

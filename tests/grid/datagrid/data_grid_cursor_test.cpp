@@ -76,6 +76,15 @@ TEST(DataGridCursor, SplitCursorsOverResizeZonesAndWhileResizing) {
     g.Perform(fw::WM_LBUTTONUP, 0, fw::MakeLParam(colEdge + 5, headingY));
     EXPECT_EQ(g.MouseStatus(), msNone);
     EXPECT_EQ(g.CursorAt(colEdge - 40, rowEdge - 5, 3, 1), std::nullopt);
+
+    // Moving selected columns shows the drag cursor, also over a resize zone.
+    g.SelectColRange(3, 3, true);
+    fw::TRect heading3 = g.CellBounds(3, 0);
+    fw::LPARAM middle = fw::MakeLParam((heading3.Left + heading3.Right) / 2, headingY);
+    g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, middle);
+    ASSERT_EQ(g.MouseStatus(), msMoveCols);
+    EXPECT_EQ(g.CursorAt(colEdge, headingY, 0, 2), g.DragCursor());
+    g.Perform(fw::WM_LBUTTONUP, 0, middle);
 }
 
 TEST(DataGridCursor, TheGridsCursorReachesItsEditors) {
