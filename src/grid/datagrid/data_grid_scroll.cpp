@@ -211,7 +211,13 @@ void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
         pendingTopLeft_ = true;
         return;
     }
+    // A pressed cell button lets go, and the editor steps aside while the cells move under it
+    // and comes back over its cell (or out of sight when the cell scrolled away).
+    if (buttonPressing_) ResetButtonPress();
+    bool editorWasHidden = editorSuppressed_;
+    if (!editorWasHidden) SuppressEditor(false);
     TCustomGrid_gd::SetTopLeft(left, top);
+    if (!editorWasHidden) ShowEditor();
     NotifyTopLeft();
 }
 

@@ -46,8 +46,10 @@ TEST(DataGridScrollModes, OneRowDownRepaintsWhatEachModeKeepsOut) {
         g.PaintBuffer();
         std::set<int32_t> rows = f.Rows();
         ASSERT_FALSE(rows.empty());
-        // Rows above the old current row only moved.
-        EXPECT_GE(*rows.begin(), mode == 0 ? lastBefore : 5);
+        // Rows above the old current row only moved (the editor steps away from the current
+        // cell and back in every mode, so that cell is painted again too).
+        EXPECT_GE(*rows.begin(), 5);
+        EXPECT_GE(*rows.rbegin(), lastBefore);
         if (mode != 0) {
             // The old current row and everything below it is painted again, every column.
             for (int32_t r = 5; r <= f.LastFullRow(); ++r) EXPECT_EQ(rows.count(r), 1u) << r;
@@ -86,4 +88,25 @@ TEST(DataGridScrollModes, OtherScrollsMoveEverything) {
     g.Perform(fw::WM_VSCROLL, fw::SB_LINEDOWN, 0);
     g.MoveCurrentCell(2, 150);
     EXPECT_EQ(modes, (std::vector<int>{0, 0}));
+}
+
+TEST(DataGridScrollModes, TheEditorFollowsAScrollByCode) {
+    Loads f;
+    TgdGrid& g = *f.grid;
+    f.driver.Focus(g);
+    ASSERT_TRUE(g.MoveCurrentCell(2, 6));
+    ASSERT_TRUE(g.EditorShown());
+    fw::TControl& editor = g.TextControl().Control();
+    ASSERT_TRUE(editor.Visible());
+    EXPECT_EQ(editor.Top(), g.CellBounds(2, 6).Top);
+    // Scrolled by three rows, the editor stands over its cell again.
+    g.SetTopRow(4);
+    EXPECT_TRUE(editor.Visible());
+    EXPECT_EQ(editor.Top(), g.CellBounds(2, 6).Top);
+    // Scrolled past it, the editor is out of sight.
+    g.SetTopRow(20);
+    EXPECT_TRUE(!editor.Visible() || editor.Top() + editor.Height() <= 0 || editor.Left() + editor.Width() <= 0);
+    g.SetTopRow(1);
+    EXPECT_TRUE(editor.Visible());
+    EXPECT_EQ(editor.Top(), g.CellBounds(2, 6).Top);
 }
