@@ -98,6 +98,15 @@ void TgdBaseGrid::Paint() {
     TRect clip = c.ClipRect();
     clip.Right = std::min(clip.Right, client.Right);
     clip.Bottom = std::min(clip.Bottom, client.Bottom);
+    // Only cells that meet the invalid region are loaded and drawn: two small invalid places
+    // (a cell and the band a scroll exposed) do not repaint everything between them.
+    const std::vector<TRect>* clipRects = c.HasClipRegion() ? &c.ClipRegion().Rects() : nullptr;
+    auto inClip = [clipRects](const TRect& r) {
+        if (!clipRects) return true;
+        for (const TRect& k : *clipRects)
+            if (r.Left < k.Right && k.Left < r.Right && r.Top < k.Bottom && k.Top < r.Bottom) return true;
+        return false;
+    };
     // Rows: the fixed ones, then the scrolling ones from TopRow; cells likewise. The walks stop
     // at the clip edges, so only the invalidated cells are loaded and drawn.
     int32_t y = 0, bottom = client.Bottom + 1, right = client.Right + 1;
@@ -119,7 +128,8 @@ void TgdBaseGrid::Paint() {
                     break;
                 }
                 int32_t w = GetColWidth(col);
-                if (w > 0 && x + w > clip.Left) PaintCell(col, r, TRect{x, y, x + w, y + h}, 0);
+                if (w > 0 && x + w > clip.Left && inClip(TRect{x, y, x + w, y + h}))
+                    PaintCell(col, r, TRect{x, y, x + w, y + h}, 0);
                 x += w;
             }
             if (colsRanOut) right = std::min(right, x);

@@ -46,10 +46,13 @@ TEST(DataGridScrollModes, OneRowDownRepaintsWhatEachModeKeepsOut) {
         g.PaintBuffer();
         std::set<int32_t> rows = f.Rows();
         ASSERT_FALSE(rows.empty());
-        // Rows above the old current row only moved (the editor steps away from the current
-        // cell and back in every mode, so that cell is painted again too).
+        // Rows above the old current row only moved. The plain mode moves every row; of them
+        // only the current cell is painted again (the editor steps away from it and back).
         EXPECT_GE(*rows.begin(), 5);
         EXPECT_GE(*rows.rbegin(), lastBefore);
+        if (mode == 0)
+            for (int32_t r : rows)
+                if (r < lastBefore) EXPECT_EQ(f.cells[r], (std::set<int32_t>{2})) << r;
         if (mode != 0) {
             // The old current row and everything below it is painted again, every column.
             for (int32_t r = 5; r <= f.LastFullRow(); ++r) EXPECT_EQ(rows.count(r), 1u) << r;
