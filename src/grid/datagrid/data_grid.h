@@ -791,6 +791,8 @@ protected:
     virtual void ScrollDelayIdle();
     // Binds the editor windows' events to the grid.
     void BindEditorEvents(TgdCustomGridControl& adapter);
+    // Drags over, onto and from the editor window are the grid's, in the grid's coordinates.
+    void BindEditorDrags(TgdGridControl& window);
     // Turns the insert row into a data row on entering it, and back on leaving it untouched.
     void CheckInsertRow(int32_t oldRow);
     void RebuildVisibleRows();

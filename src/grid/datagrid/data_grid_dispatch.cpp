@@ -190,6 +190,16 @@ void TgdBaseGrid::RowDeleted(int32_t DataRow, bool ByUser) {
     if (OnDeleteRow) OnDeleteRow(this, DataRow, ByUser);
 }
 
+void TgdBaseGrid::BindEditorDrags(TgdGridControl& w) {
+    using fw::TObject;
+    w.OnDragOver = [this, &w](TObject*, TObject* source, int x, int y, fw::TDragState state, bool& accept) {
+        DragOver(source, x + w.Left(), y + w.Top(), state, accept);
+    };
+    w.OnDragDrop = [this, &w](TObject*, TObject* source, int x, int y) { DragDrop(source, x + w.Left(), y + w.Top()); };
+    w.OnEndDrag = [this, &w](TObject*, TObject* target, int x, int y) { DoEndDrag(target, x + w.Left(), y + w.Top()); };
+    w.OnStartDrag = [this](TObject*) { DoStartDrag(); };
+}
+
 void TgdBaseGrid::DoCurrentInvalidMaskEdit(const std::string& Keys, bool& Accept) {
     DoInvalidMaskEdit(Keys, CurrentDataCol(), CurrentDataRow(), Accept);
 }

@@ -121,6 +121,7 @@ void TgdBaseGrid::BindEditorEvents(TgdCustomGridControl& adapter) {
     w.OnMouseUp = [this, &w](TObject*, TMouseButton b, TShiftState s, int x, int y) {
         if (OnMouseUp) OnMouseUp(this, b, s, x + w.Left(), y + w.Top());
     };
+    BindEditorDrags(w);
 }
 
 void TgdBaseGrid::SuspendKeyboard(bool lock) {

@@ -82,3 +82,36 @@ TEST(DataGridDispatch, OverriddenDispatchersSeeEveryEventWithoutHandlers) {
     cell = g->CellBounds(3, 3);
     EXPECT_NE(g->BackBuffer().Canvas().Pixels(cell.Left + 2, cell.Bottom - 3), 0x00FF00);
 }
+
+TEST(DataGridDispatch, DragsOverTheEditorReachTheGridInItsCoordinates) {
+    fw::TForm form{nullptr};
+    form.SetBounds(0, 0, 420, 320);
+    auto* g = new TgdGrid(&form);
+    g->SetParent(&form);
+    g->SetBounds(0, 0, 400, 300);
+    g->SetCols(3);
+    g->SetRows(5);
+    testsupport::FormDriver driver{form};
+    driver.Show();
+    driver.Focus(*g);
+    ASSERT_TRUE(g->MoveCurrentCell(2, 3));
+    fw::TControl& editor = g->TextControl().Control();
+    ASSERT_TRUE(editor.Visible());
+    fw::TPoint origin{editor.Left(), editor.Top()};
+    ASSERT_GT(origin.X, 0);
+    // Without a handler of the grid's the editor refuses the drop.
+    bool accept = true;
+    editor.DragOver(&form, 2, 3, fw::TDragState::dsDragMove, accept);
+    EXPECT_FALSE(accept);
+    std::vector<fw::TPoint> over, dropped;
+    g->OnDragOver = [&](fw::TObject*, fw::TObject*, int x, int y, fw::TDragState, bool& a) {
+        over.push_back({x, y});
+        a = x > 0;
+    };
+    g->OnDragDrop = [&](fw::TObject*, fw::TObject*, int x, int y) { dropped.push_back({x, y}); };
+    editor.DragOver(&form, 2, 3, fw::TDragState::dsDragMove, accept);
+    EXPECT_TRUE(accept);
+    editor.DragDrop(&form, 4, 5);
+    EXPECT_EQ(over, std::vector<fw::TPoint>{(fw::TPoint{origin.X + 2, origin.Y + 3})});
+    EXPECT_EQ(dropped, std::vector<fw::TPoint>{(fw::TPoint{origin.X + 4, origin.Y + 5})});
+}
