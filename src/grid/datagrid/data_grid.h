@@ -984,6 +984,7 @@ private:
     bool SetCursorMessage(fw::TMessage& Message);
     static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
     uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;
+    bool settingTopLeft_ = false;  // SetTopLeft reports the move itself, after the editor
     fw::TRect oldCellRect_, oldRowRect_;
 };
 

@@ -216,13 +216,22 @@ void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
     if (buttonPressing_) ResetButtonPress();
     bool editorWasHidden = editorSuppressed_;
     if (!editorWasHidden) SuppressEditor(false);
-    TCustomGrid_gd::SetTopLeft(left, top);
+    // The move is reported once the editor is back.
+    settingTopLeft_ = true;
+    try {
+        TCustomGrid_gd::SetTopLeft(left, top);
+    } catch (...) {
+        settingTopLeft_ = false;
+        throw;
+    }
+    settingTopLeft_ = false;
     if (!editorWasHidden) ShowEditor();
     NotifyTopLeft();
 }
 
 void TgdBaseGrid::TopLeftNotify() {
     TCustomGrid_gd::TopLeftNotify();
+    if (settingTopLeft_) return;
     if (IsPaintLocked()) {
         pendingTopLeft_ = true;
         return;

@@ -102,8 +102,12 @@ TEST(DataGridScrollModes, TheEditorFollowsAScrollByCode) {
     fw::TControl& editor = g.TextControl().Control();
     ASSERT_TRUE(editor.Visible());
     EXPECT_EQ(editor.Top(), g.CellBounds(2, 6).Top);
-    // Scrolled by three rows, the editor stands over its cell again.
+    // Scrolled by three rows, the editor stands over its cell again, already when the move
+    // is reported.
+    int32_t editorTopReported = -1;
+    g.OnTopLeftChanged = [&](fw::TObject*, int32_t, int32_t, int32_t, int32_t, bool) { editorTopReported = editor.Top(); };
     g.SetTopRow(4);
+    EXPECT_EQ(editorTopReported, g.CellBounds(2, 6).Top);
     EXPECT_TRUE(editor.Visible());
     EXPECT_EQ(editor.Top(), g.CellBounds(2, 6).Top);
     // Scrolled past it, the editor is out of sight.
