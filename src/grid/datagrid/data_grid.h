@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/core/variant.h"
@@ -393,6 +394,10 @@ public:
     int32_t PageSize(bool vertical) const;
     void SyncScrollRanges() override;
     void SyncScrollPositions() override;
+    // Scrolls while the current cell leaves its cell: mode 1 (keys) keeps that cell out of the
+    // pixel move, mode 2 (a mouse drag carrying the current row) keeps its row out; 0 moves all.
+    void SetTopLeftWithMode(int32_t col, int32_t row, uint8_t mode);
+    uint8_t ScrollMode() const { return scrollMode_; }
     void ScrollByCode(int bar, int code, int pos) override;
     // The wait before the next automatic scroll step while the mouse is held outside the
     // data area (direction 0 across, 1 down, 2 both): true once it elapsed, false as soon as
@@ -559,6 +564,25 @@ public:
         OnInvalidMaskEdit;
 
     // ---- window messages, timers and scaling ----
+    // The cursor the grid shows at a client point over a display cell: the split cursors over
+    // resize zones and while resizing, the drag cursor while moving lines, crDefault outside
+    // the cells' area, none (the window's own handling) elsewhere.
+    virtual std::optional<fw::TCursor> CursorAt(int32_t X, int32_t Y, int32_t DisplayRow, int32_t DisplayCol) const;
+    // Heading accelerators: the data column whose heading underlines ch (0 none); pressing it
+    // with Alt clicks that heading.
+    int32_t AcceleratedCol(char ch) const;
+    bool IsAccel(char ch) const override;
+    bool DialogChar(char ch) override;
+    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnHeadingClick;
+    // A heading acting as a button: pressed, and released (then clicked when over it).
+    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnHeadingDown;
+    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnHeadingUp;
+    // The button of a button heading as painted (at most 14 pixels high) is under the point.
+    bool PointOnHeadingButton(int32_t X, int32_t Y, int32_t DisplayCol) const;
+    // A left press at the point presses the heading: no heading is pressed yet, the column's
+    // heading is not selected, and the point is on its button (button heading) or anywhere on
+    // it (cell heading).
+    bool HeadingPressApplies(int32_t X, int32_t Y, int32_t DisplayCol) const;
     fw::LRESULT DialogCode() const override;
     void WndProc(fw::TMessage& Message) override;
     void Resize() override;
@@ -589,6 +613,9 @@ public:
         OnClickCell;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, int32_t Pos)> OnDblClickCell;
     std::function<void(fw::TObject* Sender, int32_t OldStatus, int32_t NewStatus)> OnMouseStatusChanged;
+    // Before a press starts moving the selected columns or rows: a handler that begins a drag
+    // of the grid (BeginDrag) takes the press over.
+    fw::TNotifyEvent OnCanStartDrag;
     TCellCoord_gd HotButton() const { return hotButton_; }
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonDown;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonClick;
@@ -604,10 +631,12 @@ public:
     // One spin step on the current text cell: the number at the caret goes up (sbUp) or down
     // by the cell's SpinIncrement (with spoAutoIncrement), as a user edit.
     virtual void SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinButton part);
-    // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
-    // AutoScale).
-    void ScaleRows(int32_t m, int32_t d);
-    void ScaleCols(int32_t m, int32_t d);
+    // Scaling by m/d: row heights, column widths and their defaults (sizes), the own fonts of
+    // rows, columns and cells (fonts; fonts that follow their parent are left alone), and the
+    // lists of own combos; ScaleGrid does all, only with AutoScale.
+    void ScaleRows(int32_t m, int32_t d, bool sizes = true, bool fonts = true);
+    void ScaleCols(int32_t m, int32_t d, bool sizes = true, bool fonts = true);
+    void ScaleCells(int32_t m, int32_t d, bool fonts = true);
     void ScaleGrid(int32_t m, int32_t d);
 
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnStartCellEdit;
@@ -656,6 +685,61 @@ public:
                        TgdVariant& Value)>
         OnDateTimeGetValue;
 
+    // ---- event dispatchers: one virtual firing operation per event, each firing only when a
+    // handler is assigned (a descendant may override them); DoClickCell answers whether
+    // OnClickCell is assigned. The current cell's mask events fire for the current data cell.
+    virtual bool DoClickCell(int32_t DataColDown, int32_t DataRowDown, int32_t DataColUp, int32_t DataRowUp, int32_t DownPos, int32_t UpPos);
+    virtual void DoButtonClick(int32_t DataCol, int32_t DataRow);
+    virtual void DoButtonDown(int32_t DataCol, int32_t DataRow);
+    virtual void DoButtonUp(int32_t DataCol, int32_t DataRow);
+    virtual void DoSpinButtonClick(int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton);
+    virtual void DoSpinButtonDown(int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton);
+    virtual void DoSpinButtonUp(int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton);
+    virtual void DoSpinRepeat(int32_t DataCol, int32_t DataRow, int32_t Count, TgdSpinButton SpinButton);
+    virtual void DoSpinIncrement(int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton, TgdVariant& Value, int32_t& Pos, int32_t& Len, bool& Accept);
+    virtual void DoCanStartDrag();
+    virtual void DoCellEdit(int32_t DataCol, int32_t DataRow, bool ByUser);
+    virtual void DoColChanged(int32_t OldCol, int32_t NewCol);
+    virtual void DoColCountChanged(int32_t OldCount, int32_t NewCount);
+    virtual void DoColMoved(int32_t ToDisplayCol, int32_t Count, bool ByUser);
+    virtual void DoColResized(int32_t RowColnr);
+    virtual void DoKeyDown(uint16_t& Key, fw::TShiftState Shift);
+    virtual void DoKeyUp(uint16_t& Key, fw::TShiftState Shift);
+    virtual void DoKeyPress(char& Key);
+    virtual void DoDblClickCell(int32_t DataCol, int32_t DataRow, int32_t Pos);
+    virtual void DoDeleteCol(int32_t DataCol, bool ByUser);
+    virtual void DoEndCellEdit(int32_t DataCol, int32_t DataRow, bool& Cancel);
+    virtual void DoEndRowEdit(int32_t DataRow, bool& Cancel);
+    virtual void DoInvalidMaskEdit(const std::string& Keys, int32_t DataCol, int32_t DataRow, bool& Accept);
+    virtual void DoGridStatusChanged(int32_t OldStatus, int32_t NewStatus);
+    virtual void DoEditTextResized(bool ByUser);
+    virtual void DoPaint();
+    virtual void DoResize();
+    virtual void DoHeadingClick(int32_t DataCol);
+    virtual void DoHeadingDown(int32_t DataCol);
+    virtual void DoHeadingUp(int32_t DataCol);
+    virtual void DoMouseStatusChanged(int32_t OldStatus, int32_t NewStatus);
+    virtual void DoCellChanged(int32_t OldCol, int32_t NewCol, int32_t OldRow, int32_t NewRow);
+    virtual void DoRowChanged(int32_t OldRow, int32_t NewRow);
+    virtual void DoRowCountChanged(int32_t OldCount, int32_t NewCount);
+    virtual void DoRowLoaded(int32_t DataRow);
+    virtual void DoRowMoved(int32_t ToDisplayRow, int32_t Count, bool ByUser);
+    virtual void DoRowResized(int32_t RowColnr);
+    virtual void DoSelectChanged(int32_t SelectType, bool ByUser);
+    virtual void DoStartCellEdit(int32_t DataCol, int32_t DataRow, bool& Cancel);
+    virtual void DoStartRowEdit(int32_t DataRow, bool& Cancel);
+    virtual void DoUndoCellEdit(int32_t DataCol, int32_t DataRow, bool ByUser, bool& Cancel);
+    virtual void DoUndoRowEdit(int32_t DataRow, bool ByUser, bool& Cancel);
+    virtual void DoShowEditor(int32_t DataCol, int32_t DataRow, bool& Cancel);
+    virtual void DoTopLeftChanged(int32_t OldCol, int32_t OldRow, int32_t NewCol, int32_t NewRow, bool ByUser);
+    virtual void FireCellLoaded(int32_t DataCol, int32_t DataRow, TgdVariant& Value);
+    // Whether the appearance of cells is asked for (the grid then prepares it per cell).
+    virtual bool HasGetDrawInfo() const { return static_cast<bool>(OnGetDrawInfo); }
+    virtual void DoGetDrawInfo(int32_t DataCol, int32_t DataRow, TgdDrawInfo& DrawInfo);
+    virtual void RowInserted(int32_t DataRow, bool ByUser);
+    virtual void RowDeleted(int32_t DataRow, bool ByUser);
+    void DoCurrentInvalidMaskEdit(const std::string& Keys, bool& Accept);
+
 protected:
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
     void FontChanged() override;
@@ -663,6 +747,9 @@ protected:
     void SetTopLeft(int32_t left, int32_t top) override;
     // OnTopLeftChanged when the top-left cell differs from the one last reported.
     void NotifyTopLeft();
+    // Every move of the top-left cell ends here, also the scroll that brings a moved current
+    // cell into view.
+    void TopLeftNotify() override;
     int32_t MaxFirstPos(bool vertical) const;
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
     void KeyPress(char& Key) override;
@@ -676,6 +763,10 @@ protected:
     void MouseMove(fw::TShiftState Shift, int X, int Y) override;
     void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
     void SetMouseStatus(uint8_t status);
+    // The heading press: its start, whether the pointer is over the pressed heading, its end.
+    void PressHeading(int32_t displayCol);
+    bool OverPressedHeading(int32_t x, int32_t y) const;
+    void ReleaseHeading(bool click);
     // The grid fires OnClick itself, from its button-up handling.
     void DoClick() override {}
     TCellCoord_gd DataCellOf(const TCellCoord_gd& display) const;
@@ -700,6 +791,8 @@ protected:
     virtual void ScrollDelayIdle();
     // Binds the editor windows' events to the grid.
     void BindEditorEvents(TgdCustomGridControl& adapter);
+    // Drags over, onto and from the editor window are the grid's, in the grid's coordinates.
+    void BindEditorDrags(TgdGridControl& window);
     // Turns the insert row into a data row on entering it, and back on leaving it untouched.
     void CheckInsertRow(int32_t oldRow);
     void RebuildVisibleRows();
@@ -765,6 +858,11 @@ protected:
     bool DoPaintCell(int32_t displayCol, int32_t displayRow, const fw::TRect& paintRect, bool selected);
     void PaintFocusBorder(fw::TCanvas& c, int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
     void ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layout) override;
+    // The scroll modes: the rectangles of the cell and row being left, the current cell moved
+    // under the pending mode, and the pixel move of modes 1 and 2 (false: the plain move).
+    void PrepareOldCellRects();
+    void PlaceCurrentWithMode(int32_t displayCol, int32_t displayRow);
+    bool ScrollWithMode(int32_t dx, int32_t dy, const TGridLayout& layout);
     // A list grid hands each loaded value to its owner's OnComboCellLoaded.
     virtual void FireComboCellLoaded(int32_t, int32_t, TgdVariant&) {}
     // Frees the combos before the drop-down window that holds their lists.
@@ -844,6 +942,7 @@ private:
     bool rowAppended_ = false;
     std::vector<bool> changedRows_;
     TgdSelection colSel_, rowSel_;
+    TgdSelection colSelBefore_, rowSelBefore_;  // before the press: Esc on a drag gives them back
     TCellRange_gd range_{-1, -1, -1, -1};
     TCellCoord_gd rangeAnchor_{-1, -1};
     int32_t status_ = 0, reportedStatus_ = 0;
@@ -862,12 +961,15 @@ private:
     TgdCombo* activeCombo_ = nullptr;
     int32_t droppedCol_ = -1, droppedRow_ = -1;
     std::vector<std::pair<int32_t, int32_t>> fontCopyCells_;
-    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdLineFont>> cellFonts_;
+    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdCellFont>> cellFonts_;
     TgdLineFont& CellLineFont(int32_t dataCol, int32_t dataRow);
     void SyncCellFont(int32_t dataCol, int32_t dataRow);
     bool KeepsCellFontCopy(int32_t dataCol, int32_t dataRow) const;
     // A line's or the grid's font may have changed: cells keeping a copy follow.
     void RefreshCellFontCopies();
+    // Lines were deleted: the cells' own fonts and combos take their new data column and
+    // row (newCol[c], newRow[r]; an empty table keeps that axis); a cell mapped to -1 loses them.
+    void RenumberCellObjects(const std::vector<int32_t>& newCol, const std::vector<int32_t>& newRow);
     std::vector<int32_t> loadedColMap_;
     // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.
     bool directLoad_ = false, directLoadCaptured_ = false;
@@ -876,6 +978,14 @@ private:
     // A value painted at once by SetCellValue instead of a load.
     const TgdVariant* directPaintValue_ = nullptr;
     bool errorReporting_ = true;
+    // The last hit-test point (screen coordinates), for the cursor question that follows it.
+    fw::TPoint lastHitPoint_;
+    bool haveHitPoint_ = false;
+    bool SetCursorMessage(fw::TMessage& Message);
+    static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
+    uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;
+    bool settingTopLeft_ = false;  // SetTopLeft reports the move itself, after the editor
+    fw::TRect oldCellRect_, oldRowRect_;
 };
 
 #undef GD_STORED_PROPERTY

@@ -73,13 +73,13 @@ void TgdBaseGrid::FireCellChangeEvents() {
     bool colChanged = col != oldCol, rowChanged = row != oldRow;
     if (colChanged) {
         notifiedDataCol_ = col;
-        if (GridMode() != TgdGridMode::gmListBox && OnColChanged) OnColChanged(this, oldCol, col);
+        if (GridMode() != TgdGridMode::gmListBox) DoColChanged(oldCol, col);
     }
     if (rowChanged) {
         notifiedDataRow_ = row;
-        if (OnRowChanged) OnRowChanged(this, oldRow, row);
+        DoRowChanged(oldRow, row);
     }
-    if ((colChanged || rowChanged) && OnCellChanged) OnCellChanged(this, oldCol, col, oldRow, row);
+    if ((colChanged || rowChanged)) DoCellChanged(oldCol, col, oldRow, row);
 }
 
 bool TgdBaseGrid::MoveCurrentCell(int32_t displayCol, int32_t displayRow, bool byUser) {
@@ -123,8 +123,8 @@ bool TgdBaseGrid::BeginEdit() {
     if (!CanEdit() || !IsCellEditable(CurrentDataCol(), CurrentDataRow())) return false;
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
     bool cancel = false;
-    if (!cellEdited_ && OnStartCellEdit) OnStartCellEdit(this, col, row, cancel);
-    if (!cancel && !rowEdited_ && OnStartRowEdit) OnStartRowEdit(this, row, cancel);
+    if (!cellEdited_) DoStartCellEdit(col, row, cancel);
+    if (!cancel && !rowEdited_) DoStartRowEdit(row, cancel);
     if (cancel) return false;
     cellEdited_ = rowEdited_ = rowChanged_ = true;
     InvalidateRange({0, Row(), ColCount() - 1, Row()});
@@ -139,7 +139,7 @@ bool TgdBaseGrid::EndCellEdit(bool) {
     inEndCellEdit_ = true;
     bool cancel = false;
     try {
-        if (OnEndCellEdit) OnEndCellEdit(this, CurrentDataCol(), CurrentDataRow(), cancel);
+        DoEndCellEdit(CurrentDataCol(), CurrentDataRow(), cancel);
     } catch (...) {
         // The handler's exception keeps the cell, and the teacher sees why.
         cancel = true;
@@ -156,7 +156,7 @@ bool TgdBaseGrid::EndRowEdit(bool) {
     if (!rowEdited_) return true;
     bool cancel = false;
     int32_t row = CurrentDataRow();
-    if (OnEndRowEdit) OnEndRowEdit(this, row, cancel);
+    DoEndRowEdit(row, cancel);
     if (cancel) return false;
     if (RowChangedIndicator() == TgdRowChangedIndicator::riOn && row >= 1 && row <= Rows()) {
         if (static_cast<int32_t>(changedRows_.size()) <= row) changedRows_.resize(static_cast<size_t>(row) + 1, false);
@@ -176,8 +176,8 @@ bool TgdBaseGrid::UndoEdit(bool rowToo, bool byUser) {
     bool undoRow = rowEdited_ && (rowToo || !cellEdited_ || !cellEditDone_);
     bool cancel = false;
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
-    if (cellEdited_ && OnUndoCellEdit) OnUndoCellEdit(this, col, row, byUser, cancel);
-    if (!cancel && undoRow && OnUndoRowEdit) OnUndoRowEdit(this, row, byUser, cancel);
+    if (cellEdited_) DoUndoCellEdit(col, row, byUser, cancel);
+    if (!cancel && undoRow) DoUndoRowEdit(row, byUser, cancel);
     undoing_ = false;
     if (cancel) return false;
     if (editValueHeld_) {
@@ -218,7 +218,7 @@ void TgdBaseGrid::CurrentValueChanged(const TgdVariant& value, bool byUser) {
                                                         : cstEmpty;
         store_->SetCell(col, row, kind, value);
     }
-    if (OnCellEdit) OnCellEdit(this, col, row, byUser);
+    DoCellEdit(col, row, byUser);
     if (!rowEdited_) rowEdited_ = cellEdited_;
     InvalidateCell(Col(), Row());
     InvalidateCell(0, Row());
@@ -227,7 +227,7 @@ void TgdBaseGrid::CurrentValueChanged(const TgdVariant& value, bool byUser) {
 // ---- keys ----
 
 void TgdBaseGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
-    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    DoKeyDown(Key, Shift);
     // Keys that reach the grid through its editor's key event only fire OnKeyDown here;
     // the editor's own handling comes first, and what it leaves over navigates.
     if (Key == 0 || keyboardLock_ > 0) return;
@@ -263,6 +263,13 @@ bool TgdBaseGrid::MoveToNextCell(int step, bool wrap) {
 
 void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
     keyPending_ = true;
+    // The current cell moved by keys scrolls in mode 1 (the cell it leaves is repainted).
+    struct ModeScope {
+        uint8_t& mode;
+        uint8_t saved;
+        ~ModeScope() { mode = saved; }
+    } modeScope{pendingScrollMode_, pendingScrollMode_};
+    pendingScrollMode_ = 1;
     if (Key == 0 || Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU) return;
     bool alt = Shift.Contains(ssAlt), ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
     if (alt && Key != VK_UP && Key != VK_DOWN) return;
@@ -411,7 +418,7 @@ void TgdBaseGrid::KeyPress(char& Key) {
             }
         }
     }
-    if (OnKeyPress) OnKeyPress(this, Key);
+    DoKeyPress(Key);
 }
 
 }  // namespace grid
