@@ -14,6 +14,7 @@
 #include "grid/base/cell_storage.h"
 #include "grid/base/custom_grid.h"
 #include "grid/datagrid/current_cell.h"
+#include "grid/datetime/date_time_def.h"
 #include "grid/editors/grid_adapters.h"
 #include "grid/model/cell_props.h"
 #include "grid/model/display_order.h"
@@ -25,6 +26,19 @@ namespace grid {
 class TgdCombo;
 class TgdComboGrid;
 class TgdDropDownForm;
+class TgdBaseGrid;
+
+// The grid's watch on the date-time definitions it uses: a definition that goes away is
+// dropped from the grid, its columns, rows and cells.
+class TgdGridDateTimeLink : public TgdDateTimeLink {
+public:
+    explicit TgdGridDateTimeLink(TgdBaseGrid& grid) : grid_(grid) {}
+    std::string ClassName() const override { return "TgdGridDateTimeLink"; }
+    void DateTimeDefDestroyed(TgdDateTimeDefComponent* def) override;
+
+private:
+    TgdBaseGrid& grid_;
+};
 
 enum class TgdGridMode : uint8_t { gmListBox, gmEdit, gmEditInsert, gmBrowse };
 // The part of a cell button under the mouse: none, the up (or right) half, the down (or left)
@@ -266,7 +280,29 @@ public:
     }
     void SetCellControlType(int32_t dataCol, int32_t dataRow, TgdControlType t);
     void SetCellButtonType(int32_t dataCol, int32_t dataRow, TgdButtonType b);
-    void SetCellDateTimeDef(int32_t dataCol, int32_t dataRow, const TgdDateTimeDefComponent* def);
+    void SetCellDateTimeDef(int32_t dataCol, int32_t dataRow, TgdDateTimeDefComponent* def);
+    TgdDateTimeDefComponent* CellDateTimeDef(int32_t dataCol, int32_t dataRow) const {
+        return cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
+    }
+    // ---- date-time definitions of the grid, its rows (columns: TgdCol) and cells ----
+    // Each place that names a definition counts one use in the grid's link; a destroyed
+    // definition is cleared from every place.
+    TgdDateTimeDefComponent* DateTimeDef() const { return dateTimeDef_; }
+    void SetDateTimeDef(TgdDateTimeDefComponent* def);
+    TgdDateTimeDefComponent* RowDateTimeDef(int32_t dataRow) const;
+    void SetRowDateTimeDef(int32_t dataRow, TgdDateTimeDefComponent* def);
+    void LinkDateTimeDef(TgdDateTimeDefComponent* def) { dateTimeLink_.Attach(def); }
+    void UnlinkDateTimeDef(TgdDateTimeDefComponent* def) { dateTimeLink_.Detach(def); }
+    const TgdGridDateTimeLink& DateTimeLink() const { return dateTimeLink_; }
+    void DateTimeDefRemoved(TgdDateTimeDefComponent* def);
+    // The drop-down's memory of the definition it last copied: forgotten when any definition
+    // or button type changes, or when that definition goes.
+    void ResetDateTimeState();
+    void DateTimeDefGone(TgdDateTimeDefComponent* def);
+    void ForgetDateTimeDef(TgdDateTimeDefComponent* def);
+    TgdDateTimeDefComponent* LastDateTimeDef() const { return lastDateTimeDef_; }
+    void LineDateTimeDefChanged(bool row, int32_t index, TgdDateTimeDefComponent* oldDef,
+                                TgdDateTimeDefComponent* newDef) override;
     // Range-checks the cell, then changes its settings through the sparse cell set.
     void ChangeCell(int32_t dataCol, int32_t dataRow, const std::function<void(TgdSettings&)>& change);
     // The levels that decide a data cell's settings, and the grid level below them.
@@ -515,6 +551,36 @@ public:
     std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t GridDataCol, int32_t GridDataRow,
                        int32_t ComboDataRow, TgdVariant& Value)>
         OnComboGetValue;
+    // ---- the date-time drop-down ----
+    // The definition a cell's calendar uses: the cell's, then row or column by DrawOverlap,
+    // then the grid's; none outside the data cells.
+    virtual TgdDateTimeDefComponent* GetCellDateTimeDef(int32_t dataCol, int32_t dataRow) const;
+    // A date-time button, not read-only, an editing mode and a definition.
+    bool CanDropDateTime(int32_t dataCol, int32_t dataRow) const;
+    // Closes the cell's open calendar, or opens it for the current cell; false when neither.
+    bool ToggleDateTimeDropDown(int32_t dataCol, int32_t dataRow);
+    // F4 and Alt+Up/Down: the current cell's list or calendar; true when one opened.
+    bool DropDownCurrent();
+    void DropDownDateTime(int32_t dataCol, int32_t dataRow);
+    bool DateTimeDropDownOpen() const;
+    bool AnyDropDownOpen() const;
+    bool InDateTimePanel(fw::HWND target) const;
+    // The current cell's value as a date (empty when it holds none).
+    virtual TgdVariant GetCellDateTimeValue();
+    // The calendar's value after OnDateTimeGetValue, dates and times as text.
+    TgdVariant GetDateTimeValue(int32_t dataCol, int32_t dataRow);
+    void AcceptDateTime();
+    void CancelDateTime();
+    void RequestAcceptDateTime();
+    void RequestCancelDateTime();
+    bool CloseDateTimeDropDown(bool refocusForm, bool update);
+    void CloseDropDowns(bool refocusForm);
+    // The grid's private calendar definition and its window (none before the first drop).
+    TgdDateTimeDefComponent* DateTimeCopy() const { return dateTimeCopy_; }
+    TgdDropDownForm* DateTimeForm();
+    int32_t DateTimeDropDownCol() const { return dtDropCol_; }
+    int32_t DateTimeDropDownRow() const { return dtDropRow_; }
+    void CentreOnScreen(fw::TPoint& position, int32_t width, int32_t height) const;
     // A new value for the current cell from its editor (text typed, a check box toggled).
     void CurrentValueChanged(const TgdVariant& value, bool byUser);
 
@@ -876,6 +942,21 @@ private:
     // A value painted at once by SetCellValue instead of a load.
     const TgdVariant* directPaintValue_ = nullptr;
     bool errorReporting_ = true;
+    TgdDateTimeDefComponent* dateTimeDef_ = nullptr;
+    TgdGridDateTimeLink dateTimeLink_{*this};
+    bool dateTimeInitDone_ = false;
+    TgdDateTimeDefComponent* lastDateTimeDef_ = nullptr;
+    // A definition somewhere in the grid changed from old.
+    void DateTimeDefChanged(TgdDateTimeDefComponent* old);
+    bool calendarAccepted_ = false, calendarClosed_ = false, calendarModal_ = false;
+    bool dateTimePopupStyle_ = false;
+    int32_t dtDropCol_ = -1, dtDropRow_ = -1;
+    TgdDropDownForm* dateTimeForm_ = nullptr;
+    TgdDateTimeDefComponent* dateTimeCopy_ = nullptr;
+    // OnDateTimeRollUp for the recorded cell, which is then forgotten.
+    void DateTimeRolledUp();
+    // Keys that reach the grid while its calendar is open go to the calendar or are swallowed.
+    void DateTimeKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
 };
 
 #undef GD_STORED_PROPERTY

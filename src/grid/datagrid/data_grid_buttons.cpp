@@ -161,6 +161,9 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
                 else if (dataCol == CurrentDataCol() && dataRow == CurrentDataRow())
                     DropDownCombo();
             }
+        } else if (t == TgdButtonType::btDateTimeDropDown) {
+            // The calendar button closes the cell's open calendar, or opens it.
+            ToggleDateTimeDropDown(dataCol, dataRow);
         } else if (IsSpin(t)) {
             if (OnSpinButtonDown) OnSpinButtonDown(this, dataCol, dataRow, part);
             spinCount_ = 1;
@@ -278,6 +281,8 @@ void TgdBaseGrid::ButtonRelease(int32_t x, int32_t y) {
         case TgdButtonType::btDateTimePopup:
             if (OnButtonClick) OnButtonClick(this, dataCol, dataRow);
             if (OnButtonUp) OnButtonUp(this, curCol, curRow);
+            // The modal calendar opens once the press is over.
+            if (t == TgdButtonType::btDateTimePopup && onButton) ToggleDateTimeDropDown(dataCol, dataRow);
             break;
         case TgdButtonType::btVertSpin:
         case TgdButtonType::btHorzSpin:

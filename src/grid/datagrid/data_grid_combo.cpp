@@ -202,7 +202,10 @@ void TgdBaseGrid::PlaceDropDown() {
 }
 
 void TgdBaseGrid::CloseDropDown() {
-    if (droppedCol_ < 0 && !activeCombo_) return;
+    if (droppedCol_ < 0 && !activeCombo_) {
+        if (CloseDateTimeDropDown(false, true)) DateTimeRolledUp();
+        return;
+    }
     TgdComboGrid* list = activeCombo_ ? activeCombo_->ListGrid() : nullptr;
     if (dropDownForm_) dropDownForm_->Hide();
     UnregisterDropDownGrid(this);
@@ -236,6 +239,7 @@ bool TgdBaseGrid::OwnsWindow(HWND target) const {
     if (target == Handle()) return true;
     if (activeCombo_ && target == activeCombo_->ListGrid()->Handle()) return true;
     if (dropDownForm_ && target == dropDownForm_->Handle()) return true;
+    if (dateTimeForm_ && (target == dateTimeForm_->Handle() || InDateTimePanel(target))) return true;
     if (InplaceEditor() && target == InplaceEditor()->Handle()) return true;
     return false;
 }

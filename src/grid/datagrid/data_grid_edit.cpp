@@ -274,6 +274,16 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
         }
         return;
     }
+    // While the calendar is open, keys go to it (Tab goes on after closing it).
+    if (DateTimeDropDownOpen()) {
+        DateTimeKeyWhileOpen(Key, Shift);
+        if (Key == 0) return;
+    }
+    // F4 and Alt+Up/Down open the current cell's list or calendar.
+    if ((Key == VK_F4 && !alt && !ctrl && !shift) || (alt && !ctrl && !shift && (Key == VK_UP || Key == VK_DOWN))) {
+        if (DropDownCurrent()) Key = 0;
+        return;
+    }
     int32_t col = Col(), row = Row();
     auto firstCol = [&] { return NextCurrentCol(FixedCols() - 1, 1); };
     auto lastCol = [&] { return NextCurrentCol(ColCount(), -1); };
