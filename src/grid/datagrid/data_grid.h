@@ -89,6 +89,8 @@ private:                                               \
 // only while it drags, when no cell button is hot).
 inline constexpr uintptr_t kHoverTimer = 1;
 inline constexpr uintptr_t kSpinTimer = 2;
+// Posted to the grid to take the focus back after a refused exit.
+inline constexpr fw::UINT kRefocusMessage = fw::WM_USER + 0x31;
 
 // The mouse status: what a press started, until the button goes up.
 enum : uint8_t {
@@ -581,6 +583,27 @@ public:
     int32_t DateTimeDropDownCol() const { return dtDropCol_; }
     int32_t DateTimeDropDownRow() const { return dtDropRow_; }
     void CentreOnScreen(fw::TPoint& position, int32_t width, int32_t height) const;
+    // ---- type-ahead in combo cells ----
+    // The list of the current cell's combo (its own settings or the grid's).
+    TgdComboGrid* CurrentComboList();
+    // The list's comparison of a list text a with a typed text b over len characters.
+    int32_t CompareComboText(const std::string& a, const std::string& b, int32_t len);
+    bool SameLengthMatch(const std::string& a, const std::string& b);
+    std::string ComboRowText(int32_t listRow);
+    // The best list row for a text (prefix: all of it must match); found tells a match.
+    int32_t FindComboRow(const std::string& text, bool prefix, bool& found);
+    int32_t FindNextByFirstLetter(char letter, bool& found);
+    // The list's current row becomes listRow, scrolled by AutoSearch.
+    void PositionDropDown(int32_t listRow);
+    virtual void SyncListToCell();
+    // A letter typed into a pick-only combo cell: the value of the row it finds (empty none).
+    virtual TgdVariant ComboKeySearch(char key);
+    // Completes the typed text of an editable combo cell from the list; true when it did.
+    virtual bool ComboAutoFill(bool atEnd);
+    void FinishAutoFill();
+    bool ClearTypeAhead();
+    void ClearTypeAheadIfStale();
+    const std::string& TypeAheadText() const { return typeAheadText_; }
     // A new value for the current cell from its editor (text typed, a check box toggled).
     void CurrentValueChanged(const TgdVariant& value, bool byUser);
 
@@ -949,6 +972,14 @@ private:
     // A definition somewhere in the grid changed from old.
     void DateTimeDefChanged(TgdDateTimeDefComponent* old);
     bool calendarAccepted_ = false, calendarClosed_ = false, calendarModal_ = false;
+    std::string typeAheadText_;
+    uint32_t typeAheadTick_ = 0;
+    bool autoFilling_ = false;
+    TgdVariant ComboValueOfRow(int32_t listRow);
+    // A character for a pick-only combo cell searches its list; true when it was taken.
+    bool ComboTypeAheadKey(char& key);
+    // The text of a combo cell was typed: complete it, or keep the list in step.
+    void ComboTextEdited();
     bool dateTimePopupStyle_ = false;
     int32_t dtDropCol_ = -1, dtDropRow_ = -1;
     TgdDropDownForm* dateTimeForm_ = nullptr;
@@ -957,6 +988,9 @@ private:
     void DateTimeRolledUp();
     // Keys that reach the grid while its calendar is open go to the calendar or are swallowed.
     void DateTimeKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
+    // The focus went to a window outside the grid: the cell edit ends (a refusal takes the
+    // focus back: false) and open drop-downs close.
+    bool FocusLeavesGrid();
 };
 
 #undef GD_STORED_PROPERTY

@@ -70,6 +70,11 @@ int32_t TgdBaseGrid::NextCurrentRow(int32_t from, int step) const {
 void TgdBaseGrid::FireCellChangeEvents() {
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
     int32_t oldCol = notifiedDataCol_, oldRow = notifiedDataRow_;
+    // A new current cell starts a new search and a new calendar set-up.
+    if (col != oldCol || row != oldRow) {
+        ClearTypeAhead();
+        dateTimeInitDone_ = false;
+    }
     bool colChanged = col != oldCol, rowChanged = row != oldRow;
     if (colChanged) {
         notifiedDataCol_ = col;
@@ -133,6 +138,8 @@ bool TgdBaseGrid::BeginEdit() {
 
 bool TgdBaseGrid::EndCellEdit(bool) {
     if (!cellEdited_) return true;
+    // An editable combo cell takes the list's letter case when its edit ends.
+    if (!inEndCellEdit_) FinishAutoFill();
     // A message box shown from the handler moves the focus; the end of edit that this may
     // start again is not nested inside the first one.
     if (inEndCellEdit_) return false;
@@ -290,6 +297,11 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
     auto firstRow = [&] { return NextCurrentRow(FixedRows() - 1, 1); };
     auto lastRow = [&] { return NextCurrentRow(RowCount(), -1); };
     bool plain = !alt && !ctrl && !shift;
+    // Esc with a pending combo search only clears the search.
+    if (Key == VK_ESCAPE && plain && ClearTypeAhead()) {
+        Key = 0;
+        return;
+    }
     if ((Key == VK_ESCAPE && plain) || (Key == 'Z' && ctrl && !alt && !shift)) {
         bool hadEdit = cellEdited_ || rowEdited_;
         bool refused = false;
@@ -403,6 +415,11 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
 }
 
 void TgdBaseGrid::KeyPress(char& Key) {
+    // A letter for a pick-only combo cell searches its list.
+    if (ComboTypeAheadKey(Key)) {
+        if (OnKeyPress) OnKeyPress(this, Key);
+        return;
+    }
     // A character for the cell's editor opens the edit and goes to the editor window.
     if (keyboardLock_ == 0 && Key) {
         int32_t col = CurrentDataCol(), row = CurrentDataRow();

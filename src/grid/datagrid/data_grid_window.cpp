@@ -71,6 +71,9 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
                 return;
             }
             break;
+        case kRefocusMessage:
+            if (CanFocus()) SetFocus();
+            return;
         case WM_CUT: CutCell(); return;
         case WM_COPY: CopyCell(); return;
         case WM_PASTE: PasteCell(); return;
