@@ -110,8 +110,14 @@ void TgdDateTime::Build() {
     datePanel_ = panel(this, TPanelBevel::bvNone);
     datePanel_->SetTabOrder(0);
 
+    // The bevel framing the month goes first so that it lies under the month grid.
+    monthBevel_ = new TBevel(this);
+    monthBevel_->SetParent(datePanel_);
+    monthBevel_->SetStyle(TBevelStyle::bsLowered);
     monthGrid_ = new TgdGrid(this);
     monthGrid_->SetParent(datePanel_);
+    // The month shows as painted text; the list is its only way of editing.
+    monthGrid_->SetAlwaysShowEditor(false);
     monthGrid_->SetCols(1);
     monthGrid_->SetRows(1);
     monthGrid_->SetHeadingOn(false);
@@ -126,6 +132,7 @@ void TgdDateTime::Build() {
     monthGrid_->SetFocusFontColor(clHighlightText);
     monthGrid_->SetStoreData(true);
     monthGrid_->SetGridLines(TgdGridLines::glNone);
+    monthGrid_->SetFocusBorder(TgdFocusBorder::fbNone);
     monthGrid_->GetCol(1)->SetButtonType(TgdButtonType::btCombo);
     monthGrid_->GetCol(1)->SetDropDownStyle(TgdDropDownStyle::ddDropDownList);
     {
@@ -144,9 +151,11 @@ void TgdDateTime::Build() {
             MonthChosen(comboRow);
         }
     };
-    monthBevel_ = new TBevel(this);
-    monthBevel_->SetParent(datePanel_);
-    monthBevel_->SetStyle(TBevelStyle::bsLowered);
+    monthGrid_->HideEditorIfShown(true);
+    // Enter and Esc in the month field accept and cancel while its list is closed.
+    monthGrid_->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState Shift) {
+        if (!monthGrid_->ComboDroppedDown() && (Key == VK_RETURN || Key == VK_ESCAPE)) CalendarKey(Key, Shift);
+    };
 
     yearPanel_ = panel(datePanel_, TPanelBevel::bvLowered);
     yearPanel_->SetColor(clWindow);
@@ -156,8 +165,10 @@ void TgdDateTime::Build() {
     yearEdit_->SetTabOrder(1);
     yearUp_ = new TSpeedButton(this);
     yearUp_->SetParent(datePanel_);
+    yearUp_->SetCaption("+");
     yearDown_ = new TSpeedButton(this);
     yearDown_->SetParent(datePanel_);
+    yearDown_->SetCaption("-");
 
     dayPanel_ = panel(datePanel_, TPanelBevel::bvNone);
     dayPanel_->SetBorderWidth(1);
@@ -204,6 +215,9 @@ void TgdDateTime::Build() {
     dayScrollBar_->SetTabStop(false);
     dayScrollBar_->SetTabOrder(3);
     dayScrollBar_->OnScroll = [this](TObject*, TScrollCode code, int& pos) { ScrollDays(code, pos); };
+    dayScrollBar_->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState Shift) {
+        if (Key == VK_RETURN || Key == VK_ESCAPE) CalendarKey(Key, Shift);
+    };
 
     timePanel_ = panel(this, TPanelBevel::bvNone);
     timePanel_->SetParentColor(true);
@@ -609,7 +623,8 @@ void TgdDateTime::Arrange() {
         monthBevel_->SetBounds(0, 0, monthW + 2, monthH + 2);
         yearPanelH = std::max(18, monthH + 2);
         if (yearPanelH % 2) ++yearPanelH;
-        int32_t yearEditW = static_cast<int32_t>(std::lround(c.TextWidth("0000") * 1.1));
+        // The edit's own margins come on top of the text.
+        int32_t yearEditW = static_cast<int32_t>(std::lround(c.TextWidth("0000") * 1.1)) + 6;
         int32_t yearPanelW = yearEditW + 8;
         int32_t dayW = weekW + 7 * colW + 5, dayH = rowH * dayGrid_->Rows() + 3;
         dayPanel_->SetBounds(0, yearPanelH + 4, dayW, dayH);
@@ -632,7 +647,7 @@ void TgdDateTime::Arrange() {
         int32_t pitch = std::max(22, Even(static_cast<int32_t>(std::lround(c.TextWidth("00") * 1.6))));
         int32_t ampmW = std::max(22, Even(static_cast<int32_t>(std::lround(
                                          std::max({c.TextWidth("AM"), c.TextWidth(fs.TimeAMString), c.TextWidth(fs.TimePMString)}) * 1.2))));
-        int32_t fieldW = c.TextWidth("00");
+        int32_t fieldW = c.TextWidth("00") + 6;
         int32_t editPanelH = display_ == TgdDateTimeDisplay::dtTime ? std::max(22, h + 1) : std::max(yearPanelH, h + 2);
         int32_t spinH = static_cast<int32_t>(std::lround(editPanelH * 0.6));
         int32_t x = 2;
