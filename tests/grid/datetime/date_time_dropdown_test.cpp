@@ -11,6 +11,7 @@
 #include "framework/core/datetime.h"
 #include "framework/core/format_settings.h"
 #include "framework/widgets/keys.h"
+#include "framework/widgets/messages.h"
 #include "framework/widgets/window_api.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datetime/date_time_component.h"
@@ -189,4 +190,54 @@ TEST(DateTimeDropDown, FreeingTheDefinitionClosesNothingAndLeavesTheGridUsable) 
     g.shown->driver.PressKey(fw::VK_F4);
     EXPECT_FALSE(g.grid->DateTimeDropDownOpen()) << "no definition: no calendar";
     EXPECT_EQ(g.grid->LastDateTimeDef(), nullptr);
+}
+
+TEST(DateTimeDropDown, ThePopupIsAModalToolWindowCentredOnTheScreen) {
+    CalendarGrid g;
+    g.grid->GetCol(1)->SetButtonType(TgdButtonType::btDateTimePopup);
+    g.def->DateTimeProps().SetCaption("Birthday");
+    int left = -1, top = -1, width = 0, height = 0;
+    std::string caption;
+    // Once the modal window runs, Right and Enter reach its day grid.
+    g.grid->OnDateTimeDropDown = [&](fw::TObject*, TgdDateTimeDefComponent* copy, int32_t, int32_t) {
+        g.events.push_back("dropdown");
+        fw::HWND days = static_cast<TgdDateTimeDef*>(copy)->Panel()->DayGrid()->Handle();
+        fw::PostMessage(days, fw::WM_KEYDOWN, fw::VK_RIGHT, 0);
+        fw::PostMessage(days, fw::WM_KEYDOWN, fw::VK_RETURN, 0);
+    };
+    g.grid->OnDateTimeRollUp = [&](fw::TObject*, TgdDateTimeDefComponent*, int32_t, int32_t) {
+        TgdDropDownForm* form = g.grid->DateTimeForm();
+        left = form->Left();
+        top = form->Top();
+        width = form->Width();
+        height = form->Height();
+        caption = form->Caption();
+        g.events.push_back("rollup");
+    };
+    g.grid->SetCellValue(1, 1, TgdVariant("3/4/2001"));
+    g.shown->driver.PressKey(fw::VK_F4);
+    EXPECT_FALSE(g.grid->DateTimeDropDownOpen());
+    EXPECT_EQ(g.grid->GetCellValue(1, 1).Value().AsString(), "3/5/2001");
+    EXPECT_EQ(caption, "Birthday");
+    EXPECT_EQ(left, (fw::GetSystemMetrics(fw::SM_CXSCREEN) - width) / 2);
+    EXPECT_EQ(top, (fw::GetSystemMetrics(fw::SM_CYSCREEN) - height) / 2);
+    EXPECT_EQ(g.events, (std::vector<std::string>{"init 1,1", "dropdown", "edit user", "rollup"}));
+}
+
+TEST(DateTimeDropDown, TheScrollBarAndTheMonthListMoveTheView) {
+    CalendarGrid g;
+    g.grid->SetCellValue(1, 1, TgdVariant("3/4/2001"));
+    ASSERT_TRUE(g.grid->DropDownCurrent());
+    TgdDateTime& p = g.Panel();
+    int pos = 24;
+    p.ScrollDays(fw::TScrollCode::scLineDown, pos);
+    EXPECT_EQ(p.Calendar().ViewMonth, 4) << "one month a step with a single month";
+    EXPECT_EQ(pos, 23) << "the bar returns to the middle";
+    pos = 25;
+    p.ScrollDays(fw::TScrollCode::scTrack, pos);
+    EXPECT_EQ(p.Calendar().ViewMonth, 6) << "dragging moves by whole months";
+    p.MonthChosen(11);
+    EXPECT_EQ(p.Calendar().ViewMonth, 11);
+    EXPECT_EQ(TgdCalendarModel::MonthOf(p.Calendar().ChosenDate), 11) << "the chosen day follows the view";
+    EXPECT_EQ(p.MonthGrid()->GetCellValue(1, 1).Value().AsString(), "November");
 }
