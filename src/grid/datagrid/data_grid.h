@@ -533,6 +533,11 @@ public:
     // The combo settings that apply to a cell of their own: the cell's, the row's, then the
     // column's; none when all defer to the grid's.
     TgdCombo* LineComboOf(int32_t dataCol, int32_t dataRow) const;
+    // Gives a new list grid the grid's look and the behaviour of a list box.
+    virtual void SetupComboGrid(TgdComboGrid& list);
+    // The row height a new list grid takes.
+    int32_t ComboRowHeight() const { return comboRowHeight_; }
+    void SetComboRowHeight(int32_t h) { comboRowHeight_ = h; }
     // Opens the current cell's list below it (a combo cell that may be edited); closes it.
     void DropDownCombo();
     void CloseDropDown();
@@ -973,6 +978,7 @@ private:
     void DateTimeDefChanged(TgdDateTimeDefComponent* old);
     bool calendarAccepted_ = false, calendarClosed_ = false, calendarModal_ = false;
     std::string typeAheadText_;
+    int32_t comboRowHeight_ = 14;
     uint32_t typeAheadTick_ = 0;
     bool autoFilling_ = false;
     TgdVariant ComboValueOfRow(int32_t listRow);

@@ -131,6 +131,43 @@ TgdCombo* TgdBaseGrid::LineComboOf(int32_t dataCol, int32_t dataRow) const {
     return nullptr;
 }
 
+void TgdBaseGrid::SetupComboGrid(TgdComboGrid& list) {
+    // The list takes the grid's look and behaves as a list box: one column, no heading, no
+    // row bar, a vertical scroll bar, whole rows selected, nothing resized or moved.
+    list.SetLayoutLock(true);
+    list.SetColor(Color());
+    list.SetCursor(Cursor());
+    list.SetDefaultButtonHeight(DefaultButtonHeight());
+    list.SetDefaultButtonWidth(DefaultButtonWidth());
+    list.SetEditColor(EditColor());
+    list.SetEditFontColor(EditFontColor());
+    list.SetSelectionColor(SelectionColor());
+    list.SetSelectionFontColor(SelectionFontColor());
+    list.SetSelectionType(SelectionType());
+    list.Font()->Assign(*Font());
+    list.SetDefaultRowHeight(comboRowHeight_);
+    list.SetCols(1);
+    list.SetRowChangedIndicator(TgdRowChangedIndicator::riAutoReset);
+    list.SetHeadingOn(false);
+    list.SetRowBarOn(false);
+    list.SetHeadingHeight(15);
+    list.SetRowBarWidth(14);
+    list.SetScrollBars(TScrollStyle::ssVertical);
+    list.SetTabStop(false);
+    list.SetThumbTracking(true);
+    list.SetRowSelectMode(TgdRowSelectMode::rsSingle);
+    list.SetColSelectMode(TgdColSelectMode::csNone);
+    list.SetGridMode(TgdGridMode::gmListBox);
+    list.SetRowMoving(false);
+    list.SetColMoving(false);
+    list.SetAlwaysShowEditor(true);
+    list.SetAlwaysShowFocus(false);
+    list.SetFocusBorder(TgdFocusBorder::fbDot);
+    list.SetResizeCols(TgdResizeCols::rcNone);
+    list.SetResizeRows(TgdResizeRows::rrNone);
+    list.SetLayoutLock(false);
+}
+
 void TgdBaseGrid::DropDownCombo() {
     int32_t dataCol = CurrentDataCol(), dataRow = CurrentDataRow();
     if (Col() < 1 || Row() < 1 || dataCol < 1 || dataRow < 1 || dataCol > Cols() || dataRow > Rows()) return;

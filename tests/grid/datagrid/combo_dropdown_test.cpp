@@ -201,3 +201,20 @@ TEST(ComboTypeAhead, AutoFillCompletesTypedText) {
     e.shown->driver.PressKey(fw::VK_DOWN);
     EXPECT_EQ(fw::VarToStr(e.grid->Store()->GetCell(1, 1).Value()), "Baker") << "the list's case at the end";
 }
+
+TEST(ComboDropDown, ANewListTakesTheGridsLookAndListBehaviour) {
+    gridtest::GridOnForm f;
+    f.grid->SetSelectionColor(fw::clRed);
+    f.grid->SetColor(fw::clYellow);
+    f.grid->SetCols(1);
+    f.grid->SetRows(1);
+    TgdComboGrid* list = f.grid->ColCombo(1)->ListGrid();
+    EXPECT_EQ(list->SelectionColor(), fw::clRed);
+    EXPECT_EQ(list->Color(), fw::clYellow);
+    EXPECT_EQ(list->DefaultRowHeight(), 14);
+    EXPECT_EQ(list->ScrollBars(), fw::TScrollStyle::ssVertical);
+    EXPECT_EQ(list->RowSelectMode(), TgdRowSelectMode::rsSingle);
+    EXPECT_EQ(list->GridMode(), TgdGridMode::gmListBox);
+    EXPECT_EQ(list->ResizeCols(), TgdResizeCols::rcNone);
+    EXPECT_FALSE(list->HeadingOn());
+}

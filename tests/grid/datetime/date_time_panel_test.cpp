@@ -7,7 +7,9 @@
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
 #include "grid/datetime/date_time_component.h"
+#include "support/ui/form_driver.h"
 
 using namespace grid;
 
@@ -175,4 +177,32 @@ TEST(DateTimeDefinition, CopyingSettingsAndAssigning) {
     EXPECT_EQ(c->GetDateTimeProps()->GetMinDate(), D(2001, 1, 1));
     fw::TForm other{nullptr};
     EXPECT_THROW(c->Assign(other), fw::Exception) << "not a definition: the component's own assignment";
+}
+
+TEST(DateTimePanel, TypingIntoTheTimeAndYearFields) {
+    PanelFixture f;
+    testsupport::FormDriver driver(f.form);
+    f.form.SetBounds(0, 0, 400, 400);
+    f.P().SetDateTimeDisplay(TgdDateTimeDisplay::dtDateTime);
+    driver.Show();
+    driver.ProcessMessages();
+    // 12-hour mode: "1" then "3" is refused at the second digit; "2" makes 12 and moves on.
+    driver.Focus(*f.P().HourEdit());
+    f.P().HourEdit()->SelectAll();
+    driver.TypeKeys("13");
+    EXPECT_EQ(f.P().HourEdit()->Text(), "1");
+    driver.TypeKeys("2");
+    EXPECT_EQ(f.P().HourEdit()->Text(), "12");
+    EXPECT_TRUE(f.P().MinuteEdit()->Focused()) << "two digits move to the next field";
+    driver.TypeKeys("x");
+    EXPECT_EQ(f.P().MinuteEdit()->Text(), "00") << "only digits";
+    driver.PressKey(fw::VK_UP);
+    EXPECT_EQ(f.P().MinuteEdit()->Text(), "01");
+    // A typed two-digit year lands within 50 years; Enter applies it.
+    driver.Focus(*f.P().YearEdit());
+    f.P().YearEdit()->SelectAll();
+    driver.TypeKeys("60");
+    driver.PressKey(fw::VK_RETURN);
+    EXPECT_EQ(f.P().Calendar().ViewYear, 1960);
+    EXPECT_EQ(f.P().YearEdit()->Text(), "1960");
 }
