@@ -340,9 +340,7 @@ void TgdDateTime::SetDayGridColour(TColor& field, TColor c) {
 void TgdDateTime::SetCalendarRows(int32_t n) {
     if (n == model_.CalendarRows) return;
     model_.CalendarRows = std::min(n, 30);
-    SetDayGridRows();
-    ReArrange();
-    Refill(false);
+    CalendarSettingChanged(true, false);
 }
 
 TColor TgdDateTime::DayColor() const { return dayGrid_->Color(); }
@@ -361,16 +359,13 @@ void TgdDateTime::SetDateTimeDisplay(TgdDateTimeDisplay d) {
             caption_ = captions[static_cast<int>(d)];
             break;
         }
-    ReArrange();
-    Refill(false);
+    CalendarSettingChanged(false, false);
 }
 
 void TgdDateTime::SetFirstDayOfWeek(TgdFirstDayOfWeek d) {
     if (d == model_.FirstDayOfWeek) return;
     model_.FirstDayOfWeek = d;
-    ReArrange();
-    Refill(false);
-    if (updateCount_ == 0) LoadValue(false);
+    CalendarSettingChanged(false, true);
 }
 
 void TgdDateTime::SetMaxDate(double d) {
@@ -399,29 +394,29 @@ void TgdDateTime::SetCancelCaption(const std::string& s) {
     if (cancelButton_->Caption() != s) cancelButton_->SetCaption(s);
 }
 
+void TgdDateTime::CalendarSettingChanged(bool rows, bool reload) {
+    if (rows) SetDayGridRows();
+    ReArrange();
+    Refill(false);
+    if (reload && updateCount_ == 0) LoadValue(false);
+}
+
 void TgdDateTime::SetSelectSaturday(bool v) {
     if (v == model_.SelectSaturday) return;
     model_.SelectSaturday = v;
-    ReArrange();
-    Refill(false);
-    if (!v && updateCount_ == 0) LoadValue(false);
+    CalendarSettingChanged(false, !v);
 }
 
 void TgdDateTime::SetSelectSunday(bool v) {
     if (v == model_.SelectSunday) return;
     model_.SelectSunday = v;
-    ReArrange();
-    Refill(false);
-    if (!v && updateCount_ == 0) LoadValue(false);
+    CalendarSettingChanged(false, !v);
 }
 
 void TgdDateTime::SetShowDayNames(TgdShowDayNames s) {
     if (s == model_.ShowDayNames) return;
     model_.ShowDayNames = s;
-    SetDayGridRows();
-    ReArrange();
-    Refill(false);
-    if (updateCount_ == 0) LoadValue(false);
+    CalendarSettingChanged(true, true);
 }
 
 void TgdDateTime::SetShowSeconds(bool v) {
@@ -433,10 +428,7 @@ void TgdDateTime::SetShowSeconds(bool v) {
 void TgdDateTime::SetShowSingleMonth(bool v) {
     if (v == model_.ShowSingleMonth) return;
     model_.ShowSingleMonth = v;
-    SetDayGridRows();
-    ReArrange();
-    Refill(false);
-    if (updateCount_ == 0) LoadValue(false);
+    CalendarSettingChanged(true, true);
 }
 
 void TgdDateTime::SetShowToday(bool v) {
@@ -448,8 +440,7 @@ void TgdDateTime::SetShowToday(bool v) {
 void TgdDateTime::SetShowWeekNumbers(bool v) {
     if (v == showWeekNumbers_) return;
     showWeekNumbers_ = v;
-    ReArrange();
-    Refill(false);
+    CalendarSettingChanged(false, false);
 }
 
 void TgdDateTime::SetDayGridRows() { dayGrid_->SetRows(model_.GridRows()); }

@@ -188,6 +188,9 @@ protected:
 private:
     void Build();
     void SetDayGridColour(fw::TColor& field, fw::TColor c);
+    // A calendar setting changed: the day grid's rows when asked, the layout, the row table,
+    // and the value loaded again when asked.
+    void CalendarSettingChanged(bool rows, bool reload);
     void LoadValue(bool fresh);
     void Refill(bool revalidate);
     void RefreshCalendar();

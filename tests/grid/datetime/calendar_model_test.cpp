@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/datetime.h"
+#include "calendar_dates.h"
 #include "framework/widgets/keys.h"
 #include "grid/datetime/calendar_model.h"
 
 using namespace grid;
+using gridtest::D;
 
 namespace {
 
-double D(int y, int m, int d) { return fw::EncodeDate(static_cast<uint16_t>(y), static_cast<uint16_t>(m), static_cast<uint16_t>(d)); }
 TgdVariant DateValue(double d) { return TgdVariant(fw::Variant::FromDate(d)); }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "../datagrid/grid_on_form.h"
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
+#include "calendar_dates.h"
 #include "framework/core/format_settings.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/messages.h"
@@ -17,12 +18,9 @@
 #include "grid/datetime/date_time_component.h"
 
 using namespace grid;
+using gridtest::D;
 
 namespace {
-
-double D(int y, int m, int d) {
-    return fw::EncodeDate(static_cast<uint16_t>(y), static_cast<uint16_t>(m), static_cast<uint16_t>(d));
-}
 
 // A shown grid that keeps its values, column 1 edited through a calendar, today 2001-03-10.
 struct CalendarGrid {

@@ -6,18 +6,16 @@
 
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
+#include "calendar_dates.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
 #include "grid/datetime/date_time_component.h"
 #include "support/ui/form_driver.h"
 
 using namespace grid;
+using gridtest::D;
 
 namespace {
-
-double D(int y, int m, int d) {
-    return fw::EncodeDate(static_cast<uint16_t>(y), static_cast<uint16_t>(m), static_cast<uint16_t>(d));
-}
 
 struct PanelFixture {
     fw::TFakeClock clock{D(2001, 3, 10) + 0.5, 1000};
