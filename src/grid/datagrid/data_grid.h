@@ -994,6 +994,7 @@ private:
     void DateTimeRolledUp();
     // Keys that reach the grid while its calendar is open go to the calendar or are swallowed.
     void DateTimeKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
+    void ComboKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
     // The focus went to a window outside the grid: the cell edit ends (a refusal takes the
     // focus back: false) and open drop-downs close.
     bool FocusLeavesGrid();

@@ -271,6 +271,53 @@ void TgdBaseGrid::TakeComboValue() {
     if (CanFocus()) SetFocus();
 }
 
+void TgdBaseGrid::ComboKeyWhileOpen(uint16_t& Key, TShiftState Shift) {
+    TgdComboGrid* list = activeCombo_ ? activeCombo_->ListGrid() : nullptr;
+    if (!list) return;
+    bool shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt), ctrl = Shift.Contains(ssCtrl);
+    TgdCustomGridControl& editor = CurrentEditControl();
+    TgdVariant text = editor.GetValue();
+    size_t length = text.IsPicture() ? 0 : VarToStr(text.Value()).size();
+    bool whole = static_cast<size_t>(editor.SelLength()) >= length;
+    bool singleLine = !editor.HasSeveralLines();
+    bool editable = editor.AllowEdit() && IsCellEditable(CurrentDataCol(), CurrentDataRow());
+    auto toList = [&](uint16_t key, TShiftState shift) {
+        uint16_t k = key;
+        list->HandleKey(k, shift);
+    };
+    if (Key == VK_TAB) {
+        CloseDropDown();  // the key goes on
+        return;
+    }
+    if (ctrl) {
+        if (whole || singleLine) toList(Key, Shift);
+        Key = 0;
+        return;
+    }
+    if (shift || alt) return;
+    switch (Key) {
+        case VK_ESCAPE: CloseDropDown(); break;
+        case VK_RETURN: TakeComboValue(); break;
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_UP:
+        case VK_DOWN:
+            if (whole || singleLine || !editable) toList(Key, Shift);
+            break;
+        case VK_HOME:
+        case VK_END:
+            if (editable) return;  // the editor moves its caret
+            toList(Key == VK_HOME ? VK_UP : VK_DOWN, TShiftState{ssCtrl});
+            break;
+        case VK_LEFT:
+        case VK_RIGHT:
+            if (whole || !editable) toList(Key == VK_LEFT ? VK_UP : VK_DOWN, Shift);
+            break;
+        default: return;
+    }
+    Key = 0;
+}
+
 bool TgdBaseGrid::OwnsWindow(HWND target) const {
     if (target == 0) return false;
     if (target == Handle()) return true;

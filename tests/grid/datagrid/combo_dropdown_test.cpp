@@ -218,3 +218,28 @@ TEST(ComboDropDown, ANewListTakesTheGridsLookAndListBehaviour) {
     EXPECT_EQ(list->ResizeCols(), TgdResizeCols::rcNone);
     EXPECT_FALSE(list->HeadingOn());
 }
+
+TEST(ComboDropDown, KeysChooseInTheOpenList) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    g.shown->driver.PressKey(fw::VK_F4);
+    ASSERT_TRUE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.list->CurrentDataRow(), 1);
+    g.shown->driver.PressKey(fw::VK_DOWN);
+    g.shown->driver.PressKey(fw::VK_DOWN);
+    g.shown->driver.PressKey(fw::VK_UP);
+    EXPECT_EQ(g.list->CurrentDataRow(), 2);
+    EXPECT_EQ(g.grid->CurrentDataRow(), 1) << "the grid's current cell stays";
+    g.shown->driver.PressKey(fw::VK_RETURN);
+    EXPECT_FALSE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.Cell(), "Baker");
+    // Esc closes without a choice; Tab closes and moves on.
+    g.shown->driver.PressKey(fw::VK_F4);
+    g.shown->driver.PressKey(fw::VK_DOWN);
+    g.shown->driver.PressKey(fw::VK_ESCAPE);
+    EXPECT_FALSE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.Cell(), "Baker");
+    g.shown->driver.PressKey(fw::VK_F4);
+    g.shown->driver.PressKey(fw::VK_TAB);
+    EXPECT_FALSE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.grid->CurrentDataCol(), 2);
+}
