@@ -26,19 +26,6 @@ namespace grid {
 class TgdCombo;
 class TgdComboGrid;
 class TgdDropDownForm;
-class TgdBaseGrid;
-
-// The grid's watch on the date-time definitions it uses: a definition that goes away is
-// dropped from the grid, its columns, rows and cells.
-class TgdGridDateTimeLink : public TgdDateTimeLink {
-public:
-    explicit TgdGridDateTimeLink(TgdBaseGrid& grid) : grid_(grid) {}
-    std::string ClassName() const override { return "TgdGridDateTimeLink"; }
-    void DateTimeDefDestroyed(TgdDateTimeDefComponent* def) override;
-
-private:
-    TgdBaseGrid& grid_;
-};
 
 enum class TgdGridMode : uint8_t { gmListBox, gmEdit, gmEditInsert, gmBrowse };
 // The part of a cell button under the mouse: none, the up (or right) half, the down (or left)
@@ -91,6 +78,20 @@ inline constexpr uintptr_t kHoverTimer = 1;
 inline constexpr uintptr_t kSpinTimer = 2;
 // Posted to the grid to take the focus back after a refused exit.
 inline constexpr fw::UINT kRefocusMessage = fw::WM_USER + 0x31;
+
+class TgdBaseGrid;
+
+// The grid's watch on the date-time definitions it uses: a definition that goes away is
+// dropped from the grid, its columns, rows and cells.
+class TgdGridDateTimeLink : public TgdDateTimeLink {
+public:
+    explicit TgdGridDateTimeLink(TgdBaseGrid& grid) : grid_(grid) {}
+    std::string ClassName() const override { return "TgdGridDateTimeLink"; }
+    void DateTimeDefDestroyed(TgdDateTimeDefComponent* def) override;
+
+private:
+    TgdBaseGrid& grid_;
+};
 
 // The mouse status: what a press started, until the button goes up.
 enum : uint8_t {
@@ -917,6 +918,35 @@ private:
     uint8_t editStart_ = 0;
     bool showEditorOnKeyUp_ = false, keyPending_ = false, hidingEditor_ = false, loadingEditor_ = false;
     int32_t keyboardLock_ = 0;
+    // The date-time definitions, the calendar drop-down, the combo search and focus exit.
+    TgdDateTimeDefComponent* dateTimeDef_ = nullptr;
+    TgdGridDateTimeLink dateTimeLink_{*this};
+    bool dateTimeInitDone_ = false;
+    TgdDateTimeDefComponent* lastDateTimeDef_ = nullptr;
+    // A definition somewhere in the grid changed from old.
+    void DateTimeDefChanged(TgdDateTimeDefComponent* old);
+    bool calendarAccepted_ = false, calendarClosed_ = false, calendarModal_ = false;
+    std::string typeAheadText_;
+    int32_t comboRowHeight_ = 14;
+    uint32_t typeAheadTick_ = 0;
+    bool autoFilling_ = false;
+    TgdVariant ComboValueOfRow(int32_t listRow);
+    // A character for a pick-only combo cell searches its list; true when it was taken.
+    bool ComboTypeAheadKey(char& key);
+    // The text of a combo cell was typed: complete it, or keep the list in step.
+    void ComboTextEdited();
+    bool dateTimePopupStyle_ = false;
+    int32_t dtDropCol_ = -1, dtDropRow_ = -1;
+    TgdDropDownForm* dateTimeForm_ = nullptr;
+    TgdDateTimeDefComponent* dateTimeCopy_ = nullptr;
+    // OnDateTimeRollUp for the recorded cell, which is then forgotten.
+    void DateTimeRolledUp();
+    // Keys that reach the grid while its calendar is open go to the calendar or are swallowed.
+    void DateTimeKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
+    void ComboKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
+    // The focus went to a window outside the grid: the cell edit ends (a refusal takes the
+    // focus back: false) and open drop-downs close.
+    bool FocusLeavesGrid();
     TCellCoord_gd editorCell_{-1, -1};  // the data cell whose value the editor holds
     int32_t insertRowCount_ = 0;
     bool silentRowCount_ = false;
@@ -970,34 +1000,6 @@ private:
     // A value painted at once by SetCellValue instead of a load.
     const TgdVariant* directPaintValue_ = nullptr;
     bool errorReporting_ = true;
-    TgdDateTimeDefComponent* dateTimeDef_ = nullptr;
-    TgdGridDateTimeLink dateTimeLink_{*this};
-    bool dateTimeInitDone_ = false;
-    TgdDateTimeDefComponent* lastDateTimeDef_ = nullptr;
-    // A definition somewhere in the grid changed from old.
-    void DateTimeDefChanged(TgdDateTimeDefComponent* old);
-    bool calendarAccepted_ = false, calendarClosed_ = false, calendarModal_ = false;
-    std::string typeAheadText_;
-    int32_t comboRowHeight_ = 14;
-    uint32_t typeAheadTick_ = 0;
-    bool autoFilling_ = false;
-    TgdVariant ComboValueOfRow(int32_t listRow);
-    // A character for a pick-only combo cell searches its list; true when it was taken.
-    bool ComboTypeAheadKey(char& key);
-    // The text of a combo cell was typed: complete it, or keep the list in step.
-    void ComboTextEdited();
-    bool dateTimePopupStyle_ = false;
-    int32_t dtDropCol_ = -1, dtDropRow_ = -1;
-    TgdDropDownForm* dateTimeForm_ = nullptr;
-    TgdDateTimeDefComponent* dateTimeCopy_ = nullptr;
-    // OnDateTimeRollUp for the recorded cell, which is then forgotten.
-    void DateTimeRolledUp();
-    // Keys that reach the grid while its calendar is open go to the calendar or are swallowed.
-    void DateTimeKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
-    void ComboKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
-    // The focus went to a window outside the grid: the cell edit ends (a refusal takes the
-    // focus back: false) and open drop-downs close.
-    bool FocusLeavesGrid();
 };
 
 #undef GD_STORED_PROPERTY

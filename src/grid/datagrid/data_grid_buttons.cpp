@@ -281,8 +281,6 @@ void TgdBaseGrid::ButtonRelease(int32_t x, int32_t y) {
         case TgdButtonType::btDateTimePopup:
             if (OnButtonClick) OnButtonClick(this, dataCol, dataRow);
             if (OnButtonUp) OnButtonUp(this, curCol, curRow);
-            // The modal calendar opens once the press is over.
-            if (t == TgdButtonType::btDateTimePopup && onButton) ToggleDateTimeDropDown(dataCol, dataRow);
             break;
         case TgdButtonType::btVertSpin:
         case TgdButtonType::btHorzSpin:
@@ -291,6 +289,8 @@ void TgdBaseGrid::ButtonRelease(int32_t x, int32_t y) {
             break;
         default: break;
     }
+    // The modal calendar opens once the press is over.
+    if (t == TgdButtonType::btDateTimePopup && onButton) ToggleDateTimeDropDown(dataCol, dataRow);
 }
 
 void TgdBaseGrid::UpdateHotButton(int32_t x, int32_t y) {

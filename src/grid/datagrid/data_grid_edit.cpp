@@ -235,10 +235,10 @@ void TgdBaseGrid::CurrentValueChanged(const TgdVariant& value, bool byUser) {
 
 void TgdBaseGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
-    // While the cell's list is open, its keys choose in the list.
-    if (Key && ComboDroppedDown()) ComboKeyWhileOpen(Key, Shift);
     // Keys that reach the grid through its editor's key event only fire OnKeyDown here;
     // the editor's own handling comes first, and what it leaves over navigates.
+    // While the cell's list is open, its keys choose in the list.
+    if (Key && ComboDroppedDown()) ComboKeyWhileOpen(Key, Shift);
     if (Key == 0 || keyboardLock_ > 0) return;
     HandleKey(Key, Shift);
 }

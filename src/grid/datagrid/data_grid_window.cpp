@@ -63,6 +63,10 @@ LRESULT TgdBaseGrid::DialogCode() const {
 }
 
 void TgdBaseGrid::WndProc(TMessage& Message) {
+    if (Message.Msg == kRefocusMessage) {
+        if (CanFocus()) SetFocus();
+        return;
+    }
     switch (Message.Msg) {
         case WM_TIMER:
             if (Message.WParam == kHoverTimer && hoverTimer_) HoverTimerTick();
@@ -71,9 +75,6 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
                 return;
             }
             break;
-        case kRefocusMessage:
-            if (CanFocus()) SetFocus();
-            return;
         case WM_CUT: CutCell(); return;
         case WM_COPY: CopyCell(); return;
         case WM_PASTE: PasteCell(); return;
