@@ -865,6 +865,11 @@ void TgdDateTime::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (Key) CalendarKey(Key, Shift);
 }
 
+void TgdDateTime::FontChanged() {
+    TPanel::FontChanged();
+    if (repeatTimer_) ReArrange();  // the children exist
+}
+
 void TgdDateTime::ScrollDays(TScrollCode code, int& pos) {
     if (dayGrid_->CanFocus()) dayGrid_->SetFocus();
     switch (code) {

@@ -184,6 +184,8 @@ public:
 
 protected:
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
+    // A new font lays the panel out again.
+    void FontChanged() override;
 
 private:
     void Build();
