@@ -15,6 +15,7 @@
 #include "grid/base/cell_storage.h"
 #include "grid/base/custom_grid.h"
 #include "grid/datagrid/current_cell.h"
+#include "grid/datetime/date_time_def.h"
 #include "grid/editors/grid_adapters.h"
 #include "grid/model/cell_props.h"
 #include "grid/model/display_order.h"
@@ -76,6 +77,22 @@ private:                                               \
 // only while it drags, when no cell button is hot).
 inline constexpr uintptr_t kHoverTimer = 1;
 inline constexpr uintptr_t kSpinTimer = 2;
+// Posted to the grid to take the focus back after a refused exit.
+inline constexpr fw::UINT kRefocusMessage = fw::WM_USER + 0x31;
+
+class TgdBaseGrid;
+
+// The grid's watch on the date-time definitions it uses: a definition that goes away is
+// dropped from the grid, its columns, rows and cells.
+class TgdGridDateTimeLink : public TgdDateTimeLink {
+public:
+    explicit TgdGridDateTimeLink(TgdBaseGrid& grid) : grid_(grid) {}
+    std::string ClassName() const override { return "TgdGridDateTimeLink"; }
+    void DateTimeDefDestroyed(TgdDateTimeDefComponent* def) override;
+
+private:
+    TgdBaseGrid& grid_;
+};
 
 // The mouse status: what a press started, until the button goes up.
 enum : uint8_t {
@@ -267,7 +284,29 @@ public:
     }
     void SetCellControlType(int32_t dataCol, int32_t dataRow, TgdControlType t);
     void SetCellButtonType(int32_t dataCol, int32_t dataRow, TgdButtonType b);
-    void SetCellDateTimeDef(int32_t dataCol, int32_t dataRow, const TgdDateTimeDefComponent* def);
+    void SetCellDateTimeDef(int32_t dataCol, int32_t dataRow, TgdDateTimeDefComponent* def);
+    TgdDateTimeDefComponent* CellDateTimeDef(int32_t dataCol, int32_t dataRow) const {
+        return cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
+    }
+    // ---- date-time definitions of the grid, its rows (columns: TgdCol) and cells ----
+    // Each place that names a definition counts one use in the grid's link; a destroyed
+    // definition is cleared from every place.
+    TgdDateTimeDefComponent* DateTimeDef() const { return dateTimeDef_; }
+    void SetDateTimeDef(TgdDateTimeDefComponent* def);
+    TgdDateTimeDefComponent* RowDateTimeDef(int32_t dataRow) const;
+    void SetRowDateTimeDef(int32_t dataRow, TgdDateTimeDefComponent* def);
+    void LinkDateTimeDef(TgdDateTimeDefComponent* def) { dateTimeLink_.Attach(def); }
+    void UnlinkDateTimeDef(TgdDateTimeDefComponent* def) { dateTimeLink_.Detach(def); }
+    const TgdGridDateTimeLink& DateTimeLink() const { return dateTimeLink_; }
+    void DateTimeDefRemoved(TgdDateTimeDefComponent* def);
+    // The drop-down's memory of the definition it last copied: forgotten when any definition
+    // or button type changes, or when that definition goes.
+    void ResetDateTimeState();
+    void DateTimeDefGone(TgdDateTimeDefComponent* def);
+    void ForgetDateTimeDef(TgdDateTimeDefComponent* def);
+    TgdDateTimeDefComponent* LastDateTimeDef() const { return lastDateTimeDef_; }
+    void LineDateTimeDefChanged(bool row, int32_t index, TgdDateTimeDefComponent* oldDef,
+                                TgdDateTimeDefComponent* newDef) override;
     // Range-checks the cell, then changes its settings through the sparse cell set.
     void ChangeCell(int32_t dataCol, int32_t dataRow, const std::function<void(TgdSettings&)>& change);
     // The levels that decide a data cell's settings, and the grid level below them.
@@ -500,6 +539,11 @@ public:
     // The combo settings that apply to a cell of their own: the cell's, the row's, then the
     // column's; none when all defer to the grid's.
     TgdCombo* LineComboOf(int32_t dataCol, int32_t dataRow) const;
+    // Gives a new list grid the grid's look and the behaviour of a list box.
+    virtual void SetupComboGrid(TgdComboGrid& list);
+    // The row height a new list grid takes.
+    int32_t ComboRowHeight() const { return comboRowHeight_; }
+    void SetComboRowHeight(int32_t h) { comboRowHeight_ = h; }
     // Opens the current cell's list below it (a combo cell that may be edited); closes it.
     void DropDownCombo();
     void CloseDropDown();
@@ -520,6 +564,57 @@ public:
     std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t GridDataCol, int32_t GridDataRow,
                        int32_t ComboDataRow, TgdVariant& Value)>
         OnComboGetValue;
+    // ---- the date-time drop-down ----
+    // The definition a cell's calendar uses: the cell's, then row or column by DrawOverlap,
+    // then the grid's; none outside the data cells.
+    virtual TgdDateTimeDefComponent* GetCellDateTimeDef(int32_t dataCol, int32_t dataRow) const;
+    // A date-time button, not read-only, an editing mode and a definition.
+    bool CanDropDateTime(int32_t dataCol, int32_t dataRow) const;
+    // Closes the cell's open calendar, or opens it for the current cell; false when neither.
+    bool ToggleDateTimeDropDown(int32_t dataCol, int32_t dataRow);
+    // F4 and Alt+Up/Down: the current cell's list or calendar; true when one opened.
+    bool DropDownCurrent();
+    void DropDownDateTime(int32_t dataCol, int32_t dataRow);
+    bool DateTimeDropDownOpen() const;
+    bool AnyDropDownOpen() const;
+    bool InDateTimePanel(fw::HWND target) const;
+    // The current cell's value as a date (empty when it holds none).
+    virtual TgdVariant GetCellDateTimeValue();
+    // The calendar's value after OnDateTimeGetValue, dates and times as text.
+    TgdVariant GetDateTimeValue(int32_t dataCol, int32_t dataRow);
+    void AcceptDateTime();
+    void CancelDateTime();
+    void RequestAcceptDateTime();
+    void RequestCancelDateTime();
+    bool CloseDateTimeDropDown(bool refocusForm, bool update);
+    void CloseDropDowns(bool refocusForm);
+    // The grid's private calendar definition and its window (none before the first drop).
+    TgdDateTimeDefComponent* DateTimeCopy() const { return dateTimeCopy_; }
+    TgdDropDownForm* DateTimeForm();
+    int32_t DateTimeDropDownCol() const { return dtDropCol_; }
+    int32_t DateTimeDropDownRow() const { return dtDropRow_; }
+    void CentreOnScreen(fw::TPoint& position, int32_t width, int32_t height) const;
+    // ---- type-ahead in combo cells ----
+    // The list of the current cell's combo (its own settings or the grid's).
+    TgdComboGrid* CurrentComboList();
+    // The list's comparison of a list text a with a typed text b over len characters.
+    int32_t CompareComboText(const std::string& a, const std::string& b, int32_t len);
+    bool SameLengthMatch(const std::string& a, const std::string& b);
+    std::string ComboRowText(int32_t listRow);
+    // The best list row for a text (prefix: all of it must match); found tells a match.
+    int32_t FindComboRow(const std::string& text, bool prefix, bool& found);
+    int32_t FindNextByFirstLetter(char letter, bool& found);
+    // The list's current row becomes listRow, scrolled by AutoSearch.
+    void PositionDropDown(int32_t listRow);
+    virtual void SyncListToCell();
+    // A letter typed into a pick-only combo cell: the value of the row it finds (empty none).
+    virtual TgdVariant ComboKeySearch(char key);
+    // Completes the typed text of an editable combo cell from the list; true when it did.
+    virtual bool ComboAutoFill(bool atEnd);
+    void FinishAutoFill();
+    bool ClearTypeAhead();
+    void ClearTypeAheadIfStale();
+    const std::string& TypeAheadText() const { return typeAheadText_; }
     // A new value for the current cell from its editor (text typed, a check box toggled).
     void CurrentValueChanged(const TgdVariant& value, bool byUser);
 
@@ -921,6 +1016,35 @@ private:
     uint8_t editStart_ = 0;
     bool showEditorOnKeyUp_ = false, keyPending_ = false, hidingEditor_ = false, loadingEditor_ = false;
     int32_t keyboardLock_ = 0;
+    // The date-time definitions, the calendar drop-down, the combo search and focus exit.
+    TgdDateTimeDefComponent* dateTimeDef_ = nullptr;
+    TgdGridDateTimeLink dateTimeLink_{*this};
+    bool dateTimeInitDone_ = false;
+    TgdDateTimeDefComponent* lastDateTimeDef_ = nullptr;
+    // A definition somewhere in the grid changed from old.
+    void DateTimeDefChanged(TgdDateTimeDefComponent* old);
+    bool calendarAccepted_ = false, calendarClosed_ = false, calendarModal_ = false;
+    std::string typeAheadText_;
+    int32_t comboRowHeight_ = 14;
+    uint32_t typeAheadTick_ = 0;
+    bool autoFilling_ = false;
+    TgdVariant ComboValueOfRow(int32_t listRow);
+    // A character for a pick-only combo cell searches its list; true when it was taken.
+    bool ComboTypeAheadKey(char& key);
+    // The text of a combo cell was typed: complete it, or keep the list in step.
+    void ComboTextEdited();
+    bool dateTimePopupStyle_ = false;
+    int32_t dtDropCol_ = -1, dtDropRow_ = -1;
+    TgdDropDownForm* dateTimeForm_ = nullptr;
+    TgdDateTimeDefComponent* dateTimeCopy_ = nullptr;
+    // OnDateTimeRollUp for the recorded cell, which is then forgotten.
+    void DateTimeRolledUp();
+    // Keys that reach the grid while its calendar is open go to the calendar or are swallowed.
+    void DateTimeKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
+    void ComboKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
+    // The focus went to a window outside the grid: the cell edit ends (a refusal takes the
+    // focus back: false) and open drop-downs close.
+    bool FocusLeavesGrid();
     TCellCoord_gd editorCell_{-1, -1};  // the data cell whose value the editor holds
     int32_t insertRowCount_ = 0;
     bool silentRowCount_ = false;

@@ -161,6 +161,9 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
                 else if (dataCol == CurrentDataCol() && dataRow == CurrentDataRow())
                     DropDownCombo();
             }
+        } else if (t == TgdButtonType::btDateTimeDropDown) {
+            // The calendar button closes the cell's open calendar, or opens it.
+            ToggleDateTimeDropDown(dataCol, dataRow);
         } else if (IsSpin(t)) {
             DoSpinButtonDown(dataCol, dataRow, part);
             spinCount_ = 1;
@@ -286,6 +289,8 @@ void TgdBaseGrid::ButtonRelease(int32_t x, int32_t y) {
             break;
         default: break;
     }
+    // The modal calendar opens once the press is over.
+    if (t == TgdButtonType::btDateTimePopup && onButton) ToggleDateTimeDropDown(dataCol, dataRow);
 }
 
 void TgdBaseGrid::UpdateHotButton(int32_t x, int32_t y) {

@@ -70,6 +70,11 @@ int32_t TgdBaseGrid::NextCurrentRow(int32_t from, int step) const {
 void TgdBaseGrid::FireCellChangeEvents() {
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
     int32_t oldCol = notifiedDataCol_, oldRow = notifiedDataRow_;
+    // A new current cell starts a new search and a new calendar set-up.
+    if (col != oldCol || row != oldRow) {
+        ClearTypeAhead();
+        dateTimeInitDone_ = false;
+    }
     bool colChanged = col != oldCol, rowChanged = row != oldRow;
     if (colChanged) {
         notifiedDataCol_ = col;
@@ -133,6 +138,8 @@ bool TgdBaseGrid::BeginEdit() {
 
 bool TgdBaseGrid::EndCellEdit(bool) {
     if (!cellEdited_) return true;
+    // An editable combo cell takes the list's letter case when its edit ends.
+    if (!inEndCellEdit_) FinishAutoFill();
     // A message box shown from the handler moves the focus; the end of edit that this may
     // start again is not nested inside the first one.
     if (inEndCellEdit_) return false;
@@ -230,6 +237,8 @@ void TgdBaseGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     DoKeyDown(Key, Shift);
     // Keys that reach the grid through its editor's key event only fire OnKeyDown here;
     // the editor's own handling comes first, and what it leaves over navigates.
+    // While the cell's list is open, its keys choose in the list.
+    if (Key && ComboDroppedDown()) ComboKeyWhileOpen(Key, Shift);
     if (Key == 0 || keyboardLock_ > 0) return;
     HandleKey(Key, Shift);
 }
@@ -281,12 +290,27 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
         }
         return;
     }
+    // While the calendar is open, keys go to it (Tab goes on after closing it).
+    if (DateTimeDropDownOpen()) {
+        DateTimeKeyWhileOpen(Key, Shift);
+        if (Key == 0) return;
+    }
+    // F4 and Alt+Up/Down open the current cell's list or calendar.
+    if ((Key == VK_F4 && !alt && !ctrl && !shift) || (alt && !ctrl && !shift && (Key == VK_UP || Key == VK_DOWN))) {
+        if (DropDownCurrent()) Key = 0;
+        return;
+    }
     int32_t col = Col(), row = Row();
     auto firstCol = [&] { return NextCurrentCol(FixedCols() - 1, 1); };
     auto lastCol = [&] { return NextCurrentCol(ColCount(), -1); };
     auto firstRow = [&] { return NextCurrentRow(FixedRows() - 1, 1); };
     auto lastRow = [&] { return NextCurrentRow(RowCount(), -1); };
     bool plain = !alt && !ctrl && !shift;
+    // Esc with a pending combo search only clears the search.
+    if (Key == VK_ESCAPE && plain && ClearTypeAhead()) {
+        Key = 0;
+        return;
+    }
     if ((Key == VK_ESCAPE && plain) || (Key == 'Z' && ctrl && !alt && !shift)) {
         bool hadEdit = cellEdited_ || rowEdited_;
         bool refused = false;
@@ -400,6 +424,11 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
 }
 
 void TgdBaseGrid::KeyPress(char& Key) {
+    // A letter for a pick-only combo cell searches its list.
+    if (ComboTypeAheadKey(Key)) {
+        if (OnKeyPress) OnKeyPress(this, Key);
+        return;
+    }
     // A character for the cell's editor opens the edit and goes to the editor window.
     if (keyboardLock_ == 0 && Key) {
         int32_t col = CurrentDataCol(), row = CurrentDataRow();

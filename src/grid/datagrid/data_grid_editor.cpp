@@ -70,6 +70,8 @@ void TgdBaseGrid::BindEditorEvents(TgdCustomGridControl& adapter) {
         SuspendKeyboard(false);
     };
     w.OnKeyUp = [this](TObject*, uint16_t& key, TShiftState shift) { KeyUp(key, shift); };
+    // The editor losing the focus to a window outside the grid is the grid's exit.
+    w.OnKillFocus = [this](TObject*) { FocusLeavesGrid(); };
     w.OnUnhandledKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) { HandleKey(key, shift); };
     w.OnUnhandledKeyPress = [](TObject*, char&) {};
     w.OnReadOnly = [this](TObject*, bool& readOnly) {
@@ -84,6 +86,7 @@ void TgdBaseGrid::BindEditorEvents(TgdCustomGridControl& adapter) {
     w.OnValueEdited = [this, &adapter](TObject*, bool mark, bool byUser, bool) {
         if (!mark || loadingEditor_ || &adapter != currentEditControl_) return;
         CurrentValueChanged(adapter.GetValue(), byUser);
+        if (byUser) ComboTextEdited();
     };
     w.OnUndo = [this](TObject*, bool byUser, bool& cancel) {
         bool keepText = cellEdited_;
@@ -524,7 +527,34 @@ void TgdBaseGrid::KeyUp(uint16_t& Key, TShiftState Shift) {
 void TgdBaseGrid::DoExit() {
     keyPending_ = false;
     showEditorOnKeyUp_ = false;
+    if (!FocusLeavesGrid()) return;
     TCustomGrid_gd::DoExit();
+}
+
+bool TgdBaseGrid::FocusLeavesGrid() {
+    // The focus moving between the grid's own windows (its editors, its lists, its calendar)
+    // is no exit.
+    HWND to = GetFocus();
+    bool own = to == Handle() || OwnsWindow(to);
+    for (TControl* c = to ? FindControlByHandle(to) : nullptr; c && !own; c = c->Parent()) own = c == this;
+    if (to && !own && !inEndCellEdit_) {
+        // A refused cell edit keeps the focus in the grid.
+        // The focus is taken back once the window system has finished moving it.
+        bool ended = false;
+        try {
+            ended = EndCellEdit(true);
+        } catch (...) {
+            PostMessage(Handle(), kRefocusMessage);
+            throw;
+        }
+        if (!ended) {
+            PostMessage(Handle(), kRefocusMessage);
+            return false;
+        }
+        CloseDropDown();
+        ClearTypeAhead();
+    }
+    return true;
 }
 
 }  // namespace grid

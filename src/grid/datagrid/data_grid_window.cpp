@@ -64,6 +64,10 @@ LRESULT TgdBaseGrid::DialogCode() const {
 }
 
 void TgdBaseGrid::WndProc(TMessage& Message) {
+    if (Message.Msg == kRefocusMessage) {
+        if (CanFocus()) SetFocus();
+        return;
+    }
     switch (Message.Msg) {
         case WM_TIMER:
             if (Message.WParam == kHoverTimer && hoverTimer_) HoverTimerTick();
