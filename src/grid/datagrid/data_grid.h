@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/streams.h"
 #include "framework/core/variant.h"
 #include "grid/base/cell_storage.h"
 #include "grid/base/custom_grid.h"
@@ -89,6 +90,13 @@ int32_t ClickPosition(int32_t dataCol, int32_t dataRow);
 // The variable scroll delay: slow until the pointer is half the reference distance (at most
 // 30 pixels) outside, then fast.
 int32_t VariableScrollDelay(int32_t distance, int32_t reference, int32_t slowDelay, int32_t fastDelay);
+
+// The parts of a grid that a save carries: its own published settings, its columns, its rows
+// and its cells.
+enum class TgdPropKind : uint8_t { pkGrid, pkCols, pkRows, pkCells };
+using TgdPropKinds = fw::TSet<TgdPropKind, 4>;
+inline constexpr TgdPropKinds AllPropKinds{TgdPropKind::pkGrid, TgdPropKind::pkCols, TgdPropKind::pkRows,
+                                           TgdPropKind::pkCells};
 
 class TgdBaseGrid : public TCustomGrid_gd, public TgdLineOwner {
 public:
@@ -195,6 +203,62 @@ public:
     GD_STORED_PROPERTY(fw::TColor, TransparentColor, fw::clNone)
 
 public:
+    // ---- widths and heights kept in step with the column and row objects ----
+    // The base sizes become the current sizes of the column (row) objects shown there; the
+    // row bar and heading follow RowBarOn/HeadingOn; hidden lines get 0. LastChanged is the
+    // last width (height) that changed, 0 when none did.
+    void TakeOverColWidths(int32_t& lastChanged);
+    void TakeOverRowHeights(int32_t& lastChanged);
+    // One base size set on behalf of a column (row) object, without taking all sizes over.
+    void SetDisplayColWidth(int32_t displayCol, int32_t width);
+    void SetDisplayRowHeight(int32_t displayRow, int32_t height);
+    void ColumnWidthChanged(int32_t displayCol);
+    void DisplayRowHeightChanged(int32_t displayRow);
+    // OnColResized (OnRowResized) with -1 and the scroll bars brought up to date.
+    virtual void FireColResized(int32_t dataCol);
+    virtual void FireRowResized(int32_t dataRow);
+    // The last DefaultColWidth (DefaultRowHeight) the program set, not the user's resizing.
+    int32_t DesignedDefaultColWidth() const { return designedDefaultColWidth_; }
+    int32_t DesignedDefaultRowHeight() const { return designedDefaultRowHeight_; }
+    // True while the grid is read from (written to) a stream.
+    bool IsReadingGrid() const { return readingGrid_ > 0; }
+    bool IsWritingGrid() const { return writingGrid_ > 0; }
+
+    // ---- streaming, copying and saving ----
+    // While suspended (counted) the collections and the stored data are not written.
+    void SuspendStreaming(bool on) {
+        if (on)
+            ++streamingSuspended_;
+        else if (streamingSuspended_ > 0)
+            --streamingSuspended_;
+    }
+    bool StreamingSuspended() const { return streamingSuspended_ > 0; }
+    // Saves the chosen parts, of the property kinds of the mask (AllPropertyKinds: all), with
+    // the stored data when asked; loads them back. With keepFieldState off a load matches
+    // columns by field name instead of data column.
+    void SaveToStream(fw::TStream& stream, TgdPropKinds kinds, bool saveData, TgdPropertyKinds propertyMask);
+    void SaveToStreamAll(fw::TStream& stream, bool saveData) {
+        SaveToStream(stream, AllPropKinds, saveData, AllPropertyKinds);
+    }
+    void LoadFromStream(fw::TStream& stream, bool keepFieldState);
+    // The file is replaced atomically: a failed save leaves the old one whole.
+    void SaveToFile(const std::string& fileName, TgdPropKinds kinds, bool saveData, TgdPropertyKinds propertyMask);
+    void LoadFromFile(const std::string& fileName, bool keepFieldState);
+    // In the registry stand-in: as a binary value, or (with a file name) in that file whose
+    // full path the value holds. Loading answers false when the key or a usable value is missing.
+    void SaveToRegistry(const std::string& keyPath, const std::string& valueName, bool saveData,
+                        TgdPropertyKinds propertyMask, TgdPropKinds kinds, const std::string& fileName);
+    void SaveToRegistryAll(const std::string& keyPath, const std::string& valueName, bool saveData,
+                           const std::string& fileName) {
+        SaveToRegistry(keyPath, valueName, saveData, AllPropertyKinds, AllPropKinds, fileName);
+    }
+    bool LoadFromRegistry(const std::string& keyPath, const std::string& valueName, bool keepFieldState);
+    // Whether a load by data column (true) or by field name is running.
+    bool FieldState() const { return fieldState_; }
+    // The reading and writing marks, counted (the stream component and the form reader).
+    void SetReadingGrid(bool on) { readingGrid_ += on ? 1 : (readingGrid_ > 0 ? -1 : 0); }
+    void SetWritingGrid(bool on) { writingGrid_ += on ? 1 : (writingGrid_ > 0 ? -1 : 0); }
+
     // ---- columns and rows by data position ----
     // The column of a data column 1..Cols ("Column index %d out of range" otherwise), by
     // field name ("Unknown field name '%s'"), or none for any other kind of value.
@@ -214,6 +278,10 @@ public:
     // the settings streamed for column k (0 when none matched).
     std::vector<int32_t>& LoadedColMap() { return loadedColMap_; }
     TgdRow* RowObject(int32_t dataRow) const { return rows_.Row(dataRow); }
+    // Frees a row object that holds only defaults (never the heading row's).
+    void DropRowIfDefault(int32_t dataRow) { rows_.DropIfDefault(dataRow); }
+    // Puts the kinds of settings of every cell back to their defaults.
+    void ResetCellProperties(TgdPropertyKinds kinds) { cellProps_.ResetAll(kinds); }
     int32_t DisplayToDataCol(int32_t displayCol) const { return colMap_.DisplayToData(displayCol); }
     int32_t DataToDisplayCol(int32_t dataCol) const { return colMap_.DataToDisplay(dataCol); }
     int32_t DisplayToDataRow(int32_t displayRow) const { return rowMap_.DisplayToData(displayRow); }
@@ -657,6 +725,8 @@ public:
         OnDateTimeGetValue;
 
 protected:
+    void ColumnWidthsChanged() override;
+    void RowHeightsChanged() override;
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
     void FontChanged() override;
     void Paint() override;
@@ -876,6 +946,14 @@ private:
     // A value painted at once by SetCellValue instead of a load.
     const TgdVariant* directPaintValue_ = nullptr;
     bool errorReporting_ = true;
+    // Sizes kept in step: re-entry guards and the designed defaults.
+    bool colWidthsGuard_ = false, rowHeightsGuard_ = false;
+    int32_t designedDefaultColWidth_ = 64, designedDefaultRowHeight_ = 14;
+
+protected:
+    // Reading and writing marks, and the streaming-suspend counter.
+    int32_t readingGrid_ = 0, writingGrid_ = 0, streamingSuspended_ = 0;
+    bool fieldState_ = true;
 };
 
 #undef GD_STORED_PROPERTY
