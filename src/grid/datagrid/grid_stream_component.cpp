@@ -135,12 +135,12 @@ void DefineComponentProperties(TPersistent& instance, TFiler& filer) {
     filer.DefineProperty(
         "Cols",
         [&g, &sc](TReader& r) {
-            int32_t n = r.ReadInteger();
+            int32_t n = StreamedCount(r.ReadInteger(), kMaxStreamCols);
             if (sc.LoadMode() == 1) g.SetCols(n);
         },
         [&g](TWriter& w) { w.WriteInteger(g.Cols()); }, colsPart);
     filer.DefineProperty(
-        "Rows", [&g](TReader& r) { g.SetRows(r.ReadInteger()); }, [&g](TWriter& w) { w.WriteInteger(g.Rows()); },
+        "Rows", [&g](TReader& r) { g.SetRows(StreamedCount(r.ReadInteger(), kMaxStreamRows)); }, [&g](TWriter& w) { w.WriteInteger(g.Rows()); },
         rowsPart && !gridPart);
     filer.DefineProperty(
         "DefaultColWidth", [&g](TReader& r) { g.SetDefaultColWidth(r.ReadInteger()); },

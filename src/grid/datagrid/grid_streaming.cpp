@@ -61,10 +61,20 @@ const std::vector<std::string> kScroll{"ssNone", "ssHorizontal", "ssVertical", "
 
 using G = TgdBaseGrid;
 
+}  // namespace
+
+int32_t StreamedCount(int32_t n, int32_t limit) {
+    // Counts come from outside bytes: bounded before anything is allocated for them.
+    if (n > limit) throw EReadError("The grid in the stream has too many columns or rows");
+    return n;
+}
+
+namespace {
+
 std::vector<TPropInfo> GridProperties() {
     return {
-        IntegerProperty<G>("Cols", &G::Cols, &G::SetCols, 4),
-        IntegerProperty<G>("Rows", &G::Rows, &G::SetRows, 4),
+        IntegerProperty<G>("Cols", &G::Cols, [](G& g, int32_t n) { g.SetCols(StreamedCount(n, kMaxStreamCols)); }, 4),
+        IntegerProperty<G>("Rows", &G::Rows, [](G& g, int32_t n) { g.SetRows(StreamedCount(n, kMaxStreamRows)); }, 4),
         IntegerProperty<G>("DefaultColWidth", [](const G& g) { return g.DefaultColWidth(); },
                            [](G& g, int32_t v) { g.SetDefaultColWidth(v); }, 64),
         IntegerProperty<G>("DefaultRowHeight", [](const G& g) { return g.DefaultRowHeight(); },

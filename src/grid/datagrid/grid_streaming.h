@@ -12,6 +12,12 @@
 
 namespace grid {
 
+// The most columns and rows a stream may give a grid; a larger count is refused with
+// EReadError before anything is allocated for it.
+inline constexpr int32_t kMaxStreamCols = 10000;
+inline constexpr int32_t kMaxStreamRows = 1000000;
+int32_t StreamedCount(int32_t n, int32_t limit);
+
 // Registers the property tables of the data grid and of its column, row, cell and collection
 // item classes; done by the first data grid created.
 void RegisterDataGridProperties();
