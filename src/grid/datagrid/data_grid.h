@@ -253,6 +253,19 @@ public:
         SaveToRegistry(keyPath, valueName, saveData, AllPropertyKinds, AllPropKinds, fileName);
     }
     bool LoadFromRegistry(const std::string& keyPath, const std::string& valueName, bool keepFieldState);
+    // Copies a whole grid (a grid only: anything else raises "Cannot assign %s to %s").
+    void Assign(const fw::TPersistent& source) override;
+    // Copies the chosen parts of another grid (and its stored data when asked).
+    void AssignGrid(const TgdBaseGrid& source, TgdPropKinds kinds, bool copyData);
+    // Copies the published settings but the excluded ones (names split at ";").
+    void CopyProperties(const TgdBaseGrid& source, const std::string& excluded);
+    // Takes the source's StoreData and, when on, its stored values.
+    void CopyData(const TgdBaseGrid& source);
+    void AssignData(const TgdBaseGrid& source);
+    // Puts the chosen parts back to the settings of a new grid (the stored data stays).
+    void ResetProperties(TgdPropKinds kinds);
+    void ResetAllProperties() { ResetProperties(AllPropKinds); }
+    bool Copying() const { return copying_; }
     // Whether a load by data column (true) or by field name is running.
     bool FieldState() const { return fieldState_; }
     // The reading and writing marks, counted (the stream component and the form reader).
@@ -954,6 +967,7 @@ protected:
     // Reading and writing marks, and the streaming-suspend counter.
     int32_t readingGrid_ = 0, writingGrid_ = 0, streamingSuspended_ = 0;
     bool fieldState_ = true;
+    bool copying_ = false;
 };
 
 #undef GD_STORED_PROPERTY

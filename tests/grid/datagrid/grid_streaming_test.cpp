@@ -282,3 +282,59 @@ TEST(GridStreaming, ADamagedStreamRaisesAndLeavesTheMarksDown) {
         EXPECT_TRUE(b.grid->FieldState());
     }
 }
+
+TEST(GridCopying, AssignCopiesTheWholeGridAndRefusesOtherObjects) {
+    gridtest::GridOnForm a, b;
+    Fill(*a.grid);
+    a.grid->SelectRowRange(3, 4, false, true);
+    b.grid->Assign(*a.grid);
+    ExpectFilled(*b.grid);
+    EXPECT_EQ(b.grid->GridStatus(), 2);
+    EXPECT_TRUE(b.grid->RowSelection().IsSelected(3));
+    // The copies are the grid's own: changing the source leaves them.
+    a.grid->GetCol(4)->SetColor(fw::clRed);
+    a.grid->Store()->SetCell(2, 3, cstText, TgdVariant(std::string("Grace")));
+    EXPECT_EQ(b.grid->GetCol(4)->Color(), fw::clYellow);
+    EXPECT_EQ(b.grid->Store()->GetCell(2, 3).Value().AsString(), "Ada");
+
+    fw::TComponent other(nullptr);
+    try {
+        b.grid->Assign(other);
+        FAIL() << "no error";
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "Grid1: Cannot assign TComponent to TgdGrid");
+    }
+}
+
+TEST(GridCopying, AssignGridCopiesOnlyTheChosenParts) {
+    gridtest::GridOnForm a, b;
+    Fill(*a.grid);
+    a.grid->SetDefaultRowHeight(19);
+    b.grid->SetCols(5);
+    b.grid->GetCol(1)->SetHeading("Mine");
+    b.grid->AssignGrid(*a.grid, TgdPropKinds{TgdPropKind::pkRows}, false);
+    EXPECT_EQ(b.grid->Rows(), 6);
+    EXPECT_EQ(b.grid->DefaultRowHeight(), 19);
+    EXPECT_EQ(b.grid->RowColor(2), fw::clLime);
+    EXPECT_EQ(b.grid->DataToDisplayRow(5), 1);
+    EXPECT_EQ(b.grid->GetCol(1)->Heading(), "Mine");  // columns were not chosen
+    EXPECT_EQ(b.grid->GetCol(2)->Heading(), "");
+    EXPECT_EQ(b.grid->CellColor(3, 4), fw::clNone);
+    EXPECT_FALSE(b.grid->StoreData());
+    EXPECT_EQ(b.grid->GridMode(), TgdGridMode::gmEdit);
+}
+
+TEST(GridCopying, ResettingPartsKeepsTheOthersAndTheData) {
+    gridtest::GridOnForm a;
+    Fill(*a.grid);
+    a.grid->ResetProperties(TgdPropKinds{TgdPropKind::pkCols, TgdPropKind::pkCells});
+    EXPECT_EQ(a.grid->GetCol(2)->Heading(), "");
+    EXPECT_EQ(a.grid->GetCol(3)->Width(), 64);
+    EXPECT_FALSE(a.grid->GetCol(4)->ReadOnly());
+    EXPECT_EQ(a.grid->CellColor(3, 4), fw::clNone);
+    EXPECT_EQ(a.grid->Cols(), 5);
+    EXPECT_EQ(a.grid->RowColor(2), fw::clLime);
+    EXPECT_EQ(a.grid->GridMode(), TgdGridMode::gmBrowse);
+    ASSERT_TRUE(a.grid->StoreData());
+    EXPECT_EQ(a.grid->Store()->GetCell(2, 3).Value().AsString(), "Ada");
+}
