@@ -272,6 +272,15 @@ public:
     void SetReadingGrid(bool on) { readingGrid_ += on ? 1 : (readingGrid_ > 0 ? -1 : 0); }
     void SetWritingGrid(bool on) { writingGrid_ += on ? 1 : (writingGrid_ > 0 ? -1 : 0); }
 
+    // ---- cursors ----
+    // The cursor for a client point over a display cell (-1, -1 outside the cells); 0 leaves
+    // the choice to the window's own cursor handling.
+    virtual fw::HCURSOR CursorAt(int32_t x, int32_t y, int32_t displayRow, int32_t displayCol) const;
+    // Whether a point lies on the button of a button heading.
+    bool PointOnHeadingButton(int32_t x, int32_t y, int32_t displayCol) const;
+    // Shows CursorAt for the mouse position; false when the grid leaves it to the window.
+    bool ShowCursorAtMouse();
+
     // ---- columns and rows by data position ----
     // The column of a data column 1..Cols ("Column index %d out of range" otherwise), by
     // field name ("Unknown field name '%s'"), or none for any other kind of value.
@@ -969,6 +978,11 @@ protected:
     bool fieldState_ = true;
     bool copying_ = false;
 };
+
+// The grid's three shared cursors: cell range, row selection, column selection.
+fw::HCURSOR GridRangeCursor();
+fw::HCURSOR GridRowSelectCursor();
+fw::HCURSOR GridColSelectCursor();
 
 #undef GD_STORED_PROPERTY
 

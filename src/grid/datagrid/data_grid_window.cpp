@@ -71,6 +71,12 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
                 return;
             }
             break;
+        case WM_SETCURSOR:
+            if ((Message.LParam & 0xFFFF) == HTCLIENT && ShowCursorAtMouse()) {
+                Message.Result = 1;
+                return;
+            }
+            break;
         case WM_CUT: CutCell(); return;
         case WM_COPY: CopyCell(); return;
         case WM_PASTE: PasteCell(); return;
