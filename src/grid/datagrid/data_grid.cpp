@@ -3,6 +3,7 @@
 #include "grid/datagrid/data_grid.h"
 
 #include "grid/datagrid/combo_grid.h"
+#include "grid/datagrid/grid_links.h"
 #include "grid/datagrid/grid_streaming.h"
 
 #include "framework/core/pascal.h"

@@ -26,6 +26,8 @@ namespace grid {
 class TgdCombo;
 class TgdComboGrid;
 class TgdDropDownForm;
+class TgdGridImageLink;
+class TgdGridMaskLink;
 
 enum class TgdGridMode : uint8_t { gmListBox, gmEdit, gmEditInsert, gmBrowse };
 // The part of a cell button under the mouse: none, the up (or right) half, the down (or left)
@@ -271,6 +273,17 @@ public:
     // The reading and writing marks, counted (the stream component and the form reader).
     void SetReadingGrid(bool on) { readingGrid_ += on ? 1 : (readingGrid_ > 0 ? -1 : 0); }
     void SetWritingGrid(bool on) { writingGrid_ += on ? 1 : (writingGrid_ > 0 ? -1 : 0); }
+
+    // ---- linked components ----
+    // The image list whose pictures picture cells may name; the mask definitions the text
+    // editor takes its masks from. The grid repaints when the image list changes or goes.
+    TgdImageListComponent* ImageList() const;
+    void SetImageList(TgdImageListComponent* list);
+    TgdMaskDefsComponent* MaskDefs() const;
+    void SetMaskDefs(TgdMaskDefsComponent* defs);
+    // The picture name after (forward) or before the current one in the image list, with the
+    // list's name prefix; empty without a list, for a value that is no name, or at the end.
+    std::string NextPictureName(const TgdVariant& current, bool forward) const;
 
     // ---- cursors ----
     // The cursor for a client point over a display cell (-1, -1 outside the cells); 0 leaves
@@ -694,6 +707,8 @@ public:
     // One spin step on the current text cell: the number at the caret goes up (sbUp) or down
     // by the cell's SpinIncrement (with spoAutoIncrement), as a user edit.
     virtual void SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinButton part);
+    // The spin step of a picture cell: the next or previous picture name of the image list.
+    void SpinPictureCell(int32_t dataCol, int32_t dataRow, TgdSpinButton part);
     // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
     // AutoScale).
     void ScaleRows(int32_t m, int32_t d);
@@ -970,6 +985,8 @@ private:
     bool errorReporting_ = true;
     // Sizes kept in step: re-entry guards and the designed defaults.
     bool colWidthsGuard_ = false, rowHeightsGuard_ = false;
+    std::unique_ptr<TgdGridImageLink> imageLink_;
+    std::unique_ptr<TgdGridMaskLink> maskLink_;
     int32_t designedDefaultColWidth_ = 64, designedDefaultRowHeight_ = 14;
 
 protected:
