@@ -709,6 +709,11 @@ public:
     virtual void SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinButton part);
     // The spin step of a picture cell: the next or previous picture name of the image list.
     void SpinPictureCell(int32_t dataCol, int32_t dataRow, TgdSpinButton part);
+    // A stepped text fitted to the cell's edit mask when the mask checks texts: the number
+    // padded to its old width, tried as partial and complete entries; empty when the mask
+    // takes none. length becomes the padded number's.
+    std::string FitToCellMask(int32_t dataCol, int32_t dataRow, const std::string& before, const std::string& stepped,
+                              int32_t start, int32_t& length);
     // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
     // AutoScale).
     void ScaleRows(int32_t m, int32_t d);

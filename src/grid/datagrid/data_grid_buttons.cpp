@@ -210,6 +210,8 @@ void TgdBaseGrid::SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinBut
     std::string next = IncrementNumberAt(source, editor.SelStart(), part == TgdSpinButton::sbUp ? increment : -increment,
                                          start, length);
     if (next.empty() || next == current) return;
+    next = FitToCellMask(dataCol, dataRow, source, next, start, length);
+    if (next.empty()) return;
     bool accept = true;
     TgdVariant value(next);
     int32_t pos = start + 1, len = length;

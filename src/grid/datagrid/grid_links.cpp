@@ -2,6 +2,7 @@
 #include "grid/datagrid/grid_links.h"
 
 #include "grid/datagrid/data_grid.h"
+#include "grid/editors/grid_control.h"
 
 namespace grid {
 
@@ -60,6 +61,36 @@ void TgdBaseGrid::SpinPictureCell(int32_t dataCol, int32_t dataRow, TgdSpinButto
     if (!accept || value.IsEmpty() || (value.IsText() && value.Value().AsString() == now) || !CanStartEditing(true))
         return;
     CurrentValueChanged(NormalizeCellValue(TgdControlType::ctPicture, value), true);
+}
+
+}  // namespace grid
+
+namespace grid {
+
+std::string TgdBaseGrid::FitToCellMask(int32_t dataCol, int32_t dataRow, const std::string& before,
+                                       const std::string& stepped, int32_t start, int32_t& length) {
+    TgdMaskDefsComponent* defs = MaskDefs();
+    std::string name = EffectiveMaskName(LevelsOf(dataCol, dataRow));
+    auto* mask = defs && !name.empty() ? static_cast<TgdEditMask*>(defs->FindMask(name)) : nullptr;
+    if (!mask || !mask->ChecksText()) return stepped;
+    const size_t at = static_cast<size_t>(start);
+    const size_t oldLength = static_cast<size_t>(length) + before.size() - stepped.size();
+    const std::string head = stepped.substr(0, at);
+    const std::string number = stepped.substr(at, static_cast<size_t>(length));
+    const std::string tail = stepped.substr(at + static_cast<size_t>(length));
+    const std::string padded = PadToModelWidth(before.substr(at, oldLength), number);
+    const std::string fitted = head + padded;
+    auto take = [&](const std::string& value) {
+        length = static_cast<int32_t>(padded.size());
+        return value;
+    };
+    if (!tail.empty() || !head.empty())
+        if (mask->ValidateText(fitted, false)) return take(fitted + tail);
+    if (mask->ValidateText(stepped, true)) return take(stepped);
+    if (mask->ValidateText(fitted, true)) return take(fitted + tail);
+    if (mask->ValidateText(stepped, false)) return take(stepped);
+    if (mask->ValidateText(fitted, false)) return take(fitted + tail);
+    return {};
 }
 
 }  // namespace grid

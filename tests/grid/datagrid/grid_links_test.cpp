@@ -104,3 +104,77 @@ TEST(GridLinks, TheImageListsChangesRepaintTheGridAndItsEndIsHeard) {
     s.driver.ProcessMessages();
     EXPECT_GT(paints, 0);
 }
+
+namespace {
+
+// A time mask "99:99": two digits, a colon, two digits; a partial entry is any prefix of it.
+class TimeMask : public TgdEditMask {
+public:
+    bool Active() const override { return true; }
+    bool ValidateInsert(const std::string&, std::string&, int32_t) override { return true; }
+    bool ChecksText() const override { return true; }
+    bool ValidateText(const std::string& text, bool complete) const override {
+        if (complete ? text.size() != 5 : text.size() > 5) return false;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (i == 2 ? text[i] != ':' : !(text[i] >= '0' && text[i] <= '9')) return false;
+        return true;
+    }
+};
+
+class MaskDefs : public TgdMaskDefsComponent {
+public:
+    MaskDefs() : TgdMaskDefsComponent(nullptr) {}
+    // Going away, the component lets its links go.
+    ~MaskDefs() override {
+        for (TgdMaskLink* l : std::vector<TgdMaskLink*>(links)) l->SetRegistered(nullptr);
+    }
+    void AddLink(TgdMaskLink* link) override {
+        links.push_back(link);
+        link->SetRegistered(this);
+    }
+    void RemoveLink(TgdMaskLink* link) override {
+        links.erase(std::remove(links.begin(), links.end(), link), links.end());
+        link->SetRegistered(nullptr);
+    }
+    std::vector<TgdMaskLink*> links;
+    void* FindMask(const std::string& name) override { return name == "Time" ? &time : nullptr; }
+    TimeMask time;
+};
+
+}  // namespace
+
+TEST(GridLinks, ASpinStepKeepsTheCellsMaskSatisfied) {
+    gridtest::ShownGrid s("Grid1", 400, 200, 3, 3);
+    TgdGrid& g = *s.grid;
+    MaskDefs defs;
+    g.SetMaskDefs(&defs);
+    g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+    g.GetCol(2)->SetMaskName("Time");
+    struct Case {
+        std::string value;
+        int32_t caret;
+        TgdSpinButton part;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"09:05", 5, TgdSpinButton::sbUp, "09:06"},    // the minutes keep their two digits
+        {"09:10", 5, TgdSpinButton::sbDown, "09:09"},
+        {"09:05", 1, TgdSpinButton::sbUp, "10:05"},    // the hours, the rest kept
+        {"99:05", 1, TgdSpinButton::sbUp, "99:05"},    // 100 fits no entry: nothing changes
+    };
+    for (const Case& c : cases) {
+        std::string value = c.value;
+        g.OnCellLoaded = [&](fw::TObject*, int32_t col, int32_t r, TgdVariant& v) {
+            if (col == 2 && r == 1) v = TgdVariant(value);
+        };
+        g.SetCurrentDataCol(1);
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(1);
+        ASSERT_TRUE(g.StartEditing(1, false));
+        g.TextControl().SetSelLength(0);
+        g.TextControl().SetSelStart(c.caret);
+        g.SpinIncrementCell(2, 1, c.part);
+        EXPECT_EQ(g.TextControl().Box().Text(), c.expected) << c.value << " " << c.caret;
+        g.UndoEdit(true, false);
+    }
+}
