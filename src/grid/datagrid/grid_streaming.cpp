@@ -181,6 +181,12 @@ std::vector<TPropInfo> GridProperties() {
         BooleanProperty<G>("KeepAspectRatio", &G::KeepAspectRatio, &G::SetKeepAspectRatio, false),
         ColorProperty<G>("TransparentColor", &G::TransparentColor, &G::SetTransparentColor, clNone),
         [] {
+            TPropInfo p = ClassProperty<G>("Font", [](G& g) -> TPersistent* { return g.Font(); });
+            p.Stored = [](const TPersistent& o) { return !static_cast<const G&>(o).ParentFont(); };
+            return p;
+        }(),
+        ClassProperty<G>("HeadingFont", [](G& g) -> TPersistent* { return &g.HeadingFont(); }),
+        [] {
             TPropInfo p = StringProperty<G>("Version", [](const G& g) { return g.Version(); },
                                             [](G& g, const std::string& v) { g.SetVersion(v); });
             p.AlwaysStore = true;
@@ -568,6 +574,7 @@ void RegisterDataGridProperties() {
         RegisterPropertyTable<TgdCell>(CellProperties());
         RegisterItemTables();
         RegisterGridStreamComponent();
+        RegisterFontProperties();
     });
 }
 

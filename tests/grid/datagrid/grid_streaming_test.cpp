@@ -24,6 +24,8 @@ void Fill(TgdGrid& g) {
     g.SetRows(6);
     g.SetGridMode(TgdGridMode::gmBrowse);
     g.SetLineColor(fw::clRed);
+    g.HeadingFont().SetStyle(fw::TFontStyles{fw::TFontStyle::fsBold});
+    g.Font()->SetHeight(-17);
     g.GetCol(2)->SetHeading("Name");
     g.GetCol(2)->SetFieldName("NAME");
     g.GetCol(3)->SetWidth(100);
@@ -42,6 +44,8 @@ void ExpectFilled(TgdGrid& g) {
     EXPECT_EQ(g.Rows(), 6);
     EXPECT_EQ(g.GridMode(), TgdGridMode::gmBrowse);
     EXPECT_EQ(g.LineColor(), fw::clRed);
+    EXPECT_TRUE(g.HeadingFont().Style().Contains(fw::TFontStyle::fsBold));
+    EXPECT_EQ(g.Font()->Height(), -17);
     EXPECT_EQ(g.GetCol(2)->Heading(), "Name");
     EXPECT_EQ(g.GetCol(2)->FieldName(), "NAME");
     EXPECT_EQ(g.GetCol(3)->Width(), 100);
@@ -73,8 +77,9 @@ TEST(GridStreaming, ADefaultGridWritesOnlyWhatHasNoDefault) {
     gridtest::GridOnForm a;
     fw::TMemoryStream m;
     fw::WriteComponentToStream(m, *a.grid);
-    for (const char* name : {"CheckBoxStyle", "Version"}) EXPECT_TRUE(Contains(m, name)) << name;
-    for (const char* name : {"Cols", "Rows", "GridMode", "ColProperties", "RowProperties", "CellProperties", "Data"})
+    for (const char* name : {"CheckBoxStyle", "Version", "HeadingFont.Name", "HeadingFont.Height"})
+        EXPECT_TRUE(Contains(m, name)) << name;
+    for (const char* name : {"\x09" "Font.Name", "Cols", "Rows", "GridMode", "ColProperties", "RowProperties", "CellProperties", "Data"})
         EXPECT_FALSE(Contains(m, name)) << name;
     // A grid without rows writes its count.
     a.grid->SetRows(0);
