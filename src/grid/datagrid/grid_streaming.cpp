@@ -425,28 +425,12 @@ TgdHorzAlignment HeadingAlignmentFromIdent(const std::string& id) {
     return TgdHorzAlignment::htaDefault;
 }
 
-void ReadExtents(TReader& r, TgdBaseGrid& g, bool rows) {
-    r.ReadListBegin();
-    int32_t i = 0;
-    while (!r.EndOfList()) {
-        int32_t v = r.ReadInteger();
-        if (rows ? i < g.RowCount() : i < g.ColCount()) {
-            if (rows)
-                g.SetRowHeight(i, v);
-            else
-                g.SetColWidth(i, v);
-        }
-        ++i;
-    }
-    r.ReadListEnd();
-}
-
 void DefineGridProperties(TPersistent& instance, TFiler& filer) {
     auto& g = static_cast<TgdBaseGrid&>(instance);
     const bool writing = dynamic_cast<TWriter*>(&filer) != nullptr;
     const bool streams = writing && !g.StreamingSuspended();
-    filer.DefineProperty("ColWidths", [&g](TReader& r) { ReadExtents(r, g, false); }, {}, false);
-    filer.DefineProperty("RowHeights", [&g](TReader& r) { ReadExtents(r, g, true); }, {}, false);
+    filer.DefineProperty("ColWidths", [&g](TReader& r) { ReadExtentList(r, g, false); }, {}, false);
+    filer.DefineProperty("RowHeights", [&g](TReader& r) { ReadExtentList(r, g, true); }, {}, false);
     filer.DefineProperty("EditMode", [&g](TReader& r) { g.SetGridMode(EditModeFromIdent(r.ReadIdent())); }, {}, false);
     filer.DefineProperty(
         "HeadingAlignment",

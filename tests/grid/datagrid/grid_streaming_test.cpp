@@ -24,8 +24,8 @@ void Fill(TgdGrid& g) {
     g.SetRows(6);
     g.SetGridMode(TgdGridMode::gmBrowse);
     g.SetLineColor(fw::clRed);
+    g.Font()->SetHeight(-17);  // the heading font follows the grid's until it has its own
     g.HeadingFont().SetStyle(fw::TFontStyles{fw::TFontStyle::fsBold});
-    g.Font()->SetHeight(-17);
     g.GetCol(2)->SetHeading("Name");
     g.GetCol(2)->SetFieldName("NAME");
     g.GetCol(3)->SetWidth(100);
