@@ -1,6 +1,7 @@
 // The saves of the program, each as a case for the failure and kill harnesses: the setup file,
 // class files, test files, graded exams (written and merged from a download), server reply
-// payloads, zip archives, rich text, pictures (BMP, GIF and recorded metafiles) and string lists.
+// payloads, zip archives, rich text, pictures (BMP, GIF and recorded metafiles), string lists
+// and a grid saved with its settings and data.
 #include "save_cases.h"
 
 #include "data/class_file.h"
@@ -17,6 +18,7 @@
 #include "framework/core/string_list.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/metafile.h"
+#include "grid/datagrid/data_grid.h"
 #include "image/gif_picture.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/text_io.h"
@@ -312,6 +314,28 @@ struct UserDictionaryRun : SaveRun {
     spell::TDictionary dict;
 };
 
+// A grid that keeps its own data, saved whole to a file.
+struct GridRun : SaveRun {
+    explicit GridRun(const std::string& home) : Home(home), grid(nullptr) {
+        grid.SetCols(3);
+        grid.SetRows(2);
+        grid.SetStoreData(true);
+        grid.Store()->SetCell(1, 1, grid::cstText, grid::TgdVariant(std::string("old")));
+        grid.SaveToFile(File(), grid::AllPropKinds, true, grid::AllPropertyKinds);
+        grid.SetRows(200);
+        grid.GetCol(2)->SetWidth(120);
+        for (int32_t r = 1; r <= 200; ++r)
+            grid.Store()->SetCell(2, r, grid::cstText, grid::TgdVariant("Pupil " + std::to_string(r)));
+    }
+    std::string File() const override { return Home + "SCORES.GRD"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override {
+        return Raises([this] { grid.SaveToFile(File(), grid::AllPropKinds, true, grid::AllPropertyKinds); });
+    }
+    std::string Home;
+    grid::TgdGrid grid;
+};
+
 template <class Run>
 SaveCase Case(const std::string& name) {
     return {name, [](const std::string& home) -> std::unique_ptr<SaveRun> { return std::make_unique<Run>(home); }};
@@ -328,7 +352,7 @@ std::vector<SaveCase> AllSaveCases() {
         Case<HtmlPageRun>("HtmlPage"),
         Case<BitmapRun>("Bitmap"),            Case<GifRun>("GifPicture"),
         Case<StringListRun>("StringList"),   Case<MetafileRun>("Metafile"),
-        Case<UserDictionaryRun>("UserDictionary"),
+        Case<UserDictionaryRun>("UserDictionary"), Case<GridRun>("Grid"),
     };
 }
 

@@ -101,4 +101,7 @@ private:
 // Roman, Courier New...).
 std::vector<std::string> ScreenFontNames();
 
+// Registers the font's published properties for the component stream (once).
+void RegisterFontProperties();
+
 }  // namespace fw

@@ -230,6 +230,14 @@ protected:
 // Registers the base grid's published properties and its "ColWidths" and "RowHeights" for the
 // component stream; done by the first grid created.
 void RegisterCustomGridProperties();
+}  // namespace grid
+namespace fw {
+class TReader;
+}
+namespace grid {
+// Reads a "ColWidths" ("RowHeights") list into the grid's widths (heights); entries past the
+// grid's count are read and ignored.
+void ReadExtentList(fw::TReader& reader, TCustomGrid_gd& grid, bool rows);
 
 // The timer id of automatic scrolling while dragging.
 inline constexpr uintptr_t kAutoScrollTimer = 1;

@@ -10,6 +10,23 @@ namespace grid {
 
 using namespace fw;
 
+void ReadExtentList(TReader& r, TCustomGrid_gd& g, bool rows) {
+    r.ReadListBegin();
+    int32_t i = 0;
+    while (!r.EndOfList()) {
+        int32_t v = r.ReadInteger();
+        int32_t count = rows ? g.RowCount() : g.ColCount();
+        if (i < count) {
+            if (rows)
+                g.SetRowHeight(i, v);
+            else
+                g.SetColWidth(i, v);
+        }
+        ++i;
+    }
+    r.ReadListEnd();
+}
+
 namespace {
 
 // Writes one extent per line; reads them back through the setter, ignoring entries past the
@@ -17,23 +34,7 @@ namespace {
 void DefineExtents(TFiler& filer, TCustomGrid_gd& g, const std::string& name, bool rows) {
     const TExtentTable& table = rows ? g.RowHeights() : g.ColWidths();
     filer.DefineProperty(
-        name,
-        [&g, rows](TReader& r) {
-            r.ReadListBegin();
-            int32_t i = 0;
-            while (!r.EndOfList()) {
-                int32_t v = r.ReadInteger();
-                int32_t count = rows ? g.RowCount() : g.ColCount();
-                if (i < count) {
-                    if (rows)
-                        g.SetRowHeight(i, v);
-                    else
-                        g.SetColWidth(i, v);
-                }
-                ++i;
-            }
-            r.ReadListEnd();
-        },
+        name, [&g, rows](TReader& r) { ReadExtentList(r, g, rows); },
         [&g, rows](TWriter& w) {
             w.WriteListBegin();
             int32_t count = rows ? g.RowCount() : g.ColCount();

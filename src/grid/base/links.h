@@ -29,6 +29,10 @@ public:
     using fw::TComponent::TComponent;
     virtual void AddLink(TgdImageLink* link) = 0;
     virtual void RemoveLink(TgdImageLink* link) = 0;
+    // The name of the image after (forward) or before the named one; empty when none.
+    virtual std::string NextImageName(const std::string& /*name*/, bool /*forward*/) const { return {}; }
+    // The prefix the list's own names carry before a full stop; empty when none.
+    virtual std::string NamePrefix() const { return {}; }
 };
 
 class TgdMaskLink {

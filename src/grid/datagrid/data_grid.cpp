@@ -3,6 +3,8 @@
 #include "grid/datagrid/data_grid.h"
 
 #include "grid/datagrid/combo_grid.h"
+#include "grid/datagrid/grid_links.h"
+#include "grid/datagrid/grid_streaming.h"
 
 #include "framework/core/pascal.h"
 
@@ -11,6 +13,7 @@ namespace grid {
 using namespace fw;
 
 TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
+    RegisterDataGridProperties();
     SetOptions({});
     SetGridLineWidth(0);
     SetDefaultDrawing(false);
@@ -128,7 +131,8 @@ void TgdBaseGrid::SetFixedRowCount(int32_t n) {
 void TgdBaseGrid::SetHeadingOn(bool v) {
     if (v == headingOn_) return;
     headingOn_ = v;
-    SetRowHeight(0, v ? headingHeight_ : 0);
+    SetDisplayRowHeight(0, v ? headingHeight_ : 0);
+    FireRowResized(-1);
 }
 
 void TgdBaseGrid::SetHeadingHeight(int32_t h) {
@@ -140,7 +144,8 @@ void TgdBaseGrid::SetHeadingHeight(int32_t h) {
 void TgdBaseGrid::SetRowBarOn(bool v) {
     if (v == rowBarOn_) return;
     rowBarOn_ = v;
-    SetColWidth(0, v ? rowBarWidth_ : 0);
+    SetDisplayColWidth(0, v ? rowBarWidth_ : 0);
+    FireColResized(-1);
 }
 
 void TgdBaseGrid::SetRowBarWidth(int32_t w) {
@@ -150,24 +155,17 @@ void TgdBaseGrid::SetRowBarWidth(int32_t w) {
 }
 
 void TgdBaseGrid::SetDefaultColWidth(int32_t w) {
+    // The base grid drops its widths and the columns take the new one over; the program set
+    // it, so it is also every column's design width.
     TCustomGrid_gd::SetDefaultColWidth(w);
-    // Every column takes the new width; the row bar keeps its own.
-    for (int32_t c = 0; c < cols_.Count(); ++c) {
-        TgdCol* col = cols_.Col(c);
-        if (c == 0) {
-            SetColWidth(0, rowBarOn_ ? rowBarWidth_ : 0);
-            continue;
-        }
-        col->SetWidth(w);
-    }
+    for (int32_t c = 1; c < cols_.Count(); ++c) cols_.Col(c)->TakeOverWidth(cols_.Col(c)->Width(), true);
 }
 
 void TgdBaseGrid::SetDefaultRowHeight(int32_t h) {
     TCustomGrid_gd::SetDefaultRowHeight(h);
-    SetRowHeight(0, headingOn_ ? headingHeight_ : 0);
     for (int32_t r = 1; r < rows_.Count(); ++r)
         if (TgdRow* row = rows_.Row(r)) {
-            row->SetHeight(h);
+            row->TakeOverHeight(row->Height(), true);
             rows_.DropIfDefault(r);
         }
 }

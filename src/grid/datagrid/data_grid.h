@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/core/streams.h"
 #include "framework/core/variant.h"
 #include "grid/base/cell_storage.h"
 #include "grid/base/custom_grid.h"
@@ -27,6 +28,8 @@ namespace grid {
 class TgdCombo;
 class TgdComboGrid;
 class TgdDropDownForm;
+class TgdGridImageLink;
+class TgdGridMaskLink;
 
 enum class TgdGridMode : uint8_t { gmListBox, gmEdit, gmEditInsert, gmBrowse };
 // The part of a cell button under the mouse: none, the up (or right) half, the down (or left)
@@ -107,6 +110,13 @@ int32_t ClickPosition(int32_t dataCol, int32_t dataRow);
 // The variable scroll delay: slow until the pointer is half the reference distance (at most
 // 30 pixels) outside, then fast.
 int32_t VariableScrollDelay(int32_t distance, int32_t reference, int32_t slowDelay, int32_t fastDelay);
+
+// The parts of a grid that a save carries: its own published settings, its columns, its rows
+// and its cells.
+enum class TgdPropKind : uint8_t { pkGrid, pkCols, pkRows, pkCells };
+using TgdPropKinds = fw::TSet<TgdPropKind, 4>;
+inline constexpr TgdPropKinds AllPropKinds{TgdPropKind::pkGrid, TgdPropKind::pkCols, TgdPropKind::pkRows,
+                                           TgdPropKind::pkCells};
 
 class TgdBaseGrid : public TCustomGrid_gd, public TgdLineOwner {
 public:
@@ -213,6 +223,93 @@ public:
     GD_STORED_PROPERTY(fw::TColor, TransparentColor, fw::clNone)
 
 public:
+    // ---- widths and heights kept in step with the column and row objects ----
+    // The base sizes become the current sizes of the column (row) objects shown there; the
+    // row bar and heading follow RowBarOn/HeadingOn; hidden lines get 0. LastChanged is the
+    // last width (height) that changed, 0 when none did.
+    void TakeOverColWidths(int32_t& lastChanged);
+    void TakeOverRowHeights(int32_t& lastChanged);
+    // One base size set on behalf of a column (row) object, without taking all sizes over.
+    void SetDisplayColWidth(int32_t displayCol, int32_t width);
+    void SetDisplayRowHeight(int32_t displayRow, int32_t height);
+    void ColumnWidthChanged(int32_t displayCol);
+    void DisplayRowHeightChanged(int32_t displayRow);
+    // OnColResized (OnRowResized) with -1 and the scroll bars brought up to date.
+    virtual void FireColResized(int32_t dataCol);
+    virtual void FireRowResized(int32_t dataRow);
+    // The last DefaultColWidth (DefaultRowHeight) the program set, not the user's resizing.
+    int32_t DesignedDefaultColWidth() const { return designedDefaultColWidth_; }
+    int32_t DesignedDefaultRowHeight() const { return designedDefaultRowHeight_; }
+    // True while the grid is read from (written to) a stream.
+    bool IsReadingGrid() const { return readingGrid_ > 0; }
+    bool IsWritingGrid() const { return writingGrid_ > 0; }
+
+    // ---- streaming, copying and saving ----
+    // While suspended (counted) the collections and the stored data are not written.
+    void SuspendStreaming(bool on) {
+        if (on)
+            ++streamingSuspended_;
+        else if (streamingSuspended_ > 0)
+            --streamingSuspended_;
+    }
+    bool StreamingSuspended() const { return streamingSuspended_ > 0; }
+    // Saves the chosen parts, of the property kinds of the mask (AllPropertyKinds: all), with
+    // the stored data when asked; loads them back. With keepFieldState off a load matches
+    // columns by field name instead of data column.
+    void SaveToStream(fw::TStream& stream, TgdPropKinds kinds, bool saveData, TgdPropertyKinds propertyMask);
+    void SaveToStreamAll(fw::TStream& stream, bool saveData) {
+        SaveToStream(stream, AllPropKinds, saveData, AllPropertyKinds);
+    }
+    void LoadFromStream(fw::TStream& stream, bool keepFieldState);
+    // The file is replaced atomically: a failed save leaves the old one whole.
+    void SaveToFile(const std::string& fileName, TgdPropKinds kinds, bool saveData, TgdPropertyKinds propertyMask);
+    void LoadFromFile(const std::string& fileName, bool keepFieldState);
+    // In the registry stand-in: as a binary value, or (with a file name) in that file whose
+    // full path the value holds. Loading answers false when the key or a usable value is missing.
+    void SaveToRegistry(const std::string& keyPath, const std::string& valueName, bool saveData,
+                        TgdPropertyKinds propertyMask, TgdPropKinds kinds, const std::string& fileName);
+    void SaveToRegistryAll(const std::string& keyPath, const std::string& valueName, bool saveData,
+                           const std::string& fileName) {
+        SaveToRegistry(keyPath, valueName, saveData, AllPropertyKinds, AllPropKinds, fileName);
+    }
+    bool LoadFromRegistry(const std::string& keyPath, const std::string& valueName, bool keepFieldState);
+    // Copies a whole grid (a grid only: anything else raises "Cannot assign %s to %s").
+    void Assign(const fw::TPersistent& source) override;
+    // Copies the chosen parts of another grid (and its stored data when asked).
+    void AssignGrid(const TgdBaseGrid& source, TgdPropKinds kinds, bool copyData);
+    // Copies the published settings but the excluded ones (names split at ";").
+    void CopyProperties(const TgdBaseGrid& source, const std::string& excluded);
+    // Takes the source's StoreData and, when on, its stored values.
+    void CopyData(const TgdBaseGrid& source);
+    void AssignData(const TgdBaseGrid& source);
+    // Puts the chosen parts back to the settings of a new grid (the stored data stays).
+    void ResetProperties(TgdPropKinds kinds);
+    void ResetAllProperties() { ResetProperties(AllPropKinds); }
+    bool Copying() const { return copying_; }
+    // Whether a load by data column (true) or by field name is running.
+    bool FieldState() const { return fieldState_; }
+    // The reading and writing marks, counted (the stream component and the form reader).
+    void SetReadingGrid(bool on) { readingGrid_ += on ? 1 : (readingGrid_ > 0 ? -1 : 0); }
+    void SetWritingGrid(bool on) { writingGrid_ += on ? 1 : (writingGrid_ > 0 ? -1 : 0); }
+
+    // ---- linked components ----
+    // The image list whose pictures picture cells may name; the mask definitions the text
+    // editor takes its masks from. The grid repaints when the image list changes or goes.
+    TgdImageListComponent* ImageList() const;
+    void SetImageList(TgdImageListComponent* list);
+    TgdMaskDefsComponent* MaskDefs() const;
+    void SetMaskDefs(TgdMaskDefsComponent* defs);
+    // The picture name after (forward) or before the current one in the image list, with the
+    // list's name prefix; empty without a list, for a value that is no name, or at the end.
+    std::string NextPictureName(const TgdVariant& current, bool forward) const;
+
+    // ---- cursors ----
+    // The cursor for a client point over a display cell (-1, -1 outside the cells); 0 leaves
+    // the choice to the window's own cursor handling.
+    virtual fw::HCURSOR CursorAt(int32_t x, int32_t y, int32_t displayRow, int32_t displayCol) const;
+    // Whether a point lies on the button of a button heading.
+    bool PointOnHeadingButton(int32_t x, int32_t y, int32_t displayCol) const;
+
     // ---- columns and rows by data position ----
     // The column of a data column 1..Cols ("Column index %d out of range" otherwise), by
     // field name ("Unknown field name '%s'"), or none for any other kind of value.
@@ -232,6 +329,10 @@ public:
     // the settings streamed for column k (0 when none matched).
     std::vector<int32_t>& LoadedColMap() { return loadedColMap_; }
     TgdRow* RowObject(int32_t dataRow) const { return rows_.Row(dataRow); }
+    // Frees a row object that holds only defaults (never the heading row's).
+    void DropRowIfDefault(int32_t dataRow) { rows_.DropIfDefault(dataRow); }
+    // Puts the kinds of settings of every cell back to their defaults.
+    void ResetCellProperties(TgdPropertyKinds kinds) { cellProps_.ResetAll(kinds); }
     int32_t DisplayToDataCol(int32_t displayCol) const { return colMap_.DisplayToData(displayCol); }
     int32_t DataToDisplayCol(int32_t dataCol) const { return colMap_.DataToDisplay(dataCol); }
     int32_t DisplayToDataRow(int32_t displayRow) const { return rowMap_.DisplayToData(displayRow); }
@@ -659,10 +760,6 @@ public:
         OnInvalidMaskEdit;
 
     // ---- window messages, timers and scaling ----
-    // The cursor the grid shows at a client point over a display cell: the split cursors over
-    // resize zones and while resizing, the drag cursor while moving lines, crDefault outside
-    // the cells' area, none (the window's own handling) elsewhere.
-    virtual std::optional<fw::TCursor> CursorAt(int32_t X, int32_t Y, int32_t DisplayRow, int32_t DisplayCol) const;
     // Heading accelerators: the data column whose heading underlines ch (0 none); pressing it
     // with Alt clicks that heading.
     int32_t AcceleratedCol(char ch) const;
@@ -726,6 +823,13 @@ public:
     // One spin step on the current text cell: the number at the caret goes up (sbUp) or down
     // by the cell's SpinIncrement (with spoAutoIncrement), as a user edit.
     virtual void SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinButton part);
+    // The spin step of a picture cell: the next or previous picture name of the image list.
+    void SpinPictureCell(int32_t dataCol, int32_t dataRow, TgdSpinButton part);
+    // A stepped text fitted to the cell's edit mask when the mask checks texts: the number
+    // padded to its old width, tried as partial and complete entries; empty when the mask
+    // takes none. length becomes the padded number's.
+    std::string FitToCellMask(int32_t dataCol, int32_t dataRow, const std::string& before, const std::string& stepped,
+                              int32_t start, int32_t& length);
     // Scaling by m/d: row heights, column widths and their defaults (sizes), the own fonts of
     // rows, columns and cells (fonts; fonts that follow their parent are left alone), and the
     // lists of own combos; ScaleGrid does all, only with AutoScale.
@@ -836,6 +940,8 @@ public:
     void DoCurrentInvalidMaskEdit(const std::string& Keys, bool& Accept);
 
 protected:
+    void ColumnWidthsChanged() override;
+    void RowHeightsChanged() override;
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
     void FontChanged() override;
     void Paint() override;
@@ -1110,7 +1216,23 @@ private:
     uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;
     bool settingTopLeft_ = false;  // SetTopLeft reports the move itself, after the editor
     fw::TRect oldCellRect_, oldRowRect_;
+    // Sizes kept in step: re-entry guards and the designed defaults.
+    bool colWidthsGuard_ = false, rowHeightsGuard_ = false;
+    std::unique_ptr<TgdGridImageLink> imageLink_;
+    std::unique_ptr<TgdGridMaskLink> maskLink_;
+    int32_t designedDefaultColWidth_ = 64, designedDefaultRowHeight_ = 14;
+
+protected:
+    // Reading and writing marks, and the streaming-suspend counter.
+    int32_t readingGrid_ = 0, writingGrid_ = 0, streamingSuspended_ = 0;
+    bool fieldState_ = true;
+    bool copying_ = false;
 };
+
+// The grid's three shared cursors: cell range, row selection, column selection.
+fw::HCURSOR GridRangeCursor();
+fw::HCURSOR GridRowSelectCursor();
+fw::HCURSOR GridColSelectCursor();
 
 #undef GD_STORED_PROPERTY
 

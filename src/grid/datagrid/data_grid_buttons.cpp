@@ -194,9 +194,13 @@ void TgdBaseGrid::SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinBut
     TgdSpinOptions options;
     double increment = 0;
     EffectiveSpin(levels, options, increment);
-    // Picture cells step through an image list, which grids do not have yet.
-    if (!options.Contains(TgdSpinOption::spoAutoIncrement) || EffectiveControlType(levels) != TgdControlType::ctText)
+    if (!options.Contains(TgdSpinOption::spoAutoIncrement)) return;
+    // Picture cells step through the names of the grid's image list.
+    if (EffectiveControlType(levels) == TgdControlType::ctPicture) {
+        SpinPictureCell(dataCol, dataRow, part);
         return;
+    }
+    if (EffectiveControlType(levels) != TgdControlType::ctText) return;
     if (dataCol != CurrentDataCol() || dataRow != CurrentDataRow()) return;
     if (!editing_ && !StartEditing(1, false)) return;
     if (!editorShown_) ShowEditor();
@@ -209,6 +213,8 @@ void TgdBaseGrid::SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinBut
     std::string next = IncrementNumberAt(source, editor.SelStart(), part == TgdSpinButton::sbUp ? increment : -increment,
                                          start, length);
     if (next.empty() || next == current) return;
+    next = FitToCellMask(dataCol, dataRow, source, next, start, length);
+    if (next.empty()) return;
     bool accept = true;
     TgdVariant value(next);
     int32_t pos = start + 1, len = length;

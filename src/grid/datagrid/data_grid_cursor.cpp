@@ -11,32 +11,6 @@ namespace grid {
 
 using namespace fw;
 
-std::optional<TCursor> TgdBaseGrid::CursorAt(int32_t x, int32_t y, int32_t, int32_t) const {
-    // A running resize keeps its cursor wherever the pointer goes; a held spin button leaves
-    // the shape alone.
-    switch (mouseStatus_) {
-        case msResizeRow:
-        case msResizeHeading: return crVSplit;
-        case msResizeCol:
-        case msResizeRowBar: return crHSplit;
-        case msCellPressed: return std::nullopt;
-        // Moving lines shows the drag cursor all the way.
-        case msMoveRows:
-        case msMoveCols: return DragCursor();
-        default: break;
-    }
-    if (x >= ClientWidth() || y >= ClientHeight()) return crDefault;
-    int32_t line = 0, offset = 0;
-    switch (ResizeZoneAt(x, y, line, offset)) {
-        case msResizeRow:
-        case msResizeHeading: return crVSplit;
-        case msResizeCol:
-        case msResizeRowBar: return crHSplit;
-        default: break;
-    }
-    return std::nullopt;
-}
-
 bool TgdBaseGrid::SetCursorMessage(TMessage& Message) {
     if (static_cast<HWND>(Message.WParam) != Handle() || LoWord(Message.LParam) != HTCLIENT) return false;
     // The window system skips the hit test while the grid holds the mouse.
@@ -46,11 +20,9 @@ bool TgdBaseGrid::SetCursorMessage(TMessage& Message) {
     else if (GetCursorPos(p))
         p = ScreenToClient(p);
     TCellCoord_gd cell = CellAtPoint(p.X, p.Y);
-    std::optional<TCursor> cursor = CursorAt(p.X, p.Y, cell.Row, cell.Col);
-    if (!cursor) return false;
-    // The default answer is the grid's own Cursor, as the window's default handling shows it.
-    TCursor shown = *cursor == crDefault ? Cursor() : *cursor;
-    fw::SetCursor(shown == crDefault ? 0 : Screen->Cursors(shown));
+    HCURSOR cursor = CursorAt(p.X, p.Y, cell.Row, cell.Col);
+    if (cursor == 0) return false;
+    fw::SetCursor(cursor);
     Message.Result = 1;
     return true;
 }

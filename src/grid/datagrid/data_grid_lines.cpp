@@ -108,25 +108,24 @@ void TgdBaseGrid::RowVisibilityChanged(int32_t dataRow, bool visible) {
 
 void TgdBaseGrid::ColWidthChanged(int32_t dataCol) {
     TgdCol* c = cols_.Col(dataCol);
-    int32_t d = DataToDisplayCol(dataCol);
-    if (dataCol == 0 && !rowBarOn_)
-        SetColWidth(0, 0);
-    else
-        SetColWidth(d, c->Visible() ? c->Width() : 0);
-    if (dataCol == 0) rowBarWidth_ = c->Width();
-    // The event names no column: -1 means the widths changed.
-    if (OnColResized && !constructing_ && !silentResize_) OnColResized(this, -1);
+    if (dataCol == 0) {
+        rowBarWidth_ = c->Width();
+        SetDisplayColWidth(0, rowBarOn_ ? c->Width() : 0);
+    } else {
+        SetDisplayColWidth(DataToDisplayCol(dataCol), c->Visible() ? c->Width() : 0);
+    }
+    FireColResized(dataCol);
 }
 
 void TgdBaseGrid::RowHeightChanged(int32_t dataRow) {
     TgdRow* r = rows_.Row(dataRow);
-    int32_t d = DataToDisplayRow(dataRow);
-    if (dataRow == 0 && !headingOn_)
-        SetRowHeight(0, 0);
-    else
-        SetRowHeight(d, r->Visible() ? r->Height() : 0);
-    if (dataRow == 0) headingHeight_ = r->Height();
-    if (OnRowResized && !constructing_ && !silentResize_) OnRowResized(this, -1);
+    if (dataRow == 0) {
+        headingHeight_ = r->Height();
+        SetDisplayRowHeight(0, headingOn_ ? r->Height() : 0);
+    } else {
+        SetDisplayRowHeight(DataToDisplayRow(dataRow), r->Visible() ? r->Height() : 0);
+    }
+    FireRowResized(dataRow);
 }
 
 // ---- row settings: the object exists only while a setting differs ----

@@ -50,7 +50,7 @@ TgdColCollection::~TgdColCollection() { delete scratch_; }
 
 void TgdRowItem::SetDataRow(int32_t v) {
     dataRow_ = v;
-    row_ = &grid_.EnsureRowObject(v);
+    row_ = v >= 1 && v <= grid_.Rows() ? &grid_.EnsureRowObject(v) : nullptr;
 }
 
 void TgdRowItem::SetDisplayRow(int32_t v) {

@@ -13,8 +13,10 @@
 namespace grid {
 
 // A handle on the settings of one cell, retargeted to any cell of its grid.
-class TgdCell {
+class TgdCell : public fw::TPersistent {
 public:
+    std::string ClassName() const override { return "TgdCell"; }
+    TgdBaseGrid& Grid() const { return grid_; }
     explicit TgdCell(TgdBaseGrid& grid, int32_t dataCol = 0, int32_t dataRow = 0)
         : grid_(grid), dataCol_(dataCol), dataRow_(dataRow) {}
     void Retarget(int32_t dataCol, int32_t dataRow) {
@@ -40,8 +42,9 @@ private:
 
 class TgdColCollection;
 
-class TgdColItem {
+class TgdColItem : public fw::TPersistent {
 public:
+    std::string ClassName() const override { return "TgdColItem"; }
     explicit TgdColItem(TgdColCollection& owner) : owner_(owner) {}
     int32_t DataCol() const { return dataCol_; }
     // Binds to the grid's column of that number when the collection binds by data column.
@@ -86,8 +89,9 @@ private:
     TgdBaseGrid* scratch_ = nullptr;
 };
 
-class TgdRowItem {
+class TgdRowItem : public fw::TPersistent {
 public:
+    std::string ClassName() const override { return "TgdRowItem"; }
     explicit TgdRowItem(TgdBaseGrid& grid) : grid_(grid) {}
     int32_t DataRow() const { return dataRow_; }
     // Makes sure the row has a row object and binds to it.
@@ -97,6 +101,7 @@ public:
     void SetDisplayRow(int32_t v);
     bool Selected() const;
     void SetSelected(bool v);
+    // The bound row object; none while the data row lies outside the grid.
     TgdRow* Row() const { return row_; }
     void SetRow(TgdRow* r) { row_ = r; }
 
@@ -120,8 +125,9 @@ private:
 
 class TgdCellCollection;
 
-class TgdCellItem {
+class TgdCellItem : public fw::TPersistent {
 public:
+    std::string ClassName() const override { return "TgdCellItem"; }
     TgdCellItem(TgdCellCollection& owner, std::unique_ptr<TgdCell> own);
     int32_t DataCol() const { return dataCol_; }
     void SetDataCol(int32_t v) { dataCol_ = v; }

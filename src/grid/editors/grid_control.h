@@ -125,6 +125,10 @@ public:
     virtual bool Active() const = 0;
     // False refuses the insertion; the mask may rewrite the inserted text.
     virtual bool ValidateInsert(const std::string& text, std::string& inserted, int32_t position) = 0;
+    // Whether the mask checks whole texts, and that check: a complete entry, or a partial one
+    // up to the text's end (a spin step fits its new number to the mask through them).
+    virtual bool ChecksText() const { return false; }
+    virtual bool ValidateText(const std::string& /*text*/, bool /*complete*/) const { return true; }
 };
 
 class TgdGridEditBox;

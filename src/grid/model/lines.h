@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/component.h"
 #include "grid/model/grid_settings.h"
 #include "grid/model/line_fonts.h"
 
@@ -64,9 +65,11 @@ public:
 inline constexpr const char* SInvalidCheckBoxValues =
     "Invalid CheckBoxValues. CheckBoxValues have the format 'Checked|Unchecked|Grayed'. The Grayed value is optional";
 
-class TgdCol {
+// Persistent so that its settings stream as a nested object of the grid's collections.
+class TgdCol : public fw::TPersistent {
 public:
     TgdCol(TgdLineOwner& owner, int32_t dataCol, int32_t width, int32_t sequence);
+    std::string ClassName() const override { return "TgdCol"; }
 
     int32_t DataCol() const { return dataCol_; }
     void SetDataColQuiet(int32_t c) { dataCol_ = c; }
@@ -153,6 +156,12 @@ public:
     // The current width only (a resize by the user).
     void SetCurrentWidth(int32_t w);
     int32_t DesignWidth() const { return designWidth_; }
+    // Takes a width the base grid already shows, without telling the grid (and the design
+    // width too when asked).
+    void TakeOverWidth(int32_t w, bool design) {
+        width_ = w;
+        if (design) designWidth_ = w;
+    }
     bool IsDefault() const;
     void ResetProperties(TgdPropertyKinds kinds);
 
@@ -181,9 +190,10 @@ private:
     void OwnFontChanged(bool heading);
 };
 
-class TgdRow {
+class TgdRow : public fw::TPersistent {
 public:
     TgdRow(TgdLineOwner& owner, int32_t dataRow, int32_t height);
+    std::string ClassName() const override { return "TgdRow"; }
     int32_t DataRow() const { return dataRow_; }
     void SetDataRowQuiet(int32_t r) { dataRow_ = r; }
     int32_t DisplayRow() const { return owner_.DisplayRowOf(dataRow_); }
@@ -212,6 +222,10 @@ public:
     void SetHeight(int32_t h);
     void SetCurrentHeight(int32_t h);
     int32_t DesignHeight() const { return designHeight_; }
+    void TakeOverHeight(int32_t h, bool design) {
+        height_ = h;
+        if (design) designHeight_ = h;
+    }
     bool IsDefault() const;
 
 private:

@@ -32,30 +32,38 @@ TEST(DataGridCursor, SplitCursorsOverResizeZonesAndWhileResizing) {
     TgdGrid& g = *f.grid;
     const int32_t colEdge = ColEdge(g, 2), rowEdge = RowEdge(g, 3);
     const int32_t headingY = 5, rowBarX = 5;
+    const fw::HCURSOR hsplit = fw::Screen->Cursors(fw::crHSplit), vsplit = fw::Screen->Cursors(fw::crVSplit);
+    // 0 in the table: any cursor but a split cursor (what the cell itself would show).
     struct Case {
         const char* where;
         int32_t x, y;
-        std::optional<fw::TCursor> cursor;
+        fw::HCURSOR cursor;
     };
     const Case cases[] = {
-        {"column edge in the heading", colEdge, headingY, fw::crHSplit},
-        {"two left of it", colEdge - 2, headingY, fw::crHSplit},
-        {"three left of it", colEdge - 3, headingY, std::nullopt},
-        {"one right of it", colEdge + 1, headingY, fw::crHSplit},
-        {"row edge in the row bar", rowBarX, rowEdge, fw::crVSplit},
-        {"two below it", rowBarX, rowEdge + 2, fw::crVSplit},
-        {"a data cell", colEdge - 10, rowEdge - 5, std::nullopt},
-        {"column edge inside the data", colEdge, rowEdge - 5, std::nullopt},
-        {"right of the client area", g.ClientWidth(), headingY, fw::crDefault},
+        {"column edge in the heading", colEdge, headingY, hsplit},
+        {"two left of it", colEdge - 2, headingY, hsplit},
+        {"three left of it", colEdge - 3, headingY, 0},
+        {"one right of it", colEdge + 1, headingY, hsplit},
+        {"row edge in the row bar", rowBarX, rowEdge, vsplit},
+        {"two below it", rowBarX, rowEdge + 2, vsplit},
+        {"a data cell", colEdge - 10, rowEdge - 5, 0},
+        {"column edge inside the data", colEdge, rowEdge - 5, 0},
+        {"right of the client area", g.ClientWidth(), headingY, fw::Screen->Cursors(fw::crDefault)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         fw::TPoint cell{g.CellAtPoint(c.x, c.y).Col, g.CellAtPoint(c.x, c.y).Row};
-        EXPECT_EQ(g.CursorAt(c.x, c.y, cell.Y, cell.X), c.cursor);
+        fw::HCURSOR got = g.CursorAt(c.x, c.y, cell.Y, cell.X);
+        if (c.cursor != 0) {
+            EXPECT_EQ(got, c.cursor);
+        } else {
+            EXPECT_NE(got, hsplit);
+            EXPECT_NE(got, vsplit);
+        }
     }
     // Resizing in the data area is allowed here: the column edge counts there too.
     g.SetResizeColsInGrid(true);
-    EXPECT_EQ(g.CursorAt(colEdge, rowEdge - 5, 1, 2), fw::crHSplit);
+    EXPECT_EQ(g.CursorAt(colEdge, rowEdge - 5, 1, 2), hsplit);
     g.SetResizeColsInGrid(false);
 
     // The window's cursor question is answered at the point of the last hit test.
@@ -72,10 +80,10 @@ TEST(DataGridCursor, SplitCursorsOverResizeZonesAndWhileResizing) {
     // While a column is resized its cursor stays, wherever the pointer goes.
     g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(colEdge, headingY));
     ASSERT_EQ(g.MouseStatus(), msResizeCol);
-    EXPECT_EQ(g.CursorAt(colEdge - 40, rowEdge, 3, 1), fw::crHSplit);
+    EXPECT_EQ(g.CursorAt(colEdge - 40, rowEdge, 3, 1), hsplit);
     g.Perform(fw::WM_LBUTTONUP, 0, fw::MakeLParam(colEdge + 5, headingY));
     EXPECT_EQ(g.MouseStatus(), msNone);
-    EXPECT_EQ(g.CursorAt(colEdge - 40, rowEdge - 5, 3, 1), std::nullopt);
+    EXPECT_NE(g.CursorAt(colEdge - 40, rowEdge - 5, 3, 1), hsplit);
 
     // Moving selected columns shows the drag cursor, also over a resize zone.
     g.SelectColRange(3, 3, true);
@@ -83,7 +91,7 @@ TEST(DataGridCursor, SplitCursorsOverResizeZonesAndWhileResizing) {
     fw::LPARAM middle = fw::MakeLParam((heading3.Left + heading3.Right) / 2, headingY);
     g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, middle);
     ASSERT_EQ(g.MouseStatus(), msMoveCols);
-    EXPECT_EQ(g.CursorAt(colEdge, headingY, 0, 2), g.DragCursor());
+    EXPECT_EQ(g.CursorAt(colEdge, headingY, 0, 2), fw::Screen->Cursors(g.DragCursor()));
     g.Perform(fw::WM_LBUTTONUP, 0, middle);
 }
 

@@ -1,0 +1,345 @@
+// The grid in streams: a form's grid written and read back whole, partial saves through the
+// grid stream component (parts and property kinds), loads that match columns by field name,
+// the forms of older streams, and saves to files and the registry stand-in.
+#include <gtest/gtest.h>
+
+#include "framework/core/component_stream.h"
+#include "framework/core/registry.h"
+#include "grid/datagrid/grid_streaming.h"
+#include "grid_on_form.h"
+#include "support/temp_folder.h"
+
+using namespace grid;
+
+namespace {
+
+bool Contains(const fw::TMemoryStream& m, const std::string& text) {
+    return m.DataString().find(text) != std::string::npos;
+}
+
+// A grid with a little of everything: counts, a mode, column, row and cell settings and a
+// stored value.
+void Fill(TgdGrid& g) {
+    g.SetCols(5);
+    g.SetRows(6);
+    g.SetGridMode(TgdGridMode::gmBrowse);
+    g.SetLineColor(fw::clRed);
+    g.Font()->SetHeight(-17);  // the heading font follows the grid's until it has its own
+    g.HeadingFont().SetStyle(fw::TFontStyles{fw::TFontStyle::fsBold});
+    g.GetCol(2)->SetHeading("Name");
+    g.GetCol(2)->SetFieldName("NAME");
+    g.GetCol(3)->SetWidth(100);
+    g.GetCol(4)->SetColor(fw::clYellow);
+    g.GetCol(4)->SetReadOnly(true);
+    g.SetRowColor(2, fw::clLime);
+    g.SetRowDisplayRow(5, 1);
+    g.SetCellColor(3, 4, fw::clAqua);
+    g.SetCellReadOnly(2, 2, TgdReadOnly::roOn);
+    g.SetStoreData(true);
+    g.Store()->SetCell(2, 3, cstText, TgdVariant(std::string("Ada")));
+}
+
+void ExpectFilled(TgdGrid& g) {
+    EXPECT_EQ(g.Cols(), 5);
+    EXPECT_EQ(g.Rows(), 6);
+    EXPECT_EQ(g.GridMode(), TgdGridMode::gmBrowse);
+    EXPECT_EQ(g.LineColor(), fw::clRed);
+    EXPECT_TRUE(g.HeadingFont().Style().Contains(fw::TFontStyle::fsBold));
+    EXPECT_EQ(g.Font()->Height(), -17);
+    EXPECT_EQ(g.GetCol(2)->Heading(), "Name");
+    EXPECT_EQ(g.GetCol(2)->FieldName(), "NAME");
+    EXPECT_EQ(g.GetCol(3)->Width(), 100);
+    EXPECT_EQ(g.GetColWidth(g.DataToDisplayCol(3)), 100);
+    EXPECT_EQ(g.GetCol(4)->Color(), fw::clYellow);
+    EXPECT_TRUE(g.GetCol(4)->ReadOnly());
+    EXPECT_EQ(g.RowColor(2), fw::clLime);
+    EXPECT_EQ(g.DataToDisplayRow(5), 1);
+    EXPECT_EQ(g.CellColor(3, 4), fw::clAqua);
+    EXPECT_EQ(g.CellReadOnly(2, 2), TgdReadOnly::roOn);
+    ASSERT_TRUE(g.StoreData());
+    EXPECT_EQ(g.Store()->GetCell(2, 3).Value().AsString(), "Ada");
+}
+
+}  // namespace
+
+TEST(GridStreaming, AFormsGridIsWrittenAndReadBackWhole) {
+    gridtest::GridOnForm a, b;
+    Fill(*a.grid);
+    fw::TMemoryStream m;
+    fw::WriteComponentToStream(m, *a.grid);
+    m.SetPosition(0);
+    fw::ReadComponentFromStream(m, *b.grid);
+    ExpectFilled(*b.grid);
+    EXPECT_EQ(b.grid->CellColor(1, 1), fw::clNone);
+}
+
+TEST(GridStreaming, ADefaultGridWritesOnlyWhatHasNoDefault) {
+    gridtest::GridOnForm a;
+    fw::TMemoryStream m;
+    fw::WriteComponentToStream(m, *a.grid);
+    for (const char* name : {"CheckBoxStyle", "Version", "HeadingFont.Name", "HeadingFont.Height"})
+        EXPECT_TRUE(Contains(m, name)) << name;
+    for (const char* name : {"\x09" "Font.Name", "Cols", "Rows", "GridMode", "ColProperties", "RowProperties", "CellProperties", "Data"})
+        EXPECT_FALSE(Contains(m, name)) << name;
+    // A grid without rows writes its count.
+    a.grid->SetRows(0);
+    fw::TMemoryStream none;
+    fw::WriteComponentToStream(none, *a.grid);
+    EXPECT_TRUE(Contains(none, "Rows"));
+}
+
+TEST(GridStreaming, SavingOnlyColumnWidthsThenLoadingChangesTheWidthsOnly) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(4);
+    g.GetCol(3)->SetWidth(100);
+    g.GetCol(1)->SetColor(fw::clRed);
+    g.GetCol(2)->SetHeading("Name");
+    fw::TMemoryStream m;
+    g.SaveToStream(m, TgdPropKinds{TgdPropKind::pkCols}, false, 1u << pkColWidth);
+    for (const char* name : {"Cols", "DefaultColWidth", "ColProperties", "Width"}) EXPECT_TRUE(Contains(m, name)) << name;
+    for (const char* name : {"Color", "Heading", "RowProperties", "\x04Grid"}) EXPECT_FALSE(Contains(m, name)) << name;
+
+    g.GetCol(3)->SetWidth(40);
+    g.GetCol(1)->SetColor(fw::clBlue);
+    g.GetCol(2)->SetHeading("Other");
+    g.GetCol(4)->SetReadOnly(true);
+    m.SetPosition(0);
+    g.LoadFromStream(m, true);
+    EXPECT_EQ(g.GetCol(3)->Width(), 100);
+    EXPECT_EQ(g.GetColWidth(g.DataToDisplayCol(3)), 100);
+    EXPECT_EQ(g.GetCol(1)->Color(), fw::clBlue);
+    EXPECT_EQ(g.GetCol(2)->Heading(), "Other");
+    EXPECT_TRUE(g.GetCol(4)->ReadOnly());
+    EXPECT_EQ(g.Cols(), 4);
+}
+
+TEST(GridStreaming, AFullSaveLoadsIntoAnotherGridAndResetsWhatTheStreamBrings) {
+    gridtest::GridOnForm a, b;
+    Fill(*a.grid);
+    fw::TMemoryStream m;
+    a.grid->SaveToStreamAll(m, true);
+    // The other grid's own settings of the saved parts go.
+    b.grid->SetCols(5);
+    b.grid->SetRows(6);
+    b.grid->GetCol(1)->SetColor(fw::clMaroon);
+    b.grid->SetCellColor(1, 1, fw::clGreen);
+    m.SetPosition(0);
+    b.grid->LoadFromStream(m, true);
+    ExpectFilled(*b.grid);
+    EXPECT_EQ(b.grid->GetCol(1)->Color(), fw::clNone);
+    EXPECT_EQ(b.grid->CellColor(1, 1), fw::clNone);
+}
+
+TEST(GridStreaming, WhatTheComponentWritesFollowsThePartsAndTheDataFlag) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    struct Case {
+        TgdPropKinds kinds;
+        bool saveData, storeData;
+        std::vector<const char*> present, absent;
+    };
+    const std::vector<Case> cases = {
+        {TgdPropKinds{TgdPropKind::pkGrid, TgdPropKind::pkRows}, false, false, {"\x04Grid", "RowProperties"}, {"\x04Rows", "DefaultRowHeight"}},
+        {TgdPropKinds{TgdPropKind::pkRows}, false, false, {"\x04Rows", "DefaultRowHeight"}, {"\x04Grid", "ColProperties"}},
+        {TgdPropKinds{TgdPropKind::pkCells}, true, false, {"CellProperties"}, {"\x04" "Data"}},
+        {TgdPropKinds{TgdPropKind::pkCells}, true, true, {"CellProperties", "\x04" "Data"}, {}},
+        {TgdPropKinds{TgdPropKind::pkCells}, false, true, {"CellProperties"}, {"\x04" "Data"}},
+    };
+    for (const Case& c : cases) {
+        g.SetStoreData(c.storeData);
+        fw::TMemoryStream m;
+        g.SaveToStream(m, c.kinds, c.saveData, AllPropertyKinds);
+        for (const char* name : c.present) EXPECT_TRUE(Contains(m, name)) << name;
+        for (const char* name : c.absent) EXPECT_FALSE(Contains(m, name)) << name;
+    }
+}
+
+TEST(GridStreaming, LoadingByFieldNameKeepsTheColumnsAndMapsTheData) {
+    gridtest::GridOnForm a, b;
+    TgdGrid& src = *a.grid;
+    src.SetCols(3);
+    src.SetRows(2);
+    const char* names[] = {"First", "Last", "Total"};
+    for (int c = 1; c <= 3; ++c) src.GetCol(c)->SetFieldName(names[c - 1]);
+    src.GetCol(3)->SetColor(fw::clYellow);
+    src.SetStoreData(true);
+    src.Store()->SetCell(3, 1, cstText, TgdVariant(std::string("93")));
+    src.Store()->SetCell(2, 1, cstText, TgdVariant(std::string("Lovelace")));
+    fw::TMemoryStream m;
+    src.SaveToStream(m, TgdPropKinds{TgdPropKind::pkGrid, TgdPropKind::pkCols}, true, AllPropertyKinds);
+
+    TgdGrid& dst = *b.grid;
+    dst.SetCols(2);
+    dst.SetRows(2);
+    dst.GetCol(1)->SetFieldName("TOTAL");
+    dst.GetCol(2)->SetFieldName("First");
+    m.SetPosition(0);
+    dst.LoadFromStream(m, false);
+    EXPECT_EQ(dst.Cols(), 2);
+    EXPECT_EQ(dst.GetCol(1)->Color(), fw::clYellow);
+    EXPECT_EQ(dst.GetCol(2)->Color(), fw::clNone);
+    ASSERT_TRUE(dst.StoreData());
+    EXPECT_EQ(dst.Store()->GetCell(1, 1).Value().AsString(), "93");
+    EXPECT_TRUE(dst.Store()->GetCell(2, 1).IsEmpty());  // streamed column 1 had no value
+    EXPECT_TRUE(dst.FieldState());
+}
+
+TEST(GridStreaming, OlderStreamFormsAreRead) {
+    struct Case {
+        const char* name;
+        const char* ident;
+        TgdGridMode mode;
+        TgdHorzAlignment heading;
+    };
+    const Case cases[] = {
+        {"EditMode", "emBrowse", TgdGridMode::gmBrowse, TgdHorzAlignment::htaDefault},
+        {"EditMode", "EMNONE", TgdGridMode::gmListBox, TgdHorzAlignment::htaDefault},
+        {"EditMode", "emWhatever", TgdGridMode::gmEdit, TgdHorzAlignment::htaDefault},
+        {"HeadingAlignment", "taLeftJustify", TgdGridMode::gmEdit, TgdHorzAlignment::htaDefault},
+        {"HeadingAlignment", "tacenter", TgdGridMode::gmEdit, TgdHorzAlignment::htaCenter},
+        {"HeadingAlignment", "taRightJustify", TgdGridMode::gmEdit, TgdHorzAlignment::htaRight},
+    };
+    for (const Case& c : cases) {
+        gridtest::GridOnForm f;
+        f.grid->SetGridMode(TgdGridMode::gmEditInsert);
+        f.grid->SetGridMode(TgdGridMode::gmEdit);
+        fw::TMemoryStream m;
+        fw::TWriter w(m);
+        w.WriteSignature();
+        w.WriteStr("TgdGrid");
+        w.WriteStr("Grid1");
+        w.WritePropName(c.name);
+        w.WriteIdent(c.ident);
+        w.WritePropName("Version");
+        w.WriteString("1.0");
+        w.WriteListEnd();
+        w.WriteListEnd();
+        m.SetPosition(0);
+        fw::ReadComponentFromStream(m, *f.grid);
+        EXPECT_EQ(f.grid->GridMode(), c.mode) << c.ident;
+        EXPECT_EQ(f.grid->HeadingHorzAlignment(), c.heading) << c.ident;
+        EXPECT_EQ(f.grid->Version(), "2.0");
+    }
+}
+
+TEST(GridStreaming, APropertiesSetOfAnOlderStreamLoadsEveryKind) {
+    gridtest::GridOnForm a, b;
+    a.grid->SetCols(3);
+    a.grid->GetCol(2)->SetColor(fw::clRed);
+    a.grid->GetCol(2)->SetWidth(77);
+    fw::TMemoryStream m;
+    a.grid->SaveToStream(m, TgdPropKinds{TgdPropKind::pkCols}, false, 1u << pkColor);
+    // Rewrite "Properties" (a 4-byte string) as the set an older writer kept there.
+    std::string bytes = m.DataString();
+    const std::string name = std::string("\x0AProperties");
+    size_t at = bytes.find(name);
+    ASSERT_NE(at, std::string::npos);
+    size_t value = at + name.size();
+    ASSERT_EQ(bytes[value], static_cast<char>(fw::TValueType::vaString));
+    std::string set = std::string(1, static_cast<char>(fw::TValueType::vaSet)) + "\x07pkColor" + std::string(1, '\0');
+    bytes.replace(value, 6, set);
+    fw::TMemoryStream old(bytes);
+    b.grid->SetCols(3);
+    b.grid->GetCol(1)->SetColor(fw::clBlue);
+    b.grid->LoadFromStream(old, true);
+    EXPECT_EQ(b.grid->GetCol(2)->Color(), fw::clRed);
+    EXPECT_EQ(b.grid->GetCol(1)->Color(), fw::clNone);  // every kind was reset
+}
+
+TEST(GridStreaming, FilesAndTheRegistryCarryTheGrid) {
+    testsupport::TempProgramFolder home;
+    gridtest::GridOnForm a;
+    Fill(*a.grid);
+    const std::string file = home.File("grid.gds");
+    a.grid->SaveToFile(file, AllPropKinds, true, AllPropertyKinds);
+    a.grid->SaveToRegistryAll("\\\\HKEY_CURRENT_USER\\Software\\Tallibar\\Grids", "Scores", true, "");
+    a.grid->SaveToRegistryAll("Software\\Tallibar\\Grids", "ScoresFile", true, file);
+    {
+        gridtest::GridOnForm b;
+        b.grid->LoadFromFile(file, true);
+        ExpectFilled(*b.grid);
+    }
+    for (const char* value : {"Scores", "ScoresFile"}) {
+        gridtest::GridOnForm b;
+        EXPECT_TRUE(b.grid->LoadFromRegistry("\\\\HKEY_CURRENT_USER\\Software\\Tallibar\\Grids", value, true));
+        ExpectFilled(*b.grid);
+    }
+    gridtest::GridOnForm c;
+    EXPECT_FALSE(c.grid->LoadFromRegistry("Software\\Tallibar\\Nothing", "Scores", true));
+    EXPECT_FALSE(c.grid->LoadFromRegistry("Software\\Tallibar\\Grids", "Missing", true));
+    EXPECT_EQ(c.grid->Cols(), 4);
+    EXPECT_THROW(c.grid->SaveToRegistryAll("\\\\HKEY_NOWHERE\\Software", "x", false, ""), fw::ERegistryException);
+    EXPECT_THROW(c.grid->SaveToRegistryAll("Software\\..\\..\\out", "x", false, ""), fw::ERegistryException);
+}
+
+TEST(GridStreaming, ADamagedStreamRaisesAndLeavesTheMarksDown) {
+    gridtest::GridOnForm a, b;
+    Fill(*a.grid);
+    fw::TMemoryStream m;
+    a.grid->SaveToStreamAll(m, true);
+    std::string bytes = m.DataString();
+    for (size_t cut : {size_t(3), bytes.size() / 2, bytes.size() - 1}) {
+        fw::TMemoryStream part(bytes.substr(0, cut));
+        EXPECT_THROW(b.grid->LoadFromStream(part, false), fw::Exception) << cut;
+        EXPECT_FALSE(b.grid->IsReadingGrid());
+        EXPECT_FALSE(b.grid->IsPaintLocked());
+        EXPECT_TRUE(b.grid->FieldState());
+    }
+}
+
+TEST(GridCopying, AssignCopiesTheWholeGridAndRefusesOtherObjects) {
+    gridtest::GridOnForm a, b;
+    Fill(*a.grid);
+    a.grid->SelectRowRange(3, 4, false, true);
+    b.grid->Assign(*a.grid);
+    ExpectFilled(*b.grid);
+    EXPECT_EQ(b.grid->GridStatus(), 2);
+    EXPECT_TRUE(b.grid->RowSelection().IsSelected(3));
+    // The copies are the grid's own: changing the source leaves them.
+    a.grid->GetCol(4)->SetColor(fw::clRed);
+    a.grid->Store()->SetCell(2, 3, cstText, TgdVariant(std::string("Grace")));
+    EXPECT_EQ(b.grid->GetCol(4)->Color(), fw::clYellow);
+    EXPECT_EQ(b.grid->Store()->GetCell(2, 3).Value().AsString(), "Ada");
+
+    fw::TComponent other(nullptr);
+    try {
+        b.grid->Assign(other);
+        FAIL() << "no error";
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "Grid1: Cannot assign TComponent to TgdGrid");
+    }
+}
+
+TEST(GridCopying, AssignGridCopiesOnlyTheChosenParts) {
+    gridtest::GridOnForm a, b;
+    Fill(*a.grid);
+    a.grid->SetDefaultRowHeight(19);
+    b.grid->SetCols(5);
+    b.grid->GetCol(1)->SetHeading("Mine");
+    b.grid->AssignGrid(*a.grid, TgdPropKinds{TgdPropKind::pkRows}, false);
+    EXPECT_EQ(b.grid->Rows(), 6);
+    EXPECT_EQ(b.grid->DefaultRowHeight(), 19);
+    EXPECT_EQ(b.grid->RowColor(2), fw::clLime);
+    EXPECT_EQ(b.grid->DataToDisplayRow(5), 1);
+    EXPECT_EQ(b.grid->GetCol(1)->Heading(), "Mine");  // columns were not chosen
+    EXPECT_EQ(b.grid->GetCol(2)->Heading(), "");
+    EXPECT_EQ(b.grid->CellColor(3, 4), fw::clNone);
+    EXPECT_FALSE(b.grid->StoreData());
+    EXPECT_EQ(b.grid->GridMode(), TgdGridMode::gmEdit);
+}
+
+TEST(GridCopying, ResettingPartsKeepsTheOthersAndTheData) {
+    gridtest::GridOnForm a;
+    Fill(*a.grid);
+    a.grid->ResetProperties(TgdPropKinds{TgdPropKind::pkCols, TgdPropKind::pkCells});
+    EXPECT_EQ(a.grid->GetCol(2)->Heading(), "");
+    EXPECT_EQ(a.grid->GetCol(3)->Width(), 64);
+    EXPECT_FALSE(a.grid->GetCol(4)->ReadOnly());
+    EXPECT_EQ(a.grid->CellColor(3, 4), fw::clNone);
+    EXPECT_EQ(a.grid->Cols(), 5);
+    EXPECT_EQ(a.grid->RowColor(2), fw::clLime);
+    EXPECT_EQ(a.grid->GridMode(), TgdGridMode::gmBrowse);
+    ASSERT_TRUE(a.grid->StoreData());
+    EXPECT_EQ(a.grid->Store()->GetCell(2, 3).Value().AsString(), "Ada");
+}
