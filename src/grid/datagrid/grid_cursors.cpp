@@ -76,15 +76,6 @@ const TGridCursors& GridCursors() {
 
 }  // namespace
 
-bool TgdBaseGrid::PointOnHeadingButton(int32_t x, int32_t y, int32_t displayCol) const {
-    if (!IsButtonHeading(displayCol)) return false;
-    TRect paintRect, button;
-    LayoutHeadingCell(displayCol, CellBounds(displayCol, 0), HeadingHorzAlignment(), paintRect, button);
-    if (button.IsEmpty()) return false;
-    button.Bottom = std::min(button.Bottom, button.Top + 14);
-    return x >= button.Left && x < button.Right && y < button.Bottom;
-}
-
 HCURSOR TgdBaseGrid::CursorAt(int32_t x, int32_t y, int32_t row, int32_t col) const {
     const HCURSOR own = Screen->Cursors(Cursor());
     // A resize in progress keeps the split cursor its zone showed (the same shape as below, so

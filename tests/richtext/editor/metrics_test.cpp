@@ -9,7 +9,7 @@ using namespace richtext;
 using rtedtest::Engine;
 
 namespace {
-TAttr Attr(uint8_t size, uint32_t style = 0, uint8_t font = 0) {
+TAttr Attr(uint8_t size, WrtStyle style = {}, uint8_t font = 0) {
     TAttr a;
     a.Size = size;
     a.Style = style;
@@ -23,7 +23,7 @@ TEST(EngineNumbers, TheRulesGiveTheirFigures) {
     {
         // a subscript of 10 points at 96 pixels per inch is 2/3 of 13 pixels high
         Engine t;
-        TAttr a = Attr(10, afsSub);
+        TAttr a = Attr(10, {afsSub});
         t.e.SelectAttrFont(&a, nullptr);
         EXPECT_EQ(t.e.RunFontPixels, 9);
         EXPECT_EQ(t.bitmap.Canvas().Font().Height(), -9);
@@ -54,9 +54,9 @@ TEST(EngineMetrics, StylesThatDoNotChangeGlyphsShareAnEntry) {
     TRtMetricsCache& c = t.e.MetricsCache();
     c.Clear();
     t.e.MeasureAttr(Attr(12));
-    t.e.MeasureAttr(Attr(12, afsUnderline | afsHidden | afsMisSpelled | afsStrikeOut));
+    t.e.MeasureAttr(Attr(12, {afsUnderline, afsHidden, afsMisSpelled, afsStrikeOut}));
     EXPECT_EQ(c.Count(), 1);
-    t.e.MeasureAttr(Attr(12, afsBold));
+    t.e.MeasureAttr(Attr(12, {afsBold}));
     EXPECT_EQ(c.Count(), 2);
     EXPECT_GT(t.e.Current().Widths['W'], 0);
     EXPECT_EQ(t.e.Current().Widths[128], t.e.Current().Widths['C']);
@@ -68,7 +68,7 @@ TEST(EngineMetrics, ItalicApostropheIsFiveQuartersWide) {
     const int32_t plain = t.e.Current().Widths['\''];
     // the italic face measured by the canvas, then the engine's widening
     fw::TCanvas& c = t.bitmap.Canvas();
-    TAttr it = Attr(20, afsItalic);
+    TAttr it = Attr(20, {afsItalic});
     t.e.SelectAttrFont(&it, nullptr);
     const int32_t italicRaw = c.CharWidth('\'');
     t.e.MeasureAttr(it);
@@ -113,13 +113,13 @@ TEST(EngineMetrics, TheEngineCacheKeepsFiftyFontsAndReplacesTheOldest) {
 
 TEST(EngineMetrics, AnInvalidFontNumberIsRepairedToTheDefault) {
     Engine t;
-    TAttr a = Attr(30, afsBold, 120);
+    TAttr a = Attr(30, {afsBold}, 120);
     a.Color = 0x23;
     t.e.SelectAttrFont(&a, nullptr);
     EXPECT_EQ(a.Font, 0);
     EXPECT_EQ(a.Size, 10);
     EXPECT_EQ(a.Color, 0);
-    EXPECT_EQ(a.Style, 0u);
+    EXPECT_TRUE(a.Style.Empty());
 }
 
 TEST(EngineMetrics, ZoomScalesTheLayoutResolutionAndTheFonts) {

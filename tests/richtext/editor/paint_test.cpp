@@ -143,7 +143,7 @@ TEST(EnginePaint, AnObjectThatRaisesKeepsItsPlaceAndIsSaved) {
     a.Size = 10;
     t.e.InsertTextRun("ab", a);
     TAttr oa = a;
-    oa.Style = afsIsObject;
+    oa.Style = {afsIsObject};
     oa.ObjectId = int16_t(rec->Id);
     t.e.InsertTextRun("\x01", oa);
     t.e.ReformatAll();
@@ -337,7 +337,7 @@ TEST(EnginePaint, PageAnchoredObjectsAndTheObjectRectangleCache) {
         TTextObj* r = t.e.AddTextObject(nullptr);
         r->Width = r->Height = 120;
         TAttr oa = a;
-        oa.Style = afsIsObject;
+        oa.Style = {afsIsObject};
         oa.ObjectId = int16_t(r->Id);
         t.e.InsertTextRun("\x01", oa);
     }

@@ -17,13 +17,13 @@ namespace {
 constexpr uint8_t lineHasObject = 0x8, linePartlySelected = 0x20, lineWhollySelected = 0x40;
 
 bool HiddenByDisplay(const TRtRTFTextPaint& e, const TAttr& a) {
-    const uint32_t s = a.Style;
-    if ((s & afsIsInsertpoint) && e.InsertPointAttr.Hidden()) return true;
-    if ((s & afsAutomatic) && e.AutomaticTextAttr.Hidden()) return true;
-    if ((s & afsHyperLink) && e.HyperlinkTextAttr.Hidden()) return true;
-    if ((s & afsProtected) && e.ProtectedTextAttr.Hidden()) return true;
-    if ((s & afsBookmark) && e.BookmarkTextAttr.Hidden()) return true;
-    if ((s & afsHidden) && e.HiddenTextAttr.Hidden() && !e.ViewOptions.Contains(rtShowInvisibleText)) return true;
+    const WrtStyle s = a.Style;
+    if (s.Contains(afsIsInsertpoint) && e.InsertPointAttr.Hidden()) return true;
+    if (s.Contains(afsAutomatic) && e.AutomaticTextAttr.Hidden()) return true;
+    if (s.Contains(afsHyperLink) && e.HyperlinkTextAttr.Hidden()) return true;
+    if (s.Contains(afsProtected) && e.ProtectedTextAttr.Hidden()) return true;
+    if (s.Contains(afsBookmark) && e.BookmarkTextAttr.Hidden()) return true;
+    if (s.Contains(afsHidden) && e.HiddenTextAttr.Hidden() && !e.ViewOptions.Contains(rtShowInvisibleText)) return true;
     return false;
 }
 
@@ -93,10 +93,10 @@ void TRtRTFTextPaint::MeasureParagraph(TParagraph* par) {
                 TAttr& a = l->Attrs[i];
                 const uint8_t c = l->Ch(i);
                 if (a.Size == 0) a.Size = 10;
-                const uint32_t mask = ~uint32_t(afsDBCSOne | afsDBCSTwo);
+                const WrtStyle dbcs{afsDBCSOne, afsDBCSTwo};
                 if (!runStart || runStart->Font != a.Font || runStart->Size != a.Size ||
-                    (runStart->Style & mask) != (a.Style & mask)) {
-                    a.Style &= mask;
+                    (runStart->Style - dbcs) != (a.Style - dbcs)) {
+                    a.Style -= dbcs;
                     MeasureAttr(a);
                     runStart = &a;
                 }
@@ -104,7 +104,7 @@ void TRtRTFTextPaint::MeasureParagraph(TParagraph* par) {
                 if (HiddenByDisplay(*this, a)) {
                     a.Width = a.Height = 0;
                     a.Base = 0;
-                } else if ((a.Style & afsIsObject) && c == 1) {
+                } else if (a.Style.Contains(afsIsObject) && c == 1) {
                     MeasureObjectChar(par, l, i, a, header);
                 } else {
                     int32_t w = current_->Widths[c];
@@ -242,7 +242,7 @@ int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
             const uint8_t c = static_cast<uint8_t>(chars[static_cast<size_t>(i)]);
             if (c == 0) { end = i; break; }
             int32_t w = hasAttrs ? attrs[static_cast<size_t>(i)].Width : metrics.Widths[c == 9 ? 32 : c];
-            if (hasAttrs && (attrs[static_cast<size_t>(i)].Style & afsHidden) && HiddenByDisplay(*this, attrs[static_cast<size_t>(i)])) w = 0;
+            if (hasAttrs && attrs[static_cast<size_t>(i)].Style.Contains(afsHidden) && HiddenByDisplay(*this, attrs[static_cast<size_t>(i)])) w = 0;
             if (c == 9 && tabsAlign && hasAttrs) {
                 const int32_t xrel = numbering + LeftIndentPixels(par, first ? par->FirstLine : nullptr) + objLeft + used;
                 auto [srcLine, srcIndex] = source[static_cast<size_t>(i)];
@@ -334,7 +334,7 @@ int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
             int32_t x = nl.StartX;
             for (int i = 0; i < nl.Len; ++i) {
                 const TAttr& a = chunk->Attrs[i];
-                if ((a.Style & afsIsObject) && chunk->Ch(i) == 1) {
+                if (a.Style.Contains(afsIsObject) && chunk->Ch(i) == 1) {
                     if (TTextObj* r = FindTextObject(a.ObjectId)) r->X = x;
                     chunk->Flags |= lineHasObject;
                 }
@@ -429,7 +429,7 @@ int32_t TRtRTFTextPaint::LineTextWidth(const TLine* line) {
     for (int i = 0; i < line->Len; ++i) {
         const uint8_t c = line->Ch(i);
         const TAttr& a = line->Attrs[i];
-        if (a.Style & afsHidden) continue;
+        if (a.Style.Contains(afsHidden)) continue;
         if (c == ' ' || c == 9) held += a.Width;
         else if (c == 10) held = 0;
         else { w += held + a.Width; held = 0; }
@@ -444,7 +444,7 @@ void TRtRTFTextPaint::MeasureFields(TParagraph* par, TLine* line) {
         if (!l->Attrs) continue;
         for (int i = 0; i < l->Len; ++i) {
             TAttr& a = l->Attrs[i];
-            if (!(a.Style & afsIsObject) || l->Ch(i) != 1) continue;
+            if (!a.Style.Contains(afsIsObject) || l->Ch(i) != 1) continue;
             TTextObj* r = FindTextObject(a.ObjectId);
             if (!r || !dynamic_cast<TRtObjectField*>(r->Object)) continue;
             MeasureAttr(a);

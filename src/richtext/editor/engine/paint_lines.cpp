@@ -427,7 +427,7 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
             }
             return w;
         };
-        const uint32_t dbcsMask = ~uint32_t(afsDBCSOne | afsDBCSTwo);
+        const WrtStyle dbcs{afsDBCSOne, afsDBCSTwo};
         int i = 0;
         while (i < line->Len) {
             if (line->Attrs[i].Width == 0 && !(justified && i >= line->JustFirst && line->Ch(i) == ' ')) {
@@ -435,7 +435,7 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
                 continue;
             }
             const TAttr first = line->Attrs[i];
-            const bool objectChar = (first.Style & afsIsObject) && line->Ch(i) == 1;
+            const bool objectChar = first.Style.Contains(afsIsObject) && line->Ch(i) == 1;
             int j = i;
             std::string text;
             std::vector<int32_t> dx;
@@ -444,9 +444,9 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
                 const uint8_t ch = line->Ch(j);
                 if (j > i) {
                     if (a.Font != first.Font || a.ObjectId != first.ObjectId || a.Size != first.Size || a.Color != first.Color ||
-                        (a.Style & dbcsMask) != (first.Style & dbcsMask))
+                        (a.Style - dbcs) != (first.Style - dbcs))
                         break;
-                    if (ch <= 32 && !(a.Style & afsDBCSTwo)) break;
+                    if (ch <= 32 && !a.Style.Contains(afsDBCSTwo)) break;
                     if (objectChar) break;
                     if (ViewOptions.Contains(rtShowTAB) && !output && (ch == 9 || line->Ch(j - 1) == 9)) break;
                     if (rec.SelInLine && !rec.WholeLine && (j == rec.SelStart || j == rec.SelEnd)) break;
@@ -565,7 +565,7 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
                     int32_t uy = baseY + offset;
                     if (uy + pen > runRect.Bottom) uy = runRect.Bottom - pen;
                     if (!line->Next && (par->Border & (brdBottom | brdBox)) && par->SpaceAfter == 0) uy -= pen;
-                    const bool dotted = (first.Style & afsHyperLink) && (first.Style & afsUnderline);
+                    const bool dotted = first.Style.Contains(afsHyperLink) && first.Style.Contains(afsUnderline);
                     const fw::TColor color = rec.GreyText && !output ? fw::TColor(0x808080) : c.Pen().Color();
                     auto line1 = [&](int32_t yy) {
                         if (dotted) {

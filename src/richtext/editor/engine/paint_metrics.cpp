@@ -15,7 +15,7 @@ namespace richtext {
 uint64_t TRtMetricsCache::KeyOf(const TAttr& a) {
     // Underline, strike-out, hidden, RTF code, delete, user-defined, misspelled, object,
     // hyphen, was-checked and the DBCS bits do not change the glyphs' metrics.
-    const uint32_t style = a.Style & 0xFFC081FFu;
+    const uint32_t style = a.Style.Bits() & 0xFFC081FFu;
     return (uint64_t(a.Font) << 40) | (uint64_t(a.Size) << 32) | style;
 }
 
@@ -252,7 +252,7 @@ void TRtRTFTextPaint::MeasureAttr(const TAttr& attrIn) {
         const int32_t size = attr.Size ? attr.Size : 10;
         m->Height = MulDiv(size * 24, Header->VertRes, 1440);
     }
-    if (attr.Style & afsItalic) m->Widths[39] = MulDiv(m->Widths[39], 5, 4);
+    if (attr.Style.Contains(afsItalic)) m->Widths[39] = MulDiv(m->Widths[39], 5, 4);
     m->Widths[128] = m->Widths[67];
 }
 
@@ -263,18 +263,18 @@ void TRtRTFTextPaint::SelectAttrFont(TAttr* attrIn, const TParagraph* par) {
     fw::TCanvas& c = *canvas_;
     const bool band = par && (par->Flags & (parBandStart | parBandEnd));
     const TCharacterAttr* display = nullptr;
-    if (attr.Style & afsHidden) display = &HiddenTextAttr;
-    else if (attr.Style & afsIsInsertpoint) display = &InsertPointAttr;
-    else if (attr.Style & afsHyperLink) display = &HyperlinkTextAttr;
-    else if (attr.Style & afsAutomatic) display = &AutomaticTextAttr;
-    else if (attr.Style & afsProtected) display = &ProtectedTextAttr;
-    else if (attr.Style & afsBookmark) display = &BookmarkTextAttr;
+    if (attr.Style.Contains(afsHidden)) display = &HiddenTextAttr;
+    else if (attr.Style.Contains(afsIsInsertpoint)) display = &InsertPointAttr;
+    else if (attr.Style.Contains(afsHyperLink)) display = &HyperlinkTextAttr;
+    else if (attr.Style.Contains(afsAutomatic)) display = &AutomaticTextAttr;
+    else if (attr.Style.Contains(afsProtected)) display = &ProtectedTextAttr;
+    else if (attr.Style.Contains(afsBookmark)) display = &BookmarkTextAttr;
     if (attr.Font >= 100) {
         // An invalid font number: repaired to the default attribute.
         attr.Font = 0;
         attr.Size = 10;
         attr.Color = 0;
-        attr.Style = 0;
+        attr.Style = {};
         return;
     }
     const int fore = attr.Color & 15, back = attr.Color >> 4;
@@ -310,13 +310,13 @@ void TRtRTFTextPaint::SelectAttrFont(TAttr* attrIn, const TParagraph* par) {
     if (band) {
         size = BandFontSize;
     } else {
-        if (attr.Style & afsBold) style.Include(fw::TFontStyle::fsBold);
-        if (attr.Style & afsItalic) style.Include(fw::TFontStyle::fsItalic);
-        if (attr.Style & afsStrikeOut) style.Include(fw::TFontStyle::fsStrikeOut);
-        RunUnderline = attr.Style & afsUnderline;
-        if (attr.Style & (afsSuper | afsIsFootnote)) RunSuper = true;
-        else if (attr.Style & afsSub) RunSub = true;
-        if (attr.Style & afsMisSpelled) {
+        if (attr.Style.Contains(afsBold)) style.Include(fw::TFontStyle::fsBold);
+        if (attr.Style.Contains(afsItalic)) style.Include(fw::TFontStyle::fsItalic);
+        if (attr.Style.Contains(afsStrikeOut)) style.Include(fw::TFontStyle::fsStrikeOut);
+        RunUnderline = attr.Style.Contains(afsUnderline);
+        if (attr.Style.ContainsAny({afsSuper, afsIsFootnote})) RunSuper = true;
+        else if (attr.Style.Contains(afsSub)) RunSub = true;
+        if (attr.Style.Contains(afsMisSpelled)) {
             RunMisspelled = true;
             penColor = 0x0000FF;
         }
