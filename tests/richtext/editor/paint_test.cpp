@@ -41,6 +41,13 @@ public:
     std::string ClassName() const override { return "TRaisingObject"; }
     void Paint() override { throw std::runtime_error("cannot paint"); }
 };
+
+// An object that paints nothing but its background.
+class TBackgroundObject : public TRtObject {
+public:
+    std::string ClassName() const override { return "TBackgroundObject"; }
+    void Paint() override { PaintBackground(Canvas); }
+};
 }  // namespace
 
 TEST(EngineNumbers, RaisedAndLoweredRuns) {
@@ -161,6 +168,29 @@ TEST(EnginePaint, AnObjectThatRaisesKeepsItsPlaceAndIsSaved) {
     // the object stream names the class (hex of "TRaisingObject")
     EXPECT_NE(rtf.find("{\\*\\dovrane{"), std::string::npos);
     EXPECT_NE(rtf.find("5452616973696e674f626a656374"), std::string::npos);
+}
+
+TEST(EnginePaint, AnObjectsBackgroundIsTheColourTheTextIsPaintedOn) {
+    Engine t(300, 100);
+    t.e.Color = 0x00FFFF;  // yellow
+    auto* obj = new TBackgroundObject();
+    TTextObj* rec = t.e.AddTextObject(obj);
+    rec->Width = 720;
+    rec->Height = 720;
+    TAttr a = t.e.WritingAttr;
+    a.Size = 10;
+    TAttr oa = a;
+    oa.Style = {afsIsObject};
+    oa.ObjectId = int16_t(rec->Id);
+    t.e.InsertTextRun("\x01", oa);
+    t.e.ReformatAll();
+    t.e.PaintAll();
+    ASSERT_EQ(t.e.ObjectRects().size(), 1u);
+    const TRtObjectRectEntry& r = t.e.ObjectRects()[0];
+    const fw::TRect inside{r.X + 2, r.Y + 2, r.X + r.Width - 2, r.Y + r.Height - 2};
+    const int area = (inside.Right - inside.Left) * (inside.Bottom - inside.Top);
+    ASSERT_GT(area, 0);
+    EXPECT_EQ(Count(t.bitmap, inside, static_cast<fw::TColor>(0x00FFFF)), area);
 }
 
 TEST(EnginePaint, PageLayoutShowsTheDeskFramesHeaderAndFooter) {

@@ -128,6 +128,8 @@ public:
     int32_t WindowExtent = 1440;
     int32_t ZoomedScreenRes = 96;
     uint32_t BackgroundColor() const;
+    // Objects that paint their own background fill with the colour the text is painted on.
+    int32_t DocumentColor() const override { return static_cast<int32_t>(BackgroundColor()); }
     uint32_t PaletteColor(int index) const;
     // Font metrics of an attribute, through the cache; the current metrics afterwards.
     virtual void MeasureAttr(const TAttr& attr);
