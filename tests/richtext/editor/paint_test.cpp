@@ -173,24 +173,22 @@ TEST(EnginePaint, AnObjectThatRaisesKeepsItsPlaceAndIsSaved) {
 TEST(EnginePaint, AnObjectsBackgroundIsTheColourTheTextIsPaintedOn) {
     Engine t(300, 100);
     t.e.Color = 0x00FFFF;  // yellow
-    auto* obj = new TBackgroundObject();
-    TTextObj* rec = t.e.AddTextObject(obj);
-    rec->Width = 720;
-    rec->Height = 720;
-    TAttr a = t.e.WritingAttr;
-    a.Size = 10;
-    TAttr oa = a;
-    oa.Style = {afsIsObject};
-    oa.ObjectId = int16_t(rec->Id);
-    t.e.InsertTextRun("\x01", oa);
-    t.e.ReformatAll();
-    t.e.PaintAll();
-    ASSERT_EQ(t.e.ObjectRects().size(), 1u);
-    const TRtObjectRectEntry& r = t.e.ObjectRects()[0];
-    const fw::TRect inside{r.X + 2, r.Y + 2, r.X + r.Width - 2, r.Y + r.Height - 2};
-    const int area = (inside.Right - inside.Left) * (inside.Bottom - inside.Top);
-    ASSERT_GT(area, 0);
-    EXPECT_EQ(Count(t.bitmap, inside, static_cast<fw::TColor>(0x00FFFF)), area);
+    TBackgroundObject obj;
+    obj.Engine = &t.e;
+    obj.ObjectRect = {10, 10, 50, 40};
+    struct Case {
+        uint32_t paintMode;
+        fw::TColor fill;
+    } cases[] = {{0, static_cast<fw::TColor>(0x00FFFF)}, {rtpmOutput, fw::clWhite}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paintMode);
+        t.e.PaintMode = c.paintMode;
+        fw::TBitmap fresh(60, 60);
+        fresh.Canvas().Brush().SetColor(fw::clBlack);
+        fresh.Canvas().FillRect(fw::TRect{0, 0, 60, 60});
+        obj.PaintBackground(&fresh.Canvas());
+        EXPECT_EQ(Count(fresh, fw::TRect{10, 10, 50, 40}, c.fill), 40 * 30);
+    }
 }
 
 TEST(EnginePaint, PageLayoutShowsTheDeskFramesHeaderAndFooter) {
