@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "framework/core/variant.h"
@@ -564,10 +563,12 @@ public:
         OnInvalidMaskEdit;
 
     // ---- window messages, timers and scaling ----
-    // The cursor the grid shows at a client point over a display cell: the split cursors over
-    // resize zones and while resizing, the drag cursor while moving lines, crDefault outside
-    // the cells' area, none (the window's own handling) elsewhere.
-    virtual std::optional<fw::TCursor> CursorAt(int32_t X, int32_t Y, int32_t DisplayRow, int32_t DisplayCol) const;
+    // Scaling in parts: sizes (row heights, column widths and their defaults), the own fonts
+    // of rows, columns and cells (fonts that follow their parent are left alone), and the lists
+    // of own combos; ScaleRows (ScaleCols) of two arguments does sizes and fonts.
+    void ScaleRows(int32_t m, int32_t d, bool sizes, bool fonts);
+    void ScaleCols(int32_t m, int32_t d, bool sizes, bool fonts);
+    void ScaleCells(int32_t m, int32_t d, bool fonts = true);
     // Heading accelerators: the data column whose heading underlines ch (0 none); pressing it
     // with Alt clicks that heading.
     int32_t AcceleratedCol(char ch) const;
@@ -631,12 +632,10 @@ public:
     // One spin step on the current text cell: the number at the caret goes up (sbUp) or down
     // by the cell's SpinIncrement (with spoAutoIncrement), as a user edit.
     virtual void SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinButton part);
-    // Scaling by m/d: row heights, column widths and their defaults (sizes), the own fonts of
-    // rows, columns and cells (fonts; fonts that follow their parent are left alone), and the
-    // lists of own combos; ScaleGrid does all, only with AutoScale.
-    void ScaleRows(int32_t m, int32_t d, bool sizes = true, bool fonts = true);
-    void ScaleCols(int32_t m, int32_t d, bool sizes = true, bool fonts = true);
-    void ScaleCells(int32_t m, int32_t d, bool fonts = true);
+    // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
+    // AutoScale).
+    void ScaleRows(int32_t m, int32_t d);
+    void ScaleCols(int32_t m, int32_t d);
     void ScaleGrid(int32_t m, int32_t d);
 
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnStartCellEdit;
@@ -971,6 +970,10 @@ private:
     // row (newCol[c], newRow[r]; an empty table keeps that axis); a cell mapped to -1 loses them.
     void RenumberCellObjects(const std::vector<int32_t>& newCol, const std::vector<int32_t>& newRow);
     std::vector<int32_t> loadedColMap_;
+    static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
+    uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;
+    bool settingTopLeft_ = false;  // SetTopLeft reports the move itself, after the editor
+    fw::TRect oldCellRect_, oldRowRect_;
     // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.
     bool directLoad_ = false, directLoadCaptured_ = false;
     int32_t directLoadCol_ = -1, directLoadRow_ = -1;
@@ -978,14 +981,6 @@ private:
     // A value painted at once by SetCellValue instead of a load.
     const TgdVariant* directPaintValue_ = nullptr;
     bool errorReporting_ = true;
-    // The last hit-test point (screen coordinates), for the cursor question that follows it.
-    fw::TPoint lastHitPoint_;
-    bool haveHitPoint_ = false;
-    bool SetCursorMessage(fw::TMessage& Message);
-    static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
-    uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;
-    bool settingTopLeft_ = false;  // SetTopLeft reports the move itself, after the editor
-    fw::TRect oldCellRect_, oldRowRect_;
 };
 
 #undef GD_STORED_PROPERTY
