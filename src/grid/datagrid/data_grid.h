@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "framework/core/streams.h"
@@ -758,6 +757,12 @@ public:
         OnInvalidMaskEdit;
 
     // ---- window messages, timers and scaling ----
+    // Scaling in parts: sizes (row heights, column widths and their defaults), the own fonts
+    // of rows, columns and cells (fonts that follow their parent are left alone), and the lists
+    // of own combos; ScaleRows (ScaleCols) of two arguments does sizes and fonts.
+    void ScaleRows(int32_t m, int32_t d, bool sizes, bool fonts);
+    void ScaleCols(int32_t m, int32_t d, bool sizes, bool fonts);
+    void ScaleCells(int32_t m, int32_t d, bool fonts = true);
     // Heading accelerators: the data column whose heading underlines ch (0 none); pressing it
     // with Alt clicks that heading.
     int32_t AcceleratedCol(char ch) const;
@@ -828,12 +833,10 @@ public:
     // takes none. length becomes the padded number's.
     std::string FitToCellMask(int32_t dataCol, int32_t dataRow, const std::string& before, const std::string& stepped,
                               int32_t start, int32_t& length);
-    // Scaling by m/d: row heights, column widths and their defaults (sizes), the own fonts of
-    // rows, columns and cells (fonts; fonts that follow their parent are left alone), and the
-    // lists of own combos; ScaleGrid does all, only with AutoScale.
-    void ScaleRows(int32_t m, int32_t d, bool sizes = true, bool fonts = true);
-    void ScaleCols(int32_t m, int32_t d, bool sizes = true, bool fonts = true);
-    void ScaleCells(int32_t m, int32_t d, bool fonts = true);
+    // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
+    // AutoScale).
+    void ScaleRows(int32_t m, int32_t d);
+    void ScaleCols(int32_t m, int32_t d);
     void ScaleGrid(int32_t m, int32_t d);
 
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnStartCellEdit;
@@ -1199,6 +1202,10 @@ private:
     // row (newCol[c], newRow[r]; an empty table keeps that axis); a cell mapped to -1 loses them.
     void RenumberCellObjects(const std::vector<int32_t>& newCol, const std::vector<int32_t>& newRow);
     std::vector<int32_t> loadedColMap_;
+    static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
+    uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;
+    bool settingTopLeft_ = false;  // SetTopLeft reports the move itself, after the editor
+    fw::TRect oldCellRect_, oldRowRect_;
     // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.
     bool directLoad_ = false, directLoadCaptured_ = false;
     int32_t directLoadCol_ = -1, directLoadRow_ = -1;
@@ -1210,10 +1217,6 @@ private:
     fw::TPoint lastHitPoint_;
     bool haveHitPoint_ = false;
     bool SetCursorMessage(fw::TMessage& Message);
-    static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
-    uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;
-    bool settingTopLeft_ = false;  // SetTopLeft reports the move itself, after the editor
-    fw::TRect oldCellRect_, oldRowRect_;
     // Sizes kept in step: re-entry guards and the designed defaults.
     bool colWidthsGuard_ = false, rowHeightsGuard_ = false;
     std::unique_ptr<TgdGridImageLink> imageLink_;

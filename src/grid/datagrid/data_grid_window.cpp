@@ -76,6 +76,9 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
                 return;
             }
             break;
+        case WM_CUT: CutCell(); return;
+        case WM_COPY: CopyCell(); return;
+        case WM_PASTE: PasteCell(); return;
         case WM_NCHITTEST:
             TCustomGrid_gd::WndProc(Message);
             lastHitPoint_ = {LoWord(Message.LParam), HiWord(Message.LParam)};
@@ -98,9 +101,6 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
             if (textControl_) textControl_->Control().SetCursor(Cursor());
             if (checkControl_) checkControl_->Control().SetCursor(Cursor());
             break;
-        case WM_CUT: CutCell(); return;
-        case WM_COPY: CopyCell(); return;
-        case WM_PASTE: PasteCell(); return;
         case WM_GETDLGCODE: {
             // Enter moves between cells while the grid edits, and Esc undoes a pending edit,
             // before the form's default and cancel buttons see them.
@@ -239,6 +239,9 @@ void TgdBaseGrid::ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d) {
     list->ScaleCols(m, d);
     list->ScaleCells(m, d);
 }
+
+void TgdBaseGrid::ScaleRows(int32_t m, int32_t d) { ScaleRows(m, d, true, true); }
+void TgdBaseGrid::ScaleCols(int32_t m, int32_t d) { ScaleCols(m, d, true, true); }
 
 void TgdBaseGrid::ScaleRows(int32_t m, int32_t d, bool sizes, bool fonts) {
     if (m == d || d == 0) return;

@@ -1,5 +1,5 @@
-// The grid's cursor over resize zones and while resizing, the cursor passed on to the cell
-// editors, heading accelerators, and the own fonts and combo lists that scaling reaches.
+// The grid's cursor over resize zones, while resizing and while moving lines, and the window's
+// cursor question answered at the point of the last hit test.
 #include <gtest/gtest.h>
 
 #include "framework/core/pascal.h"
@@ -93,70 +93,4 @@ TEST(DataGridCursor, SplitCursorsOverResizeZonesAndWhileResizing) {
     ASSERT_EQ(g.MouseStatus(), msMoveCols);
     EXPECT_EQ(g.CursorAt(colEdge, headingY, 0, 2), fw::Screen->Cursors(g.DragCursor()));
     g.Perform(fw::WM_LBUTTONUP, 0, middle);
-}
-
-TEST(DataGridCursor, TheGridsCursorReachesItsEditors) {
-    gridtest::GridOnForm f;
-    TgdGrid& g = *f.grid;
-    g.SetCursor(fw::crHandPoint);
-    EXPECT_EQ(g.TextControl().Control().Cursor(), fw::crHandPoint);
-    EXPECT_EQ(g.CheckControl().Control().Cursor(), fw::crHandPoint);
-    g.SetCursor(fw::crDefault);
-    EXPECT_EQ(g.TextControl().Control().Cursor(), fw::crDefault);
-}
-
-TEST(DataGridCursor, HeadingAcceleratorsClickTheirHeading) {
-    gridtest::ShownGrid f("Grid1", 380, 200, 4, 3);
-    TgdGrid& g = *f.grid;
-    g.GetCol(2)->SetHeading("Na&me");
-    g.GetCol(4)->SetHeading("&Total");
-    g.GetCol(4)->SetDisplayCol(1);
-    std::vector<int32_t> clicked;
-    g.OnHeadingClick = [&](fw::TObject*, int32_t dataCol) { clicked.push_back(dataCol); };
-    struct Case {
-        char ch;
-        bool taken;
-        int32_t dataCol;
-    };
-    const Case cases[] = {{'M', true, 2}, {'m', true, 2}, {'T', true, 4}, {'N', false, 0}, {'X', false, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(1, c.ch));
-        clicked.clear();
-        EXPECT_EQ(f.form.DialogCharAll(c.ch), c.taken);
-        EXPECT_EQ(clicked, c.taken ? std::vector<int32_t>{c.dataCol} : std::vector<int32_t>{});
-    }
-    // A grid that cannot take the focus does not answer its accelerators.
-    g.SetEnabled(false);
-    clicked.clear();
-    EXPECT_FALSE(f.form.DialogCharAll('M'));
-    EXPECT_TRUE(clicked.empty());
-}
-
-TEST(DataGridCursor, ScalingReachesOwnFontsAndComboListsOnly) {
-    gridtest::GridOnForm f;
-    TgdGrid& g = *f.grid;
-    g.SetCols(3);
-    g.SetRows(3);
-    g.SetAutoScale(true);
-    fw::TFont own;
-    own.Assign(*g.Font());
-    own.SetSize(10);
-    g.GetCol(2)->SetFont(&own);
-    g.SetRowFont(2, &own);
-    g.SetCellFont(3, 3, &own);
-    g.SetCellKeepParentFontCopy(1, 1, true);  // a copy of the parent: follows it, not scaled
-    int32_t gridSize = g.Font()->Size();
-    TgdCombo* combo = g.CellCombo(2, 2);
-    int32_t listRowHeight = combo->ListGrid()->DefaultRowHeight();
-    g.ScaleGrid(2, 1);
-    EXPECT_EQ(g.GetCol(2)->Font()->Size(), 20);
-    EXPECT_EQ(g.RowObject(2)->Font()->Size(), 20);
-    EXPECT_EQ(g.CellFont(3, 3)->Size(), 20);
-    EXPECT_EQ(g.CellFont(1, 1)->Size(), gridSize);
-    EXPECT_TRUE(g.GetCol(1)->ParentFont());
-    EXPECT_EQ(g.Font()->Size(), gridSize);
-    EXPECT_EQ(combo->ListGrid()->DefaultRowHeight(), listRowHeight * 2);
-    // Sizes only: the fonts keep their size.
-    g.ScaleCols(1, 2, true, false);
-    EXPECT_EQ(g.GetCol(2)->Font()->Size(), 20);
 }

@@ -5,6 +5,7 @@
 #include "framework/widgets/forms.h"
 #include "framework/widgets/window_api.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
 using namespace grid;
@@ -84,16 +85,10 @@ TEST(DataGridDispatch, OverriddenDispatchersSeeEveryEventWithoutHandlers) {
 }
 
 TEST(DataGridDispatch, DragsOverTheEditorReachTheGridInItsCoordinates) {
-    fw::TForm form{nullptr};
-    form.SetBounds(0, 0, 420, 320);
-    auto* g = new TgdGrid(&form);
-    g->SetParent(&form);
-    g->SetBounds(0, 0, 400, 300);
-    g->SetCols(3);
-    g->SetRows(5);
-    testsupport::FormDriver driver{form};
-    driver.Show();
-    driver.Focus(*g);
+    gridtest::ShownGrid f("Grid1", 400, 300, 3, 5);
+    fw::TForm& form = f.form;
+    TgdGrid* g = f.grid;
+    f.driver.Focus(*g);
     ASSERT_TRUE(g->MoveCurrentCell(2, 3));
     fw::TControl& editor = g->TextControl().Control();
     ASSERT_TRUE(editor.Visible());

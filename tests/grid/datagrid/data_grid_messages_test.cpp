@@ -1,0 +1,76 @@
+// The cursor passed on to the cell editors, heading accelerators, and the own fonts and combo
+// lists that scaling reaches.
+#include <gtest/gtest.h>
+
+#include "framework/widgets/forms.h"
+#include "grid/datagrid/combo_grid.h"
+#include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
+
+using namespace grid;
+
+TEST(DataGridMessages, TheGridsCursorReachesItsEditors) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCursor(fw::crHandPoint);
+    EXPECT_EQ(g.TextControl().Control().Cursor(), fw::crHandPoint);
+    EXPECT_EQ(g.CheckControl().Control().Cursor(), fw::crHandPoint);
+    g.SetCursor(fw::crDefault);
+    EXPECT_EQ(g.TextControl().Control().Cursor(), fw::crDefault);
+}
+
+TEST(DataGridMessages, HeadingAcceleratorsClickTheirHeading) {
+    gridtest::ShownGrid f("Grid1", 380, 200, 4, 3);
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetHeading("Na&me");
+    g.GetCol(4)->SetHeading("&Total");
+    g.GetCol(4)->SetDisplayCol(1);
+    std::vector<int32_t> clicked;
+    g.OnHeadingClick = [&](fw::TObject*, int32_t dataCol) { clicked.push_back(dataCol); };
+    struct Case {
+        char ch;
+        bool taken;
+        int32_t dataCol;
+    };
+    const Case cases[] = {{'M', true, 2}, {'m', true, 2}, {'T', true, 4}, {'N', false, 0}, {'X', false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.ch));
+        clicked.clear();
+        EXPECT_EQ(f.form.DialogCharAll(c.ch), c.taken);
+        EXPECT_EQ(clicked, c.taken ? std::vector<int32_t>{c.dataCol} : std::vector<int32_t>{});
+    }
+    // A grid that cannot take the focus does not answer its accelerators.
+    g.SetEnabled(false);
+    clicked.clear();
+    EXPECT_FALSE(f.form.DialogCharAll('M'));
+    EXPECT_TRUE(clicked.empty());
+}
+
+TEST(DataGridMessages, ScalingReachesOwnFontsAndComboListsOnly) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(3);
+    g.SetRows(3);
+    g.SetAutoScale(true);
+    fw::TFont own;
+    own.Assign(*g.Font());
+    own.SetSize(10);
+    g.GetCol(2)->SetFont(&own);
+    g.SetRowFont(2, &own);
+    g.SetCellFont(3, 3, &own);
+    g.SetCellKeepParentFontCopy(1, 1, true);  // a copy of the parent: follows it, not scaled
+    int32_t gridSize = g.Font()->Size();
+    TgdCombo* combo = g.CellCombo(2, 2);
+    int32_t listRowHeight = combo->ListGrid()->DefaultRowHeight();
+    g.ScaleGrid(2, 1);
+    EXPECT_EQ(g.GetCol(2)->Font()->Size(), 20);
+    EXPECT_EQ(g.RowObject(2)->Font()->Size(), 20);
+    EXPECT_EQ(g.CellFont(3, 3)->Size(), 20);
+    EXPECT_EQ(g.CellFont(1, 1)->Size(), gridSize);
+    EXPECT_TRUE(g.GetCol(1)->ParentFont());
+    EXPECT_EQ(g.Font()->Size(), gridSize);
+    EXPECT_EQ(combo->ListGrid()->DefaultRowHeight(), listRowHeight * 2);
+    // Sizes only: the fonts keep their size.
+    g.ScaleCols(1, 2, true, false);
+    EXPECT_EQ(g.GetCol(2)->Font()->Size(), 20);
+}
