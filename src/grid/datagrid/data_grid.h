@@ -289,8 +289,6 @@ public:
     // The cursor for a client point over a display cell (-1, -1 outside the cells); 0 leaves
     // the choice to the window's own cursor handling.
     virtual fw::HCURSOR CursorAt(int32_t x, int32_t y, int32_t displayRow, int32_t displayCol) const;
-    // Whether a point lies on the button of a button heading.
-    bool PointOnHeadingButton(int32_t x, int32_t y, int32_t displayCol) const;
     // Shows CursorAt for the mouse position; false when the grid leaves it to the window.
     bool ShowCursorAtMouse();
 

@@ -76,17 +76,17 @@ const TGridCursors& GridCursors() {
 
 }  // namespace
 
-bool TgdBaseGrid::PointOnHeadingButton(int32_t x, int32_t y, int32_t displayCol) const {
-    if (!IsButtonHeading(displayCol)) return false;
-    TRect paintRect, button;
-    LayoutHeadingCell(displayCol, CellBounds(displayCol, 0), HeadingHorzAlignment(), paintRect, button);
-    if (button.IsEmpty()) return false;
-    button.Bottom = std::min(button.Bottom, button.Top + 14);
-    return x >= button.Left && x < button.Right && y < button.Bottom;
-}
-
 HCURSOR TgdBaseGrid::CursorAt(int32_t x, int32_t y, int32_t row, int32_t col) const {
     const HCURSOR own = Screen->Cursors(Cursor());
+    // The button of a button heading, as the heading painter lays it out (at most 14 high).
+    auto onHeadingButton = [this, x, y](int32_t displayCol) {
+        if (!IsButtonHeading(displayCol)) return false;
+        TRect paintRect, button;
+        LayoutHeadingCell(displayCol, CellBounds(displayCol, 0), HeadingHorzAlignment(), paintRect, button);
+        if (button.IsEmpty()) return false;
+        button.Bottom = std::min(button.Bottom, button.Top + 14);
+        return x >= button.Left && x < button.Right && y < button.Bottom;
+    };
     // A resize in progress keeps its split cursor; a held spin button keeps whatever shows.
     switch (mouseStatus_) {
         case msResizeRow: case msResizeHeading: return Screen->Cursors(crHSplit);
@@ -120,7 +120,7 @@ HCURSOR TgdBaseGrid::CursorAt(int32_t x, int32_t y, int32_t row, int32_t col) co
     if (col > 0 && row == 0) {
         if (ColSelectMode() != TgdColSelectMode::csMulti) return base;
         bool selects = colSel_.Count() == 0 || !colSel_.IsSelected(col) || !ColMoving() || fixedColSelected;
-        if (selects && SelectableLine(col, -1) && !PointOnHeadingButton(x, y, col) && !IsCellHeading(col))
+        if (selects && SelectableLine(col, -1) && !onHeadingButton(col) && !IsCellHeading(col))
             return GridCursors().ColSelect;
         return own;
     }
