@@ -23,12 +23,12 @@ const std::string& BenchRtf() {
         int arial = d.Header->AddFontName("Arial");
         TAttr plain = d.WritingAttr;
         TAttr bold = plain;
-        bold.Style = afsBold;
+        bold.Style = {afsBold};
         bold.Size = 14;
         bold.Font = uint8_t(arial);
         TAttr red = plain;
         red.Color = 1;
-        red.Style = afsItalic;
+        red.Style = {afsItalic};
         TParagraph* p = d.Paragraphs;
         std::string rtf;
         for (int block = 0;; ++block) {

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     app->Run();
     // The settings go back into the setup file, written between its two backups.
     data::CloseSetupFile();
+    richtext::FinalizeRichTextDocument();
 
     data::SetFontList(nullptr);
     fw::SetUrlOpener(nullptr);

@@ -31,7 +31,8 @@ void PainterSleep(uint32_t ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-uint64_t Now() { return fw::Clock().TickCount64(); }
+// Milliseconds from the injected clock's tick counter (not a date).
+uint64_t NowTicks() { return fw::Clock().TickCount64(); }
 
 }  // namespace
 
@@ -167,7 +168,7 @@ int64_t TGifPainter::Run() {
                 loopSeen_ = false;
                 delay_ = Threaded() ? 0 : 1;
                 PreviousDisposal = 1;
-                lastTime_ = Now();
+                lastTime_ = NowTicks();
                 lastWait_ = 0;
                 phase_ = Phase::PassCheck;
                 break;
@@ -193,7 +194,7 @@ int64_t TGifPainter::Run() {
                 phase_ = Phase::FramePaint;
                 if (delay_ <= 0) break;
                 frames[ActiveFrame]->GetBitmap();  // rendered before the wait, not after it
-                const uint64_t now = Now();
+                const uint64_t now = NowTicks();
                 int64_t wait;
                 if (speed_ > 0) {
                     const int64_t spent = (int64_t(now - lastTime_) - lastWait_) / 2;
@@ -217,11 +218,11 @@ int64_t TGifPainter::Run() {
                 }
                 int64_t rest = std::max<int64_t>(wait, 1);
                 while (rest > 0 && !terminated_ && !Restart) {
-                    const uint64_t t0 = Now();
+                    const uint64_t t0 = NowTicks();
                     const int64_t slice = std::min<int64_t>(rest, 100);
                     PainterSleep(uint32_t(slice));
                     if (fw::Application) fw::Application->ProcessMessages();
-                    rest -= std::max<int64_t>(int64_t(Now() - t0), slice);
+                    rest -= std::max<int64_t>(int64_t(NowTicks() - t0), slice);
                 }
                 break;
             }

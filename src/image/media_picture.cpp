@@ -83,7 +83,7 @@ void TMediaPicture::SetBorderStyle(fw::TBorderStyle v) {
 fw::TRect TMediaPicture::ClientRect() const {
     const fw::TRect whole = fw::TCustomControl::ClientRect();
     const int b = BorderWidth();
-    return fw::TRect(0, 0, std::max(0, whole.Width() - 2 * b), std::max(0, whole.Height() - 2 * b));
+    return fw::Rect(0, 0, std::max(0, whole.Width() - 2 * b), std::max(0, whole.Height() - 2 * b));
 }
 
 fw::TPalette TMediaPicture::GetPalette() const {
@@ -360,7 +360,7 @@ void TMediaPicture::PaintThroughGraphic() {
 
 void TMediaPicture::Paint() {
     if (BorderWidth() > 0) {
-        fw::TRect frame(0, 0, Width(), Height());
+        fw::TRect frame = fw::Rect(0, 0, Width(), Height());
         fw::Frame3D(Canvas(), frame, fw::clWindowFrame, fw::clWindowFrame, BorderWidth());
     }
     TClientDrawing client(*this);

@@ -27,9 +27,10 @@ TEST(Crc32, SplitUpdatesEqualWhole) {
     }
 }
 
-// The wide update (sixteen bytes at a time, and five braided lanes of forty-byte blocks from
-// eighty bytes on) against the byte step, for every length across the thresholds and at
-// every alignment of the start.
+// The wide updates against the byte step, for every length across the thresholds and at every
+// alignment of the start: the table update (sixteen bytes at a time, and five braided lanes of
+// forty-byte blocks from eighty bytes on) and the update the processor gets (carry-less
+// multiplication folding 64-byte blocks from 64 bytes on, where the processor has it).
 TEST(Crc32, WideUpdateAgreesWithTheByteStepAtEveryLengthAndAlignment) {
     std::string s(400, '\0');
     uint32_t x = 5;
@@ -42,6 +43,7 @@ TEST(Crc32, WideUpdateAgreesWithTheByteStepAtEveryLengthAndAlignment) {
             uint32_t bytewise = 0x12345678u;
             for (size_t i = 0; i < n; ++i) bytewise = fw::Crc32UpdateByte(static_cast<uint8_t>(s[start + i]), bytewise);
             ASSERT_EQ(fw::Crc32Update(0x12345678u, s.data() + start, n), bytewise) << "start " << start << ", length " << n;
+            ASSERT_EQ(fw::Crc32UpdateTables(0x12345678u, s.data() + start, n), bytewise) << "start " << start << ", length " << n;
         }
 }
 

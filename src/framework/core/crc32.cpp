@@ -4,6 +4,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define FW_CRC32_CLMUL 1
+#endif
+
 namespace fw {
 
 namespace {
@@ -58,11 +63,99 @@ inline uint32_t BraidCrc(uint64_t x) {
            b[4][(x >> 32) & 0xFF] ^ b[5][(x >> 40) & 0xFF] ^ b[6][(x >> 48) & 0xFF] ^ b[7][x >> 56];
 }
 
+#if FW_CRC32_CLMUL
+
+// Folding with carry-less multiplication. A 16-byte chunk is a polynomial whose bit i (the
+// bytes little-endian, bit 0 first) is the coefficient of x^(127-i); moving it d bits further
+// along the message multiplies it by x^d, which modulo the polynomial is one multiplication of
+// each 64-bit half by a 32-bit remainder. Four chunks fold in parallel onto the chunks 64 bytes
+// on, then into one, whose CRC from a zero register (by the tables) is the CRC of everything
+// folded into it.
+
+// x^n modulo the CRC polynomial (not reflected).
+constexpr uint64_t XPowMod(int n) {
+    uint64_t r = 1;
+    for (int i = 0; i < n; ++i) {
+        r <<= 1;
+        if (r & 0x100000000ull) r ^= 0x104C11DB7ull;
+    }
+    return r;
+}
+
+constexpr uint64_t Reflect64(uint64_t v) {
+    uint64_t r = 0;
+    for (int i = 0; i < 64; ++i)
+        if ((v >> i) & 1) r |= uint64_t(1) << (63 - i);
+    return r;
+}
+
+// The multipliers that move a chunk d bits on: for its low half (degrees 127..64) and its high
+// half (63..0). The product of two reflected 64-bit values comes out one degree short, hence
+// the minus one.
+constexpr uint64_t kFold4Low = Reflect64(XPowMod(64 + 512 - 1)), kFold4High = Reflect64(XPowMod(512 - 1));
+constexpr uint64_t kFold1Low = Reflect64(XPowMod(64 + 128 - 1)), kFold1High = Reflect64(XPowMod(128 - 1));
+
+__attribute__((target("pclmul,sse2"))) inline __m128i Fold(__m128i x, __m128i k, __m128i next) {
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+__attribute__((target("pclmul,sse2"))) inline __m128i Load128(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// Runs the CRC over the whole 16-byte chunks of at least 64 bytes; p and count move past them.
+__attribute__((target("pclmul,sse2"))) uint32_t ClmulUpdate(uint32_t crc, const uint8_t*& p, size_t& count) {
+    __m128i x0 = _mm_xor_si128(Load128(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x1 = Load128(p + 16), x2 = Load128(p + 32), x3 = Load128(p + 48);
+    p += 64;
+    count -= 64;
+    const __m128i k4 = _mm_set_epi64x(static_cast<long long>(kFold4High), static_cast<long long>(kFold4Low));
+    while (count >= 64) {
+        x0 = Fold(x0, k4, Load128(p));
+        x1 = Fold(x1, k4, Load128(p + 16));
+        x2 = Fold(x2, k4, Load128(p + 32));
+        x3 = Fold(x3, k4, Load128(p + 48));
+        p += 64;
+        count -= 64;
+    }
+    const __m128i k1 = _mm_set_epi64x(static_cast<long long>(kFold1High), static_cast<long long>(kFold1Low));
+    x1 = Fold(x0, k1, x1);
+    x2 = Fold(x1, k1, x2);
+    x3 = Fold(x2, k1, x3);
+    while (count >= 16) {
+        x3 = Fold(x3, k1, Load128(p));
+        p += 16;
+        count -= 16;
+    }
+    alignas(16) uint8_t last[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(last), x3);
+    return Crc32UpdateTables(0, last, 16);
+}
+
+// Asked during static initialisation, so the processor's features are read first.
+const bool kHasClmul = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+}();
+
+#endif
+
 }  // namespace
 
 const uint32_t* Crc32Table() { return kTables.t[0].data(); }
 
 uint32_t Crc32Update(uint32_t crc, const void* buffer, size_t count) {
+#if FW_CRC32_CLMUL
+    if (count >= 64 && kHasClmul) {
+        const auto* p = static_cast<const uint8_t*>(buffer);
+        crc = ClmulUpdate(crc, p, count);
+        return Crc32UpdateTables(crc, p, count);
+    }
+#endif
+    return Crc32UpdateTables(crc, buffer, count);
+}
+
+uint32_t Crc32UpdateTables(uint32_t crc, const void* buffer, size_t count) {
     const auto* p = static_cast<const uint8_t*>(buffer);
     const auto& t = kTables.t;
     if (count >= 2 * kBlock) {

@@ -13,8 +13,11 @@ const uint32_t* Crc32Table();
 inline uint32_t Crc32UpdateByte(uint8_t b, uint32_t crc) {
     return Crc32Table()[(crc ^ b) & 0xFF] ^ (crc >> 8);
 }
-// Runs the CRC over count bytes, without inversion.
+// Runs the CRC over count bytes, without inversion (by carry-less multiplication where the
+// processor has it, else by tables).
 [[nodiscard]] uint32_t Crc32Update(uint32_t crc, const void* buffer, size_t count);
+// The same by tables alone, on any processor.
+[[nodiscard]] uint32_t Crc32UpdateTables(uint32_t crc, const void* buffer, size_t count);
 // The finished CRC-32 of a buffer (starts at 0xFFFFFFFF, inverted at the end).
 [[nodiscard]] uint32_t Crc32(const void* buffer, size_t count);
 

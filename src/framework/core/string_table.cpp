@@ -200,13 +200,13 @@ void TStringTableReader::GetAsciiZ(int32_t id, char* buffer, int32_t size) const
         buffer[0] = '\0';
         return;
     }
-    // One cp1252 byte per UTF-16 unit (surrogate pairs give one '?' for two units), so drop
-    // units from the end until the converted text is shorter than the buffer.
+    // The text is cut to the longest run of whole UTF-16 units whose cp1252 form fits before
+    // the terminator. Each unit gives one byte and a surrogate pair one '?' (as does a high
+    // surrogate left alone by the cut), so the cp1252 form of every leading run of units is a
+    // leading part of the whole text's: converting once and cutting the bytes gives the same
+    // text, in time linear in the entry however long it is.
     std::string s = Utf16ToCp1252(w);
-    while (!w.empty() && static_cast<int64_t>(s.size()) >= size) {
-        w.pop_back();
-        s = Utf16ToCp1252(w);
-    }
+    if (static_cast<int64_t>(s.size()) >= size) s.resize(static_cast<size_t>(size) - 1);
     std::memcpy(buffer, s.data(), s.size());
     buffer[s.size()] = '\0';
 }

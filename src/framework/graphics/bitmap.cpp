@@ -203,12 +203,25 @@ struct TBitmap::Data {
         d.dib.assign(static_cast<size_t>(stride) * static_cast<size_t>(b.height_), 0);
         if (b.width_ == 0 || b.height_ == 0) return;
         std::unordered_map<uint32_t, uint8_t> nearest;
+        // Runs of one colour are the rule (a new bitmap is all white): the last answer is kept
+        // beside the table.
+        uint32_t lastPx = 0;
+        uint8_t lastIndex = 0;
+        bool haveLast = false;
         auto index = [&](uint32_t px) -> uint8_t {
             px |= kOpaque;
+            if (haveLast && px == lastPx) return lastIndex;
             auto it = nearest.find(px);
-            if (it != nearest.end()) return it->second;
-            auto i = static_cast<uint8_t>(b.palette_.NearestIndex(RgbOfPixel(px)));
-            nearest.emplace(px, i);
+            uint8_t i;
+            if (it != nearest.end()) {
+                i = it->second;
+            } else {
+                i = static_cast<uint8_t>(b.palette_.NearestIndex(RgbOfPixel(px)));
+                nearest.emplace(px, i);
+            }
+            lastPx = px;
+            lastIndex = i;
+            haveLast = true;
             return i;
         };
         for (int32_t y = 0; y < b.height_; ++y) {

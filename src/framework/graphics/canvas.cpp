@@ -249,13 +249,17 @@ struct LineStyle {
     }
     bool On() {
         if (!dashes) return true;
-        int pos = index % period;
-        ++index;
+        int pos = index;
+        index = (index + 1) % period;
         for (size_t i = 0; i < dashes->size(); ++i) {
             if (pos < (*dashes)[i]) return (i % 2) == 0;
             pos -= (*dashes)[i];
         }
         return true;
+    }
+    // Moves along the dash pattern as n steps of On would.
+    void Skip(int64_t n) {
+        if (dashes && n > 0) index = static_cast<int>((index + n % period) % period);
     }
 };
 
@@ -292,20 +296,46 @@ void StepLine(Coverage& cov, LineStyle& style, int32_t x1, int32_t y1, int32_t x
         x2 = nx2;
         y2 = ny2;
     }
-    int64_t dx = std::llabs(static_cast<int64_t>(x2) - x1), dy = -std::llabs(static_cast<int64_t>(y2) - y1);
-    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    int64_t err = dx + dy;
-    int32_t x = x1, y = y1;
+    const int64_t dx = std::llabs(static_cast<int64_t>(x2) - x1), dy = -std::llabs(static_cast<int64_t>(y2) - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    // The steps are Bresenham's: every step moves one pixel along the major axis, so step k
+    // is at major coordinate start + k, and the minor axis has moved
+    // floor((2 k minor + major) / (2 major)) pixels by then. Only the steps whose major
+    // coordinate lies within the box (widened by the pen) can paint; the walk starts at the
+    // first of them with the error term it would have had there and stops after the last, so
+    // a polyline of long segments through a small box costs the pixels that can show. The
+    // pixels painted, and the dash position carried to the next segment, are those of the
+    // whole walk.
+    const bool xMajor = dx >= -dy;
+    const int64_t major = xMajor ? dx : -dy, minor = xMajor ? -dy : dx;
+    const int64_t steps = major + (includeLast ? 1 : 0);  // steps 0 .. steps - 1 paint
+    const int64_t reach = std::max(style.width, 1);
+    const int64_t lo = int64_t(xMajor ? cov.box.Left : cov.box.Top) - reach;
+    const int64_t hi = int64_t(xMajor ? cov.box.Right : cov.box.Bottom) + reach;  // exclusive
+    const int64_t start = xMajor ? x1 : y1;
+    const int s = xMajor ? sx : sy;
+    int64_t first = s > 0 ? lo - start : start - (hi - 1);
+    int64_t final = s > 0 ? hi - 1 - start : start - lo;
+    first = std::max<int64_t>(first, 0);
+    final = std::min<int64_t>(final, steps - 1);
+    if (first > final) {
+        style.Skip(steps);
+        return;
+    }
+    const int64_t moved = major == 0 ? 0 : static_cast<int64_t>((__int128(2) * first * minor + major) / (__int128(2) * major));
+    int64_t x = x1 + int64_t(sx) * (xMajor ? first : moved);
+    int64_t y = y1 + int64_t(sy) * (xMajor ? moved : first);
+    int64_t err = xMajor ? static_cast<int64_t>(__int128(dx) + dy + __int128(first) * dy + __int128(moved) * dx)
+                         : static_cast<int64_t>(__int128(dx) + dy + __int128(first) * dx + __int128(moved) * dy);
     std::optional<WideStroke> wide;
     if (style.width > 1) wide.emplace(cov, style.width);
-    for (;;) {
-        bool last = x == x2 && y == y2;
-        if (last && !includeLast) break;
-        if (wide) wide->Stamp(x, y);
-        else if (style.On()) cov.Pen(x, y);
-        else cov.Gap(x, y);
-        if (last) break;
-        int64_t e2 = 2 * err;
+    style.Skip(first);
+    for (int64_t k = first; k <= final; ++k) {
+        const auto px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
+        if (wide) wide->Stamp(px, py);
+        else if (style.On()) cov.Pen(px, py);
+        else cov.Gap(px, py);
+        const int64_t e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
             x += sx;
@@ -315,6 +345,7 @@ void StepLine(Coverage& cov, LineStyle& style, int32_t x1, int32_t y1, int32_t x
             y += sy;
         }
     }
+    style.Skip(steps - 1 - final);
 }
 
 }  // namespace
@@ -428,25 +459,48 @@ Coverage AreaMask(const QPainterPath& path, const TRect& box) {
 
 // Turns the outer `width` rings of a filled area into pen pixels. Pixels beyond the mask's
 // box count as inside where the shape's box goes on, so a clipped shape keeps its true edge.
+// Ring by ring, a pixel of the area becomes pen in ring d when its nearest step (through the
+// area, four neighbours) to a pixel that is not inside takes d steps. Those step counts come
+// from one breadth-first walk, so the cost is the mask's pixels whatever the pen's width.
 void OutlineArea(Coverage& cov, const TRect& shape, int width) {
     const int32_t w = cov.bw, h = cov.box.Height();
+    if (width <= 0 || w <= 0 || h <= 0) return;
+    auto inShape = [&](int32_t x, int32_t y) { return shape.Contains(x + cov.box.Left, y + cov.box.Top); };
     auto state = [&](int32_t x, int32_t y) -> uint8_t {
-        if (!shape.Contains(x + cov.box.Left, y + cov.box.Top)) return 0;
+        if (!inShape(x, y)) return 0;
         if (x < 0 || y < 0 || x >= w || y >= h) return 3;
         return cov.m[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
     };
-    std::vector<size_t> ring;
-    for (int pass = 0; pass < width; ++pass) {
-        ring.clear();
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-                if (cov.m[i] != 3) continue;
-                if (state(x - 1, y) != 3 || state(x + 1, y) != 3 || state(x, y - 1) != 3 || state(x, y + 1) != 3)
-                    ring.push_back(i);
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<int32_t> ring(n, 0);  // 0: not (yet) pen; else the ring that turns it
+    std::vector<size_t> queue;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            if (cov.m[i] != 3) continue;
+            if (state(x - 1, y) != 3 || state(x + 1, y) != 3 || state(x, y - 1) != 3 || state(x, y + 1) != 3) {
+                ring[i] = 1;
+                queue.push_back(i);
             }
-        for (size_t i : ring) cov.m[i] = 1;
+        }
+    // A pixel of the area outside the shape counts as outside for its neighbours from the
+    // start, so only pixels inside the shape pass their ring on.
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const size_t i = queue[head];
+        const int32_t d = ring[i];
+        const auto x = static_cast<int32_t>(i % static_cast<size_t>(w)), y = static_cast<int32_t>(i / static_cast<size_t>(w));
+        if (d >= width || !inShape(x, y)) continue;
+        const int32_t nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+        for (int k = 0; k < 4; ++k) {
+            if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+            const size_t j = static_cast<size_t>(ny[k]) * static_cast<size_t>(w) + static_cast<size_t>(nx[k]);
+            if (cov.m[j] != 3 || ring[j] != 0) continue;
+            ring[j] = d + 1;
+            queue.push_back(j);
+        }
     }
+    for (size_t i = 0; i < n; ++i)
+        if (ring[i] != 0 && ring[i] <= width) cov.m[i] = 1;
 }
 
 QPen ToQPen(const TPen& pen) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/core/streams.h"
@@ -468,16 +469,15 @@ private:
             frameW_ = double(b_.I32(16)) - b_.I32(8) + 1;
             frameH_ = double(b_.I32(20)) - b_.I32(12) + 1;
         }
-        std::vector<GdiObject> objects(std::max<size_t>(b_.U16(56), 1));
+        // Handles are made as records create objects: a header that claims 65,535 handles costs
+        // nothing until they are used.
+        std::unordered_map<uint32_t, GdiObject> objects;
         size_t off = 0;
         for (size_t count = 0; count < kMaxRecords && b_.Has(off, 8); ++count) {
             uint32_t type = b_.U32(off), size = b_.U32(off + 4);
             if (size < 8 || !b_.Has(off, size)) break;
             const size_t r = off + 8;  // the record's parameters
-            auto obj = [&](uint32_t ih) -> GdiObject* {
-                if (ih >= objects.size()) objects.resize(std::min<size_t>(ih + 1, 65536u));
-                return ih < objects.size() ? &objects[ih] : nullptr;
-            };
+            auto obj = [&](uint32_t ih) -> GdiObject* { return ih < 65536u ? &objects[ih] : nullptr; };
             auto points16 = [&](size_t at, uint32_t n) {
                 std::vector<TPoint> v;
                 for (uint32_t i = 0; i < n && b_.Has(at + 4 * i, 4) && at + 4 * i + 4 <= off + size; ++i)
@@ -713,12 +713,16 @@ private:
             frameH_ = b_.I16(12) - b_.I16(8);
             start = 22;
         }
-        std::vector<GdiObject> objects(std::max<size_t>(b_.U16(start + 10), 1));
+        // The handle table grows as objects are made (slots past its end are free), whatever
+        // count the header claims; no slot below lowestFree is free, so making many objects
+        // does not scan the table each time.
+        std::vector<GdiObject> objects;
+        size_t lowestFree = 0;
         auto create = [&](const GdiObject& o) {
             // a new object takes the lowest free slot
-            for (auto& slot : objects)
-                if (slot.type == GdiObject::None) {
-                    slot = o;
+            for (; lowestFree < objects.size(); ++lowestFree)
+                if (objects[lowestFree].type == GdiObject::None) {
+                    objects[lowestFree] = o;
                     return;
                 }
             if (objects.size() < 65536) objects.push_back(o);
@@ -799,7 +803,10 @@ private:
                 }
                 case META_DELETEOBJECT: {
                     size_t i = static_cast<uint16_t>(w(0));
-                    if (i < objects.size()) objects[i] = GdiObject();
+                    if (i < objects.size()) {
+                        objects[i] = GdiObject();
+                        lowestFree = std::min(lowestFree, i);
+                    }
                     break;
                 }
                 case META_SETPIXEL: {  // one pixel: colour, y, x

@@ -99,6 +99,35 @@ bool ReadImageFile(const std::string& fileName, int bitsPerPixel, TBitmap& bitma
     return true;
 }
 
+namespace {
+// Encodes an image in a format (quality -1: the writer's default) and replaces the file with it.
+bool WriteImageFile(const std::string& fileName, const QImage& img, const char* format, int quality,
+                    std::string& error) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (quality >= 0) writer.setQuality(quality);
+    if (!writer.write(img)) {
+        error = Text(writer.errorString());
+        return false;
+    }
+    if (!WriteFileAtomic(fileName, std::string(bytes.constData(), size_t(bytes.size())))) {
+        error = "Cannot write \"" + fileName + "\"";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool SaveBitmapAsPng(const std::string& fileName, const TBitmap& bitmap, std::string& error) {
+    if (bitmap.Empty()) {
+        error = "The picture is empty";
+        return false;
+    }
+    return WriteImageFile(fileName, BitmapImage(bitmap).convertToFormat(QImage::Format_RGB32), "png", -1, error);
+}
+
 bool SaveBitmapAsJpeg(const std::string& fileName, int quality, int smoothing, bool gray, const TBitmap& bitmap,
                       std::string& error) {
     if (bitmap.Empty()) {
@@ -128,20 +157,7 @@ bool SaveBitmapAsJpeg(const std::string& fileName, int quality, int smoothing, b
         }
     }
     if (gray) img = img.convertToFormat(QImage::Format_Grayscale8);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(std::clamp(quality, 1, 100));
-    if (!writer.write(img)) {
-        error = Text(writer.errorString());
-        return false;
-    }
-    if (!WriteFileAtomic(fileName, std::string(bytes.constData(), size_t(bytes.size())))) {
-        error = "Cannot write \"" + fileName + "\"";
-        return false;
-    }
-    return true;
+    return WriteImageFile(fileName, img, "jpeg", std::clamp(quality, 1, 100), error);
 }
 
 }  // namespace fw

@@ -29,4 +29,7 @@ bool ReadImageFile(const std::string& fileName, int bitsPerPixel, TBitmap& bitma
 bool SaveBitmapAsJpeg(const std::string& fileName, int quality, int smoothing, bool gray, const TBitmap& bitmap,
                       std::string& error);
 
+// Writes the bitmap as a PNG file, replaced atomically. False (Error set) on failure.
+bool SaveBitmapAsPng(const std::string& fileName, const TBitmap& bitmap, std::string& error);
+
 }  // namespace fw

@@ -269,8 +269,9 @@ public:
     // The control's accelerator character (the letter after "&" in its caption) was pressed;
     // returns true when the control took it.
     virtual bool DialogChar(char ch);
-    // True when "&x" in the caption marks ch (letter case ignored).
-    bool IsAccel(char ch) const;
+    // True when "&x" in the caption marks ch (letter case ignored); a control with other
+    // accelerators (a grid's column headings) answers for them.
+    virtual bool IsAccel(char ch) const;
     // The Qt geometry changed underneath (a form resized or moved by the window system).
     void WidgetGeometryChanged(int l, int t, int w, int h);
     // The control's default handler after WndProc: runs the framework's own reaction. Input

@@ -78,6 +78,7 @@ TgdCombo::TgdCombo(TgdBaseGrid& grid) : grid_(grid) {
     list_->SetCombo(this);
     list_->SetOwnerGrid(&grid);
     list_->SetVisible(false);
+    grid.SetupComboGrid(*list_);
     if (!list_->Loading()) Initialise();
 }
 

@@ -50,7 +50,7 @@ int32_t TgdCurrentCell::TextLineCount() {
     return lines;
 }
 
-bool TgdCurrentCell::SetValue(const TgdVariant& newValue, bool startEdit, bool repaintCell) {
+bool TgdCurrentCell::SetValue(const TgdVariant& newValue, bool startEdit, bool repaintCell, bool byUser) {
     if (!grid_.CanEditCurrentCell()) return false;
     TgdControlType type = ControlType();
     TgdVariant value = newValue;
@@ -69,7 +69,7 @@ bool TgdCurrentCell::SetValue(const TgdVariant& newValue, bool startEdit, bool r
     if (!grid_.BeginEdit()) return false;
     (void)startEdit;  // the edit is started by BeginEdit above; the editor follows the value
     ClearValue();
-    grid_.CurrentValueChanged(value, false);
+    grid_.CurrentValueChanged(value, byUser);
     StoreValue(value, value.IsPicture());
     if (repaintCell) grid_.InvalidateCell(grid_.Col(), grid_.Row());
     return true;

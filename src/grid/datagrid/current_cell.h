@@ -33,7 +33,8 @@ public:
     // string, empty or null, a picture cell a picture or a string. A value that does not suit
     // gives false (and raises while the grid reports errors); a refused start of the edit
     // gives false.
-    bool SetValue(const TgdVariant& value, bool startEdit = true, bool repaintCell = true);
+    // byUser: the value comes from the user's choice in a drop-down.
+    bool SetValue(const TgdVariant& value, bool startEdit = true, bool repaintCell = true, bool byUser = false);
     // Brings the current cell into view and repaints.
     void MoveTo();
     int32_t DataCol() const;

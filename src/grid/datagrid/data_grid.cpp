@@ -84,7 +84,7 @@ void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
                                                                  : Cols(),
                                      oldColCount);
         if (store_ && ColCount() < oldColCount) store_->DeleteColumns(ColCount(), oldColCount - 1);
-        if (OnColCountChanged && !constructing_) OnColCountChanged(this, oldColCount - 1, ColCount() - 1);
+        if (!constructing_) DoColCountChanged(oldColCount - 1, ColCount() - 1);
     }
     if (RowCount() != oldRowCount) {
         rowMap_.SetCount(RowCount());
@@ -93,8 +93,8 @@ void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
                                                                  : RowCount() - 1,
                                      oldRowCount);
         if (store_ && RowCount() < oldRowCount) store_->DeleteRows(RowCount(), oldRowCount - 1);
-        if (OnRowCountChanged && !constructing_ && !silentRowCount_)
-            OnRowCountChanged(this, oldRowCount - 1 - insertRowCount_, Rows());
+        if (!constructing_ && !silentRowCount_)
+            DoRowCountChanged(oldRowCount - 1 - insertRowCount_, Rows());
     }
     // The base grid synchronised its bars before the visible lists followed the new counts.
     SyncScrollRanges();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/core/streams.h"
@@ -15,6 +16,7 @@
 #include "grid/base/cell_storage.h"
 #include "grid/base/custom_grid.h"
 #include "grid/datagrid/current_cell.h"
+#include "grid/datetime/date_time_def.h"
 #include "grid/editors/grid_adapters.h"
 #include "grid/model/cell_props.h"
 #include "grid/model/display_order.h"
@@ -78,6 +80,22 @@ private:                                               \
 // only while it drags, when no cell button is hot).
 inline constexpr uintptr_t kHoverTimer = 1;
 inline constexpr uintptr_t kSpinTimer = 2;
+// Posted to the grid to take the focus back after a refused exit.
+inline constexpr fw::UINT kRefocusMessage = fw::WM_USER + 0x31;
+
+class TgdBaseGrid;
+
+// The grid's watch on the date-time definitions it uses: a definition that goes away is
+// dropped from the grid, its columns, rows and cells.
+class TgdGridDateTimeLink : public TgdDateTimeLink {
+public:
+    explicit TgdGridDateTimeLink(TgdBaseGrid& grid) : grid_(grid) {}
+    std::string ClassName() const override { return "TgdGridDateTimeLink"; }
+    void DateTimeDefDestroyed(TgdDateTimeDefComponent* def) override;
+
+private:
+    TgdBaseGrid& grid_;
+};
 
 // The mouse status: what a press started, until the button goes up.
 enum : uint8_t {
@@ -289,8 +307,6 @@ public:
     // The cursor for a client point over a display cell (-1, -1 outside the cells); 0 leaves
     // the choice to the window's own cursor handling.
     virtual fw::HCURSOR CursorAt(int32_t x, int32_t y, int32_t displayRow, int32_t displayCol) const;
-    // Shows CursorAt for the mouse position; false when the grid leaves it to the window.
-    bool ShowCursorAtMouse();
 
     // ---- columns and rows by data position ----
     // The column of a data column 1..Cols ("Column index %d out of range" otherwise), by
@@ -367,7 +383,29 @@ public:
     }
     void SetCellControlType(int32_t dataCol, int32_t dataRow, TgdControlType t);
     void SetCellButtonType(int32_t dataCol, int32_t dataRow, TgdButtonType b);
-    void SetCellDateTimeDef(int32_t dataCol, int32_t dataRow, const TgdDateTimeDefComponent* def);
+    void SetCellDateTimeDef(int32_t dataCol, int32_t dataRow, TgdDateTimeDefComponent* def);
+    TgdDateTimeDefComponent* CellDateTimeDef(int32_t dataCol, int32_t dataRow) const {
+        return cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
+    }
+    // ---- date-time definitions of the grid, its rows (columns: TgdCol) and cells ----
+    // Each place that names a definition counts one use in the grid's link; a destroyed
+    // definition is cleared from every place.
+    TgdDateTimeDefComponent* DateTimeDef() const { return dateTimeDef_; }
+    void SetDateTimeDef(TgdDateTimeDefComponent* def);
+    TgdDateTimeDefComponent* RowDateTimeDef(int32_t dataRow) const;
+    void SetRowDateTimeDef(int32_t dataRow, TgdDateTimeDefComponent* def);
+    void LinkDateTimeDef(TgdDateTimeDefComponent* def) { dateTimeLink_.Attach(def); }
+    void UnlinkDateTimeDef(TgdDateTimeDefComponent* def) { dateTimeLink_.Detach(def); }
+    const TgdGridDateTimeLink& DateTimeLink() const { return dateTimeLink_; }
+    void DateTimeDefRemoved(TgdDateTimeDefComponent* def);
+    // The drop-down's memory of the definition it last copied: forgotten when any definition
+    // or button type changes, or when that definition goes.
+    void ResetDateTimeState();
+    void DateTimeDefGone(TgdDateTimeDefComponent* def);
+    void ForgetDateTimeDef(TgdDateTimeDefComponent* def);
+    TgdDateTimeDefComponent* LastDateTimeDef() const { return lastDateTimeDef_; }
+    void LineDateTimeDefChanged(bool row, int32_t index, TgdDateTimeDefComponent* oldDef,
+                                TgdDateTimeDefComponent* newDef) override;
     // Range-checks the cell, then changes its settings through the sparse cell set.
     void ChangeCell(int32_t dataCol, int32_t dataRow, const std::function<void(TgdSettings&)>& change);
     // The levels that decide a data cell's settings, and the grid level below them.
@@ -494,6 +532,10 @@ public:
     int32_t PageSize(bool vertical) const;
     void SyncScrollRanges() override;
     void SyncScrollPositions() override;
+    // Scrolls while the current cell leaves its cell: mode 1 (keys) keeps that cell out of the
+    // pixel move, mode 2 (a mouse drag carrying the current row) keeps its row out; 0 moves all.
+    void SetTopLeftWithMode(int32_t col, int32_t row, uint8_t mode);
+    uint8_t ScrollMode() const { return scrollMode_; }
     void ScrollByCode(int bar, int code, int pos) override;
     // The wait before the next automatic scroll step while the mouse is held outside the
     // data area (direction 0 across, 1 down, 2 both): true once it elapsed, false as soon as
@@ -596,6 +638,11 @@ public:
     // The combo settings that apply to a cell of their own: the cell's, the row's, then the
     // column's; none when all defer to the grid's.
     TgdCombo* LineComboOf(int32_t dataCol, int32_t dataRow) const;
+    // Gives a new list grid the grid's look and the behaviour of a list box.
+    virtual void SetupComboGrid(TgdComboGrid& list);
+    // The row height a new list grid takes.
+    int32_t ComboRowHeight() const { return comboRowHeight_; }
+    void SetComboRowHeight(int32_t h) { comboRowHeight_ = h; }
     // Opens the current cell's list below it (a combo cell that may be edited); closes it.
     void DropDownCombo();
     void CloseDropDown();
@@ -616,6 +663,57 @@ public:
     std::function<void(fw::TObject* Sender, TgdComboGrid* Combo, int32_t GridDataCol, int32_t GridDataRow,
                        int32_t ComboDataRow, TgdVariant& Value)>
         OnComboGetValue;
+    // ---- the date-time drop-down ----
+    // The definition a cell's calendar uses: the cell's, then row or column by DrawOverlap,
+    // then the grid's; none outside the data cells.
+    virtual TgdDateTimeDefComponent* GetCellDateTimeDef(int32_t dataCol, int32_t dataRow) const;
+    // A date-time button, not read-only, an editing mode and a definition.
+    bool CanDropDateTime(int32_t dataCol, int32_t dataRow) const;
+    // Closes the cell's open calendar, or opens it for the current cell; false when neither.
+    bool ToggleDateTimeDropDown(int32_t dataCol, int32_t dataRow);
+    // F4 and Alt+Up/Down: the current cell's list or calendar; true when one opened.
+    bool DropDownCurrent();
+    void DropDownDateTime(int32_t dataCol, int32_t dataRow);
+    bool DateTimeDropDownOpen() const;
+    bool AnyDropDownOpen() const;
+    bool InDateTimePanel(fw::HWND target) const;
+    // The current cell's value as a date (empty when it holds none).
+    virtual TgdVariant GetCellDateTimeValue();
+    // The calendar's value after OnDateTimeGetValue, dates and times as text.
+    TgdVariant GetDateTimeValue(int32_t dataCol, int32_t dataRow);
+    void AcceptDateTime();
+    void CancelDateTime();
+    void RequestAcceptDateTime();
+    void RequestCancelDateTime();
+    bool CloseDateTimeDropDown(bool refocusForm, bool update);
+    void CloseDropDowns(bool refocusForm);
+    // The grid's private calendar definition and its window (none before the first drop).
+    TgdDateTimeDefComponent* DateTimeCopy() const { return dateTimeCopy_; }
+    TgdDropDownForm* DateTimeForm();
+    int32_t DateTimeDropDownCol() const { return dtDropCol_; }
+    int32_t DateTimeDropDownRow() const { return dtDropRow_; }
+    void CentreOnScreen(fw::TPoint& position, int32_t width, int32_t height) const;
+    // ---- type-ahead in combo cells ----
+    // The list of the current cell's combo (its own settings or the grid's).
+    TgdComboGrid* CurrentComboList();
+    // The list's comparison of a list text a with a typed text b over len characters.
+    int32_t CompareComboText(const std::string& a, const std::string& b, int32_t len);
+    bool SameLengthMatch(const std::string& a, const std::string& b);
+    std::string ComboRowText(int32_t listRow);
+    // The best list row for a text (prefix: all of it must match); found tells a match.
+    int32_t FindComboRow(const std::string& text, bool prefix, bool& found);
+    int32_t FindNextByFirstLetter(char letter, bool& found);
+    // The list's current row becomes listRow, scrolled by AutoSearch.
+    void PositionDropDown(int32_t listRow);
+    virtual void SyncListToCell();
+    // A letter typed into a pick-only combo cell: the value of the row it finds (empty none).
+    virtual TgdVariant ComboKeySearch(char key);
+    // Completes the typed text of an editable combo cell from the list; true when it did.
+    virtual bool ComboAutoFill(bool atEnd);
+    void FinishAutoFill();
+    bool ClearTypeAhead();
+    void ClearTypeAheadIfStale();
+    const std::string& TypeAheadText() const { return typeAheadText_; }
     // A new value for the current cell from its editor (text typed, a check box toggled).
     void CurrentValueChanged(const TgdVariant& value, bool byUser);
 
@@ -660,6 +758,21 @@ public:
         OnInvalidMaskEdit;
 
     // ---- window messages, timers and scaling ----
+    // Heading accelerators: the data column whose heading underlines ch (0 none); pressing it
+    // with Alt clicks that heading.
+    int32_t AcceleratedCol(char ch) const;
+    bool IsAccel(char ch) const override;
+    bool DialogChar(char ch) override;
+    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnHeadingClick;
+    // A heading acting as a button: pressed, and released (then clicked when over it).
+    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnHeadingDown;
+    std::function<void(fw::TObject* Sender, int32_t DataCol)> OnHeadingUp;
+    // The button of a button heading as painted (at most 14 pixels high) is under the point.
+    bool PointOnHeadingButton(int32_t X, int32_t Y, int32_t DisplayCol) const;
+    // A left press at the point presses the heading: no heading is pressed yet, the column's
+    // heading is not selected, and the point is on its button (button heading) or anywhere on
+    // it (cell heading).
+    bool HeadingPressApplies(int32_t X, int32_t Y, int32_t DisplayCol) const;
     fw::LRESULT DialogCode() const override;
     void WndProc(fw::TMessage& Message) override;
     void Resize() override;
@@ -690,6 +803,9 @@ public:
         OnClickCell;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, int32_t Pos)> OnDblClickCell;
     std::function<void(fw::TObject* Sender, int32_t OldStatus, int32_t NewStatus)> OnMouseStatusChanged;
+    // Before a press starts moving the selected columns or rows: a handler that begins a drag
+    // of the grid (BeginDrag) takes the press over.
+    fw::TNotifyEvent OnCanStartDrag;
     TCellCoord_gd HotButton() const { return hotButton_; }
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonDown;
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow)> OnButtonClick;
@@ -712,10 +828,12 @@ public:
     // takes none. length becomes the padded number's.
     std::string FitToCellMask(int32_t dataCol, int32_t dataRow, const std::string& before, const std::string& stepped,
                               int32_t start, int32_t& length);
-    // Scaling by m/d: row heights, column widths and their defaults (ScaleGrid only with
-    // AutoScale).
-    void ScaleRows(int32_t m, int32_t d);
-    void ScaleCols(int32_t m, int32_t d);
+    // Scaling by m/d: row heights, column widths and their defaults (sizes), the own fonts of
+    // rows, columns and cells (fonts; fonts that follow their parent are left alone), and the
+    // lists of own combos; ScaleGrid does all, only with AutoScale.
+    void ScaleRows(int32_t m, int32_t d, bool sizes = true, bool fonts = true);
+    void ScaleCols(int32_t m, int32_t d, bool sizes = true, bool fonts = true);
+    void ScaleCells(int32_t m, int32_t d, bool fonts = true);
     void ScaleGrid(int32_t m, int32_t d);
 
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnStartCellEdit;
@@ -764,6 +882,61 @@ public:
                        TgdVariant& Value)>
         OnDateTimeGetValue;
 
+    // ---- event dispatchers: one virtual firing operation per event, each firing only when a
+    // handler is assigned (a descendant may override them); DoClickCell answers whether
+    // OnClickCell is assigned. The current cell's mask events fire for the current data cell.
+    virtual bool DoClickCell(int32_t DataColDown, int32_t DataRowDown, int32_t DataColUp, int32_t DataRowUp, int32_t DownPos, int32_t UpPos);
+    virtual void DoButtonClick(int32_t DataCol, int32_t DataRow);
+    virtual void DoButtonDown(int32_t DataCol, int32_t DataRow);
+    virtual void DoButtonUp(int32_t DataCol, int32_t DataRow);
+    virtual void DoSpinButtonClick(int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton);
+    virtual void DoSpinButtonDown(int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton);
+    virtual void DoSpinButtonUp(int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton);
+    virtual void DoSpinRepeat(int32_t DataCol, int32_t DataRow, int32_t Count, TgdSpinButton SpinButton);
+    virtual void DoSpinIncrement(int32_t DataCol, int32_t DataRow, TgdSpinButton SpinButton, TgdVariant& Value, int32_t& Pos, int32_t& Len, bool& Accept);
+    virtual void DoCanStartDrag();
+    virtual void DoCellEdit(int32_t DataCol, int32_t DataRow, bool ByUser);
+    virtual void DoColChanged(int32_t OldCol, int32_t NewCol);
+    virtual void DoColCountChanged(int32_t OldCount, int32_t NewCount);
+    virtual void DoColMoved(int32_t ToDisplayCol, int32_t Count, bool ByUser);
+    virtual void DoColResized(int32_t RowColnr);
+    virtual void DoKeyDown(uint16_t& Key, fw::TShiftState Shift);
+    virtual void DoKeyUp(uint16_t& Key, fw::TShiftState Shift);
+    virtual void DoKeyPress(char& Key);
+    virtual void DoDblClickCell(int32_t DataCol, int32_t DataRow, int32_t Pos);
+    virtual void DoDeleteCol(int32_t DataCol, bool ByUser);
+    virtual void DoEndCellEdit(int32_t DataCol, int32_t DataRow, bool& Cancel);
+    virtual void DoEndRowEdit(int32_t DataRow, bool& Cancel);
+    virtual void DoInvalidMaskEdit(const std::string& Keys, int32_t DataCol, int32_t DataRow, bool& Accept);
+    virtual void DoGridStatusChanged(int32_t OldStatus, int32_t NewStatus);
+    virtual void DoEditTextResized(bool ByUser);
+    virtual void DoPaint();
+    virtual void DoResize();
+    virtual void DoHeadingClick(int32_t DataCol);
+    virtual void DoHeadingDown(int32_t DataCol);
+    virtual void DoHeadingUp(int32_t DataCol);
+    virtual void DoMouseStatusChanged(int32_t OldStatus, int32_t NewStatus);
+    virtual void DoCellChanged(int32_t OldCol, int32_t NewCol, int32_t OldRow, int32_t NewRow);
+    virtual void DoRowChanged(int32_t OldRow, int32_t NewRow);
+    virtual void DoRowCountChanged(int32_t OldCount, int32_t NewCount);
+    virtual void DoRowLoaded(int32_t DataRow);
+    virtual void DoRowMoved(int32_t ToDisplayRow, int32_t Count, bool ByUser);
+    virtual void DoRowResized(int32_t RowColnr);
+    virtual void DoSelectChanged(int32_t SelectType, bool ByUser);
+    virtual void DoStartCellEdit(int32_t DataCol, int32_t DataRow, bool& Cancel);
+    virtual void DoStartRowEdit(int32_t DataRow, bool& Cancel);
+    virtual void DoUndoCellEdit(int32_t DataCol, int32_t DataRow, bool ByUser, bool& Cancel);
+    virtual void DoUndoRowEdit(int32_t DataRow, bool ByUser, bool& Cancel);
+    virtual void DoShowEditor(int32_t DataCol, int32_t DataRow, bool& Cancel);
+    virtual void DoTopLeftChanged(int32_t OldCol, int32_t OldRow, int32_t NewCol, int32_t NewRow, bool ByUser);
+    virtual void FireCellLoaded(int32_t DataCol, int32_t DataRow, TgdVariant& Value);
+    // Whether the appearance of cells is asked for (the grid then prepares it per cell).
+    virtual bool HasGetDrawInfo() const { return static_cast<bool>(OnGetDrawInfo); }
+    virtual void DoGetDrawInfo(int32_t DataCol, int32_t DataRow, TgdDrawInfo& DrawInfo);
+    virtual void RowInserted(int32_t DataRow, bool ByUser);
+    virtual void RowDeleted(int32_t DataRow, bool ByUser);
+    void DoCurrentInvalidMaskEdit(const std::string& Keys, bool& Accept);
+
 protected:
     void ColumnWidthsChanged() override;
     void RowHeightsChanged() override;
@@ -773,6 +946,9 @@ protected:
     void SetTopLeft(int32_t left, int32_t top) override;
     // OnTopLeftChanged when the top-left cell differs from the one last reported.
     void NotifyTopLeft();
+    // Every move of the top-left cell ends here, also the scroll that brings a moved current
+    // cell into view.
+    void TopLeftNotify() override;
     int32_t MaxFirstPos(bool vertical) const;
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
     void KeyPress(char& Key) override;
@@ -786,6 +962,10 @@ protected:
     void MouseMove(fw::TShiftState Shift, int X, int Y) override;
     void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
     void SetMouseStatus(uint8_t status);
+    // The heading press: its start, whether the pointer is over the pressed heading, its end.
+    void PressHeading(int32_t displayCol);
+    bool OverPressedHeading(int32_t x, int32_t y) const;
+    void ReleaseHeading(bool click);
     // The grid fires OnClick itself, from its button-up handling.
     void DoClick() override {}
     TCellCoord_gd DataCellOf(const TCellCoord_gd& display) const;
@@ -810,6 +990,8 @@ protected:
     virtual void ScrollDelayIdle();
     // Binds the editor windows' events to the grid.
     void BindEditorEvents(TgdCustomGridControl& adapter);
+    // Drags over, onto and from the editor window are the grid's, in the grid's coordinates.
+    void BindEditorDrags(TgdGridControl& window);
     // Turns the insert row into a data row on entering it, and back on leaving it untouched.
     void CheckInsertRow(int32_t oldRow);
     void RebuildVisibleRows();
@@ -875,6 +1057,11 @@ protected:
     bool DoPaintCell(int32_t displayCol, int32_t displayRow, const fw::TRect& paintRect, bool selected);
     void PaintFocusBorder(fw::TCanvas& c, int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
     void ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layout) override;
+    // The scroll modes: the rectangles of the cell and row being left, the current cell moved
+    // under the pending mode, and the pixel move of modes 1 and 2 (false: the plain move).
+    void PrepareOldCellRects();
+    void PlaceCurrentWithMode(int32_t displayCol, int32_t displayRow);
+    bool ScrollWithMode(int32_t dx, int32_t dy, const TGridLayout& layout);
     // A list grid hands each loaded value to its owner's OnComboCellLoaded.
     virtual void FireComboCellLoaded(int32_t, int32_t, TgdVariant&) {}
     // Frees the combos before the drop-down window that holds their lists.
@@ -933,6 +1120,35 @@ private:
     uint8_t editStart_ = 0;
     bool showEditorOnKeyUp_ = false, keyPending_ = false, hidingEditor_ = false, loadingEditor_ = false;
     int32_t keyboardLock_ = 0;
+    // The date-time definitions, the calendar drop-down, the combo search and focus exit.
+    TgdDateTimeDefComponent* dateTimeDef_ = nullptr;
+    TgdGridDateTimeLink dateTimeLink_{*this};
+    bool dateTimeInitDone_ = false;
+    TgdDateTimeDefComponent* lastDateTimeDef_ = nullptr;
+    // A definition somewhere in the grid changed from old.
+    void DateTimeDefChanged(TgdDateTimeDefComponent* old);
+    bool calendarAccepted_ = false, calendarClosed_ = false, calendarModal_ = false;
+    std::string typeAheadText_;
+    int32_t comboRowHeight_ = 14;
+    uint32_t typeAheadTick_ = 0;
+    bool autoFilling_ = false;
+    TgdVariant ComboValueOfRow(int32_t listRow);
+    // A character for a pick-only combo cell searches its list; true when it was taken.
+    bool ComboTypeAheadKey(char& key);
+    // The text of a combo cell was typed: complete it, or keep the list in step.
+    void ComboTextEdited();
+    bool dateTimePopupStyle_ = false;
+    int32_t dtDropCol_ = -1, dtDropRow_ = -1;
+    TgdDropDownForm* dateTimeForm_ = nullptr;
+    TgdDateTimeDefComponent* dateTimeCopy_ = nullptr;
+    // OnDateTimeRollUp for the recorded cell, which is then forgotten.
+    void DateTimeRolledUp();
+    // Keys that reach the grid while its calendar is open go to the calendar or are swallowed.
+    void DateTimeKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
+    void ComboKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
+    // The focus went to a window outside the grid: the cell edit ends (a refusal takes the
+    // focus back: false) and open drop-downs close.
+    bool FocusLeavesGrid();
     TCellCoord_gd editorCell_{-1, -1};  // the data cell whose value the editor holds
     int32_t insertRowCount_ = 0;
     bool silentRowCount_ = false;
@@ -954,6 +1170,7 @@ private:
     bool rowAppended_ = false;
     std::vector<bool> changedRows_;
     TgdSelection colSel_, rowSel_;
+    TgdSelection colSelBefore_, rowSelBefore_;  // before the press: Esc on a drag gives them back
     TCellRange_gd range_{-1, -1, -1, -1};
     TCellCoord_gd rangeAnchor_{-1, -1};
     int32_t status_ = 0, reportedStatus_ = 0;
@@ -972,12 +1189,15 @@ private:
     TgdCombo* activeCombo_ = nullptr;
     int32_t droppedCol_ = -1, droppedRow_ = -1;
     std::vector<std::pair<int32_t, int32_t>> fontCopyCells_;
-    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdLineFont>> cellFonts_;
+    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdCellFont>> cellFonts_;
     TgdLineFont& CellLineFont(int32_t dataCol, int32_t dataRow);
     void SyncCellFont(int32_t dataCol, int32_t dataRow);
     bool KeepsCellFontCopy(int32_t dataCol, int32_t dataRow) const;
     // A line's or the grid's font may have changed: cells keeping a copy follow.
     void RefreshCellFontCopies();
+    // Lines were deleted: the cells' own fonts and combos take their new data column and
+    // row (newCol[c], newRow[r]; an empty table keeps that axis); a cell mapped to -1 loses them.
+    void RenumberCellObjects(const std::vector<int32_t>& newCol, const std::vector<int32_t>& newRow);
     std::vector<int32_t> loadedColMap_;
     // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.
     bool directLoad_ = false, directLoadCaptured_ = false;
@@ -986,6 +1206,14 @@ private:
     // A value painted at once by SetCellValue instead of a load.
     const TgdVariant* directPaintValue_ = nullptr;
     bool errorReporting_ = true;
+    // The last hit-test point (screen coordinates), for the cursor question that follows it.
+    fw::TPoint lastHitPoint_;
+    bool haveHitPoint_ = false;
+    bool SetCursorMessage(fw::TMessage& Message);
+    static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
+    uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;
+    bool settingTopLeft_ = false;  // SetTopLeft reports the move itself, after the editor
+    fw::TRect oldCellRect_, oldRowRect_;
     // Sizes kept in step: re-entry guards and the designed defaults.
     bool colWidthsGuard_ = false, rowHeightsGuard_ = false;
     std::unique_ptr<TgdGridImageLink> imageLink_;

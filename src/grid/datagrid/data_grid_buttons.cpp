@@ -153,7 +153,7 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
     InvalidateCell(displayCol, displayRow);
     try {
         if (t == TgdButtonType::btNormal || t == TgdButtonType::btDateTimePopup || t == TgdButtonType::btCombo) {
-            if (OnButtonDown) OnButtonDown(this, dataCol, dataRow);
+            DoButtonDown(dataCol, dataRow);
             // A combo button closes the cell's open list, or opens it.
             if (t == TgdButtonType::btCombo) {
                 if (ComboDroppedDown() && DroppedDataCol() == dataCol && DroppedDataRow() == dataRow)
@@ -161,8 +161,11 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
                 else if (dataCol == CurrentDataCol() && dataRow == CurrentDataRow())
                     DropDownCombo();
             }
+        } else if (t == TgdButtonType::btDateTimeDropDown) {
+            // The calendar button closes the cell's open calendar, or opens it.
+            ToggleDateTimeDropDown(dataCol, dataRow);
         } else if (IsSpin(t)) {
-            if (OnSpinButtonDown) OnSpinButtonDown(this, dataCol, dataRow, part);
+            DoSpinButtonDown(dataCol, dataRow, part);
             spinCount_ = 1;
             SpinStep(1);
             TgdSpinOptions options;
@@ -181,7 +184,7 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
 void TgdBaseGrid::SpinStep(int32_t count) {
     int32_t dataCol = DisplayToDataCol(buttonCell_.Col), dataRow = DisplayToDataRow(buttonCell_.Row);
     TgdSpinButton part = buttonPart_;
-    if (OnSpinRepeat) OnSpinRepeat(this, dataCol, dataRow, count, part);
+    DoSpinRepeat(dataCol, dataRow, count, part);
     SpinIncrementCell(dataCol, dataRow, part);
 }
 
@@ -215,7 +218,7 @@ void TgdBaseGrid::SpinIncrementCell(int32_t dataCol, int32_t dataRow, TgdSpinBut
     bool accept = true;
     TgdVariant value(next);
     int32_t pos = start + 1, len = length;
-    if (OnSpinIncrement) OnSpinIncrement(this, dataCol, dataRow, part, value, pos, len, accept);
+    DoSpinIncrement(dataCol, dataRow, part, value, pos, len, accept);
     std::string chosen = value.IsEmpty() || value.IsNull() ? std::string() : VarToStr(value.Value());
     if (!accept || chosen == current || !CanStartEditing(true)) return;
     editor.SetEditValue(TgdVariant(chosen), true);
@@ -276,22 +279,24 @@ void TgdBaseGrid::ButtonRelease(int32_t x, int32_t y) {
     int32_t curCol = CurrentDataCol(), curRow = CurrentDataRow();
     switch (t) {
         case TgdButtonType::btNormal:
-            if (onButton && OnButtonClick) OnButtonClick(this, dataCol, dataRow);
-            if (OnButtonUp) OnButtonUp(this, curCol, curRow);
+            if (onButton) DoButtonClick(dataCol, dataRow);
+            DoButtonUp(curCol, curRow);
             break;
         case TgdButtonType::btCombo:
         case TgdButtonType::btDateTimeDropDown:
         case TgdButtonType::btDateTimePopup:
-            if (OnButtonClick) OnButtonClick(this, dataCol, dataRow);
-            if (OnButtonUp) OnButtonUp(this, curCol, curRow);
+            DoButtonClick(dataCol, dataRow);
+            DoButtonUp(curCol, curRow);
             break;
         case TgdButtonType::btVertSpin:
         case TgdButtonType::btHorzSpin:
-            if (active && onButton && OnSpinButtonClick) OnSpinButtonClick(this, dataCol, dataRow, part);
-            if (active && OnSpinButtonUp) OnSpinButtonUp(this, curCol, curRow, part);
+            if (active && onButton) DoSpinButtonClick(dataCol, dataRow, part);
+            if (active) DoSpinButtonUp(curCol, curRow, part);
             break;
         default: break;
     }
+    // The modal calendar opens once the press is over.
+    if (t == TgdButtonType::btDateTimePopup && onButton) ToggleDateTimeDropDown(dataCol, dataRow);
 }
 
 void TgdBaseGrid::UpdateHotButton(int32_t x, int32_t y) {

@@ -6,7 +6,14 @@ namespace grid {
 void TgdBaseGrid::ChangeCell(int32_t dataCol, int32_t dataRow, const std::function<void(TgdSettings&)>& change) {
     CheckIndex(1, dataCol, Cols(), 1);
     CheckIndex(0, dataRow, RowCount() - 1, 1);
+    // Every change of a cell's definition, whatever setter made it, keeps the link counts.
+    TgdDateTimeDefComponent* oldDef = cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
     cellProps_.Change(dataCol, dataRow, change);
+    TgdDateTimeDefComponent* newDef = cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
+    if (newDef != oldDef) {
+        LinkDateTimeDef(newDef);
+        UnlinkDateTimeDef(oldDef);
+    }
 }
 
 void TgdBaseGrid::SetCellColor(int32_t dataCol, int32_t dataRow, fw::TColor c) {
@@ -25,7 +32,7 @@ void TgdBaseGrid::SetCellButtonType(int32_t dataCol, int32_t dataRow, TgdButtonT
     ChangeCell(dataCol, dataRow, [b](TgdSettings& s) { s.ButtonType = b; });
 }
 
-void TgdBaseGrid::SetCellDateTimeDef(int32_t dataCol, int32_t dataRow, const TgdDateTimeDefComponent* def) {
+void TgdBaseGrid::SetCellDateTimeDef(int32_t dataCol, int32_t dataRow, TgdDateTimeDefComponent* def) {
     ChangeCell(dataCol, dataRow, [def](TgdSettings& s) { s.DateTimeDef = def; });
 }
 
@@ -59,6 +66,7 @@ TgdGridLevel TgdBaseGrid::GridLevel() const {
     g.PictureOptions[poCenter] = CenterPicture();
     g.PictureOptions[poKeepAspect] = KeepAspectRatio();
     g.CheckBoxValues = checkBoxValues_;
+    g.DateTimeDef = dateTimeDef_;
     return g;
 }
 

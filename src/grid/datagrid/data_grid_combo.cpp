@@ -131,6 +131,43 @@ TgdCombo* TgdBaseGrid::LineComboOf(int32_t dataCol, int32_t dataRow) const {
     return nullptr;
 }
 
+void TgdBaseGrid::SetupComboGrid(TgdComboGrid& list) {
+    // The list takes the grid's look and behaves as a list box: one column, no heading, no
+    // row bar, a vertical scroll bar, whole rows selected, nothing resized or moved.
+    list.SetLayoutLock(true);
+    list.SetColor(Color());
+    list.SetCursor(Cursor());
+    list.SetDefaultButtonHeight(DefaultButtonHeight());
+    list.SetDefaultButtonWidth(DefaultButtonWidth());
+    list.SetEditColor(EditColor());
+    list.SetEditFontColor(EditFontColor());
+    list.SetSelectionColor(SelectionColor());
+    list.SetSelectionFontColor(SelectionFontColor());
+    list.SetSelectionType(SelectionType());
+    list.Font()->Assign(*Font());
+    list.SetDefaultRowHeight(comboRowHeight_);
+    list.SetCols(1);
+    list.SetRowChangedIndicator(TgdRowChangedIndicator::riAutoReset);
+    list.SetHeadingOn(false);
+    list.SetRowBarOn(false);
+    list.SetHeadingHeight(15);
+    list.SetRowBarWidth(14);
+    list.SetScrollBars(TScrollStyle::ssVertical);
+    list.SetTabStop(false);
+    list.SetThumbTracking(true);
+    list.SetRowSelectMode(TgdRowSelectMode::rsSingle);
+    list.SetColSelectMode(TgdColSelectMode::csNone);
+    list.SetGridMode(TgdGridMode::gmListBox);
+    list.SetRowMoving(false);
+    list.SetColMoving(false);
+    list.SetAlwaysShowEditor(true);
+    list.SetAlwaysShowFocus(false);
+    list.SetFocusBorder(TgdFocusBorder::fbDot);
+    list.SetResizeCols(TgdResizeCols::rcNone);
+    list.SetResizeRows(TgdResizeRows::rrNone);
+    list.SetLayoutLock(false);
+}
+
 void TgdBaseGrid::DropDownCombo() {
     int32_t dataCol = CurrentDataCol(), dataRow = CurrentDataRow();
     if (Col() < 1 || Row() < 1 || dataCol < 1 || dataRow < 1 || dataCol > Cols() || dataRow > Rows()) return;
@@ -202,7 +239,10 @@ void TgdBaseGrid::PlaceDropDown() {
 }
 
 void TgdBaseGrid::CloseDropDown() {
-    if (droppedCol_ < 0 && !activeCombo_) return;
+    if (droppedCol_ < 0 && !activeCombo_) {
+        if (CloseDateTimeDropDown(false, true)) DateTimeRolledUp();
+        return;
+    }
     TgdComboGrid* list = activeCombo_ ? activeCombo_->ListGrid() : nullptr;
     if (dropDownForm_) dropDownForm_->Hide();
     UnregisterDropDownGrid(this);
@@ -231,11 +271,59 @@ void TgdBaseGrid::TakeComboValue() {
     if (CanFocus()) SetFocus();
 }
 
+void TgdBaseGrid::ComboKeyWhileOpen(uint16_t& Key, TShiftState Shift) {
+    TgdComboGrid* list = activeCombo_ ? activeCombo_->ListGrid() : nullptr;
+    if (!list) return;
+    bool shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt), ctrl = Shift.Contains(ssCtrl);
+    TgdCustomGridControl& editor = CurrentEditControl();
+    TgdVariant text = editor.GetValue();
+    size_t length = text.IsPicture() ? 0 : VarToStr(text.Value()).size();
+    bool whole = static_cast<size_t>(editor.SelLength()) >= length;
+    bool singleLine = !editor.HasSeveralLines();
+    bool editable = editor.AllowEdit() && IsCellEditable(CurrentDataCol(), CurrentDataRow());
+    auto toList = [&](uint16_t key, TShiftState shift) {
+        uint16_t k = key;
+        list->HandleKey(k, shift);
+    };
+    if (Key == VK_TAB) {
+        CloseDropDown();  // the key goes on
+        return;
+    }
+    if (ctrl) {
+        if (whole || singleLine) toList(Key, Shift);
+        Key = 0;
+        return;
+    }
+    if (shift || alt) return;
+    switch (Key) {
+        case VK_ESCAPE: CloseDropDown(); break;
+        case VK_RETURN: TakeComboValue(); break;
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_UP:
+        case VK_DOWN:
+            if (whole || singleLine || !editable) toList(Key, Shift);
+            break;
+        case VK_HOME:
+        case VK_END:
+            if (editable) return;  // the editor moves its caret
+            toList(Key == VK_HOME ? VK_UP : VK_DOWN, TShiftState{ssCtrl});
+            break;
+        case VK_LEFT:
+        case VK_RIGHT:
+            if (whole || !editable) toList(Key == VK_LEFT ? VK_UP : VK_DOWN, Shift);
+            break;
+        default: return;
+    }
+    Key = 0;
+}
+
 bool TgdBaseGrid::OwnsWindow(HWND target) const {
     if (target == 0) return false;
     if (target == Handle()) return true;
     if (activeCombo_ && target == activeCombo_->ListGrid()->Handle()) return true;
     if (dropDownForm_ && target == dropDownForm_->Handle()) return true;
+    if (dateTimeForm_ && (target == dateTimeForm_->Handle() || InDateTimePanel(target))) return true;
     if (InplaceEditor() && target == InplaceEditor()->Handle()) return true;
     return false;
 }

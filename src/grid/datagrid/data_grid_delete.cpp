@@ -83,7 +83,7 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     // Each row is reported while its number still holds, highest first.
     if (!constructing_)
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            if (OnDeleteRow) OnDeleteRow(this, *it, false);
+            RowDeleted(*it, false);
 
     int32_t oldCount = RowCount();
     std::vector<uint8_t> gone(static_cast<size_t>(oldCount), 0);
@@ -113,6 +113,7 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     }
     if (store_) store_->PermuteRows(dataOrder);
     cellProps_.Renumber({}, newIndex);
+    RenumberCellObjects({}, newIndex);
     int32_t keptCurrent = currentGone ? -1 : rowMap_.DataToDisplay(newIndex[static_cast<size_t>(curData)]);
     // The current cell stands on a kept row while the count is cut.
     current_.Row = std::min(current_.Row, oldCount - 1 - static_cast<int32_t>(rows.size()));
@@ -197,7 +198,7 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
     HideEditorIfShown(true);
     if (!constructing_)
         for (auto it = cols.rbegin(); it != cols.rend(); ++it)
-            if (OnDeleteCol) OnDeleteCol(this, *it, false);
+            DoDeleteCol(*it, false);
 
     int32_t oldCount = ColCount();
     std::vector<uint8_t> gone(static_cast<size_t>(oldCount), 0);
@@ -228,6 +229,7 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
     colSel_.Permute(displayOrder);
     cols_.Permute(dataOrder);
     cellProps_.Renumber(newIndex, {});
+    RenumberCellObjects(newIndex, {});
     int32_t keptCurrent = currentGone ? -1 : colMap_.DataToDisplay(newIndex[static_cast<size_t>(curData)]);
     current_.Col = std::min(current_.Col, oldCount - 1 - static_cast<int32_t>(cols.size()));
     anchor_ = current_;

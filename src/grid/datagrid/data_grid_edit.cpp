@@ -70,16 +70,21 @@ int32_t TgdBaseGrid::NextCurrentRow(int32_t from, int step) const {
 void TgdBaseGrid::FireCellChangeEvents() {
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
     int32_t oldCol = notifiedDataCol_, oldRow = notifiedDataRow_;
+    // A new current cell starts a new search and a new calendar set-up.
+    if (col != oldCol || row != oldRow) {
+        ClearTypeAhead();
+        dateTimeInitDone_ = false;
+    }
     bool colChanged = col != oldCol, rowChanged = row != oldRow;
     if (colChanged) {
         notifiedDataCol_ = col;
-        if (GridMode() != TgdGridMode::gmListBox && OnColChanged) OnColChanged(this, oldCol, col);
+        if (GridMode() != TgdGridMode::gmListBox) DoColChanged(oldCol, col);
     }
     if (rowChanged) {
         notifiedDataRow_ = row;
-        if (OnRowChanged) OnRowChanged(this, oldRow, row);
+        DoRowChanged(oldRow, row);
     }
-    if ((colChanged || rowChanged) && OnCellChanged) OnCellChanged(this, oldCol, col, oldRow, row);
+    if ((colChanged || rowChanged)) DoCellChanged(oldCol, col, oldRow, row);
 }
 
 bool TgdBaseGrid::MoveCurrentCell(int32_t displayCol, int32_t displayRow, bool byUser) {
@@ -123,8 +128,8 @@ bool TgdBaseGrid::BeginEdit() {
     if (!CanEdit() || !IsCellEditable(CurrentDataCol(), CurrentDataRow())) return false;
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
     bool cancel = false;
-    if (!cellEdited_ && OnStartCellEdit) OnStartCellEdit(this, col, row, cancel);
-    if (!cancel && !rowEdited_ && OnStartRowEdit) OnStartRowEdit(this, row, cancel);
+    if (!cellEdited_) DoStartCellEdit(col, row, cancel);
+    if (!cancel && !rowEdited_) DoStartRowEdit(row, cancel);
     if (cancel) return false;
     cellEdited_ = rowEdited_ = rowChanged_ = true;
     InvalidateRange({0, Row(), ColCount() - 1, Row()});
@@ -133,13 +138,15 @@ bool TgdBaseGrid::BeginEdit() {
 
 bool TgdBaseGrid::EndCellEdit(bool) {
     if (!cellEdited_) return true;
+    // An editable combo cell takes the list's letter case when its edit ends.
+    if (!inEndCellEdit_) FinishAutoFill();
     // A message box shown from the handler moves the focus; the end of edit that this may
     // start again is not nested inside the first one.
     if (inEndCellEdit_) return false;
     inEndCellEdit_ = true;
     bool cancel = false;
     try {
-        if (OnEndCellEdit) OnEndCellEdit(this, CurrentDataCol(), CurrentDataRow(), cancel);
+        DoEndCellEdit(CurrentDataCol(), CurrentDataRow(), cancel);
     } catch (...) {
         // The handler's exception keeps the cell, and the teacher sees why.
         cancel = true;
@@ -156,7 +163,7 @@ bool TgdBaseGrid::EndRowEdit(bool) {
     if (!rowEdited_) return true;
     bool cancel = false;
     int32_t row = CurrentDataRow();
-    if (OnEndRowEdit) OnEndRowEdit(this, row, cancel);
+    DoEndRowEdit(row, cancel);
     if (cancel) return false;
     if (RowChangedIndicator() == TgdRowChangedIndicator::riOn && row >= 1 && row <= Rows()) {
         if (static_cast<int32_t>(changedRows_.size()) <= row) changedRows_.resize(static_cast<size_t>(row) + 1, false);
@@ -176,8 +183,8 @@ bool TgdBaseGrid::UndoEdit(bool rowToo, bool byUser) {
     bool undoRow = rowEdited_ && (rowToo || !cellEdited_ || !cellEditDone_);
     bool cancel = false;
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
-    if (cellEdited_ && OnUndoCellEdit) OnUndoCellEdit(this, col, row, byUser, cancel);
-    if (!cancel && undoRow && OnUndoRowEdit) OnUndoRowEdit(this, row, byUser, cancel);
+    if (cellEdited_) DoUndoCellEdit(col, row, byUser, cancel);
+    if (!cancel && undoRow) DoUndoRowEdit(row, byUser, cancel);
     undoing_ = false;
     if (cancel) return false;
     if (editValueHeld_) {
@@ -218,7 +225,7 @@ void TgdBaseGrid::CurrentValueChanged(const TgdVariant& value, bool byUser) {
                                                         : cstEmpty;
         store_->SetCell(col, row, kind, value);
     }
-    if (OnCellEdit) OnCellEdit(this, col, row, byUser);
+    DoCellEdit(col, row, byUser);
     if (!rowEdited_) rowEdited_ = cellEdited_;
     InvalidateCell(Col(), Row());
     InvalidateCell(0, Row());
@@ -227,9 +234,11 @@ void TgdBaseGrid::CurrentValueChanged(const TgdVariant& value, bool byUser) {
 // ---- keys ----
 
 void TgdBaseGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
-    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    DoKeyDown(Key, Shift);
     // Keys that reach the grid through its editor's key event only fire OnKeyDown here;
     // the editor's own handling comes first, and what it leaves over navigates.
+    // While the cell's list is open, its keys choose in the list.
+    if (Key && ComboDroppedDown()) ComboKeyWhileOpen(Key, Shift);
     if (Key == 0 || keyboardLock_ > 0) return;
     HandleKey(Key, Shift);
 }
@@ -263,6 +272,13 @@ bool TgdBaseGrid::MoveToNextCell(int step, bool wrap) {
 
 void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
     keyPending_ = true;
+    // The current cell moved by keys scrolls in mode 1 (the cell it leaves is repainted).
+    struct ModeScope {
+        uint8_t& mode;
+        uint8_t saved;
+        ~ModeScope() { mode = saved; }
+    } modeScope{pendingScrollMode_, pendingScrollMode_};
+    pendingScrollMode_ = 1;
     if (Key == 0 || Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU) return;
     bool alt = Shift.Contains(ssAlt), ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
     if (alt && Key != VK_UP && Key != VK_DOWN) return;
@@ -274,12 +290,27 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
         }
         return;
     }
+    // While the calendar is open, keys go to it (Tab goes on after closing it).
+    if (DateTimeDropDownOpen()) {
+        DateTimeKeyWhileOpen(Key, Shift);
+        if (Key == 0) return;
+    }
+    // F4 and Alt+Up/Down open the current cell's list or calendar.
+    if ((Key == VK_F4 && !alt && !ctrl && !shift) || (alt && !ctrl && !shift && (Key == VK_UP || Key == VK_DOWN))) {
+        if (DropDownCurrent()) Key = 0;
+        return;
+    }
     int32_t col = Col(), row = Row();
     auto firstCol = [&] { return NextCurrentCol(FixedCols() - 1, 1); };
     auto lastCol = [&] { return NextCurrentCol(ColCount(), -1); };
     auto firstRow = [&] { return NextCurrentRow(FixedRows() - 1, 1); };
     auto lastRow = [&] { return NextCurrentRow(RowCount(), -1); };
     bool plain = !alt && !ctrl && !shift;
+    // Esc with a pending combo search only clears the search.
+    if (Key == VK_ESCAPE && plain && ClearTypeAhead()) {
+        Key = 0;
+        return;
+    }
     if ((Key == VK_ESCAPE && plain) || (Key == 'Z' && ctrl && !alt && !shift)) {
         bool hadEdit = cellEdited_ || rowEdited_;
         bool refused = false;
@@ -393,6 +424,11 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
 }
 
 void TgdBaseGrid::KeyPress(char& Key) {
+    // A letter for a pick-only combo cell searches its list.
+    if (ComboTypeAheadKey(Key)) {
+        if (OnKeyPress) OnKeyPress(this, Key);
+        return;
+    }
     // A character for the cell's editor opens the edit and goes to the editor window.
     if (keyboardLock_ == 0 && Key) {
         int32_t col = CurrentDataCol(), row = CurrentDataRow();
@@ -411,7 +447,7 @@ void TgdBaseGrid::KeyPress(char& Key) {
             }
         }
     }
-    if (OnKeyPress) OnKeyPress(this, Key);
+    DoKeyPress(Key);
 }
 
 }  // namespace grid

@@ -70,6 +70,8 @@ void TgdBaseGrid::BindEditorEvents(TgdCustomGridControl& adapter) {
         SuspendKeyboard(false);
     };
     w.OnKeyUp = [this](TObject*, uint16_t& key, TShiftState shift) { KeyUp(key, shift); };
+    // The editor losing the focus to a window outside the grid is the grid's exit.
+    w.OnKillFocus = [this](TObject*) { FocusLeavesGrid(); };
     w.OnUnhandledKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) { HandleKey(key, shift); };
     w.OnUnhandledKeyPress = [](TObject*, char&) {};
     w.OnReadOnly = [this](TObject*, bool& readOnly) {
@@ -84,6 +86,7 @@ void TgdBaseGrid::BindEditorEvents(TgdCustomGridControl& adapter) {
     w.OnValueEdited = [this, &adapter](TObject*, bool mark, bool byUser, bool) {
         if (!mark || loadingEditor_ || &adapter != currentEditControl_) return;
         CurrentValueChanged(adapter.GetValue(), byUser);
+        if (byUser) ComboTextEdited();
     };
     w.OnUndo = [this](TObject*, bool byUser, bool& cancel) {
         bool keepText = cellEdited_;
@@ -96,21 +99,21 @@ void TgdBaseGrid::BindEditorEvents(TgdCustomGridControl& adapter) {
         want = key != VK_ESCAPE || cellEdited_ || rowEdited_ || IsInsertRow(Row());
     };
     w.OnInvalidKeys = [this](TObject*, const std::string& keys, bool& accept) {
-        if (OnInvalidMaskEdit) OnInvalidMaskEdit(this, keys, CurrentDataCol(), CurrentDataRow(), accept);
+        DoCurrentInvalidMaskEdit(keys, accept);
     };
     w.OnTextResized = [this](TObject*, bool byUser) {
-        if (OnEditTextResized) OnEditTextResized(this, byUser);
+        DoEditTextResized(byUser);
     };
     // A click on the editor is a click on the current cell.
     w.OnClick = [this](TObject*) {
         if (OnClick) OnClick(this);
         int32_t c = CurrentDataCol(), r = CurrentDataRow();
-        if (OnClickCell) OnClickCell(this, c, r, c, r, ClickPosition(c, r), ClickPosition(c, r));
+        DoClickCell(c, r, c, r, ClickPosition(c, r), ClickPosition(c, r));
     };
     w.OnDblClick = [this](TObject*) {
         if (OnDblClick) OnDblClick(this);
         int32_t c = CurrentDataCol(), r = CurrentDataRow();
-        if (OnDblClickCell) OnDblClickCell(this, c, r, ClickPosition(c, r));
+        DoDblClickCell(c, r, ClickPosition(c, r));
     };
     w.OnMouseDown = [this, &w](TObject*, TMouseButton b, TShiftState s, int x, int y) {
         if (OnMouseDown) OnMouseDown(this, b, s, x + w.Left(), y + w.Top());
@@ -121,6 +124,7 @@ void TgdBaseGrid::BindEditorEvents(TgdCustomGridControl& adapter) {
     w.OnMouseUp = [this, &w](TObject*, TMouseButton b, TShiftState s, int x, int y) {
         if (OnMouseUp) OnMouseUp(this, b, s, x + w.Left(), y + w.Top());
     };
+    BindEditorDrags(w);
 }
 
 void TgdBaseGrid::SuspendKeyboard(bool lock) {
@@ -347,7 +351,7 @@ void TgdBaseGrid::SetEditing(bool editing, bool show, uint8_t editStart) {
 bool TgdBaseGrid::StartEditing(uint8_t editStart, bool) {
     if (!CanEdit() || editing_ || !EditorUsable()) return editing_;
     bool cancel = false;
-    if (OnShowEditor) OnShowEditor(this, CurrentDataCol(), CurrentDataRow(), cancel);
+    DoShowEditor(CurrentDataCol(), CurrentDataRow(), cancel);
     if (!cancel) SetEditing(true, true, editStart);
     return editing_;
 }
@@ -428,8 +432,8 @@ void TgdBaseGrid::MaterializeInsertRow() {
     if (insertRowCount_ == 0) return;
     int32_t old = Rows();
     insertRowCount_ = 0;
-    if (OnRowCountChanged) OnRowCountChanged(this, old, Rows());
-    if (OnInsertRow) OnInsertRow(this, Rows(), true);
+    DoRowCountChanged(old, Rows());
+    RowInserted(Rows(), true);
     InvalidateRange({0, RowCount() - 1, ColCount() - 1, RowCount() - 1});
 }
 
@@ -452,8 +456,8 @@ void TgdBaseGrid::CheckInsertRow(int32_t oldRow) {
         int32_t old = Rows();
         insertRowCount_ = 1;
         if (store_) store_->DeleteRows(old, old);
-        if (OnRowCountChanged) OnRowCountChanged(this, old, Rows());
-        if (OnDeleteRow) OnDeleteRow(this, old, true);
+        DoRowCountChanged(old, Rows());
+        RowDeleted(old, true);
         InvalidateRange({0, RowCount() - 1, ColCount() - 1, RowCount() - 1});
     }
     if (IsInsertRow(Row())) {
@@ -474,6 +478,19 @@ void TgdBaseGrid::CancelMouseTracking() {
         DropSelection(4);
         FireSelectChanged(true);
         NotifyGridStatus();
+    }
+    // A row or column drag gives back what it selected: the selection from before the press
+    // (a single-row list keeps the row it moved to).
+    // A pressed heading comes up without its click.
+    if (mouseStatus_ == msHeadingPressed) ReleaseHeading(false);
+    enum : int32_t { stRows = 0, stCols = 1 };  // TgdSelectType
+    bool listSingle = GridMode() == TgdGridMode::gmListBox && RowSelectMode() == TgdRowSelectMode::rsSingle;
+    if (mouseStatus_ == msRows && !listSingle) {
+        rowSelBefore_.SetSize(RowCount());
+        if (rowSel_.Assign(rowSelBefore_)) SelectionChanged(stRows, true);
+    } else if (mouseStatus_ == msCols) {
+        colSelBefore_.SetSize(ColCount());
+        if (colSel_.Assign(colSelBefore_)) SelectionChanged(stCols, true);
     }
     SetMouseStatus(msNone);
     cancelledClick_ = true;
@@ -504,13 +521,40 @@ void TgdBaseGrid::KeyUp(uint16_t& Key, TShiftState Shift) {
         showEditorOnKeyUp_ = false;
         if (currentEditControl_->Visible() && currentEditControl_->CanFocus()) currentEditControl_->SetFocus();
     }
-    TCustomGrid_gd::KeyUp(Key, Shift);
+    DoKeyUp(Key, Shift);
 }
 
 void TgdBaseGrid::DoExit() {
     keyPending_ = false;
     showEditorOnKeyUp_ = false;
+    if (!FocusLeavesGrid()) return;
     TCustomGrid_gd::DoExit();
+}
+
+bool TgdBaseGrid::FocusLeavesGrid() {
+    // The focus moving between the grid's own windows (its editors, its lists, its calendar)
+    // is no exit.
+    HWND to = GetFocus();
+    bool own = to == Handle() || OwnsWindow(to);
+    for (TControl* c = to ? FindControlByHandle(to) : nullptr; c && !own; c = c->Parent()) own = c == this;
+    if (to && !own && !inEndCellEdit_) {
+        // A refused cell edit keeps the focus in the grid.
+        // The focus is taken back once the window system has finished moving it.
+        bool ended = false;
+        try {
+            ended = EndCellEdit(true);
+        } catch (...) {
+            PostMessage(Handle(), kRefocusMessage);
+            throw;
+        }
+        if (!ended) {
+            PostMessage(Handle(), kRefocusMessage);
+            return false;
+        }
+        CloseDropDown();
+        ClearTypeAhead();
+    }
+    return true;
 }
 
 }  // namespace grid

@@ -42,7 +42,7 @@ void TgdBaseGrid::CellFontCopiesChanged() {
 void TgdBaseGrid::RefreshCellFontCopies() {
     for (const auto& cell : fontCopyCells_) {
         auto it = cellFonts_.find(cell);
-        if (it != cellFonts_.end()) it->second->RefreshCopy();
+        if (it != cellFonts_.end()) it->second->Font.RefreshCopy();
     }
 }
 
@@ -101,22 +101,23 @@ TgdLineFont& TgdBaseGrid::CellLineFont(int32_t dataCol, int32_t dataRow) {
     auto& slot = cellFonts_[{dataCol, dataRow}];
     if (!slot) {
         // The font the cell follows: its row's or column's (by overlap) or the grid's.
-        slot = std::make_unique<TgdLineFont>(
-            [this, dataCol, dataRow]() -> const fw::TFont& {
-                TgdCellLevels levels = LevelsOf(dataCol, dataRow);
+        slot = std::make_unique<TgdCellFont>(
+            dataCol, dataRow,
+            [this](int32_t c, int32_t r) -> const fw::TFont& {
+                TgdCellLevels levels = LevelsOf(c, r);
                 levels.Cell = nullptr;
                 const fw::TFont* f = EffectiveFont(levels, GridLevel());
                 return f ? *f : *Font();
             },
-            [this, dataCol, dataRow] { SyncCellFont(dataCol, dataRow); });
+            [this](int32_t c, int32_t r) { SyncCellFont(c, r); });
     }
-    return *slot;
+    return slot->Font;
 }
 
 void TgdBaseGrid::SyncCellFont(int32_t dataCol, int32_t dataRow) {
     auto it = cellFonts_.find({dataCol, dataRow});
-    bool parent = it == cellFonts_.end() || it->second->ParentFont();
-    const fw::TFont* own = parent ? nullptr : it->second->Own();
+    bool parent = it == cellFonts_.end() || it->second->Font.ParentFont();
+    const fw::TFont* own = parent ? nullptr : it->second->Font.Own();
     ChangeCell(dataCol, dataRow, [&](TgdSettings& s) {
         s.ParentFont = parent;
         s.OwnFont = own;
@@ -162,7 +163,39 @@ void TgdBaseGrid::SetCellKeepParentFontCopy(int32_t dataCol, int32_t dataRow, bo
     }
     fontCopyCells_.erase(it);
     auto font = cellFonts_.find(key);
-    if (font != cellFonts_.end()) font->second->DropCopy();
+    if (font != cellFonts_.end()) font->second->Font.DropCopy();
+}
+
+void TgdBaseGrid::RenumberCellObjects(const std::vector<int32_t>& newCol, const std::vector<int32_t>& newRow) {
+    auto map = [](const std::vector<int32_t>& table, int32_t v) {
+        if (table.empty()) return v;
+        return v >= 0 && v < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(v)] : -1;
+    };
+    // An open list may belong to a cell that goes.
+    if (ComboDroppedDown()) CloseDropDown();
+    auto renumber = [&](auto& objects, auto&& moved) {
+        std::remove_reference_t<decltype(objects)> kept;
+        for (auto& [cell, object] : objects) {
+            int32_t c = map(newCol, cell.first), r = map(newRow, cell.second);
+            if (c < 0 || r < 0) continue;
+            moved(*object, c, r);
+            kept.emplace(std::make_pair(c, r), std::move(object));
+        }
+        objects = std::move(kept);
+    };
+    // A cell's own font is referred to by its cell settings, which the cell-settings store
+    // renumbers itself; the font only learns its new cell.
+    renumber(cellFonts_, [](TgdCellFont& f, int32_t c, int32_t r) {
+        f.DataCol = c;
+        f.DataRow = r;
+    });
+    renumber(cellCombos_, [](TgdCombo&, int32_t, int32_t) {});
+    std::vector<std::pair<int32_t, int32_t>> copies;
+    for (auto [c, r] : fontCopyCells_) {
+        int32_t nc = map(newCol, c), nr = map(newRow, r);
+        if (nc >= 0 && nr >= 0) copies.emplace_back(nc, nr);
+    }
+    fontCopyCells_ = std::move(copies);
 }
 
 }  // namespace grid

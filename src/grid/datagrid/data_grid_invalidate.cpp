@@ -49,6 +49,7 @@ void TgdBaseGrid::ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layo
         Invalidate();
         return;
     }
+    if (ScrollWithMode(dx, dy, layout)) return;
     TCustomGrid_gd::ScrollCellArea(dx, dy, layout);
 }
 

@@ -55,7 +55,7 @@ void TgdBaseGrid::MoveColTo(int32_t dataCol, int32_t to) {
     colMap_.Move(from, to);
     visibleCols_.MovePosition(from, to);
     MoveColumn(from, to);
-    if (OnColMoved) OnColMoved(this, to, 1, false);
+    DoColMoved(to, 1, false);
     Invalidate();
     SyncScrollRanges();
 }
@@ -66,7 +66,7 @@ void TgdBaseGrid::MoveRowTo(int32_t dataRow, int32_t to) {
     rowMap_.Move(from, to);
     visibleRows_.MovePosition(from, to);
     MoveRow(from, to);
-    if (OnRowMoved) OnRowMoved(this, to, 1, false);
+    DoRowMoved(to, 1, false);
     Invalidate();
     SyncScrollRanges();
 }

@@ -31,7 +31,7 @@ void TgdBaseGrid::SetMouseStatus(uint8_t status) {
     uint8_t old = reportedMouseStatus_;
     reportedMouseStatus_ = status;
     if (old >= 1 && old <= 4 && Col() > 0 && Row() > 0) InvalidateCell(Col(), Row());
-    if (OnMouseStatusChanged) OnMouseStatusChanged(this, old, status);
+    DoMouseStatusChanged(old, status);
 }
 
 TCellCoord_gd TgdBaseGrid::DataCellOf(const TCellCoord_gd& display) const {
@@ -126,12 +126,14 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         if (cell.Col >= 0 && cell.Row >= 0) {
             TCellCoord_gd d = DataCellOf(cell);
             if (OnDblClick) OnDblClick(this);
-            if (OnDblClickCell) OnDblClickCell(this, d.Col, d.Row, ClickPosition(d.Col, d.Row));
+            DoDblClickCell(d.Col, d.Row, ClickPosition(d.Col, d.Row));
         }
         TWinControl::MouseDown(Button, Shift, X, Y);
         return;
     }
     if (buttonPressing_) ResetButtonPress();
+    rowSelBefore_.Assign(rowSel_);
+    colSelBefore_.Assign(colSel_);
     if (cell.Col >= 0 && cell.Row >= 0) {
         if (cell.Col == 0 && cell.Row == 0) {
             if (RowSelectMode() == TgdRowSelectMode::rsMulti && Rows() > 0 && CanMoveTo(-1, -1, true)) {
@@ -152,6 +154,10 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                     SetMouseStatus(msRows);
                 }
             }
+        } else if (cell.Row == 0 && cell.Col >= 1 && !shift && !ctrl && !Shift.Contains(ssAlt) &&
+                   HeadingPressApplies(X, Y, cell.Col)) {
+            SetCapture(Handle());
+            PressHeading(cell.Col);
         } else if (cell.Row == 0 && cell.Col >= FixedCols()) {
             bool moveBlock = ColMoving() && !shift && !ctrl && colSel_.IsSelected(cell.Col) &&
                              ColSelectMode() == TgdColSelectMode::csMulti;
@@ -208,6 +214,9 @@ void TgdBaseGrid::PlaceCaretAt(int32_t x, int32_t y) {
 }
 
 void TgdBaseGrid::StartLineMove(bool rows, int32_t position) {
+    // The form may start a drag of its own instead (to drop the lines elsewhere).
+    DoCanStartDrag();
+    if (Dragging()) return;
     HideEditorIfShown(true);
     moveFrom_ = moveTo_ = position;
     moveLineShown_ = true;
@@ -238,7 +247,9 @@ void TgdBaseGrid::DragAutoScroll(int32_t x, int32_t y) {
         if (!dx && !dy) return;
         if (!ScrollDelayElapsed(screen.X, screen.Y, dx && dy ? 2 : (dy ? 1 : 0))) return;
         int32_t left = LeftCol(), top = TopRow();
-        SetTopLeft(left + dx, top + dy);
+        // A single-row drag carries the current row: its old place is painted, not moved.
+        bool carriesRow = mouseStatus_ == msRows && RowSelectMode() == TgdRowSelectMode::rsSingle;
+        SetTopLeftWithMode(left + dx, top + dy, carriesRow ? 2 : 0);
         if (LeftCol() == left && TopRow() == top) return;  // nothing more that way
         DragTo(x, y);
         Update();
@@ -270,6 +281,9 @@ void TgdBaseGrid::DragTo(int32_t X, int32_t Y) {
     switch (mouseStatus_) {
         case msCellPressed:
             if (buttonPressing_) ButtonMouseMove(X, Y);
+            break;
+        case msHeadingPressed:
+            SetPressedHeading(pressedHeading_, OverPressedHeading(X, Y));
             break;
         case msRows: {
             int32_t r = rowAt(Y);
@@ -371,7 +385,7 @@ void TgdBaseGrid::ApplyResize() {
                 throw;
             }
             silentResize_ = false;
-            if (OnRowResized && !constructing_) OnRowResized(this, -1);
+            if (!constructing_) DoRowResized(-1);
         }
         else
             SetRowHeightOf(DisplayToDataRow(line), size);
@@ -387,7 +401,7 @@ void TgdBaseGrid::ApplyResize() {
             throw;
         }
         silentResize_ = false;
-        if (OnColResized && !constructing_) OnColResized(this, -1);
+        if (!constructing_) DoColResized(-1);
     } else if (TgdCol* col = ColObject(DisplayToDataCol(line))) {
         // The user's width; the width the program set stays for a double click to restore.
         col->SetCurrentWidth(size);
@@ -420,6 +434,9 @@ void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
         case msCellPressed:
             if (buttonPressing_) ButtonRelease(X, Y);
             break;
+        case msHeadingPressed:
+            ReleaseHeading(OverPressedHeading(X, Y));
+            break;
         case msResizeRow:
         case msResizeHeading:
         case msResizeCol:
@@ -445,10 +462,10 @@ void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     }
     SetMouseStatus(msNone);
     if (GetCapture() == Handle()) ReleaseCapture();
-    if ((status <= msAllRows || status == msRangePending) && !cancelledClick_) {
+    if ((status <= msAllRows || status == msRangePending || status == msHeadingPressed) && !cancelledClick_) {
         TCellCoord_gd d = DataCellOf(downCell_), u = DataCellOf(upCell_);
         if (OnClick) OnClick(this);
-        if (OnClickCell) OnClickCell(this, d.Col, d.Row, u.Col, u.Row, ClickPosition(d.Col, d.Row), ClickPosition(u.Col, u.Row));
+        DoClickCell(d.Col, d.Row, u.Col, u.Row, ClickPosition(d.Col, d.Row), ClickPosition(u.Col, u.Row));
     }
     TWinControl::MouseUp(Button, Shift, X, Y);
     UpdateHotButton(X, Y);

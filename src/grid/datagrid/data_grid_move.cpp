@@ -74,7 +74,7 @@ void TgdBaseGrid::MoveSelectedCols(int32_t origin, int32_t target) {
                [this](int32_t p) { return DisplayToDataCol(p); }, colSel_};
         first = GatherBlock(a, origin, target);
     }
-    if (OnColMoved && !constructing_) OnColMoved(this, first, count, true);
+    if (!constructing_) DoColMoved(first, count, true);
     Invalidate();
     SyncScrollRanges();
     FireCellChangeEvents();
@@ -96,7 +96,7 @@ void TgdBaseGrid::MoveSelectedRows(int32_t origin, int32_t target) {
                [this](int32_t p) { return DisplayToDataRow(p); }, rowSel_};
         first = GatherBlock(a, origin, target);
     }
-    if (OnRowMoved && !constructing_) OnRowMoved(this, first, count, true);
+    if (!constructing_) DoRowMoved(first, count, true);
     Invalidate();
     SyncScrollRanges();
     FireCellChangeEvents();

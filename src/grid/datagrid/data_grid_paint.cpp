@@ -40,12 +40,12 @@ TgdVariant TgdBaseGrid::LoadCellValue(int32_t dataCol, int32_t dataRow, TgdContr
     if (store_) value = store_->GetCell(dataCol, dataRow);
     if (dataRow != lastLoadedRow_) {
         lastLoadedRow_ = dataRow;
-        if (OnRowLoaded) OnRowLoaded(this, dataRow);
+        DoRowLoaded(dataRow);
     }
     if (OnCellLoaded || IsDropDownListGrid()) {
         cellLoading_ = true;
         try {
-            if (OnCellLoaded) OnCellLoaded(this, dataCol, dataRow, value);
+            FireCellLoaded(dataCol, dataRow, value);
             FireComboCellLoaded(dataCol, dataRow, value);
         } catch (...) {
             cellLoading_ = false;
@@ -98,6 +98,15 @@ void TgdBaseGrid::Paint() {
     TRect clip = c.ClipRect();
     clip.Right = std::min(clip.Right, client.Right);
     clip.Bottom = std::min(clip.Bottom, client.Bottom);
+    // Only cells that meet the invalid region are loaded and drawn: two small invalid places
+    // (a cell and the band a scroll exposed) do not repaint everything between them.
+    const std::vector<TRect>* clipRects = c.HasClipRegion() ? &c.ClipRegion().Rects() : nullptr;
+    auto inClip = [clipRects](const TRect& r) {
+        if (!clipRects) return true;
+        for (const TRect& k : *clipRects)
+            if (r.Left < k.Right && k.Left < r.Right && r.Top < k.Bottom && k.Top < r.Bottom) return true;
+        return false;
+    };
     // Rows: the fixed ones, then the scrolling ones from TopRow; cells likewise. The walks stop
     // at the clip edges, so only the invalidated cells are loaded and drawn.
     int32_t y = 0, bottom = client.Bottom + 1, right = client.Right + 1;
@@ -119,7 +128,8 @@ void TgdBaseGrid::Paint() {
                     break;
                 }
                 int32_t w = GetColWidth(col);
-                if (w > 0 && x + w > clip.Left) PaintCell(col, r, TRect{x, y, x + w, y + h}, 0);
+                if (w > 0 && x + w > clip.Left && inClip(TRect{x, y, x + w, y + h}))
+                    PaintCell(col, r, TRect{x, y, x + w, y + h}, 0);
                 x += w;
             }
             if (colsRanOut) right = std::min(right, x);
@@ -139,7 +149,7 @@ void TgdBaseGrid::Paint() {
         TRect cell = RangeRectOf(ComputeLayout(), Col(), Row(), Col(), Row(), true);
         if (!cell.IsEmpty() && !IsCellSelected(Col(), Row())) PaintFocusBorder(c, Col(), Row(), cell);
     }
-    if (OnPaint) OnPaint(this);
+    DoPaint();
     DrawOverlay(c);
 }
 
@@ -190,7 +200,7 @@ void TgdBaseGrid::PaintCell(int32_t col, int32_t row, const TRect& rect, TGridCe
         } else {
             // The handler drew the content; the grid still owns the appearance event and the
             // focus frame.
-            if (OnGetDrawInfo) {
+            if (HasGetDrawInfo()) {
                 TgdCellLevels levels = LevelsOf(dataCol, dataRow);
                 TgdGridLevel gl = GridLevel();
                 const TFont* font = EffectiveFont(levels, gl);
@@ -199,7 +209,7 @@ void TgdBaseGrid::PaintCell(int32_t col, int32_t row, const TRect& rect, TGridCe
                 TgdDrawInfo info{privateFont_.get(), EffectiveColor(levels, gl),
                                  EffectiveWordWrap(levels, gl) ? TgdWordWrap::wwOn : TgdWordWrap::wwOff, clDefault,
                                  EffectiveVertAlignment(levels, gl), EffectiveHorzAlignment(levels, gl)};
-                OnGetDrawInfo(this, dataCol, dataRow, info);
+                DoGetDrawInfo(dataCol, dataRow, info);
             }
             if (FocusShownAt(col, row) && FocusBorder() == TgdFocusBorder::fbDot) PaintFocusBorder(c, col, row, rect);
         }
@@ -532,11 +542,11 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect, con
     TgdVertAlignment valign = EffectiveVertAlignment(levels, gl);
     TgdHorzAlignment halign = EffectiveHorzAlignment(levels, gl);
     TColor transparent = TransparentColor();
-    if (OnGetDrawInfo) {
+    if (HasGetDrawInfo()) {
         if (!privateFont_) privateFont_ = std::make_unique<TFont>();
         if (font) privateFont_->Assign(*font);
         TgdDrawInfo info{privateFont_.get(), bg, wrap ? TgdWordWrap::wwOn : TgdWordWrap::wwOff, clDefault, valign, halign};
-        OnGetDrawInfo(this, dataCol, dataRow, info);
+        DoGetDrawInfo(dataCol, dataRow, info);
         font = info.Font ? info.Font : font;
         bg = info.Color;
         wrap = info.WordWrap != TgdWordWrap::wwOff;

@@ -211,7 +211,31 @@ void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
         pendingTopLeft_ = true;
         return;
     }
-    TCustomGrid_gd::SetTopLeft(left, top);
+    // A pressed cell button lets go, and the editor steps aside while the cells move under it
+    // and comes back over its cell (or out of sight when the cell scrolled away).
+    if (buttonPressing_) ResetButtonPress();
+    bool editorWasHidden = editorSuppressed_;
+    if (!editorWasHidden) SuppressEditor(false);
+    // The move is reported once the editor is back.
+    settingTopLeft_ = true;
+    try {
+        TCustomGrid_gd::SetTopLeft(left, top);
+    } catch (...) {
+        settingTopLeft_ = false;
+        throw;
+    }
+    settingTopLeft_ = false;
+    if (!editorWasHidden) ShowEditor();
+    NotifyTopLeft();
+}
+
+void TgdBaseGrid::TopLeftNotify() {
+    TCustomGrid_gd::TopLeftNotify();
+    if (settingTopLeft_) return;
+    if (IsPaintLocked()) {
+        pendingTopLeft_ = true;
+        return;
+    }
     NotifyTopLeft();
 }
 
@@ -222,13 +246,11 @@ void TgdBaseGrid::NotifyTopLeft() {
         int32_t oldCol = notifiedLeftCol_, oldRow = notifiedTopRow_;
         notifiedLeftCol_ = LeftCol();
         notifiedTopRow_ = TopRow();
-        if (OnTopLeftChanged) {
-            try {
-                OnTopLeftChanged(this, oldCol, oldRow, LeftCol(), TopRow(), true);
-            } catch (...) {
-                --topLeftNesting_;
-                throw;
-            }
+        try {
+            DoTopLeftChanged(oldCol, oldRow, LeftCol(), TopRow(), true);
+        } catch (...) {
+            --topLeftNesting_;
+            throw;
         }
     }
     --topLeftNesting_;

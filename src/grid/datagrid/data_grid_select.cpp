@@ -16,7 +16,7 @@ void TgdBaseGrid::FireSelectChanged(bool byUser) {
     for (int32_t kind = 0; kind < 3; ++kind)
         if (pendingSelect_[kind]) {
             pendingSelect_[kind] = false;
-            if (OnSelectChanged) OnSelectChanged(this, kind, byUser);
+            DoSelectChanged(kind, byUser);
         }
 }
 
@@ -29,7 +29,7 @@ void TgdBaseGrid::NotifyGridStatus() {
         SuppressEditor(true);
     else
         ShowEditor();
-    if (OnGridStatusChanged) OnGridStatusChanged(this, old, status_);
+    DoGridStatusChanged(old, status_);
 }
 
 bool TgdBaseGrid::IsCellSelected(int32_t col, int32_t row) const {

@@ -18,7 +18,10 @@ void TgdBaseGrid::PlaceCurrent(int32_t displayCol, int32_t displayRow) {
     if (displayCol == Col() && displayRow == Row()) return;
     HideEditorIfShown(true);
     int32_t oldRow = Row(), oldCol = Col();
-    SetCurrentCell(displayCol, displayRow, true, true);
+    if (pendingScrollMode_ != 0)
+        PlaceCurrentWithMode(displayCol, displayRow);
+    else
+        SetCurrentCell(displayCol, displayRow, true, true);
     editValueHeld_ = false;
     editorCell_ = {-1, -1};
     editing_ = AlwaysShowEditor();

@@ -11,6 +11,7 @@
 #include "framework/widgets/keys.h"
 #include "framework/widgets/timers.h"
 #include "framework/widgets/window_api.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 
 namespace grid {
@@ -63,6 +64,10 @@ LRESULT TgdBaseGrid::DialogCode() const {
 }
 
 void TgdBaseGrid::WndProc(TMessage& Message) {
+    if (Message.Msg == kRefocusMessage) {
+        if (CanFocus()) SetFocus();
+        return;
+    }
     switch (Message.Msg) {
         case WM_TIMER:
             if (Message.WParam == kHoverTimer && hoverTimer_) HoverTimerTick();
@@ -71,11 +76,27 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
                 return;
             }
             break;
+        case WM_NCHITTEST:
+            TCustomGrid_gd::WndProc(Message);
+            lastHitPoint_ = {LoWord(Message.LParam), HiWord(Message.LParam)};
+            haveHitPoint_ = true;
+            return;
         case WM_SETCURSOR:
-            if ((Message.LParam & 0xFFFF) == HTCLIENT && ShowCursorAtMouse()) {
+            if (SetCursorMessage(Message)) return;
+            break;
+        case CM_DIALOGCHAR: {
+            int32_t dataCol = CanFocus() ? AcceleratedCol(static_cast<char>(Message.WParam)) : 0;
+            if (dataCol > 0) {
                 Message.Result = 1;
+                DoHeadingClick(dataCol);
                 return;
             }
+            break;
+        }
+        case CM_CURSORCHANGED:
+            // The cell editors show the grid's cursor.
+            if (textControl_) textControl_->Control().SetCursor(Cursor());
+            if (checkControl_) checkControl_->Control().SetCursor(Cursor());
             break;
         case WM_CUT: CutCell(); return;
         case WM_COPY: CopyCell(); return;
@@ -131,7 +152,7 @@ void TgdBaseGrid::Resize() {
     TCustomGrid_gd::Resize();
     // The last page may have grown: the top-left cell is clamped again.
     SetTopLeft(LeftCol(), TopRow());
-    if (OnResize && !constructing_) OnResize(this);
+    if (!constructing_) DoResize();
     if (editorShown_ && EditorAllowed()) PlaceEditor(*currentEditControl_);
 }
 
@@ -204,33 +225,73 @@ bool TgdBaseGrid::ScrollDelayElapsed(int32_t screenX, int32_t screenY, int direc
 
 // ---- scaling ----
 
-void TgdBaseGrid::ScaleRows(int32_t m, int32_t d) {
+namespace {
+// A font of its own (one that does not follow its parent) takes the scaled size.
+void ScaleOwnFont(fw::TFont* font, bool parentFont, int32_t m, int32_t d) {
+    if (font && !parentFont) font->SetSize(MulDiv(font->Size(), m, d));
+}
+}  // namespace
+
+void TgdBaseGrid::ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d) {
+    if (!combo) return;
+    TgdComboGrid* list = static_cast<TgdCombo*>(combo)->ListGrid();
+    list->ScaleRows(m, d);
+    list->ScaleCols(m, d);
+    list->ScaleCells(m, d);
+}
+
+void TgdBaseGrid::ScaleRows(int32_t m, int32_t d, bool sizes, bool fonts) {
     if (m == d || d == 0) return;
     std::vector<std::pair<int32_t, int32_t>> heights;
     for (int32_t r = 0; r < RowCount(); ++r)
         if (TgdRow* row = rows_.Row(r)) heights.emplace_back(r, row->Height());
-    SetDefaultRowHeight(MulDiv(DefaultRowHeight(), m, d));
+    if (sizes) {
+        SetDefaultRowHeight(MulDiv(DefaultRowHeight(), m, d));
+        for (auto [r, h] : heights) {
+            if (r == 0)
+                rows_.Row(0)->SetHeight(MulDiv(h, m, d));
+            else
+                SetRowHeightOf(r, MulDiv(h, m, d));
+        }
+    }
     for (auto [r, h] : heights) {
-        if (r == 0)
-            rows_.Row(0)->SetHeight(MulDiv(h, m, d));
-        else
-            SetRowHeightOf(r, MulDiv(h, m, d));
+        TgdRow* row = rows_.Row(r);
+        if (!row) continue;
+        if (fonts && !row->ParentFont()) ScaleOwnFont(row->Font(), false, m, d);
+        ScaleComboList(row->OwnCombo(), m, d);
     }
 }
 
-void TgdBaseGrid::ScaleCols(int32_t m, int32_t d) {
+void TgdBaseGrid::ScaleCols(int32_t m, int32_t d, bool sizes, bool fonts) {
     if (m == d || d == 0) return;
-    std::vector<int32_t> widths;
-    for (int32_t c = 0; c < ColCount(); ++c) widths.push_back(cols_.Col(c) ? cols_.Col(c)->Width() : 0);
-    SetDefaultColWidth(MulDiv(DefaultColWidth(), m, d));
-    for (int32_t c = 0; c < ColCount(); ++c)
-        if (TgdCol* col = cols_.Col(c)) col->SetWidth(MulDiv(widths[static_cast<size_t>(c)], m, d));
+    if (sizes) {
+        std::vector<int32_t> widths;
+        for (int32_t c = 0; c < ColCount(); ++c) widths.push_back(cols_.Col(c) ? cols_.Col(c)->Width() : 0);
+        SetDefaultColWidth(MulDiv(DefaultColWidth(), m, d));
+        for (int32_t c = 0; c < ColCount(); ++c)
+            if (TgdCol* col = cols_.Col(c)) col->SetWidth(MulDiv(widths[static_cast<size_t>(c)], m, d));
+    }
+    for (int32_t c = 0; c < ColCount(); ++c) {
+        TgdCol* col = cols_.Col(c);
+        if (!col) continue;
+        if (fonts && !col->ParentFont()) ScaleOwnFont(col->Font(), false, m, d);
+        ScaleComboList(col->OwnCombo(), m, d);
+    }
+}
+
+void TgdBaseGrid::ScaleCells(int32_t m, int32_t d, bool fonts) {
+    if (m == d || d == 0) return;
+    if (fonts)
+        for (auto& [cell, font] : cellFonts_)
+            if (!font->Font.ParentFont()) ScaleOwnFont(font->Font.Font(false), false, m, d);
+    for (auto& [cell, combo] : cellCombos_) ScaleComboList(combo.get(), m, d);
 }
 
 void TgdBaseGrid::ScaleGrid(int32_t m, int32_t d) {
     if (!AutoScale() || m == d) return;
     ScaleRows(m, d);
     ScaleCols(m, d);
+    ScaleCells(m, d);
 }
 
 }  // namespace grid

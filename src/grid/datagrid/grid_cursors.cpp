@@ -78,20 +78,14 @@ const TGridCursors& GridCursors() {
 
 HCURSOR TgdBaseGrid::CursorAt(int32_t x, int32_t y, int32_t row, int32_t col) const {
     const HCURSOR own = Screen->Cursors(Cursor());
-    // The button of a button heading, as the heading painter lays it out (at most 14 high).
-    auto onHeadingButton = [this, x, y](int32_t displayCol) {
-        if (!IsButtonHeading(displayCol)) return false;
-        TRect paintRect, button;
-        LayoutHeadingCell(displayCol, CellBounds(displayCol, 0), HeadingHorzAlignment(), paintRect, button);
-        if (button.IsEmpty()) return false;
-        button.Bottom = std::min(button.Bottom, button.Top + 14);
-        return x >= button.Left && x < button.Right && y < button.Bottom;
-    };
-    // A resize in progress keeps its split cursor; a held spin button keeps whatever shows.
+    // A resize in progress keeps the split cursor its zone showed (the same shape as below, so
+    // the cursor does not turn when the press starts); a held spin button keeps whatever shows;
+    // moving lines shows the drag cursor all the way.
     switch (mouseStatus_) {
-        case msResizeRow: case msResizeHeading: return Screen->Cursors(crHSplit);
-        case msResizeCol: case msResizeRowBar: return Screen->Cursors(crVSplit);
+        case msResizeRow: case msResizeHeading: return Screen->Cursors(crVSplit);
+        case msResizeCol: case msResizeRowBar: return Screen->Cursors(crHSplit);
         case msCellPressed: return 0;
+        case msMoveRows: case msMoveCols: return Screen->Cursors(DragCursor());
         default: break;
     }
     if (x >= ClientWidth() || y >= ClientHeight()) return Screen->Cursors(crDefault);
@@ -120,7 +114,7 @@ HCURSOR TgdBaseGrid::CursorAt(int32_t x, int32_t y, int32_t row, int32_t col) co
     if (col > 0 && row == 0) {
         if (ColSelectMode() != TgdColSelectMode::csMulti) return base;
         bool selects = colSel_.Count() == 0 || !colSel_.IsSelected(col) || !ColMoving() || fixedColSelected;
-        if (selects && SelectableLine(col, -1) && !onHeadingButton(col) && !IsCellHeading(col))
+        if (selects && SelectableLine(col, -1) && !PointOnHeadingButton(x, y, col) && !IsCellHeading(col))
             return GridCursors().ColSelect;
         return own;
     }
@@ -156,17 +150,6 @@ HCURSOR TgdBaseGrid::CursorAt(int32_t x, int32_t y, int32_t row, int32_t col) co
         case TgdControlType::ctCheck: return own;
         default: return 0;
     }
-}
-
-bool TgdBaseGrid::ShowCursorAtMouse() {
-    TPoint p;
-    GetCursorPos(p);
-    p = ScreenToClient(p);
-    TCellCoord_gd cell = CellAtPoint(p.X, p.Y);
-    HCURSOR c = CursorAt(p.X, p.Y, cell.Row, cell.Col);
-    if (c == 0) return false;
-    fw::SetCursor(c);
-    return true;
 }
 
 HCURSOR GridRangeCursor() { return GridCursors().Range; }

@@ -138,8 +138,8 @@ void EffectiveSpin(const TgdCellLevels& l, TgdSpinOptions& options, double& incr
     increment = 0.0;
 }
 
-const TgdDateTimeDefComponent* EffectiveDateTimeDef(const TgdCellLevels& l, const TgdGridLevel& g) {
-    const TgdDateTimeDefComponent* def = nullptr;
+TgdDateTimeDefComponent* EffectiveDateTimeDef(const TgdCellLevels& l, const TgdGridLevel& g) {
+    TgdDateTimeDefComponent* def = nullptr;
     if (l.Cell && IsDateTimeButton(l.Cell->ButtonType)) {
         def = l.Cell->DateTimeDef;
     } else {

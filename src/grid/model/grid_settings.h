@@ -65,7 +65,7 @@ struct TgdSettings {
     TgdControlType ControlType = TgdControlType::ctDefault;
     TgdSpinOptions SpinOptions = AllSpinOptions;
     double SpinIncrement = 1.0;
-    const TgdDateTimeDefComponent* DateTimeDef = nullptr;
+    TgdDateTimeDefComponent* DateTimeDef = nullptr;
 
     // Every setting at its default.
     bool IsDefault() const;
@@ -90,7 +90,7 @@ struct TgdGridLevel {
     bool Is3D = false;
     bool ReadOnlyButton = false;
     bool PictureOptions[4] = {false, false, true, true};
-    const TgdDateTimeDefComponent* DateTimeDef = nullptr;
+    TgdDateTimeDefComponent* DateTimeDef = nullptr;
     std::string CheckBoxValues;
 };
 
@@ -116,7 +116,7 @@ TgdControlType EffectiveControlType(const TgdCellLevels& l);
 bool EffectiveReadOnly(const TgdCellLevels& l);
 TgdButtonType EffectiveButtonType(const TgdCellLevels& l, const TgdGridLevel& g, TgdDropDownStyle* style = nullptr);
 void EffectiveSpin(const TgdCellLevels& l, TgdSpinOptions& options, double& increment);
-const TgdDateTimeDefComponent* EffectiveDateTimeDef(const TgdCellLevels& l, const TgdGridLevel& g);
+TgdDateTimeDefComponent* EffectiveDateTimeDef(const TgdCellLevels& l, const TgdGridLevel& g);
 std::string EffectiveMaskName(const TgdCellLevels& l);
 bool EffectivePictureOption(const TgdCellLevels& l, const TgdGridLevel& g, uint8_t option);
 std::string EffectiveCheckBoxValues(const TgdCellLevels& l, const TgdGridLevel& g);

@@ -59,4 +59,23 @@ private:
     int fontLock_ = 0;
 };
 
+// A cell's font together with the data cell it belongs to. The cell is read each time the
+// font asks for its parent or reports a change, so renumbering the cell (lines deleted before
+// it) only has to change DataCol and DataRow.
+class TgdCellFont {
+public:
+    TgdCellFont(int32_t dataCol, int32_t dataRow, std::function<const fw::TFont&(int32_t, int32_t)> parent,
+                std::function<void(int32_t, int32_t)> changed)
+        : DataCol(dataCol),
+          DataRow(dataRow),
+          Font([this, parent = std::move(parent)]() -> const fw::TFont& { return parent(DataCol, DataRow); },
+               [this, changed = std::move(changed)] { changed(DataCol, DataRow); }) {}
+    TgdCellFont(const TgdCellFont&) = delete;
+    TgdCellFont& operator=(const TgdCellFont&) = delete;
+
+    int32_t DataCol;
+    int32_t DataRow;
+    TgdLineFont Font;
+};
+
 }  // namespace grid

@@ -115,6 +115,7 @@ void TgdCol::ResetProperties(TgdPropertyKinds k) {
     if (HasKind(k, pkCombo) || HasKind(k, pkParentCombo)) combo_.reset();
     TgdPropertyKinds rest = k & ((1u << pkParentCombo) | (1u << pkPictureOptions) | (1u << pkSpinOptions) |
                                  (1u << pkSpinIncrement) | (1u << pkDateTimeDef) | (1u << pkControlType));
+    if (HasKind(k, pkDateTimeDef)) SetDateTimeDef(nullptr);
     if (rest) {
         TgdSettings before = s_;
         s_.Reset(rest);
@@ -187,10 +188,18 @@ void TgdCol::CopyProperties(const TgdCol& src) {
     headingFont_.CopyFrom(src.headingFont_);
     // Through their setters: the button type, the definition, the combo, visibility, width.
     SetButtonType(src.s_.ButtonType);
-    s_.DateTimeDef = src.s_.DateTimeDef;
+    SetDateTimeDef(src.s_.DateTimeDef);
     owner_.CopyLineCombo(false, dataCol_, src.owner_, src.dataCol_);
     SetVisible(src.visible_);
     SetWidth(src.width_);
+}
+
+void TgdCol::SetDateTimeDef(TgdDateTimeDefComponent* def) {
+    if (def == s_.DateTimeDef) return;
+    TgdDateTimeDefComponent* old = s_.DateTimeDef;
+    s_.DateTimeDef = def;
+    owner_.LineDateTimeDefChanged(false, dataCol_, old, def);
+    owner_.ColChanged(dataCol_, false);
 }
 
 void TgdCol::Assign(const TgdCol& source) {
@@ -226,6 +235,7 @@ void TgdRow::CopyProperties(const TgdRow& src) {
     s_.ParentFont = keep.ParentFont;
     s_.OwnFont = keep.OwnFont;
     s_.ParentCombo = keep.ParentCombo;
+    if (keep.DateTimeDef != s_.DateTimeDef) owner_.LineDateTimeDefChanged(true, dataRow_, keep.DateTimeDef, s_.DateTimeDef);
     font_.CopyFrom(src.font_);
     owner_.CopyLineCombo(true, dataRow_, src.owner_, src.dataRow_);
     SetVisible(src.visible_);

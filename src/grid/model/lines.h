@@ -55,6 +55,9 @@ public:
     virtual bool LinesTakeButtons() const { return true; }
     // A column's drop-down style changed: its own combo settings take it too.
     virtual void LineDropDownStyleChanged(bool /*row*/, int32_t /*index*/, TgdDropDownStyle) {}
+    // A line's date-time definition changed: the grid links the new one and unlinks the old.
+    virtual void LineDateTimeDefChanged(bool /*row*/, int32_t /*index*/, TgdDateTimeDefComponent* /*oldDef*/,
+                                        TgdDateTimeDefComponent* /*newDef*/) {}
     // Raises EInvalidGridOperation with "<grid name>: " and the text.
     [[noreturn]] void RaiseGridError(const std::string& text) const;
 };
@@ -110,6 +113,9 @@ public:
     void SetButtonType(TgdButtonType b);
     TgdDropDownStyle DropDownStyle() const { return s_.DropDownStyle; }
     void SetDropDownStyle(TgdDropDownStyle d);
+    // The definition of the column's date-time drop-downs (none: the grid's).
+    TgdDateTimeDefComponent* DateTimeDef() const { return s_.DateTimeDef; }
+    void SetDateTimeDef(TgdDateTimeDefComponent* def);
     TgdControlType ControlType() const { return s_.ControlType; }
     void SetControlType(TgdControlType t);
     TgdHorzAlignment HorzAlignment() const { return s_.HorzAlignment; }

@@ -351,9 +351,9 @@ void TRtHTMLReader::ReadComment() {
     f->AltText = text;
     f->Flag = 1;
     TAttr saved = CurrentAttr;
-    CurrentAttr.Style |= afsIsFootnote;
-    CurrentAttr.Style &= ~(afsIsInsertpoint | afsAutomatic);
-    if (HTMLStoreComment != int(TStoreHTMLComment::shcFootnote)) CurrentAttr.Style |= afsHidden;
+    CurrentAttr.Style.Include(afsIsFootnote);
+    CurrentAttr.Style -= WrtStyle{afsIsInsertpoint, afsAutomatic};
+    if (HTMLStoreComment != int(TStoreHTMLComment::shcFootnote)) CurrentAttr.Style.Include(afsHidden);
     CurrentAttr.ObjectId = int16_t(f->Id);
     TRtTextReader::PutChar('!');
     CurrentAttr = saved;

@@ -13,18 +13,18 @@ namespace {
 // Built-in heading formats (points, style bits, alignment, space before, after, first, left).
 struct HeadingDef {
     int Size;
-    uint32_t Style;
+    WrtStyle Style;
     uint8_t Align;
     int Before, After, First, Left;
 };
 const HeadingDef kHeadings[7] = {
-    {22, 0, 1, 200, 250, 0, 0},         {15, afsBold, 0, 200, 250, 0, 0},
-    {15, afsItalic, 0, 200, 200, 288, 288}, {12, afsBold, 0, 100, 100, 576, 576},
-    {12, afsItalic, 0, 100, 0, 576, 576}, {12, afsBold, 0, 100, 0, 864, 864},
-    {10, 0, 0, 0, 0, 0, 0},
+    {22, {}, 1, 200, 250, 0, 0},         {15, {afsBold}, 0, 200, 250, 0, 0},
+    {15, {afsItalic}, 0, 200, 200, 288, 288}, {12, {afsBold}, 0, 100, 100, 576, 576},
+    {12, {afsItalic}, 0, 100, 0, 576, 576}, {12, {afsBold}, 0, 100, 0, 864, 864},
+    {10, {}, 0, 0, 0, 0, 0},
 };
 
-constexpr uint32_t kStyleBits = afsBold | afsItalic | afsUnderline | afsSuper | afsSub | afsStrikeOut;
+constexpr WrtStyle kStyleBits{afsBold, afsItalic, afsUnderline, afsSuper, afsSub, afsStrikeOut};
 
 }  // namespace
 
@@ -121,7 +121,7 @@ void TRtHTMLReader::ParagraphTag(int subtype, int value, bool closing) {
             const HeadingDef& d = kHeadings[std::min(level, 7) - 1];
             made.Attribute = CurrentAttr;
             made.Attribute.Size = uint8_t(d.Size);
-            made.Attribute.Style = (CurrentAttr.Style & ~kStyleBits) | d.Style;
+            made.Attribute.Style = CurrentAttr.Style - kStyleBits + d.Style;
             made.Alignment = d.Align;
             made.SpaceBefore = d.Before;
             made.SpaceAfter = d.After;
@@ -131,7 +131,7 @@ void TRtHTMLReader::ParagraphTag(int subtype, int value, bool closing) {
             props = &made;
         }
         CurrentAttr.Size = props->Attribute.Size;
-        CurrentAttr.Style = (CurrentAttr.Style & ~kStyleBits) | (props->Attribute.Style & kStyleBits);
+        CurrentAttr.Style = CurrentAttr.Style - kStyleBits + props->Attribute.Style * kStyleBits;
         CurPar->Alignment = props->Alignment;
         CurPar->SpaceBefore = int16_t(props->SpaceBefore);
         CurPar->SpaceAfter = int16_t(props->SpaceAfter);
@@ -150,20 +150,17 @@ void TRtHTMLReader::ParagraphTag(int subtype, int value, bool closing) {
 void TRtHTMLReader::CharacterTag(int subtype, bool closing) {
     // Pending blanks go before the element, unless a closed paragraph ended them.
     if (subtype != 6 && !atLineStart_ && !pendingPar_) AddPendingSpace();
-    auto flag = [&](uint32_t bit) {
-        if (closing) CurrentAttr.Style &= ~bit;
-        else CurrentAttr.Style |= bit;
-    };
+    auto flag = [&](TOneWrtStyle bit) { CurrentAttr.Style.Set(bit, !closing); };
     auto popAttr = [&] {
         if (attrStack_.empty()) return;
         const TAttr a = attrStack_.back();
         attrStack_.pop_back();
         // Links and bookmarks are not part of what a font or pre element saved.
-        const uint32_t keep = afsHyperLink | afsBookmark;
+        const WrtStyle keep{afsHyperLink, afsBookmark};
         CurrentAttr.Font = a.Font;
         CurrentAttr.Size = a.Size;
         CurrentAttr.Color = a.Color;
-        CurrentAttr.Style = (a.Style & ~keep) | (CurrentAttr.Style & keep);
+        CurrentAttr.Style = a.Style - keep + CurrentAttr.Style * keep;
     };
     switch (subtype) {
     case 1: flag(afsBold); break;
@@ -183,7 +180,7 @@ void TRtHTMLReader::CharacterTag(int subtype, bool closing) {
             preStart_ = true;
             CurPar->Flags |= parPreformatted;
             CurrentAttr.Font = uint8_t(Header->AddFontName("Courier New"));
-            CurrentAttr.Style &= ~kStyleBits;
+            CurrentAttr.Style -= kStyleBits;
             CurrentAttr.Size = 10;
         }
         break;
@@ -253,18 +250,18 @@ int TRtHTMLReader::ColorIndexOf(const std::string& value) {
 
 void TRtHTMLReader::AnchorTag(bool closing) {
     if (closing) {
-        if (CurrentAttr.Style & afsHyperLink) {
-            CurrentAttr.Style &= ~afsHyperLink;
+        if (CurrentAttr.Style.Contains(afsHyperLink)) {
+            CurrentAttr.Style.Exclude(afsHyperLink);
             if (!linkTarget_.empty()) {
                 const TAttr saved = CurrentAttr;
-                CurrentAttr.Style |= afsHidden;
+                CurrentAttr.Style.Include(afsHidden);
                 for (char c : linkTarget_) PutChar(static_cast<uint8_t>(c));
                 CurrentAttr = saved;
             }
             linkTarget_.clear();
         }
-        if (CurrentAttr.Style & afsBookmark) {
-            CurrentAttr.Style &= ~afsBookmark;
+        if (CurrentAttr.Style.Contains(afsBookmark)) {
+            CurrentAttr.Style.Exclude(afsBookmark);
             CurrentAttr.ObjectId = 0;
         }
         return;
@@ -274,14 +271,14 @@ void TRtHTMLReader::AnchorTag(bool closing) {
         const size_t at = t.find_first_not_of("\"' =");
         linkTarget_ = at == std::string::npos ? std::string() : t.substr(at);
         AddPendingSpace();
-        CurrentAttr.Style |= afsHyperLink;
+        CurrentAttr.Style.Include(afsHyperLink);
     }
     if (HasTagValue("name")) {
         linkName_ = GetTagValue("name");
         int32_t n = Document->Bookmarks.NumberOfName(linkName_);
         if (n == 0) n = Document->Bookmarks.Add(linkName_, nullptr);
         AddPendingSpace();
-        CurrentAttr.Style |= afsBookmark;
+        CurrentAttr.Style.Include(afsBookmark);
         CurrentAttr.ObjectId = int16_t(n);
     }
 }
@@ -384,7 +381,7 @@ void TRtHTMLReader::ObjectTag(const std::string& name) {
     rec->Height = obj->HeightTW();
     AddPendingSpace();
     const TAttr saved = CurrentAttr;
-    CurrentAttr.Style |= afsIsObject;
+    CurrentAttr.Style.Include(afsIsObject);
     CurrentAttr.ObjectId = int16_t(rec->Id);
     TRtTextReader::PutChar(1);
     CurrentAttr = saved;

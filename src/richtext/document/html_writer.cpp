@@ -398,13 +398,13 @@ int TRtHTMLWriter::WriteAttr() {
     const TAttr& a = *AttrPtr;
     int r = PopCharacters();
     if (r) return r;
-    if ((a.Style & afsBookmark) && a.ObjectId + 1 != lastBookmark_) {
+    if ((a.Style.Contains(afsBookmark)) && a.ObjectId + 1 != lastBookmark_) {
         const std::string name = Document->Bookmarks.NameOfNumber(a.ObjectId);
         if (!name.empty()) {
             bookmarkName_ = name;
             bookmarkPending_ = true;
             lastBookmark_ = a.ObjectId + 1;
-            if (!(a.Style & afsHyperLink)) {
+            if (!(a.Style.Contains(afsHyperLink))) {
                 r = Emit("<a NAME=\"" + HtmlEscape(name) + "\">");
                 chars_.push_back("</a>");
                 bookmarkPending_ = false;
@@ -414,22 +414,22 @@ int TRtHTMLWriter::WriteAttr() {
         }
     }
     if (r) return r;
-    if (linkState_ == 0 && (a.Style & afsHyperLink)) {
+    if (linkState_ == 0 && (a.Style.Contains(afsHyperLink))) {
         linkTarget_.clear();
         linkBuffer_.clear();
         linkState_ = 1;
-    } else if (linkState_ == 1 && !(a.Style & afsHyperLink)) {
-        if (a.Style & afsHidden)
+    } else if (linkState_ == 1 && !(a.Style.Contains(afsHyperLink))) {
+        if (a.Style.Contains(afsHidden))
             linkState_ = 2;
         else
             r = FlushLink();
-    } else if (linkState_ == 2 && !(a.Style & afsHidden)) {
+    } else if (linkState_ == 2 && !(a.Style.Contains(afsHidden))) {
         r = FlushLink();
     }
     if (r) return r;
     // A run that writes nothing (a link target, skipped hidden text, the blank under a rule)
     // opens no elements.
-    if (linkState_ == 2 || (SkipHidden && (a.Style & afsHidden))) return 0;
+    if (linkState_ == 2 || (SkipHidden && (a.Style.Contains(afsHidden)))) return 0;
     if (ruleWritten_ && CharPos == 0 && CurLine && CurLine->Len == 1 && CurLine->Ch(0) == 160) return 0;
     if (InnermostIsHeading()) return 0;
     std::string o;
@@ -437,12 +437,12 @@ int TRtHTMLWriter::WriteAttr() {
         o += tag;
         chars_.push_back(closing);
     };
-    if (a.Style & afsBold) open("<b>", "</b>");
-    if (a.Style & afsUnderline) open("<u>", "</u>");
-    if (a.Style & afsItalic) open("<i>", "</i>");
-    if (a.Style & afsSuper)
+    if (a.Style.Contains(afsBold)) open("<b>", "</b>");
+    if (a.Style.Contains(afsUnderline)) open("<u>", "</u>");
+    if (a.Style.Contains(afsItalic)) open("<i>", "</i>");
+    if (a.Style.Contains(afsSuper))
         open("<sup>", "</sup>");
-    else if (a.Style & afsSub)
+    else if (a.Style.Contains(afsSub))
         open("<sub>", "</sub>");
     std::string font;
     if (a.Font != baseFont_) font += " FACE=\"" + HtmlEscape(FontName(a.Font)) + "\"";
@@ -462,8 +462,8 @@ int TRtHTMLWriter::WriteChars(int count) {
         linkTarget_.append(s, static_cast<size_t>(count));
         return 0;
     }
-    if (a && (a->Style & afsHidden) && SkipHidden) return 0;
-    const bool rtfCode = a && (a->Style & afsIsRTFCode);
+    if (a && (a->Style.Contains(afsHidden)) && SkipHidden) return 0;
+    const bool rtfCode = a && (a->Style.Contains(afsIsRTFCode));
     std::string o;
     for (int i = 0; i < count; ++i) {
         const uint8_t c = static_cast<uint8_t>(s[i]);

@@ -1,5 +1,8 @@
 #include "richtext/document/rt_data_objects.h"
 
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/canvas.h"
+
 #include <algorithm>
 
 #include "richtext/document/rt_framework.h"
@@ -57,6 +60,42 @@ void Write(fw::TStream& out, const std::string& s) {
 
 TRtPictureData::TRtPictureData(fw::TComponent* owner) : TRtOImageObject(owner) {
     SetWriteRTFMode(TRtObjectWriteRTFMode::wobOnlyRTF);
+}
+
+void TRtPictureData::Paint() {
+    if (!Canvas || !(Kind == rtpkDIBitmap || Kind == rtpkBitmap || Kind == rtpkBitmapFile) || Bytes.size() < 40) return;
+    if (!UpdateLayoutRect()) return;
+    if (!decoded_ || decodedFrom_ != Bytes) {
+        std::string file = Bytes;
+        if (file.compare(0, 2, "BM") != 0) {
+            // A device-independent bitmap: put the file header in front of it.
+            auto u32 = [&](size_t at) {
+                uint32_t v = 0;
+                for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(Bytes[at + size_t(i)]);
+                return v;
+            };
+            const uint32_t header = u32(0);
+            const uint32_t bits = header >= 16 ? (u32(14) & 0xFFFF) : 24;
+            uint32_t colours = header >= 36 ? u32(32) : 0;
+            if (colours == 0 && bits <= 8) colours = 1u << bits;
+            uint32_t offset = 14 + header + std::min<uint32_t>(colours, 256) * 4;
+            if (header == 40 && u32(16) == 3) offset += 12;  // bit-field masks
+            const uint32_t size = uint32_t(Bytes.size()) + 14;
+            std::string h = "BM";
+            for (uint32_t v : {size, 0u, offset})
+                for (int i = 0; i < 4; ++i) h.push_back(char((v >> (8 * i)) & 0xFF));
+            file = h + Bytes;
+        }
+        auto bmp = std::make_shared<fw::TBitmap>();
+        fw::TMemoryStream ms;
+        ms.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
+        ms.SetPosition(0);
+        bmp->LoadFromStream(ms);
+        decoded_ = std::move(bmp);
+        decodedFrom_ = Bytes;
+    }
+    const TRtRect& r = ObjectRect;
+    Canvas->StretchDraw(fw::TRect{r.Left, r.Top, r.Right, r.Bottom}, *decoded_);
 }
 
 int32_t TRtPictureData::PicturePixelWidth() { return Kind == rtpkWindowsMetafile || Kind == rtpkEnhancedMetafile ? 0 : PicWidth; }
@@ -215,12 +254,9 @@ void RegisterDataObjectClasses() {
     RegisterClassOnce<TRtOleData>("TRtOleData");
     RegisterClassOnce<TRtUnknownObject>("TRtUnknownObject");
     // pictures of these kinds are kept as data until a class that draws them registers itself
-    static bool once = false;
-    if (!once) {
-        once = true;
-        for (const char* ext : {".BMP", ".WMF", ".EMF", ".PNG", ".JPG"})
-            RegisterObjectClassForExtension("TRtPictureData", ext);
-    }
+    // (the library's start-up runs this once; finalization empties the registry again)
+    for (const char* ext : {".BMP", ".WMF", ".EMF", ".PNG", ".JPG"})
+        RegisterObjectClassForExtension("TRtPictureData", ext);
 }
 
 }  // namespace richtext

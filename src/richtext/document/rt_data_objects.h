@@ -5,9 +5,14 @@
 // their result) and objects of an object stream whose class the program does not know. The
 // RTF reader fills them through the picture and object properties it collected.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "richtext/document/rt_object.h"
+
+namespace fw {
+class TBitmap;
+}
 
 namespace richtext {
 
@@ -61,11 +66,18 @@ public:
     void LoadData(fw::TStream& s) override;
     // The "{\pict ...}" group of the picture; empty without data.
     std::string PictRtf() const;
+    // Draws a bitmap picture (device-independent bitmap or bitmap file data) stretched into
+    // the object's rectangle on the canvas the engine gave it; damaged data raises.
+    void Paint() override;
 
     uint8_t Kind = rtpkWindowsMetafile;
     int32_t PicWidth = 0, PicHeight = 0, GoalWidth = 0, GoalHeight = 0, ScaleX = 0, ScaleY = 0;
     int32_t BitsPerPixel = 0, Planes = 1, WidthBytes = 0, MapMode = 8;
     std::string Bytes;  // metafiles start with the 22-byte room of a placeable header
+
+private:
+    std::shared_ptr<fw::TBitmap> decoded_;  // the bitmap of Bytes, made on first paint
+    std::string decodedFrom_;
 };
 
 // An OLE object kept as data: its class, name and native data, and its result picture.

@@ -1,5 +1,7 @@
 #include "richtext/document/rt_defs.h"
 
+#include "framework/graphics/canvas.h"
+
 #include <cmath>
 
 namespace richtext {
@@ -49,6 +51,13 @@ std::string FormatNumberingText(uint32_t n, TRtNumberStyle style) {
     case TRtNumberStyle::rt_1: return std::to_string(n);
     default: return {};
     }
+}
+
+void TParBandObject::PaintStrip(fw::TCanvas* canvas, const TRtRect& rect, TParagraph*) const {
+    if (!canvas) return;
+    const std::string text = GetMergeParText();
+    const int32_t y = (rect.Top + rect.Bottom - canvas->TextHeight(text)) / 2;
+    canvas->TextRect(fw::TRect{rect.Left, rect.Top, rect.Right, rect.Bottom}, rect.Left + 2, y, text);
 }
 
 }  // namespace richtext

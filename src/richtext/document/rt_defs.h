@@ -8,34 +8,27 @@
 #include <string>
 
 #include "framework/core/pascal.h"
+#include "framework/core/set.h"
+
+namespace fw {
+class TCanvas;
+}
 
 namespace richtext {
 
+struct TRtRect;
+
 // ---- style bits of TAttr::Style (WrtStyle) ----
-enum : uint32_t {
-    afsBold = 0x1,
-    afsItalic = 0x2,
-    afsHyperLink = 0x4,
-    afsSuper = 0x8,
-    afsSub = 0x10,
-    afsProtected = 0x20,
-    afsIsFootnote = 0x40,
-    afsIsInsertpoint = 0x80,
-    afsAutomatic = 0x100,
-    afsUnderline = 0x200,
-    afsStrikeOut = 0x400,
-    afsHidden = 0x800,
-    afsIsRTFCode = 0x1000,
-    afsDelete = 0x2000,
-    afsUserdefined = 0x4000,
-    afsBookmark = 0x8000,
-    afsMisSpelled = 0x10000,
-    afsIsObject = 0x20000,
-    afsHyphen = 0x40000,
-    afsWasChecked = 0x80000,
-    afsDBCSOne = 0x100000,
-    afsDBCSTwo = 0x200000,
+// One element per style; bit n of the stored 32-bit integer form is the n-th element
+// (afsBold 0x1, afsItalic 0x2, afsHyperLink 0x4, ... afsDBCSTwo 0x200000), as files, the undo
+// stack and the clipboard keep it.
+enum class TOneWrtStyle : uint8_t {
+    afsBold, afsItalic, afsHyperLink, afsSuper, afsSub, afsProtected, afsIsFootnote, afsIsInsertpoint,
+    afsAutomatic, afsUnderline, afsStrikeOut, afsHidden, afsIsRTFCode, afsDelete, afsUserdefined,
+    afsBookmark, afsMisSpelled, afsIsObject, afsHyphen, afsWasChecked, afsDBCSOne, afsDBCSTwo,
 };
+using enum TOneWrtStyle;
+using WrtStyle = fw::TSet<TOneWrtStyle, 22, uint32_t>;
 
 // ---- paragraph flags ----
 enum : uint32_t {
@@ -78,13 +71,13 @@ struct TAttr {
     uint8_t Size = 0;
     uint8_t Color = 0;  // low nibble text colour, high nibble background colour
     uint8_t Pad = 0;
-    uint32_t Style = 0;
+    WrtStyle Style;
     uint16_t Width = 0;
     uint16_t Height = 0;
     int16_t Base = 0;
     int16_t ObjectId = 0;
 };
-static_assert(sizeof(TAttr) == 16);
+static_assert(sizeof(WrtStyle) == 4 && sizeof(TAttr) == 16, "the attribute record is stored as 16 bytes");
 inline bool SameAttr(const TAttr& a, const TAttr& b) { return std::memcmp(&a, &b, sizeof(TAttr)) == 0; }
 
 // A 64-bit set of tab-table entries: bit i of word i div 16 is bit i of the value.
@@ -159,6 +152,9 @@ public:
     virtual void BandPrepare() {}
     virtual std::string GetMergeParText() const = 0;
     virtual void BandFinish() {}
+    // Paints the band's labelled strip into rect (the engine has filled it and set a black
+    // font); by default the merge text at the left, centred vertically.
+    virtual void PaintStrip(fw::TCanvas* canvas, const TRtRect& rect, TParagraph* par) const;
 };
 
 struct TRtRect { int32_t Left = 0, Top = 0, Right = 0, Bottom = 0; };

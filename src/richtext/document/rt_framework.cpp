@@ -3,6 +3,10 @@
 #include <map>
 #include <mutex>
 
+#include "framework/graphics/canvas.h"
+#include "framework/graphics/printer.h"
+#include "richtext/document/text_header.h"
+
 namespace richtext {
 
 uint8_t DefaultFontSize = 10;
@@ -13,6 +17,8 @@ char DefaultDecimalChar = '.';
 
 namespace {
 bool initialized = false;
+fw::TPrinter* printer = nullptr;
+std::unique_ptr<fw::TCanvas> printerCanvas;
 bool wordDelimiters[256];
 int hexValues[256];
 
@@ -56,6 +62,19 @@ fw::TPersistent* CreateRegisteredClass(const std::string& className, fw::TCompon
 
 bool IsClassRegistered(const std::string& className) { return fw::GetClass(className) != nullptr; }
 
+bool RegisterClassOnce(const fw::TPersistentClass& c) {
+    if (fw::GetClass(c.ClassName)) return false;
+    fw::RegisterClass(c.ClassName, c.Create, c.Type, c.IsComponent);
+    return true;
+}
+
+void RegisterClassesOnce(std::initializer_list<fw::TPersistentClass> classes) {
+    for (const fw::TPersistentClass& c : classes) RegisterClassOnce(c);
+}
+
+fw::TPrinter* RtPrinter() { return printer; }
+fw::TCanvas* RtPrinterCanvas() { return printerCanvas.get(); }
+
 bool IsWordDelimiter(uint8_t c) { return wordDelimiters[c]; }
 int HexDigitValue(uint8_t c) { return hexValues[c]; }
 
@@ -66,6 +85,7 @@ void RegisterTextReaderWriterClasses();
 void RegisterObjectClasses();
 void RegisterRtfClasses();
 void RegisterHtmlClasses();
+void ClearObjectExtensions();
 
 void InitializeRichTextDocument() {
     if (initialized) return;
@@ -80,11 +100,24 @@ void InitializeRichTextDocument() {
     for (int c = 'A'; c <= 'F'; ++c) hexValues[c] = c - 'A' + 10;
     DefaultBulletChar = 108;
     DefaultBulletFont = "WingDings";
+    printer = &fw::Printer();
+    printerCanvas = std::make_unique<fw::TCanvas>();
     initialized = true;
     RegisterTextReaderWriterClasses();
     RegisterObjectClasses();
     RegisterRtfClasses();
     RegisterHtmlClasses();
+}
+
+void FinalizeRichTextDocument() {
+    if (!initialized) return;
+    DefaultReaderWriter() = TDefaultReaderWriter();
+    printerCanvas.reset();
+    if (PrinterReference().Selected) ReleasePrinterDC();
+    printer = nullptr;
+    DefaultBulletFont.clear();
+    ClearObjectExtensions();
+    initialized = false;
 }
 
 }  // namespace richtext

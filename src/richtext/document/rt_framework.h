@@ -5,6 +5,7 @@
 // word-delimiter and hexadecimal-digit tables, and the explicit start-up call.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -13,15 +14,30 @@
 #include "framework/core/streams.h"
 #include "richtext/document/rt_defs.h"
 
+namespace fw {
+class TCanvas;
+class TPrinter;
+}  // namespace fw
+
 namespace richtext {
 
 class TRtRTFText;
 class TTextHeader;
 
-// Starts the library once: default reader/writer names, tables, class registrations. The
-// program and test fixtures call it; a second call does nothing.
+// Starts the library once: default reader/writer names, tables, class registrations, the
+// printer object and the shared printer canvas. The program and test fixtures call it; a
+// second call does nothing.
 void InitializeRichTextDocument();
 bool RichTextDocumentInitialized();
+// Ends the library (the program's last step): frees the shared canvas, releases the printer
+// reference device, forgets the extension registry and restores the start-up defaults, so
+// that a later start begins afresh.
+void FinalizeRichTextDocument();
+
+// The class library's printer object and a canvas on the printer reference device that every
+// document measures with (both exist between start-up and finalization; nil outside).
+fw::TPrinter* RtPrinter();
+fw::TCanvas* RtPrinterCanvas();
 
 struct TDefaultReaderWriter {
     std::string TextWriter = "TRtTextWriter", RTFWriter = "TRtRTFWriter", HTMLWriter = "TRtHTMLWriter";
@@ -37,6 +53,22 @@ bool RegisterClassOnce(const std::string& className) {
     fw::RegisterClass<T>(className);
     return true;
 }
+// The same for a class record; RegisterClassesOnce for each of several.
+template <class T>
+fw::TPersistentClass RtClass(const std::string& className) {
+    fw::TPersistentClass c;
+    c.ClassName = className;
+    if constexpr (std::is_base_of_v<fw::TComponent, T>) {
+        c.Create = [](fw::TComponent* owner) -> fw::TPersistent* { return new T(owner); };
+        c.IsComponent = true;
+    } else {
+        c.Create = [](fw::TComponent*) -> fw::TPersistent* { return new T(); };
+    }
+    c.Type = std::type_index(typeid(T));
+    return c;
+}
+bool RegisterClassOnce(const fw::TPersistentClass& c);
+void RegisterClassesOnce(std::initializer_list<fw::TPersistentClass> classes);
 // Creates an instance of the registered class; nullptr when the name is unknown.
 fw::TPersistent* CreateRegisteredClass(const std::string& className, fw::TComponent* owner = nullptr);
 bool IsClassRegistered(const std::string& className);

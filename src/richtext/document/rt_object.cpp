@@ -230,8 +230,17 @@ void TRtObject::UpdateDisplay() {
             DataLoaded = done;
         }
         if (UpdateScreenRect()) {
-            if (TextObj && TextObj->Selected) { Paint(); DrawFrame(); }
-            else UpdateControl();
+            const bool selected = TextObj && TextObj->Selected && !(Engine && Engine->PaintObjectsUnselected);
+            if (selected) {
+                PrepareFont(Canvas);
+                PaintOrPlaceholder();
+                DrawFrame();
+            } else if (Engine && Engine->PaintsObjectsDirectly()) {
+                PrepareFont(Canvas);
+                PaintOrPlaceholder();
+            } else {
+                UpdateControl();
+            }
         }
         DisplayUpdated = true;
     } catch (...) {
@@ -243,7 +252,7 @@ void TRtObject::UpdateDisplay() {
 }
 
 void TRtObject::ActivateIfVisible() {
-    if (UpdateScreenRect()) {
+    if (parentWindow_ && UpdateScreenRect()) {
         Active = true;
         Activate();
     }
@@ -515,6 +524,9 @@ void WriteOLEHeader(const TRtRTFOLEHeader& h, fw::TMemoryStream& s) {
     wr(h.ItemNameLength);
     wr(h.DataSize);
 }
+
+// Finalization of the object unit: the extension registry is emptied.
+void ClearObjectExtensions() { ExtensionRegistry().clear(); }
 
 void RegisterObjectClasses() {
     RegisterClassOnce<TRtObject>("TRtObject");

@@ -9,7 +9,14 @@
 #include <vector>
 
 #include "framework/core/streams.h"
+#include "framework/graphics/font.h"
 #include "richtext/document/rt_object_base.h"
+
+namespace fw {
+class TControl;
+class TWinControl;
+class TPicture;
+}  // namespace fw
 
 namespace richtext {
 
@@ -17,19 +24,12 @@ class TRtCustomTextReader;
 
 enum class TRtObjectWriteRTFMode : uint8_t { wobOnlyStandard, wobOnlyRTF, wobBoth };
 
-// Font of an object: what it needs to draw its text in this layer.
-struct TRtObjectFont {
-    std::string Name = "Arial";
-    int32_t Size = 10;
-    uint32_t Style = 0;
-    int32_t Color = 0;
-};
-
 constexpr uint16_t kObjectStreamMagic = 0x0E11;
 
 class TRtObject : public TRtObjectBase {
 public:
-    explicit TRtObject(fw::TComponent* owner = nullptr) : TRtObjectBase(owner) {}
+    explicit TRtObject(fw::TComponent* owner = nullptr);
+    ~TRtObject() override;
     std::string ClassName() const override { return "TRtObject"; }
 
     // published
@@ -48,7 +48,14 @@ public:
     const std::string& Extra() const { return extra_; }
     void SetExtra(const std::string& v) { extra_ = v; }
 
-    TRtObjectFont Font;
+    // The object's own font (owned); a change repaints the object unless it is active, then
+    // calls OnFontChange.
+    fw::TFont Font;
+    void SetFont(const fw::TFont& font) { Font.Assign(font); }
+    std::function<void(fw::TPersistent*)> OnFontChange;
+    // Selects Font into the canvas with its size in layout units (10 points when the size is
+    // not positive) as a negative height.
+    void PrepareFont(fw::TCanvas* canvas);
     int32_t Color() const { return color_; }
     void SetColor(int32_t v) { if (v != color_) { color_ = v; Changed(); } }
     bool ParentFont() const { return parentFont_; }
@@ -69,19 +76,28 @@ public:
 
     // virtual operations
     virtual void EndActivity() { Deactivate(); }
-    virtual void FontChanged() { if (!Active) Changed(); }
+    virtual void FontChanged() {
+        if (!Active) Changed();
+        if (OnFontChange) OnFontChange(&Font);
+    }
     virtual void ReaderError(bool& handled) { handled = true; }
     virtual void BeforeLoad() {}
     virtual void BeforeSave() {}
     virtual void AfterSave() {}
     virtual TRtObject* Clone(fw::TComponent* owner);
-    virtual void SetParentWindow(void*) {}
+    // Puts the object's control on a window (the editor's): hidden first, then reparented.
+    virtual void SetParentWindow(fw::TWinControl* window);
+    fw::TWinControl* ParentWindow() const { return parentWindow_; }
     virtual void WriteRTFData(fw::TStream&) {}
     virtual void WriteHTML(fw::TStream&, uint32_t) {}
     virtual void ReadRTFData(fw::TStream&) {}
     virtual bool ReadHTMLTag(const std::string&, const std::string&) { return false; }
     virtual void ReadHTMLChar(char, void*) {}
     virtual bool HTMLTagContinues(const std::string&) { return false; }
+    // The control that shows the object in a window (edit boxes, combo boxes ...). The object
+    // owns it unless a parent window was set, which then frees it with its children.
+    virtual void SetControl(fw::TControl* control) { control_ = control; }
+    virtual fw::TControl* GetControl() { return control_; }
     virtual void ResetEditState() {}
     virtual void WriteProperties(fw::TStream& s);
     virtual bool ReadProperties(fw::TStream& s);
@@ -94,11 +110,21 @@ public:
     virtual void Edit();
     virtual void ToggleSelection();
     virtual void Loaded() {}
+    void DrawFrame() override;
+    void Deactivate() override { Active = false; }
 
     void SaveToStream(fw::TMemoryStream& s);
     void LoadFromStream(fw::TMemoryStream& s);
     void UpdateDisplay();
     void ActivateIfVisible();
+    void RepaintControl();
+    // Moves the control when its bounds differ, else only repaints it.
+    void SetControlBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+    // Paints the object; an object that raises while painting keeps its place in the text and
+    // shows a placeholder instead.
+    void PaintOrPlaceholder();
+    // The window colour with the record's text, else ObjName, else "<Graphic>" at the top left.
+    void PaintPlaceholder();
 
 protected:
     bool loadingStream_ = false;
@@ -109,15 +135,21 @@ private:
     std::string streamName_, extra_;
     int32_t color_ = int32_t(0x80000005);
     bool parentFont_ = false, parentColor_ = false;
+    fw::TControl* control_ = nullptr;
+    fw::TWinControl* parentWindow_ = nullptr;
 };
 
 class TRtOImageObject : public TRtObject {
 public:
     using TRtObject::TRtObject;
     std::string ClassName() const override { return "TRtOImageObject"; }
+    // The picture the object shows; nil for objects that keep no picture.
+    virtual fw::TPicture* GetPicture() { return nullptr; }
+    // A bitmap or metafile goes into the picture; other sources as for any persistent.
+    void Assign(const fw::TPersistent& source) override;
     // Pixel size of the picture; 0 without one (the base keeps its natural size then).
-    virtual int32_t PicturePixelWidth() { return 0; }
-    virtual int32_t PicturePixelHeight() { return 0; }
+    virtual int32_t PicturePixelWidth();
+    virtual int32_t PicturePixelHeight();
     int32_t GetNaturalWidth() override;
     int32_t GetNaturalHeight() override;
 };

@@ -24,7 +24,9 @@ public:
     std::string ClassName() const override { return "TRtObjectBase"; }
 
     virtual void Changed();
-    virtual void PaintBackground(fw::TCanvas* canvas) { (void)canvas; }
+    // Fills the object rectangle with the document's background: its picture, tiled in step
+    // with the window through the object's screen position, or its colour.
+    virtual void PaintBackground(fw::TCanvas* canvas);
     virtual int32_t GetNaturalWidth() { return 1001; }
     virtual int32_t GetNaturalHeight() { return 721; }
     virtual std::string TextQuery1() { return {}; }
@@ -45,6 +47,8 @@ public:
     TRtRTFText* Engine = nullptr;   // the document that shows the object (nil outside one)
     TTextObj* TextObj = nullptr;    // its anchor record
     TRtRect ScreenRect, ObjectRect;
+    // The canvas the object paints on (set by the paint and print layers; nil outside them).
+    fw::TCanvas* Canvas = nullptr;
     int32_t ObjTag_ = 0;
     std::string ObjName_;
     bool DataWritten = false;

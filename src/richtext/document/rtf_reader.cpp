@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 #include "framework/core/text_codec.h"
 #include "richtext/document/rt_object.h"
@@ -14,277 +13,12 @@ using namespace rtfread;
 
 namespace {
 
-enum Kind { kChar = 1, kDest = 2, kProp = 3, kSpecial = 4 };
-
-struct Keyword {
-    int Kind;
-    int Code;
-    int32_t Default;
-    bool UseDefault;
-};
-
-std::unordered_map<std::string, Keyword>& Table() {
-    static std::unordered_map<std::string, Keyword> t;
-    return t;
-}
-
-void Add(const char* name, int kind, int code, int32_t def = 0, bool useDefault = false) {
-    // the first entry of a name wins, as in a linear table search
-    Table().emplace(name, Keyword{kind, code, def, useDefault});
-}
-
-void BuildTable() {
-    if (!Table().empty()) return;
-    Add("tab", kChar, 9);
-    Add("wptab", kChar, 9);
-    Add("line", kChar, 1010);
-    Add("ldblquote", kChar, 34);
-    Add("rdblquote", kChar, 34);
-    Add("\\", kChar, 92);
-    Add("{", kChar, 123);
-    Add("}", kChar, 125);
-    Add("\n", kChar, 10);
-    Add("\r", kChar, 10);
-    Add("bullet", kChar, 149);
-    Add("emdash", kChar, 151);
-    Add("endash", kChar, 150);
-    Add("bin", kSpecial, 1);
-    Add("'", kSpecial, 2);
-    Add("*", kSpecial, 3);
-    for (const char* d : {"printim", "rxe", "tc", "pntext", "author", "buptim", "creatim", "doccomm", "private1",
-                          "revtim", "ftncn", "ftnsep", "ftnsepc", "info", "keywords", "operator",
-                          "wpbackbmp", "levelnumbers", "revtbl", "rsidtbl", "xmlnstbl", "generator", "themedata",
-                          "colorschememapping", "latentstyles", "datastore", "pgdsctbl", "shp", "nonshppict"})
-        Add(d, kDest, 2);
-    Add("dovrane", kDest, 12);
-    // pictures, OLE objects and the lists of word processors
-    Add("pict", kDest, dPict);
-    Add("picfile", kDest, dPicFile);
-    Add("shppict", kDest, dShpPict);
-    Add("object", kDest, dObject);
-    Add("objdata", kDest, dObjData);
-    Add("objclass", kDest, dObjClass);
-    Add("objname", kDest, dObjName);
-    Add("objtime", kDest, dObjTime);
-    Add("result", kDest, dResult);
-    Add("listtable", kDest, dListTable);
-    Add("list", kDest, dList);
-    Add("listlevel", kDest, dListLevel);
-    Add("leveltext", kDest, dLevelText);
-    Add("listoverridetable", kDest, dListOverrideTable);
-    Add("listoverride", kDest, dListOverride);
-    Add("listtext", kDest, dListText);
-    Add("wmetafile", kProp, pWmetafile, 8);
-    Add("emfblip", kProp, pPicKind, 1, true);
-    Add("dibitmap", kProp, pPicKind, 2, true);
-    Add("wbitmap", kProp, pPicKind, 3, true);
-    Add("wbmpfile", kProp, pPicKind, 4, true);
-    Add("pngblip", kProp, pPicKind, 5, true);
-    Add("jpegblip", kProp, pPicKind, 6, true);
-    Add("picw", kProp, pPicW);
-    Add("pich", kProp, pPicH);
-    Add("picwgoal", kProp, pPicWGoal);
-    Add("pichgoal", kProp, pPicHGoal);
-    Add("picscalex", kProp, pPicScaleX);
-    Add("picscaley", kProp, pPicScaleY);
-    Add("wbmbitspixel", kProp, pWbmBits);
-    Add("wbmplanes", kProp, pWbmPlanes);
-    Add("wbmwidthbytes", kProp, pWbmWidthBytes);
-    Add("objw", kProp, pObjW);
-    Add("objh", kProp, pObjH);
-    Add("objupdate", kProp, pObjUpdate, 1);
-    Add("ls", kProp, pLs);
-    Add("ilvl", kProp, pIlvl);
-    Add("listid", kProp, pListId);
-    Add("levelnfc", kProp, pLevelNfc);
-    Add("levelnfcn", kProp, pLevelNfc);
-    Add("clmrg", kProp, pClmrg);
-    Add("clvmgf", kProp, pClvmgf);
-    Add("clvmrg", kProp, pClvmrg);
-    // borders and shading: a side keyword chooses where the following border words apply
-    Add("brdrt", kProp, pBorderSide, 1, true);
-    Add("brdrb", kProp, pBorderSide, 2, true);
-    Add("brdrl", kProp, pBorderSide, 3, true);
-    Add("brdrr", kProp, pBorderSide, 4, true);
-    Add("box", kProp, pBorderSide, 5, true);
-    Add("clbrdrt", kProp, pBorderSide, 11, true);
-    Add("clbrdrb", kProp, pBorderSide, 12, true);
-    Add("clbrdrl", kProp, pBorderSide, 13, true);
-    Add("clbrdrr", kProp, pBorderSide, 14, true);
-    Add("brdrs", kProp, pBorderStyle, 0, true);
-    Add("brdrdb", kProp, pBorderStyle, brdDouble, true);
-    Add("brdrdot", kProp, pBorderStyle, brdDotted, true);
-    Add("brdrhair", kProp, pBorderStyle, brdHairline, true);
-    Add("brdrbar", kProp, pBorderStyle, brdBar, true);
-    Add("brdrtablin", kProp, pBorderStyle, brdTableLines, true);
-    Add("brdrw", kProp, pBorderWidth);
-    Add("brdrcf", kProp, pBorderColor);
-    Add("brsp", kProp, pBorderSpace);
-    Add("shading", kProp, pShading);
-    Add("clshdng", kProp, pShading);
-    Add("cbpat", kProp, pShadeColor);
-    Add("clcbpat", kProp, pShadeColor);
-    Add("cfpat", kProp, pIgnore);
-    Add("clcfpat", kProp, pIgnore);
-    Add("brdrbtw", kProp, pIgnore);
-    Add("footnote", kDest, 9);
-    Add("bkmkstart", kDest, 13);
-    Add("bkmkend", kDest, 14);
-    Add("wpfnnr", kProp, pFootnoteNo);
-    Add("pn", kDest, 19);
-    Add("pnseclvl", kDest, 23);
-    Add("pnlvl", kProp, pPnLevel);
-    Add("pnlvlbody", kProp, pPnLevel, 0, true);
-    Add("pnlvlblt", kProp, pPnLevel, 10, true);
-    Add("pnucltr", kProp, pPnKind, 2, true);
-    Add("pnlcltr", kProp, pPnKind, 3, true);
-    Add("pnucrm", kProp, pPnKind, 4, true);
-    Add("pnlcrm", kProp, pPnKind, 5, true);
-    Add("pndec", kProp, pPnKind, 6, true);
-    Add("pnf", kProp, pPnFont);
-    Add("pnindent", kProp, pPnIndent);
-    for (const char* n : {"pnstart", "pnhang", "pnqc", "pnql", "pnqr", "pnsp", "pnb", "pni", "pnfs", "pncf"})
-        Add(n, kProp, pIgnore);
-    Add("ppar", kProp, pObjAnchor, 1, true);
-    Add("ppag", kProp, pObjAnchor, 2, true);
-    Add("relx", kProp, pRelX);
-    Add("rely", kProp, pRelY);
-    Add("picwrap", kProp, pPicWrap);
-    Add("fonttbl", kDest, 4);
-    Add("colortbl", kDest, 5);
-    Add("title", kDest, 6);
-    Add("comment", kDest, 7);
-    Add("subject", kDest, 8);
-    Add("field", kDest, 10);
-    Add("fldrslt", kDest, 35);
-    Add("fldinst", kDest, 17);
-    // header and footer texts carry their page range: all, first, left (even), right (odd)
-    Add("header", kDest, 15, 0, true);
-    Add("headerf", kDest, 15, 3, true);
-    Add("headerl", kDest, 15, 2, true);
-    Add("headerr", kDest, 15, 1, true);
-    Add("footer", kDest, 16, 0, true);
-    Add("footerf", kDest, 16, 3, true);
-    Add("footerl", kDest, 16, 2, true);
-    Add("footerr", kDest, 16, 1, true);
-    Add("stylesheet", kDest, 18);
-    Add("pntxta", kDest, 21);
-    Add("pntxtb", kDest, 22);
-    Add("wptable", kDest, 24);
-    Add("wpmergepar", kDest, 25);
-    Add("wpinitcode", kDest, 26);
-    Add("wpdatabases", kDest, 27);
-    Add("wpcellname", kDest, 33);
-    Add("wpcellcom", kDest, 34);
-    Add("b", kProp, pBold, 1);
-    Add("i", kProp, pItalic, 1);
-    Add("ul", kProp, pUnderline, 1);
-    Add("ulnone", kProp, pUnderline, 0, true);
-    Add("uldb", kProp, pHyper, 1);
-    Add("shad", kProp, pShad, 1);
-    Add("strike", kProp, pStrike, 1);
-    Add("v", kProp, pHidden, 1);
-    Add("super", kProp, pSuper, 1);
-    Add("sub", kProp, pSub, 1);
-    Add("nosupersub", kProp, pNoSuperSub);
-    Add("wprtf", kProp, pWprtf, 1);
-    Add("inspnt", kProp, pInspnt);
-    Add("inaut", kProp, pInaut, 1);
-    Add("plain", kProp, pPlain);
-    Add("f", kProp, pFont);
-    Add("fs", kProp, pFontSize, 100);
-    Add("cf", kProp, pCf);
-    Add("cb", kProp, pCb);
-    Add("highlight", kProp, pCb);
-    Add("chcbpat", kProp, pCb);
-    Add("lquote", kProp, pSpecialChar, 3, true);
-    Add("rquote", kProp, pSpecialChar, 4, true);
-    Add("_", kProp, pSpecialChar, 5, true);
-    Add("enspace", kProp, pSpecialChar, 6, true);
-    Add("emspace", kProp, pSpecialChar, 6, true);
-    Add("~", kProp, pSpecialChar, 6, true);
-    Add("wpnr", kProp, pWpnr, 1);
-    Add("pard", kProp, pPard);
-    Add("li", kProp, pLi);
-    Add("ri", kProp, pRi);
-    Add("fi", kProp, pFi);
-    Add("sb", kProp, pSb);
-    Add("sa", kProp, pSa);
-    Add("sl", kProp, pSl);
-    Add("slmult", kProp, pSlMult, 1);
-    Add("ql", kProp, pAlign, 0, true);
-    Add("qr", kProp, pAlign, 1, true);
-    Add("qc", kProp, pAlign, 2, true);
-    Add("qj", kProp, pAlign, 3, true);
-    Add("keepn", kProp, pKeepN, 1);
-    Add("keep", kProp, pKeep, 1);
-    Add("wpparid", kProp, pParId);
-    Add("wpparhide", kProp, pParHide, 1);
-    Add("wpnoparlines", kProp, pParFlag, 1, true);
-    Add("wpparprot", kProp, pParFlag, 2, true);
-    Add("wpmergestart", kProp, pParFlag, 3, true);
-    Add("wpmergeend", kProp, pParFlag, 4, true);
-    Add("par", kProp, pPar);
-    Add("page", kProp, pPage);
-    Add("sect", kProp, pPage);
-    Add("tx", kProp, pTx);
-    Add("tqr", kProp, pTabKind, 1, true);
-    Add("tqc", kProp, pTabKind, 2, true);
-    Add("tqdec", kProp, pTabKind, 3, true);
-    Add("deftab", kProp, pDeftab, 720);
-    Add("s", kProp, pStyle);
-    Add("wpsnr", kProp, pWpsnr);
-    Add("wpformatted", kProp, pFormatted, 1);
-    Add("wplin", kProp, pWplin);
-    Add("outlinelevel", kProp, pOutline);
-    Add("paperw", kProp, pPaperW, 12240);
-    Add("pgwsxn", kProp, pPaperW, 12240);
-    Add("paperh", kProp, pPaperH, 15840);
-    Add("pghsxn", kProp, pPaperH, 15840);
-    Add("margl", kProp, pMargL, 1800);
-    Add("marglsxn", kProp, pMargL, 1800);
-    Add("margr", kProp, pMargR, 1800);
-    Add("margrsxn", kProp, pMargR, 1800);
-    Add("margt", kProp, pMargT, 1440);
-    Add("margtsxn", kProp, pMargT, 1440);
-    Add("margb", kProp, pMargB, 1440);
-    Add("margbsxn", kProp, pMargB, 1440);
-    Add("landscape", kProp, pLandscape, 1);
-    Add("lndscpsxn", kProp, pLandscape, 1);
-    Add("facingp", kProp, pFacing, 1);
-    Add("red", kProp, pRed);
-    Add("green", kProp, pGreen);
-    Add("blue", kProp, pBlue);
-    Add("fcharset", kProp, pFcharset);
-    for (const char* s : {"additive", "sbasedon", "snext", "autoupd", "shidden", "cs", "ds", "fn"})
-        Add(s, kProp, pStyleField);
-    Add("intbl", kProp, pIntbl);
-    Add("cell", kProp, pCell);
-    Add("row", kProp, pRow);
-    Add("trowd", kProp, pTrowd);
-    Add("cellx", kProp, pCellx);
-    Add("trleft", kProp, pTrleft);
-    Add("trgaph", kProp, pTrgaph);
-    Add("u", kProp, pUnicode);
-    Add("uc", kProp, pUc, 1);
-    Add("chftn", kProp, pChftn);
-    Add("tblleft", kProp, pTblLeft);
-    Add("tblright", kProp, pTblRight);
-    Add("wpcellfrm", kProp, pCellFrm);
-    for (const char* s : {"cols", "pgnx", "pgny", "pgnstart", "sbknone", "sbkcol", "sbkeven", "sbkodd",
-                          "sbkpage", "pgndec", "pgnucrm", "pgnlcrm", "pgnucltr", "pgnlcltr"})
-        Add(s, kProp, pIgnore);
-}
-
-void SetStyle(TAttr& a, uint32_t bit, int32_t v) {
-    if (v) a.Style |= bit; else a.Style &= ~bit;
-}
+void SetStyle(TAttr& a, TOneWrtStyle bit, int32_t v) { a.Style.Set(bit, v != 0); }
 
 
 }  // namespace
 
 TRtRtfReader::TRtRtfReader() {
-    BuildTable();
     ChunkCapacity = 60;
     for (int i = 0; i < 99; ++i) fontMap_[i] = i;
     for (int i = 0; i < 16; ++i) colorMap_[i] = i;
@@ -430,6 +164,7 @@ int TRtRtfReader::EndGroup() {
         return 2;
     }
     Group saved = stack_.back();
+    const bool linkEnds = linkDepth_ && depth_ == linkDepth_;
     if (fieldDepth_ && depth_ == fieldDepth_) {
         fieldDepth_ = 0;  // the field group closes: its result ends
         mergeResultNo_ = 0;
@@ -500,10 +235,10 @@ int TRtRtfReader::EndGroup() {
         NumberParagraph(CurPar);
     }
     if (openBookmarkNo_) {
-        CurrentAttr.Style |= afsBookmark;
+        CurrentAttr.Style.Include(afsBookmark);
         CurrentAttr.ObjectId = Clamp16(openBookmarkNo_);
     } else if (bookmarkClosed_) {
-        CurrentAttr.Style &= ~afsBookmark;
+        CurrentAttr.Style.Exclude(afsBookmark);
         CurrentAttr.ObjectId = 0;
         bookmarkClosed_ = false;
     }
@@ -516,7 +251,7 @@ int TRtRtfReader::EndGroup() {
     if (pendingInsertPoint_) {
         // the field's text is the insert point; the rest of the field's result is its
         // automatic text
-        CurrentAttr.Style |= afsIsInsertpoint;
+        CurrentAttr.Style.Include(afsIsInsertpoint);
         CurrentAttr.ObjectId = Clamp16(pendingInsertPoint_);
         mergeResultNo_ = pendingInsertPoint_;
         mergeFirstSeen_ = false;
@@ -560,6 +295,7 @@ int TRtRtfReader::EndGroup() {
         g_.Dest = dest;
     }
     if (pendingSymbol_ >= 0) AddPendingSymbol();
+    if (linkEnds) AddLinkTarget();
     return 0;
 }
 
@@ -627,14 +363,14 @@ int TRtRtfReader::HandleKeyword(const std::string& name, int32_t param, bool has
     }
     if (name == "{" || name == "}") return g_.Skip ? 0 : AddTextChar(name[0]);
     if (name == "~") return g_.Skip ? 0 : TakeChar(' ');
-    auto it = Table().find(name);
+    const Keyword* found = FindKeyword(name);
     bool star = skipUnknown_;
     skipUnknown_ = false;
-    if (it == Table().end()) {
+    if (!found) {
         if (star) { g_.Skip = true; g_.Dest = dSkip; }
         return 0;
     }
-    const Keyword& k = it->second;
+    const Keyword& k = *found;
     switch (k.Kind) {
     case kChar:
         if (g_.Skip) return 0;
@@ -770,7 +506,7 @@ int TRtRtfReader::EndDestination(int dest) {
             while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.erase(0, 1);
             TRtFootnote* f = Document->AddFootnote(uint8_t(l->Chars[markPos]), footnoteNumber_, text);
             TAttr& a = l->Attrs[markPos];
-            a.Style = (a.Style | afsIsFootnote) & ~afsSuper;
+            a.Style.Include(afsIsFootnote).Exclude(afsSuper);
             a.ObjectId = static_cast<int16_t>(f->Id);
         }
         return 0;
@@ -827,7 +563,7 @@ int TRtRtfReader::EndDestination(int dest) {
         std::string word = fw::UpperCase(inst.substr(0, e));
         std::string rest = e == std::string::npos ? std::string() : inst.substr(e + 1);
         while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-        if (word == "REF" || word == "SYMBOL" || word == "INCLUDEPICTURE" || word == "IMPORT") {
+        if (word == "REF" || word == "SYMBOL" || word == "INCLUDEPICTURE" || word == "IMPORT" || word == "HYPERLINK") {
             HandleFieldInstruction(word, inst, rest);
             return 0;
         }
@@ -1008,22 +744,27 @@ int TRtRtfReader::AddTextChar(int c) {
     if (mergeResultNo_ && c != 1) {
         if (!mergeFirstSeen_) {
             mergeFirstSeen_ = true;
-            a.Style |= afsIsInsertpoint;
+            a.Style.Include(afsIsInsertpoint);
             a.ObjectId = Clamp16(mergeResultNo_);
             if (refField_) c = '<';
         } else if (refField_) {
             // a reference shows its name: one character of "name>" per result character
             if (refUsed_ >= refName_.size()) return 0;
             c = static_cast<uint8_t>(refName_[refUsed_++]);
-            a.Style = (a.Style | afsAutomatic) & ~afsIsInsertpoint;
+            a.Style.Include(afsAutomatic).Exclude(afsIsInsertpoint);
             a.ObjectId = Clamp16(mergeResultNo_);
         } else {
-            a.Style = (a.Style | afsAutomatic) & ~afsIsInsertpoint;
+            a.Style.Include(afsAutomatic).Exclude(afsIsInsertpoint);
             a.ObjectId = Clamp16(mergeResultNo_);
         }
     }
     if (Header->LoadOptions.Contains(loIgnoreFonts)) a.Font = DefaultFont;
-    if (c == 1) a.Style |= afsIsObject;
+    if (linkDepth_ && depth_ >= linkDepth_) {
+        // the result of a hyperlink field is the link's visible text
+        a.Style.Include(afsHyperLink);
+        linkTextSeen_ = true;
+    }
+    if (c == 1) a.Style.Include(afsIsObject);
     CurLine->Chars[CurLine->Len] = static_cast<char>(c);
     if (CurLine->Attrs) CurLine->Attrs[CurLine->Len] = a;
     CurLine->Len++;
@@ -1032,11 +773,11 @@ int TRtRtfReader::AddTextChar(int c) {
     // the picture that stands for an object read from its stream follows it at once; text in
     // between means the next picture is a picture of its own
     if (c != 1) objectRead_ = false;
-    if (bookmarkOneChar_ && (a.Style & afsBookmark)) {
+    if (bookmarkOneChar_ && (a.Style.Contains(afsBookmark))) {
         bookmarkOneChar_ = false;
         openBookmarkNo_ = 0;
         bookmarkClosed_ = true;
-        CurrentAttr.Style &= ~afsBookmark;
+        CurrentAttr.Style.Exclude(afsBookmark);
         CurrentAttr.ObjectId = 0;
     }
     return 0;
@@ -1063,10 +804,10 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pHidden: SetStyle(a, afsHidden, v); break;
     case pSuper: if (g_.Dest == dText || g_.Dest == dHeaderText || g_.Dest == dFooterText) SetStyle(a, afsSuper, v); break;
     case pSub: SetStyle(a, afsSub, v); break;
-    case pNoSuperSub: a.Style &= ~(afsSuper | afsSub); break;
+    case pNoSuperSub: a.Style -= WrtStyle{afsSuper, afsSub}; break;
     case pWprtf:
-        if (v) { a.Style |= afsIsRTFCode; rtfCode_ = true; rtfCodeMatch_ = 0; held_.clear(); }
-        else { a.Style &= ~afsIsRTFCode; rtfCode_ = false; }
+        if (v) { a.Style.Include(afsIsRTFCode); rtfCode_ = true; rtfCodeMatch_ = 0; held_.clear(); }
+        else { a.Style.Exclude(afsIsRTFCode); rtfCode_ = false; }
         break;
     case pInspnt: SetStyle(a, afsIsInsertpoint, 1); a.ObjectId = Clamp16(v); break;
     case pInaut: SetStyle(a, afsAutomatic, v); break;
@@ -1074,10 +815,10 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         a.Font = static_cast<uint8_t>(fontMap_[0] >= 0 && fontMap_[0] <= 98 ? fontMap_[0] : 0);
         a.Size = 0;
         a.Color = 0;
-        a.Style = 0;
+        a.Style = WrtStyle();
         a.ObjectId = 0;
         if (openBookmarkNo_) {
-            a.Style |= afsBookmark;
+            a.Style.Include(afsBookmark);
             a.ObjectId = Clamp16(openBookmarkNo_);
         }
         suppress_ = false;
@@ -1467,7 +1208,7 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
                         rtfCode_ = false;
                         rtfCodeMatch_ = 0;
                         held_.clear();
-                        CurrentAttr.Style &= ~afsIsRTFCode;
+                        CurrentAttr.Style.Exclude(afsIsRTFCode);
                         int d = ReadByte();
                         if (d >= 0 && d != ' ') UnreadByte();
                     }

@@ -75,6 +75,8 @@ protected:
     void HandleFieldInstruction(const std::string& word, const std::string& inst, const std::string& rest);
     void ApplyList();
     void AddPendingSymbol();
+    // The address of a hyperlink field follows its visible text as hidden text.
+    void AddLinkTarget();
     std::string* HexTarget();
 
     std::vector<Group> stack_;
@@ -184,6 +186,10 @@ protected:
     std::string refName_;
     size_t refUsed_ = 0;
     int pendingSymbol_ = -1, pendingSymbolFont_ = 0;
+    // a hyperlink field: its address and the depth of its field group while its result is read
+    std::string linkTarget_;
+    int linkDepth_ = 0;
+    bool linkTextSeen_ = false;
     CellDef cellDef_;
     std::vector<CellDef> cellDefs_;
     int32_t borderSide_ = 0;

@@ -45,12 +45,53 @@ TRtNumberStyle StyleOfNfc(int32_t nfc) {
     }
 }
 
+// The address of a HYPERLINK instruction: its first argument, with "#" and the place named by
+// "\l" after it. Other switches and their arguments ("\o" tip, "\t" frame) are passed over.
+// Inside quotes a doubled backslash stands for one, as word processors write paths.
+std::string HyperlinkTarget(const std::string& rest) {
+    std::string address, place;
+    bool wantPlace = false, skipArg = false;
+    for (size_t i = 0; i < rest.size();) {
+        char c = rest[i];
+        if (c == ' ') { ++i; continue; }
+        if (c == '\\') {
+            size_t e = rest.find(' ', i);
+            if (e == std::string::npos) e = rest.size();
+            std::string sw = rest.substr(i + 1, e - i - 1);
+            wantPlace = sw == "l";
+            skipArg = sw == "o" || sw == "t";
+            i = e;
+            continue;
+        }
+        std::string arg;
+        if (c == '"') {
+            size_t j = i + 1;
+            for (; j < rest.size() && rest[j] != '"'; ++j) {
+                if (rest[j] == '\\' && j + 1 < rest.size() && rest[j + 1] == '\\') ++j;
+                arg += rest[j];
+            }
+            i = j + 1;
+        } else {
+            size_t e = rest.find(' ', i);
+            if (e == std::string::npos) e = rest.size();
+            arg = rest.substr(i, e - i);
+            i = e;
+        }
+        if (skipArg) skipArg = false;
+        else if (wantPlace) { place = arg; wantPlace = false; }
+        else if (address.empty()) address = arg;
+    }
+    if (!place.empty()) address += "#" + place;
+    return address;
+}
+
 }  // namespace
 
 std::string* TRtRtfReader::HexTarget() {
     switch (g_.Dest) {
     case dHex: return &objectHex_;
-    case dPict: return &pict_.Data;
+    case dPict:
+    case dBackBmp: return &pict_.Data;
     case dObjData: return &ole_.Data;
     default: return nullptr;
     }
@@ -64,6 +105,13 @@ bool TRtRtfReader::BeginObjectDestination(int code) {
         pict_ = TRtRtfPictureProps();
         hexHigh_ = -1;
         g_.Dest = code;
+        return true;
+    case dBackBmp:
+        // the page background: a bitmap file in hex, not an object of the text
+        pict_ = TRtRtfPictureProps();
+        pict_.Kind = rtpkBitmapFile;
+        hexHigh_ = -1;
+        g_.Dest = dBackBmp;
         return true;
     case dShpPict:
         return true;  // the picture inside is read as any other
@@ -126,6 +174,19 @@ bool TRtRtfReader::BeginObjectDestination(int code) {
 
 bool TRtRtfReader::EndObjectDestination(int dest) {
     switch (dest) {
+    case dBackBmp:
+        if (auto* io = dynamic_cast<TRtRTFTextIo*>(Document); io && io->BackgroundLoadFromFile && !pict_.Data.empty()) {
+            auto bitmap = std::make_unique<fw::TBitmap>();
+            try {
+                fw::TMemoryStream data(pict_.Data);
+                bitmap->LoadFromStream(data);
+                io->Background = std::move(bitmap);
+            } catch (const std::exception&) {
+                // a background that does not load is left out; the text reads on
+            }
+        }
+        pict_ = TRtRtfPictureProps();
+        return true;
     case dPict:
         InsertPicture({});
         pict_ = TRtRtfPictureProps();
@@ -324,6 +385,12 @@ void TRtRtfReader::HandleFieldInstruction(const std::string& word, const std::st
         return;
     }
     refField_ = false;
+    if (word == "HYPERLINK") {
+        linkTarget_ = HyperlinkTarget(rest);
+        linkDepth_ = linkTarget_.empty() ? 0 : fieldDepth_;
+        linkTextSeen_ = false;
+        return;
+    }
     if (word == "SYMBOL") {
         // SYMBOL code [\f "font"]: the character with the named font; its result is not read
         size_t i = 0;
@@ -379,6 +446,27 @@ void TRtRtfReader::HandleFieldInstruction(const std::string& word, const std::st
     InsertPicture(clean);
     // the picture the field shows as its result is the same picture
     if (Document->TextObjects().size() > before) objectRead_ = true;
+}
+
+void TRtRtfReader::AddLinkTarget() {
+    std::string target = linkTarget_;
+    const bool seen = linkTextSeen_;
+    linkTarget_.clear();
+    linkDepth_ = 0;
+    linkTextSeen_ = false;
+    if (g_.Skip || (g_.Dest != dText && g_.Dest != dHeaderText && g_.Dest != dFooterText)) return;
+    TAttr keep = CurrentAttr;
+    CurrentAttr.Style -= WrtStyle{afsIsInsertpoint, afsAutomatic};
+    if (!seen) {
+        // a link without a result shows its address
+        CurrentAttr.Style.Include(afsHyperLink);
+        for (char c : target)
+            if (uint8_t(c) >= 32) AddTextChar(uint8_t(c));
+    }
+    CurrentAttr.Style.Include(afsHidden).Exclude(afsHyperLink);
+    for (char c : target)
+        if (uint8_t(c) >= 32) AddTextChar(uint8_t(c));
+    CurrentAttr = keep;
 }
 
 void TRtRtfReader::AddPendingSymbol() {

@@ -2,6 +2,7 @@
 // The RTF reader's own numbers for destinations and properties, shared by its source files.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace richtext::rtfread {
 
@@ -13,7 +14,7 @@ enum Dest {
     dCellName = 28, dCellCommand = 29, dNumDef = 30, dFootnote = 9, dBookmark = 13, dBookmarkEnd = 14,
     dPict = 40, dPicFile = 41, dShpPict = 42, dObject = 43, dObjData = 44, dObjClass = 45, dObjName = 46,
     dObjTime = 47, dResult = 48, dListTable = 49, dList = 50, dListLevel = 51, dLevelText = 52,
-    dListOverrideTable = 53, dListOverride = 54, dListText = 55,
+    dListOverrideTable = 53, dListOverride = 54, dListText = 55, dBackBmp = 56,
 };
 
 // Property codes.
@@ -34,6 +35,18 @@ enum Prop {
     pWbmPlanes = 149, pWbmWidthBytes = 150, pObjW = 151, pObjH = 152, pObjUpdate = 153, pLs = 154, pIlvl = 155,
     pListId = 156, pLevelNfc = 157, pClmrg = 158, pClvmgf = 159, pClvmrg = 160, pIgnore = 200,
 };
+
+// What a control word is, its number (a character code, destination or property) and its
+// default number; with UseDefault the default replaces any number written after the word.
+enum KeywordKind { kChar = 1, kDest = 2, kProp = 3, kSpecial = 4 };
+struct Keyword {
+    int Kind;
+    int Code;
+    int32_t Default;
+    bool UseDefault;
+};
+// The keyword of a control word's name, nil for a word the reader does not know.
+const Keyword* FindKeyword(const std::string& name);
 
 inline int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 

@@ -17,15 +17,15 @@ TRtRTFText::TRtRTFText() {
     Header->HorzRes = Header->VertRes = ScreenRes;
     Header->UpdatePageMetrics();
     Header->OnTabTableFull = [this] { CompactTabTable(); };
-    InsertPointAttr.StyleMask = afsIsInsertpoint;
+    InsertPointAttr.StyleMask = WrtStyle{afsIsInsertpoint}.Bits();
     InsertPointAttr.SetTextColor(0x0000FF);
-    HiddenTextAttr.StyleMask = afsHidden;
+    HiddenTextAttr.StyleMask = WrtStyle{afsHidden}.Bits();
     HiddenTextAttr.SetHidden(true);
-    AutomaticTextAttr.StyleMask = afsAutomatic;
-    HyperlinkTextAttr.StyleMask = afsHyperLink;
+    AutomaticTextAttr.StyleMask = WrtStyle{afsAutomatic}.Bits();
+    HyperlinkTextAttr.StyleMask = WrtStyle{afsHyperLink}.Bits();
     HyperlinkTextAttr.SetUnderline(TThreeState::gdTRUE);
     HyperlinkTextAttr.SetUnderlineColor(0xFF0000);
-    BookmarkTextAttr.StyleMask = afsBookmark;
+    BookmarkTextAttr.StyleMask = WrtStyle{afsBookmark}.Bits();
     BookmarkTextAttr.SetUnderline(TThreeState::gdTRUE);
     BookmarkTextAttr.SetUnderlineColor(0x008000);
     WritingAttr.Size = DefaultFontSize ? DefaultFontSize : 10;
@@ -477,10 +477,10 @@ bool TRtRTFText::MarkParagraphsWithStyle(uint32_t mask, int objectFilter) {
         for (TLine* l = p->FirstLine; l && !hit; l = l->Next) {
             if (!l->Attrs) continue;
             for (int i = 0; i < l->Len && !hit; ++i) {
-                uint32_t s = l->Attrs[i].Style;
-                if (((mask & 0x80) && (s & afsIsInsertpoint)) || ((mask & 0x100) && (s & afsAutomatic)) ||
-                    ((mask & 0x4) && (s & afsHyperLink)) || ((mask & 0x800) && (s & afsHidden)) ||
-                    ((mask & 0x20000) && (s & afsIsObject) &&
+                const WrtStyle s = l->Attrs[i].Style;
+                if (((mask & 0x80) && s.Contains(afsIsInsertpoint)) || ((mask & 0x100) && s.Contains(afsAutomatic)) ||
+                    ((mask & 0x4) && s.Contains(afsHyperLink)) || ((mask & 0x800) && s.Contains(afsHidden)) ||
+                    ((mask & 0x20000) && s.Contains(afsIsObject) &&
                      (objectFilter == 0 || objectFilter == l->Attrs[i].ObjectId)))
                     hit = true;
             }
@@ -600,23 +600,24 @@ void TRtRTFText::NotifyProtected(TParagraph* par, TLine* chunk, bool whole, int 
         return;
     }
     int pos = std::clamp(position, 0, chunk->Len - 1);
-    const uint32_t keep = ~0x61Fu;
-    uint32_t style = chunk->Attrs[pos].Style & keep;
+    // bold, italic, hyperlink, super, sub, underline and strike-out do not end the run
+    const WrtStyle ignore{afsBold, afsItalic, afsHyperLink, afsSuper, afsSub, afsUnderline, afsStrikeOut};
+    WrtStyle style = chunk->Attrs[pos].Style - ignore;
     int start = pos;
-    while (start > 0 && (chunk->Attrs[start - 1].Style & keep) == style) --start;
+    while (start > 0 && chunk->Attrs[start - 1].Style - ignore == style) --start;
     std::string text;
     int i = start;
-    bool ip = (chunk->Attrs[start].Style & afsIsInsertpoint) != 0;
+    bool ip = chunk->Attrs[start].Style.Contains(afsIsInsertpoint);
     while (i < chunk->Len && static_cast<int>(text.size()) < 254) {
-        uint32_t s = chunk->Attrs[i].Style & keep;
+        WrtStyle s = chunk->Attrs[i].Style - ignore;
         if (s != style) {
-            if (ip && (chunk->Attrs[i].Style & afsAutomatic)) { style = s; ip = false; }
+            if (ip && (chunk->Attrs[i].Style.Contains(afsAutomatic))) { style = s; ip = false; }
             else break;
         }
         text += chunk->Chars[i];
         ++i;
     }
-    int tag = (chunk->Attrs[start].Style & (afsIsInsertpoint | afsAutomatic)) ? chunk->Attrs[start].ObjectId : 0;
+    int tag = (chunk->Attrs[start].Style.ContainsAny({afsIsInsertpoint, afsAutomatic})) ? chunk->Attrs[start].ObjectId : 0;
     OnProtectedChange(this, text, tag);
 }
 

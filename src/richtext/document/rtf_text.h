@@ -37,17 +37,7 @@ enum class TRtProtectOption : uint8_t {
     ppInsertBetweenProtectedPar, ppDontCopyProtectedAttribute, ppDontUseAttrOfProtected, ppProtectSelectedTextToo
 };
 using TProtectProp = fw::TSet<TRtProtectOption, 11>;
-inline constexpr auto ppParProtected = TRtProtectOption::ppParProtected;
-inline constexpr auto ppProtected = TRtProtectOption::ppProtected;
-inline constexpr auto ppIsInsertpoint = TRtProtectOption::ppIsInsertpoint;
-inline constexpr auto ppAutomatic = TRtProtectOption::ppAutomatic;
-inline constexpr auto ppHidden = TRtProtectOption::ppHidden;
-inline constexpr auto ppIsInvisible = TRtProtectOption::ppIsInvisible;
-inline constexpr auto ppNoEditAfterProtection = TRtProtectOption::ppNoEditAfterProtection;
-inline constexpr auto ppInsertBetweenProtectedPar = TRtProtectOption::ppInsertBetweenProtectedPar;
-inline constexpr auto ppDontCopyProtectedAttribute = TRtProtectOption::ppDontCopyProtectedAttribute;
-inline constexpr auto ppDontUseAttrOfProtected = TRtProtectOption::ppDontUseAttrOfProtected;
-inline constexpr auto ppProtectSelectedTextToo = TRtProtectOption::ppProtectSelectedTextToo;
+using enum TRtProtectOption;
 
 // Edit options (EditOptions, 16 bits), in their declared order: bit n is element n.
 enum class TRtEditOption : uint8_t {
@@ -57,21 +47,7 @@ enum class TRtEditOption : uint8_t {
     rtMoveCPOnPageUpDown
 };
 using TRtEditOptions = fw::TSet<TRtEditOption, 15>;
-inline constexpr auto rtTableResizing = TRtEditOption::rtTableResizing;
-inline constexpr auto rtTableOneCellResizing = TRtEditOption::rtTableOneCellResizing;
-inline constexpr auto rtTableColumnResizing = TRtEditOption::rtTableColumnResizing;
-inline constexpr auto rtObjectMoving = TRtEditOption::rtObjectMoving;
-inline constexpr auto rtObjectResizingWidth = TRtEditOption::rtObjectResizingWidth;
-inline constexpr auto rtObjectResizingHeight = TRtEditOption::rtObjectResizingHeight;
-inline constexpr auto rtObjectResizingKeepRatio = TRtEditOption::rtObjectResizingKeepRatio;
-inline constexpr auto rtObjectSelecting = TRtEditOption::rtObjectSelecting;
-inline constexpr auto rtObjectDeletion = TRtEditOption::rtObjectDeletion;
-inline constexpr auto rtSpreadsheetCursorMovement = TRtEditOption::rtSpreadsheetCursorMovement;
-inline constexpr auto rtNoEditOutsideTable = TRtEditOption::rtNoEditOutsideTable;
-inline constexpr auto rtActivateUndo = TRtEditOption::rtActivateUndo;
-inline constexpr auto rtActivateUndoHotkey = TRtEditOption::rtActivateUndoHotkey;
-inline constexpr auto rtAlwaysInsert = TRtEditOption::rtAlwaysInsert;
-inline constexpr auto rtMoveCPOnPageUpDown = TRtEditOption::rtMoveCPOnPageUpDown;
+using enum TRtEditOption;
 // The editor control's EditOptions on creation (stored by every form): integer value 23293.
 inline constexpr TRtEditOptions rtDefaultEditOptions{
     rtTableResizing, rtTableColumnResizing, rtObjectMoving, rtObjectResizingWidth, rtObjectResizingHeight,
@@ -84,18 +60,7 @@ enum class TRtViewOption : uint8_t {
     rtShowInvisibleText, rtShowPageNRinGap, rtDrawFineUnderlines, rtCenterLinesVertically, rtUseAbsoluteFontHeight
 };
 using TRtViewOptions = fw::TSet<TRtViewOption, 12>;
-inline constexpr auto rtUseDoubleBuffer = TRtViewOption::rtUseDoubleBuffer;
-inline constexpr auto rtGrayTables = TRtViewOption::rtGrayTables;
-inline constexpr auto rtShowGridlines = TRtViewOption::rtShowGridlines;
-inline constexpr auto rtShowCR = TRtViewOption::rtShowCR;
-inline constexpr auto rtShowSPC = TRtViewOption::rtShowSPC;
-inline constexpr auto rtShowTAB = TRtViewOption::rtShowTAB;
-inline constexpr auto rtHideObjectFrame = TRtViewOption::rtHideObjectFrame;
-inline constexpr auto rtShowInvisibleText = TRtViewOption::rtShowInvisibleText;
-inline constexpr auto rtShowPageNRinGap = TRtViewOption::rtShowPageNRinGap;
-inline constexpr auto rtDrawFineUnderlines = TRtViewOption::rtDrawFineUnderlines;
-inline constexpr auto rtCenterLinesVertically = TRtViewOption::rtCenterLinesVertically;
-inline constexpr auto rtUseAbsoluteFontHeight = TRtViewOption::rtUseAbsoluteFontHeight;
+using enum TRtViewOption;
 
 // Anchor record of an embedded object.
 struct TTextObj {
@@ -191,7 +156,7 @@ public:
     // ---- virtual operations ----
     virtual void SetCharAttr(TLine* chunk, int position, const TAttr& attr);
     virtual void NotifyProtected(TParagraph* par, TLine* chunk, bool wholeParagraph, int position);
-    virtual bool PaintBackground(fw::TCanvas* canvas, const TRtRect& rect, int x, int y);
+    virtual bool PaintBackground(fw::TCanvas* canvas, const TRtRect& rect, int yOrigin, int xOrigin);
     virtual bool GetNextChar(TAttr& attr, uint8_t& ch, TParagraph& props) = 0;
     virtual void AddChar(const TAttr& attr, uint8_t ch, const TParagraph& props) = 0;
     virtual std::string GetNumberingText(TParagraph* par);
@@ -210,6 +175,13 @@ public:
     virtual bool GetObjectScreenRect(TRtObjectBase*) { return false; }
     virtual bool GetObjectLayoutRect(TRtObjectBase*) { return false; }
     virtual void NotifyStatus(int kind);
+    // The background embedded objects fill themselves with: a picture when the document has one
+    // (drawn by PaintBackground), else this colour (the paint layer gives its own).
+    virtual bool HasBackgroundPicture() const { return false; }
+    virtual int32_t DocumentColor() const { return int32_t(0x80000005); }  // clWindow
+    // Objects are painted onto the canvas themselves (printing, pictures of the text) instead of
+    // updating their controls.
+    virtual bool PaintsObjectsDirectly() const { return Printing || DirectObjectPaint; }
 
     // ---- chunk and paragraph memory ----
     static void MoveAttrs(TAttr* dest, int destIndex, const TAttr* src, int count, int srcIndex);
@@ -379,6 +351,8 @@ public:
     // Pages the last layout counted, in every layout mode (the NUMPAGES field shows it).
     int32_t LayoutPageCount = 0;
     bool Printing = false;
+    bool DirectObjectPaint = false;       // set by the paint layer while it paints a picture
+    bool PaintObjectsUnselected = false;  // selected objects are painted without their frame
     int32_t ScrollY = 0;
     int32_t CaretX = 0, CaretY = 0;
     std::string FileName;

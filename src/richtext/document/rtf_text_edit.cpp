@@ -39,10 +39,10 @@ bool TRtRTFText::TestAttrProtected(TParagraph* par, TLine* chunk, int offset, bo
     if (!chunk->Attrs || InternalDeleting) return false;
     bool after = ProtectedProp.Contains(ppNoEditAfterProtection);
     const TAttr& a = (after && offset == chunk->Len && chunk->Len > 0) ? chunk->Attrs[chunk->Len - 1] : chunk->Attrs[offset];
-    bool prot = (ProtectedProp.Contains(ppProtected) && (a.Style & afsProtected)) ||
-                (ProtectedProp.Contains(ppIsInsertpoint) && (a.Style & afsIsInsertpoint) && !InsertMode) ||
-                (ProtectedProp.Contains(ppAutomatic) && (a.Style & afsAutomatic)) ||
-                (ProtectedProp.Contains(ppHidden) && (a.Style & afsHidden)) ||
+    bool prot = (ProtectedProp.Contains(ppProtected) && (a.Style.Contains(afsProtected))) ||
+                (ProtectedProp.Contains(ppIsInsertpoint) && (a.Style.Contains(afsIsInsertpoint)) && !InsertMode) ||
+                (ProtectedProp.Contains(ppAutomatic) && (a.Style.Contains(afsAutomatic))) ||
+                (ProtectedProp.Contains(ppHidden) && (a.Style.Contains(afsHidden))) ||
                 (ProtectedProp.Contains(ppIsInvisible) && a.Width == 0);
     if (!prot) return false;
     if (!SuppressProtectNotify) NotifyProtected(par, chunk, false, offset);
@@ -121,9 +121,9 @@ bool TRtRTFText::DeleteChar(TParagraph* par, TLine* chunk, int position) {
         return true;
     }
     if (position < chunk->Len) {
-        if (chunk->Attrs && (chunk->Attrs[position].Style & afsDBCSOne) && !InternalDeleting && position + 1 < chunk->Len)
+        if (chunk->Attrs && (chunk->Attrs[position].Style.Contains(afsDBCSOne)) && !InternalDeleting && position + 1 < chunk->Len)
             DeleteChar(par, chunk, position + 1);
-        if (chunk->Attrs && (chunk->Attrs[position].Style & afsIsObject) && chunk->Ch(position) == 1)
+        if (chunk->Attrs && (chunk->Attrs[position].Style.Contains(afsIsObject)) && chunk->Ch(position) == 1)
             if (TTextObj* o = FindTextObject(chunk->Attrs[position].ObjectId)) {
                 o->Placed = false;
                 if (o->Object) o->Object->HideControl();
@@ -202,8 +202,8 @@ bool TRtRTFText::SplitParagraph(TParagraph* par, TLine* chunk, int position) {
     if (IsProtectedAt(par, chunk, position)) return false;
     position = std::clamp(position, 0, static_cast<int>(chunk->Len));
     if (chunk->Attrs) {
-        if (position > 0) chunk->Attrs[position - 1].Style &= ~afsWasChecked;
-        chunk->Attrs[position].Style &= ~afsWasChecked;
+        if (position > 0) chunk->Attrs[position - 1].Style.Exclude(afsWasChecked);
+        chunk->Attrs[position].Style.Exclude(afsWasChecked);
     }
     int tail = chunk->Len - position;
     TParagraph* np = par;
@@ -661,7 +661,7 @@ bool TRtRTFText::AddTableRow(TParagraph*& par, int n, const TParProps* cells) {
         par->Flags |= parIsCell | parChanged;
         TAttr a = c.Attributes ? c.Attributes[0] : c.Attribute;
         if (c.Object) {
-            a.Style |= afsIsObject;
+            a.Style.Include(afsIsObject);
             a.ObjectId = static_cast<int16_t>(c.Object->Id);
         }
         par->ParAttr = a;

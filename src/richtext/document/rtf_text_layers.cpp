@@ -43,7 +43,7 @@ void TRtRTFText::NextUndoGroup() {
 void TRtRTFText::ObjectLeftText(const TLine* chunk) {
     if (!chunk || !chunk->Attrs) return;
     for (int i = 0; i < chunk->Len; ++i)
-        if ((chunk->Attrs[i].Style & afsIsObject) && chunk->Ch(i) == 1)
+        if ((chunk->Attrs[i].Style.Contains(afsIsObject)) && chunk->Ch(i) == 1)
             if (TTextObj* o = FindTextObject(chunk->Attrs[i].ObjectId)) {
                 o->Placed = false;
                 if (o->Object) o->Object->HideControl();

@@ -11,7 +11,54 @@ namespace richtext {
 
 namespace {
 std::string Num(int64_t v) { return std::to_string(v); }
+
+bool IsLinkText(const TAttr& a) { return (a.Style.Contains(afsHyperLink)) && !(a.Style.Contains(afsHidden)); }
+
+// The argument of a HYPERLINK instruction: "\\l" and the place for an address within the
+// document ("#name"), else the quoted address. A backslash is doubled inside the quotes, as
+// word processors write paths.
+std::string LinkArgument(const std::string& target) {
+    static const char* hex = "0123456789abcdef";
+    std::string o, text = target;
+    if (text.size() > 1 && text[0] == '#') {
+        o = "\\\\l ";
+        text.erase(0, 1);
+    }
+    o += '"';
+    for (unsigned char c : text) {
+        if (c == '\\') o += "\\\\\\\\";
+        else if (c == '{' || c == '}') { o += '\\'; o += char(c); }
+        else if (c >= 127) { o += "\\'"; o += hex[c >> 4]; o += hex[c & 15]; }
+        else o += char(c);
+    }
+    return o + '"';
+}
 }  // namespace
+
+bool TRtRTFWriter::FindLinkTarget(std::string& target, int& length) const {
+    target.clear();
+    length = 0;
+    if (!CurLine || !CurLine->Attrs || AttrPtr < CurLine->Attrs || AttrPtr >= CurLine->Attrs + CurLine->Len)
+        return false;
+    int i = static_cast<int>(AttrPtr - CurLine->Attrs);
+    bool inTarget = false;
+    for (const TLine* l = CurLine; l; l = l->Next, i = 0) {
+        const int end = (CurPar == EndPar && l == EndLine) ? std::min<int>(EndPos, l->Len) : l->Len;
+        for (; i < end; ++i) {
+            const TAttr& a = l->Attrs[i];
+            if (!inTarget && IsLinkText(a)) continue;
+            if (!(a.Style.Contains(afsHidden))) return length > 0;
+            inTarget = true;
+            uint8_t c = l->Ch(i);
+            // an address the instruction cannot carry is written as hidden text
+            if (c < 32 || c == '"' || length >= 900) return false;
+            target += char(c);
+            ++length;
+        }
+        if (end < l->Len) return false;  // the range ends inside the link
+    }
+    return length > 0;
+}
 
 int TRtRTFWriter::Init() {
     TRtTextWriter::Init();
@@ -73,7 +120,8 @@ std::string TRtRTFWriter::BorderStyle(uint16_t b) const { return (b & brdDouble)
 int TRtRTFWriter::WriteHeader(fw::TStream* stream) {
     Stream = stream;
     Result = 0;
-    rtfCodeOpen_ = hiddenRun_ = mergeFieldOpen_ = insertPointOpen_ = automaticOn_ = false;
+    rtfCodeOpen_ = hiddenRun_ = mergeFieldOpen_ = insertPointOpen_ = automaticOn_ = linkOpen_ = false;
+    linkSkip_ = 0;
     openBookmark_.clear();
     openBookmarkNo_ = 0;
     shadingWritten_ = 0;
@@ -134,6 +182,15 @@ int TRtRTFWriter::WriteHeader(fw::TStream* stream) {
         o += "\\paperw" + Num(h.LayWidth) + "\\paperh" + Num(h.LayHeight);
         o += "\\margl" + Num(h.LeftMargin()) + "\\margr" + Num(h.RightMargin()) + "\\margt" + Num(h.TopMargin()) +
              "\\margb" + Num(h.BottomMargin());
+        if (Document->BackgroundSaveToFile && Document->Background && Document->Background->Width() > 0) {
+            // the page background as a bitmap file in hex
+            fw::TMemoryStream bmp;
+            Document->Background->SaveToStream(bmp);
+            int r = Out(o + "{\\*\\wpbackbmp{");
+            if (!r) r = WriteHexBlock(bmp.Memory(), static_cast<int>(bmp.Size()));
+            if (r) return r;
+            o = "}}";
+        }
     }
     if (!h.Title.empty()) o += "{\\title " + EscapeString(h.Title) + "}";
     if (!h.Subject.empty()) o += "{\\subject " + EscapeString(h.Subject) + "}";
@@ -481,26 +538,45 @@ int TRtRTFWriter::CloseMergeField(std::string& o) {
 int TRtRTFWriter::WriteAttr() {
     const TAttr& a = *AttrPtr;
     std::string o;
+    if ((linkOpen_ || linkSkip_ > 0) && !IsLinkText(a)) {
+        // the link's visible text is over: the field ends and its address, written in the
+        // instruction, is passed over
+        if (linkOpen_) {
+            CloseMergeField(o);
+            o += "}}";
+            linkOpen_ = false;
+        }
+        if (linkSkip_ > 0 && CurLine && AttrPtr >= CurLine->Attrs && AttrPtr < CurLine->Attrs + CurLine->Len) {
+            int n = std::min(linkSkip_, CurLine->Len - static_cast<int>(AttrPtr - CurLine->Attrs));
+            Consumed = n;
+            linkSkip_ -= n;
+            lastAttrValid_ = false;
+            hiddenRun_ = false;
+            lastEndedWithClosing_ = true;
+            return Out(o);
+        }
+        linkSkip_ = 0;
+    }
     // A line chunk that goes on with the attribute in force writes nothing: the output does
     // not depend on where the text's chunks happen to end.
-    const uint32_t special = afsIsInsertpoint | afsIsObject | afsIsFootnote;
+    const WrtStyle special{afsIsInsertpoint, afsIsObject, afsIsFootnote};
     bool same = lastAttrValid_ && SameRunAttr(a, lastAttr_) && a.ObjectId == lastAttr_.ObjectId;
     lastAttr_ = a;
-    lastAttrValid_ = !(a.Style & special);
-    if (same && !(a.Style & special) && CurLine && CharPos == 0 && CurLine->Prev)
+    lastAttrValid_ = !a.Style.ContainsAny(special);
+    if (same && !a.Style.ContainsAny(special) && CurLine && CharPos == 0 && CurLine->Prev)
         return 0;
     if (rtfCodeOpen_) {
-        if (a.Style & afsIsRTFCode) return 0;
+        if (a.Style.Contains(afsIsRTFCode)) return 0;
         o += "\\wprtf0";
         rtfCodeOpen_ = false;
     }
     // A merge field's group ends before the attributes of a run that is not its automatic
     // text: "}" would otherwise take them back.
-    if (mergeFieldOpen_ && !insertPointOpen_ && !(a.Style & afsAutomatic) && CurLine && CharPos < CurLine->Len &&
+    if (mergeFieldOpen_ && !insertPointOpen_ && !(a.Style.Contains(afsAutomatic)) && CurLine && CharPos < CurLine->Len &&
         CurLine->Chars[CharPos] != 0)
         CloseMergeField(o);
     // bookmarks: the attribute's tag is the bookmark number
-    bool isBm = a.Style & afsBookmark;
+    bool isBm = a.Style.Contains(afsBookmark);
     if (!openBookmark_.empty() && (!isBm || a.ObjectId != openBookmarkNo_)) {
         o += "{\\*\\bkmkend " + NameEscape(openBookmark_) + "}";
         openBookmark_.clear();
@@ -515,38 +591,48 @@ int TRtRTFWriter::WriteAttr() {
     }
     // LibreOffice keeps a raised or lowered run past "\\plain" when a later paragraph starts
     // with "\\pard" (and then drops the text after it): end such a run explicitly
-    if (superSubRun_ && !(a.Style & (afsSuper | afsSub))) o += "\\nosupersub";
-    superSubRun_ = a.Style & (afsSuper | afsSub);
+    if (!linkOpen_ && IsLinkText(a) && !(a.Style.Contains(afsIsInsertpoint))) {
+        std::string target;
+        int length = 0;
+        if (FindLinkTarget(target, length)) {
+            CloseMergeField(o);
+            o += "{\\field{\\*\\fldinst HYPERLINK " + LinkArgument(target) + "}{\\fldrslt ";
+            linkOpen_ = true;
+            linkSkip_ = length;
+        }
+    }
+    if (superSubRun_ && !(a.Style.ContainsAny({afsSuper, afsSub}))) o += "\\nosupersub";
+    superSubRun_ = a.Style.ContainsAny({afsSuper, afsSub});
     o += "\\plain";
     ResetAutomaticFlag();
-    if ((a.Style & afsAutomatic) && !OmitAutomatic && !mergeFieldOpen_ && !insertPointOpen_) {
+    if ((a.Style.Contains(afsAutomatic)) && !OmitAutomatic && !mergeFieldOpen_ && !insertPointOpen_) {
         o += "\\inaut1";
         automaticOn_ = true;
     }
     o += "\\f" + Num(a.Font) + "\\fs" + Num(a.Size ? 2 * a.Size : 20) + "\\cf" + Num(a.Color & 15);
     // "\\chcbpat" beside "\\cb": peers take the character background from either
     if (a.Color >> 4) o += "\\cb" + Num(a.Color >> 4) + "\\chcbpat" + Num(a.Color >> 4);
-    if (a.Style & afsBold) o += "\\b";
-    if (a.Style & afsUnderline) o += "\\ul";
-    if (a.Style & afsHyperLink) o += "\\uldb";
-    if (a.Style & afsSuper) o += "\\super";
-    if (a.Style & afsSub) o += "\\sub";
-    if (a.Style & afsItalic) o += "\\i";
-    if (a.Style & afsStrikeOut) o += "\\strike";
-    if ((a.Style & afsProtected) && !OmitProtection) o += "\\shad";
-    hiddenRun_ = a.Style & afsHidden;
+    if (a.Style.Contains(afsBold)) o += "\\b";
+    if (a.Style.Contains(afsUnderline)) o += "\\ul";
+    if (a.Style.Contains(afsHyperLink)) o += "\\uldb";
+    if (a.Style.Contains(afsSuper)) o += "\\super";
+    if (a.Style.Contains(afsSub)) o += "\\sub";
+    if (a.Style.Contains(afsItalic)) o += "\\i";
+    if (a.Style.Contains(afsStrikeOut)) o += "\\strike";
+    if ((a.Style.Contains(afsProtected)) && !OmitProtection) o += "\\shad";
+    hiddenRun_ = a.Style.Contains(afsHidden);
     if (hiddenRun_) o += "\\v";
-    if (a.Style & afsIsRTFCode) {
+    if (a.Style.Contains(afsIsRTFCode)) {
         o += "\\wprtf1";
         rtfCodeOpen_ = true;
     }
     lastEndedWithClosing_ = false;
-    if ((a.Style & afsIsInsertpoint) && !OmitInsertPoints && CurLine && AttrPtr >= CurLine->Attrs &&
+    if ((a.Style.Contains(afsIsInsertpoint)) && !OmitInsertPoints && CurLine && AttrPtr >= CurLine->Attrs &&
         AttrPtr < CurLine->Attrs + CurLine->Len) {
         CloseMergeField(o);
         int idx = static_cast<int>(AttrPtr - CurLine->Attrs);
         int consumed = 0;
-        while (idx + consumed < CurLine->Len && (CurLine->Attrs[idx + consumed].Style & afsIsInsertpoint)) {
+        while (idx + consumed < CurLine->Len && (CurLine->Attrs[idx + consumed].Style.Contains(afsIsInsertpoint))) {
             const TAttr& ia = CurLine->Attrs[idx + consumed];
             std::string name = Document->InsertPoints.NameOfNumber(ia.ObjectId);
             if (name.empty()) {
@@ -562,7 +648,7 @@ int TRtRTFWriter::WriteAttr() {
                  : std::string("\\'") + "0123456789abcdef"[c >> 4] + "0123456789abcdef"[c & 15];
             ++consumed;
             mergeFieldOpen_ = true;
-            bool nextAuto = idx + consumed < CurLine->Len && (CurLine->Attrs[idx + consumed].Style & afsAutomatic);
+            bool nextAuto = idx + consumed < CurLine->Len && (CurLine->Attrs[idx + consumed].Style.Contains(afsAutomatic));
             if (!nextAuto) CloseMergeField(o);
             else break;
         }
@@ -573,8 +659,8 @@ int TRtRTFWriter::WriteAttr() {
             return r;
         }
     }
-    if ((a.Style & afsAutomatic) && insertPointOpen_ && !OmitAutomatic) o += "\\inaut";
-    if (CurLine && CharPos < CurLine->Len && CurLine->Chars[CharPos] != 0 && mergeFieldOpen_ && !(a.Style & afsAutomatic)) {
+    if ((a.Style.Contains(afsAutomatic)) && insertPointOpen_ && !OmitAutomatic) o += "\\inaut";
+    if (CurLine && CharPos < CurLine->Len && CurLine->Chars[CharPos] != 0 && mergeFieldOpen_ && !(a.Style.Contains(afsAutomatic))) {
         if (insertPointOpen_) { o += "\\inaut0"; insertPointOpen_ = false; }
         else CloseMergeField(o);
     }
@@ -584,7 +670,7 @@ int TRtRTFWriter::WriteAttr() {
 
 int TRtRTFWriter::WriteChars(int count) {
     if (count <= 0) return 0;
-    bool code = AttrPtr && (AttrPtr->Style & afsIsRTFCode);
+    bool code = AttrPtr && (AttrPtr->Style.Contains(afsIsRTFCode));
     TStoreOptions so = Document->Header->StoreOptions;
     std::string o;
     o.reserve(static_cast<size_t>(count) + 8);
@@ -627,6 +713,8 @@ int TRtRTFWriter::WriteLineEnd() {
 int TRtRTFWriter::WriteParagraphEnd() {
     std::string o;
     CloseMergeField(o);
+    if (linkOpen_) { o += "}}"; linkOpen_ = false; }
+    linkSkip_ = 0;
     TParagraph* p = CurPar;
     if (p->Flags & parIsCell) {
         if (TParObjectTable* t = TRtRTFText::FindParObjectTable(p)) {
@@ -731,6 +819,7 @@ int TRtRTFWriter::WriteFooter(fw::TStream* stream) {
     Stream = stream;
     std::string o;
     CloseMergeField(o);
+    if (linkOpen_) { o += "}}"; linkOpen_ = false; }
     if (rtfCodeOpen_) { o += "\\wprtf0 "; rtfCodeOpen_ = false; }
     if (!openBookmark_.empty()) { o += "{\\*\\bkmkend " + NameEscape(openBookmark_) + "}"; openBookmark_.clear(); }
     while (!groups_.empty()) { groups_.pop_back(); o += "}"; }

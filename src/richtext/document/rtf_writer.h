@@ -61,6 +61,9 @@ private:
     std::string RowDefinition(TParagraph* first);
     int WriteSpecialTexts();
     int CloseMergeField(std::string& out);
+    // A hyperlink whose visible text starts at the attribute cursor and is followed by hidden
+    // text (its address) inside the range written: the address and its length in characters.
+    bool FindLinkTarget(std::string& target, int& length) const;
 
     std::vector<GroupState> groups_;
     bool rtfCodeOpen_ = false, hiddenRun_ = false, mergeFieldOpen_ = false, insertPointOpen_ = false,
@@ -78,6 +81,8 @@ private:
     bool lastEndedWithClosing_ = false;
     bool pardWritten_ = false;
     bool superSubRun_ = false;
+    bool linkOpen_ = false;  // a HYPERLINK field's result is being written
+    int linkSkip_ = 0;       // characters of its hidden address still to pass over
     TAttr lastAttr_;              // attribute of the last run written in this paragraph
     bool lastAttrValid_ = false;  // the last run written was raised or lowered  // the last paragraph end wrote "\pard " already
 };

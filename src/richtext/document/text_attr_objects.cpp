@@ -16,10 +16,8 @@ constexpr uint32_t kLayoutHiddenText = 0x200;
 void TRtRTFTextIo::SelectTextObject(TTextObj* object) {
     SelectedObjectId = 0;
     if (object) {
-        // an object selection drops the text selection
-        SelStartPar = SelEndPar = nullptr;
-        SelStartLine = SelEndLine = nullptr;
-        SelStartPos = SelEndPos = 0;
+        // an object selection drops the text selection (the input layer also unmarks its chunks)
+        SetCursor(nullptr, nullptr, 0, false, false);
     }
     for (const auto& owned : TextObjects()) {
         TTextObj* r = owned.get();
@@ -48,19 +46,19 @@ void TRtRTFTextIo::ApplyAttrChange(TLine* line, TAttr& a, const uint8_t* charact
     else if (mask & 0x0008) a.Size = a.Size > src.Size ? static_cast<uint8_t>(a.Size - src.Size) : 1;
     if (mask & 0x0010) a.Color = static_cast<uint8_t>((a.Color & 0xF0) | (src.Color & 0x0F));
     if (mask & 0x0020) a.Color = static_cast<uint8_t>((a.Color & 0x0F) | (src.Color & 0xF0));
-    const uint32_t styleBase = afsBold | afsItalic | afsHyperLink | afsSuper | afsSub | afsUnderline | afsStrikeOut | afsBookmark;
-    if (mask & 0x0040) a.Style |= src.Style;
-    if (mask & 0x0400) a.Style &= ~src.Style;
-    if (mask & 0x0080) a.Style = (a.Style & ~(styleBase | afsHidden | afsIsRTFCode)) | src.Style;
-    if (mask & 0x0100) a.Style = (a.Style & ~styleBase) | src.Style;
-    if (mask & 0x0200) a.Style = (a.Style & ~(afsBold | afsItalic | afsUnderline | afsStrikeOut)) | src.Style;
-    if (a.Style & (afsSuper | afsIsFootnote)) a.Style &= ~afsSub;
-    if (a.Style & afsSub) a.Style &= ~afsSuper;
-    const bool object = a.Style & afsIsObject;
-    if (src.ObjectId != 0 && !(a.Style & (afsIsObject | afsIsFootnote | afsIsInsertpoint | afsBookmark))) a.ObjectId = src.ObjectId;
+    const WrtStyle styleBase{afsBold, afsItalic, afsHyperLink, afsSuper, afsSub, afsUnderline, afsStrikeOut, afsBookmark};
+    if (mask & 0x0040) a.Style += src.Style;
+    if (mask & 0x0400) a.Style -= src.Style;
+    if (mask & 0x0080) a.Style = a.Style - styleBase - WrtStyle{afsHidden, afsIsRTFCode} + src.Style;
+    if (mask & 0x0100) a.Style = a.Style - styleBase + src.Style;
+    if (mask & 0x0200) a.Style = a.Style - WrtStyle{afsBold, afsItalic, afsUnderline, afsStrikeOut} + src.Style;
+    if (a.Style.ContainsAny({afsSuper, afsIsFootnote})) a.Style.Exclude(afsSub);
+    if (a.Style.Contains(afsSub)) a.Style.Exclude(afsSuper);
+    const bool object = a.Style.Contains(afsIsObject);
+    if (src.ObjectId != 0 && !(a.Style.ContainsAny({afsIsObject, afsIsFootnote, afsIsInsertpoint, afsBookmark}))) a.ObjectId = src.ObjectId;
     if (TypingIntoInsertPoint) a.ObjectId = WritingAttr.ObjectId;
     if (!character) return;
-    const bool hiddenZero = (a.Style & afsHidden) && !(PaintMode & kLayoutHiddenText);
+    const bool hiddenZero = (a.Style.Contains(afsHidden)) && !(PaintMode & kLayoutHiddenText);
     if (object) {
         if (TypingIntoInsertPoint) {
             a.Width = hiddenZero ? 0 : WritingAttr.Width;
@@ -73,6 +71,7 @@ void TRtRTFTextIo::ApplyAttrChange(TLine* line, TAttr& a, const uint8_t* charact
     TRtFixedMetrics fixed(16, 16, 13);
     if (!m) m = &fixed;
     int32_t h = 0, b = 0;
+    MeasureAttr(a);
     m->LineMetrics(a, h, b);
     a.Height = static_cast<uint16_t>(std::clamp<int32_t>(h, 0, 65535));
     a.Base = static_cast<int16_t>(std::clamp<int32_t>(b, -32768, 32767));

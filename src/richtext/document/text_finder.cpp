@@ -98,17 +98,17 @@ const TAttr* TRtTextFinder::ParView::Attr(int i) const {
 bool TRtTextFinder::CharMatches(uint8_t textChar, uint8_t patternChar, const TAttr* attr, const TAttr* compare) const {
     if (AttrMask && attr && compare) {
         const uint16_t m = AttrMask;
-        auto tagged = [&](uint32_t bit) {
-            return (attr->Style & bit) && (ObjectTag == 0 || attr->ObjectId == ObjectTag);
+        auto tagged = [&](TOneWrtStyle bit) {
+            return attr->Style.Contains(bit) && (ObjectTag == 0 || attr->ObjectId == ObjectTag);
         };
         if ((m & fcFont) && attr->Font != compare->Font) return false;
         if ((m & fcSize) && attr->Size != compare->Size) return false;
-        if ((m & fcBold) && !(attr->Style & afsBold)) return false;
-        if ((m & fcUnderline) && !(attr->Style & afsUnderline)) return false;
-        if ((m & fcHidden) && !(attr->Style & afsHidden)) return false;
-        if ((m & fcItalic) && !(attr->Style & afsItalic)) return false;
-        if ((m & fcHyperLink) && !(attr->Style & afsHyperLink)) return false;
-        if ((m & fcBookmark) && !(attr->Style & afsBookmark)) return false;
+        if ((m & fcBold) && !(attr->Style.Contains(afsBold))) return false;
+        if ((m & fcUnderline) && !(attr->Style.Contains(afsUnderline))) return false;
+        if ((m & fcHidden) && !(attr->Style.Contains(afsHidden))) return false;
+        if ((m & fcItalic) && !(attr->Style.Contains(afsItalic))) return false;
+        if ((m & fcHyperLink) && !(attr->Style.Contains(afsHyperLink))) return false;
+        if ((m & fcBookmark) && !(attr->Style.Contains(afsBookmark))) return false;
         if ((m & fcTextColor) && (attr->Color & 15) != (compare->Color & 15)) return false;
         if ((m & fcBackColor) && (attr->Color >> 4) != (compare->Color >> 4)) return false;
         if ((m & fcObject) && !tagged(afsIsObject)) return false;
@@ -127,7 +127,7 @@ bool TRtTextFinder::IsWordDelimiter(uint8_t ch) const {
 
 bool TRtTextFinder::Hidden(const ParView& v, int i) const {
     const TAttr* a = v.Attr(i);
-    return a && ((a->Style & afsHidden) || ((a->Style & afsIsObject) && v.Ch(i) == 1));
+    return a && ((a->Style.Contains(afsHidden)) || ((a->Style.Contains(afsIsObject)) && v.Ch(i) == 1));
 }
 
 // ---- matching inside one paragraph ----

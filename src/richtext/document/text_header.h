@@ -25,33 +25,14 @@ enum class TStoreOption : uint8_t {
     soNewParInTableCell, soNoShadingInformation, soOnlyHTMLBody
 };
 using TStoreOptions = fw::TSet<TStoreOption, 13>;
-inline constexpr auto soNoColorTableInRTF = TStoreOption::soNoColorTableInRTF;
-inline constexpr auto soNoPageFormatInRTF = TStoreOption::soNoPageFormatInRTF;
-inline constexpr auto soHardLineBreaks = TStoreOption::soHardLineBreaks;
-inline constexpr auto soNoNULLChar = TStoreOption::soNoNULLChar;
-inline constexpr auto soNoNumberCompatibilityText = TStoreOption::soNoNumberCompatibilityText;
-inline constexpr auto soOnlyNumberCompatibilityText = TStoreOption::soOnlyNumberCompatibilityText;
-inline constexpr auto soNoOutlineStyleTable = TStoreOption::soNoOutlineStyleTable;
-inline constexpr auto soNoHeaderText = TStoreOption::soNoHeaderText;
-inline constexpr auto soNoFooterText = TStoreOption::soNoFooterText;
-inline constexpr auto soWordwrapInformation = TStoreOption::soWordwrapInformation;
-inline constexpr auto soNewParInTableCell = TStoreOption::soNewParInTableCell;
-inline constexpr auto soNoShadingInformation = TStoreOption::soNoShadingInformation;
-inline constexpr auto soOnlyHTMLBody = TStoreOption::soOnlyHTMLBody;
+using enum TStoreOption;
 // Load options (8 bits), in their declared order.
 enum class TLoadOption : uint8_t {
     loIgnoreDefaultTabstop, loIgnorePageSize, loIgnoreHeaderFooter, loIgnorePageMargins, loIgnoreOutlineStyles,
     loIgnoreFonts, loIgnoreFontSize, soIgnoreWordwrapInformation
 };
 using TLoadOptions = fw::TSet<TLoadOption, 8>;
-inline constexpr auto loIgnoreDefaultTabstop = TLoadOption::loIgnoreDefaultTabstop;
-inline constexpr auto loIgnorePageSize = TLoadOption::loIgnorePageSize;
-inline constexpr auto loIgnoreHeaderFooter = TLoadOption::loIgnoreHeaderFooter;
-inline constexpr auto loIgnorePageMargins = TLoadOption::loIgnorePageMargins;
-inline constexpr auto loIgnoreOutlineStyles = TLoadOption::loIgnoreOutlineStyles;
-inline constexpr auto loIgnoreFonts = TLoadOption::loIgnoreFonts;
-inline constexpr auto loIgnoreFontSize = TLoadOption::loIgnoreFontSize;
-inline constexpr auto soIgnoreWordwrapInformation = TLoadOption::soIgnoreWordwrapInformation;
+using enum TLoadOption;
 
 struct TRtPageDef {
     int32_t PaperCode;

@@ -63,7 +63,7 @@ int TRtTextWriter::WriteFooter(fw::TStream* stream) {
 
 int TRtTextWriter::WriteChars(int count) {
     if (count <= 0) return 0;
-    if (SkipHidden && AttrPtr && (AttrPtr->Style & afsHidden)) return 0;
+    if (SkipHidden && AttrPtr && (AttrPtr->Style.Contains(afsHidden))) return 0;
     return Out(std::string(CurLine->Chars + CharPos, static_cast<size_t>(count)));
 }
 
@@ -82,8 +82,8 @@ bool TRtTextWriter::WriteParagraphObjects(int parNumber) {
 }
 
 bool SameRunAttr(const TAttr& a, const TAttr& b) {
-    const uint32_t ignore = afsMisSpelled | afsWasChecked;
-    return a.Font == b.Font && a.Size == b.Size && a.Color == b.Color && (a.Style & ~ignore) == (b.Style & ~ignore);
+    const WrtStyle ignore{afsMisSpelled, afsWasChecked};
+    return a.Font == b.Font && a.Size == b.Size && a.Color == b.Color && a.Style - ignore == b.Style - ignore;
 }
 
 int TRtTextWriter::WriteLineText(int from, int to) {
@@ -113,10 +113,10 @@ int TRtTextWriter::WriteLineText(int from, int to) {
             }
             const TAttr& a = *AttrPtr;
             uint8_t c = CurLine->Ch(CharPos);
-            if ((a.Style & afsIsObject) && c == 1) {
+            if ((a.Style.Contains(afsIsObject)) && c == 1) {
                 r = WriteObject(a.ObjectId);
                 if (r) return r;
-            } else if (a.Style & afsIsFootnote) {
+            } else if (a.Style.Contains(afsIsFootnote)) {
                 r = WriteFootnote(a.ObjectId);
                 if (r) return r;
                 ++done;
@@ -125,13 +125,13 @@ int TRtTextWriter::WriteLineText(int from, int to) {
                 continue;
             }
             int run = 1;
-            if (!((a.Style & afsIsObject) && c == 1) && !(a.Style & afsIsInsertpoint) && !ObjectWritten) {
+            if (!((a.Style.Contains(afsIsObject)) && c == 1) && !(a.Style.Contains(afsIsInsertpoint)) && !ObjectWritten) {
                 while (done + run < to - from && SameRunAttr(AttrPtr[run], a) &&
-                       !(AttrPtr[run].Style & afsIsFootnote) && !(AttrPtr[run].Style & afsIsObject && CurLine->Ch(CharPos + run) == 1))
+                       !(AttrPtr[run].Style.Contains(afsIsFootnote)) && !(AttrPtr[run].Style.Contains(afsIsObject) && CurLine->Ch(CharPos + run) == 1))
                     ++run;
             }
             if (WriteChars(run)) return 5;
-            if ((a.Style & afsIsObject) && c == 1) ObjectWritten = false;  // the object's run is over
+            if ((a.Style.Contains(afsIsObject)) && c == 1) ObjectWritten = false;  // the object's run is over
             done += run;
             CharPos += run;
             AttrPtr += run;
@@ -930,17 +930,17 @@ void TRtRTFTextIo::AppendParagraphsFrom(const TRtRTFTextIo* src, TParagraph* fir
                 uint8_t c = sl->Ch(i);
                 TAttr a = sl->Attrs ? sl->Attrs[i] : WritingAttr;
                 a.Font = a.Font >= 100 ? 0 : static_cast<uint8_t>(fontMap_[a.Font]);
-                if (src && (a.Style & afsIsFootnote)) {
+                if (src && (a.Style.Contains(afsIsFootnote))) {
                     if (TRtFootnote* f = src->FindFootnote(a.ObjectId)) {
                         TRtFootnote* nf = AddFootnote(f->Kind, f->Number, f->Text);
                         nf->AltText = f->AltText;
                         nf->Flag = f->Flag;
                         a.ObjectId = static_cast<int16_t>(nf->Id);
                     } else {
-                        a.Style &= ~afsIsFootnote;
+                        a.Style.Exclude(afsIsFootnote);
                     }
                 }
-                if (src && (a.Style & afsIsObject) && c == 1) {
+                if (src && (a.Style.Contains(afsIsObject)) && c == 1) {
                     TTextObj* so = src->FindTextObject(a.ObjectId);
                     auto* obj = so ? dynamic_cast<TRtObject*>(so->Object) : nullptr;
                     TRtObject* copy = obj ? obj->Clone(nullptr) : nullptr;
@@ -951,16 +951,16 @@ void TRtRTFTextIo::AppendParagraphsFrom(const TRtRTFTextIo* src, TParagraph* fir
                         r->SetText(so->GetText());
                         a.ObjectId = static_cast<int16_t>(r->Id);
                     } else {
-                        a.Style &= ~afsIsObject;
+                        a.Style.Exclude(afsIsObject);
                     }
                 }
-                if (src && (a.Style & afsBookmark)) {
+                if (src && (a.Style.Contains(afsBookmark))) {
                     std::string n = src->Bookmarks.NameOfNumber(a.ObjectId);
                     int32_t no = Bookmarks.NumberOfName(n);
                     if (no == 0 && !n.empty()) no = Bookmarks.Add(n, nullptr);
                     a.ObjectId = static_cast<int16_t>(no);
                 }
-                if (src && (a.Style & afsIsInsertpoint)) {
+                if (src && (a.Style.Contains(afsIsInsertpoint))) {
                     std::string n = src->InsertPoints.NameOfNumber(a.ObjectId);
                     int32_t no = InsertPoints.NumberOfName(n);
                     if (no == 0 && !n.empty()) no = InsertPoints.Add(n, nullptr);

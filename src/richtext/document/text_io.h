@@ -19,11 +19,20 @@ namespace richtext {
 class TRtRTFTextIo;
 class TRtNumberingField;
 
-// Layout flags of the engine.
-enum : uint8_t { rtlfPages = 0x01, rtlfShadedDesk = 0x02, rtlfPageGap = 0x40 };
+// Layout flags of the engine, and the editor's layout modes made of them.
+enum : uint8_t {
+    rtlfPages = 0x01, rtlfShadedDesk = 0x02, rtlfLeftMargin = 0x04, rtlfRightMargin = 0x08, rtlfHeader = 0x10,
+    rtlfFooter = 0x20, rtlfPageGap = 0x40, rtlfPageFrame = 0x80
+};
+enum : uint8_t { rtlayNormal = 0, rtlayPageGap = 0x40, rtlayLayout = 0x8F, rtlayFullLayout = 0xBF };
+// Paint modes of the engine (PaintMode).
+constexpr uint32_t rtpmOutput = 0x2;  // printer or metafile: no selection, no screen-only marks
+constexpr uint32_t rtpmKeepHorzScroll = 0x4, rtpmNoZoom = 0x8, rtpmNoCursor = 0x10, rtpmNoScroll = 0x20,
+                   rtpmTransparent = 0x40, rtpmSuspended = 0x400, rtpmNoHorzOffset = 0x800,
+                   rtpmNoSelection = 0x1000, rtpmNoCull = 0x4000, rtpmWhiteBackground = 0x8000,
+                   rtpmNoFillRest = 0x10000, rtpmNoBackgroundImage = 0x1000000;
 // Paint mode in which indents and cell geometry are ignored.
 constexpr uint32_t rtpmNoIndents = 0x800000;
-constexpr uint32_t rtpmOutput = 0x1;
 enum class TRtPrintHeaderFooter : uint8_t { rtrNever, rtrOnAllPages, rtrNotOnFirstPage, rtrOnlyOnFirstPage };
 // Sender, page number, var page height, top and bottom margin (twips).
 using TMeasurePageEvent = std::function<void(TRtRTFTextIo*, int pageNr, int32_t& pageH, int32_t& margT, int32_t& margB)>;
@@ -145,11 +154,17 @@ public:
     bool IgnoreAssignedIO = false;
     std::string HTMLFilePath;
     int HTMLStoreComment = 0;
-    // The page background: loaded from a page's BODY BACKGROUND when BackgroundLoadFromFile is
-    // on, and written back as the BODY's background with its file name.
+    // The page background: loaded from a page's BODY BACKGROUND or an RTF background picture
+    // when BackgroundLoadFromFile is on, and written back as the BODY's background with its
+    // file name, and into RTF as the picture itself when BackgroundSaveToFile is on.
     bool BackgroundLoadFromFile = false;
+    bool BackgroundSaveToFile = false;
     std::string BackgroundFileName;
     std::unique_ptr<fw::TBitmap> Background;
+    bool HasBackgroundPicture() const override { return Background && !Background->Empty(); }
+    // Tiles the background picture over rect; the tiles are aligned so that the picture
+    // continues across rectangles painted at different places ((y + yOrigin) mod tile height).
+    bool PaintBackground(fw::TCanvas* canvas, const TRtRect& rect, int yOrigin, int xOrigin) override;
     int WriteBitmapMode = 0;
     bool DontCopyProtectedAttribute = false, SelectionInOneCell = false;
     std::string CurrentFileExt;
@@ -237,6 +252,10 @@ public:
     uint8_t LayoutFlags = 0;
     uint32_t PaintMode = 0;
     int32_t TextLeft = 0, PageOffset = 0;      // layout units
+    // Width of the text area in twips as the paint engine sets it (the window's width when it
+    // wraps at the window); 0 means the page's width between its margins.
+    int32_t TextWidthTwips = 0;
+    int32_t TextAreaTwips() const;
     int32_t EmptyCellLineHeight = 16;
     int32_t BandMarkerHeight = 283, CellInset = 25;  // twips
     bool StoredLineHeights = false, LayoutLock = false, FirstPassOnly = false, KeepPageMarks = false;
@@ -251,6 +270,25 @@ public:
     virtual void CursorInfo(int32_t& absolute, int32_t& chunkNumber, int32_t& parNumber, int32_t& parOffset);
     virtual void MoveCursorTo(int32_t absolute, int32_t chunkNumber, int32_t parNumber, int32_t parOffset);
     bool HasSelection() const;
+
+    // ---- hooks the paint and input layers fill ----
+    // Pixels reserved in front of a line for its bullet or number; this layer reserves none.
+    virtual int32_t NumberingIndent(TParagraph* par, TLine* line) { (void)par; (void)line; return 0; }
+    // Called before the metrics of an attribute are read, so that a layer with a font cache
+    // selects the attribute's font; this layer measures through LayoutMetrics alone.
+    virtual void MeasureAttr(const TAttr& attr) { (void)attr; }
+    // Sets the selection's start point (extend false; no chunk drops the selection) or moves
+    // its end point (extend true). This layer keeps only the two points; the input layer also
+    // marks and repaints the selected chunks.
+    virtual void SetCursor(TParagraph* par, TLine* chunk, int offset, bool extend, bool repaint);
+    // Deletes the selected range (or clears the marked cells) with undo; false when there is
+    // no selection or a protected character stops it (the cursor then stands on it).
+    bool DeleteSelectedText() override;
+    bool NoBlockMarking = false;
+    bool DeletingSelection = false;
+    // Clears a block of marked cells (the editor's ClearMarked); the marked text is emptied
+    // here when it is not set.
+    std::function<void(TRtRTFTextIo*)> OnClearMarked;
 
     // Table cells and the rectangular block of marked cells.
     TParagraph* FirstCellOfPriorRow(TParagraph* cell) const;
@@ -291,6 +329,21 @@ protected:
     TRtCustomTextReader* CreateReader(const std::string& className);
     std::string ChooseWriterClass(const std::string& format, bool useExtension);
     void SplitCell(TParagraph* p);
+    // The selection in document order.
+    struct TextRange {
+        TParagraph* SPar;
+        TLine* SLine;
+        int SPos;
+        TParagraph* EPar;
+        TLine* ELine;
+        int EPos;
+    };
+    bool SelectionProtected(const TextRange& r);
+    void DeleteRangeOfSelection(const TextRange& r, int32_t sParNo, int32_t eParNo);
+    void RemoveChunkChars(TLine* chunk, int from, int count);
+    void EmptyChunk(TLine* chunk);
+    void JoinChunkWithNext(TParagraph* par, TLine* chunk);
+    void DeleteChunkOf(TParagraph* par, TLine* chunk);
     void CombineCell(TParagraph* p);
     uint8_t RunWriter(fw::TStream& stream, TRtCustomTextWriter* writer, bool selection, TParagraph* sPar,
                       TLine* sLine, int sPos, TParagraph* ePar, TLine* eLine, int ePos);

@@ -32,7 +32,7 @@ void TRtRTFTextIo::MeasureParagraphChars(TParagraph* par) {
             m.LineMetrics(a, h, b);
             a.Height = static_cast<uint16_t>(std::clamp<int32_t>(h, 0, 65535));
             a.Base = static_cast<int16_t>(std::clamp<int32_t>(b, -32768, 32767));
-            int32_t w = (a.Style & afsHidden) || c == 10 ? 0 : m.CharWidth(a, c == 9 ? ' ' : c);
+            int32_t w = (a.Style.Contains(afsHidden)) || c == 10 ? 0 : m.CharWidth(a, c == 9 ? ' ' : c);
             a.Width = static_cast<uint16_t>(std::clamp<int32_t>(w, 0, 65535));
         }
     }
@@ -73,13 +73,14 @@ bool TRtRTFTextIo::MeasureChunk(TParagraph* par, TLine* chunk) {
         int32_t descent = 0;
         for (int i = 0; i < chunk->Len; ++i) {
             const TAttr& a = chunk->Attrs[i];
-            if (IsBlank(chunk->Ch(i)) || (a.Style & afsHidden)) continue;
+            if (IsBlank(chunk->Ch(i)) || (a.Style.Contains(afsHidden))) continue;
             height = std::max<int32_t>(height, a.Height);
             descent = std::max<int32_t>(descent, int32_t(a.Height) - a.Base);
         }
         base = height - descent;
         if (chunk->Len == 0) {
             if (par->ParAttr.Size && par->ParAttr.Font < 99) {
+                MeasureAttr(par->ParAttr);
                 m.LineMetrics(par->ParAttr, height, base);
                 result = true;
             } else if (par->Flags & parIsCell) {
@@ -154,7 +155,7 @@ namespace {
 // definition's offsets, or the text area; the border space is added unless noInset.
 int32_t ParagraphEdge(const TRtRTFTextIo& d, const TParagraph* par, bool right, bool noInset) {
     const int32_t hres = d.Header->HorzRes;
-    const int32_t textTw = d.Header->PageWidth() - d.Header->LeftMargin() - d.Header->RightMargin();
+    const int32_t textTw = d.TextAreaTwips();
     int32_t x;
     const TParObjectTable* t = (par->Flags & parIsCell) ? TRtRTFText::FindParObjectTable(par) : nullptr;
     if (t) {
@@ -175,6 +176,11 @@ int32_t ParagraphEdge(const TRtRTFTextIo& d, const TParagraph* par, bool right, 
 }
 }  // namespace
 
+int32_t TRtRTFTextIo::TextAreaTwips() const {
+    if (TextWidthTwips > 0) return TextWidthTwips;
+    return Header->PageWidth() - Header->LeftMargin() - Header->RightMargin();
+}
+
 int32_t TRtRTFTextIo::ParagraphLeft(const TParagraph* par, bool noInset) const {
     if (PaintMode & rtpmNoIndents) return 0;
     return ParagraphEdge(*this, par, false, noInset);
@@ -187,7 +193,7 @@ int32_t TRtRTFTextIo::ParagraphRight(const TParagraph* par, bool noInset) const 
 
 void TRtRTFTextIo::CellExtent(const TParagraph* par, int32_t& x, int32_t& width) const {
     const int32_t hres = Header->HorzRes;
-    const int32_t textTw = Header->PageWidth() - Header->LeftMargin() - Header->RightMargin();
+    const int32_t textTw = TextAreaTwips();
     const TParObjectTable* t = par && (par->Flags & parIsCell) ? FindParObjectTable(par) : nullptr;
     if (!t) {
         x = LayoutToScreen(TextLeft);
@@ -211,7 +217,7 @@ bool TRtRTFTextIo::WrapAroundObjects(const TParagraph* par, int32_t y, int32_t h
     leftIndent = 0;
     if (par->Flags & parIsCell) return false;
     const int32_t vres = Header->VertRes, hres = Header->HorzRes;
-    const int32_t textTw = Header->PageWidth() - Header->LeftMargin() - Header->RightMargin();
+    const int32_t textTw = TextAreaTwips();
     bool any = false;
     for (const auto& r : TextObjects()) {
         if (r->Anchor != 1 || r->Wrap == 3 || r->Layer != CurrentLayer() || !r->InUse) continue;
@@ -361,7 +367,7 @@ void TRtRTFTextIo::ComputeTabsAndJustify(TParagraph* par) {
     const int32_t left = ParagraphLeft(par, false), right = ParagraphRight(par, false), rightIndent = RightIndentPixels(par);
     const bool aligned = par->Alignment == uint8_t(TParAlign::paralCenter) || par->Alignment == uint8_t(TParAlign::paralRight);
     for (TLine* l = par->FirstLine; l; l = l->Next) {
-        const int32_t numbering = 0, indent = LeftIndentPixels(par, l), objects = ObjectIndent(par, l);
+        const int32_t numbering = NumberingIndent(par, l), indent = LeftIndentPixels(par, l), objects = ObjectIndent(par, l);
         int32_t x = 0, n = 0, running = 0, h = 0, count = 0, stretch = 0;
         for (int i = 0; i < l->Len; ++i) {
             uint8_t c = l->Ch(i);
@@ -504,7 +510,7 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
             if (!KeepPageMarks) l->Flags &= ~linePageBreak;
             MeasureChunk(p, l);
             for (int i = 0; i < l->Len; ++i)
-                if (l->Attrs && (l->Attrs[i].Style & afsIsObject))
+                if (l->Attrs && (l->Attrs[i].Style.Contains(afsIsObject)))
                     if (TTextObj* r = FindTextObject(l->Attrs[i].ObjectId)) {
                         r->Y = l->Top + (l == p->FirstLine ? V(p->SpaceBefore) : 0);
                         r->Layer = static_cast<uint8_t>(layer);

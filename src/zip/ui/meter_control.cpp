@@ -68,7 +68,7 @@ void TArMeterControl::Paint() {
     c.Brush().SetColor(meter_.UnusedColor);
     c.FillRect(client);
     c.Brush().SetColor(meter_.UsedColor);
-    for (const TArMeter::TRect& b : meter_.BlockRects()) c.FillRect(fw::TRect(b.Left, b.Top, b.Right, b.Bottom));
+    for (const TArMeter::TRect& b : meter_.BlockRects()) c.FillRect(fw::Rect(b.Left, b.Top, b.Right, b.Bottom));
     if (borderStyle_ == fw::TBorderStyle::bsSingle) {
         fw::TRect frame = client;
         if (meter_.Ctl3D)

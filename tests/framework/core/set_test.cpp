@@ -34,3 +34,17 @@ TEST(Set, PascalOperations) {
     TSet<Seventeen> wide = TSet<Seventeen>::FromBits(1ull << 63);
     EXPECT_EQ(wide.Bits(), 1ull << 63);
 }
+
+TEST(Set, NarrowStorageKeepsTheIntegerForm) {
+    using TNarrow = TSet<Seventeen, 17, uint32_t>;
+    static_assert(sizeof(TNarrow) == 4);
+    TNarrow n{Seventeen::e16, Seventeen::e0};
+    TSeventeen w{Seventeen::e16, Seventeen::e0};
+    EXPECT_EQ(uint64_t(n.Bits()), w.Bits());
+    EXPECT_EQ(TNarrow::FromBits(w.Bits() | (1ull << 40)), n);
+    EXPECT_TRUE(n.ContainsAny(TNarrow{Seventeen::e3, Seventeen::e16}));
+    EXPECT_FALSE(n.ContainsAny(TNarrow{Seventeen::e3}));
+    EXPECT_EQ((n - TNarrow{Seventeen::e0}).Bits(), 1u << 16);
+    using TFull = TSet<Seventeen, 8, uint8_t>;
+    EXPECT_EQ(TFull::FromBits(0x1FF).Bits(), 0xFF);
+}

@@ -187,6 +187,33 @@ TEST(StringTable, GetAsciiZCutsToTheBuffer) {
     EXPECT_STREQ(buf, "");
 }
 
+TEST(StringTable, GetAsciiZCutsLongEntriesAndSurrogatePairs) {
+    // A supplementary character is one '?' for its two units, so the cut counts bytes, not
+    // units; an entry of 60,000 units cut into a few bytes gives its first characters.
+    std::u16string pairs = u"ab😀😀cd";  // a, b, ?, ?, c, d from 8 units
+    std::u16string huge(60000, u'x');
+    huge[0] = u'A';
+    ScopedTable table("TEST_ASCIIZ_PAIRS", BuildStringTable({{1, pairs}, {2, huge}}));
+    TUtStringResource reader(HInstance, "TEST_ASCIIZ_PAIRS");
+    const struct {
+        int32_t id, size;
+        const char* want;
+    } cases[] = {
+        {1, 80, "ab??cd"}, {1, 7, "ab??cd"}, {1, 6, "ab??c"}, {1, 4, "ab?"}, {1, 3, "ab"},
+        {2, 8, "Axxxxxx"}, {2, 2, "A"},
+    };
+    for (const auto& c : cases) {
+        char buf[100];
+        std::memset(buf, 'X', sizeof buf);
+        reader.GetAsciiZ(c.id, buf, c.size);
+        EXPECT_STREQ(buf, c.want) << c.id << " into " << c.size;
+        EXPECT_EQ(buf[c.size], 'X') << c.id << " into " << c.size;
+    }
+    char big[70000];
+    reader.GetAsciiZ(2, big, sizeof big);
+    EXPECT_EQ(std::strlen(big), huge.size());
+}
+
 TEST(StringTable, UtilityTablesAreBuiltIntoTheProgram) {
     EXPECT_EQ(UtMessageTable().GetString(155), "Invalid expression");
     EXPECT_EQ(UtMessageTable().GetString(153), "Expected function, number, sign, or (");

@@ -102,6 +102,43 @@ TEST(Canvas, VeryLongLinesDrawTheirVisiblePart) {
     EXPECT_EQ(b.PixelColor(8, 7), clWhite);
 }
 
+TEST(Canvas, LongSegmentsPaintTheSamePixelsSeenThroughASmallBitmap) {
+    // A polyline of long segments drawn whole on a large bitmap, and the same polyline moved
+    // so that a small bitmap shows one window of it: the window has the same pixels, for thin,
+    // dashed and wide pens (the dash pattern runs on from segment to segment).
+    const std::vector<TPoint> line = {Point(3, 790),   Point(1190, 410), Point(520, 5),    Point(538, 799),
+                                      Point(0, 318),   Point(1199, 322), Point(700, 0),    Point(515, 797),
+                                      Point(1, 2),     Point(1198, 797), Point(550, 300),  Point(551, 330)};
+    const TPoint origin = Point(505, 296);  // the window's top left in the large bitmap
+    const struct {
+        TPenStyle style;
+        int width;
+    } pens[] = {{TPenStyle::psSolid, 1}, {TPenStyle::psDash, 1}, {TPenStyle::psDot, 1},
+                {TPenStyle::psDashDotDot, 1}, {TPenStyle::psSolid, 3}, {TPenStyle::psSolid, 8}};
+    for (const auto& pen : pens) {
+        TBitmap large = WhiteBitmap(1200, 800);
+        large.Canvas().Pen().SetStyle(pen.style);
+        large.Canvas().Pen().SetWidth(pen.width);
+        large.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+        large.Canvas().Polyline(line);
+        TBitmap small = WhiteBitmap(40, 36);
+        small.Canvas().Pen().SetStyle(pen.style);
+        small.Canvas().Pen().SetWidth(pen.width);
+        small.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+        std::vector<TPoint> moved;
+        for (const TPoint& p : line) moved.push_back(Point(p.X - origin.X, p.Y - origin.Y));
+        small.Canvas().Polyline(moved);
+        int inked = 0;
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 40; ++x) {
+                ASSERT_EQ(small.PixelColor(x, y), large.PixelColor(origin.X + x, origin.Y + y))
+                    << "pen " << static_cast<int>(pen.style) << "/" << pen.width << " at " << x << "," << y;
+                inked += small.PixelColor(x, y) == clBlack;
+            }
+        EXPECT_GT(inked, 30) << "pen " << static_cast<int>(pen.style) << "/" << pen.width;
+    }
+}
+
 TEST(Canvas, DashedPenLeavesGapsOrFillsThemWithASolidBrush) {
     TBitmap b = WhiteBitmap(30, 4);
     TCanvas& c = b.Canvas();
@@ -251,6 +288,40 @@ TEST(Canvas, EllipseStaysInsideItsBoxAndIsSymmetric) {
     EXPECT_EQ(b.PixelColor(5, 5), clRed);    // brush inside
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) EXPECT_EQ(b.PixelColor(x, y), b.PixelColor(9 - x, y)) << x << "," << y;
+}
+
+TEST(Canvas, WidePenRingsOfAnEllipseGrowInwardsUntilTheyFillIt) {
+    // A pen w wide turns the outer w rings of the ellipse into pen: the ring a pixel belongs
+    // to is its distance in steps from the outside. Rings grow with the width, and a pen
+    // wider than the ellipse paints it whole, whatever its width (a clipped ellipse keeps
+    // the rings of its true edge).
+    auto draw = [](int width, const TRect& clip) {
+        TBitmap b = WhiteBitmap(30, 24);
+        b.Canvas().Brush().SetColor(clRed);
+        b.Canvas().Pen().SetWidth(width);
+        b.Canvas().SetClipRect(clip);
+        b.Canvas().Ellipse(2, 2, 28, 22);
+        return b;
+    };
+    const TRect all = Rect(0, 0, 30, 24), part = Rect(9, 3, 20, 21);
+    int previous = 0;
+    for (int width : {1, 2, 4, 7}) {
+        TBitmap b = draw(width, all), clipped = draw(width, part);
+        int pen = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 30; ++x) {
+                pen += b.PixelColor(x, y) == clBlack;
+                if (part.Contains(x, y)) EXPECT_EQ(clipped.PixelColor(x, y), b.PixelColor(x, y)) << width << " at " << x << "," << y;
+            }
+        EXPECT_GT(pen, previous) << width;
+        EXPECT_EQ(b.PixelColor(15, 12), clRed) << width;  // the centre is ten steps in
+        EXPECT_EQ(b.PixelColor(15, 2 + width - 1), clBlack) << width;
+        EXPECT_EQ(b.PixelColor(15, 2 + width), clRed) << width;
+        previous = pen;
+    }
+    const std::vector<TColor> whole = AllPixels(draw(12, all));
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), clRed), 0);
+    for (int width : {40, 30000}) EXPECT_EQ(AllPixels(draw(width, all)), whole) << width;
 }
 
 TEST(Canvas, PolygonFillsInsideAndOutlinesEveryEdge) {

@@ -444,3 +444,36 @@ TEST(MetafileFile, VeryWidePensAndHugeShapesDrawOnlyWhatShows) {
     // The picture lies inside the rectangle, far from its frame: the frame paints nothing here.
     for (auto [x, y] : {std::pair{0, 0}, {50, 25}, {99, 49}}) EXPECT_NE(c.PixelColor(x, y), clBlack) << x << "," << y;
 }
+
+TEST(MetafileFile, NewObjectsTakeTheLowestFreeHandle) {
+    // Three pens, the first deleted before the third is made: the third takes handle 0, the
+    // second keeps handle 1. The header claims one handle only; the table grows as pens come.
+    auto pen = [](LE& rec, uint32_t color) { rec.u32(8).u16(0x02FA).u16(0).u16(1).u16(0).u32(color); };
+    auto select = [](LE& rec, uint32_t handle) { rec.u32(4).u16(0x012D).u16(handle); };
+    auto line = [](LE& rec, int y) { rec.u32(5).u16(0x0214).u16(static_cast<uint32_t>(y)).u16(0).u32(5).u16(0x0213).u16(static_cast<uint32_t>(y)).u16(100); };
+    LE rec;
+    pen(rec, 0x0000FF);                    // handle 0: red
+    pen(rec, 0xFF0000);                    // handle 1: blue
+    rec.u32(4).u16(0x01F0).u16(0);         // delete handle 0
+    pen(rec, 0x008000);                    // green: takes handle 0
+    pen(rec, 0x000000);                    // black: handle 2
+    select(rec, 0);
+    line(rec, 10);
+    select(rec, 1);
+    line(rec, 20);
+    select(rec, 2);
+    line(rec, 30);
+    select(rec, 7);  // no such object: the black pen stays
+    line(rec, 40);
+    rec.u32(3).u16(0);
+    LE w;
+    w.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(100).u16(50).u16(96).u32(0).u16(0);
+    w.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>((18 + rec.s.size()) / 2)).u16(1).u32(8).u16(0);
+    TMetafile mf = LoadMetafile(w.s + rec.s);
+    TBitmap b = WhiteBitmap(100, 50);
+    b.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(b.PixelColor(50, 10), clGreen);
+    EXPECT_EQ(b.PixelColor(50, 20), clBlue);
+    EXPECT_EQ(b.PixelColor(50, 30), clBlack);
+    EXPECT_EQ(b.PixelColor(50, 40), clBlack);
+}

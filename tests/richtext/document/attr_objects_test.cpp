@@ -15,7 +15,7 @@ protected:
     TRtRTFTextIo d;
 };
 
-TAttr MakeAttr(uint8_t font, uint8_t size, uint8_t color, uint32_t style, int16_t id = 0) {
+TAttr MakeAttr(uint8_t font, uint8_t size, uint8_t color, WrtStyle style, int16_t id = 0) {
     TAttr a;
     a.Font = font;
     a.Size = size;
@@ -28,30 +28,30 @@ TAttr MakeAttr(uint8_t font, uint8_t size, uint8_t color, uint32_t style, int16_
 }  // namespace
 
 TEST_F(AttrObjects, ApplyAttrChangeFollowsTheMask) {
-    struct Case { uint32_t mask; TAttr start, source; uint8_t font, size, color; uint32_t style; int16_t id; };
-    const TAttr base = MakeAttr(1, 10, 0x21, afsBold | afsHidden | afsIsRTFCode);
+    struct Case { uint32_t mask; TAttr start, source; uint8_t font, size, color; WrtStyle style; int16_t id; };
+    const TAttr base = MakeAttr(1, 10, 0x21, {afsBold, afsHidden, afsIsRTFCode});
     const Case cases[] = {
-        {0x0001, base, MakeAttr(5, 0, 0, 0), 5, 10, 0x21, base.Style, 0},
-        {0x0002 | 0x0004, base, MakeAttr(0, 14, 0, 0), 1, 14, 0x21, base.Style, 0},  // 2 wins over 4
-        {0x0004, base, MakeAttr(0, 4, 0, 0), 1, 14, 0x21, base.Style, 0},
-        {0x0008, base, MakeAttr(0, 4, 0, 0), 1, 6, 0x21, base.Style, 0},
-        {0x0008, base, MakeAttr(0, 12, 0, 0), 1, 1, 0x21, base.Style, 0},
-        {0x0010, base, MakeAttr(0, 0, 0x57, 0), 1, 10, 0x27, base.Style, 0},
-        {0x0020, base, MakeAttr(0, 0, 0x57, 0), 1, 10, 0x51, base.Style, 0},
-        {0x0040, base, MakeAttr(0, 0, 0, afsItalic), 1, 10, 0x21, base.Style | afsItalic, 0},
-        {0x0400, base, MakeAttr(0, 0, 0, afsBold), 1, 10, 0x21, afsHidden | afsIsRTFCode, 0},
-        {0x0080, base, MakeAttr(0, 0, 0, afsUnderline), 1, 10, 0x21, afsUnderline, 0},
-        {0x0100, base, MakeAttr(0, 0, 0, afsUnderline), 1, 10, 0x21, afsHidden | afsIsRTFCode | afsUnderline, 0},
-        {0x0200, base, MakeAttr(0, 0, 0, 0), 1, 10, 0x21, afsHidden | afsIsRTFCode, 0},
+        {0x0001, base, MakeAttr(5, 0, 0, {}), 5, 10, 0x21, base.Style, 0},
+        {0x0002 | 0x0004, base, MakeAttr(0, 14, 0, {}), 1, 14, 0x21, base.Style, 0},  // 2 wins over 4
+        {0x0004, base, MakeAttr(0, 4, 0, {}), 1, 14, 0x21, base.Style, 0},
+        {0x0008, base, MakeAttr(0, 4, 0, {}), 1, 6, 0x21, base.Style, 0},
+        {0x0008, base, MakeAttr(0, 12, 0, {}), 1, 1, 0x21, base.Style, 0},
+        {0x0010, base, MakeAttr(0, 0, 0x57, {}), 1, 10, 0x27, base.Style, 0},
+        {0x0020, base, MakeAttr(0, 0, 0x57, {}), 1, 10, 0x51, base.Style, 0},
+        {0x0040, base, MakeAttr(0, 0, 0, {afsItalic}), 1, 10, 0x21, base.Style + WrtStyle{afsItalic}, 0},
+        {0x0400, base, MakeAttr(0, 0, 0, {afsBold}), 1, 10, 0x21, {afsHidden, afsIsRTFCode}, 0},
+        {0x0080, base, MakeAttr(0, 0, 0, {afsUnderline}), 1, 10, 0x21, {afsUnderline}, 0},
+        {0x0100, base, MakeAttr(0, 0, 0, {afsUnderline}), 1, 10, 0x21, {afsHidden, afsIsRTFCode, afsUnderline}, 0},
+        {0x0200, base, MakeAttr(0, 0, 0, {}), 1, 10, 0x21, {afsHidden, afsIsRTFCode}, 0},
         // raising clears lowering; lowering clears raising only where nothing raises
-        {0x0040, MakeAttr(1, 10, 0, afsSub), MakeAttr(0, 0, 0, afsSuper), 1, 10, 0, afsSuper, 0},
-        {0x0040, MakeAttr(1, 10, 0, afsSuper), MakeAttr(0, 0, 0, afsSub), 1, 10, 0, afsSuper, 0},
-        {0x0200, MakeAttr(1, 10, 0, afsSuper | afsBold), MakeAttr(0, 0, 0, afsSub), 1, 10, 0, afsSuper, 0},
-        {0x0080, MakeAttr(1, 10, 0, afsSuper | afsBold), MakeAttr(0, 0, 0, afsSub), 1, 10, 0, afsSub, 0},
+        {0x0040, MakeAttr(1, 10, 0, {afsSub}), MakeAttr(0, 0, 0, {afsSuper}), 1, 10, 0, {afsSuper}, 0},
+        {0x0040, MakeAttr(1, 10, 0, {afsSuper}), MakeAttr(0, 0, 0, {afsSub}), 1, 10, 0, {afsSuper}, 0},
+        {0x0200, MakeAttr(1, 10, 0, {afsSuper, afsBold}), MakeAttr(0, 0, 0, {afsSub}), 1, 10, 0, {afsSuper}, 0},
+        {0x0080, MakeAttr(1, 10, 0, {afsSuper, afsBold}), MakeAttr(0, 0, 0, {afsSub}), 1, 10, 0, {afsSub}, 0},
         // an object id is copied, but not onto an object, note, insert point or bookmark
-        {0x0040, MakeAttr(1, 10, 0, 0), MakeAttr(0, 0, 0, 0, 7), 1, 10, 0, 0, 7},
-        {0x0040, MakeAttr(1, 10, 0, afsIsObject, 3), MakeAttr(0, 0, 0, 0, 7), 1, 10, 0, afsIsObject, 3},
-        {0x0040, MakeAttr(1, 10, 0, afsBookmark, 3), MakeAttr(0, 0, 0, 0, 7), 1, 10, 0, afsBookmark, 3},
+        {0x0040, MakeAttr(1, 10, 0, {}), MakeAttr(0, 0, 0, {}, 7), 1, 10, 0, {}, 7},
+        {0x0040, MakeAttr(1, 10, 0, {afsIsObject}, 3), MakeAttr(0, 0, 0, {}, 7), 1, 10, 0, {afsIsObject}, 3},
+        {0x0040, MakeAttr(1, 10, 0, {afsBookmark}, 3), MakeAttr(0, 0, 0, {}, 7), 1, 10, 0, {afsBookmark}, 3},
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -69,14 +69,14 @@ TEST_F(AttrObjects, ApplyAttrChangeFollowsTheMask) {
     d.LayoutMetrics = &m;
     TLine line;
     line.Height = 100;
-    TAttr a = MakeAttr(1, 10, 0, 0);
+    TAttr a = MakeAttr(1, 10, 0, {});
     const uint8_t ch = 'x';
-    d.ApplyAttrChange(&line, a, &ch, MakeAttr(0, 0, 0, 0), 0);
+    d.ApplyAttrChange(&line, a, &ch, MakeAttr(0, 0, 0, {}), 0);
     EXPECT_EQ(a.Width, 120);
     EXPECT_EQ(line.Height, 300);
     EXPECT_EQ(line.Base, 240);
-    a.Style = afsHidden;
-    d.ApplyAttrChange(&line, a, &ch, MakeAttr(0, 0, 0, 0), 0);
+    a.Style = {afsHidden};
+    d.ApplyAttrChange(&line, a, &ch, MakeAttr(0, 0, 0, {}), 0);
     EXPECT_EQ(a.Width, 0);  // hidden text takes no room unless it is laid out
 }
 

@@ -23,7 +23,7 @@ TEST_F(DocumentCopy, AssignRemapsFontsTabsFootnotesAndObjects) {
     src.InsertTextRun("Ab", a);
     src.Paragraphs->Tabs = TTabSet(1) << tab;
     TAttr fn = a;
-    fn.Style = afsIsFootnote;
+    fn.Style = {afsIsFootnote};
     fn.ObjectId = int16_t(src.AddFootnote('*', 3, "note text")->Id);
     src.InsertTextRun("*", fn);
     auto* obj = new TRtObject();
@@ -31,7 +31,7 @@ TEST_F(DocumentCopy, AssignRemapsFontsTabsFootnotesAndObjects) {
     TTextObj* rec = src.AddTextObject(obj);
     rec->Width = 777;
     TAttr oa = src.WritingAttr;
-    oa.Style = afsIsObject;
+    oa.Style = {afsIsObject};
     oa.ObjectId = int16_t(rec->Id);
     src.InsertTextRun("\x01", oa);
     src.SelectTextLayer(1);

@@ -1,5 +1,8 @@
 // Document core: paragraphs and chunks, positions, memory format, Clear, library start-up.
 #include <gtest/gtest.h>
+#include <cstddef>
+#include <cstring>
+#include <utility>
 
 #include "doc_fixture.h"
 
@@ -147,7 +150,7 @@ TEST_F(DocumentCore, DeleteLineCases) {
 TEST_F(DocumentCore, MemoryFormatSwitchGivesEveryCharacterTheWritingAttr) {
     CoreDoc d;
     TParagraph* p = AddPar(d, "xyz");
-    p->FirstLine->Attrs[1].Style = afsBold;
+    p->FirstLine->Attrs[1].Style = {afsBold};
     d.changedCalls = 0;
     d.SetMemoryFormat(TRtMemoryFormat::fmPlainText);
     EXPECT_EQ(p->FirstLine->Attrs, nullptr);
@@ -160,7 +163,7 @@ TEST_F(DocumentCore, MemoryFormatSwitchGivesEveryCharacterTheWritingAttr) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(p->FirstLine->Attrs[i].Font, 3);
         EXPECT_EQ(p->FirstLine->Attrs[i].Size, 10);
-        EXPECT_EQ(p->FirstLine->Attrs[i].Style, 0u);
+        EXPECT_TRUE(p->FirstLine->Attrs[i].Style.Empty());
         EXPECT_EQ(p->FirstLine->Attrs[i].Width, 16);
     }
     EXPECT_TRUE(d.Header->RichFlag);
@@ -203,9 +206,9 @@ TEST_F(DocumentCore, MarkParagraphsWithStyle) {
     CoreDoc d;
     TParagraph* a = AddPar(d, "plain");
     TParagraph* b = AddPar(d, "link");
-    b->FirstLine->Attrs[2].Style |= afsHyperLink;
+    b->FirstLine->Attrs[2].Style.Include(afsHyperLink);
     TParagraph* c = AddPar(d, "\x01");
-    c->FirstLine->Attrs[0].Style |= afsIsObject;
+    c->FirstLine->Attrs[0].Style.Include(afsIsObject);
     c->FirstLine->Attrs[0].ObjectId = 4;
     for (TParagraph* p = d.Paragraphs; p; p = p->Next) p->Flags &= ~parChanged;
     EXPECT_TRUE(d.MarkParagraphsWithStyle(0x4));
@@ -284,4 +287,24 @@ TEST_F(LibraryStartup, WordDelimiterAndHexTables) {
     EXPECT_EQ(RtMessage(56535), "Text-Writer class not found ");
     InitializeRichTextDocument();  // a second start-up changes nothing
     EXPECT_TRUE(RichTextDocumentInitialized());
+}
+
+TEST(CharacterStyle, EachStyleKeepsItsStoredBit) {
+    // the integer form that files, the undo stack and the clipboard keep
+    const std::pair<TOneWrtStyle, uint32_t> bits[] = {
+        {afsBold, 0x1},          {afsItalic, 0x2},         {afsHyperLink, 0x4},      {afsSuper, 0x8},
+        {afsSub, 0x10},          {afsProtected, 0x20},     {afsIsFootnote, 0x40},    {afsIsInsertpoint, 0x80},
+        {afsAutomatic, 0x100},   {afsUnderline, 0x200},    {afsStrikeOut, 0x400},    {afsHidden, 0x800},
+        {afsIsRTFCode, 0x1000},  {afsDelete, 0x2000},      {afsUserdefined, 0x4000}, {afsBookmark, 0x8000},
+        {afsMisSpelled, 0x10000}, {afsIsObject, 0x20000},  {afsHyphen, 0x40000},     {afsWasChecked, 0x80000},
+        {afsDBCSOne, 0x100000},  {afsDBCSTwo, 0x200000},
+    };
+    for (const auto& [style, bit] : bits) EXPECT_EQ(WrtStyle{style}.Bits(), bit) << int(style);
+    // the record holds the same bytes as the integer form
+    TAttr a;
+    a.Style = {afsBold, afsHidden, afsDBCSTwo};
+    uint32_t stored = 0;
+    std::memcpy(&stored, reinterpret_cast<const char*>(&a) + offsetof(TAttr, Style), sizeof stored);
+    EXPECT_EQ(stored, 0x200801u);
+    EXPECT_EQ(WrtStyle::FromBits(stored), a.Style);
 }

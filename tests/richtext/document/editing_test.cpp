@@ -15,11 +15,11 @@ protected:
 TEST_F(Editing, InsertAndOverwriteCharacters) {
     TParagraph* p = AddPar(d, "ac");
     TLine* l = p->FirstLine;
-    d.WritingAttr.Style = afsBold;
+    d.WritingAttr.Style = {afsBold};
     ASSERT_TRUE(d.InsertChar(p, l, 'b', 1));
     EXPECT_EQ(d.ParagraphText(0), "abc");
-    EXPECT_EQ(l->Attrs[1].Style, afsBold);
-    EXPECT_EQ(l->Attrs[2].Style, 0u);
+    EXPECT_EQ(l->Attrs[1].Style, WrtStyle{afsBold});
+    EXPECT_TRUE(l->Attrs[2].Style.Empty());
     d.InsertMode = false;
     ASSERT_TRUE(d.InsertChar(p, l, 'X', 0));
     EXPECT_EQ(d.ParagraphText(0), "Xbc");
@@ -75,7 +75,7 @@ TEST_F(Editing, CellsAreNeverJoinedAndCoveredCellsRefuseTyping) {
 
 TEST_F(Editing, ProtectedTextRefusesAndReportsTheRun) {
     TParagraph* p = AddPar(d, "ab PROT cd");
-    for (int i = 3; i < 7; ++i) p->FirstLine->Attrs[i].Style |= afsProtected;
+    for (int i = 3; i < 7; ++i) p->FirstLine->Attrs[i].Style.Include(afsProtected);
     d.ProtectedProp = {ppProtected};
     std::vector<std::string> reported;
     d.OnProtectedChange = [&](TRtRTFText*, const std::string& text, int tag) {
@@ -102,7 +102,7 @@ TEST_F(Editing, ProtectedTextRefusesAndReportsTheRun) {
 
 TEST_F(Editing, InsertPointsProtectOnlyInOverwriteMode) {
     TParagraph* p = AddPar(d, "NAME");
-    for (int i = 0; i < 4; ++i) p->FirstLine->Attrs[i].Style |= afsIsInsertpoint;
+    for (int i = 0; i < 4; ++i) p->FirstLine->Attrs[i].Style.Include(afsIsInsertpoint);
     p->FirstLine->Attrs[0].ObjectId = 3;
     d.ProtectedProp = {ppIsInsertpoint};
     EXPECT_FALSE(d.IsProtectedAt(p, p->FirstLine, 1));
@@ -131,11 +131,11 @@ TEST_F(Editing, RunsReplacementAndParagraphTexts) {
     TParagraph* p = AddPar(d, "Hello world");
     d.MoveCursorToOffset(5);
     TAttr bold = d.WritingAttr;
-    bold.Style = afsBold;
+    bold.Style = {afsBold};
     d.InsertTextRun(",", bold);
     EXPECT_EQ(d.ParagraphText(0), "Hello, world");
     EXPECT_EQ(d.CursorPosition(), 6);
-    EXPECT_EQ(d.CurLine->Attrs[0].Style, afsBold);
+    EXPECT_EQ(d.CurLine->Attrs[0].Style, WrtStyle{afsBold});
     d.InsertTextInParagraph(p, 0, nullptr, ">> ");
     EXPECT_EQ(d.ParagraphText(0), ">> Hello, world");
     d.DeleteCharsInParagraph(p, 0, 3);

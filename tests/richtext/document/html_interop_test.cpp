@@ -42,7 +42,7 @@ std::string VisibleUtf8(const TRtRTFTextIo& d) {
         for (TLine* l = p->FirstLine; l; l = l->Next)
             for (int i = 0; i < l->Len; ++i) {
                 const uint8_t c = l->Ch(i);
-                if (l->Attrs && (l->Attrs[i].Style & (afsHidden | afsIsObject | afsIsFootnote))) continue;
+                if (l->Attrs && (l->Attrs[i].Style.ContainsAny({afsHidden, afsIsObject, afsIsFootnote}))) continue;
                 s += c < 32 ? ' ' : char(c);
             }
         s += '\n';

@@ -46,7 +46,7 @@ protected:
             if (p != d.Paragraphs) s += '|';
             for (TLine* l = p->FirstLine; l; l = l->Next)
                 for (int i = 0; i < l->Len; ++i)
-                    if (!l->Attrs || !(l->Attrs[i].Style & afsHidden)) s += l->Chars[i];
+                    if (!l->Attrs || !(l->Attrs[i].Style.Contains(afsHidden))) s += l->Chars[i];
         }
         return s;
     }
@@ -76,7 +76,7 @@ TEST_F(Html, SizeNumbersAndFontElements) {
         EXPECT_EQ(HtmlSizeNumber(points), number) << points;
     Text({"aaaaaaaaaa bb cc"});
     Format(0, 11, 2, [](TAttr& a) { a.Size = 11; });
-    Format(0, 14, 2, [](TAttr& a) { a.Size = 26; a.Style |= afsBold | afsItalic; a.Color = 0x21; });
+    Format(0, 14, 2, [](TAttr& a) { a.Size = 26; a.Style += WrtStyle{afsBold, afsItalic}; a.Color = 0x21; });
     EXPECT_EQ(Body(), "<p>aaaaaaaaaa <FONT SIZE=3>bb</FONT> <b><i><FONT SIZE=7 COLOR=#FF0000 BGCOLOR=#008000>cc"
                       "</FONT></i></b></p>\r\n");
 }
@@ -92,21 +92,21 @@ TEST_F(Html, HyperlinksTakeTheirHiddenTargetAndAreEscaped) {
     // The hidden target right after the visible text, as the readers store it.
     const std::string target = "x.htm?a=1&b=\"2\"";
     Text({"see link" + target + " now"});
-    Format(0, 4, 4, [](TAttr& a) { a.Style |= afsHyperLink; });
-    Format(0, 8, int(target.size()), [](TAttr& a) { a.Style |= afsHidden; });
+    Format(0, 4, 4, [](TAttr& a) { a.Style.Include(afsHyperLink); });
+    Format(0, 8, int(target.size()), [](TAttr& a) { a.Style.Include(afsHidden); });
     EXPECT_EQ(Body(), "<p>see <A HREF=\"x.htm?a=1&amp;b=&quot;2&quot;\">link</A> now</p>\r\n");
     // Read back: the link text, then the target as hidden text.
     Read(d.SaveToString("HTML"));
     EXPECT_EQ(Visible(), "see link now");
-    EXPECT_TRUE(AttrAt(0, 4).Style & afsHyperLink);
+    EXPECT_TRUE(AttrAt(0, 4).Style.Contains(afsHyperLink));
     EXPECT_EQ(d.ParText(d.Paragraphs).substr(8, target.size()), target);
-    EXPECT_TRUE(AttrAt(0, 8).Style & afsHidden);
-    EXPECT_FALSE(AttrAt(0, 8).Style & afsHyperLink);
+    EXPECT_TRUE(AttrAt(0, 8).Style.Contains(afsHidden));
+    EXPECT_FALSE(AttrAt(0, 8).Style.Contains(afsHyperLink));
 }
 
 TEST_F(Html, OnlyTheBodyWritesHiddenTextAndNoFrame) {
     Text({"shown hidden"});
-    Format(0, 6, 6, [](TAttr& a) { a.Style |= afsHidden; });
+    Format(0, 6, 6, [](TAttr& a) { a.Style.Include(afsHidden); });
     d.Header->StoreOptions.Include(soOnlyHTMLBody);
     EXPECT_EQ(d.SaveToString("HTML"), "<p>shown hidden</p>\r\n");
 }
@@ -123,9 +123,9 @@ TEST_F(Html, TheReaderCollapsesWhiteSpaceAndDecodesEntities) {
         EXPECT_EQ(Visible(), c.Text) << c.Html;
     }
     Read("a  <b>b</b>   c");
-    EXPECT_FALSE(AttrAt(0, 1).Style & afsBold);
-    EXPECT_TRUE(AttrAt(0, 2).Style & afsBold);
-    EXPECT_FALSE(AttrAt(0, 4).Style & afsBold);
+    EXPECT_FALSE(AttrAt(0, 1).Style.Contains(afsBold));
+    EXPECT_TRUE(AttrAt(0, 2).Style.Contains(afsBold));
+    EXPECT_FALSE(AttrAt(0, 4).Style.Contains(afsBold));
 }
 
 TEST_F(Html, CrLfAndLfEndLinesAlike) {
@@ -267,7 +267,7 @@ TEST_F(Html, FormElementsBecomeObjectsOfTheirRegisteredClass) {
     const std::string text = d.ParText(d.Paragraphs);
     ASSERT_GE(text.size(), 8u);
     EXPECT_EQ(text.substr(0, 8), std::string("Notes: \x01"));
-    EXPECT_TRUE(AttrAt(0, 7).Style & afsIsObject);
+    EXPECT_TRUE(AttrAt(0, 7).Style.Contains(afsIsObject));
     EXPECT_EQ(AttrAt(0, 7).ObjectId, int16_t(rec->Id));
     EXPECT_EQ(text.substr(8), " done x");
 }

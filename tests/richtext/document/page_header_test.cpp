@@ -160,9 +160,9 @@ TEST_F(PageHeader, HeaderMarginIsRaisedToMinimum) {
 
 TEST_F(PageHeader, CharacterAttrSettersNotifyWithLayoutFlag) {
     TCharacterAttr a;
-    a.StyleMask = afsHidden;
+    a.StyleMask = WrtStyle{afsHidden}.Bits();
     std::vector<int> flags;
-    a.OnChange = [&](uint32_t mask, int flag) { EXPECT_EQ(mask, afsHidden); flags.push_back(flag); };
+    a.OnChange = [&](uint32_t mask, int flag) { EXPECT_EQ(mask, 0x800u); flags.push_back(flag); };
     a.SetBold(TThreeState::gdTRUE);
     a.SetBold(TThreeState::gdTRUE);  // unchanged: no call
     a.SetStrikeOut(TThreeState::gdTRUE);
@@ -182,7 +182,7 @@ TEST_F(PageHeader, CharacterAttrSettersNotifyWithLayoutFlag) {
 
 TEST_F(PageHeader, DisplayAttributesOfANewDocument) {
     CoreDoc d;
-    EXPECT_EQ(d.InsertPointAttr.StyleMask, afsIsInsertpoint);
+    EXPECT_EQ(d.InsertPointAttr.StyleMask, 0x80u);
     EXPECT_EQ(d.InsertPointAttr.TextColor(), 0x0000FF);
     EXPECT_TRUE(d.HiddenTextAttr.Hidden());
     EXPECT_EQ(d.HyperlinkTextAttr.UnderlineColor(), 0xFF0000);

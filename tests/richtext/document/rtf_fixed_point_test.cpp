@@ -73,16 +73,16 @@ public:
 
 private:
     TAttr RandomAttr(TRtRTFTextIo& d) {
-        static const uint32_t styles[] = {afsBold, afsItalic, afsUnderline, afsStrikeOut, afsSuper, afsSub,
+        static const TOneWrtStyle styles[] = {afsBold, afsItalic, afsUnderline, afsStrikeOut, afsSuper, afsSub,
                                           afsHidden, afsProtected, afsHyperLink};
         TAttr a = d.WritingAttr;
         a.Font = static_cast<uint8_t>(fonts_[Pick(3)]);
         a.Size = static_cast<uint8_t>(Chance(50) ? 10 : 6 + Pick(30));
         a.Color = static_cast<uint8_t>(Pick(16) | (Chance(30) ? (1 + Pick(15)) << 4 : 0));
-        a.Style = 0;
-        for (uint32_t s : styles)
-            if (Chance(15)) a.Style |= s;
-        if ((a.Style & afsSuper) && (a.Style & afsSub)) a.Style &= ~afsSub;
+        a.Style = {};
+        for (TOneWrtStyle s : styles)
+            if (Chance(15)) a.Style.Include(s);
+        if ((a.Style.Contains(afsSuper)) && (a.Style.Contains(afsSub))) a.Style.Exclude(afsSub);
         return a;
     }
 
@@ -108,11 +108,11 @@ private:
             switch (Pick(9)) {
             case 0: {
                 TAttr a = d.WritingAttr;
-                a.Style = afsIsInsertpoint;
+                a.Style = {afsIsInsertpoint};
                 a.ObjectId = static_cast<int16_t>(d.InsertPoints.Add(Chance(50) ? "Last Name" : "Grade", nullptr));
                 add("M", a);
                 if (Chance(50)) {
-                    a.Style = afsAutomatic;
+                    a.Style = {afsAutomatic};
                     add("auto", a);
                 }
                 break;
@@ -123,7 +123,7 @@ private:
                 if (Chance(50)) f->FieldMask = "0";
                 TTextObj* rec = d.AddTextObject(f);
                 TAttr a = d.WritingAttr;
-                a.Style = afsIsObject;
+                a.Style = {afsIsObject};
                 a.ObjectId = static_cast<int16_t>(rec->Id);
                 add("\x01", a);
                 break;
@@ -135,21 +135,21 @@ private:
                 rec->Width = 500 + Pick(3000);
                 rec->Height = 300 + Pick(2000);
                 TAttr a = d.WritingAttr;
-                a.Style = afsIsObject;
+                a.Style = {afsIsObject};
                 a.ObjectId = static_cast<int16_t>(rec->Id);
                 add("\x01", a);
                 break;
             }
             case 3: {
                 TAttr a = d.WritingAttr;
-                a.Style = afsIsFootnote;
+                a.Style = {afsIsFootnote};
                 a.ObjectId = static_cast<int16_t>(d.AddFootnote('1', Pick(2) ? 0 : 1 + Pick(9), "note text")->Id);
                 add("1", a);
                 break;
             }
             case 4: {
                 TAttr a = RandomAttr(d);
-                a.Style |= afsBookmark;
+                a.Style.Include(afsBookmark);
                 a.ObjectId = static_cast<int16_t>(d.Bookmarks.Add("mark" + std::to_string(Pick(3)), nullptr));
                 add("marked", a);
                 add(" ", d.WritingAttr);
@@ -157,7 +157,7 @@ private:
             }
             case 5: {
                 TAttr a = d.WritingAttr;
-                a.Style = afsIsRTFCode;
+                a.Style = {afsIsRTFCode};
                 add("{\\b code}", a);
                 add(" ", d.WritingAttr);
                 break;

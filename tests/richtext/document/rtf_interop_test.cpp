@@ -261,6 +261,10 @@ TEST_F(RtfRoundTripInterop, OurRtfOfALibreOfficeDocumentKeepsTablesPicturesAndNo
         }
         return Words(t);
     };
+    // the hyperlink keeps its address
+    const std::string link = "<text:a xlink:type=\"simple\" xlink:href=\"https://example.org/\"";
+    EXPECT_EQ(count(ours, link), count(theirs, link));
+    EXPECT_GT(count(theirs, link), 0u);
     // the bookmark (a place in LibreOffice's file) is kept
     EXPECT_NE(ours.find("text:name=\"mark1\""), std::string::npos);
     auto words = text(ours);

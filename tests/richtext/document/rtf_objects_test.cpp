@@ -182,8 +182,6 @@ TEST_F(RtfReaderObjects, MergedCellsKeepTheRowShape) {
 TEST_F(RtfReaderObjects, FieldInstructionsMakeCharactersAndObjects) {
     struct Case { const char* field; std::string text; };
     const Case cases[] = {
-        // a hyperlink keeps its visible text
-        {"{\\field{\\*\\fldinst HYPERLINK \"https://example.org/\" }{\\fldrslt {\\ul a link}}}", "a link"},
         // a reference reads as an insert point "<" with its name after it
         {"{\\field{\\*\\fldinst REF Total \\\\h }{\\fldrslt 1234567}}", "<Total>"},
         // a symbol is its character in its font; its result is not read again
@@ -203,7 +201,7 @@ TEST_F(RtfReaderObjects, FieldInstructionsMakeCharactersAndObjects) {
     std::vector<TAttr> a = AttrsOf(d.Paragraphs);
     ASSERT_GE(a.size(), 4u);
     EXPECT_EQ(d.Header->FontNames[a[1].Font], "Symbol");
-    EXPECT_NE(a[3].Style & afsIsInsertpoint, 0u);
+    EXPECT_TRUE(a[3].Style.Contains(afsIsInsertpoint));
     EXPECT_EQ(d.InsertPoints.NameOfNumber(a[3].ObjectId), "Total");
     // an included picture becomes an object for its file; the picture of its result is the same
     Read("{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE \"c:\\\\\\\\pics\\\\\\\\logo.png\" \\\\* MERGEFORMAT}"
@@ -214,13 +212,84 @@ TEST_F(RtfReaderObjects, FieldInstructionsMakeCharactersAndObjects) {
     EXPECT_EQ(o->StreamName(), "c:\\pics\\logo.png");
 }
 
+// Visible characters (with their link mark) and the hidden characters of a paragraph.
+std::pair<std::string, std::string> LinkParts(const TParagraph* p) {
+    std::string shown, hidden;
+    for (TLine* l = p->FirstLine; l; l = l->Next)
+        for (int i = 0; i < l->Len; ++i) {
+            const TAttr& a = l->Attrs[i];
+            if (a.Style.Contains(afsHidden)) hidden += l->Chars[i];
+            else shown += (a.Style.Contains(afsHyperLink)) ? char(toupper(l->Chars[i])) : l->Chars[i];
+        }
+    return {shown, hidden};
+}
+
+TEST_F(RtfReaderObjects, HyperlinksKeepTheirAddressThroughRtfAndHtml) {
+    // the link's visible text is upper case in `shown`; its address is the hidden text after it
+    struct Case { std::string field, shown, address, instruction, href; };
+    const Case cases[] = {
+        // as LibreOffice writes a link
+        {"{\\field{\\*\\fldinst HYPERLINK \"https://example.org/a?b=1\" }{\\fldrslt {\\ul\\cf2 the site}}}",
+         "see THE SITE.", "https://example.org/a?b=1", "HYPERLINK \"https://example.org/a?b=1\"",
+         "<A HREF=\"https://example.org/a?b=1\">"},
+        // a place in the document, with a tip that is passed over
+        {"{\\field{\\*\\fldinst {HYPERLINK \\\\l \"intro\" \\\\o \"Go there\"}}{\\fldrslt back}}",
+         "see BACK.", "#intro", "HYPERLINK \\\\l \"intro\"", "<A HREF=\"#intro\">back</A>"},
+        // a path: doubled backslashes in the instruction stand for one
+        {"{\\field{\\*\\fldinst HYPERLINK \"c:\\\\\\\\docs\\\\\\\\a.htm\"}{\\fldrslt doc}}",
+         "see DOC.", "c:\\docs\\a.htm", "HYPERLINK \"c:\\\\\\\\docs\\\\\\\\a.htm\"", "<A HREF=\"c:\\docs\\a.htm\">doc</A>"},
+        // a link without a result shows its address
+        {"{\\field{\\*\\fldinst HYPERLINK \"x.htm\"}{\\fldrslt }}", "see X.HTM.", "x.htm",
+         "HYPERLINK \"x.htm\"", "<A HREF=\"x.htm\">x.htm</A>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Read("{\\rtf1 see " + c.field + ".}");
+        EXPECT_EQ(LinkParts(d.Paragraphs), std::make_pair(c.shown, c.address));
+        // our RTF writes the field again (other programs show a link), and reads the same
+        const std::string rtf = d.SaveToString("RTF");
+        EXPECT_NE(rtf.find("{\\field{\\*\\fldinst " + c.instruction + "}{\\fldrslt "), std::string::npos) << rtf;
+        EXPECT_EQ(rtf.find("\\v"), std::string::npos) << rtf;
+        TRtRTFTextIo again;
+        again.LoadFromString(rtf, "RTF");
+        EXPECT_EQ(LinkParts(again.Paragraphs), LinkParts(d.Paragraphs));
+        EXPECT_EQ(again.SaveToString("RTF"), rtf);
+        // HTML carries the address as the anchor's target and reads back into the same model
+        const std::string html = d.SaveToString("HTML");
+        EXPECT_NE(html.find(c.href), std::string::npos) << html;
+        TRtRTFTextIo fromHtml;
+        fromHtml.LoadFromString(html, "HTML");
+        EXPECT_EQ(LinkParts(fromHtml.Paragraphs), LinkParts(d.Paragraphs));
+        EXPECT_NE(fromHtml.SaveToString("RTF").find("\\fldinst " + c.instruction + "}"), std::string::npos);
+    }
+}
+
+TEST_F(RtfReaderObjects, HiddenTextTheFieldCannotCarryStaysHiddenText) {
+    // an address with a quote cannot go into the instruction: it keeps the library's own
+    // form, the link mark and then hidden text
+    TRtRTFTextIo a;
+    TAttr link = a.WritingAttr, hidden = a.WritingAttr;
+    link.Style.Include(afsHyperLink);
+    hidden.Style.Include(afsHidden);
+    a.InsertTextRun("go ", a.WritingAttr);
+    a.InsertTextRun("here", link);
+    a.InsertTextRun("say \"hi\"", hidden);
+    const std::string rtf = a.SaveToString("RTF");
+    EXPECT_EQ(rtf.find("HYPERLINK"), std::string::npos);
+    EXPECT_NE(rtf.find("\\uldb"), std::string::npos);
+    EXPECT_NE(rtf.find("\\v"), std::string::npos);
+    TRtRTFTextIo b;
+    b.LoadFromString(rtf, "RTF");
+    EXPECT_EQ(LinkParts(b.Paragraphs), std::make_pair(std::string("go HERE"), std::string("say \"hi\"")));
+}
+
 TEST_F(RtfReaderObjects, BookmarksOfAPlaceMarkTheNextCharacter) {
     Read("{\\rtf1 ab{\\*\\bkmkstart here}{\\*\\bkmkend here}cd {\\*\\bkmkstart span}ef{\\*\\bkmkend span} g}");
     std::vector<TAttr> a = AttrsOf(d.Paragraphs);
     ASSERT_EQ(a.size(), 9u);
     const int32_t here = d.Bookmarks.NumberOfName("here"), span = d.Bookmarks.NumberOfName("span");
     std::vector<int> marked;
-    for (const TAttr& x : a) marked.push_back((x.Style & afsBookmark) ? x.ObjectId : 0);
+    for (const TAttr& x : a) marked.push_back((x.Style.Contains(afsBookmark)) ? x.ObjectId : 0);
     const std::vector<int> expected = {0, 0, here, 0, 0, span, span, 0, 0};
     EXPECT_EQ(marked, expected);
     std::string rtf = d.SaveToString("RTF");
@@ -233,7 +302,7 @@ TEST_F(RtfReaderObjects, APictureAfterAnObjectAndTextIsKept) {
     TRtRTFTextIo a;
     TTextObj* own = a.AddTextObject(new TRtObject());
     TAttr oa = a.WritingAttr;
-    oa.Style = afsIsObject;
+    oa.Style = {afsIsObject};
     oa.ObjectId = int16_t(own->Id);
     a.InsertTextRun("\x01", oa);
     a.InsertTextRun("x", a.WritingAttr);
@@ -267,7 +336,7 @@ TEST_F(RtfReaderObjects, AQuotedMergeFieldNameReadsAsOneInsertPoint) {
     EXPECT_EQ(d.PlainText(), "X");
     std::vector<TAttr> a = AttrsOf(d.Paragraphs);
     ASSERT_EQ(a.size(), 1u);
-    EXPECT_NE(a[0].Style & afsIsInsertpoint, 0u);
+    EXPECT_TRUE(a[0].Style.Contains(afsIsInsertpoint));
     EXPECT_EQ(d.InsertPoints.NameOfNumber(a[0].ObjectId), "Last Name");
 }
 
@@ -284,7 +353,7 @@ TEST_F(RtfReaderObjects, ObjectsOfOneNameAreShared) {
     auto* o = new TRtObject();
     o->SetObjName("logo");
     TAttr oa = a.WritingAttr;
-    oa.Style = afsIsObject;
+    oa.Style = {afsIsObject};
     for (int i = 0; i < 2; ++i) {
         TTextObj* r = a.AddTextObject(o);
         oa.ObjectId = int16_t(r->Id);
@@ -299,4 +368,35 @@ TEST_F(RtfReaderObjects, ObjectsOfOneNameAreShared) {
     ASSERT_EQ(d.TextObjects().size(), 1u);
     ASSERT_NE(d.TextObjects()[0]->Object, nullptr);
     EXPECT_EQ(static_cast<TRtObject*>(d.TextObjects()[0]->Object)->ObjName(), "logo");
+}
+
+TEST_F(RtfReaderObjects, ThePageBackgroundIsReadAndWrittenWhenAsked) {
+    TRtRTFTextIo a;
+    a.InsertTextRun("text", a.WritingAttr);
+    a.Background = std::make_unique<fw::TBitmap>(3, 2);
+    a.Background->ScanLine(1)[3] = 0x40;  // second pixel of the top row
+    EXPECT_EQ(a.SaveToString("RTF").find("wpbackbmp"), std::string::npos);  // not asked to save it
+    a.BackgroundSaveToFile = true;
+    const std::string rtf = a.SaveToString("RTF");
+    EXPECT_NE(rtf.find("{\\*\\wpbackbmp{424d"), std::string::npos);
+    struct Case { bool load; std::string rtf; bool present; };
+    std::string damaged = rtf;
+    damaged.replace(damaged.find("{424d") + 1, 4, "0000");
+    const Case cases[] = {{true, rtf, true}, {false, rtf, false}, {true, damaged, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.load << " " << c.present);
+        TRtRTFTextIo b;
+        b.BackgroundLoadFromFile = c.load;
+        b.BackgroundSaveToFile = true;
+        b.LoadFromString(c.rtf, "RTF");
+        ASSERT_EQ(b.LastIOResult, 0);
+        EXPECT_EQ(b.PlainText(), "text");
+        EXPECT_EQ(b.TextObjects().size(), 0u);
+        ASSERT_EQ(b.Background != nullptr, c.present);
+        if (!c.present) continue;
+        EXPECT_EQ(b.Background->Width(), 3);
+        EXPECT_EQ(b.Background->Height(), 2);
+        EXPECT_EQ(b.Background->ScanLine(1)[3], 0x40);
+        EXPECT_EQ(b.SaveToString("RTF"), rtf);
+    }
 }

@@ -102,8 +102,8 @@ TEST_F(TextFinder, EmptyMatchesMoveOn) {
 
 TEST_F(TextFinder, AttributeConditions) {
     TParagraph* p = rttest::AddPar(d, "plain bold plain bold");
-    for (int i = 6; i < 10; ++i) p->FirstLine->Attrs[i].Style |= afsBold;
-    for (int i = 17; i < 21; ++i) { p->FirstLine->Attrs[i].Style |= afsBold; p->FirstLine->Attrs[i].Color = 3; }
+    for (int i = 6; i < 10; ++i) p->FirstLine->Attrs[i].Style.Include(afsBold);
+    for (int i = 17; i < 21; ++i) { p->FirstLine->Attrs[i].Style.Include(afsBold); p->FirstLine->Attrs[i].Color = 3; }
     f.Document = &d;
     f.Init();
     f.AttrMask = fcBold;
@@ -120,13 +120,13 @@ TEST_F(TextFinder, AttributeConditions) {
 
 TEST_F(TextFinder, ReplaceOneAndReplaceAll) {
     TParagraph* p = rttest::AddPar(d, "a cat sat on a mat");
-    p->FirstLine->Attrs[2].Style |= afsItalic;
+    p->FirstLine->Attrs[2].Style.Include(afsItalic);
     f.Document = &d;
     f.Init();
     ASSERT_TRUE(f.FindNext("cat"));
     f.ReplaceFound("dog");
     EXPECT_EQ(d.ParagraphText(0), "a dog sat on a mat");
-    EXPECT_NE(p->FirstLine->Attrs[2].Style & afsItalic, 0u);  // the match's attribute
+    EXPECT_TRUE(p->FirstLine->Attrs[2].Style.Contains(afsItalic));  // the match's attribute
     EXPECT_EQ(f.FoundText(), "dog");
     f.Reset();
     f.ReplaceAll("a", "aa");  // does not loop: each search starts after the inserted text

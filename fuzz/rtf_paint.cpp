@@ -1,0 +1,28 @@
+// RTF from outside laid out and painted by the editor engine: word wrap with real fonts at a
+// narrow width, page gaps with their numbers, the formatting marks, borders, tables, pictures
+// and objects, all into a bitmap.
+#include <cstdint>
+#include <string>
+
+#include "framework/graphics/bitmap.h"
+#include "richtext/document/rt_framework.h"
+#include "richtext/editor/engine/render_document.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool initialized = (richtext::InitializeRichTextDocument(), true);
+    (void)initialized;
+    richtext::TRtRTFTextPaint d;
+    try {
+        d.LoadFromString(std::string(reinterpret_cast<const char*>(data), size), "RTF");
+    } catch (const fw::Exception&) {
+        return 0;
+    }
+    try {
+        fw::TBitmap picture;
+        richtext::RenderDocument(d, 160, picture, true);
+        d.SetZooming(250);
+        d.Repaint();
+    } catch (const fw::Exception&) {
+    }
+    return 0;
+}

@@ -1,0 +1,265 @@
+#pragma once
+// TRtRTFTextPaint: the paint engine, third layer of the text engine. It binds a document to a
+// framework canvas (the editor's back buffer, a printer page or a bitmap), keeps the device
+// resolution, the zoom and the 1/1440-inch layout mode, measures characters with real fonts
+// through a metrics cache, wraps paragraphs into display lines and paints them with
+// everything around them (margins, page gaps, borders, bands and embedded objects).
+//
+// The engine is split by concern: paint_metrics.cpp (device, zoom, colours, font metrics),
+// line_layout.cpp (measuring, word wrap, reformatting), paint_lines.cpp (the paint entry
+// points and the text runs of a line), paint_frames.cpp (margins, gaps, frames, borders,
+// header and footer in the gap, embedded objects). It reaches the screen and the printer only
+// through fw::TCanvas and includes no widget.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "framework/graphics/geometry.h"
+#include "richtext/document/text_io.h"
+
+namespace fw {
+class TCanvas;
+class TBitmap;
+}  // namespace fw
+
+namespace richtext {
+
+class TRtObject;
+class TRtRTFTextPaint;
+
+// Widths of the 256 codes, line height, base and charset of one (font, size, style).
+struct TRtFontMetrics {
+    std::array<int32_t, 256> Widths{};
+    int32_t Height = 16, Base = 13, Charset = 0;
+};
+
+// The engine's cache of measured fonts. A lookup is one hash probe; when the cache is full the
+// entry filled longest ago is replaced. Fill stamps come from a 64-bit counter, so two entries
+// never share one and the counter does not wrap.
+class TRtMetricsCache {
+public:
+    explicit TRtMetricsCache(int capacity = 50) : capacity_(capacity < 1 ? 1 : capacity) {}
+    // The key of an attribute: font, size and the style bits that change glyph metrics.
+    static uint64_t KeyOf(const TAttr& a);
+    // The entry of key, or nullptr.
+    TRtFontMetrics* Find(uint64_t key);
+    // A slot for key (a free one, or the one filled longest ago), stamped as filled now.
+    TRtFontMetrics* Fill(uint64_t key);
+    void Clear();
+    int Count() const { return static_cast<int>(entries_.size()); }
+    int Capacity() const { return capacity_; }
+    void SetCapacity(int capacity);
+    // Fill stamp of a key's entry (0 when absent); for tests of the replacement order.
+    uint64_t StampOf(uint64_t key) const;
+
+private:
+    struct Entry {
+        uint64_t Key = 0, Stamp = 0;
+        TRtFontMetrics M;
+    };
+    int capacity_;
+    uint64_t counter_ = 0;
+    std::vector<Entry> entries_;
+    std::unordered_map<uint64_t, int> index_;
+};
+
+// What the line painter knows about the line it paints.
+struct TLinePaintRec {
+    TRtRect Text;                 // x of the text start, top, x of the text end, bottom
+    int32_t AlignOffset = 0;
+    bool GreyText = false;
+    int32_t BaseLineY = 0;
+    TRtRect LeftIndent, RightIndent, LeftMargin, RightMargin, SpaceAbove, SpaceBelow, LeftFrame, RightFrame,
+        GapTop, GapBottom, SpecialArea;
+    uint16_t Valid = 0;
+    int32_t GapLineStyle = 0;     // 0 none, 1 dotted, 2 dashed, 3 solid
+    uint32_t ShadingColor = 0;
+    bool WholeLine = false, SelInLine = false, SelPastEnd = false;
+    int32_t SelStart = 0, SelEnd = 0;
+    std::string NumberingText;
+    int32_t BulletFont = -1;
+    bool FirstRowOnPage = false, LastRowOnPage = false;
+    bool TempAttrs = false;
+};
+// Validity bits of the rectangles of a TLinePaintRec.
+enum : uint16_t {
+    lprLeftMargin = 0x8, lprRightMargin = 0x10, lprSpaceAbove = 0x20, lprSpaceBelow = 0x40, lprLeftFrame = 0x80,
+    lprRightFrame = 0x100, lprGapTop = 0x200, lprGapBottom = 0x400, lprShading = 0x800, lprSpecialText = 0x2000
+};
+
+// A rectangle of the document model as a framework rectangle, and whether it is empty.
+inline fw::TRect ToRect(const TRtRect& r) { return fw::TRect{r.Left, r.Top, r.Right, r.Bottom}; }
+inline bool IsEmptyRect(const TRtRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
+// One entry of the object-rectangle cache: where an object was painted in this pass.
+struct TRtObjectRectEntry {
+    TTextObj* TextObj = nullptr;
+    int32_t Y = 0, X = 0, Width = 0, Height = 0;
+};
+
+// Print options the printing layer sets on the engine.
+enum : uint32_t { rtIgnoreBorders = 0x1, rtIgnoreShading = 0x2, rtIgnoreText = 0x4, rtIgnoreGraphics = 0x8 };
+
+class TRtRTFTextPaint : public TRtRTFTextIo {
+public:
+    TRtRTFTextPaint();
+    ~TRtRTFTextPaint() override;
+
+    static constexpr const char* Version = "3.0.3";
+
+    // ---- device, zoom and colours (paint_metrics.cpp) ----
+    fw::TCanvas* Canvas() const { return canvas_; }
+    void SetCanvas(fw::TCanvas* canvas);
+    void InitCanvasMetrics();
+    void UpdateResolution();
+    void SetResolution(int32_t x, int32_t y);
+    void SetLayoutMapMode(bool force) override;
+    void SetLayoutMapModeOn(fw::TCanvas& canvas);
+    void SetTextMapMode(fw::TCanvas& canvas);
+    bool IsRm1440() const { return ScreenResMode == TRtScreenResMode::rm1440; }
+    int32_t Zooming() const { return ZoomPercent; }
+    void SetZooming(int32_t percent);
+    int32_t Resizing = 100;
+    int32_t WindowExtent = 1440;
+    int32_t ZoomedScreenRes = 96;
+    uint32_t BackgroundColor() const;
+    uint32_t PaletteColor(int index) const;
+    // Font metrics of an attribute, through the cache; the current metrics afterwards.
+    virtual void MeasureAttr(const TAttr& attr);
+    const TRtFontMetrics& Current() const { return *current_; }
+    // Sets the canvas font, brush and pen for an attribute (nil: the writing attribute).
+    void SelectAttrFont(TAttr* attr, const TParagraph* par);
+    void UpdatePageArea(int reformat) override;
+    void UpdateClipMargins();
+    void Clear() override;
+    TRtMetricsCache& MetricsCache() { return cache_; }
+
+    // ---- line layout (line_layout.cpp) ----
+    void MeasureParagraph(TParagraph* par);
+    int WrapParagraph(TParagraph* par, bool compare);
+    int RewrapParagraph(TParagraph* par) { return WrapParagraph(par, true); }
+    void Changed(int mode) override;
+    using TRtRTFTextIo::Reformat;
+    int32_t Reformat(TParagraph* from) override;
+    void ReformatAll();
+    void ReformatText() { ReformatAll(); }
+    void ReformatAllLayers();
+    void ReformatChanged(bool remeasure);
+    void FormatHeaderFooters();
+    int32_t FormatParagraphList(TParagraph* first);
+    bool ReflowAroundObjects(TParagraph* par);
+    void InsertString(TParagraph* par, TLine* chunk, const std::string& s, int countToReplace, int index) override;
+    virtual int32_t NumberingIndent(TParagraph* par, TLine* line);
+    int32_t LineTextWidth(const TLine* line);
+    void MeasureFields(TParagraph* par, TLine* line);
+
+    // ---- painting (paint_lines.cpp, paint_frames.cpp) ----
+    virtual void PaintAll();
+    void Repaint() override;
+    void PaintArea(int32_t x, int32_t y, int32_t height, int32_t width);
+    void PaintRect(int32_t x, int32_t y, int32_t height, int32_t width);
+    void PaintLine(TParagraph* par, TLine* line);
+    void SetLineRects(TLinePaintRec& rec, int32_t xOffset, TLine* line, TParagraph* par, int32_t topY);
+    void PaintLineContents(TParagraph* par, TLine* line, TLinePaintRec& rec);
+    bool PaintBackground(fw::TCanvas* canvas, const TRtRect& rect, int x, int y) override;
+    void PaintControlObjects();
+    void PaintHeaderFooterInGap(int kind, TLinePaintRec& rec, TLine* line, TParagraph* par);
+    void PaintPositionedObjects();
+    void PaintObject(const TRtRect& rect, int32_t width, TTextObj* obj, int32_t height);
+    bool GetObjectScreenRect(TRtObjectBase* object) override;
+    bool GetObjectLayoutRect(TRtObjectBase* object) override;
+    void UpdateObjectDisplay(TRtObjectBase* object) override;
+    const std::vector<TRtObjectRectEntry>& ObjectRects() const { return objectRects_; }
+    // The base line of a run: raised by a third of the run's base for superscript, lowered by a
+    // fifth for subscript, when the run's base is smaller than the line's.
+    static int32_t RunBaseLine(int32_t baseLineY, int32_t runBase, int32_t lineBase, bool super, bool sub);
+    // The text of the gap below a page (page counts from 0).
+    std::string PageGapText(int page);
+
+    // ---- state ----
+    bool WYSIWYG = false;
+    bool WordWrap = false;
+    bool ReadyToPaint = false;
+    bool HideSelection = false;
+    bool LazyLayout = false, NoReformat = false, Deferred = false, ReformatPending = false;
+    bool KeepLineBreaks = false, KeepTextObjects = false, KeepDeviceMapping = false;
+    bool SuppressCaret = false;
+    int32_t ScreenPixelsPerInch = 96;
+    uint32_t Color = 0x80000005, DeskColor = 0x80000010, HighlightColor = 0x8000000D,
+             HighlightTextColor = 0x8000000E;
+    int32_t DefaultBorderWidth = 15;  // twips
+    int32_t BandFontSize = 11;
+    int32_t XOffset = 0;              // the editor's page offset in the window (pixels)
+    int32_t HorzScroll = 0;           // horizontal scroll offset (<= 0, layout units)
+    int32_t OriginX = 0, OriginY = 0; // text-area origin in the window (pixels)
+    int32_t WindowWidth = 0, WindowHeight = 0;  // client size in pixels
+    int32_t LeftOffset = 0, RightOffset = 0;    // page-area offsets (pixels)
+    int32_t TextWidthLayout = 0, TextWidthScreen = 0;
+    TRtRect PageAreaMargins, PageAreaMarginsLayout;
+    bool HasPageAreaMargins = false;
+    int32_t FormattedTextHeight = 0, FormattedTextHeightPixels = 0;
+    uint32_t PrintOptions = 0;
+    int32_t PrintXOffset = 0;
+    int32_t PrintFirstPar = -1, PrintLastPar = -1;
+    int32_t MinTextHeight = 0;
+    bool BackgroundScrolling = true;
+    int32_t DefaultCharHeight = 0;
+    // Run flags SelectAttrFont leaves for the painters.
+    bool RunUnderline = false, RunDoubleUnderline = false, RunSub = false, RunSuper = false,
+         RunMisspelled = false, RunBackgroundFromDisplay = false;
+    int32_t RunFontPixels = 0;
+    int32_t LastPaintedBottom = 0;
+    bool HasClip = false;
+    TRtRect ClipRectangle;
+
+    // hooks of the owning editor
+    std::function<void()> OnBeforePaint, OnAfterPaint, OnCaretMoved, OnHorzScrollBar;
+    std::function<bool()> OnVertScrollBar;
+    std::function<void(TRtRTFTextPaint*, TParagraph*)> OnParagraphChanged;
+    std::function<void(TRtRTFTextPaint*)> OnChangeHook;
+    // Text of the gap under page number page (counting from 1); the default is " " + number.
+    std::function<void(TRtRTFTextPaint*, int page, std::string& text)> OnGetPageGapText;
+
+private:
+    // metrics adapter for the document-side layout
+    class Metrics;
+    friend class Metrics;
+    int32_t Conv(int32_t twips, bool horizontal) const;
+    int32_t LayoutPixel() const { return std::max(1, ScreenToLayout(1)); }
+    int32_t HalfGap() const;
+    // A background picture is set and this pass paints it.
+    bool PictureShows() const;
+    bool SelectRunBrush(const TAttr* attr, bool noShading, const TLinePaintRec& rec, int runIndex, int lineLen,
+                        uint32_t& options);
+    // index: the line offset the area stands for (INT_MIN: an area only a wholly selected line highlights)
+    void FillRunRect(const TRtRect& r, bool noShading, const TLinePaintRec& rec, int index = INT32_MIN, int lineLen = 0);
+    void TextInRect(const TRtRect& r, const std::string& text, const TLinePaintRec& rec);
+    void PaintFrames(TParagraph* par, TLine* line, TLinePaintRec& rec);
+    void PaintBorders(TParagraph* par, TLine* line, TLinePaintRec& rec);
+    void ComputeSelection(TParagraph* par, TLine* line, TLinePaintRec& rec);
+    void PlaceholderFrame(const TRtRect& r, const TTextObj* obj);
+    void MeasureObjectChar(TParagraph* par, TLine* line, int index, TAttr& a, bool header);
+    void PrepareSelection();
+
+    fw::TCanvas* canvas_ = nullptr;
+    TRtMetricsCache cache_;
+    TRtFontMetrics defaultMetrics_;
+    const TRtFontMetrics* current_ = &defaultMetrics_;
+    std::unique_ptr<Metrics> metricsAdapter_;
+    bool measuring_ = false, layoutRunning_ = false, specialText_ = false;
+    std::vector<TRtObjectRectEntry> objectRects_;
+    TRtObjectRectEntry overflowRect_;
+    std::vector<TTextObj*> paintedCellObjects_;
+    int32_t lastLayoutWidth_ = -1, lastScreenWidth_ = -1;
+    // absolute offsets of the ordered selection (-1: none) and of the line being painted
+    int32_t selA_ = -1, selB_ = -1, lineAbs_ = -1;
+    // objects whose painting raised: painted as placeholders from then on (never dropped)
+    std::unordered_set<const TRtObjectBase*> failedObjects_;
+};
+
+}  // namespace richtext

@@ -1,0 +1,29 @@
+// Rendering a document into a bitmap: lay out at the width, size the bitmap to the text, paint.
+#include "richtext/editor/engine/render_document.h"
+
+#include <algorithm>
+
+namespace richtext {
+
+void RenderDocument(TRtRTFTextPaint& engine, int32_t width, fw::TBitmap& bitmap, bool marks) {
+    width = std::clamp<int32_t>(width, 16, 20000);
+    bitmap.SetSize(width, 1);
+    engine.SetCanvas(nullptr);
+    engine.WordWrap = true;
+    engine.XOffset = 4;
+    engine.LayoutFlags = rtlayPageGap;
+    engine.ViewOptions.Include(rtShowPageNRinGap);
+    engine.ViewOptions.Set(rtShowCR, marks).Set(rtShowTAB, marks).Set(rtShowSPC, marks);
+    engine.WindowWidth = width;
+    engine.WindowHeight = 1;
+    engine.ReadyToPaint = true;
+    engine.PaintMode = 0;
+    engine.SetCanvas(&bitmap.Canvas());
+    engine.ReformatAll();
+    const int32_t height = std::clamp<int32_t>(engine.LayoutToScreen(engine.FormattedTextHeight), 1, 30000);
+    bitmap.SetSize(width, height);
+    engine.WindowHeight = height;
+    engine.Repaint();
+}
+
+}  // namespace richtext

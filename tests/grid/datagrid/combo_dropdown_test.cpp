@@ -1,0 +1,245 @@
+// The combo list's placement on the screen, the events of a choice, leaving the grid, and
+// the type-ahead search and auto-fill of combo cells.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/clock.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/stdctrls.h"
+#include "framework/widgets/window_api.h"
+#include "grid/datagrid/combo_grid.h"
+#include "grid_on_form.h"
+
+using namespace grid;
+
+namespace {
+
+// A shown grid whose column 1 is a combo over a sorted list of four names.
+struct NamesGrid {
+    fw::TFakeClock clock{0.0, 10000};
+    std::unique_ptr<gridtest::ShownGrid> shown;
+    TgdGrid* grid = nullptr;
+    TgdComboGrid* list = nullptr;
+    std::vector<std::string> log;
+
+    NamesGrid(TgdDropDownStyle style, int formLeft = 0, int formTop = 0, int width = 300) {
+        fw::SetClock(&clock);
+        shown = std::make_unique<gridtest::ShownGrid>("Names", width, 120, 2, 3);
+        shown->form.SetBounds(formLeft, formTop, width + 20, 160);
+        grid = shown->grid;
+        grid->SetStoreData(true);
+        grid->GetCol(1)->SetButtonType(TgdButtonType::btCombo);
+        grid->GetCol(1)->SetDropDownStyle(style);
+        list = grid->ColCombo(1)->ListGrid();
+        list->SetStoreData(true);
+        list->SetRows(4);
+        const char* names[] = {"Adams", "Baker", "Bell", "Brown"};
+        for (int r = 1; r <= 4; ++r) list->SetCellValue(1, r, TgdVariant(names[r - 1]));
+        list->SetValueColSorted(true);
+        list->SetAutoSearch(TgdComboAutoSearchType::asTop);
+        grid->OnComboInit = [this](fw::TObject*, TgdComboGrid*, int32_t, int32_t) { log.push_back("init"); };
+        grid->OnComboDropDown = [this](fw::TObject*, TgdComboGrid*, int32_t, int32_t) { log.push_back("drop"); };
+        grid->OnComboRollUp = [this](fw::TObject*, TgdComboGrid*, int32_t, int32_t) { log.push_back("rollup"); };
+        grid->OnCellEdit = [this](fw::TObject*, int32_t, int32_t, bool) { log.push_back("edit"); };
+        shown->driver.Focus(*grid);
+        shown->driver.ProcessMessages();
+    }
+    ~NamesGrid() {
+        shown.reset();
+        fw::SetClock(nullptr);
+    }
+    std::string Cell() { return fw::VarToStr(grid->Store()->GetCell(1, 1).Value()); }
+    void Type(const std::string& keys) {
+        shown->driver.TypeKeys(keys);
+        shown->driver.ProcessMessages();
+    }
+};
+
+}  // namespace
+
+TEST(ComboDropDown, TheListStaysOnTheScreen) {
+    const int screenW = fw::GetSystemMetrics(fw::SM_CXSCREEN), screenH = fw::GetSystemMetrics(fw::SM_CYSCREEN);
+    struct Case {
+        const char* where;
+        int left, top, width;
+    };
+    const Case cases[] = {{"top left", 0, 0, 300}, {"near the bottom", 0, screenH - 70, 300},
+                          {"near the right edge", screenW - 60, 0, 40}};
+    for (const Case& c : cases) {
+        NamesGrid g(TgdDropDownStyle::ddDropDown, c.left, c.top, c.width);
+        g.list->SetDefaultColWidth(120);
+        g.grid->DropDownCombo();
+        ASSERT_TRUE(g.grid->ComboDroppedDown()) << c.where;
+        TgdDropDownForm* form = g.grid->DropDownForm();
+        fw::TRect cell = g.grid->CellBounds(g.grid->Col(), g.grid->Row());
+        fw::TPoint top = g.grid->ClientToScreen(fw::TPoint{cell.Left, cell.Top});
+        fw::TPoint bottom = g.grid->ClientToScreen(fw::TPoint{cell.Left, cell.Bottom});
+        if (c.top == 0)
+            EXPECT_EQ(form->Top(), bottom.Y) << c.where << ": below the cell";
+        else
+            EXPECT_EQ(form->Top() + form->Height(), top.Y) << c.where << ": above the cell";
+        EXPECT_GE(form->Left(), 0) << c.where;
+        EXPECT_LE(form->Left() + form->Width(), screenW) << c.where;
+    }
+    // A list narrower than its column ends at the column's right edge.
+    NamesGrid g(TgdDropDownStyle::ddDropDown);
+    g.grid->GetCol(1)->SetWidth(200);
+    g.list->SetDefaultColWidth(60);
+    g.grid->DropDownCombo();
+    fw::TRect cell = g.grid->CellBounds(g.grid->Col(), g.grid->Row());
+    EXPECT_EQ(g.grid->DropDownForm()->Left() + g.grid->DropDownForm()->Width(),
+              g.grid->ClientToScreen(fw::TPoint{cell.Right, cell.Top}).X);
+}
+
+TEST(ComboDropDown, AChosenRowAsksForItsValueThenEditsTheCell) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    g.grid->OnComboGetValue = [&](fw::TObject*, TgdComboGrid*, int32_t, int32_t, int32_t listRow, TgdVariant& v) {
+        g.log.push_back("getvalue " + std::to_string(listRow));
+        if (listRow == 3) v = TgdVariant("Bell, J.");
+    };
+    g.shown->driver.PressKey(fw::VK_F4);
+    ASSERT_TRUE(g.grid->ComboDroppedDown());
+    fw::TRect third = g.list->CellBounds(1, 3);
+    g.shown->driver.ClickAt(*g.list, third.Left + 3, third.Top + 3);
+    EXPECT_FALSE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.log, (std::vector<std::string>{"init", "drop", "getvalue 3", "rollup", "edit"}));
+    EXPECT_EQ(g.Cell(), "Bell, J.") << "the handler's value overrides the list text";
+}
+
+TEST(ComboDropDown, LeavingTheGridWhileTheEditIsRefusedKeepsTheFocus) {
+    NamesGrid g(TgdDropDownStyle::ddDropDown);
+    auto* other = new fw::TEdit(&g.shown->form);
+    other->SetParent(&g.shown->form);
+    other->SetBounds(10, 130, 80, 20);
+    bool refuse = true;
+    g.grid->OnEndCellEdit = [&](fw::TObject*, int32_t, int32_t, bool& cancel) { cancel = refuse; };
+    g.Type("x");
+    ASSERT_TRUE(g.grid->CellIsEdited());
+    g.shown->driver.Focus(*other);
+    g.shown->driver.ProcessMessages();
+    EXPECT_FALSE(other->Focused());
+    EXPECT_TRUE(g.grid->CellIsEdited());
+    refuse = false;
+    g.shown->driver.Focus(*other);
+    g.shown->driver.ProcessMessages();
+    EXPECT_TRUE(other->Focused());
+    EXPECT_FALSE(g.grid->CellIsEdited());
+}
+
+TEST(ComboTypeAhead, LettersInAPickOnlyCellSearchTheSortedList) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps;  // letters typed, "pause" waits 2 s
+        const char* value;
+    };
+    const Case cases[] = {
+        {"B then e finds Bell", {"B", "e"}, "Bell"},
+        {"B alone finds Baker", {"B"}, "Baker"},
+        {"the same letter again cycles", {"B", "B"}, "Bell"},
+        {"and again", {"B", "B", "B"}, "Brown"},
+        {"a pause starts a new search", {"B", "pause", "a"}, "Adams"},
+        {"no match keeps the value", {"B", "z"}, "Baker"},
+    };
+    for (const Case& c : cases) {
+        NamesGrid g(TgdDropDownStyle::ddDropDownList);
+        for (const std::string& s : c.steps) {
+            if (s == "pause")
+                g.clock.Advance(2000);
+            else
+                g.Type(s);
+        }
+        EXPECT_EQ(g.Cell(), c.value) << c.what;
+    }
+    // Esc with a pending search clears only the search.
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    g.Type("B");
+    EXPECT_EQ(g.grid->TypeAheadText(), "B");
+    g.shown->driver.PressKey(fw::VK_ESCAPE);
+    EXPECT_EQ(g.grid->TypeAheadText(), "");
+    EXPECT_EQ(g.Cell(), "Baker");
+}
+
+TEST(ComboTypeAhead, NoSearchWithoutAutoSearchAndAHandlersValueWins) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    g.list->SetAutoSearch(TgdComboAutoSearchType::asNone);
+    g.Type("B");
+    EXPECT_EQ(g.Cell(), "");
+    g.list->SetAutoSearch(TgdComboAutoSearchType::asTop);
+    g.grid->OnComboGetValue = [](fw::TObject*, TgdComboGrid*, int32_t, int32_t, int32_t row, TgdVariant& v) {
+        v = TgdVariant("row " + std::to_string(row));
+    };
+    g.Type("B");
+    EXPECT_EQ(g.Cell(), "row 2");
+    // An unsorted list is scanned.
+    NamesGrid u(TgdDropDownStyle::ddDropDownList);
+    u.list->SetValueColSorted(false);
+    u.Type("b");
+    EXPECT_EQ(u.Cell(), "Baker");
+    u.Type("b");
+    EXPECT_EQ(u.Cell(), "Bell") << "the same first letter moves to the next row with it";
+}
+
+TEST(ComboTypeAhead, AutoFillCompletesTypedText) {
+    NamesGrid g(TgdDropDownStyle::ddDropDown);
+    g.list->SetAutoFill(true);
+    g.Type("ba");
+    EXPECT_EQ(g.Cell(), "Baker");
+    TgdCustomGridControl& editor = g.grid->CurrentEditControl();
+    EXPECT_EQ(editor.SelStart(), 2);
+    EXPECT_EQ(editor.SelLength(), 3) << "the completion is selected";
+    g.Type("l");
+    EXPECT_EQ(g.Cell(), "Bal") << "typing on replaces the completion; nothing matches then";
+
+    NamesGrid e(TgdDropDownStyle::ddDropDown);
+    e.list->SetAutoFill(true);
+    e.list->SetAutoFillConvertCase(TgdConvertCase::afcOnExit);
+    e.Type("ba");
+    EXPECT_EQ(e.Cell(), "baker") << "the typed letters keep their case while typing";
+    e.shown->driver.PressKey(fw::VK_DOWN);
+    EXPECT_EQ(fw::VarToStr(e.grid->Store()->GetCell(1, 1).Value()), "Baker") << "the list's case at the end";
+}
+
+TEST(ComboDropDown, ANewListTakesTheGridsLookAndListBehaviour) {
+    gridtest::GridOnForm f;
+    f.grid->SetSelectionColor(fw::clRed);
+    f.grid->SetColor(fw::clYellow);
+    f.grid->SetCols(1);
+    f.grid->SetRows(1);
+    TgdComboGrid* list = f.grid->ColCombo(1)->ListGrid();
+    EXPECT_EQ(list->SelectionColor(), fw::clRed);
+    EXPECT_EQ(list->Color(), fw::clYellow);
+    EXPECT_EQ(list->DefaultRowHeight(), 14);
+    EXPECT_EQ(list->ScrollBars(), fw::TScrollStyle::ssVertical);
+    EXPECT_EQ(list->RowSelectMode(), TgdRowSelectMode::rsSingle);
+    EXPECT_EQ(list->GridMode(), TgdGridMode::gmListBox);
+    EXPECT_EQ(list->ResizeCols(), TgdResizeCols::rcNone);
+    EXPECT_FALSE(list->HeadingOn());
+}
+
+TEST(ComboDropDown, KeysChooseInTheOpenList) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    g.shown->driver.PressKey(fw::VK_F4);
+    ASSERT_TRUE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.list->CurrentDataRow(), 1);
+    g.shown->driver.PressKey(fw::VK_DOWN);
+    g.shown->driver.PressKey(fw::VK_DOWN);
+    g.shown->driver.PressKey(fw::VK_UP);
+    EXPECT_EQ(g.list->CurrentDataRow(), 2);
+    EXPECT_EQ(g.grid->CurrentDataRow(), 1) << "the grid's current cell stays";
+    g.shown->driver.PressKey(fw::VK_RETURN);
+    EXPECT_FALSE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.Cell(), "Baker");
+    // Esc closes without a choice; Tab closes and moves on.
+    g.shown->driver.PressKey(fw::VK_F4);
+    g.shown->driver.PressKey(fw::VK_DOWN);
+    g.shown->driver.PressKey(fw::VK_ESCAPE);
+    EXPECT_FALSE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.Cell(), "Baker");
+    g.shown->driver.PressKey(fw::VK_F4);
+    g.shown->driver.PressKey(fw::VK_TAB);
+    EXPECT_FALSE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.grid->CurrentDataCol(), 2);
+}

@@ -1,0 +1,162 @@
+// The grid's cursor over resize zones and while resizing, the cursor passed on to the cell
+// editors, heading accelerators, and the own fonts and combo lists that scaling reaches.
+#include <gtest/gtest.h>
+
+#include "framework/core/pascal.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/window_api.h"
+#include "grid/datagrid/combo_grid.h"
+#include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
+
+using namespace grid;
+
+namespace {
+
+// The last pixel of a display column (row) of an unscrolled grid.
+int32_t ColEdge(TgdGrid& g, int32_t col) {
+    int32_t x = 0;
+    for (int32_t c = 0; c <= col; ++c) x += g.GetColWidth(c);
+    return x - 1;
+}
+int32_t RowEdge(TgdGrid& g, int32_t row) {
+    int32_t y = 0;
+    for (int32_t r = 0; r <= row; ++r) y += g.GetRowHeight(r);
+    return y - 1;
+}
+
+}  // namespace
+
+TEST(DataGridCursor, SplitCursorsOverResizeZonesAndWhileResizing) {
+    gridtest::ShownGrid f("Grid1", 380, 200, 4, 6);
+    TgdGrid& g = *f.grid;
+    const int32_t colEdge = ColEdge(g, 2), rowEdge = RowEdge(g, 3);
+    const int32_t headingY = 5, rowBarX = 5;
+    const fw::HCURSOR hsplit = fw::Screen->Cursors(fw::crHSplit), vsplit = fw::Screen->Cursors(fw::crVSplit);
+    // 0 in the table: any cursor but a split cursor (what the cell itself would show).
+    struct Case {
+        const char* where;
+        int32_t x, y;
+        fw::HCURSOR cursor;
+    };
+    const Case cases[] = {
+        {"column edge in the heading", colEdge, headingY, hsplit},
+        {"two left of it", colEdge - 2, headingY, hsplit},
+        {"three left of it", colEdge - 3, headingY, 0},
+        {"one right of it", colEdge + 1, headingY, hsplit},
+        {"row edge in the row bar", rowBarX, rowEdge, vsplit},
+        {"two below it", rowBarX, rowEdge + 2, vsplit},
+        {"a data cell", colEdge - 10, rowEdge - 5, 0},
+        {"column edge inside the data", colEdge, rowEdge - 5, 0},
+        {"right of the client area", g.ClientWidth(), headingY, fw::Screen->Cursors(fw::crDefault)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        fw::TPoint cell{g.CellAtPoint(c.x, c.y).Col, g.CellAtPoint(c.x, c.y).Row};
+        fw::HCURSOR got = g.CursorAt(c.x, c.y, cell.Y, cell.X);
+        if (c.cursor != 0) {
+            EXPECT_EQ(got, c.cursor);
+        } else {
+            EXPECT_NE(got, hsplit);
+            EXPECT_NE(got, vsplit);
+        }
+    }
+    // Resizing in the data area is allowed here: the column edge counts there too.
+    g.SetResizeColsInGrid(true);
+    EXPECT_EQ(g.CursorAt(colEdge, rowEdge - 5, 1, 2), hsplit);
+    g.SetResizeColsInGrid(false);
+
+    // The window's cursor question is answered at the point of the last hit test.
+    fw::TPoint screen = g.ClientToScreen({colEdge, headingY});
+    g.Perform(fw::WM_NCHITTEST, 0, fw::MakeLParam(screen.X, screen.Y));
+    EXPECT_EQ(g.Perform(fw::WM_SETCURSOR, g.Handle(), fw::MakeLParam(fw::HTCLIENT, fw::WM_MOUSEMOVE)), 1);
+    EXPECT_EQ(fw::SetCursor(0), fw::Screen->Cursors(fw::crHSplit));
+    screen = g.ClientToScreen({colEdge - 10, rowEdge - 5});
+    g.Perform(fw::WM_NCHITTEST, 0, fw::MakeLParam(screen.X, screen.Y));
+    fw::SetCursor(fw::Screen->Cursors(fw::crHSplit));
+    g.Perform(fw::WM_SETCURSOR, g.Handle(), fw::MakeLParam(fw::HTCLIENT, fw::WM_MOUSEMOVE));
+    EXPECT_NE(fw::SetCursor(0), fw::Screen->Cursors(fw::crHSplit));
+
+    // While a column is resized its cursor stays, wherever the pointer goes.
+    g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(colEdge, headingY));
+    ASSERT_EQ(g.MouseStatus(), msResizeCol);
+    EXPECT_EQ(g.CursorAt(colEdge - 40, rowEdge, 3, 1), hsplit);
+    g.Perform(fw::WM_LBUTTONUP, 0, fw::MakeLParam(colEdge + 5, headingY));
+    EXPECT_EQ(g.MouseStatus(), msNone);
+    EXPECT_NE(g.CursorAt(colEdge - 40, rowEdge - 5, 3, 1), hsplit);
+
+    // Moving selected columns shows the drag cursor, also over a resize zone.
+    g.SelectColRange(3, 3, true);
+    fw::TRect heading3 = g.CellBounds(3, 0);
+    fw::LPARAM middle = fw::MakeLParam((heading3.Left + heading3.Right) / 2, headingY);
+    g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, middle);
+    ASSERT_EQ(g.MouseStatus(), msMoveCols);
+    EXPECT_EQ(g.CursorAt(colEdge, headingY, 0, 2), fw::Screen->Cursors(g.DragCursor()));
+    g.Perform(fw::WM_LBUTTONUP, 0, middle);
+}
+
+TEST(DataGridCursor, TheGridsCursorReachesItsEditors) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCursor(fw::crHandPoint);
+    EXPECT_EQ(g.TextControl().Control().Cursor(), fw::crHandPoint);
+    EXPECT_EQ(g.CheckControl().Control().Cursor(), fw::crHandPoint);
+    g.SetCursor(fw::crDefault);
+    EXPECT_EQ(g.TextControl().Control().Cursor(), fw::crDefault);
+}
+
+TEST(DataGridCursor, HeadingAcceleratorsClickTheirHeading) {
+    gridtest::ShownGrid f("Grid1", 380, 200, 4, 3);
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetHeading("Na&me");
+    g.GetCol(4)->SetHeading("&Total");
+    g.GetCol(4)->SetDisplayCol(1);
+    std::vector<int32_t> clicked;
+    g.OnHeadingClick = [&](fw::TObject*, int32_t dataCol) { clicked.push_back(dataCol); };
+    struct Case {
+        char ch;
+        bool taken;
+        int32_t dataCol;
+    };
+    const Case cases[] = {{'M', true, 2}, {'m', true, 2}, {'T', true, 4}, {'N', false, 0}, {'X', false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.ch));
+        clicked.clear();
+        EXPECT_EQ(f.form.DialogCharAll(c.ch), c.taken);
+        EXPECT_EQ(clicked, c.taken ? std::vector<int32_t>{c.dataCol} : std::vector<int32_t>{});
+    }
+    // A grid that cannot take the focus does not answer its accelerators.
+    g.SetEnabled(false);
+    clicked.clear();
+    EXPECT_FALSE(f.form.DialogCharAll('M'));
+    EXPECT_TRUE(clicked.empty());
+}
+
+TEST(DataGridCursor, ScalingReachesOwnFontsAndComboListsOnly) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(3);
+    g.SetRows(3);
+    g.SetAutoScale(true);
+    fw::TFont own;
+    own.Assign(*g.Font());
+    own.SetSize(10);
+    g.GetCol(2)->SetFont(&own);
+    g.SetRowFont(2, &own);
+    g.SetCellFont(3, 3, &own);
+    g.SetCellKeepParentFontCopy(1, 1, true);  // a copy of the parent: follows it, not scaled
+    int32_t gridSize = g.Font()->Size();
+    TgdCombo* combo = g.CellCombo(2, 2);
+    int32_t listRowHeight = combo->ListGrid()->DefaultRowHeight();
+    g.ScaleGrid(2, 1);
+    EXPECT_EQ(g.GetCol(2)->Font()->Size(), 20);
+    EXPECT_EQ(g.RowObject(2)->Font()->Size(), 20);
+    EXPECT_EQ(g.CellFont(3, 3)->Size(), 20);
+    EXPECT_EQ(g.CellFont(1, 1)->Size(), gridSize);
+    EXPECT_TRUE(g.GetCol(1)->ParentFont());
+    EXPECT_EQ(g.Font()->Size(), gridSize);
+    EXPECT_EQ(combo->ListGrid()->DefaultRowHeight(), listRowHeight * 2);
+    // Sizes only: the fonts keep their size.
+    g.ScaleCols(1, 2, true, false);
+    EXPECT_EQ(g.GetCol(2)->Font()->Size(), 20);
+}

@@ -1,0 +1,241 @@
+// The grid's date-time drop-down: choosing the definition, opening the calendar below the
+// cell, picking a day into the cell as text, the events, and the value formatting.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../datagrid/grid_on_form.h"
+#include "framework/core/clock.h"
+#include "framework/core/datetime.h"
+#include "calendar_dates.h"
+#include "framework/core/format_settings.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/messages.h"
+#include "framework/widgets/window_api.h"
+#include "grid/datagrid/combo_grid.h"
+#include "grid/datetime/date_time_component.h"
+
+using namespace grid;
+using gridtest::D;
+
+namespace {
+
+// A shown grid that keeps its values, column 1 edited through a calendar, today 2001-03-10.
+struct CalendarGrid {
+    fw::TFakeClock clock{D(2001, 3, 10) + 0.5, 1000};
+    std::unique_ptr<gridtest::ShownGrid> shown;
+    TgdGrid* grid = nullptr;
+    TgdDateTimeDef* def = nullptr;
+    std::vector<std::string> events;
+
+    explicit CalendarGrid(int formTop = 0) {
+        fw::SetClock(&clock);
+        shown = std::make_unique<gridtest::ShownGrid>("Grid1", 300, 120, 2, 3);
+        shown->form.SetTop(formTop);
+        grid = shown->grid;
+        grid->SetStoreData(true);
+        def = new TgdDateTimeDef(&shown->form);
+        def->SetName("gdDateTime");
+        grid->GetCol(1)->SetButtonType(TgdButtonType::btDateTimeDropDown);
+        grid->GetCol(1)->SetDateTimeDef(def);
+        grid->OnDateTimeInit = [this](fw::TObject*, TgdDateTimeDefComponent*, int32_t c, int32_t r) {
+            events.push_back("init " + std::to_string(c) + "," + std::to_string(r));
+        };
+        grid->OnDateTimeDropDown = [this](fw::TObject*, TgdDateTimeDefComponent*, int32_t, int32_t) {
+            events.push_back("dropdown");
+        };
+        grid->OnDateTimeRollUp = [this](fw::TObject*, TgdDateTimeDefComponent*, int32_t, int32_t) {
+            events.push_back("rollup");
+        };
+        grid->OnCellEdit = [this](fw::TObject*, int32_t, int32_t, bool byUser) {
+            events.push_back(std::string("edit ") + (byUser ? "user" : "program"));
+        };
+        shown->driver.Focus(*grid);
+        shown->driver.ProcessMessages();
+    }
+    ~CalendarGrid() {
+        shown.reset();
+        fw::SetClock(nullptr);
+    }
+    TgdDateTime& Panel() { return *static_cast<TgdDateTimeDef*>(grid->DateTimeCopy())->Panel(); }
+    // Clicks a day of the open calendar.
+    void ClickDay(double date) {
+        int32_t row = 0, col = 0;
+        ASSERT_TRUE(Panel().Calendar().FindCell(date, row, col));
+        fw::TRect r = Panel().DayGrid()->CellBounds(col, row);
+        shown->driver.ClickAt(*Panel().DayGrid(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        shown->driver.ProcessMessages();
+    }
+};
+
+}  // namespace
+
+TEST(DateTimeDropDown, F4ThenAClickOnADayPutsTheDateIntoTheCell) {
+    CalendarGrid g;
+    g.shown->driver.PressKey(fw::VK_F4);
+    ASSERT_TRUE(g.grid->DateTimeDropDownOpen());
+    EXPECT_EQ(g.grid->DateTimeDropDownCol(), 1);
+    EXPECT_EQ(g.Panel().Calendar().ChosenDate, D(2001, 3, 10)) << "an empty cell starts on today";
+    g.ClickDay(D(2001, 3, 4));
+    EXPECT_FALSE(g.grid->DateTimeDropDownOpen());
+    EXPECT_EQ(g.grid->GetCellValue(1, 1).Value().AsString(), "3/4/2001");
+    EXPECT_EQ(g.events, (std::vector<std::string>{"init 1,1", "dropdown", "edit user", "rollup"}));
+    // Opening it again starts on the cell's date; a new drop initialises again.
+    g.events.clear();
+    g.shown->driver.PressKey(fw::VK_F4);
+    ASSERT_TRUE(g.grid->DateTimeDropDownOpen());
+    EXPECT_EQ(g.Panel().Calendar().ChosenDate, D(2001, 3, 4));
+    g.shown->driver.PressKey(fw::VK_ESCAPE);
+    EXPECT_FALSE(g.grid->DateTimeDropDownOpen());
+    EXPECT_EQ(g.grid->GetCellValue(1, 1).Value().AsString(), "3/4/2001") << "Esc keeps the value";
+    EXPECT_EQ(g.events.back(), "rollup");
+}
+
+TEST(DateTimeDropDown, KeysMoveTheDayAndEnterTakesIt) {
+    CalendarGrid g;
+    g.grid->SetCellValue(1, 1, TgdVariant("3/4/2001"));
+    g.shown->driver.PressKey(fw::VK_F4);
+    ASSERT_TRUE(g.grid->DateTimeDropDownOpen());
+    g.shown->driver.PressKey(fw::VK_RIGHT);
+    g.shown->driver.PressKey(fw::VK_DOWN);
+    g.shown->driver.PressKey(fw::VK_RETURN);
+    EXPECT_FALSE(g.grid->DateTimeDropDownOpen());
+    EXPECT_EQ(g.grid->GetCellValue(1, 1).Value().AsString(), "3/12/2001");
+}
+
+TEST(DateTimeDropDown, ItOpensBelowTheCellOrAboveItNearTheScreenBottom) {
+    const int screenH = fw::GetSystemMetrics(fw::SM_CYSCREEN);
+    for (int top : {0, screenH - 140}) {
+        CalendarGrid g(top);
+        g.shown->driver.ProcessMessages();
+        ASSERT_TRUE(g.grid->DropDownCurrent());
+        fw::TRect cell = g.grid->CellBounds(g.grid->Col(), g.grid->Row());
+        fw::TPoint cellTop = g.grid->ClientToScreen(fw::TPoint{cell.Left, cell.Top});
+        fw::TPoint cellBottom = g.grid->ClientToScreen(fw::TPoint{cell.Left, cell.Bottom});
+        TgdDropDownForm* form = g.grid->DateTimeForm();
+        if (top == 0) {
+            EXPECT_EQ(form->Top(), cellBottom.Y) << "below the cell";
+        } else {
+            EXPECT_EQ(form->Top() + form->Height(), cellTop.Y) << "above the cell";
+        }
+        EXPECT_LE(form->Top() + form->Height(), screenH);
+    }
+}
+
+TEST(DateTimeDropDown, TheDefinitionOfACell) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(3);
+    g.SetRows(3);
+    TgdDateTimeDef gridDef(nullptr), colDef(nullptr), rowDef(nullptr), cellDef(nullptr);
+    EXPECT_EQ(g.GetCellDateTimeDef(1, 1), nullptr);
+    g.SetDateTimeDef(&gridDef);
+    EXPECT_EQ(g.GetCellDateTimeDef(1, 1), &gridDef) << "no definition on cell, row or column";
+    g.GetCol(2)->SetButtonType(TgdButtonType::btDateTimeDropDown);
+    g.GetCol(2)->SetDateTimeDef(&colDef);
+    g.EnsureRowObject(2).Settings().ButtonType = TgdButtonType::btDateTimePopup;
+    g.SetRowDateTimeDef(2, &rowDef);
+    EXPECT_EQ(g.GetCellDateTimeDef(2, 2), &colDef) << "column on top";
+    g.SetDrawOverlap(TgdDrawOverlap::doDrawRowOnTop);
+    EXPECT_EQ(g.GetCellDateTimeDef(2, 2), &rowDef) << "row on top";
+    g.SetCellButtonType(2, 2, TgdButtonType::btDateTimeDropDown);
+    g.SetCellDateTimeDef(2, 2, &cellDef);
+    EXPECT_EQ(g.GetCellDateTimeDef(2, 2), &cellDef);
+    EXPECT_EQ(g.GetCellDateTimeDef(4, 1), nullptr);
+    // Read-only cells, browsing and cells without a calendar button do not drop down.
+    EXPECT_TRUE(g.CanDropDateTime(2, 1));
+    EXPECT_FALSE(g.CanDropDateTime(1, 1));
+    g.GetCol(2)->SetReadOnly(true);
+    EXPECT_FALSE(g.CanDropDateTime(2, 1));
+    g.GetCol(2)->SetReadOnly(false);
+    g.SetGridMode(TgdGridMode::gmBrowse);
+    EXPECT_FALSE(g.CanDropDateTime(2, 1));
+}
+
+TEST(DateTimeDropDown, ChosenValuesBecomeTextByTheDisplay) {
+    CalendarGrid g;
+    ASSERT_TRUE(g.grid->DropDownCurrent());
+    TgdDateTimeDefComponent* copy = g.grid->DateTimeCopy();
+    struct Case {
+        TgdDateTimeDisplay display;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {TgdDateTimeDisplay::dtDate, D(2001, 3, 4), "3/4/2001"},
+        {TgdDateTimeDisplay::dtDateTime, D(2001, 3, 4), "3/4/2001"},
+        {TgdDateTimeDisplay::dtDateTime, D(2001, 3, 4) + 14.5 / 24, "3/4/2001 2:30:00 PM"},
+        {TgdDateTimeDisplay::dtTime, 9.25 / 24, "9:15:00 AM"},
+    };
+    for (const Case& c : cases) {
+        copy->SetDateTimeDisplay(c.display);
+        copy->SetValue(TgdVariant(fw::Variant::FromDate(c.value)));
+        EXPECT_EQ(g.grid->GetDateTimeValue(1, 1).Value().AsString(), c.text);
+    }
+    g.grid->OnDateTimeGetValue = [](fw::TObject*, TgdDateTimeDefComponent*, int32_t, int32_t, TgdVariant& v) {
+        v = TgdVariant("next Monday");
+    };
+    EXPECT_EQ(g.grid->GetDateTimeValue(1, 1).Value().AsString(), "next Monday") << "a handler's text stays as it is";
+}
+
+TEST(DateTimeDropDown, FreeingTheDefinitionClosesNothingAndLeavesTheGridUsable) {
+    CalendarGrid g;
+    delete g.def;
+    g.def = nullptr;
+    EXPECT_EQ(g.grid->GetCol(1)->DateTimeDef(), nullptr);
+    g.shown->driver.PressKey(fw::VK_F4);
+    EXPECT_FALSE(g.grid->DateTimeDropDownOpen()) << "no definition: no calendar";
+    EXPECT_EQ(g.grid->LastDateTimeDef(), nullptr);
+}
+
+TEST(DateTimeDropDown, ThePopupIsAModalToolWindowCentredOnTheScreen) {
+    CalendarGrid g;
+    g.grid->GetCol(1)->SetButtonType(TgdButtonType::btDateTimePopup);
+    g.def->DateTimeProps().SetCaption("Birthday");
+    int left = -1, top = -1, width = 0, height = 0;
+    std::string caption;
+    // Once the modal window runs, Right and Enter reach its day grid.
+    g.grid->OnDateTimeDropDown = [&](fw::TObject*, TgdDateTimeDefComponent* copy, int32_t, int32_t) {
+        g.events.push_back("dropdown");
+        fw::HWND days = static_cast<TgdDateTimeDef*>(copy)->Panel()->DayGrid()->Handle();
+        fw::PostMessage(days, fw::WM_KEYDOWN, fw::VK_RIGHT, 0);
+        fw::PostMessage(days, fw::WM_KEYDOWN, fw::VK_RETURN, 0);
+    };
+    g.grid->OnDateTimeRollUp = [&](fw::TObject*, TgdDateTimeDefComponent*, int32_t, int32_t) {
+        TgdDropDownForm* form = g.grid->DateTimeForm();
+        left = form->Left();
+        top = form->Top();
+        width = form->Width();
+        height = form->Height();
+        caption = form->Caption();
+        g.events.push_back("rollup");
+    };
+    g.grid->SetCellValue(1, 1, TgdVariant("3/4/2001"));
+    g.shown->driver.PressKey(fw::VK_F4);
+    EXPECT_FALSE(g.grid->DateTimeDropDownOpen());
+    EXPECT_EQ(g.grid->GetCellValue(1, 1).Value().AsString(), "3/5/2001");
+    EXPECT_EQ(caption, "Birthday");
+    EXPECT_EQ(left, (fw::GetSystemMetrics(fw::SM_CXSCREEN) - width) / 2);
+    EXPECT_EQ(top, (fw::GetSystemMetrics(fw::SM_CYSCREEN) - height) / 2);
+    EXPECT_EQ(g.events, (std::vector<std::string>{"init 1,1", "dropdown", "edit user", "rollup"}));
+}
+
+TEST(DateTimeDropDown, TheScrollBarAndTheMonthListMoveTheView) {
+    CalendarGrid g;
+    g.grid->SetCellValue(1, 1, TgdVariant("3/4/2001"));
+    ASSERT_TRUE(g.grid->DropDownCurrent());
+    TgdDateTime& p = g.Panel();
+    int pos = 24;
+    p.ScrollDays(fw::TScrollCode::scLineDown, pos);
+    EXPECT_EQ(p.Calendar().ViewMonth, 4) << "one month a step with a single month";
+    EXPECT_EQ(pos, 23) << "the bar returns to the middle";
+    pos = 25;
+    p.ScrollDays(fw::TScrollCode::scTrack, pos);
+    EXPECT_EQ(p.Calendar().ViewMonth, 6) << "dragging moves by whole months";
+    p.MonthChosen(11);
+    EXPECT_EQ(p.Calendar().ViewMonth, 11);
+    EXPECT_EQ(TgdCalendarModel::MonthOf(p.Calendar().ChosenDate), 11) << "the chosen day follows the view";
+    EXPECT_EQ(p.MonthGrid()->GetCellValue(1, 1).Value().AsString(), "November");
+}

@@ -1,0 +1,206 @@
+// The calendar panel and the definition component: settings and their errors, the value,
+// accepting a time, the spin buttons' auto-repeat on the injected clock, copying settings.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/core/clock.h"
+#include "framework/core/datetime.h"
+#include "calendar_dates.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
+#include "grid/datetime/date_time_component.h"
+#include "support/ui/form_driver.h"
+
+using namespace grid;
+using gridtest::D;
+
+namespace {
+
+struct PanelFixture {
+    fw::TFakeClock clock{D(2001, 3, 10) + 0.5, 1000};
+    fw::TForm form{nullptr};
+    TgdDateTimeDef* def;
+    PanelFixture() {
+        fw::SetClock(&clock);
+        def = new TgdDateTimeDef(&form);
+        def->SetName("gdDateTime");
+        def->Panel()->SetParent(&form);
+        def->Show();
+    }
+    ~PanelFixture() { fw::SetClock(nullptr); }
+    TgdDateTime& P() { return *def->Panel(); }
+};
+
+}  // namespace
+
+TEST(DateTimePanel, SettingsKeepTheirLimits) {
+    PanelFixture f;
+    f.P().SetCalendarRows(50);
+    EXPECT_EQ(f.P().CalendarRows(), 30);
+    f.P().SetMinDate(D(2000, 1, 1));
+    try {
+        f.P().SetMaxDate(D(1999, 1, 1));
+        ADD_FAILURE() << "no error";
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "gdDateTime: MaxDate is smaller than MinDate");
+    }
+    EXPECT_EQ(f.P().MaxDate(), 73050.0) << "the old value stays";
+    try {
+        f.P().SetMinDate(D(2100, 1, 1));
+        ADD_FAILURE() << "no error";
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "gdDateTime: MinDate is larger than MaxDate");
+    }
+    // The caption follows the display while it is one of the standard ones.
+    f.P().SetDateTimeDisplay(TgdDateTimeDisplay::dtDateTime);
+    EXPECT_EQ(f.P().DateCaption(), "Date/Time");
+    f.P().SetDateCaption("Due");
+    f.P().SetDateTimeDisplay(TgdDateTimeDisplay::dtTime);
+    EXPECT_EQ(f.P().DateCaption(), "Due");
+}
+
+TEST(DateTimePanel, TheValueTakesOnlyDatesAndNumbers) {
+    PanelFixture f;
+    f.P().SetValue(TgdVariant(fw::Variant::FromDate(D(2001, 3, 4))));
+    EXPECT_EQ(f.P().Calendar().ChosenDate, D(2001, 3, 4));
+    f.P().SetValue(TgdVariant("5/6/2001"));
+    EXPECT_EQ(f.P().Calendar().ChosenDate, D(2001, 3, 4)) << "text leaves the panel unchanged";
+    EXPECT_EQ(f.P().GetValue().Value().VarType(), fw::TVarType::varDate);
+    f.P().SetValue(TgdVariant());
+    EXPECT_TRUE(f.P().GetValue().IsEmpty());
+    EXPECT_EQ(f.P().Calendar().ChosenDate, D(2001, 3, 10)) << "empty: today";
+}
+
+TEST(DateTimePanel, AcceptingBuildsTheTimeFromTheFields) {
+    PanelFixture f;
+    int accepted = 0, cancelled = 0;
+    f.P().OnAccept = [&](fw::TObject*) { ++accepted; };
+    f.P().OnCancel = [&](fw::TObject*) { ++cancelled; };
+    f.P().SetDateTimeDisplay(TgdDateTimeDisplay::dtDateTime);
+    f.P().SetValue(TgdVariant(fw::Variant::FromDate(D(2001, 3, 4))));
+    f.P().HourEdit()->SetText("02");
+    f.P().MinuteEdit()->SetText("30");
+    f.P().AmPmEdit()->SetText("PM");
+    f.P().CloseUp(true);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(fw::FormatDateTime("yyyy-mm-dd hh:nn:ss", f.P().GetValue().Value().AsDouble()), "2001-03-04 14:30:00");
+    f.P().HourEdit()->SetText("12");
+    f.P().AmPmEdit()->SetText("AM");
+    f.P().CloseUp(true);
+    EXPECT_EQ(fw::FormatDateTime("yyyy-mm-dd hh:nn:ss", f.P().GetValue().Value().AsDouble()), "2001-03-04 00:30:00");
+    f.P().HourEdit()->SetText("05");
+    f.P().CloseUp(false);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(fw::FormatDateTime("hh:nn", f.P().GetValue().Value().AsDouble()), "00:30") << "cancel keeps the value";
+}
+
+TEST(DateTimePanel, SpinButtonsRepeatOnTheClock) {
+    PanelFixture f;
+    f.P().SetDateTimeDisplay(TgdDateTimeDisplay::dtTime);
+    f.P().SetValue(TgdVariant(fw::Variant::FromDate(D(2001, 3, 4) + 11.0 / 24)));
+    ASSERT_EQ(f.P().HourEdit()->Text(), "11");
+    fw::TSpeedButton* hourUp = f.P().TimeUpButton(TgdTimeField::tfHour);
+    f.P().SpinDown(hourUp);
+    EXPECT_EQ(f.P().HourEdit()->Text(), "12") << "one step at once";
+    EXPECT_TRUE(f.P().RepeatTimer()->Enabled());
+    EXPECT_EQ(f.P().RepeatTimer()->Interval(), 500u);
+    f.P().RepeatTick();
+    EXPECT_EQ(f.P().HourEdit()->Text(), "01") << "12-hour: after 12 comes 1";
+    EXPECT_EQ(f.P().RepeatTimer()->Interval(), 100u);
+    f.P().SpinUp(hourUp);
+    EXPECT_FALSE(f.P().RepeatTimer()->Enabled());
+
+    fw::TSpeedButton* minuteDown = f.P().TimeDownButton(TgdTimeField::tfMinute);
+    f.P().SpinDown(minuteDown);
+    f.P().RepeatTick();
+    EXPECT_EQ(f.P().MinuteEdit()->Text(), "58");
+    EXPECT_EQ(f.P().RepeatTimer()->Interval(), 50u);
+    f.P().SpinUp(minuteDown);
+
+    f.P().SetDateTimeDisplay(TgdDateTimeDisplay::dtDate);
+    int32_t year = f.P().Calendar().ViewYear;
+    f.P().SpinDown(f.P().YearUpButton());
+    f.P().RepeatTick();
+    EXPECT_EQ(f.P().Calendar().ViewYear, year + 2);
+    EXPECT_EQ(f.P().RepeatTimer()->Interval(), 60u);
+    f.P().SpinUp(f.P().YearUpButton());
+    EXPECT_EQ(TgdCalendarModel::YearOf(f.P().Calendar().ChosenDate), year + 2) << "the chosen day follows the view";
+}
+
+TEST(DateTimeDefinition, CopyingSettingsAndAssigning) {
+    fw::TForm form{nullptr};
+    auto* a = new TgdDateTimeDef(&form);
+    auto* b = new TgdDateTimeDef(&form);
+    EXPECT_EQ(a->Panel()->Parent(), nullptr);
+    EXPECT_FALSE(a->Panel()->Visible());
+    TgdDateTimeProps& pa = *a->GetDateTimeProps();
+    pa.SetMinDate(D(2001, 1, 1));
+    pa.SetMaxDate(D(2002, 1, 1));
+    pa.SetCalendarRows(12);
+    pa.SetDateTimeDisplay(TgdDateTimeDisplay::dtDateTime);
+    pa.SetFirstDayOfWeek(TgdFirstDayOfWeek::dowMonday);
+    pa.SetSelectSunday(false);
+    pa.SetShowDayNames(TgdShowDayNames::sdnShortDayNames);
+    pa.SetShowSeconds(true);
+    pa.SetShowSingleMonth(false);
+    pa.SetShowToday(false);
+    pa.SetShowWeekNumbers(false);
+    pa.SetWeekFontColor(fw::clRed);
+    pa.SetOkCaption("&Take");
+    pa.SetCaption("Due date");
+    b->SetDateTimeProps(&pa);
+    TgdDateTimeProps& pb = *b->GetDateTimeProps();
+    EXPECT_EQ(pb.GetMinDate(), D(2001, 1, 1));
+    EXPECT_EQ(pb.GetMaxDate(), D(2002, 1, 1));
+    EXPECT_EQ(pb.GetCalendarRows(), 12);
+    EXPECT_EQ(pb.GetDateTimeDisplay(), TgdDateTimeDisplay::dtDateTime);
+    EXPECT_EQ(pb.GetFirstDayOfWeek(), TgdFirstDayOfWeek::dowMonday);
+    EXPECT_FALSE(pb.GetSelectSunday());
+    EXPECT_EQ(pb.GetShowDayNames(), TgdShowDayNames::sdnShortDayNames);
+    EXPECT_TRUE(pb.GetShowSeconds());
+    EXPECT_FALSE(pb.GetShowSingleMonth());
+    EXPECT_FALSE(pb.GetShowToday());
+    EXPECT_FALSE(pb.GetShowWeekNumbers());
+    EXPECT_EQ(pb.GetWeekFontColor(), fw::clRed);
+    EXPECT_EQ(pb.GetOkCaption(), "&Take");
+    EXPECT_EQ(pb.GetCaption(), "Due date");
+    EXPECT_EQ(b->Panel()->DayGrid()->Rows(), 12) << "the target panel is rebuilt";
+    // Its own settings object changes nothing; a copy made through the class is a definition.
+    b->SetDateTimeProps(&pb);
+    EXPECT_EQ(pb.GetCalendarRows(), 12);
+    std::unique_ptr<TgdDateTimeDefComponent> c(a->NewOfSameClass(nullptr));
+    EXPECT_EQ(c->ClassName(), "TgdDateTimeDef");
+    c->Assign(*a);
+    EXPECT_EQ(c->GetDateTimeProps()->GetMinDate(), D(2001, 1, 1));
+    fw::TForm other{nullptr};
+    EXPECT_THROW(c->Assign(other), fw::Exception) << "not a definition: the component's own assignment";
+}
+
+TEST(DateTimePanel, TypingIntoTheTimeAndYearFields) {
+    PanelFixture f;
+    testsupport::FormDriver driver(f.form);
+    f.form.SetBounds(0, 0, 400, 400);
+    f.P().SetDateTimeDisplay(TgdDateTimeDisplay::dtDateTime);
+    driver.Show();
+    driver.ProcessMessages();
+    // 12-hour mode: "1" then "3" is refused at the second digit; "2" makes 12 and moves on.
+    driver.Focus(*f.P().HourEdit());
+    f.P().HourEdit()->SelectAll();
+    driver.TypeKeys("13");
+    EXPECT_EQ(f.P().HourEdit()->Text(), "1");
+    driver.TypeKeys("2");
+    EXPECT_EQ(f.P().HourEdit()->Text(), "12");
+    EXPECT_TRUE(f.P().MinuteEdit()->Focused()) << "two digits move to the next field";
+    driver.TypeKeys("x");
+    EXPECT_EQ(f.P().MinuteEdit()->Text(), "00") << "only digits";
+    driver.PressKey(fw::VK_UP);
+    EXPECT_EQ(f.P().MinuteEdit()->Text(), "01");
+    // A typed two-digit year lands within 50 years; Enter applies it.
+    driver.Focus(*f.P().YearEdit());
+    f.P().YearEdit()->SelectAll();
+    driver.TypeKeys("60");
+    driver.PressKey(fw::VK_RETURN);
+    EXPECT_EQ(f.P().Calendar().ViewYear, 1960);
+    EXPECT_EQ(f.P().YearEdit()->Text(), "1960");
+}

@@ -1,0 +1,217 @@
+// Word wrap, justification, tabs and reformatting of the paint engine with real fonts.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+
+#include "engine_fixture.h"
+
+using namespace richtext;
+using rtedtest::Engine;
+using rtedtest::LineCount;
+using rtedtest::LineText;
+
+namespace {
+std::string Rtf(const std::string& body, const std::string& par = "") {
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20" + par + " " + body + "\\par}";
+}
+
+std::string ParagraphText(const TParagraph* p) {
+    std::string s;
+    for (const TLine* l = p->FirstLine; l; l = l->Next) s += LineText(l);
+    return s;
+}
+
+int32_t Avail(TRtRTFTextPaint& e, TParagraph* p, TLine* l) {
+    return e.ParagraphRight(p, false) - e.RightIndentPixels(p) - e.ParagraphLeft(p, false) -
+           e.LeftIndentPixels(p, l == p->FirstLine ? l : nullptr);
+}
+}  // namespace
+
+TEST(EngineLayout, WrappedLinesFitAndKeepEveryCharacter) {
+    Engine t(240);
+    const std::string text =
+        "Every student hands in the homework on Friday; late work loses ten points a day unless the teacher agreed.";
+    t.Load(Rtf(text));
+    TParagraph* p = t.e.Paragraphs;
+    EXPECT_GT(LineCount(p), 2);
+    EXPECT_EQ(ParagraphText(p), text);
+    for (TLine* l = p->FirstLine; l; l = l->Next) {
+        ASSERT_GT(l->Len, 0);
+        EXPECT_LE(t.e.LineTextWidth(l), Avail(t.e, p, l));
+        if (l->Next) EXPECT_EQ(l->Ch(l->Len - 1), ' ') << LineText(l);  // broken after a blank
+    }
+    // lines stack downwards
+    for (TLine* l = p->FirstLine; l->Next; l = l->Next) EXPECT_EQ(l->Next->Top, l->Top + l->Height);
+}
+
+TEST(EngineLayout, BreakCases) {
+    struct Case {
+        const char* name;
+        std::string body;
+        int width;
+        int minLines, maxLines;
+    };
+    const Case cases[] = {
+        // a word wider than the area is split where it overflows; no line is empty
+        {"long word", std::string(80, 'W'), 120, 5, 40},
+        // a line feed ends a line although there is room
+        {"line feed", "short\\line text", 400, 2, 2},
+        // everything fits
+        {"fits", "short text", 400, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Engine t(c.width);
+        t.Load(Rtf(c.body));
+        TParagraph* p = t.e.Paragraphs;
+        const int n = LineCount(p);
+        EXPECT_GE(n, c.minLines) << c.name;
+        EXPECT_LE(n, c.maxLines) << c.name;
+        for (TLine* l = p->FirstLine; l; l = l->Next) EXPECT_GT(l->Len, 0) << c.name;
+    }
+}
+
+TEST(EngineLayout, JustifiedBlanksShareTheFreeWidthAndTrailingBlanksDoNot) {
+    // "aaa bbb ccc ddd" then two blanks and a word that does not fit: five blanks on the
+    // first line, two of them trailing.
+    Engine t(260);
+    t.Load(Rtf("aaa bbb ccc ddd  WWWWWWWWWWWWWWWWWWWWWWW tail", "\\qj"));
+    TParagraph* p = t.e.Paragraphs;
+    TLine* l = p->FirstLine;
+    ASSERT_EQ(LineText(l), "aaa bbb ccc ddd  ");
+    int32_t used = 0, blanks = 0;
+    for (int i = 0; i < l->Len; ++i) {
+        used += l->Attrs[i].Width;
+        if (l->Ch(i) == ' ') blanks += l->Attrs[i].Width;
+    }
+    const int32_t free = Avail(t.e, p, l) - used;
+    EXPECT_EQ(l->JustFirst, 0);
+    EXPECT_EQ(l->JustWidth, (blanks + free) / 3);
+    EXPECT_EQ(l->JustExtra, (blanks + free) % 3);
+    EXPECT_GT(l->JustWidth, l->Attrs[3].Width);
+    // the last line stays as it is, unless the paragraph asks for it
+    TLine* last = l;
+    while (last->Next) last = last->Next;
+    EXPECT_EQ(last->JustWidth, 0);
+}
+
+TEST(EngineLayout, TabsAdvanceToStopsInLeftTextAndCountAsBlanksInCentredText) {
+    Engine t(400);
+    t.Load(Rtf("a\\tab b", "\\tx1440"));
+    TLine* l = t.e.Paragraphs->FirstLine;
+    ASSERT_EQ(l->Ch(1), 9);
+    // the tab ends at 1 inch from the paragraph's left edge
+    EXPECT_EQ(l->Attrs[0].Width + l->Attrs[1].Width, 96);
+    Engine c(400);
+    c.Load(Rtf("a\\tab b", "\\qc\\tx1440"));
+    TLine* cl = c.e.Paragraphs->FirstLine;
+    EXPECT_LT(cl->Attrs[1].Width, 96 - cl->Attrs[0].Width);
+}
+
+TEST(EngineLayout, HiddenTextTakesNoSpaceUnlessInvisibleTextIsShown) {
+    for (bool show : {false, true}) {
+        Engine t(400);
+        t.e.HiddenTextAttr.SetHidden(true);
+        if (show) t.e.ViewOptions.Include(rtShowInvisibleText);
+        t.Load(Rtf("ab{\\v hidden}cd"));
+        TLine* l = t.e.Paragraphs->FirstLine;
+        int32_t hiddenWidth = 0;
+        for (int i = 2; i < 8; ++i) hiddenWidth += l->Attrs[i].Width;
+        if (show) EXPECT_GT(hiddenWidth, 0);
+        else EXPECT_EQ(hiddenWidth, 0);
+    }
+}
+
+TEST(EngineLayout, ZoomAndWidthChangesReflowTheText) {
+    Engine t(300);
+    t.Load(Rtf("The quick brown fox jumps over the lazy dog and keeps on running through the field."));
+    const int at100 = LineCount(t.e.Paragraphs);
+    t.e.SetZooming(200);
+    const int at200 = LineCount(t.e.Paragraphs);
+    EXPECT_GT(at200, at100);
+    t.e.SetZooming(100);
+    EXPECT_EQ(LineCount(t.e.Paragraphs), at100);
+    t.e.WindowWidth = 150;
+    t.e.UpdatePageArea(0);
+    EXPECT_GT(LineCount(t.e.Paragraphs), at100);
+}
+
+TEST(EngineLayout, TheCursorAndTheSelectionFollowTheirCharacters) {
+    Engine t(700);
+    t.Load(Rtf("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda my ny xi omikron pi rho"));
+    TParagraph* p = t.e.Paragraphs;
+    // cursor before "rho" (offset 83)
+    const std::string text = ParagraphText(p);
+    const int at = static_cast<int>(text.find("rho"));
+    t.e.CurPar = p;
+    t.e.CurLine = p->FirstLine;
+    t.e.CurPos = at;  // all on one line at 700 pixels
+    ASSERT_EQ(LineCount(p), 1);
+    t.e.WindowWidth = 120;
+    t.e.UpdatePageArea(0);
+    ASSERT_GT(LineCount(p), 1);
+    EXPECT_EQ(LineText(t.e.CurLine).substr(static_cast<size_t>(t.e.CurPos), 3), "rho");
+}
+
+TEST(EngineLayout, MorePageMarksThanTenAreKept) {
+    Engine t(200);
+    std::string body;
+    for (int i = 0; i < 40; ++i) body += "word" + std::to_string(i) + " filler text ";
+    t.Load(Rtf(body));
+    TParagraph* p = t.e.Paragraphs;
+    ASSERT_GT(LineCount(p), 14);
+    int k = 0;
+    for (TLine* l = p->FirstLine; l; l = l->Next, ++k)
+        if (k >= 1 && k <= 13) l->Flags |= linePageBreak;
+    t.e.KeepPageMarks = true;
+    t.e.WrapParagraph(p, false);
+    k = 0;
+    int marks = 0;
+    for (TLine* l = p->FirstLine; l; l = l->Next, ++k)
+        if (l->Flags & linePageBreak) {
+            ++marks;
+            EXPECT_TRUE(k >= 1 && k <= 13) << k;
+        }
+    EXPECT_EQ(marks, 13);
+}
+
+TEST(EngineLayout, PageGapsAndPageNumbers) {
+    Engine t(300);
+    t.e.LayoutFlags = rtlayPageGap;
+    // a small page: 1440 twips high with 200-twip margins
+    std::string body;
+    for (int i = 0; i < 30; ++i) body += "Line " + std::to_string(i) + "\\par ";
+    t.Load("{\\rtf1\\ansi\\paperh1440\\margt200\\margb200{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + body + "}");
+    int pages = 0, gaps = 0;
+    for (TParagraph* p = t.e.Paragraphs; p; p = p->Next)
+        for (TLine* l = p->FirstLine; l; l = l->Next) {
+            pages = std::max<int>(pages, l->PageNumber + 1);
+            if (l->GapBelow) ++gaps;
+        }
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(gaps, pages);
+    EXPECT_EQ(t.e.PageGapText(2), " 3");
+    t.e.OnGetPageGapText = [](TRtRTFTextPaint*, int page, std::string& text) { text = "Page " + std::to_string(page); };
+    EXPECT_EQ(t.e.PageGapText(2), "Page 3");
+}
+
+TEST(EngineLayout, EditsRewrapTheirParagraphAndMoveTheRestDown) {
+    Engine t(200);
+    t.Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 short\\par second paragraph\\par}");
+    TParagraph* p = t.e.Paragraphs;
+    ASSERT_EQ(LineCount(p), 1);
+    const int32_t secondTop = p->Next->FirstLine->Top;
+    // typing through the engine's insertion
+    t.e.InsertString(p, p->FirstLine, " words that will not fit on one line of this narrow window", 0, 5);
+    EXPECT_GT(LineCount(p), 1);
+    TLine* last = p->FirstLine;
+    while (last->Next) last = last->Next;
+    EXPECT_EQ(p->Next->FirstLine->Top, last->Top + last->Height);
+    EXPECT_GT(p->Next->FirstLine->Top, secondTop);
+    // an edit of the document core followed by the change notice
+    t.e.InsertTextInParagraph(p->Next, 0, nullptr, "A much longer text in front of the ");
+    p->Next->Flags |= parChanged;
+    t.e.Changed(1);
+    EXPECT_GT(LineCount(p->Next), 1);
+    EXPECT_EQ(ParagraphText(p->Next), "A much longer text in front of the second paragraph");
+}

@@ -1,0 +1,354 @@
+// Painting of lines, selections, decorations, gaps, borders and objects into a bitmap.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine_fixture.h"
+#include "framework/graphics/colors.h"
+#include "richtext/document/rt_object.h"
+
+using namespace richtext;
+using rtedtest::Engine;
+
+namespace {
+std::string Rtf(const std::string& body) {
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 " + body + "}";
+}
+
+// Pixels of a colour inside a rectangle.
+int Count(const fw::TBitmap& b, fw::TRect r, fw::TColor color) {
+    const fw::TColor want = fw::ColorToRGB(color);
+    int n = 0;
+    for (int y = std::max(0, r.Top); y < std::min(b.Height(), r.Bottom); ++y)
+        for (int x = std::max(0, r.Left); x < std::min(b.Width(), r.Right); ++x)
+            if (b.PixelColor(x, y) == want) ++n;
+    return n;
+}
+
+// Pixels that are neither white nor the given colour.
+int Ink(const fw::TBitmap& b, fw::TRect r) {
+    int n = 0;
+    for (int y = std::max(0, r.Top); y < std::min(b.Height(), r.Bottom); ++y)
+        for (int x = std::max(0, r.Left); x < std::min(b.Width(), r.Right); ++x)
+            if (b.PixelColor(x, y) != fw::ColorToRGB(fw::clWhite)) ++n;
+    return n;
+}
+
+// An object whose painting raises.
+class TRaisingObject : public TRtObject {
+public:
+    std::string ClassName() const override { return "TRaisingObject"; }
+    void Paint() override { throw std::runtime_error("cannot paint"); }
+};
+}  // namespace
+
+TEST(EngineNumbers, RaisedAndLoweredRuns) {
+    struct Case {
+        int32_t runBase, lineBase;
+        bool super, sub;
+        int32_t expected;
+    } cases[] = {
+        {12, 15, true, false, 100 - 4},   // superscript: a third of the run's base up
+        {12, 15, false, true, 100 + 2},   // subscript: a fifth down
+        {15, 15, true, false, 100},       // as high as the line: on the base line
+        {12, 15, false, false, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TRtRTFTextPaint::RunBaseLine(100, c.runBase, c.lineBase, c.super, c.sub), c.expected);
+}
+
+TEST(EnginePaint, TextSelectionAndUnderline) {
+    Engine t(300, 60);
+    t.e.Color = 0xFFFFFF;
+    t.Load(Rtf("plain {\\ul under} selected\\par"));
+    TParagraph* p = t.e.Paragraphs;
+    TLine* l = p->FirstLine;
+    const std::string text(l->Chars, l->Len);
+    const int from = static_cast<int>(text.find("selected"));
+    t.e.SelStartPar = t.e.SelEndPar = p;
+    t.e.SelStartLine = t.e.SelEndLine = l;
+    t.e.SelStartPos = from;
+    t.e.SelEndPos = from + 8;
+    t.e.PaintAll();
+    int32_t x0 = 0;
+    for (int i = 0; i < from; ++i) x0 += l->Attrs[i].Width;
+    int32_t w = 0;
+    for (int i = from; i < from + 8; ++i) w += l->Attrs[i].Width;
+    const int32_t left = t.e.ParagraphLeft(p, false);
+    const fw::TRect selected{left + x0, l->Top, left + x0 + w, l->Top + l->Height};
+    const fw::TRect before{0, l->Top, left + x0 - 1, l->Top + l->Height};
+    EXPECT_GT(Count(t.bitmap, selected, fw::clHighlight), w * l->Height / 3);
+    EXPECT_EQ(Count(t.bitmap, before, fw::clHighlight), 0);
+    // "under" has a line below its base line; "plain" has none there
+    int32_t ux = 0;
+    for (int i = 0; i < 6; ++i) ux += l->Attrs[i].Width;
+    const int32_t base = l->Top + l->Base;
+    const fw::TRect underRow{left + ux, base + 1, left + ux + 20, base + 4};
+    const fw::TRect plainRow{left, base + 1, left + 20, base + 4};
+    EXPECT_GT(Ink(t.bitmap, underRow), 10);
+    EXPECT_EQ(Ink(t.bitmap, plainRow), Ink(t.bitmap, fw::TRect{left, base + 1, left + 20, base + 4}));
+    EXPECT_LT(Ink(t.bitmap, plainRow), Ink(t.bitmap, underRow));
+}
+
+TEST(EnginePaint, BorderedParagraphsAndCells) {
+    Engine t(300, 120);
+    t.e.Color = 0xFFFFFF;
+    t.Load(Rtf("\\pard\\box\\brdrs\\brdrw20 boxed\\par\\pard plain\\par"));
+    t.e.PaintAll();
+    TParagraph* p = t.e.Paragraphs;
+    TLine* l = p->FirstLine;
+    const int32_t left = t.e.ParagraphLeft(p, false);
+    // the left border: a black column along the whole line
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{left, l->Top, left + 1, l->Top + l->Height}, fw::clBlack), l->Height);
+    // the top border: a black row along the text width
+    EXPECT_GT(Count(t.bitmap, fw::TRect{left, l->Top, left + 100, l->Top + 1}, fw::clBlack), 90);
+    // the paragraph after it has no border
+    TLine* m = p->Next->FirstLine;
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{left, m->Top + 2, left + 1, m->Top + m->Height}, fw::clBlack), 0);
+}
+
+TEST(EnginePaint, TheGapBelowAPageCarriesItsNumber) {
+    Engine t(300, 2000);
+    t.e.Color = 0xFFFFFF;
+    t.e.LayoutFlags = rtlayPageGap;
+    t.e.ViewOptions.Include(rtShowPageNRinGap);
+    std::string body;
+    for (int i = 0; i < 30; ++i) body += "Line " + std::to_string(i) + "\\par ";
+    t.Load("{\\rtf1\\ansi\\paperh1440\\margt200\\margb200{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + body + "}");
+    t.e.PaintAll();
+    int gaps = 0;
+    for (TParagraph* p = t.e.Paragraphs; p; p = p->Next)
+        for (TLine* l = p->FirstLine; l; l = l->Next) {
+            if (!l->GapBelow) continue;
+            ++gaps;
+            const int32_t top = l->Top + l->Height, bottom = top + l->GapBelow;
+            const int32_t right = t.e.ParagraphRight(p, true);
+            // the number at the right end, the line across the rest
+            EXPECT_GT(Ink(t.bitmap, fw::TRect{right - 12, top, right, bottom}), 5);
+            EXPECT_GT(Count(t.bitmap, fw::TRect{20, (top + bottom) / 2 - 1, 120, (top + bottom) / 2 + 1}, fw::clBlack), 0);
+        }
+    EXPECT_GE(gaps, 3);
+}
+
+TEST(EnginePaint, AnObjectThatRaisesKeepsItsPlaceAndIsSaved) {
+    Engine t(300, 100);
+    t.e.Color = 0xFFFFFF;
+    auto* obj = new TRaisingObject();
+    obj->SetObjName("chart");
+    TTextObj* rec = t.e.AddTextObject(obj);
+    rec->Width = 720;
+    rec->Height = 720;
+    TAttr a = t.e.WritingAttr;
+    a.Size = 10;
+    t.e.InsertTextRun("ab", a);
+    TAttr oa = a;
+    oa.Style = {afsIsObject};
+    oa.ObjectId = int16_t(rec->Id);
+    t.e.InsertTextRun("\x01", oa);
+    t.e.ReformatAll();
+    t.e.PaintAll();
+    ASSERT_EQ(t.e.TextObjects().size(), 1u);
+    EXPECT_EQ(t.e.TextObjects()[0]->Object, obj);
+    EXPECT_EQ(t.e.ObjectRects().size(), 1u);
+    // the crossed frame stands where the object is
+    const TRtObjectRectEntry& r = t.e.ObjectRects()[0];
+    EXPECT_EQ(r.Width, 48);
+    EXPECT_GT(Count(t.bitmap, fw::TRect{r.X, r.Y, r.X + 1, r.Y + r.Height}, fw::clBlack), r.Height - 2);
+    // painting again does not raise and the object is still written
+    t.e.Repaint();
+    const std::string rtf = t.e.SaveToString("RTF");
+    // the object stream names the class (hex of "TRaisingObject")
+    EXPECT_NE(rtf.find("{\\*\\dovrane{"), std::string::npos);
+    EXPECT_NE(rtf.find("5452616973696e674f626a656374"), std::string::npos);
+}
+
+TEST(EnginePaint, PageLayoutShowsTheDeskFramesHeaderAndFooter) {
+    Engine t(700, 10, false);
+    t.e.XOffset = 10;
+    t.e.LayoutFlags = rtlayLayout | rtlfHeader | rtlfFooter;
+    t.Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw8000\\paperh4000\\margl1000\\margr1000\\margt900\\margb900"
+           "{\\header \\pard\\qc\\f0\\fs16 Gradebook header\\par}{\\footer \\pard\\qr\\f0\\fs16 footer text\\par}"
+           "\\pard\\f0\\fs20 One.\\par Two.\\par Three.\\par Four.\\par Five.\\par Six.\\par Seven.\\par Eight.\\par Nine.\\par}");
+    t.bitmap.SetSize(700, t.e.FormattedTextHeight);
+    t.e.WindowHeight = t.e.FormattedTextHeight;
+    t.e.Repaint();
+    TLine* first = t.e.Paragraphs->FirstLine;
+    ASSERT_GT(first->GapAbove, 30);
+    // the desk left of the page and right of it, the page white in between
+    const int32_t pageRight = 10 + MulDiv(8000, 96, 1440);
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{0, first->Top, 9, first->Top + first->Height}, fw::clBtnShadow), 9 * first->Height);
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{pageRight + 2, first->Top, 700, first->Top + 1}, fw::clBtnShadow), 700 - pageRight - 2);
+    // the frame's edge is one unbroken black column along the page
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{9, first->Top, 10, first->Top + 5 * first->Height}, fw::clBlack), 5 * first->Height);
+    // the header stands in grey in the gap above the first line, the footer below the page's last
+    EXPECT_GT(Count(t.bitmap, fw::TRect{10, first->Top - first->GapAbove, pageRight, first->Top}, fw::TColor(0x808080)), 20);
+    TLine* last = nullptr;
+    for (TParagraph* p = t.e.Paragraphs; p; p = p->Next)
+        if (p->FirstLine->GapBelow && !last) last = p->FirstLine;
+    ASSERT_NE(last, nullptr);
+    const int32_t below = last->Top + last->Height;
+    EXPECT_GT(Count(t.bitmap, fw::TRect{10, below, pageRight, below + last->GapBelow}, fw::TColor(0x808080)), 20);
+}
+
+namespace {
+const char* kTable =
+    "\\trowd\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx2000"
+    "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx4000"
+    "\\pard\\intbl A\\cell B\\cell\\row\\pard after\\par";
+const char* kPlainTable = "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row\\pard after\\par";
+}  // namespace
+
+TEST(EnginePaint, CellBordersGridLinesAndGreyTables) {
+    struct Case {
+        const char* name;
+        const char* body;
+        bool grid, grey, output;
+        fw::TColor top, right;  // colour of the top edge's middle and of the right edge
+        bool edges;             // any edge drawn at all
+    } cases[] = {
+        {"bordered", kTable, false, false, false, fw::clBlack, fw::clBlack, true},
+        {"grey tables look sunken", kTable, false, true, false, fw::clBtnShadow, fw::clWhite, true},
+        {"grid lines on the screen", kPlainTable, true, false, false, fw::clBtnShadow, fw::clBtnShadow, true},
+        {"no grid lines when printing", kPlainTable, true, false, true, fw::clWhite, fw::clWhite, false},
+    };
+    for (const Case& c : cases) {
+        Engine t(300, 80);
+        t.e.Color = 0xFFFFFF;
+        if (c.grid) t.e.ViewOptions.Include(rtShowGridlines);
+        if (c.grey) t.e.ViewOptions.Include(rtGrayTables);
+        t.Load(Rtf(c.body));
+        if (c.output) t.e.PaintMode = rtpmOutput | rtpmNoCull;
+        t.bitmap.Canvas().Brush().SetColor(fw::clWhite);
+        t.bitmap.Canvas().FillRect(fw::TRect{0, 0, 300, 80});
+        if (c.output) t.e.PaintRect(0, 0, 80, 300);
+        else t.e.PaintAll();
+        TParagraph* a = t.e.Paragraphs;
+        TParagraph* b = a->Next;
+        ASSERT_TRUE((a->Flags & parIsCell) && (b->Flags & parIsCell)) << c.name;
+        TLine* l = a->FirstLine;
+        const int32_t left = t.e.ParagraphLeft(a, true), right = t.e.ParagraphRight(a, true);
+        const int32_t mid = (left + right) / 2;
+        // dotted lines: look at a few pixels along the edge
+        auto along = [&](int x0, int y0, int dx, int dy, fw::TColor col) {
+            int n = 0;
+            for (int k = 0; k < 6; ++k) n += Count(t.bitmap, fw::TRect{x0 + k * dx, y0 + k * dy, x0 + k * dx + 1, y0 + k * dy + 1}, col);
+            return n;
+        };
+        if (c.edges) {
+            EXPECT_GT(along(mid, l->Top, 1, 0, c.top), 0) << c.name;
+            EXPECT_GT(along(right - 1, l->Top + 2, 0, 1, c.right), 0) << c.name;
+        } else {
+            EXPECT_EQ(Ink(t.bitmap, fw::TRect{left, l->Top, right, l->Top + 1}), 0) << c.name;
+        }
+        if (!c.grid && !c.grey) {
+            // the second cell does not draw a left border beside the first cell's right one
+            const int32_t x = t.e.ParagraphLeft(b, true);
+            EXPECT_EQ(Count(t.bitmap, fw::TRect{x, l->Top + 3, x + 1, l->Top + l->Height - 3}, fw::clBlack), 0) << c.name;
+            EXPECT_GT(Count(t.bitmap, fw::TRect{x - 1, l->Top + 3, x, l->Top + l->Height - 3}, fw::clBlack), 0) << c.name;
+        }
+    }
+}
+
+TEST(EnginePaint, SelectionReachesTheLineEndWhenItContinuesAndNothingShowsWhenPrinting) {
+    for (bool output : {false, true}) {
+        Engine t(120, 120);
+        t.e.Color = 0xFFFFFF;
+        t.e.ViewOptions.Include(rtShowCR);
+        t.Load(Rtf("first line of text that wraps into more lines here\\par"));
+        TParagraph* p = t.e.Paragraphs;
+        TLine* l1 = p->FirstLine;
+        ASSERT_NE(l1->Next, nullptr);
+        // from the end of the first line into the second
+        t.e.SelStartPar = t.e.SelEndPar = p;
+        t.e.SelStartLine = l1;
+        t.e.SelStartPos = l1->Len - 1;
+        t.e.SelEndLine = l1->Next;
+        t.e.SelEndPos = 3;
+        if (output) {
+            t.e.PaintMode = rtpmOutput | rtpmNoCull;
+            t.e.PaintRect(0, 0, 120, 120);
+        } else {
+            t.e.PaintAll();
+        }
+        const int32_t textEnd = t.e.ParagraphLeft(p, false) + t.e.LineTextWidth(l1) + l1->Attrs[l1->Len - 1].Width;
+        const int32_t areaRight = t.e.ParagraphRight(p, false);
+        const int highlighted = Count(t.bitmap, fw::TRect{textEnd, l1->Top, areaRight, l1->Top + l1->Height}, fw::clHighlight);
+        if (output) EXPECT_EQ(Count(t.bitmap, fw::TRect{0, 0, 120, 120}, fw::clHighlight), 0);
+        else EXPECT_EQ(highlighted, (areaRight - textEnd) * l1->Height);
+    }
+}
+
+TEST(EnginePaint, AShadedParagraphFillsItsTextAreaWithTheShade) {
+    Engine t(300, 80);
+    t.e.Color = 0xFFFFFF;
+    t.Load(Rtf("\\pard\\cbpat3\\shading5000 shaded\\par\\pard plain\\par"));
+    TParagraph* p = t.e.Paragraphs;
+    ASSERT_TRUE(p->ShadingColors || p->ParShading);
+    t.e.PaintAll();
+    const fw::TColor shade = static_cast<fw::TColor>(t.e.ShadedColor(p->ParColor() ? p->ParColor() : (p->ShadingColors & 15),
+                                                                     p->ParShading ? p->ParShading : 100));
+    TLine* l = p->FirstLine;
+    const int32_t right = t.e.ParagraphRight(p, false);
+    EXPECT_GT(Count(t.bitmap, fw::TRect{right - 40, l->Top, right, l->Top + l->Height}, shade), 30 * l->Height);
+    TLine* m = p->Next->FirstLine;
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{right - 40, m->Top, right, m->Top + m->Height}, shade), 0);
+}
+
+namespace {
+class TLabelBand : public TParBandObject {
+public:
+    std::string GetMergeParText() const override { return "STUDENTS"; }
+};
+}  // namespace
+
+TEST(EnginePaint, ABandLineIsAStripLabelledByItsObject) {
+    Engine t(300, 80);
+    t.e.Color = 0xFFFFFF;
+    t.Load(Rtf("band\\par text\\par"));
+    TParagraph* p = t.e.Paragraphs;
+    p->Flags |= parBandStart;
+    auto* band = new TLabelBand();
+    p->ParObjects = band;  // the paragraph owns its objects and frees them with itself
+    t.e.ReformatAll();
+    t.e.PaintAll();
+    TLine* l = p->FirstLine;
+    // the label "STUDENTS" is drawn in black from the strip's left, wider than the paragraph's
+    // own word "band" would be
+    EXPECT_GT(Count(t.bitmap, fw::TRect{0, l->Top, 20, l->Top + l->Height}, fw::clBlack), 5);
+    EXPECT_GT(Count(t.bitmap, fw::TRect{45, l->Top, 70, l->Top + l->Height}, fw::clBlack), 5);
+}
+
+TEST(EnginePaint, PageAnchoredObjectsAndTheObjectRectangleCache) {
+    Engine t(400, 200);
+    t.e.Color = 0xFFFFFF;
+    t.Load(Rtf("text\\par"));
+    // an anchored text object without an object: a crossed frame where it is placed
+    TTextObj* anchored = t.e.AddTextObject(nullptr);
+    anchored->Anchor = 2;
+    anchored->Placed = true;
+    anchored->RelX = 1440;
+    anchored->RelY = 720;
+    anchored->Width = anchored->Height = 720;
+    // 35 objects in the text: 30 rectangles are remembered (one more in the overflow entry)
+    TAttr a = t.e.WritingAttr;
+    a.Size = 10;
+    for (int i = 0; i < 35; ++i) {
+        TTextObj* r = t.e.AddTextObject(nullptr);
+        r->Width = r->Height = 120;
+        TAttr oa = a;
+        oa.Style = {afsIsObject};
+        oa.ObjectId = int16_t(r->Id);
+        t.e.InsertTextRun("\x01", oa);
+    }
+    t.e.ReformatAll();
+    t.e.Repaint();
+    EXPECT_EQ(t.e.ObjectRects().size(), 30u);
+    EXPECT_EQ(t.e.ObjectsPaintedInPass, 36);
+    const int32_t x = anchored->X, y = anchored->Y;
+    EXPECT_EQ(x, MulDiv(1440, 96, 1440));
+    EXPECT_EQ(y, 48);
+    // the frame's left edge and a point on its diagonal
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{x, y, x + 1, y + 48}, fw::clBlack), 48);
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{x + 20, y + 20, x + 21, y + 21}, fw::clBlack), 1);
+}
