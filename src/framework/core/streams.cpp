@@ -302,30 +302,30 @@ void TFileStream::Flush() {
 
 // ---- TAtomicFileWriter ----
 
-// Removes the temporary files of target that a writer killed before its rename left behind
-// (".NAME.tmp" and six characters): they hold nothing anyone can use, and the next save of
-// the same file is the first moment it is safe to say so.
+// The temporary files a writer killed before its rename left behind (".NAME.tmp" and six
+// characters) hold nothing anyone can use; the next save of the same file removes them.
 // The target a temporary file name stands for (".NAME.tmp" and six characters), or "".
 static std::string TemporaryTarget(const std::string& name) {
     if (name.size() < 1 + 4 + 6 + 1 || name[0] != '.' || name.compare(name.size() - 10, 4, ".tmp") != 0) return {};
     return name.substr(1, name.size() - 11);
 }
 
-static void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (TemporaryTarget(name) == base) ::unlink((folder + "/" + name).c_str());
-    }
-    ::closedir(d);
-}
-
 static std::string BaseNameOf(const std::string& fileName) {
     return fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
 }
 
+void TStaleTemporaries::Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folders_.clear();
+}
+
+TStaleTemporaries& ProcessStaleTemporaries() {
+    static TStaleTemporaries list;
+    return list;
+}
+
 void TStaleTemporaries::RemoveFor(const std::string& fileName) {
+    std::lock_guard<std::mutex> lock(mutex_);
     const std::string folder = FolderOf(fileName);
     auto f = folders_.find(folder);
     if (f == folders_.end()) {
@@ -348,10 +348,7 @@ void TStaleTemporaries::RemoveFor(const std::string& fileName) {
 TAtomicFileWriter::TAtomicFileWriter(const std::string& fileName, TStaleTemporaries* known) : fileName_(fileName) {
     std::string folder = FolderOf(fileName);
     std::string base = BaseNameOf(fileName);
-    if (known)
-        known->RemoveFor(fileName);
-    else
-        RemoveStaleTemporaries(folder, base);
+    (known ? *known : ProcessStaleTemporaries()).RemoveFor(fileName);
     std::string tmpl = folder + "/." + base + ".tmpXXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -111,25 +112,31 @@ private:
 // Writes a file so that readers see either the old file whole or the new one whole: the
 // bytes go to a temporary file in the same folder, which is flushed to disk and renamed over
 // the target by Commit(). Destroying an uncommitted writer removes the temporary file.
-// The temporary files that killed writers left in folders, listed once per folder: a caller
-// that writes many files into one folder (an extraction) scans it once instead of once per
-// file. Only temporaries present at the first scan are known, so the live temporaries of
-// writers started later are never touched.
+// The temporary files that killed writers left in folders, listed once per folder: saving
+// many files into one folder scans it once instead of once per file. Only temporaries present
+// at the first scan are known, so the live temporaries of writers started later are never
+// touched. Safe to use from several threads.
 class TStaleTemporaries {
 public:
     // Removes the known leftovers of fileName (scanning its folder the first time).
     void RemoveFor(const std::string& fileName);
-    void Clear() { folders_.clear(); }
+    // Forgets every scan: the next file of each folder scans it again.
+    void Clear();
 
 private:
+    std::mutex mutex_;
     // folder -> target name -> its leftover temporary files
     std::map<std::string, std::map<std::string, std::vector<std::string>>> folders_;
 };
 
+// The list every save uses unless given its own: each folder is scanned once per run of the
+// program, so what a crash of an earlier run left is cleared at the first save into the folder.
+TStaleTemporaries& ProcessStaleTemporaries();
+
 class TAtomicFileWriter : public TStream {
 public:
     // Removes the temporaries a killed writer of the same file left (through known when
-    // given, else by scanning the folder), then creates its own beside the file.
+    // given, else through the process's list), then creates its own beside the file.
     explicit TAtomicFileWriter(const std::string& fileName, TStaleTemporaries* known = nullptr);
     ~TAtomicFileWriter() override;
     TAtomicFileWriter(const TAtomicFileWriter&) = delete;
