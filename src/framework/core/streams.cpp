@@ -220,7 +220,7 @@ int64_t PwriteAll(int fd, const uint8_t* p, int64_t count, int64_t at) {
 
 void TFileStream::FlushWrites() {
     if (writeLen_ == 0) return;
-    int64_t n = PwriteAll(fd_, buf_.data(), writeLen_, writeStart_);
+    int64_t n = PwriteAll(fd_, buf_.get(), writeLen_, writeStart_);
     int64_t len = writeLen_;
     writeLen_ = 0;
     if (n != len) throw EWriteError("Cannot write file \"" + fileName_ + "\". " + std::strerror(errno));
@@ -240,7 +240,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
     // What the buffer holds first.
     if (pos_ >= readStart_ && pos_ < readStart_ + readLen_) {
         int64_t n = std::min(count, readStart_ + readLen_ - pos_);
-        std::memcpy(out, buf_.data() + (pos_ - readStart_), static_cast<size_t>(n));
+        std::memcpy(out, buf_.get() + (pos_ - readStart_), static_cast<size_t>(n));
         pos_ += n;
         done = n;
     }
@@ -251,11 +251,11 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
         pos_ += n;
         return done + n;
     }
-    if (buf_.empty()) buf_.resize(kBufferSize);
+    if (!buf_) buf_.reset(new uint8_t[kBufferSize]);
     readStart_ = pos_;
-    readLen_ = PreadAll(fd_, buf_.data(), kBufferSize, pos_);
+    readLen_ = PreadAll(fd_, buf_.get(), kBufferSize, pos_);
     int64_t n = std::min(count - done, readLen_);
-    std::memcpy(out + done, buf_.data(), static_cast<size_t>(n));
+    std::memcpy(out + done, buf_.get(), static_cast<size_t>(n));
     pos_ += n;
     return done + n;
 }
@@ -270,9 +270,9 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
         pos_ += n;
         return n;
     }
-    if (buf_.empty()) buf_.resize(kBufferSize);
+    if (!buf_) buf_.reset(new uint8_t[kBufferSize]);
     if (writeLen_ == 0) writeStart_ = pos_;
-    std::memcpy(buf_.data() + writeLen_, p, static_cast<size_t>(count));
+    std::memcpy(buf_.get() + writeLen_, p, static_cast<size_t>(count));
     writeLen_ += count;
     pos_ += count;
     return count;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -104,7 +105,7 @@ private:
     int fd_ = -1;
     bool writable_ = true;
     int64_t pos_ = 0;
-    std::vector<uint8_t> buf_;
+    std::unique_ptr<uint8_t[]> buf_;  // kBufferSize bytes, made (not cleared) at first use
     int64_t readStart_ = 0, readLen_ = 0;    // file bytes held for reading
     int64_t writeStart_ = 0, writeLen_ = 0;  // bytes waiting to be written
 };
