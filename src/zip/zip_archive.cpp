@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "zip/virtual_memory_stream.h"
@@ -297,6 +298,11 @@ void TArZipArchive::CommitPendingFiles() {
 }
 
 void TArZipArchive::SyncPendingFilesInBackground() {
+    // While the previous batch is still syncing (a busy disk), this one grows rather than
+    // waits, up to eight batches' worth.
+    if (!SyncingFiles.empty() && SyncingDone.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+        PendingFiles.size() < 8 * BatchFiles && PendingBytes < 8 * BatchBytes)
+        return;
     PlaceSyncingFiles(*this);
     if (PendingFiles.empty()) return;
     const std::string path = PendingFiles.front().Writer->TempName();

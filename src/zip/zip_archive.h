@@ -163,7 +163,8 @@ public:
     // Extracted members waiting to replace their files: each is complete and checked; they
     // are made durable with one sync of the file system per batch rather than one per file.
     // A full batch is synced in the background while the next one is extracted, and its
-    // files go in place (in order, on the caller's thread) once that sync is done.
+    // files go in place (in order, on the caller's thread) once that sync is done; while a
+    // sync is still running, the next batch grows instead of waiting for it.
     struct TPendingFile {
         std::unique_ptr<fw::TAtomicFileWriter> Writer;
         TArZipItem* Item = nullptr;

@@ -539,7 +539,7 @@ TEST(ZipFormat, BatchedExtractionPutsEveryCheckedMemberInPlace) {
     TempProgramFolder tmp;
     std::vector<RawMember> members;
     // Four files a batch: f28, f29, the first dup.txt and e.txt fill the last batch, which is
-    // being synced when the second dup.txt comes.
+    // being synced (or waits for the sync before it) when the second dup.txt comes.
     for (int i = 0; i < 30; ++i) members.push_back(StoredMember("d/f" + std::to_string(i) + ".txt", "body " + std::to_string(i)));
     members.push_back(StoredMember("dup.txt", "one"));
     RawMember bad = StoredMember("bad.txt", "new");
