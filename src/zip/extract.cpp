@@ -816,20 +816,19 @@ void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::st
     std::string target = archive.BaseDirectory().empty() ? rel : EnsureTrailingSlash(archive.BaseDirectory()) + rel;
     std::string dir = ExtractDosFilePath(target);
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    if (!dir.empty() && !fw::DirectoryExists(dir)) {
-        if (archive.ExtractOptions & eoCreateDirs)
-            ForceDirectoryPath(dir);
-        else
-            throw EArNoSuchDirectory();
+    if (!dir.empty() && dir != archive.KnownFolder) {
+        if (!fw::DirectoryExists(dir)) {
+            if (archive.ExtractOptions & eoCreateDirs)
+                ForceDirectoryPath(dir);
+            else
+                throw EArNoSuchDirectory();
+        }
+        archive.KnownFolder = dir;
     }
     // A name met twice in one batch: the earlier member goes in place first, as it would have
     // without batching.
-    for (const auto& p : archive.PendingFiles)
-        if (p.Target == target) {
-            archive.CommitPendingFiles();
-            break;
-        }
-    if (fw::FileExists(target) && archive.OnConfirmOverwrite) {
+    if (archive.PendingTargets.count(target)) archive.CommitPendingFiles();
+    if (archive.OnConfirmOverwrite && fw::FileExists(target)) {
         bool confirm = true;
         archive.OnConfirmOverwrite(target, confirm);
         if (!confirm) return;
@@ -846,10 +845,11 @@ void ExtractMemberToFile(TArZipArchive& archive, TArZipItem& item, const std::st
         throw;
     }
     archive.PendingFiles.push_back({std::move(out), &item, target});
+    archive.PendingTargets.insert(target);
     archive.PendingBytes += item.Header.UncompressedSize;
-    constexpr size_t kBatchFiles = 8192;
-    constexpr int64_t kBatchBytes = 64 << 20;
-    if (archive.PendingFiles.size() >= kBatchFiles || archive.PendingBytes >= kBatchBytes) archive.CommitPendingFiles();
+    // A full batch is synced while the next one is extracted.
+    if (archive.PendingFiles.size() >= archive.BatchFiles || archive.PendingBytes >= archive.BatchBytes)
+        archive.SyncPendingFilesInBackground();
 }
 
 void TestMember(TArZipArchive& archive, TArZipItem& item) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "zip/virtual_memory_stream.h"
@@ -249,17 +250,18 @@ void TArZipArchive::VerifyItem(int index) {
 
 void TArZipArchive::FinishExtraction() {
     StaleTemporaries.Clear();
+    KnownFolder.clear();
     CommitPendingFiles();
 }
 
-void TArZipArchive::CommitPendingFiles() {
-    if (PendingFiles.empty()) return;
-    std::vector<TPendingFile> batch = std::move(PendingFiles);
-    PendingFiles.clear();
-    PendingBytes = 0;
-    // Data first, then the renames: a crash leaves every file either old or new and whole.
-    bool synced = fw::SyncFileSystem(batch.front().Writer->TempName());
+namespace {
+
+// Renames every file of a batch over its target (syncing each itself unless the batch was
+// synced as a whole) and gives it the member's date and attributes; a file that cannot be put
+// in place is reported and its old file kept.
+void PlaceBatch(TArZipArchive& archive, std::vector<TArZipArchive::TPendingFile>& batch, bool synced) {
     for (auto& p : batch) {
+        archive.PendingTargets.erase(p.Target);
         try {
             p.Writer->Commit(!synced);
             SetFileDosInfo(p.Target, p.Item->Header.LastModFileDate, p.Item->Header.LastModFileTime,
@@ -268,9 +270,51 @@ void TArZipArchive::CommitPendingFiles() {
             TArErrorClass ec;
             int32_t code;
             ClassifyException(e, ec, code);
-            NotifyItemFailure(p.Item, TArProcessType::ptExtract, ec, code);
+            archive.NotifyItemFailure(p.Item, TArProcessType::ptExtract, ec, code);
         }
     }
+}
+
+// Waits for the background sync and puts its batch in place.
+void PlaceSyncingFiles(TArZipArchive& archive) {
+    if (archive.SyncingFiles.empty()) return;
+    const bool synced = archive.SyncingDone.get();
+    std::vector<TArZipArchive::TPendingFile> batch = std::move(archive.SyncingFiles);
+    archive.SyncingFiles.clear();
+    PlaceBatch(archive, batch, synced);
+}
+
+}  // namespace
+
+void TArZipArchive::CommitPendingFiles() {
+    PlaceSyncingFiles(*this);
+    if (PendingFiles.empty()) return;
+    std::vector<TPendingFile> batch = std::move(PendingFiles);
+    PendingFiles.clear();
+    PendingBytes = 0;
+    // Data first, then the renames: a crash leaves every file either old or new and whole.
+    const bool synced = fw::SyncFileSystem(batch.front().Writer->TempName());
+    PlaceBatch(*this, batch, synced);
+}
+
+void TArZipArchive::SyncPendingFilesInBackground() {
+    // While the previous batch is still syncing (a busy disk), this one grows rather than
+    // waits, up to eight batches' worth.
+    if (!SyncingFiles.empty() && SyncingDone.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+        PendingFiles.size() < 8 * BatchFiles && PendingBytes < 8 * BatchBytes)
+        return;
+    PlaceSyncingFiles(*this);
+    if (PendingFiles.empty()) return;
+    const std::string path = PendingFiles.front().Writer->TempName();
+    try {
+        SyncingDone = std::async(std::launch::async, [path] { return fw::SyncFileSystem(path); });
+    } catch (const std::system_error&) {
+        CommitPendingFiles();  // no thread to be had: sync here
+        return;
+    }
+    SyncingFiles = std::move(PendingFiles);
+    PendingFiles.clear();
+    PendingBytes = 0;
 }
 
 void TArZipArchive::RequestLastDisk(bool& abort) {

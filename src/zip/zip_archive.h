@@ -6,8 +6,10 @@
 // after the archive (BACKUP.ZIP, BACKUP.Z01, ...).
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "zip/archive.h"
@@ -160,19 +162,33 @@ public:
 
     // Extracted members waiting to replace their files: each is complete and checked; they
     // are made durable with one sync of the file system per batch rather than one per file.
+    // A full batch is synced in the background while the next one is extracted, and its
+    // files go in place (in order, on the caller's thread) once that sync is done; while a
+    // sync is still running, the next batch grows instead of waiting for it.
     struct TPendingFile {
         std::unique_ptr<fw::TAtomicFileWriter> Writer;
         TArZipItem* Item = nullptr;
         std::string Target;
     };
     std::vector<TPendingFile> PendingFiles;
+    std::vector<TPendingFile> SyncingFiles;          // the batch being synced in the background
+    std::future<bool> SyncingDone;                   // its sync's result
+    std::unordered_set<std::string> PendingTargets;  // the Target of every pending or syncing file
     int64_t PendingBytes = 0;
+    // A batch is full at this many files or bytes (tests make it small).
+    size_t BatchFiles = 2048;
+    int64_t BatchBytes = 16 << 20;
+    // The folder the last member went to, known to exist (members of one folder follow each
+    // other, so most need no look-up); cleared when the extraction ends.
+    std::string KnownFolder;
     // Leftover temporaries of killed writers in the folders this extraction writes to, each
     // folder listed once per extraction operation.
     fw::TStaleTemporaries StaleTemporaries;
-    // Syncs and puts every pending file in place; a file that cannot be put in place is
-    // reported through the failure event and its old file kept.
+    // Syncs and puts every pending and syncing file in place; a file that cannot be put in
+    // place is reported through the failure event and its old file kept.
     void CommitPendingFiles();
+    // Puts the syncing batch in place, then starts the background sync of the pending one.
+    void SyncPendingFilesInBackground();
 
     TArZipExtractProc ExtractProc;
     TArZipExtractToStreamProc ExtractToStreamProc;

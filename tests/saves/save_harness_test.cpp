@@ -17,6 +17,7 @@
 
 #include "file_faults.h"
 #include "framework/core/exception.h"
+#include "framework/core/streams.h"
 #include "save_cases.h"
 #include "support/temp_folder.h"
 #include "zip/components.h"
@@ -154,65 +155,75 @@ FaultPlan PlanFor(size_t k, size_t points, SaveRun& run, const std::string& home
     return {atByte, here[std::min(k, here.size() - 1)]};
 }
 
+// The faults a loop strikes with: at a byte point, at the flush, at the rename.
+struct FaultKinds {
+    FaultKind AtByte, AtSync, AtRename;
+};
+constexpr FaultKinds kFailures{FaultKind::FailAtByte, FaultKind::FailSync, FaultKind::FailRename};
+constexpr FaultKinds kKills{FaultKind::KillAtByte, FaultKind::KillAtSync, FaultKind::KillAtRename};
+
+// Runs check once per fault point of the case's save (every byte point, the flush, the
+// rename), each time on a freshly prepared program folder whose file holds the old save.
+template <class Check>
+void ForEachFault(const SaveCase& c, FaultKinds kinds, Check check) {
+    const int64_t total = CleanSaveBytes(c);
+    ASSERT_GT(total, 0);
+    const size_t points = BytePoints(total).size();
+    for (size_t k = 0; k < points + 2; ++k) {
+        TempProgramFolder home;
+        auto run = c.Prepare(home.Path());
+        const std::string old = ReadFile(run->File());
+        int64_t thisTotal = total;
+        const FaultPlan plan = PlanFor(k, points, *run, home.Path(), kinds.AtByte, kinds.AtSync, kinds.AtRename, thisTotal);
+        SCOPED_TRACE(Describe(plan) + " of " + std::to_string(thisTotal));
+        check(*run, home.Path(), old, plan);
+    }
+}
+
+// Saves in this process with the fault armed; true when the failure reached the caller.
+bool SaveWithFault(SaveRun& run, const std::string& home, const FaultPlan& plan, bool* struck = nullptr) {
+    WatchFolder(home);
+    Arm(plan);
+    const bool failed = SaveReportsFailure(run);
+    if (struck) *struck = FaultStruck();
+    Disarm();
+    WatchFolder("");
+    return failed;
+}
+
 class SaveUnderFailure : public ::testing::TestWithParam<SaveCase> {};
 
 }  // namespace
 
 TEST_P(SaveUnderFailure, OldFileStaysWholeAndTheCallerHears) {
-    const SaveCase& c = GetParam();
-    const int64_t total = CleanSaveBytes(c);
-    ASSERT_GT(total, 0);
-    const size_t points = BytePoints(total).size();
-    for (size_t k = 0; k < points + 2; ++k) {
-        TempProgramFolder home;
-        auto run = c.Prepare(home.Path());
-        const std::string old = ReadFile(run->File());
-        int64_t thisTotal = total;
-        const FaultPlan plan = PlanFor(k, points, *run, home.Path(), FaultKind::FailAtByte,
-                                       FaultKind::FailSync, FaultKind::FailRename, thisTotal);
-        SCOPED_TRACE(Describe(plan) + " of " + std::to_string(thisTotal));
-        WatchFolder(home.Path());
-        Arm(plan);
-        const bool failed = SaveReportsFailure(*run);
-        const bool struck = FaultStruck();
-        Disarm();
-        WatchFolder("");
+    ForEachFault(GetParam(), kFailures, [](SaveRun& run, const std::string& home, const std::string& old, const FaultPlan& plan) {
+        bool struck = false;
+        const bool failed = SaveWithFault(run, home, plan, &struck);
         EXPECT_TRUE(struck);
         EXPECT_TRUE(failed) << "the failure did not reach the caller";
-        EXPECT_EQ(TemporaryFiles(run->Folder()), std::vector<std::string>{});
-        ExpectOldOrNewWhole(*run, old, false);
-    }
+        EXPECT_EQ(TemporaryFiles(run.Folder()), std::vector<std::string>{});
+        ExpectOldOrNewWhole(run, old, false);
+    });
 }
 
 TEST_P(SaveUnderFailure, KilledWriterLeavesTheOldFileWhole) {
-    const SaveCase& c = GetParam();
-    const int64_t total = CleanSaveBytes(c);
-    ASSERT_GT(total, 0);
-    const size_t points = BytePoints(total).size();
-    for (size_t k = 0; k < points + 2; ++k) {
-        TempProgramFolder home;
-        auto run = c.Prepare(home.Path());
-        const std::string old = ReadFile(run->File());
-        int64_t thisTotal = total;
-        const FaultPlan plan = PlanFor(k, points, *run, home.Path(), FaultKind::KillAtByte,
-                                       FaultKind::KillAtSync, FaultKind::KillAtRename, thisTotal);
-        SCOPED_TRACE(Describe(plan) + " of " + std::to_string(thisTotal));
+    ForEachFault(GetParam(), kKills, [](SaveRun& run, const std::string& home, const std::string& old, const FaultPlan& plan) {
         std::fflush(nullptr);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            WatchFolder(home.Path());
-            Arm(plan);
-            SaveReportsFailure(*run);
+            SaveWithFault(run, home, plan);
             ::_exit(3);  // the save ended without meeting the planned kill
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-        // The program runs again and saves: that succeeds and clears what the killed one left.
-        ExpectOldOrNewWhole(*run, old, true);
-        EXPECT_EQ(TemporaryFiles(run->Folder()), std::vector<std::string>{});
-    }
+        // The program runs again (with no folder scanned yet) and saves: that succeeds and
+        // clears what the killed one left.
+        fw::ProcessStaleTemporaries().Clear();
+        ExpectOldOrNewWhole(run, old, true);
+        EXPECT_EQ(TemporaryFiles(run.Folder()), std::vector<std::string>{});
+    });
 }
 
 // A zipper whose save failed (a full disk, a failed flush or rename) saves again once the
@@ -222,31 +233,17 @@ TEST(ArchiveSaveUnderFailure, TheZipperSavesAgainAfterAFailedSave) {
     const auto cases = AllSaveCases();
     const auto c = std::find_if(cases.begin(), cases.end(), [](const SaveCase& s) { return s.Name == "Archive"; });
     ASSERT_NE(c, cases.end());
-    const int64_t total = CleanSaveBytes(*c);
-    ASSERT_GT(total, 0);
-    const size_t points = BytePoints(total).size();
-    for (size_t k = 0; k < points + 2; ++k) {
-        TempProgramFolder home;
-        auto run = c->Prepare(home.Path());
-        const std::string old = ReadFile(run->File());
-        int64_t thisTotal = total;
-        const FaultPlan plan = PlanFor(k, points, *run, home.Path(), FaultKind::FailAtByte, FaultKind::FailSync,
-                                       FaultKind::FailRename, thisTotal);
-        SCOPED_TRACE(Describe(plan) + " of " + std::to_string(thisTotal));
-        WatchFolder(home.Path());
-        Arm(plan);
-        EXPECT_TRUE(SaveReportsFailure(*run));
-        Disarm();
-        WatchFolder("");
-        EXPECT_EQ(ReadFile(run->File()), old);
-        ExpectOldOrNewWhole(*run, old, true);
-        EXPECT_EQ(TemporaryFiles(run->Folder()), std::vector<std::string>{});
+    ForEachFault(*c, kFailures, [](SaveRun& run, const std::string& home, const std::string& old, const FaultPlan& plan) {
+        EXPECT_TRUE(SaveWithFault(run, home, plan));
+        EXPECT_EQ(ReadFile(run.File()), old);
+        ExpectOldOrNewWhole(run, old, true);
+        EXPECT_EQ(TemporaryFiles(run.Folder()), std::vector<std::string>{});
         // The old member and the one added again, each whole.
         zip::TArUnZipper check;
-        check.SetFileName(run->File());
+        check.SetFileName(run.File());
         EXPECT_EQ(check.Count(), 2);
         EXPECT_EQ(check.TestFiles("*"), 0);
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveUnderFailure, ::testing::ValuesIn(AllSaveCases()),

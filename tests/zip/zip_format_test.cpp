@@ -531,17 +531,21 @@ TEST(ZipFormat, SmallArchiveWithSpanningAllowedFitsOnePart) {
     EXPECT_EQ(Extract(*a, 0), "tiny");
 }
 
-// Extracted members are put in place in batches: every checked member lands (more members
-// than one batch holds), a name met twice ends with the later member after the overwrite
-// question, and a member that fails its CRC leaves the old file while the rest still land.
+// Extracted members are put in place in batches, a full batch synced while the next is
+// extracted: every checked member lands (more members than one batch holds), a name met
+// twice (the first time in a batch already being synced) ends with the later member after the
+// overwrite question, and a member that fails its CRC leaves the old file while the rest land.
 TEST(ZipFormat, BatchedExtractionPutsEveryCheckedMemberInPlace) {
     TempProgramFolder tmp;
     std::vector<RawMember> members;
-    for (int i = 0; i < 600; ++i) members.push_back(StoredMember("d/f" + std::to_string(i) + ".txt", "body " + std::to_string(i)));
+    // Four files a batch: f28, f29, the first dup.txt and e.txt fill the last batch, which is
+    // being synced (or waits for the sync before it) when the second dup.txt comes.
+    for (int i = 0; i < 30; ++i) members.push_back(StoredMember("d/f" + std::to_string(i) + ".txt", "body " + std::to_string(i)));
     members.push_back(StoredMember("dup.txt", "one"));
     RawMember bad = StoredMember("bad.txt", "new");
     bad.crc ^= 1;
     members.push_back(bad);
+    members.push_back(StoredMember("e.txt", "e"));
     members.push_back(StoredMember("dup.txt", "two"));
     WriteFile(tmp.File("many.zip"), BuildZip(members));
     ::mkdir(tmp.File("out").c_str(), 0755);
@@ -549,6 +553,7 @@ TEST(ZipFormat, BatchedExtractionPutsEveryCheckedMemberInPlace) {
     auto a = Open(tmp.File("many.zip"));
     a->SetBaseDirectory(tmp.File("out"));
     a->ExtractOptions = eoCreateDirs | eoRestorePath;
+    a->BatchFiles = 4;
     std::vector<std::string> asked;
     a->OnConfirmOverwrite = [&](std::string& name, bool& confirm) {
         asked.push_back(name);
@@ -560,8 +565,9 @@ TEST(ZipFormat, BatchedExtractionPutsEveryCheckedMemberInPlace) {
     };
     a->ExtractFiles("*");
     EXPECT_EQ(failed, std::vector<std::string>{"bad.txt"});
-    for (int i = 0; i < 600; ++i) ASSERT_EQ(ReadFile(tmp.File("out/d/f" + std::to_string(i) + ".txt")), "body " + std::to_string(i)) << i;
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(ReadFile(tmp.File("out/d/f" + std::to_string(i) + ".txt")), "body " + std::to_string(i)) << i;
     EXPECT_EQ(ReadFile(tmp.File("out/dup.txt")), "two");
+    EXPECT_EQ(ReadFile(tmp.File("out/e.txt")), "e");
     EXPECT_EQ(ReadFile(tmp.File("out/bad.txt")), "old");
     ASSERT_EQ(asked.size(), 2u);  // bad.txt and the second dup.txt
     EXPECT_NE(asked[1].find("dup.txt"), std::string::npos);

@@ -220,7 +220,7 @@ int64_t PwriteAll(int fd, const uint8_t* p, int64_t count, int64_t at) {
 
 void TFileStream::FlushWrites() {
     if (writeLen_ == 0) return;
-    int64_t n = PwriteAll(fd_, buf_.data(), writeLen_, writeStart_);
+    int64_t n = PwriteAll(fd_, buf_.get(), writeLen_, writeStart_);
     int64_t len = writeLen_;
     writeLen_ = 0;
     if (n != len) throw EWriteError("Cannot write file \"" + fileName_ + "\". " + std::strerror(errno));
@@ -240,7 +240,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
     // What the buffer holds first.
     if (pos_ >= readStart_ && pos_ < readStart_ + readLen_) {
         int64_t n = std::min(count, readStart_ + readLen_ - pos_);
-        std::memcpy(out, buf_.data() + (pos_ - readStart_), static_cast<size_t>(n));
+        std::memcpy(out, buf_.get() + (pos_ - readStart_), static_cast<size_t>(n));
         pos_ += n;
         done = n;
     }
@@ -251,11 +251,11 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
         pos_ += n;
         return done + n;
     }
-    if (buf_.empty()) buf_.resize(kBufferSize);
+    if (!buf_) buf_.reset(new uint8_t[kBufferSize]);
     readStart_ = pos_;
-    readLen_ = PreadAll(fd_, buf_.data(), kBufferSize, pos_);
+    readLen_ = PreadAll(fd_, buf_.get(), kBufferSize, pos_);
     int64_t n = std::min(count - done, readLen_);
-    std::memcpy(out + done, buf_.data(), static_cast<size_t>(n));
+    std::memcpy(out + done, buf_.get(), static_cast<size_t>(n));
     pos_ += n;
     return done + n;
 }
@@ -270,9 +270,9 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
         pos_ += n;
         return n;
     }
-    if (buf_.empty()) buf_.resize(kBufferSize);
+    if (!buf_) buf_.reset(new uint8_t[kBufferSize]);
     if (writeLen_ == 0) writeStart_ = pos_;
-    std::memcpy(buf_.data() + writeLen_, p, static_cast<size_t>(count));
+    std::memcpy(buf_.get() + writeLen_, p, static_cast<size_t>(count));
     writeLen_ += count;
     pos_ += count;
     return count;
@@ -302,30 +302,30 @@ void TFileStream::Flush() {
 
 // ---- TAtomicFileWriter ----
 
-// Removes the temporary files of target that a writer killed before its rename left behind
-// (".NAME.tmp" and six characters): they hold nothing anyone can use, and the next save of
-// the same file is the first moment it is safe to say so.
+// The temporary files a writer killed before its rename left behind (".NAME.tmp" and six
+// characters) hold nothing anyone can use; the next save of the same file removes them.
 // The target a temporary file name stands for (".NAME.tmp" and six characters), or "".
 static std::string TemporaryTarget(const std::string& name) {
     if (name.size() < 1 + 4 + 6 + 1 || name[0] != '.' || name.compare(name.size() - 10, 4, ".tmp") != 0) return {};
     return name.substr(1, name.size() - 11);
 }
 
-static void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (TemporaryTarget(name) == base) ::unlink((folder + "/" + name).c_str());
-    }
-    ::closedir(d);
-}
-
 static std::string BaseNameOf(const std::string& fileName) {
     return fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
 }
 
+void TStaleTemporaries::Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folders_.clear();
+}
+
+TStaleTemporaries& ProcessStaleTemporaries() {
+    static TStaleTemporaries list;
+    return list;
+}
+
 void TStaleTemporaries::RemoveFor(const std::string& fileName) {
+    std::lock_guard<std::mutex> lock(mutex_);
     const std::string folder = FolderOf(fileName);
     auto f = folders_.find(folder);
     if (f == folders_.end()) {
@@ -348,10 +348,7 @@ void TStaleTemporaries::RemoveFor(const std::string& fileName) {
 TAtomicFileWriter::TAtomicFileWriter(const std::string& fileName, TStaleTemporaries* known) : fileName_(fileName) {
     std::string folder = FolderOf(fileName);
     std::string base = BaseNameOf(fileName);
-    if (known)
-        known->RemoveFor(fileName);
-    else
-        RemoveStaleTemporaries(folder, base);
+    (known ? *known : ProcessStaleTemporaries()).RemoveFor(fileName);
     std::string tmpl = folder + "/." + base + ".tmpXXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');

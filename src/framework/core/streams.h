@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -103,7 +105,7 @@ private:
     int fd_ = -1;
     bool writable_ = true;
     int64_t pos_ = 0;
-    std::vector<uint8_t> buf_;
+    std::unique_ptr<uint8_t[]> buf_;  // kBufferSize bytes, made (not cleared) at first use
     int64_t readStart_ = 0, readLen_ = 0;    // file bytes held for reading
     int64_t writeStart_ = 0, writeLen_ = 0;  // bytes waiting to be written
 };
@@ -111,25 +113,31 @@ private:
 // Writes a file so that readers see either the old file whole or the new one whole: the
 // bytes go to a temporary file in the same folder, which is flushed to disk and renamed over
 // the target by Commit(). Destroying an uncommitted writer removes the temporary file.
-// The temporary files that killed writers left in folders, listed once per folder: a caller
-// that writes many files into one folder (an extraction) scans it once instead of once per
-// file. Only temporaries present at the first scan are known, so the live temporaries of
-// writers started later are never touched.
+// The temporary files that killed writers left in folders, listed once per folder: saving
+// many files into one folder scans it once instead of once per file. Only temporaries present
+// at the first scan are known, so the live temporaries of writers started later are never
+// touched. Safe to use from several threads.
 class TStaleTemporaries {
 public:
     // Removes the known leftovers of fileName (scanning its folder the first time).
     void RemoveFor(const std::string& fileName);
-    void Clear() { folders_.clear(); }
+    // Forgets every scan: the next file of each folder scans it again.
+    void Clear();
 
 private:
+    std::mutex mutex_;
     // folder -> target name -> its leftover temporary files
     std::map<std::string, std::map<std::string, std::vector<std::string>>> folders_;
 };
 
+// The list every save uses unless given its own: each folder is scanned once per run of the
+// program, so what a crash of an earlier run left is cleared at the first save into the folder.
+TStaleTemporaries& ProcessStaleTemporaries();
+
 class TAtomicFileWriter : public TStream {
 public:
     // Removes the temporaries a killed writer of the same file left (through known when
-    // given, else by scanning the folder), then creates its own beside the file.
+    // given, else through the process's list), then creates its own beside the file.
     explicit TAtomicFileWriter(const std::string& fileName, TStaleTemporaries* known = nullptr);
     ~TAtomicFileWriter() override;
     TAtomicFileWriter(const TAtomicFileWriter&) = delete;

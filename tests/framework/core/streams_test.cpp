@@ -66,33 +66,46 @@ TEST(AtomicFileWriter, OldFileSurvivesUntilCommit) {
     EXPECT_FALSE(WriteFileAtomic(home.File("nope/doc.ini"), "x"));
 }
 
-// A writer removes the temporaries a killed writer of the same file left, and only those:
-// by scanning the folder itself, or through a list made by one scan for many writers (which
-// knows only what was there at the scan, so temporaries of writers started later survive).
+// A writer removes the temporaries a killed writer of the same file left, and only those,
+// through a list made by one scan of the folder: the process's own (every save in the folder
+// after the first uses it) or one an extraction keeps. The list knows only what was there at
+// the scan, so temporaries of writers started later survive; a new run of the program (the
+// list cleared) scans again and removes them.
 TEST(AtomicFileWriter, LeftoverTemporariesOfTheSameFileGo) {
-    for (bool shared : {false, true}) {
-        SCOPED_TRACE(shared ? "one scan for many writers" : "a scan per writer");
+    for (bool own : {false, true}) {
+        SCOPED_TRACE(own ? "a list of the caller's own" : "the process's list");
         TempProgramFolder home;
-        ASSERT_TRUE(WriteFileAtomic(home.File(".a.txt.tmpABCDEF"), "killed"));
-        ASSERT_TRUE(WriteFileAtomic(home.File(".b.txt.tmpGHIJKL"), "killed"));
-        ASSERT_TRUE(WriteFileAtomic(home.File(".a.txt.tmp"), "not a temporary"));
+        // Left by a killed run: plain writes, so no scan happens before the first save.
+        testsupport::WriteFile(home.File(".a.txt.tmpABCDEF"), "killed");
+        testsupport::WriteFile(home.File(".b.txt.tmpGHIJKL"), "killed");
+        testsupport::WriteFile(home.File(".a.txt.tmp"), "not a temporary");
         TStaleTemporaries known;
+        TStaleTemporaries& list = own ? known : ProcessStaleTemporaries();
         {
-            TAtomicFileWriter first(home.File("c.txt"), shared ? &known : nullptr);
+            TAtomicFileWriter first(home.File("c.txt"), own ? &known : nullptr);
             first.Commit();
         }
         // Appears after the scan, as the temporary of a writer still at work would.
-        ASSERT_TRUE(WriteFileAtomic(home.File(".a.txt.tmpLATER1"), "live"));
+        testsupport::WriteFile(home.File(".a.txt.tmpLATER1"), "live");
+        ASSERT_TRUE(WriteFileAtomic(home.File("d.txt"), "d"));  // a save between
         {
-            TAtomicFileWriter w(home.File("a.txt"), shared ? &known : nullptr);
+            TAtomicFileWriter w(home.File("a.txt"), own ? &known : nullptr);
             w.WriteString("new");
             w.Commit();
         }
         EXPECT_EQ(ReadFile(home.File("a.txt")), "new");
         EXPECT_FALSE(FileExists(home.File(".a.txt.tmpABCDEF")));
-        EXPECT_EQ(FileExists(home.File(".a.txt.tmpLATER1")), shared);
+        EXPECT_TRUE(FileExists(home.File(".a.txt.tmpLATER1")));
         EXPECT_TRUE(FileExists(home.File(".b.txt.tmpGHIJKL")));
         EXPECT_TRUE(FileExists(home.File(".a.txt.tmp")));
+        // The next run scans afresh: now the later temporary is a leftover too.
+        list.Clear();
+        {
+            TAtomicFileWriter w(home.File("a.txt"), own ? &known : nullptr);
+            w.Commit();
+        }
+        EXPECT_FALSE(FileExists(home.File(".a.txt.tmpLATER1")));
+        EXPECT_TRUE(FileExists(home.File(".b.txt.tmpGHIJKL")));
     }
 }
 
