@@ -767,12 +767,11 @@ void TGifSubImage::AllocPixels() {
     FreeBitmap();
     FreeMask();
     int64_t n = int64_t(desc_.Width) * desc_.Height;
-    if (n > 0) pixels_.assign(size_t(n), 0);
+    pixels_.Zeroed(n > 0 ? size_t(n) : 0);
 }
 
 void TGifSubImage::FreePixels() {
     pixels_.clear();
-    pixels_.shrink_to_fit();
 }
 
 void TGifSubImage::NeedPixels() {

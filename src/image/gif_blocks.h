@@ -5,8 +5,12 @@
 // descriptor, an optional local colour table and its pixels (one byte per pixel). The blocks
 // read and write themselves block by block; the pixel data goes through the LZW codec.
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/component.h"
@@ -346,6 +350,49 @@ struct TImageDescriptor {
 };
 #pragma pack(pop)
 
+// A frame's pixel indexes. Made zeroed by calloc, which for a large frame takes fresh pages
+// from the system without writing them: a frame the file declares large but backs with little
+// data costs only the pages its pixels touch.
+class TGifPixels {
+public:
+    TGifPixels() = default;
+    TGifPixels(const TGifPixels& other) { *this = other; }
+    TGifPixels(TGifPixels&& other) noexcept : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)) {}
+    TGifPixels& operator=(TGifPixels&& other) noexcept {
+        data_ = std::move(other.data_);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
+    TGifPixels& operator=(const TGifPixels& other) {
+        if (this != &other) {
+            Zeroed(other.size_);
+            if (size_) std::memcpy(data_.get(), other.data_.get(), size_);
+        }
+        return *this;
+    }
+    // n zero pixels; raises std::bad_alloc when the memory is not there.
+    void Zeroed(size_t n) {
+        data_.reset();
+        size_ = 0;
+        if (n == 0) return;
+        data_.reset(static_cast<uint8_t*>(std::calloc(n, 1)));
+        if (!data_) throw std::bad_alloc();
+        size_ = n;
+    }
+    void clear() { Zeroed(0); }
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    uint8_t* data() { return data_.get(); }
+    const uint8_t* data() const { return data_.get(); }
+
+private:
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], Free> data_;
+    size_t size_ = 0;
+};
+
 class TGifSubImage : public TGifItem {
 public:
     explicit TGifSubImage(TGifPicture* image);
@@ -455,7 +502,7 @@ private:
     // The bitmap with black under the mask, the second half of a masked draw; made on demand.
     std::unique_ptr<fw::TBitmap> maskedSource_;
     TPalette palette_;
-    std::vector<uint8_t> pixels_;
+    TGifPixels pixels_;
     TGifLocalColorMap colorMap_;
     TImageDescriptor desc_;
     std::vector<std::unique_ptr<TGifExtension>> extensions_;

@@ -54,7 +54,8 @@ void TGifSubImage::TrimTransparentBorder() {
     while (bottom > top && row(bottom, left, right)) --bottom;
     const int nw = right - left + 1, nh = bottom - top + 1;
     if (nw == w && nh == h) return;
-    std::vector<uint8_t> box(size_t(nw) * nh);
+    TGifPixels box;
+    box.Zeroed(size_t(nw) * nh);
     for (int y = 0; y < nh; ++y)
         std::copy_n(px + size_t(y + top) * w + left, nw, box.data() + size_t(y) * nw);
     pixels_ = std::move(box);

@@ -245,6 +245,19 @@ TMetafile LoadMetafile(const std::string& bytes) {
     return mf;
 }
 
+// A placeable Windows metafile 100 x 50 with the given records (end of file added), drawn
+// into a white bitmap of its size.
+TBitmap PlayPlaceableWmf(LE rec, uint16_t objects, uint32_t largestRecord) {
+    rec.u32(3).u16(0);
+    LE w;
+    w.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(100).u16(50).u16(96).u32(0).u16(0);
+    w.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>((18 + rec.s.size()) / 2)).u16(objects).u32(largestRecord).u16(0);
+    TMetafile mf = LoadMetafile(w.s + rec.s);
+    TBitmap b = WhiteBitmap(100, 50);
+    b.Canvas().Draw(0, 0, mf);
+    return b;
+}
+
 }  // namespace
 
 TEST(MetafileFile, EnhancedMetafilePlaysIntoItsRectangle) {
@@ -400,13 +413,7 @@ TEST(MetafileFile, PieRecordsDrawTheirWedge) {
     rec.u32(4).u16(0x012D).u16(0);
     // pie in (0, 0, 40, 40) from 3 o'clock to 12 o'clock; parameters in reverse order
     rec.u32(11).u16(0x081A).u16(0).u16(20).u16(20).u16(40).u16(40).u16(40).u16(0).u16(0);
-    rec.u32(3).u16(0);
-    LE w;
-    w.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(100).u16(50).u16(96).u32(0).u16(0);
-    w.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>((18 + rec.s.size()) / 2)).u16(1).u32(11).u16(0);
-    TMetafile mf = LoadMetafile(w.s + rec.s);
-    TBitmap b = WhiteBitmap(100, 50);
-    b.Canvas().Draw(0, 0, mf);
+    TBitmap b = PlayPlaceableWmf(rec, 1, 11);
     EXPECT_EQ(b.PixelColor(28, 12), clRed);
     EXPECT_EQ(b.PixelColor(12, 12), clWhite);
     EXPECT_EQ(b.PixelColor(28, 28), clWhite);
@@ -465,13 +472,7 @@ TEST(MetafileFile, NewObjectsTakeTheLowestFreeHandle) {
     line(rec, 30);
     select(rec, 7);  // no such object: the black pen stays
     line(rec, 40);
-    rec.u32(3).u16(0);
-    LE w;
-    w.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(100).u16(50).u16(96).u32(0).u16(0);
-    w.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>((18 + rec.s.size()) / 2)).u16(1).u32(8).u16(0);
-    TMetafile mf = LoadMetafile(w.s + rec.s);
-    TBitmap b = WhiteBitmap(100, 50);
-    b.Canvas().Draw(0, 0, mf);
+    TBitmap b = PlayPlaceableWmf(rec, 1, 8);
     EXPECT_EQ(b.PixelColor(50, 10), clGreen);
     EXPECT_EQ(b.PixelColor(50, 20), clBlue);
     EXPECT_EQ(b.PixelColor(50, 30), clBlack);
