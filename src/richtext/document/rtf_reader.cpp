@@ -204,6 +204,8 @@ int TRtRtfReader::EndGroup() {
     if (g_.SpecialText) {
         // the header or footer text read in this group goes back to its place
         if (Document->LentText) Document->LentText->SetLocked(false);
+        // a row left open in the header or footer ends with it
+        if (rowFirst_) FinishRow();
         SetChunk(savedPar_, savedLine_);
         specialOpen_ = false;
     }
@@ -434,6 +436,9 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
         int kind = code == 15 ? 1 : 0;
         int range = std::clamp<int32_t>(value, 0, 3);
         TRtSpecialTextProperty* s = Document->HeaderFooterFor(range, kind);
+        // A table row never reaches across texts: one left open ends here, before the text
+        // it may lie in is replaced.
+        if (rowFirst_) FinishRow();
         if (!s->IsEmpty()) s->FreeParagraphs();
         savedPar_ = CurPar;
         savedLine_ = CurLine;

@@ -288,6 +288,27 @@ TEST_F(RtfWriter, NestedGroupsInsideAHeaderStayInTheHeader) {
     EXPECT_EQ(TRtRTFText::ParText(f.FindHeaderFooterExact(0, 0)->Paragraphs), "abcd");
 }
 
+TEST_F(RtfWriter, ATableRowLeftOpenInAFooterEndsWithTheFooter) {
+    // The row's paragraphs lie in the first footer, which the second footer replaces: the row
+    // must end with its footer, not be finished later through the freed paragraphs.
+    TRtRTFTextIo e;
+    e.LoadFromString("{\\rtf1 {\\footer \\trowd\\cellx1000 a\\cell b\\cell}{\\footer c}body}", "RTF");
+    EXPECT_EQ(e.PlainText(), "body");
+    ASSERT_NE(e.FindHeaderFooterExact(0, 0), nullptr);
+    EXPECT_EQ(TRtRTFText::ParText(e.FindHeaderFooterExact(0, 0)->Paragraphs), "c");
+    // The same fault in a damaged file's shortest form.
+    TRtRTFTextIo f;
+    f.LoadFromString("{{\\footer\\}\\trowd}\\footer", "RTF");
+    EXPECT_TRUE(f.PlainText().empty());
+    // A row opened in the body before a header starts keeps its cells.
+    TRtRTFTextIo g;
+    g.LoadFromString("{\\rtf1 \\trowd\\cellx1000\\cellx2000 a\\cell b\\cell{\\header h}\\row}", "RTF");
+    int cells = 0;
+    for (const TParagraph* p = g.Paragraphs; p; p = p->Next)
+        if (p->Flags & parIsCell) ++cells;
+    EXPECT_EQ(cells, 2);
+}
+
 TEST_F(RtfWriter, FormPropertyDataEndsWithFourZeroBytes) {
     d.InsertTextRun("stored", d.WritingAttr);
     fw::TMemoryStream ms;
