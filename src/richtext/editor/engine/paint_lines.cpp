@@ -623,23 +623,10 @@ bool TRtRTFTextPaint::PaintBackground(fw::TCanvas* canvas, const TRtRect& rectIn
     }
     const int32_t tw = Background->Width(), th = Background->Height();
     if (tw <= 0 || th <= 0) return false;
-    const fw::TCopyMode savedMode = canvas->CopyMode();
-    canvas->SetCopyMode(fw::SRCCOPY);
     const int32_t phaseY = y0 + (BackgroundScrolling ? LayoutToScreen(ScrollY) : 0);
     const int32_t phaseX = x0 - (BackgroundScrolling ? LayoutToScreen(HorzScroll) : 0);
-    auto mod = [](int32_t a, int32_t m) { return ((a % m) + m) % m; };
-    for (int32_t y = rect.Top; y < rect.Bottom;) {
-        const int32_t sy = mod(y + phaseY, th);
-        const int32_t h = std::min(th - sy, rect.Bottom - y);
-        for (int32_t x = rect.Left; x < rect.Right;) {
-            const int32_t sx = mod(x + phaseX, tw);
-            const int32_t w = std::min(tw - sx, rect.Right - x);
-            canvas->CopyRect(fw::TRect{x, y, x + w, y + h}, Background->Canvas(), fw::TRect{sx, sy, sx + w, sy + h});
-            x += w;
-        }
-        y += h;
-    }
-    canvas->SetCopyMode(savedMode);
+    // The document tiles the picture; the engine adds the map mode and the scroll phase.
+    TRtRTFTextIo::PaintBackground(canvas, rect, phaseY, phaseX);
     if (IsRm1440()) SetLayoutMapMode(true);
     return true;
 }
