@@ -191,40 +191,6 @@ struct Coverage {
     }
 };
 
-// The squares a wide pen stamps along one straight segment, kept as one run per row of the
-// box: on a row, the squares of consecutive steps (which move by at most one pixel) join into
-// a single run. Each step costs the rows of its square inside the box, and the runs are
-// painted once, clipped, so a pen thousands of pixels wide costs what it shows.
-class WideStroke {
-public:
-    WideStroke(Coverage& cov, int32_t width)
-        : cov_(cov), w_(width), o_((width - 1) / 2), lo_(static_cast<size_t>(std::max(cov.box.Height(), 0)), INT32_MAX),
-          hi_(lo_.size(), INT32_MIN) {}
-    void Stamp(int32_t cx, int32_t cy) {
-        const int64_t left = int64_t(cx) - o_, top = int64_t(cy) - o_;
-        const int64_t right = left + w_, bottom = top + w_;  // exclusive
-        const TRect& b = cov_.box;
-        if (right <= b.Left || left >= b.Right || bottom <= b.Top || top >= b.Bottom) return;
-        const int32_t l = static_cast<int32_t>(std::max<int64_t>(left, b.Left));
-        const int32_t r = static_cast<int32_t>(std::min<int64_t>(right, b.Right)) - 1;
-        const int64_t y0 = std::max<int64_t>(top, b.Top), y1 = std::min<int64_t>(bottom, b.Bottom);
-        for (int64_t y = y0; y < y1; ++y) {
-            const size_t i = static_cast<size_t>(y - b.Top);
-            lo_[i] = std::min(lo_[i], l);
-            hi_[i] = std::max(hi_[i], r);
-        }
-    }
-    ~WideStroke() {
-        for (size_t i = 0; i < lo_.size(); ++i)
-            for (int32_t x = lo_[i]; x <= hi_[i]; ++x) cov_.Pen(x, cov_.box.Top + static_cast<int32_t>(i));
-    }
-
-private:
-    Coverage& cov_;
-    int32_t w_, o_;
-    std::vector<int32_t> lo_, hi_;
-};
-
 // The dash pattern of a cosmetic pen: lengths of on and off runs, starting with on.
 const std::vector<int>* DashPattern(TPenStyle s) {
     static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
@@ -263,6 +229,56 @@ struct LineStyle {
     }
 };
 
+// The pixels of step k of a Bresenham walk over major steps with minor rise: step k is k
+// pixels along the major axis and floor((2 k minor + major) / (2 major)) along the minor one.
+int64_t MinorAt(int64_t k, int64_t major, int64_t minor) {
+    if (major == 0) return 0;
+    return static_cast<int64_t>((__int128(2) * k * minor + major) / (__int128(2) * major));
+}
+
+// A wide pen stamps a width x width square centred on every step of the walk. Consecutive
+// squares move by at most one pixel, so on each row of the box the squares that cover it
+// join into one run, from the leftmost to the rightmost of them. The steps covering a row
+// form one range of k (the row coordinate of a step only grows, or only shrinks, along the
+// walk), found by binary search, and the run's ends come from the first and last of them. A
+// segment thus costs the rows of the box, however wide the pen or long the segment.
+void WideSegment(Coverage& cov, int32_t width, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool includeLast) {
+    const int64_t dx = std::llabs(int64_t(x2) - x1), dy = std::llabs(int64_t(y2) - y1);
+    const bool xMajor = dx >= dy;
+    const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const int64_t steps = major + (includeLast ? 1 : 0);  // steps 0 .. steps - 1 paint
+    if (steps <= 0 || cov.Empty()) return;
+    const int64_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    const int64_t w = width, o = (width - 1) / 2;
+    // How far step k has moved along y (never decreasing in k), and its x.
+    auto yMoved = [&](int64_t k) { return xMajor ? MinorAt(k, major, minor) : k; };
+    auto xAt = [&](int64_t k) { return x1 + sx * (xMajor ? k : MinorAt(k, major, minor)); };
+    // First step in [0, steps] whose y movement is at least m.
+    auto firstReaching = [&](int64_t m) {
+        int64_t lo = 0, hi = steps;
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            if (yMoved(mid) >= m) hi = mid;
+            else lo = mid + 1;
+        }
+        return lo;
+    };
+    const TRect& b = cov.box;
+    for (int32_t row = b.Top; row < b.Bottom; ++row) {
+        // A square centred at y covers this row when row + o - w + 1 <= y <= row + o.
+        const int64_t a = int64_t(row) + o - w + 1, z = int64_t(row) + o;
+        const int64_t mLo = sy > 0 ? a - y1 : y1 - z, mHi = sy > 0 ? z - y1 : y1 - a;
+        if (mHi < 0) continue;
+        const int64_t ka = firstReaching(std::max<int64_t>(mLo, 0));
+        const int64_t kb = firstReaching(mHi + 1) - 1;
+        if (ka > kb || ka >= steps) continue;
+        const int64_t xa = xAt(ka), xb = xAt(kb);
+        const int64_t left = std::max<int64_t>(std::min(xa, xb) - o, b.Left);
+        const int64_t right = std::min<int64_t>(std::max(xa, xb) - o + w - 1, int64_t(b.Right) - 1);
+        for (int64_t x = left; x <= right; ++x) cov.At(static_cast<int32_t>(x), row) = 1;
+    }
+}
+
 // Steps from (x1, y1) towards (x2, y2), leaving out (x2, y2) unless includeLast.
 void StepLine(Coverage& cov, LineStyle& style, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool includeLast) {
     // A line far longer than the area drawn is first cut to (a margin around) that area, so
@@ -296,12 +312,16 @@ void StepLine(Coverage& cov, LineStyle& style, int32_t x1, int32_t y1, int32_t x
         x2 = nx2;
         y2 = ny2;
     }
+    if (style.width > 1) {  // a wide pen has no dash pattern to carry on
+        WideSegment(cov, style.width, x1, y1, x2, y2, includeLast);
+        return;
+    }
     const int64_t dx = std::llabs(static_cast<int64_t>(x2) - x1), dy = -std::llabs(static_cast<int64_t>(y2) - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     // The steps are Bresenham's: every step moves one pixel along the major axis, so step k
     // is at major coordinate start + k, and the minor axis has moved
     // floor((2 k minor + major) / (2 major)) pixels by then. Only the steps whose major
-    // coordinate lies within the box (widened by the pen) can paint; the walk starts at the
+    // coordinate lies within the box can paint; the walk starts at the
     // first of them with the error term it would have had there and stops after the last, so
     // a polyline of long segments through a small box costs the pixels that can show. The
     // pixels painted, and the dash position carried to the next segment, are those of the
@@ -309,9 +329,8 @@ void StepLine(Coverage& cov, LineStyle& style, int32_t x1, int32_t y1, int32_t x
     const bool xMajor = dx >= -dy;
     const int64_t major = xMajor ? dx : -dy, minor = xMajor ? -dy : dx;
     const int64_t steps = major + (includeLast ? 1 : 0);  // steps 0 .. steps - 1 paint
-    const int64_t reach = std::max(style.width, 1);
-    const int64_t lo = int64_t(xMajor ? cov.box.Left : cov.box.Top) - reach;
-    const int64_t hi = int64_t(xMajor ? cov.box.Right : cov.box.Bottom) + reach;  // exclusive
+    const int64_t lo = xMajor ? cov.box.Left : cov.box.Top;
+    const int64_t hi = xMajor ? cov.box.Right : cov.box.Bottom;  // exclusive
     const int64_t start = xMajor ? x1 : y1;
     const int s = xMajor ? sx : sy;
     int64_t first = s > 0 ? lo - start : start - (hi - 1);
@@ -322,18 +341,15 @@ void StepLine(Coverage& cov, LineStyle& style, int32_t x1, int32_t y1, int32_t x
         style.Skip(steps);
         return;
     }
-    const int64_t moved = major == 0 ? 0 : static_cast<int64_t>((__int128(2) * first * minor + major) / (__int128(2) * major));
+    const int64_t moved = MinorAt(first, major, minor);
     int64_t x = x1 + int64_t(sx) * (xMajor ? first : moved);
     int64_t y = y1 + int64_t(sy) * (xMajor ? moved : first);
     int64_t err = xMajor ? static_cast<int64_t>(__int128(dx) + dy + __int128(first) * dy + __int128(moved) * dx)
                          : static_cast<int64_t>(__int128(dx) + dy + __int128(first) * dx + __int128(moved) * dy);
-    std::optional<WideStroke> wide;
-    if (style.width > 1) wide.emplace(cov, style.width);
     style.Skip(first);
     for (int64_t k = first; k <= final; ++k) {
         const auto px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
-        if (wide) wide->Stamp(px, py);
-        else if (style.On()) cov.Pen(px, py);
+        if (style.On()) cov.Pen(px, py);
         else cov.Gap(px, py);
         const int64_t e2 = 2 * err;
         if (e2 >= dy) {

@@ -1,4 +1,5 @@
 // The canvas's drawing rules, checked pixel by pixel on bitmaps.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -967,8 +968,17 @@ TEST(Canvas, WidePenLinesCoverTheSquaresAlongTheLine) {
     };
     const TPoint lines[][2] = {{{3, 4}, {30, 9}},   {{30, 2}, {5, 28}}, {{-5, 15}, {40, 15}}, {{16, 40}, {16, -3}},
                                {{2, 2}, {29, 29}},  {{10, 25}, {12, 3}}, {{-20, -7}, {45, 38}}};
-    for (int w : {2, 3, 4, 7, 12}) {
-        for (const auto& l : lines) {
+    std::vector<std::array<TPoint, 2>> cases;
+    for (const auto& l : lines) cases.push_back({l[0], l[1]});
+    // Seeded random lines in every direction, most of them starting or ending off the bitmap.
+    uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range)) - 24;
+    };
+    for (int i = 0; i < 60; ++i) cases.push_back({Point(next(80), next(80)), Point(next(80), next(80))});
+    for (int w : {2, 3, 4, 7, 12, 45}) {
+        for (const auto& l : cases) {
             TBitmap bmp = WhiteBitmap(32, 32);
             bmp.Canvas().Pen().SetWidth(w);
             bmp.Canvas().MoveTo(l[0].X, l[0].Y);
