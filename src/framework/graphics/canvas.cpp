@@ -519,6 +519,31 @@ void OutlineArea(Coverage& cov, const TRect& shape, int width) {
         if (ring[i] != 0 && ring[i] <= width) cov.m[i] = 1;
 }
 
+// The area of a round shape over the visible box vis, with the pixels of its outline rings
+// (w wide) marked as pen. Rings are counted on a box around vis that reaches far enough to
+// see the shape's edge. A pen at least half as wide as the shape turns all of it into pen
+// (no pixel lies more rings in), so no rings need counting; and the box reaches at most
+// kRingReach pixels beyond vis, so a huge shape drawn with a huge pen costs what shows
+// rather than a mask of the whole shape. Only pens wider than kRingReach around shapes
+// more than twice as wide lose the part of their rings that lies further than that.
+constexpr int32_t kRingReach = 1024;
+Coverage OutlinedArea(const QPainterPath& path, const TRect& shape, const TRect& vis, int w) {
+    const int64_t half = std::min<int64_t>(shape.Width(), shape.Height()) / 2 + 2;
+    if (w >= half) {
+        Coverage cov = AreaMask(path, vis);
+        for (auto& v : cov.m)
+            if (v == 3) v = 1;
+        return cov;
+    }
+    const int32_t reach = static_cast<int32_t>(std::min<int64_t>(int64_t(w) + 1, kRingReach));
+    TRect box = vis;
+    InflateRect(box, reach, reach);
+    IntersectRect(box, box, shape);
+    Coverage cov = AreaMask(path, box);
+    OutlineArea(cov, shape, w);
+    return cov;
+}
+
 QPen ToQPen(const TPen& pen) {
     if (pen.Style() == TPenStyle::psClear) return QPen(Qt::NoPen);
     QPen p(ToQColor(pen.Color()));
@@ -1121,12 +1146,7 @@ void DrawRoundShape(TCanvas& c, CanvasOps ops, QImage* img, QPainter* vp, const 
         auto clips = EffectiveClips(c, img->width(), img->height());
         TRect vis = CanvasOps::VisibleBox(r, clips);
         if (vis.IsEmpty()) return;
-        int w = penWidth;
-        TRect box = vis;
-        InflateRect(box, w + 1, w + 1);
-        IntersectRect(box, box, r);
-        Coverage cov = AreaMask(path, box);
-        if (state.Pen().Style() != TPenStyle::psClear) OutlineArea(cov, r, w);
+        Coverage cov = state.Pen().Style() != TPenStyle::psClear ? OutlinedArea(path, r, vis, penWidth) : AreaMask(path, vis);
         ops.Apply(*img, clips, cov);
     } else if (vp) {
         vp->save();
@@ -1247,14 +1267,9 @@ void TCanvas::ArcShape(int kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
         auto clips = EffectiveClips(*this, img->width(), img->height());
         TRect vis = CanvasOps::VisibleBox(r, clips);
         if (!vis.IsEmpty()) {
-            const int w = DevicePenWidth();
-            TRect boxR = vis;
-            InflateRect(boxR, w + 1, w + 1);
-            IntersectRect(boxR, boxR, r);
             QPainterPath whole;
             whole.addEllipse(box);
-            Coverage cov = AreaMask(whole, boxR);
-            OutlineArea(cov, r, w);
+            Coverage cov = OutlinedArea(whole, r, vis, DevicePenWidth());
             for (int32_t y = cov.box.Top; y < cov.box.Bottom; ++y)
                 for (int32_t x = cov.box.Left; x < cov.box.Right; ++x) {
                     uint8_t& v = cov.At(x, y);
