@@ -299,13 +299,18 @@ TDosStamp DosStampNow() {
 bool FileDosInfo(const std::string& path, TDosStamp& stamp, uint32_t& attributes, int64_t& size) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
-    stamp = DosStampFromUnix(static_cast<int64_t>(st.st_mtime));
-    attributes = S_ISDIR(st.st_mode) ? faDirectory : faArchive;
-    if (!(st.st_mode & S_IWUSR)) attributes |= faReadOnly;
-    std::string name = ExtractDosFileName(path);
-    if (!name.empty() && name[0] == '.') attributes |= faHidden;
+    DosInfoFromStat(path, static_cast<int64_t>(st.st_mtime), static_cast<uint32_t>(st.st_mode), stamp, attributes);
     size = static_cast<int64_t>(st.st_size);
     return true;
+}
+
+void DosInfoFromStat(const std::string& path, int64_t modifiedSeconds, uint32_t mode, TDosStamp& stamp, uint32_t& attributes) {
+    stamp = DosStampFromUnix(modifiedSeconds);
+    attributes = S_ISDIR(mode) ? faDirectory : faArchive;
+    if (!(mode & S_IWUSR)) attributes |= faReadOnly;
+    const size_t slash = path.find_last_of("/\\:");
+    const size_t first = slash == std::string::npos ? 0 : slash + 1;
+    if (first < path.size() && path[first] == '.') attributes |= faHidden;
 }
 
 void SetFileDosInfo(const std::string& path, uint16_t date, uint16_t time, uint32_t attributes) {
