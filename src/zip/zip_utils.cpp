@@ -289,6 +289,20 @@ int64_t UnixFromDosStamp(uint16_t date, uint16_t time) {
     tmv.tm_isdst = -1;
     if (tmv.tm_mon < 0) tmv.tm_mon = 0;
     if (tmv.tm_mday == 0) tmv.tm_mday = 1;
+    // mktime looks the time zone file up again on every call (a file system call per
+    // extracted member). Away from a change of the zone's offset the answer is the fields read
+    // as UTC less that offset, which localtime_r gives without the look-up; within two days of
+    // a change (summer time), mktime decides as before.
+    struct tm utc = tmv;
+    const time_t asUtc = ::timegm(&utc);
+    if (asUtc != static_cast<time_t>(-1)) {
+        const time_t probes[3] = {asUtc - 2 * 86400, asUtc, asUtc + 2 * 86400};
+        struct tm local[3] {};
+        if (::localtime_r(&probes[0], &local[0]) && ::localtime_r(&probes[1], &local[1]) &&
+            ::localtime_r(&probes[2], &local[2]) && local[0].tm_gmtoff == local[1].tm_gmtoff &&
+            local[1].tm_gmtoff == local[2].tm_gmtoff)
+            return static_cast<int64_t>(asUtc) - local[1].tm_gmtoff;
+    }
     return static_cast<int64_t>(::mktime(&tmv));
 }
 
