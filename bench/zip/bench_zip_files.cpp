@@ -2,11 +2,21 @@
 // files of 1 KB with the zipper and with a minimal zlib-based zipper; testing an archive (of
 // the small files, and a large one) with the unzipper and by inflating every member with
 // zlib; extracting with the unzipper and with Info-ZIP unzip (wall time of the whole command).
+// Each pair runs in alternation, round after round (the order flips every round, so neither
+// side always runs on the other's leftovers), each run after an untimed preparation that
+// removes the previous output and syncs the file system, so one run's writeback and freed
+// blocks are not paid by the next. Counters: the median wall time of each side and "speed",
+// the peer's median over ours (above 1: ours is faster).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -36,10 +46,15 @@ const std::vector<std::string>& SmallFiles() {
             }
             text.resize(1024);
             std::string name = "f" + std::to_string(i) + ".txt";
-            // Plain writes: the files are the bench's input, not saves of the program.
-            if (FILE* f = std::fopen((dir + "/" + name).c_str(), "wb")) {
-                std::fwrite(text.data(), 1, text.size(), f);
-                std::fclose(f);
+            // Plain writes: the files are the bench's input, not saves of the program. Files
+            // an earlier run left with the same bytes stay as they are: rewriting them would
+            // put 16,000 files' writeback (and new dates) into the runs measured next.
+            std::string have;
+            if (!fw::ReadFileBytes(dir + "/" + name, have) || have != text) {
+                if (FILE* f = std::fopen((dir + "/" + name).c_str(), "wb")) {
+                    std::fwrite(text.data(), 1, text.size(), f);
+                    std::fclose(f);
+                }
             }
             n.push_back(name);
         }
@@ -116,26 +131,57 @@ const std::string& SmallArchive() {
     return path;
 }
 
-void BM_ZipSmallFiles(benchmark::State& state) {
-    const auto& names = SmallFiles();
-    for (auto _ : state) OurZip(Folder() + "/ours.zip", Folder() + "/small", names);
-    state.SetItemsProcessed(state.iterations() * kFiles);
+// Writes every dirty page to disk (untimed preparation).
+void Settle() {
+    ::sync();
 }
 
-void BM_ZipSmallFilesZlib(benchmark::State& state) {
-    const auto& names = SmallFiles();
-    for (auto _ : state) ZlibZip(Folder() + "/zlib.zip", Folder() + "/small", names);
-    state.SetItemsProcessed(state.iterations() * kFiles);
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-void BM_TestSmallFiles(benchmark::State& state) {
-    const std::string& archive = SmallArchive();
+// One round per iteration: each side once, after its preparation, in alternating order. The
+// iteration time is ours.
+void SideBySide(benchmark::State& state, const std::function<void()>& prepare, const std::function<void()>& ours,
+                const std::function<void()>& peer) {
+    std::vector<double> oursMs, peerMs;
+    auto timed = [&](const std::function<void()>& run) {
+        prepare();
+        auto t0 = std::chrono::steady_clock::now();
+        run();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    int round = 0;
     for (auto _ : state) {
-        zip::TArUnZipper u;
-        u.SetFileName(archive);
-        int failures = u.TestFiles("*");
-        if (failures) state.SkipWithError("test failed");
+        double o, p;
+        if (round++ % 2 == 0) {
+            o = timed(ours);
+            p = timed(peer);
+        } else {
+            p = timed(peer);
+            o = timed(ours);
+        }
+        oursMs.push_back(o);
+        peerMs.push_back(p);
+        state.SetIterationTime(o / 1000);
     }
+    state.counters["ours_ms"] = Median(oursMs);
+    state.counters["peer_ms"] = Median(peerMs);
+    state.counters["speed"] = Median(peerMs) / Median(oursMs);
+}
+
+void BM_ZipSmallFilesVsZlib(benchmark::State& state) {
+    const auto& names = SmallFiles();
+    const std::string ours = Folder() + "/ours.zip", peer = Folder() + "/zlib.zip";
+    SideBySide(
+        state,
+        [&] {
+            ::unlink(ours.c_str());
+            ::unlink(peer.c_str());
+            Settle();
+        },
+        [&] { OurZip(ours, Folder() + "/small", names); }, [&] { ZlibZip(peer, Folder() + "/small", names); });
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
@@ -174,10 +220,18 @@ int ZlibTest(const std::string& archive) {
     return failures;
 }
 
-void BM_TestSmallFilesZlib(benchmark::State& state) {
+int OurTest(const std::string& archive) {
+    zip::TArUnZipper u;
+    u.SetFileName(archive);
+    return u.TestFiles("*");
+}
+
+void BM_TestSmallFilesVsZlib(benchmark::State& state) {
     const std::string& archive = SmallArchive();
-    for (auto _ : state)
-        if (ZlibTest(archive)) state.SkipWithError("test failed");
+    int failures = 0;
+    SideBySide(
+        state, [] {}, [&] { failures += OurTest(archive); }, [&] { failures += ZlibTest(archive); });
+    if (failures) state.SkipWithError("test failed");
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
@@ -208,54 +262,41 @@ const std::string& LargeArchive() {
     return path;
 }
 
-void BM_TestLargeArchive(benchmark::State& state) {
+void BM_TestLargeArchiveVsZlib(benchmark::State& state) {
     const std::string& archive = LargeArchive();
-    for (auto _ : state) {
-        zip::TArUnZipper u;
-        u.SetFileName(archive);
-        if (u.TestFiles("*")) state.SkipWithError("test failed");
-    }
+    int failures = 0;
+    SideBySide(
+        state, [] {}, [&] { failures += OurTest(archive); }, [&] { failures += ZlibTest(archive); });
+    if (failures) state.SkipWithError("test failed");
 }
 
-void BM_TestLargeArchiveZlib(benchmark::State& state) {
-    const std::string& archive = LargeArchive();
-    for (auto _ : state)
-        if (ZlibTest(archive)) state.SkipWithError("test failed");
-}
-
-void BM_ExtractSmallFiles(benchmark::State& state) {
+void BM_ExtractSmallFilesVsUnzip(benchmark::State& state) {
     const std::string& archive = SmallArchive();
-    for (auto _ : state) {
-        std::string out = Folder() + "/ours-out";
-        std::system(("rm -rf " + out).c_str());
-        ::mkdir(out.c_str(), 0755);
-        zip::TArUnZipper u;
-        u.SetExtractOptions(zip::eoCreateDirs | zip::eoRestorePath);
-        u.SetBaseDirectory(out);
-        u.SetFileName(archive);
-        u.ExtractFiles("*");
-        u.CloseArchive();
-    }
-    state.SetItemsProcessed(state.iterations() * kFiles);
-}
-
-void BM_ExtractSmallFilesUnzip(benchmark::State& state) {
-    const std::string& archive = SmallArchive();
-    for (auto _ : state) {
-        std::string out = Folder() + "/unzip-out";
-        std::system(("rm -rf " + out).c_str());
-        if (std::system(("unzip -q -o " + archive + " -d " + out).c_str()) != 0) state.SkipWithError("unzip failed");
-    }
+    const std::string ours = Folder() + "/ours-out", peer = Folder() + "/unzip-out";
+    bool unzipFailed = false;
+    SideBySide(
+        state,
+        [&] {
+            std::system(("rm -rf " + ours + " " + peer).c_str());
+            ::mkdir(ours.c_str(), 0755);
+            Settle();
+        },
+        [&] {
+            zip::TArUnZipper u;
+            u.SetExtractOptions(zip::eoCreateDirs | zip::eoRestorePath);
+            u.SetBaseDirectory(ours);
+            u.SetFileName(archive);
+            u.ExtractFiles("*");
+            u.CloseArchive();
+        },
+        [&] { unzipFailed |= std::system(("unzip -q -o " + archive + " -d " + peer).c_str()) != 0; });
+    if (unzipFailed) state.SkipWithError("unzip failed");
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ZipSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ZipSmallFilesZlib)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_TestSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_TestSmallFilesZlib)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_TestLargeArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_TestLargeArchiveZlib)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_ExtractSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ExtractSmallFilesUnzip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ZipSmallFilesVsZlib)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_TestSmallFilesVsZlib)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_TestLargeArchiveVsZlib)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_ExtractSmallFilesVsUnzip)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);

@@ -301,10 +301,7 @@ void TArUnZipper::BindArchive() {
     TArZipArchive& a = *archive_;
     a.ExtractOptions = extractOptions_;
     a.PasswordRetries = passwordRetries_;
-    a.OnConfirmOverwrite = [this](std::string& name, bool& confirm) {
-        confirm = true;
-        if (OnConfirmOverwrite) OnConfirmOverwrite(name, confirm);
-    };
+    BindOverwriteQuestion();
     a.OnNeedPassword = [this](void*, std::string& pw) {
         if (OnNeedPassword) {
             OnNeedPassword(this, pw);
@@ -314,8 +311,21 @@ void TArUnZipper::BindArchive() {
     InstallUnzipperRoutines(a);
 }
 
+void TArUnZipper::BindOverwriteQuestion() {
+    // Without a handler every overwrite is confirmed, so the archive need not look for the
+    // file first (a file system call per member).
+    if (OnConfirmOverwrite)
+        archive_->OnConfirmOverwrite = [this](std::string& name, bool& confirm) {
+            confirm = true;
+            if (OnConfirmOverwrite) OnConfirmOverwrite(name, confirm);
+        };
+    else
+        archive_->OnConfirmOverwrite = nullptr;
+}
+
 void TArUnZipper::ExtractFiles(const std::string& fileMask) {
     if (!archive_) throw EArNoArchive();
+    BindOverwriteQuestion();  // the handler may have been set since the archive was opened
     archive_->ExtractFiles(fileMask);
 }
 

@@ -170,6 +170,8 @@ protected:
     void BindArchive() override;
 
 private:
+    // Hands OnConfirmOverwrite to the archive (nothing when it is not assigned).
+    void BindOverwriteQuestion();
     TArExtractOptions extractOptions_ = eoCreateDirs;
     uint8_t passwordRetries_ = 3;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <queue>
 
 #include "zip/extract.h"
 #include "zip/zip_crypt.h"
@@ -101,64 +100,63 @@ inline int DCode(int dist) {  // dist is distance - 1
 
 // Huffman code lengths for the frequencies, limited to maxBits, always at least two codes
 // (a missing one is added with frequency 1 the way decoders expect). Returns the largest
-// used symbol.
-int BuildLengths(std::vector<uint32_t>& freq, int n, int maxBits, uint8_t* lens) {
+// used symbol. Works in fixed arrays (n is at most 288): a block of a small member is over
+// before a heap-allocating construction would have paid for itself.
+int BuildLengths(uint32_t* freq, int n, int maxBits, uint8_t* lens) {
     std::fill(lens, lens + n, 0);
     int maxCode = -1, used = 0;
     for (int i = 0; i < n; ++i)
-        if (freq[static_cast<size_t>(i)]) {
+        if (freq[i]) {
             maxCode = i;
             ++used;
         }
     while (used < 2) {
         int add = maxCode < 2 ? ++maxCode : 0;
-        if (freq[static_cast<size_t>(add)] == 0) {
-            freq[static_cast<size_t>(add)] = 1;
+        if (freq[add] == 0) {
+            freq[add] = 1;
             ++used;
         } else {
             // Symbol 0 already counted: take the next unused one.
             int k = 0;
-            while (freq[static_cast<size_t>(k)]) ++k;
-            freq[static_cast<size_t>(k)] = 1;
+            while (freq[k]) ++k;
+            freq[k] = 1;
             maxCode = std::max(maxCode, k);
             ++used;
         }
     }
-    // Plain Huffman construction; ties go to the shallower subtree.
-    struct Node {
-        uint64_t freq;
-        int depth;
-        int id;
-    };
-    auto cmp = [](const Node& a, const Node& b) { return a.freq != b.freq ? a.freq > b.freq : a.depth > b.depth; };
-    std::priority_queue<Node, std::vector<Node>, decltype(cmp)> heap(cmp);
-    std::vector<int> parent(static_cast<size_t>(2 * n), -1);
+    // The leaves by frequency, then the classic two-queue construction: the combined nodes
+    // come out in order of weight, so the two lightest are always at the front of the leaves
+    // or of the combined nodes; on equal weight the leaf (the shallower subtree) goes first.
+    constexpr int kMax = 288;
+    uint64_t keys[kMax];
+    int m = 0;
     for (int i = 0; i < n; ++i)
-        if (freq[static_cast<size_t>(i)]) heap.push({freq[static_cast<size_t>(i)], 0, i});
-    int next = n;
-    while (heap.size() > 1) {
-        Node a = heap.top();
-        heap.pop();
-        Node b = heap.top();
-        heap.pop();
-        parent[static_cast<size_t>(a.id)] = next;
-        parent[static_cast<size_t>(b.id)] = next;
-        heap.push({a.freq + b.freq, std::max(a.depth, b.depth) + 1, next});
-        ++next;
+        if (freq[i]) keys[m++] = (uint64_t(freq[i]) << 16) | static_cast<uint64_t>(i);
+    std::sort(keys, keys + m);
+    uint64_t weight[2 * kMax];
+    int parent[2 * kMax];
+    for (int i = 0; i < m; ++i) weight[i] = keys[i] >> 16;
+    int leaf = 0, inner = m, end = m;
+    auto lightest = [&] { return leaf < m && (inner == end || weight[leaf] <= weight[inner]) ? leaf++ : inner++; };
+    while (end < 2 * m - 1) {
+        const int a = lightest();
+        const int b = lightest();
+        weight[end] = weight[a] + weight[b];
+        parent[a] = parent[b] = end;
+        ++end;
     }
-    std::vector<int> depth(static_cast<size_t>(next), 0);
-    for (int id = next - 2; id >= 0; --id)
-        if (parent[static_cast<size_t>(id)] >= 0) depth[static_cast<size_t>(id)] = depth[static_cast<size_t>(parent[static_cast<size_t>(id)])] + 1;
+    int depth[2 * kMax];
+    depth[end - 1] = 0;
+    for (int id = end - 2; id >= 0; --id) depth[id] = depth[parent[id]] + 1;
     bool over = false;
-    for (int i = 0; i < n; ++i)
-        if (freq[static_cast<size_t>(i)]) {
-            int d = depth[static_cast<size_t>(i)];
-            if (d > maxBits) {
-                d = maxBits;
-                over = true;
-            }
-            lens[i] = static_cast<uint8_t>(d);
+    for (int i = 0; i < m; ++i) {
+        int d = depth[i];
+        if (d > maxBits) {
+            d = maxBits;
+            over = true;
         }
+        lens[keys[i] & 0xFFFF] = static_cast<uint8_t>(d);
+    }
     if (over) {
         // Lengths clamped to the limit make an over-full code: lengthen the deepest codes below
         // the limit until it fits, then shorten codes while room is left, so the code is complete.
@@ -174,7 +172,7 @@ int BuildLengths(std::vector<uint32_t>& freq, int n, int maxBits, uint8_t* lens)
             int best = -1;
             for (int i = 0; i < n; ++i)
                 if (lens[i] && lens[i] < maxBits && (best < 0 || lens[i] > lens[best] ||
-                                                     (lens[i] == lens[best] && freq[static_cast<size_t>(i)] < freq[static_cast<size_t>(best)])))
+                                                     (lens[i] == lens[best] && freq[i] < freq[best])))
                     best = i;
             k -= uint64_t(1) << (maxBits - lens[best] - 1);
             ++lens[best];
@@ -184,7 +182,7 @@ int BuildLengths(std::vector<uint32_t>& freq, int n, int maxBits, uint8_t* lens)
             for (int i = 0; i < n; ++i)
                 if (lens[i] > 1 && (uint64_t(1) << (maxBits - lens[i])) <= full - k &&
                     (best < 0 || lens[i] > lens[best] ||
-                     (lens[i] == lens[best] && freq[static_cast<size_t>(i)] > freq[static_cast<size_t>(best)])))
+                     (lens[i] == lens[best] && freq[i] > freq[best])))
                     best = i;
             if (best < 0) break;
             k += uint64_t(1) << (maxBits - lens[best]);
@@ -219,8 +217,10 @@ struct TArZipHelper::State {
 };
 
 TArZipHelper::TArZipHelper(fw::TStream* source, TArZDecoder* decoder, fw::TStream** output, int64_t knownSize)
-    : source_(source), decoder_(decoder), output_(output), out_(8192) {
+    : source_(source), decoder_(decoder), output_(output) {
     UncompressedSize = knownSize >= 0 ? knownSize : source_ ? source_->Size() : 0;
+    // Sized to the member: a small one does not pay for clearing a large buffer.
+    out_.resize(static_cast<size_t>(std::clamp<int64_t>(UncompressedSize + 64, 256, 8192)));
 }
 
 TArZipHelper::~TArZipHelper() = default;
@@ -453,11 +453,12 @@ struct DeflateBlockWriter {
         uint8_t litLen[kLCodes + 2], distLen[kDCodes], blLen[kBLCodes];
         uint16_t litCode[kLCodes + 2], distCodeArr[kDCodes], blCode[kBLCodes];
         // The trees may add a code or two that never occur; the costs use the real counts.
-        std::vector<uint32_t> litTreeFreq = s.litFreq, distTreeFreq = s.distFreq;
+        uint32_t litTreeFreq[kLCodes + 2], distTreeFreq[kDCodes], blFreq[kBLCodes] = {};
+        std::copy(s.litFreq.begin(), s.litFreq.end(), litTreeFreq);
+        std::copy(s.distFreq.begin(), s.distFreq.end(), distTreeFreq);
         int maxL = BuildLengths(litTreeFreq, kLCodes, 15, litLen);
         int maxD = BuildLengths(distTreeFreq, kDCodes, 15, distLen);
-        std::vector<uint32_t> blFreq(kBLCodes, 0);
-        auto countBL = [&](int code, int) { ++blFreq[static_cast<size_t>(code)]; };
+        auto countBL = [&](int code, int) { ++blFreq[code]; };
         WalkLengths(litLen, maxL, countBL);
         WalkLengths(distLen, maxD, countBL);
         BuildLengths(blFreq, kBLCodes, 7, blLen);
@@ -466,7 +467,7 @@ struct DeflateBlockWriter {
             if (blLen[kBLOrder[maxBLIndex]] != 0) break;
 
         uint64_t dynBits = 5 + 5 + 4 + 3 * uint64_t(maxBLIndex + 1);
-        for (int i = 0; i < kBLCodes; ++i) dynBits += uint64_t(blFreq[static_cast<size_t>(i)]) * blLen[i];
+        for (int i = 0; i < kBLCodes; ++i) dynBits += uint64_t(blFreq[i]) * blLen[i];
         dynBits += 2ull * blFreq[16] + 3ull * blFreq[17] + 7ull * blFreq[18];
         uint64_t fixBits = 0;
         for (int i = 0; i < kLCodes; ++i) {
@@ -826,18 +827,18 @@ void CompressMember(TArZipArchive& archive, TArZipItem& item, fw::TStream* sourc
 
 void CompressFileMember(TArZipArchive& archive, TArZipItem& item, fw::TStream& output) {
     std::string path = item.DiskFileName.empty() ? archive.DiskPathFor(item.FileName()) : item.DiskFileName;
+    // Date, attributes and size come from the open file (one look-up of the name); a file
+    // that changes before it is read whole is caught by the check of the bytes read.
+    fw::TFileStream file(path, fw::fmOpenRead);
+    const fw::TFileStream::TOpenedInfo& info = file.OpenedInfo();
+    if (info.Size > 0xFFFFFFFFll - 12) throw EArZipTooLarge();
     TDosStamp stamp;
     uint32_t attributes = 0;
-    int64_t size = 0;
-    const bool known = FileDosInfo(path, stamp, attributes, size);
-    if (known && size > 0xFFFFFFFFll - 12) throw EArZipTooLarge();
-    fw::TFileStream file(path, fw::fmOpenRead);
+    DosInfoFromStat(path, info.ModifiedSeconds, info.Mode, stamp, attributes);
     item.Header.ExternalFileAttributes = attributes;
     item.Header.LastModFileDate = stamp.Date;
     item.Header.LastModFileTime = stamp.Time;
-    // The size from the same look-up as the date; a file that changes before it is read
-    // whole is caught by the check of the bytes read.
-    CompressMember(archive, item, &file, output, known ? size : file.Size());
+    CompressMember(archive, item, &file, output, info.Size);
 }
 
 // ---------------------------------------------------------------- raw helpers

@@ -68,19 +68,25 @@ DecodeEntry Meaning(TableKind kind, int s, int bits) {
 // Builds a table from code lengths. Over-subscribed sets always fail; incomplete sets fail
 // unless they hold a single one-bit code or `allowIncomplete` is given. An all-zero set builds
 // a table whose every entry is invalid.
+// The symbols are taken in code order (by length, then by symbol) while the code itself is
+// counted up in bit-reversed form, so each entry lands where the input bits index it without
+// reversing every code; a code longer than root opens a sub-table the first time its root
+// prefix is met, sized by the codes still to come. A complete code covers every entry, so the
+// table is cleared first only for an incomplete one.
 void BuildTable(const uint8_t* lengths, int n, int root, bool allowIncomplete, TableKind kind, std::vector<DecodeEntry>& t) {
-    // Counted in four interleaved tallies: runs of one length do not wait on one counter.
-    int tally[4][16] = {};
+    int count[16] = {};
     for (int i = 0; i < n; ++i) {
         if (lengths[i] > 15) throw EArZipInflateBlock();
-        ++tally[i & 3][lengths[i]];
+        ++count[lengths[i]];
     }
-    int count[16];
-    for (int l = 0; l < 16; ++l) count[l] = tally[0][l] + tally[1][l] + tally[2][l] + tally[3][l];
     const DecodeEntry invalid{0, 0, opInvalid};
-    t.assign(size_t(1) << root, invalid);
-    int used = n - count[0];
-    if (used == 0) return;
+    const size_t rootSize = size_t(1) << root;
+    const int used = n - count[0];
+    if (used == 0) {
+        if (t.size() < rootSize) t.resize(rootSize);
+        std::fill(t.begin(), t.begin() + static_cast<ptrdiff_t>(rootSize), invalid);
+        return;
+    }
     int left = 1;
     for (int l = 1; l <= 15; ++l) {
         left <<= 1;
@@ -88,40 +94,57 @@ void BuildTable(const uint8_t* lengths, int n, int root, bool allowIncomplete, T
         if (left < 0) throw EArZipInflateBlock();
     }
     if (left > 0 && !allowIncomplete && !(used == 1 && count[1] == 1)) throw EArZipInflateBlock();
-    int next[16] = {};
-    int code = 0;
-    for (int l = 1; l <= 15; ++l) {
-        code = (code + count[l - 1]) << 1;
-        next[l] = code;
-    }
-    // Codes longer than root: each root prefix's longest code sizes its sub-table.
-    int codes[320];
-    uint8_t subMax[1 << kLitRoot] = {};
-    for (int s = 0; s < n; ++s) {
-        int l = lengths[s];
-        if (!l) continue;
-        codes[s] = ReverseLowBits(static_cast<uint16_t>(next[l]++), l);
-        if (l > root) {
-            int pre = codes[s] & ((1 << root) - 1);
-            subMax[pre] = static_cast<uint8_t>(std::max<int>(subMax[pre], l - root));
-        }
-    }
-    for (int pre = 0; pre < (1 << root); ++pre) {
-        if (!subMax[pre]) continue;
-        t[static_cast<size_t>(pre)] = {static_cast<uint16_t>(t.size()), static_cast<uint8_t>(root), static_cast<uint8_t>(opLink | subMax[pre])};
-        t.resize(t.size() + (size_t(1) << subMax[pre]), invalid);
-    }
-    for (int s = 0; s < n; ++s) {
-        int l = lengths[s];
-        if (!l) continue;
-        int c = codes[s];
-        DecodeEntry e = Meaning(kind, s, l);
-        if (l <= root) {
-            for (int i = c; i < (1 << root); i += 1 << l) t[static_cast<size_t>(i)] = e;
-        } else {
-            const DecodeEntry link = t[static_cast<size_t>(c & ((1 << root) - 1))];
-            int subBits = link.op & 15;
-            for (int i = c >> root; i < (1 << subBits); i += 1 << (l - root)) t[link.val + static_cast<size_t>(i)] = e;
+    const bool incomplete = left > 0;
+    // The symbols in code order.
+    int offset[16];
+    offset[1] = 0;
+    for (int l = 1; l < 15; ++l) offset[l + 1] = offset[l] + count[l];
+    uint16_t sorted[320];
+    for (int s = 0; s < n; ++s)
+        if (lengths[s]) sorted[offset[lengths[s]]++] = static_cast<uint16_t>(s);
+    int maxLen = 15;
+    while (count[maxLen] == 0) --maxLen;
+
+    if (t.size() < rootSize) t.resize(rootSize);
+    if (incomplete) std::fill(t.begin(), t.begin() + static_cast<ptrdiff_t>(rootSize), invalid);
+    const uint32_t rootMask = static_cast<uint32_t>(rootSize - 1);
+    uint32_t code = 0;  // the next code, bit-reversed
+    size_t next = rootSize;  // where the next sub-table goes
+    uint32_t prefix = ~0u;   // the root prefix of the current sub-table
+    size_t sub = 0;          // its start
+    int subBits = 0;         // its width
+    int idx = 0;
+    for (int len = 1; len <= maxLen; ++len) {
+        // count[] keeps the codes not yet placed: a sub-table is sized by those.
+        for (; count[len] > 0; --count[len]) {
+            const DecodeEntry e = Meaning(kind, sorted[idx++], len);
+            if (len <= root) {
+                for (uint32_t i = code; i < rootSize; i += uint32_t(1) << len) t[i] = e;
+            } else {
+                if ((code & rootMask) != prefix) {
+                    // A new root prefix: its sub-table is as wide as the codes under it need.
+                    prefix = code & rootMask;
+                    subBits = len - root;
+                    int room = 1 << subBits;
+                    while (subBits + root < maxLen) {
+                        room -= count[subBits + root];
+                        if (room <= 0) break;
+                        ++subBits;
+                        room <<= 1;
+                    }
+                    sub = next;
+                    next += size_t(1) << subBits;
+                    if (t.size() < next) t.resize(next);
+                    if (incomplete) std::fill(t.begin() + static_cast<ptrdiff_t>(sub), t.begin() + static_cast<ptrdiff_t>(next), invalid);
+                    t[prefix] = {static_cast<uint16_t>(sub), static_cast<uint8_t>(root), static_cast<uint8_t>(opLink | subBits)};
+                }
+                const size_t subSize = size_t(1) << subBits;
+                for (size_t i = code >> root; i < subSize; i += size_t(1) << (len - root)) t[sub + i] = e;
+            }
+            // The next code of this length, counting in reversed bit order.
+            uint32_t incr = uint32_t(1) << (len - 1);
+            while (code & incr) incr >>= 1;
+            code = incr ? (code & (incr - 1)) + incr : 0;
         }
     }
 }
@@ -412,7 +435,20 @@ void TArUnzipHelper::Inflate() {
         return e;
     };
 
-    std::vector<DecodeEntry> lit, dist, clt;
+    // The dynamic tables are kept from one member to the next in this thread (a member of a
+    // few KB spends more on making its tables than on decoding); a nested inflate on the same
+    // thread (from a progress handler) makes its own.
+    struct Tables {
+        std::vector<DecodeEntry> lit, dist, clt;
+    };
+    static thread_local std::unique_ptr<Tables> spare;
+    struct Hold {
+        std::unique_ptr<Tables> t;
+        ~Hold() { spare = std::move(t); }
+    } hold{spare ? std::move(spare) : std::make_unique<Tables>()};
+    std::vector<DecodeEntry>& lit = hold.t->lit;
+    std::vector<DecodeEntry>& dist = hold.t->dist;
+    std::vector<DecodeEntry>& clt = hold.t->clt;
     bool last = false;
     while (!last) {
         last = GetBits(1) != 0;
@@ -467,7 +503,12 @@ void TArUnzipHelper::Inflate() {
             uint8_t lens[286 + 30] = {};
             int total = hlit + hdist;
             for (int i = 0; i < total;) {
-                int sym = decodeSlow(clt, kCodeLenRoot).val;
+                // One refill covers a code (at most 7 bits) and its repeat count (at most 7).
+                NeedBits(14);
+                const DecodeEntry e = clt[bitBuf_ & ((1u << kCodeLenRoot) - 1)];
+                if (e.op == opInvalid) throw EArZipInflateBlock();
+                TakeBits(e.bits);
+                const int sym = e.val;
                 if (sym < 16) {
                     lens[i++] = static_cast<uint8_t>(sym);
                     continue;
@@ -477,11 +518,11 @@ void TArUnzipHelper::Inflate() {
                 if (sym == 16) {
                     if (i == 0) throw EArZipInflateBlock();
                     val = lens[i - 1];
-                    rep = 3 + static_cast<int>(GetBits(2));
+                    rep = 3 + static_cast<int>(TakeBits(2));
                 } else if (sym == 17) {
-                    rep = 3 + static_cast<int>(GetBits(3));
+                    rep = 3 + static_cast<int>(TakeBits(3));
                 } else {
-                    rep = 11 + static_cast<int>(GetBits(7));
+                    rep = 11 + static_cast<int>(TakeBits(7));
                 }
                 if (i + rep > total) throw EArZipInflateBlock();
                 while (rep--) lens[i++] = val;

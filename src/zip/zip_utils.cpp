@@ -289,6 +289,20 @@ int64_t UnixFromDosStamp(uint16_t date, uint16_t time) {
     tmv.tm_isdst = -1;
     if (tmv.tm_mon < 0) tmv.tm_mon = 0;
     if (tmv.tm_mday == 0) tmv.tm_mday = 1;
+    // mktime looks the time zone file up again on every call (a file system call per
+    // extracted member). Away from a change of the zone's offset the answer is the fields read
+    // as UTC less that offset, which localtime_r gives without the look-up; within two days of
+    // a change (summer time), mktime decides as before.
+    struct tm utc = tmv;
+    const time_t asUtc = ::timegm(&utc);
+    if (asUtc != static_cast<time_t>(-1)) {
+        const time_t probes[3] = {asUtc - 2 * 86400, asUtc, asUtc + 2 * 86400};
+        struct tm local[3] {};
+        if (::localtime_r(&probes[0], &local[0]) && ::localtime_r(&probes[1], &local[1]) &&
+            ::localtime_r(&probes[2], &local[2]) && local[0].tm_gmtoff == local[1].tm_gmtoff &&
+            local[1].tm_gmtoff == local[2].tm_gmtoff)
+            return static_cast<int64_t>(asUtc) - local[1].tm_gmtoff;
+    }
     return static_cast<int64_t>(::mktime(&tmv));
 }
 
@@ -299,13 +313,18 @@ TDosStamp DosStampNow() {
 bool FileDosInfo(const std::string& path, TDosStamp& stamp, uint32_t& attributes, int64_t& size) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
-    stamp = DosStampFromUnix(static_cast<int64_t>(st.st_mtime));
-    attributes = S_ISDIR(st.st_mode) ? faDirectory : faArchive;
-    if (!(st.st_mode & S_IWUSR)) attributes |= faReadOnly;
-    std::string name = ExtractDosFileName(path);
-    if (!name.empty() && name[0] == '.') attributes |= faHidden;
+    DosInfoFromStat(path, static_cast<int64_t>(st.st_mtime), static_cast<uint32_t>(st.st_mode), stamp, attributes);
     size = static_cast<int64_t>(st.st_size);
     return true;
+}
+
+void DosInfoFromStat(const std::string& path, int64_t modifiedSeconds, uint32_t mode, TDosStamp& stamp, uint32_t& attributes) {
+    stamp = DosStampFromUnix(modifiedSeconds);
+    attributes = S_ISDIR(mode) ? faDirectory : faArchive;
+    if (!(mode & S_IWUSR)) attributes |= faReadOnly;
+    const size_t slash = path.find_last_of("/\\:");
+    const size_t first = slash == std::string::npos ? 0 : slash + 1;
+    if (first < path.size() && path[first] == '.') attributes |= faHidden;
 }
 
 void SetFileDosInfo(const std::string& path, uint16_t date, uint16_t time, uint32_t attributes) {

@@ -80,6 +80,8 @@ int64_t UnixFromDosStamp(uint16_t date, uint16_t time);
 TDosStamp DosStampNow();
 // Time stamp, DOS attribute bits and size of a file; false when it cannot be examined.
 bool FileDosInfo(const std::string& path, TDosStamp& stamp, uint32_t& attributes, int64_t& size);
+// The same from a modification time and mode bits already looked up (of the file at path).
+void DosInfoFromStat(const std::string& path, int64_t modifiedSeconds, uint32_t mode, TDosStamp& stamp, uint32_t& attributes);
 // Sets a file's modification time from a DOS stamp and its write permission from the
 // read-only attribute bit (errors ignored).
 void SetFileDosInfo(const std::string& path, uint16_t date, uint16_t time, uint32_t attributes);

@@ -215,6 +215,33 @@ TEST(Inflate, StoredFixedAndDynamicBlocksInOneStream) {
     EXPECT_EQ(InflateBytes(stream, static_cast<uint32_t>(expect.size())), expect);
 }
 
+// Byte frequencies that grow like the Fibonacci numbers make a Huffman code far deeper than
+// the decoder's first table level: literal codes of every length up to the limit of 15 bits,
+// under many different first-level prefixes, each needing its own second-level table. The
+// bytes are shuffled so that few matches hide the literals. Both the first member (which
+// builds the tables) and a second one (which reuses them) must come back exactly.
+TEST(Inflate, DeepCodesUnderManyPrefixesRoundTrip) {
+    std::string data;
+    uint32_t a = 1, b = 1;
+    for (int sym = 0; sym < 24; ++sym) {
+        data.append(a, static_cast<char>('A' + sym));
+        uint32_t c = a + b;
+        a = b;
+        b = c;
+    }
+    uint32_t x = 99;
+    for (size_t i = data.size() - 1; i > 0; --i) {
+        x = x * 134775813u + 1;
+        std::swap(data[i], data[static_cast<size_t>((uint64_t(x) * (i + 1)) >> 32)]);
+    }
+    for (int level : {1, 6, 9}) {
+        const std::string packed = DeflateBytes(data, level);
+        EXPECT_TRUE(InflateBytes(packed, static_cast<uint32_t>(data.size())) == data) << level;
+        const std::string small = data.substr(0, 3000);
+        EXPECT_TRUE(InflateBytes(DeflateBytes(small, level), 3000) == small) << level;
+    }
+}
+
 TEST(Inflate, MatchAtTheFullWindowDistance) {
     std::string head = RandomBytes(32768, 21);
     BitWriter w;

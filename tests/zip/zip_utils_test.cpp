@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
+
 #include "zip/zip_exceptions.h"
 #include "zip/zip_utils.h"
 
@@ -159,6 +164,84 @@ TEST(ZipTime, DosStampRoundTrip) {
     TDosStamp back = DosStampFromUnix(t);
     EXPECT_EQ(back.Date, s.Date);
     EXPECT_EQ(back.Time, s.Time);
+}
+
+namespace {
+
+// The conversion by mktime alone, as the library did it before it skipped the time zone
+// file's look-up away from offset changes.
+int64_t ByMktime(uint16_t date, uint16_t time) {
+    struct tm tmv {};
+    tmv.tm_year = ((date >> 9) & 0x7F) + 80;
+    tmv.tm_mon = ((date >> 5) & 0x0F) - 1;
+    tmv.tm_mday = date & 0x1F;
+    tmv.tm_hour = (time >> 11) & 0x1F;
+    tmv.tm_min = (time >> 5) & 0x3F;
+    tmv.tm_sec = (time & 0x1F) * 2;
+    tmv.tm_isdst = -1;
+    if (tmv.tm_mon < 0) tmv.tm_mon = 0;
+    if (tmv.tm_mday == 0) tmv.tm_mday = 1;
+    return static_cast<int64_t>(::mktime(&tmv));
+}
+
+// Sets TZ for the test's lifetime.
+struct ZoneScope {
+    std::string old;
+    bool had;
+    explicit ZoneScope(const char* zone) : had(std::getenv("TZ") != nullptr) {
+        if (had) old = std::getenv("TZ");
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ZoneScope() {
+        if (had) ::setenv("TZ", old.c_str(), 1);
+        else ::unsetenv("TZ");
+        ::tzset();
+    }
+};
+
+}  // namespace
+
+// A member's date and time become the same file time as mktime makes of them, in zones with
+// summer time (every half hour through the days around both changes of 2021, where local
+// times repeat or do not exist) and with the out-of-range fields a damaged header may hold
+// (month 0 or 13-15, day 0 or 31 in a short month, hour 24-31, minute 60-63, second 60-62).
+TEST(ZipTime, FileTimeFromDosStampMatchesMktime) {
+    struct Zone {
+        const char* tz;
+        int springMonth, springDay, autumnMonth, autumnDay;
+    };
+    const Zone zones[] = {{"America/New_York", 3, 14, 11, 7}, {"Europe/Berlin", 3, 28, 10, 31}, {"UTC", 6, 1, 12, 1}};
+    auto stamp = [](int y, int mo, int d, int h, int mi, int s2) {
+        return std::pair<uint16_t, uint16_t>(static_cast<uint16_t>(((y - 1980) << 9) | (mo << 5) | d),
+                                             static_cast<uint16_t>((h << 11) | (mi << 5) | s2));
+    };
+    for (const Zone& z : zones) {
+        ZoneScope scope(z.tz);
+        for (int change = 0; change < 2; ++change) {
+            const int mo = change == 0 ? z.springMonth : z.autumnMonth, day = change == 0 ? z.springDay : z.autumnDay;
+            for (int d = day - 3; d <= day + 3; ++d)
+                for (int half = 0; half < 48; ++half) {
+                    auto [date, time] = stamp(2021, mo, d, half / 2, (half % 2) * 30, 7);
+                    ASSERT_EQ(UnixFromDosStamp(date, time), ByMktime(date, time)) << z.tz << " " << mo << "/" << d << " " << half;
+                }
+        }
+        const std::pair<uint16_t, uint16_t> odd[] = {stamp(2021, 0, 10, 12, 0, 0),  stamp(2021, 13, 10, 12, 0, 0),
+                                                     stamp(2021, 15, 31, 12, 0, 0), stamp(2021, 2, 0, 12, 0, 0),
+                                                     stamp(2021, 2, 31, 12, 0, 0),  stamp(2021, 11, 7, 31, 63, 31),
+                                                     stamp(2021, 3, 13, 24, 60, 30), stamp(1980, 1, 1, 0, 0, 0),
+                                                     stamp(2107, 12, 31, 23, 59, 29)};
+        for (auto [date, time] : odd) EXPECT_EQ(UnixFromDosStamp(date, time), ByMktime(date, time)) << z.tz << " " << date << " " << time;
+        // A year of stamps from a fixed generator, every field in its full bit range.
+        uint32_t x = 12345;
+        for (int i = 0; i < 2000; ++i) {
+            x = x * 134775813u + 1;
+            const uint16_t date = static_cast<uint16_t>(((30 + (x >> 8) % 40) << 9) | ((x >> 16) & 0x1FF));
+            x = x * 134775813u + 1;
+            const uint16_t time = static_cast<uint16_t>(x >> 16);
+            ASSERT_EQ(UnixFromDosStamp(date, time), ByMktime(date, time)) << z.tz << " " << date << " " << time;
+        }
+    }
 }
 
 TEST(ZipMessages, TableLookups) {

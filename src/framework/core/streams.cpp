@@ -179,10 +179,18 @@ TFileStream::TFileStream(const std::string& fileName, uint32_t mode) : fileName_
     fd_ = ::open(fileName.c_str(), flags);
     if (fd_ < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        throw EFOpenError("Cannot open file \"" + fileName + "\". Is a directory");
+    if (::fstat(fd_, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            throw EFOpenError("Cannot open file \"" + fileName + "\". Is a directory");
+        }
+        regular_ = S_ISREG(st.st_mode);
+        opened_.Size = static_cast<int64_t>(st.st_size);
+        opened_.ModifiedSeconds = static_cast<int64_t>(st.st_mtime);
+        opened_.Mode = static_cast<uint32_t>(st.st_mode);
+    } else {
+        regular_ = false;
     }
 }
 
@@ -196,13 +204,16 @@ TFileStream::~TFileStream() {
 
 namespace {
 // pread / pwrite of the whole count unless the file ends or fails; returns the bytes moved.
-int64_t PreadAll(int fd, uint8_t* p, int64_t count, int64_t at) {
+// With `endAtShort` (a regular file) a short read is the end.
+int64_t PreadAll(int fd, uint8_t* p, int64_t count, int64_t at, bool endAtShort) {
     int64_t done = 0;
     while (done < count) {
-        ssize_t n = ::pread(fd, p + done, static_cast<size_t>(std::min<int64_t>(count - done, kMaxChunk * 64)), at + done);
+        const int64_t want = std::min<int64_t>(count - done, kMaxChunk * 64);
+        ssize_t n = ::pread(fd, p + done, static_cast<size_t>(want), at + done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += n;
+        if (endAtShort && n < want) break;
     }
     return done;
 }
@@ -247,13 +258,13 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
     if (done == count) return done;
     // A large rest goes straight to the caller; a small one refills the buffer.
     if (count - done >= kBufferSize) {
-        int64_t n = PreadAll(fd_, out + done, count - done, pos_);
+        int64_t n = PreadAll(fd_, out + done, count - done, pos_, regular_);
         pos_ += n;
         return done + n;
     }
     if (!buf_) buf_.reset(new uint8_t[kBufferSize]);
     readStart_ = pos_;
-    readLen_ = PreadAll(fd_, buf_.get(), kBufferSize, pos_);
+    readLen_ = PreadAll(fd_, buf_.get(), kBufferSize, pos_, regular_);
     int64_t n = std::min(count - done, readLen_);
     std::memcpy(out + done, buf_.get(), static_cast<size_t>(n));
     pos_ += n;

@@ -96,6 +96,15 @@ public:
     const std::string& FileName() const { return fileName_; }
     // Writes what is buffered and syncs the file to disk.
     void Flush();
+    // What the file was when this stream opened it (an existing file; for fmCreate Size is 0
+    // and the rest unknown): callers that need the date or size of the file they read take it
+    // here rather than looking the name up a second time.
+    struct TOpenedInfo {
+        int64_t Size = 0;
+        int64_t ModifiedSeconds = 0;  // Unix time
+        uint32_t Mode = 0;            // the file's mode bits (type and permissions)
+    };
+    const TOpenedInfo& OpenedInfo() const { return opened_; }
 
 private:
     static constexpr int64_t kBufferSize = 65536;
@@ -104,6 +113,10 @@ private:
     std::string fileName_;
     int fd_ = -1;
     bool writable_ = true;
+    // A regular file answers a read short only at its end, so no second read is needed to
+    // learn that (pipes and devices may answer short at any time).
+    bool regular_ = true;
+    TOpenedInfo opened_;
     int64_t pos_ = 0;
     std::unique_ptr<uint8_t[]> buf_;  // kBufferSize bytes, made (not cleared) at first use
     int64_t readStart_ = 0, readLen_ = 0;    // file bytes held for reading
