@@ -135,10 +135,15 @@ void DefineReference(TFiler& filer, const std::string& name, TComponent* current
 
 // "Combo": the list grid of a line's or cell's own combo settings written as a component,
 // whatever the running save's mask (the list is one whole).
-void DefineCombo(TFiler& filer, TgdCombo* own, bool stored, const std::function<TgdCombo*()>& make) {
+void DefineCombo(TFiler& filer, const TgdBaseGrid& g, TgdCombo* own, bool stored,
+                 const std::function<TgdCombo*()>& make) {
+    const bool listGrid = g.IsDropDownListGrid();
     filer.DefineBinaryProperty(
         "Combo",
-        [make](TStream& s) {
+        [make, listGrid](TStream& s) {
+            // The lines of a list take no lists of their own: a list inside a list (only a
+            // damaged or made-up stream has one) is skipped, so nesting cannot run deep.
+            if (listGrid) return;
             TgdCombo* combo = make();
             combo->Reset();
             TgdComboGrid* list = combo->ListGrid();
@@ -413,7 +418,7 @@ void DefineColExtras(TPersistent& instance, TFiler& filer) {
         c.SetDateTimeDef(FindLinked<TgdDateTimeDefComponent>(g, name));
     });
     const bool own = !c.Settings().ParentCombo && c.ButtonType() == TgdButtonType::btCombo && c.DataCol() >= 1;
-    DefineCombo(filer, own ? g.ColCombo(c.DataCol()) : nullptr, own, [&c, &g] { return g.ColCombo(c.DataCol()); });
+    DefineCombo(filer, g, own ? g.ColCombo(c.DataCol()) : nullptr, own, [&c, &g] { return g.ColCombo(c.DataCol()); });
 }
 
 // Row settings without a setter of their own on the row object are changed in its settings
@@ -492,7 +497,7 @@ void DefineRowExtras(TPersistent& instance, TFiler& filer) {
                         g.SetRowDateTimeDef(row, FindLinked<TgdDateTimeDefComponent>(g, name));
                     });
     const bool own = !r.Settings().ParentCombo && r.Settings().ButtonType == TgdButtonType::btCombo && row >= 1;
-    DefineCombo(filer, own ? g.RowCombo(row) : nullptr, own, [&g, row] { return g.RowCombo(row); });
+    DefineCombo(filer, g, own ? g.RowCombo(row) : nullptr, own, [&g, row] { return g.RowCombo(row); });
 }
 
 // A cell setting read from and written to the grid's cell set through the handle.
@@ -567,7 +572,7 @@ void DefineCellExtras(TPersistent& instance, TFiler& filer) {
                         g.SetCellDateTimeDef(col, row, FindLinked<TgdDateTimeDefComponent>(g, name));
                     });
     const bool own = !settings().ParentCombo && settings().ButtonType == TgdButtonType::btCombo;
-    DefineCombo(filer, own ? g.CellCombo(col, row) : nullptr, own, [&g, col, row] { return g.CellCombo(col, row); });
+    DefineCombo(filer, g, own ? g.CellCombo(col, row) : nullptr, own, [&g, col, row] { return g.CellCombo(col, row); });
 }
 
 // ---- the collections ----

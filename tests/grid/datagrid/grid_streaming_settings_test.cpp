@@ -260,3 +260,25 @@ TEST(GridStreamingSettings, AnOlderHeadingAlignmentEqualToTheKeptOneChangesNothi
     s.g.SetLegacyHeadingAlignment(0);
     EXPECT_EQ(s.g.HeadingHorzAlignment(), TgdHorzAlignment::htaDefault);
 }
+
+TEST(GridStreamingSettings, AListInsideAListIsSkippedOnReading) {
+    Sheet a, b;
+    a.g.GetCol(3)->SetButtonType(TgdButtonType::btCombo);
+    TgdComboGrid* outer = a.g.ColCombo(3)->ListGrid();
+    outer->SetRows(2);
+    // Made up through the cell accessors: the list's cell carries a list of its own.
+    outer->SetCellButtonType(1, 1, TgdButtonType::btCombo);
+    TgdComboGrid* inner = outer->CellCombo(1, 1)->ListGrid();
+    inner->SetStoreData(true);
+    inner->SetRows(1);
+    inner->SetCellValue(1, 1, TgdVariant(std::string("Deep")));
+    fw::TMemoryStream m;
+    fw::WriteComponentToStream(m, a.g);
+    ASSERT_TRUE(Contains(m, "Deep")) << "the writer keeps what it was given";
+    m.SetPosition(0);
+    fw::ReadComponentFromStream(m, b.g);
+    ASSERT_FALSE(b.g.ColParentCombo(3));
+    TgdComboGrid* read = b.g.ColCombo(3)->ListGrid();
+    EXPECT_EQ(read->Rows(), 2);
+    EXPECT_TRUE(read->CellParentCombo(1, 1) || read->CellCombo(1, 1)->ListGrid()->Rows() == 0);
+}
