@@ -336,7 +336,7 @@ bool ControlBridge::Mouse(QWidget* w, QMouseEvent* me) {
     NoteMousePosition(screen);
     // A drag in progress takes the mouse.
     if (me->type() == QEvent::MouseMove && GetCaptureControl() == c && DragMouseMove(screen)) return true;
-    if (me->type() == QEvent::MouseButtonRelease && b == mbLeft && GetCaptureControl() == c && c->Dragging()) {
+    if (me->type() == QEvent::MouseButtonRelease && b == mbLeft && GetCaptureControl() == c && c->DragStarted()) {
         Guarded(c, [&] { DragMouseUp(screen); });
         return true;
     }

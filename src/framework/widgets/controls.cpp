@@ -605,7 +605,9 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
     }
 }
 
-bool TControl::Dragging() const { return gDrag.source == handle_ && gDrag.active; }
+bool TControl::Dragging() const { return gDrag.source == handle_; }
+
+bool TControl::DragStarted() const { return gDrag.source == handle_ && gDrag.active; }
 
 void TControl::EndDrag(bool Drop) {
     if (gDrag.source != handle_) return;

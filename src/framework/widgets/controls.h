@@ -205,7 +205,11 @@ public:
     void BeginDrag(bool Immediate, int Threshold = -1);
     // Ends the drag; with drop, the control under the mouse that accepts it gets it.
     void EndDrag(bool Drop);
+    // True from BeginDrag on, also while a drag waits for its threshold, as the class
+    // library's Dragging answers.
     bool Dragging() const;
+    // The drag passed its threshold (or started at once): the mouse now drags.
+    bool DragStarted() const;
     // Another control is dragged over this one: Accept says whether it may drop here.
     virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
     virtual void DragDrop(TObject* Source, int X, int Y);

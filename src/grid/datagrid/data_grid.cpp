@@ -204,3 +204,30 @@ bool TgdBaseGrid::CheckIndex(int kind, int32_t index, int32_t upper, int32_t low
 }
 
 }  // namespace grid
+
+namespace grid {
+
+void TgdBaseGrid::SetHeadingHorzAlignment(TgdHorzAlignment a) {
+    if (a == headingHorzAlignment_) return;
+    headingHorzAlignment_ = a;
+    legacyHeadingAlignment_ = a == TgdHorzAlignment::htaRight ? 1 : a == TgdHorzAlignment::htaCenter ? 2 : 0;
+    RepaintHeadingRow();
+}
+
+void TgdBaseGrid::SetLegacyHeadingAlignment(uint8_t alignment) {
+    if (alignment == legacyHeadingAlignment_) return;
+    legacyHeadingAlignment_ = alignment;
+    headingHorzAlignment_ = alignment == 1 ? TgdHorzAlignment::htaRight
+                            : alignment == 2 ? TgdHorzAlignment::htaCenter
+                                             : TgdHorzAlignment::htaDefault;
+    RepaintHeadingRow();
+}
+
+void TgdBaseGrid::RepaintButtons() {
+    // The buttons are sized from these settings when painted: the cells showing them and
+    // the editor standing beside one take the new look.
+    Invalidate();
+    if (editorShown_) RefreshEditor(true);
+}
+
+}  // namespace grid

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/core/streams.h"
+#include "framework/core/string_list.h"
 #include "framework/core/variant.h"
 #include "grid/base/cell_storage.h"
 #include "grid/base/custom_grid.h"
@@ -73,6 +74,19 @@ public:                                                \
     }                                                  \
                                                        \
 private:                                               \
+    Type Name##_ = Default;
+
+// An appearance setting whose change repaints only the part of the grid it shows in.
+#define GD_APPEARANCE_PROPERTY(Type, Name, Default, Repaint) \
+public:                                                      \
+    Type Name() const { return Name##_; }                    \
+    void Set##Name(Type v) {                                 \
+        if (v == Name##_) return;                            \
+        Name##_ = v;                                         \
+        Repaint();                                           \
+    }                                                        \
+                                                             \
+private:                                                     \
     Type Name##_ = Default;
 
 // The window timers of the data grid (the base grid's automatic scrolling uses id 1 too,
@@ -158,6 +172,21 @@ public:
     void SetVersion(const std::string&) {}
     const fw::TFont& HeadingFont() const { return headingFont_; }
     fw::TFont& HeadingFont() { return headingFont_; }
+    // The heading alignment, with the alignment of older streams kept beside it (0 left,
+    // 1 right, 2 centre); an older stream's alignment equal to the kept one changes nothing.
+    TgdHorzAlignment HeadingHorzAlignment() const { return headingHorzAlignment_; }
+    void SetHeadingHorzAlignment(TgdHorzAlignment a);
+    void SetLegacyHeadingAlignment(uint8_t alignment);
+    uint8_t LegacyHeadingAlignment() const { return legacyHeadingAlignment_; }
+    // The repaints of the appearance settings: the heading row (while shown, or always), the
+    // row bar, the cells with buttons and the editor; the spin delays repaint nothing.
+    void RepaintHeadingRow() {
+        if (HeadingOn()) InvalidateRow(0);
+    }
+    void RepaintHeadingRowAlways() { InvalidateRow(0); }
+    void RepaintRowBar() { InvalidateCol(0); }
+    void RepaintButtons();
+    void KeepsItsValue() {}
 
     GD_STORED_PROPERTY(TgdCellSelectMode, CellSelectMode, TgdCellSelectMode::cmRange)
     GD_STORED_PROPERTY(TgdColSelectMode, ColSelectMode, TgdColSelectMode::csMulti)
@@ -186,14 +215,13 @@ public:
     GD_STORED_PROPERTY(fw::TColor, HeadingColor, fw::clBtnFace)
     GD_STORED_PROPERTY(bool, Heading3D, true)
     GD_STORED_PROPERTY(bool, HeadingParentFont, true)
-    GD_STORED_PROPERTY(TgdHorzAlignment, HeadingHorzAlignment, TgdHorzAlignment::htaDefault)
-    GD_STORED_PROPERTY(TgdVertAlignment, HeadingVertAlignment, TgdVertAlignment::vtaDefault)
-    GD_STORED_PROPERTY(TgdWordWrap, HeadingWordWrap, TgdWordWrap::wwDefault)
-    GD_STORED_PROPERTY(TgdHeadingButton, HeadingButton, TgdHeadingButton::hbNone)
+    GD_APPEARANCE_PROPERTY(TgdVertAlignment, HeadingVertAlignment, TgdVertAlignment::vtaDefault, RepaintHeadingRow)
+    GD_APPEARANCE_PROPERTY(TgdWordWrap, HeadingWordWrap, TgdWordWrap::wwDefault, RepaintHeadingRow)
+    GD_APPEARANCE_PROPERTY(TgdHeadingButton, HeadingButton, TgdHeadingButton::hbNone, RepaintHeadingRowAlways)
     GD_STORED_PROPERTY(TgdHorzAlignment, HorzAlignment, TgdHorzAlignment::htaDefault)
     GD_STORED_PROPERTY(TgdVertAlignment, VertAlignment, TgdVertAlignment::vtaDefault)
     GD_STORED_PROPERTY(TgdWordWrap, WordWrap, TgdWordWrap::wwDefault)
-    GD_STORED_PROPERTY(TgdVertAlignment, RowBarAlignment, TgdVertAlignment::vtaDefault)
+    GD_APPEARANCE_PROPERTY(TgdVertAlignment, RowBarAlignment, TgdVertAlignment::vtaDefault, RepaintRowBar)
     GD_STORED_PROPERTY(bool, RowBarIndicator, true)
     GD_STORED_PROPERTY(fw::TColor, EditColor, fw::clNone)
     GD_STORED_PROPERTY(fw::TColor, EditFontColor, fw::clNone)
@@ -204,15 +232,15 @@ public:
     GD_STORED_PROPERTY(fw::TColor, FocusColor, fw::clNone)
     GD_STORED_PROPERTY(fw::TColor, FocusFontColor, fw::clNone)
     GD_STORED_PROPERTY(fw::TCursor, SelectedAreaCursor, fw::crDefault)
-    GD_STORED_PROPERTY(int32_t, ButtonEdgeWidth, 2)
-    GD_STORED_PROPERTY(int32_t, DefaultButtonWidth, 11)
-    GD_STORED_PROPERTY(int32_t, DefaultButtonHeight, 9)
-    GD_STORED_PROPERTY(int32_t, SpinButtonWidth, 11)
-    GD_STORED_PROPERTY(int32_t, SpinButtonHeight, 9)
-    GD_STORED_PROPERTY(int32_t, SpinStartDelay, 500)
-    GD_STORED_PROPERTY(int32_t, SpinRepeatDelay, 80)
+    GD_APPEARANCE_PROPERTY(int32_t, ButtonEdgeWidth, 2, RepaintButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, DefaultButtonWidth, 11, RepaintButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, DefaultButtonHeight, 9, RepaintButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, SpinButtonWidth, 11, RepaintButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, SpinButtonHeight, 9, RepaintButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, SpinStartDelay, 500, KeepsItsValue)
+    GD_APPEARANCE_PROPERTY(int32_t, SpinRepeatDelay, 80, KeepsItsValue)
     GD_STORED_PROPERTY(bool, FlatButtons, true)
-    GD_STORED_PROPERTY(TgdInactiveButtonState, InactiveButtonState, TgdInactiveButtonState::ibsBackGround)
+    GD_APPEARANCE_PROPERTY(TgdInactiveButtonState, InactiveButtonState, TgdInactiveButtonState::ibsBackGround, RepaintButtons)
     GD_STORED_PROPERTY(bool, ReadOnlyButton, true)
     GD_STORED_PROPERTY(TgdCheckBoxStyle, CheckBoxStyle, TgdCheckBoxStyle::stCheck)
     GD_STORED_PROPERTY(bool, StretchPicture, true)
@@ -292,6 +320,10 @@ public:
     void SetWritingGrid(bool on) { writingGrid_ += on ? 1 : (writingGrid_ > 0 ? -1 : 0); }
 
     // ---- linked components ----
+    // The names of the image lists whose pictures the stored data names (kept, copied with
+    // the data and streamed as "ImageListIds").
+    fw::TStringList& ImageListIds() { return imageListIds_; }
+    const fw::TStringList& ImageListIds() const { return imageListIds_; }
     // The image list whose pictures picture cells may name; the mask definitions the text
     // editor takes its masks from. The grid repaints when the image list changes or goes.
     TgdImageListComponent* ImageList() const;
@@ -590,6 +622,9 @@ public:
     bool CanMoveTo(int32_t newDataCol, int32_t newDataRow, bool byUser);
     bool BeginEdit();
     bool EndCellEdit(bool byUser);
+    // The current text cell's edited text passes its mask's check of whole texts (true when
+    // the cell has no such mask).
+    bool CellTextFitsMask() const;
     bool EndRowEdit(bool byUser);
     bool EndCellAndRowEdit(bool byUser);
     bool UndoEdit(bool rowToo, bool byUser);
@@ -755,6 +790,54 @@ public:
     std::function<void(fw::TObject* Sender, bool ByUser)> OnEditTextResized;
     std::function<void(fw::TObject* Sender, const std::string& Keys, int32_t DataCol, int32_t DataRow, bool& Accept)>
         OnInvalidMaskEdit;
+    // A text cell with an edit mask is left with a text the mask does not take: Accept lets it pass.
+    std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Accept)> OnInvalidMaskValue;
+
+    // ---- the in-cell editor windows report here ----
+    // Every event of an editor window reaches the grid through one of these virtual
+    // operations (the reporting window first, points in that window's client space), so that a
+    // descendant grid can override each.
+    // Refuse: a flagged action is refused while the grid is in its ordinary state and
+    // AllowCellAction says no for the current column.
+    virtual void CtlQueryRefuse(fw::TObject* Sender, bool Flag, bool& Refuse);
+    // A hook for descendants: whether an action may run on a column (this grid allows all).
+    virtual bool AllowCellAction(int32_t DataCol, int32_t Action);
+    // The editor's value changed (Changed), by the user or by code, from a typed key or not.
+    virtual void CtlValueChanged(fw::TObject* Sender, bool Changed, bool ByUser, bool TypedKey);
+    virtual void CtlClick(fw::TObject* Sender);
+    virtual void CtlDblClick(fw::TObject* Sender);
+    virtual void CtlDragDrop(fw::TObject* Sender, fw::TObject* Source, int X, int Y);
+    // Without an OnDragOver handler the drop is refused.
+    virtual void CtlDragOver(fw::TObject* Sender, fw::TObject* Source, int X, int Y, fw::TDragState State,
+                             bool& Accept);
+    // Whether the edit of the current cell may start (OnStartCellEdit, OnStartRowEdit).
+    virtual void CtlCanStartEdit(fw::TObject* Sender, bool& Cancel);
+    virtual void CtlEndDrag(fw::TObject* Sender, fw::TObject* Target, int X, int Y);
+    // A key the editor left over: the grid's navigation.
+    virtual void CtlNavigateKey(fw::TObject* Sender, uint16_t& Key, fw::TShiftState Shift);
+    // A character for a pick-only combo cell: Esc drops the typed search text, anything else
+    // searches the list and the row found becomes the cell's value.
+    virtual void CtlComboKey(fw::TObject* Sender, char& Key);
+    // The editor's keys reach the grid's key events first, with the navigation held back.
+    virtual void CtlKeyDown(fw::TObject* Sender, uint16_t& Key, fw::TShiftState Shift);
+    virtual void CtlKeyPress(fw::TObject* Sender, char& Key);
+    virtual void CtlKeyUp(fw::TObject* Sender, uint16_t& Key, fw::TShiftState Shift);
+    virtual void CtlMouseDown(fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y);
+    virtual void CtlMouseMove(fw::TObject* Sender, fw::TShiftState Shift, int X, int Y);
+    virtual void CtlMouseUp(fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y);
+    // The editor's text (TakeValue: and value) changed.
+    virtual void CtlTextChanged(fw::TObject* Sender, bool TakeValue);
+    virtual void CtlStartDrag(fw::TObject* Sender);
+    // Esc in the editor: an open drop-down closes (Handled); else the cell edit is undone and
+    // Handled tells the window not to restore its own text.
+    virtual void CtlUndo(fw::TObject* Sender, bool ByUser, bool& Handled);
+    // Whether the editor wants a key; Esc only when there is something to cancel.
+    virtual void CtlWantsKey(fw::TObject* Sender, uint16_t Key, bool& Wanted);
+    virtual void CtlInvalidMaskKeysText(fw::TObject* Sender, const std::string& Keys, bool& Accept);
+    virtual void CtlEditTextResized(fw::TObject* Sender, bool ByUser);
+    // The editor asks whether the current cell is read-only, and tells that it lost the focus.
+    virtual void CtlReadOnly(fw::TObject* Sender, bool& ReadOnly);
+    virtual void CtlExit(fw::TObject* Sender);
 
     // ---- window messages, timers and scaling ----
     // Scaling in parts: sizes (row heights, column widths and their defaults), the own fonts
@@ -903,6 +986,19 @@ public:
     virtual void DoColCountChanged(int32_t OldCount, int32_t NewCount);
     virtual void DoColMoved(int32_t ToDisplayCol, int32_t Count, bool ByUser);
     virtual void DoColResized(int32_t RowColnr);
+    virtual void DoComboCompareValue(const std::string& ComboString, const std::string& CurrentCellString, int32_t& CompareRes);
+    virtual void DoComboLCompareValue(const std::string& ComboString, const std::string& CurrentCellString, int32_t Len,
+                                      int32_t& CompareRes);
+    virtual void DoComboDropDown(TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow);
+    virtual void DoComboGetValue(TgdComboGrid* Combo, int32_t GridDataCol, int32_t GridDataRow, int32_t ComboDataRow,
+                                 TgdVariant& Value);
+    virtual void DoComboInit(TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow);
+    virtual void DoComboRollUp(TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow);
+    virtual void DoDateTimeInit(TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow);
+    virtual void DoDateTimeDropDown(TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow);
+    virtual void DoDateTimeRollUp(TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow);
+    virtual void DoDateTimeGetValue(TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow,
+                                    TgdVariant& Value);
     virtual void DoKeyDown(uint16_t& Key, fw::TShiftState Shift);
     virtual void DoKeyUp(uint16_t& Key, fw::TShiftState Shift);
     virtual void DoKeyPress(char& Key);
@@ -910,6 +1006,7 @@ public:
     virtual void DoDeleteCol(int32_t DataCol, bool ByUser);
     virtual void DoEndCellEdit(int32_t DataCol, int32_t DataRow, bool& Cancel);
     virtual void DoEndRowEdit(int32_t DataRow, bool& Cancel);
+    virtual void DoInvalidMaskValue(int32_t DataCol, int32_t DataRow, bool& Accept);
     virtual void DoInvalidMaskEdit(const std::string& Keys, int32_t DataCol, int32_t DataRow, bool& Accept);
     virtual void DoGridStatusChanged(int32_t OldStatus, int32_t NewStatus);
     virtual void DoEditTextResized(bool ByUser);
@@ -918,6 +1015,8 @@ public:
     virtual void DoHeadingClick(int32_t DataCol);
     virtual void DoHeadingDown(int32_t DataCol);
     virtual void DoHeadingUp(int32_t DataCol);
+    // OnInsertCol is published for forms that assign it; no operation of the grid adds columns one by one.
+    virtual void DoInsertCol(int32_t DataCol, bool ByUser);
     virtual void DoMouseStatusChanged(int32_t OldStatus, int32_t NewStatus);
     virtual void DoCellChanged(int32_t OldCol, int32_t NewCol, int32_t OldRow, int32_t NewRow);
     virtual void DoRowChanged(int32_t OldRow, int32_t NewRow);
@@ -938,7 +1037,8 @@ public:
     virtual void DoGetDrawInfo(int32_t DataCol, int32_t DataRow, TgdDrawInfo& DrawInfo);
     virtual void RowInserted(int32_t DataRow, bool ByUser);
     virtual void RowDeleted(int32_t DataRow, bool ByUser);
-    void DoCurrentInvalidMaskEdit(const std::string& Keys, bool& Accept);
+    virtual void DoCurrentInvalidMaskValue(bool& Accept);
+    virtual void DoCurrentInvalidMaskEdit(const std::string& Keys, bool& Accept);
 
 protected:
     void ColumnWidthsChanged() override;
@@ -1138,6 +1238,8 @@ private:
     TgdVariant ComboValueOfRow(int32_t listRow);
     // A character for a pick-only combo cell searches its list; true when it was taken.
     bool ComboTypeAheadKey(char& key);
+    // The current cell is a combo cell that takes only list values and may be edited.
+    bool PickOnlyComboCell() const;
     // The text of a combo cell was typed: complete it, or keep the list in step.
     void ComboTextEdited();
     bool dateTimePopupStyle_ = false;
@@ -1222,6 +1324,9 @@ private:
     std::unique_ptr<TgdGridImageLink> imageLink_;
     std::unique_ptr<TgdGridMaskLink> maskLink_;
     int32_t designedDefaultColWidth_ = 64, designedDefaultRowHeight_ = 14;
+    TgdHorzAlignment headingHorzAlignment_ = TgdHorzAlignment::htaDefault;
+    fw::TStringList imageListIds_;
+    uint8_t legacyHeadingAlignment_ = 0;
 
 protected:
     // Reading and writing marks, and the streaming-suspend counter.
@@ -1236,6 +1341,7 @@ fw::HCURSOR GridRowSelectCursor();
 fw::HCURSOR GridColSelectCursor();
 
 #undef GD_STORED_PROPERTY
+#undef GD_APPEARANCE_PROPERTY
 
 class TgdCustomGrid : public TgdBaseGrid {
 public:

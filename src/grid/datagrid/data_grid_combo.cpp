@@ -188,14 +188,14 @@ void TgdBaseGrid::DropDownCombo() {
     }
     TgdComboGrid* list = combo->ListGrid();
     activeCombo_ = combo;
-    if (OnComboInit) OnComboInit(this, list, dataCol, dataRow);
+    DoComboInit(list, dataCol, dataRow);
     if (list->Rows() > 0) {
         list->SetTopRow(1);
         list->MoveCurrentCell(list->Col() > 0 ? list->Col() : 1, 1);
     }
     droppedCol_ = dataCol;
     droppedRow_ = dataRow;
-    if (OnComboDropDown) OnComboDropDown(this, list, dataCol, dataRow);
+    DoComboDropDown(list, dataCol, dataRow);
     PlaceDropDown();
     list->SetVisible(true);
     DropDownForm()->Show();
@@ -249,7 +249,7 @@ void TgdBaseGrid::CloseDropDown() {
     int32_t col = droppedCol_, row = droppedRow_;
     droppedCol_ = droppedRow_ = -1;
     activeCombo_ = nullptr;
-    if (col >= 0 && OnComboRollUp) OnComboRollUp(this, list, col, row);
+    if (col >= 0) DoComboRollUp(list, col, row);
 }
 
 void TgdBaseGrid::TakeComboValue() {
@@ -258,7 +258,7 @@ void TgdBaseGrid::TakeComboValue() {
     int32_t listRow = list->CurrentDataRow();
     if (list->Rows() > 0 && listRow >= 1 && listRow <= list->Rows()) {
         TgdVariant value;
-        if (OnComboGetValue) OnComboGetValue(this, list, droppedCol_, droppedRow_, listRow, value);
+        DoComboGetValue(list, droppedCol_, droppedRow_, listRow, value);
         if (value.IsEmpty()) {
             int32_t valueCol = std::clamp(list->ValueCol(), 1, std::max(1, list->Cols()));
             value = list->LoadCellValue(valueCol, listRow, TgdControlType::ctText);

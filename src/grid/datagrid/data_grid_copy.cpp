@@ -104,7 +104,9 @@ void TgdBaseGrid::AssignGrid(const TgdBaseGrid& source, TgdPropKinds kinds, bool
 
 void TgdBaseGrid::CopyData(const TgdBaseGrid& source) {
     SetStoreData(source.StoreData());
-    if (StoreData()) store_->Assign(*source.store_);
+    if (!StoreData()) return;
+    imageListIds_.Assign(source.imageListIds_);
+    store_->Assign(*source.store_);
 }
 
 void TgdBaseGrid::AssignData(const TgdBaseGrid& source) {

@@ -125,12 +125,12 @@ void TgdBaseGrid::DropDownDateTime(int32_t dataCol, int32_t dataRow) {
             }
             dateTimeCopy_->SetPopup(popup);
             dateTimeCopy_->Show();
-            if (OnDateTimeInit) OnDateTimeInit(this, dateTimeCopy_, dataCol, dataRow);
+            DoDateTimeInit(dateTimeCopy_, dataCol, dataRow);
             dateTimeInitDone_ = true;
         }
     }
     if (dtDropCol_ < 0) {
-        if (OnDateTimeDropDown) OnDateTimeDropDown(this, dateTimeCopy_, dataCol, dataRow);
+        DoDateTimeDropDown(dateTimeCopy_, dataCol, dataRow);
         dtDropCol_ = dataCol;
         dtDropRow_ = dataRow;
     }
@@ -204,7 +204,7 @@ TgdVariant TgdBaseGrid::GetCellDateTimeValue() {
 
 TgdVariant TgdBaseGrid::GetDateTimeValue(int32_t dataCol, int32_t dataRow) {
     TgdVariant value = dateTimeCopy_ ? dateTimeCopy_->GetValue() : TgdVariant();
-    if (OnDateTimeGetValue) OnDateTimeGetValue(this, dateTimeCopy_, dataCol, dataRow, value);
+    DoDateTimeGetValue(dateTimeCopy_, dataCol, dataRow, value);
     if (value.IsPicture()) return value;
     TVarType t = value.Value().VarType();
     if (t != TVarType::varDate && t != TVarType::varDouble) return value;
@@ -290,7 +290,7 @@ void TgdBaseGrid::DateTimeRolledUp() {
     if (dtDropCol_ < 0) return;
     int32_t col = dtDropCol_, row = dtDropRow_;
     dtDropCol_ = dtDropRow_ = -1;
-    if (OnDateTimeRollUp) OnDateTimeRollUp(this, dateTimeCopy_, col, row);
+    DoDateTimeRollUp(dateTimeCopy_, col, row);
 }
 
 void TgdBaseGrid::CloseDropDowns(bool refocusForm) {

@@ -66,6 +66,50 @@ void TgdBaseGrid::DoColResized(int32_t RowColnr) {
     if (OnColResized) OnColResized(this, RowColnr);
 }
 
+void TgdBaseGrid::DoComboCompareValue(const std::string& ComboString, const std::string& CurrentCellString,
+                                      int32_t& CompareRes) {
+    if (OnComboCompareValue) OnComboCompareValue(this, ComboString, CurrentCellString, CompareRes);
+}
+
+void TgdBaseGrid::DoComboLCompareValue(const std::string& ComboString, const std::string& CurrentCellString, int32_t Len,
+                                       int32_t& CompareRes) {
+    if (OnComboLCompareValue) OnComboLCompareValue(this, ComboString, CurrentCellString, Len, CompareRes);
+}
+
+void TgdBaseGrid::DoComboDropDown(TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow) {
+    if (OnComboDropDown) OnComboDropDown(this, Combo, DataCol, DataRow);
+}
+
+void TgdBaseGrid::DoComboGetValue(TgdComboGrid* Combo, int32_t GridDataCol, int32_t GridDataRow, int32_t ComboDataRow,
+                                  TgdVariant& Value) {
+    if (OnComboGetValue) OnComboGetValue(this, Combo, GridDataCol, GridDataRow, ComboDataRow, Value);
+}
+
+void TgdBaseGrid::DoComboInit(TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow) {
+    if (OnComboInit) OnComboInit(this, Combo, DataCol, DataRow);
+}
+
+void TgdBaseGrid::DoComboRollUp(TgdComboGrid* Combo, int32_t DataCol, int32_t DataRow) {
+    if (OnComboRollUp) OnComboRollUp(this, Combo, DataCol, DataRow);
+}
+
+void TgdBaseGrid::DoDateTimeInit(TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow) {
+    if (OnDateTimeInit) OnDateTimeInit(this, DateTimeDef, DataCol, DataRow);
+}
+
+void TgdBaseGrid::DoDateTimeDropDown(TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow) {
+    if (OnDateTimeDropDown) OnDateTimeDropDown(this, DateTimeDef, DataCol, DataRow);
+}
+
+void TgdBaseGrid::DoDateTimeRollUp(TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow) {
+    if (OnDateTimeRollUp) OnDateTimeRollUp(this, DateTimeDef, DataCol, DataRow);
+}
+
+void TgdBaseGrid::DoDateTimeGetValue(TgdDateTimeDefComponent* DateTimeDef, int32_t DataCol, int32_t DataRow,
+                                     TgdVariant& Value) {
+    if (OnDateTimeGetValue) OnDateTimeGetValue(this, DateTimeDef, DataCol, DataRow, Value);
+}
+
 void TgdBaseGrid::DoKeyDown(uint16_t& Key, fw::TShiftState Shift) {
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
 }
@@ -92,6 +136,14 @@ void TgdBaseGrid::DoEndCellEdit(int32_t DataCol, int32_t DataRow, bool& Cancel) 
 
 void TgdBaseGrid::DoEndRowEdit(int32_t DataRow, bool& Cancel) {
     if (OnEndRowEdit) OnEndRowEdit(this, DataRow, Cancel);
+}
+
+void TgdBaseGrid::DoInvalidMaskValue(int32_t DataCol, int32_t DataRow, bool& Accept) {
+    if (OnInvalidMaskValue) OnInvalidMaskValue(this, DataCol, DataRow, Accept);
+}
+
+void TgdBaseGrid::DoInsertCol(int32_t DataCol, bool ByUser) {
+    if (OnInsertCol) OnInsertCol(this, DataCol, ByUser);
 }
 
 void TgdBaseGrid::DoInvalidMaskEdit(const std::string& Keys, int32_t DataCol, int32_t DataRow, bool& Accept) {
@@ -192,12 +244,16 @@ void TgdBaseGrid::RowDeleted(int32_t DataRow, bool ByUser) {
 
 void TgdBaseGrid::BindEditorDrags(TgdGridControl& w) {
     using fw::TObject;
-    w.OnDragOver = [this, &w](TObject*, TObject* source, int x, int y, fw::TDragState state, bool& accept) {
-        DragOver(source, x + w.Left(), y + w.Top(), state, accept);
+    w.OnDragOver = [this](TObject* s, TObject* source, int x, int y, fw::TDragState state, bool& accept) {
+        CtlDragOver(s, source, x, y, state, accept);
     };
-    w.OnDragDrop = [this, &w](TObject*, TObject* source, int x, int y) { DragDrop(source, x + w.Left(), y + w.Top()); };
-    w.OnEndDrag = [this, &w](TObject*, TObject* target, int x, int y) { DoEndDrag(target, x + w.Left(), y + w.Top()); };
-    w.OnStartDrag = [this](TObject*) { DoStartDrag(); };
+    w.OnDragDrop = [this](TObject* s, TObject* source, int x, int y) { CtlDragDrop(s, source, x, y); };
+    w.OnEndDrag = [this](TObject* s, TObject* target, int x, int y) { CtlEndDrag(s, target, x, y); };
+    w.OnStartDrag = [this](TObject* s) { CtlStartDrag(s); };
+}
+
+void TgdBaseGrid::DoCurrentInvalidMaskValue(bool& Accept) {
+    DoInvalidMaskValue(CurrentDataCol(), CurrentDataRow(), Accept);
 }
 
 void TgdBaseGrid::DoCurrentInvalidMaskEdit(const std::string& Keys, bool& Accept) {

@@ -143,6 +143,13 @@ bool TgdBaseGrid::EndCellEdit(bool) {
     // A message box shown from the handler moves the focus; the end of edit that this may
     // start again is not nested inside the first one.
     if (inEndCellEdit_) return false;
+    // A text cell whose mask checks whole texts is left only with a text the mask takes, or
+    // when OnInvalidMaskValue accepts it.
+    if (!CellTextFitsMask()) {
+        bool accept = false;
+        DoCurrentInvalidMaskValue(accept);
+        if (!accept) return false;
+    }
     inEndCellEdit_ = true;
     bool cancel = false;
     try {
@@ -157,6 +164,20 @@ bool TgdBaseGrid::EndCellEdit(bool) {
     cellEditDone_ = true;
     cellEdited_ = false;
     return true;
+}
+
+bool TgdBaseGrid::CellTextFitsMask() const {
+    int32_t col = CurrentDataCol(), row = CurrentDataRow();
+    if (col < 1 || row < 1 || col > Cols() || row > RowCount() - 1) return true;
+    TgdCellLevels levels = LevelsOf(col, row);
+    if (EffectiveControlType(levels) != TgdControlType::ctText) return true;
+    TgdMaskDefsComponent* defs = MaskDefs();
+    std::string name = EffectiveMaskName(levels);
+    auto* mask = defs && !name.empty() ? static_cast<TgdEditMask*>(defs->FindMask(name)) : nullptr;
+    if (!mask || !mask->ChecksText()) return true;
+    // Nothing typed yet: nothing to check.
+    if (!editValueHeld_) return true;
+    return mask->ValidateText(editValue_.IsPicture() ? std::string() : VarToStr(editValue_.Value()), true);
 }
 
 bool TgdBaseGrid::EndRowEdit(bool) {
@@ -425,8 +446,9 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
 
 void TgdBaseGrid::KeyPress(char& Key) {
     // A letter for a pick-only combo cell searches its list.
-    if (ComboTypeAheadKey(Key)) {
-        if (OnKeyPress) OnKeyPress(this, Key);
+    if (Key && Key != '\x1b' && Key != '\r' && Key != '\t' && Key != '\b' && PickOnlyComboCell()) {
+        CtlComboKey(this, Key);
+        DoKeyPress(Key);
         return;
     }
     // A character for the cell's editor opens the edit and goes to the editor window.

@@ -47,83 +47,30 @@ TgdCustomGridControl& TgdBaseGrid::EditControlFor(TgdControlType type) const {
 
 void TgdBaseGrid::BindEditorEvents(TgdCustomGridControl& adapter) {
     TgdGridControl& w = adapter.Control();
-    // Keys reach the grid's key events first with navigation held back; the keys the
-    // editor leaves over then navigate.
-    w.OnKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) {
-        SuspendKeyboard(true);
-        try {
-            KeyDown(key, shift);
-        } catch (...) {
-            SuspendKeyboard(false);
-            throw;
-        }
-        SuspendKeyboard(false);
-    };
-    w.OnKeyPress = [this](TObject*, char& key) {
-        SuspendKeyboard(true);
-        try {
-            KeyPress(key);
-        } catch (...) {
-            SuspendKeyboard(false);
-            throw;
-        }
-        SuspendKeyboard(false);
-    };
-    w.OnKeyUp = [this](TObject*, uint16_t& key, TShiftState shift) { KeyUp(key, shift); };
-    // The editor losing the focus to a window outside the grid is the grid's exit.
-    w.OnKillFocus = [this](TObject*) { FocusLeavesGrid(); };
-    w.OnUnhandledKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) { HandleKey(key, shift); };
+    // Each window event goes to its virtual callback of the grid.
+    w.OnKeyDown = [this](TObject* s, uint16_t& key, TShiftState shift) { CtlKeyDown(s, key, shift); };
+    w.OnKeyPress = [this](TObject* s, char& key) { CtlKeyPress(s, key); };
+    w.OnKeyUp = [this](TObject* s, uint16_t& key, TShiftState shift) { CtlKeyUp(s, key, shift); };
+    w.OnKillFocus = [this](TObject* s) { CtlExit(s); };
+    w.OnUnhandledKeyDown = [this](TObject* s, uint16_t& key, TShiftState shift) { CtlNavigateKey(s, key, shift); };
     w.OnUnhandledKeyPress = [](TObject*, char&) {};
-    w.OnReadOnly = [this](TObject*, bool& readOnly) {
-        readOnly = !IsCellEditable(CurrentDataCol(), CurrentDataRow());
+    w.OnReadOnly = [this](TObject* s, bool& readOnly) { CtlReadOnly(s, readOnly); };
+    w.OnStartChange = [this](TObject* s, bool byUser, bool& cancel) {
+        if (byUser && !loadingEditor_) CtlCanStartEdit(s, cancel);
     };
-    w.OnStartChange = [this](TObject*, bool byUser, bool& cancel) {
-        if (byUser && !loadingEditor_) cancel = !BeginEdit();
+    w.OnChanged = [this](TObject* s, bool valueChanged) { CtlTextChanged(s, valueChanged); };
+    w.OnValueEdited = [this](TObject* s, bool mark, bool byUser, bool typed) { CtlValueChanged(s, mark, byUser, typed); };
+    w.OnUndo = [this](TObject* s, bool byUser, bool& handled) { CtlUndo(s, byUser, handled); };
+    w.OnWantKey = [this](TObject* s, uint16_t key, bool& want) { CtlWantsKey(s, key, want); };
+    w.OnInvalidKeys = [this](TObject* s, const std::string& keys, bool& accept) {
+        CtlInvalidMaskKeysText(s, keys, accept);
     };
-    w.OnChanged = [this, &adapter](TObject*, bool valueChanged) {
-        if (valueChanged && &adapter == currentEditControl_ && !loadingEditor_) editValue_ = adapter.GetValue();
-    };
-    w.OnValueEdited = [this, &adapter](TObject*, bool mark, bool byUser, bool) {
-        if (!mark || loadingEditor_ || &adapter != currentEditControl_) return;
-        CurrentValueChanged(adapter.GetValue(), byUser);
-        if (byUser) ComboTextEdited();
-    };
-    w.OnUndo = [this](TObject*, bool byUser, bool& cancel) {
-        bool keepText = cellEdited_;
-        bool undone = UndoEdit(false, byUser);
-        // The editor restores its own text only when the grid did not restore the cell.
-        cancel = !undone || !keepText;
-        if (undone && !keepText) LoadEditorValue();
-    };
-    w.OnWantKey = [this](TObject*, uint16_t key, bool& want) {
-        want = key != VK_ESCAPE || cellEdited_ || rowEdited_ || IsInsertRow(Row());
-    };
-    w.OnInvalidKeys = [this](TObject*, const std::string& keys, bool& accept) {
-        DoCurrentInvalidMaskEdit(keys, accept);
-    };
-    w.OnTextResized = [this](TObject*, bool byUser) {
-        DoEditTextResized(byUser);
-    };
-    // A click on the editor is a click on the current cell.
-    w.OnClick = [this](TObject*) {
-        if (OnClick) OnClick(this);
-        int32_t c = CurrentDataCol(), r = CurrentDataRow();
-        DoClickCell(c, r, c, r, ClickPosition(c, r), ClickPosition(c, r));
-    };
-    w.OnDblClick = [this](TObject*) {
-        if (OnDblClick) OnDblClick(this);
-        int32_t c = CurrentDataCol(), r = CurrentDataRow();
-        DoDblClickCell(c, r, ClickPosition(c, r));
-    };
-    w.OnMouseDown = [this, &w](TObject*, TMouseButton b, TShiftState s, int x, int y) {
-        if (OnMouseDown) OnMouseDown(this, b, s, x + w.Left(), y + w.Top());
-    };
-    w.OnMouseMove = [this, &w](TObject*, TShiftState s, int x, int y) {
-        if (OnMouseMove) OnMouseMove(this, s, x + w.Left(), y + w.Top());
-    };
-    w.OnMouseUp = [this, &w](TObject*, TMouseButton b, TShiftState s, int x, int y) {
-        if (OnMouseUp) OnMouseUp(this, b, s, x + w.Left(), y + w.Top());
-    };
+    w.OnTextResized = [this](TObject* s, bool byUser) { CtlEditTextResized(s, byUser); };
+    w.OnClick = [this](TObject* s) { CtlClick(s); };
+    w.OnDblClick = [this](TObject* s) { CtlDblClick(s); };
+    w.OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { CtlMouseDown(s, b, sh, x, y); };
+    w.OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { CtlMouseMove(s, sh, x, y); };
+    w.OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { CtlMouseUp(s, b, sh, x, y); };
     BindEditorDrags(w);
 }
 

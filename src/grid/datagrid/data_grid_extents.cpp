@@ -169,12 +169,12 @@ void TgdBaseGrid::DisplayRowHeightChanged(int32_t displayRow) {
 
 void TgdBaseGrid::FireColResized(int32_t) {
     // The event names no column: -1 means the widths changed.
-    if (OnColResized && !constructing_ && !silentResize_) OnColResized(this, -1);
+    if (!constructing_ && !silentResize_) DoColResized(-1);
     SyncScrollRanges();
 }
 
 void TgdBaseGrid::FireRowResized(int32_t) {
-    if (OnRowResized && !constructing_ && !silentResize_) OnRowResized(this, -1);
+    if (!constructing_ && !silentResize_) DoRowResized(-1);
     SyncScrollRanges();
 }
 

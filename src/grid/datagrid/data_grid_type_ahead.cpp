@@ -32,8 +32,8 @@ int32_t TgdBaseGrid::CompareComboText(const std::string& a, const std::string& b
     TgdComboCompareType type = list ? list->CompareType() : TgdComboCompareType::ctCaseInsensitive;
     if (type == TgdComboCompareType::ctOwn) {
         int32_t result = 0;
-        if (OnComboCompareValue) OnComboCompareValue(this, a, b, result);
-        if (OnComboLCompareValue) OnComboLCompareValue(this, a, b, len, result);
+        DoComboCompareValue(a, b, result);
+        DoComboLCompareValue(a, b, len, result);
         return result;
     }
     if (len <= 0) return a.empty() && b.empty() ? 0 : !a.empty() ? 1 : -1;
@@ -164,7 +164,7 @@ void TgdBaseGrid::SyncListToCell() {
 TgdVariant TgdBaseGrid::ComboValueOfRow(int32_t listRow) {
     TgdComboGrid* list = CurrentComboList();
     TgdVariant value;
-    if (OnComboGetValue) OnComboGetValue(this, list, CurrentDataCol(), CurrentDataRow(), list->CurrentDataRow(), value);
+    DoComboGetValue(list, CurrentDataCol(), CurrentDataRow(), list->CurrentDataRow(), value);
     if (value.IsEmpty()) {
         std::string text = ComboRowText(listRow);
         if (!text.empty()) value = TgdVariant(text);
@@ -223,7 +223,7 @@ TgdVariant TgdBaseGrid::ComboKeySearch(char key) {
     if (!found || row <= 0) return {};
     PositionDropDown(row);
     TgdVariant value;
-    if (OnComboGetValue) OnComboGetValue(this, list, CurrentDataCol(), CurrentDataRow(), list->CurrentDataRow(), value);
+    DoComboGetValue(list, CurrentDataCol(), CurrentDataRow(), list->CurrentDataRow(), value);
     if (value.IsEmpty()) {
         std::string text = ComboRowText(row);
         if (!list->ValueColSorted() && (text.empty() || CompareComboText(text, k, 1) != 0)) return {};
@@ -301,15 +301,18 @@ void TgdBaseGrid::ClearTypeAheadIfStale() {
     if (typeAheadTick_ != 0 && GetTickCount() - typeAheadTick_ >= kTypeAheadPause) ClearTypeAhead();
 }
 
-bool TgdBaseGrid::ComboTypeAheadKey(char& key) {
-    if (key == 0 || key == '\x1b' || key == '\r' || key == '\t' || key == '\b') return false;
+bool TgdBaseGrid::PickOnlyComboCell() const {
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
     if (col < 1 || row < 1 || col > Cols() || row > Rows() || IsDropDownListGrid()) return false;
     TgdCellLevels levels = LevelsOf(col, row);
     TgdDropDownStyle style = TgdDropDownStyle::ddDropDown;
-    if (EffectiveButtonType(levels, GridLevel(), &style) != TgdButtonType::btCombo ||
-        style != TgdDropDownStyle::ddDropDownList || !IsCellEditable(col, row))
-        return false;
+    return EffectiveButtonType(levels, GridLevel(), &style) == TgdButtonType::btCombo &&
+           style == TgdDropDownStyle::ddDropDownList && IsCellEditable(col, row);
+}
+
+bool TgdBaseGrid::ComboTypeAheadKey(char& key) {
+    if (key == 0 || key == '\x1b' || key == '\r' || key == '\t' || key == '\b') return false;
+    if (!PickOnlyComboCell()) return false;
     TgdVariant value = ComboKeySearch(key);
     key = 0;
     if (value.IsEmpty()) return true;

@@ -9,6 +9,7 @@
 
 #include "framework/core/pascal.h"
 #include "framework/graphics/colors.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/property_collections.h"
 #include "grid/editors/grid_check_box.h"
 
@@ -58,6 +59,128 @@ const std::vector<std::string> kButton{"btCombo", "btNormal", "btNone", "btDefau
 const std::vector<std::string> kControl{"ctNone", "ctText", "ctCheck", "ctPicture", "ctDefault"};
 const std::vector<std::string> kDropDown{"ddDropDown", "ddDropDownList"};
 const std::vector<std::string> kScroll{"ssNone", "ssHorizontal", "ssVertical", "ssBoth"};
+const std::vector<std::string> kDrawOption{"dopOn", "dopOff", "dopDefault"};
+const std::vector<std::string> kSpinOptions{"spoAutoRepeat", "spoAutoIncrement", "spoKeyEdit"};
+const char* const kPictureOptionNames[4] = {"StretchPicture", "ShrinkPicture", "CenterPicture", "KeepAspectRatio"};
+
+// The alignment identifiers of older streams: 0 left (and anything unknown), 1 right, 2 centre.
+uint8_t OldAlignmentFromIdent(const std::string& id) {
+    if (SameText(id, "taRightJustify")) return 1;
+    if (SameText(id, "taCenter")) return 2;
+    return 0;
+}
+
+// The picture drawing options and the spin settings of a column, row or cell, through the
+// object's settings (read) and a change of them (write).
+template <class T>
+void AddPictureAndSpin(std::vector<TPropInfo>& props, std::function<const TgdSettings&(const T&)> get,
+                       std::function<void(T&, const std::function<void(TgdSettings&)>&)> change) {
+    for (uint8_t i = 0; i < 4; ++i)
+        props.push_back(Kind(EnumProperty<T, TgdDrawOption>(
+                                 kPictureOptionNames[i], kDrawOption,
+                                 [get, i](const T& o) { return get(o).PictureOptions[i]; },
+                                 [change, i](T& o, TgdDrawOption v) {
+                                     change(o, [i, v](TgdSettings& st) { st.PictureOptions[i] = v; });
+                                 },
+                                 TgdDrawOption::dopDefault),
+                             pkPictureOptions));
+    // Written whenever it is not 1.0 (0 included).
+    TPropInfo inc = FloatProperty<T>(
+        "SpinIncrement", [get](const T& o) { return static_cast<long double>(get(o).SpinIncrement); },
+        [change](T& o, long double v) {
+            change(o, [v](TgdSettings& st) { st.SpinIncrement = static_cast<double>(v); });
+        },
+        TFloatType::ftDouble);
+    inc.AlwaysStore = true;
+    inc.Stored = [get](const TPersistent& o) { return get(static_cast<const T&>(o)).SpinIncrement != 1.0; };
+    props.push_back(Kind(inc, pkSpinIncrement));
+    props.push_back(Kind(SetProperty<T>(
+                             "SpinOptions", kSpinOptions,
+                             [get](const T& o) { return static_cast<uint32_t>(get(o).SpinOptions.Bits()); },
+                             [change](T& o, uint32_t bits) {
+                                 change(o, [bits](TgdSettings& st) { st.SpinOptions = TgdSpinOptions::FromBits(bits); });
+                             },
+                             static_cast<uint32_t>(AllSpinOptions.Bits())),
+                         pkSpinOptions));
+}
+
+// An own font streamed as a nested object: written while the object does not follow its
+// parent's font; reading it gives the object a font of its own to read into.
+template <class T>
+TPropInfo OwnFontProperty(std::string name, std::function<bool(const T&)> parentFont,
+                          std::function<TPersistent*(T&)> ownFont) {
+    TPropInfo p = ClassProperty<T>(std::move(name), std::move(ownFont));
+    p.Stored = [parentFont](const TPersistent& o) { return !parentFont(static_cast<const T&>(o)); };
+    return Kind(p, pkFont);
+}
+
+TgdBaseGrid& LineGrid(TgdLineOwner& owner) { return dynamic_cast<TgdBaseGrid&>(owner); }
+
+// A linked component written by its name and found again among the components of the form
+// that holds the grid (a name not found there leaves the link empty).
+template <class C>
+C* FindLinked(const TgdBaseGrid& g, const std::string& name) {
+    if (name.empty()) return nullptr;
+    for (TComponent* owner = g.Owner(); owner; owner = owner->Owner())
+        if (TComponent* found = owner->FindComponent(name)) return dynamic_cast<C*>(found);
+    return nullptr;
+}
+
+void DefineReference(TFiler& filer, const std::string& name, TComponent* current, bool stored,
+                     const std::function<void(const std::string&)>& found) {
+    filer.DefineProperty(
+        name, [found](TReader& r) { found(r.ReadIdent()); },
+        [current](TWriter& w) { w.WriteIdent(current->Name()); }, stored && current && !current->Name().empty());
+}
+
+// "Combo": the list grid of a line's or cell's own combo settings written as a component,
+// whatever the running save's mask (the list is one whole).
+void DefineCombo(TFiler& filer, const TgdBaseGrid& g, TgdCombo* own, bool stored,
+                 const std::function<TgdCombo*()>& make) {
+    const bool listGrid = g.IsDropDownListGrid();
+    filer.DefineBinaryProperty(
+        "Combo",
+        [make, listGrid](TStream& s) {
+            // The lines of a list take no lists of their own: a list inside a list (only a
+            // damaged or made-up stream has one) is skipped, so nesting cannot run deep.
+            if (listGrid) return;
+            TgdCombo* combo = make();
+            combo->Reset();
+            TgdComboGrid* list = combo->ListGrid();
+            list->SetLoading(true);
+            try {
+                TReader r(s);
+                r.ReadRootComponent(*list);
+            } catch (...) {
+                list->SetLoading(false);
+                list->SetName("");
+                throw;
+            }
+            list->SetLoading(false);
+            list->SetName("");
+        },
+        [own](TStream& s) {
+            TgdPropertyKinds saved = g_writeMask;
+            g_writeMask = AllPropertyKinds;
+            try {
+                TWriter w(s);
+                w.WriteRootComponent(*own->ListGrid());
+            } catch (...) {
+                g_writeMask = saved;
+                throw;
+            }
+            g_writeMask = saved;
+        },
+        stored && own && Writes(pkCombo));
+}
+
+// "Alignment" and "Align" of older streams: read, never written.
+void DefineOldAlignment(TFiler& filer, const std::function<const TgdSettings&()>& get,
+                        const std::function<void(uint8_t, bool)>& set) {
+    filer.DefineProperty(
+        "Alignment", [get, set](TReader& r) { set(OldAlignmentFromIdent(r.ReadIdent()), get().Align); }, {}, false);
+    filer.DefineProperty("Align", [get, set](TReader& r) { set(get().Alignment, r.ReadBoolean()); }, {}, false);
+}
 
 using G = TgdBaseGrid;
 
@@ -197,7 +320,7 @@ std::vector<TPropInfo> GridProperties() {
 
 std::vector<TPropInfo> ColProperties() {
     using C = TgdCol;
-    return {
+    std::vector<TPropInfo> props{
         Whole(BooleanProperty<C>("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed, false)),
         Kind(EnumProperty<C, TgdButtonType>("ButtonType", kButton, &C::ButtonType, &C::SetButtonType,
                                             TgdButtonType::btDefault),
@@ -261,7 +384,41 @@ std::vector<TPropInfo> ColProperties() {
              pkColWidth),
         Kind(EnumProperty<C, TgdWordWrap>("WordWrap", kWrap, &C::WordWrap, &C::SetWordWrap, TgdWordWrap::wwDefault),
              pkWordWrap),
+        OwnFontProperty<C>("Font", &C::ParentFont, [](C& c) -> TPersistent* {
+            if (c.ParentFont()) c.SetParentFont(false);
+            return c.Font();
+        }),
+        Kind(BooleanProperty<C>("ParentFont", &C::ParentFont, &C::SetParentFont, true), pkParentFont),
+        OwnFontProperty<C>("HeadingFont", &C::HeadingParentFont, [](C& c) -> TPersistent* {
+            if (c.HeadingParentFont()) c.SetHeadingParentFont(false);
+            return c.HeadingFont();
+        }),
+        Kind(BooleanProperty<C>("HeadingParentFont", &C::HeadingParentFont, &C::SetHeadingParentFont, true),
+             pkParentFont),
+        Kind(BooleanProperty<C>(
+                 "ParentCombo", [](const C& c) { return c.Settings().ParentCombo; },
+                 [](C& c, bool v) { LineGrid(c.Owner()).SetColParentCombo(c.DataCol(), v); }, true),
+             pkParentCombo),
     };
+    AddPictureAndSpin<C>(
+        props, [](const C& c) -> const TgdSettings& { return c.Settings(); },
+        [](C& c, const std::function<void(TgdSettings&)>& change) { c.ChangeSettings(change); });
+    return props;
+}
+
+void DefineColExtras(TPersistent& instance, TFiler& filer) {
+    auto& c = static_cast<TgdCol&>(instance);
+    TgdBaseGrid& g = LineGrid(c.Owner());
+    DefineOldAlignment(
+        filer, [&c]() -> const TgdSettings& { return c.Settings(); },
+        [&c](uint8_t alignment, bool align) {
+            c.ChangeSettings([=](TgdSettings& st) { st.SetOldAlignment(alignment, align); });
+        });
+    DefineReference(filer, "DateTimeDef", c.DateTimeDef(), Writes(pkDateTimeDef), [&c, &g](const std::string& name) {
+        c.SetDateTimeDef(FindLinked<TgdDateTimeDefComponent>(g, name));
+    });
+    const bool own = !c.Settings().ParentCombo && c.ButtonType() == TgdButtonType::btCombo && c.DataCol() >= 1;
+    DefineCombo(filer, g, own ? g.ColCombo(c.DataCol()) : nullptr, own, [&c, &g] { return g.ColCombo(c.DataCol()); });
 }
 
 // Row settings without a setter of their own on the row object are changed in its settings
@@ -276,7 +433,7 @@ TPropInfo RowEnum(std::string name, std::vector<std::string> names, E TgdSetting
 
 std::vector<TPropInfo> RowProperties() {
     using R = TgdRow;
-    return {
+    std::vector<TPropInfo> props{
         RowEnum<TgdButtonType>("ButtonType", kButton, &TgdSettings::ButtonType, TgdButtonType::btDefault, pkButtonType),
         Kind(ColorProperty<R>("Color", [](const R& r) { return r.Settings().Color; }, &R::SetColor, clNone), pkColor),
         RowEnum<TgdControlType>("ControlType", kControl, &TgdSettings::ControlType, TgdControlType::ctDefault,
@@ -310,7 +467,37 @@ std::vector<TPropInfo> RowProperties() {
                                   pkVertAlignment),
         Kind(BooleanProperty<R>("Visible", &R::Visible, &R::SetVisible, true), pkVisible),
         RowEnum<TgdWordWrap>("WordWrap", kWrap, &TgdSettings::WordWrap, TgdWordWrap::wwDefault, pkWordWrap),
+        RowEnum<TgdDropDownStyle>("DropDownStyle", kDropDown, &TgdSettings::DropDownStyle,
+                                  TgdDropDownStyle::ddDropDown, pkDropDownStyle),
+        OwnFontProperty<R>("Font", &R::ParentFont, [](R& r) -> TPersistent* {
+            if (r.ParentFont()) r.SetParentFont(false);
+            return r.Font();
+        }),
+        Kind(BooleanProperty<R>("ParentFont", &R::ParentFont, &R::SetParentFont, true), pkParentFont),
+        Kind(BooleanProperty<R>(
+                 "ParentCombo", [](const R& r) { return r.Settings().ParentCombo; },
+                 [](R& r, bool v) { LineGrid(r.Owner()).SetRowParentCombo(r.DataRow(), v); }, true),
+             pkParentCombo),
     };
+    AddPictureAndSpin<R>(
+        props, [](const R& r) -> const TgdSettings& { return r.Settings(); },
+        [](R& r, const std::function<void(TgdSettings&)>& change) { change(r.Settings()); });
+    return props;
+}
+
+void DefineRowExtras(TPersistent& instance, TFiler& filer) {
+    auto& r = static_cast<TgdRow&>(instance);
+    TgdBaseGrid& g = LineGrid(r.Owner());
+    DefineOldAlignment(
+        filer, [&r]() -> const TgdSettings& { return r.Settings(); },
+        [&r](uint8_t alignment, bool align) { r.Settings().SetOldAlignment(alignment, align); });
+    const int32_t row = r.DataRow();
+    DefineReference(filer, "DateTimeDef", r.Settings().DateTimeDef, Writes(pkDateTimeDef),
+                    [&g, row](const std::string& name) {
+                        g.SetRowDateTimeDef(row, FindLinked<TgdDateTimeDefComponent>(g, name));
+                    });
+    const bool own = !r.Settings().ParentCombo && r.Settings().ButtonType == TgdButtonType::btCombo && row >= 1;
+    DefineCombo(filer, g, own ? g.RowCombo(row) : nullptr, own, [&g, row] { return g.RowCombo(row); });
 }
 
 // A cell setting read from and written to the grid's cell set through the handle.
@@ -330,7 +517,7 @@ std::vector<TPropInfo> CellProperties() {
     auto settings = [](const C& c) -> const TgdSettings& {
         return c.Grid().CellProps().SettingsOf(c.DataCol(), c.DataRow());
     };
-    return {
+    std::vector<TPropInfo> props{
         CellEnum<TgdButtonType>("ButtonType", kButton, &TgdSettings::ButtonType, TgdButtonType::btDefault,
                                 pkButtonType),
         Kind(ColorProperty<C>("Color", &C::Color, &C::SetColor, clNone), pkColor),
@@ -352,7 +539,40 @@ std::vector<TPropInfo> CellProperties() {
         CellEnum<TgdVertAlignment>("VertAlignment", kVert, &TgdSettings::VertAlignment, TgdVertAlignment::vtaDefault,
                                    pkVertAlignment),
         CellEnum<TgdWordWrap>("WordWrap", kWrap, &TgdSettings::WordWrap, TgdWordWrap::wwDefault, pkWordWrap),
+        OwnFontProperty<C>(
+            "Font", [](const C& c) { return c.Grid().CellParentFont(c.DataCol(), c.DataRow()); },
+            [](C& c) -> TPersistent* {
+                TgdBaseGrid& g = c.Grid();
+                if (g.CellParentFont(c.DataCol(), c.DataRow())) g.SetCellParentFont(c.DataCol(), c.DataRow(), false);
+                return g.CellFont(c.DataCol(), c.DataRow());
+            }),
+        Kind(BooleanProperty<C>(
+                 "ParentFont", [](const C& c) { return c.Grid().CellParentFont(c.DataCol(), c.DataRow()); },
+                 [](C& c, bool v) { c.Grid().SetCellParentFont(c.DataCol(), c.DataRow(), v); }, true),
+             pkParentFont),
+        Kind(BooleanProperty<C>(
+                 "ParentCombo", [](const C& c) { return c.Grid().CellParentCombo(c.DataCol(), c.DataRow()); },
+                 [](C& c, bool v) { c.Grid().SetCellParentCombo(c.DataCol(), c.DataRow(), v); }, true),
+             pkParentCombo),
     };
+    AddPictureAndSpin<C>(props, settings, [](C& c, const std::function<void(TgdSettings&)>& change) { c.Change(change); });
+    return props;
+}
+
+void DefineCellExtras(TPersistent& instance, TFiler& filer) {
+    auto& c = static_cast<TgdCell&>(instance);
+    TgdBaseGrid& g = c.Grid();
+    const int32_t col = c.DataCol(), row = c.DataRow();
+    auto settings = [&g, col, row]() -> const TgdSettings& { return g.CellProps().SettingsOf(col, row); };
+    DefineOldAlignment(filer, settings, [&c](uint8_t alignment, bool align) {
+        c.Change([=](TgdSettings& st) { st.SetOldAlignment(alignment, align); });
+    });
+    DefineReference(filer, "DateTimeDef", settings().DateTimeDef, Writes(pkDateTimeDef),
+                    [&g, col, row](const std::string& name) {
+                        g.SetCellDateTimeDef(col, row, FindLinked<TgdDateTimeDefComponent>(g, name));
+                    });
+    const bool own = !settings().ParentCombo && settings().ButtonType == TgdButtonType::btCombo;
+    DefineCombo(filer, g, own ? g.CellCombo(col, row) : nullptr, own, [&g, col, row] { return g.CellCombo(col, row); });
 }
 
 // ---- the collections ----
@@ -419,26 +639,33 @@ TgdGridMode EditModeFromIdent(const std::string& id) {
     return TgdGridMode::gmEdit;
 }
 
-TgdHorzAlignment HeadingAlignmentFromIdent(const std::string& id) {
-    if (SameText(id, "taRightJustify")) return TgdHorzAlignment::htaRight;
-    if (SameText(id, "taCenter")) return TgdHorzAlignment::htaCenter;
-    return TgdHorzAlignment::htaDefault;
-}
+
 
 void DefineGridProperties(TPersistent& instance, TFiler& filer) {
     auto& g = static_cast<TgdBaseGrid&>(instance);
     const bool writing = dynamic_cast<TWriter*>(&filer) != nullptr;
     const bool streams = writing && !g.StreamingSuspended();
+    DefineReference(filer, "ImageList", g.ImageList(), true, [&g](const std::string& name) {
+        g.SetImageList(FindLinked<TgdImageListComponent>(g, name));
+    });
+    DefineReference(filer, "MaskDefs", g.MaskDefs(), true, [&g](const std::string& name) {
+        g.SetMaskDefs(FindLinked<TgdMaskDefsComponent>(g, name));
+    });
+    DefineReference(filer, "DateTimeDef", g.DateTimeDef(), true, [&g](const std::string& name) {
+        g.SetDateTimeDef(FindLinked<TgdDateTimeDefComponent>(g, name));
+    });
     filer.DefineProperty("ColWidths", [&g](TReader& r) { ReadExtentList(r, g, false); }, {}, false);
     filer.DefineProperty("RowHeights", [&g](TReader& r) { ReadExtentList(r, g, true); }, {}, false);
     filer.DefineProperty("EditMode", [&g](TReader& r) { g.SetGridMode(EditModeFromIdent(r.ReadIdent())); }, {}, false);
     filer.DefineProperty(
         "HeadingAlignment",
         [&g](TReader& r) {
-            g.SetHeadingHorzAlignment(HeadingAlignmentFromIdent(r.ReadIdent()));
-            if (g.HeadingOn()) g.InvalidateRow(0);
+            g.SetLegacyHeadingAlignment(OldAlignmentFromIdent(r.ReadIdent()));
         },
         {}, false);
+    filer.DefineProperty(
+        "ImageListIds", [&g](TReader& r) { g.ImageListIds().SetCommaText(r.ReadString()); },
+        [&g](TWriter& w) { w.WriteString(g.ImageListIds().CommaText()); }, g.ImageListIds().Count() > 0);
     filer.DefineProperty(
         "ColProperties", [&g](TReader& r) { ReadColProperties(r, g, g.FieldState() ? 1 : 0, AllPropertyKinds); },
         [&g](TWriter& w) { WriteColProperties(w, g); }, streams && HasColProperties(g));
@@ -553,9 +780,29 @@ void RegisterDataGridProperties() {
                               [](const TPersistent& o) { return dynamic_cast<const TgdBaseGrid*>(&o) != nullptr; });
         RegisterPropertyTable<TgdCustomGrid, TgdBaseGrid>({});
         RegisterPropertyTable<TgdGrid, TgdCustomGrid>({});
-        RegisterPropertyTable<TgdCol>(ColProperties());
-        RegisterPropertyTable<TgdRow>(RowProperties());
-        RegisterPropertyTable<TgdCell>(CellProperties());
+        RegisterPropertyTable<TgdComboGrid, TgdCustomGrid>({
+            BooleanProperty<TgdComboGrid>("AutoFill", &TgdComboGrid::AutoFill, &TgdComboGrid::SetAutoFill, false),
+            EnumProperty<TgdComboGrid, TgdConvertCase>(
+                "AutoFillConvertCase", {"afcOnEdit", "afcOnExit", "afcNone"}, &TgdComboGrid::AutoFillConvertCase,
+                &TgdComboGrid::SetAutoFillConvertCase, TgdConvertCase::afcOnEdit),
+            EnumProperty<TgdComboGrid, TgdComboAutoSearchType>(
+                "AutoSearch", {"asNone", "asTop", "asBottom", "asCenter"}, &TgdComboGrid::AutoSearch,
+                &TgdComboGrid::SetAutoSearch, TgdComboAutoSearchType::asNone),
+            EnumProperty<TgdComboGrid, TgdComboCompareType>(
+                "CompareType", {"ctCaseSensitive", "ctCaseInsensitive", "ctOwn"}, &TgdComboGrid::CompareType,
+                &TgdComboGrid::SetCompareType, TgdComboCompareType::ctCaseInsensitive),
+            IntegerProperty<TgdComboGrid>("DropDownRows", &TgdComboGrid::DropDownRows, &TgdComboGrid::SetDropDownRows, 4),
+            IntegerProperty<TgdComboGrid>("DropDownCols", &TgdComboGrid::DropDownCols, &TgdComboGrid::SetDropDownCols, 1),
+            EnumProperty<TgdComboGrid, TgdDropDownStyle>("DropDownStyle", kDropDown, &TgdComboGrid::DropDownStyle,
+                                                         &TgdComboGrid::SetDropDownStyle,
+                                                         TgdDropDownStyle::ddDropDown),
+            IntegerProperty<TgdComboGrid>("ValueCol", &TgdComboGrid::ValueCol, &TgdComboGrid::SetValueCol, 1),
+            BooleanProperty<TgdComboGrid>("ValueColSorted", &TgdComboGrid::ValueColSorted,
+                                          &TgdComboGrid::SetValueColSorted, false),
+        });
+        RegisterPropertyTable<TgdCol>(ColProperties(), DefineColExtras);
+        RegisterPropertyTable<TgdRow>(RowProperties(), DefineRowExtras);
+        RegisterPropertyTable<TgdCell>(CellProperties(), DefineCellExtras);
         RegisterItemTables();
         RegisterGridStreamComponent();
         RegisterFontProperties();

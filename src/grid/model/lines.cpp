@@ -127,6 +127,12 @@ void TgdCol::ResetProperties(TgdPropertyKinds k) {
 
 void TgdCol::OwnFontChanged(bool heading) { owner_.ColChanged(dataCol_, heading); }
 
+void TgdCol::ChangeSettings(const std::function<void(TgdSettings&)>& change) {
+    TgdSettings before = s_;
+    change(s_);
+    if (!(before == s_)) owner_.ColChanged(dataCol_, false);
+}
+
 fw::TFont* TgdCol::Font() { return font_.Font(keepParentFontCopy_); }
 
 void TgdCol::SetFont(const fw::TFont* f) {

@@ -4,6 +4,7 @@
 // the heading row, always). The objects reach their grid through TgdLineOwner, which the data
 // grid implements, so the model needs nothing of the window.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,10 @@ public:
     void SetDisplayCol(int32_t to) { owner_.MoveColTo(dataCol_, to); }
 
     const TgdSettings& Settings() const { return s_; }
+    TgdLineOwner& Owner() const { return owner_; }
+    // Any setting without a setter of its own (picture options, spin settings, the
+    // alignment of older streams): changed, then the column repainted when it differs.
+    void ChangeSettings(const std::function<void(TgdSettings&)>& change);
     // Fonts: the grid's (ParentFont) or an own one; the heading likewise with the grid's
     // heading font. Reading Font gives the own font (none while the parent's is used).
     fw::TFont* Font();
@@ -200,6 +205,7 @@ public:
     void SetDisplayRow(int32_t to) { owner_.MoveRowTo(dataRow_, to); }
     TgdSettings& Settings() { return s_; }
     const TgdSettings& Settings() const { return s_; }
+    TgdLineOwner& Owner() const { return owner_; }
     fw::TFont* Font();
     void SetFont(const fw::TFont* f);
     bool ParentFont() const { return font_.ParentFont(); }

@@ -500,6 +500,32 @@ TEST(DragAndDrop, AnAutomaticDragReachesTheControlThatAcceptsIt) {
     EXPECT_EQ(events, (std::vector<std::string>{"start", "end:none"})) << "no control accepted the drop";
 }
 
+TEST(DragAndDrop, ADragWaitingForItsThresholdIsDraggingButNotStarted) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 200);
+    auto* source = new TEdit(&form);
+    source->SetParent(&form);
+    source->SetBounds(10, 10, 80, 21);
+    int started = 0;
+    source->OnStartDrag = [&](TObject*) { ++started; };
+    FormDriver d(form);
+    d.Show();
+    struct Case {
+        bool immediate;
+        bool started;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        started = 0;
+        source->BeginDrag(c.immediate, 6);
+        EXPECT_TRUE(source->Dragging()) << c.immediate;
+        EXPECT_EQ(source->DragStarted(), c.started) << c.immediate;
+        EXPECT_EQ(started, c.started ? 1 : 0);
+        source->EndDrag(false);
+        EXPECT_FALSE(source->Dragging());
+        EXPECT_FALSE(source->DragStarted());
+    }
+}
+
 TEST(Anchors, RightAndBottomAnchorsFollowTheParentsEdges) {
     TForm form;
     form.SetBounds(0, 0, 300, 200);

@@ -96,6 +96,24 @@ TEST(DataGridDragCancel, AFormsOwnDragTakesThePressOnSelectedColumnsOver) {
     EXPECT_EQ(g.MouseStatus(), msNone);
     g.EndDrag(false);
     f.Up({f.Centre(2, 0).X, 3});
+    // A drag that waits for the mouse to move a few pixels is a drag of the form's too.
+    g.OnCanStartDrag = [&](fw::TObject*) {
+        ++asked;
+        g.BeginDrag(false, 8);
+    };
+    f.Down({f.Centre(2, 0).X, 3});
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(g.Dragging());
+    EXPECT_FALSE(g.DragStarted());
+    EXPECT_EQ(g.MouseStatus(), msNone);
+    g.EndDrag(false);
+    EXPECT_FALSE(g.Dragging());
+    f.Up({f.Centre(2, 0).X, 3});
+    asked = 1;
+    g.OnCanStartDrag = [&](fw::TObject*) {
+        ++asked;
+        if (startDrag) g.BeginDrag(true);
+    };
     // Without a drag of the form's the grid moves the columns itself.
     startDrag = false;
     f.Down({f.Centre(2, 0).X, 3});

@@ -178,3 +178,45 @@ TEST(GridLinks, ASpinStepKeepsTheCellsMaskSatisfied) {
         g.UndoEdit(true, false);
     }
 }
+
+TEST(GridLinks, LeavingACellWhoseTextTheMaskRefusesAsksOnInvalidMaskValue) {
+    gridtest::ShownGrid s("Grid1", 400, 200, 3, 3);
+    TgdGrid& g = *s.grid;
+    MaskDefs defs;
+    g.SetMaskDefs(&defs);
+    g.SetStoreData(true);
+    g.GetCol(2)->SetMaskName("Time");
+    struct Case {
+        std::string text;
+        bool accept;
+        bool asked, left;
+    };
+    const Case cases[] = {
+        {"09:30", false, false, true},  // a whole entry passes without asking
+        {"09:3", false, true, false},   // refused: the cell keeps the edit
+        {"09:3", true, true, true},     // the handler lets it pass
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int32_t, int32_t>> asked;
+        g.OnInvalidMaskValue = [&](fw::TObject*, int32_t col, int32_t row, bool& accept) {
+            asked.push_back({col, row});
+            accept = c.accept;
+        };
+        g.MoveCurrentCell(2, 2);
+        g.CurrentCell().SetValue(TgdVariant(c.text), true, true, true);
+        ASSERT_TRUE(g.CellIsEdited()) << c.text;
+        bool moved = g.MoveCurrentCell(1, 2);
+        EXPECT_EQ(moved, c.left) << c.text << c.accept;
+        EXPECT_EQ(!asked.empty(), c.asked) << c.text << c.accept;
+        if (!asked.empty()) {
+            EXPECT_EQ(asked[0], (std::pair<int32_t, int32_t>{2, 2}));
+        }
+        g.UndoEdit(true, false);
+        g.MoveCurrentCell(1, 1);
+    }
+    // Another column without a mask is left with any text.
+    g.OnInvalidMaskValue = [](fw::TObject*, int32_t, int32_t, bool&) { ADD_FAILURE() << "no mask here"; };
+    g.MoveCurrentCell(3, 2);
+    g.CurrentCell().SetValue(TgdVariant(std::string("9")), true, true, true);
+    EXPECT_TRUE(g.MoveCurrentCell(1, 2));
+}
