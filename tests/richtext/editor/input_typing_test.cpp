@@ -267,3 +267,20 @@ TEST(InputTyping, SaveForUndoFiresOncePerParagraphAndForEveryEnter) {
     ed.Type("\r");
     EXPECT_EQ(fired, 4);
 }
+
+TEST(InputTyping, CtrlEnterInATableTogglesThePageBreakBeforeTheRow) {
+    Editor ed;
+    ed.Load(Doc("Before\\par\\trowd\\cellx2000\\cellx4000\\intbl A\\cell\\intbl B\\cell\\row"));
+    const std::string before = ed.Rtf();
+    const int paragraphs = ed.e.ParagraphCount();
+    TParagraph* firstCell = ed.e.ParagraphAt(1);
+    ed.At(10);  // in the second cell
+    ed.Type("\x0c");
+    EXPECT_TRUE(firstCell->Flags & parPageBreak);
+    EXPECT_EQ(ed.e.ParagraphCount(), paragraphs);
+    EXPECT_EQ(ed.e.ParagraphText(2), "B");
+    ed.Type("\x0c");
+    EXPECT_FALSE(firstCell->Flags & parPageBreak);
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}
