@@ -284,3 +284,22 @@ TEST(InputTyping, CtrlEnterInATableTogglesThePageBreakBeforeTheRow) {
     ed.UndoAll();
     EXPECT_EQ(ed.Rtf(), before);
 }
+
+TEST(InputTyping, DeletingWholeRowsRemovesThemAndUndoBringsTheCellsBack) {
+    Editor ed;
+    ed.Load(Doc("Before\\par\\trowd\\cellx2000\\cellx4000\\intbl a1\\cell\\intbl b1\\cell\\row"
+                "\\trowd\\cellx2000\\cellx4000\\intbl a2\\cell\\intbl b2\\cell\\row\\pard After\\par"));
+    const std::string before = ed.Rtf();
+    const int paragraphs = ed.e.ParagraphCount();
+    ASSERT_EQ(ed.e.ParagraphText(1), "a1");
+    // from the start of the first row's first cell to the end of its last cell
+    ed.e.SelectOffsets(7, 5);
+    ed.Type("\x7f");
+    // the row's cells are gone; the first one's record stays as an empty ordinary paragraph
+    EXPECT_EQ(ed.e.ParagraphCount(), paragraphs - 1);
+    EXPECT_EQ(ed.e.ParagraphText(1), "");
+    EXPECT_FALSE(ed.e.ParagraphAt(1)->Flags & parIsCell);
+    EXPECT_EQ(ed.e.ParagraphText(2), "a2");
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}
