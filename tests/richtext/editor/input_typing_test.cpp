@@ -303,3 +303,20 @@ TEST(InputTyping, DeletingWholeRowsRemovesThemAndUndoBringsTheCellsBack) {
     ed.UndoAll();
     EXPECT_EQ(ed.Rtf(), before);
 }
+
+TEST(InputTyping, DeletingFromTextIntoACellKeepsTheTableWhole) {
+    Editor ed;
+    ed.Load(Doc("Before\\par\\trowd\\cellx2000\\cellx4000\\intbl a1\\cell\\intbl b1\\cell\\row\\pard After\\par"));
+    const std::string before = ed.Rtf();
+    const int paragraphs = ed.e.ParagraphCount();
+    ed.e.SelectOffsets(3, 5);  // "ore", the paragraph end and "a" of the first cell
+    ed.Type("\x7f");
+    EXPECT_EQ(ed.e.ParagraphCount(), paragraphs);
+    EXPECT_EQ(ed.e.ParagraphText(0), "Bef");
+    EXPECT_EQ(ed.e.ParagraphText(1), "1");
+    EXPECT_TRUE(ed.e.ParagraphAt(1)->Flags & parIsCell);
+    EXPECT_TRUE(ed.e.ParagraphAt(2)->Flags & parCellHasLeft);
+    EXPECT_NE(ed.Body().find("\\cellx"), std::string::npos);
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}

@@ -219,3 +219,15 @@ TEST(SelectionAttrs, ColumnModeResizesTheSameColumnUntilARowDiffers) {
     // the row of different cells stopped the walk downwards
     EXPECT_EQ(CellWidth(ed.e.ParagraphAt(9)), x0);
 }
+
+TEST(SelectionAttrs, ClearingMarkedCellsIsUndone) {
+    Editor ed;
+    ed.Load(Doc(kTable));
+    const std::string before = ed.Rtf();
+    ed.e.MarkTableRows(ed.e.ParagraphAt(0), 2);
+    ed.e.InputText("\x7f", true);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(ed.e.ParagraphText(i), "") << i;
+    EXPECT_EQ(ed.e.ParagraphText(6), "a3");
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}
