@@ -231,3 +231,21 @@ TEST(SelectionAttrs, ClearingMarkedCellsIsUndone) {
     ed.UndoAll();
     EXPECT_EQ(ed.Rtf(), before);
 }
+
+TEST(SelectionAttrs, SelectingAnObjectsCharacterSelectsItsLastPlaceholder) {
+    Editor ed;
+    ed.Load(Doc("abXcdXe\\par"));
+    TLine* l = ed.e.Paragraphs->FirstLine;
+    for (int i : {2, 5}) {
+        l->Chars[i] = 1;
+        l->Attrs[i].Style.Include(afsIsObject);
+        l->Attrs[i].ObjectId = 7;
+    }
+    ed.e.SelectObjectChar(8);  // no such object: nothing is selected
+    int32_t start = 0, length = 0;
+    EXPECT_FALSE(ed.e.GetSelectionRange(start, length));
+    ed.e.SelectObjectChar(7);
+    ASSERT_TRUE(ed.e.GetSelectionRange(start, length));
+    EXPECT_EQ(start, 5);
+    EXPECT_EQ(length, 1);
+}
