@@ -219,7 +219,9 @@ void TRtRTFTextIo::DeleteRangeOfSelection(const TextRange& r, int32_t sParNo, in
 
     // Whole rows go when the range covers them from their first cell's start to their last
     // cell's end; a range that only lies inside a table empties the cells it touches.
-    bool cellInside = false;
+    // A range that enters a table from the text before it counts as reaching into cells too:
+    // joining a cell's rest onto an ordinary paragraph would tear its row apart.
+    bool cellInside = IsCellPar(ePar) && !IsCellPar(sPar);
     for (TParagraph* p = sPar; p && p != ePar; p = p->Next)
         if (IsCellPar(p)) cellInside = true;
     bool wholeRows = false;
