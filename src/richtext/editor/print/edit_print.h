@@ -9,13 +9,14 @@
 
 #include "framework/graphics/picture.h"
 #include "richtext/document/rt_editor_base.h"
+#include "richtext/editor/engine/input_engine.h"
 #include "richtext/editor/engine/paint_engine.h"
 #include "richtext/editor/print/print_engine.h"
 
 namespace richtext {
 
 // The text engine every editor owns.
-using TRtEditorEngine = TRtRTFTextPaint;
+using TRtEditorEngine = TRtRTFTextInput;
 
 class TRtCustomRtfEditPrint : public TRtCustomRtfEditClass {
 public:
