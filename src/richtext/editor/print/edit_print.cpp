@@ -16,6 +16,7 @@ namespace richtext {
 TRtCustomRtfEditPrint::TRtCustomRtfEditPrint(fw::TComponent* owner) : TRtCustomRtfEditClass(owner) {
     background_ = std::make_unique<fw::TPicture>();
     engine_ = std::make_unique<TRtEditorEngine>();
+    engine_->Editor = this;
     printer_ = std::make_unique<TRtPrinterEngine>(this);
     printer_->NumberOfCopies = 1;
     printer_->RespectPhysicalMargins = true;
