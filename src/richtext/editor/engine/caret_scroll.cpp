@@ -3,6 +3,7 @@
 // is taken in 64 bits and clamped, so a large jump never wraps into the other direction.
 #include <algorithm>
 
+#include "framework/core/pascal.h"
 #include "richtext/document/rt_editor_base.h"
 #include "richtext/editor/engine/paint_engine.h"
 
@@ -10,6 +11,16 @@ namespace richtext {
 
 namespace {
 int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// Screen pixels to layout units in 64 bits: at a small zoom in 1/1440 mode a scroll amount of
+// many pixels is more layout units than 32 bits hold.
+int64_t ToLayout64(const TRtRTFTextPaint& e, int32_t pixels) {
+    if (!e.IsRm1440()) return pixels;
+    const int64_t extent = e.ZoomPercent > 0 ? fw::MulDiv(1440, 100, e.ZoomPercent) : 1440;
+    const int64_t res = std::max<int32_t>(1, e.ScreenRes);
+    const int64_t p = int64_t(pixels) * extent;
+    return p >= 0 ? (p + res / 2) / res : -((-p + res / 2) / res);
+}
 
 // Sets a flag for the duration of a scroll.
 struct ScrollingFlag {
@@ -58,7 +69,7 @@ void TRtRTFTextPaint::ScrollDown(int32_t pixels) {
     ScrollingFlag flag(Scrolling);
     if (OnBeforePaint) OnBeforePaint();
     const int32_t old = ScrollY;
-    int64_t pos = int64_t(ScrollY) + std::max<int32_t>(0, ScreenToLayout(pixels));
+    int64_t pos = int64_t(ScrollY) + std::max<int64_t>(0, ToLayout64(*this, pixels));
     if (pixels > WindowHeight) {
         // a jump: the view starts at a line, and the end keeps the last line two thirds down
         TParagraph* p = nullptr;
@@ -82,7 +93,7 @@ void TRtRTFTextPaint::ScrollUp(int32_t pixels) {
     ScrollingFlag flag(Scrolling);
     if (OnBeforePaint) OnBeforePaint();
     const int32_t old = ScrollY;
-    ScrollY = Clamp32(std::max<int64_t>(0, int64_t(ScrollY) - std::max<int32_t>(0, ScreenToLayout(pixels))));
+    ScrollY = Clamp32(std::max<int64_t>(0, int64_t(ScrollY) - std::max<int64_t>(0, ToLayout64(*this, pixels))));
     ScrollView(*this, 0, LayoutToScreen(old) - LayoutToScreen(ScrollY));
     if (OnVertScrollBar) OnVertScrollBar();
     if (OnAfterPaint) OnAfterPaint();
@@ -91,7 +102,7 @@ void TRtRTFTextPaint::ScrollUp(int32_t pixels) {
 
 void TRtRTFTextPaint::ScrollRight(int32_t pixels) {
     if (!HorizontalAllowed(*this)) return;
-    int64_t b = std::max<int32_t>(0, ScreenToLayout(pixels));
+    int64_t b = std::max<int64_t>(0, ToLayout64(*this, pixels));
     const int64_t rightEnd = int64_t(ScreenToLayout(LeftOffset + RightOffset)) + HorzScroll + TextWidthLayout;
     b = std::min<int64_t>(b, rightEnd - ScreenToLayout(WindowWidth));
     if (b < 1) return;
@@ -108,7 +119,7 @@ void TRtRTFTextPaint::ScrollRight(int32_t pixels) {
 
 void TRtRTFTextPaint::ScrollLeft(int32_t pixels) {
     if (!HorizontalAllowed(*this)) return;
-    int64_t b = std::min<int64_t>(std::max<int32_t>(0, ScreenToLayout(pixels)), -int64_t(HorzScroll));
+    int64_t b = std::min<int64_t>(std::max<int64_t>(0, ToLayout64(*this, pixels)), -int64_t(HorzScroll));
     if (b < 1) return;
     ScrollingFlag flag(Scrolling);
     if (OnBeforePaint) OnBeforePaint();

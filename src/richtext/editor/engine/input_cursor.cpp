@@ -206,7 +206,7 @@ void TRtRTFTextInput::CursorWordLeft(int count, bool extend, bool show) {
             --CurPos;
             while (CurPos >= 1 && IsBlank(CurLine->Ch(CurPos))) --CurPos;
             const int cls = CharClass(CurLine->Ch(CurPos));
-            while (CurPos > 0 && CharClass(CurLine->Ch(CurPos - 1)) == cls && !IsBlank(CurLine->Ch(CurPos - 1))) --CurPos;
+            while (CurPos > 0 && CharClass(CurLine->Ch(CurPos - 1)) == cls) --CurPos;
         } else {
             DesiredX = INT32_MAX;
             CursorUp(1, extend, show, false);
@@ -236,7 +236,7 @@ void TRtRTFTextInput::CursorWordRight(int count, bool extend, bool show) {
         while (pos < len && IsBlank(CurLine->Ch(pos))) ++pos;
         if (pos < len) {
             const int cls = CharClass(CurLine->Ch(pos));
-            while (pos < len && CharClass(CurLine->Ch(pos)) == cls && !IsBlank(CurLine->Ch(pos))) ++pos;
+            while (pos < len && CharClass(CurLine->Ch(pos)) == cls) ++pos;
         }
         while (pos < len && IsBlank(CurLine->Ch(pos))) ++pos;
         CurPos = pos;

@@ -61,10 +61,109 @@ void TRtRTFTextInput::CursorMoved() {
     if (OnCursorMovedHook) OnCursorMovedHook(this);
 }
 
+namespace {
+constexpr uint8_t linePartlySelected = 0x20, lineWhollySelected = 0x40;
+constexpr uint8_t kSelectionMarks = linePartlySelected | lineWhollySelected;
+}  // namespace
+
 void TRtRTFTextInput::SetCursor(TParagraph* par, TLine* chunk, int offset, bool extend, bool repaint) {
-    TRtRTFTextPaint::SetCursor(par, chunk, offset, extend, repaint);
+    if (NoBlockMarking) return;
+    if (!extend) {
+        if (MarkedCount > 0) {
+            UnmarkParagraphs();
+            if (repaint && !RepaintLock) Repaint();
+        }
+        SelReversed = false;
+        ResetPendingAttr();
+    }
+    if (OnBeforePaint) OnBeforePaint();
+    if (chunk) offset = std::clamp(offset, 0, static_cast<int>(chunk->Len));
+    bool changed = false;
+    try {
+        if (extend && SelStartPar && par && chunk) {
+            if (!(SelEndPar && chunk == SelEndLine && offset == SelEndPos)) {
+                changed = true;
+                SelEndPar = par;
+                SelEndLine = chunk;
+                SelEndPos = offset;
+                // a range between cells of one table is a block of marked cells
+                TParagraph* a = SelReversed ? SelEndPar : SelStartPar;
+                TParagraph* b = SelReversed ? SelStartPar : SelEndPar;
+                const bool wholeCell = SelStartPos == 0 && SelEndLine == LastChunk(SelStartPar) && SelEndPar == SelStartPar &&
+                                       SelEndPos == SelEndLine->Len;
+                const int markedBefore = MarkedCount;
+                if ((SelEndPar != SelStartPar || wholeCell) && MarkCellBlock(a, b)) {
+                    if (!RepaintLock) Repaint();
+                } else {
+                    if (markedBefore > 0 && !RepaintLock) Repaint();
+                    int32_t sAbs = 0, eAbs = 0, c = 0, d = 0, f = 0;
+                    PositionInfo(sAbs, c, d, f, SelStartPar, SelStartLine, SelStartPos);
+                    PositionInfo(eAbs, c, d, f, SelEndPar, SelEndLine, SelEndPos);
+                    SelReversed = eAbs < sAbs;
+                    TLine* earlier = SelReversed ? SelEndLine : SelStartLine;
+                    TLine* later = SelReversed ? SelStartLine : SelEndLine;
+                    // marks before, inside and after the range
+                    int zone = 0;  // 0 before, 1 inside, 2 after
+                    for (TParagraph* p = Paragraphs; p; p = p->Next)
+                        for (TLine* l = p->FirstLine; l; l = l->Next) {
+                            if (l == earlier) zone = 1;
+                            if (zone == 1) {
+                                l->Flags |= linePartlySelected;
+                                if (l == earlier || l == later) l->Flags &= ~lineWhollySelected;
+                            } else {
+                                l->Flags &= ~kSelectionMarks;
+                            }
+                            if (l == later) zone = 2;
+                        }
+                    if (repaint && !RepaintLock) Repaint();
+                }
+            }
+        } else {
+            if (SelStartPar && SelEndPar) {
+                for (TParagraph* p = Paragraphs; p; p = p->Next)
+                    for (TLine* l = p->FirstLine; l; l = l->Next) l->Flags &= ~kSelectionMarks;
+                changed = true;
+            }
+            SelStartPar = SelEndPar = nullptr;
+            SelStartLine = SelEndLine = nullptr;
+            SelStartPos = SelEndPos = 0;
+            if (changed && !RepaintLock) Repaint();
+            if (par && chunk) {
+                SelStartPar = par;
+                SelStartLine = chunk;
+                SelStartPos = offset;
+            }
+        }
+    } catch (...) {
+        // a failure while marking drops the selection quietly
+        SelStartPar = SelEndPar = nullptr;
+        SelStartLine = SelEndLine = nullptr;
+    }
+    if (OnAfterPaint) OnAfterPaint();
+    if (!ZoomBusy) {
+        if (repaint && !RepaintLock && changed) PaintPositionedObjects();
+        NotifySelection();
+    }
 }
 
-bool TRtRTFTextInput::DeleteSelectedText() { return TRtRTFTextPaint::DeleteSelectedText(); }
+bool TRtRTFTextInput::DeleteSelectedText() {
+    if (MarkedCount == 0 && (!SelStartPar || !SelEndPar || DeletingSelection)) return false;
+    struct Finally {
+        TRtRTFTextInput* e;
+        ~Finally() { e->NotifySelection(); }
+    } finally{this};
+    const bool deleted = TRtRTFTextPaint::DeleteSelectedText();
+    if (!deleted) return false;
+    for (TParagraph* p = Paragraphs; p; p = p->Next)
+        for (TLine* l = p->FirstLine; l; l = l->Next) l->Flags &= ~kSelectionMarks;
+    SelReversed = false;
+    SelectionStarted = false;
+    if (OnSelectionRectInvalid) OnSelectionRectInvalid(this);
+    if (CurPar) CurPar->Flags |= parChanged;
+    ReformatChanged(false);
+    if (!Loading && OnInvalidate) OnInvalidate(this);
+    if (OnCaretMoved) OnCaretMoved();
+    return true;
+}
 
 }  // namespace richtext

@@ -85,7 +85,10 @@ void TRtRTFTextPaint::SelectOffsets(int32_t start, int32_t length) {
     SelStartPar = SelEndPar = nullptr;
     SelStartLine = SelEndLine = nullptr;
     SelStartPos = SelEndPos = 0;
-    if (length == 0 || !Paragraphs) return;
+    if (length == 0 || !Paragraphs) {
+        Repaint();
+        return;
+    }
     if (length < 0) {
         start += length;
         length = -length;
@@ -128,12 +131,7 @@ void TRtRTFTextPaint::SelectOffsets(int32_t start, int32_t length) {
     CurPar = SelEndPar;
     CurLine = SelEndLine;
     CurPos = SelEndPos;
-    if (ReadyToPaint)
-        for (TParagraph* p = SelStartPar; p; p = p->Next) {
-            for (TLine* l = p->FirstLine; l; l = l->Next)
-                if (l->Flags & linePartlySelected) PaintLine(p, l);
-            if (p == SelEndPar) break;
-        }
+    Repaint();
     NotifySelection();
 }
 
