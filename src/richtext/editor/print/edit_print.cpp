@@ -30,6 +30,20 @@ TRtCustomRtfEditPrint::~TRtCustomRtfEditPrint() {
     engine_.reset();
 }
 
+uint32_t TRtCustomRtfEditPrint::SelAttrMask(uint8_t flags) {
+    uint32_t mask = 0;
+    if (flags & 0x01) mask |= 0x1;
+    if (flags & 0x02) mask |= 0x2;
+    if (flags & 0x04) mask |= 0x10;
+    if (flags & 0x08) mask |= 0x20;
+    if (flags & 0x20) mask |= 0x40;
+    else if (flags & 0x40) mask |= 0x400;
+    else if (flags & 0x10) mask |= 0x80;
+    return mask;
+}
+
+void TRtCustomRtfEditPrint::SetSelAttr(const TAttr& attr, uint8_t flags) { engine_->SetAttr(attr, SelAttrMask(flags)); }
+
 void TRtCustomRtfEditPrint::CheckScreenResMode() const {
     if (engine_->IsRm1440()) {
         std::string text = RtMessage(56528);

@@ -37,6 +37,12 @@ public:
     int32_t PrintToCanvas(fw::TCanvas& canvas, int32_t zoom, const fw::TRect& rect, int32_t firstPar,
                           int32_t parCount, bool measureOnly);
 
+    // Character formatting of the selection with a compact flag byte: 0x01 font, 0x02 size,
+    // 0x04 text colour, 0x08 background colour, 0x20 set style bits, 0x40 clear style bits,
+    // 0x10 replace the style group.
+    void SetSelAttr(const TAttr& attr, uint8_t flags);
+    static uint32_t SelAttrMask(uint8_t flags);
+
     TRtEditorEngine& Engine() { return *engine_; }
     const TRtEditorEngine& Engine() const { return *engine_; }
     TRtPrinterEngine& PrintParameter() { return *printer_; }
