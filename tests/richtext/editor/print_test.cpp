@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/exception.h"
+#include "framework/core/pascal.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/printer.h"
@@ -636,4 +637,43 @@ TEST(PrintPagePart, PagePartsContinueWhereTheLastStopped) {
     EXPECT_EQ(ed.Engine().Canvas(), &ed.bitmap.Canvas());
     // beyond the text
     EXPECT_EQ(ed.PrintPage(page.Canvas(), 0, 0, 400, 400, 500, 1), 0);
+}
+
+// ---------------- the 1/1440-inch layout mode ----------------
+
+TEST(PrintRender, RenderPageDrawsExistingPagesOnly) {
+    TestEditor ed(400, 300);
+    ed.Load(PagesRtf(3));
+    ed.Engine().SetScreenResMode(TRtScreenResMode::rm1440);
+    ed.Engine().ReformatAll();
+    ed.PrintParameter().Engine = &ed.Engine();
+    auto sheet = WhitePage(816, 1056);
+    EXPECT_TRUE(ed.PrintParameter().RenderPage(&sheet->Canvas(), {0, 0, 816, 1056}, 1, 0x1, 100));
+    EXPECT_GT(InkRows(*sheet, 0, 1056), 5);
+    // the text area starts at the left margin (1.25 inches by default at 96 pixels per inch)
+    const int left = LeftmostInk(*sheet);
+    EXPECT_GE(left, MulDiv(ed.Engine().Header->LeftMargin(), 96, 1440) - 2);
+    auto blank = WhitePage(816, 1056);
+    EXPECT_FALSE(ed.PrintParameter().RenderPage(&blank->Canvas(), {0, 0, 816, 1056}, 7, 0x1, 100));
+    EXPECT_EQ(InkRows(*blank, 0, 1056), 0);
+    EXPECT_EQ(ed.Engine().Canvas(), &ed.bitmap.Canvas());
+}
+
+TEST(PrintRender, PrintPagesInTheTwipsModeFollowThePageList) {
+    RecordingWrapper w;
+    TestEditor ed(400, 300);
+    ed.Load(PagesRtf(4));
+    ed.Engine().SetScreenResMode(TRtScreenResMode::rm1440);
+    ed.Engine().ReformatAll();
+    std::vector<int> pages;
+    ed.PrintParameter().PrintHeader = [&](fw::TComponent*, fw::TCanvas&, int32_t, int32_t, int32_t, int32_t,
+                                          int32_t page, int32_t) { pages.push_back(page); };
+    ed.PrintParameter().PageRange = TRtPageRange::rtrPageList;
+    ed.PrintParameter().PageList = "4-3,9,1";
+    ed.PrintParameter().Engine = &ed.Engine();
+    ed.PrintParameter().PrintPages1440(1, 16777215);
+    EXPECT_EQ(pages, (std::vector<int>{3, 4, 1}));
+    EXPECT_EQ(w.pages.size(), 3u);
+    for (auto& p : w.pages) EXPECT_GT(InkRows(*p, 0, 1056), 5);
+    EXPECT_EQ(w.ends, 1);
 }
