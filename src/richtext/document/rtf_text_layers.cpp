@@ -129,7 +129,8 @@ void TRtRTFText::RestoreUndo(TRtUndoRecord* r) {
             target->ParObjects = keep.ParObjects;
             target->FirstLine = keep.FirstLine;
             target->ParNumber = keep.ParNumber;
-            if (TParObjectTable* t = FindParObjectTable(target)) {
+            // a cell that comes back gets its cell record again
+            if (TParObjectTable* t = (target->Flags & parIsCell) ? GetParObjectTable(target) : FindParObjectTable(target)) {
                 t->CellWidth = r->CellWidth;
                 t->CellStart = r->CellStart;
                 t->TableId = r->TableId;

@@ -267,3 +267,39 @@ TEST(InputTyping, SaveForUndoFiresOncePerParagraphAndForEveryEnter) {
     ed.Type("\r");
     EXPECT_EQ(fired, 4);
 }
+
+TEST(InputTyping, CtrlEnterInATableTogglesThePageBreakBeforeTheRow) {
+    Editor ed;
+    ed.Load(Doc("Before\\par\\trowd\\cellx2000\\cellx4000\\intbl A\\cell\\intbl B\\cell\\row"));
+    const std::string before = ed.Rtf();
+    const int paragraphs = ed.e.ParagraphCount();
+    TParagraph* firstCell = ed.e.ParagraphAt(1);
+    ed.At(10);  // in the second cell
+    ed.Type("\x0c");
+    EXPECT_TRUE(firstCell->Flags & parPageBreak);
+    EXPECT_EQ(ed.e.ParagraphCount(), paragraphs);
+    EXPECT_EQ(ed.e.ParagraphText(2), "B");
+    ed.Type("\x0c");
+    EXPECT_FALSE(firstCell->Flags & parPageBreak);
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}
+
+TEST(InputTyping, DeletingWholeRowsRemovesThemAndUndoBringsTheCellsBack) {
+    Editor ed;
+    ed.Load(Doc("Before\\par\\trowd\\cellx2000\\cellx4000\\intbl a1\\cell\\intbl b1\\cell\\row"
+                "\\trowd\\cellx2000\\cellx4000\\intbl a2\\cell\\intbl b2\\cell\\row\\pard After\\par"));
+    const std::string before = ed.Rtf();
+    const int paragraphs = ed.e.ParagraphCount();
+    ASSERT_EQ(ed.e.ParagraphText(1), "a1");
+    // from the start of the first row's first cell to the end of its last cell
+    ed.e.SelectOffsets(7, 5);
+    ed.Type("\x7f");
+    // the row's cells are gone; the first one's record stays as an empty ordinary paragraph
+    EXPECT_EQ(ed.e.ParagraphCount(), paragraphs - 1);
+    EXPECT_EQ(ed.e.ParagraphText(1), "");
+    EXPECT_FALSE(ed.e.ParagraphAt(1)->Flags & parIsCell);
+    EXPECT_EQ(ed.e.ParagraphText(2), "a2");
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}

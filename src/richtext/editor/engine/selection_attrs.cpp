@@ -12,7 +12,8 @@ namespace richtext {
 namespace {
 constexpr uint8_t linePartlySelected = 0x20, lineWhollySelected = 0x40;
 constexpr uint32_t kAttributeUndo = 4;  // "Attribute Modification"
-constexpr int kUndoText = 2;            // the paragraph's characters and attributes
+// the paragraph's characters, attributes and fields (its paragraph-mark attribute may change)
+constexpr int kUndoTextAndFields = 1;
 
 bool IsCellPar(const TParagraph* p) { return p && (p->Flags & parIsCell); }
 TParagraph* RowFirst(TParagraph* p) {
@@ -154,7 +155,7 @@ void TRtRTFTextPaint::SetAttr(const TAttr& attr, uint32_t mask) {
     if (MarkedCount > 0) {
         for (TParagraph* p = Paragraphs; p; p = p->Next) {
             if (!(p->Flags & parMarked)) continue;
-            SaveUndo(p, kUndoText, kAttributeUndo);
+            SaveUndo(p, kUndoTextAndFields, kAttributeUndo);
             if (OneEmptyLine(p)) {
                 markAttr(p);
             } else {
@@ -183,7 +184,7 @@ void TRtRTFTextPaint::SetAttr(const TAttr& attr, uint32_t mask) {
         }
         for (TParagraph* p = sp; p; p = p->Next) {
             p->Flags |= parChanged;
-            SaveUndo(p, kUndoText, kAttributeUndo);
+            SaveUndo(p, kUndoTextAndFields, kAttributeUndo);
             bool inRange = p != sp;
             bool reachedEnd = false;
             for (TLine* l = p->FirstLine; l; l = l->Next) {
@@ -213,6 +214,7 @@ void TRtRTFTextPaint::SetAttr(const TAttr& attr, uint32_t mask) {
         ApplyAttrChange(nullptr, WritingAttr, nullptr, attr, mask);
     }
     if (CurPar && OneEmptyLine(CurPar)) {
+        if (!SameAttr(CurPar->ParAttr, WritingAttr)) SaveUndo(CurPar, kUndoTextAndFields, kAttributeUndo);
         CurPar->ParAttr = WritingAttr;
         if (CurPar->FirstLine->Attrs) CurPar->FirstLine->Attrs[0] = WritingAttr;
     }
