@@ -2,6 +2,7 @@
 // box) and the spelling marks set while typing, with a fake word list answering the checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -251,16 +252,36 @@ TEST(SpellMarks, TheWordAtTheCursorWaitsUntilTheCursorLeaves) {
     e.CurPar = e.Paragraphs;
     e.CurLine = e.CurPar->FirstLine;
     e.CurPos = 4;
-    // the editing layer marks the word being typed
-    e.CursorWordPending = true;
-    e.TypeText("dgo");
+    for (char c : std::string("dgo")) e.TypeText(std::string(1, c));
     EXPECT_TRUE(std::find(list.asked.begin(), list.asked.end(), "dgo") == list.asked.end());
+    EXPECT_TRUE(std::find(list.asked.begin(), list.asked.end(), "dg") == list.asked.end());
     EXPECT_EQ(Marks(e, kMisspelled), ".......");
     EXPECT_TRUE(e.CheckLater);
-    // the cursor leaves the word
-    e.CurPos = 0;
-    e.CheckCursorParagraphSpelling();
+    // the cursor leaves the word: the editing layer checks it now
+    e.MoveCursor(mcLineStart, false);
     EXPECT_TRUE(std::find(list.asked.begin(), list.asked.end(), "dgo") != list.asked.end());
     EXPECT_EQ(Marks(e, kMisspelled), "....^^^");
     EXPECT_FALSE(e.CheckLater);
+}
+
+TEST(SpellMarks, TheEditingLayerMayHoldTheCursorWordBack) {
+    BoxEditor ed(400, 100);
+    FakeWordList list;
+    list.Attach(ed.Engine());
+    ed.Load("the dgo");
+    TRtEditorEngine& e = ed.Engine();
+    for (TLine* l = e.Paragraphs->FirstLine; l; l = l->Next)
+        for (int i = 0; i < l->Len; ++i) l->Attrs[i].Style.Exclude(afsWasChecked);
+    list.asked.clear();
+    e.CurPar = e.Paragraphs;
+    e.CurLine = e.CurPar->FirstLine;
+    e.CurPos = 6;
+    e.CursorWordPending = true;
+    e.CheckParagraphSpelling(e.Paragraphs, false);
+    EXPECT_EQ(list.asked, std::vector<std::string>{"the"});
+    EXPECT_TRUE(e.CheckLater);
+    e.CurPos = 0;
+    e.CheckCursorParagraphSpelling();
+    EXPECT_FALSE(e.CursorWordPending);
+    EXPECT_EQ(Marks(e, kMisspelled), "....^^^");
 }

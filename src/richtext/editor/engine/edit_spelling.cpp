@@ -6,6 +6,7 @@
 
 #include "richtext/document/rt_editor_base.h"
 #include "richtext/document/rt_framework.h"
+#include "richtext/editor/engine/input_engine.h"
 #include "richtext/editor/engine/paint_engine.h"
 
 namespace richtext {
@@ -36,6 +37,10 @@ bool TRtRTFTextPaint::CheckParagraphSpelling(TParagraph* par, bool atCursor) {
             o += l->Len;
         }
     }
+    // The teacher is typing at the cursor: the word there waits (the editing layer may also say
+    // so through CursorWordPending).
+    const auto* input = dynamic_cast<const TRtRTFTextInput*>(this);
+    const bool typing = CursorWordPending || (input && input->TypingInProgress && !input->ProgrammaticInput);
     bool changed = false;
     std::vector<WordChar> word;
     std::string buffer;
@@ -53,7 +58,7 @@ bool TRtRTFTextPaint::CheckParagraphSpelling(TParagraph* par, bool atCursor) {
         uint8_t hyphens[8] = {};
         bool deferred = false;
         const TAttr& firstAttr = word[0].Line->Attrs[word[0].Index];
-        if (CursorWordPending && cursorIn) {
+        if (typing && cursorIn) {
             deferred = true;
             CheckLater = true;
             word[0].Line->Attrs[word[0].Index].Style.Exclude(afsWasChecked);
