@@ -344,3 +344,21 @@ TEST(ObjectEnv, DragAccumulatesAndReportsTheChange) {
     EXPECT_EQ(got[3], -4);
     EXPECT_FALSE(env.DragActive);
 }
+
+TEST(FormatSelection, DraggingAnIndentChangesTheVisibleParagraphsThenAllOnRelease) {
+    Editor ed(400, 100);
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int i = 0; i < 60; ++i) rtf += "paragraph " + std::to_string(i) + "\\par ";
+    ed.Load(rtf + "last}");
+    ed.e.SelectOffsets(0, static_cast<int32_t>(ed.e.PlainText().size()));
+    ed.e.SetIndents(true, -1000, 360, -1000);
+    TParagraph* first = ed.e.Paragraphs;
+    TParagraph* last = ed.e.LastParagraph();
+    EXPECT_EQ(first->IndentLeft, 360);
+    EXPECT_EQ(last->IndentLeft, 0);  // far below the window: not yet
+    ed.e.SetIndents(false, -1000, 360, -1000);
+    EXPECT_EQ(last->IndentLeft, 360);
+    int changed = 0;
+    for (TParagraph* p = first; p; p = p->Next) changed += p->IndentLeft == 360;
+    EXPECT_EQ(changed, ed.e.ParagraphCount());
+}
