@@ -21,6 +21,7 @@
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
 #include "richtext/document/rt_editor_base.h"
+#include "richtext/editor/toolbar/tool_state.h"
 
 namespace richtext {
 
@@ -54,10 +55,6 @@ using TwpTbIcons6 = fw::TSet<TwpTbIcon6, 8>;
 enum class TFontSelChoice : uint8_t { fsScreenFonts, fsPrinterFonts };
 enum class TRtHorzLine : uint8_t { rtlTop, rtlBottom };
 using TRtHorzLines = fw::TSet<TRtHorzLine, 8>;
-
-// Icon group codes: the high byte is the group index 1..9.
-inline constexpr int rtgStyle = 0x100, rtgAlign = 0x200, rtgEdit = 0x300, rtgFile = 0x400, rtgView = 0x500,
-                     rtgRecord = 0x600, rtgParProtect = 0x700, rtgTable = 0x800, rtgNumbering = 0x900;
 
 // The state numbers a click carries (Typ): lists 1..5 and 10, icons 6 (pressed), 7 (released).
 inline constexpr int rtselFontName = 1, rtselSize = 2, rtselColor = 3, rtselBkColor = 4, rtselStyle = 5,

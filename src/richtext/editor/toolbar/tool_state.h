@@ -14,6 +14,10 @@
 
 namespace richtext {
 
+// Icon group codes: the high byte is the group index 1..9.
+inline constexpr int rtgStyle = 0x100, rtgAlign = 0x200, rtgEdit = 0x300, rtgFile = 0x400, rtgView = 0x500,
+                     rtgRecord = 0x600, rtgParProtect = 0x700, rtgTable = 0x800, rtgNumbering = 0x900;
+
 class TRtRTFTextIo;
 class TTextHeader;
 
