@@ -11,6 +11,7 @@
 // header and footer in the gap, embedded objects). It reaches the screen and the printer only
 // through fw::TCanvas and includes no widget.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,6 +32,11 @@ namespace richtext {
 
 class TRtObject;
 class TRtRTFTextPaint;
+class TRtCustomRtfEditClass;
+
+// Word movement and spelling split text at delimiters: the codes 0-47 and 58-64, and the cp1252
+// punctuation that separates words as well (curly quotes, dashes, no-break space, euro sign).
+bool IsWordDelimiterChar(uint8_t ch);
 
 // Widths of the 256 codes, line height, base and charset of one (font, size, style).
 struct TRtFontMetrics {
@@ -218,6 +224,74 @@ public:
     int32_t LastPaintedBottom = 0;
     bool HasClip = false;
     TRtRect ClipRectangle;
+
+    // ---- caret, scrolling and positions (caret_positions.cpp, caret_scroll.cpp); selection by
+    // offsets, attribute changes and table columns (selection_attrs.cpp) ----
+    bool FindLineAt(TParagraph*& par, TLine*& line, int32_t x, int32_t y);
+    int32_t XOfOffset(TParagraph* par, TLine* line, int offset);
+    int32_t ScreenXOfOffset(TParagraph* par, TLine* line, int offset);
+    int OffsetAtX(TParagraph* par, TLine* line, int32_t x);
+    int OffsetBeforeX(TParagraph* par, TLine* line, int32_t x);
+    int32_t LineFreeSpace(TParagraph* par, TLine* line);
+    void UpdateCaretMetrics();
+    void UpdateCaret();
+    void ShowCursor();
+    void SkipZeroWidth();
+    virtual void MoveCursorToPoint(int32_t x, int32_t y, bool extend, bool scrollIntoView);
+    void ScrollDown(int32_t pixels);
+    void ScrollUp(int32_t pixels);
+    void ScrollRight(int32_t pixels);
+    void ScrollLeft(int32_t pixels);
+    void VScroll(int command, int32_t value);
+    void HScroll(int command, int32_t value);
+    void RequestUpdate(uint32_t bits);
+    void NotifySelection() { RequestUpdate(4); }
+    // The editor reads and clears the pending bits when it handles the update message.
+    uint32_t TakeUpdateBits();
+    bool GetSelectionRange(int32_t& start, int32_t& length);
+    void SetSelStart(int32_t offset);
+    void SetSelLength(int32_t length);
+    void SelectOffsets(int32_t start, int32_t length);
+    void SetAttr(const TAttr& attr, uint32_t mask) override;
+    virtual void SetCharAttr(TLine* line, int index, const TAttr& attr, uint32_t mask);
+    using TRtRTFTextIo::SetCharAttr;
+    void ChangeStyle(WrtStyle bits, bool set);
+    void SelectObjectChar(int id) override;
+    int32_t ResizeTableColumn(TParagraph* cell, int32_t newWidth, bool columnMode);
+    // Moves the border after a cell so that it gets newWidth pixels; the units moved, 0 when refused.
+    int ShiftCellBorder(TParagraph* cell, int32_t newWidth);
+    void MarkTableColumn(TParagraph* par);
+    void MarkTableRows(TParagraph* cell, int rows);
+    // Seams of the edit-box modes and the as-you-type spelling marks, which fill them: the box
+    // check answers true when the text overflowed the box.
+    virtual bool CheckEditBox() { return false; }
+    virtual void CheckCursorParagraphSpelling() {}
+    // The editor window that owns the engine (nil for a bare engine); its edit-box modes and
+    // events are read through it.
+    TRtCustomRtfEditClass* Editor = nullptr;
+    bool ReadOnly = false;
+    // caret (layout units) and the positions last reported to OnXPosChanged / OnYPosChanged
+    int32_t CaretHeight = 0, CaretWidth = 1;
+    int32_t ReportedCaretX = INT32_MIN, ReportedCaretY = INT32_MIN;
+    bool Dragging = false, Scrolling = false, PointerMoved = false;
+    // the selection was made backwards (its end lies before its start)
+    bool SelReversed = false;
+    // the paragraph the last style change reported; set while table columns are resized
+    TParagraph* StyleParagraph = nullptr;
+    bool TableChanging = false;
+    // The core's caret options: a caret one pixel wide, and the cursor may stand before characters
+    // of zero width.
+    bool FixedCaret = true, AllowZeroWidth = false;
+    uint32_t PendingUpdateBits = 0;
+    bool UpdateWithoutWindow = false;
+    int32_t PendingSelStart = 0, PendingSelLength = 0;
+    bool HasPendingSelStart = false, HasPendingSelLength = false;
+    // Posts the update message (WM_USER + 5) to the editor window; false when there is none.
+    std::function<bool(TRtRTFTextPaint*)> OnPostUpdate;
+    std::function<void(TRtRTFTextPaint*)> OnXPosChanged, OnYPosChanged;
+    // Moves pixels of the window (ScrollDC over the client rectangle, clipped to the page area) and
+    // answers the exposed strip in window pixels; unassigned, every scroll repaints the window.
+    std::function<bool(TRtRTFTextPaint*, int32_t dx, int32_t dy, fw::TRect& exposed)> OnScrollPixels;
 
     // hooks of the owning editor
     std::function<void()> OnBeforePaint, OnAfterPaint, OnCaretMoved, OnHorzScrollBar;

@@ -1,0 +1,22 @@
+#pragma once
+// Private state of TRtRTFTextInput that only its own files use.
+#include "richtext/editor/engine/input_engine.h"
+
+namespace richtext {
+
+struct TRtRTFTextInput::State {
+    // The cursor paragraph when SaveForUNDO last fired.
+    TParagraph* LastUndoPar = nullptr;
+    // The string being typed contains a page break.
+    bool PageBreakTyped = false;
+    // A selection was deleted or the text reformatted during the current string.
+    bool WholeWindow = false;
+    // The string's end renumbered the paragraphs.
+    bool Renumbered = false;
+    // A step ended the string at once (another box took the cursor, the box overflowed).
+    bool Abort = false;
+    // The text width the window width last wrapped the text to.
+    int32_t WrappedTextWidth = -1;
+};
+
+}  // namespace richtext

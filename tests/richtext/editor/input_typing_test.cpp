@@ -1,0 +1,269 @@
+// Key scripts of the editing layer: typing, Backspace, Delete, Enter and the page break, each
+// compared as RTF through the document's writer, and undo bringing back the RTF byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "input_fixture.h"
+
+using namespace richtext;
+using rtinputtest::Editor;
+
+namespace {
+const std::string kHead = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+std::string Doc(const std::string& body) { return kHead + body + "}"; }
+// A written paragraph with the reader's default formatting.
+std::string Par(const std::string& text, const std::string& align = "\\ql") {
+    return "\\pard " + align + "\\li0\\fi0\\ri0\\sb0\\sl\\sa0 \\plain\\f0\\fs20\\cf0 " + text + "\\par\r\n";
+}
+const std::string kEnd = "\\pard \\ql\\li0\\fi0\\ri0\\sb0\\sl\\sa0 \\plain\\f0\\fs20\\cf0 }\r\n";
+
+struct Script {
+    const char* name;
+    std::string rtf;
+    int at;           // cursor offset before the keys
+    std::string keys;  // typed string: 8 Backspace, 127 Delete, 13 Enter, 12 page break
+    std::string body;  // expected paragraphs as written
+    int cursor;       // expected cursor offset afterwards
+};
+}  // namespace
+
+TEST(InputTyping, KeyScriptsGiveTheExpectedRtfAndUndoRestoresIt) {
+    const std::string two = Doc("Hello world\\par Second\\par");
+    const std::vector<Script> scripts = {
+        {"typing in the middle", two, 5, "XY", Par("HelloXY world") + Par("Second") + kEnd, 7},
+        {"Enter splits the paragraph", two, 5, "\r", Par("Hello") + Par(" world") + Par("Second") + kEnd, 6},
+        {"Backspace deletes the character before", two, 5, "\b\b", Par("Hel world") + Par("Second") + kEnd, 3},
+        {"Backspace at a paragraph start joins", two, 12, "\b", Par("Hello worldSecond") + kEnd, 11},
+        {"Delete at a paragraph end joins", two, 11, "\x7f", Par("Hello worldSecond") + kEnd, 11},
+        {"Delete deletes the character after", two, 0, "\x7f\x7f", Par("llo world") + Par("Second") + kEnd, 0},
+        {"Enter at the very start adds an empty first paragraph", two, 0, "\r",
+         Par("") + Par("Hello world") + Par("Second") + kEnd, 1},
+        {"Ctrl+Enter at the start types a blank, then breaks the page", two, 0, "\x0c",
+         Par(" ") + "\\page" + Par("Hello world") + Par("Second") + kEnd, 2},
+        {"Ctrl+Enter inside a paragraph breaks the page there", two, 6, "\x0c",
+         Par("Hello ") + "\\page" + Par("world") + Par("Second") + kEnd, 7},
+        {"typing, Enter and Backspace in one string", two, 11, "!\rnew\b\b", Par("Hello world!") + Par("n") + Par("Second") + kEnd, 14},
+    };
+    for (const Script& s : scripts) {
+        SCOPED_TRACE(s.name);
+        Editor ed;
+        ed.Load(s.rtf);
+        const std::string before = ed.Rtf();
+        ed.At(s.at);
+        ed.Type(s.keys);
+        EXPECT_EQ(ed.Body(), s.body);
+        EXPECT_EQ(ed.Offset(), s.cursor);
+        ed.UndoAll();
+        EXPECT_EQ(ed.Rtf(), before);
+    }
+}
+
+TEST(InputTyping, EnterInACellBreaksTheLineInsideTheCell) {
+    Editor ed;
+    ed.Load(Doc("Before\\par\\trowd\\cellx2000\\cellx4000\\intbl A\\cell\\intbl B\\cell\\row"));
+    const std::string before = ed.Rtf();
+    const int paragraphs = ed.e.ParagraphCount();
+    ed.At(8);  // after "A"
+    ed.Type("\r");
+    EXPECT_EQ(ed.e.ParagraphCount(), paragraphs);
+    EXPECT_NE(ed.Body().find("\\cf0 A\\line \\cell}"), std::string::npos) << ed.Body();
+    EXPECT_EQ(ed.e.CurPar->Flags & parIsCell, parIsCell);
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}
+
+TEST(InputTyping, DeletingFromOneParagraphStartToTheNextKeepsTheSecondParagraphsFormat) {
+    Editor ed;
+    ed.Load(Doc("\\qc First\\par\\pard\\qr Second\\par"));
+    const std::string before = ed.Rtf();
+    ed.e.SelectOffsets(0, 6);  // "First" and its paragraph end
+    ed.Type("\x7f");
+    const std::string second = Par("Second", "\\qr");
+    EXPECT_EQ(ed.Body().substr(0, second.size()), second);
+    EXPECT_EQ(ed.e.ParagraphText(0), "Second");
+    EXPECT_EQ(ed.e.Paragraphs->Alignment, static_cast<uint8_t>(TParAlign::paralRight));
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}
+
+TEST(InputTyping, ARefusedInsertionLeavesTheCursorWhereItWas) {
+    Editor ed;
+    ed.Load(Doc("abCDef\\par"));
+    for (int i : {2, 3}) ed.e.Paragraphs->FirstLine->Attrs[i].Style.Include(afsProtected);
+    ed.e.ProtectedProp = TProtectProp{ppProtected};
+    std::string refused;
+    ed.e.OnProtectedChange = [&](TRtRTFText*, const std::string& text, int) { refused = text; };
+    const std::string before = ed.Rtf();
+    ed.At(3);  // between C and D
+    ed.Type("x");
+    EXPECT_EQ(ed.Offset(), 3);
+    EXPECT_EQ(ed.Rtf(), before);
+    EXPECT_FALSE(refused.empty());
+    // typing a string: every refused character leaves the cursor, the text stays as it was
+    ed.Type("xyz");
+    EXPECT_EQ(ed.Offset(), 3);
+    EXPECT_EQ(ed.Rtf(), before);
+}
+
+TEST(InputTyping, DeleteInAnEmptyLastCellKeepsTheTableWhole) {
+    Editor ed;
+    ed.Load(Doc("Before\\par\\trowd\\cellx2000\\cellx4000\\intbl A\\cell\\intbl \\cell\\row"));
+    TParagraph* last = ed.e.LastParagraph();
+    ASSERT_TRUE(last->Flags & parIsCell);
+    ASSERT_EQ(TRtRTFText::ParLength(last), 0);
+    const std::string before = ed.Rtf();
+    ed.At(9);  // in the empty last cell
+    ASSERT_EQ(ed.e.CurPar, last);
+    ed.Type("\x7f");
+    EXPECT_TRUE(last->Flags & parIsCell);
+    EXPECT_TRUE(last->Flags & parCellHasLeft);
+    EXPECT_NE(TRtRTFText::FindParObjectTable(last), nullptr);
+    EXPECT_EQ(ed.Rtf(), before);
+}
+
+TEST(InputTyping, DeleteInAnEmptyLastParagraphClearsItsFormatting) {
+    Editor ed;
+    ed.Load(Doc("Text\\par"));
+    TParagraph* last = ed.e.LastParagraph();
+    ASSERT_EQ(TRtRTFText::ParLength(last), 0);
+    last->Flags |= parPageBreak | parKeep;
+    last->NumberStyle = 1;
+    last->Border = brdOn | brdBox;
+    last->ShadingColors = 0x20;
+    last->ParShading = 50;
+    const std::string before = ed.Rtf();
+    ed.At(5);
+    ASSERT_EQ(ed.e.CurPar, last);
+    ed.Type("\x7f");
+    EXPECT_EQ(last->Flags & ~parChanged, 0u);
+    EXPECT_EQ(last->Border, 0);
+    EXPECT_EQ(last->NumberStyle, 0);
+    EXPECT_EQ(last->ShadingColors, 0);
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}
+
+TEST(InputTyping, BackspaceOnAnEmptyNumberedParagraphEndsTheNumberingThenJoins) {
+    Editor ed;
+    ed.Load(Doc("Item\\par \\par"));
+    TParagraph* second = ed.e.Paragraphs->Next;
+    ed.e.Paragraphs->NumberStyle = 1;
+    second->NumberStyle = 1;
+    const int paragraphs = ed.e.ParagraphCount();
+    ed.At(5);
+    ed.Type("\b");
+    EXPECT_EQ(second->NumberStyle, 0);
+    EXPECT_EQ(ed.e.ParagraphCount(), paragraphs);
+    ed.Type("\b");
+    EXPECT_EQ(ed.e.ParagraphCount(), paragraphs - 1);
+    EXPECT_EQ(ed.Offset(), 4);
+}
+
+TEST(InputTyping, BackspaceAtTheStartOfACellDeletesNothing) {
+    Editor ed;
+    ed.Load(Doc("Before\\par\\trowd\\cellx2000\\cellx4000\\intbl A\\cell\\intbl B\\cell\\row"));
+    const std::string before = ed.Rtf();
+    for (int at : {7, 9}) {
+        ed.At(at);
+        ed.Type("\b");
+        EXPECT_EQ(ed.Rtf(), before) << at;
+    }
+}
+
+TEST(InputTyping, OverwriteModeReplacesTheCharacterAtTheCursor) {
+    Editor ed;
+    ed.Load(Doc("abcdef\\par"));
+    ed.e.InsertMode = false;
+    ed.At(2);
+    ed.Type("XY");
+    EXPECT_EQ(ed.e.ParagraphText(0), "abXYef");
+    ed.At(5);
+    ed.Type("123");
+    EXPECT_EQ(ed.e.ParagraphText(0), "abXYe123");
+}
+
+TEST(InputTyping, AHiddenWritingAttributeDropsTypedCharacters) {
+    Editor ed;
+    ed.Load(Doc("abc\\par"));
+    ed.At(1);
+    ed.e.WritingAttr.Style.Include(afsHidden);
+    ed.Type("x");
+    EXPECT_EQ(ed.e.ParagraphText(0), "abc");
+    EXPECT_EQ(ed.Offset(), 1);
+    // the editor's programmatic typing is taken although the attribute is hidden
+    ed.e.ProgrammaticInput = true;
+    ed.Type("x");
+    EXPECT_EQ(ed.e.ParagraphText(0), "axbc");
+}
+
+TEST(InputTyping, TypingReplacesTheSelection) {
+    Editor ed;
+    ed.Load(Doc("Hello world\\par Second\\par"));
+    const std::string before = ed.Rtf();
+    ed.e.SelectOffsets(6, 9);  // "world" and the paragraph end and "Sec"
+    ed.Type("X");
+    EXPECT_EQ(ed.e.ParagraphText(0), "Hello Xond");
+    EXPECT_EQ(ed.e.ParagraphCount(), 2);
+    EXPECT_FALSE(ed.e.HasSelection());
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}
+
+TEST(InputTyping, DeleteBeforeHiddenParagraphsDeletesFromTheNextVisibleOne) {
+    Editor ed;
+    ed.Load(Doc("One\\par Hidden\\par Three\\par"));
+    ed.e.Paragraphs->Next->Flags |= parHidden;
+    ed.At(3);
+    ed.Type("\x7f");
+    EXPECT_EQ(ed.e.ParagraphText(0), "One");
+    EXPECT_EQ(ed.e.ParagraphText(1), "Hidden");
+    EXPECT_EQ(ed.e.ParagraphText(2), "hree");
+}
+
+TEST(InputTyping, ATwoCharacterStringIsNotRepaintedASingleCharacterIs) {
+    Editor ed;
+    ed.Load(Doc("abc\\par"));
+    ed.e.Repaint();
+    const auto snapshot = [&] {
+        std::vector<uint32_t> px;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 200; ++x) px.push_back(static_cast<uint32_t>(ed.bitmap.Canvas().Pixels(x, y)));
+        return px;
+    };
+    const auto painted = snapshot();
+    ed.At(3);
+    ed.e.TypeText("WW");
+    EXPECT_EQ(snapshot(), painted);
+    EXPECT_EQ(ed.e.ParagraphText(0), "abcWW");
+    ed.e.TypeText("W");
+    EXPECT_NE(snapshot(), painted);
+}
+
+TEST(InputTyping, ReadOnlyEnginesAcceptNoTyping) {
+    Editor ed;
+    ed.Load(Doc("abc\\par"));
+    const std::string before = ed.Rtf();
+    ed.e.ReadOnly = true;
+    ed.At(1);
+    ed.Type("x\r\b\x7f");
+    EXPECT_EQ(ed.Rtf(), before);
+}
+
+TEST(InputTyping, SaveForUndoFiresOncePerParagraphAndForEveryEnter) {
+    Editor ed;
+    ed.Load(Doc("abc\\par def\\par"));
+    int fired = 0;
+    ed.e.SaveForUNDO = [&](TRtRTFTextInput*) { ++fired; };
+    ed.At(1);
+    ed.Type("x");
+    ed.Type("y");
+    EXPECT_EQ(fired, 1);
+    ed.At(6);
+    ed.Type("z");
+    EXPECT_EQ(fired, 2);
+    ed.Type("\r");
+    EXPECT_EQ(fired, 3);
+    ed.Type("\r");
+    EXPECT_EQ(fired, 4);
+}

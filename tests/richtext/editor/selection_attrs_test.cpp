@@ -1,0 +1,221 @@
+// Selection by absolute offsets, attribute changes of the selection, the marked cells and the
+// writing attribute, and the table-column operations.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "input_fixture.h"
+
+using namespace richtext;
+using rtinputtest::Editor;
+
+namespace {
+const std::string kHead = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+std::string Doc(const std::string& body) { return kHead + body + "}"; }
+const std::string kTable = "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl a1\\cell\\intbl b1\\cell\\intbl c1\\cell\\row"
+                           "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl a2\\cell\\intbl \\cell\\intbl c2\\cell\\row"
+                           "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl a3\\cell\\intbl b3\\cell\\intbl c3\\cell\\row";
+int CellWidth(const TParagraph* p) { return TRtRTFText::FindParObjectTable(p)->CellWidth; }
+int CellStart(const TParagraph* p) { return TRtRTFText::FindParObjectTable(p)->CellStart; }
+}  // namespace
+
+TEST(SelectionAttrs, RangesAreTheSameForwardsAndBackwards) {
+    Editor ed;
+    ed.Load(Doc("Hello world\\par Second\\par"));
+    TParagraph* a = ed.e.Paragraphs;
+    TParagraph* b = a->Next;
+    ed.e.SetCursor(a, a->FirstLine, 3, false, true);
+    ed.e.SetCursor(b, b->FirstLine, 2, true, true);
+    int32_t s1 = 0, l1 = 0, s2 = 0, l2 = 0;
+    ASSERT_TRUE(ed.e.GetSelectionRange(s1, l1));
+    EXPECT_FALSE(ed.e.SelReversed);
+    ed.e.SetCursor(b, b->FirstLine, 2, false, true);
+    ed.e.SetCursor(a, a->FirstLine, 3, true, true);
+    ASSERT_TRUE(ed.e.GetSelectionRange(s2, l2));
+    EXPECT_TRUE(ed.e.SelReversed);
+    EXPECT_EQ(s1, 3);
+    EXPECT_EQ(l1, 11);
+    EXPECT_EQ(s2, s1);
+    EXPECT_EQ(l2, l1);
+    // a start point alone is no selection
+    ed.e.SetCursor(a, a->FirstLine, 1, false, true);
+    EXPECT_FALSE(ed.e.GetSelectionRange(s1, l1));
+}
+
+TEST(SelectionAttrs, SelStartSelectsNothingUntilTheLengthIsSet) {
+    Editor ed;
+    ed.Load(Doc("Hello world\\par Second\\par"));
+    int32_t s = 0, l = 0;
+    ed.e.SetSelStart(6);
+    EXPECT_FALSE(ed.e.GetSelectionRange(s, l));
+    ed.e.SetSelLength(8);
+    ASSERT_TRUE(ed.e.GetSelectionRange(s, l));
+    EXPECT_EQ(s, 6);
+    EXPECT_EQ(l, 8);
+    EXPECT_EQ(ed.e.CurPar, ed.e.Paragraphs->Next);  // the cursor is at the end
+    EXPECT_EQ(ed.e.CurPos, 2);
+    // a range past the text ends at the last line's end; a length of 0 removes the selection
+    ed.e.SelectOffsets(3, 1000);
+    ASSERT_TRUE(ed.e.GetSelectionRange(s, l));
+    EXPECT_EQ(s + l, ed.Offset());
+    EXPECT_EQ(ed.e.CurPar, ed.e.LastParagraph());
+    ed.e.SelectOffsets(3, 0);
+    EXPECT_FALSE(ed.e.GetSelectionRange(s, l));
+}
+
+TEST(SelectionAttrs, SelectionStartingAtALineEndBeginsOnTheNextLine) {
+    Editor ed(120, 300);
+    ed.Load(Doc("one two three four five six\\par"));
+    TLine* first = ed.e.Paragraphs->FirstLine;
+    ASSERT_NE(first->Next, nullptr);
+    ed.e.SelectOffsets(first->Len, 2);
+    EXPECT_EQ(ed.e.SelStartLine, first->Next);
+    EXPECT_EQ(ed.e.SelStartPos, 0);
+}
+
+TEST(SelectionAttrs, BoldOnTheSelectionChangesOnlyTheSelectedCharactersAndUndoes) {
+    Editor ed;
+    ed.Load(Doc("Hello world\\par"));
+    const std::string before = ed.Rtf();
+    ed.e.SelectOffsets(6, 5);
+    ed.e.ChangeStyle(WrtStyle{afsBold}, true);
+    EXPECT_NE(ed.Body().find("Hello \\plain\\f0\\fs20\\cf0\\b world"), std::string::npos) << ed.Body();
+    EXPECT_TRUE(ed.e.WritingAttr.Style.Contains(afsBold));
+    ed.e.ChangeStyle(WrtStyle{afsBold}, false);
+    EXPECT_FALSE(ed.e.Paragraphs->FirstLine->Attrs[7].Style.Contains(afsBold));
+    ed.e.SelectOffsets(0, 5);
+    TAttr size;
+    size.Size = 4;
+    ed.e.SetAttr(size, 0x4);  // add four points once
+    EXPECT_EQ(ed.e.Paragraphs->FirstLine->Attrs[0].Size, 14);
+    EXPECT_EQ(ed.e.Paragraphs->FirstLine->Attrs[6].Size, 10);
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}
+
+TEST(SelectionAttrs, ChangesOfSingleCharactersIgnoreIndexesOutsideTheLine) {
+    Editor ed;
+    ed.Load(Doc("abc\\par"));
+    TLine* l = ed.e.Paragraphs->FirstLine;
+    TAttr bold;
+    bold.Style = WrtStyle{afsBold};
+    for (int i : {-1, 3, 100}) ed.e.SetCharAttr(l, i, bold, 0x40);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(l->Attrs[i].Style.Contains(afsBold));
+    ed.e.SetCharAttr(l, 1, bold, 0x40);
+    EXPECT_TRUE(l->Attrs[1].Style.Contains(afsBold));
+    ed.e.SetCharAttr(nullptr, 0, bold, 0x40);
+    EXPECT_TRUE(ed.e.WritingAttr.Style.Contains(afsBold));
+}
+
+TEST(SelectionAttrs, AttributesOnMarkedCellsChangeWholeCellsAndEmptyParagraphMarks) {
+    Editor ed;
+    ed.Load(Doc("before\\par" + kTable));
+    TParagraph* b1 = ed.e.ParagraphAt(2);
+    ASSERT_EQ(ed.e.ParagraphText(2), "b1");
+    ed.e.MarkTableColumn(b1);
+    EXPECT_EQ(ed.e.MarkedCount, 3);
+    TAttr italic;
+    italic.Style = WrtStyle{afsItalic};
+    ed.e.SetAttr(italic, 0x40);
+    TParagraph* b2 = ed.e.ParagraphAt(5);
+    TParagraph* b3 = ed.e.ParagraphAt(8);
+    EXPECT_TRUE(b1->FirstLine->Attrs[0].Style.Contains(afsItalic));
+    EXPECT_TRUE(b1->FirstLine->Attrs[1].Style.Contains(afsItalic));
+    EXPECT_TRUE(b2->ParAttr.Style.Contains(afsItalic));  // the empty cell's paragraph mark
+    EXPECT_TRUE(b3->FirstLine->Attrs[1].Style.Contains(afsItalic));
+    EXPECT_FALSE(ed.e.ParagraphAt(1)->FirstLine->Attrs[0].Style.Contains(afsItalic));
+    EXPECT_FALSE(ed.e.Paragraphs->FirstLine->Attrs[0].Style.Contains(afsItalic));
+}
+
+TEST(SelectionAttrs, MarkingAColumnAndRows) {
+    Editor ed;
+    ed.Load(Doc(kTable));
+    TParagraph* b2 = ed.e.ParagraphAt(4);
+    ed.e.MarkTableColumn(b2);
+    EXPECT_EQ(ed.e.MarkedCount, 3);
+    EXPECT_EQ(ed.e.SelStartPar, ed.e.ParagraphAt(1));
+    EXPECT_EQ(ed.e.SelEndPar, ed.e.ParagraphAt(7));
+    for (int i : {1, 4, 7}) EXPECT_TRUE(ed.e.ParagraphAt(i)->Flags & parMarked) << i;
+    ed.e.MarkTableRows(ed.e.ParagraphAt(3), 2);
+    EXPECT_EQ(ed.e.MarkedCount, 6);
+    EXPECT_EQ(ed.e.SelStartPar, ed.e.ParagraphAt(3));
+    EXPECT_EQ(ed.e.SelEndPar, ed.e.ParagraphAt(8));
+    EXPECT_FALSE(ed.e.ParagraphAt(2)->Flags & parMarked);
+    // a paragraph that is not a cell only clears the marks
+    Editor plain;
+    plain.Load(Doc("text\\par" + kTable));
+    plain.e.MarkTableColumn(plain.e.ParagraphAt(2));
+    ASSERT_GT(plain.e.MarkedCount, 0);
+    plain.e.MarkTableColumn(plain.e.Paragraphs);
+    EXPECT_EQ(plain.e.MarkedCount, 0);
+}
+
+TEST(SelectionAttrs, SelectingFromOneCellToAnotherMarksABlockOfCells) {
+    Editor ed;
+    ed.Load(Doc(kTable));
+    TParagraph* a1 = ed.e.ParagraphAt(0);
+    TParagraph* b2 = ed.e.ParagraphAt(4);
+    ed.e.SetCursor(a1, a1->FirstLine, 1, false, true);
+    ed.e.SetCursor(b2, b2->FirstLine, 0, true, true);
+    EXPECT_EQ(ed.e.MarkedCount, 4);
+    for (int i : {0, 1, 3, 4}) EXPECT_TRUE(ed.e.ParagraphAt(i)->Flags & parMarked) << i;
+    // Delete clears the marked cells and keeps the table
+    const int paragraphs = ed.e.ParagraphCount();
+    ed.e.InputText("\x7f", true);
+    EXPECT_EQ(ed.e.ParagraphCount(), paragraphs);
+    EXPECT_EQ(ed.e.ParagraphText(0), "");
+    EXPECT_EQ(ed.e.ParagraphText(2), "c1");
+    // with NoBlockMarking set the selection does not change
+    ed.e.NoBlockMarking = true;
+    TParagraph* start = ed.e.SelStartPar;
+    TParagraph* c3 = ed.e.ParagraphAt(8);
+    ed.e.SetCursor(c3, c3->FirstLine, 1, false, true);
+    EXPECT_EQ(ed.e.SelStartPar, start);
+    ed.e.SetCursor(c3, c3->FirstLine, 1, true, true);
+    EXPECT_NE(ed.e.SelEndPar, c3);
+}
+
+TEST(SelectionAttrs, ResizingAColumnRoundsShrinkingAndTruncatesGrowing) {
+    Editor ed;
+    ed.Load(Doc(kTable));
+    TParagraph* a1 = ed.e.ParagraphAt(0);
+    TParagraph* b1 = ed.e.ParagraphAt(1);
+    int32_t x = 0, width = 0;
+    ed.e.CellExtent(a1, x, width);
+    const double perUnit = double(width) / CellWidth(a1);
+    ASSERT_GT(perUnit, 1.5);
+    const int w0 = CellWidth(a1), s0 = CellStart(b1), wb0 = CellWidth(b1);
+    // widening by less than one unit does nothing
+    EXPECT_EQ(ed.e.ResizeTableColumn(a1, width + static_cast<int32_t>(perUnit) - 1, false), 0);
+    EXPECT_EQ(CellWidth(a1), w0);
+    // narrowing by one pixel less than a unit still takes one unit off
+    const int32_t change = ed.e.ResizeTableColumn(a1, width - static_cast<int32_t>(perUnit + 0.5) + 1, false);
+    EXPECT_LT(change, 0);
+    EXPECT_EQ(CellWidth(a1), w0 - 1);
+    EXPECT_EQ(CellWidth(b1), wb0 + 1);
+    EXPECT_EQ(CellStart(b1), s0 - 1);
+    // only this row changed
+    EXPECT_EQ(CellWidth(ed.e.ParagraphAt(3)), w0);
+    // a move that would make the neighbour vanish is refused
+    EXPECT_EQ(ed.e.ResizeTableColumn(a1, width * 10, false), 0);
+    // the last cell of a row has no border to move
+    EXPECT_EQ(ed.e.ResizeTableColumn(ed.e.ParagraphAt(2), 10, false), 0);
+}
+
+TEST(SelectionAttrs, ColumnModeResizesTheSameColumnUntilARowDiffers) {
+    Editor ed;
+    ed.Load(Doc(kTable + "\\trowd\\cellx3000\\cellx6000\\intbl x\\cell\\intbl y\\cell\\row"));
+    TParagraph* a2 = ed.e.ParagraphAt(3);
+    ASSERT_EQ(ed.e.ParagraphText(3), "a2");
+    int32_t x = 0, width = 0;
+    ed.e.CellExtent(a2, x, width);
+    const int w0 = CellWidth(a2);
+    const int x0 = CellWidth(ed.e.ParagraphAt(9));
+    const int32_t change = ed.e.ResizeTableColumn(a2, width + width / 3, true);
+    EXPECT_GT(change, 0);
+    const int w1 = CellWidth(a2);
+    EXPECT_GT(w1, w0);
+    for (int i : {0, 3, 6}) EXPECT_EQ(CellWidth(ed.e.ParagraphAt(i)), w1) << i;
+    // the row of different cells stopped the walk downwards
+    EXPECT_EQ(CellWidth(ed.e.ParagraphAt(9)), x0);
+}
