@@ -293,6 +293,7 @@ void TRtSetModeControl::Apply() {
     parRebuild_ = charRebuild_ = true;
     UpdateParAttr();
     UpdateCharAttr();
+    Engine->ShowCursor();
 }
 
 // ---- refreshing the mirror ----
