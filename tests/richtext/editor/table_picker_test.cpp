@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/widgets/forms.h"
+#include "input_fixture.h"
 #include "richtext/editor/toolbar/table_picker.h"
 #include "support/ui/form_driver.h"
 
@@ -139,6 +140,35 @@ TEST(RtTablePicker, CancelInsertsNothingAndBordersCanBeSwitchedOff) {
     EXPECT_LE(right, screenW);
     EXPECT_EQ(got, 1);
     EXPECT_FALSE(borders);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RtTablePicker, TheTableGetsAParagraphOfItsOwn) {
+    struct Row {
+        const char* rtf;
+        int cursor;
+        int paragraphsBefore, paragraphsAfter;
+        int cursorPar;  // where the table goes in
+    };
+    const Row rows[] = {
+        {"{\\rtf1 Grades\\par}", 6, 2, 4, 1},   // end of a line with text: broken first
+        {"{\\rtf1 Grades\\par\\par}", 7, 3, 4, 1},  // an empty line: no extra break
+    };
+    for (const Row& r : rows) {
+        rtinputtest::Editor ed;
+        ed.Load(r.rtf);
+        ASSERT_EQ(ed.e.ParagraphCount(), r.paragraphsBefore) << r.rtf;
+        ed.At(r.cursor);
+        PrepareTableParagraph(ed.e);
+        EXPECT_EQ(ed.e.ParagraphCount(), r.paragraphsAfter) << r.rtf;
+        int index = ed.e.CountParagraphsUpTo(ed.e.Paragraphs, ed.e.CurPar);
+        EXPECT_EQ(index, r.cursorPar) << r.rtf;
+        EXPECT_EQ(TRtRTFText::ParLength(ed.e.CurPar), 0) << r.rtf;
+        EXPECT_EQ(ed.e.ParagraphText(0), "Grades") << r.rtf;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "framework/widgets/window_api.h"
+#include "richtext/editor/engine/input_engine.h"
 
 namespace richtext {
 
@@ -160,6 +161,12 @@ void TRtTableSelect::PaintBox1DblClick(fw::TObject*) { SetModalResult(Cols < 2 ?
 void TRtTableSelect::SpeedButton2Click(fw::TObject*) { SetModalResult(fw::mrOk); }
 
 void TRtTableSelect::SpeedButton1Click(fw::TObject*) { SetModalResult(fw::mrCancel); }
+
+void PrepareTableParagraph(TRtRTFTextInput& engine) {
+    if (engine.CurLine && engine.CurLine->Len > 0) engine.TypeText("\r");
+    engine.TypeText("\r");
+    engine.CursorLeft(1, false, true);
+}
 
 bool ShowTablePicker(fw::TWinControl* parent, fw::TControl* anchor,
                      const std::function<void(int32_t cols, int32_t rows, bool borders)>& insert) {
