@@ -190,4 +190,16 @@ TEST(RtToolCommands, AlignmentIconsAlignTheParagraph) {
     EXPECT_EQ(t.changes, 4);
 }
 
+TEST(RtToolCommands, AlignmentOnAReadOnlyTextKeepsTheIconsOfTheParagraph) {
+    Commands t;
+    t.Icon(rtgAlign, 2, 6);  // right
+    t.editable = false;
+    t.tools.SetIconDown(rtgAlign, 2, false);
+    t.tools.SetIconDown(rtgAlign, 4, true);  // as the toolbar shows after a click on Center
+    t.Icon(rtgAlign, 4, 6);
+    EXPECT_EQ(t.ed.e.CurPar->Alignment, 2);
+    EXPECT_TRUE(t.tools.Pressed(rtgAlign, 2));
+    EXPECT_FALSE(t.tools.Pressed(rtgAlign, 4));
+}
+
 }  // namespace

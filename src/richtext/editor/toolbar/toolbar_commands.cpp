@@ -115,8 +115,14 @@ void TRtToolCommands::IconSelection(fw::TComponent* sender, int& typ, const std:
             static const int alignOf[5] = {0, 0, 2, 3, 1};
             if (number < 1 || number > 4) break;
             if (!Editable()) {
-                // The alignment the text has comes back at the next refresh.
-                if (Controller) Controller->UpdateParAttr();
+                // The icons show the alignment the paragraph still has.
+                if (Tools && Engine->CurPar) {
+                    static const int iconOf[4] = {1, 4, 2, 3};
+                    int down = iconOf[Engine->CurPar->Alignment & 3];
+                    for (int n = 1; n <= 4; ++n)
+                        if (n != down) Tools->SetIconDown(rtgAlign, n, false);
+                    Tools->SetIconDown(rtgAlign, down, true);
+                }
                 break;
             }
             SetParAlignment(alignOf[number]);
