@@ -25,6 +25,7 @@ int hexValues[256];
 
 std::string DefaultMessage(int number) {
     switch (number) {
+    case 56528: return "Wrong ScreenResMode in object ";
     case 56535: return "Text-Writer class not found ";
     case 56536: return "Text-Reader class not found ";
     case 56537: return "Incorrect IO Class :";

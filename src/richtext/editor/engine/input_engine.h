@@ -88,6 +88,24 @@ public:
     int32_t GetXResolution() const;
     int32_t GetYResolution() const;
 
+    // ---- formatting of the selected paragraphs, page layout, objects in the text
+    // (input_format.cpp, input_objects.cpp) ----
+    // The paragraph the selection only touches at its start (nil when there is none).
+    TParagraph* UntouchedSelectionEnd() const;
+    void SetIndents(bool live, int32_t first, int32_t left, int32_t right);
+    void SetTableIndents(bool live, int32_t left, int32_t right);
+    void SetAlignment(int alignment);
+    void SetTabStops(TTabSet tabs, bool clear);
+    bool ApplyParAttr(const TParagraph& values, const TParagraph* border, uint32_t mask);
+    void ApplyParAttrTo(TParagraph* par, const TParagraph& values, const TParagraph* border, uint32_t mask);
+    bool ApplyCharAttr(const TAttr& attr, uint32_t mask);
+    void SetCellProperties(const std::string& name, const std::string& command, int32_t format, uint32_t mask);
+    void SetPageLayout(int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t width, int32_t height);
+    TTextObj* InsertTextObject(uint16_t& id, TRtObjectBase* object, int32_t widthTw, int32_t heightTw);
+    void TypeObjectChar(TTextObj* record);
+    // Set when paragraph attributes changed for the attribute controller.
+    bool ParAttrChanged = false;
+
     // ---- state ----
     std::unique_ptr<TRtFont> DefaultFont;
     std::unique_ptr<TRtFont> WritingFont;

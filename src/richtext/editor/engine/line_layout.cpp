@@ -410,6 +410,7 @@ int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
             change = 3;
         }
     }
+    if (OnSpellCheckWord && CheckParagraphSpelling(par, false)) change = std::max(change, 1);
     if (OnParagraphChanged) OnParagraphChanged(this, par);
     return change;
 }

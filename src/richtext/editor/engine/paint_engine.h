@@ -264,8 +264,24 @@ public:
     void MarkTableRows(TParagraph* cell, int rows);
     // Seams of the edit-box modes and the as-you-type spelling marks, which fill them: the box
     // check answers true when the text overflowed the box.
-    virtual bool CheckEditBox() { return false; }
-    virtual void CheckCursorParagraphSpelling() {}
+    virtual bool CheckEditBox();
+    virtual void CheckCursorParagraphSpelling();
+    // ---- edit-box modes and as-you-type spelling marks (edit_box.cpp, edit_spelling.cpp) ----
+    void UpdateEditBoxMode();
+    // Answers whether a misspelled mark of the paragraph changed.
+    bool CheckParagraphSpelling(TParagraph* par, bool atCursor);
+    // Sender, word, var res (bit 0 keep the marks, 1 misspelled, 2 hyphens given), var the eight
+    // 1-based hyphen positions.
+    std::function<void(TRtCustomRtfEditClass*, const std::string&, int&, uint8_t*)> OnSpellCheckWord;
+    bool CheckHyperlinks = false;
+    bool CursorWordPending = false, CheckLater = false, CheckingLocked = false;
+    bool EditBoxActive = false, EditBoxCheckPending = false, EditBoxCheckSuppressed = false, TextPulled = false,
+         EditBoxRestoring = false, EditBoxOverflow = false, EditBoxChecking = false;
+    // The text as it was after the last check that fitted: what a refused edit goes back to.
+    std::unique_ptr<TRtRTFTextIo> OverflowEngine;
+    int32_t OverflowCursor = 0;
+    TAttr OverflowWritingAttr;
+    void TakeEditBoxCopy();
     // The editor window that owns the engine (nil for a bare engine); its edit-box modes and
     // events are read through it.
     TRtCustomRtfEditClass* Editor = nullptr;

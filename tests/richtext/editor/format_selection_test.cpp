@@ -1,0 +1,346 @@
+// Formatting of the selected paragraphs (indents, alignment, tabs, paragraph attributes, cells,
+// page layout), the compact character-format flags, the bound writing font and the object
+// environment (inserting pictures, naming objects, resize handles).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/font.h"
+#include "framework/graphics/picture.h"
+#include "input_fixture.h"
+#include "richtext/document/rt_object.h"
+#include "richtext/editor/edit/object_env.h"
+#include "richtext/editor/print/edit_print.h"
+
+using namespace richtext;
+using rtinputtest::Editor;
+
+namespace {
+
+const std::string kThree = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 first one\\par second two\\par third three}";
+
+// Selects from offset a to offset b.
+void Select(Editor& ed, int a, int b) { ed.e.SelectOffsets(a, b - a); }
+
+std::vector<int> Alignments(Editor& ed) {
+    std::vector<int> v;
+    for (TParagraph* p = ed.e.Paragraphs; p; p = p->Next) v.push_back(p->Alignment);
+    return v;
+}
+
+}  // namespace
+
+TEST(FormatSelection, TheParagraphOnlyTouchedAtItsStartIsLeftAlone) {
+    // first one = 0..9, paragraph end 9; "second two" starts at 10
+    struct Case {
+        int from, to;
+        std::vector<int> want;
+    } cases[] = {
+        {3, 10, {2, 0, 0}},   // ends at offset 0 of the second paragraph
+        {3, 11, {2, 2, 0}},   // one character into it
+        {12, 24, {0, 2, 2}},
+        {4, 4, {2, 0, 0}},    // no selection: the cursor paragraph
+    };
+    for (const Case& c : cases) {
+        Editor ed;
+        ed.Load(kThree);
+        ed.At(c.from);
+        if (c.to != c.from) Select(ed, c.from, c.to);
+        ed.e.SetAlignment(2);
+        EXPECT_EQ(Alignments(ed), c.want) << c.from << "-" << c.to;
+    }
+}
+
+TEST(FormatSelection, SameAlignmentAtTheCursorRecordsNoUndo) {
+    Editor ed;
+    ed.Load(kThree);
+    ed.At(2);
+    const int before = ed.e.UndoRecordCount();
+    ed.e.SetAlignment(0);
+    EXPECT_EQ(ed.e.UndoRecordCount(), before);
+    ed.e.SetAlignment(1);
+    EXPECT_EQ(ed.e.UndoRecordCount(), before + 1);
+    ed.e.Undo();
+    EXPECT_EQ(ed.e.Paragraphs->Alignment, 0);
+}
+
+TEST(FormatSelection, IndentsKeepUnchangedValuesAndIgnoreHugeOnes) {
+    Editor ed;
+    ed.Load(kThree);
+    Select(ed, 0, 15);
+    ed.e.SetIndents(false, -1000, 720, 70000);
+    TParagraph* p = ed.e.Paragraphs;
+    EXPECT_EQ(p->IndentLeft, 720);
+    EXPECT_EQ(p->IndentFirst, 0);
+    EXPECT_EQ(p->IndentRight, 0);
+    EXPECT_EQ(p->Next->IndentLeft, 720);
+    EXPECT_EQ(p->Next->Next->IndentLeft, 0);
+    // the lines moved right by half an inch
+    EXPECT_EQ(ed.e.LeftIndentPixels(p, p->FirstLine), 48);
+}
+
+TEST(FormatSelection, TabStopsAreAddedAndRemoved) {
+    Editor ed;
+    ed.Load(kThree);
+    ed.At(12);
+    ed.e.SetTabStops(0x5, false);
+    EXPECT_EQ(ed.e.Paragraphs->Next->Tabs, 0x5u);
+    EXPECT_EQ(ed.e.Header->CurrentTabSet, 0x5u);
+    ed.e.SetTabStops(0x1, true);
+    EXPECT_EQ(ed.e.Paragraphs->Next->Tabs, 0x4u);
+    EXPECT_EQ(ed.e.Paragraphs->Tabs, 0u);
+}
+
+TEST(FormatSelection, ParagraphAttributesByMask) {
+    Editor ed;
+    ed.Load(kThree);
+    ed.At(0);
+    TParagraph v;
+    v.SpaceBefore = 120;
+    v.SpaceAfter = 240;
+    v.ShadingColors = 0x30;
+    v.Border = 0x10;  // left border
+    v.Flags = parKeep;
+    ASSERT_TRUE(ed.e.ApplyParAttr(v, nullptr, 0x8 | 0x40 | 0x1000 | 0x400 | 0x1000000));
+    TParagraph* p = ed.e.Paragraphs;
+    EXPECT_EQ(p->SpaceBefore, 120);
+    EXPECT_EQ(p->SpaceAfter, 240);
+    EXPECT_EQ(p->ShadingColors, 0x30);
+    EXPECT_EQ(p->ParShading, 100);  // shading colour on an unshaded paragraph: 100 percent
+    EXPECT_EQ(p->Border, 0x11);     // borders-on bit follows the side bits
+    EXPECT_TRUE(p->Flags & parKeep);
+    v.Border = 0;
+    ed.e.ApplyParAttr(v, nullptr, 0x400);
+    EXPECT_EQ(p->Border, 0);
+    ed.e.ReadOnly = true;
+    EXPECT_FALSE(ed.e.ApplyParAttr(v, nullptr, 0x8));
+}
+
+TEST(FormatSelection, OutlineLevelsGoDownToNineAndBack) {
+    Editor ed;
+    ed.Load(kThree);
+    ed.At(0);
+    TParagraph v;
+    for (int i = 0; i < 12; ++i) ed.e.ApplyParAttr(v, nullptr, 0x20000);
+    TParagraph* p = ed.e.Paragraphs;
+    EXPECT_EQ(p->NumberLevel, 9);
+    EXPECT_GE(p->IndentFirst, -p->IndentLeft);
+    for (int i = 0; i < 12; ++i) ed.e.ApplyParAttr(v, nullptr, 0x40000);
+    EXPECT_EQ(p->NumberLevel, 0);
+    EXPECT_EQ(p->IndentLeft, 0);
+    EXPECT_EQ(p->IndentFirst, 0);
+}
+
+TEST(FormatSelection, PreviousLevelWithAMissingStyleMovesLeftBy360) {
+    Editor ed;
+    ed.Load(kThree);
+    ed.At(0);
+    TParagraph* p = ed.e.Paragraphs;
+    p->NumberStyle = 77;  // no such style
+    p->IndentLeft = 1000;
+    p->IndentFirst = -200;
+    TParagraph v;
+    ed.e.ApplyParAttr(v, nullptr, 0x40000);
+    EXPECT_EQ(p->IndentLeft, 640);
+    EXPECT_EQ(p->IndentFirst, -200);
+}
+
+TEST(FormatSelection, CellPropertiesTouchTheCellsOfTheSelection) {
+    Editor ed;
+    ed.Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 \\trowd\\cellx2000\\cellx4000 \\intbl a\\cell \\intbl b\\cell "
+            "\\row \\pard after}");
+    Select(ed, 0, 2);  // from the first cell to the start of the second
+    ed.e.SetCellProperties("Score", "SUM", 3, 0x1 | 0x4);
+    TParagraph* a = ed.e.Paragraphs;
+    TParObjectTable* ca = TRtRTFText::FindParObjectTable(a);
+    TParObjectTable* cb = TRtRTFText::FindParObjectTable(a->Next);
+    ASSERT_TRUE(ca && cb);
+    EXPECT_EQ(ca->CellName, "Score");
+    EXPECT_EQ(ca->CellFormat, 3);
+    EXPECT_EQ(ca->CellCommand, "");
+    EXPECT_EQ(cb->CellName, "Score");  // the cell commands take the untouched end too
+}
+
+TEST(FormatSelection, PageLayoutSetsOnlyGivenValues) {
+    Editor ed;
+    ed.Load(kThree);
+    const int32_t top = ed.e.Header->TopMargin();
+    ed.e.SetPageLayout(1000, 1100, -1000, 900, 12240, 15840);
+    EXPECT_EQ(ed.e.Header->LeftMargin(), 1000);
+    EXPECT_EQ(ed.e.Header->RightMargin(), 1100);
+    EXPECT_EQ(ed.e.Header->TopMargin(), top);
+    EXPECT_EQ(ed.e.Header->BottomMargin(), 900);
+    EXPECT_EQ(ed.e.Header->PageWidth(), 12240);
+}
+
+TEST(FormatSelection, SelAttrFlagsBuildTheChangeMask) {
+    struct Case {
+        uint8_t flags;
+        uint32_t mask;
+    } cases[] = {{0x01, 0x1}, {0x02, 0x2}, {0x04, 0x10}, {0x08, 0x20}, {0x20, 0x40}, {0x40, 0x400},
+                 {0x10, 0x80}, {0x30, 0x40}, {0x50, 0x400}, {0x65, 0x51}};
+    for (const Case& c : cases) EXPECT_EQ(TRtCustomRtfEditPrint::SelAttrMask(c.flags), c.mask) << int(c.flags);
+}
+
+// ---------------- the writing font ----------------
+
+TEST(WritingFont, SettersFormatTheSelectionAndTheWritingAttribute) {
+    Editor ed;
+    ed.Load(kThree);
+    TRtFont& f = *ed.e.WritingFont;
+    Select(ed, 0, 5);
+    f.SetName("Times New Roman");
+    f.SetSize(16);
+    const TLine* l = ed.e.Paragraphs->FirstLine;
+    EXPECT_EQ(ed.e.Header->FontNames[l->Attrs[0].Font], "Times New Roman");
+    EXPECT_EQ(l->Attrs[0].Size, 16);
+    EXPECT_NE(l->Attrs[6].Size, 16);  // outside the selection
+    EXPECT_EQ(f.GetName(), "Times New Roman");
+    EXPECT_EQ(f.GetSize(), 16);
+    f.SetSize(0);  // stored, formats nothing
+    EXPECT_EQ(f.Size, 0);
+    EXPECT_EQ(f.GetSize(), 16);
+}
+
+TEST(WritingFont, BackgroundColourIsNoneUnlessUsed) {
+    Editor ed;
+    ed.Load(kThree);
+    TRtFont& f = *ed.e.WritingFont;
+    f.SetBKColor(0x00FFFF);
+    EXPECT_EQ(f.GetBKColor(), TRtFont::kNoColor);
+    f.UseBKColor = true;
+    EXPECT_EQ(f.GetBKColor(), 0x00FFFF);
+}
+
+TEST(WritingFont, AssignFromAFrameworkFont) {
+    TRtFont f;
+    fw::TFont font;
+    font.SetName("Arial");
+    font.SetSize(14);
+    font.SetStyle({fw::TFontStyle::fsBold, fw::TFontStyle::fsUnderline});
+    f.Assign(font);
+    EXPECT_EQ(f.Style, (WrtStyle{afsBold, afsUnderline}));
+    EXPECT_EQ(f.Size, 14);
+    EXPECT_EQ(f.BKColor, TRtFont::kNoColor);
+    fw::TFont back;
+    f.AssignTo(back);
+    EXPECT_TRUE(back.Style().Contains(fw::TFontStyle::fsBold));
+    EXPECT_FALSE(back.Style().Contains(fw::TFontStyle::fsItalic));
+}
+
+// ---------------- the object environment ----------------
+
+TEST(ObjectEnv, ABitmapOf96By48PixelsIs1440By720Twips) {
+    Editor ed;
+    ed.Load(kThree);
+    ed.At(5);
+    TRtObjectEnv env(nullptr, ed.e);
+    fw::TBitmap bmp(96, 48);
+    const uint16_t id = env.InsertObject(&bmp);
+    ASSERT_NE(id, 0);
+    TTextObj* r = ed.e.FindTextObject(id);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Width, 1440);
+    EXPECT_EQ(r->Height, 720);
+    // the library's picture object registered for bitmaps, owned by the text from now on
+    auto* o = dynamic_cast<TRtObject*>(r->Object);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->WidthTW(), 1440);
+    EXPECT_EQ(o->HeightTW(), 720);
+    // the placeholder character stands at the cursor
+    const TLine* l = ed.e.Paragraphs->FirstLine;
+    EXPECT_EQ(l->Ch(5), 1);
+    EXPECT_TRUE(l->Attrs[5].Style.Contains(afsIsObject));
+    EXPECT_EQ(l->Attrs[5].ObjectId, id);
+    EXPECT_FALSE(ed.e.WritingAttr.Style.Contains(afsIsObject));
+}
+
+TEST(ObjectEnv, RefusedSourcesInsertNothing) {
+    Editor ed;
+    ed.Load(kThree);
+    TRtObjectEnv env(nullptr, ed.e);
+    fw::TPicture empty;
+    EXPECT_EQ(env.InsertObject(&empty), 0);
+    env.CanEdit = [] { return false; };
+    fw::TBitmap bmp(10, 10);
+    EXPECT_EQ(env.InsertObject(&bmp), 0);
+    env.CanEdit = nullptr;
+    fw::TFont notAnObject;
+    EXPECT_THROW(env.InsertObject(&notAnObject), fw::Exception);
+    EXPECT_EQ(ed.e.PlainText().find('\x01'), std::string::npos);
+}
+
+TEST(ObjectEnv, ObjectTextKeepsSixtyCharacters) {
+    Editor ed;
+    ed.Load(kThree);
+    TRtObjectEnv env(nullptr, ed.e);
+    fw::TBitmap bmp(20, 20);
+    const uint16_t id = env.InsertObject(&bmp);
+    env.SetObjectText(id, std::string(100, 'n'));
+    EXPECT_EQ(ed.e.FindTextObject(id)->GetText(), std::string(60, 'n'));
+    env.SetObjectText(0, "nothing");  // id 0 finds none
+}
+
+TEST(ObjectEnv, HandlesAreFoundWhereTheyAreDrawn) {
+    Editor ed;
+    ed.Load(kThree);
+    TRtObjectEnv env(nullptr, ed.e);
+    TTextObj* r = ed.e.AddTextObject(nullptr);
+    r->Anchor = 2;
+    r->X = 100;
+    r->Y = 100;
+    r->PixelWidth = 60;
+    r->PixelHeight = 40;
+    struct Case {
+        TRtEditOptions options;
+        int32_t x, y;
+        uint8_t code;
+        int32_t cursor;
+    } cases[] = {
+        {{rtObjectResizingKeepRatio}, 101, 101, ohLeft | ohTop, crSizeNWSE},
+        {{rtObjectResizingKeepRatio}, 158, 138, ohRight | ohBottom, crSizeNWSE},
+        {{rtObjectResizingKeepRatio}, 158, 101, ohRight | ohTop, crSizeNESW},
+        {{rtObjectResizingKeepRatio}, 101, 120, 0, 0},  // no middle handle without width resizing
+        {{rtObjectResizingWidth}, 101, 120, ohLeft | ohVertMiddle, crSizeWE},
+        {{rtObjectResizingWidth}, 158, 121, ohRight | ohVertMiddle, crSizeWE},
+        {{rtObjectResizingWidth}, 130, 101, 0, 0},  // the top middle is a height handle
+        {{rtObjectResizingHeight}, 130, 101, ohHorzMiddle | ohTop, crSizeNS},
+        {{rtObjectResizingHeight}, 129, 138, ohHorzMiddle | ohBottom, crSizeNS},
+        {{rtObjectResizingHeight}, 101, 101, 0, 0},
+        {{rtObjectResizingWidth, rtObjectResizingHeight}, 130, 120, 0, 0},  // the middle of the object
+    };
+    for (const Case& c : cases) {
+        ed.e.EditOptions = c.options;
+        EXPECT_EQ(env.ObjectAtPoint(c.x, c.y), r);
+        EXPECT_EQ(env.HandleCode, c.code) << c.x << "," << c.y;
+        EXPECT_EQ(env.HandleCursor, c.cursor) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(env.ObjectAtPoint(10, 10), nullptr);
+}
+
+TEST(ObjectEnv, DragAccumulatesAndReportsTheChange) {
+    Editor ed;
+    ed.Load(kThree);
+    TRtObjectEnv env(nullptr, ed.e);
+    TTextObj* r = ed.e.AddTextObject(nullptr);
+    int32_t got[4] = {0, 0, 0, 0};
+    TTextObj* moved = nullptr;
+    env.OnObjectMoved = [&](TTextObj* t, int32_t dx, int32_t dy, int32_t dw, int32_t dh) {
+        moved = t;
+        got[0] = dx, got[1] = dy, got[2] = dw, got[3] = dh;
+    };
+    env.BeginObjectDrag({50, 50, 110, 90}, r);
+    env.MoveObjectDrag(5, 3, 0, 0);
+    env.MoveObjectDrag(2, 0, 10, -4);
+    EXPECT_EQ(env.Frame.Left, 57);
+    EXPECT_EQ(env.Frame.Right, 109 + 17);
+    env.EndObjectDrag();
+    EXPECT_EQ(moved, r);
+    EXPECT_EQ(got[0], 7);
+    EXPECT_EQ(got[1], 3);
+    EXPECT_EQ(got[2], 10);
+    EXPECT_EQ(got[3], -4);
+    EXPECT_FALSE(env.DragActive);
+}
