@@ -202,4 +202,22 @@ TEST(RtToolCommands, AlignmentOnAReadOnlyTextKeepsTheIconsOfTheParagraph) {
     EXPECT_FALSE(t.tools.Pressed(rtgAlign, 4));
 }
 
+TEST(RtToolCommands, ControllerChangesEverySelectedParagraphThroughTheEngine) {
+    Commands t("{\\rtf1 One\\par Two\\par Three}");
+    t.ed.e.SelectOffsets(1, 5);  // from "One" into "Two"
+    t.ctl.SetIndentLeft(720);
+    TParagraph* p = t.ed.e.Paragraphs;
+    EXPECT_EQ(p->IndentLeft, 720);
+    EXPECT_EQ(p->Next->IndentLeft, 720);
+    EXPECT_EQ(p->Next->Next->IndentLeft, 0);
+    // Undone as one formatting change.
+    t.ed.UndoAll();
+    EXPECT_EQ(p->IndentLeft, 0);
+    t.ed.e.SelectOffsets(1, 5);
+    t.Icon(rtgAlign, 2, 6);  // right, on both
+    EXPECT_EQ(t.ed.e.Paragraphs->Alignment, 2);
+    EXPECT_EQ(t.ed.e.Paragraphs->Next->Alignment, 2);
+    EXPECT_EQ(t.ed.e.Paragraphs->Next->Next->Alignment, 0);
+}
+
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "richtext/document/text_header.h"
-#include "richtext/editor/engine/paint_engine.h"
+#include "richtext/editor/engine/input_engine.h"
 
 namespace richtext {
 
@@ -218,6 +218,18 @@ int32_t TRtSetModeControl::CellFormat() const {
     return t ? t->CellFormat : 0;
 }
 
+void TRtSetModeControl::SetCellName(const std::string& name) { CellProperties(name, {}, 0, 0x1); }
+void TRtSetModeControl::SetCellCommand(const std::string& command) { CellProperties({}, command, 0, 0x2); }
+void TRtSetModeControl::SetCellFormat(int32_t format) { CellProperties({}, {}, format, 0x4); }
+
+void TRtSetModeControl::CellProperties(const std::string& name, const std::string& command, int32_t format,
+                                       uint32_t mask) {
+    if (SetCellProperties)
+        SetCellProperties(name, command, format, mask);
+    else if (auto* input = dynamic_cast<TRtRTFTextInput*>(Engine))
+        input->SetCellProperties(name, command, format, mask);
+}
+
 // ---- applying ----
 
 bool TRtSetModeControl::ApplyToCursorParagraph() {
@@ -270,7 +282,15 @@ void TRtSetModeControl::Apply() {
     bool any = parMask_ != 0 || charMask_ != 0;
     if (!Engine || !any) return;
     bool layout = false;
-    if (parMask_ != 0) layout = ApplyParAttr ? ApplyParAttr(parChange_, parMask_) : ApplyToCursorParagraph();
+    auto* input = dynamic_cast<TRtRTFTextInput*>(Engine);
+    if (parMask_ != 0) {
+        if (ApplyParAttr)
+            layout = ApplyParAttr(parChange_, parMask_);
+        else if (input)
+            layout = input->ApplyParAttr(parChange_, nullptr, parMask_);
+        else
+            layout = ApplyToCursorParagraph();
+    }
     if (charMask_ != 0) {
         // The change over the current writing attribute: only the masked fields differ.
         TAttr rec = Engine->WritingAttr;
@@ -279,8 +299,10 @@ void TRtSetModeControl::Apply() {
         if (charMask_ & rtccColor) rec.Color = static_cast<uint8_t>((rec.Color & 0xF0) | (charChange_.Color & 15));
         if (charMask_ & rtccBkColor) rec.Color = static_cast<uint8_t>((rec.Color & 15) | (charChange_.Color & 0xF0));
         if (charMask_ & rtccStyle) rec.Style = charChange_.Style;
-        Engine->SetAttr(rec, charMask_);
-        layout = true;
+        if (input)
+            layout = input->ApplyCharAttr(rec, charMask_) || layout;
+        else
+            Engine->SetAttr(rec, charMask_), layout = true;
     }
     if (layout) {
         if (parMask_ & (rtpcOutlineStyle | rtpcOutlineLevel)) Engine->RenumberParagraphs();
@@ -346,12 +368,15 @@ void TRtSetModeControl::UpdateParAttr() {
     TParagraph copy;
     CopyLeading(copy, *p);
     bool cell = (p->Flags & parIsCell) != 0;
+    auto* input = dynamic_cast<TRtRTFTextInput*>(Engine);
+    bool tableIndentsChanged = ParAttrsChanged || (input && input->ParAttrChanged);
     if (cell) {
-        if (!parIsCell_ || ParAttrsChanged) parRebuild_ = true;
+        if (!parIsCell_ || tableIndentsChanged) parRebuild_ = true;
     } else if (parIsCell_) {
         parRebuild_ = true;
     }
     ParAttrsChanged = false;
+    if (input) input->ParAttrChanged = false;
     if (!parRebuild_ && SameShownFields(copy, par_) && (copy.Flags & parOutline) == (par_.Flags & parOutline) &&
         (!cell || copy.ParNumber == par_.ParNumber))
         return;

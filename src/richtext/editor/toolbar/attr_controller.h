@@ -89,9 +89,13 @@ public:
     void SetParProtect(bool v);
     bool ParKeep() const { return (par_.Flags & parKeep) != 0; }
     void SetParKeep(bool v);
+    // The cursor cell's data; writing changes the marked cells or the cursor cell (no Apply).
     std::string CellName() const;
+    void SetCellName(const std::string& name);
     std::string CellCommand() const;
+    void SetCellCommand(const std::string& command);
     int32_t CellFormat() const;
+    void SetCellFormat(int32_t format);
     void NextLevel();
     void PriorLevel();
 
@@ -116,9 +120,11 @@ public:
     bool ParAttrsChanged = false;
     uint8_t BulletChar = 108;
     // Apply the paragraph change (record, mask) to the selected paragraphs; true when the text
-    // must be laid out again. Without it the cursor paragraph takes the change.
+    // must be laid out again. Without it the editing engine's ApplyParAttr does it (a bare
+    // paint engine: the cursor paragraph takes the change).
     std::function<bool(const TParagraph&, uint32_t)> ApplyParAttr;
-    // Sets cell name (mask 1), command (2) or format (4) of the marked or cursor cells.
+    // Sets cell name (mask 1), command (2) or format (4) of the marked or cursor cells; the
+    // editing engine's SetCellProperties without it.
     std::function<void(const std::string&, const std::string&, int32_t, uint32_t)> SetCellProperties;
     // True while table cells are marked (the border icons then keep their state).
     std::function<bool()> MarkedCells;
@@ -138,6 +144,7 @@ private:
         Apply();
     }
     bool ApplyToCursorParagraph();
+    void CellProperties(const std::string& name, const std::string& command, int32_t format, uint32_t mask);
     TParagraph* CursorPar() const;
 
     TAttr charAttr_;

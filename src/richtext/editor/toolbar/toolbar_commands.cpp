@@ -30,8 +30,9 @@ void TRtToolCommands::Style(WrtStyle bits, bool set) {
 }
 
 void TRtToolCommands::SetParAlignment(int alignment) {
-    if (!Editable() || !Controller || alignment < 0 || alignment > 3) return;
-    Controller->SetAlignment(static_cast<TParAlign>(alignment));
+    if (!Editable() || !Engine || alignment < 0 || alignment > 3) return;
+    Engine->SetAlignment(alignment);
+    if (Controller) Controller->UpdateParAttr();
     if (ScrollCursorIntoView) ScrollCursorIntoView();
 }
 
