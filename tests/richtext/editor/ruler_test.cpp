@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "input_fixture.h"
 #include "framework/widgets/forms.h"
 #include "richtext/document/text_header.h"
 #include "richtext/editor/toolbar/rt_ruler.h"
@@ -274,6 +275,26 @@ TEST(RtRuler, VerticalScaleRunsDownThePage) {
     EXPECT_EQ(reach(origin + 19), 2);
     EXPECT_EQ(reach(origin + 38), 3);
     EXPECT_EQ(reach(origin + 38 + 19), 2);
+}
+
+TEST(RtRuler, DraggingChangesTheSelectedParagraphsThroughTheEngine) {
+    rtinputtest::Editor ed;
+    ed.Load("{\\rtf1 One\\par Two\\par Three}");
+    TRtRuler ruler(nullptr);
+    ruler.SetBounds(0, 0, 700, 22);
+    ruler.SetEngine(&ed.e);
+    ruler.SetOptions({O::wrShowTabStops});
+    ed.e.SelectOffsets(1, 5);
+    ruler.SetIndents(0, 0, 0, 0);
+    TIndentMarker& left = *ruler.LeftMarker;
+    int x = left.Left() + left.Width() / 2;
+    int y = left.Height() - 1;  // both indents
+    left.MouseDown(fw::mbLeft, {}, x - left.Left(), y);
+    left.MouseMove({}, x + 48 - left.Left(), y);
+    left.MouseUp(fw::mbLeft, {}, x + 48 - left.Left(), y);
+    EXPECT_EQ(ed.e.Paragraphs->IndentLeft, 720);
+    EXPECT_EQ(ed.e.Paragraphs->Next->IndentLeft, 720);
+    EXPECT_EQ(ed.e.Paragraphs->Next->Next->IndentLeft, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/pascal.h"
+#include "richtext/editor/engine/input_engine.h"
 #include "richtext/editor/toolbar/rt_ruler.h"
 
 namespace richtext {
@@ -133,21 +134,30 @@ void TIndentMarker::Apply(int live) {
     if (ruler_->CanEdit && !ruler_->CanEdit()) return;
     const int32_t first = ruler_->FirstMarker->Value(), left = ruler_->LeftMarker->Value(),
                   right = ruler_->RightMarker->Value();
-    if (kind_ <= 2) {
-        if (ruler_->SetParIndents) {
-            if (kind_ == 0)
-                ruler_->SetParIndents(first, kUnchanged, kUnchanged, live);
-            else if (kind_ == 1)
-                ruler_->SetParIndents(moveBoth_ ? kUnchanged : first, left, kUnchanged, live);
-            else
-                ruler_->SetParIndents(kUnchanged, kUnchanged, right, live);
-        }
-    } else if (ruler_->SetCellBorders) {
-        if (kind_ == 3)
-            ruler_->SetCellBorders(kUnchanged, value_, live);
-        else
-            ruler_->SetCellBorders(value_, kUnchanged, live);
-    }
+    // Without operations of its own the ruler uses its editing engine's.
+    auto* input = dynamic_cast<TRtRTFTextInput*>(ruler_->TextEngine());
+    auto indents = [&](int32_t f, int32_t l, int32_t r) {
+        if (ruler_->SetParIndents)
+            ruler_->SetParIndents(f, l, r, live);
+        else if (input)
+            input->SetIndents(live != 0, f, l, r);
+    };
+    auto borders = [&](int32_t l, int32_t r) {
+        if (ruler_->SetCellBorders)
+            ruler_->SetCellBorders(l, r, live);
+        else if (input)
+            input->SetTableIndents(live != 0, l, r);
+    };
+    if (kind_ == 0)
+        indents(first, kUnchanged, kUnchanged);
+    else if (kind_ == 1)
+        indents(moveBoth_ ? kUnchanged : first, left, kUnchanged);
+    else if (kind_ == 2)
+        indents(kUnchanged, kUnchanged, right);
+    else if (kind_ == 3)
+        borders(kUnchanged, value_);
+    else
+        borders(value_, kUnchanged);
     if (live == 0) {
         if (ruler_->DoChange) ruler_->DoChange();
         if (auto* e = dynamic_cast<TRtCustomRtfEditClass*>(ruler_->RtfEdit)) e->Modified = true;
