@@ -502,4 +502,13 @@ TEST(RtToolBar, EveryIconOfTheTableCanBeBuilt) {
     EXPECT_EQ(buttons, 52);
 }
 
+TEST(RtToolBar, DetachingFallsBackToTheFocusedEditorOfTheForm) {
+    ToolbarForm f;
+    f.driver->Focus(*f.editor);
+    ASSERT_TRUE(f.editor->Focused());
+    f.bar->DoRTFEditChanged(nullptr);
+    EXPECT_EQ(f.bar->RtfEdit, f.editor);
+    EXPECT_TRUE(f.bar->Enabled());
+}
+
 }  // namespace

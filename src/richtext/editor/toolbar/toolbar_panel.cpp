@@ -139,9 +139,9 @@ void TRtCustomToolPanel::DoRTFEditChanged(TRtCustomRtfEditClass* editor) {
         if (auto* b = dynamic_cast<TRtSpeedButton*>(Controls(i))) b->RtfEdit = editor;
         if (auto* l = dynamic_cast<TRtTBCombo*>(Controls(i))) l->RtfEdit = editor;
     }
-    if (!editor && Parent() && Parent()->Owner()) {
-        // Without an editor, the parent's editor that has the focus is shown.
-        fw::TComponent* home = Parent()->Owner();
+    if (!editor && Parent()) {
+        // Without an editor, the editor owned by the parent that has the focus is shown.
+        fw::TComponent* home = Parent();
         for (int i = 0; i < home->ComponentCount() && !editor; ++i) {
             auto* e = dynamic_cast<TRtCustomRtfEditClass*>(home->Components(i));
             if (e && e->Focused()) editor = e;
