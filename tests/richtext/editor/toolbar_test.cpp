@@ -315,6 +315,10 @@ TEST(RtToolBar, FontListAddsMissingAndLongNamesWhole) {
         f.bar->UpdateSelection(1, &name, 0);
         EXPECT_EQ(fonts->Text(), name);
     }
+    std::string none;
+    int before = fonts->Count();
+    f.bar->UpdateSelection(1, &none, 0);
+    EXPECT_EQ(fonts->Count(), before);
     std::string lower = "liberation sans";
     int count = fonts->Count();
     f.bar->UpdateSelection(1, &lower, 0);  // letter case ignored: no second entry

@@ -392,7 +392,8 @@ bool TRtToolBar::EnableIcon(int id, int group, int number, bool enabled) {
 void TRtToolBar::UpdateSelection(int kind, const std::string* text, int32_t value) {
     switch (kind) {
     case 1:
-        if (fontName_ && text) {
+        // An unnamed font (a number beyond the font table) adds no empty line to the list.
+        if (fontName_ && text && !text->empty()) {
             int sel = fontName_->ItemIndex();
             if (sel >= 0 && fw::CompareText(fontName_->Items().Strings(sel), *text) == 0) break;
             auto find = [&] {
