@@ -297,4 +297,21 @@ TEST(RtRuler, DraggingChangesTheSelectedParagraphsThroughTheEngine) {
     EXPECT_EQ(ed.e.Paragraphs->Next->Next->IndentLeft, 0);
 }
 
+TEST(RtRuler, ClicksSetAndRemoveTabsOfTheSelectedParagraphsThroughTheEngine) {
+    rtinputtest::Editor ed;
+    ed.Load("{\\rtf1 One\\par Two\\par Three}");
+    TRtRuler ruler(nullptr);
+    ruler.SetBounds(0, 0, 700, 22);
+    ruler.SetEngine(&ed.e);
+    ed.e.SelectOffsets(1, 5);
+    ruler.MouseDown(fw::mbLeft, {}, 96, 10);
+    TParagraph* p = ed.e.Paragraphs;
+    EXPECT_NE(p->Tabs, 0u);
+    EXPECT_EQ(p->Next->Tabs, p->Tabs);
+    EXPECT_EQ(p->Next->Next->Tabs, 0u);
+    ruler.MouseDown(fw::mbLeft, {}, 96, 10);
+    EXPECT_EQ(p->Tabs, 0u);
+    EXPECT_EQ(p->Next->Tabs, 0u);
+}
+
 }  // namespace

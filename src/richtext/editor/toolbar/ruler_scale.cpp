@@ -6,7 +6,7 @@
 #include "framework/core/pascal.h"
 #include "framework/graphics/font.h"
 #include "richtext/document/text_header.h"
-#include "richtext/editor/engine/paint_engine.h"
+#include "richtext/editor/engine/input_engine.h"
 #include "richtext/editor/toolbar/rt_ruler.h"
 
 namespace richtext {
@@ -373,7 +373,10 @@ void TRtRuler::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, 
         }
         remove = set != 0 && (set & Header->CurrentTabSet) == set;
     }
-    if (ApplyTabs) ApplyTabs(this, remove, set);
+    if (ApplyTabs)
+        ApplyTabs(this, remove, set);
+    else if (auto* input = dynamic_cast<TRtRTFTextInput*>(engine_); input && set != 0)
+        input->SetTabStops(set, remove);  // the editing engine's tabs of the selected paragraphs
     Invalidate();
 }
 
