@@ -515,4 +515,14 @@ TEST(RtToolBar, DetachingFallsBackToTheFocusedEditorOfTheForm) {
     EXPECT_TRUE(f.bar->Enabled());
 }
 
+TEST(RtToolBar, PreviewIconsReplaceTheSets) {
+    ToolbarForm f(900);
+    f.bar->SetPreviewIcons();
+    EXPECT_EQ(f.Names(), (std::vector<std::string>{"RTI_EXIT", "RTI_FITWIDTH", "RTI_FITHEIGHT", "RTI_ZOOMOUT",
+                                                   "RTI_ZOOMIN", "RTI_PRIORPAGE", "RTI_NEXTPAGE", "RTI_PRINT",
+                                                   "RTI_PRINTSETUP"}));
+    EXPECT_EQ(f.bar->SelFontName(), nullptr);
+    EXPECT_EQ(f.bar->SelFontSize(), nullptr);
+}
+
 }  // namespace
