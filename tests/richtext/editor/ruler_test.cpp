@@ -314,4 +314,27 @@ TEST(RtRuler, ClicksSetAndRemoveTabsOfTheSelectedParagraphsThroughTheEngine) {
     EXPECT_EQ(p->Next->Tabs, 0u);
 }
 
+TEST(RtRuler, VerticalNumbersStandTurnedBesideTheirMarks) {
+    TRtVertRuler ruler(nullptr);
+    ruler.SetBounds(0, 0, 20, 200);
+    ruler.SetVisibleRange(0, 190);  // numbers on, whole units not marked
+    ruler.PaintBuffer();
+    fw::TCanvas& c = ruler.BackBuffer().Canvas();
+    const fw::TColor paper = fw::ColorToRGB(fw::clWindow);
+    auto ink = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 4; x < ruler.BandRight; ++x) n += c.Pixels(x, y) != paper;
+        return n;
+    };
+    const int origin = ruler.TextTop;
+    // Around each whole centimetre a turned number; between them only the short marks.
+    for (int k = 1; k <= 3; ++k) {
+        int at = origin + 38 * k;
+        EXPECT_GT(ink(at - 4, at + 4), 12) << k;
+        int quiet = ink(at + 11, at + 17);  // between the quarter and the half mark
+        EXPECT_EQ(quiet, 0) << k;
+    }
+}
+
 }  // namespace

@@ -164,17 +164,21 @@ void TRtCustomRuler::PaintScale(fw::TCanvas& c, bool horizontal, int32_t origin,
         f.Assign(*Font());
         if (fw::CompareText(f.Name(), "MS Sans Serif") == 0) f.SetName("Arial");
         f.SetHeight(Width() / 2);
-        f.SetOrientation(900);
         f.SetColor(colorLabel_);
-        c.SetFont(f);
         for (int dir : {1, -1}) {
             for (int32_t k = dir > 0 ? 0 : 1;; ++k) {
                 int32_t at = origin + dir * k * unit;
                 if ((dir > 0 && at >= hi) || (dir < 0 && at <= lo)) break;
                 std::string s = fw::IntToStr(k);
+                // Measured upright; the canvas turns text about the start of its baseline, so
+                // the number's cell starts at x 4 and its middle stands on the mark.
+                f.SetOrientation(0);
+                c.SetFont(f);
                 int32_t w = c.TextWidth(s);
-                // Rotated text runs upwards from its start point.
-                c.TextOut(4, at + w / 2, s);
+                int32_t ascent = c.TextMetrics().tmAscent;
+                f.SetOrientation(900);
+                c.SetFont(f);
+                c.TextOut(4 + ascent, at + w / 2 - ascent, s);
             }
         }
     }
