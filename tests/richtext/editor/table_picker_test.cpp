@@ -1,0 +1,174 @@
+// The table picker: sweeping over its grid chooses rows and columns, never none; OK hands the
+// choice over; the form stays on the screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/widgets/forms.h"
+#include "input_fixture.h"
+#include "richtext/editor/toolbar/table_picker.h"
+#include "support/ui/form_driver.h"
+
+using namespace richtext;
+
+namespace {
+
+TEST(RtTablePicker, SweepChoosesTheNearestGridLinesButNeverNone) {
+    TRtTableSelect f(nullptr);
+    int h = f.CellSize();
+    ASSERT_GT(h, 4);
+    struct Row {
+        int x, y, rows, cols;
+    };
+    const Row rows[] = {
+        {0, 0, 1, 1},                      // the first grid line: still one row and column
+        {h / 2 - 1, h / 2 - 1, 1, 1},      // just before the middle of the first cell
+        {2 * h, 3 * h, 3, 2},              // on the lines of a 3 x 2 table
+        {2 * h + h / 2 - 1, 3 * h - h / 2, 3, 2},  // nearest lines
+        {-40, -40, 1, 1},                  // dragged out to the left and top
+    };
+    for (const Row& r : rows) {
+        f.PaintBox1->MouseDown(fw::mbLeft, {}, r.x, r.y);
+        f.PaintBox1->MouseUp(fw::mbLeft, {}, r.x, r.y);
+        EXPECT_EQ(f.Rows, r.rows) << r.x << "," << r.y;
+        EXPECT_EQ(f.Cols, r.cols) << r.x << "," << r.y;
+        EXPECT_EQ(f.OKButton->Enabled(), r.cols > 1) << r.x << "," << r.y;
+    }
+}
+
+TEST(RtTablePicker, SweepBeyondTheEdgeGrowsTheFormCellByCell) {
+    TRtTableSelect f(nullptr);
+    int h = f.CellSize();
+    int width = f.Width(), height = f.Height();
+    f.PaintBox1->MouseDown(fw::mbLeft, {}, h, h);
+    int steps = 0;
+    // Move right along the grid lines: each time the choice reaches the paint box's edge the
+    // form grows by one cell and 2 pixels.
+    for (int c = 2; c < 40 && f.Width() < width + 3 * (h + 2); ++c) {
+        int before = f.Width();
+        f.PaintBox1->MouseMove({}, c * h, h);
+        if (f.Width() != before) {
+            EXPECT_EQ(f.Width() - before, h + 2);
+            ++steps;
+        }
+    }
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(f.Height(), height);
+    // Without the button held, moving chooses nothing.
+    f.PaintBox1->MouseUp(fw::mbLeft, {}, 0, 0);
+    int cols = f.Cols;
+    f.PaintBox1->MouseMove({}, h, h);
+    EXPECT_EQ(f.Cols, cols);
+}
+
+TEST(RtTablePicker, DoubleClickWithOneColumnCancels) {
+    TRtTableSelect f(nullptr);
+    f.PaintBox1->MouseDown(fw::mbLeft, {}, 0, 0);
+    f.PaintBox1DblClick(f.PaintBox1);
+    EXPECT_EQ(f.ModalResult(), fw::mrCancel);
+    int h = f.CellSize();
+    f.PaintBox1->MouseDown(fw::mbLeft, {}, 2 * h, h);
+    f.PaintBox1DblClick(f.PaintBox1);
+    EXPECT_EQ(f.ModalResult(), fw::mrOk);
+}
+
+TEST(RtTablePicker, OkHandsTheSweptTableOver) {
+    fw::TForm host;
+    host.SetBounds(10, 10, 300, 200);
+    auto* anchor = new fw::TPanel(&host);
+    anchor->SetParent(&host);
+    anchor->SetBounds(20, 30, 25, 25);
+    testsupport::FormDriver hostDriver(host);
+    hostDriver.Show();
+    int got = 0, cols = 0, rows = 0;
+    bool borders = false;
+    fw::TPoint expected = anchor->ClientToScreen(fw::TPoint{0, 0});
+    fw::TPoint placed{};
+    {
+        testsupport::ModalScript script;
+        script.Then([&](testsupport::FormDriver& d) {
+            auto& f = static_cast<TRtTableSelect&>(d.Form());
+            placed = {f.Left(), f.Top()};
+            int h = f.CellSize();
+            f.PaintBox1->MouseDown(fw::mbLeft, {}, h, h);
+            f.PaintBox1->MouseMove({}, 2 * h, 3 * h);
+            f.PaintBox1->MouseUp(fw::mbLeft, {}, 2 * h, 3 * h);
+            d.Click("OKButton");
+        });
+        EXPECT_TRUE(ShowTablePicker(&host, anchor, [&](int32_t c, int32_t r, bool b) {
+            ++got, cols = c, rows = r, borders = b;
+        }));
+    }
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(cols, 2);
+    EXPECT_TRUE(borders);
+    EXPECT_EQ(placed.X, expected.X);
+    EXPECT_EQ(placed.Y, expected.Y + 25);
+}
+
+TEST(RtTablePicker, CancelInsertsNothingAndBordersCanBeSwitchedOff) {
+    fw::TForm host;
+    host.SetBounds(0, 0, 300, 200);
+    auto* anchor = new fw::TPanel(&host);
+    anchor->SetParent(&host);
+    // Near the right edge of the screen: the picker moves left to stay on it.
+    int screenW = fw::Screen->Width();
+    host.SetBounds(screenW - 60, 0, 60, 100);
+    anchor->SetBounds(30, 0, 25, 25);
+    testsupport::FormDriver hostDriver(host);
+    hostDriver.Show();
+    int right = 0;
+    int got = 0;
+    bool borders = true;
+    {
+        testsupport::ModalScript script;
+        script.Then([&](testsupport::FormDriver& d) {
+            right = d.Form().Left() + d.Form().Width();
+            d.Click("SpeedButton2");
+        });
+        EXPECT_FALSE(ShowTablePicker(&host, anchor, [&](int32_t, int32_t, bool) { ++got; }));
+        script.Then([&](testsupport::FormDriver& d) {
+            auto& f = static_cast<TRtTableSelect&>(d.Form());
+            d.Click("ShowBord");
+            int h = f.CellSize();
+            f.PaintBox1->MouseDown(fw::mbLeft, {}, 3 * h, h);
+            d.Click("OKButton");
+        });
+        EXPECT_TRUE(ShowTablePicker(&host, anchor, [&](int32_t, int32_t, bool b) { ++got, borders = b; }));
+    }
+    EXPECT_LE(right, screenW);
+    EXPECT_EQ(got, 1);
+    EXPECT_FALSE(borders);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RtTablePicker, TheTableGetsAParagraphOfItsOwn) {
+    struct Row {
+        const char* rtf;
+        int cursor;
+        int paragraphsBefore, paragraphsAfter;
+        int cursorPar;  // where the table goes in
+    };
+    const Row rows[] = {
+        {"{\\rtf1 Grades\\par}", 6, 2, 4, 1},   // end of a line with text: broken first
+        {"{\\rtf1 Grades\\par\\par}", 7, 3, 4, 1},  // an empty line: no extra break
+    };
+    for (const Row& r : rows) {
+        rtinputtest::Editor ed;
+        ed.Load(r.rtf);
+        ASSERT_EQ(ed.e.ParagraphCount(), r.paragraphsBefore) << r.rtf;
+        ed.At(r.cursor);
+        PrepareTableParagraph(ed.e);
+        EXPECT_EQ(ed.e.ParagraphCount(), r.paragraphsAfter) << r.rtf;
+        int index = ed.e.CountParagraphsUpTo(ed.e.Paragraphs, ed.e.CurPar);
+        EXPECT_EQ(index, r.cursorPar) << r.rtf;
+        EXPECT_EQ(TRtRTFText::ParLength(ed.e.CurPar), 0) << r.rtf;
+        EXPECT_EQ(ed.e.ParagraphText(0), "Grades") << r.rtf;
+    }
+}
+
+}  // namespace
