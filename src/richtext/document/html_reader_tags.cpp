@@ -378,6 +378,7 @@ void TRtHTMLReader::ObjectTag(const std::string& name) {
     TTextObj* rec = Document->AddTextObject(obj);
     // The object asks the reader for the tag's attributes while it reads them.
     obj->Reader = this;
+    obj->TextObj = rec;
     const bool takes = obj->ReadHTMLTag(name, rawTag_);
     obj->Reader = nullptr;
     rec->Width = obj->WidthTW();
