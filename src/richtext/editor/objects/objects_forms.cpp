@@ -182,7 +182,11 @@ void TRtOComboBox::AfterSave() { SetItemIndex(savedIndex_); }
 
 std::string TRtOComboBox::GetFileFilter() { return RtMessage(56520); }
 
-void TRtOComboBox::LoadData(fw::TStream& s) { Items().SetText(RestOfStream(s)); }
+void TRtOComboBox::LoadData(fw::TStream& s) {
+    Items().SetText(RestOfStream(s));
+    // the index was read with the properties, before there were items to point at
+    if (itemIndex_ >= 0 && itemIndex_ < Items().Count()) Combo()->SetItemIndex(itemIndex_);
+}
 
 void TRtOComboBox::SaveData(fw::TStream& s) { Out(s, Items().Text()); }
 

@@ -223,6 +223,8 @@ void TRtOGifImage::TakeFirstFrame() {
     fw::TPicture& pic = *GetPicture();
     if (fw::TBitmap* b = gif_->Empty() ? nullptr : gif_->GetBitmap()) {
         fw::TBitmap copy(*b);
+        // the GIF's own cached bitmap goes: an animation composes its frames anew in it
+        gif_->DropBitmap();
         pic.Assign(copy);
     } else {
         pic.SetGraphic(nullptr);
