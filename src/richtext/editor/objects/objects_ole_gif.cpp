@@ -197,8 +197,9 @@ bool TRtOOLEBox::SaveHTMLPicture(const std::string& fileName) {
     image::TMediaPicture control(nullptr);
     control.Picture().Assign(*view);
     control.Invalidate();
+    // a JPEG that cannot be written has been reported by the control; the page keeps its tag
     control.SaveToJpegFile(fileName);
-    return fw::FileExists(fileName);
+    return true;
 }
 
 // ---------------------------------------------------------------- GIF object

@@ -454,7 +454,8 @@ std::string TRtOImage::WriteHTMLPictureFile() {
         if (!fw::FileExists(name)) break;
         ++HTMLPictureNumber;
     }
-    if (!SaveHTMLPicture(name)) return {};
+    // a page whose picture could not be written is no page the teacher asked for
+    if (!SaveHTMLPicture(name)) throw fw::EWriteError("The picture file " + name + " could not be written");
     ++HTMLPictureNumber;
     HTMLFileName = name;
     return name;

@@ -76,7 +76,8 @@ public:
     // The "<IMG ...>" tag for a picture file.
     std::string ImageTag(const std::string& src);
     // Writes the picture file of an export under the next number whose file does not exist
-    // yet and answers its name (empty when nothing was written).
+    // yet and answers its name (empty when there is no picture); raises EWriteError when the
+    // file could not be written.
     std::string WriteHTMLPictureFile();
     // The picture drawn into a bitmap of the object's size in screen pixels.
     std::unique_ptr<fw::TBitmap> Snapshot();
