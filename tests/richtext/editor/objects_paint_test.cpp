@@ -349,3 +349,63 @@ TEST_F(ObjectsTest, OleBoxOpensNothingAndSaysSo) {
     box->Activate();
     EXPECT_EQ(dialogs.Records().size(), 1u);
 }
+
+TEST_F(ObjectsTest, PaintBoxAsksItsProgramOnceUntilReset) {
+    rtedtest::Engine t(200, 60);
+    t.e.Color = 0xFFFFFF;
+    auto* box = new TRtOPaintBox();
+    int calls = 0;
+    fw::TRect size;
+    box->OnPaint = [&](TRtOPaintBox*, fw::TCanvas& c) {
+        ++calls;
+        size = c.ClipRect();
+        c.Brush().SetColor(fw::clFuchsia);
+        c.FillRect(c.ClipRect());
+    };
+    InsertObject(t.e, box, 300, 150);
+    t.e.ReformatAll();
+    t.e.PaintAll();
+    t.e.PaintAll();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(box->Painted());
+    // the bitmap the program drew on has the object's size on screen
+    EXPECT_EQ(box->GetPicture()->Bitmap().Width(), 20);
+    EXPECT_EQ(box->GetPicture()->Bitmap().Height(), 10);
+    ASSERT_EQ(t.e.ObjectRects().size(), 1u);
+    const TRtObjectRectEntry& r = t.e.ObjectRects()[0];
+    EXPECT_EQ(Count(t.bitmap, fw::Rect(r.X, r.Y - t.e.ScrollY, r.X + r.Width, r.Y - t.e.ScrollY + r.Height), fw::clFuchsia),
+              200);
+    box->ResetPainted();
+    t.e.PaintAll();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(ObjectsTest, FormControlsStandOverTheEditorWindowAtTheObjectsPlace) {
+    rtedtest::Engine t(300, 80);
+    fw::TPanel window(nullptr);
+    window.SetBounds(0, 0, 300, 80);
+    auto* edit = new TRtOEdit();
+    edit->SetText("typed");
+    InsertObject(t.e, edit, 1500, 300);
+    edit->SetParentWindow(&window);
+    t.e.ReformatAll();
+    t.e.PaintAll();
+    ASSERT_EQ(t.e.ObjectRects().size(), 1u);
+    const TRtObjectRectEntry& r = t.e.ObjectRects()[0];
+    fw::TControl* c = edit->GetControl();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Parent(), &window);
+    EXPECT_TRUE(c->Visible());
+    EXPECT_EQ(c->Left(), r.X);
+    EXPECT_EQ(c->Top(), r.Y - t.e.ScrollY);
+    EXPECT_EQ(c->Width(), 100);
+    EXPECT_EQ(c->Height(), 20);
+    EXPECT_EQ(c->Text(), "typed");
+    // printing hides the control and draws its still picture
+    t.e.Printing = true;
+    edit->Canvas = &t.bitmap.Canvas();
+    edit->Paint();
+    t.e.Printing = false;
+    EXPECT_FALSE(c->Visible());
+    // the window goes first and frees the control with it; the object forgets it then
+}

@@ -32,8 +32,14 @@ std::string RestOfStream(fw::TStream& s) {
 TRtOFormObject::TRtOFormObject(fw::TComponent* owner) : TRtObject(owner) {}
 
 TRtOFormObject::~TRtOFormObject() {
-    if (auto* c = GetControl()) {
-        if (auto* w = dynamic_cast<fw::TWinControl*>(c)) w->OnExit = nullptr;
+    // a control that stays on its window (which frees it) calls the object no more
+    if (auto* w = dynamic_cast<fw::TWinControl*>(GetControl())) {
+        w->RemoveFreeNotification(this);
+        RemoveFreeNotification(w);
+        w->OnExit = nullptr;
+        if (auto* e = dynamic_cast<fw::TCustomEdit*>(w)) e->OnChange = nullptr;
+        if (auto* c = dynamic_cast<fw::TComboBox*>(w)) c->OnChange = nullptr;
+        w->OnClick = nullptr;
     }
 }
 
@@ -41,6 +47,13 @@ void TRtOFormObject::Adopt(fw::TWinControl* control) {
     control->SetVisible(false);
     control->OnExit = [this](fw::TObject*) { EndActivity(); };
     SetControl(control);
+    // the editor window may free the control first: the object then forgets it
+    control->FreeNotification(this);
+}
+
+void TRtOFormObject::Notification(fw::TComponent* component, fw::TOperation operation) {
+    TRtObject::Notification(component, operation);
+    if (operation == fw::TOperation::opRemove && component == GetControl()) SetControl(nullptr);
 }
 
 std::string TRtOFormObject::Text() const {

@@ -145,6 +145,7 @@ public:
     virtual void PaintStill(fw::TCanvas& canvas, const fw::TRect& rect) = 0;
     virtual std::string Text() const;
     virtual void SetText(const std::string& v);
+    void Notification(fw::TComponent* component, fw::TOperation operation) override;
 
 protected:
     // Takes the control over: hidden, tagged with the object, its exit and change events to
