@@ -266,3 +266,28 @@ TEST_F(ObjectsTest, OleDataLongerThanItsGroupKeepsWhatIsThere) {
     EXPECT_EQ(box->Container()->Storage, "abc");
     EXPECT_EQ(box->Container()->OleClassName, "A");
 }
+
+TEST_F(ObjectsTest, EnhancedMetafileIsKeptAndWrittenBackAsSuch) {
+    fw::TMetafile m;
+    m.SetWidth(40);
+    m.SetHeight(20);
+    {
+        fw::TMetafileCanvas c(m);
+        c.Brush().SetColor(fw::clRed);
+        c.FillRect(fw::Rect(0, 0, 40, 20));
+    }
+    fw::TMemoryStream ms;
+    m.SaveToStream(ms);
+    const std::string emf = ms.DataString();
+    ASSERT_EQ(emf.substr(40, 4), " EMF");
+    Read r(Doc("{\\pict\\emfblip\\picw1058\\pich529\\picwgoal600\\pichgoal300 " + Hex(emf) + "}"));
+    auto* img = Only<TRtOImage>(r.d);
+    ASSERT_NE(img, nullptr);
+    const std::string again = WriteRtf(*img);
+    EXPECT_EQ(again.substr(0, 14), "{\\pict\\emfblip");
+    EXPECT_EQ(Unhex(again.substr(again.find("\r\n") + 2)), emf);
+    // and it is drawn
+    fw::TBitmap screen(40, 20);
+    img->PaintPicture(screen.Canvas(), fw::Rect(0, 0, 40, 20), true);
+    EXPECT_EQ(screen.PixelColor(20, 10), fw::clRed);
+}
