@@ -409,3 +409,18 @@ TEST_F(ObjectsTest, FormControlsStandOverTheEditorWindowAtTheObjectsPlace) {
     EXPECT_FALSE(c->Visible());
     // the window goes first and frees the control with it; the object forgets it then
 }
+
+TEST_F(ObjectsTest, ControlsLiveAsLongAsTheirObjects) {
+    fw::TPanel window(nullptr);
+    {
+        TRtOMemo memo;
+        memo.SetParentWindow(&window);
+        ASSERT_EQ(window.ControlCount(), 1);
+    }
+    // the object took its control with it, off the window
+    EXPECT_EQ(window.ControlCount(), 0);
+    // a picture's control never goes onto a window, so the window cannot free it twice
+    TRtOImage img;
+    img.SetParentWindow(&window);
+    EXPECT_EQ(window.ControlCount(), 0);
+}

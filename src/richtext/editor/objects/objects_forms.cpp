@@ -40,6 +40,9 @@ TRtOFormObject::~TRtOFormObject() {
         if (auto* e = dynamic_cast<fw::TCustomEdit*>(w)) e->OnChange = nullptr;
         if (auto* c = dynamic_cast<fw::TComboBox*>(w)) c->OnChange = nullptr;
         w->OnClick = nullptr;
+        // the control lives as long as the object, also when it stands on the editor window
+        SetControl(nullptr);
+        delete w;
     }
 }
 

@@ -55,6 +55,9 @@ public:
     bool ReadHTMLTag(const std::string& name, const std::string& tag) override;
     void SetControl(fw::TControl* control) override;
     fw::TControl* GetControl() override;
+    // The picture is painted, never shown as a control: its control stays off every window
+    // (the object owns it).
+    void SetParentWindow(fw::TWinControl*) override {}
     void LoadData(fw::TStream& s) override;
     void SaveData(fw::TStream& s) override;
     std::string GetFileFilter() override;
