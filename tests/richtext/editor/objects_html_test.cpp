@@ -6,6 +6,7 @@
 #include "framework/core/files.h"
 #include "framework/core/string_list.h"
 #include "objects_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
 using namespace richtext;
@@ -201,4 +202,23 @@ TEST_F(HtmlObjects, WrittenFormsReadBack) {
     EXPECT_EQ(m->Lines().Text(), "note\r\n");
     EXPECT_EQ(m->WidthTW(), 2800);
     EXPECT_EQ(m->HeightTW(), 1120);
+}
+
+TEST_F(HtmlObjects, AnOleSnapshotThatCannotBeWrittenIsShownAndTheTagStays) {
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    HTMLPicturePrefix = dir.File("missing-folder/pic");
+    TRtOOLEBox box;
+    box.GetPicture()->Assign(Pattern(4, 4, [](int, int) { return fw::clRed; }));
+    box.SetWidthTW(60);
+    box.SetHeightTW(60);
+    const std::string tag = WriteHtml(box);
+    EXPECT_EQ(tag, "<IMG SRC=\"" + dir.File("missing-folder/pic1.jpg") + "\" WIDTH=\"4\" HEIGHT=\"4\">");
+    ASSERT_GE(dialogs.Count(), 2u);
+    EXPECT_EQ(dialogs.Last().Text, "Writing jpg file failed");
+    // a bitmap picture that cannot be written fails the export instead
+    TRtOImage img;
+    img.GetPicture()->Assign(Pattern(4, 4, [](int, int) { return fw::clRed; }));
+    EXPECT_THROW(WriteHtml(img), fw::EWriteError);
+    EXPECT_EQ(HTMLPictureNumber, 2u);  // the failed number is used again by the next file
 }
