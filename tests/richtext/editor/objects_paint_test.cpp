@@ -424,3 +424,46 @@ TEST_F(ObjectsTest, ControlsLiveAsLongAsTheirObjects) {
     img.SetParentWindow(&window);
     EXPECT_EQ(window.ControlCount(), 0);
 }
+
+TEST_F(ObjectsTest, FileFiltersAndDataFormatsOfEachClass) {
+    struct Case {
+        std::function<TRtObject*()> Make;
+        const char* Filter;
+        const char* Format;
+    };
+    const char* graphics = "Graphic Files (*.BMP,*.WMF)|*.BMP;*.WMF";
+    const char* text = "Textfiles (*.TXT)|*.TXT";
+    const std::vector<Case> cases = {
+        {[] { return new TRtOImage(); }, graphics, ""},
+        {[] { return new TRtOEdit(); }, text, ""},
+        {[] { return new TRtOComboBox(); }, text, "TXT"},
+        {[] { return new TRtOMemo(); }, text, "TXT"},
+        {[] { return new TRtOCheckBox(); }, "", ""},
+        {[] { return new TRtOShape(); }, "", "???"},
+        {[] { return new TRtOOLEBox(); }, graphics, "OOO"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TRtObject> o(c.Make());
+        EXPECT_EQ(o->GetFileFilter(), c.Filter) << o->ClassName();
+        EXPECT_EQ(o->GetDataFormat(), c.Format) << o->ClassName();
+    }
+    // a metafile picture names its kind
+    TRtOImage img;
+    fw::TMetafile m;
+    m.SetWidth(4);
+    m.SetHeight(4);
+    {
+        fw::TMetafileCanvas c(m);
+        c.Rectangle(0, 0, 3, 3);
+    }
+    img.GetPicture()->Assign(m);
+    EXPECT_EQ(img.GetDataFormat(), "EMF");
+    dynamic_cast<fw::TMetafile*>(img.GetPicture()->Graphic())->SetEnhanced(false);
+    EXPECT_EQ(img.GetDataFormat(), "WMF");
+    // the extensions find their classes
+    EXPECT_EQ(FindObjectClassForExtension(".bmp"), "TRtOImage");
+    EXPECT_EQ(FindObjectClassForExtension(".WMF"), "TRtOImage");
+    EXPECT_EQ(FindObjectClassForExtension(".emf"), "TRtOImage");
+    EXPECT_EQ(FindObjectClassForExtension(".txt"), "TRtOMemo");
+    EXPECT_EQ(FindObjectClassForExtension(".gif"), "TRtOGifImage");
+}

@@ -142,7 +142,7 @@ fw::TEdit* TRtOEdit::Edit() const { return dynamic_cast<fw::TEdit*>(const_cast<T
 
 void TRtOEdit::PaintStill(fw::TCanvas& canvas, const fw::TRect& rect) { FillAndText(canvas, rect, Text()); }
 
-std::string TRtOEdit::GetFileFilter() { return RtMessage(56520); }
+std::string TRtOEdit::GetFileFilter() { return MessageOr(56520, "Textfiles (*.TXT)|*.TXT"); }
 
 void TRtOEdit::LoadData(fw::TStream& s) { SetText(RestOfStream(s)); }
 
@@ -196,7 +196,7 @@ void TRtOComboBox::BeforeSave() { savedIndex_ = ItemIndex(); }
 
 void TRtOComboBox::AfterSave() { SetItemIndex(savedIndex_); }
 
-std::string TRtOComboBox::GetFileFilter() { return RtMessage(56520); }
+std::string TRtOComboBox::GetFileFilter() { return MessageOr(56520, "Textfiles (*.TXT)|*.TXT"); }
 
 void TRtOComboBox::LoadData(fw::TStream& s) {
     Items().SetText(RestOfStream(s));
@@ -313,7 +313,7 @@ fw::TStrings& TRtOMemo::Lines() { return Memo()->Lines(); }
 
 int32_t TRtOMemo::PointSize() const { return Font.Size() > 0 ? Font.Size() : 10; }
 
-std::string TRtOMemo::GetFileFilter() { return RtMessage(56520); }
+std::string TRtOMemo::GetFileFilter() { return MessageOr(56520, "Textfiles (*.TXT)|*.TXT"); }
 
 void TRtOMemo::PaintStill(fw::TCanvas& canvas, const fw::TRect& rect) {
     canvas.Brush().SetStyle(fw::TBrushStyle::bsSolid);

@@ -34,6 +34,11 @@ std::string TagValue(TRtObject& o, const std::string& name, bool* present) {
     return o.Reader ? o.Reader->GetTagValue(name) : std::string();
 }
 
+std::string MessageOr(int number, const std::string& text) {
+    std::string m = RtMessage(number);
+    return m.empty() ? text : m;
+}
+
 void Out(fw::TStream& s, const std::string& text) {
     if (!text.empty()) s.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
 }
@@ -116,7 +121,7 @@ void TRtOImage::Assign(const fw::TPersistent& source) {
     TRtOImageObject::Assign(source);
 }
 
-std::string TRtOImage::GetFileFilter() { return RtMessage(56518); }
+std::string TRtOImage::GetFileFilter() { return MessageOr(56518, "Graphic Files (*.BMP,*.WMF)|*.BMP;*.WMF"); }
 
 std::string TRtOImage::GetDataFormat() {
     fw::TGraphic* g = image_->Picture().Graphic();

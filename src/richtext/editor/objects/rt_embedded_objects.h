@@ -249,13 +249,15 @@ private:
 
 // Helpers shared by the object files.
 namespace objects {
-// A value given as text in twips or pixels, bounded.
+// Pixels per inch of the screen the object is shown on (96 outside a document).
 int32_t ScreenPpi(const TRtObject& o);
 // Text for an HTML attribute or element: & < > and the quotation mark as entities.
 std::string HtmlText(const std::string& s);
 // The HTML reader's attribute value, nil reader: empty.
 std::string TagValue(TRtObject& o, const std::string& name, bool* present = nullptr);
 void Out(fw::TStream& s, const std::string& text);
+// The library's message of that number, or the text when the program gave no messages.
+std::string MessageOr(int number, const std::string& text);
 }  // namespace objects
 
 }  // namespace richtext
