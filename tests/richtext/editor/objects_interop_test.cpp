@@ -3,6 +3,9 @@
 // through documents and HTML exports (the GIF tool's listing).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "framework/core/files.h"
 #include "image/gif_picture.h"
 #include "objects_fixture.h"
@@ -95,4 +98,44 @@ TEST_F(ObjectsInterop, GifObjectKeepsItsFramesThroughDocumentsAndPages) {
     HTMLPicturePrefix.clear();
     EXPECT_NE(page.find("page1.gif"), std::string::npos);
     EXPECT_EQ(GifInfo(dir.File("page1.gif")), before);
+}
+
+TEST_F(ObjectsInterop, LibreOfficeSeesPicturesAndOleObjectsAtTheirSize) {
+    if (testsupport::CommandOutput("command -v soffice").empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    testsupport::TempProgramFolder dir;
+    TRtRTFTextPaint d;
+    d.LoadFromString("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Pictures: \\par}", "RTF");
+    auto* img = new TRtOImage();
+    img->GetPicture()->Assign(Pattern(40, 30, [](int x, int y) { return fw::TColor((x * 6) | ((y * 8) << 8)); }));
+    InsertObject(d, img, 1200, 900);  // twice its size at 96 dpi: a scale of 200
+    auto* ole = new TRtOOLEBox();
+    ole->Container()->OleClassName = "Paint.Picture";
+    ole->Container()->Storage = "native";
+    ole->GetPicture()->Assign(Pattern(20, 10, [](int, int) { return fw::clRed; }));
+    InsertObject(d, ole, 300, 150);
+    testsupport::WriteFile(dir.File("pics.rtf"), d.SaveToString("RTF"));
+    int status = -1;
+    testsupport::CommandOutput("cd '" + dir.Path() + "' && HOME='" + dir.Path() + "' soffice -env:UserInstallation=file://" +
+                                   dir.Path() + "profile --headless --convert-to fodt --outdir '" + dir.Path() +
+                                   "' pics.rtf >/dev/null 2>&1",
+                               &status);
+    ASSERT_EQ(status, 0);
+    const std::string fodt = testsupport::ReadFile(dir.File("pics.fodt"));
+    // the picture (1200 x 900 twips) as an image, the OLE object (300 x 150) as an object:
+    // the sizes LibreOffice gives them, in inches to a ten-thousandth
+    std::vector<std::pair<double, double>> sizes;
+    for (size_t at = fodt.find("svg:width=\""); at != std::string::npos; at = fodt.find("svg:width=\"", at + 1)) {
+        const size_t h = fodt.find("svg:height=\"", at);
+        if (h == std::string::npos || h - at > 40) continue;
+        sizes.emplace_back(std::stod(fodt.substr(at + 11)), std::stod(fodt.substr(h + 12)));
+    }
+    auto has = [&](double w, double hh) {
+        for (auto [sw, sh] : sizes)
+            if (std::abs(sw - w) < 0.002 && std::abs(sh - hh) < 0.002) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(1200 / 1440.0, 900 / 1440.0)) << fodt.size();
+    EXPECT_TRUE(has(300 / 1440.0, 150 / 1440.0)) << fodt.size();
+    EXPECT_NE(fodt.find("<draw:object"), std::string::npos);
+    EXPECT_NE(fodt.find("<draw:image draw:mime-type=\"image/x-MS-bmp\""), std::string::npos);
 }
