@@ -338,12 +338,18 @@ TEST_F(ObjectsTest, OleBoxOpensNothingAndSaysSo) {
     InsertObject(t.e, box, 60, 60);
     t.e.ReformatAll();
     t.e.PaintAll();
-    box->Activate();
+    // the editor puts the box on its window and activates it (a double click edits it)
+    fw::TPanel window(nullptr);
+    box->SetParentWindow(&window);
+    EXPECT_EQ(box->ParentWindow(), &window);
+    box->Edit();
     ASSERT_EQ(dialogs.Records().size(), 1u);
     EXPECT_NE(dialogs.Records()[0].Text.find("(Word.Document) was made by another program"), std::string::npos)
         << dialogs.Records()[0].Text;
     EXPECT_FALSE(box->Active);
+    EXPECT_FALSE(box->OleActive);
     EXPECT_EQ(box->Container()->Storage, "native");
+    EXPECT_FALSE(box->GetControl()->Visible());
     // with ConvertToMetafile it is a picture and nothing is said
     box->SetConvertToMetafile(true);
     box->Activate();

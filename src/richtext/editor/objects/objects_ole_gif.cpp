@@ -6,6 +6,7 @@
 #include "framework/core/files.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/metafile.h"
+#include "framework/widgets/extctrls.h"
 #include "image/gif_picture.h"
 #include "image/media_picture.h"
 #include "richtext/document/rt_data_objects.h"
@@ -64,10 +65,27 @@ TRtOOLEBox::TRtOOLEBox(fw::TComponent* owner)
     : TRtOImage(owner), container_(std::make_unique<TEmbeddedOleContainer>(this)) {
     SetWriteRTFMode(TRtObjectWriteRTFMode::wobOnlyRTF);
     Transparent = true;
+    auto* c = new fw::TPanel(nullptr);
+    c->SetVisible(false);
+    c->SetEnabled(false);
+    containerControl_ = c;
+    // the editor window may free the control first: the box then forgets it
+    FreeNotification(c);
 }
 
 TRtOOLEBox::~TRtOOLEBox() {
     if (container_) container_->Box = nullptr;
+    if (fw::TControl* c = containerControl_) {
+        c->RemoveFreeNotification(this);
+        RemoveFreeNotification(c);
+        containerControl_ = nullptr;
+        delete c;
+    }
+}
+
+void TRtOOLEBox::Notification(fw::TComponent* component, fw::TOperation operation) {
+    TRtOImage::Notification(component, operation);
+    if (operation == fw::TOperation::opRemove && component == containerControl_) containerControl_ = nullptr;
 }
 
 std::string TRtOOLEBox::GetDataFormat() { return "OOO"; }
@@ -79,7 +97,7 @@ void TRtOOLEBox::Paint() {
 }
 
 void TRtOOLEBox::Activate() {
-    if (convertToMetafile_ || Active || !UpdateScreenRect()) return;
+    if (convertToMetafile_ || OleActive || !UpdateScreenRect()) return;
     // the teacher is told once per attempt; the object stays as it is
     const std::string cls = container_ && !container_->OleClassName.empty() ? " (" + container_->OleClassName + ")" : "";
     fw::ShowMessage(std::string(kOleNotAvailable).insert(std::string("This object").size(), cls));
@@ -87,19 +105,19 @@ void TRtOOLEBox::Activate() {
 }
 
 void TRtOOLEBox::OleActivated() {
-    Active = true;
+    OleActive = true;
     Transparent = false;
 }
 
 void TRtOOLEBox::OleDeactivated() {
     Deactivate();
-    Active = false;
+    OleActive = false;
     UpdatePicture();
 }
 
 void TRtOOLEBox::UpdatePicture() {
     Deactivate();
-    Active = false;
+    OleActive = false;
 }
 
 void TRtOOLEBox::WriteRTFData(fw::TStream& out) {

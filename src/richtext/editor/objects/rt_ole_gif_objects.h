@@ -56,6 +56,14 @@ public:
     void Paint() override;
     void Activate() override;
     void HideControl() override {}
+    // The container's window control (hidden and disabled: nothing is edited in it here); it
+    // goes onto the editor window so that the editor can activate the object.
+    fw::TControl* GetControl() override { return containerControl_; }
+    void SetControl(fw::TControl*) override {}
+    void SetParentWindow(fw::TWinControl* window) override { TRtObject::SetParentWindow(window); }
+    void Notification(fw::TComponent* component, fw::TOperation operation) override;
+    // The OLE object is active for editing (never on this system).
+    bool OleActive = false;
     void WriteRTFData(fw::TStream& out) override;
     void ReadRTFData(fw::TStream& data) override;
     std::string HTMLPictureExtension() override;
@@ -73,6 +81,7 @@ public:
 
 private:
     std::unique_ptr<TEmbeddedOleContainer> container_;
+    fw::TControl* containerControl_ = nullptr;
     bool convertToMetafile_ = false;
 };
 
