@@ -20,7 +20,9 @@
 #include "framework/widgets/qt_dialog_service.h"
 #include "framework/widgets/stdctrls.h"
 #include "image/gif_picture.h"
+#include "framework/core/program_folder.h"
 #include "richtext/document/rt_framework.h"
+#include "richtext/editor/objects/rt_embedded_objects.h"
 
 namespace {
 
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
     // The component libraries register their classes and picture formats before any window.
     image::RegisterGifPicture();
     richtext::InitializeRichTextDocument();
+    // Pictures, shapes, form controls, OLE and GIF objects in texts.
+    richtext::InitializeEmbeddedObjects();
     // Server posts go through the program's one HTTP client; while one waits for its reply
     // the program's own messages and timers keep running.
     app::InstallHttpClient();
@@ -98,11 +102,15 @@ int main(int argc, char** argv) {
         fw::SetDialogService(nullptr);
         return 1;
     }
+    // Picture files of HTML exports go to the program's folder.
+    richtext::HTMLPicturePrefix = fw::ProgramFolder();
+    richtext::HTMLPictureNumber = 1;
     app->CreateForm<MainWindow>();
     app->Run();
     // The settings go back into the setup file, written between its two backups.
     data::CloseSetupFile();
     richtext::FinalizeRichTextDocument();
+    richtext::HTMLPicturePrefix.clear();
 
     data::SetFontList(nullptr);
     fw::SetUrlOpener(nullptr);

@@ -22,6 +22,8 @@
 #include "image/gif_picture.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/text_io.h"
+#include "richtext/editor/engine/paint_engine.h"
+#include "richtext/editor/objects/rt_embedded_objects.h"
 #include "spell/dictionary.h"
 #include "spell/dictionary_builder.h"
 #include "support/scripted_dialogs.h"
@@ -234,6 +236,57 @@ struct HtmlPageRun : DocumentRun {
         : DocumentRun(home, "NOTES.HTM", "HTML", "<p>old page</p>", HomeworkHtml()) {}
 };
 
+// A picture in a text saved to its own file (the object's data in the file's format).
+struct PictureObjectRun : SaveRun {
+    explicit PictureObjectRun(const std::string& home) : Home(home) {
+        richtext::InitializeEmbeddedObjects();
+        picture.GetPicture()->Bitmap().SetSize(30, 20);
+        picture.SaveToFile(File());
+        fw::TBitmap b(64, 48);
+        b.Canvas().Brush().SetColor(fw::clRed);
+        b.Canvas().FillRect(fw::Rect(4, 4, 40, 30));
+        picture.GetPicture()->Assign(b);
+    }
+    std::string File() const override { return Home + "LOGO.BMP"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override { return Raises([this] { picture.SaveToFile(File()); }); }
+    std::string Home;
+    richtext::TRtOImage picture;
+};
+
+// A page with a picture: the picture goes to a numbered file beside it, then the page.
+struct HtmlPictureRun : SaveRun {
+    explicit HtmlPictureRun(const std::string& home) : Home(home) {
+        richtext::InitializeEmbeddedObjects();
+        richtext::HTMLPicturePrefix = home + "pic";
+        richtext::HTMLPictureNumber = 1;
+        doc.LoadFromString("<p>old page</p>", "HTML");
+        doc.SaveToFile(File());
+        doc.LoadFromString(HomeworkHtml(), "HTML");
+        auto* img = new richtext::TRtOImage();
+        fw::TBitmap b(48, 32);
+        b.Canvas().Brush().SetColor(fw::clBlue);
+        b.Canvas().FillRect(fw::Rect(0, 0, 20, 20));
+        img->GetPicture()->Assign(b);
+        richtext::TTextObj* rec = doc.AddTextObject(img);
+        rec->Width = rec->Height = 720;
+        img->TextObj = rec;
+        richtext::TAttr a = doc.WritingAttr;
+        a.Style = {richtext::afsIsObject};
+        a.ObjectId = int16_t(rec->Id);
+        doc.InsertTextRun("\x01", a);
+    }
+    ~HtmlPictureRun() override { richtext::HTMLPicturePrefix.clear(); }
+    std::string File() const override { return Home + "PICTURES.HTM"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override {
+        bool raised = Raises([this] { doc.SaveToFile(File()); });
+        return raised || doc.LastIOResult != 0;
+    }
+    std::string Home;
+    richtext::TRtRTFTextPaint doc;
+};
+
 struct BitmapRun : SaveRun {
     explicit BitmapRun(const std::string& home) : Home(home), bitmap(40, 30) {
         bitmap.SaveToFile(File());
@@ -349,7 +402,8 @@ std::vector<SaveCase> AllSaveCases() {
         Case<TestFileRun>("TestFile"),        Case<ExamsWriteRun>("GradedExams"),
         Case<ExamsMergeRun>("HandedInExams"), Case<ReplyPayloadRun>("ReplyPayload"),
         Case<ArchiveRun>("Archive"),          Case<RichTextRun>("RichText"),
-        Case<HtmlPageRun>("HtmlPage"),
+        Case<HtmlPageRun>("HtmlPage"),      Case<PictureObjectRun>("PictureObject"),
+        Case<HtmlPictureRun>("HtmlPagePicture"),
         Case<BitmapRun>("Bitmap"),            Case<GifRun>("GifPicture"),
         Case<StringListRun>("StringList"),   Case<MetafileRun>("Metafile"),
         Case<UserDictionaryRun>("UserDictionary"), Case<GridRun>("Grid"),

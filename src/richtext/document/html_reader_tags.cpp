@@ -376,7 +376,11 @@ void TRtHTMLReader::ObjectTag(const std::string& name) {
     }
     if (!obj) return;
     TTextObj* rec = Document->AddTextObject(obj);
+    // The object asks the reader for the tag's attributes while it reads them.
+    obj->Reader = this;
+    obj->TextObj = rec;
     const bool takes = obj->ReadHTMLTag(name, rawTag_);
+    obj->Reader = nullptr;
     rec->Width = obj->WidthTW();
     rec->Height = obj->HeightTW();
     AddPendingSpace();

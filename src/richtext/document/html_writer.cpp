@@ -506,7 +506,7 @@ int TRtHTMLWriter::WriteObject(int id) {
     auto* obj = rec ? dynamic_cast<TRtObject*>(rec->Object) : nullptr;
     if (!obj) return 0;
     fw::TMemoryStream ms;
-    obj->WriteHTML(ms, 0);
+    obj->WriteHTML(ms, BasePath);
     return Emit(ms.DataString());
 }
 

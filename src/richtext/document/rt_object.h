@@ -21,6 +21,7 @@ class TPicture;
 namespace richtext {
 
 class TRtCustomTextReader;
+class TRtCustomTextWriter;
 
 enum class TRtObjectWriteRTFMode : uint8_t { wobOnlyStandard, wobOnlyRTF, wobBoth };
 
@@ -71,6 +72,9 @@ public:
     // The reader that hands the object its RTF picture and object properties while it loads
     // (nil outside a read).
     TRtCustomTextReader* Reader = nullptr;
+    // The writer that hands the object the RTF output (its escaping, hex hook and copy mode);
+    // nil outside a write.
+    TRtCustomTextWriter* Writer = nullptr;
     // Sender, stream name, state (0 load, 2 display, 3 selection, 4 edit), done.
     std::function<void(TRtObject*, const std::string&, int, bool&)> OnLoadStream;
 
@@ -89,7 +93,8 @@ public:
     virtual void SetParentWindow(fw::TWinControl* window);
     fw::TWinControl* ParentWindow() const { return parentWindow_; }
     virtual void WriteRTFData(fw::TStream&) {}
-    virtual void WriteHTML(fw::TStream&, uint32_t) {}
+    // The HTML of the object; pictureFolder is where the page refers to its picture files.
+    virtual void WriteHTML(fw::TStream&, const std::string& pictureFolder) { (void)pictureFolder; }
     virtual void ReadRTFData(fw::TStream&) {}
     virtual bool ReadHTMLTag(const std::string&, const std::string&) { return false; }
     virtual void ReadHTMLChar(char, void*) {}

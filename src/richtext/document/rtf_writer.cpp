@@ -785,7 +785,12 @@ int TRtRTFWriter::WriteObject(int id) {
             if (!r) r = WriteHexBlock(ms.Memory(), static_cast<int>(ms.Size()));
             if (!r) r = Out("}}");
         }
-        if (!r && own) o->WriteRTFData(*Stream);
+        if (!r && own) {
+            // the object writes through this writer: its escaping, hex hook and copy mode
+            o->Writer = this;
+            try { o->WriteRTFData(*Stream); } catch (...) { o->Writer = nullptr; throw; }
+            o->Writer = nullptr;
+        }
     } catch (...) {
         o->SetWidthTW(savedW);
         o->SetHeightTW(savedH);

@@ -1,0 +1,53 @@
+// Texts from outside with embedded objects: RTF (picture groups of every kind, OLE object
+// groups, object streams of pictures, shapes, form controls, OLE boxes and GIF objects) or
+// HTML (image and form tags), read with the editor's object classes, painted on screen and
+// as printed, and written back as RTF and HTML (picture files into the program folder).
+#include <QApplication>
+
+#include <cstdint>
+#include <string>
+
+#include "framework/graphics/bitmap.h"
+#include "framework/widgets/application.h"
+#include "fuzz_support.h"
+#include "richtext/editor/engine/render_document.h"
+#include "richtext/editor/objects/rt_embedded_objects.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // the form controls in texts are window controls: they need the application
+    static int argc = 1;
+    static char name[] = "fuzz_rtf_objects";
+    static char* argv[] = {name, nullptr};
+    static QApplication* qt = new QApplication(argc, argv);
+    static fw::TApplication* application = fw::EnsureApplication();
+    static const bool initialized = (richtext::InitializeEmbeddedObjects(), true);
+    (void)qt;
+    (void)application;
+    (void)initialized;
+    fuzzsupport::ClearHome();
+    richtext::HTMLPicturePrefix = fuzzsupport::ProgramHome() + "pic";
+    richtext::HTMLPictureNumber = 1;
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const bool html = !input.empty() && input[0] == '<';
+    richtext::TRtRTFTextPaint d;
+    try {
+        d.LoadFromString(input, html ? "HTML" : "RTF");
+    } catch (const fw::Exception&) {
+        return 0;
+    }
+    try {
+        fw::TBitmap picture;
+        richtext::RenderDocument(d, 200, picture, true);
+        d.Printing = true;
+        d.Repaint();
+        d.Printing = false;
+    } catch (const fw::Exception&) {
+    }
+    for (const char* format : {"RTF", "HTML"}) {
+        try {
+            d.SaveToString(format);
+        } catch (const fw::Exception&) {
+        }
+    }
+    return 0;
+}
