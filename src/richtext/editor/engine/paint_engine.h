@@ -262,6 +262,9 @@ private:
     int32_t selA_ = -1, selB_ = -1, lineAbs_ = -1;
     // objects whose painting raised: painted as placeholders from then on (never dropped)
     std::unordered_set<const TRtObjectBase*> failedObjects_;
+    // stored line breaks, double-byte characters, the screen's back bitmap, the paint notice
+    bool StoredLinesFit(TParagraph* par);
+    void NotifyObjectsBeforePaint();
 };
 
 }  // namespace richtext

@@ -68,6 +68,7 @@ void TRtRTFTextPaint::PaintRect(int32_t x, int32_t y, int32_t height, int32_t wi
     SetLayoutMapMode(false);
     const int32_t windowH = ScreenToLayout(WindowHeight);
     if (!(PaintMode & (rtpmOutput | rtpmSuspended))) {
+        if (x <= 0 && y <= 0 && height >= windowH && width >= ScreenToLayout(WindowWidth)) NotifyObjectsBeforePaint();
         PrepareSelection();
         const int32_t top = y + ScrollY;
         const int32_t halfGap = HalfGap();
@@ -117,6 +118,19 @@ void TRtRTFTextPaint::PaintRect(int32_t x, int32_t y, int32_t height, int32_t wi
         PaintPositionedObjects();
     }
     if (OnAfterPaint) OnAfterPaint();
+}
+
+void TRtRTFTextPaint::NotifyObjectsBeforePaint() {
+    for (const auto& r : TextObjects()) {
+        TRtObjectBase* o = r->Object;
+        if (!o || failedObjects_.count(o)) continue;
+        try {
+            o->BeforePaint();
+        } catch (...) {
+            // The object keeps its place and its data; it shows as a placeholder from now on.
+            failedObjects_.insert(o);
+        }
+    }
 }
 
 void TRtRTFTextPaint::PaintLine(TParagraph* par, TLine* line) {
