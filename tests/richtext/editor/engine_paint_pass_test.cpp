@@ -8,6 +8,7 @@
 #include "engine_fixture.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/colors.h"
+#include "framework/graphics/metafile.h"
 #include "richtext/document/rt_object.h"
 
 using namespace richtext;
@@ -100,4 +101,62 @@ TEST(EnginePaintPass, AnObjectThatRaisesOnTheNoticeKeepsItsPlaceAndShowsAPlaceho
     t.e.Repaint();
     EXPECT_EQ(obj->notices, 1);
     EXPECT_NE(t.e.SaveToString("RTF").find("{\\*\\dovrane{"), std::string::npos);
+}
+
+TEST(EnginePaintPass, ColouredTextPaintedIntoAMetafileForPrintingStandsOnWhite) {
+    // "black" in black, "red" in red; painted for output into a metafile, the metafile then
+    // played over a yellow page
+    struct Case {
+        bool metafile;
+        bool output;
+        bool whiteExpected;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.metafile) + std::to_string(c.output));
+        Engine t(300, 60);
+        t.Load("{\\rtf1{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\\fs28\\cf1 black \\cf2 red\\par}");
+        fw::TBitmap page(300, 60);
+        page.Canvas().Brush().SetColor(0x00FFFF);
+        page.Canvas().FillRect(fw::TRect{0, 0, 300, 60});
+        fw::TMetafile m;
+        m.SetWidth(300);
+        m.SetHeight(60);
+        auto paint = [&](fw::TCanvas& canvas) {
+            t.e.SetCanvas(&canvas);
+            t.e.PaintMode = c.output ? rtpmOutput | rtpmNoBackgroundImage : rtpmTransparent;
+            t.e.PaintRect(0, 0, 60, 300);
+        };
+        if (c.metafile) {
+            {
+                fw::TMetafileCanvas mc(m);
+                paint(mc);
+                t.e.SetCanvas(&t.bitmap.Canvas());
+            }
+            page.Canvas().StretchDraw(fw::TRect{0, 0, 300, 60}, m);
+        } else {
+            paint(page.Canvas());
+        }
+        // where the red word stands: between the first red pixel and the last one
+        int left = 300, right = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (page.PixelColor(x, y) == fw::ColorToRGB(0x0000FF)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_LT(left, right);
+        int blackRight = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (page.PixelColor(x, y) == fw::ColorToRGB(fw::clBlack)) blackRight = std::max(blackRight, x);
+        ASSERT_GE(blackRight, 0);
+        ASSERT_LT(blackRight, left);
+        int white = 0, whiteUnderBlack = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (page.PixelColor(x, y) == fw::ColorToRGB(fw::clWhite)) (x > blackRight ? white : whiteUnderBlack)++;
+        EXPECT_EQ(white > 20, c.whiteExpected);
+        // the black word stands on the page's own yellow
+        EXPECT_EQ(whiteUnderBlack, 0);
+    }
 }

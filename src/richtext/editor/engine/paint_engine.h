@@ -219,6 +219,11 @@ public:
     bool HasClip = false;
     TRtRect ClipRectangle;
 
+    // Device technology of the canvas (DT_RASDISPLAY 1, DT_RASPRINTER 2, DT_METAFILE 5): set
+    // from the canvas by SetCanvas; the printing layer says when it paints a printer.
+    static constexpr int32_t DT_RASDISPLAY = 1, DT_RASPRINTER = 2, DT_METAFILE = 5;
+    int32_t DeviceTechnology = DT_RASDISPLAY;
+
     // hooks of the owning editor
     std::function<void()> OnBeforePaint, OnAfterPaint, OnCaretMoved, OnHorzScrollBar;
     std::function<bool()> OnVertScrollBar;

@@ -9,6 +9,7 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/colors.h"
 #include "richtext/document/rt_object.h"
 #include "richtext/editor/engine/paint_engine.h"
 
@@ -513,6 +514,13 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
                         c.FillRect(ToRect(runRect));
                     }
                 } else {
+                    // Coloured text painted into a metafile for printing stands on white: the
+                    // metafile is played over whatever the caller's page shows there.
+                    if (output && DeviceTechnology == DT_METAFILE && c.Brush().Style() == fw::TBrushStyle::bsClear &&
+                        fw::ColorToRGB(c.Font().Color()) != 0) {
+                        c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
+                        c.Brush().SetColor(fw::clWhite);
+                    }
                     const bool opaque = c.Brush().Style() != fw::TBrushStyle::bsClear;
                     const bool picture = PictureShows();
                     if (!opaque && picture) PaintBackground(canvas_, runRect, 0, 0);
