@@ -160,3 +160,45 @@ TEST(EnginePaintPass, ColouredTextPaintedIntoAMetafileForPrintingStandsOnWhite) 
         EXPECT_EQ(whiteUnderBlack, 0);
     }
 }
+
+TEST(EnginePaintPass, RunsOverTheBackgroundPictureComposedOffScreenLookTheSame) {
+    // a 7 x 5 tile of four colours, so a tile out of phase would show
+    auto tile = [] {
+        auto b = std::make_unique<fw::TBitmap>(7, 5);
+        const fw::TColor colours[] = {0xE0FFE0, 0xFFE0E0, 0xE0E0FF, 0xC0F0F0};
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) b->Canvas().SetPixel(x, y, colours[(x / 2 + y) % 4]);
+        return b;
+    };
+    for (int scroll : {0, 7}) {
+        SCOPED_TRACE(scroll);
+        fw::TBitmap plain(300, 80), buffered(300, 80);
+        for (bool useBuffer : {false, true}) {
+            Engine t(300, 80);
+            t.e.Background = tile();
+            t.Load("{\\rtf1\\fs24 Over the picture, \\b bold\\b0  and plain.\\par second line\\par third line\\par}");
+            if (useBuffer) t.e.ViewOptions.Include(rtUseDoubleBuffer);
+            t.e.ScrollY = scroll;
+            fw::TBitmap& target = useBuffer ? buffered : plain;
+            t.e.SetCanvas(&target.Canvas());
+            t.e.PaintAll();
+            if (useBuffer) {
+                // the last run was composed in the program's buffer: it holds text
+                const fw::TBitmap& rb = TRtRTFTextPaint::RunBuffer();
+                EXPECT_GE(rb.Height(), t.e.Paragraphs->FirstLine->Height);
+                int ink = 0;
+                for (int y = 0; y < rb.Height(); ++y)
+                    for (int x = 0; x < rb.Width(); ++x) ink += rb.PixelColor(x, y) == fw::ColorToRGB(fw::clBlack);
+                EXPECT_GT(ink, 0);
+            }
+        }
+        int differing = 0, text = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 300; ++x) {
+                differing += plain.PixelColor(x, y) != buffered.PixelColor(x, y);
+                text += plain.PixelColor(x, y) == fw::ColorToRGB(fw::clBlack);
+            }
+        EXPECT_GT(text, 100);
+        EXPECT_EQ(differing, 0);
+    }
+}

@@ -221,6 +221,9 @@ public:
 
     // Device technology of the canvas (DT_RASDISPLAY 1, DT_RASPRINTER 2, DT_METAFILE 5): set
     // from the canvas by SetCanvas; the printing layer says when it paints a printer.
+    // The program's off-screen bitmap where a run over the background picture is composed
+    // before it is copied onto the canvas (view option rtUseDoubleBuffer).
+    static fw::TBitmap& RunBuffer();
     static constexpr int32_t DT_RASDISPLAY = 1, DT_RASPRINTER = 2, DT_METAFILE = 5;
     int32_t DeviceTechnology = DT_RASDISPLAY;
 
