@@ -2,6 +2,8 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/image_decode.h"
+#include "framework/graphics/metafile.h"
 
 #include <algorithm>
 
@@ -62,40 +64,125 @@ TRtPictureData::TRtPictureData(fw::TComponent* owner) : TRtOImageObject(owner) {
     SetWriteRTFMode(TRtObjectWriteRTFMode::wobOnlyRTF);
 }
 
-void TRtPictureData::Paint() {
-    if (!Canvas || !(Kind == rtpkDIBitmap || Kind == rtpkBitmap || Kind == rtpkBitmapFile) || Bytes.size() < 40) return;
-    if (!UpdateLayoutRect()) return;
-    if (!decoded_ || decodedFrom_ != Bytes) {
-        std::string file = Bytes;
-        if (file.compare(0, 2, "BM") != 0) {
-            // A device-independent bitmap: put the file header in front of it.
-            auto u32 = [&](size_t at) {
-                uint32_t v = 0;
-                for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(Bytes[at + size_t(i)]);
-                return v;
-            };
-            const uint32_t header = u32(0);
-            const uint32_t bits = header >= 16 ? (u32(14) & 0xFFFF) : 24;
-            uint32_t colours = header >= 36 ? u32(32) : 0;
-            if (colours == 0 && bits <= 8) colours = 1u << bits;
-            uint32_t offset = 14 + header + std::min<uint32_t>(colours, 256) * 4;
-            if (header == 40 && u32(16) == 3) offset += 12;  // bit-field masks
-            const uint32_t size = uint32_t(Bytes.size()) + 14;
-            std::string h = "BM";
-            for (uint32_t v : {size, 0u, offset})
-                for (int i = 0; i < 4; ++i) h.push_back(char((v >> (8 * i)) & 0xFF));
-            file = h + Bytes;
-        }
+namespace {
+
+// The bitmap file of device-independent bitmap data: the file header put in front of it.
+std::string BitmapFileOf(const std::string& dib) {
+    if (dib.compare(0, 2, "BM") == 0) return dib;
+    if (dib.size() < 40) throw fw::EInvalidGraphic("Bitmap data too short");
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(dib[at + size_t(i)]);
+        return v;
+    };
+    const uint32_t header = u32(0);
+    const uint32_t bits = header >= 16 ? (u32(14) & 0xFFFF) : 24;
+    uint32_t colours = header >= 36 ? u32(32) : 0;
+    if (colours == 0 && bits <= 8) colours = 1u << bits;
+    uint32_t offset = 14 + header + std::min<uint32_t>(colours, 256) * 4;
+    if (header == 40 && u32(16) == 3) offset += 12;  // bit-field masks
+    const uint32_t size = uint32_t(dib.size()) + 14;
+    std::string h = "BM";
+    for (uint32_t v : {size, 0u, offset})
+        for (int i = 0; i < 4; ++i) h.push_back(char((v >> (8 * i)) & 0xFF));
+    return h + dib;
+}
+
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+
+uint16_t U16(const std::string& b, size_t at) {
+    return at + 2 <= b.size() ? uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8)) : 0;
+}
+uint32_t U32(const std::string& b, size_t at) { return uint32_t(U16(b, at)) | (uint32_t(U16(b, at + 2)) << 16); }
+
+// Whether the Windows metafile records (from at) set a window extent of their own.
+bool SetsWindowExtent(const std::string& b, size_t at) {
+    if (at + 18 > b.size()) return false;
+    size_t off = at + size_t(U16(b, at + 2)) * 2;
+    for (int count = 0; count < 1000000 && off + 6 <= b.size(); ++count) {
+        const size_t size = size_t(U32(b, off)) * 2;
+        const uint16_t fn = U16(b, off + 4);
+        if (fn == 0x020C) return true;  // SetWindowExt
+        if (size < 6 || fn == 0) break;
+        off += size;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string TRtPictureData::MetafileFileBytes() const {
+    if (Kind != rtpkWindowsMetafile) return Bytes;
+    if (U32(Bytes, 0) == kPlaceableKey) return Bytes;
+    // The reader leaves 22 bytes of room in front of the records (zero until filled in).
+    const bool room = Bytes.size() >= 22 && Bytes.find_first_not_of('\0') >= 22;
+    const std::string records = room ? Bytes.substr(22) : Bytes;
+    if (SetsWindowExtent(records, 0)) return records;
+    // Without a window of its own the picture's box is its "\picw" x "\pich" in the units of
+    // its mapping mode: the placeable header says so.
+    const int16_t w = static_cast<int16_t>(std::clamp<int32_t>(PicWidth, 1, 32767));
+    const int16_t h = static_cast<int16_t>(std::clamp<int32_t>(PicHeight, 1, 32767));
+    uint16_t words[11] = {uint16_t(kPlaceableKey & 0xFFFF), uint16_t(kPlaceableKey >> 16), 0, 0, 0,
+                          uint16_t(w), uint16_t(h), 1440, 0, 0, 0};
+    for (int i = 0; i < 10; ++i) words[10] ^= words[i];
+    std::string header;
+    for (uint16_t v : words) {
+        header.push_back(char(v & 0xFF));
+        header.push_back(char(v >> 8));
+    }
+    return header + records;
+}
+
+const fw::TGraphic& TRtPictureData::Graphic() {
+    if (decoded_ && decodedFrom_ == Bytes) return *decoded_;
+    decoded_.reset();
+    std::shared_ptr<fw::TGraphic> g;
+    switch (Kind) {
+    case rtpkDIBitmap:
+    case rtpkBitmap:
+    case rtpkBitmapFile: {
         auto bmp = std::make_shared<fw::TBitmap>();
         fw::TMemoryStream ms;
+        const std::string file = BitmapFileOf(Bytes);
         ms.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
         ms.SetPosition(0);
         bmp->LoadFromStream(ms);
-        decoded_ = std::move(bmp);
-        decodedFrom_ = Bytes;
+        g = std::move(bmp);
+        break;
     }
+    case rtpkPNG:
+    case rtpkJPEG: {
+        auto bmp = std::make_shared<fw::TBitmap>();
+        std::string error;
+        if (!fw::DecodeImageData(Bytes, Kind == rtpkPNG ? "PNG" : "JPEG", *bmp, error))
+            throw fw::EInvalidGraphic(error);
+        g = std::move(bmp);
+        break;
+    }
+    case rtpkWindowsMetafile:
+    case rtpkEnhancedMetafile: {
+        auto mf = std::make_shared<fw::TMetafile>();
+        fw::TMemoryStream ms;
+        const std::string file = MetafileFileBytes();
+        ms.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
+        ms.SetPosition(0);
+        mf->LoadFromStream(ms);
+        g = std::move(mf);
+        break;
+    }
+    default: throw fw::EInvalidGraphic("Unknown picture kind");
+    }
+    decoded_ = std::move(g);
+    decodedFrom_ = Bytes;
+    return *decoded_;
+}
+
+void TRtPictureData::Paint() {
+    if (!Canvas || Bytes.empty()) return;
+    if (!UpdateLayoutRect()) return;
+    const fw::TGraphic& g = Graphic();
     const TRtRect& r = ObjectRect;
-    Canvas->StretchDraw(fw::TRect{r.Left, r.Top, r.Right, r.Bottom}, *decoded_);
+    Canvas->StretchDraw(fw::TRect{r.Left, r.Top, r.Right, r.Bottom}, g);
 }
 
 int32_t TRtPictureData::PicturePixelWidth() { return Kind == rtpkWindowsMetafile || Kind == rtpkEnhancedMetafile ? 0 : PicWidth; }

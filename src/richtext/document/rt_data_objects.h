@@ -11,7 +11,7 @@
 #include "richtext/document/rt_object.h"
 
 namespace fw {
-class TBitmap;
+class TGraphic;
 }
 
 namespace richtext {
@@ -66,9 +66,16 @@ public:
     void LoadData(fw::TStream& s) override;
     // The "{\pict ...}" group of the picture; empty without data.
     std::string PictRtf() const;
-    // Draws a bitmap picture (device-independent bitmap or bitmap file data) stretched into
-    // the object's rectangle on the canvas the engine gave it; damaged data raises.
+    // Draws the picture stretched into the object's rectangle on the canvas the engine gave
+    // it: bitmaps, PNG and JPEG data decoded, metafiles played. Damaged data raises (the
+    // engine then shows a placeholder).
     void Paint() override;
+    // The picture as a graphic to draw (decoded once per change of the data); raises
+    // EInvalidGraphic for damaged data.
+    const fw::TGraphic& Graphic();
+    // A Windows metafile's bytes as a file the framework plays: the room before the records
+    // becomes a placeable header when the records set no window of their own.
+    std::string MetafileFileBytes() const;
 
     uint8_t Kind = rtpkWindowsMetafile;
     int32_t PicWidth = 0, PicHeight = 0, GoalWidth = 0, GoalHeight = 0, ScaleX = 0, ScaleY = 0;
@@ -76,7 +83,7 @@ public:
     std::string Bytes;  // metafiles start with the 22-byte room of a placeable header
 
 private:
-    std::shared_ptr<fw::TBitmap> decoded_;  // the bitmap of Bytes, made on first paint
+    std::shared_ptr<fw::TGraphic> decoded_;  // the graphic of Bytes, made on first paint
     std::string decodedFrom_;
 };
 

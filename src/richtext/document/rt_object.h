@@ -78,6 +78,8 @@ public:
     // Sender, stream name, state (0 load, 2 display, 3 selection, 4 edit), done.
     std::function<void(TRtObject*, const std::string&, int, bool&)> OnLoadStream;
 
+    // Before a whole-window paint: not shown until the pass paints the object again.
+    void BeforePaint() override { DisplayUpdated = false; }
     // virtual operations
     virtual void EndActivity() { Deactivate(); }
     virtual void FontChanged() {

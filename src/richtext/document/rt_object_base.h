@@ -38,6 +38,9 @@ public:
     virtual void SetSelected(bool value);
     virtual void UpdateControl() { Paint(); }
     virtual void HideControl() {}
+    // Told once before the engine paints the whole window (the objects it then paints are
+    // the ones in view).
+    virtual void BeforePaint() {}
 
     bool UpdateScreenRect();
     bool UpdateLayoutRect();

@@ -150,11 +150,30 @@ int32_t TRtRTFTextPaint::NumberingIndent(TParagraph* par, TLine* line) {
     return indent;
 }
 
+bool TRtRTFTextPaint::StoredLinesFit(TParagraph* par) {
+    const int32_t right = ParagraphRight(par, false) - RightIndentPixels(par);
+    for (TLine* l = par->FirstLine; l; l = l->Next) {
+        const int32_t start = (l == par->FirstLine ? NumberingIndent(par, l) : 0) + LeftIndentPixels(par, l) +
+                              ParagraphLeft(par, false);
+        // the text without the blanks and tabs at its end, which may hang over the edge
+        const int32_t w = l->Attrs ? LineTextWidth(l) : 0;
+        if (w > right - start) return false;
+    }
+    return true;
+}
+
 int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
     par->Flags &= ~parChanged;
     if (!par->FirstLine) return 0;
     if (par->FirstLine->Len == 0 && !par->FirstLine->Next) {
         MeasureChunk(par, par->FirstLine);
+        return 0;
+    }
+    // A text read with its line breaks keeps them: only tabs and justification are computed.
+    // A stored line that no longer fits (text typed into it, a narrower page) is wrapped
+    // anew, so that text never runs off the page.
+    if (FormattedText && StoredLinesFit(par)) {
+        ComputeTabsAndJustify(par);
         return 0;
     }
     // Old lines, for the comparison and the page marks.

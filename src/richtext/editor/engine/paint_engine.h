@@ -308,6 +308,13 @@ public:
     // Moves pixels of the window (ScrollDC over the client rectangle, clipped to the page area) and
     // answers the exposed strip in window pixels; unassigned, every scroll repaints the window.
     std::function<bool(TRtRTFTextPaint*, int32_t dx, int32_t dy, fw::TRect& exposed)> OnScrollPixels;
+    // Device technology of the canvas (DT_RASDISPLAY 1, DT_RASPRINTER 2, DT_METAFILE 5): set
+    // from the canvas by SetCanvas; the printing layer says when it paints a printer.
+    // The program's off-screen bitmap where a run over the background picture is composed
+    // before it is copied onto the canvas (view option rtUseDoubleBuffer).
+    static fw::TBitmap& RunBuffer();
+    static constexpr int32_t DT_RASDISPLAY = 1, DT_RASPRINTER = 2, DT_METAFILE = 5;
+    int32_t DeviceTechnology = DT_RASDISPLAY;
 
     // hooks of the owning editor
     std::function<void()> OnBeforePaint, OnAfterPaint, OnCaretMoved, OnHorzScrollBar;
@@ -352,6 +359,9 @@ private:
     int32_t selA_ = -1, selB_ = -1, lineAbs_ = -1;
     // objects whose painting raised: painted as placeholders from then on (never dropped)
     std::unordered_set<const TRtObjectBase*> failedObjects_;
+    // stored line breaks, double-byte characters, the screen's back bitmap, the paint notice
+    bool StoredLinesFit(TParagraph* par);
+    void NotifyObjectsBeforePaint();
 };
 
 }  // namespace richtext

@@ -9,6 +9,7 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/colors.h"
 #include "richtext/document/rt_object.h"
 #include "richtext/editor/engine/paint_engine.h"
 
@@ -68,6 +69,7 @@ void TRtRTFTextPaint::PaintRect(int32_t x, int32_t y, int32_t height, int32_t wi
     SetLayoutMapMode(false);
     const int32_t windowH = ScreenToLayout(WindowHeight);
     if (!(PaintMode & (rtpmOutput | rtpmSuspended))) {
+        if (x <= 0 && y <= 0 && height >= windowH && width >= ScreenToLayout(WindowWidth)) NotifyObjectsBeforePaint();
         PrepareSelection();
         const int32_t top = y + ScrollY;
         const int32_t halfGap = HalfGap();
@@ -117,6 +119,19 @@ void TRtRTFTextPaint::PaintRect(int32_t x, int32_t y, int32_t height, int32_t wi
         PaintPositionedObjects();
     }
     if (OnAfterPaint) OnAfterPaint();
+}
+
+void TRtRTFTextPaint::NotifyObjectsBeforePaint() {
+    for (const auto& r : TextObjects()) {
+        TRtObjectBase* o = r->Object;
+        if (!o || failedObjects_.count(o)) continue;
+        try {
+            o->BeforePaint();
+        } catch (...) {
+            // The object keeps its place and its data; it shows as a placeholder from now on.
+            failedObjects_.insert(o);
+        }
+    }
 }
 
 void TRtRTFTextPaint::PaintLine(TParagraph* par, TLine* line) {
@@ -499,11 +514,40 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
                         c.FillRect(ToRect(runRect));
                     }
                 } else {
+                    // Coloured text painted into a metafile for printing stands on white: the
+                    // metafile is played over whatever the caller's page shows there.
+                    if (output && DeviceTechnology == DT_METAFILE && c.Brush().Style() == fw::TBrushStyle::bsClear &&
+                        fw::ColorToRGB(c.Font().Color()) != 0) {
+                        c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
+                        c.Brush().SetColor(fw::clWhite);
+                    }
                     const bool opaque = c.Brush().Style() != fw::TBrushStyle::bsClear;
                     const bool picture = PictureShows();
-                    if (!opaque && picture) PaintBackground(canvas_, runRect, 0, 0);
                     const fw::TRect clip = ToRect(runRect);
-                    c.ExtTextOut(x, baseY, opaque ? (fw::ETO_OPAQUE | fw::ETO_CLIPPED) : fw::ETO_CLIPPED, &clip, text, dx.data());
+                    if (!opaque && picture && ViewOptions.Contains(rtUseDoubleBuffer) && !output && !IsRm1440() &&
+                        !IsEmptyRect(runRect)) {
+                        // The run is composed off screen (picture, then text) and copied in one
+                        // step, so the picture never shows without its text.
+                        fw::TBitmap& buffer = RunBuffer();
+                        const int32_t w = runRect.Right - runRect.Left, h = runRect.Bottom - runRect.Top;
+                        if (buffer.Width() < w) buffer.SetWidth(w);
+                        if (buffer.Height() < h) buffer.SetHeight(h);
+                        fw::TCanvas& bc = buffer.Canvas();
+                        PaintBackground(&bc, TRtRect{0, 0, w, h}, runRect.Top, runRect.Left);
+                        bc.SetTextAlign(fw::TA_BASELINE);
+                        bc.SetFont(c.Font());
+                        bc.Brush().SetStyle(fw::TBrushStyle::bsClear);
+                        const fw::TRect inBuffer{0, 0, w, h};
+                        bc.ExtTextOut(x - runRect.Left, baseY - runRect.Top, fw::ETO_CLIPPED, &inBuffer, text, dx.data());
+                        c.CopyRect(clip, bc, inBuffer);
+                    } else {
+                        if (!opaque && picture) PaintBackground(canvas_, runRect, 0, 0);
+                        // over a picture the printed text is not clipped to its run
+                        const uint32_t options = opaque ? (fw::ETO_OPAQUE | fw::ETO_CLIPPED)
+                                                 : (output && picture) ? 0u
+                                                                       : uint32_t(fw::ETO_CLIPPED);
+                        c.ExtTextOut(x, baseY, options, &clip, text, dx.data());
+                    }
                 }
                 // screen marks
                 if (!output && !rec.GreyText) {
@@ -611,6 +655,12 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
     }
     c.SetTextAlign(savedAlign);
     if (!band) PaintBorders(par, line, rec);
+}
+
+fw::TBitmap& TRtRTFTextPaint::RunBuffer() {
+    // One for the program, used only inside the painting of one run.
+    static fw::TBitmap buffer(1, 1);
+    return buffer;
 }
 
 bool TRtRTFTextPaint::PaintBackground(fw::TCanvas* canvas, const TRtRect& rectIn, int y0, int x0) {

@@ -6,6 +6,7 @@
 
 #include "framework/core/pascal.h"
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/metafile.h"
 #include "richtext/editor/engine/paint_engine.h"
 
 namespace richtext {
@@ -105,6 +106,7 @@ TRtRTFTextPaint::~TRtRTFTextPaint() {
 void TRtRTFTextPaint::SetCanvas(fw::TCanvas* canvas) {
     if (canvas == canvas_) return;
     canvas_ = canvas;
+    DeviceTechnology = dynamic_cast<fw::TMetafileCanvas*>(canvas) ? DT_METAFILE : DT_RASDISPLAY;
     if (canvas) InitCanvasMetrics();
     else PaintMode = rtpmSuspended;
 }
