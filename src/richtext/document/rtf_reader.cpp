@@ -178,10 +178,7 @@ int TRtRtfReader::EndGroup() {
         rec.StyleNumbers[0] = styleNo_;
         rec.StyleNumbers[1] = styleBasedOn_;
         rec.StyleNumbers[2] = styleNext_;
-        rec.Paragraph = g_.State;
-        rec.Paragraph.Next = rec.Paragraph.Prev = nullptr;
-        rec.Paragraph.FirstLine = nullptr;
-        rec.Paragraph.ParObjects = nullptr;
+        rec.Paragraph = g_.State;  // the fields: a style holds no chain
         rec.Attr = CurrentAttr;
         bool replaced = false;
         for (auto& it : Document->Styles.Items()) {
@@ -940,9 +937,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         if (const TRtStyleRec* st = Document->Styles.FindStyle(v, 0)) {
             TAttr na = st->Attr;
             a = na;
-            TParagraph keep = s;
-            s = st->Paragraph;
-            s.Next = keep.Next; s.Prev = keep.Prev; s.FirstLine = keep.FirstLine; s.ParObjects = nullptr;
+            s = st->Paragraph;  // the fields only
             if (textDest) ApplyParState(CurPar);
         } else if (v == 0) {
             par([&](TParagraph& p) { p.Flags &= ~parOutline; });
@@ -1167,15 +1162,11 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
         CurPar = ParToFill;
         g_.TabStarted = true;
     } else {
-        TParagraph* p = nullptr;
-        Document->InsertParagraphAfter(p, 400);
-        TLine* fl = p->FirstLine;
-        *p = ParTemplate;
+        std::unique_ptr<TParagraph> p = Document->NewParagraphAfter(nullptr, 400);
+        *p = ParTemplate;  // the fields only
         p->Flags &= ~(parNoLines | parProtected | parBandStart | parBandEnd);
-        p->Next = p->Prev = nullptr;
-        p->FirstLine = fl;
-        p->ParObjects = nullptr;
-        CurPar = p;
+        Chain = std::move(p);
+        CurPar = Chain;
         g_.TabStarted = false;
     }
     CurLine = TRtRTFText::LastChunk(CurPar);
