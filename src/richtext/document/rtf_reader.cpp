@@ -599,12 +599,12 @@ int TRtRtfReader::EndDestination(int dest) {
         objectHex_.clear();
         int32_t h = 0, w = 0, tag = 0;
         std::string name;
-        TRtObject* o = CreateRtObjectFromStream(Document, ms, h, w, name, tag);
-        if (!o) return 0;  // a damaged object stream is left out
-        TTextObj* same = name.empty() || o->ClassName() == "TRtOOLEBox" ? nullptr : Document->FindTextObjectByName(name);
+        std::unique_ptr<TRtObject> made(CreateRtObjectFromStream(Document, ms, h, w, name, tag));
+        if (!made) return 0;  // a damaged object stream is left out
+        TTextObj* same = name.empty() || made->ClassName() == "TRtOOLEBox" ? nullptr : Document->FindTextObjectByName(name);
         if (same && same->Object) {
             // an object of that name is in the text already: this record shows it too
-            delete o;
+            made.reset();
             TTextObj* r = Document->AddTextObject(same->Object);
             r->Width = w;
             r->Height = h;
@@ -617,11 +617,11 @@ int TRtRtfReader::EndDestination(int dest) {
         }
         try {
             // an object of an unknown class keeps its stream as it came
-            if (!dynamic_cast<TRtUnknownObject*>(o)) o->LoadFromStream(ms);
+            if (!dynamic_cast<TRtUnknownObject*>(made.get())) made->LoadFromStream(ms);
         } catch (...) {
-            delete o;
-            return 0;
+            return 0;  // the object is freed with made: a stream it cannot load inserts nothing
         }
+        TRtObject* o = made.release();  // the document's object list owns it from here
         objectRead_ = true;  // the picture written after the stream is its alternative form
         AfterObjectStreamRead(o);
         TTextObj* r = Document->AddTextObject(o);

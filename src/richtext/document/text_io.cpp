@@ -431,23 +431,19 @@ void TRtRTFTextIo::AddChar(const TAttr& attr, uint8_t ch, const TParagraph& prop
 
 TRtCustomTextWriter* TRtRTFTextIo::CreateWriter(const std::string& className) {
     if (!IsClassRegistered(className)) throw fw::Exception(RtMessage(56535) + className);
-    fw::TPersistent* p = CreateRegisteredClass(className);
-    auto* w = dynamic_cast<TRtCustomTextWriter*>(p);
-    if (!w) {
-        delete p;
-        throw fw::Exception(RtMessage(56537) + className);
-    }
+    std::unique_ptr<fw::TPersistent> p(CreateRegisteredClass(className));
+    auto* w = dynamic_cast<TRtCustomTextWriter*>(p.get());
+    if (!w) throw fw::Exception(RtMessage(56537) + className);
+    (void)p.release();  // the caller owns it, as w
     return w;
 }
 
 TRtCustomTextReader* TRtRTFTextIo::CreateReader(const std::string& className) {
     if (!IsClassRegistered(className)) throw fw::Exception(RtMessage(56536) + className);
-    fw::TPersistent* p = CreateRegisteredClass(className);
-    auto* r = dynamic_cast<TRtCustomTextReader*>(p);
-    if (!r) {
-        delete p;
-        throw fw::Exception(RtMessage(56537) + className);
-    }
+    std::unique_ptr<fw::TPersistent> p(CreateRegisteredClass(className));
+    auto* r = dynamic_cast<TRtCustomTextReader*>(p.get());
+    if (!r) throw fw::Exception(RtMessage(56537) + className);
+    (void)p.release();  // the caller owns it, as r
     return r;
 }
 
