@@ -9,6 +9,7 @@
 
 #include "framework/core/pascal.h"
 #include "framework/core/set.h"
+#include "richtext/document/rt_chain.h"
 
 namespace fw {
 class TCanvas;
@@ -85,8 +86,19 @@ using TTabSet = uint64_t;
 inline bool TabInSet(TTabSet s, int i) { return i >= 0 && i < 64 && ((s >> i) & 1u); }
 inline void IncludeTab(TTabSet& s, int i) { if (i >= 0 && i < 64) s |= (TTabSet(1) << i); }
 
+// A line chunk. The chunk before it (or its paragraph's FirstLine) owns it; it owns its
+// character and attribute buffers.
 struct TLine {
-    TLine* Next = nullptr;
+    TLine() = default;
+    ~TLine() {
+        DrainChain(Next);
+        delete[] Chars;
+        delete[] Attrs;
+    }
+    TLine(const TLine&) = delete;
+    TLine& operator=(const TLine&) = delete;
+
+    TChainLink<TLine> Next;
     TLine* Prev = nullptr;
     char* Chars = nullptr;   // Capacity + 1 bytes, zero-terminated
     TAttr* Attrs = nullptr;  // Capacity records; nil in plain-text memory format
@@ -104,7 +116,9 @@ struct TLine {
 
 class TParObject;
 
-struct TParagraph {
+// The fields of a paragraph without the links of its chain: what a paragraph record copies,
+// a style keeps and a reader's state carries.
+struct TParagraphFields {
     int16_t IndentFirst = 0;
     int16_t IndentLeft = 0;
     int16_t IndentRight = 0;
@@ -125,27 +139,53 @@ struct TParagraph {
     uint8_t ParShading = 0;
     TTabSet Tabs = 0;
     uint32_t Flags = 0;
-    TLine* FirstLine = nullptr;
-    TParagraph* Next = nullptr;
-    TParagraph* Prev = nullptr;
     // List number. Wider than a byte so that long lists keep counting.
     uint32_t Number = 0;
-    TParObject* ParObjects = nullptr;
     TAttr ParAttr;
     int32_t ParNumber = 0;
     uint8_t LayoutA = 0, LayoutB = 0;
     int16_t LayoutC = 0;
     uint8_t ParColor() const { return ShadingColors >> 4; }
 };
+// A paragraph of a chain. The paragraph before it (or the chain's head link) owns it; it owns
+// its line chunks and its paragraph objects. Copying a paragraph copies its fields only: the
+// links belong to the chain (a copy is detached, an assignment keeps the target's links).
+struct TParagraph : TParagraphFields {
+    TParagraph() = default;
+    ~TParagraph();
+    TParagraph(const TParagraph& other) : TParagraphFields(other) {}
+    TParagraph& operator=(const TParagraph& other) {
+        TParagraphFields::operator=(other);
+        return *this;
+    }
+    TParagraph& operator=(const TParagraphFields& fields) {
+        TParagraphFields::operator=(fields);
+        return *this;
+    }
+
+    TChainLink<TLine> FirstLine;
+    TChainLink<TParagraph> Next;
+    TParagraph* Prev = nullptr;
+    TChainLink<TParObject> ParObjects;
+};
 using PTParagraph = TParagraph*;
 
 // ---- paragraph objects ----
+// Objects hang on a paragraph in a singly linked chain: each owns the next one.
 class TParObject {
 public:
-    virtual ~TParObject() = default;
+    TParObject() = default;
+    TParObject(const TParObject& other) : Value(other.Value) {}  // a copy is not in a chain
+    TParObject& operator=(const TParObject& other) {
+        Value = other.Value;
+        return *this;
+    }
+    virtual ~TParObject() { DrainChain(Next); }
     int32_t Value = 0;
-    TParObject* Next = nullptr;
+    TChainLink<TParObject> Next;
 };
+
+inline TParagraph::~TParagraph() { DrainChain(Next); }
 
 class TParBandObject : public TParObject {
 public:

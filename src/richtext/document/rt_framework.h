@@ -104,6 +104,9 @@ public:
     TRtRTFText* Document = nullptr;
     TTextHeader* Header = nullptr;
     TParagraph* ParToFill = nullptr;  // nil: build a separate chain (insert)
+    // The separate chain a read without ParToFill builds; the caller takes it after Parse
+    // (what is left here is freed with the reader, also after a failed read).
+    TChainLink<TParagraph> Chain;
     TParagraph ParTemplate;
     TAttr CurrentAttr;
     int32_t ParCounter = 0;

@@ -63,7 +63,7 @@ protected:
 struct TRtStyleRec {
     char Name[41] = {};
     int32_t StyleNumbers[3] = {0, 0, 0};  // number, based-on, next
-    TParagraph Paragraph;
+    TParagraphFields Paragraph;
     TAttr Attr;
     uint8_t Flags = 0;
 };

@@ -293,21 +293,21 @@ void AfterObjectStreamRead(TRtObject*) {}
 
 TRtObject* CreateRtObjectFromStream(TRtRTFText* document, fw::TMemoryStream& s, int32_t& height,
                                     int32_t& width, std::string& name, int32_t& tag) {
-    TRtObject* o = nullptr;
+    std::unique_ptr<TRtObject> o;  // freed when the stream turns out damaged
     try {
         s.SetPosition(0);
         std::string cls = ReadObjectHeader(s);
         if (cls.empty()) return nullptr;
         int64_t afterHeader = s.Position();
         try {
-            o = CreateObjectByClassName(cls);
+            o.reset(CreateObjectByClassName(cls));
         } catch (const fw::Exception&) {
             // not an embedded-object class of this program: kept as data and written back
-            auto* u = new TRtUnknownObject();
+            auto u = std::make_unique<TRtUnknownObject>();
             u->OriginalClass = cls;
             u->Rest.assign(reinterpret_cast<const char*>(s.Memory()) + afterHeader,
                            static_cast<size_t>(s.Size() - afterHeader));
-            o = u;
+            o = std::move(u);
         }
         o->Engine = document;
         o->ReadProperties(s);
@@ -315,9 +315,8 @@ TRtObject* CreateRtObjectFromStream(TRtRTFText* document, fw::TMemoryStream& s, 
         name = o->ObjName();
         width = o->WidthTW();
         height = o->HeightTW();
-        return o;
+        return o.release();  // the caller owns it
     } catch (...) {
-        delete o;
         return nullptr;
     }
 }
@@ -342,12 +341,10 @@ std::string FindObjectClassForExtension(const std::string& extension) {
 
 TRtObject* CreateObjectByClassName(const std::string& className) {
     const fw::TPersistentClass& c = fw::FindClass(className);
-    fw::TPersistent* p = c.Create(nullptr);
-    auto* o = dynamic_cast<TRtObject*>(p);
-    if (!o) {
-        delete p;
-        throw fw::EClassNotFound("Class " + className + " is not an embedded object");
-    }
+    std::unique_ptr<fw::TPersistent> p(c.Create(nullptr));
+    auto* o = dynamic_cast<TRtObject*>(p.get());
+    if (!o) throw fw::EClassNotFound("Class " + className + " is not an embedded object");
+    (void)p.release();  // the caller owns it, as o
     return o;
 }
 

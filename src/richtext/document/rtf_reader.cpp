@@ -178,10 +178,7 @@ int TRtRtfReader::EndGroup() {
         rec.StyleNumbers[0] = styleNo_;
         rec.StyleNumbers[1] = styleBasedOn_;
         rec.StyleNumbers[2] = styleNext_;
-        rec.Paragraph = g_.State;
-        rec.Paragraph.Next = rec.Paragraph.Prev = nullptr;
-        rec.Paragraph.FirstLine = nullptr;
-        rec.Paragraph.ParObjects = nullptr;
+        rec.Paragraph = g_.State;  // the fields: a style holds no chain
         rec.Attr = CurrentAttr;
         bool replaced = false;
         for (auto& it : Document->Styles.Items()) {
@@ -602,12 +599,12 @@ int TRtRtfReader::EndDestination(int dest) {
         objectHex_.clear();
         int32_t h = 0, w = 0, tag = 0;
         std::string name;
-        TRtObject* o = CreateRtObjectFromStream(Document, ms, h, w, name, tag);
-        if (!o) return 0;  // a damaged object stream is left out
-        TTextObj* same = name.empty() || o->ClassName() == "TRtOOLEBox" ? nullptr : Document->FindTextObjectByName(name);
+        std::unique_ptr<TRtObject> made(CreateRtObjectFromStream(Document, ms, h, w, name, tag));
+        if (!made) return 0;  // a damaged object stream is left out
+        TTextObj* same = name.empty() || made->ClassName() == "TRtOOLEBox" ? nullptr : Document->FindTextObjectByName(name);
         if (same && same->Object) {
             // an object of that name is in the text already: this record shows it too
-            delete o;
+            made.reset();
             TTextObj* r = Document->AddTextObject(same->Object);
             r->Width = w;
             r->Height = h;
@@ -620,11 +617,11 @@ int TRtRtfReader::EndDestination(int dest) {
         }
         try {
             // an object of an unknown class keeps its stream as it came
-            if (!dynamic_cast<TRtUnknownObject*>(o)) o->LoadFromStream(ms);
+            if (!dynamic_cast<TRtUnknownObject*>(made.get())) made->LoadFromStream(ms);
         } catch (...) {
-            delete o;
-            return 0;
+            return 0;  // the object is freed with made: a stream it cannot load inserts nothing
         }
+        TRtObject* o = made.release();  // the document's object list owns it from here
         objectRead_ = true;  // the picture written after the stream is its alternative form
         AfterObjectStreamRead(o);
         TTextObj* r = Document->AddTextObject(o);
@@ -940,9 +937,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         if (const TRtStyleRec* st = Document->Styles.FindStyle(v, 0)) {
             TAttr na = st->Attr;
             a = na;
-            TParagraph keep = s;
-            s = st->Paragraph;
-            s.Next = keep.Next; s.Prev = keep.Prev; s.FirstLine = keep.FirstLine; s.ParObjects = nullptr;
+            s = st->Paragraph;  // the fields only
             if (textDest) ApplyParState(CurPar);
         } else if (v == 0) {
             par([&](TParagraph& p) { p.Flags &= ~parOutline; });
@@ -1167,15 +1162,11 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
         CurPar = ParToFill;
         g_.TabStarted = true;
     } else {
-        TParagraph* p = nullptr;
-        Document->InsertParagraphAfter(p, 400);
-        TLine* fl = p->FirstLine;
-        *p = ParTemplate;
+        std::unique_ptr<TParagraph> p = Document->NewParagraphAfter(nullptr, 400);
+        *p = ParTemplate;  // the fields only
         p->Flags &= ~(parNoLines | parProtected | parBandStart | parBandEnd);
-        p->Next = p->Prev = nullptr;
-        p->FirstLine = fl;
-        p->ParObjects = nullptr;
-        CurPar = p;
+        Chain = std::move(p);
+        CurPar = Chain;
         g_.TabStarted = false;
     }
     CurLine = TRtRTFText::LastChunk(CurPar);

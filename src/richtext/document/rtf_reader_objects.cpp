@@ -310,12 +310,13 @@ void TRtRtfReader::InsertPicture(const std::string& fileName) {
     int32_t gw = pict_.GoalWidth, gh = pict_.GoalHeight;
     if (pict_.ScaleX > 0) gw = static_cast<int32_t>(int64_t(gw) * pict_.ScaleX / 100);
     if (pict_.ScaleY > 0) gh = static_cast<int32_t>(int64_t(gh) * pict_.ScaleY / 100);
-    TRtObject* o = nullptr;
+    std::unique_ptr<TRtObject> made;  // freed when its data cannot be loaded
     try {
         if (!fileName.empty()) {
             std::string cls = FindObjectClassForExtension(ExtensionOf(fileName));
             if (cls.empty()) return;  // no object class for such files
-            o = CreateObjectByClassName(cls);
+            made.reset(CreateObjectByClassName(cls));
+            TRtObject* o = made.get();
             o->Reader = this;
             o->Engine = Document;
             o->SetStreamName(fileName);
@@ -336,7 +337,8 @@ void TRtRtfReader::InsertPicture(const std::string& fileName) {
                 if (cls.empty()) cls = FindObjectClassForExtension(pict_.Kind != rtpkWindowsMetafile ? ".BMP" : ".WMF");
             }
             if (cls.empty() || (pict_.Data.empty() && !inOle_)) return;
-            o = CreateObjectByClassName(cls);
+            made.reset(CreateObjectByClassName(cls));
+            TRtObject* o = made.get();
             o->Reader = this;
             o->Engine = Document;
             o->SetFileName(pict_.FileName);
@@ -346,9 +348,9 @@ void TRtRtfReader::InsertPicture(const std::string& fileName) {
             if (gh > 0) o->SetHeightTW(gh);
         }
     } catch (const std::exception&) {
-        delete o;  // data the object cannot load inserts nothing
-        return;
+        return;  // data the object cannot load inserts nothing
     }
+    TRtObject* o = made.release();  // the document's object list owns it from here
     o->Reader = nullptr;
     TTextObj* r = Document->AddTextObject(o);
     r->Width = o->WidthTW();

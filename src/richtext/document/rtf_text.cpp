@@ -31,7 +31,7 @@ TRtRTFText::TRtRTFText() {
     WritingAttr.Size = DefaultFontSize ? DefaultFontSize : 10;
     MetricsCapacity = DefaultMetricsCapacity > 0 ? DefaultMetricsCapacity : 50;
     InitDefaultMetrics();
-    Paragraphs = NewEmptyParagraph(40);
+    body_ = NewEmptyParagraph(40);
     CurPar = Paragraphs;
     CurLine = Paragraphs->FirstLine;
     InitOutlineStyles();
@@ -48,8 +48,7 @@ TRtRTFText::~TRtRTFText() {
     ClearProgress();
     ClearHeaderFooterTexts();
     ClearTextObjects();
-    FreeParagraphList(Paragraphs);
-    Paragraphs = nullptr;
+    FreeParagraphList(body_.Take());
 }
 
 // ---- memory ----
@@ -70,22 +69,22 @@ void TRtRTFText::AllocLineAttrs(TLine* chunk, int capacity) {
     chunk->Attrs = new TAttr[static_cast<size_t>(capacity) + 1]();
 }
 
-void TRtRTFText::InsertLineAfter(TLine*& chunk, int length) {
+std::unique_ptr<TLine> TRtRTFText::NewLine(int length) {
     int cap = ChunkCapacityFor(std::min(length, kMaxChunkChars));
-    TLine* l = AllocLine();
-    AllocLineChars(l, cap);
+    std::unique_ptr<TLine> l = AllocLine();
+    AllocLineChars(l.get(), cap);
     if (memoryFormat_ == TRtMemoryFormat::fmRichText) {
-        AllocLineAttrs(l, cap);
+        AllocLineAttrs(l.get(), cap);
         l->Attrs[0] = WritingAttr;
     }
     l->Height = static_cast<uint16_t>(DefaultLineHeight);
-    if (chunk) {
-        l->Next = chunk->Next;
-        l->Prev = chunk;
-        if (chunk->Next) chunk->Next->Prev = l;
-        chunk->Next = l;
-    }
-    chunk = l;
+    return l;
+}
+
+void TRtRTFText::InsertLineAfter(TLine*& chunk, int length) {
+    // A chunk belongs to a paragraph: one made on its own would have no owner.
+    if (!chunk) throw fw::Exception("A line chunk can only follow another chunk");
+    chunk = LinkChainAfter(chunk, NewLine(length));
 }
 
 void TRtRTFText::ResizeLine(TLine* chunk, int capacity) {
@@ -121,129 +120,86 @@ void TRtRTFText::FreeLineBuffers(TLine* chunk) {
     chunk->Len = 0;
 }
 
-void TRtRTFText::FreeChunkChain(TLine* l, bool objectsLeave) {
-    while (l) {
-        TLine* n = l->Next;
-        if (objectsLeave) ObjectLeftText(l);
-        FreeLineBuffers(l);
-        delete l;
-        l = n;
-    }
+void TRtRTFText::FreeChunkChain(std::unique_ptr<TLine> first, bool objectsLeave) {
+    if (objectsLeave)
+        for (const TLine* l = first.get(); l; l = l->Next) ObjectLeftText(l);
+    first.reset();
 }
 
 void TRtRTFText::DeleteLine(TParagraph* par, TLine* chunk) {
     if (!par || !chunk) return;
     if (chunk->Prev) {
-        chunk->Prev->Next = chunk->Next;
-        if (chunk->Next) chunk->Next->Prev = chunk->Prev;
         if (CurLine == chunk) { CurLine = chunk->Prev; CurPos = CurLine->Len; }
-        FreeLineBuffers(chunk);
-        delete chunk;
+        UnlinkNode(chunk->Prev->Next);
         return;
     }
     // first chunk of its paragraph
     if (par->Prev) {
+        // the paragraph's other chunks join the previous paragraph, the paragraph goes
         TParagraph* prev = par->Prev;
-        if (chunk->Next) {
-            TLine* last = LastChunk(prev);
-            last->Next = chunk->Next;
-            chunk->Next->Prev = last;
-        }
-        prev->Next = par->Next;
-        if (par->Next) par->Next->Prev = prev;
+        std::unique_ptr<TLine> gone = par->FirstLine.Take();
+        if (std::unique_ptr<TLine> rest = CutChain(gone->Next)) LinkChainAfter(LastChunk(prev), std::move(rest));
+        gone.reset();
         if (CurPar == par) { CurPar = prev; CurLine = LastChunk(prev); CurPos = CurLine->Len; }
-        FreeLineBuffers(chunk);
-        delete chunk;
-        par->FirstLine = nullptr;
-        FreeParagraph(par);
+        FreeParagraph(UnlinkNode(prev->Next));
         return;
     }
     if (chunk->Next) {
-        par->FirstLine = chunk->Next;
-        chunk->Next->Prev = nullptr;
-        if (CurLine == chunk) { CurLine = par->FirstLine; CurPos = 0; }
-        FreeLineBuffers(chunk);
-        delete chunk;
+        if (CurLine == chunk) { CurLine = chunk->Next; CurPos = 0; }
+        UnlinkNode(par->FirstLine);
         return;
     }
     // the only chunk of the first paragraph
     if (par->Next) {
         TParagraph* next = par->Next;
-        if (Paragraphs == par) Paragraphs = next;
-        next->Prev = nullptr;
         if (CurPar == par) { CurPar = next; CurLine = next->FirstLine; CurPos = 0; }
-        FreeLineBuffers(chunk);
-        delete chunk;
-        par->FirstLine = nullptr;
-        FreeParagraph(par);
+        FreeParagraph(UnlinkNode(ParagraphLink(par)));
         return;
     }
     chunk->Len = 0;
     if (chunk->Chars) chunk->Chars[0] = 0;
 }
 
-void TRtRTFText::FreeParObjects(TParagraph* par) {
-    TParObject* o = par->ParObjects;
-    while (o) {
-        TParObject* n = o->Next;
-        if (o == CurrentCellData) CurrentCellData = nullptr;
-        delete o;
-        o = n;
-    }
-    par->ParObjects = nullptr;
+TChainLink<TParagraph>& TRtRTFText::ParagraphLink(TParagraph* par) {
+    if (par->Prev) return par->Prev->Next;
+    if (Paragraphs.get() == par) return Paragraphs.Link();
+    if (body_.get() == par) return body_;
+    for (const auto& st : specialTexts_)
+        if (st->Paragraphs.get() == par) return st->Paragraphs;
+    throw fw::Exception("The paragraph is not in a text of this document");
 }
 
-void TRtRTFText::FreeParagraph(TParagraph*& par) {
-    if (!par) return;
-    FreeParObjects(par);
-    delete par;
-    par = nullptr;
+void TRtRTFText::FreeParObjects(TParagraph* par) {
+    for (const TParObject* o = par->ParObjects; o; o = o->Next)
+        if (o == CurrentCellData) CurrentCellData = nullptr;
+    DrainChain(par->ParObjects);
+}
+
+void TRtRTFText::FreeParagraph(std::unique_ptr<TParagraph> par) {
+    for (TParagraph* p = par.get(); p; p = p->Next) FreeParObjects(p);
 }
 
 TParagraph* TRtRTFText::DeleteParagraph(TParagraph*& par) {
     if (!par) return nullptr;
     TParagraph* next = par->Next;
-    TParagraph* prev = par->Prev;
-    if (prev) prev->Next = next;
-    if (next) next->Prev = prev;
-    if (Paragraphs == par) Paragraphs = next;
-    FreeChunkChain(par->FirstLine, false);
-    par->FirstLine = nullptr;
-    FreeParagraph(par);
+    FreeParagraph(UnlinkNode(ParagraphLink(par)));
+    par = nullptr;
     return next;
 }
 
-void TRtRTFText::FreeParagraphList(TParagraph* p) {
-    while (p) {
-        TParagraph* n = p->Next;
-        try {
-            FreeChunkChain(p->FirstLine, false);
-            p->FirstLine = nullptr;
-            FreeParagraph(p);
-        } catch (...) {
-        }
-        p = n;
-    }
-}
+void TRtRTFText::FreeParagraphList(std::unique_ptr<TParagraph> first) { FreeParagraph(std::move(first)); }
 
-TParagraph* TRtRTFText::NewEmptyParagraph(int capacity) {
-    TParagraph* p = AllocParagraph();
-    TLine* l = nullptr;
-    InsertLineAfter(l, capacity);
-    p->FirstLine = l;
+std::unique_ptr<TParagraph> TRtRTFText::NewEmptyParagraph(int capacity) {
+    std::unique_ptr<TParagraph> p = AllocParagraph();
+    p->FirstLine = NewLine(capacity);
     p->Flags = parChanged;
     p->ParAttr = NewParAttr;
     return p;
 }
 
-void TRtRTFText::InsertParagraphAfter(TParagraph*& par, int capacity) {
-    TParagraph* p = AllocParagraph();
-    if (par) {
-        TParagraph* o = par;
-        p->Next = o->Next;
-        p->Prev = o;
-        if (o->Next) o->Next->Prev = p;
-        o->Next = p;
+std::unique_ptr<TParagraph> TRtRTFText::NewParagraphAfter(const TParagraph* o, int capacity) {
+    std::unique_ptr<TParagraph> p = AllocParagraph();
+    if (o) {
         p->IndentFirst = o->IndentFirst;
         p->IndentLeft = o->IndentLeft;
         p->IndentRight = o->IndentRight;
@@ -276,10 +232,14 @@ void TRtRTFText::InsertParagraphAfter(TParagraph*& par, int capacity) {
             p->ShadingColors = 0;
         }
     }
-    TLine* l = nullptr;
-    InsertLineAfter(l, capacity);
-    p->FirstLine = l;
-    par = p;
+    p->FirstLine = NewLine(capacity);
+    return p;
+}
+
+void TRtRTFText::InsertParagraphAfter(TParagraph*& par, int capacity) {
+    // A paragraph belongs to a chain: one made on its own would have no owner.
+    if (!par) throw fw::Exception("A paragraph can only follow another paragraph");
+    par = LinkChainAfter(par, NewParagraphAfter(par, capacity));
 }
 
 TParObjectTable* TRtRTFText::FindParObjectTable(const TParagraph* par) {
@@ -293,9 +253,10 @@ TParObjectTable* TRtRTFText::GetParObjectTable(TParagraph* par) {
     if (!par) return nullptr;
     TParObjectTable* t = FindParObjectTable(par);
     if (!t) {
-        t = new TParObjectTable();
-        t->Next = par->ParObjects;
-        par->ParObjects = t;
+        auto made = std::make_unique<TParObjectTable>();
+        t = made.get();
+        made->Next = par->ParObjects.Take();
+        par->ParObjects = std::move(made);
     }
     CurrentCellData = t;
     return t;
@@ -308,30 +269,26 @@ TParBandObject* TRtRTFText::GetParBandObject(TParagraph* par) const {
     return nullptr;
 }
 
-TParagraph* TRtRTFText::CopyParagraph(const TParagraph* src) {
-    TParagraph* p = AllocParagraph();
-    *p = *src;
-    p->Next = p->Prev = nullptr;
-    p->ParObjects = nullptr;
-    p->FirstLine = nullptr;
+std::unique_ptr<TParagraph> TRtRTFText::CopyParagraph(const TParagraph* src) {
+    std::unique_ptr<TParagraph> p = AllocParagraph();
+    *p = *src;  // the fields only: the copy is detached
     // All characters go into one chunk, or into as few as the chunk size allows.
     bool rich = false;
     for (const TLine* s = src->FirstLine; s; s = s->Next) rich |= s->Attrs != nullptr;
     int remaining = ParLength(src);
-    auto newChunk = [&](TLine* after) {
-        TLine* l = AllocLine();
+    auto newChunk = [&] {
+        std::unique_ptr<TLine> l = AllocLine();
         int cap = ChunkCapacityFor(std::min(remaining, kMaxChunkChars));
-        AllocLineChars(l, cap);
-        if (rich) AllocLineAttrs(l, cap);
+        AllocLineChars(l.get(), cap);
+        if (rich) AllocLineAttrs(l.get(), cap);
         l->Height = static_cast<uint16_t>(DefaultLineHeight);
-        if (after) { after->Next = l; l->Prev = after; }
         return l;
     };
-    TLine* l = newChunk(nullptr);
-    p->FirstLine = l;
+    p->FirstLine = newChunk();
+    TLine* l = p->FirstLine;
     for (const TLine* s = src->FirstLine; s; s = s->Next) {
         for (int i = 0; i < s->Len; ++i) {
-            if (l->Len >= kMaxChunkChars) l = newChunk(l);
+            if (l->Len >= kMaxChunkChars) l = LinkChainAfter(l, newChunk());
             l->Chars[l->Len] = s->Chars[i];
             if (rich) l->Attrs[l->Len] = s->Attrs ? s->Attrs[i] : WritingAttr;
             ++l->Len;
@@ -343,9 +300,7 @@ TParagraph* TRtRTFText::CopyParagraph(const TParagraph* src) {
         if (last && last->Attrs) l->Attrs[l->Len] = last->Attrs[last->Len];
     }
     if (TParObjectTable* t = FindParObjectTable(src)) {
-        auto* c = new TParObjectTable(*t);
-        c->Next = nullptr;
-        p->ParObjects = c;
+        p->ParObjects = std::make_unique<TParObjectTable>(*t);
     }
     return p;
 }
@@ -647,7 +602,7 @@ void TRtRTFText::Clear() {
     struct Finally {
         TRtRTFText* t;
         ~Finally() {
-            t->Paragraphs = t->NewEmptyParagraph(100);
+            t->body_ = t->NewEmptyParagraph(100);
             t->Paragraphs->Flags |= parChanged;
             t->CurPar = t->Paragraphs;
             t->CurLine = t->Paragraphs->FirstLine;
@@ -655,8 +610,7 @@ void TRtRTFText::Clear() {
             t->Changed(1);
         }
     } fin{this};
-    FreeParagraphList(Paragraphs);
-    Paragraphs = nullptr;
+    FreeParagraphList(body_.Take());
     CurPar = nullptr;
     CurLine = nullptr;
     InitDefaultMetrics();
@@ -678,7 +632,7 @@ void TRtRTFText::CompactTabTable() {
         for (; p; p = p->Next) used |= p->Tabs;
     };
     addChain(Paragraphs);
-    if (layer_ != 0) addChain(bodyHead_);
+    if (Paragraphs.get() != body_.get()) addChain(body_);
     if (LentText) addChain(LentText->SavedHead());
     for (const auto& st : specialTexts_) if (st->Paragraphs != Paragraphs) addChain(st->Paragraphs);
     for (const TRtUndoRecord* r = undo_.get(); r; r = r->Next.get()) {

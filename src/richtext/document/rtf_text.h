@@ -102,19 +102,20 @@ public:
     uint8_t Kind = 0;   // 1 header, 0 footer
     uint8_t Range = 4;  // 0 all pages, 1 odd, 2 even, 3 first page, 4 not assigned
     int32_t Height = 0;
-    TParagraph* Paragraphs = nullptr;
+    TChainLink<TParagraph> Paragraphs;  // owns the text's chain
 
     bool IsEmpty() const;
     void UpdateHeight();
     void FreeParagraphs();
-    void SetParagraphs(TParagraph* chain);
+    void SetParagraphs(std::unique_ptr<TParagraph> chain);
     bool Locked() const { return locked_; }
     void SetLocked(bool value);
-    TParagraph* SavedHead() const { return savedHead_; }
+    // The head of the chain the document showed before this text was lent to it.
+    TParagraph* SavedHead() const { return savedLink_ ? savedLink_->get() : nullptr; }
 
 private:
     bool locked_ = false;
-    TParagraph* savedHead_ = nullptr;
+    TChainLink<TParagraph>* savedLink_ = nullptr;
     TParagraph* savedCurPar_ = nullptr;
     TLine* savedCurLine_ = nullptr;
     int savedCurPos_ = 0;
@@ -128,7 +129,7 @@ struct TRtUndoRecord {
     uint8_t UndoKind = 0;
     int32_t Group = 0;
     int32_t ParNumber = 0;
-    TParagraph* Snapshot = nullptr;
+    std::unique_ptr<TParagraph> Snapshot;
     uint8_t CellWidth = 0, CellStart = 0;
     int32_t TableId = 0;
     int16_t IndentFirst = 0, IndentLeft = 0, IndentRight = 0, SpaceBefore = 0, SpaceAfter = 0, SpaceBetween = 0;
@@ -186,24 +187,34 @@ public:
     // ---- chunk and paragraph memory ----
     static void MoveAttrs(TAttr* dest, int destIndex, const TAttr* src, int count, int srcIndex);
     static int ChunkCapacityFor(int n) { return n > 7 ? n + 4 : 8; }
-    TParagraph* AllocParagraph() { return new TParagraph(); }
-    TLine* AllocLine() { return new TLine(); }
+    // Nodes are made detached and owned by the caller until a chain takes them.
+    static std::unique_ptr<TParagraph> AllocParagraph() { return std::make_unique<TParagraph>(); }
+    static std::unique_ptr<TLine> AllocLine() { return std::make_unique<TLine>(); }
     void AllocLineChars(TLine* chunk, int capacity);
     void AllocLineAttrs(TLine* chunk, int capacity);
+    // A detached chunk with room for length characters (and attributes in rich-text memory).
+    std::unique_ptr<TLine> NewLine(int length);
+    // Adds a new chunk after chunk (which must be in a paragraph) and sets chunk to it.
     void InsertLineAfter(TLine*& chunk, int length);
     void ResizeLine(TLine* chunk, int capacity);
     static void FreeLineBuffers(TLine* chunk);
     void DeleteLine(TParagraph* par, TLine* chunk);
     void FreeParObjects(TParagraph* par);
-    void FreeParagraph(TParagraph*& par);
+    // Frees a detached paragraph (or chain) and forgets the cell data it held.
+    void FreeParagraph(std::unique_ptr<TParagraph> par);
     TParagraph* DeleteParagraph(TParagraph*& par);
-    void FreeParagraphList(TParagraph* first);
+    void FreeParagraphList(std::unique_ptr<TParagraph> first);
+    // A detached paragraph with one empty chunk that continues model (nil: default fields).
+    std::unique_ptr<TParagraph> NewParagraphAfter(const TParagraph* model, int capacity);
+    // Adds a new paragraph after par (which must be in a chain) and sets par to it.
     void InsertParagraphAfter(TParagraph*& par, int capacity);
+    // The link that owns par: its predecessor's Next, or the head link of its text.
+    TChainLink<TParagraph>& ParagraphLink(TParagraph* par);
     TParObjectTable* GetParObjectTable(TParagraph* par);
     static TParObjectTable* FindParObjectTable(const TParagraph* par);
     TParBandObject* GetParBandObject(TParagraph* par) const;
     // Copies a paragraph record with all its characters into one new chunk (no neighbours).
-    TParagraph* CopyParagraph(const TParagraph* par);
+    std::unique_ptr<TParagraph> CopyParagraph(const TParagraph* par);
 
     // ---- queries and state ----
     bool IsEmpty() const;
@@ -296,7 +307,7 @@ public:
     void InsertTextInParagraph(TParagraph* par, int offset, const TAttr* attr, const std::string& text);
     void DeleteCharsInParagraph(TParagraph* par, int offset, int count);
     int ReplaceChars(TParagraph* par, TLine* chunk, const TAttr* attr, int newCount, const char* text, int oldCount, int index);
-    bool InsertParagraphList(TParagraph*& par, TLine*& chunk, TParagraph* list, int& offset);
+    bool InsertParagraphList(TParagraph*& par, TLine*& chunk, std::unique_ptr<TParagraph> list, int& offset);
     void AddParagraph(TParagraph*& par, const TParProps& props);
     bool AddTableRow(TParagraph*& par, int count, const TParProps* cells);
     void ApplyParProps(TParagraph* par, const TParProps& props);
@@ -305,7 +316,9 @@ public:
     bool IsProtectedAt(TParagraph* par, TLine* chunk, int offset);
 
     // ---- state ----
-    TParagraph* Paragraphs = nullptr;  // head of the current layer's chain
+    // Head of the current layer's chain (the body, or a header or footer text); the chain is
+    // owned by the body link or by its text.
+    TChainHeadView<TParagraph> Paragraphs{&body_};
     TParagraph* CurPar = nullptr;
     TLine* CurLine = nullptr;
     int CurPos = 0;
@@ -389,18 +402,18 @@ public:
     friend class TRtSpecialTextProperty;
 
 protected:
-    TParagraph* NewEmptyParagraph(int capacity);
+    std::unique_ptr<TParagraph> NewEmptyParagraph(int capacity);
     void RestoreUndo(TRtUndoRecord* rec);
     void FreeUndoRecord(std::unique_ptr<TRtUndoRecord> rec);
     void ObjectLeftText(const TLine* chunk);
-    void FreeChunkChain(TLine* first, bool objectsLeave);
+    void FreeChunkChain(std::unique_ptr<TLine> first, bool objectsLeave);
     bool TestAttrProtected(TParagraph* par, TLine* chunk, int offset, bool allowNext);
     TParagraph* CellRowEnd(TParagraph* par) const;
     void ApplyProps(TParagraph* par, const TParProps& props, bool forCell);
 
     TRtMemoryFormat memoryFormat_ = TRtMemoryFormat::fmRichText;
     int layer_ = 0;
-    TParagraph* bodyHead_ = nullptr;
+    TChainLink<TParagraph> body_;  // owns the body's chain
     TParagraph* bodyCurPar_ = nullptr;
     TLine* bodyCurLine_ = nullptr;
     int bodyCurPos_ = 0;

@@ -181,18 +181,11 @@ bool TRtRTFText::DeleteChar(TParagraph* par, TLine* chunk, int position) {
             par->IndentRight = next->IndentRight;
         }
     }
-    TLine* last = chunk;
-    last->Next = next->FirstLine;
-    if (next->FirstLine) next->FirstLine->Prev = last;
-    next->FirstLine = nullptr;
-    par->Next = next->Next;
-    if (next->Next) next->Next->Prev = par;
-    if (!par->ParObjects) {
-        par->ParObjects = next->ParObjects;
-        next->ParObjects = nullptr;
-    }
+    std::unique_ptr<TParagraph> gone = UnlinkNode(par->Next);  // next leaves the chain
+    if (std::unique_ptr<TLine> chunks = CutChain(gone->FirstLine)) LinkChainAfter(chunk, std::move(chunks));
+    if (!par->ParObjects) par->ParObjects = gone->ParObjects.Take();
     if (CurPar == next) CurPar = par;
-    FreeParagraph(next);
+    FreeParagraph(std::move(gone));
     par->Flags |= parChanged;
     return true;
 }
@@ -221,11 +214,7 @@ bool TRtRTFText::SplitParagraph(TParagraph* par, TLine* chunk, int position) {
     SetLen(chunk, position);
     chunk->Flags |= lineChanged;
     nl->Flags |= lineChanged;
-    if (chunk->Next) {
-        nl->Next = chunk->Next;
-        chunk->Next->Prev = nl;
-        chunk->Next = nullptr;
-    }
+    if (chunk->Next) LinkChainAfter(nl, CutChain(chunk->Next));
     if (CurLine == chunk && CurPos >= position) { CurPar = np; CurLine = nl; CurPos -= position; }
     else if (CurPar == par && CurLine && CurLine != chunk) {
         for (TLine* l = nl; l; l = l->Next)
@@ -271,13 +260,10 @@ void TRtRTFText::DeleteRange(TParagraph* sPar, TLine* sLine, int sPos, TParagrap
             p = n;
         }
         if (sPar != ePar) {
-            TLine* last = LastChunk(sPar);
-            last->Next = ePar->FirstLine;
-            ePar->FirstLine->Prev = last;
-            ePar->FirstLine = nullptr;
-            sPar->Next = ePar->Next;
-            if (ePar->Next) ePar->Next->Prev = sPar;
-            FreeParagraph(ePar);
+            // the end paragraph's chunks join the start paragraph, the end paragraph goes
+            std::unique_ptr<TParagraph> gone = UnlinkNode(sPar->Next);
+            LinkChainAfter(LastChunk(sPar), CutChain(gone->FirstLine));
+            FreeParagraph(std::move(gone));
         }
         SetLen(sLine, sPos);
         sLine->Flags |= lineChanged;
@@ -293,11 +279,8 @@ void TRtRTFText::DeleteRange(TParagraph* sPar, TLine* sLine, int sPos, TParagrap
             if (sLine->Prev) {
                 DeleteLine(sPar, sLine);
             } else {
-                sPar->FirstLine = sLine->Next;
-                sLine->Next->Prev = nullptr;
-                if (CurLine == sLine) { CurLine = sPar->FirstLine; CurPos = 0; }
-                FreeLineBuffers(sLine);
-                delete sLine;
+                if (CurLine == sLine) { CurLine = sLine->Next; CurPos = 0; }
+                UnlinkNode(sPar->FirstLine);
             }
         }
         sPar->Flags |= parChanged;
@@ -340,12 +323,8 @@ void TRtRTFText::InsertTextInParagraph(TParagraph* par, int offset, const TAttr*
     for (size_t off = 0; off < text.size();) {
         int len = static_cast<int>(std::min<size_t>(text.size() - off, kMaxChunkChars));
         TLine* n = at;
-        InsertLineAfter(n, len);
-        if (!at) {
-            n->Next = par->FirstLine;
-            if (par->FirstLine) par->FirstLine->Prev = n;
-            par->FirstLine = n;
-        }
+        if (at) InsertLineAfter(n, len);
+        else n = LinkChainFirst(par->FirstLine, NewLine(len));
         std::memcpy(n->Chars, text.data() + off, static_cast<size_t>(len));
         if (n->Attrs)
             for (int i = 0; i <= len; ++i) n->Attrs[i] = a;
@@ -408,14 +387,15 @@ void TRtRTFText::InsertString(TParagraph* par, TLine* chunk, const std::string& 
     ReplaceChars(par, chunk, nullptr, static_cast<int>(s.size()), s.data(), countToReplace, index);
 }
 
-bool TRtRTFText::InsertParagraphList(TParagraph*& par, TLine*& chunk, TParagraph* list, int& offset) {
+bool TRtRTFText::InsertParagraphList(TParagraph*& par, TLine*& chunk, std::unique_ptr<TParagraph> list, int& offset) {
     if (!list) return false;
     if (IsEmpty()) {
-        FreeParagraphList(Paragraphs);
-        Paragraphs = list;
+        FreeParagraphList(Paragraphs.Link().Take());
         list->Prev = nullptr;
-        par = CurPar = list;
-        chunk = CurLine = list->FirstLine;
+        TParagraph* first = list.get();
+        Paragraphs.Link() = std::move(list);
+        par = CurPar = first;
+        chunk = CurLine = first->FirstLine;
         offset = CurPos = 0;
         return true;
     }
@@ -428,16 +408,16 @@ bool TRtRTFText::InsertParagraphList(TParagraph*& par, TLine*& chunk, TParagraph
             par->SpaceBefore = list->SpaceBefore; par->SpaceAfter = list->SpaceAfter; par->SpaceBetween = list->SpaceBetween;
             par->Tabs = list->Tabs; par->ShadingColors = list->ShadingColors; par->ParShading = list->ParShading;
         }
-        TLine* tail = SplitChunk(this, chunk, offset);
-        // detach tail chain
-        chunk->Next = nullptr;
-        TLine* lastTail = tail;
-        while (lastTail->Next) lastTail = lastTail->Next;
+        SplitChunk(this, chunk, offset);
+        // the tail chain waits while the list's chunks follow the head part
+        std::unique_ptr<TLine> tailChain = CutChain(chunk->Next);
+        TLine* tail = tailChain.get();
         TLine* at = chunk;
         bool prevNonEmpty = false;
-        for (TParagraph* p = list; p;) {
-            TParagraph* n = p->Next;
-            bool nonEmpty = ParLength(p) > 0;
+        TChainLink<TParagraph> pending(std::move(list));
+        while (pending) {
+            std::unique_ptr<TParagraph> p = UnlinkNode(pending);
+            bool nonEmpty = ParLength(p.get()) > 0;
             if (prevNonEmpty && nonEmpty) {
                 TLine* br = at;
                 InsertLineAfter(br, 1);
@@ -446,18 +426,11 @@ bool TRtRTFText::InsertParagraphList(TParagraph*& par, TLine*& chunk, TParagraph
                 SetLen(br, 1);
                 at = br;
             }
-            if (p->FirstLine) {
-                at->Next = p->FirstLine;
-                p->FirstLine->Prev = at;
-                while (at->Next) at = at->Next;
-                p->FirstLine = nullptr;
-            }
+            if (p->FirstLine) at = ChainLast(LinkChainAfter(at, CutChain(p->FirstLine)));
             prevNonEmpty = prevNonEmpty || nonEmpty;
-            FreeParagraph(p);
-            p = n;
+            FreeParagraph(std::move(p));
         }
-        at->Next = tail;
-        tail->Prev = at;
+        LinkChainAfter(at, std::move(tailChain));
         par->Flags |= parChanged;
         chunk = tail;
         offset = 0;
@@ -471,39 +444,24 @@ bool TRtRTFText::InsertParagraphList(TParagraph*& par, TLine*& chunk, TParagraph
     }
     bool atStart = offset == 0 && chunk == par->FirstLine;
     TParagraph savedTarget = *par;
-    TLine* tail = SplitChunk(this, chunk, offset);
-    chunk->Next = nullptr;
+    SplitChunk(this, chunk, offset);
+    std::unique_ptr<TLine> tailChain = CutChain(chunk->Next);
+    TLine* tail = tailChain.get();
     // first inserted paragraph's chunks follow the head part
-    TLine* at = chunk;
-    if (list->FirstLine) {
-        at->Next = list->FirstLine;
-        list->FirstLine->Prev = at;
-        list->FirstLine = nullptr;
-    }
+    if (list->FirstLine) LinkChainAfter(chunk, CutChain(list->FirstLine));
     if (atStart) {
-        TParagraph keep = *par;
-        *par = *list;
-        par->Next = keep.Next;
-        par->Prev = keep.Prev;
-        par->FirstLine = keep.FirstLine;
-        par->ParObjects = keep.ParObjects;
-        par->ParNumber = keep.ParNumber;
-        if (!par->ParObjects && list->ParObjects) { par->ParObjects = list->ParObjects; list->ParObjects = nullptr; }
+        const int32_t parNumber = par->ParNumber;
+        *par = *list;  // the fields only: par keeps its place, chunks and objects
+        par->ParNumber = parNumber;
+        if (!par->ParObjects && list->ParObjects) par->ParObjects = list->ParObjects.Take();
     }
-    TParagraph* rest = list->Next;
-    FreeParagraph(list);
+    std::unique_ptr<TParagraph> rest = CutChain(list->Next);
+    FreeParagraph(std::move(list));
     TParagraph* lastPar = par;
-    TParagraph* after = par->Next;
-    for (TParagraph* p = rest; p;) {
-        TParagraph* n = p->Next;
-        p->Prev = lastPar;
-        lastPar->Next = p;
-        p->Flags |= parChanged;
-        lastPar = p;
-        p = n;
+    if (rest) {
+        for (TParagraph* p = rest.get(); p; p = p->Next) p->Flags |= parChanged;
+        lastPar = ChainLast(LinkChainAfter(par, std::move(rest)));
     }
-    lastPar->Next = after;
-    if (after) after->Prev = lastPar;
     if (lastPar != par && atStart) {
         lastPar->IndentFirst = savedTarget.IndentFirst; lastPar->IndentLeft = savedTarget.IndentLeft;
         lastPar->IndentRight = savedTarget.IndentRight; lastPar->SpaceBefore = savedTarget.SpaceBefore;
@@ -512,8 +470,8 @@ bool TRtRTFText::InsertParagraphList(TParagraph*& par, TLine*& chunk, TParagraph
         lastPar->ParShading = savedTarget.ParShading;
     }
     TLine* l = LastChunk(lastPar);
-    if (!l) { lastPar->FirstLine = tail; tail->Prev = nullptr; }
-    else { l->Next = tail; tail->Prev = l; }
+    if (!l) lastPar->FirstLine = std::move(tailChain);
+    else LinkChainAfter(l, std::move(tailChain));
     par->Flags |= parChanged;
     par = lastPar;
     chunk = tail;
@@ -685,13 +643,9 @@ void TRtRTFText::InsertParagraphText(int index, const std::string& text, const T
         if (IsEmpty()) {
             p = Paragraphs;
         } else {
-            p = AllocParagraph();
-            TLine* l = nullptr;
-            InsertLineAfter(l, static_cast<int>(t.size()));
-            p->FirstLine = l;
-            p->Next = Paragraphs;
-            Paragraphs->Prev = p;
-            Paragraphs = p;
+            std::unique_ptr<TParagraph> made = AllocParagraph();
+            made->FirstLine = NewLine(static_cast<int>(t.size()));
+            p = LinkChainFirst(Paragraphs.Link(), std::move(made));
         }
     } else {
         TParagraph* after = ParagraphAt(index - 1);
@@ -714,8 +668,7 @@ void TRtRTFText::ReplaceParagraphText(int index, const std::string& text, const 
     if (!p) p = LastParagraph();
     if (!p) return;
     std::string t = text.substr(0, static_cast<size_t>(std::max(0, std::min<int>(length, static_cast<int>(text.size())))));
-    FreeChunkChain(p->FirstLine->Next, true);
-    p->FirstLine->Next = nullptr;
+    FreeChunkChain(CutChain(p->FirstLine->Next), true);
     TLine* l = p->FirstLine;
     ObjectLeftText(l);
     if (l->Capacity < static_cast<int>(t.size()) + 2) ResizeLine(l, static_cast<int>(t.size()) + 4);

@@ -14,11 +14,7 @@ namespace richtext {
 // ====================== undo ======================
 
 void TRtRTFText::FreeUndoRecord(std::unique_ptr<TRtUndoRecord> rec) {
-    if (rec->Snapshot) {
-        FreeChunkChain(rec->Snapshot->FirstLine, false);
-        rec->Snapshot->FirstLine = nullptr;
-        FreeParagraph(rec->Snapshot);
-    }
+    FreeParagraph(std::move(rec->Snapshot));
 }
 
 int TRtRTFText::UndoRecordCount() const {
@@ -118,17 +114,12 @@ void TRtRTFText::RestoreUndo(TRtUndoRecord* r) {
     TParagraph* par = r->ParNumber >= 0 ? ParagraphAt(r->ParNumber) : nullptr;
 
     auto restoreText = [&](TParagraph* target, bool fields) {
-        FreeChunkChain(target->FirstLine, true);
-        target->FirstLine = r->Snapshot->FirstLine;
-        r->Snapshot->FirstLine = nullptr;
+        FreeChunkChain(target->FirstLine.Take(), true);
+        target->FirstLine = r->Snapshot->FirstLine.Take();
         if (fields) {
-            TParagraph keep = *target;
-            *target = *r->Snapshot;
-            target->Next = keep.Next;
-            target->Prev = keep.Prev;
-            target->ParObjects = keep.ParObjects;
-            target->FirstLine = keep.FirstLine;
-            target->ParNumber = keep.ParNumber;
+            const int32_t parNumber = target->ParNumber;
+            *target = *r->Snapshot;  // the fields only: the target keeps its links and objects
+            target->ParNumber = parNumber;
             // a cell that comes back gets its cell record again
             if (TParObjectTable* t = (target->Flags & parIsCell) ? GetParObjectTable(target) : FindParObjectTable(target)) {
                 t->CellWidth = r->CellWidth;
@@ -136,11 +127,7 @@ void TRtRTFText::RestoreUndo(TRtUndoRecord* r) {
                 t->TableId = r->TableId;
             }
         }
-        if (!target->FirstLine) {
-            TLine* l = nullptr;
-            InsertLineAfter(l, 10);
-            target->FirstLine = l;
-        }
+        if (!target->FirstLine) target->FirstLine = NewLine(10);
         for (TLine* l = target->FirstLine; l; l = l->Next) l->Flags |= lineChanged;
         target->Flags |= parChanged;
     };
@@ -161,13 +148,9 @@ void TRtRTFText::RestoreUndo(TRtUndoRecord* r) {
             InsertParagraphAfter(np, 10);
         } else {
             // the deleted paragraph was the first one: it comes back as the first
-            np = AllocParagraph();
-            TLine* l = nullptr;
-            InsertLineAfter(l, 10);
-            np->FirstLine = l;
-            np->Next = Paragraphs;
-            if (Paragraphs) Paragraphs->Prev = np;
-            Paragraphs = np;
+            std::unique_ptr<TParagraph> made = AllocParagraph();
+            made->FirstLine = NewLine(10);
+            np = LinkChainFirst(Paragraphs.Link(), std::move(made));
         }
         if (r->Snapshot) restoreText(np, true);
         break;
@@ -463,14 +446,14 @@ void TRtSpecialTextProperty::UpdateHeight() {
 }
 
 void TRtSpecialTextProperty::FreeParagraphs() {
-    if (Owner && Paragraphs) Owner->FreeParagraphList(Paragraphs);
-    Paragraphs = nullptr;
+    if (Owner) Owner->FreeParagraphList(Paragraphs.Take());
+    else DrainChain(Paragraphs);
 }
 
-void TRtSpecialTextProperty::SetParagraphs(TParagraph* chain) {
-    if (chain == Paragraphs) return;
+void TRtSpecialTextProperty::SetParagraphs(std::unique_ptr<TParagraph> chain) {
     FreeParagraphs();
-    Paragraphs = chain;
+    if (chain) chain->Prev = nullptr;
+    Paragraphs = std::move(chain);
 }
 
 void TRtSpecialTextProperty::SetLocked(bool value) {
@@ -478,12 +461,12 @@ void TRtSpecialTextProperty::SetLocked(bool value) {
     TRtRTFText* o = Owner;
     if (value) {
         if (o->LentText) throw fw::Exception("Editor is already locked!");
-        savedHead_ = o->Paragraphs;
+        savedLink_ = &o->Paragraphs.Link();
         savedCurPar_ = o->CurPar;
         savedCurLine_ = o->CurLine;
         savedCurPos_ = o->CurPos;
         if (!Paragraphs) Paragraphs = o->NewEmptyParagraph(40);
-        o->Paragraphs = Paragraphs;
+        o->Paragraphs.Retarget(&Paragraphs);
         o->CurPar = Paragraphs;
         o->CurLine = Paragraphs->FirstLine;
         o->CurPos = 0;
@@ -491,8 +474,9 @@ void TRtSpecialTextProperty::SetLocked(bool value) {
         locked_ = true;
     } else {
         if (o->LentText == this) {
-            Paragraphs = o->Paragraphs;  // the chain may have a new head after a read
-            o->Paragraphs = savedHead_;
+            // the text's link has followed every change of the chain's head
+            o->Paragraphs.Retarget(savedLink_);
+            savedLink_ = nullptr;
             o->CurPar = savedCurPar_;
             o->CurLine = savedCurLine_;
             o->CurPos = savedCurPos_;
@@ -551,27 +535,23 @@ void TRtRTFText::RemoveHeaderFooter(TRtSpecialTextProperty* text) {
 void TRtRTFText::SelectTextLayer(int layer) {
     if (!LayerSupport || layer == layer_ || layer < 0 || layer > 2) return;
     for (const auto& r : textObjects_) r->X = -1000;
+    // The layer's text owns its chain all along; the document's head only looks at it.
     if (layer_ == 0) {
-        bodyHead_ = Paragraphs;
         bodyCurPar_ = CurPar;
         bodyCurLine_ = CurLine;
         bodyCurPos_ = CurPos;
-    } else {
-        TRtSpecialTextProperty* s = HeaderFooterFor(CurrentRange, layer_ == 1 ? 1 : 0);
-        s->Paragraphs = Paragraphs;
     }
     if (layer == 0) {
-        Paragraphs = bodyHead_;
+        Paragraphs.Retarget(&body_);
         CurPar = bodyCurPar_;
         CurLine = bodyCurLine_;
         CurPos = bodyCurPos_;
-        bodyHead_ = nullptr;
         layer_ = 0;
     } else {
         SelectedObject = nullptr;
         TRtSpecialTextProperty* s = HeaderFooterFor(CurrentRange, layer == 1 ? 1 : 0);
         if (!s->Paragraphs) s->Paragraphs = NewEmptyParagraph(40);
-        Paragraphs = s->Paragraphs;
+        Paragraphs.Retarget(&s->Paragraphs);
         CurPar = Paragraphs;
         CurLine = Paragraphs->FirstLine;
         CurPos = 0;

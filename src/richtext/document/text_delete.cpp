@@ -301,12 +301,9 @@ void TRtRTFTextIo::DeleteRangeOfSelection(const TextRange& r, int32_t sParNo, in
     // the end paragraph's text from the end point on continues the start paragraph
     while (ePar->FirstLine != eLine) DeleteChunkOf(ePar, ePar->FirstLine);
     RemoveChunkChars(eLine, 0, ePos);
-    sLine->Next = eLine;
-    eLine->Prev = sLine;
-    ePar->FirstLine = nullptr;
-    sPar->Next = ePar->Next;
-    if (ePar->Next) ePar->Next->Prev = sPar;
-    FreeParagraph(ePar);
+    std::unique_ptr<TParagraph> gone = UnlinkNode(sPar->Next);  // the end paragraph
+    LinkChainAfter(sLine, CutChain(gone->FirstLine));
+    FreeParagraph(std::move(gone));
     JoinChunkWithNext(sPar, sLine);
     if (wholeRows) {
         if (sPar->Border & brdBox) sPar->Border = 0;
@@ -319,10 +316,7 @@ void TRtRTFTextIo::DeleteRangeOfSelection(const TextRange& r, int32_t sParNo, in
 void TRtRTFTextIo::DeleteChunkOf(TParagraph* par, TLine* chunk) {
     ObjectLeftText(chunk);
     if (chunk == par->FirstLine) {
-        par->FirstLine = chunk->Next;
-        if (chunk->Next) chunk->Next->Prev = nullptr;
-        FreeLineBuffers(chunk);
-        delete chunk;
+        UnlinkNode(par->FirstLine);
         return;
     }
     DeleteLine(par, chunk);

@@ -66,7 +66,7 @@ void TRtTextFinder::ParView::Load(const TParagraph* p) {
     Starts.clear();
     Len = 0;
     Last = 0;
-    for (TLine* l = p ? p->FirstLine : nullptr; l; l = l->Next) {
+    for (TLine* l = p ? p->FirstLine.get() : nullptr; l; l = l->Next) {
         if (l->Len == 0) continue;
         Chunks.push_back(l);
         Starts.push_back(Len);

@@ -275,12 +275,7 @@ void TRtTextReader::NewParagraph() {
         }
         TParagraph* np = CurPar;
         Document->InsertParagraphAfter(np, ChunkCapacity);
-        TParagraph keep = *np;
-        *np = ParTemplate;
-        np->Next = keep.Next;
-        np->Prev = keep.Prev;
-        np->FirstLine = keep.FirstLine;
-        np->ParObjects = nullptr;
+        *np = ParTemplate;  // the fields only: the new paragraph keeps its place and chunk
         np->ParAttr = CurrentAttr;
         np->ParNumber = ++ParCounter;
         np->Flags |= parChanged;
@@ -297,15 +292,11 @@ int TRtTextReader::BeginParse(fw::TStream* stream, TParagraph*& firstParagraph) 
     if (!Header || !Document) throw fw::Exception("Wrong Arguments");
     if (!Input) AttachStream(stream);
     if (!ParToFill) {
-        TParagraph* p = nullptr;
-        Document->InsertParagraphAfter(p, ChunkCapacity);
-        TLine* first = p->FirstLine;
-        *p = ParTemplate;
-        p->Next = p->Prev = nullptr;
-        p->ParObjects = nullptr;
-        p->FirstLine = first;
+        std::unique_ptr<TParagraph> p = Document->NewParagraphAfter(nullptr, ChunkCapacity);
+        *p = ParTemplate;  // the fields only
         p->ParNumber = ParCounter;
-        CurPar = p;
+        Chain = std::move(p);
+        CurPar = Chain;
     } else {
         CurPar = ParToFill;
     }
@@ -410,18 +401,11 @@ void TRtRTFTextIo::AddChar(const TAttr& attr, uint8_t ch, const TParagraph& prop
     if (ch == 13 || ch == 12) {
         TParagraph* np = last;
         InsertParagraphAfter(np, 60);
-        TParagraph keep = *np;
-        *np = props;
-        np->Next = keep.Next;
-        np->Prev = keep.Prev;
-        np->FirstLine = keep.FirstLine;
-        np->ParObjects = nullptr;
+        *np = props;  // the fields only: the new paragraph keeps its place and chunk
         if (props.Flags & parIsCell)
             if (TParObjectTable* src = FindParObjectTable(&props)) {
                 TParObjectTable* t = GetParObjectTable(np);
-                TParObject* next = t->Next;
-                *t = *src;
-                t->Next = next;
+                *t = *src;  // the cell's values: the object keeps its place in the chain
             }
         if (ch == 12) np->Flags |= parPageBreak;
         else np->Flags &= ~parPageBreak;
@@ -447,23 +431,19 @@ void TRtRTFTextIo::AddChar(const TAttr& attr, uint8_t ch, const TParagraph& prop
 
 TRtCustomTextWriter* TRtRTFTextIo::CreateWriter(const std::string& className) {
     if (!IsClassRegistered(className)) throw fw::Exception(RtMessage(56535) + className);
-    fw::TPersistent* p = CreateRegisteredClass(className);
-    auto* w = dynamic_cast<TRtCustomTextWriter*>(p);
-    if (!w) {
-        delete p;
-        throw fw::Exception(RtMessage(56537) + className);
-    }
+    std::unique_ptr<fw::TPersistent> p(CreateRegisteredClass(className));
+    auto* w = dynamic_cast<TRtCustomTextWriter*>(p.get());
+    if (!w) throw fw::Exception(RtMessage(56537) + className);
+    (void)p.release();  // the caller owns it, as w
     return w;
 }
 
 TRtCustomTextReader* TRtRTFTextIo::CreateReader(const std::string& className) {
     if (!IsClassRegistered(className)) throw fw::Exception(RtMessage(56536) + className);
-    fw::TPersistent* p = CreateRegisteredClass(className);
-    auto* r = dynamic_cast<TRtCustomTextReader*>(p);
-    if (!r) {
-        delete p;
-        throw fw::Exception(RtMessage(56537) + className);
-    }
+    std::unique_ptr<fw::TPersistent> p(CreateRegisteredClass(className));
+    auto* r = dynamic_cast<TRtCustomTextReader*>(p.get());
+    if (!r) throw fw::Exception(RtMessage(56537) + className);
+    (void)p.release();  // the caller owns it, as r
     return r;
 }
 
@@ -711,7 +691,8 @@ uint8_t TRtRTFTextIo::ReadFromStream(fw::TStream& stream, TRtCustomTextReader* r
             reader->InsertMode = true;
             TParagraph* first = nullptr;
             reader->Parse(&stream, first);
-            if (first) {
+            std::unique_ptr<TParagraph> list = reader->Chain.Take();
+            if (list) {
                 bool accept = !IsProtectedAt(CurPar, CurLine, CurPos);
                 if (accept && BeforePasteHandler) BeforePasteHandler(this, accept, first);
                 if (accept) {
@@ -719,12 +700,12 @@ uint8_t TRtRTFTextIo::ReadFromStream(fw::TStream& stream, TRtCustomTextReader* r
                     TParagraph* p = CurPar;
                     TLine* l = CurLine;
                     int off = CurPos;
-                    InsertParagraphList(p, l, first, off);
+                    InsertParagraphList(p, l, std::move(list), off);
                     CurPar = p;
                     CurLine = l;
                     CurPos = off;
                 } else {
-                    FreeParagraphList(first);
+                    FreeParagraphList(std::move(list));
                 }
             }
         }
@@ -894,19 +875,14 @@ void TRtRTFTextIo::AppendParagraphsFrom(const TRtRTFTextIo* src, TParagraph* fir
         else len = ParLength(sp);
         if (!reuse) InsertParagraphAfter(tp, std::min(len, 500));
         TLine* fl = tp->FirstLine;
-        TParagraph keep = *tp;
-        *tp = *sp;
-        tp->Next = keep.Next;
-        tp->Prev = keep.Prev;
-        tp->FirstLine = fl;
-        tp->ParObjects = nullptr;
-        tp->ParNumber = keep.ParNumber;
+        const int32_t parNumber = tp->ParNumber;
+        *tp = *sp;  // the fields only: tp keeps its place and chunks
+        tp->ParNumber = parNumber;
+        FreeParObjects(tp);  // it starts without objects: the source's cell data follows
         tp->Flags |= parChanged;
         if (TParObjectTable* t = FindParObjectTable(sp)) {
             TParObjectTable* n = GetParObjectTable(tp);
-            TParObject* nx = n->Next;
-            *n = *t;
-            n->Next = nx;
+            *n = *t;  // the cell's values: the object keeps its place in the chain
         }
         if (sp->NumberStyle != 0 && src) {
             const TRtNumberStyleRec* r = src->NumberStyles.FindByNumber(sp->NumberStyle);
@@ -920,7 +896,7 @@ void TRtRTFTextIo::AppendParagraphsFrom(const TRtRTFTextIo* src, TParagraph* fir
         TLine* dst = fl;
         if (dst->Capacity < std::min(len, 500) + 2) ResizeLine(dst, std::min(len, 500) + 4);
         dst->Len = 0;
-        for (TLine* sl = onlyChunk ? onlyChunk : sp->FirstLine; sl; sl = onlyChunk ? nullptr : sl->Next) {
+        for (TLine* sl = onlyChunk ? onlyChunk : sp->FirstLine; sl; sl = onlyChunk ? nullptr : sl->Next.get()) {
             for (int i = 0; i < sl->Len; ++i) {
                 if (dst->Len >= dst->Capacity - 2) {
                     TLine* n = dst;
@@ -1009,7 +985,7 @@ void TRtRTFTextIo::Assign(const TRtRTFTextIo& source) {
     InsertPoints.Assign(source.InsertPoints);
     Bookmarks.Assign(source.Bookmarks);
     Header->UpdateTabMetrics();
-    AppendParagraphsFrom(&source, source.layer_ == 0 ? source.Paragraphs : source.bodyHead_, nullptr);
+    AppendParagraphsFrom(&source, source.layer_ == 0 ? source.Paragraphs.get() : source.body_.get(), nullptr);
     if (!(Header->LoadOptions.Contains(loIgnoreHeaderFooter))) {
         for (int i = 0; i < source.HeaderFooterCount(); ++i) {
             TRtSpecialTextProperty* s = source.GetHeaderFooter(i);
@@ -1038,7 +1014,7 @@ void TRtRTFTextIo::CopyRangeTo(int kind, int range, TRtRTFTextIo& target) const 
     target.Header->Assign(*Header);
     const TParagraph* chain = nullptr;
     if (kind < 0) {
-        chain = layer_ == 0 ? Paragraphs : bodyHead_;
+        chain = layer_ == 0 ? Paragraphs.get() : body_.get();
     } else if (TRtSpecialTextProperty* s = FindHeaderFooterExact(range, kind)) {
         chain = s->Paragraphs;
     }

@@ -287,9 +287,7 @@ void TRtRTFTextIo::CombineCell(TParagraph* p) {
     // the neighbour's chunks follow the cell's own
     TLine* last = LastChunk(p);
     if (n->FirstLine && (n->FirstLine->Len > 0 || n->FirstLine->Next)) {
-        last->Next = n->FirstLine;
-        n->FirstLine->Prev = last;
-        n->FirstLine = nullptr;
+        LinkChainAfter(last, CutChain(n->FirstLine));
     }
     if (n->Border & brdRight) p->Border |= brdRight;
     if (!(n->Flags & parCellHasRight)) p->Flags &= ~parCellHasRight;

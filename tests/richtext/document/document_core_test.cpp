@@ -40,25 +40,25 @@ TEST_F(DocumentCore, ChunkCapacitySizing) {
     CoreDoc d;
     struct Case { int n, cap; };
     for (const auto& c : {Case{0, 8}, Case{7, 8}, Case{8, 12}, Case{60, 64}, Case{200, 204}}) {
-        TLine* l = nullptr;
-        d.InsertLineAfter(l, c.n);
+        std::unique_ptr<TLine> l = d.NewLine(c.n);
         EXPECT_EQ(l->Capacity, c.cap) << c.n;
         ASSERT_NE(l->Attrs, nullptr);
         EXPECT_TRUE(SameAttr(l->Attrs[0], d.WritingAttr));
         EXPECT_EQ(l->Height, 16);
-        TRtRTFText::FreeLineBuffers(l);
-        delete l;
+        // a chunk added after another is sized the same way
+        TLine* after = d.Paragraphs->FirstLine;
+        d.InsertLineAfter(after, c.n);
+        EXPECT_EQ(after->Capacity, c.cap) << c.n;
+        d.DeleteLine(d.Paragraphs, after);
     }
-    TLine* l = nullptr;
-    d.InsertLineAfter(l, 20);
+    std::unique_ptr<TLine> owned = d.NewLine(20);
+    TLine* l = owned.get();
     std::memcpy(l->Chars, "abcdefghij", 10);
     l->Len = 10;
     d.ResizeLine(l, 7);  // odd: rounded up to 8; Len cut to capacity - 1
     EXPECT_EQ(l->Capacity, 8);
     EXPECT_EQ(l->Len, 7);
     EXPECT_EQ(std::string(l->Chars), "abcdefg");
-    TRtRTFText::FreeLineBuffers(l);
-    delete l;
 }
 
 TEST_F(DocumentCore, NewParagraphContinuesNumberingAndDropsOutlineFlag) {
@@ -248,9 +248,10 @@ TEST_F(DocumentCore, CellDataAndBandObjects) {
     struct Band : TParBandObject {
         std::string GetMergeParText() const override { return "band"; }
     };
-    auto* b = new Band();
-    b->Next = p->ParObjects;
-    p->ParObjects = b;
+    auto owned = std::make_unique<Band>();
+    Band* b = owned.get();
+    owned->Next = p->ParObjects.Take();
+    p->ParObjects = std::move(owned);
     EXPECT_EQ(d.GetParBandObject(p), nullptr);  // not a band paragraph
     p->Flags |= parBandStart;
     EXPECT_EQ(d.GetParBandObject(p), b);

@@ -232,23 +232,19 @@ TEST_F(Editing, TableRowWidthsAlwaysEndAt255) {
 
 TEST_F(Editing, InsertParagraphListMergesAtTheCursor) {
     AddPar(d, "HeadTail");
-    TParagraph* list = d.AllocParagraph();
-    TLine* l = nullptr;
-    d.InsertLineAfter(l, 2);
+    std::unique_ptr<TParagraph> list = d.AllocParagraph();
+    list->FirstLine = d.NewLine(2);
+    TLine* l = list->FirstLine;
     std::memcpy(l->Chars, "x1", 2);
     l->Len = 2;
-    list->FirstLine = l;
-    TParagraph* second = list;
-    d.InsertParagraphAfter(second, 2);
+    TParagraph* second = list.get();
+    d.InsertParagraphAfter(second, 2);  // the list is detached: its first paragraph has no predecessor
     std::memcpy(second->FirstLine->Chars, "y2", 2);
     second->FirstLine->Len = 2;
-    second->Prev = nullptr;  // the list is detached: its first paragraph has no predecessor
-    list->Next = second;
-    second->Prev = list;
     TParagraph* p = d.Paragraphs;
     TLine* c = p->FirstLine;
     int off = 4;
-    ASSERT_TRUE(d.InsertParagraphList(p, c, list, off));
+    ASSERT_TRUE(d.InsertParagraphList(p, c, std::move(list), off));
     EXPECT_EQ(d.PlainText(), "Headx1\r\ny2Tail");
     EXPECT_EQ(off, 0);
     EXPECT_EQ(std::string(c->Chars, c->Len), "Tail");

@@ -181,12 +181,11 @@ TEST_F(Layout, PagesAndThePageCountInNormalLayout) {
 TEST_F(Layout, HeaderSpaceAndTheFirstPage) {
     for (int i = 0; i < 60; ++i) rttest::AddPar(d, "x");
     TRtSpecialTextProperty* head = d.HeaderFooterFor(0, 1);
-    TParagraph* hp = nullptr;
-    d.InsertParagraphAfter(hp, 8);
+    std::unique_ptr<TParagraph> hp = d.NewParagraphAfter(nullptr, 8);
     hp->FirstLine->Chars[0] = 'H';
     hp->FirstLine->Attrs[0] = d.WritingAttr;
     hp->FirstLine->Len = 1;
-    head->SetParagraphs(hp);
+    head->SetParagraphs(std::move(hp));
     d.Header->SetMarginHeader(2000);  // 2000 + 300 reaches 860 below the top margin
     struct Case { TRtPrintHeaderFooter mode; int firstPageLines; };
     const Case cases[] = {{TRtPrintHeaderFooter::rtrOnAllPages, 40}, {TRtPrintHeaderFooter::rtrNotOnFirstPage, 43},

@@ -91,7 +91,7 @@ TEST_F(PlainText, LongParagraphFillsChunksOfTheReadersSize) {
     EXPECT_EQ(lens[0], 61);
     for (size_t i = 1; i + 1 < lens.size(); ++i) EXPECT_EQ(lens[i], 201);
     EXPECT_EQ(TRtRTFText::ParLength(first), 1000);
-    e.FreeParagraphList(first);
+    e.FreeParagraphList(r.Chain.Take());  // the reader built the chain and hands it over
     EXPECT_EQ(TRtRTFText::ParLength(p), 1000);
 }
 

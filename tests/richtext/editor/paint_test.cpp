@@ -336,8 +336,9 @@ TEST(EnginePaint, ABandLineIsAStripLabelledByItsObject) {
     t.Load(Rtf("band\\par text\\par"));
     TParagraph* p = t.e.Paragraphs;
     p->Flags |= parBandStart;
-    auto* band = new TLabelBand();
-    p->ParObjects = band;  // the paragraph owns its objects and frees them with itself
+    auto owned = std::make_unique<TLabelBand>();
+    TLabelBand* band = owned.get();
+    p->ParObjects = std::move(owned);  // the paragraph owns its objects and frees them with itself
     t.e.ReformatAll();
     t.e.PaintAll();
     TLine* l = p->FirstLine;

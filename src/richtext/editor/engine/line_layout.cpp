@@ -241,7 +241,7 @@ int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
     while (pos < total || lines.empty()) {
         const bool first = lines.empty();
         const int32_t numbering = first ? NumberingIndent(par, par->FirstLine) : 0;
-        const int32_t startX = numbering + LeftIndentPixels(par, first ? par->FirstLine : nullptr) + ParagraphLeft(par, false);
+        const int32_t startX = numbering + LeftIndentPixels(par, first ? par->FirstLine.get() : nullptr) + ParagraphLeft(par, false);
         int32_t avail = right - startX;
         if (avail < 1) avail = 16;
         int32_t narrowing = 0, objLeft = 0;
@@ -263,7 +263,7 @@ int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
             int32_t w = hasAttrs ? attrs[static_cast<size_t>(i)].Width : metrics.Widths[c == 9 ? 32 : c];
             if (hasAttrs && attrs[static_cast<size_t>(i)].Style.Contains(afsHidden) && HiddenByDisplay(*this, attrs[static_cast<size_t>(i)])) w = 0;
             if (c == 9 && tabsAlign && hasAttrs) {
-                const int32_t xrel = numbering + LeftIndentPixels(par, first ? par->FirstLine : nullptr) + objLeft + used;
+                const int32_t xrel = numbering + LeftIndentPixels(par, first ? par->FirstLine.get() : nullptr) + objLeft + used;
                 auto [srcLine, srcIndex] = source[static_cast<size_t>(i)];
                 const int32_t stop = NextTabStop(par, srcLine, srcIndex, xrel);
                 w = std::max<int32_t>(0, stop - xrel);
@@ -483,7 +483,7 @@ void TRtRTFTextPaint::Changed(int mode) {
     if (!suspended) MeasureAttr(WritingAttr);
     if (!CurPar) {
         CurPar = Paragraphs;
-        CurLine = CurPar ? CurPar->FirstLine : nullptr;
+        CurLine = CurPar ? CurPar->FirstLine.get() : nullptr;
         CurPos = 0;
     }
     if (!layoutRunning_ && !suspended) {
