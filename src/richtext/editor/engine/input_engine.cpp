@@ -29,7 +29,7 @@ void TRtRTFTextInput::Clear() {
     ScrollY = 0;
     CaretX = CaretY = 0;
     CurPar = Paragraphs;
-    CurLine = CurPar ? CurPar->FirstLine : nullptr;
+    CurLine = CurPar ? CurPar->FirstLine.get() : nullptr;
     CurPos = 0;
     st_->LastUndoPar = nullptr;
     if (DefaultFont) WritingAttrFromFont(*DefaultFont);

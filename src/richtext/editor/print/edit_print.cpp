@@ -234,12 +234,12 @@ int32_t TRtCustomRtfEditPrint::PrintPage(fw::TCanvas& canvas, int32_t x, int32_t
         }
         // The line to start with, counting chunks through the paragraphs.
         TParagraph* p = e.Paragraphs;
-        TLine* l = p ? p->FirstLine : nullptr;
+        TLine* l = p ? p->FirstLine.get() : nullptr;
         for (int32_t i = 0; i < firstLine && p; ++i) {
-            l = l ? l->Next : nullptr;
+            l = l ? l->Next.get() : nullptr;
             while (p && !l) {
                 p = p->Next;
-                l = p ? p->FirstLine : nullptr;
+                l = p ? p->FirstLine.get() : nullptr;
             }
         }
         if (p && l) {
@@ -260,7 +260,7 @@ int32_t TRtCustomRtfEditPrint::PrintPage(fw::TCanvas& canvas, int32_t x, int32_t
                 l = l->Next;
                 while (p && !l) {
                     p = p->Next;
-                    l = p ? p->FirstLine : nullptr;
+                    l = p ? p->FirstLine.get() : nullptr;
                 }
             }
         }

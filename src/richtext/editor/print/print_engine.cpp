@@ -460,10 +460,10 @@ TRtPrinterEngine::TPageResult TRtPrinterEngine::PrintPageEx(int32_t p, const TPa
             l = l->Next;
             if (!l) {
                 q = q->Next;
-                l = q ? q->FirstLine : nullptr;
+                l = q ? q->FirstLine.get() : nullptr;
                 while (q && !l) {
                     q = q->Next;
-                    l = q ? q->FirstLine : nullptr;
+                    l = q ? q->FirstLine.get() : nullptr;
                 }
             }
         }
