@@ -170,6 +170,20 @@ bool TRtRTFTextIo::DeleteSelectedText() {
         std::swap(sParNo, eParNo);
         std::swap(sAbs, eAbs);
     }
+    // Both ends must lie in the text, the end at or after the start; ends that do not (a stale
+    // selection) delete nothing rather than run past the end of the text.
+    {
+        TParagraph* p = r.SPar;
+        while (p && p != r.EPar) p = p->Next;
+        bool linesFound = false, lineFound = false;
+        for (TLine* l = r.SPar->FirstLine; l; l = l->Next) linesFound |= l == r.SLine;
+        for (TLine* l = r.EPar->FirstLine; l; l = l->Next) lineFound |= l == r.ELine;
+        if (!p || !linesFound || !lineFound) {
+            SelStartPar = SelEndPar = nullptr;
+            SelStartLine = SelEndLine = nullptr;
+            return false;
+        }
+    }
 
     SuppressProtectNotify = true;
     if (SelectionProtected(r)) return false;

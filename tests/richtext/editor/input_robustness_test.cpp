@@ -1,5 +1,6 @@
-// Random key scripts on a document of formatted paragraphs: the engine never breaks its chains
-// or its cursor, and undoing everything gives the RTF back byte for byte.
+// Random key scripts and clicks on a document of formatted paragraphs and on one with a table:
+// the engine never breaks its chains or its cursor, and undoing everything gives the RTF back
+// byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -69,8 +70,13 @@ TEST(InputRobustness, RandomKeyScriptsKeepTheTextWholeAndUndoRestoresIt) {
                 const bool extend = rnd.Next(3) == 0;
                 ed.e.MoveCursor(kind, extend);
             } else if (op < 8) {
-                const int at = static_cast<int>(rnd.Next(120));
-                ed.At(at);
+                if (rnd.Next(2)) {
+                    ed.At(static_cast<int>(rnd.Next(120)));
+                } else {
+                    // a click, or a Shift-click, anywhere in the window
+                    ed.e.MoveCursorToPoint(static_cast<int32_t>(rnd.Next(300)), static_cast<int32_t>(rnd.Next(200)),
+                                           rnd.Next(3) == 0, true);
+                }
             } else if (op < 9) {
                 const int32_t a = static_cast<int32_t>(rnd.Next(100)), b = static_cast<int32_t>(rnd.Next(30));
                 ed.e.SelectOffsets(a, b);

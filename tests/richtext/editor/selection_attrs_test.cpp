@@ -228,6 +228,14 @@ TEST(SelectionAttrs, ClearingMarkedCellsIsUndone) {
     ed.e.InputText("\x7f", true);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(ed.e.ParagraphText(i), "") << i;
     EXPECT_EQ(ed.e.ParagraphText(6), "a3");
+    // the cleared block is no selection any more: typing goes to the cursor alone
+    EXPECT_FALSE(ed.e.HasSelection());
+    EXPECT_EQ(ed.e.MarkedCount, 0);
+    ed.At(1);  // in the second cell
+    ed.e.InputText("z", true);
+    EXPECT_EQ(ed.e.ParagraphText(0), "");
+    EXPECT_EQ(ed.e.ParagraphText(1), "z");
+    EXPECT_EQ(ed.e.ParagraphText(2), "");
     ed.UndoAll();
     EXPECT_EQ(ed.Rtf(), before);
 }
@@ -248,4 +256,22 @@ TEST(SelectionAttrs, SelectingAnObjectsCharacterSelectsItsLastPlaceholder) {
     ASSERT_TRUE(ed.e.GetSelectionRange(start, length));
     EXPECT_EQ(start, 5);
     EXPECT_EQ(length, 1);
+}
+
+TEST(SelectionAttrs, SelectionEndsOutsideTheTextDeleteNothing) {
+    Editor ed;
+    ed.Load(Doc("one\\par two\\par three\\par"));
+    const std::string before = ed.Rtf();
+    TParagraph* first = ed.e.Paragraphs;
+    TParagraph* second = first->Next;
+    // an end whose line belongs to another paragraph
+    ed.e.SelStartPar = first;
+    ed.e.SelStartLine = first->FirstLine;
+    ed.e.SelStartPos = 1;
+    ed.e.SelEndPar = second;
+    ed.e.SelEndLine = first->FirstLine;
+    ed.e.SelEndPos = 2;
+    EXPECT_FALSE(ed.e.DeleteSelectedText());
+    EXPECT_EQ(ed.Rtf(), before);
+    EXPECT_FALSE(ed.e.HasSelection());
 }
