@@ -170,6 +170,20 @@ bool TRtRTFTextIo::DeleteSelectedText() {
         std::swap(sParNo, eParNo);
         std::swap(sAbs, eAbs);
     }
+    // Both ends must lie in the text, the end at or after the start; ends that do not (a stale
+    // selection) delete nothing rather than run past the end of the text.
+    {
+        TParagraph* p = r.SPar;
+        while (p && p != r.EPar) p = p->Next;
+        bool linesFound = false, lineFound = false;
+        for (TLine* l = r.SPar->FirstLine; l; l = l->Next) linesFound |= l == r.SLine;
+        for (TLine* l = r.EPar->FirstLine; l; l = l->Next) lineFound |= l == r.ELine;
+        if (!p || !linesFound || !lineFound) {
+            SelStartPar = SelEndPar = nullptr;
+            SelStartLine = SelEndLine = nullptr;
+            return false;
+        }
+    }
 
     SuppressProtectNotify = true;
     if (SelectionProtected(r)) return false;
@@ -219,7 +233,9 @@ void TRtRTFTextIo::DeleteRangeOfSelection(const TextRange& r, int32_t sParNo, in
 
     // Whole rows go when the range covers them from their first cell's start to their last
     // cell's end; a range that only lies inside a table empties the cells it touches.
-    bool cellInside = false;
+    // A range that enters a table from the text before it counts as reaching into cells too:
+    // joining a cell's rest onto an ordinary paragraph would tear its row apart.
+    bool cellInside = IsCellPar(ePar) && !IsCellPar(sPar);
     for (TParagraph* p = sPar; p && p != ePar; p = p->Next)
         if (IsCellPar(p)) cellInside = true;
     bool wholeRows = false;

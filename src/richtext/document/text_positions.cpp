@@ -199,6 +199,7 @@ bool TRtRTFTextIo::DeleteMarkedSelection() {
 void TRtRTFTextIo::ClearMarkedText() {
     for (TParagraph* p = Paragraphs; p; p = p->Next) {
         if (!(p->Flags & parMarked)) continue;
+        SaveUndo(p, 2, 10);  // the cell's text, as "Deletion"
         for (TLine* l = p->FirstLine; l; l = l->Next) {
             l->Len = 0;
             if (l->Chars) l->Chars[0] = 0;

@@ -292,3 +292,26 @@ TEST(InputCursor, ViewSettingsIgnoreValuesThatChangeNothing) {
     ed.e.SetWindowHeight(300);
     EXPECT_EQ(ed.e.LayoutHeight, ed.e.ScreenToLayout(300));
 }
+
+TEST(InputCursor, PositioningAtTheEndOfAWrappedLineGoesToTheNextLinesStart) {
+    Editor ed(120, 300);
+    ed.Load(Doc("one two three four five six\\par"));
+    TLine* first = ed.e.Paragraphs->FirstLine;
+    ASSERT_NE(first->Next, nullptr);
+    int updates = 0;
+    ed.e.OnPostUpdate = [&](TRtRTFTextPaint*) {
+        ++updates;
+        return true;
+    };
+    ed.e.TakeUpdateBits();
+    ed.e.MoveCursorTo(0, 0, 0, first->Len);
+    EXPECT_EQ(ed.e.CurLine, first->Next);
+    EXPECT_EQ(ed.e.CurPos, 0);
+    EXPECT_EQ(updates, 1);
+    // the editor's programmatic typing positions quietly
+    ed.e.TakeUpdateBits();
+    ed.e.ProgrammaticInput = true;
+    ed.e.MoveCursorTo(0, 0, 0, 1);
+    EXPECT_EQ(ed.e.CurPos, 1);
+    EXPECT_EQ(updates, 1);
+}

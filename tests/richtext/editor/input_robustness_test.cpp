@@ -1,5 +1,6 @@
-// Random key scripts on a document of formatted paragraphs: the engine never breaks its chains
-// or its cursor, and undoing everything gives the RTF back byte for byte.
+// Random key scripts and clicks on a document of formatted paragraphs and on one with a table:
+// the engine never breaks its chains or its cursor, and undoing everything gives the RTF back
+// byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -48,12 +49,16 @@ TEST(InputRobustness, RandomKeyScriptsKeepTheTextWholeAndUndoRestoresIt) {
         "\\qc Centred line\\par\\pard Third, with \\b bold\\b0  text\\par"
         "\\li720\\fi-360 Indented and hanging, long enough to wrap in a narrow window of three hundred pixels\\par"
         "\\pard\\sa120 Spaced\\par\\pard  \\par Last\\par}";
+    const std::string table =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 First paragraph with some words\\par "
+        "\\trowd\\cellx2000\\cellx4000\\intbl a1\\cell\\intbl b1\\cell\\row"
+        "\\trowd\\cellx2000\\cellx4000\\intbl a2\\cell\\intbl \\cell\\row\\pard After the table\\par}";
     const char* typed[] = {"x", "word ", "\r", "\b", "\x7f", "\x0c", "\b\b\b", "\x7f\x7f", "ab\rcd", "\t"};
-    for (uint32_t seed = 1; seed <= 60; ++seed) {
+    for (uint32_t seed = 1; seed <= 120; ++seed) {
         SCOPED_TRACE(seed);
         Lcg rnd{seed};
         Editor ed(300, 200);
-        ed.Load(doc);
+        ed.Load(seed % 2 ? doc : table);
         const std::string before = ed.Rtf();
         for (int step = 0; step < 25; ++step) {
             const uint32_t op = rnd.Next(10);
@@ -65,8 +70,13 @@ TEST(InputRobustness, RandomKeyScriptsKeepTheTextWholeAndUndoRestoresIt) {
                 const bool extend = rnd.Next(3) == 0;
                 ed.e.MoveCursor(kind, extend);
             } else if (op < 8) {
-                const int at = static_cast<int>(rnd.Next(120));
-                ed.At(at);
+                if (rnd.Next(2)) {
+                    ed.At(static_cast<int>(rnd.Next(120)));
+                } else {
+                    // a click, or a Shift-click, anywhere in the window
+                    ed.e.MoveCursorToPoint(static_cast<int32_t>(rnd.Next(300)), static_cast<int32_t>(rnd.Next(200)),
+                                           rnd.Next(3) == 0, true);
+                }
             } else if (op < 9) {
                 const int32_t a = static_cast<int32_t>(rnd.Next(100)), b = static_cast<int32_t>(rnd.Next(30));
                 ed.e.SelectOffsets(a, b);

@@ -303,3 +303,49 @@ TEST(InputTyping, DeletingWholeRowsRemovesThemAndUndoBringsTheCellsBack) {
     ed.UndoAll();
     EXPECT_EQ(ed.Rtf(), before);
 }
+
+TEST(InputTyping, DeletingFromTextIntoACellKeepsTheTableWhole) {
+    Editor ed;
+    ed.Load(Doc("Before\\par\\trowd\\cellx2000\\cellx4000\\intbl a1\\cell\\intbl b1\\cell\\row\\pard After\\par"));
+    const std::string before = ed.Rtf();
+    const int paragraphs = ed.e.ParagraphCount();
+    ed.e.SelectOffsets(3, 5);  // "ore", the paragraph end and "a" of the first cell
+    ed.Type("\x7f");
+    EXPECT_EQ(ed.e.ParagraphCount(), paragraphs);
+    EXPECT_EQ(ed.e.ParagraphText(0), "Bef");
+    EXPECT_EQ(ed.e.ParagraphText(1), "1");
+    EXPECT_TRUE(ed.e.ParagraphAt(1)->Flags & parIsCell);
+    EXPECT_TRUE(ed.e.ParagraphAt(2)->Flags & parCellHasLeft);
+    EXPECT_NE(ed.Body().find("\\cellx"), std::string::npos);
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}
+
+TEST(InputTyping, DeletingASelectionAtProtectedTextFollowsTheProtectionRules) {
+    struct Case {
+        const char* name;
+        int start, length;
+        bool selectedToo;     // ppProtectSelectedTextToo
+        std::string text;     // afterwards
+        int cursor;
+    };
+    // "abCDef": C and D are protected
+    const Case cases[] = {
+        {"starting inside the protected run", 3, 2, false, "abCDef", 3},
+        {"ending inside the protected run", 1, 2, false, "abCDef", 2},
+        {"wholly around the protected run", 1, 4, false, "af", 1},
+        {"wholly around it with the selected text protected too", 1, 4, true, "abCDef", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor ed;
+        ed.Load(Doc("abCDef\\par"));
+        for (int i : {2, 3}) ed.e.Paragraphs->FirstLine->Attrs[i].Style.Include(afsProtected);
+        ed.e.ProtectedProp = TProtectProp{ppProtected};
+        if (c.selectedToo) ed.e.ProtectedProp.Include(ppProtectSelectedTextToo);
+        ed.e.SelectOffsets(c.start, c.length);
+        ed.Type("\x7f");
+        EXPECT_EQ(ed.e.ParagraphText(0), c.text);
+        EXPECT_EQ(ed.Offset(), c.cursor);
+    }
+}

@@ -219,3 +219,59 @@ TEST(SelectionAttrs, ColumnModeResizesTheSameColumnUntilARowDiffers) {
     // the row of different cells stopped the walk downwards
     EXPECT_EQ(CellWidth(ed.e.ParagraphAt(9)), x0);
 }
+
+TEST(SelectionAttrs, ClearingMarkedCellsIsUndone) {
+    Editor ed;
+    ed.Load(Doc(kTable));
+    const std::string before = ed.Rtf();
+    ed.e.MarkTableRows(ed.e.ParagraphAt(0), 2);
+    ed.e.InputText("\x7f", true);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(ed.e.ParagraphText(i), "") << i;
+    EXPECT_EQ(ed.e.ParagraphText(6), "a3");
+    // the cleared block is no selection any more: typing goes to the cursor alone
+    EXPECT_FALSE(ed.e.HasSelection());
+    EXPECT_EQ(ed.e.MarkedCount, 0);
+    ed.At(1);  // in the second cell
+    ed.e.InputText("z", true);
+    EXPECT_EQ(ed.e.ParagraphText(0), "");
+    EXPECT_EQ(ed.e.ParagraphText(1), "z");
+    EXPECT_EQ(ed.e.ParagraphText(2), "");
+    ed.UndoAll();
+    EXPECT_EQ(ed.Rtf(), before);
+}
+
+TEST(SelectionAttrs, SelectingAnObjectsCharacterSelectsItsLastPlaceholder) {
+    Editor ed;
+    ed.Load(Doc("abXcdXe\\par"));
+    TLine* l = ed.e.Paragraphs->FirstLine;
+    for (int i : {2, 5}) {
+        l->Chars[i] = 1;
+        l->Attrs[i].Style.Include(afsIsObject);
+        l->Attrs[i].ObjectId = 7;
+    }
+    ed.e.SelectObjectChar(8);  // no such object: nothing is selected
+    int32_t start = 0, length = 0;
+    EXPECT_FALSE(ed.e.GetSelectionRange(start, length));
+    ed.e.SelectObjectChar(7);
+    ASSERT_TRUE(ed.e.GetSelectionRange(start, length));
+    EXPECT_EQ(start, 5);
+    EXPECT_EQ(length, 1);
+}
+
+TEST(SelectionAttrs, SelectionEndsOutsideTheTextDeleteNothing) {
+    Editor ed;
+    ed.Load(Doc("one\\par two\\par three\\par"));
+    const std::string before = ed.Rtf();
+    TParagraph* first = ed.e.Paragraphs;
+    TParagraph* second = first->Next;
+    // an end whose line belongs to another paragraph
+    ed.e.SelStartPar = first;
+    ed.e.SelStartLine = first->FirstLine;
+    ed.e.SelStartPos = 1;
+    ed.e.SelEndPar = second;
+    ed.e.SelEndLine = first->FirstLine;
+    ed.e.SelEndPos = 2;
+    EXPECT_FALSE(ed.e.DeleteSelectedText());
+    EXPECT_EQ(ed.Rtf(), before);
+    EXPECT_FALSE(ed.e.HasSelection());
+}

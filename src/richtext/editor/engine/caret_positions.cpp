@@ -136,6 +136,8 @@ static int32_t LineStart(TRtRTFTextPaint& e, TParagraph* par, TLine* line) {
         if (align == TParAlign::paralCenter && free > 1) start += free / 2;
         else if (align == TParAlign::paralRight && free > 0) start += free;
     }
+    // the painter sets a cell's text one pixel in from its border
+    if (par->Flags & parIsCell) start += std::max(1, e.ScreenToLayout(1));
     return Clamp32(start);
 }
 

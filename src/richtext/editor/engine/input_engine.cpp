@@ -152,8 +152,16 @@ bool TRtRTFTextInput::DeleteSelectedText() {
         TRtRTFTextInput* e;
         ~Finally() { e->NotifySelection(); }
     } finally{this};
+    const bool cells = MarkedCount > 0;
     const bool deleted = TRtRTFTextPaint::DeleteSelectedText();
     if (!deleted) return false;
+    if (cells) {
+        // the marked cells were cleared: the block is no selection any more
+        UnmarkParagraphs();
+        SelStartPar = SelEndPar = nullptr;
+        SelStartLine = SelEndLine = nullptr;
+        SelStartPos = SelEndPos = 0;
+    }
     for (TParagraph* p = Paragraphs; p; p = p->Next)
         for (TLine* l = p->FirstLine; l; l = l->Next) l->Flags &= ~kSelectionMarks;
     SelReversed = false;
