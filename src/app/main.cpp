@@ -11,6 +11,7 @@
 #include "data/ports.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
+#include "framework/core/program_folder.h"
 #include "framework/core/url_opener.h"
 #include "framework/graphics/font.h"
 #include "framework/system/shell.h"
@@ -20,7 +21,6 @@
 #include "framework/widgets/qt_dialog_service.h"
 #include "framework/widgets/stdctrls.h"
 #include "image/gif_picture.h"
-#include "framework/core/program_folder.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
 

@@ -291,3 +291,15 @@ TEST_F(ObjectsTest, EnhancedMetafileIsKeptAndWrittenBackAsSuch) {
     img->PaintPicture(screen.Canvas(), fw::Rect(0, 0, 40, 20), true);
     EXPECT_EQ(screen.PixelColor(20, 10), fw::clRed);
 }
+
+TEST_F(ObjectsTest, BitmapFilePictureTakesThePictureSize) {
+    fw::TMemoryStream file;
+    Pattern(4, 2, [](int, int) { return fw::clNavy; }).SaveToStream(file);
+    Read r(Doc("{\\pict\\wbmpfile\\picw4\\pich2 " + Hex(file.DataString()) + "}"));
+    auto* img = Only<TRtOImage>(r.d);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->GetPicture()->Bitmap().Width(), 4);
+    EXPECT_EQ(img->GetPicture()->Bitmap().PixelColor(3, 1), fw::clNavy);
+    EXPECT_EQ(img->WidthTW(), 60);
+    EXPECT_EQ(img->HeightTW(), 30);
+}

@@ -287,7 +287,6 @@ bool TRtOCheckBox::ReadHTMLTag(const std::string& name, const std::string&) {
     if (!fw::SameText(name, "INPUT")) return false;
     SetObjName(TagValue(*this, "NAME"));
     SetText(TagValue(*this, "TEXT"));
-    SetChecked(fw::SameText(TagValue(*this, "CHECKED"), "CHECKED") || TagValue(*this, "CHECKED") == "1");
     SetHeightTW(300);
     // an input element has no content: what follows it is the page's text again
     return false;

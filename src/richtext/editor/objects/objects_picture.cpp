@@ -145,8 +145,12 @@ bool TRtOImage::IsRasterDisplay(const fw::TCanvas* canvas) const {
 void TRtOImage::PaintPicture(fw::TCanvas& canvas, const fw::TRect& rect, bool raster) {
     fw::TGraphic* g = image_->Picture().Graphic();
     if (auto* m = dynamic_cast<fw::TMetafile*>(g); m && !m->Empty()) {
-        // played into a bitmap of its own size, then stretched: the same on every device
-        const int32_t w = std::clamp(m->Width(), 1, 4096), h = std::clamp(m->Height(), 1, 4096);
+        // played into a bitmap of its own size, then stretched: the same on every device (a
+        // drawing larger than the rectangle is played at the rectangle's size, which shows the
+        // same and keeps a huge declared size from costing memory)
+        const int32_t rw = std::max(rect.Right - rect.Left, 1), rh = std::max(rect.Bottom - rect.Top, 1);
+        const int32_t w = std::clamp(std::min(m->Width(), rw), 1, 4096);
+        const int32_t h = std::clamp(std::min(m->Height(), rh), 1, 4096);
         fw::TBitmap b(w, h, fw::TPixelFormat::pf24bit);
         b.Canvas().Brush().SetColor(fw::clWhite);
         b.Canvas().FillRect(fw::Rect(0, 0, w, h));
