@@ -96,3 +96,29 @@ TEST(EngineDBCS, WithoutBreaksAtBlanksALineIsFilledToTheEdge) {
     ASSERT_TRUE(f->Next);
     EXPECT_NE(f->Next->Ch(0), ' ');
 }
+
+TEST(EngineDBCS, TwoFontsOfOneNameKeepTheirOwnCharsets) {
+    // "Arial" for Western text, then "Arial" with the Shift-JIS charset for the pair
+    Engine t(400);
+    t.e.DBCSEnabled = t.e.DBCSCalcCharWidth = true;
+    t.Load("{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}}\\fs24\\f0 ab\\'82\\'a0\\par}");
+    // the pair in a second table font of the same name with the Shift-JIS charset
+    t.e.Header->FontNames[1] = "Arial";
+    t.e.Header->FontCharsets[1] = 128;
+    t.e.Header->FontCharsets[0] = 0;
+    TLine* l = t.e.Paragraphs->FirstLine;
+    ASSERT_EQ(l->Len, 4);
+    l->Attrs[2].Font = l->Attrs[3].Font = 1;
+    t.e.Paragraphs->Flags |= parChanged;
+    t.e.ReformatAll();
+    l = t.e.Paragraphs->FirstLine;
+    ASSERT_TRUE(l->Attrs[2].Style.Contains(afsDBCSOne));
+    fw::TCanvas& canvas = t.bitmap.Canvas();
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetHeight(-16);
+    canvas.Font().SetCharset(128);
+    const int32_t pair = canvas.TextWidth("\x82\xA0");
+    canvas.Font().SetCharset(0);
+    ASSERT_NE(pair, canvas.TextWidth("\x82\xA0"));
+    EXPECT_EQ(l->Attrs[2].Width + l->Attrs[3].Width, pair);
+}
