@@ -704,6 +704,29 @@ struct CanvasOps {
     int32_t DevAdvance(uint8_t ch) const { return Metrics().advances[ch] + c.DevLenX(c.charExtra_); }
     // The same in logical units.
     int32_t Advance(uint8_t ch) const { return c.LogLenX(DevAdvance(ch)); }
+    // Advance of a double-byte character (lead and trail byte) in surface pixels.
+    int32_t DevPairAdvance(uint8_t lead, uint8_t trail) const {
+        const char16_t u = DBCSPairToUnicode(c.font_.Charset(), lead, trail);
+        if (!u) return DevAdvance(lead) + DevAdvance(trail);
+        QFontMetricsF fm(Metrics().qfont);
+        return static_cast<int32_t>(std::lround(fm.horizontalAdvance(QChar(u)))) + c.DevLenX(c.charExtra_);
+    }
+    // Device advances of a text, a double-byte character counted once (at its lead byte, its
+    // trail byte 0).
+    void DevAdvances(const std::string& text, std::vector<int32_t>& out) const {
+        const TFontCharset cs = c.font_.Charset();
+        const bool dbcs = IsDBCSCharset(cs);
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto ch = static_cast<uint8_t>(text[i]);
+            if (dbcs && i + 1 < text.size() && IsDBCSLeadByteOf(cs, ch)) {
+                out.push_back(DevPairAdvance(ch, static_cast<uint8_t>(text[i + 1])));
+                out.push_back(0);
+                ++i;
+                continue;
+            }
+            out.push_back(DevAdvance(ch));
+        }
+    }
     // Metrics in logical units.
     TTextMetric LogicalMetrics() const {
         TTextMetric tm = Metrics().tm;
@@ -743,8 +766,18 @@ struct CanvasOps {
         const double layoutTop = top + m.tm.tmAscent - m.ascent;
         const bool lined = m.qfont.underline() || m.qfont.strikeOut();
         int32_t cx = x;
+        const TFontCharset cs = c.font_.Charset();
+        const bool dbcs = IsDBCSCharset(cs);
         for (size_t i = 0; i < text.size(); ++i) {
             const auto ch = static_cast<uint8_t>(text[i]);
+            if (dbcs && i + 1 < text.size() && IsDBCSLeadByteOf(cs, ch)) {
+                // a double-byte character: drawn at its lead byte, the trail byte draws nothing
+                const char16_t u = DBCSPairToUnicode(cs, ch, static_cast<uint8_t>(text[i + 1]));
+                if (u) p.drawText(QPointF(cx, top + m.tm.tmAscent), QString(QChar(u)));
+                cx += dx ? dx[i] + dx[i + 1] : DevPairAdvance(ch, static_cast<uint8_t>(text[i + 1]));
+                ++i;
+                continue;
+            }
             QStaticText& glyph = m.glyphs[ch];
             if (glyph.text().isEmpty() && ch != 0) {
                 glyph.setTextFormat(Qt::PlainText);
@@ -1632,8 +1665,10 @@ std::vector<int32_t> TCanvas::CharAdvances(const std::string& text) const {
 
 int32_t TCanvas::TextWidth(const std::string& text) const {
     CanvasOps ops{const_cast<TCanvas&>(*this)};
+    std::vector<int32_t> advances;
+    ops.DevAdvances(text, advances);
     int32_t w = 0;
-    for (char ch : text) w += ops.DevAdvance(static_cast<uint8_t>(ch));
+    for (int32_t a : advances) w += a;
     return LogLenX(w);
 }
 
@@ -1718,7 +1753,7 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
             prev = at;
         }
     } else {
-        for (char ch : text) advances.push_back(ops.DevAdvance(static_cast<uint8_t>(ch)));
+        ops.DevAdvances(text, advances);
     }
     int32_t width = 0;
     for (int32_t a : advances) width += a;

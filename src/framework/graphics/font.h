@@ -39,6 +39,13 @@ enum class TFontEncoding : uint8_t { feAnsi, feSymbol, feWingdings, feCodePage }
 TFontEncoding FontEncodingOf(const TFont& font);
 // The Unicode character a byte stands for in the font.
 char16_t FontCharToUnicode(const TFont& font, uint8_t byte);
+// Double-byte character sets (SHIFTJIS_CHARSET 128, HANGEUL_CHARSET 129, JOHAB_CHARSET 130,
+// GB2312_CHARSET 134, CHINESEBIG5_CHARSET 136): a lead byte and the byte after it are one
+// character, measured and drawn as one.
+bool IsDBCSCharset(TFontCharset cs);
+bool IsDBCSLeadByteOf(TFontCharset cs, uint8_t byte);
+// The character a lead and a trail byte stand for (0 when they are none).
+char16_t DBCSPairToUnicode(TFontCharset cs, uint8_t lead, uint8_t trail);
 
 class TFont : public TPersistent {
 public:

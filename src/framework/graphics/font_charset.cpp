@@ -131,6 +131,55 @@ char16_t FontCharToUnicode(const TFont& font, uint8_t byte) {
     return static_cast<char16_t>(Cp1252ToUnicode(byte));
 }
 
+namespace {
+const char* DBCSCodePageOf(TFontCharset cs) {
+    switch (cs) {
+    case 128: return "CP932";  // Shift-JIS
+    case 129: return "CP949";  // Hangeul
+    case 130: return "JOHAB";
+    case 134: return "GBK";    // GB2312 as Windows reads it (code page 936)
+    case 136: return "BIG5";   // code page 950
+    default: return nullptr;
+    }
+}
+}  // namespace
+
+bool IsDBCSCharset(TFontCharset cs) { return DBCSCodePageOf(cs) != nullptr; }
+
+bool IsDBCSLeadByteOf(TFontCharset cs, uint8_t b) {
+    switch (cs) {
+    case 128: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 129:
+    case 134:
+    case 136: return b >= 0x81 && b <= 0xFE;
+    case 130: return (b >= 0x84 && b <= 0xD3) || (b >= 0xD8 && b <= 0xDE) || (b >= 0xE0 && b <= 0xF9);
+    default: return false;
+    }
+}
+
+char16_t DBCSPairToUnicode(TFontCharset cs, uint8_t lead, uint8_t trail) {
+    const char* cp = DBCSCodePageOf(cs);
+    if (!cp || !IsDBCSLeadByteOf(cs, lead)) return 0;
+    static std::mutex m;
+    static std::map<uint32_t, char16_t> pairs;
+    const uint32_t key = (uint32_t(cs) << 16) | (uint32_t(lead) << 8) | trail;
+    std::lock_guard<std::mutex> lock(m);
+    if (auto it = pairs.find(key); it != pairs.end()) return it->second;
+    char16_t result = 0;
+    iconv_t cd = iconv_open("UTF-16LE", cp);
+    if (cd != reinterpret_cast<iconv_t>(-1)) {
+        char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        char out[8] = {};
+        char* ip = in;
+        char* op = out;
+        size_t il = 2, ol = sizeof out;
+        if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0 && ol == sizeof out - 2)
+            result = static_cast<char16_t>(static_cast<uint8_t>(out[0]) | (static_cast<uint8_t>(out[1]) << 8));
+        iconv_close(cd);
+    }
+    return pairs[key] = result;
+}
+
 QString FontTextToQString(const TFont& font, const std::string& text) {
     if (FontEncodingOf(font) == TFontEncoding::feAnsi) return Cp1252ToQString(text);
     QString s;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/font.h"
 #include "richtext/document/rt_object.h"
 #include "richtext/editor/engine/paint_engine.h"
 
@@ -101,6 +102,32 @@ void TRtRTFTextPaint::MeasureParagraph(TParagraph* par) {
                     runStart = &a;
                 }
                 if (c == 0) break;
+                if (DBCSEnabled && a.Style.Contains(afsDBCSTwo) && i > 0 && l->Attrs[i - 1].Style.Contains(afsDBCSOne)) {
+                    // the trail byte of the pair measured at its lead byte
+                    height = std::max<int32_t>(height, a.Height);
+                    base = std::max<int32_t>(base, a.Base);
+                    continue;
+                }
+                a.Style -= WrtStyle{afsDBCSOne, afsDBCSTwo};
+                if (DBCSEnabled && i + 1 < l->Len && l->Ch(i + 1) != 0 && !a.Style.Contains(afsIsObject) &&
+                    IsDBCSLeadByte(c)) {
+                    TAttr& t = l->Attrs[i + 1];
+                    a.Style.Include(afsDBCSOne);
+                    t.Style.Exclude(afsDBCSOne);
+                    t.Style.Include(afsDBCSTwo);
+                    int32_t w = current_->Widths[c] + current_->Widths[l->Ch(i + 1)];
+                    if (DBCSCalcCharWidth) {
+                        const char pair[2] = {static_cast<char>(c), l->Chars[i + 1]};
+                        w = canvas_->TextWidth(std::string(pair, 2));
+                    }
+                    a.Width = Clamp16(std::max(1, w - 1));
+                    t.Width = 1;
+                    a.Height = t.Height = Clamp16(current_->Height ? current_->Height : 1);
+                    a.Base = t.Base = static_cast<int16_t>(current_->Base ? current_->Base : 1);
+                    height = std::max<int32_t>(height, a.Height);
+                    base = std::max<int32_t>(base, a.Base);
+                    continue;
+                }
                 if (HiddenByDisplay(*this, a)) {
                     a.Width = a.Height = 0;
                     a.Base = 0;
@@ -148,6 +175,12 @@ int32_t TRtRTFTextPaint::NumberingIndent(TParagraph* par, TLine* line) {
         indent = std::max(indent, canvas_->TextWidth(shown));
     }
     return indent;
+}
+
+bool TRtRTFTextPaint::IsDBCSLeadByte(uint8_t byte) const {
+    const auto cs = static_cast<fw::TFontCharset>(current_->Charset);
+    if (DBCSOnlyNotANSIChar && cs == fw::ANSI_CHARSET) return false;
+    return fw::IsDBCSLeadByteOf(cs, byte);
 }
 
 bool TRtRTFTextPaint::StoredLinesFit(TParagraph* par) {
@@ -270,14 +303,21 @@ int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
                 attrs[static_cast<size_t>(i)].Width = Clamp16(w);
             }
             const bool blank = c == ' ' || (c == 9 && !tabsAlign);
-            if (!keepLines && used + w >= avail - narrowing && c != ' ' && c != 9 && i > pos) {
+            const bool breaksAtBlank = !(DBCSEnabled && DBCSNoWordWrapAtSpace);
+            if (!keepLines && used + w >= avail - narrowing && ((c != ' ' && c != 9) || !breaksAtBlank) && i > pos) {
                 overflow = true;
                 end = i;
+                // a double-byte character stays whole: the line ends before its lead byte
+                if (hasAttrs && attrs[static_cast<size_t>(i)].Style.Contains(afsDBCSTwo) && i - 1 > pos) end = i - 1;
                 break;
             }
             used += w;
             end = i + 1;
-            if (blank) {
+            if (blank && !breaksAtBlank) {
+                ++blanks;
+                ++trailing;
+                blankWidth += w;
+            } else if (blank) {
                 ++blanks;
                 ++trailing;
                 blankWidth += w;
@@ -307,6 +347,10 @@ int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
             }
         }
         if (end <= pos) end = std::min(total, pos + 1);
+        // a line never ends between the two bytes of a double-byte character
+        if (hasAttrs && end < total && end > pos && attrs[static_cast<size_t>(end)].Style.Contains(afsDBCSTwo) &&
+            attrs[static_cast<size_t>(end - 1)].Style.Contains(afsDBCSOne))
+            ++end;
         if (keepLines && end < limit && !overflow && !lineFeed) end = limit;
         // Justification: the blanks after the last tab that are not trailing share the free width.
         NewLine nl{pos, end - pos, 0, 0, 0, startX};

@@ -310,6 +310,11 @@ public:
     std::function<bool(TRtRTFTextPaint*, int32_t dx, int32_t dy, fw::TRect& exposed)> OnScrollPixels;
     // Device technology of the canvas (DT_RASDISPLAY 1, DT_RASPRINTER 2, DT_METAFILE 5): set
     // from the canvas by SetCanvas; the printing layer says when it paints a printer.
+    // Double-byte characters (the editor's DBCSMode): enabled, never under an ANSI font,
+    // widths of a pair measured together, no line break at a blank.
+    bool DBCSEnabled = false, DBCSOnlyNotANSIChar = false, DBCSCalcCharWidth = false, DBCSNoWordWrapAtSpace = false;
+    // Whether a byte leads a double-byte character in the font of the current metrics.
+    bool IsDBCSLeadByte(uint8_t byte) const;
     // The program's off-screen bitmap where a run over the background picture is composed
     // before it is copied onto the canvas (view option rtUseDoubleBuffer).
     static fw::TBitmap& RunBuffer();

@@ -300,10 +300,17 @@ void TRtRTFTextPaint::SelectAttrFont(TAttr* attrIn, const TParagraph* par) {
         RunBackgroundFromDisplay = true;
     }
     const std::string& name = Header->FontNames[attr.Font];
-    if (!name.empty() && !fw::SameText(name, c.Font().Name())) {
-        c.Font().SetName(name);
+    if (!name.empty()) {
         const int32_t cs = Header->FontCharsets[attr.Font];
-        c.Font().SetCharset(cs < 0 ? fw::DEFAULT_CHARSET : static_cast<fw::TFontCharset>(cs));
+        const auto charset = cs < 0 ? fw::DEFAULT_CHARSET : static_cast<fw::TFontCharset>(cs);
+        // Two fonts of one name may differ in charset (a Western and a Japanese "Arial"):
+        // the charset follows the font even when the name stays.
+        if (!fw::SameText(name, c.Font().Name())) {
+            c.Font().SetName(name);
+            c.Font().SetCharset(charset);
+        } else if (cs >= 0 && c.Font().Charset() != charset) {
+            c.Font().SetCharset(charset);
+        }
     }
     RunUnderline = RunDoubleUnderline = RunSub = RunSuper = RunMisspelled = false;
     fw::TFontStyles style;
