@@ -2,6 +2,9 @@
 // word counts, checking while typing, and placing the dialog.
 #include "spell/spell_check.h"
 
+#include "richtext/editor/engine/input_engine.h"
+#include "spell/rt_buffer.h"
+
 #include <algorithm>
 
 #include "controls/notebook.h"
@@ -385,6 +388,26 @@ int32_t TSpellDlg::SpellCheck(fw::TWinControl* control) {
     edit->SetSelLength(selLength);
     edit->SetHideSelection(hideSelection);
     return result;
+}
+
+int32_t TSpellDlg::SpellCheckRichText(richtext::TRtRTFTextInput& engine) {
+    if (checking) return srNotChecked;
+    CheckGuard guard;
+    changeFrom_.Clear();
+    changeTo_.Clear();
+    int32_t selStart = 0, selLength = 0;
+    engine.GetSelectionRange(selStart, selLength);
+    TRtBuf buffer(engine);
+    const int32_t result = CheckBuffer(buffer);
+    // A check that changed nothing gives the teacher back the selection as it was.
+    if (!buffer.GetModified()) engine.SelectOffsets(selStart, selLength);
+    return result;
+}
+
+void TSpellDlg::WordCountRichText(richtext::TRtRTFTextInput& engine, int32_t& words, int32_t& unique) {
+    TRtBuf buffer(engine);
+    buffer.SupportHTML = SupportHTML;
+    buffer.CountWords(words, unique);
 }
 
 int32_t TSpellDlg::CheckAllFields(fw::TComponent* owner, bool showMessage) {

@@ -14,6 +14,10 @@
 #include "spell/spell_dialogs.h"
 #include "spell/text_buffers.h"
 
+namespace richtext {
+class TRtRTFTextInput;
+}
+
 namespace spell {
 
 enum class TDialogTypes : uint8_t { dtWordPerfect, dtMSWord, dtWordPro96 };
@@ -43,6 +47,9 @@ public:
     // Checks an edit or memo: srNoErrors, srReplaced, srStopped, or srNotChecked with the
     // box "Error : Unknown control." for any other control.
     virtual int32_t SpellCheck(fw::TWinControl* control);
+    // Checks the text of a rich-text editor's engine; the selection is kept.
+    int32_t SpellCheckRichText(richtext::TRtRTFTextInput& engine);
+    void WordCountRichText(richtext::TRtRTFTextInput& engine, int32_t& words, int32_t& unique);
     // Checks every accepted control among the owner's components, in component order.
     int32_t CheckAllFields(fw::TComponent* owner, bool showMessage);
     // The loop over one buffer.
