@@ -68,7 +68,10 @@ void TRtWordIterator::SetSelText(const std::string& text) {
         engine_.SetSelLength(length);
     }
     // Setting the selection's start takes the writing attribute from its first character, and
-    // typing over the selection writes with it.
+    // typing over the selection writes with it, but not its spelling marks: the new word is
+    // looked at afresh, not shown as misspelled as the old one was.
+    for (auto bit : {richtext::afsHyphen, richtext::afsWasChecked, richtext::afsMisSpelled})
+        engine_.WritingAttr.Style.Exclude(bit);
     engine_.ProgrammaticSelText = true;
     struct Finally {
         richtext::TRtRTFTextInput& e;

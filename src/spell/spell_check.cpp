@@ -52,6 +52,7 @@ TSpellDlg::TSpellDlg(fw::TComponent* owner) : fw::TComponent(owner) {
 }
 
 TSpellDlg::~TSpellDlg() {
+    *self_ = nullptr;
     FreeDictionary();
     if (dialog_) {
         CloseDialog();
@@ -408,6 +409,42 @@ void TSpellDlg::WordCountRichText(richtext::TRtRTFTextInput& engine, int32_t& wo
     TRtBuf buffer(engine);
     buffer.SupportHTML = SupportHTML;
     buffer.CountWords(words, unique);
+}
+
+bool TSpellDlg::IsMisspelledMark(const std::string& ansiWord) {
+    const std::string oem = AnsiToOem(ansiWord);
+    size_t i = 0;
+    while (i < oem.size()) {
+        while (i < oem.size() && !IsWordChar(fw::Byte(oem[i]))) ++i;
+        const size_t start = i;
+        bool digits = true;
+        while (i < oem.size() && IsWordChar(fw::Byte(oem[i]))) {
+            if (oem[i] < '0' || oem[i] > '9') digits = false;
+            ++i;
+        }
+        const std::string piece = oem.substr(start, i - start);
+        // The check loop lets the same words pass: single letters, numbers, overlong runs.
+        if (piece.size() < 2 || digits || piece.size() >= MaxWordLength) continue;
+        if (skipAllWords_.IndexOf(fw::LowerCase(piece)) >= 0) continue;
+        if (!IsWordKnown(piece)) return true;
+    }
+    return false;
+}
+
+void TSpellDlg::ServeSpellingMarks(richtext::TRtRTFTextPaint& engine) {
+    std::weak_ptr<TSpellDlg*> self = self_;
+    engine.OnSpellCheckWord = [self](richtext::TRtCustomRtfEditClass*, const std::string& word, int& res, uint8_t*) {
+        const auto holder = self.lock();
+        if (!holder || !*holder) {
+            res = 1;  // nobody answers: keep the marks as they are
+            return;
+        }
+        res = (*holder)->IsMisspelledMark(word) ? 2 : 0;
+    };
+    bool changed = false;
+    for (richtext::TParagraph* p = engine.Paragraphs; p; p = p->Next)
+        changed = engine.CheckParagraphSpelling(p, false) || changed;
+    if (changed) engine.Repaint();
 }
 
 int32_t TSpellDlg::CheckAllFields(fw::TComponent* owner, bool showMessage) {

@@ -34,11 +34,14 @@ struct Engine {
         e.ReadyToPaint = true;
         e.PaintMode = 0;
         e.SetCanvas(&bitmap.Canvas());
-        // as the editor window does: a moved cursor writes with the attribute of the text before it
+        // as the editor window does: a moved cursor writes with the attribute of the text before
+        // it, without its spelling marks
         e.OnCursorMovedHook = [](richtext::TRtRTFTextInput* t) {
             if (t->PositionFromTyping || !t->CurLine || !t->CurLine->Attrs) return;
             const int i = t->CurPos > 0 ? std::min<int>(t->CurPos, t->CurLine->Len) - 1 : 0;
             t->WritingAttr = t->CurLine->Len > 0 ? t->CurLine->Attrs[i] : t->CurPar->ParAttr;
+            for (auto bit : {richtext::afsHyphen, richtext::afsWasChecked, richtext::afsMisSpelled})
+                t->WritingAttr.Style.Exclude(bit);
         };
         e.LoadFromString(kHead + body + "}", "RTF");
         e.ReformatAll();
@@ -205,4 +208,72 @@ TEST(RichTextBuffer, CountsWordsAndDistinctWords) {
     b.CountWords(words, unique);
     EXPECT_EQ(words, 4);
     EXPECT_EQ(unique, 2);
+}
+
+namespace {
+// Which characters of the first paragraph carry the misspelled mark ('x') and which not ('.').
+std::string Marks(Engine& ed) {
+    std::string m;
+    for (richtext::TLine* l = ed.e.Paragraphs->FirstLine; l; l = l->Next)
+        for (int i = 0; i < l->Len; ++i) m += l->Attrs[i].Style.Contains(richtext::afsMisSpelled) ? 'x' : '.';
+    return m;
+}
+}  // namespace
+
+TEST_F(RichTextSpellTest, MarksServedByTheDictionary) {
+    struct Row {
+        std::string body;
+        std::string marks;
+    };
+    const std::vector<Row> rows = {
+        {"\\pard Teh cat sat\\par", "xxx........"},
+        {"\\pard The cat sat\\par", "..........."},
+        // single letters and numbers pass as they do in the check loop; case does not matter
+        {"\\pard a 42 CAT mta\\par", ".........xxx"},
+    };
+    for (const Row& r : rows) {
+        Engine ed(r.body);
+        ScriptedSpellDlg& c = Checker({});
+        c.ServeSpellingMarks(ed.e);
+        EXPECT_EQ(Marks(ed), r.marks) << r.body;
+        delete &c;
+    }
+}
+
+TEST_F(RichTextSpellTest, SkipAllWordsAreNotMarkedAndMarksStayWhenTheCheckerGoes) {
+    Engine ed("\\pard Teh cat mta\\par");
+    ScriptedSpellDlg& c = Checker({});
+    c.SkipAllWords().Add("mta");
+    c.ServeSpellingMarks(ed.e);
+    EXPECT_EQ(Marks(ed), "xxx........");
+    delete &c;
+    // With nobody to answer, a fresh look at the paragraph keeps what it shows.
+    for (richtext::TLine* l = ed.e.Paragraphs->FirstLine; l; l = l->Next)
+        for (int i = 0; i < l->Len; ++i) l->Attrs[i].Style.Exclude(richtext::afsWasChecked);
+    ed.e.CheckParagraphSpelling(ed.e.Paragraphs, false);
+    EXPECT_EQ(Marks(ed), "xxx........");
+}
+
+TEST_F(RichTextSpellTest, TypedWordsGetTheirMarkWhenTheTeacherTypesOn) {
+    Engine ed("\\pard The\\par");
+    ScriptedSpellDlg& c = Checker({});
+    c.ServeSpellingMarks(ed.e);
+    ed.e.MoveCursorToOffset(3);
+    ed.e.CursorMoved();
+    ed.e.InputText(" tac sat ", true);
+    ed.e.MoveCursorToOffset(0);
+    ed.e.CursorMoved();
+    ed.e.CheckCursorParagraphSpelling();
+    EXPECT_EQ(ed.e.ParagraphText(0), "The tac sat ");
+    EXPECT_EQ(Marks(ed), "....xxx.....");
+}
+
+TEST_F(RichTextSpellTest, AWordReplacedByTheCheckLosesItsMark) {
+    Engine ed("\\pard The tac sat\\par");
+    ScriptedSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWith("cat")});
+    c.ServeSpellingMarks(ed.e);
+    ASSERT_EQ(Marks(ed), "....xxx....");
+    EXPECT_EQ(c.SpellCheckRichText(ed.e), spell::srReplaced);
+    EXPECT_EQ(ed.e.ParagraphText(0), "The cat sat");
+    EXPECT_EQ(Marks(ed), "...........");
 }
