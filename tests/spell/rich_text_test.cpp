@@ -164,6 +164,8 @@ TEST(RichTextBuffer, WordsAsTheWalkHandsThemOut) {
     const std::vector<Row> rows = {
         {"\\pard It's a cat\\par", {"It's", "a", "cat"}, {false, false, false}},
         {"\\pard one\\par two\\par", {"one", "two"}, {false, false}},
+        // punctuation is no part of a word; a hyphen splits one
+        {"\\pard \"Well-known,\" cat. (sat)\\par", {"Well", "known", "cat", "sat"}, {false, false, false, false}},
         {"\\pard 42 4u\\par", {"42", "4u"}, {true, false}},
         {"\\pard    \\par", {}, {}},
         // a run change inside a word does not split it
