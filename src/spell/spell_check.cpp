@@ -412,6 +412,18 @@ void TSpellDlg::WordCountRichText(richtext::TRtRTFTextInput& engine, int32_t& wo
 }
 
 bool TSpellDlg::IsMisspelledMark(const std::string& ansiWord) {
+    // Without a dictionary no word can be called wrong.
+    if (!SharedDictionary() || !HoldsSharedDictionary(this)) {
+        bool ok = false;
+        try {
+            ok = OpenSpellDictionary();
+        } catch (...) {
+            FreeDictionary();
+            throw;
+        }
+        if (!ok) return false;
+    }
+    if (!SharedDictionary() || !SharedDictionary()->FirstFile()) return false;
     const std::string oem = AnsiToOem(ansiWord);
     size_t i = 0;
     while (i < oem.size()) {
@@ -439,7 +451,13 @@ void TSpellDlg::ServeSpellingMarks(richtext::TRtRTFTextPaint& engine) {
             res = 1;  // nobody answers: keep the marks as they are
             return;
         }
-        res = (*holder)->IsMisspelledMark(word) ? 2 : 0;
+        try {
+            res = (*holder)->IsMisspelledMark(word) ? 2 : 0;
+        } catch (const std::exception&) {
+            // A damaged dictionary must not break the teacher's typing: the marks stay, and
+            // the check command reports the damage.
+            res = 1;
+        }
     };
     bool changed = false;
     for (richtext::TParagraph* p = engine.Paragraphs; p; p = p->Next)

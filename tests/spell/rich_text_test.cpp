@@ -1,6 +1,7 @@
 // The check loop and the word count over a rich-text editor's engine.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -278,4 +279,25 @@ TEST_F(RichTextSpellTest, AWordReplacedByTheCheckLosesItsMark) {
     EXPECT_EQ(c.SpellCheckRichText(ed.e), spell::srReplaced);
     EXPECT_EQ(ed.e.ParagraphText(0), "The cat sat");
     EXPECT_EQ(Marks(ed), "...........");
+}
+
+TEST_F(RichTextSpellTest, WithoutADictionaryNoWordIsMarked) {
+    struct Row {
+        std::string name;
+        std::string bytes;  // nothing: no file at all
+    };
+    for (const Row& r : {Row{"missing", ""}, Row{"damaged", std::string("not a dictionary at all", 23)}}) {
+        Engine ed("\\pard Teh cat\\par");
+        ScriptedSpellDlg& c = Checker({});
+        c.DictionaryName = "OTHER.DCT";
+        if (!r.bytes.empty()) {
+            FILE* f = std::fopen((folder.Path() + "OTHER.DCT").c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(r.bytes.data(), 1, r.bytes.size(), f);
+            std::fclose(f);
+        }
+        c.ServeSpellingMarks(ed.e);
+        EXPECT_EQ(Marks(ed), ".......") << r.name;
+        delete &c;
+    }
 }
