@@ -15,6 +15,9 @@
 #include "spell/oem_text.h"
 #include "spell/suggestions.h"
 #include "spell/text_buffers.h"
+#include "richtext/document/rt_framework.h"
+#include "richtext/editor/engine/input_engine.h"
+#include "spell/rt_buffer.h"
 
 namespace {
 
@@ -146,9 +149,55 @@ void BM_SuggestWords(benchmark::State& state) {
 
 }  // namespace
 
+// The same text as a rich-text document, a paragraph per sentence.
+std::string TextAsRtf() {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ";
+    for (char c : Text()) {
+        if (c == '.') rtf += ".\\par ";
+        else if (c == '\\' || c == '{' || c == '}') (rtf += '\\') += c;
+        else if (static_cast<unsigned char>(c) >= 0x80) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned char>(c));
+            rtf += hex;
+        } else rtf += c;
+    }
+    return rtf + "\\par}";
+}
+
+// Walking the 100,000 words of a rich-text engine through its word iterator, beside walking
+// the same words in the plain text buffer (the yardstick).
+void BM_WalkWords_RichTextEngine(benchmark::State& state) {
+    if (ListWords().empty()) return state.SkipWithError("no word list");
+    richtext::InitializeRichTextDocument();
+    richtext::TRtRTFTextInput engine;
+    engine.LoadFromString(TextAsRtf(), "RTF");
+    size_t words = 0;
+    for (auto _ : state) {
+        spell::TRtBuf buffer(engine);
+        words = 0;
+        for (std::string w = buffer.GetNextWord(); !w.empty(); w = buffer.GetNextWord()) ++words;
+    }
+    state.counters["words/s"] = benchmark::Counter(double(words) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["words"] = double(words);
+}
+
+void BM_WalkWords_TextBuffer(benchmark::State& state) {
+    if (ListWords().empty()) return state.SkipWithError("no word list");
+    size_t words = 0;
+    for (auto _ : state) {
+        auto buffer = spell::TPCharBuffer::CreateFromText(Text());
+        words = 0;
+        for (std::string w = buffer->GetNextWord(); !w.empty(); w = buffer->GetNextWord()) ++words;
+    }
+    state.counters["words/s"] = benchmark::Counter(double(words) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["words"] = double(words);
+}
+
 BENCHMARK(BM_CheckText_DictionaryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckText_UnorderedSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build_DictionaryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build_UnorderedSetFromList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuggestWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkWords_RichTextEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkWords_TextBuffer)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -2,6 +2,9 @@
 // word counts, checking while typing, and placing the dialog.
 #include "spell/spell_check.h"
 
+#include "richtext/editor/engine/input_engine.h"
+#include "spell/rt_buffer.h"
+
 #include <algorithm>
 
 #include "controls/notebook.h"
@@ -49,6 +52,7 @@ TSpellDlg::TSpellDlg(fw::TComponent* owner) : fw::TComponent(owner) {
 }
 
 TSpellDlg::~TSpellDlg() {
+    *self_ = nullptr;
     FreeDictionary();
     if (dialog_) {
         CloseDialog();
@@ -385,6 +389,80 @@ int32_t TSpellDlg::SpellCheck(fw::TWinControl* control) {
     edit->SetSelLength(selLength);
     edit->SetHideSelection(hideSelection);
     return result;
+}
+
+int32_t TSpellDlg::SpellCheckRichText(richtext::TRtRTFTextInput& engine) {
+    if (checking) return srNotChecked;
+    CheckGuard guard;
+    changeFrom_.Clear();
+    changeTo_.Clear();
+    int32_t selStart = 0, selLength = 0;
+    engine.GetSelectionRange(selStart, selLength);
+    TRtBuf buffer(engine);
+    const int32_t result = CheckBuffer(buffer);
+    // A check that changed nothing gives the teacher back the selection as it was.
+    if (!buffer.GetModified()) engine.SelectOffsets(selStart, selLength);
+    return result;
+}
+
+void TSpellDlg::WordCountRichText(richtext::TRtRTFTextInput& engine, int32_t& words, int32_t& unique) {
+    TRtBuf buffer(engine);
+    buffer.SupportHTML = SupportHTML;
+    buffer.CountWords(words, unique);
+}
+
+bool TSpellDlg::IsMisspelledMark(const std::string& ansiWord) {
+    // Without a dictionary no word can be called wrong.
+    if (!SharedDictionary() || !HoldsSharedDictionary(this)) {
+        bool ok = false;
+        try {
+            ok = OpenSpellDictionary();
+        } catch (...) {
+            FreeDictionary();
+            throw;
+        }
+        if (!ok) return false;
+    }
+    if (!SharedDictionary() || !SharedDictionary()->FirstFile()) return false;
+    const std::string oem = AnsiToOem(ansiWord);
+    size_t i = 0;
+    while (i < oem.size()) {
+        while (i < oem.size() && !IsWordChar(fw::Byte(oem[i]))) ++i;
+        const size_t start = i;
+        bool digits = true;
+        while (i < oem.size() && IsWordChar(fw::Byte(oem[i]))) {
+            if (oem[i] < '0' || oem[i] > '9') digits = false;
+            ++i;
+        }
+        const std::string piece = oem.substr(start, i - start);
+        // The check loop lets the same words pass: single letters, numbers, overlong runs.
+        if (piece.size() < 2 || digits || piece.size() >= MaxWordLength) continue;
+        if (skipAllWords_.IndexOf(fw::LowerCase(piece)) >= 0) continue;
+        if (!IsWordKnown(piece)) return true;
+    }
+    return false;
+}
+
+void TSpellDlg::ServeSpellingMarks(richtext::TRtRTFTextPaint& engine) {
+    std::weak_ptr<TSpellDlg*> self = self_;
+    engine.OnSpellCheckWord = [self](richtext::TRtCustomRtfEditClass*, const std::string& word, int& res, uint8_t*) {
+        const auto holder = self.lock();
+        if (!holder || !*holder) {
+            res = 1;  // nobody answers: keep the marks as they are
+            return;
+        }
+        try {
+            res = (*holder)->IsMisspelledMark(word) ? 2 : 0;
+        } catch (const std::exception&) {
+            // A damaged dictionary must not break the teacher's typing: the marks stay, and
+            // the check command reports the damage.
+            res = 1;
+        }
+    };
+    bool changed = false;
+    for (richtext::TParagraph* p = engine.Paragraphs; p; p = p->Next)
+        changed = engine.CheckParagraphSpelling(p, false) || changed;
+    if (changed) engine.Repaint();
 }
 
 int32_t TSpellDlg::CheckAllFields(fw::TComponent* owner, bool showMessage) {

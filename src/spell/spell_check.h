@@ -14,6 +14,11 @@
 #include "spell/spell_dialogs.h"
 #include "spell/text_buffers.h"
 
+namespace richtext {
+class TRtRTFTextInput;
+class TRtRTFTextPaint;
+}
+
 namespace spell {
 
 enum class TDialogTypes : uint8_t { dtWordPerfect, dtMSWord, dtWordPro96 };
@@ -43,6 +48,15 @@ public:
     // Checks an edit or memo: srNoErrors, srReplaced, srStopped, or srNotChecked with the
     // box "Error : Unknown control." for any other control.
     virtual int32_t SpellCheck(fw::TWinControl* control);
+    // Checks the text of a rich-text editor's engine; the selection is kept.
+    int32_t SpellCheckRichText(richtext::TRtRTFTextInput& engine);
+    void WordCountRichText(richtext::TRtRTFTextInput& engine, int32_t& words, int32_t& unique);
+    // Serves a rich-text engine's as-you-type marks from this component's dictionary and marks
+    // the text it already holds. Once the component is gone the engine's marks stay as they are.
+    void ServeSpellingMarks(richtext::TRtRTFTextPaint& engine);
+    // Whether the marks would call a (cp1252) word misspelled: a piece of two or more word
+    // characters, not all digits, that neither the dictionary nor Skip All knows.
+    bool IsMisspelledMark(const std::string& ansiWord);
     // Checks every accepted control among the owner's components, in component order.
     int32_t CheckAllFields(fw::TComponent* owner, bool showMessage);
     // The loop over one buffer.
@@ -120,6 +134,8 @@ private:
     TAbsSpellDialog* dialog_ = nullptr;
     fw::TStringList skipAllWords_, changeFrom_, changeTo_;
     std::vector<fw::TWinControl*> disabledWindows_;
+    // Engines served with marks hold this; it is cleared when the component goes.
+    std::shared_ptr<TSpellDlg*> self_ = std::make_shared<TSpellDlg*>(this);
 };
 
 }  // namespace spell

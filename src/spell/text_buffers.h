@@ -3,10 +3,9 @@
 // knowing the control. A buffer hands out the words one by one (cp437), selects the word last
 // handed out in its control, replaces it, and says whether the control's text changed.
 //
-// TPCharBuffer scans a text of its own; TCEBuffer fills it from an edit or memo. A buffer
-// over the rich-text editor derives from TAbsBuffer the same way: GetNextWord asks the
-// editor's word iterator, SelectWord and ReplaceWord use the editor's selection calls, and
-// it keeps its own modified flag.
+// TPCharBuffer scans a text of its own; TCEBuffer fills it from an edit or memo. The buffer
+// over a rich-text editor (TRtBuf, rt_buffer.h) leaves the walk to the engine's word
+// iterator and keeps its own modified flag.
 #include <cstdint>
 #include <string>
 
