@@ -528,6 +528,17 @@ void TRtRTFText::ClearHeaderFooterTexts() {
 void TRtRTFText::RemoveHeaderFooter(TRtSpecialTextProperty* text) {
     auto it = std::find_if(specialTexts_.begin(), specialTexts_.end(), [&](const auto& s) { return s.get() == text; });
     if (it == specialTexts_.end()) return;
+    if (&Paragraphs.Link() == &text->Paragraphs) {
+        // the text is shown as the body: the body comes back before the text goes
+        if (LentText == text) {
+            text->SetLocked(false);
+        } else {
+            const bool layers = LayerSupport;
+            LayerSupport = true;
+            SelectTextLayer(0);
+            LayerSupport = layers;
+        }
+    }
     std::unique_ptr<TRtSpecialTextProperty> gone = std::move(*it);
     specialTexts_.erase(it);
 }

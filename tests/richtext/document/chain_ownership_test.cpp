@@ -280,3 +280,22 @@ TEST_F(ChainOwnership, NodesOnlyJoinAChainThroughALink) {
     EXPECT_EQ(raw, lone.get());
     EXPECT_EQ(d.PlainText(), "text");
 }
+
+TEST_F(ChainOwnership, RemovingTheTextThatIsShownBringsTheBodyBack) {
+    struct Case { const char* name; bool lent; };
+    for (const auto& c : {Case{"layer", false}, Case{"lent", true}}) {
+        TRtRTFTextIo e;
+        rttest::AddPar(e, "body");
+        TRtSpecialTextProperty* text = e.HeaderFooterFor(0, 1);
+        if (c.lent) text->SetLocked(true);
+        else e.SelectTextLayer(1);
+        rttest::AddPar(e, "head");
+        ASSERT_EQ(e.Paragraphs.get(), text->Paragraphs.get()) << c.name;
+        e.RemoveHeaderFooter(text);
+        EXPECT_EQ(e.HeaderFooterCount(), 0) << c.name;
+        EXPECT_EQ(e.PlainText(), "body") << c.name;
+        EXPECT_EQ(e.CurrentLayer(), 0) << c.name;
+        EXPECT_EQ(e.LentText, nullptr) << c.name;
+        EXPECT_TRUE(ChainHolds(e.Paragraphs, e.CurPar)) << c.name;
+    }
+}
