@@ -431,4 +431,28 @@ private:
     mutable std::unique_ptr<MetricsCache> metrics_;
 };
 
+// Keeps a canvas's pen, brush and font and puts them back when it goes out of scope, so code
+// that draws with its own tools leaves the canvas as it found it.
+class TCanvasToolsKeeper {
+public:
+    explicit TCanvasToolsKeeper(TCanvas& c) : c_(c) {
+        pen_.Assign(c.Pen());
+        brush_.Assign(c.Brush());
+        font_.Assign(c.Font());
+    }
+    ~TCanvasToolsKeeper() {
+        c_.SetPen(pen_);
+        c_.SetBrush(brush_);
+        c_.SetFont(font_);
+    }
+    TCanvasToolsKeeper(const TCanvasToolsKeeper&) = delete;
+    TCanvasToolsKeeper& operator=(const TCanvasToolsKeeper&) = delete;
+
+private:
+    TCanvas& c_;
+    TPen pen_;
+    TBrush brush_;
+    TFont font_;
+};
+
 }  // namespace fw

@@ -17,26 +17,6 @@ namespace richtext {
 namespace {
 fw::TRect ToRect(const TRtRect& r) { return fw::Rect(r.Left, r.Top, r.Right, r.Bottom); }
 
-// Keeps the canvas's pen, brush and font and puts them back when the drawing is done.
-class CanvasState {
-public:
-    explicit CanvasState(fw::TCanvas& c) : c_(c) {
-        pen_.Assign(c.Pen());
-        brush_.Assign(c.Brush());
-        font_.Assign(c.Font());
-    }
-    ~CanvasState() {
-        c_.SetPen(pen_);
-        c_.SetBrush(brush_);
-        c_.SetFont(font_);
-    }
-
-private:
-    fw::TCanvas& c_;
-    fw::TPen pen_;
-    fw::TBrush brush_;
-    fw::TFont font_;
-};
 }  // namespace
 
 // ---------------- background ----------------
@@ -47,7 +27,7 @@ void TRtObjectBase::PaintBackground(fw::TCanvas* canvas) {
         Engine->PaintBackground(canvas, ObjectRect, ScreenRect.Top, ScreenRect.Left);
         return;
     }
-    CanvasState keep(*canvas);
+    fw::TCanvasToolsKeeper keep(*canvas);
     canvas->Brush().SetStyle(fw::TBrushStyle::bsSolid);
     canvas->Brush().SetColor(Engine ? Engine->DocumentColor() : fw::clWindow);
     canvas->FillRect(ToRect(ObjectRect));
@@ -106,7 +86,7 @@ void TRtObject::DrawFrame() {
     const fw::TRect r = fw::Rect(ObjectRect.Left + pen, ObjectRect.Top + pen, ObjectRect.Right - pen,
                                  ObjectRect.Bottom - pen);
     fw::TCanvas& c = *Canvas;
-    CanvasState keep(c);
+    fw::TCanvasToolsKeeper keep(c);
     const TRtEditOptions opts = Engine ? Engine->EditOptions : TRtEditOptions{};
     auto handle = [&](int32_t x, int32_t y) { c.PatBlt(x, y, hs, hs, fw::DSTINVERT); };
     const int32_t midX = (r.Left + r.Right - hs) / 2, midY = (r.Top + r.Bottom - hs) / 2;
@@ -135,7 +115,7 @@ void TRtObject::DrawFrame() {
 void TRtObject::PaintPlaceholder() {
     if (!Canvas) return;
     fw::TCanvas& c = *Canvas;
-    CanvasState keep(c);
+    fw::TCanvasToolsKeeper keep(c);
     const fw::TRect r = ToRect(ObjectRect);
     c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
     c.Brush().SetColor(fw::clWindow);

@@ -58,27 +58,6 @@ std::string StreamBytes(fw::TStream& s) {
     return b;
 }
 
-// Keeps the canvas's pen, brush and font and puts them back when the drawing is done.
-class KeepCanvas {
-public:
-    explicit KeepCanvas(fw::TCanvas& c) : c_(c) {
-        pen_.Assign(c.Pen());
-        brush_.Assign(c.Brush());
-        font_.Assign(c.Font());
-    }
-    ~KeepCanvas() {
-        c_.SetPen(pen_);
-        c_.SetBrush(brush_);
-        c_.SetFont(font_);
-    }
-
-private:
-    fw::TCanvas& c_;
-    fw::TPen pen_;
-    fw::TBrush brush_;
-    fw::TFont font_;
-};
-
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 
 }  // namespace
@@ -173,7 +152,7 @@ void TRtOImage::PaintPicture(fw::TCanvas& canvas, const fw::TRect& rect, bool ra
         canvas.StretchDraw(rect, copy);
         return;
     }
-    KeepCanvas keep(canvas);
+    fw::TCanvasToolsKeeper keep(canvas);
     canvas.Brush().SetStyle(fw::TBrushStyle::bsSolid);
     canvas.Brush().SetColor(fw::clWindow);
     canvas.FillRect(rect);
