@@ -6,6 +6,7 @@
 #include "framework/graphics/metafile.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "richtext/document/rt_framework.h"
 
@@ -209,9 +210,15 @@ void TRtPictureData::ReadRTFData(fw::TStream& data) {
     Planes = p->Planes;
     WidthBytes = p->WidthBytes;
     MapMode = p->MapMode;
-    int32_t w = GoalWidth ? GoalWidth : PicWidth * 15, h = GoalHeight ? GoalHeight : PicHeight * 15;
-    if (ScaleX > 0) w = static_cast<int32_t>(int64_t(w) * ScaleX / 100);
-    if (ScaleY > 0) h = static_cast<int32_t>(int64_t(h) * ScaleY / 100);
+    // The goal size in twips, else 15 twips a pixel, scaled by percent; sizes from a file can
+    // be anything, so the sums are made in 64 bits and kept within the int range.
+    auto twips = [](int32_t goal, int32_t pixels, int32_t scale) {
+        int64_t v = goal ? int64_t(goal) : int64_t(pixels) * 15;
+        v = std::clamp<int64_t>(v, INT32_MIN, INT32_MAX);
+        if (scale > 0) v = std::clamp<int64_t>(v * scale / 100, INT32_MIN, INT32_MAX);
+        return static_cast<int32_t>(v);
+    };
+    const int32_t w = twips(GoalWidth, PicWidth, ScaleX), h = twips(GoalHeight, PicHeight, ScaleY);
     if (w > 0) SetWidthTW(w);
     if (h > 0) SetHeightTW(h);
     DataLoaded = true;
