@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
+#include <unordered_set>
 
 #include "data/common_helpers.h"
 #include "data/date_routines.h"
@@ -244,17 +245,23 @@ void SetDefaultComments(gradebooktype& c) {
 void FillEmptyStudentNames(gradebooktype& c) {
     const int f = StudentFieldIndex(c, "Name");
     if (f < 1) return;
-    for (int n = 1; n <= StudentCount(c); ++n) {
+    // Each empty name gets the first of "Student Name", "Student Name1", ... that no student
+    // has. Names are only added, so the next free one always lies after the last one given:
+    // the names are gathered once and the search goes on from there, which keeps a class of
+    // many unnamed students linear instead of cubic.
+    const int count = StudentCount(c);
+    std::unordered_set<std::string> names;
+    for (int m = 1; m <= count; ++m) names.insert(GetStudentField(c, f, m));
+    int next = 0;
+    for (int n = 1; n <= count; ++n) {
         if (!TrimRightBlanks(GetStudentField(c, f, n)).empty()) continue;
-        for (int i = 0;; ++i) {
-            const std::string candidate = i == 0 ? "Student Name" : "Student Name" + fw::IntToStr(i);
-            bool used = false;
-            for (int m = 1; m <= StudentCount(c) && !used; ++m) used = GetStudentField(c, f, m) == candidate;
-            if (!used) {
-                SetStudentField(c, f, n, candidate);
-                break;
-            }
-        }
+        std::string candidate;
+        do {
+            candidate = next == 0 ? "Student Name" : "Student Name" + fw::IntToStr(next);
+            ++next;
+        } while (names.count(candidate));
+        SetStudentField(c, f, n, candidate);
+        names.insert(candidate);
     }
 }
 

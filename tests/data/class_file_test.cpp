@@ -421,12 +421,20 @@ TEST(ClassFile, NewClassAndRepairs) {
     EXPECT_EQ(GetAssignmentField(*f.cls, 1, "Test Style"), "Normal");
     EXPECT_EQ(GetAssignmentField(*f.cls, 1, "Grade Method"), "");
 
-    ClassFixture g;
-    for (const char* name : {"", "Student Name", "", ""}) g.Student(name, {});
-    FillEmptyStudentNames(*g.cls);
-    std::vector<std::string> names;
-    for (int n = 1; n <= StudentCount(*g.cls); ++n) names.push_back(GetStudentField(*g.cls, 1, n));
-    EXPECT_EQ(names, (std::vector<std::string>{"Student Name1", "Student Name", "Student Name2", "Student Name3"}));
+    // Empty names get the first "Student Name" form no student has, in order.
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"", "Student Name", "", ""}, {"Student Name1", "Student Name", "Student Name2", "Student Name3"}},
+        {{"", "Student Name2", " ", "Student Name", ""},
+         {"Student Name1", "Student Name2", "Student Name3", "Student Name", "Student Name4"}},
+    };
+    for (const auto& [given, want] : cases) {
+        ClassFixture g;
+        for (const auto& name : given) g.Student(name, {});
+        FillEmptyStudentNames(*g.cls);
+        std::vector<std::string> names;
+        for (int n = 1; n <= StudentCount(*g.cls); ++n) names.push_back(GetStudentField(*g.cls, 1, n));
+        EXPECT_EQ(names, want);
+    }
 }
 
 TEST(ClassFile, HandWrittenClassComputes) {
