@@ -88,7 +88,7 @@ void TRtRTFTextPaint::PaintRect(int32_t x, int32_t y, int32_t height, int32_t wi
                 abs += l->Len;
             }
             abs += 1;
-            if (p->FirstLine && p->FirstLine->Top > ScrollY + windowH) break;
+            if (p->FirstLine && p->FirstLine->Top > int64_t(ScrollY) + windowH) break;
         }
         // Below the text.
         if (!(PaintMode & (rtpmNoFillRest | rtpmTransparent))) {
