@@ -163,24 +163,22 @@ TShape::TShape(TComponent* AOwner) : TGraphicControl(AOwner) {
 
 void TShape::SetShape(TShapeType s) { shape_ = s; Invalidate(); }
 
-void TShape::Paint() {
-    TCanvas& c = TGraphicControl::Canvas();
-    c.SetPen(pen_);
-    c.SetBrush(brush_);
-    int pw = pen_.Style() == TPenStyle::psClear ? 0 : pen_.Width();
-    int x = pw / 2, y = x;
-    int w = Width() - pw + 1, h = Height() - pw + 1;
-    if (pw == 0) {
-        --w;
-        --h;
+void DrawShape(TCanvas& c, TShapeType shape, const TRect& r, int penWidth) {
+    // The outline's centre runs half a pen inside the box; a pen of width p covers p pixels,
+    // so the figure is one pixel larger than the box less the pen, except without a pen.
+    int x = r.Left + penWidth / 2, y = r.Top + penWidth / 2;
+    int w = r.Width() - penWidth, h = r.Height() - penWidth;
+    if (penWidth != 0) {
+        ++w;
+        ++h;
     }
     int s = std::min(w, h);
-    if (shape_ == TShapeType::stSquare || shape_ == TShapeType::stRoundSquare || shape_ == TShapeType::stCircle) {
+    if (shape == TShapeType::stSquare || shape == TShapeType::stRoundSquare || shape == TShapeType::stCircle) {
         x += (w - s) / 2;
         y += (h - s) / 2;
         w = h = s;
     }
-    switch (shape_) {
+    switch (shape) {
     case TShapeType::stRectangle:
     case TShapeType::stSquare: c.Rectangle(x, y, x + w, y + h); break;
     case TShapeType::stRoundRect:
@@ -188,6 +186,13 @@ void TShape::Paint() {
     case TShapeType::stEllipse:
     case TShapeType::stCircle: c.Ellipse(x, y, x + w, y + h); break;
     }
+}
+
+void TShape::Paint() {
+    TCanvas& c = TGraphicControl::Canvas();
+    c.SetPen(pen_);
+    c.SetBrush(brush_);
+    DrawShape(c, shape_, Rect(0, 0, Width(), Height()), pen_.Style() == TPenStyle::psClear ? 0 : pen_.Width());
 }
 
 // ---------------------------------------------------------------------------------------

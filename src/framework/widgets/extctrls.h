@@ -71,6 +71,10 @@ private:
     TBevelStyle style_ = TBevelStyle::bsLowered;
 };
 
+// Draws a shape of the given kind inside r with the canvas's pen and brush, fitted to the
+// pen's width; the shape control and the shape object in rich text draw through it.
+void DrawShape(TCanvas& c, TShapeType shape, const TRect& r, int penWidth);
+
 class TShape : public TGraphicControl {
 public:
     explicit TShape(TComponent* AOwner);

@@ -1,7 +1,5 @@
 // The shape object: a rectangle, square, rounded rectangle or square, ellipse or circle drawn
 // with its own pen and brush.
-#include <algorithm>
-
 #include "richtext/editor/objects/rt_embedded_objects.h"
 
 namespace richtext {
@@ -17,10 +15,7 @@ TRtOShape::~TRtOShape() {
 }
 
 void TRtOShape::PaintShape(fw::TCanvas& c, const fw::TRect& rect) {
-    fw::TPen keepPen;
-    fw::TBrush keepBrush;
-    keepPen.Assign(c.Pen());
-    keepBrush.Assign(c.Brush());
+    fw::TCanvasToolsKeeper keep(c);
     if (!Transparent) {
         c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
         c.Brush().SetColor(Color());
@@ -28,30 +23,7 @@ void TRtOShape::PaintShape(fw::TCanvas& c, const fw::TRect& rect) {
     }
     c.SetPen(pen_);
     c.SetBrush(brush_);
-    const int32_t p = pen_.Width();
-    int32_t x = rect.Left + p / 2, y = rect.Top + p / 2;
-    int32_t w = rect.Right - rect.Left - p, h = rect.Bottom - rect.Top - p;
-    if (p != 0) {
-        ++w;
-        ++h;
-    }
-    const int32_t s = std::min(w, h);
-    const TShapeType t = shape_;
-    if (t == TShapeType::stSquare || t == TShapeType::stRoundSquare || t == TShapeType::stCircle) {
-        x += (w - s) / 2;
-        y += (h - s) / 2;
-        w = h = s;
-    }
-    switch (t) {
-    case TShapeType::stRectangle:
-    case TShapeType::stSquare: c.Rectangle(x, y, x + w, y + h); break;
-    case TShapeType::stRoundRect:
-    case TShapeType::stRoundSquare: c.RoundRect(x, y, x + w, y + h, s / 4, s / 4); break;
-    case TShapeType::stEllipse:
-    case TShapeType::stCircle: c.Ellipse(x, y, x + w, y + h); break;
-    }
-    c.SetPen(keepPen);
-    c.SetBrush(keepBrush);
+    fw::DrawShape(c, shape_, rect, pen_.Width());
 }
 
 void TRtOShape::Paint() {
