@@ -27,7 +27,8 @@ extern uint32_t HTMLPictureNumber;
 // document library start-up; it starts the document library first).
 void InitializeEmbeddedObjects();
 
-enum class TShapeType : uint8_t { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+// The shape object takes the shape kinds of the framework's shape control.
+using fw::TShapeType;
 
 // A picture in the text: a bitmap or a metafile held by its picture control.
 class TRtOImage : public TRtOImageObject {
