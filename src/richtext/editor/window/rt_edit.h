@@ -1,0 +1,174 @@
+#pragma once
+// TRtCustomRtfEdit: the window control that shows and edits one rich-text document. It holds
+// no text itself: it owns the document engine (through TRtCustomRtfEditPrint), exposes the
+// engine's settings as its own properties, feeds it the window's events (paint, size, focus,
+// keys, mouse, scroll bars) and turns the engine's hooks into the component's events.
+//
+// Split by concern, one .cpp each, all sharing the private state of rt_edit_p.h:
+//   rt_edit.cpp / rt_edit_props.cpp  construction, properties, window messages, painting,
+//                                    edit permission, embedded-object attachment, background
+//   scrolling.cpp                    scroll bars, mouse wheel, caret, focus and zoom
+//   keyboard.cpp                     keys, shortcuts, typed-ahead characters, text input
+//   mouse.cpp                        clicks, selection, hyperlinks, objects, table columns, drag and drop
+//   clipboard.cpp                    copy, cut and paste
+//   programming.cpp                  load, save, selection by offsets, typing, undo, update lock,
+//                                    word iterator, pages and text layers
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/core/set.h"
+#include "framework/widgets/controls.h"
+#include "richtext/document/rt_defs.h"
+#include "richtext/document/rtf_strings_caret.h"
+#include "richtext/document/rtf_text.h"
+#include "richtext/document/rtf_writer.h"
+#include "richtext/editor/print/edit_print.h"
+
+namespace richtext {
+
+class TRtObject;
+class TRtObjectEnv;
+class TRtTextFinder;
+class TCharacterAttr;
+class TRtCustomRtfEdit;
+struct TTextObj;
+struct TParProps;
+
+enum class TRtLayoutMode : uint8_t { rtlayNormal, rtlayPageGap, rtlayLayout, rtlayFullLayout };
+enum class TRtAutoZoom : uint8_t { rtAutoZoomOff, rtAutoZoomWidth, rtAutoZoomFullPage };
+enum class TRtWriteBitmapMode : uint8_t { wbmBMPFile, wbmWBitmap, wbmDIBBitmap };
+using TRtObjectWriteRTFModeGlobal = TRtWriteObjectMode;
+enum class TRtDBCSOneMode : uint8_t { rtdb_Enabled, rtdb_OnlyNotANSIChar, rtdb_CalcCharWidth, rtdb_NoWordWrapAtSpace };
+using TRtDBCSMode = fw::TSet<TRtDBCSOneMode, 4>;
+
+// Sender; selection_marked, clipboard_not_empty.
+using TEditStateEvent = std::function<void(fw::TObject*, bool, bool)>;
+// Sender; text, stamp, line number.
+using THyperLinkEvent = std::function<void(fw::TObject*, const std::string&, const std::string&, int32_t)>;
+// Sender; var lastchar.
+using TRtAfterCompleteWordEvent = std::function<void(fw::TObject*, char&)>;
+// Sender; Button; Shift; X, Y; pos, len; var text; var atr.
+using TMouseDownRightEvent = std::function<void(fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int, int32_t,
+                                                int32_t, std::string&, TAttr&)>;
+// Sender; pobj; obj; Button; Shift; X, Y.
+using TTextObjectMouseEvent =
+    std::function<void(TRtCustomRtfEdit*, TTextObj*, TRtObject*, fw::TMouseButton, fw::TShiftState, int, int)>;
+// Sender; pobj; obj; var ignore.
+using TTextObjectClickEvent = std::function<void(fw::TObject*, TTextObj*, TRtObject*, bool&)>;
+// Sender; var doIt; the paragraphs to be pasted.
+using TBeforePasteEvent = std::function<void(fw::TObject*, bool&, TParagraph*)>;
+// Sender; var doIt.
+using TBeforeCopyEvent = std::function<void(fw::TObject*, bool&)>;
+// Sender (the object); var call again.
+using TTextObjectCheckPropertiesEvent = std::function<void(fw::TObject*, bool&)>;
+// Object, stream name, state, var done.
+using TTextObjectLoadStreamEvent = std::function<void(TRtObject*, const std::string&, int, bool&)>;
+
+// Messages the control posts to itself.
+inline constexpr fw::UINT WM_RT_UPDATE = fw::WM_USER + 5;    // deferred tool updates (the component)
+inline constexpr fw::UINT WM_RT_AUTOZOOM = fw::WM_USER + 6;  // apply the auto zoom after resizing
+
+class TRtCustomRtfEdit : public TRtCustomRtfEditPrint, public TRtCaretHost {
+public:
+    explicit TRtCustomRtfEdit(fw::TComponent* owner = nullptr);
+    ~TRtCustomRtfEdit() override;
+    std::string ClassName() const override { return "TRtCustomRtfEdit"; }
+
+    // ==== the control's own virtual operations, in their slot order ====
+    virtual void SetReadOnly(bool value);
+    virtual bool GetReadOnly() const;
+    virtual void AttachObject(TRtObject* obj, bool& callAgain);
+    void SetVisible(bool value) override;
+    virtual void SetZooming(int32_t value);
+    virtual void SetResizing(int32_t value);
+    virtual void DoHyperLink(const std::string& text, const std::string& stamp, int32_t lineNumber);
+    virtual void DetachToolControls() {}
+    virtual void DoEditState(fw::TObject* sender, bool selectionMarked, bool clipboardNotEmpty);
+    virtual void UpdateHorzScrollBar();
+    virtual bool UpdateVertScrollBar();
+    virtual void ObjectMouseMove(TRtObject* obj, fw::TShiftState shift, int x, int y);
+    virtual void ObjectMouseDown(TRtObject* obj, fw::TMouseButton button, fw::TShiftState shift, int x, int y);
+    virtual void ObjectMouseUp(TRtObject* obj, fw::TMouseButton button, fw::TShiftState shift, int x, int y);
+    virtual void ObjectClick(TRtObject* obj);
+    virtual void ProcessDeferredUpdates(int32_t flags) { (void)flags; }
+    virtual void DoChange();
+    virtual bool CanEdit();
+    virtual void FocusForTool() {}
+    virtual void ApplyTabs(fw::TObject* sender, bool remove, uint64_t tabs) { (void)sender, (void)remove, (void)tabs; }
+    virtual void DeleteSelection();
+    virtual void HideSelection();
+    virtual void ClearMarked();
+    virtual void CopyToClipboard();
+    virtual void CutToClipboard();
+    virtual void PasteFromClipboard();
+    virtual void Print() {}
+    virtual bool PrinterSetup() { return false; }
+    virtual void LoadFromStream(fw::TStream& stream);
+
+    // ==== inherited operations this class fills in ====
+    void InputCharAt(bool atEnd, int32_t offset, TRtCustomRtfEditClass* source, char key) override;
+    void SaveToStreamThenClear(bool clearAfter, fw::TStream& stream) override;
+    void IconSelection(fw::TComponent* sender, int& kind, const std::string& name, int group, int number,
+                       int id) override;
+    void ListSelection(fw::TComponent* sender, int& kind, const std::string& text, int number) override;
+    void SaveToStream(fw::TStream& stream) override;
+    void UpdateClientSize() override;
+    void SetWordWrap(bool value) override;
+    void UpdateBackground() override;
+
+    // ==== caret host (scrolling.cpp) ====
+    bool HasWindow() const override;
+    bool Focused() const override;
+    void CreateCaret(int32_t width, int32_t height) override;
+    void DestroyCaret() override;
+    void ShowCaret() override;
+    void HideCaret() override;
+    void SetCaretPos(int32_t x, int32_t y) override;
+
+    // ==== window control: properties, life cycle, messages, painting (rt_edit*.cpp) ====
+    // BEGIN window section
+
+    // END window section
+
+    // ==== scrolling, scroll bars, caret, focus and zoom (scrolling.cpp) ====
+    // BEGIN scrolling section
+
+    // END scrolling section
+
+    // ==== keyboard and the writing attribute (keyboard.cpp) ====
+    // BEGIN keyboard section
+
+    // END keyboard section
+
+    // ==== mouse (mouse.cpp) ====
+    // BEGIN mouse section
+
+    // END mouse section
+
+    // ==== clipboard (clipboard.cpp) ====
+    // BEGIN clipboard section
+
+    // END clipboard section
+
+    // ==== programming interface (programming.cpp) ====
+    // BEGIN programming section
+
+    // END programming section
+
+    // The objects the control owns besides the engine.
+    TCaret& Caret();
+    TRtObjectEnv& ObjectEnv();
+    TRtTextFinder& TextFinder();
+    TRtRtfStrings& Lines();
+
+    struct State;
+    // The private state shared by the concern files (rt_edit_p.h).
+    State& St() { return *st_; }
+
+private:
+    std::unique_ptr<State> st_;
+};
+
+}  // namespace richtext
