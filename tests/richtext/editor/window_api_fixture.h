@@ -9,6 +9,7 @@
 
 #include "framework/widgets/forms.h"
 #include "richtext/document/rt_framework.h"
+#include "richtext/editor/objects/rt_embedded_objects.h"
 #include "richtext/editor/window/rt_edit.h"
 #include "support/ui/form_driver.h"
 
@@ -31,6 +32,7 @@ public:
 struct EditorForm {
     explicit EditorForm(int width = 400, int height = 300) {
         richtext::InitializeRichTextDocument();
+        richtext::InitializeEmbeddedObjects();
         form = std::make_unique<fw::TForm>();
         form->SetBounds(0, 0, width + 40, height + 40);
         edit = new CountingEdit(form.get());

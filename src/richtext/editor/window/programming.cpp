@@ -139,6 +139,12 @@ void TRtCustomRtfEdit::SetTextString(const std::string& text) {
 
 // ---------------------------------------------------------------- selection and cursor
 
+TRtObjectEnv& TRtCustomRtfEdit::GetObjectEnv() {
+    TRtObjectEnv& env = ObjectEnv();
+    if (!env.CanEdit) env.CanEdit = [this] { return CanEdit(); };
+    return env;
+}
+
 TRtFont& TRtCustomRtfEdit::GetWritingFont() { return *Engine().WritingFont; }
 
 void TRtCustomRtfEdit::SelectRange(int32_t start, int32_t length) {
