@@ -10,6 +10,7 @@
 
 #include "framework/core/exception.h"
 #include "framework/core/files.h"
+#include "framework/system/image_files.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/metafile.h"
 #include "framework/graphics/picture.h"
@@ -464,6 +465,89 @@ TEST(RtWindowControl, APictureAskedOfTheProgramMustBeABitmapOrMetafile) {
             << c.kind;
     }
     EXPECT_EQ(asked, 4);
+}
+
+// The picture of a window holding an editor: typed text, a bold word and a table. Compared with
+// the one kept in tests/fixtures/richtext (TALLIBAR_UPDATE_GOLDEN set freezes the present one).
+TEST(RtWindowControl, AWindowShowsTypedTextABoldWordAndATable) {
+    InitializeRichTextDocument();
+    fw::TForm form;
+    form.SetBounds(0, 0, 420, 250);
+    form.SetColor(fw::clBtnFace);
+    auto* ed = new TRtCustomRtfEdit(&form);
+    ed->SetName("Editor");
+    ed->SetBounds(10, 10, 400, 230);
+    ed->SetParent(&form);
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.Focus(*ed);
+    ed->SetWordWrap(true);
+    TRtEditorEngine& e = ed->Engine();
+
+    // The teacher's text, typed at the cursor as the keys type it.
+    ASSERT_TRUE(ed->CanEdit());
+    e.InputText("Dear class,\rThe test on Friday covers chapters 3 and 4. Bring a pencil.\r", true);
+    ed->DoChange();
+    // "Friday" bold.
+    const std::string second = e.ParagraphText(1);
+    const int32_t friday = static_cast<int32_t>(e.ParagraphText(0).size()) + 1 +
+                           static_cast<int32_t>(second.find("Friday"));
+    e.SelectOffsets(friday, 6);
+    TAttr bold;
+    bold.Style = WrtStyle{afsBold};
+    ed->SetSelAttr(bold, 0x20);
+    e.SelectOffsets(e.CursorOffset(), 0);
+    // A table of two rows with ruled cells after the text.
+    ASSERT_TRUE(ed->CanEdit());
+    TParProps cells[3];
+    const char* texts[2][3] = {{"Chapter", "Pages", "Points"}, {"3", "41-60", "20"}};
+    const TAttr plain = e.Paragraphs->FirstLine->Attrs[0];
+    for (auto& row : texts) {
+        for (int i = 0; i < 3; ++i) {
+            cells[i].Text = row[i];
+            // one line between the rows: only the first row has a top border
+            cells[i].Border = brdOn | brdBottom | brdLeft | brdRight | (&row == &texts[0] ? brdTop : 0);
+            cells[i].Attribute = plain;
+        }
+        TParagraph* last = e.LastParagraph();
+        ASSERT_TRUE(e.AddTableRow(last, 3, cells));
+    }
+    e.ReformatAll();
+    ed->Invalidate();
+    driver.ProcessMessages();
+
+    // What the engine holds: three paragraphs of text (the last one empty before the table)
+    // and six cells.
+    EXPECT_EQ(e.ParagraphText(0), "Dear class,");
+    EXPECT_EQ(e.ParagraphText(1), "The test on Friday covers chapters 3 and 4. Bring a pencil.");
+    int cellsFound = 0;
+    for (TParagraph* p = e.Paragraphs; p; p = p->Next)
+        if (p->Flags & parIsCell) ++cellsFound;
+    EXPECT_EQ(cellsFound, 6);
+    EXPECT_TRUE(e.ParagraphAt(1)->FirstLine->Attrs[static_cast<size_t>(second.find("Friday"))].Style.Contains(afsBold));
+
+    auto shot = testsupport::Snapshot(*ed);
+    ASSERT_NE(shot, nullptr);
+    testsupport::SaveSnapshot(*ed, testsupport::SnapshotFolder() + "editor_window.png");
+    // The frame of the single border is the window frame's colour all round.
+    EXPECT_EQ(shot->Canvas().Pixels(0, 100), fw::ColorToRGB(fw::clWindowFrame));
+    EXPECT_EQ(shot->Canvas().Pixels(399, 100), fw::ColorToRGB(fw::clWindowFrame));
+    const std::string golden = testsupport::FixturePath("richtext/editor_window.png");
+    std::string error;
+    if (std::getenv("TALLIBAR_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(fw::SaveBitmapAsPng(golden, *shot, error)) << error;
+        return;
+    }
+    fw::TBitmap expected;
+    ASSERT_TRUE(fw::ReadImageFile(golden, 24, expected, error)) << error;
+    ASSERT_EQ(expected.Width(), shot->Width());
+    ASSERT_EQ(expected.Height(), shot->Height());
+    int differing = 0;
+    for (int y = 0; y < shot->Height(); ++y)
+        for (int x = 0; x < shot->Width(); ++x)
+            if (expected.PixelColor(x, y) != shot->PixelColor(x, y) && differing++ == 0)
+                ADD_FAILURE() << "first difference at " << x << "," << y;
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
