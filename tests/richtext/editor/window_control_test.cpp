@@ -467,6 +467,103 @@ TEST(RtWindowControl, APictureAskedOfTheProgramMustBeABitmapOrMetafile) {
     EXPECT_EQ(asked, 4);
 }
 
+TEST(RtWindowControl, EngineSettingsFollowTheirProperties) {
+    EditorForm f;
+    TRtCustomRtfEdit& ed = *f.ed;
+    const std::pair<TRtLayoutMode, uint8_t> layouts[] = {{TRtLayoutMode::rtlayPageGap, 0x40},
+                                                         {TRtLayoutMode::rtlayLayout, 0x8F},
+                                                         {TRtLayoutMode::rtlayFullLayout, 0xBF},
+                                                         {TRtLayoutMode::rtlayNormal, 0}};
+    for (auto [mode, flags] : layouts) {
+        ed.SetLayoutMode(mode);
+        EXPECT_EQ(f.E().LayoutFlags, flags);
+        EXPECT_EQ(ed.LayoutMode(), mode);
+    }
+    // The empty margin beside the page moves the text in the window.
+    ed.SetXOffset(12);
+    EXPECT_EQ(f.E().XOffset, 12);
+    EXPECT_EQ(f.E().LeftOffset, 12);
+    using D = TRtDBCSOneMode;
+    struct DbcsCase {
+        TRtDBCSMode mode;
+        bool enabled, onlyNotAnsi, calcWidth, noWrap;
+    } dbcs[] = {
+        {{D::rtdb_Enabled, D::rtdb_CalcCharWidth}, true, false, true, false},
+        {{D::rtdb_Enabled, D::rtdb_OnlyNotANSIChar, D::rtdb_NoWordWrapAtSpace}, true, true, false, true},
+        {{D::rtdb_CalcCharWidth, D::rtdb_NoWordWrapAtSpace}, false, false, false, false},  // not enabled
+    };
+    for (const DbcsCase& c : dbcs) {
+        ed.SetDBCSMode(c.mode);
+        EXPECT_EQ(f.E().DBCSEnabled, c.enabled);
+        EXPECT_EQ(f.E().DBCSOnlyNotANSIChar, c.onlyNotAnsi);
+        EXPECT_EQ(f.E().DBCSCalcCharWidth, c.calcWidth);
+        EXPECT_EQ(f.E().DBCSNoWordWrapAtSpace, c.noWrap);
+    }
+    ed.SetNoBlockMarking(true);
+    EXPECT_TRUE(f.E().NoBlockMarking);
+    ed.SetNoBlockMarking(false);
+    EXPECT_FALSE(f.E().NoBlockMarking);
+    ed.SetColor(fw::clYellow);
+    EXPECT_EQ(f.E().Color, static_cast<uint32_t>(fw::clYellow));
+}
+
+TEST(RtWindowControl, ScreenResolutionModeSwitchesAndComesBackToTheWindowWidth) {
+    EditorForm f(300, 120);
+    TRtCustomRtfEdit& ed = *f.ed;
+    ed.SetWordWrap(true);
+    f.Load("{\\rtf1\\ansi A paragraph long enough to wrap onto more than one line of the window.\\par}");
+    const int lines = [&] {
+        int n = 0;
+        for (TLine* l = f.E().Paragraphs->FirstLine; l; l = l->Next) ++n;
+        return n;
+    }();
+    ASSERT_GT(lines, 1);
+    ed.SetScreenResMode(TRtScreenResMode::rm1440);
+    EXPECT_EQ(f.E().ScreenResMode, TRtScreenResMode::rm1440);
+    EXPECT_FALSE(f.E().RepaintLock);
+    ed.SetScreenResMode(TRtScreenResMode::rmNormal);
+    EXPECT_EQ(f.E().ScreenResMode, TRtScreenResMode::rmNormal);
+    EXPECT_EQ(f.E().WindowWidth, ed.ClientWidth());
+    int again = 0;
+    for (TLine* l = f.E().Paragraphs->FirstLine; l; l = l->Next) ++again;
+    EXPECT_EQ(again, lines);
+}
+
+// Pixels darker than mid grey inside the frame of the control's picture.
+int InkInside(fw::TBitmap& b) {
+    int n = 0;
+    for (int y = 2; y < b.Height() - 2; ++y)
+        for (int x = 2; x < b.Width() - 2; ++x) {
+            const fw::TColor c = b.PixelColor(x, y);
+            if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 384) ++n;
+        }
+    return n;
+}
+
+TEST(RtWindowControl, PaintingWaitsForTheUpdateLockAndInvalidateForTheRepaintLock) {
+    EditorForm f(200, 80);
+    TRtCustomRtfEdit& ed = *f.ed;
+    testsupport::FormDriver driver(f.form);
+    driver.Show();
+    f.Load("{\\rtf1\\ansi Quiz on Monday.\\par}");
+    ed.St().UpdateLockCount = 1;
+    ed.Invalidate();
+    driver.ProcessMessages();
+    EXPECT_EQ(InkInside(*testsupport::Snapshot(ed)), 0);
+    ed.St().UpdateLockCount = 0;
+    ed.Invalidate();
+    driver.ProcessMessages();
+    EXPECT_GT(InkInside(*testsupport::Snapshot(ed)), 20);
+    // Under the engine's repaint lock nothing is marked for painting.
+    EXPECT_TRUE(ed.BufferValid());
+    f.E().RepaintLock = true;
+    ed.Invalidate();
+    EXPECT_TRUE(ed.BufferValid());
+    f.E().RepaintLock = false;
+    ed.Invalidate();
+    EXPECT_FALSE(ed.BufferValid());
+}
+
 // The picture of a window holding an editor: typed text, a bold word and a table. Compared with
 // the one kept in tests/fixtures/richtext (TALLIBAR_UPDATE_GOLDEN set freezes the present one).
 TEST(RtWindowControl, AWindowShowsTypedTextABoldWordAndATable) {

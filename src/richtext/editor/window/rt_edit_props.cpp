@@ -94,7 +94,10 @@ void TRtCustomRtfEdit::SetScreenResMode(TRtScreenResMode value) {
             e.WindowWidth = 1;
             e.LayoutWidth = 1;
             UpdateClientSize();
-            if (e.WindowWidth != ClientWidth()) e.SetWindowWidth(ClientWidth());
+            if (e.WindowWidth != ClientWidth()) {
+                e.SetWindowWidth(ClientWidth());
+                e.ReformatAll();
+            }
         } else {
             e.UpdatePageArea(0);
         }
