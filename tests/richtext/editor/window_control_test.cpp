@@ -564,6 +564,32 @@ TEST(RtWindowControl, PaintingWaitsForTheUpdateLockAndInvalidateForTheRepaintLoc
     EXPECT_FALSE(ed.BufferValid());
 }
 
+TEST(RtWindowControl, TransparentWindowShowsWhatLiesBeneath) {
+    EditorForm f(200, 80);
+    TRtCustomRtfEdit& ed = *f.ed;
+    f.form.SetColor(fw::clBtnFace);
+    testsupport::FormDriver driver(f.form);
+    driver.Show();
+    f.Load("{\\rtf1\\ansi Note.\\par}");
+    ed.Invalidate();
+    driver.ProcessMessages();
+    const fw::TColor window = fw::ColorToRGB(fw::clWindow), face = fw::ColorToRGB(fw::clBtnFace);
+    ASSERT_NE(window, face);
+    EXPECT_EQ(testsupport::Snapshot(ed)->PixelColor(150, 60), window);
+    ed.SetTransparent(true);
+    ed.Invalidate();
+    driver.ProcessMessages();
+    auto shot = testsupport::Snapshot(ed);
+    EXPECT_EQ(shot->PixelColor(150, 60), face);
+    EXPECT_GT(InkInside(*shot), 10);  // the text stands on it
+    EXPECT_FALSE(f.E().BackgroundScrolling);
+    ed.SetTransparent(false);
+    EXPECT_TRUE(f.E().BackgroundScrolling);
+    ed.Invalidate();
+    driver.ProcessMessages();
+    EXPECT_EQ(testsupport::Snapshot(ed)->PixelColor(150, 60), window);
+}
+
 // The picture of a window holding an editor: typed text, a bold word and a table. Compared with
 // the one kept in tests/fixtures/richtext (TALLIBAR_UPDATE_GOLDEN set freezes the present one).
 TEST(RtWindowControl, AWindowShowsTypedTextABoldWordAndATable) {
