@@ -12,6 +12,8 @@ TRtCustomRtfEdit::TRtCustomRtfEdit(fw::TComponent* owner) : TRtCustomRtfEditPrin
     st_->Caret = std::make_unique<TCaret>(this, &e);
     st_->TextFinder = std::make_unique<TRtTextFinder>();
     st_->Lines = std::make_unique<TRtRtfStrings>(&e);
+    BindKeyboardHooks();
+    BindScrollingHooks();
 }
 
 TRtCustomRtfEdit::~TRtCustomRtfEdit() {
