@@ -178,7 +178,7 @@ void TRtCustomRtfEdit::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
     switch (Key) {
     case fw::VK_BACK: {
         FlagScope deleting(s.KeyDeleting, true);
-        if (!CanEdit()) return;
+        if (!editable || !CanEdit()) return;
         if (alt && e.EditOptions.Contains(rtActivateUndoHotkey)) undo();
         else if (ctrl && !shift) deleteWord(true);
         else e.TypeText(std::string(1, '\x08'));
