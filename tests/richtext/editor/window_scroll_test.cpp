@@ -303,6 +303,25 @@ TEST(WindowScroll, TheWheelScrollsALinePerNotchAndReportsIt) {
     EXPECT_EQ(ypos, 1);
 }
 
+TEST(WindowScroll, CtrlPageDownScrollsTheViewAndLeavesTheCursor) {
+    EditorForm f(300, 200);
+    f.ed->SetScrollBars(fw::TScrollStyle::ssVertical);
+    f.Load(Lines(60));
+    TRtEditorEngine& e = f.E();
+    f.At(3);
+    f.driver->PressKey(fw::VK_NEXT, {fw::ssCtrl});
+    EXPECT_GT(e.ScrollY, 0);
+    EXPECT_LE(e.ScrollY, e.ScreenToLayout(e.WindowHeight));
+    EXPECT_EQ(f.Offset(), 3);
+    EXPECT_EQ(BarInfo(f, fw::SB_VERT).nPos, e.ScrollY) << "the bar follows the view";
+    f.driver->PressKey(fw::VK_PRIOR, {fw::ssCtrl});
+    EXPECT_EQ(e.ScrollY, 0);
+    EXPECT_EQ(f.Offset(), 3);
+    // without Ctrl the cursor moves a page
+    f.driver->PressKey(fw::VK_NEXT);
+    EXPECT_GT(f.Offset(), 3);
+}
+
 // ---- client size, word wrap ----
 
 TEST(WindowScroll, TheEngineFollowsTheClientSizeAndWordWrap) {

@@ -45,7 +45,7 @@ bool ObjectLike(const TAttr& a) {
 }  // namespace
 
 int TRtCustomRtfEdit::TypeAheadCount() const { return st_->TypeAheadCount; }
-bool TRtCustomRtfEdit::KeyDeleting() const { return st_->KeyDeleting; }
+bool TRtCustomRtfEdit::KeyDeleting() const { return st_->KeyDeletion; }
 bool TRtCustomRtfEdit::DeletePending() const { return st_->DeletePending; }
 void TRtCustomRtfEdit::SetDeletePending(bool value) { st_->DeletePending = value; }
 
@@ -177,7 +177,7 @@ void TRtCustomRtfEdit::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
     };
     switch (Key) {
     case fw::VK_BACK: {
-        FlagScope deleting(s.KeyDeleting, true);
+        FlagScope deleting(s.KeyDeletion, true);
         if (!editable || !CanEdit()) return;
         if (alt && e.EditOptions.Contains(rtActivateUndoHotkey)) undo();
         else if (ctrl && !shift) deleteWord(true);
@@ -269,7 +269,7 @@ void TRtCustomRtfEdit::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
         }
         return;
     case fw::VK_DELETE: {
-        FlagScope deleting(s.KeyDeleting, true);
+        FlagScope deleting(s.KeyDeletion, true);
         if (!editable) return;
         if (CanEdit()) {
             s.DeletePending = true;

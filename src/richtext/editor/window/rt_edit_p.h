@@ -46,7 +46,7 @@ struct TRtCustomRtfEdit::State {
     bool TypeAheadPosted = false;
     // Backspace or Delete is being handled; a word is being selected for deletion; a granted
     // Delete key waits for the next CanEdit.
-    bool KeyDeleting = false, WordDeleting = false, DeletePending = false;
+    bool KeyDeletion = false, WordDeleting = false, DeletePending = false;
     // END keyboard state
 
     // ---- scrolling ----
