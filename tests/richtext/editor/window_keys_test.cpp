@@ -455,3 +455,43 @@ TEST(WindowKeys, AnEmptyParagraphWritesWithItsMarkOrTheTextBefore) {
         EXPECT_EQ(f.E().WritingAttr.Style.Contains(afsBold), !ownMark);
     }
 }
+
+TEST(WindowKeys, ProtectionOptionsDecideWhetherTheWritingAttributeKeepsProtectedStyles) {
+    struct Case {
+        const char* Name;
+        TOneWrtStyle Style;
+        TProtectProp Props;
+        bool DisplayHidesHidden;
+        bool Kept;
+    };
+    const std::vector<Case> cases = {
+        {"protected text without protection options", afsProtected, {}, false, true},
+        {"protected text under ppProtected", afsProtected, {ppProtected}, false, false},
+        {"hidden text", afsHidden, {}, false, true},
+        {"hidden text the display hides", afsHidden, {}, true, false},
+        {"hidden text under ppDontUseAttrOfProtected and ppHidden", afsHidden, {ppDontUseAttrOfProtected, ppHidden},
+         false, false},
+        {"a bookmark inside the text", afsBookmark, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorForm f;
+        f.Load(Doc("abcd efgh"));
+        f.E().ProtectedProp = c.Props;
+        f.E().HiddenTextAttr.SetHidden(c.DisplayHidesHidden);
+        TLine* line = f.E().Paragraphs->FirstLine;
+        for (int i = 0; i < line->Len; ++i) line->Attrs[i].Style.Include(c.Style);
+        f.At(0);
+        f.driver->PressKey(fw::VK_RIGHT);
+        f.driver->PressKey(fw::VK_RIGHT);
+        EXPECT_EQ(f.E().WritingAttr.Style.Contains(c.Style), c.Kept);
+    }
+    // at the end of the paragraph a bookmark does not continue
+    EditorForm f;
+    f.Load(Doc("abcd"));
+    TLine* line = f.E().Paragraphs->FirstLine;
+    for (int i = 0; i < line->Len; ++i) line->Attrs[i].Style.Include(afsBookmark);
+    f.At(0);
+    f.driver->PressKey(fw::VK_END);
+    EXPECT_FALSE(f.E().WritingAttr.Style.Contains(afsBookmark));
+}
