@@ -49,14 +49,13 @@ bool TRtCustomRtfEdit::KeyDeleting() const { return st_->KeyDeletion; }
 bool TRtCustomRtfEdit::DeletePending() const { return st_->DeletePending; }
 void TRtCustomRtfEdit::SetDeletePending(bool value) { st_->DeletePending = value; }
 
-void TRtCustomRtfEdit::BindKeyboardHooks() {
-    Engine().OnCursorMovedHook = [this](TRtRTFTextInput*) { UpdateWritingAttr(); };
-}
-
 // ---- the writing attribute ----
 
-void TRtCustomRtfEdit::UpdateWritingAttr() {
-    TRtEditorEngine& e = Engine();
+namespace {
+
+// The rule works on the engine alone, so the hook needs nothing of the control (it stays safe
+// while the control is taken down).
+void WritingAttrFollowsCursor(TRtEditorEngine& e) {
     if (e.PositionFromTyping) return;
     const bool rich = e.MemoryFormat() == TRtMemoryFormat::fmRichText;
     TParagraph* par = e.CurPar;
@@ -126,6 +125,16 @@ void TRtCustomRtfEdit::UpdateWritingAttr() {
     }
     // typed text never inherits a spelling mark or a hyphenation point
     e.WritingAttr.Style -= WrtStyle{afsHyphen, afsWasChecked, afsMisSpelled};
+}
+
+}  // namespace
+
+void TRtCustomRtfEdit::UpdateWritingAttr() { WritingAttrFollowsCursor(Engine()); }
+
+void TRtCustomRtfEdit::BindKeyboardHooks() {
+    Engine().OnCursorMovedHook = [](TRtRTFTextInput* engine) {
+        if (engine) WritingAttrFollowsCursor(*engine);
+    };
 }
 
 // ---- typed-ahead characters ----
