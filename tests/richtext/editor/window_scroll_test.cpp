@@ -293,6 +293,14 @@ TEST(WindowScroll, TheWheelScrollsALinePerNotchAndReportsIt) {
     Wheel(f, 120);
     EXPECT_EQ(e.ScrollY, 16);
     EXPECT_EQ(ypos, 3);
+    // a touchpad's small steps make a line once they add up to a notch; two notches at once, two lines
+    for (int i = 0; i < 7; ++i) Wheel(f, -15);
+    EXPECT_EQ(e.ScrollY, 16);
+    Wheel(f, -15);
+    EXPECT_EQ(e.ScrollY, 32);
+    Wheel(f, 240);
+    EXPECT_EQ(e.ScrollY, 0);
+    EXPECT_EQ(ypos, 6);
     // at the end of the text the wheel scrolls no further, and still reports
     Scroll(f, fw::WM_VSCROLL, fw::SB_BOTTOM, 0);
     const int32_t bottom = e.ScrollY;

@@ -138,6 +138,9 @@ public:
     // bars, focus changes, the posted auto-zoom and type-ahead messages, the flush of typed-ahead
     // characters before a click); everything else goes on to the framework.
     void DefaultHandler(fw::TMessage& Message) override;
+    // The wheel counts notches of 120: a touchpad's small steps add up to one, and a message of
+    // several notches scrolls as many lines.
+    bool DoMouseWheel(fw::TShiftState Shift, int WheelDelta, fw::TPoint MousePos) override;
     bool DoMouseWheelDown(fw::TShiftState Shift, fw::TPoint MousePos) override;
     bool DoMouseWheelUp(fw::TShiftState Shift, fw::TPoint MousePos) override;
     // Sets one window scroll bar (horizontal when true): range, page and position, disabled

@@ -65,6 +65,8 @@ struct TRtCustomRtfEdit::State {
     bool Tracking = false, HideHorzAfterTracking = false;
     // Re-entry guards: showing a bar changes the client size, which updates the bars again.
     bool InClientSize = false, InVertBar = false;
+    // Wheel movement not yet making a whole notch (120 per notch).
+    int32_t WheelRest = 0;
     // This control created the program's caret (it is one for all windows).
     bool OwnsCaret = false;
     // END scrolling state

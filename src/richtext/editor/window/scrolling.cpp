@@ -262,6 +262,24 @@ void TRtCustomRtfEdit::DefaultHandler(fw::TMessage& Message) {
     TRtCustomRtfEditPrint::DefaultHandler(Message);
 }
 
+bool TRtCustomRtfEdit::DoMouseWheel(fw::TShiftState Shift, int WheelDelta, fw::TPoint MousePos) {
+    constexpr int32_t kNotch = 120;
+    State& s = *st_;
+    // a turn the other way starts counting afresh
+    if ((s.WheelRest < 0 && WheelDelta > 0) || (s.WheelRest > 0 && WheelDelta < 0)) s.WheelRest = 0;
+    s.WheelRest = std::clamp<int32_t>(s.WheelRest + WheelDelta, -100 * kNotch, 100 * kNotch);
+    bool handled = false;
+    while (s.WheelRest <= -kNotch) {
+        s.WheelRest += kNotch;
+        handled = DoMouseWheelDown(Shift, MousePos) || handled;
+    }
+    while (s.WheelRest >= kNotch) {
+        s.WheelRest -= kNotch;
+        handled = DoMouseWheelUp(Shift, MousePos) || handled;
+    }
+    return handled;
+}
+
 bool TRtCustomRtfEdit::DoMouseWheelDown(fw::TShiftState Shift, fw::TPoint MousePos) {
     if (!TRtCustomRtfEditPrint::DoMouseWheelDown(Shift, MousePos)) {
         TRtEditorEngine& e = Engine();
