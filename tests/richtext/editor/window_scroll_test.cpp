@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/widgets/clipboard.h"
 #include "framework/widgets/messages.h"
 #include "framework/widgets/window_api.h"
 #include "richtext/editor/window/rt_edit_p.h"
@@ -397,4 +398,26 @@ TEST(WindowScroll, TheCaretFollowsTheCursorWhileTheControlHasTheFocus) {
     f.driver->Focus(*ed);
     ASSERT_FALSE(ed->States.empty());
     EXPECT_TRUE(ed->States.back().first);
+    // the clipboard part of the state: empty, then holding text
+    for (bool filled : {false, true}) {
+        fw::Clipboard().Clear();
+        if (filled) fw::Clipboard().SetAsText("x");
+        f.driver->Focus(*f.ed);
+        f.driver->Focus(*ed);
+        ASSERT_FALSE(ed->States.empty());
+        EXPECT_EQ(ed->States.back().second, filled);
+    }
+}
+
+TEST(WindowScroll, AControlWithoutAWindowOnlyStoresItsZoom) {
+    richtext::InitializeRichTextDocument();
+    rtwindowtest::Edit ed(nullptr);
+    int changes = 0;
+    ed.OnChangeZooming = [&](fw::TObject*) { ++changes; };
+    ed.SetZooming(200);
+    EXPECT_EQ(ed.Zooming(), 200);
+    ed.SetResizing(120);
+    EXPECT_EQ(ed.Resizing(), 120);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(ed.UpdateVertScrollBar());
 }
