@@ -79,29 +79,16 @@ TRtCustomRtfEdit::TRtCustomRtfEdit(fw::TComponent* owner) : TRtCustomRtfEditPrin
     e.ReadyToPaint = true;
     e.SetScreenResMode(TRtScreenResMode::rmNormal);
     BackgroundImage().OnChange = [this](fw::TPersistent*) { UpdateBackground(); };
-    e.OnBeforePaint = [this] {
-        if (Focused()) HideCaret();
-    };
-    e.OnAfterPaint = [this] {
-        TRtEditorEngine& en = Engine();
-        if (en.Typing || en.Scrolling || !Focused()) return;
-        if (en.HasSelection() || en.MarkedCount > 0) return;
-        ShowCaret();
-    };
-    e.OnHorzScrollBar = [this] { UpdateHorzScrollBar(); };
-    e.OnVertScrollBar = [this] { return UpdateVertScrollBar(); };
-    e.OnCaretMoved = [this] {
-        TRtEditorEngine& en = Engine();
-        Caret().SetBounds(en.CaretX + en.HorzScroll, en.CaretY - en.ScrollY, en.CaretHeight, en.CaretWidth);
-    };
     // Hidden text is left out: its change would need a new layout the control does not make.
     for (TCharacterAttr* attr : {&e.InsertPointAttr, &e.AutomaticTextAttr, &e.HyperlinkTextAttr,
                                  &e.ProtectedTextAttr, &e.BookmarkTextAttr})
         attr->OnChange = [this](uint32_t mask, int layoutFlag) { DisplayAttrChanged(mask, layoutFlag); };
     s.Caret = std::make_unique<TCaret>(this, &e);
-    s.Caret->Width = 1;
     s.TextFinder = std::make_unique<TRtTextFinder>();
     s.Lines = std::make_unique<TRtRtfStrings>(&e);
+    // The caret, paint and scroll-bar hooks, and the writing attribute that follows the cursor.
+    BindScrollingHooks();
+    BindKeyboardHooks();
     SetParentFont(false);
     SetColor(fw::clWindow);
     SetCursor(fw::crIBeam);

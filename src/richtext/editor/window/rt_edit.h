@@ -259,12 +259,62 @@ public:
 
     // ==== scrolling, scroll bars, caret, focus and zoom (scrolling.cpp) ====
     // BEGIN scrolling section
-
+    // The window's scroll, focus, mouse and private messages the concerns below answer (scroll
+    // bars, focus changes, the posted auto-zoom and type-ahead messages, the flush of typed-ahead
+    // characters before a click); everything else goes on to the framework.
+    void DefaultHandler(fw::TMessage& Message) override;
+    // The wheel counts notches of 120: a touchpad's small steps add up to one, and a message of
+    // several notches scrolls as many lines.
+    bool DoMouseWheel(fw::TShiftState Shift, int WheelDelta, fw::TPoint MousePos) override;
+    bool DoMouseWheelDown(fw::TShiftState Shift, fw::TPoint MousePos) override;
+    bool DoMouseWheelUp(fw::TShiftState Shift, fw::TPoint MousePos) override;
+    // Sets one window scroll bar (horizontal when true): range, page and position, disabled
+    // rather than removed when nothing can be scrolled.
+    void SetScrollBarInfo(bool horizontal, int32_t range, int32_t page, int32_t position);
+    fw::TScrollStyle ScrollBars() const;
+    void SetScrollBars(fw::TScrollStyle value);
+    bool WordWrap() const { return Engine().WordWrap; }
+    int32_t Resizing() const { return Engine().Resizing; }
+    TRtAutoZoom AutoZoom() const;
+    void SetAutoZoom(TRtAutoZoom value);
+    // Zooms so that the page's width (or, full page, the whole page) fits the client area.
+    void ApplyAutoZoom(bool fullPage);
+    // The posted auto-zoom message: applies the auto zoom and clears the pending flag.
+    void AutoZoomMessage();
+    // Posts the auto-zoom message once; further calls wait until it was handled.
+    void PostAutoZoom();
+    bool AutoZoomPending() const;
+    // Fires EditStateEvent (through DoEditState) with the selection and clipboard state.
+    void UpdateEditState();
+    // Ends a scroll-bar tracking state (called at the next edit, paint or mouse move); a hide
+    // of the horizontal bar that waited for it is carried out.
+    void EndScrollTracking();
+    bool ScrollTracking() const;
+    // Installs the engine's hooks for the caret, painting and the scroll ranges.
+    void BindScrollingHooks();
+    fw::TNotifyEvent OnChangeZooming;
     // END scrolling section
 
     // ==== keyboard and the writing attribute (keyboard.cpp) ====
     // BEGIN keyboard section
-
+    void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    // The writing attribute follows the cursor (the engine's cursor-moved hook).
+    void UpdateWritingAttr();
+    // Types the typed-ahead characters at the cursor now; nothing when none wait.
+    void FlushTypeAhead();
+    int TypeAheadCount() const;
+    // The Backspace or Delete key is being handled (then CanEdit keeps no undo copy); a
+    // granted Delete key leaves the delete-pending mark for the next CanEdit.
+    bool KeyDeleting() const;
+    bool DeletePending() const;
+    void SetDeletePending(bool value);
+    // Installs the engine's cursor-moved hook.
+    void BindKeyboardHooks();
+    fw::TNotifyEvent CtrlTabPressed, ShiftTabPressed;
+    TRtAfterCompleteWordEvent AfterCompleteWordEvent;
+    // Posted to itself while typed-ahead characters wait: types them once no key is waiting.
+    static constexpr fw::UINT WM_RT_TYPEAHEAD = fw::WM_USER + 7;
     // END keyboard section
 
     // ==== mouse (mouse.cpp) ====

@@ -72,6 +72,11 @@ struct TRtCustomRtfEdit::State {
     // Characters typed ahead while the control was busy (at most 10).
     char TypeAhead[10] = {};
     int TypeAheadCount = 0;
+    // A flush message is on its way (one at a time).
+    bool TypeAheadPosted = false;
+    // Backspace or Delete is being handled; a word is being selected for deletion; a granted
+    // Delete key waits for the next CanEdit.
+    bool KeyDeletion = false, WordDeleting = false, DeletePending = false;
     // END keyboard state
 
     // ---- scrolling ----
@@ -79,6 +84,21 @@ struct TRtCustomRtfEdit::State {
     int32_t HorzRange = 0, VertRange = 0, VertPos = 0, PageSize = 0, LineStep = 0;
     float ScrollScale = 1.0f;  // 1.0 or 100.0
     bool VertBarShown = false;
+    int32_t HorzPos = 0;
+    fw::TScrollStyle ScrollBars = fw::TScrollStyle::ssNone;
+    TRtAutoZoom AutoZoom = TRtAutoZoom::rtAutoZoomOff;
+    // The auto zoom is being applied (SetZooming then keeps AutoZoom); a posted auto-zoom
+    // message waits.
+    bool ApplyingAutoZoom = false, AutoZoomPending = false;
+    // A scroll message arrived and the user may still be dragging; the horizontal bar is to be
+    // hidden when that ends.
+    bool Tracking = false, HideHorzAfterTracking = false;
+    // Re-entry guards: showing a bar changes the client size, which updates the bars again.
+    bool InClientSize = false, InVertBar = false;
+    // Wheel movement not yet making a whole notch (120 per notch).
+    int32_t WheelRest = 0;
+    // This control created the program's caret (it is one for all windows).
+    bool OwnsCaret = false;
     // END scrolling state
 
     // ---- mouse ----
