@@ -340,15 +340,22 @@ void TRtCustomRtfEdit::MouseMove(fw::TShiftState shift, int x, int y) {
     TLine* line = nullptr;
     int offset = 0;
     if (e.FindLineAt(par, line, pt.X, pt.Y) && line) offset = e.OffsetBeforeX(par, line, pt.X);
-    if ((e.EditOptions.Contains(rtTableColumnResizing) || e.EditOptions.Contains(rtTableOneCellResizing)) &&
-        IsCell(par) && (par->Flags & parCellHasRight)) {
-        int32_t left = 0, width = 0;
-        e.CellExtent(par, left, width);
-        if (std::abs(pt.X - (left + width)) <= e.ScreenToLayout(2)) {
-            SetCursor(fw::crHSplit);
-            st.BorderCell = par;
-            st.BorderLastX = pt.X;
-            return;
+    if (e.EditOptions.Contains(rtTableColumnResizing) || e.EditOptions.Contains(rtTableOneCellResizing)) {
+        // the border belongs to the cell left of it, also when the point lies in the next cell
+        const int32_t tolerance = e.ScreenToLayout(2);
+        TParagraph* cells[2] = {par, nullptr};
+        TLine* leftLine = nullptr;
+        e.FindLineAt(cells[1], leftLine, pt.X - tolerance, pt.Y);
+        for (TParagraph* cell : cells) {
+            if (!IsCell(cell) || !(cell->Flags & parCellHasRight)) continue;
+            int32_t left = 0, width = 0;
+            e.CellExtent(cell, left, width);
+            if (std::abs(pt.X - (left + width)) <= tolerance) {
+                SetCursor(fw::crHSplit);
+                st.BorderCell = cell;
+                st.BorderLastX = pt.X;
+                return;
+            }
         }
     }
     st.BorderCell = nullptr;
@@ -428,7 +435,9 @@ void TRtCustomRtfEdit::MouseUp(fw::TMouseButton button, fw::TShiftState shift, i
     if (!e.Paragraphs) return;
     st.MouseTracking = false;
     const fw::TPoint pt = TextPoint(e, x, y);
-    if (pt.X == st.MouseDownPoint.X && pt.Y == st.MouseDownPoint.Y) DropSelection(e);
+    // (a Shift-click extends the selection, so its release keeps it)
+    if (!shift.Contains(fw::ssShift) && pt.X == st.MouseDownPoint.X && pt.Y == st.MouseDownPoint.Y)
+        DropSelection(e);
     if (!shift.Contains(fw::ssShift) && !st.WordSelected) {
         e.MoveCursorToPoint(x, y, false, false);
         e.Dragging = false;
@@ -607,7 +616,7 @@ bool TRtCustomRtfEdit::ActivateAt(int32_t x, int32_t y) {
         while (to < line->Len && !IsWordDelimiter(line->Ch(to))) ++to;
         if (to < line->Len && line->Ch(to) == ' ') ++to;
     } else {
-        while (from > 0 && !blank(from - 1)) --from;
+        while (from > 0 && !EndsNumber(line->Ch(from - 1))) --from;
         bool digitSeen = false;
         for (to = from; to < line->Len; ++to) {
             const uint8_t ch = line->Ch(to);

@@ -1,0 +1,334 @@
+// The editor window's mouse as the teacher uses it: clicks place the cursor, Shift extends,
+// double clicks select words and numbers, dragging selects, hyperlinks are followed, the right
+// button replaces a word, and selected text is dragged and dropped within and between editors.
+#include <gtest/gtest.h>
+
+#include "framework/core/clock.h"
+#include "framework/widgets/stdctrls.h"
+#include "richtext/document/rt_object.h"
+#include "richtext/editor/edit/object_env.h"
+#include "richtext/editor/window/rt_edit_p.h"
+#include "window_mouse_fixture.h"
+
+using namespace richtext;
+using rtwindowtest::EditForm;
+using rtwindowtest::Rtf;
+using rtwindowtest::TestEdit;
+
+namespace {
+
+TEST(RtEditMouse, DoubleClickSelectsWordOrWholeNumber) {
+    // text, offset clicked, selection expected
+    struct Case {
+        const char* text;
+        int at;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"Pay 12.5, then", 5, "12.5,"},        // the number keeps the point and comma after it
+        {"Pay 12.5, then", 4, "12.5,"},        // clicked on its first digit
+        {"Pay 12.5, then", 1, "Pay "},         // a word takes one following blank
+        {"Total 3.75; rest", 8, "3.75"},       // a semicolon ends a number
+        {"Mark 7:30 now", 5, "7"},             // so does a colon
+        {"at \"42\" points", 5, "42"},         // and a quote
+        {"word", 2, "word"},                   // a word at the chunk's end
+        {"x 1,000.50\\tab next", 4, "1,000.50"},  // a tab ends it
+    };
+    for (const Case& c : cases) {
+        EditForm f;
+        f.Load(Rtf(c.text));
+        f.DoubleClick(f.At(c.at));
+        EXPECT_EQ(f.Selected(), c.selected) << c.text << " at " << c.at;
+    }
+}
+
+TEST(RtEditMouse, ClickPlacesCursorShiftClickExtendsSameSpotReleaseDropsSelection) {
+    EditForm f;
+    f.Load(Rtf("alpha beta gamma"));
+    f.Click(f.At(6));
+    EXPECT_EQ(f.Cursor(), 6);
+    EXPECT_EQ(f.Selected(), "");
+    f.Click(f.At(10), fw::TShiftState{fw::ssShift});
+    EXPECT_EQ(f.Selected(), "beta");
+    // Shift-click further on extends from the same start
+    f.Click(f.At(12), fw::TShiftState{fw::ssShift});
+    EXPECT_EQ(f.Selected(), "beta g");
+    // a plain click drops it
+    f.Click(f.At(2));
+    EXPECT_EQ(f.Selected(), "");
+    EXPECT_EQ(f.Cursor(), 2);
+}
+
+TEST(RtEditMouse, DraggingSelectsAndReleaseOnPressPointSelectsNothing) {
+    EditForm f;
+    f.Load(Rtf("alpha beta gamma"));
+    const fw::TPoint a = f.At(0), b = f.At(5);
+    f.edit->MouseDown(fw::mbLeft, {}, a.X, a.Y);
+    f.edit->MouseMove({}, (a.X + b.X) / 2, a.Y);
+    f.edit->MouseMove({}, b.X, b.Y);
+    f.edit->MouseUp(fw::mbLeft, {}, b.X, b.Y);
+    EXPECT_EQ(f.Selected(), "alpha");
+    // backwards
+    const fw::TPoint c = f.At(16), d = f.At(11);
+    f.edit->MouseDown(fw::mbLeft, {}, c.X + 20, c.Y);
+    f.edit->MouseMove({}, d.X, d.Y);
+    f.edit->MouseUp(fw::mbLeft, {}, d.X, d.Y);
+    EXPECT_EQ(f.Selected(), "gamma");
+    // pressing and releasing on one point selects nothing
+    const fw::TPoint e = f.At(3);
+    f.edit->MouseDown(fw::mbLeft, {}, e.X, e.Y);
+    f.edit->MouseUp(fw::mbLeft, {}, e.X, e.Y);
+    EXPECT_EQ(f.Selected(), "");
+    EXPECT_EQ(f.Cursor(), 3);
+}
+
+TEST(RtEditMouse, PressInSelectionThenReleasePlacesCursorAndDragStartsPastSixUnits) {
+    EditForm f;
+    f.Load(Rtf("alpha beta gamma"));
+    f.E().SelectOffsets(6, 4);
+    ASSERT_EQ(f.Selected(), "beta");
+    const fw::TPoint p = f.At(8);
+    f.edit->MouseDown(fw::mbLeft, {}, p.X, p.Y);
+    EXPECT_TRUE(f.edit->St().DragPending);
+    EXPECT_EQ(f.Selected(), "beta");  // nothing happens to the selection yet
+    f.edit->MouseUp(fw::mbLeft, {}, p.X, p.Y);
+    EXPECT_EQ(f.Selected(), "");
+    EXPECT_EQ(f.Cursor(), 8);
+
+    // 6 units do not start a drag, 7 do
+    f.E().SelectOffsets(6, 4);
+    f.edit->MouseDown(fw::mbLeft, {}, p.X, p.Y);
+    f.edit->MouseMove({}, p.X + 3, p.Y + 3);
+    EXPECT_FALSE(f.edit->Dragging());
+    f.edit->MouseMove({}, p.X + 4, p.Y + 3);
+    EXPECT_TRUE(f.edit->Dragging());
+    f.edit->EndDrag(false);
+    EXPECT_EQ(f.Selected(), "beta");
+}
+
+TEST(RtEditMouse, DropMovesSelectionToDropPlaceAndCtrlCopies) {
+    {
+        EditForm f;
+        f.Load(Rtf("abc def ghi"));
+        f.E().SelectOffsets(0, 4);  // "abc "
+        const fw::TPoint drop = f.At(8);
+        f.edit->MouseMove({}, drop.X, drop.Y);
+        f.edit->DragDrop(f.edit, drop.X, drop.Y);
+        EXPECT_EQ(f.Text(), "def abc ghi");
+    }
+    {
+        EditForm f;
+        f.Load(Rtf("abc def ghi"));
+        f.E().SelectOffsets(8, 3);  // "ghi" dropped before the selection
+        const fw::TPoint drop = f.At(0);
+        f.edit->MouseMove({}, drop.X, drop.Y);
+        f.edit->DragDrop(f.edit, drop.X, drop.Y);
+        EXPECT_EQ(f.Text(), "ghiabc def ");
+    }
+    {
+        EditForm f;
+        f.Load(Rtf("abc def ghi"));
+        f.E().SelectOffsets(0, 4);
+        const fw::TPoint drop = f.At(8);
+        f.edit->MouseMove(fw::TShiftState{fw::ssCtrl}, drop.X, drop.Y);
+        f.edit->DragDrop(f.edit, drop.X, drop.Y);
+        EXPECT_EQ(f.Text(), "abc def abc ghi");
+    }
+}
+
+TEST(RtEditMouse, DropFromAnotherEditorCopiesWithFormattingAndFromAnEditCopiesText) {
+    EditForm f(300, 200);
+    auto* other = f.Add(200, 200, 320);
+    f.Load(Rtf("one two"));
+    f.Load(Rtf("{\\b bold} plain"), other);
+    other->Engine().SelectOffsets(0, 4);
+    const fw::TPoint drop = f.At(4);
+    f.edit->DragDrop(other, drop.X, drop.Y);
+    EXPECT_EQ(f.Text(), "one boldtwo");
+    EXPECT_EQ(f.Text(other), "bold plain");  // the source keeps its text
+    f.E().MoveCursorToOffset(5);
+    const TAttr* a = TRtRTFTextInput::AttrAtPosition(f.E().CurLine, f.E().CurPos);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->Style.Contains(afsBold));
+
+    auto* box = new fw::TEdit(f.form.get());
+    box->SetParent(f.form.get());
+    box->SetText("boxed ");
+    const fw::TPoint start = f.At(0);
+    f.edit->DragDrop(box, start.X, start.Y);
+    EXPECT_EQ(f.Text(), "boxed one boldtwo");
+
+    // a read-only editor takes nothing
+    f.edit->SetReadOnly(true);
+    bool accept = true;
+    f.edit->DragOver(box, start.X, start.Y, fw::TDragState::dsDragMove, accept);
+    EXPECT_FALSE(accept);
+}
+
+// Marks characters [from, from + count) of the first paragraph with a style bit.
+void Mark(TRtEditorEngine& e, int from, int count, TOneWrtStyle bit) {
+    TLine* l = e.Paragraphs->FirstLine;
+    for (int i = from; i < from + count; ++i) l->Attrs[i].Style.Include(bit);
+}
+
+TEST(RtEditMouse, DoubleClickOnHyperlinkFiresLinkWithHiddenStampAndSelectsNothing) {
+    EditForm f;
+    f.Load(Rtf("See our site http://x.org/ now"));
+    Mark(f.E(), 8, 4, afsHyperLink);  // "site"
+    Mark(f.E(), 12, 13, afsHidden);   // " http://x.org/"
+    f.E().ReformatAll();
+    f.DoubleClick(f.At(9));
+    ASSERT_EQ(f.edit->Links.size(), 1u);
+    EXPECT_EQ(f.edit->Links[0].Text, "site");
+    EXPECT_EQ(f.edit->Links[0].Stamp, " http://x.org");
+    EXPECT_EQ(f.edit->Links[0].Line, 0);
+    EXPECT_EQ(f.Selected(), "");
+
+    // a single click does nothing with the link, unless OneClickHyperlink
+    f.Click(f.At(10));
+    EXPECT_EQ(f.edit->Links.size(), 1u);
+    f.edit->OneClickHyperlink = true;
+    f.Click(f.At(10));
+    ASSERT_EQ(f.edit->Links.size(), 2u);
+    EXPECT_EQ(f.edit->Links[1].Text, "site");
+}
+
+TEST(RtEditMouse, HyperlinkCursorShowsOverLinkTextOnly) {
+    EditForm f;
+    f.Load(Rtf("See our site now"));
+    Mark(f.E(), 8, 4, afsHyperLink);
+    f.edit->St().NormalCursor = fw::crIBeam;
+    // crDefault: no special cursor over links
+    fw::TPoint link = f.At(9), plain = f.At(1);
+    f.edit->MouseMove({}, link.X, link.Y);
+    EXPECT_EQ(f.edit->Cursor(), fw::crIBeam);
+    f.edit->HyperLinkCursor = fw::crHandPoint;
+    f.edit->MouseMove({}, link.X, link.Y);
+    EXPECT_EQ(f.edit->Cursor(), fw::crHandPoint);
+    f.edit->MouseMove({}, plain.X, plain.Y);
+    EXPECT_EQ(f.edit->Cursor(), fw::crIBeam);
+}
+
+TEST(RtEditMouse, RightClickHandlerReplacesWordKeepingItsAttribute) {
+    EditForm f;
+    f.Load(Rtf("teh {\\b cat} sat"));
+    std::vector<std::string> seen;
+    std::vector<int32_t> positions;
+    f.edit->OnMouseDownRight = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int, int32_t pos,
+                                   int32_t len, std::string& text, TAttr&) {
+        seen.push_back(text);
+        positions.push_back(pos);
+        EXPECT_EQ(len, static_cast<int32_t>(text.size()));
+        if (text == "cat") text = "dogs";
+    };
+    fw::TPoint p = f.At(1);
+    f.edit->MouseDown(fw::mbRight, {}, p.X, p.Y);
+    f.edit->MouseUp(fw::mbRight, {}, p.X, p.Y);
+    EXPECT_EQ(f.Text(), "teh cat sat");  // unchanged text: nothing replaced
+    p = f.At(5);
+    f.edit->MouseDown(fw::mbRight, {}, p.X, p.Y);
+    f.edit->MouseUp(fw::mbRight, {}, p.X, p.Y);
+    EXPECT_EQ(f.Text(), "teh dogs sat");
+    ASSERT_EQ(seen, (std::vector<std::string>{"teh", "cat"}));
+    EXPECT_EQ(positions, (std::vector<int32_t>{0, 4}));
+    const TLine* l = f.E().Paragraphs->FirstLine;
+    for (int i = 4; i < 8; ++i) EXPECT_TRUE(l->Attrs[i].Style.Contains(afsBold)) << i;
+    EXPECT_FALSE(l->Attrs[9].Style.Contains(afsBold));
+}
+
+TEST(RtEditMouse, RightClickHandlerChangingOnlyAttributeRestylesWord) {
+    EditForm f;
+    f.Load(Rtf("plain word here"));
+    f.edit->OnMouseDownRight = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int, int32_t, int32_t,
+                                   std::string&, TAttr& atr) { atr.Style.Include(afsItalic); };
+    const fw::TPoint p = f.At(7);
+    f.edit->MouseDown(fw::mbRight, {}, p.X, p.Y);
+    const TLine* l = f.E().Paragraphs->FirstLine;
+    for (int i = 6; i < 10; ++i) EXPECT_TRUE(l->Attrs[i].Style.Contains(afsItalic)) << i;
+    EXPECT_FALSE(l->Attrs[5].Style.Contains(afsItalic));
+    EXPECT_FALSE(l->Attrs[10].Style.Contains(afsItalic));
+}
+
+TEST(RtEditMouse, ColumnBorderDragsOnlyWhereACellHasARightNeighbour) {
+    EditForm f(500, 300);
+    f.Load(Rtf("\\trowd\\cellx3000\\cellx6000\\pard\\intbl A\\cell B\\cell\\row\\pard after\\par"));
+    TParagraph* first = f.E().Paragraphs;
+    ASSERT_TRUE(first->Flags & parIsCell);
+    TParagraph* second = first->Next;
+    int32_t left = 0, width = 0;
+    f.E().CellExtent(first, left, width);
+    const int32_t y = first->FirstLine->Top + first->FirstLine->Height / 2 - f.E().ScrollY;
+    // over the first cell's right border: the split cursor
+    f.edit->MouseMove({}, left + width, y);
+    EXPECT_EQ(f.edit->Cursor(), fw::crHSplit);
+    // the last cell has no right neighbour: no border to drag
+    int32_t left2 = 0, width2 = 0;
+    f.E().CellExtent(second, left2, width2);
+    f.edit->MouseMove({}, left2 + width2, y);
+    EXPECT_NE(f.edit->Cursor(), fw::crHSplit);
+    EXPECT_EQ(f.edit->St().BorderCell, nullptr);
+
+    // drag the first border 40 pixels to the right
+    f.edit->MouseMove({}, left + width, y);
+    f.edit->MouseDown(fw::mbLeft, {}, left + width, y);
+    f.edit->MouseMove({}, left + width + 40, y);
+    f.edit->MouseUp(fw::mbLeft, {}, left + width + 40, y);
+    int32_t l1 = 0, w1 = 0;
+    f.E().CellExtent(first, l1, w1);
+    EXPECT_NEAR(w1, width + 40, 3);
+    EXPECT_TRUE(f.edit->St().RulerRepaint);
+
+    // never narrower than twice the inner margin
+    f.edit->MouseMove({}, l1 + w1, y);
+    f.edit->MouseDown(fw::mbLeft, {}, l1 + w1, y);
+    f.edit->MouseMove({}, l1 - 500, y);
+    f.edit->MouseUp(fw::mbLeft, {}, l1 - 500, y);
+    int32_t l3 = 0, w3 = 0;
+    f.E().CellExtent(first, l3, w3);
+    EXPECT_EQ(w3, w1);
+}
+
+TEST(RtEditMouse, TwoObjectClicksWithin500msActivateTwoSlowerOnesToggleSelection) {
+    fw::TFakeClock clock;
+    clock.Ticks = 100000;
+    fw::SetClock(&clock);
+    struct Reset {
+        ~Reset() { fw::SetClock(nullptr); }
+    } reset;
+    EditForm f;
+    f.Load(Rtf("before "));
+    f.E().MoveCursorToOffset(7);
+    fw::TBitmap picture(40, 30);
+    ASSERT_NE(f.edit->ObjectEnv().InsertObject(&picture), 0);
+    f.E().ReformatAll();
+    f.E().PaintAll();
+    ASSERT_FALSE(f.E().TextObjects().empty());
+    TTextObj* rec = f.E().TextObjects().front().get();
+    auto* obj = dynamic_cast<TRtObject*>(rec->Object);
+    ASSERT_NE(obj, nullptr);
+    ASSERT_GT(rec->PixelWidth, 0);
+    const int x = f.E().LayoutToScreen(rec->X + f.E().HorzScroll) + f.E().OriginX + rec->PixelWidth / 2;
+    const int y = f.E().LayoutToScreen(rec->Y - f.E().ScrollY) + f.E().OriginY + rec->PixelHeight / 2;
+    int selects = 0;
+    f.edit->OnTextObjectSelect = [&](fw::TObject*, TTextObj* r, bool) {
+        EXPECT_EQ(r, rec);
+        ++selects;
+    };
+    f.edit->MouseMove({}, x, y);
+    const bool before = rec->Selected;
+    f.edit->DoClick();
+    EXPECT_NE(rec->Selected, before);
+    clock.Ticks += 600;
+    f.edit->DoClick();
+    EXPECT_EQ(rec->Selected, before);
+    EXPECT_EQ(selects, 2);
+    // within 500 ms: the second click edits (activates) instead of toggling
+    clock.Ticks += 600;
+    f.edit->DoClick();
+    clock.Ticks += 200;
+    f.edit->DoClick();
+    EXPECT_EQ(selects, 3);
+    EXPECT_FALSE(rec->Selected);  // Edit takes the selection away
+}
+
+}  // namespace
