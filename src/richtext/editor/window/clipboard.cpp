@@ -21,12 +21,12 @@ namespace richtext {
 namespace {
 
 // The bytes of a written block up to its first zero byte (a text never holds one).
-std::string BlockText(const fw::TMemoryStream& ms) {
-    std::string s = ms.DataString();
+std::string UpToZero(std::string s) {
     const size_t nul = s.find('\0');
     if (nul != std::string::npos) s.resize(nul);
     return s;
 }
+std::string BlockText(const fw::TMemoryStream& ms) { return UpToZero(ms.DataString()); }
 
 bool CursorInCell(const TRtEditorEngine& e) { return e.CurPar && (e.CurPar->Flags & parIsCell); }
 
@@ -68,8 +68,20 @@ void TRtCustomRtfEdit::CopyText(bool all) {
         e.SelectionInOneCell = false;
         return BlockText(ms);
     };
-    const std::string rtf = write("RTF");
-    const std::string text = write("ANSI");
+    std::string rtf = write("RTF");
+    std::string text = write("ANSI");
+    if (!all && CursorInCell(e) && e.SelStartPar && e.SelStartPar == e.SelEndPar) {
+        // a part of one cell goes as plain paragraphs, without the table around it
+        TRtRTFTextIo cellText;
+        cellText.LoadFromString(rtf, "RTF");
+        for (TParagraph* p = cellText.Paragraphs; p; p = p->Next)
+            p->Flags &= ~(parIsCell | parCellHasLeft | parCellHasRight);
+        // the reader's closing empty paragraph would add a line break the selection has not
+        const int count = cellText.ParagraphCount();
+        if (count > 1 && cellText.ParagraphLength(count - 1) == 0) cellText.DeleteParagraphNumber(count - 1);
+        rtf = UpToZero(cellText.SaveToString("RTF"));
+        text = UpToZero(cellText.SaveToString("ANSI"));
+    }
 
     fw::TClipboard& cb = fw::Clipboard();
     cb.Open();
