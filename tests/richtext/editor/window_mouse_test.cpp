@@ -42,6 +42,30 @@ TEST(RtEditMouse, DoubleClickSelectsWordOrWholeNumber) {
     }
 }
 
+TEST(RtEditMouse, ThirdClickSoonAfterDoubleClickSelectsParagraph) {
+    fw::TFakeClock clock;
+    clock.Ticks = 5000;
+    fw::SetClock(&clock);
+    struct Reset {
+        ~Reset() { fw::SetClock(nullptr); }
+    } reset;
+    for (const uint64_t pause : {100u, 600u}) {
+        EditForm f;
+        f.Load(Rtf("first line\\par Second one here\\par third"));
+        const fw::TPoint p = f.At(13);
+        f.DoubleClick(p);
+        ASSERT_EQ(f.Selected(), "Second ");
+        clock.Ticks += pause;
+        f.Click(p);
+        if (pause < 500) {
+            EXPECT_EQ(f.Selected(), "Second one here");
+        } else {
+            EXPECT_EQ(f.Selected(), "");
+            EXPECT_EQ(f.Cursor(), 13);
+        }
+    }
+}
+
 TEST(RtEditMouse, ClickPlacesCursorShiftClickExtendsSameSpotReleaseDropsSelection) {
     EditForm f;
     f.Load(Rtf("alpha beta gamma"));

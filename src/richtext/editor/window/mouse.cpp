@@ -27,6 +27,10 @@ constexpr uint64_t kObjectClickTime = 500;
 // Distance (layout units, both directions summed) a press inside the selection must move
 // before the selection is dragged.
 constexpr int32_t kDragThreshold = 6;
+// A third press this soon (ms) and this near (window pixels) after a double click that selected
+// a word selects the paragraph.
+constexpr uint64_t kTripleClickTime = 500;
+constexpr int kTripleClickSlop = 4;
 // Objects never get smaller than this (twips).
 constexpr int32_t kMinObjectTwips = 72;
 
@@ -62,6 +66,22 @@ static fw::TPoint TextPoint(const TRtEditorEngine& e, int x, int y) {
     const int32_t lx = e.ScreenToLayout(x - e.OriginX) - e.HorzScroll;
     const int32_t ly = e.ScreenToLayout(y - e.OriginY) + e.ScrollY;
     return {lx, ly};
+}
+
+// Selects the paragraph at a point of the text, from its start to its end (a triple click).
+static void SelectParagraphAt(TRtEditorEngine& e, TRtCustomRtfEdit::State& st, const fw::TPoint& pt) {
+    TParagraph* par = nullptr;
+    TLine* line = nullptr;
+    if (!e.FindLineAt(par, line, pt.X, pt.Y) || !par || !par->FirstLine) return;
+    TLine* last = TRtRTFText::LastChunk(par);
+    e.SetCursor(par, par->FirstLine, 0, false, true);
+    e.CurPar = par;
+    e.CurLine = last;
+    e.CurPos = last->Len;
+    e.SetCursor(par, last, last->Len, true, true);
+    e.ShowCursor();
+    st.WordSelected = true;
+    st.MouseDownPoint.X += 10;
 }
 
 // Drops the selection and keeps the cursor where it stands.
@@ -231,7 +251,19 @@ void TRtCustomRtfEdit::MouseDown(fw::TMouseButton button, fw::TShiftState shift,
     if (!e.Paragraphs) return;
     if (!st.MouseTracking && (shift.Contains(fw::ssDouble) || OneClickHyperlink)) {
         if (ActivateAt(pt.X, pt.Y)) return;
+        if (st.WordSelected && shift.Contains(fw::ssDouble)) {
+            st.WordClickValid = true;
+            st.WordClickTick = fw::GetTickCount64();
+            st.WordClickPoint = {x, y};
+        }
+    } else if (st.WordClickValid && !shift.Contains(fw::ssShift)) {
+        // a third click: the whole paragraph
+        st.WordClickValid = false;
+        if (fw::GetTickCount64() - st.WordClickTick <= kTripleClickTime &&
+            std::abs(x - st.WordClickPoint.X) + std::abs(y - st.WordClickPoint.Y) <= kTripleClickSlop)
+            SelectParagraphAt(e, st, pt);
     }
+    if (!shift.Contains(fw::ssDouble) && !st.WordSelected) st.WordClickValid = false;
     st.MouseTracking = true;
     st.TrackButton = button;
     SetMouseCapture(true);
