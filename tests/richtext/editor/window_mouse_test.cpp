@@ -355,4 +355,103 @@ TEST(RtEditMouse, TwoObjectClicksWithin500msActivateTwoSlowerOnesToggleSelection
     EXPECT_FALSE(rec->Selected);  // Edit takes the selection away
 }
 
+// An editor with one picture of 96 x 96 pixels (one inch) after "ab", painted so that the
+// object knows where it stands.
+struct PictureForm : EditForm {
+    PictureForm() {
+        Load(Rtf("ab\\par second\\par third"));
+        E().MoveCursorToOffset(2);
+        fw::TBitmap picture(96, 96);
+        EXPECT_NE(edit->ObjectEnv().InsertObject(&picture), 0);
+        E().ReformatAll();
+        E().PaintAll();
+        rec = E().TextObjects().front().get();
+    }
+    // Window point of a place inside the object (fractions of its size).
+    fw::TPoint In(int numX, int numY) {
+        const int x = E().LayoutToScreen(rec->X + E().HorzScroll) + E().OriginX + (rec->PixelWidth - 1) * numX / 4;
+        const int y = E().LayoutToScreen(rec->Y - E().ScrollY) + E().OriginY + (rec->PixelHeight - 1) * numY / 4;
+        return {x, y};
+    }
+    TTextObj* rec = nullptr;
+};
+
+TEST(RtEditMouse, CornerSizingChangesBothSidesAlikeAfterEditPermissionAndKeeps72Twips) {
+    PictureForm f;
+    ASSERT_GT(f.rec->PixelWidth, 0);
+    f.rec->Selected = true;
+    const int32_t w0 = f.rec->Width, h0 = f.rec->Height;
+    const fw::TPoint corner = f.In(4, 4);
+    // the first press in an unedited text only takes the edit permission
+    f.edit->MouseMove({}, corner.X, corner.Y);
+    f.edit->MouseDown(fw::mbLeft, {}, corner.X, corner.Y);
+    f.edit->MouseMove({}, corner.X + 10, corner.Y + 20);
+    f.edit->MouseUp(fw::mbLeft, {}, corner.X + 10, corner.Y + 20);
+    EXPECT_EQ(f.rec->Width, w0);
+    EXPECT_EQ(f.rec->Height, h0);
+    EXPECT_TRUE(f.edit->St().EditFlag);
+    // the next press sizes: the smaller movement (10 pixels = 150 twips) for both sides
+    f.rec->Selected = true;
+    f.edit->MouseMove({}, corner.X, corner.Y);
+    f.edit->MouseDown(fw::mbLeft, {}, corner.X, corner.Y);
+    f.edit->MouseMove({}, corner.X + 10, corner.Y + 20);
+    EXPECT_EQ(f.rec->Width, w0 + 150);
+    EXPECT_EQ(f.rec->Height, h0 + 150);
+    f.edit->MouseMove({}, corner.X - 600, corner.Y - 600);
+    f.edit->MouseUp(fw::mbLeft, {}, corner.X - 600, corner.Y - 600);
+    EXPECT_EQ(f.rec->Width, 72);
+    EXPECT_EQ(f.rec->Height, 72);
+    auto* obj = dynamic_cast<TRtObject*>(f.rec->Object);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->WidthTW(), 72);
+    EXPECT_EQ(obj->HeightTW(), 72);
+}
+
+TEST(RtEditMouse, MovedParagraphObjectAboveItsParagraphMovesItsAnchorUp) {
+    PictureForm f;
+    TTextObj* rec = f.rec;
+    rec->Anchor = 1;
+    rec->Paragraph = 2;
+    rec->RelX = 0;
+    rec->RelY = 100;
+    TParagraph* p1 = f.E().ParagraphAt(1);
+    TParagraph* p2 = f.E().ParagraphAt(2);
+    const int32_t step = fw::MulDiv(p2->FirstLine->Top - p1->FirstLine->Top, 1440, 96);
+    // 96 pixels right (1440 twips); up by a bit more than the distance to paragraph 1
+    const int dy = -(p2->FirstLine->Top - p1->FirstLine->Top) - 2;
+    f.edit->ObjectMovedBy(rec, 96, dy, 0, 0, 0);
+    EXPECT_EQ(rec->RelX, 1440);
+    EXPECT_EQ(rec->Paragraph, 1);
+    EXPECT_EQ(rec->RelY, 100 + fw::MulDiv(dy, 1440, 96) + step);
+    EXPECT_TRUE(rec->Placed);
+    // far above the text: the anchor stops at the first paragraph with offset 0
+    f.edit->ObjectMovedBy(rec, 0, -5000, 0, 0, 0);
+    EXPECT_EQ(rec->Paragraph, 0);
+    EXPECT_EQ(rec->RelY, 0);
+}
+
+TEST(RtEditMouse, ObjectMouseDownEventGetsPointRelativeToObject) {
+    PictureForm f;
+    std::vector<fw::TPoint> points;
+    f.edit->OnTextObjectMouseDown = [&](TRtCustomRtfEdit* sender, TTextObj* pobj, TRtObject* obj, fw::TMouseButton,
+                                        fw::TShiftState, int x, int y) {
+        EXPECT_EQ(sender, f.edit);
+        EXPECT_EQ(pobj, f.rec);
+        EXPECT_EQ(obj, f.rec->Object);
+        points.push_back({x, y});
+    };
+    const fw::TPoint mid = f.In(2, 2);
+    f.edit->MouseMove({}, mid.X, mid.Y);
+    f.edit->MouseDown(fw::mbLeft, {}, mid.X, mid.Y);
+    f.edit->MouseUp(fw::mbLeft, {}, mid.X, mid.Y);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0].X, (f.rec->PixelWidth - 1) / 2, 1);
+    EXPECT_NEAR(points[0].Y, (f.rec->PixelHeight - 1) / 2, 1);
+    // a press on text fires nothing
+    const fw::TPoint text = f.At(0);
+    f.edit->MouseDown(fw::mbLeft, {}, text.X, text.Y);
+    f.edit->MouseUp(fw::mbLeft, {}, text.X, text.Y);
+    EXPECT_EQ(points.size(), 1u);
+}
+
 }  // namespace
