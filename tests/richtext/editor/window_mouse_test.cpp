@@ -454,4 +454,43 @@ TEST(RtEditMouse, ObjectMouseDownEventGetsPointRelativeToObject) {
     EXPECT_EQ(points.size(), 1u);
 }
 
+TEST(RtEditMouse, WindowSystemClicksReachTheEditorAndFormEventsStillFire) {
+    EditForm f;
+    f.Load(Rtf("alpha beta gamma"));
+    std::vector<std::string> events;
+    f.edit->OnMouseDown = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { events.push_back("down"); };
+    f.edit->OnMouseUp = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { events.push_back("up"); };
+    f.edit->OnClick = [&](fw::TObject*) { events.push_back("click"); };
+    const fw::TPoint a = f.At(6), b = f.At(10);
+    f.driver->ClickAt(*f.edit, a.X, a.Y);
+    EXPECT_EQ(f.Cursor(), 6);
+    f.driver->ClickAt(*f.edit, b.X, b.Y, fw::mbLeft, fw::TShiftState{fw::ssShift});
+    EXPECT_EQ(f.Selected(), "beta");
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "click", "up", "down", "click", "up"}));
+}
+
+TEST(RtEditMouse, FocusLostDuringClickHandlerMakesNextPressOnlyRestoreFocus) {
+    EditForm f;
+    f.Load(Rtf("alpha beta gamma"));
+    bool steal = true;
+    f.edit->OnMouseDown = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) {
+        // a form handler that opens a dialog: the editor hears of the focus loss meanwhile
+        if (steal) f.edit->St().FocusLostInClick = true;
+    };
+    const fw::TPoint a = f.At(2), b = f.At(8);
+    f.Click(a);
+    EXPECT_FALSE(f.edit->St().MouseTracking);
+    EXPECT_TRUE(f.edit->St().DeferredFocus);
+    EXPECT_FALSE(f.edit->St().ClickProcessing);
+    steal = false;
+    // the next press only restores the focus: the cursor stays
+    const int before = f.Cursor();
+    f.Click(b);
+    EXPECT_EQ(f.Cursor(), before);
+    EXPECT_FALSE(f.edit->St().DeferredFocus);
+    // and the one after works again
+    f.Click(b);
+    EXPECT_EQ(f.Cursor(), 8);
+}
+
 }  // namespace

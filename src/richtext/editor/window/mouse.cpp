@@ -48,15 +48,19 @@ bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 // Runs a mouse handler of the base class (which fires the form's event) so that a dialog
 // opened by the form does not leave the editor in a half-finished mouse state.
+// True when the focus left the editor meanwhile: the press then ends there, and the next press
+// only brings the focus back.
 template <class F>
-void GuardedInherited(TRtCustomRtfEdit& edit, State& st, F&& call) {
+bool GuardedInherited(TRtCustomRtfEdit& edit, State& st, F&& call) {
     st.ClickProcessing = true;
     struct Done {
         State& st;
         ~Done() { st.ClickProcessing = false; }
     } done{st};
     call();
-    if (st.FocusLostInClick) edit.ProcessMessagesAfterFocusLoss();
+    if (!st.FocusLostInClick) return false;
+    edit.ProcessMessagesAfterFocusLoss();
+    return true;
 }
 
 }  // namespace
@@ -147,14 +151,18 @@ void TRtCustomRtfEdit::ProcessMessagesAfterFocusLoss() {
 void TRtCustomRtfEdit::MouseDown(fw::TMouseButton button, fw::TShiftState shift, int x, int y) {
     State& st = St();
     TRtEditorEngine& e = Engine();
-    auto inherited = [&] { GuardedInherited(*this, st, [&] { TRtCustomRtfEditPrint::MouseDown(button, shift, x, y); }); };
+    auto inherited = [&] {
+        return GuardedInherited(*this, st, [&] { TRtCustomRtfEditPrint::MouseDown(button, shift, x, y); });
+    };
     if (st.IgnoreMouse) return;
     if (st.ProcessingMessages) {
         inherited();
         return;
     }
+    st.FocusPress = false;
     if (st.DeferredFocus) {
         FocusIfPossible();
+        st.FocusPress = true;
         return;
     }
     st.LastMouse = {x, y};
@@ -246,7 +254,7 @@ void TRtCustomRtfEdit::MouseDown(fw::TMouseButton button, fw::TShiftState shift,
         inherited();
         return;
     }
-    inherited();
+    if (inherited()) return;
     FocusIfPossible();
     if (!e.Paragraphs) return;
     if (!st.MouseTracking && (shift.Contains(fw::ssDouble) || OneClickHyperlink)) {
@@ -432,7 +440,8 @@ void TRtCustomRtfEdit::MouseUp(fw::TMouseButton button, fw::TShiftState shift, i
     TRtEditorEngine& e = Engine();
     auto inherited = [&] { GuardedInherited(*this, st, [&] { TRtCustomRtfEditPrint::MouseUp(button, shift, x, y); }); };
     if (st.IgnoreMouse) return;
-    if (st.ProcessingMessages) {
+    if (st.ProcessingMessages || st.FocusPress) {
+        st.FocusPress = false;
         inherited();
         return;
     }

@@ -83,6 +83,8 @@ struct TRtCustomRtfEdit::State {
     bool WordSelected = false;
     // The press held back while a drag could start, run as an ordinary press.
     bool ReplayingPress = false;
+    // The last press only brought the focus back: its release does nothing to the text.
+    bool FocusPress = false;
     // The last double click that selected a word (tick count, window point): a third press
     // soon after at the same place selects the paragraph.
     bool WordClickValid = false;
