@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QProcess>
 #include <cstdlib>
@@ -295,6 +296,25 @@ TEST(RtEditClipboardInterop, X11ClipboardWithXclipAndUnrtf) {
     EXPECT_EQ(g.Text(), "xplain strong");
     EXPECT_TRUE(BoldAt(g.E(), 8));
     EXPECT_FALSE(BoldAt(g.E(), 2));
+
+    // a PNG picture another program puts on the clipboard pastes as an embedded picture
+    QImage img(6, 5, QImage::Format_RGB32);
+    img.fill(QColor(0, 128, 0));
+    const std::string png = tmp.Path() + "pasted.png";
+    ASSERT_TRUE(img.save(QString::fromStdString(png), "PNG"));
+    RunServing("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", QString::fromStdString(png)}, {}, true);
+    guard.restart();
+    while ((fw::Clipboard().HasFormat(kRtfFormat) || !fw::Clipboard().HasFormat(fw::CF_BITMAP)) &&
+           guard.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EditForm h;
+    h.Load(Rtf("ab"));
+    h.E().MoveCursorToOffset(1);
+    h.edit->PasteFromClipboard();
+    ASSERT_EQ(h.E().TextObjects().size(), 1u);
+    const TLine* l = h.E().Paragraphs->FirstLine;
+    ASSERT_EQ(l->Len, 3);
+    EXPECT_TRUE(l->Attrs[1].Style.Contains(afsIsObject));
 }
 
 }  // namespace
