@@ -493,4 +493,21 @@ TEST(RtEditMouse, FocusLostDuringClickHandlerMakesNextPressOnlyRestoreFocus) {
     EXPECT_EQ(f.Cursor(), 8);
 }
 
+TEST(RtEditMouse, DraggingBelowTheWindowScrollsAndKeepsSelecting) {
+    EditForm f(300, 60);
+    std::string body;
+    for (int i = 0; i < 30; ++i) body += "line " + std::to_string(i) + "\\par ";
+    f.Load(Rtf(body));
+    ASSERT_EQ(f.E().ScrollY, 0);
+    const fw::TPoint a{f.At(0).X - 2, f.At(0).Y};  // before the first (narrow) letter
+    f.edit->MouseDown(fw::mbLeft, {}, a.X, a.Y);
+    for (int step = 0; step < 10; ++step) f.edit->MouseMove({}, a.X + 10, 60 + 5);
+    f.edit->MouseUp(fw::mbLeft, {}, a.X + 10, 60 + 5);
+    EXPECT_GT(f.E().ScrollY, 0);
+    int32_t start = 0, length = 0;
+    ASSERT_TRUE(f.E().GetSelectionRange(start, length));
+    EXPECT_EQ(start, 0);
+    EXPECT_GT(length, 14);  // past the lines first shown
+}
+
 }  // namespace
