@@ -510,4 +510,19 @@ TEST(RtEditMouse, DraggingBelowTheWindowScrollsAndKeepsSelecting) {
     EXPECT_GT(length, 14);  // past the lines first shown
 }
 
+TEST(RtEditMouse, DoubleClickOnProtectedOrInsertPointTextSelectsItsRun) {
+    for (const TOneWrtStyle bit : {afsProtected, afsIsInsertpoint}) {
+        EditForm f;
+        f.Load(Rtf("x AB-CD.EF y"));
+        Mark(f.E(), 2, 8, bit);  // "AB-CD.EF"
+        f.DoubleClick(f.At(3));
+        EXPECT_EQ(f.Selected(), "AB-CD.EF") << static_cast<int>(bit);
+    }
+    // the same text unprotected: a word ends at its delimiter
+    EditForm f;
+    f.Load(Rtf("x AB-CD.EF y"));
+    f.DoubleClick(f.At(3));
+    EXPECT_EQ(f.Selected(), "AB");
+}
+
 }  // namespace
