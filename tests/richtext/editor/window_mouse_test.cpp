@@ -525,4 +525,19 @@ TEST(RtEditMouse, DoubleClickOnProtectedOrInsertPointTextSelectsItsRun) {
     EXPECT_EQ(f.Selected(), "AB");
 }
 
+TEST(RtEditMouse, TextDraggedOutOfACellLandsAsPlainText) {
+    EditForm f(500, 300);
+    f.Load(Rtf("\\trowd\\cellx3000\\cellx6000\\pard\\intbl Alpha beta\\cell Gamma\\cell\\row\\pard after\\par"));
+    const int before = f.E().ParagraphCount();
+    f.E().SelectOffsets(0, 6);  // "Alpha "
+    const int afterStart = 10 + 1 + 5 + 1;  // the paragraph after the table
+    const fw::TPoint drop = f.At(afterStart + 5);
+    f.edit->MouseMove({}, drop.X, drop.Y);
+    f.edit->DragDrop(f.edit, drop.X, drop.Y);
+    EXPECT_EQ(f.E().ParagraphCount(), before);
+    EXPECT_EQ(f.E().ParagraphText(0), "beta");
+    EXPECT_EQ(f.E().ParagraphText(2), "afterAlpha ");
+    EXPECT_FALSE(f.E().ParagraphAt(2)->Flags & parIsCell);
+}
+
 }  // namespace

@@ -32,6 +32,18 @@ bool CursorInCell(const TRtEditorEngine& e) { return e.CurPar && (e.CurPar->Flag
 
 }  // namespace
 
+std::string TRtCustomRtfEdit::State::CellPartWithoutTable(const std::string& rtf, std::string* text) {
+    TRtRTFTextIo cellText;
+    cellText.LoadFromString(rtf, "RTF");
+    for (TParagraph* p = cellText.Paragraphs; p; p = p->Next)
+        p->Flags &= ~(parIsCell | parCellHasLeft | parCellHasRight);
+    // the reader's closing empty paragraph would add a line break the selection has not
+    const int count = cellText.ParagraphCount();
+    if (count > 1 && cellText.ParagraphLength(count - 1) == 0) cellText.DeleteParagraphNumber(count - 1);
+    if (text) *text = UpToZero(cellText.SaveToString("ANSI"));
+    return UpToZero(cellText.SaveToString("RTF"));
+}
+
 void TRtCustomRtfEdit::CopyToClipboard() { CopyText(false); }
 
 void TRtCustomRtfEdit::CopyText(bool all) {
@@ -70,18 +82,9 @@ void TRtCustomRtfEdit::CopyText(bool all) {
     };
     std::string rtf = write("RTF");
     std::string text = write("ANSI");
-    if (!all && CursorInCell(e) && e.SelStartPar && e.SelStartPar == e.SelEndPar) {
-        // a part of one cell goes as plain paragraphs, without the table around it
-        TRtRTFTextIo cellText;
-        cellText.LoadFromString(rtf, "RTF");
-        for (TParagraph* p = cellText.Paragraphs; p; p = p->Next)
-            p->Flags &= ~(parIsCell | parCellHasLeft | parCellHasRight);
-        // the reader's closing empty paragraph would add a line break the selection has not
-        const int count = cellText.ParagraphCount();
-        if (count > 1 && cellText.ParagraphLength(count - 1) == 0) cellText.DeleteParagraphNumber(count - 1);
-        rtf = UpToZero(cellText.SaveToString("RTF"));
-        text = UpToZero(cellText.SaveToString("ANSI"));
-    }
+    // a part of one cell goes as plain paragraphs, without the table around it
+    if (!all && CursorInCell(e) && e.SelStartPar && e.SelStartPar == e.SelEndPar)
+        rtf = State::CellPartWithoutTable(rtf, &text);
 
     fw::TClipboard& cb = fw::Clipboard();
     cb.Open();

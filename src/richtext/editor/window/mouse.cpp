@@ -803,18 +803,16 @@ void TRtCustomRtfEdit::DragDrop(fw::TObject* source, int x, int y) {
         if (e.GetSelectionRange(start, length) && length > 0) {
             const std::string savedFormat = e.TextSaveFormat;
             const bool savedLock = e.RepaintLock;
-            const bool fromCell = IsCell(e.SelReversed ? e.SelEndPar : e.SelStartPar);
-            const bool savedPasteIntoCell = e.PasteIntoCell;
+            const bool oneCell = IsCell(e.SelStartPar) && e.SelStartPar == e.SelEndPar;
             struct Restore {
                 TRtEditorEngine& e;
                 std::string format;
-                bool lock, cell;
+                bool lock;
                 ~Restore() {
                     e.TextSaveFormat = format;
                     e.RepaintLock = lock;
-                    e.PasteIntoCell = cell;
                 }
-            } restore{e, savedFormat, savedLock, savedPasteIntoCell};
+            } restore{e, savedFormat, savedLock};
             e.TextSaveFormat = "RTF";
             e.RepaintLock = true;
             e.NextUndoGroup();
@@ -829,8 +827,13 @@ void TRtCustomRtfEdit::DragDrop(fw::TObject* source, int x, int y) {
                 else if (drop < start) e.MoveCursorToOffset(drop);
                 DropSelection(e);
             }
-            // text dragged out of a table cell into body text loses its cell
-            if (fromCell && !IsCell(e.CurPar)) e.PasteIntoCell = false;
+            // text dragged out of a table cell into body text goes without its table
+            if (oneCell && !IsCell(e.CurPar)) {
+                std::string rtf = State::CellPartWithoutTable(ms.DataString());
+                ms.Clear();
+                ms.Write(rtf.data(), static_cast<int64_t>(rtf.size()));
+                AppendZeros(ms);
+            }
             ReadAtCursor(e, ms, DefaultReaderWriter().RTFReader);
         }
         e.ReformatChanged(false);

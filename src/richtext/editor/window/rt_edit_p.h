@@ -95,6 +95,9 @@ struct TRtCustomRtfEdit::State {
     // ---- clipboard ----
     // BEGIN clipboard state
     bool CopyAllowed = true;
+    // RTF of a part of one table cell rewritten as plain paragraphs, without the table; the
+    // plain text of the same in text (clipboard.cpp; also used by drag and drop).
+    static std::string CellPartWithoutTable(const std::string& rtf, std::string* text = nullptr);
     // END clipboard state
 };
 
