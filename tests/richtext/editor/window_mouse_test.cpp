@@ -540,4 +540,18 @@ TEST(RtEditMouse, TextDraggedOutOfACellLandsAsPlainText) {
     EXPECT_FALSE(f.E().ParagraphAt(2)->Flags & parIsCell);
 }
 
+TEST(RtEditMouse, HyperlinkFieldReadFromRtfGivesItsTextAndAddress) {
+    EditForm f;
+    f.Load(Rtf("Visit {\\field{\\*\\fldinst HYPERLINK \"https://school.example/marks\"}{\\fldrslt our marks}} "
+               "today\\par second line"));
+    f.DoubleClick(f.At(8));
+    ASSERT_EQ(f.edit->Links.size(), 1u);
+    EXPECT_EQ(f.edit->Links[0].Text, "our marks");
+    EXPECT_EQ(f.edit->Links[0].Stamp, "https://school.example/marks");
+    // a word beside the link is selected as a word, no link followed
+    f.DoubleClick(f.At(1));
+    EXPECT_EQ(f.edit->Links.size(), 1u);
+    EXPECT_EQ(f.Selected(), "Visit ");
+}
+
 }  // namespace
