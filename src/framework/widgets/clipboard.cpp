@@ -33,6 +33,13 @@ QStringList MimeTypes(uint32_t format) {
     return {};
 }
 
+// A picture another program offers only as an image file's bytes (PNG, BMP).
+QByteArray EncodedImage(const QMimeData& m) {
+    for (const char* type : {"image/png", "image/bmp", "image/x-bmp"})
+        if (m.hasFormat(QString::fromLatin1(type))) return m.data(QString::fromLatin1(type));
+    return {};
+}
+
 std::string Bytes(const QByteArray& a) { return std::string(a.constData(), static_cast<size_t>(a.size())); }
 
 std::string CrLf(const std::string& s) {
@@ -90,7 +97,7 @@ void TClipboard::Clear() {
 bool TClipboard::HasFormat(uint32_t format) const {
     const QMimeData* m = pending_ ? pending_ : QGuiApplication::clipboard()->mimeData();
     if (!m) return false;
-    if (format == CF_BITMAP || format == CF_DIB) return m->hasImage();
+    if (format == CF_BITMAP || format == CF_DIB) return m->hasImage() || !EncodedImage(*m).isEmpty();
     for (const QString& t : MimeTypes(format))
         if (m->hasFormat(t)) return true;
     return false;
@@ -147,8 +154,10 @@ void TClipboard::Assign(const TBitmap& bitmap) {
 
 bool TClipboard::GetBitmap(TBitmap& bitmap) const {
     const QMimeData* m = pending_ ? pending_ : QGuiApplication::clipboard()->mimeData();
-    if (!m || !m->hasImage()) return false;
-    QImage img = qvariant_cast<QImage>(m->imageData());
+    if (!m) return false;
+    QImage img;
+    if (m->hasImage()) img = qvariant_cast<QImage>(m->imageData());
+    if (img.isNull()) img = QImage::fromData(EncodedImage(*m));
     if (img.isNull()) return false;
     SetBitmapImage(bitmap, img);
     return true;

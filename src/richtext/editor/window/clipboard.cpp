@@ -1,12 +1,198 @@
 // Copy, cut and paste of the editor window.
-#include "richtext/editor/window/rt_edit.h"
+//
+// A copy offers the text once in two formats together: RTF ("Rich Text Format", text/rtf to
+// other programs) and plain text. Paste prefers RTF, then plain text, then a picture, which
+// becomes an embedded picture object. Only the written text goes to the clipboard: the zero
+// bytes the text readers want at the end of a block are added when pasting, never offered to
+// other programs.
+#include <memory>
 
+#include "framework/core/exception.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/widgets/clipboard.h"
+#include "richtext/document/rt_framework.h"
+#include "richtext/document/text_io.h"
+#include "richtext/editor/edit/object_env.h"
+#include "richtext/editor/window/rt_edit.h"
 #include "richtext/editor/window/rt_edit_p.h"
 
 namespace richtext {
 
-void TRtCustomRtfEdit::CopyToClipboard() {}
-void TRtCustomRtfEdit::CutToClipboard() {}
-void TRtCustomRtfEdit::PasteFromClipboard() {}
+namespace {
+
+// The bytes of a written block up to its first zero byte (a text never holds one).
+std::string UpToZero(std::string s) {
+    const size_t nul = s.find('\0');
+    if (nul != std::string::npos) s.resize(nul);
+    return s;
+}
+std::string BlockText(const fw::TMemoryStream& ms) { return UpToZero(ms.DataString()); }
+
+bool CursorInCell(const TRtEditorEngine& e) { return e.CurPar && (e.CurPar->Flags & parIsCell); }
+
+}  // namespace
+
+std::string TRtCustomRtfEdit::State::CellPartWithoutTable(const std::string& rtf, std::string* text) {
+    TRtRTFTextIo cellText;
+    cellText.LoadFromString(rtf, "RTF");
+    for (TParagraph* p = cellText.Paragraphs; p; p = p->Next)
+        p->Flags &= ~(parIsCell | parCellHasLeft | parCellHasRight);
+    // the reader's closing empty paragraph would add a line break the selection has not
+    const int count = cellText.ParagraphCount();
+    if (count > 1 && cellText.ParagraphLength(count - 1) == 0) cellText.DeleteParagraphNumber(count - 1);
+    if (text) *text = UpToZero(cellText.SaveToString("ANSI"));
+    return UpToZero(cellText.SaveToString("RTF"));
+}
+
+void TRtCustomRtfEdit::CopyToClipboard() { CopyText(false); }
+
+void TRtCustomRtfEdit::CopyText(bool all) {
+    State& st = St();
+    st.CopyAllowed = true;
+    if (OnBeforeCopyEvent) {
+        OnBeforeCopyEvent(this, st.CopyAllowed);
+        if (!st.CopyAllowed) return;
+    }
+    TRtEditorEngine& e = Engine();
+    const std::string savedFormat = e.TextSaveFormat;
+    struct Restore {
+        TRtEditorEngine& e;
+        std::string format;
+        ~Restore() {
+            e.TextSaveFormat = format;
+            e.Copying = false;
+            e.DontCopyProtectedAttribute = false;
+            e.SelectionInOneCell = false;
+        }
+    } restore{e, savedFormat};
+    if (!e.HasSelection() && !all) return;
+
+    auto write = [&](const std::string& format) {
+        fw::TMemoryStream ms;
+        e.TextSaveFormat = format;
+        e.Copying = true;
+        e.DontCopyProtectedAttribute = e.ProtectedProp.Contains(ppDontCopyProtectedAttribute);
+        e.SelectionInOneCell = !all && CursorInCell(e) && e.SelStartPar && e.SelStartPar == e.SelEndPar;
+        if (all) e.SaveToStream(ms);
+        else e.SaveSelectionToStream(ms);
+        e.Copying = false;
+        e.DontCopyProtectedAttribute = false;
+        e.SelectionInOneCell = false;
+        return BlockText(ms);
+    };
+    std::string rtf = write("RTF");
+    std::string text = write("ANSI");
+    // a part of one cell goes as plain paragraphs, without the table around it
+    if (!all && CursorInCell(e) && e.SelStartPar && e.SelStartPar == e.SelEndPar)
+        rtf = State::CellPartWithoutTable(rtf, &text);
+
+    fw::TClipboard& cb = fw::Clipboard();
+    cb.Open();
+    struct Close {
+        fw::TClipboard& cb;
+        ~Close() { cb.Close(); }
+    } close{cb};
+    cb.Clear();
+    const uint32_t rtfFormat = fw::RegisterClipboardFormat("Rich Text Format");
+    if (!rtf.empty()) cb.SetFormatData(rtfFormat, rtf);
+    cb.SetAsText(text);
+}
+
+void TRtCustomRtfEdit::CutToClipboard() {
+    TRtEditorEngine& e = Engine();
+    if (!e.SelStartPar || !e.SelEndPar) return;
+    CopyToClipboard();
+    if (!St().CopyAllowed) return;
+    const bool editableHere = !e.EditOptions.Contains(rtNoEditOutsideTable) || CursorInCell(e);
+    if (editableHere && !GetReadOnly() && CanEdit()) e.DeleteSelectedText();
+    e.ShowCursor();
+    Invalidate();
+    DoChange();
+}
+
+void TRtCustomRtfEdit::PasteFromClipboard() {
+    TRtEditorEngine& e = Engine();
+    if (GetReadOnly()) return;
+    if (e.EditOptions.Contains(rtNoEditOutsideTable) && !CursorInCell(e)) return;
+    // a refused edit permission (a full edit box, an editor that may not change) pastes nothing
+    if (!CanEdit()) return;
+
+    fw::TClipboard& cb = fw::Clipboard();
+    auto gauge = std::move(e.OnSetGaugeValue);
+    e.OnSetGaugeValue = nullptr;
+    const bool savedLock = e.RepaintLock;
+    e.RepaintLock = true;
+    struct Finish {
+        TRtCustomRtfEdit& edit;
+        TRtEditorEngine& e;
+        std::function<void(TRtRTFText*, int)> gauge;
+        bool lock;
+        ~Finish() {
+            e.OnSetGaugeValue = std::move(gauge);
+            e.RepaintLock = lock;
+            e.Copying = false;
+            e.ClipboardInsert = false;
+            e.BeforePasteHandler = nullptr;
+            try {
+                e.ReformatChanged(false);
+                e.Repaint();
+                e.ShowCursor();
+                edit.DoChange();
+            } catch (...) {
+            }
+        }
+    } finish{*this, e, std::move(gauge), savedLock};
+
+    std::string data, readerClass;
+    const uint32_t rtfFormat = fw::RegisterClipboardFormat("Rich Text Format");
+    if (cb.HasFormat(rtfFormat)) {
+        data = cb.GetFormatData(rtfFormat);
+        readerClass = DefaultReaderWriter().RTFReader;
+    } else if (cb.HasFormat(fw::CF_TEXT)) {
+        data = cb.AsText();
+        readerClass = DefaultReaderWriter().TextReader;
+    }
+    const size_t nul = data.find('\0');
+    if (nul != std::string::npos) data.resize(nul);
+
+    bool pasted = false;
+    if (!readerClass.empty()) {
+        if (!IsClassRegistered(readerClass)) throw fw::Exception(RtMessage(56536) + readerClass);
+        std::unique_ptr<fw::TPersistent> made(CreateRegisteredClass(readerClass));
+        auto* reader = dynamic_cast<TRtCustomTextReader*>(made.get());
+        if (!reader) throw fw::Exception(RtMessage(56536) + readerClass);
+        if (!data.empty()) {
+            fw::TMemoryStream ms;
+            data += '\0';
+            ms.Write(data.data(), static_cast<int64_t>(data.size()));
+            ms.SetPosition(0);
+            if (e.SaveForUNDO) e.SaveForUNDO(&e);
+            // one undo step: the deletion of the selection, the paragraph pasted into and the
+            // paragraphs the paste adds
+            e.NextUndoGroup();
+            e.DeleteSelectedText();
+            TParagraph* first = e.CurPar;
+            TParagraph* after = first ? static_cast<TParagraph*>(first->Next) : nullptr;
+            if (first) e.SaveUndo(first, usAllAndText, ukPaste);
+            e.Copying = true;
+            e.ClipboardInsert = true;
+            if (OnBeforePasteEvent)
+                e.BeforePasteHandler = [this](TRtRTFTextIo*, bool& accept, TParagraph* par) {
+                    OnBeforePasteEvent(this, accept, par);
+                };
+            e.ReadFromStream(ms, reader);
+            if (first && !e.IsEmpty())
+                for (TParagraph* p = first->Next; p && p != after; p = p->Next) e.SaveUndo(p, usCreated, ukPaste);
+            pasted = true;
+        }
+    }
+    if (!pasted && (cb.HasFormat(fw::CF_BITMAP) || cb.HasFormat(fw::CF_DIB))) {
+        try {
+            fw::TBitmap picture;
+            if (cb.GetBitmap(picture) && !picture.Empty()) ObjectEnv().InsertObject(&picture);
+        } catch (...) {
+        }
+    }
+}
 
 }  // namespace richtext

@@ -319,12 +319,49 @@ public:
 
     // ==== mouse (mouse.cpp) ====
     // BEGIN mouse section
+    // Text may be dragged with the mouse within the editor and between editors.
+    bool DragAndDropSupport = true;
+    // One click follows a hyperlink (otherwise a double click does).
+    bool OneClickHyperlink = false;
+    // The mouse cursor over hyperlink text (crDefault: no special cursor) and over objects.
+    fw::TCursor HyperLinkCursor = fw::crDefault;
+    fw::TCursor TextObjectCursor = fw::crArrow;
+    TMouseDownRightEvent OnMouseDownRight;
+    TTextObjectMouseEvent OnTextObjectMouseMove, OnTextObjectMouseDown, OnTextObjectMouseUp;
+    TTextObjectClickEvent OnTextObjectClick;
+    // Sender; pobj; Selected (select) or Editing (edit).
+    std::function<void(fw::TObject*, TTextObj*, bool)> OnTextObjectSelect, OnTextObjectEdit;
 
+    void MouseDown(fw::TMouseButton button, fw::TShiftState shift, int x, int y) override;
+    void MouseMove(fw::TShiftState shift, int x, int y) override;
+    void MouseUp(fw::TMouseButton button, fw::TShiftState shift, int x, int y) override;
+    void DoClick() override;
+    void DblClick() override;
+    // The control's own drag handlers; the form's OnDragOver and OnDragDrop run after them.
+    void DragOver(fw::TObject* source, int x, int y, fw::TDragState state, bool& accept) override;
+    void DragDrop(fw::TObject* source, int x, int y) override;
+
+    // The text object under a window point (nil: none).
+    TTextObj* ObjectAt(int x, int y);
+    // Whether a point of the text (layout units) lies in the selection.
+    bool PointInSelection(int32_t x, int32_t y);
+    void FocusIfPossible();
+    void ProcessMessagesAfterFocusLoss();
+    // Follows a hyperlink, shows an object or selects a word at a point of the text (layout
+    // units); true when a hyperlink or an object was handled.
+    bool ActivateAt(int32_t x, int32_t y);
+    // The word under a window point goes to OnMouseDownRight, which may replace it.
+    void RightClickWord(fw::TMouseButton button, fw::TShiftState shift, int x, int y);
+    // An object frame was released after moving it by dx, dy window pixels.
+    void ObjectMovedBy(TTextObj* record, int32_t dx, int32_t dy, int32_t dWidth, int32_t dHeight, int32_t reserved);
     // END mouse section
 
     // ==== clipboard (clipboard.cpp) ====
     // BEGIN clipboard section
-
+    // Copies the selection, or the whole text when all is set, as RTF and as plain text.
+    void CopyText(bool all);
+    TBeforeCopyEvent OnBeforeCopyEvent;
+    TBeforePasteEvent OnBeforePasteEvent;
     // END clipboard section
 
     // ==== programming interface (programming.cpp) ====

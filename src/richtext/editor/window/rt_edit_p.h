@@ -110,11 +110,44 @@ struct TRtCustomRtfEdit::State {
     fw::TPoint DragStart;
     // A table column was resized with the mouse; the component repaints its ruler and clears it.
     bool RulerRepaint = false;
+    // The button that started mouse tracking; the layout point of the last press (the empty
+    // click test) and the window point of a press held back for a drag.
+    fw::TMouseButton TrackButton = fw::mbLeft;
+    fw::TPoint MouseDownPoint{INT32_MIN, INT32_MIN};
+    fw::TPoint DragWindowPoint;
+    fw::TShiftState DragShift;
+    // The object being moved or sized: its record, paragraph, last window point and mode.
+    enum : uint8_t { omNone = 0, omMove = 1, omWidth = 2, omHeight = 4, omLeftEdge = 8, omTopEdge = 16 };
+    TTextObj* MovingObject = nullptr;
+    TParagraph* MovingObjectPar = nullptr;
+    fw::TPoint MovingLast;
+    uint8_t MovingMode = omNone;
+    // The cell whose right border is under the mouse, the last x and column resizing.
+    TParagraph* BorderCell = nullptr;
+    int32_t BorderLastX = 0;
+    bool ColumnResizing = false;
+    // A second click on an object before this tick count activates it.
+    uint64_t ObjectClickLimit = 0;
+    TRtObject* PendingDeactivation = nullptr;
+    // The last press selected a word (a double click): the release keeps that selection.
+    bool WordSelected = false;
+    // The press held back while a drag could start, run as an ordinary press.
+    bool ReplayingPress = false;
+    // The last press only brought the focus back: its release does nothing to the text.
+    bool FocusPress = false;
+    // The last double click that selected a word (tick count, window point): a third press
+    // soon after at the same place selects the paragraph.
+    bool WordClickValid = false;
+    uint64_t WordClickTick = 0;
+    fw::TPoint WordClickPoint;
     // END mouse state
 
     // ---- clipboard ----
     // BEGIN clipboard state
     bool CopyAllowed = true;
+    // RTF of a part of one table cell rewritten as plain paragraphs, without the table; the
+    // plain text of the same in text (clipboard.cpp; also used by drag and drop).
+    static std::string CellPartWithoutTable(const std::string& rtf, std::string* text = nullptr);
     // END clipboard state
 };
 

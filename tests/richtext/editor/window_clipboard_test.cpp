@@ -1,0 +1,320 @@
+// Copy, cut and paste of the editor window through the program's clipboard, and (under a
+// virtual X display) with other programs: xclip lists and fills the X clipboard, unrtf reads
+// the RTF we offer.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QProcess>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "framework/graphics/bitmap.h"
+#include "framework/widgets/clipboard.h"
+#include "richtext/editor/engine/input_engine.h"
+#include "richtext/editor/window/rt_edit_p.h"
+#include "support/commands.h"
+#include "support/temp_folder.h"
+#include "window_mouse_fixture.h"
+
+using namespace richtext;
+using rtwindowtest::EditForm;
+using rtwindowtest::Rtf;
+
+namespace {
+
+const uint32_t kRtfFormat = fw::RegisterClipboardFormat("Rich Text Format");
+
+// Puts a known text on the clipboard, so a test sees whether a copy replaced it.
+void Fill(const std::string& text) {
+    fw::TClipboard& cb = fw::Clipboard();
+    cb.Open();
+    cb.Clear();
+    cb.SetAsText(text);
+    cb.Close();
+}
+
+bool BoldAt(TRtEditorEngine& e, int offset) {
+    e.MoveCursorToOffset(offset);
+    const TLine* l = e.CurLine;
+    int pos = e.CurPos;
+    if (pos >= l->Len && l->Next) {
+        l = l->Next;
+        pos = 0;
+    }
+    return l->Attrs && pos < l->Len && l->Attrs[pos].Style.Contains(afsBold);
+}
+
+TEST(RtEditClipboard, CopyOffersRtfAndTextWithoutPaddingBytes) {
+    EditForm f;
+    f.Load(Rtf("keep {\\b these words} out"));
+    f.E().SelectOffsets(5, 11);
+    f.edit->CopyToClipboard();
+    fw::TClipboard& cb = fw::Clipboard();
+    ASSERT_TRUE(cb.HasFormat(kRtfFormat));
+    ASSERT_TRUE(cb.HasFormat(fw::CF_TEXT));
+    const std::string rtf = cb.GetFormatData(kRtfFormat);
+    const std::string text = cb.AsText();
+    EXPECT_EQ(text, "these words");
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u) << rtf;
+    EXPECT_NE(rtf.find("these words"), std::string::npos);
+    EXPECT_EQ(rtf.find("keep"), std::string::npos);
+    // mend: nothing after the text, neither the readers' zero bytes nor block padding
+    EXPECT_EQ(rtf.find('\0'), std::string::npos);
+    EXPECT_EQ(rtf.back(), '}');
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->formats().contains("text/rtf"));
+    EXPECT_FALSE(m->data("text/rtf").contains('\0'));
+    EXPECT_FALSE(m->text().contains(QChar(0)));
+}
+
+TEST(RtEditClipboard, CopyWithoutSelectionKeepsClipboardCopyAllTakesWholeText) {
+    EditForm f;
+    f.Load(Rtf("first\\par second"));
+    Fill("left alone");
+    f.edit->CopyToClipboard();
+    EXPECT_EQ(fw::Clipboard().AsText(), "left alone");
+    EXPECT_FALSE(fw::Clipboard().HasFormat(kRtfFormat));
+    f.edit->CopyText(true);
+    EXPECT_EQ(fw::Clipboard().AsText(), "first\r\nsecond");
+    EXPECT_TRUE(fw::Clipboard().HasFormat(kRtfFormat));
+}
+
+TEST(RtEditClipboard, RefusedCopyStopsCopyAndCutAndKeepsSelection) {
+    EditForm f;
+    f.Load(Rtf("secret answer"));
+    f.E().SelectOffsets(0, 6);
+    int asked = 0;
+    f.edit->OnBeforeCopyEvent = [&](fw::TObject*, bool& doIt) {
+        ++asked;
+        doIt = false;
+    };
+    Fill("before");
+    f.edit->CopyToClipboard();
+    f.edit->CutToClipboard();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(fw::Clipboard().AsText(), "before");
+    EXPECT_EQ(f.Text(), "secret answer");
+    EXPECT_EQ(f.Selected(), "secret");
+}
+
+TEST(RtEditClipboard, CutCopiesThenDeletesOnlyWhenEditAllowed) {
+    EditForm f;
+    f.Load(Rtf("one two three"));
+    f.E().SelectOffsets(4, 4);
+    f.edit->CutToClipboard();
+    EXPECT_EQ(fw::Clipboard().AsText(), "two ");
+    EXPECT_EQ(f.Text(), "one three");
+    EXPECT_GE(f.edit->Changes, 1);
+
+    // refused edit permission: copied, nothing deleted
+    f.E().SelectOffsets(0, 4);
+    f.edit->RefuseEdit = true;
+    f.edit->CutToClipboard();
+    EXPECT_EQ(fw::Clipboard().AsText(), "one ");
+    EXPECT_EQ(f.Text(), "one three");
+    // read-only: the same
+    f.edit->RefuseEdit = false;
+    f.edit->SetReadOnly(true);
+    f.E().SelectOffsets(4, 5);
+    f.edit->CutToClipboard();
+    EXPECT_EQ(fw::Clipboard().AsText(), "three");
+    EXPECT_EQ(f.Text(), "one three");
+}
+
+TEST(RtEditClipboard, PastePrefersRtfOverText) {
+    EditForm f;
+    f.Load(Rtf("ab"));
+    fw::TClipboard& cb = fw::Clipboard();
+    cb.Open();
+    cb.Clear();
+    cb.SetFormatData(kRtfFormat, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b BOLD}}");
+    cb.SetAsText("plain");
+    cb.Close();
+    f.E().MoveCursorToOffset(1);
+    f.edit->PasteFromClipboard();
+    EXPECT_EQ(f.Text(), "aBOLDb");
+    EXPECT_TRUE(BoldAt(f.E(), 2));
+    EXPECT_FALSE(BoldAt(f.E(), 0));
+    EXPECT_GE(f.edit->Changes, 1);
+}
+
+TEST(RtEditClipboard, PasteOfTextReplacesSelectionAsOneUndoStep) {
+    EditForm f;
+    f.Load(Rtf("Grade: poor\\par next"));
+    Fill("excellent\r\nand more");
+    f.E().SelectOffsets(7, 4);
+    f.edit->PasteFromClipboard();
+    EXPECT_EQ(f.Text(), "Grade: excellent\nand more\nnext");
+    EXPECT_EQ(f.E().UndoKind(), ukPaste);
+    f.E().Undo();
+    EXPECT_EQ(f.Text(), "Grade: poor\nnext");
+}
+
+TEST(RtEditClipboard, PasteDoesNothingReadOnlyOrWithoutEditPermission) {
+    // read-only, edit refused (mend: the refusal counts), no edits outside a table
+    for (int mode = 0; mode < 3; ++mode) {
+        EditForm f;
+        f.Load(Rtf("fixed"));
+        Fill("new ");
+        if (mode == 0) f.edit->SetReadOnly(true);
+        if (mode == 1) f.edit->RefuseEdit = true;
+        if (mode == 2) f.E().EditOptions.Include(rtNoEditOutsideTable);
+        f.edit->PasteFromClipboard();
+        EXPECT_EQ(f.Text(), "fixed") << mode;
+        EXPECT_EQ(f.edit->Changes, 0) << mode;
+    }
+}
+
+TEST(RtEditClipboard, BeforePasteHandlerCanRefuse) {
+    EditForm f;
+    f.Load(Rtf("stay"));
+    Fill("dropped");
+    int calls = 0;
+    f.edit->OnBeforePasteEvent = [&](fw::TObject* sender, bool& doIt, TParagraph* par) {
+        EXPECT_EQ(sender, f.edit);
+        ASSERT_NE(par, nullptr);
+        EXPECT_EQ(TRtRTFText::ParText(par), "dropped");
+        ++calls;
+        doIt = false;
+    };
+    f.E().MoveCursorToOffset(4);
+    f.edit->PasteFromClipboard();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(f.Text(), "stay");
+}
+
+TEST(RtEditClipboard, PastedBitmapBecomesPictureObjectAtCursor) {
+    EditForm f;
+    f.Load(Rtf("ab"));
+    fw::TBitmap bmp(12, 8);
+    bmp.Canvas().Brush().SetColor(fw::clRed);
+    bmp.Canvas().FillRect(fw::Rect(0, 0, 12, 8));
+    fw::Clipboard().Assign(bmp);
+    f.E().MoveCursorToOffset(1);
+    f.edit->PasteFromClipboard();
+    ASSERT_EQ(f.E().TextObjects().size(), 1u);
+    const TLine* l = f.E().Paragraphs->FirstLine;
+    ASSERT_EQ(l->Len, 3);
+    EXPECT_EQ(l->Ch(1), 1);
+    EXPECT_TRUE(l->Attrs[1].Style.Contains(afsIsObject));
+}
+
+TEST(RtEditClipboard, CopyInsideOneCellGivesOnlyCellText) {
+    EditForm f(500, 300);
+    f.Load(Rtf("\\trowd\\cellx3000\\cellx6000\\pard\\intbl Alpha beta\\cell Gamma\\cell\\row\\pard after\\par"));
+    ASSERT_TRUE(f.E().Paragraphs->Flags & parIsCell);
+    f.E().SelectOffsets(0, 5);
+    f.edit->CopyToClipboard();
+    const std::string rtf = fw::Clipboard().GetFormatData(kRtfFormat);
+    EXPECT_NE(rtf.find("Alpha"), std::string::npos);
+    EXPECT_EQ(rtf.find("\\cell"), std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find("\\trowd"), std::string::npos) << rtf;
+    EXPECT_EQ(fw::Clipboard().AsText(), "Alpha");
+}
+
+// ---- with other programs, on a virtual X display ----
+
+bool Have(const char* program) {
+    int status = -1;
+    testsupport::CommandOutput(std::string("command -v ") + program + " >/dev/null 2>&1", &status);
+    return status == 0;
+}
+
+// Runs a program while the event loop keeps serving the clipboard (we own the selection it
+// asks for); answers its standard output.
+QByteArray RunServing(const QString& program, const QStringList& args, const QByteArray& input = {},
+                      bool background = false) {
+    QProcess p;
+    if (background) p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, args);
+    if (!p.waitForStarted(20000)) return "<not started>";
+    if (!input.isNull()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
+    // a safety net only: the loop ends as soon as the program does
+    QElapsedTimer guard;
+    guard.start();
+    while (p.state() != QProcess::NotRunning && guard.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        p.waitForFinished(20);
+    }
+    return p.readAllStandardOutput();
+}
+
+// The parent, on the offscreen platform, starts this test again under xvfb-run with the xcb
+// platform; the child does the checks against the real X clipboard.
+TEST(RtEditClipboardInterop, X11ClipboardWithXclipAndUnrtf) {
+    if (QGuiApplication::platformName() != "xcb") {
+        if (!Have("xvfb-run") || !Have("xclip") || !Have("unrtf"))
+            GTEST_SKIP() << "xvfb-run, xclip or unrtf is not installed (scripts/install-deps test installs them)";
+        testsupport::TempProgramFolder tmp;
+        const std::string log = tmp.Path() + "child.log";
+        const std::string cmd = "xvfb-run -a env QT_QPA_PLATFORM=xcb /proc/" + std::to_string(getpid()) +
+                                "/exe --gtest_filter=RtEditClipboardInterop.X11ClipboardWithXclipAndUnrtf >" + log +
+                                " 2>&1";
+        int status = -1;
+        testsupport::CommandOutput(cmd, &status);
+        const std::string output = testsupport::ReadFile(log);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+
+    EditForm f;
+    f.Load(Rtf("Ignore {\\b copied words} here"));
+    f.E().SelectOffsets(7, 12);
+    f.edit->CopyToClipboard();
+    const QByteArray targets = RunServing("xclip", {"-selection", "clipboard", "-t", "TARGETS", "-o"});
+    EXPECT_TRUE(targets.split('\n').contains("text/rtf")) << targets.toStdString();
+    const QByteArray rtf = RunServing("xclip", {"-selection", "clipboard", "-t", "text/rtf", "-o"});
+    EXPECT_FALSE(rtf.contains('\0'));
+    testsupport::TempProgramFolder tmp;
+    const std::string file = tmp.Path() + "copied.rtf";
+    testsupport::WriteFile(file, rtf.toStdString());
+    const std::string text = testsupport::CommandOutput("unrtf --text '" + file + "' 2>/dev/null");
+    EXPECT_NE(text.find("copied words"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Ignore"), std::string::npos) << text;
+
+    // RTF put on the clipboard by another program pastes with its formatting
+    RunServing("xclip", {"-selection", "clipboard", "-t", "text/rtf", "-i"},
+               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 plain {\\b strong}}", true);
+    // wait until the clipboard shows the other program's offer
+    QElapsedTimer guard;
+    guard.start();
+    while (!fw::Clipboard().HasFormat(kRtfFormat) && guard.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EditForm g;
+    g.Load(Rtf("x"));
+    g.E().MoveCursorToOffset(1);
+    g.edit->PasteFromClipboard();
+    EXPECT_EQ(g.Text(), "xplain strong");
+    EXPECT_TRUE(BoldAt(g.E(), 8));
+    EXPECT_FALSE(BoldAt(g.E(), 2));
+
+    // a PNG picture another program puts on the clipboard pastes as an embedded picture
+    QImage img(6, 5, QImage::Format_RGB32);
+    img.fill(QColor(0, 128, 0));
+    const std::string png = tmp.Path() + "pasted.png";
+    ASSERT_TRUE(img.save(QString::fromStdString(png), "PNG"));
+    RunServing("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", QString::fromStdString(png)}, {}, true);
+    guard.restart();
+    while ((fw::Clipboard().HasFormat(kRtfFormat) || !fw::Clipboard().HasFormat(fw::CF_BITMAP)) &&
+           guard.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EditForm h;
+    h.Load(Rtf("ab"));
+    h.E().MoveCursorToOffset(1);
+    h.edit->PasteFromClipboard();
+    ASSERT_EQ(h.E().TextObjects().size(), 1u);
+    const TLine* l = h.E().Paragraphs->FirstLine;
+    ASSERT_EQ(l->Len, 3);
+    EXPECT_TRUE(l->Attrs[1].Style.Contains(afsIsObject));
+}
+
+}  // namespace
