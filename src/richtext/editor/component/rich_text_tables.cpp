@@ -115,8 +115,15 @@ void TRtCustomRichText::InsertTable(int32_t columns, int32_t rows, const std::ve
     TRtEditorEngine& e = Engine();
     if (!e.CurPar || columns < 1 || rows < 1) return;
     // Below a table at the cursor: step past its cells; a table that ends the text takes none.
-    while ((e.CurPar->Flags & parIsCell) && e.CurPar->Next) e.SetCursor(e.CurPar->Next, e.CurPar->Next->FirstLine, 0, false, false);
-    if (e.CurPar->Flags & parIsCell) return;
+    if (e.CurPar->Flags & parIsCell) {
+        TParagraph* p = e.CurPar;
+        while ((p->Flags & parIsCell) && p->Next) p = p->Next;
+        if (p->Flags & parIsCell) return;
+        e.CurPar = p;
+        e.CurLine = p->FirstLine;
+        e.CurPos = 0;
+        e.CursorMoved();
+    }
     if (!CanEdit()) return;
 
     const bool locked = St().UpdateLockCount > 0 || e.RepaintLock;
