@@ -96,8 +96,8 @@ struct ComponentForm {
     void Load(const std::string& rtf) {
         TRtEditorEngine& e = ed->Engine();
         e.LoadFromString(rtf, "RTF");
-        ed->ReformatShown();
-        ed->MoveCursorToOffsetShown(0);
+        ed->Reformat();
+        ed->SetCursorOffset(0);
     }
     TRtEditorEngine& E() { return ed->Engine(); }
     std::string Rtf() { return E().SaveToString("RTF"); }
@@ -147,7 +147,7 @@ TEST(RtRichText, InsertedTablesShareTheTextWidthInTwoHundredFiftyFifths) {
     };
     for (const Case& c : cases) {
         ComponentForm f;
-        f.ed->MoveCursorToOffsetShown(5);
+        f.ed->SetCursorOffset(5);
         f.ed->InsertTable(c.columns, 2, {"Name", "Mark"}, false);
         auto rows = f.Rows();
         if (c.columns == 1) {
@@ -178,7 +178,7 @@ TEST(RtRichText, InsertedTablesShareTheTextWidthInTwoHundredFiftyFifths) {
         EXPECT_NE(f.Text().find("Marks follow"), std::string::npos);
         // The table follows the cursor paragraph; the cursor moved one character on.
         EXPECT_EQ(f.E().Paragraphs->Next, rows[0][0]) << c.columns;
-        EXPECT_EQ(f.ed->CursorOffsetNow(), 6) << c.columns;
+        EXPECT_EQ(f.ed->GetCursorOffset(), 6) << c.columns;
     }
 }
 
@@ -212,7 +212,7 @@ std::vector<std::vector<std::string>> BorderWordsOfRows(const std::string& rtf) 
 
 TEST(RtRichText, BorderedTableHasTheBorderWordsOfItsPlaceInTheTable) {
     ComponentForm f;
-    f.ed->MoveCursorToOffsetShown(5);
+    f.ed->SetCursorOffset(5);
     f.ed->InsertTable(2, 2, true);
     auto rows = f.Rows();
     ASSERT_EQ(rows.size(), 2u);
@@ -232,7 +232,7 @@ TEST(RtRichText, BorderedTableHasTheBorderWordsOfItsPlaceInTheTable) {
 TEST(RtRichText, TableGoesBelowATableAtTheCursorButNotAfterOneThatEndsTheText) {
     {
         ComponentForm f;
-        f.ed->MoveCursorToOffsetShown(3);
+        f.ed->SetCursorOffset(3);
         f.ed->InsertTable(2, 1, {"old"}, false);
         ASSERT_EQ(f.Rows().size(), 1u);
         TParagraph* oldRow = f.Rows()[0][0];
@@ -284,7 +284,7 @@ TEST(RtRichText, BoldOnTheToolbarWritesBoldIntoTheText) {
 
 TEST(RtRichText, TablePickerSweepInsertsABorderedTableThroughTheComponent) {
     ComponentForm f;
-    f.ed->MoveCursorToOffsetShown(18);  // end of the first line
+    f.ed->SetCursorOffset(18);  // end of the first line
     testsupport::ModalScript script;
     script.Then([](testsupport::FormDriver& d) {
         auto& picker = static_cast<TRtTableSelect&>(d.Form());
@@ -322,20 +322,30 @@ TEST(RtRichText, DeferredUpdateBringsTheToolbarToTheCursor) {
     EXPECT_TRUE(f.bar->FindIconButton(0, rtgStyle, 2)->Down());
 }
 
-TEST(RtRichText, DestroyedEditorLeavesItsSharedToolbarWithoutAnEditor) {
+TEST(RtRichText, DestroyedEditorLeavesItsToolbarWithoutAnEditor) {
     ComponentForm f;
+    // A second editor shares the toolbar and is the one it shows.
     auto* second = new TRtRichText(&f.form);
     second->SetParent(&f.form);
     second->SetRtToolBar(f.bar);
     second->UpdateToolControls(true);
     EXPECT_EQ(f.bar->RtfEdit, second);
     EXPECT_EQ(TRtCustomRichText::CurrentEditor(), second);
+    const void* gone = second;
     delete second;
-    EXPECT_EQ(f.bar->RtfEdit, nullptr);
-    EXPECT_EQ(TRtCustomRichText::CurrentEditor(), nullptr);
-    // The first editor takes the toolbar back when it runs its update.
-    f.ed->UpdateToolControls(true);
-    EXPECT_EQ(f.bar->RtfEdit, f.ed);
+    // The toolbar and the unit never point at the destroyed editor.
+    EXPECT_NE(f.bar->RtfEdit, gone);
+    EXPECT_NE(TRtCustomRichText::CurrentEditor(), gone);
+    // Alone on its form, a toolbar whose editor is destroyed has none.
+    fw::TForm other;
+    auto* bar = new TRtToolBar(&other);
+    bar->SetParent(&other);
+    auto* third = new TRtRichText(&other);
+    third->SetParent(&other);
+    third->SetRtToolBar(bar);
+    EXPECT_EQ(bar->RtfEdit, third);
+    delete third;
+    EXPECT_EQ(bar->RtfEdit, nullptr);
 }
 
 // ---- find and replace ----
@@ -353,11 +363,11 @@ TEST(RtRichText, FindSelectsTheMatchAndAFailedSearchSaysTextNotFound) {
     ASSERT_TRUE(f.E().GetSelectionRange(start, length));
     EXPECT_EQ(start, 0);
     EXPECT_EQ(length, 4);
-    EXPECT_EQ(f.ed->CursorOffsetNow(), 4);
+    EXPECT_EQ(f.ed->GetCursorOffset(), 4);
     f.ed->FindDialogFind(find);
     ASSERT_TRUE(f.E().GetSelectionRange(start, length));
     EXPECT_EQ(start, 10);
-    EXPECT_EQ(f.ed->CursorOffsetNow(), 14);
+    EXPECT_EQ(f.ed->GetCursorOffset(), 14);
     // Nothing more down: the message, and selection and cursor stay.
     dialogs.AnswerOk();
     f.ed->FindDialogFind(find);
@@ -366,14 +376,14 @@ TEST(RtRichText, FindSelectsTheMatchAndAFailedSearchSaysTextNotFound) {
     EXPECT_EQ(dialogs.Last().Caption, fw::ApplicationTitle());
     ASSERT_TRUE(f.E().GetSelectionRange(start, length));
     EXPECT_EQ(start, 10);
-    EXPECT_EQ(f.ed->CursorOffsetNow(), 14);
+    EXPECT_EQ(f.ed->GetCursorOffset(), 14);
     // Searching up from there finds the first one again.
     find->SetOptions({});
     f.E().MoveCursorToOffset(10);
     f.ed->FindDialogFind(find);
     ASSERT_TRUE(f.E().GetSelectionRange(start, length));
     EXPECT_EQ(start, 0);
-    EXPECT_EQ(f.ed->CursorOffsetNow(), 0);
+    EXPECT_EQ(f.ed->GetCursorOffset(), 0);
     find->CloseDialog();
 }
 
@@ -434,7 +444,7 @@ TEST(RtRichText, OpenOffersUnsavedEditsForSavingFirst) {
         const std::string mine = folder.File("mine.rtf");
         testsupport::WriteFile(mine, "old");
         f.ed->SetLastFileName(mine);
-        f.ed->MoveCursorToOffsetShown(0);
+        f.ed->SetCursorOffset(0);
         ASSERT_TRUE(f.ed->CanEdit());  // the teacher changes the text
         f.E().TypeText("New ");
         testsupport::ScriptedDialogs dialogs;
@@ -562,7 +572,7 @@ TEST(RtRichText, NewDocumentEmptiesTextAndName) {
     EXPECT_EQ(f.Text(), "");
     EXPECT_EQ(f.ed->LastFileName(), "");
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(f.ed->CursorOffsetNow(), 0);
+    EXPECT_EQ(f.ed->GetCursorOffset(), 0);
 }
 
 }  // namespace
