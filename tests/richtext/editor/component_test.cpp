@@ -39,6 +39,17 @@ std::string ParText(const TParagraph* p) {
     return s;
 }
 
+// As the keyboard handling does: a moved cursor writes with the attribute of the text before it
+// (when the window does not do so itself).
+void FollowCursorWithWritingAttr(TRtEditorEngine& e) {
+    if (e.OnCursorMovedHook) return;
+    e.OnCursorMovedHook = [](TRtRTFTextInput* t) {
+        if (t->PositionFromTyping || !t->CurLine || !t->CurLine->Attrs) return;
+        const int i = t->CurPos > 0 ? std::min<int>(t->CurPos, t->CurLine->Len) - 1 : 0;
+        t->WritingAttr = t->CurLine->Len > 0 ? t->CurLine->Attrs[i] : t->CurPar->ParAttr;
+    };
+}
+
 // Puts the cursor at the start of a paragraph.
 void PutCursor(TRtEditorEngine& e, TParagraph* p) {
     e.CurPar = p;
@@ -83,13 +94,7 @@ struct ComponentForm {
         e.WindowHeight = ed->ClientHeight();
         e.ReadyToPaint = true;
         e.PaintMode = 0;
-        // As the keyboard handling does: a moved cursor writes with the attribute before it.
-        if (!e.OnCursorMovedHook)
-            e.OnCursorMovedHook = [](TRtRTFTextInput* t) {
-                if (t->PositionFromTyping || !t->CurLine || !t->CurLine->Attrs) return;
-                const int i = t->CurPos > 0 ? std::min<int>(t->CurPos, t->CurLine->Len) - 1 : 0;
-                t->WritingAttr = t->CurLine->Len > 0 ? t->CurLine->Attrs[i] : t->CurPar->ParAttr;
-            };
+        FollowCursorWithWritingAttr(e);
         Load(rtf);
         ed->UpdateToolControls(true);
     }
@@ -573,6 +578,83 @@ TEST(RtRichText, NewDocumentEmptiesTextAndName) {
     EXPECT_EQ(f.ed->LastFileName(), "");
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(f.ed->GetCursorOffset(), 0);
+}
+
+// ---- the whole component on screen ----
+
+const char* kReport =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+    "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;\\red0\\green0\\blue160;}"
+    "\\pard\\qc\\f0\\fs32\\b Term report\\b0\\par"
+    "\\pard\\fs22 The class did {\\b well} in the {\\i second} quiz; {\\ul three} students need "
+    "{\\cf2 help} with fractions.\\par"
+    "\\pard\\li720\\fi-360\\tx720 1.\\tab Revise the {\\cf3 homework}\\par"
+    "\\pard\\li720\\fi-360\\tx720 2.\\tab Practise {\\f1 long division}\\par"
+    "\\pard\\qj\\fs20 A justified closing paragraph that is long enough to wrap onto a second line in "
+    "the window, so that both edges of its first line stand straight.\\par}";
+
+TEST(RtRichText, ComponentWithToolbarAndRulersShowsAFormattedText) {
+    InitializeRichTextDocument();
+    fw::TForm form;
+    form.SetBounds(0, 0, 520, 330);
+    auto* bar = new TRtToolBar(&form);
+    bar->SetAlign(fw::TAlign::alTop);
+    bar->SetParent(&form);
+    bar->Setsel_ListBoxes({});  // the font lists depend on the machine's fonts: not in the picture
+    bar->Setsel_StatusIcons({TwpTbIcon::SelBold, TwpTbIcon::SelItalic, TwpTbIcon::SelUnder, TwpTbIcon::SelLeft,
+                             TwpTbIcon::SelRight, TwpTbIcon::SelBlock, TwpTbIcon::SelCenter});
+    bar->Setsel_EditIcons({TwpTbIcon4::SelCopy, TwpTbIcon4::SelCut, TwpTbIcon4::SelPaste, TwpTbIcon4::SelFind});
+    bar->Setsel_ActionIcons({TwpTbIcon2::SelPrint, TwpTbIcon2::SelZoomIn, TwpTbIcon2::SelZoomOut});
+    bar->Setsel_TableIcons({TwpTbIcon5::SelCreateTable});
+    bar->Setsel_OutlineIcons({TwpTbIcon6::SelBullets, TwpTbIcon6::SelNumbers});
+    bar->AutoEnabling = false;
+    auto* ruler = new TRtRuler(&form);
+    ruler->SetBounds(24, 34, 496, 24);
+    ruler->SetParent(&form);
+    auto* vert = new TRtVertRuler(&form);
+    vert->SetBounds(0, 58, 24, 272);
+    vert->SetParent(&form);
+    auto* ed = new TRtRichText(&form);
+    ed->SetBounds(24, 58, 496, 272);
+    ed->SetParent(&form);
+    ed->SetRtToolBar(bar);
+    ed->SetRtRuler(ruler);
+    ed->SetRtVertRuler(vert);
+    ed->SetWordWrap(true);  // as the program's forms store it
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    FollowCursorWithWritingAttr(ed->Engine());
+    ed->Engine().LoadFromString(kReport, "RTF");
+    ed->Reformat();
+    // The cursor in the bold word of the second paragraph.
+    ed->SetCursorOffset(27);
+    ed->Engine().CursorMoved();
+    ed->UpdateToolControls(true);
+    driver.ProcessMessages();
+    EXPECT_TRUE(bar->FindIconButton(0, rtgStyle, 2)->Down());
+    EXPECT_TRUE(bar->FindIconButton(0, rtgAlign, 1)->Down());
+    EXPECT_EQ(ruler->RtfEdit, ed);
+    EXPECT_EQ(vert->RtfEdit, ed);
+
+    auto picture = testsupport::Snapshot(form);
+    ASSERT_TRUE(picture);
+    testsupport::SaveSnapshot(form, testsupport::SnapshotFolder() + "rich_text_component.png");
+    const std::string golden = testsupport::FixturePath("richtext/rich_text_component.png");
+    std::string error;
+    if (std::getenv("TALLIBAR_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(fw::SaveBitmapAsPng(golden, *picture, error)) << error;
+        return;
+    }
+    fw::TBitmap expected;
+    ASSERT_TRUE(fw::ReadImageFile(golden, 24, expected, error)) << error;
+    ASSERT_EQ(expected.Width(), picture->Width());
+    ASSERT_EQ(expected.Height(), picture->Height());
+    int differing = 0;
+    for (int y = 0; y < picture->Height(); ++y)
+        for (int x = 0; x < picture->Width(); ++x)
+            if (expected.PixelColor(x, y) != picture->PixelColor(x, y) && differing++ == 0)
+                ADD_FAILURE() << "first difference at " << x << "," << y;
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
