@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/dialogs.h"
+#include "framework/graphics/printer.h"
 #include "framework/system/image_files.h"
 #include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/forms.h"
@@ -578,6 +579,49 @@ TEST(RtRichText, NewDocumentEmptiesTextAndName) {
     EXPECT_EQ(f.ed->LastFileName(), "");
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(f.ed->GetCursorOffset(), 0);
+}
+
+// ---- printing ----
+
+TEST(RtRichText, PrintDialogOffersThePagesAndPrintsTheChosenRange) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler-utils is not installed";
+    testsupport::TempProgramFolder home;
+    fw::SetPrinterListProvider([] { return std::vector<std::string>(); });
+    fw::Printer().SetPrinterIndex(-1);
+    fw::Printer().SetFileName(home.File("out.pdf"));
+    ComponentForm f("{\\rtf1\\ansi Page 1 text\\page Page 2 text\\page Page 3 text\\par}");
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.Cancel();
+        f.ed->Print();
+        ASSERT_EQ(dialogs.Count(), 1u);
+        const fw::TPrintDialogRequest& asked = dialogs.At(0).Print;
+        EXPECT_EQ(asked.MinPage, 1);
+        EXPECT_EQ(asked.MaxPage, 3);
+        EXPECT_EQ(asked.FromPage, 1);
+        EXPECT_EQ(asked.ToPage, 3);
+        EXPECT_TRUE(asked.AllowPageNums);
+        EXPECT_TRUE(asked.Collate);
+        EXPECT_FALSE(testsupport::FileExists(home.File("out.pdf")));
+    }
+    {
+        testsupport::ScriptedDialogs dialogs;
+        fw::TPrintDialogRequest chosen;
+        chosen.PrintRange = fw::TPrintRange::prPageNums;
+        chosen.FromPage = 2;
+        chosen.ToPage = 3;
+        chosen.Copies = 1;
+        chosen.Collate = true;
+        dialogs.AnswerPrint(chosen);
+        f.ed->Print();
+    }
+    std::string info = testsupport::RunCapture("pdfinfo '" + home.File("out.pdf") + "' 2>/dev/null");
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    std::string first = testsupport::RunCapture("pdftotext -f 1 -l 1 '" + home.File("out.pdf") + "' - 2>/dev/null");
+    EXPECT_NE(first.find("Page 2 text"), std::string::npos) << first;
+    EXPECT_EQ(f.ed->PrintParameter().NumberOfCopies, 1);
+    fw::SetPrinterListProvider(nullptr);
 }
 
 // ---- the whole component on screen ----

@@ -361,6 +361,8 @@ void TRtCustomRichText::Print() {
     dialog.Copies = 1;
     dialog.Collate = true;
     if (!dialog.Execute()) return;
+    // The text is measured against the printer: a newly chosen one lays it out again.
+    if (WYSIWYG()) PrinterChanged();
     TRtPrinterEngine& p = PrintParameter();
     p.PageRange = TRtPageRange::rtrAllPages;
     int from = dialog.FromPage, to = dialog.ToPage;
@@ -376,7 +378,9 @@ void TRtCustomRichText::Print() {
 
 bool TRtCustomRichText::PrinterSetup() {
     fw::TPrinterSetupDialog dialog(nullptr);
-    return dialog.Execute();
+    const bool confirmed = dialog.Execute();
+    if (confirmed && WYSIWYG()) PrinterChanged();
+    return confirmed;
 }
 
 void TRtCustomRichText::SetPageLayout(int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t width,
