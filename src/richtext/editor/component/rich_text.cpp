@@ -44,9 +44,8 @@ TRtCustomRichText::TRtCustomRichText(fw::TComponent* owner)
         if (OnParagraphAttrChange) OnParagraphAttrChange(this, c);
     };
     BindCommands();
-    // The paint engine batches its update requests into one posted message.
-    e.OnPostUpdate = [this](TRtRTFTextPaint*) { return fw::PostMessage(Handle(), WM_RT_UPDATE, 0, 0); };
-    if (e.Header) e.Header->AddFontName("Arial");
+    // The paint engine's batched update requests arrive as the window's WM_RT_UPDATE.
+    AddFontName("Arial");
     e.InsertMode = true;
 }
 
