@@ -154,7 +154,63 @@ public:
 
     // ==== programming interface (programming.cpp) ====
     // BEGIN programming section
-
+    // Format names of loading and saving: "AUTO", "RTF", "HTML", "ANSI" or a reader/writer class.
+    std::string TextSaveFormat() const;
+    void SetTextSaveFormat(const std::string& format);
+    std::string TextLoadFormat() const;
+    void SetTextLoadFormat(const std::string& format);
+    // Loads length bytes of buffer in the load format (clears first unless insert-on-load).
+    void LoadFromBuffer(const char* buffer, int32_t length);
+    TRtObjectEnv& GetObjectEnv() { return ObjectEnv(); }
+    TRtFont& GetWritingFont();
+    void SelectRange(int32_t start, int32_t length);
+    int32_t GetCursorOffset() const;
+    void SetCursorOffset(int32_t offset);
+    int32_t GetSelStart();
+    int32_t GetSelLength();
+    void SetSelStart(int32_t start);
+    void SetSelLength(int32_t length);
+    void SetSelText(const std::string& text);
+    // SetSelText with a nil text: deletes the selection.
+    void SetSelText(const char* text);
+    void GetWritingAttr(TAttr& attr) const;
+    void SetWritingAttr(const TAttr& attr);
+    // Inserts text (up to a NUL) at the cursor with attr (nil: the writing attribute); no
+    // reformat, no repaint, no change event.
+    void InsertTextRun(const char* text, const TAttr* attr);
+    void Reformat();
+    // The character at the cursor; a carriage return at or after the end of its line chunk.
+    const char* CursorCharPtr();
+    const TAttr* CursorAttrPtr();
+    bool CursorNextChar();
+    bool CursorPrevChar();
+    int32_t CursorPage() const;
+    void GoToPage(int32_t page);
+    void Undo();
+    void Clear();
+    void SetTextString(const std::string& text);
+    void TypeText(const char* text);
+    void TypeString(const std::string& text);
+    int32_t BeginUpdate();
+    int32_t EndUpdate();
+    int32_t UpdateLockCount() const;
+    void ResetWordIterator();
+    // The next word of the text in word (empty at the end).
+    void NextWord(std::string& word);
+    void SelectFoundWord();
+    int32_t AddFontName(const std::string& name);
+    void SelectTextLayer(uint8_t layer);
+    uint8_t CurrentTextLayer() const;
+    uint8_t LoadResult() const;
+    void SetLoadResult(uint8_t value);
+    void GetPageStartInView(bool anyPage, int32_t& top, int32_t& pageHeight);
+    void PrintAll();
+    void PrintPages(int32_t fromPage, int32_t toPage);
+    void AddTableDefinition(int32_t key, int32_t a, int32_t b, int32_t c);
+    void AppendParagraphs(int32_t cells, const TParProps* props);
+    void CursorCommand(int32_t command, int32_t selecting);
+    // Fired by SelectTextLayer when the engine switched to another text.
+    fw::TNotifyEvent OnWorkOnTextChanged;
     // END programming section
 
     // The objects the control owns besides the engine.

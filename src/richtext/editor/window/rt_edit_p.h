@@ -35,6 +35,12 @@ struct TRtCustomRtfEdit::State {
     // ---- programming interface ----
     // BEGIN programming state
     int32_t UpdateLockCount = 0;
+    // The engine's repaint lock when the outermost update lock began.
+    bool SavedRepaintLock = false;
+    // The word iterator continues from the cursor (set by SelectFoundWord).
+    bool ContinueFromCursor = false;
+    // The carriage return CursorCharPtr answers at a chunk's end.
+    char CursorCR = 13;
     // END programming state
 
     // ---- keyboard ----
