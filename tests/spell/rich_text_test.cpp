@@ -97,7 +97,7 @@ std::string StyleMap(richtext::TRtCustomRtfEdit& e, richtext::TOneWrtStyle bit) 
 }  // namespace
 
 TEST_F(RichTextSpellTest, ReplaceWithTheFirstSuggestionKeepsTheWordsFormatting) {
-    richtext::TRtCustomRtfEdit& e = Editor("\\pard {\\b Teh} cat {\\i sat}\\par");
+    richtext::TRtCustomRtfEdit& e = Editor("\\pard {\\b Teh} cat {\\i sat}");
     ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWithFirst()});
     EXPECT_EQ(c.SpellCheck(&e), spell::srReplaced);
     EXPECT_EQ(TextOf(e), "The cat sat");
@@ -121,31 +121,31 @@ TEST_F(RichTextSpellTest, ResultsOfChecks) {
     };
     const std::string long50(50, 'q'), long49(49, 'q');
     const std::vector<Row> rows = {
-        {"\\pard The cat sat on the mat.\\par", {}, spell::srNoErrors, "The cat sat on the mat.", {}},
+        {"\\pard The cat sat on the mat.", {}, spell::srNoErrors, "The cat sat on the mat.", {}},
         // single letters and numbers are never reported
-        {"\\pard a 42 the cat\\par", {}, spell::srNoErrors, "a 42 the cat", {}},
-        {"\\pard Teh cat zat\\par",
+        {"\\pard a 42 the cat", {}, spell::srNoErrors, "a 42 the cat", {}},
+        {"\\pard Teh cat zat",
          {ScriptedSpellForm::Press(spell::bcSkip), ScriptedSpellForm::Press(spell::bcSkip)},
          spell::srNoErrors,
          "Teh cat zat",
          {"Teh", "zat"}},
         // a word of 50 letters is passed over and the check goes on; one of 49 is a word
-        {"\\pard " + long50 + " teh\\par", {ScriptedSpellForm::ReplaceWith("the")}, spell::srReplaced,
+        {"\\pard " + long50 + " teh", {ScriptedSpellForm::ReplaceWith("the")}, spell::srReplaced,
          long50 + " the", {"teh"}},
-        {"\\pard " + long49 + " cat\\par", {ScriptedSpellForm::Press(spell::bcSkip)}, spell::srNoErrors,
+        {"\\pard " + long49 + " cat", {ScriptedSpellForm::Press(spell::bcSkip)}, spell::srNoErrors,
          long49 + " cat", {long49}},
         // a replacement that differs only in letter case is applied
-        {"\\pard teh cat\\par", {ScriptedSpellForm::ReplaceWith("Teh")}, spell::srReplaced, "Teh cat", {"teh"}},
+        {"\\pard teh cat", {ScriptedSpellForm::ReplaceWith("Teh")}, spell::srReplaced, "Teh cat", {"teh"}},
         // the walk goes on after a replacement that changes the length, into the next paragraph
-        {"\\pard Xy cat zq\\par mat qq\\par",
+        {"\\pard Xy cat zq\\par mat qq",
          {ScriptedSpellForm::ReplaceWith("Xyzw"), ScriptedSpellForm::ReplaceWith("sat"),
           ScriptedSpellForm::ReplaceWith("on")},
          spell::srReplaced,
          "Xyzw cat sat|mat on",
          {"Xy", "zq", "qq"}},
-        {"\\pard Teh cat zat\\par", {ScriptedSpellForm::Press(spell::bcClose)}, spell::srStopped, "Teh cat zat",
+        {"\\pard Teh cat zat", {ScriptedSpellForm::Press(spell::bcClose)}, spell::srStopped, "Teh cat zat",
          {"Teh"}},
-        {"\\pard Teh cat zat\\par", {ScriptedSpellForm::CloseWindow()}, spell::srStopped, "Teh cat zat", {"Teh"}},
+        {"\\pard Teh cat zat", {ScriptedSpellForm::CloseWindow()}, spell::srStopped, "Teh cat zat", {"Teh"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.body);
@@ -160,7 +160,7 @@ TEST_F(RichTextSpellTest, ResultsOfChecks) {
 }
 
 TEST_F(RichTextSpellTest, TextAddedWhileTheDialogWaitsIsCheckedToItsEnd) {
-    richtext::TRtCustomRtfEdit& e = Editor("\\pard Teh cat\\par");
+    richtext::TRtCustomRtfEdit& e = Editor("\\pard Teh cat");
     ScriptedWPSpellDlg& c = Checker({[&e](ScriptedSpellForm& f) {
                                          // The teacher adds a paragraph at the end, then skips.
                                          e.Lines().Add("sat on zq mat");
@@ -174,13 +174,13 @@ TEST_F(RichTextSpellTest, TextAddedWhileTheDialogWaitsIsCheckedToItsEnd) {
 }
 
 TEST_F(RichTextSpellTest, ReplaceAllCarriesOverToTheNextRichTextCheck) {
-    richtext::TRtCustomRtfEdit& first = Editor("\\pard teh zat teh\\par");
+    richtext::TRtCustomRtfEdit& first = Editor("\\pard teh zat teh");
     ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWith("the", spell::bcReplaceAll),
                                      ScriptedSpellForm::Press(spell::bcSkip)});
     EXPECT_EQ(c.SpellCheck(&first), spell::srReplaced);
     EXPECT_EQ(TextOf(first), "the zat the");
     EXPECT_EQ(c.Form().Shown, (std::vector<std::string>{"teh", "zat"}));
-    richtext::TRtCustomRtfEdit& second = Editor("\\pard teh cat\\par");
+    richtext::TRtCustomRtfEdit& second = Editor("\\pard teh cat");
     Checker({});
     EXPECT_EQ(c.SpellCheck(&second), spell::srNoErrors);
     EXPECT_EQ(TextOf(second), "the cat");
@@ -188,7 +188,7 @@ TEST_F(RichTextSpellTest, ReplaceAllCarriesOverToTheNextRichTextCheck) {
 }
 
 TEST_F(RichTextSpellTest, TheSelectionIsGivenBack) {
-    richtext::TRtCustomRtfEdit& e = Editor("\\pard The cat sat on the mat\\par");
+    richtext::TRtCustomRtfEdit& e = Editor("\\pard The cat sat on the mat");
     e.SetSelStart(4);
     e.SetSelLength(3);
     ScriptedWPSpellDlg& c = Checker({});
@@ -207,7 +207,7 @@ TEST_F(RichTextSpellTest, ControlsEachComponentKnows) {
     auto* button = new fw::TButton(form);
     button->SetParent(form);
     button->SetCaption("Teh");
-    richtext::TRtCustomRtfEdit& editor = Editor("\\pard cat sat\\par");
+    richtext::TRtCustomRtfEdit& editor = Editor("\\pard cat sat");
     auto* plain = new spelltest::ScriptedSpellDlg(form, folder.Path());
     struct Row {
         spell::TSpellDlg* checker;
@@ -236,7 +236,7 @@ TEST_F(RichTextSpellTest, CheckAllFieldsTakesEditorsAndEditsInComponentOrder) {
     auto* edit = new fw::TEdit(form);
     edit->SetParent(form);
     edit->SetText("cta");
-    richtext::TRtCustomRtfEdit& editor = Editor("\\pard Teh mat\\par");
+    richtext::TRtCustomRtfEdit& editor = Editor("\\pard Teh mat");
     ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWith("cat"), ScriptedSpellForm::ReplaceWith("The")});
     EXPECT_EQ(c.CheckAllFields(form, true), spell::srReplaced);
     EXPECT_EQ(c.Form().Shown, (std::vector<std::string>{"cta", "Teh"}));
@@ -246,7 +246,7 @@ TEST_F(RichTextSpellTest, CheckAllFieldsTakesEditorsAndEditsInComponentOrder) {
 }
 
 TEST_F(RichTextSpellTest, WordCountOfAnEditor) {
-    richtext::TRtCustomRtfEdit& e = Editor("\\pard Cat cat\\par CAT dog's 42\\par");
+    richtext::TRtCustomRtfEdit& e = Editor("\\pard Cat cat\\par CAT dog's 42");
     // A count after a check that stopped midway still starts at the first word.
     ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::Press(spell::bcClose)});
     EXPECT_EQ(c.SpellCheck(&e), spell::srStopped);
@@ -268,17 +268,17 @@ TEST(RichTextBuffer, WordsAsTheEditorHandsThemOut) {
         std::vector<bool> digits;
     };
     const std::vector<Row> rows = {
-        {"\\pard It's a cat\\par", {"It's", "a", "cat"}, {false, false, false}},
-        {"\\pard one\\par two\\par", {"one", "two"}, {false, false}},
+        {"\\pard It's a cat", {"It's", "a", "cat"}, {false, false, false}},
+        {"\\pard one\\par two", {"one", "two"}, {false, false}},
         // punctuation is no part of a word; a hyphen splits one
-        {"\\pard \"Well-known,\" cat. (sat)\\par", {"Well", "known", "cat", "sat"}, {false, false, false, false}},
-        {"\\pard 42 4u\\par", {"42", "4u"}, {true, false}},
-        {"\\pard    \\par", {}, {}},
+        {"\\pard \"Well-known,\" cat. (sat)", {"Well", "known", "cat", "sat"}, {false, false, false, false}},
+        {"\\pard 42 4u", {"42", "4u"}, {true, false}},
+        {"\\pard    ", {}, {}},
         // a run change inside a word does not split it
-        {"\\pard ca{\\b t} sat\\par", {"cat", "sat"}, {false, false}},
+        {"\\pard ca{\\b t} sat", {"cat", "sat"}, {false, false}},
         // 50 letters are no word: passed over, the walk goes on
-        {"\\pard " + std::string(50, 'a') + " cat\\par", {"cat"}, {false}},
-        {"\\pard caf\\'e9\\par", {spell::AnsiToOem("caf\xe9")}, {false}},
+        {"\\pard " + std::string(50, 'a') + " cat", {"cat"}, {false}},
+        {"\\pard caf\\'e9", {spell::AnsiToOem("caf\xe9")}, {false}},
     };
     fw::TForm form(nullptr);
     for (const Row& r : rows) {
@@ -305,10 +305,10 @@ TEST_F(RichTextSpellTest, MarksServedByTheDictionary) {
         std::string marks;
     };
     const std::vector<Row> rows = {
-        {"\\pard Teh cat sat\\par", "xxx........"},
-        {"\\pard The cat sat\\par", "..........."},
+        {"\\pard Teh cat sat", "xxx........"},
+        {"\\pard The cat sat", "..........."},
         // single letters and numbers pass as they do in the check loop; case does not matter
-        {"\\pard a 42 CAT mta\\par", ".........xxx"},
+        {"\\pard a 42 CAT mta", ".........xxx"},
     };
     for (const Row& r : rows) {
         richtext::TRtCustomRtfEdit& e = Editor(r.body);
@@ -320,7 +320,7 @@ TEST_F(RichTextSpellTest, MarksServedByTheDictionary) {
 }
 
 TEST_F(RichTextSpellTest, TypedWordsGetTheirMarks) {
-    richtext::TRtCustomRtfEdit& e = Editor("\\pard The\\par");
+    richtext::TRtCustomRtfEdit& e = Editor("\\pard The");
     ScriptedWPSpellDlg& c = Checker({});
     c.ServeSpellingMarks(e);
     driver->Focus(e);
@@ -333,7 +333,7 @@ TEST_F(RichTextSpellTest, TypedWordsGetTheirMarks) {
 }
 
 TEST_F(RichTextSpellTest, SkipAllWordsAreNotMarkedAndMarksStayWhenTheCheckerGoes) {
-    richtext::TRtCustomRtfEdit& e = Editor("\\pard Teh cat mta\\par");
+    richtext::TRtCustomRtfEdit& e = Editor("\\pard Teh cat mta");
     ScriptedWPSpellDlg& c = Checker({});
     c.SkipAllWords().Add("mta");
     c.ServeSpellingMarks(e);
@@ -348,7 +348,7 @@ TEST_F(RichTextSpellTest, SkipAllWordsAreNotMarkedAndMarksStayWhenTheCheckerGoes
 }
 
 TEST_F(RichTextSpellTest, AWordReplacedByTheCheckLosesItsMark) {
-    richtext::TRtCustomRtfEdit& e = Editor("\\pard The tac sat\\par");
+    richtext::TRtCustomRtfEdit& e = Editor("\\pard The tac sat");
     ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWith("cat")});
     c.ServeSpellingMarks(e);
     ASSERT_EQ(StyleMap(e, richtext::afsMisSpelled), "....xxx....");
@@ -380,7 +380,7 @@ TEST_F(RichTextSpellTest, WithoutAUsableDictionaryNoWordIsMarkedAndTypingGoesOn)
             std::fwrite(r.bytes.data(), 1, r.bytes.size(), f);
             std::fclose(f);
         }
-        richtext::TRtCustomRtfEdit& e = Editor("\\pard Teh cat\\par");
+        richtext::TRtCustomRtfEdit& e = Editor("\\pard Teh cat");
         auto* c = new ScriptedWPSpellDlg(form, folder.Path());
         c->DictionaryName = "OTHER.DCT";
         c->ServeSpellingMarks(e);
