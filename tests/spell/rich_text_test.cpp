@@ -97,6 +97,7 @@ std::string StyleMap(richtext::TRtCustomRtfEdit& e, richtext::TOneWrtStyle bit) 
 }  // namespace
 
 TEST_F(RichTextSpellTest, ReplaceWithTheFirstSuggestionKeepsTheWordsFormatting) {
+    spelltest::MakeDictionary(folder.Path(), {"the", "cat", "sat"});
     richtext::TRtCustomRtfEdit& e = Editor("\\pard {\\b Teh} cat {\\i sat}");
     ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWithFirst()});
     EXPECT_EQ(c.SpellCheck(&e), spell::srReplaced);
