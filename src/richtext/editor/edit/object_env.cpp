@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "framework/core/exception.h"
+#include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
@@ -91,6 +92,8 @@ void TRtObjectEnv::SetObjectText(int id, const std::string& text) {
 }
 
 TRtObject* TRtObjectEnv::LoadPictureObject(const std::string& fileName, bool onDemand) {
+    // A picture that is not there gives no object, not an empty one.
+    if (!onDemand && !fw::FileExists(fileName)) return nullptr;
     TRtObject* o = CreateObjectForFile(&Engine, fileName, onDemand);
     if (o && onDemand) o->SetFileName(fileName);
     return o;

@@ -19,6 +19,9 @@ namespace richtext {
 using namespace objects;
 
 bool OleAllowInPlace = false;
+const char* const kOleInsertNotAvailable =
+    "Objects of other programs cannot be inserted here: no program on this system makes them. Pictures "
+    "can be inserted from their files.";
 const char* const kOleNotAvailable =
     "This object was made by another program, which cannot be started here. The object keeps its "
     "data and its picture unchanged.";
@@ -39,6 +42,11 @@ std::string RtfText(const std::string& s) {
 }  // namespace
 
 // ---------------------------------------------------------------- container
+
+bool TEmbeddedOleContainer::InsertObjectDialog() {
+    fw::ShowMessage(kOleInsertNotAvailable);
+    return false;
+}
 
 std::string TEmbeddedOleContainer::SaveToString() const {
     std::string s(12, '\0');

@@ -37,6 +37,9 @@ public:
     uint32_t Signature = 0x434F4442;  // "BDOC"
     uint32_t DrawAspect = 1;
     bool Visible = false;
+    // The insert-object dialog: no program of this system makes objects of other programs,
+    // so the teacher is told so and nothing is chosen (false).
+    bool InsertObjectDialog();
     // The container's stream: header and native data.
     std::string SaveToString() const;
     // Reads a stream written by SaveToString; false (nothing changed) when it is damaged.

@@ -43,6 +43,13 @@ TLine* CharChunkAtCursor(TLine* line, int& pos) {
     return nullptr;
 }
 
+// A new text starts the word iterator at its first word again.
+void ForgetWordPosition(TRtTextFinder& finder, bool& continueFromCursor) {
+    finder.CurPar = nullptr;
+    finder.Found = false;
+    continueFromCursor = false;
+}
+
 // Spelling marks belong to the word they were found on, not to the text typed in its place.
 void DropSpellingMarks(TAttr& attr) {
     for (auto bit : {afsHyphen, afsWasChecked, afsMisSpelled}) attr.Style.Exclude(bit);
@@ -79,6 +86,7 @@ void TRtCustomRtfEdit::LoadFromStream(fw::TStream& stream) {
     TRtEditorEngine& e = Engine();
     Finally invalidate{[this] { Invalidate(); }};
     e.LoadFromStream(stream);
+    ForgetWordPosition(TextFinder(), st_->ContinueFromCursor);
     if (!e.CurPar || !e.CurLine) e.MoveCursorToOffset(0);
     e.CursorMoved();
     e.ReformatAll();
@@ -102,6 +110,7 @@ void TRtCustomRtfEdit::Clear() {
     {
         Finally restore{[&e, saved] { e.RepaintLock = saved; }};
         e.Clear();
+        ForgetWordPosition(TextFinder(), st_->ContinueFromCursor);
         UpdateBackground();
         e.ScrollY = 0;
         e.HorzScroll = 0;
@@ -129,6 +138,12 @@ void TRtCustomRtfEdit::SetTextString(const std::string& text) {
 }
 
 // ---------------------------------------------------------------- selection and cursor
+
+TRtObjectEnv& TRtCustomRtfEdit::GetObjectEnv() {
+    TRtObjectEnv& env = ObjectEnv();
+    if (!env.CanEdit) env.CanEdit = [this] { return CanEdit(); };
+    return env;
+}
 
 TRtFont& TRtCustomRtfEdit::GetWritingFont() { return *Engine().WritingFont; }
 
@@ -417,8 +432,7 @@ void TRtCustomRtfEdit::NextWord(std::string& word) {
     TRtTextFinder& f = TextFinder();
     f.Document = &e;
     f.DocHeader = e.Header.get();
-    // The text may have been cleared or reloaded since the last word: a finder still
-    // pointing into an old chain starts again.
+    // Another text layer may be shown since the last word: a finder on another chain starts again.
     if (f.FirstParagraph != e.Paragraphs) f.CurPar = nullptr;
     if (!f.CurPar) f.Reset();
     f.WildcardChar = '*';

@@ -161,7 +161,8 @@ public:
     void SetTextLoadFormat(const std::string& format);
     // Loads length bytes of buffer in the load format (clears first unless insert-on-load).
     void LoadFromBuffer(const char* buffer, int32_t length);
-    TRtObjectEnv& GetObjectEnv() { return ObjectEnv(); }
+    // The object environment, asking this control's edit permission before it inserts.
+    TRtObjectEnv& GetObjectEnv();
     TRtFont& GetWritingFont();
     void SelectRange(int32_t start, int32_t length);
     int32_t GetCursorOffset() const;
