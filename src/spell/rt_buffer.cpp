@@ -3,10 +3,32 @@
 
 #include <algorithm>
 
+#include "richtext/document/text_finder.h"
 #include "richtext/editor/window/rt_edit.h"
 #include "spell/oem_text.h"
 
 namespace spell {
+
+namespace {
+
+// The characters of the text at absolute offsets pos .. pos + len - 1 (a paragraph end counts
+// as one character, a carriage return).
+std::string TextAt(const richtext::TRtEditorEngine& e, int32_t pos, int32_t len) {
+    std::string out;
+    const int64_t end = int64_t(pos) + len;
+    int64_t o = 0;
+    for (const richtext::TParagraph* p = e.Paragraphs; p && o < end; p = p->Next) {
+        for (const richtext::TLine* l = p->FirstLine; l && o < end; l = l->Next) {
+            for (int i = 0; i < l->Len; ++i, ++o)
+                if (o >= pos && o < end) out += l->Chars[i];
+        }
+        if (o >= pos && o < end) out += '\r';
+        ++o;
+    }
+    return out;
+}
+
+}  // namespace
 
 TRtBuf::TRtBuf(richtext::TRtCustomRtfEdit& editor) : TPCharBuffer(&editor), editor_(editor) {}
 
@@ -22,12 +44,21 @@ std::string TRtBuf::GetNextWord() {
     }
 }
 
-void TRtBuf::SelectWord() { editor_.SelectFoundWord(); }
+void TRtBuf::SelectWord() {
+    const richtext::TRtTextFinder& f = editor_.TextFinder();
+    selectedPos_ = f.FoundPosition();
+    selectedLen_ = f.FoundLength();
+    selectedText_ = selectedLen_ > 0 ? TextAt(editor_.Engine(), selectedPos_, selectedLen_) : std::string();
+    editor_.SelectFoundWord();
+}
 
 void TRtBuf::ReplaceWord(const std::string& text) {
-    // The check loop selects the word before it asks; selecting it again here also covers a
-    // replacement from the Replace All list, and leaves the iterator going on after the word.
-    editor_.SelectFoundWord();
+    // The check loop selected the word before it let the program's messages run. When the
+    // teacher changed the text meanwhile so that the word no longer stands where it was, the
+    // replacement is left out rather than typed over other characters; the walk goes on from
+    // the caret.
+    if (selectedLen_ <= 0 || TextAt(editor_.Engine(), selectedPos_, selectedLen_) != selectedText_) return;
+    editor_.SelectRange(selectedPos_, selectedLen_);
     editor_.SetSelText(text);
     modified_ = true;
 }

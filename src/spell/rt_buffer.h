@@ -4,6 +4,7 @@
 // walk goes on after a replaced word and over text the teacher added meanwhile. Replacing
 // goes through the editor's SetSelText, so the new word takes the formatting of the old one
 // and the change can be undone.
+#include <cstdint>
 #include <string>
 
 #include "spell/text_buffers.h"
@@ -31,6 +32,10 @@ public:
 
 private:
     richtext::TRtCustomRtfEdit& editor_;
+    // Where the word last selected stood and the characters there then: the teacher may edit
+    // while the dialog waits, and a replacement must not land on whatever moved into that place.
+    int32_t selectedPos_ = 0, selectedLen_ = 0;
+    std::string selectedText_;
 };
 
 }  // namespace spell

@@ -174,6 +174,25 @@ TEST_F(RichTextSpellTest, TextAddedWhileTheDialogWaitsIsCheckedToItsEnd) {
     EXPECT_EQ(TextOf(e), "Teh cat|sat on the mat");
 }
 
+TEST_F(RichTextSpellTest, AReplacementNeverLandsOnTextMovedIntoTheWordsPlace) {
+    richtext::TRtCustomRtfEdit& e = Editor("\\pard Teh cat sat");
+    ScriptedWPSpellDlg& c = Checker({[&e](ScriptedSpellForm& f) {
+                                         // While the dialog waits the teacher types in front of
+                                         // the word, then chooses Replace.
+                                         e.SetSelLength(0);
+                                         e.SetCursorOffset(0);
+                                         e.TypeString("A ");
+                                         f.edtWord->SetText("The");
+                                         f.btnReplace->DoClick();
+                                     },
+                                     ScriptedSpellForm::ReplaceWith("The")});
+    EXPECT_EQ(c.SpellCheck(&e), spell::srReplaced);
+    // The first choice found other letters in the word's place and left them; the walk went on
+    // from the caret and met the word again.
+    EXPECT_EQ(c.Form().Shown, (std::vector<std::string>{"Teh", "Teh"}));
+    EXPECT_EQ(TextOf(e), "A The cat sat");
+}
+
 TEST_F(RichTextSpellTest, ReplaceAllCarriesOverToTheNextRichTextCheck) {
     richtext::TRtCustomRtfEdit& first = Editor("\\pard teh zat teh");
     ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWith("the", spell::bcReplaceAll),
