@@ -25,7 +25,10 @@ int hexValues[256];
 
 std::string DefaultMessage(int number) {
     switch (number) {
+    case 56501: return "RTF files (*.rtf)|*.RTF|HTML files (*.htm,*.html)|*.HTM;*.HTML|Text files (*.txt)|*.TXT|All files (*.*)|*.*";
+    case 56525: return "Save changed text?";
     case 56528: return "Wrong ScreenResMode in object ";
+    case 56529: return "Text not found";
     case 56535: return "Text-Writer class not found ";
     case 56536: return "Text-Reader class not found ";
     case 56537: return "Incorrect IO Class :";

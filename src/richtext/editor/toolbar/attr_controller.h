@@ -43,6 +43,8 @@ public:
     void Apply();
     void UpdateCharAttr();
     void UpdateParAttr();
+    // The next refreshes rebuild both mirrors completely (another editor may have used the tools).
+    void RequestRebuild() { parRebuild_ = charRebuild_ = true; }
 
     // ---- properties ----
     WrtStyle Style() const;

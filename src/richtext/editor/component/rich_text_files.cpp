@@ -1,0 +1,433 @@
+// The rich-text component's document commands: new document, loading and saving files, the
+// open and save dialogs with their result protocol (the engine's load result), the question
+// before closing changed text, the shared find and replace dialogs, printing and the page
+// layout.
+#include <algorithm>
+#include <exception>
+
+#include "framework/core/dialogs.h"
+#include "framework/core/exception.h"
+#include "framework/core/streams.h"
+#include "framework/widgets/application.h"
+#include "framework/widgets/common_dialogs.h"
+#include "richtext/document/rt_framework.h"
+#include "richtext/document/text_finder.h"
+#include "richtext/document/text_header.h"
+#include "richtext/editor/component/rich_text.h"
+#include "richtext/editor/window/rt_edit_p.h"
+
+namespace richtext {
+
+namespace richtext_shared {
+extern fw::TFindDialog* findDialog;
+extern fw::TReplaceDialog* replaceDialog;
+}  // namespace richtext_shared
+
+using namespace richtext_shared;
+
+namespace {
+constexpr int kMsgFileFilter = 56501, kMsgSaveChanged = 56525, kMsgTextNotFound = 56529;
+
+std::string Cut255(const std::string& s) { return s.size() > 255 ? s.substr(0, 255) : s; }
+
+// True when the name part of a path has an extension.
+bool HasExtension(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    size_t dot = path.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+}  // namespace
+
+// ---- the editor window's operations this component needs, on the engine ----
+
+void TRtCustomRichText::SelectRange(int32_t start, int32_t length) {
+    Engine().SelectOffsets(start, length);
+    Engine().Repaint();
+    Invalidate();
+}
+
+int32_t TRtCustomRichText::CursorOffsetNow() { return Engine().CursorOffset(); }
+
+void TRtCustomRichText::MoveCursorToOffsetShown(int32_t offset) {
+    Engine().MoveCursorToOffset(std::max(0, offset));
+    Engine().ShowCursor();
+}
+
+void TRtCustomRichText::ScrollCursorIntoView() { Engine().ShowCursor(); }
+
+void TRtCustomRichText::ReformatShown() {
+    TRtEditorEngine& e = Engine();
+    e.RenumberParagraphs();
+    e.ReformatAll();
+    e.Repaint();
+    e.ShowCursor();
+    Invalidate();
+}
+
+void TRtCustomRichText::ClearEditFlag() {
+    St().EditFlag = false;
+    Modified = false;
+}
+
+int TRtCustomRichText::LoadResult() const { return Engine().LastIOResult; }
+void TRtCustomRichText::SetLoadResult(int value) { Engine().LastIOResult = static_cast<uint8_t>(value); }
+
+// ---- documents ----
+
+void TRtCustomRichText::NewDocument() {
+    TRtEditorEngine& e = Engine();
+    MoveCursorToOffsetShown(0);
+    St().CurrentObject = nullptr;
+    e.Clear();
+    e.UpdatePageArea(1);
+    SetLastFileName(std::string());
+    e.ShowCursor();
+    e.RequestUpdate(255);
+    if (Focused()) UpdateToolControls(false);
+    Invalidate();
+    DoChange();
+}
+
+void TRtCustomRichText::SelectAll() { SelectRange(0, 268435455); }
+
+void TRtCustomRichText::SaveSelectionToStream(fw::TStream& stream) {
+    int32_t start = 0, length = 0;
+    if (Engine().GetSelectionRange(start, length) && length > 0) Engine().SaveSelectionToStream(stream);
+}
+
+void TRtCustomRichText::SaveToFile(const std::string& fileName) {
+    Engine().SaveToFile(fileName);
+    if (LoadResult() == rtlrDone) SetLastFileName(fileName);
+}
+
+void TRtCustomRichText::LoadFromFile(const std::string& fileName) {
+    TRtEditorEngine& e = Engine();
+    St().CurrentObject = nullptr;
+    e.LoadFromFile(fileName);
+    if (LoadResult() == rtlrDone) SetLastFileName(fileName);
+    e.CursorMoved();
+    e.ShowCursor();
+    ReformatShown();
+    UpdateToolControls(false);
+    DoChange();
+}
+
+void TRtCustomRichText::LoadFromStream(fw::TStream& stream) {
+    St().CurrentObject = nullptr;
+    TRtCustomRtfEdit::LoadFromStream(stream);
+    UpdateToolControls(false);
+    DoChange();
+}
+
+void TRtCustomRichText::ProcessPendingMessages() {
+    St().ProcessingMessages = true;
+    try {
+        fw::EnsureApplication()->ProcessMessages();
+    } catch (...) {
+        St().ProcessingMessages = false;
+        throw;
+    }
+    St().ProcessingMessages = false;
+}
+
+// ---- the file dialogs ----
+
+void TRtCustomRichText::SaveAsDialog(std::string& fileName) {
+    fileName.clear();
+    if (Engine().CurrentLayer() != 0) Engine().SelectTextLayer(0);
+    fw::TSaveDialog dialog(nullptr);
+    dialog.Filter = RtMessage(kMsgFileFilter);
+    dialog.FilterIndex = 1;
+    dialog.InitialDir = InitialDir;
+    SetLoadResult(rtlrDone);
+    try {
+        if (dialog.Execute()) {
+            std::string name = dialog.FileName;
+            if (!HasExtension(name)) name += dialog.FilterIndex == 2 ? ".HTM" : dialog.FilterIndex == 3 ? ".TXT" : ".RTF";
+            SaveToFile(name);
+            if (LoadResult() == rtlrDone) fileName = name;
+            SetLastFileName(name);
+        } else {
+            SetLoadResult(rtlrCancelled);
+        }
+        if (LoadResult() == rtlrDone) ClearEditFlag();
+    } catch (...) {
+        SetLoadResult(rtlrFailed);
+    }
+}
+
+void TRtCustomRichText::Save() {
+    if (Engine().CurrentLayer() != 0) Engine().SelectTextLayer(0);
+    if (!lastFileName_.empty()) {
+        SaveToFile(lastFileName_);
+        if (LoadResult() == rtlrDone) ClearEditFlag();
+    } else {
+        std::string name;
+        SaveAsDialog(name);
+        SetLastFileName(name);
+    }
+}
+
+bool TRtCustomRichText::CanClose() {
+    SetLoadResult(rtlrDone);
+    if (St().EditFlag) {
+        if (Engine().CurrentLayer() != 0) Engine().SelectTextLayer(0);
+        int answer = fw::MessageBox(Cut255(RtMessage(kMsgSaveChanged)), Cut255(fw::ApplicationTitle()),
+                                    fw::MB_YESNOCANCEL | fw::MB_TASKMODAL);
+        if (answer == fw::IDYES)
+            Save();
+        else if (answer == fw::IDCANCEL)
+            SetLoadResult(rtlrCancelled);
+    }
+    return LoadResult() == rtlrDone;
+}
+
+// Loads a file in place of the text. When reading fails the text, its file name and its
+// changed state are put back as they were, so a bad file never costs the teacher the open text.
+bool TRtCustomRichText::LoadFileKeepingOld(const std::string& fileName) {
+    TRtEditorEngine& e = Engine();
+    fw::TMemoryStream old;
+    std::string savedFormat = e.TextSaveFormat;
+    e.TextSaveFormat = "RTF";
+    e.SaveToStream(old);
+    e.TextSaveFormat = savedFormat;
+    const std::string oldName = lastFileName_;
+    const bool oldEdited = St().EditFlag, oldModified = Modified;
+
+    std::string why;
+    bool ok = false;
+    try {
+        NewDocument();
+        e.KeepCursorAfterLoad = true;
+        LoadFromFile(fileName);
+        ok = LoadResult() == rtlrDone;
+    } catch (const std::exception& ex) {
+        why = ex.what();
+    } catch (...) {
+    }
+    e.KeepCursorAfterLoad = false;
+    if (ok) return true;
+
+    e.Clear();
+    old.SetPosition(0);
+    std::string savedLoad = e.TextLoadFormat;
+    e.TextLoadFormat = "RTF";
+    e.LoadFromStream(old);
+    e.TextLoadFormat = savedLoad;
+    SetLastFileName(oldName);
+    St().EditFlag = oldEdited;
+    Modified = oldModified;
+    ReformatShown();
+    UpdateToolControls(false);
+    SetLoadResult(rtlrFailed);
+    ShowMessageBox(Cut255("The file " + fileName + " could not be read" + (why.empty() ? "." : ": " + why)));
+    SetLoadResult(rtlrFailed);
+    return false;
+}
+
+void TRtCustomRichText::OpenDialog() {
+    if (GetReadOnly() || openDialogActive_) return;
+    SetLoadResult(rtlrNotAllowed);
+    // Asking for permission marks the text as edited; what the teacher changed before counts.
+    const bool edited = St().EditFlag, modified = Modified;
+    if (!CanEdit()) return;
+    St().EditFlag = edited;
+    Modified = modified;
+    if (Engine().CurrentLayer() != 0) Engine().SelectTextLayer(0);
+    // Unsaved changes are offered for saving before another file replaces them.
+    if (!CanClose()) return;
+    SetLoadResult(rtlrNotAllowed);
+
+    fw::TOpenDialog dialog(nullptr);
+    dialog.InitialDir = InitialDir;
+    dialog.Filter = RtMessage(kMsgFileFilter);
+    dialog.Options = fw::ofHideReadOnly | fw::ofNoChangeDir | fw::ofNoReadOnlyReturn;
+    openDialogActive_ = true;
+    const bool wasEnabled = Enabled();
+    TRtEditorEngine& e = Engine();
+    const bool lock = e.RepaintLock;
+    if (dialog.Execute()) {
+        ProcessPendingMessages();
+        e.RepaintLock = true;
+        try {
+            if (LoadFileKeepingOld(dialog.FileName)) {
+                MoveCursorToOffsetShown(0);
+                ClearEditFlag();
+                SetLastFileName(dialog.FileName);
+                SetLoadResult(rtlrDone);
+            }
+        } catch (...) {
+            SetLoadResult(rtlrFailed);
+        }
+    } else {
+        SetLoadResult(rtlrCancelled);
+    }
+    e.RepaintLock = lock;
+    ReformatShown();
+    openDialogActive_ = false;
+    if (Enabled() != wasEnabled) SetEnabled(wasEnabled);
+}
+
+// ---- find and replace ----
+
+TRtTextFinder& TRtCustomRichText::PrepareFinder() {
+    TRtTextFinder& f = TextFinder();
+    f.Document = &Engine();
+    f.DocHeader = Engine().Header.get();
+    f.FirstParagraph = Engine().Paragraphs;
+    f.KeepPosition = false;
+    return f;
+}
+
+void TRtCustomRichText::ShowFindDialog() {
+    if (replaceDialog) replaceDialog->CloseDialog();
+    if (!findDialog) findDialog = new fw::TFindDialog(fw::EnsureApplication());
+    findDialog->OnFind = [this](fw::TObject* d) { FindDialogFind(d); };
+    findDialog->OnClose = [this](fw::TObject* d) { FindDialogClose(d); };
+    findDialog->SetOptions(fw::TFindOptions{fw::TFindOption::frDown});
+    findDialog->Execute();
+}
+
+void TRtCustomRichText::ShowReplaceDialog() {
+    if (findDialog) findDialog->CloseDialog();
+    if (!replaceDialog) replaceDialog = new fw::TReplaceDialog(fw::EnsureApplication());
+    replaceDialog->OnFind = [this](fw::TObject* d) { FindDialogFind(d); };
+    replaceDialog->OnClose = [this](fw::TObject* d) { FindDialogClose(d); };
+    replaceDialog->OnReplace = [this](fw::TObject* d) { ReplaceDialogReplace(d); };
+    replaceDialog->SetOptions(fw::TFindOptions{});
+    replaceDialog->Execute();
+}
+
+void TRtCustomRichText::FindDialogClose(fw::TObject*) { St().ProcessingMessages = false; }
+
+void TRtCustomRichText::FindDialogFind(fw::TObject* dialog) {
+    auto* d = dynamic_cast<fw::TFindDialog*>(dialog);
+    if (!d) return;
+    const fw::TFindOptions o = d->Options();
+    const bool down = o.Contains(fw::TFindOption::frDown);
+    TRtTextFinder& f = PrepareFinder();
+    f.WildcardChar = '*';
+    f.WordsOnly = o.Contains(fw::TFindOption::frWholeWord);
+    f.AttrMask = 0;
+    f.MoveTo(CursorOffsetNow());
+    f.CaseSensitive = o.Contains(fw::TFindOption::frMatchCase);
+    bool found = down ? f.FindNext(d->FindText()) : f.FindPrevious(d->FindText());
+    if (found) {
+        int32_t pos = f.FoundPosition(), len = f.FoundLength();
+        SelectRange(pos, len);
+        // Searching up leaves the cursor at the match's start, so the next search goes on before it.
+        Engine().MoveCursorToOffset(down ? pos + len : pos);
+        ScrollCursorIntoView();
+    } else {
+        ShowMessageBox(RtMessage(kMsgTextNotFound));
+    }
+}
+
+void TRtCustomRichText::ReplaceDialogReplace(fw::TObject* dialog) {
+    auto* d = dynamic_cast<fw::TReplaceDialog*>(dialog);
+    if (!d || !CanEdit()) return;
+    const fw::TFindOptions o = d->Options();
+    TRtEditorEngine& e = Engine();
+    TRtTextFinder& f = PrepareFinder();
+    f.WordsOnly = o.Contains(fw::TFindOption::frWholeWord);
+    int32_t start = 0, length = 0;
+    if (f.FoundLength() == 0) {
+        PrepareFinder();
+        if (f.FindNext(d->FindText())) SelectRange(f.FoundPosition(), f.FoundLength());
+    }
+    int32_t selStart = 0, selLength = 0;
+    if (e.GetSelectionRange(selStart, selLength) && selLength > 0) {
+        const std::string text = Cut255(d->ReplaceText());
+        e.MoveCursorToOffset(selStart);
+        e.ProgrammaticSelText = true;
+        const bool protection = e.ProtectionOff;
+        e.ProtectionOff = true;
+        e.DeleteSelectedText();
+        e.MoveCursorToOffset(selStart);
+        e.TypeText(text);
+        e.ProtectionOff = protection;
+        e.ProgrammaticSelText = false;
+        start = selStart;
+        length = static_cast<int32_t>(text.size());
+        SelectRange(start, length);
+        f.MoveTo(start + length);
+        DoChange();
+    }
+    if (o.Contains(fw::TFindOption::frReplaceAll)) {
+        f.WildcardChar = '*';
+        f.AttrMask = 0;
+        start = CursorOffsetNow();
+        f.MoveTo(start);
+        f.CaseSensitive = o.Contains(fw::TFindOption::frMatchCase);
+        try {
+            f.ReplaceAll(d->FindText(), d->ReplaceText());
+            start = f.FoundPosition();
+            length = f.FoundLength();
+        } catch (...) {
+            e.NoReformat = false;
+            SelectRange(0, 0);
+            ReformatShown();
+            throw;
+        }
+        e.NoReformat = false;
+        SelectRange(0, 0);
+        ReformatShown();
+        DoChange();
+    }
+    MoveCursorToOffsetShown(o.Contains(fw::TFindOption::frDown) ? start + length : start);
+    PrepareFinder();
+    f.MoveTo(start);
+}
+
+void TRtCustomRichText::ShowMessageBox(const std::string& text) {
+    fw::MessageBox(Cut255(text), Cut255(fw::ApplicationTitle()), fw::MB_OK | fw::MB_TASKMODAL);
+}
+
+// ---- printing and the page ----
+
+void TRtCustomRichText::Print() {
+    fw::TPrintDialog dialog(nullptr);
+    const int pages = std::max(1, Engine().PageCount());
+    dialog.AllowPageNums = true;
+    dialog.PrintRange = fw::TPrintRange::prAllPages;
+    dialog.MinPage = 1;
+    dialog.MaxPage = dialog.ToPage = pages;
+    dialog.FromPage = 1;
+    dialog.Copies = 1;
+    dialog.Collate = true;
+    if (!dialog.Execute()) return;
+    TRtPrinterEngine& p = PrintParameter();
+    p.PageRange = TRtPageRange::rtrAllPages;
+    int from = dialog.FromPage, to = dialog.ToPage;
+    if (dialog.PrintRange == fw::TPrintRange::prAllPages) from = 1, to = pages;
+    if (!p.Engine) p.Engine = &Engine();
+    if (dialog.Collate) {
+        p.NumberOfCopies = 1;
+        for (int i = 0; i < std::max(1, dialog.Copies); ++i) p.PrintPages(from, to);
+    } else {
+        p.NumberOfCopies = std::max(1, dialog.Copies);
+        p.PrintPages(from, to);
+    }
+}
+
+bool TRtCustomRichText::PrinterSetup() {
+    fw::TPrinterSetupDialog dialog(nullptr);
+    return dialog.Execute();
+}
+
+void TRtCustomRichText::SetPageLayout(int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t width,
+                                      int32_t height) {
+    if (!CanEdit()) return;
+    TRtEditorEngine& e = Engine();
+    const bool lock = e.RepaintLock;
+    e.RepaintLock = true;
+    e.SetPageLayout(left, right, top, bottom, width, height);
+    if (!e.WordWrap) e.ReformatAll();
+    if (RtRuler()) RtRuler()->Invalidate();
+    if (RtVertRuler()) RtVertRuler()->Invalidate();
+    e.RepaintLock = lock;
+    ReformatShown();
+    DoChange();
+}
+
+}  // namespace richtext
