@@ -10,6 +10,7 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "richtext/document/rt_framework.h"
+#include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/window/rt_edit.h"
 #include "spell/dictionary.h"
 #include "spell/oem_text.h"
@@ -50,9 +51,11 @@ protected:
         delete form;
         EXPECT_EQ(spell::SharedDictionary(), nullptr);
     }
-    // An editor on the form holding the RTF body (paragraphs of the test's own).
-    richtext::TRtCustomRtfEdit& Editor(const std::string& body) {
-        auto* e = new QuestionEditor(form);
+    // An editor on the form holding the RTF body (paragraphs of the test's own): an editor
+    // control of the program's own kind, or the complete rich-text component.
+    richtext::TRtCustomRtfEdit& Editor(const std::string& body, bool component = false) {
+        richtext::TRtCustomRtfEdit* e =
+            component ? static_cast<richtext::TRtCustomRtfEdit*>(new richtext::TRtRichText(form)) : new QuestionEditor(form);
         e->SetParent(form);
         e->SetBounds(10, 10, 460, 200);
         e->SetTextLoadFormat("RTF");
@@ -98,18 +101,23 @@ std::string StyleMap(richtext::TRtCustomRtfEdit& e, richtext::TOneWrtStyle bit) 
 
 TEST_F(RichTextSpellTest, ReplaceWithTheFirstSuggestionKeepsTheWordsFormatting) {
     spelltest::MakeDictionary(folder.Path(), {"the", "cat", "sat"});
-    richtext::TRtCustomRtfEdit& e = Editor("\\pard {\\b Teh} cat {\\i sat}");
-    ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWithFirst()});
-    EXPECT_EQ(c.SpellCheck(&e), spell::srReplaced);
-    EXPECT_EQ(TextOf(e), "The cat sat");
-    EXPECT_EQ(c.Form().Shown, std::vector<std::string>{"Teh"});
-    ASSERT_FALSE(c.Form().Suggested.empty());
-    EXPECT_EQ(c.Form().Suggested[0].front(), "The");
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Spell checking complete."});
-    // The bold word stays bold, and no other letter became bold; the italic run is untouched.
-    EXPECT_EQ(StyleMap(e, richtext::afsBold), "xxx........");
-    EXPECT_EQ(StyleMap(e, richtext::afsItalic), "........xxx");
-    EXPECT_FALSE(c.Form().Visible());
+    for (const bool component : {false, true}) {
+        SCOPED_TRACE(component ? "rich-text component" : "editor control");
+        dialogs.ClearRecords();
+        richtext::TRtCustomRtfEdit& e = Editor("\\pard {\\b Teh} cat {\\i sat}", component);
+        ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWithFirst()});
+        EXPECT_EQ(c.SpellCheck(&e), spell::srReplaced);
+        EXPECT_EQ(TextOf(e), "The cat sat");
+        EXPECT_EQ(c.Form().Shown, std::vector<std::string>{"Teh"});
+        ASSERT_FALSE(c.Form().Suggested.empty());
+        EXPECT_EQ(c.Form().Suggested[0].front(), "The");
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"Spell checking complete."});
+        // The bold word stays bold, and no other letter became bold; the italic run is untouched.
+        EXPECT_EQ(StyleMap(e, richtext::afsBold), "xxx........");
+        EXPECT_EQ(StyleMap(e, richtext::afsItalic), "........xxx");
+        EXPECT_FALSE(c.Form().Visible());
+        delete &e;
+    }
 }
 
 TEST_F(RichTextSpellTest, ResultsOfChecks) {
@@ -228,6 +236,7 @@ TEST_F(RichTextSpellTest, ControlsEachComponentKnows) {
     button->SetParent(form);
     button->SetCaption("Teh");
     richtext::TRtCustomRtfEdit& editor = Editor("\\pard cat sat");
+    richtext::TRtCustomRtfEdit& component = Editor("\\pard cat sat", true);
     auto* plain = new spelltest::ScriptedSpellDlg(form, folder.Path());
     struct Row {
         spell::TSpellDlg* checker;
@@ -239,9 +248,11 @@ TEST_F(RichTextSpellTest, ControlsEachComponentKnows) {
     const std::vector<std::string> unknown{"Error : Unknown control."};
     const std::vector<Row> rows = {
         {&Checker({}), &editor, spell::srNoErrors, noErrors},
+        {&Checker({}), &component, spell::srNoErrors, noErrors},
         {&Checker({}), edit, spell::srNoErrors, noErrors},
         {&Checker({}), button, spell::srNotChecked, unknown},
         {plain, &editor, spell::srNotChecked, unknown},
+        {plain, &component, spell::srNotChecked, unknown},
         {plain, edit, spell::srNoErrors, noErrors},
     };
     for (const Row& r : rows) {
