@@ -133,19 +133,17 @@ void TRtHTMLReader::RequestBitmap(std::unique_ptr<fw::TBitmap>& bitmap, const st
         io->OnHTMLBitmapRequest(io, fileName, bitmap);
         return;
     }
-    std::string folder = HTMLFilePath;
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-    for (const std::string& path : {fileName, folder + fileName}) {
-        if (path.empty() || !fw::FileExists(path)) continue;
-        auto b = std::make_unique<fw::TBitmap>();
-        try {
-            b->LoadFromFile(path);
-        } catch (const std::exception&) {
-            return;  // a file that does not load gives no picture
-        }
-        bitmap = std::move(b);
-        return;
+    // Only a picture beside the page (or below its folder) is read: a page may not make the
+    // program read any other file of the disk.
+    const std::string path = DocumentRelativePath(HTMLFilePath, fileName);
+    if (path.empty() || !fw::FileExists(path)) return;
+    auto b = std::make_unique<fw::TBitmap>();
+    try {
+        b->LoadFromFile(path);
+    } catch (const std::exception&) {
+        return;  // a file that does not load gives no picture
     }
+    bitmap = std::move(b);
 }
 
 // ---------------------------------------------------------------- characters and paragraphs

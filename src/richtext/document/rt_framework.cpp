@@ -29,6 +29,7 @@ std::string DefaultMessage(int number) {
     case 56525: return "Save changed text?";
     case 56528: return "Wrong ScreenResMode in object ";
     case 56529: return "Text not found";
+    case 56532: return "Please use only bitmaps";
     case 56535: return "Text-Writer class not found ";
     case 56536: return "Text-Reader class not found ";
     case 56537: return "Incorrect IO Class :";
@@ -52,6 +53,29 @@ std::string DefaultMessage(int number) {
 std::function<std::string(int)> RtLoadMessage = DefaultMessage;
 
 std::string RtMessage(int number) { return RtLoadMessage ? RtLoadMessage(number) : std::string(); }
+
+std::string DocumentRelativePath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || name.empty()) return {};
+    // "/x", "\\server\x" and "C:x" name places outside the document's folder
+    if (name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return {};
+    std::string path;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part == "..") return {};
+        if (!part.empty() && part != ".") {
+            if (!path.empty()) path += '/';
+            path += part;
+        }
+        start = end + 1;
+    }
+    if (path.empty()) return {};
+    std::string base = folder;
+    if (base.back() != '/' && base.back() != '\\') base += '/';
+    return base + path;
+}
 
 TDefaultReaderWriter& DefaultReaderWriter() {
     static TDefaultReaderWriter rw;

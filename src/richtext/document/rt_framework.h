@@ -78,6 +78,13 @@ bool IsClassRegistered(const std::string& className);
 extern std::function<std::string(int)> RtLoadMessage;
 std::string RtMessage(int number);
 
+// ---- files a document names ----
+// The file a document refers to by name (a picture's source, an INCLUDEPICTURE field), looked
+// for in the document's folder: folder + name for a relative name that stays inside the folder.
+// Empty for an absolute or drive-qualified name, a name with a ".." part, or without a folder.
+// Both "\" and "/" separate folders in the name; the result uses "/".
+std::string DocumentRelativePath(const std::string& folder, const std::string& name);
+
 // ---- tables ----
 // True for characters that separate words (codes 0..47 and 58..64).
 bool IsWordDelimiter(uint8_t c);

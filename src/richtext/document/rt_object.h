@@ -10,6 +10,7 @@
 
 #include "framework/core/streams.h"
 #include "framework/graphics/font.h"
+#include "framework/widgets/keys.h"
 #include "richtext/document/rt_object_base.h"
 
 namespace fw {
@@ -77,6 +78,11 @@ public:
     TRtCustomTextWriter* Writer = nullptr;
     // Sender, stream name, state (0 load, 2 display, 3 selection, 4 edit), done.
     std::function<void(TRtObject*, const std::string&, int, bool&)> OnLoadStream;
+    // The editor's mouse hooks, set by the editor that shows the object: an object with a
+    // control of its own reports the mouse on that control through them (client coordinates).
+    std::function<void(TRtObject*)> OnObjectClick;
+    std::function<void(TRtObject*, fw::TShiftState, int, int)> OnObjectMouseMove;
+    std::function<void(TRtObject*, fw::TMouseButton, fw::TShiftState, int, int)> OnObjectMouseDown, OnObjectMouseUp;
 
     // Before a whole-window paint: not shown until the pass paints the object again.
     void BeforePaint() override { DisplayUpdated = false; }

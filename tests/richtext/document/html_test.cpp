@@ -288,6 +288,17 @@ TEST_F(Html, PicturesAreAskedOfTheDocumentOrFoundBesideThePage) {
         reader.RequestBitmap(b, name);
         EXPECT_EQ(b, nullptr) << name;
     }
+    // A name that leaves the page's folder is refused even when it names the same picture.
+    std::string folder = dir.File("");
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    const std::string last = folder.substr(folder.find_last_of('/') + 1);
+    for (const std::string& name : {dir.File("pic.bmp"), "../" + last + "/pic.bmp", std::string("x/../pic.bmp"),
+                                    "..\\" + last + "\\pic.bmp"}) {
+        reader.RequestBitmap(b, name);
+        EXPECT_EQ(b, nullptr) << name;
+    }
+    reader.RequestBitmap(b, "./pic.bmp");
+    EXPECT_NE(b, nullptr);
     std::vector<std::string> asked;
     d.OnHTMLBitmapRequest = [&](TRtRTFTextIo*, const std::string& name, std::unique_ptr<fw::TBitmap>& bitmap) {
         asked.push_back(name);

@@ -129,7 +129,132 @@ public:
 
     // ==== window control: properties, life cycle, messages, painting (rt_edit*.cpp) ====
     // BEGIN window section
+    // Notifications the window answers besides the plain window messages.
+    static constexpr fw::UINT CM_CTL3DCHANGED = fw::CM_BASE + 16;
+    static constexpr fw::UINT CN_COMMAND = 0xBC00 + fw::WM_COMMAND;
+    static constexpr int EN_CHANGE = 0x0300;
+    // Window styles the control asks for (CreateParams).
+    static constexpr uint32_t WS_TABSTOP = 0x00010000, WS_BORDER = 0x00800000, WS_CLIPSIBLINGS = 0x04000000,
+                              WS_CLIPCHILDREN = 0x02000000, WS_EX_TRANSPARENT = 0x00000020;
 
+    // ---- life cycle: the window exists once the control has a parent ----
+    void SetParent(fw::TWinControl* parent) override;
+    // Called once the stored properties are set (a form calls it after setting them; the
+    // first window creation runs it when nobody did).
+    void Loaded();
+    bool IsLoaded() const;
+    // The styles and extended styles the window is made with.
+    virtual void CreateParams(uint32_t& style, uint32_t& exStyle);
+    // The window is made (a parent was given) and destroyed (the parent was taken away).
+    virtual void CreateWnd();
+    virtual void DestroyWnd();
+    bool WindowCreated() const;
+    uint32_t WindowStyle() const;
+    uint32_t WindowExStyle() const;
+    void WndProc(fw::TMessage& Message) override;
+    fw::LRESULT DialogCode() const override;
+    void Invalidate() override;
+    // Paints the part of the window marked for painting through the engine.
+    void Paint() override;
+    // A new layout reference (printer, its resolution, WYSIWYG): everything is laid out again.
+    void PrinterChanged();
+    // Lays the paragraphs marked as changed out again and shows them.
+    void ReformatChangedParagraphs();
+    // A display attribute (hyperlinks, insert points ...) changed: the text it marks is laid out
+    // again when the change affects layout (layoutFlag), else only repainted.
+    void DisplayAttrChanged(uint32_t styleMask, int layoutFlag);
+    // The window is made again with its new styles.
+    void RecreateWnd();
+    // Loads text given to the window as its text (WM_SETTEXT) in the load format.
+    void LoadTextString(const std::string& text);
+
+    // ---- properties ----
+    void SetEditBoxModes(TRtEditBoxModes value);
+    TRtLayoutMode LayoutMode() const;
+    void SetLayoutMode(TRtLayoutMode value);
+    TTextHeader& Header() { return *Engine().Header; }
+    void SetHeader(const TTextHeader& value);
+    TRtRTFTextIo& RtfText() { return Engine(); }
+    void SetRtfText(const TRtRTFTextIo& value);
+    void SetPrintParameter(const TRtPrinterEngine& value);
+    bool WYSIWYG() const;
+    void SetWYSIWYG(bool value);
+    bool NoBlockMarking() const;
+    void SetNoBlockMarking(bool value);
+    TRtMemoryFormat MemoryFormat() const { return Engine().MemoryFormat(); }
+    void SetMemoryFormat(TRtMemoryFormat value);
+    TRtScreenResMode ScreenResMode() const { return Engine().ScreenResMode; }
+    void SetScreenResMode(TRtScreenResMode value);
+    bool CaretDisabled() const;
+    void SetCaretDisabled(bool value);
+    bool Inserting() const { return Engine().InsertMode; }
+    void SetInserting(bool value) { Engine().InsertMode = value; }
+    TRtViewOptions ViewOptions() const { return Engine().ViewOptions; }
+    void SetViewOptions(TRtViewOptions value);
+    TRtEditOptions EditOptions() const;
+    void SetEditOptions(TRtEditOptions value);
+    // The background picture (BackgroundImage() of the print layer holds it); nil clears it.
+    void SetBackgroundImage(const fw::TPicture* value);
+    void ClearBackground();
+    bool BackgroundScrolling() const;
+    void SetBackgroundScrolling(bool value);
+    bool Transparent() const;
+    void SetTransparent(bool value);
+    bool BackgroundLoadFromFile() const { return Engine().BackgroundLoadFromFile; }
+    void SetBackgroundLoadFromFile(bool value) { Engine().BackgroundLoadFromFile = value; }
+    bool BackgroundSaveToFile() const { return Engine().BackgroundSaveToFile; }
+    void SetBackgroundSaveToFile(bool value) { Engine().BackgroundSaveToFile = value; }
+    // The engine's display attributes; a setter replaces the engine's settings by the given ones.
+    TCharacterAttr& InsertPointAttr() { return Engine().InsertPointAttr; }
+    TCharacterAttr& HiddenTextAttr() { return Engine().HiddenTextAttr; }
+    TCharacterAttr& AutomaticTextAttr() { return Engine().AutomaticTextAttr; }
+    TCharacterAttr& HyperlinkTextAttr() { return Engine().HyperlinkTextAttr; }
+    TCharacterAttr& ProtectedTextAttr() { return Engine().ProtectedTextAttr; }
+    TCharacterAttr& BookmarkTextAttr() { return Engine().BookmarkTextAttr; }
+    void SetInsertPointAttr(const TCharacterAttr& value);
+    void SetHiddenTextAttr(const TCharacterAttr& value);
+    void SetAutomaticTextAttr(const TCharacterAttr& value);
+    void SetHyperlinkTextAttr(const TCharacterAttr& value);
+    void SetProtectedTextAttr(const TCharacterAttr& value);
+    void SetBookmarkTextAttr(const TCharacterAttr& value);
+    int32_t XOffset() const;
+    void SetXOffset(int32_t value);
+    TProtectProp ProtectedProp() const { return Engine().ProtectedProp; }
+    void SetProtectedProp(TProtectProp value) { Engine().ProtectedProp = value; }
+    TRtWriteBitmapMode WriteBitmapMode() const { return static_cast<TRtWriteBitmapMode>(Engine().WriteBitmapMode); }
+    void SetWriteBitmapMode(TRtWriteBitmapMode value) { Engine().WriteBitmapMode = static_cast<int>(value); }
+    TRtObjectWriteRTFModeGlobal WriteObjectMode() const;
+    void SetWriteObjectMode(TRtObjectWriteRTFModeGlobal value);
+    TRtFont& DefaultFont() { return *Engine().DefaultFont; }
+    void SetDefaultFont(const TRtFont& value) { Engine().DefaultFont->Assign(value); }
+    TRtDBCSMode DBCSMode() const;
+    void SetDBCSMode(TRtDBCSMode value);
+    fw::TBorderStyle BorderStyle() const;
+    void SetBorderStyle(fw::TBorderStyle value);
+    void SetColor(fw::TColor value);
+    fw::TScrollStyle ScrollBars() const;
+    void SetScrollBars(fw::TScrollStyle value);
+    bool WantTabs() const;
+    void SetWantTabs(bool value);
+    const std::string& HTMLFilePath() const { return Engine().HTMLFilePath; }
+    void SetHTMLFilePath(const std::string& value) { Engine().HTMLFilePath = value; }
+    int HTMLStoreComment() const { return Engine().HTMLStoreComment; }
+    void SetHTMLStoreComment(int value) { Engine().HTMLStoreComment = value; }
+
+    // ---- events ----
+    fw::TNotifyEvent OnChange;
+    TEditStateEvent EditStateEvent;
+    THyperLinkEvent HyperLinkEvent;
+    TTextObjectCheckPropertiesEvent OnTextObjectCheckProperties;
+    TTextObjectLoadStreamEvent OnTextObjectLoadStreamEvent;
+    // Sender, the picture's stream name, var the graphic made for it (nil: none). Asked for the
+    // picture of a name met while reading HTML and while an object's data is looked for.
+    using THTMLBitmapRequestEvent =
+        std::function<void(fw::TObject*, const std::string&, std::unique_ptr<fw::TGraphic>&)>;
+    THTMLBitmapRequestEvent OnHTMLBitmapRequest;
+    // Sender, the object's record, selected (or being edited).
+    using TTextObjectSelectEvent = std::function<void(fw::TObject*, TTextObj*, bool)>;
+    TTextObjectSelectEvent OnTextObjectSelect, OnTextObjectEdit;
     // END window section
 
     // ==== scrolling, scroll bars, caret, focus and zoom (scrolling.cpp) ====

@@ -30,6 +30,30 @@ struct TRtCustomRtfEdit::State {
     TRtObject* CurrentObject = nullptr;
     // Set once an edit was allowed; the component clears it after a successful save dialog.
     bool EditFlag = false;
+    // Loaded has run; the window exists (the control has a parent).
+    bool IsLoaded = false, WindowCreated = false, Destroying = false;
+    uint32_t Style = 0, ExStyle = 0;
+    // Property values the control keeps itself.
+    bool WYSIWYG = true, NoBlockMarking = false, CaretDisabled = false, Transparent = false,
+         BackgroundScrolling = true, WantTabs = true;
+    TRtEditOptions EditOptions = rtDefaultEditOptions;
+    int32_t XOffset = 0;
+    TRtDBCSMode DBCSMode;
+    fw::TBorderStyle BorderStyle = fw::TBorderStyle::bsSingle;
+    fw::TScrollStyle ScrollBars = fw::TScrollStyle::ssNone;
+    // The AutoZoom property's value (its setter and the zoom itself live with the scrolling) and
+    // the one WM_RT_AUTOZOOM posted after resizing and not handled yet.
+    TRtAutoZoom AutoZoom = TRtAutoZoom::rtAutoZoomOff;
+    bool AutoZoomPending = false;
+    // Set by the Delete key after a granted edit: the next CanEdit marks the whole-text copy
+    // invalid instead of renewing it. KeyDeletion is set while Backspace or Delete is handled.
+    bool DeletePending = false, KeyDeletion = false;
+    // The edit-box engine's whole-text copy is the text as it was before the current edit.
+    bool UndoCopyValid = false;
+    // An object's load-stream event is running (it may not start again from inside).
+    bool InLoadStreamEvent = false;
+    // How objects are written into RTF (the writer's own default is the forms' value).
+    TRtObjectWriteRTFModeGlobal WriteObjectMode = TRtObjectWriteRTFModeGlobal::wobDependingOnObject;
     // END window state
 
     // ---- programming interface ----
