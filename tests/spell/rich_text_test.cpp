@@ -393,10 +393,10 @@ TEST_F(RichTextSpellTest, WithoutAUsableDictionaryNoWordIsMarkedAndTypingGoesOn)
         std::string name;
         std::string bytes;  // empty: no file at all
     };
-    // A file with the right start but a child index far past its end.
-    std::string damaged = testsupport::ReadFile(folder.File("ENGLISH.DCT"));
-    ASSERT_GT(damaged.size(), 64u);
-    for (size_t i = damaged.size() / 2; i < damaged.size(); ++i) damaged[i] = '\xff';
+    // A dictionary cut short: its first nodes point at children past the end of the file.
+    const std::string whole = testsupport::ReadFile(folder.File("ENGLISH.DCT"));
+    ASSERT_GT(whole.size(), spell::DctHeaderSize + 8);
+    const std::string damaged = whole.substr(0, spell::DctHeaderSize + 8);
     const std::vector<Row> rows = {
         {"missing", ""},
         {"not a dictionary", "not a dictionary at all"},
@@ -410,6 +410,12 @@ TEST_F(RichTextSpellTest, WithoutAUsableDictionaryNoWordIsMarkedAndTypingGoesOn)
             ASSERT_NE(f, nullptr);
             std::fwrite(r.bytes.data(), 1, r.bytes.size(), f);
             std::fclose(f);
+        }
+        if (r.name == "damaged") {
+            // The file opens; the damage shows only when a word is looked up.
+            spell::TDictionary d;
+            ASSERT_TRUE(d.AddDictionaryFile(folder.File("OTHER.DCT")));
+            EXPECT_THROW(d.CheckWord("teh"), spell::TEDictionaryCorrupt);
         }
         richtext::TRtCustomRtfEdit& e = Editor("\\pard Teh cat");
         auto* c = new ScriptedWPSpellDlg(form, folder.Path());
