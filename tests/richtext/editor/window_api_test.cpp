@@ -474,3 +474,58 @@ TEST(RtEditApi, InputCharAtTypesTheKeyAtTheEndOrAtTheOffset) {
     f.edit->InputCharAt(true, 0, nullptr, 8);  // Backspace into an empty text: dropped
     EXPECT_TRUE(f.E().IsEmpty());
 }
+
+TEST(RtEditApi, DeleteSelectionLeavesAReadOnlyTextAlone) {
+    EditorForm f;
+    f.Load("{\\rtf1 keep all of it}");
+    f.edit->SetReadOnly(true);
+    f.edit->SelectRange(0, 5);
+    f.edit->DeleteSelection();
+    EXPECT_EQ(f.Text(), "keep all of it");
+    f.edit->SetReadOnly(false);
+    f.edit->DeleteSelection();
+    EXPECT_EQ(f.Text(), "all of it");
+}
+
+TEST(RtEditApi, SetCursorOffsetShowsTheCursor) {
+    EditorForm f(300, 120);
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 30; ++i) rtf += "line " + std::to_string(i) + "\\par ";
+    f.Load(rtf + "last}");
+    // a loaded document opens at its start
+    EXPECT_EQ(f.E().ScrollY, 0);
+    EXPECT_EQ(f.edit->GetCursorOffset(), 0);
+    f.edit->SetCursorOffset(16777215);
+    EXPECT_GT(f.E().ScrollY, 0);
+    TLine* last = f.E().LastParagraph()->FirstLine;
+    EXPECT_LE(last->Top + last->Height, f.E().ScrollY + f.E().ScreenToLayout(f.E().WindowHeight));
+    f.edit->SetCursorOffset(0);
+    EXPECT_EQ(f.E().ScrollY, 0);
+}
+
+TEST(RtEditApi, PageStartInViewSkipsAPageStartBelowTheVisibleArea) {
+    EditorForm f(300, 120);
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 30; ++i) rtf += "line " + std::to_string(i) + "\\par ";
+    f.Load(rtf + "\\page next page}");
+    f.edit->GoToPage(1);
+    ASSERT_EQ(f.edit->CursorPage(), 1);
+    TLine* pageStart = f.E().CurLine;
+    TLine* first = f.E().Paragraphs->FirstLine;
+    f.E().ScrollY = 0;  // the view back at the top, the cursor stays on page 2
+    int32_t top = 0, height = 0;
+    f.edit->GetPageStartInView(true, top, height);
+    EXPECT_EQ(top, pageStart->Top - pageStart->GapAbove + f.E().PageOffset);
+    f.edit->GetPageStartInView(false, top, height);
+    EXPECT_EQ(top, first->Top - first->GapAbove + f.E().PageOffset);
+    EXPECT_GT(height, 0);
+}
+
+TEST(RtEditApi, LoadResultReportsTheLastLoad) {
+    EditorForm f;
+    f.edit->SetLoadResult(5);
+    EXPECT_EQ(f.edit->LoadResult(), 5);
+    const std::string rtf = "{\\rtf1 fine}";
+    f.edit->LoadFromBuffer(rtf.c_str(), static_cast<int32_t>(rtf.size()));
+    EXPECT_EQ(f.edit->LoadResult(), 0);
+}

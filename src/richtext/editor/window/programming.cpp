@@ -50,6 +50,13 @@ void ForgetWordPosition(TRtTextFinder& finder, bool& continueFromCursor) {
     continueFromCursor = false;
 }
 
+// Reads a stream into the engine; the keep-cursor request ends with this load, also when the
+// engine did not take it (an insertion) or the reading failed.
+void ReadStream(TRtEditorEngine& e, fw::TStream& stream) {
+    Finally reset{[&e] { e.KeepCursorAfterLoad = false; }};
+    e.LoadFromStream(stream);
+}
+
 // Spelling marks belong to the word they were found on, not to the text typed in its place.
 void DropSpellingMarks(TAttr& attr) {
     for (auto bit : {afsHyphen, afsWasChecked, afsMisSpelled}) attr.Style.Exclude(bit);
@@ -77,7 +84,9 @@ void TRtCustomRtfEdit::LoadFromBuffer(const char* buffer, int32_t length) {
     const char nul = 0;
     stream.Write(&nul, 1);
     stream.SetPosition(0);
-    e.LoadFromStream(stream);
+    // A loaded document opens at its start.
+    e.KeepCursorAfterLoad = e.IsEmpty();
+    ReadStream(e, stream);
     // The loaded paragraphs are not laid out yet; the teacher sees them at once.
     Reformat();
 }
@@ -85,7 +94,10 @@ void TRtCustomRtfEdit::LoadFromBuffer(const char* buffer, int32_t length) {
 void TRtCustomRtfEdit::LoadFromStream(fw::TStream& stream) {
     TRtEditorEngine& e = Engine();
     Finally invalidate{[this] { Invalidate(); }};
-    e.LoadFromStream(stream);
+    // A whole document read into an empty text opens at its start; a stream read into a text
+    // goes in at the cursor and leaves the cursor after it.
+    e.KeepCursorAfterLoad = e.IsEmpty() && !e.InsertOnLoad;
+    ReadStream(e, stream);
     ForgetWordPosition(TextFinder(), st_->ContinueFromCursor);
     if (!e.CurPar || !e.CurLine) e.MoveCursorToOffset(0);
     e.CursorMoved();
@@ -126,14 +138,15 @@ void TRtCustomRtfEdit::SetTextString(const std::string& text) {
     TRtEditorEngine& e = Engine();
     const std::string oldFormat = e.TextLoadFormat;
     e.TextLoadFormat = "AUTO";
-    Clear();
     Finally restore{[this, &e, &oldFormat] {
         e.TextLoadFormat = oldFormat;
         DoChange();
         Invalidate();
     }};
+    Clear();
     fw::TMemoryStream stream(text);
-    e.LoadFromStream(stream);
+    e.KeepCursorAfterLoad = true;
+    ReadStream(e, stream);
     Reformat();
 }
 
@@ -224,6 +237,8 @@ void TRtCustomRtfEdit::SetSelText(const std::string& text) {
 
 void TRtCustomRtfEdit::DeleteSelection() {
     TRtEditorEngine& e = Engine();
+    // A read-only text loses nothing through the Delete command either.
+    if (GetReadOnly()) return;
     if (e.EditOptions.Contains(rtNoEditOutsideTable) && !(e.CurPar && (e.CurPar->Flags & parIsCell))) return;
     e.DeleteSelectedText();
     e.ShowCursor();
@@ -231,6 +246,7 @@ void TRtCustomRtfEdit::DeleteSelection() {
 
 void TRtCustomRtfEdit::ClearMarked() {
     TRtEditorEngine& e = Engine();
+    if (GetReadOnly()) return;
     e.ClearMarkedText();
     e.UnmarkParagraphs();
     e.SelectOffsets(0, 0);
