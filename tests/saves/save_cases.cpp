@@ -22,6 +22,7 @@
 #include "image/gif_picture.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/text_io.h"
+#include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/engine/paint_engine.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "spell/dictionary.h"
@@ -224,6 +225,25 @@ struct RichTextRun : DocumentRun {
         : DocumentRun(home, "LETTER.RTF", "RTF", "{\\rtf1\\ansi old letter\\par}", LetterRtf()) {}
 };
 
+// The rich-text component's Save: the text a teacher edited goes back to the file it came from.
+struct RichTextComponentRun : SaveRun {
+    explicit RichTextComponentRun(const std::string& home) : Home(home) {
+        richtext::InitializeRichTextDocument();
+        editor.Engine().LoadFromString("{\\rtf1\\ansi old report\\par}", "RTF");
+        editor.SaveToFile(File());
+        editor.Engine().LoadFromString(LetterRtf(), "RTF");
+        editor.CanEdit();
+    }
+    std::string File() const override { return Home + "REPORT.RTF"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override {
+        bool raised = Raises([this] { editor.Save(); });
+        return raised || editor.LoadResult() != richtext::rtlrDone;
+    }
+    std::string Home;
+    richtext::TRtRichText editor;
+};
+
 std::string HomeworkHtml() {
     std::string body = "<h2>Homework</h2><ul>";
     for (int i = 0; i < 60; ++i) body += "<li><b>task</b> " + std::to_string(i) + " &amp; notes";
@@ -402,6 +422,7 @@ std::vector<SaveCase> AllSaveCases() {
         Case<TestFileRun>("TestFile"),        Case<ExamsWriteRun>("GradedExams"),
         Case<ExamsMergeRun>("HandedInExams"), Case<ReplyPayloadRun>("ReplyPayload"),
         Case<ArchiveRun>("Archive"),          Case<RichTextRun>("RichText"),
+        Case<RichTextComponentRun>("RichTextComponent"),
         Case<HtmlPageRun>("HtmlPage"),      Case<PictureObjectRun>("PictureObject"),
         Case<HtmlPictureRun>("HtmlPagePicture"),
         Case<BitmapRun>("Bitmap"),            Case<GifRun>("GifPicture"),

@@ -344,8 +344,19 @@ void TRtCustomRichText::UpdateRulerOffset() {
 
 void TRtCustomRichText::UpdateVertRulerRange() {
     if (!vertRuler_) return;
-    // The page layout modes give the page in view; otherwise the window's height.
-    vertRuler_->SetVisibleRange(0, fw::Screen ? fw::Screen->Height() : ClientHeight());
+    const TRtLayoutMode mode = LayoutMode();
+    if (mode == TRtLayoutMode::rtlayLayout || mode == TRtLayoutMode::rtlayFullLayout) {
+        // The page layouts show the page that starts in view.
+        int32_t top = 0, height = 0;
+        GetPageStartInView(false, top, height);
+        if (ScreenResMode() == TRtScreenResMode::rm1440) {
+            top = Engine().LayoutToScreen(top);
+            height = Engine().LayoutToScreen(height);
+        }
+        vertRuler_->SetVisibleRange(top, top + height);
+    } else {
+        vertRuler_->SetVisibleRange(0, fw::Screen ? fw::Screen->Height() : ClientHeight());
+    }
 }
 
 // ---- scroll bars ----

@@ -109,9 +109,6 @@ public:
     fw::TNotifyEvent OnChangeLastFilename;
 
     // ---- documents and files (rich_text_files.cpp) ----
-    // The engine's result of the last load, save or dialog (rtlr* values).
-    int LoadResult() const;
-    void SetLoadResult(int value);
     void NewDocument();
     void SelectAll();
     // Saves through the save dialog; fileName gets the name saved under (empty when not).
@@ -150,12 +147,8 @@ public:
     // The editor that last brought its tools up to date (nil when none or destroyed).
     static TRtCustomRichText* CurrentEditor();
 
-    // ---- the editor window's operations this component needs ----
-    void SelectRange(int32_t start, int32_t length);
-    int32_t CursorOffsetNow();
-    void MoveCursorToOffsetShown(int32_t offset);
+    // Scrolls the cursor into view.
     void ScrollCursorIntoView();
-    void ReformatShown();
 
 protected:
     void Notification(fw::TComponent* component, fw::TOperation operation) override;

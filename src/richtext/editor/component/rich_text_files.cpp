@@ -38,47 +38,21 @@ bool HasExtension(const std::string& path) {
 }
 }  // namespace
 
-// ---- the editor window's operations this component needs, on the engine ----
-
-void TRtCustomRichText::SelectRange(int32_t start, int32_t length) {
-    Engine().SelectOffsets(start, length);
-    Engine().Repaint();
-    Invalidate();
-}
-
-int32_t TRtCustomRichText::CursorOffsetNow() { return Engine().CursorOffset(); }
-
-void TRtCustomRichText::MoveCursorToOffsetShown(int32_t offset) {
-    Engine().MoveCursorToOffset(std::max(0, offset));
-    Engine().ShowCursor();
-}
-
 void TRtCustomRichText::ScrollCursorIntoView() { Engine().ShowCursor(); }
-
-void TRtCustomRichText::ReformatShown() {
-    TRtEditorEngine& e = Engine();
-    e.RenumberParagraphs();
-    e.ReformatAll();
-    e.Repaint();
-    e.ShowCursor();
-    Invalidate();
-}
 
 void TRtCustomRichText::ClearEditFlag() {
     St().EditFlag = false;
     Modified = false;
 }
 
-int TRtCustomRichText::LoadResult() const { return Engine().LastIOResult; }
-void TRtCustomRichText::SetLoadResult(int value) { Engine().LastIOResult = static_cast<uint8_t>(value); }
 
 // ---- documents ----
 
 void TRtCustomRichText::NewDocument() {
     TRtEditorEngine& e = Engine();
-    MoveCursorToOffsetShown(0);
+    SetCursorOffset(0);
     St().CurrentObject = nullptr;
-    e.Clear();
+    Clear();
     e.UpdatePageArea(1);
     SetLastFileName(std::string());
     e.ShowCursor();
@@ -107,7 +81,7 @@ void TRtCustomRichText::LoadFromFile(const std::string& fileName) {
     if (LoadResult() == rtlrDone) SetLastFileName(fileName);
     e.CursorMoved();
     e.ShowCursor();
-    ReformatShown();
+    Reformat();
     UpdateToolControls(false);
     DoChange();
 }
@@ -134,7 +108,7 @@ void TRtCustomRichText::ProcessPendingMessages() {
 
 void TRtCustomRichText::SaveAsDialog(std::string& fileName) {
     fileName.clear();
-    if (Engine().CurrentLayer() != 0) Engine().SelectTextLayer(0);
+    SelectTextLayer(0);
     fw::TSaveDialog dialog(nullptr);
     dialog.Filter = RtMessage(kMsgFileFilter);
     dialog.FilterIndex = 1;
@@ -157,7 +131,7 @@ void TRtCustomRichText::SaveAsDialog(std::string& fileName) {
 }
 
 void TRtCustomRichText::Save() {
-    if (Engine().CurrentLayer() != 0) Engine().SelectTextLayer(0);
+    SelectTextLayer(0);
     if (!lastFileName_.empty()) {
         SaveToFile(lastFileName_);
         if (LoadResult() == rtlrDone) ClearEditFlag();
@@ -171,7 +145,7 @@ void TRtCustomRichText::Save() {
 bool TRtCustomRichText::CanClose() {
     SetLoadResult(rtlrDone);
     if (St().EditFlag) {
-        if (Engine().CurrentLayer() != 0) Engine().SelectTextLayer(0);
+        SelectTextLayer(0);
         int answer = fw::MessageBox(Cut255(RtMessage(kMsgSaveChanged)), Cut255(fw::ApplicationTitle()),
                                     fw::MB_YESNOCANCEL | fw::MB_TASKMODAL);
         if (answer == fw::IDYES)
@@ -217,7 +191,7 @@ bool TRtCustomRichText::LoadFileKeepingOld(const std::string& fileName) {
     SetLastFileName(oldName);
     St().EditFlag = oldEdited;
     Modified = oldModified;
-    ReformatShown();
+    Reformat();
     UpdateToolControls(false);
     SetLoadResult(rtlrFailed);
     ShowMessageBox(Cut255("The file " + fileName + " could not be read" + (why.empty() ? "." : ": " + why)));
@@ -233,7 +207,7 @@ void TRtCustomRichText::OpenDialog() {
     if (!CanEdit()) return;
     St().EditFlag = edited;
     Modified = modified;
-    if (Engine().CurrentLayer() != 0) Engine().SelectTextLayer(0);
+    SelectTextLayer(0);
     // Unsaved changes are offered for saving before another file replaces them.
     if (!CanClose()) return;
     SetLoadResult(rtlrNotAllowed);
@@ -251,7 +225,7 @@ void TRtCustomRichText::OpenDialog() {
         e.RepaintLock = true;
         try {
             if (LoadFileKeepingOld(dialog.FileName)) {
-                MoveCursorToOffsetShown(0);
+                SetCursorOffset(0);
                 ClearEditFlag();
                 SetLastFileName(dialog.FileName);
                 SetLoadResult(rtlrDone);
@@ -263,7 +237,7 @@ void TRtCustomRichText::OpenDialog() {
         SetLoadResult(rtlrCancelled);
     }
     e.RepaintLock = lock;
-    ReformatShown();
+    Reformat();
     openDialogActive_ = false;
     if (Enabled() != wasEnabled) SetEnabled(wasEnabled);
 }
@@ -309,7 +283,7 @@ void TRtCustomRichText::FindDialogFind(fw::TObject* dialog) {
     f.WildcardChar = '*';
     f.WordsOnly = o.Contains(fw::TFindOption::frWholeWord);
     f.AttrMask = 0;
-    f.MoveTo(CursorOffsetNow());
+    f.MoveTo(GetCursorOffset());
     f.CaseSensitive = o.Contains(fw::TFindOption::frMatchCase);
     bool found = down ? f.FindNext(d->FindText()) : f.FindPrevious(d->FindText());
     if (found) {
@@ -337,26 +311,17 @@ void TRtCustomRichText::ReplaceDialogReplace(fw::TObject* dialog) {
     }
     int32_t selStart = 0, selLength = 0;
     if (e.GetSelectionRange(selStart, selLength) && selLength > 0) {
+        start = GetSelStart();
         const std::string text = Cut255(d->ReplaceText());
-        e.MoveCursorToOffset(selStart);
-        e.ProgrammaticSelText = true;
-        const bool protection = e.ProtectionOff;
-        e.ProtectionOff = true;
-        e.DeleteSelectedText();
-        e.MoveCursorToOffset(selStart);
-        e.TypeText(text);
-        e.ProtectionOff = protection;
-        e.ProgrammaticSelText = false;
-        start = selStart;
+        SetSelText(text);
         length = static_cast<int32_t>(text.size());
         SelectRange(start, length);
         f.MoveTo(start + length);
-        DoChange();
     }
     if (o.Contains(fw::TFindOption::frReplaceAll)) {
         f.WildcardChar = '*';
         f.AttrMask = 0;
-        start = CursorOffsetNow();
+        start = GetCursorOffset();
         f.MoveTo(start);
         f.CaseSensitive = o.Contains(fw::TFindOption::frMatchCase);
         try {
@@ -366,15 +331,15 @@ void TRtCustomRichText::ReplaceDialogReplace(fw::TObject* dialog) {
         } catch (...) {
             e.NoReformat = false;
             SelectRange(0, 0);
-            ReformatShown();
+            Reformat();
             throw;
         }
         e.NoReformat = false;
         SelectRange(0, 0);
-        ReformatShown();
+        Reformat();
         DoChange();
     }
-    MoveCursorToOffsetShown(o.Contains(fw::TFindOption::frDown) ? start + length : start);
+    SetCursorOffset(o.Contains(fw::TFindOption::frDown) ? start + length : start);
     PrepareFinder();
     f.MoveTo(start);
 }
@@ -396,23 +361,26 @@ void TRtCustomRichText::Print() {
     dialog.Copies = 1;
     dialog.Collate = true;
     if (!dialog.Execute()) return;
+    // The text is measured against the printer: a newly chosen one lays it out again.
+    if (WYSIWYG()) PrinterChanged();
     TRtPrinterEngine& p = PrintParameter();
     p.PageRange = TRtPageRange::rtrAllPages;
     int from = dialog.FromPage, to = dialog.ToPage;
     if (dialog.PrintRange == fw::TPrintRange::prAllPages) from = 1, to = pages;
-    if (!p.Engine) p.Engine = &Engine();
     if (dialog.Collate) {
         p.NumberOfCopies = 1;
-        for (int i = 0; i < std::max(1, dialog.Copies); ++i) p.PrintPages(from, to);
+        for (int i = 0; i < std::max(1, dialog.Copies); ++i) PrintPages(from, to);
     } else {
         p.NumberOfCopies = std::max(1, dialog.Copies);
-        p.PrintPages(from, to);
+        PrintPages(from, to);
     }
 }
 
 bool TRtCustomRichText::PrinterSetup() {
     fw::TPrinterSetupDialog dialog(nullptr);
-    return dialog.Execute();
+    const bool confirmed = dialog.Execute();
+    if (confirmed && WYSIWYG()) PrinterChanged();
+    return confirmed;
 }
 
 void TRtCustomRichText::SetPageLayout(int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t width,
@@ -426,7 +394,7 @@ void TRtCustomRichText::SetPageLayout(int32_t left, int32_t right, int32_t top, 
     if (RtRuler()) RtRuler()->Invalidate();
     if (RtVertRuler()) RtVertRuler()->Invalidate();
     e.RepaintLock = lock;
-    ReformatShown();
+    Reformat();
     DoChange();
 }
 

@@ -33,23 +33,14 @@ void TRtCustomRichText::BindCommands() {
     c.StartSpellCheck = [this] {
         if (StartSpellCheck) StartSpellCheck(this);
     };
-    c.Undo = [this] {
-        Engine().Undo();
-        Engine().SelectionStarted = false;
-        ScrollCursorIntoView();
-        Invalidate();
-    };
+    c.Undo = [this] { Undo(); };
     c.NewDocument = [this] { NewDocument(); };
     c.OpenDialog = [this] { OpenDialog(); };
     c.SaveAsDialog = [this] {
         std::string name;
         SaveAsDialog(name);
     };
-    c.PrintAll = [this] {
-        TRtPrinterEngine& p = PrintParameter();
-        if (!p.Engine) p.Engine = &Engine();
-        p.PrintPages(1, 16777215);
-    };
+    c.PrintAll = [this] { PrintAll(); };
     c.PrinterSetup = [this] { PrinterSetup(); };
     c.InsertTableRow = [this] { InsertTableRow(); };
     c.DeleteTableRow = [this] { DeleteTableRow(); };
@@ -61,18 +52,8 @@ void TRtCustomRichText::BindCommands() {
         Save();
         return LoadResult();
     };
-    c.CursorPage = [this] { return Engine().CursorPage(); };
-    c.GoToPage = [this](int page) {
-        TRtEditorEngine& e = Engine();
-        TParagraph* par = nullptr;
-        TLine* line = nullptr;
-        e.FindPageStart(page, par, line);
-        if (par && line) {
-            e.SetCursor(par, line, 0, false, false);
-            e.ShowCursor();
-            Invalidate();
-        }
-    };
+    c.CursorPage = [this] { return CursorPage(); };
+    c.GoToPage = [this](int page) { GoToPage(page); };
     c.SetZooming = [this](int32_t z) { SetZooming(z); };
     c.ShowTablePicker = [this](fw::TComponent* sender) { return ShowTablePicker(dynamic_cast<fw::TControl*>(sender)); };
 }
@@ -80,7 +61,7 @@ void TRtCustomRichText::BindCommands() {
 void TRtCustomRichText::IconSelection(fw::TComponent* sender, int& kind, const std::string& name, int group,
                                       int number, int id) {
     TRtToolCommands& c = *commands_;
-    c.UpdateLock = St().UpdateLockCount > 0;
+    c.UpdateLock = UpdateLockCount() > 0;
     c.HiddenToggle = hiddenToggle_;
     c.LoadResult = LoadResult();
     c.IconSelection(sender, kind, name, group, number, id);
@@ -93,7 +74,7 @@ void TRtCustomRichText::IconSelection(fw::TComponent* sender, int& kind, const s
 
 void TRtCustomRichText::ListSelection(fw::TComponent* sender, int& kind, const std::string& text, int number) {
     TRtToolCommands& c = *commands_;
-    c.UpdateLock = St().UpdateLockCount > 0;
+    c.UpdateLock = UpdateLockCount() > 0;
     c.LoadResult = LoadResult();
     c.ListSelection(sender, kind, text, number);
     if (c.LoadResult != LoadResult()) SetLoadResult(c.LoadResult);
@@ -115,16 +96,23 @@ void TRtCustomRichText::InsertTable(int32_t columns, int32_t rows, const std::ve
     TRtEditorEngine& e = Engine();
     if (!e.CurPar || columns < 1 || rows < 1) return;
     // Below a table at the cursor: step past its cells; a table that ends the text takes none.
-    while ((e.CurPar->Flags & parIsCell) && e.CurPar->Next) e.SetCursor(e.CurPar->Next, e.CurPar->Next->FirstLine, 0, false, false);
-    if (e.CurPar->Flags & parIsCell) return;
+    if (e.CurPar->Flags & parIsCell) {
+        TParagraph* p = e.CurPar;
+        while ((p->Flags & parIsCell) && p->Next) p = p->Next;
+        if (p->Flags & parIsCell) return;
+        e.CurPar = p;
+        e.CurLine = p->FirstLine;
+        e.CurPos = 0;
+        e.CursorMoved();
+    }
     if (!CanEdit()) return;
 
-    const bool locked = St().UpdateLockCount > 0 || e.RepaintLock;
+    const bool locked = UpdateLockCount() > 0 || e.RepaintLock;
     e.SelectOffsets(0, 0);
     // A paragraph always follows the table.
     if (!e.CurPar->Next) {
-        e.TypeText("\r");
-        e.CursorLeft(1, false, false);
+        TypeString("\r");
+        CursorPrevChar();
     }
     e.RowUndo = true;
     e.NextUndoGroup();
@@ -151,10 +139,10 @@ void TRtCustomRichText::InsertTable(int32_t columns, int32_t rows, const std::ve
         else
             e.AddParagraph(after, cells[0]);
     }
-    e.MoveCursor(mcRight, false);
+    CursorCommand(mcRight, 0);
     e.RowUndo = false;
     if (!locked) {
-        ReformatShown();
+        Reformat();
         DoChange();
     }
 }
@@ -163,7 +151,7 @@ bool TRtCustomRichText::InsertTableRow() {
     TRtEditorEngine& e = Engine();
     if (!e.CurPar || !(e.CurPar->Flags & parIsCell) || !CanEdit()) return false;
     e.InsertRowCopy(e.CurPar);
-    ReformatShown();
+    Reformat();
     DoChange();
     return true;
 }
@@ -176,7 +164,7 @@ bool TRtCustomRichText::DeleteTableRow() {
     if (!e.DeleteMarkedSelection()) return false;
     e.TypeText("\x7f");
     if (RtRuler()) RtRuler()->Invalidate();
-    ReformatShown();
+    Reformat();
     DoChange();
     return true;
 }
@@ -184,14 +172,14 @@ bool TRtCustomRichText::DeleteTableRow() {
 void TRtCustomRichText::SplitCells() {
     if (!CanEdit()) return;
     Engine().SplitSelectedCells();
-    ReformatShown();
+    Reformat();
     DoChange();
 }
 
 void TRtCustomRichText::CombineCells() {
     if (!CanEdit()) return;
     Engine().CombineSelectedCells();
-    ReformatShown();
+    Reformat();
     DoChange();
 }
 
@@ -199,16 +187,11 @@ bool TRtCustomRichText::ShowTablePicker(fw::TControl* anchor) {
     if (!CanEdit()) return false;
     fw::TWinControl* parent = Parent() ? Parent() : nullptr;
     return richtext::ShowTablePicker(parent, anchor, [this](int32_t cols, int32_t rows, bool borders) {
-        TRtEditorEngine& e = Engine();
         // The table goes into an empty paragraph of its own; the text is laid out once at the end.
-        const bool lock = e.RepaintLock;
-        e.RepaintLock = true;
-        ++St().UpdateLockCount;
-        PrepareTableParagraph(e);
+        BeginUpdate();
+        PrepareTableParagraph(Engine());
         InsertTable(cols, rows, borders);
-        --St().UpdateLockCount;
-        e.RepaintLock = lock;
-        ReformatShown();
+        EndUpdate();
         DoChange();
     });
 }
