@@ -201,6 +201,17 @@ TEST_F(RichTextSpellTest, AReplacementNeverLandsOnTextMovedIntoTheWordsPlace) {
     EXPECT_EQ(TextOf(e), "A The cat sat");
 }
 
+TEST_F(RichTextSpellTest, TheTeacherCanUndoAReplacement) {
+    richtext::TRtCustomRtfEdit& e = Editor("\\pard The {\\b caat} sat");
+    ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWith("cat")});
+    EXPECT_EQ(c.SpellCheck(&e), spell::srReplaced);
+    EXPECT_EQ(TextOf(e), "The cat sat");
+    EXPECT_TRUE(e.Modified);
+    for (int i = 0; i < 4 && TextOf(e) != "The caat sat"; ++i) e.Undo();
+    EXPECT_EQ(TextOf(e), "The caat sat");
+    EXPECT_EQ(StyleMap(e, richtext::afsBold), "....xxxx....");
+}
+
 TEST_F(RichTextSpellTest, ReplaceAllCarriesOverToTheNextRichTextCheck) {
     richtext::TRtCustomRtfEdit& first = Editor("\\pard teh zat teh");
     ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWith("the", spell::bcReplaceAll),
