@@ -15,9 +15,12 @@
 #include "spell/oem_text.h"
 #include "spell/suggestions.h"
 #include "spell/text_buffers.h"
+#include "framework/widgets/application.h"
 #include "richtext/document/rt_framework.h"
-#include "richtext/editor/engine/input_engine.h"
+#include "richtext/editor/window/rt_edit.h"
 #include "spell/rt_buffer.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -164,16 +167,19 @@ std::string TextAsRtf() {
     return rtf + "\\par}";
 }
 
-// Walking the 100,000 words of a rich-text engine through its word iterator, beside walking
-// the same words in the plain text buffer (the yardstick).
-void BM_WalkWords_RichTextEngine(benchmark::State& state) {
+// Walking the 100,000 words of a rich-text editor control through its word iterator, beside
+// walking the same words in the plain text buffer (the yardstick).
+void BM_WalkWords_RichTextEditor(benchmark::State& state) {
     if (ListWords().empty()) return state.SkipWithError("no word list");
+    fw::EnsureApplication();
     richtext::InitializeRichTextDocument();
-    richtext::TRtRTFTextInput engine;
-    engine.LoadFromString(TextAsRtf(), "RTF");
+    richtext::TRtCustomRtfEdit editor(nullptr);
+    editor.SetTextLoadFormat("RTF");
+    editor.SetTextString(TextAsRtf());
     size_t words = 0;
     for (auto _ : state) {
-        spell::TRtBuf buffer(engine);
+        editor.ResetWordIterator();
+        spell::TRtBuf buffer(editor);
         words = 0;
         for (std::string w = buffer.GetNextWord(); !w.empty(); w = buffer.GetNextWord()) ++words;
     }
@@ -198,6 +204,14 @@ BENCHMARK(BM_CheckText_UnorderedSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build_DictionaryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build_UnorderedSetFromList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuggestWords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkWords_RichTextEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkWords_RichTextEditor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkWords_TextBuffer)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The editor control needs the window system's application object; none is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

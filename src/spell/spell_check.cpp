@@ -2,9 +2,6 @@
 // word counts, checking while typing, and placing the dialog.
 #include "spell/spell_check.h"
 
-#include "richtext/editor/engine/input_engine.h"
-#include "spell/rt_buffer.h"
-
 #include <algorithm>
 
 #include "controls/notebook.h"
@@ -14,6 +11,7 @@
 #include "framework/core/text_codec.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
+#include "richtext/editor/window/rt_edit.h"
 #include "spell/dictionary.h"
 #include "spell/oem_text.h"
 
@@ -26,12 +24,6 @@ namespace {
 
 bool checking = false;
 
-// Marks a check in progress for its whole run, exceptions included.
-struct CheckGuard {
-    CheckGuard() { checking = true; }
-    ~CheckGuard() { checking = false; }
-};
-
 void ErrorBox(const std::string& text) {
     fw::MessageDlg(text, fw::TMsgDlgType::mtError, fw::mbOKOnly);
 }
@@ -42,6 +34,9 @@ void InfoBox(const std::string& text) {
 }  // namespace
 
 bool TSpellDlg::Checking() { return checking; }
+
+TSpellDlg::CheckGuard::CheckGuard() { checking = true; }
+TSpellDlg::CheckGuard::~CheckGuard() { checking = false; }
 
 TSpellDlg::TSpellDlg(fw::TComponent* owner) : fw::TComponent(owner) {
     font_.SetName("MS Sans Serif");
@@ -128,6 +123,7 @@ bool TSpellDlg::OpenSpellDictionary() {
         FreeDictionary();
         return false;
     }
+    marksWithoutDictionary_ = false;
     dict.OpenUserDictionary(UserDictionary);
     if (!exclusionList_.empty()) dict.LoadExclusionList(exclusionList_);
     if (!AutoCorrectList.empty()) LoadAutoCorrectList();
@@ -391,39 +387,27 @@ int32_t TSpellDlg::SpellCheck(fw::TWinControl* control) {
     return result;
 }
 
-int32_t TSpellDlg::SpellCheckRichText(richtext::TRtRTFTextInput& engine) {
-    if (checking) return srNotChecked;
-    CheckGuard guard;
-    changeFrom_.Clear();
-    changeTo_.Clear();
-    int32_t selStart = 0, selLength = 0;
-    engine.GetSelectionRange(selStart, selLength);
-    TRtBuf buffer(engine);
-    const int32_t result = CheckBuffer(buffer);
-    // A check that changed nothing gives the teacher back the selection as it was.
-    if (!buffer.GetModified()) engine.SelectOffsets(selStart, selLength);
-    return result;
-}
-
-void TSpellDlg::WordCountRichText(richtext::TRtRTFTextInput& engine, int32_t& words, int32_t& unique) {
-    TRtBuf buffer(engine);
-    buffer.SupportHTML = SupportHTML;
-    buffer.CountWords(words, unique);
-}
-
-bool TSpellDlg::IsMisspelledMark(const std::string& ansiWord) {
-    // Without a dictionary no word can be called wrong.
+bool TSpellDlg::MarksDictionaryReady() {
+    if (marksWithoutDictionary_) return false;
     if (!SharedDictionary() || !HoldsSharedDictionary(this)) {
         bool ok = false;
         try {
             ok = OpenSpellDictionary();
-        } catch (...) {
+        } catch (const std::exception&) {
+            // A damaged file: no message while the teacher types; the check command reports it.
             FreeDictionary();
-            throw;
         }
-        if (!ok) return false;
+        if (!ok) {
+            marksWithoutDictionary_ = true;
+            return false;
+        }
     }
-    if (!SharedDictionary() || !SharedDictionary()->FirstFile()) return false;
+    return SharedDictionary() && SharedDictionary()->FirstFile();
+}
+
+bool TSpellDlg::IsMisspelledMark(const std::string& ansiWord) {
+    // Without a dictionary no word can be called wrong.
+    if (!MarksDictionaryReady()) return false;
     const std::string oem = AnsiToOem(ansiWord);
     size_t i = 0;
     while (i < oem.size()) {
@@ -443,19 +427,23 @@ bool TSpellDlg::IsMisspelledMark(const std::string& ansiWord) {
     return false;
 }
 
-void TSpellDlg::ServeSpellingMarks(richtext::TRtRTFTextPaint& engine) {
+void TSpellDlg::ServeSpellingMarks(richtext::TRtCustomRtfEdit& editor) {
     std::weak_ptr<TSpellDlg*> self = self_;
+    // The editor's OnSpellCheckWord lives in its engine.
+    richtext::TRtEditorEngine& engine = editor.Engine();
     engine.OnSpellCheckWord = [self](richtext::TRtCustomRtfEditClass*, const std::string& word, int& res, uint8_t*) {
+        // res 1 keeps the marks as they are and leaves the word unchecked, so it is looked
+        // at again once there is a dictionary to answer.
         const auto holder = self.lock();
         if (!holder || !*holder) {
-            res = 1;  // nobody answers: keep the marks as they are
+            res = 1;  // nobody answers
             return;
         }
         try {
-            res = (*holder)->IsMisspelledMark(word) ? 2 : 0;
+            res = !(*holder)->MarksDictionaryReady() ? 1 : (*holder)->IsMisspelledMark(word) ? 2 : 0;
         } catch (const std::exception&) {
-            // A damaged dictionary must not break the teacher's typing: the marks stay, and
-            // the check command reports the damage.
+            // A dictionary that turns out damaged in the middle of a look-up must not break
+            // the teacher's typing; the check command reports the damage.
             res = 1;
         }
     };
@@ -473,9 +461,9 @@ int32_t TSpellDlg::CheckAllFields(fw::TComponent* owner, bool showMessage) {
     bool anyReplacement = false;
     try {
         for (int i = 0; i < owner->ComponentCount(); ++i) {
-            auto* edit = dynamic_cast<fw::TCustomEdit*>(owner->Components(i));
-            if (!edit) continue;
-            result = SpellCheck(edit);
+            fw::TComponent* c = owner->Components(i);
+            if (!IsCheckedControl(c)) continue;
+            result = SpellCheck(static_cast<fw::TWinControl*>(c));
             if (result == srStopped) break;
             if (result == srReplaced) anyReplacement = true;
             if (result == srNotChecked) result = srNoErrors;
@@ -493,6 +481,10 @@ int32_t TSpellDlg::CheckAllFields(fw::TComponent* owner, bool showMessage) {
     CloseDialog();
     finishEachCheck_ = true;
     return result;
+}
+
+bool TSpellDlg::IsCheckedControl(fw::TComponent* component) const {
+    return dynamic_cast<fw::TCustomEdit*>(component) != nullptr;
 }
 
 void TSpellDlg::WordCount(fw::TWinControl* control, int32_t& words, int32_t& unique) {

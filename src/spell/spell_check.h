@@ -15,8 +15,7 @@
 #include "spell/text_buffers.h"
 
 namespace richtext {
-class TRtRTFTextInput;
-class TRtRTFTextPaint;
+class TRtCustomRtfEdit;
 }
 
 namespace spell {
@@ -48,15 +47,16 @@ public:
     // Checks an edit or memo: srNoErrors, srReplaced, srStopped, or srNotChecked with the
     // box "Error : Unknown control." for any other control.
     virtual int32_t SpellCheck(fw::TWinControl* control);
-    // Checks the text of a rich-text editor's engine; the selection is kept.
-    int32_t SpellCheckRichText(richtext::TRtRTFTextInput& engine);
-    void WordCountRichText(richtext::TRtRTFTextInput& engine, int32_t& words, int32_t& unique);
-    // Serves a rich-text engine's as-you-type marks from this component's dictionary and marks
-    // the text it already holds. Once the component is gone the engine's marks stay as they are.
-    void ServeSpellingMarks(richtext::TRtRTFTextPaint& engine);
+    // Serves a rich-text editor's as-you-type marks (its OnSpellCheckWord) from this
+    // component's dictionary and marks the text it already holds. Once the component is gone
+    // the editor's marks stay as they are; without a usable dictionary no word is marked.
+    void ServeSpellingMarks(richtext::TRtCustomRtfEdit& editor);
     // Whether the marks would call a (cp1252) word misspelled: a piece of two or more word
     // characters, not all digits, that neither the dictionary nor Skip All knows.
     bool IsMisspelledMark(const std::string& ansiWord);
+    // Whether the marks have a dictionary to answer from, opening it when there is none; a
+    // missing or damaged file gives false, silently, until a check opens one.
+    bool MarksDictionaryReady();
     // Checks every accepted control among the owner's components, in component order.
     int32_t CheckAllFields(fw::TComponent* owner, bool showMessage);
     // The loop over one buffer.
@@ -109,6 +109,16 @@ public:
     static bool Checking();
 
 protected:
+    // Whether CheckAllFields checks the component: edit and memo controls here.
+    virtual bool IsCheckedControl(fw::TComponent* component) const;
+    // Marks a check in progress for its whole run, exceptions included; Checking() answers
+    // it, and a check asked for meanwhile is refused.
+    struct CheckGuard {
+        CheckGuard();
+        ~CheckGuard();
+        CheckGuard(const CheckGuard&) = delete;
+        CheckGuard& operator=(const CheckGuard&) = delete;
+    };
     // The dialog form of a style, owned by the component's owner.
     virtual TAbsSpellDialog* CreateDialogForm(TDialogTypes style);
     void Notification(fw::TComponent* component, fw::TOperation operation) override;
@@ -134,6 +144,9 @@ private:
     TAbsSpellDialog* dialog_ = nullptr;
     fw::TStringList skipAllWords_, changeFrom_, changeTo_;
     std::vector<fw::TWinControl*> disabledWindows_;
+    // The marks found no dictionary to open: they ask again only after a check opened one,
+    // instead of trying the file for every word typed.
+    bool marksWithoutDictionary_ = false;
     // Engines served with marks hold this; it is cleared when the component goes.
     std::shared_ptr<TSpellDlg*> self_ = std::make_shared<TSpellDlg*>(this);
 };

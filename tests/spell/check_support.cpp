@@ -68,9 +68,4 @@ ScriptStep ScriptedSpellForm::CloseWindow() {
     return [](ScriptedSpellForm& f) { f.Close(); };
 }
 
-ScriptedSpellDlg::ScriptedSpellDlg(fw::TComponent* owner, const std::string& dictionaryFolder) : spell::TSpellDlg(owner) {
-    DictionaryPath = dictionaryFolder;
-    SetDialogStyle(spell::TDialogTypes::dtWordPerfect);
-}
-
 }  // namespace spelltest

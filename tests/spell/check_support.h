@@ -9,6 +9,7 @@
 
 #include "framework/widgets/messages.h"
 #include "spell/spell_check.h"
+#include "spell/wp_spell_check.h"
 
 namespace spelltest {
 
@@ -33,13 +34,24 @@ public:
     static ScriptStep CloseWindow();
 };
 
-class ScriptedSpellDlg : public spell::TSpellDlg {
+// A check component (the plain one or the rich-text one) with the scripted dialog, reading
+// its dictionary from the given folder.
+template <class Component>
+class ScriptedChecker : public Component {
 public:
-    explicit ScriptedSpellDlg(fw::TComponent* owner, const std::string& dictionaryFolder);
-    ScriptedSpellForm& Form() { return *static_cast<ScriptedSpellForm*>(Dialog()); }
+    explicit ScriptedChecker(fw::TComponent* owner, const std::string& dictionaryFolder) : Component(owner) {
+        this->DictionaryPath = dictionaryFolder;
+        this->SetDialogStyle(spell::TDialogTypes::dtWordPerfect);
+    }
+    ScriptedSpellForm& Form() { return *static_cast<ScriptedSpellForm*>(this->Dialog()); }
 
 protected:
-    spell::TAbsSpellDialog* CreateDialogForm(spell::TDialogTypes) override { return new ScriptedSpellForm(Owner()); }
+    spell::TAbsSpellDialog* CreateDialogForm(spell::TDialogTypes) override {
+        return new ScriptedSpellForm(this->Owner());
+    }
 };
+
+using ScriptedSpellDlg = ScriptedChecker<spell::TSpellDlg>;
+using ScriptedWPSpellDlg = ScriptedChecker<spell::TWPSpellDlg>;
 
 }  // namespace spelltest
