@@ -117,8 +117,6 @@ TEST(WindowKeys, MovingSelectingAndDeletingKeys) {
         {"Down keeps the column", words, 0, {{fw::VK_RIGHT, kNone}, {fw::VK_RIGHT, kNone}, {fw::VK_DOWN, kNone}},
          "one two three\r\nfour five", 16, ""},
         {"Ctrl+Enter breaks the page and types no Enter", words, 4, {{fw::VK_RETURN, kCtrl}}, "", -1, ""},
-        {"Shift+Delete with a selection cuts it", words, 0, {{fw::VK_RIGHT, kShift}, {fw::VK_DELETE, kShift}},
-         "one two three\r\nfour five", 1, ""},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.Name);

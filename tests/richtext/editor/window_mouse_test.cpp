@@ -351,8 +351,10 @@ TEST(RtEditMouse, TwoObjectClicksWithin500msActivateTwoSlowerOnesToggleSelection
     f.edit->DoClick();
     clock.Ticks += 200;
     f.edit->DoClick();
-    EXPECT_EQ(selects, 3);
-    EXPECT_FALSE(rec->Selected);  // Edit takes the selection away
+    // the third click selects, the fourth edits, and editing takes the selection away: both
+    // changes are reported
+    EXPECT_EQ(selects, 4);
+    EXPECT_FALSE(rec->Selected);
 }
 
 // An editor with one picture of 96 x 96 pixels (one inch) after "ab", painted so that the
@@ -379,6 +381,8 @@ struct PictureForm : EditForm {
 TEST(RtEditMouse, CornerSizingChangesBothSidesAlikeAfterEditPermissionAndKeeps72Twips) {
     PictureForm f;
     ASSERT_GT(f.rec->PixelWidth, 0);
+    // inserting the picture was an edit; the teacher's first press meets a text not edited yet
+    f.edit->St().EditFlag = false;
     f.rec->Selected = true;
     const int32_t w0 = f.rec->Width, h0 = f.rec->Height;
     const fw::TPoint corner = f.In(4, 4);

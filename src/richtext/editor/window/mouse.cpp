@@ -509,8 +509,8 @@ void TRtCustomRtfEdit::DoClick() {
             if (now < st.ObjectClickLimit && st.PendingDeactivation == ro) {
                 ro->Edit();
             } else {
+                // the engine reports the selection change through OnTextObjectSelect
                 ro->ToggleSelection();
-                if (OnTextObjectSelect) OnTextObjectSelect(this, rec, rec->Selected);
             }
             st.ObjectClickLimit = now + kObjectClickTime;
             st.PendingDeactivation = ro;

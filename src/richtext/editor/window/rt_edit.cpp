@@ -231,15 +231,11 @@ void TRtCustomRtfEdit::WndProc(fw::TMessage& m) {
         TRtCustomRtfEditPrint::WndProc(m);
         if (s.AutoZoom == TRtAutoZoom::rtAutoZoomOff || Engine().WordWrap) {
             UpdateClientSize();
-        } else if (!s.AutoZoomPending) {
+        } else {
             // However many sizes arrive, the zoom is fitted once to the last of them.
-            s.AutoZoomPending = fw::PostMessage(Handle(), WM_RT_AUTOZOOM, 0, 0);
+            PostAutoZoom();
         }
         return;
-    case WM_RT_AUTOZOOM:
-        // The zoom itself is fitted by the scrolling part of the control.
-        s.AutoZoomPending = false;
-        break;
     case WM_RT_UPDATE: break;
     case fw::WM_SETTEXT: {
         TRtCustomRtfEditPrint::WndProc(m);

@@ -232,8 +232,6 @@ public:
     fw::TBorderStyle BorderStyle() const;
     void SetBorderStyle(fw::TBorderStyle value);
     void SetColor(fw::TColor value);
-    fw::TScrollStyle ScrollBars() const;
-    void SetScrollBars(fw::TScrollStyle value);
     bool WantTabs() const;
     void SetWantTabs(bool value);
     const std::string& HTMLFilePath() const { return Engine().HTMLFilePath; }
@@ -329,8 +327,6 @@ public:
     TMouseDownRightEvent OnMouseDownRight;
     TTextObjectMouseEvent OnTextObjectMouseMove, OnTextObjectMouseDown, OnTextObjectMouseUp;
     TTextObjectClickEvent OnTextObjectClick;
-    // Sender; pobj; Selected (select) or Editing (edit).
-    std::function<void(fw::TObject*, TTextObj*, bool)> OnTextObjectSelect, OnTextObjectEdit;
 
     void MouseDown(fw::TMouseButton button, fw::TShiftState shift, int x, int y) override;
     void MouseMove(fw::TShiftState shift, int x, int y) override;

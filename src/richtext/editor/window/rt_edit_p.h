@@ -40,14 +40,8 @@ struct TRtCustomRtfEdit::State {
     int32_t XOffset = 0;
     TRtDBCSMode DBCSMode;
     fw::TBorderStyle BorderStyle = fw::TBorderStyle::bsSingle;
-    fw::TScrollStyle ScrollBars = fw::TScrollStyle::ssNone;
-    // The AutoZoom property's value (its setter and the zoom itself live with the scrolling) and
-    // the one WM_RT_AUTOZOOM posted after resizing and not handled yet.
-    TRtAutoZoom AutoZoom = TRtAutoZoom::rtAutoZoomOff;
-    bool AutoZoomPending = false;
-    // Set by the Delete key after a granted edit: the next CanEdit marks the whole-text copy
-    // invalid instead of renewing it. KeyDeletion is set while Backspace or Delete is handled.
-    bool DeletePending = false, KeyDeletion = false;
+    // ScrollBars and AutoZoom with its pending message are the scrolling part's; DeletePending
+    // and KeyDeletion, which CanEdit reads, are the keyboard's.
     // The edit-box engine's whole-text copy is the text as it was before the current edit.
     bool UndoCopyValid = false;
     // An object's load-stream event is running (it may not start again from inside).

@@ -276,16 +276,6 @@ void TRtCustomRtfEdit::SetColor(fw::TColor value) {
     Engine().Color = static_cast<uint32_t>(value);
 }
 
-fw::TScrollStyle TRtCustomRtfEdit::ScrollBars() const { return st_->ScrollBars; }
-
-void TRtCustomRtfEdit::SetScrollBars(fw::TScrollStyle value) {
-    if (value == st_->ScrollBars) return;
-    st_->ScrollBars = value;
-    RecreateWnd();
-    UpdateVertScrollBar();
-    UpdateHorzScrollBar();
-}
-
 bool TRtCustomRtfEdit::WantTabs() const { return st_->WantTabs; }
 void TRtCustomRtfEdit::SetWantTabs(bool value) { st_->WantTabs = value; }
 
