@@ -138,6 +138,30 @@ TEST(RtWindowControl, NewControlHoldsItsDefaultsAndWaitsForAParent) {
     EXPECT_TRUE(ed.WindowStyle() & TRtCustomRtfEdit::WS_CLIPCHILDREN);
 }
 
+TEST(RtWindowControl, NewWindowWritesWithTheAttributeAtTheCursor) {
+    struct Case {
+        const char* what;
+        int paragraph, offset;
+        TOneWrtStyle expected;
+    } cases[] = {
+        {"on a bold character", 0, 0, afsBold},
+        {"on an italic character", 0, 5, afsItalic},
+        {"at the end of a line: the next line's first character", 0, 8, afsUnderline},
+        {"on an empty paragraph: the next one with text", 2, 0, afsUnderline},
+    };
+    for (const Case& c : cases) {
+        EditorForm f(300, 120, false);
+        TRtEditorEngine& e = f.E();
+        e.LoadFromString("{\\rtf1\\ansi {\\b Bold}{\\i Ital}\\par {\\ul Under}\\par \\par {\\ul Last}\\par}", "RTF");
+        e.CurPar = e.ParagraphAt(c.paragraph);
+        e.CurLine = e.CurPar->FirstLine;
+        e.CurPos = c.offset;
+        e.WritingAttr = TAttr();
+        f.ed->SetParent(&f.form);
+        EXPECT_TRUE(e.WritingAttr.Style.Contains(c.expected)) << c.what;
+    }
+}
+
 TEST(RtWindowControl, WysiwygLayoutNeedsAPrinterAndAFormMayAskForScreenLayout) {
     {
         // No printer on the machine: the property stays, the layout uses the screen.
