@@ -261,8 +261,9 @@ TEST(RtWindowControl, LimitedHeightRefusesEditsOnceTheTextIsTallerThanTheWindow)
         EXPECT_EQ(f.ed->St().EditFlag, c.allowed) << c.what;
         // The copy taken for a granted edit is the text as it is now.
         EXPECT_EQ(f.ed->St().UndoCopyValid, c.allowed && c.undo && !c.keyDelete) << c.what;
-        if (f.ed->St().UndoCopyValid)
+        if (f.ed->St().UndoCopyValid) {
             EXPECT_EQ(f.E().OverflowEngine->PlainText(), f.E().PlainText()) << c.what;
+        }
     }
     // After the Delete key the next edit renews nothing: the copy is marked invalid, the mark goes.
     EditorForm f(200, 60);
