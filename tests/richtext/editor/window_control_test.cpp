@@ -138,6 +138,30 @@ TEST(RtWindowControl, NewControlHoldsItsDefaultsAndWaitsForAParent) {
     EXPECT_TRUE(ed.WindowStyle() & TRtCustomRtfEdit::WS_CLIPCHILDREN);
 }
 
+TEST(RtWindowControl, NewWindowWritesWithTheAttributeAtTheCursor) {
+    struct Case {
+        const char* what;
+        int paragraph, offset;
+        TOneWrtStyle expected;
+    } cases[] = {
+        {"on a bold character", 0, 0, afsBold},
+        {"on an italic character", 0, 5, afsItalic},
+        {"at the end of a line: the next line's first character", 0, 8, afsUnderline},
+        {"on an empty paragraph: the next one with text", 2, 0, afsUnderline},
+    };
+    for (const Case& c : cases) {
+        EditorForm f(300, 120, false);
+        TRtEditorEngine& e = f.E();
+        e.LoadFromString("{\\rtf1\\ansi {\\b Bold}{\\i Ital}\\par {\\ul Under}\\par \\par {\\ul Last}\\par}", "RTF");
+        e.CurPar = e.ParagraphAt(c.paragraph);
+        e.CurLine = e.CurPar->FirstLine;
+        e.CurPos = c.offset;
+        e.WritingAttr = TAttr();
+        f.ed->SetParent(&f.form);
+        EXPECT_TRUE(e.WritingAttr.Style.Contains(c.expected)) << c.what;
+    }
+}
+
 TEST(RtWindowControl, WysiwygLayoutNeedsAPrinterAndAFormMayAskForScreenLayout) {
     {
         // No printer on the machine: the property stays, the layout uses the screen.
@@ -230,15 +254,18 @@ TEST(RtWindowControl, LimitedHeightRefusesEditsOnceTheTextIsTallerThanTheWindow)
         f.ed->SetEditOptions(options);
         f.ed->SetEditBoxModes({rtemLimitTextHeight});
         ASSERT_EQ(f.E().FormattedTextHeight - f.E().LayoutHeight > 4, c.text == &tall) << c.what;
+        // A change made behind the copy's back: only a renewed copy holds it.
+        f.E().InsertTextInParagraph(f.E().Paragraphs, 0, &f.E().WritingAttr, "X");
         f.ed->St().KeyDeletion = c.keyDelete;
         f.ed->Modified = false;
         EXPECT_EQ(f.ed->CanEdit(), c.allowed) << c.what;
         EXPECT_EQ(f.ed->Modified, c.allowed) << c.what;
         EXPECT_EQ(f.ed->St().EditFlag, c.allowed) << c.what;
         // The copy taken for a granted edit is the text as it is now.
-        EXPECT_EQ(f.ed->St().UndoCopyValid, c.allowed && c.undo && !c.keyDelete) << c.what;
-        if (f.ed->St().UndoCopyValid)
-            EXPECT_EQ(f.E().OverflowEngine->PlainText(), f.E().PlainText()) << c.what;
+        const bool renewed = c.allowed && c.undo && !c.keyDelete;
+        EXPECT_EQ(f.ed->St().UndoCopyValid, renewed) << c.what;
+        ASSERT_NE(f.E().OverflowEngine, nullptr) << c.what;
+        EXPECT_EQ(f.E().OverflowEngine->ParagraphText(0)[0] == 'X', renewed) << c.what;
     }
     // After the Delete key the next edit renews nothing: the copy is marked invalid, the mark goes.
     EditorForm f(200, 60);
