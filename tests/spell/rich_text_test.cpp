@@ -287,6 +287,19 @@ TEST_F(RichTextSpellTest, CheckAllFieldsTakesEditorsAndEditsInComponentOrder) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Spell checking complete."});
 }
 
+TEST_F(RichTextSpellTest, CheckAllFieldsStopsAtAnEditorTheTeacherCloses) {
+    richtext::TRtCustomRtfEdit& editor = Editor("\\pard Teh mat");
+    auto* edit = new fw::TEdit(form);
+    edit->SetParent(form);
+    edit->SetText("cta");
+    ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::Press(spell::bcClose)});
+    EXPECT_EQ(c.CheckAllFields(form, true), spell::srStopped);
+    EXPECT_EQ(c.Form().Shown, std::vector<std::string>{"Teh"});
+    EXPECT_EQ(TextOf(editor), "Teh mat");
+    EXPECT_EQ(edit->Text(), "cta");
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(RichTextSpellTest, WordCountOfAnEditor) {
     richtext::TRtCustomRtfEdit& e = Editor("\\pard Cat cat\\par CAT dog's 42");
     // A count after a check that stopped midway still starts at the first word.
