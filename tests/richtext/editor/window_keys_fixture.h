@@ -4,6 +4,10 @@
 // input-method events by the form driver. The text is read back through the RTF writer.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
 #include <memory>
 #include <string>
 
@@ -46,6 +50,10 @@ struct EditorForm {
         driver = std::make_unique<testsupport::FormDriver>(*form);
         driver->Show();
         driver->Focus(*ed);
+        // Keys sent with Shift by an earlier test leave the window system's keyboard state on Shift
+        // until the next key: a Shift going up starts this one with no key held.
+        if (QWindow* win = form->Widget()->windowHandle())
+            QTest::sendKeyEvent(QTest::Release, win, Qt::Key_Shift, QString(), Qt::NoModifier);
     }
     richtext::TRtEditorEngine& E() { return ed->Engine(); }
     void Load(const std::string& rtf) {

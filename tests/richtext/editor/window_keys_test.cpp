@@ -493,3 +493,20 @@ TEST(WindowKeys, ProtectionOptionsDecideWhetherTheWritingAttributeKeepsProtected
     f.driver->PressKey(fw::VK_END);
     EXPECT_FALSE(f.E().WritingAttr.Style.Contains(afsBookmark));
 }
+
+TEST(WindowKeys, TheKeyEventsSeeEveryKeyFirstAndMayCancelIt) {
+    EditorForm f;
+    f.Load(Doc("keep"));
+    f.At(0);
+    f.ed->OnKeyDown = [](fw::TObject*, uint16_t& key, fw::TShiftState) {
+        if (key == fw::VK_DELETE) key = 0;
+    };
+    f.ed->OnKeyPress = [](fw::TObject*, char& key) {
+        if (key == 'x') key = 0;
+        if (key == 'a') key = 'b';
+    };
+    f.driver->PressKey(fw::VK_DELETE);
+    f.driver->TypeKeys("xa");
+    EXPECT_EQ(f.Text(), "bkeep");
+    EXPECT_FALSE(f.ed->DeletePending());
+}

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "framework/widgets/keys.h"
+#include "framework/widgets/window_api.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/window/rt_edit.h"
 #include "richtext/editor/window/rt_edit_p.h"
@@ -104,7 +105,7 @@ void WritingAttrFollowsCursor(TRtEditorEngine& e) {
             TAttr copy = src;
             e.SelectAttrFont(&copy, par);
             e.WritingAttr = src;
-            e.RequestUpdate(1);
+            e.RequestUpdate(1);  // the character tools show the new attribute
             e.MeasureAttr(e.WritingAttr);
             if (e.ProtectedProp.Contains(ppDontUseAttrOfProtected)) {
                 WrtStyle& st = e.WritingAttr.Style;
@@ -241,7 +242,7 @@ void TRtCustomRtfEdit::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
         return;
     case fw::VK_PRIOR:
     case fw::VK_NEXT:
-        if (ctrl) e.VScroll(Key == fw::VK_PRIOR ? 2 : 3, 0);
+        if (ctrl) e.VScroll(Key == fw::VK_PRIOR ? fw::SB_PAGEUP : fw::SB_PAGEDOWN, 0);
         else move(Key == fw::VK_PRIOR ? mcPageUp : mcPageDown, shift);
         return;
     case fw::VK_END: move(ctrl ? mcTextEnd : mcLineEnd, shift); return;
