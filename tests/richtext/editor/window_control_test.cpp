@@ -634,10 +634,12 @@ TEST(RtWindowControl, AWindowShowsTypedTextABoldWordAndATable) {
     ed->SetWordWrap(true);
     TRtEditorEngine& e = ed->Engine();
 
-    // The teacher's text, typed at the cursor as the keys type it.
-    ASSERT_TRUE(ed->CanEdit());
-    e.InputText("Dear class,\rThe test on Friday covers chapters 3 and 4. Bring a pencil.\r", true);
-    ed->DoChange();
+    // The teacher's text, typed key by key.
+    driver.TypeKeys("Dear class,");
+    driver.PressKey(fw::VK_RETURN);
+    driver.TypeKeys("The test on Friday covers chapters 3 and 4. Bring a pencil.");
+    driver.PressKey(fw::VK_RETURN);
+    driver.ProcessMessages();
     // "Friday" bold.
     const std::string second = e.ParagraphText(1);
     const int32_t friday = static_cast<int32_t>(e.ParagraphText(0).size()) + 1 +

@@ -319,6 +319,7 @@ void TRtCustomRtfEdit::Paint() {
         e.PaintMode &= ~rtpmTransparent;
     }
     if (e.RepaintLock) return;
+    EndScrollTracking();
     if (Visible()) {
         e.SetWindowHeight(ClientHeight());
         e.PageAreaMargins = TRtRect{};
@@ -357,6 +358,7 @@ void TRtCustomRtfEdit::DoChange() {
 // ---- edit permission ----
 
 bool TRtCustomRtfEdit::CanEdit() {
+    EndScrollTracking();
     if (GetReadOnly()) return false;
     State& s = *st_;
     TRtEditorEngine& e = Engine();
