@@ -262,13 +262,23 @@ TEST(RtRichText, TableGoesBelowATableAtTheCursorButNotAfterOneThatEndsTheText) {
     }
 }
 
-TEST(RtRichText, ReadOnlyEditorInsertsNoTable) {
+TEST(RtRichText, ReadOnlyEditorTakesNothingFromTheTools) {
     ComponentForm f;
     f.ed->SetReadOnly(true);
-    std::string before = f.Rtf();
+    const std::string before = f.Rtf();
     f.ed->InsertTable(3, 3, true);
-    EXPECT_EQ(f.Rtf(), before);
     EXPECT_TRUE(f.Rows().empty());
+    // A list choice is refused with the load result 4.
+    f.ed->SelectRange(0, 6);
+    int kind = rtselSize;
+    f.ed->ListSelection(f.bar, kind, "14", 28);
+    EXPECT_EQ(f.ed->LoadResult(), rtlrNotAllowed);
+    // A style icon is skipped and does not stay pressed.
+    f.Click(rtgStyle, 2);
+    EXPECT_FALSE(f.bar->FindIconButton(0, rtgStyle, 2)->Down());
+    EXPECT_EQ(f.Rtf(), before);
+    f.ed->SetPageLayout(1000, 1000, -1000, -1000, -1000, -1000);
+    EXPECT_EQ(f.Rtf(), before);
 }
 
 // ---- the toolbar on the component ----
