@@ -2,6 +2,8 @@
 // and layout units, word wrap, zoom, resizing, the screen resolution mode and the paint modes.
 #include <algorithm>
 
+#include "framework/graphics/canvas.h"
+
 #include "richtext/editor/engine/input_engine.h"
 #include "richtext/editor/engine/input_engine_p.h"
 
@@ -75,6 +77,9 @@ void TRtRTFTextInput::SetResizing(int32_t percent) {
 void TRtRTFTextInput::SetScreenResMode(TRtScreenResMode mode) {
     if (mode == ScreenResMode) return;
     ScreenResMode = mode;
+    // Back in screen pixels the canvas leaves the 1/1440-inch mapping, or every font would
+    // still be measured through it.
+    if (mode == TRtScreenResMode::rmNormal && Canvas() && !KeepDeviceMapping) Canvas()->SetMapMode(fw::MM_TEXT);
     const int32_t res = mode == TRtScreenResMode::rm1440 ? 1440 : ScreenRes;
     Header->HorzRes = Header->VertRes = res;
     SetWindowHeight(WindowHeight);

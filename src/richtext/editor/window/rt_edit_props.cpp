@@ -94,7 +94,10 @@ void TRtCustomRtfEdit::SetScreenResMode(TRtScreenResMode value) {
             e.WindowWidth = 1;
             e.LayoutWidth = 1;
             UpdateClientSize();
-            if (e.WindowWidth != ClientWidth()) e.SetWindowWidth(ClientWidth());
+            if (e.WindowWidth != ClientWidth()) {
+                e.SetWindowWidth(ClientWidth());
+                e.ReformatAll();
+            }
         } else {
             e.UpdatePageArea(0);
         }
@@ -174,8 +177,9 @@ void TRtCustomRtfEdit::PrinterChanged() {
         const std::string name =
             index >= 0 && index < static_cast<int>(printers.size()) ? printers[static_cast<size_t>(index)] : std::string();
         if (name != PrinterReference().Name) {
-            if (name.empty()) SelectDefaultPrinterDC();
-            else SelectPrinterDC(name);
+            if (!name.empty()) SelectPrinterDC(name);
+            // a printer the layout cannot measure with leaves the default one as reference
+            if (!PrinterReference().Selected) SelectDefaultPrinterDC();
         }
     }
     // Fonts measured for the old reference are measured again.
