@@ -138,12 +138,12 @@ void TRtCustomRtfEdit::SetTextString(const std::string& text) {
     TRtEditorEngine& e = Engine();
     const std::string oldFormat = e.TextLoadFormat;
     e.TextLoadFormat = "AUTO";
-    Clear();
     Finally restore{[this, &e, &oldFormat] {
         e.TextLoadFormat = oldFormat;
         DoChange();
         Invalidate();
     }};
+    Clear();
     fw::TMemoryStream stream(text);
     e.KeepCursorAfterLoad = true;
     ReadStream(e, stream);
