@@ -281,6 +281,43 @@ TEST(RtRichText, ReadOnlyEditorTakesNothingFromTheTools) {
     EXPECT_EQ(f.Rtf(), before);
 }
 
+TEST(RtRichText, TableRowsAreAddedAndDeletedAtTheCursor) {
+    ComponentForm f;
+    f.ed->SetCursorOffset(5);
+    f.ed->InsertTable(2, 2, {"Name", "Mark"}, true);
+    ASSERT_EQ(f.Rows().size(), 2u);
+    // Outside a table neither command does anything.
+    EXPECT_FALSE(f.ed->InsertTableRow());
+    EXPECT_EQ(f.Rows().size(), 2u);
+    PutCursor(f.E(), f.Rows()[0][0]);
+    EXPECT_TRUE(f.ed->InsertTableRow());
+    auto rows = f.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].size(), 2u);
+    PutCursor(f.E(), rows[1][1]);
+    EXPECT_TRUE(f.ed->DeleteTableRow());
+    rows = f.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(ParText(rows[0][0]), "Name");
+    EXPECT_NE(f.Text().find("Grades of the term"), std::string::npos);
+    EXPECT_NE(f.Text().find("Marks follow"), std::string::npos);
+}
+
+TEST(RtRichText, PageLayoutChangesOnlyTheGivenValues) {
+    ComponentForm f;
+    TTextHeader& h = *f.E().Header;
+    const int32_t top = h.TopMargin(), width = h.PageWidth();
+    int changes = 0;
+    f.ed->OnChange = [&](fw::TObject*) { ++changes; };
+    f.ed->SetPageLayout(1000, 1200, -1000, -1000, -1000, 20000);
+    EXPECT_EQ(h.LeftMargin(), 1000);
+    EXPECT_EQ(h.RightMargin(), 1200);
+    EXPECT_EQ(h.TopMargin(), top);
+    EXPECT_EQ(h.PageWidth(), width);
+    EXPECT_EQ(h.PageHeight(), 20000);
+    EXPECT_EQ(changes, 1);
+}
+
 // ---- the toolbar on the component ----
 
 TEST(RtRichText, BoldOnTheToolbarWritesBoldIntoTheText) {
