@@ -456,6 +456,36 @@ TEST(RtRichText, ReplaceAndReplaceAll) {
     replace->CloseDialog();
 }
 
+TEST(RtRichText, SharedFindDialogOutlivesItsEditorWithoutLeadingToIt) {
+    ComponentForm f("{\\rtf1\\ansi\\f0 quiz one\\par}");
+    auto* other = new TRtRichText(&f.form);
+    other->SetParent(&f.form);
+    other->ShowReplaceDialog();
+    other->ShowFindDialog();
+    fw::TFindDialog* find = TRtCustomRichText::SharedFindDialog();
+    auto* replace = dynamic_cast<fw::TReplaceDialog*>(TRtCustomRichText::SharedReplaceDialog());
+    ASSERT_NE(find, nullptr);
+    ASSERT_NE(replace, nullptr);
+    delete other;
+    // Closing or using the dialogs afterwards reaches no destroyed editor.
+    EXPECT_FALSE(find->OnFind);
+    EXPECT_FALSE(find->OnClose);
+    EXPECT_FALSE(replace->OnFind);
+    EXPECT_FALSE(replace->OnClose);
+    EXPECT_FALSE(replace->OnReplace);
+    find->CloseDialog();
+    // Another editor takes them over again.
+    f.ed->ShowFindDialog();
+    find->SetFindText("one");
+    find->SetOptions({fw::TFindOption::frDown});
+    ASSERT_TRUE(find->OnFind);
+    find->OnFind(find);
+    int32_t start = 0, length = 0;
+    ASSERT_TRUE(f.E().GetSelectionRange(start, length));
+    EXPECT_EQ(start, 5);
+    find->CloseDialog();
+}
+
 // ---- files and their dialogs ----
 
 TEST(RtRichText, FailedOpenKeepsTextAndFileNameAndSaysSo) {
