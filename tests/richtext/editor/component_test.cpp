@@ -401,6 +401,25 @@ TEST(RtRichText, DestroyedEditorLeavesItsToolbarWithoutAnEditor) {
     EXPECT_EQ(bar->RtfEdit, nullptr);
 }
 
+TEST(RtRichText, OutsideScrollBarScrollsTheTextAndIsForgottenWhenFreed) {
+    std::string rtf = "{\\rtf1\\ansi\\f0\\fs22 ";
+    for (int i = 0; i < 80; ++i) rtf += "Line " + std::to_string(i) + "\\par ";
+    ComponentForm f((rtf + "}").c_str());
+    auto* bar = new fw::TScrollBar(&f.form);
+    bar->SetParent(&f.form);
+    f.ed->SetExternVerScrollBar(bar);
+    EXPECT_EQ(bar->Min(), 0);
+    EXPECT_EQ(bar->Max(), 10000);
+    EXPECT_EQ(bar->Position(), 0);
+    ASSERT_TRUE(bar->OnScroll);
+    EXPECT_EQ(f.E().ScrollY, 0);
+    bar->UserScroll(fw::TScrollCode::scLineDown, 1);
+    EXPECT_GT(f.E().ScrollY, 0);
+    delete bar;
+    EXPECT_EQ(f.ed->ExternVerScrollBar(), nullptr);
+    f.ed->UpdateVertScrollBar();  // reaches no freed scroll bar
+}
+
 // ---- find and replace ----
 
 TEST(RtRichText, FindSelectsTheMatchAndAFailedSearchSaysTextNotFound) {
