@@ -420,6 +420,30 @@ TEST(RtRichText, OutsideScrollBarScrollsTheTextAndIsForgottenWhenFreed) {
     f.ed->UpdateVertScrollBar();  // reaches no freed scroll bar
 }
 
+TEST(RtRichText, ActionsOfTheListFollowTheEditorThatUpdatedLast) {
+    ComponentForm f("{\\rtf1\\ansi\\f0 plain {\\b bold} end\\par}");
+    fw::TComponent list(&f.form);
+    auto* bold = new TDovraneBasicCustomAction(&list);
+    bold->GroupCode = rtgStyle;
+    bold->Number = 2;
+    auto* tableRow = new TDovraneBasicCustomAction(&list);
+    tableRow->GroupCode = rtgTable;
+    tableRow->Number = 8;
+    f.ed->SetActionList(&list);
+    f.E().MoveCursorToOffset(8);
+    f.E().CursorMoved();
+    f.ed->UpdateToolControls(true);
+    ASSERT_TRUE(bold->Update());
+    EXPECT_TRUE(bold->Checked);
+    ASSERT_TRUE(tableRow->Update());
+    EXPECT_FALSE(tableRow->Enabled);  // outside a table
+    f.E().MoveCursorToOffset(2);
+    f.E().CursorMoved();
+    f.ed->UpdateToolControls(true);
+    bold->Update();
+    EXPECT_FALSE(bold->Checked);
+}
+
 // ---- find and replace ----
 
 TEST(RtRichText, FindSelectsTheMatchAndAFailedSearchSaysTextNotFound) {
