@@ -250,9 +250,11 @@ void TRtCustomRtfEdit::WndProc(fw::TMessage& m) {
         }
         return;
     case WM_RT_AUTOZOOM:
-        // The zoom itself is fitted by the scrolling part of the control.
+        // The zoom itself is fitted by the scrolling part of the control; sizes that change
+        // while it is fitted post nothing new.
+        TRtCustomRtfEditPrint::WndProc(m);
         s.AutoZoomPending = false;
-        break;
+        return;
     case WM_RT_UPDATE: break;
     case fw::WM_SETTEXT: {
         TRtCustomRtfEditPrint::WndProc(m);
