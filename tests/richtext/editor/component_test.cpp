@@ -262,13 +262,60 @@ TEST(RtRichText, TableGoesBelowATableAtTheCursorButNotAfterOneThatEndsTheText) {
     }
 }
 
-TEST(RtRichText, ReadOnlyEditorInsertsNoTable) {
+TEST(RtRichText, ReadOnlyEditorTakesNothingFromTheTools) {
     ComponentForm f;
     f.ed->SetReadOnly(true);
-    std::string before = f.Rtf();
+    const std::string before = f.Rtf();
     f.ed->InsertTable(3, 3, true);
-    EXPECT_EQ(f.Rtf(), before);
     EXPECT_TRUE(f.Rows().empty());
+    // A list choice is refused with the load result 4.
+    f.ed->SelectRange(0, 6);
+    int kind = rtselSize;
+    f.ed->ListSelection(f.bar, kind, "14", 28);
+    EXPECT_EQ(f.ed->LoadResult(), rtlrNotAllowed);
+    // A style icon is skipped and does not stay pressed.
+    f.Click(rtgStyle, 2);
+    EXPECT_FALSE(f.bar->FindIconButton(0, rtgStyle, 2)->Down());
+    EXPECT_EQ(f.Rtf(), before);
+    f.ed->SetPageLayout(1000, 1000, -1000, -1000, -1000, -1000);
+    EXPECT_EQ(f.Rtf(), before);
+}
+
+TEST(RtRichText, TableRowsAreAddedAndDeletedAtTheCursor) {
+    ComponentForm f;
+    f.ed->SetCursorOffset(5);
+    f.ed->InsertTable(2, 2, {"Name", "Mark"}, true);
+    ASSERT_EQ(f.Rows().size(), 2u);
+    // Outside a table neither command does anything.
+    EXPECT_FALSE(f.ed->InsertTableRow());
+    EXPECT_EQ(f.Rows().size(), 2u);
+    PutCursor(f.E(), f.Rows()[0][0]);
+    EXPECT_TRUE(f.ed->InsertTableRow());
+    auto rows = f.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].size(), 2u);
+    PutCursor(f.E(), rows[1][1]);
+    EXPECT_TRUE(f.ed->DeleteTableRow());
+    rows = f.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(ParText(rows[0][0]), "Name");
+    EXPECT_NE(f.Text().find("Grades of the term"), std::string::npos);
+    EXPECT_NE(f.Text().find("Marks follow"), std::string::npos);
+}
+
+TEST(RtRichText, PageLayoutChangesOnlyTheGivenValues) {
+    ComponentForm f;
+    TTextHeader& h = *f.E().Header;
+    const int32_t top = h.TopMargin(), width = h.PageWidth();
+    int changes = 0;
+    f.ed->OnChange = [&](fw::TObject*) { ++changes; };
+    f.ed->SetPageLayout(1000, 1200, -1000, -1000, -1000, 20000);
+    EXPECT_EQ(h.LeftMargin(), 1000);
+    EXPECT_EQ(h.RightMargin(), 1200);
+    EXPECT_EQ(h.TopMargin(), top);
+    EXPECT_EQ(h.PageWidth(), width);
+    EXPECT_EQ(h.PageHeight(), 20000);
+    EXPECT_EQ(changes, 1);
 }
 
 // ---- the toolbar on the component ----
@@ -354,6 +401,49 @@ TEST(RtRichText, DestroyedEditorLeavesItsToolbarWithoutAnEditor) {
     EXPECT_EQ(bar->RtfEdit, nullptr);
 }
 
+TEST(RtRichText, OutsideScrollBarScrollsTheTextAndIsForgottenWhenFreed) {
+    std::string rtf = "{\\rtf1\\ansi\\f0\\fs22 ";
+    for (int i = 0; i < 80; ++i) rtf += "Line " + std::to_string(i) + "\\par ";
+    ComponentForm f((rtf + "}").c_str());
+    auto* bar = new fw::TScrollBar(&f.form);
+    bar->SetParent(&f.form);
+    f.ed->SetExternVerScrollBar(bar);
+    EXPECT_EQ(bar->Min(), 0);
+    EXPECT_EQ(bar->Max(), 10000);
+    EXPECT_EQ(bar->Position(), 0);
+    ASSERT_TRUE(bar->OnScroll);
+    EXPECT_EQ(f.E().ScrollY, 0);
+    bar->UserScroll(fw::TScrollCode::scLineDown, 1);
+    EXPECT_GT(f.E().ScrollY, 0);
+    delete bar;
+    EXPECT_EQ(f.ed->ExternVerScrollBar(), nullptr);
+    f.ed->UpdateVertScrollBar();  // reaches no freed scroll bar
+}
+
+TEST(RtRichText, ActionsOfTheListFollowTheEditorThatUpdatedLast) {
+    ComponentForm f("{\\rtf1\\ansi\\f0 plain {\\b bold} end\\par}");
+    fw::TComponent list(&f.form);
+    auto* bold = new TDovraneBasicCustomAction(&list);
+    bold->GroupCode = rtgStyle;
+    bold->Number = 2;
+    auto* tableRow = new TDovraneBasicCustomAction(&list);
+    tableRow->GroupCode = rtgTable;
+    tableRow->Number = 8;
+    f.ed->SetActionList(&list);
+    f.E().MoveCursorToOffset(8);
+    f.E().CursorMoved();
+    f.ed->UpdateToolControls(true);
+    ASSERT_TRUE(bold->Update());
+    EXPECT_TRUE(bold->Checked);
+    ASSERT_TRUE(tableRow->Update());
+    EXPECT_FALSE(tableRow->Enabled);  // outside a table
+    f.E().MoveCursorToOffset(2);
+    f.E().CursorMoved();
+    f.ed->UpdateToolControls(true);
+    bold->Update();
+    EXPECT_FALSE(bold->Checked);
+}
+
 // ---- find and replace ----
 
 TEST(RtRichText, FindSelectsTheMatchAndAFailedSearchSaysTextNotFound) {
@@ -407,6 +497,36 @@ TEST(RtRichText, ReplaceAndReplaceAll) {
     f.ed->ReplaceDialogReplace(replace);
     EXPECT_EQ(ParText(f.E().Paragraphs), "test one, test two, test three");
     replace->CloseDialog();
+}
+
+TEST(RtRichText, SharedFindDialogOutlivesItsEditorWithoutLeadingToIt) {
+    ComponentForm f("{\\rtf1\\ansi\\f0 quiz one\\par}");
+    auto* other = new TRtRichText(&f.form);
+    other->SetParent(&f.form);
+    other->ShowReplaceDialog();
+    other->ShowFindDialog();
+    fw::TFindDialog* find = TRtCustomRichText::SharedFindDialog();
+    auto* replace = dynamic_cast<fw::TReplaceDialog*>(TRtCustomRichText::SharedReplaceDialog());
+    ASSERT_NE(find, nullptr);
+    ASSERT_NE(replace, nullptr);
+    delete other;
+    // Closing or using the dialogs afterwards reaches no destroyed editor.
+    EXPECT_FALSE(find->OnFind);
+    EXPECT_FALSE(find->OnClose);
+    EXPECT_FALSE(replace->OnFind);
+    EXPECT_FALSE(replace->OnClose);
+    EXPECT_FALSE(replace->OnReplace);
+    find->CloseDialog();
+    // Another editor takes them over again.
+    f.ed->ShowFindDialog();
+    find->SetFindText("one");
+    find->SetOptions({fw::TFindOption::frDown});
+    ASSERT_TRUE(find->OnFind);
+    find->OnFind(find);
+    int32_t start = 0, length = 0;
+    ASSERT_TRUE(f.E().GetSelectionRange(start, length));
+    EXPECT_EQ(start, 5);
+    find->CloseDialog();
 }
 
 // ---- files and their dialogs ----

@@ -20,6 +20,7 @@ namespace richtext_shared {
 TRtCustomRichText* current = nullptr;
 fw::TFindDialog* findDialog = nullptr;
 fw::TReplaceDialog* replaceDialog = nullptr;
+TRtCustomRichText* dialogEditor = nullptr;
 }  // namespace richtext_shared
 
 using namespace richtext_shared;
@@ -52,6 +53,13 @@ TRtCustomRichText::TRtCustomRichText(fw::TComponent* owner)
 TRtCustomRichText::~TRtCustomRichText() {
     if (current == this) current = nullptr;
     DetachToolControls();
+    // The shared dialogs outlive every editor: none of their handlers may lead here any more.
+    if (dialogEditor == this) {
+        for (fw::TFindDialog* d : {findDialog, static_cast<fw::TFindDialog*>(replaceDialog)})
+            if (d) d->OnFind = nullptr, d->OnClose = nullptr;
+        if (replaceDialog) replaceDialog->OnReplace = nullptr;
+        dialogEditor = nullptr;
+    }
     modeControl_->Editor = nullptr;
     modeControl_.reset();
     if (ruler_) ruler_->Header = nullptr;
@@ -235,6 +243,7 @@ void TRtCustomRichText::UpdateToolControls(bool force) {
         replaceDialog->OnFind = [this](fw::TObject* d) { FindDialogFind(d); };
         replaceDialog->OnReplace = [this](fw::TObject* d) { ReplaceDialogReplace(d); };
     }
+    if (findDialog || replaceDialog) dialogEditor = this;
 }
 
 void TRtCustomRichText::DetachToolControls() {

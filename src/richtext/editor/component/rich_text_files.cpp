@@ -21,6 +21,7 @@ namespace richtext {
 namespace richtext_shared {
 extern fw::TFindDialog* findDialog;
 extern fw::TReplaceDialog* replaceDialog;
+extern TRtCustomRichText* dialogEditor;
 }  // namespace richtext_shared
 
 using namespace richtext_shared;
@@ -258,6 +259,7 @@ void TRtCustomRichText::ShowFindDialog() {
     if (!findDialog) findDialog = new fw::TFindDialog(fw::EnsureApplication());
     findDialog->OnFind = [this](fw::TObject* d) { FindDialogFind(d); };
     findDialog->OnClose = [this](fw::TObject* d) { FindDialogClose(d); };
+    dialogEditor = this;
     findDialog->SetOptions(fw::TFindOptions{fw::TFindOption::frDown});
     findDialog->Execute();
 }
@@ -268,6 +270,7 @@ void TRtCustomRichText::ShowReplaceDialog() {
     replaceDialog->OnFind = [this](fw::TObject* d) { FindDialogFind(d); };
     replaceDialog->OnClose = [this](fw::TObject* d) { FindDialogClose(d); };
     replaceDialog->OnReplace = [this](fw::TObject* d) { ReplaceDialogReplace(d); };
+    dialogEditor = this;
     replaceDialog->SetOptions(fw::TFindOptions{});
     replaceDialog->Execute();
 }
