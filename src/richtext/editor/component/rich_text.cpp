@@ -277,13 +277,7 @@ void TRtCustomRichText::ProcessDeferredUpdates(int32_t) {
     if (flags & 1) modeControl_->UpdateCharAttr();
     if (flags & 2) modeControl_->UpdateParAttr();
     if (flags & 8) UpdateRulerOffset();
-    if (flags & 4) {
-        int32_t start = 0, length = 0;
-        bool selection = e.GetSelectionRange(start, length) && length > 0;
-        fw::TClipboard& clip = fw::Clipboard();
-        bool filled = clip.HasFormat(fw::CF_TEXT) || clip.HasFormat(fw::CF_BITMAP);
-        DoEditState(this, selection, filled);
-    }
+    if (flags & 4) UpdateEditState();
     UpdateVertRulerRange();
 }
 

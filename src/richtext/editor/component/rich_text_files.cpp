@@ -275,7 +275,9 @@ void TRtCustomRichText::ShowReplaceDialog() {
     replaceDialog->Execute();
 }
 
-void TRtCustomRichText::FindDialogClose(fw::TObject*) { St().ProcessingMessages = false; }
+// The dialog took the focus: the editor lets pending messages run and takes the focus back at
+// the next click.
+void TRtCustomRichText::FindDialogClose(fw::TObject*) { ProcessMessagesAfterFocusLoss(); }
 
 void TRtCustomRichText::FindDialogFind(fw::TObject* dialog) {
     auto* d = dynamic_cast<fw::TFindDialog*>(dialog);
@@ -298,6 +300,7 @@ void TRtCustomRichText::FindDialogFind(fw::TObject* dialog) {
     } else {
         ShowMessageBox(RtMessage(kMsgTextNotFound));
     }
+    ProcessMessagesAfterFocusLoss();
 }
 
 void TRtCustomRichText::ReplaceDialogReplace(fw::TObject* dialog) {

@@ -55,6 +55,11 @@ void TRtCustomRichText::BindCommands() {
     c.CursorPage = [this] { return CursorPage(); };
     c.GoToPage = [this](int page) { GoToPage(page); };
     c.SetZooming = [this](int32_t z) { SetZooming(z); };
+    c.GetAutoZoom = [this] { return static_cast<int>(AutoZoom()); };
+    c.SetAutoZoom = [this](int mode) {
+        if (mode < 0 || mode > static_cast<int>(TRtAutoZoom::rtAutoZoomFullPage)) mode = 0;
+        SetAutoZoom(static_cast<TRtAutoZoom>(mode));
+    };
     c.ShowTablePicker = [this](fw::TComponent* sender) { return ShowTablePicker(dynamic_cast<fw::TControl*>(sender)); };
 }
 
