@@ -78,7 +78,7 @@ struct EditForm {
         const int pos = e.CurPos;
         e.MoveCursorToOffset(offset);
         const int32_t x = e.ScreenXOfOffset(e.CurPar, e.CurLine, e.CurPos);
-        const int32_t y = e.CurLine->Top - e.ScrollY + e.CurLine->Height / 2;
+        const int32_t y = e.LayoutToScreen(e.CurLine->Top - e.ScrollY + e.CurLine->Height / 2);
         e.CurPar = par;
         e.CurLine = line;
         e.CurPos = pos;

@@ -554,4 +554,17 @@ TEST(RtEditMouse, HyperlinkFieldReadFromRtfGivesItsTextAndAddress) {
     EXPECT_EQ(f.Selected(), "Visit ");
 }
 
+TEST(RtEditMouse, ClicksAndWordsWorkInTwipLayoutMode) {
+    EditForm f;
+    f.E().SetScreenResMode(TRtScreenResMode::rm1440);
+    f.Load(Rtf("Pay 12.5, then go"));
+    ASSERT_TRUE(f.E().IsRm1440());
+    f.DoubleClick(f.At(5));
+    EXPECT_EQ(f.Selected(), "12.5,");
+    f.Click(f.At(10));
+    EXPECT_EQ(f.Cursor(), 10);
+    f.Click(f.At(14), fw::TShiftState{fw::ssShift});
+    EXPECT_EQ(f.Selected(), "then");
+}
+
 }  // namespace
