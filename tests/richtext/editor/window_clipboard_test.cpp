@@ -21,8 +21,8 @@
 #include "window_mouse_fixture.h"
 
 using namespace richtext;
-using rtwindowtest::EditForm;
-using rtwindowtest::Rtf;
+using rtmousetest::EditForm;
+using rtmousetest::Rtf;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "richtext/editor/window/rt_edit.h"
 #include "support/ui/form_driver.h"
 
-namespace rtwindowtest {
+namespace rtmousetest {
 
 // The editor with its hyperlink calls recorded and its edit permission under the test's control.
 class TestEdit : public richtext::TRtCustomRtfEdit {
@@ -124,4 +124,4 @@ inline std::string Rtf(const std::string& body) {
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 " + body + "}";
 }
 
-}  // namespace rtwindowtest
+}  // namespace rtmousetest

@@ -11,9 +11,9 @@
 #include "window_mouse_fixture.h"
 
 using namespace richtext;
-using rtwindowtest::EditForm;
-using rtwindowtest::Rtf;
-using rtwindowtest::TestEdit;
+using rtmousetest::EditForm;
+using rtmousetest::Rtf;
+using rtmousetest::TestEdit;
 
 namespace {
 
