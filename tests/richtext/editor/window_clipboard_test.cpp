@@ -72,6 +72,41 @@ TEST(RtEditClipboard, CopyOffersRtfAndTextWithoutPaddingBytes) {
     EXPECT_FALSE(m->text().contains(QChar(0)));
 }
 
+TEST(RtEditClipboard, SelectionDraggedBackwardsCopiesAndDropsItsText) {
+    // one paragraph and across paragraphs
+    struct Case {
+        const char* rtf;
+        int from, to;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"alpha beta gamma", 10, 6, "beta"},
+        {"first line\\par second line\\par third", 17, 6, "line\r\nsecond"},
+    };
+    for (const Case& c : cases) {
+        EditForm f;
+        f.Load(Rtf(c.rtf));
+        const fw::TPoint a = f.At(c.from), b = f.At(c.to);
+        f.edit->MouseDown(fw::mbLeft, {}, a.X - 1, a.Y);
+        f.edit->MouseMove({}, b.X - 1, b.Y);
+        f.edit->MouseUp(fw::mbLeft, {}, b.X - 1, b.Y);
+        ASSERT_TRUE(f.E().SelReversed) << c.rtf;
+        f.edit->CopyToClipboard();
+        EXPECT_EQ(fw::Clipboard().AsText(), c.text) << c.rtf;
+    }
+    // dropped behind the text, the backwards selection moves there whole
+    EditForm f;
+    f.Load(Rtf("alpha beta gamma"));
+    const fw::TPoint a = f.At(10), b = f.At(6);
+    f.edit->MouseDown(fw::mbLeft, {}, a.X - 1, a.Y);
+    f.edit->MouseMove({}, b.X - 1, b.Y);
+    f.edit->MouseUp(fw::mbLeft, {}, b.X - 1, b.Y);
+    const fw::TPoint end{f.At(15).X + 20, f.At(15).Y};
+    f.edit->MouseMove({}, end.X, end.Y);
+    f.edit->DragDrop(f.edit, end.X, end.Y);
+    EXPECT_EQ(f.Text(), "alpha  gammabeta");
+}
+
 TEST(RtEditClipboard, CopyWithoutSelectionKeepsClipboardCopyAllTakesWholeText) {
     EditForm f;
     f.Load(Rtf("first\\par second"));
