@@ -161,6 +161,41 @@ TEST(RtEditClipboard, CutCopiesThenDeletesOnlyWhenEditAllowed) {
     EXPECT_EQ(f.Text(), "one three");
 }
 
+TEST(RtEditClipboard, CutOfMarkedCellsEmptiesThemAndKeepsCursorInsideItsCell) {
+    EditForm f(500, 300);
+    f.Load(Rtf("\\trowd\\cellx2000\\cellx4000\\pard\\intbl one\\cell two\\cell\\row\\pard last"));
+    const fw::TPoint a = f.At(1), b = f.At(6);
+    f.edit->MouseDown(fw::mbLeft, {}, a.X, a.Y);
+    f.edit->MouseMove({}, b.X, b.Y);
+    f.edit->MouseUp(fw::mbLeft, {}, b.X, b.Y);
+    ASSERT_EQ(f.E().MarkedCount, 2);  // dragging across cells marks them
+    f.edit->CutToClipboard();
+    EXPECT_EQ(f.E().ParagraphText(0), "");
+    EXPECT_EQ(f.E().ParagraphText(1), "");
+    EXPECT_EQ(f.E().ParagraphText(2), "last");
+    ASSERT_NE(f.E().CurLine, nullptr);
+    EXPECT_LE(f.E().CurPos, f.E().CurLine->Len);
+    // typing after the cut lands in the cell
+    f.E().InputText("x", true);
+    EXPECT_EQ(f.Text().find('x') < 3, true) << f.Text();
+}
+
+TEST(RtEditClipboard, ShiftClickAfterPasteOrCutExtendsFromTheCursor) {
+    EditForm f;
+    f.Load(Rtf("abcdefghij"));
+    f.Click(f.At(2));
+    Fill("XYZ");
+    f.edit->PasteFromClipboard();
+    ASSERT_EQ(f.Text(), "abXYZcdefghij");
+    ASSERT_EQ(f.Cursor(), 5);
+    f.Click(f.At(8), fw::TShiftState{fw::ssShift});
+    EXPECT_EQ(f.Selected(), "cde");
+    f.edit->CutToClipboard();
+    ASSERT_EQ(f.Text(), "abXYZfghij");
+    f.Click(f.At(7), fw::TShiftState{fw::ssShift});
+    EXPECT_EQ(f.Selected(), "fg");
+}
+
 TEST(RtEditClipboard, PastePrefersRtfOverText) {
     EditForm f;
     f.Load(Rtf("ab"));
