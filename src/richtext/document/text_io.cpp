@@ -475,6 +475,16 @@ uint8_t TRtRTFTextIo::RunWriter(fw::TStream& stream, TRtCustomTextWriter* writer
         if (selection) {
             w->StartPar = SelStartPar; w->StartLine = SelStartLine; w->StartPos = SelStartPos;
             w->EndPar = SelEndPar; w->EndLine = SelEndLine; w->EndPos = SelEndPos;
+            // a selection made backwards (dragged or extended towards the start) is written
+            // from its earlier end
+            int32_t sAbs = 0, eAbs = 0, chunkNo = 0, parNo = 0, off = 0;
+            PositionInfo(sAbs, chunkNo, parNo, off, SelStartPar, SelStartLine, SelStartPos);
+            PositionInfo(eAbs, chunkNo, parNo, off, SelEndPar, SelEndLine, SelEndPos);
+            if (eAbs < sAbs) {
+                std::swap(w->StartPar, w->EndPar);
+                std::swap(w->StartLine, w->EndLine);
+                std::swap(w->StartPos, w->EndPos);
+            }
         } else {
             w->StartPar = sPar ? sPar : Paragraphs;
             w->StartLine = sPar ? sLine : nullptr;

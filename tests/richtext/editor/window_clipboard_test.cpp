@@ -21,8 +21,8 @@
 #include "window_mouse_fixture.h"
 
 using namespace richtext;
-using rtwindowtest::EditForm;
-using rtwindowtest::Rtf;
+using rtmousetest::EditForm;
+using rtmousetest::Rtf;
 
 namespace {
 
@@ -70,6 +70,41 @@ TEST(RtEditClipboard, CopyOffersRtfAndTextWithoutPaddingBytes) {
     EXPECT_TRUE(m->formats().contains("text/rtf"));
     EXPECT_FALSE(m->data("text/rtf").contains('\0'));
     EXPECT_FALSE(m->text().contains(QChar(0)));
+}
+
+TEST(RtEditClipboard, SelectionDraggedBackwardsCopiesAndDropsItsText) {
+    // one paragraph and across paragraphs
+    struct Case {
+        const char* rtf;
+        int from, to;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"alpha beta gamma", 10, 6, "beta"},
+        {"first line\\par second line\\par third", 17, 6, "line\r\nsecond"},
+    };
+    for (const Case& c : cases) {
+        EditForm f;
+        f.Load(Rtf(c.rtf));
+        const fw::TPoint a = f.At(c.from), b = f.At(c.to);
+        f.edit->MouseDown(fw::mbLeft, {}, a.X - 1, a.Y);
+        f.edit->MouseMove({}, b.X - 1, b.Y);
+        f.edit->MouseUp(fw::mbLeft, {}, b.X - 1, b.Y);
+        ASSERT_TRUE(f.E().SelReversed) << c.rtf;
+        f.edit->CopyToClipboard();
+        EXPECT_EQ(fw::Clipboard().AsText(), c.text) << c.rtf;
+    }
+    // dropped behind the text, the backwards selection moves there whole
+    EditForm f;
+    f.Load(Rtf("alpha beta gamma"));
+    const fw::TPoint a = f.At(10), b = f.At(6);
+    f.edit->MouseDown(fw::mbLeft, {}, a.X - 1, a.Y);
+    f.edit->MouseMove({}, b.X - 1, b.Y);
+    f.edit->MouseUp(fw::mbLeft, {}, b.X - 1, b.Y);
+    const fw::TPoint end{f.At(15).X + 20, f.At(15).Y};
+    f.edit->MouseMove({}, end.X, end.Y);
+    f.edit->DragDrop(f.edit, end.X, end.Y);
+    EXPECT_EQ(f.Text(), "alpha  gammabeta");
 }
 
 TEST(RtEditClipboard, CopyWithoutSelectionKeepsClipboardCopyAllTakesWholeText) {
@@ -124,6 +159,41 @@ TEST(RtEditClipboard, CutCopiesThenDeletesOnlyWhenEditAllowed) {
     f.edit->CutToClipboard();
     EXPECT_EQ(fw::Clipboard().AsText(), "three");
     EXPECT_EQ(f.Text(), "one three");
+}
+
+TEST(RtEditClipboard, CutOfMarkedCellsEmptiesThemAndKeepsCursorInsideItsCell) {
+    EditForm f(500, 300);
+    f.Load(Rtf("\\trowd\\cellx2000\\cellx4000\\pard\\intbl one\\cell two\\cell\\row\\pard last"));
+    const fw::TPoint a = f.At(1), b = f.At(6);
+    f.edit->MouseDown(fw::mbLeft, {}, a.X, a.Y);
+    f.edit->MouseMove({}, b.X, b.Y);
+    f.edit->MouseUp(fw::mbLeft, {}, b.X, b.Y);
+    ASSERT_EQ(f.E().MarkedCount, 2);  // dragging across cells marks them
+    f.edit->CutToClipboard();
+    EXPECT_EQ(f.E().ParagraphText(0), "");
+    EXPECT_EQ(f.E().ParagraphText(1), "");
+    EXPECT_EQ(f.E().ParagraphText(2), "last");
+    ASSERT_NE(f.E().CurLine, nullptr);
+    EXPECT_LE(f.E().CurPos, f.E().CurLine->Len);
+    // typing after the cut lands in the cell
+    f.E().InputText("x", true);
+    EXPECT_EQ(f.Text().find('x') < 3, true) << f.Text();
+}
+
+TEST(RtEditClipboard, ShiftClickAfterPasteOrCutExtendsFromTheCursor) {
+    EditForm f;
+    f.Load(Rtf("abcdefghij"));
+    f.Click(f.At(2));
+    Fill("XYZ");
+    f.edit->PasteFromClipboard();
+    ASSERT_EQ(f.Text(), "abXYZcdefghij");
+    ASSERT_EQ(f.Cursor(), 5);
+    f.Click(f.At(8), fw::TShiftState{fw::ssShift});
+    EXPECT_EQ(f.Selected(), "cde");
+    f.edit->CutToClipboard();
+    ASSERT_EQ(f.Text(), "abXYZfghij");
+    f.Click(f.At(7), fw::TShiftState{fw::ssShift});
+    EXPECT_EQ(f.Selected(), "fg");
 }
 
 TEST(RtEditClipboard, PastePrefersRtfOverText) {

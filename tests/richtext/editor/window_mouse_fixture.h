@@ -14,7 +14,7 @@
 #include "richtext/editor/window/rt_edit.h"
 #include "support/ui/form_driver.h"
 
-namespace rtwindowtest {
+namespace rtmousetest {
 
 // The editor with its hyperlink calls recorded and its edit permission under the test's control.
 class TestEdit : public richtext::TRtCustomRtfEdit {
@@ -78,7 +78,7 @@ struct EditForm {
         const int pos = e.CurPos;
         e.MoveCursorToOffset(offset);
         const int32_t x = e.ScreenXOfOffset(e.CurPar, e.CurLine, e.CurPos);
-        const int32_t y = e.CurLine->Top - e.ScrollY + e.CurLine->Height / 2;
+        const int32_t y = e.LayoutToScreen(e.CurLine->Top - e.ScrollY + e.CurLine->Height / 2);
         e.CurPar = par;
         e.CurLine = line;
         e.CurPos = pos;
@@ -124,4 +124,4 @@ inline std::string Rtf(const std::string& body) {
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 " + body + "}";
 }
 
-}  // namespace rtwindowtest
+}  // namespace rtmousetest

@@ -11,9 +11,9 @@
 #include "window_mouse_fixture.h"
 
 using namespace richtext;
-using rtwindowtest::EditForm;
-using rtwindowtest::Rtf;
-using rtwindowtest::TestEdit;
+using rtmousetest::EditForm;
+using rtmousetest::Rtf;
+using rtmousetest::TestEdit;
 
 namespace {
 
@@ -556,6 +556,19 @@ TEST(RtEditMouse, HyperlinkFieldReadFromRtfGivesItsTextAndAddress) {
     f.DoubleClick(f.At(1));
     EXPECT_EQ(f.edit->Links.size(), 1u);
     EXPECT_EQ(f.Selected(), "Visit ");
+}
+
+TEST(RtEditMouse, ClicksAndWordsWorkInTwipLayoutMode) {
+    EditForm f;
+    f.E().SetScreenResMode(TRtScreenResMode::rm1440);
+    f.Load(Rtf("Pay 12.5, then go"));
+    ASSERT_TRUE(f.E().IsRm1440());
+    f.DoubleClick(f.At(5));
+    EXPECT_EQ(f.Selected(), "12.5,");
+    f.Click(f.At(10));
+    EXPECT_EQ(f.Cursor(), 10);
+    f.Click(f.At(14), fw::TShiftState{fw::ssShift});
+    EXPECT_EQ(f.Selected(), "then");
 }
 
 }  // namespace

@@ -156,11 +156,13 @@ bool TRtRTFTextInput::DeleteSelectedText() {
     const bool deleted = TRtRTFTextPaint::DeleteSelectedText();
     if (!deleted) return false;
     if (cells) {
-        // the marked cells were cleared: the block is no selection any more
+        // the marked cells were cleared: the block is no selection any more, and the cursor
+        // stands within what is left of its cell
         UnmarkParagraphs();
         SelStartPar = SelEndPar = nullptr;
         SelStartLine = SelEndLine = nullptr;
         SelStartPos = SelEndPos = 0;
+        if (CurLine && CurPos > CurLine->Len) CurPos = CurLine->Len;
     }
     for (TParagraph* p = Paragraphs; p; p = p->Next)
         for (TLine* l = p->FirstLine; l; l = l->Next) l->Flags &= ~kSelectionMarks;

@@ -5,6 +5,7 @@
 // becomes an embedded picture object. Only the written text goes to the clipboard: the zero
 // bytes the text readers want at the end of a block are added when pasting, never offered to
 // other programs.
+#include <algorithm>
 #include <memory>
 
 #include "framework/core/exception.h"
@@ -27,6 +28,12 @@ std::string UpToZero(std::string s) {
     return s;
 }
 std::string BlockText(const fw::TMemoryStream& ms) { return UpToZero(ms.DataString()); }
+
+// After a change of the text the selection starts afresh at the cursor (an old anchor may
+// point into text that moved).
+void AnchorAtCursor(TRtEditorEngine& e) {
+    if (e.CurPar && e.CurLine) e.SetCursor(e.CurPar, e.CurLine, std::min<int>(e.CurPos, e.CurLine->Len), false, false);
+}
 
 bool CursorInCell(const TRtEditorEngine& e) { return e.CurPar && (e.CurPar->Flags & parIsCell); }
 
@@ -104,7 +111,7 @@ void TRtCustomRtfEdit::CutToClipboard() {
     CopyToClipboard();
     if (!St().CopyAllowed) return;
     const bool editableHere = !e.EditOptions.Contains(rtNoEditOutsideTable) || CursorInCell(e);
-    if (editableHere && !GetReadOnly() && CanEdit()) e.DeleteSelectedText();
+    if (editableHere && !GetReadOnly() && CanEdit() && e.DeleteSelectedText()) AnchorAtCursor(e);
     e.ShowCursor();
     Invalidate();
     DoChange();
@@ -181,6 +188,7 @@ void TRtCustomRtfEdit::PasteFromClipboard() {
                     OnBeforePasteEvent(this, accept, par);
                 };
             e.ReadFromStream(ms, reader);
+            AnchorAtCursor(e);
             if (first && !e.IsEmpty())
                 for (TParagraph* p = first->Next; p && p != after; p = p->Next) e.SaveUndo(p, usCreated, ukPaste);
             pasted = true;

@@ -88,6 +88,18 @@ static void SelectParagraphAt(TRtEditorEngine& e, TRtCustomRtfEdit::State& st, c
     st.MouseDownPoint.X += 10;
 }
 
+// Whether the selection's start point lies in the text (a stale one is not extended).
+static bool AnchorInText(const TRtEditorEngine& e) {
+    if (!e.SelStartPar || !e.SelStartLine) return false;
+    for (TParagraph* p = e.Paragraphs; p; p = p->Next) {
+        if (p != e.SelStartPar) continue;
+        for (TLine* l = p->FirstLine; l; l = l->Next)
+            if (l == e.SelStartLine) return e.SelStartPos >= 0 && e.SelStartPos <= l->Len;
+        return false;
+    }
+    return false;
+}
+
 // Drops the selection and keeps the cursor where it stands.
 static void DropSelection(TRtEditorEngine& e) {
     if (e.CurPar && e.CurLine) e.SetCursor(e.CurPar, e.CurLine, e.CurPos, false, true);
@@ -278,7 +290,7 @@ void TRtCustomRtfEdit::MouseDown(fw::TMouseButton button, fw::TShiftState shift,
     if (!st.WordSelected) {
         if (shift.Contains(fw::ssShift)) {
             // Shift extends the selection from where it started (or from the cursor)
-            if (!e.SelStartPar) DropSelection(e);
+            if (!AnchorInText(e)) DropSelection(e);
             e.MoveCursorToPoint(x, y, true, true);
         } else {
             e.MoveCursorToPoint(x, y, false, true);
@@ -835,6 +847,7 @@ void TRtCustomRtfEdit::DragDrop(fw::TObject* source, int x, int y) {
                 AppendZeros(ms);
             }
             ReadAtCursor(e, ms, DefaultReaderWriter().RTFReader);
+            DropSelection(e);
         }
         e.ReformatChanged(false);
         e.Repaint();
@@ -855,6 +868,7 @@ void TRtCustomRtfEdit::DragDrop(fw::TObject* source, int x, int y) {
         AppendZeros(ms);
         DropSelection(e);
         ReadAtCursor(e, ms, DefaultReaderWriter().RTFReader);
+        DropSelection(e);
         e.ReformatChanged(false);
         Invalidate();
         e.Repaint();
@@ -864,6 +878,7 @@ void TRtCustomRtfEdit::DragDrop(fw::TObject* source, int x, int y) {
         ms.Write(text.data(), static_cast<int64_t>(text.size()));
         DropSelection(e);
         ReadAtCursor(e, ms, DefaultReaderWriter().TextReader);
+        DropSelection(e);
         e.ReformatChanged(false);
         e.Repaint();
     } else {
