@@ -1,5 +1,5 @@
 // The mouse in the editor window: clicks, selection, hyperlinks, embedded objects, table
-// columns, drag and drop.
+// columns and the start of a drag (the drop is in drag_drop.cpp).
 //
 // Mouse events arrive in window pixels. The engine's hit tests work on points of the text in
 // layout units (TextPoint); cursor placement through the engine takes window pixels, since the
@@ -65,8 +65,7 @@ bool GuardedInherited(TRtCustomRtfEdit& edit, State& st, F&& call) {
 
 }  // namespace
 
-// A window point as a point of the text in layout units.
-static fw::TPoint TextPoint(const TRtEditorEngine& e, int x, int y) {
+fw::TPoint TRtCustomRtfEdit::State::TextPoint(const TRtEditorEngine& e, int x, int y) {
     const int32_t lx = e.ScreenToLayout(x - e.OriginX) - e.HorzScroll;
     const int32_t ly = e.ScreenToLayout(y - e.OriginY) + e.ScrollY;
     return {lx, ly};
@@ -100,8 +99,7 @@ static bool AnchorInText(const TRtEditorEngine& e) {
     return false;
 }
 
-// Drops the selection and keeps the cursor where it stands.
-static void DropSelection(TRtEditorEngine& e) {
+void TRtCustomRtfEdit::State::DropSelection(TRtEditorEngine& e) {
     if (e.CurPar && e.CurLine) e.SetCursor(e.CurPar, e.CurLine, e.CurPos, false, true);
 }
 
@@ -110,7 +108,7 @@ static void DropSelection(TRtEditorEngine& e) {
 
 TTextObj* TRtCustomRtfEdit::ObjectAt(int x, int y) {
     TRtEditorEngine& e = Engine();
-    const fw::TPoint p = TextPoint(e, x, y);
+    const fw::TPoint p = State::TextPoint(e, x, y);
     return ObjectEnv().ObjectAtPoint(p.X, p.Y);
 }
 
@@ -202,7 +200,7 @@ void TRtCustomRtfEdit::MouseDown(fw::TMouseButton button, fw::TShiftState shift,
     TTextObj* obj = nullptr;
     TParagraph* par = nullptr;
     TLine* line = nullptr;
-    const fw::TPoint pt = TextPoint(e, x, y);
+    const fw::TPoint pt = State::TextPoint(e, x, y);
     if (e.EditOptions.Contains(rtObjectSelecting)) {
         obj = ObjectAt(st.LastMouse.X, st.LastMouse.Y);
         e.FindLineAt(par, line, pt.X, pt.Y);
@@ -290,11 +288,11 @@ void TRtCustomRtfEdit::MouseDown(fw::TMouseButton button, fw::TShiftState shift,
     if (!st.WordSelected) {
         if (shift.Contains(fw::ssShift)) {
             // Shift extends the selection from where it started (or from the cursor)
-            if (!AnchorInText(e)) DropSelection(e);
+            if (!AnchorInText(e)) State::DropSelection(e);
             e.MoveCursorToPoint(x, y, true, true);
         } else {
             e.MoveCursorToPoint(x, y, false, true);
-            DropSelection(e);
+            State::DropSelection(e);
         }
     }
     e.ShowCursor();
@@ -318,7 +316,7 @@ void TRtCustomRtfEdit::MouseMove(fw::TShiftState shift, int x, int y) {
                                       y - ro->ScreenRect.Top);
             }
     }
-    const fw::TPoint pt = TextPoint(e, x, y);
+    const fw::TPoint pt = State::TextPoint(e, x, y);
 
     // a column border is dragged
     if (st.ColumnResizing && st.BorderCell) {
@@ -487,10 +485,10 @@ void TRtCustomRtfEdit::MouseUp(fw::TMouseButton button, fw::TShiftState shift, i
     inherited();
     if (!e.Paragraphs) return;
     st.MouseTracking = false;
-    const fw::TPoint pt = TextPoint(e, x, y);
+    const fw::TPoint pt = State::TextPoint(e, x, y);
     // (a Shift-click extends the selection, so its release keeps it)
     if (!shift.Contains(fw::ssShift) && pt.X == st.MouseDownPoint.X && pt.Y == st.MouseDownPoint.Y)
-        DropSelection(e);
+        State::DropSelection(e);
     if (!shift.Contains(fw::ssShift) && !st.WordSelected) {
         e.MoveCursorToPoint(x, y, false, false);
         e.Dragging = false;
@@ -696,7 +694,7 @@ bool TRtCustomRtfEdit::ActivateAt(int32_t x, int32_t y) {
 void TRtCustomRtfEdit::RightClickWord(fw::TMouseButton button, fw::TShiftState shift, int x, int y) {
     if (!OnMouseDownRight) return;
     TRtEditorEngine& e = Engine();
-    const fw::TPoint pt = TextPoint(e, x, y);
+    const fw::TPoint pt = State::TextPoint(e, x, y);
     TParagraph* par = nullptr;
     TLine* line = nullptr;
     if (!e.FindLineAt(par, line, pt.X, pt.Y) || !par || !line) return;
@@ -720,7 +718,7 @@ void TRtCustomRtfEdit::RightClickWord(fw::TMouseButton button, fw::TShiftState s
     for (TLine* l = par->FirstLine; l && l != line; l = l->Next) inPar += l->Len;
     if (text != original) {
         St().EditFlag = true;
-        if (e.SelStartPar == par || e.SelEndPar == par) DropSelection(e);
+        if (e.SelStartPar == par || e.SelEndPar == par) State::DropSelection(e);
         if (text.size() > 255) text.resize(255);
         e.DeleteCharsInParagraph(par, inPar, to - from);
         e.InsertTextInParagraph(par, inPar, &attr, text);
@@ -767,124 +765,6 @@ void TRtCustomRtfEdit::ObjectMovedBy(TTextObj* record, int32_t dx, int32_t dy, i
     }
     e.ReformatText();
     e.Repaint();
-}
-
-// ---------------------------------------------------------------------------------------
-// Drag and drop
-
-void TRtCustomRtfEdit::DragOver(fw::TObject* source, int x, int y, fw::TDragState state, bool& accept) {
-    TRtEditorEngine& e = Engine();
-    const fw::TPoint pt = TextPoint(e, x, y);
-    if (DragAndDropSupport) {
-        accept = !GetReadOnly() && CanEdit();
-        if (accept) e.MoveCursorToPoint(x, y, false, true);
-    }
-    if (OnDragOver) OnDragOver(this, source, pt.X, pt.Y, state, accept);
-}
-
-namespace {
-
-// Reads a stream at the engine's cursor with a new reader of the registered class.
-void ReadAtCursor(TRtEditorEngine& e, fw::TStream& stream, const std::string& readerClass) {
-    if (!IsClassRegistered(readerClass)) throw fw::Exception(RtMessage(56536) + readerClass);
-    std::unique_ptr<fw::TPersistent> made(CreateRegisteredClass(readerClass));
-    auto* reader = dynamic_cast<TRtCustomTextReader*>(made.get());
-    if (!reader) throw fw::Exception(RtMessage(56536) + readerClass);
-    stream.SetPosition(0);
-    e.ReadFromStream(stream, reader);
-}
-
-void AppendZeros(fw::TMemoryStream& ms) {
-    const char zeros[4] = {0, 0, 0, 0};
-    ms.SetPosition(ms.Size());
-    ms.Write(zeros, 4);
-}
-
-}  // namespace
-
-void TRtCustomRtfEdit::DragDrop(fw::TObject* source, int x, int y) {
-    TRtEditorEngine& e = Engine();
-    const fw::TPoint pt = TextPoint(e, x, y);
-    e.MoveCursorToPoint(x, y, false, true);
-    if (e.SaveForUNDO) e.SaveForUNDO(&e);
-    auto* otherEdit = dynamic_cast<TRtCustomRtfEdit*>(source);
-    auto* control = dynamic_cast<fw::TControl*>(source);
-    if (source == this && DragAndDropSupport) {
-        int32_t start = 0, length = 0;
-        const int32_t drop = e.CursorOffset();
-        if (e.GetSelectionRange(start, length) && length > 0) {
-            const std::string savedFormat = e.TextSaveFormat;
-            const bool savedLock = e.RepaintLock;
-            const bool oneCell = IsCell(e.SelStartPar) && e.SelStartPar == e.SelEndPar;
-            struct Restore {
-                TRtEditorEngine& e;
-                std::string format;
-                bool lock;
-                ~Restore() {
-                    e.TextSaveFormat = format;
-                    e.RepaintLock = lock;
-                }
-            } restore{e, savedFormat, savedLock};
-            e.TextSaveFormat = "RTF";
-            e.RepaintLock = true;
-            e.NextUndoGroup();
-            fw::TMemoryStream ms;
-            e.SaveSelectionToStream(ms);
-            AppendZeros(ms);
-            if (St().LastShift.Contains(fw::ssCtrl)) {
-                DropSelection(e);
-            } else {
-                e.DeleteSelectedText();
-                if (drop > start + length) e.MoveCursorToOffset(drop - length);
-                else if (drop < start) e.MoveCursorToOffset(drop);
-                DropSelection(e);
-            }
-            // text dragged out of a table cell into body text goes without its table
-            if (oneCell && !IsCell(e.CurPar)) {
-                std::string rtf = State::CellPartWithoutTable(ms.DataString());
-                ms.Clear();
-                ms.Write(rtf.data(), static_cast<int64_t>(rtf.size()));
-                AppendZeros(ms);
-            }
-            ReadAtCursor(e, ms, DefaultReaderWriter().RTFReader);
-            DropSelection(e);
-        }
-        e.ReformatChanged(false);
-        e.Repaint();
-    } else if (otherEdit && DragAndDropSupport && CanEdit()) {
-        TRtEditorEngine& src = otherEdit->Engine();
-        const std::string savedFormat = src.TextSaveFormat;
-        fw::TMemoryStream ms;
-        src.TextSaveFormat = "RTF";
-        try {
-            src.SaveSelectionToStream(ms);
-        } catch (...) {
-            src.TextSaveFormat = savedFormat;
-            throw;
-        }
-        src.TextSaveFormat = savedFormat;
-        DropSelection(src);
-        src.Repaint();
-        AppendZeros(ms);
-        DropSelection(e);
-        ReadAtCursor(e, ms, DefaultReaderWriter().RTFReader);
-        DropSelection(e);
-        e.ReformatChanged(false);
-        Invalidate();
-        e.Repaint();
-    } else if (control && DragAndDropSupport && CanEdit()) {
-        std::string text = control->Text();
-        fw::TMemoryStream ms;
-        ms.Write(text.data(), static_cast<int64_t>(text.size()));
-        DropSelection(e);
-        ReadAtCursor(e, ms, DefaultReaderWriter().TextReader);
-        DropSelection(e);
-        e.ReformatChanged(false);
-        e.Repaint();
-    } else {
-        if (OnDragDrop) OnDragDrop(this, source, pt.X, pt.Y);
-    }
-    e.ShowCursor();
 }
 
 // ---------------------------------------------------------------------------------------

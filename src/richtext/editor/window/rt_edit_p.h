@@ -129,6 +129,10 @@ struct TRtCustomRtfEdit::State {
     bool ReplayingPress = false;
     // The last press only brought the focus back: its release does nothing to the text.
     bool FocusPress = false;
+    // A window point as a point of the text in layout units; dropping the selection and keeping
+    // the cursor (mouse.cpp, shared with drag_drop.cpp).
+    static fw::TPoint TextPoint(const TRtEditorEngine& e, int x, int y);
+    static void DropSelection(TRtEditorEngine& e);
     // The last double click that selected a word (tick count, window point): a third press
     // soon after at the same place selects the paragraph.
     bool WordClickValid = false;
