@@ -10,6 +10,7 @@
 
 #include "framework/core/exception.h"
 #include "framework/core/files.h"
+#include "framework/core/url_opener.h"
 #include "framework/system/image_files.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/metafile.h"
@@ -700,6 +701,56 @@ TEST(RtWindowControl, AWindowShowsTypedTextABoldWordAndATable) {
             if (expected.PixelColor(x, y) != shot->PixelColor(x, y) && differing++ == 0)
                 ADD_FAILURE() << "first difference at " << x << "," << y;
     EXPECT_EQ(differing, 0);
+}
+
+
+// The links a window without a hyperlink handler follows go to the URL opener; anything but a
+// web or mail link is never opened, and a window's own handler takes every link instead.
+class RecordingOpener : public fw::IUrlOpener {
+public:
+    RecordingOpener() : old_(fw::SetUrlOpener(this)) {}
+    ~RecordingOpener() override { fw::SetUrlOpener(old_); }
+    bool OpenURL(const std::string& url) override {
+        Opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> Opened;
+
+private:
+    fw::IUrlOpener* old_;
+};
+
+TEST(RtWindowControl, HyperlinksWithoutAHandlerOpenOnlyWebAndMailLinks) {
+    InitializeRichTextDocument();
+    TRtCustomRtfEdit ed;
+    RecordingOpener opener;
+    struct Case {
+        std::string Text, Stamp, Opened;
+    };
+    const std::vector<Case> cases = {
+        {"site", " http://x.org/", "http://x.org/"},
+        {"https://school.example/grades", "", "https://school.example/grades"},
+        {"write", "mailto:teacher@school.example", "mailto:teacher@school.example"},
+        {"notes", "file:///etc/passwd", ""},
+        {"run", "../grades.exe", ""},
+        {"plain words", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text + " | " + c.Stamp);
+        opener.Opened.clear();
+        ed.DoHyperLink(c.Text, c.Stamp, 0);
+        if (c.Opened.empty()) {
+            EXPECT_TRUE(opener.Opened.empty());
+        } else {
+            EXPECT_EQ(opener.Opened, std::vector<std::string>{c.Opened});
+        }
+    }
+    std::vector<std::string> handled;
+    ed.HyperLinkEvent = [&](fw::TObject*, const std::string& text, const std::string&, int32_t) { handled.push_back(text); };
+    opener.Opened.clear();
+    ed.DoHyperLink("site", "http://x.org/", 0);
+    EXPECT_EQ(handled, std::vector<std::string>{"site"});
+    EXPECT_TRUE(opener.Opened.empty());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "framework/core/exception.h"
 #include "framework/core/files.h"
+#include "framework/core/pascal.h"
+#include "framework/core/url_opener.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/metafile.h"
 #include "framework/widgets/window_api.h"
@@ -343,8 +345,16 @@ void TRtCustomRtfEdit::Paint() {
 
 // ---- events ----
 
+// A window that handles hyperlinks gets them; otherwise a web or mail link is followed through
+// the program's URL opener (which opens nothing but http, https and mailto links). The target
+// is the hidden text after the link, or the link's own text when it has none.
 void TRtCustomRtfEdit::DoHyperLink(const std::string& text, const std::string& stamp, int32_t lineNumber) {
-    if (HyperLinkEvent) HyperLinkEvent(this, text, stamp, lineNumber);
+    if (HyperLinkEvent) {
+        HyperLinkEvent(this, text, stamp, lineNumber);
+        return;
+    }
+    const std::string target = fw::Trim(stamp.empty() ? text : stamp);
+    if (fw::IsAllowedURL(target)) fw::OpenURL(target);
 }
 
 void TRtCustomRtfEdit::DoEditState(fw::TObject* sender, bool selectionMarked, bool clipboardNotEmpty) {
