@@ -220,6 +220,9 @@ uint32_t TMemIniFile::FindSection(std::string_view name) const {
 }
 
 uint32_t TMemIniFile::AppendSection(std::string_view name) {
+    // The places of erased sections are given back here rather than on every erase, so a run of
+    // erases moves nothing; the list stays within four times the sections in it.
+    if (sections_.size() > 64 && sections_.size() - liveSections_ > 3 * liveSections_) CompactSections();
     if (sections_.size() >= ItemIndex::kMaxItems || name.size() >= kMaxText) SectionTooLarge(name);
     const uint32_t no = static_cast<uint32_t>(sections_.size());
     const uint32_t hash = FoldedHash(name);
@@ -461,10 +464,13 @@ void TMemIniFile::EraseSection(const std::string& section) {
     } else {
         sectionIndex_.Remove(slot);
     }
-    sections_[no] = Section();
-    sections_[no].live = false;
+    std::string().swap(sec.text);
+    std::vector<Line>().swap(sec.lines);
+    sec.keys.reset();
+    sec.nameLen = 0;
+    sec.garbage = 0;
+    sec.live = false;
     --liveSections_;
-    if (sections_.size() > 64 && sections_.size() - liveSections_ > liveSections_) CompactSections();
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {

@@ -478,3 +478,41 @@ TEST(IniStore, SelectedWriteOverALineWithoutKey) {
         EXPECT_EQ(values.back(), "=later");
     }
 }
+
+// Most sections erased, then new ones added: the emptied places are given back while the
+// order, the sections of repeated names behind each other and the write selection stay right.
+TEST(IniStore, AddingAfterManyErasesKeepsNamesAndSelection) {
+    TMemIniFile ini("");
+    std::string text;
+    for (int s = 0; s < 400; ++s) text += "[S" + std::to_string(s % 100) + "]\r\nK=" + std::to_string(s) + "\r\n";
+    ini.LoadFromText(text);
+    for (int s = 0; s < 100; ++s) ini.EraseSection("S" + std::to_string(s));  // the first round
+    for (int s = 0; s < 100; ++s)
+        if (s != 42) ini.EraseSection("s" + std::to_string(s));              // the second round
+    for (int s = 0; s < 90; ++s) ini.EraseSection("S" + std::to_string(s));  // most of the third
+    for (int s = 0; s < 40; ++s)
+        if (s != 42) ini.EraseSection("S" + std::to_string(s));  // some of the fourth
+    // Left: of the third round S42 (its second round went first) and S90..S99, of the fourth
+    // S40..S99.
+    ini.SelectWriteSection("S95");  // the third round's S95
+    EXPECT_EQ(ini.ReadString("S95", "K", ""), "295");
+    for (int n = 0; n < 300; ++n) ini.WriteString("N" + std::to_string(n), "K", "n");
+    ini.WriteString("S95", "K", "selected");
+    ini.SelectWriteSection("");
+    EXPECT_EQ(ini.ReadString("S42", "K", ""), "242");
+    ini.EraseSection("S42");
+    EXPECT_EQ(ini.ReadString("S42", "K", ""), "342");
+    ini.EraseSection("S95");
+    EXPECT_EQ(ini.ReadString("S95", "K", ""), "395");
+    EXPECT_EQ(ini.ReadString("S55", "K", ""), "355");
+    EXPECT_EQ(ini.ReadString("S5", "K", "gone"), "gone");
+    std::vector<std::string> names;
+    ini.ReadSections(names);
+    std::vector<std::string> expected;
+    for (int s = 290; s < 400; ++s)
+        if (s != 295 && (s < 300 || s >= 340)) expected.push_back("S" + std::to_string(s % 100));
+    for (int n = 0; n < 300; ++n) expected.push_back("N" + std::to_string(n));
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(ini.FileText().find("[S90]\r\nK=290\r\n\r\n[S91]\r\nK=291\r\n"), 0u);
+    EXPECT_EQ(ini.SectionCount(), static_cast<int>(expected.size()));
+}
