@@ -137,6 +137,23 @@ public:
         if (slots_.empty() || static_cast<uint64_t>(item + 1) * 2 > mask_ + 1) Rehash(static_cast<uint64_t>(item + 1) * 2, hashOf);
     }
 
+    // Whether adding the item would make the table grow.
+    bool WouldGrow(uint32_t item) const {
+        return slots_.empty() || static_cast<uint64_t>(item + 1) * 2 > mask_ + 1 || (used_ + 1) * 2 > mask_ + 1;
+    }
+
+    // Empties the table and makes room for items below the given count. The caller then adds
+    // each name once with AddNew (used where the items can be listed in order, which reads
+    // their names in order instead of in slot order).
+    void Reset(uint32_t items) {
+        uint64_t cap = 8;
+        while (cap < static_cast<uint64_t>(items) * 2) cap *= 2;
+        slots_.assign(static_cast<size_t>(cap), 0);
+        mask_ = static_cast<uint32_t>(cap - 1);
+        used_ = 0;
+    }
+    void AddNew(uint32_t hash, uint32_t item) { Place(hash, item); }
+
     // Calls f(item) for every item named, in slot order.
     template <class F>
     void ForEach(F f) const {

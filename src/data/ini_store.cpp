@@ -340,7 +340,8 @@ void TMemIniFile::MakeRoom(Section& sec, uint64_t bytes) {
     if (sec.text.size() + bytes >= kMaxText) SectionTooLarge(sec.Name());
 }
 
-void TMemIniFile::AppendLine(uint32_t sectionNo, std::string_view key, std::string_view value, bool selected) {
+void TMemIniFile::AppendLine(uint32_t sectionNo, std::string_view key, std::string_view value, bool selected,
+                             bool knownNew) {
     Section& sec = sections_[sectionNo];
     if (sec.lines.size() >= ItemIndex::kMaxItems) SectionTooLarge(sec.Name());
     const uint64_t len = static_cast<uint64_t>(key.size()) + 1 + value.size();
@@ -356,15 +357,24 @@ void TMemIniFile::AppendLine(uint32_t sectionNo, std::string_view key, std::stri
         ItemIndex& table = sec.keys->table;
         const std::string_view lineKey = sec.Key(line);
         const uint32_t hash = FoldedHash(lineKey);
-        if (table.Find(hash, [&](uint32_t j) { return FoldedEqual(sec.Key(j), lineKey); }) == ItemIndex::kNone) {
-            table.Add(hash, line, [&sec](uint32_t i) { return FoldedHash(sec.Key(i)); });
-            sec.lines[line].first = 1;
+        if (!knownNew && table.Find(hash, [&](uint32_t j) { return FoldedEqual(sec.Key(j), lineKey); }) != ItemIndex::kNone)
+            return NoteWriteKey(sectionNo, line, selected ? key : lineKey);
+        if (table.WouldGrow(line)) {
+            // Grown by reading the lines in order (the first line of each key is marked).
+            table.Reset(line + 1);
+            for (uint32_t j = 0; j < line; ++j)
+                if (sec.lines[j].first) table.AddNew(FoldedHash(sec.Key(j)), j);
         }
+        table.AddNew(hash, line);
+        sec.lines[line].first = 1;
     }
+    NoteWriteKey(sectionNo, line, selected ? key : sec.Key(line));
+}
+
+void TMemIniFile::NoteWriteKey(uint32_t sectionNo, uint32_t line, std::string_view key) {
     // The write selection's key list stays parallel to its section's lines, also when a line
     // reaches the section by another spelling of its name.
-    if (sectionNo == writeSection_)
-        writeFirst_.emplace(std::string(selected ? key : sec.Key(line)), static_cast<int>(line));
+    if (sectionNo == writeSection_) writeFirst_.emplace(std::string(key), static_cast<int>(line));
 }
 
 void TMemIniFile::ReplaceLine(Section& sec, size_t i, std::string_view key, std::string_view value) {
@@ -405,7 +415,7 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
         if (it != writeFirst_.end())
             ReplaceLine(sections_[writeSection_], static_cast<size_t>(it->second), key, value);
         else
-            AppendLine(writeSection_, key, value, true);
+            AppendLine(writeSection_, key, value, true, false);
         return;
     }
     uint32_t no = FindSection(section);
@@ -415,7 +425,7 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
     if (i >= 0)
         ReplaceLine(sec, static_cast<size_t>(i), key, value);
     else
-        AppendLine(no, key, value, false);
+        AppendLine(no, key, value, false, key.find('=') == std::string::npos);  // FindKey just missed it
 }
 
 void TMemIniFile::ReadSection(const std::string& section, std::vector<std::string>& list) {

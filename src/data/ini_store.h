@@ -135,7 +135,10 @@ private:
     void DropKeyIndex(Section& section);
     // Appends key "=" value to the section and indexes it; selected when it comes through the
     // write selection (which then records the key as the caller spells it).
-    void AppendLine(uint32_t sectionNo, std::string_view key, std::string_view value, bool selected);
+    // knownNew when the line's key was just looked up and not found.
+    void AppendLine(uint32_t sectionNo, std::string_view key, std::string_view value, bool selected, bool knownNew);
+    // Records a line's key in the write selection when the line is in the selected section.
+    void NoteWriteKey(uint32_t sectionNo, uint32_t line, std::string_view key);
     void ReplaceLine(Section& section, size_t line, std::string_view key, std::string_view value);
     // Room for more bytes in the section's text; packs it or refuses what no offset can hold.
     void MakeRoom(Section& section, uint64_t bytes);
