@@ -16,11 +16,6 @@ namespace data {
 
 namespace {
 
-std::string KeyOf(const std::string& line) {
-    size_t eq = line.find('=');
-    return eq == std::string::npos ? std::string() : line.substr(0, eq);
-}
-
 // TDateTime day 0 (1899-12-30) as a day number of the calendar routines.
 int32_t DateTimeEpoch() { return DMYToDayNumber(30, 12, 1899, 0); }
 
@@ -148,104 +143,256 @@ TMemIniFile::TMemIniFile(const std::string& fileName) : TCustomIniFile(fileName)
 
 TMemIniFile::~TMemIniFile() = default;
 
+namespace {
+
+// Packing a section's text pays once the bytes left behind by replaced lines outweigh the
+// bytes in use.
+constexpr uint64_t kPackFrom = 1024;
+constexpr uint64_t kMaxText = 0x7FFFFFFF;
+
+// The length of a line's key (its text before the first "="), or noKey.
+uint32_t KeyLengthOf(std::string_view line, uint32_t noKey) {
+    size_t eq = line.find('=');
+    return eq == std::string_view::npos ? noKey : static_cast<uint32_t>(eq);
+}
+
+[[noreturn]] void SectionTooLarge(std::string_view name) {
+    throw fw::EOutOfMemory("The section [" + std::string(name) + "] is too large to be kept in memory");
+}
+
+}  // namespace
+
 void TMemIniFile::LoadFromText(const std::string& bytes) {
     // A section of the same name opened twice stays two sections, so a write selection keeps
-    // its place by position, not by name, and does not survive when that place is gone.
-    long selectedOrdinal = -1;
-    if (writeSection_) {
+    // its place by position; it survives only while a section of its name is at that place,
+    // and its key list is read again from that section's lines.
+    size_t selectedOrdinal = SIZE_MAX;
+    if (writeSection_ != kNoSection) {
         selectedOrdinal = 0;
-        for (const auto& sec : sections_) {
-            if (sec.get() == writeSection_) break;
-            if (sec) ++selectedOrdinal;
-        }
+        for (uint32_t i = 0; i < writeSection_; ++i)
+            if (sections_[i].live) ++selectedOrdinal;
     }
     sections_.clear();
-    sectionIndex_.clear();
+    sectionIndex_.Clear();
     liveSections_ = 0;
     size_t end = bytes.find('\0');
     if (end == std::string::npos) end = bytes.size();
-    Section* current = nullptr;
+    const char* data = bytes.data();
+    uint32_t current = kNoSection;
     size_t pos = 0;
     while (pos < end) {
         size_t eol = pos;
-        while (eol < end && bytes[eol] != '\r' && bytes[eol] != '\n') ++eol;
-        std::string line = bytes.substr(pos, eol - pos);
-        if (eol < end && bytes[eol] == '\r' && eol + 1 < end && bytes[eol + 1] == '\n')
+        while (eol < end && data[eol] != '\r' && data[eol] != '\n') ++eol;
+        const std::string_view line(data + pos, eol - pos);
+        if (eol < end && data[eol] == '\r' && eol + 1 < end && data[eol + 1] == '\n')
             pos = eol + 2;
         else
             pos = eol + 1;
         if (line.empty() || line[0] == ';') continue;
         if (line.size() >= 2 && line[0] == '[' && line.back() == ']') {
-            current = &AppendSection(line.substr(1, line.size() - 2));
+            current = AppendSection(line.substr(1, line.size() - 2));
             continue;
         }
-        if (current) current->lines.push_back(std::move(line));
+        if (current == kNoSection) continue;
+        Section& sec = sections_[current];
+        if (sec.lines.size() >= ItemIndex::kMaxItems) SectionTooLarge(sec.Name());
+        MakeRoom(sec, line.size());
+        sec.lines.push_back({static_cast<uint32_t>(sec.text.size()), static_cast<uint32_t>(line.size()), KeyLengthOf(line, kNoKey), 0});
+        sec.text.append(line);
     }
-    if (writeSection_)
-        writeSection_ = selectedOrdinal < static_cast<long>(sections_.size()) ? sections_[static_cast<size_t>(selectedOrdinal)].get() : nullptr;
+    if (writeSection_ != kNoSection) {
+        if (selectedOrdinal < sections_.size() && FoldedEqual(sections_[selectedOrdinal].Name(), writeName_)) {
+            writeSection_ = static_cast<uint32_t>(selectedOrdinal);
+            RebuildWriteKeys();
+        } else {
+            DropWriteSelection();
+        }
+    }
 }
 
-TMemIniFile::Section* TMemIniFile::FindSection(const std::string& name) const {
-    auto it = sectionIndex_.find(fw::UpperCase(name));
-    return it == sectionIndex_.end() ? nullptr : it->second;
+uint32_t TMemIniFile::FindSectionSlot(std::string_view name, uint32_t hash) const {
+    return sectionIndex_.Find(hash, [&](uint32_t no) { return FoldedEqual(sections_[no].Name(), name); });
 }
 
-TMemIniFile::Section& TMemIniFile::AppendSection(const std::string& name) {
-    auto sec = std::make_unique<Section>();
-    sec->name = name;
-    sec->slot = sections_.size();
-    auto [it, inserted] = sectionIndex_.emplace(fw::UpperCase(name), sec.get());
-    if (!inserted) {
-        Section* last = it->second;
-        while (last->nextSame) last = last->nextSame;
-        last->nextSame = sec.get();
+uint32_t TMemIniFile::FindSection(std::string_view name) const {
+    uint32_t slot = FindSectionSlot(name, FoldedHash(name));
+    return slot == ItemIndex::kNone ? kNoSection : sectionIndex_.ItemAt(slot);
+}
+
+uint32_t TMemIniFile::AppendSection(std::string_view name) {
+    // The places of erased sections are given back here rather than on every erase, so a run of
+    // erases moves nothing; the list stays within four times the sections in it.
+    if (sections_.size() > 64 && sections_.size() - liveSections_ > 3 * liveSections_) CompactSections();
+    if (sections_.size() >= ItemIndex::kMaxItems || name.size() >= kMaxText) SectionTooLarge(name);
+    const uint32_t no = static_cast<uint32_t>(sections_.size());
+    const uint32_t hash = FoldedHash(name);
+    const uint32_t slot = FindSectionSlot(name, hash);
+    sections_.emplace_back();
+    Section& sec = sections_.back();
+    sec.text.assign(name);
+    sec.nameLen = static_cast<uint32_t>(name.size());
+    sec.nameHash = hash;
+    if (slot == ItemIndex::kNone) {
+        sectionIndex_.Add(hash, no, [this](uint32_t i) { return sections_[i].nameHash; });
+    } else {
+        Section& first = sections_[sectionIndex_.ItemAt(slot)];
+        const uint32_t last = first.lastSame == kNoSection ? sectionIndex_.ItemAt(slot) : first.lastSame;
+        sections_[last].nextSame = no;
+        first.lastSame = no;
     }
-    sections_.push_back(std::move(sec));
     ++liveSections_;
-    return *sections_.back();
+    return no;
 }
 
 void TMemIniFile::CompactSections() {
-    size_t to = 0;
-    for (auto& sec : sections_) {
-        if (!sec) continue;
-        sec->slot = to;
-        if (&sections_[to] != &sec) sections_[to] = std::move(sec);
-        ++to;
+    std::vector<uint32_t> newNo(sections_.size(), kNoSection);
+    uint32_t to = 0;
+    for (size_t i = 0; i < sections_.size(); ++i)
+        if (sections_[i].live) newNo[i] = to++;
+    auto renumber = [&](uint32_t& no) {
+        if (no != kNoSection) no = newNo[no];
+    };
+    for (size_t i = 0; i < sections_.size(); ++i) {
+        if (!sections_[i].live) continue;
+        Section& sec = sections_[newNo[i]];
+        if (newNo[i] != i) sec = std::move(sections_[i]);
+        renumber(sec.nextSame);
+        renumber(sec.lastSame);
     }
     sections_.resize(to);
+    renumber(writeSection_);
+    // The first sections of their names are those the index names; index them anew.
+    std::vector<uint32_t> firsts;
+    firsts.reserve(to);
+    sectionIndex_.ForEach([&](uint32_t no) { firsts.push_back(newNo[no]); });
+    sectionIndex_.Clear();
+    auto hashOf = [this](uint32_t i) { return sections_[i].nameHash; };
+    if (to > 0) sectionIndex_.Fit(to - 1, hashOf);
+    for (uint32_t no : firsts) sectionIndex_.Add(sections_[no].nameHash, no, hashOf);
 }
 
-int TMemIniFile::FindKey(Section& sec, const std::string& key) {
+void TMemIniFile::BuildKeyIndex(Section& sec) {
+    sec.keys = std::make_unique<KeyIndex>();
+    ItemIndex& table = sec.keys->table;
+    auto hashOf = [&sec](uint32_t i) { return FoldedHash(sec.Key(i)); };
+    if (!sec.lines.empty()) table.Fit(static_cast<uint32_t>(sec.lines.size() - 1), hashOf);
+    for (uint32_t i = 0; i < sec.lines.size(); ++i) {
+        Line& line = sec.lines[i];
+        line.first = 0;
+        if (line.keyLen == kNoKey) continue;
+        const std::string_view key = sec.Key(i);
+        const uint32_t hash = FoldedHash(key);
+        if (table.Find(hash, [&](uint32_t j) { return FoldedEqual(sec.Key(j), key); }) == ItemIndex::kNone) {
+            table.Add(hash, i, hashOf);
+            line.first = 1;
+        }
+    }
+}
+
+void TMemIniFile::DropKeyIndex(Section& sec) {
+    sec.keys.reset();
+}
+
+int TMemIniFile::FindKey(Section& sec, std::string_view key) {
     // Small sections are searched directly; an index pays from a few dozen keys.
     constexpr size_t kIndexFrom = 32;
-    if (sec.lines.size() < kIndexFrom && !sec.keysIndexed) {
-        for (size_t i = 0; i < sec.lines.size(); ++i) {
-            const std::string& line = sec.lines[i];
-            if (line.size() <= key.size() || line[key.size()] != '=' || line.find('=') != key.size()) continue;
-            if (fw::SameText(line.substr(0, key.size()), key)) return static_cast<int>(i);
+    if (!sec.keys) {
+        if (sec.lines.size() < kIndexFrom) {
+            for (size_t i = 0; i < sec.lines.size(); ++i)
+                if (sec.lines[i].keyLen == key.size() && FoldedEqual(sec.Key(i), key)) return static_cast<int>(i);
+            return -1;
         }
-        return -1;
+        BuildKeyIndex(sec);
     }
-    if (!sec.keysIndexed) {
-        sec.keyIndex.clear();
-        sec.keyIndex.reserve(sec.lines.size());
-        for (size_t i = 0; i < sec.lines.size(); ++i) {
-            size_t eq = sec.lines[i].find('=');
-            if (eq != std::string::npos) sec.keyIndex.emplace(fw::UpperCase(sec.lines[i].substr(0, eq)), static_cast<int>(i));
-        }
-        sec.keysIndexed = true;
+    KeyIndex& keys = *sec.keys;
+    const uint32_t next = keys.next;
+    if (next < sec.lines.size() && sec.lines[next].first && sec.lines[next].keyLen == key.size() &&
+        FoldedEqual(sec.Key(next), key)) {
+        keys.next = next + 1;
+        return static_cast<int>(next);
     }
-    auto it = sec.keyIndex.find(fw::UpperCase(key));
-    return it == sec.keyIndex.end() ? -1 : it->second;
+    const uint32_t slot = keys.table.Find(FoldedHash(key), [&](uint32_t j) {
+        return sec.lines[j].keyLen == key.size() && FoldedEqual(sec.Key(j), key);
+    });
+    if (slot == ItemIndex::kNone) return -1;
+    const uint32_t found = keys.table.ItemAt(slot);
+    keys.next = found + 1;
+    return static_cast<int>(found);
 }
 
-// Called after a line was appended to the section.
-void TMemIniFile::KeyAdded(Section& sec) {
-    if (!sec.keysIndexed) return;
-    const std::string& line = sec.lines.back();
-    size_t eq = line.find('=');
-    if (eq != std::string::npos) sec.keyIndex.emplace(fw::UpperCase(line.substr(0, eq)), static_cast<int>(sec.lines.size()) - 1);
+void TMemIniFile::PackText(Section& sec) {
+    std::string text;
+    text.reserve(sec.text.size() - sec.garbage);
+    text.append(sec.Name());
+    for (size_t i = 0; i < sec.lines.size(); ++i) {
+        const uint32_t off = static_cast<uint32_t>(text.size());
+        text.append(sec.LineText(i));
+        sec.lines[i].off = off;
+    }
+    sec.text.swap(text);
+    sec.garbage = 0;
+}
+
+void TMemIniFile::MakeRoom(Section& sec, uint64_t bytes) {
+    // Offsets and lengths are 31-bit: a section holds up to 2 GB of text.
+    if (sec.text.size() + bytes < kMaxText) return;
+    if (sec.garbage > 0) PackText(sec);
+    if (sec.text.size() + bytes >= kMaxText) SectionTooLarge(sec.Name());
+}
+
+void TMemIniFile::AppendLine(uint32_t sectionNo, std::string_view key, std::string_view value, bool selected,
+                             bool knownNew) {
+    Section& sec = sections_[sectionNo];
+    if (sec.lines.size() >= ItemIndex::kMaxItems) SectionTooLarge(sec.Name());
+    const uint64_t len = static_cast<uint64_t>(key.size()) + 1 + value.size();
+    MakeRoom(sec, len);
+    const size_t eq = key.find('=');
+    sec.lines.push_back({static_cast<uint32_t>(sec.text.size()), static_cast<uint32_t>(len),
+                         static_cast<uint32_t>(eq == std::string_view::npos ? key.size() : eq), 0});
+    sec.text.append(key);
+    sec.text.push_back('=');
+    sec.text.append(value);
+    const uint32_t line = static_cast<uint32_t>(sec.lines.size() - 1);
+    if (sec.keys) {
+        ItemIndex& table = sec.keys->table;
+        const std::string_view lineKey = sec.Key(line);
+        const uint32_t hash = FoldedHash(lineKey);
+        if (!knownNew && table.Find(hash, [&](uint32_t j) { return FoldedEqual(sec.Key(j), lineKey); }) != ItemIndex::kNone)
+            return NoteWriteKey(sectionNo, line, selected ? key : lineKey);
+        if (table.WouldGrow(line)) {
+            // Grown by reading the lines in order (the first line of each key is marked).
+            table.Reset(line + 1);
+            for (uint32_t j = 0; j < line; ++j)
+                if (sec.lines[j].first) table.AddNew(FoldedHash(sec.Key(j)), j);
+        }
+        table.AddNew(hash, line);
+        sec.lines[line].first = 1;
+    }
+    NoteWriteKey(sectionNo, line, selected ? key : sec.Key(line));
+}
+
+void TMemIniFile::NoteWriteKey(uint32_t sectionNo, uint32_t line, std::string_view key) {
+    // The write selection's key list stays parallel to its section's lines, also when a line
+    // reaches the section by another spelling of its name.
+    if (sectionNo == writeSection_) writeFirst_.emplace(std::string(key), static_cast<int>(line));
+}
+
+void TMemIniFile::ReplaceLine(Section& sec, size_t i, std::string_view key, std::string_view value) {
+    const uint64_t len = static_cast<uint64_t>(key.size()) + 1 + value.size();
+    MakeRoom(sec, len);
+    const size_t eq = key.find('=');
+    const uint32_t keyLen = static_cast<uint32_t>(eq == std::string_view::npos ? key.size() : eq);
+    // A selection may replace a line without "=" (its key was empty): the case-free index
+    // must then learn the line's new key.
+    if (sec.keys && (sec.lines[i].keyLen != keyLen || !FoldedEqual(sec.Key(i), key.substr(0, keyLen)))) DropKeyIndex(sec);
+    sec.garbage += sec.lines[i].len;
+    sec.lines[i].off = static_cast<uint32_t>(sec.text.size());
+    sec.lines[i].len = static_cast<uint32_t>(len);
+    sec.lines[i].keyLen = keyLen;
+    sec.text.append(key);
+    sec.text.push_back('=');
+    sec.text.append(value);
+    if (sec.garbage > kPackFrom && static_cast<uint64_t>(sec.garbage) * 2 > sec.text.size()) PackText(sec);
 }
 
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) {
@@ -253,116 +400,123 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
         auto it = readFirst_.find(key);
         return it == readFirst_.end() ? def : readValues_[static_cast<size_t>(it->second)];
     }
-    Section* sec = FindSection(section);
-    if (!sec) return def;
-    int i = FindKey(*sec, key);
-    return i < 0 ? def : sec->lines[static_cast<size_t>(i)].substr(key.size() + 1);
+    const uint32_t no = FindSection(section);
+    if (no == kNoSection) return def;
+    Section& sec = sections_[no];
+    const int i = FindKey(sec, key);
+    if (i < 0) return def;
+    const std::string_view line = sec.LineText(static_cast<size_t>(i));
+    return std::string(line.substr(key.size() + 1));
 }
 
 void TMemIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    std::string line = key + "=" + value;
-    if (writeSection_ && section == writeName_) {
+    if (writeSection_ != kNoSection && section == writeName_) {
         auto it = writeFirst_.find(key);
-        if (it != writeFirst_.end()) {
-            writeSection_->lines[static_cast<size_t>(it->second)] = std::move(line);
-        } else {
-            writeSection_->lines.push_back(std::move(line));
-            KeyAdded(*writeSection_);
-            writeKeys_.push_back(key);
-            writeFirst_.emplace(key, writeCount_);
-            ++writeCount_;
-        }
+        if (it != writeFirst_.end())
+            ReplaceLine(sections_[writeSection_], static_cast<size_t>(it->second), key, value);
+        else
+            AppendLine(writeSection_, key, value, true, false);
         return;
     }
-    Section* sec = FindSection(section);
-    if (!sec) sec = &AppendSection(section);
-    int i = FindKey(*sec, key);
-    if (i >= 0) {
-        sec->lines[static_cast<size_t>(i)] = std::move(line);
-        return;
-    }
-    sec->lines.push_back(std::move(line));
-    KeyAdded(*sec);
+    uint32_t no = FindSection(section);
+    if (no == kNoSection) no = AppendSection(section);
+    Section& sec = sections_[no];
+    const int i = FindKey(sec, key);
+    if (i >= 0)
+        ReplaceLine(sec, static_cast<size_t>(i), key, value);
+    else
+        AppendLine(no, key, value, false, key.find('=') == std::string::npos);  // FindKey just missed it
 }
 
 void TMemIniFile::ReadSection(const std::string& section, std::vector<std::string>& list) {
     list.clear();
-    Section* sec = FindSection(section);
-    if (!sec) return;
-    list.reserve(sec->lines.size());
-    for (const std::string& line : sec->lines) list.push_back(KeyOf(line));
+    const uint32_t no = FindSection(section);
+    if (no == kNoSection) return;
+    const Section& sec = sections_[no];
+    list.reserve(sec.lines.size());
+    for (size_t i = 0; i < sec.lines.size(); ++i) list.emplace_back(sec.Key(i));
 }
 
 void TMemIniFile::ReadSections(std::vector<std::string>& list) {
     list.clear();
     list.reserve(liveSections_);
-    for (const auto& s : sections_)
-        if (s) list.push_back(s->name);
+    for (const Section& s : sections_)
+        if (s.live) list.emplace_back(s.Name());
 }
 
 void TMemIniFile::ReadSectionValues(const std::string& section, std::vector<std::string>& list) {
     list.clear();
-    Section* sec = FindSection(section);
-    if (sec) list = sec->lines;
+    const uint32_t no = FindSection(section);
+    if (no == kNoSection) return;
+    const Section& sec = sections_[no];
+    list.reserve(sec.lines.size());
+    for (size_t i = 0; i < sec.lines.size(); ++i) list.emplace_back(sec.LineText(i));
 }
 
 void TMemIniFile::DropWriteSelection() {
     writeName_.clear();
-    writeSection_ = nullptr;
-    writeKeys_.clear();
+    writeSection_ = kNoSection;
     writeFirst_.clear();
-    writeCount_ = 0;
 }
 
 void TMemIniFile::EraseSection(const std::string& section) {
-    Section* sec = FindSection(section);
-    if (!sec) return;
+    const uint32_t hash = FoldedHash(section);
+    const uint32_t slot = FindSectionSlot(section, hash);
+    if (slot == ItemIndex::kNone) return;
+    const uint32_t no = sectionIndex_.ItemAt(slot);
     // The selected section is gone: drop the write selection rather than write into nothing.
-    if (writeSection_ == sec) DropWriteSelection();
-    auto it = sectionIndex_.find(fw::UpperCase(sec->name));
-    if (sec->nextSame)
-        it->second = sec->nextSame;
-    else
-        sectionIndex_.erase(it);
-    sections_[sec->slot].reset();
+    if (writeSection_ == no) DropWriteSelection();
+    Section& sec = sections_[no];
+    if (sec.nextSame != kNoSection) {
+        Section& next = sections_[sec.nextSame];
+        next.lastSame = sec.lastSame == sec.nextSame ? kNoSection : sec.lastSame;
+        sectionIndex_.SetItem(slot, hash, sec.nextSame, [this](uint32_t i) { return sections_[i].nameHash; });
+    } else {
+        sectionIndex_.Remove(slot);
+    }
+    std::string().swap(sec.text);
+    std::vector<Line>().swap(sec.lines);
+    sec.keys.reset();
+    sec.nameLen = 0;
+    sec.garbage = 0;
+    sec.live = false;
     --liveSections_;
-    if (sections_.size() > 64 && sections_.size() - liveSections_ > liveSections_) CompactSections();
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {
-    Section* sec = FindSection(section);
-    if (!sec) return;
-    int i = FindKey(*sec, key);
+    const uint32_t no = FindSection(section);
+    if (no == kNoSection) return;
+    Section& sec = sections_[no];
+    const int i = FindKey(sec, key);
     if (i < 0) return;
-    sec->lines.erase(sec->lines.begin() + i);
-    sec->keysIndexed = false;
-    sec->keyIndex.clear();
-    if (writeSection_ == sec) SelectWriteSection(writeName_);
+    sec.garbage += sec.lines[static_cast<size_t>(i)].len;
+    sec.lines.erase(sec.lines.begin() + i);
+    DropKeyIndex(sec);
+    if (sec.garbage > kPackFrom && static_cast<uint64_t>(sec.garbage) * 2 > sec.text.size()) PackText(sec);
+    if (writeSection_ == no) RebuildWriteKeys();
 }
 
 int64_t TMemIniFile::LineCount() const {
     int64_t n = 0;
-    for (const auto& s : sections_)
-        if (s) n += static_cast<int64_t>(s->lines.size());
+    for (const Section& s : sections_) n += static_cast<int64_t>(s.lines.size());
     return n;
 }
 
 std::string TMemIniFile::FileText() const {
     size_t total = 0;
-    for (const auto& s : sections_) {
-        if (!s) continue;
-        total += s->name.size() + 6;
-        for (const auto& l : s->lines) total += l.size() + 2;
+    for (const Section& s : sections_) {
+        if (!s.live) continue;
+        total += s.text.size() - s.garbage + 6 + 2 * s.lines.size();
     }
     std::string out;
     out.reserve(total);
-    for (const auto& s : sections_) {
-        if (!s) continue;
+    for (const Section& s : sections_) {
+        if (!s.live) continue;
         out += '[';
-        out += s->name;
+        out += s.Name();
         out += "]\r\n";
-        for (const auto& l : s->lines) {
-            out += l;
+        for (size_t i = 0; i < s.lines.size(); ++i) {
+            out += s.LineText(i);
             out += "\r\n";
         }
         out += "\r\n";
@@ -378,51 +532,42 @@ void TMemIniFile::UpdateFile() {
 void TMemIniFile::SelectReadSection(const std::string& name) {
     readName_ = name;
     readPresent_ = false;
-    readCount_ = 0;
-    readKeys_.clear();
     readValues_.clear();
     readFirst_.clear();
     if (name.empty()) return;
-    Section* sec = FindSection(name);
-    if (!sec) return;
+    const uint32_t no = FindSection(name);
+    if (no == kNoSection) return;
     readPresent_ = true;
-    const auto& lines = sec->lines;
-    readKeys_.reserve(lines.size());
-    readValues_.reserve(lines.size());
-    readFirst_.reserve(lines.size());
-    for (const std::string& line : lines) {
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) {
-            readKeys_.emplace_back();
+    const Section& sec = sections_[no];
+    readValues_.reserve(sec.lines.size());
+    readFirst_.reserve(sec.lines.size());
+    for (size_t i = 0; i < sec.lines.size(); ++i) {
+        const Line& l = sec.lines[i];
+        if (l.keyLen == kNoKey)
             readValues_.emplace_back();
-        } else {
-            readKeys_.push_back(line.substr(0, eq));
-            readValues_.push_back(line.substr(eq + 1));
-        }
-        readFirst_.emplace(readKeys_.back(), static_cast<int>(readKeys_.size()) - 1);
+        else
+            readValues_.emplace_back(sec.LineText(i).substr(l.keyLen + 1));
+        readFirst_.emplace(std::string(sec.Key(i)), static_cast<int>(i));
     }
-    readCount_ = static_cast<int32_t>(readKeys_.size());
+}
+
+void TMemIniFile::RebuildWriteKeys() {
+    writeFirst_.clear();
+    const Section& sec = sections_[writeSection_];
+    writeFirst_.reserve(sec.lines.size());
+    for (size_t i = 0; i < sec.lines.size(); ++i) writeFirst_.emplace(std::string(sec.Key(i)), static_cast<int>(i));
 }
 
 void TMemIniFile::SelectWriteSection(const std::string& name) {
-    writeKeys_.clear();
-    writeFirst_.clear();
-    writeCount_ = 0;
     if (name.empty()) {
         DropWriteSelection();
         return;
     }
-    Section* sec = FindSection(name);
-    if (!sec) sec = &AppendSection(name);
-    writeSection_ = sec;
+    uint32_t no = FindSection(name);
+    if (no == kNoSection) no = AppendSection(name);
+    writeSection_ = no;
     writeName_ = name;
-    writeCount_ = static_cast<int32_t>(sec->lines.size());
-    writeKeys_.reserve(sec->lines.size());
-    writeFirst_.reserve(sec->lines.size());
-    for (const std::string& line : sec->lines) {
-        writeKeys_.push_back(KeyOf(line));
-        writeFirst_.emplace(writeKeys_.back(), static_cast<int>(writeKeys_.size()) - 1);
-    }
+    RebuildWriteKeys();
 }
 
 void TMemIniFile::ClearSelections() {

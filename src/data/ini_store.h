@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "data/ini_index.h"
 
 namespace data {
 
@@ -82,43 +85,83 @@ public:
     void ClearSelections();
 
 private:
-    struct Section {
-        std::string name;
-        std::vector<std::string> lines;
-        size_t slot = 0;              // place in sections_
-        Section* nextSame = nullptr;  // the next section of the same name, in file order
-        // Upper-cased key -> first line holding it, built on the first keyed lookup of a large
-        // section and kept up to date as keys are added, so reading or writing every key of a
-        // section is linear whether or not a section is selected.
-        std::unordered_map<std::string, int> keyIndex;
-        bool keysIndexed = false;
+    static constexpr uint32_t kNoSection = UINT32_MAX;
+    static constexpr uint32_t kNoKey = 0x7FFFFFFF;
+    // One line of a section: where its bytes lie in the section's text, the length of its key
+    // (the text before the first "="; kNoKey for a line without "=") and, while the section's
+    // keys are indexed, whether it is the first line of its key.
+    struct Line {
+        uint32_t off;
+        uint32_t len;
+        uint32_t keyLen : 31;
+        uint32_t first : 1;
     };
-    Section* FindSection(const std::string& name) const;
-    Section& AppendSection(const std::string& name);
+    // Case-free key -> first line holding it, built on the first keyed lookup of a large
+    // section and kept up to date as lines are added, so reading or writing every key of a
+    // section is linear whether or not a section is selected. The line after the last one
+    // found is tried first: a run of reads in file order then walks the lines in order.
+    struct KeyIndex {
+        ItemIndex table;
+        uint32_t next = 0;
+    };
+    // A section keeps its name and all its lines in one text, so a section of one short line
+    // costs no allocation beyond its line list. A replaced or deleted line leaves its old bytes
+    // behind until they are half the text, when the text is packed again.
+    struct Section {
+        std::string text;
+        std::vector<Line> lines;
+        std::unique_ptr<KeyIndex> keys;
+        uint32_t garbage = 0;  // bytes of text no line refers to
+        uint32_t nameLen = 0;
+        uint32_t nameHash = 0;
+        uint32_t nextSame = kNoSection;  // the next section of the same name, in file order
+        uint32_t lastSame = kNoSection;  // in the first of a name: the last of that name
+        bool live = true;
+
+        std::string_view Name() const { return {text.data(), nameLen}; }
+        std::string_view LineText(size_t i) const { return {text.data() + lines[i].off, lines[i].len}; }
+        // The key of a line; empty for a line without "=".
+        std::string_view Key(size_t i) const {
+            return lines[i].keyLen == kNoKey ? std::string_view() : std::string_view(text.data() + lines[i].off, lines[i].keyLen);
+        }
+    };
+    uint32_t FindSection(std::string_view name) const;
+    // The slot of the section's name in sectionIndex_, kNoSection when it is not there.
+    uint32_t FindSectionSlot(std::string_view name, uint32_t hash) const;
+    uint32_t AppendSection(std::string_view name);
     // The first line whose key equals key (case-insensitively), or -1.
-    int FindKey(Section& section, const std::string& key);
-    void KeyAdded(Section& section);
+    int FindKey(Section& section, std::string_view key);
+    void BuildKeyIndex(Section& section);
+    void DropKeyIndex(Section& section);
+    // Appends key "=" value to the section and indexes it; selected when it comes through the
+    // write selection (which then records the key as the caller spells it).
+    // knownNew when the line's key was just looked up and not found.
+    void AppendLine(uint32_t sectionNo, std::string_view key, std::string_view value, bool selected, bool knownNew);
+    // Records a line's key in the write selection when the line is in the selected section.
+    void NoteWriteKey(uint32_t sectionNo, uint32_t line, std::string_view key);
+    void ReplaceLine(Section& section, size_t line, std::string_view key, std::string_view value);
+    // Room for more bytes in the section's text; packs it or refuses what no offset can hold.
+    void MakeRoom(Section& section, uint64_t bytes);
+    void PackText(Section& section);
     void CompactSections();
     void DropWriteSelection();
+    // The write selection's keys from the lines of its section.
+    void RebuildWriteKeys();
 
-    // Erased sections leave empty entries here until enough of them are collected to compact.
-    std::vector<std::unique_ptr<Section>> sections_;
+    // Erased sections stay here, emptied, until enough of them are collected to compact.
+    std::vector<Section> sections_;
     size_t liveSections_ = 0;
-    // First section of each upper-cased name, so finding a section is not a linear search.
-    std::unordered_map<std::string, Section*> sectionIndex_;
+    // The first section of each name, so finding a section is not a linear search.
+    ItemIndex sectionIndex_;
 
     std::string readName_;
     bool readPresent_ = false;
-    int32_t readCount_ = 0;
-    std::vector<std::string> readKeys_;
     std::vector<std::string> readValues_;
     std::unordered_map<std::string, int> readFirst_;  // exact key -> first position
 
     std::string writeName_;
-    Section* writeSection_ = nullptr;
-    int32_t writeCount_ = 0;
-    std::vector<std::string> writeKeys_;
-    std::unordered_map<std::string, int> writeFirst_;  // exact key -> first position
+    uint32_t writeSection_ = kNoSection;
+    std::unordered_map<std::string, int> writeFirst_;  // exact key -> first line
 };
 
 class TMemIniFile2 : public TMemIniFile {

@@ -321,3 +321,198 @@ TEST(IniStore, ErasingManySectionsKeepsOrderAndSelection) {
     EXPECT_EQ(ini.ReadString("S99", "K", ""), "again");  // the S99 of the third round
     EXPECT_NE(ini.FileText().find("[S99]\r\nK=again\r\n"), std::string::npos);
 }
+
+// Names that differ only in the case of a cp1252 letter are different names (only a-z fold),
+// in small sections searched line by line and in large ones searched through the index.
+TEST(IniStore, AccentedLettersKeepTheirCase) {
+    for (int filler : {0, 100}) {
+        SCOPED_TRACE(filler);
+        TMemIniFile ini("");
+        std::string text = "[\xC9t\xE9]\r\n";
+        for (int k = 0; k < filler; ++k) text += "F" + std::to_string(k) + "=x\r\n";
+        text += "\xE9l\xE8ve=lower\r\n\xC9l\xE8ve=upper\r\n[\xE9t\xE9]\r\nk=second\r\n";
+        ini.LoadFromText(text);
+        EXPECT_EQ(ini.ReadString("\xC9T\xE9", "\xE9L\xE8VE", ""), "lower");
+        EXPECT_EQ(ini.ReadString("\xC9t\xE9", "\xC9l\xE8ve", ""), "upper");
+        EXPECT_EQ(ini.ReadString("\xC9t\xE9", "\xC9L\xC8VE", "none"), "none");
+        EXPECT_EQ(ini.ReadString("\xE9T\xE9", "K", ""), "second");  // the other section
+        EXPECT_EQ(ini.ReadString("\xC9t\xE9", "k", "none"), "none");
+        ini.WriteString("\xC9t\xE9", "\xC9L\xE8VE", "new");  // replaces the upper one in place
+        std::vector<std::string> values;
+        ini.ReadSectionValues("\xC9t\xE9", values);
+        ASSERT_EQ(values.size(), static_cast<size_t>(filler) + 2);
+        EXPECT_EQ(values[static_cast<size_t>(filler)], "\xE9l\xE8ve=lower");
+        EXPECT_EQ(values.back(), "\xC9L\xE8VE=new");
+        ini.EraseSection("\xE9t\xE9");
+        ini.ReadSections(values);
+        EXPECT_EQ(values, std::vector<std::string>{"\xC9t\xE9"});
+    }
+}
+
+// An erased section's name can come back: a new section of that name goes to the end, and
+// the one behind it of the same name is found until then.
+TEST(IniStore, ErasedSectionsCanBeAddedAgain) {
+    TMemIniFile ini("");
+    std::string text;
+    for (int s = 0; s < 200; ++s) text += "[S" + std::to_string(s) + "]\r\nK=" + std::to_string(s) + "\r\n";
+    text += "[s7]\r\nK=later\r\n";
+    ini.LoadFromText(text);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (int s = 0; s < 200; s += 2) ini.EraseSection("S" + std::to_string(s));
+        for (int s = 1; s < 200; s += 2) EXPECT_EQ(ini.ReadString("s" + std::to_string(s), "k", ""), round == 0 ? std::to_string(s) : "r");
+        for (int s = 0; s < 200; s += 2) EXPECT_EQ(ini.ReadString("S" + std::to_string(s), "K", "gone"), "gone");
+        for (int s = 0; s < 200; s += 2) ini.WriteString("S" + std::to_string(s), "K", "back");
+        for (int s = 1; s < 200; s += 2) ini.EraseSection("s" + std::to_string(s));
+        EXPECT_EQ(ini.ReadString("S7", "K", "gone"), round == 0 ? "later" : "gone");  // the second of the name
+        ini.EraseSection("S7");
+        for (int s = 1; s < 200; s += 2) ini.WriteString("S" + std::to_string(s), "K", "r");
+        EXPECT_EQ(ini.SectionCount(), 200);
+        EXPECT_EQ(ini.ReadString("S0", "K", ""), "back");
+    }
+    std::vector<std::string> names;
+    ini.ReadSections(names);
+    ASSERT_EQ(names.size(), 200u);
+    EXPECT_EQ(names.front(), "S0");
+    EXPECT_EQ(names.back(), "S199");
+    EXPECT_EQ(ini.FileText().find("[S0]\r\nK=back\r\n\r\n[S2]\r\n"), 0u);
+}
+
+// A run of reads in file order is served from the line after the last one found; a later
+// line repeating a key must not be taken for the first.
+TEST(IniStore, InOrderReadsStillFindTheFirstOfAKey) {
+    TMemIniFile ini("");
+    std::string text = "[Big]\r\n";
+    for (int k = 0; k < 40; ++k) text += "Key" + std::to_string(k) + "=" + std::to_string(k) + "\r\n";
+    text += "key0=dup\r\nplain\r\nKEY39=dup\r\nLast=end\r\n";
+    ini.LoadFromText(text);
+    for (int k = 0; k < 40; ++k) ASSERT_EQ(ini.ReadString("BIG", "KEY" + std::to_string(k), ""), std::to_string(k));
+    EXPECT_EQ(ini.ReadString("Big", "key0", ""), "0");  // the next line repeats key0
+    EXPECT_EQ(ini.ReadString("Big", "key39", ""), "39");
+    EXPECT_EQ(ini.ReadString("Big", "Key0", ""), "0");
+    EXPECT_EQ(ini.ReadString("Big", "Plain", "none"), "none");
+    EXPECT_EQ(ini.ReadString("Big", "last", ""), "end");
+    ini.WriteString("Big", "key39", "new");  // replaces the first, keeps the second
+    EXPECT_EQ(ini.ReadString("Big", "Key38", ""), "38");
+    EXPECT_EQ(ini.ReadString("Big", "Key39", ""), "new");
+    EXPECT_NE(ini.FileText().find("KEY39=dup\r\n"), std::string::npos);
+    ini.DeleteKey("Big", "key39");
+    EXPECT_EQ(ini.ReadString("Big", "Key38", ""), "38");
+    EXPECT_EQ(ini.ReadString("Big", "Key39", ""), "dup");
+}
+
+// Values rewritten many times in one section, and keys deleted, leave the file as if each
+// line had been written once.
+TEST(IniStore, RewrittenValuesKeepTheFileWhole) {
+    TMemIniFile ini("");
+    std::string expected = "[S]\r\n";
+    for (int k = 0; k < 50; ++k) ini.WriteString("S", "K" + std::to_string(k), "first");
+    for (int round = 0; round < 40; ++round)
+        for (int k = 0; k < 50; ++k) ini.WriteString("s", "k" + std::to_string(k), std::string(static_cast<size_t>(round % 7), 'v') + std::to_string(round));
+    for (int k = 0; k < 50; k += 5) ini.DeleteKey("S", "K" + std::to_string(k));
+    for (int k = 0; k < 50; ++k)
+        if (k % 5 != 0) expected += "k" + std::to_string(k) + "=vvvv39\r\n";
+    EXPECT_EQ(ini.FileText(), expected + "\r\n");
+    EXPECT_EQ(ini.ReadString("S", "K49", ""), "vvvv39");
+    EXPECT_EQ(ini.ReadString("S", "K45", "gone"), "gone");
+}
+
+// A write selection keeps its key list parallel to the section's lines: a line that reaches
+// the section under another spelling of its name is neither lost nor overwritten by later
+// writes through the selection.
+TEST(IniStore, WriteSelectionSeesLinesAddedUnderAnotherSpelling) {
+    TMemIniFile ini("");
+    ini.SelectWriteSection("S");
+    ini.WriteString("s", "x", "1");  // the ordinary path: the name is not spelled as selected
+    ini.WriteString("S", "y", "2");
+    ini.WriteString("S", "y", "3");
+    ini.WriteString("S", "x", "4");
+    ini.SelectWriteSection("");
+    EXPECT_EQ(ini.FileText(), "[S]\r\nx=4\r\ny=3\r\n\r\n");
+}
+
+// Loading new text under a write selection: the selection stays on the section at its place
+// when that section still has its name (its keys read anew from the new lines), and is
+// dropped otherwise, so a write never lands in another section or beyond its lines.
+TEST(IniStore, WriteSelectionAcrossReload) {
+    struct Case {
+        const char* reload;
+        const char* expected;
+    } cases[] = {
+        {"[A]\r\n[B]\r\nk0=x\r\n", "[A]\r\n\r\n[B]\r\nk0=x\r\nk3=new\r\n\r\n"},
+        {"[A]\r\n[b]\r\nk3=old\r\nk4=x\r\n", "[A]\r\n\r\n[b]\r\nk3=new\r\nk4=x\r\n\r\n"},
+        {"[A]\r\n[C]\r\nk3=c\r\n", "[A]\r\n\r\n[C]\r\nk3=c\r\n\r\n[B]\r\nk3=new\r\n\r\n"},
+        {"[B]\r\n", "[B]\r\nk3=new\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reload);
+        TMemIniFile ini("");
+        ini.LoadFromText("[A]\r\n[B]\r\nk0=0\r\nk1=1\r\nk2=2\r\nk3=3\r\nk4=4\r\n");
+        ini.SelectWriteSection("B");
+        ini.LoadFromText(c.reload);
+        ini.WriteString("B", "k3", "new");
+        ini.SelectWriteSection("");
+        EXPECT_EQ(ini.FileText(), c.expected);
+    }
+}
+
+// Through a selection the empty key names the first line without "="; when that line is
+// replaced in a large section, a later ordinary read of the empty key finds it, as it would
+// in a small section.
+TEST(IniStore, SelectedWriteOverALineWithoutKey) {
+    for (int filler : {0, 60}) {
+        SCOPED_TRACE(filler);
+        TMemIniFile ini("");
+        std::string text = "[S]\r\njunk\r\n";
+        for (int k = 0; k < filler; ++k) text += "F" + std::to_string(k) + "=x\r\n";
+        text += "=later\r\n";
+        ini.LoadFromText(text);
+        EXPECT_EQ(ini.ReadString("S", "F1", "none"), filler ? "x" : "none");  // builds the index when large
+        ini.SelectWriteSection("S");
+        ini.WriteString("S", "", "first");
+        ini.SelectWriteSection("");
+        EXPECT_EQ(ini.ReadString("S", "", ""), "first");
+        std::vector<std::string> values;
+        ini.ReadSectionValues("S", values);
+        EXPECT_EQ(values.front(), "=first");
+        EXPECT_EQ(values.back(), "=later");
+    }
+}
+
+// Most sections erased, then new ones added: the emptied places are given back while the
+// order, the sections of repeated names behind each other and the write selection stay right.
+TEST(IniStore, AddingAfterManyErasesKeepsNamesAndSelection) {
+    TMemIniFile ini("");
+    std::string text;
+    for (int s = 0; s < 400; ++s) text += "[S" + std::to_string(s % 100) + "]\r\nK=" + std::to_string(s) + "\r\n";
+    ini.LoadFromText(text);
+    for (int s = 0; s < 100; ++s) ini.EraseSection("S" + std::to_string(s));  // the first round
+    for (int s = 0; s < 100; ++s)
+        if (s != 42) ini.EraseSection("s" + std::to_string(s));              // the second round
+    for (int s = 0; s < 90; ++s) ini.EraseSection("S" + std::to_string(s));  // most of the third
+    for (int s = 0; s < 40; ++s)
+        if (s != 42) ini.EraseSection("S" + std::to_string(s));  // some of the fourth
+    // Left: of the third round S42 (its second round went first) and S90..S99, of the fourth
+    // S40..S99.
+    ini.SelectWriteSection("S95");  // the third round's S95
+    EXPECT_EQ(ini.ReadString("S95", "K", ""), "295");
+    for (int n = 0; n < 300; ++n) ini.WriteString("N" + std::to_string(n), "K", "n");
+    ini.WriteString("S95", "K", "selected");
+    ini.SelectWriteSection("");
+    EXPECT_EQ(ini.ReadString("S42", "K", ""), "242");
+    ini.EraseSection("S42");
+    EXPECT_EQ(ini.ReadString("S42", "K", ""), "342");
+    ini.EraseSection("S95");
+    EXPECT_EQ(ini.ReadString("S95", "K", ""), "395");
+    EXPECT_EQ(ini.ReadString("S55", "K", ""), "355");
+    EXPECT_EQ(ini.ReadString("S5", "K", "gone"), "gone");
+    std::vector<std::string> names;
+    ini.ReadSections(names);
+    std::vector<std::string> expected;
+    for (int s = 290; s < 400; ++s)
+        if (s != 295 && (s < 300 || s >= 340)) expected.push_back("S" + std::to_string(s % 100));
+    for (int n = 0; n < 300; ++n) expected.push_back("N" + std::to_string(n));
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(ini.FileText().find("[S90]\r\nK=290\r\n\r\n[S91]\r\nK=291\r\n"), 0u);
+    EXPECT_EQ(ini.SectionCount(), static_cast<int>(expected.size()));
+}
