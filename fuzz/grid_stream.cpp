@@ -4,6 +4,7 @@
 // columns are matched by data column or by field name. A stream that loads is saved again,
 // and that save must load into a fresh grid and save to the same bytes.
 #include <QApplication>
+#include <QEvent>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fw::TApplication* application = fw::EnsureApplication();
     (void)qt;
     (void)application;
+    // The controls of this input free their event bridges through deferred deletes, which the
+    // program's message loop runs between events: run them once the input's objects are gone,
+    // so an input frees what it made (else every input looks like a leak to the fuzzer).
+    struct RunDeferredDeletes {
+        ~RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    } runDeferredDeletes;
     if (size < 1) return 0;
     const bool byFieldName = data[0] & 1;
     fw::TMemoryStream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));

@@ -3,6 +3,7 @@
 // HTML (image and form tags), read with the editor's object classes, painted on screen and
 // as printed, and written back as RTF and HTML (picture files into the program folder).
 #include <QApplication>
+#include <QEvent>
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)qt;
     (void)application;
     (void)initialized;
+    // The controls of this input free their event bridges through deferred deletes, which the
+    // program's message loop runs between events: run them once the input's objects are gone,
+    // so an input frees what it made (else every input looks like a leak to the fuzzer).
+    struct RunDeferredDeletes {
+        ~RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    } runDeferredDeletes;
     fuzzsupport::ClearHome();
     richtext::HTMLPicturePrefix = fuzzsupport::ProgramHome() + "pic";
     richtext::HTMLPictureNumber = 1;

@@ -54,7 +54,13 @@ bool DecodeImageData(const std::string& bytes, const std::string& format, TBitma
     }
     TBitmap result;
     result.SetPixelFormat(TPixelFormat::pf24bit);
-    SetBitmapImage(result, flat);
+    try {
+        // Within the pixel count a side may still be longer than a bitmap can be.
+        SetBitmapImage(result, flat);
+    } catch (const EInvalidGraphic&) {
+        error = "Picture too large";
+        return false;
+    }
     bitmap.Assign(result);
     return true;
 }

@@ -8,7 +8,8 @@
 
 namespace fw {
 
-// The largest picture decoded, in pixels (a 8192 x 8192 picture); larger ones are refused.
+// The largest picture decoded, in pixels (a 8192 x 8192 picture); larger ones, and pictures
+// with a side longer than a bitmap can have, are refused.
 constexpr int64_t kMaxDecodedPixels = int64_t(8192) * 8192;
 
 // Decodes bytes (format "PNG" or "JPEG"; empty: whatever the data is) into bitmap as 24 bits;

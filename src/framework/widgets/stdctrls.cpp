@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -163,7 +164,7 @@ namespace {
 // Paints the items of an owner-drawn list through the control's OnDrawItem.
 class OwnerDrawDelegate : public QStyledItemDelegate {
 public:
-    explicit OwnerDrawDelegate(TControl* control) : control_(control) {}
+    OwnerDrawDelegate(TControl* control, QObject* parent) : QStyledItemDelegate(parent), control_(control) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         TOwnerDrawState state;
         if (option.state & QStyle::State_Selected) state.Include(TOwnerDrawStateElement::odSelected);
@@ -196,6 +197,15 @@ public:
 private:
     TControl* control_;
 };
+
+// Qt's lists and combo boxes do not take ownership of an item delegate. Ours are children of
+// the widget, so they go with it; one that a later style replaces goes at once.
+template <class Widget>
+void SetItemDelegate(Widget* w, QAbstractItemDelegate* next) {
+    QPointer<QAbstractItemDelegate> old = w->itemDelegate();
+    w->setItemDelegate(next);
+    if (old && old != next && old->parent() == w) delete old.data();
+}
 
 }  // namespace
 
@@ -1278,11 +1288,11 @@ void TCustomListBox::SetStyle(TListBoxStyle s) {
     auto* l = static_cast<QListWidget*>(Widget());
     if (!l) return;
     if (s == TListBoxStyle::lbStandard) {
-        l->setItemDelegate(new QStyledItemDelegate(l));
+        SetItemDelegate(l, new QStyledItemDelegate(l));
         l->setUniformItemSizes(true);
     } else {
         if (itemHeight_ <= 0) itemHeight_ = 16;
-        l->setItemDelegate(new OwnerDrawDelegate(this));
+        SetItemDelegate(l, new OwnerDrawDelegate(this, l));
         l->setUniformItemSizes(s == TListBoxStyle::lbOwnerDrawFixed);
         l->setStyleSheet(QString());
     }
@@ -1522,9 +1532,9 @@ void TComboBox::ApplyStyle() {
     auto* c = static_cast<QComboBox*>(Widget());
     if (!c) return;
     if (OwnerDrawn())
-        c->setItemDelegate(new OwnerDrawDelegate(this));
+        SetItemDelegate(c, new OwnerDrawDelegate(this, c));
     else
-        c->setItemDelegate(new QStyledItemDelegate(c));
+        SetItemDelegate(c, new QStyledItemDelegate(c));
     c->update();
     bool editable = style_ == TComboBoxStyle::csDropDown || style_ == TComboBoxStyle::csSimple;
     QSignalBlocker block(c);

@@ -1,10 +1,12 @@
-// The 2-D cell store: row slots that get their cell blocks only when written, cells cleared
-// and moved as whole rows and columns, and the stream form (little-endian 32-bit numbers,
-// rows with their used cells, a zero row number, then the pictures as BMP images).
+// The 2-D cell store: row slots that get their cell blocks only when written (the rows with
+// blocks are kept by number, so a stream naming a far row costs what a near one does), cells
+// cleared and moved as whole rows and columns, and the stream form (little-endian 32-bit
+// numbers, rows with their used cells, a zero row number, then the pictures as BMP images).
 #include "grid/base/cell_storage.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "framework/core/exception.h"
 #include "framework/core/pascal.h"
@@ -46,9 +48,15 @@ TgdBitmapElement* TgdBitmapSet::FindOrAddBitmap(const std::shared_ptr<fw::TBitma
 
 // ---- cells ----
 
+Tgd2DStorage::Row* Tgd2DStorage::RowAt(int32_t row) const {
+    if (row < 0 || row >= slots_) return nullptr;
+    auto it = rows_.find(row);
+    return it == rows_.end() ? nullptr : it->second.get();
+}
+
 const Tgd2DStorage::Cell* Tgd2DStorage::CellAt(int32_t col, int32_t row) const {
-    if (row < 0 || row >= RowSlots() || col < 1) return nullptr;
-    const Row* r = rows_[static_cast<size_t>(row)].get();
+    if (col < 1) return nullptr;
+    const Row* r = RowAt(row);
     if (!r || col > r->Length) return nullptr;
     return &r->Cells[static_cast<size_t>(col - 1)];
 }
@@ -78,16 +86,16 @@ TgdVariant Tgd2DStorage::GetCell(int32_t col, int32_t row) const {
 }
 
 int32_t Tgd2DStorage::RowCapacity(int32_t row) const {
-    if (row < 0 || row >= RowSlots() || !rows_[static_cast<size_t>(row)]) return 0;
-    return static_cast<int32_t>(rows_[static_cast<size_t>(row)]->Cells.size());
+    const Row* r = RowAt(row);
+    return r ? static_cast<int32_t>(r->Cells.size()) : 0;
 }
 
 void Tgd2DStorage::ResizeRow(int32_t row, int32_t size) {
-    auto& slot = rows_[static_cast<size_t>(row)];
     if (size <= 0) {
-        slot.reset();
+        rows_.erase(row);
         return;
     }
+    auto& slot = rows_[row];
     if (!slot) slot = std::make_unique<Row>();
     slot->Cells.resize(static_cast<size_t>(size));
     slot->Cells.shrink_to_fit();
@@ -95,8 +103,8 @@ void Tgd2DStorage::ResizeRow(int32_t row, int32_t size) {
 }
 
 void Tgd2DStorage::ClearCell(int32_t col, int32_t row) {
-    if (row < 0 || row >= RowSlots() || col < 1) return;
-    Row* r = rows_[static_cast<size_t>(row)].get();
+    if (col < 1) return;
+    Row* r = RowAt(row);
     if (!r || col > static_cast<int32_t>(r->Cells.size())) return;
     r->Cells[static_cast<size_t>(col - 1)] = Cell();
 }
@@ -105,17 +113,21 @@ void Tgd2DStorage::SetCell(int32_t col, int32_t row, uint8_t type, const TgdVari
     if (col < 1 || row < 0) return;
     uint8_t old = GetCellType(col, row);
     if (value.IsEmpty() && old == cstEmpty) return;
-    if (row >= RowSlots()) {
-        int32_t slots = row < rowsHint_ + 1 ? rowsHint_ + 1 : row + 10;
-        rows_.resize(static_cast<size_t>(slots));
+    if (row >= slots_) {
+        const int64_t slots = row < int64_t(rowsHint_) + 1 ? int64_t(rowsHint_) + 1 : int64_t(row) + 10;
+        const auto capped = static_cast<int32_t>(std::min<int64_t>(slots, std::numeric_limits<int32_t>::max()));
+        if (row >= capped) return;  // the last row number there is has no slot
+        slots_ = capped;
     }
-    auto& slot = rows_[static_cast<size_t>(row)];
+    Row* slot = RowAt(row);
     int32_t length = slot ? slot->Length : 0;
     if (length < col) {
-        if (RowCapacity(row) < col)
-            ResizeRow(row, col < colsHint_ ? colsHint_ : col + 10);
-        else
+        if (RowCapacity(row) < col) {
+            ResizeRow(row, col < colsHint_ ? colsHint_ : (col > std::numeric_limits<int32_t>::max() - 10 ? col : col + 10));
+            slot = RowAt(row);
+        } else {
             slot->Length = col;
+        }
     }
     Cell& cell = slot->Cells[static_cast<size_t>(col - 1)];
     if (value.IsEmpty()) {
@@ -153,54 +165,57 @@ void Tgd2DStorage::SetCell(int32_t col, int32_t row, uint8_t type, const TgdVari
 }
 
 void Tgd2DStorage::ClearRow(int32_t row, int32_t newLength) {
-    if (row < 0 || row >= RowSlots()) return;
-    auto& slot = rows_[static_cast<size_t>(row)];
-    if (slot)
-        for (Cell& c : slot->Cells) c = Cell();
+    if (row < 0 || row >= slots_) return;
+    if (Row* r = RowAt(row))
+        for (Cell& c : r->Cells) c = Cell();
     if (newLength >= 0) ResizeRow(row, newLength);
 }
 
 void Tgd2DStorage::ClearColumn(int32_t col) {
-    for (int32_t r = 1; r < RowSlots(); ++r) ClearCell(col, r);
+    if (col < 1) return;
+    for (auto& [row, r] : rows_)
+        if (row >= 1 && col <= static_cast<int32_t>(r->Cells.size())) r->Cells[static_cast<size_t>(col - 1)] = Cell();
 }
 
 void Tgd2DStorage::ClearFrom(int32_t firstRow, bool shrink) {
     if (firstRow == 1) firstRow = 0;
     if (firstRow < 0) firstRow = 0;
-    for (int32_t r = firstRow; r < RowSlots(); ++r) ClearRow(r, 0);
+    // Clearing a row with length 0 frees its blocks: every row from firstRow on goes.
+    rows_.erase(rows_.lower_bound(firstRow), rows_.end());
     if (shrink) {
-        size_t keep = firstRow == 0 ? 0 : static_cast<size_t>(firstRow) + 1;
-        if (keep < rows_.size()) rows_.resize(keep);
+        int64_t keep = firstRow == 0 ? 0 : int64_t(firstRow) + 1;
+        if (keep < slots_) slots_ = static_cast<int32_t>(keep);
     }
 }
 
 int32_t Tgd2DStorage::LastUsedRow() const {
-    for (int32_t r = RowSlots() - 1; r > 0; --r)
-        if (rows_[static_cast<size_t>(r)]) return r;
-    return 0;
+    if (rows_.empty()) return 0;
+    return std::max(rows_.rbegin()->first, 0);
 }
 
 int32_t Tgd2DStorage::UsedCols(int32_t row) const {
-    if (row < 0 || row >= RowSlots() || !rows_[static_cast<size_t>(row)]) return 0;
-    const Row& r = *rows_[static_cast<size_t>(row)];
-    for (int32_t c = r.Length; c >= 1; --c)
-        if (r.Cells[static_cast<size_t>(c - 1)].Type != cstEmpty) return c;
+    const Row* r = RowAt(row);
+    if (!r) return 0;
+    for (int32_t c = r->Length; c >= 1; --c)
+        if (r->Cells[static_cast<size_t>(c - 1)].Type != cstEmpty) return c;
     return 0;
 }
 
 void Tgd2DStorage::CopyRow(int32_t from, int32_t to) {
-    if (RowSlots() == 0 || to < 0 || to >= RowSlots() || from == to) return;
-    if (from < 0 || from >= RowSlots() || !rows_[static_cast<size_t>(from)]) {
+    if (slots_ == 0 || to < 0 || to >= slots_ || from == to) return;
+    const Row* source = RowAt(from);
+    if (!source) {
         ClearRow(to, 0);
         return;
     }
-    const Row& src = *rows_[static_cast<size_t>(from)];
+    // Rows live in their own blocks: writing the target row leaves the source where it is.
+    const Row& src = *source;
     for (int32_t c = 1; c <= src.Length; ++c) {
         const Cell& cell = src.Cells[static_cast<size_t>(c - 1)];
         SetCell(c, to, cell.Type, GetCell(c, from));
         if (cell.Type > cstNull) SetCell(c, to, cell.Type, TgdVariant(0));
     }
-    if (Row* dst = rows_[static_cast<size_t>(to)].get())
+    if (Row* dst = RowAt(to))
         for (size_t c = static_cast<size_t>(src.Length); c < dst->Cells.size(); ++c) dst->Cells[c] = Cell();
 }
 
@@ -214,41 +229,58 @@ void Tgd2DStorage::Assign(const Tgd2DStorage& source) {
     int32_t last = source.LastUsedRow();
     if (last > 0) {
         ClearFrom(last + 1, false);
-        rows_.resize(static_cast<size_t>(std::max(rowsHint_ + 1, last + 1)));
+        slots_ = std::max(rowsHint_ + 1, last + 1);
     } else {
         Clear();
         return;
     }
-    for (int32_t r = 1; r <= last; ++r) {
+    // Rows 1..last become the source's: rows it has no used cells in lose their blocks.
+    rows_.erase(rows_.lower_bound(1), rows_.end());
+    for (const auto& [r, row] : source.rows_) {
+        if (r < 1) continue;
         int32_t n = source.UsedCols(r);
-        ClearRow(r, n > 0 ? std::max(n, colsHint_) : 0);
-        for (int32_t c = n; c >= 1; --c) {
-            const Cell* cell = source.CellAt(c, r);
-            Cell& dst = rows_[static_cast<size_t>(r)]->Cells[static_cast<size_t>(c - 1)];
-            dst = *cell;  // a picture is shared, not copied
-        }
+        if (n == 0) continue;
+        ResizeRow(r, std::max(n, colsHint_));
+        Row& target = *rows_[r];
+        for (int32_t c = n; c >= 1; --c)
+            target.Cells[static_cast<size_t>(c - 1)] = row->Cells[static_cast<size_t>(c - 1)];  // a picture is shared, not copied
     }
 }
 
 void Tgd2DStorage::DeleteRows(int32_t first, int32_t last) {
-    if (last < first || first >= RowSlots() || first < 1) return;
-    last = std::min(last, RowSlots() - 1);
-    rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+    if (last < first || first >= slots_ || first < 1) return;
+    last = std::min(last, slots_ - 1);
+    rows_.erase(rows_.lower_bound(first), rows_.upper_bound(last));
+    // The rows after the deleted ones move down, in order, onto numbers now free.
+    const int32_t removed = last - first + 1;
+    std::vector<decltype(rows_)::node_type> later;
+    for (auto it = rows_.upper_bound(last); it != rows_.end();) later.push_back(rows_.extract(it++));
+    for (auto& node : later) {
+        node.key() -= removed;
+        rows_.insert(std::move(node));
+    }
+    slots_ -= removed;
 }
 
 void Tgd2DStorage::PermuteRows(const std::vector<int32_t>& order) {
-    decltype(rows_) rows(order.size());
+    decltype(rows_) rows;
     for (size_t i = 0; i < order.size(); ++i) {
-        int32_t from = order[i];
-        if (from >= 0 && from < RowSlots()) rows[i] = std::move(rows_[static_cast<size_t>(from)]);
+        auto it = rows_.find(order[i]);
+        // A row named twice goes to its first place only; the second finds it taken.
+        if (it != rows_.end() && it->first < slots_ && it->second) rows[static_cast<int32_t>(i)] = std::move(it->second);
     }
     rows_ = std::move(rows);
+    slots_ = static_cast<int32_t>(order.size());
 }
 
 void Tgd2DStorage::DeleteColumns(int32_t first, int32_t last) {
     if (last < first || first < 1) return;
-    for (auto& slot : rows_) {
-        if (!slot || slot->Length < first) continue;
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        auto& slot = it->second;
+        if (slot->Length < first) {
+            ++it;
+            continue;
+        }
         int32_t end = std::min(slot->Length, last);
         int32_t removed = end - first + 1;
         auto& cells = slot->Cells;
@@ -261,8 +293,10 @@ void Tgd2DStorage::DeleteColumns(int32_t first, int32_t last) {
             cells.resize(static_cast<size_t>(slot->Length));
             cells.shrink_to_fit();
         } else {
-            slot.reset();
+            it = rows_.erase(it);
+            continue;
         }
+        ++it;
     }
 }
 
@@ -270,6 +304,7 @@ void Tgd2DStorage::Swap(Tgd2DStorage& other) noexcept {
     std::swap(colsHint_, other.colsHint_);
     std::swap(rowsHint_, other.rowsHint_);
     rows_.swap(other.rows_);
+    std::swap(slots_, other.slots_);
 }
 
 // ---- stream form ----
@@ -308,14 +343,15 @@ constexpr int64_t kSmallestBmp = 14 + 12;
 void Tgd2DStorage::SaveToStream(fw::TStream& stream) const {
     TgdBitmapSet numbering;
     std::vector<const fw::TBitmap*> pictures;
-    int32_t last = LastUsedRow();
     // A picture without pixels (a cell set to an empty bitmap, or one naming a picture its
     // stream did not hold) has no bytes a reader would accept: it is written as an empty cell,
     // so the stream stays readable.
     auto noPixels = [](const Cell& cell) {
         return cell.Type == cstPicture && (!cell.Picture || cell.Picture->Empty());
     };
-    for (int32_t r = 1; r <= last; ++r) {
+    for (const auto& entry : rows_) {
+        const int32_t r = entry.first;
+        if (r < 1) continue;  // the scratch row is never written
         // Trailing cells that carry nothing are left out, so that what is read back writes
         // the same stream again.
         int32_t n = UsedCols(r);

@@ -2,7 +2,9 @@
 // The sparse two-dimensional store of cell values that a grid keeps while it stores its own
 // data, with its byte stream, and the picture numbering set used while writing that stream.
 // Rows and columns are 1-based; row 0 is a scratch row that holds one row while rows move.
+// Only rows that hold cell blocks take memory: a far row number costs no more than a near one.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,7 +81,7 @@ public:
     int32_t LastUsedRow() const;
     int32_t UsedCols(int32_t row) const;
     void CopyRow(int32_t from, int32_t to);
-    int32_t RowSlots() const { return static_cast<int32_t>(rows_.size()); }
+    int32_t RowSlots() const { return slots_; }
     // Number of cells a row has room for (0 without blocks).
     int32_t RowCapacity(int32_t row) const;
     void Swap(Tgd2DStorage& other) noexcept;
@@ -101,12 +103,16 @@ private:
         int32_t Length = 0;       // addressable cells
     };
     const Cell* CellAt(int32_t col, int32_t row) const;
+    Row* RowAt(int32_t row) const;
     void ResizeRow(int32_t row, int32_t size);
     void LoadInto(fw::TStream& stream, const std::vector<int32_t>* columnMap);
 
     int32_t colsHint_;
     int32_t rowsHint_;
-    std::vector<std::unique_ptr<Row>> rows_;  // none: the row has no blocks
+    // The rows with cell blocks, by row number (each below slots_); a row absent here has no
+    // blocks. Row slots are a number only, so growing them allocates nothing.
+    std::map<int32_t, std::unique_ptr<Row>> rows_;
+    int32_t slots_ = 0;
 };
 
 }  // namespace grid

@@ -7,6 +7,7 @@
 #include "framework/core/crc32.h"
 #include "framework/graphics/colors.h"
 #include "framework/graphics/image_decode.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ TEST(ImageDecode, RefusesEmptyDamagedAndOversizedData) {
         {"huge", PngHeaderOnly(100000, 100000), "PNG"},
         // a header that promises pixels that never come
         {"truncated", PngHeaderOnly(4, 4), "PNG"},
+        // 8 x 40000 pixels: few enough, but taller than a bitmap; the reader fills the
+        // missing rows and reports success
+        {"taller than a bitmap", testsupport::ReadFile(testsupport::FixturePath("framework_graphics/tall_strip.jpg")), "JPEG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 using namespace grid;
 
 namespace {
@@ -231,4 +235,94 @@ TEST(CellStorage, DamagedStreamsRaiseAndLeaveTheStoreAsItWas) {
     fw::TMemoryStream farRow(std::string("\xff\xff\xff\x7f\x01\0\0\0\x02\x01\0\0\0\0\0\0\0\0\0\0\0", 21));
     EXPECT_THROW(target.LoadFromStream(farRow), fw::EReadError);
     EXPECT_EQ(Saved(target), before);
+}
+
+namespace {
+
+// The integers of column 1, row by row, over rows 1..last; 0 for a row without one.
+std::vector<int> ColumnOne(const Tgd2DStorage& s, int last) {
+    std::vector<int> out;
+    for (int r = 1; r <= last; ++r) out.push_back(s.GetCellType(1, r) == cstInteger ? s.GetCell(1, r).Value().AsInteger() : 0);
+    return out;
+}
+
+std::string Le32(int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    return {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
+}
+
+}  // namespace
+
+TEST(CellStorage, RowsWithGapsMoveAsWholeRows) {
+    // Rows 2, 5 and 7 hold their numbers; the rows between have no blocks.
+    struct Case {
+        const char* what;
+        void (*change)(Tgd2DStorage&);
+        std::vector<int> expected;  // column 1 of rows 1..8 afterwards
+        int slots;
+    };
+    const Case cases[] = {
+        {"delete a gap", [](Tgd2DStorage& s) { s.DeleteRows(3, 4); }, {0, 2, 5, 0, 7, 0, 0, 0}, 10},
+        {"delete across rows", [](Tgd2DStorage& s) { s.DeleteRows(2, 5); }, {0, 0, 7, 0, 0, 0, 0, 0}, 8},
+        {"delete past the slots", [](Tgd2DStorage& s) { s.DeleteRows(7, 900); }, {0, 2, 0, 0, 5, 0, 0, 0}, 7},
+        {"delete nothing", [](Tgd2DStorage& s) { s.DeleteRows(5, 4); }, {0, 2, 0, 0, 5, 0, 7, 0}, 12},
+        // row i takes old row order[i]; a row named twice goes to its first place only
+        {"permute", [](Tgd2DStorage& s) { s.PermuteRows({0, 7, 5, 7, 2, 3, 99}); }, {7, 5, 0, 2, 0, 0, 0, 0}, 7},
+        {"clear from row 5", [](Tgd2DStorage& s) { s.ClearFrom(5, true); }, {0, 2, 0, 0, 0, 0, 0, 0}, 6},
+        {"clear column 1", [](Tgd2DStorage& s) { s.ClearColumn(1); }, {0, 0, 0, 0, 0, 0, 0, 0}, 12},
+        {"scratch row copy", [](Tgd2DStorage& s) { s.SaveRowToBuffer(5); s.RestoreRowFromBuffer(1); s.CopyRow(3, 7); },
+         {5, 2, 0, 0, 5, 0, 0, 0}, 12},
+    };
+    for (const Case& c : cases) {
+        Tgd2DStorage s;
+        for (int r : {2, 5, 7}) s.SetCell(1, r, cstInteger, TgdVariant(r));
+        ASSERT_EQ(s.RowSlots(), 12) << c.what;  // row + 10 on the first growth
+        c.change(s);
+        EXPECT_EQ(ColumnOne(s, 8), c.expected) << c.what;
+        EXPECT_EQ(s.RowSlots(), c.slots) << c.what;
+        int last = 0;
+        for (int r = 1; r <= 8; ++r)
+            if (c.expected[size_t(r - 1)] != 0) last = r;
+        // Cleared columns leave their blocks: only the rows that lost theirs stop counting.
+        if (std::string(c.what) != "clear column 1") EXPECT_EQ(s.LastUsedRow(), last) << c.what;
+        Tgd2DStorage copy;
+        copy.Assign(s);
+        EXPECT_EQ(Saved(copy), Saved(s)) << c.what;
+    }
+}
+
+TEST(CellStorage, AStreamNamingTheFarthestRowLoadsAndWritesBack) {
+    // Two rows: the farthest a stream may name and row 3, then no pictures.
+    const int32_t far = Tgd2DStorage::MaxStreamRow;
+    const std::string stream = Le32(3) + Le32(1) + '\x02' + Le32(33) + Le32(far) + Le32(2) + '\x00' + '\x01' +
+                               Le32(2) + "hi" + Le32(0) + Le32(0);
+    Tgd2DStorage s;
+    fw::TMemoryStream in(stream);
+    s.LoadFromStream(in);
+    EXPECT_EQ(s.LastUsedRow(), far);
+    EXPECT_EQ(s.RowSlots(), far + 10);
+    EXPECT_EQ(fw::VarToStr(s.GetCell(2, far).Value()), "hi");
+    EXPECT_EQ(s.GetCell(1, 3).Value().AsInteger(), 33);
+    EXPECT_EQ(Saved(s), stream);
+    // Deleting rows below it moves it down with everything else.
+    s.DeleteRows(1, 2);
+    EXPECT_EQ(s.GetCell(1, 1).Value().AsInteger(), 33);
+    EXPECT_EQ(fw::VarToStr(s.GetCell(2, far - 2).Value()), "hi");
+    EXPECT_EQ(s.LastUsedRow(), far - 2);
+    // Through a column map into a store that holds cells: only the mapped column changes.
+    Tgd2DStorage mapped;
+    mapped.SetCell(1, far, cstText, TgdVariant("kept"));
+    const std::vector<int32_t> map = {0, 3};
+    fw::TMemoryStream again(stream);
+    mapped.LoadFromStream(again, &map);
+    EXPECT_EQ(fw::VarToStr(mapped.GetCell(1, far).Value()), "kept");
+    EXPECT_EQ(fw::VarToStr(mapped.GetCell(3, far).Value()), "hi");
+    EXPECT_EQ(mapped.GetCellType(1, 3), cstEmpty);  // stored column 1 is skipped
+    // The last row number there is has no slot: writing it changes nothing.
+    Tgd2DStorage edge;
+    edge.SetCell(1, std::numeric_limits<int32_t>::max(), cstInteger, TgdVariant(1));
+    EXPECT_EQ(edge.LastUsedRow(), 0);
+    EXPECT_EQ(edge.RowSlots(), 0);
+    edge.SetCell(1, std::numeric_limits<int32_t>::max() - 1, cstInteger, TgdVariant(1));
+    EXPECT_EQ(edge.LastUsedRow(), std::numeric_limits<int32_t>::max() - 1);
 }
