@@ -357,6 +357,32 @@ TEST(RtEditMouse, TwoObjectClicksWithin500msActivateTwoSlowerOnesToggleSelection
     EXPECT_FALSE(rec->Selected);
 }
 
+// An object clicked once waits to be deactivated by a later press in the text; clearing the
+// text frees the object, so the control forgets it there and a later press cannot reach it.
+TEST(RtEditMouse, ClearingTheTextForgetsTheObjectWaitingForDeactivation) {
+    EditForm f;
+    f.Load(Rtf("before after"));
+    f.E().MoveCursorToOffset(7);
+    fw::TBitmap picture(40, 30);
+    ASSERT_NE(f.edit->ObjectEnv().InsertObject(&picture), 0);
+    f.E().ReformatAll();
+    f.E().PaintAll();
+    TTextObj* rec = f.E().TextObjects().front().get();
+    const int x = f.E().LayoutToScreen(rec->X + f.E().HorzScroll) + f.E().OriginX + rec->PixelWidth / 2;
+    const int y = f.E().LayoutToScreen(rec->Y - f.E().ScrollY) + f.E().OriginY + rec->PixelHeight / 2;
+    f.edit->MouseMove({}, x, y);
+    f.edit->DoClick();
+    ASSERT_NE(f.edit->St().PendingDeactivation, nullptr);
+    f.edit->Clear();
+    EXPECT_TRUE(f.E().TextObjects().empty());
+    EXPECT_EQ(f.edit->St().PendingDeactivation, nullptr);
+    // a double click with one-click links runs the path that deactivates the waiting object
+    f.Load(Rtf("new words"));
+    f.edit->OneClickHyperlink = true;
+    f.DoubleClick(f.At(1));
+    EXPECT_EQ(f.edit->St().PendingDeactivation, nullptr);
+}
+
 // An editor with one picture of 96 x 96 pixels (one inch) after "ab", painted so that the
 // object knows where it stands.
 struct PictureForm : EditForm {

@@ -6,6 +6,7 @@
 // engine converts them itself. Object moving and sizing count in window pixels.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "framework/core/clock.h"
 #include "framework/core/pascal.h"
@@ -642,10 +643,13 @@ bool TRtCustomRtfEdit::ActivateAt(int32_t x, int32_t y) {
                             e.LayoutToScreen(y - e.ScrollY) + e.OriginY, true, true);
         SetMouseCapture(true);
         st.MouseTracking = true;
-        if (st.PendingDeactivation) {
-            st.PendingDeactivation->Deactivate();
-            st.PendingDeactivation = nullptr;
-        }
+        // the object clicked last may have left the text since (deleted, undone, a new text)
+        TRtObject* pending = std::exchange(st.PendingDeactivation, nullptr);
+        for (const auto& owned : e.TextObjects())
+            if (pending && owned->Object == pending) {
+                pending->Deactivate();
+                break;
+            }
         return false;
     }
 

@@ -121,6 +121,8 @@ void TRtCustomRtfEdit::Clear() {
     e.RepaintLock = true;
     {
         Finally restore{[&e, saved] { e.RepaintLock = saved; }};
+        // the object clicked last goes with the text
+        st_->PendingDeactivation = nullptr;
         e.Clear();
         ForgetWordPosition(TextFinder(), st_->ContinueFromCursor);
         UpdateBackground();
