@@ -325,7 +325,13 @@ TEST(RtEditClipboardInterop, X11ClipboardWithXclipAndUnrtf) {
             GTEST_SKIP() << "xvfb-run, xclip or unrtf is not installed (scripts/install-deps test installs them)";
         testsupport::TempProgramFolder tmp;
         const std::string log = tmp.Path() + "child.log";
-        const std::string cmd = "xvfb-run -a env QT_QPA_PLATFORM=xcb /proc/" + std::to_string(getpid()) +
+        // The X keyboard library copies its names with a strndup the address sanitizer's own
+        // wrapper misreads, so a sanitized child runs without that one wrapper.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
+                                        "intercept_strndup=0";
+        const std::string cmd = "xvfb-run -a env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=" + asanOptions + " /proc/" +
+                                std::to_string(getpid()) +
                                 "/exe --gtest_filter=RtEditClipboardInterop.X11ClipboardWithXclipAndUnrtf >" + log +
                                 " 2>&1";
         int status = -1;
