@@ -92,8 +92,9 @@ int FreeLoopbackPort() {
 
 bool WaitForPort(int port) {
     // Each turn is one connection attempt; a refused one waits on an empty poll for a moment
-    // so that the program starting up gets the processor.
-    for (int i = 0; i < 1000; ++i) {
+    // so that the program starting up gets the processor. A busy machine can take many seconds
+    // to start an interpreter, so the wait gives up only after a minute.
+    for (int i = 0; i < 6000; ++i) {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in sa{};
         sa.sin_family = AF_INET;
