@@ -788,49 +788,44 @@ TTextObj* RecordOfObject(TRtCustomRtfEdit& edit, TRtObject* obj) {
 
 }  // namespace
 
-void TRtCustomRtfEdit::ObjectMouseMove(TRtObject* obj, fw::TShiftState shift, int x, int y) {
-    if (!OnTextObjectMouseMove) return;
+namespace {
+
+// An object's own mouse hook reaches the text-object event with the object's record; the
+// object becomes the current one. Failures in the event stay inside it.
+template <typename Fire>
+void ForwardObjectMouse(TRtCustomRtfEdit& edit, TRtObject* obj, bool assigned, Fire fire) {
+    if (!assigned) return;
     try {
-        if (TTextObj* rec = RecordOfObject(*this, obj)) {
-            St().CurrentObject = obj;
-            OnTextObjectMouseMove(this, rec, obj, fw::mbLeft, shift, x, y);
+        if (TTextObj* rec = RecordOfObject(edit, obj)) {
+            edit.St().CurrentObject = obj;
+            fire(rec);
         }
     } catch (...) {
     }
+}
+
+}  // namespace
+
+void TRtCustomRtfEdit::ObjectMouseMove(TRtObject* obj, fw::TShiftState shift, int x, int y) {
+    ForwardObjectMouse(*this, obj, bool(OnTextObjectMouseMove),
+                       [&](TTextObj* rec) { OnTextObjectMouseMove(this, rec, obj, fw::mbLeft, shift, x, y); });
 }
 
 void TRtCustomRtfEdit::ObjectMouseDown(TRtObject* obj, fw::TMouseButton button, fw::TShiftState shift, int x, int y) {
-    if (!OnTextObjectMouseDown) return;
-    try {
-        if (TTextObj* rec = RecordOfObject(*this, obj)) {
-            St().CurrentObject = obj;
-            OnTextObjectMouseDown(this, rec, obj, button, shift, x, y);
-        }
-    } catch (...) {
-    }
+    ForwardObjectMouse(*this, obj, bool(OnTextObjectMouseDown),
+                       [&](TTextObj* rec) { OnTextObjectMouseDown(this, rec, obj, button, shift, x, y); });
 }
 
 void TRtCustomRtfEdit::ObjectMouseUp(TRtObject* obj, fw::TMouseButton button, fw::TShiftState shift, int x, int y) {
-    if (!OnTextObjectMouseUp) return;
-    try {
-        if (TTextObj* rec = RecordOfObject(*this, obj)) {
-            St().CurrentObject = obj;
-            OnTextObjectMouseUp(this, rec, obj, button, shift, x, y);
-        }
-    } catch (...) {
-    }
+    ForwardObjectMouse(*this, obj, bool(OnTextObjectMouseUp),
+                       [&](TTextObj* rec) { OnTextObjectMouseUp(this, rec, obj, button, shift, x, y); });
 }
 
 void TRtCustomRtfEdit::ObjectClick(TRtObject* obj) {
-    if (!OnTextObjectClick) return;
-    try {
-        if (TTextObj* rec = RecordOfObject(*this, obj)) {
-            St().CurrentObject = obj;
-            bool ignore = true;
-            OnTextObjectClick(this, rec, obj, ignore);
-        }
-    } catch (...) {
-    }
+    ForwardObjectMouse(*this, obj, bool(OnTextObjectClick), [&](TTextObj* rec) {
+        bool ignore = true;
+        OnTextObjectClick(this, rec, obj, ignore);
+    });
 }
 
 }  // namespace richtext

@@ -295,33 +295,27 @@ const TAttr* TRtCustomRtfEdit::CursorAttrPtr() {
     return line->Attrs + pos;
 }
 
-bool TRtCustomRtfEdit::CursorNextChar() {
-    TRtEditorEngine& e = Engine();
+namespace {
+
+// Moves the cursor one character with step (NextCharPosition or PriorCharPosition); the cursor
+// paragraph is marked changed first, as the character routines read it afresh.
+bool StepCursor(TRtEditorEngine& e, bool (*step)(TParagraph*&, TLine*&, int&)) {
     if (!e.CurPar || !e.CurLine) return false;
     e.CurPar->Flags |= parChanged;
     TParagraph* par = e.CurPar;
     TLine* line = e.CurLine;
     int pos = e.CurPos;
-    if (!TRtRTFTextInput::NextCharPosition(par, line, pos)) return false;
+    if (!step(par, line, pos)) return false;
     e.CurPar = par;
     e.CurLine = line;
     e.CurPos = pos;
     return true;
 }
 
-bool TRtCustomRtfEdit::CursorPrevChar() {
-    TRtEditorEngine& e = Engine();
-    if (!e.CurPar || !e.CurLine) return false;
-    e.CurPar->Flags |= parChanged;
-    TParagraph* par = e.CurPar;
-    TLine* line = e.CurLine;
-    int pos = e.CurPos;
-    if (!TRtRTFTextInput::PriorCharPosition(par, line, pos)) return false;
-    e.CurPar = par;
-    e.CurLine = line;
-    e.CurPos = pos;
-    return true;
-}
+}  // namespace
+
+bool TRtCustomRtfEdit::CursorNextChar() { return StepCursor(Engine(), &TRtRTFTextInput::NextCharPosition); }
+bool TRtCustomRtfEdit::CursorPrevChar() { return StepCursor(Engine(), &TRtRTFTextInput::PriorCharPosition); }
 
 void TRtCustomRtfEdit::InsertTextRun(const char* text, const TAttr* attr) {
     if (!text) return;
