@@ -156,8 +156,11 @@ TEST_F(ObjectsTest, DeviceIndependentBitmapsHonourColourCountAndBitFields) {
 
 TEST_F(ObjectsTest, DamagedOrEmptyPicturesReadAsEmptyPictures) {
     const std::string zeroWidth = InfoHeader(0, 1, 24, 0, 0);
+    // sides near 2^31: the size of the bits the header should state is beyond 64 bits
+    const std::string hugeSides = InfoHeader(INT32_MAX, INT32_MIN, 32, 0, 0) + std::string(8, '\x7f');
     for (const std::string& pict :
-         {"{\\pict\\dibitmap0\\picw0\\pich0 " + Hex(zeroWidth) + "}", std::string("{\\pict\\dibitmap0 0102030405}"),
+         {"{\\pict\\dibitmap0\\picw0\\pich0 " + Hex(zeroWidth) + "}", "{\\pict\\dibitmap0\\picw2\\pich2 " + Hex(hugeSides) + "}",
+          std::string("{\\pict\\dibitmap0 0102030405}"),
           std::string("{\\pict\\wbitmap0\\picw100000\\pich3\\wbmbitspixel24 00ff}"),
           std::string("{\\pict\\wbmpfile\\picw2\\pich2 424d00}"), std::string("{\\pict\\wmetafile8\\picw0\\pich0 0100}")}) {
         Read r(Doc(pict));

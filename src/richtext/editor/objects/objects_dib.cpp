@@ -56,9 +56,10 @@ std::string DibToBitmapFile(const std::string& dibIn) {
         if (header == 40 && compression == 6) masks = 16;  // and alpha
         if ((compression == 0 || compression == 3) && header >= 24) {
             const int64_t w = int32_t(GetU32(dib, 4)), h = int32_t(GetU32(dib, 8));
-            const int64_t row = (std::abs(w) * bits + 31) / 32 * 4;
-            const int64_t size = row * std::abs(h);
-            if (size <= INT32_MAX) PutU32(dib, 20, uint32_t(size));
+            // both sides may be near 2^31 and the bit count up to 65535: the row fits in 64
+            // bits, the product is checked against the field before it is formed
+            const int64_t row = (std::abs(w) * bits + 31) / 32 * 4, rows = std::abs(h);
+            if (rows == 0 || row <= INT32_MAX / rows) PutU32(dib, 20, uint32_t(row * rows));
         }
     }
     if (bits == 0 || bits > 32) return {};
