@@ -11,7 +11,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/application.h"
 #include "fuzz_support.h"
-#include "richtext/editor/engine/render_document.h"
+#include "text_painting.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     try {
-        fw::TBitmap picture;
-        richtext::RenderDocument(d, 200, picture, true);
+        fw::TBitmap window;
+        fuzzsupport::PaintDownTheText(d, 200, window);
         d.Printing = true;
         d.Repaint();
         d.Printing = false;
