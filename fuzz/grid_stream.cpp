@@ -32,12 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fw::TApplication* application = fw::EnsureApplication();
     (void)qt;
     (void)application;
-    // The controls of this input free their event bridges through deferred deletes, which the
-    // program's message loop runs between events: run them once the input's objects are gone,
-    // so an input frees what it made (else every input looks like a leak to the fuzzer).
-    struct RunDeferredDeletes {
-        ~RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    } runDeferredDeletes;
+    // The program's message loop delivers posted events between inputs of the user: deliver
+    // them once the input's objects are gone. The controls free their event bridges through
+    // deferred deletes, so an input frees what it made (else every input looks like a leak to
+    // the fuzzer), and events posted to objects that outlive the input do not pile up (each
+    // object destroyed searches the whole queue).
+    struct RunPostedEvents {
+        ~RunPostedEvents() {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    } runPostedEvents;
     if (size < 1) return 0;
     const bool byFieldName = data[0] & 1;
     fw::TMemoryStream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
