@@ -5,9 +5,8 @@
 
 namespace richtext {
 
-void RenderDocument(TRtRTFTextPaint& engine, int32_t width, fw::TBitmap& bitmap, bool marks) {
+int32_t LayOutForRender(TRtRTFTextPaint& engine, int32_t width, int32_t height, fw::TCanvas& canvas, bool marks) {
     width = std::clamp<int32_t>(width, 16, 20000);
-    bitmap.SetSize(width, 1);
     engine.SetCanvas(nullptr);
     engine.WordWrap = true;
     engine.XOffset = 4;
@@ -15,12 +14,18 @@ void RenderDocument(TRtRTFTextPaint& engine, int32_t width, fw::TBitmap& bitmap,
     engine.ViewOptions.Include(rtShowPageNRinGap);
     engine.ViewOptions.Set(rtShowCR, marks).Set(rtShowTAB, marks).Set(rtShowSPC, marks);
     engine.WindowWidth = width;
-    engine.WindowHeight = 1;
+    engine.WindowHeight = height;
     engine.ReadyToPaint = true;
     engine.PaintMode = 0;
-    engine.SetCanvas(&bitmap.Canvas());
+    engine.SetCanvas(&canvas);
     engine.ReformatAll();
-    const int32_t height = std::clamp<int32_t>(engine.LayoutToScreen(engine.FormattedTextHeight), 1, 30000);
+    return std::clamp<int32_t>(engine.LayoutToScreen(engine.FormattedTextHeight), 1, 30000);
+}
+
+void RenderDocument(TRtRTFTextPaint& engine, int32_t width, fw::TBitmap& bitmap, bool marks) {
+    width = std::clamp<int32_t>(width, 16, 20000);
+    bitmap.SetSize(width, 1);
+    const int32_t height = LayOutForRender(engine, width, 1, bitmap.Canvas(), marks);
     bitmap.SetSize(width, height);
     engine.WindowHeight = height;
     engine.Repaint();

@@ -14,4 +14,9 @@ namespace richtext {
 // are shown as on the screen.
 void RenderDocument(TRtRTFTextPaint& engine, int32_t width, fw::TBitmap& bitmap, bool marks = false);
 
+// The layout RenderDocument paints: the whole text wrapped at width (clamped to 16..20000
+// pixels) with the page gaps and their numbers, onto canvas through a window of height pixels.
+// Returns the height of the laid-out text in pixels (at least 1, at most 30000).
+int32_t LayOutForRender(TRtRTFTextPaint& engine, int32_t width, int32_t height, fw::TCanvas& canvas, bool marks);
+
 }  // namespace richtext
