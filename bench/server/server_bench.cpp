@@ -138,13 +138,3 @@ void BM_EvaluateExpression(benchmark::State& state) {
 BENCHMARK(BM_EvaluateExpression);
 
 }  // namespace
-
-// The HTTP client runs on the message loop, which needs the Qt application object.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -206,12 +206,3 @@ BENCHMARK(BM_Build_UnorderedSetFromList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuggestWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkWords_RichTextEditor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkWords_TextBuffer)->Unit(benchmark::kMillisecond);
-int main(int argc, char** argv) {
-    // The editor control needs the window system's application object; none is shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
