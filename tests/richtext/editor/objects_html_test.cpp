@@ -123,7 +123,9 @@ TEST_F(HtmlObjects, FormControlsWriteTheirElements) {
     // rows and columns in the font's size; a font without size counts as 10 points
     for (const Case& c : {Case{10, 2800, 1120, "<TEXTAREA NAME=\"m\" ROWS=4 COLS=\"40\">"},
                           Case{12, 2800, 1120, "<TEXTAREA NAME=\"m\" ROWS=3 COLS=\"33\">"},
-                          Case{0, 2800, 1120, "<TEXTAREA NAME=\"m\" ROWS=4 COLS=\"40\">"}}) {
+                          Case{0, 2800, 1120, "<TEXTAREA NAME=\"m\" ROWS=4 COLS=\"40\">"},
+                          // a damaged stored font, 28 times which passes 2^32: no row or column fits
+                          Case{153391690, 2800, 1120, "<TEXTAREA NAME=\"m\" ROWS=0 COLS=\"0\">"}}) {
         TRtOMemo memo;
         memo.SetObjName("m");
         memo.Font.SetSize(c.Size);

@@ -2,6 +2,7 @@
 // control, which the editor shows over the object while the text is edited; printing and
 // previews draw a still picture instead. Their HTML is that of the form elements.
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/core/pascal.h"
 #include "framework/core/string_list.h"
@@ -335,7 +336,8 @@ void TRtOMemo::LoadData(fw::TStream& s) { Lines().SetText(RestOfStream(s)); }
 void TRtOMemo::SaveData(fw::TStream& s) { Out(s, Lines().Text()); }
 
 void TRtOMemo::WriteHTML(fw::TStream& out, const std::string&) {
-    const int32_t size = PointSize();
+    // a font read from a stored object can be of any size: the products are formed in 64 bits
+    const int64_t size = PointSize();
     std::string o = "<TEXTAREA NAME=\"" + HtmlText(ObjName()) + "\" ROWS=" + std::to_string(HeightTW() / (size * 28)) +
                     " COLS=\"" + std::to_string(WidthTW() / (size * 7)) + "\">";
     Out(out, o + HtmlText(Lines().Text()) + "</TEXTAREA>");
@@ -344,12 +346,17 @@ void TRtOMemo::WriteHTML(fw::TStream& out, const std::string&) {
 bool TRtOMemo::ReadHTMLTag(const std::string& name, const std::string&) {
     if (!fw::SameText(name, "TEXTAREA")) return false;
     SetObjName(TagValue(*this, "NAME"));
-    const int32_t size = PointSize();
+    const int64_t size = PointSize();
+    // rows and columns in the font's size, kept within the range of a side
+    auto sideOf = [&](const std::string& count, int64_t perPoint) {
+        const int64_t side = std::clamp(ParseFieldNumber(count), 0, 1000) * size * perPoint;
+        return static_cast<int32_t>(std::min<int64_t>(side, INT32_MAX));
+    };
     bool has = false;
     std::string v = TagValue(*this, "ROWS", &has);
-    if (has) SetHeightTW(std::clamp(ParseFieldNumber(v), 0, 1000) * size * 28);
+    if (has) SetHeightTW(sideOf(v, 28));
     v = TagValue(*this, "COLS", &has);
-    if (has) SetWidthTW(std::clamp(ParseFieldNumber(v), 0, 1000) * size * 7);
+    if (has) SetWidthTW(sideOf(v, 7));
     Lines().Clear();
     readText_.clear();
     reading_ = true;
