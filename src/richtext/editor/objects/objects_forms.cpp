@@ -26,6 +26,9 @@ std::string RestOfStream(fw::TStream& s) {
     return text;
 }
 
+// A memo's HTML rows and columns are in its font's size: twips per point of a row and of a column.
+constexpr int64_t kRowTwipsPerPoint = 28, kColumnTwipsPerPoint = 7;
+
 }  // namespace
 
 // ---------------------------------------------------------------- the base
@@ -338,8 +341,9 @@ void TRtOMemo::SaveData(fw::TStream& s) { Out(s, Lines().Text()); }
 void TRtOMemo::WriteHTML(fw::TStream& out, const std::string&) {
     // a font read from a stored object can be of any size: the products are formed in 64 bits
     const int64_t size = PointSize();
-    std::string o = "<TEXTAREA NAME=\"" + HtmlText(ObjName()) + "\" ROWS=" + std::to_string(HeightTW() / (size * 28)) +
-                    " COLS=\"" + std::to_string(WidthTW() / (size * 7)) + "\">";
+    std::string o = "<TEXTAREA NAME=\"" + HtmlText(ObjName()) +
+                    "\" ROWS=" + std::to_string(HeightTW() / (size * kRowTwipsPerPoint)) +
+                    " COLS=\"" + std::to_string(WidthTW() / (size * kColumnTwipsPerPoint)) + "\">";
     Out(out, o + HtmlText(Lines().Text()) + "</TEXTAREA>");
 }
 
@@ -354,9 +358,9 @@ bool TRtOMemo::ReadHTMLTag(const std::string& name, const std::string&) {
     };
     bool has = false;
     std::string v = TagValue(*this, "ROWS", &has);
-    if (has) SetHeightTW(sideOf(v, 28));
+    if (has) SetHeightTW(sideOf(v, kRowTwipsPerPoint));
     v = TagValue(*this, "COLS", &has);
-    if (has) SetWidthTW(sideOf(v, 7));
+    if (has) SetWidthTW(sideOf(v, kColumnTwipsPerPoint));
     Lines().Clear();
     readText_.clear();
     reading_ = true;
