@@ -152,12 +152,12 @@ TEST(HtmlExport, RandomValuesOfVersionsFormulasAndAnswers) {
     EXPECT_EQ(ExpandRandomValues("x=<RNUM7>", q, 2), "x=N/A");
     // A formula is expanded and evaluated; formulas naming each other stop.
     q.MRO6G_[3] = "<RNUM1>*10+<RNUM2>";
-    EXPECT_EQ(ExpandRandomValues("<RNUM7>", q, 2), "45");
+    EXPECT_EQ(ExpandRandomValues("<RNUM7>", q, 2), "56");  // 5 * 10 + 6 with four variables
     // Cyclic formulas end at the nesting limit with some value, and the limit is not left used up.
     q.MRO6G_[0] = "<RNUM7>+1";
     EXPECT_FALSE(ExpandRandomValues("<RNUM1>", q, 2).empty());
     q.MRO6G_[0].clear();
-    EXPECT_EQ(ExpandRandomValues("<RNUM7>", q, 2), "45");
+    EXPECT_EQ(ExpandRandomValues("<RNUM7>", q, 2), "56");  // 5 * 10 + 6 with four variables
     q.MRO6F_[1] = "None";
     EXPECT_EQ(ExpandRandomValues("<RNUM2>", q, 1), "2");
 }
