@@ -1,6 +1,6 @@
 #include "data/server_ports.h"
 
-#include "data/startup_ports.h"
+#include "data/shell_ports.h"
 
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"

@@ -3,6 +3,7 @@
 #include "exams/edit_test.h"
 
 #include "data/common_helpers.h"
+#include "data/shell_ports.h"
 #include "data/test_model.h"
 #include "framework/graphics/font.h"
 
@@ -20,7 +21,14 @@ TEditTest::TEditTest(fw::TComponent* owner, bool extraInstance) : fw::TForm(owne
     Font()->SetName("Arial");
     Font()->SetSize(8);
     SetVisible(false);
-    if (!extraInstance_) CreateNetworkComponents();
+    if (!extraInstance_) {
+        CreateNetworkComponents();
+        // The editor stands in for the main window while it is open; closing it gives the
+        // screen back.
+        OnClose = [](fw::TObject*, fw::TCloseAction&) {
+            if (data::ShellPorts().ShowMainWindow) data::ShellPorts().ShowMainWindow();
+        };
+    }
 }
 
 TEditTest::~TEditTest() {

@@ -9,7 +9,7 @@
 #include "data/server_replies.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
-#include "data/startup_ports.h"
+#include "data/shell_ports.h"
 #include "framework/core/pascal.h"
 #include "framework/core/random.h"
 
@@ -78,7 +78,7 @@ void TEditTest::Timer1Timer(fw::TObject*) {
     ApplyProxySettings();
     SetTransferFileNames();
 
-    data::TStartupPorts& ports = data::StartupPorts();
+    data::TShellPorts& ports = data::ShellPorts();
     data::globalsetuptype& g = data::GlobalSetup;
     if (!g.WR) {
         g.FS = data::DefaultServerChoice;

@@ -1,4 +1,4 @@
-#include "data/startup_ports.h"
+#include "data/shell_ports.h"
 
 namespace data {
 
@@ -8,8 +8,8 @@ bool StartupPostStarted = false;
 bool RegistrationQuiet = false;
 TRegistrationState RegistrationState = TRegistrationState::rsNone;
 
-TStartupPorts& StartupPorts() {
-    static TStartupPorts ports;
+TShellPorts& ShellPorts() {
+    static TShellPorts ports;
     return ports;
 }
 

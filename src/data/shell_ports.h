@@ -1,8 +1,10 @@
 #pragma once
-// The on-line start-up's process-wide flags and the window services it calls. The start-up
-// sequence runs on the hidden test editor; the account form, the main window and the word
-// editor that it waits for live in other window libraries, so they meet here: the shell fills
-// the services at start-up, and an unset one does the harmless thing noted beside it.
+// The shell's services to the other windows, and the on-line start-up's process-wide flags.
+// The start-up sequence runs on the hidden test editor; the account form, the main window and
+// the word editor it waits for live in the shell, and the big windows (test editor, gradebook,
+// reports, planner) hand the screen back to the main window when they close: they meet here.
+// The shell fills the services at start-up; an unset one does the harmless thing noted beside
+// it.
 #include <cstdint>
 #include <functional>
 
@@ -23,7 +25,7 @@ extern bool RegistrationQuiet;
 enum class TRegistrationState : int32_t { rsNone = 0, rsPosting = 1, rsConnectionFailed = 2 };
 extern TRegistrationState RegistrationState;
 
-struct TStartupPorts {
+struct TShellPorts {
     // Fills the account form from the settings and shows it modally. Unset: nothing.
     std::function<void()> ShowAccountForm;
     // The main window's Logon Info page (shown and, with select, selected when registered).
@@ -34,8 +36,12 @@ struct TStartupPorts {
     // Unset: keeping the data on the server is not available in this build, and the start-up
     // leaves the account as it is.
     std::function<bool()> LogonAndRetrieveData;
+    // A big window closed: the main window shows again (and refreshes its page).
+    std::function<void()> ShowMainWindow;
+    // A big window opens in place of the main window.
+    std::function<void()> HideMainWindow;
 };
-TStartupPorts& StartupPorts();
+TShellPorts& ShellPorts();
 
 // Lowers every flag above to its state at program start (tests run several start-ups).
 void ResetStartupState();
