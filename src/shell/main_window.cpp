@@ -353,6 +353,11 @@ void TTheMainForm::FormCreate() {
 }
 
 void TTheMainForm::FormShow() {
+    showing_ = true;
+    struct Lower {
+        bool& flag;
+        ~Lower() { flag = false; }
+    } lower{showing_};
     FormCreate();
     FlushSetupFile();
     if (firstShow_) {
@@ -401,7 +406,7 @@ void TTheMainForm::UiNotebook1PageChanged() {
 }
 
 void TTheMainForm::UpdateLogonInfoPage(bool select) {
-    if (!Visible()) return;
+    if (!Visible() && !showing_) return;
     controls::TUiTabPage* page = UiNotebook1->GetPage(kPageLogonInfo);
     if (data::GlobalSetup.WR) {
         page->SetPageVisible(true);

@@ -208,6 +208,7 @@ private:
     std::vector<int> entryMap_;
     std::unique_ptr<data::TestData> gradedExams_;
     bool firstShow_ = true;
+    bool showing_ = false;  // FormShow runs: the window counts as visible
 };
 
 extern TTheMainForm* TheMainForm;
