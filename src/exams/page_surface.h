@@ -20,6 +20,9 @@ public:
     virtual int32_t Width() const = 0;
     virtual int32_t Height() const = 0;
     virtual bool IsPrinter() const { return false; }
+    // A screen page takes the size the page's content asks for.
+    virtual bool IsScreen() const { return false; }
+    virtual void Resize(int32_t /*width*/, int32_t /*height*/) {}
     virtual int32_t PixelsPerInch() const { return 96; }
     // Starts the next sheet (printers only).
     virtual void NewPage() {}
@@ -32,7 +35,8 @@ public:
     fw::TCanvas& Canvas() override { return buffer_->Canvas(); }
     int32_t Width() const override { return buffer_->Width(); }
     int32_t Height() const override { return buffer_->Height(); }
-    void Resize(int32_t width, int32_t height);
+    bool IsScreen() const override { return true; }
+    void Resize(int32_t width, int32_t height) override;
     fw::TBitmap& Buffer() { return *buffer_; }
 
 private:

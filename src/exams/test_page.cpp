@@ -156,8 +156,8 @@ void TTestPage::DrawTestPage() {
 }
 
 void TTestPage::ApplyPageSize(int32_t contentBottom, bool sizingPass) {
-    auto* screen = dynamic_cast<TScreenSurface*>(Surface());
-    if (!screen) return;
+    TPageSurface* screen = Surface();
+    if (!screen->IsScreen()) return;
     const int32_t h = std::max(contentBottom + PageMargins.Bottom, ScrollBoxHeight);
     int32_t height = screen->Height();
     if (sizingPass) {

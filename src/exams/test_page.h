@@ -47,6 +47,7 @@ public:
     bool DrawAgain = false;
     bool ClickRedraw = false;
     bool SizingPassNeeded = false;
+    bool NoPaint = false;  // the paint event draws nothing while set
     bool KeepWithNextDone = false;
     bool HeaderSelected = false;
     bool HeaderWasSelected = false;

@@ -65,6 +65,13 @@ void FillWindowServices() {
     ui.GradebookEditorVisible = [] { return StudentEditor->Visible(); };
     ui.ReportsVisible = [] { return ReportsForm->Visible(); };
 
+    // The test editor's dialogs: the start-up forms until their windows are built.
+    exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
+    dialogs.QuestionEditor = [] { return EditQuestion->ShowModal(); };
+    dialogs.SectionEditor = [] { return EditSection->ShowModal(); };
+    dialogs.TestOptions = [] { return TestConfig->ShowModal(); };
+    dialogs.Randomize = [] { return RandomizeForm->ShowModal(); };
+
     // Windows that stand in for the main window while they are open give it back on closing.
     for (fw::TCustomForm* big : {static_cast<fw::TCustomForm*>(StudentEditor), static_cast<fw::TCustomForm*>(ReportsForm)})
         big->OnClose = [](fw::TObject*, fw::TCloseAction&) { TheMainForm->ShowMainWindowAgain(); };
@@ -72,6 +79,7 @@ void FillWindowServices() {
 
 void ClearWindowServices() {
     data::ShellPorts() = data::TShellPorts{};
+    exams::EditTestDialogs() = exams::TEditTestDialogs{};
     data::TUiPorts& ui = data::UiPorts();
     ui.MainWindowVisible = nullptr;
     ui.MainLabelsChanged = nullptr;
