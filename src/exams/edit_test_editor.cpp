@@ -209,6 +209,13 @@ void TEditTest::CreateEditorControls() {
     ImportCancelButton->OnClick = [this](fw::TObject* s) { ImportCancelButtonClick(s); };
     OnKeyDown = [this](fw::TObject* s, uint16_t& key, fw::TShiftState shift) { FormKeyDown(s, key, shift); };
     OnResize = [this](fw::TObject* s) { FormResize(s); };
+    // A test new or just opened is laid out afresh: the page is sized again and drawn.
+    OnShow = [this](fw::TObject*) {
+        page_->SizingPassNeeded = true;
+        UpdateEditButtons();
+        UpdateCaption();
+        InvalidatePage();
+    };
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnClose = [this](fw::TObject* s, fw::TCloseAction& action) { FormClose(s, action); };
 

@@ -297,10 +297,12 @@ void TTestPage::DrawAnswerLines(int count, int32_t& y, int32_t x0, bool rules) {
     const fw::TColor pen = c.Pen().Color();
     c.Pen().SetColor(paper ? fw::clBlack : kAnswerLineColor);
     y += spacing;
+    // The rules end at the right margin: the page's indent is taken back off their right end.
+    const int32_t right = PageX(UsableWidth()) - PageMargins.Indent;
     for (int i = 0; i < count; ++i) {
         if (Drawing() && rules) {
             c.MoveTo(PageX(x0), y);
-            c.LineTo(PageX(UsableWidth()), y);
+            c.LineTo(right, y);
         }
         y += spacing;
     }
