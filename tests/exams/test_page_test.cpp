@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "exams/test_page.h"
 #include "page_fixture.h"
@@ -90,6 +91,43 @@ TEST_F(TestPage, EveryKindDrawsItsParts) {
     EXPECT_TRUE(Find("B.     ")->Bold);
     EXPECT_EQ(Find("B.     ")->Color, kCorrectColor);
     EXPECT_FALSE(Find("A.     ")->Bold);
+}
+
+TEST_F(TestPage, StudentCopiesAndAnswerKeys) {
+    AddSection("Kinds", 0);
+    for (int kind : {data::qtMultipleChoice, data::qtFillIn, data::qtEssay})
+        data::AppendQuestion(Question(kind, "Kind " + std::to_string(kind), 1), 1);
+    data::QuestionAt(1, 3)->EPL = false;
+    data::QuestionAt(1, 1)->QAM = "Paris is the capital.";
+    FakePrinterSurface printer(600, 2000);
+    page.SetSurface(&printer);
+    page.PrinterOutput = page.PrintedCopy = true;
+    Redraw();
+    // A student copy: blanks, no fill-in answer, no correct choice marked.
+    EXPECT_EQ(Find("Answer: seven"), nullptr);
+    EXPECT_FALSE(Find("B.     ")->Bold);
+    EXPECT_EQ(Find("Paris is the capital."), nullptr);
+    const int32_t essayTop = Find("Kind 3")->Y;
+    // An essay of three rows without rules leaves four spacings of 0.346 inch on paper.
+    const int32_t spacing = static_cast<int32_t>(std::lround(0.346 * printer.PixelsPerInch()));
+    EXPECT_EQ(printer.Canvas().Pixels(page.PageX(100), essayTop + page.LineHeight + spacing), fw::clWhite);
+    page.AnswerKeyMode = page.ShowAnswerKeyTitle = true;
+    Redraw();
+    ASSERT_NE(Find("ANSWER KEY"), nullptr);
+    EXPECT_TRUE(Find("ANSWER KEY")->Bold);
+    // The letter of the correct choice replaces the blank; correct choices are bold but black.
+    auto letter = std::find_if(trace.begin(), trace.end(), [](const TDrawnText& t) {
+        return t.Text.find('B') != std::string::npos && t.Text.find_first_not_of(" B") == std::string::npos;
+    });
+    ASSERT_NE(letter, trace.end());
+    EXPECT_EQ(letter->X, page.PageX(0));
+    EXPECT_TRUE(letter->Bold);
+    // Padded with blanks on both sides to at least the blank's width.
+    EXPECT_GE(page.TextWidthOf(letter->Text), page.TextWidthOf(kAnswerBlank));
+    EXPECT_TRUE(Find("B.     ")->Bold);
+    EXPECT_EQ(Find("B.     ")->Color, fw::clBlack);
+    EXPECT_NE(Find("Answer: seven"), nullptr);
+    EXPECT_NE(Find("Paris is the capital."), nullptr);
 }
 
 TEST_F(TestPage, ClickSelectsThenOpensTheEditor) {
