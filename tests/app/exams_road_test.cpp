@@ -93,6 +93,11 @@ TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
         EXPECT_EQ(e.TextOf("TotalTestPoints"), "Test Points: 12.5");
         EXPECT_EQ(PagePlace(editor, "Water boils at 100 degrees Celsius at sea level.").Y, tf.Y);
 
+        // F1 opens the editor's help page (context 11) in the browser.
+        e.PressKey(fw::VK_F1);
+        ASSERT_FALSE(Urls.Opened.empty());
+        EXPECT_NE(Urls.Opened.back().find("runhelp.cgi?HLPN=11"), std::string::npos) << Urls.Opened.back();
+
         // Unchanged again: closing asks nothing and removes the auto-save copy.
         const size_t boxes = Dialogs.Count();
         editor.Close();
