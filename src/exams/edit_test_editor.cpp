@@ -254,8 +254,8 @@ void TEditTest::CreateEditorControls() {
 
 void TEditTest::RedrawTest() {
     TTestPage& page = *page_;
-    page.ScrollBoxWidth = ScrollBox1->ClientWidth();
-    page.ScrollBoxHeight = ScrollBox1->ClientHeight();
+    page.ScrollBoxWidth = ScrollBox1->Width();
+    page.ScrollBoxHeight = ScrollBox1->Height();
     page.PickerMode = PickerMode;
     page.GradingView = GradingView;
     page.StatisticsView = StatisticsView;
@@ -356,7 +356,7 @@ void TEditTest::ScrollToSelected() {
     const TTestPage& page = *page_;
     if (page.SelectedTop <= 0 || page.SelectedBottom <= 0) return;
     fw::TControlScrollBar& bar = ScrollBox1->VertScrollBar();
-    const int visible = ScrollBox1->ClientHeight();
+    const int visible = ScrollBox1->Height();
     const int top = bar.Position();
     if (page.SelectedTop >= top && page.SelectedBottom <= top + visible) return;
     bar.SetPosition(page.SelectedTop < visible ? 0 : page.SelectedBottom - visible);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/class_object.h"
 #include "exams/test_page.h"
 #include "page_fixture.h"
 #include "reports/page_margins.h"
@@ -128,6 +129,35 @@ TEST_F(TestPage, StudentCopiesAndAnswerKeys) {
     EXPECT_EQ(Find("B.     ")->Color, fw::clBlack);
     EXPECT_NE(Find("Answer: seven"), nullptr);
     EXPECT_NE(Find("Paris is the capital."), nullptr);
+}
+
+// A copy printed for a student carries the student's name on the "Name" field line only.
+TEST_F(TestPage, PrintedCopyCarriesTheStudentsName) {
+    auto cls = data::NewClassObject();
+    cls->StudentFieldNames = {"Name"};
+    data::AddStudent(*cls, true);
+    data::SetStudentField(*cls, 1, 1, "Ann Lee");
+    data::CurrentTest.F = {"Name", "Date"};
+    AddSection("Part A", 1);
+    FakePrinterSurface printer(600, 2000);
+    page.SetSurface(&printer);
+    page.PrinterOutput = page.PrintedCopy = page.PrintStudentName = true;
+    page.PrintClass = cls.get();
+    page.PrintStudent = 1;
+    Redraw();
+    auto line = std::find_if(trace.begin(), trace.end(), [](const TDrawnText& t) { return t.Text.rfind("_Ann Lee_", 0) == 0; });
+    ASSERT_NE(line, trace.end());
+    // 15 pixels right of the field's name, filled with "_" to 25 pixels short of the usable width.
+    const TDrawnText* name = Find("Name:");
+    ASSERT_NE(name, nullptr);
+    EXPECT_GT(line->X, name->X + 15);
+    EXPECT_EQ(line->Y, name->Y);
+    EXPECT_LT(line->X + page.TextWidthOf(line->Text) + 25, page.PageX(page.UsableWidth()));
+    const TDrawnText* date = Find("Date:");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
+                            [](const TDrawnText& t) { return t.Text.find("Ann Lee") != std::string::npos; }),
+              1);
 }
 
 TEST_F(TestPage, ClickSelectsThenOpensTheEditor) {
