@@ -18,6 +18,7 @@
 #include "framework/graphics/font.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
+#include "shell/online_help.h"
 
 namespace shell {
 
@@ -82,6 +83,7 @@ TTheMainForm::TTheMainForm(fw::TComponent* owner) : fw::TForm(owner) {
     OnShow = [this](fw::TObject*) { FormShow(); };
     OnCloseQuery = [this](fw::TObject*, bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](fw::TObject*, fw::TCloseAction&) { FormClose(); };
+    BindHelpKey(*this, [] { data::ShowOnlineHelp(1); });
     FormCreate();
 }
 

@@ -20,10 +20,20 @@
 #include "image/gif_picture.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
+#include "shell/html_message.h"
 #include "shell/main_window.h"
+#include "shell/online_options.h"
+#include "shell/proxy_dialog.h"
+#include "shell/select_classes.h"
+#include "shell/status_dialog.h"
+#include "shell/word_edit.h"
 #include "shell/startup_placeholders.h"
 
 namespace shell {
+
+TSelectClasses* SelectClasses = nullptr;
+TStatusDialog* StatusDialog = nullptr;
+TWordEdit* WordEdit = nullptr;
 
 namespace {
 
@@ -42,6 +52,13 @@ T* CreateWindow(T*& variable) {
 
 // The services the data layer and the big windows call, now that the windows exist.
 void FillWindowServices() {
+    // The shared dialogs serve every window and the data layer.
+    OnlineOptions->BindUiPorts();
+    StatusDialog->BindUiPorts();
+    WordEdit->BindUiPorts();
+    THTMLMessage::BindUiPorts();
+    BindProxyPorts();
+
     data::TShellPorts& shellPorts = data::ShellPorts();
     shellPorts.UpdateLogonInfoPage = [](bool select) { TheMainForm->UpdateLogonInfoPage(select); };
     shellPorts.SetSaveOnlyToServer = [](bool checked) {
@@ -78,6 +95,8 @@ void ClearWindowServices() {
     ui.TestEditorVisible = nullptr;
     ui.GradebookEditorVisible = nullptr;
     ui.ReportsVisible = nullptr;
+    ui.ShowServerMessage = nullptr;
+    ui.OfferProxySetup = nullptr;
 }
 
 }  // namespace
@@ -125,9 +144,8 @@ void CreateStartupWindows() {
     CreateWindow(SChartReseat);
     CreateWindow(SChartOptions);
     CreateWindow(SChartQuery);
+    // The word editor's creation raises the flag the start-up timer waits for.
     CreateWindow(WordEdit);
-    // The word editor's creation is what the start-up timer waits for.
-    data::AllFormsCreated = true;
     CreateWindow(LessonsImport);
     FillWindowServices();
 }

@@ -48,9 +48,5 @@ TSChartReseat* SChartReseat = nullptr;
 TSChartOptions* SChartOptions = nullptr;
 TSChartQuery* SChartQuery = nullptr;
 TLessonsImport* LessonsImport = nullptr;
-TOnlineOptions* OnlineOptions = nullptr;
-TSelectClasses* SelectClasses = nullptr;
-TStatusDialog* StatusDialog = nullptr;
-TWordEdit* WordEdit = nullptr;
 
 }  // namespace shell

@@ -62,10 +62,6 @@ TALLIBAR_PLACEHOLDER_FORM(TSChartReseat, SChartReseat, "Change Seating Positions
 TALLIBAR_PLACEHOLDER_FORM(TSChartOptions, SChartOptions, "Chart Options")
 TALLIBAR_PLACEHOLDER_FORM(TSChartQuery, SChartQuery, "Seating Chart")
 TALLIBAR_PLACEHOLDER_FORM(TLessonsImport, LessonsImport, "")
-TALLIBAR_PLACEHOLDER_FORM(TOnlineOptions, OnlineOptions, "Registration")
-TALLIBAR_PLACEHOLDER_FORM(TSelectClasses, SelectClasses, "Select Classes")
-TALLIBAR_PLACEHOLDER_FORM(TStatusDialog, StatusDialog, "")
-TALLIBAR_PLACEHOLDER_FORM(TWordEdit, WordEdit, "Word Edit")
 
 #undef TALLIBAR_PLACEHOLDER_FORM
 

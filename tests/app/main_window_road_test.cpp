@@ -68,6 +68,7 @@ protected:
 TEST_F(MainWindowRoad, ExamsPageListsEntriesWithOneFilterPerComment) {
     Seed("exams_and_reports");
     Run([&] {
+        CancelAccountForm();
         FinishStartup();
         testsupport::FormDriver d = Drive(*TheMainForm);
         EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageExams);
@@ -111,6 +112,7 @@ TEST_F(MainWindowRoad, ExamsPageListsEntriesWithOneFilterPerComment) {
 TEST_F(MainWindowRoad, DeletingTheGradebookReportAsksFirst) {
     Seed("exams_and_reports");
     Run([&] {
+        CancelAccountForm();
         FinishStartup();
         testsupport::FormDriver d = Drive(*TheMainForm);
         ClickTab(d, shell::kPageReports);
@@ -206,6 +208,7 @@ TEST_F(MainWindowRoad, NeverBackedUpAsksToo) {
 
 TEST_F(MainWindowRoad, NewExamWithoutAClassOffersOneAndOpensTheEditor) {
     Run([&] {
+        CancelAccountForm();
         FinishStartup();
         testsupport::FormDriver d = Drive(*TheMainForm);
         Dialogs.Answer(fw::IDNO).AnswerOk();
