@@ -78,8 +78,6 @@ TStudentEditor::TStudentEditor(fw::TComponent* owner) : fw::TForm(owner) {
 
     OnResize = [this](fw::TObject* s) { FormResize(s); };
     OnCloseQuery = [this](fw::TObject* s, bool& can) { FormCloseQuery(s, can); };
-    OnClose = [this](fw::TObject* s, fw::TCloseAction& a) { FormClose(s, a); };
-    OnShow = [this](fw::TObject* s) { FormShow(s); };
     FormResize(this);
 
     // The data layer's server commands reach this window through its ports.
@@ -281,7 +279,7 @@ void TStudentEditor::ResetGradebookView() {
     data::gradebooktype& c = *Class();
     if (data::StudentCount(c) == 0) {
         fw::ShowMessage("There are currently no students.  The first student record is being created.");
-        data::AddStudent(c, false);
+        AddStudentRecord();
     }
     RefreshPages();
     FillStudentNameList();
@@ -330,6 +328,16 @@ void TStudentEditor::RestoreDateFormat() {
     if (!dateFormatApplied_) return;
     fw::FormatSettings().ShortDateFormat = savedShortDateFormat_;
     dateFormatApplied_ = false;
+}
+
+void TStudentEditor::DoShow() {
+    FormShow(this);
+    fw::TForm::DoShow();
+}
+
+void TStudentEditor::DoClose(fw::TCloseAction& action) {
+    FormClose(this, action);
+    fw::TForm::DoClose(action);
 }
 
 void TStudentEditor::FormShow(fw::TObject*) {

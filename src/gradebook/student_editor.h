@@ -100,6 +100,7 @@ public:
     void DeleteTestClick(fw::TObject* Sender);
     void AddStudClick(fw::TObject* Sender);
     void DeleteStudClick(fw::TObject* Sender);
+    void AddStudentRecord();
 
     // ---- state ----
     data::gradebooktype* Class() const { return session_.Class(); }
@@ -144,6 +145,12 @@ public:
     // The grid fonts made at creation: the grade sheet's font made bold and blue (names row
     // and the highlighted name), "Times New Roman" 8, and "Times New Roman" 8 bold maroon.
     fw::TFont GridFontBlue, GridFontTimes, GridFontTimesMaroon;
+
+protected:
+    // The close and show handlers run from the form's own hooks, so a handler another window
+    // assigns to OnClose or OnShow runs beside them instead of replacing them.
+    void DoClose(fw::TCloseAction& action) override;
+    void DoShow() override;
 
 private:
     void CreateComponents();

@@ -306,26 +306,37 @@ void TStudentEditor::DeleteTestClick(fw::TObject*) {
 void TStudentEditor::AddStudClick(fw::TObject*) {
     data::gradebooktype* c = Class();
     if (!c) return;
+    data::MarkClassModified(*c);
+    AutoSaveIfDue();
+    AddStudentRecord();
+}
+
+// A new last student, shown on the student page.
+void TStudentEditor::AddStudentRecord() {
+    data::gradebooktype* c = Class();
+    if (!c) return;
     data::AddStudent(*c, false);
-    RefreshPages();
+    currentStudent_ = data::StudentCount(*c);
     FillStudentNameList();
-    OpenStudentPage(data::StudentCount(*c));
+    RefreshPages();
+    OpenStudentPage(currentStudent_);
 }
 
 void TStudentEditor::DeleteStudClick(fw::TObject*) {
     data::gradebooktype* c = Class();
     if (!c) return;
     int n = currentStudent_;
-    if (NBControl->PageIndex() == kPageGradeSheet && layout_.StudentAt(AllGrid->CurrentDataRow()) > 0)
-        n = layout_.StudentAt(AllGrid->CurrentDataRow());
-    if (n < 1 || n > data::StudentCount(*c)) {
-        fw::ShowMessage("Need to add a student first.");
+    if (NBControl->PageIndex() == kPageGradeSheet)
+        n = AllGrid->Rows() > 0 ? AllGrid->CurrentDataRow() - (layout_.IsStudentInfoView() ? 1 : layout_.FixedRows()) : 0;
+    if (n <= 0 || n > data::StudentCount(*c)) {
+        fw::ShowMessage("No student is selected.");
         return;
     }
-    if (!ConfirmDelete("student")) return;
-    data::DeleteStudent(*c, n);
+    const std::string name = data::GetStudentField(*c, 1, n);
+    if (!data::AskYesNo("Are you sure you want to delete" + (name.empty() ? std::string() : " " + name) + "?")) return;
     data::MarkClassModified(*c);
-    data::ComputeClassGrades(*c);
+    AutoSaveIfDue();
+    data::DeleteStudent(*c, n);
     currentStudent_ = std::min(currentStudent_, data::StudentCount(*c));
     RefreshPages();
     FillStudentNameList();

@@ -9,6 +9,8 @@
 #include "data/server_ports.h"
 #include "framework/core/clock.h"
 #include "framework/core/files.h"
+#include "framework/core/format_settings.h"
+#include "data/date_texts.h"
 #include "framework/core/url_opener.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
@@ -461,4 +463,74 @@ TEST(StudentEditor, EnterOnTheLastCellOffersAStudentOrAnAssignment) {
     EXPECT_EQ(key, 0);
     EXPECT_EQ(w.Grid().CurrentDataCol(), 7);
     EXPECT_EQ(w.Grid().CurrentDataRow(), 9);
+}
+
+TEST(StudentEditor, ClassDateFormatHoldsWhileTheWindowIsOpen) {
+    Window w;
+    const std::string before = fw::FormatSettings().ShortDateFormat;
+    const std::string locale = data::LocaleShortDateFormat;
+    data::LocaleShortDateFormat = "dd/MM/yyyy";
+    w.Open();
+    EXPECT_EQ(fw::FormatSettings().ShortDateFormat, "dd/MM/yyyy");
+    EXPECT_EQ(fw::VarToStr(w.Grid().GetCellValue(6, 7).Value()), "15/09/2026");
+    testsupport::ScriptedDialogs dialogs;
+    w.editor->Close();
+    EXPECT_FALSE(w.editor->Visible());
+    EXPECT_EQ(fw::FormatSettings().ShortDateFormat, before);
+    data::LocaleShortDateFormat = locale;
+}
+
+TEST(StudentEditor, AddAndDeleteTests) {
+    Window w;
+    w.Open();
+    TStudentEditor& e = *w.editor;
+    testsupport::ScriptedDialogs dialogs;
+    w.driver->Click("AddTest");
+    data::gradebooktype& c = *e.Class();
+    ASSERT_EQ(c.NE, 4);
+    EXPECT_EQ(c.AssignmentNames[3], "");
+    EXPECT_EQ(data::GetAssignmentField(c, 4, "Max Points"), "0");
+    EXPECT_EQ(data::GetAssignmentField(c, 4, "Test Style"), "Normal");
+    EXPECT_EQ(w.Grid().Cols(), 9);
+    EXPECT_EQ(w.Grid().CurrentDataCol(), 9);
+    EXPECT_EQ(w.Grid().CurrentDataRow(), 1);
+    w.Grid().CloseDropDown();
+
+    // With the spring term chosen, Delete Test deletes the assignment of the current column.
+    e.LBar->SetActiveFolder(2);
+    w.driver->ProcessMessages();
+    w.Grid().SetCurrentDataCol(5);  // Quiz
+    w.Grid().SetCurrentDataRow(9);
+    dialogs.Answer(fw::IDNO);
+    w.driver->Click("Button3");
+    EXPECT_EQ(dialogs.Last().Text, "Are you sure you want to delete Quiz?");
+    EXPECT_EQ(c.NE, 4);
+    dialogs.Answer(fw::IDYES);
+    w.driver->Click("Button3");
+    EXPECT_EQ(c.NE, 3);
+    EXPECT_EQ(c.AssignmentNames, (std::vector<std::string>{"Test 1", "HW 1", ""}));
+    // A column that shows no assignment.
+    w.Grid().SetCurrentDataCol(2);
+    dialogs.AnswerOk();
+    w.driver->Click("Button3");
+    EXPECT_EQ(dialogs.Last().Text, "No test selected");
+}
+
+TEST(StudentEditor, DeleteStudentAsksTheDeletionQuestion) {
+    Window w;
+    w.Open();
+    testsupport::ScriptedDialogs dialogs;
+    w.Grid().SetCurrentDataCol(6);
+    w.Grid().SetCurrentDataRow(3);  // a header row: no student
+    dialogs.AnswerOk();
+    w.driver->Click("Button4");
+    EXPECT_EQ(dialogs.Last().Text, "No student is selected.");
+    w.Grid().SetCurrentDataCol(6);
+    w.Grid().SetCurrentDataRow(10);
+    dialogs.Answer(fw::IDYES);
+    w.driver->Click("Button4");
+    EXPECT_EQ(dialogs.Last().Text, "Are you sure you want to delete Bo Chan?");
+    ASSERT_EQ(data::StudentCount(*w.editor->Class()), 1);
+    EXPECT_EQ(data::GetStudentField(*w.editor->Class(), 1, 1), "Ann Lee");
+    EXPECT_EQ(w.Grid().Rows(), 9);
 }
