@@ -6,6 +6,7 @@
 #include "data/test_file.h"
 #include "data/test_model.h"
 #include "exams/edit_test.h"
+#include "gradebook/student_editor.h"
 #include "shell/main_window.h"
 #include "shell/startup_placeholders.h"
 
@@ -41,13 +42,12 @@ void TTheMainForm::StartNewTestEditing() {
 }
 
 void TTheMainForm::OpenGradebookWindow(const std::string& file) {
-    data::LastClassFile = file;
-    StudentEditor->Show();
+    gradebook::StudentEditor->OpenClass(file);
     HideMainWindow();
 }
 
 void TTheMainForm::StartNewClass(bool /*askClassQuestions*/) {
-    StudentEditor->Show();
+    gradebook::StudentEditor->OpenNewClass();
     HideMainWindow();
 }
 

@@ -6,7 +6,9 @@
 #include "app/app_road.h"
 #include "controls/notebook.h"
 #include "data/setup_file.h"
+#include "data/program_paths.h"
 #include "exams/edit_test.h"
+#include "gradebook/student_editor.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/random.h"
 #include "framework/widgets/stdctrls.h"
@@ -223,6 +225,30 @@ TEST_F(MainWindowRoad, NewExamWithoutAClassOffersOneAndOpensTheEditor) {
         exams::EditTest->Close();
         Advance(0);
         EXPECT_TRUE(TheMainForm->Visible());
+        CloseMainWindow();
+    });
+}
+
+TEST_F(MainWindowRoad, OpeningAClassHandsTheScreenToTheGradebook) {
+    Seed("exams_and_reports");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        ClickTab(d, shell::kPageGradebook);
+        EXPECT_EQ(Items(TheMainForm->SelectGBookLB->Items()), (std::vector<std::string>{"World History"}));
+        EXPECT_EQ(Items(TheMainForm->SelectGBookC->Items()), (std::vector<std::string>{"All", "Period 2"}));
+        Screenshot(*TheMainForm, "gradebook-page");
+        d.ChooseItem("SelectGBookLB", 0);
+        d.Click("BitBtn8");
+        EXPECT_FALSE(TheMainForm->Visible());
+        ASSERT_TRUE(gradebook::StudentEditor->Visible());
+        EXPECT_EQ(data::LastClassFile, Folder.File("GBOOKS/HISTORY.CSF"));
+        Screenshot(*gradebook::StudentEditor, "gradebook");
+        gradebook::StudentEditor->Close();
+        Advance(0);
+        EXPECT_TRUE(TheMainForm->Visible());
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradebook);
         CloseMainWindow();
     });
 }
