@@ -3,8 +3,13 @@
 // (backup reminder, the setup file written, request files removed).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "app/app_road.h"
+#include "controls/lookout_bar.h"
 #include "controls/notebook.h"
+#include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "data/program_paths.h"
 #include "exams/edit_test.h"
@@ -249,6 +254,95 @@ TEST_F(MainWindowRoad, OpeningAClassHandsTheScreenToTheGradebook) {
         Advance(0);
         EXPECT_TRUE(TheMainForm->Visible());
         EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradebook);
+        CloseMainWindow();
+    });
+}
+
+namespace {
+
+// The point of the look-out bar where ItemAt (or FolderAt) gives index; fails when none.
+bool FindBarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& x, int& y) {
+    x = bar.Width() / 2;
+    for (y = 0; y < bar.Height(); ++y)
+        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(MainWindowRoad, LookOutBarOpensHelpAndTheAccountPage) {
+    Registered(0);
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        controls::TUiLookOutBar& bar = *TheMainForm->UiLookOutBar1;
+        // The Support page brings the Help folder forward and names the sender.
+        ClickTab(d, shell::kPageSupport);
+        EXPECT_EQ(bar.ActiveFolder(), 2);
+        Screenshot(*TheMainForm, "support");
+        int x = 0, y = 0;
+        ASSERT_TRUE(FindBarPoint(bar, false, 0, x, y));
+        d.ClickAt(bar, x, y);
+        ASSERT_TRUE(FindBarPoint(bar, false, 1, x, y));
+        d.ClickAt(bar, x, y);
+        ASSERT_TRUE(FindBarPoint(bar, true, 0, x, y));
+        d.ClickAt(bar, x, y);
+        Advance(2000);  // the folder change may animate
+        ASSERT_EQ(bar.ActiveFolder(), 0);
+        ASSERT_TRUE(FindBarPoint(bar, false, 2, x, y));
+        d.ClickAt(bar, x, y);
+        CloseMainWindow();
+    });
+    EXPECT_EQ(Urls.Opened, (std::vector<std::string>{data::ProductServerBase() + "/cgibin/runhelp.cgi?HLPN=1",
+                                                     data::ServerBase + "/faq.htm",
+                                                     data::ServerUrl + "?FORMMODE=TMENU&" + data::ServerAuthFields()}));
+}
+
+TEST_F(MainWindowRoad, BrowsedTestIsListedAsNewTestAndOpened) {
+    Seed("exams_and_reports");
+    std::filesystem::create_directories(Folder.File("outside"));
+    testsupport::WriteFile(Folder.File("outside/QUIZ.TST"),
+                           "[Main]\r\nNumberSections=0\r\nTestName=Pop Quiz\r\nNF=0\r\n");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        // A file that is gone is reported; nothing is listed.
+        Dialogs.AnswerFile(Folder.File("outside/GONE.TST")).AnswerOk();
+        d.Click("BrowseExam");
+        EXPECT_EQ(Dialogs.Last().Text, "Sorry, " + Folder.File("outside/GONE.TST") + " could not be found.");
+        EXPECT_EQ(Dialogs.At(0).File.Filter, "Tests (*.tst)|*.tst|All Files (*.*)|*.*");
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 5);
+
+        Dialogs.AnswerFile(Folder.File("outside/QUIZ.TST"));
+        d.Click("BrowseExam");
+        ASSERT_EQ(data::IndexEntryCount(data::TestIndex), 6);
+        std::string file, comment, name;
+        data::GetIndexEntry(data::TestIndex, 6, file, comment, name);
+        EXPECT_EQ(file, Folder.File("outside/QUIZ.TST"));
+        EXPECT_EQ(name, "New Test");
+        EXPECT_TRUE(exams::EditTest->Visible());
+        EXPECT_EQ(exams::EditTest->Caption(), "Edit Test - Pop Quiz");
+        exams::EditTest->Close();
+        Advance(0);
+        EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()).back(), "New Test");
+        CloseMainWindow();
+    });
+}
+
+TEST_F(MainWindowRoad, MissingFileOfAnEntryIsReported) {
+    Seed("exams_and_reports");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        std::remove(Folder.File("TEST/CELLS.TST").c_str());
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        d.ChooseItem("SelectExamLB", 2);
+        Dialogs.AnswerOk();
+        d.Click("BitBtn2");
+        EXPECT_EQ(Dialogs.Last().Text, "This file [" + Folder.File("TEST/CELLS.TST") + "] cannot be found.");
+        EXPECT_TRUE(TheMainForm->Visible());
+        EXPECT_FALSE(exams::EditTest->Visible());
         CloseMainWindow();
     });
 }
