@@ -82,6 +82,9 @@ void FillWindowServices() {
     ui.MainLabelsChanged = [] { TheMainForm->ApplyServerLabels(); };
     ui.TestEditorVisible = [] { return exams::EditTest->Visible(); };
     ui.GradebookEditorVisible = [] { return gradebook::StudentEditor->Visible(); };
+    ui.RetrieveGradebook = [](const std::string& file, const std::string& name) {
+        gradebook::StudentEditor->RetrieveGradebook(file, name);
+    };
     ui.ReportsVisible = [] { return ReportsForm->Visible(); };
 
     gradebook::TGradebookPorts& gb = gradebook::GradebookPorts();
@@ -101,6 +104,7 @@ void ClearWindowServices() {
     ui.MainLabelsChanged = nullptr;
     ui.TestEditorVisible = nullptr;
     ui.GradebookEditorVisible = nullptr;
+    ui.RetrieveGradebook = nullptr;
     ui.ReportsVisible = nullptr;
     ui.ShowServerMessage = nullptr;
     ui.OfferProxySetup = nullptr;
