@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "app/http_client_binding.h"
 #include "data/server_replies.h"
 #include "exams/edit_test.h"
@@ -25,6 +23,7 @@ using shelltest::RecordingFactory;
 using shelltest::ShellScope;
 using testsupport::ProductServer;
 using testsupport::ReplyStatus;
+using shelltest::ServerAddress;
 
 namespace {
 
@@ -38,26 +37,6 @@ int ClosedPort() {
     s.Stop();
     return port;
 }
-
-// TALLIBAR_SERVER for the life of the object.
-class ServerAddress {
-public:
-    explicit ServerAddress(const std::string& base) {
-        const char* old = std::getenv("TALLIBAR_SERVER");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv("TALLIBAR_SERVER", base.c_str(), 1);
-        data::SelectServer();
-    }
-    ~ServerAddress() {
-        if (had_) setenv("TALLIBAR_SERVER", old_.c_str(), 1);
-        else unsetenv("TALLIBAR_SERVER");
-    }
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
 
 // The account form on screen with the stand-in behind the program's HTTP client, the status
 // box and the proxy offer bound as the program binds them.
