@@ -216,7 +216,9 @@ TEST(OnlineOptions, NewPasswordIsAdoptedOnlyWhenTheServerSaysSuccess) {
         ASSERT_EQ(s.server.RequestCount(), c.outcome == Outcome::Refused ? 2u : 1u);
         const testsupport::RecordedRequest r = s.server.RequestAt(0);
         EXPECT_EQ(r.Mode, "NEWPWORD");
-        if (c.outcome == Outcome::Refused) EXPECT_EQ(s.server.RequestAt(1).Field("WWWPASSWORD"), "OLDPW");
+        if (c.outcome == Outcome::Refused) {
+            EXPECT_EQ(s.server.RequestAt(1).Field("WWWPASSWORD"), "OLDPW");
+        }
         // The old password opens the account, the new one rides along.
         EXPECT_NE(r.Body.find("&WWWPASSWORD=OLDPW&"), std::string::npos) << r.Body;
         EXPECT_NE(r.Body.find("&NEWPWORD=NEWPW&FULLNAME="), std::string::npos) << r.Body;
@@ -282,7 +284,9 @@ TEST(OnlineOptions, ChangedDetailsAreOfferedForSending) {
         EXPECT_TRUE(data::GlobalSetup.WR);
         EXPECT_EQ(data::GlobalSetup.WRNI, answer == kNo) << "details not sent stay marked";
         ASSERT_EQ(s.server.RequestCount(), answer == kYes ? 1u : 0u);
-        if (answer == kYes) EXPECT_EQ(s.server.LastRequest().Field("SCHN"), "Valley High");
+        if (answer == kYes) {
+            EXPECT_EQ(s.server.LastRequest().Field("SCHN"), "Valley High");
+        }
     }
 }
 
