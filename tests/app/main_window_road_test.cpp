@@ -398,3 +398,21 @@ TEST_F(MainWindowRoad, AtMost999EntriesAreListed) {
         CloseMainWindow();
     });
 }
+
+// The first show returns to the last page when it can.
+class LastPage : public MainWindowRoad, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(LastPage, FirstShowSelectsTheRememberedPage) {
+    Setting("LPI", GetParam().first);
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), GetParam().second);
+        CloseMainWindow();
+    });
+}
+
+// "9" is the Logon Info page, hidden without an account.
+INSTANTIATE_TEST_SUITE_P(Pages, LastPage,
+                         ::testing::Values(std::make_pair("3", 3), std::make_pair("9", 0), std::make_pair("10", 0),
+                                           std::make_pair("-1", 0)));
