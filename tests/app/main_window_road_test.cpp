@@ -219,7 +219,17 @@ TEST_F(MainWindowRoad, NewExamWithoutAClassOffersOneAndOpensTheEditor) {
         FinishStartup();
         testsupport::FormDriver d = Drive(*TheMainForm);
         Dialogs.Answer(fw::IDNO).AnswerOk();
+        // The new test's options, then its first section (both empty forms for now).
+        for (const char* form : {"TTestConfig", "TEditSection"}) {
+            Modals.Then([this, form](testsupport::FormDriver& f) {
+                EXPECT_EQ(f.Form().ClassName(), form);
+                EXPECT_FALSE(TheMainForm->Visible());
+                EXPECT_TRUE(exams::EditTest->Visible());
+                f.Form().SetModalResult(fw::mrCancel);
+            });
+        }
         d.Click("NewExam");
+        EXPECT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TOnlineOptions", "TTestConfig", "TEditSection"}));
         ASSERT_EQ(Dialogs.Count(), 2u);
         EXPECT_EQ(Dialogs.At(0).Text,
                   "Before you create an exam, you need to create a class which will have access to the exam.  Would "
