@@ -209,6 +209,13 @@ void TEditTest::CreateEditorControls() {
     ImportCancelButton->OnClick = [this](fw::TObject* s) { ImportCancelButtonClick(s); };
     OnKeyDown = [this](fw::TObject* s, uint16_t& key, fw::TShiftState shift) { FormKeyDown(s, key, shift); };
     OnResize = [this](fw::TObject* s) { FormResize(s); };
+    // A test new or just opened is laid out afresh: the page is sized again and drawn.
+    OnShow = [this](fw::TObject*) {
+        page_->SizingPassNeeded = true;
+        UpdateEditButtons();
+        UpdateCaption();
+        InvalidatePage();
+    };
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnClose = [this](fw::TObject* s, fw::TCloseAction& action) { FormClose(s, action); };
 
@@ -247,8 +254,8 @@ void TEditTest::CreateEditorControls() {
 
 void TEditTest::RedrawTest() {
     TTestPage& page = *page_;
-    page.ScrollBoxWidth = ScrollBox1->ClientWidth();
-    page.ScrollBoxHeight = ScrollBox1->ClientHeight();
+    page.ScrollBoxWidth = ScrollBox1->Width();
+    page.ScrollBoxHeight = ScrollBox1->Height();
     page.PickerMode = PickerMode;
     page.GradingView = GradingView;
     page.StatisticsView = StatisticsView;
@@ -349,7 +356,7 @@ void TEditTest::ScrollToSelected() {
     const TTestPage& page = *page_;
     if (page.SelectedTop <= 0 || page.SelectedBottom <= 0) return;
     fw::TControlScrollBar& bar = ScrollBox1->VertScrollBar();
-    const int visible = ScrollBox1->ClientHeight();
+    const int visible = ScrollBox1->Height();
     const int top = bar.Position();
     if (page.SelectedTop >= top && page.SelectedBottom <= top + visible) return;
     bar.SetPosition(page.SelectedTop < visible ? 0 : page.SelectedBottom - visible);

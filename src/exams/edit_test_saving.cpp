@@ -37,36 +37,14 @@ bool TEditTest::ConfirmChangePostedExam() {
 }
 
 void TEditTest::AskSaveChanges(bool& cancel) {
-    if (!data::IsTestModified()) return;
-    int answer = fw::IDYES;
-    if (SaveWithoutAsking || data::PendingSaveRequest) {
-        SaveWithoutAsking = false;
-        data::PendingSaveRequest = false;
-    } else {
-        answer = fw::MessageBox("Do you want to save the changes you made to " + data::CurrentTest.TestName + "?",
-                                fw::ApplicationTitle(), fw::MB_YESNOCANCEL | fw::MB_ICONQUESTION);
-    }
-    if (answer == fw::IDCANCEL) {
-        cancel = true;
-        return;
-    }
-    if (answer != fw::IDYES) return;
-    if (data::CurrentTest.PTOI &&
-        fw::MessageBox("This exam has already been posted to the Internet. If you save these changes, it will impact "
-                       "the scores of student who take the exam posted on the Internet.  Are you sure you want to do "
-                       "this?",
-                       fw::ApplicationTitle(), fw::MB_YESNO | fw::MB_ICONWARNING) != fw::IDYES) {
-        cancel = true;
-        return;
-    }
-    const bool saved = fw::SameText(fw::ExtractFileName(data::CurrentTestFile), kNewTestName) ? SaveTestAs()
-                                                                                              : data::SaveTestFile();
-    // A failed save keeps the auto-save copy and the window: nothing the teacher typed is lost.
-    if (!saved) {
-        cancel = true;
-        return;
-    }
-    DeleteAutoSave();
+    // The data layer asks, warns about a posted exam, saves (through SaveTestAs while the test
+    // still has the placeholder name) and drops the auto-save copy once the test is safe; a
+    // failed save cancels, so the window and the auto-save copy stay.
+    const bool withoutAsking = SaveWithoutAsking;
+    SaveWithoutAsking = false;
+    if (withoutAsking) data::PendingSaveRequest = true;
+    data::AskSaveTestChanges(cancel);
+    if (withoutAsking) data::PendingSaveRequest = false;
 }
 
 bool TEditTest::SaveTestAs() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "data/class_object.h"
 #include "data/common_helpers.h"
 #include "data/test_model.h"
 #include "framework/core/pascal.h"
@@ -239,10 +240,14 @@ void TTestPage::DrawTestFields(int32_t& y) {
         int32_t x = IndentX > 0 ? IndentX : 0;
         DrawTextAt(name + ":", x, y);
         x += 15;
-        // No student is printed on the page in this build, so every field line is empty.
-        std::string blank;
-        while (TextWidthOf(blank + "_") + x + 25 < UsableWidth()) blank += "_";
-        DrawTextAt(blank, x, y);
+        std::string value;
+        if (PrintedCopy && PrintStudentName && PrintClass && name == "Name")
+            value = data::GetStudentField(*PrintClass, 1, PrintStudent);
+        std::string line = value.empty() ? std::string() : "_" + value;
+        while (TextWidthOf(line + "_") + x + 25 < UsableWidth()) line += "_";
+        if (!value.empty()) SetUnderline(true);
+        DrawTextAt(line, x, y);
+        SetUnderline(false);
         y += LineHeight;
     }
     if (!fields.empty()) BlankLine(y);

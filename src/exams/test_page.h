@@ -12,6 +12,7 @@
 #include "framework/graphics/geometry.h"
 
 namespace data {
+struct gradebooktype;
 struct questiontype;
 struct sectiontype;
 }
@@ -35,6 +36,10 @@ public:
     bool ShowAnswerKeyTitle = false;
     bool ShowExamCode = false;
     std::string ExamCode;
+    // A printed copy carries this student's name on the test's "Name" field line.
+    bool PrintStudentName = false;
+    const data::gradebooktype* PrintClass = nullptr;
+    int PrintStudent = 0;
 
     // ---- counters and selection output ----
     int32_t QuestionNumber = 0;

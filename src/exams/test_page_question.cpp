@@ -51,18 +51,22 @@ void TTestPage::DrawQuestion(data::questiontype& q, int s, int32_t& y) {
     WorkingAnswers saved(q);
     const int versions = std::max(0, q.MRO3);
     int columns = q.PVIEW1;
+    // The right end of the widest line of the current version, and its height.
+    auto measureVersion = [&](int32_t& height) {
+        LineRightMax = 0;
+        const bool measuring = MeasureOnly;
+        MeasureOnly = true;
+        height = 0;
+        DrawQuestionBody(q, s, height);
+        MeasureOnly = measuring;
+        return LineRightMax;
+    };
     if (columns == -1 && versions > 0) {
-        int32_t widest = 0;
+        int32_t widest = 0, height = 0;
         for (int v = 1; v <= versions; ++v) {
             saved.UseVersion(v);
             CurrentVersion = v;
-            LineRightMax = 0;
-            const bool measuring = MeasureOnly;
-            MeasureOnly = true;
-            int32_t my = 0;
-            DrawQuestionBody(q, s, my);
-            MeasureOnly = measuring;
-            widest = std::max(widest, LineRightMax);
+            widest = std::max(widest, measureVersion(height));
         }
         columns = UsableWidth() / std::max(1, widest + w + 10);
     }
@@ -90,14 +94,9 @@ void TTestPage::DrawQuestion(data::questiontype& q, int s, int32_t& y) {
             if (q.PVIEW3 == 1) {
                 AlignCentreLines = true;
             } else if (q.PVIEW3 == 2) {
-                LineRightMax = 0;
-                const bool measuring = MeasureOnly;
-                MeasureOnly = true;
-                int32_t my = 0;
-                DrawQuestionBody(q, s, my);
-                MeasureOnly = measuring;
-                AlignRightEdge = LineRightMax;
-                if (PrinterOutput && !MeasureOnly && PageBreakIfNeeded(y, my)) y = PageMargins.Top;
+                int32_t height = 0;
+                AlignRightEdge = measureVersion(height);
+                if (PrinterOutput && !MeasureOnly && PageBreakIfNeeded(y, height)) y = PageMargins.Top;
                 AlignRightLines = true;
             }
         }
@@ -297,10 +296,12 @@ void TTestPage::DrawAnswerLines(int count, int32_t& y, int32_t x0, bool rules) {
     const fw::TColor pen = c.Pen().Color();
     c.Pen().SetColor(paper ? fw::clBlack : kAnswerLineColor);
     y += spacing;
+    // The rules end at the right margin: the page's indent is taken back off their right end.
+    const int32_t right = PageX(UsableWidth()) - PageMargins.Indent;
     for (int i = 0; i < count; ++i) {
         if (Drawing() && rules) {
             c.MoveTo(PageX(x0), y);
-            c.LineTo(PageX(UsableWidth()), y);
+            c.LineTo(right, y);
         }
         y += spacing;
     }

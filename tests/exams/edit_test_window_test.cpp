@@ -225,6 +225,49 @@ TEST_F(EditTestWindow, CloseQuestions) {
     EXPECT_NE(ReadFile(data::CurrentTestFile).find("TestHeader=Changed"), std::string::npos);
 }
 
+TEST_F(EditTestWindow, PickerTogglesImportMarks) {
+    form->EnterPickerMode();
+    EXPECT_FALSE(form->AddSection->Visible());
+    EXPECT_FALSE(form->DeleteQuestion->Visible());
+    EXPECT_FALSE(form->TotalTestPoints->Visible());
+    EXPECT_TRUE(form->ImportOKButton->Visible());
+    ClickText("Explain why the seasons change.");
+    EXPECT_EQ(data::QuestionAt(2, 1)->Checked, 1);
+    EXPECT_NE(Find("Import question"), nullptr);
+    ClickText("Explain why the seasons change.");
+    EXPECT_EQ(data::QuestionAt(2, 1)->Checked, 0);
+    EXPECT_EQ(questionEditors, 0);
+    // OK and Cancel only close the picker with their modal results.
+    driver->Click("ImportOKButton");
+    EXPECT_EQ(form->ModalResult(), fw::mrOk);
+    EXPECT_EQ(dialogs.Count(), 0u);
+}
+
+TEST_F(EditTestWindow, ScrollsToTheSelectedItem) {
+    form->SetClientHeight(473);
+    driver->ProcessMessages();
+    form->RedrawTest();
+    ASSERT_GT(form->PaintBox1->Height(), form->ScrollBox1->Height());
+    data::QuestionAt(2, 2)->Selected = 1;
+    form->ScrollToSelected();
+    const int position = form->ScrollBox1->VertScrollBar().Position();
+    EXPECT_GT(position, 0);
+    EXPECT_LE(form->Page().SelectedBottom, position + form->ScrollBox1->Height());
+    EXPECT_GE(form->Page().SelectedTop, position);
+    // An item wholly in view leaves the position; one near the top of the page scrolls to 0.
+    data::QuestionAt(2, 2)->Selected = 0;
+    data::QuestionAt(2, 1)->Selected = 1;
+    form->ScrollToSelected();
+    EXPECT_EQ(form->ScrollBox1->VertScrollBar().Position(), position);
+    data::QuestionAt(2, 1)->Selected = 0;
+    form->Page().HeaderSelected = true;
+    form->ScrollBox1->VertScrollBar().SetPosition(form->PaintBox1->Height());
+    ASSERT_GT(form->ScrollBox1->VertScrollBar().Position(), 60);
+    form->ScrollToSelected();
+    EXPECT_LT(form->Page().SelectedTop, 60);
+    EXPECT_EQ(form->ScrollBox1->VertScrollBar().Position(), 0);
+}
+
 TEST_F(EditTestWindow, KeysAndMinimumSize) {
     // Insert adds a question only while "Add ?" is enabled.
     driver->Focus("RandomizeButton");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "data/class_object.h"
 #include "exams/test_page.h"
 #include "page_fixture.h"
 #include "reports/page_margins.h"
@@ -90,6 +92,72 @@ TEST_F(TestPage, EveryKindDrawsItsParts) {
     EXPECT_TRUE(Find("B.     ")->Bold);
     EXPECT_EQ(Find("B.     ")->Color, kCorrectColor);
     EXPECT_FALSE(Find("A.     ")->Bold);
+}
+
+TEST_F(TestPage, StudentCopiesAndAnswerKeys) {
+    AddSection("Kinds", 0);
+    for (int kind : {data::qtMultipleChoice, data::qtFillIn, data::qtEssay})
+        data::AppendQuestion(Question(kind, "Kind " + std::to_string(kind), 1), 1);
+    data::QuestionAt(1, 3)->EPL = false;
+    data::QuestionAt(1, 1)->QAM = "Paris is the capital.";
+    FakePrinterSurface printer(600, 2000);
+    page.SetSurface(&printer);
+    page.PrinterOutput = page.PrintedCopy = true;
+    Redraw();
+    // A student copy: blanks, no fill-in answer, no correct choice marked.
+    EXPECT_EQ(Find("Answer: seven"), nullptr);
+    EXPECT_FALSE(Find("B.     ")->Bold);
+    EXPECT_EQ(Find("Paris is the capital."), nullptr);
+    const int32_t essayTop = Find("Kind 3")->Y;
+    // An essay of three rows without rules leaves four spacings of 0.346 inch on paper.
+    const int32_t spacing = static_cast<int32_t>(std::lround(0.346 * printer.PixelsPerInch()));
+    EXPECT_EQ(printer.Canvas().Pixels(page.PageX(100), essayTop + page.LineHeight + spacing), fw::clWhite);
+    page.AnswerKeyMode = page.ShowAnswerKeyTitle = true;
+    Redraw();
+    ASSERT_NE(Find("ANSWER KEY"), nullptr);
+    EXPECT_TRUE(Find("ANSWER KEY")->Bold);
+    // The letter of the correct choice replaces the blank; correct choices are bold but black.
+    auto letter = std::find_if(trace.begin(), trace.end(), [](const TDrawnText& t) {
+        return t.Text.find('B') != std::string::npos && t.Text.find_first_not_of(" B") == std::string::npos;
+    });
+    ASSERT_NE(letter, trace.end());
+    EXPECT_EQ(letter->X, page.PageX(0));
+    EXPECT_TRUE(letter->Bold);
+    // Padded with blanks on both sides to at least the blank's width.
+    EXPECT_GE(page.TextWidthOf(letter->Text), page.TextWidthOf(kAnswerBlank));
+    EXPECT_TRUE(Find("B.     ")->Bold);
+    EXPECT_EQ(Find("B.     ")->Color, fw::clBlack);
+    EXPECT_NE(Find("Answer: seven"), nullptr);
+    EXPECT_NE(Find("Paris is the capital."), nullptr);
+}
+
+// A copy printed for a student carries the student's name on the "Name" field line only.
+TEST_F(TestPage, PrintedCopyCarriesTheStudentsName) {
+    auto cls = data::NewClassObject();
+    cls->StudentFieldNames = {"Name"};
+    data::AddStudent(*cls, true);
+    data::SetStudentField(*cls, 1, 1, "Ann Lee");
+    data::CurrentTest.F = {"Name", "Date"};
+    AddSection("Part A", 1);
+    FakePrinterSurface printer(600, 2000);
+    page.SetSurface(&printer);
+    page.PrinterOutput = page.PrintedCopy = page.PrintStudentName = true;
+    page.PrintClass = cls.get();
+    page.PrintStudent = 1;
+    Redraw();
+    auto line = std::find_if(trace.begin(), trace.end(), [](const TDrawnText& t) { return t.Text.rfind("_Ann Lee_", 0) == 0; });
+    ASSERT_NE(line, trace.end());
+    // 15 pixels right of the field's name, filled with "_" to 25 pixels short of the usable width.
+    const TDrawnText* name = Find("Name:");
+    ASSERT_NE(name, nullptr);
+    EXPECT_GT(line->X, name->X + 15);
+    EXPECT_EQ(line->Y, name->Y);
+    EXPECT_LT(line->X + page.TextWidthOf(line->Text) + 25, page.PageX(page.UsableWidth()));
+    const TDrawnText* date = Find("Date:");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
+                            [](const TDrawnText& t) { return t.Text.find("Ann Lee") != std::string::npos; }),
+              1);
 }
 
 TEST_F(TestPage, ClickSelectsThenOpensTheEditor) {

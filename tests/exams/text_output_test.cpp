@@ -86,6 +86,28 @@ TEST_F(TextOutput, WrappedLinesStayInsideThePageAndMoveDown) {
     EXPECT_EQ(trace[0].X, out.PageX(out.UsableWidth() / 2 - w / 2));
 }
 
+TEST_F(TextOutput, RichTextIsLaidOutAsABlockAtTheIndent) {
+    int32_t y = 20;
+    out.IndentX = 40;
+    out.DrawWrappedText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 First line\\par Second line\\par}", 0, y);
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0].X, out.PageX(40));
+    EXPECT_GT(y, 20 + out.LineHeight);  // two paragraphs of 12 points
+    int ink = 0;
+    for (int32_t py = 20; py < y; ++py)
+        for (int32_t px = out.PageX(40); px < out.PageX(200); ++px)
+            if (surface.Canvas().Pixels(px, py) != fw::clWhite) ++ink;
+    EXPECT_GT(ink, 50);
+    for (int32_t px = 0; px < out.PageX(40) - 1; ++px) EXPECT_EQ(surface.Canvas().Pixels(px, 30), fw::clWhite) << px;
+    // Measuring moves y the same and draws nothing.
+    trace.clear();
+    int32_t measured = 20;
+    out.MeasureOnly = true;
+    out.DrawWrappedText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 First line\\par Second line\\par}", 0, measured);
+    EXPECT_EQ(measured, y);
+    EXPECT_TRUE(trace.empty());
+}
+
 TEST_F(TextOutput, WrappedTextsGetTheQuestionsRandomValues) {
     data::questionfields q;
     q.MRO1 = 1;

@@ -8,6 +8,7 @@
 #include "framework/core/datetime.h"
 #include "reports/merge_fields.h"
 #include "reports/report_document.h"
+#include "reports/reports_state.h"
 
 namespace {
 
@@ -166,6 +167,24 @@ TEST_F(MergeFields, TeamsAndInstantLinks) {
     fx.cls->Students[0]->StudentPassword = "a b&c";
     engine.ExpandMergeFields("<MISC:InstantURL>|<MISC:Class Login Number>", 1, out, -1, -1);
     EXPECT_EQ(out, data::ServerUrl + "?FX=A&T=4711&C=S1&P=" + data::EscapeFormValue("a b&c") + " |4711");
+}
+
+}  // namespace
+
+namespace {
+
+// The reports window's state: its report's term reaches the tags of the class handed to it.
+TEST(ReportsState, EngineReadsTheHandedClassInTheReportsTerm) {
+    datatest::ClassFixture fx;
+    fx.cls->TermStartDates = {"09-01-2025", "01-12-2026"};
+    fx.cls->TermNames = {"Fall", "Spring"};
+    fx.cls->TI = 2;
+    reports::TReportsState state;
+    EXPECT_EQ(state.Merge.ExpandObjectText("<TF:EXAMF:Name>", 1, -1, -1), "<TF:EXAMF:Name>");
+    state.SetClass(fx.cls.get());
+    EXPECT_EQ(state.Merge.ExpandObjectText("<TF:EXAMF:Name>", 1, -1, -1), "Final Avg");
+    state.Report.Term = 2;
+    EXPECT_EQ(state.Merge.ExpandObjectText("<TF:EXAMF:Name>", 1, -1, -1), "Term 01-12-2026");
 }
 
 }  // namespace
