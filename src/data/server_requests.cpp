@@ -50,6 +50,8 @@ std::string AlternateServerBase() {
     return o.empty() ? kAlternateServer : o;
 }
 
+std::string ProductSiteAddress() { return kProductServer; }
+
 std::string ServerBase = ProductServerBase();
 std::string ServerScriptPath = kProductScript;
 std::string ServerUrl = ServerBase + ServerScriptPath;

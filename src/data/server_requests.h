@@ -14,6 +14,8 @@ namespace data {
 // replaces both, which is how the program is pointed at a local stand-in.
 std::string ProductServerBase();
 std::string AlternateServerBase();
+// The product's web site (download page "/dl.htm", home page).
+std::string ProductSiteAddress();
 
 extern std::string ServerBase;
 extern std::string ServerScriptPath;

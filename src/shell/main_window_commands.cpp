@@ -17,7 +17,9 @@
 #include "framework/core/random.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
+#include "shell/program_main.h"
 #include "shell/startup_placeholders.h"
+#include "shell/status_dialog.h"
 
 namespace shell {
 
@@ -107,7 +109,7 @@ void TTheMainForm::FormCloseQuery(bool& canClose) {
         }
     }
     Closing = true;
-    fw::EnsureApplication()->ProcessMessages();
+    if (StatusDialog) StatusDialog->PumpMessages();
     // Keeping all data on the server uploads it here; without that service nothing is kept
     // back, and the window closes.
     canClose = true;

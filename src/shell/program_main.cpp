@@ -13,6 +13,8 @@
 #include "data/setup_file.h"
 #include "data/shell_ports.h"
 #include "exams/edit_test.h"
+#include "gradebook/gradebook_ports.h"
+#include "gradebook/student_editor.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "framework/widgets/application.h"
@@ -20,10 +22,20 @@
 #include "image/gif_picture.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
+#include "shell/html_message.h"
 #include "shell/main_window.h"
+#include "shell/online_options.h"
+#include "shell/proxy_dialog.h"
+#include "shell/select_classes.h"
+#include "shell/status_dialog.h"
+#include "shell/word_edit.h"
 #include "shell/startup_placeholders.h"
 
 namespace shell {
+
+TSelectClasses* SelectClasses = nullptr;
+TStatusDialog* StatusDialog = nullptr;
+TWordEdit* WordEdit = nullptr;
 
 namespace {
 
@@ -42,6 +54,13 @@ T* CreateWindow(T*& variable) {
 
 // The services the data layer and the big windows call, now that the windows exist.
 void FillWindowServices() {
+    // The shared dialogs serve every window and the data layer.
+    OnlineOptions->BindUiPorts();
+    StatusDialog->BindUiPorts();
+    WordEdit->BindUiPorts();
+    THTMLMessage::BindUiPorts();
+    BindProxyPorts();
+
     data::TShellPorts& shellPorts = data::ShellPorts();
     shellPorts.UpdateLogonInfoPage = [](bool select) { TheMainForm->UpdateLogonInfoPage(select); };
     shellPorts.SetSaveOnlyToServer = [](bool checked) {
@@ -62,8 +81,19 @@ void FillWindowServices() {
     ui.MainWindowVisible = [] { return TheMainForm->Visible(); };
     ui.MainLabelsChanged = [] { TheMainForm->ApplyServerLabels(); };
     ui.TestEditorVisible = [] { return exams::EditTest->Visible(); };
-    ui.GradebookEditorVisible = [] { return StudentEditor->Visible(); };
+    ui.GradebookEditorVisible = [] { return gradebook::StudentEditor->Visible(); };
+    ui.RetrieveGradebook = [](const std::string& file, const std::string& name) {
+        gradebook::StudentEditor->RetrieveGradebook(file, name);
+    };
     ui.ReportsVisible = [] { return ReportsForm->Visible(); };
+
+    gradebook::TGradebookPorts& gb = gradebook::GradebookPorts();
+    gb.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
+    gb.OpenReportWindow = [](const std::string& file, int index) { TheMainForm->OpenReportWindow(file, index); };
+
+    // The reports window stands in for the main window while it is open and gives it back on
+    // closing.
+    ReportsForm->OnClose = [](fw::TObject*, fw::TCloseAction&) { TheMainForm->ShowMainWindowAgain(); };
 
     // The test editor's dialogs: the start-up forms until their windows are built.
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
@@ -71,21 +101,21 @@ void FillWindowServices() {
     dialogs.SectionEditor = [] { return EditSection->ShowModal(); };
     dialogs.TestOptions = [] { return TestConfig->ShowModal(); };
     dialogs.Randomize = [] { return RandomizeForm->ShowModal(); };
-
-    // Windows that stand in for the main window while they are open give it back on closing.
-    for (fw::TCustomForm* big : {static_cast<fw::TCustomForm*>(StudentEditor), static_cast<fw::TCustomForm*>(ReportsForm)})
-        big->OnClose = [](fw::TObject*, fw::TCloseAction&) { TheMainForm->ShowMainWindowAgain(); };
 }
 
 void ClearWindowServices() {
     data::ShellPorts() = data::TShellPorts{};
+    gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
     exams::EditTestDialogs() = exams::TEditTestDialogs{};
     data::TUiPorts& ui = data::UiPorts();
     ui.MainWindowVisible = nullptr;
     ui.MainLabelsChanged = nullptr;
     ui.TestEditorVisible = nullptr;
     ui.GradebookEditorVisible = nullptr;
+    ui.RetrieveGradebook = nullptr;
     ui.ReportsVisible = nullptr;
+    ui.ShowServerMessage = nullptr;
+    ui.OfferProxySetup = nullptr;
 }
 
 }  // namespace
@@ -104,7 +134,7 @@ void CreateStartupWindows() {
     CreateWindow(SelectExam);
     CreateWindow(EditExam);
     CreateWindow(RandomizeForm);
-    CreateWindow(StudentEditor);
+    CreateWindow(gradebook::StudentEditor);
     CreateWindow(PostExams);
     CreateWindow(ReportsForm);
     CreateWindow(SelectReport);
@@ -133,9 +163,8 @@ void CreateStartupWindows() {
     CreateWindow(SChartReseat);
     CreateWindow(SChartOptions);
     CreateWindow(SChartQuery);
+    // The word editor's creation raises the flag the start-up timer waits for.
     CreateWindow(WordEdit);
-    // The word editor's creation is what the start-up timer waits for.
-    data::AllFormsCreated = true;
     CreateWindow(LessonsImport);
     FillWindowServices();
 }

@@ -7,6 +7,14 @@
 
 namespace shell {
 
+class TSelectClasses;
+class TStatusDialog;
+class TWordEdit;
+// The shared dialogs' start-up instances (the account form's is OnlineOptions).
+extern TSelectClasses* SelectClasses;
+extern TStatusDialog* StatusDialog;
+extern TWordEdit* WordEdit;
+
 // Runs the program until its main window closes; returns the process's exit code.
 int ProgramMain();
 

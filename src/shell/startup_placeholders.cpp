@@ -20,7 +20,6 @@ TImportSections* ImportSections = nullptr;
 TSelectExam* SelectExam = nullptr;
 TEditExam* EditExam = nullptr;
 TRandomizeForm* RandomizeForm = nullptr;
-TStudentEditor* StudentEditor = nullptr;
 TPostExams* PostExams = nullptr;
 TReportsForm* ReportsForm = nullptr;
 TSelectReport* SelectReport = nullptr;
@@ -48,9 +47,5 @@ TSChartReseat* SChartReseat = nullptr;
 TSChartOptions* SChartOptions = nullptr;
 TSChartQuery* SChartQuery = nullptr;
 TLessonsImport* LessonsImport = nullptr;
-TOnlineOptions* OnlineOptions = nullptr;
-TSelectClasses* SelectClasses = nullptr;
-TStatusDialog* StatusDialog = nullptr;
-TWordEdit* WordEdit = nullptr;
 
 }  // namespace shell

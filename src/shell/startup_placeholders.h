@@ -34,7 +34,6 @@ TALLIBAR_PLACEHOLDER_FORM(TImportSections, ImportSections, "Import Sections")
 TALLIBAR_PLACEHOLDER_FORM(TSelectExam, SelectExam, "Select EXAM To Review Grades")
 TALLIBAR_PLACEHOLDER_FORM(TEditExam, EditExam, "Grade Exam Question")
 TALLIBAR_PLACEHOLDER_FORM(TRandomizeForm, RandomizeForm, "Randomize Questions")
-TALLIBAR_PLACEHOLDER_FORM(TStudentEditor, StudentEditor, "Grade Book")
 TALLIBAR_PLACEHOLDER_FORM(TPostExams, PostExams, "Post Exams")
 TALLIBAR_PLACEHOLDER_FORM(TReportsForm, ReportsForm, "Reports")
 TALLIBAR_PLACEHOLDER_FORM(TSelectReport, SelectReport, "Select File")
@@ -62,10 +61,6 @@ TALLIBAR_PLACEHOLDER_FORM(TSChartReseat, SChartReseat, "Change Seating Positions
 TALLIBAR_PLACEHOLDER_FORM(TSChartOptions, SChartOptions, "Chart Options")
 TALLIBAR_PLACEHOLDER_FORM(TSChartQuery, SChartQuery, "Seating Chart")
 TALLIBAR_PLACEHOLDER_FORM(TLessonsImport, LessonsImport, "")
-TALLIBAR_PLACEHOLDER_FORM(TOnlineOptions, OnlineOptions, "Registration")
-TALLIBAR_PLACEHOLDER_FORM(TSelectClasses, SelectClasses, "Select Classes")
-TALLIBAR_PLACEHOLDER_FORM(TStatusDialog, StatusDialog, "")
-TALLIBAR_PLACEHOLDER_FORM(TWordEdit, WordEdit, "Word Edit")
 
 #undef TALLIBAR_PLACEHOLDER_FORM
 

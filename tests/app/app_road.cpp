@@ -123,6 +123,14 @@ std::string AppRoad::Screenshot(fw::TControl& control, const std::string& name) 
     return path;
 }
 
+void AppRoad::CancelAccountForm() {
+    Modals.Then([this](testsupport::FormDriver& form) {
+        EXPECT_EQ(form.Form().ClassName(), "TOnlineOptions");
+        Screenshot(form.Form(), "account-form");
+        form.Click("CancelButton");
+    });
+}
+
 void AppRoad::CloseMainWindow() {
     ASSERT_NE(shell::TheMainForm, nullptr);
     shell::TheMainForm->Close();

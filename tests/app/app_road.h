@@ -67,6 +67,9 @@ protected:
     // A PNG of the control as it shows now, kept under the build folder's snapshots/app/;
     // returns its path.
     std::string Screenshot(fw::TControl& control, const std::string& name);
+    // Queues the answer to the account form the start-up shows a teacher without an account:
+    // a snapshot, then Cancel.
+    void CancelAccountForm();
     // The teacher closes the main window (the exit sequence runs).
     void CloseMainWindow();
     // Today's date moved by days, as stored ("mm-dd-yyyy").
@@ -77,6 +80,9 @@ protected:
     LoggingUrlOpener Urls;
     fw::TFakeClock Clock;
     testsupport::ScriptedDialogs Dialogs;
+    // Modal windows are answered by the steps queued here; one that comes unasked fails the
+    // road and is cancelled, so a road never hangs on a modal window.
+    testsupport::ModalScript Modals;
 
 private:
     void WriteSettings();

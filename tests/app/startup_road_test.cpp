@@ -14,6 +14,7 @@
 #include "exams/edit_test.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/random.h"
+#include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "net/net_test_util.h"
 #include "shell/main_window.h"
@@ -55,6 +56,7 @@ protected:
 
 TEST_F(StartupRoad, CreatesTheStartupWindowsInTheirOrder) {
     Run([&] {
+        CancelAccountForm();
         const std::vector<std::string> expected = {
             "TTheMainForm", "TEditTest", "TSelectTest", "TEditQuestion", "TEditSection", "TTestConfig",
             "TOnlineOptions", "TImportSections", "TSelectExam", "TEditExam", "TRandomizeForm", "TStudentEditor",
@@ -64,7 +66,9 @@ TEST_F(StartupRoad, CreatesTheStartupWindowsInTheirOrder) {
             "TEditMemos", "TGenNotesForm", "TDupeStudForm", "TSendFileForm", "TShareFilesForm", "TSChartForm",
             "TSChartLayout", "TSChartReseat", "TSChartOptions", "TSChartQuery", "TWordEdit", "TLessonsImport"};
         std::vector<std::string> created;
-        for (int i = 0; i < fw::Screen->FormCount(); ++i) created.push_back(fw::Screen->Forms(i)->ClassName());
+        // The windows the application owns (a control's own drop-down windows are not among them).
+        for (int i = 0; i < fw::Screen->FormCount(); ++i)
+            if (fw::Screen->Forms(i)->Owner() == fw::Application) created.push_back(fw::Screen->Forms(i)->ClassName());
         EXPECT_EQ(created, expected);
         EXPECT_EQ(shell::TheMainForm->Caption(), "Tallibar (October 2000)");
         EXPECT_EQ(shell::ImportRTF->Caption(), "Import a Rich-Text Document");
@@ -119,19 +123,42 @@ INSTANTIATE_TEST_SUITE_P(Values, StartupLel,
                          ::testing::Values(std::make_pair("-1", "-1"), std::make_pair("abc", "0"),
                                            std::make_pair("42", "42")));
 
-TEST_F(StartupRoad, ReplyWithMessageLinesIsShown) {
+// A reply with message lines opens the message window; its link (the first line) opens only
+// a web address.
+class StartupMessage : public StartupRoad,
+                       public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(StartupMessage, ReplyWithMessageLinesOpensTheMessageWindow) {
+    const std::string link = GetParam().first;
+    const bool opens = GetParam().second;
     Registered();
-    Server.SetModeReply("STARTUP", ReplyMessage({"Welcome back", "Your exams are waiting."}));
-    Dialogs.SetAutoOk(true);
+    Server.SetModeReply("STARTUP", ReplyMessage({link, "Welcome back", "Your exams are waiting."}));
     Run([&] {
+        Modals.Then([&](testsupport::FormDriver& form) {
+            EXPECT_EQ(form.Form().ClassName(), "THTMLMessage");
+            const std::string text = form.TextOf("Memo1");
+            EXPECT_NE(text.find("Welcome back"), std::string::npos) << text;
+            EXPECT_NE(text.find("Your exams are waiting."), std::string::npos) << text;
+            Screenshot(form.Form(), "server-message");
+            form.Click("UiURL1");
+            form.Click("Button1");
+        });
         FinishStartup();
+        EXPECT_EQ(Modals.FormsShown(), (std::vector<std::string>{"THTMLMessage"}));
         CloseMainWindow();
     });
-    ASSERT_GE(Dialogs.Count(), 1u);
-    EXPECT_NE(Dialogs.At(0).Text.find("Your exams are waiting."), std::string::npos) << Dialogs.At(0).Text;
-    // A shown reply opens no account page.
-    EXPECT_TRUE(Urls.Opened.empty());
+    // The link is followed only when it is a web address; a shown reply opens no account page.
+    if (opens) EXPECT_EQ(Urls.Opened, (std::vector<std::string>{link}));
+    else EXPECT_TRUE(Urls.Opened.empty());
+    EXPECT_EQ(Dialogs.Count(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, StartupMessage,
+                         ::testing::Values(std::make_pair("https://example.org/news", true),
+                                           std::make_pair("http://example.org/news", true),
+                                           std::make_pair("javascript:alert(1)", false),
+                                           std::make_pair("file:///etc/passwd", false),
+                                           std::make_pair("mailto:someone@example.org", false)));
 
 // With an empty reply the account menu opens exactly when the generator's Random(5) gives 1.
 class StartupAccountMenu : public StartupRoad, public ::testing::WithParamInterface<bool> {};
@@ -161,7 +188,10 @@ INSTANTIATE_TEST_SUITE_P(Draws, StartupAccountMenu, ::testing::Bool());
 TEST_F(StartupRoad, UnregisteredTeacherNeverGetsTheAccountMenu) {
     Server.SetModeReply("STARTUP", "");
     Run([&] {
+        // The account form comes first, at every start until the account is registered.
+        CancelAccountForm();
         Advance(1000);
+        EXPECT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TOnlineOptions"}));
         fw::SetRandSeed(SeedWhere(5, 1, true));
         Advance(1000);
         EXPECT_EQ(Server.RequestCount(), 1u);
@@ -179,12 +209,15 @@ TEST_F(StartupRoad, NoConnectionAtStartupIsSilentButARequestSaysSo) {
         FinishStartup();
         // The start-up request failed without a word.
         EXPECT_EQ(Dialogs.Count(), 0u);
-        // Any other request says why it failed.
-        Dialogs.AnswerOk();
+        // Any other request says why it failed, then offers the proxy settings.
+        Dialogs.AnswerOk().Answer(fw::IDNO);
         data::PostToServer("SENDTOSUPPORT", "Hello");
-        ASSERT_GE(Dialogs.Count(), 1u);
+        ASSERT_EQ(Dialogs.Count(), 2u);
         EXPECT_EQ(Dialogs.At(0).Text,
                   "Sorry, connection failed to the internet.  Be sure you are connected to the Internet first.");
+        EXPECT_EQ(Dialogs.At(1).Text,
+                  "Sorry, could not connect to the Internet.  Make sure you are connected. If you are connected, are "
+                  "you using a proxy server (ie: you are using a firewall software)?");
         CloseMainWindow();
     });
     EXPECT_EQ(Server.RequestCount(), 0u);

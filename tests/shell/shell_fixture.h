@@ -2,6 +2,7 @@
 // What the shell's dialog tests share: a fresh program folder with its setup file and
 // document indexes, the program's services put back as they were afterwards, HTTP clients
 // that record what is done to them, and a logging URL opener.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,26 @@
 #include "support/temp_folder.h"
 
 namespace shelltest {
+
+// TALLIBAR_SERVER for the life of the object.
+class ServerAddress {
+public:
+    explicit ServerAddress(const std::string& base) {
+        const char* old = std::getenv("TALLIBAR_SERVER");
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv("TALLIBAR_SERVER", base.c_str(), 1);
+        data::SelectServer();
+    }
+    ~ServerAddress() {
+        if (had_) setenv("TALLIBAR_SERVER", old_.c_str(), 1);
+        else unsetenv("TALLIBAR_SERVER");
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
 
 // One program folder with TSETUP.TST open and the five indexes made.
 class ShellScope {
