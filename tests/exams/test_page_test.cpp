@@ -50,6 +50,8 @@ TEST_F(TestPage, PointsTexts) {
     EXPECT_EQ(TTestPage::SectionPointsText(1), "(2 points each; 10 points total)");
     EXPECT_EQ(TTestPage::SectionPointsText(2), "(1 point each; 1 point total)");
     EXPECT_EQ(TTestPage::SectionPointsText(3), "(4 points)");
+    AddSection("Empty", 0);
+    EXPECT_EQ(TTestPage::SectionPointsText(4), "(0 points)");
     std::string total;
     page.OnTotalPoints = [&](const std::string& text) { total = text; };
     Redraw();
