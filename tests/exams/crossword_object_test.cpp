@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "data/maths_questions.h"
+#include "data/program_paths.h"
+#include "data/setup_file.h"
+#include "data/test_file.h"
 #include "exams/crossword_object.h"
 #include "framework/core/random.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -458,6 +462,51 @@ TEST(PuzzleGrid, ReverseText) {
     EXPECT_EQ(exams::ReverseText("ABC"), "CBA");
     EXPECT_EQ(exams::ReverseText(""), "");
     EXPECT_EQ(exams::ReverseText("\xE9t\xE9s"), "s\xE9t\xE9");
+}
+
+}  // namespace
+
+// ---- a puzzle read from a test file ----
+
+namespace {
+
+TEST(PuzzleFromFile, StoredPlacementsAreRebuiltInsideTheGrid) {
+    testsupport::TempProgramFolder home;
+    data::OpenSetupFile();
+    data::CreateFileIndexes();
+    const std::string text =
+        "[Main]\r\nNumberSections=1\r\n\r\n[Section1]\r\nNQ=1\r\n\r\n[1Quest1]\r\nQT=5\r\nQS=Find them\r\nQC=3\r\n"
+        "CR_CCW=1\r\nMWAC=10\r\nCR_CL=20\r\nCR_NR=4\r\nCR_NC=5\r\n"
+        "CR_1WS1=1\r\nCR_1WS2=1\r\nCR_1WS4=1\r\nCR_1WS5=1\r\nCR_1WSD=0\r\n"            // inside
+        "CR_2WS1=4\r\nCR_2WS2=3\r\nCR_2WS4=2\r\nCR_2WS5=1\r\nCR_2WSD=3\r\n"            // off the right edge
+        "CR_3WS1=2147483647\r\nCR_3WS2=-7\r\nCR_3WS4=3\r\nCR_3WS5=0\r\nCR_3WSD=2\r\n"  // far outside
+        "QC1ANS=SUN\r\nQC2ANS=MOON\r\nQC3ANS=STAR\r\n";
+    data::CurrentTestFile = home.File("TEST/PUZZLE.TST");
+    testsupport::WriteFile(data::CurrentTestFile, text);
+    ASSERT_TRUE(data::LoadTestFile(false));
+    std::vector<data::questiontype*> questions = data::QuestionList(*data::SectionList(data::CurrentTest)[0]);
+    ASSERT_EQ(questions.size(), 1u);
+    data::questionfields& q = *questions[0];
+    ASSERT_EQ(q.Placements.size(), 3u);
+
+    ASSERT_TRUE(exams::RebuildPuzzleGrid(q));
+    std::vector<std::string> got;
+    for (const auto& line : exams::PuzzleResultGrid) {
+        std::string row;
+        for (uint8_t v : line) row += v ? static_cast<char>(v) : '.';
+        got.push_back(row);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"SUN..", ".....", "...NO", "....."}));
+    exams::MakeFillerLetters(q, [](int32_t n) { return n - 1; });
+    EXPECT_EQ(std::string(q.PuzzleBytes.begin(), q.PuzzleBytes.end()), std::string(20, 'Z'));
+
+    data::FreeTest(data::CurrentTest);
+    data::FreeTest(data::SavedTestCopy);
+    data::FreeTest(data::UndoTestCopy);
+    data::SetupFile.reset();
+    data::GlobalSetup = data::globalsetuptype{};
+    data::CurrentTestFile.clear();
+    data::CurrentTestIndex = -1;
 }
 
 }  // namespace
