@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "data/program_paths.h"
-#include "data/setup_file.h"
-#include "data/test_file.h"
 #include "data/test_model.h"
 #include "exams/crossword_object.h"
 #include "framework/core/exception.h"
 #include "framework/core/random.h"
-#include "fuzz_support.h"
+#include "test_file_support.h"
 
 namespace {
 
@@ -55,28 +52,15 @@ void PlacePuzzle(data::questionfields& q) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     using namespace data;
-    fuzzsupport::ClearHome();
-    OpenSetupFile();
-    CreateFileIndexes();
-    CurrentTestFile = fuzzsupport::ProgramHome() + "TEST/FUZZ.TST";
-    fuzzsupport::WriteWhole(CurrentTestFile, std::string(reinterpret_cast<const char*>(bytes), size));
     try {
-        if (LoadTestFile(false)) {
+        if (fuzzsupport::LoadTestFileFrom(bytes, size)) {
             for (sectiontype* s : SectionList(CurrentTest))
                 for (questiontype* q : QuestionList(*s))
                     if (q->QT == qtCrossword || q->QT == qtWordFind) PlacePuzzle(*q);
         }
     } catch (const fw::Exception&) {
     }
-    FreeTest(CurrentTest);
-    FreeTest(SavedTestCopy);
-    FreeTest(UndoTestCopy);
-    UndoPosition = -1;
-    ForceTestModified = 0;
-    CurrentTestFile.clear();
-    CurrentTestIndex = -1;
-    SetupFile.reset();
-    GlobalSetup = globalsetuptype{};
+    fuzzsupport::ResetTestFileState();
     exams::PuzzleResultGrid.clear();
     return 0;
 }
