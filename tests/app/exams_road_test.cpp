@@ -49,6 +49,7 @@ using ExamsRoad = AppRoad;
 TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
     Seed("five_kinds");
     Run([&] {
+        CancelAccountForm();
         FinishStartup();
         testsupport::FormDriver d = Drive(*TheMainForm);
         d.ChooseItem("SelectExamLB", 0);
@@ -106,24 +107,26 @@ TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
         EXPECT_FALSE(testsupport::FileExists(data::AutoSaveTestPath()));
         ASSERT_TRUE(TheMainForm->Visible());
 
-        // A new test: its section comes from the section editor (a start-up form for now, so
-        // the script adds it as the dialog will), and OK saves it through Save As.
+        // A new test: New shows its options, then the section editor and, once there is a
+        // section, the question editor (start-up forms for now, so the script adds the section
+        // as the dialog will); OK then saves it.
         Dialogs.Answer(fw::IDNO).AnswerOk();
-        d.Click("NewExam");
-        Advance(0);
-        ASSERT_TRUE(editor.Visible());
-        EXPECT_FALSE(editor.AddQuestion->Enabled());
         {
             testsupport::ModalScript script;
-            script.Then([](testsupport::FormDriver& s) {
-                data::sectionfields section;
-                section.N = "Forces";
-                data::AppendSection(section);
-                data::CurrentTest.TestName = "Forces Quiz";
-                s.Form().Close();
-            });
-            e.Click("AddSection");
+            script.Then([](testsupport::FormDriver& o) { o.Form().Close(); })
+                .Then([](testsupport::FormDriver& s) {
+                    data::sectionfields section;
+                    section.N = "Forces";
+                    data::AppendSection(section);
+                    data::CurrentTest.TestName = "Forces Quiz";
+                    s.Form().Close();
+                })
+                .Then([](testsupport::FormDriver& q) { q.Form().Close(); });
+            d.Click("NewExam");
+            Advance(0);
+            EXPECT_EQ(script.FormsShown(), (std::vector<std::string>{"TTestConfig", "TEditSection", "TEditQuestion"}));
         }
+        ASSERT_TRUE(editor.Visible());
         EXPECT_TRUE(editor.AddQuestion->Enabled());
         ASSERT_TRUE(testsupport::FileExists(data::AutoSaveTestPath()));
         // A new test already has its own file name in the TEST folder, so OK saves it there
