@@ -36,12 +36,6 @@ exams::TDrawnText PagePlace(exams::TEditTest& editor, const std::string& text) {
     return it == trace.end() ? exams::TDrawnText{} : *it;
 }
 
-std::vector<std::string> Items(fw::TStrings& s) {
-    std::vector<std::string> out;
-    for (int i = 0; i < s.Count(); ++i) out.push_back(s[i]);
-    return out;
-}
-
 using ExamsRoad = AppRoad;
 
 }  // namespace

@@ -19,27 +19,8 @@ using shell::TheMainForm;
 
 namespace {
 
-// Python's configparser reads the class file: the values of the "section/key" names, joined
-// by ",".
-std::string ClassValues(const std::string& file, const std::vector<std::string>& names) {
-    const std::string python = testsupport::FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    std::string args;
-    for (const std::string& n : names) args += " '" + n + "'";
-    return testsupport::RunCapture(python +
-                                   " -c \"import configparser,sys; c=configparser.RawConfigParser(); "
-                                   "c.optionxform=str; c.read(sys.argv[1], encoding='cp1252'); "
-                                   "print(','.join(c.get(*a.split('/')) for a in sys.argv[2:]), end='')\" '" +
-                                   file + "'" + args);
-}
-
 class GradebookRoad : public AppRoad {
 protected:
-    void ClickTab(testsupport::FormDriver& d, int page) {
-        controls::TUiNotebook& nb = *TheMainForm->UiNotebook1;
-        const fw::TRect r = nb.GetPage(page)->TabRect();
-        d.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        ASSERT_EQ(nb.PageIndex(), page);
-    }
     // A click in the middle of a grade-sheet cell.
     void ClickCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {
         const fw::TRect r = g.CellBounds(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
@@ -100,7 +81,7 @@ TEST_F(GradebookRoad, TeacherEntersScoresAndSavesFromTheClassPage) {
         EXPECT_TRUE(TheMainForm->Visible());
         EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradebook);
         EXPECT_FALSE(fw::FileExists(Folder.File("ASAVEGBK.GBK")));
-        EXPECT_EQ(ClassValues(classFile, {"ClassH/CLASSNAME", "STUD2/ES1", "STUD2/ES2", "STUD2/ES3", "STUD1/ES1"}),
+        EXPECT_EQ(IniValues(classFile, {"ClassH/CLASSNAME", "STUD2/ES1", "STUD2/ES2", "STUD2/ES3", "STUD1/ES1"}),
                   "Algebra,B,9,20,45");
         EXPECT_EQ(Dialogs.Count(), 0u);
         CloseMainWindow();
