@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStaticText>
+#include <QGlyphRun>
 
 #include <algorithm>
 #include <array>
@@ -400,6 +401,12 @@ struct FaceMetrics {
     QFont qfont;
     double ascent = 0;                               // exact, for placing kept layouts
     mutable std::array<QStaticText, 256> glyphs;     // one laid-out character each
+    mutable std::array<bool, 256> prepared{};        // glyphs[i] is laid out
+    // The face's own glyph of each code (0: none, drawn through its laid-out character, which
+    // may come from another font), so that a run of them is drawn in one call.
+    mutable bool glyphIndexesReady = false;
+    mutable QRawFont raw;
+    mutable std::array<quint32, 256> glyphIndex{};
     std::array<int32_t, 256> advances{};
     TTextMetric tm;
     mutable bool abcReady = false;
@@ -824,13 +831,16 @@ struct CanvasOps {
 
     // Text of one run at (x, top), each byte at its advance. Draws on a painter already
     // set up with clip and font.
-    void PaintText(QPainter& p, int32_t x, int32_t top, const std::string& text, const int32_t* dx) {
+    // With glyphRuns (a raster surface) the characters the face has a glyph for are drawn as
+    // one glyph run; a printer page keeps one text item per character.
+    void PaintText(QPainter& p, int32_t x, int32_t top, const std::string& text, const int32_t* dx, bool glyphRuns) {
         const auto& m = Metrics();
         p.setFont(m.qfont);
         p.setPen(ToQColor(c.font_.Color()));
         // Each character is laid out once per font and kept; drawing places the kept layouts.
         const double layoutTop = top + m.tm.tmAscent - m.ascent;
         const bool lined = m.qfont.underline() || m.qfont.strikeOut();
+        const double baseline = layoutTop + m.ascent;
         int32_t cx = x;
         const TFontCharset cs = c.font_.Charset();
         const bool dbcs = IsDBCSCharset(cs);
@@ -838,23 +848,60 @@ struct CanvasOps {
             const auto ch = static_cast<uint8_t>(text[i]);
             if (dbcs && i + 1 < text.size() && IsDBCSLeadByteOf(cs, ch)) {
                 // a double-byte character: drawn at its lead byte, the trail byte draws nothing
+                FlushGlyphRun(p, m);
                 const char16_t u = DBCSPairToUnicode(cs, ch, static_cast<uint8_t>(text[i + 1]));
                 if (u) p.drawText(QPointF(cx, top + m.tm.tmAscent), QString(QChar(u)));
                 cx += dx ? dx[i] + dx[i + 1] : DevPairAdvance(ch, static_cast<uint8_t>(text[i + 1]));
                 ++i;
                 continue;
             }
-            QStaticText& glyph = m.glyphs[ch];
-            if (glyph.text().isEmpty() && ch != 0) {
-                glyph.setTextFormat(Qt::PlainText);
-                glyph.setPerformanceHint(QStaticText::AggressiveCaching);
-                glyph.setText(FontTextToQString(c.font_, std::string(1, static_cast<char>(ch))));
-                glyph.prepare(QTransform(), m.qfont);
+            if (glyphRuns && !lined && ch != ' ' && GlyphIndexes(m)[ch]) {
+                // the face's own glyph: collected into one run drawn below
+                runGlyphs_.push_back(m.glyphIndex[ch]);
+                runPositions_.push_back(QPointF(cx, baseline));
+            } else {
+                FlushGlyphRun(p, m);
+                QStaticText& glyph = m.glyphs[ch];
+                if (!m.prepared[ch] && ch != 0) {
+                    glyph.setTextFormat(Qt::PlainText);
+                    glyph.setPerformanceHint(QStaticText::AggressiveCaching);
+                    glyph.setText(FontTextToQString(c.font_, std::string(1, static_cast<char>(ch))));
+                    glyph.prepare(QTransform(), m.qfont);
+                    m.prepared[ch] = true;
+                }
+                if (ch != ' ' || lined) p.drawStaticText(QPointF(cx, layoutTop), glyph);  // spaces carry only lines
             }
-            if (ch != ' ' || lined) p.drawStaticText(QPointF(cx, layoutTop), glyph);  // spaces carry only lines
             cx += dx ? dx[i] : DevAdvance(ch);
         }
+        FlushGlyphRun(p, m);
     }
+
+    // The glyph of each code in the face itself (0 where the face has none).
+    const std::array<quint32, 256>& GlyphIndexes(const FaceMetrics& m) const {
+        if (m.glyphIndexesReady) return m.glyphIndex;
+        m.glyphIndexesReady = true;
+        m.raw = QRawFont::fromFont(m.qfont);
+        if (!m.raw.isValid()) return m.glyphIndex;
+        for (int i = 1; i < 256; ++i) {
+            const QString s = FontTextToQString(c.font_, std::string(1, static_cast<char>(i)));
+            const QVector<quint32> g = m.raw.glyphIndexesForString(s);
+            if (g.size() == 1 && s.size() == 1) m.glyphIndex[static_cast<size_t>(i)] = g[0];
+        }
+        return m.glyphIndex;
+    }
+
+    void FlushGlyphRun(QPainter& p, const FaceMetrics& m) {
+        if (runGlyphs_.empty()) return;
+        QGlyphRun run;
+        run.setRawFont(m.raw);
+        run.setGlyphIndexes(runGlyphs_);
+        run.setPositions(runPositions_);
+        p.drawGlyphRun(QPointF(0, 0), run);
+        runGlyphs_.clear();
+        runPositions_.clear();
+    }
+    QVector<quint32> runGlyphs_;
+    QVector<QPointF> runPositions_;
 };
 
 // ---- TCanvas ----
@@ -1922,7 +1969,7 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
                     p.rotate(-font_.Orientation() / 10.0);
                     p.translate(-left, -(top + tm.tmAscent));
                 }
-                ops.PaintText(p, left, top, text, advances.data());
+                ops.PaintText(p, left, top, text, advances.data(), true);
             }
         }
         SurfaceChanged();
@@ -1943,7 +1990,7 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
             p->setPen(ToQColor(font_.Color()));
             p->drawText(QPointF(left, top + tm.tmAscent), FontTextToQString(font_, text));
         } else {
-            ops.PaintText(*p, left, top, text, advances.data());
+            ops.PaintText(*p, left, top, text, advances.data(), false);
         }
         p->restore();
     }
