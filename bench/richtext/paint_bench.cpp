@@ -12,7 +12,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -248,12 +247,3 @@ void BM_TypeInMiddle(benchmark::State& state) {
 BENCHMARK(BM_TypeInMiddle)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
