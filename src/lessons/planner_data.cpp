@@ -109,6 +109,9 @@ void TPlannerData::NewPlanner() {
 }
 
 // ---- description forms ----
+// Every text value of both files is written with its line breaks escaped (as field texts
+// are): names and captions come from imports and the forms grid, and a raw CR LF would end
+// the value's line and turn the rest into keys of their own.
 
 void TPlannerData::MakeDefaultForm() {
     Forms.clear();
@@ -131,9 +134,9 @@ void TPlannerData::LoadForms() {
     for (int i = 2; i <= count; ++i) {
         const std::string section = kFormsSection + fw::IntToStr(i);
         FieldData form;
-        form.name = store->ReadString(section, "FNAME", "No Name");
+        form.name = data::ReadEscapedString(*store, section, "FNAME", "No Name");
         const int captions = BoundedCount(ReadInt(*store, section, "NITEMS", "0"), store->LineCount());
-        for (int j = 1; j <= captions; ++j) form.captions.push_back(store->ReadString(section, "CAP" + fw::IntToStr(j), ""));
+        for (int j = 1; j <= captions; ++j) form.captions.push_back(data::ReadEscapedString(*store, section, "CAP" + fw::IntToStr(j), ""));
         Forms.push_back(std::move(form));
     }
 }
@@ -145,10 +148,10 @@ void TPlannerData::SaveForms() {
     WriteInt(*store, kFormsSection, "NumF", static_cast<int32_t>(Forms.size()));
     for (size_t i = 0; i < Forms.size(); ++i) {
         const std::string section = kFormsSection + fw::IntToStr(i + 1);
-        store->WriteString(section, "FNAME", Forms[i].name);
+        data::WriteEscapedString(*store, section, "FNAME", Forms[i].name);
         WriteInt(*store, section, "NITEMS", static_cast<int32_t>(Forms[i].captions.size()));
         for (size_t j = 0; j < Forms[i].captions.size(); ++j)
-            store->WriteString(section, "CAP" + fw::IntToStr(j + 1), Forms[i].captions[j]);
+            data::WriteEscapedString(*store, section, "CAP" + fw::IntToStr(j + 1), Forms[i].captions[j]);
     }
     data::TMemIniFile2::SaveAndFree(store);
 }
@@ -160,9 +163,9 @@ void TPlannerData::ReadEvents(data::TMemIniFile& store, int count) {
     for (int i = 1; i <= count; ++i) {
         const std::string section = kPlannerSection + fw::IntToStr(i);
         EventData e;
-        e.date = store.ReadString(section, "Date", "");
+        e.date = data::ReadEscapedString(store, section, "Date", "");
         data::DayNumberToDMY(data::DateStringToDayNumber(data::kStoredDatePicture, e.date, 0), e.day, e.month, e.year);
-        e.description = store.ReadString(section, "Desc", "");
+        e.description = data::ReadEscapedString(store, section, "Desc", "");
         e.hasTime = ReadFlag(store, section, "HasT");
         e.hour = ReadInt(store, section, "HasTH", "0");
         e.minute = ReadInt(store, section, "HasTM", "0");
@@ -193,8 +196,8 @@ bool TPlannerData::LoadPlanner(const std::string& path, int entry, bool loadClas
         return false;
     }
     const int count = ReadInt(*store, kPlannerSection, "NumL", "0");
-    PlannerName = store->ReadString(kPlannerSection, "LNAME", kUnnamedPlanner);
-    ClassNameText = store->ReadString(kPlannerSection, "CNAME", "");
+    PlannerName = data::ReadEscapedString(*store, kPlannerSection, "LNAME", kUnnamedPlanner);
+    ClassNameText = data::ReadEscapedString(*store, kPlannerSection, "CNAME", "");
     if (!quiet) {
         auto found = std::find(ClassItems.begin(), ClassItems.end(), ClassNameText);
         classIndex_ = found == ClassItems.end() ? 0 : static_cast<int>(found - ClassItems.begin());
@@ -232,13 +235,13 @@ void TPlannerData::SavePlanner() {
     EraseNumberedSections(*store, kPlannerSection);
     ClassNameText = SelectedClassName();
     WriteInt(*store, kPlannerSection, "NumL", static_cast<int32_t>(Events.size()));
-    store->WriteString(kPlannerSection, "CNAME", ClassNameText);
-    store->WriteString(kPlannerSection, "LNAME", PlannerName);
+    data::WriteEscapedString(*store, kPlannerSection, "CNAME", ClassNameText);
+    data::WriteEscapedString(*store, kPlannerSection, "LNAME", PlannerName);
     for (size_t i = 0; i < Events.size(); ++i) {
         const EventData& e = Events[i];
         const std::string section = kPlannerSection + fw::IntToStr(i + 1);
-        store->WriteString(section, "Date", e.date);
-        store->WriteString(section, "Desc", e.description);
+        data::WriteEscapedString(*store, section, "Date", e.date);
+        data::WriteEscapedString(*store, section, "Desc", e.description);
         WriteFlag(*store, section, "HasT", e.hasTime);
         WriteInt(*store, section, "HasTH", e.hour);
         WriteInt(*store, section, "HasTM", e.minute);
