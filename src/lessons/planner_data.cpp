@@ -131,11 +131,15 @@ void TPlannerData::LoadForms() {
     if (!store) return;
     // The default form's own section is never read back: the built-in form always wins.
     const int count = BoundedCount(ReadInt(*store, kFormsSection, "NumF", "0"), store->SectionCount() + int64_t{1});
+    // Every caption has a line of its own, so all forms together hold no more captions than
+    // the file has lines.
+    int64_t captionBudget = store->LineCount();
     for (int i = 2; i <= count; ++i) {
         const std::string section = kFormsSection + fw::IntToStr(i);
         FieldData form;
         form.name = data::ReadEscapedString(*store, section, "FNAME", "No Name");
-        const int captions = BoundedCount(ReadInt(*store, section, "NITEMS", "0"), store->LineCount());
+        const int captions = BoundedCount(ReadInt(*store, section, "NITEMS", "0"), captionBudget);
+        captionBudget -= captions;
         for (int j = 1; j <= captions; ++j) form.captions.push_back(data::ReadEscapedString(*store, section, "CAP" + fw::IntToStr(j), ""));
         Forms.push_back(std::move(form));
     }
