@@ -2,7 +2,6 @@
 // fresh program folder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +53,13 @@ EventData Lesson(const std::string& date, const std::string& title, int texts) {
     e.year = std::stoi(date.substr(6));
     e.description = title;
     for (int i = 1; i <= texts; ++i) e.fieldTexts.push_back("{\\rtf1 field " + std::to_string(i) + "\\par\r\nnext}");
+    return e;
+}
+
+EventData TimedLesson(const std::string& date, const std::string& title, int hour) {
+    EventData e = Lesson(date, title, 11);
+    e.hasTime = true;
+    e.hour = hour;
     return e;
 }
 
@@ -241,10 +247,7 @@ TEST_F(PlannerFiles, AppendAddsAnotherPlannersLessonsInDayOrder) {
     TPlannerData p;
     p.NewPlanner();
     p.LessonName = "Mine";
-    EventData noon = Lesson("03-01-2027", "Noon", 11);
-    noon.hasTime = true;
-    noon.hour = 12;
-    p.Events = {noon};
+    p.Events = {TimedLesson("03-01-2027", "Noon", 12)};
     p.AppendPlannerFile(home.File("LESSONS/X.LSN"));
     p.AppendPlannerFile(home.File("LESSONS/MISSING.LSN"));
     ASSERT_EQ(p.Events.size(), 2u);
@@ -282,22 +285,6 @@ TEST_F(PlannerFiles, ChangeCheckSeesEveryKindOfEdit) {
     EXPECT_FALSE(copy.IsModified());
 }
 
-namespace {
-
-std::string RunPython(const std::string& script, const std::string& arg) {
-    std::string cmd = "python3 '" + script + "' '" + arg + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return "popen failed";
-    std::string got;
-    char buf[256];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) got.append(buf, n);
-    if (pclose(p) != 0) got += "\n(python failed)";
-    return got;
-}
-
-}  // namespace
-
 // Python's configparser (cp1252, interpolation off) as another program reading and writing
 // planner files.
 class PlannerFilesInterop : public PlannerFiles {};
@@ -307,10 +294,7 @@ TEST_F(PlannerFilesInterop, ConfigparserReadsAndWritesPlannerFiles) {
     TPlannerData p;
     p.NewPlanner();
     p.LessonName = "Caf\xE9 plans";
-    EventData e = Lesson("09-07-2027", "50% = half & more", 11);
-    e.hasTime = true;
-    e.hour = 14;
-    p.Events = {e};
+    p.Events = {TimedLesson("09-07-2027", "50% = half & more", 14)};
     p.SavePlanner();
 
     // Python reads what we write (cp1252, interpolation off) and writes it back changed.
@@ -328,7 +312,7 @@ TEST_F(PlannerFilesInterop, ConfigparserReadsAndWritesPlannerFiles) {
               "                'HasTM': '45', 'FRECN': '0', 'FREC2': 'two~!~@!a1~lines'}\n"
               "with open(sys.argv[1], 'w', encoding='cp1252') as f:\n"
               "    c.write(f, space_around_delimiters=False)\n");
-    EXPECT_EQ(RunPython(script, p.FilePath),
+    EXPECT_EQ(testsupport::RunCapture("python3 '" + script + "' '" + p.FilePath + "'"),
               "Caf\xE9 plans|1|50% = half & more|14|{\\rtf1 field 11\\par~!~@!a1~next}");
 
     TPlannerData q;
