@@ -266,8 +266,9 @@ TEST(GridStreamingSettings, AListInsideAListIsSkippedOnReading) {
     a.g.GetCol(3)->SetButtonType(TgdButtonType::btCombo);
     TgdComboGrid* outer = a.g.ColCombo(3)->ListGrid();
     outer->SetRows(2);
-    // Made up through the cell accessors: the list's cell carries a list of its own.
-    outer->SetCellButtonType(1, 1, TgdButtonType::btCombo);
+    // Made up through the cell settings (a list's cells take no buttons through their
+    // setter): the list's cell carries a list of its own.
+    outer->ChangeCell(1, 1, [](TgdSettings& st) { st.ButtonType = TgdButtonType::btCombo; });
     TgdComboGrid* inner = outer->CellCombo(1, 1)->ListGrid();
     inner->SetStoreData(true);
     inner->SetRows(1);
