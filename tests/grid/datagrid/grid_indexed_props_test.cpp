@@ -118,7 +118,6 @@ TEST(GridIndexedProps, CellSettingsGiveDefaultsAndCheckIndexesWhenSet) {
 TEST(GridIndexedProps, SelectionAndDropDownStyleFollowDataRowsThatWereMoved) {
     gridtest::ShownGrid s("Grid1", 500, 300, 3, 5);
     TgdGrid& g = *s.grid;
-    g.GetCol(1)->SetButtonType(TgdButtonType::btCombo);
     g.SetRowDisplayRow(2, 4);  // data row 2 shows fourth, data row 4 third
     ASSERT_EQ(g.DataToDisplayRow(2), 4);
     g.SetRowSelected(2, true);
@@ -130,6 +129,8 @@ TEST(GridIndexedProps, SelectionAndDropDownStyleFollowDataRowsThatWereMoved) {
     g.SetRowSelected(2, false);
     EXPECT_EQ(g.GridStatus(), 0);
     // A pick-only list on data row 2: its editor takes no typing, data row 4's does.
+    g.SetCellButtonType(1, 2, TgdButtonType::btCombo);
+    g.SetCellButtonType(1, 4, TgdButtonType::btCombo);
     g.SetCellDropDownStyle(1, 2, TgdDropDownStyle::ddDropDownList);
     EXPECT_EQ(g.CellDropDownStyle(1, 2), TgdDropDownStyle::ddDropDownList);
     s.driver.Focus(g);
