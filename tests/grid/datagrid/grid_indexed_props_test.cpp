@@ -4,6 +4,8 @@
 // when a column's control type changes, and the combo factories of the base grid.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "framework/core/exception.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
@@ -220,4 +222,28 @@ TEST(GridIndexedProps, OnlyGridsThatHoldCombosMakeThem) {
               "Grid1: Cannot create combo box. Method CreateCombo has not been not implemented in derived class");
     EXPECT_EQ(ErrorOf([&] { delete base.TgdBaseGrid::CreateComboGrid(); }),
               "Grid1: Cannot create combo box. Method CreateComboGrid has not been not implemented in derived class");
+}
+
+TEST(GridIndexedProps, CellValueChangedShowsTheOwnersNewValueInTheCurrentCell) {
+    gridtest::ShownGrid s("Grid1", 500, 300, 3, 3);
+    TgdGrid& g = *s.grid;
+    std::map<std::pair<int32_t, int32_t>, std::string> data{{{2, 2}, "Adams"}, {{1, 1}, "Baker"}};
+    g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t r, TgdVariant& v) {
+        auto it = data.find({c, r});
+        if (it != data.end()) v = TgdVariant(it->second);
+    };
+    s.driver.Focus(g);
+    g.SetCurrentDataCol(2);
+    g.SetCurrentDataRow(2);
+    ASSERT_EQ(g.TextControl().Box().Text(), "Adams");
+    data[{2, 2}] = "Carter";
+    g.CellValueChanged(1, 1);  // another cell: the editor keeps what it shows
+    EXPECT_EQ(g.TextControl().Box().Text(), "Adams");
+    g.CellValueChanged(2, 2);
+    EXPECT_EQ(g.TextControl().Box().Text(), "Carter");
+    // While the teacher edits the cell, the typed text stays.
+    s.driver.TypeKeys("D");
+    data[{2, 2}] = "Evans";
+    g.CellValueChanged(2, 2);
+    EXPECT_EQ(g.TextControl().Box().Text(), "D");
 }
