@@ -1,8 +1,11 @@
 // Every save under failure. The failure harness makes the file layer fail at byte N of what
-// the save writes (for N across the whole save), at the flush and at the rename: the old file
-// must stay whole, no temporary file may be left and the failure must reach the caller. The
-// kill harness lets a child process die by SIGKILL at the same points: the old file must be
-// whole on disk, and the next save must succeed and leave no temporary file behind.
+// the save writes (every byte of the first 4 KB, then 64 points spread over the rest), at the
+// flush and at the rename: the old file must stay whole, no new file may be left in the folder
+// but those a good save makes, and the failure must reach the caller. The kill harness lets a
+// child process die by SIGKILL at 64 points spread over the save, at the flush and at the
+// rename: the old file must be whole on disk, and the next save must succeed and leave nothing
+// behind. A good save flushes the folder after each rename, so the new name survives a power
+// cut.
 #include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,18 +32,36 @@ using testsupport::TempProgramFolder;
 
 namespace {
 
-// Names in folder that a save writing through a temporary file could leave behind.
-std::vector<std::string> TemporaryFiles(const std::string& folder) {
-    std::vector<std::string> found;
+using Names = std::set<std::string>;
+
+// The names in a folder.
+Names FilesIn(const std::string& folder) {
+    Names found;
     if (DIR* d = ::opendir(folder.c_str())) {
         while (dirent* e = ::readdir(d)) {
-            std::string n = e->d_name;
-            if (n.find(".tmp") != std::string::npos) found.push_back(n);
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") found.insert(n);
         }
         ::closedir(d);
     }
     return found;
 }
+
+// What a save left in its folder beyond the names expected there (those before it and those
+// a good save makes): a temporary file by any name, a swap file, a half-made extra file.
+std::vector<std::string> Leftovers(const std::string& folder, const Names& expected) {
+    std::vector<std::string> left;
+    for (const std::string& n : FilesIn(folder))
+        if (!expected.count(n)) left.push_back(n);
+    return left;
+}
+
+// How a case's save behaves when nothing fails: the bytes it writes and the names it adds
+// to its folder.
+struct CleanSave {
+    int64_t Bytes = 0;
+    Names Created;
+};
 
 std::string Describe(const FaultPlan& p) {
     switch (p.Kind) {
@@ -63,33 +85,54 @@ bool SaveReportsFailure(SaveRun& run) {
     }
 }
 
-// Bytes the save writes when nothing fails; the save must succeed and change the file.
-int64_t CleanSaveBytes(const SaveCase& c) {
+// The save when nothing fails: it must succeed, change the file, leave no file but the ones
+// it makes, and flush the folder after every rename.
+CleanSave CleanSaveOf(const SaveCase& c) {
     TempProgramFolder home;
     auto run = c.Prepare(home.Path());
     const std::string old = ReadFile(run->File());
+    const Names before = FilesIn(run->Folder());
     WatchFolder(home.Path());
     Arm(FaultPlan{});
     const bool failed = SaveReportsFailure(*run);
-    const int64_t total = BytesWritten();
+    CleanSave clean;
+    clean.Bytes = BytesWritten();
+    EXPECT_EQ(RenamesNotSynced(), 0) << "a rename's folder was not flushed after it";
     WatchFolder("");
     EXPECT_FALSE(failed);
     EXPECT_NE(ReadFile(run->File()), old) << "the save changes nothing, so the harness would prove nothing";
-    EXPECT_TRUE(TemporaryFiles(run->Folder()).empty());
-    return total;
+    for (const std::string& n : FilesIn(run->Folder()))
+        if (!before.count(n)) clean.Created.insert(n);
+    // What a good save adds must be the file itself or named files of its own, never a
+    // temporary that stays.
+    for (const std::string& n : clean.Created) EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
+    return clean;
 }
 
-// Points across the save: the first bytes, the last ones, and spread in between (a fixed
-// generator, so every run checks the same points).
-std::vector<int64_t> BytePoints(int64_t total) {
-    std::vector<int64_t> points = {0, 1, total / 4, total / 2, 3 * total / 4, total - 2, total - 1};
-    uint32_t seed = 12345;
-    for (int i = 0; i < 6; ++i) {
-        seed = seed * 134775813u + 1;
-        points.push_back(static_cast<int64_t>((uint64_t(seed) * uint64_t(total)) >> 32));
+// Every byte of a save is cut up to here; beyond it, a few points spread over the rest.
+constexpr int64_t kEveryByteUpTo = 4096;
+constexpr int64_t kSpreadPoints = 64;
+
+// n points spread evenly over [from, to), the first and the last byte among them.
+void Spread(std::vector<int64_t>& points, int64_t from, int64_t to, int64_t n) {
+    if (to <= from) return;
+    if (to - from <= n) {
+        for (int64_t b = from; b < to; ++b) points.push_back(b);
+        return;
     }
-    points.erase(std::remove_if(points.begin(), points.end(), [&](int64_t n) { return n < 0 || n >= total; }),
-                 points.end());
+    for (int64_t i = 0; i < n; ++i) points.push_back(from + (to - 1 - from) * i / (n - 1));
+}
+
+// The byte points a fault strikes at in a save of total bytes: every byte of the first 4 KB
+// and 64 spread over the rest, or (everyByte false) 64 spread over the whole save.
+std::vector<int64_t> BytePoints(int64_t total, bool everyByte) {
+    std::vector<int64_t> points;
+    if (everyByte) {
+        Spread(points, 0, std::min(total, kEveryByteUpTo), kEveryByteUpTo);
+        Spread(points, kEveryByteUpTo, total, kSpreadPoints);
+    } else {
+        Spread(points, 0, total, kSpreadPoints);
+    }
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
     return points;
@@ -144,39 +187,57 @@ int64_t BytesOfThisSave(SaveRun& run, const std::string& home) {
     return n;
 }
 
-// The k-th fault of a run over one save: one of the byte points of this very save (its size
-// can differ from the clean save's, since generated secrets change lengths), then the sync,
-// then the rename. `total` becomes the size of this save when a byte point is chosen.
-FaultPlan PlanFor(size_t k, size_t points, SaveRun& run, const std::string& home, FaultKind atByte,
-                  FaultKind atSync, FaultKind atRename, int64_t& total) {
-    if (k >= points) return {k == points ? atSync : atRename, 0};
-    total = BytesOfThisSave(run, home);
-    const std::vector<int64_t> here = BytePoints(total);
-    return {atByte, here[std::min(k, here.size() - 1)]};
-}
-
-// The faults a loop strikes with: at a byte point, at the flush, at the rename.
+// The faults a loop strikes with: at a byte point, at the flush, at the rename; and whether
+// the byte points are every byte of the save's start (failures, whose path depends on which
+// write fails) or spread (kills, where the disk looks the same whichever byte it was).
 struct FaultKinds {
     FaultKind AtByte, AtSync, AtRename;
+    bool EveryByte;
 };
-constexpr FaultKinds kFailures{FaultKind::FailAtByte, FaultKind::FailSync, FaultKind::FailRename};
-constexpr FaultKinds kKills{FaultKind::KillAtByte, FaultKind::KillAtSync, FaultKind::KillAtRename};
+constexpr FaultKinds kFailures{FaultKind::FailAtByte, FaultKind::FailSync, FaultKind::FailRename, true};
+constexpr FaultKinds kKills{FaultKind::KillAtByte, FaultKind::KillAtSync, FaultKind::KillAtRename, false};
+
+// The k-th fault of a run over one save: one of the byte points, then the sync, then the
+// rename. A killed save whose size varies between preparations (generated secrets change
+// lengths) takes its points from this very save, measured by a clean save in a child process;
+// `total` becomes that size. (A failing save of such a case checks whether it ended before
+// its point instead: measuring each of its thousands of points would cost a process each.)
+FaultPlan PlanFor(size_t k, const std::vector<int64_t>& points, const SaveCase& c, SaveRun& run,
+                  const std::string& home, FaultKinds kinds, int64_t& total) {
+    if (k >= points.size()) return {k == points.size() ? kinds.AtSync : kinds.AtRename, 0};
+    if (!c.SizeVaries || kinds.EveryByte) return {kinds.AtByte, points[k]};
+    total = BytesOfThisSave(run, home);
+    const std::vector<int64_t> here = BytePoints(total, kinds.EveryByte);
+    return {kinds.AtByte, here[std::min(k, here.size() - 1)]};
+}
+
+// What a check is given: the prepared save, its program folder, the old file's bytes and the
+// names that may be in the folder after the save (those before it and those a good save adds).
+struct FaultRun {
+    SaveRun& Run;
+    const std::string& Home;
+    const std::string& Old;
+    const Names& Expected;
+};
 
 // Runs check once per fault point of the case's save (every byte point, the flush, the
 // rename), each time on a freshly prepared program folder whose file holds the old save.
 template <class Check>
 void ForEachFault(const SaveCase& c, FaultKinds kinds, Check check) {
-    const int64_t total = CleanSaveBytes(c);
-    ASSERT_GT(total, 0);
-    const size_t points = BytePoints(total).size();
-    for (size_t k = 0; k < points + 2; ++k) {
+    const CleanSave clean = CleanSaveOf(c);
+    ASSERT_GT(clean.Bytes, 0);
+    const std::vector<int64_t> points = BytePoints(clean.Bytes, kinds.EveryByte);
+    for (size_t k = 0; k < points.size() + 2; ++k) {
         TempProgramFolder home;
         auto run = c.Prepare(home.Path());
         const std::string old = ReadFile(run->File());
-        int64_t thisTotal = total;
-        const FaultPlan plan = PlanFor(k, points, *run, home.Path(), kinds.AtByte, kinds.AtSync, kinds.AtRename, thisTotal);
+        Names expected = FilesIn(run->Folder());
+        expected.insert(clean.Created.begin(), clean.Created.end());
+        int64_t thisTotal = clean.Bytes;
+        const FaultPlan plan = PlanFor(k, points, c, *run, home.Path(), kinds, thisTotal);
         SCOPED_TRACE(Describe(plan) + " of " + std::to_string(thisTotal));
-        check(*run, home.Path(), old, plan);
+        check(FaultRun{*run, home.Path(), old, expected}, plan);
+        if (::testing::Test::HasFailure()) return;  // one broken point says enough
     }
 }
 
@@ -196,23 +257,26 @@ class SaveUnderFailure : public ::testing::TestWithParam<SaveCase> {};
 }  // namespace
 
 TEST_P(SaveUnderFailure, OldFileStaysWholeAndTheCallerHears) {
-    ForEachFault(GetParam(), kFailures, [](SaveRun& run, const std::string& home, const std::string& old, const FaultPlan& plan) {
+    const SaveCase& c = GetParam();
+    ForEachFault(c, kFailures, [&c](const FaultRun& f, const FaultPlan& plan) {
         bool struck = false;
-        const bool failed = SaveWithFault(run, home, plan, &struck);
+        const bool failed = SaveWithFault(f.Run, f.Home, plan, &struck);
+        // A save whose size varies may end before a point near the clean save's end.
+        if (!struck && c.SizeVaries && plan.Kind == FaultKind::FailAtByte && BytesWritten() <= plan.Byte) return;
         EXPECT_TRUE(struck);
         EXPECT_TRUE(failed) << "the failure did not reach the caller";
-        EXPECT_EQ(TemporaryFiles(run.Folder()), std::vector<std::string>{});
-        ExpectOldOrNewWhole(run, old, false);
+        EXPECT_EQ(Leftovers(f.Run.Folder(), f.Expected), std::vector<std::string>{});
+        ExpectOldOrNewWhole(f.Run, f.Old, false);
     });
 }
 
 TEST_P(SaveUnderFailure, KilledWriterLeavesTheOldFileWhole) {
-    ForEachFault(GetParam(), kKills, [](SaveRun& run, const std::string& home, const std::string& old, const FaultPlan& plan) {
+    ForEachFault(GetParam(), kKills, [](const FaultRun& f, const FaultPlan& plan) {
         std::fflush(nullptr);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            SaveWithFault(run, home, plan);
+            SaveWithFault(f.Run, f.Home, plan);
             ::_exit(3);  // the save ended without meeting the planned kill
         }
         int status = 0;
@@ -221,8 +285,8 @@ TEST_P(SaveUnderFailure, KilledWriterLeavesTheOldFileWhole) {
         // The program runs again (with no folder scanned yet) and saves: that succeeds and
         // clears what the killed one left.
         fw::ProcessStaleTemporaries().Clear();
-        ExpectOldOrNewWhole(run, old, true);
-        EXPECT_EQ(TemporaryFiles(run.Folder()), std::vector<std::string>{});
+        ExpectOldOrNewWhole(f.Run, f.Old, true);
+        EXPECT_EQ(Leftovers(f.Run.Folder(), f.Expected), std::vector<std::string>{});
     });
 }
 
@@ -233,14 +297,14 @@ TEST(ArchiveSaveUnderFailure, TheZipperSavesAgainAfterAFailedSave) {
     const auto cases = AllSaveCases();
     const auto c = std::find_if(cases.begin(), cases.end(), [](const SaveCase& s) { return s.Name == "Archive"; });
     ASSERT_NE(c, cases.end());
-    ForEachFault(*c, kFailures, [](SaveRun& run, const std::string& home, const std::string& old, const FaultPlan& plan) {
-        EXPECT_TRUE(SaveWithFault(run, home, plan));
-        EXPECT_EQ(ReadFile(run.File()), old);
-        ExpectOldOrNewWhole(run, old, true);
-        EXPECT_EQ(TemporaryFiles(run.Folder()), std::vector<std::string>{});
+    ForEachFault(*c, kFailures, [](const FaultRun& f, const FaultPlan& plan) {
+        EXPECT_TRUE(SaveWithFault(f.Run, f.Home, plan));
+        EXPECT_EQ(ReadFile(f.Run.File()), f.Old);
+        ExpectOldOrNewWhole(f.Run, f.Old, true);
+        EXPECT_EQ(Leftovers(f.Run.Folder(), f.Expected), std::vector<std::string>{});
         // The old member and the one added again, each whole.
         zip::TArUnZipper check;
-        check.SetFileName(run.File());
+        check.SetFileName(f.Run.File());
         EXPECT_EQ(check.Count(), 2);
         EXPECT_EQ(check.TestFiles("*"), 0);
     });
