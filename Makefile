@@ -2,10 +2,11 @@
 # runs every test. Both install missing Debian packages first (scripts/install-deps).
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
-# A build from scratch precompiles the shared headers (cmake/FastBuild.cmake); everyday builds
-# in build/ configured by hand keep them off.
-FAST_BUILD ?= -DTALLIBAR_PCH=ON
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FAST_BUILD)
+# Builds from these commands (CI among them) carry line tables only (-g1: enough for a
+# backtrace or a sanitizer report, and much quicker to make than full debug information) and
+# optimise the test programs' own sources at -O1; the program and its libraries stay at -O2.
+LEAN_FLAGS  ?= -DTALLIBAR_TEST_OPTIMIZE=-O1
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" $(LEAN_FLAGS)
 
 .PHONY: all deps deps-run deps-fuzz configure build run test bench fuzz test-sanitize clean
 
@@ -68,7 +69,7 @@ SAN_ENV   := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use
 SAN_TARGETS ?=
 SAN_TESTS   ?=
 test-sanitize: deps
-	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FAST_BUILD) \
+	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LEAN_FLAGS) \
 	  "-DCMAKE_C_FLAGS=$(SAN_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SAN_FLAGS)" \
 	  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 	$(SAN_ENV) cmake --build $(BUILD)-sanitize -j $(JOBS) $(if $(SAN_TARGETS),--target $(SAN_TARGETS))

@@ -1,18 +1,11 @@
-# Building the whole tree from a cold cache (CI, `make test` on a fresh machine) costs most of
-# its time parsing the same headers again in every source file. Two switches cut it without
-# changing what is compiled:
-#   TALLIBAR_PCH    precompiles the standard library and GoogleTest headers once for all
-#                   libraries and once for all programs (two donor targets whose precompiled
-#                   header every other target reuses), and Qt's headers once for each framework
-#                   library that includes them. Our own headers stay out: a header forced into
-#                   every source would hide a missing include.
-#   TALLIBAR_UNITY  compiles each target's sources in batches of a few files. Sources of one
-#                   library share names in their unnamed namespaces (constants, helpers), so
-#                   this stays off until they are told apart.
-# Both stay off for everyday work, where ccache and small rebuilds matter more.
+# TALLIBAR_PCH precompiles the standard library and GoogleTest headers once for all libraries
+# and once for all programs (two donor targets whose precompiled header every other target
+# reuses), and Qt's headers once for each framework library that includes them. Our own headers
+# stay out: a header forced into every source would hide a missing include.
+# Off by default: measured on g++ 12 it does not pay. Most of a source's time goes to
+# instantiating templates and generating code, which a precompiled header does not save, while
+# loading the ~100 MB header costs each source two to three seconds of system time.
 option(TALLIBAR_PCH "Precompile the shared headers" OFF)
-option(TALLIBAR_UNITY "Compile each target's sources in batches (unity build)" OFF)
-set(TALLIBAR_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 
 set(_tallibar_pch_common
   <algorithm> <array> <cerrno> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
@@ -41,7 +34,7 @@ function(tallibar_pch_donors)
   # of Qt's: a precompiled header is refused where a macro it was made with is missing.
   target_compile_options(tallibar_pch_program PRIVATE -fPIC)
   foreach(_t tallibar_pch_library tallibar_pch_program)
-    set_target_properties(${_t} PROPERTIES UNITY_BUILD OFF EXCLUDE_FROM_ALL ON)
+    set_target_properties(${_t} PROPERTIES EXCLUDE_FROM_ALL ON)
   endforeach()
 endfunction()
 
@@ -56,15 +49,13 @@ function(_tallibar_targets_under dir out)
   set(${out} ${_targets} PARENT_SCOPE)
 endfunction()
 
-# Applies the switches to every C++ library and program of the tree; called once, after every
-# folder is added.
+# Gives every C++ library and program of the tree its precompiled header; called once, after
+# every folder is added.
 function(tallibar_fast_build)
-  if(NOT TALLIBAR_PCH AND NOT TALLIBAR_UNITY)
+  if(NOT TALLIBAR_PCH)
     return()
   endif()
-  if(TALLIBAR_PCH)
-    tallibar_pch_donors()
-  endif()
+  tallibar_pch_donors()
   _tallibar_targets_under(${CMAKE_SOURCE_DIR} _all)
   foreach(_t IN LISTS _all)
     get_target_property(_type ${_t} TYPE)
@@ -74,11 +65,8 @@ function(tallibar_fast_build)
     get_target_property(_srcs ${_t} SOURCES)
     list(FILTER _srcs INCLUDE REGEX "\\.cpp$")
     list(LENGTH _srcs _count)
-    if(TALLIBAR_UNITY AND _count GREATER 1)
-      set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALLIBAR_UNITY_BATCH})
-    endif()
     # A target of one or two sources gains nothing from a shared header.
-    if(NOT TALLIBAR_PCH OR _count LESS 3)
+    if(_count LESS 3)
       continue()
     endif()
     get_target_property(_own_pch ${_t} PRECOMPILE_HEADERS)

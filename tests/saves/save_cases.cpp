@@ -472,16 +472,19 @@ struct GridRun : SaveRun {
 };
 
 template <class Run>
-SaveCase Case(const std::string& name, bool sizeVaries = false) {
+SaveCase Case(const std::string& name, bool sizeVaries = false, std::vector<std::string> keptAfterFailure = {}) {
     return {name, [](const std::string& home) -> std::unique_ptr<SaveRun> { return std::make_unique<Run>(home); },
-            sizeVaries};
+            sizeVaries, std::move(keptAfterFailure)};
 }
 
 }  // namespace
 
 std::vector<SaveCase> AllSaveCases() {
     return {
-        Case<SetupFileRun>("SetupFile"),      Case<SetupRecoveryRun>("SetupRecovery"),
+        // a save that fails after both backups are written keeps them: the next start
+        // restores the file from the first
+        Case<SetupFileRun>("SetupFile", false, {"TSETUP1.BAK", "TSETUP2.BAK"}),
+        Case<SetupRecoveryRun>("SetupRecovery"),
         // the students' web passwords are six or seven generated letters
         Case<ClassFileRun>("ClassFile", true),
         Case<PostFileRun>("PostFile"),        Case<RegistryValueRun>("RegistryValue"),

@@ -26,6 +26,8 @@ struct SaveCase {
     std::function<std::unique_ptr<SaveRun>(const std::string& home)> Prepare;
     // The save's size differs between preparations (generated secrets of varying length).
     bool SizeVaries = false;
+    // Files a failed save leaves in the folder on purpose.
+    std::vector<std::string> KeptAfterFailure = {};
 };
 
 std::vector<SaveCase> AllSaveCases();

@@ -233,6 +233,7 @@ void ForEachFault(const SaveCase& c, FaultKinds kinds, Check check) {
         const std::string old = ReadFile(run->File());
         Names expected = FilesIn(run->Folder());
         expected.insert(clean.Created.begin(), clean.Created.end());
+        expected.insert(c.KeptAfterFailure.begin(), c.KeptAfterFailure.end());
         int64_t thisTotal = clean.Bytes;
         const FaultPlan plan = PlanFor(k, points, c, *run, home.Path(), kinds, thisTotal);
         SCOPED_TRACE(Describe(plan) + " of " + std::to_string(thisTotal));
