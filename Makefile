@@ -64,7 +64,8 @@ fuzz: deps-fuzz
 # optimised less (-O1) and carries line tables only (-g1), which is what the sanitizers'
 # reports need, and compiles in a fraction of the time.
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
-SAN_ENV   := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+SAN_ENV   := TALLIBAR_SAVE_CUTS=spread \
+             ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
              UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp
 SAN_TARGETS ?=
 SAN_TESTS   ?=

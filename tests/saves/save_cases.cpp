@@ -500,9 +500,9 @@ struct GridRun : SaveRun {
 };
 
 template <class Run>
-SaveCase Case(const std::string& name, bool sizeVaries = false, std::vector<std::string> keptAfterFailure = {}) {
+SaveCase Case(const std::string& name, std::vector<std::string> keptAfterFailure = {}) {
     return {name, [](const std::string& home) -> std::unique_ptr<SaveRun> { return std::make_unique<Run>(home); },
-            sizeVaries, std::move(keptAfterFailure)};
+            std::move(keptAfterFailure)};
 }
 
 }  // namespace
@@ -511,11 +511,9 @@ std::vector<SaveCase> AllSaveCases() {
     return {
         // a save that fails after both backups are written keeps them: the next start
         // restores the file from the first
-        Case<SetupFileRun>("SetupFile", false, {"TSETUP1.BAK", "TSETUP2.BAK"}),
+        Case<SetupFileRun>("SetupFile", {"TSETUP1.BAK", "TSETUP2.BAK"}),
         Case<SetupRecoveryRun>("SetupRecovery"),
-        // the students' web passwords are six or seven generated letters
-        Case<ClassFileRun>("ClassFile", true),
-        Case<GradebookClassRun>("GradebookClass", true),
+        Case<ClassFileRun>("ClassFile"),      Case<GradebookClassRun>("GradebookClass"),
         Case<PostFileRun>("PostFile"),        Case<RegistryValueRun>("RegistryValue"),
         Case<TestFileRun>("TestFile"),        Case<ExamsWriteRun>("GradedExams"),
         Case<ExamsMergeRun>("HandedInExams"), Case<ReplyPayloadRun>("ReplyPayload"),

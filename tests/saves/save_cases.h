@@ -24,8 +24,6 @@ struct SaveCase {
     std::string Name;
     // Makes the program folder (home, ending in "/") with the old file and the changed state.
     std::function<std::unique_ptr<SaveRun>(const std::string& home)> Prepare;
-    // The save's size differs between preparations (generated secrets of varying length).
-    bool SizeVaries = false;
     // Files a failed save leaves in the folder on purpose.
     std::vector<std::string> KeptAfterFailure = {};
 };

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -124,8 +125,12 @@ void Spread(std::vector<int64_t>& points, int64_t from, int64_t to, int64_t n) {
 }
 
 // The byte points a fault strikes at in a save of total bytes: every byte of the first 4 KB
-// and 64 spread over the rest, or (everyByte false) 64 spread over the whole save.
+// and 64 spread over the rest, or (everyByte false) 64 spread over the whole save. The
+// sanitizer run, where each point costs several times as much, sets TALLIBAR_SAVE_CUTS to
+// "spread" and looks for memory faults at the spread points only.
 std::vector<int64_t> BytePoints(int64_t total, bool everyByte) {
+    const char* cuts = std::getenv("TALLIBAR_SAVE_CUTS");
+    if (cuts && std::string(cuts) == "spread") everyByte = false;
     std::vector<int64_t> points;
     if (everyByte) {
         Spread(points, 0, std::min(total, kEveryByteUpTo), kEveryByteUpTo);
@@ -150,21 +155,47 @@ void ExpectOldOrNewWhole(SaveRun& run, const std::string& old, bool saveAgain) {
     EXPECT_TRUE(after == old || after == fresh) << "the file is neither the old one nor the new one whole:\n" << after;
 }
 
-// The bytes this prepared save writes (generated secrets make sizes vary between
-// preparations): a child process saves without faults and reports the count; the program
-// folder is put back as it was afterwards.
+// A copy of a program folder as a case prepared it, put back before each fault point.
+class FolderSnapshot {
+public:
+    explicit FolderSnapshot(const std::string& home)
+        : folder_(std::filesystem::path(home).parent_path()), copy_(folder_.string() + ".prepared") {
+        std::filesystem::copy(folder_, copy_, std::filesystem::copy_options::recursive);
+    }
+    ~FolderSnapshot() {
+        std::error_code ec;
+        std::filesystem::remove_all(copy_, ec);
+    }
+    void Restore() const {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::copy(copy_, folder_, std::filesystem::copy_options::recursive);
+    }
+
+private:
+    std::filesystem::path folder_, copy_;
+};
+
+// Runs body in a child process and answers whether it passed: the child has the parent's
+// prepared save in memory, so every fault point starts from the same state without preparing
+// the case again. What fails in the child is printed there, as in the parent.
+template <class Body>
+bool PassesInChild(Body body) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        body();
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The bytes the prepared save writes when nothing fails (generated secrets make sizes vary
+// between preparations, so it is this preparation's), counted in a child process.
 int64_t BytesOfThisSave(SaveRun& run, const std::string& home) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(home).parent_path();
-    const fs::path snapshot = folder.string() + ".before";
-    fs::copy(folder, snapshot, fs::copy_options::recursive);
-    struct PutBack {
-        fs::path folder, snapshot;
-        ~PutBack() {
-            fs::remove_all(folder);
-            fs::rename(snapshot, folder);
-        }
-    } putBack{folder, snapshot};
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     std::fflush(nullptr);
@@ -197,22 +228,9 @@ struct FaultKinds {
 constexpr FaultKinds kFailures{FaultKind::FailAtByte, FaultKind::FailSync, FaultKind::FailRename, true};
 constexpr FaultKinds kKills{FaultKind::KillAtByte, FaultKind::KillAtSync, FaultKind::KillAtRename, false};
 
-// The k-th fault of a run over one save: one of the byte points, then the sync, then the
-// rename. A killed save whose size varies between preparations (generated secrets change
-// lengths) takes its points from this very save, measured by a clean save in a child process;
-// `total` becomes that size. (A failing save of such a case checks whether it ended before
-// its point instead: measuring each of its thousands of points would cost a process each.)
-FaultPlan PlanFor(size_t k, const std::vector<int64_t>& points, const SaveCase& c, SaveRun& run,
-                  const std::string& home, FaultKinds kinds, int64_t& total) {
-    if (k >= points.size()) return {k == points.size() ? kinds.AtSync : kinds.AtRename, 0};
-    if (!c.SizeVaries || kinds.EveryByte) return {kinds.AtByte, points[k]};
-    total = BytesOfThisSave(run, home);
-    const std::vector<int64_t> here = BytePoints(total, kinds.EveryByte);
-    return {kinds.AtByte, here[std::min(k, here.size() - 1)]};
-}
-
 // What a check is given: the prepared save, its program folder, the old file's bytes and the
-// names that may be in the folder after the save (those before it and those a good save adds).
+// names that may be in the folder after the save (those before it, those a good save adds and
+// those a failed one keeps on purpose).
 struct FaultRun {
     SaveRun& Run;
     const std::string& Home;
@@ -220,26 +238,37 @@ struct FaultRun {
     const Names& Expected;
 };
 
-// Runs check once per fault point of the case's save (every byte point, the flush, the
-// rename), each time on a freshly prepared program folder whose file holds the old save.
+// Prepares the case once and runs check once per fault point of its save (every byte point,
+// the flush, the rename), each in a child process on the program folder as prepared.
 template <class Check>
 void ForEachFault(const SaveCase& c, FaultKinds kinds, Check check) {
     const CleanSave clean = CleanSaveOf(c);
     ASSERT_GT(clean.Bytes, 0);
-    const std::vector<int64_t> points = BytePoints(clean.Bytes, kinds.EveryByte);
+    TempProgramFolder home;
+    auto run = c.Prepare(home.Path());
+    const std::string old = ReadFile(run->File());
+    Names expected = FilesIn(run->Folder());
+    expected.insert(clean.Created.begin(), clean.Created.end());
+    expected.insert(c.KeptAfterFailure.begin(), c.KeptAfterFailure.end());
+    const FolderSnapshot prepared(home.Path());
+    const int64_t total = BytesOfThisSave(*run, home.Path());
+    ASSERT_GT(total, 0);
+    const std::vector<int64_t> points = BytePoints(total, kinds.EveryByte);
     for (size_t k = 0; k < points.size() + 2; ++k) {
-        TempProgramFolder home;
-        auto run = c.Prepare(home.Path());
-        const std::string old = ReadFile(run->File());
-        Names expected = FilesIn(run->Folder());
-        expected.insert(clean.Created.begin(), clean.Created.end());
-        expected.insert(c.KeptAfterFailure.begin(), c.KeptAfterFailure.end());
-        int64_t thisTotal = clean.Bytes;
-        const FaultPlan plan = PlanFor(k, points, c, *run, home.Path(), kinds, thisTotal);
-        SCOPED_TRACE(Describe(plan) + " of " + std::to_string(thisTotal));
-        check(FaultRun{*run, home.Path(), old, expected}, plan);
-        if (::testing::Test::HasFailure()) return;  // one broken point says enough
+        const FaultPlan plan = k < points.size() ? FaultPlan{kinds.AtByte, points[k]}
+                                                 : FaultPlan{k == points.size() ? kinds.AtSync : kinds.AtRename, 0};
+        prepared.Restore();
+        const bool passed = PassesInChild([&] {
+            SCOPED_TRACE(Describe(plan) + " of " + std::to_string(total));
+            check(FaultRun{*run, home.Path(), old, expected}, plan);
+        });
+        if (!passed) {
+            // One broken point says enough.
+            ADD_FAILURE() << Describe(plan) << " of " << total << " failed (see above)";
+            return;
+        }
     }
+    prepared.Restore();
 }
 
 // Saves in this process with the fault armed; true when the failure reached the caller.
@@ -258,12 +287,9 @@ class SaveUnderFailure : public ::testing::TestWithParam<SaveCase> {};
 }  // namespace
 
 TEST_P(SaveUnderFailure, OldFileStaysWholeAndTheCallerHears) {
-    const SaveCase& c = GetParam();
-    ForEachFault(c, kFailures, [&c](const FaultRun& f, const FaultPlan& plan) {
+    ForEachFault(GetParam(), kFailures, [](const FaultRun& f, const FaultPlan& plan) {
         bool struck = false;
         const bool failed = SaveWithFault(f.Run, f.Home, plan, &struck);
-        // A save whose size varies may end before a point near the clean save's end.
-        if (!struck && c.SizeVaries && plan.Kind == FaultKind::FailAtByte && BytesWritten() <= plan.Byte) return;
         EXPECT_TRUE(struck);
         EXPECT_TRUE(failed) << "the failure did not reach the caller";
         EXPECT_EQ(Leftovers(f.Run.Folder(), f.Expected), std::vector<std::string>{});
