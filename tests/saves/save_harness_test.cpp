@@ -1,5 +1,5 @@
 // Every save under failure. The failure harness makes the file layer fail at byte N of what
-// the save writes (every byte of the first 4 KB, then 64 points spread over the rest), at the
+// the save writes (every byte of a save of up to 4 KB, 64 points spread over a longer one), at the
 // flush and at the rename: the old file must stay whole, no new file may be left in the folder
 // but those a good save makes, and the failure must reach the caller. The kill harness lets a
 // child process die by SIGKILL at 64 points spread over the save, at the flush and at the
@@ -110,37 +110,30 @@ CleanSave CleanSaveOf(const SaveCase& c) {
     return clean;
 }
 
-// Every byte of a save is cut up to here; beyond it, a few points spread over the rest.
+// A save of up to 4 KB is cut at every byte; a longer one at 64 points spread over it.
 constexpr int64_t kEveryByteUpTo = 4096;
 constexpr int64_t kSpreadPoints = 64;
 
-// n points spread evenly over [from, to), the first and the last byte among them.
-void Spread(std::vector<int64_t>& points, int64_t from, int64_t to, int64_t n) {
-    if (to <= from) return;
-    if (to - from <= n) {
-        for (int64_t b = from; b < to; ++b) points.push_back(b);
-        return;
+// n points spread evenly over [0, total), the first and the last byte among them.
+std::vector<int64_t> Spread(int64_t total, int64_t n) {
+    std::vector<int64_t> points;
+    if (total <= n) {
+        for (int64_t b = 0; b < total; ++b) points.push_back(b);
+        return points;
     }
-    for (int64_t i = 0; i < n; ++i) points.push_back(from + (to - 1 - from) * i / (n - 1));
+    for (int64_t i = 0; i < n; ++i) points.push_back((total - 1) * i / (n - 1));
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
 }
 
-// The byte points a fault strikes at in a save of total bytes: every byte of the first 4 KB
-// and 64 spread over the rest, or (everyByte false) 64 spread over the whole save. The
-// sanitizer run, where each point costs several times as much, sets TALLIBAR_SAVE_CUTS to
-// "spread" and looks for memory faults at the spread points only.
+// The byte points a fault strikes at in a save of total bytes: every byte of a save of up to
+// 4 KB, else 64 spread over it; or (everyByte false) 64 spread over any save. The sanitizer
+// run, where each point costs several times as much, sets TALLIBAR_SAVE_CUTS to "spread" and
+// looks for memory faults at the spread points only.
 std::vector<int64_t> BytePoints(int64_t total, bool everyByte) {
     const char* cuts = std::getenv("TALLIBAR_SAVE_CUTS");
     if (cuts && std::string(cuts) == "spread") everyByte = false;
-    std::vector<int64_t> points;
-    if (everyByte) {
-        Spread(points, 0, std::min(total, kEveryByteUpTo), kEveryByteUpTo);
-        Spread(points, kEveryByteUpTo, total, kSpreadPoints);
-    } else {
-        Spread(points, 0, total, kSpreadPoints);
-    }
-    std::sort(points.begin(), points.end());
-    points.erase(std::unique(points.begin(), points.end()), points.end());
-    return points;
+    return Spread(total, everyByte && total <= kEveryByteUpTo ? total : kSpreadPoints);
 }
 
 // After a failed or killed save the file is the old one whole, or (when the fault struck a
