@@ -284,6 +284,41 @@ TEST(MediaPictureInterop, ReadsEveryFormatAsImageMagickSeesIt) {
                 << x << "," << y;
 }
 
+// Half-transparent pictures show on white. Large ones once crashed and took time growing with
+// the square of their height: every row was read from a converted copy already freed.
+TEST(MediaPictureInterop, HalfTransparentPicturesShowOnWhiteAsImageMagickFlattensThem) {
+    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    const int side = 1500;
+    const std::string png = dir.File("half.png"), tif = dir.File("half.tif");
+    Shell("/usr/bin/convert -size " + std::to_string(side) + "x" + std::to_string(side) +
+          " 'gradient:rgba(255,40,0,0.1)-rgba(0,90,255,0.8)' -depth 8 '" + png + "'");
+    Shell("/usr/bin/convert '" + png + "' -depth 8 '" + tif + "'");
+    for (const std::string& file : {png, tif}) {
+        const std::string theirs =
+            Shell("/usr/bin/convert '" + file + "' -background white -alpha remove -depth 8 rgb:-");
+        ASSERT_EQ(theirs.size(), size_t(side) * side * 3) << file;
+        TMediaPicture mp(nullptr);
+        mp.SetMediaName(file);
+        ASSERT_NE(mp.Picture().Graphic(), nullptr) << file;
+        fw::TBitmap bmp;
+        bmp.Assign(*mp.Picture().Graphic());
+        ASSERT_EQ(bmp.Width(), side) << file;
+        ASSERT_EQ(bmp.Height(), side) << file;
+        bmp.SetPixelFormat(fw::TPixelFormat::pf24bit);
+        int worst = 0;
+        for (int y = 0; y < side; ++y) {
+            const uint8_t* line = bmp.ScanLine(y);
+            for (int x = 0; x < side; ++x)
+                for (int c = 0; c < 3; ++c)
+                    worst = std::max(worst, std::abs(int(line[x * 3 + 2 - c]) -
+                                                     int(uint8_t(theirs[(size_t(y) * side + x) * 3 + c]))));
+        }
+        // One step for the rounding of the blend.
+        EXPECT_LE(worst, 1) << file;
+    }
+}
+
 TEST(MediaPicture, LoadFailuresShowTheFormatsMessage) {
     testsupport::TempProgramFolder dir;
     testsupport::ScriptedDialogs dialogs;
