@@ -128,6 +128,31 @@ TEST_F(Html, TheReaderCollapsesWhiteSpaceAndDecodesEntities) {
     EXPECT_FALSE(AttrAt(0, 4).Style.Contains(afsBold));
 }
 
+// The reader fills a 1 KB buffer and looks three bytes past a tag's "<" for a comment's start;
+// what it puts back must come back wherever the buffer ends.
+TEST_F(Html, TagsAcrossTheReadBufferEdgeLoseNothing) {
+    const std::string head = "<html><head><style>p { color: red }", rest =
+        "</style></head><body><p>Hello <b>bold</b> world</p><p>Second p&gt; line</p></body></html>";
+    Read(head + rest);
+    const std::string plain = Visible();
+    ASSERT_EQ(plain, "Hello bold world|Second p> line");
+    // The "<" of "</style>", then of "<b>", at each position near the first and second edges.
+    for (const std::string& mark : {std::string("</style>"), std::string("<b>")})
+        for (int edge : {1024, 2048})
+            for (int at = edge - 6; at <= edge + 1; ++at) {
+                const std::string page = head + rest;
+                const size_t where = page.find(mark);
+                // Blanks in the style sheet before "</style>" and between words before "<b>"
+                // are both invisible.
+                const size_t padAt = mark == "<b>" ? where - 1 : head.size() - 1;
+                std::string padded = page;
+                padded.insert(padAt, size_t(at) - where, ' ');
+                ASSERT_EQ(padded.find(mark), size_t(at));
+                Read(padded);
+                EXPECT_EQ(Visible(), plain) << mark << " at " << at;
+            }
+}
+
 TEST_F(Html, CrLfAndLfEndLinesAlike) {
     for (const char* eol : {"\r\n", "\n", "\r"}) {
         const std::string e = eol;
