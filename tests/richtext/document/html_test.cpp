@@ -153,6 +153,41 @@ TEST_F(Html, TagsAcrossTheReadBufferEdgeLoseNothing) {
             }
 }
 
+// Pages as they are written today: HTML's named characters, UTF-8 text (said by a meta element
+// or a byte-order mark) and scripts, whose content is never text.
+TEST_F(Html, NamedCharactersUtf8PagesAndScripts) {
+    const std::string want = "price \x80" "5 \x80" "6 it\x92s a\x97" "b";
+    struct Case {
+        std::string Html, Text;
+    };
+    const std::vector<Case> cases = {
+        {"<p>price &#8364;5 &euro;6 it&rsquo;s a&mdash;b</p>", want},
+        {"<html><head><meta charset=\"utf-8\"></head><body><p>price \xE2\x82\xAC" "5 &euro;6 it\xE2\x80\x99s "
+         "a\xE2\x80\x94" "b</p></body></html>", want},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><p>caf\xC3\xA9</p>", "caf\xE9"},
+        {"\xEF\xBB\xBF<p>caf\xC3\xA9 na\xC3\xAFve</p>", "caf\xE9 na\xEFve"},
+        // Without a word of UTF-8 the bytes are cp1252 as always.
+        {"<p>caf\xC3\xA9</p>", "caf\xC3\xA9"},
+        // Characters cp1252 has no place for read as their numeric forms do: as written.
+        {"<p>&#9731; &alpha; &bogus;</p>", "&#9731; &alpha; &bogus;"},
+        {"<meta charset=utf-8><p>\xE2\x98\x83 \xCE\xB1 x</p>", "&#9731; &#945; x"},
+        // A byte that is not UTF-8 in a UTF-8 page stays what it was.
+        {"<meta charset=utf-8><p>a\xE9 b\xC3</p>", "a\xE9 b\xC3"},
+        {"<p>&hellip;&bull;&trade;&ndash;&ldquo;x&rdquo;&lsquo;&sbquo;&bdquo;&dagger;&permil;&OElig;&scaron;&apos;</p>",
+         "\x85\x95\x99\x96\x93x\x94\x91\x82\x84\x86\x89\x8C\x9A'"},
+        {"<p>one</p><script type=\"text/javascript\">if (a<b && c>d) document.write(\"<p>no</p>\");</script>"
+         "<p>two</p><SCRIPT>x = '</p>'</SCRIPT ><p>three</p>", "one|two|three"},
+        {"<p>a <script>never ended", "a"},
+    };
+    for (const Case& c : cases) {
+        Read(c.Html);
+        EXPECT_EQ(Visible(), c.Text) << c.Html;
+    }
+    // The title of a UTF-8 page is decoded as well.
+    Read("<meta charset=\"utf-8\"><title>Caf\xC3\xA9 &amp; more</title><p>x</p>");
+    EXPECT_EQ(d.Header->Title, "Caf\xE9 & more");
+}
+
 TEST_F(Html, CrLfAndLfEndLinesAlike) {
     for (const char* eol : {"\r\n", "\n", "\r"}) {
         const std::string e = eol;
