@@ -432,6 +432,18 @@ TEST(InputRoute, HitTestCursorAndCancelMode) {
     dialog.ShowModal();
     EXPECT_EQ(splitter->CancelModes, 1);
     EXPECT_FALSE(splitter->MouseCapture());
+    // A control holding both the capture and the focus is told once.
+    parent->SetFocus();
+    d.ProcessMessages();
+    ASSERT_EQ(GetFocus(), parent->Handle());
+    parent->SetMouseCapture(true);
+    const int before = parent->CancelModes;
+    ProbeForm second("SecondDialog");
+    ModalScript again;
+    again.Then([](FormDriver& dd) { dd.Form().SetModalResult(mrOk); });
+    second.ShowModal();
+    EXPECT_EQ(parent->CancelModes - before, 1);
+    EXPECT_FALSE(parent->MouseCapture());
 }
 
 TEST(Cursors, ProgramCursorsAreRegisteredByNumberWithTheirHotSpot) {
