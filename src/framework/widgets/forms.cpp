@@ -517,6 +517,12 @@ bool TCustomForm::DialogKey(uint16_t key, TShiftState shift, TWinControl* from) 
         return true;
     }
     if (!shift.Empty()) return false;
+    if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN) {
+        // A control that does not take the arrows (a button, a check box) hands them on: they
+        // move the focus as Tab does, Left and Up backward, Right and Down forward.
+        SelectNext(from && from != this ? from : activeControl_, key == VK_RIGHT || key == VK_DOWN);
+        return true;
+    }
     if (key == VK_RETURN) {
         if (auto* b = dynamic_cast<TButton*>(from)) {
             b->Click();
