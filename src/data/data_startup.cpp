@@ -168,6 +168,8 @@ void RecoverAutoSavedClass() {
     if (AskYesNo("An auto-recover class file called " + name + " was found.  Would you like to recover this class?")) {
         CurrentClassFile = kUnnamedClass;
         MakeUniqueFileName(GbooksIndex, CurrentClassFile, "NAME", kUnnamedClass, ".CSF");
+        // No free name: the auto-saved class stays where it is for the next start.
+        if (CurrentClassFile == kUnnamedClass) return;
         if (!CopyFileChecked(autoSave, CurrentClassFile)) return;
         AddCurrentToIndex(GbooksIndex, "Restored: " + name, "");
     }

@@ -1,5 +1,7 @@
 #include "data/server_ports.h"
 
+#include "data/shell_ports.h"
+
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "framework/core/pascal.h"
@@ -79,6 +81,9 @@ void OfferProxy() {
 }  // namespace
 
 void TalkToWWW_AConnectionFailed() {
+    // A registration post that cannot connect is remembered, so the account form can offer
+    // the other server.
+    if (RegistrationState == TRegistrationState::rsPosting) RegistrationState = TRegistrationState::rsConnectionFailed;
     fw::ShowMessage(kConnectionFailedText);
     OfferProxy();
 }

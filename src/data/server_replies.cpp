@@ -188,7 +188,7 @@ void HandlePostExamReply(const std::string& reply) {
     else fw::ShowMessage("Error: Could not post exam.");
 }
 
-void HandleRegisterReply(const std::string& reply) {
+bool HandleRegisterReply(const std::string& reply) {
     ShowServerReply(reply);
     std::string word;
     ScanReplyData(reply, [&](const std::string& line, int) {
@@ -211,6 +211,7 @@ void HandleRegisterReply(const std::string& reply) {
     } else if (reply.size() < 50) {
         fw::ShowMessage("Error trying to register.  Server may be down.");
     }
+    return word == "SUCCESS";
 }
 
 bool SaveReplyPayload(const std::string& reply, const std::string& path) {

@@ -19,7 +19,8 @@ void ShowServerReply(const std::string& reply);
 bool ReplySucceeded(const std::string& reply);
 void HandleActionReply(const std::string& reply);
 void HandlePostExamReply(const std::string& reply);
-void HandleRegisterReply(const std::string& reply);
+// Shows the reply; SUCCESS registers the account, BADACCESS unregisters it. True on SUCCESS.
+bool HandleRegisterReply(const std::string& reply);
 // Writes every data line of the reply into path; the file is replaced only when the reply's
 // data arrived whole (at least one closing TAB), so a cut reply leaves the old file. True
 // when the file was written.

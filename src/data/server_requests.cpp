@@ -50,6 +50,8 @@ std::string AlternateServerBase() {
     return o.empty() ? kAlternateServer : o;
 }
 
+std::string ProductSiteAddress() { return kProductServer; }
+
 std::string ServerBase = ProductServerBase();
 std::string ServerScriptPath = kProductScript;
 std::string ServerUrl = ServerBase + ServerScriptPath;
@@ -247,7 +249,8 @@ std::string DecodePercentText(const char* buffer, size_t size) {
     return out;
 }
 
-std::string PostRequest(const std::string& body, const std::string& statusMessage, bool fromFile) {
+std::string PostRequest(const std::string& body, const std::string& statusMessage, bool fromFile, bool* posted) {
+    if (posted) *posted = false;
     std::string data = body;
     if (fromFile && !WriteTempPostFile(data)) return {};
     std::unique_ptr<IHttpRequest> client = NewHttpRequest();
@@ -261,6 +264,7 @@ std::string PostRequest(const std::string& body, const std::string& statusMessag
     try {
         client->Post(ServerUrl, data);
         reply = client->Body();
+        if (posted) *posted = true;
     } catch (const fw::Exception&) {
         // The client's event handlers have told the teacher.
         reply.clear();

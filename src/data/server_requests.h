@@ -14,6 +14,8 @@ namespace data {
 // replaces both, which is how the program is pointed at a local stand-in.
 std::string ProductServerBase();
 std::string AlternateServerBase();
+// The product's web site (download page "/dl.htm", home page).
+std::string ProductSiteAddress();
 
 extern std::string ServerBase;
 extern std::string ServerScriptPath;
@@ -53,8 +55,10 @@ void PostToServer(const std::string& mode, const std::string& text);
 // One post as every sender makes it: a configured client, the status box with message, the
 // body from memory or (fromFile) through a temporary request file. Returns the reply body,
 // empty when the post failed (the client's handlers have told the teacher) or when the
-// temporary file could not be written.
-std::string PostRequest(const std::string& body, const std::string& statusMessage, bool fromFile);
+// temporary file could not be written; posted, when given, tells a failed post from an empty
+// reply.
+std::string PostRequest(const std::string& body, const std::string& statusMessage, bool fromFile,
+                        bool* posted = nullptr);
 
 // The address of the browser pages: ServerUrl + "?FORMMODE=" + mode + "&" + auth fields.
 std::string ServerPageUrl(const std::string& mode);

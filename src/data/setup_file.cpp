@@ -301,7 +301,10 @@ void MakeUniqueFileName(const FileIoObj& index, std::string& path, const std::st
         else if (c >= '1' && c <= '9' && base.size() >= 2) base += c;
     }
     if (base.empty()) base = extension.size() > 1 ? extension.substr(1) : std::string();
-    for (int i = 0; i <= 400; ++i) {
+    // The count goes on past 400 (a teacher with that many classes of one name still gets a
+    // file); only when every number is taken does the path stay the placeholder, which the
+    // callers refuse to write to.
+    for (int i = 0; i <= kMaxUniqueFileNumber; ++i) {
         std::string candidate = folder + base + (i == 0 ? std::string() : fw::IntToStr(i)) + extension;
         if (FindIndexEntryByFile(index, candidate) != -1) continue;
         if (fw::FileExists(fw::ResolvePathNoCase(candidate))) continue;

@@ -84,6 +84,8 @@ void SetIndexEntry(FileIoObj& index, int n, const std::string& file, const std::
                    const std::string& name);
 void SetIndexEntryFromCurrent(FileIoObj& index, int n, const std::string& name, const std::string& comment);
 void DeleteIndexEntry(FileIoObj& index, int n);
+// The highest number suffix MakeUniqueFileName tries.
+inline constexpr int kMaxUniqueFileNumber = 99999;
 void MakeUniqueFileName(const FileIoObj& index, std::string& path, const std::string& displayName,
                         const std::string& placeholder, const std::string& extension);
 void RefreshCurrentTestIndex(const FileIoObj& index);

@@ -96,8 +96,8 @@ TEST(ServerReplies, ReadersSayWhatTheStatusWordMeans) {
         {HandlePostExamReply, "\tBADACCESS\r\n\t", "Password is Invalid."},
         {HandlePostExamReply, "\tNOEXAM\r\n\t", "Error: Could not post exam."},
         {HandlePostExamReply, "", "Error: Could not post exam."},
-        {HandleRegisterReply, "", "Error trying to register.  Server may be down."},
-        {HandleRegisterReply, std::string(60, 'x'), ""},
+        {[](const std::string& r) { HandleRegisterReply(r); }, "", "Error trying to register.  Server may be down."},
+        {[](const std::string& r) { HandleRegisterReply(r); }, std::string(60, 'x'), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -118,11 +118,11 @@ TEST(ServerReplies, RegistrationSetsTheAccountFlags) {
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
     GlobalSetup.WRNI = true;
-    HandleRegisterReply("\tSUCCESS\r\n\t");
+    EXPECT_TRUE(HandleRegisterReply("\tSUCCESS\r\n\t"));
     EXPECT_TRUE(GlobalSetup.WR);
     EXPECT_FALSE(GlobalSetup.WRNI);
     EXPECT_EQ(dialogs.Last().Text, "You are now registered on-line.");
-    HandleRegisterReply("\tBADACCESS\r\n\t");
+    EXPECT_FALSE(HandleRegisterReply("\tBADACCESS\r\n\t"));
     EXPECT_FALSE(GlobalSetup.WR);
     // Both were written to the setup file.
     EXPECT_EQ(SetupFile->ReadString("GLOBALSETUP", "WR", "?"), "0");

@@ -27,6 +27,7 @@
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "spell/dictionary.h"
 #include "spell/dictionary_builder.h"
+#include "gradebook/class_session.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "zip/components.h"
@@ -100,6 +101,33 @@ struct ClassFileRun : DataRun {
     std::string Folder() const override { return Home + "GBOOKS/"; }
     bool Save() override { return Raises([this] { data::SaveClassFile(*cls, File()); }); }
     std::unique_ptr<data::gradebooktype> cls;
+};
+
+// The gradebook window's save: a registered class written through its index entry.
+struct GradebookClassRun : DataRun {
+    explicit GradebookClassRun(const std::string& home) : DataRun(home) {
+        auto old = data::NewClassObject();
+        data::InitNewClass(*old);
+        old->CLASSNAME = "Old class";
+        data::SaveClassFile(*old, File());
+        data::AddIndexEntry(data::GbooksIndex, File(), "Old class", "");
+        session.Load(File());
+        session.Class()->CLASSNAME = "Chemistry 3";
+        fw::SetRandSeed(2026);
+        for (int i = 0; i < 30; ++i) data::AddStudent(*session.Class(), true);
+        data::MarkClassModified(*session.Class());
+    }
+    ~GradebookClassRun() override { data::CurrentClassFile = data::kUnnamedClass; }
+    std::string File() const override { return Home + "GBOOKS/CHEM.CSF"; }
+    std::string Folder() const override { return Home + "GBOOKS/"; }
+    // A failed write is told to the teacher and leaves the class unsaved.
+    bool Save() override {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        const gradebook::TSaveResult r = session.Save();
+        return !r.Written || !dialogs.Records().empty();
+    }
+    gradebook::TClassSession session;
 };
 
 struct TestFileRun : DataRun {
@@ -419,6 +447,7 @@ SaveCase Case(const std::string& name) {
 std::vector<SaveCase> AllSaveCases() {
     return {
         Case<SetupFileRun>("SetupFile"),      Case<ClassFileRun>("ClassFile"),
+        Case<GradebookClassRun>("GradebookClass"),
         Case<TestFileRun>("TestFile"),        Case<ExamsWriteRun>("GradedExams"),
         Case<ExamsMergeRun>("HandedInExams"), Case<ReplyPayloadRun>("ReplyPayload"),
         Case<ArchiveRun>("Archive"),          Case<RichTextRun>("RichText"),

@@ -1,0 +1,41 @@
+#pragma once
+// What the gradebook window needs of the windows beside it (main window, reports window,
+// lesson planner, messaging form, seating chart, team and import windows). The shell, which
+// includes every window library, fills these at start-up; tests fill fakes. Each service
+// left unset does the harmless thing noted beside it.
+#include <functional>
+#include <string>
+
+namespace data {
+struct gradebooktype;
+}
+
+namespace gradebook {
+
+struct TGradebookPorts {
+    // The main window is shown again when the gradebook closes. Unset: nothing.
+    std::function<void()> ShowMainWindow;
+    // The main window opens a report file (with its REPORTS index entry) in the reports
+    // window, which renders the open class. Unset: nothing.
+    std::function<void(const std::string& file, int index)> OpenReportWindow;
+    // The main window posts a class file for the students' on-line access. Unset: nothing.
+    std::function<void(const std::string& classFile)> SendGradebookInfo;
+    // The lesson planner beside the gradebook for the class; whether it shows; closing it.
+    std::function<void(data::gradebooktype& cls)> ShowPlannerForClass;  // unset: nothing
+    std::function<bool()> PlannerVisible;                               // unset: false
+    std::function<void()> ClosePlanner;                                  // unset: nothing
+    // Commands of the look-out bar whose windows live elsewhere. Unset: nothing.
+    std::function<void(data::gradebooktype& cls)> EmailGradesForClass;
+    std::function<void(data::gradebooktype& cls)> SeatingChart;
+    // The planner of the class follows a new class name. Unset: nothing.
+    std::function<void(const std::string& oldName, const std::string& newName)> RenamePlannerClass;
+    // The messaging form in password mode with the class ticked, shown modally (after a save
+    // that left students with e-mail addresses but no passwords). Unset: nothing.
+    std::function<void(data::gradebooktype& cls)> PasswordBroadcast;
+    // The canned comments form for student n of the class, shown modally.
+    std::function<void(data::gradebooktype& cls, int n)> ShowCommentsForStudent;
+};
+
+TGradebookPorts& GradebookPorts();
+
+}  // namespace gradebook

@@ -1,0 +1,348 @@
+// The gradebook window: creation of its components, their layout on resize, and opening a
+// class (the last class file or a new class) and readying the pages for it.
+#include "gradebook/student_editor.h"
+
+#include "controls/controller.h"
+#include "controls/lookout_bar.h"
+#include "controls/notebook.h"
+#include "controls/speed_button.h"
+#include "controls/splitter.h"
+#include "data/class_file.h"
+#include "data/common_helpers.h"
+#include "data/date_texts.h"
+#include "data/grade_computation.h"
+#include "data/program_paths.h"
+#include "data/server_ports.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/format_settings.h"
+#include "framework/system/screen.h"
+#include "framework/widgets/menus.h"
+#include "framework/widgets/stdctrls.h"
+#include "gradebook/gradebook_ports.h"
+#include "grid/datagrid/data_grid.h"
+#include "grid/datetime/date_time_component.h"
+
+namespace gradebook {
+
+TStudentEditor* StudentEditor = nullptr;
+
+namespace {
+
+const char* const kPageCaptions[] = {"GradeSheet", "Student", "Attendance", "Categories/Terms", "Analyze",
+                                     "Grading Method", "Options"};
+
+template <class T>
+T* Make(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption = "") {
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    if (!caption.empty()) c->SetCaption(caption);
+    return c;
+}
+
+fw::TFont UiFont() {
+    fw::TFont f;
+    f.SetName("Arial");
+    f.SetHeight(-11);
+    return f;
+}
+
+}  // namespace
+
+TStudentEditor::TStudentEditor(fw::TComponent* owner) : fw::TForm(owner) {
+    SetName("StudentEditor");
+    SetCaption("Grade Book");
+    SetFont(UiFont());
+    SetColor(fw::clBtnFace);
+    SetBounds(0, 0, 790, 560);
+    CreateComponents();
+    WireGrid();
+    layout_.Attach(session_.Class());
+
+    // The grid fonts: the grade sheet's own font made bold and blue, and two of Times.
+    GridFontBlue.Assign(*AllGrid->Font());
+    GridFontBlue.SetStyle({fw::TFontStyle::fsBold});
+    GridFontBlue.SetColor(fw::clBlue);
+    GridFontTimes.SetName("Times New Roman");
+    GridFontTimes.SetSize(8);
+    GridFontTimesMaroon.SetName("Times New Roman");
+    GridFontTimesMaroon.SetSize(8);
+    GridFontTimesMaroon.SetStyle({fw::TFontStyle::fsBold});
+    GridFontTimesMaroon.SetColor(fw::clMaroon);
+    ResetAutoSaveClock();
+
+    // A form taller or wider than the screen is shrunk to it.
+    const fw::TRect screen = fw::ScreenService().WorkArea();
+    if (screen.Height() < Height() || screen.Width() < Width())
+        SetBounds(Left(), Top(), std::min(Width(), screen.Width()), std::min(Height(), screen.Height()));
+
+    OnResize = [this](fw::TObject* s) { FormResize(s); };
+    OnCloseQuery = [this](fw::TObject* s, bool& can) { FormCloseQuery(s, can); };
+    FormResize(this);
+
+    // The data layer's server commands reach this window through its ports.
+    data::UiPorts().GradebookEditorVisible = [this] { return Visible(); };
+    data::UiPorts().RetrieveGradebook = [this](const std::string& file, const std::string& name) {
+        RetrieveGradebook(file, name);
+    };
+    if (!StudentEditor) StudentEditor = this;
+}
+
+TStudentEditor::~TStudentEditor() {
+    if (StudentEditor == this) {
+        StudentEditor = nullptr;
+        data::UiPorts().GradebookEditorVisible = nullptr;
+        data::UiPorts().RetrieveGradebook = nullptr;
+    }
+    RestoreDateFormat();
+}
+
+void TStudentEditor::CreateComponents() {
+    UiController1 = new controls::TUiController(this);
+    UiController1->SetName("UiController1");
+    NBControl = Make<controls::TUiNotebook>(this, this, "NBControl");
+    NBControl->ActiveTabFont().Assign(UiFont());
+    NBControl->ActiveTabFont().SetStyle({fw::TFontStyle::fsBold});
+    for (const char* caption : kPageCaptions) NBControl->AddPage(caption);
+    fw::TWinControl* gradePage = NBControl->GetPage(kPageGradeSheet);
+    fw::TWinControl* studentPage = NBControl->GetPage(kPageStudent);
+    fw::TWinControl* optionsPage = NBControl->GetPage(kPageOptions);
+
+    UiSplitter1 = Make<controls::TUiSplitter>(this, gradePage, "UiSplitter1");
+    UiSplitter1->SetBounds(4, 4, 600, 300);
+    UiSplitter1->SetPosition(96);
+    LBar = Make<controls::TUiLookOutBar>(this, UiSplitter1->Section(0), "LBar");
+    LBar->SetAlign(fw::TAlign::alClient);
+    LBar->ItemFont().Assign(UiFont());
+    LBarImages = new controls::TUiImageList(this, 32, 32);
+    LBarImages->SetName("LBarImages");
+    // One picture per item of the "All Exams" folder: a plain coloured badge each.
+    const fw::TColor badges[] = {0x00A000, 0xC08000, 0x0080C0, 0x0000C0, 0x800080};
+    for (fw::TColor c : badges) {
+        fw::TBitmap icon(32, 32, fw::TPixelFormat::pf24bit);
+        icon.Canvas().Brush().SetColor(fw::clFuchsia);
+        icon.Canvas().FillRect(fw::Rect(0, 0, 32, 32));
+        icon.Canvas().Brush().SetColor(c);
+        icon.Canvas().Pen().SetColor(fw::clBlack);
+        icon.Canvas().RoundRect(3, 3, 29, 29, 8, 8);
+        LBarImages->Add(icon);
+    }
+    LBar->SetImages(LBarImages);
+    AllGrid = Make<grid::TgdGrid>(this, UiSplitter1->Section(1), "AllGrid");
+    AllGrid->SetAlign(fw::TAlign::alClient);
+    gdDateTime = new grid::TgdDateTimeDef(this);
+    gdDateTime->SetName("gdDateTime");
+
+    CopyAmong = Make<fw::TButton>(this, gradePage, "CopyAmong", "Import Data from Classes");
+    AddStud = Make<fw::TButton>(this, gradePage, "AddStud", "Add Student");
+    Button4 = Make<fw::TButton>(this, gradePage, "Button4", "Delete Student");
+    AddTest = Make<fw::TButton>(this, gradePage, "AddTest", "Add Test");
+    Button3 = Make<fw::TButton>(this, gradePage, "Button3", "Delete Test");
+    int x = 8;
+    for (fw::TButton* b : {CopyAmong, AddStud, Button4, AddTest, Button3}) {
+        const int w = b == CopyAmong ? 150 : 100;
+        b->SetBounds(x, 0, w, 25);
+        x += w + 8;
+    }
+
+    TeamButton = Make<controls::TUiSpeedButton>(this, this, "TeamButton", "Team Setup");
+    PrintHardCopy = Make<fw::TButton>(this, this, "PrintHardCopy", "Print out Hard Copy");
+    OkButton = Make<fw::TButton>(this, this, "OkButton", "Save Changes and Return to Main Menu");
+    CancelButton = Make<fw::TButton>(this, this, "CancelButton", "Abort Changes");
+    TeamButton->SetBounds(8, 0, 100, 28);
+    PrintHardCopy->SetBounds(116, 0, 130, 28);
+    OkButton->SetBounds(254, 0, 250, 28);
+    CancelButton->SetBounds(512, 0, 110, 28);
+
+    // Student page: its grids and fields come with the student page itself.
+    StudentDropDown = Make<fw::TComboBox>(this, studentPage, "StudentDropDown");
+    StudentDropDown->SetStyle(fw::TComboBoxStyle::csDropDownList);
+    StudentDropDown->SetBounds(8, 8, 220, 21);
+    UiSpeedButton1 = Make<controls::TUiSpeedButton>(this, studentPage, "UiSpeedButton1");
+    UiSpeedButton1->SetBounds(236, 6, 25, 25);
+    SortLabel = Make<fw::TLabel>(this, studentPage, "SortLabel", "Sort Students:");
+    SortLabel->SetBounds(8, 44, 80, 14);
+    SortMethod = Make<fw::TComboBox>(this, studentPage, "SortMethod");
+    SortMethod->SetStyle(fw::TComboBoxStyle::csDropDownList);
+    SortMethod->SetBounds(90, 40, 160, 21);
+    SortButton = Make<fw::TButton>(this, studentPage, "SortButton", "Sort Now!");
+    SortButton->SetBounds(258, 38, 80, 25);
+    EnrollLabel = Make<fw::TLabel>(this, studentPage, "EnrollLabel",
+                                   "Enroll students or parents in your class on-line (be sure you entered the e-mail "
+                                   "addresses in the student data first):");
+    EnrollLabel->SetBounds(8, 76, 600, 14);
+    UiSpeedButton2 = Make<controls::TUiSpeedButton>(this, studentPage, "UiSpeedButton2", "E-Mail All Students");
+    UiSpeedButton2->SetBounds(8, 96, 130, 25);
+    UiSpeedButton3 = Make<controls::TUiSpeedButton>(this, studentPage, "UiSpeedButton3", "This Student Only");
+    UiSpeedButton3->SetBounds(146, 96, 130, 25);
+
+    // Options page.
+    Label23 = Make<fw::TLabel>(this, optionsPage, "Label23");
+    Label23->SetBounds(8, 8, 400, 14);
+    Label23->SetVisible(false);
+    OAllGrid = Make<grid::TgdGrid>(this, optionsPage, "OAllGrid");
+    OAllGrid->SetBounds(8, 28, 500, 300);
+    LessonFilesList = Make<fw::TComboBox>(this, optionsPage, "LessonFilesList");
+    LessonFilesList->SetBounds(8, 336, 220, 21);
+
+    PopupMenu1 = new fw::TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    for (const char* caption : {"Cut", "Copy", "Paste"}) {
+        auto* item = new fw::TMenuItem(PopupMenu1);
+        item->SetCaption(caption);
+        PopupMenu1->Items()->Add(item);
+    }
+
+    // Every grid of the form: single row selection, no column selection.
+    for (grid::TgdGrid* g : {AllGrid, OAllGrid}) {
+        g->SetRowSelectMode(grid::TgdRowSelectMode::rsSingle);
+        g->SetColSelectMode(grid::TgdColSelectMode::csNone);
+    }
+
+    NBControl->OnPageChanged = [this](fw::TObject* s, int i) { NBControlPageChanged(s, i); };
+    LBar->OnFolderChanged = [this](fw::TObject* s, int i) { LBarFolderChanged(s, i); };
+    LBar->OnItemClick = [this](fw::TObject* s, fw::TMouseButton, fw::TShiftState, int i) { LBarItemClick(s, i); };
+    OkButton->OnClick = [this](fw::TObject* s) { OkButtonClick(s); };
+    CancelButton->OnClick = [this](fw::TObject* s) { CancelButtonClick(s); };
+    PrintHardCopy->OnClick = [this](fw::TObject* s) { PrintHardCopyClick(s); };
+    SortButton->OnClick = [this](fw::TObject* s) { SortButtonClick(s); };
+    AddTest->OnClick = [this](fw::TObject* s) { AddTestClick(s); };
+    Button3->OnClick = [this](fw::TObject* s) { DeleteTestClick(s); };
+    AddStud->OnClick = [this](fw::TObject* s) { AddStudClick(s); };
+    Button4->OnClick = [this](fw::TObject* s) { DeleteStudClick(s); };
+    StudentDropDown->OnChange = [this](fw::TObject*) {
+        currentStudent_ = StudentDropDown->ItemIndex() + 1;
+        ShowCurrentStudent();
+    };
+}
+
+void TStudentEditor::FormResize(fw::TObject*) {
+    if (!NBControl) return;
+    const int h0 = ClientHeight(), w0 = ClientWidth();
+    NBControl->SetBounds(0, 0, w0, std::max(h0 - 60, 100));
+    for (fw::TControl* c : std::initializer_list<fw::TControl*>{OkButton, TeamButton, PrintHardCopy, CancelButton})
+        c->SetBounds(c->Left(), h0 - 42, c->Width(), c->Height());
+    const int h = NBControl->Height(), w = NBControl->Width();
+    UiSplitter1->SetBounds(UiSplitter1->Left(), UiSplitter1->Top(), std::max(w - 8, 50), std::max(h - 70, 50));
+    for (fw::TControl* c : std::initializer_list<fw::TControl*>{CopyAmong, AddStud, AddTest, Button4, Button3})
+        c->SetBounds(c->Left(), h - 54, c->Width(), c->Height());
+}
+
+// ---- opening ----
+
+void TStudentEditor::OpenClass(const std::string& file) {
+    data::LastClassFile = file;
+    LoadCurrentClass();
+    Show();
+    if (Class() && Class()->POPUPL) OpenPlannerForClass();
+}
+
+void TStudentEditor::OpenNewClass() {
+    LoadCurrentClass();
+    FileNewClick();
+    Show();
+}
+
+void TStudentEditor::LoadCurrentClass() {
+    ResetAutoSaveClock();
+    session_.Load(data::LastClassFile);
+    layout_.Attach(session_.Class());
+    ApplyGradebookDateFormat();
+    ResetGradebookView();
+    if (Visible()) NBControl->SetPageIndex(kPageGradeSheet);
+}
+
+void TStudentEditor::FileNewClick() {
+    // Moving the current cell off and back ends a pending cell edit.
+    if (AllGrid->HasCurrentCell()) {
+        const int row = AllGrid->CurrentDataRow();
+        AllGrid->SetCurrentDataRow(row > 1 ? 1 : std::min(2, AllGrid->Rows()));
+        AllGrid->SetCurrentDataRow(row);
+    }
+    session_.MakeNew();
+    layout_.Attach(session_.Class());
+    ApplyGradebookDateFormat();
+    ResetGradebookView();
+}
+
+void TStudentEditor::OpenPlannerForClass() {
+    if (Class() && GradebookPorts().ShowPlannerForClass) GradebookPorts().ShowPlannerForClass(*Class());
+}
+
+void TStudentEditor::ResetGradebookView() {
+    editState_ = TGradeSheetEditState{};
+    viewReset_ = true;
+    layout_.SelectedTerm = 0;
+    layout_.SelectedCategory = 0;
+    LocateHeaderRows();
+    currentStudent_ = 0;
+    data::gradebooktype& c = *Class();
+    if (data::StudentCount(c) == 0) {
+        fw::ShowMessage("There are currently no students.  The first student record is being created.");
+        AddStudentRecord();
+    }
+    RefreshPages();
+    FillStudentNameList();
+    if (StudentDropDown->Items().Count() > 0) {
+        StudentDropDown->SetItemIndex(0);
+        currentStudent_ = 1;
+        ShowCurrentStudent();
+    }
+    session_.NameAtLoad = c.CLASSNAME;
+}
+
+void TStudentEditor::FillStudentNameList() {
+    StudentDropDown->Items().Clear();
+    const data::gradebooktype& c = *Class();
+    for (int n = 1; n <= data::StudentCount(c); ++n) StudentDropDown->Items().Add(data::GetStudentField(c, 1, n));
+    FillSortMethods();
+}
+
+void TStudentEditor::ShowCurrentStudent() {
+    // The student page's own fields come with that page; the drop-down follows the number.
+    if (currentStudent_ >= 1 && currentStudent_ <= StudentDropDown->Items().Count())
+        StudentDropDown->SetItemIndex(currentStudent_ - 1);
+}
+
+void TStudentEditor::OpenStudentPage(int student) {
+    currentStudent_ = student;
+    ShowCurrentStudent();
+    NBControl->SetPageIndex(kPageStudent);
+}
+
+void TStudentEditor::UpdateCaption() {
+    const std::string caption = "GradeBook - " + (Class() ? Class()->CLASSNAME : std::string());
+    if (Caption() != caption) SetCaption(caption);
+}
+
+// While the window is open the gradebook's short date format is in force; the format the
+// program had before comes back when it closes.
+void TStudentEditor::ApplyGradebookDateFormat() {
+    if (dateFormatApplied_ || data::LocaleShortDateFormat.empty()) return;
+    savedShortDateFormat_ = fw::FormatSettings().ShortDateFormat;
+    fw::FormatSettings().ShortDateFormat = data::LocaleShortDateFormat;
+    dateFormatApplied_ = true;
+}
+
+void TStudentEditor::RestoreDateFormat() {
+    if (!dateFormatApplied_) return;
+    fw::FormatSettings().ShortDateFormat = savedShortDateFormat_;
+    dateFormatApplied_ = false;
+}
+
+void TStudentEditor::DoShow() {
+    FormShow(this);
+    fw::TForm::DoShow();
+}
+
+void TStudentEditor::DoClose(fw::TCloseAction& action) {
+    FormClose(this, action);
+    fw::TForm::DoClose(action);
+}
+
+void TStudentEditor::FormShow(fw::TObject*) {
+    ApplyGradebookDateFormat();
+    if (NBControl->PageIndex() != kPageGradeSheet) NBControl->SetPageIndex(kPageGradeSheet);
+}
+
+}  // namespace gradebook

@@ -1,0 +1,58 @@
+// Saving the gradebook window's class, the server copy, and the "Save Changes and Return to
+// Main Menu" and "Abort Changes" buttons.
+#include "data/class_object.h"
+#include "data/program_paths.h"
+#include "data/server_ports.h"
+#include "data/setup_file.h"
+#include "framework/core/dialogs.h"
+#include "gradebook/gradebook_ports.h"
+#include "gradebook/student_editor.h"
+
+namespace gradebook {
+
+bool TStudentEditor::SaveClass(bool post) {
+    data::gradebooktype* c = Class();
+    if (!c) return false;
+    const TSaveResult r = session_.Save();
+    if (!r.Registered) return false;
+    TGradebookPorts& ports = GradebookPorts();
+    if (c->SYNCHRO) {
+        if (ports.SendGradebookInfo) ports.SendGradebookInfo(data::CurrentClassFile);
+    } else if (r.Changed && post && c->APOSTI) {
+        // Posted for the students only when the teacher has an on-line account.
+        data::TUiPorts& ui = data::UiPorts();
+        const bool registered = ui.EnsureRegistered ? ui.EnsureRegistered() : data::GlobalSetup.WR;
+        if (registered && ports.SendGradebookInfo) ports.SendGradebookInfo(data::CurrentClassFile);
+    }
+    if (c->CLASSNAME != session_.NameAtLoad) {
+        if (ports.RenamePlannerClass) ports.RenamePlannerClass(session_.NameAtLoad, c->CLASSNAME);
+        session_.NameAtLoad = c->CLASSNAME;
+    }
+    UpdateCaption();
+    return true;
+}
+
+void TStudentEditor::RetrieveGradebook(const std::string& classFile, const std::string& className) {
+    TClassSession::RetrieveGradebook(classFile, className);
+}
+
+void TStudentEditor::OkButtonClick(fw::TObject*) {
+    SaveClass(true);
+    if (Class() && data::PendingStudentsHaveEmail(*Class())) {
+        fw::ShowMessage("You have entered student e-mail addresses who have not been assigned passwords.  Tallibar will "
+                        "now open up the screen which will automatically create passwords and allow you to e-mail them "
+                        "to students.");
+        if (GradebookPorts().PasswordBroadcast) {
+            Hide();
+            GradebookPorts().PasswordBroadcast(*Class());
+        }
+    }
+    Close();
+}
+
+void TStudentEditor::CancelButtonClick(fw::TObject*) {
+    abortMark_ = true;
+    Close();
+}
+
+}  // namespace gradebook

@@ -1,0 +1,352 @@
+// The gradebook window's frame: page changes, the look-out bar, column fitting, auto-save,
+// the close check and close, the keyboard handler of the grade sheet, sorting and printing.
+#include <algorithm>
+
+#include "controls/lookout_bar.h"
+#include "controls/notebook.h"
+#include "data/class_object.h"
+#include "data/common_helpers.h"
+#include "data/grade_computation.h"
+#include "data/program_paths.h"
+#include "data/server_ports.h"
+#include "data/server_requests.h"
+#include "data/setup_file.h"
+#include "framework/core/clock.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/files.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/stdctrls.h"
+#include "gradebook/column_fitting.h"
+#include "gradebook/gradebook_ports.h"
+#include "gradebook/option_rows.h"
+#include "gradebook/student_editor.h"
+#include "grid/datagrid/data_grid.h"
+
+namespace gradebook {
+
+// ---- pages ----
+
+void TStudentEditor::RefreshPages() {
+    layout_.Rebuild();
+    UpdateCaption();
+    if (viewReset_) {
+        layout_.SelectedTerm = 0;
+        layout_.SelectedCategory = 0;
+        viewReset_ = false;
+    }
+    NBControlPageChanged(NBControl, NBControl->PageIndex());
+}
+
+void TStudentEditor::NBControlPageChanged(fw::TObject*, int Index) {
+    if (inPageChange_ || !Class()) return;
+    inPageChange_ = true;
+    try {
+        Label23->SetVisible(false);
+        data::gradebooktype& c = *Class();
+        if (layout_.SelectedTerm < 0 || layout_.SelectedTerm > c.TI || layout_.SelectedCategory < 0 ||
+            layout_.SelectedCategory > c.CN) {
+            layout_.SelectedTerm = 0;
+            layout_.SelectedCategory = 0;
+        }
+        switch (Index) {
+            case kPageGradeSheet: {
+                data::ComputeClassGrades(c);
+                LocateHeaderRows();
+                FillStudentNameList();
+                const int term = layout_.SelectedTerm, category = layout_.SelectedCategory;
+                RebuildLookOutBar();
+                if (term > 0 || (category > 0 && term < LBar->GetFolderCount())) {
+                    LBar->SetActiveFolder(term);
+                    layout_.SelectedTerm = term;
+                    controls::TUiLookOutFolder* folder = LBar->GetFolder(term);
+                    if (folder && category < folder->GetItemCount()) layout_.SelectedCategory = category;
+                }
+                RedrawGradeSheet();
+                break;
+            }
+            case kPageStudent:
+                FillStudentNameList();
+                break;
+            case kPageOptions:
+                FillOptionsGrid();
+                break;
+            default:
+                // The other pages show their frames; their grids come with their own pages.
+                break;
+        }
+        if (StudentDropDown->ItemIndex() < 0 && StudentDropDown->Items().Count() > 0) {
+            StudentDropDown->SetItemIndex(0);
+            currentStudent_ = 1;
+            ShowCurrentStudent();
+        }
+    } catch (...) {
+        inPageChange_ = false;
+        throw;
+    }
+    inPageChange_ = false;
+}
+
+void TStudentEditor::RedrawGradeSheet() {
+    SetupGradeGrids(true);
+    AllGrid->Invalidate();
+}
+
+// ---- look-out bar ----
+
+void TStudentEditor::RebuildLookOutBar() {
+    inLookOutRebuild_ = true;
+    LBar->BeginUpdate();
+    while (LBar->GetFolderCount() > 0) LBar->RemoveFolder(0);
+    LBar->InsertFolder("All Exams", 0);
+    // Inserted at the top in reverse, so they stand in the order Exam Scores .. Planner.
+    const char* const items[] = {"Planner", "E-Mail Grades", "Seating Chart", "Student Info", "Exam Scores"};
+    for (int k = 0; k < 5; ++k) LBar->InsertItem(items[k], 0, 0, 4 - k);
+    if (const data::gradebooktype* c = Class()) {
+        for (size_t t = 0; t < c->TermNames.size(); ++t) {
+            const int folder = static_cast<int>(t) + 1;
+            LBar->InsertFolder(c->TermNames[t], folder);
+            LBar->InsertItem("All Categories", folder, -1, -1);
+            for (const std::string& cat : c->CategoryNames) LBar->InsertItem(cat, folder, -1, -1);
+        }
+    }
+    LBar->EndUpdate();
+    LBar->SetActiveFolder(0);
+    inLookOutRebuild_ = false;
+    layout_.SelectedTerm = 0;
+    layout_.SelectedCategory = 0;
+}
+
+void TStudentEditor::LBarFolderChanged(fw::TObject*, int Index) {
+    if (inLookOutRebuild_ || inPageChange_) return;
+    layout_.SelectedTerm = Index;
+    layout_.SelectedCategory = 0;
+    RedrawGradeSheet();
+}
+
+void TStudentEditor::LBarItemClick(fw::TObject*, int Index) {
+    if (!Class()) return;
+    layout_.SelectedTerm = LBar->ActiveFolder();
+    if (layout_.SelectedTerm == 0) {
+        switch (Index) {
+            case 4:
+                SaveClass(false);
+                OpenPlannerForClass();
+                return;
+            case 3:
+                if (GradebookPorts().EmailGradesForClass) GradebookPorts().EmailGradesForClass(*Class());
+                return;
+            case 2:
+                if (data::StudentCount(*Class()) == 0) {
+                    fw::ShowMessage("Please add students to your class first before creating a seating chart.");
+                    return;
+                }
+                if (GradebookPorts().SeatingChart) GradebookPorts().SeatingChart(*Class());
+                return;
+            default:
+                break;
+        }
+    }
+    layout_.SelectedCategory = Index;
+    RedrawGradeSheet();
+}
+
+// ---- column fitting ----
+
+void TStudentEditor::FitGridColumns(grid::TgdBaseGrid& g, int n, const std::string& cap, const std::string& minimum) {
+    fw::TBitmap measure(1, 1, fw::TPixelFormat::pf24bit);
+    measure.Canvas().Font().Assign(*g.Font());
+    fw::TCanvas& canvas = measure.Canvas();
+    g.SetDefaultRowHeight(FittedRowHeight(canvas.TextHeight("ZZZ")));
+    TFitRequest request;
+    request.GridWidth = g.Width();
+    request.LeadingCols = n;
+    request.Cap = cap;
+    request.Minimum = minimum;
+    for (int col = 1; col <= g.Cols(); ++col) {
+        std::vector<TFitCell> cells;
+        cells.push_back({g.GetCol(col)->Heading(), true, false});
+        for (int row = 1; row <= g.Rows(); ++row) {
+            grid::TgdVariant v;
+            if (g.OnCellLoaded) g.OnCellLoaded(&g, col, row, v);
+            TFitCell cell;
+            cell.IsText = v.IsText();
+            if (cell.IsText) cell.Text = fw::VarToStr(v.Value());
+            const grid::TgdButtonType b = g.CellButtonType(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
+            cell.DropDown = b == grid::TgdButtonType::btCombo || b == grid::TgdButtonType::btDateTimeDropDown;
+            cells.push_back(std::move(cell));
+        }
+        request.Columns.push_back(std::move(cells));
+    }
+    const std::vector<int> widths = FitColumnWidths(request, [&](const std::string& t) { return canvas.TextWidth(t); });
+    for (size_t i = 0; i < widths.size(); ++i) g.GetCol(static_cast<int>(i) + 1)->SetWidth(widths[i]);
+}
+
+// ---- auto-save ----
+
+void TStudentEditor::ResetAutoSaveClock() { autoSave_.Reset(TimeOfDaySeconds(fw::Clock().Now())); }
+
+void TStudentEditor::AutoSaveIfDue() {
+    if (autoSave_.Check(TimeOfDaySeconds(fw::Clock().Now())) == TAutoSaveStep::asSave) AutoSaveNow();
+}
+
+void TStudentEditor::AutoSaveNow() { session_.AutoSave(); }
+
+bool TStudentEditor::ConfirmDelete(const std::string& what) {
+    return data::AskYesNo("Are you sure you want to delete this " + what +
+                          "?  This may effect the grades of your current grade sheet.");
+}
+
+// ---- close ----
+
+void TStudentEditor::FormCloseQuery(fw::TObject*, bool& CanClose) {
+    try {
+        data::LastClassFile = data::CurrentClassFile;
+        data::gradebooktype* c = Class();
+        if (!c) return;
+        if (abortMark_ && c->Modified) {
+            abortMark_ = false;
+            if (fw::MessageDlg("Are you sure you want to abort your changes to " + c->CLASSNAME + "?",
+                               fw::TMsgDlgType::mtConfirmation, fw::mbYesNoCancel) != fw::mrYes) {
+                CanClose = false;
+                return;
+            }
+        } else if (c->CLASSNAME == "Put Class Name Here" &&
+                   !data::AskYesNo("You never changed the name of your class.  The class name and other options can be "
+                                   "changed from the Class Options tab.  Continue anyway?")) {
+            CanClose = false;
+            GoToClassNameCell();
+            return;
+        } else if (c->Modified) {
+            const fw::TModalResult r =
+                fw::MessageDlg("Do you want to save the changes you made to " + c->CLASSNAME + "?",
+                               fw::TMsgDlgType::mtConfirmation, fw::mbYesNoCancel);
+            if (r == fw::mrCancel) {
+                CanClose = false;
+                return;
+            }
+            // A save that wrote nothing keeps the window open, so nothing is lost.
+            if (r == fw::mrYes && !SaveClass(true) && !fw::FileExists(data::CurrentClassFile)) {
+                CanClose = false;
+                return;
+            }
+        }
+        abortMark_ = false;
+        RestoreDateFormat();
+    } catch (const fw::Exception&) {
+        // The teacher has been told already.
+    }
+}
+
+void TStudentEditor::FormClose(fw::TObject*, fw::TCloseAction&) {
+    try {
+        fw::DeleteFile(TClassSession::AutoSavePath());
+        TGradebookPorts& ports = GradebookPorts();
+        if (ports.PlannerVisible && ports.PlannerVisible() && ports.ClosePlanner) ports.ClosePlanner();
+        const bool reports = data::UiPorts().ReportsVisible && data::UiPorts().ReportsVisible();
+        if (!reports && ports.ShowMainWindow) ports.ShowMainWindow();
+    } catch (const fw::Exception&) {
+    }
+}
+
+void TStudentEditor::GoToClassNameCell() {
+    NBControl->SetPageIndex(kPageOptions);
+    FillOptionsGrid();
+    const int row = OptionRowOf(optionRows_, "Class Name");
+    if (row < 1) return;
+    OAllGrid->SetCurrentDataCol(2);
+    OAllGrid->SetCurrentDataRow(row);
+    if (OAllGrid->CanFocus()) OAllGrid->SetFocus();
+    OAllGrid->StartEditing(0, true);
+}
+
+// ---- keyboard ----
+
+void TStudentEditor::KeyDownHandler(fw::TObject*, uint16_t& Key, fw::TShiftState) {
+    data::gradebooktype* c = Class();
+    if (!c) return;
+    const int row = AllGrid->CurrentDataRow(), col = AllGrid->CurrentDataCol();
+    if (layout_.IsStudentInfoView() && row > 1 && Key != fw::VK_RETURN &&
+        data::GetStudentField(*c, col, 0) == "General Notes") {
+        AllGridButtonClick(col, row);
+        return;
+    }
+    if (Key != fw::VK_RETURN || c->AMOVE != "Down") return;
+    Key = fw::VK_DOWN;
+    if (layout_.IsStudentInfoView()) return;
+    if (row != AllGrid->Rows()) return;
+    if (col < AllGrid->Cols()) {
+        Key = 0;
+        AllGrid->SetCurrentDataCol(col + 1);
+        AllGrid->SetCurrentDataRow(layout_.FixedRows() + 1);
+        if (AllGrid->CanFocus()) AllGrid->SetFocus();
+        AllGrid->StartEditing(0, true);
+        return;
+    }
+    if (row == editState_.LastChangedRow) return;
+    if (!data::AskYesNo("You have reached the end.  Do you want to add either a new student or a new assignment?")) return;
+    if (data::AskYesNo("Do you want to add a new student?")) {
+        AddStudClick(AddStud);
+    } else if (data::AskYesNo("Do you want to add a new assignment?")) {
+        AddTestClick(AddTest);
+    }
+}
+
+// ---- sort ----
+
+void TStudentEditor::FillSortMethods() {
+    SortMethod->Items().Clear();
+    for (const char* s : {"Select Sort Method", "First Name", "Last Name", "Randomize"}) SortMethod->Items().Add(s);
+    if (const data::gradebooktype* c = Class())
+        for (const std::string& f : c->StudentFieldNames) SortMethod->Items().Add(f);
+    SortMethod->SetItemIndex(0);
+}
+
+void TStudentEditor::SortButtonClick(fw::TObject*) {
+    data::gradebooktype* c = Class();
+    if (!c) return;
+    const int index = SortMethod->ItemIndex();
+    const int fields = static_cast<int>(c->StudentFieldNames.size());
+    if (index <= 0) {
+        fw::ShowMessage("Please select a sorting method first.");
+        c->SMETHOD = -1;
+        return;
+    }
+    c->SMETHOD = index <= 3 ? fields + index - 1 : index - 4;
+    std::vector<int32_t> order;
+    data::SortStudents(*c, false, 0, order);
+    data::MarkClassModified(*c);
+    AutoSaveIfDue();
+    RefreshPages();
+    FillStudentNameList();
+}
+
+// ---- print ----
+
+void TStudentEditor::PrintHardCopyClick(fw::TObject*) {
+    AutoSaveNow();
+    if (data::UiPorts().ReportsVisible && data::UiPorts().ReportsVisible()) {
+        fw::ShowMessage("You already have a reports form window open.  Please close that first.");
+        return;
+    }
+    const auto missing = [] {
+        fw::ShowMessage(std::string("The gradebook print engine requires the ") + "\"Gradebook\"" +
+                        " report to print.  Please download Tallibar again.  Remember not to delete the Gradebook Report.");
+        data::OpenInBrowser(data::ProductSiteAddress() + "/dl.htm");
+    };
+    const int entry = data::SetupFile ? data::FindIndexEntryByName(data::ReportsIndex, "Gradebook") : -1;
+    if (entry < 1) {
+        missing();
+        return;
+    }
+    std::string file, comment, name;
+    data::GetIndexEntry(data::ReportsIndex, entry, file, comment, name);
+    if (!fw::FileExists(fw::ResolvePathNoCase(file))) {
+        fw::ShowMessage("Could not find [" + file + "] on your disk...");
+        missing();
+        return;
+    }
+    if (GradebookPorts().OpenReportWindow) GradebookPorts().OpenReportWindow(file, entry);
+}
+
+}  // namespace gradebook

@@ -1,0 +1,216 @@
+#pragma once
+// The program's main window: a notebook with one page per kind of document (each listing one
+// document index with New, Browse, Open and Delete) and pages for graded exams, support,
+// backup, the custom edition, the E-Gift and the teacher's log-on information; a look-out bar
+// with the Internet, import/export and help commands; the hand-off to the big windows, which
+// take its place while they are open; and the exit sequence.
+// Split by concern: main_window.cpp (creation, layout, page refresh, Logon Info),
+// main_window_documents.cpp (the document lists and their commands, graded exams),
+// main_window_handoff.cpp (opening documents in the big windows, which take the main
+// window's place), main_window_commands.cpp (look-out bar, links, the exit sequence).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/setup_file.h"
+#include "framework/widgets/forms.h"
+
+namespace fw {
+class TBitBtn;
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TGroupBox;
+class TLabel;
+class TListBox;
+class TMemo;
+class TPanel;
+}  // namespace fw
+namespace controls {
+class TUiLookOutBar;
+class TUiNotebook;
+class TUiSpeedButton;
+class TUiURL;
+}  // namespace controls
+namespace data {
+class TestData;
+}
+
+namespace shell {
+
+// Notebook pages, in their order.
+enum : int {
+    kPageExams = 0, kPageGradedExams = 1, kPageGradebook = 2, kPageReports = 3, kPageSupport = 4, kPageLessons = 5,
+    kPageBackup = 6, kPageCustom = 7, kPageEGift = 8, kPageLogonInfo = 9, kMainPageCount = 10
+};
+
+// The controls of one document page.
+struct TDocumentPage {
+    data::FileIoObj* Index = nullptr;
+    std::string Extension;  // "tst", "csf", "rpt", "lsn"
+    fw::TComboBox* Filter = nullptr;
+    fw::TListBox* List = nullptr;
+    fw::TButton* New = nullptr;
+    fw::TButton* Browse = nullptr;
+    fw::TBitBtn* Open = nullptr;
+    fw::TButton* Delete = nullptr;
+};
+
+class TTheMainForm : public fw::TForm {
+public:
+    explicit TTheMainForm(fw::TComponent* owner);
+    ~TTheMainForm() override;
+    std::string ClassName() const override { return "TTheMainForm"; }
+
+    controls::TUiNotebook* UiNotebook1 = nullptr;
+    controls::TUiLookOutBar* UiLookOutBar1 = nullptr;
+
+    // Exams
+    fw::TComboBox* SelectExamC = nullptr;
+    fw::TListBox* SelectExamLB = nullptr;
+    fw::TButton* NewExam = nullptr;
+    fw::TButton* BrowseExam = nullptr;
+    fw::TBitBtn* BitBtn2 = nullptr;
+    fw::TButton* DeleteExam = nullptr;
+    fw::TButton* PostExam = nullptr;
+    controls::TUiSpeedButton* UiSpeedButton4 = nullptr;
+    controls::TUiURL* OldVersion = nullptr;
+    fw::TLabel* OnlineAccess = nullptr;
+    // Graded Exams
+    fw::TComboBox* SelectGradedExamC = nullptr;
+    fw::TListBox* SelectGradedExamLB = nullptr;
+    fw::TBitBtn* BitBtn4 = nullptr;
+    fw::TBitBtn* BitBtn1 = nullptr;
+    // Class/Gradebook
+    fw::TComboBox* SelectGBookC = nullptr;
+    fw::TListBox* SelectGBookLB = nullptr;
+    fw::TButton* NewGBook = nullptr;
+    fw::TButton* BrowseGBook = nullptr;
+    fw::TBitBtn* BitBtn8 = nullptr;
+    fw::TButton* DeleteGBook = nullptr;
+    fw::TButton* Button1 = nullptr;
+    fw::TButton* Button2 = nullptr;
+    fw::TButton* Button3 = nullptr;
+    controls::TUiSpeedButton* UiSpeedButton5 = nullptr;
+    // Reports
+    fw::TComboBox* SelectReportC = nullptr;
+    fw::TListBox* SelectReportLB = nullptr;
+    fw::TButton* NewReport = nullptr;
+    fw::TButton* BrowseReport = nullptr;
+    fw::TBitBtn* BitBtn12 = nullptr;
+    fw::TButton* DeleteReport = nullptr;
+    controls::TUiSpeedButton* UiSpeedButton6 = nullptr;
+    // Support
+    controls::TUiURL* HomePageURL = nullptr;
+    controls::TUiURL* UiURL1 = nullptr;
+    fw::TLabel* ProgramCaption = nullptr;
+    fw::TLabel* LatestVer = nullptr;
+    fw::TLabel* Label12 = nullptr;
+    fw::TLabel* FromLabel = nullptr;
+    fw::TEdit* SubjectEdit = nullptr;
+    fw::TMemo* TextMemo = nullptr;
+    controls::TUiSpeedButton* UiSpeedButton1 = nullptr;
+    // Lessons/Calendar
+    fw::TComboBox* SelectLessonsC = nullptr;
+    fw::TListBox* SelectLessonsLB = nullptr;
+    fw::TButton* NewLessons = nullptr;
+    fw::TButton* BrowseLessons = nullptr;
+    fw::TBitBtn* BitBtn6 = nullptr;
+    fw::TButton* DeleteLessons = nullptr;
+    controls::TUiSpeedButton* UiSpeedButton7 = nullptr;
+    // Server/Backup
+    fw::TCheckBox* SaveOnlyToServer = nullptr;
+    fw::TEdit* BackupName = nullptr;
+    fw::TLabel* BackupMessage = nullptr;
+    // Custom
+    fw::TLabel* SchoolNameC = nullptr;
+    controls::TUiURL* UiURL3 = nullptr;
+    controls::TUiURL* UiURL4 = nullptr;
+    controls::TUiSpeedButton* UiSpeedButton3 = nullptr;
+    controls::TUiSpeedButton* UiSpeedButton8 = nullptr;
+    // E-Gift
+    fw::TEdit* EMailAddr = nullptr;
+    fw::TMemo* EMailMsg = nullptr;
+    controls::TUiSpeedButton* UiSpeedButton2 = nullptr;
+    // Logon Info
+    controls::TUiURL* UiURL6 = nullptr;
+    controls::TUiURL* URL1 = nullptr;
+    fw::TLabel* Info1 = nullptr;
+    fw::TLabel* Info2 = nullptr;
+    controls::TUiURL* UiURL7 = nullptr;
+    // The hidden panel with the four "Internet Options" commands.
+    fw::TPanel* HiddenPanel = nullptr;
+    controls::TUiSpeedButton* UiSpeedButton9 = nullptr;
+    controls::TUiSpeedButton* UiSpeedButton10 = nullptr;
+    controls::TUiSpeedButton* UiSpeedButton11 = nullptr;
+    controls::TUiSpeedButton* UiSpeedButton12 = nullptr;
+
+    // Raised while the program itself sets SaveOnlyToServer, so its click does nothing.
+    bool SuppressSaveOnlyClick = false;
+    // Raised while the exit check runs and kept once the window closes; look-out bar
+    // commands are ignored meanwhile.
+    bool Closing = false;
+
+    // ---- pages ----
+    void FormCreate();
+    void FormShow();
+    void UiNotebook1PageChanged();
+    void FillDocumentList(data::FileIoObj& index, fw::TComboBox& combo, fw::TButton& deleteButton, int mode,
+                          fw::TListBox& list);
+    void UpdateLogonInfoPage(bool select);
+    void FlushSetupFile();
+    // The document-index entry (from 1) of a list position of the current page; -1 when none.
+    int EntryOfListPosition(int position) const;
+    TDocumentPage& DocumentPage(int page) { return docPages_[page]; }
+
+    // ---- documents ----
+    void NewDocument(int page);
+    void BrowseDocument(int page);
+    void OpenDocument(int page);
+    void DeleteDocument(int page);
+    void OpenTestWindow(const std::string& file);
+    void OpenGradebookWindow(const std::string& file);
+    void OpenReportWindow(const std::string& file, int entry);
+    void OpenPlannerWindow(const std::string& file, int entry);
+    void ReloadGradedExams();
+    data::TestData* GradedExams() const { return gradedExams_.get(); }
+
+    // ---- hand-off to the big windows (main_window_handoff.cpp) ----
+    // New of each kind: the big window starts an empty document in place of the main window.
+    void StartNewTestEditing();
+    void StartNewClass(bool askClassQuestions);
+    void StartNewReport();
+    void StartNewPlanner();
+    void HideMainWindow();
+    // A big window closed: the main window shows again with its page refreshed.
+    void ShowMainWindowAgain();
+
+    // ---- look-out bar, links, exit ----
+    void LookOutItemClick(int folder, int item);
+    void OpenAccountMenu();
+    void ShowAccountForm();
+    void ShowBackupPage();
+    void FormCloseQuery(bool& canClose);
+    void FormClose();
+
+    // The server labels (and a page a server command asked for) after the data layer changed
+    // them.
+    void ApplyServerLabels();
+
+private:
+    void BuildPages();
+    void BuildDocumentPage(int page, const char* label, const char* prefix, data::FileIoObj& index, const char* ext);
+    void BuildLookOutBar();
+    void RunDocumentFilter(int page);
+
+    TDocumentPage docPages_[kMainPageCount];
+    std::vector<int> entryMap_;
+    std::unique_ptr<data::TestData> gradedExams_;
+    bool firstShow_ = true;
+    bool showing_ = false;  // FormShow runs: the window counts as visible
+};
+
+extern TTheMainForm* TheMainForm;
+
+}  // namespace shell

@@ -1,0 +1,78 @@
+// Opening documents in the big windows. The test editor, the gradebook, the reports window
+// and the lesson planner take the main window's place while they are open: the main window
+// hides itself, and the big window's close (or the end of a modal one) shows it again with its
+// page refreshed. This is the one file that knows the big windows' classes.
+#include "data/program_paths.h"
+#include "data/test_file.h"
+#include "data/test_model.h"
+#include "exams/edit_test.h"
+#include "shell/main_window.h"
+#include "shell/startup_placeholders.h"
+
+namespace shell {
+
+void TTheMainForm::HideMainWindow() { Hide(); }
+
+void TTheMainForm::ShowMainWindowAgain() {
+    if (Closing) return;
+    // Showing runs FormShow, which applies the creation settings and refreshes the page.
+    if (!Visible()) Show();
+    else UiNotebook1PageChanged();
+}
+
+void TTheMainForm::OpenTestWindow(const std::string& file) {
+    data::CurrentTestFile = file;
+    if (!data::LoadTestFile(false)) return;
+    exams::TEditTest* editor = exams::EditTest;
+    editor->UpdateCaption();
+    editor->Hide();
+    editor->Show();
+    HideMainWindow();
+}
+
+void TTheMainForm::StartNewTestEditing() {
+    data::StartNewTest();
+    data::CopyTest(data::CurrentTest, data::SavedTestCopy, true);
+    exams::TEditTest* editor = exams::EditTest;
+    editor->UpdateCaption();
+    editor->Show();
+    HideMainWindow();
+    FlushSetupFile();
+}
+
+void TTheMainForm::OpenGradebookWindow(const std::string& file) {
+    data::LastClassFile = file;
+    StudentEditor->Show();
+    HideMainWindow();
+}
+
+void TTheMainForm::StartNewClass(bool /*askClassQuestions*/) {
+    StudentEditor->Show();
+    HideMainWindow();
+}
+
+void TTheMainForm::StartNewReport() {
+    HideMainWindow();
+    ReportsForm->ShowModal();
+    FlushSetupFile();
+    ShowMainWindowAgain();
+}
+
+void TTheMainForm::OpenReportWindow(const std::string& /*file*/, int /*entry*/) {
+    ReportsForm->Show();
+    HideMainWindow();
+}
+
+void TTheMainForm::StartNewPlanner() {
+    HideMainWindow();
+    Lessons->ShowModal();
+    ShowMainWindowAgain();
+}
+
+void TTheMainForm::OpenPlannerWindow(const std::string& /*file*/, int /*entry*/) {
+    HideMainWindow();
+    Lessons->ShowModal();
+    ShowMainWindowAgain();
+}
+
+}  // namespace shell

@@ -1,0 +1,198 @@
+// The program entry and its start-up windows. The component libraries register their classes
+// first, then the data start-up opens the setup file and the indexes; the 42 start-up windows
+// follow in their fixed order, each kept in its process-wide variable, and the services the
+// data layer and the other window libraries call are filled in; then the message loop runs
+// until the main window closes.
+#include "shell/program_main.h"
+
+#include <vector>
+
+#include "data/data_startup.h"
+#include "data/program_paths.h"
+#include "data/server_ports.h"
+#include "data/setup_file.h"
+#include "data/shell_ports.h"
+#include "exams/edit_test.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/exception.h"
+#include "framework/widgets/application.h"
+#include "framework/widgets/stdctrls.h"
+#include "image/gif_picture.h"
+#include "richtext/document/rt_framework.h"
+#include "richtext/editor/objects/rt_embedded_objects.h"
+#include "shell/html_message.h"
+#include "shell/main_window.h"
+#include "shell/online_options.h"
+#include "shell/proxy_dialog.h"
+#include "shell/select_classes.h"
+#include "shell/status_dialog.h"
+#include "shell/word_edit.h"
+#include "shell/startup_placeholders.h"
+
+namespace shell {
+
+TSelectClasses* SelectClasses = nullptr;
+TStatusDialog* StatusDialog = nullptr;
+TWordEdit* WordEdit = nullptr;
+
+namespace {
+
+// The start-up windows in creation order, for freeing them last first.
+std::vector<fw::TCustomForm*>& CreatedWindows() {
+    static std::vector<fw::TCustomForm*> windows;
+    return windows;
+}
+
+template <class T>
+T* CreateWindow(T*& variable) {
+    variable = fw::EnsureApplication()->CreateForm<T>();
+    CreatedWindows().push_back(variable);
+    return variable;
+}
+
+// The services the data layer and the big windows call, now that the windows exist.
+void FillWindowServices() {
+    // The shared dialogs serve every window and the data layer.
+    OnlineOptions->BindUiPorts();
+    StatusDialog->BindUiPorts();
+    WordEdit->BindUiPorts();
+    THTMLMessage::BindUiPorts();
+    BindProxyPorts();
+
+    data::TShellPorts& shellPorts = data::ShellPorts();
+    shellPorts.UpdateLogonInfoPage = [](bool select) { TheMainForm->UpdateLogonInfoPage(select); };
+    shellPorts.SetSaveOnlyToServer = [](bool checked) {
+        TTheMainForm& main = *TheMainForm;
+        main.SuppressSaveOnlyClick = true;
+        try {
+            main.SaveOnlyToServer->SetChecked(checked);
+        } catch (...) {
+            main.SuppressSaveOnlyClick = false;
+            throw;
+        }
+        main.SuppressSaveOnlyClick = false;
+    };
+    shellPorts.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
+    shellPorts.HideMainWindow = [] { TheMainForm->HideMainWindow(); };
+
+    data::TUiPorts& ui = data::UiPorts();
+    ui.MainWindowVisible = [] { return TheMainForm->Visible(); };
+    ui.MainLabelsChanged = [] { TheMainForm->ApplyServerLabels(); };
+    ui.TestEditorVisible = [] { return exams::EditTest->Visible(); };
+    ui.GradebookEditorVisible = [] { return StudentEditor->Visible(); };
+    ui.ReportsVisible = [] { return ReportsForm->Visible(); };
+
+    // Windows that stand in for the main window while they are open give it back on closing.
+    for (fw::TCustomForm* big : {static_cast<fw::TCustomForm*>(StudentEditor), static_cast<fw::TCustomForm*>(ReportsForm)})
+        big->OnClose = [](fw::TObject*, fw::TCloseAction&) { TheMainForm->ShowMainWindowAgain(); };
+}
+
+void ClearWindowServices() {
+    data::ShellPorts() = data::TShellPorts{};
+    data::TUiPorts& ui = data::UiPorts();
+    ui.MainWindowVisible = nullptr;
+    ui.MainLabelsChanged = nullptr;
+    ui.TestEditorVisible = nullptr;
+    ui.GradebookEditorVisible = nullptr;
+    ui.ReportsVisible = nullptr;
+    ui.ShowServerMessage = nullptr;
+    ui.OfferProxySetup = nullptr;
+}
+
+}  // namespace
+
+void CreateStartupWindows() {
+    data::ResetStartupState();
+    TTheMainForm* mainForm = nullptr;
+    CreateWindow(mainForm);
+    CreateWindow(exams::EditTest);
+    CreateWindow(SelectTest);
+    CreateWindow(EditQuestion);
+    CreateWindow(EditSection);
+    CreateWindow(TestConfig);
+    CreateWindow(OnlineOptions);
+    CreateWindow(ImportSections);
+    CreateWindow(SelectExam);
+    CreateWindow(EditExam);
+    CreateWindow(RandomizeForm);
+    CreateWindow(StudentEditor);
+    CreateWindow(PostExams);
+    CreateWindow(ReportsForm);
+    CreateWindow(SelectReport);
+    CreateWindow(SendEmailForm);
+    CreateWindow(Confirm);
+    CreateWindow(SelectClasses);
+    CreateWindow(PostExamsResults);
+    CreateWindow(StatusDialog);
+    CreateWindow(Enroll);
+    CreateWindow(Lessons);
+    CreateWindow(LessonsObj);
+    CreateWindow(LessonForms);
+    CreateWindow(RestoreForm);
+    CreateWindow(DriverSetup);
+    CreateWindow(PassForm);
+    CreateWindow(ImportRTF);
+    CreateWindow(TeamMgm);
+    CreateWindow(QuestionsNotGraded);
+    CreateWindow(EditMemos);
+    CreateWindow(GenNotesForm);
+    CreateWindow(DupeStudForm);
+    CreateWindow(SendFileForm);
+    CreateWindow(ShareFilesForm);
+    CreateWindow(SChartForm);
+    CreateWindow(SChartLayout);
+    CreateWindow(SChartReseat);
+    CreateWindow(SChartOptions);
+    CreateWindow(SChartQuery);
+    // The word editor's creation raises the flag the start-up timer waits for.
+    CreateWindow(WordEdit);
+    CreateWindow(LessonsImport);
+    FillWindowServices();
+}
+
+void DestroyStartupWindows() {
+    ClearWindowServices();
+    std::vector<fw::TCustomForm*>& windows = CreatedWindows();
+    fw::TApplication* app = fw::EnsureApplication();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (app->MainForm() == *it) app->SetMainForm(nullptr);
+        delete *it;
+    }
+    windows.clear();
+}
+
+int ProgramMain() {
+    fw::TApplication* app = fw::EnsureApplication();
+    // The component libraries register their classes and picture formats before any window:
+    // pictures, shapes, form controls, OLE and GIF objects in texts.
+    image::RegisterGifPicture();
+    richtext::InitializeRichTextDocument();
+    richtext::InitializeEmbeddedObjects();
+    // The data layer's folders, settings, indexes and recovery offers come before any window.
+    // Without a program folder nothing can be kept, so the teacher is told why and the run ends.
+    try {
+        data::DataUnitStartup();
+    } catch (const fw::Exception& e) {
+        fw::ShowMessage(e.Message);
+        richtext::FinalizeRichTextDocument();
+        return 1;
+    }
+    // Picture files of HTML exports go to the program's folder.
+    richtext::HTMLPicturePrefix = data::ProgramFolder();
+    richtext::HTMLPictureNumber = 1;
+
+    app->SetTitle("Tallibar");
+    CreateStartupWindows();
+    app->Run();
+    app->ClearTerminated();
+    DestroyStartupWindows();
+
+    // Normally the main window's close has written the setup file; a run that ended another
+    // way still keeps the settings.
+    data::CloseSetupFile();
+    richtext::FinalizeRichTextDocument();
+    richtext::HTMLPicturePrefix.clear();
+    return 0;
+}
+
+}  // namespace shell

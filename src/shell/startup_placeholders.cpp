@@ -1,0 +1,52 @@
+#include "shell/startup_placeholders.h"
+
+namespace shell {
+
+TPlaceholderForm::TPlaceholderForm(fw::TComponent* owner, const char* className, const char* caption)
+    : fw::TForm(owner), className_(className) {
+    // The component name is the window's variable name: the class name without its "T".
+    SetName(className_.substr(1));
+    SetCaption(caption);
+    SetBounds(0, 0, 480, 320);
+    SetPosition(fw::TPosition::poScreenCenter);
+    SetVisible(false);
+}
+
+TSelectTest* SelectTest = nullptr;
+TEditQuestion* EditQuestion = nullptr;
+TEditSection* EditSection = nullptr;
+TTestConfig* TestConfig = nullptr;
+TImportSections* ImportSections = nullptr;
+TSelectExam* SelectExam = nullptr;
+TEditExam* EditExam = nullptr;
+TRandomizeForm* RandomizeForm = nullptr;
+TStudentEditor* StudentEditor = nullptr;
+TPostExams* PostExams = nullptr;
+TReportsForm* ReportsForm = nullptr;
+TSelectReport* SelectReport = nullptr;
+TSendEmailForm* SendEmailForm = nullptr;
+TConfirm* Confirm = nullptr;
+TPostExamsResults* PostExamsResults = nullptr;
+TEnroll* Enroll = nullptr;
+TLessons* Lessons = nullptr;
+TLessonsObj* LessonsObj = nullptr;
+TLessonForms* LessonForms = nullptr;
+TRestoreForm* RestoreForm = nullptr;
+TDriverSetup* DriverSetup = nullptr;
+TPassForm* PassForm = nullptr;
+TImportRTF* ImportRTF = nullptr;
+TTeamMgm* TeamMgm = nullptr;
+TQuestionsNotGraded* QuestionsNotGraded = nullptr;
+TEditMemos* EditMemos = nullptr;
+TGenNotesForm* GenNotesForm = nullptr;
+TDupeStudForm* DupeStudForm = nullptr;
+TSendFileForm* SendFileForm = nullptr;
+TShareFilesForm* ShareFilesForm = nullptr;
+TSChartForm* SChartForm = nullptr;
+TSChartLayout* SChartLayout = nullptr;
+TSChartReseat* SChartReseat = nullptr;
+TSChartOptions* SChartOptions = nullptr;
+TSChartQuery* SChartQuery = nullptr;
+TLessonsImport* LessonsImport = nullptr;
+
+}  // namespace shell

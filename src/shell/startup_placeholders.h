@@ -1,0 +1,68 @@
+#pragma once
+// The start-up windows whose contents come with later parts of the program. Each is created
+// at start-up in its place of the start-up order, under its own class name and caption, and
+// lives until the program ends, so the order, the names and the window list are those of the
+// finished program; a command that reaches one of them opens it empty. When a window is built
+// for real, its class replaces the line here.
+#include <string>
+
+#include "framework/widgets/forms.h"
+
+namespace shell {
+
+class TPlaceholderForm : public fw::TForm {
+public:
+    TPlaceholderForm(fw::TComponent* owner, const char* className, const char* caption);
+    std::string ClassName() const override { return className_; }
+
+private:
+    std::string className_;
+};
+
+#define TALLIBAR_PLACEHOLDER_FORM(Class, Var, CaptionText)                                            \
+    class Class : public TPlaceholderForm {                                                           \
+    public:                                                                                           \
+        explicit Class(fw::TComponent* owner) : TPlaceholderForm(owner, #Class, CaptionText) {}       \
+    };                                                                                                \
+    extern Class* Var;
+
+TALLIBAR_PLACEHOLDER_FORM(TSelectTest, SelectTest, "Open Test")
+TALLIBAR_PLACEHOLDER_FORM(TEditQuestion, EditQuestion, "Question")
+TALLIBAR_PLACEHOLDER_FORM(TEditSection, EditSection, "Edit Section Information")
+TALLIBAR_PLACEHOLDER_FORM(TTestConfig, TestConfig, "Test Options")
+TALLIBAR_PLACEHOLDER_FORM(TImportSections, ImportSections, "Import Sections")
+TALLIBAR_PLACEHOLDER_FORM(TSelectExam, SelectExam, "Select EXAM To Review Grades")
+TALLIBAR_PLACEHOLDER_FORM(TEditExam, EditExam, "Grade Exam Question")
+TALLIBAR_PLACEHOLDER_FORM(TRandomizeForm, RandomizeForm, "Randomize Questions")
+TALLIBAR_PLACEHOLDER_FORM(TStudentEditor, StudentEditor, "Grade Book")
+TALLIBAR_PLACEHOLDER_FORM(TPostExams, PostExams, "Post Exams")
+TALLIBAR_PLACEHOLDER_FORM(TReportsForm, ReportsForm, "Reports")
+TALLIBAR_PLACEHOLDER_FORM(TSelectReport, SelectReport, "Select File")
+TALLIBAR_PLACEHOLDER_FORM(TSendEmailForm, SendEmailForm, "")
+TALLIBAR_PLACEHOLDER_FORM(TConfirm, Confirm, "")
+TALLIBAR_PLACEHOLDER_FORM(TPostExamsResults, PostExamsResults, "Result of Posting Exam")
+TALLIBAR_PLACEHOLDER_FORM(TEnroll, Enroll, "Select Students to Enroll")
+TALLIBAR_PLACEHOLDER_FORM(TLessons, Lessons, "Lesson Planner")
+TALLIBAR_PLACEHOLDER_FORM(TLessonsObj, LessonsObj, "Lesson Planner: Edit Event")
+TALLIBAR_PLACEHOLDER_FORM(TLessonForms, LessonForms, "Edit Lesson Forms")
+TALLIBAR_PLACEHOLDER_FORM(TRestoreForm, RestoreForm, "Transfer Files From Server")
+TALLIBAR_PLACEHOLDER_FORM(TDriverSetup, DriverSetup, "Import/Export Class Data Driver Setup")
+TALLIBAR_PLACEHOLDER_FORM(TPassForm, PassForm, "Encryption Password")
+TALLIBAR_PLACEHOLDER_FORM(TImportRTF, ImportRTF, "Import a Rich-Text Document")
+TALLIBAR_PLACEHOLDER_FORM(TTeamMgm, TeamMgm, "Team Management")
+TALLIBAR_PLACEHOLDER_FORM(TQuestionsNotGraded, QuestionsNotGraded, "Questions Not Graded Yet")
+TALLIBAR_PLACEHOLDER_FORM(TEditMemos, EditMemos, "")
+TALLIBAR_PLACEHOLDER_FORM(TGenNotesForm, GenNotesForm, "General Comments")
+TALLIBAR_PLACEHOLDER_FORM(TDupeStudForm, DupeStudForm, "Add Student?")
+TALLIBAR_PLACEHOLDER_FORM(TSendFileForm, SendFileForm, "Send File to Another Teacher!!!!")
+TALLIBAR_PLACEHOLDER_FORM(TShareFilesForm, ShareFilesForm, "Retrieve Sent Files!!")
+TALLIBAR_PLACEHOLDER_FORM(TSChartForm, SChartForm, "Seating Chart")
+TALLIBAR_PLACEHOLDER_FORM(TSChartLayout, SChartLayout, "Seating Chart Layout")
+TALLIBAR_PLACEHOLDER_FORM(TSChartReseat, SChartReseat, "Change Seating Positions")
+TALLIBAR_PLACEHOLDER_FORM(TSChartOptions, SChartOptions, "Chart Options")
+TALLIBAR_PLACEHOLDER_FORM(TSChartQuery, SChartQuery, "Seating Chart")
+TALLIBAR_PLACEHOLDER_FORM(TLessonsImport, LessonsImport, "")
+
+#undef TALLIBAR_PLACEHOLDER_FORM
+
+}  // namespace shell

@@ -1,0 +1,143 @@
+#include "app/app_road.h"
+
+#include <QDir>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/http_client_binding.h"
+#include "data/date_routines.h"
+#include "data/ini_store.h"
+#include "data/server_requests.h"
+#include "exams/edit_test.h"
+#include "framework/core/datetime.h"
+#include "framework/graphics/printer.h"
+#include "framework/widgets/application.h"
+#include "shell/main_window.h"
+#include "shell/program_main.h"
+
+namespace approad {
+
+namespace fs = std::filesystem;
+
+AppRoad::AppRoad() : Clock(fw::TSystemClock().Now(), 1000000) {
+    // The date stays today's (the program compares it with its build date); the time of day
+    // and the ticks move only when a road moves them.
+    Clock.Current = static_cast<double>(static_cast<int64_t>(Clock.Current)) + 0.5;
+    fw::SetClock(&Clock);
+    oldOpener_ = fw::SetUrlOpener(&Urls);
+    fw::SetPrinterListProvider([] { return std::vector<std::string>{}; });
+    EXPECT_TRUE(Server.Start());
+    serverBase_ = Server.BaseUrl();
+    if (const char* s = std::getenv("TALLIBAR_SERVER")) {
+        hadServer_ = true;
+        oldServer_ = s;
+    }
+    app::InstallHttpClient();
+}
+
+AppRoad::~AppRoad() {
+    if (hadServer_) setenv("TALLIBAR_SERVER", oldServer_.c_str(), 1);
+    else unsetenv("TALLIBAR_SERVER");
+    fw::SetPrinterListProvider(nullptr);
+    fw::SetUrlOpener(oldOpener_);
+    fw::SetClock(nullptr);
+    Server.Stop();
+}
+
+void AppRoad::Seed(const std::string& name) {
+    const fs::path from = testsupport::FixturePath("app/" + name);
+    ASSERT_TRUE(fs::is_directory(from)) << from;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
+        const fs::path target = fs::path(Folder.Path()) / fs::relative(e.path(), from);
+        if (e.is_directory()) {
+            fs::create_directories(target);
+            continue;
+        }
+        std::string bytes = testsupport::ReadFile(e.path().string());
+        if (e.path().filename() == "TSETUP.TST") {
+            for (size_t p; (p = bytes.find("%HOME%/")) != std::string::npos;) bytes.replace(p, 7, Folder.Path());
+        }
+        testsupport::WriteFile(target.string(), bytes);
+    }
+}
+
+void AppRoad::Setting(const std::string& key, const std::string& value) { settings_[key] = value; }
+
+void AppRoad::WriteSettings() {
+    if (settings_.empty()) return;
+    data::TMemIniFile ini(Folder.File("TSETUP.TST"));
+    for (const auto& [key, value] : settings_) ini.WriteString("GLOBALSETUP", key, value);
+    ini.UpdateFile();
+}
+
+void AppRoad::Run(const std::function<void()>& script) {
+    WriteSettings();
+    setenv("TALLIBAR_SERVER", serverBase_.c_str(), 1);
+    bool ran = false;
+    // The script starts once the main window shows, inside the program's message loop.
+    std::function<void()> start;
+    start = [&] {
+        if (!shell::TheMainForm || !shell::TheMainForm->Visible()) {
+            QTimer::singleShot(0, start);
+            return;
+        }
+        ran = true;
+        try {
+            script();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the road stopped: " << e.what();
+        }
+        // A road that did not close the program (or stopped early) ends the loop here.
+        fw::EnsureApplication()->Terminate();
+    };
+    QTimer::singleShot(0, start);
+    EXPECT_EQ(shell::ProgramMain(), 0);
+    EXPECT_TRUE(ran) << "the main window never showed";
+}
+
+void AppRoad::Advance(uint64_t milliseconds) {
+    Clock.Advance(milliseconds);
+    fw::EnsureApplication()->ProcessMessages();
+}
+
+void AppRoad::FinishStartup() {
+    // Timer1 waits a second, runs the start-up and enables Timer2, which posts a second later.
+    for (int i = 0; i < 5; ++i) Advance(1000);
+    ASSERT_NE(exams::EditTest, nullptr);
+    EXPECT_FALSE(exams::EditTest->Timer1->Enabled());
+    EXPECT_FALSE(exams::EditTest->Timer2->Enabled());
+}
+
+std::string AppRoad::Screenshot(fw::TControl& control, const std::string& name) {
+    fw::EnsureApplication()->ProcessMessages();
+    const std::string dir = testsupport::SnapshotFolder() + "app/";
+    QDir().mkpath(QString::fromStdString(dir));
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string test = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : test)
+        if (c == '/') c = '_';
+    const std::string path = dir + test + "-" + name + ".png";
+    EXPECT_TRUE(testsupport::SaveSnapshot(control, path)) << path;
+    return path;
+}
+
+void AppRoad::CancelAccountForm() {
+    Modals.Then([this](testsupport::FormDriver& form) {
+        EXPECT_EQ(form.Form().ClassName(), "TOnlineOptions");
+        Screenshot(form.Form(), "account-form");
+        form.Click("CancelButton");
+    });
+}
+
+void AppRoad::CloseMainWindow() {
+    ASSERT_NE(shell::TheMainForm, nullptr);
+    shell::TheMainForm->Close();
+}
+
+std::string AppRoad::StoredDate(int daysFromToday) const {
+    return data::DayNumberToDateString(data::kStoredDatePicture, data::TodayDayNumber() + daysFromToday, false);
+}
+
+}  // namespace approad

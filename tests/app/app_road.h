@@ -1,0 +1,96 @@
+#pragma once
+// The end-to-end roads: the program's own start-up (shell::ProgramMain) runs in the test
+// process on the X display the suite started (app_main.cpp), on a fresh program folder seeded
+// from tests/fixtures/app, against the product-server stand-in on the loopback, with a URL
+// opener that only logs, the PDF printer, a fake clock and scripted dialogs. A road is a
+// script run inside the program's message loop once the main window shows; it drives the
+// windows as a teacher would and normally ends by closing the main window.
+//
+//   TEST_F(AppRoad, Something) {
+//       Seed("exams_and_reports");          // tests/fixtures/app/exams_and_reports/
+//       Setting("WR", "1");                 // GLOBALSETUP keys before the start
+//       Run([&] {
+//           FinishStartup();                // the start-up timers and the STARTUP post
+//           auto main = Drive(*shell::TheMainForm);
+//           ...
+//           Screenshot(*shell::TheMainForm, "main");
+//           CloseMainWindow();
+//       });
+//   }
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/clock.h"
+#include "framework/core/url_opener.h"
+#include "support/product_server.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "support/ui/form_driver.h"
+
+namespace approad {
+
+// Records every link the program opens instead of starting a browser.
+class LoggingUrlOpener : public fw::IUrlOpener {
+public:
+    bool OpenURL(const std::string& url) override {
+        Opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> Opened;
+};
+
+class AppRoad : public ::testing::Test {
+protected:
+    AppRoad();
+    ~AppRoad() override;
+
+    // Copies tests/fixtures/app/<name>/ into the program folder; in TSETUP.TST the text
+    // "%HOME%/" stands for the program folder.
+    void Seed(const std::string& name);
+    // A GLOBALSETUP key of TSETUP.TST, written before the program starts.
+    void Setting(const std::string& key, const std::string& value);
+    // Points the program at another server address (before Run).
+    void SetServerAddress(const std::string& base) { serverBase_ = base; }
+    // Runs the program's own start-up with the script inside its message loop; the run ends
+    // when the script has closed the main window (or, when it did not, as the script returns).
+    void Run(const std::function<void()>& script);
+
+    // Moves the clock on and handles what became due (timers, posted messages, events).
+    void Advance(uint64_t milliseconds);
+    // Ticks the start-up timers through the on-line start-up and its STARTUP post.
+    void FinishStartup();
+    testsupport::FormDriver Drive(fw::TCustomForm& form) { return testsupport::FormDriver(form); }
+    // A PNG of the control as it shows now, kept under the build folder's snapshots/app/;
+    // returns its path.
+    std::string Screenshot(fw::TControl& control, const std::string& name);
+    // Queues the answer to the account form the start-up shows a teacher without an account:
+    // a snapshot, then Cancel.
+    void CancelAccountForm();
+    // The teacher closes the main window (the exit sequence runs).
+    void CloseMainWindow();
+    // Today's date moved by days, as stored ("mm-dd-yyyy").
+    std::string StoredDate(int daysFromToday) const;
+
+    testsupport::TempProgramFolder Folder;
+    testsupport::ProductServer Server;
+    LoggingUrlOpener Urls;
+    fw::TFakeClock Clock;
+    testsupport::ScriptedDialogs Dialogs;
+    // Modal windows are answered by the steps queued here; one that comes unasked fails the
+    // road and is cancelled, so a road never hangs on a modal window.
+    testsupport::ModalScript Modals;
+
+private:
+    void WriteSettings();
+    std::map<std::string, std::string> settings_;
+    std::string serverBase_;
+    fw::IUrlOpener* oldOpener_ = nullptr;
+    std::string oldServer_;
+    bool hadServer_ = false;
+};
+
+}  // namespace approad

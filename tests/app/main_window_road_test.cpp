@@ -1,0 +1,228 @@
+// The main window end to end: the document pages with their filters, Delete with its extra
+// question for the gradebook report, the hand-off to the test editor, and the exit sequence
+// (backup reminder, the setup file written, request files removed).
+#include <gtest/gtest.h>
+
+#include "app/app_road.h"
+#include "controls/notebook.h"
+#include "data/setup_file.h"
+#include "exams/edit_test.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/random.h"
+#include "framework/widgets/stdctrls.h"
+#include "shell/main_window.h"
+#include "support/temp_folder.h"
+
+using approad::AppRoad;
+using shell::TheMainForm;
+
+namespace {
+
+std::vector<std::string> Items(fw::TStrings& s) {
+    std::vector<std::string> out;
+    for (int i = 0; i < s.Count(); ++i) out.push_back(s[i]);
+    return out;
+}
+
+// A seed whose next Random(30) is not 0, so the window remembers the page it shows.
+uint32_t SeedKeepingPage() {
+    for (uint32_t s = 1;; ++s) {
+        const uint32_t next = s * 134775813u + 1u;
+        if (((static_cast<uint64_t>(next) * 30u) >> 32) != 0) return s;
+    }
+}
+
+// Python's configparser reads the setup file as any INI reader would: the values of the
+// "section/key" names, one per line.
+std::string SetupValues(const std::string& folder, const std::vector<std::string>& names) {
+    const std::string python = testsupport::FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    std::string args;
+    for (const std::string& n : names) args += " '" + n + "'";
+    return testsupport::RunCapture(python +
+                                   " -c \"import configparser,sys; c=configparser.RawConfigParser(); "
+                                   "c.optionxform=str; c.read(sys.argv[1], encoding='cp1252'); "
+                                   "print(','.join(c.get(*a.split('/')) for a in sys.argv[2:]), end='')\" '" +
+                                   folder + "TSETUP.TST'" + args);
+}
+
+class MainWindowRoad : public AppRoad {
+protected:
+    void Registered(int backupDaysAgo) {
+        Setting("WR", "1");
+        Setting("WN", "JOHN DOE");
+        Setting("WP", "SECRET");
+        Setting("CLASSID", "17");
+        Setting("LBAKUD", StoredDate(-backupDaysAgo));
+    }
+    // The teacher clicks a notebook tab.
+    void ClickTab(testsupport::FormDriver& d, int page) {
+        controls::TUiNotebook& nb = *TheMainForm->UiNotebook1;
+        const fw::TRect r = nb.GetPage(page)->TabRect();
+        d.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        ASSERT_EQ(nb.PageIndex(), page);
+    }
+};
+
+}  // namespace
+
+TEST_F(MainWindowRoad, ExamsPageListsEntriesWithOneFilterPerComment) {
+    Seed("exams_and_reports");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageExams);
+        // "math  " and "MATH" are the filter "Math"; the entry without a file is not listed,
+        // but its comment is a filter; the unnamed entry is "No Name".
+        EXPECT_EQ(Items(TheMainForm->SelectExamC->Items()),
+                  (std::vector<std::string>{"All", "Math", "Science", "History"}));
+        EXPECT_EQ(TheMainForm->SelectExamC->Text(), "All");
+        EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()),
+                  (std::vector<std::string>{"Algebra Quiz", "No Name", "Cells", "Geometry"}));
+        EXPECT_FALSE(TheMainForm->DeleteExam->Visible());
+        Screenshot(*TheMainForm, "exams");
+
+        d.ChooseItem("SelectExamC", 1);
+        EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()),
+                  (std::vector<std::string>{"Algebra Quiz", "No Name", "Geometry"}));
+        d.ChooseItem("SelectExamC", 3);
+        EXPECT_TRUE(TheMainForm->SelectExamLB->Items().Count() == 0);
+        d.ChooseItem("SelectExamC", 0);
+        EXPECT_EQ(TheMainForm->SelectExamLB->Items().Count(), 4);
+
+        // Open without a choice, then the second entry: the test editor takes the window's place.
+        Dialogs.AnswerOk();
+        d.Click("BitBtn2");
+        EXPECT_EQ(Dialogs.Last().Text, "Please select from the list first, or click NEW.");
+        d.ChooseItem("SelectExamLB", 0);
+        EXPECT_TRUE(TheMainForm->DeleteExam->Visible());
+        d.Click("BitBtn2");
+        EXPECT_FALSE(TheMainForm->Visible());
+        ASSERT_TRUE(exams::EditTest->Visible());
+        EXPECT_EQ(exams::EditTest->Caption(), "Edit Test - Algebra Quiz");
+        Screenshot(*exams::EditTest, "test-editor");
+        exams::EditTest->Close();
+        Advance(0);
+        EXPECT_TRUE(TheMainForm->Visible());
+        EXPECT_FALSE(exams::EditTest->Visible());
+        CloseMainWindow();
+    });
+}
+
+TEST_F(MainWindowRoad, DeletingTheGradebookReportAsksFirst) {
+    Seed("exams_and_reports");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        ClickTab(d, shell::kPageReports);
+        EXPECT_EQ(Items(TheMainForm->SelectReportLB->Items()),
+                  (std::vector<std::string>{"Gradebook", "Progress Report"}));
+        EXPECT_EQ(Items(TheMainForm->SelectReportC->Items()), (std::vector<std::string>{"All", "Parents"}));
+        d.ChooseItem("SelectReportLB", 0);
+        ASSERT_TRUE(TheMainForm->DeleteReport->Visible());
+        Screenshot(*TheMainForm, "reports");
+
+        // No to the extra question keeps the report.
+        Dialogs.Answer(fw::IDNO);
+        d.Click("DeleteReport");
+        EXPECT_EQ(Dialogs.Last().Text,
+                  "You are trying to delete the gradebook report which is used by the gradebook to print the entire "
+                  "grade worksheet.  Are you sure you want to do this?");
+        EXPECT_EQ(data::IndexEntryCount(data::ReportsIndex), 2);
+
+        Dialogs.Answer(fw::IDYES).Answer(fw::IDYES);
+        d.Click("DeleteReport");
+        EXPECT_EQ(Dialogs.Last().Text, "Are you sure you want to delete Gradebook?");
+        EXPECT_EQ(data::IndexEntryCount(data::ReportsIndex), 1);
+        EXPECT_EQ(Items(TheMainForm->SelectReportLB->Items()), (std::vector<std::string>{"Progress Report"}));
+        EXPECT_FALSE(testsupport::FileExists(Folder.File("REPORTS/GRADEBK.RPT")));
+        EXPECT_TRUE(testsupport::FileExists(Folder.File("REPORTS/PROGRESS.RPT")));
+        // The refilled list has no choice, so Delete is gone again.
+        EXPECT_FALSE(TheMainForm->DeleteReport->Visible());
+        CloseMainWindow();
+    });
+}
+
+// The backup reminder of a registered teacher: more than four days since the last backup.
+class BackupReminder : public MainWindowRoad, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BackupReminder, AsksAfterMoreThanFourDaysAndWritesTheSetupFile) {
+    const int days = GetParam();
+    Seed("exams_and_reports");
+    Registered(days);
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        // A registered teacher has the Logon Info page.
+        EXPECT_TRUE(TheMainForm->UiNotebook1->GetPage(shell::kPageLogonInfo)->PageVisible());
+        EXPECT_EQ(TheMainForm->Info1->Caption(), "Your class # is 17");
+        ClickTab(d, shell::kPageReports);
+        for (const char* name : {"SDATA", "SDATA1", "SDATA20"}) testsupport::WriteFile(Folder.File(name), "x");
+        fw::SetRandSeed(SeedKeepingPage());
+        if (days > 4) Dialogs.Answer(fw::IDNO);
+        CloseMainWindow();
+    });
+    if (days > 4) {
+        ASSERT_EQ(Dialogs.Count(), 1u);
+        EXPECT_EQ(Dialogs.At(0).Text, "You have not backed up your data in " + std::to_string(days) +
+                                          " days.  Would you like to backup your data?");
+    } else {
+        EXPECT_EQ(Dialogs.Count(), 0u);
+    }
+    EXPECT_EQ(SetupValues(Folder.Path(), {"GLOBALSETUP/LPI", "REPORTSs/NT", "GLOBALSETUP/WN"}), "3,2,JOHN DOE");
+    for (const char* name : {"SDATA", "SDATA1", "SDATA20"}) EXPECT_FALSE(testsupport::FileExists(Folder.File(name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(DaysSinceBackup, BackupReminder, ::testing::Values(4, 5));
+
+TEST_F(MainWindowRoad, YesToTheBackupReminderKeepsTheProgramOpenOnTheBackupPage) {
+    Registered(30);
+    Run([&] {
+        FinishStartup();
+        Dialogs.Answer(fw::IDYES);
+        CloseMainWindow();
+        EXPECT_TRUE(TheMainForm->Visible());
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageBackup);
+        EXPECT_EQ(TheMainForm->BackupMessage->Caption(),
+                  "Please click Start Backup to backup to the Internet, or Backup to Disk.");
+        Screenshot(*TheMainForm, "backup-page");
+        Dialogs.Answer(fw::IDNO);
+        CloseMainWindow();
+    });
+    ASSERT_EQ(Dialogs.Count(), 2u);
+    EXPECT_EQ(Dialogs.At(0).Text, "You have not backed up your data in 30 days.  Would you like to backup your data?");
+}
+
+TEST_F(MainWindowRoad, NeverBackedUpAsksToo) {
+    Registered(0);
+    Setting("LBAKUD", "");
+    Run([&] {
+        FinishStartup();
+        Dialogs.Answer(fw::IDNO);
+        CloseMainWindow();
+    });
+    ASSERT_EQ(Dialogs.Count(), 1u);
+    EXPECT_EQ(Dialogs.At(0).Text, "You have never created a backup file.  Would you like to backup your data?");
+}
+
+TEST_F(MainWindowRoad, NewExamWithoutAClassOffersOneAndOpensTheEditor) {
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        Dialogs.Answer(fw::IDNO).AnswerOk();
+        d.Click("NewExam");
+        ASSERT_EQ(Dialogs.Count(), 2u);
+        EXPECT_EQ(Dialogs.At(0).Text,
+                  "Before you create an exam, you need to create a class which will have access to the exam.  Would "
+                  "you like to create a new class now?");
+        EXPECT_EQ(Dialogs.At(1).Text, "Remember to create a class when you are ready to post this exam.");
+        EXPECT_TRUE(exams::EditTest->Visible());
+        EXPECT_FALSE(TheMainForm->Visible());
+        exams::EditTest->Close();
+        Advance(0);
+        EXPECT_TRUE(TheMainForm->Visible());
+        CloseMainWindow();
+    });
+}

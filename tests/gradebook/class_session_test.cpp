@@ -1,0 +1,296 @@
+// Loading and saving the gradebook's class: a never-saved class gets GBOOKS/NAME.CSF and its
+// index entry, a taken class name loops on the rename question, the unique name keeps
+// counting past NAME400.CSF, the auto-save file, and the server copy (GETGBOOK) fetched from
+// the product-server stand-in through the program's HTTP client.
+#include "app/http_client_binding.h"
+
+#include <gtest/gtest.h>
+
+#include "data/common_helpers.h"
+#include "data/server_ports.h"
+#include "data/server_requests.h"
+#include "framework/core/files.h"
+#include "gradebook/class_session.h"
+#include "gradebook_fixture.h"
+#include "support/product_server.h"
+#include "support/scripted_dialogs.h"
+
+using namespace gradebook;
+using testsupport::ReadFile;
+
+namespace {
+
+std::string ClassKey(const std::string& file, const std::string& section, const std::string& key) {
+    data::TMemIniFile store(file);
+    return store.ReadString(section, key, "?");
+}
+
+// A new class named name, modified as a teacher's typing leaves it.
+void NewNamedClass(TClassSession& session, const std::string& name) {
+    session.MakeNew();
+    session.Class()->CLASSNAME = name;
+    data::MarkClassModified(*session.Class());
+}
+
+}  // namespace
+
+TEST(ClassSession, LoadsTheLastClassFileOrMakesANewClass) {
+    gradebooktest::GradebookHome home;
+    const std::string file = home.PlaceFixture("algebra.csf", "ALGEBRA.CSF", "Algebra");
+    TClassSession session;
+    EXPECT_TRUE(session.Load(file));
+    EXPECT_EQ(data::CurrentClassFile, file);
+    EXPECT_EQ(session.ClassIndexEntry, 1);
+    EXPECT_EQ(session.Class()->CLASSNAME, "Algebra");
+    EXPECT_FALSE(session.Class()->Modified);
+    // The file is read, not rewritten.
+    EXPECT_EQ(ReadFile(file), ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+
+    for (const std::string& missing : {std::string(), home.Gbooks("GONE.CSF")}) {
+        EXPECT_FALSE(session.Load(missing));
+        EXPECT_EQ(data::CurrentClassFile, "UNNAMED_GBOOK");
+        EXPECT_EQ(session.ClassIndexEntry, -1);
+        const data::gradebooktype& c = *session.Class();
+        EXPECT_EQ(c.CLASSNAME, "Put Class Name Here");
+        ASSERT_EQ(c.NE, 1);
+        EXPECT_EQ(c.AssignmentNames[0], "Assignment");
+        EXPECT_EQ(data::GetAssignmentField(c, 1, "Max Points"), "100");
+        EXPECT_EQ(data::GetAssignmentField(c, 1, "Test Style"), "Normal");
+    }
+}
+
+TEST(ClassSession, NeverSavedClassSavesAsNameCsfUnderItsClassName) {
+    gradebooktest::GradebookHome home;
+    TClassSession session;
+    NewNamedClass(session, "Chemistry");
+    const TSaveResult r = session.Save();
+    EXPECT_TRUE(r.Written);
+    EXPECT_TRUE(r.Registered);
+    EXPECT_TRUE(r.Changed);
+    EXPECT_EQ(data::CurrentClassFile, home.Gbooks("NAME.CSF"));
+    EXPECT_EQ(ClassKey(home.Gbooks("NAME.CSF"), "ClassH", "CLASSNAME"), "Chemistry");
+    EXPECT_FALSE(session.Class()->Modified);
+    ASSERT_EQ(data::IndexEntryCount(data::GbooksIndex), 1);
+    std::string file, comment, name;
+    data::GetIndexEntry(data::GbooksIndex, 1, file, comment, name);
+    EXPECT_EQ(file, home.Gbooks("NAME.CSF"));
+    EXPECT_EQ(name, "Chemistry");
+    EXPECT_EQ(session.ClassIndexEntry, 1);
+    EXPECT_FALSE(fw::FileExists("UNNAMED_GBOOK"));
+
+    // Renamed and saved again: the same file, the entry follows the name.
+    session.Class()->CLASSNAME = "Chemistry II";
+    session.Save();
+    data::GetIndexEntry(data::GbooksIndex, 1, file, comment, name);
+    EXPECT_EQ(name, "Chemistry II");
+    EXPECT_EQ(data::IndexEntryCount(data::GbooksIndex), 1);
+
+    // The next new class takes the next number.
+    NewNamedClass(session, "Physics");
+    session.Save();
+    EXPECT_EQ(data::CurrentClassFile, home.Gbooks("NAME1.CSF"));
+    EXPECT_EQ(session.ClassIndexEntry, 2);
+}
+
+TEST(ClassSession, TakenClassNameLoopsOnTheRenameQuestion) {
+    gradebooktest::GradebookHome home;
+    home.PlaceFixture("algebra.csf", "ALGEBRA.CSF", "Algebra");
+    TClassSession session;
+    NewNamedClass(session, "algebra ");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerText("Algebra").AnswerText("Algebra II");
+    const TSaveResult r = session.Save();
+    EXPECT_TRUE(r.Registered);
+    ASSERT_EQ(dialogs.Count(), 2u);
+    for (const auto& box : dialogs.Records()) {
+        EXPECT_EQ(box.Kind, testsupport::DialogKind::InputQuery);
+        EXPECT_EQ(box.Caption, "Class Name");
+        EXPECT_EQ(box.Text, "The current class already exists, please rename.");
+    }
+    EXPECT_EQ(dialogs.At(0).DefaultValue, "algebra ");
+    EXPECT_EQ(ClassKey(data::CurrentClassFile, "ClassH", "CLASSNAME"), "Algebra II");
+    EXPECT_EQ(data::FindIndexEntryByName(data::GbooksIndex, "Algebra II"), 2);
+}
+
+TEST(ClassSession, GivingUpTheRenameLeavesTheFileWrittenButUnregistered) {
+    gradebooktest::GradebookHome home;
+    home.PlaceFixture("algebra.csf", "ALGEBRA.CSF", "Algebra");
+    TClassSession session;
+    NewNamedClass(session, "Algebra");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Cancel().Answer(fw::IDNO).Cancel().Answer(fw::IDYES);
+    const TSaveResult r = session.Save();
+    EXPECT_TRUE(r.Written);
+    EXPECT_FALSE(r.Registered);
+    EXPECT_EQ(dialogs.At(1).Text, "Are you sure you want to cancel saving this class?");
+    EXPECT_TRUE(fw::FileExists(home.Gbooks("NAME.CSF")));
+    EXPECT_EQ(data::IndexEntryCount(data::GbooksIndex), 1);
+    EXPECT_EQ(session.ClassIndexEntry, -1);
+    EXPECT_TRUE(session.Class()->Modified);
+}
+
+TEST(ClassSession, UniqueNameKeepsCountingPastName400) {
+    gradebooktest::GradebookHome home;
+    testsupport::WriteFile(home.Gbooks("NAME.CSF"), "");
+    for (int i = 1; i <= 400; ++i) testsupport::WriteFile(home.Gbooks("NAME" + std::to_string(i) + ".CSF"), "");
+    TClassSession session;
+    NewNamedClass(session, "Crowded");
+    EXPECT_TRUE(session.Save().Registered);
+    EXPECT_EQ(data::CurrentClassFile, home.Gbooks("NAME401.CSF"));
+    EXPECT_EQ(ClassKey(home.Gbooks("NAME401.CSF"), "ClassH", "CLASSNAME"), "Crowded");
+    EXPECT_EQ(ReadFile(home.Gbooks("NAME400.CSF")), "");
+}
+
+TEST(ClassSession, AutoSaveWritesClassLayoutOnlyForAModifiedClass) {
+    gradebooktest::GradebookHome home;
+    const std::string file = home.PlaceFixture("algebra.csf", "ALGEBRA.CSF", "Algebra");
+    TClassSession session;
+    session.Load(file);
+    EXPECT_FALSE(session.AutoSave());
+    EXPECT_FALSE(fw::FileExists(TClassSession::AutoSavePath()));
+
+    data::StudentAt(*session.Class(), 1)->RawScores[0] = "49";
+    data::MarkClassModified(*session.Class());
+    EXPECT_TRUE(session.AutoSave());
+    EXPECT_EQ(TClassSession::AutoSavePath(), home.home.File("ASAVEGBK.GBK"));
+    EXPECT_EQ(ClassKey(TClassSession::AutoSavePath(), "ClassH", "CLASSNAME"), "Algebra");
+    EXPECT_EQ(ClassKey(TClassSession::AutoSavePath(), "STUD1", "ES1"), "49");
+    EXPECT_EQ(data::CurrentClassFile, file);
+    EXPECT_TRUE(session.Class()->Modified);
+    EXPECT_EQ(data::IndexEntryCount(data::GbooksIndex), 1);
+    EXPECT_EQ(ReadFile(file), ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+}
+
+TEST(ClassSession, RetrieveTempNameChangesDotsOnlyInTheFileName) {
+    gradebooktest::GradebookHome home;
+    const std::string dotted = home.home.File("my.classes/");
+    fw::ForceDirectories(dotted);
+    const struct {
+        std::string file, temp;
+    } cases[] = {
+        {home.Gbooks("NAME.CSF"), home.Gbooks("NAMEACSFNF")},
+        {dotted + "ALG.2.CSF", dotted + "ALGA2ACSFNF"},
+        {dotted + "PLAIN", dotted + "PLAINNF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TClassSession::RetrieveTempName(c.file), c.temp) << c.file;
+    // A name that is taken gets "N" appended until it is free.
+    testsupport::WriteFile(home.Gbooks("NAMEACSFNF"), "x");
+    testsupport::WriteFile(home.Gbooks("NAMEACSFNFN"), "x");
+    EXPECT_EQ(TClassSession::RetrieveTempName(home.Gbooks("NAME.CSF")), home.Gbooks("NAMEACSFNFNN"));
+}
+
+namespace {
+
+// The stand-in on the loopback with the program's HTTP client and a registered account.
+struct ServerScope {
+    gradebooktest::GradebookHome home;
+    testsupport::ProductServer server;
+    std::string classFile;
+    std::string oldClass;
+    std::string oldSetup;
+    ServerScope() {
+        EXPECT_TRUE(server.Start());
+        app::InstallHttpClient();
+        data::ServerUrl = server.BaseUrl() + "/cgibin/zo2.cgi";
+        data::GlobalSetup.WR = true;
+        data::GlobalSetup.WN = "teacher";
+        data::FlushGlobalSettings();
+        classFile = home.PlaceFixture("algebra.csf", "NAME.CSF", "Algebra");
+        oldClass = ReadFile(classFile);
+        oldSetup = ReadFile(data::SetupFilePath());
+    }
+    ~ServerScope() {
+        data::SetHttpRequestFactory(nullptr);
+        data::UiPorts() = data::TUiPorts{};
+        data::SelectServer();
+    }
+};
+
+// The class as the server keeps it: Ann's test raised to 50, with two grade scales.
+std::string ServerCopy() {
+    std::string text = ReadFile(testsupport::FixturePath("gradebook/algebra.csf"));
+    const size_t at = text.find("ES1=45");
+    text.replace(at, 6, "ES1=50");
+    text += "[GSH]\r\nNGS=2\r\n"
+            "[GSH1]\r\nNAM=Default GradeScale\r\nCUSTS=-1\r\nNS=2\r\nNS1GD=P\r\nNS1GM=50\r\nNS1GTA=100\r\n"
+            "NS2GD=N\r\nNS2GM=0\r\nNS2GTA=0\r\n"
+            "[GSH2]\r\nNAM=Honors GradeScale\r\nCUSTS=-1\r\nNS=1\r\nNS1GD=H\r\nNS1GM=0\r\nNS1GTA=100\r\n";
+    return text;
+}
+
+int ScaleNumber(const std::string& name) {
+    for (size_t i = 0; i < data::GlobalScales.ScaleNames.size(); ++i)
+        if (data::GlobalScales.ScaleNames[i] == name) return static_cast<int>(i) + 1;
+    return -1;
+}
+
+}  // namespace
+
+TEST(ClassSession, ServerCopyReplacesTheClassKeepingTheOldFileAndMergesScales) {
+    ServerScope s;
+    s.server.QueueReply("\t" + ServerCopy() + "\t");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerOk();
+    EXPECT_TRUE(TClassSession::RetrieveGradebook(s.classFile, "Algebra"));
+
+    ASSERT_EQ(s.server.RequestCount(), 1u);
+    const testsupport::RecordedRequest r = s.server.LastRequest();
+    EXPECT_EQ(r.Mode, "GETGBOOK");
+    EXPECT_EQ(r.Field("GNUM"), "41");
+    EXPECT_EQ(r.Field("WWWNAME"), "teacher");
+
+    EXPECT_EQ(ReadFile(s.classFile + "BAK"), s.oldClass);
+    EXPECT_EQ(ClassKey(s.classFile, "STUD1", "ES1"), "50");
+    EXPECT_FALSE(fw::FileExists(TClassSession::RetrieveTempName(s.classFile)));
+    EXPECT_FALSE(fw::FileExists(s.home.Gbooks("NAMEACSFNF")));
+    ASSERT_EQ(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.Last().Text,
+              "The new gradebook data for Algebra has been retrieved.  In case you run into problems, the old data  can "
+              "be retrieved in the filename: " + s.classFile + "BAK (just use the Browse button to retrieve this file)");
+
+    // Merged by name: the default scale replaced, the pass/fail scale kept, the new one added,
+    // and the setup file holds them.
+    const int def = ScaleNumber("Default GradeScale");
+    ASSERT_GT(def, 0);
+    ASSERT_EQ(data::GlobalScales.Scales[size_t(def - 1)].Steps.size(), 2u);
+    EXPECT_EQ(data::GlobalScales.Scales[size_t(def - 1)].Steps[0].Symbol, "P");
+    EXPECT_GT(ScaleNumber("Pass/Fail GradeScale"), 0);
+    EXPECT_GT(ScaleNumber("Honors GradeScale"), 0);
+    EXPECT_NE(ReadFile(data::SetupFilePath()).find("NAM=Honors GradeScale"), std::string::npos);
+}
+
+TEST(ClassSession, FailedServerCopyChangesNoFileAndNoScale) {
+    const struct {
+        const char* what;
+        testsupport::ScriptedReply reply;
+    } cases[] = {
+        {"cut reply", {"\tCLASSNAME=Half", 200, -1, false}},
+        {"no data", {"NOTGOOD", 200, -1, false}},
+        {"dropped connection", {"", 200, -1, true}},
+        {"cut transfer", {"\t" + ServerCopy() + "\t", 200, 40, false}},
+        {"server error", {"", 500, -1, false}},
+    };
+    for (const auto& c : cases) {
+        ServerScope s;
+        const data::ScaleSetType scalesBefore = data::GlobalScales;
+        s.server.QueueReply(c.reply);
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        EXPECT_FALSE(TClassSession::RetrieveGradebook(s.classFile, "Algebra")) << c.what;
+        EXPECT_EQ(s.server.RequestCount(), 1u) << c.what;
+        EXPECT_EQ(ReadFile(s.classFile), s.oldClass) << c.what;
+        EXPECT_EQ(ReadFile(data::SetupFilePath()), s.oldSetup) << c.what;
+        EXPECT_FALSE(fw::FileExists(s.classFile + "BAK")) << c.what;
+        EXPECT_EQ(data::GlobalScales.ScaleNames, scalesBefore.ScaleNames) << c.what;
+        EXPECT_FALSE(fw::FileExists(s.home.Gbooks("NAMEACSFNF"))) << c.what;
+    }
+}
+
+TEST(ClassSession, NoAccountNoRequest) {
+    ServerScope s;
+    data::GlobalSetup.WR = false;
+    testsupport::ScriptedDialogs dialogs;
+    EXPECT_FALSE(TClassSession::RetrieveGradebook(s.classFile, "Algebra"));
+    EXPECT_EQ(s.server.RequestCount(), 0u);
+    EXPECT_EQ(ReadFile(s.classFile), s.oldClass);
+}

@@ -1,0 +1,536 @@
+// The gradebook window driven as a teacher would, offscreen: opening a hand-made class,
+// typing scores and ticking a check box on the grade sheet, the auto-save on an injected
+// clock, the close check and its questions, the look-out bar, column fitting, sorting and the
+// checks before printing. A picture of the grade sheet is kept for a person to look at.
+#include <gtest/gtest.h>
+
+#include "controls/lookout_bar.h"
+#include "controls/notebook.h"
+#include "data/server_ports.h"
+#include "framework/core/clock.h"
+#include "framework/core/files.h"
+#include "framework/core/format_settings.h"
+#include "data/date_texts.h"
+#include "framework/core/url_opener.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/stdctrls.h"
+#include "gradebook/gradebook_ports.h"
+#include "gradebook/student_editor.h"
+#include "gradebook_fixture.h"
+#include "grid/datagrid/data_grid.h"
+#include "support/scripted_dialogs.h"
+#include "support/ui/form_driver.h"
+
+using namespace gradebook;
+using testsupport::ReadFile;
+
+namespace {
+
+constexpr double kDay = 46280.0;  // 2026-09-14
+
+double At(int hours, int minutes, int seconds, double day = kDay) {
+    return day + (hours * 3600 + minutes * 60 + seconds) / 86400.0;
+}
+
+class UrlLog : public fw::IUrlOpener {
+public:
+    UrlLog() { previous_ = fw::SetUrlOpener(this); }
+    ~UrlLog() override { fw::SetUrlOpener(previous_); }
+    bool OpenURL(const std::string& url) override {
+        Urls.push_back(url);
+        return true;
+    }
+    std::vector<std::string> Urls;
+
+private:
+    fw::IUrlOpener* previous_ = nullptr;
+};
+
+// A program folder with the algebra class registered, a fixed clock, and the window.
+struct Window {
+    gradebooktest::GradebookHome home;
+    fw::TFakeClock clock{At(10, 0, 0)};
+    std::string file;
+    std::unique_ptr<TStudentEditor> editor;
+    std::unique_ptr<testsupport::FormDriver> driver;
+    int mainShown = 0;
+    Window() {
+        fw::SetClock(&clock);
+        file = home.PlaceFixture("algebra.csf", "ALGEBRA.CSF", "Algebra");
+        GradebookPorts().ShowMainWindow = [this] { ++mainShown; };
+        editor = std::make_unique<TStudentEditor>(nullptr);
+        editor->SetBounds(0, 0, 900, 560);
+        driver = std::make_unique<testsupport::FormDriver>(*editor);
+    }
+    ~Window() {
+        driver.reset();
+        editor.reset();
+        GradebookPorts() = TGradebookPorts{};
+        data::UiPorts() = data::TUiPorts{};
+        fw::SetClock(nullptr);
+    }
+    void Open() {
+        editor->OpenClass(file);
+        driver->ProcessMessages();
+    }
+    grid::TgdGrid& Grid() { return *editor->AllGrid; }
+    // Puts the cursor on a cell and types into it, as a click and the keys would.
+    void TypeInto(int col, int row, const std::string& text) {
+        driver->Focus(Grid());
+        Grid().SetCurrentDataCol(col);
+        Grid().SetCurrentDataRow(row);
+        driver->TypeKeys(text);
+        driver->ProcessMessages();
+    }
+    void EndEdit() {
+        Grid().EndCellEdit(true);
+        driver->ProcessMessages();
+    }
+    std::string Raw(int student, int j) { return data::StudentAt(*editor->Class(), student)->RawScores[size_t(j - 1)]; }
+};
+
+}  // namespace
+
+TEST(StudentEditor, OpensAClassOnTheGradeSheet) {
+    Window w;
+    w.Open();
+    TStudentEditor& e = *w.editor;
+    EXPECT_TRUE(e.Visible());
+    EXPECT_EQ(e.Caption(), "GradeBook - Algebra");
+    EXPECT_EQ(e.NBControl->PageIndex(), kPageGradeSheet);
+    EXPECT_EQ(w.Grid().Cols(), 8);
+    EXPECT_EQ(w.Grid().Rows(), 10);
+    EXPECT_EQ(w.Grid().FixedRowCount(), 8);
+    EXPECT_EQ(w.Grid().FixedColCount(), 5);
+    EXPECT_EQ(fw::VarToStr(w.Grid().GetCellValue(3, 9).Value()), "93 (A)");
+    EXPECT_EQ(fw::VarToStr(w.Grid().GetCellValue(8, 9).Value()), "1");  // the ticked quiz
+    // The look-out bar: "All Exams" and one folder per term.
+    ASSERT_EQ(e.LBar->GetFolderCount(), 3);
+    EXPECT_EQ(e.LBar->GetFolder(0)->Caption(), "All Exams");
+    EXPECT_EQ(e.LBar->GetFolder(2)->Caption(), "Spring");
+    const char* const items[] = {"Exam Scores", "Student Info", "Seating Chart", "E-Mail Grades", "Planner"};
+    ASSERT_EQ(e.LBar->GetFolder(0)->GetItemCount(), 5);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(e.LBar->GetFolder(0)->GetItem(k)->Caption(), items[k]);
+    EXPECT_EQ(e.LBar->GetFolder(0)->GetItem(3)->IconIndex(), 3);
+    ASSERT_EQ(e.LBar->GetFolder(1)->GetItemCount(), 3);
+    EXPECT_EQ(e.LBar->GetFolder(1)->GetItem(0)->Caption(), "All Categories");
+    EXPECT_EQ(e.LBar->GetFolder(1)->GetItem(2)->Caption(), "Homework");
+    EXPECT_EQ(w.driver->TextOf("OkButton"), "Save Changes and Return to Main Menu");
+    EXPECT_EQ(w.driver->TextOf("CancelButton"), "Abort Changes");
+    EXPECT_EQ(w.driver->TextOf("PrintHardCopy"), "Print out Hard Copy");
+    EXPECT_TRUE(testsupport::SaveSnapshot(e, testsupport::SnapshotFolder() + "gradebook_grade_sheet.png"));
+}
+
+TEST(StudentEditor, TypedScoresLettersAndTicksGoIntoTheClass) {
+    Window w;
+    w.Open();
+    testsupport::ScriptedDialogs dialogs;
+    w.TypeInto(7, 10, "9");  // Bo's homework
+    w.EndEdit();
+    EXPECT_EQ(w.Raw(2, 2), "9");
+    EXPECT_TRUE(w.editor->Class()->Modified);
+    // Bo's fall: 0.6 x 80 + 0.4 x 90 = 84.
+    EXPECT_EQ(fw::VarToStr(w.Grid().GetCellValue(4, 10).Value()), "84 (B)");
+
+    dialogs.AnswerOk();
+    w.TypeInto(7, 9, "12");  // above the maximum of 10
+    w.EndEdit();
+    EXPECT_EQ(w.Raw(1, 2), "12");
+    EXPECT_EQ(dialogs.Last().Text, "Warning: The grade you entered 12 is more than the maximum points for this exam 10.");
+
+    w.TypeInto(6, 10, "B");  // a letter of the scale
+    w.EndEdit();
+    EXPECT_EQ(w.Raw(2, 1), "B");
+
+    // The check box of Bo's quiz (max 20): a space ticks it.
+    w.driver->Focus(w.Grid());
+    w.Grid().SetCurrentDataCol(8);
+    w.Grid().SetCurrentDataRow(10);
+    w.driver->PressKey(fw::VK_SPACE);
+    w.driver->ProcessMessages();
+    EXPECT_EQ(w.Raw(2, 3), "20");
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_TRUE(testsupport::SaveSnapshot(*w.editor, testsupport::SnapshotFolder() + "gradebook_grade_sheet_typed.png"));
+}
+
+TEST(StudentEditor, FixedAssignmentRefusesTypedScores) {
+    Window w;
+    w.Open();
+    data::SetAssignmentField(*w.editor->Class(), 1, "Test Style", "Fixed");
+    w.editor->RefreshPages();
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    w.TypeInto(6, 9, "3");
+    w.EndEdit();
+    EXPECT_EQ(w.Raw(1, 1), "45");
+    ASSERT_GE(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.At(0).Text,
+              "This exam style is of type Fixed and the grade may not be changed without changing the test style to Normal.");
+    EXPECT_EQ(w.Grid().CurrentDataRow(), 8);  // the Test Style row
+}
+
+TEST(StudentEditor, AutoSaveFollowsTheInjectedClock) {
+    Window w;
+    w.Open();  // the mark: 10:00:00
+    const std::string autoSave = w.home.home.File("ASAVEGBK.GBK");
+    testsupport::ScriptedDialogs dialogs;
+    w.clock.Current = At(10, 3, 0);  // 180 s: nothing
+    w.TypeInto(6, 10, "41");
+    w.EndEdit();
+    EXPECT_FALSE(fw::FileExists(autoSave));
+    w.clock.Current = At(10, 3, 1);  // 181 s: saved, the count restarts
+    w.TypeInto(7, 10, "5");
+    w.EndEdit();
+    ASSERT_TRUE(fw::FileExists(autoSave));
+    EXPECT_NE(ReadFile(autoSave).find("[ClassH]"), std::string::npos);
+    EXPECT_EQ(data::IndexEntryCount(data::GbooksIndex), 1);
+    EXPECT_TRUE(w.editor->Class()->Modified);
+    EXPECT_EQ(data::CurrentClassFile, w.file);
+    EXPECT_EQ(ReadFile(w.file), ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+    EXPECT_EQ(w.editor->AutoSaveClock().Mark(), 10 * 3600 + 3 * 60 + 1);
+    fw::DeleteFile(autoSave);
+
+    // Just after midnight only the mark restarts.
+    w.clock.Current = At(0, 0, 5, kDay + 1);
+    w.TypeInto(6, 9, "44");
+    w.EndEdit();
+    EXPECT_FALSE(fw::FileExists(autoSave));
+    EXPECT_EQ(w.editor->AutoSaveClock().Mark(), 5);
+    w.clock.Current = At(0, 3, 6, kDay + 1);
+    w.TypeInto(7, 9, "6");
+    w.EndEdit();
+    EXPECT_TRUE(fw::FileExists(autoSave));
+
+    // Closing without saving deletes it.
+    dialogs.Answer(fw::mrNo);
+    w.editor->Close();
+    w.driver->ProcessMessages();
+    EXPECT_FALSE(w.editor->Visible());
+    EXPECT_FALSE(fw::FileExists(autoSave));
+    EXPECT_EQ(w.mainShown, 1);
+}
+
+TEST(StudentEditor, UnmodifiedClassIsNeverAutoSavedNotEvenBeforePrinting) {
+    Window w;
+    w.Open();
+    UrlLog urls;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    w.driver->Click("PrintHardCopy");
+    EXPECT_FALSE(fw::FileExists(w.home.home.File("ASAVEGBK.GBK")));
+}
+
+TEST(StudentEditor, SaveAndReturnWritesTheClassAndShowsTheMainWindow) {
+    Window w;
+    w.Open();
+    testsupport::ScriptedDialogs dialogs;
+    w.TypeInto(7, 10, "7");
+    w.EndEdit();
+    w.driver->Click("OkButton");
+    EXPECT_FALSE(w.editor->Visible());
+    EXPECT_EQ(w.mainShown, 1);
+    data::TMemIniFile store(w.file);
+    EXPECT_EQ(store.ReadString("STUD2", "ES2", "?"), "7");
+    EXPECT_FALSE(w.editor->Class()->Modified);
+    EXPECT_EQ(data::LastClassFile, w.file);
+    EXPECT_EQ(dialogs.Count(), 0u);
+}
+
+TEST(StudentEditor, NeverSavedClassClosesIntoTheClassNameCell) {
+    Window w;
+    w.editor->OpenNewClass();
+    w.driver->ProcessMessages();
+    EXPECT_EQ(w.editor->Caption(), "GradeBook - Put Class Name Here");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(fw::IDNO);
+    w.editor->Close();
+    w.driver->ProcessMessages();
+    EXPECT_EQ(dialogs.Last().Text,
+              "You never changed the name of your class.  The class name and other options can be changed from the Class "
+              "Options tab.  Continue anyway?");
+    EXPECT_TRUE(w.editor->Visible());
+    EXPECT_EQ(w.editor->NBControl->PageIndex(), kPageOptions);
+    grid::TgdGrid& options = *w.editor->OAllGrid;
+    EXPECT_EQ(options.CurrentDataCol(), 2);
+    EXPECT_EQ(options.CurrentDataRow(), 2);
+    EXPECT_EQ(fw::VarToStr(options.GetCellValue(1, 2).Value()), "Class Name");
+    EXPECT_TRUE(options.CanEditCurrentCell());
+
+    // The teacher types the name; OK saves it as GBOOKS/NAME.CSF under that name.
+    w.driver->TypeKeys("Chemistry");
+    options.EndCellEdit(true);
+    w.driver->ProcessMessages();
+    EXPECT_EQ(w.editor->Class()->CLASSNAME, "Chemistry");
+    w.driver->Click("OkButton");
+    EXPECT_FALSE(w.editor->Visible());
+    EXPECT_EQ(data::CurrentClassFile, w.home.Gbooks("NAME.CSF"));
+    EXPECT_EQ(data::FindIndexEntryByName(data::GbooksIndex, "Chemistry"), 2);
+}
+
+TEST(StudentEditor, AbortChanges) {
+    {
+        // A changed class: the abort question; No keeps the window, Yes closes unsaved.
+        Window w;
+        w.Open();
+        testsupport::ScriptedDialogs dialogs;
+        w.TypeInto(7, 10, "3");
+        w.EndEdit();
+        dialogs.Answer(fw::mrNo);
+        w.driver->Click("CancelButton");
+        EXPECT_EQ(dialogs.Last().Text, "Are you sure you want to abort your changes to Algebra?");
+        EXPECT_TRUE(w.editor->Visible());
+        dialogs.Answer(fw::mrYes);
+        w.driver->Click("CancelButton");
+        EXPECT_FALSE(w.editor->Visible());
+        EXPECT_EQ(ReadFile(w.file), ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+    }
+    {
+        // An unchanged, named class closes without a question.
+        Window w;
+        w.Open();
+        testsupport::ScriptedDialogs dialogs;
+        w.driver->Click("CancelButton");
+        EXPECT_FALSE(w.editor->Visible());
+        EXPECT_EQ(dialogs.Count(), 0u);
+    }
+}
+
+TEST(StudentEditor, ClosingAChangedClassAsksToSave) {
+    const struct {
+        int answer;
+        bool open;
+        const char* es2;
+    } cases[] = {{fw::mrCancel, true, ""}, {fw::mrNo, false, ""}, {fw::mrYes, false, "6"}};
+    for (const auto& c : cases) {
+        Window w;
+        w.Open();
+        testsupport::ScriptedDialogs dialogs;
+        w.TypeInto(7, 10, "6");
+        w.EndEdit();
+        dialogs.Answer(c.answer);
+        w.editor->Close();
+        w.driver->ProcessMessages();
+        EXPECT_EQ(dialogs.Last().Text, "Do you want to save the changes you made to Algebra?");
+        EXPECT_EQ(w.editor->Visible(), c.open);
+        data::TMemIniFile store(w.file);
+        EXPECT_EQ(store.ReadString("STUD2", "ES2", "?"), c.es2);
+    }
+}
+
+TEST(StudentEditor, LookOutBarChoosesWhatTheSheetShows) {
+    Window w;
+    w.Open();
+    TStudentEditor& e = *w.editor;
+    e.LBar->OnItemClick(e.LBar, fw::mbLeft, {}, 1);  // Student Info
+    EXPECT_TRUE(e.Layout().IsStudentInfoView());
+    EXPECT_EQ(fw::VarToStr(w.Grid().GetCellValue(1, 1).Value()), "Student Name");
+    EXPECT_EQ(w.Grid().Rows(), 3);
+    e.LBar->SetActiveFolder(2);  // Spring
+    w.driver->ProcessMessages();
+    EXPECT_EQ(e.SelectedTerm(), 2);
+    EXPECT_EQ(e.SelectedCategory(), 0);
+    EXPECT_EQ(fw::VarToStr(w.Grid().GetCellValue(5, 1).Value()), "Quiz");
+    e.LBar->OnItemClick(e.LBar, fw::mbLeft, {}, 2);  // Homework: nothing in spring
+    EXPECT_EQ(w.Grid().Cols(), 4);
+    // "Planner" saves the class first.
+    int planner = 0;
+    GradebookPorts().ShowPlannerForClass = [&](data::gradebooktype&) { ++planner; };
+    e.LBar->SetActiveFolder(0);
+    data::MarkClassModified(*e.Class());
+    e.LBar->OnItemClick(e.LBar, fw::mbLeft, {}, 4);
+    EXPECT_EQ(planner, 1);
+    EXPECT_FALSE(e.Class()->Modified);
+}
+
+TEST(StudentEditor, FitGridColumnsCapsTheFirstColumnAtAFifth) {
+    Window w;
+    TStudentEditor& e = *w.editor;
+    grid::TgdGrid g(&e);
+    g.SetParent(&e);
+    g.SetBounds(0, 0, 500, 200);
+    g.SetCols(3);
+    g.SetRows(2);
+    const std::string longText(60, 'W');
+    g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t, grid::TgdVariant& v) {
+        v = grid::TgdVariant(c == 1 ? longText : std::string("ab"));
+    };
+    fw::TBitmap measure(1, 1, fw::TPixelFormat::pf24bit);
+    measure.Canvas().Font().Assign(*g.Font());
+    const auto width = [&](const std::string& t) { return measure.Canvas().TextWidth(t); };
+
+    e.FitGridColumns(g, 1, "", "");
+    EXPECT_EQ(g.GetCol(1)->Width(), 100);  // 500 div 5
+    EXPECT_EQ(g.GetCol(2)->Width(), width("abZZ"));
+    // A cap text wider than a fifth wins; later columns are capped by it too.
+    const std::string cap(30, 'Z');
+    e.FitGridColumns(g, 1, cap, "ZZZZZZ");
+    EXPECT_EQ(g.GetCol(1)->Width(), width(cap));
+    EXPECT_EQ(g.GetCol(2)->Width(), width("ZZZZZZ"));  // at least the minimum
+    // A grid without rows still measures its headings.
+    g.SetRows(0);
+    g.GetCol(3)->SetHeading("Heading text");
+    e.FitGridColumns(g, 1, "", "");
+    EXPECT_EQ(g.GetCol(3)->Width(), width("Heading textZZ"));
+    EXPECT_EQ(g.DefaultRowHeight(), measure.Canvas().TextHeight("ZZZ") + 2);
+}
+
+TEST(StudentEditor, PrintChecksTheGradebookReport) {
+    Window w;
+    w.Open();
+    UrlLog urls;
+    std::vector<std::pair<std::string, int>> opened;
+    GradebookPorts().OpenReportWindow = [&](const std::string& f, int i) { opened.emplace_back(f, i); };
+    const std::string missing =
+        "The gradebook print engine requires the \"Gradebook\" report to print.  Please download Tallibar again.  "
+        "Remember not to delete the Gradebook Report.";
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.AnswerOk();
+        w.driver->Click("PrintHardCopy");
+        EXPECT_EQ(dialogs.Last().Text, missing);
+        ASSERT_EQ(urls.Urls.size(), 1u);
+        EXPECT_EQ(urls.Urls[0], "https://www.tallibar.com/dl.htm");
+    }
+    const std::string report = w.home.home.File("REPORTS/GRADEBK.RPT");
+    data::AddIndexEntry(data::ReportsIndex, report, "Gradebook", "");
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.AnswerOk().AnswerOk();
+        w.driver->Click("PrintHardCopy");
+        ASSERT_EQ(dialogs.Count(), 2u);
+        EXPECT_EQ(dialogs.At(0).Text, "Could not find [" + report + "] on your disk...");
+        EXPECT_EQ(dialogs.At(1).Text, missing);
+    }
+    testsupport::WriteFile(report, "[RHEAD]\r\n");
+    {
+        testsupport::ScriptedDialogs dialogs;
+        w.driver->Click("PrintHardCopy");
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].first, report);
+        EXPECT_EQ(opened[0].second, 1);
+    }
+    data::UiPorts().ReportsVisible = [] { return true; };
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.AnswerOk();
+        w.driver->Click("PrintHardCopy");
+        EXPECT_EQ(dialogs.Last().Text, "You already have a reports form window open.  Please close that first.");
+        EXPECT_EQ(opened.size(), 1u);
+    }
+}
+
+TEST(StudentEditor, SortNeedsAMethod) {
+    Window w;
+    w.Open();
+    TStudentEditor& e = *w.editor;
+    e.NBControl->SetPageIndex(kPageStudent);
+    w.driver->ProcessMessages();
+    EXPECT_EQ(e.SortMethod->Items().Count(), 4 + 5);
+    EXPECT_EQ(e.SortMethod->Items()[4], "Name");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerOk();
+    w.driver->Click("SortButton");
+    EXPECT_EQ(dialogs.Last().Text, "Please select a sorting method first.");
+    EXPECT_EQ(e.Class()->SMETHOD, -1);
+    // "Last Name": Chan before Lee.
+    e.SortMethod->SetItemIndex(2);
+    w.driver->Click("SortButton");
+    EXPECT_EQ(e.Class()->SMETHOD, 5 + 1);
+    EXPECT_EQ(data::GetStudentField(*e.Class(), 1, 1), "Bo Chan");
+}
+
+TEST(StudentEditor, EnterOnTheLastCellOffersAStudentOrAnAssignment) {
+    Window w;
+    w.Open();
+    const int students = data::StudentCount(*w.editor->Class());
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(fw::IDYES).Answer(fw::IDYES);
+    w.driver->Focus(w.Grid());
+    w.Grid().SetCurrentDataCol(8);
+    w.Grid().SetCurrentDataRow(10);
+    uint16_t key = fw::VK_RETURN;
+    w.Grid().OnKeyDown(&w.Grid(), key, {});
+    ASSERT_EQ(dialogs.Count(), 2u);
+    EXPECT_EQ(dialogs.At(0).Text, "You have reached the end.  Do you want to add either a new student or a new assignment?");
+    EXPECT_EQ(dialogs.At(1).Text, "Do you want to add a new student?");
+    EXPECT_EQ(data::StudentCount(*w.editor->Class()), students + 1);
+    // Enter on the last row with a column to its right goes to the first student row there.
+    w.editor->NBControl->SetPageIndex(kPageGradeSheet);
+    w.Grid().SetCurrentDataCol(6);
+    w.Grid().SetCurrentDataRow(w.Grid().Rows());
+    key = fw::VK_RETURN;
+    w.Grid().OnKeyDown(&w.Grid(), key, {});
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(w.Grid().CurrentDataCol(), 7);
+    EXPECT_EQ(w.Grid().CurrentDataRow(), 9);
+}
+
+TEST(StudentEditor, ClassDateFormatHoldsWhileTheWindowIsOpen) {
+    Window w;
+    const std::string before = fw::FormatSettings().ShortDateFormat;
+    const std::string locale = data::LocaleShortDateFormat;
+    data::LocaleShortDateFormat = "dd/MM/yyyy";
+    w.Open();
+    EXPECT_EQ(fw::FormatSettings().ShortDateFormat, "dd/MM/yyyy");
+    EXPECT_EQ(fw::VarToStr(w.Grid().GetCellValue(6, 7).Value()), "15/09/2026");
+    testsupport::ScriptedDialogs dialogs;
+    w.editor->Close();
+    EXPECT_FALSE(w.editor->Visible());
+    EXPECT_EQ(fw::FormatSettings().ShortDateFormat, before);
+    data::LocaleShortDateFormat = locale;
+}
+
+TEST(StudentEditor, AddAndDeleteTests) {
+    Window w;
+    w.Open();
+    TStudentEditor& e = *w.editor;
+    testsupport::ScriptedDialogs dialogs;
+    w.driver->Click("AddTest");
+    data::gradebooktype& c = *e.Class();
+    ASSERT_EQ(c.NE, 4);
+    EXPECT_EQ(c.AssignmentNames[3], "");
+    EXPECT_EQ(data::GetAssignmentField(c, 4, "Max Points"), "0");
+    EXPECT_EQ(data::GetAssignmentField(c, 4, "Test Style"), "Normal");
+    EXPECT_EQ(w.Grid().Cols(), 9);
+    EXPECT_EQ(w.Grid().CurrentDataCol(), 9);
+    EXPECT_EQ(w.Grid().CurrentDataRow(), 1);
+    w.Grid().CloseDropDown();
+
+    // With the spring term chosen, Delete Test deletes the assignment of the current column.
+    e.LBar->SetActiveFolder(2);
+    w.driver->ProcessMessages();
+    w.Grid().SetCurrentDataCol(5);  // Quiz
+    w.Grid().SetCurrentDataRow(9);
+    dialogs.Answer(fw::IDNO);
+    w.driver->Click("Button3");
+    EXPECT_EQ(dialogs.Last().Text, "Are you sure you want to delete Quiz?");
+    EXPECT_EQ(c.NE, 4);
+    dialogs.Answer(fw::IDYES);
+    w.driver->Click("Button3");
+    EXPECT_EQ(c.NE, 3);
+    EXPECT_EQ(c.AssignmentNames, (std::vector<std::string>{"Test 1", "HW 1", ""}));
+    // A column that shows no assignment.
+    w.Grid().SetCurrentDataCol(2);
+    dialogs.AnswerOk();
+    w.driver->Click("Button3");
+    EXPECT_EQ(dialogs.Last().Text, "No test selected");
+}
+
+TEST(StudentEditor, DeleteStudentAsksTheDeletionQuestion) {
+    Window w;
+    w.Open();
+    testsupport::ScriptedDialogs dialogs;
+    w.Grid().SetCurrentDataCol(6);
+    w.Grid().SetCurrentDataRow(3);  // a header row: no student
+    dialogs.AnswerOk();
+    w.driver->Click("Button4");
+    EXPECT_EQ(dialogs.Last().Text, "No student is selected.");
+    w.Grid().SetCurrentDataCol(6);
+    w.Grid().SetCurrentDataRow(10);
+    dialogs.Answer(fw::IDYES);
+    w.driver->Click("Button4");
+    EXPECT_EQ(dialogs.Last().Text, "Are you sure you want to delete Bo Chan?");
+    ASSERT_EQ(data::StudentCount(*w.editor->Class()), 1);
+    EXPECT_EQ(data::GetStudentField(*w.editor->Class(), 1, 1), "Ann Lee");
+    EXPECT_EQ(w.Grid().Rows(), 9);
+}

@@ -1,0 +1,112 @@
+// The class-selection dialog in both modes, filled from the GBOOKS index.
+#include "shell/select_classes.h"
+
+#include <gtest/gtest.h>
+
+#include "shell_fixture.h"
+#include "support/ui/form_driver.h"
+
+using shelltest::ShellScope;
+
+namespace {
+
+struct ClassesScope : ShellScope {
+    explicit ClassesScope(const std::vector<std::string>& names) {
+        for (size_t i = 0; i < names.size(); ++i)
+            data::AddIndexEntry(data::GbooksIndex, home.File("GBOOKS/C" + std::to_string(i) + ".CSF"), names[i], "");
+    }
+};
+
+std::vector<std::string> Items(const fw::TStrings& s) {
+    std::vector<std::string> out;
+    for (int i = 0; i < s.Count(); ++i) out.push_back(s.Strings(i));
+    return out;
+}
+
+}  // namespace
+
+TEST(SelectClasses, SingleChoiceListsAllClassesFirstAndSelected) {
+    ClassesScope s({"Algebra 1", "Biology", "Chemistry"});
+    shell::TSelectClasses dialog(nullptr);
+    EXPECT_FALSE(dialog.RList->Visible());
+    EXPECT_FALSE(dialog.ScrollBox1->Visible());
+    const int heightBefore = dialog.RList->Height();
+    dialog.UseSingleChoice();
+    EXPECT_TRUE(dialog.SingleChoice());
+    EXPECT_TRUE(dialog.RList->Visible());
+    EXPECT_TRUE(dialog.ScrollBox1->Visible());
+    EXPECT_EQ(Items(dialog.RList->Items()),
+              (std::vector<std::string>{"All Classes", "Algebra 1", "Biology", "Chemistry"}));
+    EXPECT_EQ(dialog.RList->ItemIndex(), 0);
+    EXPECT_TRUE(dialog.HasSelection());
+    // Four items want 60 pixels; the list had more, so it grows by 5.
+    EXPECT_EQ(dialog.RList->Height(), std::max(60, heightBefore + 5));
+
+    // Back to several classes: the radio list goes out of sight and nothing is ticked yet.
+    dialog.FillClassList();
+    dialog.UseMultipleChoice();
+    EXPECT_FALSE(dialog.RList->Visible());
+    EXPECT_FALSE(dialog.HasSelection());
+}
+
+TEST(SelectClasses, RadioListTakesFifteenPixelsAnItem) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 11; ++i) names.push_back("Class " + std::to_string(i + 1));
+    ClassesScope s(names);
+    shell::TSelectClasses dialog(nullptr);
+    dialog.UseSingleChoice();
+    EXPECT_EQ(dialog.RList->Items().Count(), 12);
+    EXPECT_EQ(dialog.RList->Height(), 12 * 15);
+}
+
+TEST(SelectClasses, SeveralClassesAreTickedAndReadByPosition) {
+    ClassesScope s({"Algebra 1", "Biology", "Chemistry"});
+    shell::TSelectClasses dialog(nullptr);
+    dialog.ListLB->Items().Add("left over");
+    dialog.FillClassList();
+    dialog.UseMultipleChoice();
+    EXPECT_EQ(Items(dialog.ListLB->Items()), (std::vector<std::string>{"Algebra 1", "Biology", "Chemistry"}));
+    EXPECT_FALSE(dialog.HasSelection());
+
+    testsupport::ModalScript modal;
+    modal.Then([&](testsupport::FormDriver& d) {
+        dialog.ListLB->SetChecked(2, true);
+        d.Click("OkButton");
+    });
+    EXPECT_EQ(dialog.ShowModal(), fw::mrOk);
+    EXPECT_TRUE(dialog.HasSelection());
+    EXPECT_FALSE(dialog.ListLB->Checked(0));
+    EXPECT_TRUE(dialog.ListLB->Checked(2));
+
+    modal.Then([](testsupport::FormDriver& d) { d.Click("CancelButton"); });
+    EXPECT_EQ(dialog.ShowModal(), fw::mrCancel);
+}
+
+TEST(SelectClasses, F1OpensTheOnlineHelpPage) {
+    ShellScope s;
+    shelltest::LoggingOpener opener;
+    shell::TSelectClasses dialog(nullptr);
+    dialog.HelpContext = 7;
+    testsupport::FormDriver d(dialog);
+    d.Show();
+    d.Focus("OkButton");
+    d.PressKey(fw::VK_F1);
+    ASSERT_EQ(opener.Opened.size(), 1u);
+    EXPECT_NE(opener.Opened[0].find("HLPN=7"), std::string::npos) << opener.Opened[0];
+    dialog.Hide();
+}
+
+TEST(SelectClasses, Snapshots) {
+    ClassesScope s({"Algebra 1", "Biology", "Chemistry"});
+    shell::TSelectClasses dialog(nullptr);
+    testsupport::FormDriver d(dialog);
+    dialog.FillClassList();
+    dialog.UseMultipleChoice();
+    dialog.ListLB->SetChecked(1, true);
+    d.Show();
+    EXPECT_TRUE(testsupport::SaveSnapshot(dialog, testsupport::SnapshotFolder() + "shell_select_classes_several.png"));
+    dialog.UseSingleChoice();
+    d.ProcessMessages();
+    EXPECT_TRUE(testsupport::SaveSnapshot(dialog, testsupport::SnapshotFolder() + "shell_select_classes_one.png"));
+    dialog.Hide();
+}
