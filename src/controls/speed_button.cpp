@@ -187,6 +187,9 @@ fw::TRect TUiButtonGlyph::Draw(fw::TCanvas& canvas, const fw::TRect& client, con
 // --- speed button ---
 
 TUiSpeedButton::TUiSpeedButton(fw::TComponent* AOwner) : TUiGraphicControl(AOwner) {
+    // The click comes from the button's own press-and-release logic (MouseUp), not from the
+    // window's mouse messages as well: one press, one OnClick.
+    SetMouseClicks(false);
     SetBounds(0, 0, 25, 25);
     SetParentFont(true);
     SetShowHint(true);

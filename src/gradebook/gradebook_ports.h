@@ -32,6 +32,10 @@ struct TGradebookPorts {
     // The messaging form in password mode with the class ticked, shown modally (after a save
     // that left students with e-mail addresses but no passwords). Unset: nothing.
     std::function<void(data::gradebooktype& cls)> PasswordBroadcast;
+    // The team window for the class, shown modally. Unset: nothing.
+    std::function<void(data::gradebooktype& cls)> OpenTeamManagement;
+    // The import from other classes for the class, run modally. Unset: nothing.
+    std::function<void(data::gradebooktype& cls)> ImportFromClasses;
     // The canned comments form for student n of the class, shown modally.
     std::function<void(data::gradebooktype& cls, int n)> ShowCommentsForStudent;
 };

@@ -14,7 +14,13 @@
 #include "data/program_paths.h"
 #include "data/server_ports.h"
 #include "framework/core/dialogs.h"
+#include "framework/core/exception.h"
+#include "framework/core/files.h"
 #include "framework/core/format_settings.h"
+#include "framework/core/pascal.h"
+#include "framework/widgets/keys.h"
+#include "data/ini_store.h"
+#include "data/setup_file.h"
 #include "framework/system/screen.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
@@ -55,6 +61,7 @@ TStudentEditor::TStudentEditor(fw::TComponent* owner) : fw::TForm(owner) {
     SetFont(UiFont());
     SetColor(fw::clBtnFace);
     SetBounds(0, 0, 790, 560);
+    SetKeyPreview(true);
     CreateComponents();
     WireGrid();
     layout_.Attach(session_.Class());
@@ -210,6 +217,8 @@ void TStudentEditor::CreateComponents() {
     Button3->OnClick = [this](fw::TObject* s) { DeleteTestClick(s); };
     AddStud->OnClick = [this](fw::TObject* s) { AddStudClick(s); };
     Button4->OnClick = [this](fw::TObject* s) { DeleteStudClick(s); };
+    TeamButton->OnClick = [this](fw::TObject* s) { TeamButtonClick(s); };
+    CopyAmong->OnClick = [this](fw::TObject* s) { CopyAmongClick(s); };
     StudentDropDown->OnChange = [this](fw::TObject*) {
         currentStudent_ = StudentDropDown->ItemIndex() + 1;
         ShowCurrentStudent();
@@ -267,6 +276,30 @@ void TStudentEditor::FileNewClick() {
 
 void TStudentEditor::OpenPlannerForClass() {
     if (Class() && GradebookPorts().ShowPlannerForClass) GradebookPorts().ShowPlannerForClass(*Class());
+}
+
+int TStudentEditor::FindPlannerForClass(const std::string& className, std::string& file, std::string& name,
+                                        std::string& comment) {
+    if (!data::SetupFile) return -1;
+    const std::string wanted = fw::AnsiUpperCase(className);
+    const int count = data::IndexEntryCount(data::LessonsIndex);
+    for (int i = 1; i <= count; ++i) {
+        std::string f, c, n;
+        data::GetIndexEntry(data::LessonsIndex, i, f, c, n);
+        const std::string path = fw::ResolvePathNoCase(f);
+        if (!fw::FileExists(path)) continue;
+        try {
+            data::TMemIniFile planner(path);
+            if (fw::AnsiUpperCase(planner.ReadString("Lesson", "CNAME", "")) != wanted) continue;
+        } catch (const fw::Exception&) {
+            continue;
+        }
+        file = f;
+        name = n;
+        comment = c;
+        return i;
+    }
+    return -1;
 }
 
 void TStudentEditor::ResetGradebookView() {
@@ -328,6 +361,15 @@ void TStudentEditor::RestoreDateFormat() {
     if (!dateFormatApplied_) return;
     fw::FormatSettings().ShortDateFormat = savedShortDateFormat_;
     dateFormatApplied_ = false;
+}
+
+void TStudentEditor::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
+    if (Key == fw::VK_F1) {
+        data::ShowOnlineHelp(2);
+        Key = 0;
+        return;
+    }
+    fw::TForm::KeyDown(Key, Shift);
 }
 
 void TStudentEditor::DoShow() {

@@ -68,6 +68,9 @@ public:
     void FileNewClick();
     // The lesson planner beside the gradebook for the open class.
     void OpenPlannerForClass();
+    // The LESSONS entry (1-based, -1 when none) whose planner file belongs to the class name
+    // (its [Lesson] CNAME, compared upper-cased), with that entry's file, name and comment.
+    int FindPlannerForClass(const std::string& className, std::string& file, std::string& name, std::string& comment);
 
     // ---- class loading and saving ----
     void ResetGradebookView();
@@ -100,6 +103,8 @@ public:
     void DeleteTestClick(fw::TObject* Sender);
     void AddStudClick(fw::TObject* Sender);
     void DeleteStudClick(fw::TObject* Sender);
+    void TeamButtonClick(fw::TObject* Sender);
+    void CopyAmongClick(fw::TObject* Sender);
     void AddStudentRecord();
 
     // ---- state ----
@@ -151,6 +156,8 @@ protected:
     // assigns to OnClose or OnShow runs beside them instead of replacing them.
     void DoClose(fw::TCloseAction& action) override;
     void DoShow() override;
+    // F1 opens the window's on-line help page instead of the framework's help.
+    void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
 
 private:
     void CreateComponents();

@@ -4,6 +4,7 @@
 
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
+#include "data/class_file.h"
 #include "data/class_object.h"
 #include "data/common_helpers.h"
 #include "data/grade_computation.h"
@@ -319,6 +320,36 @@ void TStudentEditor::SortButtonClick(fw::TObject*) {
     AutoSaveIfDue();
     RefreshPages();
     FillStudentNameList();
+}
+
+// ---- teams and imports ----
+
+void TStudentEditor::TeamButtonClick(fw::TObject*) {
+    data::gradebooktype* c = Class();
+    if (!c) return;
+    AutoSaveNow();
+    if (GradebookPorts().OpenTeamManagement) GradebookPorts().OpenTeamManagement(*c);
+    const int highest = data::MaxTeamNumber(*c);
+    if (highest != c->HighestTeamNumber) {
+        c->HighestTeamNumber = highest;
+        data::MarkClassModified(*c);
+        AutoSaveIfDue();
+    }
+    RefreshPages();
+}
+
+void TStudentEditor::CopyAmongClick(fw::TObject*) {
+    data::gradebooktype* c = Class();
+    if (!c) return;
+    AutoSaveNow();
+    if (GradebookPorts().ImportFromClasses) GradebookPorts().ImportFromClasses(*c);
+    data::ComputeStudentGrade(*c, nullptr);
+    data::AlignAttendanceStart(*c);
+    data::ComputeClassGrades(*c);
+    data::ValidateClassData(*c);
+    RefreshPages();
+    ShowCurrentStudent();
+    FitGridColumns(*AllGrid, 2, "ZZ/ZZ/ZZZZ ZZZZ", "ZZ/ZZ/ZZZZZ");
 }
 
 // ---- print ----

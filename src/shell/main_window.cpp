@@ -125,7 +125,7 @@ void TTheMainForm::BuildLookOutBar() {
 }
 
 void TTheMainForm::BuildDocumentPage(int page, const char* label, const char* prefix, data::FileIoObj& index,
-                                     const char* ext) {
+                                     const char* ext, const char* openName, TPageControls named) {
     fw::TWinControl* p = UiNotebook1->GetPage(page);
     TDocumentPage& d = docPages_[page];
     d.Index = &index;
@@ -146,7 +146,7 @@ void TTheMainForm::BuildDocumentPage(int page, const char* label, const char* pr
     d.New->SetCaption("&New");
     d.Browse = Make<fw::TButton>(this, p, "Browse" + pre, bx, 88, 100, 25);
     d.Browse->SetCaption("Browse ");
-    d.Open = Make<fw::TBitBtn>(this, p, "", bx, 120, 100, 25);
+    d.Open = Make<fw::TBitBtn>(this, p, openName, bx, 120, 100, 25);
     d.Open->SetCaption("OK");
     d.Delete = Make<fw::TButton>(this, p, "Delete" + pre, bx, 152, 100, 25);
     d.Delete->SetCaption("&Delete");
@@ -155,6 +155,12 @@ void TTheMainForm::BuildDocumentPage(int page, const char* label, const char* pr
     d.Browse->OnClick = [this, page](fw::TObject*) { BrowseDocument(page); };
     d.Open->OnClick = [this, page](fw::TObject*) { OpenDocument(page); };
     d.Delete->OnClick = [this, page](fw::TObject*) { DeleteDocument(page); };
+    named.Filter = d.Filter;
+    named.List = d.List;
+    named.New = d.New;
+    named.Browse = d.Browse;
+    named.Open = d.Open;
+    named.Delete = d.Delete;
 }
 
 void TTheMainForm::BuildPages() {
@@ -172,14 +178,8 @@ void TTheMainForm::BuildPages() {
     UiNotebook1->OnPageChanged = [this](fw::TObject*, int) { UiNotebook1PageChanged(); };
 
     // Exams
-    BuildDocumentPage(kPageExams, "Select Exam to Edit:", "Exam", data::TestIndex, "tst");
-    SelectExamC = docPages_[kPageExams].Filter;
-    SelectExamLB = docPages_[kPageExams].List;
-    NewExam = docPages_[kPageExams].New;
-    BrowseExam = docPages_[kPageExams].Browse;
-    BitBtn2 = docPages_[kPageExams].Open;
-    BitBtn2->SetName("BitBtn2");
-    DeleteExam = docPages_[kPageExams].Delete;
+    BuildDocumentPage(kPageExams, "Select Exam to Edit:", "Exam", data::TestIndex, "tst", "BitBtn2",
+                      TPageControls{SelectExamC, SelectExamLB, NewExam, BrowseExam, BitBtn2, DeleteExam});
     fw::TWinControl* p = UiNotebook1->GetPage(kPageExams);
     PostExam = Make<fw::TButton>(this, p, "PostExam", 330, 200, 150, 25);
     PostExam->SetCaption("Post Test to Internet");
@@ -203,14 +203,8 @@ void TTheMainForm::BuildPages() {
     BitBtn1->SetCaption("Retrieve Handed-In Exams From Internet");
 
     // Class/Gradebook
-    BuildDocumentPage(kPageGradebook, "Select Gradebook to Edit:", "GBook", data::GbooksIndex, "csf");
-    SelectGBookC = docPages_[kPageGradebook].Filter;
-    SelectGBookLB = docPages_[kPageGradebook].List;
-    NewGBook = docPages_[kPageGradebook].New;
-    BrowseGBook = docPages_[kPageGradebook].Browse;
-    BitBtn8 = docPages_[kPageGradebook].Open;
-    BitBtn8->SetName("BitBtn8");
-    DeleteGBook = docPages_[kPageGradebook].Delete;
+    BuildDocumentPage(kPageGradebook, "Select Gradebook to Edit:", "GBook", data::GbooksIndex, "csf", "BitBtn8",
+                      TPageControls{SelectGBookC, SelectGBookLB, NewGBook, BrowseGBook, BitBtn8, DeleteGBook});
     p = UiNotebook1->GetPage(kPageGradebook);
     Button1 = Make<fw::TButton>(this, p, "Button1", 330, 200, 230, 25);
     Button1->SetCaption("Post to Internet");
@@ -221,14 +215,8 @@ void TTheMainForm::BuildPages() {
     UiSpeedButton5 = MakeSpeedButton(this, p, "UiSpeedButton5", "E-Mail File", 330, 296, 100);
 
     // Reports
-    BuildDocumentPage(kPageReports, "Select Report to Edit:", "Report", data::ReportsIndex, "rpt");
-    SelectReportC = docPages_[kPageReports].Filter;
-    SelectReportLB = docPages_[kPageReports].List;
-    NewReport = docPages_[kPageReports].New;
-    BrowseReport = docPages_[kPageReports].Browse;
-    BitBtn12 = docPages_[kPageReports].Open;
-    BitBtn12->SetName("BitBtn12");
-    DeleteReport = docPages_[kPageReports].Delete;
+    BuildDocumentPage(kPageReports, "Select Report to Edit:", "Report", data::ReportsIndex, "rpt", "BitBtn12",
+                      TPageControls{SelectReportC, SelectReportLB, NewReport, BrowseReport, BitBtn12, DeleteReport});
     UiSpeedButton6 = MakeSpeedButton(this, UiNotebook1->GetPage(kPageReports), "UiSpeedButton6", "E-Mail File", 330,
                                      200, 100);
 
@@ -255,14 +243,8 @@ void TTheMainForm::BuildPages() {
     UiSpeedButton1 = MakeSpeedButton(this, group, "UiSpeedButton1", "Send", 460, 216, 80);
 
     // Lessons/Calendar
-    BuildDocumentPage(kPageLessons, "Select Lesson Planner to Edit:", "Lessons", data::LessonsIndex, "lsn");
-    SelectLessonsC = docPages_[kPageLessons].Filter;
-    SelectLessonsLB = docPages_[kPageLessons].List;
-    NewLessons = docPages_[kPageLessons].New;
-    BrowseLessons = docPages_[kPageLessons].Browse;
-    BitBtn6 = docPages_[kPageLessons].Open;
-    BitBtn6->SetName("BitBtn6");
-    DeleteLessons = docPages_[kPageLessons].Delete;
+    BuildDocumentPage(kPageLessons, "Select Lesson Planner to Edit:", "Lessons", data::LessonsIndex, "lsn", "BitBtn6",
+                      TPageControls{SelectLessonsC, SelectLessonsLB, NewLessons, BrowseLessons, BitBtn6, DeleteLessons});
     UiSpeedButton7 = MakeSpeedButton(this, UiNotebook1->GetPage(kPageLessons), "UiSpeedButton7", "E-Mail File", 330,
                                      200, 100);
 

@@ -199,8 +199,18 @@ public:
     void ApplyServerLabels();
 
 private:
+    // The named members a document page's controls are kept in.
+    struct TPageControls {
+        fw::TComboBox*& Filter;
+        fw::TListBox*& List;
+        fw::TButton*& New;
+        fw::TButton*& Browse;
+        fw::TBitBtn*& Open;
+        fw::TButton*& Delete;
+    };
     void BuildPages();
-    void BuildDocumentPage(int page, const char* label, const char* prefix, data::FileIoObj& index, const char* ext);
+    void BuildDocumentPage(int page, const char* label, const char* prefix, data::FileIoObj& index, const char* ext,
+                           const char* openName, TPageControls named);
     void BuildLookOutBar();
     void RunDocumentFilter(int page);
 

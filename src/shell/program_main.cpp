@@ -13,6 +13,8 @@
 #include "data/setup_file.h"
 #include "data/shell_ports.h"
 #include "exams/edit_test.h"
+#include "gradebook/gradebook_ports.h"
+#include "gradebook/student_editor.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "framework/widgets/application.h"
@@ -79,21 +81,38 @@ void FillWindowServices() {
     ui.MainWindowVisible = [] { return TheMainForm->Visible(); };
     ui.MainLabelsChanged = [] { TheMainForm->ApplyServerLabels(); };
     ui.TestEditorVisible = [] { return exams::EditTest->Visible(); };
-    ui.GradebookEditorVisible = [] { return StudentEditor->Visible(); };
+    ui.GradebookEditorVisible = [] { return gradebook::StudentEditor->Visible(); };
+    ui.RetrieveGradebook = [](const std::string& file, const std::string& name) {
+        gradebook::StudentEditor->RetrieveGradebook(file, name);
+    };
     ui.ReportsVisible = [] { return ReportsForm->Visible(); };
 
-    // Windows that stand in for the main window while they are open give it back on closing.
-    for (fw::TCustomForm* big : {static_cast<fw::TCustomForm*>(StudentEditor), static_cast<fw::TCustomForm*>(ReportsForm)})
-        big->OnClose = [](fw::TObject*, fw::TCloseAction&) { TheMainForm->ShowMainWindowAgain(); };
+    gradebook::TGradebookPorts& gb = gradebook::GradebookPorts();
+    gb.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
+    gb.OpenReportWindow = [](const std::string& file, int index) { TheMainForm->OpenReportWindow(file, index); };
+
+    // The reports window stands in for the main window while it is open and gives it back on
+    // closing.
+    ReportsForm->OnClose = [](fw::TObject*, fw::TCloseAction&) { TheMainForm->ShowMainWindowAgain(); };
+
+    // The test editor's dialogs: the start-up forms until their windows are built.
+    exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
+    dialogs.QuestionEditor = [] { return EditQuestion->ShowModal(); };
+    dialogs.SectionEditor = [] { return EditSection->ShowModal(); };
+    dialogs.TestOptions = [] { return TestConfig->ShowModal(); };
+    dialogs.Randomize = [] { return RandomizeForm->ShowModal(); };
 }
 
 void ClearWindowServices() {
     data::ShellPorts() = data::TShellPorts{};
+    gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
+    exams::EditTestDialogs() = exams::TEditTestDialogs{};
     data::TUiPorts& ui = data::UiPorts();
     ui.MainWindowVisible = nullptr;
     ui.MainLabelsChanged = nullptr;
     ui.TestEditorVisible = nullptr;
     ui.GradebookEditorVisible = nullptr;
+    ui.RetrieveGradebook = nullptr;
     ui.ReportsVisible = nullptr;
     ui.ShowServerMessage = nullptr;
     ui.OfferProxySetup = nullptr;
@@ -115,7 +134,7 @@ void CreateStartupWindows() {
     CreateWindow(SelectExam);
     CreateWindow(EditExam);
     CreateWindow(RandomizeForm);
-    CreateWindow(StudentEditor);
+    CreateWindow(gradebook::StudentEditor);
     CreateWindow(PostExams);
     CreateWindow(ReportsForm);
     CreateWindow(SelectReport);

@@ -20,7 +20,6 @@ TImportSections* ImportSections = nullptr;
 TSelectExam* SelectExam = nullptr;
 TEditExam* EditExam = nullptr;
 TRandomizeForm* RandomizeForm = nullptr;
-TStudentEditor* StudentEditor = nullptr;
 TPostExams* PostExams = nullptr;
 TReportsForm* ReportsForm = nullptr;
 TSelectReport* SelectReport = nullptr;

@@ -3,10 +3,17 @@
 // (backup reminder, the setup file written, request files removed).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "app/app_road.h"
+#include "controls/lookout_bar.h"
 #include "controls/notebook.h"
+#include "data/server_requests.h"
 #include "data/setup_file.h"
+#include "data/program_paths.h"
 #include "exams/edit_test.h"
+#include "gradebook/student_editor.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/random.h"
 #include "framework/widgets/stdctrls.h"
@@ -18,31 +25,12 @@ using shell::TheMainForm;
 
 namespace {
 
-std::vector<std::string> Items(fw::TStrings& s) {
-    std::vector<std::string> out;
-    for (int i = 0; i < s.Count(); ++i) out.push_back(s[i]);
-    return out;
-}
-
 // A seed whose next Random(30) is not 0, so the window remembers the page it shows.
 uint32_t SeedKeepingPage() {
     for (uint32_t s = 1;; ++s) {
         const uint32_t next = s * 134775813u + 1u;
         if (((static_cast<uint64_t>(next) * 30u) >> 32) != 0) return s;
     }
-}
-
-// Python's configparser reads the setup file as any INI reader would: the values of the
-// "section/key" names, one per line.
-std::string SetupValues(const std::string& folder, const std::vector<std::string>& names) {
-    const std::string python = testsupport::FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    std::string args;
-    for (const std::string& n : names) args += " '" + n + "'";
-    return testsupport::RunCapture(python +
-                                   " -c \"import configparser,sys; c=configparser.RawConfigParser(); "
-                                   "c.optionxform=str; c.read(sys.argv[1], encoding='cp1252'); "
-                                   "print(','.join(c.get(*a.split('/')) for a in sys.argv[2:]), end='')\" '" +
-                                   folder + "TSETUP.TST'" + args);
 }
 
 class MainWindowRoad : public AppRoad {
@@ -53,13 +41,6 @@ protected:
         Setting("WP", "SECRET");
         Setting("CLASSID", "17");
         Setting("LBAKUD", StoredDate(-backupDaysAgo));
-    }
-    // The teacher clicks a notebook tab.
-    void ClickTab(testsupport::FormDriver& d, int page) {
-        controls::TUiNotebook& nb = *TheMainForm->UiNotebook1;
-        const fw::TRect r = nb.GetPage(page)->TabRect();
-        d.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        ASSERT_EQ(nb.PageIndex(), page);
     }
 };
 
@@ -170,7 +151,7 @@ TEST_P(BackupReminder, AsksAfterMoreThanFourDaysAndWritesTheSetupFile) {
     } else {
         EXPECT_EQ(Dialogs.Count(), 0u);
     }
-    EXPECT_EQ(SetupValues(Folder.Path(), {"GLOBALSETUP/LPI", "REPORTSs/NT", "GLOBALSETUP/WN"}), "3,2,JOHN DOE");
+    EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/LPI", "REPORTSs/NT", "GLOBALSETUP/WN"}), "3,2,JOHN DOE");
     for (const char* name : {"SDATA", "SDATA1", "SDATA20"}) EXPECT_FALSE(testsupport::FileExists(Folder.File(name)));
 }
 
@@ -212,7 +193,17 @@ TEST_F(MainWindowRoad, NewExamWithoutAClassOffersOneAndOpensTheEditor) {
         FinishStartup();
         testsupport::FormDriver d = Drive(*TheMainForm);
         Dialogs.Answer(fw::IDNO).AnswerOk();
+        // The new test's options, then its first section (both empty forms for now).
+        for (const char* form : {"TTestConfig", "TEditSection"}) {
+            Modals.Then([this, form](testsupport::FormDriver& f) {
+                EXPECT_EQ(f.Form().ClassName(), form);
+                EXPECT_FALSE(TheMainForm->Visible());
+                EXPECT_TRUE(exams::EditTest->Visible());
+                f.Form().SetModalResult(fw::mrCancel);
+            });
+        }
         d.Click("NewExam");
+        EXPECT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TOnlineOptions", "TTestConfig", "TEditSection"}));
         ASSERT_EQ(Dialogs.Count(), 2u);
         EXPECT_EQ(Dialogs.At(0).Text,
                   "Before you create an exam, you need to create a class which will have access to the exam.  Would "
@@ -226,3 +217,186 @@ TEST_F(MainWindowRoad, NewExamWithoutAClassOffersOneAndOpensTheEditor) {
         CloseMainWindow();
     });
 }
+
+TEST_F(MainWindowRoad, OpeningAClassHandsTheScreenToTheGradebook) {
+    Seed("exams_and_reports");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        ClickTab(d, shell::kPageGradebook);
+        EXPECT_EQ(Items(TheMainForm->SelectGBookLB->Items()), (std::vector<std::string>{"World History"}));
+        EXPECT_EQ(Items(TheMainForm->SelectGBookC->Items()), (std::vector<std::string>{"All", "Period 2"}));
+        Screenshot(*TheMainForm, "gradebook-page");
+        d.ChooseItem("SelectGBookLB", 0);
+        d.Click("BitBtn8");
+        EXPECT_FALSE(TheMainForm->Visible());
+        ASSERT_TRUE(gradebook::StudentEditor->Visible());
+        EXPECT_EQ(data::LastClassFile, Folder.File("GBOOKS/HISTORY.CSF"));
+        Screenshot(*gradebook::StudentEditor, "gradebook");
+        gradebook::StudentEditor->Close();
+        Advance(0);
+        EXPECT_TRUE(TheMainForm->Visible());
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradebook);
+        CloseMainWindow();
+    });
+}
+
+namespace {
+
+// The point of the look-out bar where ItemAt (or FolderAt) gives index; fails when none.
+bool FindBarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& x, int& y) {
+    x = bar.Width() / 2;
+    for (y = 0; y < bar.Height(); ++y)
+        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(MainWindowRoad, LookOutBarOpensHelpAndTheAccountPage) {
+    Registered(0);
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        controls::TUiLookOutBar& bar = *TheMainForm->UiLookOutBar1;
+        // The Support page brings the Help folder forward and names the sender.
+        ClickTab(d, shell::kPageSupport);
+        EXPECT_EQ(bar.ActiveFolder(), 2);
+        Screenshot(*TheMainForm, "support");
+        int x = 0, y = 0;
+        ASSERT_TRUE(FindBarPoint(bar, false, 0, x, y));
+        d.ClickAt(bar, x, y);
+        ASSERT_TRUE(FindBarPoint(bar, false, 1, x, y));
+        d.ClickAt(bar, x, y);
+        ASSERT_TRUE(FindBarPoint(bar, true, 0, x, y));
+        d.ClickAt(bar, x, y);
+        Advance(2000);  // the folder change may animate
+        ASSERT_EQ(bar.ActiveFolder(), 0);
+        ASSERT_TRUE(FindBarPoint(bar, false, 2, x, y));
+        d.ClickAt(bar, x, y);
+        CloseMainWindow();
+    });
+    EXPECT_EQ(Urls.Opened, (std::vector<std::string>{data::ProductServerBase() + "/cgibin/runhelp.cgi?HLPN=1",
+                                                     data::ServerBase + "/faq.htm",
+                                                     data::ServerUrl + "?FORMMODE=TMENU&" + data::ServerAuthFields()}));
+}
+
+TEST_F(MainWindowRoad, BrowsedTestIsListedAsNewTestAndOpened) {
+    Seed("exams_and_reports");
+    std::filesystem::create_directories(Folder.File("outside"));
+    testsupport::WriteFile(Folder.File("outside/QUIZ.TST"),
+                           "[Main]\r\nNumberSections=0\r\nTestName=Pop Quiz\r\nNF=0\r\n");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        // A file that is gone is reported; nothing is listed.
+        Dialogs.AnswerFile(Folder.File("outside/GONE.TST")).AnswerOk();
+        d.Click("BrowseExam");
+        EXPECT_EQ(Dialogs.Last().Text, "Sorry, " + Folder.File("outside/GONE.TST") + " could not be found.");
+        EXPECT_EQ(Dialogs.At(0).File.Filter, "Tests (*.tst)|*.tst|All Files (*.*)|*.*");
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 5);
+
+        Dialogs.AnswerFile(Folder.File("outside/QUIZ.TST"));
+        d.Click("BrowseExam");
+        ASSERT_EQ(data::IndexEntryCount(data::TestIndex), 6);
+        std::string file, comment, name;
+        data::GetIndexEntry(data::TestIndex, 6, file, comment, name);
+        EXPECT_EQ(file, Folder.File("outside/QUIZ.TST"));
+        EXPECT_EQ(name, "New Test");
+        EXPECT_TRUE(exams::EditTest->Visible());
+        EXPECT_EQ(exams::EditTest->Caption(), "Edit Test - Pop Quiz");
+        exams::EditTest->Close();
+        Advance(0);
+        EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()).back(), "New Test");
+        CloseMainWindow();
+    });
+}
+
+TEST_F(MainWindowRoad, MissingFileOfAnEntryIsReported) {
+    Seed("exams_and_reports");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        std::remove(Folder.File("TEST/CELLS.TST").c_str());
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        d.ChooseItem("SelectExamLB", 2);
+        Dialogs.AnswerOk();
+        d.Click("BitBtn2");
+        EXPECT_EQ(Dialogs.Last().Text, "This file [" + Folder.File("TEST/CELLS.TST") + "] cannot be found.");
+        EXPECT_TRUE(TheMainForm->Visible());
+        EXPECT_FALSE(exams::EditTest->Visible());
+        CloseMainWindow();
+    });
+}
+
+TEST_F(MainWindowRoad, ExamWithGradedExamsCannotBeDeleted) {
+    Seed("exams_and_reports");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        ClickTab(d, shell::kPageGradedExams);
+        EXPECT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Algebra Quiz"}));
+        EXPECT_FALSE(TheMainForm->SelectGradedExamC->Visible());
+        Screenshot(*TheMainForm, "graded-exams");
+        ClickTab(d, shell::kPageExams);
+        d.ChooseItem("SelectExamLB", 0);
+        Dialogs.Answer(fw::IDYES).AnswerOk();
+        d.Click("DeleteExam");
+        EXPECT_EQ(Dialogs.Last().Text,
+                  "Sorry, you have graded exams from this exam.  First delete the graded exams, before you delete the "
+                  "actual exam.");
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 5);
+        EXPECT_TRUE(testsupport::FileExists(Folder.File("TEST/ALGEBRA.TST")));
+        // An exam without graded exams goes, file and entry.
+        d.ChooseItem("SelectExamLB", 2);
+        Dialogs.Answer(fw::IDYES);
+        d.Click("DeleteExam");
+        EXPECT_EQ(Dialogs.Last().Text, "Are you sure you want to delete Cells?");
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 4);
+        EXPECT_FALSE(testsupport::FileExists(Folder.File("TEST/CELLS.TST")));
+        EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()),
+                  (std::vector<std::string>{"Algebra Quiz", "No Name", "Geometry"}));
+        CloseMainWindow();
+    });
+}
+
+TEST_F(MainWindowRoad, AtMost999EntriesAreListed) {
+    // 1001 lesson planners, each with a file, all under one comment.
+    std::string setup = "[LESSONSs]\r\nNT=1001\r\n";
+    for (int k = 1; k <= 1001; ++k)
+        setup += "[LESSONS" + std::to_string(k) + "]\r\nFN=" + Folder.File("LESSONS/P" + std::to_string(k) + ".LSN") +
+                 "\r\nN=Plan " + std::to_string(k) + "\r\nC=Week\r\n";
+    testsupport::WriteFile(Folder.File("TSETUP.TST"), setup);
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        ClickTab(d, shell::kPageLessons);
+        ASSERT_EQ(TheMainForm->SelectLessonsLB->Items().Count(), 999);
+        EXPECT_EQ(TheMainForm->SelectLessonsLB->Items()[998], "Plan 999");
+        EXPECT_EQ(Items(TheMainForm->SelectLessonsC->Items()), (std::vector<std::string>{"All", "Week"}));
+        EXPECT_EQ(TheMainForm->EntryOfListPosition(998), 999);
+        CloseMainWindow();
+    });
+}
+
+// The first show returns to the last page when it can.
+class LastPage : public MainWindowRoad, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(LastPage, FirstShowSelectsTheRememberedPage) {
+    Setting("LPI", GetParam().first);
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), GetParam().second);
+        CloseMainWindow();
+    });
+}
+
+// "9" is the Logon Info page, hidden without an account.
+INSTANTIATE_TEST_SUITE_P(Pages, LastPage,
+                         ::testing::Values(std::make_pair("3", 3), std::make_pair("9", 0), std::make_pair("10", 0),
+                                           std::make_pair("-1", 0)));

@@ -14,6 +14,7 @@
 #include "exams/edit_test.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/random.h"
+#include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "net/net_test_util.h"
 #include "shell/main_window.h"
@@ -65,7 +66,9 @@ TEST_F(StartupRoad, CreatesTheStartupWindowsInTheirOrder) {
             "TEditMemos", "TGenNotesForm", "TDupeStudForm", "TSendFileForm", "TShareFilesForm", "TSChartForm",
             "TSChartLayout", "TSChartReseat", "TSChartOptions", "TSChartQuery", "TWordEdit", "TLessonsImport"};
         std::vector<std::string> created;
-        for (int i = 0; i < fw::Screen->FormCount(); ++i) created.push_back(fw::Screen->Forms(i)->ClassName());
+        // The windows the application owns (a control's own drop-down windows are not among them).
+        for (int i = 0; i < fw::Screen->FormCount(); ++i)
+            if (fw::Screen->Forms(i)->Owner() == fw::Application) created.push_back(fw::Screen->Forms(i)->ClassName());
         EXPECT_EQ(created, expected);
         EXPECT_EQ(shell::TheMainForm->Caption(), "Tallibar (October 2000)");
         EXPECT_EQ(shell::ImportRTF->Caption(), "Import a Rich-Text Document");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/speed_button.h"
+#include "support/ui/form_driver.h"
 #include "framework/core/clock.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
@@ -175,4 +176,24 @@ TEST_F(ButtonForm, AutoRepeatWhileHeld) {
     fw::Application->ProcessMessages();
     EXPECT_EQ(clicks, 4);
     fw::SetClock(nullptr);
+}
+
+// A press and release through the window's mouse events clicks once: the button's own press
+// logic clicks, the window's mouse messages do not click it a second time.
+TEST(SpeedButtonWindow, OneClickPerPressThroughTheWindow) {
+    fw::TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* b = new TUiSpeedButton(&form);
+    b->SetName("Button");
+    b->SetParent(&form);
+    b->SetBounds(10, 10, 100, 28);
+    int clicks = 0;
+    b->OnClick = [&](fw::TObject*) { ++clicks; };
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.Click("Button");
+    driver.ProcessMessages();
+    EXPECT_EQ(clicks, 1);
+    driver.Click("Button");
+    EXPECT_EQ(clicks, 2);
 }

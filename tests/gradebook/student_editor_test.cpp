@@ -534,3 +534,47 @@ TEST(StudentEditor, DeleteStudentAsksTheDeletionQuestion) {
     EXPECT_EQ(data::GetStudentField(*w.editor->Class(), 1, 1), "Ann Lee");
     EXPECT_EQ(w.Grid().Rows(), 9);
 }
+
+TEST(StudentEditor, FindsThePlannerOfAClass) {
+    Window w;
+    const std::string a = w.home.home.File("LESSONS/A.LSN"), b = w.home.home.File("LESSONS/B.LSN");
+    testsupport::WriteFile(b, "[Lesson]\r\nCNAME=algebra\r\n");
+    data::AddIndexEntry(data::LessonsIndex, a, "Gone", "");  // listed, file missing
+    data::AddIndexEntry(data::LessonsIndex, w.home.home.File("LESSONS/C.LSN"), "Other", "");
+    testsupport::WriteFile(w.home.home.File("LESSONS/C.LSN"), "[Lesson]\r\nCNAME=Biology\r\n");
+    data::AddIndexEntry(data::LessonsIndex, b, "Algebra plans", "weekly");
+    std::string file, name, comment;
+    EXPECT_EQ(w.editor->FindPlannerForClass("Algebra", file, name, comment), 3);
+    EXPECT_EQ(file, b);
+    EXPECT_EQ(name, "Algebra plans");
+    EXPECT_EQ(comment, "weekly");
+    EXPECT_EQ(w.editor->FindPlannerForClass("Chemistry", file, name, comment), -1);
+}
+
+TEST(StudentEditor, TeamSetupAndImportAutoSaveFirstAndRecomputeAfter) {
+    Window w;
+    w.Open();
+    TStudentEditor& e = *w.editor;
+    const std::string autoSave = w.home.home.File("ASAVEGBK.GBK");
+    std::vector<std::string> seen;
+    GradebookPorts().OpenTeamManagement = [&](data::gradebooktype& c) {
+        seen.push_back(fw::FileExists(autoSave) ? "team after auto-save" : "team");
+        data::AddStudentField(c, "Team Project 1");
+        c.TeamSetNames = {"Team Project 1"};
+        c.TEM = 1;
+        data::SetStudentField(c, data::StudentFieldIndex(c, "Team Project 1"), 2, "4");
+    };
+    GradebookPorts().ImportFromClasses = [&](data::gradebooktype& c) {
+        seen.push_back(fw::FileExists(autoSave) ? "import after auto-save" : "import");
+        data::AddStudent(c, true);
+        data::StudentAt(c, 3)->FieldValues[0] = "Cy Diaz";
+    };
+    testsupport::ScriptedDialogs dialogs;
+    w.driver->Click("TeamButton");  // unchanged class: no auto-save
+    EXPECT_EQ(e.Class()->HighestTeamNumber, 4);
+    EXPECT_TRUE(e.Class()->Modified);
+    w.driver->Click("CopyAmong");  // now modified: auto-saved first
+    EXPECT_EQ(seen, (std::vector<std::string>{"team", "import after auto-save"}));
+    EXPECT_EQ(w.Grid().Rows(), 11);
+    EXPECT_EQ(fw::VarToStr(w.Grid().GetCellValue(2, 11).Value()), "Cy Diaz");
+}

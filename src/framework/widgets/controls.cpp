@@ -515,6 +515,10 @@ void TControl::SetMouseCapture(bool v) {
 
 void TControl::Click() { DoClick(); }
 
+void TControl::SetMouseClicks(bool v) {
+    if (bridge_) bridge_->MouseClicks = v;
+}
+
 void TControl::DoClick() {
     if (OnClick) OnClick(this);
 }

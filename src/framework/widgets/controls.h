@@ -302,6 +302,9 @@ protected:
     virtual void VisibleChanging() {}
     void RequestAlign();
     ControlBridge* Bridge() const { return bridge_.get(); }
+    // Whether a left press and release over the control clicks it (OnClick) through the
+    // window's mouse messages; off for controls whose own press logic clicks.
+    void SetMouseClicks(bool v);
     // A Qt event of the control's widget before the framework's own handling; true consumes it.
     virtual bool HandleQtEvent(QEvent*) { return false; }
 
