@@ -797,17 +797,35 @@ int32_t ExactStoredDayNumber(const std::string& text) {
 
 }  // namespace
 
-void AlignAttendanceStart(gradebooktype& c) {
-    const int32_t n = ExactStoredDayNumber(c.ATTNDS);
+namespace {
+
+// The day number of the earliest term start; -1 when there is none or a start is not a date
+// (then the earliest start is unknown).
+int32_t EarliestTermStart(const gradebooktype& c) {
     int32_t earliest = -1;
     for (int t = 0; t < c.TI && t < static_cast<int>(c.TermStartDates.size()); ++t) {
         const std::string& s = c.TermStartDates[static_cast<size_t>(t)];
         if (s.empty()) continue;
         const int32_t tn = ExactStoredDayNumber(s);
-        // A term start that is not a date leaves the earliest start unknown: nothing moves.
-        if (tn < 0) return;
+        if (tn < 0) return -1;
         if (earliest < 0 || tn < earliest) earliest = tn;
     }
+    return earliest;
+}
+
+}  // namespace
+
+int32_t AttendanceStartDay(const gradebooktype& c) {
+    const int32_t n = ExactStoredDayNumber(c.ATTNDS);
+    return n >= 0 ? n : EarliestTermStart(c);
+}
+
+void AlignAttendanceStart(gradebooktype& c) {
+    const int32_t n = ExactStoredDayNumber(c.ATTNDS);
+    // A start written in another form is kept as written: the file is not changed by loading
+    // and saving it, and the computation takes the earliest term start in its place.
+    if (n < 0) return;
+    const int32_t earliest = EarliestTermStart(c);
     if (earliest < 0 || earliest == n) return;
     int bd, bm, by;
     DayNumberToDMY(earliest, bd, bm, by);

@@ -181,7 +181,12 @@ int ClampToZero(int n);
 inline constexpr int64_t kMaxCalendarDays = 3700;
 // The class file keeps at most this many queued attendance notices; the queue stops there.
 inline constexpr int64_t kMaxPendingNotices = 9999;
+// Moves a start written as "mm-dd-yyyy" to the earliest term start, with the stored days; a
+// start in another form stays as written.
 void AlignAttendanceStart(gradebooktype& c);
+// The day number the attendance calendar starts on: the stored start, or the earliest term
+// start when the stored one is in another form; -1 when neither is a date.
+int32_t AttendanceStartDay(const gradebooktype& c);
 // A move to an earlier start that would make the calendar longer than kMaxCalendarDays (a
 // mistyped or damaged year) is not made: the start and the stored days stay as they were.
 void ShiftAttendanceStart(gradebooktype& c, int month, int day, int year);

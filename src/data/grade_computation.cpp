@@ -203,7 +203,7 @@ struct Calendar {
 
 Calendar MakeCalendar(const gradebooktype& c) {
     Calendar cal;
-    const int32_t start = DateStringToDayNumber(kStoredDatePicture, c.ATTNDS, 0);
+    const int32_t start = AttendanceStartDay(c);
     cal.day.resize(c.Holidays.size());
     cal.schoolDay.resize(c.Holidays.size());
     for (size_t d = 0; d < c.Holidays.size(); ++d) {

@@ -449,9 +449,10 @@ public:
     bool MaskPending = true;
 
     // ---- optimisation (gif_optimize.cpp) ----
-    // Crops the columns and rows of the border that are all transparent; a frame that is
-    // transparent all over is cleared.
-    void TrimTransparentBorder();
+    // Crops the columns and rows of the border that are all transparent. A frame that is all
+    // transparent is cleared, or, with keepOnePixel, kept as one transparent pixel at its corner
+    // with its extensions and colours.
+    void TrimTransparentBorder(bool keepOnePixel = false);
     // Makes the pixels that show the same colour as the previous visible frame transparent
     // (allocating a transparent index when the frame has none and a colour can be added).
     void MaskUnchangedPixels(TGifSubImage* previous);

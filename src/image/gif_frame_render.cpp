@@ -6,6 +6,7 @@
 
 #include "framework/core/pascal.h"
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/icon.h"
 #include "framework/graphics/metafile.h"
 #include "image/color_reduction.h"
 #include "image/gif_picture.h"
@@ -403,7 +404,10 @@ void TGifSubImage::AssignGraphic(const fw::TGraphic& source) {
     fw::TBitmap bmp(source.Width(), source.Height(), fw::TPixelFormat::pf24bit);
     source.Draw(bmp.Canvas(), all);
     AssignBitmap(bmp);
-    if (dynamic_cast<const fw::TMetafile*>(&source)) {
+    if (auto* icon = dynamic_cast<const fw::TIcon*>(&source)) {
+        // The icon's own mask: what it leaves out becomes the frame's transparent colour.
+        if (icon->HasTransparency()) ImportMask(icon->Mask());
+    } else if (dynamic_cast<const fw::TMetafile*>(&source)) {
         // What the recording left untouched differs between a white and a black background.
         fw::TBitmap white(source.Width(), source.Height(), fw::TPixelFormat::pf24bit);
         fw::TBitmap black(source.Width(), source.Height(), fw::TPixelFormat::pf24bit);

@@ -16,6 +16,19 @@ bool ColorOf(TGifColorMap& map, int index, TGifColor& c) {
     return true;
 }
 
+// Lengthens a frame's time by a delay (hundredths of a second), up to the largest the format
+// holds; a frame without graphic control extension gets one.
+void AddDelay(TGifSubImage* f, uint16_t delay) {
+    if (!f || delay == 0) return;
+    if (!f->GraphicControlExtension) f->AddExtension(std::make_unique<TGifGraphicControlExtension>(f));
+    TGifGraphicControlExtension* g = f->GraphicControlExtension;
+    g->SetDelayTime(uint16_t(std::min<int>(g->DelayTime() + delay, 0xFFFF)));
+}
+
+uint8_t DisposalOf(const TGifSubImage* f) {
+    return f && f->GraphicControlExtension ? f->GraphicControlExtension->DisposalMethod() : 0;
+}
+
 int IndexOfExtension(TGifSubImage* f, const TGifExtension* ext) {
     for (int e = 0; e < f->ExtensionCount(); ++e)
         if (f->Extension(e) == ext) return e;
@@ -24,7 +37,7 @@ int IndexOfExtension(TGifSubImage* f, const TGifExtension* ext) {
 
 }  // namespace
 
-void TGifSubImage::TrimTransparentBorder() {
+void TGifSubImage::TrimTransparentBorder(bool keepOnePixel) {
     if (IsEmpty() || !HasTransparency) return;
     const int t = TransparentColorIndex();
     if (t < 0) return;
@@ -42,16 +55,19 @@ void TGifSubImage::TrimTransparentBorder() {
     };
     int left = 0;
     while (left < w && column(left, 0, h - 1)) ++left;
+    int right = w - 1, top = 0, bottom = h - 1;
     if (left == w) {
-        Clear();
-        return;
+        if (!keepOnePixel) {
+            Clear();
+            return;
+        }
+        // Everything is transparent, but the frame stays: one transparent pixel at its corner.
+        left = right = top = bottom = 0;
+    } else {
+        while (right > left && column(right, 0, h - 1)) --right;
+        while (top < h && row(top, left, right)) ++top;
+        while (bottom > top && row(bottom, left, right)) --bottom;
     }
-    int right = w - 1;
-    while (right > left && column(right, 0, h - 1)) --right;
-    int top = 0;
-    while (top < h && row(top, left, right)) ++top;
-    int bottom = h - 1;
-    while (bottom > top && row(bottom, left, right)) --bottom;
     const int nw = right - left + 1, nh = bottom - top + 1;
     if (nw == w && nh == h) return;
     TGifPixels box;
@@ -187,17 +203,29 @@ void TGifPicture::OptimizeFrames(TGifOptimizeOptions options, TColorReduction me
             step += n;
         }
         if (options.Contains(ooTrim)) {
+            // Trimming never changes how the picture composes on screen:
             for (int i = frames_.Count() - 1; i >= 0; --i) {
                 TGifSubImage* f = frames_[i];
                 if (f->IsEmpty() || !f->HasTransparency) continue;
-                const uint16_t delay = f->GraphicControlExtension ? f->GraphicControlExtension->DelayTime() : 0;
-                f->TrimTransparentBorder();
-                if (f->IsEmpty()) {
-                    if (i > 0 && frames_[i - 1]->HasTransparency && frames_[i - 1]->GraphicControlExtension) {
-                        TGifGraphicControlExtension* g = frames_[i - 1]->GraphicControlExtension;
-                        g->SetDelayTime(uint16_t(g->DelayTime() + delay));
+                TGifGraphicControlExtension* g = f->GraphicControlExtension;
+                const uint16_t delay = g ? g->DelayTime() : 0;
+                TGifSubImage* before = i > 0 ? frames_[i - 1] : nullptr;
+                // - a frame that restores the background clears its whole rectangle after its
+                //   time, so it keeps that rectangle;
+                // - a frame that becomes empty stays as one transparent pixel where dropping it
+                //   would change what shows: the first frame (it holds the loop and shows the
+                //   background for its time), a frame that shows for a time what the frame
+                //   before left when it was disposed of, and a frame that waits for input;
+                // - a frame that is dropped gives its time to the frame before it.
+                if (DisposalOf(f) != 2) {
+                    const uint8_t beforeDisposal = DisposalOf(before);
+                    const bool keep = !before || ((beforeDisposal == 2 || beforeDisposal == 3) && delay > 0) ||
+                                      (g && g->UserInputFlag());
+                    f->TrimTransparentBorder(keep);
+                    if (f->IsEmpty()) {
+                        AddDelay(before, delay);
+                        frames_.Delete(i);
                     }
-                    frames_.Delete(i);
                 }
                 ++step;
                 report();

@@ -212,7 +212,8 @@ int64_t TGifPainter::Run() {
                 }
                 lastTime_ = now;
                 if (Threaded()) {
-                    if (wait > 0 || speed_ == 0 || wait == -1) return wait;
+                    // Speed 0 waits until the picture signals; a negative speed does not wait.
+                    if (wait > 0 || speed_ == 0) return wait;
                     // Behind time: the frame follows on the next pass of the message loop.
                     return 0;
                 }

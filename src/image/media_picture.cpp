@@ -172,6 +172,7 @@ int TMediaPicture::ReaderBits() const {
 
 std::string TMediaPicture::LoadMediaName(const std::string& name) {
     if (mediaPlayer_) mediaPlayer_->Close();
+    videoFrame_.reset();
     const std::string ext = ExtensionOf(name);
     if (ext != ".RES" && !fw::FileExists(name)) {
         picture_->SetGraphic(nullptr);
@@ -358,6 +359,12 @@ void TMediaPicture::PaintThroughGraphic() {
     if (OnPaint) OnPaint(this);
 }
 
+void TMediaPicture::ShowVideoFrame(const fw::TBitmap& frame, const fw::TRect& rect) {
+    videoFrame_ = std::make_unique<fw::TBitmap>(frame);
+    videoRect_ = rect;
+    Invalidate();
+}
+
 void TMediaPicture::Paint() {
     if (BorderWidth() > 0) {
         fw::TRect frame = fw::Rect(0, 0, Width(), Height());
@@ -372,6 +379,7 @@ void TMediaPicture::PaintClient() {
     c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
     c.Brush().SetColor(Color());
     c.FillRect(ClientRect());
+    if (videoFrame_) c.StretchDraw(videoRect_, *videoFrame_);
     if (info_.Kind == "ICO" || info_.Kind == "WMF" || !PicLibPalette) {
         PaintThroughGraphic();
         return;

@@ -43,7 +43,7 @@ struct TMediaImageInfo {
     int32_t Size = 0;
 };
 
-class TMediaPicture : public fw::TCustomControl {
+class TMediaPicture : public fw::TCustomControl, public fw::TVideoDisplay {
 public:
     explicit TMediaPicture(fw::TComponent* AOwner);
     ~TMediaPicture() override;
@@ -142,6 +142,10 @@ public:
 
     fw::TNotifyEvent OnPaint;
 
+    // A frame of the video the linked player plays, shown until the next one or another
+    // media name.
+    void ShowVideoFrame(const fw::TBitmap& frame, const fw::TRect& rect) override;
+
 protected:
     void Paint() override;
     void WndProc(fw::TMessage& Message) override;
@@ -175,6 +179,8 @@ private:
     bool textShadow_ = false, textTransparent_ = true;
     int textLeft_ = 0, textTop_ = 0, textRotate_ = 0;
     fw::TColor backBrushColor_ = fw::clWhite;
+    std::unique_ptr<fw::TBitmap> videoFrame_;
+    fw::TRect videoRect_;
     // scrolling texts
     std::unique_ptr<fw::TBitmap> scrollBitmap_;
     fw::TFont scrollFont_;

@@ -214,6 +214,10 @@ void THttpClient::StartRequest() {
     headerLines_ = 0;
     bodyBlocks_ = 0;
     bodyLimit_ = -1;
+    chunked_ = false;
+    chunkStep_ = TChunkStep::Size;
+    chunkLeft_ = 0;
+    chunkLine_.clear();
     tls_.reset();
     tunnel_ = viaProxy_ && scheme_ == "https";
     SetState(THttpState::httpDnsLookup);
@@ -508,6 +512,9 @@ void THttpClient::HandleHeaderLine(const std::string& line) {
             documentName_ = documentName_.substr(0, documentName_.size() - 3) + "htm";
         // A HEAD answer, and one that says so, carries no document.
         bodyLimit_ = requestType_ == THttpRequest::httpHEAD || statusCode_ == 204 || statusCode_ == 304 ? 0 : documentLength_;
+        // A chunked body carries its own framing; a length beside it does not count.
+        if (chunked_ && bodyLimit_ != 0) bodyLimit_ = -1;
+        else chunked_ = false;
         SetState(THttpState::httpWaitingBody);
         FireHeaderEnd();
         if (bodyLimit_ == 0) CloseConnection();
@@ -539,6 +546,9 @@ void THttpClient::HandleHeaderLine(const std::string& line) {
                 return;
             }
             documentLength_ = v;
+        } else if (name == "transfer-encoding") {
+            // Servers answer chunked even to an HTTP/1.0 request; the framing is taken off.
+            if (fw::LowerCase(value).find("chunked") != std::string::npos) chunked_ = true;
         } else if (name == "content-range") {
             size_t dash = value.find('-');
             size_t slash = value.find('/');
@@ -603,6 +613,67 @@ void THttpClient::RedirectSessionClosed(TCustomAsyncSocket*, uint16_t) {
 }
 
 void THttpClient::HandleBodyChunk(const char* data, size_t len) {
+    if (chunked_) DecodeChunked(data, len);
+    else DeliverBody(data, len);
+}
+
+void THttpClient::DecodeChunked(const char* data, size_t len) {
+    std::weak_ptr<bool> alive = alive_;
+    size_t at = 0;
+    while (at < len && !alive.expired() && failCode_ == 0 && chunkStep_ != TChunkStep::Done) {
+        if (chunkStep_ == TChunkStep::Data) {
+            const size_t n = size_t(std::min<int64_t>(chunkLeft_, int64_t(len - at)));
+            DeliverBody(data + at, n);
+            at += n;
+            chunkLeft_ -= int64_t(n);
+            if (chunkLeft_ == 0) chunkStep_ = TChunkStep::DataEnd;
+            continue;
+        }
+        // Size, end-of-data and trailer lines, gathered up to their line feed.
+        const char c = data[at++];
+        if (c != '\n') {
+            if (chunkLine_.size() >= kLineBufSize) {
+                Fail(httperrLineTooLong, "HTTP line too long");
+                return;
+            }
+            chunkLine_ += c;
+            continue;
+        }
+        std::string line;
+        line.swap(chunkLine_);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (chunkStep_ == TChunkStep::DataEnd) {
+            if (!line.empty()) {
+                Fail(httperrBrokenDocument, "HTTP chunk longer than its size");
+                return;
+            }
+            chunkStep_ = TChunkStep::Size;
+        } else if (chunkStep_ == TChunkStep::Trailer) {
+            if (line.empty()) chunkStep_ = TChunkStep::Done;
+        } else {
+            // The size in hexadecimal, then perhaps ";" and extensions that are not used.
+            const std::string digits = fw::Trim(line.substr(0, line.find(';')));
+            int64_t size = 0;
+            bool ok = !digits.empty() && digits.size() <= 15;
+            for (char d : digits) {
+                const int v = d >= '0' && d <= '9' ? d - '0' : d >= 'a' && d <= 'f' ? d - 'a' + 10
+                            : d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+                if (v < 0) ok = false;
+                else size = size * 16 + v;
+            }
+            if (!ok) {
+                Fail(httperrBrokenDocument, "HTTP bad chunk size: " + line.substr(0, 80));
+                return;
+            }
+            chunkLeft_ = size;
+            chunkStep_ = size == 0 ? TChunkStep::Trailer : TChunkStep::Data;
+        }
+    }
+    // The last chunk and its trailer are here: no need to wait for the server to close.
+    if (!alive.expired() && failCode_ == 0 && chunkStep_ == TChunkStep::Done) CloseConnection();
+}
+
+void THttpClient::DeliverBody(const char* data, size_t len) {
     if (bodyLimit_ == 0 || len == 0) return;
     if (bodyLimit_ > 0 && static_cast<int64_t>(len) > bodyLimit_) len = static_cast<size_t>(bodyLimit_);
     if (bodyBlocks_ == 0) FireDocBegin();
@@ -643,6 +714,8 @@ void THttpClient::HandleSessionClosed(TCustomAsyncSocket*, uint16_t error) {
             Fail(httperrBadHeader, "The proxy closed the connection without an answer");
         } else if (state_ != THttpState::httpWaitingBody && state_ != THttpState::httpReady) {
             Fail(httperrBrokenDocument, "The server closed the connection without an answer");
+        } else if (chunked_ && chunkStep_ != TChunkStep::Done) {
+            Fail(httperrBrokenDocument, "HTTP connection closed before the last chunk of the document");
         } else if (bodyLimit_ > 0) {
             Fail(httperrBrokenDocument, "HTTP document shorter than its length (" + fw::IntToStr(receivedBytes_) +
                                             " of " + fw::IntToStr(documentLength_) + " bytes)");

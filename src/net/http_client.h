@@ -190,6 +190,9 @@ private:
     void HandleHeaderLine(const std::string& line);
     void HandleTunnelLine(const std::string& line);
     void HandleBodyChunk(const char* data, size_t len);
+    // Takes the chunk framing off a body sent with "Transfer-Encoding: chunked".
+    void DecodeChunked(const char* data, size_t len);
+    void DeliverBody(const char* data, size_t len);
     void StartTls();
     void ContinueTls();
     void SetRedirectTarget(const std::string& value);
@@ -234,6 +237,13 @@ private:
     int bodyBlocks_ = 0;
     int redirects_ = 0;
     int64_t bodyLimit_ = -1;     // bytes of document still accepted (-1: until the close)
+    // A chunked body: where the decoder stands, the bytes left of the current chunk and the
+    // size or trailer line being gathered.
+    enum class TChunkStep : uint8_t { Size, Data, DataEnd, Trailer, Done };
+    bool chunked_ = false;
+    TChunkStep chunkStep_ = TChunkStep::Size;
+    int64_t chunkLeft_ = 0;
+    std::string chunkLine_;
     fw::TMemoryStream headerStream_;
     // A transfer failure waiting to be raised.
     int failCode_ = 0;

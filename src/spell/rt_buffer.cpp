@@ -52,15 +52,17 @@ void TRtBuf::SelectWord() {
     editor_.SelectFoundWord();
 }
 
-void TRtBuf::ReplaceWord(const std::string& text) {
+bool TRtBuf::ReplaceWord(const std::string& text) {
+    if (editor_.GetReadOnly()) return false;
     // The check loop selected the word before it let the program's messages run. When the
     // teacher changed the text meanwhile so that the word no longer stands where it was, the
     // replacement is left out rather than typed over other characters; the walk goes on from
     // the caret.
-    if (selectedLen_ <= 0 || TextAt(editor_.Engine(), selectedPos_, selectedLen_) != selectedText_) return;
+    if (selectedLen_ <= 0 || TextAt(editor_.Engine(), selectedPos_, selectedLen_) != selectedText_) return false;
     editor_.SelectRange(selectedPos_, selectedLen_);
     editor_.SetSelText(text);
     modified_ = true;
+    return true;
 }
 
 }  // namespace spell

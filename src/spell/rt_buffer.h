@@ -25,7 +25,7 @@ public:
     void LoadText() override {}
     void BackToWordStart() override {}
     void SelectWord() override;
-    void ReplaceWord(const std::string& text) override;
+    bool ReplaceWord(const std::string& text) override;
     bool GetModified() const override { return modified_; }
     void SetModified(bool value) override { modified_ = value; }
     richtext::TRtCustomRtfEdit& Editor() const { return editor_; }

@@ -303,18 +303,22 @@ int32_t TSpellDlg::CheckBuffer(TAbsBuffer& buffer) {
             switch (code) {
                 case bcReplace:
                 case bcReplaceAll: {
-                    changed = true;
-                    noReplacement = false;
                     const std::string with = dialog_->GetReplaceWord();
                     // Any difference counts, letter case included ("teh" -> "Teh").
-                    if (with != OemToAnsi(w)) {
-                        buffer.ReplaceWord(with);
+                    if (with == OemToAnsi(w)) {
+                        changed = true;
+                        noReplacement = false;
+                    } else if (buffer.ReplaceWord(with)) {
+                        changed = true;
+                        noReplacement = false;
                         dialog_->SetReplaceWord("");
                         if (code == bcReplaceAll) {
                             changeFrom_.Add(lw);
                             changeTo_.Add(with);
                         }
                     }
+                    // A control that takes no replacement (read-only) keeps its word: nothing
+                    // was replaced, and the word is not taken as corrected.
                     break;
                 }
                 case bcAdd: {

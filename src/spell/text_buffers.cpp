@@ -111,7 +111,10 @@ void TPCharBuffer::BackToWordStart() {
     while (Position > 1 && Position <= TextSize() - 1 && IsWordChar(fw::Byte(text_[Position - 1]))) --Position;
 }
 
-void TPCharBuffer::ReplaceWord(const std::string&) { LoadText(); }
+bool TPCharBuffer::ReplaceWord(const std::string&) {
+    LoadText();
+    return false;
+}
 
 // ---------------------------------------------------------------- TCEBuffer
 
@@ -129,13 +132,15 @@ void TCEBuffer::SelectWord() {
     edit_->Invalidate();
 }
 
-void TCEBuffer::ReplaceWord(const std::string& text) {
+bool TCEBuffer::ReplaceWord(const std::string& text) {
+    if (edit_->ReadOnly()) return false;
     if (edit_->CanFocus()) edit_->SetFocus();
     SelectWord();
     Position = WordStart;
     edit_->SetSelText(text);
     Position += static_cast<int32_t>(text.size());
     LoadText();
+    return true;
 }
 
 bool TCEBuffer::GetModified() const { return edit_->Modified(); }

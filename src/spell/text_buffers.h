@@ -33,8 +33,9 @@ public:
     // (Re)reads the text from its source, keeping the scan position.
     virtual void LoadText() = 0;
     virtual void SelectWord() {}
-    // Replaces the word last handed out by text (cp1252) and goes on after it.
-    virtual void ReplaceWord(const std::string& text) = 0;
+    // Replaces the word last handed out by text (cp1252) and goes on after it; false when
+    // nothing was replaced (a read-only control, or a text of its own that has no control).
+    virtual bool ReplaceWord(const std::string& text) = 0;
     virtual bool GetModified() const = 0;
     virtual void SetModified(bool value) = 0;
     // The screen Y of the word, so the dialog can move out of its way; 0 when unknown.
@@ -62,7 +63,7 @@ public:
     std::string GetNextWord() override;
     void BackToWordStart() override;
     void LoadText() override;
-    void ReplaceWord(const std::string& text) override;
+    bool ReplaceWord(const std::string& text) override;
     bool GetModified() const override { return modified_; }
     void SetModified(bool value) override { modified_ = value; }
 
@@ -83,7 +84,7 @@ public:
     // Reads the whole current text, however much it grew since the check began.
     void LoadText() override;
     void SelectWord() override;
-    void ReplaceWord(const std::string& text) override;
+    bool ReplaceWord(const std::string& text) override;
     bool GetModified() const override;
     void SetModified(bool value) override;
     int WordScreenTop() const override;

@@ -85,6 +85,29 @@ TEST(ClassFile, SaveLoadSaveGivesIdenticalBytes) {
     EXPECT_TRUE(back->STEAM);
 }
 
+// An attendance start written in another form stays as written: loading and saving the class
+// changes no byte, and the attendance counts as it does from the earliest term start.
+TEST(ClassFile, AnAttendanceStartInAnotherFormIsKeptAsWritten) {
+    ClassFixture f(datatest::Cats{{"Tests", "60"}, {"Homework", "40"}});
+    FillClass(f);
+    const std::string exact = SaveToText(*f.cls);
+    const std::string line = "ATTNDS=09-01-2026\r\n";
+    ASSERT_NE(exact.find(line), std::string::npos);
+    for (const char* form : {"9/1/2026", "9-1-2026", "09-01-2026 ", "September 1, 2026", ""}) {
+        SCOPED_TRACE(form);
+        std::string text = exact;
+        text.replace(text.find(line), line.size(), std::string("ATTNDS=") + form + "\r\n");
+        TMemIniFile store("");
+        store.LoadFromText(text);
+        auto back = NewClassObject();
+        LoadClassFile(*back, store);
+        EXPECT_FALSE(back->Modified);
+        EXPECT_EQ(back->ATTNDS, form);
+        EXPECT_EQ(AttendanceStartDay(*back), AttendanceStartDay(*f.cls));
+        EXPECT_EQ(SaveToText(*back), text);
+    }
+}
+
 TEST(ClassFile, SavingWritesAtomicallyAndKeepsTheOldFileOnFailure) {
     ClassFixture f(datatest::Cats{{"Tests", "60"}, {"Homework", "40"}});
     FillClass(f);

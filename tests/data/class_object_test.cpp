@@ -435,7 +435,9 @@ TEST(AttendanceStart, Alignment) {
         {{"09-03-2024", "1-15-2025"}, "09-01-2024", "09-01-2024", {1, 2, 3, 4}},
         {{"09-01-2024 "}, "09-03-2024", "09-03-2024", {1, 2, 3, 4}},
         {{"09/01/2024"}, "09-03-2024", "09-03-2024", {1, 2, 3, 4}},
-        {{"09-01-2024"}, "9-3-2024", "09-01-2024", {1, 2, 3, 4}},
+        // A start in another form is kept as written.
+        {{"09-01-2024"}, "9-3-2024", "9-3-2024", {1, 2, 3, 4}},
+        {{"09-01-2024"}, "", "", {1, 2, 3, 4}},
     };
     // A start of another length would read as the first of the default month: put that month
     // inside the class's year so such a misreading would move the codes.

@@ -469,3 +469,87 @@ TEST(GifInterop, OptimisedAnimationsAreSmallerAndComposeTheSame) {
     ASSERT_FALSE(ra.empty());
     EXPECT_EQ(rb, ra.substr(0, rb.size()));
 }
+
+namespace {
+
+// What a viewer shows over time, as a tool composes it: each distinct picture (RGBA, the
+// colour of transparent pixels left out) with the hundredths of a second it stays; frames that
+// repeat the picture before them add their time to it.
+struct Shown {
+    std::string Pixels;
+    int Delay = 0;
+    bool operator==(const Shown&) const = default;
+};
+
+std::vector<Shown> Timeline(const std::string& rgba, const std::string& delays, size_t frameBytes) {
+    std::vector<Shown> seen;
+    std::istringstream in(delays);
+    for (size_t at = 0; at + frameBytes <= rgba.size(); at += frameBytes) {
+        std::string px = rgba.substr(at, frameBytes);
+        for (size_t i = 0; i + 3 < px.size(); i += 4)
+            if (px[i + 3] == 0) px[i] = px[i + 1] = px[i + 2] = 0;
+        int delay = 0;
+        in >> delay;
+        if (!seen.empty() && seen.back().Pixels == px) seen.back().Delay += delay;
+        else seen.push_back({px, delay});
+    }
+    return seen;
+}
+
+std::string Gifsicle() { return access("/usr/bin/gifsicle", X_OK) == 0 ? "/usr/bin/gifsicle" : ""; }
+
+}  // namespace
+
+// Optimising never changes how the picture composes: a frame with background disposal that
+// trimming would empty, and a frame dropped after an opaque frame, compose in ImageMagick and
+// in gifsicle to the same pictures for the same times, and the file is no larger.
+TEST(GifInterop, OptimisedFramesComposeAsBeforeInImageMagickAndGifsicle) {
+    if (Convert().empty() || Gifsicle().empty()) GTEST_SKIP() << "ImageMagick or gifsicle missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    const std::string im = Convert();
+    const std::string cleared = dir.File("cleared.gif"), repeated = dir.File("repeated.gif");
+    // Red, then a transparent frame that clears to the background when it goes, then a blue
+    // square: the square shows on the background, not on red.
+    ASSERT_TRUE(Ok({im, "-dispose", "none", "-delay", "20", "-size", "40x30", "gradient:red-orange", "-colors", "8",
+                    "-dispose", "background", "-delay", "30", "-size", "40x30", "xc:none", "-dispose", "none",
+                    "-delay", "40", "(", "-size", "10x10", "xc:blue", "-repage", "40x30+5+5", ")", "-loop", "0",
+                    cleared}));
+    // An opaque picture twice, then another: the second frame repeats the first and goes.
+    ASSERT_TRUE(Ok({im, "-delay", "20", "-size", "40x30", "gradient:red-yellow", "-colors", "16", "-delay", "30",
+                    "-size", "40x30", "gradient:red-yellow", "-colors", "16", "-delay", "40", "-size", "40x30",
+                    "gradient:green-white", "-colors", "16", "-loop", "0", repeated}));
+    const TGifOptimizeOptions every{ooTrim, ooMaskUnchanged, ooCleanup, ooColorTables, ooReduceColors};
+    for (const std::string& in : {cleared, repeated}) {
+        SCOPED_TRACE(in);
+        TGifPicture gif;
+        gif.LoadFromFile(in);
+        const std::string plain = in + ".plain.gif", out = in + ".optimised.gif";
+        gif.SaveToFile(plain);
+        const int before = gif.Frames().Count();
+        gif.OptimizeFrames(every);
+        gif.SaveToFile(out);
+        EXPECT_LE(testsupport::ReadFile(out).size(), testsupport::ReadFile(plain).size());
+        if (in == repeated) {
+            EXPECT_EQ(gif.Frames().Count(), before - 1);
+        }
+        const size_t frameBytes = 40 * 30 * 4;
+        // ImageMagick's composition of every frame.
+        auto magick = [&](const std::string& file) {
+            return Timeline(Output({im, file, "-coalesce", "rgba:-"}), Output({"/usr/bin/identify", "-format", "%T ", file}),
+                            frameBytes);
+        };
+        // gifsicle's: every frame made whole, then read as it is.
+        auto sicle = [&](const std::string& file) {
+            const std::string whole = file + ".whole.gif";
+            EXPECT_TRUE(Ok({Gifsicle(), "--unoptimize", file, "-o", whole}));
+            return Timeline(Output({im, whole, "rgba:-"}), Output({"/usr/bin/identify", "-format", "%T ", whole}),
+                            frameBytes);
+        };
+        const std::vector<Shown> original = magick(in);
+        ASSERT_GE(original.size(), 2u);
+        EXPECT_TRUE(magick(out) == original) << "ImageMagick";
+        const std::vector<Shown> unoptimised = sicle(in);
+        ASSERT_GE(unoptimised.size(), 2u);
+        EXPECT_TRUE(sicle(out) == unoptimised) << "gifsicle";
+    }
+}

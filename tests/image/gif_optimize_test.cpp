@@ -99,6 +99,70 @@ TEST(GifOptimize, TrimCropsTransparentBorders) {
     EXPECT_EQ(f->PixelAt(0, 0), (2 + 3) % 2);
 }
 
+// Trimming never changes how the picture composes. Each row: frames (delay, disposal, all
+// transparent or not); what stays of each (-1 dropped, 0 kept whole, 1 kept as one pixel) and
+// the delays after.
+TEST(GifOptimize, TrimmingKeepsWhatFramesDoOnScreen) {
+    struct F {
+        int delay, disposal;
+        bool empty;
+        bool gce = true;
+    };
+    struct Row {
+        const char* name;
+        std::vector<F> frames;
+        std::vector<int> fate, delays;
+    };
+    const Row rows[] = {
+        {"a frame that restores the background keeps the rectangle it clears",
+         {{5, 1, false}, {7, 2, true}, {9, 1, false}}, {0, 0, 0}, {5, 7, 9}},
+        {"an emptied frame after an opaque frame gives it its time",
+         {{5, 1, false}, {7, 1, true}, {9, 1, false}}, {0, -1, 0}, {12, 9}},
+        {"also to a frame without a control block",
+         {{0, 1, false, false}, {7, 1, true}}, {0, -1}, {7}},
+        {"an emptied frame shows the cleared state of the frame before it for its time",
+         {{5, 2, false}, {7, 1, true}, {9, 1, false}}, {0, 1, 0}, {5, 7, 9}},
+        {"and the restored state", {{5, 3, false}, {7, 0, true}, {9, 1, false}}, {0, 1, 0}, {5, 7, 9}},
+        {"an emptied frame of no time after a disposed frame goes",
+         {{5, 2, false}, {0, 1, true}, {9, 1, false}}, {0, -1, 0}, {5, 9}},
+        {"an emptied first frame stays for its time", {{6, 1, true}, {9, 1, false}}, {1, 0}, {6, 9}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TGifPicture gif;
+        std::vector<TGifSubImage*> made;
+        for (size_t i = 0; i < r.frames.size(); ++i) {
+            const F& f = r.frames[i];
+            // Opaque frames without transparency; the others with index 2 transparent, filled
+            // with it when empty, else only a border of it.
+            TGifSubImage* s = Frame(gif, 0, 0, int(i), f.delay, f.disposal, f.empty ? 2 : -1);
+            if (f.empty)
+                for (int y = 0; y < 10; ++y)
+                    for (int x = 0; x < 10; ++x) s->PixelAt(x, y) = 2;
+            if (!f.gce) s->DeleteExtension(0);
+            made.push_back(s);
+        }
+        gif.OptimizeFrames({ooTrim});
+        std::vector<int> delays;
+        int at = 0;
+        for (size_t i = 0; i < made.size(); ++i) {
+            if (r.fate[i] < 0) continue;
+            ASSERT_LT(at, gif.Frames().Count());
+            TGifSubImage* s = gif.Frames()[at++];
+            ASSERT_EQ(s, made[i]) << i;
+            EXPECT_EQ(s->Width(), r.fate[i] == 1 ? 1 : 10) << i;
+            EXPECT_EQ(s->Height(), r.fate[i] == 1 ? 1 : 10) << i;
+            if (r.fate[i] == 1) {
+                EXPECT_EQ(s->PixelAt(0, 0), 2);
+                EXPECT_TRUE(s->HasTransparency);
+            }
+            delays.push_back(s->GraphicControlExtension ? s->GraphicControlExtension->DelayTime() : 0);
+        }
+        EXPECT_EQ(at, gif.Frames().Count());
+        EXPECT_EQ(delays, r.delays);
+    }
+}
+
 TEST(GifOptimize, CleanupDropsWhatHasNoEffect) {
     TGifPicture gif;
     TGifSubImage* f = Frame(gif, 0, 0, 0, 0, 1, 3);  // index 3 is used by no pixel

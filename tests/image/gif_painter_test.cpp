@@ -119,6 +119,37 @@ TEST_F(PainterTest, WaitsFollowDelayAndSpeed) {
     }
 }
 
+// A negative speed plays the frames without waiting their delays; speed 0 holds the first
+// frame until the picture is stopped.
+TEST_F(PainterTest, NegativeSpeedPlaysWithoutWaitingAndZeroHolds) {
+    for (const int speed : {-1, -100, 0}) {
+        SCOPED_TRACE(speed);
+        TGifPicture gif;
+        MakeAnimation(gif, 4, 4, {100, 100, 100});
+        gif.PlaybackSpeed = speed;
+        gif.PaintOptions = {poThreaded, poAnimate, poPaintDirect};
+        std::vector<uint64_t> times;
+        gif.OnFramePainted = [&](TGifPainter*) { times.push_back(clock.Ticks); };
+        fw::TBitmap screen = Screen(4, 4);
+        const uint64_t start = clock.Ticks;
+        gif.Draw(screen.Canvas(), fw::TRect(0, 0, 4, 4));
+        RunUntil([&] { return times.size() == 3; }, 1000);
+        if (speed < 0) {
+            ASSERT_EQ(times.size(), 3u);
+            // Each frame on the next turn of the message loop, far inside one frame's delay.
+            EXPECT_LT(times[2] - start, 10u);
+            EXPECT_EQ(screen.PixelColor(0, 0), kBlue);
+            RunUntil([&] { return gif.PainterCount() == 0; });
+            EXPECT_EQ(gif.PainterCount(), 0);
+        } else {
+            EXPECT_EQ(times.size(), 1u);
+            EXPECT_EQ(screen.PixelColor(0, 0), kRed);
+            gif.StopPainters();
+            EXPECT_EQ(gif.PainterCount(), 0);
+        }
+    }
+}
+
 TEST_F(PainterTest, LoopCountsPlayThatManyTimesInsideDraw) {
     struct Case {
         int Loop, Plays;

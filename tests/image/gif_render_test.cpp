@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <set>
 
+#include "framework/core/streams.h"
 #include "framework/graphics/bitmap.h"
+#include "framework/graphics/icon.h"
 #include "framework/graphics/metafile.h"
 #include "framework/widgets/clipboard.h"
 #include "gif_test_util.h"
 #include "image/color_reduction.h"
 #include "image/gif_picture.h"
+#include "support/icon_file.h"
 
 using namespace image;
 using namespace giftest;
@@ -296,6 +299,40 @@ TEST(GifFrameConvert, RecordedDrawingsKeepTheirUntouchedPixelsTransparent) {
     EXPECT_EQ(f->PixelAt(9, 9), t);
     EXPECT_NE(f->PixelAt(3, 3), t);
     EXPECT_EQ(f->ColorMap().Entry(f->PixelAt(3, 3)), (TGifColor{0, 0, 255}));
+}
+
+// A frame made from an icon: the icon's colours, and black appended after the used colours as
+// the transparent colour of what the icon leaves out.
+TEST(GifFrameConvert, IconsGiveFramesWithTheirTransparency) {
+    const std::vector<std::string> rows = {"....", ".rr.", ".rg.", "...."};
+    fw::TMemoryStream in(testsupport::IconFile(rows));
+    fw::TIcon icon;
+    icon.LoadFromStream(in);
+    TGifPicture gif;
+    gif.ReductionMethod = TColorReduction::rdNone;
+    gif.AddFrame(icon);
+    ASSERT_EQ(gif.Frames().Count(), 1);
+    TGifSubImage* f = gif.Frames()[0];
+    ASSERT_NE(f->GraphicControlExtension, nullptr);
+    ASSERT_TRUE(f->HasTransparency);
+    const int t = f->TransparentColorIndex();
+    EXPECT_EQ(t, f->ColorMap().Count() - 1);
+    EXPECT_EQ(f->ColorMap().Entry(t), (TGifColor{0, 0, 0}));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const char c = rows[size_t(y)][size_t(x)];
+            if (c == '.') {
+                EXPECT_EQ(f->PixelAt(x, y), t) << x << "," << y;
+            } else {
+                EXPECT_EQ(f->ColorMap().Entry(f->PixelAt(x, y)), c == 'r' ? (TGifColor{255, 0, 0}) : (TGifColor{0, 255, 0}))
+                    << x << "," << y;
+            }
+        }
+    fw::TBitmap canvas = Canvas(4, 4, kGrey);
+    gif.Draw(canvas.Canvas(), fw::TRect(0, 0, 4, 4));
+    EXPECT_EQ(canvas.PixelColor(0, 0), kGrey);
+    EXPECT_EQ(canvas.PixelColor(1, 1), kRed);
+    EXPECT_EQ(canvas.PixelColor(2, 2), kGreen);
 }
 
 TEST(GifFrameConvert, CopiedFramesOwnTheirExtensions) {

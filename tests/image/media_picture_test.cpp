@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "framework/core/clock.h"
+#include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/core/streams.h"
 #include "framework/core/string_table.h"
@@ -13,6 +14,7 @@
 #include "framework/graphics/colors.h"
 #include "framework/widgets/clipboard.h"
 #include "framework/widgets/messages.h"
+#include "framework/widgets/socket_notifier.h"
 #include "image/image_library.h"
 #include "image/media_picture.h"
 #include "support/commands.h"
@@ -283,6 +285,41 @@ TEST(MediaPictureInterop, ReadsEveryFormatAsImageMagickSeesIt) {
                 << x << "," << y;
 }
 
+// Half-transparent pictures show on white. Large ones once crashed and took time growing with
+// the square of their height: every row was read from a converted copy already freed.
+TEST(MediaPictureInterop, HalfTransparentPicturesShowOnWhiteAsImageMagickFlattensThem) {
+    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    const int side = 1500;
+    const std::string png = dir.File("half.png"), tif = dir.File("half.tif");
+    Shell("/usr/bin/convert -size " + std::to_string(side) + "x" + std::to_string(side) +
+          " 'gradient:rgba(255,40,0,0.1)-rgba(0,90,255,0.8)' -depth 8 '" + png + "'");
+    Shell("/usr/bin/convert '" + png + "' -depth 8 '" + tif + "'");
+    for (const std::string& file : {png, tif}) {
+        const std::string theirs =
+            Shell("/usr/bin/convert '" + file + "' -background white -alpha remove -depth 8 rgb:-");
+        ASSERT_EQ(theirs.size(), size_t(side) * side * 3) << file;
+        TMediaPicture mp(nullptr);
+        mp.SetMediaName(file);
+        ASSERT_NE(mp.Picture().Graphic(), nullptr) << file;
+        fw::TBitmap bmp;
+        bmp.Assign(*mp.Picture().Graphic());
+        ASSERT_EQ(bmp.Width(), side) << file;
+        ASSERT_EQ(bmp.Height(), side) << file;
+        bmp.SetPixelFormat(fw::TPixelFormat::pf24bit);
+        int worst = 0;
+        for (int y = 0; y < side; ++y) {
+            const uint8_t* line = bmp.ScanLine(y);
+            for (int x = 0; x < side; ++x)
+                for (int c = 0; c < 3; ++c)
+                    worst = std::max(worst, std::abs(int(line[x * 3 + 2 - c]) -
+                                                     int(uint8_t(theirs[(size_t(y) * side + x) * 3 + c]))));
+        }
+        // One step for the rounding of the blend.
+        EXPECT_LE(worst, 1) << file;
+    }
+}
+
 TEST(MediaPicture, LoadFailuresShowTheFormatsMessage) {
     testsupport::TempProgramFolder dir;
     testsupport::ScriptedDialogs dialogs;
@@ -429,6 +466,37 @@ TEST(MediaPicture, MediaFilesOpenInTheLinkedPlayer) {
         EXPECT_EQ(mp.MediaProgress(), -1);
     }
     fw::SetClock(nullptr);
+}
+
+// A video file plays in the window it is linked to: a red video made at test time shows red
+// frames over the control's blue background.
+TEST(MediaPictureInterop, VideoShowsInTheLinkedWindow) {
+    if (Shell("command -v ffmpeg").empty()) GTEST_SKIP() << "ffmpeg missing (scripts/install-deps)";
+    testsupport::TempProgramFolder dir;
+    const std::string video = dir.File("red.avi");
+    Shell("ffmpeg -v error -y -f lavfi -i color=c=red:size=64x48:rate=10 -t 1 -c:v mjpeg -q:v 3 '" + video + "'");
+    ASSERT_TRUE(fw::FileExists(video));
+    TMIMediaPlayer player;
+    TMediaPicture mp(nullptr);
+    mp.SetBounds(0, 0, 80, 60);
+    mp.SetColor(fw::clBlue);
+    mp.SetMediaPlayer(&player);
+    mp.AutoPlayMultiMedia = true;
+    mp.SetMediaName(video);
+    ASSERT_EQ(player.Display(), &mp);
+    // Decoding runs on its own: wait for the first frame, a turn of the loop at a time.
+    auto centre = [&] {
+        mp.PaintBuffer();
+        return mp.Canvas().Pixels(40, 30);
+    };
+    for (int turn = 0; turn < 3000 && centre() == fw::clBlue; ++turn) fw::WaitAndProcessMessages(10);
+    const fw::TColor shown = centre();
+    EXPECT_NE(shown, fw::clBlue);
+    EXPECT_GT(shown & 0xFF, 0xC0) << std::hex << shown;  // red
+    EXPECT_LT((shown >> 16) & 0xFF, 0x40) << std::hex << shown;
+    // Another media name takes the frame away.
+    mp.SetMediaName(dir.File("none.avi"));
+    EXPECT_EQ(centre(), fw::clBlue);
 }
 
 TEST(ImageLibrary, DamagedPcxFilesAreRefusedOrRead) {

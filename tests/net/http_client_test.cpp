@@ -234,6 +234,42 @@ TEST(HttpClient, AnswersThatFail) {
     }
 }
 
+// Servers answer chunked even to an HTTP/1.0 request: the framing never reaches the document,
+// and a damaged frame is an error.
+TEST(HttpClient, ChunkedRepliesAreDecoded) {
+    struct Row {
+        std::string name, reply, body, error;
+        int code;
+    };
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::vector<Row> rows = {
+        {"plain", head + "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", "hello world", "", 0},
+        {"extensions, upper-case hex and a trailer",
+         head + "5;name=x\r\nhello\r\nA\r\n, world.. \r\n0\r\nExpires: never\r\n\r\n", "hello, world.. ", "", 0},
+        {"a length beside the framing does not count",
+         "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         "hello", "", 0},
+        {"bad size", head + "zz\r\nhello\r\n0\r\n\r\n", "", "HTTP bad chunk size: zz", 7},
+        {"chunk longer than its size", head + "3\r\nhello\r\n0\r\n\r\n", "hel", "HTTP chunk longer than its size", 7},
+        {"closed before the last chunk", head + "5\r\nhello\r\n", "hello",
+         "HTTP connection closed before the last chunk of the document", 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedHttpServer s;
+        s.Reply = [&](const std::string&) { return row.reply; };
+        THttpClient c;
+        Result r = Fetch(c, s.Url());
+        EXPECT_EQ(r.error, row.error);
+        EXPECT_EQ(r.code, row.code);
+        if (row.error.empty()) {
+            EXPECT_EQ(r.body, row.body);
+        }
+        ASSERT_EQ(s.Requests.size(), 1u);
+        EXPECT_EQ(s.Requests[0].substr(0, 16), "GET / HTTP/1.0\r\n");
+    }
+}
+
 TEST(HttpClient, ResetInTheMiddleOfTheDocumentRaises) {
     // A bare server that answers part of a document and then resets the connection.
     int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);

@@ -122,6 +122,37 @@ TEST_F(SpellCheckTest, ReplaceAllAndSkipAll) {
     EXPECT_EQ(c.Form().Shown, std::vector<std::string>{"teh"});
 }
 
+// A read-only control takes no replacement: the check says nothing was replaced, and a Change
+// All of a word it could not change is not applied to the word's next appearances either.
+TEST_F(SpellCheckTest, ReplaceOnAReadOnlyControlReplacesNothing) {
+    for (const bool memo : {false, true}) {
+        SCOPED_TRACE(memo ? "memo" : "edit");
+        dialogs.ClearRecords();
+        fw::TCustomEdit* control = AddEdit("teh cat teh");
+        if (memo) {
+            auto* m = new fw::TMemo(form);
+            m->SetParent(form);
+            m->SetBounds(10, 200, 300, 60);
+            m->SetText("teh cat teh");
+            control = m;
+        }
+        control->SetReadOnly(true);
+        ScriptedSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWith("the", spell::bcReplaceAll),
+                                       ScriptedSpellForm::ReplaceWith("the")});
+        c.Form().Shown.clear();
+        EXPECT_EQ(c.SpellCheck(control), spell::srNoErrors);
+        EXPECT_EQ(control->Text(), "teh cat teh");
+        EXPECT_FALSE(control->Modified());
+        EXPECT_EQ(c.Form().Shown, (std::vector<std::string>{"teh", "teh"}));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"No errors found. Spell checking complete..."});
+        // Made writable, the same steps replace.
+        control->SetReadOnly(false);
+        Checker({ScriptedSpellForm::ReplaceWith("the", spell::bcReplaceAll)});
+        EXPECT_EQ(c.SpellCheck(control), spell::srReplaced);
+        EXPECT_EQ(control->Text(), "the cat the");
+    }
+}
+
 TEST_F(SpellCheckTest, AddWritesTheUserDictionary) {
     fw::TEdit* edit = AddEdit("Zorp blick cat");
     dialogs.Answer(fw::mrYes).Answer(fw::mrNo);

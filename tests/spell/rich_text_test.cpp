@@ -168,6 +168,23 @@ TEST_F(RichTextSpellTest, ResultsOfChecks) {
     }
 }
 
+// A read-only editor takes no replacement: nothing was replaced, and the word is asked about
+// again where it appears next.
+TEST_F(RichTextSpellTest, ReplaceOnAReadOnlyEditorReplacesNothing) {
+    richtext::TRtCustomRtfEdit& e = Editor("\\pard Teh cat Teh");
+    e.SetReadOnly(true);
+    ScriptedWPSpellDlg& c = Checker({ScriptedSpellForm::ReplaceWithFirst(), ScriptedSpellForm::ReplaceWithFirst()});
+    EXPECT_EQ(c.SpellCheck(&e), spell::srNoErrors);
+    EXPECT_EQ(TextOf(e), "Teh cat Teh");
+    EXPECT_EQ(c.Form().Shown, (std::vector<std::string>{"Teh", "Teh"}));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"No errors found. Spell checking complete..."});
+    e.SetReadOnly(false);
+    dialogs.ClearRecords();
+    Checker({ScriptedSpellForm::ReplaceWithFirst(), ScriptedSpellForm::ReplaceWithFirst()});
+    EXPECT_EQ(c.SpellCheck(&e), spell::srReplaced);
+    EXPECT_EQ(TextOf(e), "The cat The");
+}
+
 TEST_F(RichTextSpellTest, TextAddedWhileTheDialogWaitsIsCheckedToItsEnd) {
     richtext::TRtCustomRtfEdit& e = Editor("\\pard Teh cat");
     ScriptedWPSpellDlg& c = Checker({[&e](ScriptedSpellForm& f) {

@@ -40,6 +40,11 @@ int32_t MulDivRound(int64_t a, int64_t b, int64_t c) {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
 
+// The turn of text drawn in a font with an orientation in tenths of a degree (counter-clockwise
+// on screen). Whole turns are taken off first, so any stored value, the smallest integer too,
+// is turned without overflow.
+double TextRotation(int32_t tenths) { return -(tenths % 3600) / 10.0; }
+
 // 0x00BBGGRR to the 0xAARRGGBB of a 32-bit image pixel.
 inline uint32_t ToPixel(uint32_t bgr) {
     return kOpaque | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
@@ -1966,7 +1971,7 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
                 SetRasterClip(p, clips);
                 if (font_.Orientation() != 0) {
                     p.translate(left, top + tm.tmAscent);
-                    p.rotate(-font_.Orientation() / 10.0);
+                    p.rotate(TextRotation(font_.Orientation()));
                     p.translate(-left, -(top + tm.tmAscent));
                 }
                 ops.PaintText(p, left, top, text, advances.data(), true);
@@ -1980,7 +1985,7 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
         if (opaqueRect) p->fillRect(ToQRect(*opaqueRect), ToQColor(brush_.Color()));
         if (font_.Orientation() != 0) {
             p->translate(left, top + tm.tmAscent);
-            p->rotate(-font_.Orientation() / 10.0);
+            p->rotate(TextRotation(font_.Orientation()));
             p->translate(-left, -(top + tm.tmAscent));
         }
         if (!dx && charExtra_ == 0) {

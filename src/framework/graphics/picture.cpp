@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "framework/graphics/bitmap.h"
+#include "framework/graphics/icon.h"
 #include "framework/graphics/metafile.h"
 #include "framework/core/pascal.h"
 
@@ -20,6 +21,7 @@ struct Registry {
     Registry() {
         Add("bmp", "Bitmaps", [] { return std::make_unique<TBitmap>(); });
         Add("emf", "Enhanced Metafiles", [] { return std::make_unique<TMetafile>(); });
+        Add("ico", "Icons", [] { return std::make_unique<TIcon>(); });
         Add("wmf", "Metafiles", [] { return std::make_unique<TMetafile>(); });
     }
     void Add(const std::string& ext, const std::string& desc, TGraphicFactory f) {

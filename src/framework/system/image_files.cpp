@@ -57,13 +57,15 @@ bool ReadImageFile(const std::string& fileName, int bitsPerPixel, TBitmap& bitma
         return false;
     }
     if (img.hasAlphaChannel()) {
-        // Transparent parts show on white, as a picture on a page.
+        // Transparent parts show on white, as a picture on a page. The picture is converted once
+        // and that copy stays alive while its rows are read.
+        const QImage straight = img.convertToFormat(QImage::Format_ARGB32);
         QImage flat(img.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);
-        for (int y = 0; y < img.height(); ++y) {
-            const QRgb* s = reinterpret_cast<const QRgb*>(img.convertToFormat(QImage::Format_ARGB32).constScanLine(y));
+        for (int y = 0; y < straight.height(); ++y) {
+            const QRgb* s = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
             QRgb* d = reinterpret_cast<QRgb*>(flat.scanLine(y));
-            for (int x = 0; x < img.width(); ++x) {
+            for (int x = 0; x < straight.width(); ++x) {
                 const int a = qAlpha(s[x]);
                 d[x] = qRgb((qRed(s[x]) * a + 255 * (255 - a)) / 255, (qGreen(s[x]) * a + 255 * (255 - a)) / 255,
                             (qBlue(s[x]) * a + 255 * (255 - a)) / 255);

@@ -4,10 +4,13 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QDir>
+#include <QImage>
 #include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QDir>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -16,10 +19,23 @@
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/core/streams.h"
+#include "framework/graphics/bitmap.h"
+#include "framework/graphics/qt_graphics.h"
 
 namespace fw {
 
 namespace {
+
+// Qt Multimedia's FFmpeg backend decodes the common audio and video formats with the
+// libraries Qt itself depends on; the GStreamer one needs plugins the machine may lack. Chosen
+// before Qt Multimedia first starts, unless the environment names a backend.
+void ChooseMediaBackend() {
+    static const bool chosen = [] {
+        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        return true;
+    }();
+    (void)chosen;
+}
 
 uint32_t LE32(const std::string& b, size_t at) {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
@@ -50,6 +66,8 @@ int64_t WaveLengthMs(const std::string& bytes) {
 struct TMediaPlayer::Backend {
     QMediaPlayer player;
     QAudioOutput output;
+    QVideoSink sink;
+    QObject context;  // lives in the main thread: frames are shown there
     bool usable = false;
 };
 
@@ -64,17 +82,38 @@ void TMediaPlayer::Open() {
     std::string bytes;
     if (fileName_.empty() || !FileExists(fileName_) || !ReadFileBytes(fileName_, bytes))
         throw EMCIDeviceError("The specified file cannot be opened");
-    length_ = std::max<int64_t>(WaveLengthMs(bytes), 0);
+    const int64_t waveLength = WaveLengthMs(bytes);
+    length_ = std::max<int64_t>(waveLength, 0);
     open_ = true;
     playing_ = false;
     startPosition_ = 0;
-    // Sound only where there is somewhere to play it; otherwise the clock plays.
-    if (!QMediaDevices::audioOutputs().isEmpty()) {
+    ChooseMediaBackend();
+    // Sound only where there is somewhere to play it; a WAV file otherwise plays on the clock.
+    // Anything else may hold a video, which shows in the display whether or not sound can
+    // come out.
+    const bool sound = !QMediaDevices::audioOutputs().isEmpty(), video = waveLength < 0;
+    if (sound || video) {
         backend_ = std::make_unique<Backend>();
-        backend_->player.setAudioOutput(&backend_->output);
+        if (sound) backend_->player.setAudioOutput(&backend_->output);
+        if (video) {
+            backend_->player.setVideoSink(&backend_->sink);
+            QObject::connect(
+                &backend_->sink, &QVideoSink::videoFrameChanged, &backend_->context,
+                [this](const QVideoFrame& frame) { ShowFrame(frame); }, Qt::QueuedConnection);
+        }
         backend_->player.setSource(QUrl::fromLocalFile(QString::fromUtf8(fileName_.c_str())));
         backend_->usable = backend_->player.error() == QMediaPlayer::NoError;
     }
+}
+
+void TMediaPlayer::ShowFrame(const QVideoFrame& videoFrame) {
+    if (!display_ || !visible_ || !backend_) return;
+    const QImage image = videoFrame.toImage();
+    if (image.isNull()) return;
+    TBitmap frame;
+    frame.SetPixelFormat(TPixelFormat::pf24bit);
+    SetBitmapImage(frame, image);
+    display_->ShowVideoFrame(frame, displayRect_);
 }
 
 void TMediaPlayer::Close() {

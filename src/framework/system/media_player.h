@@ -1,8 +1,8 @@
 #pragma once
 // The media player component: opens an audio or video file, plays and stops it, and reports
-// its length, position and mode. Playing goes through Qt Multimedia. Where the machine has no
-// audio output (or the file cannot be played by it), the player still opens the file, knows
-// its length (from the file's own header for WAV files) and plays "silently": the position
+// its length, position and mode. Playing goes through Qt Multimedia; a video shows its frames
+// in the display it is linked to. Where the machine has no audio output, a WAV file still
+// opens, knows its length (from the file's own header) and plays "silently": the position
 // follows the tick clock and the play ends when the length has passed, so programs and tests
 // see the same course of events everywhere.
 #include <cstdint>
@@ -13,7 +13,19 @@
 #include "framework/core/component.h"
 #include "framework/graphics/geometry.h"
 
+class QVideoFrame;
+
 namespace fw {
+
+class TBitmap;
+
+// A window video shows in: the player hands it every frame with the rectangle of its client
+// area the frame fills.
+class TVideoDisplay {
+public:
+    virtual ~TVideoDisplay() = default;
+    virtual void ShowVideoFrame(const TBitmap& frame, const TRect& rect) = 0;
+};
 
 enum class TMPModes : uint8_t { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
 
@@ -41,11 +53,12 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool v) { visible_ = v; }
     // Where video shows: a window (not owned) and the rectangle in it.
-    void* Display() const { return display_; }
-    void SetDisplay(void* window) { display_ = window; }
+    TVideoDisplay* Display() const { return display_; }
+    void SetDisplay(TVideoDisplay* window) { display_ = window; }
     const TRect& DisplayRect() const { return displayRect_; }
     void SetDisplayRect(const TRect& r) { displayRect_ = r; }
-    // Whether a sound comes out (false: playing silently on the clock).
+    // Whether Qt Multimedia plays the file (a sound comes out, or a video shows); false:
+    // playing silently on the clock.
     bool Audible() const;
 
     std::function<void(TPersistent* Sender)> OnNotify;
@@ -53,10 +66,12 @@ public:
     struct Backend;
 
 private:
+    // Shows a decoded frame in the display.
+    void ShowFrame(const QVideoFrame& frame);
     std::string fileName_;
     bool open_ = false;
     bool visible_ = true;
-    void* display_ = nullptr;
+    TVideoDisplay* display_ = nullptr;
     TRect displayRect_;
     int64_t length_ = 0;
     uint64_t startTick_ = 0;

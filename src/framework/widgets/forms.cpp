@@ -364,9 +364,12 @@ void EnableTaskWindows(const std::vector<QPointer<QWidget>>& windows) {
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || !Enabled() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
     TApplication* app = EnsureApplication();
-    // Whatever the window with the focus or the capture was tracking ends here.
-    if (HWND cap = GetCapture()) SendMessage(cap, WM_CANCELMODE, 0, 0);
-    if (HWND focus = GetFocus(); focus && focus != GetCapture()) SendMessage(focus, WM_CANCELMODE, 0, 0);
+    // Whatever the window with the focus or the capture was tracking ends here. The capture is
+    // read once: the first message usually releases it, and a window holding both the capture
+    // and the focus is told once.
+    const HWND cap = GetCapture();
+    if (cap) SendMessage(cap, WM_CANCELMODE, 0, 0);
+    if (HWND focus = GetFocus(); focus && focus != cap) SendMessage(focus, WM_CANCELMODE, 0, 0);
     SetCaptureControl(nullptr);
     QMainWindow* w = WindowOf(this);
     modal_ = true;
@@ -514,6 +517,12 @@ bool TCustomForm::DialogKey(uint16_t key, TShiftState shift, TWinControl* from) 
         return true;
     }
     if (!shift.Empty()) return false;
+    if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN) {
+        // A control that does not take the arrows (a button, a check box) hands them on: they
+        // move the focus as Tab does, Left and Up backward, Right and Down forward.
+        SelectNext(from && from != this ? from : activeControl_, key == VK_RIGHT || key == VK_DOWN);
+        return true;
+    }
     if (key == VK_RETURN) {
         if (auto* b = dynamic_cast<TButton*>(from)) {
             b->Click();

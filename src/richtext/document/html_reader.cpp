@@ -71,7 +71,86 @@ int EntityChar(const std::string& body) {
         // 128..159 name the code page's own characters, as browsers read them.
         return v < 256 ? int(v) : fw::UnicodeToCp1252(char32_t(v));
     }
-    return HtmlEntityChar(body);
+    const int latin = HtmlEntityChar(body);
+    if (latin > 0) return latin;
+    // The rest of HTML's named characters; those cp1252 has no place for stay as written, as
+    // the numeric forms of such characters do.
+    static const std::unordered_map<std::string, char32_t> named = {
+        {"apos", 0x27},     {"euro", 0x20AC},   {"sbquo", 0x201A},  {"fnof", 0x192},    {"bdquo", 0x201E},
+        {"hellip", 0x2026}, {"mldr", 0x2026},   {"dagger", 0x2020}, {"Dagger", 0x2021}, {"ddagger", 0x2021},
+        {"circ", 0x2C6},    {"permil", 0x2030}, {"Scaron", 0x160},  {"lsaquo", 0x2039}, {"OElig", 0x152},
+        {"Zcaron", 0x17D},  {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"rsquor", 0x2019}, {"ldquo", 0x201C},
+        {"rdquo", 0x201D},  {"rdquor", 0x201D}, {"bull", 0x2022},   {"bullet", 0x2022}, {"ndash", 0x2013},
+        {"mdash", 0x2014},  {"tilde", 0x2DC},   {"trade", 0x2122},  {"scaron", 0x161},  {"rsaquo", 0x203A},
+        {"oelig", 0x153},   {"zcaron", 0x17E},  {"Yuml", 0x178},    {"half", 0xBD},     {"centerdot", 0xB7},
+        {"lsquor", 0x201A}, {"ldquor", 0x201E}, {"OpenCurlyQuote", 0x2018}, {"CloseCurlyQuote", 0x2019},
+        {"OpenCurlyDoubleQuote", 0x201C}, {"CloseCurlyDoubleQuote", 0x201D}, {"NonBreakingSpace", 0xA0},
+        {"ensp", 0x2002},   {"emsp", 0x2003},   {"thinsp", 0x2009}, {"zwnj", 0x200C},   {"zwj", 0x200D},
+        {"lrm", 0x200E},    {"rlm", 0x200F},    {"prime", 0x2032},  {"Prime", 0x2033},  {"oline", 0x203E},
+        {"frasl", 0x2044},  {"larr", 0x2190},   {"rarr", 0x2192},   {"uarr", 0x2191},   {"darr", 0x2193},
+        {"harr", 0x2194},   {"minus", 0x2212},  {"le", 0x2264},     {"ge", 0x2265},     {"ne", 0x2260},
+        {"infin", 0x221E},  {"asymp", 0x2248},  {"alpha", 0x3B1},   {"beta", 0x3B2},    {"pi", 0x3C0},
+        {"Omega", 0x3A9},   {"mu", 0x3BC},      {"hearts", 0x2665}, {"spades", 0x2660}, {"clubs", 0x2663},
+        {"diams", 0x2666},
+    };
+    const auto found = named.find(body);
+    if (found == named.end()) return -1;
+    return fw::UnicodeToCp1252(found->second);
+}
+
+// How the numeric form of a character cp1252 has no place for reads: as its own text.
+std::string NumericForm(char32_t c) { return "&#" + std::to_string(uint32_t(c)) + ";"; }
+
+char32_t DecodeUtf8Char(const std::string& bytes) {
+    const uint8_t lead = uint8_t(bytes[0]);
+    char32_t c = bytes.size() == 2 ? lead & 0x1F : bytes.size() == 3 ? lead & 0x0F : lead & 0x07;
+    for (size_t i = 1; i < bytes.size(); ++i) c = (c << 6) | (uint8_t(bytes[i]) & 0x3F);
+    return c;
+}
+
+}  // namespace
+
+void TRtHTMLReader::TUtf8Gather::Add(uint8_t b, std::string& out) {
+    if (Need > 0) {
+        if ((b & 0xC0) == 0x80) {
+            Pending += char(b);
+            if (--Need > 0) return;
+            if (fw::IsValidUtf8(Pending)) {
+                const char32_t c = DecodeUtf8Char(Pending);
+                const int cp = fw::UnicodeToCp1252(c);
+                out += cp >= 0 ? std::string(1, char(cp)) : NumericForm(c);
+            } else {
+                out += Pending;  // overlong forms and surrogates stay the bytes they were
+            }
+            Pending.clear();
+            return;
+        }
+        Flush(out);
+    }
+    if (b >= 0xC2 && b <= 0xF4) {
+        Pending.assign(1, char(b));
+        Need = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+        return;
+    }
+    out += char(b);
+}
+
+void TRtHTMLReader::TUtf8Gather::Flush(std::string& out) {
+    out += Pending;
+    Pending.clear();
+    Need = 0;
+}
+
+namespace {
+
+// A UTF-8 text of a page as cp1252: characters without a place in it become their numeric form,
+// bytes that are not UTF-8 stay as they are.
+std::string Utf8PageText(const std::string& s) {
+    std::string r;
+    TRtHTMLReader::TUtf8Gather gather;
+    for (char c : s) gather.Add(uint8_t(c), r);
+    gather.Flush(r);
+    return r;
 }
 
 // Entities inside an attribute value; unknown ones stay as they are.
@@ -170,6 +249,8 @@ void TRtHTMLReader::Reset() {
     linkTarget_.clear();
     linkName_.clear();
     commentCount_ = 0;
+    utf8_ = false;
+    utf8Gather_ = TUtf8Gather();
 }
 
 int TRtHTMLReader::PutChar(int c) {
@@ -259,7 +340,18 @@ int TRtHTMLReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     CurPar->Alignment = uint8_t(TParAlign::paralLeft);
     CurPar->SpaceAfter = 50;
     CurPar->Flags |= parChanged;
+    // A byte-order mark says the page is UTF-8.
+    {
+        const int a = ReadByte(), b = a == 0xEF ? ReadByte() : -1, c = b == 0xBB ? ReadByte() : -1;
+        if (c == 0xBF) {
+            utf8_ = true;
+        } else {
+            for (int read : {c, b, a})
+                if (read >= 0) UnreadByte();
+        }
+    }
     ReadAll(step, [this](int c) {
+        if (utf8Gather_.Need > 0 && (c & 0xC0) != 0x80) FlushUtf8();
         if (c == '<') {
             ReadTag();
         } else if (c == '&') {
@@ -295,11 +387,59 @@ int TRtHTMLReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
         } else if (c < 32) {
             // other control characters are not text
         } else {
-            AddText(c);
+            AddPageByte(c);
         }
         return true;
     });
+    FlushUtf8();
     return 0;
+}
+
+void TRtHTMLReader::AddPageByte(int c) {
+    if (!utf8_ || c < 0x80) {
+        AddText(c);
+        return;
+    }
+    std::string out;
+    utf8Gather_.Add(uint8_t(c), out);
+    for (char b : out) AddText(uint8_t(b));
+}
+
+void TRtHTMLReader::FlushUtf8() {
+    std::string out;
+    utf8Gather_.Flush(out);
+    for (char b : out) AddText(uint8_t(b));
+}
+
+void TRtHTMLReader::SkipScript() {
+    // Up to "</script" in any letter case, then to the end of that tag.
+    static const char kEnd[] = "</script";
+    size_t matched = 0;
+    for (;;) {
+        const int c = ReadByte();
+        if (c < 0) return;
+        const int lower = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+        if (lower == kEnd[matched]) {
+            if (++matched == sizeof kEnd - 1) break;
+        } else {
+            matched = lower == '<' ? 1 : 0;
+        }
+    }
+    for (int c = ReadByte(); c >= 0 && c != '>'; c = ReadByte()) {
+    }
+}
+
+void TRtHTMLReader::MetaTag() {
+    std::string charset = Lower(GetTagValue("charset"));
+    if (charset.empty()) {
+        // <meta http-equiv="Content-Type" content="text/html; charset=utf-8">
+        const std::string content = Lower(GetTagValue("content"));
+        const size_t at = content.find("charset=");
+        if (at != std::string::npos) charset = content.substr(at + 8);
+    }
+    while (!charset.empty() && (charset.back() == ';' || charset.back() == ' ' || charset.back() == '\'')) charset.pop_back();
+    while (!charset.empty() && (charset[0] == ' ' || charset[0] == '\'')) charset.erase(0, 1);
+    if (charset == "utf-8" || charset == "utf8") utf8_ = true;
 }
 
 void TRtHTMLReader::ReadEntity() {
@@ -408,6 +548,7 @@ void TRtHTMLReader::ReadTag() {
                 }
                 ++i;
             }
+            if (utf8_) a.Value = Utf8PageText(a.Value);
             a.Value = DecodeEntities(a.Value);
         }
         if (!a.Name.empty()) attrs_.push_back(std::move(a));
@@ -417,6 +558,14 @@ void TRtHTMLReader::ReadTag() {
     const bool closing = !name.empty() && name[0] == '/';
     if (closing) name.erase(0, 1);
     if (name.empty()) return;
+    if (!closing && name == "script") {
+        SkipScript();
+        return;
+    }
+    if (!closing && name == "meta") {
+        MetaTag();
+        return;
+    }
     if (object_ && objectTakesContent_) {
         // Opening tags belong to the object; a closing tag that ends its content is read too.
         const bool continues = object_->HTMLTagContinues(closing ? "/" + name : name);

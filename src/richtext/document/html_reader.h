@@ -39,6 +39,15 @@ public:
     // default when there is none.
     static int ValueNumber(const std::string& value, int defaultValue);
 
+    // Gathers the bytes of one UTF-8 character and adds what they complete to a cp1252 text: the
+    // character, its numeric form when cp1252 has no place for it, or bytes that were not UTF-8.
+    struct TUtf8Gather {
+        std::string Pending;
+        int Need = 0;
+        void Add(uint8_t b, std::string& out);
+        void Flush(std::string& out);
+    };
+
 private:
     struct TagAttr {
         std::string Name, Value;
@@ -57,6 +66,13 @@ private:
     void ReadEntity();
     void ReadTag();
     void ReadComment();
+    // Passes over a script's content up to its end tag: nothing of it is text or tags.
+    void SkipScript();
+    // A meta element that names the page's character set.
+    void MetaTag();
+    // Adds a text byte, as UTF-8 in a UTF-8 page.
+    void AddPageByte(int c);
+    void FlushUtf8();
     void HandleTag(const std::string& name, bool closing);
     void ParagraphTag(int subtype, int value, bool closing);
     void CharacterTag(int subtype, bool closing);
@@ -106,6 +122,9 @@ private:
     bool objectTakesContent_ = false;
     std::string linkTarget_, linkName_;
     int commentCount_ = 0;
+    // the page's character set
+    bool utf8_ = false;
+    TUtf8Gather utf8Gather_;
 };
 
 }  // namespace richtext

@@ -330,10 +330,23 @@ int TRtRtfReader::ReadControl() {
             UnreadByte();
             c = '-';
         }
-        if (c >= 0 && c != ' ') UnreadByte();
+        // A blank ends the control word and is part of it; so is a tab there, as the
+        // program's own footnotes write one after "\plain".
+        if (c >= 0 && c != ' ' && c != 9) UnreadByte();
         if (neg) v = -v;
-        if (tooBig || v > INT32_MAX || v < INT32_MIN) throw fw::EConvertError("RTF number out of range");
+        // A number past 32 bits is held at the nearest end of the range; each word then keeps
+        // it within its own range, and the rest of the document reads on.
+        if (tooBig || v > INT32_MAX) v = neg ? INT32_MIN : INT32_MAX;
+        if (v < INT32_MIN) v = INT32_MIN;
         return HandleKeyword(name, static_cast<int32_t>(v), has);
+    }
+    if (c == 13 || c == 10) {
+        // A backslash at the end of a line ends the paragraph, as text editors write RTF.
+        if (c == 13) {
+            const int n = ReadByte();
+            if (n >= 0 && n != 10) UnreadByte();
+        }
+        return HandleKeyword("par", 0, false);
     }
     std::string sym(1, char(c));
     return HandleKeyword(sym, 0, false);
@@ -1263,7 +1276,10 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
             } else if (c == '}') {
                 r = EndGroup();
                 if (r == 2) break;
-            } else if (c == 9 || c == 10 || c == 13) {
+            } else if (c == 9) {
+                // A tab character in the text is a tab, as "\tab" is.
+                r = HandleKeyword("tab", 0, false);
+            } else if (c == 10 || c == 13) {
                 continue;
             } else if (c == 0) {
                 Result = 5;  // a NUL inside the text is damage, not an end

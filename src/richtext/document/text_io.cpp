@@ -217,8 +217,16 @@ int TRtTextReader::ReadByte() {
 }
 
 void TRtTextReader::UnreadByte() {
-    if (BufIndex > 0) --BufIndex;
-    else if (Input) Input->Seek(-1, fw::TSeekOrigin::soCurrent);
+    if (BufIndex > 0) {
+        --BufIndex;
+        return;
+    }
+    // At the start of the buffer the stream has already moved past the whole buffer: the byte
+    // before it is read again from the stream, so putting back works at any position.
+    if (!Input || BufStart <= 0) return;
+    --BufStart;
+    Input->SetPosition(BufStart);
+    BufCount = BufIndex = 0;
 }
 
 int64_t TRtTextReader::ReadPosition() const { return BufStart + BufIndex; }

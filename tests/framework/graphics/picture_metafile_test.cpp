@@ -156,6 +156,42 @@ TEST(Metafile, PlaybackGivesTheSamePixelsAsDrawingDirectly) {
     EXPECT_EQ(played.Canvas().Pen().Color(), clBlack);
 }
 
+// A font's orientation turns its text by whole turns and the rest: the extreme values of the
+// field, directly and through a recorded metafile, turn text as the angle they come to.
+TEST(Metafile, FontOrientationsOfAnyValueTurnTextWithoutOverflow) {
+    auto draw = [](TCanvas& c, int32_t orientation) {
+        c.Font().SetName("Arial");
+        c.Font().SetHeight(-16);
+        c.Font().SetOrientation(orientation);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.TextOut(40, 40, "Tilt");
+    };
+    auto direct = [&](int32_t orientation) {
+        TBitmap b = WhiteBitmap(80, 80);
+        draw(b.Canvas(), orientation);
+        return AllPixels(b);
+    };
+    auto played = [&](int32_t orientation) {
+        TMetafile mf;
+        mf.SetWidth(80);
+        mf.SetHeight(80);
+        {
+            TMetafileCanvas mc(mf);
+            draw(mc, orientation);
+        }
+        TBitmap b = WhiteBitmap(80, 80);
+        b.Canvas().Draw(0, 0, mf);
+        return AllPixels(b);
+    };
+    // INT32_MIN is 596,523 turns and -84.8 degrees; INT32_MAX 596,523 turns and 84.7 degrees.
+    for (auto [extreme, rest] : {std::pair{INT32_MIN, int32_t(-848)}, {INT32_MAX, int32_t(847)}}) {
+        const auto expected = direct(rest);
+        EXPECT_NE(expected, direct(0)) << rest;
+        EXPECT_EQ(direct(extreme), expected) << extreme;
+        EXPECT_EQ(played(extreme), expected) << extreme;
+    }
+}
+
 TEST(Metafile, PlaybackScalesToItsRectangle) {
     TMetafile mf;
     {

@@ -170,6 +170,54 @@ TEST(InputRoute, AControlThatWantsTabKeepsIt) {
     EXPECT_EQ(form.ActiveControl(), plain);
 }
 
+// Arrow keys on controls that do not take them (buttons, check boxes) move the focus as Tab
+// does: Right and Down forward, Left and Up backward. A memo keeps them for its caret.
+TEST(InputRoute, ArrowsMoveTheFocusBetweenControlsThatDoNotTakeThem) {
+    ProbeForm form;
+    std::vector<TWinControl*> order;
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new TButton(&form);
+        b->SetName("Button" + std::to_string(i + 1));
+        b->SetParent(&form);
+        b->SetBounds(10, 10 + 30 * i, 80, 25);
+        order.push_back(b);
+    }
+    auto* check = new TCheckBox(&form);
+    check->SetName("Check");
+    check->SetParent(&form);
+    check->SetBounds(10, 100, 80, 20);
+    order.push_back(check);
+    auto* memo = new TMemo(&form);
+    memo->SetName("Memo");
+    memo->SetParent(&form);
+    memo->SetBounds(100, 10, 150, 80);
+    memo->SetText("ab\r\ncd");
+    order.push_back(memo);
+    FormDriver d(form);
+    d.Show();
+    struct Step {
+        uint16_t key;
+        int from, to;
+    };
+    const Step steps[] = {{VK_DOWN, 0, 1}, {VK_RIGHT, 1, 2}, {VK_UP, 2, 1}, {VK_LEFT, 1, 0},
+                          {VK_LEFT, 0, 4}, {VK_DOWN, 2, 3}, {VK_UP, 3, 2}};
+    for (const Step& s : steps) {
+        d.Focus(*order[size_t(s.from)]);
+        ASSERT_EQ(form.ActiveControl(), order[size_t(s.from)]);
+        d.PressKey(s.key);
+        EXPECT_EQ(form.ActiveControl(), order[size_t(s.to)]) << s.key << " from " << s.from;
+    }
+    // In the memo the arrows move the caret, and the focus stays.
+    d.Focus(*memo);
+    memo->SetSelStart(0);
+    d.PressKey(VK_DOWN);
+    EXPECT_EQ(form.ActiveControl(), memo);
+    EXPECT_EQ(memo->CaretPos().Y, 1);
+    d.PressKey(VK_RIGHT);
+    EXPECT_EQ(form.ActiveControl(), memo);
+    EXPECT_EQ(memo->CaretPos(), (TPoint{1, 1}));
+}
+
 TEST(InputRoute, TypedTextArrivesAsCp1252CharactersAndRefusesTheRest) {
     ProbeForm form;
     auto* probe = new Probe(&form, &form, "Probe", 10, 10);
@@ -432,6 +480,18 @@ TEST(InputRoute, HitTestCursorAndCancelMode) {
     dialog.ShowModal();
     EXPECT_EQ(splitter->CancelModes, 1);
     EXPECT_FALSE(splitter->MouseCapture());
+    // A control holding both the capture and the focus is told once.
+    parent->SetFocus();
+    d.ProcessMessages();
+    ASSERT_EQ(GetFocus(), parent->Handle());
+    parent->SetMouseCapture(true);
+    const int before = parent->CancelModes;
+    ProbeForm second("SecondDialog");
+    ModalScript again;
+    again.Then([](FormDriver& dd) { dd.Form().SetModalResult(mrOk); });
+    second.ShowModal();
+    EXPECT_EQ(parent->CancelModes - before, 1);
+    EXPECT_FALSE(parent->MouseCapture());
 }
 
 TEST(Cursors, ProgramCursorsAreRegisteredByNumberWithTheirHotSpot) {

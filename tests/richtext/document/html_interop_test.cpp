@@ -3,7 +3,10 @@
 // line ends read into the words w3m shows for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "doc_fixture.h"
@@ -132,4 +135,50 @@ TEST_F(HtmlInterop, CrLfAndLfPagesReadAsW3mShowsThem) {
         EXPECT_EQ(Words(VisibleUtf8(page)), theirs) << name << "\n" << shown;
         EXPECT_EQ(page.Header->Title, "Unit 4 notes") << name;
     }
+}
+
+// The HTML manuals Debian's documentation packages install read into the words w3m shows for
+// them: the median share of w3m's words that the document holds is at least 0.95.
+TEST_F(HtmlInterop, InstalledManualsReadAsW3mShowsThem) {
+    if (!HaveProgram("w3m")) GTEST_SKIP() << "w3m missing (scripts/install-deps)";
+    std::vector<std::string> pages;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/doc", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string path = it->path().string();
+        const std::string ext = it->path().extension().string();
+        if ((ext == ".html" || ext == ".htm") && it->is_regular_file(ec) && it->file_size(ec) >= 2048 &&
+            it->file_size(ec) <= 400000)
+            pages.push_back(path);
+    }
+    if (pages.size() < 5) GTEST_SKIP() << "fewer than five HTML manuals under /usr/share/doc";
+    std::sort(pages.begin(), pages.end());
+    // At most 40, spread over the list, so the run stays short on any machine.
+    std::vector<std::string> chosen;
+    for (size_t i = 0; i < 40 && i < pages.size(); ++i) chosen.push_back(pages[i * pages.size() / std::min<size_t>(40, pages.size())]);
+    std::vector<double> recalls;
+    std::string worst;
+    for (const std::string& page : chosen) {
+        int status = 0;
+        const std::string shown = RunCommand("w3m -dump -cols 200 -T text/html -O UTF-8 '" + page + "'", status);
+        if (status != 0) continue;
+        std::map<std::string, int> theirs;
+        int total = 0;
+        for (const std::string& w : Words(shown))
+            if (w != "\xE2\x80\xA2" && w != "*" && w != "o" && w != "+") ++theirs[w], ++total;
+        if (total < 20) continue;
+        TRtRTFTextIo d;
+        d.HTMLFilePath = page;
+        d.LoadFromString(testsupport::ReadFile(page), "HTML");
+        int found = 0;
+        for (const std::string& w : Words(VisibleUtf8(d))) {
+            auto at = theirs.find(w);
+            if (at != theirs.end() && at->second > 0) --at->second, ++found;
+        }
+        recalls.push_back(double(found) / total);
+        if (recalls.back() < 0.95) worst += page + " " + std::to_string(recalls.back()) + "\n";
+    }
+    ASSERT_GE(recalls.size(), 5u);
+    std::sort(recalls.begin(), recalls.end());
+    EXPECT_GE(recalls[recalls.size() / 2], 0.95) << worst;
 }

@@ -128,6 +128,66 @@ TEST_F(Html, TheReaderCollapsesWhiteSpaceAndDecodesEntities) {
     EXPECT_FALSE(AttrAt(0, 4).Style.Contains(afsBold));
 }
 
+// The reader fills a 1 KB buffer and looks three bytes past a tag's "<" for a comment's start;
+// what it puts back must come back wherever the buffer ends.
+TEST_F(Html, TagsAcrossTheReadBufferEdgeLoseNothing) {
+    const std::string head = "<html><head><style>p { color: red }", rest =
+        "</style></head><body><p>Hello <b>bold</b> world</p><p>Second p&gt; line</p></body></html>";
+    Read(head + rest);
+    const std::string plain = Visible();
+    ASSERT_EQ(plain, "Hello bold world|Second p> line");
+    // The "<" of "</style>", then of "<b>", at each position near the first and second edges.
+    for (const std::string& mark : {std::string("</style>"), std::string("<b>")})
+        for (int edge : {1024, 2048})
+            for (int at = edge - 6; at <= edge + 1; ++at) {
+                const std::string page = head + rest;
+                const size_t where = page.find(mark);
+                // Blanks in the style sheet before "</style>" and between words before "<b>"
+                // are both invisible.
+                const size_t padAt = mark == "<b>" ? where - 1 : head.size() - 1;
+                std::string padded = page;
+                padded.insert(padAt, size_t(at) - where, ' ');
+                ASSERT_EQ(padded.find(mark), size_t(at));
+                Read(padded);
+                EXPECT_EQ(Visible(), plain) << mark << " at " << at;
+            }
+}
+
+// Pages as they are written today: HTML's named characters, UTF-8 text (said by a meta element
+// or a byte-order mark) and scripts, whose content is never text.
+TEST_F(Html, NamedCharactersUtf8PagesAndScripts) {
+    const std::string want = "price \x80" "5 \x80" "6 it\x92s a\x97" "b";
+    struct Case {
+        std::string Html, Text;
+    };
+    const std::vector<Case> cases = {
+        {"<p>price &#8364;5 &euro;6 it&rsquo;s a&mdash;b</p>", want},
+        {"<html><head><meta charset=\"utf-8\"></head><body><p>price \xE2\x82\xAC" "5 &euro;6 it\xE2\x80\x99s "
+         "a\xE2\x80\x94" "b</p></body></html>", want},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><p>caf\xC3\xA9</p>", "caf\xE9"},
+        {"\xEF\xBB\xBF<p>caf\xC3\xA9 na\xC3\xAFve</p>", "caf\xE9 na\xEFve"},
+        // Without a word of UTF-8 the bytes are cp1252 as always.
+        {"<p>caf\xC3\xA9</p>", "caf\xC3\xA9"},
+        // Characters cp1252 has no place for read as their numeric forms do: as written.
+        {"<p>&#9731; &alpha; &bogus;</p>", "&#9731; &alpha; &bogus;"},
+        {"<meta charset=utf-8><p>\xE2\x98\x83 \xCE\xB1 x</p>", "&#9731; &#945; x"},
+        // A byte that is not UTF-8 in a UTF-8 page stays what it was.
+        {"<meta charset=utf-8><p>a\xE9 b\xC3</p>", "a\xE9 b\xC3"},
+        {"<p>&hellip;&bull;&trade;&ndash;&ldquo;x&rdquo;&lsquo;&sbquo;&bdquo;&dagger;&permil;&OElig;&scaron;&apos;</p>",
+         "\x85\x95\x99\x96\x93x\x94\x91\x82\x84\x86\x89\x8C\x9A'"},
+        {"<p>one</p><script type=\"text/javascript\">if (a<b && c>d) document.write(\"<p>no</p>\");</script>"
+         "<p>two</p><SCRIPT>x = '</p>'</SCRIPT ><p>three</p>", "one|two|three"},
+        {"<p>a <script>never ended", "a"},
+    };
+    for (const Case& c : cases) {
+        Read(c.Html);
+        EXPECT_EQ(Visible(), c.Text) << c.Html;
+    }
+    // The title of a UTF-8 page is decoded as well.
+    Read("<meta charset=\"utf-8\"><title>Caf\xC3\xA9 &amp; more</title><p>x</p>");
+    EXPECT_EQ(d.Header->Title, "Caf\xE9 & more");
+}
+
 TEST_F(Html, CrLfAndLfEndLinesAlike) {
     for (const char* eol : {"\r\n", "\n", "\r"}) {
         const std::string e = eol;

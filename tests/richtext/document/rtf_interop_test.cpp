@@ -85,6 +85,23 @@ TEST_F(RtfInterop, LibreOfficeTextExportEqualsOurs) {
     }
 }
 
+// RTF as a common text editor writes it (every line ended by a backslash, tabs as the tab
+// character) reads into the paragraphs and tabs LibreOffice shows.
+TEST_F(RtfInterop, TextEditorRtfReadsAsLibreOfficeShowsIt) {
+    if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    const std::string file = testsupport::FixturePath("richtext/editor_lines.rtf");
+    const std::string cmd = "cd '" + tmp.Path() + "' && HOME='" + tmp.Path() + "' soffice -env:UserInstallation=file://" +
+                            tmp.Path() + "profile --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
+                            tmp.File("lines") + "' '" + file + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string lo = Normalise(testsupport::ReadFile(tmp.File("lines/editor_lines.txt")));
+    TRtRTFTextIo d;
+    d.LoadFromString(testsupport::ReadFile(file), "AUTO");
+    ASSERT_EQ(d.LastIOResult, 0);
+    EXPECT_EQ(Normalise(fw::Cp1252ToUtf8(d.PlainText())), lo);
+    EXPECT_NE(lo.find("600g\tdouble cream\n2\tlemons\t(unwaxed)\nA\nB\nC"), std::string::npos) << lo;
+}
+
 TEST_F(RtfInterop, UnrtfSeesTheSameText) {
     SKIP_WITHOUT_PROGRAMS("unrtf");
     for (const char* f : kFixtures) {

@@ -389,6 +389,12 @@ TEST_F(RtfReader, ParserRules) {
         {"{\\rtf1 \\ldblquote q\\rdblquote }", "\"q\""},
         {"{\\rtf1 \\abcdefghijklmnopqrstuvwxyzabcdefghi x}", "x"},
         {"{\\rtf1 a\\line b}", "a\nb"},
+        // As text editors write RTF: a backslash ending a line ends the paragraph, a tab
+        // character is a tab; other line ends are not text.
+        {"{\\rtf1 A\\\nB\\\r\nC\\\rD\nE}", "A\r\nB\r\nC\r\nDE"},
+        {"{\\rtf1 600g\tdouble cream}", "600g\tdouble cream"},
+        {"{\\rtf1 \\plain\ta\\b\t\tb}", "a\tb"},  // a tab that ends a control word belongs to it
+        {"{\\rtf1 {\\*\\unknown a\tb\\\n}x}", "x"},
         {"{\\rtf1 \\{\\}\\\\}", "{}\\"},
         {"{\\rtf1 a\\~b\\_c}", "a b\x96" "c"},
         {"{\\rtf1 {\\pntext 1.\\tab}item}", "item"},
@@ -429,15 +435,45 @@ TEST_F(RtfReader, FontSizesAndColourTable) {
     EXPECT_EQ(d.Paragraphs->FirstLine->Attrs[1].Color & 15, 15);  // 19 is out of range: unchanged
 }
 
+// A number too long for 32 bits is held at the end of the range, and the word then keeps it in
+// its own range as it does any other number; the text after it reads on.
+TEST_F(RtfReader, LongNumbersAreClampedAndTheTextReadsOn) {
+    // Each long number reads as the shorter number of the same sign beside it: the size of "y"
+    // (the blank after the number ends the control word) is the same.
+    struct Case {
+        std::string rtf, same;
+    };
+    const Case cases[] = {
+        {"{\\rtf1 x\\fs99999999999 y}", "{\\rtf1 x\\fs2147483647 y}"},
+        {"{\\rtf1 x\\fs1234567890123456789 y}", "{\\rtf1 x\\fs600 y}"},  // 19 digits
+        {"{\\rtf1 x\\fs9999999999999999999 y}", "{\\rtf1 x\\fs600 y}"},
+        {"{\\rtf1 x\\fs99999999999999999999999 y}", "{\\rtf1 x\\fs600 y}"},
+        {"{\\rtf1 x\\fs-9999999999999999999 y}", "{\\rtf1 x\\fs-5 y}"},
+    };
+    for (const auto& c : cases) {
+        Read(c.same);
+        ASSERT_EQ(d.PlainText(), "xy") << c.same;
+        const uint8_t size = d.Paragraphs->FirstLine->Attrs[1].Size;
+        Read(c.rtf);
+        EXPECT_EQ(d.PlainText(), "xy") << c.rtf;
+        EXPECT_EQ(d.LastIOResult, 0) << c.rtf;
+        const TLine* l = d.Paragraphs->FirstLine;
+        ASSERT_EQ(l->Len, 2) << c.rtf;
+        EXPECT_EQ(l->Attrs[1].Size, size) << c.rtf;
+    }
+    Read("{\\rtf1 x\\fs1234567890123456789 y}");
+    EXPECT_EQ(d.Paragraphs->FirstLine->Attrs[1].Size, 255);  // held at the largest size
+    // Other words keep such numbers in their range too: an indent, a colour and a tab stop.
+    Read("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\li99999999999999999999\\tx-99999999999999999999"
+         "\\cf99999999999999999999 a\\par b}");
+    EXPECT_EQ(d.PlainText(), "a\r\nb");
+}
+
 TEST_F(RtfReader, DamagedInputEndsAsAFailure) {
     struct Case { std::string rtf; const char* kept; };
     const Case cases[] = {
         {"{\\rtf1 ab\\'g0cd}", "ab"},
         {std::string("{\\rtf1 ab\0cd}", 13), "ab"},
-        {"{\\rtf1 x\\fs99999999999 y}", ""},
-        {"{\\rtf1 x\\fs9999999999999999999 y}", ""},  // 19 digits: out of range, no overflow
-        {"{\\rtf1 x\\fs-9999999999999999999 y}", ""},
-        {"{\\rtf1 x\\fs99999999999999999999999 y}", ""},
         {"{\\rtf1 ab\\'4", "ab"},  // cut short inside an escape
         {"{\\rtf1 ab\\'", "ab"},
         {"no rtf at all", ""},

@@ -17,6 +17,7 @@
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/text_header.h"
 #include "richtext/editor/component/rich_text.h"
+#include "richtext/editor/print/print_engine.h"
 #include "richtext/editor/toolbar/rt_ruler.h"
 #include "richtext/editor/toolbar/rt_toolbar.h"
 #include "richtext/editor/toolbar/table_picker.h"
@@ -741,6 +742,45 @@ TEST(RtRichText, PrintDialogOffersThePagesAndPrintsTheChosenRange) {
     std::string first = testsupport::RunCapture("pdftotext -f 1 -l 1 '" + home.File("out.pdf") + "' - 2>/dev/null");
     EXPECT_NE(first.find("Page 2 text"), std::string::npos) << first;
     EXPECT_EQ(f.ed->PrintParameter().NumberOfCopies, 1);
+    fw::SetPrinterListProvider(nullptr);
+}
+
+// Collated copies go out as one job: a PDF file keeps every copy, pages in copy order.
+TEST(RtRichText, CollatedCopiesPrintAsOneJob) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler-utils is not installed";
+    testsupport::TempProgramFolder home;
+    fw::SetPrinterListProvider([] { return std::vector<std::string>(); });
+    fw::Printer().SetPrinterIndex(-1);
+    ComponentForm f("{\\rtf1\\ansi Page one text\\page Page two text\\par}");
+    struct Row {
+        int copies;
+        bool collate;
+        int pages;
+    };
+    for (const Row& r : {Row{2, true, 4}, Row{3, true, 6}, Row{1, true, 2}, Row{2, false, 4}}) {
+        SCOPED_TRACE(std::to_string(r.copies) + (r.collate ? " collated" : " uncollated"));
+        const std::string pdf = home.File("copies" + std::to_string(r.copies) + (r.collate ? "c" : "u") + ".pdf");
+        fw::Printer().SetFileName(pdf);
+        testsupport::ScriptedDialogs dialogs;
+        fw::TPrintDialogRequest chosen;
+        chosen.PrintRange = fw::TPrintRange::prAllPages;
+        chosen.Copies = r.copies;
+        chosen.Collate = r.collate;
+        dialogs.AnswerPrint(chosen);
+        f.ed->Print();
+        const std::string info = testsupport::RunCapture("pdfinfo '" + pdf + "' 2>/dev/null");
+        EXPECT_NE(info.find("Pages:           " + std::to_string(r.pages)), std::string::npos) << info;
+        if (r.collate) {
+            for (int page = 1; page <= r.pages; ++page) {
+                const std::string text = testsupport::RunCapture("pdftotext -f " + std::to_string(page) + " -l " +
+                                                                 std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
+                EXPECT_NE(text.find(page % 2 ? "Page one text" : "Page two text"), std::string::npos) << page;
+            }
+        }
+        EXPECT_EQ(richtext::TRtPrinterEngine::PrintNesting(), 0);
+        EXPECT_FALSE(fw::Printer().Printing());
+    }
     fw::SetPrinterListProvider(nullptr);
 }
 

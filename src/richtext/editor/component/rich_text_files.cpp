@@ -14,6 +14,7 @@
 #include "richtext/document/text_finder.h"
 #include "richtext/document/text_header.h"
 #include "richtext/editor/component/rich_text.h"
+#include "richtext/editor/print/print_engine.h"
 #include "richtext/editor/window/rt_edit_p.h"
 
 namespace richtext {
@@ -374,8 +375,28 @@ void TRtCustomRichText::Print() {
     int from = dialog.FromPage, to = dialog.ToPage;
     if (dialog.PrintRange == fw::TPrintRange::prAllPages) from = 1, to = pages;
     if (dialog.Collate) {
+        // The copies go out one after the other in one job, so a printer that writes a file
+        // keeps them all. The job opened here holds the pages of every copy.
         p.NumberOfCopies = 1;
-        for (int i = 0; i < std::max(1, dialog.Copies); ++i) PrintPages(from, to);
+        const int copies = std::max(1, dialog.Copies);
+        if (copies == 1) {
+            PrintPages(from, to);
+            return;
+        }
+        if (p.PrintTitle.empty()) p.PrintTitle = Name();
+        RtPrinterWrapper().SetTitle(p.PrintTitle);
+        p.BeginPrint(from);
+        try {
+            for (int i = 0; i < copies; ++i) PrintPages(from, to);
+        } catch (...) {
+            try {
+                p.EndPrint();
+            } catch (...) {
+                // The first failure is the one the teacher is told of.
+            }
+            throw;
+        }
+        p.EndPrint();
     } else {
         p.NumberOfCopies = std::max(1, dialog.Copies);
         PrintPages(from, to);
