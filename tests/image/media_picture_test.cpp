@@ -288,7 +288,7 @@ TEST(MediaPictureInterop, ReadsEveryFormatAsImageMagickSeesIt) {
 // Half-transparent pictures show on white. Large ones once crashed and took time growing with
 // the square of their height: every row was read from a converted copy already freed.
 TEST(MediaPictureInterop, HalfTransparentPicturesShowOnWhiteAsImageMagickFlattensThem) {
-    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
+    SKIP_WITHOUT_PROGRAMS("convert");
     testsupport::TempProgramFolder dir;
     const int side = 1500;
     const std::string png = dir.File("half.png"), tif = dir.File("half.tif");

@@ -140,7 +140,7 @@ TEST_F(HtmlInterop, CrLfAndLfPagesReadAsW3mShowsThem) {
 // The HTML manuals Debian's documentation packages install read into the words w3m shows for
 // them: the median share of w3m's words that the document holds is at least 0.95.
 TEST_F(HtmlInterop, InstalledManualsReadAsW3mShowsThem) {
-    if (!HaveProgram("w3m")) GTEST_SKIP() << "w3m missing (scripts/install-deps)";
+    SKIP_WITHOUT_PROGRAMS("w3m");
     std::vector<std::string> pages;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/doc", ec);

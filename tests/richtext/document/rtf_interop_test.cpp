@@ -88,7 +88,7 @@ TEST_F(RtfInterop, LibreOfficeTextExportEqualsOurs) {
 // RTF as a common text editor writes it (every line ended by a backslash, tabs as the tab
 // character) reads into the paragraphs and tabs LibreOffice shows.
 TEST_F(RtfInterop, TextEditorRtfReadsAsLibreOfficeShowsIt) {
-    if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    SKIP_WITHOUT_PROGRAMS("soffice");
     const std::string file = testsupport::FixturePath("richtext/editor_lines.rtf");
     const std::string cmd = "cd '" + tmp.Path() + "' && HOME='" + tmp.Path() + "' soffice -env:UserInstallation=file://" +
                             tmp.Path() + "profile --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
