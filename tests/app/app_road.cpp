@@ -140,4 +140,15 @@ std::string AppRoad::StoredDate(int daysFromToday) const {
     return data::DayNumberToDateString(data::kStoredDatePicture, data::TodayDayNumber() + daysFromToday, false);
 }
 
+std::string IniValues(const std::string& file, const std::vector<std::string>& names) {
+    const std::string python = testsupport::FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    std::string args;
+    for (const std::string& n : names) args += " '" + n + "'";
+    return testsupport::RunCapture(python +
+                                   " -c \"import configparser,sys; c=configparser.RawConfigParser(); "
+                                   "c.optionxform=str; c.read(sys.argv[1], encoding='cp1252'); "
+                                   "print(','.join(c.get(*a.split('/')) for a in sys.argv[2:]), end='')\" '" +
+                                   file + "'" + args);
+}
+
 }  // namespace approad

@@ -43,6 +43,10 @@ public:
     std::vector<std::string> Opened;
 };
 
+// Python's configparser reads an INI file as any INI reader would: the values of the
+// "section/key" names, joined by ",".
+std::string IniValues(const std::string& file, const std::vector<std::string>& names);
+
 class AppRoad : public ::testing::Test {
 protected:
     AppRoad();

@@ -19,19 +19,6 @@ using shell::TheMainForm;
 
 namespace {
 
-// Python's configparser reads the class file: the values of the "section/key" names, joined
-// by ",".
-std::string ClassValues(const std::string& file, const std::vector<std::string>& names) {
-    const std::string python = testsupport::FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    std::string args;
-    for (const std::string& n : names) args += " '" + n + "'";
-    return testsupport::RunCapture(python +
-                                   " -c \"import configparser,sys; c=configparser.RawConfigParser(); "
-                                   "c.optionxform=str; c.read(sys.argv[1], encoding='cp1252'); "
-                                   "print(','.join(c.get(*a.split('/')) for a in sys.argv[2:]), end='')\" '" +
-                                   file + "'" + args);
-}
-
 class GradebookRoad : public AppRoad {
 protected:
     void ClickTab(testsupport::FormDriver& d, int page) {
@@ -100,7 +87,7 @@ TEST_F(GradebookRoad, TeacherEntersScoresAndSavesFromTheClassPage) {
         EXPECT_TRUE(TheMainForm->Visible());
         EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradebook);
         EXPECT_FALSE(fw::FileExists(Folder.File("ASAVEGBK.GBK")));
-        EXPECT_EQ(ClassValues(classFile, {"ClassH/CLASSNAME", "STUD2/ES1", "STUD2/ES2", "STUD2/ES3", "STUD1/ES1"}),
+        EXPECT_EQ(approad::IniValues(classFile, {"ClassH/CLASSNAME", "STUD2/ES1", "STUD2/ES2", "STUD2/ES3", "STUD1/ES1"}),
                   "Algebra,B,9,20,45");
         EXPECT_EQ(Dialogs.Count(), 0u);
         CloseMainWindow();

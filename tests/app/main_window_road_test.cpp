@@ -39,17 +39,9 @@ uint32_t SeedKeepingPage() {
     }
 }
 
-// Python's configparser reads the setup file as any INI reader would: the values of the
-// "section/key" names, one per line.
+// The values of "section/key" names of the setup file, read by Python's configparser.
 std::string SetupValues(const std::string& folder, const std::vector<std::string>& names) {
-    const std::string python = testsupport::FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    std::string args;
-    for (const std::string& n : names) args += " '" + n + "'";
-    return testsupport::RunCapture(python +
-                                   " -c \"import configparser,sys; c=configparser.RawConfigParser(); "
-                                   "c.optionxform=str; c.read(sys.argv[1], encoding='cp1252'); "
-                                   "print(','.join(c.get(*a.split('/')) for a in sys.argv[2:]), end='')\" '" +
-                                   folder + "TSETUP.TST'" + args);
+    return approad::IniValues(folder + "TSETUP.TST", names);
 }
 
 class MainWindowRoad : public AppRoad {
