@@ -1,10 +1,13 @@
 #include "data/html_export.h"
 
+#include "data/ports.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "data/common_helpers.h"
 #include "data/expression_evaluator.h"
+#include "data/ports.h"
 #include "data/server_ports.h"
 #include "data/test_model.h"
 #include "framework/core/files.h"
@@ -292,43 +295,58 @@ int RewriteImagePaths(std::string& html) {
     return rewritten;
 }
 
-std::string ExpandRandomValues(const std::string& text, const questionfields& question, int version) {
-    if (version < 1 || version > question.MRO3) return text;
-    const int vars = question.VariableCount();
-    std::string current = text;
-    for (int level = 0; level < 10; ++level) {
-        std::string out;
-        bool changed = false;
-        size_t pos = 0;
-        for (;;) {
-            size_t hit = current.find("<RNUM", pos);
-            if (hit == std::string::npos) break;
-            size_t close = current.find('>', hit);
-            if (close == std::string::npos) break;
-            int n = SafeStrToInt(current.substr(hit + 5, std::min<size_t>(20, close - hit - 5)));
-            std::string value;
-            bool found = false;
-            for (int i = 0; i < vars && !found; ++i) {
-                if (question.MRO4A_[static_cast<size_t>(i)] != n) continue;
-                size_t k = static_cast<size_t>((version - 1) * vars + i);
-                if (k >= question.MRO4E_.size()) continue;
-                value = FormatByPicture(fw::FloatToStr(question.MRO4E_[k]), question.MRO6F_[static_cast<size_t>(i)]);
-                found = true;
-            }
-            out.append(current, pos, hit - pos);
-            if (found) {
-                out += value;
-                changed = true;
-            } else {
-                out.append(current, hit, close + 1 - hit);
-            }
-            pos = close + 1;
+namespace {
+
+// Formulas may name other variables' tags; this many nested expansions end any cycle.
+constexpr int kMaxRandomNesting = 10;
+int RandomNesting = 0;
+
+// One merge token with its random-number tag or answer tag filled in.
+std::string ExpandRandomToken(const std::string& token, const questionfields& question, int version) {
+    std::string result = token;
+    const size_t tag = token.find("<RNUM");
+    const size_t close = tag == std::string::npos ? std::string::npos : token.find('>', tag);
+    if (close != std::string::npos) {
+        const int n = SafeStrToInt(token.substr(tag + 5, std::min<size_t>(20, close - tag - 5)));
+        const int vars = question.VariableCount();
+        for (int i = 0; i < vars; ++i) {
+            const size_t x = static_cast<size_t>(i);
+            if (question.MRO4A_[x] != n) continue;
+            result = "N/A";
+            const size_t k = static_cast<size_t>(version - 1) * static_cast<size_t>(vars) + x;
+            if (k < question.MRO4E_.size()) result = fw::FloatToStr(question.MRO4E_[k]);
+            if (!fw::Trim(question.MRO6G_[x]).empty())
+                result = EvaluateExpression(ExpandRandomValues(question.MRO6G_[x], question, version));
+            if (question.MRO6F_[x] != "None") result = FormatByPicture(result, question.MRO6F_[x]);
         }
-        out.append(current, pos, std::string::npos);
-        current = out;
-        if (!changed) break;
     }
-    return current;
+    if (token.find("<ANSWER>") != std::string::npos) {
+        result.clear();
+        const size_t v = static_cast<size_t>(version - 1);
+        if (v < question.QRANS_.size()) {
+            result = question.QRANS_[v];
+            if (!question.MRO2a.empty() && question.MRO2a != "None") result = FormatByPicture(result, question.MRO2a);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string ExpandRandomValues(const std::string& text, const questionfields& question, int version) {
+    if (RandomNesting >= kMaxRandomNesting) return text;
+    ++RandomNesting;
+    std::string result = text;
+    if (version >= 1 && version <= question.MRO3 && text.find('>') != std::string::npos) {
+        result.clear();
+        std::string rest = text, token;
+        while (!rest.empty()) {
+            NextMergeToken(rest, token);
+            result += ExpandRandomToken(token, question, version);
+        }
+    }
+    --RandomNesting;
+    return result;
 }
 
 std::string TextToHtml(const std::string& text, const questionfields* question, int variant) {

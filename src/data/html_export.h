@@ -36,8 +36,10 @@ std::string RichTextToPlainText(const std::string& rtf);
 // question may be null (plain texts), variant -1 then.
 std::string TextToHtml(const std::string& text, const questionfields* question, int variant);
 
-// Every "<RNUM n>" of text replaced by version's value of variable n (versions 1..MRO3; any
-// other version leaves the text as it is), written through the variable's format picture.
+// Every "<RNUM n>" of text replaced by version's value of variable n ("N/A" when the version
+// has no value; a variable's formula, itself expanded, evaluated in its place), written
+// through the variable's format picture; "<ANSWER>" replaced by the version's answer. Versions
+// outside 1..MRO3 and texts without ">" come back as they are.
 std::string ExpandRandomValues(const std::string& text, const questionfields& question, int version);
 
 }  // namespace data

@@ -16,14 +16,16 @@ void SetFontList(IFontList* fonts) { fontList = fonts; }
 IFontList* FontList() { return fontList; }
 
 void NextMergeToken(std::string& text, std::string& token) {
-    size_t lt = text.size() > 1 ? text.find('<', 1) : std::string::npos;
-    if (lt != std::string::npos) {
+    // A literal run ends at the next "<"; a tag runs from its "<" through the first ">", so a
+    // tag followed by text and another tag gives three tokens.
+    const size_t lt = text.find('<');
+    if (lt != std::string::npos && lt > 0) {
         token = text.substr(0, lt);
         text.erase(0, lt);
         return;
     }
-    size_t gt = text.find('>');
-    if (!text.empty() && text[0] == '<' && gt != std::string::npos) {
+    const size_t gt = text.find('>');
+    if (lt == 0 && gt != std::string::npos) {
         token = text.substr(0, gt + 1);
         text.erase(0, gt + 1);
         return;

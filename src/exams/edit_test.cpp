@@ -4,7 +4,9 @@
 
 #include "data/common_helpers.h"
 #include "data/shell_ports.h"
+#include "data/server_ports.h"
 #include "data/test_model.h"
+#include "exams/test_page.h"
 #include "framework/graphics/font.h"
 
 namespace exams {
@@ -21,18 +23,22 @@ TEditTest::TEditTest(fw::TComponent* owner, bool extraInstance) : fw::TForm(owne
     Font()->SetName("Arial");
     Font()->SetSize(8);
     SetVisible(false);
+    // The editor stands in for the main window while it is open; closing it gives the screen
+    // back (FormClose).
+    CreateEditorControls();
     if (!extraInstance_) {
         CreateNetworkComponents();
-        // The editor stands in for the main window while it is open; closing it gives the
-        // screen back.
-        OnClose = [](fw::TObject*, fw::TCloseAction&) {
-            if (data::ShellPorts().ShowMainWindow) data::ShellPorts().ShowMainWindow();
-        };
+        data::UiPorts().AskSaveChanges = [this](bool& cancel) { AskSaveChanges(cancel); };
+        data::UiPorts().SaveTestAs = [this] { return SaveTestAs(); };
     }
 }
 
 TEditTest::~TEditTest() {
-    if (EditTest == this) EditTest = nullptr;
+    if (EditTest == this) {
+        EditTest = nullptr;
+        data::UiPorts().AskSaveChanges = nullptr;
+        data::UiPorts().SaveTestAs = nullptr;
+    }
 }
 
 void TEditTest::UpdateCaption() {

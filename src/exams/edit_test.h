@@ -7,6 +7,8 @@
 //
 // The editor itself (page, buttons, commands, saving) is split over its own .cpp files by
 // concern; this header holds the names the rest of the program calls.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,7 +16,44 @@
 #include "framework/widgets/forms.h"
 #include "framework/widgets/timers.h"
 
+namespace fw {
+class TButton;
+class TComboBox;
+class TGroupBox;
+class TLabel;
+class TMainMenu;
+class TMenuItem;
+class TPaintBox;
+class TScrollBox;
+}
+
 namespace exams {
+
+class TTestPage;
+class TPageSurface;
+
+// The dialogs the editor's commands open. The windows that own them fill these at start-up;
+// each answers the modal result, and an unset one opens nothing.
+struct TEditTestDialogs {
+    std::function<int()> QuestionEditor;    // the selected question, or a new one
+    std::function<int()> SectionEditor;     // the selected section, or a new one
+    std::function<int()> TestOptions;
+    std::function<int()> Randomize;
+    // Prepares the data-bank import and shows it when it lists sections; answers how many.
+    std::function<int()> DataBankImport;
+    std::function<void()> PrintTest;
+    std::function<void()> PostExam;
+    std::function<void()> AddExamToGradebook;
+};
+TEditTestDialogs& EditTestDialogs();
+
+// The next save question is answered Yes without being shown.
+extern bool SaveWithoutAsking;
+// The editor's Cancel button was pressed.
+extern bool AbortChangesRequested;
+
+inline constexpr const char* kAutoSaveTestName = "ASAVETST.TST";
+inline constexpr const char* kNewTestName = "NEWTEST.TST";
 
 class TEditTest : public fw::TForm {
 public:
@@ -57,7 +96,82 @@ public:
     std::string InitialTalkHeaderFile, InitialTalkBodyFile;
     std::string TalkHeaderFile, TalkBodyFile;
 
+    // ---- the editor (edit_test_editor.cpp, edit_test_commands.cpp, edit_test_saving.cpp) ----
+    fw::TScrollBox* ScrollBox1 = nullptr;
+    fw::TPaintBox* PaintBox1 = nullptr;
+    fw::TButton* TestOptions = nullptr;
+    fw::TButton* RandomizeButton = nullptr;
+    fw::TButton* PrintItOut = nullptr;
+    fw::TButton* PostToWWW = nullptr;
+    fw::TLabel* TotalTestPoints = nullptr;
+    fw::TButton* AddSection = nullptr;
+    fw::TButton* AddQuestion = nullptr;
+    fw::TButton* AddCWord = nullptr;
+    fw::TButton* EditQuestionB = nullptr;
+    fw::TButton* DeleteQuestion = nullptr;
+    fw::TButton* UndoDelete = nullptr;
+    fw::TButton* MoveUp = nullptr;
+    fw::TButton* MoveDown = nullptr;
+    fw::TButton* ImportOKButton = nullptr;
+    fw::TButton* ImportCancelButton = nullptr;
+    fw::TLabel* Label1 = nullptr;
+    fw::TGroupBox* ExamsViewGB = nullptr;
+    fw::TLabel* FirstField = nullptr;
+    fw::TComboBox* FirstFieldLB = nullptr;
+    fw::TButton* DeleteExam = nullptr;
+    fw::TButton* PostGrades = nullptr;
+    fw::TButton* PrintOutHardCopiesButton = nullptr;
+    fw::TMainMenu* MainMenu1 = nullptr;
+    fw::TMenuItem* QuestionsfromDataBank1 = nullptr;
+    fw::TMenuItem* PostExamtoWWW1 = nullptr;
+    fw::TMenuItem* AddthisexamtoGradebook1 = nullptr;
+    bool StatisticsView = false;
+    int ButtonColumnOffset = 0;
+    // The page drawn in PaintBox1 (and, while printing, on the printer).
+    TTestPage& Page() { return *page_; }
+
+    void RedrawTest();
+    void InvalidatePage();
+    void AddSectionAndQuestion();
+    void UpdateAddButtons();
+    void UpdateEditButtons();
+    bool ConfirmChangePostedExam();
+    void AskSaveChanges(bool& cancel);
+    // The save dialog until a name is accepted; false when cancelled.
+    bool SaveTestAs();
+    void AutoSaveTest();
+    void DeleteAutoSave();
+    void EnterPickerMode();
+    void ScrollToSelected();
+    void EditSelectedItem();
+    void DeleteSelectedItem();
+    void ShowRandomizeDialog();
+    void ImportFromDataBank();
+
+    void AddSectionClick(fw::TObject* Sender);
+    void AddQuestionClick(fw::TObject* Sender);
+    void AddCWordClick(fw::TObject* Sender);
+    void EditQuestionBClick(fw::TObject* Sender);
+    void DeleteQuestionClick(fw::TObject* Sender);
+    void UndoDeleteClick(fw::TObject* Sender);
+    void MoveUpClick(fw::TObject* Sender);
+    void MoveDownClick(fw::TObject* Sender);
+    void TestOptionsClick(fw::TObject* Sender);
+    void PrintItOutClick(fw::TObject* Sender);
+    void PostToWWWClick(fw::TObject* Sender);
+    void ImportOKButtonClick(fw::TObject* Sender);
+    void ImportCancelButtonClick(fw::TObject* Sender);
+    void FormKeyDown(fw::TObject* Sender, uint16_t& Key, fw::TShiftState Shift);
+    void FormResize(fw::TObject* Sender);
+    void FormCloseQuery(fw::TObject* Sender, bool& CanClose);
+    void FormClose(fw::TObject* Sender, fw::TCloseAction& Action);
+    void PaintBox1Paint(fw::TObject* Sender);
+    void PaintBox1MouseDown(fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y);
+
 private:
+    void CreateEditorControls();
+    std::unique_ptr<TPageSurface> surface_;
+    std::unique_ptr<TTestPage> page_;
     void CreateNetworkComponents();
     void SetTransferFileNames();
     bool extraInstance_ = false;

@@ -6,6 +6,7 @@
 #include "data/test_file.h"
 #include "data/test_model.h"
 #include "exams/edit_test.h"
+#include "exams/test_page.h"
 #include "gradebook/student_editor.h"
 #include "shell/main_window.h"
 #include "shell/startup_placeholders.h"
@@ -24,21 +25,33 @@ void TTheMainForm::ShowMainWindowAgain() {
 void TTheMainForm::OpenTestWindow(const std::string& file) {
     data::CurrentTestFile = file;
     if (!data::LoadTestFile(false)) return;
-    exams::TEditTest* editor = exams::EditTest;
-    editor->UpdateCaption();
-    editor->Hide();
-    editor->Show();
+    exams::TEditTest& editor = *exams::EditTest;
+    if (!editor.ConfirmChangePostedExam()) return;
+    editor.UpdateAddButtons();
+    editor.Page().SizingPassNeeded = true;
+    editor.UpdateCaption();
+    editor.Hide();
+    editor.RedrawTest();
+    editor.Show();
     HideMainWindow();
 }
 
 void TTheMainForm::StartNewTestEditing() {
     data::StartNewTest();
     data::CopyTest(data::CurrentTest, data::SavedTestCopy, true);
-    exams::TEditTest* editor = exams::EditTest;
-    editor->UpdateCaption();
-    editor->Show();
+    exams::TEditTest& editor = *exams::EditTest;
+    editor.UpdateAddButtons();
+    editor.Page().SizingPassNeeded = true;
+    editor.UpdateCaption();
+    editor.RedrawTest();
+    editor.Show();
     HideMainWindow();
+    // The new test's options come first, then its first section and question.
+    if (exams::EditTestDialogs().TestOptions) exams::EditTestDialogs().TestOptions();
     FlushSetupFile();
+    editor.AddSectionAndQuestion();
+    editor.InvalidatePage();
+    HideMainWindow();
 }
 
 void TTheMainForm::OpenGradebookWindow(const std::string& file) {

@@ -94,11 +94,19 @@ void FillWindowServices() {
     // The reports window stands in for the main window while it is open and gives it back on
     // closing.
     ReportsForm->OnClose = [](fw::TObject*, fw::TCloseAction&) { TheMainForm->ShowMainWindowAgain(); };
+
+    // The test editor's dialogs: the start-up forms until their windows are built.
+    exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
+    dialogs.QuestionEditor = [] { return EditQuestion->ShowModal(); };
+    dialogs.SectionEditor = [] { return EditSection->ShowModal(); };
+    dialogs.TestOptions = [] { return TestConfig->ShowModal(); };
+    dialogs.Randomize = [] { return RandomizeForm->ShowModal(); };
 }
 
 void ClearWindowServices() {
     data::ShellPorts() = data::TShellPorts{};
     gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
+    exams::EditTestDialogs() = exams::TEditTestDialogs{};
     data::TUiPorts& ui = data::UiPorts();
     ui.MainWindowVisible = nullptr;
     ui.MainLabelsChanged = nullptr;

@@ -211,7 +211,17 @@ TEST_F(MainWindowRoad, NewExamWithoutAClassOffersOneAndOpensTheEditor) {
         FinishStartup();
         testsupport::FormDriver d = Drive(*TheMainForm);
         Dialogs.Answer(fw::IDNO).AnswerOk();
+        // The new test's options, then its first section (both empty forms for now).
+        for (const char* form : {"TTestConfig", "TEditSection"}) {
+            Modals.Then([this, form](testsupport::FormDriver& f) {
+                EXPECT_EQ(f.Form().ClassName(), form);
+                EXPECT_FALSE(TheMainForm->Visible());
+                EXPECT_TRUE(exams::EditTest->Visible());
+                f.Form().SetModalResult(fw::mrCancel);
+            });
+        }
         d.Click("NewExam");
+        EXPECT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TOnlineOptions", "TTestConfig", "TEditSection"}));
         ASSERT_EQ(Dialogs.Count(), 2u);
         EXPECT_EQ(Dialogs.At(0).Text,
                   "Before you create an exam, you need to create a class which will have access to the exam.  Would "
@@ -338,3 +348,73 @@ TEST_F(MainWindowRoad, MissingFileOfAnEntryIsReported) {
         CloseMainWindow();
     });
 }
+
+TEST_F(MainWindowRoad, ExamWithGradedExamsCannotBeDeleted) {
+    Seed("exams_and_reports");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        ClickTab(d, shell::kPageGradedExams);
+        EXPECT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Algebra Quiz"}));
+        EXPECT_FALSE(TheMainForm->SelectGradedExamC->Visible());
+        Screenshot(*TheMainForm, "graded-exams");
+        ClickTab(d, shell::kPageExams);
+        d.ChooseItem("SelectExamLB", 0);
+        Dialogs.Answer(fw::IDYES).AnswerOk();
+        d.Click("DeleteExam");
+        EXPECT_EQ(Dialogs.Last().Text,
+                  "Sorry, you have graded exams from this exam.  First delete the graded exams, before you delete the "
+                  "actual exam.");
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 5);
+        EXPECT_TRUE(testsupport::FileExists(Folder.File("TEST/ALGEBRA.TST")));
+        // An exam without graded exams goes, file and entry.
+        d.ChooseItem("SelectExamLB", 2);
+        Dialogs.Answer(fw::IDYES);
+        d.Click("DeleteExam");
+        EXPECT_EQ(Dialogs.Last().Text, "Are you sure you want to delete Cells?");
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 4);
+        EXPECT_FALSE(testsupport::FileExists(Folder.File("TEST/CELLS.TST")));
+        EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()),
+                  (std::vector<std::string>{"Algebra Quiz", "No Name", "Geometry"}));
+        CloseMainWindow();
+    });
+}
+
+TEST_F(MainWindowRoad, AtMost999EntriesAreListed) {
+    // 1001 lesson planners, each with a file, all under one comment.
+    std::string setup = "[LESSONSs]\r\nNT=1001\r\n";
+    for (int k = 1; k <= 1001; ++k)
+        setup += "[LESSONS" + std::to_string(k) + "]\r\nFN=" + Folder.File("LESSONS/P" + std::to_string(k) + ".LSN") +
+                 "\r\nN=Plan " + std::to_string(k) + "\r\nC=Week\r\n";
+    testsupport::WriteFile(Folder.File("TSETUP.TST"), setup);
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        ClickTab(d, shell::kPageLessons);
+        ASSERT_EQ(TheMainForm->SelectLessonsLB->Items().Count(), 999);
+        EXPECT_EQ(TheMainForm->SelectLessonsLB->Items()[998], "Plan 999");
+        EXPECT_EQ(Items(TheMainForm->SelectLessonsC->Items()), (std::vector<std::string>{"All", "Week"}));
+        EXPECT_EQ(TheMainForm->EntryOfListPosition(998), 999);
+        CloseMainWindow();
+    });
+}
+
+// The first show returns to the last page when it can.
+class LastPage : public MainWindowRoad, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(LastPage, FirstShowSelectsTheRememberedPage) {
+    Setting("LPI", GetParam().first);
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), GetParam().second);
+        CloseMainWindow();
+    });
+}
+
+// "9" is the Logon Info page, hidden without an account.
+INSTANTIATE_TEST_SUITE_P(Pages, LastPage,
+                         ::testing::Values(std::make_pair("3", 3), std::make_pair("9", 0), std::make_pair("10", 0),
+                                           std::make_pair("-1", 0)));

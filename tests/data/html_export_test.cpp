@@ -120,3 +120,44 @@ TEST(HtmlExport, RandomValuesFillPlaceholders) {
     EXPECT_EQ(ExpandRandomValues("<RNUM 1>", q, 3), "<RNUM 1>");
     EXPECT_EQ(TextToHtml("<RNUM 1>\r\nx", &q, 2), "7<BR>x");
 }
+
+// Values are stored version-major: with three variables, version 2's second variable is the
+// fifth value.
+TEST(HtmlExport, RandomValuesOfVersionsFormulasAndAnswers) {
+    questionfields q;
+    q.MRO1 = 1;
+    q.MRO3 = 2;
+    q.SetVariableCount(3);
+    q.MRO4A_ = {1, 2, 3};
+    q.MRO4E_ = {1, 2, 3, 4, 5, 6};
+    q.QRANS_ = {"10", "12.5"};
+    q.MRO2a = "0.00";
+    struct Row {
+        const char* text;
+        int version;
+        const char* expected;
+    } rows[] = {
+        {"<RNUM2>", 2, "5"},
+        {"<RNUM 3>-<RNUM1>", 1, "3-1"},
+        {"<RNUM7>", 2, "<RNUM7>"},
+        {"a <RNUM2 and no close", 2, "a <RNUM2 and no close"},
+        {"<ANSWER>", 2, "12.50"},
+        {"<BADANSWER>", 2, "<BADANSWER>"},
+        {"<RNUM2>", 0, "<RNUM2>"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(ExpandRandomValues(r.text, q, r.version), r.expected) << r.text;
+    // Variable 7 exists but version 2 has no value for it.
+    q.SetVariableCount(4);
+    q.MRO4A_ = {1, 2, 3, 7};
+    EXPECT_EQ(ExpandRandomValues("x=<RNUM7>", q, 2), "x=N/A");
+    // A formula is expanded and evaluated; formulas naming each other stop.
+    q.MRO6G_[3] = "<RNUM1>*10+<RNUM2>";
+    EXPECT_EQ(ExpandRandomValues("<RNUM7>", q, 2), "56");  // 5 * 10 + 6 with four variables
+    // Cyclic formulas end at the nesting limit with some value, and the limit is not left used up.
+    q.MRO6G_[0] = "<RNUM7>+1";
+    EXPECT_FALSE(ExpandRandomValues("<RNUM1>", q, 2).empty());
+    q.MRO6G_[0].clear();
+    EXPECT_EQ(ExpandRandomValues("<RNUM7>", q, 2), "56");  // 5 * 10 + 6 with four variables
+    q.MRO6F_[1] = "None";
+    EXPECT_EQ(ExpandRandomValues("<RNUM2>", q, 1), "2");
+}

@@ -12,7 +12,9 @@ TEST(MergeTokens, NextMergeToken) {
     } cases[] = {
         {"Dear <STUDF:Name>,", "Dear ", "<STUDF:Name>,"},
         {"<STUDF:Name>, hi", "<STUDF:Name>", ", hi"},
-        {"<A>x<B>", "<A>x", "<B>"},
+        {"<A>x<B>", "<A>", "x<B>"},
+        {"<A><B>", "<A>", "<B>"},
+        {"<a <b>", "<a <b>", ""},
         {"<unclosed", "<unclosed", ""},
         {"plain", "plain", ""},
         {"", "", ""},

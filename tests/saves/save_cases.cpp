@@ -20,6 +20,7 @@
 #include "framework/graphics/metafile.h"
 #include "grid/datagrid/data_grid.h"
 #include "image/gif_picture.h"
+#include "reports/report_document.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/text_io.h"
 #include "richtext/editor/component/rich_text.h"
@@ -148,6 +149,26 @@ struct TestFileRun : DataRun {
     std::string File() const override { return Home + "TEST/QUIZ.TST"; }
     std::string Folder() const override { return Home + "TEST/"; }
     bool Save() override { return !data::SaveTestFile(); }
+};
+
+// A report file: the old one holds three objects, the new one a long text and a grid.
+struct ReportFileRun : DataRun {
+    explicit ReportFileRun(const std::string& home) : DataRun(home) {
+        reports::CreateReport(report);
+        for (int i = 0; i < 3; ++i) reports::AddTextObject(report, "Old line");
+        reports::SaveReportToFile(report, File());
+        reports::DeleteReportObject(report, 2);
+        reports::AddTextObject(report, std::string(3000, 'r') + "\r\n<STUDF:Name>");
+        reports::SetGridObject(report, -1, reports::glmStudents, false, false, false, false, {"<STUDF:Name>"}, {"Name"});
+    }
+    std::string File() const override { return Home + "REPORTS/PROGRESS.RPT"; }
+    std::string Folder() const override { return Home + "REPORTS/"; }
+    bool Save() override {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        return !reports::SaveReportToFile(report, File());
+    }
+    reports::ReportType report;
 };
 
 // One handed-in exam as the product server sends it.
@@ -449,6 +470,7 @@ std::vector<SaveCase> AllSaveCases() {
         Case<SetupFileRun>("SetupFile"),      Case<ClassFileRun>("ClassFile"),
         Case<GradebookClassRun>("GradebookClass"),
         Case<TestFileRun>("TestFile"),        Case<ExamsWriteRun>("GradedExams"),
+        Case<ReportFileRun>("ReportFile"),
         Case<ExamsMergeRun>("HandedInExams"), Case<ReplyPayloadRun>("ReplyPayload"),
         Case<ArchiveRun>("Archive"),          Case<RichTextRun>("RichText"),
         Case<RichTextComponentRun>("RichTextComponent"),

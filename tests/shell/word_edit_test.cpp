@@ -206,6 +206,27 @@ TEST(WordEdit, MenusAndObjectsStayOutOfReach) {
     EXPECT_EQ(s.window->GetRtfText(), "");
 }
 
+TEST(WordEdit, EditAndPopupMenusActOnTheEditor) {
+    WordScope s;
+    TWordEdit::SetEditorText(s.Ed(), kReport);
+    s.window->SelectAll1->Click();
+    s.window->Copy1->Click();
+    s.window->Delete1->Click();
+    EXPECT_EQ(s.window->GetPlainText(), "");
+    s.window->Paste1->Click();
+    EXPECT_NE(s.window->GetPlainText().find("Marks follow here"), std::string::npos);
+    // The pop-up menu carries Cut, Copy and Paste.
+    ASSERT_EQ(s.Ed().PopupMenu(), s.window->PopupMenu1);
+    fw::TMenuItem* popup = s.window->PopupMenu1->Items();
+    ASSERT_EQ(popup->Count(), 3);
+    EXPECT_EQ(popup->Items(0)->Caption(), "Cut");
+    s.window->SelectAll1->Click();
+    popup->Items(0)->Click();
+    EXPECT_EQ(s.window->GetPlainText(), "");
+    popup->Items(2)->Click();
+    EXPECT_NE(s.window->GetPlainText().find("Term report"), std::string::npos);
+}
+
 TEST(WordEdit, InsertPicture) {
     WordScope s;
     TWordEdit::SetEditorText(s.Ed(), "A picture follows");

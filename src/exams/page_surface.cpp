@@ -1,0 +1,20 @@
+#include "exams/page_surface.h"
+
+#include "framework/graphics/printer.h"
+
+namespace exams {
+
+TScreenSurface::TScreenSurface(int32_t width, int32_t height)
+    : buffer_(std::make_unique<fw::TBitmap>(width, height)) {}
+
+void TScreenSurface::Resize(int32_t width, int32_t height) {
+    if (width != buffer_->Width() || height != buffer_->Height()) buffer_->SetSize(width, height);
+}
+
+fw::TCanvas& TPrinterSurface::Canvas() { return printer_.Canvas(); }
+int32_t TPrinterSurface::Width() const { return printer_.PageWidth(); }
+int32_t TPrinterSurface::Height() const { return printer_.PageHeight(); }
+int32_t TPrinterSurface::PixelsPerInch() const { return printer_.Resolution(); }
+void TPrinterSurface::NewPage() { printer_.NewPage(); }
+
+}  // namespace exams

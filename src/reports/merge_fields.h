@@ -1,0 +1,68 @@
+#pragma once
+// The merge-field engine: texts with tags such as "<STUDF:Name>" or "<MISC:InstantURL>" are
+// split into literal runs and tags, and each tag is evaluated against the class the reports
+// window holds (a student, an assignment, a term, a category column or a team set), or, for
+// an import, stores a value into that class. The engine keeps no cache: every tag is a linear
+// search through the class's name lists.
+#include <functional>
+#include <string>
+
+namespace data {
+struct gradebooktype;
+}
+
+namespace reports {
+
+struct ReportType;
+
+// Kinds of evaluation context.
+enum : int { mcStudents = 1, mcAssignments = 2, mcText = 3, mcGradeScale = 4 };
+
+// The tag names the engine knows.
+extern const char* const kClassStatisticNames[5];
+extern const char* const kStudentStatisticNames[6];
+extern const char* const kMergeDatePictures[6];
+
+// "<" + prefix + ":" + name + ">", compared exactly.
+bool MergeTagIs(const std::string& tag, const std::string& prefix, const std::string& name);
+
+class TMergeEngine {
+public:
+    // The open class (not owned; none: only date and account tags evaluate) and the report
+    // whose term applies (not owned; none: no term).
+    data::gradebooktype* Class = nullptr;
+    const ReportType* Report = nullptr;
+    // Messages to parents: InstantURL carries the parent's password.
+    bool MessagesToParents = false;
+    // The renderer's attendance period: when set and it answers true, the count of the code
+    // (0-based) for the student within the period it computed.
+    std::function<bool(int student, int code, std::string& count)> AttendancePeriodCount;
+
+    void EvaluateMergeTag(int kind, const std::string& tag, std::string& result, int categoryColumn,
+                          const std::string& value, int term, int teamSet, int assignment, int student);
+    void ExpandMergeFields(const std::string& text, int student, std::string& result, int teamSet, int assignment);
+    std::string ExpandObjectText(const std::string& text, int student, int teamSet, int assignment);
+    void EvaluateTagInReportTerm(int kind, const std::string& tag, std::string& result, int assignment, int student);
+    void EvaluateTagPlain(int kind, const std::string& tag, std::string& result, int assignment, int student);
+    void EvaluateGridCellTag(int kind, const std::string& tag, std::string& result, int firstCategoryRow, int finalRow,
+                             int firstTermRow, int row, int student);
+    bool HasReportTerm() const;
+    int FirstAssignmentOfTerm(int term) const;
+    int LastAssignmentOfTerm(int term) const;
+
+private:
+    int ReportTerm() const;
+    void StudentField(const std::string& tag, std::string& result, const std::string& value, int student);
+    void ExamField(int kind, const std::string& tag, std::string& result, int categoryColumn, const std::string& value,
+                   int term, int assignment, int student);
+    void StudentStatistic(const std::string& tag, std::string& result, int categoryColumn, const std::string& value,
+                          int term, int assignment, int student);
+    void ClassStatisticTag(const std::string& tag, std::string& result, int categoryColumn, int term, int assignment);
+    void AttendanceTag(const std::string& tag, std::string& result, int term, int student);
+    void MiscTag(int kind, const std::string& tag, std::string& result, int teamSet, int assignment, int student);
+    void GradeScaleTag(const std::string& tag, std::string& result, int assignment, int student);
+    // Decodes a category column into term and category; false when either is out of range.
+    bool DecodeCategoryColumn(int column, int& term, int& category) const;
+};
+
+}  // namespace reports

@@ -1,0 +1,152 @@
+// The test editor end to end: a test of five question kinds opened from the Exams page, a
+// question selected and opened by a second click, Del with the auto-save file and "Undo
+// Delete", then a new test given a section and saved with OK into its own file and the TEST
+// index.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/app_road.h"
+#include "data/ini_store.h"
+#include "data/program_paths.h"
+#include "data/setup_file.h"
+#include "data/test_file.h"
+#include "data/test_model.h"
+#include "exams/edit_test.h"
+#include "exams/test_page.h"
+#include "framework/core/dialogs.h"
+#include "framework/widgets/extctrls.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/stdctrls.h"
+#include "shell/main_window.h"
+
+using approad::AppRoad;
+using shell::TheMainForm;
+
+namespace {
+
+// Where the editor's page draws a text now (page coordinates of the paint box).
+exams::TDrawnText PagePlace(exams::TEditTest& editor, const std::string& text) {
+    std::vector<exams::TDrawnText> trace;
+    editor.Page().Trace = &trace;
+    editor.RedrawTest();
+    editor.Page().Trace = nullptr;
+    auto it = std::find_if(trace.begin(), trace.end(), [&](const exams::TDrawnText& t) { return t.Text == text; });
+    EXPECT_NE(it, trace.end()) << text;
+    return it == trace.end() ? exams::TDrawnText{} : *it;
+}
+
+std::vector<std::string> Items(fw::TStrings& s) {
+    std::vector<std::string> out;
+    for (int i = 0; i < s.Count(); ++i) out.push_back(s[i]);
+    return out;
+}
+
+using ExamsRoad = AppRoad;
+
+}  // namespace
+
+TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
+    Seed("five_kinds");
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        d.ChooseItem("SelectExamLB", 0);
+        d.Click("BitBtn2");
+        exams::TEditTest& editor = *exams::EditTest;
+        ASSERT_TRUE(editor.Visible());
+        testsupport::FormDriver e = Drive(editor);
+        EXPECT_EQ(e.TextOf("TotalTestPoints"), "Test Points: 12.5");
+        EXPECT_EQ(editor.Caption(), "Edit Test - Five Kinds Quiz");
+        Screenshot(editor, "page");
+
+        // One click selects the question, a second opens the question editor.
+        const exams::TDrawnText tf = PagePlace(editor, "Water boils at 100 degrees Celsius at sea level.");
+        e.ClickAt(*editor.PaintBox1, tf.X + 4, tf.Y + 3);
+        EXPECT_EQ(data::QuestionAt(1, 2)->Selected, 1);
+        EXPECT_TRUE(editor.DeleteQuestion->Enabled());
+        Screenshot(editor, "selected");
+        {
+            testsupport::ModalScript script;
+            script.Then([](testsupport::FormDriver& q) { q.Form().Close(); });
+            e.ClickAt(*editor.PaintBox1, tf.X + 4, tf.Y + 3);
+            ASSERT_EQ(script.FormsShown().size(), 1u);
+            EXPECT_EQ(script.FormsShown()[0], "TEditQuestion");
+        }
+
+        // Del removes it and writes the auto-save copy; Undo Delete puts it back.
+        e.Focus("TestOptions");
+        e.PressKey(fw::VK_DELETE);
+        EXPECT_EQ(data::TotalQuestionCount(), 4);
+        EXPECT_TRUE(editor.UndoDelete->Visible());
+        ASSERT_TRUE(testsupport::FileExists(data::AutoSaveTestPath()));
+        {
+            data::TMemIniFile autoSave(data::AutoSaveTestPath());
+            EXPECT_EQ(autoSave.ReadString("Main", "AUTOSAVEOF", ""), Folder.File("TEST/KINDS.TST"));
+            EXPECT_EQ(autoSave.ReadString("Section1", "NQ", ""), "2");
+        }
+        EXPECT_EQ(e.TextOf("TotalTestPoints"), "Test Points: 11.5");
+        Screenshot(editor, "deleted");
+        e.Click("UndoDelete");
+        EXPECT_EQ(data::TotalQuestionCount(), 5);
+        EXPECT_FALSE(editor.UndoDelete->Visible());
+        EXPECT_EQ(e.TextOf("TotalTestPoints"), "Test Points: 12.5");
+        EXPECT_EQ(PagePlace(editor, "Water boils at 100 degrees Celsius at sea level.").Y, tf.Y);
+
+        // F1 opens the editor's help page (context 11) in the browser.
+        e.PressKey(fw::VK_F1);
+        ASSERT_FALSE(Urls.Opened.empty());
+        EXPECT_NE(Urls.Opened.back().find("runhelp.cgi?HLPN=11"), std::string::npos) << Urls.Opened.back();
+
+        // Unchanged again: closing asks nothing and removes the auto-save copy.
+        const size_t boxes = Dialogs.Count();
+        editor.Close();
+        Advance(0);
+        EXPECT_EQ(Dialogs.Count(), boxes);
+        EXPECT_FALSE(testsupport::FileExists(data::AutoSaveTestPath()));
+        ASSERT_TRUE(TheMainForm->Visible());
+
+        // A new test: its section comes from the section editor (a start-up form for now, so
+        // the script adds it as the dialog will), and OK saves it through Save As.
+        Dialogs.Answer(fw::IDNO).AnswerOk();
+        d.Click("NewExam");
+        Advance(0);
+        ASSERT_TRUE(editor.Visible());
+        EXPECT_FALSE(editor.AddQuestion->Enabled());
+        {
+            testsupport::ModalScript script;
+            script.Then([](testsupport::FormDriver& s) {
+                data::sectionfields section;
+                section.N = "Forces";
+                data::AppendSection(section);
+                data::CurrentTest.TestName = "Forces Quiz";
+                s.Form().Close();
+            });
+            e.Click("AddSection");
+        }
+        EXPECT_TRUE(editor.AddQuestion->Enabled());
+        ASSERT_TRUE(testsupport::FileExists(data::AutoSaveTestPath()));
+        // A new test already has its own file name in the TEST folder, so OK saves it there
+        // without the Save As dialog (which the window tests drive with its reserved names).
+        const std::string saved = data::CurrentTestFile;
+        EXPECT_EQ(saved.rfind(Folder.File("TEST/"), 0), 0u) << saved;
+        const size_t before = Dialogs.Count();
+        e.Click("ImportOKButton");
+        Advance(0);
+        EXPECT_EQ(Dialogs.Count(), before);
+        EXPECT_FALSE(editor.Visible());
+        ASSERT_TRUE(testsupport::FileExists(saved));
+        EXPECT_FALSE(testsupport::FileExists(data::AutoSaveTestPath()));
+        {
+            data::TMemIniFile file(saved);
+            EXPECT_EQ(file.ReadString("Main", "TestName", ""), "Forces Quiz");
+            EXPECT_EQ(file.ReadString("Section1", "N", ""), "Forces");
+        }
+        EXPECT_GE(data::FindIndexEntryByFile(data::TestIndex, saved), 1);
+        ASSERT_TRUE(TheMainForm->Visible());
+        EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()),
+                  (std::vector<std::string>{"Five Kinds Quiz", "Forces Quiz"}));
+        Screenshot(*TheMainForm, "exams-page");
+        CloseMainWindow();
+    });
+}

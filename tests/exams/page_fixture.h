@@ -1,0 +1,76 @@
+#pragma once
+// Hand-made tests for the test page and the editor: questions of every kind appended to the
+// current test, and a printer page that records its sheets.
+#include <string>
+
+#include "data/test_model.h"
+#include "exams/page_surface.h"
+
+namespace examstest {
+
+inline data::questionfields Question(int kind, const std::string& text, double points) {
+    data::questionfields q;
+    q.QT = kind;
+    q.QS = text;
+    q.QP = points;
+    q.TAFN = "Times New Roman";
+    q.TAFS = 10;
+    q.PVIEW1 = 1;
+    q.PVIEW2 = true;
+    q.ENR = 3;
+    q.EPL = true;
+    if (kind == data::qtMultipleChoice) {
+        q.QC = 3;
+        q.ANS[1] = "Paris";
+        q.ANS[2] = "Rome";
+        q.ANS[3] = "Oslo";
+        q.TA[2] = 1;
+    } else if (kind == data::qtTrueFalse) {
+        q.QC = 2;
+        q.TA[1] = 1;
+    } else if (kind == data::qtMatching) {
+        q.QC = 2;
+        q.ANS[1] = "Dog";
+        q.ANS[2] = "Cat";
+        q.ANM[1] = "Meow";
+        q.ANM[2] = "Woof";
+        q.TA[1] = 2;
+        q.TA[2] = 1;
+    } else if (kind == data::qtFillIn) {
+        q.FILLINA = "seven";
+    }
+    return q;
+}
+
+inline void ClearCurrentTest() {
+    data::FreeTest(data::CurrentTest);
+    data::FreeTest(data::SavedTestCopy);
+    data::DiscardUndoCopy();
+}
+
+// A section named name with count questions of the given kind and points.
+inline void AddSection(const std::string& name, int count, int kind = data::qtMultipleChoice, double points = 1) {
+    data::sectionfields s;
+    s.N = name;
+    data::AppendSection(s);
+    const int n = data::SectionCount();
+    for (int i = 1; i <= count; ++i)
+        data::AppendQuestion(Question(kind, name + " question " + std::to_string(i), points), n);
+}
+
+// A printer page on a bitmap: IsPrinter, sheets counted.
+class FakePrinterSurface : public exams::TPageSurface {
+public:
+    FakePrinterSurface(int32_t width, int32_t height) : page_(width, height) {}
+    fw::TCanvas& Canvas() override { return page_.Canvas(); }
+    int32_t Width() const override { return page_.Width(); }
+    int32_t Height() const override { return page_.Height(); }
+    bool IsPrinter() const override { return true; }
+    void NewPage() override { ++Sheets; }
+    int Sheets = 1;
+
+private:
+    fw::TBitmap page_;
+};
+
+}  // namespace examstest

@@ -1,0 +1,267 @@
+// The test page pass: points texts, the number column, keep-with-next on paper, the click
+// waiting for a pass, and the page's size on screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/class_object.h"
+#include "exams/test_page.h"
+#include "page_fixture.h"
+#include "reports/page_margins.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace exams;
+using namespace examstest;
+
+struct TestPage : ::testing::Test {
+    testsupport::TempProgramFolder home;
+    TScreenSurface screen{640, 900};
+    TTestPage page;
+    std::vector<TDrawnText> trace;
+    void SetUp() override {
+        ClearCurrentTest();
+        data::CurrentTest.TestName = "Chapter 3 Quiz";
+        page.SetSurface(&screen);
+        page.ResetPageFont();
+        page.Trace = &trace;
+    }
+    void TearDown() override { ClearCurrentTest(); }
+    const TDrawnText* Find(const std::string& text) const {
+        auto it = std::find_if(trace.begin(), trace.end(), [&](const TDrawnText& t) { return t.Text == text; });
+        return it == trace.end() ? nullptr : &*it;
+    }
+    void Redraw() {
+        trace.clear();
+        page.RedrawTest();
+    }
+};
+
+TEST_F(TestPage, PointsTexts) {
+    EXPECT_EQ(TTestPage::QuestionPointsText(1), "(1 pt)");
+    EXPECT_EQ(TTestPage::QuestionPointsText(0.5), "(0.5 pts)");
+    EXPECT_EQ(TTestPage::QuestionPointsText(2.25), "(2.25 pts)");
+    AddSection("Part A", 5, data::qtMultipleChoice, 2);
+    AddSection("Part B", 1, data::qtMultipleChoice, 1);
+    AddSection("Part C", 2, data::qtEssay, 1);
+    data::QuestionAt(3, 2)->QP = 3;
+    EXPECT_EQ(TTestPage::SectionPointsText(1), "(2 points each; 10 points total)");
+    EXPECT_EQ(TTestPage::SectionPointsText(2), "(1 point each; 1 point total)");
+    EXPECT_EQ(TTestPage::SectionPointsText(3), "(4 points)");
+    std::string total;
+    page.OnTotalPoints = [&](const std::string& text) { total = text; };
+    Redraw();
+    EXPECT_EQ(total, "Test Points: 15");
+    EXPECT_NE(Find("(2 points each; 10 points total)"), nullptr);
+    EXPECT_NE(Find("(2 pts)"), nullptr);
+}
+
+// Up to 9 questions number in a column one "Z" wide; from 10 on in two, and one-digit
+// numbers end where two-digit ones do.
+TEST_F(TestPage, QuestionNumbersEndAtOneColumn) {
+    AddSection("Part A", 9);
+    const int32_t one = page.NumberColumn();
+    EXPECT_EQ(one, page.TextWidthOf(std::string("Z.") + kAnswerBlank + "  "));
+    AddSection("Part B", 3);
+    const int32_t two = page.NumberColumn();
+    EXPECT_EQ(two, page.TextWidthOf(std::string("ZZ.") + kAnswerBlank + "  "));
+    Redraw();
+    const TDrawnText* n3 = Find("3.");
+    const TDrawnText* n12 = Find("12.");
+    ASSERT_TRUE(n3 && n12);
+    EXPECT_EQ(n3->X + page.TextWidthOf("3."), page.PageX(two));
+    EXPECT_EQ(n12->X + page.TextWidthOf("12."), page.PageX(two));
+    // The blank starts every question's first line at the left of the page.
+    EXPECT_EQ(Find(kAnswerBlank)->X, page.PageX(0));
+    EXPECT_EQ(n3->Y, Find("Part A question 3")->Y);
+}
+
+TEST_F(TestPage, EveryKindDrawsItsParts) {
+    AddSection("Kinds", 0);
+    for (int kind : {data::qtMultipleChoice, data::qtTrueFalse, data::qtMatching, data::qtEssay, data::qtFillIn})
+        data::AppendQuestion(Question(kind, "Kind " + std::to_string(kind), 1), 1);
+    data::CurrentTest.F = {"Name"};
+    Redraw();
+    for (const char* text : {"Chapter 3 Quiz", "Name:", "Kind 0", "A.     ", "B.     ", "Paris", "True.  ",
+                             "False. ", "Dog", " 1.    ", "Woof", "Answer: seven", "Kind 3", "5."})
+        EXPECT_NE(Find(text), nullptr) << text;
+    // On screen the correct choice is bold and blue; a student copy shows neither the fill-in
+    // answer nor which choice is right.
+    EXPECT_TRUE(Find("B.     ")->Bold);
+    EXPECT_EQ(Find("B.     ")->Color, kCorrectColor);
+    EXPECT_FALSE(Find("A.     ")->Bold);
+}
+
+TEST_F(TestPage, StudentCopiesAndAnswerKeys) {
+    AddSection("Kinds", 0);
+    for (int kind : {data::qtMultipleChoice, data::qtFillIn, data::qtEssay})
+        data::AppendQuestion(Question(kind, "Kind " + std::to_string(kind), 1), 1);
+    data::QuestionAt(1, 3)->EPL = false;
+    data::QuestionAt(1, 1)->QAM = "Paris is the capital.";
+    FakePrinterSurface printer(600, 2000);
+    page.SetSurface(&printer);
+    page.PrinterOutput = page.PrintedCopy = true;
+    Redraw();
+    // A student copy: blanks, no fill-in answer, no correct choice marked.
+    EXPECT_EQ(Find("Answer: seven"), nullptr);
+    EXPECT_FALSE(Find("B.     ")->Bold);
+    EXPECT_EQ(Find("Paris is the capital."), nullptr);
+    const int32_t essayTop = Find("Kind 3")->Y;
+    // An essay of three rows without rules leaves four spacings of 0.346 inch on paper.
+    const int32_t spacing = static_cast<int32_t>(std::lround(0.346 * printer.PixelsPerInch()));
+    EXPECT_EQ(printer.Canvas().Pixels(page.PageX(100), essayTop + page.LineHeight + spacing), fw::clWhite);
+    page.AnswerKeyMode = page.ShowAnswerKeyTitle = true;
+    Redraw();
+    ASSERT_NE(Find("ANSWER KEY"), nullptr);
+    EXPECT_TRUE(Find("ANSWER KEY")->Bold);
+    // The letter of the correct choice replaces the blank; correct choices are bold but black.
+    auto letter = std::find_if(trace.begin(), trace.end(), [](const TDrawnText& t) {
+        return t.Text.find('B') != std::string::npos && t.Text.find_first_not_of(" B") == std::string::npos;
+    });
+    ASSERT_NE(letter, trace.end());
+    EXPECT_EQ(letter->X, page.PageX(0));
+    EXPECT_TRUE(letter->Bold);
+    // Padded with blanks on both sides to at least the blank's width.
+    EXPECT_GE(page.TextWidthOf(letter->Text), page.TextWidthOf(kAnswerBlank));
+    EXPECT_TRUE(Find("B.     ")->Bold);
+    EXPECT_EQ(Find("B.     ")->Color, fw::clBlack);
+    EXPECT_NE(Find("Answer: seven"), nullptr);
+    EXPECT_NE(Find("Paris is the capital."), nullptr);
+}
+
+// A copy printed for a student carries the student's name on the "Name" field line only.
+TEST_F(TestPage, PrintedCopyCarriesTheStudentsName) {
+    auto cls = data::NewClassObject();
+    cls->StudentFieldNames = {"Name"};
+    data::AddStudent(*cls, true);
+    data::SetStudentField(*cls, 1, 1, "Ann Lee");
+    data::CurrentTest.F = {"Name", "Date"};
+    AddSection("Part A", 1);
+    FakePrinterSurface printer(600, 2000);
+    page.SetSurface(&printer);
+    page.PrinterOutput = page.PrintedCopy = page.PrintStudentName = true;
+    page.PrintClass = cls.get();
+    page.PrintStudent = 1;
+    Redraw();
+    auto line = std::find_if(trace.begin(), trace.end(), [](const TDrawnText& t) { return t.Text.rfind("_Ann Lee_", 0) == 0; });
+    ASSERT_NE(line, trace.end());
+    // 15 pixels right of the field's name, filled with "_" to 25 pixels short of the usable width.
+    const TDrawnText* name = Find("Name:");
+    ASSERT_NE(name, nullptr);
+    EXPECT_GT(line->X, name->X + 15);
+    EXPECT_EQ(line->Y, name->Y);
+    EXPECT_LT(line->X + page.TextWidthOf(line->Text) + 25, page.PageX(page.UsableWidth()));
+    const TDrawnText* date = Find("Date:");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
+                            [](const TDrawnText& t) { return t.Text.find("Ann Lee") != std::string::npos; }),
+              1);
+}
+
+TEST_F(TestPage, ClickSelectsThenOpensTheEditor) {
+    AddSection("Part A", 3);
+    Redraw();
+    const TDrawnText* second = Find("Part A question 2");
+    ASSERT_NE(second, nullptr);
+    int edits = 0, editedQuestion = 0;
+    page.OnEditQuestion = [&](int s, int q) {
+        ++edits;
+        editedQuestion = s * 10 + q;
+    };
+    page.BeginClick(second->X, second->Y + 2);
+    Redraw();
+    EXPECT_EQ(data::QuestionAt(1, 2)->Selected, 1);
+    EXPECT_EQ(edits, 0);
+    EXPECT_FALSE(page.ClickWaiting());
+    EXPECT_EQ(Find("Part A question 2")->Color, kSelectedColor);
+    EXPECT_GT(page.SelectedBottom, page.SelectedTop);
+    page.BeginClick(second->X, second->Y + 2);
+    Redraw();
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(editedQuestion, 12);
+    // A click on empty page space clears the selection.
+    page.BeginClick(20, screen.Height() - 5);  // below the last question
+    Redraw();
+    EXPECT_EQ(data::FindSelected().Question, nullptr);
+    // The header clicked twice opens the test options; in the picker it never does.
+    int options = 0;
+    page.OnTestOptions = [&] { ++options; };
+    const TDrawnText* name = Find("Chapter 3 Quiz");
+    page.BeginClick(name->X, name->Y + 1);
+    Redraw();
+    page.BeginClick(name->X, name->Y + 1);
+    Redraw();
+    EXPECT_EQ(options, 1);
+    page.PickerMode = true;
+    page.BeginClick(name->X, name->Y + 1);
+    Redraw();
+    page.BeginClick(name->X, name->Y + 1);
+    Redraw();
+    EXPECT_EQ(options, 1);
+}
+
+// On paper a section's header never ends a sheet without its first question.
+TEST_F(TestPage, SectionHeaderKeepsWithItsFirstQuestion) {
+    for (int s = 1; s <= 6; ++s) AddSection("Section " + std::to_string(s), 2, data::qtEssay, 1);
+    FakePrinterSurface printer(600, 330);
+    page.SetSurface(&printer);
+    page.PrinterOutput = page.PrintedCopy = true;
+    Redraw();
+    ASSERT_GT(printer.Sheets, 2);
+    for (int s = 1; s <= 6; ++s) {
+        const TDrawnText* header = Find("Section " + std::to_string(s));
+        const TDrawnText* first = Find("Section " + std::to_string(s) + " question 1");
+        ASSERT_TRUE(header && first) << s;
+        EXPECT_EQ(header->Sheet, first->Sheet) << s;
+    }
+    // Nothing is drawn below the bottom margin.
+    for (const TDrawnText& t : trace) EXPECT_LE(t.Y + page.LineHeight, 330 - reports::PageMargins.Bottom) << t.Text;
+}
+
+TEST_F(TestPage, RandomVersionsInColumns) {
+    AddSection("Maths", 0);
+    data::questionfields q = Question(data::qtEssay, "<RNUM1> + 1 =", 1);
+    q.MRO1 = 1;
+    q.MRO3 = 6;
+    q.PVIEW1 = -1;
+    q.ENR = 0;
+    q.EPL = false;
+    q.SetVariableCount(1);
+    q.MRO4A_ = {1};
+    q.MRO4E_ = {1, 2, 3, 4, 5, 6};
+    data::SetAnswerVersionCount(q, 6);
+    data::AppendQuestion(q, 1);
+    Redraw();
+    const TDrawnText* v1 = Find("1 + 1 =");
+    const TDrawnText* v2 = Find("2 + 1 =");
+    const TDrawnText* v6 = Find("6 + 1 =");
+    ASSERT_TRUE(v1 && v2 && v6);
+    EXPECT_EQ(v1->Y, v2->Y);  // narrow versions side by side
+    EXPECT_GT(v2->X, v1->X);
+    EXPECT_EQ(Find("6.")->Y, v6->Y);
+    // In the picker every version has a line of its own.
+    page.PickerMode = true;
+    Redraw();
+    EXPECT_GT(Find("2 + 1 =")->Y, Find("1 + 1 =")->Y);
+}
+
+TEST_F(TestPage, ScreenPageGrowsWithTheTest) {
+    page.ScrollBoxWidth = 500;
+    page.ScrollBoxHeight = 400;
+    page.SizingPassNeeded = true;
+    std::pair<int32_t, int32_t> size;
+    page.OnPageSize = [&](int32_t w, int32_t h) { size = {w, h}; };
+    AddSection("Long", 30, data::qtEssay, 1);
+    Redraw();
+    EXPECT_EQ(screen.Width(), 485);
+    EXPECT_GT(screen.Height(), 2000);
+    EXPECT_EQ(size.second, screen.Height());
+    EXPECT_FALSE(page.SizingPassNeeded);
+    EXPECT_FALSE(page.DrawingNow);
+    // The last answer lines lie on the page.
+    EXPECT_LT(trace.back().Y, screen.Height());
+}
+
+}  // namespace

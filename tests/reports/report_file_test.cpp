@@ -1,0 +1,215 @@
+// The report document and its ".RPT" file: limits, the change check, the file's keys and
+// defaults, refusal of damaged files, and Python's configparser reading and writing the form.
+#include <gtest/gtest.h>
+
+#include "data/ini_store.h"
+#include "data/setup_file.h"
+#include "reports/report_document.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace reports;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+struct ReportFile : ::testing::Test {
+    testsupport::TempProgramFolder home;
+    ReportType report;
+    void SetUp() override {
+        CreateReport(report);
+        ReportName = SavedReportName = kReportNoName;
+    }
+    std::string Path() const { return home.File("R.RPT"); }
+};
+
+TEST_F(ReportFile, ChartAndLessonPlanLimits) {
+    testsupport::ScriptedDialogs dialogs;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(AddChartObject(report));
+    EXPECT_EQ(dialogs.Count(), 0u);
+    dialogs.AnswerOk();
+    EXPECT_FALSE(AddChartObject(report));
+    EXPECT_EQ(dialogs.Last().Text, "Sorry, you currently have the most number of Bar Charts allowed on one report.");
+    EXPECT_TRUE(AddLessonPlanObject(report));
+    dialogs.AnswerOk();
+    EXPECT_FALSE(AddLessonPlanObject(report));
+    EXPECT_EQ(dialogs.Last().Text,
+              "You already have a lesson object.  Currently you can only have one lesson object per report.");
+    EXPECT_EQ(ReportObjectCount(report), 5);
+    EXPECT_EQ(ReportObjectKindName(report, 5), "Object");
+}
+
+TEST_F(ReportFile, GridWidthsAreCountedNotStored) {
+    SetGridObject(report, -1, glmStudents, false, false, false, false, {"a", "b", "c", "d", "e"},
+                  {"A", "B", "C", "D", "E"});
+    report.Objects[0].ColumnWidths = {10, 20, 30, 40, 50};
+    ASSERT_TRUE(SaveReportToFile(report, Path()));
+    const std::string text = ReadFile(Path());
+    EXPECT_NE(text.find("GCW=5\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("GCW1"), std::string::npos);
+    EXPECT_NE(text.find("GCH5=E\r\n"), std::string::npos);
+    ReportType back;
+    ASSERT_TRUE(LoadReportFromFile(back, Path()));
+    ASSERT_EQ(back.Objects.size(), 1u);
+    EXPECT_EQ(back.Objects[0].ColumnWidths, std::vector<int32_t>(5, -1));
+    EXPECT_EQ(back.Objects[0].ColumnTemplates, report.Objects[0].ColumnTemplates);
+    EXPECT_FALSE(IsReportModified(back));
+}
+
+TEST_F(ReportFile, TextWithLineBreaksRoundTrips) {
+    AddTextObject(report, "Dear <STUDF:Name>,\r\nyour grade\r\n\r\nis in.");
+    report.Objects[0].Font.SetStyle(fw::TFontStyles{fw::TFontStyle::fsBold, fw::TFontStyle::fsUnderline});
+    report.Objects[0].Font.SetColor(0x0000FF);
+    ASSERT_TRUE(SaveReportToFile(report, Path()));
+    EXPECT_NE(ReadFile(Path()).find("ROC=Dear <STUDF:Name>,~!~@!a1~your grade~!~@!a1~~!~@!a1~is in.\r\n"),
+              std::string::npos);
+    ReportType back;
+    ASSERT_TRUE(LoadReportFromFile(back, Path()));
+    EXPECT_EQ(back.Objects[0].Content, report.Objects[0].Content);
+    EXPECT_TRUE(back.Objects[0].Font.Style().Contains(fw::TFontStyle::fsUnderline));
+    EXPECT_EQ(back.Objects[0].Font.Color(), 0x0000FF);
+}
+
+TEST_F(ReportFile, MissingKeysTakeTheirDefaults) {
+    WriteFile(Path(), "[RHEAD]\r\nNumO=2\r\n[RHEAD1]\r\nROT=7\r\n[RHEAD2]\r\nROT=3\r\nGCH=2\r\nGCH1=X\r\n");
+    ASSERT_TRUE(LoadReportFromFile(report, Path()));
+    ASSERT_EQ(ReportObjectCount(report), 2);
+    const ReportObject& chart = report.Objects[0];
+    EXPECT_FALSE(chart.Names);
+    EXPECT_TRUE(chart.Marks);
+    EXPECT_TRUE(chart.ThreeD);
+    EXPECT_EQ(chart.ChartType, 0);
+    EXPECT_EQ(chart.Font.Size(), 8);
+    EXPECT_EQ(report.LoopMode, lmStudents);
+    EXPECT_EQ(report.Objects[1].ColumnHeadings, (std::vector<std::string>{"X", ""}));
+    EXPECT_TRUE(report.Objects[1].ColumnWidths.empty());
+
+    WriteFile(Path(), "[RHEAD]\r\nNumO=0\r\nLMode=3\r\n[RHEAD0]\r\nROB=1\r\n[RHEAD1]\r\nROT=1\r\n");
+    ASSERT_TRUE(LoadReportFromFile(report, Path()));
+    EXPECT_EQ(ReportObjectCount(report), 0);
+    EXPECT_TRUE(report.Options.Box);
+    EXPECT_EQ(report.LoopMode, lmNone);
+    EXPECT_FALSE(IsReportModified(report));
+}
+
+TEST_F(ReportFile, ChangeCheck) {
+    SetGridObject(report, -1, glmTests, true, false, false, false, {"<EXAMF:Name>"}, {"Name"});
+    SetGridObject(report, -1, glmTests, false, false, false, false, {"<EXAMF:Name>"}, {"Name"});
+    AddTextObject(report, "x");
+    ASSERT_TRUE(SaveReportToFile(report, Path()));
+    EXPECT_FALSE(IsReportModified(report));
+    report.Objects[0].ColumnHeadings[0] = "Exam";  // a GradeBook table
+    EXPECT_FALSE(IsReportModified(report));
+    report.Objects[1].ColumnHeadings[0] = "Exam";
+    EXPECT_TRUE(IsReportModified(report));
+    report.Objects[1].ColumnHeadings[0] = "Name";
+    report.Objects[2].ColumnWidths = {7};  // widths are not compared
+    EXPECT_FALSE(IsReportModified(report));
+    report.Objects[2].Font.SetSize(14);
+    EXPECT_TRUE(IsReportModified(report));
+    SnapshotReportObject(report, 2);
+    EXPECT_FALSE(IsReportModified(report));
+    ReportName = "Progress";
+    EXPECT_TRUE(IsReportModified(report));
+}
+
+TEST_F(ReportFile, SavingDropsTheKeysOfRemovedObjects) {
+    AddTextObject(report, "one");
+    AddChartObject(report);
+    SetAttendanceObject(report, -1, {"Absent", "Tardy", "Excused"}, {true, false, true});
+    EXPECT_EQ(report.Objects[2].AttendanceCodes, (std::vector<std::string>{"Absent", "Excused"}));
+    ASSERT_TRUE(SaveReportToFile(report, Path()));
+    EXPECT_NE(ReadFile(Path()).find("[RHEAD3]"), std::string::npos);
+    report.Objects[1].Kind = rkText;  // the chart becomes text: its chart keys must go
+    DeleteReportObject(report, 3);
+    ASSERT_TRUE(SaveReportToFile(report, Path()));
+    const std::string text = ReadFile(Path());
+    EXPECT_EQ(text.find("[RHEAD3]"), std::string::npos);
+    EXPECT_EQ(text.find("NUMAC"), std::string::npos);
+    EXPECT_EQ(text.find("R7_G"), std::string::npos);
+    EXPECT_NE(text.find("NumO=2\r\n"), std::string::npos);
+}
+
+// Damaged files are refused whole: the open report stays and the file is not written.
+TEST_F(ReportFile, DamagedFilesAreRefusedWhole) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"chart type not a number", "[RHEAD]\r\nNumO=1\r\n[RHEAD1]\r\nROT=7\r\nR7_G=bar\r\n", "R7_G"},
+        {"too many objects", "[RHEAD]\r\nNumO=2000000000\r\n", "NumO"},
+        {"negative object count", "[RHEAD]\r\nNumO=-3\r\n", "NumO"},
+        {"too many headings", "[RHEAD]\r\nNumO=1\r\n[RHEAD1]\r\nROT=3\r\nGCH=99999999\r\n", "GCH"},
+        {"too many templates", "[RHEAD]\r\nNumO=1\r\n[RHEAD1]\r\nROT=3\r\nGCV=5000\r\n", "GCV"},
+        {"too many widths", "[RHEAD]\r\nNumO=1\r\n[RHEAD1]\r\nROT=3\r\nGCW=1001\r\n", "GCW"},
+        {"too many codes", "[RHEAD]\r\nNumO=1\r\n[RHEAD1]\r\nROT=4\r\nNUMAC=123456\r\n", "NUMAC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateReport(report);
+        AddTextObject(report, "kept");
+        WriteFile(Path(), c.file);
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.AnswerOk();
+        EXPECT_FALSE(LoadReportFromFile(report, Path()));
+        EXPECT_NE(dialogs.Last().Text.find("is damaged and was not opened"), std::string::npos) << dialogs.Last().Text;
+        EXPECT_NE(dialogs.Last().Text.find(c.says), std::string::npos) << dialogs.Last().Text;
+        ASSERT_EQ(ReportObjectCount(report), 1);
+        EXPECT_EQ(report.Objects[0].Content, "kept");
+        EXPECT_EQ(ReadFile(Path()), c.file);
+    }
+    // A chart type that is a number in another spelling than the strict form is refused too,
+    // while a large but bounded file loads.
+    WriteFile(Path(), "[RHEAD]\r\nNumO=1\r\n[RHEAD1]\r\nROT=7\r\nR7_G=1\r\n");
+    EXPECT_TRUE(LoadReportFromFile(report, Path()));
+    EXPECT_EQ(report.Objects[0].ChartType, 1);
+}
+
+using ReportFileInterop = ReportFile;
+
+TEST_F(ReportFileInterop, ConfigParserReadsWhatWeWriteAndWeReadWhatItWrites) {
+    AddTextObject(report, "Hello <STUDF:Name>\r\nsecond line");
+    SetGridObject(report, -1, glmStudents, false, true, false, false, {"<STUDF:Name>", "<TF:STUDTF:Grades>"},
+                  {"Student", "Grade"});
+    AddChartObject(report);
+    report.Objects[2].VerticalData = "Mean";
+    report.LoopMode = lmExams;
+    ASSERT_TRUE(SaveReportToFile(report, Path()));
+    const std::string script = home.File("read.py");
+    WriteFile(script,
+              "import configparser,sys\n"
+              "c=configparser.ConfigParser(interpolation=None)\n"
+              "c.optionxform=str\n"
+              "c.read(sys.argv[1],encoding='cp1252')\n"
+              "print(c['RHEAD']['NumO'],c['RHEAD']['LMode'],c['RHEAD1']['ROC'],c['RHEAD2']['GCV2'],"
+              "c['RHEAD2']['GCW'],c['RHEAD3']['VERTDATA'],c['RHEAD3']['R7_3D'],sep='|')\n");
+    EXPECT_EQ(testsupport::RunCapture("python3 " + script + " " + Path()),
+              "3|2|Hello <STUDF:Name>~!~@!a1~second line|<TF:STUDTF:Grades>|2|Mean|0\n");
+
+    const std::string written = home.File("PY.RPT");
+    WriteFile(script,
+              "import configparser,sys\n"
+              "c=configparser.ConfigParser(interpolation=None)\n"
+              "c.optionxform=str\n"
+              "c['RHEAD']={'NumO':'2','LMode':'3','STerm':'1'}\n"
+              "c['RHEAD0']={'ROT':'0','ROB':'1'}\n"
+              "c['RHEAD1']={'ROT':'1','ROC':'Line one~!~@!a1~Line two','FN':'Arial','FS':'12','FNBON':'1'}\n"
+              "c['RHEAD2']={'ROT':'4','NUMAC':'2','NUMAC1':'Absent','NUMAC2':'Tardy'}\n"
+              "with open(sys.argv[1],'w',encoding='cp1252') as f: c.write(f,space_around_delimiters=False)\n");
+    testsupport::RunCapture("python3 " + script + " " + written);
+    ReportType back;
+    ASSERT_TRUE(LoadReportFromFile(back, written));
+    EXPECT_EQ(back.LoopMode, lmNone);
+    EXPECT_EQ(back.Term, 1);
+    EXPECT_TRUE(back.Options.Box);
+    ASSERT_EQ(ReportObjectCount(back), 2);
+    EXPECT_EQ(back.Objects[0].Content, "Line one\r\nLine two");
+    EXPECT_EQ(back.Objects[0].Font.Name(), "Arial");
+    EXPECT_EQ(back.Objects[0].Font.Size(), 12);
+    EXPECT_TRUE(back.Objects[0].Font.Style().Contains(fw::TFontStyle::fsBold));
+    EXPECT_EQ(back.Objects[1].AttendanceCodes, (std::vector<std::string>{"Absent", "Tardy"}));
+}
+
+}  // namespace
