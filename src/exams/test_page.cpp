@@ -28,7 +28,8 @@ std::string TTestPage::QuestionPointsText(double points) {
 std::string TTestPage::SectionPointsText(int s) {
     const double total = data::SectionPoints(s);
     const data::TPointsVary vary = data::SectionPointsVary(s);
-    if (!vary.Varies)
+    // An empty section has no common value to show.
+    if (!vary.Varies && data::SectionQuestionCount(s) > 0)
         return "(" + data::FormatUpTo2Decimals(vary.Common) + " point" + Plural(vary.Common) + " each; " +
                fw::FloatToStr(total) + " point" + Plural(total) + " total)";
     return "(" + fw::FloatToStr(total) + " point" + Plural(total) + ")";

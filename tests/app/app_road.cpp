@@ -10,6 +10,7 @@
 #include "data/date_routines.h"
 #include "data/ini_store.h"
 #include "data/server_requests.h"
+#include "controls/notebook.h"
 #include "exams/edit_test.h"
 #include "framework/core/datetime.h"
 #include "framework/graphics/printer.h"
@@ -136,11 +137,21 @@ void AppRoad::CloseMainWindow() {
     shell::TheMainForm->Close();
 }
 
-std::string AppRoad::StoredDate(int daysFromToday) const {
-    return data::DayNumberToDateString(data::kStoredDatePicture, data::TodayDayNumber() + daysFromToday, false);
+void AppRoad::ClickTab(testsupport::FormDriver& main, int page) {
+    controls::TUiNotebook& nb = *shell::TheMainForm->UiNotebook1;
+    const fw::TRect r = nb.GetPage(page)->TabRect();
+    main.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    ASSERT_EQ(nb.PageIndex(), page);
 }
 
-std::string IniValues(const std::string& file, const std::vector<std::string>& names) {
+std::vector<std::string> AppRoad::Items(fw::TStrings& strings) {
+    std::vector<std::string> out;
+    for (int i = 0; i < strings.Count(); ++i) out.push_back(strings[i]);
+    return out;
+}
+
+std::string AppRoad::IniValues(const std::string& file, const std::vector<std::string>& names) {
+    // Debian's interpreter starts fastest; any python3 on the path will do.
     const std::string python = testsupport::FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     std::string args;
     for (const std::string& n : names) args += " '" + n + "'";
@@ -149,6 +160,10 @@ std::string IniValues(const std::string& file, const std::vector<std::string>& n
                                    "c.optionxform=str; c.read(sys.argv[1], encoding='cp1252'); "
                                    "print(','.join(c.get(*a.split('/')) for a in sys.argv[2:]), end='')\" '" +
                                    file + "'" + args);
+}
+
+std::string AppRoad::StoredDate(int daysFromToday) const {
+    return data::DayNumberToDateString(data::kStoredDatePicture, data::TodayDayNumber() + daysFromToday, false);
 }
 
 }  // namespace approad

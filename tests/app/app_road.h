@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/clock.h"
+#include "framework/core/string_list.h"
 #include "framework/core/url_opener.h"
 #include "support/product_server.h"
 #include "support/scripted_dialogs.h"
@@ -42,10 +43,6 @@ public:
     }
     std::vector<std::string> Opened;
 };
-
-// Python's configparser reads an INI file as any INI reader would: the values of the
-// "section/key" names, joined by ",".
-std::string IniValues(const std::string& file, const std::vector<std::string>& names);
 
 class AppRoad : public ::testing::Test {
 protected:
@@ -78,6 +75,14 @@ protected:
     void CloseMainWindow();
     // Today's date moved by days, as stored ("mm-dd-yyyy").
     std::string StoredDate(int daysFromToday) const;
+    // The teacher clicks the main window's notebook tab of page (fails when it does not show).
+    void ClickTab(testsupport::FormDriver& main, int page);
+
+    // The lines of a list or combo box.
+    static std::vector<std::string> Items(fw::TStrings& strings);
+    // Python's configparser reads an INI file (setup, class or test file) as any INI reader
+    // would: the values of the "section/key" names, joined by ",".
+    static std::string IniValues(const std::string& file, const std::vector<std::string>& names);
 
     testsupport::TempProgramFolder Folder;
     testsupport::ProductServer Server;

@@ -36,12 +36,6 @@ exams::TDrawnText PagePlace(exams::TEditTest& editor, const std::string& text) {
     return it == trace.end() ? exams::TDrawnText{} : *it;
 }
 
-std::vector<std::string> Items(fw::TStrings& s) {
-    std::vector<std::string> out;
-    for (int i = 0; i < s.Count(); ++i) out.push_back(s[i]);
-    return out;
-}
-
 using ExamsRoad = AppRoad;
 
 }  // namespace
@@ -49,6 +43,7 @@ using ExamsRoad = AppRoad;
 TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
     Seed("five_kinds");
     Run([&] {
+        CancelAccountForm();
         FinishStartup();
         testsupport::FormDriver d = Drive(*TheMainForm);
         d.ChooseItem("SelectExamLB", 0);
@@ -66,13 +61,11 @@ TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
         EXPECT_EQ(data::QuestionAt(1, 2)->Selected, 1);
         EXPECT_TRUE(editor.DeleteQuestion->Enabled());
         Screenshot(editor, "selected");
-        {
-            testsupport::ModalScript script;
-            script.Then([](testsupport::FormDriver& q) { q.Form().Close(); });
-            e.ClickAt(*editor.PaintBox1, tf.X + 4, tf.Y + 3);
-            ASSERT_EQ(script.FormsShown().size(), 1u);
-            EXPECT_EQ(script.FormsShown()[0], "TEditQuestion");
-        }
+        const size_t modals = Modals.FormsShown().size();
+        Modals.Then([](testsupport::FormDriver& q) { q.Form().SetModalResult(fw::mrCancel); });
+        e.ClickAt(*editor.PaintBox1, tf.X + 4, tf.Y + 3);
+        ASSERT_EQ(Modals.FormsShown().size(), modals + 1);
+        EXPECT_EQ(Modals.FormsShown().back(), "TEditQuestion");
 
         // Del removes it and writes the auto-save copy; Undo Delete puts it back.
         e.Focus("TestOptions");
@@ -106,25 +99,31 @@ TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
         EXPECT_FALSE(testsupport::FileExists(data::AutoSaveTestPath()));
         ASSERT_TRUE(TheMainForm->Visible());
 
-        // A new test: its section comes from the section editor (a start-up form for now, so
-        // the script adds it as the dialog will), and OK saves it through Save As.
+        // A new test: its options, then its first section and question. The section editor is
+        // a start-up form for now, so the script adds the section as the dialog will.
         Dialogs.Answer(fw::IDNO).AnswerOk();
+        Modals.Then([](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().ClassName(), "TTestConfig");
+            data::CurrentTest.TestName = "Forces Quiz";
+            f.Form().SetModalResult(fw::mrOk);
+        });
+        Modals.Then([](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().ClassName(), "TEditSection");
+            data::sectionfields section;
+            section.N = "Forces";
+            data::AppendSection(section);
+            f.Form().SetModalResult(fw::mrOk);
+        });
+        Modals.Then([](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().ClassName(), "TEditQuestion");
+            f.Form().SetModalResult(fw::mrCancel);
+        });
         d.Click("NewExam");
         Advance(0);
         ASSERT_TRUE(editor.Visible());
-        EXPECT_FALSE(editor.AddQuestion->Enabled());
-        {
-            testsupport::ModalScript script;
-            script.Then([](testsupport::FormDriver& s) {
-                data::sectionfields section;
-                section.N = "Forces";
-                data::AppendSection(section);
-                data::CurrentTest.TestName = "Forces Quiz";
-                s.Form().Close();
-            });
-            e.Click("AddSection");
-        }
         EXPECT_TRUE(editor.AddQuestion->Enabled());
+        EXPECT_EQ(PagePlace(editor, "Forces").X, editor.Page().PageX(0));
+        Screenshot(editor, "new-test");
         ASSERT_TRUE(testsupport::FileExists(data::AutoSaveTestPath()));
         // A new test already has its own file name in the TEST folder, so OK saves it there
         // without the Save As dialog (which the window tests drive with its reserved names).

@@ -21,12 +21,6 @@ namespace {
 
 class GradebookRoad : public AppRoad {
 protected:
-    void ClickTab(testsupport::FormDriver& d, int page) {
-        controls::TUiNotebook& nb = *TheMainForm->UiNotebook1;
-        const fw::TRect r = nb.GetPage(page)->TabRect();
-        d.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        ASSERT_EQ(nb.PageIndex(), page);
-    }
     // A click in the middle of a grade-sheet cell.
     void ClickCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {
         const fw::TRect r = g.CellBounds(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
@@ -87,7 +81,7 @@ TEST_F(GradebookRoad, TeacherEntersScoresAndSavesFromTheClassPage) {
         EXPECT_TRUE(TheMainForm->Visible());
         EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradebook);
         EXPECT_FALSE(fw::FileExists(Folder.File("ASAVEGBK.GBK")));
-        EXPECT_EQ(approad::IniValues(classFile, {"ClassH/CLASSNAME", "STUD2/ES1", "STUD2/ES2", "STUD2/ES3", "STUD1/ES1"}),
+        EXPECT_EQ(IniValues(classFile, {"ClassH/CLASSNAME", "STUD2/ES1", "STUD2/ES2", "STUD2/ES3", "STUD1/ES1"}),
                   "Algebra,B,9,20,45");
         EXPECT_EQ(Dialogs.Count(), 0u);
         CloseMainWindow();

@@ -25,23 +25,12 @@ using shell::TheMainForm;
 
 namespace {
 
-std::vector<std::string> Items(fw::TStrings& s) {
-    std::vector<std::string> out;
-    for (int i = 0; i < s.Count(); ++i) out.push_back(s[i]);
-    return out;
-}
-
 // A seed whose next Random(30) is not 0, so the window remembers the page it shows.
 uint32_t SeedKeepingPage() {
     for (uint32_t s = 1;; ++s) {
         const uint32_t next = s * 134775813u + 1u;
         if (((static_cast<uint64_t>(next) * 30u) >> 32) != 0) return s;
     }
-}
-
-// The values of "section/key" names of the setup file, read by Python's configparser.
-std::string SetupValues(const std::string& folder, const std::vector<std::string>& names) {
-    return approad::IniValues(folder + "TSETUP.TST", names);
 }
 
 class MainWindowRoad : public AppRoad {
@@ -52,13 +41,6 @@ protected:
         Setting("WP", "SECRET");
         Setting("CLASSID", "17");
         Setting("LBAKUD", StoredDate(-backupDaysAgo));
-    }
-    // The teacher clicks a notebook tab.
-    void ClickTab(testsupport::FormDriver& d, int page) {
-        controls::TUiNotebook& nb = *TheMainForm->UiNotebook1;
-        const fw::TRect r = nb.GetPage(page)->TabRect();
-        d.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        ASSERT_EQ(nb.PageIndex(), page);
     }
 };
 
@@ -169,7 +151,7 @@ TEST_P(BackupReminder, AsksAfterMoreThanFourDaysAndWritesTheSetupFile) {
     } else {
         EXPECT_EQ(Dialogs.Count(), 0u);
     }
-    EXPECT_EQ(SetupValues(Folder.Path(), {"GLOBALSETUP/LPI", "REPORTSs/NT", "GLOBALSETUP/WN"}), "3,2,JOHN DOE");
+    EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/LPI", "REPORTSs/NT", "GLOBALSETUP/WN"}), "3,2,JOHN DOE");
     for (const char* name : {"SDATA", "SDATA1", "SDATA20"}) EXPECT_FALSE(testsupport::FileExists(Folder.File(name)));
 }
 

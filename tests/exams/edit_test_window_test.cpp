@@ -225,6 +225,18 @@ TEST_F(EditTestWindow, CloseQuestions) {
     EXPECT_NE(ReadFile(data::CurrentTestFile).find("TestHeader=Changed"), std::string::npos);
 }
 
+TEST_F(EditTestWindow, PostedExamWarningBeforeChanging) {
+    EXPECT_TRUE(form->ConfirmChangePostedExam());
+    EXPECT_EQ(dialogs.Count(), 0u);
+    data::CurrentTest.PTOI = true;
+    dialogs.Answer(fw::IDYES).Answer(fw::IDNO);
+    EXPECT_TRUE(form->ConfirmChangePostedExam());
+    EXPECT_FALSE(form->ConfirmChangePostedExam());
+    EXPECT_EQ(dialogs.Last().Text,
+              "This exam has already been posted to the Internet.  If you change the exam, you may not be able to "
+              "grade handed in assignments.  Are you sure you want to continue?");
+}
+
 TEST_F(EditTestWindow, PickerTogglesImportMarks) {
     form->EnterPickerMode();
     EXPECT_FALSE(form->AddSection->Visible());

@@ -50,6 +50,8 @@ TEST_F(TestPage, PointsTexts) {
     EXPECT_EQ(TTestPage::SectionPointsText(1), "(2 points each; 10 points total)");
     EXPECT_EQ(TTestPage::SectionPointsText(2), "(1 point each; 1 point total)");
     EXPECT_EQ(TTestPage::SectionPointsText(3), "(4 points)");
+    AddSection("Empty", 0);
+    EXPECT_EQ(TTestPage::SectionPointsText(4), "(0 points)");
     std::string total;
     page.OnTotalPoints = [&](const std::string& text) { total = text; };
     Redraw();
@@ -245,6 +247,40 @@ TEST_F(TestPage, RandomVersionsInColumns) {
     page.PickerMode = true;
     Redraw();
     EXPECT_GT(Find("2 + 1 =")->Y, Find("1 + 1 =")->Y);
+}
+
+// Right alignment ends every wrapped line of a version where its widest line ends; centring
+// puts each line in the middle of the page.
+TEST_F(TestPage, RandomVersionsAlignRightOrCentre) {
+    AddSection("Maths", 0);
+    data::questionfields q = Question(data::qtMultipleChoice, "Pick <RNUM1>", 1);
+    q.ANS[1] = "x";
+    q.ANS[2] = "a much longer choice text";
+    q.ANS[3] = "mid length";
+    q.MRO1 = 1;
+    q.MRO3 = 1;
+    q.PVIEW1 = 1;
+    q.PVIEW3 = 2;
+    q.SetVariableCount(1);
+    q.MRO4A_ = {1};
+    q.MRO4E_ = {7};
+    data::SetAnswerVersionCount(q, 1);
+    q.Versions[0].ANS = q.ANS;
+    data::AppendQuestion(q, 1);
+    Redraw();
+    auto right = [&](const char* text) {
+        const TDrawnText* t = Find(text);
+        EXPECT_NE(t, nullptr) << text;
+        return t ? t->X + page.TextWidthOf(t->Text) : -1;
+    };
+    EXPECT_EQ(right("x"), right("a much longer choice text"));
+    EXPECT_EQ(right("mid length"), right("a much longer choice text"));
+    EXPECT_EQ(right("Pick 7"), right("a much longer choice text"));
+    data::QuestionAt(1, 1)->PVIEW3 = 1;
+    Redraw();
+    const TDrawnText* mid = Find("mid length");
+    ASSERT_NE(mid, nullptr);
+    EXPECT_EQ(mid->X, page.PageX(page.UsableWidth() / 2 - page.TextWidthOf("mid length") / 2));
 }
 
 TEST_F(TestPage, ScreenPageGrowsWithTheTest) {

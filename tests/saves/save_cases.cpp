@@ -6,6 +6,7 @@
 
 #include "data/class_file.h"
 #include "data/class_object.h"
+#include "data/date_routines.h"
 #include "data/grade_scales.h"
 #include "data/graded_exams.h"
 #include "data/program_paths.h"
@@ -20,6 +21,7 @@
 #include "framework/graphics/metafile.h"
 #include "grid/datagrid/data_grid.h"
 #include "image/gif_picture.h"
+#include "lessons/planner_data.h"
 #include "reports/report_document.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/text_io.h"
@@ -458,6 +460,32 @@ struct GridRun : SaveRun {
     grid::TgdGrid grid;
 };
 
+// A registered lesson planner saved again with more lessons (the forms file is written first).
+struct LessonPlannerRun : DataRun {
+    explicit LessonPlannerRun(const std::string& home) : DataRun(home) {
+        planner.NewPlanner();
+        planner.LessonName = "Old plans";
+        planner.SavePlanner();
+        planner.LessonName = "Spring plans";
+        planner.Forms.push_back({"Lab", {"Materials:", "Steps:"}});
+        for (int i = 1; i <= 60; ++i) {
+            lessons::EventData e;
+            e.month = 4;
+            e.day = 1 + i % 28;
+            e.year = 2027;
+            e.date = data::DMYToDateString(data::kStoredDatePicture, e.day, e.month, e.year, 0, false);
+            e.description = "Lesson " + std::to_string(i);
+            e.formIndex = 1;
+            e.fieldTexts = {"{\\rtf1 Microscopes and slides\\par}", "Look\r\nthen draw"};
+            planner.Events.push_back(e);
+        }
+    }
+    std::string File() const override { return Home + "LESSONS/OLDPLANS.LSN"; }
+    std::string Folder() const override { return Home + "LESSONS/"; }
+    bool Save() override { return Raises([this] { planner.SavePlanner(); }); }
+    lessons::TPlannerData planner;
+};
+
 template <class Run>
 SaveCase Case(const std::string& name) {
     return {name, [](const std::string& home) -> std::unique_ptr<SaveRun> { return std::make_unique<Run>(home); }};
@@ -479,6 +507,7 @@ std::vector<SaveCase> AllSaveCases() {
         Case<BitmapRun>("Bitmap"),            Case<GifRun>("GifPicture"),
         Case<StringListRun>("StringList"),   Case<MetafileRun>("Metafile"),
         Case<UserDictionaryRun>("UserDictionary"), Case<GridRun>("Grid"),
+        Case<LessonPlannerRun>("LessonPlanner"),
     };
 }
 

@@ -13,15 +13,18 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStaticText>
+#include <QGlyphRun>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas_private.h"
+#include "framework/graphics/face_cache.h"
 #include "framework/graphics/qt_graphics.h"
 
 namespace fw {
@@ -389,17 +392,66 @@ int32_t MetaMap::LY(int32_t v) const {
 
 // ---- the private drawing machinery ----
 
-struct TCanvas::MetricsCache {
-    uint64_t revision = ~0ull;
-    const TFont* font = nullptr;
-    int32_t deviceHeight = 0;
+// What a font measures and draws like: everything but its colour. Realising a face (the Qt
+// font, 256 advances, the text metrics, the prepared glyphs) costs far more than drawing a run,
+// and text that switches between a few faces and colours run by run would otherwise realise
+// them again at every switch; so faces are kept per thread (canvases of the GIF painter
+// threads never share one) and a canvas holds the face of its current font.
+struct FaceMetrics {
     QFont qfont;
     double ascent = 0;                               // exact, for placing kept layouts
     mutable std::array<QStaticText, 256> glyphs;     // one laid-out character each
+    mutable std::array<bool, 256> prepared{};        // glyphs[i] is laid out
+    // The face's own glyph of each code (0: none, drawn through its laid-out character, which
+    // may come from another font), so that a run of them is drawn in one call.
+    mutable bool glyphIndexesReady = false;
+    mutable QRawFont raw;
+    mutable std::array<quint32, 256> glyphIndex{};
     std::array<int32_t, 256> advances{};
     TTextMetric tm;
     mutable bool abcReady = false;
     mutable std::array<TABC, 256> abc{};
+};
+
+namespace {
+// The identity of a face: the font's name, its height on the device, style, charset, pitch,
+// orientation and resolution (the colour is left out on purpose).
+struct FaceKey {
+    std::string name;
+    int32_t deviceHeight = 0, ppi = 0, orientation = 0;
+    uint8_t style = 0, charset = 0, pitch = 0;
+    bool operator==(const FaceKey&) const = default;
+};
+struct FaceKeyHash {
+    size_t operator()(const FaceKey& k) const {
+        size_t h = std::hash<std::string>()(k.name);
+        for (int64_t v : {int64_t(k.deviceHeight), int64_t(k.ppi), int64_t(k.orientation), int64_t(k.style),
+                          int64_t(k.charset), int64_t(k.pitch)})
+            h = h * 1000003u ^ std::hash<int64_t>()(v);
+        return h;
+    }
+};
+// The faces realised on this thread. A canvas keeps its current face alive by itself, so the
+// table can be emptied when it grows past its bound without pulling a face from under anyone.
+constexpr size_t kMaxKeptFaces = 256;
+std::unordered_map<FaceKey, std::shared_ptr<FaceMetrics>, FaceKeyHash>& KeptFaces() {
+    thread_local std::unordered_map<FaceKey, std::shared_ptr<FaceMetrics>, FaceKeyHash> faces;
+    return faces;
+}
+uint64_t& FacesMeasured() {
+    thread_local uint64_t count = 0;
+    return count;
+}
+}  // namespace
+
+uint64_t CanvasFacesMeasured() { return FacesMeasured(); }
+
+struct TCanvas::MetricsCache {
+    uint64_t revision = ~0ull;
+    const TFont* font = nullptr;
+    int32_t deviceHeight = 0;
+    FaceKey key;
+    std::shared_ptr<FaceMetrics> face;
 };
 
 namespace {
@@ -625,59 +677,80 @@ int32_t ClassicAverageCharWidth(const QFont& qfont, const TFont& font, const QFo
 struct CanvasOps {
     TCanvas& c;
 
-    const TCanvas::MetricsCache& Metrics() const {
+    const FaceMetrics& Metrics() const {
         auto& mc = c.metrics_;
         if (!mc) mc = std::make_unique<TCanvas::MetricsCache>();
         const int32_t deviceHeight = c.DeviceFontHeight();
-        if (mc->revision != c.font_.Revision() || mc->font != &c.font_ || mc->deviceHeight != deviceHeight) {
-            EnsureGuiApplication();
+        if (mc->revision != c.font_.Revision() || mc->font != &c.font_ || mc->deviceHeight != deviceHeight || !mc->face) {
             mc->revision = c.font_.Revision();
             mc->font = &c.font_;
             mc->deviceHeight = deviceHeight;
-            TFont deviceFont(c.font_);
-            deviceFont.SetHeight(deviceHeight);
-            mc->qfont = ToQFont(deviceFont);
-            QFontMetricsF fm(mc->qfont);
-            mc->ascent = fm.ascent();
-            mc->glyphs = {};
-            for (int i = 0; i < 256; ++i) {
-                char ch = static_cast<char>(i);
-                QString s = FontTextToQString(c.font_, std::string(1, ch));
-                mc->advances[static_cast<size_t>(i)] = static_cast<int32_t>(std::lround(fm.horizontalAdvance(s.at(0))));
+            const TFont& f = c.font_;
+            FaceKey key{f.Name(), deviceHeight, f.PixelsPerInch(), f.Orientation(), static_cast<uint8_t>(f.Style().Bits()),
+                        f.Charset(), static_cast<uint8_t>(f.Pitch())};
+            // the same face again (a colour change, or the same font set once more): nothing to do
+            if (mc->face && key == mc->key) return *mc->face;
+            auto& faces = KeptFaces();
+            auto it = faces.find(key);
+            if (it != faces.end()) {
+                mc->face = it->second;
+            } else {
+                if (faces.size() >= kMaxKeptFaces) faces.clear();
+                mc->face = RealiseFace(deviceHeight);
+                faces.emplace(key, mc->face);
             }
-            TTextMetric& tm = mc->tm;
-            tm = TTextMetric{};
-            tm.tmAscent = static_cast<int32_t>(std::ceil(fm.ascent() - 0.01));
-            tm.tmDescent = static_cast<int32_t>(std::ceil(fm.descent() - 0.01));
-            tm.tmHeight = tm.tmAscent + tm.tmDescent;
-            int em = mc->qfont.pixelSize();
-            tm.tmInternalLeading = std::max(0, tm.tmHeight - em);
-            tm.tmExternalLeading = std::max(0, static_cast<int32_t>(std::lround(fm.leading())));
-            tm.tmAveCharWidth = ClassicAverageCharWidth(mc->qfont, c.font_, fm);
-            tm.tmMaxCharWidth = static_cast<int32_t>(std::lround(fm.maxWidth()));
-            tm.tmWeight = mc->qfont.bold() ? 700 : 400;
-            tm.tmItalic = mc->qfont.italic() ? 1 : 0;
-            tm.tmUnderlined = mc->qfont.underline() ? 1 : 0;
-            tm.tmStruckOut = mc->qfont.strikeOut() ? 1 : 0;
-            tm.tmCharSet = c.font_.Charset() == DEFAULT_CHARSET ? ANSI_CHARSET : c.font_.Charset();
-            tm.tmPitchAndFamily = c.font_.Pitch() == TFontPitch::fpFixed ? 0 : 1;
-            mc->abcReady = false;
-            if (mc->qfont.italic()) {
-                // An italic face leans past its advances: the most any character's ink reaches
-                // beyond its advance is the run's overhang.
-                const auto& abc = ABCWidths();
-                int32_t over = 0;
-                for (int i = 0x21; i < 256; ++i) over = std::max(over, -abc[static_cast<size_t>(i)].abcC);
-                tm.tmOverhang = over;
-            }
+            mc->key = std::move(key);
         }
-        return *mc;
+        return *mc->face;
+    }
+
+    // Measures the canvas's font at deviceHeight: the face every later use of it shares.
+    std::shared_ptr<FaceMetrics> RealiseFace(int32_t deviceHeight) const {
+        EnsureGuiApplication();
+        ++FacesMeasured();
+        auto face = std::make_shared<FaceMetrics>();
+        FaceMetrics* mc = face.get();
+        TFont deviceFont(c.font_);
+        deviceFont.SetHeight(deviceHeight);
+        mc->qfont = ToQFont(deviceFont);
+        QFontMetricsF fm(mc->qfont);
+        mc->ascent = fm.ascent();
+        for (int i = 0; i < 256; ++i) {
+            char ch = static_cast<char>(i);
+            QString s = FontTextToQString(c.font_, std::string(1, ch));
+            mc->advances[static_cast<size_t>(i)] = static_cast<int32_t>(std::lround(fm.horizontalAdvance(s.at(0))));
+        }
+        TTextMetric& tm = mc->tm;
+        tm = TTextMetric{};
+        tm.tmAscent = static_cast<int32_t>(std::ceil(fm.ascent() - 0.01));
+        tm.tmDescent = static_cast<int32_t>(std::ceil(fm.descent() - 0.01));
+        tm.tmHeight = tm.tmAscent + tm.tmDescent;
+        int em = mc->qfont.pixelSize();
+        tm.tmInternalLeading = std::max(0, tm.tmHeight - em);
+        tm.tmExternalLeading = std::max(0, static_cast<int32_t>(std::lround(fm.leading())));
+        tm.tmAveCharWidth = ClassicAverageCharWidth(mc->qfont, c.font_, fm);
+        tm.tmMaxCharWidth = static_cast<int32_t>(std::lround(fm.maxWidth()));
+        tm.tmWeight = mc->qfont.bold() ? 700 : 400;
+        tm.tmItalic = mc->qfont.italic() ? 1 : 0;
+        tm.tmUnderlined = mc->qfont.underline() ? 1 : 0;
+        tm.tmStruckOut = mc->qfont.strikeOut() ? 1 : 0;
+        tm.tmCharSet = c.font_.Charset() == DEFAULT_CHARSET ? ANSI_CHARSET : c.font_.Charset();
+        tm.tmPitchAndFamily = c.font_.Pitch() == TFontPitch::fpFixed ? 0 : 1;
+        if (mc->qfont.italic()) {
+            // An italic face leans past its advances: the most any character's ink reaches
+            // beyond its advance is the run's overhang.
+            const auto& abc = ABCWidthsOf(*mc);
+            int32_t over = 0;
+            for (int i = 0x21; i < 256; ++i) over = std::max(over, -abc[static_cast<size_t>(i)].abcC);
+            tm.tmOverhang = over;
+        }
+        return face;
     }
 
     // Per-character A (space before the ink), B (the ink) and C (space after; negative when
     // the ink reaches past the advance) in surface pixels; A + B + C is the advance.
-    const std::array<TABC, 256>& ABCWidths() const {
-        const auto& mc = *c.metrics_;
+    const std::array<TABC, 256>& ABCWidths() const { return ABCWidthsOf(Metrics()); }
+    const std::array<TABC, 256>& ABCWidthsOf(const FaceMetrics& mc) const {
         if (mc.abcReady) return mc.abc;
         QFontMetricsF fm(mc.qfont);
         for (int i = 0; i < 256; ++i) {
@@ -758,13 +831,16 @@ struct CanvasOps {
 
     // Text of one run at (x, top), each byte at its advance. Draws on a painter already
     // set up with clip and font.
-    void PaintText(QPainter& p, int32_t x, int32_t top, const std::string& text, const int32_t* dx) {
+    // With glyphRuns (a raster surface) the characters the face has a glyph for are drawn as
+    // one glyph run; a printer page keeps one text item per character.
+    void PaintText(QPainter& p, int32_t x, int32_t top, const std::string& text, const int32_t* dx, bool glyphRuns) {
         const auto& m = Metrics();
         p.setFont(m.qfont);
         p.setPen(ToQColor(c.font_.Color()));
         // Each character is laid out once per font and kept; drawing places the kept layouts.
         const double layoutTop = top + m.tm.tmAscent - m.ascent;
         const bool lined = m.qfont.underline() || m.qfont.strikeOut();
+        const double baseline = layoutTop + m.ascent;
         int32_t cx = x;
         const TFontCharset cs = c.font_.Charset();
         const bool dbcs = IsDBCSCharset(cs);
@@ -772,23 +848,60 @@ struct CanvasOps {
             const auto ch = static_cast<uint8_t>(text[i]);
             if (dbcs && i + 1 < text.size() && IsDBCSLeadByteOf(cs, ch)) {
                 // a double-byte character: drawn at its lead byte, the trail byte draws nothing
+                FlushGlyphRun(p, m);
                 const char16_t u = DBCSPairToUnicode(cs, ch, static_cast<uint8_t>(text[i + 1]));
                 if (u) p.drawText(QPointF(cx, top + m.tm.tmAscent), QString(QChar(u)));
                 cx += dx ? dx[i] + dx[i + 1] : DevPairAdvance(ch, static_cast<uint8_t>(text[i + 1]));
                 ++i;
                 continue;
             }
-            QStaticText& glyph = m.glyphs[ch];
-            if (glyph.text().isEmpty() && ch != 0) {
-                glyph.setTextFormat(Qt::PlainText);
-                glyph.setPerformanceHint(QStaticText::AggressiveCaching);
-                glyph.setText(FontTextToQString(c.font_, std::string(1, static_cast<char>(ch))));
-                glyph.prepare(QTransform(), m.qfont);
+            if (glyphRuns && !lined && ch != ' ' && GlyphIndexes(m)[ch]) {
+                // the face's own glyph: collected into one run drawn below
+                runGlyphs_.push_back(m.glyphIndex[ch]);
+                runPositions_.push_back(QPointF(cx, baseline));
+            } else {
+                FlushGlyphRun(p, m);
+                QStaticText& glyph = m.glyphs[ch];
+                if (!m.prepared[ch] && ch != 0) {
+                    glyph.setTextFormat(Qt::PlainText);
+                    glyph.setPerformanceHint(QStaticText::AggressiveCaching);
+                    glyph.setText(FontTextToQString(c.font_, std::string(1, static_cast<char>(ch))));
+                    glyph.prepare(QTransform(), m.qfont);
+                    m.prepared[ch] = true;
+                }
+                if (ch != ' ' || lined) p.drawStaticText(QPointF(cx, layoutTop), glyph);  // spaces carry only lines
             }
-            if (ch != ' ' || lined) p.drawStaticText(QPointF(cx, layoutTop), glyph);  // spaces carry only lines
             cx += dx ? dx[i] : DevAdvance(ch);
         }
+        FlushGlyphRun(p, m);
     }
+
+    // The glyph of each code in the face itself (0 where the face has none).
+    const std::array<quint32, 256>& GlyphIndexes(const FaceMetrics& m) const {
+        if (m.glyphIndexesReady) return m.glyphIndex;
+        m.glyphIndexesReady = true;
+        m.raw = QRawFont::fromFont(m.qfont);
+        if (!m.raw.isValid()) return m.glyphIndex;
+        for (int i = 1; i < 256; ++i) {
+            const QString s = FontTextToQString(c.font_, std::string(1, static_cast<char>(i)));
+            const QVector<quint32> g = m.raw.glyphIndexesForString(s);
+            if (g.size() == 1 && s.size() == 1) m.glyphIndex[static_cast<size_t>(i)] = g[0];
+        }
+        return m.glyphIndex;
+    }
+
+    void FlushGlyphRun(QPainter& p, const FaceMetrics& m) {
+        if (runGlyphs_.empty()) return;
+        QGlyphRun run;
+        run.setRawFont(m.raw);
+        run.setGlyphIndexes(runGlyphs_);
+        run.setPositions(runPositions_);
+        p.drawGlyphRun(QPointF(0, 0), run);
+        runGlyphs_.clear();
+        runPositions_.clear();
+    }
+    QVector<quint32> runGlyphs_;
+    QVector<QPointF> runPositions_;
 };
 
 // ---- TCanvas ----
@@ -1856,7 +1969,7 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
                     p.rotate(-font_.Orientation() / 10.0);
                     p.translate(-left, -(top + tm.tmAscent));
                 }
-                ops.PaintText(p, left, top, text, advances.data());
+                ops.PaintText(p, left, top, text, advances.data(), true);
             }
         }
         SurfaceChanged();
@@ -1877,7 +1990,7 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
             p->setPen(ToQColor(font_.Color()));
             p->drawText(QPointF(left, top + tm.tmAscent), FontTextToQString(font_, text));
         } else {
-            ops.PaintText(*p, left, top, text, advances.data());
+            ops.PaintText(*p, left, top, text, advances.data(), false);
         }
         p->restore();
     }

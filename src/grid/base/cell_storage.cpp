@@ -263,13 +263,26 @@ void Tgd2DStorage::DeleteRows(int32_t first, int32_t last) {
 }
 
 void Tgd2DStorage::PermuteRows(const std::vector<int32_t>& order) {
-    decltype(rows_) rows;
+    // Where each old row goes: the first place that names it (a row named twice goes to its
+    // first place only). The rows' nodes are moved under their new numbers, not copied, and
+    // put back in number order, so a permutation costs one pass over the rows that have cells
+    // instead of a search and an allocation per place.
+    std::vector<int32_t> dest(static_cast<size_t>(std::max(slots_, 0)), -1);
     for (size_t i = 0; i < order.size(); ++i) {
-        auto it = rows_.find(order[i]);
-        // A row named twice goes to its first place only; the second finds it taken.
-        if (it != rows_.end() && it->first < slots_ && it->second) rows[static_cast<int32_t>(i)] = std::move(it->second);
+        const int32_t old = order[i];
+        if (old >= 0 && old < slots_ && dest[static_cast<size_t>(old)] < 0) dest[static_cast<size_t>(old)] = static_cast<int32_t>(i);
     }
-    rows_ = std::move(rows);
+    std::vector<decltype(rows_)::node_type> moved;
+    moved.reserve(rows_.size());
+    while (!rows_.empty()) {
+        auto node = rows_.extract(rows_.begin());
+        const int32_t old = node.key();
+        if (old < 0 || old >= slots_ || dest[static_cast<size_t>(old)] < 0 || !node.mapped()) continue;
+        node.key() = dest[static_cast<size_t>(old)];
+        moved.push_back(std::move(node));
+    }
+    std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.key() < b.key(); });
+    for (auto& node : moved) rows_.insert(rows_.end(), std::move(node));
     slots_ = static_cast<int32_t>(order.size());
 }
 

@@ -5,24 +5,38 @@
 // code walks a chain with plain pointers (`for (p = first; p; p = p->Next)`), while every
 // change of ownership goes through std::unique_ptr and the primitives below.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
 namespace richtext {
 
+// Counts every change of what a chain link holds on this thread (a node linked, taken or
+// freed), so that a cache of positions in a chain (the number of a paragraph) can tell that
+// no chain changed since it was filled.
+inline uint64_t& ChainLinkChanges() noexcept {
+    thread_local uint64_t changes = 0;
+    return changes;
+}
+
 template <class T>
 class TChainLink {
 public:
     TChainLink() noexcept = default;
-    TChainLink(std::unique_ptr<T> node) noexcept : node_(std::move(node)) {}
-    ~TChainLink() = default;
+    TChainLink(std::unique_ptr<T> node) noexcept : node_(std::move(node)) { ++ChainLinkChanges(); }
+    ~TChainLink() { if (node_) ++ChainLinkChanges(); }
     TChainLink(const TChainLink&) = delete;
     TChainLink& operator=(const TChainLink&) = delete;
-    TChainLink(TChainLink&&) noexcept = default;
-    TChainLink& operator=(TChainLink&&) noexcept = default;
+    TChainLink(TChainLink&& other) noexcept : node_(std::move(other.node_)) { ++ChainLinkChanges(); }
+    TChainLink& operator=(TChainLink&& other) noexcept {
+        node_ = std::move(other.node_);
+        ++ChainLinkChanges();
+        return *this;
+    }
     // Takes the node; the node held before is freed (with the chain it owns).
     TChainLink& operator=(std::unique_ptr<T> node) noexcept {
         node_ = std::move(node);
+        ++ChainLinkChanges();
         return *this;
     }
 
@@ -31,7 +45,10 @@ public:
     T& operator*() const noexcept { return *node_; }
     T* get() const noexcept { return node_.get(); }
     // Gives the node (and what it owns) to the caller; the link is empty afterwards.
-    std::unique_ptr<T> Take() noexcept { return std::move(node_); }
+    std::unique_ptr<T> Take() noexcept {
+        ++ChainLinkChanges();
+        return std::move(node_);
+    }
 
 private:
     std::unique_ptr<T> node_;

@@ -150,10 +150,18 @@ struct TParagraphFields {
 // A paragraph of a chain. The paragraph before it (or the chain's head link) owns it; it owns
 // its line chunks and its paragraph objects. Copying a paragraph copies its fields only: the
 // links belong to the chain (a copy is detached, an assignment keeps the target's links).
+// Counts the paragraph records made and freed on this thread. Caches that hold paragraph
+// pointers between passes (the painter's index of where paragraphs reach) compare it to know
+// that a chain may have gained or lost a paragraph since they were filled.
+inline uint64_t& ParagraphRecordChanges() {
+    thread_local uint64_t changes = 0;
+    return changes;
+}
+
 struct TParagraph : TParagraphFields {
-    TParagraph() = default;
+    TParagraph() { ++ParagraphRecordChanges(); }
     ~TParagraph();
-    TParagraph(const TParagraph& other) : TParagraphFields(other) {}
+    TParagraph(const TParagraph& other) : TParagraphFields(other) { ++ParagraphRecordChanges(); }
     TParagraph& operator=(const TParagraph& other) {
         TParagraphFields::operator=(other);
         return *this;
@@ -185,7 +193,10 @@ public:
     TChainLink<TParObject> Next;
 };
 
-inline TParagraph::~TParagraph() { DrainChain(Next); }
+inline TParagraph::~TParagraph() {
+    ++ParagraphRecordChanges();
+    DrainChain(Next);
+}
 
 class TParBandObject : public TParObject {
 public:

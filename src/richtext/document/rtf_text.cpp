@@ -368,8 +368,13 @@ int TRtRTFText::GetParagraphChars(const TParagraph* par, int offset, char* buffe
 }
 
 int TRtRTFText::CountParagraphsUpTo(const TParagraph* first, const TParagraph* par) const {
+    // Every key saves its paragraph's number for undo: the last count is kept while no chain
+    // changed, so typing into a long text does not walk it from the top at every key.
+    const uint64_t stamp = ChainLinkChanges();
+    if (countCache_.Stamp == stamp && countCache_.First == first && countCache_.Par == par) return countCache_.Count;
     int n = 0;
     for (const TParagraph* p = first; p && p != par; p = p->Next) ++n;
+    countCache_ = {stamp, first, par, n};
     return n;
 }
 

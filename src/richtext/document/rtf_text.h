@@ -424,6 +424,14 @@ protected:
     std::vector<std::unique_ptr<TTextObj>> textObjects_;
     std::vector<std::unique_ptr<TRtSpecialTextProperty>> specialTexts_;
     std::vector<TRtObjectBase*> checkedObjects_;
+    // The last answer of CountParagraphsUpTo and the chain-change count it holds for.
+    struct CountCache {
+        uint64_t Stamp = ~uint64_t(0);
+        const TParagraph* First = nullptr;
+        const TParagraph* Par = nullptr;
+        int Count = 0;
+    };
+    mutable CountCache countCache_;
 };
 
 }  // namespace richtext

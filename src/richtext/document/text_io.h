@@ -229,6 +229,7 @@ public:
     // Lays out from a paragraph (nil: the whole text); returns the bottom of the laid-out text.
     virtual int32_t Reformat(TParagraph* from);
     bool MeasureChunk(TParagraph* par, TLine* chunk);
+    static bool HeightFromCharacters(const TLine* chunk);
     int32_t LineSpacing(TParagraph* par, int32_t& height, int32_t& base);
     void ComputeTabsAndJustify(TParagraph* par);
     int32_t NextTabStop(TParagraph* par, TLine* chunk, int index, int32_t x);
@@ -259,6 +260,12 @@ public:
     int32_t EmptyCellLineHeight = 16;
     int32_t BandMarkerHeight = 283, CellInset = 25;  // twips
     bool StoredLineHeights = false, LayoutLock = false, FirstPassOnly = false, KeepPageMarks = false;
+    // Set by an edit that changed this one paragraph's characters and nothing else since the
+    // last layout (typing a character): the whole text is stacked again, but the lines of the
+    // other paragraphs (except its neighbours, whose borders may join it, table cells, whose
+    // height the row sets, and paragraphs marked changed) keep the heights they were measured
+    // with, which measuring them again would give anyway.
+    TParagraph* OnlyParagraphChanged = nullptr;
     int LastTabKind = 0;
     TRtPrintHeaderFooter PrintHeaderFooter = TRtPrintHeaderFooter::rtrOnAllPages;
     TMeasurePageEvent OnMeasurePage;

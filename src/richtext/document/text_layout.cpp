@@ -58,6 +58,18 @@ int32_t TRtRTFTextIo::LineSpacing(TParagraph* par, int32_t& height, int32_t& bas
     return now - old;
 }
 
+// Whether a chunk's height comes from its characters alone: it has a visible character with
+// a height. Measuring such a chunk reads no font metrics, so passing over it leaves the
+// metrics exactly as measuring it would.
+bool TRtRTFTextIo::HeightFromCharacters(const TLine* chunk) {
+    if (!chunk->Attrs) return false;
+    for (int i = 0; i < chunk->Len; ++i) {
+        const TAttr& a = chunk->Attrs[i];
+        if (!IsBlank(chunk->Ch(i)) && !a.Style.Contains(afsHidden) && a.Height > 0) return true;
+    }
+    return false;
+}
+
 bool TRtRTFTextIo::MeasureChunk(TParagraph* par, TLine* chunk) {
     if (par->Flags & parHidden) {
         chunk->Height = 0;
@@ -487,6 +499,9 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
     TParagraph* rowFirst = nullptr;
     int32_t rowStart = 0, rowHeight = 0;
     std::vector<std::pair<TParagraph*, int32_t>> rowCells;
+    // Object characters are placed only when the text has objects to place.
+    const bool placeObjects = !TextObjects().empty();
+    TParagraph* const only = whole && !StoredLineHeights ? OnlyParagraphChanged : nullptr;
     for (TParagraph* p = from; p; p = p->Next) {
         if ((p->Flags & parPageBreak) && p->Prev && p != from) newPage(y);
         // repair table cells
@@ -502,20 +517,24 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
             rowHeight = 0;
             rowCells.clear();
         }
+        // a paragraph whose lines keep their measured heights (see OnlyParagraphChanged)
+        const bool keepHeights = only && p != only && p != only->Prev && p != only->Next && !cell &&
+                                 !(p->Flags & (parChanged | parHidden | parBandStart | parBandEnd));
         if (p->Flags & parChanged) MeasureParagraphChars(p);
         int32_t top = y;
         for (TLine* l = p->FirstLine; l; l = l->Next) {
             l->Top = top;
             l->GapAbove = l->GapBelow = 0;
             if (!KeepPageMarks) l->Flags &= ~linePageBreak;
-            MeasureChunk(p, l);
-            for (int i = 0; i < l->Len; ++i)
-                if (l->Attrs && (l->Attrs[i].Style.Contains(afsIsObject)))
-                    if (TTextObj* r = FindTextObject(l->Attrs[i].ObjectId)) {
-                        r->Y = l->Top + (l == p->FirstLine ? V(p->SpaceBefore) : 0);
-                        r->Layer = static_cast<uint8_t>(layer);
-                        r->InUse = true;
-                    }
+            if (!keepHeights || !HeightFromCharacters(l)) MeasureChunk(p, l);
+            if (placeObjects)
+                for (int i = 0; i < l->Len; ++i)
+                    if (l->Attrs && (l->Attrs[i].Style.Contains(afsIsObject)))
+                        if (TTextObj* r = FindTextObject(l->Attrs[i].ObjectId)) {
+                            r->Y = l->Top + (l == p->FirstLine ? V(p->SpaceBefore) : 0);
+                            r->Layer = static_cast<uint8_t>(layer);
+                            r->InUse = true;
+                        }
             if (!cell && l->Top + l->Height - pageTop > avail && l->Top > pageTop) {
                 TLine* at = l;
                 if ((p->Flags & parKeep) && p->FirstLine != l && p->FirstLine->Top > pageTop &&

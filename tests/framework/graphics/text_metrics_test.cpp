@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/face_cache.h"
 #include "framework/graphics/font.h"
 #include "graphics_test_util.h"
 
@@ -110,4 +111,55 @@ TEST(FontCharsets, SymbolFontDrawsTheCharacterItsCodeStandsFor) {
     EXPECT_FALSE(InkBounds(bullet).IsEmpty());
     EXPECT_EQ(AllPixels(bullet), AllPixels(cpBullet));
     EXPECT_NE(AllPixels(bullet), AllPixels(middleDot));
+}
+
+TEST(TextMetrics, FacesAreMeasuredOnceWhateverTheColourAndShareTheirDrawing) {
+    // Text in runs that switch face and colour at every run, as a rich text paints, beside the
+    // same runs drawn on a canvas of their own each: the same widths and the same pixels, and
+    // the two faces measured once each however often the runs switch.
+    struct Run {
+        TFontStyles style;
+        TColor color;
+        const char* text;
+    };
+    const Run runs[] = {{{}, clBlack, "Quiz 88, "}, {{TFontStyle::fsBold}, clRed, "exam 91"},
+                        {{}, clBlue, " and the "}, {{TFontStyle::fsBold}, clBlack, "project"}};
+    const std::string face = "Liberation Serif";
+    TBitmap shared = WhiteBitmap(400, 20);
+    TCanvas& c = shared.Canvas();
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    UseFont(c, face, -15);
+    c.TextWidth("warm up");
+    c.Font().SetStyle({TFontStyle::fsBold});
+    c.TextWidth("warm up");
+    const uint64_t before = CanvasFacesMeasured();
+    std::vector<int> widths;
+    for (int round = 0; round < 10; ++round) {
+        int x = 0;
+        for (const Run& r : runs) {
+            UseFont(c, face, -15, r.style);
+            c.Font().SetColor(r.color);
+            c.Font().SetColor(r.color);  // setting the same font again costs nothing either
+            if (round == 0) widths.push_back(c.TextWidth(r.text));
+            if (round == 9) c.TextOut(x, 2, r.text);  // drawn once: text over itself would darken
+            x += c.TextWidth(r.text);
+        }
+    }
+    EXPECT_EQ(CanvasFacesMeasured(), before);
+
+    TBitmap apart = WhiteBitmap(400, 20);
+    int x = 0;
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        TBitmap own = WhiteBitmap(4, 4);
+        UseFont(own.Canvas(), face, -15, runs[i].style);
+        EXPECT_EQ(own.Canvas().TextWidth(runs[i].text), widths[i]) << runs[i].text;
+        TCanvas& a = apart.Canvas();
+        a.Brush().SetStyle(TBrushStyle::bsClear);
+        UseFont(a, face, -15, runs[i].style);
+        a.Font().SetColor(runs[i].color);
+        a.TextOut(x, 2, runs[i].text);
+        x += widths[i];
+    }
+    EXPECT_EQ(AllPixels(shared), AllPixels(apart));
+    EXPECT_NE(InkBounds(shared).Right, 0);
 }

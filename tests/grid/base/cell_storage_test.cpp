@@ -268,6 +268,7 @@ TEST(CellStorage, RowsWithGapsMoveAsWholeRows) {
         {"delete nothing", [](Tgd2DStorage& s) { s.DeleteRows(5, 4); }, {0, 2, 0, 0, 5, 0, 7, 0}, 12},
         // row i takes old row order[i]; a row named twice goes to its first place only
         {"permute", [](Tgd2DStorage& s) { s.PermuteRows({0, 7, 5, 7, 2, 3, 99}); }, {7, 5, 0, 2, 0, 0, 0, 0}, 7},
+        {"permute in reverse", [](Tgd2DStorage& s) { s.PermuteRows({0, 7, 6, 5, 4, 3, 2, 1}); }, {7, 0, 5, 0, 0, 2, 0, 0}, 8},
         {"clear from row 5", [](Tgd2DStorage& s) { s.ClearFrom(5, true); }, {0, 2, 0, 0, 0, 0, 0, 0}, 6},
         {"clear column 1", [](Tgd2DStorage& s) { s.ClearColumn(1); }, {0, 0, 0, 0, 0, 0, 0, 0}, 12},
         {"scratch row copy", [](Tgd2DStorage& s) { s.SaveRowToBuffer(5); s.RestoreRowFromBuffer(1); s.CopyRow(3, 7); },

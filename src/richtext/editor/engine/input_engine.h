@@ -155,6 +155,7 @@ private:
     bool HasTextSelection() const;
     void FireSaveForUndo(bool always);
     int LayoutCursorParagraph(bool forceReformat);
+    bool RepaintBelowCursorParagraph();
     int TypeChar(uint8_t c, uint8_t next);
     int TypeBackspace();
     int TypeDelete();

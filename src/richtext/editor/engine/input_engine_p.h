@@ -11,6 +11,9 @@ struct TRtRTFTextInput::State {
     bool PageBreakTyped = false;
     // A selection was deleted or the text reformatted during the current string.
     bool WholeWindow = false;
+    // The cursor paragraph's height changed and nothing else did (a character typed or
+    // deleted inside it): the window is repainted from that paragraph down, not whole.
+    TParagraph* RepaintFrom = nullptr;
     // The string's end renumbered the paragraphs.
     bool Renumbered = false;
     // A step ended the string at once (another box took the cursor, the box overflowed).

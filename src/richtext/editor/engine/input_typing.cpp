@@ -49,7 +49,9 @@ void TRtRTFTextInput::InputText(const std::string& text, bool repaint) {
         RenumberNeeded = false;
         const int kind = InputString(text);
         if (repaint && !ZoomBusy) {
-            if (kind == 3 || st_->Renumbered) {
+            if (kind == 3 && !st_->Renumbered && RepaintBelowCursorParagraph()) {
+                // the lines above the cursor paragraph did not change
+            } else if (kind == 3 || st_->Renumbered) {
                 Repaint();
             } else if (CurPar && ReadyToPaint && !(PaintMode & rtpmSuspended)) {
                 for (TLine* l = CurPar->FirstLine; l; l = l->Next)
@@ -83,6 +85,7 @@ void TRtRTFTextInput::FireSaveForUndo(bool always) {
 int TRtRTFTextInput::InputString(const std::string& text) {
     int kind = 0;
     st_->WholeWindow = false;
+    st_->RepaintFrom = nullptr;
     st_->PageBreakTyped = false;
     st_->Renumbered = false;
     st_->Abort = false;
@@ -130,6 +133,14 @@ int TRtRTFTextInput::InputString(const std::string& text) {
 // reformatted when the paragraph's height changed. Answers the repaint kind.
 int TRtRTFTextInput::LayoutCursorParagraph(bool forceReformat) {
     if (!CurPar) return 3;
+    // Unless a selection went or paragraphs were split or joined in this string, only the
+    // cursor paragraph changed since the last layout: the others keep their line heights.
+    const bool onlyThis = !forceReformat && !st_->WholeWindow && (!st_->RepaintFrom || st_->RepaintFrom == CurPar);
+    struct Hint {
+        TParagraph*& only;
+        ~Hint() { only = nullptr; }
+    } hint{OnlyParagraphChanged};
+    if (onlyThis) OnlyParagraphChanged = CurPar;
     const int32_t before = HeightSum(CurPar);
     MeasureParagraph(CurPar);
     int kind = WrapParagraph(CurPar, true);
@@ -137,9 +148,29 @@ int TRtRTFTextInput::LayoutCursorParagraph(bool forceReformat) {
     if (forceReformat || HeightSum(CurPar) != before) {
         Reformat(static_cast<TParagraph*>(nullptr));
         kind = 3;
-        st_->WholeWindow = true;
+        if (onlyThis) st_->RepaintFrom = CurPar;
+        else st_->WholeWindow = true;
     }
     return kind;
+}
+
+// After a key changed the cursor paragraph's height and nothing else: everything from the
+// paragraph's top down moved, the lines above it did not. False (nothing painted) where the
+// whole window must be painted: another change, embedded objects (their places are kept by
+// a whole-window pass), a table cell (its row is painted as a whole).
+bool TRtRTFTextInput::RepaintBelowCursorParagraph() {
+    TParagraph* par = st_->RepaintFrom;
+    if (!par || par != CurPar || st_->WholeWindow || st_->PageBreakTyped || !par->FirstLine || IsCellPar(par) ||
+        !TextObjects().empty() || !ReadyToPaint || ReformatPending || LayoutLock ||
+        (PaintMode & (rtpmSuspended | rtpmOutput)))
+        return false;
+    SetLayoutMapMode(true);
+    const int32_t windowH = ScreenToLayout(WindowHeight);
+    const int32_t origY = IsRm1440() ? ScreenToLayout(OriginY) : OriginY;
+    const int32_t y = std::max<int32_t>(0, origY + par->FirstLine->Top - par->FirstLine->GapAbove - ScrollY);
+    if (y >= windowH) return true;
+    PaintRectFrom(par, 0, y, windowH - y, ScreenToLayout(WindowWidth));
+    return true;
 }
 
 int TRtRTFTextInput::TypeChar(uint8_t c, uint8_t next) {
@@ -172,7 +203,10 @@ int TRtRTFTextInput::TypeChar(uint8_t c, uint8_t next) {
     if (CurLine) CurLine->Flags |= lineChanged;
     CheckEditBox();
     kind = std::max(kind, 1);
-    if (HorzScroll != scroll) kind = 3;
+    if (HorzScroll != scroll) {
+        kind = 3;
+        st_->WholeWindow = true;
+    }
     return kind;
 }
 

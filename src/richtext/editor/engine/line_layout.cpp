@@ -76,6 +76,7 @@ void TRtRTFTextPaint::MeasureObjectChar(TParagraph* par, TLine* line, int index,
 }
 
 void TRtRTFTextPaint::MeasureParagraph(TParagraph* par) {
+    LayoutMoved();
     if (measuring_ || LayoutLock || !canvas_) return;
     if (PaintMode & rtpmSuspended) return;
     if (!par) {
@@ -196,6 +197,7 @@ bool TRtRTFTextPaint::StoredLinesFit(TParagraph* par) {
 }
 
 int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
+    LayoutMoved();
     par->Flags &= ~parChanged;
     if (!par->FirstLine) return 0;
     if (par->FirstLine->Len == 0 && !par->FirstLine->Next) {
@@ -543,6 +545,7 @@ void TRtRTFTextPaint::Changed(int mode) {
 }
 
 int32_t TRtRTFTextPaint::Reformat(TParagraph* from) {
+    LayoutMoved();
     if (LayoutLock || Loading || NoReformat || (PaintMode & rtpmSuspended)) return 0;
     const int32_t h = TRtRTFTextIo::Reformat(from);
     if (!from) {
@@ -642,6 +645,7 @@ void TRtRTFTextPaint::FormatHeaderFooters() {
 }
 
 int32_t TRtRTFTextPaint::FormatParagraphList(TParagraph* first) {
+    LayoutMoved();
     if (LayoutLock || Loading || !first) return 0;
     const bool saved = specialText_;
     specialText_ = true;
@@ -690,6 +694,7 @@ bool TRtRTFTextPaint::ReflowAroundObjects(TParagraph* par) {
 }
 
 void TRtRTFTextPaint::InsertString(TParagraph* par, TLine* chunk, const std::string& s, int countToReplace, int index) {
+    LayoutMoved();
     if (layoutRunning_) return;
     TRtRTFTextIo::InsertString(par, chunk, s, countToReplace, index);
     MeasureParagraph(par);

@@ -167,10 +167,15 @@ public:
     void MeasureFields(TParagraph* par, TLine* line);
 
     // ---- painting (paint_lines.cpp, paint_frames.cpp) ----
+    // Lines were measured, wrapped or moved: the painter's index of where paragraphs reach is
+    // filled again before the next paint.
+    void LayoutMoved() { ++layoutStamp_; }
     virtual void PaintAll();
     void Repaint() override;
     void PaintArea(int32_t x, int32_t y, int32_t height, int32_t width);
     void PaintRect(int32_t x, int32_t y, int32_t height, int32_t width);
+    // The same, from paragraph start on (the lines of the paragraphs before it did not change).
+    void PaintRectFrom(TParagraph* start, int32_t x, int32_t y, int32_t height, int32_t width);
     void PaintLine(TParagraph* par, TLine* line);
     void SetLineRects(TLinePaintRec& rec, int32_t xOffset, TLine* line, TParagraph* par, int32_t topY);
     void PaintLineContents(TParagraph* par, TLine* line, TLinePaintRec& rec);
@@ -367,6 +372,20 @@ private:
     // stored line breaks, double-byte characters, the screen's back bitmap, the paint notice
     bool StoredLinesFit(TParagraph* par);
     void NotifyObjectsBeforePaint();
+
+    // Where the painter starts. For each paragraph in order, the lowest point any line of it or
+    // of a paragraph before it reaches (Top + twice its height + the gap below, the extent
+    // the painter tests a line against), so the first paragraph with a line at or below a y
+    // is a binary search instead of a walk from the top of the text. Filled when a paint needs
+    // it and the layout or the chain changed since (layoutStamp_, ParagraphRecordChanges).
+    struct ParReach {
+        TParagraph* Par;
+        int32_t Reach;
+    };
+    std::vector<ParReach> reachIndex_;
+    uint64_t layoutStamp_ = 1, reachStamp_ = 0, reachRecords_ = 0;
+    TParagraph* reachFirst_ = nullptr;
+    TParagraph* FirstParagraphReaching(int32_t y);
 };
 
 }  // namespace richtext

@@ -64,6 +64,10 @@ void TRtRTFTextPaint::PrepareSelection() {
 }
 
 void TRtRTFTextPaint::PaintRect(int32_t x, int32_t y, int32_t height, int32_t width) {
+    PaintRectFrom(nullptr, x, y, height, width);
+}
+
+void TRtRTFTextPaint::PaintRectFrom(TParagraph* start, int32_t x, int32_t y, int32_t height, int32_t width) {
     if (SuppressCaret || height < 1 || width < 1 || layoutRunning_ || !canvas_) return;
     if (OnBeforePaint) OnBeforePaint();
     SetLayoutMapMode(false);
@@ -75,8 +79,14 @@ void TRtRTFTextPaint::PaintRect(int32_t x, int32_t y, int32_t height, int32_t wi
         const int32_t halfGap = HalfGap();
         const int32_t pageGap = Conv(Header->PageGap, false);
         LastPaintedBottom = 0;
+        // Paragraphs whose every line ends above the rectangle are passed over at once; the
+        // absolute offset of the first painted one is needed only to place a selection.
+        TParagraph* first = start ? start : FirstParagraphReaching(top - pageGap - halfGap - 1);
         int32_t abs = 0;
-        for (TParagraph* p = Paragraphs; p; p = p->Next) {
+        if (selA_ >= 0)
+            for (TParagraph* p = Paragraphs; p && p != first; p = p->Next, ++abs)
+                for (TLine* l = p->FirstLine; l; l = l->Next) abs += l->Len;
+        for (TParagraph* p = first; p; p = p->Next) {
             for (TLine* l = p->FirstLine; l; l = l->Next) {
                 const bool crosses = l->Top + 2 * l->Height + l->GapBelow + pageGap + halfGap + 1 >= top &&
                                      top + height + l->Height + 1 >= l->Top - l->GapAbove - halfGap;
@@ -113,12 +123,35 @@ void TRtRTFTextPaint::PaintRect(int32_t x, int32_t y, int32_t height, int32_t wi
         // Printing paints every line the rectangle crosses, with no screen-only parts.
         PrepareSelection();
         const int32_t top = y + ScrollY;
-        for (TParagraph* p = Paragraphs; p; p = p->Next)
+        // Paragraphs start in reading order one below the other (the cells of a row at the same
+        // height), so once a paragraph starts below the rectangle every later one does too.
+        for (TParagraph* p = FirstParagraphReaching(top); p; p = p->Next) {
+            if (p->FirstLine && p->FirstLine->Top > top + height) break;
             for (TLine* l = p->FirstLine; l; l = l->Next)
                 if (l->Top + l->Height >= top && l->Top <= top + height) PaintLine(p, l);
+        }
         PaintPositionedObjects();
     }
     if (OnAfterPaint) OnAfterPaint();
+}
+
+TParagraph* TRtRTFTextPaint::FirstParagraphReaching(int32_t y) {
+    TParagraph* head = Paragraphs;
+    if (reachStamp_ != layoutStamp_ || reachRecords_ != ParagraphRecordChanges() || reachFirst_ != head) {
+        reachIndex_.clear();
+        int32_t reach = INT32_MIN;
+        for (TParagraph* p = head; p; p = p->Next) {
+            for (TLine* l = p->FirstLine; l; l = l->Next)
+                reach = std::max<int32_t>(reach, l->Top + 2 * l->Height + l->GapBelow);
+            reachIndex_.push_back({p, reach});
+        }
+        reachStamp_ = layoutStamp_;
+        reachRecords_ = ParagraphRecordChanges();
+        reachFirst_ = head;
+    }
+    auto it = std::lower_bound(reachIndex_.begin(), reachIndex_.end(), y,
+                               [](const ParReach& r, int32_t v) { return r.Reach < v; });
+    return it == reachIndex_.end() ? nullptr : it->Par;
 }
 
 void TRtRTFTextPaint::NotifyObjectsBeforePaint() {

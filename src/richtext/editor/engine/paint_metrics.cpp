@@ -410,6 +410,7 @@ void TRtRTFTextPaint::UpdateClipMargins() {
 }
 
 void TRtRTFTextPaint::Clear() {
+    LayoutMoved();
     WritingAttr = TAttr();
     objectRects_.clear();
     paintedCellObjects_.clear();

@@ -1,0 +1,172 @@
+#pragma once
+// The crossword and word-find generator: one process-wide CrossWordObject lays a word list out
+// in a letter grid by many scored random attempts and keeps the best layout; the shared result
+// grid (rows of CType) is what CopyGridOut and RebuildPuzzleGrid fill. The generator draws
+// nothing and knows nothing of questions; the routines that work on a question's stored puzzle
+// (rebuilding its grid, making a word find's filler letters) live in puzzle_grid.cpp.
+//
+// Grid coordinates run from 1: row r goes down the page, column c across. A cell holds 0
+// (empty), 1 (block marker before or after a placed word) or a letter.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/maths_questions.h"
+#include "data/test_model.h"
+
+namespace exams {
+
+// One grid row: one byte per column.
+using CType = std::vector<uint8_t>;
+
+// The shared result grid, for the whole run.
+extern std::vector<CType> PuzzleResultGrid;
+
+// Direction codes of a placement.
+enum : int32_t {
+    pdAcross = 0,
+    pdDown = 1,
+    pdDiagonal = 2,
+    pdAcrossReversed = 3,
+    pdDownReversed = 4,
+    pdDiagonalReversed = 5,
+};
+
+constexpr uint8_t kEmptyCell = 0;
+constexpr uint8_t kBlockMarker = 1;
+
+// A draw of a uniform integer in 0..n-1 (0 for n <= 0).
+using PuzzleRandom = std::function<int32_t(int32_t n)>;
+
+class CrossWordObject : public data::ICrossWordGenerator {
+public:
+    struct PlacementRecord {
+        int32_t Column = 0;
+        int32_t Row = 0;
+        int32_t Direction = pdAcross;
+        int32_t WordNumber = 0;  // 1-based in the given list; 0 = no word
+        uint8_t Across = 0;      // 1 for across and diagonal placements, 0 for down
+    };
+    struct CandidateRecord {
+        int32_t Column = -1;
+        int32_t Row = -1;
+        int32_t Direction = pdAcross;
+        int32_t Score = -1;
+        uint8_t Across = 0;
+    };
+
+    // Draws from the program's Pascal generator unless a source is given (tests inject one).
+    explicit CrossWordObject(PuzzleRandom random = {});
+
+    // Back to the state after construction: configured size 25 x 25, working size 0 x 0, no
+    // placements.
+    void Construct();
+    void SetRandomSource(PuzzleRandom random);
+
+    void SetConfiguredSize(int rows, int columns);
+    // Working size := configured size.
+    void ResetGridSize() override;
+    // Working size := the given size (columns first, as the data layer calls it).
+    void SetGridSize(int columns, int rows) override;
+
+    // Lays the words out; afterwards Failed() tells whether a layout was found, and the
+    // placement list holds the best layout (one record per word). A crossword's working size
+    // may have grown. With showMessage the teacher is told when no layout was found.
+    void BuildPuzzle(bool wordFind, const std::vector<std::string>& words, bool showMessage) override;
+    bool Failed() const override { return failed_; }
+
+    // Bounding box of the placed words of the given list: measuring gives the largest end
+    // column and end row; otherwise the words move to row 1, column 1 and the box's size is
+    // given. A placement without a word of the list leaves everything as it was.
+    void TrimToWords(bool onlyMeasure, const std::vector<std::string>& words, int& width, int& height);
+    // The same over the words of the last build.
+    void TrimToWords(bool onlyMeasure, int& width, int& height) override;
+
+    // The shared result grid becomes a copy of the working grid.
+    void CopyGridOut() override;
+    std::vector<Placement> Placements() const override;
+
+    // ---- state, read-only ----
+    int Rows() const { return rows_; }
+    int Columns() const { return columns_; }
+    int ConfiguredRows() const { return configuredRows_; }
+    int ConfiguredColumns() const { return configuredColumns_; }
+    bool WordFind() const { return wordFind_; }
+    int Attempts() const { return attempts_; }
+    int PlacedCount() const { return placedCount_; }
+    const std::vector<PlacementRecord>& PlacementList() const { return placements_; }
+    const std::vector<CType>& Grid() const { return grid_; }
+    const std::vector<int32_t>& FailureCounts() const { return failureCounts_; }
+    int DiagonalCount() const { return diagonalCount_; }
+    int AcrossCount() const { return acrossCount_; }
+    int DownCount() const { return downCount_; }
+
+    // ---- scoring on the working grid; -1 means the placement is not allowed ----
+    int32_t ScoreAcross(const std::string& word, int row, int column);
+    int32_t ScoreDown(const std::string& word, int row, int column);
+    int32_t ScoreDiagonal(const std::string& word, int row, int column);
+    // Writes a word when its placement scores 0 or more, with block markers on both ends.
+    void WriteAcross(const std::string& word, int row, int column);
+    void WriteDown(const std::string& word, int row, int column);
+    void WriteDiagonal(const std::string& word, int row, int column);
+    // Sets the working size and empties the grid (also how tests lay out a scene to score).
+    void ClearGrid(int rows, int columns);
+    void SetCell(int row, int column, uint8_t value);
+    uint8_t Cell(int row, int column) const;
+
+private:
+    int32_t Draw(int32_t n);
+    bool HasLetter(int row, int column) const;
+    // Adds one crossing or neighbour bonus for a cell the word would take; false when the
+    // cell holds something else.
+    bool ScoreCell(uint8_t cell, uint8_t letter, bool neighbour, int& crossings, int32_t& score) const;
+    int32_t CentreBonus(int row, int column) const;
+    void RunAttempt();
+    void PlaceNextWord();
+    void FindBestPlacements();
+    int ChooseNextWord();
+
+    PuzzleRandom random_;
+    bool failed_ = false;
+    int placedCount_ = 0;
+    std::vector<PlacementRecord> placements_;
+    std::vector<CType> grid_;
+    int configuredRows_ = 25, configuredColumns_ = 25;
+    int rows_ = 0, columns_ = 0;
+    bool wordFind_ = false;
+    int remainingCount_ = 0;
+    std::vector<std::string> remainingWords_;
+    std::vector<int32_t> remainingNumbers_;
+    std::vector<CandidateRecord> candidates_;
+    std::vector<int32_t> failureCounts_;
+    int diagonalCount_ = 0, acrossCount_ = 0, downCount_ = 0;
+    int32_t attemptScore_ = 0;
+    int attempts_ = 0;
+    std::vector<std::string> words_;  // the last build's words, upper-cased
+};
+
+// The one generator of the run, handed to the data layer's puzzle step by
+// InstallCrossWordObject (called once at start-up).
+CrossWordObject& TheCrossWordObject();
+void InstallCrossWordObject();
+
+// The text with its characters in reverse order.
+std::string ReverseText(const std::string& text);
+
+// The largest row or column count a stored puzzle may give; larger sizes read from a file
+// are refused before anything is allocated.
+constexpr int kMaxPuzzleSide = 255;
+
+// The shared result grid from a question's stored size and placements: CR_NR rows of CR_NC
+// empty cells with every stored word's letters (as stored) written in; letters that would fall
+// outside the grid are left out. False (and an empty grid) when the stored size is out of
+// range.
+bool RebuildPuzzleGrid(const data::questionfields& question);
+
+// Fills a word find's filler letters (PuzzleBytes, one per cell row by row, PuzzleFlag set)
+// when they have not been made yet: each letter A..Z weighs 1 plus its count in the placed
+// words, and every cell draws one letter by weight.
+void MakeFillerLetters(data::questionfields& question, const PuzzleRandom& random = {});
+
+}  // namespace exams
