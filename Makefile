@@ -2,7 +2,11 @@
 # runs every test. Both install missing Debian packages first (scripts/install-deps).
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Builds from these commands (CI among them) carry line tables only (-g1: enough for a
+# backtrace or a sanitizer report, and much quicker to make than full debug information) and
+# optimise the test programs' own sources at -O1; the program and its libraries stay at -O2.
+LEAN_FLAGS  ?= -DTALLIBAR_TEST_OPTIMIZE=-O1
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" $(LEAN_FLAGS)
 
 .PHONY: all deps deps-run deps-fuzz configure build run test bench fuzz test-sanitize clean
 
@@ -56,17 +60,22 @@ fuzz: deps-fuzz
 # `make test-sanitize`: the test suite built with the address and undefined-behaviour
 # sanitizers (g++) in its own build folder. SAN_TARGETS (build targets) and SAN_TESTS (a
 # CTest name pattern) narrow it to part of the suite; by default everything is built and run.
+# The shuffled passes are left out: they repeat tests that run here one by one. The code is
+# optimised less (-O1) and carries line tables only (-g1), which is what the sanitizers'
+# reports need, and compiles in a fraction of the time.
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
-SAN_ENV   := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+SAN_ENV   := TALLIBAR_SAVE_CUTS=spread \
+             ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
              UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp
 SAN_TARGETS ?=
 SAN_TESTS   ?=
 test-sanitize: deps
-	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  "-DCMAKE_C_FLAGS=$(SAN_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SAN_FLAGS)"
+	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LEAN_FLAGS) \
+	  "-DCMAKE_C_FLAGS=$(SAN_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SAN_FLAGS)" \
+	  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 	$(SAN_ENV) cmake --build $(BUILD)-sanitize -j $(JOBS) $(if $(SAN_TARGETS),--target $(SAN_TARGETS))
 	cd $(BUILD)-sanitize && $(SAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 1200 \
-	  $(if $(SAN_TESTS),-R '$(SAN_TESTS)')
+	  -LE shuffle $(if $(SAN_TESTS),-R '$(SAN_TESTS)')
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-sanitize

@@ -37,8 +37,7 @@ void ShowOnlineHelp(int n) { OpenInBrowser(ProductServerBase() + "/cgibin/runhel
 void ServerReplyHook(const std::string&) {}
 
 bool CopyFileChecked(const std::string& source, const std::string& target) {
-    std::error_code ec;
-    std::filesystem::remove(target, ec);
+    // The copy replaces the target in one rename, so a failed copy keeps what was there.
     std::string bytes;
     bool ok = fw::ReadFileBytes(source, bytes) && fw::WriteFileAtomic(target, bytes);
     if (!ok) {

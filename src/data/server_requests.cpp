@@ -220,7 +220,7 @@ bool WriteTempPostFile(std::string& body) {
     int n = NextTempPostNumber();
     tempPostCounter = n;
     std::string path = ProgramFolder() + "SDATA" + fw::IntToStr(n);
-    fw::DeleteFile(path);
+    // Written beside the old one and renamed over it: a failed write leaves the old file.
     if (!fw::WriteFileAtomic(path, body + "\r\n")) {
         fw::ShowMessage("Warning: Could not create [" + path + "]");
         return false;

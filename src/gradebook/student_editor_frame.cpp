@@ -173,7 +173,7 @@ void TStudentEditor::FitGridColumns(grid::TgdBaseGrid& g, int n, const std::stri
             TFitCell cell;
             cell.IsText = v.IsText();
             if (cell.IsText) cell.Text = fw::VarToStr(v.Value());
-            const grid::TgdButtonType b = g.CellButtonType(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
+            const grid::TgdButtonType b = g.ShownButtonType(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
             cell.DropDown = b == grid::TgdButtonType::btCombo || b == grid::TgdButtonType::btDateTimeDropDown;
             cells.push_back(std::move(cell));
         }

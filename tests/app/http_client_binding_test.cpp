@@ -16,6 +16,7 @@
 #include "framework/widgets/application.h"
 #include "support/product_server.h"
 #include "support/scripted_dialogs.h"
+#include "support/commands.h"
 #include "support/temp_folder.h"
 
 using app::TNetHttpRequest;
@@ -193,7 +194,7 @@ TEST(HttpBinding, LargeFilePostArrivesByteForByte) {
     EXPECT_EQ(HeaderValue(mine.Header, "Content-Length"), std::to_string(bytes.size()));
 
     // curl's --data-binary sends the same body with the same form content type.
-    if (std::system("command -v curl >/dev/null 2>&1") != 0) GTEST_SKIP() << "curl is not installed";
+    SKIP_WITHOUT_PROGRAMS("curl");
     std::string command = "curl -s -o /dev/null --data-binary @" + path + " " + server.Url();
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_EQ(server.RequestCount(), 2u);

@@ -19,6 +19,7 @@
 #include "net/net_test_util.h"
 #include "shell/main_window.h"
 #include "shell/startup_placeholders.h"
+#include "support/commands.h"
 
 using approad::AppRoad;
 using testsupport::ReplyMessage;
@@ -224,7 +225,7 @@ TEST_F(StartupRoad, NoConnectionAtStartupIsSilentButARequestSaysSo) {
 }
 
 TEST_F(StartupRoad, StartupRequestGoesThroughTheProxy) {
-    if (nettest::FindProgram("tinyproxy").empty()) GTEST_SKIP() << "tinyproxy is missing (scripts/install-deps test)";
+    SKIP_WITHOUT_PROGRAMS("tinyproxy");
     const int proxyPort = nettest::FreeLoopbackPort();
     const std::string log = Folder.Path() + "proxy.log";
     testsupport::WriteFile(Folder.Path() + "tinyproxy.conf",

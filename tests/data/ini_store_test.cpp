@@ -11,6 +11,7 @@
 #include "data/program_paths.h"
 #include "framework/core/exception.h"
 #include "recording_dialogs.h"
+#include "support/commands.h"
 #include "support/temp_folder.h"
 
 using namespace data;
@@ -229,7 +230,7 @@ TEST(IniStore, SetupFileIsNotWrittenWithoutBackup) {
 }
 
 TEST(IniStoreInterop, PythonConfigparserReadsWhatWeWrite) {
-    if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    SKIP_WITHOUT_PROGRAMS("python3");
     TempProgramFolder home;
     auto store = TMemIniFile2::Create("PY.INI");
     const std::string latin = "Caf\xE9 \x80 50";  // cp1252 e-acute and the euro sign

@@ -25,7 +25,6 @@ namespace {
 
 std::string Shell(const std::string& cmd) { return testsupport::CommandOutput(cmd); }
 
-bool HaveImageMagick() { return !Shell("command -v /usr/bin/convert").empty(); }
 
 fw::TBitmap Colourful(int w, int h) {
     fw::TBitmap b(w, h, fw::TPixelFormat::pf24bit);
@@ -207,7 +206,7 @@ TEST(MediaPicture, JpegSettingsAreHeldToTheirRanges) {
 }
 
 TEST(MediaPictureInterop, ParentlessControlsWriteJpegsImageMagickReads) {
-    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
+    SKIP_WITHOUT_PROGRAMS("convert");
     testsupport::TempProgramFolder dir;
     auto* mp = new TMediaPicture(nullptr);
     mp->Picture().Bitmap().Assign(Colourful(64, 48));
@@ -237,7 +236,7 @@ TEST(MediaPicture, AFailedJpegWriteIsShownNotRaised) {
 }
 
 TEST(MediaPictureInterop, ReadsEveryFormatAsImageMagickSeesIt) {
-    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick missing (scripts/install-deps)";
+    SKIP_WITHOUT_PROGRAMS("convert");
     testsupport::TempProgramFolder dir;
     const std::string src = dir.File("src.png");
     Shell("/usr/bin/convert -size 41x29 gradient:orange-navy -fill red -draw 'rectangle 5,5 15,20' -colors 60 -depth 8 '" +

@@ -10,6 +10,7 @@
 #include "framework/core/streams.h"
 #include "net/http_client.h"
 #include "net/net_test_util.h"
+#include "support/commands.h"
 #include "support/temp_folder.h"
 
 using namespace net;
@@ -59,11 +60,6 @@ protected:
         return port;
     }
     void Start(const std::vector<std::string>& argv) { children_.push_back(std::make_unique<nettest::ChildProcess>(argv)); }
-    bool Have(const std::string& program) {
-        if (!nettest::FindProgram(program).empty()) return true;
-        ADD_FAILURE() << program << " is missing (scripts/install-deps test installs it)";
-        return false;
-    }
     std::string Fetch(THttpClient& c, const std::string& url, std::string* error = nullptr) {
         fw::TMemoryStream body;
         c.URL = url;
@@ -86,7 +82,7 @@ protected:
 }  // namespace
 
 TEST_F(HttpInterop, GetMatchesCurl) {
-    if (!Have("python3") || !Have("curl")) return;
+    SKIP_WITHOUT_PROGRAMS("python3", "curl");
     int port = StartHttpServer();
     std::string url = "http://127.0.0.1:" + std::to_string(port) + "/data.bin";
     THttpClient c;
@@ -105,7 +101,7 @@ TEST_F(HttpInterop, GetMatchesCurl) {
 }
 
 TEST_F(HttpInterop, ThroughTinyproxy) {
-    if (!Have("python3") || !Have("tinyproxy")) return;
+    SKIP_WITHOUT_PROGRAMS("python3", "tinyproxy");
     int port = StartHttpServer();
     int proxyPort = nettest::FreeLoopbackPort();
     WriteFile(dir_ / "tinyproxy.conf", "Port " + std::to_string(proxyPort) +
@@ -124,7 +120,7 @@ TEST_F(HttpInterop, ThroughTinyproxy) {
 }
 
 TEST_F(HttpInterop, ThroughMicrosocks) {
-    if (!Have("python3") || !Have("microsocks")) return;
+    SKIP_WITHOUT_PROGRAMS("python3", "microsocks");
     int port = StartHttpServer();
     int open = nettest::FreeLoopbackPort();
     Start({"microsocks", "-i", "127.0.0.1", "-p", std::to_string(open)});
@@ -152,7 +148,7 @@ TEST_F(HttpInterop, ThroughMicrosocks) {
 }
 
 TEST_F(HttpInterop, HttpsWithVerifiedCertificates) {
-    if (!Have("python3") || !Have("curl") || !Have("openssl")) return;
+    SKIP_WITHOUT_PROGRAMS("python3", "curl", "openssl", "tinyproxy");
     // A certificate for 127.0.0.1 the test trusts, and one for another name.
     auto makeCert = [&](const std::string& name, const std::string& san) {
         std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=" + name + " -addext subjectAltName=" +
@@ -192,7 +188,7 @@ TEST_F(HttpInterop, HttpsWithVerifiedCertificates) {
     int proxyPort = nettest::FreeLoopbackPort();
     WriteFile(dir_ / "tinyproxy.conf", "Port " + std::to_string(proxyPort) +
                                            "\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 30\nMaxClients 10\n");
-    if (!nettest::FindProgram("tinyproxy").empty()) {
+    {
         Start({"tinyproxy", "-d", "-c", (dir_ / "tinyproxy.conf").string()});
         ASSERT_TRUE(nettest::WaitForPort(proxyPort));
         THttpClient viaProxy;

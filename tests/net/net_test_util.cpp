@@ -108,10 +108,4 @@ bool WaitForPort(int port) {
     return false;
 }
 
-std::string FindProgram(const std::string& name) {
-    std::string r = testsupport::RunCapture("command -v " + name + " 2>/dev/null");
-    while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
-    return r;
-}
-
 }  // namespace nettest

@@ -42,7 +42,5 @@ private:
 int FreeLoopbackPort();
 // Waits (loop turns, each a short blocking connect attempt) until something accepts on port.
 bool WaitForPort(int port);
-// The absolute path of a program on PATH; empty when missing.
-std::string FindProgram(const std::string& name);
 
 }  // namespace nettest

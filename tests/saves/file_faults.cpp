@@ -3,11 +3,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace saves {
 namespace {
@@ -17,6 +21,23 @@ std::string gFolder;
 FaultPlan gPlan;
 int64_t gWritten = 0;
 bool gStruck = false;
+std::vector<std::string> gUnsyncedFolders;  // folders of renames not yet flushed
+
+// The path an open file descriptor refers to; empty when unknown.
+std::string PathOfFd(int fd) {
+    char link[64];
+    char target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0) return {};
+    return std::string(target, static_cast<size_t>(n));
+}
+
+std::string FolderOfPath(const char* path) {
+    std::string p = path;
+    const size_t slash = p.find_last_of('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : p.substr(0, slash);
+}
 
 bool InFolder(const char* path) {
     return !gFolder.empty() && path && std::strncmp(path, gFolder.c_str(), gFolder.size()) == 0;
@@ -24,13 +45,13 @@ bool InFolder(const char* path) {
 
 bool WatchedFd(int fd) {
     if (gFolder.empty() || fd < 0) return false;
-    char link[64];
-    char target[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    ssize_t n = ::readlink(link, target, sizeof target - 1);
-    if (n <= 0) return false;
-    target[n] = '\0';
-    return InFolder(target);
+    const std::string path = PathOfFd(fd);
+    return !path.empty() && InFolder(path.c_str());
+}
+
+bool IsFolderFd(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 [[noreturn]] void KillSelf() {
@@ -45,10 +66,12 @@ void Arm(const FaultPlan& plan) {
     gPlan = plan;
     gWritten = 0;
     gStruck = false;
+    gUnsyncedFolders.clear();
 }
 void Disarm() { gPlan = FaultPlan{}; }
 int64_t BytesWritten() { return gWritten; }
 bool FaultStruck() { return gStruck; }
+int RenamesNotSynced() { return static_cast<int>(gUnsyncedFolders.size()); }
 
 }  // namespace saves
 
@@ -77,6 +100,12 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
 }
 
 extern "C" int fsync(int fd) {
+    // A flushed folder makes the renames into it durable; folders are never made to fail.
+    if (!gFolder.empty() && fd >= 0 && IsFolderFd(fd)) {
+        const std::string folder = PathOfFd(fd);
+        std::erase(gUnsyncedFolders, folder);
+        return static_cast<int>(::syscall(SYS_fsync, fd));
+    }
     if ((gPlan.Kind == FaultKind::FailSync || gPlan.Kind == FaultKind::KillAtSync) && WatchedFd(fd)) {
         gStruck = true;
         if (gPlan.Kind == FaultKind::KillAtSync) KillSelf();
@@ -93,5 +122,7 @@ extern "C" int rename(const char* oldName, const char* newName) {
         errno = EIO;
         return -1;
     }
-    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, oldName, AT_FDCWD, newName, 0));
+    const int r = static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, oldName, AT_FDCWD, newName, 0));
+    if (r == 0 && InFolder(newName)) gUnsyncedFolders.push_back(FolderOfPath(newName));
+    return r;
 }

@@ -2,7 +2,9 @@
 // The file layer under test control: while a folder is watched, every write, flush and rename
 // of a file in it is counted, and a planned fault strikes at a chosen point: the write that
 // reaches byte N fails (a full disk), the flush or the rename fails, or the process kills
-// itself there with SIGKILL (a crash or power cut, seen from the disk). The program's own code
+// itself there with SIGKILL (a crash or power cut, seen from the disk). Renames into the
+// folder are remembered until their folder is flushed, since until then a power cut can undo
+// them. The program's own code
 // is untouched: the test program provides write, fsync and rename itself, which the file
 // layer's calls bind to, and forwards them to the kernel.
 #include <cstdint>
@@ -25,5 +27,7 @@ void Disarm();
 // Bytes written to watched files since Arm, and whether the planned fault struck.
 int64_t BytesWritten();
 bool FaultStruck();
+// Renames into the watched folder since Arm whose folder was not flushed after them.
+int RenamesNotSynced();
 
 }  // namespace saves

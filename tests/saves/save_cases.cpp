@@ -1,7 +1,8 @@
-// The saves of the program, each as a case for the failure and kill harnesses: the setup file,
-// class files, test files, graded exams (written and merged from a download), server reply
-// payloads, zip archives, rich text, pictures (BMP, GIF and recorded metafiles), string lists
-// and a grid saved with its settings and data.
+// The saves of the program, each as a case for the failure and kill harnesses: the setup file
+// and its restoring from a backup at start-up, class files, test files, graded exams (written
+// and merged from a download), server reply payloads and the temporary files of posts, registry
+// values, zip archives, rich text, pictures (BMP, GIF and recorded metafiles), string lists and
+// a grid saved with its settings and data.
 #include "save_cases.h"
 
 #include "data/class_file.h"
@@ -11,10 +12,12 @@
 #include "data/graded_exams.h"
 #include "data/program_paths.h"
 #include "data/server_replies.h"
+#include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
 #include "framework/core/random.h"
+#include "framework/core/registry.h"
 #include "framework/core/streams.h"
 #include "framework/core/string_list.h"
 #include "framework/graphics/bitmap.h"
@@ -213,6 +216,65 @@ struct ReplyPayloadRun : DataRun {
     }
     std::string File() const override { return Home + "ADMIN.DAT"; }
     bool Save() override { return !data::SaveReplyPayload("\tfirst line\r\nsecond line\r\n" + std::string(900, 'x') + "\t", File()); }
+};
+
+// Start-up after an interrupted save of the setup file: both backups are there, and the file
+// comes back from the first one.
+struct SetupRecoveryRun : SaveRun {
+    explicit SetupRecoveryRun(const std::string& home) : Home(home) {
+        WriteFile(File(), "[Main]\r\nSCHN=Lincoln Hi");
+        std::string backup = "[Main]\r\nSCHN=Lincoln High School\r\n";
+        for (int i = 0; i < 60; ++i) backup += "Cat" + std::to_string(i) + "=Homework " + std::to_string(i) + "\r\n";
+        WriteFile(home + "TSETUP1.BAK", backup);
+        WriteFile(home + "TSETUP2.BAK", "[Main]\r\nSCHN=Lincoln High School\r\n");
+    }
+    std::string File() const override { return Home + "TSETUP.TST"; }
+    std::string Folder() const override { return Home; }
+    // The teacher is told of the restoring in any case; a copy that fails says so and keeps
+    // both backups for the next start.
+    bool Save() override {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        return !data::RecoverSetupFileFromBackups();
+    }
+    std::string Home;
+};
+
+// The body of a post that goes from a file: written to one of the twenty SDATA files.
+struct PostFileRun : SaveRun {
+    explicit PostFileRun(const std::string& home) : Home(home) {
+        std::string old = "old post";
+        Write(old);
+    }
+    bool Write(std::string& body) {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        data::ResetTempPostNumbering();
+        return data::WriteTempPostFile(body);
+    }
+    std::string File() const override { return Home + "SDATA1"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override {
+        std::string body = "SessionID=17&Data=";
+        for (int i = 0; i < 80; ++i) body += "score" + std::to_string(i) + "%3D" + std::to_string(i * 7 % 100) + "%0D%0A";
+        return !Write(body);
+    }
+    std::string Home;
+};
+
+// A registry value, one file of its key's folder.
+struct RegistryValueRun : SaveRun {
+    explicit RegistryValueRun(const std::string& home) : Home(home) {
+        registry.OpenKey("Software\\Tallibar\\Recent", true);
+        registry.WriteString("LastClass", "old.csf");
+    }
+    std::string File() const override { return Folder() + "@LastClass"; }
+    std::string Folder() const override { return Home + "registry/HKEY_CURRENT_USER/Software/Tallibar/Recent/"; }
+    bool Save() override {
+        return Raises([this] { registry.WriteString("LastClass", Home + "GBOOKS/" + std::string(300, 'B') + ".CSF"); });
+    }
+    std::string Home;
+    fw::TRegistry registry;
 };
 
 struct ArchiveRun : SaveRun {
@@ -487,16 +549,21 @@ struct LessonPlannerRun : DataRun {
 };
 
 template <class Run>
-SaveCase Case(const std::string& name) {
-    return {name, [](const std::string& home) -> std::unique_ptr<SaveRun> { return std::make_unique<Run>(home); }};
+SaveCase Case(const std::string& name, std::vector<std::string> keptAfterFailure = {}) {
+    return {name, [](const std::string& home) -> std::unique_ptr<SaveRun> { return std::make_unique<Run>(home); },
+            std::move(keptAfterFailure)};
 }
 
 }  // namespace
 
 std::vector<SaveCase> AllSaveCases() {
     return {
-        Case<SetupFileRun>("SetupFile"),      Case<ClassFileRun>("ClassFile"),
-        Case<GradebookClassRun>("GradebookClass"),
+        // a save that fails after both backups are written keeps them: the next start
+        // restores the file from the first
+        Case<SetupFileRun>("SetupFile", {"TSETUP1.BAK", "TSETUP2.BAK"}),
+        Case<SetupRecoveryRun>("SetupRecovery"),
+        Case<ClassFileRun>("ClassFile"),      Case<GradebookClassRun>("GradebookClass"),
+        Case<PostFileRun>("PostFile"),        Case<RegistryValueRun>("RegistryValue"),
         Case<TestFileRun>("TestFile"),        Case<ExamsWriteRun>("GradedExams"),
         Case<ReportFileRun>("ReportFile"),
         Case<ExamsMergeRun>("HandedInExams"), Case<ReplyPayloadRun>("ReplyPayload"),

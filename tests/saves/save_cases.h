@@ -24,6 +24,8 @@ struct SaveCase {
     std::string Name;
     // Makes the program folder (home, ending in "/") with the old file and the changed state.
     std::function<std::unique_ptr<SaveRun>(const std::string& home)> Prepare;
+    // Files a failed save leaves in the folder on purpose.
+    std::vector<std::string> KeptAfterFailure = {};
 };
 
 std::vector<SaveCase> AllSaveCases();

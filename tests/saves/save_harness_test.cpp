@@ -1,8 +1,11 @@
 // Every save under failure. The failure harness makes the file layer fail at byte N of what
-// the save writes (for N across the whole save), at the flush and at the rename: the old file
-// must stay whole, no temporary file may be left and the failure must reach the caller. The
-// kill harness lets a child process die by SIGKILL at the same points: the old file must be
-// whole on disk, and the next save must succeed and leave no temporary file behind.
+// the save writes (every byte of a save of up to 4 KB, 64 points spread over a longer one), at the
+// flush and at the rename: the old file must stay whole, no new file may be left in the folder
+// but those a good save makes, and the failure must reach the caller. The kill harness lets a
+// child process die by SIGKILL at 64 points spread over the save, at the flush and at the
+// rename: the old file must be whole on disk, and the next save must succeed and leave nothing
+// behind. A good save flushes the folder after each rename, so the new name survives a power
+// cut.
 #include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,18 +33,36 @@ using testsupport::TempProgramFolder;
 
 namespace {
 
-// Names in folder that a save writing through a temporary file could leave behind.
-std::vector<std::string> TemporaryFiles(const std::string& folder) {
-    std::vector<std::string> found;
+using Names = std::set<std::string>;
+
+// The names in a folder.
+Names FilesIn(const std::string& folder) {
+    Names found;
     if (DIR* d = ::opendir(folder.c_str())) {
         while (dirent* e = ::readdir(d)) {
-            std::string n = e->d_name;
-            if (n.find(".tmp") != std::string::npos) found.push_back(n);
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") found.insert(n);
         }
         ::closedir(d);
     }
     return found;
 }
+
+// What a save left in its folder beyond the names expected there (those before it and those
+// a good save makes): a temporary file by any name, a swap file, a half-made extra file.
+std::vector<std::string> Leftovers(const std::string& folder, const Names& expected) {
+    std::vector<std::string> left;
+    for (const std::string& n : FilesIn(folder))
+        if (!expected.count(n)) left.push_back(n);
+    return left;
+}
+
+// How a case's save behaves when nothing fails: the bytes it writes and the names it adds
+// to its folder.
+struct CleanSave {
+    int64_t Bytes = 0;
+    Names Created;
+};
 
 std::string Describe(const FaultPlan& p) {
     switch (p.Kind) {
@@ -63,36 +86,54 @@ bool SaveReportsFailure(SaveRun& run) {
     }
 }
 
-// Bytes the save writes when nothing fails; the save must succeed and change the file.
-int64_t CleanSaveBytes(const SaveCase& c) {
+// The save when nothing fails: it must succeed, change the file, leave no file but the ones
+// it makes, and flush the folder after every rename.
+CleanSave CleanSaveOf(const SaveCase& c) {
     TempProgramFolder home;
     auto run = c.Prepare(home.Path());
     const std::string old = ReadFile(run->File());
+    const Names before = FilesIn(run->Folder());
     WatchFolder(home.Path());
     Arm(FaultPlan{});
     const bool failed = SaveReportsFailure(*run);
-    const int64_t total = BytesWritten();
+    CleanSave clean;
+    clean.Bytes = BytesWritten();
+    EXPECT_EQ(RenamesNotSynced(), 0) << "a rename's folder was not flushed after it";
     WatchFolder("");
     EXPECT_FALSE(failed);
     EXPECT_NE(ReadFile(run->File()), old) << "the save changes nothing, so the harness would prove nothing";
-    EXPECT_TRUE(TemporaryFiles(run->Folder()).empty());
-    return total;
+    for (const std::string& n : FilesIn(run->Folder()))
+        if (!before.count(n)) clean.Created.insert(n);
+    // What a good save adds must be the file itself or named files of its own, never a
+    // temporary that stays.
+    for (const std::string& n : clean.Created) EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
+    return clean;
 }
 
-// Points across the save: the first bytes, the last ones, and spread in between (a fixed
-// generator, so every run checks the same points).
-std::vector<int64_t> BytePoints(int64_t total) {
-    std::vector<int64_t> points = {0, 1, total / 4, total / 2, 3 * total / 4, total - 2, total - 1};
-    uint32_t seed = 12345;
-    for (int i = 0; i < 6; ++i) {
-        seed = seed * 134775813u + 1;
-        points.push_back(static_cast<int64_t>((uint64_t(seed) * uint64_t(total)) >> 32));
+// A save of up to 4 KB is cut at every byte; a longer one at 64 points spread over it.
+constexpr int64_t kEveryByteUpTo = 4096;
+constexpr int64_t kSpreadPoints = 64;
+
+// n points spread evenly over [0, total), the first and the last byte among them.
+std::vector<int64_t> Spread(int64_t total, int64_t n) {
+    std::vector<int64_t> points;
+    if (total <= n) {
+        for (int64_t b = 0; b < total; ++b) points.push_back(b);
+        return points;
     }
-    points.erase(std::remove_if(points.begin(), points.end(), [&](int64_t n) { return n < 0 || n >= total; }),
-                 points.end());
-    std::sort(points.begin(), points.end());
+    for (int64_t i = 0; i < n; ++i) points.push_back((total - 1) * i / (n - 1));
     points.erase(std::unique(points.begin(), points.end()), points.end());
     return points;
+}
+
+// The byte points a fault strikes at in a save of total bytes: every byte of a save of up to
+// 4 KB, else 64 spread over it; or (everyByte false) 64 spread over any save. The sanitizer
+// run, where each point costs several times as much, sets TALLIBAR_SAVE_CUTS to "spread" and
+// looks for memory faults at the spread points only.
+std::vector<int64_t> BytePoints(int64_t total, bool everyByte) {
+    const char* cuts = std::getenv("TALLIBAR_SAVE_CUTS");
+    if (cuts && std::string(cuts) == "spread") everyByte = false;
+    return Spread(total, everyByte && total <= kEveryByteUpTo ? total : kSpreadPoints);
 }
 
 // After a failed or killed save the file is the old one whole, or (when the fault struck a
@@ -107,21 +148,47 @@ void ExpectOldOrNewWhole(SaveRun& run, const std::string& old, bool saveAgain) {
     EXPECT_TRUE(after == old || after == fresh) << "the file is neither the old one nor the new one whole:\n" << after;
 }
 
-// The bytes this prepared save writes (generated secrets make sizes vary between
-// preparations): a child process saves without faults and reports the count; the program
-// folder is put back as it was afterwards.
+// A copy of a program folder as a case prepared it, put back before each fault point.
+class FolderSnapshot {
+public:
+    explicit FolderSnapshot(const std::string& home)
+        : folder_(std::filesystem::path(home).parent_path()), copy_(folder_.string() + ".prepared") {
+        std::filesystem::copy(folder_, copy_, std::filesystem::copy_options::recursive);
+    }
+    ~FolderSnapshot() {
+        std::error_code ec;
+        std::filesystem::remove_all(copy_, ec);
+    }
+    void Restore() const {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::copy(copy_, folder_, std::filesystem::copy_options::recursive);
+    }
+
+private:
+    std::filesystem::path folder_, copy_;
+};
+
+// Runs body in a child process and answers whether it passed: the child has the parent's
+// prepared save in memory, so every fault point starts from the same state without preparing
+// the case again. What fails in the child is printed there, as in the parent.
+template <class Body>
+bool PassesInChild(Body body) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        body();
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The bytes the prepared save writes when nothing fails (generated secrets make sizes vary
+// between preparations, so it is this preparation's), counted in a child process.
 int64_t BytesOfThisSave(SaveRun& run, const std::string& home) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(home).parent_path();
-    const fs::path snapshot = folder.string() + ".before";
-    fs::copy(folder, snapshot, fs::copy_options::recursive);
-    struct PutBack {
-        fs::path folder, snapshot;
-        ~PutBack() {
-            fs::remove_all(folder);
-            fs::rename(snapshot, folder);
-        }
-    } putBack{folder, snapshot};
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     std::fflush(nullptr);
@@ -144,40 +211,57 @@ int64_t BytesOfThisSave(SaveRun& run, const std::string& home) {
     return n;
 }
 
-// The k-th fault of a run over one save: one of the byte points of this very save (its size
-// can differ from the clean save's, since generated secrets change lengths), then the sync,
-// then the rename. `total` becomes the size of this save when a byte point is chosen.
-FaultPlan PlanFor(size_t k, size_t points, SaveRun& run, const std::string& home, FaultKind atByte,
-                  FaultKind atSync, FaultKind atRename, int64_t& total) {
-    if (k >= points) return {k == points ? atSync : atRename, 0};
-    total = BytesOfThisSave(run, home);
-    const std::vector<int64_t> here = BytePoints(total);
-    return {atByte, here[std::min(k, here.size() - 1)]};
-}
-
-// The faults a loop strikes with: at a byte point, at the flush, at the rename.
+// The faults a loop strikes with: at a byte point, at the flush, at the rename; and whether
+// the byte points are every byte of the save's start (failures, whose path depends on which
+// write fails) or spread (kills, where the disk looks the same whichever byte it was).
 struct FaultKinds {
     FaultKind AtByte, AtSync, AtRename;
+    bool EveryByte;
 };
-constexpr FaultKinds kFailures{FaultKind::FailAtByte, FaultKind::FailSync, FaultKind::FailRename};
-constexpr FaultKinds kKills{FaultKind::KillAtByte, FaultKind::KillAtSync, FaultKind::KillAtRename};
+constexpr FaultKinds kFailures{FaultKind::FailAtByte, FaultKind::FailSync, FaultKind::FailRename, true};
+constexpr FaultKinds kKills{FaultKind::KillAtByte, FaultKind::KillAtSync, FaultKind::KillAtRename, false};
 
-// Runs check once per fault point of the case's save (every byte point, the flush, the
-// rename), each time on a freshly prepared program folder whose file holds the old save.
+// What a check is given: the prepared save, its program folder, the old file's bytes and the
+// names that may be in the folder after the save (those before it, those a good save adds and
+// those a failed one keeps on purpose).
+struct FaultRun {
+    SaveRun& Run;
+    const std::string& Home;
+    const std::string& Old;
+    const Names& Expected;
+};
+
+// Prepares the case once and runs check once per fault point of its save (every byte point,
+// the flush, the rename), each in a child process on the program folder as prepared.
 template <class Check>
 void ForEachFault(const SaveCase& c, FaultKinds kinds, Check check) {
-    const int64_t total = CleanSaveBytes(c);
+    const CleanSave clean = CleanSaveOf(c);
+    ASSERT_GT(clean.Bytes, 0);
+    TempProgramFolder home;
+    auto run = c.Prepare(home.Path());
+    const std::string old = ReadFile(run->File());
+    Names expected = FilesIn(run->Folder());
+    expected.insert(clean.Created.begin(), clean.Created.end());
+    expected.insert(c.KeptAfterFailure.begin(), c.KeptAfterFailure.end());
+    const FolderSnapshot prepared(home.Path());
+    const int64_t total = BytesOfThisSave(*run, home.Path());
     ASSERT_GT(total, 0);
-    const size_t points = BytePoints(total).size();
-    for (size_t k = 0; k < points + 2; ++k) {
-        TempProgramFolder home;
-        auto run = c.Prepare(home.Path());
-        const std::string old = ReadFile(run->File());
-        int64_t thisTotal = total;
-        const FaultPlan plan = PlanFor(k, points, *run, home.Path(), kinds.AtByte, kinds.AtSync, kinds.AtRename, thisTotal);
-        SCOPED_TRACE(Describe(plan) + " of " + std::to_string(thisTotal));
-        check(*run, home.Path(), old, plan);
+    const std::vector<int64_t> points = BytePoints(total, kinds.EveryByte);
+    for (size_t k = 0; k < points.size() + 2; ++k) {
+        const FaultPlan plan = k < points.size() ? FaultPlan{kinds.AtByte, points[k]}
+                                                 : FaultPlan{k == points.size() ? kinds.AtSync : kinds.AtRename, 0};
+        prepared.Restore();
+        const bool passed = PassesInChild([&] {
+            SCOPED_TRACE(Describe(plan) + " of " + std::to_string(total));
+            check(FaultRun{*run, home.Path(), old, expected}, plan);
+        });
+        if (!passed) {
+            // One broken point says enough.
+            ADD_FAILURE() << Describe(plan) << " of " << total << " failed (see above)";
+            return;
+        }
     }
+    prepared.Restore();
 }
 
 // Saves in this process with the fault armed; true when the failure reached the caller.
@@ -196,23 +280,23 @@ class SaveUnderFailure : public ::testing::TestWithParam<SaveCase> {};
 }  // namespace
 
 TEST_P(SaveUnderFailure, OldFileStaysWholeAndTheCallerHears) {
-    ForEachFault(GetParam(), kFailures, [](SaveRun& run, const std::string& home, const std::string& old, const FaultPlan& plan) {
+    ForEachFault(GetParam(), kFailures, [](const FaultRun& f, const FaultPlan& plan) {
         bool struck = false;
-        const bool failed = SaveWithFault(run, home, plan, &struck);
+        const bool failed = SaveWithFault(f.Run, f.Home, plan, &struck);
         EXPECT_TRUE(struck);
         EXPECT_TRUE(failed) << "the failure did not reach the caller";
-        EXPECT_EQ(TemporaryFiles(run.Folder()), std::vector<std::string>{});
-        ExpectOldOrNewWhole(run, old, false);
+        EXPECT_EQ(Leftovers(f.Run.Folder(), f.Expected), std::vector<std::string>{});
+        ExpectOldOrNewWhole(f.Run, f.Old, false);
     });
 }
 
 TEST_P(SaveUnderFailure, KilledWriterLeavesTheOldFileWhole) {
-    ForEachFault(GetParam(), kKills, [](SaveRun& run, const std::string& home, const std::string& old, const FaultPlan& plan) {
+    ForEachFault(GetParam(), kKills, [](const FaultRun& f, const FaultPlan& plan) {
         std::fflush(nullptr);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            SaveWithFault(run, home, plan);
+            SaveWithFault(f.Run, f.Home, plan);
             ::_exit(3);  // the save ended without meeting the planned kill
         }
         int status = 0;
@@ -221,8 +305,8 @@ TEST_P(SaveUnderFailure, KilledWriterLeavesTheOldFileWhole) {
         // The program runs again (with no folder scanned yet) and saves: that succeeds and
         // clears what the killed one left.
         fw::ProcessStaleTemporaries().Clear();
-        ExpectOldOrNewWhole(run, old, true);
-        EXPECT_EQ(TemporaryFiles(run.Folder()), std::vector<std::string>{});
+        ExpectOldOrNewWhole(f.Run, f.Old, true);
+        EXPECT_EQ(Leftovers(f.Run.Folder(), f.Expected), std::vector<std::string>{});
     });
 }
 
@@ -233,14 +317,14 @@ TEST(ArchiveSaveUnderFailure, TheZipperSavesAgainAfterAFailedSave) {
     const auto cases = AllSaveCases();
     const auto c = std::find_if(cases.begin(), cases.end(), [](const SaveCase& s) { return s.Name == "Archive"; });
     ASSERT_NE(c, cases.end());
-    ForEachFault(*c, kFailures, [](SaveRun& run, const std::string& home, const std::string& old, const FaultPlan& plan) {
-        EXPECT_TRUE(SaveWithFault(run, home, plan));
-        EXPECT_EQ(ReadFile(run.File()), old);
-        ExpectOldOrNewWhole(run, old, true);
-        EXPECT_EQ(TemporaryFiles(run.Folder()), std::vector<std::string>{});
+    ForEachFault(*c, kFailures, [](const FaultRun& f, const FaultPlan& plan) {
+        EXPECT_TRUE(SaveWithFault(f.Run, f.Home, plan));
+        EXPECT_EQ(ReadFile(f.Run.File()), f.Old);
+        ExpectOldOrNewWhole(f.Run, f.Old, true);
+        EXPECT_EQ(Leftovers(f.Run.Folder(), f.Expected), std::vector<std::string>{});
         // The old member and the one added again, each whole.
         zip::TArUnZipper check;
-        check.SetFileName(run.File());
+        check.SetFileName(f.Run.File());
         EXPECT_EQ(check.Count(), 2);
         EXPECT_EQ(check.TestFiles("*"), 0);
     });

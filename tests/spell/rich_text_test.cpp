@@ -364,6 +364,8 @@ TEST_F(RichTextSpellTest, MarksServedByTheDictionary) {
         {"\\pard The cat sat", "..........."},
         // single letters and numbers pass as they do in the check loop; case does not matter
         {"\\pard a 42 CAT mta", ".........xxx"},
+        // two letters are a word: a known one passes, an unknown one is marked
+        {"\\pard on xo cat", "...xx...."},
     };
     for (const Row& r : rows) {
         richtext::TRtCustomRtfEdit& e = Editor(r.body);

@@ -89,6 +89,15 @@ TEST(SuggestWords, RoomAfterSplitsAndLengthWindow) {
     EXPECT_EQ(longWord->IndexOf("bat"), -1);
 }
 
+TEST(SuggestWords, AtMostTwoLettersLongerAndOrderedByScore) {
+    // Every word sounds like "bot" (B3): the vowels and the doubled t do not count.
+    DictionaryFixture fx({"bat", "batt", "batty", "bateau", "bottee", "bout", "but"});
+    // "bateau" and "bottee" are three letters longer than "bot"; the rest come best score
+    // first (bat and but 66, batt and bout 57, batty 50), equal scores in the graph's order.
+    EXPECT_EQ(Items(*spell::SuggestWords(*fx.dict, "bot", 20)),
+              (std::vector<std::string>{"bat", "but", "batt", "bout", "batty"}));
+}
+
 TEST(SuggestWords, EqualScoresKeepWalkOrderAndUserWordsJoin) {
     DictionaryFixture fx({"bag", "bac", "bas", "bad"});
     fx.dict->UserWords().Add("bak");

@@ -20,4 +20,17 @@ std::string CommandOutput(const std::string& command, int* exitStatus) {
     return out;
 }
 
+bool HaveProgram(const std::string& name) {
+    int status = -1;
+    CommandOutput("command -v '" + name + "' >/dev/null 2>&1", &status);
+    return status == 0;
+}
+
+std::string MissingPrograms(std::initializer_list<std::string> names) {
+    std::string missing;
+    for (const std::string& name : names)
+        if (!HaveProgram(name)) missing += (missing.empty() ? "" : ", ") + name;
+    return missing;
+}
+
 }  // namespace testsupport

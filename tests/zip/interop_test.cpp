@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "support/commands.h"
 #include "support/temp_folder.h"
 #include "zip/components.h"
 #include "zip/extract.h"
@@ -20,10 +21,6 @@ using testsupport::TempProgramFolder;
 using testsupport::WriteFile;
 
 namespace {
-
-#define REQUIRE_PROGRAMS(...)                                              \
-    for (const char* p : {__VA_ARGS__})                                    \
-        if (!HaveProgram(p)) GTEST_SKIP() << p << " is not installed";
 
 struct InfoEntry {
     std::string stamp;  // "2026 Dec 12 13:43:06"
@@ -148,7 +145,7 @@ void ZipWithLibrary(const std::string& archive, const std::string& dir, const st
 // Archives built by other programs, each with the sample folder: the list matches zipinfo's
 // (names, CRCs, sizes, time stamps), testing passes and extraction gives the same bytes.
 TEST(ZipInterop, ArchivesBuiltByOtherProgramsListTestAndExtractExactly) {
-    REQUIRE_PROGRAMS("zip", "zipinfo", "python3");
+    SKIP_WITHOUT_PROGRAMS("zip", "zipinfo", "python3");
     TempProgramFolder tmp;
     auto files = MakeSampleFiles(tmp.File("src/"));
     // Python adds the files of the walk in order; ARCHIVE stands for the archive's path.
@@ -202,7 +199,7 @@ TEST(ZipInterop, ArchivesBuiltByOtherProgramsListTestAndExtractExactly) {
 }
 
 TEST(ZipInterop, ArchivesWeWritePassUnzipAndPython) {
-    REQUIRE_PROGRAMS("unzip", "python3");
+    SKIP_WITHOUT_PROGRAMS("unzip", "python3");
     TempProgramFolder tmp;
     auto files = MakeSampleFiles(tmp.File("src/"));
     struct Case {
@@ -237,7 +234,7 @@ TEST(ZipInterop, ArchivesWeWritePassUnzipAndPython) {
 }
 
 TEST(ZipInterop, NameWithAccentOpensInPython) {
-    REQUIRE_PROGRAMS("python3");
+    SKIP_WITHOUT_PROGRAMS("python3");
     TempProgramFolder tmp;
     WriteFile(tmp.File("Caf\xC3\xA9.csf"), "menu");
     WriteFile(tmp.File("\xE2\x82\xAC uro.txt"), "euro");
@@ -257,7 +254,7 @@ TEST(ZipInterop, NameWithAccentOpensInPython) {
 }
 
 TEST(ZipInterop, AddingToInfoZipArchiveKeepsOtherMembersData) {
-    REQUIRE_PROGRAMS("zip", "unzip");
+    SKIP_WITHOUT_PROGRAMS("zip", "unzip");
     TempProgramFolder tmp;
     auto files = MakeSampleFiles(tmp.File("src/"));
     ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) + " && zip -q -9 -r ../iz.zip ."), 0);
@@ -291,7 +288,7 @@ TEST(ZipInterop, AddingToInfoZipArchiveKeepsOtherMembersData) {
 }
 
 TEST(ZipInterop, EmptyArchiveFromPythonListsAsEmpty) {
-    REQUIRE_PROGRAMS("python3");
+    SKIP_WITHOUT_PROGRAMS("python3");
     TempProgramFolder tmp;
     ASSERT_EQ(Shell("python3 -c \"import zipfile,sys\nzipfile.ZipFile(sys.argv[1],'w').close()\" " + Quote(tmp.File("e.zip"))), 0);
     ASSERT_EQ(ReadFile(tmp.File("e.zip")).size(), 22u);
@@ -305,7 +302,7 @@ TEST(ZipInterop, EmptyArchiveFromPythonListsAsEmpty) {
 // Info-ZIP archives with 15 bytes in front, or 16 stray bytes between a member's data and the
 // next header: the library lists, tests and extracts them to the bytes unzip gives.
 TEST(ZipInterop, ArchivesWithLeadingOrStrayBytesOpenAsUnzipOpensThem) {
-    REQUIRE_PROGRAMS("zip", "unzip");
+    SKIP_WITHOUT_PROGRAMS("zip", "unzip");
     TempProgramFolder tmp;
     auto files = MakeSampleFiles(tmp.File("src/"));
     ASSERT_EQ(Shell("cd " + Quote(tmp.File("src")) + " && zip -q -r ../plain.zip ."), 0);
@@ -345,7 +342,7 @@ TEST(ZipInterop, ArchivesWithLeadingOrStrayBytesOpenAsUnzipOpensThem) {
 // A zip64 archive from Info-ZIP (forced with -fz; one made from a sparse file over 4 GiB has
 // the same records but takes a minute to write) is refused with the zip64 message.
 TEST(ZipInterop, InfoZipZip64ArchiveGivesTheZip64Message) {
-    REQUIRE_PROGRAMS("zip");
+    SKIP_WITHOUT_PROGRAMS("zip");
     TempProgramFolder tmp;
     WriteFile(tmp.File("small.txt"), ClassText(5000));
     ASSERT_EQ(Shell("cd " + Quote(tmp.File("")) + " && zip -q -fz forced.zip small.txt"), 0);

@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "support/commands.h"
 #include "support/temp_folder.h"
 #include "zip/components.h"
 #include "zip/extract.h"
@@ -335,12 +336,12 @@ TEST(LegacyMethods, ShrunkMembersWidenAndClearAndExtract) {
     EXPECT_EQ(width, 13);
     std::string archive = tmp.File("shrunk.zip");
     WriteFile(archive, BuildZip({Legacy("small.txt", small, Shrink(small, true), 1), Legacy("big.bin", big, packedBig, 1)}));
-    if (HaveProgram("unzip")) {
-        std::string out;
-        EXPECT_EQ(Shell("unzip -t " + Quote(archive), &out), 0) << out;
-    }
     EXPECT_EQ(ExtractMember(archive, "small.txt"), small);
     EXPECT_TRUE(ExtractMember(archive, "big.bin") == big);
+    // Info-ZIP reads the same archive (last, so that without it the test says it was skipped).
+    SKIP_WITHOUT_PROGRAMS("unzip");
+    std::string out;
+    EXPECT_EQ(Shell("unzip -t " + Quote(archive), &out), 0) << out;
 }
 
 TEST(LegacyMethods, LargeShrunkMemberWithManyClears) {
@@ -370,11 +371,10 @@ TEST(LegacyMethods, ImplodedMembersOfBothDictionariesAndTreeCounts) {
     }
     std::string archive = tmp.File("imploded.zip");
     WriteFile(archive, BuildZip(members));
-    if (HaveProgram("unzip")) {
-        std::string out;
-        EXPECT_EQ(Shell("unzip -t " + Quote(archive), &out), 0) << out;
-    }
     for (const auto& m : members) EXPECT_TRUE(ExtractMember(archive, m.name) == data) << m.name;
+    SKIP_WITHOUT_PROGRAMS("unzip");
+    std::string out;
+    EXPECT_EQ(Shell("unzip -t " + Quote(archive), &out), 0) << out;
 }
 
 TEST(LegacyMethods, ImplodeMatchBeforeTheStartGivesZeros) {

@@ -27,8 +27,6 @@ inline int Shell(const std::string& cmd, std::string* out = nullptr) {
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-inline bool HaveProgram(const std::string& name) { return Shell("command -v " + name + " >/dev/null") == 0; }
-
 inline std::string Quote(const std::string& s) {
     std::string q = "'";
     for (char c : s) {

@@ -428,6 +428,16 @@ void TAtomicFileWriter::Commit(bool sync) {
         throw EWriteError("Cannot write file \"" + fileName_ + "\". " + std::strerror(err));
     }
     tempName_.clear();
+    // The rename lives in the folder: until the folder itself is flushed a power cut can
+    // still bring back the old name. The file is already whole under either name, so a
+    // folder that cannot be flushed does not fail the save.
+    if (sync) {
+        int dir = ::open(FolderOf(fileName_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
 }
 
 void TAtomicFileWriter::Abandon() {

@@ -59,7 +59,9 @@ Kind Detect(const Bytes& b) {
     throw EInvalidGraphic(kInvalidMetafile);
 }
 
-int32_t Round(double v) {
+// A device coordinate: half away from zero, bounded, 0 for what is not a number (unlike
+// Pascal's Round, which ties to even).
+int32_t PixelRound(double v) {
     if (!std::isfinite(v)) return 0;
     v = std::clamp(v, -1.0e9, 1.0e9);
     return static_cast<int32_t>(std::lround(v));
@@ -246,11 +248,11 @@ private:
             }
             dx = ex != 0 ? (x - ox) / ex : 0;
             dy = ey != 0 ? (y - oy) / ey : 0;
-            return {Round(dest_.Left + dx * dest_.Width()), Round(dest_.Top + dy * dest_.Height())};
+            return {PixelRound(dest_.Left + dx * dest_.Width()), PixelRound(dest_.Top + dy * dest_.Height())};
         }
         double fx = frameW_ != 0 ? (dx - frameL_) / frameW_ : 0;
         double fy = frameH_ != 0 ? (dy - frameT_) / frameH_ : 0;
-        return {Round(dest_.Left + fx * dest_.Width()), Round(dest_.Top + fy * dest_.Height())};
+        return {PixelRound(dest_.Left + fx * dest_.Width()), PixelRound(dest_.Top + fy * dest_.Height())};
     }
     TRect R(double l, double t, double r, double bt) const {
         TPoint a = P(l, t), z = P(r, bt);
@@ -373,7 +375,7 @@ private:
                 double t = k / 16.0, u = 1 - t;
                 double x = u * u * u * p0.X + 3 * u * u * t * p1.X + 3 * u * t * t * p2.X + t * t * t * p3.X;
                 double y = u * u * u * p0.Y + 3 * u * u * t * p1.Y + 3 * u * t * t * p2.Y + t * t * t * p3.Y;
-                out.push_back({Round(x), Round(y)});
+                out.push_back({PixelRound(x), PixelRound(y)});
             }
             p0 = p3;
         }
@@ -552,7 +554,7 @@ private:
                 case EMR_POLYBEZIERTO16:    // Bézier curves from the current position
                 case EMR_POLYLINETO16: {  // lines from the current position
                     auto pts = points16(r + 20, b_.U32(r + 16));
-                    TPoint cur{Round(st_.curX), Round(st_.curY)};
+                    TPoint cur{PixelRound(st_.curX), PixelRound(st_.curY)};
                     std::vector<TPoint> line = type == 88 ? Flatten(cur, pts) : pts;
                     if (type == 89) line.insert(line.begin(), cur);
                     Poly(line, false);
@@ -931,7 +933,7 @@ TSize CheckMetafileFile(const std::string& bytes) {
             };
             return {extent(b.I32(8), b.I32(16)), extent(b.I32(12), b.I32(20))};
         }
-        return {Round(w), Round(h)};
+        return {PixelRound(w), PixelRound(h)};
     }
     size_t start = kind == Kind::PlaceableWmf ? 22 : 0;
     if (!b.Has(start, 18) || b.U16(start + 2) != 9) throw EInvalidGraphic(kInvalidMetafile);
@@ -952,7 +954,7 @@ TSize CheckMetafileFile(const std::string& bytes) {
     if (!sawEnd) throw EInvalidGraphic(kInvalidMetafile);
     if (kind == Kind::PlaceableWmf) {
         int inch = b.U16(14) ? b.U16(14) : 1440;
-        return {Round((b.I16(10) - b.I16(6)) * 96.0 / inch), Round((b.I16(12) - b.I16(8)) * 96.0 / inch)};
+        return {PixelRound((b.I16(10) - b.I16(6)) * 96.0 / inch), PixelRound((b.I16(12) - b.I16(8)) * 96.0 / inch)};
     }
     return ext;
 }

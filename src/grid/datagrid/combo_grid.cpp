@@ -74,7 +74,7 @@ void TgdComboGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 // Combo settings
 
 TgdCombo::TgdCombo(TgdBaseGrid& grid) : grid_(grid) {
-    list_ = grid.NewComboGrid();
+    list_ = grid.CreateComboGrid();
     list_->SetCombo(this);
     list_->SetOwnerGrid(&grid);
     list_->SetVisible(false);

@@ -1,5 +1,7 @@
 // The data grid's construction, counts, fixed lines, heading row and row bar, and the
 // published settings that are more than stored values.
+#include <iterator>
+
 #include "grid/datagrid/data_grid.h"
 
 #include "grid/datagrid/combo_grid.h"
@@ -71,6 +73,11 @@ void TgdBaseGrid::SetRows(int32_t n) {
     SetRowCount(n + 1 + insertRowCount_);
     ApplyFixedCounts();
     if (!constructing_) FireCellChangeEvents();
+    if (!constructing_ && IsListBoxSingle()) {
+        ApplyListBoxRule(true);
+        FireSelectChanged(false);
+        NotifyGridStatus();
+    }
 }
 
 void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
@@ -224,8 +231,11 @@ void TgdBaseGrid::SetLegacyHeadingAlignment(uint8_t alignment) {
 }
 
 void TgdBaseGrid::RepaintButtons() {
-    // The buttons are sized from these settings when painted: the cells showing them and
-    // the editor standing beside one take the new look.
+    // The buttons are sized from these settings when painted: the descriptors made from the
+    // old sizes go (a combo button given its own picture and size stays), and the cells
+    // showing them and the editor standing beside one take the new look.
+    for (size_t k = 0; k < std::size(buttons_); ++k)
+        if (!(k == static_cast<size_t>(TgdButtonType::btCombo) && comboButtonOwn_)) buttons_[k].reset();
     Invalidate();
     if (editorShown_) RefreshEditor(true);
 }

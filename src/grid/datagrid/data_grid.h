@@ -18,6 +18,7 @@
 #include "grid/datagrid/current_cell.h"
 #include "grid/datetime/date_time_def.h"
 #include "grid/editors/grid_adapters.h"
+#include "grid/editors/grid_buttons.h"
 #include "grid/model/cell_props.h"
 #include "grid/model/display_order.h"
 #include "grid/model/lines.h"
@@ -190,15 +191,12 @@ public:
 
     GD_STORED_PROPERTY(TgdCellSelectMode, CellSelectMode, TgdCellSelectMode::cmRange)
     GD_STORED_PROPERTY(TgdColSelectMode, ColSelectMode, TgdColSelectMode::csMulti)
-    GD_STORED_PROPERTY(TgdRowSelectMode, RowSelectMode, TgdRowSelectMode::rsMulti)
-    GD_STORED_PROPERTY(bool, SelectFixed, true)
     GD_STORED_PROPERTY(bool, ColMoving, true)
     GD_STORED_PROPERTY(bool, RowMoving, true)
     GD_STORED_PROPERTY(TgdResizeCols, ResizeCols, TgdResizeCols::rcSingle)
     GD_STORED_PROPERTY(TgdResizeRows, ResizeRows, TgdResizeRows::rrAll)
     GD_STORED_PROPERTY(bool, ResizeColsInGrid, false)
     GD_STORED_PROPERTY(bool, ResizeRowsInGrid, false)
-    GD_STORED_PROPERTY(bool, AlwaysShowEditor, true)
     GD_STORED_PROPERTY(bool, AlwaysShowFocus, false)
     GD_STORED_PROPERTY(bool, SkipReadOnly, true)
     GD_STORED_PROPERTY(bool, WantTabs, true)
@@ -418,6 +416,115 @@ public:
     TgdDateTimeDefComponent* CellDateTimeDef(int32_t dataCol, int32_t dataRow) const {
         return cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
     }
+    // ---- indexed settings by data position ----
+    // Row getters give the default for a row without settings of its own (and outside
+    // 1..Rows); row setters range-check ("Row index %d out of range") and keep a row object
+    // only while it differs from the defaults. Alignment and Align are the pair of older
+    // streams; setting either recomputes HorzAlignment.
+    fw::TFont* RowFont(int32_t dataRow) const;
+    bool RowKeepParentFontCopy(int32_t dataRow) const;
+    uint8_t RowAlignment(int32_t dataRow) const { return RowSettings(dataRow).Alignment; }
+    void SetRowAlignment(int32_t dataRow, uint8_t alignment);
+    bool RowAlign(int32_t dataRow) const { return RowSettings(dataRow).Align; }
+    void SetRowAlign(int32_t dataRow, bool align);
+    TgdHorzAlignment RowHorzAlignment(int32_t dataRow) const { return RowSettings(dataRow).HorzAlignment; }
+    void SetRowHorzAlignment(int32_t dataRow, TgdHorzAlignment a);
+    TgdVertAlignment RowVertAlignment(int32_t dataRow) const { return RowSettings(dataRow).VertAlignment; }
+    void SetRowVertAlignment(int32_t dataRow, TgdVertAlignment a);
+    bool RowIs3D(int32_t dataRow) const { return RowSettings(dataRow).Is3D; }
+    void SetRowIs3D(int32_t dataRow, bool v);
+    TgdButtonType RowButtonType(int32_t dataRow) const { return RowSettings(dataRow).ButtonType; }
+    TgdWordWrap RowWordWrap(int32_t dataRow) const { return RowSettings(dataRow).WordWrap; }
+    std::string RowMaskName(int32_t dataRow) const { return RowSettings(dataRow).MaskName; }
+    TgdDrawOption RowStretchPicture(int32_t dataRow) const { return RowSettings(dataRow).PictureOptions[poStretch]; }
+    TgdDrawOption RowShrinkPicture(int32_t dataRow) const { return RowSettings(dataRow).PictureOptions[poShrink]; }
+    TgdDrawOption RowCenterPicture(int32_t dataRow) const { return RowSettings(dataRow).PictureOptions[poCenter]; }
+    TgdDrawOption RowKeepAspectRatio(int32_t dataRow) const {
+        return RowSettings(dataRow).PictureOptions[poKeepAspect];
+    }
+    TgdControlType RowControlType(int32_t dataRow) const { return RowSettings(dataRow).ControlType; }
+    TgdSpinOptions RowSpinOptions(int32_t dataRow) const { return RowSettings(dataRow).SpinOptions; }
+    double RowSpinIncrement(int32_t dataRow) const { return RowSettings(dataRow).SpinIncrement; }
+    TgdDropDownStyle RowDropDownStyle(int32_t dataRow) const { return RowSettings(dataRow).DropDownStyle; }
+    // Whether a data row is selected: RowSelected range-checks, RowIsSelected answers false
+    // outside. SetRowSelected selects or deselects that one row as a row selection does.
+    bool RowSelected(int32_t dataRow) const;
+    bool RowIsSelected(int32_t dataRow) const;
+    void SetRowSelected(int32_t dataRow, bool selected);
+    // Sequence numbers identify rows and columns across moves and deletions; -1 when absent.
+    int32_t RowSequence(int32_t dataRow) const;
+    int32_t RowOfSequence(int32_t sequence) const;
+    int32_t ColOfSequence(int32_t sequence) const;
+    // Cell getters give the default for a cell without settings; setters range-check.
+    uint8_t CellAlignment(int32_t dataCol, int32_t dataRow) const { return cellProps_.SettingsOf(dataCol, dataRow).Alignment; }
+    void SetCellAlignment(int32_t dataCol, int32_t dataRow, uint8_t alignment);
+    bool CellAlign(int32_t dataCol, int32_t dataRow) const { return cellProps_.SettingsOf(dataCol, dataRow).Align; }
+    void SetCellAlign(int32_t dataCol, int32_t dataRow, bool align);
+    TgdHorzAlignment CellHorzAlignment(int32_t dataCol, int32_t dataRow) const {
+        return cellProps_.SettingsOf(dataCol, dataRow).HorzAlignment;
+    }
+    void SetCellHorzAlignment(int32_t dataCol, int32_t dataRow, TgdHorzAlignment a);
+    TgdVertAlignment CellVertAlignment(int32_t dataCol, int32_t dataRow) const {
+        return cellProps_.SettingsOf(dataCol, dataRow).VertAlignment;
+    }
+    void SetCellVertAlignment(int32_t dataCol, int32_t dataRow, TgdVertAlignment a);
+    bool CellIs3D(int32_t dataCol, int32_t dataRow) const { return cellProps_.SettingsOf(dataCol, dataRow).Is3D; }
+    void SetCellIs3D(int32_t dataCol, int32_t dataRow, bool v);
+    TgdWordWrap CellWordWrap(int32_t dataCol, int32_t dataRow) const { return cellProps_.SettingsOf(dataCol, dataRow).WordWrap; }
+    void SetCellWordWrap(int32_t dataCol, int32_t dataRow, TgdWordWrap w);
+    TgdButtonType CellButtonType(int32_t dataCol, int32_t dataRow) const {
+        return cellProps_.SettingsOf(dataCol, dataRow).ButtonType;
+    }
+    TgdDropDownStyle CellDropDownStyle(int32_t dataCol, int32_t dataRow) const {
+        return cellProps_.SettingsOf(dataCol, dataRow).DropDownStyle;
+    }
+    void SetCellDropDownStyle(int32_t dataCol, int32_t dataRow, TgdDropDownStyle style);
+    std::string CellMaskName(int32_t dataCol, int32_t dataRow) const { return cellProps_.SettingsOf(dataCol, dataRow).MaskName; }
+    void SetCellMaskName(int32_t dataCol, int32_t dataRow, const std::string& name);
+    // The four picture options share one setting kind, told apart by poStretch..poKeepAspect.
+    TgdDrawOption CellPictureOption(int32_t dataCol, int32_t dataRow, uint8_t option) const {
+        return cellProps_.SettingsOf(dataCol, dataRow).PictureOptions[option & 3];
+    }
+    void SetCellPictureOption(int32_t dataCol, int32_t dataRow, uint8_t option, TgdDrawOption v);
+    TgdDrawOption CellStretchPicture(int32_t c, int32_t r) const { return CellPictureOption(c, r, poStretch); }
+    void SetCellStretchPicture(int32_t c, int32_t r, TgdDrawOption v) { SetCellPictureOption(c, r, poStretch, v); }
+    TgdDrawOption CellShrinkPicture(int32_t c, int32_t r) const { return CellPictureOption(c, r, poShrink); }
+    void SetCellShrinkPicture(int32_t c, int32_t r, TgdDrawOption v) { SetCellPictureOption(c, r, poShrink, v); }
+    TgdDrawOption CellCenterPicture(int32_t c, int32_t r) const { return CellPictureOption(c, r, poCenter); }
+    void SetCellCenterPicture(int32_t c, int32_t r, TgdDrawOption v) { SetCellPictureOption(c, r, poCenter, v); }
+    TgdDrawOption CellKeepAspectRatio(int32_t c, int32_t r) const { return CellPictureOption(c, r, poKeepAspect); }
+    void SetCellKeepAspectRatio(int32_t c, int32_t r, TgdDrawOption v) { SetCellPictureOption(c, r, poKeepAspect, v); }
+    TgdSpinOptions CellSpinOptions(int32_t dataCol, int32_t dataRow) const {
+        return cellProps_.SettingsOf(dataCol, dataRow).SpinOptions;
+    }
+    void SetCellSpinOptions(int32_t dataCol, int32_t dataRow, TgdSpinOptions options);
+    double CellSpinIncrement(int32_t dataCol, int32_t dataRow) const {
+        return cellProps_.SettingsOf(dataCol, dataRow).SpinIncrement;
+    }
+    void SetCellSpinIncrement(int32_t dataCol, int32_t dataRow, double increment);
+    // The owner's value of a cell changed: the current cell's editor shows it afresh.
+    void CellValueChanged(int32_t dataCol, int32_t dataRow);
+    // A text cell's text laid out in its cell as painted: the height (measured + 1) and the
+    // line count (at least 1); 0 and 0 for any other control type. Range-checked.
+    int32_t CellTextExtent(int32_t dataCol, int32_t dataRow, int32_t* lineCount);
+    int32_t CellTextHeight(int32_t dataCol, int32_t dataRow) { return CellTextExtent(dataCol, dataRow, nullptr); }
+    int32_t CellTextLines(int32_t dataCol, int32_t dataRow) {
+        int32_t lines = 0;
+        CellTextExtent(dataCol, dataRow, &lines);
+        return lines;
+    }
+    // The kind a value is stored under in a cell of the control type, and whether a stored
+    // kind suits it.
+    static uint8_t StoredKindOf(TgdControlType type, const TgdVariant& value);
+    static bool StoredKindFits(TgdControlType type, uint8_t kind);
+    // Whether a stored text means a check state in a check-box cell with those values; other
+    // texts are dropped when a column becomes a check-box column.
+    static bool TextNamesCheckState(const std::string& text, const std::string& checkValues);
+    // Clears the stored values that no longer suit their cell's control type: of one cell, of
+    // one column (row below 1), of one row (column below 1), or of all (both below 1).
+    void ValidateStoredData(int32_t dataCol, int32_t dataRow);
+    void LineControlTypeChanged(bool row, int32_t index) override;
+
     // ---- date-time definitions of the grid, its rows (columns: TgdCol) and cells ----
     // Each place that names a definition counts one use in the grid's link; a destroyed
     // definition is cleared from every place.
@@ -517,6 +624,8 @@ public:
     bool RowInDataArea(int32_t displayRow) const;
     // Heading kinds: a button at the heading's end, or the whole heading acting as a button.
     bool IsButtonHeading(int32_t displayCol) const;
+    // How a column's heading text is aligned as painted.
+    TgdHorzAlignment HeadingAlignmentOf(int32_t displayCol) const;
     bool IsCellHeading(int32_t displayCol) const;
     // The heading being pressed by the mouse (data column, -1 none) and whether it shows down.
     void SetPressedHeading(int32_t dataCol, bool down);
@@ -584,6 +693,24 @@ public:
     const TgdSelection& RowSelection() const { return rowSel_; }
     const TCellRange_gd& CellRange() const { return range_; }
     bool IsCellSelected(int32_t displayCol, int32_t displayRow) const;
+    // Changing the row select mode trims the row selection: single rows keep only the current
+    // row's, no rows keep none. Turning SelectFixed off deselects the fixed data rows.
+    TgdRowSelectMode RowSelectMode() const { return rowSelectMode_; }
+    void SetRowSelectMode(TgdRowSelectMode mode);
+    bool SelectFixed() const { return selectFixed_; }
+    void SetSelectFixed(bool v);
+    // A list box that selects single rows: its current row is always the one selected row,
+    // restored by ApplyListBoxRule after moves, count and mode changes.
+    bool IsListBoxSingle() const;
+    void ApplyListBoxRule(bool deferred);
+    void SelectOnlyRowAt(int32_t displayRow, bool deferred);
+    bool IsCurrentRowSelected() const;
+    void SelectCurrentRow();
+    // Back to the selection the mode starts with: nothing, or a list box's current row.
+    void ResetSelection();
+    // A hidden column (row) at an edge of the cell range moves that edge inward; an empty
+    // range is dropped.
+    void RangeLineHidden(bool rows, int32_t displayPosition);
     void SelectColRange(int32_t first, int32_t last, bool select);
     void SelectRowRange(int32_t first, int32_t last, bool byUser, bool select);
     // Kinds: bit 0 rows, bit 1 columns, bit 2 the cell range.
@@ -654,7 +781,10 @@ public:
     virtual bool IsDropDownListGrid() const { return false; }
     // The pop-up window of this grid's lists, created on first use.
     TgdDropDownForm* DropDownForm();
-    virtual TgdComboGrid* NewComboGrid();
+    // Make a combo of this grid and a list grid for it: a grid that can hold combos
+    // (TgdCustomGrid) implements them; here they raise "Cannot create combo box. ...".
+    virtual TgdCombo* CreateCombo();
+    virtual TgdComboGrid* CreateComboGrid();
     // The grid's own combo, created on first use.
     TgdCombo* Combo();
     // A column's (row's) own combo: asking for it gives the line combo settings of its own
@@ -767,6 +897,13 @@ public:
     void PlaceEditor(TgdCustomGridControl& adapter);
     void SelectEditControl(TgdControlType type);
     void SetEditing(bool editing, bool show, uint8_t editStart);
+    // The editor stays over the current cell (in edit state) while this is on.
+    bool AlwaysShowEditor() const { return alwaysShowEditor_; }
+    void SetAlwaysShowEditor(bool v);
+    // OnShowEditor for the current cell: false when a handler cancelled.
+    bool ShowEditorAllowed();
+    // The caret after the editor's last character, nothing selected.
+    void CaretToTextEnd();
     bool StartEditing(uint8_t editStart, bool update);
     bool CanStartEditing(bool update);
     bool StopEditing();
@@ -876,7 +1013,12 @@ public:
     // ---- cell buttons ----
     // The button a data cell shows (btNone when none), its size and its rectangle (empty
     // when none); which part of it a point is on (the painted rectangle takes the press).
-    TgdButtonType CellButtonType(int32_t displayCol, int32_t displayRow) const;
+    TgdButtonType ShownButtonType(int32_t displayCol, int32_t displayRow) const;
+    // The descriptor of a button kind (none for btNone and btDefault), made on first use with
+    // the grid's button sizes; SetComboButtonBitmap gives the combo button a picture and size
+    // of its own, kept until it is set again.
+    TgdCustomButton* ButtonObject(TgdButtonType t) const;
+    void SetComboButtonBitmap(const fw::TBitmap* glyph, int32_t height, int32_t width);
     int32_t ButtonTotalWidth(TgdButtonType t) const;
     int32_t ButtonTotalHeight(TgdButtonType t) const;
     fw::TRect CellButtonRect(int32_t displayCol, int32_t displayRow) const;
@@ -1185,6 +1327,10 @@ protected:
     }
     void InvalidateDataRow(int32_t dataRow);
     void ApplyFixedCounts();
+    // The settings of a data row (the defaults without a row object), and a change of them
+    // that repaints the row only when something changed.
+    const TgdSettings& RowSettings(int32_t dataRow) const;
+    void ChangeRowSettings(int32_t dataRow, const std::function<void(TgdSettings&)>& change);
 
 private:
     TgdGridCols cols_{*this};
@@ -1219,7 +1365,7 @@ private:
     std::unique_ptr<TgdCheckGridControl> checkControl_;
     std::unique_ptr<TgdDefaultGridControl> pictureControl_, noneControl_;
     TgdCustomGridControl* currentEditControl_ = nullptr;
-    bool editorShown_ = false, editorSuppressed_ = false, editing_ = false;
+    bool editorShown_ = false, editorSuppressed_ = false, editing_ = false, alwaysShowEditor_ = true;
     uint8_t editStart_ = 0;
     bool showEditorOnKeyUp_ = false, keyPending_ = false, hidingEditor_ = false, loadingEditor_ = false;
     int32_t keyboardLock_ = 0;
@@ -1275,6 +1421,10 @@ private:
     bool rowAppended_ = false;
     std::vector<bool> changedRows_;
     TgdSelection colSel_, rowSel_;
+    mutable std::unique_ptr<TgdCustomButton> buttons_[8];
+    bool comboButtonOwn_ = false;
+    TgdRowSelectMode rowSelectMode_ = TgdRowSelectMode::rsMulti;
+    bool selectFixed_ = true;
     TgdSelection colSelBefore_, rowSelBefore_;  // before the press: Esc on a drag gives them back
     TCellRange_gd range_{-1, -1, -1, -1};
     TCellCoord_gd rangeAnchor_{-1, -1};
@@ -1347,6 +1497,8 @@ class TgdCustomGrid : public TgdBaseGrid {
 public:
     using TgdBaseGrid::TgdBaseGrid;
     std::string ClassName() const override { return "TgdCustomGrid"; }
+    TgdCombo* CreateCombo() override;
+    TgdComboGrid* CreateComboGrid() override;
 };
 
 class TgdGrid : public TgdCustomGrid {

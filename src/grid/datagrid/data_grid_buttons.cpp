@@ -5,6 +5,7 @@
 
 #include "framework/widgets/window_api.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid/datagrid/grid_pictures.h"
 
 namespace grid {
 
@@ -14,7 +15,7 @@ namespace {
 bool IsSpin(TgdButtonType t) { return t == TgdButtonType::btVertSpin || t == TgdButtonType::btHorzSpin; }
 }  // namespace
 
-TgdButtonType TgdBaseGrid::CellButtonType(int32_t displayCol, int32_t displayRow) const {
+TgdButtonType TgdBaseGrid::ShownButtonType(int32_t displayCol, int32_t displayRow) const {
     if (displayCol < FixedCols() || displayRow < FixedRows() || displayCol >= ColCount() || displayRow >= RowCount() ||
         IsInsertRow(displayRow))
         return TgdButtonType::btNone;
@@ -24,28 +25,51 @@ TgdButtonType TgdBaseGrid::CellButtonType(int32_t displayCol, int32_t displayRow
     return t == TgdButtonType::btDefault ? TgdButtonType::btNone : t;
 }
 
-int32_t TgdBaseGrid::ButtonTotalWidth(TgdButtonType t) const {
+TgdCustomButton* TgdBaseGrid::ButtonObject(TgdButtonType t) const {
+    if (t == TgdButtonType::btNone || t == TgdButtonType::btDefault) return nullptr;
+    std::unique_ptr<TgdCustomButton>& slot = buttons_[static_cast<size_t>(t)];
+    if (slot) return slot.get();
+    auto edge = [this] { return ButtonEdgeWidth(); };
+    const TBitmap* arrow = &GridPicture(TgdPictureId::ArrowCombo);
+    const TBitmap* ellipsis = &GridPicture(TgdPictureId::ButDetail);
+    int32_t h = DefaultButtonHeight(), w = DefaultButtonWidth();
     switch (t) {
-        case TgdButtonType::btNone:
-        case TgdButtonType::btDefault: return 0;
-        case TgdButtonType::btHorzSpin: return 2 * SpinButtonWidth() + 1;
-        case TgdButtonType::btVertSpin: return SpinButtonWidth() + 2 * ButtonEdgeWidth();
-        default: return DefaultButtonWidth() + 2 * ButtonEdgeWidth();
+        case TgdButtonType::btCombo: slot = std::make_unique<TgdComboButton>(edge, arrow, nullptr, h, w); break;
+        case TgdButtonType::btNormal: slot = std::make_unique<TgdNormalButton>(edge, ellipsis, nullptr, h, w); break;
+        case TgdButtonType::btVertSpin:
+            slot = std::make_unique<TgdVertSpinButton>(edge, SpinButtonHeight(), SpinButtonWidth());
+            break;
+        case TgdButtonType::btHorzSpin:
+            slot = std::make_unique<TgdHorzSpinButton>(edge, SpinButtonHeight(), SpinButtonWidth());
+            break;
+        default:
+            slot = std::make_unique<TgdDateTimeButton>(edge, arrow, ellipsis, t == TgdButtonType::btDateTimePopup,
+                                                       nullptr, h, w);
+            break;
     }
+    return slot.get();
+}
+
+void TgdBaseGrid::SetComboButtonBitmap(const TBitmap* glyph, int32_t height, int32_t width) {
+    buttons_[static_cast<size_t>(TgdButtonType::btCombo)] = std::make_unique<TgdComboButton>(
+        [this] { return ButtonEdgeWidth(); }, &GridPicture(TgdPictureId::ArrowCombo), glyph, height, width);
+    comboButtonOwn_ = true;
+    Invalidate();
+    if (editorShown_) RefreshEditor(true);
+}
+
+int32_t TgdBaseGrid::ButtonTotalWidth(TgdButtonType t) const {
+    TgdCustomButton* b = ButtonObject(t);
+    return b ? b->TotalWidth() : 0;
 }
 
 int32_t TgdBaseGrid::ButtonTotalHeight(TgdButtonType t) const {
-    switch (t) {
-        case TgdButtonType::btNone:
-        case TgdButtonType::btDefault: return 0;
-        case TgdButtonType::btVertSpin: return 2 * SpinButtonHeight() + 1;
-        case TgdButtonType::btHorzSpin: return SpinButtonHeight() + 2 * ButtonEdgeWidth();
-        default: return DefaultButtonHeight() + 2 * ButtonEdgeWidth();
-    }
+    TgdCustomButton* b = ButtonObject(t);
+    return b ? b->TotalHeight() : 0;
 }
 
 TRect TgdBaseGrid::CellButtonRect(int32_t displayCol, int32_t displayRow) const {
-    TgdButtonType t = CellButtonType(displayCol, displayRow);
+    TgdButtonType t = ShownButtonType(displayCol, displayRow);
     if (t == TgdButtonType::btNone) return {};
     TRect cell = CellBounds(displayCol, displayRow);
     if (cell.IsEmpty()) return {};
@@ -58,10 +82,12 @@ TRect TgdBaseGrid::CellButtonRect(int32_t displayCol, int32_t displayRow) const 
 }
 
 TgdSpinButton TgdBaseGrid::ButtonPartAt(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow) const {
+    // A list box and a browsing grid show their buttons but no button takes a press.
+    if (GridMode() == TgdGridMode::gmListBox || GridMode() == TgdGridMode::gmBrowse) return TgdSpinButton::sbNone;
     TRect r = CellButtonRect(displayCol, displayRow);
     // The zone that takes the press is the rectangle the button is painted in.
     if (r.IsEmpty() || !r.Contains(x, y)) return TgdSpinButton::sbNone;
-    TgdButtonType t = CellButtonType(displayCol, displayRow);
+    TgdButtonType t = ShownButtonType(displayCol, displayRow);
     if (t == TgdButtonType::btVertSpin) return y < r.Top + r.Height() / 2 ? TgdSpinButton::sbUp : TgdSpinButton::sbDown;
     if (t == TgdButtonType::btHorzSpin) return x < r.Left + r.Width() / 2 ? TgdSpinButton::sbDown : TgdSpinButton::sbUp;
     return TgdSpinButton::sbButton;
@@ -70,7 +96,7 @@ TgdSpinButton TgdBaseGrid::ButtonPartAt(int32_t x, int32_t y, int32_t displayCol
 // ---- painting ----
 
 void TgdBaseGrid::PaintCellButton(int32_t displayCol, int32_t displayRow, TColor background) {
-    TgdButtonType t = CellButtonType(displayCol, displayRow);
+    TgdButtonType t = ShownButtonType(displayCol, displayRow);
     TRect r = CellButtonRect(displayCol, displayRow);
     if (t == TgdButtonType::btNone || r.IsEmpty()) return;
     int32_t dataCol = DisplayToDataCol(displayCol), dataRow = DisplayToDataRow(displayRow);
@@ -80,8 +106,10 @@ void TgdBaseGrid::PaintCellButton(int32_t displayCol, int32_t displayRow, TColor
     if (!pressedHere && !hotHere && !active && InactiveButtonState() == TgdInactiveButtonState::ibsNone) return;
     bool face = pressedHere || hotHere || active || InactiveButtonState() == TgdInactiveButtonState::ibsBackGround;
     TCanvas& c = Canvas();
+    TgdCustomButton* button = ButtonObject(t);
     c.Brush().SetStyle(TBrushStyle::bsSolid);
-    c.Brush().SetColor(face ? TColor(clBtnFace) : background);
+    TColor faceColor = button->Color() != clNone ? button->Color() : TColor(clBtnFace);
+    c.Brush().SetColor(face ? faceColor : background);
     c.FillRect(r);
     auto frame = [&](TRect f, bool down) {
         if (f.IsEmpty()) return;
@@ -122,6 +150,13 @@ void TgdBaseGrid::PaintCellButton(int32_t displayCol, int32_t displayRow, TColor
         return;
     }
     frame(r, pressedHere);
+    if (!button->UsesDefaultGlyph() && button->Glyph()) {
+        // A picture of its own, centred on the face.
+        const TBitmap& g = *button->Glyph();
+        int32_t shift = pressedHere ? 1 : 0;
+        c.Draw((r.Left + r.Right - g.Width()) / 2 + shift, (r.Top + r.Bottom - g.Height()) / 2 + shift, g);
+        return;
+    }
     bool ellipsis = t == TgdButtonType::btNormal || t == TgdButtonType::btDateTimePopup;
     if (ellipsis) {
         int32_t cx = (r.Left + r.Right) / 2 + (pressedHere ? 1 : 0), cy = (r.Top + r.Bottom) / 2 + (pressedHere ? 1 : 0);
@@ -140,7 +175,7 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
     if (GridMode() == TgdGridMode::gmListBox) return false;
     TgdSpinButton part = ButtonPartAt(x, y, displayCol, displayRow);
     if (part == TgdSpinButton::sbNone) return false;
-    TgdButtonType t = CellButtonType(displayCol, displayRow);
+    TgdButtonType t = ShownButtonType(displayCol, displayRow);
     int32_t dataCol = DisplayToDataCol(displayCol), dataRow = DisplayToDataRow(displayRow);
     buttonPressing_ = true;
     buttonCell_ = {displayCol, displayRow};
@@ -234,7 +269,7 @@ void TgdBaseGrid::ResetButtonPress() {
 
 void TgdBaseGrid::SpinTimerTick() {
     bool pressing = buttonPressing_ && GetCapture() == Handle() && buttonPart_ != TgdSpinButton::sbNone &&
-                    IsSpin(CellButtonType(buttonCell_.Col, buttonCell_.Row)) && spinTimer_ != 0;
+                    IsSpin(ShownButtonType(buttonCell_.Col, buttonCell_.Row)) && spinTimer_ != 0;
     if (!pressing) {
         ResetButtonPress();
         return;
@@ -259,14 +294,14 @@ void TgdBaseGrid::ButtonMouseMove(int32_t x, int32_t y) {
         TgdSpinOptions options;
         double increment = 0;
         EffectiveSpin(LevelsOf(DisplayToDataCol(buttonCell_.Col), DisplayToDataRow(buttonCell_.Row)), options, increment);
-        if (IsSpin(CellButtonType(buttonCell_.Col, buttonCell_.Row)) && options.Contains(TgdSpinOption::spoAutoRepeat))
+        if (IsSpin(ShownButtonType(buttonCell_.Col, buttonCell_.Row)) && options.Contains(TgdSpinOption::spoAutoRepeat))
             StartSpinTimer(!spinTicked_);
     }
 }
 
 void TgdBaseGrid::ButtonRelease(int32_t x, int32_t y) {
     TCellCoord_gd cell = buttonDownCell_;
-    TgdButtonType t = CellButtonType(cell.Col, cell.Row);
+    TgdButtonType t = ShownButtonType(cell.Col, cell.Row);
     int32_t dataCol = DisplayToDataCol(cell.Col), dataRow = DisplayToDataRow(cell.Row);
     bool onButton = ButtonPartAt(x, y, cell.Col, cell.Row) != TgdSpinButton::sbNone;
     bool active = buttonPart_ != TgdSpinButton::sbNone;

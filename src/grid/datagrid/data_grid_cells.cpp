@@ -25,10 +25,16 @@ void TgdBaseGrid::SetCellReadOnly(int32_t dataCol, int32_t dataRow, TgdReadOnly 
 }
 
 void TgdBaseGrid::SetCellControlType(int32_t dataCol, int32_t dataRow, TgdControlType t) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, RowCount() - 1, 1);
+    if (CellControlType(dataCol, dataRow) == t) return;
     ChangeCell(dataCol, dataRow, [t](TgdSettings& s) { s.ControlType = t; });
+    ValidateStoredData(dataCol, dataRow);
 }
 
 void TgdBaseGrid::SetCellButtonType(int32_t dataCol, int32_t dataRow, TgdButtonType b) {
+    // The cells of a drop-down list take no buttons.
+    if (IsDropDownListGrid()) return;
     ChangeCell(dataCol, dataRow, [b](TgdSettings& s) { s.ButtonType = b; });
 }
 

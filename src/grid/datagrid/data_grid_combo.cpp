@@ -17,14 +17,25 @@ TgdDropDownForm* TgdBaseGrid::DropDownForm() {
     return dropDownForm_;
 }
 
-TgdComboGrid* TgdBaseGrid::NewComboGrid() {
+// The base grid leaves the making of combos and their lists to the grids that can hold them.
+TgdCombo* TgdBaseGrid::CreateCombo() {
+    RaiseError("Cannot create combo box. Method CreateCombo has not been not implemented in derived class");
+}
+
+TgdComboGrid* TgdBaseGrid::CreateComboGrid() {
+    RaiseError("Cannot create combo box. Method CreateComboGrid has not been not implemented in derived class");
+}
+
+TgdCombo* TgdCustomGrid::CreateCombo() { return new TgdCombo(*this); }
+
+TgdComboGrid* TgdCustomGrid::CreateComboGrid() {
     auto* list = new TgdComboGrid(DropDownForm());
     list->SetOwnerGrid(this);
     return list;
 }
 
 TgdCombo* TgdBaseGrid::Combo() {
-    if (!combo_) combo_ = std::make_unique<TgdCombo>(*this);
+    if (!combo_) combo_.reset(CreateCombo());
     return combo_.get();
 }
 
@@ -42,7 +53,7 @@ TgdCombo* TgdBaseGrid::ColCombo(int32_t dataCol) {
     CheckIndex(1, dataCol, Cols(), 1);
     TgdCol* col = cols_.Col(dataCol);
     if (!col->OwnCombo()) {
-        auto combo = std::make_unique<TgdCombo>(*this);
+        std::unique_ptr<TgdCombo> combo(CreateCombo());
         // The new settings start from the column: its style, a list a little wider than it.
         combo->SetDropDownStyle(col->DropDownStyle());
         combo->ListGrid()->SetDefaultColWidth(col->Width() + 10);
@@ -75,7 +86,7 @@ void TgdBaseGrid::LineDropDownStyleChanged(bool row, int32_t index, TgdDropDownS
 TgdCombo* TgdBaseGrid::RowCombo(int32_t dataRow) {
     CheckIndex(0, dataRow, Rows(), 1);
     TgdRow& row = rows_.EnsureRow(dataRow);
-    if (!row.OwnCombo()) row.SetOwnCombo(std::make_unique<TgdCombo>(*this));
+    if (!row.OwnCombo()) row.SetOwnCombo(std::unique_ptr<TgdCombo>(CreateCombo()));
     return static_cast<TgdCombo*>(row.OwnCombo());
 }
 
@@ -99,7 +110,7 @@ TgdCombo* TgdBaseGrid::CellCombo(int32_t dataCol, int32_t dataRow) {
     auto& slot = cellCombos_[{dataCol, dataRow}];
     if (!slot) {
         ChangeCell(dataCol, dataRow, [](TgdSettings& s) { s.ParentCombo = false; });
-        slot = std::make_unique<TgdCombo>(*this);
+        slot.reset(CreateCombo());
     }
     return slot.get();
 }

@@ -90,8 +90,22 @@ void TgdBaseGrid::FireCellChangeEvents() {
 bool TgdBaseGrid::MoveCurrentCell(int32_t displayCol, int32_t displayRow, bool byUser) {
     if (displayCol == Col() && displayRow == Row()) return true;
     if (!CanMoveTo(DisplayToDataCol(displayCol), DisplayToDataRow(displayRow), byUser)) return false;
+    int32_t oldRow = Row();
     PlaceCurrent(displayCol, displayRow);
+    // In a list box of single rows the selection follows the current row.
+    bool follow = IsListBoxSingle() && Row() != oldRow;
+    if (follow && rowSel_.IsSelected(oldRow)) {
+        rowSel_.Deselect(oldRow, oldRow);
+        if (rowSel_.Count() == 0 && status_ == 2) status_ = 0;
+        if (OnSelectChanged) pendingSelect_[0] = true;
+        InvalidateRow(oldRow);
+    }
     FireCellChangeEvents();
+    if (follow) {
+        ApplyListBoxRule(false);
+        FireSelectChanged(byUser);
+        NotifyGridStatus();
+    }
     return true;
 }
 
@@ -239,12 +253,7 @@ void TgdBaseGrid::CurrentValueChanged(const TgdVariant& value, bool byUser) {
         ChangeInsertRow(true);
     }
     if (store_) {
-        TgdControlType t = EffectiveControlType(LevelsOf(col, row));
-        uint8_t kind = t == TgdControlType::ctText ? cstText
-                       : t == TgdControlType::ctCheck ? (value.IsText() ? cstText : value.IsNull() ? cstNull : cstInteger)
-                       : t == TgdControlType::ctPicture ? (value.IsText() ? cstPictureName : cstPicture)
-                                                        : cstEmpty;
-        store_->SetCell(col, row, kind, value);
+        store_->SetCell(col, row, StoredKindOf(EffectiveControlType(LevelsOf(col, row)), value), value);
     }
     DoCellEdit(col, row, byUser);
     if (!rowEdited_) rowEdited_ = cellEdited_;
@@ -366,7 +375,8 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
                 if (firstCol() > 0) col = firstCol();
                 MoveCurrentCell(col, row, true);
             } else {
-                MoveToNextCell(-1, false);
+                // As Shift+Tab: into the previous row's last cell when TabRowWrap is on.
+                MoveToNextCell(-1, TabRowWrap());
             }
             break;
         case VK_RIGHT:
@@ -375,7 +385,7 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
                 if (lastCol() > 0) col = lastCol();
                 MoveCurrentCell(col, row, true);
             } else {
-                MoveToNextCell(1, false);
+                MoveToNextCell(1, TabRowWrap());
             }
             break;
         case VK_UP:
@@ -414,8 +424,9 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
             break;
         }
         case VK_F2:
+            // The teacher adds to the text: the caret after it, nothing selected.
             if (!plain || editing_ || !StartEditing(2, false)) return;
-            currentEditControl_->SetSelLength(0);
+            CaretToTextEnd();
             break;
         case VK_INSERT:
             if (ctrl && !shift) {

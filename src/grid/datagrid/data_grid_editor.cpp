@@ -33,7 +33,8 @@ void TgdBaseGrid::CreateEditors() {
     checkControl_->SetAllowGrayed(false);
     checkControl_->SetCheckBoxValues(CheckBoxValues());
     currentEditControl_ = textControl_.get();
-    editing_ = AlwaysShowEditor();
+    // A new grid is not in edit state: the first key, F2 or a move starts it.
+    editing_ = false;
 }
 
 TgdCustomGridControl& TgdBaseGrid::EditControlFor(TgdControlType type) const {
@@ -133,7 +134,13 @@ void TgdBaseGrid::ApplyEditStart() {
     if (editStart_ == 0)
         currentEditControl_->SelectAll();
     else if (editStart_ == 2)
-        currentEditControl_->SetSelLength(0);
+        CaretToTextEnd();
+}
+
+void TgdBaseGrid::CaretToTextEnd() {
+    // No selection, the caret after the last character: what is typed goes on the end.
+    if (currentEditControl_ == textControl_.get()) textControl_->SetSelStart(static_cast<int32_t>(textControl_->Box().Text().size()));
+    currentEditControl_->SetSelLength(0);
 }
 
 bool TgdBaseGrid::EditorHoldsCurrentCell() const {
@@ -295,18 +302,41 @@ void TgdBaseGrid::SetEditing(bool editing, bool show, uint8_t editStart) {
     if (show) RefreshEditor(true);
 }
 
-bool TgdBaseGrid::StartEditing(uint8_t editStart, bool) {
-    if (!CanEdit() || editing_ || !EditorUsable()) return editing_;
+bool TgdBaseGrid::ShowEditorAllowed() {
     bool cancel = false;
     DoShowEditor(CurrentDataCol(), CurrentDataRow(), cancel);
-    if (!cancel) SetEditing(true, true, editStart);
+    return !cancel;
+}
+
+bool TgdBaseGrid::StartEditing(uint8_t editStart, bool) {
+    if (!CanEdit() || editing_ || !EditorUsable()) return editing_;
+    if (ShowEditorAllowed()) SetEditing(true, true, editStart);
     return editing_;
 }
 
 bool TgdBaseGrid::CanStartEditing(bool update) {
     if (!EditorUsable() || !CanEdit()) return false;
-    if (!BeginEdit()) return false;
-    return editing_ || StartEditing(1, update);
+    if (editing_) return BeginEdit();
+    // The editor is asked for first: a refused editor starts no cell or row edit.
+    if (!ShowEditorAllowed() || !BeginEdit()) return false;
+    // The text stays prepared as the move left it: selected, so the first key replaces it.
+    SetEditing(true, true, editStart_);
+    (void)update;
+    return editing_;
+}
+
+void TgdBaseGrid::SetAlwaysShowEditor(bool v) {
+    if (v == alwaysShowEditor_) return;
+    alwaysShowEditor_ = v;
+    if (cellEdited_) return;
+    // The editor stands over the current cell while the setting is on and goes with it.
+    editing_ = v;
+    if (!v) {
+        currentCell_.ClearValue();
+        editValueHeld_ = false;
+    }
+    if (textControl_) RefreshEditor(true);
+    if (Col() > 0 && Row() > 0) InvalidateFocus(Col(), Row(), true);
 }
 
 bool TgdBaseGrid::StopEditing() {
@@ -393,6 +423,9 @@ void TgdBaseGrid::SetGridMode(TgdGridMode mode) {
     if (Row() > RowCount() - 1) MoveCurrentCell(Col(), RowCount() - 1);
     if (mode == TgdGridMode::gmEdit || mode == TgdGridMode::gmEditInsert) ShowEditor();
     Invalidate();
+    ApplyListBoxRule(true);
+    FireSelectChanged(false);
+    NotifyGridStatus();
 }
 
 void TgdBaseGrid::CheckInsertRow(int32_t oldRow) {

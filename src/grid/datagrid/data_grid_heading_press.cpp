@@ -10,13 +10,19 @@ namespace grid {
 
 using namespace fw;
 
+TgdHorzAlignment TgdBaseGrid::HeadingAlignmentOf(int32_t displayCol) const {
+    // The column's own heading alignment, else the grid's, else the cells', else left.
+    TgdCol* c = ColObject(DisplayToDataCol(displayCol));
+    if (c && c->HeadingHorzAlignment() != TgdHorzAlignment::htaDefault) return c->HeadingHorzAlignment();
+    if (HeadingHorzAlignment() != TgdHorzAlignment::htaDefault) return HeadingHorzAlignment();
+    return HorzAlignment() != TgdHorzAlignment::htaDefault ? HorzAlignment() : TgdHorzAlignment::htaLeft;
+}
+
 bool TgdBaseGrid::PointOnHeadingButton(int32_t x, int32_t y, int32_t displayCol) const {
     if (!IsButtonHeading(displayCol) || displayCol >= ColCount()) return false;
     TRect cell = CellBounds(displayCol, 0);
     if (cell.IsEmpty()) return false;
-    TgdHorzAlignment align = HeadingHorzAlignment() != TgdHorzAlignment::htaDefault ? HeadingHorzAlignment()
-                             : HorzAlignment() != TgdHorzAlignment::htaDefault ? HorzAlignment()
-                                                                              : TgdHorzAlignment::htaLeft;
+    TgdHorzAlignment align = HeadingAlignmentOf(displayCol);
     TRect paintRect, button;
     LayoutHeadingCell(displayCol, cell, align, paintRect, button);
     if (button.IsEmpty()) return false;

@@ -80,6 +80,11 @@ void TgdBaseGrid::ColVisibilityChanged(int32_t dataCol, bool visible) {
             visibleCols_.Remove(d);
     }
     SetColWidth(d, visible ? cols_.Col(dataCol)->Width() : 0);
+    if (!visible && status_ == 3) {
+        RangeLineHidden(false, d);
+        FireSelectChanged(false);
+        NotifyGridStatus();
+    }
     if (!visible && d == Col()) {
         // The current cell leaves a hidden column for the nearest visible one.
         for (int32_t step = 1; step < ColCount(); ++step) {
@@ -103,6 +108,11 @@ void TgdBaseGrid::RowVisibilityChanged(int32_t dataRow, bool visible) {
     }
     TgdRow* r = rows_.Row(dataRow);
     SetRowHeight(d, visible ? (r ? r->Height() : DefaultRowHeight()) : 0);
+    if (!visible && status_ == 3) {
+        RangeLineHidden(true, d);
+        FireSelectChanged(false);
+        NotifyGridStatus();
+    }
     SyncScrollRanges();
 }
 

@@ -95,7 +95,7 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
     if (Button == mbRight) {
         if (cell.Col >= 0 && cell.Row >= 0 && !(cell.Col == Col() && cell.Row == Row()) &&
-            CellButtonType(cell.Col, cell.Row) == TgdButtonType::btNone && !(cell.Col == 0 && cell.Row == 0))
+            ShownButtonType(cell.Col, cell.Row) == TgdButtonType::btNone && !(cell.Col == 0 && cell.Row == 0))
             MoveCurrentCell(cell.Col == 0 ? Col() : cell.Col, cell.Row == 0 ? Row() : cell.Row, true);
         TWinControl::MouseDown(Button, Shift, X, Y);
         return;

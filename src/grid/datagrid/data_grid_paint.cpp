@@ -182,9 +182,7 @@ void TgdBaseGrid::PaintCell(int32_t col, int32_t row, const TRect& rect, TGridCe
     TCanvas& c = Canvas();
     if (fixed) PaintFixedCell(col, row, rect);
     if (row == 0 && col > 0) {
-        TgdHorzAlignment align = HeadingHorzAlignment() != TgdHorzAlignment::htaDefault ? HeadingHorzAlignment()
-                                 : HorzAlignment() != TgdHorzAlignment::htaDefault ? HorzAlignment()
-                                                                                  : TgdHorzAlignment::htaLeft;
+        TgdHorzAlignment align = HeadingAlignmentOf(col);
         TRect paintRect, buttonRect;
         LayoutHeadingCell(col, rect, align, paintRect, buttonRect);
         if (!DoPaintCell(col, row, paintRect, selected))
@@ -320,9 +318,7 @@ void TgdBaseGrid::PaintHeadingCell(int32_t col, const TRect& rect) {
     std::string text = cobj->Heading();
     if (text.empty() && !IsButtonHeading(col) && !IsCellHeading(col) && cobj->SortPicture() == TgdSortPicture::spNone)
         return;
-    TgdHorzAlignment align = HeadingHorzAlignment() != TgdHorzAlignment::htaDefault ? HeadingHorzAlignment()
-                             : HorzAlignment() != TgdHorzAlignment::htaDefault ? HorzAlignment()
-                                                                              : TgdHorzAlignment::htaLeft;
+    TgdHorzAlignment align = HeadingAlignmentOf(col);
     TgdVertAlignment valign = HeadingVertAlignment() != TgdVertAlignment::vtaDefault ? HeadingVertAlignment()
                               : VertAlignment() != TgdVertAlignment::vtaDefault ? VertAlignment()
                                                                                : TgdVertAlignment::vtaTop;

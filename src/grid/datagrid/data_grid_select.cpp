@@ -97,7 +97,7 @@ void TgdBaseGrid::SelectRowRange(int32_t first, int32_t last, bool byUser, bool 
     if (RowSelectMode() == TgdRowSelectMode::rsNone) return;
     if (first > last) std::swap(first, last);
     if (first > RowCount() - 1 || last <= 0) return;
-    if (!select && status_ != 2) return;
+    if (!select && (status_ != 2 || IsListBoxSingle())) return;
     first = std::max(first, 1);
     last = std::min(last, Rows());
     if (last < first) return;
@@ -129,6 +129,19 @@ void TgdBaseGrid::StartRange(int32_t col, int32_t row) {
 
 void TgdBaseGrid::ExtendRange(int32_t col, int32_t row) {
     if (CellSelectMode() != TgdCellSelectMode::cmRange || rangeAnchor_.Col < 0) return;
+    // The range never reaches into the row bar or the heading, nor before the first line
+    // that may hold the current cell; on the insert row it stops at the row above.
+    int32_t firstCol = 1, firstRow = 1;
+    while (firstCol < ColCount() && !(ColObject(DisplayToDataCol(firstCol)) && ColObject(DisplayToDataCol(firstCol))->Visible()))
+        ++firstCol;
+    while (firstRow < RowCount() && !RowVisible(DisplayToDataRow(firstRow))) ++firstRow;
+    if (firstCol >= ColCount() || firstRow >= RowCount()) return;
+    col = std::max(col, firstCol);
+    row = std::max(row, firstRow);
+    if (IsInsertRow(row)) {
+        row = NextCurrentRow(row, -1);
+        if (row < 1) return;
+    }
     TCellRange_gd r{std::min(rangeAnchor_.Col, col), std::min(rangeAnchor_.Row, row), std::max(rangeAnchor_.Col, col),
                     std::max(rangeAnchor_.Row, row)};
     if (status_ == 3 && r == range_) return;

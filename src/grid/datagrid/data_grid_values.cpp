@@ -57,11 +57,7 @@ void TgdBaseGrid::SetCellValue(int32_t dataCol, int32_t dataRow, const TgdVarian
     if (store_) {
         std::string error = CellValueError(type, v);
         if (!error.empty()) RaiseError(error);
-        uint8_t kind = type == TgdControlType::ctText    ? cstText
-                       : type == TgdControlType::ctCheck ? (v.IsText() ? cstText : v.IsNull() ? cstNull : cstInteger)
-                       : type == TgdControlType::ctPicture ? (v.IsText() ? cstPictureName : cstPicture)
-                                                           : cstEmpty;
-        store_->SetCell(dataCol, dataRow, kind, v);
+        store_->SetCell(dataCol, dataRow, StoredKindOf(type, v), v);
         if (!current && !IsPaintLocked() && !painting_) {
             InvalidateCellIfIdle(col, row);
             return;

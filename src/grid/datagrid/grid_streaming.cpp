@@ -359,6 +359,9 @@ std::vector<TPropInfo> ColProperties() {
                                                   TgdColHeadingButton::cbGrid),
              pkHeadingButton),
         Kind(ColorProperty<C>("HeadingColor", &C::HeadingColor, &C::SetHeadingColor, clNone), pkColor),
+        Kind(EnumProperty<C, TgdHorzAlignment>("HeadingHorzAlignment", kHorz, &C::HeadingHorzAlignment,
+                                               &C::SetHeadingHorzAlignment, TgdHorzAlignment::htaDefault),
+             pkHorzAlignment),
         Kind(BooleanProperty<C>("Is3D", &C::Is3D, &C::SetIs3D, false), pkIs3D),
         Kind(StringProperty<C>("MaskName", [](const C& c) { return c.MaskName(); },
                                [](C& c, const std::string& v) { c.SetMaskName(v); }),
@@ -414,6 +417,12 @@ void DefineColExtras(TPersistent& instance, TFiler& filer) {
         [&c](uint8_t alignment, bool align) {
             c.ChangeSettings([=](TgdSettings& st) { st.SetOldAlignment(alignment, align); });
         });
+    // The heading's pair of older streams, read only.
+    filer.DefineProperty(
+        "HeadingAlignment", [&c](TReader& r) { c.SetHeadingOldAlignment(OldAlignmentFromIdent(r.ReadIdent()), c.HeadingAlign()); },
+        {}, false);
+    filer.DefineProperty(
+        "HeadingAlign", [&c](TReader& r) { c.SetHeadingOldAlignment(c.HeadingAlignment(), r.ReadBoolean()); }, {}, false);
     DefineReference(filer, "DateTimeDef", c.DateTimeDef(), Writes(pkDateTimeDef), [&c, &g](const std::string& name) {
         c.SetDateTimeDef(FindLinked<TgdDateTimeDefComponent>(g, name));
     });

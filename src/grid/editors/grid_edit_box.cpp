@@ -461,6 +461,7 @@ bool TgdGridEditBox::Undo() {
 // ---- keys ----
 
 void TgdGridEditBox::KeyDown(uint16_t& Key, TShiftState Shift) {
+    const uint16_t pressed = Key;
     TCustomControl::KeyDown(Key, Shift);
     bool changed = false, undone = false;
     if (Key && (allowEdit_ || allowSelect_) && !Shift.Contains(ssAlt)) {
@@ -623,7 +624,9 @@ void TgdGridEditBox::KeyDown(uint16_t& Key, TShiftState Shift) {
                 break;
         }
     }
-    keyRepeat_ = true;
+    // A held key repeats; the Shift, Ctrl and Alt keys pressed before an arrow do not make
+    // that arrow a repeat (Ctrl+Left at the text's start goes on to the grid).
+    if (pressed != VK_SHIFT && pressed != VK_CONTROL && pressed != VK_MENU) keyRepeat_ = true;
     PassKeyDown(Key, Shift);
     if (changed || undone) FireChanged(true);
     if (changed) FireValueEdited(true, true, false);

@@ -53,24 +53,6 @@ void TgdDisplayMap::Move(int32_t from, int32_t to) {
         dataToDisplay_[static_cast<size_t>(displayToData_[static_cast<size_t>(d)])] = d;
 }
 
-void TgdDisplayMap::InsertData(int32_t at, int32_t count) {
-    if (count <= 0) return;
-    at = std::clamp(at, 1, count_);
-    if (displayToData_.empty()) {
-        count_ += count;
-        return;
-    }
-    int32_t displayAt = at < count_ ? dataToDisplay_[static_cast<size_t>(at)] : count_;
-    for (int32_t& d : displayToData_)
-        if (d >= at) d += count;
-    std::vector<int32_t> block(static_cast<size_t>(count));
-    std::iota(block.begin(), block.end(), at);
-    displayToData_.insert(displayToData_.begin() + displayAt, block.begin(), block.end());
-    count_ += count;
-    dataToDisplay_.assign(static_cast<size_t>(count_), 0);
-    for (int32_t d = 0; d < count_; ++d) dataToDisplay_[static_cast<size_t>(displayToData_[static_cast<size_t>(d)])] = d;
-}
-
 std::vector<int32_t> TgdDisplayMap::MoveDataToEnd(const std::vector<uint8_t>& gone) {
     const size_t n = static_cast<size_t>(count_);
     auto isGone = [&](int32_t data) { return static_cast<size_t>(data) < gone.size() && gone[static_cast<size_t>(data)]; };

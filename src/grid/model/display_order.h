@@ -27,9 +27,6 @@ public:
     // The line at display position from goes to to; the lines between move one step towards
     // from. Positions outside 1..Count-1 are ignored.
     void Move(int32_t from, int32_t to);
-    // A block of count data lines inserted at data position at (shown at the display position
-    // the old line at `at` had, or at the end).
-    void InsertData(int32_t at, int32_t count);
     // Data lines first..last removed; later data positions close up.
     void DeleteData(int32_t first, int32_t last);
     // Moves the data lines marked in gone (indexed by data position) behind all others in

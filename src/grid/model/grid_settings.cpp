@@ -35,20 +35,26 @@ void TgdSettings::Reset(TgdPropertyKinds k) {
     if (HasKind(k, pkMaskName)) MaskName.clear();
 }
 
+uint8_t OldAlignmentOf(TgdHorzAlignment a) {
+    return a == TgdHorzAlignment::htaRight ? 1 : (a == TgdHorzAlignment::htaCenter ? 2 : 0);
+}
+
+TgdHorzAlignment HorzAlignmentOfOld(uint8_t alignment, bool align) {
+    if (!align) return TgdHorzAlignment::htaDefault;
+    return alignment == 1 ? TgdHorzAlignment::htaRight
+                          : (alignment == 2 ? TgdHorzAlignment::htaCenter : TgdHorzAlignment::htaLeft);
+}
+
 void TgdSettings::SetHorzAlignment(TgdHorzAlignment a) {
     HorzAlignment = a;
-    Alignment = a == TgdHorzAlignment::htaRight ? 1 : (a == TgdHorzAlignment::htaCenter ? 2 : 0);
+    Alignment = OldAlignmentOf(a);
     Align = a != TgdHorzAlignment::htaDefault;
 }
 
 void TgdSettings::SetOldAlignment(uint8_t alignment, bool align) {
     Alignment = alignment > 2 ? 0 : alignment;
     Align = align;
-    if (!Align)
-        HorzAlignment = TgdHorzAlignment::htaDefault;
-    else
-        HorzAlignment = Alignment == 1 ? TgdHorzAlignment::htaRight
-                                       : (Alignment == 2 ? TgdHorzAlignment::htaCenter : TgdHorzAlignment::htaLeft);
+    HorzAlignment = HorzAlignmentOfOld(Alignment, Align);
 }
 
 namespace {

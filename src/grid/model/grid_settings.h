@@ -77,6 +77,11 @@ struct TgdSettings {
     void SetOldAlignment(uint8_t alignment, bool align);
 };
 
+// The alignment pair of older streams (0 left, 1 right, 2 centre, and whether it applies)
+// and the horizontal alignment it stands for.
+uint8_t OldAlignmentOf(TgdHorzAlignment a);
+TgdHorzAlignment HorzAlignmentOfOld(uint8_t alignment, bool align);
+
 // Picture option sub-indexes.
 enum : uint8_t { poStretch = 0, poShrink = 1, poCenter = 2, poKeepAspect = 3 };
 

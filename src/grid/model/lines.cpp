@@ -35,7 +35,12 @@ void TgdCol::SetDropDownStyle(TgdDropDownStyle d) {
     owner_.LineDropDownStyleChanged(false, dataCol_, d);
     owner_.ColChanged(dataCol_, false);
 }
-void TgdCol::SetControlType(TgdControlType t) { GD_SET_COL(s_.ControlType, t, false); }
+void TgdCol::SetControlType(TgdControlType t) {
+    if (s_.ControlType == t) return;
+    s_.ControlType = t;
+    owner_.ColChanged(dataCol_, false);
+    owner_.LineControlTypeChanged(false, dataCol_);
+}
 void TgdCol::SetVertAlignment(TgdVertAlignment a) { GD_SET_COL(s_.VertAlignment, a, false); }
 void TgdCol::SetWordWrap(TgdWordWrap w) { GD_SET_COL(s_.WordWrap, w, false); }
 void TgdCol::SetIs3D(bool v) { GD_SET_COL(s_.Is3D, v, false); }
@@ -43,6 +48,18 @@ void TgdCol::SetMaskName(const std::string& m) { GD_SET_COL(s_.MaskName, m, fals
 void TgdCol::SetHeadingColor(fw::TColor c) { GD_SET_COL(headingColor_, c, true); }
 void TgdCol::SetSortPicture(TgdSortPicture p) { GD_SET_COL(sortPicture_, p, true); }
 void TgdCol::SetHeadingButton(TgdColHeadingButton b) { GD_SET_COL(headingButton_, b, true); }
+
+void TgdCol::SetHeadingHorzAlignment(TgdHorzAlignment a) {
+    headingAlignment_ = OldAlignmentOf(a);
+    headingAlign_ = a != TgdHorzAlignment::htaDefault;
+    GD_SET_COL(headingHorzAlignment_, a, true);
+}
+
+void TgdCol::SetHeadingOldAlignment(uint8_t alignment, bool align) {
+    headingAlignment_ = alignment > 2 ? 0 : alignment;
+    headingAlign_ = align;
+    GD_SET_COL(headingHorzAlignment_, HorzAlignmentOfOld(headingAlignment_, headingAlign_), true);
+}
 void TgdCol::SetAllowGrayed(bool v) { GD_SET_COL(allowGrayed_, v, false); }
 
 void TgdCol::SetHorzAlignment(TgdHorzAlignment a) {
@@ -86,7 +103,8 @@ bool TgdCol::IsDefault() const {
     return s_.IsDefault() && headingFont_.ParentFont() && DisplayCol() == dataCol_ && width_ == owner_.DefaultColWidthValue() &&
            designWidth_ == width_ && headingText_.empty() && fieldName_.empty() && checkBoxValues_.empty() &&
            headingColor_ == fw::clNone && sortPicture_ == TgdSortPicture::spNone &&
-           headingButton_ == TgdColHeadingButton::cbGrid && maxLength_ == 0 && !allowGrayed_ && visible_;
+           headingButton_ == TgdColHeadingButton::cbGrid && headingHorzAlignment_ == TgdHorzAlignment::htaDefault &&
+           !headingAlign_ && headingAlignment_ == 0 && maxLength_ == 0 && !allowGrayed_ && visible_;
 }
 
 void TgdCol::ResetProperties(TgdPropertyKinds k) {
@@ -102,8 +120,10 @@ void TgdCol::ResetProperties(TgdPropertyKinds k) {
     if (HasKind(k, pkVisible)) SetVisible(true);
     if (HasKind(k, pkColWidth)) SetCurrentWidth(designWidth_);
     if (HasKind(k, pkDisplayPos)) SetDisplayCol(dataCol_);
-    if (HasKind(k, pkHorzAlignment) || HasKind(k, pkAlign) || HasKind(k, pkAlignment))
+    if (HasKind(k, pkHorzAlignment) || HasKind(k, pkAlign) || HasKind(k, pkAlignment)) {
         SetHorzAlignment(TgdHorzAlignment::htaDefault);
+        SetHeadingOldAlignment(0, false);
+    }
     if (HasKind(k, pkVertAlignment)) SetVertAlignment(TgdVertAlignment::vtaDefault);
     if (HasKind(k, pkSortPicture)) SetSortPicture(TgdSortPicture::spNone);
     if (HasKind(k, pkHeadingButton)) SetHeadingButton(TgdColHeadingButton::cbGrid);
@@ -188,6 +208,9 @@ void TgdCol::CopyProperties(const TgdCol& src) {
     headingColor_ = src.headingColor_;
     sortPicture_ = src.sortPicture_;
     headingButton_ = src.headingButton_;
+    headingHorzAlignment_ = src.headingHorzAlignment_;
+    headingAlignment_ = src.headingAlignment_;
+    headingAlign_ = src.headingAlign_;
     maxLength_ = src.maxLength_;
     allowGrayed_ = src.allowGrayed_;
     font_.CopyFrom(src.font_);

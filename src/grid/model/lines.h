@@ -56,6 +56,8 @@ public:
     virtual bool LinesTakeButtons() const { return true; }
     // A column's drop-down style changed: its own combo settings take it too.
     virtual void LineDropDownStyleChanged(bool /*row*/, int32_t /*index*/, TgdDropDownStyle) {}
+    // A line's control type changed: stored values that no longer suit it go.
+    virtual void LineControlTypeChanged(bool /*row*/, int32_t /*index*/) {}
     // A line's date-time definition changed: the grid links the new one and unlinks the old.
     virtual void LineDateTimeDefChanged(bool /*row*/, int32_t /*index*/, TgdDateTimeDefComponent* /*oldDef*/,
                                         TgdDateTimeDefComponent* /*newDef*/) {}
@@ -146,6 +148,13 @@ public:
     void SetHeadingColor(fw::TColor c);
     TgdSortPicture SortPicture() const { return sortPicture_; }
     void SetSortPicture(TgdSortPicture p);
+    // The heading's own alignment (htaDefault: the grid's), with the pair older streams
+    // carry instead: setting one side recomputes the other.
+    TgdHorzAlignment HeadingHorzAlignment() const { return headingHorzAlignment_; }
+    void SetHeadingHorzAlignment(TgdHorzAlignment a);
+    uint8_t HeadingAlignment() const { return headingAlignment_; }
+    bool HeadingAlign() const { return headingAlign_; }
+    void SetHeadingOldAlignment(uint8_t alignment, bool align);
     TgdColHeadingButton HeadingButton() const { return headingButton_; }
     void SetHeadingButton(TgdColHeadingButton b);
     int32_t MaxLength() const { return maxLength_; }
@@ -182,6 +191,9 @@ private:
     fw::TColor headingColor_ = fw::clNone;
     TgdSortPicture sortPicture_ = TgdSortPicture::spNone;
     TgdColHeadingButton headingButton_ = TgdColHeadingButton::cbGrid;
+    TgdHorzAlignment headingHorzAlignment_ = TgdHorzAlignment::htaDefault;
+    uint8_t headingAlignment_ = 0;
+    bool headingAlign_ = false;
     int32_t maxLength_ = 0;
     bool allowGrayed_ = false;
     bool visible_ = true;

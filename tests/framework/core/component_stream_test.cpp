@@ -253,10 +253,15 @@ TEST(ComponentStream, DescendantsWithoutTablesUseTheNearestAncestors) {
     // A class whose descendant was resolved before it had a table: the later table wins.
     TTestFancyLabel fancy;
     fancy.Label = "x";
-    EXPECT_EQ(GetPropInfo(fancy, "Label"), nullptr);
-    RegisterPropertyTable<TTestLabelledShape, TTestShape>({StringProperty<TTestLabelledShape>(
-        "Label", [](const TTestLabelledShape& l) { return l.Label; },
-        [](TTestLabelledShape& l, const std::string& v) { l.Label = v; })});
+    // The table is registered once per process: a repeated run finds it there already.
+    static bool labelTableRegistered = false;
+    if (!labelTableRegistered) {
+        EXPECT_EQ(GetPropInfo(fancy, "Label"), nullptr);
+        RegisterPropertyTable<TTestLabelledShape, TTestShape>({StringProperty<TTestLabelledShape>(
+            "Label", [](const TTestLabelledShape& l) { return l.Label; },
+            [](TTestLabelledShape& l, const std::string& v) { l.Label = v; })});
+        labelTableRegistered = true;
+    }
     ASSERT_NE(GetPropInfo(fancy, "Label"), nullptr);
     EXPECT_NE(GetPropInfo(fancy, "Width"), nullptr);
     EXPECT_NE(Write(fancy).find(Short("Label") + Bytes({0x06}) + Short("x")), std::string::npos);

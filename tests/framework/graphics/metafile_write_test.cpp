@@ -11,6 +11,7 @@
 #include "framework/graphics/canvas_private.h"
 #include "framework/graphics/metafile.h"
 #include "graphics_test_util.h"
+#include "support/commands.h"
 #include "support/temp_folder.h"
 
 using namespace fw;
@@ -223,6 +224,7 @@ TEST(MetafileWrite, FixedUnitMapModesScaleByTheDevicesResolution) {
 
 // wmf2svg reads the placeable Windows metafile and draws the same shapes in the same places.
 TEST(MetafileWriteInterop, Wmf2svgConvertsTheSameShapes) {
+    SKIP_WITHOUT_PROGRAMS("wmf2svg");
     testsupport::TempProgramFolder home;
     TMetafile mf = Recorded();  // enhanced: the ".wmf" extension chooses the Windows format
     mf.SaveToFile(home.File("drawing.wmf"));

@@ -8,6 +8,7 @@
 
 #include "framework/graphics/printer.h"
 #include "graphics_test_util.h"
+#include "support/commands.h"
 #include "support/temp_folder.h"
 
 using namespace fw;
@@ -28,7 +29,7 @@ struct PdfPrinter {
 }  // namespace
 
 TEST(PrinterInterop, PrintedPagesLandInAPdfWithTheirText) {
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo");
     PdfPrinter p;
     TPrinter& pr = p.printer;
     pr.SetTitle("Grade report");
@@ -67,7 +68,7 @@ TEST(PrinterInterop, PrintedPagesLandInAPdfWithTheirText) {
 }
 
 TEST(PrinterInterop, TextLandsWhereItWasPlaced) {
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo");
     PdfPrinter p;
     TPrinter& pr = p.printer;
     pr.BeginDoc();
@@ -122,7 +123,7 @@ TEST(Printer, AFileThatCannotBeMadeIsReported) {
 }
 
 TEST(PrinterInterop, PageSizeFollowsResolutionAndOrientation) {
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo");
     PdfPrinter p;
     TPrinter& pr = p.printer;
     EXPECT_EQ(pr.Resolution(), 300);

@@ -292,3 +292,84 @@ TEST(DataGridEdit, EnterAndEscapeStayWithTheGridWhileItEdits) {
     s.Key(fw::VK_ESCAPE);  // nothing left to undo: the form's cancel button
     EXPECT_EQ(cancelClicks, 1);
 }
+
+TEST(DataGridEdit, TabAndEnterAtARowsEndWrapToTheNextRowsFirstEnterableCell) {
+    struct Case {
+        uint16_t key;
+        bool wrap;
+        int32_t fixedData;  // fixed data columns before the enterable ones
+        int32_t col, row;   // where the cell ends up, as data positions
+    };
+    const Case cases[] = {
+        {fw::VK_TAB, true, 0, 1, 2},
+        {fw::VK_RETURN, true, 0, 1, 2},
+        {fw::VK_TAB, true, 1, 2, 2},
+        {fw::VK_TAB, false, 0, 3, 1},
+    };
+    for (const Case& c : cases) {
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        g.SetCols(3);
+        g.SetRows(3);
+        g.SetFixedColCount(c.fixedData);
+        g.SetTabRowWrap(c.wrap);
+        g.SetCurrentDataCol(3);
+        s.Type("7");
+        uint16_t key = c.key;
+        s.grid->KeyDown(key, {});
+        EXPECT_EQ(g.CurrentDataCol(), c.col) << c.key << " wrap " << c.wrap << " fixed " << c.fixedData;
+        EXPECT_EQ(g.CurrentDataRow(), c.row) << c.key << " wrap " << c.wrap << " fixed " << c.fixedData;
+        // Tab belongs to the grid even where it cannot move: it is consumed, not passed on.
+        if (c.key == fw::VK_TAB) {
+            EXPECT_EQ(key, 0) << "wrap " << c.wrap;
+        }
+    }
+}
+
+TEST(DataGridEdit, EscapeInTheBlankInsertRowTakesAwayTheRowTypingAdded) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.SetRows(2);
+    g.SetGridMode(TgdGridMode::gmEditInsert);
+    g.SetCurrentDataRow(2);
+    s.Key(fw::VK_DOWN);  // onto the blank row: it becomes data row 3
+    ASSERT_EQ(g.Rows(), 3);
+    ASSERT_EQ(g.RowCount(), 4);
+    s.Type("new");       // typing there appends a fresh blank row below
+    ASSERT_EQ(g.RowCount(), 5);
+    s.Key(fw::VK_ESCAPE);
+    EXPECT_EQ(g.RowCount(), 4);  // the row the typing added is gone again
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_FALSE(g.RowIsEdited());
+    s.Key(fw::VK_UP);  // and the untouched new row goes when it is left
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.RowCount(), 4);
+}
+
+TEST(DataGridEdit, PageKeysMoveByThePageAndCtrlHomeEndGoToTheEnterableEnds) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.SetRows(40);
+    g.SetCols(4);
+    g.GetCol(1)->SetReadOnly(true);
+    g.GetCol(4)->SetReadOnly(true);
+    const int32_t pageDown = g.RowsPerPageDown();
+    ASSERT_GT(pageDown, 2);
+    g.SetCurrentDataCol(2);
+    s.Key(fw::VK_NEXT);
+    EXPECT_EQ(g.CurrentDataRow(), 1 + pageDown);
+    EXPECT_EQ(g.CurrentDataCol(), 2);
+    // A second page down scrolls the grid, so a page of rows lies above its top row.
+    s.Key(fw::VK_NEXT);
+    const int32_t row = g.CurrentDataRow(), pageUp = g.RowsPerPageUp();
+    ASSERT_GT(pageUp, 1) << "top row " << g.TopRow();
+    ASSERT_LT(pageUp, row);
+    s.Key(fw::VK_PRIOR);
+    EXPECT_EQ(g.CurrentDataRow(), row - pageUp);
+    s.Key(fw::VK_END, fw::TShiftState{fw::ssCtrl});
+    EXPECT_EQ(g.CurrentDataCol(), 3);  // the read-only last column is passed over
+    EXPECT_EQ(g.CurrentDataRow(), 40);
+    s.Key(fw::VK_HOME, fw::TShiftState{fw::ssCtrl});
+    EXPECT_EQ(g.CurrentDataCol(), 2);
+    EXPECT_EQ(g.CurrentDataRow(), 1);
+}

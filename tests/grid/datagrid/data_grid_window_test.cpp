@@ -4,6 +4,7 @@
 
 #include "framework/core/clock.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
 #include "framework/widgets/messages.h"
 #include "framework/widgets/timers.h"
 #include "framework/widgets/window_api.h"
@@ -126,7 +127,10 @@ TEST(DataGridWindow, ScrollBarMessagesMoveTheEditorAside) {
     TgdGrid& g = *f.grid;
     f.driver.Show();
     f.driver.Focus(g);
+    // A new grid is not in edit state: F2 puts the editor over the current cell.
+    f.driver.PressKey(fw::VK_F2);
     ASSERT_TRUE(g.EditorShown());
+    ASSERT_TRUE(g.TextControl().Visible());
     // Line up on the first row changes nothing, the editor stays.
     g.Perform(fw::WM_VSCROLL, fw::SB_LINEUP, 0);
     EXPECT_EQ(g.TopRow(), 1);

@@ -250,6 +250,49 @@ TEST(GridStreamingSettings, TheAlignmentOfOlderStreamsIsReadForColumnsRowsAndCel
     }
 }
 
+TEST(GridStreamingSettings, AColumnsOlderHeadingAlignmentIsReadAndNeverWritten) {
+    struct Case {
+        const char* alignment;
+        bool align;
+        TgdHorzAlignment expected;
+    };
+    const Case cases[] = {{"taRightJustify", true, TgdHorzAlignment::htaRight},
+                          {"tacenter", true, TgdHorzAlignment::htaCenter},
+                          {"taLeftJustify", true, TgdHorzAlignment::htaLeft},
+                          {"taCenter", false, TgdHorzAlignment::htaDefault}};
+    for (const Case& c : cases) {
+        Sheet s;
+        fw::TMemoryStream m;
+        fw::TWriter w(m);
+        w.WriteSignature();
+        w.WriteStr("TgdGrid");
+        w.WriteStr("Grid1");
+        w.WritePropName("ColProperties");
+        w.WriteValue(fw::TValueType::vaCollection);
+        w.WriteListBegin();
+        w.WritePropName("DataCol");
+        w.WriteInteger(2);
+        w.WritePropName("Col.HeadingAlignment");
+        w.WriteIdent(c.alignment);
+        w.WritePropName("Col.HeadingAlign");
+        w.WriteBoolean(c.align);
+        w.WriteListEnd();
+        w.WriteListEnd();
+        w.WriteListEnd();
+        w.WriteListEnd();
+        m.SetPosition(0);
+        fw::ReadComponentFromStream(m, s.g);
+        EXPECT_EQ(s.g.GetCol(2)->HeadingHorzAlignment(), c.expected) << c.alignment << c.align;
+        EXPECT_EQ(s.g.GetCol(1)->HeadingHorzAlignment(), TgdHorzAlignment::htaDefault);
+        EXPECT_EQ(s.g.HeadingAlignmentOf(2), c.expected == TgdHorzAlignment::htaDefault ? TgdHorzAlignment::htaLeft : c.expected);
+        // Written again, only the new property carries it.
+        fw::TMemoryStream out;
+        fw::WriteComponentToStream(out, s.g);
+        EXPECT_FALSE(Contains(out, "HeadingAlign"));
+        EXPECT_EQ(Contains(out, "HeadingHorzAlignment"), c.expected != TgdHorzAlignment::htaDefault) << c.alignment;
+    }
+}
+
 TEST(GridStreamingSettings, AnOlderHeadingAlignmentEqualToTheKeptOneChangesNothing) {
     Sheet s;
     s.g.SetHeadingHorzAlignment(TgdHorzAlignment::htaLeft);  // kept beside it: left
@@ -266,8 +309,9 @@ TEST(GridStreamingSettings, AListInsideAListIsSkippedOnReading) {
     a.g.GetCol(3)->SetButtonType(TgdButtonType::btCombo);
     TgdComboGrid* outer = a.g.ColCombo(3)->ListGrid();
     outer->SetRows(2);
-    // Made up through the cell accessors: the list's cell carries a list of its own.
-    outer->SetCellButtonType(1, 1, TgdButtonType::btCombo);
+    // Made up through the cell settings (a list's cells take no buttons through their
+    // setter): the list's cell carries a list of its own.
+    outer->ChangeCell(1, 1, [](TgdSettings& st) { st.ButtonType = TgdButtonType::btCombo; });
     TgdComboGrid* inner = outer->CellCombo(1, 1)->ListGrid();
     inner->SetStoreData(true);
     inner->SetRows(1);

@@ -44,14 +44,11 @@ TEST(DisplayMap, MovingAColumnShiftsTheOnesBetween) {
     EXPECT_EQ(m.DataToDisplay(7), 0);
 }
 
-TEST(DisplayMap, InsertingAndDeletingDataLinesKeepsTheOrder) {
+TEST(DisplayMap, DeletingDataLinesKeepsTheOrder) {
     TgdDisplayMap m(5);
     m.Move(1, 4);  // display: 0 2 3 4 1
     m.DeleteData(2, 3);
     EXPECT_EQ(DisplayOrder(m), (std::vector<int32_t>{0, 2, 1}));  // old 4 is now 2
-    ExpectInverse(m);
-    m.InsertData(1, 2);  // new data 1, 2 shown where old data 1 stood
-    EXPECT_EQ(DisplayOrder(m), (std::vector<int32_t>{0, 4, 1, 2, 3}));
     ExpectInverse(m);
     m.SetCount(7);
     EXPECT_EQ(m.DisplayToData(6), 6);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "doc_fixture.h"
+#include "framework/core/pascal.h"
 
 using namespace richtext;
 using rttest::AddPar;
@@ -267,10 +268,13 @@ struct TTestOnceB : fw::TPersistent {};
 }  // namespace
 
 TEST_F(LibraryStartup, RegisterClassOnceKeepsTheFirstRegistration) {
-    EXPECT_TRUE(RegisterClassOnce<TTestOnceA>("TTestOnceClass"));
-    EXPECT_FALSE(RegisterClassOnce<TTestOnceA>("TTestOnceClass"));
-    EXPECT_FALSE(RegisterClassOnce<TTestOnceB>("TTESTONCECLASS"));  // no error: skipped
-    std::unique_ptr<fw::TPersistent> o(CreateRegisteredClass("ttestonceclass"));
+    // Registrations last as long as the process: each run of the test takes a name of its own.
+    static int run = 0;
+    const std::string name = "TTestOnceClass" + std::to_string(++run);
+    EXPECT_TRUE(RegisterClassOnce<TTestOnceA>(name));
+    EXPECT_FALSE(RegisterClassOnce<TTestOnceA>(name));
+    EXPECT_FALSE(RegisterClassOnce<TTestOnceB>(fw::UpperCase(name)));  // no error: skipped
+    std::unique_ptr<fw::TPersistent> o(CreateRegisteredClass(fw::LowerCase(name)));
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->ClassName(), "TTestOnceA");
     EXPECT_EQ(CreateRegisteredClass("TNoSuchClass"), nullptr);

@@ -16,10 +16,6 @@ using namespace richtext;
 
 namespace {
 
-bool HaveProgram(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // Runs a command; its output (stdout and stderr together) and exit status.
 std::string RunCommand(const std::string& cmd, int& status) {
     return testsupport::CommandOutput(cmd + " 2>&1", &status);
@@ -74,7 +70,7 @@ protected:
 }  // namespace
 
 TEST_F(HtmlInterop, TidyFindsNoErrorsInOurHtml) {
-    if (!HaveProgram("tidy")) GTEST_SKIP() << "tidy missing (scripts/install-deps)";
+    SKIP_WITHOUT_PROGRAMS("tidy");
     BuildRichDocument();
     for (bool onlyBody : {false, true}) {
         if (onlyBody) d.Header->StoreOptions.Include(soOnlyHTMLBody);
@@ -88,7 +84,7 @@ TEST_F(HtmlInterop, TidyFindsNoErrorsInOurHtml) {
 }
 
 TEST_F(HtmlInterop, PythonSeesTheDocumentsText) {
-    if (!HaveProgram("python3")) GTEST_SKIP() << "python3 missing (scripts/install-deps)";
+    SKIP_WITHOUT_PROGRAMS("python3");
     BuildRichDocument();
     const std::string file = tmp.File("page.htm");
     testsupport::WriteFile(file, d.SaveToString("HTML"));
@@ -114,7 +110,7 @@ TEST_F(HtmlInterop, PythonSeesTheDocumentsText) {
 }
 
 TEST_F(HtmlInterop, CrLfAndLfPagesReadAsW3mShowsThem) {
-    if (!HaveProgram("w3m")) GTEST_SKIP() << "w3m missing (scripts/install-deps)";
+    SKIP_WITHOUT_PROGRAMS("w3m");
     const std::string lf = testsupport::ReadFile(testsupport::FixturePath("richtext/lesson_page.html"));
     ASSERT_EQ(lf.find('\r'), std::string::npos);
     std::string crlf;

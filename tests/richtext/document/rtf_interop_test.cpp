@@ -12,6 +12,7 @@
 #include "doc_fixture.h"
 #include "framework/core/text_codec.h"
 #include "richtext/document/text_io.h"
+#include "support/commands.h"
 #include "support/temp_folder.h"
 
 using namespace richtext;
@@ -19,10 +20,6 @@ using namespace richtext;
 namespace {
 
 const char* kFixtures[] = {"basic_format", "table_2x3", "tabs_pages"};
-
-bool HaveProgram(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 std::string Normalise(std::string s) {
     if (s.rfind("\xEF\xBB\xBF", 0) == 0) s.erase(0, 3);
@@ -80,7 +77,7 @@ protected:
 };
 
 TEST_F(RtfInterop, LibreOfficeTextExportEqualsOurs) {
-    if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    SKIP_WITHOUT_PROGRAMS("soffice");
     ASSERT_TRUE(Soffice("txt:Text (encoded):UTF8", tmp.File("txt")));
     for (const char* f : kFixtures) {
         std::string lo = testsupport::ReadFile(tmp.File(std::string("txt/") + f + ".txt"));
@@ -89,7 +86,7 @@ TEST_F(RtfInterop, LibreOfficeTextExportEqualsOurs) {
 }
 
 TEST_F(RtfInterop, UnrtfSeesTheSameText) {
-    if (!HaveProgram("unrtf")) GTEST_SKIP() << "unrtf is not installed";
+    SKIP_WITHOUT_PROGRAMS("unrtf");
     for (const char* f : kFixtures) {
         std::string out = tmp.File(std::string(f) + ".unrtf");
         std::string cmd = "unrtf --text '" + tmp.File(std::string(f) + ".rtf") + "' > '" + out + "' 2>/dev/null";
@@ -110,7 +107,7 @@ TEST_F(RtfInterop, UnrtfSeesTheSameText) {
 }
 
 TEST_F(RtfInterop, LibreOfficeReadsPageSizeBoldRunsAndTable) {
-    if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    SKIP_WITHOUT_PROGRAMS("soffice");
     ASSERT_TRUE(Soffice("fodt", tmp.File("fodt")));
     auto pageOf = [&](const std::string& f, double& w, double& h) {
         std::string x = testsupport::ReadFile(tmp.File("fodt/" + f + ".fodt"));
@@ -152,7 +149,7 @@ TEST_F(RtfInterop, LibreOfficeReadsPageSizeBoldRunsAndTable) {
 }
 
 TEST_F(RtfInterop, RtfSavedByLibreOfficeReadsIntoTheSameText) {
-    if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    SKIP_WITHOUT_PROGRAMS("soffice");
     ASSERT_TRUE(Soffice("rtf", tmp.File("lo")));
     for (const char* f : kFixtures) {
         TRtRTFTextIo d;
@@ -168,7 +165,7 @@ TEST_F(RtfInterop, RtfSavedByLibreOfficeReadsIntoTheSameText) {
 // words of LibreOffice's own text export. LibreOffice prints a footnote's number after the word
 // it follows, and a text export of ours leaves footnote marks out; both sides drop such digits.
 TEST_F(RtfInterop, LibreOfficeFootnotesAndUnicodeReadWhole) {
-    if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    SKIP_WITHOUT_PROGRAMS("soffice");
     testsupport::WriteFile(tmp.File("notes.rtf"),
                            testsupport::ReadFile(testsupport::FixturePath("richtext/notes_unicode.rtf")));
     auto convert = [&](const std::string& filter, const std::string& file, const std::string& outdir) {
@@ -218,7 +215,7 @@ protected:
 };
 
 TEST_F(RtfRoundTripInterop, OurRtfOfALibreOfficeDocumentKeepsTablesPicturesAndNotes) {
-    if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    SKIP_WITHOUT_PROGRAMS("soffice");
     testsupport::WriteFile(tmp.File("features.fodt"), testsupport::ReadFile(testsupport::FixturePath("richtext/lo_features.fodt")));
     ASSERT_TRUE(Convert("rtf", "features.fodt", tmp.File("lo")));
     TRtRTFTextIo d;

@@ -21,6 +21,7 @@
 #include "richtext/editor/toolbar/rt_toolbar.h"
 #include "richtext/editor/toolbar/table_picker.h"
 #include "support/scripted_dialogs.h"
+#include "support/commands.h"
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
@@ -704,8 +705,7 @@ TEST(RtRichText, NewDocumentEmptiesTextAndName) {
 // ---- printing ----
 
 TEST(RtRichText, PrintDialogOffersThePagesAndPrintsTheChosenRange) {
-    if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "poppler-utils is not installed";
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo");
     testsupport::TempProgramFolder home;
     fw::SetPrinterListProvider([] { return std::vector<std::string>(); });
     fw::Printer().SetPrinterIndex(-1);

@@ -37,6 +37,28 @@ TEST(InputCursor, WordMovementStopsAtWordStartsAcrossCurlyQuotesAndDashes) {
     EXPECT_EQ(left, (std::vector<int>{9, 5, 1, 0}));
 }
 
+TEST(InputCursor, WordLeftFromInsideALinesFirstWordGoesToTheLineStart) {
+    struct Case {
+        const char* body;
+        int at;         // the cursor inside the line's first word (text offset)
+        int lineStart;  // the text offset of that line's start
+    };
+    const Case cases[] = {
+        {"alpha beta\\par", 3, 0},
+        {"alpha beta\\par", 1, 0},
+        {"one\\par three four\\par", 6, 4},
+        {"x, y\\par", 1, 0},
+    };
+    for (const Case& c : cases) {
+        Editor ed;
+        ed.Load(Doc(c.body));
+        ed.At(c.at);
+        ed.e.MoveCursor(mcWordLeft, false);
+        EXPECT_EQ(ed.e.CurPos, 0) << c.body << " at " << c.at;
+        EXPECT_EQ(ed.Offset(), c.lineStart) << c.body << " at " << c.at;
+    }
+}
+
 TEST(InputCursor, WordDelimitersIncludeTheCp1252Punctuation) {
     struct Case {
         uint8_t ch;

@@ -16,6 +16,7 @@
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/print/edit_print.h"
 #include "richtext/editor/print/print_engine.h"
+#include "support/commands.h"
 #include "support/temp_folder.h"
 
 using namespace richtext;
@@ -87,8 +88,6 @@ struct PdfJob {
         return testsupport::RunCapture("pdftotext -f " + p + " -l " + p + " '" + File() + "' - 2>/dev/null");
     }
 };
-
-bool HavePoppler() { return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") == 0; }
 
 // A white sheet of the given size.
 std::unique_ptr<fw::TBitmap> WhitePage(int w, int h) {
@@ -386,7 +385,7 @@ TEST(PrintPages, TheEditorIsLaidOutForTheScreenAgain) {
 // ---------------- the PDF printer ----------------
 
 TEST(PrintInterop, PageListSevenToFivePrintsThreePagesStartingWithPageFive) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo");
     PdfJob job;
     TestEditor ed;
     ed.Load(PagesRtf(8));
@@ -402,7 +401,7 @@ TEST(PrintInterop, PageListSevenToFivePrintsThreePagesStartingWithPageFive) {
 }
 
 TEST(PrintInterop, CopiesTwoGiveTwiceThePages) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo");
     PdfJob job;
     TestEditor ed;
     ed.Load(PagesRtf(3));
@@ -416,7 +415,7 @@ TEST(PrintInterop, CopiesTwoGiveTwiceThePages) {
 }
 
 TEST(PrintInterop, EvenPagesOnly) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo");
     PdfJob job;
     TestEditor ed;
     ed.Load(PagesRtf(5));
@@ -429,7 +428,7 @@ TEST(PrintInterop, EvenPagesOnly) {
 }
 
 TEST(PrintInterop, HeaderAndFooterRules) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo");
     const std::string hf = "{\\header \\pard Headline here\\par}{\\footer \\pard Footline here\\par}";
     struct Case {
         TRtPrintHeaderFooter rule;
@@ -466,7 +465,7 @@ TEST(PrintInterop, HeaderAndFooterRules) {
 }
 
 TEST(PrintInterop, ALongTextBreaksIntoPagesThatHoldEveryWord) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo");
     PdfJob job;
     TestEditor ed;
     std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 ";

@@ -289,12 +289,6 @@ TEST(RtEditClipboard, CopyInsideOneCellGivesOnlyCellText) {
 
 // ---- with other programs, on a virtual X display ----
 
-bool Have(const char* program) {
-    int status = -1;
-    testsupport::CommandOutput(std::string("command -v ") + program + " >/dev/null 2>&1", &status);
-    return status == 0;
-}
-
 // Runs a program while the event loop keeps serving the clipboard (we own the selection it
 // asks for); answers its standard output.
 QByteArray RunServing(const QString& program, const QStringList& args, const QByteArray& input = {},
@@ -321,8 +315,7 @@ QByteArray RunServing(const QString& program, const QStringList& args, const QBy
 // platform; the child does the checks against the real X clipboard.
 TEST(RtEditClipboardInterop, X11ClipboardWithXclipAndUnrtf) {
     if (QGuiApplication::platformName() != "xcb") {
-        if (!Have("xvfb-run") || !Have("xclip") || !Have("unrtf"))
-            GTEST_SKIP() << "xvfb-run, xclip or unrtf is not installed (scripts/install-deps test installs them)";
+        SKIP_WITHOUT_PROGRAMS("xvfb-run", "xclip", "unrtf");
         testsupport::TempProgramFolder tmp;
         const std::string log = tmp.Path() + "child.log";
         // The X keyboard library copies its names with a strndup the address sanitizer's own

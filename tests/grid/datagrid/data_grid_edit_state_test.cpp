@@ -1,0 +1,236 @@
+// The edit state of the current cell: a new grid is not editing, the first key or F2 starts
+// the edit through OnShowEditor (whose Cancel keeps the editor away), F2 adds to the text,
+// AlwaysShowEditor switches the editor on and off; Left and Right walk cells as Tab does;
+// the cell buttons' descriptors, and buttons that take no press while browsing.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/messages.h"
+#include "grid/datagrid/data_grid.h"
+#include "grid/datagrid/grid_pictures.h"
+#include "support/ui/form_driver.h"
+
+using namespace grid;
+
+namespace {
+
+struct Sheet {
+    fw::TForm form{nullptr};
+    testsupport::FormDriver driver{form};
+    TgdGrid* grid;
+    std::vector<std::string> log;
+    std::map<std::pair<int, int>, std::string> data;
+    bool cancelEditor = false;
+    Sheet() {
+        form.SetBounds(0, 0, 400, 200);
+        grid = new TgdGrid(&form);
+        grid->SetName("Grid1");
+        grid->SetParent(&form);
+        grid->SetBounds(0, 0, 380, 180);
+        grid->SetCols(3);
+        grid->SetRows(3);
+        TgdGrid& g = *grid;
+        g.OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, TgdVariant& v) {
+            auto it = data.find({c, r});
+            if (it != data.end()) v = TgdVariant(it->second);
+        };
+        g.OnShowEditor = [this](fw::TObject*, int32_t c, int32_t r, bool& cancel) {
+            log.push_back("OnShowEditor " + std::to_string(c) + "," + std::to_string(r));
+            cancel = cancelEditor;
+        };
+        g.OnStartCellEdit = [this](fw::TObject*, int32_t, int32_t, bool&) { log.push_back("StartCellEdit"); };
+        g.OnStartRowEdit = [this](fw::TObject*, int32_t, bool&) { log.push_back("StartRowEdit"); };
+        g.OnCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool) {
+            log.push_back("CellEdit");
+            data[{c, r}] = fw::VarToStr(grid->EditValue().Value());
+        };
+        driver.Show();
+        driver.Focus(g);
+    }
+};
+
+using V = std::vector<std::string>;
+
+}  // namespace
+
+TEST(DataGridEditState, TypingStartsTheEditThroughOnShowEditor) {
+    Sheet s;
+    s.data[{1, 1}] = "old";
+    EXPECT_FALSE(s.grid->Editing()) << "a new grid is not in edit state";
+    s.driver.TypeKeys("a");
+    EXPECT_EQ(s.log, (V{"OnShowEditor 1,1", "StartCellEdit", "StartRowEdit", "CellEdit"}));
+    EXPECT_EQ(s.data[std::make_pair(1, 1)], "a");
+    EXPECT_TRUE(s.grid->Editing());
+    EXPECT_TRUE(s.grid->TextControl().Visible());
+}
+
+TEST(DataGridEditState, ACancelledOnShowEditorKeepsTheCellAsItWas) {
+    Sheet s;
+    s.data[{1, 1}] = "old";
+    s.cancelEditor = true;
+    std::string pressed;
+    s.grid->OnKeyPress = [&](fw::TObject*, char& key) { pressed += key; };
+    s.driver.TypeKeys("a");
+    EXPECT_EQ(s.log, (V{"OnShowEditor 1,1"}));
+    EXPECT_EQ(s.data[std::make_pair(1, 1)], "old");
+    EXPECT_FALSE(s.grid->Editing());
+    EXPECT_FALSE(s.grid->CellIsEdited());
+    EXPECT_FALSE(s.grid->RowIsEdited());
+    EXPECT_FALSE(s.grid->TextControl().Visible());
+    EXPECT_EQ(pressed, "a");
+    // F2 asks the same question.
+    s.log.clear();
+    s.driver.PressKey(fw::VK_F2);
+    EXPECT_EQ(s.log, (V{"OnShowEditor 1,1"}));
+    EXPECT_FALSE(s.grid->Editing());
+}
+
+TEST(DataGridEditState, F2PutsTheCaretAfterTheText) {
+    Sheet s;
+    s.data[{1, 1}] = "old";
+    s.driver.PressKey(fw::VK_F2);
+    EXPECT_EQ(s.log, (V{"OnShowEditor 1,1"}));
+    EXPECT_EQ(s.grid->TextControl().SelLength(), 0);
+    s.driver.TypeKeys("x");
+    EXPECT_EQ(s.data[std::make_pair(1, 1)], "oldx");
+}
+
+TEST(DataGridEditState, AlwaysShowEditorSwitchesTheEditorOnAndOff) {
+    Sheet s;
+    s.data[{2, 2}] = "kept";
+    s.grid->SetCurrentDataCol(2);
+    s.grid->SetCurrentDataRow(2);
+    ASSERT_TRUE(s.grid->TextControl().Visible());
+    s.grid->SetAlwaysShowEditor(false);
+    EXPECT_FALSE(s.grid->AlwaysShowEditor());
+    EXPECT_FALSE(s.grid->Editing());
+    EXPECT_FALSE(s.grid->TextControl().Visible());
+    s.grid->SetAlwaysShowEditor(true);
+    EXPECT_TRUE(s.grid->Editing());
+    EXPECT_TRUE(s.grid->TextControl().Visible());
+    EXPECT_EQ(s.grid->TextControl().Box().Text(), "kept");
+    // While a cell is being edited the setting is only stored.
+    s.driver.TypeKeys("z");
+    ASSERT_TRUE(s.grid->CellIsEdited());
+    s.grid->SetAlwaysShowEditor(false);
+    EXPECT_TRUE(s.grid->TextControl().Visible());
+    EXPECT_EQ(s.grid->TextControl().Box().Text(), "z");
+}
+
+TEST(DataGridEditState, LeftAndRightWrapIntoTheNextRowWithTabRowWrap) {
+    struct Case {
+        bool wrap;
+        uint16_t key;
+        int32_t fromCol, fromRow, toCol, toRow;
+    } cases[] = {
+        {true, fw::VK_RIGHT, 3, 1, 1, 2},
+        {true, fw::VK_LEFT, 1, 2, 3, 1},
+        {true, fw::VK_RIGHT, 1, 1, 2, 1},
+        {false, fw::VK_RIGHT, 3, 1, 3, 1},
+        {false, fw::VK_LEFT, 1, 2, 1, 2},
+        {true, fw::VK_RIGHT, 3, 3, 3, 3},  // the last cell of the grid stays
+    };
+    for (const Case& c : cases) {
+        Sheet s;
+        s.grid->SetTabRowWrap(c.wrap);
+        s.grid->SetCurrentDataCol(c.fromCol);
+        s.grid->SetCurrentDataRow(c.fromRow);
+        s.driver.PressKey(c.key);
+        EXPECT_EQ(s.grid->CurrentDataCol(), c.toCol) << c.wrap << " " << c.key << " from " << c.fromCol << "," << c.fromRow;
+        EXPECT_EQ(s.grid->CurrentDataRow(), c.toRow) << c.wrap << " " << c.key << " from " << c.fromCol << "," << c.fromRow;
+    }
+}
+
+TEST(DataGridEditState, CtrlArrowsAtTheTextsEdgeMoveInTheRow) {
+    Sheet s;
+    s.grid->SetCurrentDataCol(2);
+    s.driver.TypeKeys("ab");
+    ASSERT_TRUE(s.grid->TextControl().Focused());
+    // Inside the text Ctrl+Left is a word step of the editor.
+    s.driver.PressKey(fw::VK_LEFT, {fw::ssCtrl});
+    EXPECT_EQ(s.grid->CurrentDataCol(), 2);
+    EXPECT_EQ(s.grid->TextControl().Box().SelStart(), 0);
+    // At the start it reaches the grid: the first column of the row.
+    s.driver.PressKey(fw::VK_LEFT, {fw::ssCtrl});
+    EXPECT_EQ(s.grid->CurrentDataCol(), 1);
+    EXPECT_EQ(s.data[std::make_pair(2, 1)], "ab");
+    s.driver.PressKey(fw::VK_F2);
+    s.driver.PressKey(fw::VK_RIGHT, {fw::ssCtrl});
+    EXPECT_EQ(s.grid->CurrentDataCol(), 3);
+}
+
+TEST(DataGridEditState, ButtonKindsHaveTheirOwnSizesAndGlyphs) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    struct Case {
+        TgdButtonType type;
+        int32_t width, height;
+        bool arrow;
+    } cases[] = {
+        {TgdButtonType::btCombo, 15, 13, true},
+        {TgdButtonType::btNormal, 15, 13, false},
+        {TgdButtonType::btVertSpin, 15, 19, false},
+        {TgdButtonType::btHorzSpin, 23, 13, false},
+        {TgdButtonType::btDateTimeDropDown, 15, 13, true},
+        {TgdButtonType::btDateTimePopup, 15, 13, false},
+    };
+    const fw::TBitmap* arrow = &GridPicture(TgdPictureId::ArrowCombo);
+    const fw::TBitmap* ellipsis = &GridPicture(TgdPictureId::ButDetail);
+    for (const Case& c : cases) {
+        TgdCustomButton* b = g.ButtonObject(c.type);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->TotalWidth(), c.width) << static_cast<int>(c.type);
+        EXPECT_EQ(b->TotalHeight(), c.height) << static_cast<int>(c.type);
+        EXPECT_TRUE(b->UsesDefaultGlyph());
+        EXPECT_EQ(b->Color(), fw::clNone);
+        bool spin = c.type == TgdButtonType::btVertSpin || c.type == TgdButtonType::btHorzSpin;
+        EXPECT_EQ(b->Glyph(), spin ? nullptr : (c.arrow ? arrow : ellipsis)) << static_cast<int>(c.type);
+    }
+    EXPECT_EQ(g.ButtonObject(TgdButtonType::btNone), nullptr);
+    // Wider buttons: the descriptors follow.
+    g.SetDefaultButtonWidth(15);
+    g.SetSpinButtonHeight(5);
+    EXPECT_EQ(g.ButtonObject(TgdButtonType::btNormal)->TotalWidth(), 19);
+    EXPECT_EQ(g.ButtonObject(TgdButtonType::btVertSpin)->TotalHeight(), 11);
+    // A combo button with a picture of its own keeps it and its size.
+    fw::TBitmap calendar(12, 10);
+    g.SetComboButtonBitmap(&calendar, 10, 12);
+    TgdCustomButton* combo = g.ButtonObject(TgdButtonType::btCombo);
+    EXPECT_FALSE(combo->UsesDefaultGlyph());
+    EXPECT_NE(combo->Glyph(), &calendar) << "the button keeps a copy";
+    EXPECT_EQ(combo->Glyph()->Width(), 12);
+    EXPECT_EQ(combo->TotalWidth(), 16);
+    g.SetDefaultButtonWidth(11);
+    EXPECT_EQ(g.ButtonObject(TgdButtonType::btCombo)->TotalWidth(), 16);
+    g.GetCol(1)->SetButtonType(TgdButtonType::btCombo);
+    EXPECT_EQ(g.CellButtonRect(1, 1).Width(), 16);
+}
+
+TEST(DataGridEditState, BrowsingGridsButtonsTakeNoPress) {
+    for (TgdGridMode mode : {TgdGridMode::gmEdit, TgdGridMode::gmBrowse}) {
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        std::vector<std::string> events;
+        g.OnButtonDown = [&](fw::TObject*, int32_t, int32_t) { events.push_back("Down"); };
+        g.OnButtonClick = [&](fw::TObject*, int32_t, int32_t) { events.push_back("Click"); };
+        g.OnButtonUp = [&](fw::TObject*, int32_t, int32_t) { events.push_back("Up"); };
+        g.GetCol(2)->SetButtonType(TgdButtonType::btNormal);
+        g.SetGridMode(mode);
+        fw::TRect r = g.CellButtonRect(2, 1);
+        ASSERT_FALSE(r.IsEmpty());
+        int x = (r.Left + r.Right) / 2, y = r.Top + 2;
+        fw::LPARAM at = static_cast<fw::LPARAM>((y << 16) | x);
+        g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, at);
+        g.Perform(fw::WM_LBUTTONUP, 0, at);
+        if (mode == TgdGridMode::gmBrowse) {
+            EXPECT_EQ(g.ButtonPartAt(x, y, 2, 1), TgdSpinButton::sbNone);
+            EXPECT_EQ(events, (V{}));
+        } else {
+            EXPECT_EQ(g.ButtonPartAt(x, y, 2, 1), TgdSpinButton::sbButton);
+            EXPECT_EQ(events, (V{"Down", "Click", "Up"}));
+        }
+    }
+}

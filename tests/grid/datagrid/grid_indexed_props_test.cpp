@@ -1,0 +1,249 @@
+// The settings the windows call by data position: row and cell settings with their defaults
+// and range checks, row selection and drop-down styles that follow data rows across moves,
+// sequence numbers across deletions, the measuring of a cell's text, stored values dropped
+// when a column's control type changes, and the combo factories of the base grid.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "framework/core/exception.h"
+#include "grid/datagrid/combo_grid.h"
+#include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
+
+using namespace grid;
+
+namespace {
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const fw::Exception& e) {
+        return e.Message;
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(GridIndexedProps, RowSettingsKeepARowObjectOnlyWhileTheyDiffer) {
+    gridtest::GridOnForm s;
+    TgdGrid& g = *s.grid;
+    struct Case {
+        const char* what;
+        std::function<void(int32_t)> set, reset;
+        std::function<bool(int32_t)> isSet;
+    } cases[] = {
+        {"HorzAlignment", [&](int32_t r) { g.SetRowHorzAlignment(r, TgdHorzAlignment::htaRight); },
+         [&](int32_t r) { g.SetRowHorzAlignment(r, TgdHorzAlignment::htaDefault); },
+         [&](int32_t r) { return g.RowHorzAlignment(r) == TgdHorzAlignment::htaRight && g.RowAlignment(r) == 1 && g.RowAlign(r); }},
+        {"VertAlignment", [&](int32_t r) { g.SetRowVertAlignment(r, TgdVertAlignment::vtaCenter); },
+         [&](int32_t r) { g.SetRowVertAlignment(r, TgdVertAlignment::vtaDefault); },
+         [&](int32_t r) { return g.RowVertAlignment(r) == TgdVertAlignment::vtaCenter; }},
+        {"Is3D", [&](int32_t r) { g.SetRowIs3D(r, true); }, [&](int32_t r) { g.SetRowIs3D(r, false); },
+         [&](int32_t r) { return g.RowIs3D(r); }},
+        {"Color", [&](int32_t r) { g.SetRowColor(r, fw::clRed); }, [&](int32_t r) { g.SetRowColor(r, fw::clNone); },
+         [&](int32_t r) { return g.RowColor(r) == fw::clRed; }},
+        // The older pair: Align on with Alignment 2 is centred; Align off is the default again.
+        {"Alignment and Align",
+         [&](int32_t r) {
+             g.SetRowAlignment(r, 2);
+             g.SetRowAlign(r, true);
+         },
+         [&](int32_t r) {
+             g.SetRowAlign(r, false);
+             g.SetRowAlignment(r, 0);
+         },
+         [&](int32_t r) { return g.RowHorzAlignment(r) == TgdHorzAlignment::htaCenter; }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.isSet(3)) << c.what;
+        c.reset(3);  // the default on a row without an object makes none
+        EXPECT_EQ(g.RowObject(3), nullptr) << c.what;
+        c.set(3);
+        EXPECT_TRUE(c.isSet(3)) << c.what;
+        EXPECT_NE(g.RowObject(3), nullptr) << c.what;
+        EXPECT_FALSE(c.isSet(2)) << c.what;
+        c.reset(3);
+        EXPECT_EQ(g.RowObject(3), nullptr) << c.what;
+        EXPECT_EQ(ErrorOf([&] { c.set(0); }), "Grid1: Row index 0 out of range") << c.what;
+        EXPECT_EQ(ErrorOf([&] { c.set(g.Rows() + 1); }), "Grid1: Row index 5 out of range") << c.what;
+    }
+    // The getters without setters give their defaults.
+    EXPECT_EQ(g.RowButtonType(2), TgdButtonType::btDefault);
+    EXPECT_EQ(g.RowWordWrap(2), TgdWordWrap::wwDefault);
+    EXPECT_EQ(g.RowControlType(2), TgdControlType::ctDefault);
+    EXPECT_EQ(g.RowSpinOptions(2), AllSpinOptions);
+    EXPECT_EQ(g.RowSpinIncrement(2), 1.0);
+    EXPECT_EQ(g.RowDropDownStyle(2), TgdDropDownStyle::ddDropDown);
+    EXPECT_EQ(g.RowStretchPicture(2), TgdDrawOption::dopDefault);
+    EXPECT_EQ(g.RowFont(2), nullptr);
+    EXPECT_FALSE(g.RowKeepParentFontCopy(2));
+    // Read-only reads false outside the rows without an error; setting it there raises.
+    EXPECT_FALSE(g.RowReadOnly(0));
+    EXPECT_FALSE(g.RowReadOnly(g.Rows() + 1));
+    EXPECT_EQ(ErrorOf([&] { g.SetRowReadOnly(0, true); }), "Grid1: Row index 0 out of range");
+}
+
+TEST(GridIndexedProps, CellSettingsGiveDefaultsAndCheckIndexesWhenSet) {
+    gridtest::GridOnForm s;
+    TgdGrid& g = *s.grid;
+    EXPECT_EQ(g.CellSpinIncrement(2, 2), 1.0);
+    EXPECT_EQ(g.CellSpinOptions(2, 2), AllSpinOptions);
+    EXPECT_EQ(g.CellButtonType(2, 2), TgdButtonType::btDefault);
+    EXPECT_EQ(g.CellDropDownStyle(2, 2), TgdDropDownStyle::ddDropDown);
+    EXPECT_EQ(g.CellWordWrap(2, 2), TgdWordWrap::wwDefault);
+    EXPECT_EQ(g.CellMaskName(2, 2), "");
+    EXPECT_EQ(g.CellKeepAspectRatio(2, 2), TgdDrawOption::dopDefault);
+    // Getters outside the grid give the defaults too.
+    EXPECT_EQ(g.CellHorzAlignment(99, 99), TgdHorzAlignment::htaDefault);
+    g.SetCellSpinIncrement(2, 3, 0.5);
+    g.SetCellShrinkPicture(2, 3, TgdDrawOption::dopOff);
+    g.SetCellHorzAlignment(2, 3, TgdHorzAlignment::htaCenter);
+    g.SetCellIs3D(2, 3, true);
+    g.SetCellMaskName(2, 3, "Phone");
+    EXPECT_EQ(g.CellSpinIncrement(2, 3), 0.5);
+    EXPECT_EQ(g.CellShrinkPicture(2, 3), TgdDrawOption::dopOff);
+    EXPECT_EQ(g.CellStretchPicture(2, 3), TgdDrawOption::dopDefault);
+    EXPECT_EQ(g.CellAlignment(2, 3), 2);
+    EXPECT_TRUE(g.CellAlign(2, 3));
+    EXPECT_TRUE(g.CellIs3D(2, 3));
+    EXPECT_EQ(g.CellMaskName(2, 3), "Phone");
+    EXPECT_EQ(g.CellSpinIncrement(3, 2), 1.0);
+    // The column index is checked first.
+    EXPECT_EQ(ErrorOf([&] { g.SetCellIs3D(0, 0, true); }), "Grid1: Column index 0 out of range");
+    EXPECT_EQ(ErrorOf([&] { g.SetCellIs3D(1, 5, true); }), "Grid1: Row index 5 out of range");
+    EXPECT_EQ(ErrorOf([&] { g.SetCellDropDownStyle(5, 1, TgdDropDownStyle::ddDropDownList); }),
+              "Grid1: Column index 5 out of range");
+}
+
+TEST(GridIndexedProps, SelectionAndDropDownStyleFollowDataRowsThatWereMoved) {
+    gridtest::ShownGrid s("Grid1", 500, 300, 3, 5);
+    TgdGrid& g = *s.grid;
+    g.SetRowDisplayRow(2, 4);  // data row 2 shows fourth, data row 4 third
+    ASSERT_EQ(g.DataToDisplayRow(2), 4);
+    g.SetRowSelected(2, true);
+    EXPECT_TRUE(g.RowSelected(2));
+    EXPECT_TRUE(g.RowSelection().IsSelected(4));
+    EXPECT_FALSE(g.RowSelection().IsSelected(2));
+    EXPECT_EQ(ErrorOf([&] { (void)g.RowSelected(6); }), "Grid1: Row index 6 out of range");
+    EXPECT_FALSE(g.RowIsSelected(6));
+    g.SetRowSelected(2, false);
+    EXPECT_EQ(g.GridStatus(), 0);
+    // A pick-only list on data row 2: its editor takes no typing, data row 4's does.
+    g.SetCellButtonType(1, 2, TgdButtonType::btCombo);
+    g.SetCellButtonType(1, 4, TgdButtonType::btCombo);
+    g.SetCellDropDownStyle(1, 2, TgdDropDownStyle::ddDropDownList);
+    EXPECT_EQ(g.CellDropDownStyle(1, 2), TgdDropDownStyle::ddDropDownList);
+    s.driver.Focus(g);
+    g.SetCurrentDataCol(1);
+    g.SetCurrentDataRow(2);
+    EXPECT_EQ(g.Row(), 4);
+    g.ShowEditor();
+    EXPECT_FALSE(g.TextControl().AllowEdit());
+    g.SetCurrentDataRow(4);
+    g.ShowEditor();
+    EXPECT_TRUE(g.TextControl().AllowEdit());
+}
+
+TEST(GridIndexedProps, SequenceNumbersFindRowsAndColumnsAfterDeletions) {
+    gridtest::ShownGrid s("Grid1", 500, 300, 4, 6);
+    TgdGrid& g = *s.grid;
+    int32_t seq4 = g.RowSequence(4), seq2 = g.RowSequence(2);
+    EXPECT_NE(seq4, seq2);
+    int32_t colSeq3 = g.GetCol(3)->Sequence(), colSeq1 = g.GetCol(1)->Sequence();
+    g.DeleteRows(2, 2);
+    g.DeleteCols(1, 1);
+    EXPECT_EQ(g.RowOfSequence(seq4), 3);
+    EXPECT_EQ(g.RowSequence(3), seq4);
+    EXPECT_EQ(g.RowOfSequence(seq2), -1);
+    EXPECT_EQ(g.ColOfSequence(colSeq3), 2);
+    EXPECT_EQ(g.ColOfSequence(colSeq1), -1);
+    EXPECT_EQ(ErrorOf([&] { (void)g.RowSequence(0); }), "Grid1: Row index 0 out of range");
+}
+
+TEST(GridIndexedProps, TextExtentMeasuresTextCellsOnly) {
+    gridtest::ShownGrid s("Grid1", 500, 300, 3, 3);
+    TgdGrid& g = *s.grid;
+    g.OnCellLoaded = [](fw::TObject*, int32_t c, int32_t, TgdVariant& v) {
+        v = TgdVariant(std::string(c == 1 ? "one" : "several words that cannot fit on one line of a narrow cell"));
+    };
+    g.GetCol(2)->SetWordWrap(TgdWordWrap::wwOn);
+    g.GetCol(3)->SetControlType(TgdControlType::ctCheck);
+    int32_t lines1 = 0, lines2 = 0, lines3 = -1;
+    int32_t h1 = g.CellTextExtent(1, 1, &lines1);
+    int32_t h2 = g.CellTextExtent(2, 1, &lines2);
+    EXPECT_EQ(lines1, 1);
+    EXPECT_GT(lines2, 2);
+    EXPECT_GT(h1, 1);
+    EXPECT_EQ(h2 - 1, (h1 - 1) * lines2);  // equal lines of one font
+    EXPECT_EQ(g.CellTextHeight(2, 1), h2);
+    EXPECT_EQ(g.CellTextLines(2, 1), lines2);
+    EXPECT_EQ(g.CellTextExtent(3, 1, &lines3), 0);
+    EXPECT_EQ(lines3, 0);
+    // A button narrows the text's room.
+    g.SetCellButtonType(2, 2, TgdButtonType::btNormal);
+    EXPECT_GE(g.CellTextLines(2, 2), lines2);
+    EXPECT_EQ(ErrorOf([&] { g.CellTextHeight(4, 1); }), "Grid1: Column index 4 out of range");
+}
+
+TEST(GridIndexedProps, ACheckBoxColumnDropsStoredValuesItCannotShow) {
+    gridtest::GridOnForm s;
+    TgdGrid& g = *s.grid;
+    g.SetStoreData(true);
+    g.SetRows(5);
+    g.GetCol(2)->SetButtonType(TgdButtonType::btCombo);
+    const char* values[] = {"Apple", "1", "0", "Pear", "yes"};
+    for (int32_t r = 1; r <= 5; ++r) g.SetCellValue(2, r, TgdVariant(std::string(values[r - 1])));
+    g.SetCellValue(1, 1, TgdVariant(std::string("Apple")));
+    g.GetCol(2)->SetCheckBoxValues("yes|no");
+    g.GetCol(2)->SetControlType(TgdControlType::ctCheck);
+    struct Case {
+        int32_t row;
+        bool kept;
+    } cases[] = {{1, false}, {2, true}, {3, true}, {4, false}, {5, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(g.Store()->GetCellType(2, c.row) != 0, c.kept) << values[c.row - 1];
+    EXPECT_EQ(fw::VarToStr(g.Store()->GetCell(2, 2).Value()), "1");
+    EXPECT_EQ(g.Store()->GetCellType(1, 1), 1) << "another column keeps its text";
+    // One cell switched to a check box drops its text; the cell beside it keeps its own.
+    g.SetCellValue(1, 2, TgdVariant(std::string("Plum")));
+    g.SetCellControlType(1, 2, TgdControlType::ctCheck);
+    EXPECT_EQ(g.Store()->GetCellType(1, 2), 0);
+    EXPECT_EQ(g.Store()->GetCellType(1, 1), 1);
+}
+
+TEST(GridIndexedProps, OnlyGridsThatHoldCombosMakeThem) {
+    gridtest::GridOnForm s;
+    TgdBaseGrid& base = *s.grid;
+    EXPECT_NE(base.Combo(), nullptr);
+    // The base grid's own factories refuse, naming the grid.
+    EXPECT_EQ(ErrorOf([&] { delete base.TgdBaseGrid::CreateCombo(); }),
+              "Grid1: Cannot create combo box. Method CreateCombo has not been not implemented in derived class");
+    EXPECT_EQ(ErrorOf([&] { delete base.TgdBaseGrid::CreateComboGrid(); }),
+              "Grid1: Cannot create combo box. Method CreateComboGrid has not been not implemented in derived class");
+}
+
+TEST(GridIndexedProps, CellValueChangedShowsTheOwnersNewValueInTheCurrentCell) {
+    gridtest::ShownGrid s("Grid1", 500, 300, 3, 3);
+    TgdGrid& g = *s.grid;
+    std::map<std::pair<int32_t, int32_t>, std::string> data{{{2, 2}, "Adams"}, {{1, 1}, "Baker"}};
+    g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t r, TgdVariant& v) {
+        auto it = data.find({c, r});
+        if (it != data.end()) v = TgdVariant(it->second);
+    };
+    s.driver.Focus(g);
+    g.SetCurrentDataCol(2);
+    g.SetCurrentDataRow(2);
+    ASSERT_EQ(g.TextControl().Box().Text(), "Adams");
+    data[{2, 2}] = "Carter";
+    g.CellValueChanged(1, 1);  // another cell: the editor keeps what it shows
+    EXPECT_EQ(g.TextControl().Box().Text(), "Adams");
+    g.CellValueChanged(2, 2);
+    EXPECT_EQ(g.TextControl().Box().Text(), "Carter");
+    // While the teacher edits the cell, the typed text stays.
+    s.driver.TypeKeys("D");
+    data[{2, 2}] = "Evans";
+    g.CellValueChanged(2, 2);
+    EXPECT_EQ(g.TextControl().Box().Text(), "D");
+}
