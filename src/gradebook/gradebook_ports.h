@@ -36,6 +36,11 @@ struct TGradebookPorts {
     std::function<void(data::gradebooktype& cls)> OpenTeamManagement;
     // The import from other classes for the class, run modally. Unset: nothing.
     std::function<void(data::gradebooktype& cls)> ImportFromClasses;
+    // The messaging form for student n of the class, shown modally. Unset: nothing.
+    std::function<void(data::gradebooktype& cls, int n)> MessageStudent;
+    // The messaging form with the account letter of student n, in password mode, shown
+    // modally. Unset: nothing.
+    std::function<void(data::gradebooktype& cls, int n)> EnrollStudent;
     // The canned comments form for student n of the class, shown modally.
     std::function<void(data::gradebooktype& cls, int n)> ShowCommentsForStudent;
 };

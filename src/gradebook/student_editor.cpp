@@ -218,6 +218,9 @@ void TStudentEditor::CreateComponents() {
     AddStud->OnClick = [this](fw::TObject* s) { AddStudClick(s); };
     Button4->OnClick = [this](fw::TObject* s) { DeleteStudClick(s); };
     TeamButton->OnClick = [this](fw::TObject* s) { TeamButtonClick(s); };
+    UiSpeedButton1->OnClick = [this](fw::TObject* s) { MessageStudentClick(s); };
+    UiSpeedButton2->OnClick = [this](fw::TObject* s) { EmailAllStudentsClick(s); };
+    UiSpeedButton3->OnClick = [this](fw::TObject* s) { EnrollThisStudentClick(s); };
     CopyAmong->OnClick = [this](fw::TObject* s) { CopyAmongClick(s); };
     StudentDropDown->OnChange = [this](fw::TObject*) {
         currentStudent_ = StudentDropDown->ItemIndex() + 1;

@@ -104,6 +104,9 @@ public:
     void AddStudClick(fw::TObject* Sender);
     void DeleteStudClick(fw::TObject* Sender);
     void TeamButtonClick(fw::TObject* Sender);
+    void MessageStudentClick(fw::TObject* Sender);
+    void EmailAllStudentsClick(fw::TObject* Sender);
+    void EnrollThisStudentClick(fw::TObject* Sender);
     void CopyAmongClick(fw::TObject* Sender);
     void AddStudentRecord();
 

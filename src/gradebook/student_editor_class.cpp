@@ -1,6 +1,7 @@
 // Saving the gradebook window's class, the server copy, and the "Save Changes and Return to
 // Main Menu" and "Abort Changes" buttons.
 #include "data/class_object.h"
+#include "data/common_helpers.h"
 #include "data/program_paths.h"
 #include "data/server_ports.h"
 #include "data/setup_file.h"
@@ -48,6 +49,53 @@ void TStudentEditor::OkButtonClick(fw::TObject*) {
         }
     }
     Close();
+}
+
+namespace {
+
+// The on-line account check; it shows its own dialogs when the teacher has no account.
+bool AccountReady() {
+    data::TUiPorts& ui = data::UiPorts();
+    return ui.EnsureRegistered ? ui.EnsureRegistered() : data::GlobalSetup.WR;
+}
+
+}  // namespace
+
+void TStudentEditor::MessageStudentClick(fw::TObject*) {
+    data::gradebooktype* c = Class();
+    if (!c || !AccountReady()) return;
+    if (GradebookPorts().MessageStudent) GradebookPorts().MessageStudent(*c, currentStudent_);
+}
+
+void TStudentEditor::EmailAllStudentsClick(fw::TObject*) {
+    data::gradebooktype* c = Class();
+    if (!c) return;
+    AutoSaveNow();
+    if (!data::AskYesNo("This option will create passwords for your students (if needed).  To run this operation your "
+                        "data will be saved and the gradebook will close.  Do you want to continue?"))
+        return;
+    abortMark_ = false;
+    if (!AccountReady()) return;
+    SaveClass(false);
+    Hide();
+    if (GradebookPorts().PasswordBroadcast) GradebookPorts().PasswordBroadcast(*c);
+    Close();
+}
+
+void TStudentEditor::EnrollThisStudentClick(fw::TObject*) {
+    data::gradebooktype* c = Class();
+    if (!c) return;
+    AutoSaveNow();
+    data::studenttype* s = data::StudentAt(*c, currentStudent_);
+    if (!s) {
+        fw::ShowMessage("Need to add a student first.");
+        return;
+    }
+    if (!AccountReady()) return;
+    SaveClass(false);
+    data::AssignWebPasswords(*c, true, s);
+    SaveClass(false);
+    if (GradebookPorts().EnrollStudent) GradebookPorts().EnrollStudent(*c, currentStudent_);
 }
 
 void TStudentEditor::CancelButtonClick(fw::TObject*) {

@@ -16,6 +16,7 @@
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/gradebook_ports.h"
 #include "gradebook/student_editor.h"
+#include "data/recording_dialogs.h"
 #include "gradebook_fixture.h"
 #include "grid/datagrid/data_grid.h"
 #include "support/scripted_dialogs.h"
@@ -32,19 +33,6 @@ double At(int hours, int minutes, int seconds, double day = kDay) {
     return day + (hours * 3600 + minutes * 60 + seconds) / 86400.0;
 }
 
-class UrlLog : public fw::IUrlOpener {
-public:
-    UrlLog() { previous_ = fw::SetUrlOpener(this); }
-    ~UrlLog() override { fw::SetUrlOpener(previous_); }
-    bool OpenURL(const std::string& url) override {
-        Urls.push_back(url);
-        return true;
-    }
-    std::vector<std::string> Urls;
-
-private:
-    fw::IUrlOpener* previous_ = nullptr;
-};
 
 // A program folder with the algebra class registered, a fixed clock, and the window.
 struct Window {
@@ -213,7 +201,7 @@ TEST(StudentEditor, AutoSaveFollowsTheInjectedClock) {
 TEST(StudentEditor, UnmodifiedClassIsNeverAutoSavedNotEvenBeforePrinting) {
     Window w;
     w.Open();
-    UrlLog urls;
+    datatest::RecordingOpener urls;
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
     w.driver->Click("PrintHardCopy");
@@ -377,7 +365,7 @@ TEST(StudentEditor, FitGridColumnsCapsTheFirstColumnAtAFifth) {
 TEST(StudentEditor, PrintChecksTheGradebookReport) {
     Window w;
     w.Open();
-    UrlLog urls;
+    datatest::RecordingOpener urls;
     std::vector<std::pair<std::string, int>> opened;
     GradebookPorts().OpenReportWindow = [&](const std::string& f, int i) { opened.emplace_back(f, i); };
     const std::string missing =
@@ -388,8 +376,8 @@ TEST(StudentEditor, PrintChecksTheGradebookReport) {
         dialogs.AnswerOk();
         w.driver->Click("PrintHardCopy");
         EXPECT_EQ(dialogs.Last().Text, missing);
-        ASSERT_EQ(urls.Urls.size(), 1u);
-        EXPECT_EQ(urls.Urls[0], "https://www.tallibar.com/dl.htm");
+        ASSERT_EQ(urls.Opened.size(), 1u);
+        EXPECT_EQ(urls.Opened[0], "https://www.tallibar.com/dl.htm");
     }
     const std::string report = w.home.home.File("REPORTS/GRADEBK.RPT");
     data::AddIndexEntry(data::ReportsIndex, report, "Gradebook", "");
@@ -577,4 +565,35 @@ TEST(StudentEditor, TeamSetupAndImportAutoSaveFirstAndRecomputeAfter) {
     EXPECT_EQ(seen, (std::vector<std::string>{"team", "import after auto-save"}));
     EXPECT_EQ(w.Grid().Rows(), 11);
     EXPECT_EQ(fw::VarToStr(w.Grid().GetCellValue(2, 11).Value()), "Cy Diaz");
+}
+
+TEST(StudentEditor, EnrolmentCommandsSaveFirst) {
+    Window w;
+    w.Open();
+    TStudentEditor& e = *w.editor;
+    data::GlobalSetup.WR = true;
+    std::vector<std::string> calls;
+    GradebookPorts().EnrollStudent = [&](data::gradebooktype& c, int n) {
+        data::TMemIniFile saved(w.file);
+        calls.push_back("enroll " + std::to_string(n) + (saved.ReadString("STUD1", "STWP", "").empty() ? "" : " saved") +
+                        (c.Modified ? " modified" : ""));
+    };
+    GradebookPorts().PasswordBroadcast = [&](data::gradebooktype&) {
+        calls.push_back(std::string("broadcast") + (e.Visible() ? " shown" : " hidden"));
+    };
+    testsupport::ScriptedDialogs dialogs;
+    e.NBControl->SetPageIndex(kPageStudent);
+    w.driver->ProcessMessages();
+    w.driver->Click("UiSpeedButton3");  // "This Student Only": Ann, with her passwords saved
+    dialogs.Answer(fw::IDNO);
+    w.driver->Click("UiSpeedButton2");  // "E-Mail All Students", declined
+    EXPECT_EQ(dialogs.Last().Text,
+              "This option will create passwords for your students (if needed).  To run this operation your data will "
+              "be saved and the gradebook will close.  Do you want to continue?");
+    EXPECT_TRUE(e.Visible());
+    dialogs.Answer(fw::IDYES);
+    w.driver->Click("UiSpeedButton2");
+    EXPECT_EQ(calls, (std::vector<std::string>{"enroll 1 saved", "broadcast hidden"}));
+    EXPECT_FALSE(e.Visible());
+    EXPECT_EQ(w.mainShown, 1);
 }
