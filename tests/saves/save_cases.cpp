@@ -570,7 +570,9 @@ std::vector<SaveCase> AllSaveCases() {
         Case<ArchiveRun>("Archive"),          Case<RichTextRun>("RichText"),
         Case<RichTextComponentRun>("RichTextComponent"),
         Case<HtmlPageRun>("HtmlPage"),      Case<PictureObjectRun>("PictureObject"),
-        Case<HtmlPictureRun>("HtmlPagePicture"),
+        // a writer killed after its picture file is in place leaves that picture beside the
+        // old page (the page itself stays whole); the next export numbers its picture past it
+        Case<HtmlPictureRun>("HtmlPagePicture", {"pic2.png"}),
         Case<BitmapRun>("Bitmap"),            Case<GifRun>("GifPicture"),
         Case<StringListRun>("StringList"),   Case<MetafileRun>("Metafile"),
         Case<UserDictionaryRun>("UserDictionary"), Case<GridRun>("Grid"),
