@@ -68,6 +68,26 @@ void TStudentEditor::NBControlPageChanged(fw::TObject*, int Index) {
             }
             case kPageStudent:
                 FillStudentNameList();
+                if (DropDownNames->ItemIndex() < 0 && DropDownNames->Items().Count() > 0) DropDownNames->SetItemIndex(0);
+                ShowCurrentStudent();
+                RefreshStudentPage(true);
+                FitGridColumns(*GradesGrid, 1, "ZZ/ZZ/ZZZZ ZZ", "");
+                break;
+            case kPageCategories:
+                SetupCategoryGrid();
+                SetupTermGrid();
+                FitGridColumns(*TermGrid, 3, "", "ZZ/ZZ/ZZZZ ZZ");
+                FitGridColumns(*CategoryGrid, 3, "", "ZZZ");
+                break;
+            case kPageAnalyze:
+                data::ComputeStudentGrade(c, nullptr);
+                FillStatisticsChoices();
+                SetupStatisticsGrid();
+                FitGridColumns(*TestGrid, 3, "", "ZZZ");
+                break;
+            case kPageGradingMethod:
+                ShowGradingMethod(true);
+                FitGridColumns(*GSystemGrid, 3, "", "ZZZ");
                 break;
             case kPageOptions:
                 FillOptionsGrid();
@@ -76,9 +96,8 @@ void TStudentEditor::NBControlPageChanged(fw::TObject*, int Index) {
                 // The other pages show their frames; their grids come with their own pages.
                 break;
         }
-        if (StudentDropDown->ItemIndex() < 0 && StudentDropDown->Items().Count() > 0) {
-            StudentDropDown->SetItemIndex(0);
-            currentStudent_ = 1;
+        if (DropDownNames->ItemIndex() < 0 && DropDownNames->Items().Count() > 0) {
+            DropDownNames->SetItemIndex(0);
             ShowCurrentStudent();
         }
     } catch (...) {
