@@ -191,6 +191,8 @@ void TStudentEditor::RefreshStudentPage(bool withFields) {
         f.GetCol(2)->SetHeading("Value");
         f.GetCol(1)->SetReadOnly(true);
         f.GetCol(1)->SetColor(fw::clBtnFace);
+        f.GetCol(1)->SetWidth(130);
+        f.GetCol(2)->SetWidth(std::max(f.ClientWidth() - 134, 80));
         for (int row = 1; row <= f.Rows(); ++row) {
             switch (FieldRowKind(c, row)) {
                 case TFieldRowKind::frNotes:

@@ -203,6 +203,7 @@ TEST(GradebookPages, StudentPageStepsThroughStudents) {
     ASSERT_EQ(e.DropDownNames->Items().Count(), 2);
     EXPECT_EQ(e.CurrentStudent(), 1);
     EXPECT_EQ(e.StudentNumLabel->Caption(), "Student # 1 of 2 students");
+    EXPECT_EQ(e.DropDownNames->Text(), "Ann Lee");
     EXPECT_FALSE(e.PrevStud->Enabled());
     EXPECT_TRUE(e.NextStud->Enabled());
     EXPECT_EQ(Pages::Cell(*e.FieldGrid, 2, 1), "Ann Lee");
@@ -354,6 +355,12 @@ TEST(GradebookPages, StatisticsChoices) {
     e.StudentStatsLB->OnClickCheck(e.StudentStatsLB);
     EXPECT_TRUE(p.Class().Modified);
     EXPECT_NE(e.TestGrid->Cols(), before);
+    e.StudentStatsLB->SetChecked(0, true);
+    e.StudentStatsLB->SetChecked(1, true);
+    e.StudentStatsLB->OnClickCheck(e.StudentStatsLB);
+    EXPECT_EQ(p.Class().StudentStatistics, (std::vector<std::string>{"Raw Score", "Grades"}));
+    // Name, then final and two terms, then three assignments, two columns each.
+    EXPECT_EQ(e.TestGrid->Cols(), 1 + 6 * 2);
     e.ExamStatsLB->SetChecked(0, true);
     e.ExamStatsLB->SetChecked(2, true);
     e.ExamStatsLB->OnClickCheck(e.ExamStatsLB);
