@@ -12,36 +12,13 @@
 #include "gradebook/category_term_edits.h"
 #include "gradebook/grid_cells.h"
 #include "gradebook/statistics_layout.h"
+#include "gradebook/page_controls.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/datetime/date_time_component.h"
 
 namespace gradebook {
-
-namespace {
-
-template <class T>
-T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption,
-         int x, int y, int w, int h) {
-    T* c = new T(owner);
-    if (!name.empty()) c->SetName(name);
-    c->SetParent(parent);
-    if (!caption.empty()) c->SetCaption(caption);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
-
-void PlainGrid(grid::TgdGrid& g) {
-    g.SetRowBarOn(false);
-    g.SetStoreData(false);
-    g.SetColMoving(false);
-    g.SetRowMoving(false);
-    g.SetRowSelectMode(grid::TgdRowSelectMode::rsSingle);
-    g.SetColSelectMode(grid::TgdColSelectMode::csNone);
-}
-
-}  // namespace
 
 void TStudentEditor::CreateCategoriesPages(fw::TWinControl* categories, fw::TWinControl* analyze) {
     Place<fw::TLabel>(this, categories, "Label5", "Category Setup", 8, 6, 200, 14);
@@ -63,9 +40,9 @@ void TStudentEditor::CreateCategoriesPages(fw::TWinControl* categories, fw::TWin
     GroupCB->SetStyle(fw::TComboBoxStyle::csDropDownList);
     for (const char* item : {"No Grouping", "2", "3", "4", "5", "6", "7", "8"}) GroupCB->Items().Add(item);
 
-    PlainGrid(*CategoryGrid);
-    PlainGrid(*TermGrid);
-    PlainGrid(*TestGrid);
+    SetUpPageGrid(*CategoryGrid);
+    SetUpPageGrid(*TermGrid);
+    SetUpPageGrid(*TestGrid);
 
     // Categories.
     CategoryGrid->OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) {

@@ -9,28 +9,12 @@
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/grading_method_edits.h"
 #include "gradebook/grid_cells.h"
+#include "gradebook/page_controls.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 
 namespace gradebook {
-
-namespace {
-
-template <class T>
-T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption,
-         int x, int y, int w, int h) {
-    T* c = new T(owner);
-    if (!name.empty()) c->SetName(name);
-    c->SetParent(parent);
-    if (!caption.empty()) c->SetCaption(caption);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
-
-const char* const kSpecialItems[] = {"No", "Yes, use Multiplier", "Yes, Ignore Grade (Exempt)"};
-
-}  // namespace
 
 void TStudentEditor::CreateGradingMethodPage(fw::TWinControl* page) {
     Place<fw::TLabel>(this, page, "Label11", "Grade Method", 8, 4, 200, 14);
@@ -58,12 +42,7 @@ void TStudentEditor::CreateGradingMethodPage(fw::TWinControl* page) {
     CustomButton = Place<fw::TButton>(this, page, "CustomButton", "Create Custom Grade System for:", 300, 346, 260, 25);
 
     grid::TgdGrid& g = *GSystemGrid;
-    g.SetRowBarOn(false);
-    g.SetStoreData(false);
-    g.SetColMoving(false);
-    g.SetRowMoving(false);
-    g.SetRowSelectMode(grid::TgdRowSelectMode::rsSingle);
-    g.SetColSelectMode(grid::TgdColSelectMode::csNone);
+    SetUpPageGrid(g);
     g.OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) {
         if (Class())
             v = grid::TgdVariant(
@@ -85,7 +64,7 @@ void TStudentEditor::CreateGradingMethodPage(fw::TWinControl* page) {
         combo->SetDropDownRows(3);
     };
     g.OnComboCellLoaded = [](fw::TObject*, grid::TgdComboGrid*, int32_t, int32_t row, grid::TgdVariant& v) {
-        if (row >= 1 && row <= 3) v = grid::TgdVariant(std::string(kSpecialItems[row - 1]));
+        if (row >= 1 && row <= 3) v = grid::TgdVariant(std::string(SpecialScoreText(row - 1)));
     };
     g.OnButtonClick = [this](fw::TObject*, int32_t c, int32_t r) {
         const int scale = SelectedScaleIndex();

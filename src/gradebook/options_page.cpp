@@ -13,26 +13,12 @@
 #include "gradebook/grid_cells.h"
 #include "gradebook/option_rows.h"
 #include "gradebook/planner_link.h"
+#include "gradebook/page_controls.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 
 namespace gradebook {
-
-namespace {
-
-template <class T>
-T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption,
-         int x, int y, int w, int h) {
-    T* c = new T(owner);
-    if (!name.empty()) c->SetName(name);
-    c->SetParent(parent);
-    if (!caption.empty()) c->SetCaption(caption);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
-
-}  // namespace
 
 void TStudentEditor::CreateOptionsPage(fw::TWinControl* page) {
     Place<fw::TLabel>(this, page, "Label20", "Edit Class Name and Set Other Options Here:", 8, 6, 400, 14);
@@ -60,13 +46,8 @@ void TStudentEditor::CreateOptionsPage(fw::TWinControl* page) {
     help->SetWordWrap(true);
 
     grid::TgdGrid& o = *OAllGrid;
+    SetUpPageGrid(o);
     o.SetHeadingOn(false);
-    o.SetRowBarOn(false);
-    o.SetStoreData(false);
-    o.SetColMoving(false);
-    o.SetRowMoving(false);
-    o.SetRowSelectMode(grid::TgdRowSelectMode::rsSingle);
-    o.SetColSelectMode(grid::TgdColSelectMode::csNone);
     o.OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) {
         if (!Class() || r < 1 || r > static_cast<int>(optionRows_.size())) return;
         const std::string& label = optionRows_[static_cast<size_t>(r - 1)];
@@ -155,17 +136,21 @@ void TStudentEditor::ShowOptionHint(int row) {
     Label23->SetVisible(!hint.empty());
 }
 
-void TStudentEditor::ShowAttendanceMaxOption() {
-    if (!Visible() || !OAllGrid->Visible()) return;
+void TStudentEditor::GoToOptionCell(const std::string& label) {
     NBControl->SetPageIndex(kPageOptions);
     FillOptionsGrid();
-    const int row = OptionRowOf(optionRows_, "Attend Max Pts A Day");
-    if (row >= 1) {
-        OAllGrid->SetCurrentDataCol(2);
-        OAllGrid->SetCurrentDataRow(row);
-        if (OAllGrid->CanFocus()) OAllGrid->SetFocus();
-        OAllGrid->StartEditing(0, true);
-    }
+    const int row = OptionRowOf(optionRows_, label);
+    if (row < 1) return;
+    OAllGrid->SetCurrentDataCol(2);
+    OAllGrid->SetCurrentDataRow(row);
+    if (!Visible()) return;
+    if (OAllGrid->CanFocus()) OAllGrid->SetFocus();
+    OAllGrid->StartEditing(0, true);
+}
+
+void TStudentEditor::ShowAttendanceMaxOption() {
+    if (!Visible() || !OAllGrid->Visible()) return;
+    GoToOptionCell("Attend Max Pts A Day");
     fw::ShowMessage("You can set the maximum number of points per day here.  When you are done, return to the "
                     "attendance setup and set points for each attendance item.");
 }
@@ -188,16 +173,7 @@ void TStudentEditor::RunNewClassQuestions() {
         NewClassMark = false;
     }
     fw::ShowMessage("Please set the name of this new class.");
-    NBControl->SetPageIndex(kPageOptions);
-    FillOptionsGrid();
-    const int row = OptionRowOf(optionRows_, "Class Name");
-    if (row < 1) return;
-    OAllGrid->SetCurrentDataCol(2);
-    OAllGrid->SetCurrentDataRow(row);
-    if (Visible() && OAllGrid->CanFocus()) {
-        OAllGrid->SetFocus();
-        OAllGrid->StartEditing(0, true);
-    }
+    GoToOptionCell("Class Name");
 }
 
 // ---- planners ----

@@ -1,7 +1,5 @@
 #include "gradebook/planner_link.h"
 
-#include <memory>
-
 #include "data/ini_store.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
@@ -41,34 +39,44 @@ std::string PlannerCombineFile(int item) {
     return file;
 }
 
-std::string RenamePlannerFile(const std::string& oldName, const std::string& newName) {
-    if (!data::SetupFile) return "";
-    const std::string wanted = fw::AnsiUpperCase(oldName);
+int FindClassPlanner(const std::string& className, std::string& file, std::string& name, std::string& comment) {
+    if (!data::SetupFile) return -1;
+    const std::string wanted = fw::AnsiUpperCase(className);
     const int count = data::IndexEntryCount(data::LessonsIndex);
     for (int i = 1; i <= count; ++i) {
-        std::string file, comment, name;
-        data::GetIndexEntry(data::LessonsIndex, i, file, comment, name);
-        const std::string path = fw::ResolvePathNoCase(file);
+        std::string f, c, n;
+        data::GetIndexEntry(data::LessonsIndex, i, f, c, n);
+        const std::string path = fw::ResolvePathNoCase(f);
         if (!fw::FileExists(path)) continue;
-        std::unique_ptr<data::TMemIniFile> planner;
         try {
-            planner = std::make_unique<data::TMemIniFile>(path);
-            if (fw::AnsiUpperCase(planner->ReadString("Lesson", "CNAME", "")) != wanted) continue;
+            data::TMemIniFile planner(path);
+            if (fw::AnsiUpperCase(planner.ReadString("Lesson", "CNAME", "")) != wanted) continue;
         } catch (const fw::Exception&) {
             continue;  // an unreadable planner is not this class's
         }
-        planner->WriteString("Lesson", "CNAME", newName);
-        planner->WriteString("Lesson", "LNAME", "Planner for " + newName);
-        try {
-            planner->UpdateFile();
-        } catch (const fw::Exception&) {
-            // The old planner file stays whole; the teacher learns it keeps the old name.
-            fw::ShowMessage("Could not access file: [" + path + "]");
-            return "";
-        }
-        return path;
+        file = f;
+        name = n;
+        comment = c;
+        return i;
     }
-    return "";
+    return -1;
+}
+
+std::string RenamePlannerFile(const std::string& oldName, const std::string& newName) {
+    std::string file, name, comment;
+    if (FindClassPlanner(oldName, file, name, comment) < 1) return "";
+    const std::string path = fw::ResolvePathNoCase(file);
+    try {
+        data::TMemIniFile planner(path);
+        planner.WriteString("Lesson", "CNAME", newName);
+        planner.WriteString("Lesson", "LNAME", "Planner for " + newName);
+        planner.UpdateFile();
+    } catch (const fw::Exception&) {
+        // The old planner file stays whole; the teacher learns it keeps the old name.
+        fw::ShowMessage("Could not access file: [" + path + "]");
+        return "";
+    }
+    return path;
 }
 
 }  // namespace gradebook

@@ -14,6 +14,10 @@ int PlannerCombineItemOf(const std::string& lfilen);
 // The file an item stands for: empty for item 0 and for items beyond the index.
 std::string PlannerCombineFile(int item);
 
+// The first LESSONS entry (1-based, -1 when none) whose planner file exists and whose
+// [Lesson] CNAME is the class name (both upper-cased), with that entry's file, name and comment.
+int FindClassPlanner(const std::string& className, std::string& file, std::string& name, std::string& comment);
+
 // The first LESSONS planner file that exists and whose [Lesson] CNAME is the old name (both
 // upper-cased) gets CNAME := the new name and LNAME := "Planner for " + new name. Returns
 // the file written, empty when no planner belongs to the old name.

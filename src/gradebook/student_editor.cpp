@@ -25,6 +25,7 @@
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/gradebook_ports.h"
+#include "gradebook/planner_link.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/datetime/date_time_component.h"
 
@@ -299,31 +300,13 @@ void TStudentEditor::OpenPlannerForClass() {
 
 int TStudentEditor::FindPlannerForClass(const std::string& className, std::string& file, std::string& name,
                                         std::string& comment) {
-    if (!data::SetupFile) return -1;
-    const std::string wanted = fw::AnsiUpperCase(className);
-    const int count = data::IndexEntryCount(data::LessonsIndex);
-    for (int i = 1; i <= count; ++i) {
-        std::string f, c, n;
-        data::GetIndexEntry(data::LessonsIndex, i, f, c, n);
-        const std::string path = fw::ResolvePathNoCase(f);
-        if (!fw::FileExists(path)) continue;
-        try {
-            data::TMemIniFile planner(path);
-            if (fw::AnsiUpperCase(planner.ReadString("Lesson", "CNAME", "")) != wanted) continue;
-        } catch (const fw::Exception&) {
-            continue;
-        }
-        file = f;
-        name = n;
-        comment = c;
-        return i;
-    }
-    return -1;
+    return FindClassPlanner(className, file, name, comment);
 }
 
 void TStudentEditor::ResetGradebookView() {
     editState_ = TGradeSheetEditState{};
     viewReset_ = true;
+    nameEdited_ = false;
     layout_.SelectedTerm = 0;
     layout_.SelectedCategory = 0;
     LocateHeaderRows();

@@ -245,7 +245,8 @@ private:
     void LBarItemClick(fw::TObject* Sender, int Index);
     void KeyDownHandler(fw::TObject* Sender, uint16_t& Key, fw::TShiftState Shift);
     void RedrawGradeSheet();
-    void GoToClassNameCell();
+    // The Options page with the cursor in the value cell of a row, editing when shown.
+    void GoToOptionCell(const std::string& label);
     void FillOptionsGrid();
     void OAllGridCellEdit(int32_t col, int32_t row);
     // Page construction and wiring, one per page file.

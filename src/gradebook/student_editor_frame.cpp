@@ -20,6 +20,7 @@
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/column_fitting.h"
 #include "gradebook/gradebook_ports.h"
+#include "gradebook/grading_method_edits.h"
 #include "gradebook/option_rows.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/data_grid.h"
@@ -88,6 +89,11 @@ void TStudentEditor::NBControlPageChanged(fw::TObject*, int Index) {
             case kPageGradingMethod:
                 ShowGradingMethod(true);
                 FitGridColumns(*GSystemGrid, 3, "", "ZZZ");
+                if (GSystemGrid->Cols() >= kStepSpecial) {
+                    fw::TBitmap measure(1, 1, fw::TPixelFormat::pf24bit);
+                    measure.Canvas().Font().Assign(*GSystemGrid->Font());
+                    GSystemGrid->GetCol(kStepSpecial)->SetWidth(measure.Canvas().TextWidth("Yes, Ignore Grade (Exempt)ZZZZZ"));
+                }
                 break;
             case kPageOptions:
                 FillOptionsGrid();
@@ -235,7 +241,7 @@ void TStudentEditor::FormCloseQuery(fw::TObject*, bool& CanClose) {
                    !data::AskYesNo("You never changed the name of your class.  The class name and other options can be "
                                    "changed from the Class Options tab.  Continue anyway?")) {
             CanClose = false;
-            GoToClassNameCell();
+            GoToOptionCell("Class Name");
             return;
         } else if (c->Modified) {
             const fw::TModalResult r =
@@ -267,17 +273,6 @@ void TStudentEditor::FormClose(fw::TObject*, fw::TCloseAction&) {
         if (!reports && ports.ShowMainWindow) ports.ShowMainWindow();
     } catch (const fw::Exception&) {
     }
-}
-
-void TStudentEditor::GoToClassNameCell() {
-    NBControl->SetPageIndex(kPageOptions);
-    FillOptionsGrid();
-    const int row = OptionRowOf(optionRows_, "Class Name");
-    if (row < 1) return;
-    OAllGrid->SetCurrentDataCol(2);
-    OAllGrid->SetCurrentDataRow(row);
-    if (OAllGrid->CanFocus()) OAllGrid->SetFocus();
-    OAllGrid->StartEditing(0, true);
 }
 
 // ---- keyboard ----

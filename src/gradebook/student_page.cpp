@@ -13,6 +13,7 @@
 #include "gradebook/grade_sheet_edits.h"
 #include "gradebook/gradebook_ports.h"
 #include "gradebook/grid_cells.h"
+#include "gradebook/page_controls.h"
 #include "gradebook/student_editor.h"
 #include "gradebook/student_fields.h"
 #include "grid/datagrid/combo_grid.h"
@@ -23,17 +24,6 @@ namespace gradebook {
 namespace {
 
 constexpr fw::TColor kNotesYellow = 0xFFFF;
-
-template <class T>
-T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption,
-         int x, int y, int w, int h) {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    if (!caption.empty()) c->SetCaption(caption);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
 
 }  // namespace
 
@@ -53,10 +43,7 @@ void TStudentEditor::CreateStudentPage(fw::TWinControl* page) {
     GradesGrid = Place<grid::TgdGrid>(this, page, "GradesGrid", "", 8, 306, 700, 48);
 
     grid::TgdGrid& f = *FieldGrid;
-    f.SetRowBarOn(false);
-    f.SetStoreData(false);
-    f.SetColMoving(false);
-    f.SetRowMoving(false);
+    SetUpPageGrid(f);
     f.OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) {
         if (Class()) v = grid::TgdVariant(FieldGridCell(*Class(), currentStudent_, c, r));
     };
@@ -65,7 +52,8 @@ void TStudentEditor::CreateStudentPage(fw::TWinControl* page) {
         if (!nameEdited_) return;
         FillStudentNameList();
         ShowCurrentStudent();
-        SetupGradeGrids(false);
+        FitGridColumns(*AllGrid, 2, "ZZ/ZZ/ZZZZ ZZZZ", "ZZ/ZZ/ZZZZZ");
+        FitGridColumns(*GradesGrid, 1, "ZZ/ZZ/ZZZZ ZZ", "");
         if (AllGrid->Cols() >= 1) {
             fw::TBitmap measure(1, 1, fw::TPixelFormat::pf24bit);
             measure.Canvas().Font().Assign(*AllGrid->Font());
@@ -81,13 +69,8 @@ void TStudentEditor::CreateStudentPage(fw::TWinControl* page) {
     f.OnButtonClick = [notes](fw::TObject*, int32_t c, int32_t r) { notes(c, r); };
 
     grid::TgdGrid& g = *GradesGrid;
+    SetUpPageGrid(g);
     g.SetHeadingOn(false);
-    g.SetRowBarOn(false);
-    g.SetStoreData(false);
-    g.SetColMoving(false);
-    g.SetRowMoving(false);
-    g.SetRowSelectMode(grid::TgdRowSelectMode::rsSingle);
-    g.SetColSelectMode(grid::TgdColSelectMode::csNone);
     g.OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) {
         const int row = GradesGridLayoutRow(r);
         if (!Class() || row < 1) return;
@@ -122,10 +105,6 @@ void TStudentEditor::CreateStudentPage(fw::TWinControl* page) {
         if (row >= 1 && row <= static_cast<int>(comboItems_.size())) v = grid::TgdVariant(comboItems_[size_t(row - 1)]);
     };
 
-    for (grid::TgdGrid* grid : {FieldGrid}) {
-        grid->SetRowSelectMode(grid::TgdRowSelectMode::rsSingle);
-        grid->SetColSelectMode(grid::TgdColSelectMode::csNone);
-    }
     DropDownNames->OnChange = [this](fw::TObject*) { ShowCurrentStudent(); };
     PrevStud->OnClick = [this](fw::TObject* s) { PrevStudClick(s); };
     NextStud->OnClick = [this](fw::TObject* s) { NextStudClick(s); };

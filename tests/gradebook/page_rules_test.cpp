@@ -370,7 +370,9 @@ TEST_F(Rules, NewScaleNames) {
         EXPECT_EQ(TGradingMethodEdits(*c).NewScale(), k.added) << k.typed;
         EXPECT_EQ(dialogs.At(0).Caption, "New Grading Method");
         EXPECT_EQ(dialogs.At(0).Text, "Please enter the name of the new grading method:");
-        if (k.message) EXPECT_EQ(dialogs.Last().Text, k.message);
+        if (k.message) {
+            EXPECT_EQ(dialogs.Last().Text, k.message);
+        }
         EXPECT_EQ(data::GlobalScales.ScaleNames.size(), before + (k.added ? 1 : 0));
     }
     EXPECT_EQ(data::GlobalScales.ScaleNames.back(), "Honors");
