@@ -22,30 +22,8 @@ using namespace gradebook;
 
 namespace {
 
-struct Pages {
-    gradebooktest::GradebookHome home;
-    fw::TFakeClock clock{46279.5};  // 09-14-2026, noon
-    std::string file;
-    std::unique_ptr<TStudentEditor> editor;
-    std::unique_ptr<testsupport::FormDriver> driver;
-    Pages() {
-        fw::SetClock(&clock);
-        file = home.PlaceFixture("algebra.csf", "ALGEBRA.CSF", "Algebra");
-        editor = std::make_unique<TStudentEditor>(nullptr);
-        editor->SetBounds(0, 0, 900, 600);
-        driver = std::make_unique<testsupport::FormDriver>(*editor);
-    }
-    ~Pages() {
-        driver.reset();
-        editor.reset();
-        GradebookPorts() = TGradebookPorts{};
-        data::UiPorts() = data::TUiPorts{};
-        fw::SetClock(nullptr);
-    }
-    void Open() {
-        editor->OpenClass(file);
-        driver->ProcessMessages();
-    }
+struct Pages : gradebooktest::EditorWindow {
+    Pages() : EditorWindow(46279.5, 900, 600) {}  // 09-14-2026, noon
     void Page(int page) {
         editor->NBControl->SetPageIndex(page);
         driver->ProcessMessages();
