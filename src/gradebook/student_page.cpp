@@ -223,11 +223,14 @@ void TStudentEditor::SetupStudentGradeGrid() {
         });
         // Row 2 takes the kind of the student's cell on the grade sheet.
         const TCellSetup setup = layout_.CellSetup(col, currentStudent_ >= 1 ? GradesGridLayoutRow(2) : studentRow);
+        // Scores of "Fixed" and "Attendance" assignments are not typed here.
+        const std::string style = assignment ? layout_.AssignmentStyle(layout_.AssignmentAt(col)) : "";
+        const bool readOnly = !assignment || setup.ReadOnly || style == "Fixed" || style == "Attendance";
         g.ChangeCell(col, 2, [&](grid::TgdSettings& s) {
-            s.CellReadOnly = !assignment || setup.ReadOnly ? grid::TgdReadOnly::roOn : grid::TgdReadOnly::roOff;
+            s.CellReadOnly = readOnly ? grid::TgdReadOnly::roOn : grid::TgdReadOnly::roOff;
             s.Color = assignment ? fw::clWhite : fw::clBtnFace;
             s.ControlType = assignment && setup.Check ? grid::TgdControlType::ctCheck : grid::TgdControlType::ctText;
-            if (assignment && setup.Button == TCellButton::cbComboTyping) {
+            if (!readOnly && setup.Button == TCellButton::cbComboTyping) {
                 s.ButtonType = grid::TgdButtonType::btCombo;
                 s.DropDownStyle = grid::TgdDropDownStyle::ddDropDown;
             } else {

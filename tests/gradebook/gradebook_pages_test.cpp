@@ -199,6 +199,8 @@ TEST(GradebookPages, StudentPageStepsThroughStudents) {
     EXPECT_EQ(Pages::Cell(grades, 6, 1), Pages::Cell(*e.AllGrid, 6, 1));
     EXPECT_EQ(Pages::Cell(grades, 6, 2), "40");
     EXPECT_EQ(grades.CellControlType(8, 2), grid::TgdControlType::ctCheck);
+    EXPECT_EQ(grades.CellReadOnly(6, 2), grid::TgdReadOnly::roOff);
+    EXPECT_EQ(grades.CellReadOnly(6, 1), grid::TgdReadOnly::roOn);
     // A score typed in the grade row goes to Bo and his results follow.
     testsupport::ScriptedDialogs dialogs;
     p.Type(grades, 7, 2, "9");
@@ -211,6 +213,10 @@ TEST(GradebookPages, StudentPageStepsThroughStudents) {
     EXPECT_EQ(data::GetStudentField(p.Class(), 1, 1), "Ann Moss");
     EXPECT_EQ(e.DropDownNames->Items()[0], "Ann Moss");
     p.Snapshot("gradebook_student_page_edited.png");
+    // A "Fixed" assignment's score is not typed in the grade row.
+    data::SetAssignmentField(p.Class(), 1, "Test Style", "Fixed");
+    p.editor->RefreshPages();
+    EXPECT_EQ(grades.CellReadOnly(6, 2), grid::TgdReadOnly::roOn);
 }
 
 TEST(GradebookPages, AddingAndDeletingStudentsAndFields) {
