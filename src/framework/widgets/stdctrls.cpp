@@ -1381,12 +1381,16 @@ namespace {
 class FwComboWidget : public QComboBox {
 public:
     std::function<void(bool)> OnDropped;
-    // Paints the chosen item of an owner-drawn box (nullptr: Qt paints).
-    std::function<bool(QPainter&, const QRect&)> OnPaintItem;
+    // Tells whether the chosen item is drawn by its owner (OnPaintItem) rather than by Qt.
+    std::function<bool()> OwnerPaints;
+    // Paints the chosen item of an owner-drawn box.
+    std::function<void(QPainter&, const QRect&)> OnPaintItem;
 
 protected:
     void paintEvent(QPaintEvent* e) override {
-        if (!OnPaintItem || isEditable()) {
+        // Qt paints the frame and the chosen item's text of every box its owner does not draw
+        // (list-only boxes included: their label is part of Qt's own painting).
+        if (!OnPaintItem || !OwnerPaints || isEditable() || !OwnerPaints()) {
             QComboBox::paintEvent(e);
             return;
         }
@@ -1493,18 +1497,17 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), items_(std::make
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMaxVisibleItems(8);
     c->OnDropped = [this](bool open) { Guarded(this, [&] { DroppedDownChanged(open); }); };
+    c->OwnerPaints = [this] { return OwnerDrawn(); };
     c->OnPaintItem = [this](QPainter& p, const QRect& r) {
-        if (!OwnerDrawn()) return false;
         int index = ItemIndex();
         TOwnerDrawState state{TOwnerDrawStateElement::odComboBoxEdit};
         if (Focused()) state.Include(TOwnerDrawStateElement::odSelected).Include(TOwnerDrawStateElement::odFocused);
         TRect rect = Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
         if (index < 0) {
             p.fillRect(r, ToQColor(Color()));
-            return true;
+            return;
         }
         ownerDraw_.DrawItem(this, *Font(), Color(), index, items_->Strings(index), rect, state, OnDrawItem, p);
-        return true;
     };
     // A choice in the list by the teacher: OnClick, then OnSelect (or OnChange).
     QObject::connect(c, QOverload<int>::of(&QComboBox::activated), [this](int index) {

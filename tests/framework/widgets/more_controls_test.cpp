@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
@@ -360,4 +361,42 @@ TEST(OwnerDraw, ListAndComboItemsAreDrawnByTheirHandler) {
     auto box = testsupport::Snapshot(*combo);
     EXPECT_EQ(box->Canvas().Pixels(20, 12), clBlue) << "the chosen item shows in the box";
     EXPECT_GT(list->Canvas().TextWidth("W"), 0) << "outside drawing the canvas measures";
+}
+
+// Dark pixels in the text part of a box (left of the arrow, inside the frame).
+static int DarkPixelsInTextPart(TComboBox& combo) {
+    auto shot = testsupport::Snapshot(combo);
+    int dark = 0;
+    for (int y = 4; y < combo.Height() - 4; ++y)
+        for (int x = 4; x < combo.Width() - 30; ++x) {
+            TColor c = ColorToRGB(shot->Canvas().Pixels(x, y));
+            int sum = (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
+            if (sum < 3 * 96) ++dark;
+        }
+    return dark;
+}
+
+TEST(ComboBox, EveryStyleDrawsTheChosenItemsText) {
+    for (TComboBoxStyle style : {TComboBoxStyle::csDropDownList, TComboBoxStyle::csDropDown}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        TForm form;
+        form.SetBounds(0, 0, 300, 100);
+        auto* combo = new TComboBox(&form);
+        combo->SetParent(&form);
+        combo->SetBounds(10, 10, 160, 24);
+        combo->SetStyle(style);
+        for (const char* s : {"By Last Name", "WWWWWWWW"}) combo->Items().Add(s);
+        form.Show();
+        int none = DarkPixelsInTextPart(*combo);
+        combo->SetItemIndex(1);
+        ASSERT_EQ(combo->Text(), "WWWWWWWW");
+        EXPECT_EQ(static_cast<QComboBox*>(combo->Widget())->currentText().toStdString(), "WWWWWWWW");
+        int chosen = DarkPixelsInTextPart(*combo);
+        EXPECT_GT(chosen, none + 40) << "the chosen item's text is drawn in the box";
+        // Chosen by its text, as the windows restore a saved choice.
+        combo->SetItemIndex(-1);
+        combo->SetText("WWWWWWWW");
+        EXPECT_EQ(combo->ItemIndex(), 1);
+        EXPECT_GT(DarkPixelsInTextPart(*combo), none + 40);
+    }
 }
