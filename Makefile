@@ -5,7 +5,8 @@ JOBS    ?= $(shell nproc)
 # Builds from these commands (CI among them) carry line tables only (-g1: enough for a
 # backtrace or a sanitizer report, and much quicker to make than full debug information) and
 # optimise the test programs' own sources at -O1; the program and its libraries stay at -O2.
-LEAN_FLAGS  ?= -DTALLIBAR_TEST_OPTIMIZE=-O1
+# They compile the sources of the targets cmake/FastBuild.cmake lists in unity batches.
+LEAN_FLAGS  ?= -DTALLIBAR_TEST_OPTIMIZE=-O1 -DTALLIBAR_UNITY=ON
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" $(LEAN_FLAGS)
 
 .PHONY: all deps deps-run deps-fuzz configure build run test bench fuzz test-sanitize clean
