@@ -3,6 +3,7 @@
 // print, post, OK and Cancel.
 #include "data/test_model.h"
 #include "exams/edit_test.h"
+#include "exams/exam_printing.h"
 #include "exams/test_page.h"
 #include "framework/core/dialogs.h"
 #include "framework/widgets/stdctrls.h"
@@ -126,6 +127,7 @@ void TEditTest::PrintItOutClick(fw::TObject*) {
     AskSaveChanges(cancel);
     if (cancel) return;
     if (EditTestDialogs().PrintTest) EditTestDialogs().PrintTest();
+    else PrintCurrentTest(*this);
 }
 
 void TEditTest::PostToWWWClick(fw::TObject*) {
