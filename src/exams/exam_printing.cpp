@@ -135,13 +135,14 @@ void TExamPrintJob::RunPrintJob() {
         print.Collate = true;
         print.Copies = 1;
         int copies = 1;
-        bool confirmed = true;
+        bool confirmed = true, shown = false;
         if (!choices_.ClassMode) {
+            shown = true;
             confirmed = print.Execute();
             copies = print.Copies;
         }
         const int k = choices_.Versions;
-        if (choices_.Forms == TForms::RandomCount && confirmed && copies > 0 && copies < k &&
+        if (choices_.Forms == TForms::RandomCount && shown && confirmed && copies > 0 && copies < k &&
             fw::MessageBox(FewerCopiesWarning(copies, k), fw::ApplicationTitle(),
                            fw::MB_YESNO | fw::MB_ICONWARNING) != fw::IDYES) {
             offerGradebook = false;
