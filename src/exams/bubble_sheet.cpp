@@ -28,8 +28,9 @@ void TTestPage::DrawBubble(const std::string& label, const std::string& sizeText
         fw::TCanvas& c = Canvas();
         const bool solid = filled && PrintedCopy && AnswerKeyMode;
         c.Pen().SetColor(fw::clBlack);
-        c.Brush().SetStyle(solid ? fw::TBrushStyle::bsSolid : fw::TBrushStyle::bsClear);
+        // The colour first: setting a colour makes a clear brush solid again.
         c.Brush().SetColor(fw::clBlack);
+        c.Brush().SetStyle(solid ? fw::TBrushStyle::bsSolid : fw::TBrushStyle::bsClear);
         c.Ellipse(PageX(x), y, PageX(x + dot + w), y + h);
         c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
         c.Brush().SetColor(fw::clWhite);
