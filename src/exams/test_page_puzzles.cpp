@@ -279,22 +279,30 @@ void TTestPage::DrawClueLists(data::questiontype& q, int32_t& y) {
     int lines = 0;
     IndentX = 0;
     WrapLimit = half - TextWidthOf("ZZZ");
+    auto toSecondColumn = [&] {
+        current = &rightEnd;
+        rightEnd = top;
+        IndentX = half;
+        WrapLimit = -1;
+    };
     auto counted = [&](int n) {
         lines += n;
-        if (current == &leftEnd && lines * 2 >= budget) {
-            current = &rightEnd;
-            rightEnd = top;
-            IndentX = half;
-            WrapLimit = -1;
-        }
+        if (current == &leftEnd && lines * 2 >= budget) toSecondColumn();
     };
     auto heading = [&](const char* text, bool blankBefore) {
+        const int n = blankBefore ? 3 : 2;
+        // A heading that would end the first column starts the second one, so it stays with
+        // its clues; the blank line before it is not needed at the top of a column.
+        if (current == &leftEnd && lines > 0 && (lines + n) * 2 >= budget) {
+            toSecondColumn();
+            blankBefore = false;
+        }
         if (blankBefore) BlankLine(*current);
         SetBold(true);
         DrawWrappedText(text, 0, *current);
         SetBold(false);
         BlankLine(*current);
-        counted(blankBefore ? 3 : 2);
+        counted(n);
     };
     for (bool across : {true, false}) {
         bool first = true;
