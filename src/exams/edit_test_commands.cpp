@@ -36,8 +36,10 @@ void TEditTest::AddQuestionClick(fw::TObject*) {
 }
 
 void TEditTest::AddCWordClick(fw::TObject*) {
-    Open(EditTestDialogs().QuestionEditor);
+    const TEditTestDialogs& dialogs = EditTestDialogs();
+    Open(dialogs.NewCrosswordQuestion ? dialogs.NewCrosswordQuestion : dialogs.QuestionEditor);
     InvalidatePage();
+    UpdateAddButtons();
     AutoSaveTest();
 }
 

@@ -149,6 +149,12 @@ void TExamPrintJob::RunPrintJob() {
             confirmed = false;
         }
         printer_.SetCopies(1);
+        if (confirmed && !print.PrinterName.empty() && !printer_.Printing()) {
+            // The printer chosen in the dialog, when the program knows it by that name.
+            const std::vector<std::string> printers = printer_.Printers();
+            const auto chosen = std::find(printers.begin(), printers.end(), print.PrinterName);
+            if (chosen != printers.end()) printer_.SetPrinterIndex(static_cast<int>(chosen - printers.begin()));
+        }
         if (confirmed) {
             // The page pass draws on paper while the job runs; the screen's paint does nothing.
             page_.NoPaint = true;

@@ -62,7 +62,7 @@ TPrintOptions::TPrintOptions(fw::TComponent* owner) : fw::TForm(owner) {
     NumRandExams->SetName("NumRandExams");
     NumRandExams->SetParent(FormsGroup);
     NumRandExams->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    NumRandExams->SetBounds(316, 82, 48, 23);
+    NumRandExams->SetBounds(316, 82, 64, 23);
     for (int k = 2; k <= 9; ++k) NumRandExams->Items().Add(std::to_string(k));
     UseSeatingCharts = NewRadio(this, FormsGroup, "UseSeatingCharts", "Create random exams based on Seating Charts!", 110);
 

@@ -9,7 +9,9 @@
 #include <regex>
 
 #include "app/app_road.h"
+#include "data/maths_questions.h"
 #include "data/test_model.h"
+#include "exams/crossword_object.h"
 #include "exams/edit_test.h"
 #include "exams/print_options.h"
 #include "framework/core/dialogs.h"
@@ -81,6 +83,8 @@ TEST_F(ExamsPrintRoad, ThreeVersionsFiveCopiesWithKeys) {
         e.ProcessMessages();
         editor.RedrawTest();
         Screenshot(editor, "print-editor");
+        // The start-up installed the one puzzle generator for the data layer's puzzle step.
+        ASSERT_EQ(data::CrossWordObject(), &exams::TheCrossWordObject());
         // Drawing the page laid the crossword out.
         data::questiontype* crossword = data::QuestionAt(2, 1);
         ASSERT_NE(crossword, nullptr);
