@@ -101,6 +101,7 @@ TEST_F(ExamsPrintRoad, ThreeVersionsFiveCopiesWithKeys) {
             f.Click("CheckBox2");
             f.ChooseItem("NumRandExams", 1);
             f.Click(*options.AnswerKeys->Buttons(1));
+            EXPECT_EQ(options.NumRandExams->Text(), "3");
             EXPECT_TRUE(options.NumRandExams->Enabled());
             EXPECT_TRUE(options.RandomGroup->Enabled());
             Screenshot(f.Form(), "print-options");
