@@ -1,5 +1,5 @@
-// Printing a test end to end: a test of four question kinds and a 10-word crossword opened
-// from the Exams page (the editor lays the crossword out as it draws it), then "  Print" with
+// Printing a test end to end: a test of four question kinds, a 10-word crossword and a word find
+// opened from the Exams page (the editor lays the puzzles out as it draws them), then "  Print" with
 // three random versions, five copies and answer keys to the PDF printer. The PDF holds keys A,
 // B, C followed by copies A, B, C, A, B, student copies without the fill-in answer, and the
 // crossword's numbered clues; the test file on disk is the same byte for byte afterwards.
@@ -154,7 +154,13 @@ TEST_F(ExamsPrintRoad, ThreeVersionsFiveCopiesWithKeys) {
             else EXPECT_EQ(gridLetters(exams[i]), 0) << exams[i];
         }
 
-        // A page of the crossword, for a person to look at.
+        // Every copy carries the word find: its grid and its words.
+        for (size_t i = 0; i < exams.size(); ++i) {
+            EXPECT_NE(exams[i].find("Find the space words in the grid."), std::string::npos) << i;
+            for (const char* word : {"ASTEROID", "ROCKET", "VENUS"})
+                EXPECT_NE(exams[i].find(word), std::string::npos) << word << " in exam " << i;
+        }
+        // The pages of the crossword and the word find, for a person to look at.
         const std::string png = testsupport::SnapshotFolder() + "app/ExamsPrintRoad-printed";
         testsupport::CommandOutput("pdftoppm -r 50 -png " + Quoted(pdf) + " " + Quoted(png));
 
