@@ -119,7 +119,7 @@ private:
     void DrawImportCheckBox(const data::questiontype& q, int32_t& y);
     bool BuildPuzzle(data::questiontype& q, int columnsLimit);
     void DrawPuzzleCells(data::questiontype& q, int32_t y0, int32_t cell, int columns);
-    void DrawCrosswordLines(const data::questiontype& q, int32_t y0, int32_t cell, int columns);
+    void DrawCrosswordLines(data::questiontype& q, int32_t y0, int32_t cell, int columns);
     void DrawWordList(const data::questiontype& q, int32_t& y);
     void DrawClueLists(data::questiontype& q, int32_t& y);
     void DrawBubble(const std::string& label, const std::string& sizeText, int32_t y, bool filled, int32_t& x);

@@ -207,7 +207,7 @@ void TTestPage::DrawPuzzleCells(data::questiontype& q, int32_t y0, int32_t cell,
     Font().SetColor(colour);
 }
 
-void TTestPage::DrawCrosswordLines(const data::questiontype& q, int32_t y0, int32_t cell, int columns) {
+void TTestPage::DrawCrosswordLines(data::questiontype& q, int32_t y0, int32_t cell, int columns) {
     if (!Drawing()) return;
     fw::TCanvas& c = Canvas();
     const fw::TColor pen = c.Pen().Color();
@@ -237,8 +237,7 @@ void TTestPage::DrawCrosswordLines(const data::questiontype& q, int32_t y0, int3
     Font().SetSize(8);
     Font().SetStyle({});
     Font().SetColor(fw::clBlack);
-    data::questionfields& fields = const_cast<data::questiontype&>(q);
-    for (const TNumberedWord& w : NumberedWords(fields)) {
+    for (const TNumberedWord& w : NumberedWords(q)) {
         const int col = w.Placement.WS1, r = w.Placement.WS2;
         if (col < 1 || col > columns || r < 1 || r > q.CR_NR) continue;
         PutText(PageX(0) + col * cell + 1, y0 + (r - 1) * cell + 1, fw::IntToStr(w.Number));
