@@ -8,6 +8,7 @@
 #include "exams/edit_test.h"
 #include "exams/test_page.h"
 #include "gradebook/student_editor.h"
+#include "lessons/lessons_window.h"
 #include "shell/main_window.h"
 #include "shell/startup_placeholders.h"
 
@@ -77,14 +78,19 @@ void TTheMainForm::OpenReportWindow(const std::string& /*file*/, int /*entry*/) 
 }
 
 void TTheMainForm::StartNewPlanner() {
+    lessons::Lessons->NewPlanner();
     HideMainWindow();
-    Lessons->ShowModal();
+    lessons::Lessons->ShowModal();
     ShowMainWindowAgain();
 }
 
-void TTheMainForm::OpenPlannerWindow(const std::string& /*file*/, int /*entry*/) {
+void TTheMainForm::OpenPlannerWindow(const std::string& file, int entry) {
+    lessons::TLessons& planner = *lessons::Lessons;
+    planner.NewPlanner();
+    // A planner whose file is gone has been reported and is not shown.
+    if (!planner.LoadPlanner(file, entry, true, false)) return;
     HideMainWindow();
-    Lessons->ShowModal();
+    planner.ShowModal();
     ShowMainWindowAgain();
 }
 

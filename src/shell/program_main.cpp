@@ -20,6 +20,12 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
 #include "image/gif_picture.h"
+#include "lessons/event_editor.h"
+#include "lessons/lesson_forms.h"
+#include "lessons/lessons_import.h"
+#include "lessons/lessons_ports.h"
+#include "lessons/lessons_startup.h"
+#include "lessons/lessons_window.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell/html_message.h"
@@ -90,6 +96,19 @@ void FillWindowServices() {
     gradebook::TGradebookPorts& gb = gradebook::GradebookPorts();
     gb.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
     gb.OpenReportWindow = [](const std::string& file, int index) { TheMainForm->OpenReportWindow(file, index); };
+    // The lesson planner beside the gradebook.
+    gb.ShowPlannerForClass = [](data::gradebooktype& cls) { lessons::Lessons->ShowForClass(cls); };
+    gb.PlannerVisible = [] { return lessons::Lessons->Visible(); };
+    gb.ClosePlanner = [] { lessons::Lessons->OkButtonClick(); };
+
+    // The planner's field editors use the word editor's text service; its internet commands
+    // check the on-line account.
+    lessons::TLessonPorts& lp = lessons::LessonPorts();
+    lp.SetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& text) {
+        TWordEdit::SetEditorText(editor, text);
+    };
+    lp.GetEditorText = [](richtext::TRtCustomRichText& editor) { return TWordEdit::GetEditorText(editor); };
+    lp.EnsureRegistered = [] { return OnlineOptions->EnsureRegistered(); };
 
     // The reports window stands in for the main window while it is open and gives it back on
     // closing.
@@ -106,6 +125,7 @@ void FillWindowServices() {
 void ClearWindowServices() {
     data::ShellPorts() = data::TShellPorts{};
     gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
+    lessons::LessonPorts() = lessons::TLessonPorts{};
     exams::EditTestDialogs() = exams::TEditTestDialogs{};
     data::TUiPorts& ui = data::UiPorts();
     ui.MainWindowVisible = nullptr;
@@ -144,9 +164,9 @@ void CreateStartupWindows() {
     CreateWindow(PostExamsResults);
     CreateWindow(StatusDialog);
     CreateWindow(Enroll);
-    CreateWindow(Lessons);
-    CreateWindow(LessonsObj);
-    CreateWindow(LessonForms);
+    CreateWindow(lessons::Lessons);
+    CreateWindow(lessons::LessonsObj);
+    CreateWindow(lessons::LessonForms);
     CreateWindow(RestoreForm);
     CreateWindow(DriverSetup);
     CreateWindow(PassForm);
@@ -165,7 +185,7 @@ void CreateStartupWindows() {
     CreateWindow(SChartQuery);
     // The word editor's creation raises the flag the start-up timer waits for.
     CreateWindow(WordEdit);
-    CreateWindow(LessonsImport);
+    CreateWindow(lessons::LessonsImport);
     FillWindowServices();
 }
 
@@ -187,6 +207,8 @@ int ProgramMain() {
     image::RegisterGifPicture();
     richtext::InitializeRichTextDocument();
     richtext::InitializeEmbeddedObjects();
+    // The lesson database is read during the data start-up, through the planner's service.
+    lessons::RegisterLessonPlanner();
     // The data layer's folders, settings, indexes and recovery offers come before any window.
     // Without a program folder nothing can be kept, so the teacher is told why and the run ends.
     try {

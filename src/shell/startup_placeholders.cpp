@@ -27,9 +27,6 @@ TSendEmailForm* SendEmailForm = nullptr;
 TConfirm* Confirm = nullptr;
 TPostExamsResults* PostExamsResults = nullptr;
 TEnroll* Enroll = nullptr;
-TLessons* Lessons = nullptr;
-TLessonsObj* LessonsObj = nullptr;
-TLessonForms* LessonForms = nullptr;
 TRestoreForm* RestoreForm = nullptr;
 TDriverSetup* DriverSetup = nullptr;
 TPassForm* PassForm = nullptr;
@@ -46,6 +43,5 @@ TSChartLayout* SChartLayout = nullptr;
 TSChartReseat* SChartReseat = nullptr;
 TSChartOptions* SChartOptions = nullptr;
 TSChartQuery* SChartQuery = nullptr;
-TLessonsImport* LessonsImport = nullptr;
 
 }  // namespace shell

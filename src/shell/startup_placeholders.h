@@ -41,9 +41,6 @@ TALLIBAR_PLACEHOLDER_FORM(TSendEmailForm, SendEmailForm, "")
 TALLIBAR_PLACEHOLDER_FORM(TConfirm, Confirm, "")
 TALLIBAR_PLACEHOLDER_FORM(TPostExamsResults, PostExamsResults, "Result of Posting Exam")
 TALLIBAR_PLACEHOLDER_FORM(TEnroll, Enroll, "Select Students to Enroll")
-TALLIBAR_PLACEHOLDER_FORM(TLessons, Lessons, "Lesson Planner")
-TALLIBAR_PLACEHOLDER_FORM(TLessonsObj, LessonsObj, "Lesson Planner: Edit Event")
-TALLIBAR_PLACEHOLDER_FORM(TLessonForms, LessonForms, "Edit Lesson Forms")
 TALLIBAR_PLACEHOLDER_FORM(TRestoreForm, RestoreForm, "Transfer Files From Server")
 TALLIBAR_PLACEHOLDER_FORM(TDriverSetup, DriverSetup, "Import/Export Class Data Driver Setup")
 TALLIBAR_PLACEHOLDER_FORM(TPassForm, PassForm, "Encryption Password")
@@ -60,7 +57,6 @@ TALLIBAR_PLACEHOLDER_FORM(TSChartLayout, SChartLayout, "Seating Chart Layout")
 TALLIBAR_PLACEHOLDER_FORM(TSChartReseat, SChartReseat, "Change Seating Positions")
 TALLIBAR_PLACEHOLDER_FORM(TSChartOptions, SChartOptions, "Chart Options")
 TALLIBAR_PLACEHOLDER_FORM(TSChartQuery, SChartQuery, "Seating Chart")
-TALLIBAR_PLACEHOLDER_FORM(TLessonsImport, LessonsImport, "")
 
 #undef TALLIBAR_PLACEHOLDER_FORM
 
