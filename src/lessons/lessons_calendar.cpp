@@ -154,7 +154,7 @@ void TLessons::CalendarMouseDown(int x, int y) {
     if (!wasSelected) {
         day_ = day;
         Calendar->Invalidate();
-        DayCalendar->Invalidate();
+        RefreshDayView();
     }
     if (monthHover_ >= 0 && monthHover_ < static_cast<int>(monthLines_.size()) &&
         monthLines_[size_t(monthHover_)].rect.Contains(x, y)) {
@@ -168,29 +168,38 @@ void TLessons::CalendarMouseDown(int x, int y) {
 
 // ---- day view ----
 
-void TLessons::DayCalendarPaint() {
-    if (paintingSuspended_) return;
-    fw::TCanvas& c = DayCalendar->Canvas();
-    const std::vector<TDayRow> rows = DayViewRows(planner_, overlay_, day_, month_, year_);
-
+void TLessons::DayViewFonts(fw::TCanvas& c, int& top, int& textHeight) const {
     c.SetFont(textFont_);
     c.Font().SetName("Arial");
     c.Font().SetSize(12);
     c.Font().SetStyle(kBold);
-    const int top = c.TextHeight("ABCDEFGgjytZ") + 5;
+    top = c.TextHeight("ABCDEFGgjytZ") + 5;
     c.Font().SetSize(8);
     c.Font().SetStyle({});
-    const int textHeight = std::max(1, c.TextHeight("ABCDEFGgjytZ"));
+    textHeight = std::max(1, c.TextHeight("ABCDEFGgjytZ"));
+}
 
-    // The paint box is as tall as its lines, at least as tall as the scroll box.
-    const int needed = std::max(top + textHeight * DayViewLineCount(rows) + 4, ScrollBox1->ClientHeight() - 4);
+// The paint box is as tall as its lines, at least as tall as the scroll box.
+void TLessons::RefreshDayView() {
+    fw::TCanvas measure;
+    int top = 0, textHeight = 1;
+    DayViewFonts(measure, top, textHeight);
+    const int lines = DayViewLineCount(DayViewRows(planner_, overlay_, day_, month_, year_));
+    const int needed = std::max(top + textHeight * lines + 4, ScrollBox1->ClientHeight() - 4);
     const int width = std::max(0, ScrollBox1->ClientWidth() - 4);
     if (DayCalendar->Height() != needed || DayCalendar->Width() != width) {
         DayCalendar->SetBounds(2, 2, width, needed);
         ScrollBox1->UpdateScrollRange();
-        DayCalendar->Invalidate();
-        return;
     }
+    DayCalendar->Invalidate();
+}
+
+void TLessons::DayCalendarPaint() {
+    if (paintingSuspended_) return;
+    fw::TCanvas& c = DayCalendar->Canvas();
+    const std::vector<TDayRow> rows = DayViewRows(planner_, overlay_, day_, month_, year_);
+    int top = 0, textHeight = 1;
+    DayViewFonts(c, top, textHeight);
 
     c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
     c.Brush().SetColor(fw::clWhite);
@@ -226,7 +235,10 @@ void TLessons::DayCalendarPaint() {
                 const fw::TRect r = fw::Rect(12, y, DayCalendar->Width() - 3, y + textHeight);
                 c.Font().SetStyle(kBold);
                 c.Font().SetColor(dayHover_ == static_cast<int>(dayLines_.size()) ? kRed : kBlue);
+                c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
+                c.Brush().SetColor(fw::clWhite);
                 c.TextRect(r, r.Left, r.Top, row.text);
+                c.Brush().SetStyle(fw::TBrushStyle::bsClear);
                 dayLines_.push_back({row.index, r, row.text});
                 break;
             }

@@ -27,7 +27,6 @@ TLessons* Lessons = nullptr;
 namespace {
 
 const fw::TColor kBackground = fw::RGB(255, 242, 218);
-const fw::TColor kNavy = fw::RGB(0, 0, 128);
 
 template <class T>
 T* Make(TLessons* form, fw::TWinControl* parent, const std::string& name, const std::string& caption, int x, int y,
@@ -279,7 +278,7 @@ bool TLessons::IsNonSchoolDay(int year, int month, int day) const {
 void TLessons::AfterLessonsChanged() {
     Calendar->Invalidate();
     planner_.SortDayEventsByTime();
-    DayCalendar->Invalidate();
+    RefreshDayView();
 }
 
 void TLessons::NewEvent(const std::string& page) {
@@ -327,7 +326,7 @@ void TLessons::ShowMonth(int month, int year) {
     SyncMonthLists();
     Calendar->Invalidate();
     planner_.SortDayEventsByTime();
-    DayCalendar->Invalidate();
+    RefreshDayView();
 }
 
 void TLessons::MonthLBChange() {
@@ -390,14 +389,12 @@ void TLessons::FormResize() {
         DoNotShow->SetBounds(BitBtn2->Left() + BitBtn2->Width() + 15, ch - 22, DoNotShow->Width(),
                              DoNotShow->Height());
     }
-    DayCalendar->SetBounds(2, 2, std::max(0, ScrollBox1->ClientWidth() - 4),
-                           std::max(DayCalendar->Height(), ScrollBox1->ClientHeight() - 4));
     RepaintViews();
 }
 
 void TLessons::RepaintViews() {
     if (Calendar) Calendar->Invalidate();
-    if (DayCalendar) DayCalendar->Invalidate();
+    if (DayCalendar) RefreshDayView();
 }
 
 // ---- commands ----

@@ -120,6 +120,9 @@ private:
     void ShowPlannerName();
     void AttachClass(data::gradebooktype* cls, std::unique_ptr<data::gradebooktype> owned);
     void RepaintViews();
+    // Sizes the day view's paint box to its lines and repaints it.
+    void RefreshDayView();
+    void DayViewFonts(fw::TCanvas& c, int& top, int& textHeight) const;
     void PaintMonth(fw::TCanvas& c);
     void DrawSunkenCell(fw::TCanvas& c, const fw::TRect& r, fw::TColor fill);
     int HeaderHeight() const;
