@@ -45,6 +45,7 @@ TEST(PlannerWindow, NewPlannerShowsTodayAndTheClassList) {
     EXPECT_EQ(w.planner->SelectedDay(), 22);
     EXPECT_EQ(w.planner->LessonName->Text(), "LESSONNONAME");
     EXPECT_EQ(w.planner->MonthLB->ItemIndex(), 2);
+    EXPECT_EQ(w.planner->MonthLB->Text(), "March");
     EXPECT_EQ(w.planner->YearLB->Items().Count(), 21);
     EXPECT_EQ(w.planner->YearLB->Items().Strings(w.planner->YearLB->ItemIndex()), "2027");
     EXPECT_EQ(w.planner->ClassNameList->Items().Count(), 2);
