@@ -185,8 +185,12 @@ void TLessons::RefreshDayView() {
     int top = 0, textHeight = 1;
     DayViewFonts(measure, top, textHeight);
     const int lines = DayViewLineCount(DayViewRows(planner_, overlay_, day_, month_, year_));
-    const int needed = std::max(top + textHeight * lines + 4, ScrollBox1->ClientHeight() - 4);
-    const int width = std::max(0, ScrollBox1->ClientWidth() - 4);
+    const int boxHeight = ScrollBox1->Height() - 4;
+    const int needed = std::max(top + textHeight * lines + 4, boxHeight);
+    // The vertical scroll bar shows only when the lines are taller than the box.
+    const bool bar = needed > boxHeight;
+    const int width = std::max(0, ScrollBox1->Width() - (bar ? 19 : 4));
+    ScrollBox1->VertScrollBar().SetVisible(bar);
     if (DayCalendar->Height() != needed || DayCalendar->Width() != width) {
         DayCalendar->SetBounds(2, 2, width, needed);
         ScrollBox1->UpdateScrollRange();

@@ -92,6 +92,7 @@ void TLessons::BuildControls() {
 
     ScrollBox1 = Make<fw::TScrollBox>(this, this, "ScrollBox1", "", 706, 2, 232, 576);
     ScrollBox1->SetColor(fw::clWhite);
+    ScrollBox1->HorzScrollBar().SetVisible(false);
     DayCalendar = Make<fw::TPaintBox>(this, ScrollBox1, "DayCalendar", "", 2, 2, 224, 570);
     DayCalendar->OnPaint = [this](fw::TObject*) { DayCalendarPaint(); };
     DayCalendar->OnMouseDown = [this](fw::TObject*, fw::TMouseButton, fw::TShiftState, int x, int y) {
@@ -99,18 +100,18 @@ void TLessons::BuildControls() {
     };
     DayCalendar->OnMouseMove = [this](fw::TObject*, fw::TShiftState, int x, int y) { DayCalendarMouseMove(x, y); };
 
-    MonthLB = Make<fw::TComboBox>(this, this, "MonthLB", "", 4, 6, 90, 21);
+    MonthLB = Make<fw::TComboBox>(this, this, "MonthLB", "", 4, 6, 84, 21);
     MonthLB->SetStyle(fw::TComboBoxStyle::csDropDownList);
     MonthLB->OnChange = [this](fw::TObject*) { MonthLBChange(); };
     MonthLB->OnClick = [this](fw::TObject*) { MonthLBChange(); };
-    YearLB = Make<fw::TComboBox>(this, this, "YearLB", "", 98, 6, 60, 21);
+    YearLB = Make<fw::TComboBox>(this, this, "YearLB", "", 92, 6, 56, 21);
     YearLB->SetStyle(fw::TComboBoxStyle::csDropDownList);
     YearLB->OnChange = [this](fw::TObject*) { MonthLBChange(); };
     YearLB->OnClick = [this](fw::TObject*) { MonthLBChange(); };
 
-    Label1 = Make<fw::TLabel>(this, this, "Label1", "Name Of Lesson Calendar:", 164, 10, 124, 16);
+    Label1 = Make<fw::TLabel>(this, this, "Label1", "Name Of Lesson Calendar:", 152, 10, 134, 16);
     Label1->SetTransparent(true);
-    LessonName = Make<fw::TEdit>(this, this, "LessonName", "", 290, 6, 98, 21);
+    LessonName = Make<fw::TEdit>(this, this, "LessonName", "", 288, 6, 100, 21);
     LessonName->OnChange = [this](fw::TObject*) { planner_.LessonName = LessonName->Text(); };
     ClassNameList = Make<fw::TComboBox>(this, this, "ClassName", "", 4, 32, 150, 21);
     ClassNameList->SetStyle(fw::TComboBoxStyle::csDropDownList);
@@ -125,19 +126,19 @@ void TLessons::BuildControls() {
 
     OkButton = Make<fw::TButton>(this, this, "OkButton", "&OK", 0, 0, 80, 27);
     OkButton->OnClick = [this](fw::TObject*) { OkButtonClick(); };
-    CancelButton = Make<fw::TButton>(this, this, "CancelButton", "Import Lesson (Zentavio)", 0, 0, 86, 27);
+    CancelButton = Make<fw::TButton>(this, this, "CancelButton", "Import Lesson (Zentavio)", 0, 0, 150, 27);
     CancelButton->OnClick = [](fw::TObject*) {
         if (LessonPorts().ImportLesson) LessonPorts().ImportLesson();
     };
     PostToNet = Make<fw::TButton>(this, this, "PostToNet", "Post To Internet", 0, 0, 125, 27);
     PostToNet->OnClick = [this](fw::TObject*) { PostToNetClick(); };
 
-    BitBtn1 = Make<fw::TButton>(this, this, "BitBtn1", "Hide Month", 0, 0, 90, 20);
+    BitBtn1 = Make<fw::TButton>(this, this, "BitBtn1", "Hide Month", 0, 0, 90, 19);
     BitBtn1->OnClick = [this](fw::TObject*) {
         SetMonthVisible(false, true);
         RepaintViews();
     };
-    BitBtn2 = Make<fw::TButton>(this, this, "BitBtn2", "Show Month", 0, 0, 90, 20);
+    BitBtn2 = Make<fw::TButton>(this, this, "BitBtn2", "Show Month", 0, 0, 90, 19);
     BitBtn2->OnClick = [this](fw::TObject*) {
         SetMonthVisible(true, true);
         RepaintViews();
@@ -373,7 +374,9 @@ void TLessons::FormResize() {
         BitBtn1->SetBounds(boxLeft, below, BitBtn1->Width(), BitBtn1->Height());
         BitBtn2->SetBounds(boxLeft, below, BitBtn2->Width(), BitBtn2->Height());
         const int buttonTop = ch - 33;
-        CancelButton->SetBounds(boxLeft - 90, buttonTop, CancelButton->Width(), CancelButton->Height());
+        // The import button's caption needs more room than the 90 pixels left of the day panel.
+        CancelButton->SetBounds(boxLeft - CancelButton->Width() - 4, buttonTop, CancelButton->Width(),
+                                CancelButton->Height());
         OkButton->SetBounds(CancelButton->Left() - 85, buttonTop, OkButton->Width(), OkButton->Height());
         PostToNet->SetBounds(OkButton->Left() - 130, buttonTop, PostToNet->Width(), PostToNet->Height());
     } else {
