@@ -12,6 +12,7 @@
 #include "framework/core/streams.h"
 #include "framework/graphics/canvas.h"
 #include "lessons/calendar_layout.h"
+#include "lessons/form_building.h"
 #include "lessons/lesson_forms.h"
 #include "lessons/lessons_ports.h"
 #include "lessons/lessons_window.h"
@@ -34,17 +35,6 @@ const fw::TColor kGreen = fw::RGB(0, 128, 0);
 
 // The form a lesson imported from the partner site is shown with.
 const char* const kImportFormName = "import from Zentavio";
-
-template <class T>
-T* Make(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption, int x,
-        int y, int w, int h) {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    if (!caption.empty()) c->SetCaption(caption);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
 
 fw::TMenuItem* AddItem(fw::TComponent* owner, fw::TMenuItem* parent, const std::string& name,
                        const std::string& caption, fw::TNotifyEvent onClick) {
@@ -90,26 +80,26 @@ TLessonsObj::~TLessonsObj() {
 }
 
 void TLessonsObj::BuildControls() {
-    Label1 = Make<fw::TLabel>(this, this, "Label1", "New Event", 8, 8, 200, 22);
+    Label1 = MakeControl<fw::TLabel>(this, this, "Label1", "New Event", 8, 8, 200, 22);
     Label1->Font()->SetSize(12);
     Label1->Font()->SetStyle({fw::TFontStyle::fsBold});
-    DateEvent = Make<fw::TLabel>(this, this, "DateEvent", "", 240, 10, 312, 20);
+    DateEvent = MakeControl<fw::TLabel>(this, this, "DateEvent", "", 240, 10, 312, 20);
     DateEvent->SetAlignment(fw::TAlignment::taRightJustify);
     DateEvent->Font()->SetStyle({fw::TFontStyle::fsBold});
 
-    Label2 = Make<fw::TLabel>(this, this, "Label2", "Title", 8, 40, 48, 16);
-    Descr = Make<fw::TEdit>(this, this, "Descr", "", 60, 36, 492, 21);
+    Label2 = MakeControl<fw::TLabel>(this, this, "Label2", "Title", 8, 40, 48, 16);
+    Descr = MakeControl<fw::TEdit>(this, this, "Descr", "", 60, 36, 492, 21);
 
-    GroupBox1 = Make<fw::TGroupBox>(this, this, "GroupBox1", " Scheduled At: ", 8, 64, 268, 74);
-    RadioButton1 = Make<fw::TRadioButton>(this, GroupBox1, "RadioButton1", "No Time", 10, 18, 90, 18);
-    RadioButton2 = Make<fw::TRadioButton>(this, GroupBox1, "RadioButton2", "Time At:", 10, 44, 76, 18);
-    TimeHour = Make<fw::TComboBox>(this, GroupBox1, "TimeHour", "", 88, 42, 80, 21);
-    TimeMins = Make<fw::TComboBox>(this, GroupBox1, "TimeMins", "", 172, 42, 86, 21);
-    GroupBox2 = Make<fw::TGroupBox>(this, this, "GroupBox2", " Duration: ", 284, 64, 268, 74);
-    RadioButton3 = Make<fw::TRadioButton>(this, GroupBox2, "RadioButton3", "No Limit", 10, 18, 90, 18);
-    RadioButton4 = Make<fw::TRadioButton>(this, GroupBox2, "RadioButton4", "Max Time:", 10, 44, 84, 18);
-    DurationMins = Make<fw::TComboBox>(this, GroupBox2, "DurationMins", "", 96, 42, 70, 21);
-    Label4 = Make<fw::TLabel>(this, GroupBox2, "Label4", "minutes", 172, 46, 60, 16);
+    GroupBox1 = MakeControl<fw::TGroupBox>(this, this, "GroupBox1", " Scheduled At: ", 8, 64, 268, 74);
+    RadioButton1 = MakeControl<fw::TRadioButton>(this, GroupBox1, "RadioButton1", "No Time", 10, 18, 90, 18);
+    RadioButton2 = MakeControl<fw::TRadioButton>(this, GroupBox1, "RadioButton2", "Time At:", 10, 44, 76, 18);
+    TimeHour = MakeControl<fw::TComboBox>(this, GroupBox1, "TimeHour", "", 88, 42, 80, 21);
+    TimeMins = MakeControl<fw::TComboBox>(this, GroupBox1, "TimeMins", "", 172, 42, 86, 21);
+    GroupBox2 = MakeControl<fw::TGroupBox>(this, this, "GroupBox2", " Duration: ", 284, 64, 268, 74);
+    RadioButton3 = MakeControl<fw::TRadioButton>(this, GroupBox2, "RadioButton3", "No Limit", 10, 18, 90, 18);
+    RadioButton4 = MakeControl<fw::TRadioButton>(this, GroupBox2, "RadioButton4", "Max Time:", 10, 44, 84, 18);
+    DurationMins = MakeControl<fw::TComboBox>(this, GroupBox2, "DurationMins", "", 96, 42, 70, 21);
+    Label4 = MakeControl<fw::TLabel>(this, GroupBox2, "Label4", "minutes", 172, 46, 60, 16);
     for (fw::TComboBox* box : {TimeHour, TimeMins, DurationMins}) {
         box->SetStyle(fw::TComboBoxStyle::csDropDownList);
         box->SetDropDownCount(16);
@@ -117,22 +107,22 @@ void TLessonsObj::BuildControls() {
     for (fw::TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
         r->OnClick = [this](fw::TObject*) { UpdateTimeControls(); };
 
-    Label6 = Make<fw::TLabel>(this, this, "Label6", "Select Description Form:", 8, 150, 130, 16);
-    FieldForm = Make<fw::TComboBox>(this, this, "FieldForm", "", 140, 146, 250, 21);
+    Label6 = MakeControl<fw::TLabel>(this, this, "Label6", "Select Description Form:", 8, 150, 130, 16);
+    FieldForm = MakeControl<fw::TComboBox>(this, this, "FieldForm", "", 140, 146, 250, 21);
     FieldForm->SetStyle(fw::TComboBoxStyle::csDropDownList);
     FieldForm->OnChange = [this](fw::TObject*) { FieldFormChange(); };
-    Button1 = Make<fw::TButton>(this, this, "Button1", "Edit Forms", 398, 145, 90, 23);
+    Button1 = MakeControl<fw::TButton>(this, this, "Button1", "Edit Forms", 398, 145, 90, 23);
     Button1->OnClick = [this](fw::TObject*) { Button1Click(); };
 
-    Label5 = Make<fw::TLabel>(this, this, "Label5", "Description Fields", 8, 176, 200, 16);
+    Label5 = MakeControl<fw::TLabel>(this, this, "Label5", "Description Fields", 8, 176, 200, 16);
     Label5->Font()->SetStyle({fw::TFontStyle::fsBold});
-    RtToolBar1 = Make<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 8, 192, 544, 28);
+    RtToolBar1 = MakeControl<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 8, 192, 544, 28);
     RtToolBar1->Setsel_ListBoxes({richtext::TwpTbListbox::SelFontName, richtext::TwpTbListbox::SelFontSize,
                                   richtext::TwpTbListbox::SelFontColor});
     RtToolBar1->SetVisible(false);
-    Panel1 = Make<fw::TPanel>(this, this, "Panel1", "", 8, 222, 544, 290);
+    Panel1 = MakeControl<fw::TPanel>(this, this, "Panel1", "", 8, 222, 544, 290);
     Panel1->SetBevelOuter(fw::TPanelBevel::bvLowered);
-    SBox = Make<fw::TScrollBox>(this, Panel1, "SBox", "", 1, 1, 542, 288);
+    SBox = MakeControl<fw::TScrollBox>(this, Panel1, "SBox", "", 1, 1, 542, 288);
     SBox->SetAlign(fw::TAlign::alClient);
 
     PopupMenu1 = new fw::TPopupMenu(this);
@@ -147,27 +137,27 @@ void TLessonsObj::BuildControls() {
         if (auto* e = ToolbarEditor()) e->PasteFromClipboard();
     });
 
-    UiSpeedButton1 = Make<controls::TUiSpeedButton>(this, this, "UiSpeedButton1",
+    UiSpeedButton1 = MakeControl<controls::TUiSpeedButton>(this, this, "UiSpeedButton1",
                                                    "Add This Plan to your Lessons Database!", 8, 520, 220, 25);
     UiSpeedButton1->OnClick = [this](fw::TObject*) { UiSpeedButton1Click(); };
-    UiSpeedButton2 = Make<controls::TUiSpeedButton>(this, this, "UiSpeedButton2",
+    UiSpeedButton2 = MakeControl<controls::TUiSpeedButton>(this, this, "UiSpeedButton2",
                                                    "Import Plan from Lesson Database!", 232, 520, 196, 25);
     UiSpeedButton2->OnClick = [this](fw::TObject*) { UiSpeedButton2Click(); };
-    UiSpeedButton3 = Make<controls::TUiSpeedButton>(this, this, "UiSpeedButton3",
+    UiSpeedButton3 = MakeControl<controls::TUiSpeedButton>(this, this, "UiSpeedButton3",
                                                    "Publish this plan to Zentavio now!!!", 8, 550, 220, 25);
     UiSpeedButton3->OnClick = [](fw::TObject*) {
         if (LessonPorts().PublishLesson) LessonPorts().PublishLesson();
     };
 
-    SharePlan = Make<fw::TCheckBox>(this, this, "SharePlan", "Share this plan", 432, 522, 120, 20);
+    SharePlan = MakeControl<fw::TCheckBox>(this, this, "SharePlan", "Share this plan", 432, 522, 120, 20);
     SharePlan->SetVisible(false);
 
-    DeleteEventButton = Make<fw::TButton>(this, this, "DeleteEventButton", "Delete This Event", 240, 566, 120, 27);
+    DeleteEventButton = MakeControl<fw::TButton>(this, this, "DeleteEventButton", "Delete This Event", 240, 566, 120, 27);
     DeleteEventButton->OnClick = [this](fw::TObject*) { DeleteEventButtonClick(); };
-    OkButton = Make<fw::TButton>(this, this, "OkButton", "&OK", 382, 566, 80, 27);
+    OkButton = MakeControl<fw::TButton>(this, this, "OkButton", "&OK", 382, 566, 80, 27);
     OkButton->SetDefault(true);
     OkButton->OnClick = [this](fw::TObject*) { OkButtonClick(); };
-    CancelButton = Make<fw::TButton>(this, this, "CancelButton", "&Cancel", 472, 566, 80, 27);
+    CancelButton = MakeControl<fw::TButton>(this, this, "CancelButton", "&Cancel", 472, 566, 80, 27);
     CancelButton->SetCancel(true);
     CancelButton->OnClick = [this](fw::TObject*) { CancelButtonClick(); };
 

@@ -7,6 +7,7 @@
 #include "framework/core/dialogs.h"
 #include "grid/datagrid/data_grid.h"
 #include "lessons/event_editor.h"
+#include "lessons/form_building.h"
 #include "lessons/lessons_window.h"
 
 namespace lessons {
@@ -14,17 +15,6 @@ namespace lessons {
 TLessonForms* LessonForms = nullptr;
 
 namespace {
-
-template <class T>
-T* Make(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption, int x,
-        int y, int w, int h) {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    if (!caption.empty()) c->SetCaption(caption);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
 
 std::string EditedText(grid::TgdBaseGrid& g) {
     const grid::TgdVariant& v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
@@ -42,10 +32,10 @@ TLessonForms::TLessonForms(fw::TComponent* owner) : fw::TForm(owner) {
     SetClientHeight(380);
     SetVisible(false);
 
-    FieldForm = Make<fw::TComboBox>(this, this, "FieldForm", "", 8, 8, 404, 21);
+    FieldForm = MakeControl<fw::TComboBox>(this, this, "FieldForm", "", 8, 8, 404, 21);
     FieldForm->SetStyle(fw::TComboBoxStyle::csDropDownList);
     FieldForm->OnChange = [this](fw::TObject*) { FieldFormChange(); };
-    gdGrid1 = Make<grid::TgdGrid>(this, this, "gdGrid1", "", 8, 36, 404, 262);
+    gdGrid1 = MakeControl<grid::TgdGrid>(this, this, "gdGrid1", "", 8, 36, 404, 262);
     gdGrid1->SetStoreData(false);
     gdGrid1->SetRowBarOn(false);
     gdGrid1->SetCols(1);
@@ -58,13 +48,13 @@ TLessonForms::TLessonForms(fw::TComponent* owner) : fw::TForm(owner) {
         gdGrid1CellEdit(row, EditedText(*gdGrid1));
     };
 
-    Button1 = Make<fw::TButton>(this, this, "Button1", "Create A New Form", 8, 306, 130, 27);
+    Button1 = MakeControl<fw::TButton>(this, this, "Button1", "Create A New Form", 8, 306, 130, 27);
     Button1->OnClick = [this](fw::TObject*) { Button1Click(); };
-    Button2 = Make<fw::TButton>(this, this, "Button2", "Delete Current Form", 144, 306, 130, 27);
+    Button2 = MakeControl<fw::TButton>(this, this, "Button2", "Delete Current Form", 144, 306, 130, 27);
     Button2->OnClick = [this](fw::TObject*) { Button2Click(); };
-    OkButton = Make<fw::TButton>(this, this, "OkButton", "&OK", 242, 344, 80, 27);
+    OkButton = MakeControl<fw::TButton>(this, this, "OkButton", "&OK", 242, 344, 80, 27);
     OkButton->OnClick = [this](fw::TObject*) { OkButtonClick(); };
-    CancelButton = Make<fw::TButton>(this, this, "CancelButton", "&Cancel", 332, 344, 80, 27);
+    CancelButton = MakeControl<fw::TButton>(this, this, "CancelButton", "&Cancel", 332, 344, 80, 27);
     CancelButton->SetCancel(true);
     CancelButton->OnClick = [this](fw::TObject*) { CancelButtonClick(); };
     OnCloseQuery = [this](fw::TObject*, bool& canClose) { FormCloseQuery(canClose); };

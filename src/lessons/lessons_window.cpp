@@ -18,6 +18,7 @@
 #include "framework/core/format_settings.h"
 #include "framework/core/pascal.h"
 #include "lessons/event_editor.h"
+#include "lessons/form_building.h"
 #include "lessons/lessons_ports.h"
 
 namespace lessons {
@@ -27,17 +28,6 @@ TLessons* Lessons = nullptr;
 namespace {
 
 const fw::TColor kBackground = fw::RGB(255, 242, 218);
-
-template <class T>
-T* Make(TLessons* form, fw::TWinControl* parent, const std::string& name, const std::string& caption, int x, int y,
-        int w, int h) {
-    T* c = new T(form);
-    c->SetName(name);
-    c->SetParent(parent);
-    if (!caption.empty()) c->SetCaption(caption);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
 
 // The designed size of the window in its full mode and the height of its compact mode.
 constexpr int kFullWidth = 940, kFullHeight = 600, kCompactHeight = 420;
@@ -83,67 +73,67 @@ TLessons::~TLessons() {
 }
 
 void TLessons::BuildControls() {
-    Calendar = Make<fw::TPaintBox>(this, this, "Calendar", "", 2, 2, 700, 596);
+    Calendar = MakeControl<fw::TPaintBox>(this, this, "Calendar", "", 2, 2, 700, 596);
     Calendar->OnPaint = [this](fw::TObject*) { CalendarPaint(); };
     Calendar->OnMouseDown = [this](fw::TObject*, fw::TMouseButton, fw::TShiftState, int x, int y) {
         CalendarMouseDown(x, y);
     };
     Calendar->OnMouseMove = [this](fw::TObject*, fw::TShiftState, int x, int y) { CalendarMouseMove(x, y); };
 
-    ScrollBox1 = Make<fw::TScrollBox>(this, this, "ScrollBox1", "", 706, 2, 232, 576);
+    ScrollBox1 = MakeControl<fw::TScrollBox>(this, this, "ScrollBox1", "", 706, 2, 232, 576);
     ScrollBox1->SetColor(fw::clWhite);
     ScrollBox1->HorzScrollBar().SetVisible(false);
-    DayCalendar = Make<fw::TPaintBox>(this, ScrollBox1, "DayCalendar", "", 2, 2, 224, 570);
+    DayCalendar = MakeControl<fw::TPaintBox>(this, ScrollBox1, "DayCalendar", "", 2, 2, 224, 570);
     DayCalendar->OnPaint = [this](fw::TObject*) { DayCalendarPaint(); };
     DayCalendar->OnMouseDown = [this](fw::TObject*, fw::TMouseButton, fw::TShiftState, int x, int y) {
         DayCalendarMouseDown(x, y);
     };
     DayCalendar->OnMouseMove = [this](fw::TObject*, fw::TShiftState, int x, int y) { DayCalendarMouseMove(x, y); };
 
-    MonthLB = Make<fw::TComboBox>(this, this, "MonthLB", "", 4, 6, 84, 21);
+    MonthLB = MakeControl<fw::TComboBox>(this, this, "MonthLB", "", 4, 6, 84, 21);
     MonthLB->SetStyle(fw::TComboBoxStyle::csDropDownList);
     MonthLB->OnChange = [this](fw::TObject*) { MonthLBChange(); };
     MonthLB->OnClick = [this](fw::TObject*) { MonthLBChange(); };
-    YearLB = Make<fw::TComboBox>(this, this, "YearLB", "", 92, 6, 56, 21);
+    YearLB = MakeControl<fw::TComboBox>(this, this, "YearLB", "", 92, 6, 56, 21);
     YearLB->SetStyle(fw::TComboBoxStyle::csDropDownList);
     YearLB->OnChange = [this](fw::TObject*) { MonthLBChange(); };
     YearLB->OnClick = [this](fw::TObject*) { MonthLBChange(); };
 
-    Label1 = Make<fw::TLabel>(this, this, "Label1", "Name Of Lesson Calendar:", 152, 10, 134, 16);
+    Label1 = MakeControl<fw::TLabel>(this, this, "Label1", "Name Of Lesson Calendar:", 152, 10, 134, 16);
     Label1->SetTransparent(true);
-    LessonName = Make<fw::TEdit>(this, this, "LessonName", "", 288, 6, 100, 21);
+    LessonName = MakeControl<fw::TEdit>(this, this, "LessonName", "", 288, 6, 100, 21);
     LessonName->OnChange = [this](fw::TObject*) { planner_.LessonName = LessonName->Text(); };
-    ClassNameList = Make<fw::TComboBox>(this, this, "ClassName", "", 4, 32, 150, 21);
+    ClassNameList = MakeControl<fw::TComboBox>(this, this, "ClassName", "", 4, 32, 150, 21);
     ClassNameList->SetStyle(fw::TComboBoxStyle::csDropDownList);
     ClassNameList->SetVisible(false);
 
-    AddEvent = Make<fw::TButton>(this, this, "AddEvent", "Add Event", 392, 8, 80, 21);
+    AddEvent = MakeControl<fw::TButton>(this, this, "AddEvent", "Add Event", 392, 8, 80, 21);
     AddEvent->OnClick = [this](fw::TObject*) { NewEvent(); };
-    PrintDay = Make<fw::TButton>(this, this, "PrintDay", "Print Day", 478, 8, 80, 21);
+    PrintDay = MakeControl<fw::TButton>(this, this, "PrintDay", "Print Day", 478, 8, 80, 21);
     PrintDay->OnClick = [this](fw::TObject*) { PrintPlanner(false); };
-    PrintMonth = Make<fw::TButton>(this, this, "PrintMonth", "Print Month", 564, 8, 80, 21);
+    PrintMonth = MakeControl<fw::TButton>(this, this, "PrintMonth", "Print Month", 564, 8, 80, 21);
     PrintMonth->OnClick = [this](fw::TObject*) { PrintPlanner(true); };
 
-    OkButton = Make<fw::TButton>(this, this, "OkButton", "&OK", 0, 0, 80, 27);
+    OkButton = MakeControl<fw::TButton>(this, this, "OkButton", "&OK", 0, 0, 80, 27);
     OkButton->OnClick = [this](fw::TObject*) { OkButtonClick(); };
-    CancelButton = Make<fw::TButton>(this, this, "CancelButton", "Import Lesson (Zentavio)", 0, 0, 150, 27);
+    CancelButton = MakeControl<fw::TButton>(this, this, "CancelButton", "Import Lesson (Zentavio)", 0, 0, 150, 27);
     CancelButton->OnClick = [](fw::TObject*) {
         if (LessonPorts().ImportLesson) LessonPorts().ImportLesson();
     };
-    PostToNet = Make<fw::TButton>(this, this, "PostToNet", "Post To Internet", 0, 0, 125, 27);
+    PostToNet = MakeControl<fw::TButton>(this, this, "PostToNet", "Post To Internet", 0, 0, 125, 27);
     PostToNet->OnClick = [this](fw::TObject*) { PostToNetClick(); };
 
-    BitBtn1 = Make<fw::TButton>(this, this, "BitBtn1", "Hide Month", 0, 0, 90, 19);
+    BitBtn1 = MakeControl<fw::TButton>(this, this, "BitBtn1", "Hide Month", 0, 0, 90, 19);
     BitBtn1->OnClick = [this](fw::TObject*) {
         SetMonthVisible(false, true);
         RepaintViews();
     };
-    BitBtn2 = Make<fw::TButton>(this, this, "BitBtn2", "Show Month", 0, 0, 90, 19);
+    BitBtn2 = MakeControl<fw::TButton>(this, this, "BitBtn2", "Show Month", 0, 0, 90, 19);
     BitBtn2->OnClick = [this](fw::TObject*) {
         SetMonthVisible(true, true);
         RepaintViews();
     };
-    DoNotShow = Make<fw::TCheckBox>(this, this, "DoNotShow", "Do Not Show at Start", 0, 0, 150, 20);
+    DoNotShow = MakeControl<fw::TCheckBox>(this, this, "DoNotShow", "Do Not Show at Start", 0, 0, 150, 20);
     DoNotShow->SetVisible(false);
     DoNotShow->OnClick = [this](fw::TObject*) { DoNotShowClick(); };
 }

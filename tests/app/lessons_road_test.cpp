@@ -26,15 +26,7 @@ using shell::TheMainForm;
 
 namespace {
 
-class LessonsRoad : public AppRoad {
-protected:
-    // A click in the middle of a cell of the forms grid.
-    void ClickCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {
-        const fw::TRect r = g.CellBounds(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
-        d.ClickAt(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        Advance(0);
-    }
-};
+class LessonsRoad : public AppRoad {};
 
 }  // namespace
 
@@ -123,7 +115,8 @@ TEST_F(LessonsRoad, TeacherPlansALateLessonWithATwoFieldFormAndSaves) {
             Advance(0);
             EXPECT_EQ(forms.FieldForm->Items().Strings(forms.FieldForm->ItemIndex()), "Lab Form");
             // The cursor goes down to the empty row for a new caption.
-            ClickCell(f, *forms.gdGrid1, 1, 1);
+            f.Focus(*forms.gdGrid1);
+            ASSERT_EQ(forms.gdGrid1->CurrentDataRow(), 1);
             f.PressKey(fw::VK_DOWN);
             Advance(0);
             ASSERT_EQ(forms.gdGrid1->CurrentDataRow(), 2);

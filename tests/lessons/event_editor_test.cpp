@@ -226,16 +226,19 @@ TEST(LessonDatabaseButtons, AddingSavesTheFileBeforeSayingSo) {
 
 TEST(LessonDatabaseButtons, EmptyDatabaseIsReportedAndAForeignPlanMakesCustomFormOnce) {
     PlannerWindows w;
-    testsupport::WriteFile(lessons::LessonDatabasePath(),
-                           "[L]\r\nN=2\r\n[L0]\r\nA=Pond life\r\nB=1\r\nC=10\r\nD=45\r\nE=0\r\nF=0\r\nG=4\r\nNF=2\r\n"
-                           "FDA0=Site:\r\nFDB0=The school pond\r\nFDA1=Nets:\r\nFDB1=Six\r\n"
-                           "[L1]\r\nA=Overview only\r\nNF=1\r\nFDA0=Lesson Overview:\r\nFDB0=Short\r\n");
+    testsupport::WriteFile(lessons::LessonDatabasePath(), "[L]\r\nN=0\r\n");
+    lessons::LoadLessonDatabase();
     w.editor->PrepareNewEvent(3, 22, 2027);
     testsupport::ScriptedDialogs dialogs;
     dialogs.AnswerOk();
     w.editor->UiSpeedButton2Click();
     EXPECT_EQ(dialogs.Last().Text, "Sorry, you do not have any lesson plans in your database.");
 
+    lessons::LessonDatabase() = {};
+    testsupport::WriteFile(lessons::LessonDatabasePath(),
+                           "[L]\r\nN=2\r\n[L0]\r\nA=Pond life\r\nB=1\r\nC=10\r\nD=45\r\nE=0\r\nF=0\r\nG=4\r\nNF=2\r\n"
+                           "FDA0=Site:\r\nFDB0=The school pond\r\nFDA1=Nets:\r\nFDB1=Six\r\n"
+                           "[L1]\r\nA=Overview only\r\nNF=1\r\nFDA0=Lesson Overview:\r\nFDB0=Short\r\n");
     lessons::LoadLessonDatabase();
     testsupport::ModalScript modals;
     for (int round = 0; round < 2; ++round) {
@@ -259,4 +262,35 @@ TEST(LessonDatabaseButtons, EmptyDatabaseIsReportedAndAForeignPlanMakesCustomFor
     data::TMemIniFile formsFile(w.planner->Planner().FormsPath);
     EXPECT_EQ(formsFile.ReadString("Forms", "NumF", ""), "2");
     EXPECT_EQ(formsFile.ReadString("Forms2", "FNAME", ""), "Custom Form");
+}
+
+TEST(LessonsImportDialog, DeletingNeedsASelectionAndDeletingTheLastPlanCloses) {
+    PlannerWindows w;
+    lessons::LessonDatabase().Loaded = true;
+    for (const char* name : {"Algebra tiles", "Graphing"}) {
+        lessons::LessonDBData plan;
+        plan.name = name;
+        lessons::LessonDatabase().Plans.push_back(plan);
+    }
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::ModalScript modals;
+    modals.Then([&](testsupport::FormDriver& d) {
+        auto& pickDialog = static_cast<lessons::TLessonsImport&>(d.Form());
+        EXPECT_EQ(pickDialog.ListBox1->Items().Count(), 2);
+        EXPECT_EQ(pickDialog.ListBox1->ItemIndex(), 0);
+        pickDialog.ListBox1->SetItemIndex(-1);
+        dialogs.AnswerOk();
+        d.Click("DeleteExam");
+        EXPECT_EQ(dialogs.Last().Text, "Please select a lesson plan to delete first.");
+        d.ChooseItem("ListBox1", 0);
+        d.Click("DeleteExam");
+        // One plan left: the list shows it with nothing selected and the dialog stays.
+        EXPECT_EQ(pickDialog.ListBox1->Items().Count(), 1);
+        EXPECT_EQ(pickDialog.ListBox1->Items().Strings(0), "Graphing");
+        EXPECT_EQ(pickDialog.ListBox1->ItemIndex(), -1);
+        d.ChooseItem("ListBox1", 0);
+        d.Click("DeleteExam");
+    });
+    EXPECT_EQ(lessons::PickLessonFromDatabase(), -1);
+    EXPECT_TRUE(lessons::LessonDatabase().Plans.empty());
 }
