@@ -42,6 +42,5 @@ TSChartForm* SChartForm = nullptr;
 TSChartLayout* SChartLayout = nullptr;
 TSChartReseat* SChartReseat = nullptr;
 TSChartOptions* SChartOptions = nullptr;
-TSChartQuery* SChartQuery = nullptr;
 
 }  // namespace shell
