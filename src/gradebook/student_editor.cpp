@@ -24,7 +24,9 @@
 #include "framework/system/screen.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
+#include "gradebook/attendance_page.h"
 #include "gradebook/gradebook_ports.h"
+#include "gradebook/student_page_notes.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/datetime/date_time_component.h"
 
@@ -199,6 +201,8 @@ void TStudentEditor::CreateComponents() {
         item->SetCaption(caption);
         PopupMenu1->Items()->Add(item);
     }
+    attendancePage_ = std::make_unique<TAttendancePage>(*this, NBControl->GetPage(kPageAttendance));
+    studentPageNotes_ = std::make_unique<TStudentPageNotes>(*this, studentPage);
 
     // Every grid of the form: single row selection, no column selection.
     for (grid::TgdGrid* g : {AllGrid, OAllGrid}) {
@@ -238,6 +242,7 @@ void TStudentEditor::FormResize(fw::TObject*) {
     UiSplitter1->SetBounds(UiSplitter1->Left(), UiSplitter1->Top(), std::max(w - 8, 50), std::max(h - 70, 50));
     for (fw::TControl* c : std::initializer_list<fw::TControl*>{CopyAmong, AddStud, AddTest, Button4, Button3})
         c->SetBounds(c->Left(), h - 54, c->Width(), c->Height());
+    attendancePage_->Resize(w, h);
 }
 
 // ---- opening ----
@@ -308,6 +313,7 @@ int TStudentEditor::FindPlannerForClass(const std::string& className, std::strin
 void TStudentEditor::ResetGradebookView() {
     editState_ = TGradeSheetEditState{};
     viewReset_ = true;
+    attendancePage_->ClassLoaded();
     layout_.SelectedTerm = 0;
     layout_.SelectedCategory = 0;
     LocateHeaderRows();
@@ -338,6 +344,7 @@ void TStudentEditor::ShowCurrentStudent() {
     // The student page's own fields come with that page; the drop-down follows the number.
     if (currentStudent_ >= 1 && currentStudent_ <= StudentDropDown->Items().Count())
         StudentDropDown->SetItemIndex(currentStudent_ - 1);
+    studentPageNotes_->ShowStudentPageNote(1);
 }
 
 void TStudentEditor::OpenStudentPage(int student) {

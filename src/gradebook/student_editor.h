@@ -43,6 +43,9 @@ class TgdDateTimeDef;
 
 namespace gradebook {
 
+class TAttendancePage;
+class TStudentPageNotes;
+
 // Notebook pages.
 enum : int {
     kPageGradeSheet = 0, kPageStudent = 1, kPageAttendance = 2, kPageCategories = 3, kPageAnalyze = 4,
@@ -119,6 +122,9 @@ public:
     int CurrentStudent() const { return currentStudent_; }
     bool AbortMark() const { return abortMark_; }
     const TAutoSaveClock& AutoSaveClock() const { return autoSave_; }
+    // The attendance page and the student page's notes, each in its own files.
+    TAttendancePage& AttendancePage() { return *attendancePage_; }
+    TStudentPageNotes& StudentPageNotes() { return *studentPageNotes_; }
 
     // ---- components (named as the form names them) ----
     controls::TUiController* UiController1 = nullptr;
@@ -208,6 +214,8 @@ private:
     bool dateFormatApplied_ = false;
     std::string savedShortDateFormat_;
     int lastFittedColCount_ = -1;
+    std::unique_ptr<TAttendancePage> attendancePage_;
+    std::unique_ptr<TStudentPageNotes> studentPageNotes_;
 };
 
 // The window created at start-up (nullptr until then).

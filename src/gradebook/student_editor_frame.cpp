@@ -18,6 +18,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
+#include "gradebook/attendance_page.h"
 #include "gradebook/column_fitting.h"
 #include "gradebook/gradebook_ports.h"
 #include "gradebook/option_rows.h"
@@ -68,6 +69,9 @@ void TStudentEditor::NBControlPageChanged(fw::TObject*, int Index) {
             }
             case kPageStudent:
                 FillStudentNameList();
+                break;
+            case kPageAttendance:
+                attendancePage_->AttendanceShow();
                 break;
             case kPageOptions:
                 FillOptionsGrid();

@@ -1,0 +1,197 @@
+// The team management window and the new-team dialog.
+#include "gradebook/team_mgm.h"
+
+#include "data/common_helpers.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/pascal.h"
+#include "framework/widgets/extctrls.h"
+#include "framework/widgets/stdctrls.h"
+#include "gradebook/team_rules.h"
+#include "grid/datagrid/data_grid.h"
+
+namespace gradebook {
+
+TTeamMgm* TeamMgm = nullptr;
+
+namespace {
+
+constexpr int kSmallestTeam = 2, kLargestTeam = 20;
+
+template <class T>
+T* Make(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption = "") {
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    if (!caption.empty()) c->SetCaption(caption);
+    return c;
+}
+
+}  // namespace
+
+// ---- new team ----
+
+TNewTeam::TNewTeam(fw::TComponent* owner) : fw::TForm(owner) {
+    SetName("NewTeam");
+    SetCaption("Set Team Members");
+    SetBorderStyle(fw::TFormBorderStyle::bsDialog);
+    SetPosition(fw::TPosition::poScreenCenter);
+    SetClientWidth(300);
+    SetClientHeight(170);
+    Label1 = Make<fw::TLabel>(this, this, "Label1", "Max # of students per team:");
+    Label1->SetBounds(12, 16, 160, 14);
+    NumStuds = Make<fw::TComboBox>(this, this, "NumStuds");
+    NumStuds->SetStyle(fw::TComboBoxStyle::csDropDownList);
+    NumStuds->SetBounds(180, 12, 60, 21);
+    for (int n = kSmallestTeam; n <= kLargestTeam; ++n) NumStuds->Items().Add(fw::IntToStr(n));
+    NumStuds->SetItemIndex(0);
+    CreateMethod = Make<fw::TRadioGroup>(this, this, "CreateMethod", " Method of Creating Teams: ");
+    CreateMethod->SetBounds(12, 44, 276, 70);
+    CreateMethod->Items().Add("Random");
+    CreateMethod->SetItemIndex(0);
+    OkButton = Make<fw::TButton>(this, this, "OkButton", "&OK");
+    OkButton->SetBounds(60, 128, 80, 25);
+    OkButton->SetModalResult(fw::mrOk);
+    OkButton->SetDefault(true);
+    CancelButton = Make<fw::TButton>(this, this, "CancelButton", "&Cancel");
+    CancelButton->SetBounds(160, 128, 80, 25);
+    CancelButton->SetModalResult(fw::mrCancel);
+    CancelButton->SetCancel(true);
+}
+
+int TNewTeam::TeamSize() const { return NumStuds->ItemIndex() + kSmallestTeam; }
+
+// ---- team management ----
+
+TTeamMgm::TTeamMgm(fw::TComponent* owner) : fw::TForm(owner) {
+    SetName("TeamMgm");
+    SetCaption("Team Management");
+    SetPosition(fw::TPosition::poScreenCenter);
+    SetClientWidth(430);
+    SetClientHeight(380);
+    TeamList = Make<fw::TComboBox>(this, this, "TeamList");
+    TeamList->SetStyle(fw::TComboBoxStyle::csDropDownList);
+    TeamList->SetBounds(12, 12, 250, 21);
+    TeamGrid = Make<grid::TgdGrid>(this, this, "TeamGrid");
+    TeamGrid->SetBounds(12, 42, 406, 280);
+    TeamGrid->SetStoreData(false);
+    TeamGrid->SetRowBarOn(false);
+    TeamGrid->SetColMoving(false);
+    TeamGrid->SetRowMoving(false);
+    TeamGrid->SetRowSelectMode(grid::TgdRowSelectMode::rsSingle);
+    TeamGrid->SetColSelectMode(grid::TgdColSelectMode::csNone);
+    Button1 = Make<fw::TButton>(this, this, "Button1", "Create New Teams");
+    Button1->SetBounds(12, 336, 130, 28);
+    Button2 = Make<fw::TButton>(this, this, "Button2", "Delete Current Team");
+    Button2->SetBounds(150, 336, 140, 28);
+    OkButton = Make<fw::TButton>(this, this, "OkButton", "&OK");
+    OkButton->SetBounds(338, 336, 80, 28);
+    OkButton->SetModalResult(fw::mrOk);
+
+    TeamGrid->OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) { TeamGridCellLoaded(c, r, v); };
+    TeamGrid->OnCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool) { TeamGridCellEdit(c, r); };
+    TeamList->OnChange = [this](fw::TObject*) {
+        if (!refilling_) ShowTeamSets();
+    };
+    Button1->OnClick = [this](fw::TObject* s) { Button1Click(s); };
+    Button2->OnClick = [this](fw::TObject* s) { Button2Click(s); };
+}
+
+void TTeamMgm::OpenTeamManagement(data::gradebooktype& c) {
+    refilling_ = true;
+    TeamList->Items().Clear();
+    refilling_ = false;
+    class_ = &c;
+    ShowTeamSets();
+}
+
+std::string TTeamMgm::SelectedTeamSet() const {
+    const int i = TeamList->ItemIndex();
+    return i >= 0 && i < TeamList->Items().Count() ? TeamList->Items()[i] : std::string();
+}
+
+void TTeamMgm::ShowTeamSets() {
+    if (!class_) return;
+    const std::string previous = SelectedTeamSet();
+    refilling_ = true;
+    TeamList->Items().Clear();
+    int chosen = 0;
+    for (size_t i = 0; i < class_->TeamSetNames.size(); ++i) {
+        TeamList->Items().Add(class_->TeamSetNames[i]);
+        if (class_->TeamSetNames[i] == previous) chosen = static_cast<int>(i);
+    }
+    const bool any = !class_->TeamSetNames.empty();
+    TeamList->SetItemIndex(any ? chosen : -1);
+    refilling_ = false;
+    teamField_ = any ? data::StudentFieldIndex(*class_, SelectedTeamSet()) : -1;
+    TeamGrid->SetVisible(any);
+    TeamList->SetVisible(any);
+    Button2->SetVisible(any);
+    if (!any) return;
+    grid::TgdGrid& g = *TeamGrid;
+    g.SetFixedColCount(0);
+    g.SetCols(2);
+    g.SetRows(data::StudentCount(*class_));
+    if (g.Rows() > 0) g.SetFixedColCount(1);
+    g.GetCol(1)->SetHeading("Student");
+    g.GetCol(1)->SetReadOnly(true);
+    g.GetCol(1)->SetColor(fw::cl3DLight);
+    g.GetCol(1)->SetWidth(220);
+    g.GetCol(2)->SetHeading("Assigned Team");
+    g.GetCol(2)->SetWidth(120);
+    g.Invalidate();
+}
+
+void TTeamMgm::TeamGridCellLoaded(int32_t col, int32_t row, grid::TgdVariant& value) {
+    if (!class_ || !data::StudentAt(*class_, row)) return;
+    if (col == 1) value = grid::TgdVariant(data::GetStudentField(*class_, 1, row));
+    else if (col == 2 && teamField_ > 0) value = grid::TgdVariant(data::GetStudentField(*class_, teamField_, row));
+}
+
+void TTeamMgm::TeamGridCellEdit(int32_t col, int32_t row) {
+    if (!class_ || col != 2 || teamField_ < 1) return;
+    grid::TgdGrid& g = *TeamGrid;
+    const grid::TgdVariant& v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
+    const std::string before = data::GetStudentField(*class_, teamField_, row);
+    switch (SetTeamNumber(*class_, SelectedTeamSet(), row, fw::VarToStr(v.Value()))) {
+        case TTeamEntry::teTooLarge:
+            fw::ShowMessage("Sorry, valid team numbers are 1 to 999.");
+            break;
+        case TTeamEntry::teStored:
+        case TTeamEntry::teCleared:
+            if (data::GetStudentField(*class_, teamField_, row) != before) data::MarkClassModified(*class_);
+            break;
+        case TTeamEntry::teIgnored:
+            break;
+    }
+    g.Invalidate();
+}
+
+void TTeamMgm::Button1Click(fw::TObject*) {
+    if (!class_) return;
+    data::MarkClassModified(*class_);
+    TNewTeam dialog(nullptr);
+    dialog.NumStuds->SetItemIndex(0);
+    dialog.CreateMethod->SetItemIndex(0);
+    if (dialog.ShowModal() != fw::mrOk) return;
+    CreateTeamSet(*class_, dialog.TeamSize());
+    ShowTeamSets();
+    refilling_ = true;
+    TeamList->SetItemIndex(TeamList->Items().Count() - 1);
+    refilling_ = false;
+    ShowTeamSets();
+}
+
+void TTeamMgm::Button2Click(fw::TObject*) {
+    if (!class_) return;
+    data::MarkClassModified(*class_);
+    const std::string name = SelectedTeamSet();
+    if (name.empty()) return;
+    if (!data::AskYesNo("Are you sure you want to delete " + name + "?")) return;
+    DeleteTeamSet(*class_, name);
+    refilling_ = true;
+    TeamList->Items().Clear();
+    refilling_ = false;
+    ShowTeamSets();
+}
+
+}  // namespace gradebook
