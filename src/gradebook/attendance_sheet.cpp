@@ -17,7 +17,9 @@ constexpr const char* kParentEmailField = "Parent Email Address";
 
 std::string FirstThree(const std::string& s) { return s.substr(0, 3); }
 
-int32_t StoredDay(const std::string& text) { return data::DateStringToDayNumber(data::kStoredDatePicture, text, 0); }
+int32_t StoredDay(const std::string& text) {
+    return text.empty() ? -1 : data::DateStringToDayNumber(data::kStoredDatePicture, text, 0);
+}
 
 template <class T>
 const T* At(const std::vector<T>& v, int i) {
