@@ -34,7 +34,13 @@ void LoadNoteText(richtext::TRtCustomRichText& editor, const std::string& text) 
     editor.LoadFromBuffer(buffer.data(), static_cast<int32_t>(text.size()));
 }
 
-std::string NoteTextOf(richtext::TRtCustomRichText& editor) { return SavedText(editor, "RTF"); }
+std::string NoteTextOf(richtext::TRtCustomRichText& editor) {
+    if (GradebookPorts().GetEditorText) return GradebookPorts().GetEditorText(editor, "RTF");
+    // A text of empty paragraphs counts as no text, as the word editor's service has it.
+    const std::string plain = SavedText(editor, "ANSI");
+    if (plain.find_first_not_of(" \r\n\t") == std::string::npos) return {};
+    return SavedText(editor, "RTF");
+}
 
 std::string NotePlainTextOf(richtext::TRtCustomRichText& editor) { return SavedText(editor, "ANSI"); }
 

@@ -88,7 +88,14 @@ TTeamMgm::TTeamMgm(fw::TComponent* owner) : fw::TForm(owner) {
     OkButton->SetModalResult(fw::mrOk);
 
     TeamGrid->OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) { TeamGridCellLoaded(c, r, v); };
-    TeamGrid->OnCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool) { TeamGridCellEdit(c, r); };
+    // A team number is taken when its edit ends, so the digits typed on the way to it are
+    // never stored or refused on their own.
+    TeamGrid->OnEndCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool&) {
+        // An entry that is not taken gives the cell its stored number back.
+        if (TeamGridCellEdit(c, r)) return;
+        TeamGrid->UndoEdit(false, false);
+        TeamGrid->HideEditor(true);
+    };
     TeamList->OnChange = [this](fw::TObject*) {
         if (!refilling_) ShowTeamSets();
     };
@@ -147,23 +154,17 @@ void TTeamMgm::TeamGridCellLoaded(int32_t col, int32_t row, grid::TgdVariant& va
     else if (col == 2 && teamField_ > 0) value = grid::TgdVariant(data::GetStudentField(*class_, teamField_, row));
 }
 
-void TTeamMgm::TeamGridCellEdit(int32_t col, int32_t row) {
-    if (!class_ || col != 2 || teamField_ < 1) return;
+bool TTeamMgm::TeamGridCellEdit(int32_t col, int32_t row) {
+    if (!class_ || col != 2 || teamField_ < 1) return false;
     grid::TgdGrid& g = *TeamGrid;
     const grid::TgdVariant& v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
     const std::string before = data::GetStudentField(*class_, teamField_, row);
-    switch (SetTeamNumber(*class_, SelectedTeamSet(), row, fw::VarToStr(v.Value()))) {
-        case TTeamEntry::teTooLarge:
-            fw::ShowMessage("Sorry, valid team numbers are 1 to 999.");
-            break;
-        case TTeamEntry::teStored:
-        case TTeamEntry::teCleared:
-            if (data::GetStudentField(*class_, teamField_, row) != before) data::MarkClassModified(*class_);
-            break;
-        case TTeamEntry::teIgnored:
-            break;
-    }
+    const TTeamEntry entry = SetTeamNumber(*class_, SelectedTeamSet(), row, fw::VarToStr(v.Value()));
+    if (entry == TTeamEntry::teTooLarge) fw::ShowMessage("Sorry, valid team numbers are 1 to 999.");
+    const bool taken = entry == TTeamEntry::teStored || entry == TTeamEntry::teCleared;
+    if (taken && data::GetStudentField(*class_, teamField_, row) != before) data::MarkClassModified(*class_);
     g.Invalidate();
+    return taken;
 }
 
 void TTeamMgm::Button1Click(fw::TObject*) {

@@ -54,7 +54,8 @@ public:
 
 private:
     void TeamGridCellLoaded(int32_t col, int32_t row, grid::TgdVariant& value);
-    void TeamGridCellEdit(int32_t col, int32_t row);
+    // Takes a typed team number; false when it was not taken.
+    bool TeamGridCellEdit(int32_t col, int32_t row);
     std::string SelectedTeamSet() const;
 
     data::gradebooktype* class_ = nullptr;
