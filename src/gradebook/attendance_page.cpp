@@ -81,9 +81,9 @@ void TAttendancePage::CreateComponents(fw::TWinControl* page) {
     CodesLabel = Make<fw::TLabel>(owner, page, "CodesLabel", "Attendance Codes:");
     CodesLabel->SetBounds(150, 290, 120, 14);
     ShowVacationDays = Make<fw::TCheckBox>(owner, page, "ShowVacationDays", "Show Holidays");
-    ShowVacationDays->SetBounds(480, 288, 110, 17);
+    ShowVacationDays->SetBounds(440, 288, 110, 17);
     AddPts = Make<fw::TCheckBox>(owner, page, "AddPts", "Calculate a Grade; Participation, etc");
-    AddPts->SetBounds(596, 288, 220, 17);
+    AddPts->SetBounds(556, 288, 225, 17);
     DaysInSessionLB = Make<fw::TCheckListBox>(owner, page, "DaysInSessionLB");
     DaysInSessionLB->SetBounds(8, 306, 130, 96);
     for (const char* day : kWeekdays) DaysInSessionLB->Items().Add(day);
@@ -323,6 +323,8 @@ void TAttendancePage::AttndGridCellEdit(int32_t col, int32_t row) {
     const int code = sheet_.StudentDayCodeNumber(s, n);
     g.SetCellFont(col, row, code >= 0 && static_cast<size_t>(code) < codeFonts_.size() ? codeFonts_[size_t(code)].get() : nullptr);
     data::ComputeAttendanceTotals(*c, sheet_.TermListVisible() ? sheet_.AttendanceTerm + 1 : (c->TI > 0 ? 1 : 0));
+    // The cell shows the stored code's letter, not the name picked from the list.
+    g.HideEditor(true);
     RedrawSheet();
 }
 

@@ -125,6 +125,7 @@ TEST_F(ClassToolsRoad, AttendanceTeamsNotesAndCommentsReachTheClassFile) {
         gradebook::TStudentPageNotes& notes = editor.StudentPageNotes();
         d.Click(*notes.RtRichText1);
         d.TypeKeys("Needs a front seat");
+        Screenshot(editor, "gradebook-student-note");
         Modals.Then([&](testsupport::FormDriver& memos) {
             EXPECT_EQ(memos.Form().Caption(), "EditMemos");
             Screenshot(memos.Form(), "gradebook-notes");
