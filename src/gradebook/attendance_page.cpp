@@ -14,6 +14,7 @@
 #include "framework/core/pascal.h"
 #include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/stdctrls.h"
+#include "gradebook/form_controls.h"
 #include "gradebook/option_rows.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/combo_grid.h"
@@ -27,27 +28,6 @@ const char* const kWeekdays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "T
 // The "Attendance" kind of AddAssignment.
 constexpr int kAttendanceKind = 3;
 constexpr int kCodeListRows = 6;
-
-template <class T>
-T* Make(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption = "") {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
-
-std::string EditedText(grid::TgdBaseGrid& g) {
-    const grid::TgdVariant& v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
-    return fw::VarToStr(v.Value());
-}
-
-bool EditedCheck(grid::TgdBaseGrid& g) {
-    const grid::TgdVariant v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
-    if (v.IsEmpty() || v.IsNull()) return false;
-    const std::string t = fw::VarToStr(v.Value());
-    return !t.empty() && t != "0";
-}
 
 }  // namespace
 
@@ -69,12 +49,7 @@ void TAttendancePage::CreateComponents(fw::TWinControl* page) {
 
     AttndGrid = Make<grid::TgdGrid>(owner, page, "AttndGrid");
     AttndGrid->SetBounds(8, 32, 700, 250);
-    AttndGrid->SetStoreData(false);
-    AttndGrid->SetRowBarOn(false);
-    AttndGrid->SetColMoving(false);
-    AttndGrid->SetRowMoving(false);
-    AttndGrid->SetRowSelectMode(grid::TgdRowSelectMode::rsSingle);
-    AttndGrid->SetColSelectMode(grid::TgdColSelectMode::csNone);
+    SetupAnsweredGrid(*AttndGrid);
 
     SchoolDaysLabel = Make<fw::TLabel>(owner, page, "SchoolDaysLabel", "Select School Days:");
     SchoolDaysLabel->SetBounds(8, 290, 120, 14);
@@ -89,12 +64,7 @@ void TAttendancePage::CreateComponents(fw::TWinControl* page) {
     for (const char* day : kWeekdays) DaysInSessionLB->Items().Add(day);
     AttndCodes = Make<grid::TgdGrid>(owner, page, "AttndCodes");
     AttndCodes->SetBounds(150, 306, 420, 96);
-    AttndCodes->SetStoreData(false);
-    AttndCodes->SetRowBarOn(false);
-    AttndCodes->SetColMoving(false);
-    AttndCodes->SetRowMoving(false);
-    AttndCodes->SetRowSelectMode(grid::TgdRowSelectMode::rsSingle);
-    AttndCodes->SetColSelectMode(grid::TgdColSelectMode::csNone);
+    SetupAnsweredGrid(*AttndCodes);
     AddAttendCode = Make<fw::TButton>(owner, page, "AddAttendCode", "Add Code");
     AddAttendCode->SetBounds(580, 306, 90, 22);
     DeleteAttndCode = Make<fw::TButton>(owner, page, "DeleteAttndCode", "Delete Code");
@@ -305,7 +275,7 @@ void TAttendancePage::AttndGridCellEdit(int32_t col, int32_t row) {
     grid::TgdGrid& g = *AttndGrid;
     const int n = sheet_.OrdinalOfColumn(col);
     if (row == kHolidayRow) {
-        const bool on = EditedCheck(g);
+        const bool on = EditedCellChecked(g);
         if (sheet_.SetHoliday(n, on)) {
             // Hidden holidays leave the sheet at once.
             BuildAttendanceGrid();
@@ -319,7 +289,7 @@ void TAttendancePage::AttndGridCellEdit(int32_t col, int32_t row) {
     }
     const int s = sheet_.StudentOfRow(row);
     if (s == 0) return;
-    sheet_.SetStudentDayCode(s, n, EditedText(g), AttendanceNotices());
+    sheet_.SetStudentDayCode(s, n, EditedCellText(g), AttendanceNotices());
     const int code = sheet_.StudentDayCodeNumber(s, n);
     g.SetCellFont(col, row, code >= 0 && static_cast<size_t>(code) < codeFonts_.size() ? codeFonts_[size_t(code)].get() : nullptr);
     data::ComputeAttendanceTotals(*c, sheet_.TermListVisible() ? sheet_.AttendanceTerm + 1 : (c->TI > 0 ? 1 : 0));
@@ -355,7 +325,7 @@ void TAttendancePage::AttndCodesCellLoaded(int32_t col, int32_t row, grid::TgdVa
 void TAttendancePage::AttndCodesCellEdit(int32_t col, int32_t row) {
     if (!editor_.Class()) return;
     Edited();
-    if (sheet_.EditCode(col, row, EditedText(*AttndCodes))) RedrawSheet();
+    if (sheet_.EditCode(col, row, EditedCellText(*AttndCodes))) RedrawSheet();
 }
 
 void TAttendancePage::AttndCodesEndCellEdit(int32_t, int32_t) {

@@ -5,6 +5,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
+#include "gradebook/form_controls.h"
 #include "gradebook/note_text.h"
 #include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/toolbar/rt_toolbar.h"
@@ -16,15 +17,6 @@ TEditMemos* EditMemos = nullptr;
 namespace {
 
 constexpr int kToolBarTop = 40, kEditorGap = 25;
-
-template <class T>
-T* Make(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption = "") {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
 
 }  // namespace
 

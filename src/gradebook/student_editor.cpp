@@ -25,6 +25,7 @@
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/attendance_page.h"
+#include "gradebook/form_controls.h"
 #include "gradebook/gradebook_ports.h"
 #include "gradebook/student_page_notes.h"
 #include "grid/datagrid/data_grid.h"
@@ -38,15 +39,6 @@ namespace {
 
 const char* const kPageCaptions[] = {"GradeSheet", "Student", "Attendance", "Categories/Terms", "Analyze",
                                      "Grading Method", "Options"};
-
-template <class T>
-T* Make(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption = "") {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
 
 fw::TFont UiFont() {
     fw::TFont f;

@@ -6,6 +6,7 @@
 #include "framework/core/pascal.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
+#include "gradebook/form_controls.h"
 #include "gradebook/team_rules.h"
 #include "grid/datagrid/data_grid.h"
 
@@ -16,15 +17,6 @@ TTeamMgm* TeamMgm = nullptr;
 namespace {
 
 constexpr int kSmallestTeam = 2, kLargestTeam = 20;
-
-template <class T>
-T* Make(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption = "") {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
 
 }  // namespace
 
@@ -73,12 +65,7 @@ TTeamMgm::TTeamMgm(fw::TComponent* owner) : fw::TForm(owner) {
     TeamList->SetBounds(12, 12, 250, 21);
     TeamGrid = Make<grid::TgdGrid>(this, this, "TeamGrid");
     TeamGrid->SetBounds(12, 42, 406, 280);
-    TeamGrid->SetStoreData(false);
-    TeamGrid->SetRowBarOn(false);
-    TeamGrid->SetColMoving(false);
-    TeamGrid->SetRowMoving(false);
-    TeamGrid->SetRowSelectMode(grid::TgdRowSelectMode::rsSingle);
-    TeamGrid->SetColSelectMode(grid::TgdColSelectMode::csNone);
+    SetupAnsweredGrid(*TeamGrid);
     Button1 = Make<fw::TButton>(this, this, "Button1", "Create New Teams");
     Button1->SetBounds(12, 336, 130, 28);
     Button2 = Make<fw::TButton>(this, this, "Button2", "Delete Current Team");
@@ -157,9 +144,8 @@ void TTeamMgm::TeamGridCellLoaded(int32_t col, int32_t row, grid::TgdVariant& va
 bool TTeamMgm::TeamGridCellEdit(int32_t col, int32_t row) {
     if (!class_ || col != 2 || teamField_ < 1) return false;
     grid::TgdGrid& g = *TeamGrid;
-    const grid::TgdVariant& v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
     const std::string before = data::GetStudentField(*class_, teamField_, row);
-    const TTeamEntry entry = SetTeamNumber(*class_, SelectedTeamSet(), row, fw::VarToStr(v.Value()));
+    const TTeamEntry entry = SetTeamNumber(*class_, SelectedTeamSet(), row, EditedCellText(g));
     if (entry == TTeamEntry::teTooLarge) fw::ShowMessage("Sorry, valid team numbers are 1 to 999.");
     const bool taken = entry == TTeamEntry::teStored || entry == TTeamEntry::teCleared;
     if (taken && data::GetStudentField(*class_, teamField_, row) != before) data::MarkClassModified(*class_);

@@ -18,7 +18,7 @@
 #include "gradebook/student_editor.h"
 #include "gradebook/student_page_notes.h"
 #include "gradebook/team_mgm.h"
-#include "gradebook_fixture.h"
+#include "small_class.h"
 #include "grid/datagrid/data_grid.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/component/rich_text.h"
@@ -29,26 +29,7 @@ using namespace gradebook;
 
 namespace {
 
-struct ToolsClass {
-    gradebooktest::GradebookHome home;
-    fw::TFakeClock clock{fw::EncodeDate(2026, 9, 14) + 0.5};
-    std::unique_ptr<data::gradebooktype> c = data::NewClassObject();
-    explicit ToolsClass(int students) {
-        fw::SetClock(&clock);
-        richtext::InitializeRichTextDocument();
-        data::InitNewClass(*c);
-        while (data::StudentCount(*c) > 0) data::DeleteStudent(*c, 1);
-        for (int n = 1; n <= students; ++n) {
-            data::AddStudent(*c, true);
-            data::SetStudentField(*c, 1, n, "Student " + std::to_string(n));
-        }
-        c->Modified = false;
-    }
-    ~ToolsClass() {
-        GradebookPorts() = TGradebookPorts{};
-        fw::SetClock(nullptr);
-    }
-};
+using ToolsClass = gradebooktest::SmallClass;
 
 std::string Plain(richtext::TRtRichText& editor) { return editor.Engine().PlainText(); }
 

@@ -11,26 +11,14 @@
 #include "framework/core/random.h"
 #include "gradebook/gen_notes_form.h"
 #include "gradebook/team_rules.h"
-#include "gradebook_fixture.h"
+#include "small_class.h"
 
 using namespace gradebook;
 
 namespace {
 
-struct TeamClass {
-    gradebooktest::GradebookHome home;
-    fw::TFakeClock clock{fw::EncodeDate(2024, 9, 10) + 0.5};
-    std::unique_ptr<data::gradebooktype> c = data::NewClassObject();
-    explicit TeamClass(int students) {
-        fw::SetClock(&clock);
-        data::InitNewClass(*c);
-        while (data::StudentCount(*c) > 0) data::DeleteStudent(*c, 1);
-        for (int n = 1; n <= students; ++n) {
-            data::AddStudent(*c, true);
-            data::SetStudentField(*c, 1, n, "S" + std::to_string(n));
-        }
-    }
-    ~TeamClass() { fw::SetClock(nullptr); }
+struct TeamClass : gradebooktest::SmallClass {
+    explicit TeamClass(int students) : SmallClass(students) {}
     std::string Team(const std::string& set, int n) { return data::GetStudentField(*c, data::StudentFieldIndex(*c, set), n); }
     // Members per team number.
     std::map<std::string, int> Sizes(const std::string& set) {
