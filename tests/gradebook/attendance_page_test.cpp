@@ -185,6 +185,16 @@ TEST(AttendancePage, TermChoiceSchoolDaysAndCodes) {
     EXPECT_EQ(dialogs.Last().Text,
               "Sorry, the first attendance code is the code of every day not set yet, so it cannot be deleted.  You can "
               "rename it instead.");
+    // The colour button of "Tardy" starts the colour dialog at its colour; the new colour is
+    // stored and painted.
+    grid::TgdGrid& codes = *w.Page().AttndCodes;
+    codes.SetCurrentDataRow(4);
+    dialogs.AnswerColor(0x00A0A0);
+    const fw::TRect button = codes.CellButtonRect(codes.DataToDisplayCol(3), codes.DataToDisplayRow(4));
+    w.driver->ClickAt(codes, (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+    EXPECT_EQ(dialogs.Last().Color.Color, 32768);
+    EXPECT_EQ(w.editor->Class()->AttendanceCodeColors[3], 0x00A0A0);
+    EXPECT_EQ(w.Page().AttndCodes->CellColor(3, 4), 0x00A0A0);
 }
 
 TEST(AttendancePage, DailyPointsAddTheAttendanceAssignment) {
