@@ -190,7 +190,12 @@ void TAttendancePage::BuildAttendanceGrid() {
         const bool day = sheet_.IsDayColumn(col);
         column->SetReadOnly(!day);
         if (col == 1) column->SetColor(fw::clBtnFace);
-        if (!day) continue;
+        if (!day) {
+            // A column that showed a day before keeps no code colour.
+            if (col > 1)
+                for (int row = kAttendanceFixedRows + 1; row <= g.Rows(); ++row) g.SetCellFont(col, row, nullptr);
+            continue;
+        }
         const bool holiday = sheet_.IsHolidayColumn(col);
         for (int row = 1; row <= g.Rows(); ++row) {
             if (row < kHolidayRow) {
@@ -204,8 +209,9 @@ void TAttendancePage::BuildAttendanceGrid() {
                     s.CellReadOnly = holiday ? grid::TgdReadOnly::roOn : grid::TgdReadOnly::roOff;
                 });
                 const int code = sheet_.StudentDayCodeNumber(sheet_.StudentOfRow(row), sheet_.OrdinalOfColumn(col));
-                if (code >= 0 && static_cast<size_t>(code) < codeFonts_.size())
-                    g.SetCellFont(col, row, codeFonts_[size_t(code)].get());
+                g.SetCellFont(col, row,
+                              code >= 0 && static_cast<size_t>(code) < codeFonts_.size() ? codeFonts_[size_t(code)].get()
+                                                                                        : nullptr);
             }
         }
     }

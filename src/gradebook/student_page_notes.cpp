@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/common_helpers.h"
+#include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/memos.h"
 #include "gradebook/note_text.h"
@@ -45,6 +46,14 @@ TStudentPageNotes::TStudentPageNotes(TStudentEditor& editor, fw::TWinControl* pa
     RtRichText1->SetTextSaveFormat("RTF");
     RtRichText1->SetWYSIWYG(false);
     RtRichText1->SetPopupMenu(editor.PopupMenu1);
+    // The pop-up's "Cut", "Copy" and "Paste" act on the note editor.
+    fw::TMenuItem* items = editor.PopupMenu1->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        fw::TMenuItem* item = items->Items(i);
+        if (item->Caption() == "Cut") item->OnClick = [this](fw::TObject*) { RtRichText1->CutToClipboard(); };
+        if (item->Caption() == "Copy") item->OnClick = [this](fw::TObject*) { RtRichText1->CopyToClipboard(); };
+        if (item->Caption() == "Paste") item->OnClick = [this](fw::TObject*) { RtRichText1->PasteFromClipboard(); };
+    }
 
     RtRichText1->OnExit = [this](fw::TObject*) { StoreStudentPageNote(); };
     PrevB->OnClick = [this](fw::TObject* s) { PrevBClick(s); };
