@@ -14,8 +14,8 @@
 #include "framework/core/pascal.h"
 #include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/stdctrls.h"
-#include "gradebook/form_controls.h"
-#include "gradebook/option_rows.h"
+#include "gradebook/grid_cells.h"
+#include "gradebook/page_controls.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
@@ -39,36 +39,24 @@ TAttendancePage::~TAttendancePage() = default;
 
 void TAttendancePage::CreateComponents(fw::TWinControl* page) {
     TStudentEditor* owner = &editor_;
-    AttndTermLabel = Make<fw::TLabel>(owner, page, "AttndTermLabel", "Select Term:");
-    AttndTermLabel->SetBounds(8, 10, 70, 14);
-    AttndTermLB = Make<fw::TComboBox>(owner, page, "AttndTermLB");
+    AttndTermLabel = Place<fw::TLabel>(owner, page, "AttndTermLabel", "Select Term:", 8, 10, 70, 14);
+    AttndTermLB = Place<fw::TComboBox>(owner, page, "AttndTermLB", "", 80, 6, 240, 21);
     AttndTermLB->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    AttndTermLB->SetBounds(80, 6, 240, 21);
-    TermLabel = Make<fw::TLabel>(owner, page, "TermLabel");
-    TermLabel->SetBounds(330, 10, 400, 14);
+    TermLabel = Place<fw::TLabel>(owner, page, "TermLabel", "", 330, 10, 400, 14);
 
-    AttndGrid = Make<grid::TgdGrid>(owner, page, "AttndGrid");
-    AttndGrid->SetBounds(8, 32, 700, 250);
-    SetupAnsweredGrid(*AttndGrid);
+    AttndGrid = Place<grid::TgdGrid>(owner, page, "AttndGrid", "", 8, 32, 700, 250);
+    SetUpPageGrid(*AttndGrid);
 
-    SchoolDaysLabel = Make<fw::TLabel>(owner, page, "SchoolDaysLabel", "Select School Days:");
-    SchoolDaysLabel->SetBounds(8, 290, 120, 14);
-    CodesLabel = Make<fw::TLabel>(owner, page, "CodesLabel", "Attendance Codes:");
-    CodesLabel->SetBounds(150, 290, 120, 14);
-    ShowVacationDays = Make<fw::TCheckBox>(owner, page, "ShowVacationDays", "Show Holidays");
-    ShowVacationDays->SetBounds(440, 288, 110, 17);
-    AddPts = Make<fw::TCheckBox>(owner, page, "AddPts", "Calculate a Grade; Participation, etc");
-    AddPts->SetBounds(556, 288, 225, 17);
-    DaysInSessionLB = Make<fw::TCheckListBox>(owner, page, "DaysInSessionLB");
-    DaysInSessionLB->SetBounds(8, 306, 130, 96);
+    SchoolDaysLabel = Place<fw::TLabel>(owner, page, "SchoolDaysLabel", "Select School Days:", 8, 290, 120, 14);
+    CodesLabel = Place<fw::TLabel>(owner, page, "CodesLabel", "Attendance Codes:", 150, 290, 120, 14);
+    ShowVacationDays = Place<fw::TCheckBox>(owner, page, "ShowVacationDays", "Show Holidays", 440, 288, 110, 17);
+    AddPts = Place<fw::TCheckBox>(owner, page, "AddPts", "Calculate a Grade; Participation, etc", 556, 288, 225, 17);
+    DaysInSessionLB = Place<fw::TCheckListBox>(owner, page, "DaysInSessionLB", "", 8, 306, 130, 96);
     for (const char* day : kWeekdays) DaysInSessionLB->Items().Add(day);
-    AttndCodes = Make<grid::TgdGrid>(owner, page, "AttndCodes");
-    AttndCodes->SetBounds(150, 306, 420, 96);
-    SetupAnsweredGrid(*AttndCodes);
-    AddAttendCode = Make<fw::TButton>(owner, page, "AddAttendCode", "Add Code");
-    AddAttendCode->SetBounds(580, 306, 90, 22);
-    DeleteAttndCode = Make<fw::TButton>(owner, page, "DeleteAttndCode", "Delete Code");
-    DeleteAttndCode->SetBounds(580, 330, 90, 22);
+    AttndCodes = Place<grid::TgdGrid>(owner, page, "AttndCodes", "", 150, 306, 420, 96);
+    SetUpPageGrid(*AttndCodes);
+    AddAttendCode = Place<fw::TButton>(owner, page, "AddAttendCode", "Add Code", 580, 306, 90, 22);
+    DeleteAttndCode = Place<fw::TButton>(owner, page, "DeleteAttndCode", "Delete Code", 580, 330, 90, 22);
 
     grid::TgdGrid& g = *AttndGrid;
     g.OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) { AttndGridCellLoaded(c, r, v); };
@@ -433,7 +421,8 @@ void TAttendancePage::AttndTermLBChange(fw::TObject*) {
 
 void TAttendancePage::AddPtsClick(fw::TObject*) {
     if (refilling_) return;
-    SetDailyPoints(AddPts->Checked(), true);
+    // While the new-class questions switch points on, adding the assignment is not asked.
+    SetDailyPoints(AddPts->Checked(), !editor_.NewClassMark);
 }
 
 void TAttendancePage::SetDailyPoints(bool on, bool ask) {
@@ -455,29 +444,13 @@ void TAttendancePage::SetDailyPoints(bool on, bool ask) {
         }
         BuildAttendanceGrid();
         editor_.RefreshPages();
-        if (c->AATOG && data::HasAttendanceAssignment(*c)) ShowAttendanceMaxOption();
+        if (c->AATOG && data::HasAttendanceAssignment(*c)) editor_.ShowAttendanceMaxOption();
         if (on)
             fw::ShowMessage("Remember to set the number of points earned for each Attendance Code.  The default is 0 "
                             "meaning you will not see any points adding up if you do not set your own points.");
     }
     editor_.LocateHeaderRows();
     editor_.OAllGrid->Invalidate();
-}
-
-// The options page's row of the daily maximum, opened for typing, with its hint.
-void TAttendancePage::ShowAttendanceMaxOption() {
-    if (!editor_.Visible() || !editor_.OAllGrid->Visible()) return;
-    editor_.NBControl->SetPageIndex(kPageOptions);
-    const int row = OptionRowOf(OptionRowLabels(*editor_.Class()), "Attend Max Pts A Day");
-    grid::TgdGrid& o = *editor_.OAllGrid;
-    if (row >= 1 && row <= o.Rows()) {
-        o.SetCurrentDataCol(2);
-        o.SetCurrentDataRow(row);
-        if (o.CanFocus()) o.SetFocus();
-        o.StartEditing(0, true);
-    }
-    fw::ShowMessage("You can set the maximum number of points per day here.  When you are done, return to the "
-                    "attendance setup and set points for each attendance item.");
 }
 
 }  // namespace gradebook

@@ -85,7 +85,6 @@ private:
     void ShowVacationDaysClick(fw::TObject* Sender);
     void AttndTermLBChange(fw::TObject* Sender);
     void AddPtsClick(fw::TObject* Sender);
-    void ShowAttendanceMaxOption();
 
     TStudentEditor& editor_;
     TAttendanceSheet sheet_;

@@ -5,7 +5,8 @@
 #include "framework/core/dialogs.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
-#include "gradebook/form_controls.h"
+#include "gradebook/grid_cells.h"
+#include "gradebook/page_controls.h"
 #include "gradebook/note_text.h"
 #include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/toolbar/rt_toolbar.h"
@@ -26,29 +27,21 @@ TEditMemos::TEditMemos(fw::TComponent* owner) : fw::TForm(owner) {
     SetPosition(fw::TPosition::poScreenCenter);
     SetClientWidth(560);
     SetClientHeight(420);
-    PrevB = Make<fw::TButton>(this, this, "PrevB", "<");
-    PrevB->SetBounds(8, 8, 28, 25);
+    PrevB = Place<fw::TButton>(this, this, "PrevB", "<", 8, 8, 28, 25);
     PrevB->SetHint("Previous Question");
     PrevB->SetShowHint(true);
-    NextB = Make<fw::TButton>(this, this, "NextB", ">");
-    NextB->SetBounds(40, 8, 28, 25);
+    NextB = Place<fw::TButton>(this, this, "NextB", ">", 40, 8, 28, 25);
     NextB->SetHint("Next Question");
     NextB->SetShowHint(true);
-    Button1 = Make<fw::TButton>(this, this, "Button1", "Create A New Note");
-    Button1->SetBounds(80, 8, 130, 25);
-    Button2 = Make<fw::TButton>(this, this, "Button2", "Delete Current Note");
-    Button2->SetBounds(216, 8, 130, 25);
-    OkButton = Make<fw::TButton>(this, this, "OkButton", "&OK");
-    OkButton->SetBounds(472, 8, 80, 25);
+    Button1 = Place<fw::TButton>(this, this, "Button1", "Create A New Note", 80, 8, 130, 25);
+    Button2 = Place<fw::TButton>(this, this, "Button2", "Delete Current Note", 216, 8, 130, 25);
+    OkButton = Place<fw::TButton>(this, this, "OkButton", "&OK", 472, 8, 80, 25);
     OkButton->SetModalResult(fw::mrOk);
-    NoteList = Make<fw::TListBox>(this, this, "NoteList");
-    NoteList->SetBounds(360, 8, 100, 25);
+    NoteList = Place<fw::TListBox>(this, this, "NoteList", "", 360, 8, 100, 25);
     NoteList->SetVisible(false);
 
-    RtToolBar1 = Make<richtext::TRtToolBar>(this, this, "RtToolBar1");
-    RtToolBar1->SetBounds(0, kToolBarTop, 560, 28);
-    NoteEditor = Make<richtext::TRtRichText>(this, this, "NoteEditor");
-    NoteEditor->SetBounds(8, kToolBarTop + 28 + kEditorGap, 544, 420 - (kToolBarTop + 28 + kEditorGap) - 8);
+    RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 0, kToolBarTop, 560, 28);
+    NoteEditor = Place<richtext::TRtRichText>(this, this, "NoteEditor", "", 8, kToolBarTop + 28 + kEditorGap, 544, 420 - (kToolBarTop + 28 + kEditorGap) - 8);
     NoteEditor->SetRtToolBar(RtToolBar1);
     NoteEditor->SetTextLoadFormat("AUTO");
     NoteEditor->SetTextSaveFormat("RTF");

@@ -1,6 +1,7 @@
 // The student page's note editor and its buttons.
 #include "gradebook/student_page_notes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "data/common_helpers.h"
@@ -18,30 +19,30 @@ TStudentPageNotes::TStudentPageNotes(TStudentEditor& editor, fw::TWinControl* pa
     CommentsLabel->SetName("CommentsLabel");
     CommentsLabel->SetParent(page);
     CommentsLabel->SetCaption("Student Custom Comments:");
-    CommentsLabel->SetBounds(420, 130, 200, 14);
+    CommentsLabel->SetBounds(320, 200, 200, 14);
     PrevB = new fw::TButton(&editor);
     PrevB->SetName("PrevB");
     PrevB->SetParent(page);
     PrevB->SetCaption("<");
     PrevB->SetHint("Previous Question");
     PrevB->SetShowHint(true);
-    PrevB->SetBounds(420, 148, 28, 22);
+    PrevB->SetBounds(320, 216, 28, 22);
     NextB = new fw::TButton(&editor);
     NextB->SetName("NextB");
     NextB->SetParent(page);
     NextB->SetCaption(">");
     NextB->SetHint("Next Question");
     NextB->SetShowHint(true);
-    NextB->SetBounds(452, 148, 28, 22);
+    NextB->SetBounds(352, 216, 28, 22);
     EditAddDel = new fw::TButton(&editor);
     EditAddDel->SetName("EditAddDel");
     EditAddDel->SetParent(page);
     EditAddDel->SetCaption("Add/Del/Edit");
-    EditAddDel->SetBounds(488, 148, 90, 22);
+    EditAddDel->SetBounds(388, 216, 90, 22);
     RtRichText1 = new richtext::TRtRichText(&editor);
     RtRichText1->SetName("RtRichText1");
     RtRichText1->SetParent(page);
-    RtRichText1->SetBounds(420, 174, 330, 150);
+    RtRichText1->SetBounds(320, 242, 440, 42);
     RtRichText1->SetTextLoadFormat("AUTO");
     RtRichText1->SetTextSaveFormat("RTF");
     RtRichText1->SetWYSIWYG(false);
@@ -59,6 +60,11 @@ TStudentPageNotes::TStudentPageNotes(TStudentEditor& editor, fw::TWinControl* pa
     PrevB->OnClick = [this](fw::TObject* s) { PrevBClick(s); };
     NextB->OnClick = [this](fw::TObject* s) { NextBClick(s); };
     EditAddDel->OnClick = [this](fw::TObject* s) { EditAddDelClick(s); };
+}
+
+void TStudentPageNotes::FitAbove(int bottom) {
+    RtRichText1->SetBounds(RtRichText1->Left(), RtRichText1->Top(), RtRichText1->Width(),
+                           std::max(bottom - RtRichText1->Top(), 30));
 }
 
 // A student without notes shows an empty editor: opening a class or turning to a student

@@ -29,6 +29,8 @@ public:
     // was typed.
     void StoreStudentPageNote();
     int CurrentNote() const { return current_; }
+    // The note editor reaches down to bottom (the top of the grade row's label, less a gap).
+    void FitAbove(int bottom);
 
     void PrevBClick(fw::TObject* Sender);
     void NextBClick(fw::TObject* Sender);

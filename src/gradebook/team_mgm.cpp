@@ -6,7 +6,8 @@
 #include "framework/core/pascal.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
-#include "gradebook/form_controls.h"
+#include "gradebook/grid_cells.h"
+#include "gradebook/page_controls.h"
 #include "gradebook/team_rules.h"
 #include "grid/datagrid/data_grid.h"
 
@@ -29,23 +30,18 @@ TNewTeam::TNewTeam(fw::TComponent* owner) : fw::TForm(owner) {
     SetPosition(fw::TPosition::poScreenCenter);
     SetClientWidth(300);
     SetClientHeight(170);
-    Label1 = Make<fw::TLabel>(this, this, "Label1", "Max # of students per team:");
-    Label1->SetBounds(12, 16, 160, 14);
-    NumStuds = Make<fw::TComboBox>(this, this, "NumStuds");
+    Label1 = Place<fw::TLabel>(this, this, "Label1", "Max # of students per team:", 12, 16, 160, 14);
+    NumStuds = Place<fw::TComboBox>(this, this, "NumStuds", "", 180, 12, 60, 21);
     NumStuds->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    NumStuds->SetBounds(180, 12, 60, 21);
     for (int n = kSmallestTeam; n <= kLargestTeam; ++n) NumStuds->Items().Add(fw::IntToStr(n));
     NumStuds->SetItemIndex(0);
-    CreateMethod = Make<fw::TRadioGroup>(this, this, "CreateMethod", " Method of Creating Teams: ");
-    CreateMethod->SetBounds(12, 44, 276, 70);
+    CreateMethod = Place<fw::TRadioGroup>(this, this, "CreateMethod", " Method of Creating Teams: ", 12, 44, 276, 70);
     CreateMethod->Items().Add("Random");
     CreateMethod->SetItemIndex(0);
-    OkButton = Make<fw::TButton>(this, this, "OkButton", "&OK");
-    OkButton->SetBounds(60, 128, 80, 25);
+    OkButton = Place<fw::TButton>(this, this, "OkButton", "&OK", 60, 128, 80, 25);
     OkButton->SetModalResult(fw::mrOk);
     OkButton->SetDefault(true);
-    CancelButton = Make<fw::TButton>(this, this, "CancelButton", "&Cancel");
-    CancelButton->SetBounds(160, 128, 80, 25);
+    CancelButton = Place<fw::TButton>(this, this, "CancelButton", "&Cancel", 160, 128, 80, 25);
     CancelButton->SetModalResult(fw::mrCancel);
     CancelButton->SetCancel(true);
 }
@@ -60,18 +56,13 @@ TTeamMgm::TTeamMgm(fw::TComponent* owner) : fw::TForm(owner) {
     SetPosition(fw::TPosition::poScreenCenter);
     SetClientWidth(430);
     SetClientHeight(380);
-    TeamList = Make<fw::TComboBox>(this, this, "TeamList");
+    TeamList = Place<fw::TComboBox>(this, this, "TeamList", "", 12, 12, 250, 21);
     TeamList->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    TeamList->SetBounds(12, 12, 250, 21);
-    TeamGrid = Make<grid::TgdGrid>(this, this, "TeamGrid");
-    TeamGrid->SetBounds(12, 42, 406, 280);
-    SetupAnsweredGrid(*TeamGrid);
-    Button1 = Make<fw::TButton>(this, this, "Button1", "Create New Teams");
-    Button1->SetBounds(12, 336, 130, 28);
-    Button2 = Make<fw::TButton>(this, this, "Button2", "Delete Current Team");
-    Button2->SetBounds(150, 336, 140, 28);
-    OkButton = Make<fw::TButton>(this, this, "OkButton", "&OK");
-    OkButton->SetBounds(338, 336, 80, 28);
+    TeamGrid = Place<grid::TgdGrid>(this, this, "TeamGrid", "", 12, 42, 406, 280);
+    SetUpPageGrid(*TeamGrid);
+    Button1 = Place<fw::TButton>(this, this, "Button1", "Create New Teams", 12, 336, 130, 28);
+    Button2 = Place<fw::TButton>(this, this, "Button2", "Delete Current Team", 150, 336, 140, 28);
+    OkButton = Place<fw::TButton>(this, this, "OkButton", "&OK", 338, 336, 80, 28);
     OkButton->SetModalResult(fw::mrOk);
 
     TeamGrid->OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) { TeamGridCellLoaded(c, r, v); };
