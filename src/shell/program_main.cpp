@@ -16,7 +16,10 @@
 #include "exams/crossword_object.h"
 #include "exams/exam_printing.h"
 #include "exams/schart_query.h"
+#include "gradebook/gen_notes_form.h"
 #include "gradebook/gradebook_ports.h"
+#include "gradebook/memos.h"
+#include "gradebook/team_mgm.h"
 #include "gradebook/student_editor.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
@@ -112,6 +115,25 @@ void FillWindowServices() {
     };
     lp.GetEditorText = [](richtext::TRtCustomRichText& editor) { return TWordEdit::GetEditorText(editor); };
     lp.EnsureRegistered = [] { return OnlineOptions->EnsureRegistered(); };
+    gb.OpenTeamManagement = [](data::gradebooktype& cls) {
+        gradebook::TeamMgm->OpenTeamManagement(cls);
+        gradebook::TeamMgm->ShowModal();
+    };
+    gb.ShowCommentsForStudent = [](data::gradebooktype& cls, int n) {
+        gradebook::GenNotesForm->ShowCommentsForStudent(cls, n);
+        gradebook::GenNotesForm->ShowModal();
+    };
+    // Notes and comments move through the word editor's text service.
+    gb.SetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& text) {
+        TWordEdit::SetEditorText(editor, text);
+    };
+    gb.GetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& format) {
+        const std::string before = editor.TextSaveFormat();
+        editor.SetTextSaveFormat(format);
+        std::string text = TWordEdit::GetEditorText(editor);
+        editor.SetTextSaveFormat(before);
+        return text;
+    };
 
     // The reports window stands in for the main window while it is open and gives it back on
     // closing.
@@ -190,10 +212,10 @@ void CreateStartupWindows() {
     CreateWindow(DriverSetup);
     CreateWindow(PassForm);
     CreateWindow(ImportRTF);
-    CreateWindow(TeamMgm);
+    CreateWindow(gradebook::TeamMgm);
     CreateWindow(QuestionsNotGraded);
-    CreateWindow(EditMemos);
-    CreateWindow(GenNotesForm);
+    CreateWindow(gradebook::EditMemos);
+    CreateWindow(gradebook::GenNotesForm);
     CreateWindow(DupeStudForm);
     CreateWindow(SendFileForm);
     CreateWindow(ShareFilesForm);
