@@ -26,6 +26,7 @@ class TLabel;
 class TListBox;
 class TMemo;
 class TPanel;
+class TRadioButton;
 }  // namespace fw
 namespace controls {
 class TUiLookOutBar;
@@ -123,6 +124,15 @@ public:
     fw::TCheckBox* SaveOnlyToServer = nullptr;
     fw::TEdit* BackupName = nullptr;
     fw::TLabel* BackupMessage = nullptr;
+    fw::TRadioButton* RadioButton1 = nullptr;
+    fw::TButton* StartBackupButton = nullptr;
+    fw::TButton* BackupToDisk = nullptr;
+    fw::TListBox* RestoreLB = nullptr;
+    fw::TButton* RestoreButton = nullptr;
+    fw::TButton* RestoreFromDisk = nullptr;
+    controls::TUiURL* UiURL2 = nullptr;
+    // The server's number of each backup listed in RestoreLB.
+    std::vector<int32_t> RestoreNumbers;
     // Custom
     fw::TLabel* SchoolNameC = nullptr;
     controls::TUiURL* UiURL3 = nullptr;
@@ -197,6 +207,39 @@ public:
     // The server labels (and a page a server command asked for) after the data layer changed
     // them.
     void ApplyServerLabels();
+
+    // ---- backup and restore (main_window_backup.cpp) ----
+    void BuildBackupPage();
+    std::string BackupNameText() const;
+    void StartBackupButtonClick();
+    void BackupToDiskClick();
+    void RestoreButtonClick();
+    void RestoreFromDiskClick();
+    void RetrieveServerBackup(int32_t number);
+    // The restore window filled from the manifest in TRANSFER, shown modally.
+    void ShowRestoreWindow();
+
+    // ---- save-on-server mode (save_on_server.cpp) ----
+    void SaveOnlyToServerClick();
+    void UiURL2Click();
+    // Run by the close check: false keeps the program open.
+    bool UploadOnClose();
+
+    // ---- server commands (main_window_server.cpp) ----
+    void BindServerCommands();
+    void UiSpeedButton1Click();
+    void Button1Click();
+    void SendGradebookInfo(const std::string& classFile);
+    void Button3Click();
+    void UiSpeedButton2Click();
+    void UiSpeedButton3Click();
+
+    // ---- file sharing (file_sharing.cpp) ----
+    void SendFileToServer(int page);
+    void SendFileToTeacher(const std::string& file, const std::string& displayName, int kind);
+    void RetrieveSharedFiles();
+    // Set by "List Files Sent By Others": the list comes without the question.
+    bool SharedFilesAsked = false;
 
 private:
     // The named members a document page's controls are kept in.

@@ -25,6 +25,11 @@
 #include "shell/html_message.h"
 #include "shell/main_window.h"
 #include "shell/online_options.h"
+#include "shell/pass_form.h"
+#include "shell/restore_form.h"
+#include "shell/save_on_server.h"
+#include "shell/send_file_form.h"
+#include "shell/share_files_form.h"
 #include "shell/proxy_dialog.h"
 #include "shell/select_classes.h"
 #include "shell/status_dialog.h"
@@ -75,6 +80,7 @@ void FillWindowServices() {
         main.SuppressSaveOnlyClick = false;
     };
     shellPorts.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
+    shellPorts.LogonAndRetrieveData = [] { return LogonAndRetrieveData(); };
     shellPorts.HideMainWindow = [] { TheMainForm->HideMainWindow(); };
 
     data::TUiPorts& ui = data::UiPorts();
@@ -86,10 +92,14 @@ void FillWindowServices() {
         gradebook::StudentEditor->RetrieveGradebook(file, name);
     };
     ui.ReportsVisible = [] { return ReportsForm->Visible(); };
+    ui.StartBackup = [] { TheMainForm->StartBackupButtonClick(); };
+    ui.RetrieveSharedFiles = [] { TheMainForm->RetrieveSharedFiles(); };
+    ui.RetrieveAdminList = [] { TheMainForm->UiSpeedButton3Click(); };
 
     gradebook::TGradebookPorts& gb = gradebook::GradebookPorts();
     gb.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
     gb.OpenReportWindow = [](const std::string& file, int index) { TheMainForm->OpenReportWindow(file, index); };
+    gb.SendGradebookInfo = [](const std::string& file) { TheMainForm->SendGradebookInfo(file); };
 
     // The reports window stands in for the main window while it is open and gives it back on
     // closing.
@@ -114,6 +124,9 @@ void ClearWindowServices() {
     ui.GradebookEditorVisible = nullptr;
     ui.RetrieveGradebook = nullptr;
     ui.ReportsVisible = nullptr;
+    ui.StartBackup = nullptr;
+    ui.RetrieveSharedFiles = nullptr;
+    ui.RetrieveAdminList = nullptr;
     ui.ShowServerMessage = nullptr;
     ui.OfferProxySetup = nullptr;
 }
