@@ -1,5 +1,6 @@
 #include "shell/restore_form.h"
 
+#include "controls/controller.h"
 #include "controls/notebook.h"
 #include "shell/backup_engine.h"
 
@@ -31,6 +32,8 @@ TRestoreForm::TRestoreForm(fw::TComponent* owner) : fw::TForm(owner) {
     SetPosition(fw::TPosition::poScreenCenter);
     SetClientWidth(460);
     SetClientHeight(372);
+    // The notebook and speed buttons of this library work through a controller on the form.
+    new controls::TUiController(this);
 
     NoteBook = new controls::TUiNotebook(this);
     NoteBook->SetName("NoteBook");

@@ -1,5 +1,6 @@
 #include "shell/send_file_form.h"
 
+#include "controls/controller.h"
 #include "controls/speed_button.h"
 #include "data/text_utils.h"
 #include "framework/core/pascal.h"
@@ -32,6 +33,8 @@ TSendFileForm::TSendFileForm(fw::TComponent* owner) : fw::TForm(owner) {
     SetPosition(fw::TPosition::poScreenCenter);
     SetClientWidth(440);
     SetClientHeight(330);
+    // The notebook and speed buttons of this library work through a controller on the form.
+    new controls::TUiController(this);
 
     ServerGroup = Place<fw::TRadioGroup>(this, this, "ServerGroup",
                                          " Select the server that the teacher's class is located: ", 8, 8, 424, 52);

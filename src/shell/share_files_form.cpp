@@ -1,5 +1,6 @@
 #include "shell/share_files_form.h"
 
+#include "controls/controller.h"
 #include "controls/speed_button.h"
 #include "data/common_helpers.h"
 #include "data/server_ports.h"
@@ -49,6 +50,8 @@ TShareFilesForm::TShareFilesForm(fw::TComponent* owner) : fw::TForm(owner) {
     SetPosition(fw::TPosition::poScreenCenter);
     SetClientWidth(520);
     SetClientHeight(340);
+    // The notebook and speed buttons of this library work through a controller on the form.
+    new controls::TUiController(this);
 
     FLB = Place<fw::TCheckListBox>(this, this, "FLB", "", 8, 8, 240, 280);
     FLB->OnClick = [this](fw::TObject*) { ShowSelectedInfo(); };
