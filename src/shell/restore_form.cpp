@@ -44,13 +44,13 @@ TRestoreForm::TRestoreForm(fw::TComponent* owner) : fw::TForm(owner) {
     fw::TWinControl* files = NoteBook->GetPage(0);
     auto* l1 = new fw::TLabel(this);
     l1->SetParent(files);
-    l1->SetBounds(10, 8, 420, 16);
+    l1->SetBounds(10, 8, 300, 16);
     l1->SetCaption("Select the categories of files to transfer.");
     auto* l2 = new fw::TLabel(this);
     l2->SetParent(files);
     l2->SetAutoSize(false);
     l2->SetWordWrap(true);
-    l2->SetBounds(10, 28, 420, 32);
+    l2->SetBounds(10, 26, 300, 36);
     l2->SetCaption("You can click the tab to select individual files.  By default all new files are automatically "
                    "selected.");
     CategoryLB = new fw::TCheckListBox(this);
