@@ -240,7 +240,11 @@ int RestoreGradeScales(data::TCustomIniFile& manifest, bool autoMode) {
             }
         data::AddGradeScale(set, name);
         const int n = static_cast<int>(set.Scales.size());
-        const int steps = std::min(data::SafeStrToInt(manifest.ReadString(sec, "NS", "0")), 1000);
+        // No more steps than the section has lines for.
+        std::vector<std::string> keys;
+        manifest.ReadSection(sec, keys);
+        const int steps = std::clamp(data::SafeStrToInt(manifest.ReadString(sec, "NS", "0")), 0,
+                                     static_cast<int>(keys.size()));
         for (int j = 1; j <= steps; ++j) {
             const std::string k = "NS" + fw::IntToStr(j);
             data::AddGradeDescription(set, n, manifest.ReadString(sec, k + "GD", ""),
