@@ -238,24 +238,28 @@ bool ReadBackupReply(const std::string& reply, const std::string& manifestFile, 
     return true;
 }
 
-std::vector<TServerBackup> ParseBackupList(const std::string& reply) {
-    std::vector<TServerBackup> out;
+void ScanReplyRecords(const std::string& reply, const std::function<void(int line, const std::string& text)>& visit) {
     int line = -1;  // the line within the current record; -1 before the first record
-    int32_t number = 0;
-    auto visit = [&](const std::string& text, int) {
+    auto each = [&](const std::string& text, int) {
         if (text == "-------------") {
             line = 0;
-            return true;
+        } else if (line >= 0) {
+            visit(++line, text);
         }
-        if (line < 0) return true;
-        ++line;
-        if (line == 1) number = data::SafeStrToInt(text);
-        else if (line == 2) out.push_back({number, text});
         return true;
     };
-    const data::TReplyScan scan = data::ScanReplyData(reply, visit);
+    const data::TReplyScan scan = data::ScanReplyData(reply, each);
     // A last line that no line break ended still counts.
-    if (!scan.Rest.empty()) visit(scan.Rest, 0);
+    if (!scan.Rest.empty()) each(scan.Rest, 0);
+}
+
+std::vector<TServerBackup> ParseBackupList(const std::string& reply) {
+    std::vector<TServerBackup> out;
+    int32_t number = 0;
+    ScanReplyRecords(reply, [&](int line, const std::string& text) {
+        if (line == 1) number = data::SafeStrToInt(text);
+        else if (line == 2) out.push_back({number, text});
+    });
     return out;
 }
 

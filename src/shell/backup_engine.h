@@ -6,6 +6,7 @@
 // The windows (main window's Server/Backup page, restore window, password dialog) call these;
 // the tests drive them as rows of data.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,6 +90,10 @@ struct TServerBackup {
     int32_t Number = 0;
     std::string Name;
 };
+// The records of a list reply: inside its TAB regions a line "-------------" starts a record;
+// visit gets each further line with its number in the record (from 1). Lines before the
+// first record are skipped.
+void ScanReplyRecords(const std::string& reply, const std::function<void(int line, const std::string& text)>& visit);
 // The backups listed in a GETRLIST reply.
 std::vector<TServerBackup> ParseBackupList(const std::string& reply);
 

@@ -10,6 +10,7 @@
 #include "data/text_utils.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
+#include "shell/backup_engine.h"
 #include "shell/file_sharing.h"
 
 namespace shell {
@@ -67,15 +68,8 @@ std::vector<std::pair<std::string, std::string>> SortedRecipients() {
 
 std::vector<TSharedFile> ParseSharedFileList(const std::string& reply) {
     std::vector<TSharedFile> out;
-    int line = -1;
     int kind = 0;
-    auto visit = [&](const std::string& text, int) {
-        if (text == "-------------") {
-            line = 0;
-            return true;
-        }
-        if (line < 0) return true;
-        ++line;
+    ScanReplyRecords(reply, [&](int line, const std::string& text) {
         if (line == 2) {
             kind = data::SafeStrToInt(text);
         } else if (line == 3) {
@@ -88,10 +82,7 @@ std::vector<TSharedFile> ParseSharedFileList(const std::string& reply) {
             f.Message += text;
             AddRecipient(data::TrimRightBlanks(fw::UpperCase(f.Sender)), "");
         }
-        return true;
-    };
-    const data::TReplyScan scan = data::ScanReplyData(reply, visit);
-    if (!scan.Rest.empty()) visit(scan.Rest, 0);
+    });
     return out;
 }
 

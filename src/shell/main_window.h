@@ -221,6 +221,8 @@ public:
 
     // ---- save-on-server mode (save_on_server.cpp) ----
     void SaveOnlyToServerClick();
+    // Sets the check box without running its click.
+    void SetSaveOnlyToServerQuietly(bool checked);
     void UiURL2Click();
     // Run by the close check: false keeps the program open.
     bool UploadOnClose();
@@ -229,6 +231,9 @@ public:
     void BindServerCommands();
     void UiSpeedButton1Click();
     void Button1Click();
+    // The class file of the gradebook selected on the Class/Gradebook page; false (after its
+    // message) when none is selected or its file is missing.
+    bool SelectedGradebookFile(std::string& path, std::string& name);
     void SendGradebookInfo(const std::string& classFile);
     void Button3Click();
     void UiSpeedButton2Click();

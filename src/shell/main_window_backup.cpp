@@ -16,52 +16,25 @@
 #include "framework/widgets/stdctrls.h"
 #include "shell/backup_engine.h"
 #include "shell/main_window.h"
+#include "shell/shell_commands.h"
 #include "shell/restore_form.h"
 
 namespace shell {
 
-namespace {
-
-bool AccountReady() {
-    if (data::UiPorts().EnsureRegistered) return data::UiPorts().EnsureRegistered();
-    return data::GlobalSetup.WR;
-}
-
-void ShowStatusText(const std::string& text) {
-    if (data::UiPorts().BeginTransfer) data::UiPorts().BeginTransfer(text);
-}
-
-void HideStatus() {
-    if (data::UiPorts().HideStatus) data::UiPorts().HideStatus();
-}
-
-template <class T>
-T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption, int x,
-         int y, int w, int h) {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
-
-}  // namespace
-
 void TTheMainForm::BuildBackupPage() {
     fw::TWinControl* p = BackupName->Parent();
-    RadioButton1 = Place<fw::TRadioButton>(this, p, "RadioButton1", "All Files", 360, 38, 100, 17);
+    RadioButton1 = PlaceControl<fw::TRadioButton>(this, p, "RadioButton1", "All Files", 360, 38, 100, 17);
     RadioButton1->SetChecked(true);
-    StartBackupButton = Place<fw::TButton>(this, p, "StartBackupButton", "Start Backup", 12, 70, 160, 25);
+    StartBackupButton = PlaceControl<fw::TButton>(this, p, "StartBackupButton", "Start Backup", 12, 70, 160, 25);
     StartBackupButton->OnClick = [this](fw::TObject*) { StartBackupButtonClick(); };
-    BackupToDisk = Place<fw::TButton>(this, p, "BackupToDisk", "Backup to Disk", 184, 70, 160, 25);
+    BackupToDisk = PlaceControl<fw::TButton>(this, p, "BackupToDisk", "Backup to Disk", 184, 70, 160, 25);
     BackupToDisk->OnClick = [this](fw::TObject*) { BackupToDiskClick(); };
-    RestoreLB = Place<fw::TListBox>(this, p, "RestoreLB", "", 12, 110, 332, 180);
+    RestoreLB = PlaceControl<fw::TListBox>(this, p, "RestoreLB", "", 12, 110, 332, 180);
     RestoreLB->SetVisible(false);
     RestoreLB->OnDblClick = [this](fw::TObject*) { RestoreButtonClick(); };
-    RestoreButton = Place<fw::TButton>(this, p, "RestoreButton", "Receive List Of Files On Server", 12, 300, 220, 25);
+    RestoreButton = PlaceControl<fw::TButton>(this, p, "RestoreButton", "Receive List Of Files On Server", 12, 300, 220, 25);
     RestoreButton->OnClick = [this](fw::TObject*) { RestoreButtonClick(); };
-    RestoreFromDisk = Place<fw::TButton>(this, p, "RestoreFromDisk", "Restore from Disk", 244, 300, 140, 25);
+    RestoreFromDisk = PlaceControl<fw::TButton>(this, p, "RestoreFromDisk", "Restore from Disk", 244, 300, 140, 25);
     RestoreFromDisk->OnClick = [this](fw::TObject*) { RestoreFromDiskClick(); };
     UiURL2 = new controls::TUiURL(this);
     UiURL2->SetName("UiURL2");
@@ -83,10 +56,10 @@ void TTheMainForm::StartBackupButtonClick() {
     BackupSucceeded = false;
     if (!AccountReady()) return;
     const std::string name = BackupNameText();
-    ShowStatusText("Creating Backup File....");
+    ShowTransferStatus("Creating Backup File....");
     BuildBackupArchive(name);
     if (!fw::FileExists(TransferArchivePath())) {
-        HideStatus();
+        HideTransferStatus();
         fw::ShowMessage("Error trying to create backup file...");
         return;
     }
@@ -96,7 +69,7 @@ void TTheMainForm::StartBackupButtonClick() {
                              data::EscapeFormValue(name);
     bool posted = false;
     const std::string reply = data::PostRequest(body, "Sending backup files to Server", true, &posted);
-    HideStatus();
+    HideTransferStatus();
     if (posted) {
         data::HandleActionReply(reply);
         BackupSucceeded = data::LastCallSucceeded;
@@ -107,9 +80,9 @@ void TTheMainForm::StartBackupButtonClick() {
         data::FlushGlobalSettings();
     }
     if (data::GlobalSetup.WR) {
-        ShowStatusText("Loading Browser To Display Files On Server");
+        ShowTransferStatus("Loading Browser To Display Files On Server");
         data::OpenInBrowser(data::ServerPageUrl("TBAKMENU"));
-        HideStatus();
+        HideTransferStatus();
     }
 }
 

@@ -16,18 +16,10 @@
 #include "framework/core/files.h"
 #include "framework/widgets/stdctrls.h"
 #include "shell/main_window.h"
+#include "shell/shell_commands.h"
 #include "shell/server_commands.h"
 
 namespace shell {
-
-namespace {
-
-bool AccountReady() {
-    if (data::UiPorts().EnsureRegistered) return data::UiPorts().EnsureRegistered();
-    return data::GlobalSetup.WR;
-}
-
-}  // namespace
 
 void TTheMainForm::BindServerCommands() {
     UiSpeedButton1->OnClick = [this](fw::TObject*) { UiSpeedButton1Click(); };
@@ -53,20 +45,25 @@ void TTheMainForm::UiSpeedButton1Click() {
     UiNotebook1->SetPageIndex(kPageExams);
 }
 
-void TTheMainForm::Button1Click() {
+bool TTheMainForm::SelectedGradebookFile(std::string& path, std::string& name) {
     const int k = EntryOfListPosition(SelectGBookLB->ItemIndex());
     if (k < 0) {
         fw::ShowMessage("Please select a gradebook first.");
-        return;
+        return false;
     }
-    std::string file, comment, name;
+    std::string file, comment;
     data::GetIndexEntry(data::GbooksIndex, k, file, comment, name);
-    const std::string path = fw::ResolvePathNoCase(file);
+    path = fw::ResolvePathNoCase(file);
     if (!fw::FileExists(path)) {
         fw::ShowMessage("This file [" + file + "] cannot be found.");
-        return;
+        return false;
     }
-    if (!AccountReady()) return;
+    return true;
+}
+
+void TTheMainForm::Button1Click() {
+    std::string path, name;
+    if (!SelectedGradebookFile(path, name) || !AccountReady()) return;
     SendGradebookInfo(path);
 }
 
@@ -89,19 +86,8 @@ void TTheMainForm::Button3Click() {
                         "have on-disk will be erased.  If you do not want to over-write your data on disk with the "
                         "data from the web, then do not continue.  Do you want to continue?"))
         return;
-    const int k = EntryOfListPosition(SelectGBookLB->ItemIndex());
-    if (k < 0) {
-        fw::ShowMessage("Please select a gradebook first.");
-        return;
-    }
-    std::string file, comment, name;
-    data::GetIndexEntry(data::GbooksIndex, k, file, comment, name);
-    const std::string path = fw::ResolvePathNoCase(file);
-    if (!fw::FileExists(path)) {
-        fw::ShowMessage("This file [" + file + "] cannot be found.");
-        return;
-    }
-    if (!AccountReady()) return;
+    std::string path, name;
+    if (!SelectedGradebookFile(path, name) || !AccountReady()) return;
     if (data::UiPorts().RetrieveGradebook) data::UiPorts().RetrieveGradebook(path, name);
 }
 

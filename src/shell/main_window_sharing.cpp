@@ -11,6 +11,7 @@
 #include "framework/widgets/stdctrls.h"
 #include "shell/file_sharing.h"
 #include "shell/main_window.h"
+#include "shell/shell_commands.h"
 #include "shell/send_file_form.h"
 #include "shell/server_commands.h"
 #include "shell/share_files_form.h"
@@ -18,11 +19,6 @@
 namespace shell {
 
 namespace {
-
-bool AccountReady() {
-    if (data::UiPorts().EnsureRegistered) return data::UiPorts().EnsureRegistered();
-    return data::GlobalSetup.WR;
-}
 
 int KindOfPage(int page) {
     switch (page) {

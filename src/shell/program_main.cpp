@@ -68,17 +68,7 @@ void FillWindowServices() {
 
     data::TShellPorts& shellPorts = data::ShellPorts();
     shellPorts.UpdateLogonInfoPage = [](bool select) { TheMainForm->UpdateLogonInfoPage(select); };
-    shellPorts.SetSaveOnlyToServer = [](bool checked) {
-        TTheMainForm& main = *TheMainForm;
-        main.SuppressSaveOnlyClick = true;
-        try {
-            main.SaveOnlyToServer->SetChecked(checked);
-        } catch (...) {
-            main.SuppressSaveOnlyClick = false;
-            throw;
-        }
-        main.SuppressSaveOnlyClick = false;
-    };
+    shellPorts.SetSaveOnlyToServer = [](bool checked) { TheMainForm->SetSaveOnlyToServerQuietly(checked); };
     shellPorts.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
     shellPorts.LogonAndRetrieveData = [] { return LogonAndRetrieveData(); };
     shellPorts.HideMainWindow = [] { TheMainForm->HideMainWindow(); };

@@ -15,50 +15,11 @@
 #include "framework/widgets/stdctrls.h"
 #include "shell/backup_engine.h"
 #include "shell/main_window.h"
+#include "shell/shell_commands.h"
 
 namespace shell {
 
 bool AutoMode = false;
-
-namespace {
-
-bool AccountReady() {
-    if (data::UiPorts().EnsureRegistered) return data::UiPorts().EnsureRegistered();
-    return data::GlobalSetup.WR;
-}
-
-void Status(const std::string& text) {
-    if (data::UiPorts().BeginTransfer) data::UiPorts().BeginTransfer(text);
-}
-
-void HideStatus() {
-    if (data::UiPorts().HideStatus) data::UiPorts().HideStatus();
-}
-
-template <class T>
-T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption, int x,
-         int y, int w, int h) {
-    T* c = new T(owner);
-    if (!name.empty()) c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
-
-// Sets the main window's check box without running its click.
-void SetModeBox(TTheMainForm& main, bool checked) {
-    main.SuppressSaveOnlyClick = true;
-    try {
-        main.SaveOnlyToServer->SetChecked(checked);
-    } catch (...) {
-        main.SuppressSaveOnlyClick = false;
-        throw;
-    }
-    main.SuppressSaveOnlyClick = false;
-}
-
-}  // namespace
 
 TLogonForm::TLogonForm(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("LogonForm");
@@ -67,21 +28,21 @@ TLogonForm::TLogonForm(fw::TComponent* owner) : fw::TForm(owner) {
     SetPosition(fw::TPosition::poScreenCenter);
     SetClientWidth(340);
     SetClientHeight(150);
-    auto* group = Place<fw::TGroupBox>(this, this, "GroupBox1",
+    auto* group = PlaceControl<fw::TGroupBox>(this, this, "GroupBox1",
                                        " Please enter your logon information to retrieve your data files: ", 8, 8,
                                        324, 92);
-    Place<fw::TLabel>(this, group, "", "Name:", 12, 26, 70, 16);
-    Name = Place<fw::TEdit>(this, group, "Name", "", 90, 22, 220, 21);
-    Place<fw::TLabel>(this, group, "", "Password:", 12, 58, 70, 16);
-    Password = Place<fw::TEdit>(this, group, "Password", "", 90, 54, 220, 21);
+    PlaceControl<fw::TLabel>(this, group, "", "Name:", 12, 26, 70, 16);
+    Name = PlaceControl<fw::TEdit>(this, group, "Name", "", 90, 22, 220, 21);
+    PlaceControl<fw::TLabel>(this, group, "", "Password:", 12, 58, 70, 16);
+    Password = PlaceControl<fw::TEdit>(this, group, "Password", "", 90, 54, 220, 21);
     Password->SetPasswordChar('*');
-    Button1 = Place<fw::TButton>(this, this, "Button1", "&Logon", 80, 112, 80, 27);
+    Button1 = PlaceControl<fw::TButton>(this, this, "Button1", "&Logon", 80, 112, 80, 27);
     Button1->SetDefault(true);
     Button1->OnClick = [this](fw::TObject*) {
         LogonPressed = true;
         SetModalResult(fw::mrOk);
     };
-    Button2 = Place<fw::TButton>(this, this, "Button2", "&Cancel", 180, 112, 80, 27);
+    Button2 = PlaceControl<fw::TButton>(this, this, "Button2", "&Cancel", 180, 112, 80, 27);
     Button2->SetModalResult(fw::mrCancel);
     OnShow = [this](fw::TObject*) {
         if (!Name->Text().empty()) Password->SetFocus();
@@ -127,11 +88,11 @@ bool AutoBackupToServer() {
         fw::ShowMessage("Since auto-backup files were not retrieved at log-on, current files will not be sent to server.");
         return false;
     }
-    Status("Creating Automatic Backup File To Send To Server....");
+    ShowTransferStatus("Creating Automatic Backup File To Send To Server....");
     // No password question: an automatic backup must open at the next start without one.
     BuildBackupArchive("AUTOBACK", false);
     if (!fw::FileExists(TransferArchivePath())) {
-        HideStatus();
+        HideTransferStatus();
         fw::ShowMessage("Could not create file.  Error trying to save to server...");
         return false;
     }
@@ -140,7 +101,7 @@ bool AutoBackupToServer() {
                              data::EncodeFileForPost(TransferManifestCopyPath()) + "&FNAME=AUTOBACK&FNUM=AUTO";
     bool posted = false;
     const std::string reply = data::PostRequest(body, "Sending backup files to Server", true, &posted);
-    HideStatus();
+    HideTransferStatus();
     if (!posted) return false;
     data::HandleActionReply(reply);
     return data::LastCallSucceeded;
@@ -201,15 +162,26 @@ bool TTheMainForm::UploadOnClose() {
                        "mode."))
         return false;
     g.SOTOS = false;
-    SetModeBox(*this, false);
+    SetSaveOnlyToServerQuietly(false);
     data::FlushGlobalSettings();
     return true;
 }
 
+void TTheMainForm::SetSaveOnlyToServerQuietly(bool checked) {
+    SuppressSaveOnlyClick = true;
+    try {
+        SaveOnlyToServer->SetChecked(checked);
+    } catch (...) {
+        SuppressSaveOnlyClick = false;
+        throw;
+    }
+    SuppressSaveOnlyClick = false;
+}
+
 void TTheMainForm::UiURL2Click() {
-    Status("Loading Browser To Display Information");
+    ShowTransferStatus("Loading Browser To Display Information");
     data::OpenInBrowser(data::ServerPageUrl("SERVER1"));
-    HideStatus();
+    HideTransferStatus();
 }
 
 void TTheMainForm::SaveOnlyToServerClick() {
@@ -219,14 +191,14 @@ void TTheMainForm::SaveOnlyToServerClick() {
     if (SaveOnlyToServer->Checked()) {
         if (g.SLOCF) {
             fw::ShowMessage("You cannot use this option while you have the password protect local files option on.");
-            SetModeBox(*this, false);
+            SetSaveOnlyToServerQuietly(false);
             return;
         }
         if (!g.SOTOS) {
             UiURL2Click();
             if (!data::AskYesNo("Are you sure you want this option?  Your data will only be saved on the server, it "
                                 "will not be saved on this computer.")) {
-                SetModeBox(*this, false);
+                SetSaveOnlyToServerQuietly(false);
             } else {
                 fw::ShowMessage("Before turning this option on, Tallibar will first try to save a backup file.");
                 StartBackupButtonClick();
@@ -239,7 +211,7 @@ void TTheMainForm::SaveOnlyToServerClick() {
                 if (on) {
                     data::FlushGlobalSettings();
                 } else {
-                    SetModeBox(*this, false);
+                    SetSaveOnlyToServerQuietly(false);
                     AutoMode = false;
                     fw::ShowMessage("The save only to server option has been turned off, since saving a backup file "
                                     "failed.");
@@ -249,7 +221,7 @@ void TTheMainForm::SaveOnlyToServerClick() {
     } else if (g.SOTOS) {
         if (!data::AskYesNo("Are you sure you want to turn this option off?  Your data will be saved to this local "
                             "computer."))
-            SetModeBox(*this, true);
+            SetSaveOnlyToServerQuietly(true);
     }
     g.SOTOS = SaveOnlyToServer->Checked();
     data::FlushGlobalSettings();

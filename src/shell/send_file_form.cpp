@@ -1,4 +1,5 @@
 #include "shell/send_file_form.h"
+#include "shell/shell_commands.h"
 
 #include "controls/controller.h"
 #include "controls/speed_button.h"
@@ -11,21 +12,6 @@ namespace shell {
 
 TSendFileForm* SendFileForm = nullptr;
 
-namespace {
-
-template <class T>
-T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption, int x,
-         int y, int w, int h) {
-    T* c = new T(owner);
-    if (!name.empty()) c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
-
-}  // namespace
-
 TSendFileForm::TSendFileForm(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("SendFileForm");
     SetCaption("Send File to Another Teacher!!!!");
@@ -36,7 +22,7 @@ TSendFileForm::TSendFileForm(fw::TComponent* owner) : fw::TForm(owner) {
     // The notebook and speed buttons of this library work through a controller on the form.
     new controls::TUiController(this);
 
-    ServerGroup = Place<fw::TRadioGroup>(this, this, "ServerGroup",
+    ServerGroup = PlaceControl<fw::TRadioGroup>(this, this, "ServerGroup",
                                          " Select the server that the teacher's class is located: ", 8, 8, 424, 52);
     ServerGroup->SetColumns(2);
     fw::TStringList hosts;
@@ -45,10 +31,10 @@ TSendFileForm::TSendFileForm(fw::TComponent* owner) : fw::TForm(owner) {
     ServerGroup->SetItems(hosts);
     ServerGroup->SetItemIndex(0);
 
-    auto* who = Place<fw::TGroupBox>(this, this, "GroupBox1",
+    auto* who = PlaceControl<fw::TGroupBox>(this, this, "GroupBox1",
                                      " Please identify the teacher to whom the file should be sent: ", 8, 68, 424, 56);
-    Place<fw::TLabel>(this, who, "", "Teacher's Name: ", 12, 26, 100, 16);
-    CNum = Place<fw::TComboBox>(this, who, "CNum", "", 116, 22, 290, 21);
+    PlaceControl<fw::TLabel>(this, who, "", "Teacher's Name: ", 12, 26, 100, 16);
+    CNum = PlaceControl<fw::TComboBox>(this, who, "CNum", "", 116, 22, 290, 21);
     CNum->SetStyle(fw::TComboBoxStyle::csDropDown);
     CNum->OnChange = [this](fw::TObject*) { CNumChange(); };
     CNum->OnKeyPress = [this](fw::TObject*, char& key) {
@@ -58,14 +44,14 @@ TSendFileForm::TSendFileForm(fw::TComponent* owner) : fw::TForm(owner) {
         }
     };
 
-    auto* msg = Place<fw::TGroupBox>(this, this, "GroupBox2", " Optional: Include a message for the teacher ", 8, 132,
+    auto* msg = PlaceControl<fw::TGroupBox>(this, this, "GroupBox2", " Optional: Include a message for the teacher ", 8, 132,
                                      424, 150);
-    MsgMemo = Place<fw::TMemo>(this, msg, "MsgMemo", "", 10, 20, 404, 120);
+    MsgMemo = PlaceControl<fw::TMemo>(this, msg, "MsgMemo", "", 10, 20, 404, 120);
 
-    UiSpeedButton1 = Place<controls::TUiSpeedButton>(this, this, "UiSpeedButton1", "Send the File Now To Selected Class!",
+    UiSpeedButton1 = PlaceControl<controls::TUiSpeedButton>(this, this, "UiSpeedButton1", "Send the File Now To Selected Class!",
                                                      8, 292, 250, 28);
     UiSpeedButton1->OnClick = [this](fw::TObject*) { SendClick(); };
-    UiSpeedButton2 = Place<controls::TUiSpeedButton>(this, this, "UiSpeedButton2", "Cancel", 342, 292, 90, 28);
+    UiSpeedButton2 = PlaceControl<controls::TUiSpeedButton>(this, this, "UiSpeedButton2", "Cancel", 342, 292, 90, 28);
     UiSpeedButton2->OnClick = [this](fw::TObject*) { SetModalResult(fw::mrCancel); };
 }
 

@@ -1,4 +1,5 @@
 #include "shell/share_files_form.h"
+#include "shell/shell_commands.h"
 
 #include "controls/controller.h"
 #include "controls/speed_button.h"
@@ -16,17 +17,6 @@ namespace shell {
 TShareFilesForm* ShareFilesForm = nullptr;
 
 namespace {
-
-template <class T>
-T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption, int x,
-         int y, int w, int h) {
-    T* c = new T(owner);
-    if (!name.empty()) c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
 
 struct TKindFiles {
     data::FileIoObj* Index;
@@ -53,26 +43,26 @@ TShareFilesForm::TShareFilesForm(fw::TComponent* owner) : fw::TForm(owner) {
     // The notebook and speed buttons of this library work through a controller on the form.
     new controls::TUiController(this);
 
-    FLB = Place<fw::TCheckListBox>(this, this, "FLB", "", 8, 8, 240, 280);
+    FLB = PlaceControl<fw::TCheckListBox>(this, this, "FLB", "", 8, 8, 240, 280);
     FLB->OnClick = [this](fw::TObject*) { ShowSelectedInfo(); };
-    InfoGroup = Place<fw::TGroupBox>(this, this, "InfoGroup", " Information about Selected File ", 256, 8, 256, 280);
-    Place<fw::TLabel>(this, InfoGroup, "", "File was sent to you by:", 10, 20, 236, 16);
-    FNAME = Place<fw::TLabel>(this, InfoGroup, "FNAME", "", 20, 38, 226, 16);
-    Place<fw::TLabel>(this, InfoGroup, "", "The file sender wrote this:", 10, 60, 236, 16);
-    TheMsg = Place<fw::TMemo>(this, InfoGroup, "TheMsg", "", 10, 78, 236, 150);
+    InfoGroup = PlaceControl<fw::TGroupBox>(this, this, "InfoGroup", " Information about Selected File ", 256, 8, 256, 280);
+    PlaceControl<fw::TLabel>(this, InfoGroup, "", "File was sent to you by:", 10, 20, 236, 16);
+    FNAME = PlaceControl<fw::TLabel>(this, InfoGroup, "FNAME", "", 20, 38, 226, 16);
+    PlaceControl<fw::TLabel>(this, InfoGroup, "", "The file sender wrote this:", 10, 60, 236, 16);
+    TheMsg = PlaceControl<fw::TMemo>(this, InfoGroup, "TheMsg", "", 10, 78, 236, 150);
     TheMsg->SetReadOnly(true);
-    Place<fw::TLabel>(this, InfoGroup, "", "File is a:", 10, 240, 60, 16);
-    FTYPE = Place<fw::TLabel>(this, InfoGroup, "FTYPE", "", 80, 240, 160, 16);
+    PlaceControl<fw::TLabel>(this, InfoGroup, "", "File is a:", 10, 240, 60, 16);
+    FTYPE = PlaceControl<fw::TLabel>(this, InfoGroup, "FTYPE", "", 80, 240, 160, 16);
 
-    UiSpeedButton1 = Place<controls::TUiSpeedButton>(this, this, "UiSpeedButton1",
+    UiSpeedButton1 = PlaceControl<controls::TUiSpeedButton>(this, this, "UiSpeedButton1",
                                                      "Retrieve Selected Files; Add to Tallibar!", 8, 300, 240, 28);
     UiSpeedButton1->OnClick = [this](fw::TObject*) { RetrieveClick(); };
-    UiSpeedButton2 = Place<controls::TUiSpeedButton>(this, this, "UiSpeedButton2", "Delete All", 256, 300, 80, 28);
+    UiSpeedButton2 = PlaceControl<controls::TUiSpeedButton>(this, this, "UiSpeedButton2", "Delete All", 256, 300, 80, 28);
     UiSpeedButton2->OnClick = [this](fw::TObject*) { DeleteAllClick(); };
     UiSpeedButton3 =
-        Place<controls::TUiSpeedButton>(this, this, "UiSpeedButton3", "Delete Selected Files", 340, 300, 120, 28);
+        PlaceControl<controls::TUiSpeedButton>(this, this, "UiSpeedButton3", "Delete Selected Files", 340, 300, 120, 28);
     UiSpeedButton3->OnClick = [this](fw::TObject*) { DeleteSelectedClick(); };
-    UiSpeedButton4 = Place<controls::TUiSpeedButton>(this, this, "UiSpeedButton4", "Close", 464, 300, 48, 28);
+    UiSpeedButton4 = PlaceControl<controls::TUiSpeedButton>(this, this, "UiSpeedButton4", "Close", 464, 300, 48, 28);
     UiSpeedButton4->OnClick = [this](fw::TObject*) { SetModalResult(fw::mrCancel); };
 }
 
@@ -98,7 +88,7 @@ void TShareFilesForm::ShowSelectedInfo() {
 }
 
 bool TShareFilesForm::RetrieveSharedFile(const std::string& file, const std::string& title, int kind, int number) {
-    if (data::UiPorts().EnsureRegistered ? !data::UiPorts().EnsureRegistered() : !data::GlobalSetup.WR) return false;
+    if (!AccountReady()) return false;
     const std::string reply = data::PostRequest(
         "FORMMODE=GETSHFILE&" + data::ServerAuthFields() + "&GETFN=" + fw::IntToStr(number), "Retrieving File", true);
     data::SaveReplyPayload(reply, file);
