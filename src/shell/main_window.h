@@ -178,6 +178,9 @@ public:
     void NewDocument(int page);
     void BrowseDocument(int page);
     void OpenDocument(int page);
+    // The index entry (from 1) selected on a document page and its file as it lies on disk;
+    // -1 (after the message) when nothing is selected or the file is missing.
+    int SelectedEntryFile(int page, std::string& path);
     void DeleteDocument(int page);
     void OpenTestWindow(const std::string& file);
     void OpenGradebookWindow(const std::string& file);

@@ -35,19 +35,9 @@ int KindOfPage(int page) {
 void TTheMainForm::SendFileToServer(int page) {
     const int kind = KindOfPage(page);
     TDocumentPage& d = DocumentPage(page);
-    if (!kind || !d.List) return;
-    const int k = EntryOfListPosition(d.List->ItemIndex());
-    if (k < 0) {
-        fw::ShowMessage("Please select from the list first, or click NEW.");
-        return;
-    }
-    std::string file, comment, name;
-    data::GetIndexEntry(*d.Index, k, file, comment, name);
-    const std::string path = fw::ResolvePathNoCase(file);
-    if (!fw::FileExists(path)) {
-        fw::ShowMessage("This file [" + file + "] cannot be found.");
-        return;
-    }
+    if (!kind) return;
+    std::string path;
+    if (SelectedEntryFile(page, path) < 0) return;
     SendFileToTeacher(path, d.List->Items()[d.List->ItemIndex()], kind);
     FlushSetupFile();
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/app_road.h"
+#include "app/server_road.h"
 #include "controls/notebook.h"
 #include "data/program_paths.h"
 #include "data/setup_file.h"
@@ -75,17 +75,8 @@ std::string Percent(const std::string& bytes) {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-class BackupRoad : public AppRoad {
+class BackupRoad : public approad::ServerRoad {
 protected:
-    void Registered() {
-        Setting("WR", "1");
-        Setting("WN", "JOHN DOE");
-        Setting("WP", "SECRET");
-        Setting("EM", "john@school.example");
-        Setting("FN", "John Doe");
-        Setting("CLASSID", "17");
-        Setting("LBAKUD", StoredDate(0));
-    }
     void AnswerPassword(const std::string& text) {
         Modals.Then([this, text](testsupport::FormDriver& d) {
             EXPECT_EQ(d.Form().ClassName(), "TPassForm");
@@ -94,18 +85,6 @@ protected:
             Screenshot(d.Form(), "password");
             d.Click("OkButton");
         });
-    }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> out;
-        for (const auto& r : Dialogs.Records())
-            if (r.Kind == testsupport::DialogKind::ShowMessage) out.push_back(r.Text);
-        return out;
-    }
-    std::vector<testsupport::RecordedRequest> RequestsOf(const std::string& mode) const {
-        std::vector<testsupport::RecordedRequest> out;
-        for (const auto& r : Server.Requests())
-            if (r.Mode == mode) out.push_back(r);
-        return out;
     }
 };
 

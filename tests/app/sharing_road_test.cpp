@@ -4,7 +4,7 @@
 // e-card.
 #include <gtest/gtest.h>
 
-#include "app/app_road.h"
+#include "app/server_road.h"
 #include "controls/notebook.h"
 #include "data/class_file.h"
 #include "data/class_object.h"
@@ -20,24 +20,7 @@ using shell::TheMainForm;
 
 namespace {
 
-class SharingRoad : public AppRoad {
-protected:
-    void Registered() {
-        Setting("WR", "1");
-        Setting("WN", "JOHN DOE");
-        Setting("WP", "SECRET");
-        Setting("EM", "john@school.example");
-        Setting("FN", "John Doe");
-        Setting("CLASSID", "17");
-        Setting("LBAKUD", StoredDate(0));
-    }
-    std::vector<testsupport::RecordedRequest> RequestsOf(const std::string& mode) const {
-        std::vector<testsupport::RecordedRequest> out;
-        for (const auto& r : Server.Requests())
-            if (r.Mode == mode) out.push_back(r);
-        return out;
-    }
-};
+class SharingRoad : public approad::ServerRoad {};
 
 }  // namespace
 
