@@ -274,3 +274,61 @@ TEST_F(BackupRoad, SaveOnServerUploadsAtExitAndRestoresEverythingAtTheNextStart)
         CloseMainWindow();
     });
 }
+
+TEST_F(BackupRoad, TheModeIsRefusedOrLeftOffWhenItsBackupsFail) {
+    Seed("exams_and_reports");
+    Registered();
+    // The backups of the first try fail; later the server takes them until the exit upload,
+    // which it refuses.
+    int pbacks = 0;
+    Server.SetHandler([&](const testsupport::RecordedRequest& r) {
+        if (r.Mode != "PBACK") return testsupport::ScriptedReply{testsupport::ReplyStatus("SUCCESS2")};
+        ++pbacks;
+        const bool ok = pbacks == 2 || pbacks == 3;
+        return testsupport::ScriptedReply{testsupport::ReplyStatus(ok ? "SUCCESS" : "NOTGOOD")};
+    });
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        Dialogs.SetAutoOk(true);
+        ClickTab(main, shell::kPageBackup);
+        // The protect-local-files option excludes the mode.
+        data::GlobalSetup.SLOCF = true;
+        main.Click("SaveOnlyToServer");
+        EXPECT_EQ(Messages().back(), "You cannot use this option while you have the password protect local files option on.");
+        EXPECT_FALSE(TheMainForm->SaveOnlyToServer->Checked());
+        EXPECT_TRUE(RequestsOf("PBACK").empty());
+
+        // Without it, a failing first backup leaves the mode off and the reminder date as it was.
+        data::GlobalSetup.SLOCF = false;
+        data::GlobalSetup.LBAKUD = StoredDate(-9);
+        Dialogs.Answer(fw::IDYES).AnswerOk().Answer(fw::IDNO);
+        main.Click("SaveOnlyToServer");
+        EXPECT_EQ(Messages().back(),
+                  "The save only to server option has been turned off, since saving a backup file failed.");
+        EXPECT_FALSE(TheMainForm->SaveOnlyToServer->Checked());
+        EXPECT_FALSE(data::GlobalSetup.SOTOS);
+        EXPECT_EQ(data::GlobalSetup.LBAKUD, StoredDate(-9));
+
+        // The second try works (Start Backup, then the first automatic backup).
+        Dialogs.Answer(fw::IDYES).AnswerOk().Answer(fw::IDNO);
+        main.Click("SaveOnlyToServer");
+        EXPECT_TRUE(data::GlobalSetup.SOTOS);
+        EXPECT_EQ(pbacks, 3);
+
+        // The exit upload fails: Yes keeps the program open with every document.
+        Dialogs.AnswerOk().Answer(fw::IDYES);
+        CloseMainWindow();
+        Advance(0);
+        EXPECT_TRUE(TheMainForm->Visible());
+        EXPECT_TRUE(testsupport::FileExists(Folder.File("TEST/ALGEBRA.TST")));
+        EXPECT_EQ(Dialogs.Last().Text,
+                  "There was an error trying to save the file to the server.  Would you like to return to the main "
+                  "menu?  Click No to keep your files on the local disk, and turn off the auto-server file mode.");
+        // No turns the mode off and lets the program close; the documents stay.
+        Dialogs.AnswerOk().Answer(fw::IDNO);
+        CloseMainWindow();
+    });
+    for (const char* f : kSeedDocuments) EXPECT_TRUE(testsupport::FileExists(Folder.File(f))) << f;
+    EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/SOTOS", "GLOBALSETUP/WP", "TESTs/NT"}), "0,SECRET,5");
+}
