@@ -111,9 +111,13 @@ void TTheMainForm::FormCloseQuery(bool& canClose) {
     }
     Closing = true;
     if (StatusDialog) StatusDialog->PumpMessages();
-    // Keeping all data on the server uploads it here; without that service nothing is kept
-    // back, and the window closes.
-    canClose = true;
+    // Keeping all data on the server uploads it here; a failed upload may keep the program
+    // open.
+    try {
+        canClose = UploadOnClose();
+    } catch (...) {
+        canClose = true;
+    }
     Closing = canClose;
 }
 

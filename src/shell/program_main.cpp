@@ -37,6 +37,11 @@
 #include "shell/html_message.h"
 #include "shell/main_window.h"
 #include "shell/online_options.h"
+#include "shell/pass_form.h"
+#include "shell/restore_form.h"
+#include "shell/save_on_server.h"
+#include "shell/send_file_form.h"
+#include "shell/share_files_form.h"
 #include "shell/proxy_dialog.h"
 #include "shell/select_classes.h"
 #include "shell/status_dialog.h"
@@ -75,18 +80,9 @@ void FillWindowServices() {
 
     data::TShellPorts& shellPorts = data::ShellPorts();
     shellPorts.UpdateLogonInfoPage = [](bool select) { TheMainForm->UpdateLogonInfoPage(select); };
-    shellPorts.SetSaveOnlyToServer = [](bool checked) {
-        TTheMainForm& main = *TheMainForm;
-        main.SuppressSaveOnlyClick = true;
-        try {
-            main.SaveOnlyToServer->SetChecked(checked);
-        } catch (...) {
-            main.SuppressSaveOnlyClick = false;
-            throw;
-        }
-        main.SuppressSaveOnlyClick = false;
-    };
+    shellPorts.SetSaveOnlyToServer = [](bool checked) { TheMainForm->SetSaveOnlyToServerQuietly(checked); };
     shellPorts.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
+    shellPorts.LogonAndRetrieveData = [] { return LogonAndRetrieveData(); };
     shellPorts.HideMainWindow = [] { TheMainForm->HideMainWindow(); };
 
     data::TUiPorts& ui = data::UiPorts();
@@ -98,6 +94,9 @@ void FillWindowServices() {
         gradebook::StudentEditor->RetrieveGradebook(file, name);
     };
     ui.ReportsVisible = [] { return ReportsForm->Visible(); };
+    ui.StartBackup = [] { TheMainForm->StartBackupButtonClick(); };
+    ui.RetrieveSharedFiles = [] { TheMainForm->RetrieveSharedFiles(); };
+    ui.RetrieveAdminList = [] { TheMainForm->UiSpeedButton3Click(); };
 
     gradebook::TGradebookPorts& gb = gradebook::GradebookPorts();
     gb.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
@@ -134,6 +133,7 @@ void FillWindowServices() {
         editor.SetTextSaveFormat(before);
         return text;
     };
+    gb.SendGradebookInfo = [](const std::string& file) { TheMainForm->SendGradebookInfo(file); };
 
     // The reports window stands in for the main window while it is open and gives it back on
     // closing.
@@ -175,6 +175,9 @@ void ClearWindowServices() {
     ui.GradebookEditorVisible = nullptr;
     ui.RetrieveGradebook = nullptr;
     ui.ReportsVisible = nullptr;
+    ui.StartBackup = nullptr;
+    ui.RetrieveSharedFiles = nullptr;
+    ui.RetrieveAdminList = nullptr;
     ui.ShowServerMessage = nullptr;
     ui.OfferProxySetup = nullptr;
 }

@@ -603,7 +603,7 @@ SaveCase Case(const std::string& name, std::vector<std::string> keptAfterFailure
 }  // namespace
 
 std::vector<SaveCase> AllSaveCases() {
-    return {
+    std::vector<SaveCase> cases = {
         // a save that fails after both backups are written keeps them: the next start
         // restores the file from the first
         Case<SetupFileRun>("SetupFile", {"TSETUP1.BAK", "TSETUP2.BAK"}),
@@ -625,6 +625,8 @@ std::vector<SaveCase> AllSaveCases() {
         Case<LessonPlannerRun>("LessonPlanner"),  Case<LessonDatabaseRun>("LessonDatabase"),
         Case<PlannerRenameRun>("PlannerRename"),
     };
+    for (SaveCase& c : BackupSaveCases()) cases.push_back(std::move(c));
+    return cases;
 }
 
 }  // namespace saves
