@@ -2,6 +2,7 @@
 // variables over seven working arrays, the variable list, and inserting placeholders into the
 // text field that last had the focus.
 #include <algorithm>
+#include <cstdio>
 
 #include "data/common_helpers.h"
 #include "exams/edit_question.h"

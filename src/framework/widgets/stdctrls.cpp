@@ -1174,8 +1174,12 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setUniformItemSizes(true);
     // A change of selection by the teacher is a click; changes by code are silent.
-    QObject::connect(l, &QListWidget::currentRowChanged, [this](int) {
-        if (!updating_) Guarded(this, [this] { Click(); });
+    QObject::connect(l, &QListWidget::currentRowChanged, [this, l](int row) {
+        if (updating_) return;
+        // A mouse press moves the current row before it selects it; the click handler must
+        // already see the new item as chosen.
+        if (!multiSelect_ && row >= 0 && l->item(row) && !l->item(row)->isSelected()) l->item(row)->setSelected(true);
+        Guarded(this, [this] { Click(); });
     });
     AttachWidget(l);
     Bridge()->Watch(l->viewport());
