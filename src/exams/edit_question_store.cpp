@@ -132,6 +132,7 @@ void TEditQuestion::PointsSBChange(fw::TObject*) {
 // ---- prepare and load ----
 
 void TEditQuestion::PrepareNewQuestion(int /*sectionCount*/) {
+    closingByButton_ = false;
     keptUOEEE_ = 0;
     ClearVariables();
     work_.Clear();
@@ -180,6 +181,7 @@ void TEditQuestion::PrepareNewQuestion(int /*sectionCount*/) {
 }
 
 void TEditQuestion::LoadQuestion(const data::questionfields& question, int section, int number, int sectionIndex) {
+    closingByButton_ = false;
     (void)section;
     data::questionfields copy = question;
     keptUOEEE_ = question.UOEEE;

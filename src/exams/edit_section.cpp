@@ -131,6 +131,7 @@ TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
 }
 
 void TEditSection::PrepareNewSection() {
+    closingByButton_ = false;
     editingIndex_ = 0;
     SectionName->SetText("");
     LoadEditorText(*SectionGUI, "");
@@ -141,6 +142,7 @@ void TEditSection::PrepareNewSection() {
 }
 
 void TEditSection::LoadSection(const data::sectionfields& section, int index) {
+    closingByButton_ = false;
     editingIndex_ = index;
     SectionName->SetText(section.N);
     LoadEditorText(*SectionGUI, section.D);

@@ -159,6 +159,7 @@ void TTestConfig::RefillLists() {
 }
 
 void TTestConfig::ClearForNewTest() {
+    closingByButton_ = false;
     rememberedName_.clear();
     ShareCB->SetChecked(true);
     GradeLevel->SetItemIndex(0);
@@ -175,6 +176,7 @@ void TTestConfig::ClearForNewTest() {
 }
 
 void TTestConfig::LoadFromTest() {
+    closingByButton_ = false;
     const data::testtype& test = data::CurrentTest;
     rememberedName_ = test.TestName;
     RefillCategories();

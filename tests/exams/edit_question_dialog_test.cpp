@@ -8,6 +8,8 @@
 #include "data/setup_file.h"
 #include "data/test_model.h"
 #include "exams/edit_question.h"
+#include "grid/base/grid_variant.h"
+#include "framework/core/variant.h"
 #include "framework/core/dialogs.h"
 #include "framework/widgets/stdctrls.h"
 #include "page_fixture.h"
@@ -384,6 +386,91 @@ TEST_F(EditQuestionDialog, NavigationStoresAndLoadsTheNextQuestion) {
     EXPECT_FALSE(form->NextQuest->Visible());
     EXPECT_TRUE(form->PrevQuest->Visible());
     EXPECT_EQ(data::SectionQuestionCount(1), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditQuestionDialog, CustomPointsOverTheSectionTotal) {
+    data::sectionview s;
+    data::GetSectionRecord(1, s);
+    data::sectionfields fields = s;
+    fields.UP = true;
+    fields.P = 10;
+    data::SetSectionFields(fields, 1);
+    data::questionfields fixed = examstest::Question(data::qtFillIn, "Fixed", 8);
+    fixed.QSP = 0;
+    data::AppendQuestion(fixed, 1);
+    NewQuestion();
+    ASSERT_TRUE(form->PointsOption->Visible());
+    EXPECT_EQ(form->PointsOption->Text(), "Auto Calculate Using Section Points");
+    EXPECT_FALSE(form->Points->Visible());
+    EXPECT_TRUE(form->PtsLabel->Visible());
+    driver->ChooseItem("PointsOption", 1);
+    EXPECT_TRUE(form->Points->Visible());
+    ChooseKind(data::qtFillIn);
+    form->Points->SetText("5");
+    dialogs.Answer(fw::IDNO);
+    driver->Click("OkButton");
+    EXPECT_EQ(dialogs.Last().Text,
+              "By assigning 5 points to this question, you have assigned more than the maximum amount  of points to "
+              "this section (Section is assigned a maximum of 10 points).  Do you want to continue? (No=Go back to "
+              "editing)");
+    EXPECT_EQ(form->ModalResult(), fw::mrNone);
+    EXPECT_EQ(data::SectionQuestionCount(1), 1);
+    EXPECT_EQ(data::QuestionAt(1, 1)->QS, "Fixed");
+    dialogs.Answer(fw::IDYES);
+    driver->Click("OkButton");
+    ASSERT_EQ(data::SectionQuestionCount(1), 2);
+    EXPECT_DOUBLE_EQ(Stored(2).QP, 5);
+    EXPECT_EQ(Stored(2).QSP, 0);
+}
+
+TEST_F(EditQuestionDialog, VariableTableShowsAndStoresItsRows) {
+    data::questionfields q = examstest::Question(data::qtFillIn, "<RNUM2> apples", 1);
+    q.MRO1 = 1;
+    q.MRO2 = "<RNUM2>";
+    q.MRO2a = "None";
+    q.MRO3 = 3;
+    q.PVIEW1 = -1;
+    q.PVIEW3 = 2;
+    q.SetVariableCount(2);
+    q.MRO4A_ = {2, -1};
+    q.MRO4B_ = {1.5, 0};
+    q.MRO4C_ = {20, 5};
+    q.MRO4D_ = {0, 1};
+    q.MRO6F_ = {"######.#", ""};
+    q.MRO6G_ = {"", "<RNUM2>+1"};
+    q.MRO5D_ = {0, 1};
+    Load(q);
+    EXPECT_EQ(form->VariableRowCount(), 2);
+    EXPECT_EQ(form->FormatAnswer->ItemIndex(), -1);  // "None" reads as no picture
+    EXPECT_EQ(form->NumberRandQuests->Text(), "3");
+    EXPECT_EQ(form->NumberCols->Text(), "Automate");
+    EXPECT_EQ(form->AlignText->Text(), "Right");
+    struct Cell {
+        int col, row;
+        std::string text;
+    };
+    for (const Cell& c : {Cell{1, 1, "<RNUM2>"}, Cell{1, 2, "<BADANSWER>"}, Cell{2, 1, "1.5"}, Cell{3, 1, "20"},
+                          Cell{4, 1, "0"}, Cell{4, 2, "1"}, Cell{5, 1, "######.#"}, Cell{6, 2, "<RNUM2>+1"},
+                          Cell{7, 2, "1"}}) {
+        grid::TgdVariant v;
+        form->EditVarsCellLoaded(c.col, c.row, v);
+        EXPECT_EQ(fw::VarToStr(v.Value()), c.text) << c.col << "," << c.row;
+    }
+    driver->Click("OkButton");
+    const data::questionfields stored = Stored();
+    EXPECT_EQ(stored.MRO2a, "");
+    EXPECT_EQ(stored.MRO3, 3);
+    EXPECT_EQ(stored.PVIEW1, -1);
+    EXPECT_EQ(stored.PVIEW3, 2);
+    EXPECT_EQ(stored.MRO4A_, (std::vector<int32_t>{2, -1}));
+    EXPECT_EQ(stored.MRO6G_[1], "<RNUM2>+1");
+    EXPECT_EQ(stored.Versions.size(), 3u);
+    // The values of three instances were generated.
+    EXPECT_EQ(stored.QRANS_.size(), 3u);
 }
 
 }  // namespace
