@@ -29,9 +29,12 @@ constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 468;
 constexpr int kClientHeightWithColour = 494;
 constexpr int kGroupLeft = 10;
+// The choice rows and the groups that take their place.
+constexpr int kGroupTop = 184;
+constexpr int kGroupHeight = 222;
 // Choice rows inside their group.
 constexpr int kRowTop = 30;
-constexpr int kRowStep = 39;
+constexpr int kRowStep = 38;
 constexpr int kMemoHeight = 37;
 constexpr int kOneLineHeight = 22;
 constexpr int kChoiceLeft = 70;
@@ -122,8 +125,8 @@ void TEditQuestion::CreateControls() {
     RandOptButton->SetCaption("Random Options");
     RandOptButton->OnClick = [this](fw::TObject* s) { RandOptButtonClick(s); };
 
-    RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", 10, 36, 620, 28);
-    QuestionEditor = Place<richtext::TRtRichText>(this, this, "QuestionEditor", 10, 66, 620, 86);
+    RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", 10, 34, 620, 28);
+    QuestionEditor = Place<richtext::TRtRichText>(this, this, "QuestionEditor", 10, 64, 620, 68);
     QuestionEditor->SetRtToolBar(RtToolBar1);
     QuestionEditor->SetTextLoadFormat("AUTO");
     QuestionEditor->SetTextSaveFormat("RTF");
@@ -136,29 +139,31 @@ void TEditQuestion::CreateControls() {
     Paste1 = AddItem(this, PopupMenu1->Items(), "Paste1", "Paste",
                      [this](fw::TObject*) { QuestionEditor->PasteFromClipboard(); });
     QuestionEditor->SetPopupMenu(PopupMenu1);
-    QuestionMemo = Place<fw::TMemo>(this, this, "QuestionMemo", 10, 66, 620, 86);
+    QuestionMemo = Place<fw::TMemo>(this, this, "QuestionMemo", 10, 64, 620, 68);
     QuestionMemo->SetTag(1);
     QuestionMemo->SetVisible(false);
     QuestionMemo->OnEnter = [this](fw::TObject* s) { QuestionMemoEnter(s); };
 
-    ChoicesLabel = AddLabel(this, this, "ChoicesLabel", "Number of Choices:", 10, 162);
-    ComboBox1 = AddList(this, this, "ComboBox1", 112, 158, 52);
+    ChoicesLabel = AddLabel(this, this, "ChoicesLabel", "Number of Choices:", 10, 140);
+    ComboBox1 = AddList(this, this, "ComboBox1", 112, 136, 52);
     ComboBox1->OnChange = [this](fw::TObject*) { UpdateChoiceRows(); };
-    EditTextButton = Place<fw::TButton>(this, this, "EditTextButton", 176, 157, 110, 24);
+    EditTextButton = Place<fw::TButton>(this, this, "EditTextButton", 176, 135, 110, 24);
     EditTextButton->SetCaption("Question Editor");
     EditTextButton->OnClick = [this](fw::TObject* s) { EditTextButtonClick(s); };
 
-    PointsLabel = AddLabel(this, this, "PointsLabel", "Points:", 300, 162);
-    Points = Place<fw::TEdit>(this, this, "Points", 342, 158, 52, 22);
-    PointsSB = Place<fw::TScrollBar>(this, this, "PointsSB", 394, 158, 16, 22);
+    PointsLabel = AddLabel(this, this, "PointsLabel", "Points:", 10, 164);
+    Points = Place<fw::TEdit>(this, this, "Points", 56, 160, 52, 22);
+    PointsSB = Place<fw::TScrollBar>(this, this, "PointsSB", 108, 160, 16, 22);
+    // A change of kind turns the bar; the bounds are set again for the vertical one.
     PointsSB->SetKind(fw::TScrollBarKind::sbVertical);
+    PointsSB->SetBounds(108, 160, 16, 22);
     PointsSB->SetParams(kPointsRest, 0, 1000);
     PointsSB->OnChange = [this](fw::TObject* s) { PointsSBChange(s); };
-    PointsOption = AddList(this, this, "PointsOption", 418, 158, 212);
+    PointsOption = AddList(this, this, "PointsOption", 176, 160, 230);
     PointsOption->Items().Add("Auto Calculate Using Section Points");
     PointsOption->Items().Add("Customize");
     PointsOption->OnChange = [this](fw::TObject*) { SectionChanged(); };
-    PtsLabel = AddLabel(this, this, "PtsLabel", "(x pts)", 342, 162);
+    PtsLabel = AddLabel(this, this, "PtsLabel", "(x pts)", 56, 164);
     PtsLabel->SetVisible(false);
 
     CreateChoiceRows();
@@ -167,7 +172,7 @@ void TEditQuestion::CreateControls() {
 }
 
 void TEditQuestion::CreateChoiceRows() {
-    AnswerMultiChoice = Place<fw::TGroupBox>(this, this, "AnswerMultiChoice", kGroupLeft, 186, 620, 206);
+    AnswerMultiChoice = Place<fw::TGroupBox>(this, this, "AnswerMultiChoice", kGroupLeft, kGroupTop, 620, kGroupHeight);
     AnswerMultiChoice->SetCaption("Choices");
     AnswerLabel = AddLabel(this, AnswerMultiChoice, "AnswerLabel", "Answer?", 8, 14);
     AnswerTextLabel = AddLabel(this, AnswerMultiChoice, "AnswerTextLabel", "Answer Text", kChoiceLeft, 14);
@@ -199,13 +204,16 @@ void TEditQuestion::CreateChoiceRows() {
     }
     AnswersSB = Place<fw::TScrollBar>(this, AnswerMultiChoice, "AnswersSB", kWideScrollLeft, kRowTop, 17,
                                       kChoiceRows * kRowStep - 2);
+    // A change of kind turns the bar; the bounds are set again for the vertical one.
     AnswersSB->SetKind(fw::TScrollBarKind::sbVertical);
+    AnswersSB->SetBounds(kWideScrollLeft, kRowTop, 17,
+                                      kChoiceRows * kRowStep - 2);
     AnswersSB->SetVisible(false);
     AnswersSB->OnChange = [this](fw::TObject* s) { AnswersSBChange(s); };
 }
 
 void TEditQuestion::CreateOptionControls() {
-    EssayOptions = Place<fw::TGroupBox>(this, this, "EssayOptions", kGroupLeft, 186, 620, 206);
+    EssayOptions = Place<fw::TGroupBox>(this, this, "EssayOptions", kGroupLeft, kGroupTop, 620, kGroupHeight);
     EssayOptions->SetCaption("Essay Options");
     OneLineOnlyCB = Place<fw::TCheckBox>(this, EssayOptions, "OneLineOnlyCB", 10, 20, 300, 20);
     OneLineOnlyCB->SetCaption("One Line Answer Only");
@@ -232,14 +240,14 @@ void TEditQuestion::CreateOptionControls() {
         box->OnClick = [this](fw::TObject* s) { OneLineOnlyCBClick(s); };
     EssayOptions->SetVisible(false);
 
-    FillInBlankBox = Place<fw::TGroupBox>(this, this, "FillInBlankBox", kGroupLeft, 186, 620, 70);
+    FillInBlankBox = Place<fw::TGroupBox>(this, this, "FillInBlankBox", kGroupLeft, kGroupTop, 620, 70);
     FillInBlankBox->SetCaption("Fill-In Answer");
     AddLabel(this, FillInBlankBox, "FillInLabel", "Enter the fill-in answer that the student should respond with:", 10,
              18);
     FillInTEdit = Place<fw::TEdit>(this, FillInBlankBox, "FillInTEdit", 10, 38, 600, 22);
     FillInBlankBox->SetVisible(false);
 
-    WordFindOptions = Place<fw::TGroupBox>(this, this, "WordFindOptions", 400, 186, 230, 60);
+    WordFindOptions = Place<fw::TGroupBox>(this, this, "WordFindOptions", 400, kGroupTop, 230, 60);
     WordFindOptions->SetCaption("Word Find");
     AddLabel(this, WordFindOptions, "WordsAcrossDownLabel", "Letters Across and Down:", 10, 26);
     WordsAcrossDown = AddList(this, WordFindOptions, "WordsAcrossDown", 160, 22, 60);
@@ -247,38 +255,38 @@ void TEditQuestion::CreateOptionControls() {
     WordFindOptions->SetVisible(false);
 
     AnswerMemoLabel = AddLabel(this, this, "AnswerMemoLabel",
-                               "Optional Information about the Answer (ie: why is the answer correct?)", 10, 396);
-    AnswerMemo = Place<fw::TMemo>(this, this, "AnswerMemo", 10, 412, 400, 22);
+                               "Optional Information about the Answer (ie: why is the answer correct?)", 10, 408);
+    AnswerMemo = Place<fw::TMemo>(this, this, "AnswerMemo", 10, 423, 400, 20);
     AnswerMemo->SetTag(17);
     AnswerMemo->OnEnter = [this](fw::TObject* s) { QuestionMemoEnter(s); };
-    FontLabel = AddLabel(this, this, "FontLabel", "Answer Font:", 420, 396);
-    FontName = AddList(this, this, "FontName", 420, 412, 150);
+    FontLabel = AddLabel(this, this, "FontLabel", "Answer Font:", 420, 408);
+    FontName = AddList(this, this, "FontName", 420, 422, 150);
     for (const std::string& name : fw::ScreenFontNames()) FontName->Items().Add(name);
-    FontSize = AddList(this, this, "FontSize", 576, 412, 54);
+    FontSize = AddList(this, this, "FontSize", 576, 422, 54);
     for (const char* size : kAnswerFontSizes) FontSize->Items().Add(size);
     FontName->OnChange = [this](fw::TObject* s) { FontNameChange(s); };
     FontSize->OnChange = [this](fw::TObject* s) { FontNameChange(s); };
-    NoRandom = Place<fw::TCheckBox>(this, this, "NoRandom", 400, 160, 230, 20);
+    NoRandom = Place<fw::TCheckBox>(this, this, "NoRandom", 300, 137, 230, 20);
     NoRandom->SetCaption("Do Not Randomize (Keep Order)");
     NoRandom->SetVisible(false);
 
-    SpellButton = Place<fw::TButton>(this, this, "SpellButton", 10, 440, 90, 24);
+    SpellButton = Place<fw::TButton>(this, this, "SpellButton", 10, 446, 90, 22);
     SpellButton->SetCaption("Spell Check");
     SpellButton->OnClick = [this](fw::TObject* s) { SpellButtonClick(s); };
-    PrevQuest = Place<fw::TButton>(this, this, "PrevQuest", 110, 440, 120, 24);
+    PrevQuest = Place<fw::TButton>(this, this, "PrevQuest", 110, 446, 120, 22);
     PrevQuest->SetCaption("Previous Question");
     PrevQuest->OnClick = [this](fw::TObject* s) { PrevQuestClick(s); };
-    NextQuest = Place<fw::TButton>(this, this, "NextQuest", 236, 440, 120, 24);
+    NextQuest = Place<fw::TButton>(this, this, "NextQuest", 236, 446, 120, 22);
     NextQuest->SetCaption("Next Question");
     NextQuest->OnClick = [this](fw::TObject* s) { NextQuestClick(s); };
-    OkButton = Place<fw::TButton>(this, this, "OkButton", 460, 440, 80, 24);
+    OkButton = Place<fw::TButton>(this, this, "OkButton", 460, 446, 80, 22);
     OkButton->SetCaption("&OK");
     OkButton->OnClick = [this](fw::TObject* s) { OkButtonClick(s); };
-    CancelButton = Place<fw::TButton>(this, this, "CancelButton", 550, 440, 80, 24);
+    CancelButton = Place<fw::TButton>(this, this, "CancelButton", 550, 446, 80, 22);
     CancelButton->SetCaption("&Cancel");
     CancelButton->SetCancel(true);
     CancelButton->OnClick = [this](fw::TObject* s) { CancelButtonClick(s); };
-    CrosswordColor = Place<fw::TButton>(this, this, "CrosswordColor", 10, 468, 400, 22);
+    CrosswordColor = Place<fw::TButton>(this, this, "CrosswordColor", 10, 470, 400, 22);
     CrosswordColor->SetCaption("Select Color of un-used Cells for Hard-Copy Printing");
     CrosswordColor->SetVisible(false);
     CrosswordColor->OnClick = [this](fw::TObject* s) { CrosswordColorClick(s); };

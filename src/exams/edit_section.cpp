@@ -88,7 +88,9 @@ TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
     Label1 = AddLabel(this, "Label1", "Total Section Points:", 30, 302);
     Points = Place<fw::TEdit>(this, this, "Points", 150, 298, 70, 22);
     PointsSB = Place<fw::TScrollBar>(this, this, "PointsSB", 220, 298, 16, 22);
+    // A change of kind turns the bar; the bounds are set again for the vertical one.
     PointsSB->SetKind(fw::TScrollBarKind::sbVertical);
+    PointsSB->SetBounds(220, 298, 16, 22);
     PointsSB->SetParams(kPointsRest, 0, 1000);
     PointsSB->OnChange = [this](fw::TObject* s) { PointsSBChange(s); };
     DataBank = Place<fw::TCheckBox>(this, this, "DataBank", 320, 274, 200, 20);

@@ -62,7 +62,7 @@ bool ValueChecked(const grid::TgdVariant& v) {
 }  // namespace
 
 void TEditQuestion::CreateRandomControls() {
-    MathOptions = Place<fw::TGroupBox>(this, this, "MathOptions", 10, 186, 620, 206);
+    MathOptions = Place<fw::TGroupBox>(this, this, "MathOptions", 10, 184, 620, 222);
     MathOptions->SetCaption(" Math Options ");
     MathOptions->SetVisible(false);
     MathQuestion = Place<fw::TCheckBox>(this, MathOptions, "MathQuestion", 10, 16, 290, 20);
@@ -103,9 +103,9 @@ void TEditQuestion::CreateRandomControls() {
     AppendVar->OnClick = [this](fw::TObject* s) { AppendVarClick(s); };
     VarList = Place<fw::TListBox>(this, MathOptions, "VarList", 168, 146, 110, 52);
 
-    RandomBox = Place<fw::TGroupBox>(this, MathOptions, "RandomBox", 286, 122, 326, 80);
+    RandomBox = Place<fw::TGroupBox>(this, MathOptions, "RandomBox", 286, 122, 326, 96);
     RandomBox->SetCaption(" Edit Values of Random Numbers ");
-    EditVars = Place<grid::TgdGrid>(this, RandomBox, "EditVars", 6, 16, 314, 58);
+    EditVars = Place<grid::TgdGrid>(this, RandomBox, "EditVars", 6, 16, 314, 74);
     grid::TgdGrid& g = *EditVars;
     g.SetRowBarOn(false);
     g.SetStoreData(false);

@@ -3,7 +3,6 @@
 // choices than the list offers, True/False, word finds, shuffled matching items, placeholders
 // and the variable list, the puzzle random-number question, and the close question.
 #include <gtest/gtest.h>
-#include <cstdio>
 
 #include "data/setup_file.h"
 #include "data/test_model.h"

@@ -1387,10 +1387,12 @@ public:
     std::function<void(bool)> OnDropped;
     // Paints the chosen item of an owner-drawn box (nullptr: Qt paints).
     std::function<bool(QPainter&, const QRect&)> OnPaintItem;
+    // Whether the box draws its items itself; otherwise Qt paints the chosen item's text.
+    std::function<bool()> PaintsItems;
 
 protected:
     void paintEvent(QPaintEvent* e) override {
-        if (!OnPaintItem || isEditable()) {
+        if (!OnPaintItem || isEditable() || (PaintsItems && !PaintsItems())) {
             QComboBox::paintEvent(e);
             return;
         }
@@ -1497,6 +1499,7 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), items_(std::make
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMaxVisibleItems(8);
     c->OnDropped = [this](bool open) { Guarded(this, [&] { DroppedDownChanged(open); }); };
+    c->PaintsItems = [this] { return OwnerDrawn(); };
     c->OnPaintItem = [this](QPainter& p, const QRect& r) {
         if (!OwnerDrawn()) return false;
         int index = ItemIndex();
