@@ -118,10 +118,10 @@ void TEditQuestion::CreateControls() {
     QuestionTypeCB->OnChange = [this](fw::TObject*) { ApplyQuestionType(); };
 
     AddLabel(this, this, "SectionLabel", "Section:", 250, 12);
-    SectionSelection = AddList(this, this, "SectionSelection", 300, 8, 200);
+    SectionSelection = AddList(this, this, "SectionSelection", 300, 8, 178);
     SectionSelection->OnChange = [this](fw::TObject* s) { SectionSelectionChange(s); };
 
-    RandOptButton = Place<fw::TButton>(this, this, "RandOptButton", 512, 7, 118, 24);
+    RandOptButton = Place<fw::TButton>(this, this, "RandOptButton", 484, 7, 146, 24);
     RandOptButton->SetCaption("Random Options");
     RandOptButton->OnClick = [this](fw::TObject* s) { RandOptButtonClick(s); };
 

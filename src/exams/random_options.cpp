@@ -65,14 +65,14 @@ void TEditQuestion::CreateRandomControls() {
     MathOptions = Place<fw::TGroupBox>(this, this, "MathOptions", 10, 184, 620, 222);
     MathOptions->SetCaption(" Math Options ");
     MathOptions->SetVisible(false);
-    MathQuestion = Place<fw::TCheckBox>(this, MathOptions, "MathQuestion", 10, 16, 290, 20);
+    MathQuestion = Place<fw::TCheckBox>(this, MathOptions, "MathQuestion", 10, 16, 250, 20);
     MathQuestion->SetCaption("Use Random Numbers In This Question?");
     MathQuestion->OnClick = [this](fw::TObject* s) { MathQuestionClick(s); };
-    AddLabel(this, MathOptions, "ColumnsLabel", "Columns:", 310, 19, 0);
-    NumberCols = AddList(this, MathOptions, "NumberCols", 366, 15, 76);
+    AddLabel(this, MathOptions, "ColumnsLabel", "Columns:", 266, 19, 0);
+    NumberCols = AddList(this, MathOptions, "NumberCols", 320, 15, 76);
     NumberCols->Items().Add("Automate");
     for (int i = 1; i <= 10; ++i) NumberCols->Items().Add(fw::IntToStr(i));
-    DisplayPoints = Place<fw::TCheckBox>(this, MathOptions, "DisplayPoints", 450, 16, 160, 20);
+    DisplayPoints = Place<fw::TCheckBox>(this, MathOptions, "DisplayPoints", 404, 16, 210, 20);
     DisplayPoints->SetCaption("Display Points for this question");
     AddLabel(this, MathOptions, "ExpressionLabel",
              "Type the Answer to Question in a Math Expression Format:  (ex: <R1>+<R2>)  May use: + - * / ^ ( )", 10, 38,
@@ -92,16 +92,16 @@ void TEditQuestion::CreateRandomControls() {
     NumberRandQuests = AddList(this, MathOptions, "NumberRandQuests", 556, 98, 56);
     for (int i = 1; i <= 50; ++i) NumberRandQuests->Items().Add(fw::IntToStr(i));
 
-    MathAppendLabel = AddLabel(this, MathOptions, "MathAppendLabel", "Click to Append to Current Edit Selection", 10, 128,
+    MathAppendLabel = AddLabel(this, MathOptions, "MathAppendLabel", "Click to Append to Current Edit Selection", 10, 126,
                                0);
-    MathAppend = Place<fw::TListBox>(this, MathOptions, "MathAppend", 10, 146, 150, 52);
+    MathAppend = Place<fw::TListBox>(this, MathOptions, "MathAppend", 10, 144, 150, 70);
     for (const char* item : kAppendItems) MathAppend->Items().Add(item);
     MathAppend->OnClick = [this](fw::TObject* s) { MathAppendClick(s); };
     MathAppend->OnDblClick = [this](fw::TObject* s) { MathAppendClick(s); };
-    AppendVar = Place<fw::TButton>(this, MathOptions, "AppendVar", 168, 126, 110, 20);
+    AppendVar = Place<fw::TButton>(this, MathOptions, "AppendVar", 166, 144, 114, 22);
     AppendVar->SetCaption("Append Variable:");
     AppendVar->OnClick = [this](fw::TObject* s) { AppendVarClick(s); };
-    VarList = Place<fw::TListBox>(this, MathOptions, "VarList", 168, 146, 110, 52);
+    VarList = Place<fw::TListBox>(this, MathOptions, "VarList", 166, 168, 114, 46);
 
     RandomBox = Place<fw::TGroupBox>(this, MathOptions, "RandomBox", 286, 122, 326, 96);
     RandomBox->SetCaption(" Edit Values of Random Numbers ");
@@ -112,6 +112,8 @@ void TEditQuestion::CreateRandomControls() {
     g.SetCols(kVariableColumns);
     g.SetRows(0);
     for (int c = 1; c <= kVariableColumns; ++c) g.GetCol(c)->SetHeading(kVariableHeadings[c - 1]);
+    constexpr int32_t kWidths[kVariableColumns] = {76, 80, 84, 110, 86, 110, 100};
+    for (int c = 1; c <= kVariableColumns; ++c) g.GetCol(c)->SetWidth(kWidths[c - 1]);
     g.GetCol(kColVariable)->SetReadOnly(true);
     for (int c : {kColWhole, kColDistinct}) g.GetCol(c)->SetControlType(grid::TgdControlType::ctCheck);
     g.GetCol(kColFormat)->SetButtonType(grid::TgdButtonType::btCombo);

@@ -173,6 +173,40 @@ TEST_F(EditQuestionDialog, TrueFalseStoresNoTextsAndTwoChoices) {
     EXPECT_EQ(q.ANS[1], "");
 }
 
+TEST_F(EditQuestionDialog, EssayAndFillInShowTheirOwnOptions) {
+    NewQuestion();
+    ChooseKind(data::qtEssay);
+    EXPECT_TRUE(form->EssayOptions->Visible());
+    EXPECT_FALSE(form->AnswerMultiChoice->Visible());
+    EXPECT_FALSE(form->ComboBox1->Visible());
+    EXPECT_EQ(form->NumberRows->Text(), "6");
+    driver->Click("MaxWordsCB");
+    EXPECT_TRUE(form->MaxWordsLB->Enabled());
+    EXPECT_FALSE(form->SuggestWordsLB->Enabled());
+    driver->ChooseItem("MaxWordsLB", 11);  // "1,200"
+    driver->Click("OneLineOnlyCB");
+    EXPECT_FALSE(form->NumberRowsBox->Visible());
+    EXPECT_TRUE(testsupport::SaveSnapshot(*form, testsupport::SnapshotFolder() + "/exams-question-essay.png"));
+    driver->Click("OkButton");
+    const data::questionfields q = Stored();
+    EXPECT_EQ(q.QT, data::qtEssay);
+    EXPECT_EQ(q.EMW, 1200);
+    EXPECT_EQ(q.ESW, 0);
+    EXPECT_TRUE(q.EOL);
+    EXPECT_EQ(q.ENR, 6);
+
+    form->LoadQuestion(*data::QuestionAt(1, 1), 1, -1, 1);
+    EXPECT_EQ(form->MaxWordsLB->Text(), "1,200");
+    EXPECT_TRUE(form->MaxWordsCB->Checked());
+    ChooseKind(data::qtFillIn);
+    EXPECT_TRUE(form->FillInBlankBox->Visible());
+    EXPECT_FALSE(form->EssayOptions->Visible());
+    form->FillInTEdit->SetText("seven");
+    driver->Click("OkButton");
+    EXPECT_EQ(Stored().FILLINA, "seven");
+    EXPECT_EQ(Stored().QT, data::qtFillIn);
+}
+
 TEST_F(EditQuestionDialog, WordFindWordsAreOneLine) {
     NewQuestion();
     ChooseKind(data::qtWordFind);
@@ -240,6 +274,7 @@ TEST_F(EditQuestionDialog, PlaceholdersTakeTheNextNumberAndFillTheVariableList) 
     ClickItem(*form->MathAppend, 0);
     EXPECT_EQ(form->AnswerMemo->Text(), "<RNUM4>");
     EXPECT_EQ(form->VariableRowCount(), 3);
+    EXPECT_TRUE(testsupport::SaveSnapshot(*form, testsupport::SnapshotFolder() + "/exams-question-random-options.png"));
     std::vector<std::string> listed;
     for (int i = 0; i < form->VarList->Items().Count(); ++i) listed.push_back(form->VarList->Items().Strings(i));
     EXPECT_EQ(listed, (std::vector<std::string>{"<RNUM1>", "<RNUM3>", "<RNUM4>"}));
