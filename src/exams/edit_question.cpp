@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/common_helpers.h"
+#include "exams/dialog_parts.h"
 #include "exams/rich_text_services.h"
 #include "exams/test_chooser.h"
 #include "framework/core/pascal.h"
@@ -48,44 +49,6 @@ constexpr const char* kKinds[] = {"Multiple Choice", "True/False", "Matching", "
 constexpr const char* kMoreKinds[] = {"Crossword", "Word Find", "Fill-In Blank"};
 constexpr const char* kAnswerFontSizes[] = {"8", "10", "12", "14", "16"};
 
-template <class T>
-T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, int left, int top, int width,
-         int height) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-fw::TLabel* AddLabel(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption,
-                     int left, int top) {
-    auto* label = new fw::TLabel(owner);
-    label->SetName(name);
-    label->SetParent(parent);
-    label->SetCaption(caption);
-    label->SetLeft(left);
-    label->SetTop(top);
-    return label;
-}
-
-fw::TComboBox* AddList(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, int left, int top,
-                       int width) {
-    auto* combo = Place<fw::TComboBox>(owner, parent, name, left, top, width, 22);
-    combo->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    return combo;
-}
-
-fw::TMenuItem* AddItem(fw::TComponent* owner, fw::TMenuItem* parent, const std::string& name, const std::string& caption,
-                       fw::TNotifyEvent onClick) {
-    auto* item = new fw::TMenuItem(owner);
-    item->SetName(name);
-    item->SetCaption(caption);
-    item->OnClick = std::move(onClick);
-    parent->Add(item);
-    return item;
-}
-
 }  // namespace
 
 TEditQuestion::TEditQuestion(fw::TComponent* owner) : fw::TForm(owner) {
@@ -98,12 +61,7 @@ TEditQuestion::TEditQuestion(fw::TComponent* owner) : fw::TForm(owner) {
     CreateControls();
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnShow = [this](fw::TObject* s) { FormShow(s); };
-    OnKeyDown = [](fw::TObject*, uint16_t& key, fw::TShiftState) {
-        if (key != fw::VK_F1) return;
-        data::ShowOnlineHelp(kHelpContext);
-        key = 0;
-    };
-    SetKeyPreview(true);
+    BindHelpKey(*this, kHelpContext);
     PrepareRandomOptions();
 }
 
@@ -134,9 +92,9 @@ void TEditQuestion::CreateControls() {
     QuestionEditor->OnEnter = [this](fw::TObject* s) { QuestionMemoEnter(s); };
     PopupMenu1 = new fw::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    Cut1 = AddItem(this, PopupMenu1->Items(), "Cut1", "Cut", [this](fw::TObject*) { QuestionEditor->CutToClipboard(); });
-    Copy1 = AddItem(this, PopupMenu1->Items(), "Copy1", "Copy", [this](fw::TObject*) { QuestionEditor->CopyToClipboard(); });
-    Paste1 = AddItem(this, PopupMenu1->Items(), "Paste1", "Paste",
+    Cut1 = AddMenuItem(this, PopupMenu1->Items(), "Cut1", "Cut", [this](fw::TObject*) { QuestionEditor->CutToClipboard(); });
+    Copy1 = AddMenuItem(this, PopupMenu1->Items(), "Copy1", "Copy", [this](fw::TObject*) { QuestionEditor->CopyToClipboard(); });
+    Paste1 = AddMenuItem(this, PopupMenu1->Items(), "Paste1", "Paste",
                      [this](fw::TObject*) { QuestionEditor->PasteFromClipboard(); });
     QuestionEditor->SetPopupMenu(PopupMenu1);
     QuestionMemo = Place<fw::TMemo>(this, this, "QuestionMemo", 10, 64, 620, 68);
@@ -270,18 +228,10 @@ void TEditQuestion::CreateOptionControls() {
     NoRandom->SetCaption("Do Not Randomize (Keep Order)");
     NoRandom->SetVisible(false);
 
-    SpellButton = Place<fw::TButton>(this, this, "SpellButton", 10, 446, 90, 22);
-    SpellButton->SetCaption("Spell Check");
-    SpellButton->OnClick = [this](fw::TObject* s) { SpellButtonClick(s); };
-    PrevQuest = Place<fw::TButton>(this, this, "PrevQuest", 110, 446, 120, 22);
-    PrevQuest->SetCaption("Previous Question");
-    PrevQuest->OnClick = [this](fw::TObject* s) { PrevQuestClick(s); };
-    NextQuest = Place<fw::TButton>(this, this, "NextQuest", 236, 446, 120, 22);
-    NextQuest->SetCaption("Next Question");
-    NextQuest->OnClick = [this](fw::TObject* s) { NextQuestClick(s); };
-    OkButton = Place<fw::TButton>(this, this, "OkButton", 460, 446, 80, 22);
-    OkButton->SetCaption("&OK");
-    OkButton->OnClick = [this](fw::TObject* s) { OkButtonClick(s); };
+    SpellButton = AddButton(this, this, "SpellButton", "Spell Check", 10, 446, 90, 22, [this](fw::TObject* s) { SpellButtonClick(s); });
+    PrevQuest = AddButton(this, this, "PrevQuest", "Previous Question", 110, 446, 120, 22, [this](fw::TObject* s) { PrevQuestClick(s); });
+    NextQuest = AddButton(this, this, "NextQuest", "Next Question", 236, 446, 120, 22, [this](fw::TObject* s) { NextQuestClick(s); });
+    OkButton = AddButton(this, this, "OkButton", "&OK", 460, 446, 80, 22, [this](fw::TObject* s) { OkButtonClick(s); });
     CancelButton = Place<fw::TButton>(this, this, "CancelButton", 550, 446, 80, 22);
     CancelButton->SetCaption("&Cancel");
     CancelButton->SetCancel(true);
@@ -293,18 +243,8 @@ void TEditQuestion::CreateOptionControls() {
     ColorDialog1 = new fw::TColorDialog(this);
     ColorDialog1->SetName("ColorDialog1");
 
-    SpellDlg1 = new spell::TSpellDlg(this);
-    SpellDlg1->SetName("SpellDlg1");
-    WPSpellDlg1 = new spell::TWPSpellDlg(this);
-    WPSpellDlg1->SetName("WPSpellDlg1");
-    for (spell::TSpellDlg* dialog : {SpellDlg1, static_cast<spell::TSpellDlg*>(WPSpellDlg1)}) {
-        dialog->SetDialogStyle(spell::TDialogTypes::dtWordPerfect);
-        dialog->DictionaryPath = "APPLICATIONPATH";
-        dialog->SetSuggestions(10);
-        dialog->UserDictionary = "CUSTOM.DIC";
-        dialog->AutoSuggest = true;
-        dialog->ConfirmAdd = true;
-    }
+    SpellDlg1 = AddSpellDialog<spell::TSpellDlg>(this, "SpellDlg1");
+    WPSpellDlg1 = AddSpellDialog<spell::TWPSpellDlg>(this, "WPSpellDlg1");
 }
 
 // ---- the kinds ----
@@ -436,17 +376,7 @@ void TEditQuestion::OkButtonClick(fw::TObject*) {
     SetModalResult(fw::mrOk);
 }
 
-void TEditQuestion::FormCloseQuery(fw::TObject*, bool& canClose) {
-    if (closingByButton_) {
-        closingByButton_ = false;
-        return;
-    }
-    try {
-        canClose = data::AskYesNo("Are you sure you want to cancel?");
-    } catch (...) {
-        canClose = true;
-    }
-}
+void TEditQuestion::FormCloseQuery(fw::TObject*, bool& canClose) { AskBeforeClosing(closingByButton_, canClose); }
 
 void TEditQuestion::FormShow(fw::TObject*) {
     closingByButton_ = false;

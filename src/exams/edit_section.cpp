@@ -3,6 +3,7 @@
 #include "exams/edit_section.h"
 
 #include "data/common_helpers.h"
+#include "exams/dialog_parts.h"
 #include "exams/rich_text_services.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
@@ -23,36 +24,6 @@ namespace {
 constexpr int kHelpContext = 13;
 constexpr int kPointsRest = 500;
 
-template <class T>
-T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, int left, int top, int width,
-         int height) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-fw::TLabel* AddLabel(fw::TComponent* owner, const std::string& name, const std::string& caption, int left, int top) {
-    auto* label = new fw::TLabel(owner);
-    label->SetName(name);
-    label->SetParent(static_cast<fw::TWinControl*>(owner));
-    label->SetCaption(caption);
-    label->SetLeft(left);
-    label->SetTop(top);
-    return label;
-}
-
-fw::TMenuItem* AddItem(fw::TComponent* owner, fw::TMenuItem* parent, const std::string& name, const std::string& caption,
-                       fw::TNotifyEvent onClick) {
-    auto* item = new fw::TMenuItem(owner);
-    item->SetName(name);
-    item->SetCaption(caption);
-    item->OnClick = std::move(onClick);
-    parent->Add(item);
-    return item;
-}
-
 }  // namespace
 
 TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
@@ -63,9 +34,9 @@ TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
     SetClientWidth(560);
     SetClientHeight(376);
 
-    AddLabel(this, "NameLabel", "Section Name:", 10, 12);
+    AddLabel(this, this, "NameLabel", "Section Name:", 10, 12);
     SectionName = Place<fw::TEdit>(this, this, "SectionName", 100, 8, 450, 22);
-    AddLabel(this, "DirectionsLabel", "Section Directions for Student:", 10, 40);
+    AddLabel(this, this, "DirectionsLabel", "Section Directions for Student:", 10, 40);
     RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", 10, 58, 540, 28);
     SectionGUI = Place<richtext::TRtRichText>(this, this, "SectionGUI", 10, 88, 540, 150);
     SectionGUI->SetRtToolBar(RtToolBar1);
@@ -74,18 +45,17 @@ TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
     SectionGUI->SetWYSIWYG(false);
     PopupMenu1 = new fw::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    Cut1 = AddItem(this, PopupMenu1->Items(), "Cut1", "Cut", [this](fw::TObject*) { SectionGUI->CutToClipboard(); });
-    Copy1 = AddItem(this, PopupMenu1->Items(), "Copy1", "Copy", [this](fw::TObject*) { SectionGUI->CopyToClipboard(); });
-    Paste1 = AddItem(this, PopupMenu1->Items(), "Paste1", "Paste", [this](fw::TObject*) { SectionGUI->PasteFromClipboard(); });
+    Cut1 = AddMenuItem(this, PopupMenu1->Items(), "Cut1", "Cut", [this](fw::TObject*) { SectionGUI->CutToClipboard(); });
+    Copy1 = AddMenuItem(this, PopupMenu1->Items(), "Copy1", "Copy", [this](fw::TObject*) { SectionGUI->CopyToClipboard(); });
+    Paste1 = AddMenuItem(this, PopupMenu1->Items(), "Paste1", "Paste", [this](fw::TObject*) { SectionGUI->PasteFromClipboard(); });
     SectionGUI->SetPopupMenu(PopupMenu1);
-    EditTextButton = Place<fw::TButton>(this, this, "EditTextButton", 450, 242, 100, 24);
-    EditTextButton->SetCaption("Section Editor");
-    EditTextButton->OnClick = [this](fw::TObject* s) { EditTextButtonClick(s); };
+    EditTextButton = AddButton(this, this, "EditTextButton", "Section Editor", 450, 242, 100, 24,
+                               [this](fw::TObject* s) { EditTextButtonClick(s); });
 
     ApplyPoints = Place<fw::TCheckBox>(this, this, "ApplyPoints", 10, 274, 300, 20);
     ApplyPoints->SetCaption("Apply the following points to this section:");
     ApplyPoints->OnClick = [this](fw::TObject* s) { ApplyPointsClick(s); };
-    Label1 = AddLabel(this, "Label1", "Total Section Points:", 30, 302);
+    Label1 = AddLabel(this, this, "Label1", "Total Section Points:", 30, 302);
     Points = Place<fw::TEdit>(this, this, "Points", 150, 298, 70, 22);
     PointsSB = Place<fw::TScrollBar>(this, this, "PointsSB", 220, 298, 16, 22);
     // A change of kind turns the bar; the bounds are set again for the vertical one.
@@ -96,9 +66,8 @@ TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
     DataBank = Place<fw::TCheckBox>(this, this, "DataBank", 320, 274, 200, 20);
     DataBank->SetCaption("Add to Data Bank");
 
-    SpellButton = Place<fw::TButton>(this, this, "SpellButton", 10, 340, 90, 24);
-    SpellButton->SetCaption("Spell Check");
-    SpellButton->OnClick = [this](fw::TObject* s) { SpellButtonClick(s); };
+    SpellButton = AddButton(this, this, "SpellButton", "Spell Check", 10, 340, 90, 24,
+                            [this](fw::TObject* s) { SpellButtonClick(s); });
     OkButton = Place<fw::TButton>(this, this, "OkButton", 380, 340, 80, 24);
     OkButton->SetCaption("&OK");
     OkButton->SetDefault(true);
@@ -108,27 +77,12 @@ TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton->SetCancel(true);
     CancelButton->OnClick = [this](fw::TObject* s) { CancelButtonClick(s); };
 
-    SpellDlg1 = new spell::TSpellDlg(this);
-    SpellDlg1->SetName("SpellDlg1");
-    WPSpellDlg1 = new spell::TWPSpellDlg(this);
-    WPSpellDlg1->SetName("WPSpellDlg1");
-    for (spell::TSpellDlg* dialog : {SpellDlg1, static_cast<spell::TSpellDlg*>(WPSpellDlg1)}) {
-        dialog->SetDialogStyle(spell::TDialogTypes::dtWordPerfect);
-        dialog->DictionaryPath = "APPLICATIONPATH";
-        dialog->SetSuggestions(10);
-        dialog->UserDictionary = "CUSTOM.DIC";
-        dialog->AutoSuggest = true;
-        dialog->ConfirmAdd = true;
-    }
+    SpellDlg1 = AddSpellDialog<spell::TSpellDlg>(this, "SpellDlg1");
+    WPSpellDlg1 = AddSpellDialog<spell::TWPSpellDlg>(this, "WPSpellDlg1");
 
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnShow = [this](fw::TObject* s) { FormShow(s); };
-    SetKeyPreview(true);
-    OnKeyDown = [](fw::TObject*, uint16_t& key, fw::TShiftState) {
-        if (key != fw::VK_F1) return;
-        data::ShowOnlineHelp(kHelpContext);
-        key = 0;
-    };
+    BindHelpKey(*this, kHelpContext);
     PrepareNewSection();
 }
 
@@ -181,17 +135,7 @@ void TEditSection::CancelButtonClick(fw::TObject*) {
     SetModalResult(fw::mrCancel);
 }
 
-void TEditSection::FormCloseQuery(fw::TObject*, bool& canClose) {
-    if (closingByButton_) {
-        closingByButton_ = false;
-        return;
-    }
-    try {
-        canClose = data::AskYesNo("Are you sure you want to cancel?");
-    } catch (...) {
-        canClose = true;
-    }
-}
+void TEditSection::FormCloseQuery(fw::TObject*, bool& canClose) { AskBeforeClosing(closingByButton_, canClose); }
 
 void TEditSection::FormShow(fw::TObject*) {
     closingByButton_ = false;

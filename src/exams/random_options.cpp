@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/common_helpers.h"
+#include "exams/dialog_parts.h"
 #include "exams/edit_question.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
@@ -27,31 +28,6 @@ enum : int { kAppendNumber = 0, kAppendAnswer = 1, kAppendBadAnswer = 2 };
 constexpr double kNewVariableMaximum = 100;
 constexpr int kLastAnswerTag = 16, kFirstAnswerTag = 2;
 constexpr const char* kNoFieldMessage = "Please click the entry you want to add information to first, such as the question.";
-
-template <class T>
-T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, int left, int top, int width,
-         int height) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-fw::TLabel* AddLabel(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption,
-                     int left, int top, int width) {
-    auto* label = Place<fw::TLabel>(owner, parent, name, left, top, width, 30);
-    label->SetWordWrap(width > 0);
-    label->SetCaption(caption);
-    return label;
-}
-
-fw::TComboBox* AddList(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, int left, int top,
-                       int width) {
-    auto* combo = Place<fw::TComboBox>(owner, parent, name, left, top, width, 22);
-    combo->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    return combo;
-}
 
 bool ValueChecked(const grid::TgdVariant& v) {
     if (v.IsEmpty() || v.IsNull()) return false;

@@ -7,6 +7,7 @@
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
+#include "exams/dialog_parts.h"
 #include "exams/edit_test.h"
 #include "exams/test_chooser.h"
 #include "exams/test_config.h"
@@ -22,22 +23,6 @@ namespace exams {
 TSelectTest* SelectTest = nullptr;
 
 namespace {
-
-template <class T>
-T* Place(fw::TComponent* owner, const std::string& name, int left, int top, int width, int height) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(static_cast<fw::TWinControl*>(owner));
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-fw::TButton* AddButton(fw::TForm* form, const std::string& name, const std::string& caption, int left, int top,
-                       int width) {
-    auto* b = Place<fw::TButton>(form, name, left, top, width, 25);
-    b->SetCaption(caption);
-    return b;
-}
 
 void ShowEditor() {
     if (!EditTest) return;
@@ -58,26 +43,26 @@ TSelectTest::TSelectTest(fw::TComponent* owner) : fw::TForm(owner) {
     SetClientWidth(420);
     SetClientHeight(330);
 
-    auto* label = Place<fw::TLabel>(this, "CategoryLabel", 10, 14, 80, 16);
+    auto* label = Place<fw::TLabel>(this, this, "CategoryLabel", 10, 14, 80, 16);
     label->SetCaption("Test Type:");
-    TestCategory = Place<fw::TComboBox>(this, "TestCategory", 80, 10, 200, 22);
+    TestCategory = Place<fw::TComboBox>(this, this, "TestCategory", 80, 10, 200, 22);
     TestCategory->OnChange = [this](fw::TObject* s) { TestCategoryClick(s); };
     TestCategory->OnClick = [this](fw::TObject* s) { TestCategoryClick(s); };
-    TestLB = Place<fw::TListBox>(this, "TestLB", 10, 40, 290, 280);
+    TestLB = Place<fw::TListBox>(this, this, "TestLB", 10, 40, 290, 280);
     TestLB->OnClick = [this](fw::TObject* s) { TestLBClick(s); };
     TestLB->OnDblClick = [this](fw::TObject* s) { TestLBDblClick(s); };
 
-    OkButton = AddButton(this, "OkButton", "&OK", 310, 40, 100);
+    OkButton = AddButton(this, this, "OkButton", "&OK", 310, 40, 100, 25, nullptr);
     OkButton->SetDefault(true);
     OkButton->OnClick = [this](fw::TObject* s) { OkButtonClick(s); };
-    CancelButton = AddButton(this, "CancelButton", "&Cancel", 310, 72, 100);
+    CancelButton = AddButton(this, this, "CancelButton", "&Cancel", 310, 72, 100, 25, nullptr);
     CancelButton->SetCancel(true);
     CancelButton->OnClick = [this](fw::TObject* s) { CancelButtonClick(s); };
-    NewTestButton = AddButton(this, "NewTestButton", "Create a New Test", 310, 120, 100);
+    NewTestButton = AddButton(this, this, "NewTestButton", "Create a New Test", 310, 120, 100, 25, nullptr);
     NewTestButton->OnClick = [this](fw::TObject* s) { NewTestButtonClick(s); };
-    BrowseButton = AddButton(this, "BrowseButton", "Browse ", 310, 152, 100);
+    BrowseButton = AddButton(this, this, "BrowseButton", "Browse ", 310, 152, 100, 25, nullptr);
     BrowseButton->OnClick = [this](fw::TObject* s) { BrowseButtonClick(s); };
-    DeleteTest = AddButton(this, "DeleteTest", "Delete Test", 310, 295, 100);
+    DeleteTest = AddButton(this, this, "DeleteTest", "Delete Test", 310, 295, 100, 25, nullptr);
     DeleteTest->SetVisible(false);
     DeleteTest->OnClick = [this](fw::TObject* s) { DeleteTestClick(s); };
 

@@ -8,6 +8,7 @@
 #include "data/program_paths.h"
 #include "data/setup_file.h"
 #include "data/test_model.h"
+#include "exams/dialog_parts.h"
 #include "exams/test_chooser.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
@@ -30,23 +31,6 @@ constexpr const char* kGradeLevels[] = {"Select Grade Level", "Pre-K to K", "1st
 constexpr const char* kSubjects[] = {"Select Basic Subject", "Art/Music", "Business and Management", "Computers",
                                      "Education", "Engineering", "Hobbies", "Languages", "Literature", "Mathematics",
                                      "Physical Education", "Social Sciences", "Science", "Vocational", "Other"};
-
-template <class T>
-T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, int left, int top, int width,
-         int height) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-fw::TLabel* AddLabel(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption,
-                     int left, int top) {
-    auto* label = Place<fw::TLabel>(owner, parent, name, left, top, 10, 16);
-    label->SetCaption(caption);
-    return label;
-}
 
 // A list item's text, or empty for the first ("Select ...") item or none.
 std::string ChosenUnlessFirst(fw::TComboBox& combo) {
@@ -114,9 +98,8 @@ TTestConfig::TTestConfig(fw::TComponent* owner) : fw::TForm(owner) {
     Subject->SetStyle(fw::TComboBoxStyle::csDropDownList);
     for (const char* item : kSubjects) Subject->Items().Add(item);
 
-    SpellButton = Place<fw::TButton>(this, this, "SpellButton", 10, 416, 90, 25);
-    SpellButton->SetCaption("Spell Check");
-    SpellButton->OnClick = [this](fw::TObject* s) { SpellButtonClick(s); };
+    SpellButton = AddButton(this, this, "SpellButton", "Spell Check", 10, 416, 90, 25,
+                            [this](fw::TObject* s) { SpellButtonClick(s); });
     OkButton = Place<fw::TButton>(this, this, "OkButton", 420, 416, 80, 25);
     OkButton->SetCaption("&OK");
     OkButton->SetDefault(true);
@@ -126,21 +109,11 @@ TTestConfig::TTestConfig(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton->SetCancel(true);
     CancelButton->OnClick = [this](fw::TObject* s) { CancelButtonClick(s); };
 
-    SpellDlg1 = new spell::TSpellDlg(this);
-    SpellDlg1->SetName("SpellDlg1");
-    SpellDlg1->SetDialogStyle(spell::TDialogTypes::dtWordPerfect);
-    SpellDlg1->DictionaryPath = "APPLICATIONPATH";
-    SpellDlg1->SetSuggestions(10);
-    SpellDlg1->UserDictionary = "CUSTOM.DIC";
+    SpellDlg1 = AddSpellDialog<spell::TSpellDlg>(this, "SpellDlg1");
 
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnShow = [this](fw::TObject*) { closingByButton_ = false; };
-    SetKeyPreview(true);
-    OnKeyDown = [](fw::TObject*, uint16_t& key, fw::TShiftState) {
-        if (key != fw::VK_F1) return;
-        data::ShowOnlineHelp(kHelpContext);
-        key = 0;
-    };
+    BindHelpKey(*this, kHelpContext);
 }
 
 void TTestConfig::RefillCategories() {
@@ -263,17 +236,7 @@ void TTestConfig::CancelButtonClick(fw::TObject*) {
     SetModalResult(fw::mrCancel);
 }
 
-void TTestConfig::FormCloseQuery(fw::TObject*, bool& canClose) {
-    if (closingByButton_) {
-        closingByButton_ = false;
-        return;
-    }
-    try {
-        canClose = data::AskYesNo("Are you sure you want to cancel?");
-    } catch (...) {
-        canClose = true;
-    }
-}
+void TTestConfig::FormCloseQuery(fw::TObject*, bool& canClose) { AskBeforeClosing(closingByButton_, canClose); }
 
 bool TTestConfig::RunSpellCheck(bool showComplete) {
     SpellDlg1->ShowCompletedDialog = false;
