@@ -8,6 +8,7 @@
 #include "data/test_model.h"
 #include "exams/edit_question.h"
 #include "grid/base/grid_variant.h"
+#include "grid/datagrid/data_grid.h"
 #include "framework/core/variant.h"
 #include "framework/core/dialogs.h"
 #include "framework/widgets/stdctrls.h"
@@ -494,8 +495,21 @@ TEST_F(EditQuestionDialog, VariableTableShowsAndStoresItsRows) {
         form->EditVarsCellLoaded(c.col, c.row, v);
         EXPECT_EQ(fw::VarToStr(v.Value()), c.text) << c.col << "," << c.row;
     }
+    // The teacher types a new maximum for the first variable and text for a minimum.
+    driver->Click("RandOptButton");
+    grid::TgdGrid& g = *form->EditVars;
+    for (const auto& [col, text] : {std::pair<int, const char*>{3, "50"}, {2, "abc"}}) {
+        driver->Focus(g);
+        g.SetCurrentDataCol(col);
+        g.SetCurrentDataRow(1);
+        driver->TypeKeys(text);
+        g.EndCellEdit(true);
+        driver->ProcessMessages();
+    }
     driver->Click("OkButton");
     const data::questionfields stored = Stored();
+    EXPECT_DOUBLE_EQ(stored.MRO4C_[0], 50);
+    EXPECT_DOUBLE_EQ(stored.MRO4B_[0], 0);
     EXPECT_EQ(stored.MRO2a, "");
     EXPECT_EQ(stored.MRO3, 3);
     EXPECT_EQ(stored.PVIEW1, -1);
