@@ -18,6 +18,13 @@ int NewQuestion() {
     return EditQuestion->ShowModal();
 }
 
+int NewCrosswordQuestion() {
+    EditQuestion->PrepareNewQuestion(data::SectionCount());
+    EditQuestion->QuestionTypeCB->SetItemIndex(data::qtCrossword);
+    EditQuestion->ApplyQuestionType();
+    return EditQuestion->ShowModal();
+}
+
 int EditSelectedQuestion() {
     const data::TQuestionFind selected = data::FindSelected();
     if (!selected.Question) return NewQuestion();
@@ -43,6 +50,7 @@ void BindExamDialogs() {
     TEditTestDialogs& dialogs = EditTestDialogs();
     dialogs.NewQuestion = NewQuestion;
     dialogs.QuestionEditor = EditSelectedQuestion;
+    dialogs.NewCrosswordQuestion = NewCrosswordQuestion;
     dialogs.NewSection = NewSection;
     dialogs.SectionEditor = EditSelectedSection;
     dialogs.TestOptions = [] {

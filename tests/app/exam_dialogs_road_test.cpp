@@ -124,9 +124,11 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         });
         e.Click("AddQuestion");
 
-        // The crossword: ten clues and words over two pages of rows.
+        // The crossword button opens the question dialog on a crossword: ten clues and words
+        // over two pages of rows.
         Modals.Then([&](testsupport::FormDriver& q) {
-            ChooseText(q, "QuestionTypeCB", "Crossword");
+            EXPECT_EQ(q.TextOf("QuestionTypeCB"), "Crossword");
+            EXPECT_TRUE(q.Find<fw::TButton>("CrosswordColor").Visible());
             Type(q, "QuestionEditor", "Animals crossword");
             ChooseText(q, "ComboBox1", "10");
             auto& form = static_cast<exams::TEditQuestion&>(q.Form());
@@ -145,7 +147,7 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
             EXPECT_EQ(form.AnswerCB[0]->Caption(), "     F");
             q.Click("OkButton");
         });
-        e.Click("AddQuestion");
+        e.Click("AddCWord");
         ASSERT_EQ(data::SectionQuestionCount(1), 4);
         // Each question's text is stored as rich text.
         const char* texts[] = {"Which animal is the largest?", "A whale is a mammal.",
