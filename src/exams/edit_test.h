@@ -40,6 +40,10 @@ struct TEditTestDialogs {
     std::function<int()> NewCrosswordQuestion;
     std::function<int()> SectionEditor;     // the selected section, or a new one
     std::function<int()> TestOptions;
+    // Prepared for a new section, question or test; unset: the hooks above.
+    std::function<int()> NewSection;
+    std::function<int()> NewQuestion;
+    std::function<int()> NewTestOptions;
     std::function<int()> Randomize;
     // Prepares the data-bank import and shows it when it lists sections; answers how many.
     std::function<int()> DataBankImport;

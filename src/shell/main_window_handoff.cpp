@@ -48,7 +48,9 @@ void TTheMainForm::StartNewTestEditing() {
     editor.Show();
     HideMainWindow();
     // The new test's options come first, then its first section and question.
-    if (exams::EditTestDialogs().TestOptions) exams::EditTestDialogs().TestOptions();
+    const exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
+    if (dialogs.NewTestOptions) dialogs.NewTestOptions();
+    else if (dialogs.TestOptions) dialogs.TestOptions();
     FlushSetupFile();
     editor.AddSectionAndQuestion();
     editor.InvalidatePage();

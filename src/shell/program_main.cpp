@@ -13,6 +13,12 @@
 #include "data/setup_file.h"
 #include "data/shell_ports.h"
 #include "exams/edit_test.h"
+#include "exams/edit_question.h"
+#include "exams/edit_section.h"
+#include "exams/exam_dialogs.h"
+#include "exams/rich_text_services.h"
+#include "exams/select_test.h"
+#include "exams/test_config.h"
 #include "exams/crossword_object.h"
 #include "exams/exam_printing.h"
 #include "exams/schart_query.h"
@@ -67,6 +73,25 @@ T* CreateWindow(T*& variable) {
     variable = fw::EnsureApplication()->CreateForm<T>();
     CreatedWindows().push_back(variable);
     return variable;
+}
+
+// The word editor's text services for the exam dialogs (a library below this one).
+void BindExamTextServices() {
+    exams::TRichTextServices& text = exams::RichTextServices();
+    text.SetEditorText = [](richtext::TRtCustomRichText& e, const std::string& t) { TWordEdit::SetEditorText(e, t); };
+    text.GetEditorText = [](richtext::TRtCustomRichText& e) { return TWordEdit::GetEditorText(e); };
+    text.SetAllTextFont = [](richtext::TRtCustomRichText& e, const std::string& name, int32_t size) {
+        TWordEdit::SetAllTextFont(e, name, size);
+    };
+    text.RememberDefaultFont = [](richtext::TRtCustomRichText& e) { TWordEdit::RememberDefaultFont(e); };
+    text.EditInWordEditor = [](richtext::TRtCustomRichText& e, fw::TCustomForm& dialog) {
+        const std::string before = TWordEdit::GetEditorText(e);
+        WordEdit->PrepareEditor(before);
+        TWordEdit::SetEditorText(*WordEdit->RtRichText1, before);
+        WordEdit->SetBounds(dialog.Left(), dialog.Top(), dialog.Width(), dialog.Height());
+        WordEdit->ShowModal();
+        TWordEdit::SetEditorText(e, WordEdit->GetRtfText());
+    };
 }
 
 // The services the data layer and the big windows call, now that the windows exist.
@@ -141,9 +166,8 @@ void FillWindowServices() {
 
     // The test editor's dialogs: the start-up forms until their windows are built.
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
-    dialogs.QuestionEditor = [] { return EditQuestion->ShowModal(); };
-    dialogs.SectionEditor = [] { return EditSection->ShowModal(); };
-    dialogs.TestOptions = [] { return TestConfig->ShowModal(); };
+    exams::BindExamDialogs();
+    BindExamTextServices();
     dialogs.Randomize = [] { return RandomizeForm->ShowModal(); };
     // Exam printing asks for classes through the shared class selection, its label set for
     // the call and put back afterwards.
@@ -167,6 +191,7 @@ void ClearWindowServices() {
     gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
     lessons::LessonPorts() = lessons::TLessonPorts{};
     exams::EditTestDialogs() = exams::TEditTestDialogs{};
+    exams::RichTextServices() = exams::TRichTextServices{};
     exams::ExamPrintServices() = exams::TExamPrintServices{};
     data::TUiPorts& ui = data::UiPorts();
     ui.MainWindowVisible = nullptr;
@@ -189,10 +214,10 @@ void CreateStartupWindows() {
     TTheMainForm* mainForm = nullptr;
     CreateWindow(mainForm);
     CreateWindow(exams::EditTest);
-    CreateWindow(SelectTest);
-    CreateWindow(EditQuestion);
-    CreateWindow(EditSection);
-    CreateWindow(TestConfig);
+    CreateWindow(exams::SelectTest);
+    CreateWindow(exams::EditQuestion);
+    CreateWindow(exams::EditSection);
+    CreateWindow(exams::TestConfig);
     CreateWindow(OnlineOptions);
     CreateWindow(ImportSections);
     CreateWindow(SelectExam);

@@ -12,10 +12,6 @@ TPlaceholderForm::TPlaceholderForm(fw::TComponent* owner, const char* className,
     SetVisible(false);
 }
 
-TSelectTest* SelectTest = nullptr;
-TEditQuestion* EditQuestion = nullptr;
-TEditSection* EditSection = nullptr;
-TTestConfig* TestConfig = nullptr;
 TImportSections* ImportSections = nullptr;
 TSelectExam* SelectExam = nullptr;
 TEditExam* EditExam = nullptr;

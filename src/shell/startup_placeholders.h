@@ -26,10 +26,6 @@ private:
     };                                                                                                \
     extern Class* Var;
 
-TALLIBAR_PLACEHOLDER_FORM(TSelectTest, SelectTest, "Open Test")
-TALLIBAR_PLACEHOLDER_FORM(TEditQuestion, EditQuestion, "Question")
-TALLIBAR_PLACEHOLDER_FORM(TEditSection, EditSection, "Edit Section Information")
-TALLIBAR_PLACEHOLDER_FORM(TTestConfig, TestConfig, "Test Options")
 TALLIBAR_PLACEHOLDER_FORM(TImportSections, ImportSections, "Import Sections")
 TALLIBAR_PLACEHOLDER_FORM(TSelectExam, SelectExam, "Select EXAM To Review Grades")
 TALLIBAR_PLACEHOLDER_FORM(TEditExam, EditExam, "Grade Exam Question")

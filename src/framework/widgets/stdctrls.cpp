@@ -1174,8 +1174,12 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setUniformItemSizes(true);
     // A change of selection by the teacher is a click; changes by code are silent.
-    QObject::connect(l, &QListWidget::currentRowChanged, [this](int) {
-        if (!updating_) Guarded(this, [this] { Click(); });
+    QObject::connect(l, &QListWidget::currentRowChanged, [this, l](int row) {
+        if (updating_) return;
+        // A mouse press moves the current row before it selects it; the click handler must
+        // already see the new item as chosen.
+        if (!multiSelect_ && row >= 0 && l->item(row) && !l->item(row)->isSelected()) l->item(row)->setSelected(true);
+        Guarded(this, [this] { Click(); });
     });
     AttachWidget(l);
     Bridge()->Watch(l->viewport());
@@ -1383,10 +1387,12 @@ public:
     std::function<void(bool)> OnDropped;
     // Paints the chosen item of an owner-drawn box (nullptr: Qt paints).
     std::function<bool(QPainter&, const QRect&)> OnPaintItem;
+    // Whether the box draws its items itself; otherwise Qt paints the chosen item's text.
+    std::function<bool()> PaintsItems;
 
 protected:
     void paintEvent(QPaintEvent* e) override {
-        if (!OnPaintItem || isEditable()) {
+        if (!OnPaintItem || isEditable() || (PaintsItems && !PaintsItems())) {
             QComboBox::paintEvent(e);
             return;
         }
@@ -1500,6 +1506,7 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), items_(std::make
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMaxVisibleItems(8);
     c->OnDropped = [this](bool open) { Guarded(this, [&] { DroppedDownChanged(open); }); };
+    c->PaintsItems = [this] { return OwnerDrawn(); };
     c->OnPaintItem = [this](QPainter& p, const QRect& r) {
         if (!OwnerDrawn()) return false;
         int index = ItemIndex();

@@ -385,3 +385,31 @@ TEST(ComboBox, DropDownListShowsTheChosenItem) {
     combo->SetItemIndex(0);
     EXPECT_GT(darkPixels(), 20);
 }
+
+TEST(ComboBoxPaint, ListOnlyBoxShowsItsChosenText) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 80);
+    // A list-only box and an editable one, both with a chosen item: each shows its text.
+    auto* list = new TComboBox(&form);
+    list->SetParent(&form);
+    list->SetBounds(0, 0, 140, 24);
+    list->SetStyle(TComboBoxStyle::csDropDownList);
+    auto* edit = new TComboBox(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(150, 0, 140, 24);
+    for (TComboBox* c : {list, edit}) {
+        c->Items().Add("WWWWWW");
+        c->SetItemIndex(0);
+    }
+    form.Show();
+    for (TComboBox* c : {list, edit}) {
+        auto shot = testsupport::Snapshot(*c);
+        int dark = 0;
+        for (int x = 4; x < 60; ++x)
+            for (int y = 4; y < 20; ++y) {
+                const TColor p = shot->Canvas().Pixels(x, y);
+                if ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) < 200) ++dark;
+            }
+        EXPECT_GT(dark, 20) << (c == list ? "list-only" : "editable") << " box shows no text";
+    }
+}
