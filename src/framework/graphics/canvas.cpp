@@ -643,12 +643,6 @@ void SetVectorClip(QPainter& p, const TCanvas& c) {
     p.setClipRegion(q);
 }
 
-void SetRasterClip(QPainter& p, const std::vector<TRect>& clips) {
-    QRegion q;
-    for (const auto& r : clips) q += ToQRect(r);
-    p.setClipRegion(q);
-}
-
 }  // namespace
 
 namespace {
@@ -680,6 +674,7 @@ int32_t ClassicAverageCharWidth(const QFont& qfont, const TFont& font, const QFo
 
 // Entry points the drawing operations share.
 struct CanvasOps {
+    explicit CanvasOps(TCanvas& canvas) : c(canvas) {}
     TCanvas& c;
 
     const FaceMetrics& Metrics() const {
@@ -913,6 +908,31 @@ struct CanvasOps {
 
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
+
+// A painter on the rows [Top, Bottom) of a raster surface, the first of them at y = 0. The
+// painter clips each text to its rectangle, and clipping costs in proportion to the rows of
+// the device painted on: a view of the few rows a line of text may touch keeps that small
+// where the whole surface would cost its full height for every run.
+struct TCanvas::TextPainter {
+    TextPainter(QImage& surface, int32_t top, int32_t bottom)
+        : Bits(surface.constBits()), Surface(&surface), Top(top), Bottom(bottom),
+          View(surface.scanLine(top), surface.width(), bottom - top, surface.bytesPerLine(), surface.format()),
+          Painter(&View) {}
+    bool Covers(const QImage& surface, int32_t top, int32_t bottom) const {
+        return Surface == &surface && Bits == surface.constBits() && Top == top && Bottom == bottom;
+    }
+    const void* Bits;
+    const QImage* Surface;
+    int32_t Top, Bottom;
+    QImage View;  // declared before the painter, which ends first
+    QPainter Painter;
+};
+
+void TCanvas::EndTextBatch() {
+    if (textBatch_ > 0 && --textBatch_ == 0) ReleaseTextPainter();
+}
+
+void TCanvas::ReleaseTextPainter() { textPainter_.reset(); }
 
 void TCanvas::SetRecorder(std::function<void(std::shared_ptr<const Recording>)> sink) { recorder_ = std::move(sink); }
 
@@ -1906,15 +1926,19 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
     if (opaqueRect) UnionRect(bounds, bounds, *opaqueRect);
     if (clipRect) IntersectRect(bounds, bounds, *clipRect);
 
-    MetaOp textOp = MetaOp::Box(MetaOp::Text, {});
-    textOp.at = {left, top};
-    textOp.text = text;
-    textOp.advances = advances;
-    if (clipRect || opaqueRect) {
-        textOp.clipRect = clipRect ? *clipRect : *opaqueRect;
-        textOp.options = (clipRect ? uint32_t(ETO_CLIPPED) : 0u) | (opaqueRect ? uint32_t(ETO_OPAQUE) : 0u);
-    }
-    if (recorder_ && CanvasPrivate::Record(*this, bounds, std::move(textOp),
+    // the operation a recording keeps (made only while recording)
+    auto recordedText = [&] {
+        MetaOp textOp = MetaOp::Box(MetaOp::Text, {});
+        textOp.at = {left, top};
+        textOp.text = text;
+        textOp.advances = advances;
+        if (clipRect || opaqueRect) {
+            textOp.clipRect = clipRect ? *clipRect : *opaqueRect;
+            textOp.options = (clipRect ? uint32_t(ETO_CLIPPED) : 0u) | (opaqueRect ? uint32_t(ETO_OPAQUE) : 0u);
+        }
+        return textOp;
+    };
+    if (recorder_ && CanvasPrivate::Record(*this, bounds, recordedText(),
                               [left, top, clipRect, opaqueRect, text, advances](
                                   TCanvas& t, const MetaMap& m, const TRegion*) {
                                   std::vector<int32_t> mdx;
@@ -1967,14 +1991,37 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
                 }
             }
             if (!text.empty()) {
-                QPainter p(img);
-                SetRasterClip(p, clips);
-                if (font_.Orientation() != 0) {
-                    p.translate(left, top + tm.tmAscent);
-                    p.rotate(TextRotation(font_.Orientation()));
-                    p.translate(-left, -(top + tm.tmAscent));
+                // a painter on the rows the clip lets the text touch
+                const TRect rows = ClipBounds(clips);
+                std::unique_ptr<TextPainter> own;
+                TextPainter* tp;
+                if (textBatch_ > 0) {
+                    if (!textPainter_ || !textPainter_->Covers(*img, rows.Top, rows.Bottom)) {
+                        ReleaseTextPainter();
+                        textPainter_ = std::make_unique<TextPainter>(*img, rows.Top, rows.Bottom);
+                    }
+                    tp = textPainter_.get();
+                } else {
+                    own = std::make_unique<TextPainter>(*img, rows.Top, rows.Bottom);
+                    tp = own.get();
                 }
-                ops.PaintText(p, left, top, text, advances.data(), true);
+                QPainter& p = tp->Painter;
+                const int32_t dy = -rows.Top;
+                if (clips.size() == 1) {
+                    p.setClipRect(ToQRect(clips.front()).translated(0, dy));
+                } else {
+                    QRegion q;
+                    for (const auto& r : clips) q += ToQRect(r).translated(0, dy);
+                    p.setClipRegion(q);
+                }
+                const bool rotated = font_.Orientation() != 0;
+                if (rotated) {
+                    p.translate(left, top + dy + tm.tmAscent);
+                    p.rotate(TextRotation(font_.Orientation()));
+                    p.translate(-left, -(top + dy + tm.tmAscent));
+                }
+                ops.PaintText(p, left, top + dy, text, advances.data(), true);
+                if (rotated) p.resetTransform();
             }
         }
         SurfaceChanged();
