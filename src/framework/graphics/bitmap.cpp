@@ -5,6 +5,7 @@
 // Whichever was written last is current; the other is rebuilt from it when asked for.
 // 32-bit bitmaps keep only the image, whose rows already have the B,G,R,X layout.
 #include "framework/graphics/bitmap.h"
+#include "framework/graphics/text_batch.h"
 
 #include <QImage>
 #include <QPainter>
@@ -157,7 +158,7 @@ struct TBitmap::Data {
 
     // The image is about to be replaced: a text batch's painter on it ends first.
     static void ReleasePainter(const TBitmap& b) {
-        if (b.d_->canvas) b.d_->canvas->ReleaseTextPainter();
+        if (b.d_->canvas) ReleaseTextPainter(*b.d_->canvas);
     }
 
     static int32_t Stride(const TBitmap& b) { return BytesPerScanline(b.width_, BitsPerPixel(b.pixelFormat_)); }

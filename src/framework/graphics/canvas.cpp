@@ -26,6 +26,7 @@
 #include "framework/graphics/canvas_private.h"
 #include "framework/graphics/face_cache.h"
 #include "framework/graphics/qt_graphics.h"
+#include "framework/graphics/text_batch.h"
 
 namespace fw {
 
@@ -907,13 +908,14 @@ struct CanvasOps {
 // ---- TCanvas ----
 
 TCanvas::TCanvas() = default;
-TCanvas::~TCanvas() = default;
+
+namespace {
 
 // A painter on the rows [Top, Bottom) of a raster surface, the first of them at y = 0. The
 // painter clips each text to its rectangle, and clipping costs in proportion to the rows of
 // the device painted on: a view of the few rows a line of text may touch keeps that small
 // where the whole surface would cost its full height for every run.
-struct TCanvas::TextPainter {
+struct TextPainter {
     TextPainter(QImage& surface, int32_t top, int32_t bottom)
         : Bits(surface.constBits()), Surface(&surface), Top(top), Bottom(bottom),
           View(surface.scanLine(top), surface.width(), bottom - top, surface.bytesPerLine(), surface.format()),
@@ -928,11 +930,37 @@ struct TCanvas::TextPainter {
     QPainter Painter;
 };
 
-void TCanvas::EndTextBatch() {
-    if (textBatch_ > 0 && --textBatch_ == 0) ReleaseTextPainter();
+// The open batches of this thread's canvases: their depth and the painter they share.
+struct TextBatchState {
+    int Depth = 0;
+    std::unique_ptr<TextPainter> Shared;
+};
+std::unordered_map<const TCanvas*, TextBatchState>& TextBatches() {
+    thread_local std::unordered_map<const TCanvas*, TextBatchState> batches;
+    return batches;
 }
 
-void TCanvas::ReleaseTextPainter() { textPainter_.reset(); }
+}  // namespace
+
+void BeginTextBatch(TCanvas& canvas) { ++TextBatches()[&canvas].Depth; }
+
+void EndTextBatch(TCanvas& canvas) {
+    auto& batches = TextBatches();
+    auto it = batches.find(&canvas);
+    if (it != batches.end() && --it->second.Depth <= 0) batches.erase(it);
+}
+
+void ReleaseTextPainter(const TCanvas& canvas) {
+    auto& batches = TextBatches();
+    if (batches.empty()) return;
+    auto it = batches.find(&canvas);
+    if (it != batches.end()) it->second.Shared.reset();
+}
+
+TCanvas::~TCanvas() {
+    // a batch still open on a canvas that goes ends with it
+    if (!TextBatches().empty()) TextBatches().erase(this);
+}
 
 void TCanvas::SetRecorder(std::function<void(std::shared_ptr<const Recording>)> sink) { recorder_ = std::move(sink); }
 
@@ -1995,12 +2023,15 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
                 const TRect rows = ClipBounds(clips);
                 std::unique_ptr<TextPainter> own;
                 TextPainter* tp;
-                if (textBatch_ > 0) {
-                    if (!textPainter_ || !textPainter_->Covers(*img, rows.Top, rows.Bottom)) {
-                        ReleaseTextPainter();
-                        textPainter_ = std::make_unique<TextPainter>(*img, rows.Top, rows.Bottom);
+                auto& batches = TextBatches();
+                auto batch = batches.empty() ? batches.end() : batches.find(this);
+                if (batch != batches.end()) {
+                    auto& shared = batch->second.Shared;
+                    if (!shared || !shared->Covers(*img, rows.Top, rows.Bottom)) {
+                        shared.reset();
+                        shared = std::make_unique<TextPainter>(*img, rows.Top, rows.Bottom);
                     }
-                    tp = textPainter_.get();
+                    tp = shared.get();
                 } else {
                     own = std::make_unique<TextPainter>(*img, rows.Top, rows.Bottom);
                     tp = own.get();

@@ -384,15 +384,6 @@ public:
     // For the recorder of metafiles: raised by drawing operations with their replay.
     struct Recording;
 
-    // Between BeginTextBatch and EndTextBatch (counted) the texts drawn on a raster surface
-    // share one painter while they stand on the same rows (the runs of a line) instead of
-    // preparing one per text: a window repaint draws thousands of runs. The pixels come out
-    // the same. ReleaseTextPainter ends the shared painter (the surface is about to be
-    // replaced); the next text makes a new one.
-    void BeginTextBatch() { ++textBatch_; }
-    void EndTextBatch();
-    void ReleaseTextPainter();
-
 protected:
     // The raster surface to draw on (prepared for drawing), or nullptr.
     virtual QImage* Surface() { return nullptr; }
@@ -438,21 +429,6 @@ private:
     std::function<void(std::shared_ptr<const Recording>)> recorder_;
     struct MetricsCache;
     mutable std::unique_ptr<MetricsCache> metrics_;
-    int textBatch_ = 0;
-    struct TextPainter;
-    std::unique_ptr<TextPainter> textPainter_;
-};
-
-// A text batch for the life of a scope.
-class TTextBatch {
-public:
-    explicit TTextBatch(TCanvas& c) : c_(c) { c_.BeginTextBatch(); }
-    ~TTextBatch() { c_.EndTextBatch(); }
-    TTextBatch(const TTextBatch&) = delete;
-    TTextBatch& operator=(const TTextBatch&) = delete;
-
-private:
-    TCanvas& c_;
 };
 
 // Keeps a canvas's pen, brush and font and puts them back when it goes out of scope, so code

@@ -10,6 +10,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/colors.h"
+#include "framework/graphics/text_batch.h"
 #include "richtext/document/rt_object.h"
 #include "richtext/editor/engine/paint_engine.h"
 
