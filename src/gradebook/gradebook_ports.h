@@ -9,6 +9,9 @@
 namespace data {
 struct gradebooktype;
 }
+namespace richtext {
+class TRtCustomRichText;
+}
 
 namespace gradebook {
 
@@ -27,8 +30,6 @@ struct TGradebookPorts {
     // Commands of the look-out bar whose windows live elsewhere. Unset: nothing.
     std::function<void(data::gradebooktype& cls)> EmailGradesForClass;
     std::function<void(data::gradebooktype& cls)> SeatingChart;
-    // The planner of the class follows a new class name. Unset: nothing.
-    std::function<void(const std::string& oldName, const std::string& newName)> RenamePlannerClass;
     // The messaging form in password mode with the class ticked, shown modally (after a save
     // that left students with e-mail addresses but no passwords). Unset: nothing.
     std::function<void(data::gradebooktype& cls)> PasswordBroadcast;
@@ -43,6 +44,12 @@ struct TGradebookPorts {
     std::function<void(data::gradebooktype& cls, int n)> EnrollStudent;
     // The canned comments form for student n of the class, shown modally.
     std::function<void(data::gradebooktype& cls, int n)> ShowCommentsForStudent;
+    // The word editor's text service for notes and comments (note_text.h): a stored text
+    // (RTF, or plain text shown in the plain-text font) into a rich-text editor, and the
+    // editor's text out in a save format ("RTF", "ANSI"). Unset: the editor's own reader and
+    // writer.
+    std::function<void(richtext::TRtCustomRichText& editor, const std::string& text)> SetEditorText;
+    std::function<std::string(richtext::TRtCustomRichText& editor, const std::string& format)> GetEditorText;
 };
 
 TGradebookPorts& GradebookPorts();

@@ -8,6 +8,7 @@
 #include "exams/edit_test.h"
 #include "exams/test_page.h"
 #include "gradebook/student_editor.h"
+#include "lessons/lessons_window.h"
 #include "shell/main_window.h"
 #include "shell/startup_placeholders.h"
 
@@ -59,9 +60,10 @@ void TTheMainForm::OpenGradebookWindow(const std::string& file) {
     HideMainWindow();
 }
 
-void TTheMainForm::StartNewClass(bool /*askClassQuestions*/) {
+void TTheMainForm::StartNewClass(bool askClassQuestions) {
     gradebook::StudentEditor->OpenNewClass();
     HideMainWindow();
+    if (askClassQuestions) gradebook::StudentEditor->RunNewClassQuestions();
 }
 
 void TTheMainForm::StartNewReport() {
@@ -77,14 +79,19 @@ void TTheMainForm::OpenReportWindow(const std::string& /*file*/, int /*entry*/) 
 }
 
 void TTheMainForm::StartNewPlanner() {
+    lessons::Lessons->NewPlanner();
     HideMainWindow();
-    Lessons->ShowModal();
+    lessons::Lessons->ShowModal();
     ShowMainWindowAgain();
 }
 
-void TTheMainForm::OpenPlannerWindow(const std::string& /*file*/, int /*entry*/) {
+void TTheMainForm::OpenPlannerWindow(const std::string& file, int entry) {
+    lessons::TLessons& planner = *lessons::Lessons;
+    planner.NewPlanner();
+    // A planner whose file is gone has been reported and is not shown.
+    if (!planner.LoadPlanner(file, entry, true, false)) return;
     HideMainWindow();
-    Lessons->ShowModal();
+    planner.ShowModal();
     ShowMainWindowAgain();
 }
 

@@ -13,13 +13,25 @@
 #include "data/setup_file.h"
 #include "data/shell_ports.h"
 #include "exams/edit_test.h"
+#include "exams/crossword_object.h"
+#include "exams/exam_printing.h"
+#include "exams/schart_query.h"
+#include "gradebook/gen_notes_form.h"
 #include "gradebook/gradebook_ports.h"
+#include "gradebook/memos.h"
+#include "gradebook/team_mgm.h"
 #include "gradebook/student_editor.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
 #include "image/gif_picture.h"
+#include "lessons/event_editor.h"
+#include "lessons/lesson_forms.h"
+#include "lessons/lessons_import.h"
+#include "lessons/lessons_ports.h"
+#include "lessons/lessons_startup.h"
+#include "lessons/lessons_window.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell/html_message.h"
@@ -90,6 +102,38 @@ void FillWindowServices() {
     gradebook::TGradebookPorts& gb = gradebook::GradebookPorts();
     gb.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
     gb.OpenReportWindow = [](const std::string& file, int index) { TheMainForm->OpenReportWindow(file, index); };
+    // The lesson planner beside the gradebook.
+    gb.ShowPlannerForClass = [](data::gradebooktype& cls) { lessons::Lessons->ShowForClass(cls); };
+    gb.PlannerVisible = [] { return lessons::Lessons->Visible(); };
+    gb.ClosePlanner = [] { lessons::Lessons->OkButtonClick(); };
+
+    // The planner's field editors use the word editor's text service; its internet commands
+    // check the on-line account.
+    lessons::TLessonPorts& lp = lessons::LessonPorts();
+    lp.SetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& text) {
+        TWordEdit::SetEditorText(editor, text);
+    };
+    lp.GetEditorText = [](richtext::TRtCustomRichText& editor) { return TWordEdit::GetEditorText(editor); };
+    lp.EnsureRegistered = [] { return OnlineOptions->EnsureRegistered(); };
+    gb.OpenTeamManagement = [](data::gradebooktype& cls) {
+        gradebook::TeamMgm->OpenTeamManagement(cls);
+        gradebook::TeamMgm->ShowModal();
+    };
+    gb.ShowCommentsForStudent = [](data::gradebooktype& cls, int n) {
+        gradebook::GenNotesForm->ShowCommentsForStudent(cls, n);
+        gradebook::GenNotesForm->ShowModal();
+    };
+    // Notes and comments move through the word editor's text service.
+    gb.SetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& text) {
+        TWordEdit::SetEditorText(editor, text);
+    };
+    gb.GetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& format) {
+        const std::string before = editor.TextSaveFormat();
+        editor.SetTextSaveFormat(format);
+        std::string text = TWordEdit::GetEditorText(editor);
+        editor.SetTextSaveFormat(before);
+        return text;
+    };
 
     // The reports window stands in for the main window while it is open and gives it back on
     // closing.
@@ -101,12 +145,29 @@ void FillWindowServices() {
     dialogs.SectionEditor = [] { return EditSection->ShowModal(); };
     dialogs.TestOptions = [] { return TestConfig->ShowModal(); };
     dialogs.Randomize = [] { return RandomizeForm->ShowModal(); };
+    // Exam printing asks for classes through the shared class selection, its label set for
+    // the call and put back afterwards.
+    exams::ExamPrintServices().SelectClasses = [](const std::string& label, std::vector<int>& entries) {
+        TSelectClasses& dialog = *SelectClasses;
+        const std::string previous = dialog.Label1->Caption();
+        dialog.Label1->SetCaption(label);
+        dialog.FillClassList();
+        dialog.UseMultipleChoice();
+        const bool ok = dialog.ShowModal() == fw::mrOk && dialog.HasSelection();
+        dialog.Label1->SetCaption(previous);
+        entries.clear();
+        for (int i = 0; ok && i < dialog.ListLB->Items().Count(); ++i)
+            if (dialog.ListLB->Checked(i)) entries.push_back(i + 1);
+        return ok && !entries.empty();
+    };
 }
 
 void ClearWindowServices() {
     data::ShellPorts() = data::TShellPorts{};
     gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
+    lessons::LessonPorts() = lessons::TLessonPorts{};
     exams::EditTestDialogs() = exams::TEditTestDialogs{};
+    exams::ExamPrintServices() = exams::TExamPrintServices{};
     data::TUiPorts& ui = data::UiPorts();
     ui.MainWindowVisible = nullptr;
     ui.MainLabelsChanged = nullptr;
@@ -144,17 +205,17 @@ void CreateStartupWindows() {
     CreateWindow(PostExamsResults);
     CreateWindow(StatusDialog);
     CreateWindow(Enroll);
-    CreateWindow(Lessons);
-    CreateWindow(LessonsObj);
-    CreateWindow(LessonForms);
+    CreateWindow(lessons::Lessons);
+    CreateWindow(lessons::LessonsObj);
+    CreateWindow(lessons::LessonForms);
     CreateWindow(RestoreForm);
     CreateWindow(DriverSetup);
     CreateWindow(PassForm);
     CreateWindow(ImportRTF);
-    CreateWindow(TeamMgm);
+    CreateWindow(gradebook::TeamMgm);
     CreateWindow(QuestionsNotGraded);
-    CreateWindow(EditMemos);
-    CreateWindow(GenNotesForm);
+    CreateWindow(gradebook::EditMemos);
+    CreateWindow(gradebook::GenNotesForm);
     CreateWindow(DupeStudForm);
     CreateWindow(SendFileForm);
     CreateWindow(ShareFilesForm);
@@ -162,10 +223,10 @@ void CreateStartupWindows() {
     CreateWindow(SChartLayout);
     CreateWindow(SChartReseat);
     CreateWindow(SChartOptions);
-    CreateWindow(SChartQuery);
+    CreateWindow(exams::SChartQuery);
     // The word editor's creation raises the flag the start-up timer waits for.
     CreateWindow(WordEdit);
-    CreateWindow(LessonsImport);
+    CreateWindow(lessons::LessonsImport);
     FillWindowServices();
 }
 
@@ -187,6 +248,10 @@ int ProgramMain() {
     image::RegisterGifPicture();
     richtext::InitializeRichTextDocument();
     richtext::InitializeEmbeddedObjects();
+    // The lesson database is read during the data start-up, through the planner's service.
+    lessons::RegisterLessonPlanner();
+    // The one crossword and word-find generator of the run, for the data layer's puzzle step.
+    exams::InstallCrossWordObject();
     // The data layer's folders, settings, indexes and recovery offers come before any window.
     // Without a program folder nothing can be kept, so the teacher is told why and the run ends.
     try {

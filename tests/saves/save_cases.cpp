@@ -16,6 +16,7 @@
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
+#include "framework/core/files.h"
 #include "framework/core/random.h"
 #include "framework/core/registry.h"
 #include "framework/core/streams.h"
@@ -24,6 +25,7 @@
 #include "framework/graphics/metafile.h"
 #include "grid/datagrid/data_grid.h"
 #include "image/gif_picture.h"
+#include "lessons/lesson_database.h"
 #include "lessons/planner_data.h"
 #include "reports/report_document.h"
 #include "richtext/document/rt_framework.h"
@@ -34,6 +36,7 @@
 #include "spell/dictionary.h"
 #include "spell/dictionary_builder.h"
 #include "gradebook/class_session.h"
+#include "gradebook/planner_link.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "zip/components.h"
@@ -548,6 +551,49 @@ struct LessonPlannerRun : DataRun {
     lessons::TPlannerData planner;
 };
 
+// The lesson database written with more plans over the one read at start-up.
+struct LessonDatabaseRun : SaveRun {
+    explicit LessonDatabaseRun(const std::string& home) : Home(home) {
+        WriteFile(File(), "[L]\r\nN=1\r\n[L0]\r\nA=Old plan\r\nNF=1\r\nFDA0=Overview:\r\nFDB0=Old text\r\n");
+        lessons::LessonDatabase() = {};
+        lessons::LoadLessonDatabase();
+        const std::vector<lessons::FieldData> forms = {{"Lab", {"Materials:", "Steps:"}}};
+        for (int i = 1; i <= 80; ++i) {
+            lessons::EventData e;
+            e.description = "Plan " + std::to_string(i);
+            e.fieldTexts = {"{\\rtf1 Microscopes and slides\\par}", "Look\r\nthen draw"};
+            lessons::AddLessonToDatabase(e, forms);
+        }
+    }
+    ~LessonDatabaseRun() override { lessons::LessonDatabase() = {}; }
+    std::string File() const override { return Home + "LESSONS.DB"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override { return Raises([] { lessons::WriteLessonDatabase(); }); }
+    std::string Home;
+};
+
+// A class renamed: its registered planner file takes the new class name.
+struct PlannerRenameRun : DataRun {
+    explicit PlannerRenameRun(const std::string& home) : DataRun(home) {
+        fw::ForceDirectories(Home + "LESSONS");
+        data::TMemIniFile planner(File());
+        planner.WriteString("Lesson", "CNAME", "Algebra");
+        planner.WriteString("Lesson", "LNAME", "Planner for Algebra");
+        for (int i = 1; i <= 200; ++i) planner.WriteString("Event" + std::to_string(i), "D", "Lesson " + std::to_string(i));
+        planner.UpdateFile();
+        data::AddIndexEntry(data::LessonsIndex, File(), "Algebra plans", "");
+    }
+    std::string File() const override { return Home + "LESSONS/ALGEBRA.LSN"; }
+    std::string Folder() const override { return Home + "LESSONS/"; }
+    // A failed write is told in a message box and renames nothing.
+    bool Save() override {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        const bool failed = gradebook::RenamePlannerFile("Algebra", "Algebra II").empty();
+        return failed && dialogs.Count() == 1;
+    }
+};
+
 template <class Run>
 SaveCase Case(const std::string& name, std::vector<std::string> keptAfterFailure = {}) {
     return {name, [](const std::string& home) -> std::unique_ptr<SaveRun> { return std::make_unique<Run>(home); },
@@ -576,7 +622,8 @@ std::vector<SaveCase> AllSaveCases() {
         Case<BitmapRun>("Bitmap"),            Case<GifRun>("GifPicture"),
         Case<StringListRun>("StringList"),   Case<MetafileRun>("Metafile"),
         Case<UserDictionaryRun>("UserDictionary"), Case<GridRun>("Grid"),
-        Case<LessonPlannerRun>("LessonPlanner"),
+        Case<LessonPlannerRun>("LessonPlanner"),  Case<LessonDatabaseRun>("LessonDatabase"),
+        Case<PlannerRenameRun>("PlannerRename"),
     };
 }
 

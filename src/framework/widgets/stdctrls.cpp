@@ -1393,11 +1393,18 @@ protected:
         QStylePainter p(this);
         QStyleOptionComboBox opt;
         initStyleOption(&opt);
+        const QString text = opt.currentText;
+        const QIcon icon = opt.currentIcon;
         opt.currentText.clear();
         opt.currentIcon = QIcon();
         p.drawComplexControl(QStyle::CC_ComboBox, opt);
         QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        OnPaintItem(p, edit);
+        // A list that is not drawn by its owner shows its chosen item as any combo box does.
+        if (!OnPaintItem(p, edit)) {
+            opt.currentText = text;
+            opt.currentIcon = icon;
+            p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+        }
     }
 
 public:

@@ -361,3 +361,27 @@ TEST(OwnerDraw, ListAndComboItemsAreDrawnByTheirHandler) {
     EXPECT_EQ(box->Canvas().Pixels(20, 12), clBlue) << "the chosen item shows in the box";
     EXPECT_GT(list->Canvas().TextWidth("W"), 0) << "outside drawing the canvas measures";
 }
+
+// A drop-down list that nobody draws shows its chosen item's text like an editable box does.
+TEST(ComboBox, DropDownListShowsTheChosenItem) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 100);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetBounds(4, 4, 160, 24);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->Items().Add("WWWWWWWW");
+    form.Show();
+    // Dark pixels in the edit part left of the arrow: the text.
+    auto darkPixels = [&] {
+        auto shot = testsupport::Snapshot(*combo);
+        int dark = 0;
+        for (int x = 4; x < 110; ++x)
+            for (int y = 4; y < 20; ++y)
+                if ((ColorToRGB(shot->Canvas().Pixels(x, y)) & 0xFF) < 0x60) ++dark;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(), 0) << "no item chosen";
+    combo->SetItemIndex(0);
+    EXPECT_GT(darkPixels(), 20);
+}
