@@ -114,6 +114,9 @@ void TReportRenderer::RenderReport(bool allowWhilePrinting) {
     if (Suppressed || !WindowVisible || !Screen) return;
     if (Printing && !(PrintingPage && allowWhilePrinting)) return;
     ReportType& report = Report();
+    // The traces hold the last pass only (a preview that changes height is drawn twice).
+    if (Trace) Trace->clear();
+    if (BoxTrace) BoxTrace->clear();
     if (OnBeforeRender) OnBeforeRender();
 
     fw::TCanvas& canvas = Canvas();

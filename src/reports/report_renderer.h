@@ -73,7 +73,7 @@ public:
     int32_t MinimumScreenHeight = 0;
     // The sheet being printed (from 1).
     int Sheet = 1;
-    // When set, every text and box drawn is recorded here.
+    // When set, every text and box of the last rendering is recorded here.
     std::vector<TReportText>* Trace = nullptr;
     std::vector<TReportBox>* BoxTrace = nullptr;
 

@@ -170,6 +170,16 @@ void TReportsForm::SetClass(std::unique_ptr<data::gradebooktype> cls) {
     State.SetClass(class_.get());
 }
 
+bool TReportsForm::ViewClassFile(const std::string& path, const std::string& registeredFile) {
+    auto cls = ReadClass(path);
+    if (!cls) return false;
+    SetClass(std::move(cls));
+    const int entry = data::FindIndexEntryByFile(data::GbooksIndex, registeredFile);
+    if (entry >= 1 && entry <= ViewClassLB->Items().Count()) ViewClassLB->SetItemIndex(entry - 1);
+    FillPageList();
+    return true;
+}
+
 std::unique_ptr<data::gradebooktype> TReportsForm::ReadClass(const std::string& path) {
     const std::string file = fw::ResolvePathNoCase(path);
     if (!fw::FileExists(file)) return nullptr;

@@ -132,6 +132,9 @@ public:
     // Reads a class file into a new class object, computed; nullptr when it cannot be read.
     static std::unique_ptr<data::gradebooktype> ReadClass(const std::string& path);
     void SetClass(std::unique_ptr<data::gradebooktype> cls);
+    // Puts the class of that file on view (the gradebook's class when printing from it), its
+    // line chosen when it is registered under registeredFile. False when it cannot be read.
+    bool ViewClassFile(const std::string& path, const std::string& registeredFile);
 
 private:
     void CreateControls();

@@ -244,10 +244,12 @@ void TReportsForm::FormClose(fw::TObject*, fw::TCloseAction&) {
         const TReportsOpener from = OpenedFrom;
         OpenedFrom = TReportsOpener::Main;
         TReportsPorts& ports = ReportsPorts();
-        TReportsOpener show = from;
-        if (from == TReportsOpener::Gradebook && ports.GradebookVisible && ports.GradebookVisible())
-            show = TReportsOpener::Main;
-        if (ports.ShowOpener) ports.ShowOpener(show);
+        const bool gradebookShows = ports.GradebookVisible && ports.GradebookVisible();
+        if (ports.ShowOpener) {
+            if (from == TReportsOpener::Planner) ports.ShowOpener(from);
+            else if (!gradebookShows)
+                ports.ShowOpener(from == TReportsOpener::Gradebook ? from : TReportsOpener::Main);
+        }
     } catch (const fw::Exception&) {
     }
 }

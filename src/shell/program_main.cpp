@@ -20,6 +20,10 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
 #include "image/gif_picture.h"
+#include "reports/object_editors.h"
+#include "reports/reports_form.h"
+#include "reports/reports_ports.h"
+#include "reports/shipped_reports.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell/html_message.h"
@@ -85,15 +89,31 @@ void FillWindowServices() {
     ui.RetrieveGradebook = [](const std::string& file, const std::string& name) {
         gradebook::StudentEditor->RetrieveGradebook(file, name);
     };
-    ui.ReportsVisible = [] { return ReportsForm->Visible(); };
+    ui.ReportsVisible = [] { return reports::ReportsForm->Visible(); };
+
+    // The reports window: the shared class picker, the window it stands in for, and the
+    // chooser the data layer's class picker uses.
+    reports::TReportsPorts& rp = reports::ReportsPorts();
+    rp.SelectClasses = [](std::vector<int>& entries) {
+        TSelectClasses& dialog = *SelectClasses;
+        dialog.UseMultipleChoice();
+        dialog.FillClassList();
+        if (dialog.ShowModal() != fw::mrOk || !dialog.HasSelection()) return false;
+        for (int i = 0; i < dialog.ListLB->Items().Count(); ++i)
+            if (dialog.ListLB->Checked(i)) entries.push_back(i + 1);
+        return true;
+    };
+    rp.ShowOpener = [](reports::TReportsOpener opener) {
+        if (opener == reports::TReportsOpener::Gradebook) gradebook::StudentEditor->Show();
+        else if (opener == reports::TReportsOpener::Planner) Lessons->Show();
+        else TheMainForm->ShowMainWindowAgain();
+    };
+    rp.GradebookVisible = [] { return gradebook::StudentEditor->Visible(); };
+    data::SetSelectReportDialog(reports::SelectReport);
 
     gradebook::TGradebookPorts& gb = gradebook::GradebookPorts();
     gb.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
     gb.OpenReportWindow = [](const std::string& file, int index) { TheMainForm->OpenReportWindow(file, index); };
-
-    // The reports window stands in for the main window while it is open and gives it back on
-    // closing.
-    ReportsForm->OnClose = [](fw::TObject*, fw::TCloseAction&) { TheMainForm->ShowMainWindowAgain(); };
 
     // The test editor's dialogs: the start-up forms until their windows are built.
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
@@ -106,6 +126,8 @@ void FillWindowServices() {
 void ClearWindowServices() {
     data::ShellPorts() = data::TShellPorts{};
     gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
+    reports::ReportsPorts() = reports::TReportsPorts{};
+    data::SetSelectReportDialog(nullptr);
     exams::EditTestDialogs() = exams::TEditTestDialogs{};
     data::TUiPorts& ui = data::UiPorts();
     ui.MainWindowVisible = nullptr;
@@ -136,8 +158,8 @@ void CreateStartupWindows() {
     CreateWindow(RandomizeForm);
     CreateWindow(gradebook::StudentEditor);
     CreateWindow(PostExams);
-    CreateWindow(ReportsForm);
-    CreateWindow(SelectReport);
+    CreateWindow(reports::ReportsForm);
+    CreateWindow(reports::SelectReport);
     CreateWindow(SendEmailForm);
     CreateWindow(Confirm);
     CreateWindow(SelectClasses);
@@ -187,6 +209,9 @@ int ProgramMain() {
     image::RegisterGifPicture();
     richtext::InitializeRichTextDocument();
     richtext::InitializeEmbeddedObjects();
+    // A fresh program folder gets the shipped reports through the installation file the
+    // data start-up merges.
+    reports::InstallShippedReports();
     // The data layer's folders, settings, indexes and recovery offers come before any window.
     // Without a program folder nothing can be kept, so the teacher is told why and the run ends.
     try {
