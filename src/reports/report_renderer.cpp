@@ -186,6 +186,9 @@ void TReportRenderer::RenderReportObject(int index, int32_t& y) {
     if (o.Box) y += LineHeight;
     if (HtmlMode && o.Centred) Html.HtmlWriteLine("<center>");
     const int32_t start = y;
+    // A table's attendance period captions its box while the page is drawn; the report keeps
+    // the caption the teacher gave.
+    const std::string caption = o.BoxCaption;
     switch (o.Kind) {
         case rkText: TextObject(o, y); break;
         case rkLine: LineObject(y); break;
@@ -203,6 +206,7 @@ void TReportRenderer::RenderReportObject(int index, int32_t& y) {
         if (done.State == 1) done.State = 2;
         DrawObjectBox(done);
     }
+    done.BoxCaption = caption;
     if (done.Selected) {
         SelectedObject = index;
         DrawSelectionFrame(done);
