@@ -168,7 +168,7 @@ void TReportsForm::SelectLessonPlanObject() {
 // ---- saving ----
 
 bool TReportsForm::AskSaveChanges() {
-    if (!IsReportModified(State.Report) && ReportName == SavedReportName) return true;
+    if (!IsReportModified(State.Report)) return true;
     const int answer = fw::MessageDlg("Do you want to save the changes you made to " + ReportName + "?",
                                       fw::TMsgDlgType::mtConfirmation,
                                       fw::mbYesNoCancel,

@@ -45,6 +45,7 @@ struct RenderFixture {
         renderer.BoxTrace = &boxes;
         renderer.MinimumScreenHeight = 300;
         reports::PageMargins = reports::kScreenPageMargins;
+        reports::ReportName = reports::SavedReportName = reports::kReportNoName;
     }
     ~RenderFixture() {
         fw::SetClock(nullptr);

@@ -100,6 +100,7 @@ struct ReportPosting : ::testing::Test {
     }
     void TearDown() override {
         form.reset();
+        ReportName = SavedReportName = kReportNoName;
         data::UiPorts().EnsureRegistered = nullptr;
         ReportsPorts() = TReportsPorts{};
     }
