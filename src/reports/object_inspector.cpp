@@ -258,8 +258,8 @@ TInspectorEffect InspectorEdit(ReportType& report, int selected, const data::gra
 
 // ---- the control ----
 
-TObjectInspector::TObjectInspector(fw::TComponent* owner, TReportsForm& form) : fw::TPanel(owner), form_(form) {
-    SetBevelOuter(fw::TPanelBevel::bvLowered);
+TObjectInspector::TObjectInspector(fw::TComponent* owner, TReportsForm& form) : fw::TScrollBox(owner), form_(form) {
+    HorzScrollBar().SetVisible(false);
 }
 
 void TObjectInspector::Rebuild() {
@@ -277,7 +277,7 @@ void TObjectInspector::WndProc(fw::TMessage& message) {
         BuildInspector();
         return;
     }
-    fw::TPanel::WndProc(message);
+    fw::TScrollBox::WndProc(message);
 }
 
 void TObjectInspector::BuildInspector() {
@@ -302,7 +302,7 @@ void TObjectInspector::BuildInspector() {
         controls_.push_back(name);
         const std::string value = InspectorValue(report, selected, form_.Class(), ReportName, row.Name);
         const std::string rowName = row.Name;
-        const int width = Width() - labelWidth - 10;
+        const int width = ClientWidth() - labelWidth - 24;
         if (row.Kind == TInspectorRowKind::Button) {
             auto* b = new fw::TButton(this);
             b->SetName(ValueControlName(static_cast<int>(i)));

@@ -3,7 +3,8 @@
 // report options (name, page frame, page loop, term), with one selected that object's
 // properties by kind. The rows, their values, their choices and what an edit does are plain
 // functions over the report (tested as rows of data); TObjectInspector shows them, one line
-// per row with a pick list, a text box, a date box or a button, and is rebuilt by a queued
+// per row with a pick list, a text box, a date box or a button, scrolling when the rows are
+// more than it can show, and is rebuilt by a queued
 // message after each rendering, so a rebuild never pulls a control away while it is edited.
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ std::string ChartHorzDataName(int n);
 int ChartVertDataCount(const std::string& horizontal);
 std::string ChartVertDataName(int n, const std::string& horizontal);
 
-class TObjectInspector : public fw::TPanel {
+class TObjectInspector : public fw::TScrollBox {
 public:
     TObjectInspector(fw::TComponent* owner, TReportsForm& form);
     std::string ClassName() const override { return "TObjectInspector"; }

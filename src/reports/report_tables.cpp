@@ -170,7 +170,10 @@ std::string TReportRenderer::GradeBookCellText(int r, int col) const {
                 int category = 0;
                 return data::GetAssignmentGradeMethod(*c, j, category);
             }
-            case 7: return data::StoredDateToLocal(value(6));
+            case 7: {
+                const std::string date = value(6);
+                return date.empty() ? date : data::StoredDateToLocal(date);
+            }
             default: return value(h);
         }
     }

@@ -157,8 +157,13 @@ void TReportsForm::CreateControls() {
     PostReportButton->OnClick = [this](fw::TObject* s) { PostReportButtonClick(s); };
     OnResize = [this](fw::TObject* s) { FormResize(s); };
     OnShow = [this](fw::TObject*) {
-        if (CloseOnShow) Close();
-        else RenderReport();
+        if (CloseOnShow) {
+            Close();
+            return;
+        }
+        // The window is being shown: its page is drawn now.
+        Renderer.WindowVisible = true;
+        Renderer.RenderReport(false);
     };
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnClose = [this](fw::TObject* s, fw::TCloseAction& a) { FormClose(s, a); };
@@ -224,7 +229,9 @@ void TReportsForm::AfterRender() {
     BuildInspector();
     SyncObjectList();
     FormResize(nullptr);
-    PaintBox1->Invalidate();
+    // Drawn outside a paint, the buffer is shown as it stands (a full invalidation would clear
+    // it and draw the page again).
+    if (!painting_) PaintBox1->fw::TControl::Invalidate();
 }
 
 void TReportsForm::BuildInspector() { ObjGrid->Rebuild(); }
@@ -267,8 +274,18 @@ void TReportsForm::FormResize(fw::TObject*) {
     Label3->SetBounds(x, below + 182, 158, 15);
 }
 
+void TReportsForm::RenderReport() {
+    Renderer.WindowVisible = Visible();
+    Renderer.RenderReport(false);
+}
+
 void TReportsForm::PaintBox1Paint(fw::TObject*) {
-    // The buffer already holds the page; a paint draws it only when nothing was drawn yet.
+    // The paint box asks for its page when its buffer was cleared (a new size, an uncovered
+    // window); the page is drawn into the buffer it shows.
+    if (painting_) return;
+    painting_ = true;
+    RenderReport();
+    painting_ = false;
 }
 
 void TReportsForm::PaintBox1MouseDown(fw::TObject*, fw::TMouseButton, fw::TShiftState, int X, int Y) {

@@ -86,7 +86,8 @@ public:
     void PrepareNewReport();
     bool OpenReport(const std::string& file, int entry);
     bool ChooseAndOpenReport();
-    void RenderReport() { Renderer.RenderReport(false); }
+    // Draws the page on view into the preview's buffer (nothing while the window is hidden).
+    void RenderReport();
     int PageCount() const { return Renderer.PageCount(); }
     void UpdateCaption();
     void FillObjectList();
@@ -144,6 +145,7 @@ private:
     // Runs body with the printing margins and flags set, putting everything back after.
     void PrintJob(const std::function<void()>& body);
     std::unique_ptr<data::gradebooktype> class_;
+    bool painting_ = false;
     std::unique_ptr<TPageSurface> screen_;
     std::unique_ptr<TPageSurface> printer_;
 };

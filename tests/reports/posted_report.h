@@ -11,9 +11,9 @@
 
 namespace reportstest {
 
-// The form value as the program escaped it, back to the bytes it stood for.
-inline std::string DecodePostedValue(const std::string& escaped) {
-    std::string bytes = testsupport::DecodeFormValue(escaped);
+// The program writes "%", "+", "&" and "=" of a form value as the bytes 2 to 5 (escaped);
+// this puts them back.
+inline std::string RestoreServerMarks(std::string bytes) {
     for (char& c : bytes) {
         if (c == '\x02') c = '%';
         else if (c == '\x03') c = '+';
@@ -21,6 +21,11 @@ inline std::string DecodePostedValue(const std::string& escaped) {
         else if (c == '\x05') c = '=';
     }
     return bytes;
+}
+
+// The form value as the program escaped it, back to the bytes it stood for.
+inline std::string DecodePostedValue(const std::string& escaped) {
+    return RestoreServerMarks(testsupport::DecodeFormValue(escaped));
 }
 
 struct PostedRecord {

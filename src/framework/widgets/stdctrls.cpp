@@ -1393,11 +1393,17 @@ protected:
         QStylePainter p(this);
         QStyleOptionComboBox opt;
         initStyleOption(&opt);
+        const QString text = opt.currentText;
+        const QIcon icon = opt.currentIcon;
         opt.currentText.clear();
         opt.currentIcon = QIcon();
         p.drawComplexControl(QStyle::CC_ComboBox, opt);
         QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        OnPaintItem(p, edit);
+        if (OnPaintItem(p, edit)) return;
+        // A box that is not owner-drawn shows its chosen item as Qt draws it.
+        opt.currentText = text;
+        opt.currentIcon = icon;
+        p.drawControl(QStyle::CE_ComboBoxLabel, opt);
     }
 
 public:

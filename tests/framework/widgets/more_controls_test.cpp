@@ -322,6 +322,32 @@ TEST(Hints, TheShortPartIsTheTipAndTheLongPartTheApplicationsHint) {
     EXPECT_EQ(hints, (std::vector<std::string>{"Saves the class file", ""}));
 }
 
+TEST(ComboBox, AListOnlyBoxShowsItsChosenItem) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 100);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetBounds(10, 10, 150, 24);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->Items().Add("WWWWWW");
+    form.Show();
+    auto blank = testsupport::Snapshot(*combo);
+    combo->SetItemIndex(0);
+    auto chosen = testsupport::Snapshot(*combo);
+    // Dark text pixels appear in the edit part once an item is chosen.
+    auto dark = [](TBitmap& b) {
+        int n = 0;
+        for (int y = 4; y < 20; ++y)
+            for (int x = 4; x < 100; ++x) {
+                const uint32_t c = static_cast<uint32_t>(b.Canvas().Pixels(x, y));
+                if ((c & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100 && ((c >> 16) & 0xFF) < 100) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(dark(*blank), 0);
+    EXPECT_GT(dark(*chosen), 20);
+}
+
 TEST(OwnerDraw, ListAndComboItemsAreDrawnByTheirHandler) {
     TForm form;
     form.SetBounds(0, 0, 300, 200);
