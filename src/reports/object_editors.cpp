@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "data/class_object.h"
+#include "data/common_helpers.h"
 #include "data/date_routines.h"
 #include "data/setup_file.h"
 #include "framework/widgets/extctrls.h"
+#include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
 #include "reports/merge_fields.h"
 #include "reports/report_document.h"
@@ -15,6 +17,10 @@
 namespace reports {
 
 TSelectReport* SelectReport = nullptr;
+
+namespace {
+constexpr int kSelectFileHelpContext = 21;
+}
 
 const char* const kMiscTagNames[kMiscTagCount] = {
     "REG_NAME",  "REG_EMAILADDR", "REG_ADDR1",   "REG_ADDR2", "REG_ADDR3",   "REG_ADDR4",
@@ -413,6 +419,13 @@ TSelectReport::TSelectReport(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton = DialogButton(this, "CancelButton", "&Cancel", 100, 264, fw::mrCancel);
     NewFile = DialogButton(this, "NewFile", "New File. . .", 192, 264, fw::mrYes);
     NewFile->SetWidth(100);
+    // F1 opens the chooser's help page.
+    SetKeyPreview(true);
+    OnKeyDown = [](fw::TObject*, uint16_t& key, fw::TShiftState) {
+        if (key != fw::VK_F1) return;
+        data::ShowOnlineHelp(kSelectFileHelpContext);
+        key = 0;
+    };
     // One click on a line chooses it.
     TestLB->OnClick = [this](fw::TObject*) {
         if (TestLB->ItemIndex() >= 0) SetModalResult(fw::mrOk);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/class_file.h"
+#include "data/data_startup.h"
 #include "data/class_object.h"
 #include "data/grade_computation.h"
 #include "data/ini_store.h"
@@ -245,6 +246,8 @@ void TReportsForm::FormResize(fw::TObject*) {
     if (PaintBox1->Height() > ScrollBox1->Height()) w -= 15;
     ScrollBox1->VertScrollBar().SetRange(PaintBox1->Height());
     Renderer.MinimumScreenHeight = ScrollBox1->Height();
+    // Without a printer the page can only fit the window.
+    if (!data::PrinterInstalled) data::GlobalSetup.REPV = 0;
     if (data::GlobalSetup.REPV == 1) {
         fw::TPrinter& printer = fw::Printer();
         const int p = std::max(w, printer.PageWidth() * kPreviewPixelsPerInch / std::max(1, printer.Resolution()));

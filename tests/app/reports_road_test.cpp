@@ -9,7 +9,9 @@
 #include "app/app_road.h"
 #include "data/program_paths.h"
 #include "data/setup_file.h"
+#include "framework/core/dialogs.h"
 #include "framework/core/files.h"
+#include "framework/graphics/colors.h"
 #include "framework/graphics/printer.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
@@ -170,6 +172,29 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             EXPECT_EQ(form.ViewStudent->ItemIndex(), 1);
             EXPECT_TRUE(drew("Dear Student 2"));
             Screenshot(d.Form(), "reports-preview");
+
+            // The greeting's font, colour included, from the inspector's Font button.
+            d.ChooseItem("ObjList", 1);
+            Advance(0);
+            ASSERT_EQ(form.ObjGrid->Heading(), "Text");
+            ASSERT_EQ(form.ObjGrid->Rows()[5].Name, "Font");
+            fw::TFontDialogRequest font;
+            font.Name = "Times New Roman";
+            font.Size = 14;
+            font.Color = fw::clRed;
+            font.Bold = true;
+            Dialogs.AnswerFont(font);
+            fw::TControl& fontButton = d.Control(form.ObjGrid->ValueControlName(5));
+            form.ObjGrid->ScrollInView(&fontButton);  // the teacher scrolls the inspector down
+            Advance(0);
+            d.Click(fontButton);
+            Advance(0);
+            const fw::TFont& greeting = form.State.Report.Objects[0].Font;
+            EXPECT_EQ(greeting.Name(), "Times New Roman");
+            EXPECT_EQ(greeting.Size(), 14);
+            EXPECT_EQ(greeting.Color(), fw::clRed);
+            EXPECT_TRUE(greeting.Style().Contains(fw::TFontStyle::fsBold));
+            Screenshot(d.Form(), "text-selected");
 
             // Nothing selected: the inspector shows the report's options; the teacher names it.
             form.SelectObject(-1);
