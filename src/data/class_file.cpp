@@ -708,12 +708,14 @@ void ValidateClassData(gradebooktype& c) {
     const int style = HeaderFieldPosition(c, "Test Style");
     const int cat = HeaderFieldPosition(c, "Category");
     const int max = HeaderFieldPosition(c, "Max Points");
+    const int date = HeaderFieldPosition(c, "Date");
     static const char* const styles[5] = {"Normal", "Check Mark", "Fixed", "Attendance", "Extra Credit"};
     for (ExamValues& v : c.HeaderValues) {
         if (v.size() < c.HeaderFieldNames.size()) v.resize(c.HeaderFieldNames.size());
         std::string& t = v[size_t(term)];
+        // An assignment of a term that is gone goes to the term its date falls in.
         if (!c.TermStartDates.empty() && std::find(c.TermStartDates.begin(), c.TermStartDates.end(), t) == c.TermStartDates.end())
-            t = c.TermStartDates[0];
+            t = TermStartForDate(c, date >= 0 ? v[size_t(date)] : std::string());
         std::string& st = v[size_t(style)];
         bool known = std::find(std::begin(styles), std::end(styles), st) != std::end(styles) ||
                      std::find(c.TeamSetNames.begin(), c.TeamSetNames.end(), st) != c.TeamSetNames.end();

@@ -627,6 +627,45 @@ int TermAssignmentIndex(const gradebooktype& c, int k, int m) {
     return 1;
 }
 
+namespace {
+
+bool StoredDay(const std::string& text, int32_t& day) {
+    int d = 0, m = 0, y = 0;
+    if (!ParseDateString(kStoredDatePicture, text, 0, d, m, y)) return false;
+    day = DateStringToDayNumber(kStoredDatePicture, text, 0);
+    return true;
+}
+
+}  // namespace
+
+std::string TermStartForDate(const gradebooktype& c, const std::string& date) {
+    if (c.TermStartDates.empty()) return "";
+    int32_t day = 0;
+    if (StoredDay(date, day)) {
+        for (size_t t = 0; t < c.TermStartDates.size() && t < c.TermEndDates.size(); ++t) {
+            int32_t start = 0, end = 0;
+            if (StoredDay(c.TermStartDates[t], start) && StoredDay(c.TermEndDates[t], end) && start <= day && day <= end)
+                return c.TermStartDates[t];
+        }
+    }
+    return c.TermStartDates[0];
+}
+
+void RehomeAssignments(gradebooktype& c) {
+    const int cat = HeaderFieldPosition(c, "Category"), term = HeaderFieldPosition(c, "Term");
+    const int date = HeaderFieldPosition(c, "Date");
+    for (ExamValues& v : c.HeaderValues) {
+        if (cat >= 0 && static_cast<size_t>(cat) < v.size() && !c.CategoryNames.empty() &&
+            std::find(c.CategoryNames.begin(), c.CategoryNames.end(), v[size_t(cat)]) == c.CategoryNames.end())
+            v[size_t(cat)] = c.CategoryNames[0];
+        if (term >= 0 && static_cast<size_t>(term) < v.size() && !c.TermStartDates.empty() &&
+            std::find(c.TermStartDates.begin(), c.TermStartDates.end(), v[size_t(term)]) == c.TermStartDates.end()) {
+            const std::string when = date >= 0 && static_cast<size_t>(date) < v.size() ? v[size_t(date)] : "";
+            v[size_t(term)] = TermStartForDate(c, when);
+        }
+    }
+}
+
 // ---- seating charts and student order ----
 
 int ClampToZero(int n) { return n < 0 ? 0 : n; }

@@ -167,6 +167,14 @@ std::string NextFreeTermDate(const gradebooktype& c);
 void DeleteTermAssignments(gradebooktype& c, int k);
 int TermAssignmentCount(const gradebooktype& c, int k);
 int TermAssignmentIndex(const gradebooktype& c, int k, int m);
+// The start of the first term whose start and end dates hold the stored date; the first
+// term's start when none does or the text is no date; "" for a class without terms.
+std::string TermStartForDate(const gradebooktype& c, const std::string& date);
+// Assignments naming a category or term the class no longer has take the first category
+// (the one whose scale their grade already used) and the term their date falls in
+// (TermStartForDate), as the repair after loading would; run after a category or term is
+// deleted, so what the sheet shows does not change at the next load.
+void RehomeAssignments(gradebooktype& c);
 
 // ---- seating charts and student order ----
 void ComputeSeatExamVersions(const gradebooktype& c, int chart, std::vector<int32_t>& versions, int& highest);

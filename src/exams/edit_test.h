@@ -36,6 +36,8 @@ class TTestPage;
 // each answers the modal result, and an unset one opens nothing.
 struct TEditTestDialogs {
     std::function<int()> QuestionEditor;    // the selected question, or a new one
+    // The question editor readied for a new crossword question (unset: QuestionEditor).
+    std::function<int()> NewCrosswordQuestion;
     std::function<int()> SectionEditor;     // the selected section, or a new one
     std::function<int()> TestOptions;
     std::function<int()> Randomize;

@@ -3,6 +3,7 @@
 // print, post, OK and Cancel.
 #include "data/test_model.h"
 #include "exams/edit_test.h"
+#include "exams/exam_printing.h"
 #include "exams/test_page.h"
 #include "framework/core/dialogs.h"
 #include "framework/widgets/stdctrls.h"
@@ -35,8 +36,10 @@ void TEditTest::AddQuestionClick(fw::TObject*) {
 }
 
 void TEditTest::AddCWordClick(fw::TObject*) {
-    Open(EditTestDialogs().QuestionEditor);
+    const TEditTestDialogs& dialogs = EditTestDialogs();
+    Open(dialogs.NewCrosswordQuestion ? dialogs.NewCrosswordQuestion : dialogs.QuestionEditor);
     InvalidatePage();
+    UpdateAddButtons();
     AutoSaveTest();
 }
 
@@ -126,6 +129,7 @@ void TEditTest::PrintItOutClick(fw::TObject*) {
     AskSaveChanges(cancel);
     if (cancel) return;
     if (EditTestDialogs().PrintTest) EditTestDialogs().PrintTest();
+    else PrintCurrentTest(*this);
 }
 
 void TEditTest::PostToWWWClick(fw::TObject*) {

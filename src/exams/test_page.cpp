@@ -127,6 +127,7 @@ void TTestPage::DrawTestPage() {
         const fw::TRect click = ClickPoint;
         ClickPoint.Left = -1;  // a sizing pass never takes the click
         DrawPageHeader(y);
+        DrawBubbleSheet(y);
         for (size_t s = 0; s < sections.size(); ++s) DrawSection(*sections[s], static_cast<int>(s) + 1, y);
         ClickPoint = click;
         const int32_t oldW = Surface()->Width(), oldH = Surface()->Height();
@@ -148,6 +149,7 @@ void TTestPage::DrawTestPage() {
         else DrawPageBackground();
     }
     if (!DrawPageHeader(y)) return;
+    DrawBubbleSheet(y);
     for (size_t s = 0; s < sections.size(); ++s)
         if (!DrawSection(*sections[s], static_cast<int>(s) + 1, y)) return;
     if (!PrinterOutput) {

@@ -40,6 +40,8 @@ public:
     bool PrintStudentName = false;
     const data::gradebooktype* PrintClass = nullptr;
     int PrintStudent = 0;
+    // The answer-bubble sheet follows the test header while set (exam printing sets it).
+    bool BubblePrinting = false;
 
     // ---- counters and selection output ----
     int32_t QuestionNumber = 0;
@@ -87,6 +89,19 @@ public:
     // The height of a question when drawn (y is left as it was).
     int32_t MeasureQuestion(data::questiontype& q, int section);
 
+    // ---- puzzles (test_page_puzzles.cpp) ----
+    // A crossword or word find at y: built first when it has no fitting layout, then its grid
+    // and its clue or word lists; y moves past them.
+    void DrawPuzzle(data::questiontype& q, int32_t& y);
+    // The grid limits of the device drawn on: rows, and the columns a puzzle may have.
+    static constexpr int kPuzzleRowsLimit = 25;
+    int PuzzleColumnsLimit() const;
+    // The cell size of a puzzle built now, in screen pixels.
+    static int32_t ScreenPuzzleCellSize();
+
+    // ---- the answer-bubble sheet (bubble_sheet.cpp) ----
+    void DrawBubbleSheet(int32_t& y);
+
 private:
     void DrawTestPage();
     void DrawPageBackground();
@@ -102,6 +117,12 @@ private:
     void DrawMatching(const data::questiontype& q, int32_t textIndent, int32_t& y);
     void DrawAnswerLines(int count, int32_t& y, int32_t x0, bool rules);
     void DrawImportCheckBox(const data::questiontype& q, int32_t& y);
+    bool BuildPuzzle(data::questiontype& q, int columnsLimit);
+    void DrawPuzzleCells(data::questiontype& q, int32_t y0, int32_t cell, int columns);
+    void DrawCrosswordLines(data::questiontype& q, int32_t y0, int32_t cell, int columns);
+    void DrawWordList(const data::questiontype& q, int32_t& y);
+    void DrawClueLists(data::questiontype& q, int32_t& y);
+    void DrawBubble(const std::string& label, const std::string& sizeText, int32_t y, bool filled, int32_t& x);
     std::string ShownAnswer(const data::questiontype& q) const;
     void BeginSelectedItem(int32_t y);
     void EndSelectedItem(int32_t y);

@@ -178,8 +178,8 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
     switch (q.QT) {
     case data::qtCrossword:
     case data::qtWordFind:
-        // The puzzle grid and its clues join the page with the puzzle generator.
         BlankLine(y);
+        DrawPuzzle(q, y);
         break;
     case data::qtMatching:
         DrawMatching(q, textIndent, y);
@@ -206,7 +206,8 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
         DrawChoices(q, textIndent, y);
         break;
     }
-    if (PrintedCopy && AnswerKeyMode && !q.QAM.empty()) {
+    const bool puzzle = q.QT == data::qtCrossword || q.QT == data::qtWordFind;
+    if (PrintedCopy && AnswerKeyMode && !q.QAM.empty() && !puzzle) {
         BlankLine(y);
         SetBold(true);
         DrawWrappedText(q.QAM, 0, y);

@@ -27,8 +27,6 @@ struct TGradebookPorts {
     // Commands of the look-out bar whose windows live elsewhere. Unset: nothing.
     std::function<void(data::gradebooktype& cls)> EmailGradesForClass;
     std::function<void(data::gradebooktype& cls)> SeatingChart;
-    // The planner of the class follows a new class name. Unset: nothing.
-    std::function<void(const std::string& oldName, const std::string& newName)> RenamePlannerClass;
     // The messaging form in password mode with the class ticked, shown modally (after a save
     // that left students with e-mail addresses but no passwords). Unset: nothing.
     std::function<void(data::gradebooktype& cls)> PasswordBroadcast;

@@ -25,6 +25,7 @@
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/gradebook_ports.h"
+#include "gradebook/planner_link.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/datetime/date_time_component.h"
 
@@ -161,36 +162,32 @@ void TStudentEditor::CreateComponents() {
     OkButton->SetBounds(254, 0, 250, 28);
     CancelButton->SetBounds(512, 0, 110, 28);
 
-    // Student page: its grids and fields come with the student page itself.
-    StudentDropDown = Make<fw::TComboBox>(this, studentPage, "StudentDropDown");
-    StudentDropDown->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    StudentDropDown->SetBounds(8, 8, 220, 21);
+    // Student page: the list, grids and buttons of the page itself, then the frame's sort
+    // and e-mail commands beside them.
+    CreateStudentPage(studentPage);
     UiSpeedButton1 = Make<controls::TUiSpeedButton>(this, studentPage, "UiSpeedButton1");
     UiSpeedButton1->SetBounds(236, 6, 25, 25);
     SortLabel = Make<fw::TLabel>(this, studentPage, "SortLabel", "Sort Students:");
-    SortLabel->SetBounds(8, 44, 80, 14);
+    SortLabel->SetBounds(320, 108, 80, 14);
     SortMethod = Make<fw::TComboBox>(this, studentPage, "SortMethod");
     SortMethod->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    SortMethod->SetBounds(90, 40, 160, 21);
+    SortMethod->SetBounds(400, 104, 160, 21);
     SortButton = Make<fw::TButton>(this, studentPage, "SortButton", "Sort Now!");
-    SortButton->SetBounds(258, 38, 80, 25);
+    SortButton->SetBounds(568, 102, 80, 25);
     EnrollLabel = Make<fw::TLabel>(this, studentPage, "EnrollLabel",
                                    "Enroll students or parents in your class on-line (be sure you entered the e-mail "
                                    "addresses in the student data first):");
-    EnrollLabel->SetBounds(8, 76, 600, 14);
+    EnrollLabel->SetWordWrap(true);
+    EnrollLabel->SetBounds(320, 134, 440, 28);
     UiSpeedButton2 = Make<controls::TUiSpeedButton>(this, studentPage, "UiSpeedButton2", "E-Mail All Students");
-    UiSpeedButton2->SetBounds(8, 96, 130, 25);
+    UiSpeedButton2->SetBounds(320, 166, 130, 25);
     UiSpeedButton3 = Make<controls::TUiSpeedButton>(this, studentPage, "UiSpeedButton3", "This Student Only");
-    UiSpeedButton3->SetBounds(146, 96, 130, 25);
+    UiSpeedButton3->SetBounds(458, 166, 130, 25);
 
-    // Options page.
-    Label23 = Make<fw::TLabel>(this, optionsPage, "Label23");
-    Label23->SetBounds(8, 8, 400, 14);
-    Label23->SetVisible(false);
-    OAllGrid = Make<grid::TgdGrid>(this, optionsPage, "OAllGrid");
-    OAllGrid->SetBounds(8, 28, 500, 300);
-    LessonFilesList = Make<fw::TComboBox>(this, optionsPage, "LessonFilesList");
-    LessonFilesList->SetBounds(8, 336, 220, 21);
+    // The pages of categories and terms, statistics, grading methods and options.
+    CreateCategoriesPages(NBControl->GetPage(kPageCategories), NBControl->GetPage(kPageAnalyze));
+    CreateGradingMethodPage(NBControl->GetPage(kPageGradingMethod));
+    CreateOptionsPage(optionsPage);
 
     PopupMenu1 = new fw::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
@@ -222,10 +219,6 @@ void TStudentEditor::CreateComponents() {
     UiSpeedButton2->OnClick = [this](fw::TObject* s) { EmailAllStudentsClick(s); };
     UiSpeedButton3->OnClick = [this](fw::TObject* s) { EnrollThisStudentClick(s); };
     CopyAmong->OnClick = [this](fw::TObject* s) { CopyAmongClick(s); };
-    StudentDropDown->OnChange = [this](fw::TObject*) {
-        currentStudent_ = StudentDropDown->ItemIndex() + 1;
-        ShowCurrentStudent();
-    };
 }
 
 void TStudentEditor::FormResize(fw::TObject*) {
@@ -238,6 +231,30 @@ void TStudentEditor::FormResize(fw::TObject*) {
     UiSplitter1->SetBounds(UiSplitter1->Left(), UiSplitter1->Top(), std::max(w - 8, 50), std::max(h - 70, 50));
     for (fw::TControl* c : std::initializer_list<fw::TControl*>{CopyAmong, AddStud, AddTest, Button4, Button3})
         c->SetBounds(c->Left(), h - 54, c->Width(), c->Height());
+    LayoutPages(w, h);
+}
+
+// The page grids follow the notebook's size: W2 = W - 40 is the width the grids fill.
+void TStudentEditor::LayoutPages(int w, int h) {
+    if (!FieldGrid || !GSystemGrid || !TestGrid) return;
+    const int w2 = std::max(w - 40, 100);
+    GradesGrid->SetBounds(GradesGrid->Left(), std::max(h - 100, 200), w2, GradesGrid->Height());
+    StudGradesLabel->SetBounds(StudGradesLabel->Left(), GradesGrid->Top() - 16, StudGradesLabel->Width(),
+                               StudGradesLabel->Height());
+    FieldGrid->SetBounds(FieldGrid->Left(), FieldGrid->Top(), FieldGrid->Width(),
+                         std::max(StudGradesLabel->Top() - FieldGrid->Top() - 6, 60));
+    for (grid::TgdGrid* g : {TermGrid, CategoryGrid, GSystemGrid})
+        g->SetBounds(g->Left(), g->Top(), std::max(w2 - g->Left(), 50), g->Height());
+    const int statsTop = std::max(h - 131, 150);
+    TestGrid->SetBounds(TestGrid->Left(), TestGrid->Top(), w2, std::max(statsTop - TestGrid->Top() - 15, 40));
+    for (const char* name : {"Label8", "Label9"})
+        if (auto* label = dynamic_cast<fw::TControl*>(FindComponent(name)))
+            label->SetBounds(label->Left(), statsTop - 16, label->Width(), label->Height());
+    for (fw::TControl* c : std::initializer_list<fw::TControl*>{ExamStatsLB, StudentStatsLB})
+        c->SetBounds(c->Left(), statsTop, c->Width(), c->Height());
+    if (auto* label = dynamic_cast<fw::TControl*>(FindComponent("Label10")))
+        label->SetBounds(label->Left(), statsTop, label->Width(), label->Height());
+    GroupCB->SetBounds(GroupCB->Left(), statsTop + 32, GroupCB->Width(), GroupCB->Height());
 }
 
 // ---- opening ----
@@ -283,31 +300,13 @@ void TStudentEditor::OpenPlannerForClass() {
 
 int TStudentEditor::FindPlannerForClass(const std::string& className, std::string& file, std::string& name,
                                         std::string& comment) {
-    if (!data::SetupFile) return -1;
-    const std::string wanted = fw::AnsiUpperCase(className);
-    const int count = data::IndexEntryCount(data::LessonsIndex);
-    for (int i = 1; i <= count; ++i) {
-        std::string f, c, n;
-        data::GetIndexEntry(data::LessonsIndex, i, f, c, n);
-        const std::string path = fw::ResolvePathNoCase(f);
-        if (!fw::FileExists(path)) continue;
-        try {
-            data::TMemIniFile planner(path);
-            if (fw::AnsiUpperCase(planner.ReadString("Lesson", "CNAME", "")) != wanted) continue;
-        } catch (const fw::Exception&) {
-            continue;
-        }
-        file = f;
-        name = n;
-        comment = c;
-        return i;
-    }
-    return -1;
+    return FindClassPlanner(className, file, name, comment);
 }
 
 void TStudentEditor::ResetGradebookView() {
     editState_ = TGradeSheetEditState{};
     viewReset_ = true;
+    nameEdited_ = false;
     layout_.SelectedTerm = 0;
     layout_.SelectedCategory = 0;
     LocateHeaderRows();
@@ -318,30 +317,19 @@ void TStudentEditor::ResetGradebookView() {
         AddStudentRecord();
     }
     RefreshPages();
+    DropDownNames->SetItemIndex(-1);
     FillStudentNameList();
-    if (StudentDropDown->Items().Count() > 0) {
-        StudentDropDown->SetItemIndex(0);
-        currentStudent_ = 1;
+    if (DropDownNames->Items().Count() > 0) {
+        DropDownNames->SetItemIndex(0);
         ShowCurrentStudent();
     }
+    FillPlannerCombineList();
     session_.NameAtLoad = c.CLASSNAME;
-}
-
-void TStudentEditor::FillStudentNameList() {
-    StudentDropDown->Items().Clear();
-    const data::gradebooktype& c = *Class();
-    for (int n = 1; n <= data::StudentCount(c); ++n) StudentDropDown->Items().Add(data::GetStudentField(c, 1, n));
-    FillSortMethods();
-}
-
-void TStudentEditor::ShowCurrentStudent() {
-    // The student page's own fields come with that page; the drop-down follows the number.
-    if (currentStudent_ >= 1 && currentStudent_ <= StudentDropDown->Items().Count())
-        StudentDropDown->SetItemIndex(currentStudent_ - 1);
 }
 
 void TStudentEditor::OpenStudentPage(int student) {
     currentStudent_ = student;
+    if (student >= 1 && student <= DropDownNames->Items().Count()) DropDownNames->SetItemIndex(student - 1);
     ShowCurrentStudent();
     NBControl->SetPageIndex(kPageStudent);
 }

@@ -7,7 +7,10 @@
 // (auto_save_clock.h) and loading and saving the class (class_session.h).
 // Split by concern: student_editor.cpp (creation, layout, opening), student_editor_frame.cpp
 // (page change, look-out bar, close check, keyboard, sort, print), student_editor_grid.cpp
-// (the grade sheet's grid events), student_editor_class.cpp (saving, server copy, OK/Abort).
+// (the grade sheet's grid events), student_editor_class.cpp (saving, server copy, OK/Abort),
+// student_page.cpp, categories_page.cpp (with the statistics page), grading_method_page.cpp
+// and options_page.cpp (one page each, their rules in category_term_edits.h,
+// statistics_layout.h, grading_method_edits.h, student_fields.h and option_rows.h).
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,8 @@
 
 namespace fw {
 class TButton;
+class TCheckBox;
+class TCheckListBox;
 class TComboBox;
 class TLabel;
 class TPopupMenu;
@@ -110,6 +115,42 @@ public:
     void CopyAmongClick(fw::TObject* Sender);
     void AddStudentRecord();
 
+    // ---- student page ----
+    void FillStudentNameList();
+    void ShowCurrentStudent();
+    void RefreshStudentPage(bool withFields);
+    void PrevStudClick(fw::TObject* Sender);
+    void NextStudClick(fw::TObject* Sender);
+    void AddStudDataFieldClick(fw::TObject* Sender);
+    void DeleteStudDataFieldClick(fw::TObject* Sender);
+    void RandomizeIdsClick(fw::TObject* Sender);
+
+    // ---- categories, terms and statistics ----
+    void SetupCategoryGrid();
+    void SetupTermGrid();
+    void FillStatisticsChoices();
+    void SetupStatisticsGrid();
+    void AddCategoryClick(fw::TObject* Sender);
+    void DeleteCategoryClick(fw::TObject* Sender);
+    void AddNewTermClick(fw::TObject* Sender);
+    void DeleteTermClick(fw::TObject* Sender);
+
+    // ---- grading methods ----
+    // With relist, the scale list and the counter choices are filled again.
+    void ShowGradingMethod(bool relist);
+    // Position (0-based) in the scale set of the scale chosen in GSystemLB, -1 when none.
+    int SelectedScaleIndex() const;
+
+    // ---- options ----
+    void RunNewClassQuestions();
+    void ShowAttendanceMaxOption();
+    void FillPlannerCombineList();
+    void RenamePlannerClass(const std::string& oldName, const std::string& newName);
+    void ShowOptionHint(int row);
+    // Set while a new class's attendance question switches attendance points on, so that the
+    // attendance page adds its "Attendance" assignment without asking.
+    bool NewClassMark = false;
+
     // ---- state ----
     data::gradebooktype* Class() const { return session_.Class(); }
     TClassSession& Session() { return session_; }
@@ -144,7 +185,37 @@ public:
     fw::TLabel* SortLabel = nullptr;
     fw::TComboBox* SortMethod = nullptr;
     fw::TButton* SortButton = nullptr;
-    fw::TComboBox* StudentDropDown = nullptr;
+    fw::TComboBox* DropDownNames = nullptr;
+    fw::TButton* PrevStud = nullptr;
+    fw::TButton* NextStud = nullptr;
+    fw::TLabel* StudentNumLabel = nullptr;
+    grid::TgdGrid* FieldGrid = nullptr;
+    fw::TLabel* StudGradesLabel = nullptr;
+    grid::TgdGrid* GradesGrid = nullptr;
+    fw::TButton* Button6 = nullptr;
+    fw::TButton* DeleteStud = nullptr;
+    fw::TButton* AddStudDataField = nullptr;
+    fw::TButton* DeleteStudDataField = nullptr;
+    fw::TButton* Button1 = nullptr;
+    grid::TgdGrid* CategoryGrid = nullptr;
+    fw::TButton* AddCategory = nullptr;
+    fw::TButton* DeleteCategory = nullptr;
+    grid::TgdGrid* TermGrid = nullptr;
+    fw::TButton* AddNewTerm = nullptr;
+    fw::TButton* DeleteTerm = nullptr;
+    fw::TCheckListBox* ExamStatsLB = nullptr;
+    fw::TCheckListBox* StudentStatsLB = nullptr;
+    fw::TComboBox* GroupCB = nullptr;
+    grid::TgdGrid* TestGrid = nullptr;
+    fw::TComboBox* GSystemLB = nullptr;
+    grid::TgdGrid* GSystemGrid = nullptr;
+    fw::TButton* AddNewGradingSystem = nullptr;
+    fw::TButton* DeleteGradingSystem = nullptr;
+    fw::TButton* AddGradingDescription = nullptr;
+    fw::TButton* DeleteGradingDescription = nullptr;
+    fw::TComboBox* NumStudentsCounters = nullptr;
+    fw::TButton* CustomButton = nullptr;
+    fw::TCheckBox* GPA4System = nullptr;
     fw::TLabel* Label23 = nullptr;
     grid::TgdGrid* OAllGrid = nullptr;
     fw::TComboBox* LessonFilesList = nullptr;
@@ -174,11 +245,20 @@ private:
     void LBarItemClick(fw::TObject* Sender, int Index);
     void KeyDownHandler(fw::TObject* Sender, uint16_t& Key, fw::TShiftState Shift);
     void RedrawGradeSheet();
-    void FillStudentNameList();
-    void ShowCurrentStudent();
-    void GoToClassNameCell();
+    // The Options page with the cursor in the value cell of a row, editing when shown.
+    void GoToOptionCell(const std::string& label);
     void FillOptionsGrid();
     void OAllGridCellEdit(int32_t col, int32_t row);
+    // Page construction and wiring, one per page file.
+    void CreateStudentPage(fw::TWinControl* page);
+    void CreateCategoriesPages(fw::TWinControl* categories, fw::TWinControl* analyze);
+    void CreateGradingMethodPage(fw::TWinControl* page);
+    void CreateOptionsPage(fw::TWinControl* page);
+    void LayoutPages(int width, int height);
+    void SetupStudentGradeGrid();
+    int GradesGridLayoutRow(int row) const;
+    void GradesGridEdit(int32_t col, int32_t row);
+    void FieldGridEdit(int32_t col, int32_t row);
     void ApplyGradebookDateFormat();
     void RestoreDateFormat();
 
@@ -208,6 +288,9 @@ private:
     bool dateFormatApplied_ = false;
     std::string savedShortDateFormat_;
     int lastFittedColCount_ = -1;
+    bool nameEdited_ = false;
+    bool fillingPage_ = false;  // set while code fills a page's controls: their events do nothing
+    std::vector<std::string> pageComboItems_;
 };
 
 // The window created at start-up (nullptr until then).

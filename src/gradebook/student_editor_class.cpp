@@ -26,7 +26,7 @@ bool TStudentEditor::SaveClass(bool post) {
         if (registered && ports.SendGradebookInfo) ports.SendGradebookInfo(data::CurrentClassFile);
     }
     if (c->CLASSNAME != session_.NameAtLoad) {
-        if (ports.RenamePlannerClass) ports.RenamePlannerClass(session_.NameAtLoad, c->CLASSNAME);
+        RenamePlannerClass(session_.NameAtLoad, c->CLASSNAME);
         session_.NameAtLoad = c->CLASSNAME;
     }
     UpdateCaption();

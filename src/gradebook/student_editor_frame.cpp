@@ -20,6 +20,7 @@
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/column_fitting.h"
 #include "gradebook/gradebook_ports.h"
+#include "gradebook/grading_method_edits.h"
 #include "gradebook/option_rows.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/data_grid.h"
@@ -68,6 +69,31 @@ void TStudentEditor::NBControlPageChanged(fw::TObject*, int Index) {
             }
             case kPageStudent:
                 FillStudentNameList();
+                if (DropDownNames->ItemIndex() < 0 && DropDownNames->Items().Count() > 0) DropDownNames->SetItemIndex(0);
+                ShowCurrentStudent();
+                RefreshStudentPage(true);
+                FitGridColumns(*GradesGrid, 1, "ZZ/ZZ/ZZZZ ZZ", "");
+                break;
+            case kPageCategories:
+                SetupCategoryGrid();
+                SetupTermGrid();
+                FitGridColumns(*TermGrid, 3, "", "ZZ/ZZ/ZZZZ ZZ");
+                FitGridColumns(*CategoryGrid, 3, "", "ZZZ");
+                break;
+            case kPageAnalyze:
+                data::ComputeStudentGrade(c, nullptr);
+                FillStatisticsChoices();
+                SetupStatisticsGrid();
+                FitGridColumns(*TestGrid, 3, "", "ZZZ");
+                break;
+            case kPageGradingMethod:
+                ShowGradingMethod(true);
+                FitGridColumns(*GSystemGrid, 3, "", "ZZZ");
+                if (GSystemGrid->Cols() >= kStepSpecial) {
+                    fw::TBitmap measure(1, 1, fw::TPixelFormat::pf24bit);
+                    measure.Canvas().Font().Assign(*GSystemGrid->Font());
+                    GSystemGrid->GetCol(kStepSpecial)->SetWidth(measure.Canvas().TextWidth("Yes, Ignore Grade (Exempt)ZZZZZ"));
+                }
                 break;
             case kPageOptions:
                 FillOptionsGrid();
@@ -76,9 +102,8 @@ void TStudentEditor::NBControlPageChanged(fw::TObject*, int Index) {
                 // The other pages show their frames; their grids come with their own pages.
                 break;
         }
-        if (StudentDropDown->ItemIndex() < 0 && StudentDropDown->Items().Count() > 0) {
-            StudentDropDown->SetItemIndex(0);
-            currentStudent_ = 1;
+        if (DropDownNames->ItemIndex() < 0 && DropDownNames->Items().Count() > 0) {
+            DropDownNames->SetItemIndex(0);
             ShowCurrentStudent();
         }
     } catch (...) {
@@ -216,7 +241,7 @@ void TStudentEditor::FormCloseQuery(fw::TObject*, bool& CanClose) {
                    !data::AskYesNo("You never changed the name of your class.  The class name and other options can be "
                                    "changed from the Class Options tab.  Continue anyway?")) {
             CanClose = false;
-            GoToClassNameCell();
+            GoToOptionCell("Class Name");
             return;
         } else if (c->Modified) {
             const fw::TModalResult r =
@@ -248,17 +273,6 @@ void TStudentEditor::FormClose(fw::TObject*, fw::TCloseAction&) {
         if (!reports && ports.ShowMainWindow) ports.ShowMainWindow();
     } catch (const fw::Exception&) {
     }
-}
-
-void TStudentEditor::GoToClassNameCell() {
-    NBControl->SetPageIndex(kPageOptions);
-    FillOptionsGrid();
-    const int row = OptionRowOf(optionRows_, "Class Name");
-    if (row < 1) return;
-    OAllGrid->SetCurrentDataCol(2);
-    OAllGrid->SetCurrentDataRow(row);
-    if (OAllGrid->CanFocus()) OAllGrid->SetFocus();
-    OAllGrid->StartEditing(0, true);
 }
 
 // ---- keyboard ----

@@ -1,6 +1,6 @@
 // The grade sheet's grid: its set-up for the current view, the cell events that fetch texts
 // from the layout and hand edits to the edit rules, the drop-down lists, the painting of
-// dropped scores, clicks, and the Add/Delete Test and Add/Delete Student buttons.
+// dropped scores, clicks, and the Add/Delete Test buttons.
 #include <algorithm>
 
 #include "controls/notebook.h"
@@ -11,6 +11,7 @@
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/grade_sheet_edits.h"
 #include "gradebook/gradebook_ports.h"
+#include "gradebook/grid_cells.h"
 #include "gradebook/option_rows.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/combo_grid.h"
@@ -18,25 +19,6 @@
 #include "grid/datetime/date_time_component.h"
 
 namespace gradebook {
-
-namespace {
-
-std::string CellText(grid::TgdBaseGrid& g) {
-    const grid::TgdVariant& v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
-    return fw::VarToStr(v.Value());
-}
-
-bool CellChecked(grid::TgdBaseGrid& g) {
-    const grid::TgdVariant v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
-    if (v.IsEmpty() || v.IsNull()) return false;
-    if (v.IsText()) {
-        const std::string t = fw::VarToStr(v.Value());
-        return !t.empty() && t != "0";
-    }
-    return fw::VarToStr(v.Value()) != "0";
-}
-
-}  // namespace
 
 void TStudentEditor::WireGrid() {
     grid::TgdGrid& g = *AllGrid;
@@ -59,17 +41,6 @@ void TStudentEditor::WireGrid() {
     g.OnDblClickCell = [this](fw::TObject*, int32_t c, int32_t r, int32_t) { AllGridDblClickCell(c, r); };
     g.OnRowChanged = [this](fw::TObject*, int32_t o, int32_t n) { AllGridRowChanged(o, n); };
     g.OnKeyDown = [this](fw::TObject* s, uint16_t& key, fw::TShiftState shift) { KeyDownHandler(s, key, shift); };
-
-    grid::TgdGrid& o = *OAllGrid;
-    o.SetHeadingOn(false);
-    o.SetRowBarOn(false);
-    o.SetStoreData(false);
-    o.OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) {
-        if (!Class() || r < 1 || r > static_cast<int>(optionRows_.size())) return;
-        const std::string& label = optionRows_[static_cast<size_t>(r - 1)];
-        v = grid::TgdVariant(c == 1 ? label : OptionRowValue(*Class(), label));
-    };
-    o.OnCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool) { OAllGridCellEdit(c, r); };
 }
 
 // ---- layout ----
@@ -80,7 +51,7 @@ void TStudentEditor::LocateHeaderRows() {
     if (Class()) optionRows_ = OptionRowLabels(*Class());
 }
 
-void TStudentEditor::SetupGradeGrids(bool) {
+void TStudentEditor::SetupGradeGrids(bool gradeSheetOnly) {
     grid::TgdGrid& g = *AllGrid;
     layout_.Rebuild();
     g.CloseDropDown();
@@ -131,6 +102,7 @@ void TStudentEditor::SetupGradeGrids(bool) {
         lastFittedColCount_ = g.Cols();
     }
     g.Invalidate();
+    if (!gradeSheetOnly) SetupStudentGradeGrid();
 }
 
 // ---- cells ----
@@ -152,12 +124,12 @@ void TStudentEditor::AllGridCellEdit(int32_t col, int32_t row) {
     TGradeSheetEdits edits(*c, layout_, editState_);
     TEditOutcome outcome = TEditOutcome::eoNone;
     if (layout_.IsStudentInfoView()) {
-        outcome = edits.EditStudentInfo(col, row, CellText(*AllGrid));
+        outcome = edits.EditStudentInfo(col, row, EditedCellText(*AllGrid));
     } else if (layout_.IsAssignmentColumn(col) && layout_.StudentAt(row) > 0) {
         if (layout_.IsCheckCell(col, row)) {
-            outcome = edits.EditCheck(col, row, CellChecked(*AllGrid));
+            outcome = edits.EditCheck(col, row, EditedCellChecked(*AllGrid));
         } else {
-            outcome = edits.EditScore(col, row, CellText(*AllGrid));
+            outcome = edits.EditScore(col, row, EditedCellText(*AllGrid));
             if (outcome == TEditOutcome::eoRefused) {
                 const int styleRow = layout_.HeaderRow(THeaderField::hfTestStyle);
                 AllGrid->SetCurrentDataRow(styleRow);
@@ -165,9 +137,9 @@ void TStudentEditor::AllGridCellEdit(int32_t col, int32_t row) {
             }
         }
     } else if (layout_.IsAssignmentColumn(col) && layout_.IsHeaderRow(row)) {
-        outcome = edits.EditHeader(col, row, CellText(*AllGrid));
+        outcome = edits.EditHeader(col, row, EditedCellText(*AllGrid));
     } else if (layout_.IsAssignmentColumn(col) && row == 1) {
-        outcome = edits.EditName(col, CellText(*AllGrid));
+        outcome = edits.EditName(col, EditedCellText(*AllGrid));
         if (Visible() && AllGrid->Visible()) AllGrid->CloseDropDown();
     }
     if (outcome == TEditOutcome::eoRelayout) {
@@ -301,100 +273,6 @@ void TStudentEditor::DeleteTestClick(fw::TObject*) {
     data::DeleteAssignment(*c, j);
     data::MarkClassModified(*c);
     RefreshPages();
-}
-
-void TStudentEditor::AddStudClick(fw::TObject*) {
-    data::gradebooktype* c = Class();
-    if (!c) return;
-    data::MarkClassModified(*c);
-    AutoSaveIfDue();
-    AddStudentRecord();
-}
-
-// A new last student, shown on the student page.
-void TStudentEditor::AddStudentRecord() {
-    data::gradebooktype* c = Class();
-    if (!c) return;
-    data::AddStudent(*c, false);
-    currentStudent_ = data::StudentCount(*c);
-    FillStudentNameList();
-    RefreshPages();
-    OpenStudentPage(currentStudent_);
-}
-
-void TStudentEditor::DeleteStudClick(fw::TObject*) {
-    data::gradebooktype* c = Class();
-    if (!c) return;
-    int n = currentStudent_;
-    if (NBControl->PageIndex() == kPageGradeSheet)
-        n = AllGrid->Rows() > 0 ? AllGrid->CurrentDataRow() - (layout_.IsStudentInfoView() ? 1 : layout_.FixedRows()) : 0;
-    if (n <= 0 || n > data::StudentCount(*c)) {
-        fw::ShowMessage("No student is selected.");
-        return;
-    }
-    const std::string name = data::GetStudentField(*c, 1, n);
-    if (!data::AskYesNo("Are you sure you want to delete" + (name.empty() ? std::string() : " " + name) + "?")) return;
-    data::MarkClassModified(*c);
-    AutoSaveIfDue();
-    data::DeleteStudent(*c, n);
-    currentStudent_ = std::min(currentStudent_, data::StudentCount(*c));
-    RefreshPages();
-    FillStudentNameList();
-}
-
-// ---- options grid ----
-
-void TStudentEditor::FillOptionsGrid() {
-    if (!Class()) return;
-    optionRows_ = OptionRowLabels(*Class());
-    grid::TgdGrid& o = *OAllGrid;
-    o.SetCols(2);
-    o.SetRows(static_cast<int32_t>(optionRows_.size()));
-    o.SetFixedColCount(1);
-    if (o.Cols() >= 1) {
-        o.GetCol(1)->SetReadOnly(true);
-        o.GetCol(1)->SetWidth(150);
-        o.GetCol(2)->SetWidth(260);
-    }
-    o.Invalidate();
-}
-
-void TStudentEditor::OAllGridCellEdit(int32_t col, int32_t row) {
-    data::gradebooktype* c = Class();
-    if (!c) return;
-    data::MarkClassModified(*c);
-    AutoSaveIfDue();
-    if (col != 2 || row < 1 || row > static_cast<int>(optionRows_.size())) return;
-    const std::string label = optionRows_[static_cast<size_t>(row - 1)];
-    std::string text = CellText(*OAllGrid);
-    const bool flag = text == "True";
-    if (label == "Final Grade Method") {
-        c->FGRADMETH = text;
-        RefreshPages();
-    } else if (label == "Class Name") {
-        data::TrimTrailingBlanks(text);
-        c->CLASSNAME = text;
-        UpdateCaption();
-    } else if (label == "Course ID") {
-        c->CLASSIDNAME = text;
-    } else if (label == "Description") {
-        c->CLASSDESCR = text;
-    } else if (label == "Arrow on Grades") {
-        c->AMOVE = text;
-    } else if (label == "Popup Lesson At Start") {
-        c->POPUPL = flag;
-    } else if (label == "Create Random IDs") {
-        c->RANDID = flag;
-    } else if (label == "Auto Post to Server") {
-        c->APOSTI = flag;
-    } else if (label == "View Terms") {
-        if (c->VOVT != flag) {
-            c->VOVT = flag;
-            lastFittedColCount_ = -1;
-        }
-    } else if (label == "Attend Max Pts A Day") {
-        c->AATOGM = data::SafeStrToInt(text);
-    }
 }
 
 }  // namespace gradebook

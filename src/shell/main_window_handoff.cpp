@@ -61,9 +61,10 @@ void TTheMainForm::OpenGradebookWindow(const std::string& file) {
     HideMainWindow();
 }
 
-void TTheMainForm::StartNewClass(bool /*askClassQuestions*/) {
+void TTheMainForm::StartNewClass(bool askClassQuestions) {
     gradebook::StudentEditor->OpenNewClass();
     HideMainWindow();
+    if (askClassQuestions) gradebook::StudentEditor->RunNewClassQuestions();
 }
 
 void TTheMainForm::StartNewReport() {

@@ -13,6 +13,9 @@
 #include "data/setup_file.h"
 #include "data/shell_ports.h"
 #include "exams/edit_test.h"
+#include "exams/crossword_object.h"
+#include "exams/exam_printing.h"
+#include "exams/schart_query.h"
 #include "gradebook/gradebook_ports.h"
 #include "gradebook/student_editor.h"
 #include "framework/core/dialogs.h"
@@ -121,6 +124,21 @@ void FillWindowServices() {
     dialogs.SectionEditor = [] { return EditSection->ShowModal(); };
     dialogs.TestOptions = [] { return TestConfig->ShowModal(); };
     dialogs.Randomize = [] { return RandomizeForm->ShowModal(); };
+    // Exam printing asks for classes through the shared class selection, its label set for
+    // the call and put back afterwards.
+    exams::ExamPrintServices().SelectClasses = [](const std::string& label, std::vector<int>& entries) {
+        TSelectClasses& dialog = *SelectClasses;
+        const std::string previous = dialog.Label1->Caption();
+        dialog.Label1->SetCaption(label);
+        dialog.FillClassList();
+        dialog.UseMultipleChoice();
+        const bool ok = dialog.ShowModal() == fw::mrOk && dialog.HasSelection();
+        dialog.Label1->SetCaption(previous);
+        entries.clear();
+        for (int i = 0; ok && i < dialog.ListLB->Items().Count(); ++i)
+            if (dialog.ListLB->Checked(i)) entries.push_back(i + 1);
+        return ok && !entries.empty();
+    };
 }
 
 void ClearWindowServices() {
@@ -129,6 +147,7 @@ void ClearWindowServices() {
     reports::ReportsPorts() = reports::TReportsPorts{};
     data::SetSelectReportDialog(nullptr);
     exams::EditTestDialogs() = exams::TEditTestDialogs{};
+    exams::ExamPrintServices() = exams::TExamPrintServices{};
     data::TUiPorts& ui = data::UiPorts();
     ui.MainWindowVisible = nullptr;
     ui.MainLabelsChanged = nullptr;
@@ -184,7 +203,7 @@ void CreateStartupWindows() {
     CreateWindow(SChartLayout);
     CreateWindow(SChartReseat);
     CreateWindow(SChartOptions);
-    CreateWindow(SChartQuery);
+    CreateWindow(exams::SChartQuery);
     // The word editor's creation raises the flag the start-up timer waits for.
     CreateWindow(WordEdit);
     CreateWindow(LessonsImport);
@@ -212,6 +231,8 @@ int ProgramMain() {
     // A fresh program folder gets the shipped reports through the installation file the
     // data start-up merges.
     reports::InstallShippedReports();
+    // The one crossword and word-find generator of the run, for the data layer's puzzle step.
+    exams::InstallCrossWordObject();
     // The data layer's folders, settings, indexes and recovery offers come before any window.
     // Without a program folder nothing can be kept, so the teacher is told why and the run ends.
     try {

@@ -43,7 +43,6 @@ TSChartForm* SChartForm = nullptr;
 TSChartLayout* SChartLayout = nullptr;
 TSChartReseat* SChartReseat = nullptr;
 TSChartOptions* SChartOptions = nullptr;
-TSChartQuery* SChartQuery = nullptr;
 TLessonsImport* LessonsImport = nullptr;
 
 }  // namespace shell

@@ -57,7 +57,6 @@ TALLIBAR_PLACEHOLDER_FORM(TSChartForm, SChartForm, "Seating Chart")
 TALLIBAR_PLACEHOLDER_FORM(TSChartLayout, SChartLayout, "Seating Chart Layout")
 TALLIBAR_PLACEHOLDER_FORM(TSChartReseat, SChartReseat, "Change Seating Positions")
 TALLIBAR_PLACEHOLDER_FORM(TSChartOptions, SChartOptions, "Chart Options")
-TALLIBAR_PLACEHOLDER_FORM(TSChartQuery, SChartQuery, "Seating Chart")
 TALLIBAR_PLACEHOLDER_FORM(TLessonsImport, LessonsImport, "")
 
 #undef TALLIBAR_PLACEHOLDER_FORM

@@ -12,7 +12,12 @@
 #include "data/ini_store.h"
 #include "data/program_paths.h"
 #include "data/setup_file.h"
+#include "data/server_ports.h"
+#include "framework/core/clock.h"
+#include "gradebook/gradebook_ports.h"
+#include "gradebook/student_editor.h"
 #include "support/temp_folder.h"
+#include "support/ui/form_driver.h"
 
 namespace gradebooktest {
 
@@ -57,6 +62,34 @@ public:
     }
 
     testsupport::TempProgramFolder home;
+};
+
+// The gradebook window over a program folder with the algebra class registered, a fixed
+// clock and a form driver; the ports are emptied again afterwards.
+struct EditorWindow {
+    GradebookHome home;
+    fw::TFakeClock clock;
+    std::string file;
+    std::unique_ptr<gradebook::TStudentEditor> editor;
+    std::unique_ptr<testsupport::FormDriver> driver;
+    EditorWindow(double now, int width, int height) : clock(now) {
+        fw::SetClock(&clock);
+        file = home.PlaceFixture("algebra.csf", "ALGEBRA.CSF", "Algebra");
+        editor = std::make_unique<gradebook::TStudentEditor>(nullptr);
+        editor->SetBounds(0, 0, width, height);
+        driver = std::make_unique<testsupport::FormDriver>(*editor);
+    }
+    ~EditorWindow() {
+        driver.reset();
+        editor.reset();
+        gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
+        data::UiPorts() = data::TUiPorts{};
+        fw::SetClock(nullptr);
+    }
+    void Open() {
+        editor->OpenClass(file);
+        driver->ProcessMessages();
+    }
 };
 
 }  // namespace gradebooktest

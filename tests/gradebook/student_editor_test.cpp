@@ -35,31 +35,10 @@ double At(int hours, int minutes, int seconds, double day = kDay) {
 
 
 // A program folder with the algebra class registered, a fixed clock, and the window.
-struct Window {
-    gradebooktest::GradebookHome home;
-    fw::TFakeClock clock{At(10, 0, 0)};
-    std::string file;
-    std::unique_ptr<TStudentEditor> editor;
-    std::unique_ptr<testsupport::FormDriver> driver;
+struct Window : gradebooktest::EditorWindow {
     int mainShown = 0;
-    Window() {
-        fw::SetClock(&clock);
-        file = home.PlaceFixture("algebra.csf", "ALGEBRA.CSF", "Algebra");
+    Window() : EditorWindow(At(10, 0, 0), 900, 560) {
         GradebookPorts().ShowMainWindow = [this] { ++mainShown; };
-        editor = std::make_unique<TStudentEditor>(nullptr);
-        editor->SetBounds(0, 0, 900, 560);
-        driver = std::make_unique<testsupport::FormDriver>(*editor);
-    }
-    ~Window() {
-        driver.reset();
-        editor.reset();
-        GradebookPorts() = TGradebookPorts{};
-        data::UiPorts() = data::TUiPorts{};
-        fw::SetClock(nullptr);
-    }
-    void Open() {
-        editor->OpenClass(file);
-        driver->ProcessMessages();
     }
     grid::TgdGrid& Grid() { return *editor->AllGrid; }
     // Puts the cursor on a cell and types into it, as a click and the keys would.

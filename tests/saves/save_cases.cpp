@@ -16,6 +16,7 @@
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
+#include "framework/core/files.h"
 #include "framework/core/random.h"
 #include "framework/core/registry.h"
 #include "framework/core/streams.h"
@@ -34,6 +35,7 @@
 #include "spell/dictionary.h"
 #include "spell/dictionary_builder.h"
 #include "gradebook/class_session.h"
+#include "gradebook/planner_link.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "zip/components.h"
@@ -548,6 +550,28 @@ struct LessonPlannerRun : DataRun {
     lessons::TPlannerData planner;
 };
 
+// A class renamed: its registered planner file takes the new class name.
+struct PlannerRenameRun : DataRun {
+    explicit PlannerRenameRun(const std::string& home) : DataRun(home) {
+        fw::ForceDirectories(Home + "LESSONS");
+        data::TMemIniFile planner(File());
+        planner.WriteString("Lesson", "CNAME", "Algebra");
+        planner.WriteString("Lesson", "LNAME", "Planner for Algebra");
+        for (int i = 1; i <= 200; ++i) planner.WriteString("Event" + std::to_string(i), "D", "Lesson " + std::to_string(i));
+        planner.UpdateFile();
+        data::AddIndexEntry(data::LessonsIndex, File(), "Algebra plans", "");
+    }
+    std::string File() const override { return Home + "LESSONS/ALGEBRA.LSN"; }
+    std::string Folder() const override { return Home + "LESSONS/"; }
+    // A failed write is told in a message box and renames nothing.
+    bool Save() override {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        const bool failed = gradebook::RenamePlannerFile("Algebra", "Algebra II").empty();
+        return failed && dialogs.Count() == 1;
+    }
+};
+
 template <class Run>
 SaveCase Case(const std::string& name, std::vector<std::string> keptAfterFailure = {}) {
     return {name, [](const std::string& home) -> std::unique_ptr<SaveRun> { return std::make_unique<Run>(home); },
@@ -577,6 +601,7 @@ std::vector<SaveCase> AllSaveCases() {
         Case<StringListRun>("StringList"),   Case<MetafileRun>("Metafile"),
         Case<UserDictionaryRun>("UserDictionary"), Case<GridRun>("Grid"),
         Case<LessonPlannerRun>("LessonPlanner"),
+        Case<PlannerRenameRun>("PlannerRename"),
     };
 }
 

@@ -1,0 +1,322 @@
+// Crosswords and word finds on the test page: the layout is built with the puzzle generator
+// when the question has none that fits the device, a word find's filler letters are made once
+// (and kept until the next build), and the grid is drawn cell by cell followed by the word list
+// or the numbered "Across" and "Down" clues in two columns.
+//
+// The cell size is kept with the question in screen pixels; on paper it is scaled by the
+// printer's resolution. The columns limit is measured on the device drawn on, so a puzzle
+// built for the screen is not rebuilt for paper only because two devices were mixed.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "data/server_ports.h"
+#include "data/test_model.h"
+#include "exams/crossword_object.h"
+#include "exams/test_page.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/exception.h"
+#include "framework/core/pascal.h"
+#include "reports/page_margins.h"
+
+namespace exams {
+
+namespace {
+
+constexpr int kColumnsMin = 15, kColumnsMax = 25;
+constexpr int32_t kScreenPixelsPerInch = 96;
+constexpr const char* kCellMeasureText = "ZZHI";
+
+size_t U(int i) { return static_cast<size_t>(i); }
+
+// The height of "ZZHI" in Times New Roman 18 on the canvas given, its font put back.
+int32_t CellSizeOn(fw::TCanvas& canvas) {
+    const fw::TFont saved = canvas.Font();
+    canvas.Font().SetName("Times New Roman");
+    canvas.Font().SetSize(18);
+    canvas.Font().SetStyle({});
+    const int32_t h = canvas.TextHeight(kCellMeasureText);
+    canvas.SetFont(saved);
+    return h;
+}
+
+bool HasLetter(uint8_t cell) { return cell != kEmptyCell && cell != kBlockMarker; }
+
+std::vector<std::string> PuzzleWords(const data::questionfields& q) {
+    std::vector<std::string> words;
+    const bool wordFind = q.QT == data::qtWordFind;
+    for (int k = 1; k <= std::clamp(q.QC, 0, data::kMaxAnswers); ++k) words.push_back(wordFind ? q.ANS[U(k)] : q.ANM[U(k)]);
+    return words;
+}
+
+void ShowBuildStatus(bool printing, const data::questionfields& q) {
+    if (printing || !data::UiPorts().ShowStatus) return;
+    data::UiPorts().ShowStatus(q.QT == data::qtWordFind ? "Creating Word Find" : "Creating Crossword", "Please wait...");
+}
+
+void HideBuildStatus(bool printing) {
+    if (!printing && data::UiPorts().HideStatus) data::UiPorts().HideStatus();
+}
+
+// One numbered start cell of a crossword, in row-then-column order.
+struct TNumberedWord {
+    data::TWordPlacement Placement;
+    int Number = 0;
+};
+
+std::vector<TNumberedWord> NumberedWords(data::questionfields& q) {
+    data::SortPuzzleWords(q);
+    std::vector<TNumberedWord> list;
+    int number = 0;
+    for (size_t i = 0; i < q.SortedPlacements.size(); ++i) {
+        const data::TWordPlacement& p = q.SortedPlacements[i];
+        const bool sameCell = i > 0 && p.WS1 == q.SortedPlacements[i - 1].WS1 && p.WS2 == q.SortedPlacements[i - 1].WS2;
+        if (!sameCell) ++number;
+        list.push_back({p, number});
+    }
+    q.SortedPlacements.clear();
+    return list;
+}
+
+}  // namespace
+
+int32_t TTestPage::ScreenPuzzleCellSize() {
+    fw::TCanvas screen;
+    return CellSizeOn(screen);
+}
+
+int TTestPage::PuzzleColumnsLimit() const {
+    int limit = kColumnsMax;
+    if (PrinterOutput && Surface()->IsPrinter()) {
+        const int32_t cell = std::max(1, CellSizeOn(Canvas()));
+        limit = Surface()->Width() / cell - 2;
+    }
+    return std::clamp(limit, kColumnsMin, kColumnsMax);
+}
+
+bool TTestPage::BuildPuzzle(data::questiontype& q, int columnsLimit) {
+    const bool printing = PrinterOutput;
+    const bool wordFind = q.QT == data::qtWordFind;
+    q.CR_CCW = true;
+    ShowBuildStatus(printing, q);
+    q.CR_CER = false;
+    try {
+        CrossWordObject& gen = TheCrossWordObject();
+        gen.Construct();
+        if (wordFind) gen.SetGridSize(q.MWAC, q.MWAC);
+        else gen.SetGridSize(columnsLimit, kPuzzleRowsLimit);
+        const std::vector<std::string> words = PuzzleWords(q);
+        gen.BuildPuzzle(wordFind, words, true);
+        int columns = gen.Columns(), rows = gen.Rows();
+        std::vector<data::TWordPlacement> placed;
+        if (gen.Failed()) {
+            q.CR_CER = true;
+        } else {
+            if (!wordFind) gen.TrimToWords(false, words, columns, rows);
+            for (const CrossWordObject::PlacementRecord& p : gen.PlacementList()) {
+                data::TWordPlacement w;
+                w.WS1 = p.Column;
+                w.WS2 = p.Row;
+                w.WS4 = p.WordNumber;
+                w.WS5 = p.Across != 0;
+                w.Direction = p.Direction;
+                placed.push_back(w);
+            }
+        }
+        gen.CopyGridOut();
+        q.CR_CL = ScreenPuzzleCellSize();
+        q.CR_NR = rows;
+        q.CR_NC = columns;
+        q.Placements = std::move(placed);
+    } catch (const std::exception&) {
+        HideBuildStatus(printing);
+        fw::ShowMessage("Could not create crossword...");
+        q.CR_CCW = false;
+        return false;
+    }
+    q.PuzzleFlag = 0;
+    HideBuildStatus(printing);
+    return true;
+}
+
+void TTestPage::DrawPuzzle(data::questiontype& q, int32_t& y) {
+    const int columnsLimit = PuzzleColumnsLimit();
+    TheCrossWordObject().SetConfiguredSize(kPuzzleRowsLimit, columnsLimit);
+    if (!q.CR_CCW || q.CR_NR > kPuzzleRowsLimit || q.CR_NC > columnsLimit || q.CR_NR < 1 || q.CR_NC < 1) {
+        if (!BuildPuzzle(q, columnsLimit)) return;
+    }
+    if (q.CR_CER) return;
+    const bool wordFind = q.QT == data::qtWordFind;
+    if (wordFind) MakeFillerLetters(q);
+    if (!RebuildPuzzleGrid(q)) return;
+
+    const int rows = q.CR_NR;
+    int columns = q.CR_NC;
+    int32_t cell = ScreenPuzzleCellSize();
+    if (q.CR_CL > 1) {
+        cell = q.CR_CL;
+        columns = std::min(columns, UsableWidth() / cell);
+    }
+    NeededWidth = std::max(NeededWidth, (q.CR_NC + 3) * cell);
+    if (PrinterOutput)
+        cell = static_cast<int32_t>(std::lround(static_cast<double>(cell) * Surface()->PixelsPerInch() / kScreenPixelsPerInch));
+    cell = std::max(cell, 1);
+    const int32_t y0 = y;
+    DrawPuzzleCells(q, y0, cell, columns);
+    if (!wordFind) DrawCrosswordLines(q, y0, cell, columns);
+    y += (rows + 1) * cell;
+    if (wordFind) DrawWordList(q, y);
+    else DrawClueLists(q, y);
+}
+
+void TTestPage::DrawPuzzleCells(data::questiontype& q, int32_t y0, int32_t cell, int columns) {
+    const bool wordFind = q.QT == data::qtWordFind;
+    const bool key = PrintedCopy && AnswerKeyMode;
+    const bool showLetters = !PrinterOutput || wordFind || key;
+    fw::TCanvas& c = Canvas();
+    const fw::TColor colour = Font().Color();
+    size_t filler = 0;
+    for (int r = 1; r <= q.CR_NR; ++r) {
+        if (U(r - 1) >= PuzzleResultGrid.size()) break;
+        const CType& row = PuzzleResultGrid[U(r - 1)];
+        for (int col = 1; col <= columns; ++col) {
+            if (U(col - 1) >= row.size()) break;
+            const uint8_t value = row[U(col - 1)];
+            const int32_t left = PageX(0) + col * cell, top = y0 + (r - 1) * cell;
+            const int32_t tx = left + cell / 2 + 2, ty = top + cell / 2 + 2;
+            if (HasLetter(value)) {
+                if (!showLetters) continue;
+                SetBold(wordFind && (!PrinterOutput || key));
+                Font().SetColor(fw::clBlack);
+                PutText(tx, ty, fw::UpperCase(std::string(1, static_cast<char>(value))));
+                SetBold(false);
+            } else if (wordFind) {
+                const size_t k = filler++;
+                if (k < q.PuzzleBytes.size()) {
+                    Font().SetColor(fw::clBlack);
+                    PutText(tx, ty, std::string(1, static_cast<char>(q.PuzzleBytes[k])));
+                }
+            } else if (Drawing()) {
+                c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
+                c.Brush().SetColor(q.CR_COLOR);
+                c.FillRect({left, top, left + cell, top + cell});
+                c.Brush().SetColor(fw::clWhite);
+            }
+        }
+    }
+    Font().SetColor(colour);
+}
+
+void TTestPage::DrawCrosswordLines(data::questiontype& q, int32_t y0, int32_t cell, int columns) {
+    if (!Drawing()) return;
+    fw::TCanvas& c = Canvas();
+    const fw::TColor pen = c.Pen().Color();
+    const int32_t left = PageX(0) + cell, right = left + columns * cell, bottom = y0 + q.CR_NR * cell;
+    c.Pen().SetColor(q.CR_COLOR);
+    for (int r = 0; r <= q.CR_NR; ++r) {
+        c.MoveTo(left, y0 + r * cell);
+        c.LineTo(right, y0 + r * cell);
+    }
+    for (int col = 0; col <= columns; ++col) {
+        c.MoveTo(left + col * cell, y0);
+        c.LineTo(left + col * cell, bottom);
+    }
+    c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
+    c.Brush().SetColor(fw::clBlack);
+    for (int r = 1; r <= q.CR_NR && U(r - 1) < PuzzleResultGrid.size(); ++r) {
+        const CType& row = PuzzleResultGrid[U(r - 1)];
+        for (int col = 1; col <= columns && U(col - 1) < row.size(); ++col)
+            if (HasLetter(row[U(col - 1)]))
+                c.FrameRect({PageX(0) + col * cell, y0 + (r - 1) * cell, PageX(0) + (col + 1) * cell + 1, y0 + r * cell + 1});
+    }
+    c.Brush().SetColor(fw::clWhite);
+    c.Pen().SetColor(pen);
+    // The clue numbers in the puzzle font, at the top-left corner of each start cell.
+    const fw::TFont font = Font();
+    Font().SetName("Times New Roman");
+    Font().SetSize(8);
+    Font().SetStyle({});
+    Font().SetColor(fw::clBlack);
+    for (const TNumberedWord& w : NumberedWords(q)) {
+        const int col = w.Placement.WS1, r = w.Placement.WS2;
+        if (col < 1 || col > columns || r < 1 || r > q.CR_NR) continue;
+        PutText(PageX(0) + col * cell + 1, y0 + (r - 1) * cell + 1, fw::IntToStr(w.Number));
+    }
+    c.SetFont(font);
+}
+
+void TTestPage::DrawWordList(const data::questiontype& q, int32_t& y) {
+    const int32_t half = UsableWidth() / 2;
+    const int32_t top = y;
+    int32_t leftEnd = y, rightEnd = y;
+    int32_t* current = &leftEnd;
+    IndentX = 0;
+    WrapLimit = half - TextWidthOf("ZZ");
+    const int count = std::clamp(q.QC, 0, data::kMaxAnswers);
+    for (int i = 0; i < count; ++i) {
+        DrawWrappedText(q.ANS[U(i + 1)], 0, *current);
+        if (i + 1 == count / 2 && current == &leftEnd) {
+            current = &rightEnd;
+            rightEnd = top;
+            IndentX = half;
+            WrapLimit = -1;
+        }
+    }
+    IndentX = WrapLimit = -1;
+    y = std::max(leftEnd, rightEnd);
+}
+
+void TTestPage::DrawClueLists(data::questiontype& q, int32_t& y) {
+    const std::vector<TNumberedWord> words = NumberedWords(q);
+    bool anyAcross = false, anyDown = false;
+    for (const TNumberedWord& w : words) (w.Placement.WS5 ? anyAcross : anyDown) = true;
+    const int budget = static_cast<int>(words.size()) + (anyAcross ? 3 : 0) + (anyDown ? 3 : 0);
+    const int32_t half = UsableWidth() / 2;
+    const int32_t top = y;
+    int32_t leftEnd = y, rightEnd = y;
+    int32_t* current = &leftEnd;
+    int lines = 0;
+    IndentX = 0;
+    WrapLimit = half - TextWidthOf("ZZZ");
+    auto toSecondColumn = [&] {
+        current = &rightEnd;
+        rightEnd = top;
+        IndentX = half;
+        WrapLimit = -1;
+    };
+    auto counted = [&](int n) {
+        lines += n;
+        if (current == &leftEnd && lines * 2 >= budget) toSecondColumn();
+    };
+    auto heading = [&](const char* text, bool blankBefore) {
+        const int n = blankBefore ? 3 : 2;
+        // A heading that would end the first column starts the second one, so it stays with
+        // its clues; the blank line before it is not needed at the top of a column.
+        if (current == &leftEnd && lines > 0 && (lines + n) * 2 >= budget) {
+            toSecondColumn();
+            blankBefore = false;
+        }
+        if (blankBefore) BlankLine(*current);
+        SetBold(true);
+        DrawWrappedText(text, 0, *current);
+        SetBold(false);
+        BlankLine(*current);
+        counted(n);
+    };
+    for (bool across : {true, false}) {
+        bool first = true;
+        for (const TNumberedWord& w : words) {
+            if (w.Placement.WS5 != across) continue;
+            if (first) heading(across ? "Across" : "Down", !across);
+            first = false;
+            const int n = w.Placement.WS4;
+            const std::string clue = n >= 1 && n <= data::kMaxAnswers ? q.ANS[U(n)] : std::string();
+            DrawWrappedText(fw::IntToStr(w.Number) + ". " + clue, 0, *current);
+            counted(1);
+        }
+    }
+    IndentX = WrapLimit = -1;
+    y = std::max(leftEnd, rightEnd);
+}
+
+}  // namespace exams
