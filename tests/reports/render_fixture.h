@@ -1,6 +1,6 @@
 #pragma once
 // A renderer over a small hand-made class, drawing on a screen bitmap or on a printer page
-// that counts its sheets, with every text and box recorded.
+// that counts its sheets (fake_printer_surface.h), with every text and box recorded.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,23 +10,10 @@
 #include "framework/core/datetime.h"
 #include "framework/graphics/bitmap.h"
 #include "reports/page_margins.h"
+#include "reports/fake_printer_surface.h"
 #include "reports/report_renderer.h"
 
 namespace reportstest {
-
-class FakePrinterSurface : public reports::TPageSurface {
-public:
-    FakePrinterSurface(int32_t width, int32_t height) : page_(width, height) {}
-    fw::TCanvas& Canvas() override { return page_.Canvas(); }
-    int32_t Width() const override { return page_.Width(); }
-    int32_t Height() const override { return page_.Height(); }
-    bool IsPrinter() const override { return true; }
-    void NewPage() override { ++Sheets; }
-    int Sheets = 1;
-
-private:
-    fw::TBitmap page_;
-};
 
 struct RenderFixture {
     datatest::ClassFixture fx;
