@@ -7,6 +7,7 @@
 #include "data/common_helpers.h"
 #include "data/date_routines.h"
 #include "data/graded_exams.h"
+#include "data/ports.h"
 #include "data/program_paths.h"
 #include "data/server_ports.h"
 #include "data/server_requests.h"
@@ -125,6 +126,7 @@ void TTheMainForm::FormClose() {
             data::GlobalSetup.LPI = page;
             data::FlushGlobalSettings();
         }
+        if (data::LessonPlanner()) data::LessonPlanner()->SaveLessonDatabase();
         data::CloseSetupFile();
         Hide();
         const std::string folder = data::ProgramFolder();

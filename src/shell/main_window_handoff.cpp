@@ -10,6 +10,7 @@
 #include "exams/test_page.h"
 #include "gradebook/student_editor.h"
 #include "reports/reports_form.h"
+#include "lessons/lessons_window.h"
 #include "shell/main_window.h"
 #include "shell/startup_placeholders.h"
 
@@ -91,17 +92,17 @@ void TTheMainForm::OpenReportWindow(const std::string& file, int entry) {
     }
     // Printed from the gradebook, the report shows the class being edited (as its auto-save
     // holds it when it has changes).
-    const bool fromGradebook = !Lessons->Visible() && gradebook::StudentEditor->Visible();
+    const bool fromGradebook = !lessons::Lessons->Visible() && gradebook::StudentEditor->Visible();
     if (fromGradebook) {
         const std::string autoSave = data::ProgramFolder() + "ASAVEGBK.GBK";
         form.ViewClassFile(fw::FileExists(autoSave) ? autoSave : data::CurrentClassFile, data::CurrentClassFile);
     }
     if (!form.OpenReport(file, entry)) return;
-    if (Lessons->Visible()) {
+    if (lessons::Lessons->Visible()) {
         form.OpenedFrom = reports::TReportsOpener::Planner;
         form.Show();
         HideMainWindow();
-        Lessons->Hide();
+        lessons::Lessons->Hide();
     } else if (gradebook::StudentEditor->Visible()) {
         form.OpenedFrom = reports::TReportsOpener::Gradebook;
         form.Show();
@@ -115,14 +116,19 @@ void TTheMainForm::OpenReportWindow(const std::string& file, int entry) {
 }
 
 void TTheMainForm::StartNewPlanner() {
+    lessons::Lessons->NewPlanner();
     HideMainWindow();
-    Lessons->ShowModal();
+    lessons::Lessons->ShowModal();
     ShowMainWindowAgain();
 }
 
-void TTheMainForm::OpenPlannerWindow(const std::string& /*file*/, int /*entry*/) {
+void TTheMainForm::OpenPlannerWindow(const std::string& file, int entry) {
+    lessons::TLessons& planner = *lessons::Lessons;
+    planner.NewPlanner();
+    // A planner whose file is gone has been reported and is not shown.
+    if (!planner.LoadPlanner(file, entry, true, false)) return;
     HideMainWindow();
-    Lessons->ShowModal();
+    planner.ShowModal();
     ShowMainWindowAgain();
 }
 

@@ -16,7 +16,10 @@
 #include "exams/crossword_object.h"
 #include "exams/exam_printing.h"
 #include "exams/schart_query.h"
+#include "gradebook/gen_notes_form.h"
 #include "gradebook/gradebook_ports.h"
+#include "gradebook/memos.h"
+#include "gradebook/team_mgm.h"
 #include "gradebook/student_editor.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
@@ -27,6 +30,12 @@
 #include "reports/reports_form.h"
 #include "reports/reports_ports.h"
 #include "reports/shipped_reports.h"
+#include "lessons/event_editor.h"
+#include "lessons/lesson_forms.h"
+#include "lessons/lessons_import.h"
+#include "lessons/lessons_ports.h"
+#include "lessons/lessons_startup.h"
+#include "lessons/lessons_window.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell/html_message.h"
@@ -108,7 +117,7 @@ void FillWindowServices() {
     };
     rp.ShowOpener = [](reports::TReportsOpener opener) {
         if (opener == reports::TReportsOpener::Gradebook) gradebook::StudentEditor->Show();
-        else if (opener == reports::TReportsOpener::Planner) Lessons->Show();
+        else if (opener == reports::TReportsOpener::Planner) lessons::Lessons->Show();
         else TheMainForm->ShowMainWindowAgain();
     };
     rp.GradebookVisible = [] { return gradebook::StudentEditor->Visible(); };
@@ -117,6 +126,38 @@ void FillWindowServices() {
     gradebook::TGradebookPorts& gb = gradebook::GradebookPorts();
     gb.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
     gb.OpenReportWindow = [](const std::string& file, int index) { TheMainForm->OpenReportWindow(file, index); };
+    // The lesson planner beside the gradebook.
+    gb.ShowPlannerForClass = [](data::gradebooktype& cls) { lessons::Lessons->ShowForClass(cls); };
+    gb.PlannerVisible = [] { return lessons::Lessons->Visible(); };
+    gb.ClosePlanner = [] { lessons::Lessons->OkButtonClick(); };
+
+    // The planner's field editors use the word editor's text service; its internet commands
+    // check the on-line account.
+    lessons::TLessonPorts& lp = lessons::LessonPorts();
+    lp.SetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& text) {
+        TWordEdit::SetEditorText(editor, text);
+    };
+    lp.GetEditorText = [](richtext::TRtCustomRichText& editor) { return TWordEdit::GetEditorText(editor); };
+    lp.EnsureRegistered = [] { return OnlineOptions->EnsureRegistered(); };
+    gb.OpenTeamManagement = [](data::gradebooktype& cls) {
+        gradebook::TeamMgm->OpenTeamManagement(cls);
+        gradebook::TeamMgm->ShowModal();
+    };
+    gb.ShowCommentsForStudent = [](data::gradebooktype& cls, int n) {
+        gradebook::GenNotesForm->ShowCommentsForStudent(cls, n);
+        gradebook::GenNotesForm->ShowModal();
+    };
+    // Notes and comments move through the word editor's text service.
+    gb.SetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& text) {
+        TWordEdit::SetEditorText(editor, text);
+    };
+    gb.GetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& format) {
+        const std::string before = editor.TextSaveFormat();
+        editor.SetTextSaveFormat(format);
+        std::string text = TWordEdit::GetEditorText(editor);
+        editor.SetTextSaveFormat(before);
+        return text;
+    };
 
     // The test editor's dialogs: the start-up forms until their windows are built.
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
@@ -146,6 +187,7 @@ void ClearWindowServices() {
     gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
     reports::ReportsPorts() = reports::TReportsPorts{};
     data::SetSelectReportDialog(nullptr);
+    lessons::LessonPorts() = lessons::TLessonPorts{};
     exams::EditTestDialogs() = exams::TEditTestDialogs{};
     exams::ExamPrintServices() = exams::TExamPrintServices{};
     data::TUiPorts& ui = data::UiPorts();
@@ -185,17 +227,17 @@ void CreateStartupWindows() {
     CreateWindow(PostExamsResults);
     CreateWindow(StatusDialog);
     CreateWindow(Enroll);
-    CreateWindow(Lessons);
-    CreateWindow(LessonsObj);
-    CreateWindow(LessonForms);
+    CreateWindow(lessons::Lessons);
+    CreateWindow(lessons::LessonsObj);
+    CreateWindow(lessons::LessonForms);
     CreateWindow(RestoreForm);
     CreateWindow(DriverSetup);
     CreateWindow(PassForm);
     CreateWindow(ImportRTF);
-    CreateWindow(TeamMgm);
+    CreateWindow(gradebook::TeamMgm);
     CreateWindow(QuestionsNotGraded);
-    CreateWindow(EditMemos);
-    CreateWindow(GenNotesForm);
+    CreateWindow(gradebook::EditMemos);
+    CreateWindow(gradebook::GenNotesForm);
     CreateWindow(DupeStudForm);
     CreateWindow(SendFileForm);
     CreateWindow(ShareFilesForm);
@@ -206,7 +248,7 @@ void CreateStartupWindows() {
     CreateWindow(exams::SChartQuery);
     // The word editor's creation raises the flag the start-up timer waits for.
     CreateWindow(WordEdit);
-    CreateWindow(LessonsImport);
+    CreateWindow(lessons::LessonsImport);
     FillWindowServices();
 }
 
@@ -231,6 +273,8 @@ int ProgramMain() {
     // A fresh program folder gets the shipped reports through the installation file the
     // data start-up merges.
     reports::InstallShippedReports();
+    // The lesson database is read during the data start-up, through the planner's service.
+    lessons::RegisterLessonPlanner();
     // The one crossword and word-find generator of the run, for the data layer's puzzle step.
     exams::InstallCrossWordObject();
     // The data layer's folders, settings, indexes and recovery offers come before any window.

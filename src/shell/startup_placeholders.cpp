@@ -25,17 +25,11 @@ TSendEmailForm* SendEmailForm = nullptr;
 TConfirm* Confirm = nullptr;
 TPostExamsResults* PostExamsResults = nullptr;
 TEnroll* Enroll = nullptr;
-TLessons* Lessons = nullptr;
-TLessonsObj* LessonsObj = nullptr;
-TLessonForms* LessonForms = nullptr;
 TRestoreForm* RestoreForm = nullptr;
 TDriverSetup* DriverSetup = nullptr;
 TPassForm* PassForm = nullptr;
 TImportRTF* ImportRTF = nullptr;
-TTeamMgm* TeamMgm = nullptr;
 TQuestionsNotGraded* QuestionsNotGraded = nullptr;
-TEditMemos* EditMemos = nullptr;
-TGenNotesForm* GenNotesForm = nullptr;
 TDupeStudForm* DupeStudForm = nullptr;
 TSendFileForm* SendFileForm = nullptr;
 TShareFilesForm* ShareFilesForm = nullptr;
@@ -43,6 +37,5 @@ TSChartForm* SChartForm = nullptr;
 TSChartLayout* SChartLayout = nullptr;
 TSChartReseat* SChartReseat = nullptr;
 TSChartOptions* SChartOptions = nullptr;
-TLessonsImport* LessonsImport = nullptr;
 
 }  // namespace shell

@@ -1399,11 +1399,12 @@ protected:
         opt.currentIcon = QIcon();
         p.drawComplexControl(QStyle::CC_ComboBox, opt);
         QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        if (OnPaintItem(p, edit)) return;
-        // A box that is not owner-drawn shows its chosen item as Qt draws it.
-        opt.currentText = text;
-        opt.currentIcon = icon;
-        p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+        // A list that is not drawn by its owner shows its chosen item as any combo box does.
+        if (!OnPaintItem(p, edit)) {
+            opt.currentText = text;
+            opt.currentIcon = icon;
+            p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+        }
     }
 
 public:

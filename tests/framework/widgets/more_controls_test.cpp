@@ -322,32 +322,6 @@ TEST(Hints, TheShortPartIsTheTipAndTheLongPartTheApplicationsHint) {
     EXPECT_EQ(hints, (std::vector<std::string>{"Saves the class file", ""}));
 }
 
-TEST(ComboBox, AListOnlyBoxShowsItsChosenItem) {
-    TForm form;
-    form.SetBounds(0, 0, 300, 100);
-    auto* combo = new TComboBox(&form);
-    combo->SetParent(&form);
-    combo->SetBounds(10, 10, 150, 24);
-    combo->SetStyle(TComboBoxStyle::csDropDownList);
-    combo->Items().Add("WWWWWW");
-    form.Show();
-    auto blank = testsupport::Snapshot(*combo);
-    combo->SetItemIndex(0);
-    auto chosen = testsupport::Snapshot(*combo);
-    // Dark text pixels appear in the edit part once an item is chosen.
-    auto dark = [](TBitmap& b) {
-        int n = 0;
-        for (int y = 4; y < 20; ++y)
-            for (int x = 4; x < 100; ++x) {
-                const uint32_t c = static_cast<uint32_t>(b.Canvas().Pixels(x, y));
-                if ((c & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100 && ((c >> 16) & 0xFF) < 100) ++n;
-            }
-        return n;
-    };
-    EXPECT_EQ(dark(*blank), 0);
-    EXPECT_GT(dark(*chosen), 20);
-}
-
 TEST(OwnerDraw, ListAndComboItemsAreDrawnByTheirHandler) {
     TForm form;
     form.SetBounds(0, 0, 300, 200);
@@ -386,4 +360,28 @@ TEST(OwnerDraw, ListAndComboItemsAreDrawnByTheirHandler) {
     auto box = testsupport::Snapshot(*combo);
     EXPECT_EQ(box->Canvas().Pixels(20, 12), clBlue) << "the chosen item shows in the box";
     EXPECT_GT(list->Canvas().TextWidth("W"), 0) << "outside drawing the canvas measures";
+}
+
+// A drop-down list that nobody draws shows its chosen item's text like an editable box does.
+TEST(ComboBox, DropDownListShowsTheChosenItem) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 100);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetBounds(4, 4, 160, 24);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->Items().Add("WWWWWWWW");
+    form.Show();
+    // Dark pixels in the edit part left of the arrow: the text.
+    auto darkPixels = [&] {
+        auto shot = testsupport::Snapshot(*combo);
+        int dark = 0;
+        for (int x = 4; x < 110; ++x)
+            for (int y = 4; y < 20; ++y)
+                if ((ColorToRGB(shot->Canvas().Pixels(x, y)) & 0xFF) < 0x60) ++dark;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(), 0) << "no item chosen";
+    combo->SetItemIndex(0);
+    EXPECT_GT(darkPixels(), 20);
 }
