@@ -92,18 +92,22 @@ void TTheMainForm::OpenReportWindow(const std::string& file, int entry) {
     }
     // Printed from the gradebook, the report shows the class being edited (as its auto-save
     // holds it when it has changes).
-    const bool fromGradebook = !lessons::Lessons->Visible() && gradebook::StudentEditor->Visible();
+    // The planner asks with its hand-over; a planner beside the gradebook leaves the print to
+    // the gradebook.
+    const bool fromPlanner =
+        form.PlannerHandOver.Active || (lessons::Lessons->Visible() && !gradebook::StudentEditor->Visible());
+    const bool fromGradebook = !fromPlanner && gradebook::StudentEditor->Visible();
     if (fromGradebook) {
         const std::string autoSave = data::ProgramFolder() + "ASAVEGBK.GBK";
         form.ViewClassFile(fw::FileExists(autoSave) ? autoSave : data::CurrentClassFile, data::CurrentClassFile);
     }
     if (!form.OpenReport(file, entry)) return;
-    if (lessons::Lessons->Visible()) {
+    if (fromPlanner) {
         form.OpenedFrom = reports::TReportsOpener::Planner;
         form.Show();
         HideMainWindow();
         lessons::Lessons->Hide();
-    } else if (gradebook::StudentEditor->Visible()) {
+    } else if (fromGradebook) {
         form.OpenedFrom = reports::TReportsOpener::Gradebook;
         form.Show();
         HideMainWindow();
