@@ -13,6 +13,7 @@
 #include <string>
 
 #include "data/server_ports.h"
+#include "exams/page_surface.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/timers.h"
 
@@ -30,7 +31,6 @@ class TScrollBox;
 namespace exams {
 
 class TTestPage;
-class TPageSurface;
 
 // The dialogs the editor's commands open. The windows that own them fill these at start-up;
 // each answers the modal result, and an unset one opens nothing.

@@ -32,6 +32,10 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
 #include "image/gif_picture.h"
+#include "reports/object_editors.h"
+#include "reports/reports_form.h"
+#include "reports/reports_ports.h"
+#include "reports/shipped_reports.h"
 #include "lessons/event_editor.h"
 #include "lessons/lesson_forms.h"
 #include "lessons/lessons_import.h"
@@ -118,10 +122,30 @@ void FillWindowServices() {
     ui.RetrieveGradebook = [](const std::string& file, const std::string& name) {
         gradebook::StudentEditor->RetrieveGradebook(file, name);
     };
-    ui.ReportsVisible = [] { return ReportsForm->Visible(); };
+    ui.ReportsVisible = [] { return reports::ReportsForm->Visible(); };
     ui.StartBackup = [] { TheMainForm->StartBackupButtonClick(); };
     ui.RetrieveSharedFiles = [] { TheMainForm->RetrieveSharedFiles(); };
     ui.RetrieveAdminList = [] { TheMainForm->UiSpeedButton3Click(); };
+
+    // The reports window: the shared class picker, the window it stands in for, and the
+    // chooser the data layer's class picker uses.
+    reports::TReportsPorts& rp = reports::ReportsPorts();
+    rp.SelectClasses = [](std::vector<int>& entries) {
+        TSelectClasses& dialog = *SelectClasses;
+        dialog.UseMultipleChoice();
+        dialog.FillClassList();
+        if (dialog.ShowModal() != fw::mrOk || !dialog.HasSelection()) return false;
+        for (int i = 0; i < dialog.ListLB->Items().Count(); ++i)
+            if (dialog.ListLB->Checked(i)) entries.push_back(i + 1);
+        return true;
+    };
+    rp.ShowOpener = [](reports::TReportsOpener opener) {
+        if (opener == reports::TReportsOpener::Gradebook) gradebook::StudentEditor->Show();
+        else if (opener == reports::TReportsOpener::Planner) lessons::Lessons->Show();
+        else TheMainForm->ShowMainWindowAgain();
+    };
+    rp.GradebookVisible = [] { return gradebook::StudentEditor->Visible(); };
+    data::SetSelectReportDialog(reports::SelectReport);
 
     gradebook::TGradebookPorts& gb = gradebook::GradebookPorts();
     gb.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
@@ -160,10 +184,6 @@ void FillWindowServices() {
     };
     gb.SendGradebookInfo = [](const std::string& file) { TheMainForm->SendGradebookInfo(file); };
 
-    // The reports window stands in for the main window while it is open and gives it back on
-    // closing.
-    ReportsForm->OnClose = [](fw::TObject*, fw::TCloseAction&) { TheMainForm->ShowMainWindowAgain(); };
-
     // The test editor's dialogs: the start-up forms until their windows are built.
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
     exams::BindExamDialogs();
@@ -189,6 +209,8 @@ void FillWindowServices() {
 void ClearWindowServices() {
     data::ShellPorts() = data::TShellPorts{};
     gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
+    reports::ReportsPorts() = reports::TReportsPorts{};
+    data::SetSelectReportDialog(nullptr);
     lessons::LessonPorts() = lessons::TLessonPorts{};
     exams::EditTestDialogs() = exams::TEditTestDialogs{};
     exams::RichTextServices() = exams::TRichTextServices{};
@@ -225,8 +247,8 @@ void CreateStartupWindows() {
     CreateWindow(RandomizeForm);
     CreateWindow(gradebook::StudentEditor);
     CreateWindow(PostExams);
-    CreateWindow(ReportsForm);
-    CreateWindow(SelectReport);
+    CreateWindow(reports::ReportsForm);
+    CreateWindow(reports::SelectReport);
     CreateWindow(SendEmailForm);
     CreateWindow(Confirm);
     CreateWindow(SelectClasses);
@@ -276,6 +298,9 @@ int ProgramMain() {
     image::RegisterGifPicture();
     richtext::InitializeRichTextDocument();
     richtext::InitializeEmbeddedObjects();
+    // A fresh program folder gets the shipped reports through the installation file the
+    // data start-up merges.
+    reports::InstallShippedReports();
     // The lesson database is read during the data start-up, through the planner's service.
     lessons::RegisterLessonPlanner();
     // The one crossword and word-find generator of the run, for the data layer's puzzle step.
