@@ -1,13 +1,15 @@
-// Planner files (".LSN") and the description forms file FDATA.TST from outside (backups,
-// shared files, older versions): the same bytes are read as the forms file and as a planner,
-// then the planner is ordered, its time texts made and its posted texts written, which walks
-// everything that was read.
+// Planner files (".LSN"), the description forms file FDATA.TST and the lesson database
+// LESSONS.DB from outside (backups, shared files, older versions): the same bytes are read as
+// the forms file, as a planner and as the lesson database, then the planner is ordered, its
+// time texts, day views and posted texts made, which walks everything that was read.
 #include <cstdint>
 #include <string>
 
 #include "data/setup_file.h"
 #include "framework/core/exception.h"
 #include "fuzz_support.h"
+#include "lessons/calendar_layout.h"
+#include "lessons/lesson_database.h"
 #include "lessons/planner_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
@@ -22,6 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string home = fuzzsupport::ProgramHome();
     fuzzsupport::WriteWhole(home + "FDATA.TST", input);
     fuzzsupport::WriteWhole(home + "LESSONS/FUZZ.LSN", input);
+    fuzzsupport::WriteWhole(home + "LESSONS.DB", input);
+    try {
+        lessons::LessonDatabase() = {};
+        lessons::LoadLessonDatabase();
+        for (const auto& plan : lessons::LessonDatabase().Plans)
+            (void)lessons::FindFormWithCaptions({}, plan.captions);
+    } catch (const fw::Exception&) {
+    }
     try {
         lessons::TPlannerData planner;
         planner.NewPlanner();
@@ -32,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             (void)planner.SharedLessonsAsText();
             (void)planner.PlannerAsText();
             (void)planner.IsModified();
+            for (const auto& e : planner.Events) (void)lessons::DayViewRows(planner, planner.Events, e.day, e.month, e.year);
         }
     } catch (const fw::Exception&) {
     }

@@ -26,6 +26,8 @@ public:
     virtual ~ILessonPlanner() = default;
     virtual std::string PlannerFile() = 0;
     virtual void LoadLessonDatabase() = 0;
+    // Writes the lesson database back at program exit.
+    virtual void SaveLessonDatabase() {}
 };
 void SetLessonPlanner(ILessonPlanner* planner);
 ILessonPlanner* LessonPlanner();  // nullptr: no planner file, nothing to load

@@ -250,6 +250,11 @@ std::string DecodePercentText(const char* buffer, size_t size) {
 }
 
 std::string PostRequest(const std::string& body, const std::string& statusMessage, bool fromFile, bool* posted) {
+    return PostRequestTo(ServerUrl, body, statusMessage, fromFile, posted);
+}
+
+std::string PostRequestTo(const std::string& url, const std::string& body, const std::string& statusMessage,
+                          bool fromFile, bool* posted) {
     if (posted) *posted = false;
     std::string data = body;
     if (fromFile && !WriteTempPostFile(data)) return {};
@@ -262,7 +267,7 @@ std::string PostRequest(const std::string& body, const std::string& statusMessag
     RegisterStatusClient(client.get());
     std::string reply;
     try {
-        client->Post(ServerUrl, data);
+        client->Post(url, data);
         reply = client->Body();
         if (posted) *posted = true;
     } catch (const fw::Exception&) {

@@ -59,6 +59,10 @@ void PostToServer(const std::string& mode, const std::string& text);
 // reply.
 std::string PostRequest(const std::string& body, const std::string& statusMessage, bool fromFile,
                         bool* posted = nullptr);
+// The same post to another script than the chosen server's (another teacher's server, the
+// e-card script).
+std::string PostRequestTo(const std::string& url, const std::string& body, const std::string& statusMessage,
+                          bool fromFile, bool* posted = nullptr);
 
 // The address of the browser pages: ServerUrl + "?FORMMODE=" + mode + "&" + auth fields.
 std::string ServerPageUrl(const std::string& mode);

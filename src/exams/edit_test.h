@@ -13,6 +13,7 @@
 #include <string>
 
 #include "data/server_ports.h"
+#include "exams/page_surface.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/timers.h"
 
@@ -30,7 +31,6 @@ class TScrollBox;
 namespace exams {
 
 class TTestPage;
-class TPageSurface;
 
 // The dialogs the editor's commands open. The windows that own them fill these at start-up;
 // each answers the modal result, and an unset one opens nothing.
@@ -40,6 +40,10 @@ struct TEditTestDialogs {
     std::function<int()> NewCrosswordQuestion;
     std::function<int()> SectionEditor;     // the selected section, or a new one
     std::function<int()> TestOptions;
+    // Prepared for a new section, question or test; unset: the hooks above.
+    std::function<int()> NewSection;
+    std::function<int()> NewQuestion;
+    std::function<int()> NewTestOptions;
     std::function<int()> Randomize;
     // Prepares the data-bank import and shows it when it lists sections; answers how many.
     std::function<int()> DataBankImport;

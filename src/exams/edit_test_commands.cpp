@@ -24,13 +24,13 @@ void Open(const std::function<int()>& dialog) {
 }  // namespace
 
 void TEditTest::AddSectionClick(fw::TObject*) {
-    Open(EditTestDialogs().SectionEditor);
+    Open(EditTestDialogs().NewSection ? EditTestDialogs().NewSection : EditTestDialogs().SectionEditor);
     UpdateAddButtons();
     AutoSaveTest();
 }
 
 void TEditTest::AddQuestionClick(fw::TObject*) {
-    Open(EditTestDialogs().QuestionEditor);
+    Open(EditTestDialogs().NewQuestion ? EditTestDialogs().NewQuestion : EditTestDialogs().QuestionEditor);
     InvalidatePage();
     AutoSaveTest();
 }

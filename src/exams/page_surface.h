@@ -1,73 +1,13 @@
 #pragma once
-// What the test page is drawn on: one canvas interface with three targets, the screen's back
-// buffer (a bitmap the paint box copies), a printer page and a canvas that only measures.
-#include <cstdint>
-#include <memory>
-
-#include "framework/graphics/bitmap.h"
-#include "framework/graphics/canvas.h"
-
-namespace fw {
-class TPrinter;
-}
+// The test page draws on the reports library's page surfaces (screen buffer, printer page,
+// measure-only canvas); the report renderer shares them.
+#include "reports/page_surface.h"
 
 namespace exams {
 
-class TPageSurface {
-public:
-    virtual ~TPageSurface() = default;
-    virtual fw::TCanvas& Canvas() = 0;
-    virtual int32_t Width() const = 0;
-    virtual int32_t Height() const = 0;
-    virtual bool IsPrinter() const { return false; }
-    // A screen page takes the size the page's content asks for.
-    virtual bool IsScreen() const { return false; }
-    virtual void Resize(int32_t /*width*/, int32_t /*height*/) {}
-    virtual int32_t PixelsPerInch() const { return 96; }
-    // Starts the next sheet (printers only).
-    virtual void NewPage() {}
-};
-
-// The screen page: a white bitmap the size of the paint box.
-class TScreenSurface : public TPageSurface {
-public:
-    TScreenSurface(int32_t width, int32_t height);
-    fw::TCanvas& Canvas() override { return buffer_->Canvas(); }
-    int32_t Width() const override { return buffer_->Width(); }
-    int32_t Height() const override { return buffer_->Height(); }
-    bool IsScreen() const override { return true; }
-    void Resize(int32_t width, int32_t height) override;
-    fw::TBitmap& Buffer() { return *buffer_; }
-
-private:
-    std::unique_ptr<fw::TBitmap> buffer_;
-};
-
-class TPrinterSurface : public TPageSurface {
-public:
-    explicit TPrinterSurface(fw::TPrinter& printer) : printer_(printer) {}
-    fw::TCanvas& Canvas() override;
-    int32_t Width() const override;
-    int32_t Height() const override;
-    bool IsPrinter() const override { return true; }
-    int32_t PixelsPerInch() const override;
-    void NewPage() override;
-
-private:
-    fw::TPrinter& printer_;
-};
-
-// Positions and sizes only: nothing is drawn anywhere.
-class TMeasureSurface : public TPageSurface {
-public:
-    TMeasureSurface(int32_t width, int32_t height) : width_(width), height_(height) {}
-    fw::TCanvas& Canvas() override { return canvas_; }
-    int32_t Width() const override { return width_; }
-    int32_t Height() const override { return height_; }
-
-private:
-    fw::TCanvas canvas_;
-    int32_t width_, height_;
-};
+using reports::TMeasureSurface;
+using reports::TPageSurface;
+using reports::TPrinterSurface;
+using reports::TScreenSurface;
 
 }  // namespace exams

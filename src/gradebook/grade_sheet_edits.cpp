@@ -1,4 +1,5 @@
 #include "gradebook/grade_sheet_edits.h"
+#include "gradebook/team_rules.h"
 
 #include "data/common_helpers.h"
 #include "data/date_texts.h"
@@ -106,7 +107,7 @@ TEditOutcome TGradeSheetEdits::EditHeader(int col, int row, const std::string& t
             }
         } else if (data::AskYesNo("Student grades will be based on team scores instead of individual scores.  Are you sure "
                                   "you want to switch to " + text + "?")) {
-            data::SetAssignmentField(c_, j, "Test Style", text);
+            SetAssignmentTeamSet(c_, j, text);
         }
         outcome = TEditOutcome::eoRelayout;
     } else if (row == layout_.HeaderRow(THeaderField::hfDate)) {

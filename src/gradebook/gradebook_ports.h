@@ -9,6 +9,9 @@
 namespace data {
 struct gradebooktype;
 }
+namespace richtext {
+class TRtCustomRichText;
+}
 
 namespace gradebook {
 
@@ -41,6 +44,12 @@ struct TGradebookPorts {
     std::function<void(data::gradebooktype& cls, int n)> EnrollStudent;
     // The canned comments form for student n of the class, shown modally.
     std::function<void(data::gradebooktype& cls, int n)> ShowCommentsForStudent;
+    // The word editor's text service for notes and comments (note_text.h): a stored text
+    // (RTF, or plain text shown in the plain-text font) into a rich-text editor, and the
+    // editor's text out in a save format ("RTF", "ANSI"). Unset: the editor's own reader and
+    // writer.
+    std::function<void(richtext::TRtCustomRichText& editor, const std::string& text)> SetEditorText;
+    std::function<std::string(richtext::TRtCustomRichText& editor, const std::string& format)> GetEditorText;
 };
 
 TGradebookPorts& GradebookPorts();

@@ -24,7 +24,9 @@
 #include "framework/system/screen.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
+#include "gradebook/attendance_page.h"
 #include "gradebook/gradebook_ports.h"
+#include "gradebook/student_page_notes.h"
 #include "gradebook/planner_link.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/datetime/date_time_component.h"
@@ -196,6 +198,8 @@ void TStudentEditor::CreateComponents() {
         item->SetCaption(caption);
         PopupMenu1->Items()->Add(item);
     }
+    attendancePage_ = std::make_unique<TAttendancePage>(*this, NBControl->GetPage(kPageAttendance));
+    studentPageNotes_ = std::make_unique<TStudentPageNotes>(*this, studentPage);
 
     // Every grid of the form: single row selection, no column selection.
     for (grid::TgdGrid* g : {AllGrid, OAllGrid}) {
@@ -232,6 +236,8 @@ void TStudentEditor::FormResize(fw::TObject*) {
     for (fw::TControl* c : std::initializer_list<fw::TControl*>{CopyAmong, AddStud, AddTest, Button4, Button3})
         c->SetBounds(c->Left(), h - 54, c->Width(), c->Height());
     LayoutPages(w, h);
+    if (attendancePage_) attendancePage_->Resize(w, h);
+    if (studentPageNotes_ && StudGradesLabel) studentPageNotes_->FitAbove(StudGradesLabel->Top() - 6);
 }
 
 // The page grids follow the notebook's size: W2 = W - 40 is the width the grids fill.
@@ -306,6 +312,7 @@ int TStudentEditor::FindPlannerForClass(const std::string& className, std::strin
 void TStudentEditor::ResetGradebookView() {
     editState_ = TGradeSheetEditState{};
     viewReset_ = true;
+    attendancePage_->ClassLoaded();
     nameEdited_ = false;
     layout_.SelectedTerm = 0;
     layout_.SelectedCategory = 0;

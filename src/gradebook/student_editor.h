@@ -48,6 +48,9 @@ class TgdDateTimeDef;
 
 namespace gradebook {
 
+class TAttendancePage;
+class TStudentPageNotes;
+
 // Notebook pages.
 enum : int {
     kPageGradeSheet = 0, kPageStudent = 1, kPageAttendance = 2, kPageCategories = 3, kPageAnalyze = 4,
@@ -160,6 +163,9 @@ public:
     int CurrentStudent() const { return currentStudent_; }
     bool AbortMark() const { return abortMark_; }
     const TAutoSaveClock& AutoSaveClock() const { return autoSave_; }
+    // The attendance page and the student page's notes, each in its own files.
+    TAttendancePage& AttendancePage() { return *attendancePage_; }
+    TStudentPageNotes& StudentPageNotes() { return *studentPageNotes_; }
 
     // ---- components (named as the form names them) ----
     controls::TUiController* UiController1 = nullptr;
@@ -291,6 +297,8 @@ private:
     bool nameEdited_ = false;
     bool fillingPage_ = false;  // set while code fills a page's controls: their events do nothing
     std::vector<std::string> pageComboItems_;
+    std::unique_ptr<TAttendancePage> attendancePage_;
+    std::unique_ptr<TStudentPageNotes> studentPageNotes_;
 };
 
 // The window created at start-up (nullptr until then).

@@ -18,6 +18,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
+#include "gradebook/attendance_page.h"
 #include "gradebook/column_fitting.h"
 #include "gradebook/gradebook_ports.h"
 #include "gradebook/grading_method_edits.h"
@@ -94,6 +95,9 @@ void TStudentEditor::NBControlPageChanged(fw::TObject*, int Index) {
                     measure.Canvas().Font().Assign(*GSystemGrid->Font());
                     GSystemGrid->GetCol(kStepSpecial)->SetWidth(measure.Canvas().TextWidth("Yes, Ignore Grade (Exempt)ZZZZZ"));
                 }
+                break;
+            case kPageAttendance:
+                attendancePage_->AttendanceShow();
                 break;
             case kPageOptions:
                 FillOptionsGrid();

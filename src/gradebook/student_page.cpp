@@ -16,6 +16,7 @@
 #include "gradebook/page_controls.h"
 #include "gradebook/student_editor.h"
 #include "gradebook/student_fields.h"
+#include "gradebook/student_page_notes.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 
@@ -135,6 +136,7 @@ void TStudentEditor::ShowCurrentStudent() {
         PrevStud->SetEnabled(index > 0);
         NextStud->SetEnabled(index < count - 1);
         StudentNumLabel->SetCaption(StudentNumText(currentStudent_, count));
+        if (studentPageNotes_) studentPageNotes_->ShowStudentPageNote(1);
     }
     FieldGrid->Invalidate();
     GradesGrid->Invalidate();

@@ -11,6 +11,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
+#include "lessons/ini_values.h"
 
 namespace lessons {
 namespace {
@@ -31,47 +32,6 @@ const char* const kDefaultCaptions[] = {
 
 const char* const kPlannerSection = "Lesson";
 const char* const kFormsSection = "Forms";
-
-// Missing integers read as 0, as do values that are no number.
-int32_t ReadInt(data::TCustomIniFile& store, const std::string& section, const std::string& key,
-                const std::string& def) {
-    return fw::StrToIntDef(store.ReadString(section, key, def), 0);
-}
-
-bool ReadFlag(data::TCustomIniFile& store, const std::string& section, const std::string& key) {
-    return ReadInt(store, section, key, "0") != 0;
-}
-
-void WriteInt(data::TCustomIniFile& store, const std::string& section, const std::string& key, int32_t value) {
-    store.WriteString(section, key, fw::IntToStr(value));
-}
-
-void WriteFlag(data::TCustomIniFile& store, const std::string& section, const std::string& key, bool value) {
-    store.WriteString(section, key, value ? "1" : "0");
-}
-
-// True for prefix itself and prefix followed by digits only ("Lesson", "Lesson12").
-bool IsNumberedSection(const std::string& name, const std::string& prefix) {
-    if (name.size() < prefix.size() || fw::UpperCase(name.substr(0, prefix.size())) != fw::UpperCase(prefix))
-        return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Every write starts from a store without the file's own sections, so keys of lessons or
-// captions that no longer exist never come back; other sections are kept as they were.
-void EraseNumberedSections(data::TCustomIniFile& store, const std::string& prefix) {
-    std::vector<std::string> sections;
-    store.ReadSections(sections);
-    for (const auto& s : sections)
-        if (IsNumberedSection(s, prefix)) store.EraseSection(s);
-}
-
-// A count read from a file, bounded by what the file can hold (a damaged count cannot make
-// the reader allocate or loop without end).
-int BoundedCount(int32_t count, int64_t limit) {
-    return static_cast<int>(std::clamp<int64_t>(count, 0, limit));
-}
 
 }  // namespace
 
@@ -125,12 +85,23 @@ void TPlannerData::AddFormCaption(int formIndex, const std::string& caption) {
     if (formIndex >= 0 && formIndex < static_cast<int>(Forms.size())) Forms[size_t(formIndex)].captions.push_back(caption);
 }
 
+void TPlannerData::DeleteForm(int formIndex) {
+    if (formIndex < 1 || formIndex >= static_cast<int>(Forms.size())) return;
+    Forms.erase(Forms.begin() + formIndex);
+    // Lessons name their form by position: those of later forms follow them down, and those
+    // of the deleted form fall back to the default form, their texts kept in caption order.
+    for (EventData& e : Events) {
+        if (e.formIndex == formIndex) e.formIndex = 0;
+        else if (e.formIndex > formIndex) --e.formIndex;
+    }
+}
+
 void TPlannerData::LoadForms() {
     MakeDefaultForm();
     auto store = data::TMemIniFile2::Create(FormsPath);
     if (!store) return;
     // The default form's own section is never read back: the built-in form always wins.
-    const int count = BoundedCount(ReadInt(*store, kFormsSection, "NumF", "0"), store->SectionCount() + int64_t{1});
+    const int count = BoundedCount(ReadIniInt(*store, kFormsSection, "NumF", "0"), store->SectionCount() + int64_t{1});
     // Every caption has a line of its own, so all forms together hold no more captions than
     // the file has lines.
     int64_t captionBudget = store->LineCount();
@@ -138,7 +109,7 @@ void TPlannerData::LoadForms() {
         const std::string section = kFormsSection + fw::IntToStr(i);
         FieldData form;
         form.name = data::ReadEscapedString(*store, section, "FNAME", "No Name");
-        const int captions = BoundedCount(ReadInt(*store, section, "NITEMS", "0"), captionBudget);
+        const int captions = BoundedCount(ReadIniInt(*store, section, "NITEMS", "0"), captionBudget);
         captionBudget -= captions;
         for (int j = 1; j <= captions; ++j) form.captions.push_back(data::ReadEscapedString(*store, section, "CAP" + fw::IntToStr(j), ""));
         Forms.push_back(std::move(form));
@@ -149,11 +120,11 @@ void TPlannerData::SaveForms() {
     auto store = data::TMemIniFile2::Create(FormsPath);
     if (!store) return;
     EraseNumberedSections(*store, kFormsSection);
-    WriteInt(*store, kFormsSection, "NumF", static_cast<int32_t>(Forms.size()));
+    WriteIniInt(*store, kFormsSection, "NumF", static_cast<int32_t>(Forms.size()));
     for (size_t i = 0; i < Forms.size(); ++i) {
         const std::string section = kFormsSection + fw::IntToStr(i + 1);
         data::WriteEscapedString(*store, section, "FNAME", Forms[i].name);
-        WriteInt(*store, section, "NITEMS", static_cast<int32_t>(Forms[i].captions.size()));
+        WriteIniInt(*store, section, "NITEMS", static_cast<int32_t>(Forms[i].captions.size()));
         for (size_t j = 0; j < Forms[i].captions.size(); ++j)
             data::WriteEscapedString(*store, section, "CAP" + fw::IntToStr(j + 1), Forms[i].captions[j]);
     }
@@ -170,13 +141,13 @@ void TPlannerData::ReadEvents(data::TMemIniFile& store, int count) {
         e.date = data::ReadEscapedString(store, section, "Date", "");
         data::DayNumberToDMY(data::DateStringToDayNumber(data::kStoredDatePicture, e.date, 0), e.day, e.month, e.year);
         e.description = data::ReadEscapedString(store, section, "Desc", "");
-        e.hasTime = ReadFlag(store, section, "HasT");
-        e.hour = ReadInt(store, section, "HasTH", "0");
-        e.minute = ReadInt(store, section, "HasTM", "0");
-        e.hasDuration = ReadFlag(store, section, "HasD");
-        e.shared = ReadFlag(store, section, "SHARELP");
-        e.duration = ReadInt(store, section, "HasDM", "0");
-        e.formIndex = ReadInt(store, section, "FRECN", "0");
+        e.hasTime = ReadIniFlag(store, section, "HasT");
+        e.hour = ReadIniInt(store, section, "HasTH", "0");
+        e.minute = ReadIniInt(store, section, "HasTM", "0");
+        e.hasDuration = ReadIniFlag(store, section, "HasD");
+        e.shared = ReadIniFlag(store, section, "SHARELP");
+        e.duration = ReadIniInt(store, section, "HasDM", "0");
+        e.formIndex = ReadIniInt(store, section, "FRECN", "0");
         if (e.formIndex < 0 || e.formIndex >= static_cast<int32_t>(Forms.size())) e.formIndex = 0;
         const size_t texts = Forms[size_t(e.formIndex)].captions.size();
         for (size_t j = 1; j <= texts; ++j)
@@ -199,7 +170,7 @@ bool TPlannerData::LoadPlanner(const std::string& path, int entry, bool loadClas
         LoadFailed = true;
         return false;
     }
-    const int count = ReadInt(*store, kPlannerSection, "NumL", "0");
+    const int count = ReadIniInt(*store, kPlannerSection, "NumL", "0");
     PlannerName = data::ReadEscapedString(*store, kPlannerSection, "LNAME", kUnnamedPlanner);
     ClassNameText = data::ReadEscapedString(*store, kPlannerSection, "CNAME", "");
     if (!quiet) {
@@ -225,7 +196,7 @@ bool TPlannerData::LoadPlanner(const std::string& path, int entry, bool loadClas
 void TPlannerData::AppendPlannerFile(const std::string& path) {
     if (!fw::FileExists(path)) return;
     data::TMemIniFile store(path);
-    ReadEvents(store, ReadInt(store, kPlannerSection, "NumL", "0"));
+    ReadEvents(store, ReadIniInt(store, kPlannerSection, "NumL", "0"));
     SortDayEventsByTime();
 }
 
@@ -238,7 +209,7 @@ void TPlannerData::SavePlanner() {
     if (!store) throw fw::Exception("Could not access file: [" + FilePath + "]");
     EraseNumberedSections(*store, kPlannerSection);
     ClassNameText = SelectedClassName();
-    WriteInt(*store, kPlannerSection, "NumL", static_cast<int32_t>(Events.size()));
+    WriteIniInt(*store, kPlannerSection, "NumL", static_cast<int32_t>(Events.size()));
     data::WriteEscapedString(*store, kPlannerSection, "CNAME", ClassNameText);
     data::WriteEscapedString(*store, kPlannerSection, "LNAME", PlannerName);
     for (size_t i = 0; i < Events.size(); ++i) {
@@ -246,13 +217,13 @@ void TPlannerData::SavePlanner() {
         const std::string section = kPlannerSection + fw::IntToStr(i + 1);
         data::WriteEscapedString(*store, section, "Date", e.date);
         data::WriteEscapedString(*store, section, "Desc", e.description);
-        WriteFlag(*store, section, "HasT", e.hasTime);
-        WriteInt(*store, section, "HasTH", e.hour);
-        WriteInt(*store, section, "HasTM", e.minute);
-        WriteFlag(*store, section, "HasD", e.hasDuration);
-        WriteInt(*store, section, "HasDM", e.duration);
-        WriteFlag(*store, section, "SHARELP", e.shared);
-        WriteInt(*store, section, "FRECN", e.formIndex);
+        WriteIniFlag(*store, section, "HasT", e.hasTime);
+        WriteIniInt(*store, section, "HasTH", e.hour);
+        WriteIniInt(*store, section, "HasTM", e.minute);
+        WriteIniFlag(*store, section, "HasD", e.hasDuration);
+        WriteIniInt(*store, section, "HasDM", e.duration);
+        WriteIniFlag(*store, section, "SHARELP", e.shared);
+        WriteIniInt(*store, section, "FRECN", e.formIndex);
         for (size_t j = 0; j < e.fieldTexts.size(); ++j)
             data::WriteEscapedString(*store, section, "FREC" + fw::IntToStr(j + 1), e.fieldTexts[j]);
     }

@@ -95,6 +95,8 @@ public:
     void SaveForms();
     void MakeDefaultForm();
     void AddFormCaption(int formIndex, const std::string& caption);
+    // Removes a form other than the default form; the lessons' form indexes follow.
+    void DeleteForm(int formIndex);
 
     void TakeSnapshot();
     bool IsModified() const;

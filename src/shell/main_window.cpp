@@ -255,6 +255,7 @@ void TTheMainForm::BuildPages() {
     BackupName = Make<fw::TEdit>(this, p, "BackupName", 100, 36, 250, 21);
     SaveOnlyToServer = Make<fw::TCheckBox>(this, p, "SaveOnlyToServer", 12, 380, 400, 17);
     SaveOnlyToServer->SetCaption("Save all my data on server, and restore each time.");
+    BuildBackupPage();
 
     // Custom
     p = UiNotebook1->GetPage(kPageCustom);
@@ -302,6 +303,7 @@ void TTheMainForm::BuildPages() {
     UiURL7->OnClick = [this](fw::TObject*) { OpenAccountMenu(); };
     UiNotebook1->GetPage(kPageLogonInfo)->SetPageVisible(false);
     UiNotebook1->SetPageIndex(kPageExams);
+    BindServerCommands();
 }
 
 // The server address on the links and labels that show it.

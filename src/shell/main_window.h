@@ -26,6 +26,7 @@ class TLabel;
 class TListBox;
 class TMemo;
 class TPanel;
+class TRadioButton;
 }  // namespace fw
 namespace controls {
 class TUiLookOutBar;
@@ -123,6 +124,15 @@ public:
     fw::TCheckBox* SaveOnlyToServer = nullptr;
     fw::TEdit* BackupName = nullptr;
     fw::TLabel* BackupMessage = nullptr;
+    fw::TRadioButton* RadioButton1 = nullptr;
+    fw::TButton* StartBackupButton = nullptr;
+    fw::TButton* BackupToDisk = nullptr;
+    fw::TListBox* RestoreLB = nullptr;
+    fw::TButton* RestoreButton = nullptr;
+    fw::TButton* RestoreFromDisk = nullptr;
+    controls::TUiURL* UiURL2 = nullptr;
+    // The server's number of each backup listed in RestoreLB.
+    std::vector<int32_t> RestoreNumbers;
     // Custom
     fw::TLabel* SchoolNameC = nullptr;
     controls::TUiURL* UiURL3 = nullptr;
@@ -168,6 +178,9 @@ public:
     void NewDocument(int page);
     void BrowseDocument(int page);
     void OpenDocument(int page);
+    // The index entry (from 1) selected on a document page and its file as it lies on disk;
+    // -1 (after the message) when nothing is selected or the file is missing.
+    int SelectedEntryFile(int page, std::string& path);
     void DeleteDocument(int page);
     void OpenTestWindow(const std::string& file);
     void OpenGradebookWindow(const std::string& file);
@@ -197,6 +210,44 @@ public:
     // The server labels (and a page a server command asked for) after the data layer changed
     // them.
     void ApplyServerLabels();
+
+    // ---- backup and restore (main_window_backup.cpp) ----
+    void BuildBackupPage();
+    std::string BackupNameText() const;
+    void StartBackupButtonClick();
+    void BackupToDiskClick();
+    void RestoreButtonClick();
+    void RestoreFromDiskClick();
+    void RetrieveServerBackup(int32_t number);
+    // The restore window filled from the manifest in TRANSFER, shown modally.
+    void ShowRestoreWindow();
+
+    // ---- save-on-server mode (save_on_server.cpp) ----
+    void SaveOnlyToServerClick();
+    // Sets the check box without running its click.
+    void SetSaveOnlyToServerQuietly(bool checked);
+    void UiURL2Click();
+    // Run by the close check: false keeps the program open.
+    bool UploadOnClose();
+
+    // ---- server commands (main_window_server.cpp) ----
+    void BindServerCommands();
+    void UiSpeedButton1Click();
+    void Button1Click();
+    // The class file of the gradebook selected on the Class/Gradebook page; false (after its
+    // message) when none is selected or its file is missing.
+    bool SelectedGradebookFile(std::string& path, std::string& name);
+    void SendGradebookInfo(const std::string& classFile);
+    void Button3Click();
+    void UiSpeedButton2Click();
+    void UiSpeedButton3Click();
+
+    // ---- file sharing (file_sharing.cpp) ----
+    void SendFileToServer(int page);
+    void SendFileToTeacher(const std::string& file, const std::string& displayName, int kind);
+    void RetrieveSharedFiles();
+    // Set by "List Files Sent By Others": the list comes without the question.
+    bool SharedFilesAsked = false;
 
 private:
     // The named members a document page's controls are kept in.

@@ -7,6 +7,7 @@
 #include "data/common_helpers.h"
 #include "data/date_routines.h"
 #include "data/graded_exams.h"
+#include "data/ports.h"
 #include "data/program_paths.h"
 #include "data/server_ports.h"
 #include "data/server_requests.h"
@@ -110,9 +111,13 @@ void TTheMainForm::FormCloseQuery(bool& canClose) {
     }
     Closing = true;
     if (StatusDialog) StatusDialog->PumpMessages();
-    // Keeping all data on the server uploads it here; without that service nothing is kept
-    // back, and the window closes.
-    canClose = true;
+    // Keeping all data on the server uploads it here; a failed upload may keep the program
+    // open.
+    try {
+        canClose = UploadOnClose();
+    } catch (...) {
+        canClose = true;
+    }
     Closing = canClose;
 }
 
@@ -125,6 +130,7 @@ void TTheMainForm::FormClose() {
             data::GlobalSetup.LPI = page;
             data::FlushGlobalSettings();
         }
+        if (data::LessonPlanner()) data::LessonPlanner()->SaveLessonDatabase();
         data::CloseSetupFile();
         Hide();
         const std::string folder = data::ProgramFolder();

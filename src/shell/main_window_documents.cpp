@@ -117,20 +117,9 @@ void TTheMainForm::OpenDocument(int page) {
         FlushSetupFile();
         return;
     }
-    TDocumentPage& d = docPages_[page];
-    if (!d.List) return;
-    const int k = EntryOfListPosition(d.List->ItemIndex());
-    if (k < 0) {
-        fw::ShowMessage("Please select from the list first, or click NEW.");
-        return;
-    }
-    std::string file, comment, name;
-    data::GetIndexEntry(*d.Index, k, file, comment, name);
-    const std::string path = ExistingPath(file);
-    if (!fw::FileExists(path)) {
-        fw::ShowMessage("This file [" + file + "] cannot be found.");
-        return;
-    }
+    std::string path;
+    const int k = SelectedEntryFile(page, path);
+    if (k < 0) return;
     switch (page) {
         case kPageExams: OpenTestWindow(path); break;
         case kPageGradebook: OpenGradebookWindow(path); break;
@@ -139,6 +128,24 @@ void TTheMainForm::OpenDocument(int page) {
         default: break;
     }
     FlushSetupFile();
+}
+
+int TTheMainForm::SelectedEntryFile(int page, std::string& path) {
+    TDocumentPage& d = docPages_[page];
+    if (!d.List) return -1;
+    const int k = EntryOfListPosition(d.List->ItemIndex());
+    if (k < 0) {
+        fw::ShowMessage("Please select from the list first, or click NEW.");
+        return -1;
+    }
+    std::string file, comment, name;
+    data::GetIndexEntry(*d.Index, k, file, comment, name);
+    path = ExistingPath(file);
+    if (!fw::FileExists(path)) {
+        fw::ShowMessage("This file [" + file + "] cannot be found.");
+        return -1;
+    }
+    return k;
 }
 
 void TTheMainForm::BrowseDocument(int page) {

@@ -3,11 +3,14 @@
 // hides itself, and the big window's close (or the end of a modal one) shows it again with its
 // page refreshed. This is the one file that knows the big windows' classes.
 #include "data/program_paths.h"
+#include "framework/core/files.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
 #include "exams/edit_test.h"
 #include "exams/test_page.h"
 #include "gradebook/student_editor.h"
+#include "reports/reports_form.h"
+#include "lessons/lessons_window.h"
 #include "shell/main_window.h"
 #include "shell/startup_placeholders.h"
 
@@ -47,7 +50,9 @@ void TTheMainForm::StartNewTestEditing() {
     editor.Show();
     HideMainWindow();
     // The new test's options come first, then its first section and question.
-    if (exams::EditTestDialogs().TestOptions) exams::EditTestDialogs().TestOptions();
+    const exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
+    if (dialogs.NewTestOptions) dialogs.NewTestOptions();
+    else if (dialogs.TestOptions) dialogs.TestOptions();
     FlushSetupFile();
     editor.AddSectionAndQuestion();
     editor.InvalidatePage();
@@ -66,26 +71,70 @@ void TTheMainForm::StartNewClass(bool askClassQuestions) {
 }
 
 void TTheMainForm::StartNewReport() {
+    reports::TReportsForm& form = *reports::ReportsForm;
+    form.PrepareNewReport();
+    if (form.CloseOnShow) {
+        form.CloseOnShow = false;
+        form.Renderer.Suppressed = false;
+        return;
+    }
+    form.OpenedFrom = reports::TReportsOpener::Main;
     HideMainWindow();
-    ReportsForm->ShowModal();
+    form.ShowModal();
     FlushSetupFile();
-    ShowMainWindowAgain();
 }
 
-void TTheMainForm::OpenReportWindow(const std::string& /*file*/, int /*entry*/) {
-    ReportsForm->Show();
-    HideMainWindow();
+void TTheMainForm::OpenReportWindow(const std::string& file, int entry) {
+    reports::TReportsForm& form = *reports::ReportsForm;
+    form.PrepareNewReport();
+    if (form.CloseOnShow) {
+        form.CloseOnShow = false;
+        form.Renderer.Suppressed = false;
+        return;
+    }
+    // Printed from the gradebook, the report shows the class being edited (as its auto-save
+    // holds it when it has changes).
+    // The planner asks with its hand-over; a planner beside the gradebook leaves the print to
+    // the gradebook.
+    const bool fromPlanner =
+        form.PlannerHandOver.Active || (lessons::Lessons->Visible() && !gradebook::StudentEditor->Visible());
+    const bool fromGradebook = !fromPlanner && gradebook::StudentEditor->Visible();
+    if (fromGradebook) {
+        const std::string autoSave = data::ProgramFolder() + "ASAVEGBK.GBK";
+        form.ViewClassFile(fw::FileExists(autoSave) ? autoSave : data::CurrentClassFile, data::CurrentClassFile);
+    }
+    if (!form.OpenReport(file, entry)) return;
+    if (fromPlanner) {
+        form.OpenedFrom = reports::TReportsOpener::Planner;
+        form.Show();
+        HideMainWindow();
+        lessons::Lessons->Hide();
+    } else if (fromGradebook) {
+        form.OpenedFrom = reports::TReportsOpener::Gradebook;
+        form.Show();
+        HideMainWindow();
+        gradebook::StudentEditor->Hide();
+    } else {
+        form.OpenedFrom = reports::TReportsOpener::Main;
+        form.Show();
+        HideMainWindow();
+    }
 }
 
 void TTheMainForm::StartNewPlanner() {
+    lessons::Lessons->NewPlanner();
     HideMainWindow();
-    Lessons->ShowModal();
+    lessons::Lessons->ShowModal();
     ShowMainWindowAgain();
 }
 
-void TTheMainForm::OpenPlannerWindow(const std::string& /*file*/, int /*entry*/) {
+void TTheMainForm::OpenPlannerWindow(const std::string& file, int entry) {
+    lessons::TLessons& planner = *lessons::Lessons;
+    planner.NewPlanner();
+    // A planner whose file is gone has been reported and is not shown.
+    if (!planner.LoadPlanner(file, entry, true, false)) return;
     HideMainWindow();
-    Lessons->ShowModal();
+    planner.ShowModal();
     ShowMainWindowAgain();
 }
 

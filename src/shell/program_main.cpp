@@ -13,21 +13,45 @@
 #include "data/setup_file.h"
 #include "data/shell_ports.h"
 #include "exams/edit_test.h"
+#include "exams/edit_question.h"
+#include "exams/edit_section.h"
+#include "exams/exam_dialogs.h"
+#include "exams/rich_text_services.h"
+#include "exams/select_test.h"
+#include "exams/test_config.h"
 #include "exams/crossword_object.h"
 #include "exams/exam_printing.h"
 #include "exams/schart_query.h"
+#include "gradebook/gen_notes_form.h"
 #include "gradebook/gradebook_ports.h"
+#include "gradebook/memos.h"
+#include "gradebook/team_mgm.h"
 #include "gradebook/student_editor.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
 #include "image/gif_picture.h"
+#include "reports/object_editors.h"
+#include "reports/reports_form.h"
+#include "reports/reports_ports.h"
+#include "reports/shipped_reports.h"
+#include "lessons/event_editor.h"
+#include "lessons/lesson_forms.h"
+#include "lessons/lessons_import.h"
+#include "lessons/lessons_ports.h"
+#include "lessons/lessons_startup.h"
+#include "lessons/lessons_window.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell/html_message.h"
 #include "shell/main_window.h"
 #include "shell/online_options.h"
+#include "shell/pass_form.h"
+#include "shell/restore_form.h"
+#include "shell/save_on_server.h"
+#include "shell/send_file_form.h"
+#include "shell/share_files_form.h"
 #include "shell/proxy_dialog.h"
 #include "shell/select_classes.h"
 #include "shell/status_dialog.h"
@@ -55,6 +79,25 @@ T* CreateWindow(T*& variable) {
     return variable;
 }
 
+// The word editor's text services for the exam dialogs (a library below this one).
+void BindExamTextServices() {
+    exams::TRichTextServices& text = exams::RichTextServices();
+    text.SetEditorText = [](richtext::TRtCustomRichText& e, const std::string& t) { TWordEdit::SetEditorText(e, t); };
+    text.GetEditorText = [](richtext::TRtCustomRichText& e) { return TWordEdit::GetEditorText(e); };
+    text.SetAllTextFont = [](richtext::TRtCustomRichText& e, const std::string& name, int32_t size) {
+        TWordEdit::SetAllTextFont(e, name, size);
+    };
+    text.RememberDefaultFont = [](richtext::TRtCustomRichText& e) { TWordEdit::RememberDefaultFont(e); };
+    text.EditInWordEditor = [](richtext::TRtCustomRichText& e, fw::TCustomForm& dialog) {
+        const std::string before = TWordEdit::GetEditorText(e);
+        WordEdit->PrepareEditor(before);
+        TWordEdit::SetEditorText(*WordEdit->RtRichText1, before);
+        WordEdit->SetBounds(dialog.Left(), dialog.Top(), dialog.Width(), dialog.Height());
+        WordEdit->ShowModal();
+        TWordEdit::SetEditorText(e, WordEdit->GetRtfText());
+    };
+}
+
 // The services the data layer and the big windows call, now that the windows exist.
 void FillWindowServices() {
     // The shared dialogs serve every window and the data layer.
@@ -66,18 +109,9 @@ void FillWindowServices() {
 
     data::TShellPorts& shellPorts = data::ShellPorts();
     shellPorts.UpdateLogonInfoPage = [](bool select) { TheMainForm->UpdateLogonInfoPage(select); };
-    shellPorts.SetSaveOnlyToServer = [](bool checked) {
-        TTheMainForm& main = *TheMainForm;
-        main.SuppressSaveOnlyClick = true;
-        try {
-            main.SaveOnlyToServer->SetChecked(checked);
-        } catch (...) {
-            main.SuppressSaveOnlyClick = false;
-            throw;
-        }
-        main.SuppressSaveOnlyClick = false;
-    };
+    shellPorts.SetSaveOnlyToServer = [](bool checked) { TheMainForm->SetSaveOnlyToServerQuietly(checked); };
     shellPorts.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
+    shellPorts.LogonAndRetrieveData = [] { return LogonAndRetrieveData(); };
     shellPorts.HideMainWindow = [] { TheMainForm->HideMainWindow(); };
 
     data::TUiPorts& ui = data::UiPorts();
@@ -88,21 +122,72 @@ void FillWindowServices() {
     ui.RetrieveGradebook = [](const std::string& file, const std::string& name) {
         gradebook::StudentEditor->RetrieveGradebook(file, name);
     };
-    ui.ReportsVisible = [] { return ReportsForm->Visible(); };
+    ui.ReportsVisible = [] { return reports::ReportsForm->Visible(); };
+    ui.StartBackup = [] { TheMainForm->StartBackupButtonClick(); };
+    ui.RetrieveSharedFiles = [] { TheMainForm->RetrieveSharedFiles(); };
+    ui.RetrieveAdminList = [] { TheMainForm->UiSpeedButton3Click(); };
+
+    // The reports window: the shared class picker, the window it stands in for, and the
+    // chooser the data layer's class picker uses.
+    reports::TReportsPorts& rp = reports::ReportsPorts();
+    rp.SelectClasses = [](std::vector<int>& entries) {
+        TSelectClasses& dialog = *SelectClasses;
+        dialog.UseMultipleChoice();
+        dialog.FillClassList();
+        if (dialog.ShowModal() != fw::mrOk || !dialog.HasSelection()) return false;
+        for (int i = 0; i < dialog.ListLB->Items().Count(); ++i)
+            if (dialog.ListLB->Checked(i)) entries.push_back(i + 1);
+        return true;
+    };
+    rp.ShowOpener = [](reports::TReportsOpener opener) {
+        if (opener == reports::TReportsOpener::Gradebook) gradebook::StudentEditor->Show();
+        else if (opener == reports::TReportsOpener::Planner) lessons::Lessons->Show();
+        else TheMainForm->ShowMainWindowAgain();
+    };
+    rp.GradebookVisible = [] { return gradebook::StudentEditor->Visible(); };
+    data::SetSelectReportDialog(reports::SelectReport);
 
     gradebook::TGradebookPorts& gb = gradebook::GradebookPorts();
     gb.ShowMainWindow = [] { TheMainForm->ShowMainWindowAgain(); };
     gb.OpenReportWindow = [](const std::string& file, int index) { TheMainForm->OpenReportWindow(file, index); };
+    // The lesson planner beside the gradebook.
+    gb.ShowPlannerForClass = [](data::gradebooktype& cls) { lessons::Lessons->ShowForClass(cls); };
+    gb.PlannerVisible = [] { return lessons::Lessons->Visible(); };
+    gb.ClosePlanner = [] { lessons::Lessons->OkButtonClick(); };
 
-    // The reports window stands in for the main window while it is open and gives it back on
-    // closing.
-    ReportsForm->OnClose = [](fw::TObject*, fw::TCloseAction&) { TheMainForm->ShowMainWindowAgain(); };
+    // The planner's field editors use the word editor's text service; its internet commands
+    // check the on-line account.
+    lessons::TLessonPorts& lp = lessons::LessonPorts();
+    lp.SetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& text) {
+        TWordEdit::SetEditorText(editor, text);
+    };
+    lp.GetEditorText = [](richtext::TRtCustomRichText& editor) { return TWordEdit::GetEditorText(editor); };
+    lp.EnsureRegistered = [] { return OnlineOptions->EnsureRegistered(); };
+    gb.OpenTeamManagement = [](data::gradebooktype& cls) {
+        gradebook::TeamMgm->OpenTeamManagement(cls);
+        gradebook::TeamMgm->ShowModal();
+    };
+    gb.ShowCommentsForStudent = [](data::gradebooktype& cls, int n) {
+        gradebook::GenNotesForm->ShowCommentsForStudent(cls, n);
+        gradebook::GenNotesForm->ShowModal();
+    };
+    // Notes and comments move through the word editor's text service.
+    gb.SetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& text) {
+        TWordEdit::SetEditorText(editor, text);
+    };
+    gb.GetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& format) {
+        const std::string before = editor.TextSaveFormat();
+        editor.SetTextSaveFormat(format);
+        std::string text = TWordEdit::GetEditorText(editor);
+        editor.SetTextSaveFormat(before);
+        return text;
+    };
+    gb.SendGradebookInfo = [](const std::string& file) { TheMainForm->SendGradebookInfo(file); };
 
     // The test editor's dialogs: the start-up forms until their windows are built.
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
-    dialogs.QuestionEditor = [] { return EditQuestion->ShowModal(); };
-    dialogs.SectionEditor = [] { return EditSection->ShowModal(); };
-    dialogs.TestOptions = [] { return TestConfig->ShowModal(); };
+    exams::BindExamDialogs();
+    BindExamTextServices();
     dialogs.Randomize = [] { return RandomizeForm->ShowModal(); };
     // Exam printing asks for classes through the shared class selection, its label set for
     // the call and put back afterwards.
@@ -124,7 +209,11 @@ void FillWindowServices() {
 void ClearWindowServices() {
     data::ShellPorts() = data::TShellPorts{};
     gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
+    reports::ReportsPorts() = reports::TReportsPorts{};
+    data::SetSelectReportDialog(nullptr);
+    lessons::LessonPorts() = lessons::TLessonPorts{};
     exams::EditTestDialogs() = exams::TEditTestDialogs{};
+    exams::RichTextServices() = exams::TRichTextServices{};
     exams::ExamPrintServices() = exams::TExamPrintServices{};
     data::TUiPorts& ui = data::UiPorts();
     ui.MainWindowVisible = nullptr;
@@ -133,6 +222,9 @@ void ClearWindowServices() {
     ui.GradebookEditorVisible = nullptr;
     ui.RetrieveGradebook = nullptr;
     ui.ReportsVisible = nullptr;
+    ui.StartBackup = nullptr;
+    ui.RetrieveSharedFiles = nullptr;
+    ui.RetrieveAdminList = nullptr;
     ui.ShowServerMessage = nullptr;
     ui.OfferProxySetup = nullptr;
 }
@@ -144,10 +236,10 @@ void CreateStartupWindows() {
     TTheMainForm* mainForm = nullptr;
     CreateWindow(mainForm);
     CreateWindow(exams::EditTest);
-    CreateWindow(SelectTest);
-    CreateWindow(EditQuestion);
-    CreateWindow(EditSection);
-    CreateWindow(TestConfig);
+    CreateWindow(exams::SelectTest);
+    CreateWindow(exams::EditQuestion);
+    CreateWindow(exams::EditSection);
+    CreateWindow(exams::TestConfig);
     CreateWindow(OnlineOptions);
     CreateWindow(ImportSections);
     CreateWindow(SelectExam);
@@ -155,25 +247,25 @@ void CreateStartupWindows() {
     CreateWindow(RandomizeForm);
     CreateWindow(gradebook::StudentEditor);
     CreateWindow(PostExams);
-    CreateWindow(ReportsForm);
-    CreateWindow(SelectReport);
+    CreateWindow(reports::ReportsForm);
+    CreateWindow(reports::SelectReport);
     CreateWindow(SendEmailForm);
     CreateWindow(Confirm);
     CreateWindow(SelectClasses);
     CreateWindow(PostExamsResults);
     CreateWindow(StatusDialog);
     CreateWindow(Enroll);
-    CreateWindow(Lessons);
-    CreateWindow(LessonsObj);
-    CreateWindow(LessonForms);
+    CreateWindow(lessons::Lessons);
+    CreateWindow(lessons::LessonsObj);
+    CreateWindow(lessons::LessonForms);
     CreateWindow(RestoreForm);
     CreateWindow(DriverSetup);
     CreateWindow(PassForm);
     CreateWindow(ImportRTF);
-    CreateWindow(TeamMgm);
+    CreateWindow(gradebook::TeamMgm);
     CreateWindow(QuestionsNotGraded);
-    CreateWindow(EditMemos);
-    CreateWindow(GenNotesForm);
+    CreateWindow(gradebook::EditMemos);
+    CreateWindow(gradebook::GenNotesForm);
     CreateWindow(DupeStudForm);
     CreateWindow(SendFileForm);
     CreateWindow(ShareFilesForm);
@@ -184,7 +276,7 @@ void CreateStartupWindows() {
     CreateWindow(exams::SChartQuery);
     // The word editor's creation raises the flag the start-up timer waits for.
     CreateWindow(WordEdit);
-    CreateWindow(LessonsImport);
+    CreateWindow(lessons::LessonsImport);
     FillWindowServices();
 }
 
@@ -206,6 +298,11 @@ int ProgramMain() {
     image::RegisterGifPicture();
     richtext::InitializeRichTextDocument();
     richtext::InitializeEmbeddedObjects();
+    // A fresh program folder gets the shipped reports through the installation file the
+    // data start-up merges.
+    reports::InstallShippedReports();
+    // The lesson database is read during the data start-up, through the planner's service.
+    lessons::RegisterLessonPlanner();
     // The one crossword and word-find generator of the run, for the data layer's puzzle step.
     exams::InstallCrossWordObject();
     // The data layer's folders, settings, indexes and recovery offers come before any window.

@@ -12,39 +12,22 @@ TPlaceholderForm::TPlaceholderForm(fw::TComponent* owner, const char* className,
     SetVisible(false);
 }
 
-TSelectTest* SelectTest = nullptr;
-TEditQuestion* EditQuestion = nullptr;
-TEditSection* EditSection = nullptr;
-TTestConfig* TestConfig = nullptr;
 TImportSections* ImportSections = nullptr;
 TSelectExam* SelectExam = nullptr;
 TEditExam* EditExam = nullptr;
 TRandomizeForm* RandomizeForm = nullptr;
 TPostExams* PostExams = nullptr;
-TReportsForm* ReportsForm = nullptr;
-TSelectReport* SelectReport = nullptr;
 TSendEmailForm* SendEmailForm = nullptr;
 TConfirm* Confirm = nullptr;
 TPostExamsResults* PostExamsResults = nullptr;
 TEnroll* Enroll = nullptr;
-TLessons* Lessons = nullptr;
-TLessonsObj* LessonsObj = nullptr;
-TLessonForms* LessonForms = nullptr;
-TRestoreForm* RestoreForm = nullptr;
 TDriverSetup* DriverSetup = nullptr;
-TPassForm* PassForm = nullptr;
 TImportRTF* ImportRTF = nullptr;
-TTeamMgm* TeamMgm = nullptr;
 TQuestionsNotGraded* QuestionsNotGraded = nullptr;
-TEditMemos* EditMemos = nullptr;
-TGenNotesForm* GenNotesForm = nullptr;
 TDupeStudForm* DupeStudForm = nullptr;
-TSendFileForm* SendFileForm = nullptr;
-TShareFilesForm* ShareFilesForm = nullptr;
 TSChartForm* SChartForm = nullptr;
 TSChartLayout* SChartLayout = nullptr;
 TSChartReseat* SChartReseat = nullptr;
 TSChartOptions* SChartOptions = nullptr;
-TLessonsImport* LessonsImport = nullptr;
 
 }  // namespace shell

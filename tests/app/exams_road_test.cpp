@@ -62,7 +62,7 @@ TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
         EXPECT_TRUE(editor.DeleteQuestion->Enabled());
         Screenshot(editor, "selected");
         const size_t modals = Modals.FormsShown().size();
-        Modals.Then([](testsupport::FormDriver& q) { q.Form().SetModalResult(fw::mrCancel); });
+        Modals.Then([](testsupport::FormDriver& q) { q.Click("CancelButton"); });
         e.ClickAt(*editor.PaintBox1, tf.X + 4, tf.Y + 3);
         ASSERT_EQ(Modals.FormsShown().size(), modals + 1);
         EXPECT_EQ(Modals.FormsShown().back(), "TEditQuestion");
@@ -99,24 +99,23 @@ TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
         EXPECT_FALSE(testsupport::FileExists(data::AutoSaveTestPath()));
         ASSERT_TRUE(TheMainForm->Visible());
 
-        // A new test: its options, then its first section and question. The section editor is
-        // a start-up form for now, so the script adds the section as the dialog will.
+        // A new test: its options, then its first section and question.
         Dialogs.Answer(fw::IDNO).AnswerOk();
         Modals.Then([](testsupport::FormDriver& f) {
             EXPECT_EQ(f.Form().ClassName(), "TTestConfig");
-            data::CurrentTest.TestName = "Forces Quiz";
-            f.Form().SetModalResult(fw::mrOk);
+            f.Focus("TestName");
+            f.TypeKeys("Forces Quiz");
+            f.Click("OkButton");
         });
         Modals.Then([](testsupport::FormDriver& f) {
             EXPECT_EQ(f.Form().ClassName(), "TEditSection");
-            data::sectionfields section;
-            section.N = "Forces";
-            data::AppendSection(section);
-            f.Form().SetModalResult(fw::mrOk);
+            f.Focus("SectionName");
+            f.TypeKeys("Forces");
+            f.Click("OkButton");
         });
         Modals.Then([](testsupport::FormDriver& f) {
             EXPECT_EQ(f.Form().ClassName(), "TEditQuestion");
-            f.Form().SetModalResult(fw::mrCancel);
+            f.Click("CancelButton");
         });
         d.Click("NewExam");
         Advance(0);

@@ -11,6 +11,7 @@
 #include "framework/widgets/keys.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/data_grid.h"
+#include "lessons/lessons_window.h"
 #include "shell/main_window.h"
 #include "support/temp_folder.h"
 
@@ -48,6 +49,14 @@ TEST_F(GradebookRoad, TeacherEntersScoresAndSavesFromTheClassPage) {
         EXPECT_FALSE(TheMainForm->Visible());
         gradebook::TStudentEditor& editor = *gradebook::StudentEditor;
         EXPECT_EQ(editor.Caption(), "GradeBook - Algebra");
+        // The class's lesson planner pops up in the lower right corner; the teacher closes it.
+        ASSERT_TRUE(lessons::Lessons->Visible());
+        Drive(*lessons::Lessons).Click("OkButton");
+        Advance(0);
+        EXPECT_FALSE(lessons::Lessons->Visible());
+        // The display has no window manager to hand the keyboard back to the gradebook.
+        editor.BringToFront();
+        Advance(0);
         testsupport::FormDriver d = Drive(editor);
         grid::TgdGrid& g = *editor.AllGrid;
         Screenshot(editor, "gradebook-opened");

@@ -193,13 +193,13 @@ TEST_F(MainWindowRoad, NewExamWithoutAClassOffersOneAndOpensTheEditor) {
         FinishStartup();
         testsupport::FormDriver d = Drive(*TheMainForm);
         Dialogs.Answer(fw::IDNO).AnswerOk();
-        // The new test's options, then its first section (both empty forms for now).
+        // The new test's options, then its first section, both cancelled.
         for (const char* form : {"TTestConfig", "TEditSection"}) {
             Modals.Then([this, form](testsupport::FormDriver& f) {
                 EXPECT_EQ(f.Form().ClassName(), form);
                 EXPECT_FALSE(TheMainForm->Visible());
                 EXPECT_TRUE(exams::EditTest->Visible());
-                f.Form().SetModalResult(fw::mrCancel);
+                f.Click("CancelButton");
             });
         }
         d.Click("NewExam");

@@ -16,6 +16,7 @@
 #include "framework/core/random.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
+#include "lessons/lessons_import.h"
 #include "net/net_test_util.h"
 #include "shell/main_window.h"
 #include "shell/startup_placeholders.h"
@@ -84,7 +85,7 @@ TEST_F(StartupRoad, PostsOneStartupRequestAfterEveryWindowExists) {
     Setting("LEL", "-1");
     Run([&] {
         // The loop runs with every start-up window made, and nothing has been posted yet.
-        EXPECT_NE(shell::LessonsImport, nullptr);
+        EXPECT_NE(lessons::LessonsImport, nullptr);
         EXPECT_EQ(Server.RequestCount(), 0u);
         Advance(1000);
         EXPECT_TRUE(exams::EditTest->Timer2->Enabled());

@@ -5,6 +5,7 @@
 
 #include "data/test_model.h"
 #include "exams/page_surface.h"
+#include "reports/fake_printer_surface.h"
 
 namespace examstest {
 
@@ -58,19 +59,6 @@ inline void AddSection(const std::string& name, int count, int kind = data::qtMu
         data::AppendQuestion(Question(kind, name + " question " + std::to_string(i), points), n);
 }
 
-// A printer page on a bitmap: IsPrinter, sheets counted.
-class FakePrinterSurface : public exams::TPageSurface {
-public:
-    FakePrinterSurface(int32_t width, int32_t height) : page_(width, height) {}
-    fw::TCanvas& Canvas() override { return page_.Canvas(); }
-    int32_t Width() const override { return page_.Width(); }
-    int32_t Height() const override { return page_.Height(); }
-    bool IsPrinter() const override { return true; }
-    void NewPage() override { ++Sheets; }
-    int Sheets = 1;
-
-private:
-    fw::TBitmap page_;
-};
+using FakePrinterSurface = reportstest::FakePrinterSurface;
 
 }  // namespace examstest

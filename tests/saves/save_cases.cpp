@@ -25,6 +25,7 @@
 #include "framework/graphics/metafile.h"
 #include "grid/datagrid/data_grid.h"
 #include "image/gif_picture.h"
+#include "lessons/lesson_database.h"
 #include "lessons/planner_data.h"
 #include "reports/report_document.h"
 #include "richtext/document/rt_framework.h"
@@ -550,6 +551,27 @@ struct LessonPlannerRun : DataRun {
     lessons::TPlannerData planner;
 };
 
+// The lesson database written with more plans over the one read at start-up.
+struct LessonDatabaseRun : SaveRun {
+    explicit LessonDatabaseRun(const std::string& home) : Home(home) {
+        WriteFile(File(), "[L]\r\nN=1\r\n[L0]\r\nA=Old plan\r\nNF=1\r\nFDA0=Overview:\r\nFDB0=Old text\r\n");
+        lessons::LessonDatabase() = {};
+        lessons::LoadLessonDatabase();
+        const std::vector<lessons::FieldData> forms = {{"Lab", {"Materials:", "Steps:"}}};
+        for (int i = 1; i <= 80; ++i) {
+            lessons::EventData e;
+            e.description = "Plan " + std::to_string(i);
+            e.fieldTexts = {"{\\rtf1 Microscopes and slides\\par}", "Look\r\nthen draw"};
+            lessons::AddLessonToDatabase(e, forms);
+        }
+    }
+    ~LessonDatabaseRun() override { lessons::LessonDatabase() = {}; }
+    std::string File() const override { return Home + "LESSONS.DB"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override { return Raises([] { lessons::WriteLessonDatabase(); }); }
+    std::string Home;
+};
+
 // A class renamed: its registered planner file takes the new class name.
 struct PlannerRenameRun : DataRun {
     explicit PlannerRenameRun(const std::string& home) : DataRun(home) {
@@ -581,7 +603,7 @@ SaveCase Case(const std::string& name, std::vector<std::string> keptAfterFailure
 }  // namespace
 
 std::vector<SaveCase> AllSaveCases() {
-    return {
+    std::vector<SaveCase> cases = {
         // a save that fails after both backups are written keeps them: the next start
         // restores the file from the first
         Case<SetupFileRun>("SetupFile", {"TSETUP1.BAK", "TSETUP2.BAK"}),
@@ -600,9 +622,11 @@ std::vector<SaveCase> AllSaveCases() {
         Case<BitmapRun>("Bitmap"),            Case<GifRun>("GifPicture"),
         Case<StringListRun>("StringList"),   Case<MetafileRun>("Metafile"),
         Case<UserDictionaryRun>("UserDictionary"), Case<GridRun>("Grid"),
-        Case<LessonPlannerRun>("LessonPlanner"),
+        Case<LessonPlannerRun>("LessonPlanner"),  Case<LessonDatabaseRun>("LessonDatabase"),
         Case<PlannerRenameRun>("PlannerRename"),
     };
+    for (SaveCase& c : BackupSaveCases()) cases.push_back(std::move(c));
+    return cases;
 }
 
 }  // namespace saves

@@ -29,5 +29,7 @@ struct SaveCase {
 };
 
 std::vector<SaveCase> AllSaveCases();
+// The saves of backup and restore (backup_save_cases.cpp).
+std::vector<SaveCase> BackupSaveCases();
 
 }  // namespace saves

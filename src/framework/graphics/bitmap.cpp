@@ -5,6 +5,7 @@
 // Whichever was written last is current; the other is rebuilt from it when asked for.
 // 32-bit bitmaps keep only the image, whose rows already have the B,G,R,X layout.
 #include "framework/graphics/bitmap.h"
+#include "framework/graphics/text_batch.h"
 
 #include <QImage>
 #include <QPainter>
@@ -155,6 +156,11 @@ struct TBitmap::Data {
     bool dibValid = true;
     std::unique_ptr<TBitmapCanvas> canvas;
 
+    // The image is about to be replaced: a text batch's painter on it ends first.
+    static void ReleasePainter(const TBitmap& b) {
+        if (b.d_->canvas) ReleaseTextPainter(*b.d_->canvas);
+    }
+
     static int32_t Stride(const TBitmap& b) { return BytesPerScanline(b.width_, BitsPerPixel(b.pixelFormat_)); }
 
     // Packed rows to the 32-bit image.
@@ -163,6 +169,7 @@ struct TBitmap::Data {
         if (d.imgValid) return;
         d.imgValid = true;
         if (b.width_ == 0 || b.height_ == 0) return;
+        ReleasePainter(b);
         d.img = NewWhiteImage(b.width_, b.height_);
         const int32_t stride = Stride(b);
         uint32_t lut[256];
@@ -323,6 +330,7 @@ void TBitmap::Assign(const TPersistent& source) {
         ignorePalette_ = b->ignorePalette_;
         transparentColor_ = b->transparentColor_;
         transparentMode_ = b->transparentMode_;
+        Data::ReleasePainter(*this);
         d_->img = b->d_->img;
         d_->dib = b->d_->dib;
         d_->imgValid = b->d_->imgValid;
@@ -369,6 +377,7 @@ void TBitmap::Resize(int32_t w, int32_t h) {
                 std::memcpy(next.scanLine(y), d_->img.constScanLine(y), static_cast<size_t>(cw) * 4);
         }
     }
+    Data::ReleasePainter(*this);
     d_->img = next;
     width_ = w;
     height_ = h;
@@ -773,6 +782,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
     height_ = out.height_;
     pixelFormat_ = out.pixelFormat_;
     palette_ = std::move(out.palette_);
+    Data::ReleasePainter(*this);
     d_->img = std::move(out.d_->img);
     d_->dib = std::move(out.d_->dib);
     d_->imgValid = out.d_->imgValid;

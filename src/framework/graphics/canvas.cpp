@@ -26,6 +26,7 @@
 #include "framework/graphics/canvas_private.h"
 #include "framework/graphics/face_cache.h"
 #include "framework/graphics/qt_graphics.h"
+#include "framework/graphics/text_batch.h"
 
 namespace fw {
 
@@ -643,12 +644,6 @@ void SetVectorClip(QPainter& p, const TCanvas& c) {
     p.setClipRegion(q);
 }
 
-void SetRasterClip(QPainter& p, const std::vector<TRect>& clips) {
-    QRegion q;
-    for (const auto& r : clips) q += ToQRect(r);
-    p.setClipRegion(q);
-}
-
 }  // namespace
 
 namespace {
@@ -680,6 +675,7 @@ int32_t ClassicAverageCharWidth(const QFont& qfont, const TFont& font, const QFo
 
 // Entry points the drawing operations share.
 struct CanvasOps {
+    explicit CanvasOps(TCanvas& canvas) : c(canvas) {}
     TCanvas& c;
 
     const FaceMetrics& Metrics() const {
@@ -912,7 +908,59 @@ struct CanvasOps {
 // ---- TCanvas ----
 
 TCanvas::TCanvas() = default;
-TCanvas::~TCanvas() = default;
+
+namespace {
+
+// A painter on the rows [Top, Bottom) of a raster surface, the first of them at y = 0. The
+// painter clips each text to its rectangle, and clipping costs in proportion to the rows of
+// the device painted on: a view of the few rows a line of text may touch keeps that small
+// where the whole surface would cost its full height for every run.
+struct TextPainter {
+    TextPainter(QImage& surface, int32_t top, int32_t bottom)
+        : Bits(surface.constBits()), Surface(&surface), Top(top), Bottom(bottom),
+          View(surface.scanLine(top), surface.width(), bottom - top, surface.bytesPerLine(), surface.format()),
+          Painter(&View) {}
+    bool Covers(const QImage& surface, int32_t top, int32_t bottom) const {
+        return Surface == &surface && Bits == surface.constBits() && Top == top && Bottom == bottom;
+    }
+    const void* Bits;
+    const QImage* Surface;
+    int32_t Top, Bottom;
+    QImage View;  // declared before the painter, which ends first
+    QPainter Painter;
+};
+
+// The open batches of this thread's canvases: their depth and the painter they share.
+struct TextBatchState {
+    int Depth = 0;
+    std::unique_ptr<TextPainter> Shared;
+};
+std::unordered_map<const TCanvas*, TextBatchState>& TextBatches() {
+    thread_local std::unordered_map<const TCanvas*, TextBatchState> batches;
+    return batches;
+}
+
+}  // namespace
+
+void BeginTextBatch(TCanvas& canvas) { ++TextBatches()[&canvas].Depth; }
+
+void EndTextBatch(TCanvas& canvas) {
+    auto& batches = TextBatches();
+    auto it = batches.find(&canvas);
+    if (it != batches.end() && --it->second.Depth <= 0) batches.erase(it);
+}
+
+void ReleaseTextPainter(const TCanvas& canvas) {
+    auto& batches = TextBatches();
+    if (batches.empty()) return;
+    auto it = batches.find(&canvas);
+    if (it != batches.end()) it->second.Shared.reset();
+}
+
+TCanvas::~TCanvas() {
+    // a batch still open on a canvas that goes ends with it
+    if (!TextBatches().empty()) TextBatches().erase(this);
+}
 
 void TCanvas::SetRecorder(std::function<void(std::shared_ptr<const Recording>)> sink) { recorder_ = std::move(sink); }
 
@@ -1906,15 +1954,19 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
     if (opaqueRect) UnionRect(bounds, bounds, *opaqueRect);
     if (clipRect) IntersectRect(bounds, bounds, *clipRect);
 
-    MetaOp textOp = MetaOp::Box(MetaOp::Text, {});
-    textOp.at = {left, top};
-    textOp.text = text;
-    textOp.advances = advances;
-    if (clipRect || opaqueRect) {
-        textOp.clipRect = clipRect ? *clipRect : *opaqueRect;
-        textOp.options = (clipRect ? uint32_t(ETO_CLIPPED) : 0u) | (opaqueRect ? uint32_t(ETO_OPAQUE) : 0u);
-    }
-    if (recorder_ && CanvasPrivate::Record(*this, bounds, std::move(textOp),
+    // the operation a recording keeps (made only while recording)
+    auto recordedText = [&] {
+        MetaOp textOp = MetaOp::Box(MetaOp::Text, {});
+        textOp.at = {left, top};
+        textOp.text = text;
+        textOp.advances = advances;
+        if (clipRect || opaqueRect) {
+            textOp.clipRect = clipRect ? *clipRect : *opaqueRect;
+            textOp.options = (clipRect ? uint32_t(ETO_CLIPPED) : 0u) | (opaqueRect ? uint32_t(ETO_OPAQUE) : 0u);
+        }
+        return textOp;
+    };
+    if (recorder_ && CanvasPrivate::Record(*this, bounds, recordedText(),
                               [left, top, clipRect, opaqueRect, text, advances](
                                   TCanvas& t, const MetaMap& m, const TRegion*) {
                                   std::vector<int32_t> mdx;
@@ -1967,14 +2019,40 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
                 }
             }
             if (!text.empty()) {
-                QPainter p(img);
-                SetRasterClip(p, clips);
-                if (font_.Orientation() != 0) {
-                    p.translate(left, top + tm.tmAscent);
-                    p.rotate(TextRotation(font_.Orientation()));
-                    p.translate(-left, -(top + tm.tmAscent));
+                // a painter on the rows the clip lets the text touch
+                const TRect rows = ClipBounds(clips);
+                std::unique_ptr<TextPainter> own;
+                TextPainter* tp;
+                auto& batches = TextBatches();
+                auto batch = batches.empty() ? batches.end() : batches.find(this);
+                if (batch != batches.end()) {
+                    auto& shared = batch->second.Shared;
+                    if (!shared || !shared->Covers(*img, rows.Top, rows.Bottom)) {
+                        shared.reset();
+                        shared = std::make_unique<TextPainter>(*img, rows.Top, rows.Bottom);
+                    }
+                    tp = shared.get();
+                } else {
+                    own = std::make_unique<TextPainter>(*img, rows.Top, rows.Bottom);
+                    tp = own.get();
                 }
-                ops.PaintText(p, left, top, text, advances.data(), true);
+                QPainter& p = tp->Painter;
+                const int32_t dy = -rows.Top;
+                if (clips.size() == 1) {
+                    p.setClipRect(ToQRect(clips.front()).translated(0, dy));
+                } else {
+                    QRegion q;
+                    for (const auto& r : clips) q += ToQRect(r).translated(0, dy);
+                    p.setClipRegion(q);
+                }
+                const bool rotated = font_.Orientation() != 0;
+                if (rotated) {
+                    p.translate(left, top + dy + tm.tmAscent);
+                    p.rotate(TextRotation(font_.Orientation()));
+                    p.translate(-left, -(top + dy + tm.tmAscent));
+                }
+                ops.PaintText(p, left, top + dy, text, advances.data(), true);
+                if (rotated) p.resetTransform();
             }
         }
         SurfaceChanged();

@@ -211,6 +211,11 @@ void TCustomForm::SetVisible(bool v) {
         shownOnce_ = true;
         if (dropDown_) return;  // it leaves the activation where it is
         w->activateWindow();
+        // A window shown again after a hide may still count as the window system's focus
+        // window, so its activation request changes nothing and no control of it could take
+        // the keys: the application is told directly.
+        if (QApplication::activeWindow() != w && QGuiApplication::focusWindow() == w->windowHandle())
+            QApplication::setActiveWindow(w);
         FocusFirst();
         if (gActiveForm != this) {
             TCustomForm* old = gActiveForm;

@@ -1174,8 +1174,12 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setUniformItemSizes(true);
     // A change of selection by the teacher is a click; changes by code are silent.
-    QObject::connect(l, &QListWidget::currentRowChanged, [this](int) {
-        if (!updating_) Guarded(this, [this] { Click(); });
+    QObject::connect(l, &QListWidget::currentRowChanged, [this, l](int row) {
+        if (updating_) return;
+        // A mouse press moves the current row before it selects it; the click handler must
+        // already see the new item as chosen.
+        if (!multiSelect_ && row >= 0 && l->item(row) && !l->item(row)->isSelected()) l->item(row)->setSelected(true);
+        Guarded(this, [this] { Click(); });
     });
     AttachWidget(l);
     Bridge()->Watch(l->viewport());
@@ -1381,27 +1385,32 @@ namespace {
 class FwComboWidget : public QComboBox {
 public:
     std::function<void(bool)> OnDropped;
-    // Tells whether the chosen item is drawn by its owner (OnPaintItem) rather than by Qt.
-    std::function<bool()> OwnerPaints;
-    // Paints the chosen item of an owner-drawn box.
-    std::function<void(QPainter&, const QRect&)> OnPaintItem;
+    // Paints the chosen item of an owner-drawn box (nullptr: Qt paints).
+    std::function<bool(QPainter&, const QRect&)> OnPaintItem;
+    // Whether the box draws its items itself; otherwise Qt paints the chosen item's text.
+    std::function<bool()> PaintsItems;
 
 protected:
     void paintEvent(QPaintEvent* e) override {
-        // Qt paints the frame and the chosen item's text of every box its owner does not draw
-        // (list-only boxes included: their label is part of Qt's own painting).
-        if (!OnPaintItem || !OwnerPaints || isEditable() || !OwnerPaints()) {
+        if (!OnPaintItem || isEditable() || (PaintsItems && !PaintsItems())) {
             QComboBox::paintEvent(e);
             return;
         }
         QStylePainter p(this);
         QStyleOptionComboBox opt;
         initStyleOption(&opt);
+        const QString text = opt.currentText;
+        const QIcon icon = opt.currentIcon;
         opt.currentText.clear();
         opt.currentIcon = QIcon();
         p.drawComplexControl(QStyle::CC_ComboBox, opt);
         QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        OnPaintItem(p, edit);
+        // A list that is not drawn by its owner shows its chosen item as any combo box does.
+        if (!OnPaintItem(p, edit)) {
+            opt.currentText = text;
+            opt.currentIcon = icon;
+            p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+        }
     }
 
 public:
@@ -1497,17 +1506,19 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), items_(std::make
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMaxVisibleItems(8);
     c->OnDropped = [this](bool open) { Guarded(this, [&] { DroppedDownChanged(open); }); };
-    c->OwnerPaints = [this] { return OwnerDrawn(); };
+    c->PaintsItems = [this] { return OwnerDrawn(); };
     c->OnPaintItem = [this](QPainter& p, const QRect& r) {
+        if (!OwnerDrawn()) return false;
         int index = ItemIndex();
         TOwnerDrawState state{TOwnerDrawStateElement::odComboBoxEdit};
         if (Focused()) state.Include(TOwnerDrawStateElement::odSelected).Include(TOwnerDrawStateElement::odFocused);
         TRect rect = Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
         if (index < 0) {
             p.fillRect(r, ToQColor(Color()));
-            return;
+            return true;
         }
         ownerDraw_.DrawItem(this, *Font(), Color(), index, items_->Strings(index), rect, state, OnDrawItem, p);
+        return true;
     };
     // A choice in the list by the teacher: OnClick, then OnSelect (or OnChange).
     QObject::connect(c, QOverload<int>::of(&QComboBox::activated), [this](int index) {

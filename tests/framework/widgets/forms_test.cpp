@@ -157,6 +157,23 @@ TEST(Form, CloseHidesAFormAndEndsTheProgramForTheMainForm) {
     app->ClearTerminated();
 }
 
+TEST(Form, AFormShownAgainIsActiveAndItsControlTakesTheFocus) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 10, 100, 22);
+    FormDriver d(form);
+    for (int round = 1; round <= 2; ++round) {
+        d.Show();
+        EXPECT_EQ(QApplication::activeWindow(), form.Widget()->window()) << "round " << round;
+        d.Focus(*edit);
+        EXPECT_TRUE(edit->Focused()) << "round " << round;
+        form.Hide();
+        d.ProcessMessages();
+    }
+}
+
 TEST(Form, CloseWithCaFreeDestroysTheFormLater) {
     auto* form = new TForm(nullptr);
     HWND h = form->Handle();

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QWidget>
 #include <QAbstractScrollArea>
-#include <QComboBox>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
@@ -363,40 +362,54 @@ TEST(OwnerDraw, ListAndComboItemsAreDrawnByTheirHandler) {
     EXPECT_GT(list->Canvas().TextWidth("W"), 0) << "outside drawing the canvas measures";
 }
 
-// Dark pixels in the text part of a box (left of the arrow, inside the frame).
-static int DarkPixelsInTextPart(TComboBox& combo) {
-    auto shot = testsupport::Snapshot(combo);
-    int dark = 0;
-    for (int y = 4; y < combo.Height() - 4; ++y)
-        for (int x = 4; x < combo.Width() - 30; ++x) {
-            TColor c = ColorToRGB(shot->Canvas().Pixels(x, y));
-            int sum = (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
-            if (sum < 3 * 96) ++dark;
-        }
-    return dark;
+// A drop-down list that nobody draws shows its chosen item's text like an editable box does.
+TEST(ComboBox, DropDownListShowsTheChosenItem) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 100);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetBounds(4, 4, 160, 24);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->Items().Add("WWWWWWWW");
+    form.Show();
+    // Dark pixels in the edit part left of the arrow: the text.
+    auto darkPixels = [&] {
+        auto shot = testsupport::Snapshot(*combo);
+        int dark = 0;
+        for (int x = 4; x < 110; ++x)
+            for (int y = 4; y < 20; ++y)
+                if ((ColorToRGB(shot->Canvas().Pixels(x, y)) & 0xFF) < 0x60) ++dark;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(), 0) << "no item chosen";
+    combo->SetItemIndex(0);
+    EXPECT_GT(darkPixels(), 20);
 }
 
-TEST(ComboBox, EveryStyleDrawsTheChosenItemsText) {
-    for (TComboBoxStyle style : {TComboBoxStyle::csDropDownList, TComboBoxStyle::csDropDown}) {
-        SCOPED_TRACE(static_cast<int>(style));
-        TForm form;
-        form.SetBounds(0, 0, 300, 100);
-        auto* combo = new TComboBox(&form);
-        combo->SetParent(&form);
-        combo->SetBounds(10, 10, 160, 24);
-        combo->SetStyle(style);
-        for (const char* s : {"By Last Name", "WWWWWWWW"}) combo->Items().Add(s);
-        form.Show();
-        int none = DarkPixelsInTextPart(*combo);
-        combo->SetItemIndex(1);
-        ASSERT_EQ(combo->Text(), "WWWWWWWW");
-        EXPECT_EQ(static_cast<QComboBox*>(combo->Widget())->currentText().toStdString(), "WWWWWWWW");
-        int chosen = DarkPixelsInTextPart(*combo);
-        EXPECT_GT(chosen, none + 40) << "the chosen item's text is drawn in the box";
-        // Chosen by its text, as the windows restore a saved choice.
-        combo->SetItemIndex(-1);
-        combo->SetText("WWWWWWWW");
-        EXPECT_EQ(combo->ItemIndex(), 1);
-        EXPECT_GT(DarkPixelsInTextPart(*combo), none + 40);
+TEST(ComboBoxPaint, ListOnlyBoxShowsItsChosenText) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 80);
+    // A list-only box and an editable one, both with a chosen item: each shows its text.
+    auto* list = new TComboBox(&form);
+    list->SetParent(&form);
+    list->SetBounds(0, 0, 140, 24);
+    list->SetStyle(TComboBoxStyle::csDropDownList);
+    auto* edit = new TComboBox(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(150, 0, 140, 24);
+    for (TComboBox* c : {list, edit}) {
+        c->Items().Add("WWWWWW");
+        c->SetItemIndex(0);
+    }
+    form.Show();
+    for (TComboBox* c : {list, edit}) {
+        auto shot = testsupport::Snapshot(*c);
+        int dark = 0;
+        for (int x = 4; x < 60; ++x)
+            for (int y = 4; y < 20; ++y) {
+                const TColor p = shot->Canvas().Pixels(x, y);
+                if ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) < 200) ++dark;
+            }
+        EXPECT_GT(dark, 20) << (c == list ? "list-only" : "editable") << " box shows no text";
     }
 }

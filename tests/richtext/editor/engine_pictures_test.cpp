@@ -1,6 +1,8 @@
 // Pictures of an RTF text painted by the engine: PNG and JPEG data decoded, Windows and
 // enhanced metafiles played, OLE objects drawn from their result picture, damaged data shown
-// as a placeholder while the data stays in the document. Checked by the pixels of the page.
+// as a placeholder while the data stays in the document. Checked by the pixels of the page,
+// once with the document library alone and once with the embedded objects registered, as the
+// program runs: the picture and OLE objects then read the same data and must draw it the same.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "framework/graphics/colors.h"
 #include "framework/graphics/metafile.h"
 #include "framework/system/image_files.h"
+#include "richtext/editor/objects/rt_embedded_objects.h"
 #include "support/temp_folder.h"
 
 using namespace richtext;
@@ -131,16 +134,32 @@ std::string Pict(const std::string& kind, const std::string& data, int picw = 10
 
 struct Painted {
     rtedtest::Engine en{300, 120};
-    explicit Painted(const std::string& body) {
-        en.Load("{\\rtf1 " + body + "\\par}");
+    // body: the text of a document made around it; whole: a document as it is
+    explicit Painted(const std::string& body, bool whole = false) {
+        en.Load(whole ? body : "{\\rtf1 " + body + "\\par}");
         en.e.PaintAll();
     }
     const fw::TBitmap& Page() const { return en.bitmap; }
 };
 
+// The cases run with the document library's own picture data (registration cannot be undone
+// within a process, so a test program run in one process may already have registered the
+// objects; the cases hold either way) and with the embedded objects registered.
+class EnginePictures : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) InitializeEmbeddedObjects();
+    }
+};
+
 }  // namespace
 
-TEST(EnginePictures, PngDataIsDrawnStretchedIntoItsPlaceTheRightWayRound) {
+INSTANTIATE_TEST_SUITE_P(Objects, EnginePictures, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("EmbeddedObjects") : std::string("DocumentLibrary");
+                         });
+
+TEST_P(EnginePictures, PngDataIsDrawnStretchedIntoItsPlaceTheRightWayRound) {
     Painted p(Pict("pngblip", FileBytes(false), 8, 4));
     const Box red = Find(p.Page(), fw::ColorToRGB(0x0000FF)), blue = Find(p.Page(), fw::ColorToRGB(0xFF0000));
     ASSERT_GT(red.Count, 0);
@@ -153,14 +172,14 @@ TEST(EnginePictures, PngDataIsDrawnStretchedIntoItsPlaceTheRightWayRound) {
     EXPECT_NEAR(blue.Left, red.Right + 1, 1);
 }
 
-TEST(EnginePictures, JpegDataIsDrawn) {
+TEST_P(EnginePictures, JpegDataIsDrawn) {
     Painted p(Pict("jpegblip", FileBytes(true), 16, 16));
     const Box green = Find(p.Page(), fw::ColorToRGB(0x00C000), 24);
     EXPECT_NEAR(green.Width(), 40, 1);
     EXPECT_NEAR(green.Height(), 40, 1);
 }
 
-TEST(EnginePictures, WindowsMetafilesArePlayedIntoThePictureBox) {
+TEST_P(EnginePictures, WindowsMetafilesArePlayedIntoThePictureBox) {
     // with a window of its own, and with only the picture's box ("\picw", "\pich")
     struct Case {
         bool window;
@@ -175,7 +194,7 @@ TEST(EnginePictures, WindowsMetafilesArePlayedIntoThePictureBox) {
     }
 }
 
-TEST(EnginePictures, EnhancedMetafilesArePlayed) {
+TEST_P(EnginePictures, EnhancedMetafilesArePlayed) {
     fw::TMetafile m;
     m.SetWidth(30);
     m.SetHeight(30);
@@ -197,17 +216,23 @@ TEST(EnginePictures, EnhancedMetafilesArePlayed) {
     EXPECT_NEAR(magenta.Height(), 20, 1);
 }
 
-TEST(EnginePictures, AnOleObjectIsDrawnFromItsResultPicture) {
+TEST_P(EnginePictures, AnOleObjectIsDrawnFromItsResultPicture) {
     Painted p("{\\object\\objemb{\\*\\objclass Paint.Picture}\\objw600\\objh600{\\*\\objdata 01050000}"
               "{\\result " + Pict("pngblip", FileBytes(false), 8, 4) + "}}");
     EXPECT_GT(Find(p.Page(), fw::ColorToRGB(0x0000FF)).Count, 300);
     EXPECT_GT(Find(p.Page(), fw::ColorToRGB(0xFF0000)).Count, 300);
+    // the object and its result picture go back into the text as they came
+    std::string saved = p.en.e.SaveToString("RTF");
+    saved.erase(std::remove_if(saved.begin(), saved.end(), [](char ch) { return ch == '\r' || ch == '\n'; }),
+                saved.end());
+    EXPECT_NE(saved.find("Paint.Picture"), std::string::npos);
+    EXPECT_NE(saved.find(Hex(FileBytes(false))), std::string::npos);
 }
 
-TEST(EnginePictures, DamagedDataShowsAPlaceholderAndIsWrittenBackUnchanged) {
-    // a PNG signature with nothing after it, a metafile of garbage, JPEG data under the PNG kind
+TEST_P(EnginePictures, DamagedDataShowsAPlaceholderAndIsWrittenBackUnchanged) {
+    // a PNG signature with nothing after it, metafiles of garbage, JPEG data under the PNG kind
     for (const std::string& pict : {Pict("pngblip", "\x89PNG\r\n\x1a\n"), Pict("emfblip", std::string(60, '\x07')),
-                                    Pict("pngblip", FileBytes(true))}) {
+                                    Pict("wmetafile8", std::string(60, '\x07')), Pict("pngblip", FileBytes(true))}) {
         SCOPED_TRACE(pict.substr(0, 20));
         Painted p(pict);
         // the crossed frame of the placeholder, where the picture would be
@@ -219,5 +244,12 @@ TEST(EnginePictures, DamagedDataShowsAPlaceholderAndIsWrittenBackUnchanged) {
         saved.erase(std::remove_if(saved.begin(), saved.end(), [](char ch) { return ch == '\r' || ch == '\n'; }),
                     saved.end());
         EXPECT_NE(saved.find(hexData), std::string::npos);
+        // and once more from the saved text: a second save loses nothing either
+        Painted again(p.en.e.SaveToString("RTF"), true);
+        std::string savedAgain = again.en.e.SaveToString("RTF");
+        savedAgain.erase(
+            std::remove_if(savedAgain.begin(), savedAgain.end(), [](char ch) { return ch == '\r' || ch == '\n'; }),
+            savedAgain.end());
+        EXPECT_NE(savedAgain.find(hexData), std::string::npos);
     }
 }

@@ -10,6 +10,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/colors.h"
+#include "framework/graphics/text_batch.h"
 #include "richtext/document/rt_object.h"
 #include "richtext/editor/engine/paint_engine.h"
 
@@ -69,6 +70,7 @@ void TRtRTFTextPaint::PaintRect(int32_t x, int32_t y, int32_t height, int32_t wi
 
 void TRtRTFTextPaint::PaintRectFrom(TParagraph* start, int32_t x, int32_t y, int32_t height, int32_t width) {
     if (SuppressCaret || height < 1 || width < 1 || layoutRunning_ || !canvas_) return;
+    fw::TTextBatch batch(*canvas_);  // the runs of the pass share one painter
     if (OnBeforePaint) OnBeforePaint();
     SetLayoutMapMode(false);
     const int32_t windowH = ScreenToLayout(WindowHeight);
@@ -476,6 +478,8 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
             return w;
         };
         const WrtStyle dbcs{afsDBCSOne, afsDBCSTwo};
+        std::string text;  // the run's characters and advances, their room kept from run to run
+        std::vector<int32_t> dx;
         int i = 0;
         while (i < line->Len) {
             if (line->Attrs[i].Width == 0 && !(justified && i >= line->JustFirst && line->Ch(i) == ' ')) {
@@ -485,8 +489,8 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
             const TAttr first = line->Attrs[i];
             const bool objectChar = first.Style.Contains(afsIsObject) && line->Ch(i) == 1;
             int j = i;
-            std::string text;
-            std::vector<int32_t> dx;
+            text.clear();
+            dx.clear();
             while (j < line->Len && j - i < kMaxRun) {
                 const TAttr& a = line->Attrs[j];
                 const uint8_t ch = line->Ch(j);

@@ -99,9 +99,23 @@ void TRtOOLEBox::Notification(fw::TComponent* component, fw::TOperation operatio
 std::string TRtOOLEBox::GetDataFormat() { return "OOO"; }
 
 void TRtOOLEBox::Paint() {
-    // no program draws the object here: its last view is its picture
-    if (!convertToMetafile_ && container_ && container_->Visible) return;
-    TRtOImage::Paint();
+    if (convertToMetafile_ || !container_) {
+        TRtOImage::Paint();
+        return;
+    }
+    if (container_->Visible) return;
+    // no program draws the object's view here: its last view, the picture, stands for it and
+    // is drawn whole (the box's transparency is that of its window, no colour of the view is
+    // left out)
+    const bool transparent = Transparent;
+    Transparent = false;
+    try {
+        TRtOImage::Paint();
+    } catch (...) {
+        Transparent = transparent;
+        throw;
+    }
+    Transparent = transparent;
 }
 
 void TRtOOLEBox::Activate() {

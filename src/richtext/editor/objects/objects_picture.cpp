@@ -7,6 +7,7 @@
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/graphics/bitmap.h"
+#include "framework/graphics/image_decode.h"
 #include "framework/graphics/metafile.h"
 #include "framework/system/image_files.h"
 #include "richtext/document/html_reader.h"
@@ -65,7 +66,10 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 // ---------------------------------------------------------------- construction and picture
 
 TRtOImage::TRtOImage(fw::TComponent* owner) : TRtOImageObject(owner), image_(std::make_unique<fw::TImage>(nullptr)) {
-    image_->Picture().OnChange = [this](fw::TPersistent*) { FontChanged(); };
+    image_->Picture().OnChange = [this](fw::TPersistent*) {
+        if (!readingPicture_) asRead_.reset();  // a changed picture is written from itself
+        FontChanged();
+    };
     // other programs see the picture, this one reads the object stream and skips the picture
     SetWriteRTFMode(TRtObjectWriteRTFMode::wobBoth);
 }
@@ -124,12 +128,12 @@ bool TRtOImage::IsRasterDisplay(const fw::TCanvas* canvas) const {
 void TRtOImage::PaintPicture(fw::TCanvas& canvas, const fw::TRect& rect, bool raster) {
     fw::TGraphic* g = image_->Picture().Graphic();
     if (auto* m = dynamic_cast<fw::TMetafile*>(g); m && !m->Empty()) {
-        // played into a bitmap of its own size, then stretched: the same on every device (a
-        // drawing larger than the rectangle is played at the rectangle's size, which shows the
-        // same and keeps a huge declared size from costing memory)
-        const int32_t rw = std::max(rect.Right - rect.Left, 1), rh = std::max(rect.Bottom - rect.Top, 1);
-        const int32_t w = std::clamp(std::min(m->Width(), rw), 1, 4096);
-        const int32_t h = std::clamp(std::min(m->Height(), rh), 1, 4096);
+        // played into a bitmap, then copied into the rectangle: the same on every device. It
+        // is played at the rectangle's size (at most 4096 pixels a side), which shows what
+        // playing it at its own size and stretching shows, without the rounding of a drawing
+        // whose declared size is a few pixels and without a huge declared size costing memory.
+        const int32_t w = std::clamp(rect.Right - rect.Left, 1, 4096);
+        const int32_t h = std::clamp(rect.Bottom - rect.Top, 1, 4096);
         fw::TBitmap b(w, h, fw::TPixelFormat::pf24bit);
         b.Canvas().Brush().SetColor(fw::clWhite);
         b.Canvas().FillRect(fw::Rect(0, 0, w, h));
@@ -166,6 +170,11 @@ void TRtOImage::PaintPicture(fw::TCanvas& canvas, const fw::TRect& rect, bool ra
 
 void TRtOImage::Paint() {
     if (!Canvas || !UpdateLayoutRect()) return;
+    if (asRead_ && !asRead_->Bytes.empty()) {
+        fw::TGraphic* g = image_->Picture().Graphic();
+        // damaged data raises here, and the engine shows its placeholder
+        if (!g || g->Empty()) asRead_->Graphic();
+    }
     PaintPicture(*Canvas, ToRect(ObjectRect), IsRasterDisplay(Canvas));
 }
 
@@ -243,6 +252,13 @@ void TRtOImage::WriteRTFData(fw::TStream& out) {
         }
         return;
     }
+    if (asRead_) {
+        // data this object did not take over as it is goes back as it came
+        asRead_->SetWidthTW(WidthTW());
+        asRead_->SetHeightTW(HeightTW());
+        Out(out, asRead_->PictRtf());
+        return;
+    }
     fw::TGraphic* g = image_->Picture().Graphic();
     if (!g || g->Empty()) return;
     if (auto* m = dynamic_cast<fw::TMetafile*>(g)) {
@@ -253,10 +269,13 @@ void TRtOImage::WriteRTFData(fw::TStream& out) {
         m->SetEnhanced(enhanced);
         const std::string data = ms.DataString();
         const std::string goals = "\\picwgoal" + std::to_string(WidthTW()) + "\\pichgoal" + std::to_string(HeightTW());
-        if (GetU32(data, 0) == kPlaceableKey && data.size() > 22) {
+        const bool placeable = GetU32(data, 0) == kPlaceableKey && data.size() > 22;
+        // records that set their own window are kept without a placeable header
+        const bool records = data.size() >= 18 && (GetU16(data, 0) == 1 || GetU16(data, 0) == 2) && GetU16(data, 2) == 9;
+        if (placeable || records) {
             Out(out, "{\\pict\\wmetafile8\\picw" + std::to_string(MulDiv(WidthTW(), 254, 144)) + "\\pich" +
                          std::to_string(MulDiv(HeightTW(), 254, 144)) + goals + "\r\n");
-            WriteHex(out, data.substr(22));
+            WriteHex(out, placeable ? data.substr(22) : data);
         } else if (GetU32(data, 0) == 1 && data.size() > 44 && data.compare(40, 4, " EMF") == 0) {
             // a metafile kept as enhanced-metafile bytes goes as such, never mislabelled
             Out(out, "{\\pict\\emfblip\\picw" + std::to_string(MulDiv(WidthTW(), 254, 144)) + "\\pich" +
@@ -303,7 +322,15 @@ void TRtOImage::ReadRTFData(fw::TStream& data) {
     }
     data.SetPosition(0);
     std::string bytes = StreamBytes(data);
+    asRead_ = std::make_unique<TRtPictureData>();
+    asRead_->Reader = Reader;
+    {
+        fw::TMemoryStream copy(bytes);
+        asRead_->ReadRTFData(copy);
+    }
+    asRead_->Reader = nullptr;
     fw::TPicture& pic = image_->Picture();
+    readingPicture_ = true;
     try {
         switch (p->Kind) {
         case rtpkBitmap: {
@@ -326,20 +353,10 @@ void TRtOImage::ReadRTFData(fw::TStream& data) {
         }
         case rtpkWindowsMetafile: {
             if (bytes.size() < 22) break;
-            // the placeable header the reader left room for
-            PutU32(bytes, 0, kPlaceableKey);
-            PutU16(bytes, 4, 0);
-            PutU16(bytes, 6, 0);
-            PutU16(bytes, 8, 0);
-            PutU16(bytes, 10, uint16_t(p->PicWidth));
-            PutU16(bytes, 12, uint16_t(p->PicHeight));
-            PutU16(bytes, 14, 2540);
-            PutU32(bytes, 16, 0);
-            uint16_t sum = 0;
-            for (size_t i = 0; i < 20; i += 2) sum ^= GetU16(bytes, i);
-            PutU16(bytes, 20, sum);
+            // the records as the document library plays them: with their own window, or in
+            // the picture's box as a placeable header gives it
             fw::TMetafile m;
-            fw::TMemoryStream ms(bytes);
+            fw::TMemoryStream ms(asRead_->MetafileFileBytes());
             m.LoadFromStream(ms);
             m.SetEnhanced(false);
             pic.Assign(m);
@@ -367,11 +384,28 @@ void TRtOImage::ReadRTFData(fw::TStream& data) {
             SetHeightTW(MulDiv(p->PicHeight, 1440, 96));
             break;
         }
-        default: break;  // PNG and JPEG pictures are kept by the document's own picture data
+        case rtpkPNG:
+        case rtpkJPEG: {
+            fw::TBitmap b;
+            std::string error;
+            if (!fw::DecodeImageData(bytes, p->Kind == rtpkPNG ? "PNG" : "JPEG", b, error))
+                throw fw::EInvalidGraphic(error);
+            pic.Assign(b);
+            break;
+        }
+        default: break;
         }
     } catch (const std::exception&) {
-        // picture data that cannot be loaded leaves the picture empty; the text reads on
+        // picture data that cannot be loaded leaves the picture empty; the text reads on, the
+        // data is kept as read and the picture shows as a placeholder
         pic.SetGraphic(nullptr);
+    }
+    readingPicture_ = false;
+    if (!pic.Graphic() || pic.Graphic()->Empty()) {
+        // nothing but the data as read can write it back: the object stream would lose it
+        SetWriteRTFMode(TRtObjectWriteRTFMode::wobOnlyRTF);
+    } else if (p->Kind != rtpkPNG && p->Kind != rtpkJPEG) {
+        asRead_.reset();  // the picture writes itself
     }
     DataLoaded = true;
 }

@@ -17,6 +17,8 @@
 
 namespace richtext {
 
+class TRtPictureData;
+
 // Where HTML export writes picture files: their names are HTMLPicturePrefix + number +
 // extension; the number grows with every file written. The program's start-up sets the prefix
 // to its folder and the number to 1.
@@ -90,6 +92,11 @@ public:
 
 protected:
     std::unique_ptr<fw::TImage> image_;  // the picture control
+    // The RTF picture data as read, while the picture is as read: PNG and JPEG data (which
+    // the picture holds only decoded) and data that does not decode are written back as they
+    // came, and damaged data is drawn as the engine's placeholder.
+    std::unique_ptr<TRtPictureData> asRead_;
+    bool readingPicture_ = false;
     fw::TControl* foreignControl_ = nullptr;
     int32_t transparentColor_ = 0x1FFFFFFF;
     // Writes hex digits of bytes through the writer's hex hook, else in lines of 128.

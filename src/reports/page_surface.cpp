@@ -1,8 +1,8 @@
-#include "exams/page_surface.h"
+#include "reports/page_surface.h"
 
 #include "framework/graphics/printer.h"
 
-namespace exams {
+namespace reports {
 
 TScreenSurface::TScreenSurface(int32_t width, int32_t height)
     : buffer_(std::make_unique<fw::TBitmap>(width, height)) {}
@@ -17,4 +17,4 @@ int32_t TPrinterSurface::Height() const { return printer_.PageHeight(); }
 int32_t TPrinterSurface::PixelsPerInch() const { return printer_.Resolution(); }
 void TPrinterSurface::NewPage() { printer_.NewPage(); }
 
-}  // namespace exams
+}  // namespace reports

@@ -1,0 +1,448 @@
+// The report object editors and the shared file chooser.
+#include "reports/object_editors.h"
+
+#include <algorithm>
+
+#include "data/class_object.h"
+#include "data/common_helpers.h"
+#include "data/date_routines.h"
+#include "data/setup_file.h"
+#include "framework/widgets/extctrls.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/stdctrls.h"
+#include "reports/merge_fields.h"
+#include "reports/report_document.h"
+#include "reports/reports_state.h"
+
+namespace reports {
+
+TSelectReport* SelectReport = nullptr;
+
+namespace {
+constexpr int kSelectFileHelpContext = 21;
+}
+
+const char* const kMiscTagNames[kMiscTagCount] = {
+    "REG_NAME",  "REG_EMAILADDR", "REG_ADDR1",   "REG_ADDR2", "REG_ADDR3",   "REG_ADDR4",
+    "REG_SCHOOLNAME", "REG_SCHOOLLOC", "CLASS_NAME", "CLASS_ID", "CLASS_DESCR", "TeamName",
+    "NumTeams",  "NumStudents",   "MaxNumStudentsTeam", "MainURL", "Class Login Number"};
+
+namespace {
+
+std::vector<std::string> ClassStatistics() { return {std::begin(kClassStatisticNames), std::end(kClassStatisticNames)}; }
+std::vector<std::string> StudentStatistics() {
+    return {std::begin(kStudentStatisticNames), std::end(kStudentStatisticNames)};
+}
+
+int HeaderCount(const data::gradebooktype* c) { return c ? static_cast<int>(c->HeaderFieldNames.size()) : 0; }
+
+template <class T>
+T* Make(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, int l, int t, int w, int h) {
+    auto* x = new T(owner);
+    x->SetName(name);
+    x->SetParent(parent);
+    x->SetBounds(l, t, w, h);
+    return x;
+}
+
+fw::TLabel* MakeLabel(fw::TComponent* owner, fw::TWinControl* parent, const std::string& text, int l, int t) {
+    auto* x = new fw::TLabel(owner);
+    x->SetParent(parent);
+    x->SetCaption(text);
+    x->SetLeft(l);
+    x->SetTop(t);
+    return x;
+}
+
+fw::TButton* DialogButton(fw::TForm* form, const std::string& name, const std::string& caption, int l, int t,
+                          fw::TModalResult result) {
+    auto* b = Make<fw::TButton>(form, form, name, l, t, 80, 25);
+    b->SetCaption(caption);
+    b->SetModalResult(result);
+    return b;
+}
+
+void Fill(fw::TStrings& items, const std::vector<std::string>& lines) {
+    items.Clear();
+    for (const std::string& l : lines) items.Add(l);
+}
+
+}  // namespace
+
+std::string WithTotalMark(const std::string& tag) { return tag.empty() ? tag : "<TF:" + tag.substr(1); }
+
+std::vector<std::string> PickListLines(TPickList list, const data::gradebooktype* c) {
+    std::vector<std::string> lines;
+    auto add = [&](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+    switch (list) {
+        case TPickList::Fields:
+            if (c) add(c->StudentFieldNames);
+            add({"Student Password", "Parent Password"});
+            break;
+        case TPickList::TestFields:
+            lines.push_back("Name");
+            if (c) add(c->HeaderFieldNames);
+            add(ClassStatistics());
+            break;
+        case TPickList::StudTest: add(StudentStatistics()); break;
+        case TPickList::TotalTests:
+            lines.push_back("Name");
+            if (c) add(c->HeaderFieldNames);
+            add(ClassStatistics());
+            add(StudentStatistics());
+            break;
+        case TPickList::Attnd:
+            if (c) add(c->AttendanceCodeNames);
+            break;
+        case TPickList::TodaysDate: {
+            const int32_t today = data::TodayDayNumber();
+            for (const char* picture : kMergeDatePictures) lines.push_back(data::DayNumberToDateString(picture, today, true));
+            const data::globalsetuptype& g = data::GlobalSetup;
+            add({g.FN, g.EM, g.A1, g.A2, g.A3, g.A4, g.SCHN, g.SCHL});
+            add({"Class Name", "Class ID", "Class Description", "TeamName", "NumTeams", "NumStudents",
+                 "MaxNumStudentsTeam", "MainURL", "Class Login Number"});
+            break;
+        }
+    }
+    return lines;
+}
+
+std::string PickListTag(TPickList list, int line, const data::gradebooktype* c, int attndTerm) {
+    const std::vector<std::string> lines = PickListLines(list, c);
+    if (line < 0 || line >= static_cast<int>(lines.size())) return "";
+    const std::string& text = lines[static_cast<size_t>(line)];
+    const int headers = 1 + HeaderCount(c);
+    switch (list) {
+        case TPickList::Fields: return "<STUDF:" + text + ">";
+        case TPickList::TestFields: return line < headers ? "<EXAMF:" + text + ">" : "<EXAMSF:" + text + ">";
+        case TPickList::StudTest: return "<STUDTF:" + text + ">";
+        case TPickList::TotalTests:
+            if (line < headers) return WithTotalMark("<EXAMF:" + text + ">");
+            if (line < headers + 5) return WithTotalMark("<EXAMSF:" + text + ">");
+            return WithTotalMark("<STUDTF:" + text + ">");
+        case TPickList::Attnd:
+            if (attndTerm > 0) return "<TT" + std::to_string(attndTerm) + ":ATND:" + text + ">";
+            return WithTotalMark("<ATND:" + text + ">");
+        case TPickList::TodaysDate:
+            if (line < 6) return "<DATE:" + std::to_string(line) + ">";
+            return "<MISC:" + std::string(kMiscTagNames[line - 6]) + ">";
+    }
+    return "";
+}
+
+std::vector<TTemplateChoice> TemplateChoices(const data::gradebooktype* c) {
+    std::vector<TTemplateChoice> rows;
+    if (c)
+        for (const std::string& f : c->StudentFieldNames) rows.push_back({"Student Field", f, "<STUDF:" + f + ">"});
+    rows.push_back({"Test Field", "Name", "<EXAMF:Name>"});
+    if (c)
+        for (const std::string& f : c->HeaderFieldNames) rows.push_back({"Test Field", f, "<EXAMF:" + f + ">"});
+    for (const std::string& s : ClassStatistics()) rows.push_back({"Test Stat", s, "<EXAMSF:" + s + ">"});
+    for (const std::string& s : ClassStatistics())
+        rows.push_back({"FINAL Test Stat", s, WithTotalMark("<EXAMSF:" + s + ">")});
+    for (const std::string& s : StudentStatistics()) rows.push_back({"Student Test", s, "<STUDTF:" + s + ">"});
+    for (const std::string& s : StudentStatistics())
+        rows.push_back({"FINAL Student Test", s, WithTotalMark("<STUDTF:" + s + ">")});
+    if (c)
+        for (const std::string& a : c->AttendanceCodeNames) rows.push_back({"Attendance", a, "<ATND:" + a + ">"});
+    rows.push_back({"Misc Field", "Row#", "<MISC:Row#>"});
+    return rows;
+}
+
+void ApplyColumnCount(std::vector<std::string>& headings, std::vector<std::string>& templates, int n) {
+    n = std::clamp(n, 1, 15);
+    headings.resize(static_cast<size_t>(n));
+    templates.resize(static_cast<size_t>(n));
+}
+
+// ---- Text object editor ----
+
+TEditReportTextObject::TEditReportTextObject(fw::TComponent* owner) : fw::TForm(owner) {
+    SetName("EditReportTextObject");
+    SetCaption("Edit Text Object");
+    SetClientWidth(600);
+    SetClientHeight(430);
+    SetPosition(fw::TPosition::poScreenCenter);
+    MakeLabel(this, this, "Enter the text you would like to be displayed here:", 8, 6);
+    EditText = Make<fw::TMemo>(this, this, "EditText", 8, 24, 584, 130);
+    MakeLabel(this, this,
+            "While editting click any of the following fields and they will be added at your current editting "
+            "position:",
+            8, 160);
+    MakeLabel(this, this, "Student Fields:", 8, 180);
+    FieldsLB = Make<fw::TListBox>(this, this, "FieldsLB", 8, 196, 140, 180);
+    MakeLabel(this, this, "Current Test Fields:", 156, 180);
+    TestFieldsLB = Make<fw::TListBox>(this, this, "TestFieldsLB", 156, 196, 140, 85);
+    MakeLabel(this, this, "Students Stats for Current Test:", 156, 284);
+    StudTestLB = Make<fw::TListBox>(this, this, "StudTestLB", 156, 300, 140, 76);
+    MakeLabel(this, this, "Total of all tests:", 304, 180);
+    TotalTestsLB = Make<fw::TListBox>(this, this, "TotalTestsLB", 304, 196, 140, 85);
+    auto* group = Make<fw::TGroupBox>(this, this, "GroupBox1", 304, 284, 140, 92);
+    group->SetCaption(" Attendance Field ");
+    AttndTermCB = Make<fw::TComboBox>(this, group, "AttndTermCB", 6, 16, 128, 23);
+    AttndTermCB->SetStyle(fw::TComboBoxStyle::csDropDownList);
+    AttndTermCB->SetVisible(false);
+    AttndLB = Make<fw::TListBox>(this, group, "AttndLB", 6, 18, 128, 68);
+    MakeLabel(this, this, "Misc:", 452, 180);
+    TodaysDateLB = Make<fw::TListBox>(this, this, "TodaysDateLB", 452, 196, 140, 180);
+    OkButton = DialogButton(this, "OkButton", "&OK", 420, 395, fw::mrOk);
+    OkButton->SetDefault(true);
+    CancelButton = DialogButton(this, "CancelButton", "&Cancel", 510, 395, fw::mrCancel);
+    FieldsLB->OnClick = [this](fw::TObject*) { InsertTag(TPickList::Fields, *FieldsLB); };
+    TestFieldsLB->OnClick = [this](fw::TObject*) { InsertTag(TPickList::TestFields, *TestFieldsLB); };
+    StudTestLB->OnClick = [this](fw::TObject*) { InsertTag(TPickList::StudTest, *StudTestLB); };
+    TotalTestsLB->OnClick = [this](fw::TObject*) { InsertTag(TPickList::TotalTests, *TotalTestsLB); };
+    AttndLB->OnClick = [this](fw::TObject*) { InsertTag(TPickList::Attnd, *AttndLB); };
+    TodaysDateLB->OnClick = [this](fw::TObject*) { InsertTag(TPickList::TodaysDate, *TodaysDateLB); };
+}
+
+void TEditReportTextObject::FillPickLists() {
+    Fill(FieldsLB->Items(), PickListLines(TPickList::Fields, ClassObject));
+    Fill(TestFieldsLB->Items(), PickListLines(TPickList::TestFields, ClassObject));
+    Fill(StudTestLB->Items(), PickListLines(TPickList::StudTest, ClassObject));
+    Fill(TotalTestsLB->Items(), PickListLines(TPickList::TotalTests, ClassObject));
+    Fill(AttndLB->Items(), PickListLines(TPickList::Attnd, ClassObject));
+    Fill(TodaysDateLB->Items(), PickListLines(TPickList::TodaysDate, ClassObject));
+    AttndTermCB->Items().Clear();
+    AttndTermCB->Items().Add("Total");
+    if (ClassObject)
+        for (const std::string& start : ClassObject->TermStartDates) AttndTermCB->Items().Add("Term: " + start);
+    AttndTermCB->SetItemIndex(0);
+}
+
+void TEditReportTextObject::InsertTag(TPickList list, fw::TListBox& box) {
+    const std::string tag = PickListTag(list, box.ItemIndex(), ClassObject, std::max(0, AttndTermCB->ItemIndex()));
+    if (!tag.empty()) EditText->SetSelText(tag);
+    if (EditText->CanFocus()) EditText->SetFocus();
+}
+
+int TEditReportTextObject::BeginNew() {
+    FillPickLists();
+    EditText->SetText("");
+    return ShowModal();
+}
+
+int TEditReportTextObject::BeginEdit(const std::string& text) {
+    FillPickLists();
+    EditText->SetText(text);
+    return ShowModal();
+}
+
+std::string TEditReportTextObject::GetObjectText() const {
+    std::string text = EditText->Text();
+    if (text.size() > kMaxObjectText) text.resize(kMaxObjectText);
+    return text;
+}
+
+// ---- Grid object editor ----
+
+TEditReportGridObject::TEditReportGridObject(fw::TComponent* owner) : fw::TForm(owner) {
+    SetName("EditReportGridObject");
+    SetCaption("Edit Grid Object");
+    SetClientWidth(560);
+    SetClientHeight(420);
+    SetPosition(fw::TPosition::poScreenCenter);
+    MakeLabel(this, this, "Select Data That Rows Will Loop Through:", 8, 8);
+    RowData = Make<fw::TComboBox>(this, this, "RowData", 8, 26, 150, 23);
+    RowData->SetStyle(fw::TComboBoxStyle::csDropDownList);
+    for (const char* s : {"Students", "Tests", "None"}) RowData->Items().Add(s);
+    TestLoopOptions = Make<fw::TPanel>(this, this, "TestLoopOptions", 170, 4, 220, 70);
+    CatTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "CatTotals", 6, 4, 200, 20);
+    CatTotals->SetCaption("Display Category Totals");
+    TermTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "TermTotals", 6, 24, 200, 20);
+    TermTotals->SetCaption("Display Term Totals");
+    FinalTermTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "FinalTermTotals", 6, 44, 200, 20);
+    FinalTermTotals->SetCaption("Display Final Average Totals");
+    MakeLabel(this, this, "Number of Fields Selections:", 400, 8);
+    NumberOfCols = Make<fw::TComboBox>(this, this, "NumberOfCols", 400, 26, 60, 23);
+    NumberOfCols->SetStyle(fw::TComboBoxStyle::csDropDownList);
+    for (int i = 1; i <= 15; ++i) NumberOfCols->Items().Add(std::to_string(i));
+    MakeLabel(this, this, "Grid Settings:", 8, 84);
+    MakeLabel(this, this, "Column:", 8, 104);
+    ColumnCB = Make<fw::TComboBox>(this, this, "ColumnCB", 70, 100, 60, 23);
+    ColumnCB->SetStyle(fw::TComboBoxStyle::csDropDownList);
+    MakeLabel(this, this, "Heading:", 140, 104);
+    HeadingEdit = Make<fw::TEdit>(this, this, "HeadingEdit", 200, 100, 120, 23);
+    MakeLabel(this, this, "Field Type:", 330, 104);
+    TemplateCB = Make<fw::TComboBox>(this, this, "TemplateCB", 400, 100, 150, 23);
+    TemplateCB->SetStyle(fw::TComboBoxStyle::csDropDownList);
+    MakeLabel(this, this, "Preview Grid:", 8, 134);
+    GridPreview = Make<fw::TListBox>(this, this, "GridPreview", 8, 150, 544, 220);
+    Button1 = Make<fw::TButton>(this, this, "Button1", 8, 385, 100, 25);
+    Button1->SetCaption("CreatePreview");
+    OkButton = DialogButton(this, "OkButton", "&OK", 380, 385, fw::mrOk);
+    CancelButton = DialogButton(this, "CancelButton", "&Cancel", 470, 385, fw::mrCancel);
+
+    NumberOfCols->OnChange = [this](fw::TObject*) { ApplyColumnCount(); };
+    RowData->OnChange = [this](fw::TObject*) {
+        RowSource = RowData->ItemIndex() + 1;
+        TestLoopOptions->SetVisible(RowSource == glmTests);
+    };
+    ColumnCB->OnChange = [this](fw::TObject*) { ShowColumn(); };
+    HeadingEdit->OnChange = [this](fw::TObject*) {
+        const int k = ColumnCB->ItemIndex();
+        if (k >= 0 && k < static_cast<int>(Headings.size())) Headings[static_cast<size_t>(k)] = HeadingEdit->Text();
+    };
+    TemplateCB->OnChange = [this](fw::TObject*) {
+        const int k = ColumnCB->ItemIndex();
+        const int choice = TemplateCB->ItemIndex();
+        if (k >= 0 && k < static_cast<int>(Templates.size()) && choice >= 0 &&
+            choice < static_cast<int>(choices_.size()))
+            Templates[static_cast<size_t>(k)] = choices_[static_cast<size_t>(choice)].Value;
+    };
+    Button1->OnClick = [this](fw::TObject*) { BuildPreview(); };
+}
+
+bool TEditReportGridObject::CategoryTotalsOn() const { return CatTotals->Checked(); }
+bool TEditReportGridObject::TermTotalsOn() const { return TermTotals->Checked(); }
+bool TEditReportGridObject::FinalTotalsOn() const { return FinalTermTotals->Checked(); }
+
+void TEditReportGridObject::ApplyColumnCount() {
+    reports::ApplyColumnCount(Headings, Templates, NumberOfCols->ItemIndex() + 1);
+    choices_ = TemplateChoices(ClassObject);
+    TemplateCB->Items().Clear();
+    for (const TTemplateChoice& c : choices_) TemplateCB->Items().Add(c.Section + ": " + c.Item);
+    ColumnCB->Items().Clear();
+    for (size_t k = 1; k <= Headings.size(); ++k) ColumnCB->Items().Add(std::to_string(k));
+    ColumnCB->SetItemIndex(0);
+    ShowColumn();
+}
+
+void TEditReportGridObject::ShowColumn() {
+    const int k = ColumnCB->ItemIndex();
+    if (k < 0 || k >= static_cast<int>(Headings.size())) return;
+    HeadingEdit->SetText(Headings[static_cast<size_t>(k)]);
+    int line = -1;
+    for (size_t i = 0; i < choices_.size(); ++i)
+        if (choices_[i].Value == Templates[static_cast<size_t>(k)]) line = static_cast<int>(i);
+    TemplateCB->SetItemIndex(line);
+}
+
+int TEditReportGridObject::BeginNew(bool show) {
+    NumberOfCols->SetItemIndex(3);
+    Headings.clear();
+    Templates.clear();
+    ApplyColumnCount();
+    RowData->SetItemIndex(0);
+    RowSource = glmStudents;
+    TermTotals->SetChecked(false);
+    CatTotals->SetChecked(true);
+    FinalTermTotals->SetChecked(false);
+    TestLoopOptions->SetVisible(false);
+    return show ? ShowModal() : fw::mrOk;
+}
+
+int TEditReportGridObject::BeginEdit(const ReportObject& o) {
+    Headings = o.ColumnHeadings;
+    Templates = o.ColumnTemplates;
+    NumberOfCols->SetItemIndex(std::clamp(static_cast<int>(o.ColumnHeadings.size()), 1, 15) - 1);
+    ApplyColumnCount();
+    RowData->SetItemIndex(std::clamp(o.RowSource, 1, 3) - 1);
+    RowSource = o.RowSource;
+    CatTotals->SetChecked(o.CategoryTotals);
+    TermTotals->SetChecked(o.TermTotals);
+    FinalTermTotals->SetChecked(o.FinalTotals);
+    TestLoopOptions->SetVisible(RowSource == glmTests);
+    return ShowModal();
+}
+
+std::vector<std::string> TEditReportGridObject::PreviewRows() const {
+    std::vector<std::string> rows;
+    auto join = [](const std::vector<std::string>& cells) {
+        std::string line;
+        for (size_t i = 0; i < cells.size(); ++i) line += (i ? " | " : "") + cells[i];
+        return line;
+    };
+    rows.push_back(join(Headings));
+    TMergeEngine merge;
+    merge.Class = ClassObject;
+    int count = 0;
+    if (ClassObject) count = RowSource == glmStudents ? data::StudentCount(*ClassObject)
+                           : RowSource == glmTests    ? ClassObject->NE
+                                                      : 1;
+    for (int r = 1; r <= count; ++r) {
+        std::vector<std::string> cells;
+        for (const std::string& t : Templates) {
+            std::string v;
+            if (RowSource == glmStudents) merge.EvaluateTagPlain(mcStudents, t, v, CurrentPage, r);
+            else if (RowSource == glmTests) merge.EvaluateTagPlain(mcAssignments, t, v, r, CurrentPage);
+            else merge.EvaluateTagPlain(mcText, t, v, CurrentPage, CurrentPage);
+            cells.push_back(v);
+        }
+        rows.push_back(join(cells));
+    }
+    return rows;
+}
+
+void TEditReportGridObject::BuildPreview() { Fill(GridPreview->Items(), PreviewRows()); }
+
+// ---- attendance code dialog ----
+
+TEditReportAttndObject::TEditReportAttndObject(fw::TComponent* owner) : fw::TForm(owner) {
+    SetName("EditReportAttndObject");
+    SetCaption("Attendance Object");
+    SetClientWidth(260);
+    SetClientHeight(260);
+    SetPosition(fw::TPosition::poScreenCenter);
+    MakeLabel(this, this, "Select Attendance Codes to Display:", 8, 8);
+    AttndLB = Make<fw::TCheckListBox>(this, this, "AttndLB", 8, 26, 244, 190);
+    DialogButton(this, "OkButton", "&OK", 80, 226, fw::mrOk);
+    DialogButton(this, "CancelButton", "&Cancel", 170, 226, fw::mrCancel);
+}
+
+void TEditReportAttndObject::Fill(const std::vector<std::string>& codes, const std::vector<std::string>& ticked) {
+    fw::TStrings& items = AttndLB->Items();
+    items.Clear();
+    for (size_t i = 0; i < codes.size(); ++i) {
+        items.Add(codes[i]);
+        AttndLB->SetChecked(static_cast<int>(i), std::find(ticked.begin(), ticked.end(), codes[i]) != ticked.end());
+    }
+}
+
+std::vector<bool> TEditReportAttndObject::Ticked() const {
+    std::vector<bool> out;
+    for (int i = 0; i < AttndLB->Items().Count(); ++i) out.push_back(AttndLB->Checked(i));
+    return out;
+}
+
+// ---- the chooser ----
+
+TSelectReport::TSelectReport(fw::TComponent* owner) : fw::TForm(owner) {
+    SetName("SelectReport");
+    SetCaption("Select File");
+    SetClientWidth(300);
+    SetClientHeight(300);
+    SetPosition(fw::TPosition::poScreenCenter);
+    MakeLabel(this, this, "Make your selection and then click ok, or click NEW.", 8, 8);
+    TestLB = Make<fw::TListBox>(this, this, "TestLB", 8, 26, 284, 228);
+    OkButton = DialogButton(this, "OkButton", "&OK", 8, 264, fw::mrOk);
+    CancelButton = DialogButton(this, "CancelButton", "&Cancel", 100, 264, fw::mrCancel);
+    NewFile = DialogButton(this, "NewFile", "New File. . .", 192, 264, fw::mrYes);
+    NewFile->SetWidth(100);
+    // F1 opens the chooser's help page.
+    SetKeyPreview(true);
+    OnKeyDown = [](fw::TObject*, uint16_t& key, fw::TShiftState) {
+        if (key != fw::VK_F1) return;
+        data::ShowOnlineHelp(kSelectFileHelpContext);
+        key = 0;
+    };
+    // One click on a line chooses it.
+    TestLB->OnClick = [this](fw::TObject*) {
+        if (TestLB->ItemIndex() >= 0) SetModalResult(fw::mrOk);
+    };
+}
+
+int TSelectReport::ShowModal(const std::string& caption, const std::vector<std::string>& names, bool showNewFile,
+                             int& selectedLine) {
+    const std::string oldCaption = Caption();
+    SetCaption(caption);
+    NewFile->SetVisible(showNewFile);
+    Fill(TestLB->Items(), names);
+    const int result = fw::TForm::ShowModal();
+    selectedLine = TestLB->ItemIndex();
+    SetCaption(oldCaption);
+    NewFile->SetVisible(true);
+    return result;
+}
+
+}  // namespace reports

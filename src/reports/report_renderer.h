@@ -1,0 +1,148 @@
+#pragma once
+// The report renderer: draws one page of the open report, for one record of its page loop,
+// onto the screen preview, a printer page or the HTML buffer. Objects are laid out top to
+// bottom with a running y; text is wrapped, printed pages break (never before five lines are
+// on a page), boxes cut by a break stay open at the cut, and the page frame goes round the
+// lot. The tables (report_tables.cpp) and the attendance lists draw through the same
+// primitives. The reports window owns one renderer and tells it its targets.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/font.h"
+#include "reports/html_writer.h"
+#include "reports/page_surface.h"
+#include "reports/reports_state.h"
+
+namespace fw {
+class TCanvas;
+}
+
+namespace reports {
+
+// One text put on the target, for tests: target x and y, the printed sheet (from 1), bold.
+struct TReportText {
+    std::string Text;
+    int32_t X = 0, Y = 0;
+    int Sheet = 1;
+    bool Bold = false;
+};
+
+// One box drawn: its rectangle, which sides (state 0 all, 1 open at the bottom, 2 open at the
+// top), its caption as drawn (empty when none was), the sheet, and whether it is the frame.
+struct TReportBox {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int32_t State = 0;
+    std::string Caption;
+    int Sheet = 1;
+    bool Frame = false;
+};
+
+// The attendance period a Grid object's attendance days ask for, from today's date: the
+// first and last day (day numbers) and the caption of its box. False for All and Custom.
+bool AttendancePeriod(int32_t days, int32_t today, int32_t& first, int32_t& last, std::string& caption);
+
+class TReportRenderer {
+public:
+    explicit TReportRenderer(TReportsState& state);
+
+    TReportsState& State;
+    ReportType& Report() { return State.Report; }
+    data::gradebooktype* Class() const { return State.Merge.Class; }
+
+    // The targets: the preview (a screen surface the size of the paint box) and the printer.
+    TPageSurface* Screen = nullptr;
+    TPageSurface* PrinterTarget = nullptr;
+    THtmlWriter Html;
+
+    // ---- rendering state ----
+    int Page = 1;               // record of the page loop on view, from 1
+    bool Printing = false;      // the printer is the target
+    bool PrintingPage = false;  // set by the printer loop around each page
+    bool HtmlMode = false;      // the HTML buffer is the target
+    bool Suppressed = false;    // no class could be opened: nothing is drawn
+    bool WindowVisible = true;  // a hidden window draws nothing
+    int32_t LineHeight = 0;
+    bool SelectionShown = false;
+    int SelectedObject = -1;  // from 0
+    bool Centring = false;
+    int32_t TextLeft = -1, TextRight = -1;
+    int32_t PageLoopCopy = 0;
+    // The paint box is never made lower than this (the scroll box's height).
+    int32_t MinimumScreenHeight = 0;
+    // The sheet being printed (from 1).
+    int Sheet = 1;
+    // When set, every text and box of the last rendering is recorded here.
+    std::vector<TReportText>* Trace = nullptr;
+    std::vector<TReportBox>* BoxTrace = nullptr;
+
+    // The window's part of a rendering: before it (caption, charts) and after a rendering of
+    // the preview (buttons, inspector, object list, layout).
+    std::function<void()> OnBeforeRender;
+    std::function<void()> OnRendered;
+
+    // ---- targets ----
+    TPageSurface& Target() const;
+    fw::TCanvas& Canvas() const;
+    int32_t TargetWidth() const;
+    int32_t TargetHeight() const;
+
+    // ---- the page ----
+    void RenderReport(bool allowWhilePrinting = false);
+    void RenderReportObject(int index, int32_t& y);
+    void ReportLine(const std::string& text, int32_t x, bool measureOnly, int32_t& y);
+    void ReportLine(const std::string& text, int32_t x, int32_t& y) { ReportLine(text, x, false, y); }
+    void ReportTextRun(const std::string& text, int32_t& x, int32_t y);
+    void RenderTextObject(const std::string& text, int32_t x, bool measureOnly, int32_t& y);
+    bool NeedPageBreak(int32_t y, int32_t height);
+    bool WouldNeedPageBreak(int32_t y, int32_t height) const;
+    int32_t ReportX(int32_t x) const;
+    // y after a page break: the top margin, half a line lower with the page frame.
+    int32_t TopAfterBreak() const;
+    void DrawObjectBox(ReportObject& object, bool frame = false);
+    void DrawSelectionFrame(const ReportObject& object);
+    void DrawPagePreviewBackground();
+    int32_t ScaleToPrinter(int32_t size) const;
+    void SaveCanvasState();
+    void RestoreCanvasState();
+    static int32_t ReportFontScale(int32_t size) { return size; }
+    void SetTargetBold(bool on);
+    void UpdateLineHeight();
+    // The number of records of the page loop: students, assignments, team sets, else 1.
+    int PageCount() const;
+
+    // ---- tables and attendance lists (report_tables.cpp) ----
+    void RenderGridObject(int index, int32_t& y);
+    void BuildAttendanceColumns(int index);
+    void RenderGradeScaleObject(int index, int32_t& y);
+    void RenderAttendanceObject(int index, int32_t& y);
+    std::string GradeBookCellText(int row, int column) const;
+    // The attendance period computed for the table being drawn (the merge engine reads the
+    // counts through its AttendancePeriodCount hook).
+    bool PeriodSwitch = false;
+    std::vector<std::vector<std::string>> PeriodCounts;  // per student (from 0), per code
+
+private:
+    void TextObject(ReportObject& object, int32_t& y);
+    void LineObject(int32_t& y);
+    void WriteText(int32_t x, int32_t y, const std::string& text);
+    void RecordBox(const TReportBox& box);
+    void DrawTableText(int32_t x, int32_t y, int32_t width, const std::string& text, bool bold);
+
+    bool insideObject_ = false;
+    int currentObject_ = -1;
+    int renderDepth_ = 0;
+    struct SavedCanvas {
+        bool saved = false;
+        fw::TFont font;
+        int32_t brushColor = 0;
+        int brushStyle = 0;
+    } saved_;
+
+    // Work values of the table being drawn.
+    struct GridWork;
+    std::string GridCellText(const GridWork& g, const ReportObject& o, int column, int row) const;
+};
+
+}  // namespace reports

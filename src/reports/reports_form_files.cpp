@@ -1,0 +1,257 @@
+// The reports window's documents: starting a new report on the class on view, opening a
+// registered report, the save question, saving under a unique name or a chosen one, and
+// closing back to the window the reports window stood in for.
+#include <algorithm>
+
+#include "data/class_object.h"
+#include "data/common_helpers.h"
+#include "data/date_routines.h"
+#include "data/date_texts.h"
+#include "data/ports.h"
+#include "data/program_paths.h"
+#include "data/setup_file.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/files.h"
+#include "framework/core/pascal.h"
+#include "framework/widgets/common_dialogs.h"
+#include "framework/widgets/extctrls.h"
+#include "framework/widgets/stdctrls.h"
+#include "reports/reports_form.h"
+
+namespace reports {
+
+namespace {
+
+std::string TrimRight(std::string s) {
+    data::TrimTrailingBlanks(s);
+    return s;
+}
+
+}  // namespace
+
+void TReportsForm::PrepareNewReport() {
+    CloseOnShow = false;
+    Renderer.Suppressed = false;
+    ReportEntry = -1;
+    ViewPage->SetItemIndex(1);
+    State.Report.LoopMode = lmStudents;
+    data::CurrentReportFile = kReportNoName;
+    ReportName = SavedReportName = kReportNoName;
+    Renderer.Page = 1;
+    CreateReport(State.Report);
+    State.Report.LoopMode = lmStudents;
+    ObjectsCB->SetItemIndex(0);
+
+    fw::TStrings& classes = ViewClassLB->Items();
+    classes.Clear();
+    const int count = data::IndexEntryCount(data::GbooksIndex);
+    std::string& lcll = data::GlobalSetup.LCLL;
+    int line = -1;
+    for (int k = 1; k <= count; ++k) {
+        std::string file, comment, name;
+        data::GetIndexEntry(data::GbooksIndex, k, file, comment, name);
+        classes.Add(name);
+        if (file == lcll && line < 0) line = k - 1;
+    }
+    ViewClassLB->SetItemIndex(line);
+    if (count > 0 && !fw::FileExists(fw::ResolvePathNoCase(lcll))) {
+        int entry = -1;
+        std::string file, comment, name;
+        if (!data::SelectClassFile(false, entry, file, comment, name)) {
+            CloseOnShow = true;
+            Renderer.Suppressed = true;
+            return;
+        }
+        ViewClassLB->SetItemIndex(std::max(-1, entry - 1));
+        lcll = file;
+        data::FlushGlobalSettings();
+    }
+    lcll = TrimRight(lcll);
+    if (count > 0 && (lcll.empty() || !fw::FileExists(fw::ResolvePathNoCase(lcll)))) {
+        std::string file, comment, name;
+        data::GetIndexEntry(data::GbooksIndex, 1, file, comment, name);
+        lcll = file;
+        data::FlushGlobalSettings();
+    }
+    // Without a class the page is drawn against an empty class in memory; nothing is read,
+    // created or rewritten on disk for it.
+    std::unique_ptr<data::gradebooktype> cls;
+    if (count > 0) {
+        if (!fw::FileExists(fw::ResolvePathNoCase(lcll))) fw::ShowMessage("Error: Could not locate report file " + lcll);
+        else cls = ReadClass(lcll);
+    }
+    SetClass(std::move(cls));
+    FillObjectList();
+    FillPageList();
+}
+
+bool TReportsForm::OpenReport(const std::string& file, int entry) {
+    if (entry == -1) {
+        data::CurrentReportFile = file;
+        data::AddCurrentToIndex(data::ReportsIndex, "Report", "");
+        entry = data::IndexEntryCount(data::ReportsIndex);
+    }
+    ReportEntry = entry;
+    std::string path, comment, name;
+    data::GetIndexEntry(data::ReportsIndex, entry, path, comment, name);
+    data::CurrentReportFile = path;
+    ReportName = SavedReportName = name;
+    if (!LoadReportFromFile(State.Report, fw::ResolvePathNoCase(path))) return false;
+    PrepareLessonPlanObject();
+    FillPageList();
+    SelectLessonPlanObject();
+    RenderReport();
+    FillObjectList();
+    return true;
+}
+
+bool TReportsForm::ChooseAndOpenReport() {
+    data::ISelectReportDialog* dialog = data::SelectReportDialog();
+    if (!dialog) return false;
+    std::vector<std::string> names;
+    for (int k = 1; k <= data::IndexEntryCount(data::ReportsIndex); ++k) {
+        std::string file, comment, name;
+        data::GetIndexEntry(data::ReportsIndex, k, file, comment, name);
+        names.push_back(name);
+    }
+    int line = -1;
+    const int result = dialog->ShowModal("Select File", names, true, line);
+    if (result == fw::mrCancel) return false;
+    if (result == fw::mrOk && line >= 0) {
+        if (!AskSaveChanges()) return true;
+        ReportEntry = line + 1;
+        std::string file, comment, name;
+        data::GetIndexEntry(data::ReportsIndex, ReportEntry, file, comment, name);
+        data::CurrentReportFile = file;
+        ReportName = SavedReportName = name;
+        LoadReportFromFile(State.Report, fw::ResolvePathNoCase(file));
+        FillPageList();
+        ScrollBox1->VertScrollBar().SetPosition(0);
+        RenderReport();
+    }
+    FillObjectList();
+    return true;
+}
+
+void TReportsForm::PrepareLessonPlanObject() {
+    for (ReportObject& o : State.Report.Objects) {
+        if (o.Kind != rkLessonPlan) continue;
+        const size_t marker = o.PlannerFile.find(kPlanMarker);
+        if (marker == std::string::npos ||
+            !fw::FileExists(fw::ResolvePathNoCase(o.PlannerFile.substr(marker + std::string(kPlanMarker).size()))))
+            o.PlannerFile.clear();
+        o.StartDay = o.EndDay = data::TodayText();
+        if (PlannerHandOver.Active) {
+            const TPlannerHandOver& h = PlannerHandOver;
+            o.PlannerFile = h.PlanText;
+            o.StartDay = o.EndDay =
+                data::DMYToDateString(data::kStoredDatePicture, h.StartDay, h.StartMonth, h.StartYear, 0, false);
+            if (h.EndGiven)
+                o.EndDay = data::DMYToDateString(data::kStoredDatePicture, h.EndDay, h.EndMonth, h.EndYear, 0, false);
+        }
+        PlannerHandOver.Active = false;
+        PlannerHandOver.EndGiven = false;
+        return;
+    }
+}
+
+void TReportsForm::SelectLessonPlanObject() {
+    auto& objects = State.Report.Objects;
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].Kind == rkLessonPlan) {
+            for (ReportObject& o : objects) o.Selected = false;
+            objects[i].Selected = true;
+            return;
+        }
+}
+
+// ---- saving ----
+
+bool TReportsForm::AskSaveChanges() {
+    if (!IsReportModified(State.Report)) return true;
+    const int answer = fw::MessageDlg("Do you want to save the changes you made to " + ReportName + "?",
+                                      fw::TMsgDlgType::mtConfirmation,
+                                      fw::mbYesNoCancel,
+                                      0);
+    if (answer == fw::mrCancel) return false;
+    if (answer == fw::mrYes) return SaveReport();
+    return true;
+}
+
+void TReportsForm::Save1Click(fw::TObject*) { SaveReport(); }
+
+bool TReportsForm::SaveReport() {
+    if (data::CurrentReportFile == kReportNoName)
+        data::MakeUniqueFileName(data::ReportsIndex, data::CurrentReportFile, ReportName, kReportNoName, ".RPT");
+    if (data::CurrentReportFile == kReportNoName) return false;
+    WriteReportFile();
+    return true;
+}
+
+void TReportsForm::WriteReportFile() {
+    if (!SaveReportToFile(State.Report, data::CurrentReportFile)) return;
+    if (ReportEntry == -1) {
+        data::AddCurrentToIndex(data::ReportsIndex, ReportName, "");
+        ReportEntry = data::IndexEntryCount(data::ReportsIndex);
+    } else {
+        data::SetIndexEntry(data::ReportsIndex, ReportEntry, data::CurrentReportFile, "", ReportName);
+    }
+    SavedReportName = ReportName;
+}
+
+bool TReportsForm::SaveReportAs() {
+    for (;;) {
+        fw::TSaveDialog dialog(this);
+        dialog.Filter = "Reports (*.rpt)|*.rpt|All Files (*.*)|*.*";
+        dialog.DefaultExt = "RPT";
+        dialog.FileName = data::CurrentReportFile == kReportNoName ? std::string() : data::CurrentReportFile;
+        if (!dialog.Execute()) return false;
+        const std::string path = TrimRight(dialog.FileName);
+        if (fw::UpperCase(fw::ExtractFileName(path)) == kReportNoName) {
+            fw::ShowMessage("Please name your report other than REPORTNONAME.  This name is reserved for temporary "
+                            "storage.");
+            continue;
+        }
+        if (fw::FileExists(path) &&
+            fw::MessageDlg("Are you sure you want to overwrite an existing file " + path + "?",
+                           fw::TMsgDlgType::mtConfirmation, fw::mbYesNo,
+                           0) != fw::mrYes)
+            continue;
+        data::CurrentReportFile = path;
+        WriteReportFile();
+        return true;
+    }
+}
+
+void TReportsForm::FileNewClick(fw::TObject*) {
+    if (!AskSaveChanges()) return;
+    PrepareNewReport();
+    RenderReport();
+}
+
+void TReportsForm::FormCloseQuery(fw::TObject*, bool& CanClose) {
+    try {
+        CanClose = CloseOnShow || AskSaveChanges();
+    } catch (const fw::Exception&) {
+        CanClose = true;
+    }
+}
+
+void TReportsForm::FormClose(fw::TObject*, fw::TCloseAction&) {
+    try {
+        ScrollBox1->VertScrollBar().SetPosition(0);
+        ScrollBox1->HorzScrollBar().SetPosition(0);
+        const TReportsOpener from = OpenedFrom;
+        OpenedFrom = TReportsOpener::Main;
+        TReportsPorts& ports = ReportsPorts();
+        const bool gradebookShows = ports.GradebookVisible && ports.GradebookVisible();
+        if (ports.ShowOpener) {
+            if (from == TReportsOpener::Planner) ports.ShowOpener(from);
+            else if (!gradebookShows)
+                ports.ShowOpener(from == TReportsOpener::Gradebook ? from : TReportsOpener::Main);
+        }
+    } catch (const fw::Exception&) {
+    }
+}
+
+}  // namespace reports

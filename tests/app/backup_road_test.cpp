@@ -1,0 +1,334 @@
+// Backup and restore end to end: a backup to a folder on disk with a password and the restore
+// of a lost exam from it through the restore window; the list of backups on the server and
+// the download of one; and the save-on-server cycle: turning the mode on, the AUTOBACK upload
+// at the exit that clears the local documents only after the server took it, and the log-on
+// at the next start that brings every document back byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "app/server_road.h"
+#include "controls/notebook.h"
+#include "data/program_paths.h"
+#include "data/setup_file.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/files.h"
+#include "framework/widgets/stdctrls.h"
+#include "shell/main_window.h"
+#include "shell/restore_form.h"
+#include "support/commands.h"
+#include "support/temp_folder.h"
+
+using approad::AppRoad;
+using shell::TheMainForm;
+using testsupport::ReadFile;
+
+namespace {
+
+// The documents of the exams_and_reports seed.
+const char* const kSeedDocuments[] = {"TEST/ALGEBRA.TST",    "TEST/NONAME.TST",     "TEST/CELLS.TST",
+                                      "TEST/GEOMETRY.TST",   "GBOOKS/HISTORY.CSF",  "REPORTS/GRADEBK.RPT",
+                                      "REPORTS/PROGRESS.RPT"};
+
+// A posted file field back to its bytes (the program writes each byte as itself, as a
+// backslash code or as %XX, which the stand-in has decoded already).
+std::string DecodePostedFile(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        switch (c) {
+            case '0': out += '\0'; break;
+            case '2': out += '%'; break;
+            case '3': out += '+'; break;
+            case '4': out += '&'; break;
+            case '5': out += '='; break;
+            case '6': out += static_cast<char>(26); break;
+            case '\\': out += '\\'; break;
+            default:
+                if (c >= 'a' && c <= 'y') out += static_cast<char>(c - 96);
+                else if (c >= 'A' && c <= 'E') out += static_cast<char>(27 + (c - 'A'));
+                else out += c;
+        }
+    }
+    return out;
+}
+
+std::string Percent(const std::string& bytes) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (std::isalnum(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+class BackupRoad : public approad::ServerRoad {
+protected:
+    void AnswerPassword(const std::string& text) {
+        Modals.Then([this, text](testsupport::FormDriver& d) {
+            EXPECT_EQ(d.Form().ClassName(), "TPassForm");
+            d.Focus("PasswordEdit");
+            d.TypeKeys(text);
+            Screenshot(d.Form(), "password");
+            d.Click("OkButton");
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(BackupRoad, DiskBackupWithPasswordRestoresALostExamThroughTheRestoreWindow) {
+    SKIP_WITHOUT_PROGRAMS("unzip");
+    Seed("exams_and_reports");
+    Registered();
+    Setting("LBAKUD", StoredDate(-10));
+    const std::string usb = Folder.Path() + "usb stick/";
+    std::filesystem::create_directories(usb);
+    const std::string algebra = ReadFile(Folder.File("TEST/ALGEBRA.TST"));
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        Dialogs.SetAutoOk(true);
+        ClickTab(main, shell::kPageBackup);
+        EXPECT_FALSE(TheMainForm->RestoreLB->Visible());
+        Screenshot(*TheMainForm, "backup-page");
+
+        main.Focus("BackupName");
+        TheMainForm->BackupName->SetText("");
+        main.TypeKeys("Before Spring Break");
+        Dialogs.AnswerFolder(usb).Answer(fw::IDYES).Answer(fw::IDYES);
+        AnswerPassword("secret ");
+        AnswerPassword("secret");
+        main.Click("BackupToDisk");
+        EXPECT_EQ(Messages().back(), "Backup was a success!");
+        EXPECT_EQ(Dialogs.At(Dialogs.Count() - 2).Text,
+                  "The following operation will create the following file on your computer: " + usb +
+                      "BACKUP.CLB.  Are you sure you want this file?");
+        EXPECT_EQ(data::GlobalSetup.LBAKUD, StoredDate(0));
+        int status = -1;
+        testsupport::CommandOutput("unzip -tq -P SECRET " + Quote(usb + "BACKUP.CLB"), &status);
+        EXPECT_EQ(status, 0);
+
+        // The exam is lost; the restore from disk brings it back.
+        ASSERT_EQ(data::FindIndexEntryByName(data::TestIndex, "Algebra Quiz"), 1);
+        data::DeleteIndexEntry(data::TestIndex, 1);
+        fw::DeleteFile(Folder.File("TEST/ALGEBRA.TST"));
+        Dialogs.AnswerFile(usb + "BACKUP.CLB");
+        AnswerPassword("SECRET");
+        Modals.Then([&](testsupport::FormDriver& d) {
+            ASSERT_EQ(d.Form().ClassName(), "TRestoreForm");
+            shell::TRestoreForm& f = *shell::RestoreForm;
+            EXPECT_EQ(Items(f.CategoryLB->Items()),
+                      (std::vector<std::string>{"Exams", "Gradebooks", "Reports", "Lessons", "Import/Export Drivers",
+                                                "Grade Scales"}));
+            // Only the lost exam is new; its category and page are the ones checked.
+            EXPECT_TRUE(f.CategoryLB->Checked(0));
+            for (int c = 1; c < 6; ++c) EXPECT_FALSE(f.CategoryLB->Checked(c)) << c;
+            EXPECT_TRUE(f.NoteBook->GetPage(1)->PageVisible());
+            EXPECT_FALSE(f.NoteBook->GetPage(2)->PageVisible());
+            EXPECT_EQ(Items(f.LB[1]->Items()),
+                      (std::vector<std::string>{"Algebra Quiz", "", "Cells  ", "Geometry"}));
+            EXPECT_TRUE(f.LB[1]->Checked(0));
+            EXPECT_FALSE(f.LB[1]->Checked(2));
+            Screenshot(d.Form(), "restore-window");
+            f.NoteBook->SetPageIndex(1);
+            Screenshot(d.Form(), "restore-window-exams");
+            d.Click("Button1");
+        });
+        main.Click("RestoreFromDisk");
+        EXPECT_EQ(Messages().back(), "Restore complete.  1 file has been restored and 0 gradescales.");
+        EXPECT_EQ(ReadFile(Folder.File("TEST/ALGEBRA.TST")), algebra);
+        EXPECT_NE(data::FindIndexEntryByName(data::TestIndex, "Algebra Quiz"), -1);
+        EXPECT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TPassForm", "TPassForm", "TPassForm", "TRestoreForm"}));
+        Screenshot(*TheMainForm, "backup-page-after");
+        CloseMainWindow();
+    });
+}
+
+TEST_F(BackupRoad, ServerListOffersEachBackupAndFetchesTheChosenOne) {
+    Seed("exams_and_reports");
+    Registered();
+    Server.SetModeReply("GETRLIST",
+                        "\t-------------\r\n12\r\nBackup A\r\nx\r\n-------------\r\n13\r\nAUTOBACK\r\n\t");
+    Server.SetModeReply("GETRFILE", testsupport::ReplyStatus("NOTGOOD"));
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        Dialogs.SetAutoOk(true);
+        ClickTab(main, shell::kPageBackup);
+        main.Click("RestoreButton");
+        EXPECT_EQ(Items(TheMainForm->RestoreLB->Items()), (std::vector<std::string>{"Backup A", "AUTOBACK"}));
+        EXPECT_TRUE(TheMainForm->RestoreLB->Visible());
+        EXPECT_EQ(TheMainForm->RestoreButton->Caption(), "Retrieve File");
+        EXPECT_EQ(Messages().back(), "File names have been retrieved.  You may now select a file to retreive and view "
+                                     "the contents of.");
+        Screenshot(*TheMainForm, "server-backups");
+        main.ChooseItem("RestoreLB", 1);
+        main.Click("RestoreButton");
+        const auto fetches = RequestsOf("GETRFILE");
+        ASSERT_EQ(fetches.size(), 1u);
+        EXPECT_EQ(fetches[0].Field("FNUM"), "13");
+        const auto messages = Messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(), "Did not retrieve file."), messages.end());
+        CloseMainWindow();
+    });
+}
+
+TEST_F(BackupRoad, SaveOnServerUploadsAtExitAndRestoresEverythingAtTheNextStart) {
+    Seed("exams_and_reports");
+    Registered();
+    std::map<std::string, std::string> originals;
+    for (const char* f : kSeedDocuments) originals[f] = ReadFile(Folder.File(f));
+    // The stand-in takes backups; at the moment each upload arrives, the documents must still
+    // be on disk.
+    bool documentsWhileUploading = true;
+    std::string archive, manifest;
+    Server.SetHandler([&](const testsupport::RecordedRequest& r) {
+        if (r.Mode == "PBACK") {
+            for (const char* f : kSeedDocuments)
+                documentsWhileUploading = documentsWhileUploading && testsupport::FileExists(Folder.File(f));
+            if (r.Field("FNUM") == "AUTO") {
+                archive = DecodePostedFile(r.Field("TDATA"));
+                manifest = DecodePostedFile(r.Field("SDATA"));
+            }
+            return testsupport::ScriptedReply{testsupport::ReplyStatus("SUCCESS")};
+        }
+        if (r.Mode == "GETRFILE" && r.Field("FNUM") == "AUTO")
+            return testsupport::ScriptedReply{"\t" + Percent(manifest) + "\t\r\n\t" + Percent(archive) +
+                                              "\t\r\n\tSUCCESS\r\n\t"};
+        return testsupport::ScriptedReply{testsupport::ReplyStatus("SUCCESS2")};
+    });
+
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        Dialogs.SetAutoOk(true);
+        ClickTab(main, shell::kPageBackup);
+        // Turning the mode on: the information page, the question, a backup first (no
+        // password), then the first automatic backup.
+        Dialogs.Answer(fw::IDYES).AnswerOk().Answer(fw::IDNO);
+        main.Click("SaveOnlyToServer");
+        EXPECT_TRUE(TheMainForm->SaveOnlyToServer->Checked());
+        EXPECT_TRUE(data::GlobalSetup.SOTOS);
+        ASSERT_EQ(RequestsOf("PBACK").size(), 2u);
+        EXPECT_EQ(RequestsOf("PBACK")[0].Field("FNAME"), TheMainForm->BackupName->Text());
+        EXPECT_FALSE(Urls.Opened.empty());
+        Screenshot(*TheMainForm, "save-on-server-on");
+        CloseMainWindow();
+    });
+    const auto uploads = RequestsOf("PBACK");
+    ASSERT_EQ(uploads.size(), 3u);
+    EXPECT_EQ(uploads[2].Field("FNAME"), "AUTOBACK");
+    EXPECT_EQ(uploads[2].Field("FNUM"), "AUTO");
+    EXPECT_TRUE(documentsWhileUploading);
+    ASSERT_FALSE(archive.empty());
+    // After the server took it, the documents and the personal fields are gone.
+    for (const char* f : kSeedDocuments) EXPECT_FALSE(testsupport::FileExists(Folder.File(f))) << f;
+    EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/SOTOS", "GLOBALSETUP/WP", "GLOBALSETUP/EM",
+                                                     "GLOBALSETUP/WN", "TESTs/NT", "REPORTSs/NT"}),
+              "1,,,JOHN DOE,1,0");
+
+    // The next start logs on and restores everything from that backup.
+    Dialogs.ClearRecords();
+    Run([&] {
+        Modals.Then([this](testsupport::FormDriver& d) {
+            EXPECT_EQ(d.Form().ClassName(), "TLogonForm");
+            EXPECT_EQ(d.TextOf("Name"), "JOHN DOE");
+            d.Focus("Password");
+            d.TypeKeys("secret");
+            Screenshot(d.Form(), "logon");
+            d.Click("Button1");
+        });
+        Dialogs.SetAutoOk(true);
+        FinishStartup();
+        EXPECT_EQ(Modals.FormsShown().back(), "TLogonForm");
+        const auto fetch = RequestsOf("GETRFILE");
+        ASSERT_EQ(fetch.size(), 1u);
+        EXPECT_EQ(fetch[0].Field("WWWPASSWORD"), "SECRET");
+        for (const auto& [file, bytes] : originals) EXPECT_EQ(ReadFile(Folder.File(file)), bytes) << file;
+        EXPECT_EQ(data::GlobalSetup.EM, "john@school.example");
+        // The entry without a file stayed; the four exams came back beside it.
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 5);
+        const auto messages = Messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(),
+                            "Restore complete.  7 files have been restored and 2 gradescales."),
+                  messages.end());
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageExams);
+        EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()),
+                  (std::vector<std::string>{"Algebra Quiz", "No Name", "Cells", "Geometry"}));
+        Screenshot(*TheMainForm, "restored-exams");
+        CloseMainWindow();
+    });
+}
+
+TEST_F(BackupRoad, TheModeIsRefusedOrLeftOffWhenItsBackupsFail) {
+    Seed("exams_and_reports");
+    Registered();
+    // The backups of the first try fail; later the server takes them until the exit upload,
+    // which it refuses.
+    int pbacks = 0;
+    Server.SetHandler([&](const testsupport::RecordedRequest& r) {
+        if (r.Mode != "PBACK") return testsupport::ScriptedReply{testsupport::ReplyStatus("SUCCESS2")};
+        ++pbacks;
+        const bool ok = pbacks == 2 || pbacks == 3;
+        return testsupport::ScriptedReply{testsupport::ReplyStatus(ok ? "SUCCESS" : "NOTGOOD")};
+    });
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        Dialogs.SetAutoOk(true);
+        ClickTab(main, shell::kPageBackup);
+        // The protect-local-files option excludes the mode.
+        data::GlobalSetup.SLOCF = true;
+        main.Click("SaveOnlyToServer");
+        EXPECT_EQ(Messages().back(), "You cannot use this option while you have the password protect local files option on.");
+        EXPECT_FALSE(TheMainForm->SaveOnlyToServer->Checked());
+        EXPECT_TRUE(RequestsOf("PBACK").empty());
+
+        // Without it, a failing first backup leaves the mode off and the reminder date as it was.
+        data::GlobalSetup.SLOCF = false;
+        data::GlobalSetup.LBAKUD = StoredDate(-9);
+        Dialogs.Answer(fw::IDYES).AnswerOk().Answer(fw::IDNO);
+        main.Click("SaveOnlyToServer");
+        EXPECT_EQ(Messages().back(),
+                  "The save only to server option has been turned off, since saving a backup file failed.");
+        EXPECT_FALSE(TheMainForm->SaveOnlyToServer->Checked());
+        EXPECT_FALSE(data::GlobalSetup.SOTOS);
+        EXPECT_EQ(data::GlobalSetup.LBAKUD, StoredDate(-9));
+
+        // The second try works (Start Backup, then the first automatic backup).
+        Dialogs.Answer(fw::IDYES).AnswerOk().Answer(fw::IDNO);
+        main.Click("SaveOnlyToServer");
+        EXPECT_TRUE(data::GlobalSetup.SOTOS);
+        EXPECT_EQ(pbacks, 3);
+
+        // The exit upload fails: Yes keeps the program open with every document.
+        Dialogs.AnswerOk().Answer(fw::IDYES);
+        CloseMainWindow();
+        Advance(0);
+        EXPECT_TRUE(TheMainForm->Visible());
+        EXPECT_TRUE(testsupport::FileExists(Folder.File("TEST/ALGEBRA.TST")));
+        EXPECT_EQ(Dialogs.Last().Text,
+                  "There was an error trying to save the file to the server.  Would you like to return to the main "
+                  "menu?  Click No to keep your files on the local disk, and turn off the auto-server file mode.");
+        // No turns the mode off and lets the program close; the documents stay.
+        Dialogs.AnswerOk().Answer(fw::IDNO);
+        CloseMainWindow();
+    });
+    for (const char* f : kSeedDocuments) EXPECT_TRUE(testsupport::FileExists(Folder.File(f))) << f;
+    EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/SOTOS", "GLOBALSETUP/WP", "TESTs/NT"}), "0,SECRET,5");
+}

@@ -1,0 +1,181 @@
+// The gradebook's class tools end to end: the teacher opens a class from the Class/Gradebook
+// page, enters a day of attendance codes on the "Attendance" page, makes a team set through
+// "Team Setup", writes a note on the student page, adds a general comment and ticks it for a
+// student, and saves; the class file, read back by Python's configparser, holds each of them.
+#include <gtest/gtest.h>
+
+#include "app/app_road.h"
+#include "controls/lookout_bar.h"
+#include "controls/notebook.h"
+#include "controls/speed_button.h"
+#include "data/class_object.h"
+#include "framework/core/files.h"
+#include "framework/core/pascal.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/stdctrls.h"
+#include "gradebook/attendance_page.h"
+#include "gradebook/student_editor.h"
+#include "gradebook/student_page_notes.h"
+#include "grid/datagrid/data_grid.h"
+#include "richtext/editor/component/rich_text.h"
+#include "shell/main_window.h"
+#include "support/temp_folder.h"
+
+using approad::AppRoad;
+using shell::TheMainForm;
+
+namespace {
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size())) text.replace(p, from.size(), to);
+    return text;
+}
+
+class ClassToolsRoad : public AppRoad {
+protected:
+    // The algebra class with its fall term and attendance starting nine days ago, every
+    // weekday a school day, so the sheet has ten day columns whatever today is.
+    void PlaceClass(const std::string& file) {
+        std::string text = testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf"));
+        text = Replaced(text, "09-01-2026", StoredDate(-9));
+        text = Replaced(text, "12-20-2026", StoredDate(90));
+        text = Replaced(text, "01-05-2027", StoredDate(100));
+        text = Replaced(text, "05-30-2027", StoredDate(200));
+        std::string days;
+        for (int k = 0; k < 7; ++k) days += "ATTNDCD" + std::to_string(k) + "=1\r\n";
+        text = Replaced(text, "CN=2\r\n", days + "CN=2\r\n");
+        fw::ForceDirectories(Folder.File("GBOOKS"));
+        testsupport::WriteFile(file, text);
+    }
+    void ClickAt(testsupport::FormDriver& d, fw::TControl& c, const fw::TRect& r) {
+        d.ClickAt(c, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        Advance(0);
+    }
+    void ClickPage(testsupport::FormDriver& d, gradebook::TStudentEditor& editor, int page) {
+        controls::TUiNotebook& nb = *editor.NBControl;
+        ClickAt(d, nb, nb.GetPage(page)->TabRect());
+        ASSERT_EQ(nb.PageIndex(), page);
+    }
+    void ClickCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {
+        ClickAt(d, g, g.CellBounds(g.DataToDisplayCol(col), g.DataToDisplayRow(row)));
+    }
+};
+
+}  // namespace
+
+TEST_F(ClassToolsRoad, AttendanceTeamsNotesAndCommentsReachTheClassFile) {
+    Seed("gradebook");
+    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
+    PlaceClass(classFile);
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageGradebook);
+        main.ChooseItem("SelectGBookLB", 0);
+        main.Click("BitBtn8");
+        Advance(0);
+        ASSERT_TRUE(gradebook::StudentEditor->Visible());
+        gradebook::TStudentEditor& editor = *gradebook::StudentEditor;
+        testsupport::FormDriver d = Drive(editor);
+
+        // ---- a day of attendance: Ann absent, Bo tardy on the most recent day ----
+        ClickPage(d, editor, gradebook::kPageAttendance);
+        gradebook::TAttendancePage& page = editor.AttendancePage();
+        grid::TgdGrid& sheet = *page.AttndGrid;
+        ASSERT_EQ(sheet.Cols() - page.Sheet().LeadingColumnCount(), 10);
+        EXPECT_FALSE(editor.Class()->Modified);
+        const int today = sheet.Cols();
+        const struct {
+            int row, downs;
+            const char* code;
+        } marks[] = {{4, 1, "Absent"}, {5, 3, "Tardy"}};
+        for (const auto& m : marks) {
+            // A click in a day cell opens its list of codes, "Present" first.
+            ClickCell(d, sheet, today, m.row);
+            ASSERT_TRUE(sheet.ComboDroppedDown());
+            for (int k = 0; k < m.downs; ++k) d.PressKey(fw::VK_DOWN);
+            d.PressKey(fw::VK_RETURN);
+            Advance(0);
+            EXPECT_EQ(page.Sheet().StudentDayCode(m.row - 3, page.Sheet().OrdinalOfColumn(today)), m.code);
+        }
+        ClickCell(d, sheet, 1, 4);  // off the day column, so both show their letters
+        EXPECT_EQ(page.Sheet().CellText(today, 4), "A");
+        EXPECT_EQ(page.Sheet().CellText(3, 4), "1");  // Ann's "Absent" count
+        Screenshot(editor, "gradebook-attendance");
+
+        // ---- a team set of at most two through "Team Setup" ----
+        Modals.Then([&](testsupport::FormDriver& teams) {
+            EXPECT_EQ(teams.Form().Caption(), "Team Management");
+            teams.Click("Button1");
+            Screenshot(teams.Form(), "gradebook-teams");
+            teams.Click("OkButton");
+        });
+        Modals.Then([&](testsupport::FormDriver& newTeam) {
+            EXPECT_EQ(newTeam.Form().Caption(), "Set Team Members");
+            Screenshot(newTeam.Form(), "gradebook-new-team");
+            newTeam.Click("OkButton");
+        });
+        d.Click("TeamButton");
+        Advance(0);
+        ASSERT_EQ(editor.Class()->TeamSetNames, std::vector<std::string>{"Team Project 1"});
+
+        // ---- a note on the student page ----
+        ClickPage(d, editor, gradebook::kPageStudent);
+        gradebook::TStudentPageNotes& notes = editor.StudentPageNotes();
+        d.Click(*notes.RtRichText1);
+        d.TypeKeys("Needs a front seat");
+        Screenshot(editor, "gradebook-student-note");
+        Modals.Then([&](testsupport::FormDriver& memos) {
+            EXPECT_EQ(memos.Form().Caption(), "EditMemos");
+            Screenshot(memos.Form(), "gradebook-notes");
+            memos.Click("OkButton");
+        });
+        d.Click("EditAddDel");
+        Advance(0);
+        ASSERT_EQ(data::StudentAt(*editor.Class(), 1)->Notes.size(), 1u);
+
+        // ---- a general comment, written and ticked for Bo from the Student Info view ----
+        ClickPage(d, editor, gradebook::kPageGradeSheet);
+        editor.LBar->SetActiveFolder(0);
+        editor.LBar->OnItemClick(editor.LBar, fw::mbLeft, {}, 1);
+        Advance(0);
+        grid::TgdGrid& g = *editor.AllGrid;
+        const int notesCol = data::StudentFieldIndex(*editor.Class(), "General Notes");
+        ASSERT_GT(notesCol, 0);
+        const size_t comments = editor.Class()->GeneralComments.size();
+        Modals.Then([&](testsupport::FormDriver& gen) {
+            EXPECT_EQ(gen.Form().Caption(), "General Comments");
+            gen.Click("Button1");  // "Edit"
+            auto& list = gen.Find<fw::TCheckListBox>("GenLB");
+            ASSERT_EQ(list.Count(), static_cast<int>(comments) + 1);
+            EXPECT_NE(list.Items()[list.Count() - 1].find("Helps others"), std::string::npos);
+            list.SetChecked(list.Count() - 1, true);
+            Screenshot(gen.Form(), "gradebook-general-comments");
+            gen.Click("OkButton");
+        });
+        Modals.Then([&](testsupport::FormDriver& memos) {
+            memos.Click("Button1");  // "Create A New Note"
+            memos.TypeKeys("Helps others");
+            memos.Click("OkButton");
+        });
+        ClickCell(d, g, notesCol, 3);
+        Advance(0);
+        const std::string ticked = fw::IntToStr(static_cast<int64_t>(comments) + 1);
+        EXPECT_EQ(data::GetStudentField(*editor.Class(), notesCol, 2), ticked);
+
+        // ---- save ----
+        d.Click("OkButton");
+        Advance(0);
+        EXPECT_FALSE(editor.Visible());
+        const std::string values =
+            IniValues(classFile, {"STUD1/PSDIN_1", "STUD2/PSDIN_1", "ClassH/TEM", "ClassH/TEMN1", "STUD1/NNOT",
+                                  "ClassH/NGENN", "STUD2/NF5", "ClassH/ATTNDCD6"});
+        EXPECT_EQ(values, "AAAAAAAAAB,AAAAAAAAAD,1,Team Project 1,1," + ticked + "," + ticked + ",1");
+        const std::string note = IniValues(classFile, {"STUD1/NNOT1"});
+        EXPECT_NE(note.find("Needs a front seat"), std::string::npos) << note;
+        const std::string team = IniValues(classFile, {"ClassHeaderFields/F6", "STUD1/NF6", "STUD2/NF6"});
+        EXPECT_EQ(team, "Team Project 1,1,1");
+        CloseMainWindow();
+    });
+}

@@ -1,0 +1,188 @@
+// A teacher writes a new test through the exam dialogs: the test chooser creates it and the
+// test options name it; then a section, a multiple-choice, a true/false, a matching and a
+// ten-word crossword question are written in the section and question dialogs, and OK saves
+// the test. The .TST file is read back as any INI reader would.
+#include <gtest/gtest.h>
+
+#include "app/app_road.h"
+#include "data/program_paths.h"
+#include "data/setup_file.h"
+#include "data/test_model.h"
+#include "exams/edit_question.h"
+#include "exams/edit_test.h"
+#include "exams/exam_dialogs.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/pascal.h"
+#include "framework/widgets/stdctrls.h"
+#include "shell/main_window.h"
+
+using approad::AppRoad;
+using shell::TheMainForm;
+
+namespace {
+
+using ExamDialogsRoad = AppRoad;
+
+void ChooseText(testsupport::FormDriver& f, const std::string& combo, const std::string& text) {
+    auto& box = f.Find<fw::TComboBox>(combo);
+    const int at = box.Items().IndexOf(text);
+    ASSERT_GE(at, 0) << combo << ": " << text;
+    f.ChooseItem(combo, at);
+}
+
+void Type(testsupport::FormDriver& f, const std::string& field, const std::string& text) {
+    f.Focus(field);
+    f.TypeKeys(text);
+}
+
+const char* const kClues[10][2] = {
+    {"Largest land animal", "ELEPHANT"}, {"Striped big cat", "TIGER"},  {"King of the jungle", "LION"},
+    {"Long neck", "GIRAFFE"},            {"Black and white bear", "PANDA"}, {"Hops in Australia", "KANGAROO"},
+    {"Slow reptile with a shell", "TORTOISE"}, {"Sly hunter with a bushy tail", "FOX"},
+    {"Bird that hoots", "OWL"},          {"Animal with a trunk and no tusks", "TAPIR"}};
+
+}  // namespace
+
+TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
+    Seed("five_kinds");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        d.ChooseItem("SelectExamLB", 0);
+        d.Click("BitBtn2");
+        exams::TEditTest& editor = *exams::EditTest;
+        ASSERT_TRUE(editor.Visible());
+        testsupport::FormDriver e = Drive(editor);
+
+        // The chooser lists the registered test and creates a new one, named in the options.
+        Modals.Then([&](testsupport::FormDriver& c) {
+            EXPECT_EQ(c.Form().ClassName(), "TSelectTest");
+            EXPECT_EQ(Items(c.Find<fw::TListBox>("TestLB").Items()), (std::vector<std::string>{"Five Kinds Quiz"}));
+            Screenshot(c.Form(), "exam-dialogs-chooser");
+            c.Click("NewTestButton");
+        });
+        Modals.Then([&](testsupport::FormDriver& o) {
+            EXPECT_EQ(o.Form().ClassName(), "TTestConfig");
+            EXPECT_EQ(o.TextOf("LeftMargin"), "0.75\"");
+            Type(o, "TestName", "Animals Test");
+            Type(o, "TestCategory", "Quiz");
+            Screenshot(o.Form(), "exam-dialogs-options");
+            o.Click("OkButton");
+        });
+        EXPECT_EQ(exams::ShowTestChooser(), fw::mrOk);
+        EXPECT_EQ(data::CurrentTest.TestName, "Animals Test");
+        EXPECT_EQ(editor.Caption(), "Edit Test - Animals Test");
+        EXPECT_EQ(data::SectionCount(), 0);
+
+        Modals.Then([&](testsupport::FormDriver& s) {
+            EXPECT_EQ(s.Form().ClassName(), "TEditSection");
+            Type(s, "SectionName", "Animals");
+            Screenshot(s.Form(), "exam-dialogs-section");
+            s.Click("OkButton");
+        });
+        e.Click("AddSection");
+        ASSERT_EQ(data::SectionCount(), 1);
+        ASSERT_TRUE(editor.AddQuestion->Enabled());
+
+        // Multiple choice: four choices, B is the answer.
+        Modals.Then([&](testsupport::FormDriver& q) {
+            EXPECT_EQ(q.Form().ClassName(), "TEditQuestion");
+            Type(q, "QuestionEditor", "Which animal is the largest?");
+            ChooseText(q, "ComboBox1", "4");
+            Type(q, "AnswerA", "Mouse");
+            Type(q, "AnswerB", "Elephant");
+            Type(q, "AnswerC", "Cat");
+            Type(q, "AnswerD", "Dog");
+            q.Click("AnswerACB");
+            q.Click("AnswerBCB");
+            Screenshot(q.Form(), "exam-dialogs-multiple-choice");
+            q.Click("OkButton");
+        });
+        e.Click("AddQuestion");
+
+        Modals.Then([&](testsupport::FormDriver& q) {
+            ChooseText(q, "QuestionTypeCB", "True/False");
+            Type(q, "QuestionEditor", "A whale is a mammal.");
+            Screenshot(q.Form(), "exam-dialogs-true-false");
+            q.Click("OkButton");  // "True" is ticked
+        });
+        e.Click("AddQuestion");
+
+        Modals.Then([&](testsupport::FormDriver& q) {
+            ChooseText(q, "QuestionTypeCB", "Matching");
+            Type(q, "QuestionEditor", "Match each animal with its sound.");
+            ChooseText(q, "ComboBox1", "3");
+            Type(q, "AnswerA", "Dog");
+            Type(q, "MatchM1", "Woof");
+            Type(q, "AnswerB", "Cat");
+            Type(q, "MatchM2", "Meow");
+            Type(q, "AnswerC", "Cow");
+            Type(q, "MatchM3", "Moo");
+            Screenshot(q.Form(), "exam-dialogs-matching");
+            q.Click("OkButton");
+        });
+        e.Click("AddQuestion");
+
+        // The crossword button opens the question dialog on a crossword: ten clues and words
+        // over two pages of rows.
+        Modals.Then([&](testsupport::FormDriver& q) {
+            EXPECT_EQ(q.TextOf("QuestionTypeCB"), "Crossword");
+            EXPECT_TRUE(q.Find<fw::TButton>("CrosswordColor").Visible());
+            Type(q, "QuestionEditor", "Animals crossword");
+            ChooseText(q, "ComboBox1", "10");
+            auto& form = static_cast<exams::TEditQuestion&>(q.Form());
+            ASSERT_TRUE(form.AnswersSB->Visible());
+            EXPECT_EQ(form.AnswersSB->Max(), 5);
+            for (int page = 0; page < 2; ++page) {
+                form.AnswersSB->SetPosition(page * 5);
+                q.ProcessMessages();
+                for (int row = 1; row <= 5; ++row) {
+                    const int i = page * 5 + row - 1;
+                    Type(q, "Answer" + std::string(1, static_cast<char>('A' + row - 1)), kClues[i][0]);
+                    Type(q, "EditW" + fw::IntToStr(row), kClues[i][1]);
+                }
+                if (page == 0) Screenshot(q.Form(), "exam-dialogs-crossword");
+            }
+            EXPECT_EQ(form.AnswerCB[0]->Caption(), "     F");
+            q.Click("OkButton");
+        });
+        e.Click("AddCWord");
+        ASSERT_EQ(data::SectionQuestionCount(1), 4);
+        // Each question's text is stored as rich text.
+        const char* texts[] = {"Which animal is the largest?", "A whale is a mammal.",
+                               "Match each animal with its sound.", "Animals crossword"};
+        for (int i = 1; i <= 4; ++i) {
+            const std::string& qs = data::QuestionAt(1, i)->QS;
+            EXPECT_EQ(qs.rfind("{\\rtf1", 0), 0u) << qs;
+            EXPECT_NE(qs.find(texts[i - 1]), std::string::npos) << qs;
+        }
+        Screenshot(editor, "exam-dialogs-page");
+
+        // A new test has its file in the TEST folder from the start: OK saves it there without
+        // asking.
+        const std::string file = data::CurrentTestFile;
+        EXPECT_EQ(file.rfind(Folder.File("TEST/"), 0), 0u) << file;
+        e.Click("ImportOKButton");
+        Advance(0);
+        ASSERT_TRUE(testsupport::FileExists(file));
+        EXPECT_EQ(IniValues(file, {"Main/TestName", "Main/TestCategory", "Section1/N", "Section1/NQ"}),
+                  "Animals Test,Quiz,Animals,4");
+        EXPECT_EQ(IniValues(file, {"1Quest1/QT", "1Quest1/QC", "1Quest1/QC1ANS", "1Quest1/QC2ANS", "1Quest1/QC1TA",
+                                   "1Quest1/QC2TA", "1Quest1/QC4ANS"}),
+                  "0,4,Mouse,Elephant,0,1,Dog");
+        EXPECT_EQ(IniValues(file, {"1Quest2/QT", "1Quest2/QC", "1Quest2/QC1TA", "1Quest2/QC2TA", "1Quest2/QC1ANS"}),
+                  "1,2,1,0,");
+        EXPECT_EQ(IniValues(file, {"1Quest3/QT", "1Quest3/QC", "1Quest3/QC1ANS", "1Quest3/QC1ANM", "1Quest3/QC3ANM",
+                                   "1Quest3/QC3TA"}),
+                  "2,3,Dog,Woof,Moo,3");
+        EXPECT_EQ(IniValues(file, {"1Quest4/QT", "1Quest4/QC", "1Quest4/QC1ANS", "1Quest4/QC1ANM", "1Quest4/QC10ANS",
+                                   "1Quest4/QC10ANM", "1Quest4/QC10TA"}),
+                  "4,10,Largest land animal,ELEPHANT,Animal with a trunk and no tusks,TAPIR,10");
+        EXPECT_GE(data::FindIndexEntryByFile(data::TestIndex, file), 1);
+        ASSERT_TRUE(TheMainForm->Visible());
+        EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()),
+                  (std::vector<std::string>{"Five Kinds Quiz", "Animals Test"}));
+        CloseMainWindow();
+    });
+}

@@ -1,0 +1,321 @@
+// The reports end to end: the teacher starts a new report from the main window's Reports
+// page, adds a Text object with a merge field and a Grid, pages through the class, names the
+// report in the inspector, prints it for two classes (a PDF of one page per student), posts
+// it for one class as web pages to the product-server stand-in, and saves it on closing; then
+// prints the grade sheet from the gradebook window through the "Gradebook" report. A second
+// road starts on an empty folder and finds the shipped reports registered.
+#include <gtest/gtest.h>
+
+#include "app/app_road.h"
+#include "data/program_paths.h"
+#include "data/setup_file.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/files.h"
+#include "framework/graphics/colors.h"
+#include "framework/graphics/printer.h"
+#include "framework/widgets/extctrls.h"
+#include "framework/widgets/stdctrls.h"
+#include "gradebook/student_editor.h"
+#include "reports/object_inspector.h"
+#include "reports/posted_report.h"
+#include "reports/report_document.h"
+#include "reports/reports_form.h"
+#include "shell/main_window.h"
+#include "shell/select_classes.h"
+#include "support/commands.h"
+#include "support/temp_folder.h"
+
+using approad::AppRoad;
+using shell::TheMainForm;
+
+namespace {
+
+// A class file of count students named "Student 1".., each with a quiz score.
+std::string ClassFileText(const std::string& name, int count, int number) {
+    std::string t = "[ClassH]\r\nCLASSNAME=" + name + "\r\nFGRADMETH=Default GradeScale\r\nIDNOC=" +
+                    std::to_string(number) +
+                    "\r\nHDNOC=0\r\nNE=1\r\nNE1=Quiz\r\nNEF=7\r\nNEF1=Category\r\nNEFV1_1=Quizzes\r\nNEF2=Term\r\n"
+                    "NEFV2_1=09-01-2026\r\nNEF3=Weight\r\nNEF4=Max Points\r\nNEFV4_1=10\r\nNEF5=Grade Method\r\n"
+                    "NEF6=Date\r\nNEF7=Test Style\r\nNEFV7_1=Normal\r\nATTNDS=09-01-2026\r\nCN=1\r\nCNN1=Quizzes\r\n"
+                    "CNW1=100\r\nCGS1=Default GradeScale\r\nCND1=0\r\nTI=1\r\nTIND1=Fall\r\nTISD1=09-01-2026\r\n"
+                    "TIED1=12-20-2026\r\n\r\n[ClassHeaderFields]\r\nF1=Name\r\nF2=Student Email Address\r\n"
+                    "F3=ID Number\r\nF4=Parent Email Address\r\nF5=General Notes\r\nNF=5\r\nNUMST=" +
+                    std::to_string(count) + "\r\n";
+    for (int n = 1; n <= count; ++n)
+        t += "\r\n[STUD" + std::to_string(n) + "]\r\nNF=5\r\nNF1=Student " + std::to_string(n) + "\r\nES1=" +
+             std::to_string(n % 10) + "\r\n";
+    return t;
+}
+
+class ReportsRoad : public AppRoad {
+protected:
+    void WriteClassesAndGradebookReport() {
+        fw::ForceDirectories(Folder.File("GBOOKS"));
+        fw::ForceDirectories(Folder.File("REPORTS"));
+        testsupport::WriteFile(Folder.File("GBOOKS/ROOM30.CSF"), ClassFileText("Room 30", 30, 61));
+        testsupport::WriteFile(Folder.File("GBOOKS/ROOM20.CSF"), ClassFileText("Room 20", 20, 62));
+        reports::ReportType gradebook;
+        reports::CreateReport(gradebook);
+        reports::SetGridObject(gradebook, -1, reports::glmStudents, true, false, true, false, {"", "", "", ""},
+                               {"", "", "", ""});
+        ASSERT_TRUE(reports::SaveReportToFile(gradebook, Folder.File("REPORTS/GRADEBK.RPT")));
+    }
+    std::string PdfText(const std::string& pdf) {
+        return testsupport::CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    }
+    // The first printed page as a picture beside the screenshots.
+    void PdfSnapshot(const std::string& pdf, const std::string& name) {
+        const std::string png = Screenshot(*TheMainForm, name);
+        const std::string base = png.substr(0, png.size() - 4);
+        int status = -1;
+        testsupport::CommandOutput("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + base + "'", &status);
+        EXPECT_EQ(status, 0);
+    }
+    int PdfPages(const std::string& pdf) {
+        const std::string info = testsupport::CommandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
+        const size_t at = info.find("Pages:");
+        return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+    }
+    // The teacher ticks classes in the class-selection dialog and presses OK.
+    void TickClasses(const std::vector<int>& lines) {
+        Modals.Then([lines](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().ClassName(), "TSelectClasses");
+            auto& list = f.Find<fw::TCheckListBox>("ListLB");
+            for (int line : lines) list.SetChecked(line, true);
+            f.Click("OkButton");
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo", "pdftoppm");
+    Seed("reports");
+    WriteClassesAndGradebookReport();
+    Setting("WR", "1");
+    Setting("WN", "JOHN DOE");
+    Setting("WP", "SECRET");
+    Setting("CLASSID", "17");
+    Setting("LBAKUD", StoredDate(0));
+    Server.SetModeReply("POSTHTML", testsupport::ReplyStatus("SUCCESS"));
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageReports);
+        std::vector<reports::TReportText> drawn;
+        reports::TReportsForm& form = *reports::ReportsForm;
+        form.Renderer.Trace = &drawn;
+        auto drew = [&](const std::string& text) {
+            for (const auto& t : drawn)
+                if (t.Text == text) return true;
+            return false;
+        };
+
+        Modals.Then([&](testsupport::FormDriver& d) {
+            EXPECT_EQ(d.Form().ClassName(), "TReportsForm");
+            EXPECT_EQ(d.Form().Caption(), "Report - REPORTNONAME");
+            EXPECT_EQ(Items(form.ViewClassLB->Items()), (std::vector<std::string>{"Room 30", "Room 20"}));
+            EXPECT_EQ(form.ViewClassLB->ItemIndex(), 0);
+            EXPECT_EQ(form.ViewStudent->Items().Count(), 30);
+
+            // A Text object: "Dear " typed, then the Name field from the pick list.
+            Modals.Then([&](testsupport::FormDriver& t) {
+                EXPECT_EQ(t.Form().Caption(), "Edit Text Object");
+                t.Focus("EditText");
+                t.TypeKeys("Dear ");
+                t.ChooseItem("FieldsLB", 0);
+                Screenshot(t.Form(), "text-editor");
+                t.Click("OkButton");
+            });
+            d.ChooseItem("ObjectsCB", 0);
+            d.Click("AddObject");
+            Advance(0);
+            ASSERT_EQ(form.State.Report.Objects.size(), 1u);
+            EXPECT_EQ(form.State.Report.Objects[0].Content, "Dear <STUDF:Name>");
+            EXPECT_TRUE(drew("Dear Student 1"));
+
+            // A Grid of two columns: the student's name and the quiz's raw score.
+            Modals.Then([&](testsupport::FormDriver& g) {
+                EXPECT_EQ(g.Form().Caption(), "Edit Grid Object");
+                g.ChooseItem("NumberOfCols", 1);
+                g.ChooseItem("ColumnCB", 0);
+                g.Focus("HeadingEdit");
+                g.TypeKeys("Student");
+                g.ChooseItem("TemplateCB", 0);
+                g.ChooseItem("ColumnCB", 1);
+                g.Focus("HeadingEdit");
+                g.TypeKeys("Score");
+                auto& templates = g.Find<fw::TComboBox>("TemplateCB");
+                int rawScore = -1;
+                for (int i = 0; i < templates.Items().Count(); ++i)
+                    if (templates.Items()[i] == "Student Test: Raw Score") rawScore = i;
+                ASSERT_GE(rawScore, 0);
+                g.ChooseItem("TemplateCB", rawScore);
+                g.Click("Button1");
+                Screenshot(g.Form(), "grid-editor");
+                g.Click("OkButton");
+            });
+            d.ChooseItem("ObjectsCB", 2);
+            d.Click("AddObject");
+            Advance(0);
+            ASSERT_EQ(form.State.Report.Objects.size(), 2u);
+            EXPECT_EQ(form.State.Report.Objects[1].ColumnTemplates,
+                      (std::vector<std::string>{"<STUDF:Name>", "<STUDTF:Raw Score>"}));
+            EXPECT_TRUE(drew("Student 30"));
+
+            // Paging: two records on, then back one.
+            d.Click("NextPage");
+            d.Click("NextPage");
+            d.Click("PrevPage");
+            Advance(0);
+            EXPECT_EQ(form.ViewStudent->ItemIndex(), 1);
+            EXPECT_TRUE(drew("Dear Student 2"));
+            Screenshot(d.Form(), "reports-preview");
+
+            // The greeting's font, colour included, from the inspector's Font button.
+            d.ChooseItem("ObjList", 1);
+            Advance(0);
+            ASSERT_EQ(form.ObjGrid->Heading(), "Text");
+            ASSERT_EQ(form.ObjGrid->Rows()[5].Name, "Font");
+            fw::TFontDialogRequest font;
+            font.Name = "Times New Roman";
+            font.Size = 14;
+            font.Color = fw::clRed;
+            font.Bold = true;
+            Dialogs.AnswerFont(font);
+            fw::TControl& fontButton = d.Control(form.ObjGrid->ValueControlName(5));
+            form.ObjGrid->ScrollInView(&fontButton);  // the teacher scrolls the inspector down
+            Advance(0);
+            d.Click(fontButton);
+            Advance(0);
+            const fw::TFont& greeting = form.State.Report.Objects[0].Font;
+            EXPECT_EQ(greeting.Name(), "Times New Roman");
+            EXPECT_EQ(greeting.Size(), 14);
+            EXPECT_EQ(greeting.Color(), fw::clRed);
+            EXPECT_TRUE(greeting.Style().Contains(fw::TFontStyle::fsBold));
+            Screenshot(d.Form(), "text-selected");
+
+            // Nothing selected: the inspector shows the report's options; the teacher names it.
+            form.SelectObject(-1);
+            Advance(0);
+            ASSERT_EQ(form.ObjGrid->Heading(), "Report Options");
+            auto& name = d.Find<fw::TEdit>(form.ObjGrid->ValueControlName(0));
+            d.Focus(name);
+            name.SelectAll();
+            d.TypeKeys("Greeting");
+            d.Focus("ObjList");
+            Advance(0);
+            EXPECT_EQ(d.Form().Caption(), "Report - Greeting");
+
+            // Print Classes over both classes: 30 and then 20 pages.
+            const std::string classesPdf = Folder.File("classes.pdf");
+            fw::Printer().SetFileName(classesPdf);
+            TickClasses({0, 1});
+            Dialogs.AnswerPrinterSetup(fw::TPrinterSetupRequest{});
+            d.Click("PrintHardCopy");
+            Advance(0);
+            ASSERT_TRUE(fw::FileExists(classesPdf));
+            EXPECT_EQ(PdfPages(classesPdf), 50);
+            PdfSnapshot(classesPdf, "printed-classes-page1");
+            const std::string text = PdfText(classesPdf);
+            for (int n : {1, 17, 30}) EXPECT_NE(text.find("Dear Student " + std::to_string(n)), std::string::npos) << n;
+            EXPECT_NE(text.find("Dear Student 20\n"), std::string::npos);
+
+            // Posting for Room 20: twenty records through the stand-in.
+            const size_t before = Server.RequestCount();
+            TickClasses({1});
+            Dialogs.SetAutoOk(true);
+            d.Click("PostReportButton");
+            Advance(0);
+            ASSERT_EQ(Server.RequestCount(), before + 1);
+            const testsupport::RecordedRequest r = Server.LastRequest();
+            EXPECT_EQ(r.Mode, "POSTHTML");
+            const auto records = reportstest::SplitPostedReport(reportstest::RestoreServerMarks(r.Field("POSTREPORT")));
+            ASSERT_EQ(records.size(), 20u);
+            ASSERT_EQ(records[4].Lines.size(), 4u);
+            EXPECT_EQ(records[4].Lines[0], "Student 5");
+            EXPECT_EQ(records[4].Lines[3], "Greeting");
+            EXPECT_NE(records[4].Page.find("Dear Student 5"), std::string::npos);
+            if (testsupport::HaveProgram("tidy") && reportstest::HaveHtml5lib())
+                EXPECT_EQ(reportstest::CheckPostedPage(records[4].Page, Folder.Path()), "");
+            Dialogs.SetAutoOk(false);
+
+            // Closing asks to save; Yes writes the report and registers it.
+            Dialogs.Answer(fw::mrYes);
+            d.Form().Close();
+        });
+        main.Click("NewReport");
+        Advance(0);
+        EXPECT_TRUE(TheMainForm->Visible());
+        const int entry = data::FindIndexEntryByName(data::ReportsIndex, "Greeting");
+        ASSERT_GE(entry, 1);
+        std::string file, comment, name;
+        data::GetIndexEntry(data::ReportsIndex, entry, file, comment, name);
+        EXPECT_TRUE(fw::FileExists(file));
+        EXPECT_EQ(IniValues(file, {"RHEAD/NumO"}), "2");
+        CloseMainWindow();
+    });
+}
+
+TEST_F(ReportsRoad, GradebookPrintsItsGradeSheetThroughTheGradebookReport) {
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
+    Seed("reports");
+    WriteClassesAndGradebookReport();
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageGradebook);
+        main.ChooseItem("SelectGBookLB", 1);
+        main.Click("BitBtn8");
+        Advance(0);
+        gradebook::TStudentEditor& editor = *gradebook::StudentEditor;
+        ASSERT_TRUE(editor.Visible());
+        testsupport::FormDriver book = Drive(editor);
+        book.Click("PrintHardCopy");
+        Advance(0);
+        reports::TReportsForm& form = *reports::ReportsForm;
+        ASSERT_TRUE(form.Visible());
+        EXPECT_FALSE(editor.Visible());
+        EXPECT_EQ(form.Caption(), "Report - Gradebook");
+        EXPECT_EQ(form.ViewClassLB->ItemIndex(), 1) << "the class being edited is on view";
+        testsupport::FormDriver d = Drive(form);
+        Screenshot(form, "gradebook-report");
+        const std::string pdf = Folder.File("gradebook.pdf");
+        fw::Printer().SetFileName(pdf);
+        Dialogs.AnswerPrinterSetup(fw::TPrinterSetupRequest{});
+        d.Click("PrintCurrent");
+        Advance(0);
+        ASSERT_TRUE(fw::FileExists(pdf));
+        PdfSnapshot(pdf, "printed-grade-sheet");
+        const std::string text = PdfText(pdf);
+        EXPECT_NE(text.find("Final Grade"), std::string::npos) << text;
+        EXPECT_NE(text.find("Student 20"), std::string::npos);
+        EXPECT_NE(text.find("Quiz"), std::string::npos);
+        form.Close();
+        Advance(0);
+        EXPECT_TRUE(editor.Visible()) << "closing gives the gradebook back";
+        book.Click("OkButton");
+        Advance(0);
+        EXPECT_TRUE(TheMainForm->Visible());
+        CloseMainWindow();
+    });
+}
+
+TEST_F(AppRoad, FreshFolderRegistersTheShippedReports) {
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        for (const char* name : {"Gradebook", "Lesson Plan"}) {
+            const int entry = data::FindIndexEntryByName(data::ReportsIndex, name);
+            ASSERT_GE(entry, 1) << name;
+            std::string file, comment, shown;
+            data::GetIndexEntry(data::ReportsIndex, entry, file, comment, shown);
+            EXPECT_TRUE(fw::FileExists(file)) << file;
+        }
+        EXPECT_FALSE(fw::FileExists(Folder.File("TINSTALL.TST")));
+        EXPECT_EQ(IniValues(Folder.File("REPORTS/GRADEBK.RPT"), {"RHEAD/NumO"}), "1");
+        CloseMainWindow();
+    });
+}

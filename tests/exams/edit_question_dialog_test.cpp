@@ -1,0 +1,524 @@
+// The question dialog driven through its controls over a small test in a fresh program
+// folder: blank choices, the scroll range and paging of the choice rows, questions with more
+// choices than the list offers, True/False, word finds, shuffled matching items, placeholders
+// and the variable list, the puzzle random-number question, and the close question.
+#include <gtest/gtest.h>
+
+#include "data/setup_file.h"
+#include "data/test_model.h"
+#include "exams/edit_question.h"
+#include "grid/base/grid_variant.h"
+#include "grid/datagrid/data_grid.h"
+#include "framework/core/variant.h"
+#include "framework/core/dialogs.h"
+#include "framework/widgets/stdctrls.h"
+#include "page_fixture.h"
+#include "richtext/document/rt_framework.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "support/ui/form_driver.h"
+
+namespace {
+
+using namespace exams;
+
+class EditQuestionDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        richtext::InitializeRichTextDocument();
+        data::OpenSetupFile();
+        data::CreateFileIndexes();
+        examstest::ClearCurrentTest();
+        data::sectionfields s;
+        s.N = "Part One";
+        data::AppendSection(s);
+        form = std::make_unique<TEditQuestion>(nullptr);
+        driver = std::make_unique<testsupport::FormDriver>(*form);
+    }
+    void TearDown() override {
+        driver.reset();
+        form.reset();
+        examstest::ClearCurrentTest();
+        data::SetupFile.reset();
+    }
+    void NewQuestion() {
+        form->PrepareNewQuestion(data::SectionCount());
+        driver->Show();
+    }
+    void Load(const data::questionfields& q, int number = -1) {
+        data::AppendQuestion(q, 1);
+        data::QuestionAt(1, data::SectionQuestionCount(1))->Selected = 1;
+        form->LoadQuestion(*data::QuestionAt(1, data::SectionQuestionCount(1)), 1, number, 1);
+        driver->Show();
+    }
+    void ChooseCount(int n) { driver->ChooseItem("ComboBox1", form->ComboBox1->Items().IndexOf(std::to_string(n))); }
+    void ChooseKind(int kind) { driver->ChooseItem("QuestionTypeCB", kind); }
+    // A click that chooses the item (a list reports a click when its choice changes).
+    void ClickItem(fw::TListBox& list, int index) {
+        list.SetItemIndex(-1);
+        const fw::TRect r = list.ItemRect(index);
+        driver->ClickAt(list, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+    data::questionfields Stored(int q = 1) {
+        data::questionfields out;
+        data::CopyQuestionOut(1, q, out);
+        return out;
+    }
+
+    testsupport::TempProgramFolder home;
+    testsupport::ScriptedDialogs dialogs;
+    std::unique_ptr<TEditQuestion> form;
+    std::unique_ptr<testsupport::FormDriver> driver;
+};
+
+TEST_F(EditQuestionDialog, BlankMultipleChoicesAreDroppedWithTheirMarks) {
+    NewQuestion();
+    EXPECT_EQ(form->QuestionTypeCB->Text(), "Multiple Choice");
+    EXPECT_EQ(form->ComboBox1->Text(), "5");
+    EXPECT_TRUE(form->AnswerCB[0]->Checked());
+    ChooseCount(4);
+    EXPECT_FALSE(form->AnswerMemos[4]->Visible());
+    form->AnswerMemos[0]->SetText("Paris");
+    form->AnswerMemos[3]->SetText("Rome  ");
+    driver->Click("AnswerACB");
+    driver->Click("AnswerDCB");
+    driver->Click("OkButton");
+    EXPECT_EQ(form->ModalResult(), fw::mrOk);
+    ASSERT_EQ(data::SectionQuestionCount(1), 1);
+    const data::questionfields q = Stored();
+    EXPECT_EQ(q.QC, 2);
+    EXPECT_EQ(q.ANS[1], "Paris");
+    EXPECT_EQ(q.ANS[2], "Rome");
+    EXPECT_EQ(q.TA[1], 0);
+    EXPECT_EQ(q.TA[2], 1);
+    EXPECT_EQ(q.ANS[3], "");
+    EXPECT_EQ(data::QuestionAt(1, 1)->Selected, 1);
+}
+
+TEST_F(EditQuestionDialog, TwoChoicesKeepABlankOne) {
+    NewQuestion();
+    ChooseCount(2);
+    form->AnswerMemos[1]->SetText("Oslo");
+    driver->Click("OkButton");
+    const data::questionfields q = Stored();
+    EXPECT_EQ(q.QC, 2);
+    EXPECT_EQ(q.ANS[1], "");
+    EXPECT_EQ(q.ANS[2], "Oslo");
+    EXPECT_EQ(q.TA[1], 1);
+}
+
+TEST_F(EditQuestionDialog, TwelveChoicesScrollFiveRowsAtATime) {
+    NewQuestion();
+    EXPECT_FALSE(form->AnswersSB->Visible());
+    ChooseCount(12);
+    ASSERT_TRUE(form->AnswersSB->Visible());
+    EXPECT_EQ(form->AnswersSB->Min(), 0);
+    EXPECT_EQ(form->AnswersSB->Max(), 7);
+    for (int i = 0; i < kChoiceRows; ++i) form->AnswerMemos[static_cast<size_t>(i)]->SetText("first " + std::to_string(i + 1));
+    driver->Click("AnswerCCB");
+    form->AnswersSB->SetPosition(5);
+    driver->ProcessMessages();
+    // The five rows shown before are stored; the rows now show choices F to J.
+    EXPECT_EQ(form->Work().Text(3), "first 3");
+    EXPECT_EQ(form->Work().Mark(3), 1);
+    EXPECT_EQ(form->AnswerCB[0]->Caption(), "     F");
+    EXPECT_EQ(form->AnswerMemos[0]->Text(), "");
+    form->AnswerMemos[4]->SetText("tenth");
+    form->AnswersSB->SetPosition(0);
+    driver->ProcessMessages();
+    EXPECT_EQ(form->AnswerMemos[2]->Text(), "first 3");
+    EXPECT_EQ(form->Work().Text(10), "tenth");
+    dialogs.Answer(fw::IDYES);  // rows A and C are both ticked
+    driver->Click("OkButton");
+    // Blank choices go from the end while more than two remain: F to I and K, L.
+    const data::questionfields q = Stored();
+    EXPECT_EQ(q.QC, 6);
+    EXPECT_EQ(q.ANS[5], "first 5");
+    EXPECT_EQ(q.ANS[6], "tenth");
+    EXPECT_EQ(q.TA[3], 1);
+}
+
+TEST_F(EditQuestionDialog, MoreChoicesThanTheListShowsAreKept) {
+    data::questionfields q = examstest::Question(data::qtMultipleChoice, "Pick one", 1);
+    q.QC = 60;
+    for (int i = 1; i <= 60; ++i) q.ANS[static_cast<size_t>(i)] = "choice " + std::to_string(i);
+    q.TA[2] = 0;
+    q.TA[60] = 1;
+    Load(q);
+    EXPECT_EQ(form->ComboBox1->Text(), "60");
+    EXPECT_EQ(form->AnswersSB->Max(), 55);
+    driver->Click("OkButton");
+    const data::questionfields stored = Stored();
+    EXPECT_EQ(stored.QC, 60);
+    EXPECT_EQ(stored.ANS[60], "choice 60");
+    EXPECT_EQ(stored.TA[60], 1);
+    EXPECT_EQ(data::SectionQuestionCount(1), 1);
+}
+
+TEST_F(EditQuestionDialog, TrueFalseStoresNoTextsAndTwoChoices) {
+    NewQuestion();
+    ChooseKind(data::qtTrueFalse);
+    EXPECT_EQ(form->ComboBox1->Text(), "2");
+    EXPECT_FALSE(form->ComboBox1->Enabled());
+    EXPECT_EQ(form->AnswerCB[0]->Caption(), "True");
+    EXPECT_EQ(form->AnswerCB[1]->Caption(), "False");
+    EXPECT_FALSE(form->AnswerMemos[0]->Visible());
+    driver->Click("AnswerACB");
+    driver->Click("AnswerBCB");
+    driver->Click("OkButton");
+    const data::questionfields q = Stored();
+    EXPECT_EQ(q.QT, data::qtTrueFalse);
+    EXPECT_EQ(q.QC, 2);
+    EXPECT_EQ(q.TA[1], 0);
+    EXPECT_EQ(q.TA[2], 1);
+    EXPECT_EQ(q.ANS[1], "");
+}
+
+TEST_F(EditQuestionDialog, EssayAndFillInShowTheirOwnOptions) {
+    NewQuestion();
+    ChooseKind(data::qtEssay);
+    EXPECT_TRUE(form->EssayOptions->Visible());
+    EXPECT_FALSE(form->AnswerMultiChoice->Visible());
+    EXPECT_FALSE(form->ComboBox1->Visible());
+    EXPECT_EQ(form->NumberRows->Text(), "6");
+    driver->Click("MaxWordsCB");
+    EXPECT_TRUE(form->MaxWordsLB->Enabled());
+    EXPECT_FALSE(form->SuggestWordsLB->Enabled());
+    driver->ChooseItem("MaxWordsLB", 11);  // "1,200"
+    driver->Click("OneLineOnlyCB");
+    EXPECT_FALSE(form->NumberRowsBox->Visible());
+    EXPECT_TRUE(testsupport::SaveSnapshot(*form, testsupport::SnapshotFolder() + "/exams-question-essay.png"));
+    driver->Click("OkButton");
+    const data::questionfields q = Stored();
+    EXPECT_EQ(q.QT, data::qtEssay);
+    EXPECT_EQ(q.EMW, 1200);
+    EXPECT_EQ(q.ESW, 0);
+    EXPECT_TRUE(q.EOL);
+    EXPECT_EQ(q.ENR, 6);
+
+    form->LoadQuestion(*data::QuestionAt(1, 1), 1, -1, 1);
+    EXPECT_EQ(form->MaxWordsLB->Text(), "1,200");
+    EXPECT_TRUE(form->MaxWordsCB->Checked());
+    ChooseKind(data::qtFillIn);
+    EXPECT_TRUE(form->FillInBlankBox->Visible());
+    EXPECT_FALSE(form->EssayOptions->Visible());
+    form->FillInTEdit->SetText("seven");
+    driver->Click("OkButton");
+    EXPECT_EQ(Stored().FILLINA, "seven");
+    EXPECT_EQ(Stored().QT, data::qtFillIn);
+}
+
+TEST_F(EditQuestionDialog, WordFindWordsAreOneLine) {
+    NewQuestion();
+    ChooseKind(data::qtWordFind);
+    EXPECT_TRUE(form->WordFindOptions->Visible());
+    EXPECT_FALSE(form->AnswerCB[0]->Visible());
+    EXPECT_EQ(form->WordsAcrossDown->Text(), "25");
+    ChooseCount(2);
+    form->AnswerMemos[0]->SetText("ele\r\nphant");
+    form->AnswerMemos[1]->SetText("tiger");
+    driver->ChooseItem("WordsAcrossDown", 2);
+    driver->Click("OkButton");
+    const data::questionfields q = Stored();
+    EXPECT_EQ(q.ANS[1], "elephant");
+    EXPECT_EQ(q.MWAC, 12);
+    EXPECT_FALSE(q.CR_CCW);
+}
+
+TEST_F(EditQuestionDialog, ShuffledMatchingKeepsItsOrderUnlessTheCountChanges) {
+    data::questionfields q = examstest::Question(data::qtMatching, "Match the animals", 2);
+    q.RANDQ = true;  // Dog's item "Woof" stands at 2, Cat's "Meow" at 1
+    Load(q);
+    // Shown unshuffled.
+    EXPECT_EQ(form->MatchMemos[0]->Text(), "Woof");
+    EXPECT_EQ(form->MatchMemos[1]->Text(), "Meow");
+    EXPECT_EQ(form->MatchLabels[0]->Caption(), "--> 1.");
+    driver->Click("OkButton");
+    data::questionfields stored = Stored();
+    EXPECT_TRUE(stored.RANDQ);
+    EXPECT_EQ(stored.TA[1], 2);
+    EXPECT_EQ(stored.ANM[2], "Woof");
+
+    form->LoadQuestion(*data::QuestionAt(1, 1), 1, -1, 1);
+    ChooseCount(3);
+    form->AnswerMemos[2]->SetText("Cow");
+    form->MatchMemos[2]->SetText("Moo");
+    driver->Click("OkButton");
+    stored = Stored();
+    EXPECT_FALSE(stored.RANDQ);
+    EXPECT_EQ(stored.QC, 3);
+    EXPECT_EQ((std::vector<int>{stored.TA[1], stored.TA[2], stored.TA[3]}), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(stored.ANM[1], "Woof");
+    EXPECT_EQ(stored.ANM[3], "Moo");
+}
+
+TEST_F(EditQuestionDialog, PlaceholdersTakeTheNextNumberAndFillTheVariableList) {
+    data::questionfields q = examstest::Question(data::qtFillIn, "What is <RNUM1> times <RNUM3>?", 1);
+    q.MRO1 = 1;
+    q.MRO2 = "<RNUM1>*<RNUM3>";
+    q.MRO3 = 1;
+    q.SetVariableCount(2);
+    q.MRO4A_ = {1, 3};
+    q.MRO4C_ = {10, 10};
+    q.MRO4D_ = {1, 1};
+    Load(q);
+    EXPECT_EQ(form->VariableRowCount(), 2);
+    driver->Click("RandOptButton");
+    EXPECT_TRUE(form->MathOptions->Visible());
+    EXPECT_EQ(form->RandOptButton->Caption(), "Back to General Options");
+    EXPECT_TRUE(form->MathQuestion->Checked());
+    ASSERT_TRUE(form->VarList->Visible());
+    EXPECT_EQ(form->VarList->Items().Count(), 2);
+
+    // The answer information memo had the focus last: the placeholder goes there.
+    form->QuestionMemoEnter(form->AnswerMemo);
+    ClickItem(*form->MathAppend, 0);
+    EXPECT_EQ(form->AnswerMemo->Text(), "<RNUM4>");
+    EXPECT_EQ(form->VariableRowCount(), 3);
+    EXPECT_TRUE(testsupport::SaveSnapshot(*form, testsupport::SnapshotFolder() + "/exams-question-random-options.png"));
+    std::vector<std::string> listed;
+    for (int i = 0; i < form->VarList->Items().Count(); ++i) listed.push_back(form->VarList->Items().Strings(i));
+    EXPECT_EQ(listed, (std::vector<std::string>{"<RNUM1>", "<RNUM3>", "<RNUM4>"}));
+
+    // "The Answer" adds no row.
+    form->AnswerMemo->SetSelStart(0);
+    ClickItem(*form->MathAppend, 1);
+    EXPECT_EQ(form->AnswerMemo->Text(), "<ANSWER><RNUM4>");
+    EXPECT_EQ(form->VariableRowCount(), 3);
+
+    // With placeholder 4 deleted from the texts, inserting again takes 4 once more and reuses
+    // its row.
+    form->AnswerMemo->SetText("");
+    ClickItem(*form->MathAppend, 0);
+    EXPECT_EQ(form->AnswerMemo->Text(), "<RNUM4>");
+    EXPECT_EQ(form->VariableRowCount(), 3);
+
+    driver->Click("OkButton");
+    const data::questionfields stored = Stored();
+    EXPECT_EQ(stored.MRO1, 1);
+    EXPECT_EQ(stored.VariableCount(), 3);
+    EXPECT_EQ(stored.MRO4A_[2], 4);
+    EXPECT_EQ(stored.MRO4C_[2], 100);
+    EXPECT_EQ(stored.MRO5D_[2], 0);
+    EXPECT_EQ(stored.QAM, "<RNUM4>");
+    EXPECT_EQ(stored.Versions.size(), 1u);
+}
+
+TEST_F(EditQuestionDialog, InsertingNeedsAVisibleField) {
+    NewQuestion();
+    driver->Click("RandOptButton");
+    driver->Click("MathQuestion");
+    EXPECT_TRUE(form->MathAppend->Visible());
+    // The focus memory starts on the hidden plain memo.
+    dialogs.AnswerOk();
+    ClickItem(*form->MathAppend, 0);
+    EXPECT_EQ(dialogs.Last().Text, "Please click the entry you want to add information to first, such as the question.");
+    EXPECT_EQ(form->VariableRowCount(), 0);
+    // A choice memo asks whether the number is a bad answer.
+    form->QuestionMemoEnter(form->AnswerMemos[1]);
+    dialogs.Answer(fw::IDYES);
+    ClickItem(*form->MathAppend, 0);
+    EXPECT_EQ(dialogs.Last().Text, "Do you want to create a random bad answer since you are in an answer field?");
+    EXPECT_EQ(form->AnswerMemos[1]->Text(), "<RNUM1>");
+    EXPECT_EQ(form->VariableRowCount(), 1);
+    // Append Variable with nothing chosen.
+    form->VarList->SetItemIndex(-1);
+    dialogs.AnswerOk();
+    driver->Click("AppendVar");
+    EXPECT_EQ(dialogs.Last().Text, "Please select which variable you would like added first.");
+    form->VarList->SetItemIndex(0);
+    form->AnswerMemos[1]->SetSelStart(0);
+    driver->Click("AppendVar");
+    EXPECT_EQ(form->AnswerMemos[1]->Text(), "<RNUM1><RNUM1>");
+    EXPECT_EQ(form->AnswerMemos[1]->SelStart(), 7);
+    EXPECT_EQ(form->VariableRowCount(), 1);
+}
+
+TEST_F(EditQuestionDialog, PuzzleWithRandomNumbersNoGoesBackYesStoresWithoutThem) {
+    NewQuestion();
+    ChooseKind(data::qtCrossword);
+    EXPECT_TRUE(form->CrosswordColor->Visible());
+    EXPECT_EQ(form->ClientHeight(), 494);
+    ChooseCount(2);
+    form->AnswerMemos[0]->SetText("Large grey animal");
+    form->WordEdits[0]->SetText("ELEPHANT");
+    form->AnswerMemos[1]->SetText("Striped cat");
+    form->WordEdits[1]->SetText("TIGER");
+    driver->Click("RandOptButton");
+    driver->Click("MathQuestion");
+    form->AnswerExpression->SetText("1");
+    dialogs.Answer(fw::IDNO);
+    driver->Click("OkButton");
+    EXPECT_EQ(form->ModalResult(), fw::mrNone);
+    EXPECT_EQ(data::SectionQuestionCount(1), 0);
+    EXPECT_TRUE(form->MathQuestion->Checked());
+    dialogs.Answer(fw::IDYES);
+    driver->Click("OkButton");
+    EXPECT_EQ(form->ModalResult(), fw::mrOk);
+    ASSERT_EQ(data::SectionQuestionCount(1), 1);
+    const data::questionfields q = Stored();
+    EXPECT_EQ(q.MRO1, 0);
+    EXPECT_EQ(q.ANM[1], "ELEPHANT");
+    EXPECT_EQ(q.TA[2], 2);
+}
+
+TEST_F(EditQuestionDialog, OrderQuestionAndMarkWarnings) {
+    NewQuestion();
+    ChooseCount(3);
+    form->AnswerMemos[0]->SetText("Red");
+    form->AnswerMemos[1]->SetText("Blue");
+    form->AnswerMemos[2]->SetText("all of the Above, of course");
+    driver->Click("AnswerACB");  // nothing ticked now
+    dialogs.Answer(fw::IDNO);
+    driver->Click("OkButton");
+    EXPECT_EQ(dialogs.Last().Text,
+              "Warning, you have not selected one of the check boxes to identify the item as an answer. .  Do you want "
+              "to continue? (No=Go back to editing)");
+    EXPECT_EQ(data::SectionQuestionCount(1), 0);
+    driver->Click("AnswerCCB");
+    dialogs.Answer(fw::IDCANCEL);
+    driver->Click("OkButton");
+    EXPECT_EQ(data::SectionQuestionCount(1), 0);
+    dialogs.Answer(fw::IDYES);
+    driver->Click("OkButton");
+    EXPECT_EQ(dialogs.Last().Text,
+              "Warning, you appear to have answers that rely on the order of the questions.  Do you want to turn "
+              "randomization off for this question?");
+    ASSERT_EQ(data::SectionQuestionCount(1), 1);
+    EXPECT_TRUE(Stored().NORA);
+}
+
+TEST_F(EditQuestionDialog, CloseBoxAsksCancelDoesNot) {
+    NewQuestion();
+    dialogs.Answer(fw::IDNO);
+    bool canClose = true;
+    form->OnCloseQuery(form.get(), canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_EQ(dialogs.Last().Text, "Are you sure you want to cancel?");
+    const size_t boxes = dialogs.Count();
+    driver->Click("CancelButton");
+    canClose = true;
+    form->OnCloseQuery(form.get(), canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(dialogs.Count(), boxes);
+    EXPECT_EQ(data::SectionQuestionCount(1), 0);
+}
+
+TEST_F(EditQuestionDialog, NavigationStoresAndLoadsTheNextQuestion) {
+    data::AppendQuestion(examstest::Question(data::qtFillIn, "First?", 1), 1);
+    data::AppendQuestion(examstest::Question(data::qtFillIn, "Second?", 1), 1);
+    data::QuestionAt(1, 1)->Selected = 1;
+    form->LoadQuestion(*data::QuestionAt(1, 1), 1, 1, 1);
+    driver->Show();
+    EXPECT_TRUE(form->NextQuest->Visible());
+    EXPECT_FALSE(form->PrevQuest->Visible());
+    form->FillInTEdit->SetText("one");
+    driver->Click("NextQuest");
+    EXPECT_EQ(Stored(1).FILLINA, "one");
+    EXPECT_EQ(form->FillInTEdit->Text(), "seven");
+    EXPECT_EQ(data::QuestionAt(1, 2)->Selected, 1);
+    EXPECT_EQ(data::QuestionAt(1, 1)->Selected, 0);
+    EXPECT_FALSE(form->NextQuest->Visible());
+    EXPECT_TRUE(form->PrevQuest->Visible());
+    EXPECT_EQ(data::SectionQuestionCount(1), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditQuestionDialog, CustomPointsOverTheSectionTotal) {
+    data::sectionview s;
+    data::GetSectionRecord(1, s);
+    data::sectionfields fields = s;
+    fields.UP = true;
+    fields.P = 10;
+    data::SetSectionFields(fields, 1);
+    data::questionfields fixed = examstest::Question(data::qtFillIn, "Fixed", 8);
+    fixed.QSP = 0;
+    data::AppendQuestion(fixed, 1);
+    NewQuestion();
+    ASSERT_TRUE(form->PointsOption->Visible());
+    EXPECT_EQ(form->PointsOption->Text(), "Auto Calculate Using Section Points");
+    EXPECT_FALSE(form->Points->Visible());
+    EXPECT_TRUE(form->PtsLabel->Visible());
+    driver->ChooseItem("PointsOption", 1);
+    EXPECT_TRUE(form->Points->Visible());
+    ChooseKind(data::qtFillIn);
+    form->Points->SetText("5");
+    dialogs.Answer(fw::IDNO);
+    driver->Click("OkButton");
+    EXPECT_EQ(dialogs.Last().Text,
+              "By assigning 5 points to this question, you have assigned more than the maximum amount  of points to "
+              "this section (Section is assigned a maximum of 10 points).  Do you want to continue? (No=Go back to "
+              "editing)");
+    EXPECT_EQ(form->ModalResult(), fw::mrNone);
+    EXPECT_EQ(data::SectionQuestionCount(1), 1);
+    EXPECT_EQ(data::QuestionAt(1, 1)->QS, "Fixed");
+    dialogs.Answer(fw::IDYES);
+    driver->Click("OkButton");
+    ASSERT_EQ(data::SectionQuestionCount(1), 2);
+    EXPECT_DOUBLE_EQ(Stored(2).QP, 5);
+    EXPECT_EQ(Stored(2).QSP, 0);
+}
+
+TEST_F(EditQuestionDialog, VariableTableShowsAndStoresItsRows) {
+    data::questionfields q = examstest::Question(data::qtFillIn, "<RNUM2> apples", 1);
+    q.MRO1 = 1;
+    q.MRO2 = "<RNUM2>";
+    q.MRO2a = "None";
+    q.MRO3 = 3;
+    q.PVIEW1 = -1;
+    q.PVIEW3 = 2;
+    q.SetVariableCount(2);
+    q.MRO4A_ = {2, -1};
+    q.MRO4B_ = {1.5, 0};
+    q.MRO4C_ = {20, 5};
+    q.MRO4D_ = {0, 1};
+    q.MRO6F_ = {"######.#", ""};
+    q.MRO6G_ = {"", "<RNUM2>+1"};
+    q.MRO5D_ = {0, 1};
+    Load(q);
+    EXPECT_EQ(form->VariableRowCount(), 2);
+    EXPECT_EQ(form->FormatAnswer->ItemIndex(), -1);  // "None" reads as no picture
+    EXPECT_EQ(form->NumberRandQuests->Text(), "3");
+    EXPECT_EQ(form->NumberCols->Text(), "Automate");
+    EXPECT_EQ(form->AlignText->Text(), "Right");
+    struct Cell {
+        int col, row;
+        std::string text;
+    };
+    for (const Cell& c : {Cell{1, 1, "<RNUM2>"}, Cell{1, 2, "<BADANSWER>"}, Cell{2, 1, "1.5"}, Cell{3, 1, "20"},
+                          Cell{4, 1, "0"}, Cell{4, 2, "1"}, Cell{5, 1, "######.#"}, Cell{6, 2, "<RNUM2>+1"},
+                          Cell{7, 2, "1"}}) {
+        grid::TgdVariant v;
+        form->EditVarsCellLoaded(c.col, c.row, v);
+        EXPECT_EQ(fw::VarToStr(v.Value()), c.text) << c.col << "," << c.row;
+    }
+    // The teacher types a new maximum for the first variable and text for a minimum.
+    driver->Click("RandOptButton");
+    grid::TgdGrid& g = *form->EditVars;
+    for (const auto& [col, text] : {std::pair<int, const char*>{3, "50"}, {2, "abc"}}) {
+        driver->Focus(g);
+        g.SetCurrentDataCol(col);
+        g.SetCurrentDataRow(1);
+        driver->TypeKeys(text);
+        g.EndCellEdit(true);
+        driver->ProcessMessages();
+    }
+    driver->Click("OkButton");
+    const data::questionfields stored = Stored();
+    EXPECT_DOUBLE_EQ(stored.MRO4C_[0], 50);
+    EXPECT_DOUBLE_EQ(stored.MRO4B_[0], 0);
+    EXPECT_EQ(stored.MRO2a, "");
+    EXPECT_EQ(stored.MRO3, 3);
+    EXPECT_EQ(stored.PVIEW1, -1);
+    EXPECT_EQ(stored.PVIEW3, 2);
+    EXPECT_EQ(stored.MRO4A_, (std::vector<int32_t>{2, -1}));
+    EXPECT_EQ(stored.MRO6G_[1], "<RNUM2>+1");
+    EXPECT_EQ(stored.Versions.size(), 3u);
+    // The values of three instances were generated.
+    EXPECT_EQ(stored.QRANS_.size(), 3u);
+}
+
+}  // namespace

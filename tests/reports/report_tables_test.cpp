@@ -1,0 +1,223 @@
+// The report tables: attendance periods and lists, grade-scale tables, grids in bands, total
+// rows and the columns an attendance option adds, on screen, paper and HTML.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "data/date_routines.h"
+#include "render_fixture.h"
+#include "reports/report_document.h"
+
+namespace {
+
+using namespace reports;
+using reportstest::FakePrinterSurface;
+using reportstest::RenderFixture;
+
+constexpr uint8_t kNoCode = 255;
+
+struct ReportTables : ::testing::Test, RenderFixture {
+    void SetUp() override {
+        data::gradebooktype& c = *fx.cls;
+        c.AttendanceCodeNames = {"Absent", "Tardy"};
+        c.ATTNDS = "08-31-2026";  // a Monday
+        c.Holidays.assign(14, 0);
+        for (int d = 0; d < 7; ++d) c.SchoolWeekdays[d] = d >= 1 && d <= 5 ? 1 : 0;
+    }
+    data::studenttype& StudentWithDays(const std::string& name, const std::vector<uint8_t>& codes) {
+        data::studenttype& s = fx.Student(name, {});
+        s.DayCodes = codes;
+        s.DayCodes.resize(14, kNoCode);
+        return s;
+    }
+    bool Drew(const std::string& text) const {
+        return std::any_of(texts.begin(), texts.end(), [&](const TReportText& t) { return t.Text == text; });
+    }
+};
+
+int32_t Day(int y, int m, int d) { return data::DMYToDayNumber(d, m, y, 0); }
+
+TEST_F(ReportTables, AttendancePeriodsFromToday) {
+    struct Case {
+        int days;
+        int32_t today, first, last;
+        std::string caption;
+    } cases[] = {
+        {1, Day(2026, 9, 1), Day(2026, 9, 1), Day(2026, 9, 1), "1 September, 2026"},
+        // A Tuesday the 1st: the week starts in the previous month, each end with its own month.
+        {2, Day(2026, 9, 1), Day(2026, 8, 30), Day(2026, 9, 5), "30 August, 2026  -  5 September, 2026"},
+        {2, Day(2026, 12, 31), Day(2026, 12, 27), Day(2027, 1, 2), "27 December, 2026  -  2 January, 2027"},
+        {3, Day(2026, 2, 14), Day(2026, 2, 1), Day(2026, 2, 28), "February 2026"},
+    };
+    for (const Case& c : cases) {
+        int32_t first = 0, last = 0;
+        std::string caption;
+        ASSERT_TRUE(AttendancePeriod(c.days, c.today, first, last, caption)) << c.caption;
+        EXPECT_EQ(first, c.first) << c.caption;
+        EXPECT_EQ(last, c.last) << c.caption;
+        EXPECT_EQ(caption, c.caption);
+    }
+    int32_t first = 0, last = 0;
+    std::string caption;
+    EXPECT_FALSE(AttendancePeriod(0, Day(2026, 9, 1), first, last, caption));
+    EXPECT_FALSE(AttendancePeriod(4, Day(2026, 9, 1), first, last, caption));
+}
+
+TEST_F(ReportTables, AttendanceListShowsTheStudentsDatesOrPerfectAttendance) {
+    // Days 0..13 from Monday 31 August: absent Tue 1, Wed 2 and Sat 5 (no school), tardy Mon 7.
+    StudentWithDays("Ann", {kNoCode, 0, 0, kNoCode, kNoCode, 0, kNoCode, 1});
+    StudentWithDays("Bo", {});
+    SetAttendanceObject(Report(), -1, {"Absent", "Tardy", "Sick"}, {true, true, true});
+    renderer.Page = 1;
+    renderer.RenderReport();
+    EXPECT_TRUE(Drew("Absent:"));
+    EXPECT_TRUE(Drew("9/1/2026"));
+    EXPECT_TRUE(Drew("9/2/2026"));
+    EXPECT_FALSE(Drew("9/5/2026")) << "a Saturday is no school day";
+    EXPECT_TRUE(Drew("Tardy:"));
+    EXPECT_TRUE(Drew("9/7/2026"));
+    EXPECT_FALSE(Drew("Perfect Attendance"));
+
+    renderer.Page = 2;
+    renderer.RenderReport();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Perfect Attendance"});
+
+    renderer.Page = 1;
+    renderer.HtmlMode = true;
+    renderer.RenderReport();
+    const std::string& html = renderer.Html.Buffer;
+    const size_t label = html.find("<td><b>Absent:</b></td>");
+    ASSERT_NE(label, std::string::npos) << html;
+    EXPECT_LT(label, html.find("<td>9/1/2026</td>"));
+    EXPECT_LT(html.find("<td>9/1/2026</td>"), html.find("<td>9/2/2026</td>"));
+}
+
+TEST_F(ReportTables, GradeScaleObjectNeedsATermField) {
+    AddGradeScaleObject(Report());
+    renderer.RenderReport();
+    EXPECT_TRUE(Drew("Descr"));
+    EXPECT_GT(Object(0).Height, 3 * renderer.LineHeight);
+    EXPECT_EQ(Object(0).Kind, rkGradeScale) << "the object is restored after drawing through its table";
+    EXPECT_TRUE(Object(0).ColumnHeadings.empty());
+
+    data::gradebooktype& c = *fx.cls;
+    const int term = data::HeaderFieldPosition(c, "Term");
+    ASSERT_GE(term, 0);
+    c.HeaderFieldNames.erase(c.HeaderFieldNames.begin() + term);
+    renderer.RenderReport();
+    EXPECT_EQ(Texts(), std::vector<std::string>{""});
+    EXPECT_EQ(Object(0).Height, renderer.LineHeight);
+}
+
+TEST_F(ReportTables, GradeScaleTableLeavesOutExemptSteps) {
+    AddGradeScaleObject(Report());
+    const std::string scale = Object(0).GradeScale;
+    const int n = data::FindGradeScale(data::GlobalScales, scale, fx.cls->IDNOC);
+    ASSERT_GE(n, 1);
+    auto& steps = data::GlobalScales.Scales[static_cast<size_t>(n - 1)].Steps;
+    ASSERT_GE(steps.size(), 2u);
+    const std::string exempt = steps[1].Symbol;
+    steps[1].SpecialKind = data::kSpecialExempt;
+    renderer.RenderReport();
+    EXPECT_TRUE(Drew(steps[0].Symbol));
+    EXPECT_FALSE(Drew(exempt));
+}
+
+TEST_F(ReportTables, AddedAttendanceColumnsShowButAreNotKept) {
+    StudentWithDays("Ann", {0, 0, 1});
+    SetGridObject(Report(), -1, glmStudents, false, false, false, false, {"<STUDF:Name>"}, {"Student"});
+    Object(0).AddAttendanceCodes = true;
+    renderer.RenderReport();
+    EXPECT_TRUE(Drew("Absent"));
+    EXPECT_TRUE(Drew("Tardy"));
+    EXPECT_EQ(Object(0).ColumnHeadings, std::vector<std::string>{"Student"});
+    EXPECT_EQ(Object(0).ColumnTemplates, std::vector<std::string>{"<STUDF:Name>"});
+}
+
+TEST_F(ReportTables, AttendanceDaysSetTheCaptionOnlyWhileDrawing) {
+    StudentWithDays("Ann", {0, 0});
+    SetGridObject(Report(), -1, glmStudents, false, false, false, false, {"<STUDF:Name>", "<ATND:Absent>"},
+                  {"Student", "Absent"});
+    Object(0).AttendanceDays = 2;
+    Object(0).Box = true;
+    SnapshotReportObject(Report(), 0);
+    ASSERT_FALSE(IsReportModified(Report()));
+    renderer.RenderReport();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].Caption, "30 August, 2026  -  5 September, 2026");
+    EXPECT_TRUE(Drew("2")) << "both absences fall in the week";
+    EXPECT_FALSE(IsReportModified(Report())) << "viewing never marks the report modified";
+    EXPECT_EQ(Object(0).BoxCaption, "");
+}
+
+TEST_F(ReportTables, WideGridsPrintInBandsRepeatingTheFirstColumn) {
+    fx.Student("Ann", {});
+    std::vector<std::string> headings, templates;
+    for (int k = 1; k <= 12; ++k) {
+        headings.push_back("Heading number " + std::to_string(k));
+        templates.push_back(k == 1 ? "<STUDF:Name>" : "");
+    }
+    SetGridObject(Report(), -1, glmStudents, false, false, false, false, templates, headings);
+    FakePrinterSurface page(700, 2000);
+    Print(page);
+    int firstColumn = 0;
+    for (const auto& t : texts)
+        if (t.Text == "Heading number 1") ++firstColumn;
+    EXPECT_GT(firstColumn, 1) << "every band after the first starts with column 1 again";
+    for (int k = 2; k <= 12; ++k) EXPECT_TRUE(Drew("Heading number " + std::to_string(k)));
+    EXPECT_EQ(Object(0).ColumnWidths, std::vector<int32_t>(12, -1)) << "printed widths are measured again next time";
+}
+
+TEST_F(ReportTables, TestsGridLeavesALineBeforeTotalRows) {
+    fx.Assignment("Quiz", "Default", 10);
+    fx.Assignment("Test", "Default", 50);
+    fx.Student("Ann", {"8", "40"});
+    data::ComputeClassGrades(*fx.cls);
+    SetGridObject(Report(), -1, glmTests, false, true, true, false, {"<EXAMF:Name>"}, {"Exam"});
+    renderer.RenderReport();
+    std::vector<int32_t> ys;
+    for (const auto& t : texts) ys.push_back(t.Y);
+    const int lh = renderer.LineHeight;
+    // Heading, Quiz, Test, a gap, one category row, a gap, the final row.
+    ASSERT_EQ(ys.size(), 5u);
+    EXPECT_EQ(ys[1] - ys[0], lh);
+    EXPECT_EQ(ys[2] - ys[1], lh);
+    EXPECT_EQ(ys[3] - ys[2], 2 * lh);
+    EXPECT_EQ(ys[4] - ys[3], 2 * lh);
+}
+
+TEST_F(ReportTables, GradeBookTableShowsTheGradeSheet) {
+    fx.Assignment("Quiz", "Default", 10);
+    fx.Student("Ann", {"8"});
+    data::ComputeClassGrades(*fx.cls);
+    SetGridObject(Report(), -1, glmStudents, true, false, true, false, {"", "", "", ""}, {"", "", "", ""});
+    const int H = static_cast<int>(fx.cls->HeaderFieldNames.size());
+    EXPECT_EQ(renderer.GradeBookCellText(1, 1), "Name");
+    EXPECT_EQ(renderer.GradeBookCellText(1, 2), "Quiz");
+    EXPECT_EQ(renderer.GradeBookCellText(1, 3), "Final Grade");
+    EXPECT_EQ(renderer.GradeBookCellText(2, 1), fx.cls->HeaderFieldNames[0]);
+    EXPECT_EQ(renderer.GradeBookCellText(2, 2), "Default");
+    EXPECT_EQ(renderer.GradeBookCellText(H + 2, 1), "");
+    EXPECT_EQ(renderer.GradeBookCellText(H + 3, 1), "Ann");
+    EXPECT_EQ(renderer.GradeBookCellText(H + 3, 2), "8");
+    EXPECT_NE(renderer.GradeBookCellText(H + 3, 3).find("80"), std::string::npos)
+        << renderer.GradeBookCellText(H + 3, 3);
+    Object(0).IDMode = 1;
+    EXPECT_EQ(renderer.GradeBookCellText(1, 1), "ID Number");
+    EXPECT_EQ(renderer.GradeBookCellText(H + 3, 1), "?");
+    renderer.RenderReport();
+    EXPECT_TRUE(Drew("Final Grade"));
+}
+
+TEST_F(ReportTables, HtmlTablesWriteEveryCellEscapedAndEmptyOnesAsSpaces) {
+    fx.Student("Ann & Bo", {});
+    SetGridObject(Report(), -1, glmStudents, false, false, false, false, {"<STUDF:Name>", ""}, {"Who", ""});
+    renderer.HtmlMode = true;
+    renderer.RenderReport();
+    const std::string& html = renderer.Html.Buffer;
+    EXPECT_NE(html.find("<td>Ann &amp; Bo</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>&nbsp;</td>"), std::string::npos);
+    EXPECT_NE(html.find("<b>Who</b></th>"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,469 @@
+// Backup and restore as rows of data: the manifest and its member names, the archive read by
+// Info-ZIP and Python, the disk target name, the server's backup list and download, the
+// restore lists, the password questions of a restore, and the restore of documents and grade
+// scales.
+#include "shell/backup_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/grade_scales.h"
+#include "data/ini_store.h"
+#include "data/program_paths.h"
+#include "data/setup_file.h"
+#include "framework/core/clock.h"
+#include "framework/core/datetime.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/files.h"
+#include "shell_fixture.h"
+#include "support/commands.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "support/ui/form_driver.h"
+
+using shelltest::ShellScope;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+namespace {
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// A program folder with its indexes, a fixed day (14 March 2026), scripted boxes and modal
+// forms.
+struct BackupScope : ShellScope {
+    BackupScope() : clock(fw::EncodeDate(2026, 3, 14) + 0.5) {
+        fw::SetClock(&clock);
+        data::GlobalScales = data::NewGradeScaleSet();
+        data::SetBuiltInGradeScales(data::GlobalScales);
+        shell::RestoreLists = shell::TRestoreLists{};
+        shell::ForgetRestorePassword();
+    }
+    ~BackupScope() { fw::SetClock(nullptr); }
+
+    // A document file in its folder, listed in the index.
+    std::string AddDocument(data::FileIoObj& index, const std::string& name, const std::string& bytes,
+                            const std::string& display, const std::string& comment = "") {
+        const std::string path = data::ProgramFolder() + index.Prefix + "/" + name;
+        WriteFile(path, bytes);
+        data::AddIndexEntry(index, path, display, comment);
+        return path;
+    }
+    // The password dialog answered with text and OK.
+    void AnswerPassword(const std::string& text) {
+        modals.Then([text](testsupport::FormDriver& d) {
+            d.Focus("PasswordEdit");
+            d.TypeKeys(text);
+            d.Click("OkButton");
+        });
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> out;
+        for (const auto& r : dialogs.Records())
+            if (r.Kind == testsupport::DialogKind::ShowMessage) out.push_back(r.Text);
+        return out;
+    }
+
+    fw::TFakeClock clock;
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::ModalScript modals;
+};
+
+std::string Python() { return testsupport::FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
+
+// The sections of an INI file in order, as Python's configparser reads it (cp1252, no
+// interpolation), one per line.
+std::string SectionsOf(const std::string& file) {
+    return testsupport::RunCapture(Python() +
+                                   " -c \"import configparser,sys; c=configparser.RawConfigParser(); "
+                                   "c.optionxform=str; c.read(sys.argv[1], encoding='cp1252'); "
+                                   "print(' '.join(c.sections()), end='')\" " +
+                                   Quote(file));
+}
+
+std::string IniValue(const std::string& file, const std::string& section, const std::string& key) {
+    return testsupport::RunCapture(Python() +
+                                   " -c \"import configparser,sys; c=configparser.RawConfigParser(); "
+                                   "c.optionxform=str; c.read(sys.argv[1], encoding='cp1252'); "
+                                   "print(c.get(sys.argv[2], sys.argv[3]), end='')\" " +
+                                   Quote(file) + " " + Quote(section) + " " + Quote(key));
+}
+
+// The index sections of a manifest, in order.
+std::string IndexSectionsOf(const std::string& sections) {
+    std::string out;
+    size_t at = 0;
+    while (at < sections.size()) {
+        size_t end = sections.find(' ', at);
+        if (end == std::string::npos) end = sections.size();
+        const std::string s = sections.substr(at, end - at);
+        for (const char* p : {"TEST", "GBOOKS", "REPORTS", "DRIVERS", "LESSONS"})
+            if (s.rfind(p, 0) == 0 && (s.size() == std::strlen(p) || std::isdigit(static_cast<unsigned char>(s[std::strlen(p)])))) {
+                if (!out.empty()) out += ' ';
+                out += s;
+            }
+        at = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(BackupInterop, DiskArchiveOpensWithPeersAndListsEveryEntry) {
+    SKIP_WITHOUT_PROGRAMS("unzip", "python3");
+    BackupScope scope;
+    scope.AddDocument(data::TestIndex, "ALG.TST", "[Main]\r\nTestName=Algebra\r\n", "Algebra", "Math");
+    scope.AddDocument(data::GbooksIndex, "alg.tst", "[ClassH]\r\nCLASSNAME=Algebra I\r\n", "Algebra Class");
+    scope.AddDocument(data::ReportsIndex, "EMPTY.RPT", "", "Nothing Yet");
+    scope.AddDocument(data::LessonsIndex, "PLAN.LSN", "[Lesson]\r\nCNAME=Algebra I\r\n", "Plan");
+    scope.dialogs.Answer(fw::IDYES);
+    scope.AnswerPassword("secret ");
+    scope.AnswerPassword("secret ");
+
+    ASSERT_TRUE(shell::BuildBackupArchive("Spring"));
+    const std::string archive = shell::TransferArchivePath();
+    const std::string manifest = shell::TransferManifestPath();
+    // The manifest goes first; every member is stored under its manifest name, the repeated
+    // name as F1 + name; the empty report is listed but not archived.
+    EXPECT_EQ(testsupport::RunCapture("unzip -Z1 " + Quote(archive)), "BSETUP.BSE\nALG.TST\nF1ALG.TST\nPLAN.LSN\n");
+    int status = -1;
+    testsupport::CommandOutput("unzip -tq -P SECRET " + Quote(archive), &status);
+    EXPECT_EQ(status, 0);
+    testsupport::CommandOutput("unzip -tq -P secret " + Quote(archive) + " >/dev/null 2>&1", &status);
+    EXPECT_NE(status, 0) << "the password is upper-cased";
+    EXPECT_EQ(testsupport::RunCapture("unzip -p -P SECRET " + Quote(archive) + " F1ALG.TST"),
+              "[ClassH]\r\nCLASSNAME=Algebra I\r\n");
+
+    const int32_t ctime = static_cast<int32_t>(((((2026u - 1980u) << 9) | (3u << 5) | 14u)) << 16);
+    EXPECT_EQ(IniValue(manifest, "BACKUP", "CTIME"), std::to_string(ctime));
+    EXPECT_EQ(IniValue(manifest, "BACKUP", "CNAME"), "Spring");
+    const std::string sections = SectionsOf(manifest);
+    EXPECT_EQ(sections.rfind("BACKUP GLOBALSETUP GSH", 0), 0u) << sections;
+    EXPECT_EQ(IndexSectionsOf(sections), "TEST TEST1 GBOOKS GBOOKS1 REPORTS REPORTS1 DRIVERS LESSONS LESSONS1");
+    EXPECT_EQ(IniValue(manifest, "TEST1", "FN"), "ALG.TST");
+    EXPECT_EQ(IniValue(manifest, "TEST1", "C"), "Math");
+    EXPECT_EQ(IniValue(manifest, "GBOOKS1", "FN"), "F1ALG.TST");
+    EXPECT_EQ(IniValue(manifest, "REPORTS1", "FN"), "EMPTY.RPT");
+    EXPECT_EQ(IniValue(manifest, "REPORTS1", "N"), "Nothing Yet");
+    EXPECT_EQ(IniValue(manifest, "DRIVERS", "NT"), "0");
+    EXPECT_EQ(ReadFile(shell::TransferManifestCopyPath()), ReadFile(manifest));
+}
+
+TEST(Backup, PasswordQuestionsAskAgainOnMismatchAndCancelMeansNone) {
+    BackupScope scope;
+    scope.dialogs.Answer(fw::IDYES);
+    scope.AnswerPassword("one");
+    scope.AnswerPassword("two");
+    scope.dialogs.AnswerOk();
+    scope.AnswerPassword("Three  ");
+    scope.AnswerPassword("three");
+    EXPECT_EQ(shell::ChooseBackupPassword(), "THREE");
+    EXPECT_EQ(scope.Messages(), std::vector<std::string>{"You did not type the same password.  Please try again."});
+
+    // Cancelled at the second entry, or an empty first entry: no password.
+    scope.dialogs.Answer(fw::IDYES);
+    scope.AnswerPassword("abc");
+    scope.modals.Then([](testsupport::FormDriver& d) { d.Click("CancelButton"); });
+    EXPECT_EQ(shell::ChooseBackupPassword(), "");
+    scope.dialogs.Answer(fw::IDYES);
+    scope.AnswerPassword("");
+    EXPECT_EQ(shell::ChooseBackupPassword(), "");
+    scope.dialogs.Answer(fw::IDNO);
+    EXPECT_EQ(shell::ChooseBackupPassword(), "");
+}
+
+TEST(Backup, DiskTargetTakesTheFirstFreeName) {
+    testsupport::TempProgramFolder folder;
+    const std::string dir = folder.Path() + "usb";
+    std::filesystem::create_directories(dir);
+    bool taken = true;
+    EXPECT_EQ(shell::DiskBackupTarget(dir, taken), dir + "/BACKUP.CLB");
+    EXPECT_FALSE(taken);
+    WriteFile(dir + "/BACKUP.CLB", "x");
+    for (int n = 1; n <= 3; ++n) WriteFile(dir + "/BACKUP" + std::to_string(n) + ".CLB", "x");
+    EXPECT_EQ(shell::DiskBackupTarget(dir + "/", taken), dir + "/BACKUP4.CLB");
+    EXPECT_FALSE(taken);
+    for (int n = 4; n <= 9998; ++n) WriteFile(dir + "/BACKUP" + std::to_string(n) + ".CLB", "");
+    EXPECT_EQ(shell::DiskBackupTarget(dir, taken), dir + "/BACKUP9998.CLB");
+    EXPECT_TRUE(taken);
+}
+
+TEST(Backup, MemberNamesFromAManifestStayInsideTheirFolder) {
+    struct Row {
+        const char* name;
+        bool safe;
+    } rows[] = {{"ALG.TST", true},     {"F1ALG.TST", true}, {"..", false},      {".", false},
+                {"../TSETUP.TST", false}, {"a/b.tst", false}, {"a\\b.tst", false}, {"C:X.TST", false},
+                {"/etc/passwd", false}, {"", false}};
+    for (const Row& r : rows) EXPECT_EQ(shell::IsSafeMemberName(r.name), r.safe) << r.name;
+
+    BackupScope scope;
+    data::TMemIniFile manifest("");
+    manifest.WriteString("TEST", "NT", "3");
+    manifest.WriteString("TEST1", "FN", "../TSETUP.TST");
+    manifest.WriteString("TEST2", "FN", "OK.TST");
+    manifest.WriteString("TEST3", "FN", "C:\\WIN.INI");
+    shell::LoadRestoreListsFrom(manifest, false);
+    ASSERT_EQ(shell::RestoreLists.Of(1).size(), 1u);
+    EXPECT_EQ(shell::RestoreLists.Of(1)[0].Member, "OK.TST");
+    EXPECT_EQ(shell::RestoreLists.Of(1)[0].Name, "Name N/A");
+}
+
+TEST(Backup, UniqueMemberNamesCountUp) {
+    std::set<std::string> used{"BSETUP.BSE", "A.TST", "F1A.TST"};
+    EXPECT_EQ(shell::UniqueMemberName("/x/b.tst", used), "B.TST");
+    EXPECT_EQ(shell::UniqueMemberName("/x/a.tst", used), "F2A.TST");
+    EXPECT_EQ(shell::UniqueMemberName("/x/bsetup.bse", used), "F1BSETUP.BSE");
+}
+
+TEST(Backup, RestoreListsCheckWhatIsNewOrMissing) {
+    BackupScope scope;
+    const std::string local = scope.AddDocument(data::TestIndex, "OLD.TST", "x", "Old");
+    const int32_t localAge = fw::FileAge(local);
+    data::AddGradeScale(data::GlobalScales, "Letters");
+    data::GlobalScales.Scales.back().ChangeStamp = 5000;
+
+    data::TMemIniFile manifest("");
+    manifest.WriteString("TEST", "NT", "3");
+    manifest.WriteString("TEST1", "FN", "OLD.TST");  // the local copy is as new: unchecked
+    manifest.WriteString("TEST1", "D", std::to_string(localAge));
+    manifest.WriteString("TEST2", "FN", "NEW.TST");  // missing here: checked
+    manifest.WriteString("TEST2", "D", std::to_string(localAge));
+    manifest.WriteString("TEST3", "FN", "old.tst");  // newer than the local copy: checked
+    manifest.WriteString("TEST3", "D", std::to_string(localAge + 1));
+    manifest.WriteString("GSH", "NGS", "3");
+    manifest.WriteString("GSH1", "NAM", "letters");
+    manifest.WriteString("GSH1", "CTIME", "4000");
+    manifest.WriteString("GSH2", "NAM", "~Curve:Quiz 1");
+    manifest.WriteString("GSH3", "NAM", "Letters");
+    manifest.WriteString("GSH3", "CTIME", "6000");
+
+    shell::LoadRestoreListsFrom(manifest, false);
+    const auto& tests = shell::RestoreLists.Of(1);
+    ASSERT_EQ(tests.size(), 3u);
+    EXPECT_FALSE(tests[0].Checked);
+    EXPECT_TRUE(tests[1].Checked);
+    EXPECT_TRUE(tests[2].Checked);
+    EXPECT_TRUE(shell::RestoreLists.AnyChecked(1));
+    EXPECT_FALSE(shell::RestoreLists.AnyChecked(2));
+    // The class scale is not offered for picking.
+    const auto& scales = shell::RestoreLists.Of(shell::kScaleCategory);
+    ASSERT_EQ(scales.size(), 2u);
+    EXPECT_EQ(scales[0].Scale, 1);
+    EXPECT_FALSE(scales[0].Checked);
+    EXPECT_EQ(scales[1].Scale, 3);
+    EXPECT_TRUE(scales[1].Checked);
+
+    shell::LoadRestoreListsFrom(manifest, true);
+    ASSERT_EQ(shell::RestoreLists.Of(shell::kScaleCategory).size(), 3u);
+    EXPECT_EQ(shell::RestoreLists.Of(shell::kScaleCategory)[1].Name, "~Curve:Quiz 1");
+}
+
+TEST(Backup, RestoredScaleKeepsItsOwnerKindAndStamp) {
+    BackupScope scope;
+    data::AddGradeScale(data::GlobalScales, "~Curve:Quiz 1");
+    const size_t before = data::GlobalScales.Scales.size();
+    data::TMemIniFile manifest("");
+    manifest.WriteString("GSH", "NGS", "1");
+    manifest.WriteString("GSH1", "NAM", "~Curve:Quiz 1");
+    manifest.WriteString("GSH1", "CUSTS", "7");
+    manifest.WriteString("GSH1", "GPA4S", "1");
+    manifest.WriteString("GSH1", "CTIME", "123456");
+    manifest.WriteString("GSH1", "NS", "2");
+    manifest.WriteString("GSH1", "NS1GD", "A");
+    manifest.WriteString("GSH1", "NS1GM", "90");
+    manifest.WriteString("GSH1", "NS1GC", "4");
+    manifest.WriteString("GSH1", "NS2GD", "B");
+    manifest.WriteString("GSH1", "NS2GM", "80");
+    manifest.WriteString("GSH1", "NS2GCL", "255");
+    shell::LoadRestoreListsFrom(manifest, true);
+    EXPECT_EQ(shell::RestoreGradeScales(manifest, true), 1);
+
+    const data::ScaleSetType& set = data::GlobalScales;
+    ASSERT_EQ(set.Scales.size(), before);
+    EXPECT_EQ(set.ScaleNames.back(), "~Curve:Quiz 1");
+    EXPECT_EQ(set.ScaleOwners.back(), 7);
+    EXPECT_TRUE(set.Scales.back().GPAScale);
+    EXPECT_EQ(set.Scales.back().ChangeStamp, 123456);
+    ASSERT_EQ(set.Scales.back().Steps.size(), 2u);
+    EXPECT_EQ(set.Scales.back().Steps[0].Symbol, "A");
+    EXPECT_EQ(set.Scales.back().Steps[0].MinPercent, 90);
+    EXPECT_EQ(set.Scales.back().Steps[0].GC, 4);
+    EXPECT_EQ(set.Scales.back().Steps[1].Colour, 255);
+    // A class finds its own scale again.
+    EXPECT_GE(data::FindGradeScale(set, "~Curve:Quiz 1", 7), 1);
+}
+
+TEST(Backup, RestoreMessageCountsFilesAndScales) {
+    EXPECT_EQ(shell::RestoreCompleteText(1, 0), "Restore complete.  1 file has been restored and 0 gradescales.");
+    EXPECT_EQ(shell::RestoreCompleteText(1, 2), "Restore complete.  1 file has been restored and 2 gradescales.");
+    EXPECT_EQ(shell::RestoreCompleteText(3, 1), "Restore complete.  3 files have been restored and 1 gradescale.");
+    EXPECT_EQ(shell::RestoreCompleteText(0, 0), "Restore complete.  0 files have been restored and 0 gradescales.");
+}
+
+TEST(Backup, ServerListReadsNumberAndNameOfEachRecord) {
+    const auto list =
+        shell::ParseBackupList("\t-------------\r\n12\r\nBackup A\r\nx\r\n-------------\r\n13\r\nAUTOBACK\r\n\t");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].Number, 12);
+    EXPECT_EQ(list[0].Name, "Backup A");
+    EXPECT_EQ(list[1].Number, 13);
+    EXPECT_EQ(list[1].Name, "AUTOBACK");
+    // Lines before the first record, and a record cut after its number, list nothing more.
+    EXPECT_TRUE(shell::ParseBackupList("\tjunk\r\n7\r\n\t").empty());
+    const auto cut = shell::ParseBackupList("\t-------------\r\nnone\r\nNo Number\r\n-------------\r\n4\t");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].Number, 0);
+}
+
+namespace {
+
+std::string Percent(const std::string& bytes) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (std::isalnum(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Backup, DownloadWritesManifestAndArchiveByteForByte) {
+    BackupScope scope;
+    std::string archive;
+    for (int i = 0; i < 3000; ++i) archive += static_cast<char>((i * 7) & 0xFF);
+    // An escape that starts at byte 1024 of the encoded region.
+    std::string manifest(1023, 'A');
+    manifest += "%\t\r\nend";
+    ASSERT_EQ(Percent(manifest)[1023], '%');
+    const std::string reply = "\t" + Percent(manifest) + "\t\r\n\t" + Percent(archive) + "\t\r\n\tSUCCESS\r\n\t";
+    const std::string m = shell::TransferFolder() + "M.BSE";
+    const std::string a = shell::TransferFolder() + "A.CLB";
+    fw::ForceDirectories(shell::TransferFolder());
+    EXPECT_TRUE(shell::ReadBackupReply(reply, m, a));
+    EXPECT_TRUE(shell::BackupRetrieved);
+    EXPECT_EQ(ReadFile(m), manifest);
+    EXPECT_EQ(ReadFile(a), archive);
+    EXPECT_TRUE(scope.Messages().empty());
+
+    // A refusal writes nothing and takes the manifest away.
+    scope.dialogs.AnswerOk();
+    EXPECT_FALSE(shell::ReadBackupReply("\tNOTGOOD\r\n\t", m, a));
+    EXPECT_FALSE(shell::BackupRetrieved);
+    EXPECT_FALSE(fw::FileExists(m));
+    EXPECT_EQ(scope.Messages(), std::vector<std::string>{"Did not retrieve file."});
+}
+
+namespace {
+
+// A backup made by Info-ZIP with a hand-written manifest, put in TRANSFER as a restore from
+// disk puts it.
+void PeerBackupIntoTransfer(const std::string& algebra) {
+    const std::string staging = data::ProgramFolder() + "staging/";
+    fw::ForceDirectories(staging);
+    WriteFile(staging + "BSETUP.BSE",
+              "[BACKUP]\r\nCNAME=Hand Made\r\nCTIME=0\r\n[TEST]\r\nNT=1\r\n[TEST1]\r\nFN=ALG.TST\r\nN=Algebra Quiz\r\n"
+              "C=Math\r\nD=0\r\n[GBOOKS]\r\nNT=0\r\n");
+    WriteFile(staging + "ALG.TST", algebra);
+    int status = -1;
+    testsupport::CommandOutput("cd " + Quote(staging) + " && zip -q -j -P SECRET B.CLB BSETUP.BSE ALG.TST", &status);
+    ASSERT_EQ(status, 0);
+    shell::EmptyTransferFolder();
+    ASSERT_TRUE(fw::CopyFile(staging + "B.CLB", shell::TransferArchivePath(), false));
+}
+
+}  // namespace
+
+TEST(BackupInterop, RestoresAPeerArchiveWithItsPasswordAskedOnce) {
+    SKIP_WITHOUT_PROGRAMS("zip");
+    BackupScope scope;
+    const std::string algebra = "[Main]\r\nTestName=Algebra Quiz\r\n\xe9t\xe9\r\n";
+    PeerBackupIntoTransfer(algebra);
+    scope.AnswerPassword("secret");
+    ASSERT_TRUE(shell::ExtractBackupMembers("BSETUP.BSE"));
+    shell::LoadRestoreLists(false);
+    ASSERT_EQ(shell::RestoreLists.Of(1).size(), 1u);
+    EXPECT_TRUE(shell::RestoreLists.Of(1)[0].Checked);
+    scope.dialogs.SetAutoOk(true);
+    EXPECT_TRUE(shell::RunRestore(false));
+    EXPECT_EQ(scope.modals.FormsShown().size(), 1u);
+    EXPECT_EQ(ReadFile(data::ProgramFolder() + "TEST/ALG.TST"), algebra);
+    EXPECT_EQ(scope.Messages(),
+              std::vector<std::string>{"Restore complete.  1 file has been restored and 0 gradescales."});
+    ASSERT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+    std::string file, comment, name;
+    data::GetIndexEntry(data::TestIndex, 1, file, comment, name);
+    EXPECT_EQ(name, "Algebra Quiz");
+    EXPECT_EQ(comment, "Math");
+}
+
+TEST(BackupInterop, AWrongPasswordIsAskedOnceThenTheRestoreFails) {
+    SKIP_WITHOUT_PROGRAMS("zip");
+    BackupScope scope;
+    PeerBackupIntoTransfer("content");
+    scope.dialogs.SetAutoOk(true);
+    scope.AnswerPassword("guess");
+    shell::RestoreLists.Of(1).push_back({"ALG.TST", "Algebra", "", 0, true});
+    EXPECT_FALSE(shell::RunRestore(false));
+    EXPECT_EQ(scope.modals.FormsShown(), std::vector<std::string>{"TPassForm"});
+    EXPECT_EQ(scope.Messages(), std::vector<std::string>{"Restore Failed..."});
+    EXPECT_FALSE(fw::FileExists(data::ProgramFolder() + "TEST/ALG.TST"));
+    EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 0);
+}
+
+TEST(Backup, OwnArchiveRestoresEveryDocumentInAutoMode) {
+    BackupScope scope;
+    const std::string a = scope.AddDocument(data::TestIndex, "A.TST", "test a", "A");
+    const std::string b = scope.AddDocument(data::ReportsIndex, "a.tst", "report a", "Report A", "Parents");
+    data::GlobalSetup.WN = "ANN";
+    data::GlobalSetup.WP = "PW";
+    data::GlobalSetup.EM = "ann@example.com";
+    ASSERT_TRUE(shell::BuildBackupArchive("AUTOBACK", false));
+    ASSERT_TRUE(shell::VerifyBackupArchive());
+    EXPECT_EQ(shell::LastBackupMembers().size(), 2u);
+
+    // Everything goes, as the exit of the save-on-server mode leaves it.
+    for (data::FileIoObj* index : {&data::TestIndex, &data::ReportsIndex})
+        while (data::IndexEntryCount(*index) > 0) data::DeleteIndexEntry(*index, 1);
+    fw::DeleteFile(a);
+    fw::DeleteFile(b);
+    data::GlobalSetup.EM.clear();
+    data::GlobalSetup.WP.clear();
+
+    scope.dialogs.SetAutoOk(true);
+    shell::LoadRestoreLists(true);
+    EXPECT_TRUE(shell::RunRestore(true));
+    EXPECT_EQ(ReadFile(data::ProgramFolder() + "TEST/A.TST"), "test a");
+    EXPECT_EQ(ReadFile(data::ProgramFolder() + "REPORTS/F1A.TST"), "report a");
+    EXPECT_EQ(data::GlobalSetup.EM, "ann@example.com");
+    EXPECT_EQ(data::GlobalSetup.WP, "PW");
+    std::string file, comment, name;
+    data::GetIndexEntry(data::ReportsIndex, 1, file, comment, name);
+    EXPECT_EQ(name, "Report A");
+    EXPECT_EQ(comment, "Parents");
+    EXPECT_EQ(scope.Messages().back().rfind("Restore complete.  2 files have been restored", 0), 0u);
+}
+
+TEST(Backup, FullRestoreAsksBeforeOverwritingANewerFile) {
+    BackupScope scope;
+    const std::string a = scope.AddDocument(data::TestIndex, "A.TST", "old", "A");
+    ASSERT_TRUE(shell::BuildBackupArchive("AUTOBACK", false));
+    WriteFile(a, "edited later");
+    ASSERT_TRUE(fw::FileSetTimeUnix(a, fw::FileTimeUnix(a) + 3600));
+    scope.dialogs.Answer(fw::IDNO).AnswerOk();
+    shell::LoadRestoreLists(true);
+    EXPECT_TRUE(shell::RunRestore(true));
+    EXPECT_EQ(ReadFile(a), "edited later");
+    EXPECT_EQ(scope.dialogs.At(0).Text, "The file " + data::ProgramFolder() + "TEST/A.TST" +
+                                            " on disk is newer than the file retrieved. Are you sure you want to "
+                                            "over-write this file?");
+    EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+}
