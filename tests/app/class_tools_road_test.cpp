@@ -16,6 +16,7 @@
 #include "gradebook/attendance_page.h"
 #include "gradebook/student_editor.h"
 #include "gradebook/student_page_notes.h"
+#include "lessons/lessons_window.h"
 #include "grid/datagrid/data_grid.h"
 #include "richtext/editor/component/rich_text.h"
 #include "shell/main_window.h"
@@ -77,6 +78,13 @@ TEST_F(ClassToolsRoad, AttendanceTeamsNotesAndCommentsReachTheClassFile) {
         Advance(0);
         ASSERT_TRUE(gradebook::StudentEditor->Visible());
         gradebook::TStudentEditor& editor = *gradebook::StudentEditor;
+        // The class's lesson planner pops up beside the gradebook; the teacher closes it, and
+        // the gradebook (with no window manager on the test display) is brought back to the front.
+        ASSERT_TRUE(lessons::Lessons->Visible());
+        Drive(*lessons::Lessons).Click("OkButton");
+        Advance(0);
+        editor.BringToFront();
+        Advance(0);
         testsupport::FormDriver d = Drive(editor);
 
         // ---- a day of attendance: Ann absent, Bo tardy on the most recent day ----
