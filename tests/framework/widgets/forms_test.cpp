@@ -103,10 +103,11 @@ TEST(ModalForm, ModalResultSetByCodeEndsTheLoopAndCloseQueryCanRefuse) {
     bool stayedOpen = false;
     script.Then([&](FormDriver& d) {
         d.Click("CancelButton");  // refused by OnCloseQuery: the loop clears the result
-        // The next action comes once the loop has looked at the result.
-        QTimer::singleShot(0, [&] {
+        // The next action comes once the loop has looked at the result. The driver of this
+        // step is gone by then, so the timer drives the form with one of its own.
+        QTimer::singleShot(0, [&form, &stayedOpen] {
             stayedOpen = form.Visible() && form.ModalResult() == mrNone;
-            d.Click("LaterButton");
+            FormDriver(form).Click("LaterButton");
         });
     });
     EXPECT_EQ(form.ShowModal(), 7);
