@@ -24,26 +24,6 @@ constexpr int kColumnLeft = 520, kButtonWidth = 85, kButtonHeight = 25;
 constexpr int kHelpContext = 11;
 constexpr fw::TColor kMaroon = 0x000080;
 
-// The page drawn straight into the paint box's persistent buffer; the page's size is the
-// paint box's.
-class TPaintBoxSurface : public TPageSurface {
-public:
-    TPaintBoxSurface(fw::TPaintBox& box, fw::TScrollBox& scroll) : box_(box), scroll_(scroll) {}
-    fw::TCanvas& Canvas() override { return box_.Canvas(); }
-    int32_t Width() const override { return box_.Width(); }
-    int32_t Height() const override { return box_.Height(); }
-    bool IsScreen() const override { return true; }
-    void Resize(int32_t width, int32_t height) override {
-        box_.SetBounds(box_.Left(), box_.Top(), width, height);
-        scroll_.VertScrollBar().SetRange(height);
-        scroll_.HorzScrollBar().SetRange(std::max(0, width - 18));
-    }
-
-private:
-    fw::TPaintBox& box_;
-    fw::TScrollBox& scroll_;
-};
-
 fw::TButton* NewButton(TEditTest* form, const std::string& name, const std::string& caption, int left, int top,
                        int width = kButtonWidth) {
     auto* b = new fw::TButton(form);
@@ -220,7 +200,7 @@ void TEditTest::CreateEditorControls() {
     OnClose = [this](fw::TObject* s, fw::TCloseAction& action) { FormClose(s, action); };
 
     // The page and what it asks of the window.
-    surface_ = std::make_unique<TPaintBoxSurface>(*PaintBox1, *ScrollBox1);
+    surface_ = std::make_unique<TPaintBoxSurface>(*PaintBox1, *ScrollBox1, true);
     page_ = std::make_unique<TTestPage>();
     TTestPage& page = *page_;
     page.SetSurface(surface_.get());

@@ -7,6 +7,7 @@ namespace exams {
 
 using reports::TMeasureSurface;
 using reports::TPageSurface;
+using reports::TPaintBoxSurface;
 using reports::TPrinterSurface;
 using reports::TScreenSurface;
 

@@ -1,6 +1,9 @@
 #include "reports/page_surface.h"
 
 #include "framework/graphics/printer.h"
+#include "framework/widgets/extctrls.h"
+
+#include <algorithm>
 
 namespace reports {
 
@@ -16,5 +19,15 @@ int32_t TPrinterSurface::Width() const { return printer_.PageWidth(); }
 int32_t TPrinterSurface::Height() const { return printer_.PageHeight(); }
 int32_t TPrinterSurface::PixelsPerInch() const { return printer_.Resolution(); }
 void TPrinterSurface::NewPage() { printer_.NewPage(); }
+
+fw::TCanvas& TPaintBoxSurface::Canvas() { return box_.Canvas(); }
+int32_t TPaintBoxSurface::Width() const { return box_.Width(); }
+int32_t TPaintBoxSurface::Height() const { return box_.Height(); }
+
+void TPaintBoxSurface::Resize(int32_t width, int32_t height) {
+    box_.SetBounds(box_.Left(), box_.Top(), width, height);
+    scroll_.VertScrollBar().SetRange(height);
+    if (scrollsAcross_) scroll_.HorzScrollBar().SetRange(std::max(0, width - 18));
+}
 
 }  // namespace reports

@@ -10,6 +10,8 @@
 
 namespace fw {
 class TPrinter;
+class TPaintBox;
+class TScrollBox;
 }
 
 namespace reports {
@@ -42,6 +44,24 @@ public:
 
 private:
     std::unique_ptr<fw::TBitmap> buffer_;
+};
+
+// A page drawn straight into a paint box's persistent buffer inside a scroll box; the page's
+// size is the paint box's, and the scroll box's ranges follow it (across too when asked).
+class TPaintBoxSurface : public TPageSurface {
+public:
+    TPaintBoxSurface(fw::TPaintBox& box, fw::TScrollBox& scroll, bool scrollsAcross)
+        : box_(box), scroll_(scroll), scrollsAcross_(scrollsAcross) {}
+    fw::TCanvas& Canvas() override;
+    int32_t Width() const override;
+    int32_t Height() const override;
+    bool IsScreen() const override { return true; }
+    void Resize(int32_t width, int32_t height) override;
+
+private:
+    fw::TPaintBox& box_;
+    fw::TScrollBox& scroll_;
+    bool scrollsAcross_;
 };
 
 class TPrinterSurface : public TPageSurface {

@@ -34,24 +34,6 @@ constexpr int kColumnWidth = 165;
 // The preview shows the page at 98 pixels per inch.
 constexpr int kPreviewPixelsPerInch = 98;
 
-// The preview drawn straight into the paint box's persistent buffer.
-class TPaintBoxSurface : public TPageSurface {
-public:
-    TPaintBoxSurface(fw::TPaintBox& box, fw::TScrollBox& scroll) : box_(box), scroll_(scroll) {}
-    fw::TCanvas& Canvas() override { return box_.Canvas(); }
-    int32_t Width() const override { return box_.Width(); }
-    int32_t Height() const override { return box_.Height(); }
-    bool IsScreen() const override { return true; }
-    void Resize(int32_t width, int32_t height) override {
-        box_.SetBounds(box_.Left(), box_.Top(), width, height);
-        scroll_.VertScrollBar().SetRange(height);
-    }
-
-private:
-    fw::TPaintBox& box_;
-    fw::TScrollBox& scroll_;
-};
-
 template <class T>
 T* Make(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name) {
     auto* c = new T(owner);
@@ -129,7 +111,7 @@ void TReportsForm::CreateControls() {
     Label3 = Make<fw::TLabel>(this, this, "Label3");
     Label3->SetCaption("Double Click Item To Edit!");
 
-    screen_ = std::make_unique<TPaintBoxSurface>(*PaintBox1, *ScrollBox1);
+    screen_ = std::make_unique<TPaintBoxSurface>(*PaintBox1, *ScrollBox1, false);
     printer_ = std::make_unique<TPrinterSurface>(fw::Printer());
     Renderer.Screen = screen_.get();
     Renderer.OnBeforeRender = [this] { UpdateCaption(); };
