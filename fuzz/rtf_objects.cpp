@@ -4,6 +4,7 @@
 // as printed, and written back as RTF and HTML (picture files into the program folder).
 #include <QApplication>
 #include <QEvent>
+#include <QThreadPool>
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ~RunPostedEvents() {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Scaling a large picture runs on Qt's thread pool; its idle threads are ended
+            // too, so none is left at exit for the leak checker to stop (its tracer fails on
+            // them).
+            QThreadPool::globalInstance()->waitForDone();
         }
     } runPostedEvents;
     fuzzsupport::ClearHome();
