@@ -518,6 +518,43 @@ void ExamAnswerText(const examresulttype& exam, const questionfields* question, 
     }
 }
 
+std::string AnswerKeyText(const questiontype& q, int subItem) {
+    const int count = std::clamp(q.QC, 0, kMaxAnswers);
+    switch (q.QT) {
+    case qtFillIn:
+        return fw::UpperCase(q.FILLINA);
+    case qtCrossword:
+        // Clue numbers follow the sorted word order the puzzle was numbered in.
+        if (subItem >= 1 && U(subItem - 1) < q.SortedPlacements.size()) {
+            const int w = q.SortedPlacements[U(subItem - 1)].WS4;
+            if (w >= 1 && w <= kMaxAnswers) return fw::UpperCase(q.ANM[U(w)]);
+        }
+        return std::string();
+    case qtMultipleChoice: {
+        if (subItem >= 1 && subItem <= count && q.TA[U(subItem)] > 0)
+            return std::string(1, static_cast<char>(64 + subItem));
+        // Several correct choices: the last one is the key.
+        std::string key;
+        for (int k = 1; k <= count; ++k)
+            if (q.TA[U(k)] > 0) key = std::string(1, static_cast<char>(64 + k));
+        return key;
+    }
+    case qtTrueFalse:
+        if (q.TA[1] > 0) return "TRUE";
+        if (q.TA[2] > 0) return "FALSE";
+        return std::string();
+    case qtMatching: {
+        if (subItem >= 1 && subItem <= count)
+            return q.TA[U(subItem)] > 0 ? fw::IntToStr(q.TA[U(subItem)]) : std::string();
+        for (int k = 1; k <= count; ++k)
+            if (q.TA[U(k)] > 0) return fw::IntToStr(q.TA[U(k)]);
+        return std::string();
+    }
+    default:
+        return std::string();
+    }
+}
+
 void GradeExamAnswers(bool showScore) {
     examresulttype* exam = ViewedExam;
     if (!exam) return;
@@ -531,7 +568,7 @@ void GradeExamAnswers(bool showScore) {
             switch (q->QT) {
             case qtFillIn:
                 RawExamAnswer(*exam, q, n, answer, -1);
-                if (fw::UpperCase(TrimRightBlanksOnly(q->FILLINA)) == fw::UpperCase(answer)) points = q->QP;
+                if (fw::UpperCase(TrimRightBlanksOnly(q->FILLINA)) == fw::UpperCase(TrimRightBlanksOnly(answer))) points = q->QP;
                 break;
             case qtEssay:
                 if (q->EOL2) {
@@ -543,10 +580,7 @@ void GradeExamAnswers(bool showScore) {
             case qtMultipleChoice:
             case qtTrueFalse: {
                 ExamAnswerText(*exam, q, n, answer, -1);
-                std::string key;
-                for (int k = 1; k <= std::clamp(q->QC, 0, kMaxAnswers) && key.empty(); ++k)
-                    if (q->TA[U(k)] == 1)
-                        key = q->QT == qtTrueFalse ? (k == 1 ? "TRUE" : "FALSE") : std::string(1, static_cast<char>(64 + k));
+                const std::string key = AnswerKeyText(*q, -1);
                 if (!key.empty() && key == fw::UpperCase(answer)) points = q->QP;
                 break;
             }
@@ -558,13 +592,7 @@ void GradeExamAnswers(bool showScore) {
                 if (q->QT == qtCrossword) SortPuzzleWords(*q);
                 for (int k = 1; k <= count; ++k) {
                     RawExamAnswer(*exam, q, n, answer, k);
-                    std::string key;
-                    if (q->QT == qtMatching) {
-                        key = fw::IntToStr(q->TA[U(k)]);
-                    } else if (U(k - 1) < q->SortedPlacements.size()) {
-                        int w = q->SortedPlacements[U(k - 1)].WS4;
-                        if (w >= 1 && w <= kMaxAnswers) key = fw::UpperCase(q->ANM[U(w)]);
-                    }
+                    const std::string key = AnswerKeyText(*q, k);
                     if (!key.empty() && key == fw::UpperCase(answer)) ++correct;
                 }
                 q->SortedPlacements.clear();

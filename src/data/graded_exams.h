@@ -99,6 +99,12 @@ int ExamAnswerIndex(const examresulttype& exam, const questionfields* question, 
 void RawExamAnswer(const examresulttype& exam, const questionfields* question, int n, std::string& text, int k);
 void ExamAnswerText(const examresulttype& exam, const questionfields* question, int n, std::string& text, int k);
 
+// The correct answer of a question as the grading compares it (upper case): the fill-in
+// answer, a crossword clue's word (clue subItem, 1-based in sorted order), the letter of the
+// last correct choice (or of choice subItem when it is correct), "TRUE"/"FALSE", or a matching
+// item's right-column number; empty for essays and word finds.
+std::string AnswerKeyText(const questiontype& q, int subItem);
+
 // The exam record the test editor has on view, and its grading against CurrentTest.
 extern examresulttype* ViewedExam;
 void GradeExamAnswers(bool showScore);

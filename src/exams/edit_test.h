@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "data/graded_exams.h"
 #include "data/server_ports.h"
 #include "exams/page_surface.h"
 #include "framework/widgets/forms.h"
@@ -173,6 +174,32 @@ public:
     void FormClose(fw::TObject* Sender, fw::TCloseAction& Action);
     void PaintBox1Paint(fw::TObject* Sender);
     void PaintBox1MouseDown(fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y);
+
+    // ---- on-line exams (online_exams.cpp) ----
+    void PostExamToServer();
+    void RetrieveHandedInExams();
+
+    // ---- the grading view (grading_view.cpp) ----
+    // Opens the handed-in exams of the named test in a grading instance (position unused).
+    static void ShowGradedExams(int position, const std::string& testName);
+    void OpenGradingView(const std::string& testFile, const std::string& testName);
+    void FillExamList();
+    void FirstFieldLBChange(fw::TObject* Sender);
+    // Grades the record on view; with showScore Label1 shows "Score: ...".
+    void GradeExamAnswers(bool showScore);
+    void GradeSelectedQuestion();
+    // True when the teacher may go on; with ask, ungraded essays may open the not-graded list.
+    bool CheckEssaysGraded(bool ask);
+    void SaveGradedExams();
+    void PrintGradedExams();
+    void DeleteExamClick(fw::TObject* Sender);
+    void PostGradesClick(fw::TObject* Sender);
+    void PrintOutHardCopiesButtonClick(fw::TObject* Sender);
+    // Puts the k-th exam of the list (1-based; 0 the summary) on view without drawing.
+    void ChooseExamEntry(int k);
+    std::unique_ptr<data::TestData> GradedExams;  // the handed-in exams of the grading view
+    std::string GradingTestName, GradingTestFile;
+    double ViewedScore = 0, ViewedTotal = 0;
 
 private:
     void CreateEditorControls();

@@ -124,6 +124,12 @@ void TEditTest::FormCloseQuery(fw::TObject*, bool& CanClose) {
 }
 
 void TEditTest::FormClose(fw::TObject*, fw::TCloseAction&) {
+    if (GradingView) {
+        // The grading view leaves the editor's auto-save alone and keeps the grades.
+        SaveGradedExams();
+        data::FlushGlobalSettings();
+        return;
+    }
     if (PickerMode) {
         if (EditTest && EditTest != this) EditTest->Show();
     } else if (data::ShellPorts().ShowMainWindow) {

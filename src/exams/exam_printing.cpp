@@ -38,12 +38,8 @@ std::string Plural(int n) { return n == 1 ? "" : "s"; }
 
 std::string VersionLetter(int v) { return std::string(1, static_cast<char>('A' + v - 1)); }
 
-struct TLoadedClass {
-    std::unique_ptr<data::gradebooktype> Class;
-    std::string File, Name;
-};
+}  // namespace
 
-// The class of a GBOOKS entry, loaded; none when its file is missing.
 TLoadedClass LoadClass(int entry) {
     TLoadedClass loaded;
     std::string comment;
@@ -55,8 +51,6 @@ TLoadedClass LoadClass(int entry) {
     loaded.Class = std::move(c);
     return loaded;
 }
-
-}  // namespace
 
 std::string FewerCopiesWarning(int copies, int versions) {
     return "Warning: You selected to only print " + fw::IntToStr(copies) + " exam" + Plural(copies) +
@@ -381,6 +375,10 @@ void TExamPrintJob::DrawPage(bool key) {
 }
 
 void TExamPrintJob::OfferRandomizeMatching() {
+    exams::OfferRandomizeMatching(Services.RandomizeTest, Services.SaveWithoutAsking);
+}
+
+void OfferRandomizeMatching(const std::function<void()>& randomize, const std::function<void()>& saveWithoutAsking) {
     bool plain = false;
     for (data::sectiontype* s : data::SectionList(data::CurrentTest))
         for (data::questiontype* q : data::QuestionList(*s))
@@ -390,15 +388,17 @@ void TExamPrintJob::OfferRandomizeMatching() {
                        "randomize this exam before printing?",
                        fw::ApplicationTitle(), fw::MB_YESNO | fw::MB_ICONQUESTION) != fw::IDYES)
         return;
-    if (Services.RandomizeTest) Services.RandomizeTest();
-    if (Services.SaveWithoutAsking) Services.SaveWithoutAsking();
+    if (randomize) randomize();
+    if (saveWithoutAsking) saveWithoutAsking();
 }
 
-void TExamPrintJob::SetPuzzleGridForPrinting() {
+void TExamPrintJob::SetPuzzleGridForPrinting() { SizePuzzleGridForPrinting(page_); }
+
+void SizePuzzleGridForPrinting(const TTestPage& page) {
     CrossWordObject& gen = TheCrossWordObject();
     gen.SetConfiguredSize(20, 20);
     // Measured on the printer itself: its page width over its own cell size.
-    if (data::PrinterInstalled) gen.SetConfiguredSize(TTestPage::kPuzzleRowsLimit, page_.PuzzleColumnsLimit());
+    if (data::PrinterInstalled) gen.SetConfiguredSize(TTestPage::kPuzzleRowsLimit, page.PuzzleColumnsLimit());
 }
 
 }  // namespace exams

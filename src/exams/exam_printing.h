@@ -44,6 +44,21 @@ struct TExamPrintServices {
     std::function<void()> OfferAddToGradebook;
 };
 
+// A class of the GBOOKS index (entry numbered from 1) with its file and display name; Class
+// is empty when the file is missing.
+struct TLoadedClass {
+    std::unique_ptr<data::gradebooktype> Class;
+    std::string File, Name;
+};
+TLoadedClass LoadClass(int entry);
+
+// When some matching question's answers are not randomised, offers to randomise the test and
+// then saves it without the save question.
+void OfferRandomizeMatching(const std::function<void()>& randomize, const std::function<void()>& saveWithoutAsking);
+
+// The puzzle generator's grid limits for the printer the page draws on (the page's surface).
+void SizePuzzleGridForPrinting(const TTestPage& page);
+
 // "Warning: You selected to only print 5 exams, yet ..." for copies below the version count.
 std::string FewerCopiesWarning(int copies, int versions);
 // A margin in inches on a device of the given resolution, rounded.

@@ -58,7 +58,10 @@ void TTestPage::BeginClick(int32_t x, int32_t y) {
     ClickPoint = {x, y, x + 15, y + LineHeight};
 }
 
-bool TTestPage::ScreenHitTest() const { return ClickWaiting() && !PrinterOutput && !GradingView; }
+bool TTestPage::ScreenHitTest() const {
+    // In the grading view a click selects a question to grade; the summary takes none.
+    return ClickWaiting() && !PrinterOutput && !(GradingView && StatisticsView);
+}
 
 bool TTestPage::TakeClick(int32_t top, int32_t bottom) {
     const fw::TRect item{PageX(0), top, PageX(UsableWidth()), bottom};
@@ -97,7 +100,7 @@ void TTestPage::DrawTestPage() {
             page.DrawingNow = false;
         }
     } endOfPass{*this};
-    if (GradingView || (PrinterOutput && !PrintedCopy)) return;  // no exam on view in this build
+    if (PrinterOutput && !PrintedCopy) return;
     LineRightMax = 0;
     if (OnCaption) OnCaption();
     const double total = data::TestTotalPoints();
@@ -127,6 +130,7 @@ void TTestPage::DrawTestPage() {
         const fw::TRect click = ClickPoint;
         ClickPoint.Left = -1;  // a sizing pass never takes the click
         DrawPageHeader(y);
+        DrawGradingHeader(y);
         DrawBubbleSheet(y);
         for (size_t s = 0; s < sections.size(); ++s) DrawSection(*sections[s], static_cast<int>(s) + 1, y);
         ClickPoint = click;
@@ -149,6 +153,7 @@ void TTestPage::DrawTestPage() {
         else DrawPageBackground();
     }
     if (!DrawPageHeader(y)) return;
+    DrawGradingHeader(y);
     DrawBubbleSheet(y);
     for (size_t s = 0; s < sections.size(); ++s)
         if (!DrawSection(*sections[s], static_cast<int>(s) + 1, y)) return;

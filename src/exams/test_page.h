@@ -12,6 +12,7 @@
 #include "framework/graphics/geometry.h"
 
 namespace data {
+class TestData;
 struct gradebooktype;
 struct questiontype;
 struct sectiontype;
@@ -42,6 +43,10 @@ public:
     int PrintStudent = 0;
     // The answer-bubble sheet follows the test header while set (exam printing sets it).
     bool BubblePrinting = false;
+    // The grading view's handed-in exams and test; the record on view is data::ViewedExam.
+    const data::TestData* GradingExams = nullptr;
+    std::string GradingTestName;
+    double ExamTotal = 0;
 
     // ---- counters and selection output ----
     int32_t QuestionNumber = 0;
@@ -98,6 +103,21 @@ public:
     int PuzzleColumnsLimit() const;
     // The cell size of a puzzle built now, in screen pixels.
     static int32_t ScreenPuzzleCellSize();
+
+    // ---- the grading view (test_page_grading.cpp) ----
+    // The score header of the exam on view, or the class statistics of the summary.
+    void DrawGradingHeader(int32_t& y);
+    void DrawScoreHeader(int32_t& y);
+    void DrawClassStatistics(int32_t& y);
+    void DrawAnswerStatistics(const data::questiontype& q, int32_t& y);
+    // A cross over a question's number (or a matching item's letter) when the answer is wrong.
+    void DrawWrongAnswerMark(const std::string& numberText, const data::questiontype& q, int32_t y, int32_t x,
+                             int subItem);
+    // The student's answer of the exam on view ("" when the view shows no exam).
+    std::string StudentAnswer(const data::questiontype& q, int subItem) const;
+    bool ExamOnView() const;
+    // The student's essay, the points earned and the teacher's comment under a question.
+    void DrawGradingNotes(const data::questiontype& q, int32_t& y);
 
     // ---- the answer-bubble sheet (bubble_sheet.cpp) ----
     void DrawBubbleSheet(int32_t& y);

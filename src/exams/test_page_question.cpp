@@ -121,10 +121,17 @@ void TTestPage::DrawQuestion(data::questiontype& q, int s, int32_t& y) {
 std::string TTestPage::ShownAnswer(const data::questiontype& q) const {
     const bool studentCopy = PrintedCopy && !AnswerKeyMode;
     const bool essayKey = q.QT == data::qtEssay && q.EOL2 && !studentCopy && !GradingView;
-    if (!(PrintedCopy && AnswerKeyMode) && !essayKey) return std::string();
     std::string answer;
     const int count = std::clamp(q.QC, 0, data::kMaxAnswers);
-    if (q.QT == data::qtMultipleChoice) {
+    if (ExamOnView()) {
+        // The student's answer stands in the blank of the exam on view.
+        const bool blankKind = q.QT == data::qtMultipleChoice || q.QT == data::qtTrueFalse || q.QT == data::qtFillIn ||
+                               (q.QT == data::qtEssay && q.EOL2);
+        if (!blankKind) return std::string();
+        answer = StudentAnswer(q, -1);
+    } else if (!(PrintedCopy && AnswerKeyMode) && !essayKey) {
+        return std::string();
+    } else if (q.QT == data::qtMultipleChoice) {
         for (int g = 1; g <= count; ++g)
             if (q.TA[static_cast<size_t>(g)] != 0) answer = Letter(g);
     } else if (q.QT == data::qtTrueFalse) {
@@ -167,6 +174,9 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
     }
     const std::string number = fw::IntToStr(QuestionNumber) + ".";
     int32_t nx = numberColumn - TextWidthOf(number);
+    if (ExamOnView() && q.QT != data::qtMatching && q.QT != data::qtWordFind && q.QT != data::qtCrossword &&
+        (q.QT != data::qtEssay || q.EOL2))
+        DrawWrongAnswerMark(number, q, y, nx, -1);
     DrawTextAt(number, nx, y);
     const int32_t textIndent = numberColumn + TextWidthOf("  ");
     if (q.PVIEW2 || GradingView) {
@@ -200,7 +210,7 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
             DrawLine("(" + data::InsertThousandsComma(q.ESW) + " words maximum)", textIndent, y);
             SetBold(false);
         }
-        DrawAnswerLines(q.EOL ? 1 : q.ENR, y, numberColumn, q.EPL);
+        if (!ExamOnView()) DrawAnswerLines(q.EOL ? 1 : q.ENR, y, numberColumn, q.EPL);
         break;
     default:
         DrawChoices(q, textIndent, y);
@@ -214,6 +224,8 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
         SetBold(false);
         BlankLine(y);
     }
+    if (GradingView && StatisticsView) DrawAnswerStatistics(q, y);
+    else if (ExamOnView()) DrawGradingNotes(q, y);
     CurrentQuestion = nullptr;
     if (MeasureOnly || SizingPass) {
         --QuestionNumber;
@@ -271,7 +283,21 @@ void TTestPage::DrawMatching(const data::questiontype& q, int32_t textIndent, in
             Font().SetColor(colour);
             DrawTextAt("  ", x, left);
         }
-        DrawTextAt(std::string(kAnswerBlank) + " ", x, left);
+        if (ExamOnView()) {
+            // The student's number in the blank, crossed out over the letter when wrong.
+            DrawWrongAnswerMark("Z", q, left, textIndent, g);
+            std::string answer = StudentAnswer(q, g);
+            const int32_t blank = TextWidthOf(kAnswerBlank);
+            while (TextWidthOf(answer) < blank) answer = " " + answer + " ";
+            SetBold(true);
+            SetUnderline(true);
+            DrawTextAt(answer, x, left);
+            SetBold(false);
+            SetUnderline(false);
+            DrawTextAt(" ", x, left);
+        } else {
+            DrawTextAt(std::string(kAnswerBlank) + " ", x, left);
+        }
         IndentX = x;
         DrawWrappedText(q.ANS[static_cast<size_t>(g)], 0, left);
     }
