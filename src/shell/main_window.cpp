@@ -201,6 +201,8 @@ void TTheMainForm::BuildPages() {
     BitBtn4->OnClick = [this](fw::TObject*) { OpenDocument(kPageGradedExams); };
     BitBtn1 = Make<fw::TBitBtn>(this, p, "BitBtn1", 12, 364, 300, 25);
     BitBtn1->SetCaption("Retrieve Handed-In Exams From Internet");
+    BitBtn1->OnClick = [this](fw::TObject*) { BitBtn1Click(); };
+    PostExam->OnClick = [this](fw::TObject*) { PostExamClick(); };
 
     // Class/Gradebook
     BuildDocumentPage(kPageGradebook, "Select Gradebook to Edit:", "GBook", data::GbooksIndex, "csf", "BitBtn8",

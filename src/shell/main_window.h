@@ -188,6 +188,10 @@ public:
     void OpenPlannerWindow(const std::string& file, int entry);
     void ReloadGradedExams();
     data::TestData* GradedExams() const { return gradedExams_.get(); }
+    // ---- on-line exams (main_window_exams.cpp) ----
+    void BitBtn1Click();
+    void PostExamClick();
+    void OpenGradedExams();
 
     // ---- hand-off to the big windows (main_window_handoff.cpp) ----
     // New of each kind: the big window starts an empty document in place of the main window.

@@ -111,9 +111,7 @@ void TTheMainForm::NewDocument(int page) {
 
 void TTheMainForm::OpenDocument(int page) {
     if (page == kPageGradedExams) {
-        // The grading view of the chosen exam's handed-in exams belongs to the test editor;
-        // until it is there the list is only brought up to date.
-        if (SelectGradedExamLB->ItemIndex() >= 0) ReloadGradedExams();
+        OpenGradedExams();
         FlushSetupFile();
         return;
     }
