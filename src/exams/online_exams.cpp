@@ -20,6 +20,7 @@
 #include "framework/core/exception.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
+#include "reports/send_email_form.h"
 
 namespace exams {
 
@@ -123,7 +124,16 @@ void TEditTest::PostExamToServer() {
     if (lacking.empty()) return;
     fw::ShowMessage("Some of the classes you posted the exam to have students or parents whom do not have passwords. "
                     "Without a password they will not be able to access the exam.");
-    if (services.PasswordBroadcast) services.PasswordBroadcast(lacking, students, parents);
+    reports::TSendEmailForm* form = reports::SendEmailForm;
+    if (!form) return;
+    form->BeginSendMessage(true);
+    form->SetupPasswordBroadcast();
+    form->TickClasses(lacking);
+    if (form->PeopleSelect->Items().Count() >= 2) {
+        form->PeopleSelect->SetChecked(0, students);
+        form->PeopleSelect->SetChecked(1, parents);
+    }
+    form->ShowModal();
 }
 
 void TEditTest::RetrieveHandedInExams() {

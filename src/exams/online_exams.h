@@ -2,8 +2,8 @@
 // On-line exams, the teacher's side: posting the open test for chosen classes, fetching the
 // exams students handed in, adding the test to gradebooks as an assignment, and the request
 // bodies of those posts and of the graded results. The windows these commands reach beyond
-// the exams library (class selection, the messaging form, the gradebook editor) come in
-// through TOnlineExamServices, which the shell fills at start-up.
+// the exams and reports libraries (class selection, the gradebook window) come in through
+// TOnlineExamServices, which the shell fills at start-up.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,24 +20,11 @@ struct TOnlineExamServices {
     // The class-selection dialog with the label set for the call: true with the checked
     // GBOOKS entries (numbered from 1) after OK with a class checked.
     std::function<bool(const std::string& label, std::vector<int>& entries)> SelectClasses;
-    // The messaging form reset for a new message and set up for the password broadcast, the
-    // named classes ticked and "Students" and/or "Parents" ticked; shown modally.
-    std::function<void(const std::vector<std::string>& classes, bool students, bool parents)> PasswordBroadcast;
-    // Sends prepared messages (and password updates) to the server.
-    std::function<void(const std::string& messages, const std::string& updates)> PostEmailMessages;
     // The class-selection dialog as "Select Exams": the entries listed and all checked; true
     // with the checked positions (from 1) after OK with one checked.
     std::function<bool(const std::vector<std::string>& entries, std::vector<int>& chosen)> SelectExamsToPrint;
     // Whether the gradebook window is open.
     std::function<bool()> GradebookOpen;
-    // The gradebook editor readied before a merge run, and its own class given back after.
-    std::function<void()> BeginClassMerge;
-    std::function<void()> EndClassMerge;
-    // Merges the graded exams of the test into the class (name-only, to-gradebook, results
-    // text, e-mail text, e-mail, test name).
-    std::function<void(data::gradebooktype& cls, bool nameOnly, bool gradebook, std::string& results,
-                       std::string& emails, bool email, const std::string& testName)>
-        MergeExamResults;
 };
 TOnlineExamServices& OnlineExamServices();
 

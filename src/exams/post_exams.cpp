@@ -9,7 +9,9 @@
 #include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "exams/dialog_parts.h"
+#include "exams/edit_test.h"
 #include "exams/exam_printing.h"
+#include "exams/merge_exam_results.h"
 #include "exams/online_exams.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
@@ -88,7 +90,6 @@ void TPostExams::OKButtonClick(fw::TObject*) {
 }
 
 void TPostExams::PostResults() {
-    TOnlineExamServices& services = OnlineExamServices();
     data::TUiPorts& ui = data::UiPorts();
     {
         std::unique_ptr<data::TestData> exams = LoadHandedInExams();
@@ -98,7 +99,6 @@ void TPostExams::PostResults() {
     const bool nameOnly = VerifyNameOnly->Checked(), toGradebook = PostGBook->Checked(),
                email = EmailStudents->Checked();
     std::string results, messages;
-    if (services.BeginClassMerge) services.BeginClassMerge();
     if (ui.ShowStatus) ui.ShowStatus("Processing Post...", "");
     const int count = data::IndexEntryCount(data::GbooksIndex);
     for (int entry = 1; entry <= count; ++entry) {
@@ -109,8 +109,7 @@ void TPostExams::PostResults() {
             fw::ShowMessage("Could not load class file " + loaded.Name);
             continue;
         }
-        if (services.MergeExamResults)
-            services.MergeExamResults(*loaded.Class, nameOnly, toGradebook, results, messages, email, TestName);
+        MergeExamResults(*loaded.Class, nameOnly, toGradebook, results, messages, email, TestName);
         if (!toGradebook) continue;
         try {
             data::SaveClassFile(*loaded.Class, loaded.File);
@@ -119,13 +118,12 @@ void TPostExams::PostResults() {
         }
     }
     if (ui.HideStatus) ui.HideStatus();
-    if (services.EndClassMerge) services.EndClassMerge();
 
     if (email) {
         if (messages.empty()) {
             fw::ShowMessage("No students to email to.");
         } else if (results.empty()) {
-            if (services.PostEmailMessages) services.PostEmailMessages(messages, "");
+            if (EditTest) EditTest->PostEmailMessages(messages, "");
         } else {
             std::string reply;
             try {

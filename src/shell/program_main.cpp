@@ -22,6 +22,9 @@
 #include "exams/crossword_object.h"
 #include "exams/exam_printing.h"
 #include "exams/schart_query.h"
+#include "exams/grading_dialogs.h"
+#include "exams/post_exams.h"
+#include "exams/select_exam.h"
 #include "gradebook/gen_notes_form.h"
 #include "gradebook/gradebook_ports.h"
 #include "gradebook/memos.h"
@@ -46,6 +49,7 @@
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell/html_message.h"
 #include "shell/main_window.h"
+#include "shell/online_exam_services.h"
 #include "shell/online_options.h"
 #include "shell/pass_form.h"
 #include "shell/restore_form.h"
@@ -204,6 +208,7 @@ void FillWindowServices() {
             if (dialog.ListLB->Checked(i)) entries.push_back(i + 1);
         return ok && !entries.empty();
     };
+    BindOnlineExamServices();
 }
 
 void ClearWindowServices() {
@@ -215,6 +220,7 @@ void ClearWindowServices() {
     exams::EditTestDialogs() = exams::TEditTestDialogs{};
     exams::RichTextServices() = exams::TRichTextServices{};
     exams::ExamPrintServices() = exams::TExamPrintServices{};
+    ClearOnlineExamServices();
     data::TUiPorts& ui = data::UiPorts();
     ui.MainWindowVisible = nullptr;
     ui.MainLabelsChanged = nullptr;
@@ -242,17 +248,17 @@ void CreateStartupWindows() {
     CreateWindow(exams::TestConfig);
     CreateWindow(OnlineOptions);
     CreateWindow(ImportSections);
-    CreateWindow(SelectExam);
-    CreateWindow(EditExam);
+    CreateWindow(exams::SelectExam);
+    CreateWindow(exams::EditExam);
     CreateWindow(RandomizeForm);
     CreateWindow(gradebook::StudentEditor);
-    CreateWindow(PostExams);
+    CreateWindow(exams::PostExams);
     CreateWindow(reports::ReportsForm);
     CreateWindow(reports::SelectReport);
     CreateWindow(SendEmailForm);
     CreateWindow(Confirm);
     CreateWindow(SelectClasses);
-    CreateWindow(PostExamsResults);
+    CreateWindow(exams::PostExamsResults);
     CreateWindow(StatusDialog);
     CreateWindow(Enroll);
     CreateWindow(lessons::Lessons);
@@ -263,7 +269,7 @@ void CreateStartupWindows() {
     CreateWindow(PassForm);
     CreateWindow(ImportRTF);
     CreateWindow(gradebook::TeamMgm);
-    CreateWindow(QuestionsNotGraded);
+    CreateWindow(exams::QuestionsNotGraded);
     CreateWindow(gradebook::EditMemos);
     CreateWindow(gradebook::GenNotesForm);
     CreateWindow(DupeStudForm);
