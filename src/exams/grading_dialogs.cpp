@@ -179,7 +179,13 @@ void TQuestionsNotGraded::ShowFor(TEditTest& view) {
     // The bottom right corner of the screen, out of the grading page's way.
     const int w = fw::GetSystemMetrics(fw::SM_CXSCREEN), h = fw::GetSystemMetrics(fw::SM_CYSCREEN);
     if (w > Width() && h > Height()) SetBounds(w - Width() - 8, h - Height() - 40, Width(), Height());
+    // The focus goes to Close: a list that gets the focus picks its first entry, which must
+    // not count as the teacher's click.
+    SetActiveControl(CloseButton);
+    showing_ = true;
     Show();
+    NotGradedLB->SetItemIndex(-1);
+    showing_ = false;
 }
 
 void TQuestionsNotGraded::Detach(TEditTest* view) {
@@ -190,7 +196,7 @@ void TQuestionsNotGraded::Detach(TEditTest* view) {
 
 void TQuestionsNotGraded::NotGradedLBClick(fw::TObject*) {
     const int k = NotGradedLB->ItemIndex();
-    if (!view_ || k < 0 || k >= static_cast<int>(entries_.size())) return;
+    if (showing_ || !view_ || k < 0 || k >= static_cast<int>(entries_.size())) return;
     const TEntry entry = entries_[static_cast<size_t>(k)];
     TEditTest& view = *view_;
     view.FirstFieldLB->SetItemIndex(entry.ExamEntry);

@@ -75,6 +75,7 @@ public:
 private:
     std::vector<TEntry> entries_;
     TEditTest* view_ = nullptr;
+    bool showing_ = false;
 };
 
 extern TEditExam* EditExam;

@@ -1,0 +1,198 @@
+// The teacher's on-line exam road end to end: "Post Test to Internet" for two classes, the
+// stand-in hands in two exams (Ann answers the matching question, Bo writes the essay),
+// "Retrieve Handed-In Exams From Internet", the grading view with the essay scored through the
+// not-graded list and the arrows, then "Post Grades" with both boxes ticked: the scores land in
+// the class files, the results and messages reach the stand-in, and the results list names
+// both students.
+#include <gtest/gtest.h>
+
+#include "app/server_road.h"
+#include "data/graded_exams.h"
+#include "exams/edit_test.h"
+#include "exams/grading_dialogs.h"
+#include "exams/post_exams.h"
+#include "framework/core/dialogs.h"
+#include "framework/widgets/stdctrls.h"
+#include "grid/datagrid/data_grid.h"
+#include "shell/main_window.h"
+#include "shell/select_classes.h"
+#include "support/commands.h"
+
+using approad::ServerRoad;
+using shell::TheMainForm;
+
+namespace {
+
+using OnlineExamsRoad = ServerRoad;
+
+// One handed-in exam as the server lists it: the line count, test, name, login, one field,
+// the record number, hand-in date and time, then answer names and values.
+std::vector<std::string> HandedIn(const std::string& id, const std::string& name, const std::string& login,
+                                  const std::vector<std::pair<std::string, std::string>>& answers) {
+    std::vector<std::string> lines = {"-------------", "5", "Planet Quiz", name, login, "1", name, id,
+                                      "12-02-2026", "14:05:00"};
+    for (const auto& [field, value] : answers) {
+        lines.push_back(field);
+        lines.push_back(" " + value);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(OnlineExamsRoad, PostRetrieveGradeAndPostGrades) {
+    Seed("online_exams");
+    Registered();
+    const std::string testFile = Folder.File("TEST/PLANETS.TST");
+    std::vector<std::string> download = HandedIn("31", "Ann Lee", "S12I1001", {{"QNAME_QN1_1", "2"}, {"QNAME_QN1_2", "1"}});
+    for (const std::string& line :
+         HandedIn("32", "Bo Chan", "S7I2002", {{"QNAME_QN2", "Venus has a thick carbon dioxide atmosphere."}}))
+        download.push_back(line);
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(download));
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+
+        // ---- post the test to both classes ----
+        main.ChooseItem("SelectExamLB", 0);
+        Dialogs.Answer(fw::IDNO);  // randomise the matching answers first? No
+        Modals.Then([&](testsupport::FormDriver& f) {
+            ASSERT_EQ(f.Form().ClassName(), "TSelectClasses");
+            auto& dialog = static_cast<shell::TSelectClasses&>(f.Form());
+            EXPECT_EQ(dialog.Label1->Caption(), "Select Classes to have access to Exam");
+            ASSERT_EQ(Items(dialog.ListLB->Items()), (std::vector<std::string>{"Math", "Bio"}));
+            dialog.ListLB->SetChecked(0, true);
+            dialog.ListLB->SetChecked(1, true);
+            f.Click("OkButton");
+        });
+        Dialogs.AnswerOk();        // "Exam has been posted."
+        Dialogs.Answer(fw::IDNO);  // send the exam to another teacher? No
+        main.Click("PostExam");
+        Advance(0);
+        const auto posts = RequestsOf("POSTEXAM");
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_NE(posts[0].Body.find("&CLASSES=%08Math%0812%08Bio%087&"), std::string::npos) << posts[0].Body;
+        EXPECT_EQ(posts[0].Field("CLASSES"), "\x08Math\x08" "12\x08" "Bio\x08" "7");
+        const std::string tail = "&NUMGIFS=0";
+        EXPECT_EQ(posts[0].Body.substr(posts[0].Body.size() - tail.size() - 2), tail + "\r\n");
+        EXPECT_FALSE(posts[0].HasField("SHARECB"));
+        EXPECT_NE(posts[0].Field("TESTDATA").find("Match each planet with its description."), std::string::npos);
+        // The server took it: the test is marked posted on disk.
+        EXPECT_EQ(IniValues(testFile, {"Main/PTOI"}), "1");
+
+        // ---- fetch the handed-in exams ----
+        ClickTab(main, 1);
+        main.Click("BitBtn1");
+        Advance(0);
+        const auto fetches = RequestsOf("GETEXAMS");
+        ASSERT_EQ(fetches.size(), 1u);
+        EXPECT_EQ(fetches[0].Body.rfind("FORMMODE=GETEXAMS&LASTTESTID=-1&VER=", 0), 0u) << fetches[0].Body;
+        EXPECT_EQ(Messages().back(), "Done Retrieving Exams.");
+        ASSERT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Planet Quiz"}));
+        Screenshot(*TheMainForm, "online-graded-exams-page");
+
+        // ---- grade ----
+        main.ChooseItem("SelectGradedExamLB", 0);
+        Modals.Then([&](testsupport::FormDriver& g) {
+            ASSERT_EQ(g.Form().ClassName(), "TEditTest");
+            auto& view = static_cast<exams::TEditTest&>(g.Form());
+            EXPECT_EQ(view.Caption(), "Grade Exam - Planet Quiz");
+            EXPECT_EQ(Items(view.FirstFieldLB->Items()),
+                      (std::vector<std::string>{"grade summary", "Ann Lee", "Bo Chan"}));
+            EXPECT_EQ(view.DeleteExam->Caption(), "Delete Entire EXAM");
+            g.ProcessMessages();
+            Screenshot(view, "online-grading-summary");
+            // Ann's matching answers are both right.
+            g.ChooseItem("FirstFieldLB", 1);
+            view.FirstFieldLBChange(view.FirstFieldLB);
+            EXPECT_EQ(view.Label1->Caption(), "Score: 4 points");
+            EXPECT_EQ(view.DeleteExam->Caption(), "Delete This EXAM");
+            g.ProcessMessages();
+            Screenshot(view, "online-grading-ann");
+
+            // "Post Grades" finds Bo's essay ungraded: go back and grade it from the list.
+            Dialogs.Answer(fw::IDYES);
+            g.Click("PostGrades");
+            ASSERT_NE(exams::QuestionsNotGraded, nullptr);
+            ASSERT_TRUE(exams::QuestionsNotGraded->Visible());
+            EXPECT_EQ(exams::QuestionsNotGraded->FormStyle(), fw::TFormStyle::fsStayOnTop);
+            EXPECT_EQ(Items(exams::QuestionsNotGraded->NotGradedLB->Items()),
+                      (std::vector<std::string>{"Bo Chan Question # 2"}));
+            Modals.Then([&](testsupport::FormDriver& e) {
+                ASSERT_EQ(e.Form().ClassName(), "TEditExam");
+                auto& dialog = static_cast<exams::TEditExam&>(e.Form());
+                EXPECT_EQ(dialog.StudentAnswer->Text(), "Venus has a thick carbon dioxide atmosphere.");
+                EXPECT_EQ(dialog.Label5->Caption(), "out of 5 points");
+                EXPECT_EQ(dialog.Points->Text(), "0");
+                // Four clicks on the upper arrow.
+                for (int i = 0; i < 4; ++i) dialog.PointsSB->SetPosition(499);
+                EXPECT_EQ(dialog.Points->Text(), "4");
+                dialog.StudentMemo->SetText("Good point about the greenhouse effect.");
+                Screenshot(dialog, "online-grade-essay");
+                Dialogs.Answer(fw::IDYES);  // done grading this item? Yes
+                e.Click("OKButton");
+            });
+            exams::QuestionsNotGraded->NotGradedLB->SetItemIndex(0);
+            exams::QuestionsNotGraded->NotGradedLBClick(nullptr);
+            EXPECT_EQ(view.FirstFieldLB->ItemIndex(), 2);
+            EXPECT_EQ(view.Label1->Caption(), "Score: 4 points");
+            exams::QuestionsNotGraded->Close();
+            g.ProcessMessages();
+            Screenshot(view, "online-grading-bo");
+
+            // ---- post the grades: to the gradebooks and to the students ----
+            Modals.Then([&](testsupport::FormDriver& p) {
+                ASSERT_EQ(p.Form().ClassName(), "TPostExams");
+                auto& dialog = static_cast<exams::TPostExams&>(p.Form());
+                EXPECT_TRUE(dialog.PostGBook->Checked());
+                EXPECT_TRUE(dialog.EmailStudents->Checked());
+                EXPECT_FALSE(dialog.VerifyNameOnly->Checked());
+                Screenshot(dialog, "online-post-exams");
+                Modals.Then([&](testsupport::FormDriver& r) {
+                    ASSERT_EQ(r.Form().ClassName(), "TPostExamsResults");
+                    auto& results = static_cast<exams::TPostExamsResults&>(r.Form());
+                    ASSERT_EQ(results.Rows.size(), 2u);
+                    EXPECT_EQ(results.Rows[0].Name, "Ann Lee");
+                    EXPECT_EQ(results.Rows[1].Name, "Bo Chan");
+                    for (const auto& row : results.Rows) {
+                        EXPECT_TRUE(row.Gradebook) << row.Name;
+                        EXPECT_TRUE(row.Www) << row.Name;
+                    }
+                    EXPECT_EQ(results.gdGrid1->Rows(), 2);
+                    r.ProcessMessages();
+                    Screenshot(results, "online-post-results");
+                    r.Click("OKButton");
+                });
+                p.Click("OKButton");
+            });
+            g.Click("PostGrades");
+            g.Click("ImportOKButton");
+        });
+        main.Click("BitBtn4");
+        Advance(0);
+        ASSERT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TSelectClasses", "TEditTest", "TEditExam",
+                                                                 "TPostExams", "TPostExamsResults"}));
+
+        // The scores are in the class files, under an assignment named like the test.
+        EXPECT_EQ(IniValues(Folder.File("GBOOKS/MATH.CSF"), {"ClassH/NE1", "STUD1/ES1"}), "Planet Quiz,4");
+        EXPECT_EQ(IniValues(Folder.File("GBOOKS/BIO.CSF"), {"ClassH/NE1", "STUD1/ES1"}), "Planet Quiz,4");
+        // Results and messages went out together.
+        const auto sends = RequestsOf("SENDEMAILS");
+        ASSERT_EQ(sends.size(), 1u);
+        EXPECT_TRUE(sends[0].HasField("POSTRESULTS"));
+        EXPECT_NE(sends[0].Field("SENDEMAILS").find("ann@school.example"), std::string::npos);
+        EXPECT_NE(sends[0].Field("SENDEMAILS").find("bo@school.example"), std::string::npos);
+        EXPECT_NE(sends[0].Field("POSTRESULTS").find("Planet Quiz"), std::string::npos);
+        // Only after the server took the send are the records marked posted and mailed.
+        data::TestData stored;
+        ASSERT_TRUE(stored.ReadResultsFile(data::ExamsFilePath()));
+        ASSERT_EQ(stored.ExamCount(), 2);
+        for (int k = 1; k <= 2; ++k) {
+            EXPECT_TRUE(stored.ExamAt(k)->ResultsPosted) << k;
+            EXPECT_TRUE(stored.ExamAt(k)->EmailSent) << k;
+        }
+        EXPECT_EQ(stored.ExamAt(2)->AnswerComments.front(), "Good point about the greenhouse effect.");
+        CloseMainWindow();
+    });
+}
