@@ -142,9 +142,13 @@ void TEditTest::CreateEditorControls() {
     };
     DeleteExam = groupButton("DeleteExam", "Delete Exam", 66);
     NewLabel(this, ExamsViewGB, "Label2", "When you are done:", 8, 104);
-    NewLabel(this, ExamsViewGB, "Label3", "Save Grades to GradeBook and/or Send Graded Exams to Students!", 8, 122);
-    PostGrades = groupButton("PostGrades", "Post Grades", 160);
-    PrintOutHardCopiesButton = groupButton("PrintOutHardCopiesButton", "Print Out Hard Copy", 192);
+    fw::TLabel* sendLabel =
+        NewLabel(this, ExamsViewGB, "Label3", "Save Grades to GradeBook and/or Send Graded Exams to Students!", 8, 122);
+    sendLabel->SetAutoSize(false);
+    sendLabel->SetWordWrap(true);
+    sendLabel->SetBounds(8, 120, 134, 54);
+    PostGrades = groupButton("PostGrades", "Post Grades", 176);
+    PrintOutHardCopiesButton = groupButton("PrintOutHardCopiesButton", "Print Out Hard Copy", 208);
     ExamsViewGB->SetVisible(false);
 
     if (!ExtraInstance()) {
@@ -309,6 +313,9 @@ void TEditTest::FormResize(fw::TObject*) {
     if (GradingView) {
         ScrollBox1->SetBounds(ScrollBox1->Left(), ScrollBox1->Top(), ClientWidth() - 170, height);
         ExamsViewGB->SetLeft(ScrollBox1->Left() + ScrollBox1->Width() + 15);
+        // The score sits in the right column, under OK and Cancel.
+        Label1->SetLeft(ExamsViewGB->Left());
+        Label1->SetTop(ImportCancelButton->Top() + ImportCancelButton->Height() + 16);
     } else {
         ScrollBox1->SetBounds(ScrollBox1->Left(), ScrollBox1->Top(), x - ScrollBox1->Left() - 25, height);
     }
