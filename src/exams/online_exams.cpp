@@ -169,6 +169,10 @@ void AddExamToGradebooks(bool asked) {
         const std::string category =
             data::FindCategory(c, data::CurrentTest.TestCategory) > 0 ? data::CurrentTest.TestCategory : std::string();
         data::AddAssignment(c, data::CurrentTest.TestName, total, 0, category);
+        // A new assignment takes the previous one's category unless told otherwise: the test's
+        // category only when the class has it, else none.
+        const int j = data::FindAssignment(c, data::CurrentTest.TestName);
+        if (j >= 1) data::SetAssignmentField(c, j, "Category", category);
         try {
             data::SaveClassFile(c, loaded.File);
         } catch (const fw::Exception&) {

@@ -1,0 +1,327 @@
+// On-line exams and the grading view on their own: the request bodies, the test marked posted
+// only when the server took it, adding the test to gradebooks, the automatic grading rules,
+// the essay dialog's arrows and its questions, the grading view's missing record and the
+// deletion of its only exam, and "Post Grades" refused while the gradebook is open.
+#include <gtest/gtest.h>
+
+#include "data/class_file.h"
+#include "data/class_object.h"
+#include "data/fake_http.h"
+#include "data/graded_exams.h"
+#include "data/ini_store.h"
+#include "data/program_paths.h"
+#include "data/server_requests.h"
+#include "data/setup_file.h"
+#include "data/test_file.h"
+#include "data/test_model.h"
+#include "exams/edit_test.h"
+#include "exams/grading_dialogs.h"
+#include "exams/online_exams.h"
+#include "exams/post_exams.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/files.h"
+#include "framework/widgets/stdctrls.h"
+#include "page_fixture.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "support/ui/form_driver.h"
+
+namespace {
+
+using namespace exams;
+using namespace examstest;
+
+class OnlineExams : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data::OpenSetupFile();
+        data::CreateFileIndexes();
+        data::GlobalSetup.WR = true;
+        data::GlobalSetup.WN = "JOHN";
+        data::GlobalSetup.WP = "PW";
+        ClearCurrentTest();
+        data::CurrentTest.TestName = "Planet Quiz";
+        data::CurrentTest.TestCategory = "Science";
+        data::CurrentTest.F = {"Name"};
+        AddSection("Planets", 0);
+        data::AppendQuestion(Question(data::qtMatching, "Match the planets.", 4), 1);
+        data::AppendQuestion(Question(data::qtEssay, "Why is Venus hot?", 5), 1);
+        data::CurrentTestFile = home.File("TEST/PLANETS.TST");
+        ASSERT_TRUE(data::SaveTestFile());
+        data::AddIndexEntry(data::TestIndex, data::CurrentTestFile, "Planet Quiz", "");
+        OnlineExamServices().SelectClasses = [this](const std::string& label, std::vector<int>& entries) {
+            labels.push_back(label);
+            entries = chosen;
+            return !chosen.empty();
+        };
+    }
+    void TearDown() override {
+        OnlineExamServices() = TOnlineExamServices{};
+        ClearCurrentTest();
+        data::CurrentTestFile.clear();
+        data::ViewedExam = nullptr;
+        data::GlobalSetup = data::globalsetuptype{};
+        data::SetupFile.reset();
+    }
+    // A class on the GBOOKS index with one student (passwords made) and its categories.
+    std::string AddClass(const std::string& name, int32_t id, const std::vector<std::string>& categories = {}) {
+        auto c = data::NewClassObject();
+        data::InitNewClass(*c);
+        c->CLASSNAME = name;
+        c->IDNOC = id;
+        c->CategoryNames = categories;
+        data::AddStudent(*c, true);
+        data::SetStudentField(*c, 1, data::StudentCount(*c), "Ann");
+        for (auto& s : c->Students) s->StudentPasswordState = s->ParentPasswordState = 2;
+        const std::string file = home.File("GBOOKS/" + name + ".CSF");
+        data::SaveClassFile(*c, file);
+        data::AddIndexEntry(data::GbooksIndex, file, name, "");
+        return file;
+    }
+    // A handed-in exam of the test: the essay (item 2) answered, or not.
+    void HandIn(const std::string& name, bool essay) {
+        data::TestData exams;
+        exams.ReadResultsFile(data::ExamsFilePath());
+        auto e = std::make_unique<data::examresulttype>();
+        e->ExamTestName = "Planet Quiz";
+        e->EnteredName = name;
+        e->EnteredFields = {name};
+        e->EnteredFieldCount = 1;
+        e->AddAnswer(1, 1, "2");
+        if (essay) e->AddAnswer(2, 0, "It has a thick atmosphere.");
+        exams.AppendUnlessDuplicate(std::move(e));
+        ASSERT_TRUE(exams.WriteResultsFile(data::ExamsFilePath()));
+    }
+
+    testsupport::TempProgramFolder home;
+    testsupport::ScriptedDialogs dialogs;
+    std::vector<int> chosen;
+    std::vector<std::string> labels;
+};
+
+TEST_F(OnlineExams, RequestBodies) {
+    EXPECT_EQ(ExamClassList({{"Math", 12}, {"Bio", 7}}), "\x08Math\x08" "12\x08" "Bio\x08" "7");
+    EXPECT_EQ(ExamClassList({}), "");
+
+    const std::string classes = ExamClassList({{"Math", 12}, {"Bio", 7}});
+    std::string body = PostExamBody(classes);
+    EXPECT_EQ(body.rfind("FORMMODE=POSTEXAM&VER=", 0), 0u) << body;
+    EXPECT_NE(body.find("&CLASSES=%08Math%0812%08Bio%087&"), std::string::npos);
+    // No pictures: the count is the last field; sharing off sends none of its fields.
+    EXPECT_EQ(body.substr(body.size() - 10), "&NUMGIFS=0");
+    for (const char* field : {"SHARECB=", "SFD=", "SGL=", "SSU="}) EXPECT_EQ(body.find(field), std::string::npos) << field;
+
+    // Sharing on: the test file goes along, and grade level and subject are escaped.
+    data::CurrentTest.SHARE = true;
+    data::CurrentTest.SHARE_GL = "7&8";
+    data::CurrentTest.SHARE_SU = "Earth=Space";
+    body = PostExamBody(classes);
+    EXPECT_NE(body.find("&SHARECB=1&SFD="), std::string::npos);
+    EXPECT_NE(body.find("&SGL=" + data::EscapeFormValue("7&8") + "&SSU=" + data::EscapeFormValue("Earth=Space") +
+                        "&NUMGIFS=0"),
+              std::string::npos)
+        << body;
+    EXPECT_EQ(body.find("7&8"), std::string::npos);
+
+    // The fetch puts the last-exam field before the account fields.
+    EXPECT_EQ(FetchExamsBody(), "FORMMODE=GETEXAMS&LASTTESTID=-1&" + data::ServerAuthFields());
+    const std::string results = PostResultsBody("R&1", "M=2");
+    EXPECT_EQ(results, "FORMMODE=SENDEMAILS&" + data::ServerAuthFields() + "&POSTRESULTS=" +
+                           data::EscapeFormValue("R&1") + "&SENDEMAILS=" + data::EscapeFormValue("M=2"));
+}
+
+TEST_F(OnlineExams, PostedMarkOnlyWhenTheServerTookTheExam) {
+    AddClass("Math", 12);
+    chosen = {1};
+    datatest::FakeHttp http;
+    TEditTest editor(nullptr, true);
+    struct Row {
+        const char* reply;
+        bool posted;
+        const char* message;
+    };
+    const Row rows[] = {{"\tNOTGOOD\r\n\t", false, "Error: Could not post exam."},
+                        {"\tSUCCESS\r\n\t", true, "Exam has been posted."}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply);
+        http.Reply(row.reply);
+        dialogs.Answer(fw::IDNO);  // randomise the matching question first? No
+        dialogs.AnswerOk();
+        editor.PostExamToServer();
+        EXPECT_EQ(dialogs.Last().Text, row.message);
+        EXPECT_EQ(data::CurrentTest.PTOI, row.posted);
+        data::TMemIniFile file(data::CurrentTestFile);
+        EXPECT_EQ(file.ReadString("Main", "PTOI", "0"), row.posted ? "1" : "0");
+    }
+    ASSERT_EQ(http.Posts.size(), 2u);
+    EXPECT_NE(http.Posts[0].FileBytes.find("&CLASSES=%08Math%0812&"), std::string::npos);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Select Classes to have access to Exam",
+                                                "Select Classes to have access to Exam"}));
+}
+
+TEST_F(OnlineExams, AddToGradebooksTakesTheCategoryOnlyWhenTheClassHasIt) {
+    const std::string science = AddClass("Science", 3, {"Science"});
+    const std::string history = AddClass("History", 4, {"Essays"});
+    chosen = {1, 2};
+    // After printing, the teacher is asked first; No ends it.
+    dialogs.Answer(fw::IDNO);
+    AddExamToGradebooks(false);
+    EXPECT_TRUE(labels.empty());
+    dialogs.AnswerOk();
+    AddExamToGradebooks(true);
+    EXPECT_EQ(dialogs.Last().Text, "Done adding exam to gradebooks.");
+    EXPECT_EQ(labels, (std::vector<std::string>{"Select Classes to Add Exam to Gradebook..."}));
+    for (const auto& [file, category] : {std::pair{science, "Science"}, std::pair{history, ""}}) {
+        auto c = data::NewClassObject();
+        data::TMemIniFile store(file);
+        data::LoadClassFile(*c, store);
+        const int j = data::FindAssignment(*c, "Planet Quiz");
+        ASSERT_GE(j, 1) << file;
+        // As written: loading a class later files an empty category under its first one.
+        const int k = data::HeaderFieldPosition(*c, "Category") + 1;
+        EXPECT_EQ(store.ReadString("ClassH", "NEFV" + std::to_string(k) + "_" + std::to_string(j), "?"), category)
+            << file;
+        EXPECT_EQ(data::GetAssignmentField(*c, j, "Max Points"), "9") << file;
+    }
+}
+
+TEST_F(OnlineExams, AutomaticGrading) {
+    struct Row {
+        const char* name;
+        data::questionfields question;
+        std::vector<std::pair<int, std::string>> answers;  // sub-item, answer
+        double points;
+    };
+    data::questionfields matching = Question(data::qtMatching, "Match.", 10);
+    matching.QC = 4;
+    for (int k = 1; k <= 4; ++k) matching.TA[size_t(k)] = 5 - k;
+    data::questionfields twoCorrect = Question(data::qtMultipleChoice, "Pick.", 2);
+    twoCorrect.TA = {};
+    twoCorrect.TA[1] = twoCorrect.TA[3] = 1;
+    data::questionfields fillIn = Question(data::qtFillIn, "Three plus four.", 1.5);
+    fillIn.FILLINA = "Seven";
+    const Row rows[] = {
+        {"three of four matching items", matching, {{1, "4"}, {2, "3"}, {3, "2"}, {4, "4"}}, 7.5},
+        {"two correct choices, the last", twoCorrect, {{0, "3"}}, 2},
+        {"two correct choices, the first", twoCorrect, {{0, "1"}}, 0},
+        {"fill-in, trailing blanks and case", fillIn, {{0, "sEVEN   "}}, 1.5},
+        {"fill-in, wrong", fillIn, {{0, "six"}}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearCurrentTest();
+        AddSection("One", 0);
+        data::AppendQuestion(row.question, 1);
+        data::examresulttype exam;
+        for (const auto& [sub, text] : row.answers) exam.AddAnswer(1, sub, text);
+        data::ViewedExam = &exam;
+        data::GradeExamAnswers(true);
+        EXPECT_DOUBLE_EQ(exam.RawScore, row.points);
+    }
+    // Grading again after the key changed keeps the points given before.
+    data::examresulttype exam;
+    exam.AddAnswer(1, 0, "3");
+    ClearCurrentTest();
+    AddSection("One", 0);
+    data::AppendQuestion(twoCorrect, 1);
+    data::ViewedExam = &exam;
+    data::GradeExamAnswers(false);
+    data::QuestionAt(1, 1)->TA[3] = 0;
+    data::GradeExamAnswers(false);
+    EXPECT_DOUBLE_EQ(exam.RawScore, 2);
+}
+
+TEST_F(OnlineExams, EssayDialogArrowsAndQuestions) {
+    data::examresulttype exam;
+    exam.AddAnswer(2, 0, "It has a thick atmosphere.");
+    exam.AnswerPoints[0] = 2;
+    TEditExam dialog;
+    data::questiontype& essay = *data::QuestionAt(1, 2);
+    dialog.Prepare(exam, essay, 2, 1);
+    EXPECT_EQ(dialog.Label5->Caption(), "out of 5 points");
+    EXPECT_EQ(dialog.Points->Text(), "2");
+    EXPECT_EQ(dialog.StudentAnswer->Text(), "It has a thick atmosphere.");
+    EXPECT_EQ(dialog.AnswerMemo->Text(), "None");
+    EXPECT_TRUE(dialog.PointsSB->Visible());
+    // Down three times from 2: the points stop at 0 and the bar comes back to rest.
+    for (int i = 0; i < 3; ++i) dialog.PointsSB->SetPosition(501);
+    EXPECT_EQ(dialog.Points->Text(), "0");
+    EXPECT_EQ(dialog.PointsSB->Position(), 500);
+    for (int i = 0; i < 7; ++i) dialog.PointsSB->SetPosition(499);
+    EXPECT_EQ(dialog.Points->Text(), "7");
+
+    // More than the maximum asks; No keeps the dialog open and stores nothing.
+    dialogs.Answer(fw::IDNO);
+    dialog.OKButtonClick(nullptr);
+    EXPECT_EQ(dialog.ModalResult(), 0);
+    EXPECT_EQ(exam.AnswerPoints[0], 2);
+    EXPECT_NE(dialogs.Last().Text.find("which is more than the maximum points of 5"), std::string::npos);
+    // Yes, then "not done yet" (No) stores the points and closes with the essay still open.
+    dialogs.Answer(fw::IDYES).Answer(fw::IDNO);
+    dialog.OKButtonClick(nullptr);
+    EXPECT_EQ(dialog.ModalResult(), fw::mrOk);
+    EXPECT_EQ(exam.AnswerPoints[0], 7);
+    EXPECT_EQ(exam.AnswerReviewed[0], 0);
+    EXPECT_EQ(dialogs.Last().Text, "You have assigned 7 points to this essay.  Are you now done grading this item?");
+
+    // A question not answered shows "None" and no points.
+    data::examresulttype blank;
+    dialog.Prepare(blank, essay, 2, 1);
+    EXPECT_EQ(dialog.StudentAnswer->Text(), "None");
+    EXPECT_EQ(dialog.Points->Text(), "");
+}
+
+TEST_F(OnlineExams, GradingViewWithoutRecordShowsNothing) {
+    testsupport::ModalScript modals;
+    dialogs.AnswerOk();
+    TEditTest::ShowGradedExams(0, "Planet Quiz");
+    EXPECT_EQ(dialogs.Last().Text, "Could not get exam.");
+    EXPECT_TRUE(modals.FormsShown().empty());
+    // The editor's test is back as it was.
+    EXPECT_EQ(data::CurrentTest.TestName, "Planet Quiz");
+    EXPECT_EQ(data::CurrentTestFile, home.File("TEST/PLANETS.TST"));
+}
+
+TEST_F(OnlineExams, DeletingTheOnlyExamClosesTheView) {
+    HandIn("Ann", false);
+    testsupport::ModalScript modals;
+    modals.Then([&](testsupport::FormDriver& f) {
+        auto& view = static_cast<TEditTest&>(f.Form());
+        ASSERT_TRUE(view.GradingView);
+        EXPECT_EQ(view.Caption(), "Grade Exam - Planet Quiz");
+        f.ChooseItem("FirstFieldLB", 1);
+        view.FirstFieldLBChange(nullptr);
+        EXPECT_EQ(view.DeleteExam->Caption(), "Delete This EXAM");
+        dialogs.Answer(fw::IDYES);
+        f.Click("DeleteExam");
+        EXPECT_EQ(dialogs.Last().Text, "Are you sure you want to delete this current students exam Ann?");
+    });
+    TEditTest::ShowGradedExams(0, "Planet Quiz");
+    ASSERT_EQ(modals.FormsShown(), (std::vector<std::string>{"TEditTest"}));
+    data::TestData stored;
+    ASSERT_TRUE(stored.ReadResultsFile(data::ExamsFilePath()));
+    EXPECT_EQ(stored.ExamCount(), 0);
+}
+
+TEST_F(OnlineExams, PostGradesRefusedWhileTheGradebookIsOpen) {
+    HandIn("Ann", false);
+    const std::string before = testsupport::ReadFile(data::ExamsFilePath());
+    OnlineExamServices().GradebookOpen = [] { return true; };
+    TPostExams dialog;
+    dialog.Prepare("Planet Quiz");
+    EXPECT_TRUE(dialog.PostGBook->Checked());
+    EXPECT_TRUE(dialog.EmailStudents->Checked());
+    dialogs.AnswerOk();
+    dialog.OKButtonClick(nullptr);
+    EXPECT_EQ(dialogs.Last().Text,
+              "The gradebook must be closed first.  Please close the gradebook and then post the grades again.");
+    EXPECT_EQ(dialog.ModalResult(), fw::mrCancel);
+    EXPECT_EQ(testsupport::ReadFile(data::ExamsFilePath()), before);
+    // The name-only choice warns when it is ticked.
+    dialogs.AnswerOk();
+    dialog.VerifyNameOnly->SetChecked(true);
+    EXPECT_EQ(dialogs.Last().Text, "Warning!  You should only use this option if you do not have more than one "
+                                   "student with the SAME NAME.");
+}
+
+}  // namespace
