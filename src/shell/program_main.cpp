@@ -35,6 +35,7 @@
 #include "reports/object_editors.h"
 #include "reports/reports_form.h"
 #include "reports/reports_ports.h"
+#include "reports/send_email_form.h"
 #include "reports/shipped_reports.h"
 #include "lessons/event_editor.h"
 #include "lessons/lesson_forms.h"
@@ -46,6 +47,7 @@
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell/html_message.h"
 #include "shell/main_window.h"
+#include "shell/messaging_services.h"
 #include "shell/online_options.h"
 #include "shell/pass_form.h"
 #include "shell/restore_form.h"
@@ -183,6 +185,7 @@ void FillWindowServices() {
         return text;
     };
     gb.SendGradebookInfo = [](const std::string& file) { TheMainForm->SendGradebookInfo(file); };
+    BindMessagingServices();
 
     // The test editor's dialogs: the start-up forms until their windows are built.
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
@@ -249,8 +252,8 @@ void CreateStartupWindows() {
     CreateWindow(PostExams);
     CreateWindow(reports::ReportsForm);
     CreateWindow(reports::SelectReport);
-    CreateWindow(SendEmailForm);
-    CreateWindow(Confirm);
+    CreateWindow(reports::SendEmailForm);
+    CreateWindow(reports::Confirm);
     CreateWindow(SelectClasses);
     CreateWindow(PostExamsResults);
     CreateWindow(StatusDialog);
