@@ -53,8 +53,9 @@ struct Messaging : ::testing::Test {
         data::gradebooktype& c = *fx.cls;
         c.CLASSNAME = "Biology";
         c.IDNOC = 12;
-        data::AddStudentField(c, "Student Email Address");
-        data::AddStudentField(c, "Parent Email Address");
+        // A new class has both address fields.
+        EXPECT_GE(data::StudentFieldIndex(c, "Student Email Address"), 1);
+        EXPECT_GE(data::StudentFieldIndex(c, "Parent Email Address"), 1);
         AddStudent("Ann", "ann@school.org", "mum@home.org", "SAnnPW", "PAnnPW", "12I1");
         AddStudent("Bo", "bo-at-school", "dad@home.org", "SBoPW", "PBoPW", "12I2");
         form = std::make_unique<TSendEmailForm>(nullptr);
