@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
 #include "framework/core/files.h"
@@ -24,10 +25,8 @@ using shell::TheMainForm;
 
 namespace {
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size())) text.replace(p, from.size(), to);
-    return text;
-}
+using approad::PointOnItem;
+using approad::Replaced;
 
 class MessagingRoad : public AppRoad {
 protected:
@@ -35,14 +34,7 @@ protected:
     // so today is the last day column), both students with their own and their parents'
     // addresses and created web passwords.
     void PlaceClass(const std::string& file) {
-        std::string text = testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf"));
-        text = Replaced(text, "09-01-2026", StoredDate(-9));
-        text = Replaced(text, "12-20-2026", StoredDate(90));
-        text = Replaced(text, "01-05-2027", StoredDate(100));
-        text = Replaced(text, "05-30-2027", StoredDate(200));
-        std::string days;
-        for (int k = 0; k < 7; ++k) days += "ATTNDCD" + std::to_string(k) + "=1\r\n";
-        text = Replaced(text, "CN=2\r\n", days + "CN=2\r\n");
+        std::string text = approad::AlgebraClassNearToday([this](int days) { return StoredDate(days); });
         text = Replaced(text, "NF3=1001\r\n",
                         "NF2=ann.lee@school.example\r\nNF3=1001\r\nNF4=mum.lee@home.example\r\nSTWP=S41I1ann\r\n"
                         "STWPB=2\r\nPRWP=P41I1lee\r\nPRWPB=2\r\nSQURL=41I1\r\n");
@@ -55,14 +47,6 @@ protected:
     void ClickAt(testsupport::FormDriver& d, fw::TControl& c, const fw::TRect& r) {
         d.ClickAt(c, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         Advance(0);
-    }
-    // A point of the look-out bar on the given item of the open folder.
-    static bool PointOnItem(controls::TUiLookOutBar& bar, int item, int& x, int& y) {
-        const fw::TRect area = bar.ItemArea();
-        x = (area.Left + area.Right) / 2;
-        for (y = area.Top; y < area.Bottom; ++y)
-            if (bar.ItemAt(x, y) == item) return true;
-        return false;
     }
 };
 
