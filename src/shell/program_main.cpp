@@ -38,6 +38,7 @@
 #include "reports/object_editors.h"
 #include "reports/reports_form.h"
 #include "reports/reports_ports.h"
+#include "reports/send_email_form.h"
 #include "reports/shipped_reports.h"
 #include "lessons/event_editor.h"
 #include "lessons/lesson_forms.h"
@@ -50,6 +51,7 @@
 #include "shell/html_message.h"
 #include "shell/main_window.h"
 #include "shell/online_exam_services.h"
+#include "shell/messaging_services.h"
 #include "shell/online_options.h"
 #include "shell/pass_form.h"
 #include "shell/restore_form.h"
@@ -187,6 +189,7 @@ void FillWindowServices() {
         return text;
     };
     gb.SendGradebookInfo = [](const std::string& file) { TheMainForm->SendGradebookInfo(file); };
+    BindMessagingServices();
 
     // The test editor's dialogs: the start-up forms until their windows are built.
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
@@ -255,8 +258,8 @@ void CreateStartupWindows() {
     CreateWindow(exams::PostExams);
     CreateWindow(reports::ReportsForm);
     CreateWindow(reports::SelectReport);
-    CreateWindow(SendEmailForm);
-    CreateWindow(Confirm);
+    CreateWindow(reports::SendEmailForm);
+    CreateWindow(reports::Confirm);
     CreateWindow(SelectClasses);
     CreateWindow(exams::PostExamsResults);
     CreateWindow(StatusDialog);

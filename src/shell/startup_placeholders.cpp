@@ -14,8 +14,6 @@ TPlaceholderForm::TPlaceholderForm(fw::TComponent* owner, const char* className,
 
 TImportSections* ImportSections = nullptr;
 TRandomizeForm* RandomizeForm = nullptr;
-TSendEmailForm* SendEmailForm = nullptr;
-TConfirm* Confirm = nullptr;
 TEnroll* Enroll = nullptr;
 TDriverSetup* DriverSetup = nullptr;
 TImportRTF* ImportRTF = nullptr;

@@ -28,8 +28,6 @@ private:
 
 TALLIBAR_PLACEHOLDER_FORM(TImportSections, ImportSections, "Import Sections")
 TALLIBAR_PLACEHOLDER_FORM(TRandomizeForm, RandomizeForm, "Randomize Questions")
-TALLIBAR_PLACEHOLDER_FORM(TSendEmailForm, SendEmailForm, "")
-TALLIBAR_PLACEHOLDER_FORM(TConfirm, Confirm, "")
 TALLIBAR_PLACEHOLDER_FORM(TEnroll, Enroll, "Select Students to Enroll")
 TALLIBAR_PLACEHOLDER_FORM(TDriverSetup, DriverSetup, "Import/Export Class Data Driver Setup")
 TALLIBAR_PLACEHOLDER_FORM(TImportRTF, ImportRTF, "Import a Rich-Text Document")
