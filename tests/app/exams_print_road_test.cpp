@@ -111,6 +111,7 @@ TEST_F(ExamsPrintRoad, ThreeVersionsFiveCopiesWithKeys) {
         print.Copies = 5;
         print.Collate = true;
         Dialogs.AnswerPrint(print);
+        Dialogs.Answer(fw::IDNO);  // add this exam to the gradebooks? No
         e.Click("PrintItOut");
         Advance(0);
         ASSERT_EQ(Modals.FormsShown().back(), "TPrintOptions");

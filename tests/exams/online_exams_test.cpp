@@ -15,11 +15,14 @@
 #include "data/test_file.h"
 #include "data/test_model.h"
 #include "exams/edit_test.h"
+#include "exams/exam_printing.h"
 #include "exams/grading_dialogs.h"
 #include "exams/online_exams.h"
 #include "exams/post_exams.h"
+#include "exams/test_page.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
+#include "framework/graphics/printer.h"
 #include "framework/widgets/stdctrls.h"
 #include "page_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -84,6 +87,9 @@ protected:
         exams.ReadResultsFile(data::ExamsFilePath());
         auto e = std::make_unique<data::examresulttype>();
         e->ExamTestName = "Planet Quiz";
+        e->RecordId = 40 + exams.ExamCount();
+        e->HandInDate = "12-02-2026";
+        e->HandInTime = "14:0" + std::to_string(exams.ExamCount()) + ":00";
         e->EnteredName = name;
         e->EnteredFields = {name};
         e->EnteredFieldCount = 1;
@@ -301,6 +307,55 @@ TEST_F(OnlineExams, DeletingTheOnlyExamClosesTheView) {
     data::TestData stored;
     ASSERT_TRUE(stored.ReadResultsFile(data::ExamsFilePath()));
     EXPECT_EQ(stored.ExamCount(), 0);
+}
+
+TEST_F(OnlineExams, GradedExamsPrintWithTheTestsOwnMargins) {
+    HandIn("Ann", true);
+    HandIn("Bo", true);
+    // Both essays graded, so printing asks nothing about them.
+    {
+        data::TestData exams;
+        ASSERT_TRUE(exams.ReadResultsFile(data::ExamsFilePath()));
+        for (int k = 1; k <= exams.ExamCount(); ++k) exams.ExamAt(k)->AnswerReviewed.back() = 1;
+        ASSERT_TRUE(exams.WriteResultsFile(data::ExamsFilePath()));
+    }
+    std::vector<std::string> listed;
+    OnlineExamServices().SelectExamsToPrint = [&](const std::vector<std::string>& entries, std::vector<int>& picked) {
+        listed = entries;
+        picked = {2};
+        return true;
+    };
+    fw::Printer().SetFileName(home.File("graded.pdf"));
+    const int32_t ppi = TPrinterSurface(fw::Printer()).PixelsPerInch();
+    // The x of the "Name:" line on paper, for a test with the given left margin.
+    auto nameX = [&](double leftMargin) {
+        data::CurrentTest.LM = leftMargin;
+        EXPECT_TRUE(data::SaveTestFile());
+        int32_t x = -1;
+        std::vector<TDrawnText> trace;
+        testsupport::ModalScript modals;
+        modals.Then([&](testsupport::FormDriver& f) {
+            auto& view = static_cast<TEditTest&>(f.Form());
+            view.Page().Trace = &trace;
+            dialogs.AnswerPrint({});
+            f.Click("PrintOutHardCopiesButton");
+            view.Page().Trace = nullptr;
+            f.Click("ImportOKButton");
+        });
+        TEditTest::ShowGradedExams(0, "Planet Quiz");
+        // The printed page comes first, then the screen is drawn again.
+        int names = 0, essays = 0;
+        for (const TDrawnText& t : trace) {
+            if (t.Text == "Name:" && ++names == 1) x = t.X;
+            if (names == 1) essays += t.Text == "It has a thick atmosphere.";
+        }
+        EXPECT_EQ(essays, 1);
+        return x;
+    };
+    const int32_t narrow = nameX(0.5), wide = nameX(1.0);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Ann", "Bo"}));
+    EXPECT_EQ(wide - narrow, InchesToPrinterPixels(1.0, ppi) - InchesToPrinterPixels(0.5, ppi));
+    EXPECT_TRUE(fw::FileExists(home.File("graded.pdf")));
 }
 
 TEST_F(OnlineExams, PostGradesRefusedWhileTheGradebookIsOpen) {
