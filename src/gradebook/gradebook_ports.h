@@ -29,7 +29,9 @@ struct TGradebookPorts {
     std::function<void()> ClosePlanner;                                  // unset: nothing
     // Commands of the look-out bar whose windows live elsewhere. Unset: nothing.
     std::function<void(data::gradebooktype& cls)> EmailGradesForClass;
-    std::function<void(data::gradebooktype& cls)> SeatingChart;
+    // The seating chart window for the class, shown modally; the student its "Edit Student"
+    // chose (0 or less: none). Unset: nothing.
+    std::function<int(data::gradebooktype& cls)> SeatingChart;
     // The messaging form in password mode with the class ticked, shown modally (after a save
     // that left students with e-mail addresses but no passwords). Unset: nothing.
     std::function<void(data::gradebooktype& cls)> PasswordBroadcast;

@@ -25,6 +25,8 @@
 #include "gradebook/gen_notes_form.h"
 #include "gradebook/gradebook_ports.h"
 #include "gradebook/memos.h"
+#include "gradebook/schart_dialogs.h"
+#include "gradebook/schart_form.h"
 #include "gradebook/team_mgm.h"
 #include "gradebook/student_editor.h"
 #include "framework/core/dialogs.h"
@@ -163,6 +165,10 @@ void FillWindowServices() {
     };
     lp.GetEditorText = [](richtext::TRtCustomRichText& editor) { return TWordEdit::GetEditorText(editor); };
     lp.EnsureRegistered = [] { return OnlineOptions->EnsureRegistered(); };
+    // The seating chart takes the gradebook window's place and size while it is shown.
+    gb.SeatingChart = [](data::gradebooktype& cls) {
+        return gradebook::SChartForm->RunForClass(cls, gradebook::StudentEditor->BoundsRect());
+    };
     gb.OpenTeamManagement = [](data::gradebooktype& cls) {
         gradebook::TeamMgm->OpenTeamManagement(cls);
         gradebook::TeamMgm->ShowModal();
@@ -269,10 +275,10 @@ void CreateStartupWindows() {
     CreateWindow(DupeStudForm);
     CreateWindow(SendFileForm);
     CreateWindow(ShareFilesForm);
-    CreateWindow(SChartForm);
-    CreateWindow(SChartLayout);
-    CreateWindow(SChartReseat);
-    CreateWindow(SChartOptions);
+    CreateWindow(gradebook::SChartForm);
+    CreateWindow(gradebook::SChartLayout);
+    CreateWindow(gradebook::SChartReseat);
+    CreateWindow(gradebook::SChartOptions);
     CreateWindow(exams::SChartQuery);
     // The word editor's creation raises the flag the start-up timer waits for.
     CreateWindow(WordEdit);

@@ -25,9 +25,5 @@ TDriverSetup* DriverSetup = nullptr;
 TImportRTF* ImportRTF = nullptr;
 TQuestionsNotGraded* QuestionsNotGraded = nullptr;
 TDupeStudForm* DupeStudForm = nullptr;
-TSChartForm* SChartForm = nullptr;
-TSChartLayout* SChartLayout = nullptr;
-TSChartReseat* SChartReseat = nullptr;
-TSChartOptions* SChartOptions = nullptr;
 
 }  // namespace shell

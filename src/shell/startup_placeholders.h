@@ -39,10 +39,6 @@ TALLIBAR_PLACEHOLDER_FORM(TDriverSetup, DriverSetup, "Import/Export Class Data D
 TALLIBAR_PLACEHOLDER_FORM(TImportRTF, ImportRTF, "Import a Rich-Text Document")
 TALLIBAR_PLACEHOLDER_FORM(TQuestionsNotGraded, QuestionsNotGraded, "Questions Not Graded Yet")
 TALLIBAR_PLACEHOLDER_FORM(TDupeStudForm, DupeStudForm, "Add Student?")
-TALLIBAR_PLACEHOLDER_FORM(TSChartForm, SChartForm, "Seating Chart")
-TALLIBAR_PLACEHOLDER_FORM(TSChartLayout, SChartLayout, "Seating Chart Layout")
-TALLIBAR_PLACEHOLDER_FORM(TSChartReseat, SChartReseat, "Change Seating Positions")
-TALLIBAR_PLACEHOLDER_FORM(TSChartOptions, SChartOptions, "Chart Options")
 
 #undef TALLIBAR_PLACEHOLDER_FORM
 
