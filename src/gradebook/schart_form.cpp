@@ -31,7 +31,8 @@ fw::TMenuItem* AddItem(fw::TComponent* owner, fw::TMenuItem* parent, const std::
 TSChartForm::TSChartForm(fw::TComponent* owner) : fw::TForm(owner) {
     fw::TForm::SetName("SChartForm");
     SetCaption("Seating Chart");
-    SetPosition(fw::TPosition::poScreenCenter);
+    // The gradebook places the window over itself before showing it.
+    SetPosition(fw::TPosition::poDesigned);
     SetBounds(0, 0, 760, 560);
     SetVisible(false);
     for (fw::TFont* f : {&numberFont_, &nameFont_, &titleFont_}) {
@@ -56,7 +57,10 @@ TSChartForm::TSChartForm(fw::TComponent* owner) : fw::TForm(owner) {
     ScrollBox1 = Place<fw::TScrollBox>(this, this, "ScrollBox1", "", 0, kChartPanelHeight, 760, 500);
     ScrollBox1->SetAlign(fw::TAlign::alClient);
     PaintBox1 = Place<fw::TPaintBox>(this, ScrollBox1, "PaintBox1", "", 0, 0, 1024, 768);
+    // The room shows in its own colour, also where the seats leave the scroll box empty.
+    ScrollBox1->SetColor(SurfaceColor());
     PaintBox1->SetColor(SurfaceColor());
+    PaintBox1->SetTransparent(false);
     canvas_ = &PaintBox1->Canvas();
 
     CreateMenus();
