@@ -3,6 +3,7 @@
 // reseating, the manual mode, seat codes, the layout dialog and printing to PDF.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "data/class_object.h"
@@ -527,8 +528,9 @@ TEST(SeatingChartWindow, TeamSetWithoutTeamsGivesAnEmptyChartThatPrints) {
     EXPECT_TRUE(w.c().SeatingCharts[1].TeamChart);
     EXPECT_TRUE(w.form->WorkingSeats().empty());
 
-    testsupport::TempProgramFolder folder;
-    const std::string pdf = folder.File("chart.pdf");
+    // Kept beside the snapshots, so a person can look at the printed page.
+    const std::string pdf = testsupport::SnapshotFolder() + "seating-chart.pdf";
+    std::remove(pdf.c_str());
     fw::Printer().SetFileName(pdf);
     testsupport::ScriptedDialogs dialogs;
     dialogs.AnswerPrint({});
