@@ -226,6 +226,8 @@ TEST(SeatGeometry, LayoutDialogLinkedValues) {
     for (const auto& r : byRows) {
         int s = 0;
         EXPECT_EQ(SeatsPerRowForRows(r.students, r.rows, r.perSeat, s), r.fits) << r.rows;
-        if (r.fits) EXPECT_EQ(s, r.seatsPerRow) << r.rows;
+        if (r.fits) {
+            EXPECT_EQ(s, r.seatsPerRow) << r.rows;
+        }
     }
 }
