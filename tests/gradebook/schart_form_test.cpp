@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "controls/lookout_bar.h"
+#include "controls/notebook.h"
 #include "data/class_object.h"
 #include "framework/core/random.h"
 #include "framework/graphics/printer.h"
@@ -549,4 +551,32 @@ TEST(SeatingChartWindow, TeamSetWithoutTeamsGivesAnEmptyChartThatPrints) {
     EXPECT_NE(text.find("Biology: Room 1"), std::string::npos) << text;
     EXPECT_NE(text.find("Student"), std::string::npos) << text;
     EXPECT_NE(text.find("Teacher"), std::string::npos) << text;
+}
+
+TEST(SeatingChartWindow, GradebookShowsTheStudentTheChartReturns) {
+    gradebooktest::EditorWindow w(46279.5, 900, 600);
+    w.Open();
+    controls::TUiLookOutBar& bar = *w.editor->LBar;
+    // The chart's "Edit Student" answer: the gradebook goes to that student's page; 0 (an
+    // empty seat) and -1 (none) leave the page as it was.
+    const struct {
+        int returned, page, student;
+    } rows[] = {{0, kPageGradeSheet, 0}, {-1, kPageGradeSheet, 0}, {2, kPageStudent, 2}};
+    for (const auto& r : rows) {
+        w.editor->NBControl->SetPageIndex(kPageGradeSheet);
+        int calls = 0;
+        GradebookPorts().SeatingChart = [&](data::gradebooktype& cls) {
+            EXPECT_EQ(&cls, w.editor->Class());
+            ++calls;
+            return r.returned;
+        };
+        bar.SetActiveFolder(0);
+        bar.OnItemClick(&bar, fw::mbLeft, {}, 2);
+        w.driver->ProcessMessages();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(w.editor->NBControl->PageIndex(), r.page) << r.returned;
+        if (r.student > 0) {
+            EXPECT_EQ(w.editor->CurrentStudent(), r.student);
+        }
+    }
 }
