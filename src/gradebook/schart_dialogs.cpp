@@ -54,6 +54,8 @@ TSChartLayout::TSChartLayout(fw::TComponent* owner) : fw::TForm(owner) {
                                      " Students Per Seat (useful when you have lab,groups,etc) ", 10, 96, 360, 54);
     Label3 = Place<fw::TLabel>(this, GroupBox2, "Label3", "Number of Students Per Seat:", 12, 24, 200, 16);
     NumPerSeat = PlaceList(this, GroupBox2, "NumPerSeat", 270, 20);
+    // The labels stand on the group boxes' own background.
+    for (fw::TLabel* label : {Label1, Label2, Label3}) label->SetTransparent(true);
     Button1 = Place<fw::TButton>(this, this, "Button1", "Restore to Defaults", 10, 160, 140, 25);
     OkCancel(this, OkButton, CancelButton, 194, 196);
     NumSeatsRow->OnChange = [this](fw::TObject*) { SeatsPerRowChanged(); };
@@ -139,6 +141,7 @@ TSChartOptions::TSChartOptions(fw::TComponent* owner) : fw::TForm(owner) {
                                     316, 18);
     Label2 = Place<fw::TLabel>(this, GroupBox1, "Label2", "Select Teams to Use:", 12, 48, 200, 16);
     TeamsLB = Place<fw::TListBox>(this, GroupBox1, "TeamsLB", "", 12, 66, 316, 82);
+    Label2->SetTransparent(true);
     OkCancel(this, OkButton, CancelButton, 92, 236);
     UseTeams->OnClick = [this](fw::TObject*) { UseTeamsClick(); };
 }

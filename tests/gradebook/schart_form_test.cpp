@@ -276,6 +276,7 @@ TEST(SeatingChartWindow, ReseatingAlphabeticallyInOrderAndAtRandom) {
         modals.Then([choice](testsupport::FormDriver& r) {
             EXPECT_EQ(r.Form().Caption(), "Change Seating Positions");
             r.Click(*r.Find<fw::TRadioGroup>("TType").Buttons(choice));
+            testsupport::SaveSnapshot(r.Form(), testsupport::SnapshotFolder() + "seating-chart-reseat.png");
             r.Click("OkButton");
         });
         w.form->ReseatAll1->Click();
@@ -465,6 +466,7 @@ TEST(SeatingChartWindow, LayoutDialogKeepsItsValuesLinked) {
                                    "Change number of seats per row first.");
     EXPECT_EQ(w.layout->PerSeat(), 1);
     ld.Click("Button1");
+    testsupport::SaveSnapshot(*w.layout, testsupport::SnapshotFolder() + "seating-chart-layout.png");
     EXPECT_EQ(w.layout->Rows(), 4);
     EXPECT_EQ(w.layout->SeatsPerRow(), 5);
     w.layout->Hide();
