@@ -36,6 +36,7 @@
 #include "spell/dictionary.h"
 #include "spell/dictionary_builder.h"
 #include "gradebook/class_session.h"
+#include "gradebook/seat_geometry.h"
 #include "gradebook/planner_link.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -124,6 +125,14 @@ struct GradebookClassRun : DataRun {
         session.Class()->CLASSNAME = "Chemistry 3";
         fw::SetRandSeed(2026);
         for (int i = 0; i < 30; ++i) data::AddStudent(*session.Class(), true);
+        // A seating chart of the class is written with it, as the chart window leaves it.
+        data::SChartType chart;
+        chart.ChartName = "Lab";
+        chart.StudentsPerSeat = 2;
+        chart.ChartSeats = gradebook::SeatsForStudents(30, 2);
+        gradebook::PlaceSeats(chart.ChartSeats, 100, 50, 5);
+        session.Class()->SeatingCharts.push_back(chart);
+        session.Class()->NUMSCHA = 1;
         data::MarkClassModified(*session.Class());
     }
     ~GradebookClassRun() override { data::CurrentClassFile = data::kUnnamedClass; }
