@@ -2,6 +2,7 @@
 #include "gradebook/schart_form.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "data/common_helpers.h"
 #include "framework/core/dialogs.h"
