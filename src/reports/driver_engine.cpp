@@ -72,6 +72,9 @@ std::string TDriverEngine::Export() {
 
 void TDriverEngine::Import(const std::string& bytes) {
     direction_ = TDriverDirection::Import;
+    line_.clear();
+    lineNo_ = 0;
+    pos_ = 0;
     input_ = bytes;
     inPos_ = 0;
     AddDriverStudentFields(class_, fields_);
@@ -93,6 +96,7 @@ void TDriverEngine::Run() {
     blankLine_ = false;
     finished_ = false;
     seen_.clear();
+    advanced_ = false;
     markLine_ = lineNo_;
     markPos_ = pos_;
     for (item_ = 1; item_ < fields_.size() && !finished_; ++item_) RunItem(fields_[item_]);
@@ -129,8 +133,7 @@ void TDriverEngine::RunItem(const FieldR& item) {
         SkipLines(item);
     } else if (name == kItemLoop) {
         blankLine_ = false;
-        markLine_ = lineNo_;
-        markPos_ = pos_;
+        StartPass();
     } else if (name == kItemEndLoop) {
         EndLoop();
     } else if (name == kItemNextStudent) {
@@ -139,6 +142,8 @@ void TDriverEngine::RunItem(const FieldR& item) {
         } else if (++student_ > studentCount_) {
             student_ = 1;
             SkipToEndLoop();
+        } else {
+            advanced_ = true;
         }
     } else if (name == kItemNextExam) {
         if (import) {
@@ -146,6 +151,8 @@ void TDriverEngine::RunItem(const FieldR& item) {
         } else if (++assignment_ > assignmentCount_) {
             assignment_ = 1;
             SkipToEndLoop();
+        } else {
+            advanced_ = true;
         }
     } else if (import) {
         ImportDataItem(item);
@@ -177,19 +184,27 @@ void TDriverEngine::EndLoop() {
     // The next field starts a new line.
     if (import && pos_ <= line_.size()) pos_ = line_.size() + 1;
     if (blankLine_) return;
+    const size_t end = item_;
     size_t loop = item_;
     while (loop > 1 && fields_[loop - 1].FN != kItemLoop) --loop;
     if (loop <= 1) return;  // no loop start before it: the run goes on after this item
-    // A pass that made no progress would repeat for ever: an export back in a state it was
-    // in at this loop end before, an import that consumed no input since the last pass.
-    if (import) {
-        if (lineNo_ == markLine_ && pos_ == markPos_) return;
-        markLine_ = lineNo_;
-        markPos_ = pos_;
-    } else if (!seen_.insert({item_, student_, assignment_}).second) {
+    // A pass that made no progress would repeat for ever: an import pass that consumed no
+    // input, an export pass that moved to no other student or assignment, or one that brings
+    // the run back to where an earlier pass of this loop started.
+    if (import ? lineNo_ == markLine_ && pos_ == markPos_ : !advanced_) return;
+    item_ = loop - 1;
+    if (!import && !seen_.insert({item_, student_, assignment_}).second) {
+        item_ = end;
         return;
     }
-    item_ = loop - 1;  // the walk goes on after the loop start
+    StartPass();
+}
+
+void TDriverEngine::StartPass() {
+    markLine_ = lineNo_;
+    markPos_ = pos_;
+    advanced_ = false;
+    if (direction_ == TDriverDirection::Export) seen_.insert({item_, student_, assignment_});
 }
 
 void TDriverEngine::SkipToEndLoop() {
@@ -267,6 +282,7 @@ void TDriverEngine::ImportField(const FieldR& item, TStoreMode mode, int k) {
         pos_ = 0;
         if (line_.empty()) {
             blankLine_ = true;
+            pos_ = 1;  // the empty line is used up: the next loop reads the line after it
             return;
         }
     }

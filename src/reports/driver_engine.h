@@ -59,7 +59,7 @@ enum class TDriverDirection { Export, Import };
 
 class TDriverEngine {
 public:
-    // The class the run reads or fills (not owned) and the driver's items.
+    // The class the run reads or fills (not owned) and the driver's items (copied).
     TDriverEngine(data::gradebooktype& cls, const std::vector<FieldR>& fields);
 
     // Asked by "Misc:Select Exam at run": the chosen assignment (from 1), or the current one
@@ -87,6 +87,8 @@ private:
     void LocateStudent(const FieldR& item, std::string value);
     void LocateAssignment(const FieldR& item, std::string value);
     void EndLoop();
+    // A loop pass starts (at the loop start, or going back to it): what progress is measured from.
+    void StartPass();
     void SkipToEndLoop();
     void SkipLines(const FieldR& item);
     // The input: the next line into line_ (false at the end of the file).
@@ -95,7 +97,7 @@ private:
     std::string RawScore(int k) const;
 
     data::gradebooktype& class_;
-    const std::vector<FieldR>& fields_;
+    const std::vector<FieldR> fields_;
     TMergeEngine merge_;
     TDriverDirection direction_ = TDriverDirection::Export;
     int student_ = 1;
@@ -118,7 +120,9 @@ private:
     uint64_t lineNo_ = 0;
     // Where each loop pass went back from: a pass that brings the run back to a state it
     // was in before (export) or consumed no input (import) would run for ever.
+    // Export: the loop start, student and assignment each pass began with.
     std::set<std::tuple<size_t, int, int>> seen_;
+    bool advanced_ = false;
     uint64_t markLine_ = 0;
     size_t markPos_ = 0;
 };
