@@ -6,6 +6,8 @@
 #include "data/class_fixture.h"
 #include "reports/driver_engine.h"
 #include "reports/driver_file.h"
+#include "support/commands.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -301,6 +303,50 @@ TEST_F(EngineClass, SelectExamAtRunChoosesTheAssignment) {
     };
     EXPECT_EQ(engine.Export(), "Ann,4");
     EXPECT_EQ(asked, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Python's csv module on the other side: what it reads from an export, and what it writes
+// for an import.
+struct DriverCsvInterop : EngineClass {
+    std::vector<FieldR> CsvDriver() {
+        return StudentLoop({Quoted(Stud("Name", ",")), Quoted(Stud("ID Number", "#13#10"))});
+    }
+};
+
+TEST_F(DriverCsvInterop, PythonReadsExportedNamesWithCommasAndQuotes) {
+    SKIP_WITHOUT_PROGRAMS("python3");
+    AddStudent("Doe, Ann", "A \"1\"");
+    AddStudent("O'Neil \"Bo\"", "7,8");
+    AddStudent("Cy", "");
+    const std::string file = fx.home.File("out.csv");
+    testsupport::WriteFile(file, Export(CsvDriver()));
+    int status = -1;
+    const std::string rows = testsupport::CommandOutput(
+        "python3 -c \"import csv,sys,json; print(json.dumps(list(csv.reader(open(sys.argv[1], newline='')))))\" '" +
+            file + "'",
+        &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(rows, "[[\"Doe, Ann\", \"A \\\"1\\\"\"], [\"O'Neil \\\"Bo\\\"\", \"7,8\"], [\"Cy\", \"\"]]\n");
+}
+
+TEST_F(DriverCsvInterop, PythonWrittenFileImportsWithItsCommasKept) {
+    SKIP_WITHOUT_PROGRAMS("python3");
+    const std::string file = fx.home.File("in.csv");
+    int status = -1;
+    testsupport::CommandOutput(
+        "python3 -c \"import csv,sys; w=csv.writer(open(sys.argv[1], 'w', newline='')); "
+        "w.writerows([['Doe, Ann', 'A\\\"1'], ['Bob', '12'], ['Lee \\\"Jo\\\", Kim', '']])\" '" +
+            file + "'",
+        &status);
+    ASSERT_EQ(status, 0);
+    Import(CsvDriver(), testsupport::ReadFile(file));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Doe, Ann", "Bob", "Lee \"Jo\", Kim"}));
+    EXPECT_EQ(data::GetStudentField(c, 3, 1), "A\"1");
+    EXPECT_EQ(data::GetStudentField(c, 3, 2), "12");
 }
 
 }  // namespace
