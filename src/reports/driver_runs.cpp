@@ -89,6 +89,9 @@ bool TDriverSetup::ChooseDriverAndClass(bool exportRun, std::string& classFile) 
         auto cls = ReadClassObject(std::string());
         if (!cls) return false;
         cls->CLASSNAME = name;
+        // The reader gives an empty class one blank student to type into; the students of an
+        // imported class are those of its file.
+        cls->Students.clear();
         SetClassObject(std::move(cls));
         data::CurrentDriverFile = driverFile;
         LoadDriver();
