@@ -276,12 +276,13 @@ TEST_F(DriverEditor, RunsListDriversOfTheirType) {
 }
 
 TEST_F(DriverEditor, NewClassIsRegisteredOnlyAfterTheImportSucceeded) {
-    Register("Roster", "IMPORT", {[] {
-                  FieldR f;
-                  f.FN = "Student Fields:Name";
-                  f.KEY = "<STUDF:Name>";
-                  return f;
-              }()});
+    FieldR loop, name, next, end;
+    loop.FN = "Misc:Loop";
+    name.FN = "Student Fields:Name";
+    name.KEY = "<STUDF:Name>";
+    next.FN = "Misc:Next Student";
+    end.FN = "Misc:End Loop";
+    Register("Roster", "IMPORT", {loop, name, next, end});
     data::AddIndexEntry(data::GbooksIndex, fx.home.File("GBOOKS/TAKEN.CSF"), "Taken", "");
     const std::string source = fx.home.File("roster.txt");
     testsupport::WriteFile(source, "Ann\r\nBob\r\n");
@@ -312,6 +313,9 @@ TEST_F(DriverEditor, NewClassIsRegisteredOnlyAfterTheImportSucceeded) {
     const std::string text = testsupport::ReadFile(classFile);
     EXPECT_NE(text.find("CLASSNAME=Room 9\r\n"), std::string::npos);
     EXPECT_NE(text.find("NUMST=2\r\n"), std::string::npos);
+    EXPECT_LT(text.find("[STUD1]"), text.find("NF1=Ann\r\n"));
+    EXPECT_LT(text.find("[STUD2]"), text.find("NF1=Bob\r\n"));
+    EXPECT_EQ(text.find("[STUD3]"), std::string::npos);
 }
 
 }  // namespace
