@@ -141,14 +141,14 @@ struct TChoice {
     const char* Stored;
     const char* Shown;
 };
-constexpr TChoice kSeparatorChoices[] = {{"#13#10", "CR/LF"}, {"#13", "CR"}, {"#10", "LF"}, {"#9", "Tab"}};
-constexpr TChoice kFillChoices[] = {{"#32", "Space"}, {"#0", "Null"}};
+// The stored values the combo boxes show by name; the first four are the separators.
+constexpr TChoice kChoices[] = {{"#13#10", "CR/LF"}, {"#13", "CR"},     {"#10", "LF"},
+                                {"#9", "Tab"},       {"#32", "Space"}, {"#0", "Null"}};
+constexpr size_t kSeparatorChoices = 4;
 }  // namespace
 
 std::string ShowSeparatorChoice(const std::string& stored) {
-    for (const TChoice& c : kSeparatorChoices)
-        if (stored == c.Stored) return c.Shown;
-    for (const TChoice& c : kFillChoices)
+    for (const TChoice& c : kChoices)
         if (stored == c.Stored) return c.Shown;
     return stored;
 }
@@ -156,8 +156,8 @@ std::string ShowSeparatorChoice(const std::string& stored) {
 std::string StoreSeparatorChoice(const std::string& shown) {
     std::string text = shown;
     data::TrimTrailingBlanks(text);
-    for (const TChoice& c : kSeparatorChoices)
-        if (text == c.Shown) return c.Stored;
+    for (size_t i = 0; i < kSeparatorChoices; ++i)
+        if (text == kChoices[i].Shown) return kChoices[i].Stored;
     return text;
 }
 

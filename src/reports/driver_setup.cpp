@@ -14,6 +14,7 @@
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
 #include "reports/driver_file.h"
+#include "reports/form_parts.h"
 
 namespace reports {
 
@@ -23,23 +24,12 @@ namespace {
 
 constexpr const char* kNewFileLine = "New File. . .";
 
+// A named control at its bounds with its caption.
 template <class T>
 T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption, int l,
          int t, int w, int h) {
-    auto* x = new T(owner);
-    if (!name.empty()) x->SetName(name);
-    x->SetParent(parent);
-    x->SetBounds(l, t, w, h);
+    T* x = Make<T>(owner, parent, name, l, t, w, h);
     if (!caption.empty()) x->SetCaption(caption);
-    return x;
-}
-
-fw::TLabel* AddCaption(fw::TComponent* owner, fw::TWinControl* parent, const std::string& text, int l, int t) {
-    auto* x = new fw::TLabel(owner);
-    x->SetParent(parent);
-    x->SetCaption(text);
-    x->SetLeft(l);
-    x->SetTop(t);
     return x;
 }
 
@@ -87,19 +77,19 @@ void TDriverSetup::CreateControls() {
     DriverType->SetColumns(3);
     SetLines(DriverType->Items(), {"Import", "Export", "Import/Export"});
     DriverType->SetItemIndex(2);
-    AddCaption(this, this, "Name of Driver:", 440, 8);
+    MakeLabel(this, this, "Name of Driver:", 440, 8);
     NameOfDriver = Place<fw::TEdit>(this, this, "NameOfDriver", "", 440, 24, 204, 22);
 
-    AddCaption(this, this, "Data categories:", 8, 56);
+    MakeLabel(this, this, "Data categories:", 8, 56);
     DataCategories = Place<fw::TComboBox>(this, this, "DataCategories", "", 8, 72, 190, 22);
     DataCategories->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    AddCaption(this, this, "Select data types to add:", 8, 100);
+    MakeLabel(this, this, "Select data types to add:", 8, 100);
     DataLB = Place<fw::TListBox>(this, this, "DataLB", "", 8, 116, 190, 220);
     AddDataType = Place<fw::TButton>(this, this, "AddDataType", "--->>", 206, 170, 60, 25);
     RemoveDataType = Place<fw::TButton>(this, this, "RemoveDataType", "<<---", 206, 204, 60, 25);
     AddNewStudField = Place<fw::TButton>(this, this, "AddNewStudField", "Add a New Student Field", 8, 342, 190, 25);
 
-    AddCaption(this, this, "File Structure:", 274, 56);
+    MakeLabel(this, this, "File Structure:", 274, 56);
     Label8 = Place<fw::TLabel>(this, this, "Label8", "", 274, 100, 160, 16);
     FileLB = Place<fw::TListBox>(this, this, "FileLB", "", 274, 116, 160, 220);
     MoveFieldLBUp = Place<fw::TButton>(this, this, "MoveFieldLBUp", "Up", 274, 342, 76, 25);
@@ -109,7 +99,7 @@ void TDriverSetup::CreateControls() {
     FixedField = Place<fw::TCheckBox>(this, FieldSetup, "FixedField", "Fixed Field", 10, 22, 120, 20);
     MaxSize = Place<fw::TCheckBox>(this, FieldSetup, "MaxSize", "Maximum Size:", 10, 48, 110, 20);
     MaxSizeLB = Place<fw::TComboBox>(this, FieldSetup, "MaxSizeLB", "", 124, 48, 66, 22);
-    AddCaption(this, FieldSetup, "Justification:", 10, 80);
+    MakeLabel(this, FieldSetup, "Justification:", 10, 80);
     JustLB = Place<fw::TComboBox>(this, FieldSetup, "JustLB", "", 10, 96, 120, 22);
     JustLB->SetStyle(fw::TComboBoxStyle::csDropDownList);
     SetLines(JustLB->Items(), {"None", "Left", "Center", "Right"});
@@ -119,12 +109,12 @@ void TDriverSetup::CreateControls() {
     FollowField = Place<fw::TCheckBox>(this, FieldSetup, "FollowField", "Follow Field:", 10, 162, 110, 20);
     FollowFieldLB = Place<fw::TComboBox>(this, FieldSetup, "FollowFieldLB", "", 124, 162, 66, 22);
     SetLines(FollowFieldLB->Items(), {",", "CR/LF", "CR", "LF", "Tab"});
-    AddCaption(this, FieldSetup, "Fill char to use:", 10, 198);
+    MakeLabel(this, FieldSetup, "Fill char to use:", 10, 198);
     FillCharLB = Place<fw::TComboBox>(this, FieldSetup, "FillCharLB", "", 10, 214, 120, 22);
     SetLines(FillCharLB->Items(), {"Space", "Null"});
 
     Options = Place<fw::TGroupBox>(this, this, "Options", "Options", 442, 56, 202, 90);
-    AddCaption(this, Options, "# of Lines To Skip:", 10, 26);
+    MakeLabel(this, Options, "# of Lines To Skip:", 10, 26);
     NumLinesSkip = Place<fw::TComboBox>(this, Options, "NumLinesSkip", "", 10, 44, 80, 22);
     Options->SetVisible(false);
 
