@@ -123,6 +123,7 @@ void TDriverSetup::CreateControls() {
     OkButton = Place<fw::TButton>(this, this, "OkButton", "&OK", 470, 462, 80, 25);
     OkButton->SetDefault(true);
     CancelButton = Place<fw::TButton>(this, this, "CancelButton", "&Cancel", 562, 462, 80, 25);
+    CancelButton->SetCancel(true);  // Esc cancels like the button, without the question
     OpenDialog = new fw::TOpenDialog(this);
     SaveDialog = new fw::TSaveDialog(this);
 
