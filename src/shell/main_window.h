@@ -170,6 +170,8 @@ public:
                           fw::TListBox& list);
     void UpdateLogonInfoPage(bool select);
     void FlushSetupFile();
+    // The look-out bar's "Import": driver and class, the run, the class written.
+    void RunImportCommand();
     // The document-index entry (from 1) of a list position of the current page; -1 when none.
     int EntryOfListPosition(int position) const;
     TDocumentPage& DocumentPage(int page) { return docPages_[page]; }

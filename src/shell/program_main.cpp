@@ -34,6 +34,7 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
 #include "image/gif_picture.h"
+#include "reports/driver_setup.h"
 #include "reports/object_editors.h"
 #include "reports/reports_form.h"
 #include "reports/reports_ports.h"
@@ -265,7 +266,7 @@ void CreateStartupWindows() {
     CreateWindow(lessons::LessonsObj);
     CreateWindow(lessons::LessonForms);
     CreateWindow(RestoreForm);
-    CreateWindow(DriverSetup);
+    CreateWindow(reports::DriverSetup);
     CreateWindow(PassForm);
     CreateWindow(ImportRTF);
     CreateWindow(gradebook::TeamMgm);

@@ -21,7 +21,6 @@ TSendEmailForm* SendEmailForm = nullptr;
 TConfirm* Confirm = nullptr;
 TPostExamsResults* PostExamsResults = nullptr;
 TEnroll* Enroll = nullptr;
-TDriverSetup* DriverSetup = nullptr;
 TImportRTF* ImportRTF = nullptr;
 TQuestionsNotGraded* QuestionsNotGraded = nullptr;
 TDupeStudForm* DupeStudForm = nullptr;

@@ -635,6 +635,7 @@ std::vector<SaveCase> AllSaveCases() {
         Case<PlannerRenameRun>("PlannerRename"),
     };
     for (SaveCase& c : BackupSaveCases()) cases.push_back(std::move(c));
+    for (SaveCase& c : DriverSaveCases()) cases.push_back(std::move(c));
     return cases;
 }
 
