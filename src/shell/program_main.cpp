@@ -22,7 +22,10 @@
 #include "exams/crossword_object.h"
 #include "exams/exam_printing.h"
 #include "exams/schart_query.h"
+#include "gradebook/dupe_stud_form.h"
+#include "gradebook/enroll_form.h"
 #include "gradebook/gen_notes_form.h"
+#include "gradebook/import_from_classes.h"
 #include "gradebook/gradebook_ports.h"
 #include "gradebook/memos.h"
 #include "gradebook/team_mgm.h"
@@ -96,6 +99,22 @@ void BindExamTextServices() {
         WordEdit->ShowModal();
         TWordEdit::SetEditorText(e, WordEdit->GetRtfText());
     };
+}
+
+// The shared class selection in several-class mode with its label set for one call and put
+// back afterwards: the ticked GBOOKS entries (from 1); false when cancelled or none ticked.
+bool PickClasses(const std::string& label, std::vector<int>& entries) {
+    TSelectClasses& dialog = *SelectClasses;
+    const std::string previous = dialog.Label1->Caption();
+    dialog.Label1->SetCaption(label);
+    dialog.FillClassList();
+    dialog.UseMultipleChoice();
+    const bool ok = dialog.ShowModal() == fw::mrOk && dialog.HasSelection();
+    dialog.Label1->SetCaption(previous);
+    entries.clear();
+    for (int i = 0; ok && i < dialog.ListLB->Items().Count(); ++i)
+        if (dialog.ListLB->Checked(i)) entries.push_back(i + 1);
+    return ok && !entries.empty();
 }
 
 // The services the data layer and the big windows call, now that the windows exist.
@@ -183,6 +202,15 @@ void FillWindowServices() {
         return text;
     };
     gb.SendGradebookInfo = [](const std::string& file) { TheMainForm->SendGradebookInfo(file); };
+    // Imports from other classes: a window for each run, asking for classes through the
+    // shared class selection.
+    gb.ImportFromClasses = [](data::gradebooktype& cls) {
+        gradebook::TImportFromClasses window(nullptr);
+        window.ShowImportForClass(cls);
+    };
+    gb.SelectClasses = PickClasses;
+    // The server's enrolment command runs the main window's fetch.
+    ui.CheckEnrolments = [] { TheMainForm->Button2Click(); };
 
     // The test editor's dialogs: the start-up forms until their windows are built.
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
@@ -191,19 +219,7 @@ void FillWindowServices() {
     dialogs.Randomize = [] { return RandomizeForm->ShowModal(); };
     // Exam printing asks for classes through the shared class selection, its label set for
     // the call and put back afterwards.
-    exams::ExamPrintServices().SelectClasses = [](const std::string& label, std::vector<int>& entries) {
-        TSelectClasses& dialog = *SelectClasses;
-        const std::string previous = dialog.Label1->Caption();
-        dialog.Label1->SetCaption(label);
-        dialog.FillClassList();
-        dialog.UseMultipleChoice();
-        const bool ok = dialog.ShowModal() == fw::mrOk && dialog.HasSelection();
-        dialog.Label1->SetCaption(previous);
-        entries.clear();
-        for (int i = 0; ok && i < dialog.ListLB->Items().Count(); ++i)
-            if (dialog.ListLB->Checked(i)) entries.push_back(i + 1);
-        return ok && !entries.empty();
-    };
+    exams::ExamPrintServices().SelectClasses = PickClasses;
 }
 
 void ClearWindowServices() {
@@ -225,6 +241,7 @@ void ClearWindowServices() {
     ui.StartBackup = nullptr;
     ui.RetrieveSharedFiles = nullptr;
     ui.RetrieveAdminList = nullptr;
+    ui.CheckEnrolments = nullptr;
     ui.ShowServerMessage = nullptr;
     ui.OfferProxySetup = nullptr;
 }
@@ -254,7 +271,7 @@ void CreateStartupWindows() {
     CreateWindow(SelectClasses);
     CreateWindow(PostExamsResults);
     CreateWindow(StatusDialog);
-    CreateWindow(Enroll);
+    CreateWindow(gradebook::Enroll);
     CreateWindow(lessons::Lessons);
     CreateWindow(lessons::LessonsObj);
     CreateWindow(lessons::LessonForms);
@@ -266,7 +283,7 @@ void CreateStartupWindows() {
     CreateWindow(QuestionsNotGraded);
     CreateWindow(gradebook::EditMemos);
     CreateWindow(gradebook::GenNotesForm);
-    CreateWindow(DupeStudForm);
+    CreateWindow(gradebook::DupeStudForm);
     CreateWindow(SendFileForm);
     CreateWindow(ShareFilesForm);
     CreateWindow(SChartForm);
