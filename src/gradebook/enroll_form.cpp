@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "controls/controller.h"
 #include "controls/splitter.h"
 #include "data/class_file.h"
 #include "data/common_helpers.h"
@@ -30,6 +31,8 @@ TEnroll::TEnroll(fw::TComponent* owner) : fw::TForm(owner) {
     SetPosition(fw::TPosition::poScreenCenter);
     SetClientWidth(600);
     SetClientHeight(380);
+    // The splitter and notebook controls find their controller among the form's components.
+    new controls::TUiController(this);
     UiSplitter1 = Place<controls::TUiSplitter>(this, this, "UiSplitter1", "", 8, 8, 584, 300);
     UiSplitter1->SetPosition(250);
     EnrollLB = Place<fw::TCheckListBox>(this, UiSplitter1->Section(0), "EnrollLB", "", 0, 0, 250, 300);

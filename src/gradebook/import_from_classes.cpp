@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "controls/controller.h"
 #include "controls/notebook.h"
 #include "data/class_file.h"
 #include "data/date_routines.h"
@@ -55,9 +56,15 @@ TImportFromClasses::TImportFromClasses(fw::TComponent* owner) : fw::TForm(owner)
     SetPosition(fw::TPosition::poScreenCenter);
     SetClientWidth(520);
     SetClientHeight(400);
+    // The splitter and notebook controls find their controller among the form's components.
+    new controls::TUiController(this);
     UiNotebook1 = Place<controls::TUiNotebook>(this, this, "UiNotebook1", "", 0, 0, 520, 400);
     UiNotebook1->AddPage("Class Information");
     UiNotebook1->AddPage("Individual Student Records");
+    UiNotebook1->SetPageIndex(kImportClassPage);
+    // The pages take their size now, so their controls can be reached before the first paint.
+    UiNotebook1->LayoutTabs();
+    UiNotebook1->PlacePages();
     fw::TWinControl* classPage = UiNotebook1->GetPage(kImportClassPage);
     fw::TWinControl* studentPage = UiNotebook1->GetPage(kImportStudentPage);
 
