@@ -49,6 +49,9 @@ struct TGradebookPorts {
     // The messaging form with the account letter of student n, in password mode, shown
     // modally. Unset: nothing.
     std::function<void(data::gradebooktype& cls, int n)> EnrollStudent;
+    // The messaging form set up for the class's matched attendance notices, shown modally;
+    // true when it sent them. Unset: false (nothing sent).
+    std::function<bool(data::gradebooktype& cls)> SendAttendanceMessages;
     // The canned comments form for student n of the class, shown modally.
     std::function<void(data::gradebooktype& cls, int n)> ShowCommentsForStudent;
     // The word editor's text service for notes and comments (note_text.h): a stored text

@@ -38,6 +38,7 @@
 #include "reports/object_editors.h"
 #include "reports/reports_form.h"
 #include "reports/reports_ports.h"
+#include "reports/send_email_form.h"
 #include "reports/shipped_reports.h"
 #include "lessons/event_editor.h"
 #include "lessons/lesson_forms.h"
@@ -49,6 +50,7 @@
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell/html_message.h"
 #include "shell/main_window.h"
+#include "shell/messaging_services.h"
 #include "shell/online_options.h"
 #include "shell/pass_form.h"
 #include "shell/restore_form.h"
@@ -211,6 +213,11 @@ void FillWindowServices() {
     gb.SelectClasses = PickClasses;
     // The server's enrolment command runs the main window's fetch.
     ui.CheckEnrolments = [] { TheMainForm->Button2Click(); };
+    // Accepted enrollees of these classes get their passwords through the messaging form.
+    gb.SendEnrolledPasswords = [](const std::vector<std::string>& classNames) {
+        reports::SendEmailForm->ShowPasswordBroadcastForClasses(classNames, true);
+    };
+    BindMessagingServices();
 
     // The test editor's dialogs: the start-up forms until their windows are built.
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
@@ -266,8 +273,8 @@ void CreateStartupWindows() {
     CreateWindow(PostExams);
     CreateWindow(reports::ReportsForm);
     CreateWindow(reports::SelectReport);
-    CreateWindow(SendEmailForm);
-    CreateWindow(Confirm);
+    CreateWindow(reports::SendEmailForm);
+    CreateWindow(reports::Confirm);
     CreateWindow(SelectClasses);
     CreateWindow(PostExamsResults);
     CreateWindow(StatusDialog);

@@ -31,8 +31,6 @@ TALLIBAR_PLACEHOLDER_FORM(TSelectExam, SelectExam, "Select EXAM To Review Grades
 TALLIBAR_PLACEHOLDER_FORM(TEditExam, EditExam, "Grade Exam Question")
 TALLIBAR_PLACEHOLDER_FORM(TRandomizeForm, RandomizeForm, "Randomize Questions")
 TALLIBAR_PLACEHOLDER_FORM(TPostExams, PostExams, "Post Exams")
-TALLIBAR_PLACEHOLDER_FORM(TSendEmailForm, SendEmailForm, "")
-TALLIBAR_PLACEHOLDER_FORM(TConfirm, Confirm, "")
 TALLIBAR_PLACEHOLDER_FORM(TPostExamsResults, PostExamsResults, "Result of Posting Exam")
 TALLIBAR_PLACEHOLDER_FORM(TDriverSetup, DriverSetup, "Import/Export Class Data Driver Setup")
 TALLIBAR_PLACEHOLDER_FORM(TImportRTF, ImportRTF, "Import a Rich-Text Document")
