@@ -52,6 +52,18 @@ struct EnrolSetup {
         data::CurrentClassFile = data::kUnnamedClass;
     }
     void Store(const std::string& text) { testsupport::WriteFile(data::TempEnrolmentPath(), text); }
+    // The form over the stored enrollees, shown modally: the teacher ticks the items and
+    // presses "Enroll Selected Students".
+    void EnrollTicked(const std::vector<int>& items) {
+        testsupport::ModalScript modals;
+        modals.Then([&](testsupport::FormDriver& d) {
+            auto& list = d.Find<fw::TCheckListBox>("EnrollLB");
+            for (int i : items) list.SetChecked(i, true);
+            d.Click("Button1");
+        });
+        ASSERT_TRUE(form.LoadEnrollees());
+        form.ShowModal();
+    }
     std::string Value(const std::string& file, const std::string& section, const std::string& key) {
         data::TMemIniFile store(file);
         return store.ReadString(section, key, "<none>");
@@ -149,16 +161,7 @@ TEST(Enroll, TickedEnrolleesBecomeStudentsOfTheirClasses) {
     GradebookPorts().SendEnrolledPasswords = [&](const std::vector<std::string>& classes) { sent.push_back(classes); };
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
-    testsupport::ModalScript modals;
-    modals.Then([&](testsupport::FormDriver& d) {
-        auto& list = d.Find<fw::TCheckListBox>("EnrollLB");
-        list.SetChecked(0, true);
-        list.SetChecked(2, true);
-        list.SetChecked(3, true);
-        d.Click("Button1");
-    });
-    ASSERT_TRUE(t.form.LoadEnrollees());
-    t.form.ShowModal();
+    t.EnrollTicked({0, 2, 3});
 
     // Two enrollees of Algebra: NUMST 2 becomes 4, with STUD3 and STUD4 holding their values.
     EXPECT_EQ(t.Value(t.algebra, "ClassHeaderFields", "NUMST"), "4");
@@ -197,15 +200,7 @@ TEST(Enroll, ClassOpenInTheGradebookIsNotWritten) {
     data::UiPorts().GradebookEditorVisible = [] { return true; };
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
-    testsupport::ModalScript modals;
-    modals.Then([&](testsupport::FormDriver& d) {
-        auto& list = d.Find<fw::TCheckListBox>("EnrollLB");
-        list.SetChecked(0, true);
-        list.SetChecked(1, true);
-        d.Click("Button1");
-    });
-    ASSERT_TRUE(t.form.LoadEnrollees());
-    t.form.ShowModal();
+    t.EnrollTicked({0, 1});
     EXPECT_EQ(testsupport::ReadFile(t.algebra), before);
     EXPECT_EQ(t.Value(t.geometry, "ClassHeaderFields", "NUMST"), "3");
     const std::vector<std::string> messages = Messages(dialogs);
