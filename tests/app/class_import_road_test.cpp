@@ -1,10 +1,11 @@
 // Students and data from outside the open class, end to end. Import: the teacher opens
 // Algebra, presses "Import Data from Classes" on the grade sheet, ticks Geometry with its
 // student records and categories, answers the duplicate-student question, and saves; the
-// class file holds the new students and category. Enrolment: the stand-in serves two
-// students who enrolled on-line in Algebra; the teacher presses "Check for new students who
-// enrolled", ticks both, and the class file holds them; the messaging form comes up with
-// Algebra ticked for their passwords.
+// class file holds the new students and category. Enrolment: the stand-in's start-up reply
+// says students enrolled, the teacher agrees to fetch them, the stand-in serves two students
+// who enrolled on-line in Algebra, the teacher ticks both, and the class file holds them; the
+// messaging form comes up with Algebra ticked for their passwords. "Check for new students
+// who enrolled" then finds no one left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,12 +124,11 @@ TEST_F(ClassImportRoad, EnrolleesFetchedFromTheServerJoinTheirClass) {
         "-------------", "41", "Cy Dee", "cy@home.example", "Cy Dee", "cy@home.example", "2001", "dee@home.example",
         "-------------", "41", "Di Eve", "di@home.example", "Di Eve", "di@home.example", "2002", "eve@home.example"};
     Server.SetModeReply("GETENR", testsupport::ReplyData(records) + testsupport::ReplyData({"20261213235900"}));
+    // The start-up reply carries the server's command that new students enrolled.
+    Server.SetModeReply("STARTUP", testsupport::ReplyCommand("ENR", "2"));
     Run([&] {
-        FinishStartup();
-        testsupport::FormDriver main = Drive(*TheMainForm);
-        ClickTab(main, shell::kPageGradebook);
         Dialogs.SetAutoOk(true);
-        Dialogs.ClearRecords();
+        Dialogs.Answer(fw::IDYES);
         std::vector<std::string> ticked;
         Modals.Then([&](testsupport::FormDriver& enroll) {
             EXPECT_EQ(enroll.Form().Caption(), "Select Students to Enroll");
@@ -151,8 +151,11 @@ TEST_F(ClassImportRoad, EnrolleesFetchedFromTheServerJoinTheirClass) {
             Screenshot(mail.Form(), "gradebook-enroll-passwords");
             mail.Click("CancelButton");
         });
-        main.Click("Button2");
-        Advance(0);
+        FinishStartup();
+        EXPECT_EQ(Dialogs.Pending(), 0u);
+        EXPECT_EQ(Dialogs.Records().at(0).Text,
+                  "New students have enrolled on-line in your classes.  Would you like to retrieve the new student "
+                  "information?");
 
         const auto requests = RequestsOf("GETENR");
         ASSERT_EQ(requests.size(), 1u);
@@ -169,7 +172,9 @@ TEST_F(ClassImportRoad, EnrolleesFetchedFromTheServerJoinTheirClass) {
         EXPECT_FALSE(fw::FileExists(data::TempEnrolmentPath()));
         EXPECT_EQ(data::GlobalSetup.LNRF, "20261213235900");
 
-        // Asked again, there is no one left to enroll.
+        // Asked again from the Class/Gradebook page, there is no one left to enroll.
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageGradebook);
         Dialogs.ClearRecords();
         Server.SetModeReply("GETENR", testsupport::ReplyData({}) + testsupport::ReplyData({"20261214000100"}));
         main.Click("Button2");
