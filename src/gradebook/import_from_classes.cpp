@@ -154,7 +154,8 @@ bool TImportFromClasses::ImportStudentRecord(const data::gradebooktype& source, 
         TDupeStudForm& question = DupeQuestion();
         if (!question.DoNotReAsk->Checked()) {
             question.StudName->SetCaption(name);
-            question.ShowModal();
+            // Closed without an answer, the question leaves this student out.
+            if (question.ShowModal() != fw::mrOk) return false;
         }
         choice = question.Choice;
         if (choice < kDupeSkip || choice > kDupeAddNew) choice = kDupeSkip;

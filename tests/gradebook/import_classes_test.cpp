@@ -190,6 +190,12 @@ TEST(ImportFromClasses, DuplicateStudentsFollowTheQuestion) {
     DupeStudForm = &dupe;
     modals.Then([](testsupport::FormDriver& d) { d.Click("Button2"); });
     EXPECT_FALSE(window.ImportStudentRecord(*source, 5));
+    EXPECT_EQ(dupe.Choice, kDupeSkip);
+    // Closed without an answer: left out too, and the last answer is kept for the next time.
+    dupe.Choice = kDupeAddNew;
+    modals.Then([](testsupport::FormDriver& d) { dynamic_cast<fw::TForm&>(d.Form()).Close(); });
+    EXPECT_FALSE(window.ImportStudentRecord(*source, 5));
+    EXPECT_EQ(dupe.Choice, kDupeAddNew);
     DupeStudForm = nullptr;
     EXPECT_EQ(data::StudentCount(*t.c), 6);
 }
