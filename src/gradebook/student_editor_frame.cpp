@@ -269,6 +269,7 @@ void TStudentEditor::FormCloseQuery(fw::TObject*, bool& CanClose) {
     } catch (const fw::Exception&) {
         // The teacher has been told already.
     }
+    if (CanClose) SendPendingAttendanceMessages();
 }
 
 void TStudentEditor::FormClose(fw::TObject*, fw::TCloseAction&) {

@@ -244,6 +244,11 @@ public:
     void UiSpeedButton2Click();
     void UiSpeedButton3Click();
 
+    // ---- on-line enrolment (main_window_enrolment.cpp) ----
+    // "Check for new students who enrolled": fetches the enrolments since the last fetch and
+    // shows the enrolment form when any are stored.
+    void Button2Click();
+
     // ---- file sharing (file_sharing.cpp) ----
     void SendFileToServer(int page);
     void SendFileToTeacher(const std::string& file, const std::string& displayName, int kind);

@@ -21,6 +21,7 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
 #include "reports/driver_setup.h"
+#include "reports/send_email_form.h"
 #include "shell/program_main.h"
 #include "shell/startup_placeholders.h"
 #include "shell/status_dialog.h"
@@ -52,7 +53,10 @@ void TTheMainForm::LookOutItemClick(int folder, int item) {
         case 0:   // "Send Email"
         case 1:   // "Email WWW Passwords"
             if (!EnsureRegistered()) return;
-            SendEmailForm->ShowModal();
+            reports::SendEmailForm->BeginSendMessage(true);
+            if (item == 1) reports::SendEmailForm->SetupPasswordBroadcast();
+            reports::SendEmailForm->CheckStudents();
+            reports::SendEmailForm->ShowModal();
             FlushSetupFile();
             break;
         case 2:   // the account's menu page

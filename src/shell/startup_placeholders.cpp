@@ -17,12 +17,8 @@ TSelectExam* SelectExam = nullptr;
 TEditExam* EditExam = nullptr;
 TRandomizeForm* RandomizeForm = nullptr;
 TPostExams* PostExams = nullptr;
-TSendEmailForm* SendEmailForm = nullptr;
-TConfirm* Confirm = nullptr;
 TPostExamsResults* PostExamsResults = nullptr;
-TEnroll* Enroll = nullptr;
 TImportRTF* ImportRTF = nullptr;
 TQuestionsNotGraded* QuestionsNotGraded = nullptr;
-TDupeStudForm* DupeStudForm = nullptr;
 
 }  // namespace shell
