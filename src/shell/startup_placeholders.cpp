@@ -14,13 +14,6 @@ TPlaceholderForm::TPlaceholderForm(fw::TComponent* owner, const char* className,
 
 TImportSections* ImportSections = nullptr;
 TRandomizeForm* RandomizeForm = nullptr;
-TEnroll* Enroll = nullptr;
-TDriverSetup* DriverSetup = nullptr;
 TImportRTF* ImportRTF = nullptr;
-TDupeStudForm* DupeStudForm = nullptr;
-TSChartForm* SChartForm = nullptr;
-TSChartLayout* SChartLayout = nullptr;
-TSChartReseat* SChartReseat = nullptr;
-TSChartOptions* SChartOptions = nullptr;
 
 }  // namespace shell
