@@ -171,7 +171,10 @@ void TStudentEditor::LBarItemClick(fw::TObject*, int Index) {
                     fw::ShowMessage("Please add students to your class first before creating a seating chart.");
                     return;
                 }
-                if (GradebookPorts().SeatingChart) GradebookPorts().SeatingChart(*Class());
+                if (GradebookPorts().SeatingChart) {
+                    const int student = GradebookPorts().SeatingChart(*Class());
+                    if (student >= 1 && student <= data::StudentCount(*Class())) OpenStudentPage(student);
+                }
                 return;
             default:
                 break;
