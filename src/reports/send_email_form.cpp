@@ -245,10 +245,14 @@ void TSendEmailForm::SetupGradesMessage(data::gradebooktype* cls) {
 
 void TSendEmailForm::SetupPasswordBroadcast() {
     SetCaption("Broadcast (new) Passwords");
-    PasswordMode = true;
-    FillFieldList();
+    SwitchOnPasswordMode();
     Subject->SetText("New password for <MISC:ClassName>");
     AddAccountLetter();
+}
+
+void TSendEmailForm::SwitchOnPasswordMode() {
+    PasswordMode = true;
+    FillFieldList();
 }
 
 void TSendEmailForm::AddAccountLetter() {

@@ -1,6 +1,7 @@
 // Messages end to end: from the main window's "Send Email" the teacher writes one message to
 // the parents of a class, checks the recipient list and sends it; then marks a student absent
-// on the gradebook's attendance page and, on leaving the gradebook, sends the parent notice
+// on the gradebook's attendance page, writes to that student from the student page, mails
+// every student the score of one test and, on leaving the gradebook, sends the parent notice
 // the absence queued. The stand-in receives both SENDEMAILS posts, record by record, and the
 // class file's queue is empty afterwards (read back by Python's configparser).
 #include <gtest/gtest.h>
@@ -140,6 +141,49 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
         d.PressKey(fw::VK_RETURN);
         Advance(0);
         ASSERT_EQ(editor.Class()->AAEMPN, 1);
+
+        // ---- a message to the student on view, from the student page ----
+        ClickAt(d, nb, nb.GetPage(gradebook::kPageStudent)->TabRect());
+        ASSERT_EQ(nb.PageIndex(), gradebook::kPageStudent);
+        Modals.Then([&](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.TextOf("Classes"), "Ann Lee");
+            EXPECT_FALSE(f.Find<fw::TCheckListBox>("SelectClassLB").Visible());
+            EXPECT_TRUE(f.Find<fw::TCheckListBox>("PeopleSelect").Checked(0));
+            f.Focus("Subject");
+            f.TypeKeys("Homework");
+            f.Focus("MsgMemo");
+            f.TypeKeys("Please hand in HW 1.");
+            Screenshot(f.Form(), "messaging-one-student");
+            f.Click("OkButton");
+        });
+        d.Click("UiSpeedButton1");
+        Advance(0);
+        r = Server.LastRequest();
+        EXPECT_EQ(r.Field("SENDEMAILS"), "\x08---\rann.lee@school.example\rHomework\rPlease hand in HW 1.\r");
+
+        // ---- the scores of "Test 1" to every student, from the look-out bar ----
+        Modals.Then([&](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().Caption(), "EMail Grades for Assignments");
+            auto& assignments = f.Find<fw::TCheckListBox>("SelectClassLB");
+            EXPECT_EQ(Items(assignments.Items()), (std::vector<std::string>{"Test 1", "HW 1", "Quiz"}));
+            assignments.SetChecked(0, true);
+            Screenshot(f.Form(), "messaging-grades");
+            f.Click("OkButton");
+        });
+        editor.LBar->SetActiveFolder(0);
+        editor.LBar->OnItemClick(editor.LBar, fw::mbLeft, {}, 3);  // "E-Mail Grades"
+        Advance(0);
+        EXPECT_TRUE(editor.Visible());
+        r = Server.LastRequest();
+        const std::string grades = r.Field("SENDEMAILS");
+        EXPECT_EQ(grades.rfind("\x08---\rann.lee@school.example\rGraded Assignment\rYour grade for the assignment is "
+                               "enclosed.\r\rAdditionally, you can use the following URL to access your account: \r",
+                               0),
+                  0u)
+            << grades;
+        EXPECT_NE(grades.find("S41I1ann  \r\rTest 1\rScore: 45("), std::string::npos) << grades;
+        EXPECT_NE(grades.find("\x08---\rbo.chan@school.example\r"), std::string::npos) << grades;
+        EXPECT_NE(grades.find("\rTest 1\rScore: 40("), std::string::npos) << grades;
 
         // ---- leaving the gradebook offers the notice; the teacher sends it ----
         std::string notice;
