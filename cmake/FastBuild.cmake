@@ -30,7 +30,7 @@ option(TALLIBAR_PCH "Precompile the shared headers" OFF)
 # helpers a namespace of their own (named after the file) lets such a target join.
 option(TALLIBAR_UNITY "Compile the sources of each target in batches (unity build)" OFF)
 set(TALLIBAR_UNITY_BATCH 12 CACHE STRING "Sources per unity batch")
-set(TALLIBAR_UNITY_TARGETS test_richtext_document)
+set(TALLIBAR_UNITY_TARGETS controls data fw_core fw_graphics fw_system fw_widgets grid grid_common image net richtext_document richtext_editor spell zip zip_ui test_richtext_document test_grid test_richtext_editor test_data test_image test_spell test_zip test_zip_ui test_framework_core test_framework_system test_framework_graphics test_framework_widgets test_controls test_net test_net_interop)
 
 set(_tallibar_pch_common
   <algorithm> <array> <cerrno> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
@@ -100,6 +100,9 @@ function(tallibar_fast_build)
     if(TALLIBAR_UNITY AND _t IN_LIST TALLIBAR_UNITY_TARGETS)
       set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
         UNITY_BUILD_BATCH_SIZE ${TALLIBAR_UNITY_BATCH})
+      # In a batch every file is an included one, so a class of a file's own namespace that
+      # derives from a helper of its anonymous namespace draws a warning meant for headers.
+      target_compile_options(${_t} PRIVATE -Wno-subobject-linkage)
     endif()
     if(NOT TALLIBAR_PCH)
       continue()
