@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/class_fixture.h"
+#include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
 #include "reports/object_editors.h"
 #include "reports/object_inspector.h"
