@@ -222,6 +222,7 @@ TEST_F(InspectorWindow, TheInspectorKeepsItsPlaceWhenItIsRebuilt) {
     EXPECT_EQ(Object(1).IDMode, 1);
     EXPECT_EQ(Grid().TopRow(), top);
     EXPECT_EQ(Grid().CurrentDataRow(), Grid().RowOf("ID"));
+    EXPECT_EQ(fw::VarToStr(Grid().CurrentEditControl().GetValue().Value()), "Number") << "the editor shows the choice";
     EXPECT_TRUE(testsupport::SaveSnapshot(*form, testsupport::SnapshotFolder() + "reports_inspector_scrolled.png"));
 }
 
