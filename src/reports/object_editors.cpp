@@ -7,12 +7,12 @@
 #include "data/common_helpers.h"
 #include "data/date_routines.h"
 #include "data/setup_file.h"
-#include "framework/graphics/bitmap.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
+#include "reports/grid_cells.h"
 #include "reports/merge_fields.h"
 #include "reports/report_document.h"
 #include "reports/reports_state.h"
@@ -246,18 +246,6 @@ constexpr int kHeadingRow = 1, kTemplateRow = 2;
 // The template drop-down: its visible rows and the room added to each column's widest text.
 constexpr int kTemplateListRows = 10, kTemplateListMinText = 20, kTemplateListPadding = 25;
 
-int TextWidthIn(const fw::TFont& font, const std::string& text) {
-    fw::TBitmap measure(1, 1, fw::TPixelFormat::pf24bit);
-    measure.Canvas().Font().Assign(font);
-    return measure.Canvas().TextWidth(text);
-}
-
-// The text being edited in the current cell, or its value.
-std::string EditedText(grid::TgdBaseGrid& g) {
-    const grid::TgdVariant& v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
-    return fw::VarToStr(v.Value());
-}
-
 void SetUpEditorGrid(grid::TgdGrid& g) {
     g.SetHeadingOn(false);
     g.SetRowBarOn(false);
@@ -321,6 +309,9 @@ TEditReportGridObject::TEditReportGridObject(fw::TComponent* owner) : fw::TForm(
     GridPreview = Make<grid::TgdGrid>(this, this, "GridPreview", 8, 186, 544, 190);
     SetUpEditorGrid(*GridPreview);
     GridPreview->SetGridMode(grid::TgdGridMode::gmBrowse);
+    // Empty until the teacher asks for a preview.
+    GridPreview->SetCols(0);
+    GridPreview->SetRows(0);
     Button1 = Make<fw::TButton>(this, this, "Button1", 8, 385, 100, 25);
     Button1->SetCaption("CreatePreview");
     OkButton = DialogButton(this, "OkButton", "&OK", 380, 385, fw::mrOk);
@@ -338,7 +329,7 @@ TEditReportGridObject::TEditReportGridObject(fw::TComponent* owner) : fw::TForm(
         v = grid::TgdVariant(GridEditorCellText(Headings, Templates, c, r));
     };
     Grid->OnCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool) {
-        if (GridEditorCellEdit(Headings, Templates, c, r, EditedText(*Grid))) FitColumns();
+        if (GridEditorCellEdit(Headings, Templates, c, r, EditedCellText(*Grid))) FitColumns();
     };
     Grid->OnComboInit = [this](fw::TObject*, grid::TgdComboGrid* combo, int32_t, int32_t) { GridComboInit(combo); };
     Grid->OnComboCellLoaded = [this](fw::TObject*, grid::TgdComboGrid*, int32_t c, int32_t r, grid::TgdVariant& v) {

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "framework/core/datetime.h"
-#include "framework/graphics/bitmap.h"
 #include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/messages.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datetime/date_time_component.h"
+#include "reports/grid_cells.h"
 #include "reports/object_inspector.h"
 #include "reports/report_document.h"
 #include "reports/reports_form.h"
@@ -26,18 +26,6 @@ bool SameRows(const std::vector<TInspectorRow>& a, const std::vector<TInspectorR
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i].Name != b[i].Name || a[i].Kind != b[i].Kind) return false;
     return true;
-}
-
-// The text being edited in the current cell, or its value.
-std::string EditedText(grid::TgdBaseGrid& g) {
-    const grid::TgdVariant& v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
-    return fw::VarToStr(v.Value());
-}
-
-int TextWidthIn(const fw::TFont& font, const std::string& text) {
-    fw::TBitmap measure(1, 1, fw::TPixelFormat::pf24bit);
-    measure.Canvas().Font().Assign(font);
-    return measure.Canvas().TextWidth(text);
 }
 
 }  // namespace
@@ -212,7 +200,7 @@ void TObjectInspector::ObjGridCellEdit(int32_t col, int32_t row) {
     // The rows belong to the object they were built for; gone, it takes no edits.
     if (builtFor_ >= static_cast<int>(report.Objects.size())) return;
     const TInspectorEffect effect =
-        InspectorEdit(report, builtFor_, form_.Class(), ReportName, name, EditedText(*this));
+        InspectorEdit(report, builtFor_, form_.Class(), ReportName, name, EditedCellText(*this));
     switch (effect) {
         case TInspectorEffect::None: break;
         case TInspectorEffect::Caption:
