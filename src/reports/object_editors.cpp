@@ -10,7 +10,10 @@
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
+#include "grid/datagrid/combo_grid.h"
+#include "grid/datagrid/data_grid.h"
 #include "reports/form_parts.h"
+#include "reports/grid_cells.h"
 #include "reports/merge_fields.h"
 #include "reports/report_document.h"
 #include "reports/reports_state.h"
@@ -219,6 +222,46 @@ std::string TEditReportTextObject::GetObjectText() const {
 
 // ---- Grid object editor ----
 
+namespace {
+
+// The editing grid's rows and the captions of its first column.
+constexpr int kHeadingRow = 1, kTemplateRow = 2;
+// The template drop-down: its visible rows and the room added to each column's widest text.
+constexpr int kTemplateListRows = 10, kTemplateListMinText = 20, kTemplateListPadding = 25;
+
+void SetUpEditorGrid(grid::TgdGrid& g) {
+    g.SetHeadingOn(false);
+    g.SetRowBarOn(false);
+    g.SetStoreData(false);
+    g.SetColMoving(false);
+    g.SetRowMoving(false);
+    g.SetColSelectMode(grid::TgdColSelectMode::csNone);
+    g.SetRowSelectMode(grid::TgdRowSelectMode::rsNone);
+    g.SetCellSelectMode(grid::TgdCellSelectMode::cmNone);
+}
+
+}  // namespace
+
+std::string GridEditorCellText(const std::vector<std::string>& headings, const std::vector<std::string>& templates,
+                               int col, int row) {
+    if (col == 1) return row == kHeadingRow ? "Heading:" : row == kTemplateRow ? "Field Type:" : "";
+    const size_t k = static_cast<size_t>(col - 2);
+    if (col < 2) return "";
+    if (row == kHeadingRow && k < headings.size()) return headings[k];
+    if (row == kTemplateRow && k < templates.size()) return templates[k];
+    return "";
+}
+
+bool GridEditorCellEdit(std::vector<std::string>& headings, std::vector<std::string>& templates, int col, int row,
+                        const std::string& value) {
+    if (col < 2) return false;
+    const size_t k = static_cast<size_t>(col - 2);
+    if (row == kHeadingRow && k < headings.size()) headings[k] = value;
+    if (row != kTemplateRow || k >= templates.size()) return false;
+    templates[k] = value;
+    return true;
+}
+
 TEditReportGridObject::TEditReportGridObject(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("EditReportGridObject");
     SetCaption("Edit Grid Object");
@@ -241,37 +284,49 @@ TEditReportGridObject::TEditReportGridObject(fw::TComponent* owner) : fw::TForm(
     NumberOfCols->SetStyle(fw::TComboBoxStyle::csDropDownList);
     for (int i = 1; i <= 15; ++i) NumberOfCols->Items().Add(std::to_string(i));
     MakeLabel(this, this, "Grid Settings:", 8, 84);
-    MakeLabel(this, this, "Column:", 8, 104);
-    ColumnCB = Make<fw::TComboBox>(this, this, "ColumnCB", 70, 100, 60, 23);
-    ColumnCB->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    MakeLabel(this, this, "Heading:", 140, 104);
-    HeadingEdit = Make<fw::TEdit>(this, this, "HeadingEdit", 200, 100, 120, 23);
-    MakeLabel(this, this, "Field Type:", 330, 104);
-    TemplateCB = Make<fw::TComboBox>(this, this, "TemplateCB", 400, 100, 150, 23);
-    TemplateCB->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    MakeLabel(this, this, "Preview Grid:", 8, 134);
-    GridPreview = Make<fw::TListBox>(this, this, "GridPreview", 8, 150, 544, 220);
+    Grid = Make<grid::TgdGrid>(this, this, "Grid", 8, 100, 544, 62);
+    SetUpEditorGrid(*Grid);
+    Grid->SetCols(2);
+    Grid->SetRows(2);
+    MakeLabel(this, this, "Preview Grid:", 8, 170);
+    GridPreview = Make<grid::TgdGrid>(this, this, "GridPreview", 8, 186, 544, 190);
+    SetUpEditorGrid(*GridPreview);
+    GridPreview->SetGridMode(grid::TgdGridMode::gmBrowse);
+    // Empty until the teacher asks for a preview.
+    GridPreview->SetCols(0);
+    GridPreview->SetRows(0);
     Button1 = Make<fw::TButton>(this, this, "Button1", 8, 385, 100, 25);
     Button1->SetCaption("CreatePreview");
     OkButton = DialogButton(this, "OkButton", "&OK", 380, 385, fw::mrOk);
     CancelButton = DialogButton(this, "CancelButton", "&Cancel", 470, 385, fw::mrCancel);
 
     NumberOfCols->OnChange = [this](fw::TObject*) { ApplyColumnCount(); };
-    RowData->OnChange = [this](fw::TObject*) {
+    NumberOfCols->OnClick = [this](fw::TObject*) { ApplyColumnCount(); };
+    const auto rowData = [this](fw::TObject*) {
         RowSource = RowData->ItemIndex() + 1;
         TestLoopOptions->SetVisible(RowSource == glmTests);
     };
-    ColumnCB->OnChange = [this](fw::TObject*) { ShowColumn(); };
-    HeadingEdit->OnChange = [this](fw::TObject*) {
-        const int k = ColumnCB->ItemIndex();
-        if (k >= 0 && k < static_cast<int>(Headings.size())) Headings[static_cast<size_t>(k)] = HeadingEdit->Text();
+    RowData->OnChange = rowData;
+    RowData->OnClick = rowData;
+    Grid->OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) {
+        v = grid::TgdVariant(GridEditorCellText(Headings, Templates, c, r));
     };
-    TemplateCB->OnChange = [this](fw::TObject*) {
-        const int k = ColumnCB->ItemIndex();
-        const int choice = TemplateCB->ItemIndex();
-        if (k >= 0 && k < static_cast<int>(Templates.size()) && choice >= 0 &&
-            choice < static_cast<int>(choices_.size()))
-            Templates[static_cast<size_t>(k)] = choices_[static_cast<size_t>(choice)].Value;
+    Grid->OnCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool) {
+        if (GridEditorCellEdit(Headings, Templates, c, r, EditedCellText(*Grid))) FitColumns();
+    };
+    Grid->OnComboInit = [this](fw::TObject*, grid::TgdComboGrid* combo, int32_t, int32_t) { GridComboInit(combo); };
+    Grid->OnComboCellLoaded = [this](fw::TObject*, grid::TgdComboGrid*, int32_t c, int32_t r, grid::TgdVariant& v) {
+        if (r < 1 || r > static_cast<int32_t>(choices_.size())) return;
+        const TTemplateChoice& choice = choices_[static_cast<size_t>(r - 1)];
+        v = grid::TgdVariant(c == 1 ? choice.Section : choice.Item);
+    };
+    Grid->OnComboGetValue = [this](fw::TObject*, grid::TgdComboGrid*, int32_t, int32_t, int32_t r, grid::TgdVariant& v) {
+        if (r >= 1 && r <= static_cast<int32_t>(choices_.size())) v = grid::TgdVariant(choices_[static_cast<size_t>(r - 1)].Value);
+    };
+    GridPreview->OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) {
+        if (r < 1 || r > static_cast<int32_t>(preview_.size())) return;
+        const std::vector<std::string>& cells = preview_[static_cast<size_t>(r - 1)];
+        if (c >= 1 && c <= static_cast<int32_t>(cells.size())) v = grid::TgdVariant(cells[static_cast<size_t>(c - 1)]);
     };
     Button1->OnClick = [this](fw::TObject*) { BuildPreview(); };
 }
@@ -280,31 +335,63 @@ bool TEditReportGridObject::CategoryTotalsOn() const { return CatTotals->Checked
 bool TEditReportGridObject::TermTotalsOn() const { return TermTotals->Checked(); }
 bool TEditReportGridObject::FinalTotalsOn() const { return FinalTermTotals->Checked(); }
 
-void TEditReportGridObject::ApplyColumnCount() {
-    reports::ApplyColumnCount(Headings, Templates, NumberOfCols->ItemIndex() + 1);
+int TEditReportGridObject::TemplateChoiceCount() {
     choices_ = TemplateChoices(ClassObject);
-    TemplateCB->Items().Clear();
-    for (const TTemplateChoice& c : choices_) TemplateCB->Items().Add(c.Section + ": " + c.Item);
-    ColumnCB->Items().Clear();
-    for (size_t k = 1; k <= Headings.size(); ++k) ColumnCB->Items().Add(std::to_string(k));
-    ColumnCB->SetItemIndex(0);
-    ShowColumn();
+    return static_cast<int>(choices_.size());
 }
 
-void TEditReportGridObject::ShowColumn() {
-    const int k = ColumnCB->ItemIndex();
-    if (k < 0 || k >= static_cast<int>(Headings.size())) return;
-    HeadingEdit->SetText(Headings[static_cast<size_t>(k)]);
-    int line = -1;
-    for (size_t i = 0; i < choices_.size(); ++i)
-        if (choices_[i].Value == Templates[static_cast<size_t>(k)]) line = static_cast<int>(i);
-    TemplateCB->SetItemIndex(line);
+void TEditReportGridObject::GridComboInit(grid::TgdComboGrid* combo) {
+    if (!combo) return;
+    const int count = TemplateChoiceCount();
+    combo->SetCols(2);
+    combo->SetRows(count);
+    combo->SetDropDownRows(kTemplateListRows);
+    combo->SetDropDownCols(2);
+    combo->SetDropDownStyle(grid::TgdDropDownStyle::ddDropDownList);
+    int widths[2] = {kTemplateListMinText, kTemplateListMinText};
+    for (const TTemplateChoice& c : choices_) {
+        widths[0] = std::max(widths[0], TextWidthIn(*combo->Font(), c.Section));
+        widths[1] = std::max(widths[1], TextWidthIn(*combo->Font(), c.Item));
+    }
+    for (int col = 1; col <= 2; ++col) combo->GetCol(col)->SetWidth(widths[col - 1] + kTemplateListPadding);
+}
+
+void TEditReportGridObject::ApplyColumnCount() {
+    const int n = std::clamp(NumberOfCols->ItemIndex() + 1, 1, 15);
+    reports::ApplyColumnCount(Headings, Templates, n);
+    grid::TgdGrid& g = *Grid;
+    g.CloseDropDown();
+    g.ResetCellProperties(grid::AllPropertyKinds);
+    g.SetCols(n + 1);
+    g.SetRows(2);
+    grid::TgdCol* captions = g.GetCol(1);
+    captions->SetReadOnly(true);
+    captions->SetColor(fw::clBtnFace);
+    captions->SetWidth(TextWidthIn(*g.Font(), "Field Type:") + 8);
+    for (int col = 2; col <= n + 1; ++col)
+        g.ChangeCell(col, kTemplateRow, [](grid::TgdSettings& s) {
+            s.ButtonType = grid::TgdButtonType::btCombo;
+            s.DropDownStyle = grid::TgdDropDownStyle::ddDropDownList;
+        });
+    FitColumns();
+    g.Invalidate();
+}
+
+void TEditReportGridObject::FitColumns() {
+    grid::TgdGrid& g = *Grid;
+    for (int col = 2; col <= g.Cols() && col - 2 < static_cast<int>(Templates.size()); ++col) {
+        const std::string& t = Templates[static_cast<size_t>(col - 2)];
+        if (t.empty()) continue;
+        const int width = TextWidthIn(*g.Font(), t + "ZZZZZ");
+        if (g.GetCol(col)->Width() != width) g.GetCol(col)->SetWidth(width);
+    }
 }
 
 int TEditReportGridObject::BeginNew(bool show) {
     NumberOfCols->SetItemIndex(3);
     Headings.clear();
     Templates.clear();
+    Grid->SetRows(2);
     ApplyColumnCount();
     RowData->SetItemIndex(0);
     RowSource = glmStudents;
@@ -316,11 +403,12 @@ int TEditReportGridObject::BeginNew(bool show) {
 }
 
 int TEditReportGridObject::BeginEdit(const ReportObject& o) {
+    NumberOfCols->SetItemIndex(std::clamp(static_cast<int>(o.ColumnHeadings.size()), 1, 15) - 1);
     Headings = o.ColumnHeadings;
     Templates = o.ColumnTemplates;
-    NumberOfCols->SetItemIndex(std::clamp(static_cast<int>(o.ColumnHeadings.size()), 1, 15) - 1);
-    ApplyColumnCount();
     RowData->SetItemIndex(std::clamp(o.RowSource, 1, 3) - 1);
+    Grid->SetRows(2);
+    ApplyColumnCount();
     RowSource = o.RowSource;
     CatTotals->SetChecked(o.CategoryTotals);
     TermTotals->SetChecked(o.TermTotals);
@@ -329,20 +417,15 @@ int TEditReportGridObject::BeginEdit(const ReportObject& o) {
     return ShowModal();
 }
 
-std::vector<std::string> TEditReportGridObject::PreviewRows() const {
-    std::vector<std::string> rows;
-    auto join = [](const std::vector<std::string>& cells) {
-        std::string line;
-        for (size_t i = 0; i < cells.size(); ++i) line += (i ? " | " : "") + cells[i];
-        return line;
-    };
-    rows.push_back(join(Headings));
+std::vector<std::vector<std::string>> TEditReportGridObject::PreviewCells() const {
+    std::vector<std::vector<std::string>> rows;
+    rows.push_back(Headings);
     TMergeEngine merge;
     merge.Class = ClassObject;
-    int count = 0;
-    if (ClassObject) count = RowSource == glmStudents ? data::StudentCount(*ClassObject)
-                           : RowSource == glmTests    ? ClassObject->NE
-                                                      : 1;
+    // A grid over no data shows one row, as the page does.
+    int count = 1;
+    if (RowSource == glmStudents) count = ClassObject ? data::StudentCount(*ClassObject) : 0;
+    else if (RowSource == glmTests) count = ClassObject ? ClassObject->NE : 0;
     for (int r = 1; r <= count; ++r) {
         std::vector<std::string> cells;
         for (const std::string& t : Templates) {
@@ -352,12 +435,25 @@ std::vector<std::string> TEditReportGridObject::PreviewRows() const {
             else merge.EvaluateTagPlain(mcText, t, v, CurrentPage, CurrentPage);
             cells.push_back(v);
         }
-        rows.push_back(join(cells));
+        rows.push_back(std::move(cells));
     }
     return rows;
 }
 
-void TEditReportGridObject::BuildPreview() { Fill(GridPreview->Items(), PreviewRows()); }
+void TEditReportGridObject::BuildPreview() {
+    preview_ = PreviewCells();
+    grid::TgdGrid& g = *GridPreview;
+    g.SetCols(static_cast<int32_t>(Headings.size()));
+    g.SetRows(static_cast<int32_t>(preview_.size()));
+    for (int col = 1; col <= g.Cols(); ++col) {
+        int width = 30;
+        for (const auto& cells : preview_)
+            if (static_cast<size_t>(col) <= cells.size())
+                width = std::max(width, TextWidthIn(*g.Font(), cells[static_cast<size_t>(col - 1)]) + 8);
+        g.GetCol(col)->SetWidth(width);
+    }
+    g.Invalidate();
+}
 
 // ---- attendance code dialog ----
 

@@ -24,6 +24,10 @@ class TPanel;
 namespace data {
 struct gradebooktype;
 }
+namespace grid {
+class TgdGrid;
+class TgdComboGrid;
+}
 
 namespace reports {
 
@@ -51,6 +55,13 @@ struct TTemplateChoice {
 std::vector<TTemplateChoice> TemplateChoices(const data::gradebooktype* c);
 // Heading and template lists made n long (new entries empty, extra ones dropped).
 void ApplyColumnCount(std::vector<std::string>& headings, std::vector<std::string>& templates, int n);
+// The editing grid's cells: column 1 the captions "Heading:" and "Field Type:", column c >= 2
+// heading c - 1 (row 1) and template c - 1 (row 2).
+std::string GridEditorCellText(const std::vector<std::string>& headings, const std::vector<std::string>& templates,
+                               int col, int row);
+// Stores an edit of the editing grid; true when it was a template (the columns fit again).
+bool GridEditorCellEdit(std::vector<std::string>& headings, std::vector<std::string>& templates, int col, int row,
+                        const std::string& value);
 
 class TEditReportTextObject : public fw::TForm {
 public:
@@ -91,11 +102,9 @@ public:
     fw::TCheckBox* TermTotals = nullptr;
     fw::TCheckBox* FinalTermTotals = nullptr;
     fw::TComboBox* NumberOfCols = nullptr;
-    // The column being edited, its heading and its template (from the template choices).
-    fw::TComboBox* ColumnCB = nullptr;
-    fw::TEdit* HeadingEdit = nullptr;
-    fw::TComboBox* TemplateCB = nullptr;
-    fw::TListBox* GridPreview = nullptr;
+    // The editing grid: a heading and a template per column, after the captions' column.
+    grid::TgdGrid* Grid = nullptr;
+    grid::TgdGrid* GridPreview = nullptr;
     fw::TButton* Button1 = nullptr;
     fw::TButton* OkButton = nullptr;
     fw::TButton* CancelButton = nullptr;
@@ -107,13 +116,17 @@ public:
     int BeginNew(bool show);
     int BeginEdit(const ReportObject& o);
     void ApplyColumnCount();
+    void FitColumns();
     void BuildPreview();
-    // The preview's rows, cells joined by " | ".
-    std::vector<std::string> PreviewRows() const;
+    // The preview's cells by row: the headings, then one row per record of the row source.
+    std::vector<std::vector<std::string>> PreviewCells() const;
+    // The row count of the template drop-down, its sections' rows fixed for the class.
+    int TemplateChoiceCount();
 
 private:
-    void ShowColumn();
+    void GridComboInit(grid::TgdComboGrid* combo);
     std::vector<TTemplateChoice> choices_;
+    std::vector<std::vector<std::string>> preview_;
 };
 
 class TEditReportAttndObject : public fw::TForm {

@@ -1,15 +1,10 @@
-// The object inspector: its rows by selection, their values, choices and edits, and the
-// control that shows them inside the reports window.
+// The object inspector's rules: its rows by selection, their values, choices and edits.
 #include "reports/object_inspector.h"
 
 #include "data/class_object.h"
 #include "data/date_texts.h"
 #include "data/grade_scales.h"
 #include "data/setup_file.h"
-#include "framework/core/dialogs.h"
-#include "framework/widgets/common_dialogs.h"
-#include "framework/widgets/messages.h"
-#include "framework/widgets/stdctrls.h"
 #include "reports/merge_fields.h"
 #include "reports/report_document.h"
 #include "reports/reports_form.h"
@@ -17,8 +12,6 @@
 namespace reports {
 
 namespace {
-
-constexpr fw::UINT kRebuildMessage = fw::WM_USER + 64;
 
 const char* Flag(bool b) { return b ? "True" : "False"; }
 
@@ -132,9 +125,8 @@ std::string InspectorValue(const ReportType& report, int selected, const data::g
     return "";
 }
 
-std::vector<std::string> InspectorChoices(const ReportType&, int selected, const data::gradebooktype* c,
+std::vector<std::string> InspectorChoices(const ReportType& report, int selected, const data::gradebooktype* c,
                                           const std::string& row) {
-    const bool options = selected < 0;
     if (row == "Data/Page") return {"Students", "Exams", "None", "Teams"};
     if (row == "Term") {
         std::vector<std::string> out = {"All"};
@@ -148,6 +140,10 @@ std::vector<std::string> InspectorChoices(const ReportType&, int selected, const
     if (row == "Grade Scale") return data::GlobalScales.ScaleNames;
     if (row == "Type") return {"Bar", "Line"};
     if (row == "HorzData") return {ChartHorzDataName(1), ChartHorzDataName(2), ChartHorzDataName(3)};
+    if (row == "VertData") {
+        if (selected < 0 || selected >= static_cast<int>(report.Objects.size())) return {};
+        return VertChoices(report.Objects[static_cast<size_t>(selected)].HorizontalData);
+    }
     if (row == "Select Plan") {
         std::vector<std::string> out;
         for (int k = 1; k <= data::IndexEntryCount(data::LessonsIndex); ++k) {
@@ -157,8 +153,20 @@ std::vector<std::string> InspectorChoices(const ReportType&, int selected, const
         }
         return out;
     }
-    (void)options;
     return {"False", "True"};
+}
+
+int InspectorDropDownRows(const std::string& row) {
+    if (row == "Data/Page" || row == "Lines" || row == "Attnd Days:") return 4;
+    if (row == "Term" || row == "Grade Scale") return 3;
+    if (row == "HorzData" || row == "VertData") return 5;
+    if (row == "Select Plan") return 6;
+    return 2;
+}
+
+std::string InspectorDropDownWidthText(const std::string& row) {
+    if (row == "HorzData" || row == "VertData") return "Standard Deviation";
+    return std::string(17, 'Z');
 }
 
 TInspectorEffect InspectorEdit(ReportType& report, int selected, const data::gradebooktype* c,
@@ -254,146 +262,6 @@ TInspectorEffect InspectorEdit(ReportType& report, int selected, const data::gra
         return TInspectorEffect::Render;
     }
     return TInspectorEffect::None;
-}
-
-// ---- the control ----
-
-TObjectInspector::TObjectInspector(fw::TComponent* owner, TReportsForm& form) : fw::TScrollBox(owner), form_(form) {
-    HorzScrollBar().SetVisible(false);
-}
-
-void TObjectInspector::Rebuild() {
-    if (queued_) return;
-    queued_ = true;
-    if (!fw::PostMessage(Handle(), kRebuildMessage)) {
-        queued_ = false;
-        BuildInspector();
-    }
-}
-
-void TObjectInspector::WndProc(fw::TMessage& message) {
-    if (message.Msg == kRebuildMessage) {
-        queued_ = false;
-        BuildInspector();
-        return;
-    }
-    fw::TScrollBox::WndProc(message);
-}
-
-void TObjectInspector::BuildInspector() {
-    for (fw::TControl* c : controls_) delete c;
-    controls_.clear();
-    ReportType& report = form_.State.Report;
-    const int selected = form_.SelectedIndex();
-    rows_ = InspectorRows(report, selected, heading_);
-    auto* head = new fw::TLabel(this);
-    head->SetParent(this);
-    head->SetCaption(heading_);
-    head->SetBounds(4, 3, 150, 15);
-    controls_.push_back(head);
-    const int labelWidth = 70, rowHeight = 24;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const TInspectorRow& row = rows_[i];
-        const int top = 20 + static_cast<int>(i) * rowHeight;
-        auto* name = new fw::TLabel(this);
-        name->SetParent(this);
-        name->SetCaption(row.Name);
-        name->SetBounds(4, top + 4, labelWidth, 15);
-        controls_.push_back(name);
-        const std::string value = InspectorValue(report, selected, form_.Class(), ReportName, row.Name);
-        const std::string rowName = row.Name;
-        const int width = ClientWidth() - labelWidth - 24;
-        if (row.Kind == TInspectorRowKind::Button) {
-            auto* b = new fw::TButton(this);
-            b->SetName(ValueControlName(static_cast<int>(i)));
-            b->SetParent(this);
-            b->SetCaption(row.Name);
-            b->SetBounds(labelWidth + 6, top, width, rowHeight - 2);
-            b->OnClick = [this, rowName](fw::TObject*) { ClickButton(rowName); };
-            controls_.push_back(b);
-        } else if (row.Kind == TInspectorRowKind::List) {
-            auto* cb = new fw::TComboBox(this);
-            cb->SetName(ValueControlName(static_cast<int>(i)));
-            cb->SetParent(this);
-            cb->SetStyle(fw::TComboBoxStyle::csDropDownList);
-            cb->SetBounds(labelWidth + 6, top, width, rowHeight - 2);
-            std::vector<std::string> choices = InspectorChoices(report, selected, form_.Class(), rowName);
-            if (rowName == "VertData" && selected >= 0)
-                for (int n = 1; n <= ChartVertDataCount(report.Objects[static_cast<size_t>(selected)].HorizontalData); ++n)
-                    choices.push_back(ChartVertDataName(n, report.Objects[static_cast<size_t>(selected)].HorizontalData));
-            int line = -1;
-            for (size_t k = 0; k < choices.size(); ++k) {
-                cb->Items().Add(choices[k]);
-                if (choices[k] == value) line = static_cast<int>(k);
-            }
-            if (line < 0 && !value.empty()) {
-                // A value not offered (Custom attendance days) still shows.
-                cb->Items().Add(value);
-                line = cb->Items().Count() - 1;
-            }
-            cb->SetItemIndex(line);
-            cb->OnChange = [this, cb, rowName](fw::TObject*) {
-                if (cb->ItemIndex() >= 0) Edited(rowName, cb->Items()[cb->ItemIndex()]);
-            };
-            controls_.push_back(cb);
-        } else {
-            auto* e = new fw::TEdit(this);
-            e->SetName(ValueControlName(static_cast<int>(i)));
-            e->SetParent(this);
-            e->SetBounds(labelWidth + 6, top, width, rowHeight - 2);
-            e->SetText(value);
-            e->OnChange = [this, e, rowName](fw::TObject*) { Edited(rowName, e->Text()); };
-            // Typed text is drawn once the teacher leaves the box.
-            e->OnExit = [this](fw::TObject*) {
-                if (form_.PendingRender) {
-                    form_.PendingRender = false;
-                    form_.RenderReport();
-                }
-            };
-            controls_.push_back(e);
-        }
-    }
-}
-
-void TObjectInspector::Edited(const std::string& row, const std::string& value) {
-    const int selected = form_.SelectedIndex();
-    const TInspectorEffect effect =
-        InspectorEdit(form_.State.Report, selected, form_.Class(), ReportName, row, value);
-    switch (effect) {
-        case TInspectorEffect::None: break;
-        case TInspectorEffect::Caption:
-            form_.UpdateCaption();
-            form_.PendingRender = true;
-            break;
-        case TInspectorEffect::PendingRender: form_.PendingRender = true; break;
-        case TInspectorEffect::PageList:
-            form_.FillPageList();
-            form_.RenderReport();
-            break;
-        case TInspectorEffect::Render:
-        case TInspectorEffect::InspectorAndRender: form_.RenderReport(); break;
-    }
-}
-
-void TObjectInspector::ClickButton(const std::string& row) {
-    const int selected = form_.SelectedIndex();
-    if (selected < 0) return;
-    ReportObject& o = form_.State.Report.Objects[static_cast<size_t>(selected)];
-    if (row == "Font") {
-        fw::TFontDialog dialog(this);
-        dialog.Font().Assign(o.Font);
-        if (!dialog.Execute()) return;
-        ReportObject& target = form_.State.Report.Objects[static_cast<size_t>(selected)];
-        target.Font.SetName(dialog.Font().Name());
-        target.Font.SetStyle(dialog.Font().Style());
-        target.Font.SetColor(dialog.Font().Color());
-        target.Font.SetSize(dialog.Font().Size());
-        ResetGridColumnWidths(form_.State.Report);
-        form_.RenderReport();
-    } else if (row == "Edit!") {
-        form_.EditReportObject(selected);
-        form_.RenderReport();
-    }
 }
 
 }  // namespace reports

@@ -1,10 +1,14 @@
 // The reports end to end: the teacher starts a new report from the main window's Reports
-// page, adds a Text object with a merge field and a Grid, pages through the class, names the
-// report in the inspector, prints it for two classes (a PDF of one page per student), posts
+// page, adds a Text object with a merge field and a Grid set up in the grid editor's grid,
+// pages through the class, changes the objects' font, box, caption and lines through the
+// inspector grid, retypes a column heading through Edit!, names the report in the inspector,
+// prints it for two classes (a PDF of one page per student), posts
 // it for one class as web pages to the product-server stand-in, and saves it on closing; then
 // prints the grade sheet from the gradebook window through the "Gradebook" report. A second
 // road starts on an empty folder and finds the shipped reports registered.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/app_road.h"
 #include "data/program_paths.h"
@@ -14,8 +18,12 @@
 #include "framework/graphics/colors.h"
 #include "framework/graphics/printer.h"
 #include "framework/widgets/extctrls.h"
+#include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/student_editor.h"
+#include "grid/datagrid/combo_grid.h"
+#include "grid/datagrid/data_grid.h"
+#include "reports/object_editors.h"
 #include "reports/object_inspector.h"
 #include "reports/posted_report.h"
 #include "reports/report_document.h"
@@ -76,6 +84,51 @@ protected:
         const size_t at = info.find("Pages:");
         return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
     }
+    // The teacher puts a grid's current cell on a cell, as a click would.
+    static void GoToCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {
+        d.Focus(g);
+        g.SetCurrentDataCol(col);
+        g.SetCurrentDataRow(row);
+        d.ProcessMessages();
+    }
+    // Opens the current cell's list and picks its line (from 1) by keys.
+    static void PickLine(testsupport::FormDriver& d, grid::TgdGrid& g, int line) {
+        g.DropDownCombo();
+        d.ProcessMessages();
+        ASSERT_TRUE(g.ComboDroppedDown());
+        const int lines = g.ActiveCombo()->ListGrid()->Rows();
+        for (int k = 0; k < lines; ++k) d.PressKey(fw::VK_UP);
+        for (int k = 1; k < line; ++k) d.PressKey(fw::VK_DOWN);
+        d.PressKey(fw::VK_RETURN);
+        d.ProcessMessages();
+    }
+    // Picks the line with that text from an inspector row's list.
+    static void Choose(testsupport::FormDriver& d, reports::TReportsForm& form, const std::string& row,
+                       const std::string& line) {
+        reports::TObjectInspector& g = *form.ObjGrid;
+        ASSERT_GT(g.RowOf(row), 0) << row;
+        GoToCell(d, g, 2, g.RowOf(row));
+        const auto lines = reports::InspectorChoices(form.State.Report, form.SelectedIndex(), form.Class(), row);
+        const auto at = std::find(lines.begin(), lines.end(), line);
+        ASSERT_NE(at, lines.end()) << line;
+        PickLine(d, g, static_cast<int>(at - lines.begin()) + 1);
+    }
+    // Clicks the push button of an inspector row, scrolled into view first.
+    static void ClickRowButton(testsupport::FormDriver& d, reports::TObjectInspector& g, const std::string& row) {
+        const int r = g.RowOf(row);
+        ASSERT_GT(r, 0) << row;
+        GoToCell(d, g, 1, r);
+        const fw::TRect b = g.CellButtonRect(g.DataToDisplayCol(2), g.DataToDisplayRow(r));
+        ASSERT_LT(b.Left, b.Right) << row << " shows its button";
+        d.ClickAt(g, (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+    }
+    // The template line of the grid editor's list for a section and item (from 1).
+    static int TemplateLine(reports::TReportsForm& form, const std::string& section, const std::string& item) {
+        const auto choices = reports::TemplateChoices(form.Class());
+        for (size_t k = 0; k < choices.size(); ++k)
+            if (choices[k].Section == section && choices[k].Item == item) return static_cast<int>(k) + 1;
+        return -1;
+    }
     // The teacher ticks classes in the class-selection dialog and presses OK.
     void TickClasses(const std::vector<int>& lines) {
         Modals.Then([lines](testsupport::FormDriver& f) {
@@ -135,24 +188,25 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             EXPECT_EQ(form.State.Report.Objects[0].Content, "Dear <STUDF:Name>");
             EXPECT_TRUE(drew("Dear Student 1"));
 
-            // A Grid of two columns: the student's name and the quiz's raw score.
+            // A Grid of two columns, set up in the editor's grid: the student's name and the
+            // quiz's raw score.
             Modals.Then([&](testsupport::FormDriver& g) {
                 EXPECT_EQ(g.Form().Caption(), "Edit Grid Object");
                 g.ChooseItem("NumberOfCols", 1);
-                g.ChooseItem("ColumnCB", 0);
-                g.Focus("HeadingEdit");
+                auto& cells = g.Find<grid::TgdGrid>("Grid");
+                ASSERT_EQ(cells.Cols(), 3);
+                GoToCell(g, cells, 2, 1);
                 g.TypeKeys("Student");
-                g.ChooseItem("TemplateCB", 0);
-                g.ChooseItem("ColumnCB", 1);
-                g.Focus("HeadingEdit");
+                g.PressKey(fw::VK_DOWN);
+                PickLine(g, cells, TemplateLine(form, "Student Field", "Name"));
+                GoToCell(g, cells, 3, 1);
                 g.TypeKeys("Score");
-                auto& templates = g.Find<fw::TComboBox>("TemplateCB");
-                int rawScore = -1;
-                for (int i = 0; i < templates.Items().Count(); ++i)
-                    if (templates.Items()[i] == "Student Test: Raw Score") rawScore = i;
-                ASSERT_GE(rawScore, 0);
-                g.ChooseItem("TemplateCB", rawScore);
+                g.PressKey(fw::VK_DOWN);
+                const int rawScore = TemplateLine(form, "Student Test", "Raw Score");
+                ASSERT_GT(rawScore, 0);
+                PickLine(g, cells, rawScore);
                 g.Click("Button1");
+                EXPECT_EQ(g.Find<grid::TgdGrid>("GridPreview").Rows(), 31);
                 Screenshot(g.Form(), "grid-editor");
                 g.Click("OkButton");
             });
@@ -160,6 +214,7 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             d.Click("AddObject");
             Advance(0);
             ASSERT_EQ(form.State.Report.Objects.size(), 2u);
+            EXPECT_EQ(form.State.Report.Objects[1].ColumnHeadings, (std::vector<std::string>{"Student", "Score"}));
             EXPECT_EQ(form.State.Report.Objects[1].ColumnTemplates,
                       (std::vector<std::string>{"<STUDF:Name>", "<STUDTF:Raw Score>"}));
             EXPECT_TRUE(drew("Student 30"));
@@ -176,18 +231,15 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             // The greeting's font, colour included, from the inspector's Font button.
             d.ChooseItem("ObjList", 1);
             Advance(0);
-            ASSERT_EQ(form.ObjGrid->Heading(), "Text");
-            ASSERT_EQ(form.ObjGrid->Rows()[5].Name, "Font");
+            reports::TObjectInspector& inspector = *form.ObjGrid;
+            ASSERT_EQ(inspector.Heading(), "Text");
             fw::TFontDialogRequest font;
             font.Name = "Times New Roman";
             font.Size = 14;
             font.Color = fw::clRed;
             font.Bold = true;
             Dialogs.AnswerFont(font);
-            fw::TControl& fontButton = d.Control(form.ObjGrid->ValueControlName(5));
-            form.ObjGrid->ScrollInView(&fontButton);  // the teacher scrolls the inspector down
-            Advance(0);
-            d.Click(fontButton);
+            ClickRowButton(d, inspector, "Font");
             Advance(0);
             const fw::TFont& greeting = form.State.Report.Objects[0].Font;
             EXPECT_EQ(greeting.Name(), "Times New Roman");
@@ -196,15 +248,48 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             EXPECT_TRUE(greeting.Style().Contains(fw::TFontStyle::fsBold));
             Screenshot(d.Form(), "text-selected");
 
+            // The table's properties in the inspector: a box with a caption typed into its row,
+            // lines both ways.
+            d.ChooseItem("ObjList", 2);
+            Advance(0);
+            ASSERT_EQ(inspector.Heading(), "Grid");
+            Choose(d, form, "Box", "True");
+            GoToCell(d, inspector, 2, inspector.RowOf("Box Caption"));
+            d.TypeKeys("Quiz marks");
+            EXPECT_FALSE(drew("Quiz marks")) << "drawn once the teacher moves on";
+            Choose(d, form, "Lines", "both");
+            Advance(0);
+            const reports::ReportObject& table = form.State.Report.Objects[1];
+            EXPECT_TRUE(table.Box);
+            EXPECT_EQ(table.BoxCaption, "Quiz marks");
+            EXPECT_EQ(table.Lines, 1);
+            EXPECT_TRUE(drew("Quiz marks"));
+
+            // Its columns through Edit!: the second heading retyped in the editor's grid.
+            Modals.Then([&](testsupport::FormDriver& g) {
+                EXPECT_EQ(g.Form().Caption(), "Edit Grid Object");
+                auto& cells = g.Find<grid::TgdGrid>("Grid");
+                EXPECT_EQ(fw::VarToStr(cells.GetCellValue(3, 1).Value()), "Score");
+                EXPECT_EQ(fw::VarToStr(cells.GetCellValue(3, 2).Value()), "<STUDTF:Raw Score>");
+                GoToCell(g, cells, 3, 1);
+                g.TypeKeys("Quiz 1");
+                g.PressKey(fw::VK_DOWN);
+                Screenshot(g.Form(), "grid-editor-edit");
+                g.Click("OkButton");
+            });
+            ClickRowButton(d, inspector, "Edit!");
+            Advance(0);
+            EXPECT_EQ(form.State.Report.Objects[1].ColumnHeadings, (std::vector<std::string>{"Student", "Quiz 1"}));
+            EXPECT_TRUE(drew("Quiz 1"));
+            Screenshot(d.Form(), "grid-selected");
+
             // Nothing selected: the inspector shows the report's options; the teacher names it.
             form.SelectObject(-1);
             Advance(0);
-            ASSERT_EQ(form.ObjGrid->Heading(), "Report Options");
-            auto& name = d.Find<fw::TEdit>(form.ObjGrid->ValueControlName(0));
-            d.Focus(name);
-            name.SelectAll();
+            ASSERT_EQ(inspector.Heading(), "Report Options");
+            GoToCell(d, inspector, 2, inspector.RowOf("Name"));
             d.TypeKeys("Greeting");
-            d.Focus("ObjList");
+            d.PressKey(fw::VK_DOWN);
             Advance(0);
             EXPECT_EQ(d.Form().Caption(), "Report - Greeting");
 
@@ -220,6 +305,8 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             PdfSnapshot(classesPdf, "printed-classes-page1");
             const std::string text = PdfText(classesPdf);
             for (int n : {1, 17, 30}) EXPECT_NE(text.find("Dear Student " + std::to_string(n)), std::string::npos) << n;
+            EXPECT_NE(text.find("Quiz marks"), std::string::npos);
+            EXPECT_NE(text.find("Quiz 1"), std::string::npos);
             EXPECT_NE(text.find("Dear Student 20\n"), std::string::npos);
 
             // Posting for Room 20: twenty records through the stand-in.
@@ -237,8 +324,9 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             EXPECT_EQ(records[4].Lines[0], "Student 5");
             EXPECT_EQ(records[4].Lines[3], "Greeting");
             EXPECT_NE(records[4].Page.find("Dear Student 5"), std::string::npos);
-            if (testsupport::HaveProgram("tidy") && reportstest::HaveHtml5lib())
+            if (testsupport::HaveProgram("tidy") && reportstest::HaveHtml5lib()) {
                 EXPECT_EQ(reportstest::CheckPostedPage(records[4].Page, Folder.Path()), "");
+            }
             Dialogs.SetAutoOk(false);
 
             // Closing asks to save; Yes writes the report and registers it.

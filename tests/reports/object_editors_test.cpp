@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/class_fixture.h"
+#include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
 #include "reports/object_editors.h"
 #include "reports/object_inspector.h"
@@ -157,6 +158,14 @@ TEST_F(EditorClass, InspectorValuesChoicesAndEdits) {
         EXPECT_EQ(report.Objects[chart].VerticalData, vert) << horz;
     }
     EXPECT_EQ(ChartVertDataCount("Stud Categories"), 9);
+    // The vertical list follows the chart's horizontal data.
+    const auto vertical = InspectorChoices(report, chart, fx.cls.get(), "VertData");
+    ASSERT_EQ(vertical.size(), 9u);
+    EXPECT_EQ(vertical.front(), "Raw Score");
+    EXPECT_EQ(vertical.back(), "Standard Deviation");
+    for (const auto& [row, shown] : std::vector<std::pair<std::string, int>>{
+             {"Box", 2}, {"Data/Page", 4}, {"Term", 3}, {"VertData", 5}, {"Select Plan", 6}})
+        EXPECT_EQ(InspectorDropDownRows(row), shown) << row;
     EXPECT_EQ(ChartVertDataName(5, "Stud Exam"), "Group #");
 }
 

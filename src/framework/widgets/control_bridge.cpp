@@ -215,6 +215,16 @@ void NativeInput(TControl* c, const TMessage& m) {
     }
 }
 
+NestedInputLoop::NestedInputLoop() : keyDepth_(gKeyDispatchDepth), mouseDepth_(gMouseDispatchDepth) {
+    gKeyDispatchDepth = 0;
+    gMouseDispatchDepth = 0;
+}
+
+NestedInputLoop::~NestedInputLoop() {
+    gKeyDispatchDepth = keyDepth_;
+    gMouseDispatchDepth = mouseDepth_;
+}
+
 bool ControlBridge::eventFilter(QObject* watched, QEvent* event) {
     if (Reentry || !watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);

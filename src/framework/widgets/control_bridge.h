@@ -77,4 +77,18 @@ void ReplayDeferredInput();
 // The Unicode character as one cp1252 byte; false when cp1252 has no such character.
 bool TryCharToCp1252(char32_t u, char& out);
 
+// A nested message loop (a modal form) handles new input of its own: while it runs, the
+// event that started it (a button's press passed on to its Qt widget) no longer counts as
+// being passed on, so the controls inside the loop take their mouse and keys.
+class NestedInputLoop {
+public:
+    NestedInputLoop();
+    ~NestedInputLoop();
+    NestedInputLoop(const NestedInputLoop&) = delete;
+    NestedInputLoop& operator=(const NestedInputLoop&) = delete;
+
+private:
+    int keyDepth_, mouseDepth_;
+};
+
 }  // namespace fw

@@ -389,6 +389,7 @@ TModalResult TCustomForm::ShowModal() {
         if (activeBefore && activeBefore->isVisible()) activeBefore->activateWindow();
     };
     bool freeAfter = false;
+    NestedInputLoop input;
     try {
         Show();
         app->ModalStarted(*this);

@@ -275,7 +275,8 @@ void TgdBaseGrid::TakeComboValue() {
             value = list->LoadCellValue(valueCol, listRow, TgdControlType::ctText);
         }
         CloseDropDown();
-        CurrentCell().SetValue(value, true, true);
+        // The editor over the cell shows the chosen value, as after a typed search.
+        if (CurrentCell().SetValue(value, true, true)) RefreshEditor(true);
     } else {
         CloseDropDown();
     }

@@ -300,6 +300,33 @@ TEST(InputRoute, AModalDialogLeavesItsOwnWindowsUsableAndBlocksTheMainWindow) {
     EXPECT_EQ(mainClicks, 2);
 }
 
+TEST(InputRoute, AModalFormOpenedByAButtonsClickTakesMouseAndKeysInItsCustomControls) {
+    // The button's press and release are passed on to its Qt widget, whose click opens the
+    // form: what the teacher then does inside the form is new input of its own.
+    ProbeForm main("MainForm");
+    auto* open = new TButton(&main);
+    open->SetName("OpenButton");
+    open->SetParent(&main);
+    open->SetBounds(10, 10, 80, 25);
+    ProbeForm dialog("Dialog");
+    auto* probe = new Probe(&dialog, &dialog, "Probe", 20, 20);
+    open->OnClick = [&](TObject*) { dialog.ShowModal(); };
+    ModalScript script;
+    script.Then([&](FormDriver& d) {
+        d.ClickAt(*probe, 7, 9);
+        d.Focus(*probe);
+        d.PressKey(VK_F4);
+        d.Form().SetModalResult(mrOk);
+    });
+    FormDriver md(main);
+    md.Show();
+    md.Click("OpenButton");
+    ASSERT_EQ(probe->Downs.size(), 1u);
+    EXPECT_EQ(probe->Downs[0].X, 7);
+    EXPECT_EQ(probe->Downs[0].Y, 9);
+    EXPECT_EQ(probe->Keys, std::vector<uint16_t>{VK_F4});
+}
+
 TEST(InputRoute, TimersFireWhileAnotherTimersHandlerShowsADialog) {
     TFakeClock clock(0.0, 1000);
     SetClock(&clock);

@@ -234,6 +234,7 @@ TEST(ComboDropDown, KeysChooseInTheOpenList) {
     g.shown->driver.PressKey(fw::VK_RETURN);
     EXPECT_FALSE(g.grid->ComboDroppedDown());
     EXPECT_EQ(g.Cell(), "Baker");
+    EXPECT_EQ(fw::VarToStr(g.grid->CurrentEditControl().GetValue().Value()), "Baker") << "the editor shows the choice";
     // Esc closes without a choice; Tab closes and moves on.
     g.shown->driver.PressKey(fw::VK_F4);
     g.shown->driver.PressKey(fw::VK_DOWN);

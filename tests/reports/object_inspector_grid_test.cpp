@@ -1,0 +1,352 @@
+// The inspector grid and the grid editor driven through the real grid control, offscreen: a
+// choice from a row's drop-down list or a day from the date drop-down goes into the report
+// object and draws the page; a typed text is drawn once the current cell moves; an edit in
+// progress and the inspector's place survive a new rendering; the Font button's dialog; the
+// grid editor's two-row editing grid, its template list and its preview.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "data/class_fixture.h"
+#include "framework/core/clock.h"
+#include "framework/core/datetime.h"
+#include "framework/graphics/colors.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/stdctrls.h"
+#include "grid/datagrid/combo_grid.h"
+#include "grid/datagrid/data_grid.h"
+#include "grid/datetime/date_time_component.h"
+#include "grid/datetime/date_time_panel.h"
+#include "reports/object_editors.h"
+#include "reports/object_inspector.h"
+#include "reports/report_document.h"
+#include "reports/reports_form.h"
+#include "support/scripted_dialogs.h"
+#include "support/ui/form_driver.h"
+
+namespace {
+
+using namespace reports;
+
+// The reports window shown offscreen over a class of three students, with a Text, a
+// GradeBook table and a Lesson Plan object; today is Tuesday 1 September 2026.
+struct InspectorWindow : ::testing::Test {
+    datatest::ClassFixture fx;
+    fw::TFakeClock clock{fw::EncodeDate(2026, 9, 1) + 0.5};
+    testsupport::ScriptedDialogs dialogs;
+    std::unique_ptr<TReportsForm> form;
+    std::unique_ptr<testsupport::FormDriver> driver;
+    std::vector<TReportText> drawn;
+    int renders = 0;
+
+    void SetUp() override {
+        fw::SetClock(&clock);
+        fx.cls->TermNames = {"Fall", "Spring"};
+        fx.cls->TermStartDates = {"09-01-2026", "01-11-2027"};
+        fx.cls->TI = 2;
+        for (const char* name : {"Ann", "Bo", "Cy"}) fx.Student(name, {});
+        form = std::make_unique<TReportsForm>(nullptr);
+        form->PrepareNewReport();
+        form->SetClass(std::move(fx.cls));
+        form->FillPageList();
+        ReportType& report = form->State.Report;
+        AddTextObject(report, "Dear <STUDF:Name>");
+        SetGridObject(report, -1, glmStudents, true, false, true, false, {"", "", "", ""}, {"", "", "", ""});
+        AddLessonPlanObject(report);
+        form->FillObjectList();
+        form->Renderer.Trace = &drawn;
+        const auto before = form->Renderer.OnBeforeRender;
+        form->Renderer.OnBeforeRender = [this, before] {
+            ++renders;
+            drawn.clear();
+            if (before) before();
+        };
+        driver = std::make_unique<testsupport::FormDriver>(*form);
+        driver->Show();
+        driver->ProcessMessages();
+    }
+    void TearDown() override {
+        driver.reset();
+        form.reset();
+        ReportName = SavedReportName = kReportNoName;
+        fw::SetClock(nullptr);
+    }
+    TObjectInspector& Grid() { return *form->ObjGrid; }
+    ReportObject& Object(int i) { return form->State.Report.Objects[static_cast<size_t>(i)]; }
+    void Select(int i) {
+        form->SelectObject(i);
+        driver->ProcessMessages();
+    }
+    // The teacher puts the inspector's current cell on the value of a row.
+    void GoToRow(const std::string& name) {
+        const int row = Grid().RowOf(name);
+        ASSERT_GT(row, 0) << name;
+        driver->Focus(Grid());
+        Grid().SetCurrentDataCol(2);
+        Grid().SetCurrentDataRow(row);
+        driver->ProcessMessages();
+    }
+    // Opens the row's list and picks the line with that text by keys, as the teacher would.
+    void Choose(const std::string& row, const std::string& line) {
+        GoToRow(row);
+        const std::vector<std::string> lines =
+            InspectorChoices(form->State.Report, form->SelectedIndex(), form->Class(), row);
+        const auto at = std::find(lines.begin(), lines.end(), line);
+        ASSERT_NE(at, lines.end()) << line;
+        Grid().DropDownCombo();
+        driver->ProcessMessages();
+        ASSERT_TRUE(Grid().ComboDroppedDown()) << row;
+        for (size_t k = 0; k < lines.size(); ++k) driver->PressKey(fw::VK_UP);
+        for (auto k = lines.begin(); k != at; ++k) driver->PressKey(fw::VK_DOWN);
+        driver->PressKey(fw::VK_RETURN);
+        driver->ProcessMessages();
+    }
+    std::string Shown(const std::string& row) {
+        return fw::VarToStr(Grid().GetCellValue(2, Grid().RowOf(row)).Value());
+    }
+    bool Drew(const std::string& text) const {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const TReportText& t) { return t.Text == text; });
+    }
+};
+
+TEST_F(InspectorWindow, ChoicesFromTheRowsListsGoIntoTheObjectAndDrawThePage) {
+    Select(1);
+    ASSERT_EQ(Grid().Heading(), "Grid");
+    EXPECT_EQ(Grid().GetCol(1)->Heading(), "Grid");
+    EXPECT_EQ(Grid().Rows(), 9) << "a GradeBook table has the ID row";
+    struct Case {
+        std::string row, line;
+        std::function<bool(const ReportObject&)> stored;
+    } cases[] = {
+        {"Lines", "vert", [](const ReportObject& o) { return o.Lines == 3; }},
+        {"Box", "True", [](const ReportObject& o) { return o.Box; }},
+        {"Attnd Days:", "Week", [](const ReportObject& o) { return o.AttendanceDays == 2; }},
+        {"ID", "Number", [](const ReportObject& o) { return o.IDMode == 1; }},
+        {"Center", "True", [](const ReportObject& o) { return o.Centred; }},
+    };
+    for (const Case& c : cases) {
+        const int before = renders;
+        Choose(c.row, c.line);
+        EXPECT_TRUE(c.stored(Object(1))) << c.row;
+        EXPECT_EQ(renders, before + 1) << c.row << " draws the page once";
+        EXPECT_EQ(Shown(c.row), c.line);
+        EXPECT_EQ(Grid().Heading(), "Grid");
+    }
+    // The report's options: the term list offers the class's terms.
+    Select(-1);
+    ASSERT_EQ(Grid().Heading(), "Report Options");
+    Choose("Term", "Spring");
+    EXPECT_EQ(form->State.Report.Term, 2);
+    Choose("Data/Page", "None");
+    EXPECT_EQ(form->State.Report.LoopMode, lmNone);
+    EXPECT_FALSE(form->ViewStudent->Visible());
+    EXPECT_TRUE(testsupport::SaveSnapshot(*form, testsupport::SnapshotFolder() + "reports_inspector_options.png"));
+}
+
+TEST_F(InspectorWindow, ADayChosenFromTheDateDropDownIsStored) {
+    Select(2);
+    ASSERT_EQ(Grid().RowOf("Starting Day"), 2);
+    GoToRow("Starting Day");
+    driver->PressKey(fw::VK_F4);
+    ASSERT_TRUE(Grid().DateTimeDropDownOpen());
+    grid::TgdDateTime& panel = *static_cast<grid::TgdDateTimeDef*>(Grid().DateTimeCopy())->Panel();
+    EXPECT_EQ(panel.Calendar().ChosenDate, fw::EncodeDate(2026, 9, 1)) << "an empty day starts on today";
+    int32_t row = 0, col = 0;
+    ASSERT_TRUE(panel.Calendar().FindCell(fw::EncodeDate(2026, 9, 17), row, col));
+    const fw::TRect cell = panel.DayGrid()->CellBounds(col, row);
+    const int before = renders;
+    driver->ClickAt(*panel.DayGrid(), (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+    driver->ProcessMessages();
+    EXPECT_FALSE(Grid().DateTimeDropDownOpen());
+    EXPECT_EQ(Object(2).StartDay, "09-17-2026");
+    EXPECT_GT(renders, before);
+    EXPECT_EQ(Shown("Starting Day"), "9/17/2026");
+    // Opened again, the calendar starts on the stored day.
+    driver->PressKey(fw::VK_F4);
+    ASSERT_TRUE(Grid().DateTimeDropDownOpen());
+    EXPECT_EQ(panel.Calendar().ChosenDate, fw::EncodeDate(2026, 9, 17));
+    driver->PressKey(fw::VK_ESCAPE);
+    EXPECT_EQ(Object(2).StartDay, "09-17-2026");
+}
+
+TEST_F(InspectorWindow, TypedTextIsDrawnOnceTheCellMovesAndSurvivesARendering) {
+    Object(0).Box = true;
+    Select(0);
+    ASSERT_EQ(Grid().Heading(), "Text");
+    GoToRow("Box Caption");
+    const int row = Grid().CurrentDataRow();
+    const int before = renders;
+    driver->TypeKeys("Ma");
+    EXPECT_EQ(Object(0).BoxCaption, "Ma") << "stored at once";
+    EXPECT_EQ(renders, before) << "but not drawn";
+    EXPECT_TRUE(form->PendingRender);
+
+    // The page is drawn again meanwhile (a repaint): the edit goes on where it was.
+    form->RenderReport();
+    driver->ProcessMessages();
+    EXPECT_TRUE(Grid().CellIsEdited());
+    EXPECT_EQ(Grid().CurrentDataRow(), row);
+    driver->TypeKeys("rks");
+    EXPECT_EQ(Object(0).BoxCaption, "Marks");
+    EXPECT_EQ(fw::VarToStr(Grid().EditValue().Value()), "Marks");
+
+    // Moving on draws the page once.
+    const int typed = renders;
+    driver->PressKey(fw::VK_DOWN);
+    driver->ProcessMessages();
+    EXPECT_EQ(renders, typed + 1);
+    EXPECT_FALSE(form->PendingRender);
+    EXPECT_TRUE(Drew("Marks"));
+
+    // Another object chosen while the teacher types: the text stays with its own object and
+    // the rows follow the selection.
+    GoToRow("Box Caption");
+    driver->TypeKeys("Term marks");
+    Select(1);
+    EXPECT_EQ(Grid().Heading(), "Grid");
+    EXPECT_FALSE(Grid().CellIsEdited());
+    EXPECT_EQ(Object(0).BoxCaption, "Term marks");
+    EXPECT_EQ(Object(1).BoxCaption, "");
+    EXPECT_EQ(Shown("Box Caption"), "");
+}
+
+TEST_F(InspectorWindow, TheInspectorKeepsItsPlaceWhenItIsRebuilt) {
+    Select(1);
+    GoToRow("ID");
+    Grid().SetTopRow(3);
+    driver->ProcessMessages();
+    const int top = Grid().TopRow();
+    ASSERT_GT(top, 1) << "the rows must not all fit for this test";
+    Choose("ID", "Number");
+    EXPECT_EQ(Object(1).IDMode, 1);
+    EXPECT_EQ(Grid().TopRow(), top);
+    EXPECT_EQ(Grid().CurrentDataRow(), Grid().RowOf("ID"));
+    EXPECT_EQ(fw::VarToStr(Grid().CurrentEditControl().GetValue().Value()), "Number") << "the editor shows the choice";
+    EXPECT_TRUE(testsupport::SaveSnapshot(*form, testsupport::SnapshotFolder() + "reports_inspector_scrolled.png"));
+}
+
+TEST_F(InspectorWindow, TheFontButtonSetsFaceStyleSizeAndColour) {
+    Select(0);
+    const int row = Grid().RowOf("Font");
+    ASSERT_GT(row, 0);
+    GoToRow("Box");
+    Grid().SetTopRow(std::min(row, Grid().MaxTopRow()));
+    driver->ProcessMessages();
+    const fw::TRect button = Grid().CellButtonRect(Grid().DataToDisplayCol(2), Grid().DataToDisplayRow(row));
+    ASSERT_FALSE(button.Right <= button.Left) << "the Font row shows a button";
+    fw::TFontDialogRequest font;
+    font.Name = "Times New Roman";
+    font.Size = 14;
+    font.Color = fw::clRed;
+    font.Italic = true;
+    dialogs.AnswerFont(font);
+    const int before = renders;
+    driver->ClickAt(Grid(), (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+    driver->ProcessMessages();
+    ASSERT_EQ(dialogs.Count(), 1u);
+    const fw::TFont& f = Object(0).Font;
+    EXPECT_EQ(f.Name(), "Times New Roman");
+    EXPECT_EQ(f.Size(), 14);
+    EXPECT_EQ(f.Color(), fw::clRed);
+    EXPECT_TRUE(f.Style().Contains(fw::TFontStyle::fsItalic));
+    EXPECT_EQ(renders, before + 1);
+}
+
+// The grid editor on the same class, shown offscreen with a new grid's defaults.
+struct GridEditorWindow : InspectorWindow {
+    std::unique_ptr<TEditReportGridObject> editor;
+    std::unique_ptr<testsupport::FormDriver> editorDriver;
+    void SetUp() override {
+        InspectorWindow::SetUp();
+        editor = std::make_unique<TEditReportGridObject>(nullptr);
+        editor->ClassObject = form->Class();
+        editor->BeginNew(false);
+        editorDriver = std::make_unique<testsupport::FormDriver>(*editor);
+        editorDriver->Show();
+        editorDriver->ProcessMessages();
+    }
+    void TearDown() override {
+        editorDriver.reset();
+        editor.reset();
+        InspectorWindow::TearDown();
+    }
+    grid::TgdGrid& EditGrid() { return *editor->Grid; }
+    std::string Cell(grid::TgdGrid& g, int col, int row) { return fw::VarToStr(g.GetCellValue(col, row).Value()); }
+};
+
+TEST_F(GridEditorWindow, HeadingsAndTemplatesAreEditedInTheTwoRowGrid) {
+    grid::TgdGrid& g = EditGrid();
+    EXPECT_FALSE(g.HeadingOn());
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Cols(), 5) << "four columns after the captions";
+    EXPECT_EQ(Cell(g, 1, 1), "Heading:");
+    EXPECT_EQ(Cell(g, 1, 2), "Field Type:");
+    EXPECT_TRUE(g.IsCellReadOnly(1, 1));
+
+    // A heading typed into row 1.
+    editorDriver->Focus(g);
+    g.SetCurrentDataCol(3);
+    g.SetCurrentDataRow(1);
+    editorDriver->TypeKeys("Score");
+    EXPECT_EQ(editor->Headings[1], "Score");
+
+    // The template of the same column from its list: every section, two columns of text.
+    const int width = g.GetCol(3)->Width();
+    editorDriver->PressKey(fw::VK_DOWN);
+    ASSERT_EQ(g.CurrentDataRow(), 2);
+    g.DropDownCombo();
+    editorDriver->ProcessMessages();
+    ASSERT_TRUE(g.ComboDroppedDown());
+    grid::TgdComboGrid& list = *g.ActiveCombo()->ListGrid();
+    EXPECT_EQ(list.Rows(), editor->TemplateChoiceCount());
+    EXPECT_EQ(list.Cols(), 2);
+    EXPECT_EQ(list.DropDownRows(), 10);
+    const auto choices = TemplateChoices(form->Class());
+    const auto raw = std::find_if(choices.begin(), choices.end(), [](const TTemplateChoice& c) {
+        return c.Section == "Student Test" && c.Item == "Raw Score";
+    });
+    ASSERT_NE(raw, choices.end());
+    const int line = static_cast<int>(raw - choices.begin()) + 1;
+    EXPECT_EQ(fw::VarToStr(list.GetCellValue(1, line).Value()), "Student Test");
+    EXPECT_EQ(fw::VarToStr(list.GetCellValue(2, line).Value()), "Raw Score");
+    for (int k = 1; k < line; ++k) editorDriver->PressKey(fw::VK_DOWN);
+    editorDriver->PressKey(fw::VK_RETURN);
+    editorDriver->ProcessMessages();
+    EXPECT_FALSE(g.ComboDroppedDown());
+    EXPECT_EQ(editor->Templates[1], "<STUDTF:Raw Score>");
+    EXPECT_EQ(Cell(g, 3, 2), "<STUDTF:Raw Score>");
+    EXPECT_GT(g.GetCol(3)->Width(), width) << "the column fits its template";
+
+    // Two columns drop the last two; the grid follows.
+    editorDriver->ChooseItem("NumberOfCols", 1);
+    EXPECT_EQ(g.Cols(), 3);
+    EXPECT_EQ(editor->Headings, (std::vector<std::string>{"", "Score"}));
+    EXPECT_EQ(editor->Templates, (std::vector<std::string>{"", "<STUDTF:Raw Score>"}));
+
+    // The preview: the headings, then one row per student.
+    editor->Templates[0] = "<STUDF:Name>";
+    editorDriver->Click("Button1");
+    grid::TgdGrid& p = *editor->GridPreview;
+    EXPECT_EQ(p.Cols(), 2);
+    ASSERT_EQ(p.Rows(), 4);
+    EXPECT_EQ(Cell(p, 2, 1), "Score");
+    EXPECT_EQ(Cell(p, 1, 2), "Ann");
+    EXPECT_EQ(Cell(p, 1, 4), "Cy");
+    EXPECT_TRUE(testsupport::SaveSnapshot(*editor, testsupport::SnapshotFolder() + "reports_grid_editor.png"));
+}
+
+TEST_F(GridEditorWindow, TheRowSourceShowsTheTotalsForTests) {
+    EXPECT_FALSE(editor->TestLoopOptions->Visible());
+    editorDriver->ChooseItem("RowData", 1);
+    EXPECT_EQ(editor->RowSource, glmTests);
+    EXPECT_TRUE(editor->TestLoopOptions->Visible());
+    editorDriver->ChooseItem("RowData", 2);
+    EXPECT_EQ(editor->RowSource, glmNone);
+    EXPECT_FALSE(editor->TestLoopOptions->Visible());
+    // Over no data the preview shows the headings and one row, as the page does.
+    editorDriver->Click("Button1");
+    EXPECT_EQ(editor->GridPreview->Rows(), 2);
+}
+
+}  // namespace
