@@ -7,6 +7,7 @@
 // behind. A good save flushes the folder after each rename, so the new name survives a power
 // cut.
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "file_faults.h"
@@ -148,24 +151,50 @@ void ExpectOldOrNewWhole(SaveRun& run, const std::string& old, bool saveAgain) {
     EXPECT_TRUE(after == old || after == fresh) << "the file is neither the old one nor the new one whole:\n" << after;
 }
 
-// A copy of a program folder as a case prepared it, put back before each fault point.
+// What a folder holds, name by name: size, change time and file number of every file under
+// it, and the names of its folders (whose change times move with any temporary made and
+// removed in them). A save that changed nothing on disk leaves it equal.
+using FolderState = std::map<std::string, std::tuple<uintmax_t, int64_t, uint64_t>>;
+
+FolderState StateOf(const std::filesystem::path& folder) {
+    FolderState state;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        struct stat st {};
+        if (::lstat(e.path().c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            state[e.path().string()] = {0, 0, uint64_t(st.st_ino)};
+            continue;
+        }
+        const int64_t changed = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        state[e.path().string()] = {uintmax_t(st.st_size), changed, uint64_t(st.st_ino)};
+    }
+    return state;
+}
+
+// A copy of a program folder as a case prepared it, put back before each fault point. Most
+// fault points leave the folder as it was (a failed save keeps the old file and removes its
+// temporary), so the folder is copied back only when something in it changed.
 class FolderSnapshot {
 public:
     explicit FolderSnapshot(const std::string& home)
         : folder_(std::filesystem::path(home).parent_path()), copy_(folder_.string() + ".prepared") {
         std::filesystem::copy(folder_, copy_, std::filesystem::copy_options::recursive);
+        state_ = StateOf(folder_);
     }
     ~FolderSnapshot() {
         std::error_code ec;
         std::filesystem::remove_all(copy_, ec);
     }
-    void Restore() const {
+    void Restore() {
+        if (StateOf(folder_) == state_) return;
         std::filesystem::remove_all(folder_);
         std::filesystem::copy(copy_, folder_, std::filesystem::copy_options::recursive);
+        state_ = StateOf(folder_);
     }
 
 private:
     std::filesystem::path folder_, copy_;
+    FolderState state_;
 };
 
 // Runs body in a child process and answers whether it passed: the child has the parent's
@@ -243,7 +272,7 @@ void ForEachFault(const SaveCase& c, FaultKinds kinds, Check check) {
     Names expected = FilesIn(run->Folder());
     expected.insert(clean.Created.begin(), clean.Created.end());
     expected.insert(c.KeptAfterFailure.begin(), c.KeptAfterFailure.end());
-    const FolderSnapshot prepared(home.Path());
+    FolderSnapshot prepared(home.Path());
     const int64_t total = BytesOfThisSave(*run, home.Path());
     ASSERT_GT(total, 0);
     const std::vector<int64_t> points = BytePoints(total, kinds.EveryByte);
