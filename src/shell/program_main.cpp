@@ -45,6 +45,7 @@
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell/html_message.h"
+#include "shell/lesson_exchange_ports.h"
 #include "shell/main_window.h"
 #include "shell/online_options.h"
 #include "shell/pass_form.h"
@@ -163,6 +164,7 @@ void FillWindowServices() {
     };
     lp.GetEditorText = [](richtext::TRtCustomRichText& editor) { return TWordEdit::GetEditorText(editor); };
     lp.EnsureRegistered = [] { return OnlineOptions->EnsureRegistered(); };
+    BindLessonExchangePorts();
     gb.OpenTeamManagement = [](data::gradebooktype& cls) {
         gradebook::TeamMgm->OpenTeamManagement(cls);
         gradebook::TeamMgm->ShowModal();
