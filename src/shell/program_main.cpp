@@ -21,6 +21,8 @@
 #include "exams/test_config.h"
 #include "exams/crossword_object.h"
 #include "exams/exam_printing.h"
+#include "exams/import_rtf.h"
+#include "exams/import_sections.h"
 #include "exams/schart_query.h"
 #include "gradebook/gen_notes_form.h"
 #include "gradebook/gradebook_ports.h"
@@ -190,7 +192,7 @@ void FillWindowServices() {
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
     exams::BindExamDialogs();
     BindExamTextServices();
-    dialogs.Randomize = [] { return RandomizeForm->ShowModal(); };
+    exams::BindImportDialogs(dialogs);
     // Exam printing asks for classes through the shared class selection, its label set for
     // the call and put back afterwards.
     exams::ExamPrintServices().SelectClasses = [](const std::string& label, std::vector<int>& entries) {
@@ -243,10 +245,10 @@ void CreateStartupWindows() {
     CreateWindow(exams::EditSection);
     CreateWindow(exams::TestConfig);
     CreateWindow(OnlineOptions);
-    CreateWindow(ImportSections);
+    CreateWindow(exams::ImportSections);
     CreateWindow(SelectExam);
     CreateWindow(EditExam);
-    CreateWindow(RandomizeForm);
+    CreateWindow(exams::RandomizeForm);
     CreateWindow(gradebook::StudentEditor);
     CreateWindow(PostExams);
     CreateWindow(reports::ReportsForm);
@@ -263,7 +265,7 @@ void CreateStartupWindows() {
     CreateWindow(RestoreForm);
     CreateWindow(DriverSetup);
     CreateWindow(PassForm);
-    CreateWindow(ImportRTF);
+    CreateWindow(exams::ImportRTF);
     CreateWindow(gradebook::TeamMgm);
     CreateWindow(QuestionsNotGraded);
     CreateWindow(gradebook::EditMemos);

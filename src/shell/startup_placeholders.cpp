@@ -12,17 +12,14 @@ TPlaceholderForm::TPlaceholderForm(fw::TComponent* owner, const char* className,
     SetVisible(false);
 }
 
-TImportSections* ImportSections = nullptr;
 TSelectExam* SelectExam = nullptr;
 TEditExam* EditExam = nullptr;
-TRandomizeForm* RandomizeForm = nullptr;
 TPostExams* PostExams = nullptr;
 TSendEmailForm* SendEmailForm = nullptr;
 TConfirm* Confirm = nullptr;
 TPostExamsResults* PostExamsResults = nullptr;
 TEnroll* Enroll = nullptr;
 TDriverSetup* DriverSetup = nullptr;
-TImportRTF* ImportRTF = nullptr;
 TQuestionsNotGraded* QuestionsNotGraded = nullptr;
 TDupeStudForm* DupeStudForm = nullptr;
 TSChartForm* SChartForm = nullptr;
