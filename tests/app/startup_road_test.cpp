@@ -12,6 +12,7 @@
 #include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "exams/edit_test.h"
+#include "exams/import_rtf.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/random.h"
 #include "framework/widgets/application.h"
