@@ -137,6 +137,7 @@ TEST_F(ExchangeRoad, ExamFromAnRtfDocumentOpensInTheTestEditor) {
         EXPECT_EQ(Dialogs.Records().back().Text, "Your exam has been imported and added to your list of exams.");
         fw::TListBox& list = main.Find<fw::TListBox>("SelectExamLB");
         ASSERT_EQ(list.Items().Count(), before + 1);
+        Screenshot(*TheMainForm, "exchange-exams-page");
         ASSERT_EQ(data::IndexEntryCount(data::TestIndex), 1);
         std::string file, comment, name;
         data::GetIndexEntry(data::TestIndex, 1, file, comment, name);
