@@ -18,7 +18,7 @@ namespace {
 
 // The file is read in blocks of this size; each block counts up to its first zero byte.
 constexpr size_t kReadBlock = 2039;
-// Directions of an imported section: its points and the answer font of imported questions.
+// An imported section's points, and the answer font of imported questions.
 constexpr double kImportedSectionPoints = 100;
 constexpr const char* kImportedAnswerFont = "Times New Roman";
 constexpr int32_t kImportedAnswerSize = 10;

@@ -1,7 +1,6 @@
 // The data-bank import dialog with its question picker, and the randomise dialog.
 #include "exams/import_sections.h"
 
-#include "data/common_helpers.h"
 #include "data/maths_questions.h"
 #include "data/program_paths.h"
 #include "data/setup_file.h"
