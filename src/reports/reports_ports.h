@@ -4,6 +4,7 @@
 // fills these at start-up; tests fill fakes. Each service left unset does the harmless thing
 // noted beside it.
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace reports {
@@ -19,6 +20,11 @@ struct TReportsPorts {
     std::function<void(TReportsOpener opener)> ShowOpener;
     // Whether the gradebook editor shows. Unset: false.
     std::function<bool()> GradebookVisible;
+    // The test editor's post of message records and password records (SENDEMAILS); true when
+    // the server answered with success, posted false when the post did not reach it. Unset:
+    // nothing is posted (false, posted false).
+    std::function<bool(const std::string& messages, const std::string& passwordUpdates, bool& posted)>
+        PostEmailMessages;
 };
 
 TReportsPorts& ReportsPorts();

@@ -15,16 +15,7 @@ TPlaceholderForm::TPlaceholderForm(fw::TComponent* owner, const char* className,
 TSelectExam* SelectExam = nullptr;
 TEditExam* EditExam = nullptr;
 TPostExams* PostExams = nullptr;
-TSendEmailForm* SendEmailForm = nullptr;
-TConfirm* Confirm = nullptr;
 TPostExamsResults* PostExamsResults = nullptr;
-TEnroll* Enroll = nullptr;
-TDriverSetup* DriverSetup = nullptr;
 TQuestionsNotGraded* QuestionsNotGraded = nullptr;
-TDupeStudForm* DupeStudForm = nullptr;
-TSChartForm* SChartForm = nullptr;
-TSChartLayout* SChartLayout = nullptr;
-TSChartReseat* SChartReseat = nullptr;
-TSChartOptions* SChartOptions = nullptr;
 
 }  // namespace shell
