@@ -22,6 +22,7 @@ constexpr const char* kProductServer = "https://www.tallibar.com";
 constexpr const char* kAlternateServer = "https://www2.tallibar.com";
 constexpr const char* kProductScript = "/cgibin/zo2.cgi";
 constexpr const char* kAlternateScript = "/cgi-bin/zo2.cgi";
+constexpr const char* kPartnerSite = "https://lessons.tallibar.com";
 
 std::string ServerOverride() {
     const char* env = std::getenv("TALLIBAR_SERVER");
@@ -51,6 +52,13 @@ std::string AlternateServerBase() {
 }
 
 std::string ProductSiteAddress() { return kProductServer; }
+
+std::string PartnerSiteAddress() {
+    const char* env = std::getenv("TALLIBAR_PARTNER_SITE");
+    std::string base = env && *env ? env : kPartnerSite;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base;
+}
 
 std::string ServerBase = ProductServerBase();
 std::string ServerScriptPath = kProductScript;

@@ -16,6 +16,9 @@ std::string ProductServerBase();
 std::string AlternateServerBase();
 // The product's web site (download page "/dl.htm", home page).
 std::string ProductSiteAddress();
+// The partner lesson-sharing site (scheme and host). TALLIBAR_PARTNER_SITE in the environment
+// replaces it, which is how the program is pointed at a local stand-in.
+std::string PartnerSiteAddress();
 
 extern std::string ServerBase;
 extern std::string ServerScriptPath;

@@ -120,7 +120,14 @@ void TEditTest::ShowRandomizeDialog() {
 
 void TEditTest::ImportFromDataBank() {
     const int sections = EditTestDialogs().DataBankImport ? EditTestDialogs().DataBankImport() : 0;
-    if (sections <= 0) fw::ShowMessage("Sorry, there are no questions in the databank.");
+    if (sections <= 0) {
+        fw::ShowMessage("Sorry, there are no questions in the databank.");
+        return;
+    }
+    // The import may have appended sections to the test.
+    RedrawTest();
+    InvalidatePage();
+    AutoSaveTest();
 }
 
 void TEditTest::PrintItOutClick(fw::TObject*) {

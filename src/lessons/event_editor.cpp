@@ -34,7 +34,7 @@ const fw::TColor kMaroon = fw::RGB(128, 0, 0);
 const fw::TColor kGreen = fw::RGB(0, 128, 0);
 
 // The form a lesson imported from the partner site is shown with.
-const char* const kImportFormName = "import from Zentavio";
+const char* const kImportFormName = "import from the partner site";
 
 fw::TMenuItem* AddItem(fw::TComponent* owner, fw::TMenuItem* parent, const std::string& name,
                        const std::string& caption, fw::TNotifyEvent onClick) {
@@ -144,7 +144,7 @@ void TLessonsObj::BuildControls() {
                                                    "Import Plan from Lesson Database!", 232, 520, 196, 25);
     UiSpeedButton2->OnClick = [this](fw::TObject*) { UiSpeedButton2Click(); };
     UiSpeedButton3 = MakeControl<controls::TUiSpeedButton>(this, this, "UiSpeedButton3",
-                                                   "Publish this plan to Zentavio now!!!", 8, 550, 220, 25);
+                                                   "Publish this plan to the partner site now!!!", 8, 550, 220, 25);
     UiSpeedButton3->OnClick = [](fw::TObject*) {
         if (LessonPorts().PublishLesson) LessonPorts().PublishLesson();
     };
@@ -410,8 +410,8 @@ void TLessonsObj::Button1Click() {
 void TLessonsObj::OkButtonClick() {
     if (fw::Random(20) == 1)
         fw::ShowMessage(
-            "Did you know you can share your lessons with others by posting to Zentavio?  Just click the publish to "
-            "Zentavio button next time.");
+            "Did you know you can share your lessons with others by posting to the partner site?  Just click the publish to "
+            "the partner site button next time.");
     closedByButton_ = true;
     SetModalResult(kEventOk);
 }

@@ -116,7 +116,7 @@ void TLessons::BuildControls() {
 
     OkButton = MakeControl<fw::TButton>(this, this, "OkButton", "&OK", 0, 0, 80, 27);
     OkButton->OnClick = [this](fw::TObject*) { OkButtonClick(); };
-    CancelButton = MakeControl<fw::TButton>(this, this, "CancelButton", "Import Lesson (Zentavio)", 0, 0, 150, 27);
+    CancelButton = MakeControl<fw::TButton>(this, this, "CancelButton", "Import Lesson", 0, 0, 150, 27);
     CancelButton->OnClick = [](fw::TObject*) {
         if (LessonPorts().ImportLesson) LessonPorts().ImportLesson();
     };
@@ -459,6 +459,8 @@ void TLessons::PostToNetClick() {
         const fw::TModalResult answer = fw::MessageDlg(
             "Do you want to save the changes you made to " + planner_.LessonName + "?",
             fw::TMsgDlgType::mtConfirmation, fw::mbYesNoCancel);
+        // Cancel ends the command: nothing is saved and nothing is posted.
+        if (answer == fw::mrCancel) return;
         if (answer == fw::mrYes) SavePlanner();
     }
     TLessonPorts& ports = LessonPorts();

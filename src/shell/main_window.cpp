@@ -184,6 +184,9 @@ void TTheMainForm::BuildPages() {
     PostExam = Make<fw::TButton>(this, p, "PostExam", 330, 200, 150, 25);
     PostExam->SetCaption("Post Test to Internet");
     UiSpeedButton4 = MakeSpeedButton(this, p, "UiSpeedButton4", "E-Mail File", 330, 232, 100);
+    ImportExam = Make<fw::TButton>(this, p, "ImportExam", 330, 264, 230, 25);
+    ImportExam->SetCaption("Import Exam from Word to Tallibar Exam");
+    ImportExam->OnClick = [this](fw::TObject*) { ImportExamClick(); };
     OldVersion = MakeLink(this, p, "OldVersion", "This version of Tallibar is old.  Click here to download the latest!",
                           12, 370);
     OldVersion->SetVisible(false);

@@ -75,6 +75,7 @@ public:
     fw::TBitBtn* BitBtn2 = nullptr;
     fw::TButton* DeleteExam = nullptr;
     fw::TButton* PostExam = nullptr;
+    fw::TButton* ImportExam = nullptr;
     controls::TUiSpeedButton* UiSpeedButton4 = nullptr;
     controls::TUiURL* OldVersion = nullptr;
     fw::TLabel* OnlineAccess = nullptr;
@@ -170,6 +171,8 @@ public:
                           fw::TListBox& list);
     void UpdateLogonInfoPage(bool select);
     void FlushSetupFile();
+    // "Import Exam from Word to Tallibar Exam": a rich-text document cut into a new test.
+    void ImportExamClick();
     // The look-out bar's "Import": driver and class, the run, the class written.
     void RunImportCommand();
     // The document-index entry (from 1) of a list position of the current page; -1 when none.

@@ -21,6 +21,8 @@
 #include "exams/test_config.h"
 #include "exams/crossword_object.h"
 #include "exams/exam_printing.h"
+#include "exams/import_rtf.h"
+#include "exams/import_sections.h"
 #include "exams/schart_query.h"
 #include "exams/grading_dialogs.h"
 #include "exams/post_exams.h"
@@ -55,6 +57,7 @@
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell/html_message.h"
+#include "shell/lesson_exchange_ports.h"
 #include "shell/main_window.h"
 #include "shell/online_exam_services.h"
 #include "shell/messaging_services.h"
@@ -191,6 +194,7 @@ void FillWindowServices() {
     };
     lp.GetEditorText = [](richtext::TRtCustomRichText& editor) { return TWordEdit::GetEditorText(editor); };
     lp.EnsureRegistered = [] { return OnlineOptions->EnsureRegistered(); };
+    BindLessonExchangePorts();
     // The seating chart takes the gradebook window's place and size while it is shown.
     gb.SeatingChart = [](data::gradebooktype& cls) {
         return gradebook::SChartForm->RunForClass(cls, gradebook::StudentEditor->BoundsRect());
@@ -234,7 +238,7 @@ void FillWindowServices() {
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
     exams::BindExamDialogs();
     BindExamTextServices();
-    dialogs.Randomize = [] { return RandomizeForm->ShowModal(); };
+    exams::BindImportDialogs(dialogs);
     // Exam printing asks for classes through the shared class selection, its label set for
     // the call and put back afterwards.
     exams::ExamPrintServices().SelectClasses = PickClasses;
@@ -278,10 +282,10 @@ void CreateStartupWindows() {
     CreateWindow(exams::EditSection);
     CreateWindow(exams::TestConfig);
     CreateWindow(OnlineOptions);
-    CreateWindow(ImportSections);
+    CreateWindow(exams::ImportSections);
     CreateWindow(exams::SelectExam);
     CreateWindow(exams::EditExam);
-    CreateWindow(RandomizeForm);
+    CreateWindow(exams::RandomizeForm);
     CreateWindow(gradebook::StudentEditor);
     CreateWindow(exams::PostExams);
     CreateWindow(reports::ReportsForm);
@@ -298,7 +302,7 @@ void CreateStartupWindows() {
     CreateWindow(RestoreForm);
     CreateWindow(reports::DriverSetup);
     CreateWindow(PassForm);
-    CreateWindow(ImportRTF);
+    CreateWindow(exams::ImportRTF);
     CreateWindow(gradebook::TeamMgm);
     CreateWindow(exams::QuestionsNotGraded);
     CreateWindow(gradebook::EditMemos);

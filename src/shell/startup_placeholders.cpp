@@ -12,8 +12,5 @@ TPlaceholderForm::TPlaceholderForm(fw::TComponent* owner, const char* className,
     SetVisible(false);
 }
 
-TImportSections* ImportSections = nullptr;
-TRandomizeForm* RandomizeForm = nullptr;
-TImportRTF* ImportRTF = nullptr;
 
 }  // namespace shell

@@ -26,9 +26,6 @@ private:
     };                                                                                                \
     extern Class* Var;
 
-TALLIBAR_PLACEHOLDER_FORM(TImportSections, ImportSections, "Import Sections")
-TALLIBAR_PLACEHOLDER_FORM(TRandomizeForm, RandomizeForm, "Randomize Questions")
-TALLIBAR_PLACEHOLDER_FORM(TImportRTF, ImportRTF, "Import a Rich-Text Document")
 
 #undef TALLIBAR_PLACEHOLDER_FORM
 

@@ -12,6 +12,7 @@
 #include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "exams/edit_test.h"
+#include "exams/import_rtf.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/random.h"
 #include "framework/widgets/application.h"
@@ -73,7 +74,7 @@ TEST_F(StartupRoad, CreatesTheStartupWindowsInTheirOrder) {
             if (fw::Screen->Forms(i)->Owner() == fw::Application) created.push_back(fw::Screen->Forms(i)->ClassName());
         EXPECT_EQ(created, expected);
         EXPECT_EQ(shell::TheMainForm->Caption(), "Tallibar (October 2000)");
-        EXPECT_EQ(shell::ImportRTF->Caption(), "Import a Rich-Text Document");
+        EXPECT_EQ(exams::ImportRTF->Caption(), "Import a Word Document");
         EXPECT_FALSE(exams::EditTest->Visible());
         FinishStartup();
         CloseMainWindow();

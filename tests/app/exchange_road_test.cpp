@@ -1,0 +1,166 @@
+// Importing from outside, end to end: a lesson fetched by its number from a partner-site
+// stand-in on the loopback (whose 200,000-byte page is kept to its first 149,000 bytes) opens
+// in the event editor and joins the planner; an RTF exam, cut at the default markers asked
+// for in the marker dialog, becomes a new test that opens in the test editor.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/app_road.h"
+#include "data/setup_file.h"
+#include "data/test_model.h"
+#include "exams/edit_test.h"
+#include "exams/import_rtf.h"
+#include "lessons/event_editor.h"
+#include "lessons/lesson_exchange.h"
+#include "lessons/lessons_window.h"
+#include "richtext/editor/component/rich_text.h"
+#include "shell/main_window.h"
+#include "support/product_server.h"
+
+using approad::AppRoad;
+using shell::TheMainForm;
+
+namespace {
+
+// A page of words whose bytes 148,996..148,999 spell "EDGE" and 149,000..149,003 "GONE".
+std::string LongPage() {
+    std::string page = "<html><body><p>START ";
+    while (page.size() < 148990) page += "word ";
+    page.resize(148990, 'x');
+    page += " xxxxxEDGEGONE ";
+    while (page.size() < 199980) page += "more ";
+    page += "</p></body></html>";
+    page.resize(200000, ' ');
+    return page;
+}
+
+class ExchangeRoad : public AppRoad {
+protected:
+    ExchangeRoad() {
+        EXPECT_TRUE(Partner.Start());
+        setenv("TALLIBAR_PARTNER_SITE", Partner.BaseUrl().c_str(), 1);
+        Partner.SetHandler([this](const testsupport::RecordedRequest& r) {
+            testsupport::ScriptedReply reply;
+            if (r.Method == "GET") reply.Body = Page;
+            else reply.Body = std::string(lessons::kLessonUrlMarker) + Partner.BaseUrl() + "/lessons/17.html" +
+                              lessons::kLessonUrlEnd;
+            return reply;
+        });
+    }
+    ~ExchangeRoad() override { unsetenv("TALLIBAR_PARTNER_SITE"); }
+    testsupport::ProductServer Partner;
+    std::string Page = LongPage();
+};
+
+}  // namespace
+
+TEST_F(ExchangeRoad, LessonFromThePartnerSiteKeepsItsFirst149000Bytes) {
+    ASSERT_EQ(Page.size(), 200000u);
+    ASSERT_EQ(Page.substr(148996, 8), "EDGEGONE");
+    std::string firstField;
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageLessons);
+        Modals.Then([&](testsupport::FormDriver& p) {
+            lessons::TLessons& planner = *lessons::Lessons;
+            planner.LessonName->SetText("");
+            p.Focus("LessonName");
+            p.TypeKeys("Borrowed");
+            EXPECT_EQ(p.TextOf("CancelButton"), "Import Lesson");
+            Screenshot(planner, "exchange-planner-before");
+            Dialogs.AnswerOk().AnswerText("17");
+            p.Click("CancelButton");
+            Advance(0);
+            ASSERT_EQ(planner.Planner().Events.size(), 1u);
+            Screenshot(planner, "exchange-planner-after");
+            p.Click("OkButton");
+        });
+        Modals.Then([&](testsupport::FormDriver& e) {
+            lessons::TLessonsObj& editor = *lessons::LessonsObj;
+            EXPECT_EQ(editor.FieldForm->Text(), "import from the partner site");
+            ASSERT_FALSE(editor.FieldEditors().empty());
+            firstField = editor.FieldText(0);
+            e.Focus("Descr");
+            e.TypeKeys("Fractions from the partner");
+            Screenshot(editor, "exchange-imported-lesson");
+            e.Click("OkButton");
+        });
+        main.Click("NewLessons");
+        Advance(0);
+        CloseMainWindow();
+    });
+    // The browser was sent to the partner's lesson page, the number asked for, the page fetched.
+    EXPECT_NE(std::find(Urls.Opened.begin(), Urls.Opened.end(), Partner.BaseUrl() + "/qz.html"), Urls.Opened.end());
+    ASSERT_EQ(Partner.RequestCount(), 2u);
+    EXPECT_EQ(Partner.RequestAt(0).Body, "FORMMODE=GETURL&LNO=17&J=J");
+    EXPECT_EQ(Partner.RequestAt(1).Method, "GET");
+    EXPECT_NE(firstField.find("START"), std::string::npos);
+    EXPECT_NE(firstField.find("EDGE"), std::string::npos);
+    EXPECT_EQ(firstField.find("GONE"), std::string::npos);
+    EXPECT_EQ(firstField.find("more"), std::string::npos);
+    // Nothing of the lesson went to the product server.
+    for (const auto& r : Server.Requests()) EXPECT_NE(r.Mode, "POSTLESSON");
+    EXPECT_EQ(IniValues(Folder.File("LESSONS/BORROWED.LSN"), {"Lesson/NumL", "Lesson1/Desc"}),
+              "1,Fractions from the partner");
+}
+
+TEST_F(ExchangeRoad, ExamFromAnRtfDocumentOpensInTheTestEditor) {
+    const std::string rtf = Folder.File("unit-test.rtf");
+    std::ofstream(rtf, std::ios::binary)
+        << "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 $S${\\b Part one:} answer every question.\\par\n"
+           "1. Which planet is largest?\\par A. Mars\\par B. Jupiter\\par\n"
+           "2. Which is a gas giant?\\par A. {\\i Saturn}\\par B. Venus\\par C. Mercury\\par\n"
+           "$S$Part two\\par 1. Name a moon of Jupiter.\\par}";
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageExams);
+        const int before = main.Find<fw::TListBox>("SelectExamLB").Items().Count();
+        EXPECT_EQ(main.TextOf("ImportExam"), "Import Exam from Word to Tallibar Exam");
+        Modals.Then([&](testsupport::FormDriver& m) {
+            EXPECT_EQ(m.Form().Caption(), "Import a Word Document");
+            EXPECT_EQ(m.TextOf("SectStart"), "$S$");
+            EXPECT_EQ(m.TextOf("QuestStart"), "<#>.");
+            EXPECT_EQ(m.TextOf("ChoiceStart"), "<L>.");
+            Screenshot(m.Form(), "exchange-import-markers");
+            m.Click("OkButton");
+        });
+        Dialogs.AnswerFile(rtf).AnswerOk();
+        main.Click("ImportExam");
+        Advance(0);
+        EXPECT_EQ(Dialogs.Records().back().Text, "Your exam has been imported and added to your list of exams.");
+        fw::TListBox& list = main.Find<fw::TListBox>("SelectExamLB");
+        ASSERT_EQ(list.Items().Count(), before + 1);
+        Screenshot(*TheMainForm, "exchange-exams-page");
+        ASSERT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+        std::string file, comment, name;
+        data::GetIndexEntry(data::TestIndex, 1, file, comment, name);
+        EXPECT_EQ(IniValues(file, {"Main/NumberSections", "Section1/NQ", "Section2/NQ", "Section3/NQ", "Section2/DB",
+                                   "Section2/P"}),
+                  "3,0,2,1,1,100");
+
+        // Opened in the test editor: two sections of questions with their choices.
+        main.ChooseItem("SelectExamLB", list.Items().Count() - 1);
+        main.Click("BitBtn2");
+        Advance(0);
+        exams::TEditTest& editor = *exams::EditTest;
+        ASSERT_TRUE(editor.Visible());
+        ASSERT_EQ(data::SectionCount(), 3);
+        const data::questiontype* q = data::QuestionAt(2, 2);
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(q->QC, 3);
+        EXPECT_EQ(q->ANS[1].substr(0, 7), " Saturn");
+        EXPECT_NE(q->QS.find("gas giant"), std::string::npos);
+        EXPECT_NE(data::SectionAt(2)->D.find("\\b"), std::string::npos);
+        Screenshot(editor, "exchange-imported-exam");
+        editor.Close();
+        Advance(0);
+        CloseMainWindow();
+    });
+}

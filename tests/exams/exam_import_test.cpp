@@ -1,0 +1,207 @@
+// The exam import: the marker matcher as rows of characters, and whole documents (plain text,
+// RTF with formatting, and a document LibreOffice wrote) cut into sections, questions and
+// choices of a new test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/program_paths.h"
+#include "data/setup_file.h"
+#include "data/test_file.h"
+#include "data/test_model.h"
+#include "exams/exam_import.h"
+#include "exams/import_rtf.h"
+#include "framework/core/files.h"
+#include "framework/core/streams.h"
+#include "page_fixture.h"
+#include "richtext/document/rt_framework.h"
+#include "richtext/editor/component/rich_text.h"
+#include "support/commands.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace exams;
+
+// The first offsets of every completed match when the text is offered character by character.
+std::vector<int> Completions(const std::string& marker, const std::string& text) {
+    TMarkerPattern p(marker);
+    std::vector<int> out;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (p.Offer(static_cast<uint8_t>(text[i]), static_cast<int32_t>(i))) out.push_back(p.FirstOffset());
+    return out;
+}
+
+TEST(MarkerPattern, MatchesAsTyped) {
+    struct Row {
+        const char* marker;
+        const char* text;
+        std::vector<int> firsts;
+    } rows[] = {
+        {"<#>.", "1. a 12. b 345. c", {0, 5, 11}},  // numbers of any length
+        {"<#>.", "x1.", {1}},
+        {"<#>.", "1 2.", {2}},                       // a blank breaks the match
+        {"<L>.", "A. b. Z.", {0, 3, 6}},             // capitals and small letters
+        {"<L>.", "AB.", {}},                         // one letter only; B is not a new start
+        {"<L>.", "1.", {}},
+        {"$S$", "a$S$b$s$", {1}},                    // case matters
+        {"$S$   ", "$S$", {0}},                      // trailing blanks dropped
+        {"", "anything", {}},                        // an empty marker never matches
+        {"Q<#>)", "Q7) Q77) Q)", {0, 4}},
+        {"<L><#>", "a1 b22", {0, 3}},                // a code at the end completes at once
+    };
+    for (const Row& r : rows) EXPECT_EQ(Completions(r.marker, r.text), r.firsts) << r.marker << " in " << r.text;
+}
+
+class ExamImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        richtext::InitializeRichTextDocument();
+        data::OpenSetupFile();
+        data::CreateFileIndexes();
+        examstest::ClearCurrentTest();
+    }
+    void TearDown() override {
+        examstest::ClearCurrentTest();
+        data::CurrentTestFile.clear();
+        data::SetupFile.reset();
+    }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = home.File(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    bool Import(const std::string& path, const std::string& s = kDefaultSectionMarker,
+                const std::string& q = kDefaultQuestionMarker, const std::string& c = kDefaultChoiceMarker) {
+        return ImportExamDocument(path, s, q, c, reader, scratch);
+    }
+    // The plain characters of a stored rich text, paragraph ends dropped at the end.
+    std::string Plain(const std::string& rtf) {
+        if (rtf.empty()) return {};
+        richtext::TRtRichText box;
+        std::string buffer = rtf;
+        buffer.resize(rtf.size() + 10, '\0');
+        box.LoadFromBuffer(buffer.data(), static_cast<int32_t>(rtf.size()));
+        box.SetTextSaveFormat("ANSI");
+        fw::TMemoryStream s;
+        box.SaveToStream(s);
+        std::string text = s.DataString();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '\0')) text.pop_back();
+        return text;
+    }
+    // Sections as "directions{question[choice|choice]...}" for comparing whole structures.
+    std::string Structure() {
+        std::string out;
+        for (const data::sectiontype* s : data::SectionList(data::CurrentTest)) {
+            EXPECT_TRUE(s->DB);
+            EXPECT_TRUE(s->UP);
+            EXPECT_EQ(s->P, 100);
+            out += "<" + Plain(s->D) + ">{";
+            for (const data::questiontype* q : data::QuestionList(*s)) {
+                EXPECT_EQ(q->QT, data::qtMultipleChoice);
+                EXPECT_EQ(q->QP, 0);
+                EXPECT_EQ(q->TAFN, "Times New Roman");
+                out += "<" + Plain(q->QS) + ">[";
+                for (int c = 1; c <= q->QC; ++c) out += "<" + q->ANS[size_t(c)] + ">";
+                out += "]";
+            }
+            out += "}";
+        }
+        return out;
+    }
+
+    testsupport::TempProgramFolder home;
+    testsupport::ScriptedDialogs dialogs;
+    richtext::TRtRichText reader, scratch;
+};
+
+constexpr const char* kExampleText = "$S$Part one 1. What? A. x B. y 12. Why? A. z ";
+constexpr const char* kExampleStructure = "<>{}<Part one >{< What? >[< x >< y >]< Why? >[< z >]}";
+
+TEST_F(ExamImport, PlainTextCutAtTheDefaultMarkers) {
+    ASSERT_TRUE(Import(Write("exam.txt", kExampleText)));
+    EXPECT_EQ(Structure(), kExampleStructure);
+    // The new test is saved under a name of its own and listed, with no name.
+    EXPECT_NE(data::CurrentTestFile.find("TEST/"), std::string::npos);
+    EXPECT_TRUE(fw::FileExists(data::CurrentTestFile));
+    EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+    EXPECT_EQ(data::CurrentTest.TestName, "");
+}
+
+TEST_F(ExamImport, RulesOfTheCut) {
+    struct Row {
+        const char* text;
+        const char* structure;
+    } rows[] = {
+        // Without a section marker every question sits in the one section.
+        {"Intro 1. One? 2. Two?", "<Intro >{< One? >[]< Two?>[]}"},
+        // A choice marker before any question is plain text.
+        {"A. not a choice 1. Q? B. yes", "<A. not a choice >{< Q? >[< yes>]}"},
+        // Small letters count as letters; a new section restarts the question numbers.
+        {"1. Q? a. p $S$S2 1. R? c. r", "<>{< Q? >[< p >]}<S2 >{< R? >[< r>]}"},
+    };
+    for (const Row& r : rows) {
+        examstest::ClearCurrentTest();
+        ASSERT_TRUE(Import(Write("rows.txt", r.text)));
+        EXPECT_EQ(Structure(), r.structure) << r.text;
+    }
+}
+
+TEST_F(ExamImport, TypedMarkers) {
+    ASSERT_TRUE(Import(Write("typed.txt", "## Unit Q1) Sum? (a) 2 (b) 3 ## Unit two Q2) Max?"), "##", "Q<#>)", "(<L>)"));
+    EXPECT_EQ(Structure(), "<>{}< Unit >{< Sum? >[< 2 >< 3 >]}< Unit two >{< Max?>[]}");
+}
+
+TEST_F(ExamImport, PiecesKeepTheirFormatting) {
+    const std::string rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 $S${\\b Bold directions} 1. {\\i Slanted question?} A. one\\par}";
+    ASSERT_TRUE(Import(Write("formatted.rtf", rtf)));
+    std::vector<data::sectiontype*> sections = data::SectionList(data::CurrentTest);
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(Plain(sections[1]->D), "Bold directions ");
+    EXPECT_NE(sections[1]->D.find("\\b"), std::string::npos) << sections[1]->D;
+    EXPECT_EQ(sections[1]->D.find("Slanted"), std::string::npos);
+    const data::questiontype* q = sections[1]->Questions.get();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(Plain(q->QS), " Slanted question? ");
+    EXPECT_NE(q->QS.find("\\i"), std::string::npos) << q->QS;
+    EXPECT_EQ(q->QS.find("Bold"), std::string::npos);
+    ASSERT_EQ(q->QC, 1);
+    EXPECT_EQ(q->ANS[1].substr(0, 4), " one");
+}
+
+TEST_F(ExamImport, AHundredChoicesAtMost) {
+    std::string text = "1. Many?";
+    for (int i = 0; i < 105; ++i) text += " x. c";
+    ASSERT_TRUE(Import(Write("many.txt", text)));
+    const data::questiontype* q = data::QuestionAt(1, 1);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->QC, 100);
+}
+
+TEST_F(ExamImport, UnreadableFileCreatesNothing) {
+    dialogs.AnswerOk();
+    EXPECT_FALSE(Import(home.File("missing.rtf")));
+    ASSERT_EQ(dialogs.Records().size(), 1u);
+    EXPECT_EQ(dialogs.Records()[0].Text, "Error trying to read " + home.File("missing.rtf"));
+    EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 0);
+}
+
+TEST_F(ExamImport, LibreOfficeDocumentImportsToTheSameStructure) {
+    SKIP_WITHOUT_PROGRAMS("soffice");
+    Write("example.txt", kExampleText);
+    const std::string cmd = "cd '" + home.Path() + "' && HOME='" + home.Path() +
+                            "' soffice -env:UserInstallation=file://" + home.Path() +
+                            "profile --headless --convert-to rtf example.txt >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string converted = home.File("example.rtf");
+    ASSERT_TRUE(fw::FileExists(converted));
+    ASSERT_TRUE(Import(converted));
+    EXPECT_EQ(Structure(), kExampleStructure);
+}
+
+}  // namespace
