@@ -211,7 +211,7 @@ TChartLayout TChartView::Layout(const TRect& r) const {
     }
     if (hi - lo <= 0) hi = lo + 1;
     L.AxisStep = NiceStep(hi - lo);
-    L.AxisMin = std::floor(lo / L.AxisStep - 1e-9) * L.AxisStep;
+    L.AxisMin = std::floor(lo / L.AxisStep + 1e-9) * L.AxisStep;
     L.AxisMax = std::ceil(hi / L.AxisStep - 1e-9) * L.AxisStep;
     if (L.AxisMax <= L.AxisMin) L.AxisMax = L.AxisMin + L.AxisStep;
     for (double t = L.AxisMin; t <= L.AxisMax + L.AxisStep / 1000; t += L.AxisStep) L.Ticks.push_back(t);
