@@ -18,6 +18,7 @@
 #include "reports/page_margins.h"
 #include "reports/report_renderer.h"
 #include "reports/reports_ports.h"
+#include "richtext/document/html_writer.h"
 #include "richtext/editor/component/rich_text.h"
 
 namespace reports {
@@ -108,8 +109,9 @@ void TReportRenderer::WriteStudentNote(int& counter, const std::string& note, in
     if (plain.empty() || plain == std::string(1, '\0')) return;
     ++counter;
     if (HtmlMode) {
-        // The fragment is markup already; it goes into the page as it is.
-        Html.HtmlWriteLine(data::TextToHtml(note, nullptr, -1));
+        // A rich note becomes markup of its own; a plain one is escaped first.
+        const bool rich = note.compare(0, 6, "{\\rtf1") == 0;
+        Html.HtmlWriteLine(rich ? data::TextToHtml(note, nullptr, -1) : data::LineBreaksToHtml(richtext::HtmlEscape(note)));
         return;
     }
     if (NeedPageBreak(y, LineHeight)) y = TopAfterBreak();

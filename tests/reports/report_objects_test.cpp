@@ -241,6 +241,24 @@ TEST_F(ReportObjects, BlankNotesTakeNoNumber) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"Student Notes Only Works On Student Looping Report"});
 }
 
+TEST_F(ReportObjects, WebPagesGetNotesAsMarkupAndLessonsAsLines) {
+    fx.cls->Students[0]->Notes = {"Bring A < B", " "};
+    AddStudentNotesObject(Report());
+    lessons = {{22, 9, 2026, "Fractions", {{"Objectives", "Add halves"}}}};
+    AddPlan("09-22-2026", "09-22-2026");
+    renderer.HtmlMode = true;
+    renderer.Html.Buffer.clear();
+    renderer.RenderReport();
+    renderer.HtmlMode = false;
+    const std::string& page = renderer.Html.Buffer;
+    EXPECT_NE(page.find("Bring A &lt; B"), std::string::npos) << page;
+    EXPECT_EQ(page.find("&amp;lt;"), std::string::npos) << page;
+    for (const char* line : {"Tuesday, September 22nd", "9:00 am", "Fractions", "Objectives"})
+        EXPECT_NE(page.find(line), std::string::npos) << line;
+    // The field's rich text and the heading bar are not part of the page.
+    EXPECT_EQ(page.find("Add halves"), std::string::npos) << page;
+}
+
 TEST_F(ReportObjects, EmptyDaysSayThereIsNoLessonPlan) {
     lessons = {{22, 9, 2026, "Fractions", {}}};
     struct Case {
