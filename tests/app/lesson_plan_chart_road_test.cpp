@@ -3,7 +3,8 @@
 // "Lesson Plan" report opens on the month in place of the planner, and "Print This" gives a
 // PDF that holds the lesson under its day's heading; closing the report gives the planner
 // back. A second road opens a report with a "Class Exam"/"Mean" chart: the chart control
-// stands on the preview and the printed PDF carries its picture, title and names.
+// stands on the preview, a click on it selects its object, and the printed PDF carries its
+// picture, title and names; a line chart of the best scores stands below it.
 #include <gtest/gtest.h>
 
 #include "app/app_road.h"
@@ -153,6 +154,16 @@ TEST_F(LessonPlanChartRoad, ClassExamMeanChartShowsOnThePreviewAndPrints) {
         chart.ThreeD = true;
         chart.Marks = true;
         chart.Names = true;
+        // A line of the highest scores below it.
+        reports::AddChartObject(report);
+        reports::ReportObject& line = report.Objects.back();
+        line.HorizontalData = "Class Exam";
+        line.VerticalData = "High Grade";
+        line.ChartType = 1;
+        line.ThreeD = true;
+        line.Content = "Best Scores";
+        line.Marks = true;
+        line.Names = true;
         ASSERT_TRUE(reports::SaveReportToFile(report, Folder.File("REPORTS/MEANS.RPT")));
     }
     Run([&] {
@@ -169,18 +180,27 @@ TEST_F(LessonPlanChartRoad, ClassExamMeanChartShowsOnThePreviewAndPrints) {
         testsupport::FormDriver d = Drive(form);
         fw::TChart& chart = d.Find<fw::TChart>("Chart1");
         EXPECT_TRUE(chart.Visible());
-        EXPECT_FALSE(d.Find<fw::TChart>("Chart2").Visible());
+        fw::TChart& lineChart = d.Find<fw::TChart>("Chart2");
+        EXPECT_TRUE(lineChart.Visible());
+        EXPECT_FALSE(d.Find<fw::TChart>("Chart3").Visible());
+        EXPECT_FALSE(lineChart.Series(0).Active());
+        ASSERT_EQ(lineChart.Series(1).Count(), 3);
+        EXPECT_GE(lineChart.Top(), chart.Top() + chart.Height());
         ASSERT_EQ(chart.Series(0).Count(), 3);
         EXPECT_EQ(chart.Series(0).ValueAt(2).Label, "Quiz 3");
         EXPECT_GT(chart.Series(0).ValueAt(2).Value, chart.Series(0).ValueAt(1).Value);
         // The chart stands on the page below the text.
         EXPECT_GT(chart.Top(), form.State.Report.Objects[0].Top);
         Screenshot(form, "chart-preview");
-
-        // A click on the chart selects its object.
-        d.ClickAt(chart, 5, 5);
+        form.ScrollBox1->VertScrollBar().SetPosition(lineChart.Top());
         Advance(0);
-        EXPECT_TRUE(form.State.Report.Objects[1].Selected);
+        Screenshot(form, "line-chart-preview");
+
+        // A click on the line chart, scrolled into view, selects its object.
+        d.ClickAt(lineChart, 5, 5);
+        Advance(0);
+        EXPECT_TRUE(form.State.Report.Objects[2].Selected);
+        EXPECT_FALSE(form.State.Report.Objects[1].Selected);
 
         const std::string pdf = Folder.File("chart.pdf");
         fw::Printer().SetFileName(pdf);
@@ -190,7 +210,7 @@ TEST_F(LessonPlanChartRoad, ClassExamMeanChartShowsOnThePreviewAndPrints) {
         ASSERT_TRUE(fw::FileExists(pdf));
         PdfSnapshot(pdf, "printed-chart");
         const std::string text = PdfText(pdf);
-        for (const char* s : {"Quiz results for Room 5", "Quiz Means", "Quiz 1", "Quiz 3"})
+        for (const char* s : {"Quiz results for Room 5", "Quiz Means", "Best Scores", "Quiz 1", "Quiz 3"})
             EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
         CloseReports(form);
         EXPECT_TRUE(TheMainForm->Visible());
