@@ -19,11 +19,6 @@ namespace reports {
 
 namespace {
 
-std::string TrimRight(std::string s) {
-    data::TrimTrailingBlanks(s);
-    return s;
-}
-
 bool IsClassStatisticName(const std::string& name) {
     for (const char* s : kClassStatisticNames)
         if (name == s) return true;
@@ -80,7 +75,9 @@ void TReportRenderer::RenderChartObject(int index, int32_t& y) {
     chart->SetLegendVisible(false);
     chart->SetBackColor(fw::clWhite);
     chart->SetColor(fw::clWhite);
-    chart->SetTitle(TrimRight(o.Content));
+    std::string title = o.Content;
+    data::TrimTrailingBlanks(title);
+    chart->SetTitle(title);
     chart->SetView3D(o.ThreeD);
     chart->SetBottomAxisVisible(o.Names);
     fw::TChartSeries& bars = chart->Series(0);

@@ -53,7 +53,7 @@ void TReportRenderer::LoadNoteText(const std::string& text) {
     editor.Engine().LoadFromString(text, text.compare(0, 6, "{\\rtf1") == 0 ? "RTF" : "ANSI");
 }
 
-void TReportRenderer::RenderRichTextBlock(int32_t x, int32_t& y) {
+void TReportRenderer::RenderRichTextBlock(int32_t x, int32_t& y, int32_t* top) {
     fw::TCanvas& canvas = Canvas();
     const fw::TFont font = canvas.Font();
     const fw::TBrush brush = canvas.Brush();
@@ -64,6 +64,10 @@ void TReportRenderer::RenderRichTextBlock(int32_t x, int32_t& y) {
     rect.Bottom = y + 2000;
     richtext::TRtRichText& editor = RichText();
     const int32_t height = editor.PrintToCanvas(canvas, 100, rect, 0, 999, true);
+    // On paper a block that fits on a sheet is not cut at the sheet's bottom.
+    if (NeedPageBreak(y, height)) y = TopAfterBreak();
+    if (top) *top = y;
+    rect.Top = y;
     rect.Bottom = y + height;
     editor.PrintToCanvas(canvas, 100, rect, 0, 999, false);
     if (Trace) Trace->push_back({"{rich text}", rect.Left, y, Sheet, false});
@@ -114,9 +118,9 @@ void TReportRenderer::WriteStudentNote(int& counter, const std::string& note, in
         Html.HtmlWriteLine(rich ? data::TextToHtml(note, nullptr, -1) : data::LineBreaksToHtml(richtext::HtmlEscape(note)));
         return;
     }
-    if (NeedPageBreak(y, LineHeight)) y = TopAfterBreak();
-    WriteText(ReportX(0), y, fw::IntToStr(counter) + ".");
-    RenderRichTextBlock(Canvas().TextWidth("ZZ_  "), y);
+    int32_t top = y;
+    RenderRichTextBlock(Canvas().TextWidth("ZZ_  "), y, &top);
+    WriteText(ReportX(0), top, fw::IntToStr(counter) + ".");
 }
 
 // ---- lesson plans ----
@@ -194,7 +198,6 @@ void TReportRenderer::WriteLessonEvent(int event, bool newDate, int32_t& y) {
         ReportLine("", 0, y);
         if (!HtmlMode) {
             LoadNoteText(text);
-            if (NeedPageBreak(y, LineHeight)) y = TopAfterBreak();
             RenderRichTextBlock(0, y);
         }
         ReportLine("", 0, y);

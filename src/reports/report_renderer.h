@@ -161,8 +161,9 @@ public:
     void RenderLessonPlanObject(int index, int32_t& y);
     void WriteLessonEvent(int event, bool newDate, int32_t& y);
     void WriteLessonDateHeading(int day, int month, int year, bool newDate, int event, int32_t& y);
-    // Draws the text held by the hidden rich-text editor at x and moves y below it.
-    void RenderRichTextBlock(int32_t x, int32_t& y);
+    // Draws the text held by the hidden rich-text editor at x and moves y below it; top gets
+    // the y it was drawn at (lower than y was after a page break).
+    void RenderRichTextBlock(int32_t x, int32_t& y, int32_t* top = nullptr);
     // The hidden rich-text editor notes and lesson fields are put into.
     richtext::TRtRichText& RichText();
     // How many times the hidden planner has read a planner file (for tests).

@@ -230,15 +230,44 @@ TEST_F(ReportObjects, BlankNotesTakeNoNumber) {
     // Two notes of text, then comments 2 and 1 (7 names no comment).
     EXPECT_EQ(numbers, (std::vector<std::string>{"1.", "2.", "3.", "4."}));
     EXPECT_EQ(blocks, 4);
-    // The rich text stands right of its number, and each note below the one before.
-    EXPECT_GT(texts[1].X, texts[0].X);
-    EXPECT_GT(texts[2].Y, texts[0].Y);
+    // Each rich text stands right of its number, on its line, and each note below the one
+    // before.
+    ASSERT_EQ(texts.size(), 8u);
+    for (size_t i = 0; i < texts.size(); i += 2) {
+        EXPECT_EQ(texts[i].Text, "{rich text}");
+        EXPECT_GT(texts[i].X, texts[i + 1].X);
+        EXPECT_EQ(texts[i].Y, texts[i + 1].Y);
+        if (i > 0) EXPECT_GT(texts[i].Y, texts[i - 2].Y);
+    }
 
     CreateReport(Report());
     Report().LoopMode = lmExams;
     AddStudentNotesObject(Report());
     renderer.RenderReport();
     EXPECT_EQ(Texts(), std::vector<std::string>{"Student Notes Only Works On Student Looping Report"});
+}
+
+TEST_F(ReportObjects, PrintedNotesMoveWholeToTheNextSheetWithTheirNumbers) {
+    std::vector<std::string>& notes = fx.cls->Students[0]->Notes;
+    for (int i = 1; i <= 12; ++i) notes.push_back("Note " + std::to_string(i) + "\r\nsecond line\r\nthird line");
+    AddStudentNotesObject(Report());
+    renderer.Page = 1;
+    FakePrinterSurface printer(600, 400);
+    Print(printer);
+    EXPECT_GT(printer.Sheets, 1);
+    ASSERT_EQ(texts.size(), 24u);
+    // Every note is three lines high; none runs past the sheet's bottom.
+    ASSERT_EQ(texts[2].Sheet, texts[0].Sheet);
+    const int32_t height = texts[2].Y - texts[0].Y;
+    ASSERT_GT(height, 0);
+    for (size_t i = 0; i < texts.size(); i += 2) EXPECT_LE(texts[i].Y + height, printer.Height()) << i;
+    for (size_t i = 0; i < texts.size(); i += 2) {
+        EXPECT_EQ(texts[i + 1].Text, std::to_string(i / 2 + 1) + ".");
+        EXPECT_EQ(texts[i + 1].Sheet, texts[i].Sheet) << i;
+        EXPECT_EQ(texts[i + 1].Y, texts[i].Y) << i;
+        // A block that moved to a new sheet starts at its top.
+        if (i > 0 && texts[i].Sheet != texts[i - 2].Sheet) EXPECT_LT(texts[i].Y, texts[i - 2].Y);
+    }
 }
 
 TEST_F(ReportObjects, WebPagesGetNotesAsMarkupAndLessonsAsLines) {
