@@ -98,6 +98,11 @@ public:
     void ApplyProxySettings();
     // After a connection failure: offers the proxy dialog.
     void OfferProxySetup();
+    // Posts prepared message records (SENDEMAILS), with the password records (SAVEPWU) when
+    // passwordUpdates is not empty, through a temporary request file behind "Sending to
+    // Server"; the reply is shown. True when the server answered with success; posted, when
+    // given, is false when the post did not reach the server (the teacher has been told).
+    bool PostEmailMessages(const std::string& messages, const std::string& passwordUpdates, bool* posted = nullptr);
     // The header and body files of the two clients' file modes (T1.DAT to T4.DAT).
     std::string InitialTalkHeaderFile, InitialTalkBodyFile;
     std::string TalkHeaderFile, TalkBodyFile;

@@ -103,6 +103,8 @@ public:
     void FillSortMethods();
     void PrintHardCopyClick(fw::TObject* Sender);
     bool ConfirmDelete(const std::string& what);
+    // Last step of the close check: offers the queued parent notices that still apply.
+    void SendPendingAttendanceMessages();
 
     // ---- grade sheet ----
     void LocateHeaderRows();

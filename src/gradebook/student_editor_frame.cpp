@@ -171,7 +171,10 @@ void TStudentEditor::LBarItemClick(fw::TObject*, int Index) {
                     fw::ShowMessage("Please add students to your class first before creating a seating chart.");
                     return;
                 }
-                if (GradebookPorts().SeatingChart) GradebookPorts().SeatingChart(*Class());
+                if (GradebookPorts().SeatingChart) {
+                    const int student = GradebookPorts().SeatingChart(*Class());
+                    if (student >= 1 && student <= data::StudentCount(*Class())) OpenStudentPage(student);
+                }
                 return;
             default:
                 break;
@@ -266,6 +269,7 @@ void TStudentEditor::FormCloseQuery(fw::TObject*, bool& CanClose) {
     } catch (const fw::Exception&) {
         // The teacher has been told already.
     }
+    if (CanClose) SendPendingAttendanceMessages();
 }
 
 void TStudentEditor::FormClose(fw::TObject*, fw::TCloseAction&) {

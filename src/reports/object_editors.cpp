@@ -10,6 +10,7 @@
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
+#include "reports/form_parts.h"
 #include "reports/merge_fields.h"
 #include "reports/report_document.h"
 #include "reports/reports_state.h"
@@ -35,24 +36,6 @@ std::vector<std::string> StudentStatistics() {
 }
 
 int HeaderCount(const data::gradebooktype* c) { return c ? static_cast<int>(c->HeaderFieldNames.size()) : 0; }
-
-template <class T>
-T* Make(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, int l, int t, int w, int h) {
-    auto* x = new T(owner);
-    x->SetName(name);
-    x->SetParent(parent);
-    x->SetBounds(l, t, w, h);
-    return x;
-}
-
-fw::TLabel* MakeLabel(fw::TComponent* owner, fw::TWinControl* parent, const std::string& text, int l, int t) {
-    auto* x = new fw::TLabel(owner);
-    x->SetParent(parent);
-    x->SetCaption(text);
-    x->SetLeft(l);
-    x->SetTop(t);
-    return x;
-}
 
 fw::TButton* DialogButton(fw::TForm* form, const std::string& name, const std::string& caption, int l, int t,
                           fw::TModalResult result) {

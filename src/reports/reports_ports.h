@@ -51,6 +51,11 @@ struct TReportsPorts {
     // The word editor's text service: puts a rich or plain text into an editor. Unset: the
     // text is read as RTF when it starts so, else as plain text.
     std::function<void(richtext::TRtCustomRichText& editor, const std::string& text)> SetEditorText;
+    // The test editor's post of message records and password records (SENDEMAILS); true when
+    // the server answered with success, posted false when the post did not reach it. Unset:
+    // nothing is posted (false, posted false).
+    std::function<bool(const std::string& messages, const std::string& passwordUpdates, bool& posted)>
+        PostEmailMessages;
 };
 
 TReportsPorts& ReportsPorts();

@@ -170,6 +170,8 @@ public:
                           fw::TListBox& list);
     void UpdateLogonInfoPage(bool select);
     void FlushSetupFile();
+    // The look-out bar's "Import": driver and class, the run, the class written.
+    void RunImportCommand();
     // The document-index entry (from 1) of a list position of the current page; -1 when none.
     int EntryOfListPosition(int position) const;
     TDocumentPage& DocumentPage(int page) { return docPages_[page]; }
@@ -241,6 +243,11 @@ public:
     void Button3Click();
     void UiSpeedButton2Click();
     void UiSpeedButton3Click();
+
+    // ---- on-line enrolment (main_window_enrolment.cpp) ----
+    // "Check for new students who enrolled": fetches the enrolments since the last fetch and
+    // shows the enrolment form when any are stored.
+    void Button2Click();
 
     // ---- file sharing (file_sharing.cpp) ----
     void SendFileToServer(int page);

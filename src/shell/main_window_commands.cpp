@@ -4,6 +4,8 @@
 
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
+#include "data/class_file.h"
+#include "data/class_object.h"
 #include "data/common_helpers.h"
 #include "data/date_routines.h"
 #include "data/graded_exams.h"
@@ -18,6 +20,8 @@
 #include "framework/core/random.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
+#include "reports/driver_setup.h"
+#include "reports/send_email_form.h"
 #include "shell/program_main.h"
 #include "shell/startup_placeholders.h"
 #include "shell/status_dialog.h"
@@ -49,7 +53,10 @@ void TTheMainForm::LookOutItemClick(int folder, int item) {
         case 0:   // "Send Email"
         case 1:   // "Email WWW Passwords"
             if (!EnsureRegistered()) return;
-            SendEmailForm->ShowModal();
+            reports::SendEmailForm->BeginSendMessage(true);
+            if (item == 1) reports::SendEmailForm->SetupPasswordBroadcast();
+            reports::SendEmailForm->CheckStudents();
+            reports::SendEmailForm->ShowModal();
             FlushSetupFile();
             break;
         case 2:   // the account's menu page
@@ -61,10 +68,22 @@ void TTheMainForm::LookOutItemClick(int folder, int item) {
             UiNotebook1PageChanged();
             break;
         case 10:  // "Import"
-        case 11:  // "Export"
-        case 12:  // "Edit Import/Export Drivers"
-            DriverSetup->ShowModal();
+            RunImportCommand();
             break;
+        case 11: {  // "Export"
+            std::string classFile;
+            if (reports::DriverSetup->ChooseDriverAndClass(true, classFile)) reports::DriverSetup->RunExport();
+            FlushSetupFile();
+            break;
+        }
+        case 12: {  // "Edit Import/Export Drivers"
+            auto cls = data::NewClassObject();
+            data::InitNewClass(*cls);
+            reports::DriverSetup->SetClassObject(std::move(cls));
+            reports::DriverSetup->EditDrivers();
+            FlushSetupFile();
+            break;
+        }
         case 20:  // "Help Contents"
             data::ShowOnlineHelp(1);
             break;
@@ -74,6 +93,15 @@ void TTheMainForm::LookOutItemClick(int folder, int item) {
         default:
             break;
     }
+}
+
+void TTheMainForm::RunImportCommand() {
+    reports::TDriverSetup& drivers = *reports::DriverSetup;
+    std::string classFile;
+    // A new class is written and registered only by SaveImportedClass, after the run.
+    if (drivers.ChooseDriverAndClass(false, classFile) && drivers.RunImport() && drivers.SaveImportedClass(classFile))
+        FormShow();
+    FlushSetupFile();
 }
 
 void TTheMainForm::OpenAccountMenu() {

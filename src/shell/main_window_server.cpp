@@ -24,6 +24,7 @@ namespace shell {
 void TTheMainForm::BindServerCommands() {
     UiSpeedButton1->OnClick = [this](fw::TObject*) { UiSpeedButton1Click(); };
     Button1->OnClick = [this](fw::TObject*) { Button1Click(); };
+    Button2->OnClick = [this](fw::TObject*) { Button2Click(); };
     Button3->OnClick = [this](fw::TObject*) { Button3Click(); };
     UiSpeedButton2->OnClick = [this](fw::TObject*) { UiSpeedButton2Click(); };
     UiSpeedButton3->OnClick = [this](fw::TObject*) { UiSpeedButton3Click(); };

@@ -22,9 +22,14 @@
 #include "exams/crossword_object.h"
 #include "exams/exam_printing.h"
 #include "exams/schart_query.h"
+#include "gradebook/dupe_stud_form.h"
+#include "gradebook/enroll_form.h"
 #include "gradebook/gen_notes_form.h"
+#include "gradebook/import_from_classes.h"
 #include "gradebook/gradebook_ports.h"
 #include "gradebook/memos.h"
+#include "gradebook/schart_dialogs.h"
+#include "gradebook/schart_form.h"
 #include "gradebook/team_mgm.h"
 #include "gradebook/student_editor.h"
 #include "framework/core/dialogs.h"
@@ -32,9 +37,11 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
 #include "image/gif_picture.h"
+#include "reports/driver_setup.h"
 #include "reports/object_editors.h"
 #include "reports/reports_form.h"
 #include "reports/reports_ports.h"
+#include "reports/send_email_form.h"
 #include "reports/shipped_reports.h"
 #include "lessons/event_editor.h"
 #include "lessons/lesson_forms.h"
@@ -47,6 +54,7 @@
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell/html_message.h"
 #include "shell/main_window.h"
+#include "shell/messaging_services.h"
 #include "shell/online_options.h"
 #include "shell/pass_form.h"
 #include "shell/restore_form.h"
@@ -97,6 +105,22 @@ void BindExamTextServices() {
         WordEdit->ShowModal();
         TWordEdit::SetEditorText(e, WordEdit->GetRtfText());
     };
+}
+
+// The shared class selection in several-class mode with its label set for one call and put
+// back afterwards: the ticked GBOOKS entries (from 1); false when cancelled or none ticked.
+bool PickClasses(const std::string& label, std::vector<int>& entries) {
+    TSelectClasses& dialog = *SelectClasses;
+    const std::string previous = dialog.Label1->Caption();
+    dialog.Label1->SetCaption(label);
+    dialog.FillClassList();
+    dialog.UseMultipleChoice();
+    const bool ok = dialog.ShowModal() == fw::mrOk && dialog.HasSelection();
+    dialog.Label1->SetCaption(previous);
+    entries.clear();
+    for (int i = 0; ok && i < dialog.ListLB->Items().Count(); ++i)
+        if (dialog.ListLB->Checked(i)) entries.push_back(i + 1);
+    return ok && !entries.empty();
 }
 
 // The services the data layer and the big windows call, now that the windows exist.
@@ -188,6 +212,10 @@ void FillWindowServices() {
     rp.SetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& text) {
         TWordEdit::SetEditorText(editor, text);
     };
+    // The seating chart takes the gradebook window's place and size while it is shown.
+    gb.SeatingChart = [](data::gradebooktype& cls) {
+        return gradebook::SChartForm->RunForClass(cls, gradebook::StudentEditor->BoundsRect());
+    };
     gb.OpenTeamManagement = [](data::gradebooktype& cls) {
         gradebook::TeamMgm->OpenTeamManagement(cls);
         gradebook::TeamMgm->ShowModal();
@@ -208,6 +236,20 @@ void FillWindowServices() {
         return text;
     };
     gb.SendGradebookInfo = [](const std::string& file) { TheMainForm->SendGradebookInfo(file); };
+    // Imports from other classes: a window for each run, asking for classes through the
+    // shared class selection.
+    gb.ImportFromClasses = [](data::gradebooktype& cls) {
+        gradebook::TImportFromClasses window(nullptr);
+        window.ShowImportForClass(cls);
+    };
+    gb.SelectClasses = PickClasses;
+    // The server's enrolment command runs the main window's fetch.
+    ui.CheckEnrolments = [] { TheMainForm->Button2Click(); };
+    // Accepted enrollees of these classes get their passwords through the messaging form.
+    gb.SendEnrolledPasswords = [](const std::vector<std::string>& classNames) {
+        reports::SendEmailForm->ShowPasswordBroadcastForClasses(classNames, true);
+    };
+    BindMessagingServices();
 
     // The test editor's dialogs: the start-up forms until their windows are built.
     exams::TEditTestDialogs& dialogs = exams::EditTestDialogs();
@@ -216,19 +258,7 @@ void FillWindowServices() {
     dialogs.Randomize = [] { return RandomizeForm->ShowModal(); };
     // Exam printing asks for classes through the shared class selection, its label set for
     // the call and put back afterwards.
-    exams::ExamPrintServices().SelectClasses = [](const std::string& label, std::vector<int>& entries) {
-        TSelectClasses& dialog = *SelectClasses;
-        const std::string previous = dialog.Label1->Caption();
-        dialog.Label1->SetCaption(label);
-        dialog.FillClassList();
-        dialog.UseMultipleChoice();
-        const bool ok = dialog.ShowModal() == fw::mrOk && dialog.HasSelection();
-        dialog.Label1->SetCaption(previous);
-        entries.clear();
-        for (int i = 0; ok && i < dialog.ListLB->Items().Count(); ++i)
-            if (dialog.ListLB->Checked(i)) entries.push_back(i + 1);
-        return ok && !entries.empty();
-    };
+    exams::ExamPrintServices().SelectClasses = PickClasses;
 }
 
 void ClearWindowServices() {
@@ -250,6 +280,7 @@ void ClearWindowServices() {
     ui.StartBackup = nullptr;
     ui.RetrieveSharedFiles = nullptr;
     ui.RetrieveAdminList = nullptr;
+    ui.CheckEnrolments = nullptr;
     ui.ShowServerMessage = nullptr;
     ui.OfferProxySetup = nullptr;
 }
@@ -274,30 +305,30 @@ void CreateStartupWindows() {
     CreateWindow(PostExams);
     CreateWindow(reports::ReportsForm);
     CreateWindow(reports::SelectReport);
-    CreateWindow(SendEmailForm);
-    CreateWindow(Confirm);
+    CreateWindow(reports::SendEmailForm);
+    CreateWindow(reports::Confirm);
     CreateWindow(SelectClasses);
     CreateWindow(PostExamsResults);
     CreateWindow(StatusDialog);
-    CreateWindow(Enroll);
+    CreateWindow(gradebook::Enroll);
     CreateWindow(lessons::Lessons);
     CreateWindow(lessons::LessonsObj);
     CreateWindow(lessons::LessonForms);
     CreateWindow(RestoreForm);
-    CreateWindow(DriverSetup);
+    CreateWindow(reports::DriverSetup);
     CreateWindow(PassForm);
     CreateWindow(ImportRTF);
     CreateWindow(gradebook::TeamMgm);
     CreateWindow(QuestionsNotGraded);
     CreateWindow(gradebook::EditMemos);
     CreateWindow(gradebook::GenNotesForm);
-    CreateWindow(DupeStudForm);
+    CreateWindow(gradebook::DupeStudForm);
     CreateWindow(SendFileForm);
     CreateWindow(ShareFilesForm);
-    CreateWindow(SChartForm);
-    CreateWindow(SChartLayout);
-    CreateWindow(SChartReseat);
-    CreateWindow(SChartOptions);
+    CreateWindow(gradebook::SChartForm);
+    CreateWindow(gradebook::SChartLayout);
+    CreateWindow(gradebook::SChartReseat);
+    CreateWindow(gradebook::SChartOptions);
     CreateWindow(exams::SChartQuery);
     // The word editor's creation raises the flag the start-up timer waits for.
     CreateWindow(WordEdit);

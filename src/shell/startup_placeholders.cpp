@@ -17,17 +17,8 @@ TSelectExam* SelectExam = nullptr;
 TEditExam* EditExam = nullptr;
 TRandomizeForm* RandomizeForm = nullptr;
 TPostExams* PostExams = nullptr;
-TSendEmailForm* SendEmailForm = nullptr;
-TConfirm* Confirm = nullptr;
 TPostExamsResults* PostExamsResults = nullptr;
-TEnroll* Enroll = nullptr;
-TDriverSetup* DriverSetup = nullptr;
 TImportRTF* ImportRTF = nullptr;
 TQuestionsNotGraded* QuestionsNotGraded = nullptr;
-TDupeStudForm* DupeStudForm = nullptr;
-TSChartForm* SChartForm = nullptr;
-TSChartLayout* SChartLayout = nullptr;
-TSChartReseat* SChartReseat = nullptr;
-TSChartOptions* SChartOptions = nullptr;
 
 }  // namespace shell

@@ -31,18 +31,9 @@ TALLIBAR_PLACEHOLDER_FORM(TSelectExam, SelectExam, "Select EXAM To Review Grades
 TALLIBAR_PLACEHOLDER_FORM(TEditExam, EditExam, "Grade Exam Question")
 TALLIBAR_PLACEHOLDER_FORM(TRandomizeForm, RandomizeForm, "Randomize Questions")
 TALLIBAR_PLACEHOLDER_FORM(TPostExams, PostExams, "Post Exams")
-TALLIBAR_PLACEHOLDER_FORM(TSendEmailForm, SendEmailForm, "")
-TALLIBAR_PLACEHOLDER_FORM(TConfirm, Confirm, "")
 TALLIBAR_PLACEHOLDER_FORM(TPostExamsResults, PostExamsResults, "Result of Posting Exam")
-TALLIBAR_PLACEHOLDER_FORM(TEnroll, Enroll, "Select Students to Enroll")
-TALLIBAR_PLACEHOLDER_FORM(TDriverSetup, DriverSetup, "Import/Export Class Data Driver Setup")
 TALLIBAR_PLACEHOLDER_FORM(TImportRTF, ImportRTF, "Import a Rich-Text Document")
 TALLIBAR_PLACEHOLDER_FORM(TQuestionsNotGraded, QuestionsNotGraded, "Questions Not Graded Yet")
-TALLIBAR_PLACEHOLDER_FORM(TDupeStudForm, DupeStudForm, "Add Student?")
-TALLIBAR_PLACEHOLDER_FORM(TSChartForm, SChartForm, "Seating Chart")
-TALLIBAR_PLACEHOLDER_FORM(TSChartLayout, SChartLayout, "Seating Chart Layout")
-TALLIBAR_PLACEHOLDER_FORM(TSChartReseat, SChartReseat, "Change Seating Positions")
-TALLIBAR_PLACEHOLDER_FORM(TSChartOptions, SChartOptions, "Chart Options")
 
 #undef TALLIBAR_PLACEHOLDER_FORM
 

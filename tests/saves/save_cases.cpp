@@ -36,6 +36,8 @@
 #include "spell/dictionary.h"
 #include "spell/dictionary_builder.h"
 #include "gradebook/class_session.h"
+#include "gradebook/seat_geometry.h"
+#include "gradebook/enrolment_file.h"
 #include "gradebook/planner_link.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -124,6 +126,14 @@ struct GradebookClassRun : DataRun {
         session.Class()->CLASSNAME = "Chemistry 3";
         fw::SetRandSeed(2026);
         for (int i = 0; i < 30; ++i) data::AddStudent(*session.Class(), true);
+        // A seating chart of the class is written with it, as the chart window leaves it.
+        data::SChartType chart;
+        chart.ChartName = "Lab";
+        chart.StudentsPerSeat = 2;
+        chart.ChartSeats = gradebook::SeatsForStudents(30, 2);
+        gradebook::PlaceSeats(chart.ChartSeats, 100, 50, 5);
+        session.Class()->SeatingCharts.push_back(chart);
+        session.Class()->NUMSCHA = 1;
         data::MarkClassModified(*session.Class());
     }
     ~GradebookClassRun() override { data::CurrentClassFile = data::kUnnamedClass; }
@@ -219,6 +229,42 @@ struct ReplyPayloadRun : DataRun {
     }
     std::string File() const override { return Home + "ADMIN.DAT"; }
     bool Save() override { return !data::SaveReplyPayload("\tfirst line\r\nsecond line\r\n" + std::string(900, 'x') + "\t", File()); }
+};
+
+// An enrollee accepted on-line becomes the next student of its class file.
+struct EnrolleeClassRun : DataRun {
+    explicit EnrolleeClassRun(const std::string& home) : DataRun(home) {
+        auto old = data::NewClassObject();
+        data::InitNewClass(*old);
+        old->CLASSNAME = "Old class";
+        fw::SetRandSeed(2026);
+        for (int i = 0; i < 5; ++i) data::AddStudent(*old, true);
+        data::SaveClassFile(*old, File());
+    }
+    std::string File() const override { return Home + "GBOOKS/HIST.CSF"; }
+    std::string Folder() const override { return Home + "GBOOKS/"; }
+    bool Save() override {
+        return Raises([this] {
+            gradebook::AppendEnrolleeToClassFile(File(), {"Cy Dee", "cy@home.example", std::string(300, 'n'), "7"});
+        });
+    }
+};
+
+// The enrolments written into classes leave the stored enrolment file; the others stay.
+struct EnrolmentRecordsRun : DataRun {
+    explicit EnrolmentRecordsRun(const std::string& home) : DataRun(home) {
+        for (int i = 0; i < 6; ++i) {
+            gradebook::TEnrollee e{"41", "Student " + std::to_string(i), "home " + std::to_string(i),
+                                   {std::string(20, char('a' + i))}};
+            file.Records.push_back(e);
+            if (i % 3 == 0) written.push_back(e);
+        }
+        WriteFile(File(), gradebook::EnrolmentFileText(file));
+    }
+    std::string File() const override { return Home + "TempEnr.ANS"; }
+    bool Save() override { return !gradebook::DropEnrolmentRecords(File(), written); }
+    gradebook::TEnrolmentFile file;
+    std::vector<gradebook::TEnrollee> written;
 };
 
 // Start-up after an interrupted save of the setup file: both backups are there, and the file
@@ -624,8 +670,10 @@ std::vector<SaveCase> AllSaveCases() {
         Case<UserDictionaryRun>("UserDictionary"), Case<GridRun>("Grid"),
         Case<LessonPlannerRun>("LessonPlanner"),  Case<LessonDatabaseRun>("LessonDatabase"),
         Case<PlannerRenameRun>("PlannerRename"),
+        Case<EnrolleeClassRun>("EnrolleeClass"), Case<EnrolmentRecordsRun>("EnrolmentRecords"),
     };
     for (SaveCase& c : BackupSaveCases()) cases.push_back(std::move(c));
+    for (SaveCase& c : DriverSaveCases()) cases.push_back(std::move(c));
     return cases;
 }
 

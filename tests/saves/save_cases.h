@@ -31,5 +31,7 @@ struct SaveCase {
 std::vector<SaveCase> AllSaveCases();
 // The saves of backup and restore (backup_save_cases.cpp).
 std::vector<SaveCase> BackupSaveCases();
+// The saves of the import/export drivers (driver_save_cases.cpp).
+std::vector<SaveCase> DriverSaveCases();
 
 }  // namespace saves

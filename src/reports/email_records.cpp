@@ -1,0 +1,62 @@
+// Message and password records of the messaging form.
+#include "reports/email_records.h"
+
+#include "data/class_object.h"
+#include "data/grade_computation.h"
+#include "data/setup_file.h"
+#include "data/common_helpers.h"
+#include "framework/core/pascal.h"
+#include "reports/merge_fields.h"
+
+namespace reports {
+
+namespace {
+
+std::string ReplaceAll(const std::string& text, const std::string& what, const std::string& with) {
+    return fw::StringReplace(text, what, with, fw::TReplaceFlags{fw::TReplaceFlag::rfReplaceAll});
+}
+
+}  // namespace
+
+std::string AddMessagePart(const std::string& text, TMergeEngine& engine, int student, const std::string& password) {
+    std::string part = ReplaceAll(text, "\r\n", "\r");
+    part = ReplaceAll(part, "<MISC:Class Id>", fw::IntToStr(data::GlobalSetup.CLASSID));
+    part = ReplaceAll(part, "<STUDF:Password>", fw::LowerCase(password));
+    std::string expanded;
+    engine.ExpandMergeFields(part, student, expanded, 0, 0);
+    return expanded + "\r";
+}
+
+std::string MessageRecord(const std::string& address, const std::string& subject, const std::string& body,
+                          TMergeEngine& engine, int student, const std::string& password) {
+    return AddMessagePart(kMessageRecordStart, engine, student, password) +
+           AddMessagePart(address, engine, student, password) + AddMessagePart(subject, engine, student, password) +
+           AddMessagePart(body, engine, student, password);
+}
+
+std::string PasswordRecords(const data::gradebooktype& cls, const data::studenttype& s) {
+    const std::string number = fw::IntToStr(cls.IDNOC);
+    const std::string name = s.FieldValues.empty() ? std::string() : s.FieldValues[0];
+    return "---\rS" + number + "\r" + name + "\r" + s.StudentPassword + "\r" + s.LoginId + "\r\r" + "---\rP" + number +
+           "\r" + name + "\r" + s.ParentPassword + "\r" + s.LoginId + "\r";
+}
+
+std::string GradesMessageText(const std::string& message, const data::gradebooktype& cls, int student,
+                              const std::vector<int>& assignments) {
+    std::string text = message + "\r\r";
+    const data::studenttype* s = data::StudentAt(cls, student);
+    for (int j : assignments) {
+        if (j < 1 || j > static_cast<int>(cls.AssignmentNames.size())) continue;
+        const std::string raw =
+            s && static_cast<size_t>(j) <= s->RawScores.size() ? s->RawScores[static_cast<size_t>(j) - 1] : "";
+        text += cls.AssignmentNames[static_cast<size_t>(j) - 1] + "\rScore: " + raw + "(" +
+                data::ScoreToGradeText(cls, j, data::SafeStrToFloat(raw)) + ")\r\r";
+    }
+    return text;
+}
+
+std::string FillAttendanceTags(const std::string& message, const std::string& type, const std::string& date) {
+    return ReplaceAll(ReplaceAll(message, "<ATYPE>", type), "<ADATE>", date);
+}
+
+}  // namespace reports

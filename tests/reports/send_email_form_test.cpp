@@ -1,0 +1,297 @@
+// The messaging form: the bytes of a message record and of the password records, the
+// single-student warnings, parent messages with the parent's password, attendance notices
+// with their type and date, grades messages, and class sends with the recipient list and the
+// password broadcast to new students only.
+#include <gtest/gtest.h>
+
+#include "data/class_fixture.h"
+#include "data/class_file.h"
+#include "data/ini_store.h"
+#include "data/program_paths.h"
+#include "framework/core/files.h"
+#include "framework/core/pascal.h"
+#include "data/setup_file.h"
+#include "framework/widgets/stdctrls.h"
+#include "reports/email_records.h"
+#include "reports/merge_fields.h"
+#include "reports/reports_ports.h"
+#include "reports/send_email_form.h"
+#include "support/scripted_dialogs.h"
+#include "support/ui/form_driver.h"
+
+namespace {
+
+using namespace reports;
+
+// The posts the form makes, answered as the server would (success unless told otherwise).
+struct PostRecorder {
+    struct Post {
+        std::string Messages, Passwords;
+    };
+    std::vector<Post> Posts;
+    bool Succeed = true;
+    bool Reach = true;
+    PostRecorder() {
+        ReportsPorts().PostEmailMessages = [this](const std::string& m, const std::string& p, bool& posted) {
+            Posts.push_back({m, p});
+            posted = Reach;
+            return Reach && Succeed;
+        };
+    }
+    ~PostRecorder() { ReportsPorts().PostEmailMessages = nullptr; }
+};
+
+struct Messaging : ::testing::Test {
+    datatest::ClassFixture fx;
+    testsupport::ScriptedDialogs dialogs;
+    PostRecorder server;
+    std::unique_ptr<TSendEmailForm> form;
+    std::unique_ptr<TConfirm> confirm;
+
+    void SetUp() override {
+        data::GlobalSetup.CLASSID = 4711;
+        data::gradebooktype& c = *fx.cls;
+        c.CLASSNAME = "Biology";
+        c.IDNOC = 12;
+        data::AddStudentField(c, "Student Email Address");
+        data::AddStudentField(c, "Parent Email Address");
+        AddStudent("Ann", "ann@school.org", "mum@home.org", "SAnnPW", "PAnnPW", "12I1");
+        AddStudent("Bo", "bo-at-school", "dad@home.org", "SBoPW", "PBoPW", "12I2");
+        form = std::make_unique<TSendEmailForm>(nullptr);
+        confirm = std::make_unique<TConfirm>(nullptr);
+        Confirm = confirm.get();
+    }
+    void TearDown() override { Confirm = nullptr; }
+
+    void AddStudent(const std::string& name, const std::string& mail, const std::string& parent, const std::string& spw,
+                    const std::string& ppw, const std::string& login) {
+        data::studenttype& s = fx.Student(name, {});
+        data::gradebooktype& c = *fx.cls;
+        s.FieldValues.resize(c.StudentFieldNames.size());
+        s.FieldValues[size_t(data::StudentFieldIndex(c, "Student Email Address") - 1)] = mail;
+        s.FieldValues[size_t(data::StudentFieldIndex(c, "Parent Email Address") - 1)] = parent;
+        s.StudentPassword = spw;
+        s.ParentPassword = ppw;
+        s.StudentPasswordState = s.ParentPasswordState = 2;
+        s.LoginId = login;
+    }
+    // Registers the fixture's class under its name in a class file of its own.
+    std::string RegisterClass() {
+        const std::string path = data::ProgramFolder() + "GBOOKS/BIO.CSF";
+        data::SaveClassFile(*fx.cls, path);
+        data::AddIndexEntry(data::GbooksIndex, path, fx.cls->CLASSNAME, "");
+        return path;
+    }
+    std::unique_ptr<data::gradebooktype> ReadBack(const std::string& path) {
+        auto c = data::NewClassObject();
+        data::TMemIniFile store(path);
+        data::LoadClassFile(*c, store);
+        return c;
+    }
+};
+
+TEST_F(Messaging, RecordsAreCrSeparatedWithTagsExpandedForTheRecipient) {
+    TMergeEngine engine;
+    engine.Class = fx.cls.get();
+    // CR LF pairs become CR, the class login number and the lower-case password go in first,
+    // then the other tags.
+    EXPECT_EQ(MessageRecord("ann@school.org", "Hello <STUDF:Name>", "Code <MISC:Class Id>\r\nPassword: <STUDF:Password>",
+                            engine, 1, "SAnnPW"),
+              "\x08---\rann@school.org\rHello Ann\rCode 4711\rPassword: sannpw\r");
+    EXPECT_EQ(PasswordRecords(*fx.cls, *fx.cls->Students[0]),
+              "---\rS12\rAnn\rSAnnPW\r12I1\r\r---\rP12\rAnn\rPAnnPW\r12I1\r");
+    // The attendance type and date are placed before any tag is expanded, so a tag they hold
+    // is expanded too.
+    EXPECT_EQ(FillAttendanceTags("<ATYPE> on <ADATE>, <ATYPE>", "Absent <STUDF:Name>", "09-03-2026"),
+              "Absent <STUDF:Name> on 09-03-2026, Absent <STUDF:Name>");
+}
+
+TEST_F(Messaging, OneStudentSkipsAnAddressWithoutAtAndNamesIt) {
+    data::gradebooktype& c = *fx.cls;
+    struct Case {
+        bool students, parents;
+        std::vector<std::string> warnings;
+        std::string records;
+    } cases[] = {
+        {true, false, {"Student email address bo-at-school is not valid.", "There is no email address to mail this message to."}, ""},
+        {true, true, {"Student email address bo-at-school is not valid."}, "\x08---\rdad@home.org\rNote\rFor Bo: pbopw\r"},
+    };
+    for (const Case& k : cases) {
+        form->SetupForStudent(c.Students[1].get(), &c, 2);
+        form->PeopleSelect->SetChecked(0, k.students);
+        form->PeopleSelect->SetChecked(1, k.parents);
+        form->Subject->SetText("Note");
+        form->MsgMemo->SetText("For <STUDF:Name>: <STUDF:Password>");
+        server.Posts.clear();
+        dialogs.ClearRecords();
+        for (size_t i = 0; i < k.warnings.size(); ++i) dialogs.AnswerOk();
+        form->SetModalResult(fw::mrOk);
+        form->OkButtonClick(form->OkButton);
+        ASSERT_EQ(dialogs.Count(), k.warnings.size());
+        for (size_t i = 0; i < k.warnings.size(); ++i) EXPECT_EQ(dialogs.At(i).Text, k.warnings[i]);
+        if (k.records.empty()) {
+            EXPECT_TRUE(server.Posts.empty());
+            EXPECT_EQ(form->ModalResult(), fw::mrNone);  // stays open
+        } else {
+            ASSERT_EQ(server.Posts.size(), 1u);
+            // The parent's message carries the parent's password, in lower case.
+            EXPECT_EQ(server.Posts[0].Messages, k.records);
+            EXPECT_EQ(server.Posts[0].Passwords, "");
+            EXPECT_EQ(form->ModalResult(), fw::mrOk);
+        }
+    }
+    // Neither kind ticked.
+    form->PeopleSelect->SetChecked(0, false);
+    form->PeopleSelect->SetChecked(1, false);
+    dialogs.AnswerOk();
+    form->OkButtonClick(form->OkButton);
+    EXPECT_EQ(dialogs.Last().Text, "You need to select either Students or Parents first.");
+}
+
+TEST_F(Messaging, AttendanceNoticesCarryTypeAndDateAndReportTheSend) {
+    data::gradebooktype& c = *fx.cls;
+    c.AAEMPN = 3;
+    c.PendingNoticeNames = {"Absent", "Tardy", "Absent"};
+    c.PendingNoticeDates = {"09-03-2026", "09-04-2026", "09-05-2026"};
+    c.PendingNoticeParentEmails = {"mum@home.org", "dad@home.org", "mum@home.org"};
+    c.PendingNoticeStudents = {1, 0, 2};  // the second notice no longer applies
+    form->SetupAttendanceMessage(&c);
+    EXPECT_EQ(form->Caption(), "EMail Parents About Student's Attendance");
+    EXPECT_FALSE(form->SelectClassLB->Visible());
+    EXPECT_TRUE(form->PeopleSelect->Checked(1));
+    EXPECT_FALSE(form->PeopleSelect->Checked(0));
+    form->MsgMemo->SetText("<STUDF:Name> was <ATYPE> on <ADATE>.");
+    form->SetModalResult(fw::mrOk);
+    form->OkButtonClick(form->OkButton);
+    ASSERT_EQ(server.Posts.size(), 1u);
+    EXPECT_EQ(server.Posts[0].Messages,
+              "\x08---\rmum@home.org\rStudent Attendance\rAnn was Absent on 09-03-2026.\r"
+              "\x08---\rdad@home.org\rStudent Attendance\rBo was Absent on 09-05-2026.\r");
+    EXPECT_TRUE(form->AttendanceSent);
+
+    // A failed post keeps the notices unsent and the form open.
+    server.Succeed = false;
+    form->SetupAttendanceMessage(&c);
+    form->SetModalResult(fw::mrOk);
+    form->OkButtonClick(form->OkButton);
+    EXPECT_FALSE(form->AttendanceSent);
+    EXPECT_EQ(form->ModalResult(), fw::mrNone);
+}
+
+TEST_F(Messaging, GradesListTheTickedAssignmentsWithScoreAndGrade) {
+    data::gradebooktype& c = *fx.cls;
+    fx.Assignment("Quiz 1", "Default", 10);
+    fx.Assignment("Lab", "Default", 20);
+    for (auto& s : c.Students) s->RawScores.resize(2);
+    c.Students[0]->RawScores = {"9", "15"};
+    EXPECT_EQ(GradesMessageText("Well done.", c, 1, {2}),
+              "Well done.\r\rLab\rScore: 15(" + data::ScoreToGradeText(c, 2, 15) + ")\r\r");
+    form->SetupGradesMessage(&c);
+    EXPECT_EQ(form->Classes->Caption(), "Select Assignments:");
+    ASSERT_EQ(form->SelectClassLB->Items().Count(), 2);
+    form->SelectClassLB->SetChecked(0, true);
+    form->MsgMemo->SetText("Hi");
+    dialogs.AnswerOk();  // Bo's address is not valid
+    form->OkButtonClick(form->OkButton);
+    ASSERT_EQ(server.Posts.size(), 1u);
+    EXPECT_EQ(server.Posts[0].Messages, "\x08---\rann@school.org\rGraded Assignment\rHi\r\rQuiz 1\rScore: 9(" +
+                                            data::ScoreToGradeText(c, 1, 9) + ")\r\r\r");
+}
+
+TEST_F(Messaging, ParentOnlyClassSendListsParentsAndAsksFirst) {
+    const std::string path = RegisterClass();
+    form->BeginSendMessage(true);
+    EXPECT_EQ(form->Caption(), "Send a Message");
+    form->TickClasses({"Biology"});
+    form->PeopleSelect->SetChecked(1, true);
+    form->Subject->SetText("Trip");
+    form->MsgMemo->SetText("Dear parent of <STUDF:Name>");
+    testsupport::ModalScript modals;
+    std::vector<std::string> listed;
+    // No keeps the form open and sends nothing; Yes sends.
+    for (int answer : {0, 1}) {
+        modals.Then([&, answer](testsupport::FormDriver& d) {
+            auto& list = *static_cast<TConfirm&>(d.Form()).ListBox1;
+            listed.clear();
+            for (int i = 0; i < list.Items().Count(); ++i) listed.push_back(list.Items().Strings(i));
+            d.Click(answer ? "BitBtn1" : "BitBtn2");
+        });
+    }
+    dialogs.AnswerOk();
+    form->SetModalResult(fw::mrOk);
+    form->OkButtonClick(form->OkButton);
+    EXPECT_EQ(dialogs.Last().Text, "Messages not sent.");
+    EXPECT_EQ(form->ModalResult(), fw::mrNone);
+    EXPECT_TRUE(server.Posts.empty());
+    form->SetModalResult(fw::mrOk);
+    form->OkButtonClick(form->OkButton);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Ann's Parent", "Bo's Parent"}));
+    ASSERT_EQ(server.Posts.size(), 1u);
+    EXPECT_EQ(server.Posts[0].Messages, "\x08---\rmum@home.org\rTrip\rDear parent of Ann\r"
+                                        "\x08---\rdad@home.org\rTrip\rDear parent of Bo\r");
+    // Every student taken by a class send gives its two password records.
+    EXPECT_EQ(server.Posts[0].Passwords,
+              PasswordRecords(*fx.cls, *fx.cls->Students[0]) + PasswordRecords(*fx.cls, *fx.cls->Students[1]));
+    EXPECT_EQ(form->ModalResult(), fw::mrOk);
+    EXPECT_TRUE(fw::FileExists(path));
+}
+
+TEST_F(Messaging, PasswordBroadcastToNewStudentsOnlyMarksThemCreated) {
+    data::gradebooktype& c = *fx.cls;
+    // Bo has a valid address now and has never been given a student password.
+    c.Students[1]->FieldValues[size_t(data::StudentFieldIndex(c, "Student Email Address") - 1)] = "bo@school.org";
+    c.Students[1]->StudentPassword.clear();
+    c.Students[1]->StudentPasswordState = 0;
+    const std::string path = RegisterClass();
+    testsupport::ModalScript modals;
+    std::vector<std::string> listed;
+    modals.Then([&](testsupport::FormDriver& d) {
+        auto& f = static_cast<TSendEmailForm&>(d.Form());
+        EXPECT_EQ(f.Caption(), "Broadcast (new) Passwords");
+        EXPECT_TRUE(f.SelectClassLB->Checked(0));
+        EXPECT_TRUE(f.PeopleSelect->Checked(0));
+        EXPECT_EQ(f.FieldsLB->Items().Strings(f.FieldsLB->Items().Count() - 1), "Password");
+        f.MsgMemo->SetText("<STUDF:Name> <STUDF:Password>");
+        d.Click("OkButton");
+    });
+    modals.Then([&](testsupport::FormDriver& d) {
+        auto& list = *static_cast<TConfirm&>(d.Form()).ListBox1;
+        for (int i = 0; i < list.Items().Count(); ++i) listed.push_back(list.Items().Strings(i));
+        d.Click("BitBtn1");
+    });
+    EXPECT_EQ(form->ShowPasswordBroadcastForClasses({"Biology"}, true), fw::mrOk);
+    EXPECT_FALSE(form->OnlyNewStudents);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Bo"}));
+    ASSERT_EQ(server.Posts.size(), 1u);
+    auto back = ReadBack(path);
+    const data::studenttype& bo = *back->Students[1];
+    EXPECT_EQ(bo.StudentPasswordState, 2);
+    EXPECT_FALSE(bo.StudentPassword.empty());
+    // The letter carries Bo's new password in lower case, and the password records the same.
+    EXPECT_EQ(server.Posts[0].Messages, "\x08---\rbo@school.org\rNew password for Biology\rBo " +
+                                            fw::LowerCase(bo.StudentPassword) + "\r");
+    EXPECT_EQ(server.Posts[0].Passwords, PasswordRecords(*back, bo));
+    EXPECT_EQ(back->Students[0]->StudentPassword, "SAnnPW");
+}
+
+TEST_F(Messaging, ClassSendWithoutRecipientsOrClassesSaysSo) {
+    RegisterClass();
+    form->BeginSendMessage(true);
+    form->PeopleSelect->SetChecked(0, true);
+    dialogs.AnswerOk();
+    form->OkButtonClick(form->OkButton);
+    EXPECT_EQ(dialogs.Last().Text, "No classes selected.");
+    // Only Bo, whose address lacks "@", would be a student recipient... and Ann's is taken
+    // away: nobody is left.
+    fx.cls->Students[0]->FieldValues[size_t(data::StudentFieldIndex(*fx.cls, "Student Email Address") - 1)] = "";
+    RegisterClass();
+    form->BeginSendMessage(true);
+    form->PeopleSelect->SetChecked(0, true);
+    form->SelectClassLB->SetChecked(1, true);
+    dialogs.AnswerOk();
+    form->OkButtonClick(form->OkButton);
+    EXPECT_EQ(dialogs.Last().Text, "There were no valid email addresses to send messages to.");
+    EXPECT_TRUE(server.Posts.empty());
+}
+
+}  // namespace
