@@ -24,13 +24,13 @@ option(TALLIBAR_PCH "Precompile the shared headers" OFF)
 #   set_source_files_properties(that_file.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # (compiled alone then, as without this option). `cmake -DTALLIBAR_UNITY=OFF` builds the plain way.
 # TALLIBAR_UNITY_TARGETS lists the targets batched: those checked to build and pass so. Add a
-# target once `cmake -DTALLIBAR_UNITY=ON` builds it cleanly and its tests pass. Most test
-# programs do not yet: their files share helper names at file scope (an anonymous `Fixture`,
-# `Doc`, `Selected` in many files), which one batch sees as redefinitions; giving each file's
-# helpers a namespace of their own (named after the file) lets such a target join.
+# target once `cmake -DTALLIBAR_UNITY=ON` builds it cleanly and its tests pass. Test files share
+# helper names at file scope (an anonymous `Fixture`, `Doc`, `Selected` in many files), which one
+# batch sees as redefinitions, so each test file of a batched test program keeps its code in a
+# namespace named after the file; scripts/wrap-test-namespace.py puts a file's code there.
 option(TALLIBAR_UNITY "Compile the sources of each target in batches (unity build)" OFF)
 set(TALLIBAR_UNITY_BATCH 12 CACHE STRING "Sources per unity batch")
-set(TALLIBAR_UNITY_TARGETS test_richtext_document)
+set(TALLIBAR_UNITY_TARGETS controls data fw_core fw_graphics fw_system fw_widgets grid grid_common image net richtext_document richtext_editor spell zip zip_ui test_richtext_document test_grid test_richtext_editor test_data test_image test_spell test_zip test_zip_ui test_framework_core test_framework_system test_framework_graphics test_framework_widgets test_controls test_net test_net_interop)
 
 set(_tallibar_pch_common
   <algorithm> <array> <cerrno> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
@@ -100,6 +100,9 @@ function(tallibar_fast_build)
     if(TALLIBAR_UNITY AND _t IN_LIST TALLIBAR_UNITY_TARGETS)
       set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
         UNITY_BUILD_BATCH_SIZE ${TALLIBAR_UNITY_BATCH})
+      # In a batch every file is an included one, so a class of a file's own namespace that
+      # derives from a helper of its anonymous namespace draws a warning meant for headers.
+      target_compile_options(${_t} PRIVATE -Wno-subobject-linkage)
     endif()
     if(NOT TALLIBAR_PCH)
       continue()

@@ -32,7 +32,7 @@ constexpr int kMaxFields = 10000;
 constexpr int kMaxAnswersPerExam = 100000;
 constexpr int kMaxSkippedLines = 100000;
 
-size_t U(int i) { return static_cast<size_t>(i); }
+using fw::U;
 
 std::string TF(bool b) { return b ? "T" : "F"; }
 

@@ -21,7 +21,7 @@ testtype SavedTestSnapshot;
 
 namespace {
 ICrossWordGenerator* crossWord = nullptr;
-size_t U(int i) { return static_cast<size_t>(i); }
+using fw::U;
 }  // namespace
 
 void SetCrossWordObject(ICrossWordGenerator* generator) { crossWord = generator; }

@@ -115,7 +115,7 @@ struct PresentTestItems {
 bool IsPuzzle(const questionfields& q) { return q.QT == qtCrossword || q.QT == qtWordFind; }
 bool HasMatchTexts(const questionfields& q) { return q.QT == qtMatching || q.QT == qtCrossword; }
 int AnswerCount(const questionfields& q) { return std::clamp(q.QC, 0, kMaxAnswers); }
-size_t U(int i) { return static_cast<size_t>(i); }
+using fw::U;
 
 void WriteQuestion(Store st, const questionfields& q) {
     st.PutBool("RANDQ", q.RANDQ);

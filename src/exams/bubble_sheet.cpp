@@ -14,7 +14,7 @@ namespace exams {
 using reports::PageMargins;
 
 namespace {
-size_t U(int i) { return static_cast<size_t>(i); }
+using fw::U;
 constexpr const char* kLetterSize = "ZZ";
 constexpr const char* kTrueFalseSize = "ZZZZL";
 }  // namespace

@@ -24,7 +24,7 @@ constexpr int32_t kNoCrossingPenalty = 500;
 constexpr int32_t kImbalancePenalty = 100;
 constexpr int kMaxBudget = 200;
 
-size_t U(int i) { return static_cast<size_t>(i); }
+using fw::U;
 
 // Lowers a placement that crosses no word, so crossings are preferred.
 int32_t Adjusted(int32_t score) { return score < kFurtherCrossing ? score - kNoCrossingPenalty : score; }

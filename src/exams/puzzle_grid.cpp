@@ -11,7 +11,7 @@
 namespace exams {
 
 namespace {
-size_t U(int i) { return static_cast<size_t>(i); }
+using fw::U;
 
 bool StoredSizeFits(const data::questionfields& q) {
     return q.CR_NR >= 0 && q.CR_NR <= kMaxPuzzleSide && q.CR_NC >= 0 && q.CR_NC <= kMaxPuzzleSide;

@@ -27,7 +27,7 @@ constexpr int kColumnsMin = 15, kColumnsMax = 25;
 constexpr int32_t kScreenPixelsPerInch = 96;
 constexpr const char* kCellMeasureText = "ZZHI";
 
-size_t U(int i) { return static_cast<size_t>(i); }
+using fw::U;
 
 // The height of "ZZHI" in Times New Roman 18 on the canvas given, its font put back.
 int32_t CellSizeOn(fw::TCanvas& canvas) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image/byte_order.h"
 #include "image/gif_lzw.h"
 #include "image/gif_picture.h"
 #include "framework/core/pascal.h"
@@ -32,8 +33,6 @@ void WriteLE16(fw::TStream& s, uint16_t v) {
     uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
     s.WriteBuffer(b, 2);
 }
-
-uint16_t LE16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 }  // namespace
 

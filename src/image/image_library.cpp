@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/core/dialogs.h"
+#include "image/byte_order.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/core/streams.h"
@@ -37,8 +38,6 @@ bool ReadThroughPlatform(const std::string& fileName, int bits, fw::TBitmap& bit
     if (!fw::ReadImageFile(fileName, bits, bitmap, error)) return Fail(error);
     return true;
 }
-
-uint16_t LE16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 }  // namespace
 

@@ -21,13 +21,6 @@ namespace {
 
 constexpr uintptr_t kMediaTimer = 1;
 
-std::string ExtensionOf(const std::string& name) {
-    const size_t slash = name.find_last_of("\\/");
-    const size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    return fw::UpperCase(name.substr(dot));
-}
-
 void Inform(const std::string& text) { fw::MessageDlg(text, fw::TMsgDlgType::mtInformation, fw::mbOKOnly); }
 
 }  // namespace
@@ -173,7 +166,7 @@ int TMediaPicture::ReaderBits() const {
 std::string TMediaPicture::LoadMediaName(const std::string& name) {
     if (mediaPlayer_) mediaPlayer_->Close();
     videoFrame_.reset();
-    const std::string ext = ExtensionOf(name);
+    const std::string ext = fw::UpperCase(fw::ExtractFileExt(name));
     if (ext != ".RES" && !fw::FileExists(name)) {
         picture_->SetGraphic(nullptr);
         lastMediaName_ = "file not found";
@@ -262,7 +255,7 @@ std::string TMediaPicture::LoadMediaName(const std::string& name) {
 }
 
 bool TMediaPicture::ReadImageInfo(const std::string& fileName) {
-    const std::string ext = ExtensionOf(fileName).substr(0, 4);
+    const std::string ext = fw::UpperCase(fw::ExtractFileExt(fileName)).substr(0, 4);
     info_ = TMediaImageInfo();
     if (ext == ".RES") {
         info_.Kind = "RES";

@@ -78,6 +78,17 @@ std::unique_ptr<data::gradebooktype> ReadClassFile(const std::string& path) {
     }
 }
 
+// The class of a GBOOKS entry (numbered from 1), read afresh, with the path of its file; when
+// it cannot be read the teacher is told (missing + the class's name) and there is none.
+std::unique_ptr<data::gradebooktype> ReadEntryClass(int entry, std::string& path, const std::string& missing) {
+    std::string file, comment, name;
+    data::GetIndexEntry(data::GbooksIndex, entry, file, comment, name);
+    path = fw::ResolvePathNoCase(file);
+    std::unique_ptr<data::gradebooktype> cls = fw::FileExists(path) ? ReadClassFile(path) : nullptr;
+    if (!cls) fw::ShowMessage(missing + name);
+    return cls;
+}
+
 bool WriteClassFile(data::gradebooktype& cls, const std::string& path) {
     try {
         data::SaveClassFile(cls, path);
@@ -234,10 +245,14 @@ void TSendEmailForm::SetupGradesMessage(data::gradebooktype* cls) {
 
 void TSendEmailForm::SetupPasswordBroadcast() {
     SetCaption("Broadcast (new) Passwords");
-    PasswordMode = true;
-    FillFieldList();
+    SwitchOnPasswordMode();
     Subject->SetText("New password for <MISC:ClassName>");
     AddAccountLetter();
+}
+
+void TSendEmailForm::SwitchOnPasswordMode() {
+    PasswordMode = true;
+    FillFieldList();
 }
 
 void TSendEmailForm::AddAccountLetter() {
@@ -416,14 +431,9 @@ bool TSendEmailForm::SendToClasses(const std::string& message) {
     std::string records, passwords;
     std::vector<std::string> recipients;
     for (int entry : entries) {
-        std::string file, comment, name;
-        data::GetIndexEntry(data::GbooksIndex, entry, file, comment, name);
-        const std::string path = fw::ResolvePathNoCase(file);
-        std::unique_ptr<data::gradebooktype> cls = fw::FileExists(path) ? ReadClassFile(path) : nullptr;
-        if (!cls) {
-            fw::ShowMessage("Could not load class file " + name);
-            continue;
-        }
+        std::string path;
+        std::unique_ptr<data::gradebooktype> cls = ReadEntryClass(entry, path, "Could not load class file ");
+        if (!cls) continue;
         data::gradebooktype& c = *cls;
         TMergeEngine engine;
         engine.Class = &c;
@@ -479,14 +489,9 @@ bool TSendEmailForm::SendToClasses(const std::string& message) {
     if (ok && PasswordMode) {
         // The passwords have reached the recipients: they count as created from now on.
         for (int entry : entries) {
-            std::string file, comment, name;
-            data::GetIndexEntry(data::GbooksIndex, entry, file, comment, name);
-            const std::string path = fw::ResolvePathNoCase(file);
-            std::unique_ptr<data::gradebooktype> cls = fw::FileExists(path) ? ReadClassFile(path) : nullptr;
-            if (!cls) {
-                fw::ShowMessage("Could not open classfile " + name);
-                continue;
-            }
+            std::string path;
+            std::unique_ptr<data::gradebooktype> cls = ReadEntryClass(entry, path, "Could not open classfile ");
+            if (!cls) continue;
             for (auto& s : cls->Students) {
                 if (students && HasAt(FieldOf(*cls, *s, kStudentEmailField))) s->StudentPasswordState = 2;
                 if (parents && HasAt(FieldOf(*cls, *s, kParentEmailField))) s->ParentPasswordState = 2;

@@ -50,6 +50,8 @@ public:
     void SetupGradesMessage(data::gradebooktype* cls);
     // New web passwords with the account letter.
     void SetupPasswordBroadcast();
+    // Password mode alone (the field list offers "Password"), as the broadcast switches it on.
+    void SwitchOnPasswordMode();
     void AddAccountLetter();
     // Ticks "Students" when the recipient list is not empty.
     void CheckStudents();

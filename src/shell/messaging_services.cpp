@@ -28,7 +28,7 @@ void BindMessagingServices() {
         form.BeginSendMessage(true);
         form.SetupForStudent(data::StudentAt(cls, n), &cls, n);
         form.AddAccountLetter();
-        form.PasswordMode = true;
+        form.SwitchOnPasswordMode();
         form.ShowModal();
     };
     gb.PasswordBroadcast = [](data::gradebooktype& cls) {

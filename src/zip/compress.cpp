@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "zip/extract.h"
+#include "zip/deflate_tables.h"
 #include "zip/zip_crypt.h"
 
 namespace zip {
@@ -13,7 +14,6 @@ namespace {
 constexpr int kWSize = 32768;
 constexpr int kWMask = kWSize - 1;
 constexpr int kMinMatch = 3;
-constexpr int kMaxMatch = 258;
 constexpr int kMinLookahead = kMaxMatch + kMinMatch + 1;
 constexpr int kMaxDist = kWSize - kMinLookahead;  // 32506
 constexpr int kHashSize = 32768;
@@ -38,9 +38,6 @@ const LevelConfig kLevels[10] = {{0, 0, 0, 0, true},        {4, 4, 8, 4, true}, 
                                  {8, 16, 128, 128, false},  {8, 32, 128, 256, false}, {32, 128, 258, 1024, false},
                                  {32, 258, 258, 4096, false}};
 
-const uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-const uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-const uint8_t kBLOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 struct CodeTables {
     uint8_t lengthCode[256];   // match length - 3 -> length code 0..28
@@ -464,7 +461,7 @@ struct DeflateBlockWriter {
         BuildLengths(blFreq, kBLCodes, 7, blLen);
         int maxBLIndex = kBLCodes - 1;
         for (; maxBLIndex >= 3; --maxBLIndex)
-            if (blLen[kBLOrder[maxBLIndex]] != 0) break;
+            if (blLen[kCodeLengthOrder[maxBLIndex]] != 0) break;
 
         uint64_t dynBits = 5 + 5 + 4 + 3 * uint64_t(maxBLIndex + 1);
         for (int i = 0; i < kBLCodes; ++i) dynBits += uint64_t(blFreq[i]) * blLen[i];
@@ -517,7 +514,7 @@ struct DeflateBlockWriter {
             h.PutBits(static_cast<uint32_t>(hlit - 257), 5);
             h.PutBits(static_cast<uint32_t>(hdist - 1), 5);
             h.PutBits(static_cast<uint32_t>(maxBLIndex + 1 - 4), 4);
-            for (int i = 0; i <= maxBLIndex; ++i) h.PutBits(blLen[kBLOrder[i]], 3);
+            for (int i = 0; i <= maxBLIndex; ++i) h.PutBits(blLen[kCodeLengthOrder[i]], 3);
             auto send = [&](int code, int extra) {
                 h.PutBits(blCode[code], blLen[code]);
                 if (code == 16) h.PutBits(static_cast<uint32_t>(extra), 2);

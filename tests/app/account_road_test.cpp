@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
 #include "data/setup_file.h"
@@ -14,20 +15,8 @@
 #include "shell/online_options.h"
 
 using approad::AppRoad;
+using approad::PointOnItem;
 using shell::TheMainForm;
-
-namespace {
-
-// A point of the look-out bar on the given item of the open folder.
-bool PointOnItem(controls::TUiLookOutBar& bar, int item, int& x, int& y) {
-    const fw::TRect area = bar.ItemArea();
-    x = (area.Left + area.Right) / 2;
-    for (y = area.Top; y < area.Bottom; ++y)
-        if (bar.ItemAt(x, y) == item) return true;
-    return false;
-}
-
-}  // namespace
 
 TEST_F(AppRoad, AccountFormFromTheMainWindowRegistersTheTeacher) {
     Server.SetModeReply("REGUSER", testsupport::ReplyStatus("SUCCESS"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
 #include "controls/speed_button.h"
@@ -27,26 +28,13 @@ using shell::TheMainForm;
 
 namespace {
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size())) text.replace(p, from.size(), to);
-    return text;
-}
-
 class ClassToolsRoad : public AppRoad {
 protected:
     // The algebra class with its fall term and attendance starting nine days ago, every
     // weekday a school day, so the sheet has ten day columns whatever today is.
     void PlaceClass(const std::string& file) {
-        std::string text = testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf"));
-        text = Replaced(text, "09-01-2026", StoredDate(-9));
-        text = Replaced(text, "12-20-2026", StoredDate(90));
-        text = Replaced(text, "01-05-2027", StoredDate(100));
-        text = Replaced(text, "05-30-2027", StoredDate(200));
-        std::string days;
-        for (int k = 0; k < 7; ++k) days += "ATTNDCD" + std::to_string(k) + "=1\r\n";
-        text = Replaced(text, "CN=2\r\n", days + "CN=2\r\n");
         fw::ForceDirectories(Folder.File("GBOOKS"));
-        testsupport::WriteFile(file, text);
+        testsupport::WriteFile(file, approad::AlgebraClassNearToday([this](int days) { return StoredDate(days); }));
     }
     void ClickAt(testsupport::FormDriver& d, fw::TControl& c, const fw::TRect& r) {
         d.ClickAt(c, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);

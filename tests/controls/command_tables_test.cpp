@@ -6,6 +6,8 @@
 #include "framework/core/streams.h"
 #include "support/temp_folder.h"
 
+namespace command_tables_test {
+
 using namespace controls;
 
 namespace {
@@ -239,3 +241,4 @@ TEST(CommandTableFile, BadFilesAreRefused) {
     EXPECT_EQ(p.Table(at)->Count(), 2);
     EXPECT_EQ(p.Table(at)->GetEntry(1).Command, 73);
 }
+}  // namespace command_tables_test

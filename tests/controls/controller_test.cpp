@@ -7,6 +7,8 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 
+namespace controller_test {
+
 using namespace controls;
 
 namespace {
@@ -244,3 +246,4 @@ TEST(WindowedBase, ControlsPlacedInsideAContainerBindOnceItReachesTheForm) {
     EXPECT_TRUE(nb->WindowCreated());
     EXPECT_EQ(nb->Controller(), controller);
 }
+}  // namespace controller_test

@@ -11,6 +11,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace demo_form_test {
+
 using namespace controls;
 
 namespace {
@@ -186,3 +188,4 @@ TEST(DemoForm, EtchedLookOutBarWithSmallIcons) {
     EXPECT_LT(bar->GetFolder(2)->DisplayCaption.size(), bar->GetFolder(2)->Caption().size());
     ExpectMatchesGolden(*bar, "lookout_etched_small");
 }
+}  // namespace demo_form_test

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace lookout_bar_test {
+
 using namespace controls;
 
 namespace {
@@ -362,3 +364,4 @@ TEST_F(DragForm, FilesFromAnotherProgramDropOntoTheBar) {
     EXPECT_TRUE(driver.DragFiles(*bar, {"/tmp/a.txt"}, b1.Left + 5, b1.Top + 5, false));
     EXPECT_EQ(bar->ActiveFolder(), 1);
 }
+}  // namespace lookout_bar_test

@@ -5,6 +5,8 @@
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 
+namespace notebook_test {
+
 using namespace controls;
 
 namespace {
@@ -304,3 +306,4 @@ TEST_F(NotebookForm, RemovingTheCurrentPageShowsAnother) {
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(log.empty());
 }
+}  // namespace notebook_test

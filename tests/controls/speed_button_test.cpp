@@ -6,6 +6,8 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 
+namespace speed_button_test {
+
 using namespace controls;
 
 namespace {
@@ -197,3 +199,4 @@ TEST(SpeedButtonWindow, OneClickPerPressThroughTheWindow) {
     driver.Click("Button");
     EXPECT_EQ(clicks, 2);
 }
+}  // namespace speed_button_test

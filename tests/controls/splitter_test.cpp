@@ -4,6 +4,8 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/forms.h"
 
+namespace splitter_test {
+
 using namespace controls;
 
 namespace {
@@ -110,3 +112,4 @@ TEST_F(SplitterForm, NestedPaneHasNoInset) {
     EXPECT_EQ(s->Section(1)->BoundsRect(), fw::Bounds(103, 0, 97, 100));
     EXPECT_EQ(s->Section(0)->BoundsRect(), fw::Bounds(2, 2, 97, 97));
 }
+}  // namespace splitter_test

@@ -5,6 +5,8 @@
 #include "framework/core/clock.h"
 #include "framework/widgets/application.h"
 
+namespace timer_pool_test {
+
 using namespace controls;
 
 namespace {
@@ -141,3 +143,4 @@ TEST(TimerPool, ElapsedTimeIsHeldAtTheLargestInteger) {
     pool.TickTriggers();
     EXPECT_EQ(pool.ElapsedTimeOf(h), INT32_MAX);
 }
+}  // namespace timer_pool_test

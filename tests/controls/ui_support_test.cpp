@@ -10,6 +10,8 @@
 #include "framework/widgets/controls.h"
 #include "framework/widgets/forms.h"
 
+namespace ui_support_test {
+
 using namespace controls;
 
 TEST(LibraryStrings, TextsAndMissingIds) {
@@ -301,3 +303,4 @@ TEST(ModuleCursor, CursorResourcesKeepTheirHotSpot) {
     fw::UnregisterResource("TEST_POINTER");
     fw::UnregisterResource("TEST_JUNK_CURSOR");
 }
+}  // namespace ui_support_test

@@ -9,6 +9,8 @@
 #include "framework/widgets/forms.h"
 #include "support/ui/form_driver.h"
 
+namespace url_label_test {
+
 using namespace controls;
 
 namespace {
@@ -165,3 +167,4 @@ TEST_F(LabelFixture, NoneAsHighlightKeepsThePresentColour) {
     label->MouseMove({}, 500, 5);
     EXPECT_FALSE(label->Hovering());
 }
+}  // namespace url_label_test

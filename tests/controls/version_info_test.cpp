@@ -4,6 +4,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace version_info_test {
+
 using namespace controls;
 
 TEST(VersionInfo, VersionTextsAsNumbers) {
@@ -134,3 +136,4 @@ TEST(FolderBrowser, OlderShellRefusesOptionsBeforeAnyDialog) {
     b.SetSpecialRootFolder(TUtSpecialRootFolder::sfDesktop);
     EXPECT_EQ(b.SpecialRootFolderID(), 0);
 }
+}  // namespace version_info_test

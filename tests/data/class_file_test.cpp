@@ -5,6 +5,8 @@
 #include "class_fixture.h"
 #include "framework/core/streams.h"
 
+namespace class_file_test {
+
 using namespace data;
 using datatest::ClassFixture;
 
@@ -531,3 +533,4 @@ TEST(ClassFileRobustness, DamagedValuesNeverBreakLoading) {
         SortStudents(*c, true, 0, order);
     }
 }
+}  // namespace class_file_test

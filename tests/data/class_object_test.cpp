@@ -10,6 +10,8 @@
 #include "data/program_paths.h"
 #include "recording_dialogs.h"
 
+namespace class_object_test {
+
 using namespace data;
 using datatest::ClassFixture;
 
@@ -458,3 +460,4 @@ TEST(AttendanceStart, Alignment) {
         EXPECT_EQ(f.cls->Holidays.size(), c.codes.size());
     }    DateSettingsRef() = saved;
 }
+}  // namespace class_object_test

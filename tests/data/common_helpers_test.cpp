@@ -8,6 +8,8 @@
 #include "recording_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace common_helpers_test {
+
 using namespace data;
 
 TEST(CommonHelpers, SafeStrToInt) {
@@ -159,3 +161,4 @@ TEST(CommonHelpers, SetMemoTextReplacesTheLinesThroughTheMemoBuffer) {
                  {std::string("ab\0cd", 5), 2}, {"", 0}};
     for (const auto& c : cases) EXPECT_EQ(MemoBufferText(c.text).size(), c.length) << c.text.size();
 }
+}  // namespace common_helpers_test

@@ -24,6 +24,8 @@
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
 
+namespace data_files_locale_test {
+
 using namespace data;
 
 namespace {
@@ -194,3 +196,4 @@ TEST(DataFilesLocale, SameBytesUnderAGermanLocale) {
     EXPECT_NE(plain["exams"].find(" 2.50000000000000E+0000\r\n"), std::string::npos);
     EXPECT_NE(plain["exams"].find("\r\n0.75\r\n"), std::string::npos);
 }
+}  // namespace data_files_locale_test

@@ -19,6 +19,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace data_startup_test {
+
 using namespace data;
 using testsupport::ReadFile;
 using testsupport::TempProgramFolder;
@@ -269,3 +271,4 @@ TEST(DataStartup, NoPrinterWarns) {
     EXPECT_EQ(dialogs.Last().Text, "Warning: You do not have any printers installed.");
     EXPECT_FALSE(PrinterInstalled);
 }
+}  // namespace data_startup_test

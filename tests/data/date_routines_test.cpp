@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace date_routines_test {
+
 using namespace data;
 
 TEST(DateRoutines, DayNumbersAgreeWithAnIndependentCalendar) {
@@ -118,3 +120,4 @@ TEST(DateRoutines, TimePictures) {
                 {"11:59 am", 11 * 3600 + 59 * 60}, {"00:30 AM", -1}, {"13:00 PM", -1}, {"01:00 XM", -1}};
     for (const auto& c : ampm) EXPECT_EQ(TimeStringToDaySeconds("hh:mm tt", c.text), c.seconds) << c.text;
 }
+}  // namespace date_routines_test

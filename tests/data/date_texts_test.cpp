@@ -10,6 +10,8 @@
 #include "recording_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace date_texts_test {
+
 using namespace data;
 
 namespace {
@@ -119,3 +121,4 @@ TEST(ClassChooser, PicksFromTheClassIndex) {
     EXPECT_FALSE(SelectClassFile(true, entry, file, comment, name));
     SetupFile.reset();
 }
+}  // namespace date_texts_test

@@ -8,6 +8,8 @@
 
 #include "framework/core/pascal.h"
 
+namespace expression_evaluator_test {
+
 using namespace data;
 
 namespace {
@@ -304,3 +306,4 @@ TEST(ExpressionEvaluator, AgreesWithDirectComputation) {
     }
     EXPECT_GT(checked, 1000);
 }
+}  // namespace expression_evaluator_test

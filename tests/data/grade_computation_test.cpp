@@ -4,6 +4,8 @@
 
 #include "class_fixture.h"
 
+namespace grade_computation_test {
+
 using namespace data;
 using datatest::ClassFixture;
 
@@ -211,3 +213,4 @@ TEST(GradeComputation, MissingStandardFieldChangesNothing) {
     ComputeClassGrades(*f.cls);
     EXPECT_TRUE(s.TermPercent.empty());
 }
+}  // namespace grade_computation_test

@@ -5,6 +5,8 @@
 #include "data/ini_store.h"
 #include "framework/core/clock.h"
 
+namespace grade_scales_test {
+
 using namespace data;
 
 namespace {
@@ -176,3 +178,4 @@ TEST(GradeScales, TextForm) {
               "[GSH]\rNGS=1\r[GSH1]\rNAM=Two\rCUSTS=-1\rNS=1\rNS1GD=P\rNS1GM=60\rNS1GC=0\rNS1SPS=0\rNS1MUL=\r"
               "NS1GTA=80\rNS1GCL=0\r");
 }
+}  // namespace grade_scales_test

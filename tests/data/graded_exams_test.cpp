@@ -14,6 +14,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace graded_exams_test {
+
 using namespace data;
 using testsupport::ReadFile;
 using testsupport::TempProgramFolder;
@@ -407,3 +409,4 @@ TEST(GradedExams, ResultTextAndEmail) {
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(dialogs.Last().Text, "Warning: The email address for student Jane Doe in class Biology is invalid.");
 }
+}  // namespace graded_exams_test

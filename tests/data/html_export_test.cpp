@@ -5,6 +5,8 @@
 #include "data/server_ports.h"
 #include "data/test_model.h"
 
+namespace html_export_test {
+
 using namespace data;
 
 TEST(HtmlExport, EvaluateExpression) {
@@ -161,3 +163,4 @@ TEST(HtmlExport, RandomValuesOfVersionsFormulasAndAnswers) {
     q.MRO6F_[1] = "None";
     EXPECT_EQ(ExpandRandomValues("<RNUM2>", q, 1), "2");
 }
+}  // namespace html_export_test

@@ -9,6 +9,8 @@
 
 #include "framework/core/pascal.h"
 
+namespace ini_index_test {
+
 using data::FoldedEqual;
 using data::FoldedHash;
 using data::ItemIndex;
@@ -118,3 +120,4 @@ TEST(IniIndex, CollidingHashesBehaveAsAMap) {
         EXPECT_EQ(named, model.size());
     }
 }
+}  // namespace ini_index_test

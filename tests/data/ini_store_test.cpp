@@ -14,6 +14,8 @@
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
+namespace ini_store_test {
+
 using namespace data;
 using testsupport::TempProgramFolder;
 
@@ -517,3 +519,4 @@ TEST(IniStore, AddingAfterManyErasesKeepsNamesAndSelection) {
     EXPECT_EQ(ini.FileText().find("[S90]\r\nK=290\r\n\r\n[S91]\r\nK=291\r\n"), 0u);
     EXPECT_EQ(ini.SectionCount(), static_cast<int>(expected.size()));
 }
+}  // namespace ini_store_test

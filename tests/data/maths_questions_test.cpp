@@ -11,6 +11,8 @@
 #include "framework/core/random.h"
 #include "support/scripted_dialogs.h"
 
+namespace maths_questions_test {
+
 using namespace data;
 
 namespace {
@@ -340,3 +342,4 @@ TEST(MathsQuestions, SnapshotLendsTheTestAndGivesItBack) {
     EXPECT_EQ(SectionCount(), 1);
     EXPECT_EQ(TestSnapshot.Sections, nullptr);
 }
+}  // namespace maths_questions_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ports_test {
+
 using namespace data;
 
 TEST(MergeTokens, NextMergeToken) {
@@ -26,3 +28,4 @@ TEST(MergeTokens, NextMergeToken) {
         EXPECT_EQ(text, c.rest) << c.text;
     }
 }
+}  // namespace ports_test

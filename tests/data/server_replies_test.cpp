@@ -14,6 +14,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace server_replies_test {
+
 using namespace data;
 using testsupport::ReadFile;
 using testsupport::TempProgramFolder;
@@ -350,3 +352,4 @@ TEST(ServerReplies, EnrolmentStampComesFromTheSecondRegion) {
     // Exactly two regions: no closing rest line.
     EXPECT_EQ(ReadFile(TempEnrolmentPath()), "S1\r\n");
 }
+}  // namespace server_replies_test

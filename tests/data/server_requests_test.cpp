@@ -11,6 +11,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace server_requests_test {
+
 using namespace data;
 using testsupport::ReadFile;
 using testsupport::TempProgramFolder;
@@ -311,3 +313,4 @@ TEST(ServerRequests, TransferProgressLine) {
     EXPECT_EQ(line, "-");
     RegisterStatusClient(nullptr);
 }
+}  // namespace server_requests_test

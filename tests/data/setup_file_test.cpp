@@ -10,6 +10,8 @@
 #include "recording_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace setup_file_test {
+
 using namespace data;
 using testsupport::TempProgramFolder;
 
@@ -263,3 +265,4 @@ TEST(SetupFileBackups, CloseWritesSettingsBetweenBackups) {
     EXPECT_NE(file.find("FN=New\r\n"), std::string::npos);
     EXPECT_FALSE(testsupport::FileExists(s.home.File("TSETUP1.BAK")));
 }
+}  // namespace setup_file_test

@@ -3,6 +3,8 @@
 #include "class_fixture.h"
 #include "data/date_routines.h"
 
+namespace statistics_test {
+
 using namespace data;
 using datatest::ClassFixture;
 
@@ -177,3 +179,4 @@ TEST(Statistics, SchoolWeekdays) {
     f.Assignment("Att", "Default", 10, "Attendance");
     EXPECT_TRUE(HasAttendanceAssignment(*f.cls));
 }
+}  // namespace statistics_test

@@ -10,6 +10,8 @@
 #include "framework/core/random.h"
 #include "support/temp_folder.h"
 
+namespace test_export_test {
+
 using namespace data;
 
 namespace {
@@ -247,3 +249,4 @@ TEST(TestExport, SeededMathsQuestionMatchesGoldenText) {
     const std::string golden = testsupport::ReadFile(testsupport::FixturePath("data/maths_export.txt"));
     EXPECT_EQ(out, golden);
 }
+}  // namespace test_export_test

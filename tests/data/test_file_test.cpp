@@ -12,6 +12,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace test_file_test {
+
 using namespace data;
 using testsupport::ReadFile;
 using testsupport::TempProgramFolder;
@@ -365,3 +367,4 @@ TEST(TestFile, SaveQuestionCancelAndPostedWarning) {
         EXPECT_EQ(dialogs.Count(), 0u);
     }
 }
+}  // namespace test_file_test

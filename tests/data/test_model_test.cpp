@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace test_model_test {
+
 using namespace data;
 
 namespace {
@@ -460,3 +462,4 @@ TEST(TestModel, SortPuzzleWordsRowThenColumnKeepingTies) {
     EXPECT_EQ(order, (std::vector<int>{2, 4, 5, 3, 1}));
     EXPECT_EQ(q.Placements.size(), 5u);  // the placements themselves stay
 }
+}  // namespace test_model_test

@@ -9,6 +9,8 @@
 #include "framework/core/random.h"
 #include "support/temp_folder.h"
 
+namespace util_library_test {
+
 using namespace data;
 
 TEST(UtilLibrary, Powers) {
@@ -75,3 +77,4 @@ TEST(UtilLibrary, CopyFilePreservingDate) {
     EXPECT_FALSE(testsupport::FileExists(home.File("new.bin")));
     EXPECT_EQ(CopyFilePreservingDate(src, home.File("no/such/folder.bin")), 2);
 }
+}  // namespace util_library_test

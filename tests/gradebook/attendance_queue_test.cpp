@@ -142,10 +142,13 @@ TEST(AttendanceQueue, ClosingOffersTheNoticesAndWritesOnlyTheQueue) {
         w.editor->Close();
         w.driver->ProcessMessages();
         EXPECT_FALSE(w.editor->Visible());
-        if (k.sendAnswer) EXPECT_EQ(dialogs.Last().Text, "Send waiting messages to parents in regards to Attendance now?");
-        else EXPECT_EQ(dialogs.Last().Text, "Do you want to save the changes you made to Algebra?");
+        const char* last = k.sendAnswer ? "Send waiting messages to parents in regards to Attendance now?"
+                                        : "Do you want to save the changes you made to Algebra?";
+        EXPECT_EQ(dialogs.Last().Text, last);
         EXPECT_EQ(offered, k.sendAnswer == fw::IDYES ? 1 : 0);
-        if (offered) EXPECT_EQ(students, (std::vector<int32_t>{1}));
+        if (offered) {
+            EXPECT_EQ(students, (std::vector<int32_t>{1}));
+        }
         EXPECT_TRUE(c.PendingNoticeStudents.empty());
         data::TMemIniFile store(w.file);
         EXPECT_EQ(store.ReadString("ClassH", "AAEMPN", ""), k.aaempn) << k.code << " " << k.sendAnswer;

@@ -3,6 +3,8 @@
 
 #include "image/color_reduction.h"
 
+namespace color_reduction_test {
+
 using namespace image;
 
 namespace {
@@ -248,3 +250,4 @@ TEST(OctreeQuantizer, SystemColoursFrameTheQuantizedOnes) {
                              {}, 8, used, idx));
     EXPECT_EQ(idx, std::vector<uint8_t>(16, 10));
 }
+}  // namespace color_reduction_test

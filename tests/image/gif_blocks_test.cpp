@@ -5,6 +5,8 @@
 #include "image/gif_blocks.h"
 #include "image/gif_picture.h"
 
+namespace gif_blocks_test {
+
 using namespace image;
 using namespace giftest;
 
@@ -502,3 +504,4 @@ TEST(GifExtensions, TransparentIndexBeyondTheTableWarnsAndStoresZero) {
     EXPECT_FALSE(f->HasTransparency);
     EXPECT_EQ(f->GraphicControlExtension, nullptr);
 }
+}  // namespace gif_blocks_test

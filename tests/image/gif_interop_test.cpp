@@ -21,6 +21,9 @@
 
 extern char** environ;
 
+namespace gif_interop_test {
+
+
 using namespace image;
 using namespace giftest;
 
@@ -553,3 +556,4 @@ TEST(GifInterop, OptimisedFramesComposeAsBeforeInImageMagickAndGifsicle) {
         EXPECT_TRUE(sicle(out) == unoptimised) << "gifsicle";
     }
 }
+}  // namespace gif_interop_test

@@ -7,6 +7,8 @@
 #include "gif_test_util.h"
 #include "image/gif_lzw.h"
 
+namespace gif_lzw_test {
+
 using namespace image;
 using namespace giftest;
 
@@ -343,3 +345,4 @@ TEST(GifWriter, SubBlocksHoldAtMost255BytesAndNoEmptyOne) {
     EXPECT_THROW(w.Read(&b, 1), EGifStreamError);
     EXPECT_THROW(w.Seek(0, fw::TSeekOrigin::soBeginning), EGifStreamError);
 }
+}  // namespace gif_lzw_test

@@ -5,6 +5,8 @@
 #include "gif_test_util.h"
 #include "image/gif_picture.h"
 
+namespace gif_optimize_test {
+
 using namespace image;
 using namespace giftest;
 
@@ -219,3 +221,4 @@ TEST(GifOptimize, GivenPaletteReductionIsRefusedWithoutCleanup) {
     }
     EXPECT_NO_THROW(gif.OptimizeFrames({ooReduceColors, ooCleanup}, TColorReduction::rdGivenPalette));
 }
+}  // namespace gif_optimize_test

@@ -9,6 +9,8 @@
 #include "image/gif_painter.h"
 #include "image/gif_picture.h"
 
+namespace gif_painter_test {
+
 using namespace image;
 using namespace giftest;
 
@@ -325,3 +327,4 @@ TEST(GifOptionSets, IntegerFormsKeepTheirBits) {
     EXPECT_EQ((TGifOptimizeOptions{ooReduceColors}).Bits(), 0x10u);
     EXPECT_EQ(TGifOptimizeOptions::FromBits(0x1FF).Bits(), 0xFFu);  // eight bits
 }
+}  // namespace gif_painter_test

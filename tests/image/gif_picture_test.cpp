@@ -6,6 +6,8 @@
 #include "image/gif_picture.h"
 #include "support/temp_folder.h"
 
+namespace gif_picture_test {
+
 using namespace image;
 using namespace giftest;
 
@@ -120,3 +122,4 @@ TEST(GifPicture, LoadingAndSavingReportProgress) {
     EXPECT_THROW(LoadBytes(back, bytes.substr(0, 20)), GIFException);
     EXPECT_EQ(events.back(), "Loading... 2 0");
 }
+}  // namespace gif_picture_test

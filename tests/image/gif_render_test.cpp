@@ -15,6 +15,8 @@
 #include "image/gif_picture.h"
 #include "support/icon_file.h"
 
+namespace gif_render_test {
+
 using namespace image;
 using namespace giftest;
 
@@ -452,3 +454,4 @@ TEST(GifPictureClass, ClipboardCarriesTheGifAndABitmap) {
         EXPECT_STREQ(e.what(), "Unsupported clipboard format");
     }
 }
+}  // namespace gif_render_test

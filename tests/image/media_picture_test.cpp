@@ -21,6 +21,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace media_picture_test {
+
 using namespace image;
 
 namespace {
@@ -542,3 +544,4 @@ TEST(ImageLibrary, DamagedPcxFilesAreRefusedOrRead) {
     }
     EXPECT_GT(refused, 100);
 }
+}  // namespace media_picture_test

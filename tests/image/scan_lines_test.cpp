@@ -3,6 +3,8 @@
 
 #include "image/scan_lines.h"
 
+namespace scan_lines_test {
+
 using namespace image;
 using fw::TBitmap;
 using fw::TPixelFormat;
@@ -152,3 +154,4 @@ TEST(ReduceBitmap, MethodsGiveTheirPalettesAndRdNoneACopy) {
     auto none = ReduceBitmapColors(src, TColorReduction(11), TDitherMode::dkNearest, {}, 8);
     EXPECT_TRUE(none->Empty());
 }
+}  // namespace scan_lines_test

@@ -16,6 +16,8 @@
 #include "net/http_client.h"
 #include "net/net_test_util.h"
 
+namespace http_client_test {
+
 using namespace net;
 using nettest::LoopbackServer;
 
@@ -408,3 +410,4 @@ TEST(HttpClient, BusyClientRefusesASecondRequest) {
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(inner, "HTTP component is busy 1");
 }
+}  // namespace http_client_test

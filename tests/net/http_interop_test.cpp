@@ -13,6 +13,8 @@
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
+namespace http_interop_test {
+
 using namespace net;
 namespace fs = std::filesystem;
 
@@ -212,3 +214,4 @@ TEST_F(HttpInterop, HttpsWithVerifiedCertificates) {
     Fetch(mismatch, "https://127.0.0.1:" + std::to_string(wrongName) + "/index.html", &error);
     EXPECT_NE(error.find("certificate could not be verified"), std::string::npos) << error;
 }
+}  // namespace http_interop_test

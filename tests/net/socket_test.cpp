@@ -7,6 +7,8 @@
 #include "net/async_socket.h"
 #include "net/net_test_util.h"
 
+namespace socket_test {
+
 using namespace net;
 using nettest::LoopbackServer;
 using nettest::RunUntil;
@@ -283,3 +285,4 @@ TEST(Socket, DatagramsBothWays) {
     server.SendTo(from, "back", 4, 0);
     ASSERT_TRUE(RunUntil([&] { return answer == "back"; }));
 }
+}  // namespace socket_test

@@ -6,6 +6,8 @@
 #include "net/async_socket.h"
 #include "net/net_test_util.h"
 
+namespace socks_test {
+
 using namespace net;
 using nettest::LoopbackServer;
 using nettest::RunUntil;
@@ -209,3 +211,4 @@ TEST(Socks, OverlongNamesAreRefused) {
     EXPECT_EQ(c.Events[2], "socks error 20014 user code or password longer than 255 bytes");
     EXPECT_EQ(proxy.Server.Received.size(), 3u);  // nothing but the method offer left
 }
+}  // namespace socks_test

@@ -53,8 +53,9 @@ struct Messaging : ::testing::Test {
         data::gradebooktype& c = *fx.cls;
         c.CLASSNAME = "Biology";
         c.IDNOC = 12;
-        data::AddStudentField(c, "Student Email Address");
-        data::AddStudentField(c, "Parent Email Address");
+        // A new class has both address fields.
+        EXPECT_GE(data::StudentFieldIndex(c, "Student Email Address"), 1);
+        EXPECT_GE(data::StudentFieldIndex(c, "Parent Email Address"), 1);
         AddStudent("Ann", "ann@school.org", "mum@home.org", "SAnnPW", "PAnnPW", "12I1");
         AddStudent("Bo", "bo-at-school", "dad@home.org", "SBoPW", "PBoPW", "12I2");
         form = std::make_unique<TSendEmailForm>(nullptr);
@@ -146,6 +147,30 @@ TEST_F(Messaging, OneStudentSkipsAnAddressWithoutAtAndNamesIt) {
     dialogs.AnswerOk();
     form->OkButtonClick(form->OkButton);
     EXPECT_EQ(dialogs.Last().Text, "You need to select either Students or Parents first.");
+}
+
+TEST_F(Messaging, OneStudentsAccountLetterCarriesThePasswordRecords) {
+    data::gradebooktype& c = *fx.cls;
+    data::GlobalSetup.FN = "John Doe";
+    form->BeginSendMessage(true);
+    form->SetupForStudent(c.Students[0].get(), &c, 1);
+    form->AddAccountLetter();
+    form->SwitchOnPasswordMode();
+    EXPECT_EQ(form->Classes->Caption(), "Ann");
+    EXPECT_FALSE(form->SelectClassLB->Visible());
+    EXPECT_EQ(form->FieldsLB->Items().Strings(form->FieldsLB->Items().Count() - 1), "Password");
+    form->Subject->SetText("Your account");
+    form->SetModalResult(fw::mrOk);
+    form->OkButtonClick(form->OkButton);
+    ASSERT_EQ(server.Posts.size(), 1u);
+    const std::string& record = server.Posts[0].Messages;
+    EXPECT_EQ(record.rfind("\x08---\rann@school.org\rYour account\rAnn,\r\rYour teacher has created an account", 0), 0u)
+        << record;
+    EXPECT_NE(record.find("\rClass Code #: 4711\rName: Ann\rPassword: sannpw\r"), std::string::npos) << record;
+    EXPECT_EQ(record.substr(record.size() - 11), "\r\rJohn Doe\r");
+    EXPECT_EQ(record.find("\r\n"), std::string::npos);
+    EXPECT_EQ(server.Posts[0].Passwords, PasswordRecords(c, *c.Students[0]));
+    EXPECT_EQ(form->ModalResult(), fw::mrOk);
 }
 
 TEST_F(Messaging, AttendanceNoticesCarryTypeAndDateAndReportTheSend) {

@@ -35,6 +35,7 @@
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "spell/dictionary.h"
 #include "spell/dictionary_builder.h"
+#include "gradebook/attendance_queue.h"
 #include "gradebook/class_session.h"
 #include "gradebook/seat_geometry.h"
 #include "gradebook/enrolment_file.h"
@@ -147,6 +148,25 @@ struct GradebookClassRun : DataRun {
         return !r.Written || !dialogs.Records().empty();
     }
     gradebook::TClassSession session;
+};
+
+// The gradebook's close writes only the queue of parent notices into the class file.
+struct NoticeQueueRun : DataRun {
+    explicit NoticeQueueRun(const std::string& home) : DataRun(home), cls(data::NewClassObject()) {
+        data::InitNewClass(*cls);
+        cls->CLASSNAME = "Old class";
+        data::SaveClassFile(*cls, File());
+        for (int i = 0; i < 40; ++i) {
+            cls->PendingNoticeNames.push_back("Student " + std::to_string(i));
+            cls->PendingNoticeDates.push_back("09-02-2026");
+            cls->PendingNoticeParentEmails.push_back("parent" + std::to_string(i) + "@example.org");
+        }
+        cls->AAEMPN = 40;
+    }
+    std::string File() const override { return Home + "GBOOKS/NOTICES.CSF"; }
+    std::string Folder() const override { return Home + "GBOOKS/"; }
+    bool Save() override { return !gradebook::WriteNoticeQueue(*cls, File()); }
+    std::unique_ptr<data::gradebooktype> cls;
 };
 
 struct TestFileRun : DataRun {
@@ -655,6 +675,7 @@ std::vector<SaveCase> AllSaveCases() {
         Case<SetupFileRun>("SetupFile", {"TSETUP1.BAK", "TSETUP2.BAK"}),
         Case<SetupRecoveryRun>("SetupRecovery"),
         Case<ClassFileRun>("ClassFile"),      Case<GradebookClassRun>("GradebookClass"),
+        Case<NoticeQueueRun>("NoticeQueue"),
         Case<PostFileRun>("PostFile"),        Case<RegistryValueRun>("RegistryValue"),
         Case<TestFileRun>("TestFile"),        Case<ExamsWriteRun>("GradedExams"),
         Case<ReportFileRun>("ReportFile"),

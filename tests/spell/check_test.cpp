@@ -11,6 +11,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace check_test {
+
 using spelltest::ScriptedSpellDlg;
 using spelltest::ScriptedSpellForm;
 
@@ -337,3 +339,4 @@ TEST_F(SpellCheckTest, TheWordsNotebookPageComesToTheFront) {
     c.SpellCheck(edit);
     EXPECT_EQ(pageDuringWait, 1);
 }
+}  // namespace check_test

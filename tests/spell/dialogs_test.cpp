@@ -8,6 +8,8 @@
 #include "spell_fixtures.h"
 #include "support/ui/form_driver.h"
 
+namespace dialogs_test {
+
 using spell::TSpellDialogForm;
 
 namespace {
@@ -113,3 +115,4 @@ TEST_P(SpellDialogTest, AccentButtonsTypeTheirLetter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, SpellDialogTest, ::testing::Values(0, 1, 2));
+}  // namespace dialogs_test

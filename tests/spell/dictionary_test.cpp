@@ -15,6 +15,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace dictionary_test {
+
 using spell::TDCTFile;
 using spell::TDictionary;
 using spelltest::DictionaryFixture;
@@ -303,3 +305,4 @@ TEST(ShippedDictionary, AcceptsSchoolWordsAndSuggestsTheSpelling) {
     // 77, "attendance" 70); the spelling is among the ten.
     EXPECT_GE(list->IndexOf("attendance"), 0) << list->Text();
 }
+}  // namespace dictionary_test

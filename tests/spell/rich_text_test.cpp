@@ -21,6 +21,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace rich_text_test {
+
 using spelltest::ScriptedSpellForm;
 using spelltest::ScriptedWPSpellDlg;
 
@@ -478,3 +480,4 @@ TEST_F(RichTextSpellTest, WithoutAUsableDictionaryNoWordIsMarkedAndTypingGoesOn)
         std::remove(folder.File("OTHER.DCT").c_str());
     }
 }
+}  // namespace rich_text_test

@@ -6,6 +6,8 @@
 #include "spell/suggestions.h"
 #include "spell_fixtures.h"
 
+namespace suggestions_test {
+
 using spelltest::DictionaryFixture;
 
 namespace {
@@ -132,3 +134,4 @@ TEST(WordsWithPrefix, CompletesFromTheFirstDictionaryInGraphOrder) {
     EXPECT_TRUE(fx.dict->CheckWord("xylophone"));
     EXPECT_EQ(spell::WordsWithPrefix(*fx.dict, "xy", 10)->Count(), 0);
 }
+}  // namespace suggestions_test

@@ -6,6 +6,8 @@
 #include "framework/widgets/messages.h"
 #include "spell/text_buffers.h"
 
+namespace text_buffers_test {
+
 namespace {
 
 struct Word {
@@ -141,3 +143,4 @@ TEST_F(EditBufferTest, ClosingTheWindowWhileCountingGivesNothing) {
     EXPECT_EQ(unique, 0);
     EXPECT_FALSE(spell::WordForm()->Visible());
 }
+}  // namespace text_buffers_test

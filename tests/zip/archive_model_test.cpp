@@ -13,6 +13,8 @@
 #include "zip/zip_archive.h"
 #include "zip_test_helpers.h"
 
+namespace archive_model_test {
+
 using namespace zip;
 using testsupport::ReadFile;
 using testsupport::TempProgramFolder;
@@ -403,3 +405,4 @@ TEST(ArchiveModel, OperationsOnUnusableArchiveRaise) {
         EXPECT_EQ(e.ErrorCode, 27);
     }
 }
+}  // namespace archive_model_test

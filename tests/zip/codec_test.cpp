@@ -10,6 +10,8 @@
 #include "zip/zip_crypt.h"
 #include "zip_test_helpers.h"
 
+namespace codec_test {
+
 using namespace zip;
 using namespace ziptest;
 
@@ -404,3 +406,4 @@ TEST(Deflate, SourceShorterThanItsSizeFailsTheMember) {
         EXPECT_THROW(CompressStreamMember(a, item, &src, out), EArReadError) << int(method);
     }
 }
+}  // namespace codec_test

@@ -8,6 +8,8 @@
 #include "zip/components.h"
 #include "zip_test_helpers.h"
 
+namespace components_test {
+
 using namespace zip;
 using namespace ziptest;
 
@@ -445,3 +447,4 @@ TEST(ZipComponents, MembersFromStreamsAndDeletion) {
     EXPECT_EQ(out.DataString(), "second");
     EXPECT_EQ(u.TestFiles("*"), 0);
 }
+}  // namespace components_test

@@ -6,6 +6,8 @@
 #include "zip/zip_exceptions.h"
 #include "zip_test_helpers.h"
 
+namespace crypt_test {
+
 using namespace zip;
 
 namespace {
@@ -101,3 +103,4 @@ TEST(ZipCrypt, HeadersAreFreshEachTime) {
     ASSERT_EQ(h1.size(), 12u);
     for (int i = 0; i < 12; ++i) EXPECT_NE(h1[static_cast<size_t>(i)], h2[static_cast<size_t>(i)]) << i;
 }
+}  // namespace crypt_test

@@ -11,6 +11,8 @@
 #include "zip/compress.h"
 #include "zip_test_helpers.h"
 
+namespace fuzz_test {
+
 using namespace zip;
 using namespace ziptest;
 using testsupport::TempProgramFolder;
@@ -173,3 +175,4 @@ TEST(ZipFuzz, RandomDeflateStreamsNeverOverrun) {
         }
     }
 }
+}  // namespace fuzz_test

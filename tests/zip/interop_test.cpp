@@ -14,6 +14,8 @@
 #include "zip/zip_archive.h"
 #include "zip_test_helpers.h"
 
+namespace interop_test {
+
 using namespace zip;
 using namespace ziptest;
 using testsupport::ReadFile;
@@ -354,3 +356,4 @@ TEST(ZipInterop, InfoZipZip64ArchiveGivesTheZip64Message) {
         EXPECT_EQ(e.Message, "Cannot open archive - zip64 archives are not supported");
     }
 }
+}  // namespace interop_test

@@ -13,6 +13,8 @@
 #include "zip/extract.h"
 #include "zip_test_helpers.h"
 
+namespace legacy_test {
+
 using namespace zip;
 using namespace ziptest;
 using testsupport::TempProgramFolder;
@@ -440,3 +442,4 @@ TEST(LegacyMethods, OversizedTablesFailCleanly) {
     EXPECT_THROW(u.ExtractToStream("s", out), EArZipInflateBlock);
     EXPECT_THROW(u.ExtractToStream("r", out), EArZipInvalidFactor);
 }
+}  // namespace legacy_test

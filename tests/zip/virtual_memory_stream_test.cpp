@@ -6,6 +6,8 @@
 #include "zip/zip_utils.h"
 #include "zip_test_helpers.h"
 
+namespace virtual_memory_stream_test {
+
 using namespace zip;
 
 TEST(VirtualMemoryStream, RoundTripsThroughItsSwapFile) {
@@ -115,3 +117,4 @@ TEST(VirtualMemoryStream, LargeBudgetKeepsDataInMemoryThenSpills) {
     s.SetPosition(0);
     EXPECT_EQ(s.ReadAll(), data.substr(0, 5000));
 }
+}  // namespace virtual_memory_stream_test

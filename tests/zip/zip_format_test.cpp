@@ -12,6 +12,8 @@
 #include "zip/zip_archive.h"
 #include "zip_test_helpers.h"
 
+namespace zip_format_test {
+
 using namespace zip;
 using namespace ziptest;
 using testsupport::ReadFile;
@@ -576,3 +578,4 @@ TEST(ZipFormat, BatchedExtractionPutsEveryCheckedMemberInPlace) {
     Shell("find " + Quote(tmp.File("out")) + " -name '.*tmp*'", &left);
     EXPECT_EQ(left, "");
 }
+}  // namespace zip_format_test

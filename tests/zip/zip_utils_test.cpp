@@ -8,6 +8,8 @@
 #include "zip/zip_exceptions.h"
 #include "zip/zip_utils.h"
 
+namespace zip_utils_test {
+
 using namespace zip;
 
 TEST(Crc32, KnownValues) {
@@ -292,3 +294,4 @@ TEST(ZipMessages, ExceptionsCarryCodeAndText) {
         delete row.e;
     }
 }
+}  // namespace zip_utils_test

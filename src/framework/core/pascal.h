@@ -17,6 +17,9 @@
 namespace fw {
 
 // ---------------------------------------------------------------- arithmetic
+// An int index (a loop counter of a translated routine) as a container subscript.
+constexpr size_t U(int i) { return static_cast<size_t>(i); }
+
 // Pascal's div and mod truncate toward zero, as C++'s / and % do on integers.
 
 // Nearest integer, ties to even: Round(2.5) = 2, Round(3.5) = 4, Round(-2.5) = -2.

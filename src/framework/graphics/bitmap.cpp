@@ -21,7 +21,6 @@ namespace fw {
 
 namespace {
 
-constexpr uint32_t kOpaque = 0xFF000000u;
 constexpr int32_t kMaxDimension = 32768;
 constexpr uint64_t kMaxPixels = uint64_t(1) << 26;        // 64 M pixels (256 MB in 32 bits)
 constexpr uint64_t kSmallPixels = uint64_t(1) << 22;      // what any file may declare

@@ -22,6 +22,9 @@
 
 namespace fw {
 
+// The alpha bits of a 32-bit image pixel (0xAARRGGBB) that covers what lies under it.
+inline constexpr uint32_t kOpaque = 0xFF000000u;
+
 enum class TPixelFormat : uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 enum class TTransparentMode : uint8_t { tmAuto, tmFixed };
 enum class TBitmapHandleType : uint8_t { bmDIB, bmDDB };

@@ -39,8 +39,6 @@ int32_t MulDivRound(int64_t a, int64_t b, int64_t c) {
     return static_cast<int32_t>(((p < 0) != (c < 0)) ? -q : q);
 }
 
-constexpr uint32_t kOpaque = 0xFF000000u;
-
 // The turn of text drawn in a font with an orientation in tenths of a degree (counter-clockwise
 // on screen). Whole turns are taken off first, so any stored value, the smallest integer too,
 // is turned without overflow.

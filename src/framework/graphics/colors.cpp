@@ -97,6 +97,11 @@ bool ColorToIdent(TColor color, std::string& ident) {
     return false;
 }
 
+TIntegerIdents ColorIdents() {
+    return {[](int32_t v, std::string& id) { return ColorToIdent(v, id); },
+            [](const std::string& id, int32_t& v) { return IdentToColor(id, v); }};
+}
+
 bool IdentToColor(const std::string& ident, TColor& color) {
     for (const auto& n : kColorNames)
         if (SameText(ident, n.name)) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/core/component_stream.h"
+
 namespace fw {
 
 using TColor = int32_t;
@@ -134,5 +136,7 @@ TColor StringToColor(const std::string& s);
 // False when ident names no colour.
 bool IdentToColor(const std::string& ident, TColor& color);
 bool ColorToIdent(TColor color, std::string& ident);
+// The two above as the idents a component stream writes and reads colour properties by.
+TIntegerIdents ColorIdents();
 
 }  // namespace fw

@@ -32,6 +32,8 @@ class TgdDropDownForm;
 class TgdGridImageLink;
 class TgdGridMaskLink;
 
+// What a selection change concerns, as OnSelectChanged reports it (TgdSelectType).
+enum : int32_t { stRows = 0, stCols = 1, stRange = 2 };
 enum class TgdGridMode : uint8_t { gmListBox, gmEdit, gmEditInsert, gmBrowse };
 // The part of a cell button under the mouse: none, the up (or right) half, the down (or left)
 // half of a spin button, or the whole of another button.

@@ -463,7 +463,6 @@ void TgdBaseGrid::CancelMouseTracking() {
     // (a single-row list keeps the row it moved to).
     // A pressed heading comes up without its click.
     if (mouseStatus_ == msHeadingPressed) ReleaseHeading(false);
-    enum : int32_t { stRows = 0, stCols = 1 };  // TgdSelectType
     bool listSingle = GridMode() == TgdGridMode::gmListBox && RowSelectMode() == TgdRowSelectMode::rsSingle;
     if (mouseStatus_ == msRows && !listSingle) {
         rowSelBefore_.SetSize(RowCount());

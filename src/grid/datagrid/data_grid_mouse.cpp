@@ -13,10 +13,6 @@ namespace grid {
 
 using namespace fw;
 
-namespace {
-enum : int32_t { stRows = 0, stCols = 1 };
-}
-
 int32_t ClickPosition(int32_t dataCol, int32_t dataRow) {
     if (dataCol < 0 || dataRow < 0) return 4;
     if (dataCol == 0 && dataRow == 0) return 2;
@@ -52,7 +48,7 @@ uint8_t TgdBaseGrid::ResizeZoneAt(int32_t x, int32_t y, int32_t& line, int32_t& 
     };
     // Rows: two pixels on both sides of a row's last pixel, in the row bar (or anywhere with
     // ResizeRowsInGrid).
-    if (ResizeRows() != TgdResizeRows::rrNone && (x < l.Horz.FixedEnd && GetColWidth(0) > x || ResizeRowsInGrid())) {
+    if (ResizeRows() != TgdResizeRows::rrNone && ((x < l.Horz.FixedEnd && GetColWidth(0) > x) || ResizeRowsInGrid())) {
         int32_t top = 0;
         for (int32_t r : shownLines(true)) {
             int32_t h = GetRowHeight(r);

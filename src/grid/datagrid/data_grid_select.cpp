@@ -8,10 +8,6 @@ namespace grid {
 
 using namespace fw;
 
-namespace {
-enum : int32_t { stRows = 0, stCols = 1, stRange = 2 };  // TgdSelectType
-}
-
 void TgdBaseGrid::FireSelectChanged(bool byUser) {
     for (int32_t kind = 0; kind < 3; ++kind)
         if (pendingSelect_[kind]) {

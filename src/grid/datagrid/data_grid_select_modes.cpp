@@ -11,10 +11,6 @@ namespace grid {
 
 using namespace fw;
 
-namespace {
-enum : int32_t { stRows = 0, stCols = 1, stRange = 2 };  // TgdSelectType
-}
-
 void TgdBaseGrid::SetRowSelectMode(TgdRowSelectMode mode) {
     if (mode == rowSelectMode_) return;
     rowSelectMode_ = mode;

@@ -10,10 +10,6 @@ namespace grid {
 
 using namespace fw;
 
-namespace {
-enum : int32_t { stRows = 0, stCols = 1, stRange = 2 };  // TgdSelectType
-}
-
 void TgdBaseGrid::PlaceCurrent(int32_t displayCol, int32_t displayRow) {
     if (displayCol == Col() && displayRow == Row()) return;
     HideEditorIfShown(true);

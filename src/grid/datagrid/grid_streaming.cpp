@@ -38,11 +38,6 @@ TPropInfo Whole(TPropInfo p) {
     return p;
 }
 
-TIntegerIdents ColorIdents() {
-    return {[](int32_t v, std::string& id) { return ColorToIdent(v, id); },
-            [](const std::string& id, int32_t& v) { return IdentToColor(id, v); }};
-}
-
 template <class T>
 TPropInfo ColorProperty(std::string name, std::function<TColor(const T&)> get, std::function<void(T&, TColor)> set,
                         TColor def) {

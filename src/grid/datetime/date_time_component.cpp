@@ -12,20 +12,6 @@ using namespace fw;
 
 namespace grid {
 
-namespace {
-
-TIntegerIdents ColorIdents() {
-    return TIntegerIdents{[](int32_t v, std::string& ident) { return ColorToIdent(v, ident); },
-                          [](const std::string& ident, int32_t& v) {
-                              TColor c = 0;
-                              bool ok = IdentToColor(ident, c);
-                              v = c;
-                              return ok;
-                          }};
-}
-
-}  // namespace
-
 void RegisterDateTimeDefProperties() {
     static std::once_flag once;
     std::call_once(once, [] {

@@ -303,7 +303,7 @@ void TgdGridCheckBox::DrawCheck(TCanvas& canvas, const TRect& rect, bool showFoc
         f.Bottom = std::min(f.Bottom, h);
         b.DrawFocusRect(f);
     }
-    int32_t row = ImageRow(state_ <= csGrayed ? state_ : csGrayed, true);
+    int32_t row = ImageRow(state_ <= csGrayed ? int32_t(state_) : int32_t(csGrayed), true);
     TRect src{0, row * kBox, kBox, row * kBox + kBox};
     TRect dst{x, y, x + kBox, y + kBox};
     b.SetCopyMode(ImageCopyMode());

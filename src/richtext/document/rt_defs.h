@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/core/pascal.h"
+#include "framework/graphics/geometry.h"
 #include "framework/core/set.h"
 #include "richtext/document/rt_chain.h"
 
@@ -114,6 +115,10 @@ struct TLine {
     uint8_t Ch(int i) const { return static_cast<uint8_t>(Chars[i]); }
 };
 
+// Bits of TLine::Flags that layout and painting keep: the line holds an object; the selection
+// covers part of it, or all of it.
+enum : uint8_t { lineHasObject = 0x8, linePartlySelected = 0x20, lineWhollySelected = 0x40 };
+
 class TParObject;
 
 // The fields of a paragraph without the links of its chain: what a paragraph record copies,
@@ -198,6 +203,11 @@ inline TParagraph::~TParagraph() {
     DrainChain(Next);
 }
 
+// Whether a paragraph is (nil-safe) a table cell's.
+inline bool IsCellPar(const TParagraph* p) { return p && (p->Flags & parIsCell); }
+// Whether a paragraph (nil-safe) starts or ends a band.
+inline bool IsBand(const TParagraph* p) { return p && (p->Flags & (parBandStart | parBandEnd)); }
+
 class TParBandObject : public TParObject {
 public:
     virtual void BandPrepare() {}
@@ -209,6 +219,10 @@ public:
 };
 
 struct TRtRect { int32_t Left = 0, Top = 0, Right = 0, Bottom = 0; };
+
+// A rectangle of the document model as a framework rectangle, and whether it is empty.
+inline fw::TRect ToRect(const TRtRect& r) { return fw::TRect{r.Left, r.Top, r.Right, r.Bottom}; }
+inline bool IsEmptyRect(const TRtRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 
 class TParRectObject : public TParObject {
 public:

@@ -7,6 +7,7 @@
 
 #include "framework/core/component_stream.h"
 #include "framework/core/datetime.h"
+#include "framework/core/files.h"
 #include "richtext/document/rt_data_objects.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/rtf_text.h"
@@ -19,13 +20,6 @@ namespace {
 std::vector<std::pair<std::string, std::string>>& ExtensionRegistry() {
     static std::vector<std::pair<std::string, std::string>> r;
     return r;
-}
-
-std::string ExtensionOf(const std::string& fileName) {
-    auto slash = fileName.find_last_of("/\\");
-    auto dot = fileName.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return fileName.substr(dot);
 }
 
 bool FileExistsLocal(const std::string& name) {
@@ -197,7 +191,7 @@ TRtObject* TRtObject::Clone(fw::TComponent* owner) {
 }
 
 void TRtObject::SaveToFile(const std::string& fileName) {
-    std::string ext = ExtensionOf(fileName);
+    std::string ext = fw::ExtractFileExt(fileName);
     DataFormat = fw::UpperCase(ext.empty() ? ext : ext.substr(1, 4));
     fw::TAtomicFileWriter f(fileName);
     SaveData(f);
@@ -206,7 +200,7 @@ void TRtObject::SaveToFile(const std::string& fileName) {
 
 void TRtObject::LoadFromFile(const std::string& fileName) {
     if (fileName.empty()) return;
-    std::string ext = ExtensionOf(fileName);
+    std::string ext = fw::ExtractFileExt(fileName);
     DataFormat = fw::UpperCase(ext.empty() ? ext : ext.substr(1, 4));
     fw::TFileStream f(fileName, fw::fmOpenRead | fw::fmShareDenyNone);
     LoadData(f);
@@ -359,7 +353,7 @@ TRtObject* CreateObjectForExtension(TRtRTFText* editor, const std::string& exten
 }
 
 TRtObject* CreateObjectForFile(TRtRTFText* editor, const std::string& fileName, bool onDemand) {
-    std::string cls = FindObjectClassForExtension(ExtensionOf(fileName));
+    std::string cls = FindObjectClassForExtension(fw::ExtractFileExt(fileName));
     if (cls.empty()) return nullptr;
     std::unique_ptr<TRtObject> o(CreateObjectByClassName(cls));
     o->Engine = editor;

@@ -14,11 +14,6 @@
 
 namespace richtext {
 
-namespace {
-fw::TRect ToRect(const TRtRect& r) { return fw::Rect(r.Left, r.Top, r.Right, r.Bottom); }
-
-}  // namespace
-
 // ---------------- background ----------------
 
 void TRtObjectBase::PaintBackground(fw::TCanvas* canvas) {

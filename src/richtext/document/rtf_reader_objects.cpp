@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/core/pascal.h"
+#include "framework/core/files.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/rtf_reader.h"
 #include "richtext/document/rtf_reader_p.h"
@@ -23,13 +24,6 @@ const TRtRtfObjectProps* ReaderObjectProps(TRtCustomTextReader* reader) {
 }
 
 namespace {
-
-std::string ExtensionOf(const std::string& name) {
-    auto slash = name.find_last_of("/\\");
-    auto dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return name.substr(dot);
-}
 
 // The numbering style of an RTF level number format ("\levelnfc").
 TRtNumberStyle StyleOfNfc(int32_t nfc) {
@@ -313,7 +307,7 @@ void TRtRtfReader::InsertPicture(const std::string& fileName) {
     std::unique_ptr<TRtObject> made;  // freed when its data cannot be loaded
     try {
         if (!fileName.empty()) {
-            std::string cls = FindObjectClassForExtension(ExtensionOf(fileName));
+            std::string cls = FindObjectClassForExtension(fw::ExtractFileExt(fileName));
             if (cls.empty()) return;  // no object class for such files
             made.reset(CreateObjectByClassName(cls));
             TRtObject* o = made.get();

@@ -13,7 +13,6 @@
 namespace richtext {
 
 namespace {
-bool IsCellPar(const TParagraph* p) { return p && (p->Flags & parIsCell); }
 
 // Whether a style word (an integer or a set) holds the object style.
 template <class S>

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace class_registry_test {
+
 using namespace fw;
 
 namespace {
@@ -55,3 +57,4 @@ TEST(ClassRegistry, UnknownAndConflictingNames) {
     EXPECT_THROW(RegisterClass<TRegTestComponent>("TREGTESTSHARED"), EFilerError);
     UnRegisterClass("TRegTestShared");
 }
+}  // namespace class_registry_test

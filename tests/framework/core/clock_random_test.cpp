@@ -7,6 +7,8 @@
 #include "framework/core/clock.h"
 #include "framework/core/random.h"
 
+namespace clock_random_test {
+
 using namespace fw;
 
 namespace {
@@ -109,3 +111,4 @@ TEST(SecureRandom, UniformBytesAndRanges) {
 }
 
 }  // namespace
+}  // namespace clock_random_test

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace component_stream_test {
+
 using namespace fw;
 
 namespace {
@@ -469,3 +471,4 @@ TEST(ComponentStream, PropertyTablesInheritAndLookUpWithoutCase) {
     TComponent plain;
     ASSERT_EQ(GetPropList(plain).size(), 1u);  // Tag
 }
+}  // namespace component_stream_test

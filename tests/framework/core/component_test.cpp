@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace component_test {
+
 using namespace fw;
 
 namespace {
@@ -61,3 +63,4 @@ TEST(Component, FreeNotificationClearsReference) {
     delete target;
     EXPECT_EQ(w.ref, nullptr);
 }
+}  // namespace component_test

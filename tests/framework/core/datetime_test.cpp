@@ -9,6 +9,8 @@
 #include "framework/core/clock.h"
 #include "framework/core/format_settings.h"
 
+namespace datetime_test {
+
 using namespace fw;
 
 namespace {
@@ -314,3 +316,4 @@ TEST_F(DateTimeTest, NowDateAndTimeReadTheInstalledClock) {
 }
 
 }  // namespace
+}  // namespace datetime_test

@@ -5,6 +5,8 @@
 
 #include "support/scripted_dialogs.h"
 
+namespace dialogs_test {
+
 using namespace fw;
 using testsupport::DialogKind;
 using testsupport::ScriptedDialogs;
@@ -173,3 +175,4 @@ TEST(ScriptedDialogs, AutoOkAndRestoresThePreviousService) {
     }
     EXPECT_EQ(&DialogService(), before);
 }
+}  // namespace dialogs_test

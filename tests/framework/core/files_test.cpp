@@ -9,6 +9,8 @@
 #include "framework/core/url_opener.h"
 #include "support/temp_folder.h"
 
+namespace files_test {
+
 using namespace fw;
 
 TEST(Files, PathPiecesSplitOnBothSeparators) {
@@ -226,3 +228,4 @@ TEST(UrlOpener, OnlyWebAndMailLinksReachTheOpener) {
     SetUrlOpener(old);
     EXPECT_NE(&UrlOpener(), &rec);
 }
+}  // namespace files_test

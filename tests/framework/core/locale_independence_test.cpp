@@ -12,6 +12,8 @@
 #include "framework/core/format_settings.h"
 #include "framework/core/pascal.h"
 
+namespace locale_independence_test {
+
 using namespace fw;
 
 namespace {
@@ -72,3 +74,4 @@ TEST(LocaleIndependence, GermanLocaleChangesNothing) {
 }
 
 }  // namespace
+}  // namespace locale_independence_test

@@ -11,6 +11,8 @@
 
 #include "framework/core/text_codec.h"
 
+namespace pascal_test {
+
 using namespace fw;
 
 namespace {
@@ -579,3 +581,4 @@ TEST(PascalFormatFloat, TypedThreeDecimalValuesRoundAsOnPaper) {
 }
 
 }  // namespace
+}  // namespace pascal_test

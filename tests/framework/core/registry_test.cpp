@@ -6,6 +6,8 @@
 
 #include "support/temp_folder.h"
 
+namespace registry_test {
+
 using namespace fw;
 
 TEST(Registry, ValuesKeepTheirTypeAndBytes) {
@@ -42,3 +44,4 @@ TEST(Registry, KeyPathsStayInsideTheRegistry) {
     reg.WriteString("name with / and \\", "v");
     EXPECT_EQ(reg.ReadString("name with / and \\"), "v");
 }
+}  // namespace registry_test

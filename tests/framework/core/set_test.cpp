@@ -3,6 +3,8 @@
 
 #include "framework/core/set.h"
 
+namespace set_test {
+
 using namespace fw;
 
 namespace {
@@ -48,3 +50,4 @@ TEST(Set, NarrowStorageKeepsTheIntegerForm) {
     using TFull = TSet<Seventeen, 8, uint8_t>;
     EXPECT_EQ(TFull::FromBits(0x1FF).Bits(), 0xFF);
 }
+}  // namespace set_test

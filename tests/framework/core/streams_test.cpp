@@ -9,6 +9,8 @@
 #include "framework/core/files.h"
 #include "support/temp_folder.h"
 
+namespace streams_test {
+
 using namespace fw;
 using testsupport::ReadFile;
 using testsupport::TempProgramFolder;
@@ -230,3 +232,4 @@ TEST(MemoryStream, AdoptsBytesAndReadAllTakesTheRest) {
     EXPECT_EQ(m.ReadAll(), std::string(9, 'q') + "z");
     EXPECT_EQ(m.ReadAll(), "");
 }
+}  // namespace streams_test

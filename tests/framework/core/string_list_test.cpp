@@ -6,6 +6,8 @@
 
 #include "support/temp_folder.h"
 
+namespace string_list_test {
+
 using namespace fw;
 
 namespace {
@@ -355,3 +357,4 @@ TEST(StringList, SortedListsCompareAsAnsiCompareText) {
     plain.Add("\xC9mile");
     EXPECT_EQ(plain.IndexOf("\xE9MILE"), 1);
 }
+}  // namespace string_list_test

@@ -8,6 +8,8 @@
 #include "framework/core/coded_exception.h"
 #include "support/temp_folder.h"
 
+namespace string_table_test {
+
 using namespace fw;
 
 namespace {
@@ -281,3 +283,4 @@ TEST(CodedException, MessageComesFromTheFamilyTable) {
         EXPECT_EQ(e.Message, "");
     }
 }
+}  // namespace string_table_test

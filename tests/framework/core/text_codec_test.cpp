@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace text_codec_test {
+
 using namespace fw;
 
 namespace {
@@ -100,3 +102,4 @@ TEST(TextCodecInterop, TablesMatchPython) {
 }
 
 }  // namespace
+}  // namespace text_codec_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace util_base_test {
+
 using namespace fw;
 
 TEST(UtilBase, CodedErrorsTakeTheirTextFromTheTable) {
@@ -45,3 +47,4 @@ TEST(UtilBase, ComponentVersionIsFixed) {
     EXPECT_EQ(c->ClassName(), "TUtComponent");
     EXPECT_EQ(owner.FindComponent("util1"), c);
 }
+}  // namespace util_base_test

@@ -4,6 +4,8 @@
 
 #include "framework/core/datetime.h"
 
+namespace variant_test {
+
 using namespace fw;
 
 TEST(Variant, ConversionsBetweenKinds) {
@@ -83,3 +85,4 @@ TEST(Variant, Equality) {
     EXPECT_FALSE(Variant::Null() == Variant());
     EXPECT_FALSE(Variant() == Variant(0));
 }
+}  // namespace variant_test

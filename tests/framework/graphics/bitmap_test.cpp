@@ -12,8 +12,6 @@
 #include "graphics_test_util.h"
 #include "support/temp_folder.h"
 
-using namespace fw;
-
 // Records the largest single allocation while a load runs, to show that damaged files with
 // huge declared sizes are refused before any big buffer is made.
 namespace {
@@ -33,6 +31,10 @@ void* operator new(size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace bitmap_test {
+
+using namespace fw;
 
 namespace {
 
@@ -468,3 +470,4 @@ TEST(Bitmap, FilesSaveAtomicallyAndLoadThroughPictures) {
     EXPECT_THROW(p.LoadFromFile(home.File("missing.bmp")), EFOpenError);
     EXPECT_EQ(p.Width(), 5);
 }
+}  // namespace bitmap_test

@@ -11,6 +11,8 @@
 #include "framework/graphics/qt_graphics.h"
 #include "graphics_test_util.h"
 
+namespace canvas_test {
+
 using namespace fw;
 using gtest_graphics::AllPixels;
 using gtest_graphics::InkBounds;
@@ -312,7 +314,9 @@ TEST(Canvas, WidePenRingsOfAnEllipseGrowInwardsUntilTheyFillIt) {
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 30; ++x) {
                 pen += b.PixelColor(x, y) == clBlack;
-                if (part.Contains(x, y)) EXPECT_EQ(clipped.PixelColor(x, y), b.PixelColor(x, y)) << width << " at " << x << "," << y;
+                if (part.Contains(x, y)) {
+                    EXPECT_EQ(clipped.PixelColor(x, y), b.PixelColor(x, y)) << width << " at " << x << "," << y;
+                }
             }
         EXPECT_GT(pen, previous) << width;
         EXPECT_EQ(b.PixelColor(15, 12), clRed) << width;  // the centre is ten steps in
@@ -1001,3 +1005,4 @@ TEST(Canvas, WidePenLinesCoverTheSquaresAlongTheLine) {
     big.Canvas().Rectangle(-200000, -200000, 200000, 200000);
     EXPECT_EQ(big.PixelColor(20, 15), clBlack);  // the frame is far outside
 }
+}  // namespace canvas_test

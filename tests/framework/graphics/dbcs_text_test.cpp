@@ -8,6 +8,8 @@
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/font.h"
 
+namespace dbcs_text_test {
+
 TEST(DBCSText, LeadBytesAndPairsOfEachCharset) {
     struct Case {
         fw::TFontCharset cs;
@@ -67,3 +69,4 @@ TEST(DBCSText, APairIsMeasuredAndDrawnAsOneCharacter) {
     EXPECT_GE(inkLeft, 10);
     EXPECT_LE(inkRight, 10 + asPair);
 }
+}  // namespace dbcs_text_test

@@ -10,6 +10,8 @@
 #include "support/icon_file.h"
 #include "support/temp_folder.h"
 
+namespace icon_test {
+
 using namespace fw;
 
 namespace {
@@ -56,3 +58,4 @@ TEST(Icon, ReadsDrawsWithItsTransparencyAndWritesBackAsRead) {
     ASSERT_NE(dynamic_cast<TIcon*>(picture.Graphic()), nullptr);
     EXPECT_EQ(picture.Width(), 4);
 }
+}  // namespace icon_test

@@ -9,6 +9,8 @@
 #include "framework/graphics/image_decode.h"
 #include "support/temp_folder.h"
 
+namespace image_decode_test {
+
 namespace {
 
 void Be32(std::string& s, uint32_t v) {
@@ -55,3 +57,4 @@ TEST(ImageDecode, RefusesEmptyDamagedAndOversizedData) {
         EXPECT_TRUE(b.Empty());
     }
 }
+}  // namespace image_decode_test

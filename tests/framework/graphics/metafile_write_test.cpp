@@ -14,6 +14,8 @@
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
+namespace metafile_write_test {
+
 using namespace fw;
 using gtest_graphics::AllPixels;
 using gtest_graphics::WhiteBitmap;
@@ -261,3 +263,4 @@ TEST(MetafileWriteInterop, Wmf2svgConvertsTheSameShapes) {
     EXPECT_TRUE(std::regex_search(svg, std::regex(R"(font-weight:bold[^>]*fill:blue[^>]*>\s*A<)"))) << svg;
     EXPECT_TRUE(near(numbers(R"(<image [^>]*)"), {72, 64, 12, 8})) << svg;
 }
+}  // namespace metafile_write_test

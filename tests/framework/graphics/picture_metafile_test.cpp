@@ -12,6 +12,8 @@
 #include "graphics_test_util.h"
 #include "support/temp_folder.h"
 
+namespace picture_metafile_test {
+
 using namespace fw;
 using gtest_graphics::AllPixels;
 using gtest_graphics::WhiteBitmap;
@@ -514,3 +516,4 @@ TEST(MetafileFile, NewObjectsTakeTheLowestFreeHandle) {
     EXPECT_EQ(b.PixelColor(50, 30), clBlack);
     EXPECT_EQ(b.PixelColor(50, 40), clBlack);
 }
+}  // namespace picture_metafile_test

@@ -11,6 +11,8 @@
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
+namespace printer_test {
+
 using namespace fw;
 
 namespace {
@@ -195,3 +197,4 @@ TEST(Printer, DeviceCapsDescribeThePage) {
     EXPECT_EQ(pr.GetDeviceCaps(PHYSICALWIDTH), 3300);
     EXPECT_EQ(pr.GetDeviceCaps(VERTRES), 2550);
 }
+}  // namespace printer_test

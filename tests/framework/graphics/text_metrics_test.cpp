@@ -8,6 +8,8 @@
 #include "framework/graphics/font.h"
 #include "graphics_test_util.h"
 
+namespace text_metrics_test {
+
 using namespace fw;
 using gtest_graphics::AllPixels;
 using gtest_graphics::InkBounds;
@@ -163,3 +165,4 @@ TEST(TextMetrics, FacesAreMeasuredOnceWhateverTheColourAndShareTheirDrawing) {
     EXPECT_EQ(AllPixels(shared), AllPixels(apart));
     EXPECT_NE(InkBounds(shared).Right, 0);
 }
+}  // namespace text_metrics_test

@@ -4,6 +4,8 @@
 #include "framework/system/image_files.h"
 #include "support/temp_folder.h"
 
+namespace image_files_test {
+
 TEST(ImageFiles, PngKeepsEveryPixelAndFailuresAreReported) {
     testsupport::TempProgramFolder folder;
     fw::TBitmap picture(7, 5);
@@ -27,3 +29,4 @@ TEST(ImageFiles, PngKeepsEveryPixelAndFailuresAreReported) {
     EXPECT_FALSE(fw::SaveBitmapAsPng(folder.File("no/such/folder/p.png"), picture, error));
     EXPECT_FALSE(error.empty());
 }
+}  // namespace image_files_test

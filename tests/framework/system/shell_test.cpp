@@ -4,6 +4,8 @@
 #include "framework/system/screen.h"
 #include "framework/system/shell.h"
 
+namespace shell_test {
+
 using namespace fw;
 
 TEST(UrlOpener, OnlyWebAndMailLinksReachTheDesktop) {
@@ -66,3 +68,4 @@ TEST(Screen, AFixedScreenReplacesTheDesktopUntilRemoved) {
     SetScreenService(old);
     EXPECT_EQ(ScreenService().Bounds(), desktop);
 }
+}  // namespace shell_test

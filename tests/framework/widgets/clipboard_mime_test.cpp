@@ -13,6 +13,8 @@
 #include "framework/graphics/canvas.h"
 #include "framework/widgets/clipboard.h"
 
+namespace clipboard_mime_test {
+
 using namespace fw;
 
 namespace {
@@ -75,3 +77,4 @@ TEST(ClipboardMime, PngOfferedAsFileBytesIsReadAsBitmap) {
 }
 
 }  // namespace
+}  // namespace clipboard_mime_test

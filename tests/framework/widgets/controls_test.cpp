@@ -11,6 +11,8 @@
 #include "framework/widgets/timers.h"
 #include "support/ui/form_driver.h"
 
+namespace controls_test {
+
 using namespace fw;
 using testsupport::FormDriver;
 
@@ -543,3 +545,4 @@ TEST(Anchors, RightAndBottomAnchorsFollowTheParentsEdges) {
     memo->SetConstraints({0, 0, 200, 0});
     EXPECT_EQ(memo->Width(), 200) << "the constraints limit the size";
 }
+}  // namespace controls_test

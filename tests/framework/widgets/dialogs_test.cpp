@@ -10,6 +10,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace dialogs_test {
+
 using namespace fw;
 using testsupport::FormDriver;
 using testsupport::ScriptedDialogs;
@@ -138,3 +140,4 @@ TEST(SpeedButton, GroupedButtonsStayDownOneAtATime) {
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(plain->Down()) << "a button of no group never stays down";
 }
+}  // namespace dialogs_test

@@ -15,6 +15,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace forms_test {
+
 using namespace fw;
 using testsupport::FormDriver;
 using testsupport::ModalScript;
@@ -290,3 +292,4 @@ TEST(Application, RunEndsWhenTheMainFormIsClosed) {
         app->ClearTerminated();
     }
 }
+}  // namespace forms_test

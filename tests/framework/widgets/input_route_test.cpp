@@ -21,6 +21,8 @@
 #include "framework/widgets/window_api.h"
 #include "support/ui/form_driver.h"
 
+namespace input_route_test {
+
 using namespace fw;
 using testsupport::FormDriver;
 using testsupport::ModalScript;
@@ -528,3 +530,4 @@ TEST(Cursors, ProgramCursorsAreRegisteredByNumberWithTheirHotSpot) {
     Screen->SetCursors(1, 0);
     Screen->SetCursors(2, 0);
 }
+}  // namespace input_route_test

@@ -17,6 +17,8 @@
 #include "framework/widgets/stdctrls.h"
 #include "support/ui/form_driver.h"
 
+namespace more_controls_test {
+
 using namespace fw;
 using testsupport::FormDriver;
 
@@ -413,3 +415,4 @@ TEST(ComboBoxPaint, ListOnlyBoxShowsItsChosenText) {
         EXPECT_GT(dark, 20) << (c == list ? "list-only" : "editable") << " box shows no text";
     }
 }
+}  // namespace more_controls_test

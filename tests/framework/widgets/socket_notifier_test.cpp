@@ -6,6 +6,8 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/socket_notifier.h"
 
+namespace socket_notifier_test {
+
 using namespace fw;
 
 TEST(HiddenWindow, PostedMessagesReachTheHandlerUntilReleased) {
@@ -45,3 +47,4 @@ TEST(SocketNotifier, CallsBackWhileReadable) {
     close(fds[0]);
     close(fds[1]);
 }
+}  // namespace socket_notifier_test

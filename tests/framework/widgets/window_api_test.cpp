@@ -11,6 +11,8 @@
 #include "framework/widgets/window_api.h"
 #include "support/ui/form_driver.h"
 
+namespace window_api_test {
+
 using namespace fw;
 
 namespace {
@@ -203,3 +205,4 @@ TEST(Hooks, ADropDownFormLeavesTheActiveFormActive) {
     EXPECT_EQ(Screen->ActiveForm(), &owner);
     EXPECT_EQ(activations, 0);
 }
+}  // namespace window_api_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace cell_storage_test {
+
 using namespace grid;
 
 namespace {
@@ -327,3 +329,4 @@ TEST(CellStorage, AStreamNamingTheFarthestRowLoadsAndWritesBack) {
     edge.SetCell(1, std::numeric_limits<int32_t>::max() - 1, cstInteger, TgdVariant(1));
     EXPECT_EQ(edge.LastUsedRow(), std::numeric_limits<int32_t>::max() - 1);
 }
+}  // namespace cell_storage_test

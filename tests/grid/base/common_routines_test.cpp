@@ -7,6 +7,8 @@
 #include "framework/core/datetime.h"
 #include "framework/core/format_settings.h"
 
+namespace common_routines_test {
+
 using namespace grid;
 
 TEST(CheckValues, SplittingAndStates) {
@@ -176,3 +178,4 @@ TEST(RegistryPath, RootsAndSubPaths) {
     EXPECT_EQ(p.RootName, "");
     EXPECT_EQ(p.SubPath, "Software\\Grid");
 }
+}  // namespace common_routines_test

@@ -10,6 +10,8 @@
 #include "framework/widgets/window_api.h"
 #include "support/ui/form_driver.h"
 
+namespace custom_grid_test {
+
 using namespace grid;
 
 namespace {
@@ -171,3 +173,4 @@ TEST(CustomGrid, DraggingALineResizesAndMovesColumns) {
     EXPECT_EQ(g.Moves, 1);
     EXPECT_EQ(g.Current().Col, 3);  // the current column moved with its column
 }
+}  // namespace custom_grid_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace grid_layout_test {
+
 using namespace grid;
 
 namespace {
@@ -103,3 +105,4 @@ TEST(ScrollThumb, PositionsAndNoDivisionByZero) {
     EXPECT_EQ(FirstFromThumb(0, 1, 3), 1);
     EXPECT_EQ(FirstFromThumb(50, 1, 1), 1);
 }
+}  // namespace grid_layout_test

@@ -10,6 +10,8 @@
 #include "grid/base/custom_grid.h"
 #include "grid/base/grid_layout.h"
 
+namespace grid_routines_more_test {
+
 using namespace grid;
 
 TEST(SelectionChange, PiecesCoverExactlyWhatChanged) {
@@ -131,3 +133,4 @@ TEST(CustomGridStream, ColumnWidthsAndRowHeightsRoundTrip) {
     EXPECT_NE(full.find("ColWidths"), std::string::npos);
     EXPECT_NE(full.find("RowHeights"), std::string::npos);
 }
+}  // namespace grid_routines_more_test

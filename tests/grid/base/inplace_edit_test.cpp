@@ -12,6 +12,8 @@
 #include "grid/base/custom_grid.h"
 #include "support/ui/form_driver.h"
 
+namespace inplace_edit_test {
+
 using namespace grid;
 using namespace fw;
 
@@ -119,3 +121,4 @@ TEST(InplaceEdit, WithAlwaysShowEditorArrowsLeaveOnlyAtTheEndsOfTheText) {
     EXPECT_EQ(ed.Text(), "beta");
     EXPECT_EQ(ed.BoundsRect(), g.CellBounds(2, 1));
 }
+}  // namespace inplace_edit_test

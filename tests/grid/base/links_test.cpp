@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace links_test {
+
 using namespace grid;
 
 TEST(PicturePlacement, AspectStretchShrinkAndCentre) {
@@ -64,3 +66,4 @@ TEST(MaskLink, RegistersOnceAndUnregisters) {
     }  // destruction unregisters
     EXPECT_EQ(m.log, (std::vector<std::string>{"add", "remove", "add", "remove"}));
 }
+}  // namespace links_test

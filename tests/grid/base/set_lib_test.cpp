@@ -6,6 +6,8 @@
 
 #include <set>
 
+namespace set_lib_test {
+
 using namespace grid;
 
 namespace {
@@ -216,3 +218,4 @@ TEST(IntegerSetList, AssignCopiesSetsAtSharedIndexes) {
     EXPECT_EQ(b.Count(), 2);
     EXPECT_EQ(b.Items(1), nullptr);
 }
+}  // namespace set_lib_test

@@ -6,6 +6,8 @@
 
 #include "framework/graphics/bitmap.h"
 
+namespace text_output_test {
+
 using namespace grid;
 
 namespace {
@@ -99,3 +101,4 @@ TEST(TextOutput, DrawingFillsTheCellAndUnderlinesOneCharacter) {
     EXPECT_GT(dark, 10);
     EXPECT_EQ(outside, 0);
 }
+}  // namespace text_output_test

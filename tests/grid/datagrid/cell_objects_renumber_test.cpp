@@ -7,6 +7,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
+namespace cell_objects_renumber_test {
+
 using namespace grid;
 
 namespace {
@@ -124,3 +126,4 @@ TEST(CellObjectsRenumber, MovedLinesKeepTheirCellsObjects) {
     EXPECT_EQ(g.LineComboOf(4, 5), f.combo);
     EXPECT_EQ(g.FontCopyCells(), (std::vector<std::pair<int32_t, int32_t>>{{2, 3}}));
 }
+}  // namespace cell_objects_renumber_test

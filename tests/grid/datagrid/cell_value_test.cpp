@@ -6,6 +6,8 @@
 
 #include "grid_on_form.h"
 
+namespace cell_value_test {
+
 using namespace grid;
 
 namespace {
@@ -84,3 +86,4 @@ TEST(CellValue, AGridWithoutStoredValuesPaintsAWrittenValueAtOnce) {
     EXPECT_GT(ink(), 5);
     EXPECT_EQ(loads, 0);  // painted from the written value, not loaded
 }
+}  // namespace cell_value_test

@@ -13,6 +13,8 @@
 #include "grid/datagrid/combo_grid.h"
 #include "grid_on_form.h"
 
+namespace combo_dropdown_test {
+
 using namespace grid;
 
 namespace {
@@ -243,3 +245,4 @@ TEST(ComboDropDown, KeysChooseInTheOpenList) {
     EXPECT_FALSE(g.grid->ComboDroppedDown());
     EXPECT_EQ(g.grid->CurrentDataCol(), 2);
 }
+}  // namespace combo_dropdown_test

@@ -8,6 +8,8 @@
 #include "grid/datagrid/combo_grid.h"
 #include "grid_on_form.h"
 
+namespace combo_grid_test {
+
 using namespace grid;
 
 namespace {
@@ -208,3 +210,4 @@ TEST(ComboGrid, PressingTheCombosButtonOpensAndClosesTheList) {
     f.driver.ClickAt(g, cell.Right - 6, cell.Top + 4);
     EXPECT_FALSE(g.ComboDroppedDown());
 }
+}  // namespace combo_grid_test

@@ -6,6 +6,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
+namespace current_cell_test {
+
 using namespace grid;
 
 TEST(CurrentCell, ReadingTheValueTwiceLoadsItOnceAndMovingReloads) {
@@ -138,3 +140,4 @@ TEST(CurrentCell, TextLinesFollowTheColumnWidthAndWordWrap) {
     EXPECT_GT(g.CurrentCell().TextLineCount(), 2);
     EXPECT_GT(g.CurrentCell().TextHeight(), 2 * (oneLine - 1));
 }
+}  // namespace current_cell_test

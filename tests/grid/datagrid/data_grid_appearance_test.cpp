@@ -9,6 +9,8 @@
 
 #include "grid_on_form.h"
 
+namespace data_grid_appearance_test {
+
 using namespace grid;
 
 TEST(DataGridAppearance, EachSettingRepaintsOnlyWhatItChanges) {
@@ -61,3 +63,4 @@ TEST(DataGridAppearance, HeadingSettingsRepaintNothingWhileTheHeadingIsHidden) {
     EXPECT_EQ(cells, 0);
     EXPECT_EQ(g.HeadingHorzAlignment(), TgdHorzAlignment::htaRight);
 }
+}  // namespace data_grid_appearance_test

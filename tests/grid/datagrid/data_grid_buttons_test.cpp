@@ -11,6 +11,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "support/ui/form_driver.h"
 
+namespace data_grid_buttons_test {
+
 using namespace grid;
 
 namespace {
@@ -223,3 +225,4 @@ TEST(DataGridButtons, ASpinStepChangesTheNumberAtTheCaret) {
     press(g.CellButtonRect(2, 2), true);
     EXPECT_EQ(g.TextControl().Box().Text(), "1");
 }
+}  // namespace data_grid_buttons_test

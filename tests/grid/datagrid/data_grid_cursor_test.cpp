@@ -9,6 +9,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
+namespace data_grid_cursor_test {
+
 using namespace grid;
 
 namespace {
@@ -94,3 +96,4 @@ TEST(DataGridCursor, SplitCursorsOverResizeZonesAndWhileResizing) {
     EXPECT_EQ(g.CursorAt(colEdge, headingY, 0, 2), fw::Screen->Cursors(g.DragCursor()));
     g.Perform(fw::WM_LBUTTONUP, 0, middle);
 }
+}  // namespace data_grid_cursor_test

@@ -7,6 +7,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
+namespace data_grid_delete_test {
+
 using namespace grid;
 
 namespace {
@@ -243,3 +245,4 @@ TEST(DataGridDelete, ADeletedLastRowHandsTheCurrentCellToTheRowAboveNotTheInsert
     EXPECT_EQ(g.CurrentDataRow(), 3);
     EXPECT_FALSE(g.IsInsertRow(g.Row()));
 }
+}  // namespace data_grid_delete_test

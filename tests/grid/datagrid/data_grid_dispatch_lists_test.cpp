@@ -14,6 +14,8 @@
 #include "grid/datetime/date_time_component.h"
 #include "support/ui/form_driver.h"
 
+namespace data_grid_dispatch_lists_test {
+
 using namespace grid;
 
 namespace {
@@ -219,3 +221,4 @@ TEST(DataGridDispatchLists, ARefusedCellActionMakesTheEditorReadOnly) {
     g.CtlReadOnly(&editor, readOnly);
     EXPECT_FALSE(readOnly);
 }
+}  // namespace data_grid_dispatch_lists_test

@@ -8,6 +8,8 @@
 #include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
+namespace data_grid_dispatch_test {
+
 using namespace grid;
 
 namespace {
@@ -110,3 +112,4 @@ TEST(DataGridDispatch, DragsOverTheEditorReachTheGridInItsCoordinates) {
     EXPECT_EQ(over, std::vector<fw::TPoint>{(fw::TPoint{origin.X + 2, origin.Y + 3})});
     EXPECT_EQ(dropped, std::vector<fw::TPoint>{(fw::TPoint{origin.X + 4, origin.Y + 5})});
 }
+}  // namespace data_grid_dispatch_test

@@ -7,6 +7,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
+namespace data_grid_drag_cancel_test {
+
 using namespace grid;
 
 namespace {
@@ -123,3 +125,4 @@ TEST(DataGridDragCancel, AFormsOwnDragTakesThePressOnSelectedColumnsOver) {
     f.Up({f.Centre(2, 0).X, 3});
     EXPECT_EQ(g.MouseStatus(), msNone);
 }
+}  // namespace data_grid_drag_cancel_test

@@ -13,6 +13,8 @@
 #include "grid/datagrid/grid_pictures.h"
 #include "support/ui/form_driver.h"
 
+namespace data_grid_edit_state_test {
+
 using namespace grid;
 
 namespace {
@@ -234,3 +236,4 @@ TEST(DataGridEditState, BrowsingGridsButtonsTakeNoPress) {
         }
     }
 }
+}  // namespace data_grid_edit_state_test

@@ -9,6 +9,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "support/ui/form_driver.h"
 
+namespace data_grid_edit_test {
+
 using namespace grid;
 
 namespace {
@@ -373,3 +375,4 @@ TEST(DataGridEdit, PageKeysMoveByThePageAndCtrlHomeEndGoToTheEnterableEnds) {
     EXPECT_EQ(g.CurrentDataCol(), 2);
     EXPECT_EQ(g.CurrentDataRow(), 1);
 }
+}  // namespace data_grid_edit_test

@@ -4,6 +4,8 @@
 
 #include "grid_on_form.h"
 
+namespace data_grid_events_test {
+
 using namespace grid;
 
 TEST(DataGridEvents, ResizeEventsAlwaysReportMinusOne) {
@@ -30,3 +32,4 @@ TEST(DataGridEvents, RowLoadedFiresWhenTheLoadedRowChanges) {
         g.LoadCellValue(c, r, TgdControlType::ctText);
     EXPECT_EQ(rows, (std::vector<int32_t>{3, 4, 3}));
 }
+}  // namespace data_grid_events_test

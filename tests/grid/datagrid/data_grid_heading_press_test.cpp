@@ -7,6 +7,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
+namespace data_grid_heading_press_test {
+
 using namespace grid;
 
 namespace {
@@ -104,3 +106,4 @@ TEST(DataGridHeadingPress, SelectedOrPlainHeadingsSelectInstead) {
     f.Up(f.OnButton(2));
     EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "Down 2"), 0);
 }
+}  // namespace data_grid_heading_press_test

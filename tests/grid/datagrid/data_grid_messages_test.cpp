@@ -7,6 +7,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
+namespace data_grid_messages_test {
+
 using namespace grid;
 
 TEST(DataGridMessages, TheGridsCursorReachesItsEditors) {
@@ -74,3 +76,4 @@ TEST(DataGridMessages, ScalingReachesOwnFontsAndComboListsOnly) {
     g.ScaleCols(1, 2, true, false);
     EXPECT_EQ(g.GetCol(2)->Font()->Size(), 20);
 }
+}  // namespace data_grid_messages_test

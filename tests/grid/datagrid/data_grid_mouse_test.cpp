@@ -8,6 +8,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "support/ui/form_driver.h"
 
+namespace data_grid_mouse_test {
+
 using namespace grid;
 
 namespace {
@@ -222,3 +224,4 @@ TEST(DataGridMouse, ASecondPressOnTheOpenedEditorIsADoubleClick) {
     }
     fw::SetClock(nullptr);
 }
+}  // namespace data_grid_mouse_test

@@ -8,6 +8,8 @@
 #include "grid/datagrid/grid_pictures.h"
 #include "grid_on_form.h"
 
+namespace data_grid_paint_events_test {
+
 using namespace grid;
 
 namespace {
@@ -286,3 +288,4 @@ TEST(DataGridPaintEvents, TheLineAfterTheFixedRowsAndColumnsTakesFixedLineColor)
     g.PaintBuffer();
     EXPECT_EQ(p.Pixel(fixedCell.Left + 3, fixedCell.Bottom - 1), fw::TColor(fw::clSilver) & 0xFFFFFF);
 }
+}  // namespace data_grid_paint_events_test

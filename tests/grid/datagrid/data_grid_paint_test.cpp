@@ -8,6 +8,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "support/ui/form_driver.h"
 
+namespace data_grid_paint_test {
+
 using namespace grid;
 
 namespace {
@@ -137,3 +139,4 @@ TEST(DataGridPaint, AWrongTypedValuePaintsEmptyAndIsReportedOnce) {
     EXPECT_EQ(TgdBaseGrid::CellValueError(TgdControlType::ctPicture, TgdVariant(3)),
               "Invalid cell value. A picture column requires a value of type TBitmap or string");
 }
+}  // namespace data_grid_paint_test

@@ -10,6 +10,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
+namespace data_grid_scroll_modes_test {
+
 using namespace grid;
 
 namespace {
@@ -117,3 +119,4 @@ TEST(DataGridScrollModes, TheEditorFollowsAScrollByCode) {
     EXPECT_TRUE(editor.Visible());
     EXPECT_EQ(editor.Top(), g.CellBounds(2, 6).Top);
 }
+}  // namespace data_grid_scroll_modes_test

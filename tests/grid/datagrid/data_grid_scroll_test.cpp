@@ -7,6 +7,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "support/ui/form_driver.h"
 
+namespace data_grid_scroll_test {
+
 using namespace grid;
 
 namespace {
@@ -89,3 +91,4 @@ TEST(DataGridScroll, OneRowScrollLoadsOnlyTheExposedBand) {
     EXPECT_LE(rows.size(), 2u);  // the newly exposed row (and the one it cuts)
     EXPECT_GE(rows.front(), full);
 }
+}  // namespace data_grid_scroll_test

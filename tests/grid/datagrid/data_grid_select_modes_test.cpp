@@ -7,6 +7,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
+namespace data_grid_select_modes_test {
+
 using namespace grid;
 
 namespace {
@@ -175,3 +177,4 @@ TEST(DataGridSelectModes, HidingTheOnlyRowOfARangeClearsIt) {
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back(), std::make_pair(3, 0));
 }
+}  // namespace data_grid_select_modes_test

@@ -7,6 +7,8 @@
 #include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
+namespace data_grid_select_press_test {
+
 using namespace grid;
 
 namespace {
@@ -133,3 +135,4 @@ TEST(DataGridSelectPress, PageSizesCountWholeShownRows) {
     g.SetRowHeightOf(32, 14 + 15);
     EXPECT_EQ(g.RowsPerPageDown(), expected - 1);
 }
+}  // namespace data_grid_select_press_test

@@ -7,6 +7,8 @@
 #include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
+namespace data_grid_select_test {
+
 using namespace grid;
 
 namespace {
@@ -88,3 +90,4 @@ TEST(DataGridSelect, SelectedCellsPaintInColourOrInverted) {
     fw::TRect other = g.CellBounds(3, 4);
     EXPECT_EQ(snap->PixelColor(other.Left + 3, other.Top + 2) & 0xFFFFFF, 0xFFFFFF);
 }
+}  // namespace data_grid_select_test

@@ -9,6 +9,8 @@
 #include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
+namespace data_grid_test {
+
 using namespace grid;
 
 namespace {
@@ -219,3 +221,4 @@ TEST(DataGrid, CountsAndFixedLinesAtRunTime) {
     EXPECT_EQ(h.FixedRows(), 2);
     EXPECT_EQ(h.CurrentDataRow(), 2);  // fixing rows keeps the current cell
 }
+}  // namespace data_grid_test

@@ -11,6 +11,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "support/ui/form_driver.h"
 
+namespace data_grid_window_test {
+
 using namespace grid;
 
 namespace {
@@ -178,3 +180,4 @@ TEST(DataGridWindow, DraggingARowSelectionBelowTheGridScrollsInTimedSteps) {
     g.Perform(fw::WM_LBUTTONUP, 0, at(5, below));
     EXPECT_EQ(g.MouseStatus(), msNone);
 }
+}  // namespace data_grid_window_test

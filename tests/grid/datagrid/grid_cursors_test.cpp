@@ -5,6 +5,8 @@
 #include "framework/widgets/forms.h"
 #include "grid_on_form.h"
 
+namespace grid_cursors_test {
+
 using namespace grid;
 
 namespace {
@@ -73,3 +75,4 @@ TEST(GridCursors, ResizeZonesShowSplitCursorsAndTheInsertRowNoRowCursor) {
     EXPECT_EQ(At(g, 3, 3, 10), fw::Screen->Cursors(fw::crHandPoint));
     EXPECT_EQ(At(g, 4, 4, 10), fw::Screen->Cursors(g.Cursor()));
 }
+}  // namespace grid_cursors_test

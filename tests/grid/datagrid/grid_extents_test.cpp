@@ -6,6 +6,8 @@
 
 #include "grid_on_form.h"
 
+namespace grid_extents_test {
+
 using namespace grid;
 
 namespace {
@@ -113,3 +115,4 @@ TEST(GridExtents, BaseWidthsAreTakenOverByTheColumnShownThere) {
     EXPECT_EQ(g.GetCol(3)->Width(), 64);
     EXPECT_EQ(ev.cols, std::vector<int32_t>{-1});
 }
+}  // namespace grid_extents_test

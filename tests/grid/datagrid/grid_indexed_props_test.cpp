@@ -11,6 +11,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
+namespace grid_indexed_props_test {
+
 using namespace grid;
 
 namespace {
@@ -247,3 +249,4 @@ TEST(GridIndexedProps, CellValueChangedShowsTheOwnersNewValueInTheCurrentCell) {
     g.CellValueChanged(2, 2);
     EXPECT_EQ(g.TextControl().Box().Text(), "D");
 }
+}  // namespace grid_indexed_props_test

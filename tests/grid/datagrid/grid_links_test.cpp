@@ -8,6 +8,8 @@
 #include "grid/datagrid/grid_links.h"
 #include "grid_on_form.h"
 
+namespace grid_links_test {
+
 using namespace grid;
 
 namespace {
@@ -220,3 +222,4 @@ TEST(GridLinks, LeavingACellWhoseTextTheMaskRefusesAsksOnInvalidMaskValue) {
     g.CurrentCell().SetValue(TgdVariant(std::string("9")), true, true, true);
     EXPECT_TRUE(g.MoveCurrentCell(1, 2));
 }
+}  // namespace grid_links_test

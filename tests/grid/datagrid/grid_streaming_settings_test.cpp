@@ -10,6 +10,8 @@
 #include "grid/datetime/date_time_component.h"
 #include "grid_on_form.h"
 
+namespace grid_streaming_settings_test {
+
 using namespace grid;
 
 namespace {
@@ -326,3 +328,4 @@ TEST(GridStreamingSettings, AListInsideAListIsSkippedOnReading) {
     EXPECT_EQ(read->Rows(), 2);
     EXPECT_TRUE(read->CellParentCombo(1, 1) || read->CellCombo(1, 1)->ListGrid()->Rows() == 0);
 }
+}  // namespace grid_streaming_settings_test

@@ -9,6 +9,8 @@
 #include "grid_on_form.h"
 #include "support/temp_folder.h"
 
+namespace grid_streaming_test {
+
 using namespace grid;
 
 namespace {
@@ -343,3 +345,4 @@ TEST(GridCopying, ResettingPartsKeepsTheOthersAndTheData) {
     ASSERT_TRUE(a.grid->StoreData());
     EXPECT_EQ(a.grid->Store()->GetCell(2, 3).Value().AsString(), "Ada");
 }
+}  // namespace grid_streaming_test

@@ -6,6 +6,8 @@
 #include "grid/datagrid/combo_grid.h"
 #include "grid_on_form.h"
 
+namespace line_fonts_test {
+
 using namespace grid;
 
 TEST(LineFonts, AColumnFollowsTheGridUntilItHasAFontOfItsOwn) {
@@ -156,3 +158,4 @@ TEST(LineFonts, ACellFontComesBeforeItsColumnsAndKeptCopiesFollowTheGrid) {
     EXPECT_EQ(g.CellFont(1, 3), nullptr);
     EXPECT_TRUE(g.FontCopyCells().empty());
 }
+}  // namespace line_fonts_test

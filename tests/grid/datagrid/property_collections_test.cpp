@@ -6,6 +6,8 @@
 #include "grid/datagrid/property_collections.h"
 #include "grid_on_form.h"
 
+namespace property_collections_test {
+
 using namespace grid;
 
 TEST(PropertyCollections, ColumnItemsBoundByFieldName) {
@@ -102,3 +104,4 @@ TEST(PropertyCollections, CellItemsKeepTheirOwnHandlesWhileReading) {
     EXPECT_EQ(y.Cell().Color(), fw::clYellow);
     EXPECT_EQ(x.Cell().Color(), fw::clBlue);
 }
+}  // namespace property_collections_test

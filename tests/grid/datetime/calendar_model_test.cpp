@@ -7,6 +7,8 @@
 #include "framework/widgets/keys.h"
 #include "grid/datetime/calendar_model.h"
 
+namespace calendar_model_test {
+
 using namespace grid;
 using gridtest::D;
 
@@ -210,3 +212,4 @@ TEST(CalendarModel, TheTimeIsBuiltFromTheNumbers) {
     double v = D(2001, 3, 4) + TimeFromFields("02", "30", "00", "PM", false, "PM");
     EXPECT_EQ(fw::FormatDateTime("yyyy-mm-dd hh:nn:ss", v), "2001-03-04 14:30:00");
 }
+}  // namespace calendar_model_test

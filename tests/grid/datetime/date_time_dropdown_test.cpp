@@ -17,6 +17,8 @@
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datetime/date_time_component.h"
 
+namespace date_time_dropdown_test {
+
 using namespace grid;
 using gridtest::D;
 
@@ -239,3 +241,4 @@ TEST(DateTimeDropDown, TheScrollBarAndTheMonthListMoveTheView) {
     EXPECT_EQ(TgdCalendarModel::MonthOf(p.Calendar().ChosenDate), 11) << "the chosen day follows the view";
     EXPECT_EQ(p.MonthGrid()->GetCellValue(1, 1).Value().AsString(), "November");
 }
+}  // namespace date_time_dropdown_test

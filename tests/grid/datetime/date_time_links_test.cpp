@@ -6,6 +6,8 @@
 #include "../datagrid/grid_on_form.h"
 #include "grid/datetime/date_time_def.h"
 
+namespace date_time_links_test {
+
 using namespace grid;
 
 namespace {
@@ -159,3 +161,4 @@ TEST(DateTimeLinks, AGridThatGoesFirstLeavesTheDefinitionUnlinked) {
     }
     EXPECT_EQ(def.LinkCount(), 0);
 }
+}  // namespace date_time_links_test

@@ -12,6 +12,8 @@
 #include "grid/datetime/date_time_component.h"
 #include "support/ui/form_driver.h"
 
+namespace date_time_panel_test {
+
 using namespace grid;
 using gridtest::D;
 
@@ -204,3 +206,4 @@ TEST(DateTimePanel, TypingIntoTheTimeAndYearFields) {
     EXPECT_EQ(f.P().Calendar().ViewYear, 1960);
     EXPECT_EQ(f.P().YearEdit()->Text(), "1960");
 }
+}  // namespace date_time_panel_test

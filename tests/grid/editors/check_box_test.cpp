@@ -7,6 +7,8 @@
 #include "framework/widgets/keys.h"
 #include "grid/editors/grid_adapters.h"
 
+namespace check_box_test {
+
 using namespace grid;
 
 namespace {
@@ -199,3 +201,4 @@ TEST(CheckBox, DrawsTheStateImageCentredInItsCell) {
             if (target.Canvas().Pixels(12 + x, 3 + y) != CheckBoxStrip().Canvas().Pixels(x, row * 13 + y)) ++differing;
     EXPECT_EQ(differing, 0);
 }
+}  // namespace check_box_test

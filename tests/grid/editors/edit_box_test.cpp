@@ -10,6 +10,8 @@
 #include "framework/widgets/messages.h"
 #include "grid/editors/grid_control.h"
 
+namespace edit_box_test {
+
 using namespace grid;
 
 namespace {
@@ -271,3 +273,4 @@ TEST(EditBox, AnEditorTooLowForASecondLineNeverWraps) {
     tall.box->SetSelStartChars(static_cast<int32_t>(tall.box->Text().size()));
     EXPECT_FALSE(tall.Key(fw::VK_DOWN));
 }
+}  // namespace edit_box_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cell_props_test {
+
 using namespace grid;
 
 TEST(CellProps, AnElementLivesWhileASettingDiffers) {
@@ -42,3 +44,4 @@ TEST(CellProps, ResettingTwoSettingsChangesOnceAndVisitsRowMajor) {
     set.ResetAll(AllPropertyKinds);
     EXPECT_EQ(set.Count(), 0);
 }
+}  // namespace cell_props_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace display_order_test {
+
 using namespace grid;
 
 namespace {
@@ -91,3 +93,4 @@ TEST(VisibleItems, HidingShowingAndMoving) {
     EXPECT_TRUE(copy.Materialized());
     EXPECT_EQ(Items(copy), Items(v));
 }
+}  // namespace display_order_test

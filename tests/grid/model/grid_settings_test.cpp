@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace grid_settings_test {
+
 using namespace grid;
 
 namespace {
@@ -94,3 +96,4 @@ TEST(SettingPrecedence, SpinAndPictureOptionsAndDefaults) {
     col.Reset(AllPropertyKinds);
     EXPECT_TRUE(col.IsDefault());
 }
+}  // namespace grid_settings_test

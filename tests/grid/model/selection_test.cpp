@@ -4,6 +4,8 @@
 
 #include "grid/model/selection.h"
 
+namespace selection_test {
+
 using namespace grid;
 
 namespace {
@@ -62,3 +64,4 @@ TEST(Selection, AssignCopiesAndTellsWhetherAnyBitChanged) {
     EXPECT_EQ(a.First(), 11);
     EXPECT_FALSE(a.IsSelected(1));
 }
+}  // namespace selection_test

@@ -10,6 +10,8 @@
 #include "richtext/document/text_header.h"
 #include "richtext/editor/toolbar/attr_controller.h"
 
+namespace attr_controller_test {
+
 using namespace richtext;
 
 namespace {
@@ -243,3 +245,4 @@ TEST(RtAttrController, AssignCopiesTheListedProperties) {
 }
 
 }  // namespace
+}  // namespace attr_controller_test

@@ -9,6 +9,8 @@
 #include "input_fixture.h"
 #include "richtext/document/rt_editor_base.h"
 
+namespace caret_scroll_test {
+
 using namespace richtext;
 using rtinputtest::Editor;
 
@@ -267,3 +269,4 @@ TEST(CaretScroll, MovingOverADoubleByteCharacterNeverSplitsIt) {
         EXPECT_NE(offset, 2) << x;
     }
 }
+}  // namespace caret_scroll_test

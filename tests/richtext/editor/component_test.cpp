@@ -26,6 +26,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace component_test {
+
 using namespace richtext;
 
 namespace {
@@ -862,3 +864,4 @@ TEST(RtRichText, ComponentWithToolbarAndRulersShowsAFormattedText) {
 }
 
 }  // namespace
+}  // namespace component_test

@@ -12,6 +12,8 @@
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/print/edit_print.h"
 
+namespace edit_box_test {
+
 using namespace richtext;
 
 namespace {
@@ -285,3 +287,4 @@ TEST(SpellMarks, TheEditingLayerMayHoldTheCursorWordBack) {
     EXPECT_FALSE(e.CursorWordPending);
     EXPECT_EQ(Marks(e, kMisspelled), "....^^^");
 }
+}  // namespace edit_box_test

@@ -19,6 +19,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace editor_tools_test {
+
 using namespace richtext;
 
 namespace {
@@ -129,3 +131,4 @@ TEST(RtEditorTools, ToolbarAndRulerShowTheStateAtTheCursor) {
 }
 
 }  // namespace
+}  // namespace editor_tools_test

@@ -7,6 +7,8 @@
 #include "engine_fixture.h"
 #include "framework/graphics/canvas.h"
 
+namespace engine_dbcs_test {
+
 using namespace richtext;
 using rtedtest::Engine;
 
@@ -122,3 +124,4 @@ TEST(EngineDBCS, TwoFontsOfOneNameKeepTheirOwnCharsets) {
     ASSERT_NE(pair, canvas.TextWidth("\x82\xA0"));
     EXPECT_EQ(l->Attrs[2].Width + l->Attrs[3].Width, pair);
 }
+}  // namespace engine_dbcs_test

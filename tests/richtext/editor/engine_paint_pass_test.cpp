@@ -11,6 +11,8 @@
 #include "framework/graphics/metafile.h"
 #include "richtext/document/rt_object.h"
 
+namespace engine_paint_pass_test {
+
 using namespace richtext;
 using rtedtest::Engine;
 
@@ -202,3 +204,4 @@ TEST(EnginePaintPass, RunsOverTheBackgroundPictureComposedOffScreenLookTheSame) 
         EXPECT_EQ(differing, 0);
     }
 }
+}  // namespace engine_paint_pass_test

@@ -18,6 +18,8 @@
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "support/temp_folder.h"
 
+namespace engine_pictures_test {
+
 using namespace richtext;
 
 namespace {
@@ -253,3 +255,4 @@ TEST_P(EnginePictures, DamagedDataShowsAPlaceholderAndIsWrittenBackUnchanged) {
         EXPECT_NE(savedAgain.find(hexData), std::string::npos);
     }
 }
+}  // namespace engine_pictures_test

@@ -7,6 +7,8 @@
 
 #include "engine_fixture.h"
 
+namespace engine_stored_breaks_test {
+
 using namespace richtext;
 using rtedtest::Engine;
 using rtedtest::LineText;
@@ -70,3 +72,4 @@ TEST(EngineStoredBreaks, StoredLinesStillGetTheirTabsAndJustification) {
     EXPECT_GT(first->JustWidth, first->Attrs[3].Width);
     EXPECT_EQ(first->Next->JustWidth, 0);
 }
+}  // namespace engine_stored_breaks_test

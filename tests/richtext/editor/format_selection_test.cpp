@@ -14,6 +14,8 @@
 #include "richtext/editor/edit/object_env.h"
 #include "richtext/editor/print/edit_print.h"
 
+namespace format_selection_test {
+
 using namespace richtext;
 using rtinputtest::Editor;
 
@@ -362,3 +364,4 @@ TEST(FormatSelection, DraggingAnIndentChangesTheVisibleParagraphsThenAllOnReleas
     for (TParagraph* p = first; p; p = p->Next) changed += p->IndentLeft == 360;
     EXPECT_EQ(changed, ed.e.ParagraphCount());
 }
+}  // namespace format_selection_test

@@ -12,6 +12,8 @@
 #include "input_fixture.h"
 #include "richtext/document/rt_defs.h"
 
+namespace incremental_layout_test {
+
 using namespace richtext;
 using rtinputtest::Editor;
 
@@ -164,3 +166,4 @@ TEST(IncrementalLayout, PaintsFromTheParagraphIndexFollowParagraphsThatComeAndGo
         EXPECT_EQ(Geometry(ed.e), Geometry(fresh.e)) << s.what;
     }
 }
+}  // namespace incremental_layout_test

@@ -8,6 +8,8 @@
 
 #include "input_fixture.h"
 
+namespace input_cursor_test {
+
 using namespace richtext;
 using rtinputtest::Editor;
 
@@ -337,3 +339,4 @@ TEST(InputCursor, PositioningAtTheEndOfAWrappedLineGoesToTheNextLinesStart) {
     EXPECT_EQ(ed.e.CurPos, 1);
     EXPECT_EQ(updates, 1);
 }
+}  // namespace input_cursor_test

@@ -5,6 +5,8 @@
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/engine/input_engine.h"
 
+namespace input_engine_test {
+
 using namespace richtext;
 
 TEST(InputEngine, ClearBuildsTheWritingAttributeFromTheDefaultFont) {
@@ -26,3 +28,4 @@ TEST(InputEngine, ClearBuildsTheWritingAttributeFromTheDefaultFont) {
     EXPECT_EQ(e.WritingFont->Engine, &e);
     EXPECT_EQ(e.DefaultFont->Engine, nullptr);
 }
+}  // namespace input_engine_test

@@ -8,6 +8,8 @@
 
 #include "input_fixture.h"
 
+namespace input_robustness_test {
+
 using namespace richtext;
 using rtinputtest::Editor;
 
@@ -92,3 +94,4 @@ TEST(InputRobustness, RandomKeyScriptsKeepTheTextWholeAndUndoRestoresIt) {
         EXPECT_EQ(ed.Rtf(), before);
     }
 }
+}  // namespace input_robustness_test

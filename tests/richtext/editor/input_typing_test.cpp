@@ -6,6 +6,8 @@
 
 #include "input_fixture.h"
 
+namespace input_typing_test {
+
 using namespace richtext;
 using rtinputtest::Editor;
 
@@ -349,3 +351,4 @@ TEST(InputTyping, DeletingASelectionAtProtectedTextFollowsTheProtectionRules) {
         EXPECT_EQ(ed.Offset(), c.cursor);
     }
 }
+}  // namespace input_typing_test

@@ -6,6 +6,8 @@
 
 #include "engine_fixture.h"
 
+namespace layout_test {
+
 using namespace richtext;
 using rtedtest::Engine;
 using rtedtest::LineCount;
@@ -39,7 +41,9 @@ TEST(EngineLayout, WrappedLinesFitAndKeepEveryCharacter) {
     for (TLine* l = p->FirstLine; l; l = l->Next) {
         ASSERT_GT(l->Len, 0);
         EXPECT_LE(t.e.LineTextWidth(l), Avail(t.e, p, l));
-        if (l->Next) EXPECT_EQ(l->Ch(l->Len - 1), ' ') << LineText(l);  // broken after a blank
+        if (l->Next) {
+            EXPECT_EQ(l->Ch(l->Len - 1), ' ') << LineText(l);  // broken after a blank
+        }
     }
     // lines stack downwards
     for (TLine* l = p->FirstLine; l->Next; l = l->Next) EXPECT_EQ(l->Next->Top, l->Top + l->Height);
@@ -215,3 +219,4 @@ TEST(EngineLayout, EditsRewrapTheirParagraphAndMoveTheRestDown) {
     EXPECT_GT(LineCount(p->Next), 1);
     EXPECT_EQ(ParagraphText(p->Next), "A much longer text in front of the second paragraph");
 }
+}  // namespace layout_test

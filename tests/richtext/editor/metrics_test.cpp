@@ -5,6 +5,8 @@
 #include "engine_fixture.h"
 #include "framework/graphics/canvas.h"
 
+namespace metrics_test {
+
 using namespace richtext;
 using rtedtest::Engine;
 
@@ -132,3 +134,4 @@ TEST(EngineMetrics, ZoomScalesTheLayoutResolutionAndTheFonts) {
     t.e.MeasureAttr(Attr(10));
     EXPECT_GT(t.e.Current().Height, h100 + h100 / 2);
 }
+}  // namespace metrics_test

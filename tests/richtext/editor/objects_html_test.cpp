@@ -9,6 +9,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace objects_html_test {
+
 using namespace richtext;
 using namespace rtobjtest;
 
@@ -224,3 +226,4 @@ TEST_F(HtmlObjects, AnOleSnapshotThatCannotBeWrittenIsShownAndTheTagStays) {
     EXPECT_THROW(WriteHtml(img), fw::EWriteError);
     EXPECT_EQ(HTMLPictureNumber, 2u);  // the failed number is used again by the next file
 }
+}  // namespace objects_html_test

@@ -12,6 +12,8 @@
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
+namespace objects_interop_test {
+
 using namespace richtext;
 using namespace rtobjtest;
 
@@ -139,3 +141,4 @@ TEST_F(ObjectsInterop, LibreOfficeSeesPicturesAndOleObjectsAtTheirSize) {
     EXPECT_NE(fodt.find("<draw:object"), std::string::npos);
     EXPECT_NE(fodt.find("<draw:image draw:mime-type=\"image/x-MS-bmp\""), std::string::npos);
 }
+}  // namespace objects_interop_test

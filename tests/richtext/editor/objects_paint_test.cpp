@@ -15,6 +15,8 @@
 #include "objects_fixture.h"
 #include "support/scripted_dialogs.h"
 
+namespace objects_paint_test {
+
 using namespace richtext;
 using namespace rtobjtest;
 
@@ -473,3 +475,4 @@ TEST_F(ObjectsTest, FileFiltersAndDataFormatsOfEachClass) {
     EXPECT_EQ(FindObjectClassForExtension(".txt"), "TRtOMemo");
     EXPECT_EQ(FindObjectClassForExtension(".gif"), "TRtOGifImage");
 }
+}  // namespace objects_paint_test

@@ -7,6 +7,8 @@
 #include "objects_fixture.h"
 #include "richtext/document/rtf_writer.h"
 
+namespace objects_rtf_test {
+
 using namespace richtext;
 using namespace rtobjtest;
 
@@ -306,3 +308,4 @@ TEST_F(ObjectsTest, BitmapFilePictureTakesThePictureSize) {
     EXPECT_EQ(img->WidthTW(), 60);
     EXPECT_EQ(img->HeightTW(), 30);
 }
+}  // namespace objects_rtf_test

@@ -8,6 +8,8 @@
 #include "framework/graphics/colors.h"
 #include "richtext/document/rt_object.h"
 
+namespace paint_test {
+
 using namespace richtext;
 using rtedtest::Engine;
 
@@ -194,7 +196,7 @@ TEST(EnginePaint, AnObjectsBackgroundIsTheColourTheTextIsPaintedOn) {
 TEST(EnginePaint, PageLayoutShowsTheDeskFramesHeaderAndFooter) {
     Engine t(700, 10, false);
     t.e.XOffset = 10;
-    t.e.LayoutFlags = rtlayLayout | rtlfHeader | rtlfFooter;
+    t.e.LayoutFlags = int(rtlayLayout) | rtlfHeader | rtlfFooter;
     t.Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw8000\\paperh4000\\margl1000\\margr1000\\margt900\\margb900"
            "{\\header \\pard\\qc\\f0\\fs16 Gradebook header\\par}{\\footer \\pard\\qr\\f0\\fs16 footer text\\par}"
            "\\pard\\f0\\fs20 One.\\par Two.\\par Three.\\par Four.\\par Five.\\par Six.\\par Seven.\\par Eight.\\par Nine.\\par}");
@@ -337,7 +339,6 @@ TEST(EnginePaint, ABandLineIsAStripLabelledByItsObject) {
     TParagraph* p = t.e.Paragraphs;
     p->Flags |= parBandStart;
     auto owned = std::make_unique<TLabelBand>();
-    TLabelBand* band = owned.get();
     p->ParObjects = std::move(owned);  // the paragraph owns its objects and frees them with itself
     t.e.ReformatAll();
     t.e.PaintAll();
@@ -381,3 +382,4 @@ TEST(EnginePaint, PageAnchoredObjectsAndTheObjectRectangleCache) {
     EXPECT_EQ(Count(t.bitmap, fw::TRect{x, y, x + 1, y + 48}, fw::clBlack), 48);
     EXPECT_EQ(Count(t.bitmap, fw::TRect{x + 20, y + 20, x + 21, y + 21}, fw::clBlack), 1);
 }
+}  // namespace paint_test

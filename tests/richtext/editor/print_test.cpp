@@ -19,6 +19,8 @@
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
+namespace print_test {
+
 using namespace richtext;
 
 namespace {
@@ -676,3 +678,4 @@ TEST(PrintRender, PrintPagesInTheTwipsModeFollowThePageList) {
     for (auto& p : w.pages) EXPECT_GT(InkRows(*p, 0, 1056), 5);
     EXPECT_EQ(w.ends, 1);
 }
+}  // namespace print_test

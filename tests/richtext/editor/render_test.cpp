@@ -15,6 +15,8 @@
 #include "richtext/editor/engine/render_document.h"
 #include "support/temp_folder.h"
 
+namespace render_test {
+
 using namespace richtext;
 
 namespace {
@@ -59,8 +61,9 @@ TEST(EngineRender, TheReportFixtureAt400PixelsMatchesItsKeptPicture) {
     // paragraph mark: nothing right of a cell's text up to its right border
     int cells = 0;
     for (TParagraph* p = doc.Paragraphs; p; p = p->Next) {
-        if (p->Alignment == uint8_t(TParAlign::paralBlock))
+        if (p->Alignment == uint8_t(TParAlign::paralBlock)) {
             for (TLine* l = p->FirstLine; l->Next; l = l->Next) EXPECT_GT(l->JustWidth, 0);
+        }
         if (!(p->Flags & parIsCell)) continue;
         ++cells;
         TLine* l = p->FirstLine;
@@ -102,8 +105,11 @@ TEST(EngineRender, TheTwipsLayoutModeBreaksTheReportLikeThePixelMode) {
         heights[mode] = picture.Height();
         for (TParagraph* p = doc.Paragraphs; p; p = p->Next)
             for (TLine* l = p->FirstLine; l; l = l->Next) lines[mode].emplace_back(l->Chars, l->Len);
-        if (mode) EXPECT_EQ(doc.Header->HorzRes, 1440);
+        if (mode) {
+            EXPECT_EQ(doc.Header->HorzRes, 1440);
+        }
     }
     EXPECT_EQ(lines[0], lines[1]);
     EXPECT_NEAR(heights[0], heights[1], heights[0] / 50 + 2);
 }
+}  // namespace render_test

@@ -11,6 +11,8 @@
 #include "richtext/document/text_header.h"
 #include "richtext/editor/toolbar/rt_ruler.h"
 
+namespace ruler_test {
+
 using namespace richtext;
 
 namespace {
@@ -338,3 +340,4 @@ TEST(RtRuler, VerticalNumbersStandTurnedBesideTheirMarks) {
 }
 
 }  // namespace
+}  // namespace ruler_test

@@ -6,6 +6,8 @@
 
 #include "input_fixture.h"
 
+namespace selection_attrs_test {
+
 using namespace richtext;
 using rtinputtest::Editor;
 
@@ -275,3 +277,4 @@ TEST(SelectionAttrs, SelectionEndsOutsideTheTextDeleteNothing) {
     EXPECT_EQ(ed.Rtf(), before);
     EXPECT_FALSE(ed.e.HasSelection());
 }
+}  // namespace selection_attrs_test

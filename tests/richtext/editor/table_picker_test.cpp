@@ -9,6 +9,8 @@
 #include "richtext/editor/toolbar/table_picker.h"
 #include "support/ui/form_driver.h"
 
+namespace table_picker_test {
+
 using namespace richtext;
 
 namespace {
@@ -172,3 +174,4 @@ TEST(RtTablePicker, TheTableGetsAParagraphOfItsOwn) {
 }
 
 }  // namespace
+}  // namespace table_picker_test

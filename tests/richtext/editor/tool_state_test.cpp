@@ -4,6 +4,8 @@
 
 #include "richtext/editor/toolbar/tool_state.h"
 
+namespace tool_state_test {
+
 using namespace richtext;
 
 namespace {
@@ -85,3 +87,4 @@ TEST(RtToolState, ZoomSteps) {
 }
 
 }  // namespace
+}  // namespace tool_state_test

@@ -9,6 +9,8 @@
 #include "input_fixture.h"
 #include "richtext/editor/toolbar/toolbar_commands.h"
 
+namespace toolbar_commands_test {
+
 using namespace richtext;
 
 namespace {
@@ -221,3 +223,4 @@ TEST(RtToolCommands, ControllerChangesEverySelectedParagraphThroughTheEngine) {
 }
 
 }  // namespace
+}  // namespace toolbar_commands_test

@@ -14,6 +14,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace toolbar_test {
+
 using namespace richtext;
 
 namespace {
@@ -526,3 +528,4 @@ TEST(RtToolBar, PreviewIconsReplaceTheSets) {
 }
 
 }  // namespace
+}  // namespace toolbar_test

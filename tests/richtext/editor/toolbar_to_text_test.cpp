@@ -13,6 +13,8 @@
 #include "richtext/editor/toolbar/toolbar_commands.h"
 #include "support/ui/form_driver.h"
 
+namespace toolbar_to_text_test {
+
 using namespace richtext;
 
 namespace {
@@ -131,3 +133,4 @@ TEST(RtToolbarToText, ZoomButtonsAndSizeList) {
 }
 
 }  // namespace
+}  // namespace toolbar_to_text_test

@@ -9,6 +9,8 @@
 #include "richtext/document/rt_framework.h"
 #include "window_api_fixture.h"
 
+namespace window_api_test {
+
 using namespace richtext;
 using rtapitest::EditorForm;
 
@@ -529,3 +531,4 @@ TEST(RtEditApi, LoadResultReportsTheLastLoad) {
     f.edit->LoadFromBuffer(rtf.c_str(), static_cast<int32_t>(rtf.size()));
     EXPECT_EQ(f.edit->LoadResult(), 0);
 }
+}  // namespace window_api_test

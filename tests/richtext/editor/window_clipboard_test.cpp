@@ -20,6 +20,8 @@
 #include "support/temp_folder.h"
 #include "window_mouse_fixture.h"
 
+namespace window_clipboard_test {
+
 using namespace richtext;
 using rtmousetest::EditForm;
 using rtmousetest::Rtf;
@@ -387,3 +389,4 @@ TEST(RtEditClipboardInterop, X11ClipboardWithXclipAndUnrtf) {
 }
 
 }  // namespace
+}  // namespace window_clipboard_test

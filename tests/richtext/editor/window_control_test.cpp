@@ -26,6 +26,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace window_control_test {
+
 using namespace richtext;
 
 namespace {
@@ -754,3 +756,4 @@ TEST(RtWindowControl, HyperlinksWithoutAHandlerOpenOnlyWebAndMailLinks) {
 }
 
 }  // namespace
+}  // namespace window_control_test

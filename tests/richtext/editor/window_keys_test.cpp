@@ -16,6 +16,8 @@
 #include "framework/widgets/messages.h"
 #include "window_keys_fixture.h"
 
+namespace window_keys_test {
+
 using namespace richtext;
 using rtwindowtest::EditorForm;
 
@@ -510,3 +512,4 @@ TEST(WindowKeys, TheKeyEventsSeeEveryKeyFirstAndMayCancelIt) {
     EXPECT_EQ(f.Text(), "bkeep");
     EXPECT_FALSE(f.ed->DeletePending());
 }
+}  // namespace window_keys_test

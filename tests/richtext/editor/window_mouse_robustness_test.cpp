@@ -11,6 +11,8 @@
 #include "richtext/editor/window/rt_edit_p.h"
 #include "window_mouse_fixture.h"
 
+namespace window_mouse_robustness_test {
+
 using namespace richtext;
 using rtmousetest::EditForm;
 using rtmousetest::Rtf;
@@ -80,3 +82,4 @@ TEST(RtEditMouseRobustness, RandomMouseUseKeepsTextConsistent) {
 }
 
 }  // namespace
+}  // namespace window_mouse_robustness_test

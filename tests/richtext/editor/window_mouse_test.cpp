@@ -10,6 +10,8 @@
 #include "richtext/editor/window/rt_edit_p.h"
 #include "window_mouse_fixture.h"
 
+namespace window_mouse_test {
+
 using namespace richtext;
 using rtmousetest::EditForm;
 using rtmousetest::Rtf;
@@ -598,3 +600,4 @@ TEST(RtEditMouse, ClicksAndWordsWorkInTwipLayoutMode) {
 }
 
 }  // namespace
+}  // namespace window_mouse_test

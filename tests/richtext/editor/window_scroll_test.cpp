@@ -12,6 +12,8 @@
 #include "richtext/editor/window/rt_edit_p.h"
 #include "window_keys_fixture.h"
 
+namespace window_scroll_test {
+
 using namespace richtext;
 using rtwindowtest::EditorForm;
 
@@ -421,3 +423,4 @@ TEST(WindowScroll, AControlWithoutAWindowOnlyStoresItsZoom) {
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(ed.UpdateVertScrollBar());
 }
+}  // namespace window_scroll_test

@@ -18,6 +18,8 @@
 #include "support/temp_folder.h"
 #include "window_api_fixture.h"
 
+namespace window_services_test {
+
 using namespace richtext;
 using rtapitest::EditorForm;
 
@@ -347,3 +349,4 @@ TEST(RtEditServices, PrintAllAndPrintPagesPrintTheirPagesUnderTheControlsName) {
         EXPECT_EQ(f.Text().substr(0, 6), "Page 1");
     }
 }
+}  // namespace window_services_test

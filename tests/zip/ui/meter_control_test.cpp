@@ -12,6 +12,8 @@
 #include "support/ui/form_driver.h"
 #include "zip/ui/meter_control.h"
 
+namespace meter_control_test {
+
 using namespace zip;
 
 namespace {
@@ -98,3 +100,4 @@ TEST(MeterControl, AZipperShowsItsProgressOnThePlacedMeter) {
     }
     EXPECT_TRUE(someBlocks);
 }
+}  // namespace meter_control_test

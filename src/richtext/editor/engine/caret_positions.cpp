@@ -28,11 +28,6 @@ bool IsWordDelimiterChar(uint8_t ch) {
 }
 
 namespace {
-bool IsBand(const TParagraph* p) { return p->Flags & (parBandStart | parBandEnd); }
-
-// A 64-bit result brought back into the 32-bit range.
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 // Walks the advances of a line's characters the way the painter places them.
 struct AdvanceWalk {
     TRtRTFTextPaint& e;

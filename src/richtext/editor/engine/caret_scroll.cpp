@@ -10,7 +10,6 @@
 namespace richtext {
 
 namespace {
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Screen pixels to layout units in 64 bits: at a small zoom in 1/1440 mode a scroll amount of
 // many pixels is more layout units than 32 bits hold.

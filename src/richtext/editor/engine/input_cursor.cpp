@@ -12,7 +12,6 @@
 namespace richtext {
 
 namespace {
-bool IsCellPar(const TParagraph* p) { return p && (p->Flags & parIsCell); }
 bool IsHidden(const TParagraph* p) { return p->Flags & parHidden; }
 bool IsBlank(uint8_t c) { return c == ' ' || c == 9; }
 int CharClass(uint8_t c) { return IsWordDelimiterChar(c) ? 1 : 0; }

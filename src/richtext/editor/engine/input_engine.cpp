@@ -62,7 +62,6 @@ void TRtRTFTextInput::CursorMoved() {
 }
 
 namespace {
-constexpr uint8_t linePartlySelected = 0x20, lineWhollySelected = 0x40;
 constexpr uint8_t kSelectionMarks = linePartlySelected | lineWhollySelected;
 }  // namespace
 

@@ -4,6 +4,7 @@
 // lines, or of the whole window when the paragraph structure changed.
 #include <algorithm>
 
+#include "framework/core/flag_scope.h"
 #include "richtext/document/rt_editor_base.h"
 #include "richtext/editor/engine/input_engine.h"
 #include "richtext/editor/engine/input_engine_p.h"
@@ -11,8 +12,6 @@
 namespace richtext {
 
 namespace {
-bool IsCellPar(const TParagraph* p) { return p && (p->Flags & parIsCell); }
-bool IsBand(const TParagraph* p) { return p && (p->Flags & (parBandStart | parBandEnd)); }
 bool Numbered(const TParagraph* p) { return p->NumberStyle != 0 || p->NumberLevel != 0; }
 int32_t HeightSum(const TParagraph* p) {
     int32_t h = 0;
@@ -20,13 +19,6 @@ int32_t HeightSum(const TParagraph* p) {
     return h;
 }
 
-// Restores a flag on every exit.
-struct FlagGuard {
-    bool& flag;
-    bool saved;
-    FlagGuard(bool& f, bool value) : flag(f), saved(f) { flag = value; }
-    ~FlagGuard() { flag = saved; }
-};
 }  // namespace
 
 void TRtRTFTextInput::TypeText(const std::string& text) {
@@ -431,7 +423,7 @@ int TRtRTFTextInput::TypeEnter(bool pageBreak) {
         return std::max(kind, TypeChar(10, 0));
     }
     if (textStart && !IsEmpty()) {
-        FlagGuard protection(ProtectionOff, ProtectionOff || ProtectedProp.Contains(ppInsertBetweenProtectedPar));
+        fw::FlagScope protection(ProtectionOff, ProtectionOff || ProtectedProp.Contains(ppInsertBetweenProtectedPar));
         TParagraph* old = Paragraphs;
         SaveUndo(old, usAllAndText, ukInput);
         old->ParAttr = WritingAttr;
@@ -470,7 +462,7 @@ int TRtRTFTextInput::TypeEnter(bool pageBreak) {
         st_->WholeWindow = true;
     } else {
         const bool band = IsBand(CurPar);
-        FlagGuard protection(ProtectionOff, ProtectionOff || band);
+        fw::FlagScope protection(ProtectionOff, ProtectionOff || band);
         if (band && CurPar->Prev && IsCellPar(CurPar->Prev)) {
             CurPar = CurPar->Prev;
             CurLine = LastChunk(CurPar);

@@ -15,7 +15,6 @@
 namespace richtext {
 
 namespace {
-constexpr uint8_t lineHasObject = 0x8, linePartlySelected = 0x20, lineWhollySelected = 0x40;
 
 bool HiddenByDisplay(const TRtRTFTextPaint& e, const TAttr& a) {
     const WrtStyle s = a.Style;

@@ -10,6 +10,7 @@
 // points and the text runs of a line), paint_frames.cpp (margins, gaps, frames, borders,
 // header and footer in the gap, embedded objects). It reaches the screen and the printer only
 // through fw::TCanvas and includes no widget.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -92,15 +93,14 @@ struct TLinePaintRec {
     bool FirstRowOnPage = false, LastRowOnPage = false;
     bool TempAttrs = false;
 };
+// A 64-bit result brought back into the 32-bit range.
+inline int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 // Validity bits of the rectangles of a TLinePaintRec.
 enum : uint16_t {
     lprLeftMargin = 0x8, lprRightMargin = 0x10, lprSpaceAbove = 0x20, lprSpaceBelow = 0x40, lprLeftFrame = 0x80,
     lprRightFrame = 0x100, lprGapTop = 0x200, lprGapBottom = 0x400, lprShading = 0x800, lprSpecialText = 0x2000
 };
-
-// A rectangle of the document model as a framework rectangle, and whether it is empty.
-inline fw::TRect ToRect(const TRtRect& r) { return fw::TRect{r.Left, r.Top, r.Right, r.Bottom}; }
-inline bool IsEmptyRect(const TRtRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 
 // One entry of the object-rectangle cache: where an object was painted in this pass.
 struct TRtObjectRectEntry {

@@ -17,7 +17,6 @@
 namespace richtext {
 
 namespace {
-constexpr uint8_t linePartlySelected = 0x20, lineWhollySelected = 0x40;
 constexpr int kMaxRun = 200;
 
 }  // namespace

@@ -10,12 +10,10 @@
 namespace richtext {
 
 namespace {
-constexpr uint8_t linePartlySelected = 0x20, lineWhollySelected = 0x40;
 constexpr uint32_t kAttributeUndo = 4;  // "Attribute Modification"
 // the paragraph's characters, attributes and fields (its paragraph-mark attribute may change)
 constexpr int kUndoTextAndFields = 1;
 
-bool IsCellPar(const TParagraph* p) { return p && (p->Flags & parIsCell); }
 TParagraph* RowFirst(TParagraph* p) {
     while (p && (p->Flags & parCellHasLeft) && p->Prev) p = p->Prev;
     return p;

@@ -16,8 +16,6 @@ using namespace objects;
 
 namespace {
 
-fw::TRect ToRect(const TRtRect& r) { return fw::Rect(r.Left, r.Top, r.Right, r.Bottom); }
-
 // Text lines of a stream: up to a NUL byte or the end, split on CR LF, CR or LF.
 std::string RestOfStream(fw::TStream& s) {
     std::string text;

@@ -50,8 +50,6 @@ using namespace objects;
 
 namespace {
 
-fw::TRect ToRect(const TRtRect& r) { return fw::Rect(r.Left, r.Top, r.Right, r.Bottom); }
-
 std::string StreamBytes(fw::TStream& s) {
     const int64_t n = s.Size() - s.Position();
     std::string b(n > 0 ? size_t(n) : 0, '\0');

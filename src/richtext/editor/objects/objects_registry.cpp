@@ -14,16 +14,11 @@ namespace richtext {
 
 namespace {
 
-fw::TIntegerIdents ColorIdents() {
-    return {[](int32_t v, std::string& id) { return fw::ColorToIdent(v, id); },
-            [](const std::string& id, int32_t& v) { return fw::IdentToColor(id, v); }};
-}
-
 template <class T>
 fw::TPropInfo ColorProperty() {
     return fw::IntegerProperty<T>(
         "Color", [](const T& o) { return o.Color(); }, [](T& o, int32_t v) { o.SetColor(v); }, int32_t(0x80000005),
-        ColorIdents());
+        fw::ColorIdents());
 }
 
 template <class T>
@@ -43,7 +38,7 @@ void RegisterProperties() {
         RegisterRtObjectProperties();
         fw::RegisterFontProperties();
         fw::RegisterPropertyTable<fw::TPen>({
-            fw::IntegerProperty<fw::TPen>("Color", &fw::TPen::Color, &fw::TPen::SetColor, fw::clBlack, ColorIdents()),
+            fw::IntegerProperty<fw::TPen>("Color", &fw::TPen::Color, &fw::TPen::SetColor, fw::clBlack, fw::ColorIdents()),
             fw::EnumProperty<fw::TPen, fw::TPenMode>(
                 "Mode",
                 {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot", "pmMaskPenNot",
@@ -56,7 +51,7 @@ void RegisterProperties() {
         });
         fw::RegisterPropertyTable<fw::TBrush>({
             fw::IntegerProperty<fw::TBrush>("Color", &fw::TBrush::Color, &fw::TBrush::SetColor, fw::clWhite,
-                                            ColorIdents()),
+                                            fw::ColorIdents()),
             fw::EnumProperty<fw::TBrush, fw::TBrushStyle>(
                 "Style",
                 {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"},
@@ -68,7 +63,7 @@ void RegisterProperties() {
                 [](TRtOImage& o, const std::string& v) { o.SetFileName(v); }),
             fw::BooleanProperty<TRtOImage>("Transparent", &TRtOImage::TransparentProp, &TRtOImage::SetTransparent, false),
             fw::IntegerProperty<TRtOImage>("TransparentColor", &TRtOImage::TransparentColor,
-                                           &TRtOImage::SetTransparentColor, int32_t(0x1FFFFFFF), ColorIdents()),
+                                           &TRtOImage::SetTransparentColor, int32_t(0x1FFFFFFF), fw::ColorIdents()),
         });
         fw::RegisterPropertyTable<TRtOPaintBox, TRtOImage>({
             fw::BooleanProperty<TRtOPaintBox>("Stretch", &TRtOPaintBox::Stretch, &TRtOPaintBox::SetStretch, false),

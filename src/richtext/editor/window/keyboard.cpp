@@ -7,6 +7,7 @@
 // characters (a character cp1252 cannot hold is refused there with a beep).
 #include <algorithm>
 
+#include "framework/core/flag_scope.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/window_api.h"
 #include "richtext/document/rt_framework.h"
@@ -16,13 +17,6 @@
 namespace richtext {
 
 namespace {
-
-struct FlagScope {
-    bool& flag;
-    bool saved;
-    FlagScope(bool& f, bool value) : flag(f), saved(f) { flag = value; }
-    ~FlagScope() { flag = saved; }
-};
 
 bool ShiftHeld() { return fw::GetKeyState(fw::VK_SHIFT) < 0; }
 
@@ -164,7 +158,7 @@ void TRtCustomRtfEdit::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
     const bool editable = !e.EditOptions.Contains(rtNoEditOutsideTable) || (e.CurPar && (e.CurPar->Flags & parIsCell));
     // Collapses the selection to the cursor and extends it one word, for deleting that word.
     auto deleteWord = [&](bool left) {
-        FlagScope word(s.WordDeleting, true);
+        fw::FlagScope word(s.WordDeleting, true);
         if (!e.CurPar || !e.CurLine) return;
         e.SetCursor(e.CurPar, e.CurLine, e.CurPos, false, true);
         e.SelectionStarted = true;
@@ -187,7 +181,7 @@ void TRtCustomRtfEdit::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
     };
     switch (Key) {
     case fw::VK_BACK: {
-        FlagScope deleting(s.KeyDeletion, true);
+        fw::FlagScope deleting(s.KeyDeletion, true);
         if (!editable || !CanEdit()) return;
         if (alt && e.EditOptions.Contains(rtActivateUndoHotkey)) undo();
         else if (ctrl && !shift) deleteWord(true);
@@ -279,7 +273,7 @@ void TRtCustomRtfEdit::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
         }
         return;
     case fw::VK_DELETE: {
-        FlagScope deleting(s.KeyDeletion, true);
+        fw::FlagScope deleting(s.KeyDeletion, true);
         if (!editable) return;
         if (CanEdit()) {
             s.DeletePending = true;

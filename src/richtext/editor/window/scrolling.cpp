@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/flag_scope.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/clipboard.h"
 #include "framework/widgets/window_api.h"
@@ -25,13 +26,6 @@ int32_t LimitPercent(int32_t value) {
 }
 
 // Sets a flag for a scope and restores the old value on every exit.
-struct FlagScope {
-    bool& flag;
-    bool saved;
-    FlagScope(bool& f, bool value) : flag(f), saved(f) { flag = value; }
-    ~FlagScope() { flag = saved; }
-};
-
 // The page-layout modes draw every page with its gap; their height is pages × page height.
 bool PagesDrawn(const TRtEditorEngine& e) { return (e.LayoutFlags & rtlfPages) != 0; }
 
@@ -52,7 +46,7 @@ int32_t MessagePosition(fw::HWND wnd, int bar, fw::WPARAM wParam) {
 void TRtCustomRtfEdit::UpdateClientSize() {
     State& s = *st_;
     if (s.InClientSize) return;
-    FlagScope guard(s.InClientSize, true);
+    fw::FlagScope guard(s.InClientSize, true);
     TRtEditorEngine& e = Engine();
     e.OriginX = e.OriginY = 0;
     e.SetWindowHeight(std::max(0, ClientHeight()));
@@ -123,7 +117,7 @@ bool TRtCustomRtfEdit::UpdateVertScrollBar() {
     TRtEditorEngine& e = Engine();
     State& s = *st_;
     if (!HasWindow() || e.RepaintLock || s.InVertBar) return false;
-    FlagScope guard(s.InVertBar, true);
+    fw::FlagScope guard(s.InVertBar, true);
     // A: the text's height, B: the visible height, both in layout units.
     int64_t a;
     if (PagesDrawn(e)) {
@@ -157,7 +151,7 @@ bool TRtCustomRtfEdit::UpdateVertScrollBar() {
     if (s.ScrollBars == fw::TScrollStyle::ssVertical || s.ScrollBars == fw::TScrollStyle::ssBoth) {
         if (b < a) {
             {
-                FlagScope lock(e.RepaintLock, true);
+                fw::FlagScope lock(e.RepaintLock, true);
                 SetScrollBarInfo(false, s.VertRange, s.PageSize, s.VertPos);
             }
             changed = !s.VertBarShown;
@@ -365,7 +359,7 @@ void TRtCustomRtfEdit::SetZooming(int32_t value) {
     if (e.ScreenResMode == TRtScreenResMode::rmNormal) e.InitDefaultMetrics();
     if (HasWindow()) {
         {
-            FlagScope lock(e.RepaintLock, true);
+            fw::FlagScope lock(e.RepaintLock, true);
             if (value < e.Zooming() && e.HorzScroll < 0) e.HorzScroll = 0;
             e.SetZooming(value);
             UpdateToolControls();
@@ -407,7 +401,7 @@ void TRtCustomRtfEdit::SetAutoZoom(TRtAutoZoom value) {
     if (value == s.AutoZoom) return;
     s.AutoZoom = value;
     {
-        FlagScope applying(s.ApplyingAutoZoom, true);
+        fw::FlagScope applying(s.ApplyingAutoZoom, true);
         if (value == TRtAutoZoom::rtAutoZoomWidth) ApplyAutoZoom(false);
         else if (value == TRtAutoZoom::rtAutoZoomFullPage) ApplyAutoZoom(true);
     }
@@ -446,7 +440,7 @@ void TRtCustomRtfEdit::ApplyAutoZoom(bool fullPage) {
 void TRtCustomRtfEdit::AutoZoomMessage() {
     State& s = *st_;
     {
-        FlagScope applying(s.ApplyingAutoZoom, true);
+        fw::FlagScope applying(s.ApplyingAutoZoom, true);
         if (s.AutoZoom == TRtAutoZoom::rtAutoZoomWidth) ApplyAutoZoom(false);
         else if (s.AutoZoom == TRtAutoZoom::rtAutoZoomFullPage) ApplyAutoZoom(true);
     }

@@ -1,0 +1,210 @@
+// Messages end to end: from the main window's "Send Email" the teacher writes one message to
+// the parents of a class, checks the recipient list and sends it; then marks a student absent
+// on the gradebook's attendance page, writes to that student from the student page, mails
+// every student the score of one test and, on leaving the gradebook, sends the parent notice
+// the absence queued. The stand-in receives both SENDEMAILS posts, record by record, and the
+// class file's queue is empty afterwards (read back by Python's configparser).
+#include <gtest/gtest.h>
+
+#include "app/app_road.h"
+#include "app/road_helpers.h"
+#include "controls/lookout_bar.h"
+#include "controls/notebook.h"
+#include "framework/core/files.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/stdctrls.h"
+#include "gradebook/attendance_page.h"
+#include "gradebook/student_editor.h"
+#include "grid/datagrid/data_grid.h"
+#include "lessons/lessons_window.h"
+#include "reports/send_email_form.h"
+#include "shell/main_window.h"
+#include "support/temp_folder.h"
+
+using approad::AppRoad;
+using shell::TheMainForm;
+
+namespace {
+
+using approad::PointOnItem;
+using approad::Replaced;
+
+class MessagingRoad : public AppRoad {
+protected:
+    // The algebra class with attendance starting nine days ago (every weekday a school day,
+    // so today is the last day column), both students with their own and their parents'
+    // addresses and created web passwords.
+    void PlaceClass(const std::string& file) {
+        std::string text = approad::AlgebraClassNearToday([this](int days) { return StoredDate(days); });
+        text = Replaced(text, "NF3=1001\r\n",
+                        "NF2=ann.lee@school.example\r\nNF3=1001\r\nNF4=mum.lee@home.example\r\nSTWP=S41I1ann\r\n"
+                        "STWPB=2\r\nPRWP=P41I1lee\r\nPRWPB=2\r\nSQURL=41I1\r\n");
+        text = Replaced(text, "NF3=1002\r\n",
+                        "NF2=bo.chan@school.example\r\nNF3=1002\r\nNF4=dad.chan@home.example\r\nSTWP=S41I2bo\r\n"
+                        "STWPB=2\r\nPRWP=P41I2chan\r\nPRWPB=2\r\nSQURL=41I2\r\n");
+        fw::ForceDirectories(Folder.File("GBOOKS"));
+        testsupport::WriteFile(file, text);
+    }
+    void ClickAt(testsupport::FormDriver& d, fw::TControl& c, const fw::TRect& r) {
+        d.ClickAt(c, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        Advance(0);
+    }
+};
+
+}  // namespace
+
+TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) {
+    Seed("gradebook");
+    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
+    PlaceClass(classFile);
+    Setting("WR", "1");
+    Setting("WN", "JOHN DOE");
+    Setting("WP", "SECRET");
+    Setting("CLASSID", "17");
+    Setting("EM", "john.doe@school.example");
+    Setting("LBAKUD", StoredDate(0));
+    Server.SetModeReply("SENDEMAILS", testsupport::ReplyStatus("SUCCESS"));
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+
+        // ---- "Send Email": one message to the parents of the class ----
+        controls::TUiLookOutBar& bar = *TheMainForm->UiLookOutBar1;
+        ASSERT_EQ(bar.ActiveFolder(), 0);
+        ASSERT_EQ(bar.GetFolder(0)->GetItem(0)->Caption(), "Send Email");
+        int x = 0, y = 0;
+        ASSERT_TRUE(PointOnItem(bar, 0, x, y));
+        std::vector<std::string> recipients;
+        Modals.Then([&](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().ClassName(), "TSendEmailForm");
+            EXPECT_EQ(f.Form().Caption(), "Send a Message");
+            EXPECT_EQ(f.TextOf("TeacherEMailLabel"), "john.doe@school.example");
+            auto& classes = f.Find<fw::TCheckListBox>("SelectClassLB");
+            EXPECT_EQ(Items(classes.Items()), std::vector<std::string>{"Algebra"});
+            classes.SetChecked(0, true);
+            auto& people = f.Find<fw::TCheckListBox>("PeopleSelect");
+            EXPECT_TRUE(people.Checked(0));  // "Students" comes ticked
+            people.SetChecked(0, false);
+            people.SetChecked(1, true);
+            f.Focus("Subject");
+            f.TypeKeys("Field trip");
+            f.Focus("MsgMemo");
+            f.TypeKeys("Dear parent of ");
+            f.ChooseItem("FieldsLB", 0);  // inserts the "Name" field
+            EXPECT_EQ(f.TextOf("MsgMemo"), "Dear parent of <STUDF:Name>");
+            Screenshot(f.Form(), "messaging-class-send");
+            Modals.Then([&](testsupport::FormDriver& c) {
+                EXPECT_EQ(c.Form().ClassName(), "TConfirm");
+                recipients = Items(c.Find<fw::TListBox>("ListBox1").Items());
+                Screenshot(c.Form(), "messaging-confirm");
+                c.Click("BitBtn1");
+            });
+            f.Click("OkButton");
+        });
+        const size_t before = Server.RequestCount();
+        main.ClickAt(bar, x, y);
+        Advance(0);
+        EXPECT_EQ(recipients, (std::vector<std::string>{"Ann Lee's Parent", "Bo Chan's Parent"}));
+        ASSERT_EQ(Server.RequestCount(), before + 1);
+        testsupport::RecordedRequest r = Server.LastRequest();
+        EXPECT_EQ(r.Mode, "SENDEMAILS");
+        EXPECT_EQ(r.Field("SENDEMAILS"), "\x08---\rmum.lee@home.example\rField trip\rDear parent of Ann Lee\r"
+                                         "\x08---\rdad.chan@home.example\rField trip\rDear parent of Bo Chan\r");
+        EXPECT_EQ(r.Field("SAVEPWU"), "---\rS41\rAnn Lee\rS41I1ann\r41I1\r\r---\rP41\rAnn Lee\rP41I1lee\r41I1\r"
+                                      "---\rS41\rBo Chan\rS41I2bo\r41I2\r\r---\rP41\rBo Chan\rP41I2chan\r41I2\r");
+        EXPECT_EQ(Dialogs.Last().Text, "Action with the server was a success.");
+
+        // ---- the gradebook: Ann absent today queues a notice to her parent ----
+        ClickTab(main, shell::kPageGradebook);
+        main.ChooseItem("SelectGBookLB", 0);
+        main.Click("BitBtn8");
+        Advance(0);
+        ASSERT_TRUE(gradebook::StudentEditor->Visible());
+        gradebook::TStudentEditor& editor = *gradebook::StudentEditor;
+        if (lessons::Lessons->Visible()) {
+            Drive(*lessons::Lessons).Click("OkButton");
+            Advance(0);
+            editor.BringToFront();
+            Advance(0);
+        }
+        testsupport::FormDriver d = Drive(editor);
+        controls::TUiNotebook& nb = *editor.NBControl;
+        ClickAt(d, nb, nb.GetPage(gradebook::kPageAttendance)->TabRect());
+        ASSERT_EQ(nb.PageIndex(), gradebook::kPageAttendance);
+        gradebook::TAttendancePage& page = editor.AttendancePage();
+        grid::TgdGrid& sheet = *page.AttndGrid;
+        const int today = sheet.Cols();
+        ClickAt(d, sheet, sheet.CellBounds(sheet.DataToDisplayCol(today), sheet.DataToDisplayRow(4)));
+        ASSERT_TRUE(sheet.ComboDroppedDown());
+        d.PressKey(fw::VK_DOWN);  // "Absent", which e-mails parents
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        ASSERT_EQ(editor.Class()->AAEMPN, 1);
+
+        // ---- a message to the student on view, from the student page ----
+        ClickAt(d, nb, nb.GetPage(gradebook::kPageStudent)->TabRect());
+        ASSERT_EQ(nb.PageIndex(), gradebook::kPageStudent);
+        Modals.Then([&](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.TextOf("Classes"), "Ann Lee");
+            EXPECT_FALSE(f.Find<fw::TCheckListBox>("SelectClassLB").Visible());
+            EXPECT_TRUE(f.Find<fw::TCheckListBox>("PeopleSelect").Checked(0));
+            f.Focus("Subject");
+            f.TypeKeys("Homework");
+            f.Focus("MsgMemo");
+            f.TypeKeys("Please hand in HW 1.");
+            Screenshot(f.Form(), "messaging-one-student");
+            f.Click("OkButton");
+        });
+        d.Click("UiSpeedButton1");
+        Advance(0);
+        r = Server.LastRequest();
+        EXPECT_EQ(r.Field("SENDEMAILS"), "\x08---\rann.lee@school.example\rHomework\rPlease hand in HW 1.\r");
+
+        // ---- the scores of "Test 1" to every student, from the look-out bar ----
+        Modals.Then([&](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().Caption(), "EMail Grades for Assignments");
+            auto& assignments = f.Find<fw::TCheckListBox>("SelectClassLB");
+            EXPECT_EQ(Items(assignments.Items()), (std::vector<std::string>{"Test 1", "HW 1", "Quiz"}));
+            assignments.SetChecked(0, true);
+            Screenshot(f.Form(), "messaging-grades");
+            f.Click("OkButton");
+        });
+        editor.LBar->SetActiveFolder(0);
+        editor.LBar->OnItemClick(editor.LBar, fw::mbLeft, {}, 3);  // "E-Mail Grades"
+        Advance(0);
+        EXPECT_TRUE(editor.Visible());
+        r = Server.LastRequest();
+        const std::string grades = r.Field("SENDEMAILS");
+        EXPECT_EQ(grades.rfind("\x08---\rann.lee@school.example\rGraded Assignment\rYour grade for the assignment is "
+                               "enclosed.\r\rAdditionally, you can use the following URL to access your account: \r",
+                               0),
+                  0u)
+            << grades;
+        EXPECT_NE(grades.find("S41I1ann  \r\rTest 1\rScore: 45("), std::string::npos) << grades;
+        EXPECT_NE(grades.find("\x08---\rbo.chan@school.example\r"), std::string::npos) << grades;
+        EXPECT_NE(grades.find("\rTest 1\rScore: 40("), std::string::npos) << grades;
+
+        // ---- leaving the gradebook offers the notice; the teacher sends it ----
+        std::string notice;
+        Modals.Then([&](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().Caption(), "EMail Parents About Student's Attendance");
+            EXPECT_TRUE(f.Find<fw::TCheckListBox>("PeopleSelect").Checked(1));
+            EXPECT_FALSE(f.Find<fw::TCheckListBox>("SelectClassLB").Visible());
+            Screenshot(f.Form(), "messaging-attendance");
+            f.Click("OkButton");
+        });
+        Dialogs.Answer(fw::IDYES);  // "Send waiting messages to parents ...?"
+        d.Click("OkButton");        // "Save Changes and Return to Main Menu"
+        Advance(0);
+        EXPECT_FALSE(editor.Visible());
+        r = Server.LastRequest();
+        EXPECT_EQ(r.Mode, "SENDEMAILS");
+        EXPECT_EQ(r.Field("SENDEMAILS"), "\x08---\rmum.lee@home.example\rStudent Attendance\rTo guardian of Ann Lee:\r\r"
+                                         "I just wanted to let you know that your daughter was Absent on " +
+                                             StoredDate(0) + ".\r\r\r");
+        EXPECT_FALSE(r.HasField("SAVEPWU"));
+        EXPECT_EQ(IniValues(classFile, {"ClassH/AAEMPN", "STUD1/NF4"}), "0,mum.lee@home.example");
+        CloseMainWindow();
+    });
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Helpers several roads share: replacing text in a fixture, the algebra class moved onto
+// today's calendar, and a point on a look-out bar item.
+#include <functional>
+#include <string>
+
+#include "controls/lookout_bar.h"
+#include "support/temp_folder.h"
+
+namespace approad {
+
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size())) text.replace(p, from.size(), to);
+    return text;
+}
+
+// The algebra class of tests/fixtures/gradebook with its fall term and attendance starting
+// nine days before today, every weekday a school day, so the attendance sheet has ten day
+// columns whatever today is; storedDate(days) is today moved by days, as stored.
+inline std::string AlgebraClassNearToday(const std::function<std::string(int)>& storedDate) {
+    std::string text = testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf"));
+    text = Replaced(text, "09-01-2026", storedDate(-9));
+    text = Replaced(text, "12-20-2026", storedDate(90));
+    text = Replaced(text, "01-05-2027", storedDate(100));
+    text = Replaced(text, "05-30-2027", storedDate(200));
+    std::string days;
+    for (int k = 0; k < 7; ++k) days += "ATTNDCD" + std::to_string(k) + "=1\r\n";
+    return Replaced(text, "CN=2\r\n", days + "CN=2\r\n");
+}
+
+// A point of the look-out bar on the given item of the open folder.
+inline bool PointOnItem(controls::TUiLookOutBar& bar, int item, int& x, int& y) {
+    const fw::TRect area = bar.ItemArea();
+    x = (area.Left + area.Right) / 2;
+    for (y = area.Top; y < area.Bottom; ++y)
+        if (bar.ItemAt(x, y) == item) return true;
+    return false;
+}
+
+}  // namespace approad
