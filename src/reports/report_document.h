@@ -36,6 +36,8 @@ enum : int32_t { glmStudents = 1, glmTests = 2, glmNone = 3, glmScaleSteps = 4 }
 
 inline constexpr int kMaxChartObjects = 4;
 inline constexpr int kMaxLessonPlanObjects = 1;
+// A Lesson Plan object's planner: display name + this separator + planner file.
+inline constexpr const char* kPlanMarker = "           |||";
 
 struct ReportObject {
     int32_t State = 0;  // run time: 0 whole, 1 cut at a page bottom, 2 continued

@@ -12,6 +12,8 @@
 #include "framework/core/pascal.h"
 #include "richtext/document/html_writer.h"
 #include "reports/page_margins.h"
+#include "reports/reports_ports.h"
+#include "richtext/editor/component/rich_text.h"
 
 namespace reports {
 
@@ -117,6 +119,8 @@ void TReportRenderer::RenderReport(bool allowWhilePrinting) {
     // The traces hold the last pass only (a preview that changes height is drawn twice).
     if (Trace) Trace->clear();
     if (BoxTrace) BoxTrace->clear();
+    if (ChartTrace) ChartTrace->clear();
+    HideUnusedCharts();
     if (OnBeforeRender) OnBeforeRender();
 
     fw::TCanvas& canvas = Canvas();
@@ -195,6 +199,9 @@ void TReportRenderer::RenderReportObject(int index, int32_t& y) {
         case rkGrid: RenderGridObject(index, y); break;
         case rkAttendance: RenderAttendanceObject(index, y); break;
         case rkGradeScale: RenderGradeScaleObject(index, y); break;
+        case rkChart: RenderChartObject(index, y); break;
+        case rkStudentNotes: RenderStudentNotesObject(index, y); break;
+        case rkLessonPlan: RenderLessonPlanObject(index, y); break;
         default: break;
     }
     if (y == start) ReportLine("", 0, y);

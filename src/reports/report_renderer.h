@@ -5,8 +5,10 @@
 // on a page), boxes cut by a break stay open at the cut, and the page frame goes round the
 // lot. The tables (report_tables.cpp) and the attendance lists draw through the same
 // primitives. The reports window owns one renderer and tells it its targets.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,12 @@
 
 namespace fw {
 class TCanvas;
+class TChart;
+class TComponent;
+class TWinControl;
+}
+namespace richtext {
+class TRtRichText;
 }
 
 namespace reports {
@@ -39,6 +47,26 @@ struct TReportBox {
     bool Frame = false;
 };
 
+// One chart drawn, for tests: its number (1..4), whether the line series was the active
+// one, its points, where it went and on which sheet.
+struct TReportChart {
+    int Number = 0;
+    bool Lines = false;
+    int Points = 0;
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+    int Sheet = 1;
+};
+
+class IReportPlanner;
+
+// Chart control k (1..4) of the reports window: "Chart" + k, white, hidden, tag k, with its
+// bar series (Series(0): "Series1", else "BarSeries" + (k - 1)) and its line series
+// (Series(1): "Series2", else "Series" + (k + 1)).
+fw::TChart* MakeReportChart(fw::TComponent* owner, fw::TWinControl* parent, int k);
+
+// The heading suffix of a day of the month: 1st, 2nd, 3rd, 4th .. 11th, 12th, 13th .. 21st.
+std::string DayOrdinalSuffix(int day);
+
 // The attendance period a Grid object's attendance days ask for, from today's date: the
 // first and last day (day numbers) and the caption of its box. False for All and Custom.
 bool AttendancePeriod(int32_t days, int32_t today, int32_t& first, int32_t& last, std::string& caption);
@@ -46,6 +74,7 @@ bool AttendancePeriod(int32_t days, int32_t today, int32_t& first, int32_t& last
 class TReportRenderer {
 public:
     explicit TReportRenderer(TReportsState& state);
+    ~TReportRenderer();
 
     TReportsState& State;
     ReportType& Report() { return State.Report; }
@@ -76,6 +105,9 @@ public:
     // When set, every text and box of the last rendering is recorded here.
     std::vector<TReportText>* Trace = nullptr;
     std::vector<TReportBox>* BoxTrace = nullptr;
+    std::vector<TReportChart>* ChartTrace = nullptr;
+    // The window's chart controls (not owned); the n-th Chart object draws through Charts[n-1].
+    std::array<fw::TChart*, 4> Charts{};
 
     // The window's part of a rendering: before it (caption, charts) and after a rendering of
     // the preview (buttons, inspector, object list, layout).
@@ -118,6 +150,25 @@ public:
     void RenderGradeScaleObject(int index, int32_t& y);
     void RenderAttendanceObject(int index, int32_t& y);
     std::string GradeBookCellText(int row, int column) const;
+    // ---- charts, student notes and lesson plans (report_charts.cpp, report_notes_plans.cpp) ----
+    void RenderChartObject(int index, int32_t& y);
+    // Hides the chart controls past the report's count of Chart objects.
+    void HideUnusedCharts();
+    void RenderStudentNotesObject(int index, int32_t& y);
+    // The student of the page on view (from 1); 0 when the page loop is not Students.
+    int StudentOfPage() const;
+    void WriteStudentNote(int& counter, const std::string& note, int32_t& y);
+    void RenderLessonPlanObject(int index, int32_t& y);
+    void WriteLessonEvent(int event, bool newDate, int32_t& y);
+    void WriteLessonDateHeading(int day, int month, int year, bool newDate, int event, int32_t& y);
+    // Draws the text held by the hidden rich-text editor at x and moves y below it; top gets
+    // the y it was drawn at (lower than y was after a page break).
+    void RenderRichTextBlock(int32_t x, int32_t& y, int32_t* top = nullptr);
+    // The hidden rich-text editor notes and lesson fields are put into.
+    richtext::TRtRichText& RichText();
+    // How many times the hidden planner has read a planner file (for tests).
+    int PlannerLoads() const { return plannerLoads_; }
+
     // The attendance period computed for the table being drawn (the merge engine reads the
     // counts through its AttendancePeriodCount hook).
     bool PeriodSwitch = false;
@@ -129,6 +180,16 @@ private:
     void WriteText(int32_t x, int32_t y, const std::string& text);
     void RecordBox(const TReportBox& box);
     void DrawTableText(int32_t x, int32_t y, int32_t width, const std::string& text, bool bold);
+
+    void LoadNoteText(const std::string& text);
+
+    std::unique_ptr<richtext::TRtRichText> richText_;
+    // The hidden planner, made on the first Lesson Plan object, and the file it holds (with
+    // that file's age when read, so a planner saved since is read again).
+    std::unique_ptr<IReportPlanner> planner_;
+    std::string plannerPath_;
+    int32_t plannerAge_ = -1;
+    int plannerLoads_ = 0;
 
     bool insideObject_ = false;
     int currentObject_ = -1;

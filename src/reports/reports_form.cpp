@@ -12,6 +12,7 @@
 #include "data/setup_file.h"
 #include "framework/core/files.h"
 #include "framework/graphics/printer.h"
+#include "framework/widgets/chart.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
 #include "reports/object_editors.h"
@@ -82,6 +83,17 @@ void TReportsForm::CreateControls() {
     ScrollBox1->HorzScrollBar().SetVisible(false);
     PaintBox1 = Make<fw::TPaintBox>(this, ScrollBox1, "PaintBox1");
     PaintBox1->SetBounds(0, 0, 473, 800);
+    for (int k = 1; k <= 4; ++k) {
+        fw::TChart* chart = MakeReportChart(this, ScrollBox1, k);
+        Charts[static_cast<size_t>(k - 1)] = chart;
+        Renderer.Charts[static_cast<size_t>(k - 1)] = chart;
+        chart->OnClick = [this, k](fw::TObject*) { SelectChart(k); };
+        chart->OnClickBackground = [this, k](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) {
+            SelectChart(k);
+        };
+        chart->OnClickSeries = [this, k](fw::TObject*, fw::TChartSeries*, int, fw::TMouseButton, fw::TShiftState, int,
+                                         int) { SelectChart(k); };
+    }
 
     Objects = Make<fw::TGroupBox>(this, this, "Objects");
     Objects->SetCaption("Objects");
@@ -198,6 +210,18 @@ void TReportsForm::SelectObject(int index) {
     auto& objects = State.Report.Objects;
     for (size_t i = 0; i < objects.size(); ++i) objects[i].Selected = static_cast<int>(i) == index;
     RenderReport();
+}
+
+void TReportsForm::SelectChart(int n) {
+    auto& objects = State.Report.Objects;
+    int seen = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i].Kind != rkChart || ++seen != n) continue;
+        if (objects[i].Selected) return;
+        SelectObject(static_cast<int>(i));
+        FillObjectList();
+        return;
+    }
 }
 
 void TReportsForm::AfterRender() {

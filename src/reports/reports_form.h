@@ -40,8 +40,6 @@ struct TPlannerHandOver {
     int EndDay = 0, EndMonth = 0, EndYear = 0;
 };
 
-inline constexpr const char* kPlanMarker = "           |||";
-
 class TReportsForm : public fw::TForm {
 public:
     explicit TReportsForm(fw::TComponent* owner);
@@ -81,6 +79,8 @@ public:
     fw::TButton* PostReportButton = nullptr;
     fw::TRadioGroup* ViewPage = nullptr;
     fw::TLabel* Label3 = nullptr;
+    // Chart1..Chart4 over the page, for the report's first four Chart objects.
+    std::array<fw::TChart*, 4> Charts{};
 
     // ---- operations other windows call ----
     void PrepareNewReport();
@@ -99,6 +99,8 @@ public:
     int SelectedIndex() const;
     void SelectObject(int index);
     void EditReportObject(int index);
+    // Selects the n-th Chart object (a click on chart control n).
+    void SelectChart(int n);
 
     // ---- file operations ----
     // The save question; false when the teacher cancelled.

@@ -13,6 +13,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
+#include "framework/widgets/chart.h"
 #include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
@@ -30,6 +31,7 @@ std::string TrimRight(std::string s) {
 }  // namespace
 
 void TReportsForm::PrepareNewReport() {
+    for (fw::TChart* chart : Charts) chart->SetVisible(false);
     CloseOnShow = false;
     Renderer.Suppressed = false;
     ReportEntry = -1;

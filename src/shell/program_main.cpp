@@ -54,6 +54,7 @@
 #include "lessons/lessons_ports.h"
 #include "lessons/lessons_startup.h"
 #include "lessons/lessons_window.h"
+#include "lessons/report_planner.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell/html_message.h"
@@ -195,6 +196,30 @@ void FillWindowServices() {
     lp.GetEditorText = [](richtext::TRtCustomRichText& editor) { return TWordEdit::GetEditorText(editor); };
     lp.EnsureRegistered = [] { return OnlineOptions->EnsureRegistered(); };
     BindLessonExchangePorts();
+    // "Print Day" and "Print Month" open the "Lesson Plan" report on the planner's days.
+    lp.PrintLessonPlan = [](const lessons::TPlannerPrintRequest& request) {
+        reports::TPlannerHandOver& handOver = reports::ReportsForm->PlannerHandOver;
+        handOver.PlanText = request.HandOver;
+        handOver.Active = true;
+        handOver.StartDay = request.StartDay;
+        handOver.StartMonth = request.StartMonth;
+        handOver.StartYear = request.StartYear;
+        handOver.EndGiven = true;
+        handOver.EndDay = request.EndDay;
+        handOver.EndMonth = request.EndMonth;
+        handOver.EndYear = request.EndYear;
+        TheMainForm->OpenReportWindow(request.ReportFile, request.ReportEntry);
+        handOver.Active = false;
+        handOver.EndGiven = false;
+    };
+    // Lesson Plan objects read planners through a hidden planner window; notes and lesson
+    // fields reach the renderer's editor through the word editor's text service.
+    rp.CreatePlanner = []() -> std::unique_ptr<reports::IReportPlanner> {
+        return std::make_unique<lessons::TReportPlanner>();
+    };
+    rp.SetEditorText = [](richtext::TRtCustomRichText& editor, const std::string& text) {
+        TWordEdit::SetEditorText(editor, text);
+    };
     // The seating chart takes the gradebook window's place and size while it is shown.
     gb.SeatingChart = [](data::gradebooktype& cls) {
         return gradebook::SChartForm->RunForClass(cls, gradebook::StudentEditor->BoundsRect());

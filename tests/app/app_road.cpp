@@ -17,6 +17,7 @@
 #include "framework/widgets/application.h"
 #include "shell/main_window.h"
 #include "shell/program_main.h"
+#include "support/commands.h"
 
 namespace approad {
 
@@ -122,6 +123,18 @@ std::string AppRoad::Screenshot(fw::TControl& control, const std::string& name) 
     const std::string path = dir + test + "-" + name + ".png";
     EXPECT_TRUE(testsupport::SaveSnapshot(control, path)) << path;
     return path;
+}
+
+std::string AppRoad::PdfText(const std::string& pdf) {
+    return testsupport::CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+}
+
+void AppRoad::PdfSnapshot(const std::string& pdf, const std::string& name) {
+    const std::string png = Screenshot(*shell::TheMainForm, name);
+    const std::string base = png.substr(0, png.size() - 4);
+    int status = -1;
+    testsupport::CommandOutput("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + base + "'", &status);
+    EXPECT_EQ(status, 0);
 }
 
 void AppRoad::CancelAccountForm() {

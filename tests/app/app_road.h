@@ -68,6 +68,10 @@ protected:
     // A PNG of the control as it shows now, kept under the build folder's snapshots/app/;
     // returns its path.
     std::string Screenshot(fw::TControl& control, const std::string& name);
+    // The text of a printed PDF (pdftotext, laid out), and its first page as a PNG beside the
+    // screenshots.
+    static std::string PdfText(const std::string& pdf);
+    void PdfSnapshot(const std::string& pdf, const std::string& name);
     // Queues the answer to the account form the start-up shows a teacher without an account:
     // a snapshot, then Cancel.
     void CancelAccountForm();

@@ -68,17 +68,6 @@ protected:
                                {"", "", "", ""});
         ASSERT_TRUE(reports::SaveReportToFile(gradebook, Folder.File("REPORTS/GRADEBK.RPT")));
     }
-    std::string PdfText(const std::string& pdf) {
-        return testsupport::CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
-    }
-    // The first printed page as a picture beside the screenshots.
-    void PdfSnapshot(const std::string& pdf, const std::string& name) {
-        const std::string png = Screenshot(*TheMainForm, name);
-        const std::string base = png.substr(0, png.size() - 4);
-        int status = -1;
-        testsupport::CommandOutput("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + base + "'", &status);
-        EXPECT_EQ(status, 0);
-    }
     int PdfPages(const std::string& pdf) {
         const std::string info = testsupport::CommandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
         const size_t at = info.find("Pages:");
