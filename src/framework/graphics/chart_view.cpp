@@ -1,6 +1,6 @@
 // Layout and drawing of a chart: the value axis is scaled to round steps (1, 2 or 5 times a
 // power of ten) that take in zero and every value of the active series; values sit in equal
-// slots along the bottom; bars share the middle seven tenths of their slot; the 3D look moves
+// slotCount along the bottom; bars share the middle seven tenths of their slot; the 3D look moves
 // the back wall up and right by the depth and gives bars a top and a side, and lines a ribbon.
 #include "framework/graphics/chart_view.h"
 
@@ -197,12 +197,12 @@ TChartLayout TChartView::Layout(const TRect& r) const {
 
     // The axis takes in zero and every value of the active series.
     std::vector<const TChartSeries*> active;
-    int slots = 0, bars = 0;
+    int slotCount = 0, bars = 0;
     double lo = 0, hi = 0;
     for (const auto& s : series_) {
         if (!s->Active()) continue;
         active.push_back(s.get());
-        slots = std::max(slots, s->Count());
+        slotCount = std::max(slotCount, s->Count());
         if (s->Kind() == TChartSeriesKind::skBar) ++bars;
         for (const TChartValue& v : s->values_) {
             lo = std::min(lo, v.Value);
@@ -243,9 +243,9 @@ TChartLayout TChartView::Layout(const TRect& r) const {
         if (leftAxis_) L.TickLabels.push_back({{L.Plot.Left - kGap - 4 - w, y, L.Plot.Left - kGap - 4, y + textHeight}, text});
     }
 
-    if (slots == 0) return L;
+    if (slotCount == 0) return L;
     const int32_t plotWidth = L.Plot.Width();
-    auto slotLeft = [&](int i) { return L.Plot.Left + static_cast<int32_t>(int64_t(plotWidth) * i / slots); };
+    auto slotLeft = [&](int i) { return L.Plot.Left + static_cast<int32_t>(int64_t(plotWidth) * i / slotCount); };
     const double base = std::clamp(0.0, L.AxisMin, L.AxisMax);
     const int32_t baseY = L.ValueY(base);
     int bar = 0;
@@ -285,7 +285,7 @@ TChartLayout TChartView::Layout(const TRect& r) const {
 
     if (bottomAxis_) {
         int32_t lastRight = r.Left - 1000;
-        for (int i = 0; i < slots; ++i) {
+        for (int i = 0; i < slotCount; ++i) {
             std::string text;
             for (const TChartSeries* s : active)
                 if (i < s->Count()) {
