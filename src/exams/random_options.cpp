@@ -12,6 +12,7 @@
 #include "framework/graphics/font.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/combo_grid.h"
+#include "grid/datagrid/edited_cell.h"
 #include "grid/datagrid/data_grid.h"
 #include "richtext/editor/component/rich_text.h"
 
@@ -148,7 +149,7 @@ void TEditQuestion::EditVarsCellEdit(int32_t col, int32_t row) {
     if (row < 1 || row > VariableRowCount()) return;
     const size_t r = static_cast<size_t>(row - 1);
     grid::TgdBaseGrid& g = *EditVars;
-    const grid::TgdVariant v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
+    const grid::TgdVariant v = grid::EditedCellValue(g);
     const std::string text = v.IsEmpty() || v.IsNull() ? std::string() : fw::VarToStr(v.Value());
     switch (col) {
         case kColMin: varMin_[r] = data::SafeStrToFloat(text); break;

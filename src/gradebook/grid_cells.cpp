@@ -1,16 +1,10 @@
 #include "gradebook/grid_cells.h"
 
-#include "grid/datagrid/data_grid.h"
 
 namespace gradebook {
 
-std::string EditedCellText(grid::TgdBaseGrid& g) {
-    const grid::TgdVariant& v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
-    return fw::VarToStr(v.Value());
-}
-
 bool EditedCellChecked(grid::TgdBaseGrid& g) {
-    const grid::TgdVariant v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
+    const grid::TgdVariant v = grid::EditedCellValue(g);
     if (v.IsEmpty() || v.IsNull()) return false;
     if (v.IsText()) {
         const std::string t = fw::VarToStr(v.Value());

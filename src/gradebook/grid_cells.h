@@ -4,13 +4,11 @@
 // its cell through these.
 #include <string>
 
-namespace grid {
-class TgdBaseGrid;
-}
+#include "grid/datagrid/edited_cell.h"
 
 namespace gradebook {
 
-std::string EditedCellText(grid::TgdBaseGrid& g);
+using grid::EditedCellText;
 bool EditedCellChecked(grid::TgdBaseGrid& g);
 
 }  // namespace gradebook

@@ -6,6 +6,7 @@
 #include "data/common_helpers.h"
 #include "framework/core/dialogs.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid/datagrid/edited_cell.h"
 #include "lessons/event_editor.h"
 #include "lessons/form_building.h"
 #include "lessons/lessons_window.h"
@@ -13,15 +14,6 @@
 namespace lessons {
 
 TLessonForms* LessonForms = nullptr;
-
-namespace {
-
-std::string EditedText(grid::TgdBaseGrid& g) {
-    const grid::TgdVariant& v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
-    return fw::VarToStr(v.Value());
-}
-
-}  // namespace
 
 TLessonForms::TLessonForms(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("LessonForms");
@@ -45,7 +37,7 @@ TLessonForms::TLessonForms(fw::TComponent* owner) : fw::TForm(owner) {
         v = grid::TgdVariant(gdGrid1CellLoaded(row));
     };
     gdGrid1->OnCellEdit = [this](fw::TObject*, int32_t, int32_t row, bool) {
-        gdGrid1CellEdit(row, EditedText(*gdGrid1));
+        gdGrid1CellEdit(row, grid::EditedCellText(*gdGrid1));
     };
 
     Button1 = MakeControl<fw::TButton>(this, this, "Button1", "Create A New Form", 8, 306, 130, 27);

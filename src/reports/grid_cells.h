@@ -4,15 +4,11 @@
 #include <string>
 
 #include "framework/graphics/bitmap.h"
-#include "grid/datagrid/data_grid.h"
+#include "grid/datagrid/edited_cell.h"
 
 namespace reports {
 
-// The text being edited in the current cell, or its value.
-inline std::string EditedCellText(grid::TgdBaseGrid& g) {
-    const grid::TgdVariant& v = g.EditValueHeld() ? g.EditValue() : g.CurrentCell().Value();
-    return fw::VarToStr(v.Value());
-}
+using grid::EditedCellText;
 
 inline int TextWidthIn(const fw::TFont& font, const std::string& text) {
     fw::TBitmap measure(1, 1, fw::TPixelFormat::pf24bit);
