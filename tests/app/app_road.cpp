@@ -15,6 +15,8 @@
 #include "framework/core/datetime.h"
 #include "framework/graphics/printer.h"
 #include "framework/widgets/application.h"
+#include "gradebook/student_editor.h"
+#include "lessons/lessons_window.h"
 #include "shell/main_window.h"
 #include "shell/program_main.h"
 #include "support/commands.h"
@@ -155,6 +157,23 @@ void AppRoad::ClickTab(testsupport::FormDriver& main, int page) {
     const fw::TRect r = nb.GetPage(page)->TabRect();
     main.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     ASSERT_EQ(nb.PageIndex(), page);
+}
+
+gradebook::TStudentEditor* AppRoad::OpenFirstClass(testsupport::FormDriver& main) {
+    ClickTab(main, shell::kPageGradebook);
+    main.ChooseItem("SelectGBookLB", 0);
+    main.Click("BitBtn8");
+    Advance(0);
+    return gradebook::StudentEditor->Visible() ? gradebook::StudentEditor : nullptr;
+}
+
+void AppRoad::CloseClassPlanner(gradebook::TStudentEditor& editor) {
+    if (lessons::Lessons->Visible()) {
+        Drive(*lessons::Lessons).Click("OkButton");
+        Advance(0);
+    }
+    editor.BringToFront();
+    Advance(0);
 }
 
 std::vector<std::string> AppRoad::Items(fw::TStrings& strings) {

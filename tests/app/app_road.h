@@ -32,6 +32,10 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace gradebook {
+class TStudentEditor;
+}
+
 namespace approad {
 
 // Records every link the program opens instead of starting a browser.
@@ -81,6 +85,13 @@ protected:
     std::string StoredDate(int daysFromToday) const;
     // The teacher clicks the main window's notebook tab of page (fails when it does not show).
     void ClickTab(testsupport::FormDriver& main, int page);
+    // The teacher opens the first class of the Class/Gradebook page in the gradebook; the
+    // gradebook window, or nil when it did not show.
+    gradebook::TStudentEditor* OpenFirstClass(testsupport::FormDriver& main);
+    // The class's lesson planner, popped up beside the gradebook, is closed with OK when it
+    // shows, and the gradebook (with no window manager on the test display to hand the
+    // keyboard back) is brought to the front.
+    void CloseClassPlanner(gradebook::TStudentEditor& editor);
 
     // The lines of a list or combo box.
     static std::vector<std::string> Items(fw::TStrings& strings);

@@ -58,19 +58,11 @@ TEST_F(ClassImportRoad, StudentsAndCategoriesFromAnotherClass) {
         CancelAccountForm();
         FinishStartup();
         testsupport::FormDriver main = Drive(*TheMainForm);
-        ClickTab(main, shell::kPageGradebook);
-        main.ChooseItem("SelectGBookLB", 0);
-        main.Click("BitBtn8");
-        Advance(0);
-        ASSERT_TRUE(gradebook::StudentEditor->Visible());
-        gradebook::TStudentEditor& editor = *gradebook::StudentEditor;
+        gradebook::TStudentEditor* opened = OpenFirstClass(main);
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
         // The class's lesson planner pops up beside the gradebook; the teacher closes it.
-        if (lessons::Lessons->Visible()) {
-            Drive(*lessons::Lessons).Click("OkButton");
-            Advance(0);
-        }
-        editor.BringToFront();
-        Advance(0);
+        CloseClassPlanner(editor);
         testsupport::FormDriver d = Drive(editor);
         ASSERT_EQ(data::StudentCount(*editor.Class()), 2);
 

@@ -60,19 +60,12 @@ TEST_F(ClassToolsRoad, AttendanceTeamsNotesAndCommentsReachTheClassFile) {
         CancelAccountForm();
         FinishStartup();
         testsupport::FormDriver main = Drive(*TheMainForm);
-        ClickTab(main, shell::kPageGradebook);
-        main.ChooseItem("SelectGBookLB", 0);
-        main.Click("BitBtn8");
-        Advance(0);
-        ASSERT_TRUE(gradebook::StudentEditor->Visible());
-        gradebook::TStudentEditor& editor = *gradebook::StudentEditor;
-        // The class's lesson planner pops up beside the gradebook; the teacher closes it, and
-        // the gradebook (with no window manager on the test display) is brought back to the front.
+        gradebook::TStudentEditor* opened = OpenFirstClass(main);
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        // The class's lesson planner pops up beside the gradebook; the teacher closes it.
         ASSERT_TRUE(lessons::Lessons->Visible());
-        Drive(*lessons::Lessons).Click("OkButton");
-        Advance(0);
-        editor.BringToFront();
-        Advance(0);
+        CloseClassPlanner(editor);
         testsupport::FormDriver d = Drive(editor);
 
         // ---- a day of attendance: Ann absent, Bo tardy on the most recent day ----

@@ -116,18 +116,10 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
         EXPECT_EQ(Dialogs.Last().Text, "Action with the server was a success.");
 
         // ---- the gradebook: Ann absent today queues a notice to her parent ----
-        ClickTab(main, shell::kPageGradebook);
-        main.ChooseItem("SelectGBookLB", 0);
-        main.Click("BitBtn8");
-        Advance(0);
-        ASSERT_TRUE(gradebook::StudentEditor->Visible());
-        gradebook::TStudentEditor& editor = *gradebook::StudentEditor;
-        if (lessons::Lessons->Visible()) {
-            Drive(*lessons::Lessons).Click("OkButton");
-            Advance(0);
-            editor.BringToFront();
-            Advance(0);
-        }
+        gradebook::TStudentEditor* opened = OpenFirstClass(main);
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        CloseClassPlanner(editor);
         testsupport::FormDriver d = Drive(editor);
         controls::TUiNotebook& nb = *editor.NBControl;
         ClickAt(d, nb, nb.GetPage(gradebook::kPageAttendance)->TabRect());

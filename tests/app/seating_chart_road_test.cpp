@@ -52,18 +52,10 @@ TEST_F(AppRoad, SeatingChartIsMadeDraggedReseatedPrintedAndSaved) {
         FinishStartup();
         fw::Printer().SetFileName(pdf);
         testsupport::FormDriver main = Drive(*TheMainForm);
-        ClickTab(main, shell::kPageGradebook);
-        main.ChooseItem("SelectGBookLB", 0);
-        main.Click("BitBtn8");
-        Advance(0);
-        gradebook::TStudentEditor& editor = *gradebook::StudentEditor;
-        ASSERT_TRUE(editor.Visible());
-        if (lessons::Lessons->Visible()) {
-            Drive(*lessons::Lessons).Click("OkButton");
-            Advance(0);
-        }
-        editor.BringToFront();
-        Advance(0);
+        gradebook::TStudentEditor* opened = OpenFirstClass(main);
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        CloseClassPlanner(editor);
         ASSERT_EQ(data::StudentCount(*editor.Class()), 20);
 
         // The first chart of the class is named, then the chart window opens on it.
