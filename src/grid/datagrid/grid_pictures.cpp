@@ -10,7 +10,6 @@ using namespace fw;
 
 namespace {
 
-constexpr TColor kGrey = 0x808080;
 
 std::unique_ptr<TBitmap> Blank(int w, int h, TColor background) {
     auto b = std::make_unique<TBitmap>(w, h, TPixelFormat::pf24bit);
@@ -77,23 +76,23 @@ std::unique_ptr<TBitmap> Make(TgdPictureId id) {
         case TgdPictureId::SortUp: {
             auto b = Blank(12, 13, clBlack);
             Line(*b, 1, 10, 5, 2, clWhite);
-            Line(*b, 6, 2, 10, 10, kGrey);
-            Span(*b, 10, 2, 10, kGrey);
+            Line(*b, 6, 2, 10, 10, clGray);
+            Span(*b, 10, 2, 10, clGray);
             return b;
         }
         case TgdPictureId::SortDown: {
             auto b = Blank(12, 13, clBlack);
             Span(*b, 2, 1, 10, clWhite);
             Line(*b, 1, 2, 5, 10, clWhite);
-            Line(*b, 10, 3, 6, 10, kGrey);
+            Line(*b, 10, 3, 6, 10, clGray);
             return b;
         }
         case TgdPictureId::SortBullet: {
             auto b = Blank(12, 13, clBlack);
             Span(*b, 4, 5, 6, clWhite);
             Line(*b, 4, 5, 4, 6, clWhite);
-            Span(*b, 7, 5, 6, kGrey);
-            Line(*b, 7, 5, 7, 6, kGrey);
+            Span(*b, 7, 5, 6, clGray);
+            Line(*b, 7, 5, 7, 6, clGray);
             Span(*b, 5, 5, 6, clSilver);
             Span(*b, 6, 5, 6, clSilver);
             return b;

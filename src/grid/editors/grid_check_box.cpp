@@ -16,7 +16,6 @@ using namespace fw;
 namespace {
 constexpr int32_t kBox = 13;
 constexpr TColor kSilver = 0xC0C0C0;
-constexpr TColor kGrey = 0x808080;
 
 void Line(TCanvas& c, int32_t top, int x1, int y1, int x2, int y2, TColor colour) {
     c.Pen().SetColor(colour);
@@ -67,7 +66,7 @@ std::unique_ptr<TBitmap> BuildStrip() {
         Line(c, t, 3 + b, 2, 11, 10 - b, kSilver);
         Line(c, t, 2, 3 + b, 10 - b, 11, kSilver);
     }
-    CheckMark(c, t, kGrey);
+    CheckMark(c, t, clGray);
     // Flat: checked, unchecked, grayed.
     t = 6 * kBox;
     MonoBorder(c, t, true, 0);
