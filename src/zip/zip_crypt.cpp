@@ -46,6 +46,14 @@ void TArZDecoder::CheckHeader() {
     fw::TStream& s = **stream_;
     int64_t start = s.Position();
     for (int attempt = 0; attempt < RetryCount; ++attempt) {
+        // No member is encrypted with an empty password, and one byte of check would let it
+        // pass for about one member in 256 and then fail on the CRC: with nobody asked, a
+        // good archive opened without a password first could never be extracted. An empty
+        // password counts as a failed attempt and asks at once.
+        if (password_.empty() && OnNeedPassword) {
+            AskPassword(password_);
+            continue;
+        }
         InitKeys();
         s.Seek(start, fw::TSeekOrigin::soBeginning);
         uint8_t h[12];

@@ -95,6 +95,42 @@ TEST(ZipCrypt, RightPasswordOnRetryIsAccepted) {
     EXPECT_EQ(dec.Password(), "right");
 }
 
+// A restore opens an archive with no password first. For about one member in 256 the empty
+// password decrypts the check byte right; it must still ask rather than go on to garbage.
+TEST(ZipCrypt, EmptyPasswordAsksEvenWhenItsCheckByteFits) {
+    fw::SetRandSeed(777);
+    std::string cipher;
+    uint32_t check = 0;
+    for (uint32_t top = 0; top < 4096 && cipher.empty(); ++top) {
+        const uint32_t c = (top & 0xFF) << 24;
+        const std::string candidate = Encrypt("right", c, "payload");
+        fw::TMemoryStream in(candidate);
+        fw::TStream* s = &in;
+        TArZDecoder probe("", true, c, &s);
+        probe.InitKeys();
+        std::string h = candidate.substr(0, 12);
+        probe.DecryptBuffer(reinterpret_cast<uint8_t*>(h.data()), 12);
+        if (static_cast<uint8_t>(h[11]) == static_cast<uint8_t>(c >> 24)) {
+            cipher = candidate;
+            check = c;
+        }
+    }
+    ASSERT_FALSE(cipher.empty()) << "no header found whose check byte the empty password fits";
+    fw::TMemoryStream in(cipher);
+    fw::TStream* s = &in;
+    TArZDecoder dec("", true, check, &s);
+    int asks = 0;
+    dec.OnNeedPassword = [&](void*, std::string& pw) {
+        ++asks;
+        pw = "right";
+    };
+    dec.CheckHeader();
+    EXPECT_EQ(asks, 1);
+    std::string data = cipher.substr(12);
+    dec.DecryptBuffer(reinterpret_cast<uint8_t*>(data.data()), data.size());
+    EXPECT_EQ(data, "payload");
+}
+
 TEST(ZipCrypt, HeadersAreFreshEachTime) {
     fw::SetRandSeed(12345);
     std::string h1, h2;
