@@ -1,0 +1,60 @@
+#pragma once
+// A teacher's school year through the windows only, on real class sizes: the stages of one
+// road, run in order on one program folder by TeacherYear.EveryRoadOfTheYearInOneRun.
+//
+//   1. FirstStart: an empty program folder, the first start, the account registered, the
+//      proxy left off.
+//   2. ThreeClasses: kTypedClass typed in by hand (12 students), kImportedClass through an
+//      import driver from a CSV of 35 students, kEnrolledClass filled by on-line enrolment
+//      (28 enrollees); categories, weights, two terms, a grade scale with a curve.
+//   3. TheTerms: forty assignments per class across the terms, scores typed, pasted and
+//      imported; 60 school days of attendance with two holidays and parent notices queued;
+//      teams; a seating chart per class with exam versions by seat.
+//   4. TheExam: a test of all seven question kinds with random-number questions and a
+//      crossword, printed in three versions per seating chart with keys; posted to two
+//      classes, handed in by every student, essays graded, merged and mailed.
+//   5. ReportsMessagesAndLessons: a report with merge fields, a grade table and a chart,
+//      printed for all three classes and posted; messages to parents; the planner filled for
+//      the term with a lesson from the partner site; "Print Month".
+//   6. BackupAndRestore: a backup to disk with a password and one to the server; every
+//      document folder removed; the restore from the server; close; start again; the folder
+//      byte-identical to its copy before the wipe.
+//
+// Stages 1 to 5 run inside one run of the program (one Run script), in order; stage 6 closes
+// the program and starts it again. What one stage leaves for the next is the program folder
+// and the fields below.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/server_road.h"
+
+namespace yearroad {
+
+inline constexpr const char* kTypedClass = "Algebra 1";
+inline constexpr const char* kImportedClass = "Biology";
+inline constexpr const char* kEnrolledClass = "Chemistry";
+inline constexpr int kTypedStudents = 12;
+inline constexpr int kImportedStudents = 35;
+inline constexpr int kEnrolledStudents = 28;
+inline constexpr int kAssignmentsPerClass = 40;
+inline constexpr int kSchoolDays = 60;
+
+class TeacherYear : public approad::ServerRoad {
+protected:
+    // The stages; each drives the windows of the running program (inside Run), starting and
+    // ending on the main window, except BackupAndRestore, which runs the program itself.
+    void FirstStart();
+    void ThreeClasses();
+    void TheTerms();
+    void TheExam();
+    void ReportsMessagesAndLessons();
+    void BackupAndRestore();
+
+    // Class name to its students' names as the gradebook shows them, in class order.
+    std::map<std::string, std::vector<std::string>> Students;
+    // Class name to its class file (under the program folder, e.g. "GBOOKS/ALGEBRA1.CSF").
+    std::map<std::string, std::string> ClassFiles;
+};
+
+}  // namespace yearroad
