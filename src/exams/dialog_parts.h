@@ -14,6 +14,10 @@ class TMenuItem;
 
 namespace exams {
 
+// The rest position of the points scroll bar in the question and section dialogs (the middle
+// of its 0..1000 range): a step away from it adds or takes a point, then it returns there.
+inline constexpr int kPointsRest = 500;
+
 // A control of class T named name on parent, owned by owner, at the bounds given.
 template <class T>
 T* Place(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, int left, int top, int width,

@@ -25,9 +25,9 @@ TEditQuestion* EditQuestion = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 12;
-constexpr int kClientWidth = 640;
-constexpr int kClientHeight = 468;
+constexpr int kQuestionHelpContext = 12;
+constexpr int kQuestionClientWidth = 640;
+constexpr int kQuestionClientHeight = 468;
 constexpr int kClientHeightWithColour = 494;
 constexpr int kGroupLeft = 10;
 // The choice rows and the groups that take their place.
@@ -44,7 +44,6 @@ constexpr int kMatchLabelLeft = 326;
 constexpr int kMatchLeft = 372;
 constexpr int kMatchWidth = 186;
 constexpr int kWideScrollLeft = 568;
-constexpr int kPointsRest = 500;
 constexpr const char* kKinds[] = {"Multiple Choice", "True/False", "Matching", "Essay"};
 constexpr const char* kMoreKinds[] = {"Crossword", "Word Find", "Fill-In Blank"};
 constexpr const char* kAnswerFontSizes[] = {"8", "10", "12", "14", "16"};
@@ -56,12 +55,12 @@ TEditQuestion::TEditQuestion(fw::TComponent* owner) : fw::TForm(owner) {
     SetCaption("Question");
     SetBorderStyle(fw::TFormBorderStyle::bsDialog);
     SetPosition(fw::TPosition::poScreenCenter);
-    SetClientWidth(kClientWidth);
-    SetClientHeight(kClientHeight);
+    SetClientWidth(kQuestionClientWidth);
+    SetClientHeight(kQuestionClientHeight);
     CreateControls();
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnShow = [this](fw::TObject* s) { FormShow(s); };
-    BindHelpKey(*this, kHelpContext);
+    BindHelpKey(*this, kQuestionHelpContext);
     PrepareRandomOptions();
 }
 
@@ -317,7 +316,7 @@ void TEditQuestion::ApplyQuestionType() {
             CrosswordColor->SetVisible(true);
         }
     } else if (CrosswordColor->Visible()) {
-        SetClientHeight(kClientHeight);
+        SetClientHeight(kQuestionClientHeight);
         CrosswordColor->SetVisible(false);
     }
 }

@@ -6,6 +6,7 @@
 #include "data/common_helpers.h"
 #include "data/maths_questions.h"
 #include "data/setup_file.h"
+#include "exams/dialog_parts.h"
 #include "exams/edit_question.h"
 #include "exams/edit_test.h"
 #include "exams/test_page.h"
@@ -21,7 +22,6 @@ namespace exams {
 
 namespace {
 
-constexpr int kPointsRest = 500;
 constexpr int kMemoReadLimit = 49000;
 constexpr int kAutoPointsItem = 0;
 constexpr int kCustomPointsItem = 1;

@@ -21,8 +21,7 @@ TEditSection* EditSection = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 13;
-constexpr int kPointsRest = 500;
+constexpr int kSectionHelpContext = 13;
 
 }  // namespace
 
@@ -82,7 +81,7 @@ TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
 
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnShow = [this](fw::TObject* s) { FormShow(s); };
-    BindHelpKey(*this, kHelpContext);
+    BindHelpKey(*this, kSectionHelpContext);
     PrepareNewSection();
 }
 

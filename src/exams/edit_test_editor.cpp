@@ -18,10 +18,10 @@ namespace exams {
 
 namespace {
 
-constexpr int kClientWidth = 613, kClientHeight = 473;
+constexpr int kEditorClientWidth = 613, kEditorClientHeight = 473;
 constexpr int kMinClientWidth = 600, kMinClientHeight = 473;
 constexpr int kColumnLeft = 520, kButtonWidth = 85, kButtonHeight = 25;
-constexpr int kHelpContext = 11;
+constexpr int kEditorHelpContext = 11;
 constexpr fw::TColor kMaroon = 0x000080;
 
 fw::TButton* NewButton(TEditTest* form, const std::string& name, const std::string& caption, int left, int top,
@@ -67,15 +67,15 @@ fw::TBitmap CrosswordGlyph() {
 }  // namespace
 
 void TEditTest::CreateEditorControls() {
-    SetClientWidth(kClientWidth);
-    SetClientHeight(kClientHeight);
+    SetClientWidth(kEditorClientWidth);
+    SetClientHeight(kEditorClientHeight);
     SetKeyPreview(true);
 
     ScrollBox1 = new fw::TScrollBox(this);
     ScrollBox1->SetName("ScrollBox1");
     ScrollBox1->SetParent(this);
     ScrollBox1->SetColor(fw::clWhite);
-    ScrollBox1->SetBounds(8, 8, kColumnLeft - 8 - 25, kClientHeight - 16);
+    ScrollBox1->SetBounds(8, 8, kColumnLeft - 8 - 25, kEditorClientHeight - 16);
     PaintBox1 = new fw::TPaintBox(this);
     PaintBox1->SetName("PaintBox1");
     PaintBox1->SetParent(ScrollBox1);
@@ -289,7 +289,7 @@ void TEditTest::FormKeyDown(fw::TObject*, uint16_t& Key, fw::TShiftState) {
         if (AddQuestion->Enabled()) AddQuestionClick(AddQuestion);
         Key = 0;
     } else if (Key == fw::VK_F1) {
-        data::ShowOnlineHelp(kHelpContext);
+        data::ShowOnlineHelp(kEditorHelpContext);
         Key = 0;
     }
 }

@@ -15,7 +15,7 @@ TImportRTF* ImportRTF = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 64;
+constexpr int kImportRtfHelpContext = 64;
 
 }  // namespace
 
@@ -43,7 +43,7 @@ TImportRTF::TImportRTF(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton = AddButton(this, this, "CancelButton", "&Cancel", 320, 170, 88, 27, nullptr);
     CancelButton->SetModalResult(fw::mrCancel);
     CancelButton->SetCancel(true);
-    BindHelpKey(*this, kHelpContext);
+    BindHelpKey(*this, kImportRtfHelpContext);
     ResetMarkers();
 }
 

@@ -23,7 +23,7 @@ TTestConfig* TestConfig = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 23;
+constexpr int kConfigHelpContext = 23;
 constexpr int kMemoReadLimit = 49000;
 constexpr double kNewTestMargin = 0.75;
 constexpr const char* kGradeLevels[] = {"Select Grade Level", "Pre-K to K", "1st to 3rd Grade", "4th to 6th Grade",
@@ -113,7 +113,7 @@ TTestConfig::TTestConfig(fw::TComponent* owner) : fw::TForm(owner) {
 
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnShow = [this](fw::TObject*) { closingByButton_ = false; };
-    BindHelpKey(*this, kHelpContext);
+    BindHelpKey(*this, kConfigHelpContext);
 }
 
 void TTestConfig::RefillCategories() {

@@ -23,7 +23,7 @@ namespace {
 constexpr fw::TColor kRed = 0x0000FF;
 constexpr fw::TColor kGreen = 0x008000;
 
-std::string Letter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
+std::string KeyLetter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
 
 std::string Students(int c) { return fw::IntToStr(c) + " student" + (c == 1 ? "" : "s"); }
 
@@ -107,7 +107,7 @@ void TTestPage::DrawAnswerStatistics(const data::questiontype& q, int32_t& y) {
     if (q.QT == data::qtMatching) {
         for (int k = 1; k <= count; ++k) {
             SetBold(true);
-            DrawWrappedText(Letter(k) + ". " + q.ANS[static_cast<size_t>(k)] + ":", 0, y);
+            DrawWrappedText(KeyLetter(k) + ". " + q.ANS[static_cast<size_t>(k)] + ":", 0, y);
             SetBold(false);
             const std::vector<int32_t> row = counts(k);
             for (int a = 1; a <= count; ++a) {
@@ -121,7 +121,7 @@ void TTestPage::DrawAnswerStatistics(const data::questiontype& q, int32_t& y) {
         const std::vector<int32_t> row = counts(0);
         for (int a = 1; a <= count; ++a) {
             const int c = countOf(row, a);
-            const std::string choice = q.QT == data::qtTrueFalse ? (a == 1 ? "True." : "False.") : Letter(a) + ".";
+            const std::string choice = q.QT == data::qtTrueFalse ? (a == 1 ? "True." : "False.") : KeyLetter(a) + ".";
             DrawWrappedText(Students(c) + " ( " + percent(c) + " %)" + " answered " + choice, 0, y);
         }
     }

@@ -14,7 +14,6 @@ namespace gradebook {
 
 namespace {
 
-const char* const kParentEmailField = "Parent Email Address";
 const char* const kClassSection = "ClassH";
 
 std::string At(const std::vector<std::string>& v, size_t i) { return i < v.size() ? v[i] : std::string(); }

@@ -10,6 +10,9 @@
 
 namespace gradebook {
 
+// The student field that holds the parent's e-mail address; attendance notices go there.
+inline constexpr const char* kParentEmailField = "Parent Email Address";
+
 enum class TNoticeCheck { ncNoParentField, ncNothingToSend, ncToSend };
 
 // Fills PendingNoticeStudents (one number per queued notice: the student's number when the

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/common_helpers.h"
+#include "gradebook/attendance_queue.h"
 #include "data/date_routines.h"
 #include "data/grade_computation.h"
 #include "framework/core/pascal.h"
@@ -12,8 +13,6 @@
 namespace gradebook {
 
 namespace {
-
-constexpr const char* kParentEmailField = "Parent Email Address";
 
 std::string FirstThree(const std::string& s) { return s.substr(0, 3); }
 

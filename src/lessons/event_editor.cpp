@@ -31,7 +31,6 @@ std::vector<FieldData>& PlannerForms() {
 namespace {
 
 const fw::TColor kMaroon = fw::RGB(128, 0, 0);
-const fw::TColor kGreen = fw::RGB(0, 128, 0);
 
 // The form a lesson imported from the partner site is shown with.
 const char* const kImportFormName = "import from the partner site";
@@ -219,7 +218,7 @@ void TLessonsObj::LoadEvent(const EventData& lesson) {
     closedByButton_ = false;
     DeleteEventButton->SetVisible(true);
     Label1->SetCaption("Edit Event");
-    Label1->Font()->SetColor(kGreen);
+    Label1->Font()->SetColor(fw::clGreen);
     month_ = lesson.month;
     day_ = lesson.day;
     year_ = lesson.year;

@@ -15,11 +15,9 @@ namespace lessons {
 
 namespace {
 
-const fw::TColor kBackground = fw::RGB(255, 242, 218);
 const fw::TColor kNavy = fw::RGB(0, 0, 128);
 const fw::TColor kGrey = fw::RGB(128, 128, 128);
 const fw::TColor kLightGrey = fw::RGB(192, 192, 192);
-const fw::TColor kGreen = fw::RGB(0, 128, 0);
 const fw::TColor kBlue = fw::RGB(0, 0, 255);
 const fw::TColor kRed = fw::RGB(255, 0, 0);
 
@@ -76,7 +74,7 @@ void TLessons::DrawSunkenCell(fw::TCanvas& c, const fw::TRect& r, fw::TColor fil
 void TLessons::CalendarPaint() {
     fw::TCanvas& c = Calendar->Canvas();
     c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
-    c.Brush().SetColor(kBackground);
+    c.Brush().SetColor(kPlannerBackground);
     c.FillRect(fw::Rect(0, 0, Calendar->Width(), Calendar->Height()));
     if (compact_ || paintingSuspended_) return;
     PaintMonth(c);
@@ -88,7 +86,7 @@ void TLessons::PaintMonth(fw::TCanvas& c) {
 
     // Title.
     c.SetFont(titleFont_);
-    c.Brush().SetColor(kBackground);
+    c.Brush().SetColor(kPlannerBackground);
     c.TextOut(3, 34, data::MonthNameOf(month_) + " " + fw::IntToStr(year_));
 
     // Weekday header.
@@ -129,7 +127,7 @@ void TLessons::PaintMonth(fw::TCanvas& c) {
             const bool hovered = recorded && monthHover_ == static_cast<int>(monthLines_.size());
             c.SetFont(textFont_);
             c.Font().SetSize(8);
-            c.Font().SetColor(kGreen);
+            c.Font().SetColor(fw::clGreen);
             c.Font().SetStyle(hovered ? kBold : fw::TFontStyles{});
             c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
             c.Brush().SetColor(fill);
@@ -232,7 +230,7 @@ void TLessons::DayCalendarPaint() {
                 c.TextOut(3, y, row.text);
                 break;
             case TDayRowKind::Overlay:
-                c.Font().SetColor(kGreen);
+                c.Font().SetColor(fw::clGreen);
                 c.TextOut(12, y, row.text);
                 break;
             case TDayRowKind::Lesson: {

@@ -27,7 +27,6 @@ TLessons* Lessons = nullptr;
 
 namespace {
 
-const fw::TColor kBackground = fw::RGB(255, 242, 218);
 
 // The designed size of the window in its full mode and the height of its compact mode.
 constexpr int kFullWidth = 940, kFullHeight = 600, kCompactHeight = 420;
@@ -40,7 +39,7 @@ TLessons::TLessons(fw::TComponent* owner) : fw::TForm(owner) {
     SetPosition(fw::TPosition::poScreenCenter);
     SetClientWidth(kFullWidth);
     SetClientHeight(kFullHeight);
-    SetColor(kBackground);
+    SetColor(kPlannerBackground);
     SetVisible(false);
 
     titleFont_.SetSize(14);
@@ -160,7 +159,7 @@ void TLessons::NewPlanner() {
     overlay_.clear();
     okPressed_ = false;
     monthHover_ = dayHover_ = -1;
-    SetColor(kBackground);
+    SetColor(kPlannerBackground);
     int d = 1, m = 1, y = 2000;
     data::TodayDMY(d, m, y);
     day_ = d;

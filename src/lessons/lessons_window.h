@@ -25,6 +25,9 @@ struct gradebooktype;
 
 namespace lessons {
 
+// The background of the planner window and of its calendar.
+inline constexpr fw::TColor kPlannerBackground = fw::RGB(255, 242, 218);
+
 class TLessons : public fw::TForm {
 public:
     explicit TLessons(fw::TComponent* owner = nullptr);

@@ -26,8 +26,6 @@ bool ReadFlag(data::TCustomIniFile& store, const std::string& section, const std
     return LenientInt(store, section, key) != 0;
 }
 
-int HeaderCount(const data::gradebooktype* c) { return c ? static_cast<int>(c->HeaderFieldNames.size()) : 0; }
-
 }  // namespace
 
 const char* const kDriverCategories[kDriverCategoryCount] = {"Student Fields", "Misc", "Current Stud/Current Test",

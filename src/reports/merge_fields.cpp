@@ -46,6 +46,8 @@ bool MergeTagIs(const std::string& tag, const std::string& prefix, const std::st
     return tag.size() == prefix.size() + name.size() + 3 && tag == "<" + prefix + ":" + name + ">";
 }
 
+int HeaderCount(const data::gradebooktype* c) { return c ? static_cast<int>(c->HeaderFieldNames.size()) : 0; }
+
 int TMergeEngine::ReportTerm() const { return Report ? Report->Term : 0; }
 
 bool TMergeEngine::HasReportTerm() const {

@@ -23,6 +23,9 @@ extern const char* const kClassStatisticNames[5];
 extern const char* const kStudentStatisticNames[6];
 extern const char* const kMergeDatePictures[6];
 
+// The number of the class's assignment header fields (the <EXAMF:..> tags); 0 with no class.
+int HeaderCount(const data::gradebooktype* c);
+
 // "<" + prefix + ":" + name + ">", compared exactly.
 bool MergeTagIs(const std::string& tag, const std::string& prefix, const std::string& name);
 

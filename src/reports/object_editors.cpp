@@ -38,8 +38,6 @@ std::vector<std::string> StudentStatistics() {
     return {std::begin(kStudentStatisticNames), std::end(kStudentStatisticNames)};
 }
 
-int HeaderCount(const data::gradebooktype* c) { return c ? static_cast<int>(c->HeaderFieldNames.size()) : 0; }
-
 fw::TButton* DialogButton(fw::TForm* form, const std::string& name, const std::string& caption, int l, int t,
                           fw::TModalResult result) {
     auto* b = Make<fw::TButton>(form, form, name, l, t, 80, 25);

@@ -7,6 +7,7 @@
 
 #include "data/class_object.h"
 #include "data/common_helpers.h"
+#include "data/text_utils.h"
 #include "data/date_routines.h"
 #include "data/date_texts.h"
 #include "data/grade_computation.h"
@@ -21,11 +22,6 @@
 namespace reports {
 
 namespace {
-
-std::string TrimRight(std::string s) {
-    data::TrimTrailingBlanks(s);
-    return s;
-}
 
 const std::string& TextAt(const std::vector<std::string>& v, int i) {
     static const std::string empty;
@@ -556,7 +552,7 @@ void TReportRenderer::RenderAttendanceObject(int index, int32_t& y) {
     if (HtmlMode) {
         // Every code row holds a label cell and dates, so the rows hold one more cell.
         const int perRow = std::max(1, 550 / columnWidth);
-        if (o.Box) Html.HtmlTableOpen(TrimRight(o.BoxCaption), -1);
+        if (o.Box) Html.HtmlTableOpen(data::TrimRightBlanks(o.BoxCaption), -1);
         Html.HtmlWriteLine("<table border=\"0\" width=\"" + std::to_string(perRow * columnWidth) + "\">");
         for (const std::string& name : o.AttendanceCodes) {
             const int code = classCode(name);

@@ -5,6 +5,7 @@
 
 #include "data/class_object.h"
 #include "data/common_helpers.h"
+#include "data/text_utils.h"
 #include "data/date_routines.h"
 #include "data/date_texts.h"
 #include "data/ports.h"
@@ -20,15 +21,6 @@
 #include "reports/reports_form.h"
 
 namespace reports {
-
-namespace {
-
-std::string TrimRight(std::string s) {
-    data::TrimTrailingBlanks(s);
-    return s;
-}
-
-}  // namespace
 
 void TReportsForm::PrepareNewReport() {
     for (fw::TChart* chart : Charts) chart->SetVisible(false);
@@ -68,7 +60,7 @@ void TReportsForm::PrepareNewReport() {
         lcll = file;
         data::FlushGlobalSettings();
     }
-    lcll = TrimRight(lcll);
+    lcll = data::TrimRightBlanks(lcll);
     if (count > 0 && (lcll.empty() || !fw::FileExists(fw::ResolvePathNoCase(lcll)))) {
         std::string file, comment, name;
         data::GetIndexEntry(data::GbooksIndex, 1, file, comment, name);
@@ -208,7 +200,7 @@ bool TReportsForm::SaveReportAs() {
         dialog.DefaultExt = "RPT";
         dialog.FileName = data::CurrentReportFile == kReportNoName ? std::string() : data::CurrentReportFile;
         if (!dialog.Execute()) return false;
-        const std::string path = TrimRight(dialog.FileName);
+        const std::string path = data::TrimRightBlanks(dialog.FileName);
         if (fw::UpperCase(fw::ExtractFileName(path)) == kReportNoName) {
             fw::ShowMessage("Please name your report other than REPORTNONAME.  This name is reserved for temporary "
                             "storage.");

@@ -18,6 +18,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace crossword_object_test {
+
 namespace {
 
 using exams::CrossWordObject;
@@ -510,3 +512,4 @@ TEST(PuzzleFromFile, StoredPlacementsAreRebuiltInsideTheGrid) {
 }
 
 }  // namespace
+}  // namespace crossword_object_test

@@ -18,6 +18,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace edit_question_dialog_test {
+
 namespace {
 
 using namespace exams;
@@ -522,3 +524,4 @@ TEST_F(EditQuestionDialog, VariableTableShowsAndStoresItsRows) {
 }
 
 }  // namespace
+}  // namespace edit_question_dialog_test

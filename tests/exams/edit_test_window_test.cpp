@@ -19,6 +19,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace edit_test_window_test {
+
 namespace {
 
 using namespace exams;
@@ -303,3 +305,4 @@ TEST_F(EditTestWindow, KeysAndMinimumSize) {
 }
 
 }  // namespace
+}  // namespace edit_test_window_test

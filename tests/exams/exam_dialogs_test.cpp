@@ -20,6 +20,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace exam_dialogs_test {
+
 namespace {
 
 using namespace exams;
@@ -244,3 +246,4 @@ TEST_F(ExamDialogs, DeleteAsksFirstAndClosesTheOpenTest) {
 }
 
 }  // namespace
+}  // namespace exam_dialogs_test

@@ -23,6 +23,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace exam_import_test {
+
 namespace {
 
 using namespace exams;
@@ -205,3 +207,4 @@ TEST_F(ExamImport, LibreOfficeDocumentImportsToTheSameStructure) {
 }
 
 }  // namespace
+}  // namespace exam_import_test

@@ -25,6 +25,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace exam_printing_test {
+
 namespace {
 
 using namespace exams;
@@ -443,3 +445,4 @@ TEST_F(ExamPrinting, SameExamOffersToRandomizeMatchingFirst) {
 }
 
 }  // namespace
+}  // namespace exam_printing_test

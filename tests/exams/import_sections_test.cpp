@@ -22,6 +22,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace import_sections_test {
+
 namespace {
 
 using namespace exams;
@@ -229,3 +231,4 @@ TEST(RandomizeForm, ShufflesMultipleChoiceOnlyWhenAsked) {
 }
 
 }  // namespace
+}  // namespace import_sections_test

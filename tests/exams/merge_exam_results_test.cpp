@@ -19,6 +19,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace merge_exam_results_test {
+
 namespace {
 
 // One handed-in exam as the server sends it, with its identification fields.
@@ -243,3 +245,4 @@ TEST(SendEmailsRequest, RecordsAndPasswordsGoOutEscapedThroughATemporaryFile) {
 }
 
 }  // namespace
+}  // namespace merge_exam_results_test

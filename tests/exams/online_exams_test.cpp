@@ -29,6 +29,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace online_exams_test {
+
 namespace {
 
 using namespace exams;
@@ -380,3 +382,4 @@ TEST_F(OnlineExams, PostGradesRefusedWhileTheGradebookIsOpen) {
 }
 
 }  // namespace
+}  // namespace online_exams_test

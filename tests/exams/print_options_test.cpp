@@ -5,6 +5,8 @@
 #include "exams/print_options.h"
 #include "support/scripted_dialogs.h"
 
+namespace print_options_test {
+
 namespace {
 
 using exams::TPrintChoices;
@@ -104,3 +106,4 @@ TEST_F(PrintOptions, ChoicesForThePrintJob) {
 }
 
 }  // namespace
+}  // namespace print_options_test

@@ -8,6 +8,8 @@
 
 #include "exams/question_rows.h"
 
+namespace question_rows_test {
+
 namespace {
 
 using namespace exams;
@@ -214,3 +216,4 @@ TEST(QuestionRows, WordCountItems) {
 }
 
 }  // namespace
+}  // namespace question_rows_test

@@ -7,6 +7,8 @@
 #include "framework/core/pascal.h"
 #include "support/temp_folder.h"
 
+namespace test_chooser_test {
+
 namespace {
 
 using namespace exams;
@@ -104,3 +106,4 @@ TEST_F(TestChooser, FreeNameTakesTheFirstUnusedVersion) {
 }
 
 }  // namespace
+}  // namespace test_chooser_test

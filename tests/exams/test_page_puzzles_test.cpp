@@ -21,6 +21,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace test_page_puzzles_test {
+
 namespace {
 
 using namespace exams;
@@ -114,7 +116,9 @@ TEST_F(PuzzlePage, CrosswordIsBuiltOnceAndItsCluesAreNumberedByStartCell) {
     }
     EXPECT_EQ(Find("Across") != nullptr, across);
     EXPECT_EQ(Find("Down") != nullptr, down);
-    if (across) EXPECT_TRUE(Find("Across")->Bold);
+    if (across) {
+        EXPECT_TRUE(Find("Across")->Bold);
+    }
     std::vector<std::string> numbers = Texts(IsNumber);
     EXPECT_EQ(numbers.size(), starts.size());
     // On screen every letter shows.
@@ -203,7 +207,9 @@ TEST_F(PuzzlePage, WordListsSplitIntoTwoColumns) {
         }
         EXPECT_EQ(left, row.left) << row.words.size();
         // The right column starts level with the left one.
-        if (row.words.size() > 1) EXPECT_EQ(Find(row.words[row.left])->Y, first->Y);
+        if (row.words.size() > 1) {
+            EXPECT_EQ(Find(row.words[row.left])->Y, first->Y);
+        }
     }
 }
 
@@ -318,3 +324,4 @@ TEST_F(PuzzlePage, BubbleSheetFillsTheCorrectBubblesOnKeys) {
 }
 
 }  // namespace
+}  // namespace test_page_puzzles_test

@@ -11,6 +11,8 @@
 #include "reports/page_margins.h"
 #include "support/temp_folder.h"
 
+namespace test_page_test {
+
 namespace {
 
 using namespace exams;
@@ -301,3 +303,4 @@ TEST_F(TestPage, ScreenPageGrowsWithTheTest) {
 }
 
 }  // namespace
+}  // namespace test_page_test

@@ -6,6 +6,8 @@
 #include "exams/text_output.h"
 #include "reports/page_margins.h"
 
+namespace text_output_test {
+
 namespace {
 
 using namespace exams;
@@ -124,3 +126,4 @@ TEST_F(TextOutput, WrappedTextsGetTheQuestionsRandomValues) {
 }
 
 }  // namespace
+}  // namespace text_output_test

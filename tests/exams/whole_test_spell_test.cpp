@@ -25,6 +25,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace whole_test_spell_test {
+
 namespace {
 
 using namespace exams;
@@ -138,3 +140,4 @@ TEST_F(WholeTestSpell, QuestionDialogCheckEndsWithItsMessage) {
 }
 
 }  // namespace
+}  // namespace whole_test_spell_test

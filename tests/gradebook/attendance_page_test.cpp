@@ -18,6 +18,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace attendance_page_test {
+
 using namespace gradebook;
 
 namespace {
@@ -222,3 +224,4 @@ TEST(AttendancePage, DailyPointsAddTheAttendanceAssignment) {
     ASSERT_GE(dialogs.Count(), 1u);
     EXPECT_EQ(dialogs.At(0).Text, "Warning: You still use Attendance Points in your Gradesheet.");
 }
+}  // namespace attendance_page_test

@@ -17,6 +17,8 @@
 #include "grid/datagrid/data_grid.h"
 #include "support/scripted_dialogs.h"
 
+namespace attendance_queue_test {
+
 using namespace gradebook;
 
 namespace {
@@ -158,3 +160,4 @@ TEST(AttendanceQueue, ClosingOffersTheNoticesAndWritesOnlyTheQueue) {
 }
 
 }  // namespace
+}  // namespace attendance_queue_test

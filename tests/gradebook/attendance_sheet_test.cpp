@@ -11,6 +11,8 @@
 #include "gradebook/attendance_sheet.h"
 #include "gradebook_fixture.h"
 
+namespace attendance_sheet_test {
+
 using namespace gradebook;
 
 namespace {
@@ -323,3 +325,4 @@ TEST(AttendanceSheet, SchoolWeekdaysReportAChange) {
     EXPECT_TRUE(a.sheet.SetSchoolWeekdays(days));
     EXPECT_EQ(a.c->SchoolWeekdays[6], 1);
 }
+}  // namespace attendance_sheet_test

@@ -2,6 +2,8 @@
 
 #include "gradebook/auto_save_clock.h"
 
+namespace auto_save_clock_test {
+
 using namespace gradebook;
 
 TEST(AutoSaveClock, TimeOfDayCountsWholeSeconds) {
@@ -37,3 +39,4 @@ TEST(AutoSaveClock, SavesOnlyAfterMoreThan180Seconds) {
         EXPECT_EQ(clock.Mark(), c.markAfter);
     }
 }
+}  // namespace auto_save_clock_test

@@ -15,6 +15,8 @@
 #include "support/product_server.h"
 #include "support/scripted_dialogs.h"
 
+namespace class_session_test {
+
 using namespace gradebook;
 using testsupport::ReadFile;
 
@@ -294,3 +296,4 @@ TEST(ClassSession, NoAccountNoRequest) {
     EXPECT_EQ(s.server.RequestCount(), 0u);
     EXPECT_EQ(ReadFile(s.classFile), s.oldClass);
 }
+}  // namespace class_session_test

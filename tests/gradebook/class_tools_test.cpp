@@ -25,6 +25,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace class_tools_test {
+
 using namespace gradebook;
 
 namespace {
@@ -245,3 +247,4 @@ TEST(StudentPageNotes, FirstNoteIsMadeOnlyWhenSomethingIsTyped) {
     GradebookPorts() = TGradebookPorts{};
     fw::SetClock(nullptr);
 }
+}  // namespace class_tools_test

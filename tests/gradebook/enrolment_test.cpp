@@ -22,6 +22,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace enrolment_test {
+
 using namespace gradebook;
 
 namespace {
@@ -234,3 +236,4 @@ TEST(Enroll, DeleteStoredList) {
                                          "all of the enrollees listed above.");
     EXPECT_EQ(Messages(dialogs), std::vector<std::string>{"Enrollees have been deleted."});
 }
+}  // namespace enrolment_test

@@ -8,6 +8,8 @@
 #include "gradebook_fixture.h"
 #include "support/scripted_dialogs.h"
 
+namespace grade_sheet_edits_test {
+
 using namespace gradebook;
 
 namespace {
@@ -197,3 +199,4 @@ TEST(GradeSheetEdits, AssignmentNameAndStudentInfo) {
     s.edits.EditStudentInfo(2, 3, "bo@example.org");
     EXPECT_EQ(data::GetStudentField(*s.cls, 2, 2), "bo@example.org");
 }
+}  // namespace grade_sheet_edits_test

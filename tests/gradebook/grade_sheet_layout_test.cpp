@@ -7,6 +7,8 @@
 #include "gradebook/grade_sheet_layout.h"
 #include "gradebook_fixture.h"
 
+namespace grade_sheet_layout_test {
+
 using namespace gradebook;
 
 namespace {
@@ -202,3 +204,4 @@ TEST(GradeSheetLayout, NoTermOrCategoryFieldShowsNoAssignmentColumns) {
         EXPECT_EQ(l.ColCount(), l.FixedCols()) << field;
     }
 }
+}  // namespace grade_sheet_layout_test

@@ -18,6 +18,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace gradebook_pages_test {
+
 using namespace gradebook;
 
 namespace {
@@ -382,3 +384,4 @@ TEST(GradebookPages, GradingMethodsAndACurve) {
     EXPECT_EQ(data::GlobalScales.Scales[size_t(e.SelectedScaleIndex())].Steps[0].MinPercent, 0);
     p.Snapshot("gradebook_grading_method_curve.png");
 }
+}  // namespace gradebook_pages_test

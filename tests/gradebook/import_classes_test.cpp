@@ -21,6 +21,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace import_classes_test {
+
 using namespace gradebook;
 
 namespace {
@@ -319,3 +321,4 @@ TEST(ImportFromClasses, IndividualStudentsFromChosenClasses) {
     });
     window.ShowImportForClass(*t.c);
 }
+}  // namespace import_classes_test

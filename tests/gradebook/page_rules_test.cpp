@@ -17,6 +17,8 @@
 #include "gradebook_fixture.h"
 #include "support/scripted_dialogs.h"
 
+namespace page_rules_test {
+
 using namespace gradebook;
 using testsupport::ReadFile;
 
@@ -516,3 +518,4 @@ TEST_F(Rules, PlannerListAndRenaming) {
     EXPECT_EQ(RenamePlannerFile("Chemistry", "Chem"), "");
     EXPECT_EQ(ReadFile(a), biology);
 }
+}  // namespace page_rules_test

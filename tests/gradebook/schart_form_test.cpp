@@ -24,6 +24,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace schart_form_test {
+
 using namespace gradebook;
 
 namespace {
@@ -582,3 +584,4 @@ TEST(SeatingChartWindow, GradebookShowsTheStudentTheChartReturns) {
         }
     }
 }
+}  // namespace schart_form_test

@@ -4,17 +4,19 @@
 
 #include "gradebook/seat_geometry.h"
 
+namespace seat_geometry_test {
+
 using namespace gradebook;
 
 namespace {
 
-data::Seats Seat(int x, int y, int w, int h, std::vector<int32_t> slots = {0}) {
+data::Seats Seat(int x, int y, int w, int h, std::vector<int32_t> seatSlots = {0}) {
     data::Seats s;
     s.x = x;
     s.y = y;
     s.width = w;
     s.height = h;
-    s.SeatSlots = std::move(slots);
+    s.SeatSlots = std::move(seatSlots);
     return s;
 }
 
@@ -231,3 +233,4 @@ TEST(SeatGeometry, LayoutDialogLinkedValues) {
         }
     }
 }
+}  // namespace seat_geometry_test

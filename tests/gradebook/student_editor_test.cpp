@@ -22,6 +22,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace student_editor_test {
+
 using namespace gradebook;
 using testsupport::ReadFile;
 
@@ -576,3 +578,4 @@ TEST(StudentEditor, EnrolmentCommandsSaveFirst) {
     EXPECT_FALSE(e.Visible());
     EXPECT_EQ(w.mainShown, 1);
 }
+}  // namespace student_editor_test

@@ -13,6 +13,8 @@
 #include "gradebook/team_rules.h"
 #include "small_class.h"
 
+namespace team_rules_test {
+
 using namespace gradebook;
 
 namespace {
@@ -159,3 +161,4 @@ TEST(GeneralComments, ListLinesTicksAndStoredValue) {
         EXPECT_EQ(CommentNumbersText(ticked), r.stored);
     }
 }
+}  // namespace team_rules_test

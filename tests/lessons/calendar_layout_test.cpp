@@ -6,6 +6,8 @@
 #include "data/class_object.h"
 #include "lessons/calendar_layout.h"
 
+namespace calendar_layout_test {
+
 using lessons::DayCellLines;
 using lessons::EventData;
 using lessons::kMoreLine;
@@ -179,3 +181,4 @@ TEST(AssignmentOverlay, AssignmentsWithADateFieldBecomeLessonsOnTheirDates) {
     EXPECT_FALSE(events[0].hasTime);
     EXPECT_EQ(events[1].day, 0);
 }
+}  // namespace calendar_layout_test

@@ -9,6 +9,8 @@
 #include "planner_windows_fixture.h"
 #include "support/scripted_dialogs.h"
 
+namespace event_editor_test {
+
 using lessons::EventData;
 using lessons::FieldData;
 using plannertest::PlannerWindows;
@@ -294,3 +296,4 @@ TEST(LessonsImportDialog, DeletingNeedsASelectionAndDeletingTheLastPlanCloses) {
     EXPECT_EQ(lessons::PickLessonFromDatabase(), -1);
     EXPECT_TRUE(lessons::LessonDatabase().Plans.empty());
 }
+}  // namespace event_editor_test

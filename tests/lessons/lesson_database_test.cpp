@@ -6,6 +6,8 @@
 #include "lessons/lesson_database.h"
 #include "support/temp_folder.h"
 
+namespace lesson_database_test {
+
 using lessons::LessonDatabase;
 using lessons::LessonDBData;
 using testsupport::ReadFile;
@@ -120,3 +122,4 @@ TEST(LessonDatabase, FormsMatchOnTheirExactCaptionList) {
     EXPECT_EQ(lessons::FindFormWithCaptions(kForms, {"materials:", "Steps:"}), -1);
     EXPECT_EQ(lessons::FindFormWithCaptions(kForms, {"Materials:"}), -1);
 }
+}  // namespace lesson_database_test

@@ -17,6 +17,8 @@
 #include "support/product_server.h"
 #include "support/scripted_dialogs.h"
 
+namespace lesson_exchange_test {
+
 namespace {
 
 using namespace lessons;
@@ -255,3 +257,4 @@ TEST(LessonExchange, CancelInTheSaveQuestionPostsNothing) {
 }
 
 }  // namespace
+}  // namespace lesson_exchange_test

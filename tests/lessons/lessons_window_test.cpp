@@ -10,6 +10,8 @@
 #include "planner_windows_fixture.h"
 #include "support/scripted_dialogs.h"
 
+namespace lessons_window_test {
+
 using lessons::EventData;
 using lessons::kMoreLine;
 using plannertest::PlannerWindows;
@@ -240,3 +242,4 @@ TEST(PlannerWindow, MissingPlannerFileIsReportedAndNothingIsSavedOnClose) {
     EXPECT_TRUE(canClose);
     EXPECT_EQ(data::IndexEntryCount(data::LessonsIndex), 0);
 }
+}  // namespace lessons_window_test

@@ -12,6 +12,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace planner_files_test {
+
 using lessons::EventData;
 using lessons::TPlannerData;
 using testsupport::ReadFile;
@@ -327,3 +329,4 @@ TEST_F(PlannerFilesInterop, ConfigparserReadsAndWritesPlannerFiles) {
     EXPECT_EQ(q.Events[1].fieldTexts[1], "two\r\nlines");
     EXPECT_EQ(q.LessonName, "Caf\xE9 plans");
 }
+}  // namespace planner_files_test

@@ -8,6 +8,8 @@
 #include "lessons/planner_data.h"
 #include "support/temp_folder.h"
 
+namespace planner_texts_test {
+
 using lessons::EventData;
 using lessons::TPlannerData;
 
@@ -178,3 +180,4 @@ TEST(PostedTexts, SharedLessonsGivePairsOnlyWhenTextsMatchTheForm) {
               (std::vector<std::string>{"-------------", "1", "3", "---", "Full", "2", "One:", "a<BR>b", "Two:", "c", "---",
                                         "Missing a text", "0", "---", "Bad form", "0"}));
 }
+}  // namespace planner_texts_test

@@ -11,6 +11,8 @@
 #include "reports/report_renderer.h"
 #include "support/temp_folder.h"
 
+namespace report_planner_test {
+
 namespace {
 
 lessons::EventData Lesson(int month, int day, const std::string& title, std::vector<std::string> texts) {
@@ -112,3 +114,4 @@ TEST_F(ReportPlanner, LessonPlanObjectReadsItsPlannerOnce) {
 }
 
 }  // namespace
+}  // namespace report_planner_test

@@ -9,6 +9,8 @@
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
+namespace driver_engine_test {
+
 namespace {
 
 using namespace reports;
@@ -350,3 +352,4 @@ TEST_F(DriverCsvInterop, PythonWrittenFileImportsWithItsCommasKept) {
 }
 
 }  // namespace
+}  // namespace driver_engine_test

@@ -17,6 +17,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace driver_setup_test {
+
 namespace {
 
 using namespace reports;
@@ -319,3 +321,4 @@ TEST_F(DriverEditor, NewClassIsRegisteredOnlyAfterTheImportSucceeded) {
 }
 
 }  // namespace
+}  // namespace driver_setup_test

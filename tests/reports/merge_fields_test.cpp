@@ -10,6 +10,8 @@
 #include "reports/report_document.h"
 #include "reports/reports_state.h"
 
+namespace merge_fields_test {
+
 namespace {
 
 using namespace reports;
@@ -188,3 +190,4 @@ TEST(ReportsState, EngineReadsTheHandedClassInTheReportsTerm) {
 }
 
 }  // namespace
+}  // namespace merge_fields_test

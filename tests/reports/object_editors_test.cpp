@@ -9,6 +9,8 @@
 #include "reports/object_inspector.h"
 #include "reports/report_document.h"
 
+namespace object_editors_test {
+
 namespace {
 
 using namespace reports;
@@ -170,3 +172,4 @@ TEST_F(EditorClass, InspectorValuesChoicesAndEdits) {
 }
 
 }  // namespace
+}  // namespace object_editors_test

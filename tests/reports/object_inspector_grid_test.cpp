@@ -25,6 +25,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace object_inspector_grid_test {
+
 namespace {
 
 using namespace reports;
@@ -350,3 +352,4 @@ TEST_F(GridEditorWindow, TheRowSourceShowsTheTotalsForTests) {
 }
 
 }  // namespace
+}  // namespace object_inspector_grid_test

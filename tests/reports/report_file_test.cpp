@@ -8,6 +8,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace report_file_test {
+
 namespace {
 
 using namespace reports;
@@ -213,3 +215,4 @@ TEST_F(ReportFileInterop, ConfigParserReadsWhatWeWriteAndWeReadWhatItWrites) {
 }
 
 }  // namespace
+}  // namespace report_file_test

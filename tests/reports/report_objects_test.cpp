@@ -15,6 +15,8 @@
 #include "reports/reports_ports.h"
 #include "support/temp_folder.h"
 
+namespace report_objects_test {
+
 namespace {
 
 using namespace reports;
@@ -359,3 +361,4 @@ TEST(DayHeadings, OrdinalSuffixes) {
 }
 
 }  // namespace
+}  // namespace report_objects_test

@@ -15,6 +15,8 @@
 #include "support/commands.h"
 #include "support/scripted_dialogs.h"
 
+namespace report_posting_test {
+
 namespace {
 
 using namespace reports;
@@ -184,3 +186,4 @@ TEST(PostedPageCheck, FindsMisnestedMarkup) {
 }
 
 }  // namespace
+}  // namespace report_posting_test

@@ -5,6 +5,8 @@
 #include "render_fixture.h"
 #include "reports/report_document.h"
 
+namespace report_renderer_test {
+
 namespace {
 
 using namespace reports;
@@ -182,3 +184,4 @@ TEST_F(ReportRenderer, SuppressedOrHiddenDrawsNothing) {
 }
 
 }  // namespace
+}  // namespace report_renderer_test

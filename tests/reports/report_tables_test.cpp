@@ -8,6 +8,8 @@
 #include "render_fixture.h"
 #include "reports/report_document.h"
 
+namespace report_tables_test {
+
 namespace {
 
 using namespace reports;
@@ -221,3 +223,4 @@ TEST_F(ReportTables, HtmlTablesWriteEveryCellEscapedAndEmptyOnesAsSpaces) {
 }
 
 }  // namespace
+}  // namespace report_tables_test

@@ -19,6 +19,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace send_email_form_test {
+
 namespace {
 
 using namespace reports;
@@ -320,3 +322,4 @@ TEST_F(Messaging, ClassSendWithoutRecipientsOrClassesSaysSo) {
 }
 
 }  // namespace
+}  // namespace send_email_form_test

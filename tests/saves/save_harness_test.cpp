@@ -30,6 +30,8 @@
 #include "support/temp_folder.h"
 #include "zip/components.h"
 
+namespace save_harness_test {
+
 using namespace saves;
 using testsupport::ReadFile;
 using testsupport::TempProgramFolder;
@@ -361,3 +363,4 @@ TEST(ArchiveSaveUnderFailure, TheZipperSavesAgainAfterAFailedSave) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveUnderFailure, ::testing::ValuesIn(AllSaveCases()),
                          [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.Name; });
+}  // namespace save_harness_test

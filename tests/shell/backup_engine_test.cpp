@@ -22,6 +22,8 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace backup_engine_test {
+
 using shelltest::ShellScope;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
@@ -467,3 +469,4 @@ TEST(Backup, FullRestoreAsksBeforeOverwritingANewerFile) {
                                             "over-write this file?");
     EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 1);
 }
+}  // namespace backup_engine_test

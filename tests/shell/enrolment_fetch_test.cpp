@@ -13,6 +13,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace enrolment_fetch_test {
+
 using shelltest::RecordingClient;
 using shelltest::RecordingFactory;
 using shelltest::ShellScope;
@@ -83,3 +85,4 @@ TEST(EnrolmentFetch, RequestCarriesTheAccountAndTheStamp) {
     for (const auto& f : fields) named = named || (f.first == "WWWNAME" && f.second == "JOHN DOE");
     EXPECT_TRUE(named);
 }
+}  // namespace enrolment_fetch_test

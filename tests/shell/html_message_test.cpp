@@ -9,6 +9,8 @@
 #include "support/product_server.h"
 #include "support/ui/form_driver.h"
 
+namespace html_message_test {
+
 using shelltest::LoggingOpener;
 using shelltest::ShellScope;
 
@@ -93,3 +95,4 @@ TEST(HTMLMessage, LinkOpensOnlyWebAddresses) {
         w.Hide();
     }
 }
+}  // namespace html_message_test

@@ -18,6 +18,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace online_options_test {
+
 using shelltest::RecordingClient;
 using shelltest::RecordingFactory;
 using shelltest::ShellScope;
@@ -510,3 +512,4 @@ TEST(ProxyDialog, TheAccountFormsButtonAndTheOfferOpenIt) {
         EXPECT_EQ(offer.FormsShown().size(), c.opens ? 1u : 0u);
     }
 }
+}  // namespace online_options_test

@@ -23,6 +23,8 @@
 
 extern char** environ;
 
+namespace proxy_interop_test {
+
 namespace {
 
 // A loopback port nothing listens on now.
@@ -108,3 +110,4 @@ TEST(OnlineOptionsInterop, RegistrationGoesThroughTheProxyWithTheAbsoluteAddress
     const std::string log = proxy.Log();
     EXPECT_NE(log.find("POST " + server.BaseUrl() + "/cgibin/zo2.cgi HTTP/1."), std::string::npos) << log;
 }
+}  // namespace proxy_interop_test

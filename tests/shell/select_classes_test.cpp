@@ -6,6 +6,8 @@
 #include "shell_fixture.h"
 #include "support/ui/form_driver.h"
 
+namespace select_classes_test {
+
 using shelltest::ShellScope;
 
 namespace {
@@ -110,3 +112,4 @@ TEST(SelectClasses, Snapshots) {
     EXPECT_TRUE(testsupport::SaveSnapshot(dialog, testsupport::SnapshotFolder() + "shell_select_classes_one.png"));
     dialog.Hide();
 }
+}  // namespace select_classes_test

@@ -19,6 +19,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace server_commands_test {
+
 using shelltest::RecordingFactory;
 using shelltest::ShellScope;
 using testsupport::ParseFormFields;
@@ -271,3 +273,4 @@ TEST(FileSharing, ReceivedGradebookWithATakenNumberIsRenumbered) {
     EXPECT_EQ(data::StudentAt(*kept, 1)->StudentPassword, "KEY1");
     EXPECT_EQ(data::GlobalSetup.GBID, 40);
 }
+}  // namespace server_commands_test

@@ -10,6 +10,8 @@
 #include "shell_fixture.h"
 #include "support/ui/form_driver.h"
 
+namespace status_dialog_test {
+
 using shelltest::RecordingClient;
 using shelltest::RecordingFactory;
 using shelltest::ShellScope;
@@ -164,3 +166,4 @@ TEST(StatusDialog, Snapshot) {
     EXPECT_TRUE(testsupport::FileExists(png));
     s.box->Hide();
 }
+}  // namespace status_dialog_test

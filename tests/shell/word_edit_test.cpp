@@ -18,6 +18,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
+namespace word_edit_test {
+
 using shelltest::ShellScope;
 using shell::TWordEdit;
 
@@ -287,3 +289,4 @@ TEST(WordEdit, Snapshot) {
     s.driver->ProcessMessages();
     EXPECT_TRUE(testsupport::SaveSnapshot(*s.window, testsupport::SnapshotFolder() + "shell_word_edit.png"));
 }
+}  // namespace word_edit_test
