@@ -202,6 +202,7 @@ void TeacherYear::ReportsMessagesAndLessons() {
         d.PressKey(fw::VK_DOWN);
         Advance(0);
         EXPECT_EQ(d.Form().Caption(), "Report - Year Grades");
+        EXPECT_EQ(form.ObjList->Items()[0], "Year Grades");
         Screenshot(d.Form(), "year-report-designer");
 
         // Printed for the three classes.
