@@ -31,17 +31,18 @@ struct YearClass {
     const char* File;
     int Students;
     int Number;
+    bool PasswordsSent;
 };
 
-const YearClass kClasses[] = {{kTypedClass, "GBOOKS/ALGEBRA1.CSF", kTypedStudents, 31},
-                              {kImportedClass, "GBOOKS/BIOLOGY.CSF", kImportedStudents, 32},
-                              {kEnrolledClass, "GBOOKS/CHEMISTRY.CSF", kEnrolledStudents, 33}};
+// The typed class's web passwords are not sent yet: the gradebook offers to send them.
+const YearClass kClasses[] = {{kTypedClass, "GBOOKS/ALGEBRA1.CSF", kTypedStudents, 31, false},
+                              {kImportedClass, "GBOOKS/BIOLOGY.CSF", kImportedStudents, 32, true},
+                              {kEnrolledClass, "GBOOKS/CHEMISTRY.CSF", kEnrolledStudents, 33, true}};
 
 // The class file a class has after the first terms of the year: two terms (the fall one
 // around today), tests weighing 60 and homework 40, forty assignments of which the fall
-// twenty are scored, every student with an e-mail address of his own and one of a parent and
-// web passwords sent to both (as the gradebook offers when e-mail addresses are typed), and a
-// seating chart of rows of six seats.
+// twenty are scored, every student with an e-mail address of his own and one of a parent
+// (and, when sent, web passwords for both), and a seating chart of rows of six seats.
 std::string YearClassText(const YearClass& yc, const std::vector<std::string>& names,
                           const std::function<std::string(int)>& storedDate) {
     std::string t = "[ClassH]\r\nCLASSNAME=" + std::string(yc.Name) + "\r\nFGRADMETH=Default GradeScale\r\nIDNOC=" +
@@ -81,9 +82,11 @@ std::string YearClassText(const YearClass& yc, const std::vector<std::string>& n
         const std::string login = "s" + std::to_string(yc.Number) + "n" + std::to_string(n);
         t += "\r\n[STUD" + std::to_string(n) + "]\r\nNF=5\r\nNF1=" + names[static_cast<size_t>(n - 1)] + "\r\nNF2=" +
              login + "@school.example\r\nNF3=" + std::to_string(yc.Number * 1000 + n) + "\r\nNF4=parent." + login +
-             "@home.example\r\nSTWP=S" + std::to_string(yc.Number) + "I" + std::to_string(n) + "st\r\nSTWPB=2\r\nPRWP=P" +
-             std::to_string(yc.Number) + "I" + std::to_string(n) + "pa\r\nPRWPB=2\r\nSQURL=" + std::to_string(yc.Number) +
-             "I" + std::to_string(n) + "\r\n";
+             "@home.example\r\n";
+        if (yc.PasswordsSent)
+            t += "STWP=S" + std::to_string(yc.Number) + "I" + std::to_string(n) + "st\r\nSTWPB=2\r\nPRWP=P" +
+                 std::to_string(yc.Number) + "I" + std::to_string(n) + "pa\r\nPRWPB=2\r\nSQURL=" +
+                 std::to_string(yc.Number) + "I" + std::to_string(n) + "\r\n";
         for (int j = 1; j <= kAssignmentsPerClass; ++j) {
             const int top = j % 4 == 0 ? 50 : 10;
             // Spread over the scale, so the final grades differ from student to student; the

@@ -15,12 +15,16 @@
 #include "app/road_helpers.h"
 #include "app/year_road.h"
 #include "controls/lookout_bar.h"
+#include "data/class_file.h"
+#include "data/class_object.h"
+#include "data/ini_store.h"
 #include "data/date_routines.h"
 #include "data/program_paths.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/format_settings.h"
+#include "framework/core/pascal.h"
 #include "framework/core/random.h"
 #include "framework/graphics/printer.h"
 #include "framework/widgets/keys.h"
@@ -93,6 +97,18 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& n
     return out;
 }
 
+// The students of the class file who have a parent's e-mail address, in class order.
+std::vector<std::string> StudentsWithParentAddress(const std::string& file) {
+    data::TMemIniFile ini(file);
+    auto c = data::NewClassObject();
+    data::LoadClassFile(*c, ini);
+    const int field = data::StudentFieldIndex(*c, "Parent Email Address");
+    std::vector<std::string> out;
+    for (int n = 1; n <= data::StudentCount(*c); ++n)
+        if (field > 0 && !fw::Trim(data::GetStudentField(*c, field, n)).empty()) out.push_back(data::GetStudentField(*c, 1, n));
+    return out;
+}
+
 // A lesson page on the partner site.
 const char* const kPartnerLesson =
     "<html><body><h1>Photosynthesis</h1><p>Light, water and air become sugar in the leaf.</p></body></html>";
@@ -109,6 +125,7 @@ void TeacherYear::ReportsMessagesAndLessons() {
     Dialogs.SetAutoOk(true);
     const std::vector<std::string> classes = {kTypedClass, kImportedClass, kEnrolledClass};
     const size_t firstRequest = Server.RequestCount();
+    std::vector<std::string> expectedPosts;
 
     // ---- the final grades as each class's grade sheet shows them ----
     std::map<std::string, std::map<std::string, std::string>> finals;
@@ -132,9 +149,35 @@ void TeacherYear::ReportsMessagesAndLessons() {
         }
         EXPECT_EQ(grades.size(), Students[classes[k]].size()) << classes[k];
         if (k == 0) Screenshot(editor, "year-grade-sheet");
+        // Students with e-mail addresses but no web passwords yet: leaving the gradebook
+        // offers to make and send them, and the teacher sends them.
+        const bool passwordsPending = data::PendingStudentsHaveEmail(*editor.Class());
+        if (passwordsPending) {
+            expectedPosts.push_back("SENDEMAILS");
+            Modals.Then([&](FormDriver& f) {
+                EXPECT_EQ(f.Form().ClassName(), "TSendEmailForm");
+                Screenshot(f.Form(), "year-passwords");
+                Modals.Then([](FormDriver& c) {
+                    EXPECT_EQ(c.Form().ClassName(), "TConfirm");
+                    c.Click("BitBtn1");
+                });
+                f.Click("OkButton");
+            });
+        }
         Drive(editor).Click("OkButton");
         Advance(0);
         ASSERT_TRUE(TheMainForm->Visible());
+        if (passwordsPending) {
+            // Every student's password went to the server with his message, and the class
+            // file keeps them as sent.
+            const testsupport::RecordedRequest sent = Server.LastRequest();
+            EXPECT_EQ(sent.Mode, "SENDEMAILS");
+            const auto& names = Students[classes[k]];
+            for (const std::string& name : names)
+                EXPECT_NE(sent.Field("SAVEPWU").find("\r" + name + "\r"), std::string::npos) << name;
+            const std::string last = "STUD" + std::to_string(names.size());
+            EXPECT_EQ(IniValues(Folder.File(ClassFiles[classes[k]]), {"STUD1/STWPB", last + "/STWPB"}), "2,2");
+        }
     }
 
     // ---- the report, made in the designer ----
@@ -300,13 +343,14 @@ void TeacherYear::ReportsMessagesAndLessons() {
     const std::string letters = mail.Field("SENDEMAILS");
     size_t parents = 0;
     for (const std::string& c : classes)
-        for (const std::string& name : Students[c]) {
+        for (const std::string& name : StudentsWithParentAddress(Folder.File(ClassFiles[c]))) {
             ++parents;
             EXPECT_NE(std::find(recipients.begin(), recipients.end(), name + "'s Parent"), recipients.end()) << name;
             EXPECT_NE(letters.find("\rReport cards\rDear parent of " + name + ", the report cards are on line.\r"),
                       std::string::npos)
                 << name;
         }
+    EXPECT_GT(parents, 0u);
     EXPECT_EQ(recipients.size(), parents);
     EXPECT_EQ(static_cast<size_t>(std::count(letters.begin(), letters.end(), '\x08')), parents);
 
@@ -364,7 +408,7 @@ void TeacherYear::ReportsMessagesAndLessons() {
         }
         ASSERT_EQ(planner.Planner().Events.size(), static_cast<size_t>(kWeeks));
 
-        // The lesson of the second week's day fetched from the partner site.
+        // A lesson fetched from the partner site, on the last week's day.
         Dialogs.AnswerOk().AnswerText("41");
         Modals.Then([&](FormDriver& e) {
             lessons::TLessonsObj& editor = *lessons::LessonsObj;
@@ -435,10 +479,12 @@ void TeacherYear::ReportsMessagesAndLessons() {
     ASSERT_TRUE(fw::FileExists(plannerFile));
     EXPECT_EQ(IniValues(plannerFile, {"Lesson/NumL", "Lesson/LNAME"}), std::to_string(kWeeks + 1) + ",Fall Term");
     Screenshot(*TheMainForm, "year-after-stage-5");
-    // The product server took the report's post and the message's, each once, in order.
+    // The product server took the passwords (when they were sent), the report's post and the
+    // message, each once, in order.
+    expectedPosts.insert(expectedPosts.end(), {"POSTHTML", "SENDEMAILS"});
     std::vector<std::string> modes;
     for (size_t k = firstRequest; k < Server.RequestCount(); ++k) modes.push_back(Server.RequestAt(k).Mode);
-    EXPECT_EQ(modes, (std::vector<std::string>{"POSTHTML", "SENDEMAILS"}));
+    EXPECT_EQ(modes, expectedPosts);
 }
 
 }  // namespace yearroad
