@@ -250,12 +250,7 @@ void TeacherYear::ReportsMessagesAndLessons() {
 
         // Printed for the three classes.
         fw::Printer().SetFileName(reportPdf);
-        Modals.Then([](FormDriver& f) {
-            EXPECT_EQ(f.Form().ClassName(), "TSelectClasses");
-            auto& list = f.Find<fw::TCheckListBox>("ListLB");
-            for (int line = 0; line < 3; ++line) list.SetChecked(line, true);
-            f.Click("OkButton");
-        });
+        TickClasses({0, 1, 2});
         Dialogs.AnswerPrinterSetup(fw::TPrinterSetupRequest{});
         d.Click("PrintHardCopy");
         Advance(0);
@@ -264,11 +259,7 @@ void TeacherYear::ReportsMessagesAndLessons() {
 
         // Posted as web pages for the three classes, in one post.
         const size_t posts = Server.RequestCount();
-        Modals.Then([](FormDriver& f) {
-            auto& list = f.Find<fw::TCheckListBox>("ListLB");
-            for (int line = 0; line < 3; ++line) list.SetChecked(line, true);
-            f.Click("OkButton");
-        });
+        TickClasses({0, 1, 2});
         d.Click("PostReportButton");
         Advance(0);
         ASSERT_EQ(Server.RequestCount(), posts + 1);
