@@ -130,7 +130,6 @@ TEST(Merge, StudentsAreMatchedByNameOrByACreatedLogin) {
 TEST(Merge, IdentificationFieldsMustAgreeWhenTheTestAsksForAll) {
     MergeHome h;
     auto& fx = h.fx;
-    auto& dialogs = h.dialogs;
     auto HandIn = [&](const std::string& r) { h.HandIn(r); };
     auto Score = [&](int n) { return h.Score(n); };
     // The test now asks for the ID number and all fields to match.
@@ -172,9 +171,10 @@ TEST(Merge, AnExistingScoreIsOverwrittenOnlyAfterTheQuestion) {
         exams::MergeExamResults(*fx.cls, false, k.post, results, mails, false, "");
         EXPECT_EQ(Score(1), k.after) << k.before << k.post << k.answer;
         ASSERT_EQ(dialogs.Count(), k.answer ? 1u : 0u);
-        if (k.answer)
+        if (k.answer) {
             EXPECT_EQ(dialogs.Last().Text, "Warning, Ann has already taken this exam according to the gradebook.  "
                                            "Do you want to over-write the new grade? ");
+        }
         // The record is marked to be posted also when the teacher kept the old score.
         data::TestData store;
         ASSERT_TRUE(store.ReadResultsFile(data::ExamsFilePath()));
@@ -188,7 +188,6 @@ TEST(Merge, AnExistingScoreIsOverwrittenOnlyAfterTheQuestion) {
 TEST(Merge, TheTestFilterIgnoresCaseAndTheTextsAreCollected) {
     MergeHome h;
     auto& fx = h.fx;
-    auto& dialogs = h.dialogs;
     auto HandIn = [&](const std::string& r) { h.HandIn(r); };
     auto Score = [&](int n) { return h.Score(n); };
     HandIn(Download(1, "Quiz 1", "Ann", "S12Iaaa", {"Ann"}, kThreeOfFour) +

@@ -239,7 +239,9 @@ TEST_F(ReportObjects, BlankNotesTakeNoNumber) {
         EXPECT_EQ(texts[i].Text, "{rich text}");
         EXPECT_GT(texts[i].X, texts[i + 1].X);
         EXPECT_EQ(texts[i].Y, texts[i + 1].Y);
-        if (i > 0) EXPECT_GT(texts[i].Y, texts[i - 2].Y);
+        if (i > 0) {
+            EXPECT_GT(texts[i].Y, texts[i - 2].Y);
+        }
     }
 
     CreateReport(Report());
@@ -268,7 +270,9 @@ TEST_F(ReportObjects, PrintedNotesMoveWholeToTheNextSheetWithTheirNumbers) {
         EXPECT_EQ(texts[i + 1].Sheet, texts[i].Sheet) << i;
         EXPECT_EQ(texts[i + 1].Y, texts[i].Y) << i;
         // A block that moved to a new sheet starts at its top.
-        if (i > 0 && texts[i].Sheet != texts[i - 2].Sheet) EXPECT_LT(texts[i].Y, texts[i - 2].Y);
+        if (i > 0 && texts[i].Sheet != texts[i - 2].Sheet) {
+            EXPECT_LT(texts[i].Y, texts[i - 2].Y);
+        }
     }
 }
 
@@ -325,7 +329,9 @@ TEST_F(ReportObjects, LessonsPrintUnderOneHeadingPerDate) {
     for (const auto& t : texts) blocks += t.Text == "{rich text}";
     EXPECT_EQ(blocks, 2);
     for (const auto& t : texts)
-        if (t.Text == "Fractions" || t.Text == "Objectives" || t.Text == "Tuesday, September 22nd") EXPECT_TRUE(t.Bold) << t.Text;
+        if (t.Text == "Fractions" || t.Text == "Objectives" || t.Text == "Tuesday, September 22nd") {
+            EXPECT_TRUE(t.Bold) << t.Text;
+        }
 }
 
 TEST_F(ReportObjects, OneLessonPlanRenderedTwiceLoadsItsPlannerOnce) {

@@ -107,7 +107,9 @@ TEST_F(ReportRenderer, PrintedPagesBreakOnlyAfterFiveLines) {
     EXPECT_GT(small.Sheets, 1);
     // A new sheet starts at the top margin (0 while printing).
     for (size_t i = 1; i < texts.size(); ++i)
-        if (texts[i].Sheet != texts[i - 1].Sheet) EXPECT_EQ(texts[i].Y, 0);
+        if (texts[i].Sheet != texts[i - 1].Sheet) {
+            EXPECT_EQ(texts[i].Y, 0);
+        }
 }
 
 TEST_F(ReportRenderer, BoxCutByAPageBreakOpensAtTheCutWithItsCaptionOnTheFirstPartOnly) {
