@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 
+#include "app/road_helpers.h"
 #include "app/year_road.h"
 #include "app/year_stage_exam.h"
 #include "data/class_file.h"
@@ -38,22 +39,12 @@
 #include "shell/main_window.h"
 #include "shell/select_classes.h"
 
+using approad::ChooseText;
+using approad::TypeInto;
 using shell::TheMainForm;
 using namespace yearroad::exam;
 
 namespace year_stage_exam {
-
-void ChooseText(testsupport::FormDriver& f, const std::string& combo, const std::string& text) {
-    auto& box = f.Find<fw::TComboBox>(combo);
-    const int at = box.Items().IndexOf(text);
-    ASSERT_GE(at, 0) << combo << ": " << text;
-    f.ChooseItem(combo, at);
-}
-
-void Type(testsupport::FormDriver& f, const std::string& field, const std::string& text) {
-    f.Focus(field);
-    f.TypeKeys(text);
-}
 
 // Replaces the whole text of a one-line field as a teacher would: select it, type over it.
 void Retype(testsupport::FormDriver& f, const std::string& field, const std::string& text) {
@@ -87,7 +78,7 @@ void WriteRandomQuestion(testsupport::FormDriver& q, const std::string& op, cons
     q.Click("RandOptButton");
     q.Click("MathQuestion");
     ASSERT_TRUE(form.MathAppend->Visible());
-    Type(q, "QuestionEditor", "What is ");
+    TypeInto(q, "QuestionEditor", "What is ");
     ClickInsert(q, form, kRandomNumber);
     q.TypeKeys(" " + op + " ");
     ClickInsert(q, form, kRandomNumber);
@@ -102,7 +93,7 @@ void WriteRandomQuestion(testsupport::FormDriver& q, const std::string& op, cons
     EXPECT_EQ(form.AnswerMemos[1]->Text(), "<RNUM3>");
     EXPECT_EQ(form.AnswerMemos[2]->Text(), "<RNUM4>");
     EXPECT_EQ(form.VariableRowCount(), 4);
-    Type(q, "AnswerExpression", expression);
+    TypeInto(q, "AnswerExpression", expression);
     ChooseText(q, "NumberRandQuests", versions);
 }
 
@@ -329,8 +320,8 @@ void TeacherYear::TheExam() {
     ClickTab(main, shell::kPageExams);
     Modals.Then([&](testsupport::FormDriver& o) {
         ASSERT_EQ(o.Form().ClassName(), "TTestConfig");
-        Type(o, "TestName", "Year Exam");
-        Type(o, "TestCategory", "Tests");
+        TypeInto(o, "TestName", "Year Exam");
+        TypeInto(o, "TestCategory", "Tests");
         auto& fields = o.Find<fw::TCheckListBox>("studentinput");
         const int name = fields.Items().IndexOf("Name");
         ASSERT_GE(name, 0);
@@ -340,19 +331,19 @@ void TeacherYear::TheExam() {
     });
     Modals.Then([&](testsupport::FormDriver& s) {
         ASSERT_EQ(s.Form().ClassName(), "TEditSection");
-        Type(s, "SectionName", "Science");
+        TypeInto(s, "SectionName", "Science");
         s.Click("ApplyPoints");  // points set question by question
         s.Click("OkButton");
     });
     Modals.Then([&](testsupport::FormDriver& q) {
         ASSERT_EQ(q.Form().ClassName(), "TEditQuestion");
-        Type(q, "QuestionEditor", kChoiceQuestion);
+        TypeInto(q, "QuestionEditor", kChoiceQuestion);
         ChooseText(q, "ComboBox1", "4");
         Retype(q, "Points", "2");
-        Type(q, "AnswerA", "Lungs");
-        Type(q, "AnswerB", "Heart");
-        Type(q, "AnswerC", "Liver");
-        Type(q, "AnswerD", "Stomach");
+        TypeInto(q, "AnswerA", "Lungs");
+        TypeInto(q, "AnswerB", "Heart");
+        TypeInto(q, "AnswerC", "Liver");
+        TypeInto(q, "AnswerD", "Stomach");
         q.Click("AnswerACB");
         q.Click("AnswerBCB");
         q.Click("OkButton");
@@ -366,35 +357,35 @@ void TeacherYear::TheExam() {
 
     Modals.Then([&](testsupport::FormDriver& q) {
         ChooseText(q, "QuestionTypeCB", "True/False");
-        Type(q, "QuestionEditor", kTrueFalseQuestion);
+        TypeInto(q, "QuestionEditor", kTrueFalseQuestion);
         Retype(q, "Points", "1");
         q.Click("OkButton");  // "True" is ticked
     });
     e.Click("AddQuestion");
     Modals.Then([&](testsupport::FormDriver& q) {
         ChooseText(q, "QuestionTypeCB", "Matching");
-        Type(q, "QuestionEditor", kMatchingQuestion);
+        TypeInto(q, "QuestionEditor", kMatchingQuestion);
         ChooseText(q, "ComboBox1", "3");
         Retype(q, "Points", "3");
         const char* pairs[3][2] = {{"Dog", "Woof"}, {"Cat", "Meow"}, {"Cow", "Moo"}};
         for (int i = 0; i < 3; ++i) {
-            Type(q, std::string("Answer") + static_cast<char>('A' + i), pairs[i][0]);
-            Type(q, "MatchM" + fw::IntToStr(i + 1), pairs[i][1]);
+            TypeInto(q, std::string("Answer") + static_cast<char>('A' + i), pairs[i][0]);
+            TypeInto(q, "MatchM" + fw::IntToStr(i + 1), pairs[i][1]);
         }
         q.Click("OkButton");
     });
     e.Click("AddQuestion");
     Modals.Then([&](testsupport::FormDriver& q) {
         ChooseText(q, "QuestionTypeCB", "Fill-In Blank");
-        Type(q, "QuestionEditor", std::string(kFillInQuestion) + " ____.");
-        Type(q, "FillInTEdit", kFillInAnswer);
+        TypeInto(q, "QuestionEditor", std::string(kFillInQuestion) + " ____.");
+        TypeInto(q, "FillInTEdit", kFillInAnswer);
         Retype(q, "Points", "2");
         q.Click("OkButton");
     });
     e.Click("AddQuestion");
     Modals.Then([&](testsupport::FormDriver& q) {
         ChooseText(q, "QuestionTypeCB", "Essay");
-        Type(q, "QuestionEditor", kEssayQuestion);
+        TypeInto(q, "QuestionEditor", kEssayQuestion);
         Retype(q, "Points", "5");
         Screenshot(q.Form(), "year-exam-essay");
         q.Click("OkButton");
@@ -402,7 +393,7 @@ void TeacherYear::TheExam() {
     e.Click("AddQuestion");
 
     Modals.Then([&](testsupport::FormDriver& s) {
-        Type(s, "SectionName", kNumbersSection);
+        TypeInto(s, "SectionName", kNumbersSection);
         s.Click("ApplyPoints");
         s.Click("OkButton");
     });
@@ -421,7 +412,7 @@ void TeacherYear::TheExam() {
     Modals.Then([&](testsupport::FormDriver& q) {
         ASSERT_EQ(q.TextOf("QuestionTypeCB"), "Crossword");
         ChooseText(q, "SectionSelection", kNumbersSection);
-        Type(q, "QuestionEditor", "Complete the biology crossword.");
+        TypeInto(q, "QuestionEditor", "Complete the biology crossword.");
         ChooseText(q, "ComboBox1", "5");
         Retype(q, "Points", "5");
         const char* clues[5][2] = {{"The gas we breathe in", "OXYGEN"},
@@ -430,8 +421,8 @@ void TeacherYear::TheExam() {
                                    {"Where a plant makes its food", "LEAF"},
                                    {"A protein that speeds up reactions", "ENZYME"}};
         for (int i = 0; i < 5; ++i) {
-            Type(q, std::string("Answer") + static_cast<char>('A' + i), clues[i][0]);
-            Type(q, "EditW" + fw::IntToStr(i + 1), clues[i][1]);
+            TypeInto(q, std::string("Answer") + static_cast<char>('A' + i), clues[i][0]);
+            TypeInto(q, "EditW" + fw::IntToStr(i + 1), clues[i][1]);
         }
         Screenshot(q.Form(), "year-exam-crossword");
         q.Click("OkButton");
@@ -440,11 +431,11 @@ void TeacherYear::TheExam() {
     Modals.Then([&](testsupport::FormDriver& q) {
         ChooseText(q, "QuestionTypeCB", "Word Find");
         ChooseText(q, "SectionSelection", kNumbersSection);
-        Type(q, "QuestionEditor", "Find the chemistry words in the grid.");
+        TypeInto(q, "QuestionEditor", "Find the chemistry words in the grid.");
         ChooseText(q, "ComboBox1", "4");
         Retype(q, "Points", "2");
         const char* words[4] = {"ATOM", "ION", "MOLE", "ACID"};
-        for (int i = 0; i < 4; ++i) Type(q, std::string("Answer") + static_cast<char>('A' + i), words[i]);
+        for (int i = 0; i < 4; ++i) TypeInto(q, std::string("Answer") + static_cast<char>('A' + i), words[i]);
         q.Click("OkButton");
     });
     e.Click("AddQuestion");
