@@ -107,16 +107,18 @@ void TeacherYear::TheExam() {
     testsupport::FormDriver main = Drive(*TheMainForm);
     Dialogs.SetAutoOk(true);
     const size_t stageStart = Server.RequestCount();
+    const size_t modalsAtStart = Modals.FormsShown().size();
 
-    // The classes in the order of the GBOOKS index, as the print job takes them.
+    // The classes (file and listed name) in the order of the GBOOKS index, as the print job
+    // takes them.
     auto classesInIndexOrder = [&] {
-        std::vector<std::string> files;
+        std::vector<std::pair<std::string, std::string>> classes;
         for (int k = 1; k <= data::IndexEntryCount(data::GbooksIndex); ++k) {
             std::string file, comment, name;
             data::GetIndexEntry(data::GbooksIndex, k, file, comment, name);
-            files.push_back(file);
+            classes.emplace_back(file, name);
         }
-        return files;
+        return classes;
     };
 
     // A class as its file holds it now, read by the data layer.
@@ -135,7 +137,8 @@ void TeacherYear::TheExam() {
         std::vector<std::string> keys;
         std::vector<std::pair<std::string, std::string>> copies;  // (code, name)
         std::vector<std::string> copyTexts;
-        const std::regex name(R"(Name:\s*_*\s*([A-Za-z][A-Za-z .'-]*[A-Za-z]))");
+        // The student's name stands underlined on the name line: "Name: _Ann Lee_____".
+        const std::regex name(R"(Name:\s*_+([^_\n]*[^_\s]))");
         const std::regex mark("(ANSWER KEY)|Exam Code: ([^\n]*)");
         bool key = false;
         for (auto it = std::sregex_iterator(text.begin(), text.end(), mark); it != std::sregex_iterator(); ++it) {
@@ -158,7 +161,7 @@ void TeacherYear::TheExam() {
         }
         int versions = 1;
         std::vector<std::pair<std::string, std::string>> expected;
-        for (const std::string& file : classesInIndexOrder()) {
+        for (const auto& [file, listed] : classesInIndexOrder()) {
             const std::unique_ptr<data::gradebooktype> loaded = loadClass(file);
             const data::gradebooktype& c = *loaded;
             if (c.SeatingCharts.empty()) continue;
@@ -175,7 +178,7 @@ void TeacherYear::TheExam() {
             EXPECT_EQ(studentOrder.size(), static_cast<size_t>(data::StudentCount(c))) << c.CLASSNAME;
             for (int32_t student : studentOrder) {
                 const int v = exams::SeatVersionForStudent(c, 1, seatVersions, student);
-                expected.emplace_back(std::string(1, static_cast<char>('A' + v - 1)) + " " + c.CLASSNAME,
+                expected.emplace_back(std::string(1, static_cast<char>('A' + v - 1)) + " " + listed,
                                       data::GetStudentField(c, 1, student));
             }
         }
@@ -439,7 +442,15 @@ void TeacherYear::TheExam() {
         q.Click("OkButton");
     });
     e.Click("AddQuestion");
-    ASSERT_EQ(Modals.FormsShown().size() >= 12, true);
+    {
+        const std::vector<std::string>& shown = Modals.FormsShown();
+        const std::vector<std::string> written(shown.begin() + static_cast<std::ptrdiff_t>(modalsAtStart), shown.end());
+        std::vector<std::string> expected = {"TTestConfig", "TEditSection"};
+        expected.insert(expected.end(), 5, "TEditQuestion");
+        expected.push_back("TEditSection");
+        expected.insert(expected.end(), 4, "TEditQuestion");
+        ASSERT_EQ(written, expected);
+    }
     ASSERT_EQ(data::SectionCount(), 2);
     ASSERT_EQ(data::SectionQuestionCount(1), 5);
     ASSERT_EQ(data::SectionQuestionCount(2), 4);
@@ -477,7 +488,7 @@ void TeacherYear::TheExam() {
         });
         f.Click("OkButton");
     });
-    Dialogs.Answer(fw::IDNO);  // add this exam to the gradebooks? No: the on-line grades will
+    Dialogs.Answer(fw::IDNO);  // add this exam to the gradebooks? No: posting the grades adds it
     e.Click("PrintItOut");
     Advance(0);
     ASSERT_TRUE(testsupport::FileExists(testFile));
@@ -527,6 +538,14 @@ void TeacherYear::TheExam() {
     const std::vector<testsupport::RecordedRequest> posted = Server.Requests();
     ASSERT_EQ(posted.size(), before + (lacking ? 2 : 1));
     EXPECT_EQ(posted[before].Mode, "POSTEXAM");
+    // The class list: byte 8, name, byte 8, on-line number, for each class in index order.
+    std::string classList;
+    for (const auto& [file, listed] : classesInIndexOrder()) {
+        const std::unique_ptr<data::gradebooktype> c = loadClass(file);
+        if (listed == kTypedClass || listed == kImportedClass)
+            classList += "\x08" + c->CLASSNAME + "\x08" + fw::IntToStr(c->IDNOC);
+    }
+    EXPECT_EQ(posted[before].Field("CLASSES"), classList);
     if (lacking) {
         EXPECT_EQ(posted.back().Mode, "SENDEMAILS");
         EXPECT_TRUE(posted.back().HasField("SAVEPWU"));
