@@ -1,11 +1,16 @@
 #pragma once
 // Helpers several roads share: replacing text in a fixture, the algebra class moved onto
-// today's calendar, and a point on a look-out bar item.
+// today's calendar, a point on a look-out bar item, and a combo's item chosen or a field typed
+// into by its text.
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "controls/lookout_bar.h"
+#include "framework/widgets/stdctrls.h"
 #include "support/temp_folder.h"
+#include "support/ui/form_driver.h"
 
 namespace approad {
 
@@ -35,6 +40,20 @@ inline bool PointOnItem(controls::TUiLookOutBar& bar, int item, int& x, int& y) 
     for (y = area.Top; y < area.Bottom; ++y)
         if (bar.ItemAt(x, y) == item) return true;
     return false;
+}
+
+// The teacher chooses the combo's item of the given text.
+inline void ChooseText(testsupport::FormDriver& f, const std::string& combo, const std::string& text) {
+    auto& box = f.Find<fw::TComboBox>(combo);
+    const int at = box.Items().IndexOf(text);
+    ASSERT_GE(at, 0) << combo << ": " << text;
+    f.ChooseItem(combo, at);
+}
+
+// The teacher clicks into a field and types.
+inline void TypeInto(testsupport::FormDriver& f, const std::string& field, const std::string& text) {
+    f.Focus(field);
+    f.TypeKeys(text);
 }
 
 }  // namespace approad
