@@ -55,6 +55,8 @@ protected:
     std::map<std::string, std::vector<std::string>> Students;
     // Class name to its class file (under the program folder, e.g. "GBOOKS/ALGEBRA1.CSF").
     std::map<std::string, std::string> ClassFiles;
+    // A path under the program folder as ClassFiles keeps it (relative to the folder).
+    std::string InFolder(const std::string& path) const;
 };
 
 }  // namespace yearroad
