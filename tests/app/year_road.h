@@ -57,6 +57,11 @@ protected:
     std::map<std::string, std::string> ClassFiles;
     // A path under the program folder as ClassFiles keeps it (relative to the folder).
     std::string InFolder(const std::string& path) const;
+    // Steps of stages 2 and 3: the imported and the enrolled class made, and a class of the
+    // Class/Gradebook page opened in the gradebook by its name (nil when it did not show).
+    void ImportedClass(testsupport::FormDriver& main);
+    void EnrolledClass(testsupport::FormDriver& main);
+    gradebook::TStudentEditor* OpenClass(testsupport::FormDriver& main, const std::string& name);
 };
 
 }  // namespace yearroad

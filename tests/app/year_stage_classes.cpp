@@ -139,6 +139,183 @@ void TeacherYear::ThreeClasses() {
     }
     ClassFiles[kTypedClass] = InFolder(data::CurrentClassFile);
     Students[kTypedClass] = kTypedNames;
+
+    ImportedClass(main);
+    if (::testing::Test::HasFatalFailure()) return;
+    EnrolledClass(main);
+}
+
+// ---- the imported class: a driver defined in the driver window, a CSV of Python's ----
+
+namespace {
+
+// The teacher clicks an item of the main window's "Import/Export" folder.
+void ClickImportExport(testsupport::FormDriver& main, int item, const std::function<void(uint64_t)>& advance) {
+    controls::TUiLookOutBar& bar = *TheMainForm->UiLookOutBar1;
+    int x = 0, y = 0;
+    if (bar.ActiveFolder() != 1) {
+        ASSERT_TRUE(BarPoint(bar, true, 1, x, y));
+        main.ClickAt(bar, x, y);
+        for (int i = 0; i < 20 && bar.ActiveFolder() != 1; ++i) {
+            advance(100);  // the folder change may animate
+        }
+        ASSERT_EQ(bar.ActiveFolder(), 1);
+    }
+    ASSERT_TRUE(BarPoint(bar, false, item, x, y));
+    main.ClickAt(bar, x, y);
+    Settle();
+}
+
+// One item of the driver editor's categories, with a quoted value and the separator's line.
+void AddDriverItem(testsupport::FormDriver& d, int category, int line, int separator = -1) {
+    d.ChooseItem("DataCategories", category);
+    d.ChooseItem("DataLB", line);
+    d.Click("AddDataType");
+    if (separator < 0) return;
+    d.Click("EncloseChar");
+    d.ChooseItem("EncloseCharLB", 0);
+    d.Click("FollowField");
+    d.ChooseItem("FollowFieldLB", separator);
+}
+
+}  // namespace
+
+void TeacherYear::ImportedClass(testsupport::FormDriver& main) {
+    // The roster as another program writes it: Python's csv module, names with commas and
+    // quotes quoted, every line ended by CR LF.
+    std::vector<std::string> names = MadeUpNames(kImportedStudents, 3);
+    names[4] = "O'Hara, Liam";
+    names[9] = "Nia \"Red\" Quinn";
+    std::string rows;
+    for (size_t i = 0; i < names.size(); ++i) rows += names[i] + "\t" + std::to_string(5001 + i) + "\n";
+    const std::string roster = Folder.File("biology.csv");
+    testsupport::WriteFile(Folder.File("roster.txt"), rows);
+    int status = -1;
+    testsupport::CommandOutput("python3 -c \"import csv,sys; w=csv.writer(open(sys.argv[2],'w',newline='',encoding='cp1252')); "
+                               "[w.writerow(l.rstrip('\\n').split('\\t')) for l in open(sys.argv[1],encoding='cp1252')]\" '" +
+                                   Folder.File("roster.txt") + "' '" + roster + "'",
+                               &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(testsupport::ReadFile(roster).find("\"O'Hara, Liam\",5005\r\n"), std::string::npos);
+
+    // The driver: a record loop of the quoted name and ID number, comma and line end.
+    Modals.Then([this](testsupport::FormDriver& d) {
+        EXPECT_EQ(d.Form().Caption(), "Import/Export Class Data Driver Setup");
+        AddDriverItem(d, 1, 2);     // Misc: Loop
+        AddDriverItem(d, 0, 0, 0);  // Student Fields: Name, ","
+        AddDriverItem(d, 0, 2, 1);  // Student Fields: ID Number, "CR/LF"
+        AddDriverItem(d, 1, 4);     // Misc: Next Student
+        AddDriverItem(d, 1, 3);     // Misc: End Loop
+        d.Focus("NameOfDriver");
+        d.TypeKeys("Roster CSV");
+        d.ChooseItem("FileLB", 3);
+        d.Click("FileLB");
+        Screenshot(d.Form(), "driver-editor");
+        d.Click("OkButton");
+    });
+    ClickImportExport(main, 2, [this](uint64_t ms) { Advance(ms); });
+    ASSERT_EQ(data::IndexEntryCount(data::DriversIndex), 1);
+
+    // The import into a new class.
+    Modals.Then([](testsupport::FormDriver& f) {
+        EXPECT_EQ(f.Form().Caption(), "Select File");
+        f.ChooseItem("TestLB", 0);
+    });
+    Dialogs.Answer(fw::IDYES).AnswerText(kImportedClass).AnswerFile(roster).AnswerOk();
+    ClickImportExport(main, 0, [this](uint64_t ms) { Advance(ms); });
+    EXPECT_EQ(Dialogs.Last().Text, "Done Importing");
+    ASSERT_GE(data::FindIndexEntryByName(data::GbooksIndex, kImportedClass), 1);
+    Students[kImportedClass] = names;
+
+    // Its categories and terms in the gradebook.
+    gradebook::TStudentEditor* editor = OpenClass(main, kImportedClass);
+    ASSERT_NE(editor, nullptr);
+    TClassSteps s(*editor);
+    EXPECT_EQ(data::StudentCount(s.Class()), kImportedStudents);
+    s.SetCategories();
+    s.SetTerms(-100, -10, 80);
+    Screenshot(*editor, "imported-class-categories");
+    ClassFiles[kImportedClass] = InFolder(data::CurrentClassFile);
+    s.Save();
+}
+
+// ---- the enrolled class: made with New, filled from the server's enrolments ----
+
+void TeacherYear::EnrolledClass(testsupport::FormDriver& main) {
+    ClickTab(main, shell::kPageGradebook);
+    Dialogs.Answer(fw::IDNO).Answer(fw::IDNO);
+    main.Click("NewGBook");
+    Advance(0);
+    ASSERT_TRUE(gradebook::StudentEditor->Visible());
+    CloseClassPlanner(*gradebook::StudentEditor);
+    int classNumber = 0;
+    {
+        TClassSteps s(*gradebook::StudentEditor);
+        s.TypeOption("Class Name", kEnrolledClass);
+        s.SetCategories();
+        s.SetTerms(-100, -10, 80);
+        // The class waits for its students: the empty first one goes.
+        s.Page(gradebook::kPageGradeSheet);
+        grid::TgdGrid& g = *s.Editor().AllGrid;
+        ClickCell(s.Driver(), g, g.Cols(), g.Rows());
+        Dialogs.Answer(fw::IDYES);
+        s.Driver().Click("Button4");
+        Settle();
+        EXPECT_EQ(data::StudentCount(s.Class()), 0);
+        classNumber = s.Class().IDNOC;
+        s.Save();
+    }
+    ClassFiles[kEnrolledClass] = InFolder(data::CurrentClassFile);
+
+    // The stand-in serves the enrollees: name, e-mail, ID number and a parent's address.
+    const std::vector<std::string> names = MadeUpNames(kEnrolledStudents, 7);
+    std::vector<std::string> records;
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string mail = names[i];
+        std::replace(mail.begin(), mail.end(), ' ', '.');
+        records.insert(records.end(), {"-------------", std::to_string(classNumber), names[i], mail + "@home.example",
+                                       names[i], mail + "@home.example", std::to_string(7001 + i),
+                                       "parent." + mail + "@home.example"});
+    }
+    Server.SetModeReply("GETENR", testsupport::ReplyData(records) + testsupport::ReplyData({"20261213235900"}));
+    Modals.Then([this](testsupport::FormDriver& enroll) {
+        EXPECT_EQ(enroll.Form().Caption(), "Select Students to Enroll");
+        auto& list = enroll.Find<fw::TCheckListBox>("EnrollLB");
+        EXPECT_EQ(list.Count(), kEnrolledStudents);
+        for (int i = 0; i < list.Count(); ++i) list.SetChecked(i, true);
+        Screenshot(enroll.Form(), "enroll");
+        enroll.Click("Button1");
+    });
+    Modals.Then([](testsupport::FormDriver& mail) {
+        EXPECT_EQ(mail.Form().Caption(), "Broadcast (new) Passwords");
+        mail.Click("CancelButton");
+    });
+    Dialogs.ClearRecords();
+    main.Click("Button2");
+    Advance(0);
+    EXPECT_EQ(RequestsOf("GETENR").size(), 1u);
+    const std::vector<std::string> messages = Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Enrollees have been automatically added to your gradebook."),
+              messages.end());
+    Students[kEnrolledClass] = names;
+    Screenshot(*TheMainForm, "after-enrolment");
+}
+
+// The class's line on the Class/Gradebook page chosen and opened in the gradebook; the
+// planner that pops up beside it closed.
+gradebook::TStudentEditor* TeacherYear::OpenClass(testsupport::FormDriver& main, const std::string& name) {
+    ClickTab(main, shell::kPageGradebook);
+    const std::vector<std::string> lines = Items(TheMainForm->SelectGBookLB->Items());
+    const auto at = std::find(lines.begin(), lines.end(), name);
+    EXPECT_NE(at, lines.end()) << name;
+    if (at == lines.end()) return nullptr;
+    main.ChooseItem("SelectGBookLB", static_cast<int>(at - lines.begin()));
+    main.Click("BitBtn8");
+    Advance(0);
+    if (!gradebook::StudentEditor->Visible()) return nullptr;
+    CloseClassPlanner(*gradebook::StudentEditor);
+    EXPECT_EQ(gradebook::StudentEditor->Class()->CLASSNAME, name);
+    return gradebook::StudentEditor;
 }
 
 }  // namespace yearroad
