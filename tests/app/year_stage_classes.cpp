@@ -65,6 +65,14 @@ std::string TeacherYear::InFolder(const std::string& path) const {
     return path.rfind(home, 0) == 0 ? path.substr(home.size()) : path;
 }
 
+void TeacherYear::CancelPasswordBroadcast() {
+    Modals.Then([this](testsupport::FormDriver& mail) {
+        EXPECT_EQ(mail.Form().Caption(), "Broadcast (new) Passwords");
+        Screenshot(mail.Form(), "password-broadcast");
+        mail.Click("CancelButton");
+    });
+}
+
 // ---- stage 1 ----
 
 void TeacherYear::FirstStart() {
@@ -254,14 +262,6 @@ void TeacherYear::EnrolledClass(testsupport::FormDriver& main) {
         s.TypeOption("Class Name", kEnrolledClass);
         s.SetCategories();
         s.SetTerms(-100, -10, 80);
-        // The class waits for its students: the empty first one goes.
-        s.Page(gradebook::kPageGradeSheet);
-        grid::TgdGrid& g = *s.Editor().AllGrid;
-        ClickCell(s.Driver(), g, g.Cols(), g.Rows());
-        Dialogs.Answer(fw::IDYES);
-        s.Driver().Click("Button4");
-        Settle();
-        EXPECT_EQ(data::StudentCount(s.Class()), 0);
         classNumber = s.Class().IDNOC;
         s.Save();
     }
@@ -297,8 +297,27 @@ void TeacherYear::EnrolledClass(testsupport::FormDriver& main) {
     const std::vector<std::string> messages = Messages();
     EXPECT_NE(std::find(messages.begin(), messages.end(), "Enrollees have been automatically added to your gradebook."),
               messages.end());
-    Students[kEnrolledClass] = names;
     Screenshot(*TheMainForm, "after-enrolment");
+
+    // The class's empty first student, made with the class, goes now that the enrollees are in.
+    gradebook::TStudentEditor* editor = OpenClass(main, kEnrolledClass);
+    ASSERT_NE(editor, nullptr);
+    TClassSteps s(*editor);
+    ASSERT_EQ(data::StudentCount(s.Class()), kEnrolledStudents + 1);
+    EXPECT_EQ(data::GetStudentField(s.Class(), 1, 1), "Student Name");
+    s.Page(gradebook::kPageGradeSheet);
+    grid::TgdGrid& g = *editor->AllGrid;
+    ClickCell(s.Driver(), g, g.Cols(), static_cast<int>(s.Class().HeaderFieldNames.size()) + 2);
+    Dialogs.Answer(fw::IDYES);
+    s.Driver().Click("Button4");
+    Settle();
+    EXPECT_EQ(Dialogs.Last().Text, "Are you sure you want to delete Student Name?");
+    ASSERT_EQ(data::StudentCount(s.Class()), kEnrolledStudents);
+    EXPECT_EQ(data::GetStudentField(s.Class(), 1, 1), names[0]);
+    // Enrollees with e-mail addresses but no passwords yet: the save offers the broadcast.
+    CancelPasswordBroadcast();
+    s.Save();
+    Students[kEnrolledClass] = names;
 }
 
 // The class's line on the Class/Gradebook page chosen and opened in the gradebook; the

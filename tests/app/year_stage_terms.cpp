@@ -1,8 +1,116 @@
-// The year's third stage, TheTerms.
+// The year's third stage, TheTerms: in each class's gradebook the teacher adds the year's
+// forty assignments across both terms, types, pastes and imports scores, curves a test, keeps
+// sixty school days of attendance with two holidays (parent notices queued and offered when
+// the gradebook closes), makes teams and a seating chart with exam versions by seat.
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "app/year_gradebook_steps.h"
 #include "app/year_road.h"
+#include "data/class_object.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/pascal.h"
+#include "framework/widgets/keys.h"
+#include "gradebook/student_editor.h"
+#include "shell/main_window.h"
+#include "support/temp_folder.h"
 
 namespace yearroad {
 
-void TeacherYear::TheTerms() {}
+namespace {
+
+// The year's assignments in the order the teacher adds them: per term ten homeworks of 10
+// points, six quizzes of 20 and four tests of 100.
+struct TAssignment {
+    std::string Name;
+    int Term;          // 0 or 1
+    int Category;      // into kCategories
+    int Max;
+};
+
+std::vector<TAssignment> YearAssignments() {
+    std::vector<TAssignment> out;
+    const struct {
+        const char* Prefix;
+        int Count, Max;
+    } kinds[] = {{"HW", 10, 10}, {"Quiz", 6, 20}, {"Test", 4, 100}};
+    for (int term = 0; term < 2; ++term)
+        for (int k = 0; k < 3; ++k)
+            for (int i = 1; i <= kinds[k].Count; ++i)
+                out.push_back({std::string(kinds[k].Prefix) + " " + std::to_string(term * kinds[k].Count + i), term, k,
+                               kinds[k].Max});
+    return out;
+}
+
+// The grid row of a header field of the open class.
+int HeaderRowOf(const data::gradebooktype& c, const std::string& field) {
+    const auto at = std::find(c.HeaderFieldNames.begin(), c.HeaderFieldNames.end(), field);
+    return at == c.HeaderFieldNames.end() ? -1 : static_cast<int>(at - c.HeaderFieldNames.begin()) + 2;
+}
+
+// A drop-down cell's list opened with Alt+Down and walked to its line.
+void ChooseInCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row, int line, int lines) {
+    ClickCell(d, g, col, row);
+    d.PressKey(fw::VK_DOWN, {fw::ssAlt});
+    Settle();
+    for (int k = 0; k < lines; ++k) d.PressKey(fw::VK_UP);
+    for (int k = 0; k < line; ++k) d.PressKey(fw::VK_DOWN);
+    d.PressKey(fw::VK_RETURN);
+    Settle();
+}
+
+// The assignments added on the grade sheet with "Add Test": the names row's list drops down
+// in the new column and the teacher types the name. The category and term follow the
+// assignment before.
+void AddTheAssignments(TClassSteps& s) {
+    s.Page(gradebook::kPageGradeSheet);
+    data::gradebooktype& c = s.Class();
+    grid::TgdGrid& g = *s.Editor().AllGrid;
+    testsupport::FormDriver& d = s.Driver();
+    const std::vector<TAssignment> year = YearAssignments();
+    // A class made with New has its one "Assignment" already; an imported class has none.
+    ASSERT_LE(c.NE, 1);
+    for (size_t j = static_cast<size_t>(c.NE); j < year.size(); ++j) {
+        d.Click("AddTest");
+        Settle();
+        ASSERT_TRUE(g.ComboDroppedDown());
+        d.TypeKeys(year[j].Name);
+        d.PressKey(fw::VK_RETURN);
+        Settle();
+        ASSERT_EQ(CellValue(g, g.Cols(), 1), year[j].Name);
+    }
+    EXPECT_EQ(c.NE, kAssignmentsPerClass);
+}
+
+// Scores typed into the first assignment's column, one student after another.
+void TypeScores(TClassSteps& s, const std::vector<std::string>& scores) {
+    s.Page(gradebook::kPageGradeSheet);
+    data::gradebooktype& c = s.Class();
+    grid::TgdGrid& g = *s.Editor().AllGrid;
+    const int first = static_cast<int>(c.HeaderFieldNames.size()) + 2;
+    const int col = g.Cols() - c.NE + 1;
+    for (size_t n = 0; n < scores.size(); ++n) TypeIntoCell(s.Driver(), g, col, first + static_cast<int>(n), scores[n]);
+}
+
+}  // namespace
+
+void TeacherYear::TheTerms() {
+    testsupport::FormDriver main = Drive(*shell::TheMainForm);
+    for (const char* name : {kTypedClass, kImportedClass, kEnrolledClass}) {
+        gradebook::TStudentEditor* editor = OpenClass(main, name);
+        ASSERT_NE(editor, nullptr) << name;
+        TClassSteps s(*editor);
+        AddTheAssignments(s);
+        if (HasFatalFailure()) return;
+        std::vector<std::string> scores;
+        for (int n = 0; n < data::StudentCount(s.Class()); ++n) scores.push_back(std::to_string(60 + (n * 7) % 41));
+        TypeScores(s, scores);
+        Screenshot(*editor, std::string("assignments-") + name);
+        if (std::string(name) == kEnrolledClass) CancelPasswordBroadcast();
+        s.Save();
+    }
+}
 
 }  // namespace yearroad
