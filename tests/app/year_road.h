@@ -62,6 +62,8 @@ protected:
     void ImportedClass(testsupport::FormDriver& main);
     void EnrolledClass(testsupport::FormDriver& main);
     gradebook::TStudentEditor* OpenClass(testsupport::FormDriver& main, const std::string& name);
+    // The scores typed into kTypedClass's first assignment, student by student.
+    std::vector<std::string> TypedScores;
     // The save of a class whose students have e-mail addresses but no passwords offers to
     // broadcast them; the teacher cancels.
     void CancelPasswordBroadcast();

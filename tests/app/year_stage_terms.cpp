@@ -84,14 +84,28 @@ void AddTheAssignments(TClassSteps& s) {
     EXPECT_EQ(c.NE, kAssignmentsPerClass);
 }
 
-// Scores typed into the first assignment's column, one student after another.
+// Scores typed down the first assignment's column: a click on the first student's cell of the
+// last column (the one in view after the assignments were added), the Left arrow back to the
+// first assignment, then each score and Enter, which moves down to the next student.
 void TypeScores(TClassSteps& s, const std::vector<std::string>& scores) {
     s.Page(gradebook::kPageGradeSheet);
     data::gradebooktype& c = s.Class();
     grid::TgdGrid& g = *s.Editor().AllGrid;
+    testsupport::FormDriver& d = s.Driver();
     const int first = static_cast<int>(c.HeaderFieldNames.size()) + 2;
     const int col = g.Cols() - c.NE + 1;
-    for (size_t n = 0; n < scores.size(); ++n) TypeIntoCell(s.Driver(), g, col, first + static_cast<int>(n), scores[n]);
+    ClickCell(d, g, g.Cols(), first);
+    ASSERT_EQ(g.CurrentDataRow(), first);
+    for (int k = 1; k < c.NE; ++k) d.PressKey(fw::VK_LEFT);
+    Settle();
+    ASSERT_EQ(g.CurrentDataCol(), col);
+    for (const std::string& score : scores) {
+        d.TypeKeys(score);
+        d.PressKey(fw::VK_RETURN);
+        Settle();
+    }
+    for (size_t n = 0; n < scores.size(); ++n)
+        EXPECT_EQ(data::StudentAt(c, static_cast<int>(n) + 1)->RawScores[0], scores[n]) << n;
 }
 
 }  // namespace
@@ -104,9 +118,12 @@ void TeacherYear::TheTerms() {
         TClassSteps s(*editor);
         AddTheAssignments(s);
         if (HasFatalFailure()) return;
-        std::vector<std::string> scores;
-        for (int n = 0; n < data::StudentCount(s.Class()); ++n) scores.push_back(std::to_string(60 + (n * 7) % 41));
-        TypeScores(s, scores);
+        if (std::string(name) == kTypedClass) {
+            std::vector<std::string> scores;
+            for (int n = 0; n < data::StudentCount(s.Class()); ++n) scores.push_back(std::to_string(60 + (n * 7) % 41));
+            TypeScores(s, scores);
+            TypedScores = scores;
+        }
         Screenshot(*editor, std::string("assignments-") + name);
         if (std::string(name) == kEnrolledClass) CancelPasswordBroadcast();
         s.Save();
