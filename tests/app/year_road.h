@@ -62,6 +62,9 @@ protected:
     void ImportedClass(testsupport::FormDriver& main);
     void EnrolledClass(testsupport::FormDriver& main);
     gradebook::TStudentEditor* OpenClass(testsupport::FormDriver& main, const std::string& name);
+    // Steps of stage 3 in an open gradebook: a team set, the first seating chart.
+    void MakeTeams(gradebook::TStudentEditor& editor);
+    void MakeSeatingChart(gradebook::TStudentEditor& editor, const std::string& name);
     // The scores typed into kTypedClass's first assignment, student by student.
     std::vector<std::string> TypedScores;
     // The save of a class whose students have e-mail addresses but no passwords offers to

@@ -13,6 +13,9 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/keys.h"
+#include "framework/widgets/menus.h"
+#include "controls/lookout_bar.h"
+#include "gradebook/schart_form.h"
 #include "gradebook/student_editor.h"
 #include "shell/main_window.h"
 #include "support/temp_folder.h"
@@ -110,6 +113,47 @@ void TypeScores(TClassSteps& s, const std::vector<std::string>& scores) {
 
 }  // namespace
 
+// A team set through "Team Setup": the teacher makes one and takes it as it comes.
+void TeacherYear::MakeTeams(gradebook::TStudentEditor& editor) {
+    Modals.Then([this](testsupport::FormDriver& teams) {
+        EXPECT_EQ(teams.Form().Caption(), "Team Management");
+        teams.Click("Button1");
+        Screenshot(teams.Form(), "teams");
+        teams.Click("OkButton");
+    });
+    Modals.Then([](testsupport::FormDriver& newTeam) {
+        EXPECT_EQ(newTeam.Form().Caption(), "Set Team Members");
+        newTeam.Click("OkButton");
+    });
+    Drive(editor).Click("TeamButton");
+    Advance(0);
+    EXPECT_EQ(editor.Class()->TeamSetNames, std::vector<std::string>{"Team Project 1"});
+}
+
+// The class's first seating chart, named from the look-out bar's "Seating Chart", with the exam
+// versions worked out seat by seat.
+void TeacherYear::MakeSeatingChart(gradebook::TStudentEditor& editor, const std::string& name) {
+    Modals.Then([](testsupport::FormDriver& options) {
+        EXPECT_EQ(options.Form().Caption(), "Chart Options");
+        options.TypeKeys("Exam Seats");
+        options.Click("OkButton");
+    });
+    Modals.Then([&](testsupport::FormDriver& chart) {
+        gradebook::TSChartForm& f = dynamic_cast<gradebook::TSChartForm&>(chart.Form());
+        EXPECT_EQ(f.Caption(), "Seating Chart");
+        EXPECT_EQ(static_cast<int>(f.WorkingSeats().size()), data::StudentCount(*editor.Class()));
+        f.ExamCodes1->Click();
+        chart.ProcessMessages();
+        Screenshot(f, "seating-chart-" + name);
+        f.Exit1->Click();
+    });
+    editor.LBar->SetActiveFolder(0);
+    editor.LBar->OnItemClick(editor.LBar, fw::mbLeft, {}, 2);
+    Advance(0);
+    EXPECT_FALSE(gradebook::SChartForm->Visible());
+    ASSERT_EQ(editor.Class()->SeatingCharts.size(), 1u);
+}
+
 void TeacherYear::TheTerms() {
     testsupport::FormDriver main = Drive(*shell::TheMainForm);
     for (const char* name : {kTypedClass, kImportedClass, kEnrolledClass}) {
@@ -125,6 +169,8 @@ void TeacherYear::TheTerms() {
             TypedScores = scores;
         }
         Screenshot(*editor, std::string("assignments-") + name);
+        MakeTeams(*editor);
+        MakeSeatingChart(*editor, name);
         if (std::string(name) == kEnrolledClass) CancelPasswordBroadcast();
         s.Save();
     }
