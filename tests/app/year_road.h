@@ -62,7 +62,8 @@ protected:
     void ImportedClass(testsupport::FormDriver& main);
     void EnrolledClass(testsupport::FormDriver& main);
     gradebook::TStudentEditor* OpenClass(testsupport::FormDriver& main, const std::string& name);
-    // Steps of stage 3 in an open gradebook: a team set, the first seating chart.
+    // Steps of stage 3 in an open gradebook: the attendance, a team set, the first seating chart.
+    void KeepAttendance(gradebook::TStudentEditor& editor);
     void MakeTeams(gradebook::TStudentEditor& editor);
     void MakeSeatingChart(gradebook::TStudentEditor& editor, const std::string& name);
     // The scores typed into kTypedClass's first assignment, student by student.

@@ -15,6 +15,8 @@
 #include "framework/widgets/keys.h"
 #include "framework/widgets/menus.h"
 #include "controls/lookout_bar.h"
+#include "gradebook/attendance_page.h"
+#include "gradebook/attendance_sheet.h"
 #include "gradebook/schart_form.h"
 #include "gradebook/student_editor.h"
 #include "shell/main_window.h"
@@ -113,6 +115,48 @@ void TypeScores(TClassSteps& s, const std::vector<std::string>& scores) {
 
 }  // namespace
 
+// The fall term's school days on the "Attendance" page: two days ticked as holidays, then on
+// each of the first sixty school days one student marked absent, the next student each day.
+void TeacherYear::KeepAttendance(gradebook::TStudentEditor& editor) {
+    testsupport::FormDriver d = Drive(editor);
+    ASSERT_TRUE(ClickGradebookPage(d, editor, gradebook::kPageAttendance));
+    gradebook::TAttendancePage& page = editor.AttendancePage();
+    gradebook::TAttendanceSheet& sheet = page.Sheet();
+    grid::TgdGrid& g = *page.AttndGrid;
+    const int lead = sheet.LeadingColumnCount();
+    ASSERT_GE(sheet.DayColumnCount(), kSchoolDays + 2);
+    // The sheet opens on its latest days; the teacher scrolls the day in view (the scroll bar).
+    auto inView = [&](int col) {
+        g.SetLeftCol(std::max(g.FixedColCount() + 1, g.DataToDisplayCol(col)));
+        Settle();
+    };
+    for (int holiday : {10, 30}) {
+        // The first click puts the cursor on the box, the next ticks it.
+        inView(lead + holiday);
+        ClickCell(d, g, lead + holiday, gradebook::kHolidayRow);
+        ClickCell(d, g, lead + holiday, gradebook::kHolidayRow);
+    }
+    EXPECT_TRUE(sheet.IsHolidayColumn(lead + 10));
+    EXPECT_TRUE(sheet.IsHolidayColumn(lead + 30));
+    const int students = data::StudentCount(*editor.Class());
+    int marked = 0;
+    for (int col = lead + 1; col <= lead + sheet.DayColumnCount() && marked < kSchoolDays; ++col) {
+        if (sheet.IsHolidayColumn(col)) continue;
+        const int s = marked % students + 1;
+        // A click in a day cell opens its list of codes, "Present" first.
+        inView(col);
+        ClickCell(d, g, col, gradebook::kAttendanceFixedRows + s);
+        ASSERT_TRUE(g.ComboDroppedDown()) << col;
+        d.PressKey(fw::VK_DOWN);
+        d.PressKey(fw::VK_RETURN);
+        Settle();
+        EXPECT_EQ(sheet.StudentDayCode(s, sheet.OrdinalOfColumn(col)), "Absent") << col;
+        ++marked;
+    }
+    EXPECT_EQ(marked, kSchoolDays);
+    Screenshot(editor, "attendance");
+}
+
 // A team set through "Team Setup": the teacher makes one and takes it as it comes.
 void TeacherYear::MakeTeams(gradebook::TStudentEditor& editor) {
     Modals.Then([this](testsupport::FormDriver& teams) {
@@ -169,6 +213,7 @@ void TeacherYear::TheTerms() {
             TypedScores = scores;
         }
         Screenshot(*editor, std::string("assignments-") + name);
+        if (std::string(name) == kTypedClass) KeepAttendance(*editor);
         MakeTeams(*editor);
         MakeSeatingChart(*editor, name);
         if (std::string(name) == kEnrolledClass) CancelPasswordBroadcast();
