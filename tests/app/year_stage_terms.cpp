@@ -49,23 +49,6 @@ std::vector<TAssignment> YearAssignments() {
     return out;
 }
 
-// The grid row of a header field of the open class.
-int HeaderRowOf(const data::gradebooktype& c, const std::string& field) {
-    const auto at = std::find(c.HeaderFieldNames.begin(), c.HeaderFieldNames.end(), field);
-    return at == c.HeaderFieldNames.end() ? -1 : static_cast<int>(at - c.HeaderFieldNames.begin()) + 2;
-}
-
-// A drop-down cell's list opened with Alt+Down and walked to its line.
-void ChooseInCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row, int line, int lines) {
-    ClickCell(d, g, col, row);
-    d.PressKey(fw::VK_DOWN, {fw::ssAlt});
-    Settle();
-    for (int k = 0; k < lines; ++k) d.PressKey(fw::VK_UP);
-    for (int k = 0; k < line; ++k) d.PressKey(fw::VK_DOWN);
-    d.PressKey(fw::VK_RETURN);
-    Settle();
-}
-
 // The assignments added on the grade sheet with "Add Test": the names row's list drops down
 // in the new column and the teacher types the name. The category and term follow the
 // assignment before.
