@@ -38,14 +38,6 @@ const std::vector<std::string> kTypedNames = {"Ada Brooks", "Ben Carter", "Cleo 
                                               "Jay Kim",    "Kai Lopez",  "Lea Moreno", "Max Nolan"};
 
 
-// The point of the look-out bar where ItemAt (or FolderAt) gives index; false when none.
-bool BarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& x, int& y) {
-    x = bar.Width() / 2;
-    for (y = 0; y < bar.Height(); ++y)
-        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) return true;
-    return false;
-}
-
 // Names for the imported and enrolled classes: first and last names walked in step.
 std::vector<std::string> MadeUpNames(int count, int offset) {
     static const char* const first[] = {"Abe", "Bea", "Cal", "Dot", "Ed", "Flo", "Gil", "Hal", "Ina",
@@ -162,28 +154,16 @@ void ClickImportExport(testsupport::FormDriver& main, int item, const std::funct
     controls::TUiLookOutBar& bar = *TheMainForm->UiLookOutBar1;
     int x = 0, y = 0;
     if (bar.ActiveFolder() != 1) {
-        ASSERT_TRUE(BarPoint(bar, true, 1, x, y));
+        ASSERT_TRUE(approad::BarPoint(bar, true, 1, x, y));
         main.ClickAt(bar, x, y);
         for (int i = 0; i < 20 && bar.ActiveFolder() != 1; ++i) {
             advance(100);  // the folder change may animate
         }
         ASSERT_EQ(bar.ActiveFolder(), 1);
     }
-    ASSERT_TRUE(BarPoint(bar, false, item, x, y));
+    ASSERT_TRUE(approad::BarPoint(bar, false, item, x, y));
     main.ClickAt(bar, x, y);
     Settle();
-}
-
-// One item of the driver editor's categories, with a quoted value and the separator's line.
-void AddDriverItem(testsupport::FormDriver& d, int category, int line, int separator = -1) {
-    d.ChooseItem("DataCategories", category);
-    d.ChooseItem("DataLB", line);
-    d.Click("AddDataType");
-    if (separator < 0) return;
-    d.Click("EncloseChar");
-    d.ChooseItem("EncloseCharLB", 0);
-    d.Click("FollowField");
-    d.ChooseItem("FollowFieldLB", separator);
 }
 
 }  // namespace
@@ -209,11 +189,11 @@ void TeacherYear::ImportedClass(testsupport::FormDriver& main) {
     // The driver: a record loop of the quoted name and ID number, comma and line end.
     Modals.Then([this](testsupport::FormDriver& d) {
         EXPECT_EQ(d.Form().Caption(), "Import/Export Class Data Driver Setup");
-        AddDriverItem(d, 1, 2);     // Misc: Loop
-        AddDriverItem(d, 0, 0, 0);  // Student Fields: Name, ","
-        AddDriverItem(d, 0, 2, 1);  // Student Fields: ID Number, "CR/LF"
-        AddDriverItem(d, 1, 4);     // Misc: Next Student
-        AddDriverItem(d, 1, 3);     // Misc: End Loop
+        approad::AddDriverItem(d, 1, 2);     // Misc: Loop
+        approad::AddDriverItem(d, 0, 0, 0);  // Student Fields: Name, ","
+        approad::AddDriverItem(d, 0, 2, 1);  // Student Fields: ID Number, "CR/LF"
+        approad::AddDriverItem(d, 1, 4);     // Misc: Next Student
+        approad::AddDriverItem(d, 1, 3);     // Misc: End Loop
         d.Focus("NameOfDriver");
         d.TypeKeys("Roster CSV");
         d.ChooseItem("FileLB", 3);
