@@ -1,7 +1,7 @@
 #pragma once
 // Helpers several roads share: replacing text in a fixture, the algebra class moved onto
-// today's calendar, a point on a look-out bar item, and a combo's item chosen or a field typed
-// into by its text.
+// today's calendar, points on the look-out bar, an item of the driver editor, and a combo's
+// item chosen or a field typed into by its text.
 #include <functional>
 #include <string>
 
@@ -54,6 +54,26 @@ inline void ChooseText(testsupport::FormDriver& f, const std::string& combo, con
 inline void TypeInto(testsupport::FormDriver& f, const std::string& field, const std::string& text) {
     f.Focus(field);
     f.TypeKeys(text);
+}
+
+// The point of the look-out bar where ItemAt (or FolderAt) gives index; false when none.
+inline bool BarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& x, int& y) {
+    x = bar.Width() / 2;
+    for (y = 0; y < bar.Height(); ++y)
+        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) return true;
+    return false;
+}
+
+// One item of the driver editor's categories, with a quoted value and the separator's line.
+inline void AddDriverItem(testsupport::FormDriver& d, int category, int line, int separator = -1) {
+    d.ChooseItem("DataCategories", category);
+    d.ChooseItem("DataLB", line);
+    d.Click("AddDataType");
+    if (separator < 0) return;
+    d.Click("EncloseChar");
+    d.ChooseItem("EncloseCharLB", 0);
+    d.Click("FollowField");
+    d.ChooseItem("FollowFieldLB", separator);
 }
 
 }  // namespace approad
