@@ -33,6 +33,7 @@
 #include "framework/core/datetime.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
+#include "framework/widgets/extctrls.h"
 #include "framework/graphics/printer.h"
 #include "framework/widgets/keys.h"
 #include "gradebook/attendance_page.h"
@@ -239,10 +240,15 @@ void SeatingChart(benchmark::State& state, int size) {
         state.SetIterationTime(Timed([&] {
             chart.BindClass(*Home->editor->Class());
             chart.OpenChart(1);
-            chart.Redraw();
+            chart.Show();
+            Home->driver->ProcessMessages();
+            chart.PaintBox1->PaintBuffer();
             chart.Print1Click();
         }));
+        if (!chart.PaintBox1->BufferValid()) state.SkipWithError("the seating chart was not drawn");
         chart.SaveWorkingChart();
+        chart.Hide();
+        Home->driver->ProcessMessages();
     }
     Home->Quiet(state, "seating chart");
     Home->CloseClass();
