@@ -60,6 +60,8 @@ const TClassSize kSizes[] = {
 constexpr int kSizeCount = static_cast<int>(std::size(kSizes));
 // The first three are the school's classes: "all classes" prints the report for them.
 constexpr int kSchoolClasses = 3;
+// Each step runs this many times over; the table takes the median.
+constexpr int kRepetitions = 3;
 
 // One program folder for the whole run, with the program's windows as the start-up makes
 // them: the gradebook, the seating chart and the reports window.
@@ -235,6 +237,7 @@ void AttendanceSheet(benchmark::State& state, int size) {
 void SeatingChart(benchmark::State& state, int size) {
     Home->OpenClass(size);
     gradebook::TSChartForm& chart = *Home->chart;
+    bool drawn = false;
     for (auto _ : state) {
         Home->dialogs.AnswerPrint(fw::TPrintDialogRequest{});
         state.SetIterationTime(Timed([&] {
@@ -243,9 +246,10 @@ void SeatingChart(benchmark::State& state, int size) {
             chart.Show();
             Home->driver->ProcessMessages();
             chart.PaintBox1->PaintBuffer();
+            drawn = chart.PaintBox1->BufferValid();
             chart.Print1Click();
         }));
-        if (!chart.PaintBox1->BufferValid()) state.SkipWithError("the seating chart was not drawn");
+        if (!drawn) state.SkipWithError("the seating chart was not drawn");
         chart.SaveWorkingChart();
         chart.Hide();
         Home->driver->ProcessMessages();
@@ -296,12 +300,13 @@ const std::vector<TStep>& Steps() {
     return steps;
 }
 
-// Collects the mean time of every run (ms) beside the console's own lines.
+// Collects the median of every step's repetitions (ms) beside the console's own lines; the
+// first repetition also pays for what runs once (fonts, buffers), which the median leaves out.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
+            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
                 Millis[r.run_name.function_name] = r.GetAdjustedRealTime() * Scale(r.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
@@ -325,7 +330,7 @@ void PrintTable(const TableReporter& table) {
         const auto it = table.Millis.find(RunName(step, kSizes[size].Name));
         return it == table.Millis.end() ? -1.0 : it->second;
     };
-    std::printf("\nThe year through the windows, mean ms of processor time per step (no peer program: our figures only)\n");
+    std::printf("\nThe year through the windows, median ms of processor time per step (no peer program: our figures only)\n");
     std::printf("%-18s", "step");
     for (const TClassSize& s : kSizes) std::printf(" %13s", s.Name);
     std::printf(" %9s %9s  %s\n", "x4 50>200", "x4 200>800", "limit at 200 x 150");
@@ -369,14 +374,18 @@ int main(int argc, char** argv) {
                                          [run, k](benchmark::State& s) { run(s, k); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.2);
+                ->MinTime(0.2)
+                ->Repetitions(kRepetitions)
+                ->ReportAggregatesOnly(true);
         }
     std::vector<int> school;
     for (int k = 0; k < kSchoolClasses; ++k) school.push_back(k);
     benchmark::RegisterBenchmark("report print/all classes", [school](benchmark::State& s) { PrintReport(s, school); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.2);
+        ->MinTime(0.2)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true);
     TableReporter table;
     benchmark::RunSpecifiedBenchmarks(&table);
     PrintTable(table);
