@@ -70,7 +70,9 @@ void TSChartForm::PaintChart(bool force) {
     if (printing_ && !force) return;
     MeasureLines();
     DrawTitle(*canvas_);
+    positions_ = StudentPositionNumbers(seats_, data::StudentCount(*class_));
     for (int s = 1; s <= static_cast<int>(seats_.size()); ++s) DrawSeat(s);
+    positions_.clear();
     int right = 0, bottom = 0, widest = 0, highest = 0;
     SeatExtents(right, bottom, widest, highest);
     DrawTeacherDesk(right, widest);
@@ -120,7 +122,8 @@ void TSChartForm::DrawSlot(int student, int L, int T, int W, int H) {
     fw::TCanvas& cv = *canvas_;
     cv.Brush().SetStyle(fw::TBrushStyle::bsClear);
     if (!IsTeamChart()) {
-        const int position = StudentPositionNumber(seats_, student);
+        const int position = static_cast<size_t>(student) < positions_.size() ? positions_[size_t(student)]
+                                                                               : StudentPositionNumber(seats_, student);
         if (position > 0) {
             cv.Font().Assign(numberFont_);
             cv.TextOut(L + 3, T + 3, fw::IntToStr(position));

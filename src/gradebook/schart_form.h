@@ -181,6 +181,9 @@ private:
     std::vector<bool> overlap_;
     std::vector<int32_t> codes_;
     std::vector<int32_t> studentOrder_;
+    // While the whole chart is drawn: every student's position number (see
+    // StudentPositionNumbers), so a seat does not search all the others for it.
+    std::vector<int> positions_;
     bool codesShown_ = false;
     int returnedStudent_ = -1;
     int manualMode_ = 0;

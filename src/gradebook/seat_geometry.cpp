@@ -121,6 +121,18 @@ int StudentPositionNumber(const TSeatList& seats, int student) {
     return 0;
 }
 
+std::vector<int> StudentPositionNumbers(const TSeatList& seats, int students) {
+    std::vector<int> positions(static_cast<size_t>(std::max(students, 0)) + 1, 0);
+    int position = 0;
+    for (const data::Seats& s : seats)
+        for (int32_t slot : s.SeatSlots) {
+            ++position;
+            // The first slot holding the student counts, as a search from the front finds it.
+            if (slot >= 1 && slot <= students && positions[size_t(slot)] == 0) positions[size_t(slot)] = position;
+        }
+    return positions;
+}
+
 bool SlotAtPosition(const TSeatList& seats, int p, int& seat, int& slot) {
     int position = 0;
     for (size_t s = 0; s < seats.size(); ++s)

@@ -66,6 +66,9 @@ void RepairSeats(TSeatList& seats, int perSeat, int students);
 void FillSeatsInOrder(TSeatList& seats, const std::vector<int32_t>& order);
 // The 1-based position of the slot holding the student over all seats' slots; 0 unseated.
 int StudentPositionNumber(const TSeatList& seats, int student);
+// The same for every student 1..students at once (entry n; entry 0 unused), in one pass
+// over the slots, for drawing a whole chart.
+std::vector<int> StudentPositionNumbers(const TSeatList& seats, int students);
 // Finds the seat and slot (both 1-based) of slot position p; false when there is none.
 bool SlotAtPosition(const TSeatList& seats, int p, int& seat, int& slot);
 

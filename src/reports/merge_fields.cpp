@@ -125,7 +125,10 @@ void TMergeEngine::StudentField(const std::string& tag, std::string& result, con
         if (!MergeTagIs(tag, "STUDF", name)) continue;
         const int field = static_cast<int>(f) + 1;
         result = student == 0 ? name : data::GetStudentField(*Class, field, student);
-        if (!value.empty() && s) data::SetStudentField(*Class, field, student, value);
+        if (!value.empty() && s) {
+            data::SetStudentField(*Class, field, student, value);
+            ++ClassWrites;
+        }
         return;
     }
 }
@@ -141,7 +144,10 @@ void TMergeEngine::ExamField(int kind, const std::string& tag, std::string& resu
             result = "Subtotal";
         } else if (term < 0) {
             if (knownAssignment) {
-                if (!value.empty()) c.AssignmentNames[static_cast<size_t>(assignment - 1)] = value;
+                if (!value.empty()) {
+                    c.AssignmentNames[static_cast<size_t>(assignment - 1)] = value;
+                    ++ClassWrites;
+                }
                 result = TextAt(c.AssignmentNames, assignment - 1);
             }
         } else if (term == 0) {
@@ -168,7 +174,10 @@ void TMergeEngine::ExamField(int kind, const std::string& tag, std::string& resu
             }
         } else if (term < 0) {
             if (!knownAssignment) return;
-            if (!value.empty()) data::SetAssignmentField(c, assignment, field, value);
+            if (!value.empty()) {
+                data::SetAssignmentField(c, assignment, field, value);
+                ++ClassWrites;
+            }
             if (field == "Weight") {
                 const double* weight = At(c.AssignmentWeights, assignment - 1);
                 result = data::FormatUpTo2Decimals(weight ? *weight : 0.0);
@@ -203,6 +212,7 @@ void TMergeEngine::StudentStatistic(const std::string& tag, std::string& result,
             if (!value.empty() && std::string(name) == "Raw Score" && s && assignment >= 1 && assignment <= Class->NE) {
                 if (s->RawScores.size() < static_cast<size_t>(Class->NE)) s->RawScores.resize(static_cast<size_t>(Class->NE));
                 s->RawScores[static_cast<size_t>(assignment - 1)] = value;
+                ++ClassWrites;
             }
             result = data::StudentAssignmentStatistic(*Class, name, student, assignment);
         } else {

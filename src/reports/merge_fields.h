@@ -4,6 +4,7 @@
 // window holds (a student, an assignment, a term, a category column or a team set), or, for
 // an import, stores a value into that class. The engine keeps no cache: every tag is a linear
 // search through the class's name lists.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -40,6 +41,10 @@ public:
     // The renderer's attendance period: when set and it answers true, the count of the code
     // (0-based) for the student within the period it computed.
     std::function<bool(int student, int code, std::string& count)> AttendancePeriodCount;
+    // Counts the tags that wrote a value into the class (a driver's import does; rendering
+    // passes no values), so a caller that needs the class as its file holds it knows when
+    // it must read the file again.
+    int64_t ClassWrites = 0;
 
     void EvaluateMergeTag(int kind, const std::string& tag, std::string& result, int categoryColumn,
                           const std::string& value, int term, int teamSet, int assignment, int student);

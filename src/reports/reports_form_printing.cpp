@@ -81,11 +81,18 @@ void TReportsForm::Print1Click(fw::TObject*) {
                 continue;
             }
             SetClass(std::move(cls));
+            int64_t asRead = State.Merge.ClassWrites;
             const int pages = PageCount();
             for (int p = 1; p <= pages; ++p) {
                 Renderer.Page = p;
-                // Every page starts from the class as its file holds it.
-                SetClass(ReadClass(file));
+                // Every page starts from the class as its file holds it. Rendering writes no
+                // values into the class, so the class read for this one stays as the file
+                // holds it; the file is read again only after a tag wrote into it, instead of
+                // once a page, which made a class's printing grow with the square of its size.
+                if (State.Merge.ClassWrites != asRead) {
+                    SetClass(ReadClass(file));
+                    asRead = State.Merge.ClassWrites;
+                }
                 if (!first) fw::Printer().NewPage();
                 first = false;
                 Renderer.PrintingPage = true;

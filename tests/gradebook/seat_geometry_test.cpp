@@ -119,6 +119,17 @@ TEST(SeatGeometry, RepairSeatsOnOpening) {
     EXPECT_TRUE(none.empty());
 }
 
+// The whole chart's position numbers agree with the search for one student: empty slots,
+// a student seated twice (the first slot counts), unseated students and numbers beyond the class.
+TEST(SeatGeometry, PositionNumbersOfAllStudentsAtOnce) {
+    const TSeatList seats = {Seat(0, 0, 10, 10, {3, 0}), Seat(0, 0, 10, 10, {1, 3}), Seat(0, 0, 10, 10, {9, 2})};
+    const std::vector<int> positions = StudentPositionNumbers(seats, 5);
+    ASSERT_EQ(positions.size(), 6u);
+    EXPECT_EQ(positions, (std::vector<int>{0, 3, 6, 1, 0, 0}));
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(positions[size_t(n)], StudentPositionNumber(seats, n)) << n;
+    EXPECT_EQ(StudentPositionNumbers({}, 0), (std::vector<int>{0}));
+}
+
 TEST(SeatGeometry, ReseatingTwentyFiveIntoTwelveSeatsOfTwo) {
     TSeatList seats = SeatsForStudents(24, 2);
     std::vector<int32_t> order;

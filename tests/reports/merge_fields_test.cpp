@@ -144,6 +144,30 @@ TEST_F(MergeFields, ImportsStoreValuesIntoTheClass) {
     EXPECT_EQ(fx.cls->CLASSNAME, "Algebra 1");
 }
 
+// Printing reads a class file again only after a tag wrote into the class: every write of a
+// value counts, and evaluating tags as a report does (no value) counts nothing.
+TEST_F(MergeFields, WritesIntoTheClassAreCounted) {
+    Expand("<STUDF:Name> <EXAMF:Name> <STUDTF:Raw Score> <STUDTF:Grades> <EXAMSF:Mean>", 1, 2);
+    for (int t : {-1, 0, 1}) Tag(mcAssignments, "<EXAMF:Max Points>", t, 2, 1);
+    EXPECT_EQ(engine.ClassWrites, 0);
+    struct Write {
+        const char* tag;
+        int assignment, student;
+        int64_t after;
+    };
+    const Write writes[] = {
+        {"<STUDF:Name>", -1, 1, 1},       {"<EXAMF:Name>", 1, 1, 2},    {"<EXAMF:Max Points>", 1, 1, 3},
+        {"<STUDTF:Raw Score>", 1, 2, 4},  {"<MISC:CLASS_NAME>", -1, 1, 4},  // takes no value
+        {"<STUDF:Name>", -1, 9, 4},       // no such student
+    };
+    for (const Write& w : writes) {
+        std::string out;
+        engine.EvaluateMergeTag(mcText, w.tag, out, -1, "7", -1, -1, w.assignment, w.student);
+        EXPECT_EQ(engine.ClassWrites, w.after) << w.tag;
+    }
+    EXPECT_EQ(data::GetAssignmentField(*fx.cls, 1, "Max Points"), "7");
+}
+
 TEST_F(MergeFields, WithoutHeaderFieldsExamTagsStayAsWritten) {
     fx.cls->HeaderFieldNames.clear();
     EXPECT_EQ(Expand("<EXAMF:Name>", 1, 1), "<EXAMF:Name>");

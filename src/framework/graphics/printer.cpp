@@ -13,6 +13,7 @@
 #include <QPrinterInfo>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 #include "framework/graphics/qt_graphics.h"
@@ -32,12 +33,21 @@ TPrinterListProvider& Provider() {
     return p;
 }
 
+// The list the provider gave, asked for once: the page size, the margins and the printer's
+// name are read many times a page, and asking the system's print service each time cost a
+// connection to it per call.
+std::optional<std::vector<std::string>>& ListedPrinters() {
+    static std::optional<std::vector<std::string>> names;
+    return names;
+}
+
 }  // namespace
 
 void SetPrinterListProvider(TPrinterListProvider provider) {
     if (provider) Provider() = std::move(provider);
     else
         Provider() = [] { return std::vector<std::string>(); };
+    ListedPrinters().reset();
 }
 
 // The page canvas: draws on the job's painter while printing, else only measures.
@@ -90,7 +100,8 @@ TPrinter::~TPrinter() {
 }
 
 std::vector<std::string> TPrinter::Printers() const {
-    std::vector<std::string> names = Provider()();
+    if (!ListedPrinters()) ListedPrinters() = Provider()();
+    std::vector<std::string> names = *ListedPrinters();
     names.push_back(PdfPrinterName);
     return names;
 }

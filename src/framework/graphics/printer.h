@@ -43,7 +43,8 @@ inline constexpr int RC_STRETCHDIB = 0x2000;
 FW_DECLARE_EXCEPTION(EPrinter, Exception)
 
 // The printers the program may choose from. The default lists the system's printers; tests
-// replace it. The PDF file printer is always there, after them.
+// replace it. The PDF file printer is always there, after them. The list is asked for once
+// and kept, as the printer object keeps it; setting a provider asks again.
 using TPrinterListProvider = std::function<std::vector<std::string>()>;
 void SetPrinterListProvider(TPrinterListProvider provider);
 // The name of the PDF file printer in the list.

@@ -156,6 +156,29 @@ TEST(Printer, ListsSystemPrintersBeforeThePdfFile) {
     EXPECT_THROW(p.printer.SetPrinterIndex(2), EPrinter);
 }
 
+// The page size and the margins are read many times a page: the system's list is asked for
+// once and kept until another provider is set.
+TEST(Printer, AsksForThePrinterListOnce) {
+    PdfPrinter p;
+    int asked = 0;
+    SetPrinterListProvider([&asked] {
+        ++asked;
+        return std::vector<std::string>{"Office Laser"};
+    });
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(p.printer.PrinterName(), "Office Laser");
+        EXPECT_GT(p.printer.PageWidth(), 0);
+    }
+    EXPECT_EQ(asked, 1);
+    SetPrinterListProvider([&asked] {
+        ++asked;
+        return std::vector<std::string>{"Hall Copier", "Office Laser"};
+    });
+    EXPECT_EQ(p.printer.PrinterName(), "Hall Copier");
+    EXPECT_EQ(p.printer.Printers().size(), 3u);
+    EXPECT_EQ(asked, 2);
+}
+
 TEST(Printer, CopiesRepeatTheWholeDocumentInThePdf) {
     PdfPrinter p;
     TPrinter& pr = p.printer;

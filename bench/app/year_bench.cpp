@@ -1,0 +1,395 @@
+// The teacher's year timed through the real windows, offscreen: the gradebook window opening a
+// class with its grade sheet painted, one typed score with the recomputation and the repaint,
+// the save, the attendance sheet, the seating chart shown and printed, and the year's report
+// printed by the reports window on the PDF printer; for the three classes of a school (12, 35
+// and 28 students with 40 assignments) and for 50, 200 and 800 students with 150 assignments,
+// the scaling check. The windows are the program's own forms, driven with the tests' form
+// driver and answered by the scripted dialog service; the classes are made by the data layer.
+//
+// No other program keeps a gradebook of this kind, so there is no peer to run beside ours:
+// the table printed at the end sets our figures against the limits the program holds itself
+// to (the gradebook open with its grid painted under 300 ms and a typed score's recomputation
+// and repaint under 20 ms at 200 students by 150 assignments), and gives the ratio of every
+// step at four times the students (50 to 200, 200 to 800), which linear work keeps within 5.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QtGlobal>
+
+#include "controls/notebook.h"
+#include "data/class_object.h"
+#include "data/grade_scales.h"
+#include "data/program_paths.h"
+#include "data/setup_file.h"
+#include "framework/core/clock.h"
+#include "framework/core/datetime.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/files.h"
+#include "framework/widgets/extctrls.h"
+#include "framework/graphics/printer.h"
+#include "framework/widgets/keys.h"
+#include "gradebook/attendance_page.h"
+#include "gradebook/gradebook_ports.h"
+#include "gradebook/schart_form.h"
+#include "gradebook/student_editor.h"
+#include "grid/datagrid/data_grid.h"
+#include "reports/reports_form.h"
+#include "reports/reports_ports.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "support/ui/form_driver.h"
+#include "year_classes.h"
+
+namespace appbench {
+
+namespace {
+
+
+const TClassSize kSizes[] = {
+    {"Algebra 1", 12, 40}, {"Biology", 35, 40}, {"Chemistry", 28, 40},
+    {"Class of 50", 50, 150}, {"Class of 200", 200, 150}, {"Class of 800", 800, 150},
+};
+constexpr int kSizeCount = static_cast<int>(std::size(kSizes));
+// The first three are the school's classes: "all classes" prints the report for them.
+constexpr int kSchoolClasses = 3;
+// Each step runs this many times over; the table takes the median.
+constexpr int kRepetitions = 3;
+
+// One program folder for the whole run, with the program's windows as the start-up makes
+// them: the gradebook, the seating chart and the reports window.
+struct YearHome {
+    testsupport::TempProgramFolder folder;
+    fw::TFakeClock clock;
+    testsupport::ScriptedDialogs dialogs;
+    std::vector<std::string> files;  // class file by size index
+    std::string report;
+    std::unique_ptr<gradebook::TStudentEditor> editor;
+    std::unique_ptr<testsupport::FormDriver> driver;
+    std::unique_ptr<gradebook::TSChartForm> chart;
+    std::unique_ptr<reports::TReportsForm> reportsForm;
+    std::vector<int> printEntries;  // what the class selection answers
+
+    YearHome() : clock(fw::EncodeDate(kYear, 12, 15) + 0.4) {
+        fw::SetClock(&clock);
+        dialogs.SetAutoOk(true);
+        data::SetBuiltInGradeScales(data::GlobalScales);
+        data::SortGradeDescriptions(data::GlobalScales);
+        data::OpenSetupFile();
+        data::CreateFileIndexes();
+        data::CurrentClassFile = data::kUnnamedClass;
+        for (int k = 0; k < kSizeCount; ++k) files.push_back(MakeClassFile(kSizes[k], "CLASS" + std::to_string(k + 1) + ".CSF"));
+        report = MakeYearReport("YEAR.RPT");
+        fw::Printer().SetFileName(folder.File("printed.pdf"));
+        gradebook::GradebookPorts().ShowMainWindow = [] {};
+        reports::ReportsPorts().SelectClasses = [this](std::vector<int>& entries) {
+            entries = printEntries;
+            return !entries.empty();
+        };
+        editor = std::make_unique<gradebook::TStudentEditor>(nullptr);
+        editor->SetBounds(0, 0, 1280, 800);
+        driver = std::make_unique<testsupport::FormDriver>(*editor);
+        chart = std::make_unique<gradebook::TSChartForm>(nullptr);
+        chart->SetBounds(0, 0, 1280, 800);
+        reportsForm = std::make_unique<reports::TReportsForm>(nullptr);
+        reportsForm->SetBounds(0, 0, 1280, 800);
+    }
+    ~YearHome() {
+        reportsForm.reset();
+        chart.reset();
+        driver.reset();
+        editor.reset();
+        reports::ReportsPorts() = reports::TReportsPorts{};
+        gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
+        data::SetupFile.reset();
+        fw::SetClock(nullptr);
+    }
+
+    // The gradebook window shows the class of that size on its grade sheet, painted.
+    void OpenClass(int size) {
+        editor->OpenClass(files[size_t(size)]);
+        driver->ProcessMessages();
+        editor->AllGrid->PaintBuffer();
+    }
+    void CloseClass() {
+        editor->Hide();
+        driver->ProcessMessages();
+    }
+    // GBOOKS entry (from 1) of the class file of that size.
+    int Entry(int size) const {
+        for (int k = 1; k <= data::IndexEntryCount(data::GbooksIndex); ++k) {
+            std::string file, comment, name;
+            data::GetIndexEntry(data::GbooksIndex, k, file, comment, name);
+            if (file == files[size_t(size)]) return k;
+        }
+        return -1;
+    }
+    // Boxes shown by a step that the step did not expect: an error for the benchmark.
+    // (The print dialogs a step answers are recorded too and are not counted.)
+    bool Quiet(benchmark::State& state, const char* step) {
+        std::string shown;
+        for (const testsupport::DialogRecord& r : dialogs.Records())
+            if (r.Kind != testsupport::DialogKind::Print && r.Kind != testsupport::DialogKind::PrinterSetup)
+                shown = r.Text;
+        dialogs.ClearRecords();
+        if (shown.empty()) return true;
+        state.SkipWithError((std::string(step) + ": unexpected box \"" + shown + "\"").c_str());
+        return false;
+    }
+};
+
+YearHome* Home = nullptr;
+
+// Times one section of an iteration in seconds of this thread's processor time: the machine
+// is shared, and the windows do all their work on this thread (painting offscreen included),
+// so the figure counts our work and not the wait for a free core.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+template <class F>
+double Timed(F&& f) {
+    const double start = ThreadSeconds();
+    f();
+    return ThreadSeconds() - start;
+}
+
+void OpenGradebook(benchmark::State& state, int size) {
+    for (auto _ : state) {
+        state.SetIterationTime(Timed([&] { Home->OpenClass(size); }));
+        if (!Home->editor->AllGrid->BufferValid()) state.SkipWithError("the grade sheet was not painted");
+        Home->CloseClass();
+    }
+    Home->Quiet(state, "open");
+}
+
+// The teacher types a score into a student's first assignment and presses Enter: the score is
+// stored, the student's grades recomputed and the grade sheet repainted.
+void TypedScore(benchmark::State& state, int size) {
+    Home->OpenClass(size);
+    grid::TgdGrid& g = *Home->editor->AllGrid;
+    const int student = kSizes[size].Students / 2 + 1;
+    const int row = g.FixedRowCount() + student;
+    const int col = g.FixedColCount() + 1;
+    int typed = 0;
+    for (auto _ : state) {
+        const std::string score = std::to_string(5 + typed++ % 4);
+        Home->driver->Focus(g);
+        g.SetCurrentDataCol(col);
+        g.SetCurrentDataRow(row);
+        Home->driver->ProcessMessages();
+        state.SetIterationTime(Timed([&] {
+            Home->driver->TypeKeys(score);
+            Home->driver->PressKey(fw::VK_RETURN);
+            Home->driver->ProcessMessages();
+            g.PaintBuffer();
+        }));
+        if (data::StudentAt(*Home->editor->Class(), student)->RawScores[0] != score) {
+            state.SkipWithError("the typed score did not reach the class");
+            break;
+        }
+    }
+    Home->Quiet(state, "typed score");
+    Home->CloseClass();
+}
+
+void SaveClass(benchmark::State& state, int size) {
+    Home->OpenClass(size);
+    for (auto _ : state) {
+        data::MarkClassModified(*Home->editor->Class());
+        bool saved = false;
+        state.SetIterationTime(Timed([&] { saved = Home->editor->SaveClass(false); }));
+        if (!saved) {
+            state.SkipWithError("the class was not saved");
+            break;
+        }
+    }
+    Home->Quiet(state, "save");
+    Home->CloseClass();
+}
+
+// The attendance page shows the sheet of the term with its 60 school days, painted.
+void AttendanceSheet(benchmark::State& state, int size) {
+    Home->OpenClass(size);
+    gradebook::TStudentEditor& e = *Home->editor;
+    for (auto _ : state) {
+        state.SetIterationTime(Timed([&] {
+            e.NBControl->SetPageIndex(gradebook::kPageAttendance);
+            Home->driver->ProcessMessages();
+            e.AttendancePage().AttndGrid->PaintBuffer();
+        }));
+        e.NBControl->SetPageIndex(gradebook::kPageGradeSheet);
+        Home->driver->ProcessMessages();
+    }
+    Home->Quiet(state, "attendance");
+    Home->CloseClass();
+}
+
+// The class's seating chart opened in the seating chart window, drawn, and printed.
+void SeatingChart(benchmark::State& state, int size) {
+    Home->OpenClass(size);
+    gradebook::TSChartForm& chart = *Home->chart;
+    bool drawn = false;
+    for (auto _ : state) {
+        Home->dialogs.AnswerPrint(fw::TPrintDialogRequest{});
+        state.SetIterationTime(Timed([&] {
+            chart.BindClass(*Home->editor->Class());
+            chart.OpenChart(1);
+            chart.Show();
+            Home->driver->ProcessMessages();
+            chart.PaintBox1->PaintBuffer();
+            drawn = chart.PaintBox1->BufferValid();
+            chart.Print1Click();
+        }));
+        if (!drawn) state.SkipWithError("the seating chart was not drawn");
+        chart.SaveWorkingChart();
+        chart.Hide();
+        Home->driver->ProcessMessages();
+    }
+    Home->Quiet(state, "seating chart");
+    Home->CloseClass();
+}
+
+// The year's report printed by the reports window ("Print Classes") for the given classes.
+void PrintReport(benchmark::State& state, std::vector<int> sizes) {
+    reports::TReportsForm& form = *Home->reportsForm;
+    if (!form.OpenReport(Home->report, 1)) {
+        state.SkipWithError("the report did not open");
+        return;
+    }
+    Home->printEntries.clear();
+    for (int s : sizes) Home->printEntries.push_back(Home->Entry(s));
+    const std::string pdf = Home->folder.File("printed.pdf");
+    for (auto _ : state) {
+        fw::DeleteFile(pdf);
+        Home->dialogs.AnswerPrinterSetup(fw::TPrinterSetupRequest{});
+        state.SetIterationTime(Timed([&] { form.Print1Click(nullptr); }));
+        if (!fw::FileExists(pdf)) {
+            state.SkipWithError("nothing was printed");
+            break;
+        }
+    }
+    Home->Quiet(state, "report print");
+}
+
+// ---- the table ----
+
+struct TStep {
+    const char* Name;
+    std::function<void(benchmark::State&, int)> Run;
+    double Limit200;  // ms at 200 x 150; 0 when the step has no limit of its own
+};
+
+const std::vector<TStep>& Steps() {
+    static const std::vector<TStep> steps = {
+        {"open gradebook", OpenGradebook, 300},
+        {"typed score", TypedScore, 20},
+        {"save class", SaveClass, 0},
+        {"attendance sheet", AttendanceSheet, 0},
+        {"seating chart", SeatingChart, 0},
+        {"report print", [](benchmark::State& s, int size) { PrintReport(s, {size}); }, 0},
+    };
+    return steps;
+}
+
+// Collects the median of every step's repetitions (ms) beside the console's own lines; the
+// first repetition also pays for what runs once (fonts, buffers), which the median leaves out.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                Millis[r.run_name.function_name] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> Millis;
+
+private:
+    static double Scale(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kNanosecond: return 1e-6;
+            case benchmark::kMicrosecond: return 1e-3;
+            case benchmark::kSecond: return 1e3;
+            default: return 1.0;
+        }
+    }
+};
+
+std::string RunName(const std::string& step, const std::string& size) { return step + "/" + size; }
+
+void PrintTable(const TableReporter& table) {
+    auto ms = [&](const std::string& step, int size) {
+        const auto it = table.Millis.find(RunName(step, kSizes[size].Name));
+        return it == table.Millis.end() ? -1.0 : it->second;
+    };
+    std::printf("\nThe year through the windows, median ms of processor time per step (no peer program: our figures only)\n");
+    std::printf("%-18s", "step");
+    for (const TClassSize& s : kSizes) std::printf(" %13s", s.Name);
+    std::printf(" %9s %9s  %s\n", "x4 50>200", "x4 200>800", "limit at 200 x 150");
+    bool allLinear = true, allLimits = true;
+    for (const TStep& step : Steps()) {
+        std::printf("%-18s", step.Name);
+        for (int k = 0; k < kSizeCount; ++k) std::printf(" %13.2f", ms(step.Name, k));
+        const double r1 = ms(step.Name, 4) / ms(step.Name, 3), r2 = ms(step.Name, 5) / ms(step.Name, 4);
+        const bool linear = r1 <= 5.0 && r2 <= 5.0;
+        allLinear = allLinear && linear;
+        std::printf(" %9.2f %9.2f", r1, r2);
+        if (step.Limit200 > 0) {
+            const bool met = ms(step.Name, 4) >= 0 && ms(step.Name, 4) < step.Limit200;
+            allLimits = allLimits && met;
+            std::printf("  under %.0f ms: %s", step.Limit200, met ? "met" : "MISSED");
+        }
+        std::printf("%s\n", linear ? "" : "  (not linear)");
+    }
+    const auto all = table.Millis.find("report print/all classes");
+    std::printf("%-18s %13.2f  (the report for the school's three classes in one job)\n", "print all classes",
+                all == table.Millis.end() ? -1.0 : all->second);
+    std::printf("limits %s; every step %s\n", allLimits ? "met" : "MISSED",
+                allLinear ? "within 5x at 4x the students" : "NOT linear at 4x the students");
+}
+
+}  // namespace
+
+}  // namespace appbench
+
+int main(int argc, char** argv) {
+    using namespace appbench;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    YearHome home;
+    Home = &home;
+    for (const TStep& step : Steps())
+        for (int k = 0; k < kSizeCount; ++k) {
+            const auto run = step.Run;
+            benchmark::RegisterBenchmark((std::string(step.Name) + "/" + kSizes[k].Name).c_str(),
+                                         [run, k](benchmark::State& s) { run(s, k); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.2)
+                ->Repetitions(kRepetitions)
+                ->ReportAggregatesOnly(true);
+        }
+    std::vector<int> school;
+    for (int k = 0; k < kSchoolClasses; ++k) school.push_back(k);
+    benchmark::RegisterBenchmark("report print/all classes", [school](benchmark::State& s) { PrintReport(s, school); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.2)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true);
+    TableReporter table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    PrintTable(table);
+    benchmark::Shutdown();
+    Home = nullptr;
+    return 0;
+}
