@@ -834,8 +834,17 @@ struct CanvasOps {
     // one glyph run; a printer page keeps one text item per character.
     void PaintText(QPainter& p, int32_t x, int32_t top, const std::string& text, const int32_t* dx, bool glyphRuns) {
         const auto& m = Metrics();
-        p.setFont(m.qfont);
-        p.setPen(ToQColor(c.font_.Color()));
+        // A glyph run needs only the pen's colour; the font is set for the characters drawn as
+        // laid-out text. Runs of one colour after another leave the pen as it is.
+        const QColor color = ToQColor(c.font_.Color());
+        const QPen& pen = p.pen();
+        if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != color)
+            p.setPen(color);
+        bool fontSet = false;
+        auto useFont = [&] {
+            if (!fontSet) p.setFont(m.qfont);
+            fontSet = true;
+        };
         // Each character is laid out once per font and kept; drawing places the kept layouts.
         const double layoutTop = top + m.tm.tmAscent - m.ascent;
         const bool lined = m.qfont.underline() || m.qfont.strikeOut();
@@ -849,6 +858,7 @@ struct CanvasOps {
                 // a double-byte character: drawn at its lead byte, the trail byte draws nothing
                 FlushGlyphRun(p, m);
                 const char16_t u = DBCSPairToUnicode(cs, ch, static_cast<uint8_t>(text[i + 1]));
+                if (u) useFont();
                 if (u) p.drawText(QPointF(cx, top + m.tm.tmAscent), QString(QChar(u)));
                 cx += dx ? dx[i] + dx[i + 1] : DevPairAdvance(ch, static_cast<uint8_t>(text[i + 1]));
                 ++i;
@@ -868,7 +878,10 @@ struct CanvasOps {
                     glyph.prepare(QTransform(), m.qfont);
                     m.prepared[ch] = true;
                 }
-                if (ch != ' ' || lined) p.drawStaticText(QPointF(cx, layoutTop), glyph);  // spaces carry only lines
+                if (ch != ' ' || lined) {  // spaces carry only lines
+                    useFont();
+                    p.drawStaticText(QPointF(cx, layoutTop), glyph);
+                }
             }
             cx += dx ? dx[i] : DevAdvance(ch);
         }
@@ -891,16 +904,28 @@ struct CanvasOps {
 
     void FlushGlyphRun(QPainter& p, const FaceMetrics& m) {
         if (runGlyphs_.empty()) return;
-        QGlyphRun run;
-        run.setRawFont(m.raw);
-        run.setGlyphIndexes(runGlyphs_);
-        run.setPositions(runPositions_);
-        p.drawGlyphRun(QPointF(0, 0), run);
+        {
+            QGlyphRun run;
+            run.setRawFont(m.raw);
+            run.setGlyphIndexes(runGlyphs_);
+            run.setPositions(runPositions_);
+            p.drawGlyphRun(QPointF(0, 0), run);
+        }
+        // the run no longer shares them, so they keep their room for the next one
         runGlyphs_.clear();
         runPositions_.clear();
     }
-    QVector<quint32> runGlyphs_;
-    QVector<QPointF> runPositions_;
+    // The glyphs and places of the run being collected, kept by the thread from text to text.
+    QVector<quint32>& runGlyphs_ = RunGlyphs();
+    QVector<QPointF>& runPositions_ = RunPositions();
+    static QVector<quint32>& RunGlyphs() {
+        thread_local QVector<quint32> glyphs;
+        return glyphs;
+    }
+    static QVector<QPointF>& RunPositions() {
+        thread_local QVector<QPointF> positions;
+        return positions;
+    }
 };
 
 // ---- TCanvas ----
