@@ -411,6 +411,13 @@ struct FaceMetrics {
     mutable bool glyphIndexesReady = false;
     mutable QRawFont raw;
     mutable std::array<quint32, 256> glyphIndex{};
+    // Where each such glyph's ink may reach from its origin on the baseline, in whole pixels
+    // with a pixel to spare for smoothing (y down): a run whose ink stays inside its clip
+    // rectangle is drawn without setting the clip.
+    struct Ink {
+        int16_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    };
+    mutable std::array<Ink, 256> ink{};
     std::array<int32_t, 256> advances{};
     TTextMetric tm;
     mutable bool abcReady = false;
@@ -888,6 +895,28 @@ struct CanvasOps {
         FlushGlyphRun(p, m);
     }
 
+    // Whether everything PaintText draws of a run at (x, top) on a raster surface stays inside
+    // clip: only glyphs of the face itself, no lines, no double-byte characters.
+    bool InkInside(int32_t x, int32_t top, const std::string& text, const int32_t* dx, const TRect& clip) const {
+        const auto& m = Metrics();
+        if (m.qfont.underline() || m.qfont.strikeOut() || IsDBCSCharset(c.font_.Charset())) return false;
+        const auto& glyphs = GlyphIndexes(m);
+        const int32_t baseline = top + m.tm.tmAscent;
+        int32_t cx = x;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto ch = static_cast<uint8_t>(text[i]);
+            if (ch != ' ') {
+                if (!glyphs[ch]) return false;
+                const FaceMetrics::Ink& k = m.ink[ch];
+                if (cx + k.Left < clip.Left || cx + k.Right > clip.Right || baseline + k.Top < clip.Top ||
+                    baseline + k.Bottom > clip.Bottom)
+                    return false;
+            }
+            cx += dx[i];
+        }
+        return true;
+    }
+
     // The glyph of each code in the face itself (0 where the face has none).
     const std::array<quint32, 256>& GlyphIndexes(const FaceMetrics& m) const {
         if (m.glyphIndexesReady) return m.glyphIndex;
@@ -897,7 +926,13 @@ struct CanvasOps {
         for (int i = 1; i < 256; ++i) {
             const QString s = FontTextToQString(c.font_, std::string(1, static_cast<char>(i)));
             const QVector<quint32> g = m.raw.glyphIndexesForString(s);
-            if (g.size() == 1 && s.size() == 1) m.glyphIndex[static_cast<size_t>(i)] = g[0];
+            if (g.size() == 1 && s.size() == 1) {
+                m.glyphIndex[static_cast<size_t>(i)] = g[0];
+                const QRectF b = m.raw.boundingRect(g[0]);
+                auto clamp16 = [](double v) { return static_cast<int16_t>(std::clamp(v, -30000.0, 30000.0)); };
+                m.ink[static_cast<size_t>(i)] = {clamp16(std::floor(b.left()) - 2), clamp16(std::floor(b.top()) - 2),
+                                                 clamp16(std::ceil(b.right()) + 2), clamp16(std::ceil(b.bottom()) + 2)};
+            }
         }
         return m.glyphIndex;
     }
@@ -2061,14 +2096,17 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
                 }
                 QPainter& p = tp->Painter;
                 const int32_t dy = -rows.Top;
-                if (clips.size() == 1) {
+                const bool rotated = font_.Orientation() != 0;
+                if (clips.size() == 1 && !rotated && ops.InkInside(left, top, text, advances.data(), clips.front())) {
+                    // nothing drawn reaches the clip's edges: clipping would change no pixel
+                    p.setClipping(false);
+                } else if (clips.size() == 1) {
                     p.setClipRect(ToQRect(clips.front()).translated(0, dy));
                 } else {
                     QRegion q;
                     for (const auto& r : clips) q += ToQRect(r).translated(0, dy);
                     p.setClipRegion(q);
                 }
-                const bool rotated = font_.Orientation() != 0;
                 if (rotated) {
                     p.translate(left, top + dy + tm.tmAscent);
                     p.rotate(TextRotation(font_.Orientation()));
