@@ -197,6 +197,14 @@ std::unique_ptr<data::gradebooktype> TReportsForm::ReadClass(const std::string& 
 void TReportsForm::UpdateCaption() {
     const std::string caption = "Report - " + ReportName;
     if (Caption() != caption) SetCaption(caption);
+    // The object list's first line names the report too; a name typed in the inspector
+    // shows there as well, the chosen line staying chosen.
+    fw::TStrings& items = ObjList->Items();
+    if (items.Count() > 0 && items[0] != ReportName) {
+        const int line = ObjList->ItemIndex();
+        items.SetStrings(0, ReportName);
+        if (ObjList->ItemIndex() != line) ObjList->SetItemIndex(line);
+    }
 }
 
 int TReportsForm::SelectedIndex() const {

@@ -15,6 +15,7 @@
 #include "framework/core/datetime.h"
 #include "framework/graphics/printer.h"
 #include "framework/widgets/application.h"
+#include "framework/widgets/stdctrls.h"
 #include "gradebook/student_editor.h"
 #include "lessons/lessons_window.h"
 #include "shell/main_window.h"
@@ -174,6 +175,15 @@ void AppRoad::CloseClassPlanner(gradebook::TStudentEditor& editor) {
     }
     editor.BringToFront();
     Advance(0);
+}
+
+void AppRoad::TickClasses(const std::vector<int>& lines) {
+    Modals.Then([lines](testsupport::FormDriver& f) {
+        EXPECT_EQ(f.Form().ClassName(), "TSelectClasses");
+        auto& list = f.Find<fw::TCheckListBox>("ListLB");
+        for (int line : lines) list.SetChecked(line, true);
+        f.Click("OkButton");
+    });
 }
 
 std::vector<std::string> AppRoad::Items(fw::TStrings& strings) {

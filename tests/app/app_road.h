@@ -93,6 +93,8 @@ protected:
     // keyboard back) is brought to the front.
     void CloseClassPlanner(gradebook::TStudentEditor& editor);
 
+    // Queues the teacher's answer to the class-selection dialog: the lines ticked, then OK.
+    void TickClasses(const std::vector<int>& lines);
     // The lines of a list or combo box.
     static std::vector<std::string> Items(fw::TStrings& strings);
     // Python's configparser reads an INI file (setup, class or test file) as any INI reader

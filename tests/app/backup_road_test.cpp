@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/backup_transfer.h"
 #include "app/server_road.h"
 #include "controls/notebook.h"
 #include "data/program_paths.h"
@@ -23,6 +24,8 @@
 using approad::AppRoad;
 using shell::TheMainForm;
 using testsupport::ReadFile;
+using approad::DecodePostedFile;
+using approad::Percent;
 
 namespace {
 
@@ -30,48 +33,6 @@ namespace {
 const char* const kSeedDocuments[] = {"TEST/ALGEBRA.TST",    "TEST/NONAME.TST",     "TEST/CELLS.TST",
                                       "TEST/GEOMETRY.TST",   "GBOOKS/HISTORY.CSF",  "REPORTS/GRADEBK.RPT",
                                       "REPORTS/PROGRESS.RPT"};
-
-// A posted file field back to its bytes (the program writes each byte as itself, as a
-// backslash code or as %XX, which the stand-in has decoded already).
-std::string DecodePostedFile(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 >= text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char c = text[++i];
-        switch (c) {
-            case '0': out += '\0'; break;
-            case '2': out += '%'; break;
-            case '3': out += '+'; break;
-            case '4': out += '&'; break;
-            case '5': out += '='; break;
-            case '6': out += static_cast<char>(26); break;
-            case '\\': out += '\\'; break;
-            default:
-                if (c >= 'a' && c <= 'y') out += static_cast<char>(c - 96);
-                else if (c >= 'A' && c <= 'E') out += static_cast<char>(27 + (c - 'A'));
-                else out += c;
-        }
-    }
-    return out;
-}
-
-std::string Percent(const std::string& bytes) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (std::isalnum(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 

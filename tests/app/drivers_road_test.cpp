@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "controls/lookout_bar.h"
 #include "data/program_paths.h"
 #include "data/setup_file.h"
@@ -22,13 +23,7 @@ using shell::TheMainForm;
 
 namespace {
 
-// The point of the look-out bar where ItemAt (or FolderAt) gives index; false when none.
-bool BarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& x, int& y) {
-    x = bar.Width() / 2;
-    for (y = 0; y < bar.Height(); ++y)
-        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) return true;
-    return false;
-}
+using approad::BarPoint;
 
 class DriversRoad : public AppRoad {
 protected:
@@ -55,17 +50,6 @@ protected:
             f.ChooseItem("TestLB", line);
         });
     }
-    // One item of the editor's categories, with a quoted value and the separator's line.
-    static void AddItem(testsupport::FormDriver& d, int category, int line, int separator = -1) {
-        d.ChooseItem("DataCategories", category);
-        d.ChooseItem("DataLB", line);
-        d.Click("AddDataType");
-        if (separator < 0) return;
-        d.Click("EncloseChar");
-        d.ChooseItem("EncloseCharLB", 0);
-        d.Click("FollowField");
-        d.ChooseItem("FollowFieldLB", separator);
-    }
 };
 
 }  // namespace
@@ -85,11 +69,11 @@ TEST_F(DriversRoad, TeacherDefinesADriverExportsAClassAndImportsANewOne) {
         Modals.Then([&](testsupport::FormDriver& d) {
             EXPECT_EQ(d.Form().ClassName(), "TDriverSetup");
             EXPECT_EQ(d.Form().Caption(), "Import/Export Class Data Driver Setup");
-            AddItem(d, 1, 2);     // Misc: Loop
-            AddItem(d, 0, 0, 0);  // Student Fields: Name, ","
-            AddItem(d, 0, 2, 1);  // Student Fields: ID Number, "CR/LF"
-            AddItem(d, 1, 4);     // Misc: Next Student
-            AddItem(d, 1, 3);     // Misc: End Loop
+            approad::AddDriverItem(d, 1, 2);     // Misc: Loop
+            approad::AddDriverItem(d, 0, 0, 0);  // Student Fields: Name, ","
+            approad::AddDriverItem(d, 0, 2, 1);  // Student Fields: ID Number, "CR/LF"
+            approad::AddDriverItem(d, 1, 4);     // Misc: Next Student
+            approad::AddDriverItem(d, 1, 3);     // Misc: End Loop
             d.Focus("NameOfDriver");
             d.TypeKeys("CSV roster");
             d.ChooseItem("FileLB", 3);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "data/program_paths.h"
 #include "data/setup_file.h"
 #include "data/test_model.h"
@@ -17,23 +18,13 @@
 #include "shell/main_window.h"
 
 using approad::AppRoad;
+using approad::ChooseText;
+using approad::TypeInto;
 using shell::TheMainForm;
 
 namespace {
 
 using ExamDialogsRoad = AppRoad;
-
-void ChooseText(testsupport::FormDriver& f, const std::string& combo, const std::string& text) {
-    auto& box = f.Find<fw::TComboBox>(combo);
-    const int at = box.Items().IndexOf(text);
-    ASSERT_GE(at, 0) << combo << ": " << text;
-    f.ChooseItem(combo, at);
-}
-
-void Type(testsupport::FormDriver& f, const std::string& field, const std::string& text) {
-    f.Focus(field);
-    f.TypeKeys(text);
-}
 
 const char* const kClues[10][2] = {
     {"Largest land animal", "ELEPHANT"}, {"Striped big cat", "TIGER"},  {"King of the jungle", "LION"},
@@ -65,8 +56,8 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         Modals.Then([&](testsupport::FormDriver& o) {
             EXPECT_EQ(o.Form().ClassName(), "TTestConfig");
             EXPECT_EQ(o.TextOf("LeftMargin"), "0.75\"");
-            Type(o, "TestName", "Animals Test");
-            Type(o, "TestCategory", "Quiz");
+            TypeInto(o, "TestName", "Animals Test");
+            TypeInto(o, "TestCategory", "Quiz");
             Screenshot(o.Form(), "exam-dialogs-options");
             o.Click("OkButton");
         });
@@ -77,7 +68,7 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
 
         Modals.Then([&](testsupport::FormDriver& s) {
             EXPECT_EQ(s.Form().ClassName(), "TEditSection");
-            Type(s, "SectionName", "Animals");
+            TypeInto(s, "SectionName", "Animals");
             Screenshot(s.Form(), "exam-dialogs-section");
             s.Click("OkButton");
         });
@@ -88,12 +79,12 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         // Multiple choice: four choices, B is the answer.
         Modals.Then([&](testsupport::FormDriver& q) {
             EXPECT_EQ(q.Form().ClassName(), "TEditQuestion");
-            Type(q, "QuestionEditor", "Which animal is the largest?");
+            TypeInto(q, "QuestionEditor", "Which animal is the largest?");
             ChooseText(q, "ComboBox1", "4");
-            Type(q, "AnswerA", "Mouse");
-            Type(q, "AnswerB", "Elephant");
-            Type(q, "AnswerC", "Cat");
-            Type(q, "AnswerD", "Dog");
+            TypeInto(q, "AnswerA", "Mouse");
+            TypeInto(q, "AnswerB", "Elephant");
+            TypeInto(q, "AnswerC", "Cat");
+            TypeInto(q, "AnswerD", "Dog");
             q.Click("AnswerACB");
             q.Click("AnswerBCB");
             Screenshot(q.Form(), "exam-dialogs-multiple-choice");
@@ -103,7 +94,7 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
 
         Modals.Then([&](testsupport::FormDriver& q) {
             ChooseText(q, "QuestionTypeCB", "True/False");
-            Type(q, "QuestionEditor", "A whale is a mammal.");
+            TypeInto(q, "QuestionEditor", "A whale is a mammal.");
             Screenshot(q.Form(), "exam-dialogs-true-false");
             q.Click("OkButton");  // "True" is ticked
         });
@@ -111,14 +102,14 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
 
         Modals.Then([&](testsupport::FormDriver& q) {
             ChooseText(q, "QuestionTypeCB", "Matching");
-            Type(q, "QuestionEditor", "Match each animal with its sound.");
+            TypeInto(q, "QuestionEditor", "Match each animal with its sound.");
             ChooseText(q, "ComboBox1", "3");
-            Type(q, "AnswerA", "Dog");
-            Type(q, "MatchM1", "Woof");
-            Type(q, "AnswerB", "Cat");
-            Type(q, "MatchM2", "Meow");
-            Type(q, "AnswerC", "Cow");
-            Type(q, "MatchM3", "Moo");
+            TypeInto(q, "AnswerA", "Dog");
+            TypeInto(q, "MatchM1", "Woof");
+            TypeInto(q, "AnswerB", "Cat");
+            TypeInto(q, "MatchM2", "Meow");
+            TypeInto(q, "AnswerC", "Cow");
+            TypeInto(q, "MatchM3", "Moo");
             Screenshot(q.Form(), "exam-dialogs-matching");
             q.Click("OkButton");
         });
@@ -129,7 +120,7 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         Modals.Then([&](testsupport::FormDriver& q) {
             EXPECT_EQ(q.TextOf("QuestionTypeCB"), "Crossword");
             EXPECT_TRUE(q.Find<fw::TButton>("CrosswordColor").Visible());
-            Type(q, "QuestionEditor", "Animals crossword");
+            TypeInto(q, "QuestionEditor", "Animals crossword");
             ChooseText(q, "ComboBox1", "10");
             auto& form = static_cast<exams::TEditQuestion&>(q.Form());
             ASSERT_TRUE(form.AnswersSB->Visible());
@@ -139,8 +130,8 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
                 q.ProcessMessages();
                 for (int row = 1; row <= 5; ++row) {
                     const int i = page * 5 + row - 1;
-                    Type(q, "Answer" + std::string(1, static_cast<char>('A' + row - 1)), kClues[i][0]);
-                    Type(q, "EditW" + fw::IntToStr(row), kClues[i][1]);
+                    TypeInto(q, "Answer" + std::string(1, static_cast<char>('A' + row - 1)), kClues[i][0]);
+                    TypeInto(q, "EditW" + fw::IntToStr(row), kClues[i][1]);
                 }
                 if (page == 0) Screenshot(q.Form(), "exam-dialogs-crossword");
             }

@@ -118,15 +118,6 @@ protected:
             if (choices[k].Section == section && choices[k].Item == item) return static_cast<int>(k) + 1;
         return -1;
     }
-    // The teacher ticks classes in the class-selection dialog and presses OK.
-    void TickClasses(const std::vector<int>& lines) {
-        Modals.Then([lines](testsupport::FormDriver& f) {
-            EXPECT_EQ(f.Form().ClassName(), "TSelectClasses");
-            auto& list = f.Find<fw::TCheckListBox>("ListLB");
-            for (int line : lines) list.SetChecked(line, true);
-            f.Click("OkButton");
-        });
-    }
 };
 
 }  // namespace

@@ -1,11 +1,16 @@
 #pragma once
 // Helpers several roads share: replacing text in a fixture, the algebra class moved onto
-// today's calendar, and a point on a look-out bar item.
+// today's calendar, points on the look-out bar, an item of the driver editor, and a combo's
+// item chosen or a field typed into by its text.
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "controls/lookout_bar.h"
+#include "framework/widgets/stdctrls.h"
 #include "support/temp_folder.h"
+#include "support/ui/form_driver.h"
 
 namespace approad {
 
@@ -35,6 +40,40 @@ inline bool PointOnItem(controls::TUiLookOutBar& bar, int item, int& x, int& y) 
     for (y = area.Top; y < area.Bottom; ++y)
         if (bar.ItemAt(x, y) == item) return true;
     return false;
+}
+
+// The teacher chooses the combo's item of the given text.
+inline void ChooseText(testsupport::FormDriver& f, const std::string& combo, const std::string& text) {
+    auto& box = f.Find<fw::TComboBox>(combo);
+    const int at = box.Items().IndexOf(text);
+    ASSERT_GE(at, 0) << combo << ": " << text;
+    f.ChooseItem(combo, at);
+}
+
+// The teacher clicks into a field and types.
+inline void TypeInto(testsupport::FormDriver& f, const std::string& field, const std::string& text) {
+    f.Focus(field);
+    f.TypeKeys(text);
+}
+
+// The point of the look-out bar where ItemAt (or FolderAt) gives index; false when none.
+inline bool BarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& x, int& y) {
+    x = bar.Width() / 2;
+    for (y = 0; y < bar.Height(); ++y)
+        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) return true;
+    return false;
+}
+
+// One item of the driver editor's categories, with a quoted value and the separator's line.
+inline void AddDriverItem(testsupport::FormDriver& d, int category, int line, int separator = -1) {
+    d.ChooseItem("DataCategories", category);
+    d.ChooseItem("DataLB", line);
+    d.Click("AddDataType");
+    if (separator < 0) return;
+    d.Click("EncloseChar");
+    d.ChooseItem("EncloseCharLB", 0);
+    d.Click("FollowField");
+    d.ChooseItem("FollowFieldLB", separator);
 }
 
 }  // namespace approad

@@ -55,6 +55,22 @@ protected:
     std::map<std::string, std::vector<std::string>> Students;
     // Class name to its class file (under the program folder, e.g. "GBOOKS/ALGEBRA1.CSF").
     std::map<std::string, std::string> ClassFiles;
+    // A path under the program folder as ClassFiles keeps it (relative to the folder).
+    std::string InFolder(const std::string& path) const;
+    // Steps of stages 2 and 3: the imported and the enrolled class made, and a class of the
+    // Class/Gradebook page opened in the gradebook by its name (nil when it did not show).
+    void ImportedClass(testsupport::FormDriver& main);
+    void EnrolledClass(testsupport::FormDriver& main);
+    gradebook::TStudentEditor* OpenClass(testsupport::FormDriver& main, const std::string& name);
+    // Steps of stage 3 in an open gradebook: the attendance, a team set, the first seating chart.
+    void KeepAttendance(gradebook::TStudentEditor& editor);
+    void MakeTeams(gradebook::TStudentEditor& editor);
+    void MakeSeatingChart(gradebook::TStudentEditor& editor, const std::string& name);
+    // The scores typed into kTypedClass's first assignment, student by student.
+    std::vector<std::string> TypedScores;
+    // The save of a class whose students have e-mail addresses but no passwords offers to
+    // broadcast them; the teacher cancels.
+    void CancelPasswordBroadcast();
 };
 
 }  // namespace yearroad

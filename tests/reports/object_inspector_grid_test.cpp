@@ -211,6 +211,24 @@ TEST_F(InspectorWindow, TypedTextIsDrawnOnceTheCellMovesAndSurvivesARendering) {
     EXPECT_EQ(Shown("Box Caption"), "");
 }
 
+TEST_F(InspectorWindow, ANameTypedForTheReportShowsInTheCaptionAndTheObjectList) {
+    Select(-1);
+    ASSERT_EQ(Grid().Heading(), "Report Options");
+    ASSERT_EQ(form->ObjList->Items()[0], kReportNoName);
+    GoToRow("Name");
+    driver->TypeKeys("Term Marks");
+    driver->PressKey(fw::VK_DOWN);
+    driver->ProcessMessages();
+    EXPECT_EQ(form->Caption(), "Report - Term Marks");
+    EXPECT_EQ(form->ObjList->Items()[0], "Term Marks");
+    EXPECT_EQ(form->ObjList->ItemIndex(), 0);
+    EXPECT_EQ(form->ObjList->Items().Count(), 4);
+    // Chosen again, the object's line stays with its object.
+    Select(1);
+    EXPECT_EQ(form->ObjList->ItemIndex(), 2);
+    EXPECT_EQ(form->ObjList->Items()[0], "Term Marks");
+}
+
 TEST_F(InspectorWindow, TheInspectorKeepsItsPlaceWhenItIsRebuilt) {
     Select(1);
     GoToRow("ID");

@@ -54,6 +54,11 @@ bool IsFolderFd(int fd) {
     return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The kernel's flush is left out: the harnesses check that the file layer asks for each flush
+// at the right moment (recorded here), and a disk made to wait at each of thousands of fault
+// points only adds minutes. A closed or unknown descriptor still fails as the kernel's would.
+int FlushRecorded(int fd) { return ::fcntl(fd, F_GETFD) == -1 ? -1 : 0; }
+
 [[noreturn]] void KillSelf() {
     ::kill(::getpid(), SIGKILL);
     for (;;) ::pause();
@@ -104,7 +109,7 @@ extern "C" int fsync(int fd) {
     if (!gFolder.empty() && fd >= 0 && IsFolderFd(fd)) {
         const std::string folder = PathOfFd(fd);
         std::erase(gUnsyncedFolders, folder);
-        return static_cast<int>(::syscall(SYS_fsync, fd));
+        return FlushRecorded(fd);
     }
     if ((gPlan.Kind == FaultKind::FailSync || gPlan.Kind == FaultKind::KillAtSync) && WatchedFd(fd)) {
         gStruck = true;
@@ -112,7 +117,7 @@ extern "C" int fsync(int fd) {
         errno = EIO;
         return -1;
     }
-    return static_cast<int>(::syscall(SYS_fsync, fd));
+    return FlushRecorded(fd);
 }
 
 extern "C" int rename(const char* oldName, const char* newName) {

@@ -6,7 +6,7 @@
 // folder are remembered until their folder is flushed, since until then a power cut can undo
 // them. The program's own code
 // is untouched: the test program provides write, fsync and rename itself, which the file
-// layer's calls bind to, and forwards them to the kernel.
+// layer's calls bind to; writes and renames go on to the kernel, flushes are only recorded.
 #include <cstdint>
 #include <string>
 

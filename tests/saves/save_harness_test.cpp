@@ -11,13 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -139,12 +143,63 @@ std::vector<int64_t> BytePoints(int64_t total, bool everyByte) {
     return Spread(total, everyByte && total <= kEveryByteUpTo ? total : kSpreadPoints);
 }
 
+// Failures of a point run in this process are intercepted (see PassesInProcess); a child
+// forked meanwhile counts those made after the fork as its own and prints them.
+const ::testing::TestPartResultArray* gIntercepted = nullptr;
+
+// Runs body in a child process and answers whether it passed: the child has the parent's
+// prepared save in memory, so every fault point starts from the same state without preparing
+// the case again. What fails in the child is printed there, as in the parent.
+template <class Body>
+bool PassesInChild(Body body) {
+    const int before = gIntercepted ? gIntercepted->size() : 0;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        body();
+        bool failed = ::testing::Test::HasFailure();
+        for (int i = before; gIntercepted && i < gIntercepted->size(); ++i) {
+            const ::testing::TestPartResult& r = gIntercepted->GetTestPartResult(i);
+            if (!r.failed()) continue;
+            failed = true;
+            std::printf("%s:%d: Failure\n%s\n", r.file_name() ? r.file_name() : "?", r.line_number(), r.message());
+        }
+        std::fflush(nullptr);
+        ::_exit(failed ? 1 : 0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs body in this process and answers whether it passed; its failures are held back, not
+// reported, so the caller can try the point again in a child process of a fresh preparation;
+// why gets the first of them.
+template <class Body>
+bool PassesInProcess(Body body, std::string& why) {
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        struct Intercepting {
+            explicit Intercepting(const ::testing::TestPartResultArray* r) { gIntercepted = r; }
+            ~Intercepting() { gIntercepted = nullptr; }
+        } intercepting(&results);
+        body();
+    }
+    for (int i = 0; i < results.size(); ++i)
+        if (results.GetTestPartResult(i).failed()) {
+            why = results.GetTestPartResult(i).message();
+            return false;
+        }
+    return true;
+}
+
 // After a failed or killed save the file is the old one whole, or (when the fault struck a
 // later file of a save that writes several) the new one whole: the one the same save writes
 // when it is run again without faults, which must then succeed.
-void ExpectOldOrNewWhole(SaveRun& run, const std::string& old, bool saveAgain) {
-    const std::string after = ReadFile(run.File());
-    if (after == old && !saveAgain) return;
+void ExpectOldOrNewWholeHere(SaveRun& run, const std::string& old, const std::string& after) {
     EXPECT_FALSE(SaveReportsFailure(run)) << "saving again without faults failed";
     const std::string fresh = ReadFile(run.File());
     EXPECT_NE(fresh, old);
@@ -197,29 +252,18 @@ private:
     FolderState state_;
 };
 
-// Runs body in a child process and answers whether it passed: the child has the parent's
-// prepared save in memory, so every fault point starts from the same state without preparing
-// the case again. What fails in the child is printed there, as in the parent.
-template <class Body>
-bool PassesInChild(Body body) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        body();
-        std::fflush(nullptr);
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+// What the prepared save writes when nothing fails: its byte count (generated secrets make
+// sizes vary between preparations, so it is this preparation's) and the file it leaves, made
+// in a child process so the prepared state stays unsaved.
+struct CleanOutput {
+    int64_t Bytes = -1;
+    std::string File;
+    bool operator==(const CleanOutput&) const = default;
+};
 
-// The bytes the prepared save writes when nothing fails (generated secrets make sizes vary
-// between preparations, so it is this preparation's), counted in a child process.
-int64_t BytesOfThisSave(SaveRun& run, const std::string& home) {
+CleanOutput CleanOutputOf(SaveRun& run, const std::string& home) {
     int fds[2];
-    if (::pipe(fds) != 0) return -1;
+    if (::pipe(fds) != 0) return {};
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
@@ -227,70 +271,160 @@ int64_t BytesOfThisSave(SaveRun& run, const std::string& home) {
         WatchFolder(home);
         Arm(FaultPlan{});
         const bool failed = SaveReportsFailure(run);
-        int64_t n = failed ? -1 : BytesWritten();
-        (void)!::write(fds[1], &n, sizeof n);
+        const int64_t n = failed ? -1 : BytesWritten();
+        const std::string file = failed ? std::string() : ReadFile(run.File());
+        std::string out(reinterpret_cast<const char*>(&n), sizeof n);
+        out += file;
+        for (size_t done = 0; done < out.size();) {
+            const ssize_t w = ::write(fds[1], out.data() + done, out.size() - done);
+            if (w <= 0) break;
+            done += size_t(w);
+        }
         ::_exit(0);
     }
     ::close(fds[1]);
-    int64_t n = -1;
-    if (::read(fds[0], &n, sizeof n) != sizeof n) n = -1;
+    std::string in;
+    char buffer[65536];
+    for (ssize_t r; (r = ::read(fds[0], buffer, sizeof buffer)) > 0;) in.append(buffer, size_t(r));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    return n;
+    CleanOutput clean;
+    if (in.size() < sizeof clean.Bytes) return clean;
+    std::memcpy(&clean.Bytes, in.data(), sizeof clean.Bytes);
+    clean.File = in.substr(sizeof clean.Bytes);
+    return clean;
 }
 
-// The faults a loop strikes with: at a byte point, at the flush, at the rename; and whether
-// the byte points are every byte of the save's start (failures, whose path depends on which
-// write fails) or spread (kills, where the disk looks the same whichever byte it was).
+// The faults a loop strikes with: at a byte point, at the flush, at the rename; whether the
+// byte points are every byte of the save's start (failures, whose path depends on which write
+// fails) or spread (kills, where the disk looks the same whichever byte it was); and whether
+// the points run one after another in this process on one preparation (failures: a failed
+// save reaches its caller and leaves the prepared state as it was) or each in a child process
+// (kills: the writer dies).
 struct FaultKinds {
     FaultKind AtByte, AtSync, AtRename;
     bool EveryByte;
+    bool InProcess;
 };
-constexpr FaultKinds kFailures{FaultKind::FailAtByte, FaultKind::FailSync, FaultKind::FailRename, true};
-constexpr FaultKinds kKills{FaultKind::KillAtByte, FaultKind::KillAtSync, FaultKind::KillAtRename, false};
+constexpr FaultKinds kFailures{FaultKind::FailAtByte, FaultKind::FailSync, FaultKind::FailRename, true, true};
+constexpr FaultKinds kKills{FaultKind::KillAtByte, FaultKind::KillAtSync, FaultKind::KillAtRename, false, false};
 
-// What a check is given: the prepared save, its program folder, the old file's bytes and the
+// What a check is given: the prepared save, its program folder, the old file's bytes, the
 // names that may be in the folder after the save (those before it, those a good save adds and
-// those a failed one keeps on purpose).
+// those a failed one keeps on purpose), and whether the point runs in the process that holds
+// the preparation for the next points (so a save that succeeds must run in a child).
 struct FaultRun {
     SaveRun& Run;
     const std::string& Home;
     const std::string& Old;
     const Names& Expected;
+    bool InProcess;
 };
 
-// Prepares the case once and runs check once per fault point of its save (every byte point,
-// the flush, the rename), each in a child process on the program folder as prepared.
+// After a failed or killed save the file is the old one whole, or (when the fault struck a
+// later file of a save that writes several) the new one whole: the one the same save writes
+// when it is run again without faults, which must then succeed.
+void ExpectOldOrNewWhole(const FaultRun& f, bool saveAgain) {
+    const std::string after = ReadFile(f.Run.File());
+    if (after == f.Old && !saveAgain) return;
+    if (!f.InProcess) {
+        ExpectOldOrNewWholeHere(f.Run, f.Old, after);
+        return;
+    }
+    EXPECT_TRUE(PassesInChild([&] { ExpectOldOrNewWholeHere(f.Run, f.Old, after); }))
+        << "saving again after the fault failed (see above)";
+}
+
+// A case prepared in a program folder of its own, with what every fault point is checked
+// against and the snapshot of its folder that is put back before each point.
+struct PreparedSave {
+    TempProgramFolder Home;
+    std::unique_ptr<SaveRun> Run;
+    std::string Old;
+    Names Expected;
+    std::optional<FolderSnapshot> Snapshot;
+    CleanOutput Clean;
+    std::vector<int64_t> Points;
+
+    size_t PointCount() const { return Points.size() + 2; }
+    FaultPlan PlanAt(size_t k, FaultKinds kinds) const {
+        if (k < Points.size()) return FaultPlan{kinds.AtByte, Points[k]};
+        return FaultPlan{k == Points.size() ? kinds.AtSync : kinds.AtRename, 0};
+    }
+};
+
+std::unique_ptr<PreparedSave> PrepareForFaults(const SaveCase& c, const CleanSave& clean, FaultKinds kinds) {
+    auto p = std::make_unique<PreparedSave>();
+    p->Run = c.Prepare(p->Home.Path());
+    p->Old = ReadFile(p->Run->File());
+    p->Expected = FilesIn(p->Run->Folder());
+    p->Expected.insert(clean.Created.begin(), clean.Created.end());
+    p->Expected.insert(c.KeptAfterFailure.begin(), c.KeptAfterFailure.end());
+    p->Snapshot.emplace(p->Home.Path());
+    p->Clean = CleanOutputOf(*p->Run, p->Home.Path());
+    p->Snapshot->Restore();
+    if (p->Clean.Bytes <= 0) {
+        ADD_FAILURE() << "the prepared save fails without faults";
+        return nullptr;
+    }
+    p->Points = BytePoints(p->Clean.Bytes, kinds.EveryByte);
+    return p;
+}
+
+// Prepares the case and runs check once per fault point of its save (every byte point, the
+// flush, the rename) on the program folder as prepared. Failures run one after another in this
+// process on one preparation, which spares a process per point; a point that does not pass
+// there runs again in a child process of a fresh preparation, as do all later points, so a
+// save whose failure changes the prepared state in memory is judged as before. After the first
+// point and after the last, the save without faults must still write what it wrote before;
+// otherwise the points did not start from the prepared state, and they all run again in
+// children.
 template <class Check>
 void ForEachFault(const SaveCase& c, FaultKinds kinds, Check check) {
     const CleanSave clean = CleanSaveOf(c);
     ASSERT_GT(clean.Bytes, 0);
-    TempProgramFolder home;
-    auto run = c.Prepare(home.Path());
-    const std::string old = ReadFile(run->File());
-    Names expected = FilesIn(run->Folder());
-    expected.insert(clean.Created.begin(), clean.Created.end());
-    expected.insert(c.KeptAfterFailure.begin(), c.KeptAfterFailure.end());
-    FolderSnapshot prepared(home.Path());
-    const int64_t total = BytesOfThisSave(*run, home.Path());
-    ASSERT_GT(total, 0);
-    const std::vector<int64_t> points = BytePoints(total, kinds.EveryByte);
-    for (size_t k = 0; k < points.size() + 2; ++k) {
-        const FaultPlan plan = k < points.size() ? FaultPlan{kinds.AtByte, points[k]}
-                                                 : FaultPlan{k == points.size() ? kinds.AtSync : kinds.AtRename, 0};
-        prepared.Restore();
-        const bool passed = PassesInChild([&] {
-            SCOPED_TRACE(Describe(plan) + " of " + std::to_string(total));
-            check(FaultRun{*run, home.Path(), old, expected}, plan);
-        });
-        if (!passed) {
+    std::unique_ptr<PreparedSave> p = PrepareForFaults(c, clean, kinds);
+    ASSERT_TRUE(p);
+    bool inProcess = kinds.InProcess;
+    const auto prepareAgain = [&](const std::string& why) {
+        std::printf("%s: %s; the points from here on run in child processes\n", c.Name.c_str(), why.c_str());
+        std::fflush(stdout);
+        inProcess = false;
+        p.reset();
+        p = PrepareForFaults(c, clean, kinds);
+    };
+    for (size_t k = 0; p && k < p->PointCount(); ++k) {
+        const FaultPlan plan = p->PlanAt(k, kinds);
+        p->Snapshot->Restore();
+        const auto body = [&] {
+            SCOPED_TRACE(Describe(plan) + " of " + std::to_string(p->Clean.Bytes));
+            check(FaultRun{*p->Run, p->Home.Path(), p->Old, p->Expected, inProcess}, plan);
+        };
+        if (inProcess) {
+            std::string why;
+            if (PassesInProcess(body, why)) {
+                // After the first point (a save that changes its state when it fails is found
+                // at once) and after the last, the save without faults writes what it did.
+                if (k != 0 && k + 1 < p->PointCount()) continue;
+                p->Snapshot->Restore();
+                if (CleanOutputOf(*p->Run, p->Home.Path()) == p->Clean) continue;
+                prepareAgain("the save writes otherwise after its failed runs");
+                k = size_t(-1);
+                continue;
+            }
+            prepareAgain(Describe(plan) + " did not pass after the points before it (" + why + ")");
+            --k;
+            continue;
+        }
+        if (!PassesInChild(body)) {
             // One broken point says enough.
-            ADD_FAILURE() << Describe(plan) << " of " << total << " failed (see above)";
+            ADD_FAILURE() << Describe(plan) << " of " << p->Clean.Bytes << " failed (see above)";
             return;
         }
     }
-    prepared.Restore();
+    ASSERT_TRUE(p);
+    p->Snapshot->Restore();
 }
 
 // Saves in this process with the fault armed; true when the failure reached the caller.
@@ -315,7 +449,7 @@ TEST_P(SaveUnderFailure, OldFileStaysWholeAndTheCallerHears) {
         EXPECT_TRUE(struck);
         EXPECT_TRUE(failed) << "the failure did not reach the caller";
         EXPECT_EQ(Leftovers(f.Run.Folder(), f.Expected), std::vector<std::string>{});
-        ExpectOldOrNewWhole(f.Run, f.Old, false);
+        ExpectOldOrNewWhole(f, false);
     });
 }
 
@@ -334,7 +468,7 @@ TEST_P(SaveUnderFailure, KilledWriterLeavesTheOldFileWhole) {
         // The program runs again (with no folder scanned yet) and saves: that succeeds and
         // clears what the killed one left.
         fw::ProcessStaleTemporaries().Clear();
-        ExpectOldOrNewWhole(f.Run, f.Old, true);
+        ExpectOldOrNewWhole(f, true);
         EXPECT_EQ(Leftovers(f.Run.Folder(), f.Expected), std::vector<std::string>{});
     });
 }
@@ -349,7 +483,7 @@ TEST(ArchiveSaveUnderFailure, TheZipperSavesAgainAfterAFailedSave) {
     ForEachFault(*c, kFailures, [](const FaultRun& f, const FaultPlan& plan) {
         EXPECT_TRUE(SaveWithFault(f.Run, f.Home, plan));
         EXPECT_EQ(ReadFile(f.Run.File()), f.Old);
-        ExpectOldOrNewWhole(f.Run, f.Old, true);
+        ExpectOldOrNewWhole(f, true);
         EXPECT_EQ(Leftovers(f.Run.Folder(), f.Expected), std::vector<std::string>{});
         // The old member and the one added again, each whole.
         zip::TArUnZipper check;

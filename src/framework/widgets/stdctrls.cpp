@@ -1722,6 +1722,9 @@ void TComboBox::UserSelected(int index) {
 TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
     auto* g = new QGroupBox();
     g->setFocusPolicy(Qt::NoFocus);
+    // A group box erases its area, so a group shown over another (the question editor's
+    // random-number options over its choices) hides what lies beneath it.
+    g->setAutoFillBackground(true);
     AttachWidget(g);
     SetBounds(0, 0, 185, 105);
 }

@@ -166,7 +166,10 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                     SetMouseStatus(msCols);
                 }
             }
-        } else if (cell.Col >= FixedCols() && cell.Row >= FixedRows()) {
+        } else if (cell.Col >= FixedCols() && cell.Row >= 1) {
+            // Fixed data rows only stay in view while the others scroll: their cells are cells
+            // like any other, and a click makes one current (a sheet's header values, its
+            // holiday boxes).
             bool ranges = CellSelectMode() == TgdCellSelectMode::cmRange && GridMode() != TgdGridMode::gmListBox;
             if (ranges && shift) {
                 RangePress(Shift, cell.Col, cell.Row);

@@ -228,6 +228,11 @@ public:
     // ---- document-side layout (text_layout.cpp) ----
     // Lays out from a paragraph (nil: the whole text); returns the bottom of the laid-out text.
     virtual int32_t Reformat(TParagraph* from);
+    // The stacking of chunks into a column and pages, one paragraph at a time.
+    struct TStackState;
+    // Restacks the text below OnlyParagraphChanged from where the last pass left it; false
+    // where the whole text must be stacked again. bottom is the laid-out text's bottom.
+    bool RestackAfterKey(TParagraph* changed, int32_t& bottom);
     bool MeasureChunk(TParagraph* par, TLine* chunk);
     static bool HeightFromCharacters(const TLine* chunk);
     int32_t LineSpacing(TParagraph* par, int32_t& height, int32_t& base);

@@ -419,160 +419,188 @@ void TRtRTFTextIo::ComputeTabsAndJustify(TParagraph* par) {
     }
 }
 
-int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
-    if (LayoutLock) return 0;
-    TTextHeader& h = *Header;
-    const int32_t vres = h.VertRes ? h.VertRes : 96;
-    auto V = [&](int32_t tw) { return MulDiv(tw, vres, 1440); };
-    // 1. header and footer heights of the first, odd and even pages
-    struct Pair { TRtSpecialTextProperty *Head = nullptr, *Foot = nullptr; int32_t HeadH = 0, FootH = 0; } pairs[3];
-    const int layer = CurrentLayer();
-    if (PrintHeaderFooter != TRtPrintHeaderFooter::rtrNever && layer == 0 && !from) {
-        for (int kind = 0; kind < 2; ++kind) {
-            TRtSpecialTextProperty* all = FindHeaderFooterExact(0, kind == 0 ? 1 : 0);
-            TRtSpecialTextProperty* t[3] = {all, all, all};
-            const int ranges[3] = {3, 1, 2};
-            for (int k = 0; k < 3; ++k) {
-                bool allow = k == 0 ? PrintHeaderFooter != TRtPrintHeaderFooter::rtrNotOnFirstPage
-                                    : PrintHeaderFooter != TRtPrintHeaderFooter::rtrOnlyOnFirstPage;
-                if (!allow) { t[k] = nullptr; continue; }
-                if (TRtSpecialTextProperty* s = FindHeaderFooterExact(ranges[k], kind == 0 ? 1 : 0)) t[k] = s;
-            }
-            for (int k = 0; k < 3; ++k) {
-                TRtSpecialTextProperty* s = t[k];
-                int32_t height = 0;
-                if (s && !s->IsEmpty()) {
-                    for (TParagraph* p = s->Paragraphs; p; p = p->Next) {
-                        MeasureParagraphChars(p);
-                        for (TLine* l = p->FirstLine; l; l = l->Next) MeasureChunk(p, l);
-                    }
-                    s->UpdateHeight();
-                    int32_t margin = kind == 0 ? h.MarginHeader() : h.MarginFooter();
-                    int32_t page = kind == 0 ? h.TopMargin() : h.BottomMargin();
-                    height = V(margin) + s->Height;
-                    if (h.PrintHeaderFooterInPageMargins) height = std::max<int32_t>(0, height - V(page));
-                } else {
-                    s = nullptr;
+// The state of stacking chunks into one column and into pages, carried from paragraph to
+// paragraph. The whole text's pass and the restack after a key (which starts it part way
+// down, from the state the last whole pass left there) share it, so both stack alike.
+struct TRtRTFTextIo::TStackState {
+    struct Pair {
+        TRtSpecialTextProperty *Head = nullptr, *Foot = nullptr;
+        int32_t HeadH = 0, FootH = 0;
+    };
+    explicit TStackState(TRtRTFTextIo& io)
+        : Io(io), H(*io.Header), Vres(H.VertRes ? H.VertRes : 96), Layer(io.CurrentLayer()),
+          PlaceObjects(!io.TextObjects().empty()) {}
+    int32_t V(int32_t tw) const { return MulDiv(tw, Vres, 1440); }
+    const Pair& PairOf(int page) const { return page == 0 ? Pairs[0] : (page % 2 ? Pairs[2] : Pairs[1]); }
+    // The height a page has for text, after its margins and its header and footer.
+    int32_t Available(int page) {
+        int32_t ph = H.PageHeight(), mt = H.TopMargin(), mb = H.BottomMargin();
+        if (Io.OnMeasurePage) Io.OnMeasurePage(&Io, page, ph, mt, mb);
+        PageTopMargin = mt;
+        PageBottomMargin = mb;
+        const Pair& p = PairOf(page);
+        return V(ph - mt - mb) - p.HeadH - p.FootH;
+    }
+    void NewPage(int32_t top) {
+        PageTop = top;
+        ++Page;
+        Avail = Available(Page);
+    }
+    void MeasureHeaderFooters();
+    void Stack(TParagraph* p);
+
+    TRtRTFTextIo& Io;
+    TTextHeader& H;
+    const int32_t Vres;
+    const int Layer;
+    const bool PlaceObjects;  // object characters are placed only when the text has objects
+    Pair Pairs[3];            // the first, odd and even pages
+    TParagraph* From = nullptr;  // the pass's first paragraph: it starts no page
+    TParagraph* Only = nullptr;  // see OnlyParagraphChanged
+    int Page = 0;
+    int32_t Avail = 0, Y = 0, PageTop = 0, PageTopMargin = 0, PageBottomMargin = 0;
+    TParagraph* RowFirst = nullptr;
+    int32_t RowStart = 0, RowHeight = 0;
+    std::vector<std::pair<TParagraph*, int32_t>> RowCells;
+};
+
+// Header and footer heights of the first, odd and even pages.
+void TRtRTFTextIo::TStackState::MeasureHeaderFooters() {
+    for (int kind = 0; kind < 2; ++kind) {
+        TRtSpecialTextProperty* all = Io.FindHeaderFooterExact(0, kind == 0 ? 1 : 0);
+        TRtSpecialTextProperty* t[3] = {all, all, all};
+        const int ranges[3] = {3, 1, 2};
+        for (int k = 0; k < 3; ++k) {
+            bool allow = k == 0 ? Io.PrintHeaderFooter != TRtPrintHeaderFooter::rtrNotOnFirstPage
+                                : Io.PrintHeaderFooter != TRtPrintHeaderFooter::rtrOnlyOnFirstPage;
+            if (!allow) { t[k] = nullptr; continue; }
+            if (TRtSpecialTextProperty* s = Io.FindHeaderFooterExact(ranges[k], kind == 0 ? 1 : 0)) t[k] = s;
+        }
+        for (int k = 0; k < 3; ++k) {
+            TRtSpecialTextProperty* s = t[k];
+            int32_t height = 0;
+            if (s && !s->IsEmpty()) {
+                for (TParagraph* p = s->Paragraphs; p; p = p->Next) {
+                    Io.MeasureParagraphChars(p);
+                    for (TLine* l = p->FirstLine; l; l = l->Next) Io.MeasureChunk(p, l);
                 }
-                if (kind == 0) { pairs[k].Head = s; pairs[k].HeadH = height; }
-                else { pairs[k].Foot = s; pairs[k].FootH = height; }
+                s->UpdateHeight();
+                int32_t margin = kind == 0 ? H.MarginHeader() : H.MarginFooter();
+                int32_t page = kind == 0 ? H.TopMargin() : H.BottomMargin();
+                height = V(margin) + s->Height;
+                if (H.PrintHeaderFooterInPageMargins) height = std::max<int32_t>(0, height - V(page));
+            } else {
+                s = nullptr;
             }
+            if (kind == 0) { Pairs[k].Head = s; Pairs[k].HeadH = height; }
+            else { Pairs[k].Foot = s; Pairs[k].FootH = height; }
         }
     }
+}
+
+// Stacks one paragraph's chunks below the text so far, starting pages where they overflow.
+void TRtRTFTextIo::TStackState::Stack(TParagraph* p) {
+    if ((p->Flags & parPageBreak) && p->Prev && p != From) NewPage(Y);
+    // repair table cells
+    if ((p->Flags & parCellHasRight) && (!p->Next || !(p->Next->Flags & parCellHasLeft))) p->Flags &= ~(parCellHasRight | parIsCell);
+    if ((p->Flags & parCellHasLeft) && (!p->Prev || !(p->Prev->Flags & parCellHasRight))) p->Flags &= ~parCellHasLeft;
+    if ((p->Flags & (parCellHasLeft | parCellHasRight)) && !(p->Flags & parIsCell)) p->Flags &= ~(parCellHasLeft | parCellHasRight);
+    if ((p->Flags & parIsCell) && !(p->Flags & (parCellHasLeft | parCellHasRight))) p->Flags &= ~parIsCell;
+    const bool cell = p->Flags & parIsCell;
+    if (cell) p->SpaceAfter = 0;
+    if (cell && !(p->Flags & parCellHasLeft)) {
+        RowFirst = p;
+        RowStart = Y;
+        RowHeight = 0;
+        RowCells.clear();
+    }
+    // a paragraph whose lines keep their measured heights (see OnlyParagraphChanged)
+    const bool keepHeights = Only && p != Only && p != Only->Prev && p != Only->Next && !cell &&
+                             !(p->Flags & (parChanged | parHidden | parBandStart | parBandEnd));
+    if (p->Flags & parChanged) Io.MeasureParagraphChars(p);
+    int32_t top = Y;
+    for (TLine* l = p->FirstLine; l; l = l->Next) {
+        l->Top = top;
+        l->GapAbove = l->GapBelow = 0;
+        if (!Io.KeepPageMarks) l->Flags &= ~linePageBreak;
+        if (!keepHeights || !HeightFromCharacters(l)) Io.MeasureChunk(p, l);
+        if (PlaceObjects)
+            for (int i = 0; i < l->Len; ++i)
+                if (l->Attrs && (l->Attrs[i].Style.Contains(afsIsObject)))
+                    if (TTextObj* r = Io.FindTextObject(l->Attrs[i].ObjectId)) {
+                        r->Y = l->Top + (l == p->FirstLine ? V(p->SpaceBefore) : 0);
+                        r->Layer = static_cast<uint8_t>(Layer);
+                        r->InUse = true;
+                    }
+        if (!cell && l->Top + l->Height - PageTop > Avail && l->Top > PageTop) {
+            TLine* at = l;
+            if ((p->Flags & parKeep) && p->FirstLine != l && p->FirstLine->Top > PageTop &&
+                !(p->FirstLine->Flags & linePageBreak))
+                at = p->FirstLine;
+            if (!Io.KeepPageMarks) at->Flags |= linePageBreak;
+            NewPage(at->Top);
+        }
+        top += l->Height;
+    }
+    Y = top;
+    if (cell) {
+        int32_t content = Y - RowStart;
+        RowCells.emplace_back(p, content);
+        RowHeight = std::max(RowHeight, content);
+        if (p->Flags & parCellHasRight) {
+            Y = RowStart;  // the next cell starts at the same height
+        } else {
+            if (RowFirst && RowStart + RowHeight - PageTop > Avail && RowStart > PageTop) {
+                if (!Io.KeepPageMarks) RowFirst->FirstLine->Flags |= linePageBreak;
+                NewPage(RowStart);
+            }
+            // every cell of the row ends at the row's bottom
+            for (auto& [c, h2] : RowCells) {
+                c->SpaceAfter = static_cast<int16_t>(std::clamp<int32_t>(MulDiv(std::max<int32_t>(0, RowHeight - h2), 1440, Vres), 0, 32767));
+                Io.MeasureChunk(c, LastChunk(c));
+            }
+            Y = RowStart + RowHeight;
+            RowCells.clear();
+            RowFirst = nullptr;
+        }
+    }
+    p->Flags &= ~parChanged;
+}
+
+int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
+    if (LayoutLock) return 0;
+    // After a key that changed one paragraph's height, the text above it stays as it was.
+    int32_t restacked = 0;
+    if (!from && OnlyParagraphChanged && RestackAfterKey(OnlyParagraphChanged, restacked)) return restacked;
+    TStackState s(*this);
+    // 1. header and footer heights of the first, odd and even pages
+    if (PrintHeaderFooter != TRtPrintHeaderFooter::rtrNever && s.Layer == 0 && !from) s.MeasureHeaderFooters();
     // 2. half the page gap; the first paragraph starts no page
-    const int32_t halfGap = (LayoutFlags & (rtlfPages | rtlfShadedDesk)) ? V(h.PageGap) / 2 : 0;
+    const int32_t halfGap = (LayoutFlags & (rtlfPages | rtlfShadedDesk)) ? s.V(Header->PageGap) / 2 : 0;
     const bool whole = from == nullptr;
     if (!from) {
         from = Paragraphs;
         if (from) from->Flags &= ~parPageBreak;
     }
     if (!from) return 0;
-    // 3. page metrics
-    auto pairOf = [&](int page) -> const Pair& { return page == 0 ? pairs[0] : (page % 2 ? pairs[2] : pairs[1]); };
-    int32_t pageTopMargin = 0, pageBottomMargin = 0;
-    auto available = [&](int page) {
-        int32_t ph = h.PageHeight(), mt = h.TopMargin(), mb = h.BottomMargin();
-        if (OnMeasurePage) OnMeasurePage(this, page, ph, mt, mb);
-        pageTopMargin = mt;
-        pageBottomMargin = mb;
-        const Pair& p = pairOf(page);
-        return V(ph - mt - mb) - p.HeadH - p.FootH;
-    };
-    // 4. first pass
-    int page = 0;
-    int32_t avail = available(0);
-    int32_t y = from->Prev ? LastChunk(from->Prev)->Top + LastChunk(from->Prev)->Height : 0;
-    int32_t pageTop = 0;
+    s.From = from;
+    // 3. first pass
+    s.Avail = s.Available(0);
+    s.Y = from->Prev ? LastChunk(from->Prev)->Top + LastChunk(from->Prev)->Height : 0;
     if (from->Prev) {
         // a partial layout continues the page of the paragraph before
         for (TParagraph* p = from->Prev; p; p = p->Prev) {
             for (TLine* l = LastChunk(p); l; l = l->Prev)
-                if (l->Flags & linePageBreak) { pageTop = l->Top; p = nullptr; break; }
+                if (l->Flags & linePageBreak) { s.PageTop = l->Top; p = nullptr; break; }
             if (!p) break;
         }
     }
-    auto newPage = [&](int32_t top) {
-        pageTop = top;
-        ++page;
-        avail = available(page);
-    };
-    TParagraph* rowFirst = nullptr;
-    int32_t rowStart = 0, rowHeight = 0;
-    std::vector<std::pair<TParagraph*, int32_t>> rowCells;
-    // Object characters are placed only when the text has objects to place.
-    const bool placeObjects = !TextObjects().empty();
-    TParagraph* const only = whole && !StoredLineHeights ? OnlyParagraphChanged : nullptr;
-    for (TParagraph* p = from; p; p = p->Next) {
-        if ((p->Flags & parPageBreak) && p->Prev && p != from) newPage(y);
-        // repair table cells
-        if ((p->Flags & parCellHasRight) && (!p->Next || !(p->Next->Flags & parCellHasLeft))) p->Flags &= ~(parCellHasRight | parIsCell);
-        if ((p->Flags & parCellHasLeft) && (!p->Prev || !(p->Prev->Flags & parCellHasRight))) p->Flags &= ~parCellHasLeft;
-        if ((p->Flags & (parCellHasLeft | parCellHasRight)) && !(p->Flags & parIsCell)) p->Flags &= ~(parCellHasLeft | parCellHasRight);
-        if ((p->Flags & parIsCell) && !(p->Flags & (parCellHasLeft | parCellHasRight))) p->Flags &= ~parIsCell;
-        const bool cell = p->Flags & parIsCell;
-        if (cell) p->SpaceAfter = 0;
-        if (cell && !(p->Flags & parCellHasLeft)) {
-            rowFirst = p;
-            rowStart = y;
-            rowHeight = 0;
-            rowCells.clear();
-        }
-        // a paragraph whose lines keep their measured heights (see OnlyParagraphChanged)
-        const bool keepHeights = only && p != only && p != only->Prev && p != only->Next && !cell &&
-                                 !(p->Flags & (parChanged | parHidden | parBandStart | parBandEnd));
-        if (p->Flags & parChanged) MeasureParagraphChars(p);
-        int32_t top = y;
-        for (TLine* l = p->FirstLine; l; l = l->Next) {
-            l->Top = top;
-            l->GapAbove = l->GapBelow = 0;
-            if (!KeepPageMarks) l->Flags &= ~linePageBreak;
-            if (!keepHeights || !HeightFromCharacters(l)) MeasureChunk(p, l);
-            if (placeObjects)
-                for (int i = 0; i < l->Len; ++i)
-                    if (l->Attrs && (l->Attrs[i].Style.Contains(afsIsObject)))
-                        if (TTextObj* r = FindTextObject(l->Attrs[i].ObjectId)) {
-                            r->Y = l->Top + (l == p->FirstLine ? V(p->SpaceBefore) : 0);
-                            r->Layer = static_cast<uint8_t>(layer);
-                            r->InUse = true;
-                        }
-            if (!cell && l->Top + l->Height - pageTop > avail && l->Top > pageTop) {
-                TLine* at = l;
-                if ((p->Flags & parKeep) && p->FirstLine != l && p->FirstLine->Top > pageTop &&
-                    !(p->FirstLine->Flags & linePageBreak))
-                    at = p->FirstLine;
-                if (!KeepPageMarks) at->Flags |= linePageBreak;
-                newPage(at->Top);
-            }
-            top += l->Height;
-        }
-        y = top;
-        if (cell) {
-            int32_t content = y - rowStart;
-            rowCells.emplace_back(p, content);
-            rowHeight = std::max(rowHeight, content);
-            if (p->Flags & parCellHasRight) {
-                y = rowStart;  // the next cell starts at the same height
-            } else {
-                if (rowFirst && rowStart + rowHeight - pageTop > avail && rowStart > pageTop) {
-                    if (!KeepPageMarks) rowFirst->FirstLine->Flags |= linePageBreak;
-                    newPage(rowStart);
-                }
-                // every cell of the row ends at the row's bottom
-                for (auto& [c, h2] : rowCells) {
-                    c->SpaceAfter = static_cast<int16_t>(std::clamp<int32_t>(MulDiv(std::max<int32_t>(0, rowHeight - h2), 1440, vres), 0, 32767));
-                    MeasureChunk(c, LastChunk(c));
-                }
-                y = rowStart + rowHeight;
-                rowCells.clear();
-                rowFirst = nullptr;
-            }
-        }
-        p->Flags &= ~parChanged;
-    }
-    if (!whole || FirstPassOnly) return y;
-    // 6. second pass: page numbers, page gaps and paragraph numbers
-    const bool body = layer == 0;
-    const int32_t gap = ((LayoutFlags & rtlfPageGap) || !body) ? V(h.PageGap) : 0;
+    s.Only = whole && !StoredLineHeights ? OnlyParagraphChanged : nullptr;
+    for (TParagraph* p = from; p; p = p->Next) s.Stack(p);
+    if (!whole || FirstPassOnly) return s.Y;
+    // 4. second pass: page numbers, page gaps and paragraph numbers
+    const bool body = s.Layer == 0;
+    const int32_t gap = ((LayoutFlags & rtlfPageGap) || !body) ? s.V(Header->PageGap) : 0;
     std::vector<std::pair<TParagraph*, TLine*>> chunks;
     for (TParagraph* p = Paragraphs; p; p = p->Next)
         for (TLine* l = p->FirstLine; l; l = l->Next) chunks.emplace_back(p, l);
@@ -588,9 +616,9 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
     };
     int n = 0;
     int32_t g = 0, pageChunksHeight = 0;
-    int32_t pageAvail = available(0);
+    int32_t pageAvail = s.Available(0);
     if (LayoutFlags && (LayoutFlags & rtlfPages) && body && !chunks.empty()) {
-        chunks[0].second->GapAbove = static_cast<uint16_t>(std::clamp<int32_t>(halfGap + V(pageTopMargin) + pairs[0].HeadH, 0, 65535));
+        chunks[0].second->GapAbove = static_cast<uint16_t>(std::clamp<int32_t>(halfGap + s.V(s.PageTopMargin) + s.Pairs[0].HeadH, 0, 65535));
         g += chunks[0].second->GapAbove;
     }
     int32_t par = -1;
@@ -600,10 +628,10 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
         if (p != last) { p->ParNumber = ++par; last = p; }
         if (startsPage(i)) {
             ++n;
-            pageAvail = available(n);
+            pageAvail = s.Available(n);
             pageChunksHeight = 0;
             if ((LayoutFlags & rtlfPages) && body) {
-                l->GapAbove = static_cast<uint16_t>(std::clamp<int32_t>(halfGap + V(pageTopMargin) + pairOf(n).HeadH, 0, 65535));
+                l->GapAbove = static_cast<uint16_t>(std::clamp<int32_t>(halfGap + s.V(s.PageTopMargin) + s.PairOf(n).HeadH, 0, 65535));
                 g += l->GapAbove;
             }
         }
@@ -615,7 +643,7 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
         if (endsPage && LayoutFlags && !(p->Flags & parCellHasLeft)) {
             int32_t below = 0;
             if (LayoutFlags & rtlfShadedDesk)
-                below = V(pageBottomMargin) + pageAvail + halfGap + pairOf(n).FootH - pageChunksHeight;
+                below = s.V(s.PageBottomMargin) + pageAvail + halfGap + s.PairOf(n).FootH - pageChunksHeight;
             else if (LayoutFlags & rtlfPageGap)
                 below = gap;
             l->GapBelow = static_cast<uint16_t>(std::clamp<int32_t>(below, 0, 65535));
@@ -630,6 +658,66 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
     if (chunks.empty()) return 0;
     TLine* endChunk = chunks.back().second;
     return endChunk->Top + endChunk->Height + endChunk->GapAbove + endChunk->GapBelow;
+}
+
+// The whole pass of Reformat from the paragraph before a changed one on, for a key that
+// changed that one paragraph's lines and nothing else: the text above starts where the last
+// pass stacked it, so its chunks, page breaks and numbers stand and the pass resumes from the
+// state it had there. The screen's one-column layout only (no page gaps move the chunks),
+// of the body. False where the whole pass must run.
+bool TRtRTFTextIo::RestackAfterKey(TParagraph* changed, int32_t& bottom) {
+    if (LayoutFlags != 0 || CurrentLayer() != 0 || StoredLineHeights || FirstPassOnly || KeepPageMarks)
+        return false;
+    if (!changed || !changed->FirstLine || IsCellPar(changed) || !Paragraphs) return false;
+    // Start at the neighbour above (its border may join the changed paragraph), or at the
+    // first cell of the row it ends.
+    TParagraph* start = changed->Prev ? changed->Prev : changed;
+    while (start->Prev && (start->Flags & parCellHasLeft)) start = start->Prev;
+    TLine* before = start->Prev ? LastChunk(start->Prev) : nullptr;
+    if (start->Prev && !before) return false;
+    TStackState s(*this);
+    if (PrintHeaderFooter != TRtPrintHeaderFooter::rtrNever) s.MeasureHeaderFooters();
+    if (start == Paragraphs) start->Flags &= ~parPageBreak;
+    s.From = Paragraphs;
+    s.Only = changed;
+    // the page the chunk above is on, and where it started
+    int n = before ? before->PageNumber : 0;
+    s.Page = n;
+    s.Avail = s.Available(n);
+    s.Y = before ? before->Top + before->Height : 0;
+    for (TParagraph* p = start->Prev; p; p = p->Prev) {
+        TLine* l = LastChunk(p);
+        for (; l; l = l->Prev)
+            if ((l->Flags & linePageBreak) || (l == p->FirstLine && (p->Flags & parPageBreak) && p->Prev)) break;
+        if (l) {
+            s.PageTop = l->Top;
+            break;
+        }
+    }
+    // Stacks the rest, numbering pages and paragraphs as the whole pass's second pass does,
+    // once no table row is open (a row that moves to a new page marks its first cell).
+    TParagraph* numbered = start;
+    int32_t par = start->Prev ? start->Prev->ParNumber : -1;
+    auto numberTo = [&](TParagraph* end) {
+        for (; numbered != end; numbered = numbered->Next) {
+            numbered->ParNumber = ++par;
+            for (TLine* l = numbered->FirstLine; l; l = l->Next) {
+                const bool first = numbered == Paragraphs && l == numbered->FirstLine;
+                if (!first && ((l == numbered->FirstLine && (numbered->Flags & parPageBreak)) || (l->Flags & linePageBreak))) ++n;
+                l->PageNumber = static_cast<uint16_t>(n);
+            }
+        }
+    };
+    const TLine* end = before;
+    for (TParagraph* p = start; p; p = p->Next) {
+        s.Stack(p);
+        if (const TLine* l = LastChunk(p)) end = l;
+        if (!s.RowFirst) numberTo(p->Next);
+    }
+    numberTo(nullptr);
+    LayoutPageCount = n + 1;
+    bottom = end ? end->Top + end->Height + end->GapAbove + end->GapBelow : 0;
+    return true;
 }
 
 }  // namespace richtext

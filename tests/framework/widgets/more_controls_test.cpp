@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 #include <QAbstractScrollArea>
 
@@ -212,6 +214,39 @@ TEST(Label, AutoSizeFollowsTheTextAndTheAcceleratorFocusesItsControl) {
     d.Focus("Other");
     d.PressKey('N', {ssAlt});
     EXPECT_EQ(form.ActiveControl(), edit);
+}
+
+TEST(GroupBox, AGroupShownOverAnotherHidesWhatLiesBeneath) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 200);
+    auto* lower = new TGroupBox(&form);
+    lower->SetParent(&form);
+    lower->SetBounds(10, 10, 260, 150);
+    lower->SetCaption("Choices");
+    auto* label = new TLabel(&form);
+    label->SetParent(lower);
+    label->SetBounds(20, 40, 200, 40);
+    label->Font()->SetSize(24);
+    label->SetCaption("WWWWWWWW");
+    auto* upper = new TGroupBox(&form);
+    upper->SetParent(&form);
+    upper->SetBounds(10, 10, 260, 150);
+    upper->SetCaption("Options");
+    FormDriver d(form);
+    d.Show();
+    // Dark pixels where the lower group's label stands, as the form shows now.
+    auto darkUnderLabel = [&] {
+        d.ProcessMessages();
+        const QImage shot = form.Widget()->grab().toImage();
+        int dark = 0;
+        for (int y = 10 + 40; y < 10 + 80; ++y)
+            for (int x = 10 + 20; x < 10 + 220; ++x)
+                if (qGray(shot.pixel(x, y)) < 80) ++dark;
+        return dark;
+    };
+    EXPECT_EQ(darkUnderLabel(), 0);
+    upper->SetVisible(false);
+    EXPECT_GT(darkUnderLabel(), 50);
 }
 
 TEST(ScrollBar, PositionStaysInRangeAndEveryChangeIsReported) {

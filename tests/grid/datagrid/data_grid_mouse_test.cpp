@@ -87,6 +87,35 @@ TEST(DataGridMouse, ClickCellReportsBothCellsAndTheirPositions) {
     EXPECT_EQ(f.clicks.at(0), (std::vector<int32_t>{3, 0, 3, 0, 0, 0}));
 }
 
+// Fixed data rows stay in view while the rest scrolls, but their cells are cells: a click
+// makes one current, scrolled or not, as it does a cell of the scrolling rows.
+TEST(DataGridMouse, AClickOnAFixedDataRowMakesItsCellCurrent) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetRows(40);
+    g.SetFixedRowCount(2);
+    g.SetFixedColCount(1);
+    g.SetCurrentDataCol(3);
+    g.SetCurrentDataRow(10);
+    const struct {
+        int32_t col, row;
+    } cells[] = {{2, 1}, {4, 2}, {3, 5}, {2, 2}};
+    for (const auto& c : cells) {
+        f.Drag(f.Centre(g.DataToDisplayCol(c.col), g.DataToDisplayRow(c.row)),
+               f.Centre(g.DataToDisplayCol(c.col), g.DataToDisplayRow(c.row)));
+        EXPECT_EQ(g.CurrentDataCol(), c.col) << c.row;
+        EXPECT_EQ(g.CurrentDataRow(), c.row);
+    }
+    // Scrolled down, the fixed rows still take the click.
+    g.SetTopRow(20);
+    f.Drag(f.Centre(g.DataToDisplayCol(3), g.DataToDisplayRow(1)), f.Centre(g.DataToDisplayCol(3), g.DataToDisplayRow(1)));
+    EXPECT_EQ(g.CurrentDataRow(), 1);
+    // A fixed column is still no place for the cursor.
+    f.Drag(f.Centre(g.DataToDisplayCol(1), g.DataToDisplayRow(6)), f.Centre(g.DataToDisplayCol(1), g.DataToDisplayRow(6)));
+    EXPECT_EQ(g.CurrentDataCol(), 3);
+    EXPECT_EQ(g.CurrentDataRow(), 1);
+}
+
 TEST(DataGridMouse, ResizeZonesAroundTheLastPixel) {
     Fixture f;
     TgdGrid& g = *f.grid;

@@ -37,17 +37,24 @@ std::string FormattedText(int sections, const std::string& pageSetup = "") {
     return s + "\\pard\\f0\\fs20 End.\\par}";
 }
 
+// The text with every occurrence of what replaced by by.
+std::string Replaced(std::string s, const std::string& what, const std::string& by) {
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + by.size())) s.replace(at, what.size(), by);
+    return s;
+}
+
 // Where every line stands and how pages divide the text.
 struct LineGeometry {
-    int32_t Top, Height, Base, Page, GapAbove, GapBelow, PageBreak, Len;
+    int32_t Top, Height, Base, Page, GapAbove, GapBelow, PageBreak, Len, Paragraph;
     bool operator==(const LineGeometry&) const = default;
 };
 std::vector<LineGeometry> Geometry(const TRtRTFTextInput& e) {
     std::vector<LineGeometry> g;
     for (TParagraph* p = e.Paragraphs; p; p = p->Next)
         for (TLine* l = p->FirstLine; l; l = l->Next)
-            g.push_back({l->Top, l->Height, l->Base, l->PageNumber, l->GapAbove, l->GapBelow, l->Flags & linePageBreak, l->Len});
-    g.push_back({e.FormattedTextHeight, e.LayoutPageCount, 0, 0, 0, 0, 0, 0});
+            g.push_back({l->Top, l->Height, l->Base, l->PageNumber, l->GapAbove, l->GapBelow, l->Flags & linePageBreak, l->Len,
+                         p->ParNumber});
+    g.push_back({e.FormattedTextHeight, e.LayoutPageCount, 0, 0, 0, 0, 0, 0, 0});
     return g;
 }
 
@@ -91,6 +98,19 @@ TEST(IncrementalLayout, TypingInTheMiddleLaysOutAndPaintsAsAWholePassWould) {
         {"body paragraph", FormattedText(12), 0, true, 11, longKeys},
         {"boxed paragraph, its neighbours join its border", FormattedText(12), 0, true, 12, longKeys},
         {"table cell", FormattedText(12), 0, true, 13, longKeys},
+        // pages of a few lines: each key that changes the paragraph's height moves every page
+        // break below it; boxed notes keep their lines together and every heading starts a page
+        {"small pages in the one-column view",
+         FormattedText(12, "\\paperw6000\\paperh2600\\margl600\\margr600\\margt600\\margb600"), 0, true, 11, longKeys},
+        {"small pages, kept paragraphs and page breaks",
+         Replaced(Replaced(FormattedText(12, "\\paperw6000\\paperh2600\\margl600\\margr600\\margt600\\margb600"),
+                           "\\pard\\box", "\\pard\\keep\\box"),
+                  "\\pard\\sb60", "\\page\\pard\\sb60"),
+         0, true, 11, longKeys},
+        {"small pages with a header and footer, keys in the first body paragraph",
+         FormattedText(12, "\\paperw6000\\paperh3000\\margl600\\margr600\\margt600\\margb600"
+                           "{\\header \\pard\\f1\\fs16 Report header\\par}{\\footer \\pard\\f1\\fs16 footer\\par}"),
+         0, true, 1, longKeys},
         {"pages with gaps, frames, header and footer",
          FormattedText(12, "\\paperw6000\\paperh4000\\margl600\\margr600\\margt600\\margb600"
                            "{\\header \\pard\\f1\\fs16 Report header\\par}{\\footer \\pard\\f1\\fs16 footer\\par}"),
