@@ -411,6 +411,13 @@ struct FaceMetrics {
     mutable bool glyphIndexesReady = false;
     mutable QRawFont raw;
     mutable std::array<quint32, 256> glyphIndex{};
+    // Where each such glyph's ink may reach from its origin on the baseline, in whole pixels
+    // with a pixel to spare for smoothing (y down): a run whose ink stays inside its clip
+    // rectangle is drawn without setting the clip.
+    struct Ink {
+        int16_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    };
+    mutable std::array<Ink, 256> ink{};
     std::array<int32_t, 256> advances{};
     TTextMetric tm;
     mutable bool abcReady = false;
@@ -834,8 +841,17 @@ struct CanvasOps {
     // one glyph run; a printer page keeps one text item per character.
     void PaintText(QPainter& p, int32_t x, int32_t top, const std::string& text, const int32_t* dx, bool glyphRuns) {
         const auto& m = Metrics();
-        p.setFont(m.qfont);
-        p.setPen(ToQColor(c.font_.Color()));
+        // A glyph run needs only the pen's colour; the font is set for the characters drawn as
+        // laid-out text. Runs of one colour after another leave the pen as it is.
+        const QColor color = ToQColor(c.font_.Color());
+        const QPen& pen = p.pen();
+        if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != color)
+            p.setPen(color);
+        bool fontSet = false;
+        auto useFont = [&] {
+            if (!fontSet) p.setFont(m.qfont);
+            fontSet = true;
+        };
         // Each character is laid out once per font and kept; drawing places the kept layouts.
         const double layoutTop = top + m.tm.tmAscent - m.ascent;
         const bool lined = m.qfont.underline() || m.qfont.strikeOut();
@@ -849,6 +865,7 @@ struct CanvasOps {
                 // a double-byte character: drawn at its lead byte, the trail byte draws nothing
                 FlushGlyphRun(p, m);
                 const char16_t u = DBCSPairToUnicode(cs, ch, static_cast<uint8_t>(text[i + 1]));
+                if (u) useFont();
                 if (u) p.drawText(QPointF(cx, top + m.tm.tmAscent), QString(QChar(u)));
                 cx += dx ? dx[i] + dx[i + 1] : DevPairAdvance(ch, static_cast<uint8_t>(text[i + 1]));
                 ++i;
@@ -868,11 +885,36 @@ struct CanvasOps {
                     glyph.prepare(QTransform(), m.qfont);
                     m.prepared[ch] = true;
                 }
-                if (ch != ' ' || lined) p.drawStaticText(QPointF(cx, layoutTop), glyph);  // spaces carry only lines
+                if (ch != ' ' || lined) {  // spaces carry only lines
+                    useFont();
+                    p.drawStaticText(QPointF(cx, layoutTop), glyph);
+                }
             }
             cx += dx ? dx[i] : DevAdvance(ch);
         }
         FlushGlyphRun(p, m);
+    }
+
+    // Whether everything PaintText draws of a run at (x, top) on a raster surface stays inside
+    // clip: only glyphs of the face itself, no lines, no double-byte characters.
+    bool InkInside(int32_t x, int32_t top, const std::string& text, const int32_t* dx, const TRect& clip) const {
+        const auto& m = Metrics();
+        if (m.qfont.underline() || m.qfont.strikeOut() || IsDBCSCharset(c.font_.Charset())) return false;
+        const auto& glyphs = GlyphIndexes(m);
+        const int32_t baseline = top + m.tm.tmAscent;
+        int32_t cx = x;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto ch = static_cast<uint8_t>(text[i]);
+            if (ch != ' ') {
+                if (!glyphs[ch]) return false;
+                const FaceMetrics::Ink& k = m.ink[ch];
+                if (cx + k.Left < clip.Left || cx + k.Right > clip.Right || baseline + k.Top < clip.Top ||
+                    baseline + k.Bottom > clip.Bottom)
+                    return false;
+            }
+            cx += dx[i];
+        }
+        return true;
     }
 
     // The glyph of each code in the face itself (0 where the face has none).
@@ -884,23 +926,41 @@ struct CanvasOps {
         for (int i = 1; i < 256; ++i) {
             const QString s = FontTextToQString(c.font_, std::string(1, static_cast<char>(i)));
             const QVector<quint32> g = m.raw.glyphIndexesForString(s);
-            if (g.size() == 1 && s.size() == 1) m.glyphIndex[static_cast<size_t>(i)] = g[0];
+            if (g.size() == 1 && s.size() == 1) {
+                m.glyphIndex[static_cast<size_t>(i)] = g[0];
+                const QRectF b = m.raw.boundingRect(g[0]);
+                auto clamp16 = [](double v) { return static_cast<int16_t>(std::clamp(v, -30000.0, 30000.0)); };
+                m.ink[static_cast<size_t>(i)] = {clamp16(std::floor(b.left()) - 2), clamp16(std::floor(b.top()) - 2),
+                                                 clamp16(std::ceil(b.right()) + 2), clamp16(std::ceil(b.bottom()) + 2)};
+            }
         }
         return m.glyphIndex;
     }
 
     void FlushGlyphRun(QPainter& p, const FaceMetrics& m) {
         if (runGlyphs_.empty()) return;
-        QGlyphRun run;
-        run.setRawFont(m.raw);
-        run.setGlyphIndexes(runGlyphs_);
-        run.setPositions(runPositions_);
-        p.drawGlyphRun(QPointF(0, 0), run);
+        {
+            QGlyphRun run;
+            run.setRawFont(m.raw);
+            run.setGlyphIndexes(runGlyphs_);
+            run.setPositions(runPositions_);
+            p.drawGlyphRun(QPointF(0, 0), run);
+        }
+        // the run no longer shares them, so they keep their room for the next one
         runGlyphs_.clear();
         runPositions_.clear();
     }
-    QVector<quint32> runGlyphs_;
-    QVector<QPointF> runPositions_;
+    // The glyphs and places of the run being collected, kept by the thread from text to text.
+    QVector<quint32>& runGlyphs_ = RunGlyphs();
+    QVector<QPointF>& runPositions_ = RunPositions();
+    static QVector<quint32>& RunGlyphs() {
+        thread_local QVector<quint32> glyphs;
+        return glyphs;
+    }
+    static QVector<QPointF>& RunPositions() {
+        thread_local QVector<QPointF> positions;
+        return positions;
+    }
 };
 
 // ---- TCanvas ----
@@ -2036,14 +2096,17 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
                 }
                 QPainter& p = tp->Painter;
                 const int32_t dy = -rows.Top;
-                if (clips.size() == 1) {
+                const bool rotated = font_.Orientation() != 0;
+                if (clips.size() == 1 && !rotated && ops.InkInside(left, top, text, advances.data(), clips.front())) {
+                    // nothing drawn reaches the clip's edges: clipping would change no pixel
+                    p.setClipping(false);
+                } else if (clips.size() == 1) {
                     p.setClipRect(ToQRect(clips.front()).translated(0, dy));
                 } else {
                     QRegion q;
                     for (const auto& r : clips) q += ToQRect(r).translated(0, dy);
                     p.setClipRegion(q);
                 }
-                const bool rotated = font_.Orientation() != 0;
                 if (rotated) {
                     p.translate(left, top + dy + tm.tmAscent);
                     p.rotate(TextRotation(font_.Orientation()));

@@ -190,7 +190,7 @@ void Tgd2DStorage::ClearFrom(int32_t firstRow, bool shrink) {
 
 int32_t Tgd2DStorage::LastUsedRow() const {
     if (rows_.empty()) return 0;
-    return std::max(rows_.rbegin()->first, 0);
+    return std::max<int32_t>(rows_.rbegin()->first, 0);
 }
 
 int32_t Tgd2DStorage::UsedCols(int32_t row) const {
@@ -251,39 +251,50 @@ void Tgd2DStorage::DeleteRows(int32_t first, int32_t last) {
     if (last < first || first >= slots_ || first < 1) return;
     last = std::min(last, slots_ - 1);
     rows_.erase(rows_.lower_bound(first), rows_.upper_bound(last));
-    // The rows after the deleted ones move down, in order, onto numbers now free.
+    // The rows after the deleted ones move down, in order, onto numbers now free; their order
+    // stays, so they are renumbered where they stand.
     const int32_t removed = last - first + 1;
-    std::vector<decltype(rows_)::node_type> later;
-    for (auto it = rows_.upper_bound(last); it != rows_.end();) later.push_back(rows_.extract(it++));
-    for (auto& node : later) {
-        node.key() -= removed;
-        rows_.insert(std::move(node));
-    }
+    for (auto it = rows_.upper_bound(last); it != rows_.end(); ++it) it->first.Value -= removed;
     slots_ -= removed;
 }
 
 void Tgd2DStorage::PermuteRows(const std::vector<int32_t>& order) {
     // Where each old row goes: the first place that names it (a row named twice goes to its
-    // first place only). The rows' nodes are moved under their new numbers, not copied, and
-    // put back in number order, so a permutation costs one pass over the rows that have cells
-    // instead of a search and an allocation per place.
+    // first place only).
     std::vector<int32_t> dest(static_cast<size_t>(std::max(slots_, 0)), -1);
     for (size_t i = 0; i < order.size(); ++i) {
         const int32_t old = order[i];
         if (old >= 0 && old < slots_ && dest[static_cast<size_t>(old)] < 0) dest[static_cast<size_t>(old)] = static_cast<int32_t>(i);
     }
-    std::vector<decltype(rows_)::node_type> moved;
-    moved.reserve(rows_.size());
-    while (!rows_.empty()) {
-        auto node = rows_.extract(rows_.begin());
-        const int32_t old = node.key();
-        if (old < 0 || old >= slots_ || dest[static_cast<size_t>(old)] < 0 || !node.mapped()) continue;
-        node.key() = dest[static_cast<size_t>(old)];
-        moved.push_back(std::move(node));
+    RenumberRows(dest, static_cast<int32_t>(order.size()));
+}
+
+void Tgd2DStorage::RenumberRows(const std::vector<int32_t>& newNumber, int32_t slots) {
+    const auto count = static_cast<int32_t>(newNumber.size());
+    auto destOf = [&](int32_t old) { return old >= 0 && old < count ? newNumber[static_cast<size_t>(old)] : -1; };
+    // Rows that go nowhere are dropped. Walking from the last row up, a row whose new number is
+    // above that of a row after it is lifted out; the rows that stay keep their order under
+    // their new numbers and are renumbered where they stand (the walk compares no keys, so the
+    // map is in order again once it ends). Deleting rows (the kept ones close up, the gone
+    // ones follow at the end) lifts out only the gone rows and visits every other row once.
+    std::vector<decltype(rows_)::node_type> lifted;
+    int32_t lowestAfter = std::numeric_limits<int32_t>::max();
+    for (auto it = rows_.end(); it != rows_.begin();) {
+        --it;
+        const int32_t to = destOf(it->first);
+        if (to < 0 || !it->second) {
+            it = rows_.erase(it);
+        } else if (to > lowestAfter) {
+            auto node = rows_.extract(it++);
+            node.key().Value = to;
+            lifted.push_back(std::move(node));
+        } else {
+            it->first.Value = to;
+            lowestAfter = to;
+        }
     }
-    std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.key() < b.key(); });
-    for (auto& node : moved) rows_.insert(rows_.end(), std::move(node));
-    slots_ = static_cast<int32_t>(order.size());
+    for (auto& node : lifted) rows_.insert(std::move(node));
+    slots_ = slots;
 }
 
 void Tgd2DStorage::DeleteColumns(int32_t first, int32_t last) {

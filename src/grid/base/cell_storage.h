@@ -61,6 +61,9 @@ public:
     virtual void DeleteRows(int32_t first, int32_t last);
     // Row i takes the data of old row order[i] (rows past the end of order are empty).
     void PermuteRows(const std::vector<int32_t>& order);
+    // Old row r takes number newNumber[r]; a row numbered below 0 or past the end of newNumber
+    // is dropped. The numbers given must differ. The store then has slots row slots.
+    void RenumberRows(const std::vector<int32_t>& newNumber, int32_t slots);
     virtual TgdVariant GetCell(int32_t col, int32_t row) const;
     // Reads the stream form into a copy and takes it over only when the whole stream read
     // well; a damaged stream raises EReadError and leaves the store as it was. With a column
@@ -109,9 +112,23 @@ private:
 
     int32_t colsHint_;
     int32_t rowsHint_;
+    // A row's number as the key of the rows with blocks. It can be changed in place by a
+    // renumbering that keeps the rows' order (closing the gaps of deleted rows), so such a
+    // renumbering visits each row once and moves no node.
+    struct RowNumber {
+        RowNumber(int32_t v) : Value(v) {}  // NOLINT: row numbers convert freely
+        operator int32_t() const { return Value; }
+        mutable int32_t Value;
+    };
+    struct RowOrder {
+        using is_transparent = void;
+        bool operator()(const RowNumber& a, const RowNumber& b) const { return a.Value < b.Value; }
+        bool operator()(const RowNumber& a, int32_t b) const { return a.Value < b; }
+        bool operator()(int32_t a, const RowNumber& b) const { return a < b.Value; }
+    };
     // The rows with cell blocks, by row number (each below slots_); a row absent here has no
     // blocks. Row slots are a number only, so growing them allocates nothing.
-    std::map<int32_t, std::unique_ptr<Row>> rows_;
+    std::map<RowNumber, std::unique_ptr<Row>, RowOrder> rows_;
     int32_t slots_ = 0;
 };
 

@@ -20,6 +20,12 @@ void TExtentTable::Resize(int32_t position, int32_t amount, int32_t def) {
     if (newCount == 0) items_.shrink_to_fit();
 }
 
+void TExtentTable::Permute(const std::vector<int32_t>& order) {
+    if (items_.empty() || ReorderInPlace(items_, order)) return;
+    const std::vector<int32_t> items = items_;
+    for (size_t i = 0; i < order.size() && i < items.size(); ++i) items_[i] = items[static_cast<size_t>(order[i])];
+}
+
 void TExtentTable::Move(int32_t from, int32_t to) {
     if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to) return;
     int32_t v = items_[static_cast<size_t>(from)];

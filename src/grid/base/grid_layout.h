@@ -2,8 +2,10 @@
 // Geometry of a grid without a window: the extent tables of column widths, row heights and
 // tab stops, the per-axis pixel layout of fixed and scrolling lines, and the mappings between
 // pixels and cells that painting, hit testing and scrolling use.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "framework/core/exception.h"
@@ -23,6 +25,35 @@ inline constexpr const char* SGridTooLarge = "Grid too large for operation";
 inline constexpr const char* SFixedColTooBig = "Fixed column count must be less than column count";
 inline constexpr const char* SFixedRowTooBig = "Fixed row count must be less than row count";
 
+// Puts items[order[i]] at place i for every i, in place, cycle by cycle, when order names
+// each place of items exactly once (the reordering of a long grid's rows then allocates only
+// a mark per place); false, changing nothing, when it does not.
+template <class T>
+bool ReorderInPlace(std::vector<T>& items, const std::vector<int32_t>& order) {
+    const size_t n = items.size();
+    if (order.size() != n) return false;
+    std::vector<bool> done(n, false);
+    for (int32_t from : order) {
+        if (from < 0 || static_cast<size_t>(from) >= n || done[static_cast<size_t>(from)]) return false;
+        done[static_cast<size_t>(from)] = true;
+    }
+    std::fill(done.begin(), done.end(), false);
+    for (size_t start = 0; start < n; ++start) {
+        if (done[start]) continue;
+        T first = std::move(items[start]);
+        size_t at = start;
+        for (;;) {
+            done[at] = true;
+            const auto from = static_cast<size_t>(order[at]);
+            if (from == start) break;
+            items[at] = std::move(items[from]);
+            at = from;
+        }
+        items[at] = std::move(first);
+    }
+    return true;
+}
+
 // Per-item values of one axis; absent while every item has the default.
 class TExtentTable {
 public:
@@ -40,6 +71,8 @@ public:
     void Resize(int32_t position, int32_t amount, int32_t def);
     // Takes the item out at from and puts it back at to.
     void Move(int32_t from, int32_t to);
+    // Item i takes the value of item order[i] (items past the end of order keep theirs).
+    void Permute(const std::vector<int32_t>& order);
     void Clear() { items_.clear(); }
     friend bool operator==(const TExtentTable&, const TExtentTable&) = default;
     const std::vector<int32_t>& Items() const { return items_; }

@@ -29,12 +29,7 @@ std::vector<int32_t> KeptFirst(const std::vector<uint8_t>& gone, std::vector<int
     return order;
 }
 
-void PermuteExtents(TExtentTable& table, const std::vector<int32_t>& order) {
-    if (!table.Exists()) return;
-    std::vector<int32_t> items = table.Items();
-    for (size_t i = 0; i < order.size() && i < items.size(); ++i)
-        table.Set(static_cast<int32_t>(i), items[static_cast<size_t>(order[i])]);
-}
+void PermuteExtents(TExtentTable& table, const std::vector<int32_t>& order) { table.Permute(order); }
 
 // A span low..high of display positions loses the positions that go (from the far end in);
 // false when nothing of it is left.
@@ -100,7 +95,10 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
 
     std::vector<int32_t> newIndex;
     std::vector<int32_t> dataOrder = KeptFirst(gone, newIndex);
-    std::vector<int32_t> displayOrder = rowMap_.MoveDataToEnd(gone);
+    // Shown in data order, the display positions move as the data lines do.
+    std::vector<int32_t> shownOrder;
+    if (!rowMap_.IsIdentity()) shownOrder = rowMap_.MoveDataToEnd(gone);
+    const std::vector<int32_t>& displayOrder = rowMap_.IsIdentity() ? dataOrder : shownOrder;
     PermuteExtents(rowHeights_, displayOrder);
     rowSel_.SetSize(oldCount);
     rowSel_.Permute(displayOrder);
@@ -111,7 +109,8 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
         for (size_t i = 0; i < dataOrder.size(); ++i) marks[i] = changedRows_[static_cast<size_t>(dataOrder[i])];
         changedRows_ = std::move(marks);
     }
-    if (store_) store_->PermuteRows(dataOrder);
+    // The store drops the gone rows at once (cutting the count would drop them from the end).
+    if (store_) store_->RenumberRows(newIndex, oldCount);
     cellProps_.Renumber({}, newIndex);
     RenumberCellObjects({}, newIndex);
     int32_t keptCurrent = currentGone ? -1 : rowMap_.DataToDisplay(newIndex[static_cast<size_t>(curData)]);

@@ -56,6 +56,17 @@ void TgdDisplayMap::Move(int32_t from, int32_t to) {
 std::vector<int32_t> TgdDisplayMap::MoveDataToEnd(const std::vector<uint8_t>& gone) {
     const size_t n = static_cast<size_t>(count_);
     auto isGone = [&](int32_t data) { return static_cast<size_t>(data) < gone.size() && gone[static_cast<size_t>(data)]; };
+    if (displayToData_.empty()) {
+        // Shown in data order: the kept lines close up and the gone ones follow in both
+        // numberings alike, so the map stays the identity and only the order is made.
+        std::vector<int32_t> order;
+        order.reserve(n);
+        for (int32_t d = 0; d < count_; ++d)
+            if (!isGone(d)) order.push_back(d);
+        for (int32_t d = 0; d < count_; ++d)
+            if (isGone(d)) order.push_back(d);
+        return order;
+    }
     // New data numbers: the kept lines close up, the gone ones follow in their order.
     std::vector<int32_t> newData(n);
     int32_t kept = 0;

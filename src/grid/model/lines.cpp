@@ -341,6 +341,14 @@ void TgdGridCols::Permute(const std::vector<int32_t>& order) {
 }
 
 void TgdGridRows::Permute(const std::vector<int32_t>& order) {
+    // A reordering of every row is carried out in place, so that deleting rows of a long grid
+    // allocates no second table of rows.
+    if (sequences_.size() == rows_.size() && ReorderInPlace(rows_, order)) {
+        ReorderInPlace(sequences_, order);
+        for (size_t i = 0; i < rows_.size(); ++i)
+            if (rows_[i]) rows_[i]->SetDataRowQuiet(static_cast<int32_t>(i));
+        return;
+    }
     std::vector<std::unique_ptr<TgdRow>> rows(rows_.size());
     std::vector<int32_t> sequences(sequences_.size());
     for (size_t i = 0; i < order.size() && i < rows.size(); ++i) {

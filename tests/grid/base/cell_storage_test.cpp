@@ -271,6 +271,15 @@ TEST(CellStorage, RowsWithGapsMoveAsWholeRows) {
         // row i takes old row order[i]; a row named twice goes to its first place only
         {"permute", [](Tgd2DStorage& s) { s.PermuteRows({0, 7, 5, 7, 2, 3, 99}); }, {7, 5, 0, 2, 0, 0, 0, 0}, 7},
         {"permute in reverse", [](Tgd2DStorage& s) { s.PermuteRows({0, 7, 6, 5, 4, 3, 2, 1}); }, {7, 0, 5, 0, 0, 2, 0, 0}, 8},
+        // old row r takes number newNumber[r]; below 0 or past the end drops it
+        {"renumber closing up", [](Tgd2DStorage& s) { s.RenumberRows({0, 1, 2, -1, 3, -1, 4, 5}, 8); },
+         {0, 2, 0, 0, 7, 0, 0, 0}, 8},
+        {"renumber out of order", [](Tgd2DStorage& s) { s.RenumberRows({0, 3, 6, 4, 5, 1, 2, 7}, 8); },
+         {5, 0, 0, 0, 0, 2, 7, 0}, 8},
+        {"renumber past the end", [](Tgd2DStorage& s) { s.RenumberRows({0, 1, 2, 3, 4, 5}, 6); },
+         {0, 2, 0, 0, 5, 0, 0, 0}, 6},
+        {"permute the gone to the end", [](Tgd2DStorage& s) { s.PermuteRows({0, 1, 3, 4, 6, 7, 8, 2, 5}); },
+         {0, 0, 0, 0, 7, 0, 2, 5}, 9},
         {"clear from row 5", [](Tgd2DStorage& s) { s.ClearFrom(5, true); }, {0, 2, 0, 0, 0, 0, 0, 0}, 6},
         {"clear column 1", [](Tgd2DStorage& s) { s.ClearColumn(1); }, {0, 0, 0, 0, 0, 0, 0, 0}, 12},
         {"scratch row copy", [](Tgd2DStorage& s) { s.SaveRowToBuffer(5); s.RestoreRowFromBuffer(1); s.CopyRow(3, 7); },

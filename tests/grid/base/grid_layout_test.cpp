@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace grid_layout_test {
 
 using namespace grid;
@@ -45,6 +48,45 @@ TEST(ExtentTable, GrowsShrinksAndMoves) {
     }
     t.Resize(0, -2, 64);
     EXPECT_FALSE(t.Exists());
+}
+
+TEST(ExtentTable, ReordersInPlaceOnlyByAWholeOrder) {
+    // Place i takes item order[i]; an order that does not name every place once changes nothing.
+    struct Case {
+        std::vector<int32_t> order;
+        bool whole;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3, 4, 5}, true},
+        {{0, 2, 4, 5, 1, 3}, true},   // kept first, gone last
+        {{5, 4, 3, 2, 1, 0}, true},   // cycles of two
+        {{1, 2, 3, 4, 5, 0}, true},   // one cycle through all
+        {{0, 1, 2, 3, 4}, false},     // too short
+        {{0, 1, 1, 3, 4, 5}, false},  // a place named twice
+        {{0, 1, 2, 3, 4, 6}, false},  // past the end
+        {{-1, 1, 2, 3, 4, 5}, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> before = {"a", "b", "c", "d", "e", "f"};
+        std::vector<std::string> items = before;
+        EXPECT_EQ(ReorderInPlace(items, c.order), c.whole);
+        if (!c.whole) {
+            EXPECT_EQ(items, before);
+            continue;
+        }
+        for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i], before[static_cast<size_t>(c.order[i])]);
+        TExtentTable t;
+        t.Resize(0, 6, 0);
+        for (int32_t i = 0; i < 6; ++i) t.Set(i, 10 + i);
+        t.Permute(c.order);
+        for (size_t i = 0; i < 6; ++i) EXPECT_EQ(t.Get(static_cast<int32_t>(i), -1), 10 + c.order[i]);
+    }
+    // A shorter order reorders its places and leaves the rest.
+    TExtentTable t;
+    t.Resize(0, 4, 0);
+    for (int32_t i = 0; i < 4; ++i) t.Set(i, 10 + i);
+    t.Permute({2, 0});
+    EXPECT_EQ(t.Items(), (std::vector<int32_t>{12, 10, 12, 13}));
 }
 
 TEST(AxisLayout, FixedAndScrollingCells) {
