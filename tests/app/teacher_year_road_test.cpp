@@ -1,12 +1,14 @@
-// A teacher's school year through the windows, in one run of the program from an empty
-// program folder: the stages of year_road.h in order, then what they left on disk, read back
-// by Python's configparser, and the requests the product-server stand-in took.
+// A teacher's school year through the windows, from an empty program folder: the stages of
+// year_road.h in order, what the first three left on disk read back by Python's configparser
+// with the requests the product-server stand-in took, then the exam, the reports, messages and
+// lessons. (The backup, loss, restore and next start run on their own in year_reports_road_test.)
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/year_road.h"
+#include "framework/core/dialogs.h"
 #include "shell/main_window.h"
 #include "support/commands.h"
 
@@ -71,6 +73,13 @@ TEST_F(TeacherYear, EveryRoadOfTheYearInOneRun) {
         if (HasFatalFailure()) return;
         EXPECT_TRUE(shell::TheMainForm->Visible());
         checkTheTerms();
+        TheExam();
+        if (HasFatalFailure()) return;
+        ReportsMessagesAndLessons();
+        if (HasFatalFailure()) return;
+        // No backup yet: the closing question offers one, and the teacher makes it next time.
+        Dialogs.Answer(fw::IDNO);
+        CloseMainWindow();
     });
 }
 

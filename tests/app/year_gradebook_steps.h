@@ -4,6 +4,7 @@
 // students, categories, terms, a curve, the save); each lets the program handle what it
 // posted before the next step.
 #include <functional>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,14 @@ inline std::string CellValue(grid::TgdGrid& g, int col, int row) {
 
 // A click in the middle of a cell, the cell's old text erased (End, then Backspace over it)
 // when asked, the keys typed and Enter.
+// The made-up mail address of a student: the letters of the name, at the school.
+inline std::string MailAddressOf(const std::string& name) {
+    std::string out;
+    for (char c : name)
+        if (std::isalpha(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out + "@school.example";
+}
+
 inline void TypeIntoCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row, const std::string& text,
                          bool erase = false) {
     const size_t old = CellValue(g, col, row).size();
@@ -116,6 +125,8 @@ public:
             }
             ASSERT_EQ(editor_.CurrentStudent(), static_cast<int>(i) + 1);
             TypeIntoCell(d_, f, 2, 1, names[i], true);
+            // The student's own address, for the exam results mailed to each.
+            TypeIntoCell(d_, f, 2, 2, MailAddressOf(names[i]), true);
         }
     }
 

@@ -175,7 +175,8 @@ void TeacherYear::ImportedClass(testsupport::FormDriver& main) {
     names[4] = "O'Hara, Liam";
     names[9] = "Nia \"Red\" Quinn";
     std::string rows;
-    for (size_t i = 0; i < names.size(); ++i) rows += names[i] + "\t" + std::to_string(5001 + i) + "\n";
+    for (size_t i = 0; i < names.size(); ++i)
+        rows += names[i] + "\t" + MailAddressOf(names[i]) + "\t" + std::to_string(5001 + i) + "\n";
     const std::string roster = Folder.File("biology.csv");
     testsupport::WriteFile(Folder.File("roster.txt"), rows);
     int status = -1;
@@ -184,13 +185,15 @@ void TeacherYear::ImportedClass(testsupport::FormDriver& main) {
                                    Folder.File("roster.txt") + "' '" + roster + "'",
                                &status);
     ASSERT_EQ(status, 0);
-    EXPECT_NE(testsupport::ReadFile(roster).find("\"O'Hara, Liam\",5005\r\n"), std::string::npos);
+    EXPECT_NE(testsupport::ReadFile(roster).find("\"O'Hara, Liam\",oharaliam@school.example,5005\r\n"), std::string::npos);
 
-    // The driver: a record loop of the quoted name and ID number, comma and line end.
+    // The driver: a record loop of the quoted name, mail address and ID number, commas and a
+    // line end.
     Modals.Then([this](testsupport::FormDriver& d) {
         EXPECT_EQ(d.Form().Caption(), "Import/Export Class Data Driver Setup");
         approad::AddDriverItem(d, 1, 2);     // Misc: Loop
         approad::AddDriverItem(d, 0, 0, 0);  // Student Fields: Name, ","
+        approad::AddDriverItem(d, 0, 1, 0);  // Student Fields: Student Email Address, ","
         approad::AddDriverItem(d, 0, 2, 1);  // Student Fields: ID Number, "CR/LF"
         approad::AddDriverItem(d, 1, 4);     // Misc: Next Student
         approad::AddDriverItem(d, 1, 3);     // Misc: End Loop

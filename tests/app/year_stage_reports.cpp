@@ -269,8 +269,12 @@ void TeacherYear::ReportsMessagesAndLessons() {
         ASSERT_EQ(pages.size(), 3u);
         for (size_t k = 0; k < pages.size(); ++k) {
             EXPECT_NE(pages[k].Page.find("Final grades of " + classes[k]), std::string::npos) << classes[k];
-            for (const std::string& name : Students[classes[k]])
-                EXPECT_NE(pages[k].Page.find(name), std::string::npos) << classes[k] << ": " << name;
+            for (const std::string& name : Students[classes[k]]) {
+                // The page is HTML: a name's quotes and ampersands stand as entities there.
+                std::string html;
+                for (char c : name) html += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+                EXPECT_NE(pages[k].Page.find(html), std::string::npos) << classes[k] << ": " << name;
+            }
         }
 
         // Closing saves it.
