@@ -1,7 +1,7 @@
 // A teacher's school year through the windows, from an empty program folder: the stages of
 // year_road.h in order, what the first three left on disk read back by Python's configparser
 // with the requests the product-server stand-in took, then the exam, the reports, messages and
-// lessons. (The backup, loss, restore and next start run on their own in year_reports_road_test.)
+// lessons, and the backup, loss, restore and next start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,6 +81,9 @@ TEST_F(TeacherYear, EveryRoadOfTheYearInOneRun) {
         Dialogs.Answer(fw::IDNO);
         CloseMainWindow();
     });
+    if (HasFatalFailure()) return;
+    // The backups, the loss, the restore and the next start run the program themselves.
+    BackupAndRestore();
 }
 
 }  // namespace yearroad

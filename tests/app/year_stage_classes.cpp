@@ -70,7 +70,8 @@ void TeacherYear::CancelPasswordBroadcast() {
 void TeacherYear::FirstStart() {
     // An empty program folder: no setup file, no classes.
     EXPECT_EQ(data::IndexEntryCount(data::GbooksIndex), 0);
-    Server.SetModeReply("REGUSER", testsupport::ReplyStatus("SUCCESS"));
+    // The server takes the account and gives it its class number.
+    Server.SetModeReply("REGUSER", testsupport::ReplyCommand("CLASSID", "17") + testsupport::ReplyStatus("SUCCESS"));
     Dialogs.SetAutoOk(true);
     // The start-up shows the account form to a teacher without an account.
     Modals.Then([this](testsupport::FormDriver& form) {
@@ -104,6 +105,7 @@ void TeacherYear::FirstStart() {
     EXPECT_EQ(g.WP, "SECRET");
     EXPECT_EQ(g.EM, "john@school.example");
     EXPECT_EQ(g.FN, "John Doe");
+    EXPECT_EQ(g.CLASSID, 17);
     // The proxy was left off.
     EXPECT_EQ(g.PROXYIP, "");
     EXPECT_EQ(g.PROXYPORT, "");
