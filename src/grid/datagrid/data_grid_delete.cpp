@@ -29,8 +29,6 @@ std::vector<int32_t> KeptFirst(const std::vector<uint8_t>& gone, std::vector<int
     return order;
 }
 
-void PermuteExtents(TExtentTable& table, const std::vector<int32_t>& order) { table.Permute(order); }
-
 // A span low..high of display positions loses the positions that go (from the far end in);
 // false when nothing of it is left.
 bool ShrinkSpan(std::vector<int32_t> gone, int32_t& low, int32_t& high) {
@@ -95,11 +93,8 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
 
     std::vector<int32_t> newIndex;
     std::vector<int32_t> dataOrder = KeptFirst(gone, newIndex);
-    // Shown in data order, the display positions move as the data lines do.
-    std::vector<int32_t> shownOrder;
-    if (!rowMap_.IsIdentity()) shownOrder = rowMap_.MoveDataToEnd(gone);
-    const std::vector<int32_t>& displayOrder = rowMap_.IsIdentity() ? dataOrder : shownOrder;
-    PermuteExtents(rowHeights_, displayOrder);
+    std::vector<int32_t> displayOrder = rowMap_.MoveDataToEnd(gone);
+    rowHeights_.Permute(displayOrder);
     rowSel_.SetSize(oldCount);
     rowSel_.Permute(displayOrder);
     rows_.Permute(dataOrder);
@@ -222,8 +217,8 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
     std::vector<int32_t> newIndex;
     std::vector<int32_t> dataOrder = KeptFirst(gone, newIndex);
     std::vector<int32_t> displayOrder = colMap_.MoveDataToEnd(gone);
-    PermuteExtents(colWidths_, displayOrder);
-    PermuteExtents(tabStops_, displayOrder);
+    colWidths_.Permute(displayOrder);
+    tabStops_.Permute(displayOrder);
     colSel_.SetSize(oldCount);
     colSel_.Permute(displayOrder);
     cols_.Permute(dataOrder);
@@ -267,12 +262,12 @@ void TgdBaseGrid::ResetDisplayOrder(int which, int scrollBack) {
         for (int32_t d = 0; d < count; ++d) order[static_cast<size_t>(d)] = map.DataToDisplay(d);
         int32_t curData = rows ? CurrentDataRow() : CurrentDataCol();
         if (rows) {
-            PermuteExtents(rowHeights_, order);
+            rowHeights_.Permute(order);
             rowSel_.SetSize(count);
             rowSel_.Permute(order);
         } else {
-            PermuteExtents(colWidths_, order);
-            PermuteExtents(tabStops_, order);
+            colWidths_.Permute(order);
+            tabStops_.Permute(order);
             colSel_.SetSize(count);
             colSel_.Permute(order);
         }
