@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
         }
         // A folder that does not exist yet (no regressions so far) is simply empty.
     }
+    // Replaying nothing would pass without checking anything: a misspelt folder fails instead.
+    if (inputs.empty()) {
+        std::fprintf(stderr, "no inputs to replay through \"%s\"\n", target->name);
+        return 1;
+    }
     std::sort(inputs.begin(), inputs.end());
     for (const auto& p : inputs) {
         std::ifstream in(p, std::ios::binary);
