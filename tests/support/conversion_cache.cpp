@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "support/commands.h"
+#include "support/temp_folder.h"
 
 namespace testsupport {
 
@@ -116,6 +117,43 @@ ConversionLock::ConversionLock(const std::string& name) {
 
 ConversionLock::~ConversionLock() {
     if (fd_ >= 0) close(fd_);  // closing the file releases the lock
+}
+
+bool MadeByProgram(const std::vector<std::string>& args, const std::string& output) {
+    if (args.empty() || output.empty()) return false;
+    std::vector<std::string> parts = {"program", ProgramIdentity(args[0])};
+    if (parts[1].empty()) return false;
+    std::string command;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string quoted = "'";
+        for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += quoted + "' ";
+        if (i == 0) continue;
+        // the output by its place in the arguments, input files by their bytes
+        const size_t at = a.find(output);
+        std::error_code ec;
+        if (at != std::string::npos)
+            parts.push_back("output " + a.substr(0, at) + "@" + fs::path(output).extension().string() +
+                            a.substr(at + output.size()));
+        else if (fs::is_regular_file(a, ec))
+            parts.push_back("file " + fs::path(a).extension().string() + " " + ConversionKey({ReadFile(a)}));
+        else
+            parts.push_back(a);
+    }
+    const std::string key = ConversionKey(parts);
+    if (std::optional<std::string> kept = KeptResult(key)) {
+        std::ofstream f(output, std::ios::binary | std::ios::trunc);
+        f.write(kept->data(), std::streamsize(kept->size()));
+        return bool(f.flush());
+    }
+    int status = -1;
+    CommandOutput(command + ">/dev/null 2>&1", &status);
+    bool ok = false;
+    const std::string bytes = Slurp(output, &ok);
+    if (status != 0 || !ok) return false;
+    KeepResult(key, bytes);
+    return true;
 }
 
 std::string LibreOfficeExtension(const std::string& filter) { return filter.substr(0, filter.find(':')); }

@@ -55,6 +55,13 @@ struct SourceDocument {
 std::vector<std::optional<std::string>> ConvertWithLibreOffice(const std::vector<SourceDocument>& docs,
                                                                 const std::string& filter);
 
+// Runs an outside program (args[0] its path, then its arguments) that writes the file `output`,
+// named among the arguments (alone or after a format prefix, as in "gif:out"), unless a run of
+// the same program with the same arguments over the same input files was kept: then the kept
+// file is written there. Arguments that name existing files count by their bytes, not their
+// path. True when the program succeeded and the file is there.
+bool MadeByProgram(const std::vector<std::string>& args, const std::string& output);
+
 // The extension of the files a LibreOffice filter writes ("txt" for "txt:Text (encoded):UTF8").
 std::string LibreOfficeExtension(const std::string& filter);
 
