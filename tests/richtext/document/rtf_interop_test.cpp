@@ -18,6 +18,8 @@
 #include "support/conversion_cache.h"
 #include "support/temp_folder.h"
 
+namespace rtf_interop_test {
+
 using namespace richtext;
 
 namespace {
@@ -328,3 +330,4 @@ TEST_F(RtfRoundTripInterop, OurRtfOfALibreOfficeDocumentKeepsTablesPicturesAndNo
     EXPECT_EQ(words, text(theirs));
     EXPECT_NE(std::find(words.begin(), words.end(), "Merged"), words.end());
 }
+}  // namespace rtf_interop_test
