@@ -20,6 +20,7 @@
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/component/rich_text.h"
 #include "support/commands.h"
+#include "support/conversion_cache.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -195,14 +196,9 @@ TEST_F(ExamImport, UnreadableFileCreatesNothing) {
 
 TEST_F(ExamImport, LibreOfficeDocumentImportsToTheSameStructure) {
     SKIP_WITHOUT_PROGRAMS("soffice");
-    Write("example.txt", kExampleText);
-    const std::string cmd = "cd '" + home.Path() + "' && HOME='" + home.Path() +
-                            "' soffice -env:UserInstallation=file://" + home.Path() +
-                            "profile --headless --convert-to rtf example.txt >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string converted = home.File("example.rtf");
-    ASSERT_TRUE(fw::FileExists(converted));
-    ASSERT_TRUE(Import(converted));
+    const auto rtf = testsupport::ConvertWithLibreOffice({{"example.txt", kExampleText}}, "rtf");
+    ASSERT_TRUE(rtf[0]);
+    ASSERT_TRUE(Import(Write("example.rtf", *rtf[0])));
     EXPECT_EQ(Structure(), kExampleStructure);
 }
 

@@ -17,6 +17,7 @@
 #include "gif_test_util.h"
 #include "image/gif_picture.h"
 #include "support/commands.h"
+#include "support/conversion_cache.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -96,6 +97,10 @@ std::vector<RunResult> RunAll(const std::vector<std::vector<std::string>>& jobs,
 
 bool Ok(const std::vector<std::string>& args) { return RunProgram(args).Status == 0; }
 
+// Runs ImageMagick making the picture its last argument names, or writes the picture a run with
+// the same arguments made before in this build (making animations is ImageMagick's slow part).
+bool Made(const std::vector<std::string>& args) { return testsupport::MadeByProgram(args, args.back()); }
+
 // Runs a program and answers what it wrote to standard output ("" when it failed).
 std::string Output(const std::vector<std::string>& args) {
     std::string cmd;
@@ -130,12 +135,13 @@ bool HavePartners() {
 // whose last frame is smaller, offset and transparent.
 std::vector<std::string> MakeImageMagickGifs(const testsupport::TempProgramFolder& dir) {
     const std::string im = Convert();
+    testsupport::ConversionLock lock("gif_interop_imagemagick");
     const std::string g16 = dir.File("g16.gif"), inter = dir.File("interlaced.gif"),
                       anim = dir.File("anim.gif");
-    EXPECT_TRUE(Ok({im, "-size", "97x61", "plasma:fractal", "-seed", "4", "-colors", "16", g16}));
-    EXPECT_TRUE(Ok({im, "-size", "120x75", "gradient:yellow-navy", "-colors", "200", "-interlace",
+    EXPECT_TRUE(Made({im, "-size", "97x61", "plasma:fractal", "-seed", "4", "-colors", "16", g16}));
+    EXPECT_TRUE(Made({im, "-size", "120x75", "gradient:yellow-navy", "-colors", "200", "-interlace",
                     "GIF", inter}));
-    EXPECT_TRUE(Ok({im, "-dispose", "background", "-delay", "20", "-size", "50x40",
+    EXPECT_TRUE(Made({im, "-dispose", "background", "-delay", "20", "-size", "50x40",
                     "gradient:red-white", "-colors", "32", "-size", "20x12", "xc:blue", "(",
                     "-size", "17x13", "xc:none", "-fill", "lime", "-draw", "circle 8,6 8,1",
                     "-repage", "+21+9", ")", "-loop", "0", anim}));
@@ -351,18 +357,19 @@ namespace {
 // count, delays of 0, 1 and more units, and a first frame that does not cover the screen.
 std::vector<std::string> MakeAnimations(const testsupport::TempProgramFolder& dir) {
     const std::string im = Convert();
+    testsupport::ConversionLock lock("gif_interop_animations");
     const std::string a = dir.File("disposals.gif"), b = dir.File("offset.gif"), c = dir.File("chain.gif");
-    EXPECT_TRUE(Ok({im, "-size", "40x30", "xc:red", "-dispose", "none", "-delay", "10", "(", "-size", "40x30",
+    EXPECT_TRUE(Made({im, "-size", "40x30", "xc:red", "-dispose", "none", "-delay", "10", "(", "-size", "40x30",
                     "xc:yellow", "-fill", "blue", "-draw", "rectangle 5,5 20,20", ")", "-dispose", "previous",
                     "-delay", "5", "(", "-size", "12x10", "xc:none", "-fill", "lime", "-draw", "circle 6,5 6,1",
                     "-repage", "+20+10", ")", "-dispose", "background", "-delay", "20", "(", "-size", "10x8",
                     "xc:none", "-fill", "magenta", "-draw", "rectangle 2,2 7,5", "-repage", "+3+15", ")",
                     "-dispose", "none", "-delay", "1", "(", "-size", "8x8", "xc:cyan", "-repage", "+30+2", ")",
                     "-loop", "3", a}));
-    EXPECT_TRUE(Ok({im, "-dispose", "background", "-delay", "20", "-size", "50x40", "gradient:red-white",
+    EXPECT_TRUE(Made({im, "-dispose", "background", "-delay", "20", "-size", "50x40", "gradient:red-white",
                     "-colors", "32", "-size", "20x12", "xc:blue", "(", "-size", "17x13", "xc:none", "-fill",
                     "lime", "-draw", "circle 8,6 8,1", "-repage", "+21+9", ")", "-loop", "0", b}));
-    EXPECT_TRUE(Ok({im, "-delay", "0", "-dispose", "previous", "(", "-size", "20x20", "xc:none", "-fill",
+    EXPECT_TRUE(Made({im, "-delay", "0", "-dispose", "previous", "(", "-size", "20x20", "xc:none", "-fill",
                     "navy", "-draw", "rectangle 0,0 9,9", "-repage", "30x30+5+5", ")", "-dispose", "previous",
                     "-delay", "7", "(", "-size", "6x6", "xc:orange", "-repage", "30x30+20+20", ")", "-dispose",
                     "background", "(", "-size", "30x10", "xc:none", "-fill", "green", "-draw",
@@ -451,7 +458,7 @@ TEST(GifInterop, OptimisedAnimationsAreSmallerAndComposeTheSame) {
     testsupport::TempProgramFolder dir;
     const std::string im = Convert(), in = dir.File("moving.gif"), out = dir.File("optimised.gif");
     // Full frames of one picture with a small square moving over it.
-    ASSERT_TRUE(Ok({im, "-delay", "8", "-size", "64x48", "gradient:navy-yellow", "-colors", "32", "(", "+clone",
+    ASSERT_TRUE(Made({im, "-delay", "8", "-size", "64x48", "gradient:navy-yellow", "-colors", "32", "(", "+clone",
                     "-fill", "red", "-draw", "rectangle 4,4 11,11", ")", "(", "-clone", "0", "-fill", "red", "-draw",
                     "rectangle 20,14 27,21", ")", "(", "-clone", "0", "-fill", "red", "-draw",
                     "rectangle 40,30 47,37", ")", "(", "-clone", "0", ")", "-loop", "0", in}));
@@ -513,12 +520,12 @@ TEST(GifInterop, OptimisedFramesComposeAsBeforeInImageMagickAndGifsicle) {
     const std::string cleared = dir.File("cleared.gif"), repeated = dir.File("repeated.gif");
     // Red, then a transparent frame that clears to the background when it goes, then a blue
     // square: the square shows on the background, not on red.
-    ASSERT_TRUE(Ok({im, "-dispose", "none", "-delay", "20", "-size", "40x30", "gradient:red-orange", "-colors", "8",
+    ASSERT_TRUE(Made({im, "-dispose", "none", "-delay", "20", "-size", "40x30", "gradient:red-orange", "-colors", "8",
                     "-dispose", "background", "-delay", "30", "-size", "40x30", "xc:none", "-dispose", "none",
                     "-delay", "40", "(", "-size", "10x10", "xc:blue", "-repage", "40x30+5+5", ")", "-loop", "0",
                     cleared}));
     // An opaque picture twice, then another: the second frame repeats the first and goes.
-    ASSERT_TRUE(Ok({im, "-delay", "20", "-size", "40x30", "gradient:red-yellow", "-colors", "16", "-delay", "30",
+    ASSERT_TRUE(Made({im, "-delay", "20", "-size", "40x30", "gradient:red-yellow", "-colors", "16", "-delay", "30",
                     "-size", "40x30", "gradient:red-yellow", "-colors", "16", "-delay", "40", "-size", "40x30",
                     "gradient:green-white", "-colors", "16", "-loop", "0", repeated}));
     const TGifOptimizeOptions every{ooTrim, ooMaskUnchanged, ooCleanup, ooColorTables, ooReduceColors};

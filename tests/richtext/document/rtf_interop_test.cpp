@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -13,7 +15,10 @@
 #include "framework/core/text_codec.h"
 #include "richtext/document/text_io.h"
 #include "support/commands.h"
+#include "support/conversion_cache.h"
 #include "support/temp_folder.h"
+
+namespace rtf_interop_test {
 
 using namespace richtext;
 
@@ -44,15 +49,69 @@ std::vector<std::string> Words(const std::string& s) {
     return w;
 }
 
+// The RTF we write for a fixture.
+std::string OurRtf(const std::string& fixture) {
+    TRtRTFTextIo d;
+    d.LoadFromString(testsupport::ReadFile(testsupport::FixturePath("richtext/" + fixture + ".rtf")), "AUTO");
+    return d.LastIOResult == 0 ? d.SaveToString("RTF") : "";
+}
+
+// The RTF we write for RTF LibreOffice saved (the round trip below).
+std::string OurRtfOf(const std::string& rtf) {
+    TRtRTFTextIo d;
+    d.LoadFromString(rtf, "RTF");
+    d.SavingToFile = true;
+    return d.SaveToString("RTF");
+}
+
+using testsupport::SourceDocument;
+
+std::string Fixture(const std::string& name) { return testsupport::ReadFile(testsupport::FixturePath("richtext/" + name)); }
+
+// LibreOffice's result for one document, failing the test when it made none.
+std::string Converted(const SourceDocument& doc, const std::string& filter) {
+    auto r = testsupport::ConvertWithLibreOffice({doc}, filter);
+    EXPECT_TRUE(r[0]) << doc.Name << " to " << filter;
+    return r[0].value_or("");
+}
+
+// Every conversion the tests of this file ask LibreOffice for, made by the first of them in
+// three LibreOffice runs (RTF, then text and flat ODT, whose inputs include RTF LibreOffice
+// saved); while one test process makes them the others wait, and every test then reads the
+// results it asks for from the cache. LibreOffice's start-up is most of its cost.
+void ConvertEverythingOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        testsupport::ConversionLock lock("rtf_interop_libreoffice");
+        std::vector<SourceDocument> ours;
+        for (const char* f : kFixtures) ours.push_back({std::string(f) + ".rtf", OurRtf(f)});
+        std::vector<SourceDocument> docs = ours;
+        docs.push_back({"notes.rtf", Fixture("notes_unicode.rtf")});
+        docs.push_back({"features.fodt", Fixture("lo_features.fodt")});
+        const auto rtf = testsupport::ConvertWithLibreOffice(docs, "rtf");
+        docs = ours;
+        docs.push_back({"editor_lines.rtf", Fixture("editor_lines.rtf")});
+        if (rtf[3]) docs.push_back({"notes.rtf", *rtf[3]});
+        testsupport::ConvertWithLibreOffice(docs, "txt:Text (encoded):UTF8");
+        docs = ours;
+        if (rtf[4]) {
+            docs.push_back({"ours.rtf", OurRtfOf(*rtf[4])});
+            docs.push_back({"features.rtf", *rtf[4]});
+        }
+        testsupport::ConvertWithLibreOffice(docs, "fodt");
+    });
+}
+
 class RtfInterop : public rttest::RtTest {
 protected:
     void SetUp() override {
         RtTest::SetUp();
         for (const char* f : kFixtures) {
             TRtRTFTextIo d;
-            d.LoadFromString(testsupport::ReadFile(testsupport::FixturePath(std::string("richtext/") + f + ".rtf")), "AUTO");
+            d.LoadFromString(Fixture(std::string(f) + ".rtf"), "AUTO");
             ASSERT_EQ(d.LastIOResult, 0) << f;
             std::string rtf = d.SaveToString("RTF");
+            ourRtf[f] = rtf;
             testsupport::WriteFile(tmp.File(std::string(f) + ".rtf"), rtf);
             // the text "rtconv --to ANSI" gives for our RTF
             TRtRTFTextIo back;
@@ -63,40 +122,40 @@ protected:
         }
     }
 
-    // Converts our RTF files with LibreOffice into outdir; false when it failed.
-    bool Soffice(const std::string& filter, const std::string& outdir) {
-        std::string cmd = "cd '" + tmp.Path() + "' && HOME='" + tmp.Path() + "' soffice -env:UserInstallation=file://" +
-                          tmp.Path() + "profile --headless --convert-to '" + filter + "' --outdir '" + outdir + "'";
-        for (const char* f : kFixtures) cmd += std::string(" ") + f + ".rtf";
-        cmd += " >/dev/null 2>&1";
-        return std::system(cmd.c_str()) == 0;
+    // LibreOffice's conversions of our RTF of every fixture, by fixture; fails the test when one
+    // is missing.
+    std::map<std::string, std::string> Soffice(const std::string& filter) {
+        ConvertEverythingOnce();
+        std::vector<SourceDocument> docs;
+        for (const char* f : kFixtures) docs.push_back({std::string(f) + ".rtf", ourRtf[f]});
+        const auto r = testsupport::ConvertWithLibreOffice(docs, filter);
+        std::map<std::string, std::string> out;
+        for (size_t i = 0; i < docs.size(); ++i) {
+            EXPECT_TRUE(r[i]) << kFixtures[i] << " to " << filter;
+            out[kFixtures[i]] = r[i].value_or("");
+        }
+        return out;
     }
 
     testsupport::TempProgramFolder tmp;
-    std::map<std::string, std::string> ourText, comments;
+    std::map<std::string, std::string> ourRtf, ourText, comments;
 };
 
 TEST_F(RtfInterop, LibreOfficeTextExportEqualsOurs) {
     SKIP_WITHOUT_PROGRAMS("soffice");
-    ASSERT_TRUE(Soffice("txt:Text (encoded):UTF8", tmp.File("txt")));
-    for (const char* f : kFixtures) {
-        std::string lo = testsupport::ReadFile(tmp.File(std::string("txt/") + f + ".txt"));
-        EXPECT_EQ(Normalise(lo), Normalise(fw::Cp1252ToUtf8(ourText[f]))) << f;
-    }
+    auto txt = Soffice("txt:Text (encoded):UTF8");
+    for (const char* f : kFixtures) EXPECT_EQ(Normalise(txt[f]), Normalise(fw::Cp1252ToUtf8(ourText[f]))) << f;
 }
 
 // RTF as a common text editor writes it (every line ended by a backslash, tabs as the tab
 // character) reads into the paragraphs and tabs LibreOffice shows.
 TEST_F(RtfInterop, TextEditorRtfReadsAsLibreOfficeShowsIt) {
     SKIP_WITHOUT_PROGRAMS("soffice");
-    const std::string file = testsupport::FixturePath("richtext/editor_lines.rtf");
-    const std::string cmd = "cd '" + tmp.Path() + "' && HOME='" + tmp.Path() + "' soffice -env:UserInstallation=file://" +
-                            tmp.Path() + "profile --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
-                            tmp.File("lines") + "' '" + file + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string lo = Normalise(testsupport::ReadFile(tmp.File("lines/editor_lines.txt")));
+    ConvertEverythingOnce();
+    const std::string file = Fixture("editor_lines.rtf");
+    const std::string lo = Normalise(Converted({"editor_lines.rtf", file}, "txt:Text (encoded):UTF8"));
     TRtRTFTextIo d;
-    d.LoadFromString(testsupport::ReadFile(file), "AUTO");
+    d.LoadFromString(file, "AUTO");
     ASSERT_EQ(d.LastIOResult, 0);
     EXPECT_EQ(Normalise(fw::Cp1252ToUtf8(d.PlainText())), lo);
     EXPECT_NE(lo.find("600g\tdouble cream\n2\tlemons\t(unwaxed)\nA\nB\nC"), std::string::npos) << lo;
@@ -125,9 +184,9 @@ TEST_F(RtfInterop, UnrtfSeesTheSameText) {
 
 TEST_F(RtfInterop, LibreOfficeReadsPageSizeBoldRunsAndTable) {
     SKIP_WITHOUT_PROGRAMS("soffice");
-    ASSERT_TRUE(Soffice("fodt", tmp.File("fodt")));
+    auto fodt = Soffice("fodt");
     auto pageOf = [&](const std::string& f, double& w, double& h) {
-        std::string x = testsupport::ReadFile(tmp.File("fodt/" + f + ".fodt"));
+        const std::string& x = fodt[f];
         std::smatch m;
         ASSERT_TRUE(std::regex_search(x, m, std::regex("fo:page-width=\"([0-9.]+)in\" fo:page-height=\"([0-9.]+)in\"")));
         std::string ws = m[1], hs = m[2];
@@ -142,7 +201,7 @@ TEST_F(RtfInterop, LibreOfficeReadsPageSizeBoldRunsAndTable) {
     EXPECT_NEAR(w, 11906 / 1440.0, 0.01);
     EXPECT_NEAR(h, 16838 / 1440.0, 0.01);
 
-    std::string basic = testsupport::ReadFile(tmp.File("fodt/basic_format.fodt"));
+    const std::string& basic = fodt["basic_format"];
     std::smatch span;
     ASSERT_TRUE(std::regex_search(basic, span, std::regex("<text:span text:style-name=\"([^\"]+)\">bold 14 pt</text:span>")));
     std::smatch style;
@@ -152,7 +211,7 @@ TEST_F(RtfInterop, LibreOfficeReadsPageSizeBoldRunsAndTable) {
     EXPECT_NE(style[1].str().find("fo:font-size=\"14pt\""), std::string::npos) << style[1];
     EXPECT_NE(style[1].str().find("fo:font-weight=\"bold\""), std::string::npos) << style[1];
 
-    std::string table = testsupport::ReadFile(tmp.File("fodt/table_2x3.fodt"));
+    const std::string& table = fodt["table_2x3"];
     auto count = [&](const std::string& what) {
         size_t n = 0;
         for (size_t p = table.find(what); p != std::string::npos; p = table.find(what, p + 1)) ++n;
@@ -167,10 +226,10 @@ TEST_F(RtfInterop, LibreOfficeReadsPageSizeBoldRunsAndTable) {
 
 TEST_F(RtfInterop, RtfSavedByLibreOfficeReadsIntoTheSameText) {
     SKIP_WITHOUT_PROGRAMS("soffice");
-    ASSERT_TRUE(Soffice("rtf", tmp.File("lo")));
+    auto lo = Soffice("rtf");
     for (const char* f : kFixtures) {
         TRtRTFTextIo d;
-        d.LoadFromString(testsupport::ReadFile(tmp.File(std::string("lo/") + f + ".rtf")), "AUTO");
+        d.LoadFromString(lo[f], "AUTO");
         EXPECT_EQ(d.LastIOResult, 0) << f;
         d.SavingToFile = true;
         EXPECT_EQ(Normalise(d.SaveToString("ANSI")), Normalise(ourText[f])) << f;
@@ -183,16 +242,10 @@ TEST_F(RtfInterop, RtfSavedByLibreOfficeReadsIntoTheSameText) {
 // it follows, and a text export of ours leaves footnote marks out; both sides drop such digits.
 TEST_F(RtfInterop, LibreOfficeFootnotesAndUnicodeReadWhole) {
     SKIP_WITHOUT_PROGRAMS("soffice");
-    testsupport::WriteFile(tmp.File("notes.rtf"),
-                           testsupport::ReadFile(testsupport::FixturePath("richtext/notes_unicode.rtf")));
-    auto convert = [&](const std::string& filter, const std::string& file, const std::string& outdir) {
-        std::string cmd = "cd '" + tmp.Path() + "' && HOME='" + tmp.Path() + "' soffice -env:UserInstallation=file://" +
-                          tmp.Path() + "profile --headless --convert-to '" + filter + "' --outdir '" + outdir + "' " +
-                          file + " >/dev/null 2>&1";
-        return std::system(cmd.c_str()) == 0;
-    };
-    ASSERT_TRUE(convert("rtf", "notes.rtf", tmp.File("lo")));
-    ASSERT_TRUE(convert("txt:Text (encoded):UTF8", "lo/notes.rtf", tmp.File("txt")));
+    ConvertEverythingOnce();
+    const std::string loRtf = Converted({"notes.rtf", Fixture("notes_unicode.rtf")}, "rtf");
+    ASSERT_FALSE(loRtf.empty());
+    std::string lo = Converted({"notes.rtf", loRtf}, "txt:Text (encoded):UTF8");
     auto words = [](const std::string& s) {
         std::vector<std::string> w = Words(s);
         for (auto& x : w)
@@ -202,11 +255,10 @@ TEST_F(RtfInterop, LibreOfficeFootnotesAndUnicodeReadWhole) {
         return w;
     };
     TRtRTFTextIo d;
-    d.LoadFromString(testsupport::ReadFile(tmp.File("lo/notes.rtf")), "RTF");
+    d.LoadFromString(loRtf, "RTF");
     EXPECT_EQ(d.LastIOResult, 0);
     d.SavingToFile = true;
     std::string ours = fw::Cp1252ToUtf8(d.SaveToString("ANSI"));
-    std::string lo = testsupport::ReadFile(tmp.File("txt/notes.txt"));
     if (lo.rfind("\xEF\xBB\xBF", 0) == 0) lo.erase(0, 3);
     EXPECT_EQ(words(ours), words(lo));
     EXPECT_NE(ours.find("more words."), std::string::npos);
@@ -220,23 +272,15 @@ TEST_F(RtfInterop, LibreOfficeFootnotesAndUnicodeReadWhole) {
 // hyperlink, a bookmark, a footnote, a header, a footer and a numbered list: LibreOffice saves
 // it as RTF, we read that RTF and write our own, and LibreOffice reads both again. Both
 // readings have the same text, the same table shape, the same pictures, note and list.
-class RtfRoundTripInterop : public rttest::RtTest {
-protected:
-    testsupport::TempProgramFolder tmp;
-    bool Convert(const std::string& filter, const std::string& files, const std::string& outdir) {
-        std::string cmd = "cd '" + tmp.Path() + "' && HOME='" + tmp.Path() + "' soffice -env:UserInstallation=file://" +
-                          tmp.Path() + "profile --headless --convert-to '" + filter + "' --outdir '" + outdir + "' " +
-                          files + " >/dev/null 2>&1";
-        return std::system(cmd.c_str()) == 0;
-    }
-};
+class RtfRoundTripInterop : public rttest::RtTest {};
 
 TEST_F(RtfRoundTripInterop, OurRtfOfALibreOfficeDocumentKeepsTablesPicturesAndNotes) {
     SKIP_WITHOUT_PROGRAMS("soffice");
-    testsupport::WriteFile(tmp.File("features.fodt"), testsupport::ReadFile(testsupport::FixturePath("richtext/lo_features.fodt")));
-    ASSERT_TRUE(Convert("rtf", "features.fodt", tmp.File("lo")));
+    ConvertEverythingOnce();
+    const std::string loRtf = Converted({"features.fodt", Fixture("lo_features.fodt")}, "rtf");
+    ASSERT_FALSE(loRtf.empty());
     TRtRTFTextIo d;
-    d.LoadFromString(testsupport::ReadFile(tmp.File("lo/features.rtf")), "RTF");
+    d.LoadFromString(loRtf, "RTF");
     ASSERT_EQ(d.LastIOResult, 0);
     // the list reads as numbered paragraphs, not as the number's text
     bool numbered = false;
@@ -244,10 +288,11 @@ TEST_F(RtfRoundTripInterop, OurRtfOfALibreOfficeDocumentKeepsTablesPicturesAndNo
         if (TRtRTFText::ParText(p) == "First item") numbered = p->NumberStyle != 0;
     EXPECT_TRUE(numbered);
     d.SavingToFile = true;
-    testsupport::WriteFile(tmp.File("ours.rtf"), d.SaveToString("RTF"));
-    ASSERT_TRUE(Convert("fodt", "ours.rtf lo/features.rtf", tmp.File("back")));
-    std::string theirs = testsupport::ReadFile(tmp.File("back/features.fodt"));
-    std::string ours = testsupport::ReadFile(tmp.File("back/ours.fodt"));
+    const std::string oursRtf = d.SaveToString("RTF");
+    const auto back = testsupport::ConvertWithLibreOffice({{"ours.rtf", oursRtf}, {"features.rtf", loRtf}}, "fodt");
+    ASSERT_TRUE(back[0] && back[1]);
+    const std::string& ours = *back[0];
+    const std::string& theirs = *back[1];
     auto count = [](const std::string& x, const std::string& what) {
         size_t n = 0;
         for (size_t p = x.find(what); p != std::string::npos; p = x.find(what, p + 1)) ++n;
@@ -285,3 +330,4 @@ TEST_F(RtfRoundTripInterop, OurRtfOfALibreOfficeDocumentKeepsTablesPicturesAndNo
     EXPECT_EQ(words, text(theirs));
     EXPECT_NE(std::find(words.begin(), words.end(), "Merged"), words.end());
 }
+}  // namespace rtf_interop_test

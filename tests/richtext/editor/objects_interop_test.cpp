@@ -10,6 +10,7 @@
 #include "image/gif_picture.h"
 #include "objects_fixture.h"
 #include "support/commands.h"
+#include "support/conversion_cache.h"
 #include "support/temp_folder.h"
 
 namespace objects_interop_test {
@@ -34,6 +35,7 @@ class ObjectsInterop : public ObjectsTest {};
 }  // namespace
 
 TEST_F(ObjectsInterop, PictureDataIsABitmapFileForImageMagick) {
+    SKIP_WITHOUT_PROGRAMS("identify", "convert");
     testsupport::TempProgramFolder dir;
     TRtOImage img;
     img.GetPicture()->Assign(Pattern(100, 50, [](int x, int y) { return fw::TColor(x * 2 + (y * 4 << 8)); }));
@@ -103,8 +105,7 @@ TEST_F(ObjectsInterop, GifObjectKeepsItsFramesThroughDocumentsAndPages) {
 }
 
 TEST_F(ObjectsInterop, LibreOfficeSeesPicturesAndOleObjectsAtTheirSize) {
-    if (testsupport::CommandOutput("command -v soffice").empty()) GTEST_SKIP() << "LibreOffice is not installed";
-    testsupport::TempProgramFolder dir;
+    SKIP_WITHOUT_PROGRAMS("soffice");
     TRtRTFTextPaint d;
     d.LoadFromString("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Pictures: \\par}", "RTF");
     auto* img = new TRtOImage();
@@ -115,14 +116,9 @@ TEST_F(ObjectsInterop, LibreOfficeSeesPicturesAndOleObjectsAtTheirSize) {
     ole->Container()->Storage = "native";
     ole->GetPicture()->Assign(Pattern(20, 10, [](int, int) { return fw::clRed; }));
     InsertObject(d, ole, 300, 150);
-    testsupport::WriteFile(dir.File("pics.rtf"), d.SaveToString("RTF"));
-    int status = -1;
-    testsupport::CommandOutput("cd '" + dir.Path() + "' && HOME='" + dir.Path() + "' soffice -env:UserInstallation=file://" +
-                                   dir.Path() + "profile --headless --convert-to fodt --outdir '" + dir.Path() +
-                                   "' pics.rtf >/dev/null 2>&1",
-                               &status);
-    ASSERT_EQ(status, 0);
-    const std::string fodt = testsupport::ReadFile(dir.File("pics.fodt"));
+    const auto converted = testsupport::ConvertWithLibreOffice({{"pics.rtf", d.SaveToString("RTF")}}, "fodt");
+    ASSERT_TRUE(converted[0]);
+    const std::string& fodt = *converted[0];
     // the picture (1200 x 900 twips) as an image, the OLE object (300 x 150) as an object:
     // the sizes LibreOffice gives them, in inches to a ten-thousandth
     std::vector<std::pair<double, double>> sizes;
