@@ -153,21 +153,6 @@ struct YearHome {
 
 YearHome* Home = nullptr;
 
-// Times one section of an iteration in seconds of this thread's processor time: the machine
-// is shared, and the windows do all their work on this thread (painting offscreen included),
-// so the figure counts our work and not the wait for a free core.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-template <class F>
-double Timed(F&& f) {
-    const double start = ThreadSeconds();
-    f();
-    return ThreadSeconds() - start;
-}
-
 void OpenGradebook(benchmark::State& state, int size) {
     for (auto _ : state) {
         state.SetIterationTime(Timed([&] { Home->OpenClass(size); }));

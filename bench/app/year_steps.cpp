@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "data/test_model.h"
 #include "exams/exam_printing.h"
 #include "exams/merge_exam_results.h"
+#include "exams/page_fixture.h"
 #include "exams/page_surface.h"
 #include "exams/test_page.h"
 #include "framework/core/dialogs.h"
@@ -39,65 +39,6 @@ namespace appbench {
 namespace {
 
 constexpr const char* kExamName = "Year Exam";
-
-// This thread's processor time in seconds (the benchmark's own measure).
-double StepSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-template <class F>
-double TimedStep(F&& f) {
-    const double start = StepSeconds();
-    f();
-    return StepSeconds() - start;
-}
-
-data::questionfields ExamQuestion(int kind, const std::string& text, double points) {
-    data::questionfields q;
-    q.QT = kind;
-    q.QS = text;
-    q.QP = points;
-    q.TAFN = "Times New Roman";
-    q.TAFS = 10;
-    q.PVIEW1 = 1;
-    q.PVIEW2 = true;
-    q.ENR = 3;
-    q.EPL = true;
-    if (kind == data::qtMultipleChoice) {
-        q.QC = 3;
-        q.ANS[1] = "The lungs";
-        q.ANS[2] = "The heart";
-        q.ANS[3] = "The liver";
-        q.TA[2] = 1;
-    } else if (kind == data::qtTrueFalse) {
-        q.QC = 2;
-        q.TA[1] = 1;
-    } else if (kind == data::qtMatching) {
-        q.QC = 3;
-        q.ANS[1] = "Dog";
-        q.ANS[2] = "Cat";
-        q.ANS[3] = "Cow";
-        q.ANM[1] = "Meow";
-        q.ANM[2] = "Moo";
-        q.ANM[3] = "Woof";
-        q.TA[1] = 3;
-        q.TA[2] = 1;
-        q.TA[3] = 2;
-    } else if (kind == data::qtFillIn) {
-        q.FILLINA = "H2O";
-    }
-    return q;
-}
-
-void AddExamSection(const std::string& name, int kind, int count, double points) {
-    data::sectionfields s;
-    s.N = name;
-    data::AppendSection(s);
-    const int n = data::SectionCount();
-    for (int i = 1; i <= count; ++i)
-        data::AppendQuestion(ExamQuestion(kind, name + ": question " + std::to_string(i), points), n);
-}
 
 // The student's handed-in exam: every question answered, the fill-ins right for every other
 // student, so the merged scores differ.
@@ -117,7 +58,7 @@ std::unique_ptr<data::examresulttype> HandIn(const std::string& name, int n) {
                 case data::qtMatching:
                     for (int k = 1; k <= q->QC; ++k) exam->AddAnswer(item, k, std::to_string(q->TA[size_t(k)]));
                     break;
-                case data::qtFillIn: exam->AddAnswer(item, 0, n % 2 == 0 ? "H2O" : "water"); break;
+                case data::qtFillIn: exam->AddAnswer(item, 0, n % 2 == 0 ? q->FILLINA : "wrong"); break;
                 default: exam->AddAnswer(item, 0, "Plants make their food from light, water and air."); break;
             }
         }
@@ -136,11 +77,11 @@ void MakeYearExam() {
     data::CurrentTest.TestName = kExamName;
     data::CurrentTest.TM = data::CurrentTest.BM = data::CurrentTest.LM = data::CurrentTest.RM = 0.75;
     data::CurrentTest.F = {"Name"};
-    AddExamSection("Choices", data::qtMultipleChoice, 6, 2);
-    AddExamSection("True or false", data::qtTrueFalse, 4, 1);
-    AddExamSection("Matching", data::qtMatching, 1, 3);
-    AddExamSection("Fill in", data::qtFillIn, 2, 2);
-    AddExamSection("Essay", data::qtEssay, 1, 5);
+    examstest::AddSection("Choices", 6, data::qtMultipleChoice, 2);
+    examstest::AddSection("True or false", 4, data::qtTrueFalse, 1);
+    examstest::AddSection("Matching", 1, data::qtMatching, 3);
+    examstest::AddSection("Fill in", 2, data::qtFillIn, 2);
+    examstest::AddSection("Essay", 1, data::qtEssay, 5);
     data::CurrentTestFile = data::ProgramFolder() + "TEST/YEAR.TST";
     data::SaveTestFile();
     if (data::FindIndexEntryByFile(data::TestIndex, data::CurrentTestFile) < 1)
@@ -173,7 +114,7 @@ void ExamPrint(benchmark::State& state, const TStepClass& c) {
     for (auto _ : state) {
         fw::DeleteFile(pdf);
         c.Dialogs->AnswerPrinterSetup(fw::TPrinterSetupRequest{});
-        state.SetIterationTime(TimedStep([&] { job.RunPrintJob(); }));
+        state.SetIterationTime(Timed([&] { job.RunPrintJob(); }));
         if (job.TestsPrinted() < c.Size->Students || !fw::FileExists(pdf)) {
             state.SkipWithError(("exam print: " + std::to_string(job.TestsPrinted()) + " exams printed for " +
                                  std::to_string(c.Size->Students) + " students")
@@ -202,7 +143,7 @@ void ExamMerge(benchmark::State& state, const TStepClass& c) {
         std::string results, emails;
         bool merged = false;
         state.SetIterationTime(
-            TimedStep([&] { merged = exams::MergeExamResults(cls, true, false, results, emails, true, kExamName); }));
+            Timed([&] { merged = exams::MergeExamResults(cls, true, false, results, emails, true, kExamName); }));
         const int j = data::FindAssignment(cls, kExamName);
         int scored = 0;
         for (int n = 1; j >= 1 && n <= data::StudentCount(cls); ++n) {
@@ -236,7 +177,7 @@ void ParentMessages(benchmark::State& state, const TStepClass& c) {
             recipients = static_cast<size_t>(confirm.Find<fw::TListBox>("ListBox1").Items().Count());
             confirm.Click("BitBtn1");
         });
-        state.SetIterationTime(TimedStep([&] {
+        state.SetIterationTime(Timed([&] {
             form.BeginSendMessage(true);
             const std::string name = c.Size->Name;
             form.TickClasses({name});

@@ -4,6 +4,7 @@
 // answer keys, the class's handed-in exams merged into its gradebook with the students'
 // e-mails, and a message to every parent of the class. Each runs the program's own code as its window runs it; the dialogs
 // are answered by the benchmark's scripted services.
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,21 @@ class ScriptedDialogs;
 }
 
 namespace appbench {
+
+// Times one section of an iteration in seconds of this thread's processor time: the machine
+// is shared, and the windows do all their work on this thread (painting offscreen included),
+// so the figure counts our work and not the wait for a free core.
+inline double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+template <class F>
+double Timed(F&& f) {
+    const double start = ThreadSeconds();
+    f();
+    return ThreadSeconds() - start;
+}
 
 // What a step needs of the benchmark's program folder.
 struct TStepClass {
