@@ -167,11 +167,7 @@ void TAttendancePage::BuildAttendanceGrid() {
     g.CloseDropDown();
     // The sheet is rebuilt under the paint lock: the settings of every cell change, and one
     // repaint at the end replaces an invalidation per cell.
-    struct PaintLock {
-        grid::TgdGrid& grid;
-        explicit PaintLock(grid::TgdGrid& g) : grid(g) { grid.SetPaintLock(true); }
-        ~PaintLock() { grid.SetPaintLock(false); }
-    } lock(g);
+    const TGridPaintLock lock(g);
     g.ResetCellProperties(grid::AllPropertyKinds);
     g.SetFixedRowCount(0);
     g.SetFixedColCount(0);
