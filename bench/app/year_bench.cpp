@@ -1,7 +1,9 @@
 // The teacher's year timed through the real windows, offscreen: the gradebook window opening a
 // class with its grade sheet painted, one typed score with the recomputation and the repaint,
 // the save, the attendance sheet, the seating chart shown and printed, and the year's report
-// printed by the reports window on the PDF printer; for the three classes of a school (12, 35
+// printed by the reports window on the PDF printer, the year's exam printed by seating chart
+// with answer keys and the handed-in exams merged into the gradebook with their e-mails, and a
+// message to every parent; for the three classes of a school (12, 35
 // and 28 students with 40 assignments) and for 50, 200 and 800 students with 150 assignments,
 // the scaling check. The windows are the program's own forms, driven with the tests' form
 // driver and answered by the scripted dialog service; the classes are made by the data layer.
@@ -47,6 +49,7 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 #include "year_classes.h"
+#include "year_steps.h"
 
 namespace appbench {
 
@@ -87,6 +90,7 @@ struct YearHome {
         data::CurrentClassFile = data::kUnnamedClass;
         for (int k = 0; k < kSizeCount; ++k) files.push_back(MakeClassFile(kSizes[k], "CLASS" + std::to_string(k + 1) + ".CSF"));
         report = MakeYearReport("YEAR.RPT");
+        MakeYearExam();
         fw::Printer().SetFileName(folder.File("printed.pdf"));
         gradebook::GradebookPorts().ShowMainWindow = [] {};
         reports::ReportsPorts().SelectClasses = [this](std::vector<int>& entries) {
@@ -131,6 +135,8 @@ struct YearHome {
         }
         return -1;
     }
+    // What the steps beyond the gradebook need of the class of that size.
+    TStepClass StepClass(int size) { return {&kSizes[size], files[size_t(size)], Entry(size), &dialogs}; }
     // Boxes shown by a step that the step did not expect: an error for the benchmark.
     // (The print dialogs a step answers are recorded too and are not counted.)
     bool Quiet(benchmark::State& state, const char* step) {
@@ -146,21 +152,6 @@ struct YearHome {
 };
 
 YearHome* Home = nullptr;
-
-// Times one section of an iteration in seconds of this thread's processor time: the machine
-// is shared, and the windows do all their work on this thread (painting offscreen included),
-// so the figure counts our work and not the wait for a free core.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-template <class F>
-double Timed(F&& f) {
-    const double start = ThreadSeconds();
-    f();
-    return ThreadSeconds() - start;
-}
 
 void OpenGradebook(benchmark::State& state, int size) {
     for (auto _ : state) {
@@ -296,6 +287,9 @@ const std::vector<TStep>& Steps() {
         {"attendance sheet", AttendanceSheet, 0},
         {"seating chart", SeatingChart, 0},
         {"report print", [](benchmark::State& s, int size) { PrintReport(s, {size}); }, 0},
+        {"exam print", [](benchmark::State& s, int size) { ExamPrint(s, Home->StepClass(size)); Home->Quiet(s, "exam print"); }, 0},
+        {"exam merge", [](benchmark::State& s, int size) { ExamMerge(s, Home->StepClass(size)); Home->Quiet(s, "exam merge"); }, 0},
+        {"parent messages", [](benchmark::State& s, int size) { ParentMessages(s, Home->StepClass(size)); Home->Quiet(s, "parent messages"); }, 0},
     };
     return steps;
 }

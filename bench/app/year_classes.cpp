@@ -69,13 +69,16 @@ std::string MakeClassFile(const TClassSize& size, const std::string& file) {
         data::SetAssignmentField(c, j, "Max Points", test ? "50" : "10");
         data::SetAssignmentField(c, j, "Test Style", "Normal");
     }
-    const int email = data::StudentFieldIndex(c, "E-mail");
+    const int email = data::StudentFieldIndex(c, "Student Email Address");
+    const int parentEmail = data::StudentFieldIndex(c, "Parent Email Address");
     for (int n = 1; n <= size.Students; ++n) {
         data::AddStudent(c, true);
         data::studenttype& s = *c.Students.back();
         s.FieldValues[0] = "Student " + std::to_string(n) + " " + size.Name;
         if (email > 0 && static_cast<size_t>(email) <= s.FieldValues.size())
-            s.FieldValues[size_t(email - 1)] = "parent" + std::to_string(n) + "@example.org";
+            s.FieldValues[size_t(email - 1)] = "student" + std::to_string(n) + "@example.org";
+        if (parentEmail > 0 && static_cast<size_t>(parentEmail) <= s.FieldValues.size())
+            s.FieldValues[size_t(parentEmail - 1)] = "parent" + std::to_string(n) + "@example.org";
         for (int j = 1; j <= size.Assignments; ++j) {
             const int v = (n * 31 + j * 17) % 41;
             const int max = j % 4 == 0 ? 50 : 10;

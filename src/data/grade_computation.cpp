@@ -701,6 +701,12 @@ std::string StudentAssignmentStatistic(gradebooktype& c, const std::string& name
     studenttype* s = StudentAt(c, n);
     if (!s || a < 1 || a > c.NE) return "";
     PrepareWorkingScores(c, s);
+    return PreparedAssignmentStatistic(c, name, n, a);
+}
+
+std::string PreparedAssignmentStatistic(const gradebooktype& c, const std::string& name, int n, int a) {
+    const studenttype* s = StudentAt(c, n);
+    if (!s || a < 1 || a > c.NE) return "";
     const size_t i = static_cast<size_t>(a - 1);
     if (name == "Raw Score") {
         if (s->WorkingScores.size() <= i) return "";

@@ -38,6 +38,9 @@ void AssignmentScoreValues(gradebooktype& c, bool rebuild, std::vector<double>& 
                            bool withoutSkipped, int a);
 std::string ClassStatistic(gradebooktype& c, const std::string& name, int a, int t, int group, int k);
 std::string StudentAssignmentStatistic(gradebooktype& c, const std::string& name, int n, int a);
+// The same statistic read from the student's working scores as they stand: for a caller that
+// asks many of one student and prepared them once with PrepareWorkingScores.
+std::string PreparedAssignmentStatistic(const gradebooktype& c, const std::string& name, int n, int a);
 std::string StudentTermStatistic(const gradebooktype& c, const std::string& name, int n, int t);
 std::string StudentCategoryStatistic(const gradebooktype& c, const std::string& name, int n, int p);
 std::string ScoreToPercentText(const gradebooktype& c, int a, double score);

@@ -10,6 +10,9 @@
 #include "data/test_model.h"
 #include "framework/core/pascal.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace exams {
 
 namespace {
@@ -37,20 +40,30 @@ bool IdentificationFieldsMatch(const data::gradebooktype& cls, const data::stude
     return true;
 }
 
+// The first student of each name (upper-cased), for matching records by name alone: one
+// pass over the class instead of one per record.
+std::unordered_map<std::string, int> FirstStudentOfName(const data::gradebooktype& cls, int nameField) {
+    std::unordered_map<std::string, int> first;
+    if (nameField < 1) return first;
+    for (int n = 1; n <= data::StudentCount(cls); ++n)
+        first.emplace(fw::UpperCase(FieldValue(*data::StudentAt(cls, n), static_cast<size_t>(nameField - 1))), n);
+    return first;
+}
+
 // The first student of the class the record belongs to (numbered from 1), 0 when none.
-int MatchingStudent(const data::gradebooktype& cls, const data::examresulttype& exam, bool nameOnly, int nameField) {
-    if (!nameOnly && !data::PasswordOfThisClass(cls, exam.EnteredPassword)) return 0;
+int MatchingStudent(const data::gradebooktype& cls, const data::examresulttype& exam, bool nameOnly,
+                    const std::unordered_map<std::string, int>& byName) {
+    if (nameOnly) {
+        if (exam.EnteredName.empty()) return 0;
+        const auto it = byName.find(fw::UpperCase(exam.EnteredName));
+        return it == byName.end() ? 0 : it->second;
+    }
+    if (!data::PasswordOfThisClass(cls, exam.EnteredPassword)) return 0;
     for (int n = 1; n <= data::StudentCount(cls); ++n) {
         const data::studenttype& s = *data::StudentAt(cls, n);
-        bool match;
-        if (nameOnly) {
-            match = !exam.EnteredName.empty() && nameField >= 1 &&
-                    fw::UpperCase(exam.EnteredName) == fw::UpperCase(FieldValue(s, static_cast<size_t>(nameField - 1)));
-        } else {
-            match = !exam.EnteredPassword.empty() && s.StudentPasswordState == 2 &&
-                    data::ClassTextsEqual(cls, exam.EnteredPassword, s.StudentPassword);
-            if (match && data::CurrentTest.MATA) match = IdentificationFieldsMatch(cls, s, exam);
-        }
+        bool match = !exam.EnteredPassword.empty() && s.StudentPasswordState == 2 &&
+                     data::ClassTextsEqual(cls, exam.EnteredPassword, s.StudentPassword);
+        if (match && data::CurrentTest.MATA) match = IdentificationFieldsMatch(cls, s, exam);
         if (match) return n;
     }
     return 0;
@@ -68,6 +81,9 @@ void GradeRecord(data::examresulttype& exam) {
 bool MergeExamResults(data::gradebooktype& cls, bool nameOnly, bool postToGradebook, std::string& resultsText,
                       std::string& emailText, bool email, const std::string& testFilter) {
     const int nameField = data::StudentFieldIndex(cls, "Name");
+    // Names and scores change only for students matched already, so the index stays right.
+    const std::unordered_map<std::string, int> byName =
+        nameOnly ? FirstStudentOfName(cls, nameField) : std::unordered_map<std::string, int>{};
     data::TestData store;
     if (!store.MergeHandedInExams(data::TempAnswersPath())) return false;
     data::examresulttype* const viewedBefore = data::ViewedExam;
@@ -76,7 +92,7 @@ bool MergeExamResults(data::gradebooktype& cls, bool nameOnly, bool postToGradeb
         if (!testFilter.empty() && fw::UpperCase(exam->ExamTestName) != fw::UpperCase(testFilter)) continue;
         if (!store.OpenTestForGrading(exam->ExamTestName)) continue;
         touched = true;
-        const int n = MatchingStudent(cls, *exam, nameOnly, nameField);
+        const int n = MatchingStudent(cls, *exam, nameOnly, byName);
         if (n == 0) continue;
         int j = data::FindAssignment(cls, exam->ExamTestName);
         if (j < 1) {

@@ -165,6 +165,9 @@ void TAttendancePage::BuildAttendanceGrid() {
 
     grid::TgdGrid& g = *AttndGrid;
     g.CloseDropDown();
+    // The sheet is rebuilt under the paint lock: the settings of every cell change, and one
+    // repaint at the end replaces an invalidation per cell.
+    const TGridPaintLock lock(g);
     g.ResetCellProperties(grid::AllPropertyKinds);
     g.SetFixedRowCount(0);
     g.SetFixedColCount(0);
@@ -172,6 +175,9 @@ void TAttendancePage::BuildAttendanceGrid() {
     g.SetRows(sheet_.RowCount());
     g.SetFixedRowCount(std::min(kAttendanceFixedRows, std::max(0, g.Rows() - 1)));
     g.SetFixedColCount(std::min(1, std::max(0, g.Cols() - 1)));
+    std::vector<int> dayColumns, otherColumns;
+    std::vector<bool> holidayColumn(size_t(g.Cols()) + 1, false);
+    std::vector<int> ordinalOfColumn(size_t(g.Cols()) + 1, 0);
     for (int col = 1; col <= g.Cols(); ++col) {
         grid::TgdCol* column = g.GetCol(col);
         column->SetHeading(sheet_.Heading(col));
@@ -179,28 +185,39 @@ void TAttendancePage::BuildAttendanceGrid() {
         column->SetReadOnly(!day);
         if (col == 1) column->SetColor(fw::clBtnFace);
         if (!day) {
-            // A column that showed a day before keeps no code colour.
-            if (col > 1)
-                for (int row = kAttendanceFixedRows + 1; row <= g.Rows(); ++row) g.SetCellFont(col, row, nullptr);
+            if (col > 1) otherColumns.push_back(col);
             continue;
         }
-        const bool holiday = sheet_.IsHolidayColumn(col);
-        for (int row = 1; row <= g.Rows(); ++row) {
-            if (row < kHolidayRow) {
-                g.SetCellReadOnly(col, row, grid::TgdReadOnly::roOn);
-            } else if (row == kHolidayRow) {
-                g.SetCellControlType(col, row, grid::TgdControlType::ctCheck);
-            } else {
-                g.ChangeCell(col, row, [&](grid::TgdSettings& s) {
-                    s.ButtonType = grid::TgdButtonType::btCombo;
-                    s.DropDownStyle = grid::TgdDropDownStyle::ddDropDownList;
-                    s.CellReadOnly = holiday ? grid::TgdReadOnly::roOn : grid::TgdReadOnly::roOff;
-                });
-                const int code = sheet_.StudentDayCodeNumber(sheet_.StudentOfRow(row), sheet_.OrdinalOfColumn(col));
-                g.SetCellFont(col, row,
-                              code >= 0 && static_cast<size_t>(code) < codeFonts_.size() ? codeFonts_[size_t(code)].get()
-                                                                                        : nullptr);
-            }
+        dayColumns.push_back(col);
+        holidayColumn[size_t(col)] = sheet_.IsHolidayColumn(col);
+        ordinalOfColumn[size_t(col)] = sheet_.OrdinalOfColumn(col);
+    }
+    // The cells row by row, in the order the grid keeps them, so each setting lands beside
+    // the one before it.
+    for (int row = 1; row <= g.Rows(); ++row) {
+        // A column that showed a day before keeps no code colour.
+        if (row > kAttendanceFixedRows)
+            for (int col : otherColumns) g.SetCellFont(col, row, nullptr);
+        if (row < kHolidayRow) {
+            for (int col : dayColumns) g.SetCellReadOnly(col, row, grid::TgdReadOnly::roOn);
+            continue;
+        }
+        if (row == kHolidayRow) {
+            for (int col : dayColumns) g.SetCellControlType(col, row, grid::TgdControlType::ctCheck);
+            continue;
+        }
+        const int student = sheet_.StudentOfRow(row);
+        for (int col : dayColumns) {
+            const bool holiday = holidayColumn[size_t(col)];
+            g.ChangeCell(col, row, [&](grid::TgdSettings& s) {
+                s.ButtonType = grid::TgdButtonType::btCombo;
+                s.DropDownStyle = grid::TgdDropDownStyle::ddDropDownList;
+                s.CellReadOnly = holiday ? grid::TgdReadOnly::roOn : grid::TgdReadOnly::roOff;
+            });
+            const int code = sheet_.StudentDayCodeNumber(student, ordinalOfColumn[size_t(col)]);
+            g.SetCellFont(col, row,
+                          code >= 0 && static_cast<size_t>(code) < codeFonts_.size() ? codeFonts_[size_t(code)].get()
+                                                                                    : nullptr);
         }
     }
     LayoutCodeGrid();

@@ -196,20 +196,25 @@ void TStudentEditor::FitGridColumns(grid::TgdBaseGrid& g, int n, const std::stri
     request.LeadingCols = n;
     request.Cap = cap;
     request.Minimum = minimum;
+    request.Columns.resize(size_t(std::max(g.Cols(), 0)));
     for (int col = 1; col <= g.Cols(); ++col) {
-        std::vector<TFitCell> cells;
-        cells.push_back({g.GetCol(col)->Heading(), true, false});
-        for (int row = 1; row <= g.Rows(); ++row) {
+        request.Columns[size_t(col - 1)].reserve(size_t(std::max(g.Rows(), 0)) + 1);
+        request.Columns[size_t(col - 1)].push_back({g.GetCol(col)->Heading(), true, false});
+    }
+    // Row by row: the grid keeps its cells' settings in that order, so each lookup of a
+    // button lands beside the one before instead of a whole column's height away.
+    for (int row = 1; row <= g.Rows(); ++row) {
+        const int displayRow = g.DataToDisplayRow(row);
+        for (int col = 1; col <= g.Cols(); ++col) {
             grid::TgdVariant v;
             if (g.OnCellLoaded) g.OnCellLoaded(&g, col, row, v);
             TFitCell cell;
             cell.IsText = v.IsText();
             if (cell.IsText) cell.Text = fw::VarToStr(v.Value());
-            const grid::TgdButtonType b = g.ShownButtonType(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
+            const grid::TgdButtonType b = g.ShownButtonType(g.DataToDisplayCol(col), displayRow);
             cell.DropDown = b == grid::TgdButtonType::btCombo || b == grid::TgdButtonType::btDateTimeDropDown;
-            cells.push_back(std::move(cell));
+            request.Columns[size_t(col - 1)].push_back(std::move(cell));
         }
-        request.Columns.push_back(std::move(cells));
     }
     const std::vector<int> widths = FitColumnWidths(request, [&](const std::string& t) { return canvas.TextWidth(t); });
     for (size_t i = 0; i < widths.size(); ++i) g.GetCol(static_cast<int>(i) + 1)->SetWidth(widths[i]);

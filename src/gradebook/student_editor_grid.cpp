@@ -55,6 +55,8 @@ void TStudentEditor::SetupGradeGrids(bool gradeSheetOnly) {
     grid::TgdGrid& g = *AllGrid;
     layout_.Rebuild();
     g.CloseDropDown();
+    // Every cell's settings change: one repaint at the end instead of one per cell.
+    const TGridPaintLock lock(g);
     g.ResetCellProperties(grid::AllPropertyKinds);
     const bool info = layout_.IsStudentInfoView();
     g.SetFixedRowCount(0);
@@ -63,8 +65,9 @@ void TStudentEditor::SetupGradeGrids(bool gradeSheetOnly) {
     g.SetRows(layout_.RowCount());
     g.SetFixedRowCount(std::min(info ? 1 : layout_.FixedRows(), std::max(0, g.Rows() - 1)));
     g.SetFixedColCount(std::min(info ? 1 : layout_.FixedCols(), std::max(0, g.Cols() - 1)));
-    for (int col = 1; col <= g.Cols(); ++col) {
-        for (int row = 1; row <= g.Rows(); ++row) {
+    // Row by row, in the order the grid keeps the settings.
+    for (int row = 1; row <= g.Rows(); ++row) {
+        for (int col = 1; col <= g.Cols(); ++col) {
             const TCellSetup s = layout_.CellSetup(col, row);
             g.ChangeCell(col, row, [&](grid::TgdSettings& set) {
                 set.CellReadOnly = s.ReadOnly ? grid::TgdReadOnly::roOn : grid::TgdReadOnly::roOff;

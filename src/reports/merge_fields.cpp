@@ -213,13 +213,26 @@ void TMergeEngine::StudentStatistic(const std::string& tag, std::string& result,
                 if (s->RawScores.size() < static_cast<size_t>(Class->NE)) s->RawScores.resize(static_cast<size_t>(Class->NE));
                 s->RawScores[static_cast<size_t>(assignment - 1)] = value;
                 ++ClassWrites;
+                ForgetPreparedScores();
             }
-            result = data::StudentAssignmentStatistic(*Class, name, student, assignment);
+            result = AssignmentStatistic(name, student, assignment);
         } else {
             result = data::StudentTermStatistic(*Class, name, student, term);
         }
         return;
     }
+}
+
+std::string TMergeEngine::AssignmentStatistic(const std::string& name, int student, int assignment) {
+    if (!Class) return "";
+    data::studenttype* s = data::StudentAt(*Class, student);
+    if (!s || assignment < 1 || assignment > Class->NE) return "";
+    if (preparedClass_ != Class || preparedStudent_ != s) {
+        data::PrepareWorkingScores(*Class, s);
+        preparedClass_ = Class;
+        preparedStudent_ = s;
+    }
+    return data::PreparedAssignmentStatistic(*Class, name, student, assignment);
 }
 
 void TMergeEngine::ClassStatisticTag(const std::string& tag, std::string& result, int categoryColumn, int term,

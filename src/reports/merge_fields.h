@@ -2,14 +2,16 @@
 // The merge-field engine: texts with tags such as "<STUDF:Name>" or "<MISC:InstantURL>" are
 // split into literal runs and tags, and each tag is evaluated against the class the reports
 // window holds (a student, an assignment, a term, a category column or a team set), or, for
-// an import, stores a value into that class. The engine keeps no cache: every tag is a linear
-// search through the class's name lists.
+// an import, stores a value into that class. Every tag is a linear search through the class's
+// name lists; the one thing kept between tags is the student whose working scores were last
+// prepared, for the statistics of one page.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace data {
 struct gradebooktype;
+struct studenttype;
 }
 
 namespace reports {
@@ -57,6 +59,12 @@ public:
     bool HasReportTerm() const;
     int FirstAssignmentOfTerm(int term) const;
     int LastAssignmentOfTerm(int term) const;
+    // A student's assignment statistic, with the student's working scores prepared once for
+    // all the statistics of a page instead of once per statistic (a page asks one per
+    // assignment, and each preparation walks every assignment).
+    std::string AssignmentStatistic(const std::string& name, int student, int assignment);
+    // The prepared scores are taken again: a new page, or scores changed outside the engine.
+    void ForgetPreparedScores() { preparedClass_ = nullptr; preparedStudent_ = nullptr; }
 
 private:
     int ReportTerm() const;
@@ -71,6 +79,9 @@ private:
     void GradeScaleTag(const std::string& tag, std::string& result, int assignment, int student);
     // Decodes a category column into term and category; false when either is out of range.
     bool DecodeCategoryColumn(int column, int& term, int& category) const;
+
+    const data::gradebooktype* preparedClass_ = nullptr;
+    const data::studenttype* preparedStudent_ = nullptr;
 };
 
 }  // namespace reports

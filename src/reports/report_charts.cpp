@@ -106,7 +106,7 @@ void TReportRenderer::RenderChartObject(int index, int32_t& y) {
         }
         for (int a = std::max(first, 1); a <= last && a <= c->NE; ++a) {
             const std::string value = o.HorizontalData == "Stud Exam"
-                                          ? data::StudentAssignmentStatistic(*c, vertical, student, a)
+                                          ? State.Merge.AssignmentStatistic(vertical, student, a)
                                           : data::ClassStatistic(*c, vertical, a, -1, -1, 0);
             const std::string label = static_cast<size_t>(a) <= c->AssignmentNames.size()
                                           ? c->AssignmentNames[static_cast<size_t>(a - 1)]

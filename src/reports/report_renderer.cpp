@@ -122,6 +122,8 @@ void TReportRenderer::RenderReport(bool allowWhilePrinting) {
     if (ChartTrace) ChartTrace->clear();
     HideUnusedCharts();
     if (OnBeforeRender) OnBeforeRender();
+    // The class may have changed since the last page: working scores are prepared afresh.
+    State.Merge.ForgetPreparedScores();
 
     fw::TCanvas& canvas = Canvas();
     fw::TFont font = report.Options.Font;

@@ -102,6 +102,8 @@ TEST(Merge, StudentsAreMatchedByNameOrByACreatedLogin) {
         std::vector<std::string> scores;  // Ann, Ann, Bo
     } cases[] = {
         {true, "ann", "", {"7.5", "", ""}},          // the first of that name
+        {true, "BO", "", {"", "", "7.5"}},           // any letter case, the only one of that name
+        {true, "Cy", "", {"", "", ""}},              // no student of that name
         {false, "Ann", "S12Ibbb", {"", "7.5", ""}},  // the login text decides
         {false, "Bo", "S12Iccc", {"", "", ""}},      // Bo's password was never created
         {false, "Ann", "S13Iaaa", {"", "", ""}},     // another class's number

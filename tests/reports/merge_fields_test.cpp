@@ -1,6 +1,8 @@
 // The merge-field engine: tags evaluated against a small hand-made class, as rows of cases.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/class_fixture.h"
 #include "data/ports.h"
 #include "data/server_requests.h"
@@ -142,6 +144,43 @@ TEST_F(MergeFields, ImportsStoreValuesIntoTheClass) {
     // A tag that cannot take a value ignores it.
     engine.EvaluateMergeTag(mcText, "<MISC:CLASS_NAME>", out, -1, "Other", -1, -1, -1, 1);
     EXPECT_EQ(fx.cls->CLASSNAME, "Algebra 1");
+}
+
+// A page's student statistics share one preparation of the student's working scores; a value
+// written by an import, another student, or a new page (ForgetPreparedScores) prepares them
+// again, so no statistic shows a score the class no longer holds.
+TEST_F(MergeFields, StudentStatisticsFollowTheScoresTheyAreAskedFor) {
+    data::gradebooktype& c = *fx.cls;
+    struct Row {
+        const char* step;
+        std::function<void()> change;
+        int student;
+        const char* expected;  // "<STUDTF:Raw Score>" of assignment 1
+    } rows[] = {
+        {"first ask", [] {}, 1, "9"},
+        {"another student", [] {}, 2, "7"},
+        {"back to the first", [] {}, 1, "9"},
+        {"imported value", [&] {
+             std::string out;
+             engine.EvaluateMergeTag(mcText, "<STUDTF:Raw Score>", out, -1, "4", -1, -1, 1, 1);
+         }, 1, "4"},
+        {"typed in the gradebook, then a new page", [&] {
+             c.Students[0]->RawScores[0] = "3";
+             engine.ForgetPreparedScores();
+         }, 1, "3"},
+    };
+    for (const Row& r : rows) {
+        r.change();
+        EXPECT_EQ(Tag(mcText, "<STUDTF:Raw Score>", -1, 1, r.student), r.expected) << r.step;
+        EXPECT_EQ(engine.AssignmentStatistic("Raw Score", r.student, 1),
+                  data::StudentAssignmentStatistic(c, "Raw Score", r.student, 1))
+            << r.step;
+    }
+    // The statistics of the whole page agree with the ones prepared one by one.
+    for (const char* name : kStudentStatisticNames)
+        for (int a = 1; a <= c.NE; ++a)
+            EXPECT_EQ(engine.AssignmentStatistic(name, 2, a), data::StudentAssignmentStatistic(c, name, 2, a))
+                << name << " " << a;
 }
 
 // Printing reads a class file again only after a tag wrote into the class: every write of a
