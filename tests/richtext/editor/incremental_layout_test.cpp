@@ -49,12 +49,13 @@ struct LineGeometry {
     bool operator==(const LineGeometry&) const = default;
 };
 std::vector<LineGeometry> Geometry(const TRtRTFTextInput& e) {
+    e.SettleLayout();  // what a key left for later, stacked as a reader below the window sees it
     std::vector<LineGeometry> g;
     for (TParagraph* p = e.Paragraphs; p; p = p->Next)
         for (TLine* l = p->FirstLine; l; l = l->Next)
             g.push_back({l->Top, l->Height, l->Base, l->PageNumber, l->GapAbove, l->GapBelow, l->Flags & linePageBreak, l->Len,
                          p->ParNumber});
-    g.push_back({e.FormattedTextHeight, e.LayoutPageCount, 0, 0, 0, 0, 0, 0, 0});
+    g.push_back({e.FormattedTextHeight, e.LayoutPageCount(), 0, 0, 0, 0, 0, 0, 0});
     return g;
 }
 
