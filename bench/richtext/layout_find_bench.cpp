@@ -44,7 +44,7 @@ void BM_LayoutFixedMetrics(benchmark::State& state) {
         for (TParagraph* p = d.Paragraphs; p; p = p->Next) p->Flags |= parChanged;
         benchmark::DoNotOptimize(d.Reformat(nullptr));
     }
-    state.counters["pages"] = d.LayoutPageCount;
+    state.counters["pages"] = d.LayoutPageCount();
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Text().size()));
 }
 BENCHMARK(BM_LayoutFixedMetrics)->Unit(benchmark::kMillisecond);

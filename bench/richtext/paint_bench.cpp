@@ -200,7 +200,7 @@ void BM_TypeInMiddle(benchmark::State& state) {
             pw.push_back(t.Wall);
             pc.push_back(t.Cpu);
         }
-        state.counters["ours_pages"] = ours.e.LayoutPageCount;
+        state.counters["ours_pages"] = ours.e.LayoutPageCount();
     }
     auto pct = [](std::vector<double> v, int perMille) {
         std::sort(v.begin(), v.end());

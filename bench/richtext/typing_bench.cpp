@@ -77,7 +77,7 @@ void BM_EngineTypeInMiddle(benchmark::State& state) {
             us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
     }
-    state.counters["pages"] = e.LayoutPageCount;
+    state.counters["pages"] = e.LayoutPageCount();
     state.counters["paragraphs"] = e.ParagraphCount();
     Percentiles(state, us);
 }

@@ -18,25 +18,32 @@ inline uint64_t& ChainLinkChanges() noexcept {
     thread_local uint64_t changes = 0;
     return changes;
 }
+// The same for the links of one kind of node only (a paragraph's place in its chain does not
+// change when a paragraph gains or loses a line chunk).
+template <class T>
+inline uint64_t& ChainLinkChangesOf() noexcept {
+    thread_local uint64_t changes = 0;
+    return changes;
+}
 
 template <class T>
 class TChainLink {
 public:
     TChainLink() noexcept = default;
-    TChainLink(std::unique_ptr<T> node) noexcept : node_(std::move(node)) { ++ChainLinkChanges(); }
-    ~TChainLink() { if (node_) ++ChainLinkChanges(); }
+    TChainLink(std::unique_ptr<T> node) noexcept : node_(std::move(node)) { Changed(); }
+    ~TChainLink() { if (node_) Changed(); }
     TChainLink(const TChainLink&) = delete;
     TChainLink& operator=(const TChainLink&) = delete;
-    TChainLink(TChainLink&& other) noexcept : node_(std::move(other.node_)) { ++ChainLinkChanges(); }
+    TChainLink(TChainLink&& other) noexcept : node_(std::move(other.node_)) { Changed(); }
     TChainLink& operator=(TChainLink&& other) noexcept {
         node_ = std::move(other.node_);
-        ++ChainLinkChanges();
+        Changed();
         return *this;
     }
     // Takes the node; the node held before is freed (with the chain it owns).
     TChainLink& operator=(std::unique_ptr<T> node) noexcept {
         node_ = std::move(node);
-        ++ChainLinkChanges();
+        Changed();
         return *this;
     }
 
@@ -46,11 +53,15 @@ public:
     T* get() const noexcept { return node_.get(); }
     // Gives the node (and what it owns) to the caller; the link is empty afterwards.
     std::unique_ptr<T> Take() noexcept {
-        ++ChainLinkChanges();
+        Changed();
         return std::move(node_);
     }
 
 private:
+    static void Changed() noexcept {
+        ++ChainLinkChanges();
+        ++ChainLinkChangesOf<T>();
+    }
     std::unique_ptr<T> node_;
 };
 

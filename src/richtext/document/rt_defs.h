@@ -180,6 +180,9 @@ struct TParagraph : TParagraphFields {
     TChainLink<TParagraph> Next;
     TParagraph* Prev = nullptr;
     TChainLink<TParObject> ParObjects;
+    // The first paragraph that a key left unstacked below the window: freeing it tells the
+    // engine waiting to stack it. Not copied with the fields.
+    bool StackFrontier = false;
 };
 using PTParagraph = TParagraph*;
 
@@ -198,8 +201,12 @@ public:
     TChainLink<TParObject> Next;
 };
 
+// Tells the engine whose unstacked text starts at par that par is being freed.
+void ForgetStackFrontier(const TParagraph* par);
+
 inline TParagraph::~TParagraph() {
     ++ParagraphRecordChanges();
+    if (StackFrontier) ForgetStackFrontier(this);
     DrainChain(Next);
 }
 

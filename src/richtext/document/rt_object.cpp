@@ -394,7 +394,7 @@ std::string TRtObjectField::StandardFieldText() {
     if (!Engine) return {};
     int32_t n = Engine->CurrentPage + Engine->PageNumberOffset;
     int32_t count = Engine->Printing && Engine->PrintPageCount > 0 ? Engine->PrintPageCount
-                    : Engine->LayoutPageCount > 0                     ? Engine->LayoutPageCount
+                    : Engine->LayoutPageCount() > 0                   ? Engine->LayoutPageCount()
                                                                       : Engine->PageCount();
     std::string filler(std::to_string(std::max(count, 0)).size(), '9');
     std::string f = fw::UpperCase(FieldName);

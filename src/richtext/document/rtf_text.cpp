@@ -370,7 +370,7 @@ int TRtRTFText::GetParagraphChars(const TParagraph* par, int offset, char* buffe
 int TRtRTFText::CountParagraphsUpTo(const TParagraph* first, const TParagraph* par) const {
     // Every key saves its paragraph's number for undo: the last count is kept while no chain
     // changed, so typing into a long text does not walk it from the top at every key.
-    const uint64_t stamp = ChainLinkChanges();
+    const uint64_t stamp = ChainLinkChangesOf<TParagraph>();
     if (countCache_.Stamp == stamp && countCache_.First == first && countCache_.Par == par) return countCache_.Count;
     int n = 0;
     for (const TParagraph* p = first; p && p != par; p = p->Next) ++n;
@@ -387,6 +387,7 @@ TLine* TRtRTFText::LastChunk(const TParagraph* par) {
 
 int TRtRTFText::PageCount() const {
     if (IsEmpty()) return 0;
+    SettleLayout();
     int n = 1;
     for (TParagraph* p = Paragraphs; p; p = p->Next) {
         if (p->Flags & parPageBreak) ++n;
@@ -593,7 +594,7 @@ void TRtRTFText::Clear() {
     if (Busy) return;
     SelectTextLayer(0);
     ClearUndo();
-    LayoutPageCount = 0;
+    layoutPageCount_ = 0;
     TableDefs.Clear();
     if (!KeepSpecialTexts) {
         ClearHeaderFooterTexts();

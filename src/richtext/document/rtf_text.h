@@ -362,7 +362,11 @@ public:
     int32_t CurrentRange = 0;
     int32_t CurrentPage = 1, PageNumberOffset = 0, PrintPageCount = 0;  // CurrentPage counts from 1
     // Pages the last layout counted, in every layout mode (the NUMPAGES field shows it).
-    int32_t LayoutPageCount = 0;
+    virtual int32_t LayoutPageCount() const { return layoutPageCount_; }
+    // Brings the layout of the whole text up to date where a key left part of it for later.
+    virtual void SettleLayout() const {}
+    // ... down to a paragraph (its chunks' positions, page marks and numbers).
+    virtual void SettleLayoutThrough(const TParagraph* par) const { (void)par; }
     bool Printing = false;
     bool DirectObjectPaint = false;       // set by the paint layer while it paints a picture
     bool PaintObjectsUnselected = false;  // selected objects are painted without their frame
@@ -412,6 +416,7 @@ protected:
     void ApplyProps(TParagraph* par, const TParProps& props, bool forCell);
 
     TRtMemoryFormat memoryFormat_ = TRtMemoryFormat::fmRichText;
+    int32_t layoutPageCount_ = 0;
     int layer_ = 0;
     TChainLink<TParagraph> body_;  // owns the body's chain
     TParagraph* bodyCurPar_ = nullptr;

@@ -274,7 +274,9 @@ std::string TRtRTFText::StatusText(int kind) const {
     case 9: return std::to_string(CaretY);
     case 10: return fw::DateToStr(fw::Date());
     case 11: return fw::TimeToStr(fw::Time());
-    case 12: return std::to_string((CurLine ? CurLine->PageNumber : 0) + 1);
+    case 12:
+        SettleLayoutThrough(CurPar);
+        return std::to_string((CurLine ? CurLine->PageNumber : 0) + 1);
     case 13: return std::to_string((CurPar ? CurPar->ParNumber : 0) + 1);
     case 15: return Header->FontNames[WritingAttr.Font];
     case 20: return FileName;
@@ -461,6 +463,7 @@ void TRtSpecialTextProperty::SetLocked(bool value) {
     TRtRTFText* o = Owner;
     if (value) {
         if (o->LentText) throw fw::Exception("Editor is already locked!");
+        o->SettleLayout();  // the body's layout is completed while its chain is the current one
         savedLink_ = &o->Paragraphs.Link();
         savedCurPar_ = o->CurPar;
         savedCurLine_ = o->CurLine;
@@ -545,6 +548,7 @@ void TRtRTFText::RemoveHeaderFooter(TRtSpecialTextProperty* text) {
 
 void TRtRTFText::SelectTextLayer(int layer) {
     if (!LayerSupport || layer == layer_ || layer < 0 || layer > 2) return;
+    SettleLayout();  // the body's layout is completed while its chain is the current one
     for (const auto& r : textObjects_) r->X = -1000;
     // The layer's text owns its chain all along; the document's head only looks at it.
     if (layer_ == 0) {

@@ -220,6 +220,7 @@ void TRtTextFinder::Take(const ParView& v, const Span& s) {
     FoundLen = s.End - s.Start;
     if (s.Start < v.Len) {
         if (const TAttr* a = v.Attr(s.Start)) MatchAttr = *a;
+        if (Document) Document->SettleLayoutThrough(CurPar);
         FoundTop = v.Chunks[v.ChunkOf(s.Start)]->Top;
     }
 }

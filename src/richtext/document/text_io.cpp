@@ -1,4 +1,5 @@
 #include "richtext/document/text_io.h"
+#include "richtext/document/text_stack.h"
 
 #include <algorithm>
 #include <cstring>
@@ -352,7 +353,10 @@ TRtRTFTextIo::TRtRTFTextIo() {
     for (int i = 0; i < 64; ++i) tabMap_[i] = i;
 }
 
-TRtRTFTextIo::~TRtRTFTextIo() { NumberingField.reset(); }
+TRtRTFTextIo::~TRtRTFTextIo() {
+    DropTail();
+    NumberingField.reset();
+}
 
 void TRtRTFTextIo::Clear() {
     bool q = Quiet;

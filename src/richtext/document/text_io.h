@@ -3,6 +3,7 @@
 // builds on (and which are the plain-text "ANSI" writer and reader themselves), and
 // TRtRTFTextIo, the document layer that loads and saves through registered readers and
 // writers, chooses the format by name, extension or content, and copies documents.
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -230,9 +231,24 @@ public:
     virtual int32_t Reformat(TParagraph* from);
     // The stacking of chunks into a column and pages, one paragraph at a time.
     struct TStackState;
-    // Restacks the text below OnlyParagraphChanged from where the last pass left it; false
-    // where the whole text must be stacked again. bottom is the laid-out text's bottom.
+    // Restacks the text below OnlyParagraphChanged from where the last pass left it, down to
+    // LazyStackLimit, leaving the rest for later; false where the whole text must be stacked
+    // again. bottom is the laid-out text's bottom.
     bool RestackAfterKey(TParagraph* changed, int32_t& bottom);
+    // How far down (layout units) a key stacks the text at once; the paint layer answers a
+    // little below its window, this layer everything.
+    virtual int32_t LazyStackLimit() const { return INT32_MAX; }
+    // Stacks what a key left for later: all of it, down to where the last paragraph stacked
+    // starts below y, or down to a paragraph. Every reader of chunk positions, page marks,
+    // page numbers or paragraph numbers below the window calls one of these first.
+    void SettleLayout() const override;
+    void SettleLayoutTo(int32_t y) const;
+    void SettleLayoutThrough(const TParagraph* par) const override;
+    int32_t LayoutPageCount() const override;
+    // Whether a key left part of the text unstacked.
+    bool LayoutUnsettled() const { return tail_ != nullptr; }
+    // A paragraph marked as the first one a key left unstacked is being freed.
+    void FrontierFreed(const TParagraph* par);
     bool MeasureChunk(TParagraph* par, TLine* chunk);
     static bool HeightFromCharacters(const TLine* chunk);
     int32_t LineSpacing(TParagraph* par, int32_t& height, int32_t& base);
@@ -362,6 +378,24 @@ protected:
     int fontMap_[100];
     int tabMap_[64];
     const TRtRTFTextIo* copySource_ = nullptr;
+
+private:
+    // What a key left unstacked below the window (text_stack_tail.cpp).
+    struct TStackTail;
+    std::unique_ptr<TStackTail> TakeTail();
+    void DropTail();
+    void KeepTail(std::unique_ptr<TStackTail> tail);
+    void StackTailParagraph(TStackTail& t);
+    int32_t FinishTail(const TStackTail& t);
+    int32_t StackedBottom();
+    void StackTailWhile(const std::function<bool(const TStackTail&)>& more) const;
+    std::unique_ptr<TStackTail> tail_;
+    // Freeing paragraphs lost the tail: the next pass stacks the whole body.
+    bool tailBroken_ = false;
+    bool settling_ = false;
+    // Where the body's text ends as last stacked whole (known after a whole pass).
+    bool stackedBottomKnown_ = false;
+    int32_t stackedBottom_ = 0;
 };
 
 }  // namespace richtext

@@ -6,7 +6,7 @@
 #include <climits>
 #include <vector>
 
-#include "richtext/document/text_io.h"
+#include "richtext/document/text_stack.h"
 
 namespace richtext {
 
@@ -18,6 +18,12 @@ TRtFixedMetrics& DefaultMetrics() {
 }
 
 bool IsBlank(uint8_t c) { return c == ' '; }
+
+// The first paragraph of the chain a paragraph is in.
+const TParagraph* ChainHead(const TParagraph* p) {
+    while (p->Prev) p = p->Prev;
+    return p;
+}
 
 }  // namespace
 
@@ -260,6 +266,7 @@ int32_t TRtRTFTextIo::ObjectIndent(const TParagraph* par, const TLine* chunk) {
 }
 
 int32_t TRtRTFTextIo::ParagraphTop(int32_t number) const {
+    SettleLayout();
     for (const TParagraph* p = Paragraphs; p; p = p->Next)
         if (p->ParNumber == number) return p->FirstLine->Top;
     return 0;
@@ -273,6 +280,7 @@ int32_t TRtRTFTextIo::FirstTabPosition(const TParagraph* par) const {
 }
 
 int32_t TRtRTFTextIo::FormattedHeight() const {
+    SettleLayout();
     const TParagraph* p = LastParagraph();
     if (!p) return 0;
     const TLine* l = LastChunk(p);
@@ -290,6 +298,7 @@ uint32_t TRtRTFTextIo::ShadedColor(int colorIndex, int percent) const {
 }
 
 int TRtRTFTextIo::FindPageStart(int page, TParagraph*& par, TLine*& chunk) const {
+    SettleLayout();
     int n = 0, walked = 0;
     par = nullptr;
     chunk = nullptr;
@@ -308,6 +317,7 @@ int TRtRTFTextIo::FindPageStart(int page, TParagraph*& par, TLine*& chunk) const
 }
 
 int TRtRTFTextIo::CursorPage() const {
+    SettleLayoutThrough(CurPar);
     int n = 0;
     for (TParagraph* p = Paragraphs; p; p = p->Next)
         for (TLine* l = p->FirstLine; l; l = l->Next) {
@@ -419,51 +429,6 @@ void TRtRTFTextIo::ComputeTabsAndJustify(TParagraph* par) {
     }
 }
 
-// The state of stacking chunks into one column and into pages, carried from paragraph to
-// paragraph. The whole text's pass and the restack after a key (which starts it part way
-// down, from the state the last whole pass left there) share it, so both stack alike.
-struct TRtRTFTextIo::TStackState {
-    struct Pair {
-        TRtSpecialTextProperty *Head = nullptr, *Foot = nullptr;
-        int32_t HeadH = 0, FootH = 0;
-    };
-    explicit TStackState(TRtRTFTextIo& io)
-        : Io(io), H(*io.Header), Vres(H.VertRes ? H.VertRes : 96), Layer(io.CurrentLayer()),
-          PlaceObjects(!io.TextObjects().empty()) {}
-    int32_t V(int32_t tw) const { return MulDiv(tw, Vres, 1440); }
-    const Pair& PairOf(int page) const { return page == 0 ? Pairs[0] : (page % 2 ? Pairs[2] : Pairs[1]); }
-    // The height a page has for text, after its margins and its header and footer.
-    int32_t Available(int page) {
-        int32_t ph = H.PageHeight(), mt = H.TopMargin(), mb = H.BottomMargin();
-        if (Io.OnMeasurePage) Io.OnMeasurePage(&Io, page, ph, mt, mb);
-        PageTopMargin = mt;
-        PageBottomMargin = mb;
-        const Pair& p = PairOf(page);
-        return V(ph - mt - mb) - p.HeadH - p.FootH;
-    }
-    void NewPage(int32_t top) {
-        PageTop = top;
-        ++Page;
-        Avail = Available(Page);
-    }
-    void MeasureHeaderFooters();
-    void Stack(TParagraph* p);
-
-    TRtRTFTextIo& Io;
-    TTextHeader& H;
-    const int32_t Vres;
-    const int Layer;
-    const bool PlaceObjects;  // object characters are placed only when the text has objects
-    Pair Pairs[3];            // the first, odd and even pages
-    TParagraph* From = nullptr;  // the pass's first paragraph: it starts no page
-    TParagraph* Only = nullptr;  // see OnlyParagraphChanged
-    int Page = 0;
-    int32_t Avail = 0, Y = 0, PageTop = 0, PageTopMargin = 0, PageBottomMargin = 0;
-    TParagraph* RowFirst = nullptr;
-    int32_t RowStart = 0, RowHeight = 0;
-    std::vector<std::pair<TParagraph*, int32_t>> RowCells;
-};
-
 // Header and footer heights of the first, odd and even pages.
 void TRtRTFTextIo::TStackState::MeasureHeaderFooters() {
     for (int kind = 0; kind < 2; ++kind) {
@@ -515,7 +480,7 @@ void TRtRTFTextIo::TStackState::Stack(TParagraph* p) {
         RowCells.clear();
     }
     // a paragraph whose lines keep their measured heights (see OnlyParagraphChanged)
-    const bool keepHeights = Only && p != Only && p != Only->Prev && p != Only->Next && !cell &&
+    const bool keepHeights = (KeepAll || (Only && p != Only && p != Only->Prev && p != Only->Next)) && !cell &&
                              !(p->Flags & (parChanged | parHidden | parBandStart | parBandEnd));
     if (p->Flags & parChanged) Io.MeasureParagraphChars(p);
     int32_t top = Y;
@@ -572,6 +537,14 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
     // After a key that changed one paragraph's height, the text above it stays as it was.
     int32_t restacked = 0;
     if (!from && OnlyParagraphChanged && RestackAfterKey(OnlyParagraphChanged, restacked)) return restacked;
+    // A pass from a paragraph continues from where the text above it stands: what a key left
+    // for later is stacked first (or, where freeing paragraphs lost it, the body is stacked
+    // whole). A whole pass stacks everything anew.
+    if (from && tailBroken_ && ChainHead(from) == Paragraphs) from = nullptr;
+    if (from) SettleLayout();
+    else tailBroken_ = false;
+    DropTail();
+    stackedBottomKnown_ = false;
     TStackState s(*this);
     // 1. header and footer heights of the first, odd and even pages
     if (PrintHeaderFooter != TRtPrintHeaderFooter::rtrNever && s.Layer == 0 && !from) s.MeasureHeaderFooters();
@@ -654,70 +627,15 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
             g += l->GapBelow;
         }
     }
-    LayoutPageCount = n + 1;
+    layoutPageCount_ = n + 1;
     if (chunks.empty()) return 0;
     TLine* endChunk = chunks.back().second;
-    return endChunk->Top + endChunk->Height + endChunk->GapAbove + endChunk->GapBelow;
-}
-
-// The whole pass of Reformat from the paragraph before a changed one on, for a key that
-// changed that one paragraph's lines and nothing else: the text above starts where the last
-// pass stacked it, so its chunks, page breaks and numbers stand and the pass resumes from the
-// state it had there. The screen's one-column layout only (no page gaps move the chunks),
-// of the body. False where the whole pass must run.
-bool TRtRTFTextIo::RestackAfterKey(TParagraph* changed, int32_t& bottom) {
-    if (LayoutFlags != 0 || CurrentLayer() != 0 || StoredLineHeights || FirstPassOnly || KeepPageMarks)
-        return false;
-    if (!changed || !changed->FirstLine || IsCellPar(changed) || !Paragraphs) return false;
-    // Start at the neighbour above (its border may join the changed paragraph), or at the
-    // first cell of the row it ends.
-    TParagraph* start = changed->Prev ? changed->Prev : changed;
-    while (start->Prev && (start->Flags & parCellHasLeft)) start = start->Prev;
-    TLine* before = start->Prev ? LastChunk(start->Prev) : nullptr;
-    if (start->Prev && !before) return false;
-    TStackState s(*this);
-    if (PrintHeaderFooter != TRtPrintHeaderFooter::rtrNever) s.MeasureHeaderFooters();
-    if (start == Paragraphs) start->Flags &= ~parPageBreak;
-    s.From = Paragraphs;
-    s.Only = changed;
-    // the page the chunk above is on, and where it started
-    int n = before ? before->PageNumber : 0;
-    s.Page = n;
-    s.Avail = s.Available(n);
-    s.Y = before ? before->Top + before->Height : 0;
-    for (TParagraph* p = start->Prev; p; p = p->Prev) {
-        TLine* l = LastChunk(p);
-        for (; l; l = l->Prev)
-            if ((l->Flags & linePageBreak) || (l == p->FirstLine && (p->Flags & parPageBreak) && p->Prev)) break;
-        if (l) {
-            s.PageTop = l->Top;
-            break;
-        }
+    const int32_t bottom = endChunk->Top + endChunk->Height + endChunk->GapAbove + endChunk->GapBelow;
+    if (body) {
+        stackedBottom_ = bottom;
+        stackedBottomKnown_ = true;
     }
-    // Stacks the rest, numbering pages and paragraphs as the whole pass's second pass does,
-    // once no table row is open (a row that moves to a new page marks its first cell).
-    TParagraph* numbered = start;
-    int32_t par = start->Prev ? start->Prev->ParNumber : -1;
-    auto numberTo = [&](TParagraph* end) {
-        for (; numbered != end; numbered = numbered->Next) {
-            numbered->ParNumber = ++par;
-            for (TLine* l = numbered->FirstLine; l; l = l->Next) {
-                const bool first = numbered == Paragraphs && l == numbered->FirstLine;
-                if (!first && ((l == numbered->FirstLine && (numbered->Flags & parPageBreak)) || (l->Flags & linePageBreak))) ++n;
-                l->PageNumber = static_cast<uint16_t>(n);
-            }
-        }
-    };
-    const TLine* end = before;
-    for (TParagraph* p = start; p; p = p->Next) {
-        s.Stack(p);
-        if (const TLine* l = LastChunk(p)) end = l;
-        if (!s.RowFirst) numberTo(p->Next);
-    }
-    numberTo(nullptr);
-    LayoutPageCount = n + 1;
-    bottom = end ? end->Top + end->Height + end->GapAbove + end->GapBelow : 0;
-    return true;
+    return bottom;
 }
 
 }  // namespace richtext

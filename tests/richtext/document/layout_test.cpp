@@ -163,7 +163,7 @@ TEST_F(Layout, PagesAndThePageCountInNormalLayout) {
         SCOPED_TRACE(int(c.flags));
         d.LayoutFlags = c.flags;
         d.Reformat(nullptr);
-        EXPECT_EQ(d.LayoutPageCount, 3);
+        EXPECT_EQ(d.LayoutPageCount(), 3);
         EXPECT_EQ(d.PageCount(), 3);
         EXPECT_EQ(field->StandardFieldText(), "3");
         TParagraph* p = nullptr;

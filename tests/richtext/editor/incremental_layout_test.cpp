@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,13 @@ struct LineGeometry {
     bool operator==(const LineGeometry&) const = default;
 };
 std::vector<LineGeometry> Geometry(const TRtRTFTextInput& e) {
+    e.SettleLayout();  // what a key left for later, stacked as a reader below the window sees it
     std::vector<LineGeometry> g;
     for (TParagraph* p = e.Paragraphs; p; p = p->Next)
         for (TLine* l = p->FirstLine; l; l = l->Next)
             g.push_back({l->Top, l->Height, l->Base, l->PageNumber, l->GapAbove, l->GapBelow, l->Flags & linePageBreak, l->Len,
                          p->ParNumber});
-    g.push_back({e.FormattedTextHeight, e.LayoutPageCount, 0, 0, 0, 0, 0, 0, 0});
+    g.push_back({e.FormattedTextHeight, e.LayoutPageCount(), 0, 0, 0, 0, 0, 0, 0});
     return g;
 }
 
@@ -185,5 +187,68 @@ TEST(IncrementalLayout, PaintsFromTheParagraphIndexFollowParagraphsThatComeAndGo
         fresh.Load(ed.Rtf());
         EXPECT_EQ(Geometry(ed.e), Geometry(fresh.e)) << s.what;
     }
+}
+
+TEST(IncrementalLayout, TextBelowTheWindowIsStackedWhenFirstRead) {
+    // Keys grow a paragraph near the top of a long text: the text below the window is left
+    // for later. Each reader below the window must see it as a fresh engine loaded with the
+    // typed text lays it out: the page count, a click far down, a paint at the end, a search,
+    // and a selection deleted across where the stacking stopped (which frees that paragraph).
+    struct Reader {
+        const char* what;
+        std::function<std::string(Editor&)> read;
+    };
+    auto clickAt = [](Editor& ed, int32_t y) {
+        ed.e.ScrollY = y;
+        ed.e.MoveCursorToPoint(40, 10, false, false);
+        return std::to_string(ed.e.CursorOffset());
+    };
+    auto picture = [](Editor& ed) {
+        ed.e.ScrollY = std::max(0, ed.e.FormattedTextHeight - 200);
+        ed.e.Repaint();
+        std::string bytes;
+        for (int y = 0; y < ed.bitmap.Height(); y += 3)
+            for (int x = 0; x < ed.bitmap.Width(); x += 3) bytes += std::to_string(ed.bitmap.PixelColor(x, y)) + ",";
+        return bytes;
+    };
+    const Reader readers[] = {
+        {"page count", [](Editor& ed) { return std::to_string(ed.e.LayoutPageCount()); }},
+        {"click far down", [&](Editor& ed) { return clickAt(ed, ed.e.FormattedTextHeight * 3 / 4); }},
+        {"paint at the end", picture},
+        {"height of the text", [](Editor& ed) { return std::to_string(ed.e.FormattedHeight()); }},
+    };
+    const std::string rtf = FormattedText(40, "\\paperw6000\\paperh2600\\margl600\\margr600\\margt600\\margb600");
+    const std::string keys = std::string(60, 'w') + " more";
+    for (const Reader& r : readers) {
+        Editor ed(300, 300);
+        ed.Load(rtf);
+        ed.At(OffsetOfParagraph(ed.e, 1) + 20);
+        ed.e.ShowCursor();
+        ed.e.Repaint();
+        ed.Type(keys);
+        ASSERT_TRUE(ed.e.LayoutUnsettled()) << r.what;  // the keys did leave text for later
+        Editor fresh(300, 300);
+        fresh.Load(ed.Rtf());
+        fresh.At(OffsetOfParagraph(fresh.e, 1) + 20 + int(keys.size()));
+        fresh.e.ShowCursor();
+        EXPECT_EQ(r.read(ed), r.read(fresh)) << r.what;
+        EXPECT_EQ(Geometry(ed.e), Geometry(fresh.e)) << r.what;
+    }
+    // A selection from the typed paragraph to the end of the text frees the paragraph the
+    // stacking stopped at; the next layout stacks the whole text.
+    Editor ed(300, 300);
+    ed.Load(rtf);
+    ed.At(OffsetOfParagraph(ed.e, 1) + 20);
+    ed.e.ShowCursor();
+    ed.Type(keys);
+    ASSERT_TRUE(ed.e.LayoutUnsettled());
+    ed.e.MoveCursorToOffset(OffsetOfParagraph(ed.e, 2) + 5);
+    ed.e.SetCursor(ed.e.CurPar, ed.e.CurLine, ed.e.CurPos, false, false);
+    ed.e.MoveCursorToOffset(OffsetOfParagraph(ed.e, 150));
+    ed.e.SetCursor(ed.e.CurPar, ed.e.CurLine, ed.e.CurPos, true, false);
+    ed.Type("\x08");
+    Editor fresh(300, 300);
+    fresh.Load(ed.Rtf());
+    EXPECT_EQ(Geometry(ed.e), Geometry(fresh.e));
 }
 }  // namespace incremental_layout_test

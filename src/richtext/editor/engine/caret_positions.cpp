@@ -81,6 +81,7 @@ bool TabsJump(const TParagraph* par) {
 }  // namespace
 
 bool TRtRTFTextPaint::FindLineAt(TParagraph*& par, TLine*& line, int32_t x, int32_t y) {
+    SettleLayout();
     TParagraph* lastPar = nullptr;
     TLine* lastLine = nullptr;
     for (TParagraph* p = Paragraphs; p; p = p->Next) {
@@ -198,6 +199,7 @@ int TRtRTFTextPaint::OffsetBeforeX(TParagraph* par, TLine* line, int32_t x) {
 
 void TRtRTFTextPaint::UpdateCaretMetrics() {
     if (SuppressCaret || !CurPar || !CurLine) return;
+    SettleLayoutThrough(CurPar);
     TParagraph* par = CurPar;
     TLine* line = CurLine;
     const int32_t originX = IsRm1440() ? ScreenToLayout(OriginX) : OriginX;
@@ -241,6 +243,7 @@ void TRtRTFTextPaint::SkipZeroWidth() {
 
 void TRtRTFTextPaint::ShowCursor() {
     if ((PaintMode & rtpmOutput) || SuppressCaret || !CurPar || !CurLine) return;
+    SettleLayoutThrough(CurPar);
     TLine* l = CurLine;
     const int64_t wh = ScreenToLayout(WindowHeight);
     if (int64_t(l->Height) + l->GapAbove <= wh) {
@@ -287,6 +290,7 @@ void TRtRTFTextPaint::ShowCursor() {
 
 void TRtRTFTextPaint::UpdateCaret() {
     if (LayoutLock || SuppressCaret || (PaintMode & (rtpmOutput | rtpmSuspended)) || !CurPar || !CurLine) return;
+    SettleLayoutThrough(CurPar);
     CaretX = XOfOffset(CurPar, CurLine, CurPos);
     UpdateCaretMetrics();
     const int64_t wh = ScreenToLayout(WindowHeight), ww = ScreenToLayout(WindowWidth);
@@ -306,6 +310,7 @@ void TRtRTFTextPaint::MoveCursorToPoint(int32_t x, int32_t y, bool extend, bool 
     if (extend) SelectTextObject(nullptr);
     if (PaintMode & (rtpmOutput | rtpmNoCursor)) return;
     const int64_t wh = ScreenToLayout(WindowHeight);
+    SettleLayout();
     const bool wasVisible = CurLine && int64_t(CurLine->Top) + CurLine->Height >= ScrollY &&
                             CurLine->Top <= int64_t(ScrollY) + wh;
     const int32_t lx = Clamp32(int64_t(x) - HorzScroll);

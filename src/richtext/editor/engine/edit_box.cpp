@@ -127,6 +127,7 @@ bool TRtRTFTextPaint::CheckEditBox() {
                 // The first line whose bottom reaches the box's bottom starts the text that moves.
                 TParagraph* sp = nullptr;
                 TLine* sl = nullptr;
+                SettleLayout();
                 for (TParagraph* p = Paragraphs; p && !sp; p = p->Next)
                     for (TLine* l = p->FirstLine; l; l = l->Next)
                         if (LayoutToScreen(l->Top + l->Height - ScrollY) > WindowHeight) {

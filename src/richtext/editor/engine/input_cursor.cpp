@@ -93,6 +93,7 @@ void TRtRTFTextInput::CursorDown(int count, bool extend, bool show, bool cellMov
     if (count <= 0 || !BeginMove()) return;
     StartSelection(extend, true);
     const int64_t wh = ScreenToLayout(WindowHeight);
+    SettleLayoutThrough(CurPar);
     const bool wasVisible = int64_t(CurLine->Top) + CurLine->Height >= ScrollY && CurLine->Top <= int64_t(ScrollY) + wh;
     bool cellMoved = false;
     for (int step = 0; step < count; ++step) {
@@ -117,6 +118,7 @@ void TRtRTFTextInput::CursorDown(int count, bool extend, bool show, bool cellMov
     }
     if (!cellMoved) CurPos = OffsetAtX(CurPar, CurLine, DesiredX);
     if (show && wasVisible) {
+        SettleLayoutThrough(CurPar);
         const int64_t bottom = int64_t(CurLine->Top) + CurLine->Height + CurLine->GapBelow;
         if (bottom > int64_t(ScrollY) + wh) ScrollDown(LayoutToScreen(static_cast<int32_t>(bottom - ScrollY - wh)));
     }
@@ -293,6 +295,7 @@ void TRtRTFTextInput::MoveCursor(int kind, bool extend) {
         const int64_t wh = ScreenToLayout(WindowHeight);
         TParagraph* bestPar = nullptr;
         TLine* bestLine = nullptr;
+        SettleLayoutTo(Clamp32(int64_t(ScrollY) + wh));
         for (TParagraph* p = Paragraphs; p; p = p->Next) {
             if (IsHidden(p)) continue;
             for (TLine* l = p->FirstLine; l; l = l->Next) {
@@ -334,6 +337,8 @@ void TRtRTFTextInput::PageMove(bool up, bool extend) {
         return;
     }
     StartSelection(extend, false);
+    SettleLayoutTo(Clamp32(int64_t(ScrollY) + 2 * wh));
+    SettleLayoutThrough(CurPar);
     const int32_t oldTop = CurLine->Top;
     int64_t passed = 0;
     for (;;) {
@@ -356,6 +361,7 @@ void TRtRTFTextInput::PageMove(bool up, bool extend) {
     }
     CurPos = std::min<int>(CurPos, CurLine->Len);
     if (extend) SetCursor(CurPar, CurLine, CurPos, true, false);
+    SettleLayoutThrough(CurPar);
     int64_t scroll = int64_t(ScrollY) + (int64_t(CurLine->Top) - oldTop);
     if (!up) scroll = std::min<int64_t>(scroll, std::max<int64_t>(0, int64_t(FormattedTextHeight) - wh));
     ScrollY = static_cast<int32_t>(std::clamp<int64_t>(scroll, 0, INT32_MAX));

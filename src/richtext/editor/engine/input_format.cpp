@@ -71,6 +71,7 @@ void TRtRTFTextInput::SetIndents(bool live, int32_t first, int32_t left, int32_t
         if (Numbered(p)) numbered = true;
     };
     const int32_t windowH = ScreenToLayout(WindowHeight);
+    SettleLayout();
     const int mode = ForSelected(*this, true, [&](TParagraph* p) {
         if (MarkedCount == 0 && SelStartPar && HasSelection() && live) {
             // While a marker is dragged only the paragraphs in the window change.

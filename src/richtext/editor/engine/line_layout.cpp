@@ -672,8 +672,13 @@ void TRtRTFTextPaint::ReformatAllLayers() {
     NoReformat = saved;
 }
 
+int32_t TRtRTFTextPaint::LazyStackLimit() const {
+    return Clamp32(int64_t(ScrollY) + 2 * int64_t(ScreenToLayout(std::max(1, WindowHeight))));
+}
+
 bool TRtRTFTextPaint::ReflowAroundObjects(TParagraph* par) {
     if (!par) return false;
+    SettleLayout();
     int32_t reach = 0;
     const int32_t parTop = par->FirstLine ? par->FirstLine->Top : 0;
     for (const auto& r : TextObjects()) {

@@ -168,6 +168,9 @@ public:
     void FormatHeaderFooters();
     int32_t FormatParagraphList(TParagraph* first);
     bool ReflowAroundObjects(TParagraph* par);
+    // A key stacks the text at once down to a window below the window; what lies further down
+    // is stacked when it is painted or read.
+    int32_t LazyStackLimit() const override;
     void InsertString(TParagraph* par, TLine* chunk, const std::string& s, int countToReplace, int index) override;
     virtual int32_t NumberingIndent(TParagraph* par, TLine* line);
     int32_t LineTextWidth(const TLine* line);
@@ -393,6 +396,7 @@ private:
     uint64_t layoutStamp_ = 1, reachStamp_ = 0, reachRecords_ = 0;
     TParagraph* reachFirst_ = nullptr;
     TParagraph* FirstParagraphReaching(int32_t y);
+    TParagraph* ParagraphReachingNearCursor(int32_t y);
 };
 
 }  // namespace richtext

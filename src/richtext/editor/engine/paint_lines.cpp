@@ -69,6 +69,15 @@ void TRtRTFTextPaint::PaintRect(int32_t x, int32_t y, int32_t height, int32_t wi
 
 void TRtRTFTextPaint::PaintRectFrom(TParagraph* start, int32_t x, int32_t y, int32_t height, int32_t width) {
     if (SuppressCaret || height < 1 || width < 1 || layoutRunning_ || !canvas_) return;
+    // The lines the pass may reach are stacked first: down to a window below the rectangle's
+    // bottom on the screen (the last paragraph painted starts below the window), all of them
+    // for output.
+    if (PaintMode & rtpmOutput) {
+        SettleLayout();
+    } else {
+        const int32_t windowH = ScreenToLayout(WindowHeight);
+        SettleLayoutTo(Clamp32(int64_t(ScrollY) + std::max<int64_t>(int64_t(y) + height, windowH) + windowH));
+    }
     fw::TTextBatch batch(*canvas_);  // the runs of the pass share one painter
     if (OnBeforePaint) OnBeforePaint();
     SetLayoutMapMode(false);
@@ -136,9 +145,44 @@ void TRtRTFTextPaint::PaintRectFrom(TParagraph* start, int32_t x, int32_t y, int
     if (OnAfterPaint) OnAfterPaint();
 }
 
+// How far a paragraph's lines reach down for painting: a line is painted while the rectangle
+// starts less than a line's height below it.
+static int32_t ReachOf(const TParagraph* p) {
+    int32_t reach = INT32_MIN;
+    for (const TLine* l = p->FirstLine; l; l = l->Next) reach = std::max<int32_t>(reach, l->Top + 2 * l->Height + l->GapBelow);
+    return reach;
+}
+
+// The first paragraph reaching y, looked for around the cursor paragraph when y lies within a
+// few windows of it: after a key moved the text, a paint near the cursor (the window scrolled
+// to follow it) costs as much as the window's paragraphs, not the text's. Paragraphs more than
+// a window and a screenful above y are taken to end above it, as every line but an embedded
+// object's does; nil where the index must answer (objects in the text, y far away).
+TParagraph* TRtRTFTextPaint::ParagraphReachingNearCursor(int32_t y) {
+    TParagraph* p = CurPar;
+    if (!p || !p->FirstLine || !TextObjects().empty()) return nullptr;
+    SettleLayoutThrough(p);
+    const int64_t windowH = ScreenToLayout(std::max(1, WindowHeight));
+    if (std::abs(int64_t(p->FirstLine->Top) - y) > 4 * windowH) return nullptr;
+    const int64_t margin = windowH + ScreenToLayout(1000);
+    // back to a paragraph whose predecessor ends well above y, at the start of a table row
+    while (p->Prev && (!p->Prev->FirstLine || int64_t(p->Prev->FirstLine->Top) >= y - margin ||
+                       ReachOf(p->Prev) >= y || (p->Flags & parCellHasLeft)))
+        p = p->Prev;
+    // forward as the index's search does, over how far the paragraphs so far reach
+    int32_t reach = INT32_MIN;
+    for (; p; p = p->Next) {
+        reach = std::max(reach, ReachOf(p));
+        if (reach >= y) return p;
+    }
+    return nullptr;
+}
+
 TParagraph* TRtRTFTextPaint::FirstParagraphReaching(int32_t y) {
     TParagraph* head = Paragraphs;
     if (reachStamp_ != layoutStamp_ || reachRecords_ != ParagraphRecordChanges() || reachFirst_ != head) {
+        if (TParagraph* p = ParagraphReachingNearCursor(y)) return p;
+        SettleLayout();  // the index is filled from every paragraph's place
         reachIndex_.clear();
         int32_t reach = INT32_MIN;
         for (TParagraph* p = head; p; p = p->Next) {

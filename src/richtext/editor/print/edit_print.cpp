@@ -233,6 +233,7 @@ int32_t TRtCustomRtfEditPrint::PrintPage(fw::TCanvas& canvas, int32_t x, int32_t
             e.ReformatAll();
         }
         // The line to start with, counting chunks through the paragraphs.
+        e.SettleLayout();
         TParagraph* p = e.Paragraphs;
         TLine* l = p ? p->FirstLine.get() : nullptr;
         for (int32_t i = 0; i < firstLine && p; ++i) {

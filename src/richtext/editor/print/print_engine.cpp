@@ -275,6 +275,7 @@ void TRtPrinterEngine::PrintPages(int32_t first, int32_t last) {
     if (!Engine) return;
     TRtRTFTextPaint& e = *Engine;
     TRtPrinterWrapper& w = RtPrinterWrapper();
+    e.SettleLayout();
     e.Printing = true;
     PreparePageRanges(first, last);
     const TEngineState saved(e);

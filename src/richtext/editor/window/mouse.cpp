@@ -756,6 +756,7 @@ void TRtCustomRtfEdit::ObjectMovedBy(TTextObj* record, int32_t dx, int32_t dy, i
     record->Layer = static_cast<uint8_t>(e.CurrentLayer());
     record->Placed = true;
     if (record->Anchor == 1) {
+        e.SettleLayout();
         while (record->RelY < 0 && record->Paragraph > 0) {
             TParagraph* here = e.ParagraphAt(record->Paragraph);
             TParagraph* before = e.ParagraphAt(record->Paragraph - 1);

@@ -493,6 +493,7 @@ void TRtCustomRtfEdit::GoToPage(int32_t page) {
 void TRtCustomRtfEdit::GetPageStartInView(bool anyPage, int32_t& top, int32_t& pageHeight) {
     TRtEditorEngine& e = Engine();
     const int64_t visibleBottom = int64_t(e.ScrollY) + e.ScreenToLayout(e.WindowHeight);
+    e.SettleLayout();
     TParagraph* par = e.CurPar ? e.CurPar : static_cast<TParagraph*>(e.Paragraphs);
     TLine* line = e.CurPar ? e.CurLine : (par ? par->FirstLine.get() : nullptr);
     TLine* found = nullptr;
