@@ -67,6 +67,14 @@ private:
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer the roads load the reports of outside libraries to pass over
+// (scripts/asan.supp); ASAN_OPTIONS from the environment still holds for everything else.
+extern "C" const char* __asan_default_options() {
+    return "suppressions=" TALLIBAR_SOURCE_DIR "/scripts/asan.supp";
+}
+#endif
+
 int main(int argc, char** argv) {
     bool listing = false;
     for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
