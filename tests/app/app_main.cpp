@@ -12,6 +12,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,9 +24,14 @@ public:
     bool Start() {
         int fds[2];
         if (pipe(fds) != 0) return false;
+        const pid_t parent = getpid();
         pid_ = fork();
         if (pid_ < 0) return false;
         if (pid_ == 0) {
+            // The server goes when this process goes, also when a crash or a sanitizer's halt
+            // skips the destructor that stops it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(127);
             close(fds[0]);
             int devnull = open("/dev/null", O_RDWR);
             if (devnull >= 0) {
