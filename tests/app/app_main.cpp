@@ -12,6 +12,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,9 +24,14 @@ public:
     bool Start() {
         int fds[2];
         if (pipe(fds) != 0) return false;
+        const pid_t parent = getpid();
         pid_ = fork();
         if (pid_ < 0) return false;
         if (pid_ == 0) {
+            // The server goes when this process goes, also when a crash or a sanitizer's halt
+            // skips the destructor that stops it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(127);
             close(fds[0]);
             int devnull = open("/dev/null", O_RDWR);
             if (devnull >= 0) {
@@ -66,6 +72,14 @@ private:
 };
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer the roads load the reports of outside libraries to pass over
+// (scripts/asan.supp); ASAN_OPTIONS from the environment still holds for everything else.
+extern "C" const char* __asan_default_options() {
+    return "suppressions=" TALLIBAR_SOURCE_DIR "/scripts/asan.supp";
+}
+#endif
 
 int main(int argc, char** argv) {
     bool listing = false;

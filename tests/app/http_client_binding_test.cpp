@@ -292,8 +292,10 @@ TEST(HttpBinding, AbortEndsThePost) {
 }
 
 TEST(HttpBinding, MessagesRunWhileThePostWaits) {
-    Server server;
+    // The gate outlives the server: the server's thread may still be inside the gate's wait
+    // when the test ends, and the server is stopped (its thread joined) first.
     Gate gate;
+    Server server;
     // The stand-in serves one request at a time and holds the slow one until a message
     // handled while the client waits opens the gate.
     server.SetHandler([&](const testsupport::RecordedRequest& r) {
@@ -334,8 +336,10 @@ TEST(HttpBinding, StatusEventsFollowTheReportLevel) {
 }
 
 TEST(HttpBinding, CancelWhileWaitingAndSilentServers) {
-    Server server;
+    // The gate outlives the server: the server's thread may still be inside the gate's wait
+    // when the test ends, and the server is stopped (its thread joined) first.
     Gate gate;
+    Server server;
     server.SetHandler([&](const testsupport::RecordedRequest&) {
         gate.opened.wait();
         return ScriptedReply{};
