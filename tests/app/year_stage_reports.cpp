@@ -162,13 +162,13 @@ void TeacherYear::ReportsMessagesAndLessons() {
                 Modals.Then([&, notices](FormDriver& c) {
                     EXPECT_EQ(c.Form().ClassName(), "TConfirm");
                     c.Click("BitBtn1");
-                    if (notices) Dialogs.Answer(fw::IDNO);
+                    // The server's answer to the passwords is told, then comes the question.
+                    if (notices) Dialogs.AnswerOk().Answer(fw::IDNO);
                 });
                 f.Click("OkButton");
             });
         } else if (notices) {
-            // The class's on-line copy goes to the server first, then comes the question.
-            Dialogs.AnswerOk().Answer(fw::IDNO);
+            Dialogs.Answer(fw::IDNO);
         }
         Drive(editor).Click("OkButton");
         Advance(0);
