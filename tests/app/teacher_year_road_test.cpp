@@ -13,7 +13,9 @@
 #include "shell/main_window.h"
 #include "support/commands.h"
 
-namespace yearroad {
+namespace teacher_year_road_test {
+
+using namespace yearroad;
 
 namespace {
 
@@ -161,4 +163,4 @@ TEST_F(TeacherYear, EveryRoadOfTheYearInOneRun) {
     BackupAndRestore();
 }
 
-}  // namespace yearroad
+}  // namespace teacher_year_road_test
