@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/road_helpers.h"
+#include "controls/lookout_bar.h"
 #include "controls/notebook.h"
 #include "data/class_object.h"
 #include "data/date_routines.h"
@@ -30,6 +32,29 @@ struct TCategory {
     const char* Weight;
 };
 inline constexpr TCategory kCategories[] = {{"Homework", "30 %"}, {"Quizzes", "30 %"}, {"Tests", "40 %"}};
+
+// The year's assignments in the order the teacher adds them: per term ("Fall", then
+// "Spring") ten homeworks of 10 points, six quizzes of 20 and four tests of 100.
+struct TAssignment {
+    std::string Name;
+    int Term;          // 0 or 1
+    int Category;      // into kCategories
+    int Max;
+};
+
+inline std::vector<TAssignment> YearAssignments() {
+    std::vector<TAssignment> out;
+    const struct {
+        const char* Prefix;
+        int Count, Max;
+    } kinds[] = {{"HW", 10, 10}, {"Quiz", 6, 20}, {"Test", 4, 100}};
+    for (int term = 0; term < 2; ++term)
+        for (int k = 0; k < 3; ++k)
+            for (int i = 1; i <= kinds[k].Count; ++i)
+                out.push_back({std::string(kinds[k].Prefix) + " " + std::to_string(term * kinds[k].Count + i), term, k,
+                               kinds[k].Max});
+    return out;
+}
 
 inline void Settle() { fw::EnsureApplication()->ProcessMessages(); }
 
@@ -91,6 +116,24 @@ inline void PickDate(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int 
     for (; delta < 0; ++delta) d.PressKey(fw::VK_LEFT);
     for (; delta > 0; --delta) d.PressKey(fw::VK_RIGHT);
     d.PressKey(fw::VK_RETURN);
+    Settle();
+}
+
+// The teacher clicks an item of the main window's "Import/Export" folder (0 import, 1 export,
+// 2 the drivers), the folder opened first; advance lets the folder's animation run.
+inline void ClickImportExport(testsupport::FormDriver& main, int item, const std::function<void(uint64_t)>& advance) {
+    controls::TUiLookOutBar& bar = *shell::TheMainForm->UiLookOutBar1;
+    int x = 0, y = 0;
+    if (bar.ActiveFolder() != 1) {
+        ASSERT_TRUE(approad::BarPoint(bar, true, 1, x, y));
+        main.ClickAt(bar, x, y);
+        for (int i = 0; i < 20 && bar.ActiveFolder() != 1; ++i) {
+            advance(100);  // the folder change may animate
+        }
+        ASSERT_EQ(bar.ActiveFolder(), 1);
+    }
+    ASSERT_TRUE(approad::BarPoint(bar, false, item, x, y));
+    main.ClickAt(bar, x, y);
     Settle();
 }
 
@@ -172,9 +215,10 @@ public:
         }
     }
 
-    // The grade scale of an assignment copied as its curve ("~Curve:" + its name), whose
-    // lowest passing step is then moved five points down.
-    void CurveAssignment(int assignment) {
+    // The grade scale of an assignment copied as its curve ("~Curve:" + its name, a number
+    // appended when another class has a curve of that name), whose lowest passing step is
+    // then moved five points down; curve is the name the curve got.
+    void CurveAssignment(int assignment, std::string& curve) {
         Page(gradebook::kPageGradingMethod);
         ASSERT_GE(editor_.GSystemLB->Items().Count(), 1);
         const int before = editor_.GSystemLB->Items().Count();
@@ -183,8 +227,10 @@ public:
         d_.Click("CustomButton");
         Settle();
         ASSERT_EQ(editor_.GSystemLB->Items().Count(), before + 1);
-        EXPECT_EQ(editor_.GSystemLB->Items()[before],
-                  "~Curve:" + Class().AssignmentNames[static_cast<size_t>(assignment - 1)]);
+        curve = editor_.GSystemLB->Items()[before];
+        const std::string named = "~Curve:" + Class().AssignmentNames[static_cast<size_t>(assignment - 1)];
+        ASSERT_EQ(curve.substr(0, named.size()), named);
+        EXPECT_EQ(curve.find_first_not_of("0123456789", named.size()), std::string::npos) << curve;
         grid::TgdGrid& g = *editor_.GSystemGrid;
         ASSERT_GE(g.Rows(), 2);
         const int row = g.Rows() - 1;

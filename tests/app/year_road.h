@@ -66,8 +66,29 @@ protected:
     void KeepAttendance(gradebook::TStudentEditor& editor);
     void MakeTeams(gradebook::TStudentEditor& editor);
     void MakeSeatingChart(gradebook::TStudentEditor& editor, const std::string& name);
-    // The scores typed into kTypedClass's first assignment, student by student.
-    std::vector<std::string> TypedScores;
+    // Steps of stage 3 on scores: typed or pasted down an assignment's column of the open
+    // gradebook, the scores driver defined, and a spreadsheet's list of scores imported into
+    // a class through it from the main window.
+    void TypeScores(gradebook::TStudentEditor& editor, const std::string& assignment,
+                    const std::vector<std::string>& scores, bool paste);
+    void MakeScoresDriver(testsupport::FormDriver& main);
+    void ImportScores(testsupport::FormDriver& main, const std::string& name,
+                      const std::vector<std::pair<std::string, std::vector<std::string>>>& columns);
+    // Class name to assignment name to the raw scores the teacher typed, pasted or imported,
+    // student by student.
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> Scores;
+    // The parent notices the attendance queued, in order: the student's name, the day
+    // ("mm-dd-yyyy") and the parent's address.
+    struct TNotice {
+        std::string Name, Date, Parent;
+    };
+    std::map<std::string, std::vector<TNotice>> Notices;
+    // Class name to the attendance the teacher kept: the day numbers ticked as holidays, and
+    // the student and day number of each absence.
+    std::map<std::string, std::vector<int>> HolidayDays;
+    std::map<std::string, std::vector<std::pair<int, int>>> Absences;
+    // Class name to the name of the curve its "Test 1" is graded on.
+    std::map<std::string, std::string> Curves;
     // The save of a class whose students have e-mail addresses but no passwords offers to
     // broadcast them; the teacher cancels.
     void CancelPasswordBroadcast();

@@ -149,27 +149,6 @@ void TeacherYear::ThreeClasses() {
 
 // ---- the imported class: a driver defined in the driver window, a CSV of Python's ----
 
-namespace {
-
-// The teacher clicks an item of the main window's "Import/Export" folder.
-void ClickImportExport(testsupport::FormDriver& main, int item, const std::function<void(uint64_t)>& advance) {
-    controls::TUiLookOutBar& bar = *TheMainForm->UiLookOutBar1;
-    int x = 0, y = 0;
-    if (bar.ActiveFolder() != 1) {
-        ASSERT_TRUE(approad::BarPoint(bar, true, 1, x, y));
-        main.ClickAt(bar, x, y);
-        for (int i = 0; i < 20 && bar.ActiveFolder() != 1; ++i) {
-            advance(100);  // the folder change may animate
-        }
-        ASSERT_EQ(bar.ActiveFolder(), 1);
-    }
-    ASSERT_TRUE(approad::BarPoint(bar, false, item, x, y));
-    main.ClickAt(bar, x, y);
-    Settle();
-}
-
-}  // namespace
-
 void TeacherYear::ImportedClass(testsupport::FormDriver& main) {
     // The roster as another program writes it: Python's csv module, names with commas and
     // quotes quoted, every line ended by CR LF.

@@ -152,17 +152,23 @@ void TeacherYear::ReportsMessagesAndLessons() {
         // Students with e-mail addresses but no web passwords yet: leaving the gradebook
         // offers to make and send them, and the teacher sends them.
         const bool passwordsPending = data::PendingStudentsHaveEmail(*editor.Class());
+        // Parent notices still queued are offered last; the teacher keeps them for later.
+        const bool notices = editor.Class()->AAEMPN > 0;
         if (passwordsPending) {
             expectedPosts.push_back("SENDEMAILS");
-            Modals.Then([&](FormDriver& f) {
+            Modals.Then([&, notices](FormDriver& f) {
                 EXPECT_EQ(f.Form().ClassName(), "TSendEmailForm");
                 Screenshot(f.Form(), "year-passwords");
-                Modals.Then([](FormDriver& c) {
+                Modals.Then([&, notices](FormDriver& c) {
                     EXPECT_EQ(c.Form().ClassName(), "TConfirm");
                     c.Click("BitBtn1");
+                    // The server's answer to the passwords is told, then comes the question.
+                    if (notices) Dialogs.AnswerOk().Answer(fw::IDNO);
                 });
                 f.Click("OkButton");
             });
+        } else if (notices) {
+            Dialogs.Answer(fw::IDNO);
         }
         Drive(editor).Click("OkButton");
         Advance(0);

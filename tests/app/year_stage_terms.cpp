@@ -4,6 +4,7 @@
 // the gradebook closes), makes teams and a seating chart with exam versions by seat.
 
 #include <algorithm>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "data/class_object.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
+#include "grid/datagrid/combo_grid.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/menus.h"
 #include "controls/lookout_bar.h"
@@ -26,75 +28,82 @@ namespace yearroad {
 
 namespace {
 
-// The year's assignments in the order the teacher adds them: per term ten homeworks of 10
-// points, six quizzes of 20 and four tests of 100.
-struct TAssignment {
-    std::string Name;
-    int Term;          // 0 or 1
-    int Category;      // into kCategories
-    int Max;
-};
-
-std::vector<TAssignment> YearAssignments() {
-    std::vector<TAssignment> out;
-    const struct {
-        const char* Prefix;
-        int Count, Max;
-    } kinds[] = {{"HW", 10, 10}, {"Quiz", 6, 20}, {"Test", 4, 100}};
-    for (int term = 0; term < 2; ++term)
-        for (int k = 0; k < 3; ++k)
-            for (int i = 1; i <= kinds[k].Count; ++i)
-                out.push_back({std::string(kinds[k].Prefix) + " " + std::to_string(term * kinds[k].Count + i), term, k,
-                               kinds[k].Max});
-    return out;
+// The grade sheet's header row whose name cell (column 2) reads label.
+int HeaderRowOf(grid::TgdGrid& g, const data::gradebooktype& c, const std::string& label) {
+    for (int r = 2; r <= static_cast<int>(c.HeaderFieldNames.size()) + 1; ++r)
+        if (CellValue(g, 2, r) == label) return r;
+    return 0;
 }
 
-// The assignments added on the grade sheet with "Add Test": the names row's list drops down
-// in the new column and the teacher types the name. The category and term follow the
-// assignment before.
+// A header cell's list dropped down by a click and the line of the text clicked; nothing
+// when the cell shows the text already.
+void ChooseInHeaderList(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row, const std::string& text) {
+    if (CellValue(g, col, row) == text) return;
+    ClickCell(d, g, col, row);
+    if (!g.ComboDroppedDown()) d.PressKey(fw::VK_DOWN, {fw::ssAlt});
+    Settle();
+    ASSERT_TRUE(g.ComboDroppedDown()) << col << "," << row;
+    // The teacher clicks the text's line in the open list.
+    grid::TgdComboGrid* list = g.CurrentComboList();
+    ASSERT_NE(list, nullptr);
+    bool found = false;
+    const int target = g.FindComboRow(text, false, found);
+    ASSERT_TRUE(found) << text;
+    ClickMiddle(d, *list, list->CellBounds(list->DataToDisplayCol(1), list->DataToDisplayRow(target)));
+    ASSERT_EQ(CellValue(g, col, row), text) << col << "," << row;
+}
+
+// The assignments: a class made with New has its one "Assignment", renamed in its name cell;
+// the others are added with "Add Test" (the names row's list drops down in the new column and
+// the teacher types the name). In each the teacher picks the category and the term in the
+// header rows' lists where they differ from those the new column copied from the one before,
+// and types its maximum points.
 void AddTheAssignments(TClassSteps& s) {
     s.Page(gradebook::kPageGradeSheet);
     data::gradebooktype& c = s.Class();
     grid::TgdGrid& g = *s.Editor().AllGrid;
     testsupport::FormDriver& d = s.Driver();
     const std::vector<TAssignment> year = YearAssignments();
-    // A class made with New has its one "Assignment" already; an imported class has none.
-    ASSERT_LE(c.NE, 1);
-    for (size_t j = static_cast<size_t>(c.NE); j < year.size(); ++j) {
-        d.Click("AddTest");
-        Settle();
-        ASSERT_TRUE(g.ComboDroppedDown());
-        d.TypeKeys(year[j].Name);
-        d.PressKey(fw::VK_RETURN);
-        Settle();
-        ASSERT_EQ(CellValue(g, g.Cols(), 1), year[j].Name);
+    const std::vector<std::string> terms = {"Fall", "Spring"};
+    const int categoryRow = HeaderRowOf(g, c, "Category"), termRow = HeaderRowOf(g, c, "Term"),
+              maxRow = HeaderRowOf(g, c, "Max Points");
+    ASSERT_GT(categoryRow, 0);
+    ASSERT_GT(termRow, 0);
+    ASSERT_GT(maxRow, 0);
+    const int existing = c.NE;
+    ASSERT_LE(existing, 1);
+    for (size_t j = 0; j < year.size(); ++j) {
+        const TAssignment& a = year[j];
+        if (static_cast<int>(j) < existing) {
+            TypeIntoCell(d, g, g.Cols(), 1, a.Name, true);
+        } else {
+            d.Click("AddTest");
+            Settle();
+            ASSERT_TRUE(g.ComboDroppedDown());
+            d.TypeKeys(a.Name);
+            d.PressKey(fw::VK_RETURN);
+            Settle();
+        }
+        // The assignment in hand is the last column either way.
+        const int at = g.Cols();
+        ASSERT_EQ(CellValue(g, at, 1), a.Name);
+        ChooseInHeaderList(d, g, at, categoryRow, kCategories[a.Category].Name);
+        ChooseInHeaderList(d, g, at, termRow, terms[static_cast<size_t>(a.Term)]);
+        TypeIntoCell(d, g, at, maxRow, std::to_string(a.Max), true);
+        ASSERT_EQ(CellValue(g, at, maxRow), std::to_string(a.Max)) << a.Name;
     }
     EXPECT_EQ(c.NE, kAssignmentsPerClass);
 }
 
-// Scores typed down the first assignment's column: a click on the first student's cell of the
-// last column (the one in view after the assignments were added), the Left arrow back to the
-// first assignment, then each score and Enter, which moves down to the next student.
-void TypeScores(TClassSteps& s, const std::vector<std::string>& scores) {
-    s.Page(gradebook::kPageGradeSheet);
-    data::gradebooktype& c = s.Class();
-    grid::TgdGrid& g = *s.Editor().AllGrid;
-    testsupport::FormDriver& d = s.Driver();
-    const int first = static_cast<int>(c.HeaderFieldNames.size()) + 2;
-    const int col = g.Cols() - c.NE + 1;
-    ClickCell(d, g, g.Cols(), first);
-    ASSERT_EQ(g.CurrentDataRow(), first);
-    for (int k = 1; k < c.NE; ++k) d.PressKey(fw::VK_LEFT);
-    Settle();
-    ASSERT_EQ(g.CurrentDataCol(), col);
-    for (const std::string& score : scores) {
-        d.TypeKeys(score);
-        d.PressKey(fw::VK_RETURN);
-        Settle();
-    }
-    for (size_t n = 0; n < scores.size(); ++n)
-        EXPECT_EQ(data::StudentAt(c, static_cast<int>(n) + 1)->RawScores[0], scores[n]) << n;
+// Scores out of max for a class of count students: from 55 % to 100 %, each student's own.
+std::vector<std::string> ScoresOutOf(int max, int count, int seed) {
+    std::vector<std::string> out;
+    for (int n = 0; n < count; ++n) out.push_back(std::to_string(max * (55 + (n * 7 + seed * 11) % 46) / 100));
+    return out;
 }
+
+// "Test 1", the fall's first test, is graded on a curve (its number among the assignments).
+constexpr int kCurvedAssignment = 17;
 
 }  // namespace
 
@@ -108,32 +117,56 @@ void TeacherYear::KeepAttendance(gradebook::TStudentEditor& editor) {
     grid::TgdGrid& g = *page.AttndGrid;
     const int lead = sheet.LeadingColumnCount();
     ASSERT_GE(sheet.DayColumnCount(), kSchoolDays + 2);
-    // The sheet opens on its latest days; the teacher scrolls the day in view (the scroll bar).
-    auto inView = [&](int col) {
+    // The sheet opens on its latest days; the teacher scrolls the day, and in a long class
+    // the student, into view (the scroll bars).
+    auto inView = [&](int col, int row) {
         g.SetLeftCol(std::max(g.FixedColCount() + 1, g.DataToDisplayCol(col)));
+        if (row > gradebook::kAttendanceFixedRows)
+            g.SetTopRow(std::min(g.MaxTopRow(), std::max(g.FixedRowCount() + 1, g.DataToDisplayRow(row))));
         Settle();
     };
     for (int holiday : {10, 30}) {
         // The first click puts the cursor on the box, the next ticks it.
-        inView(lead + holiday);
+        inView(lead + holiday, gradebook::kHolidayRow);
         ClickCell(d, g, lead + holiday, gradebook::kHolidayRow);
         ClickCell(d, g, lead + holiday, gradebook::kHolidayRow);
     }
-    EXPECT_TRUE(sheet.IsHolidayColumn(lead + 10));
-    EXPECT_TRUE(sheet.IsHolidayColumn(lead + 30));
-    const int students = data::StudentCount(*editor.Class());
+    for (int holiday : {10, 30}) {
+        EXPECT_TRUE(sheet.IsHolidayColumn(lead + holiday));
+        HolidayDays[editor.Class()->CLASSNAME].push_back(sheet.DayOfColumn(sheet.OrdinalOfColumn(lead + holiday)));
+    }
+    data::gradebooktype& c = *editor.Class();
+    const int students = data::StudentCount(c);
+    const int parentField = data::StudentFieldIndex(c, "Parent Email Address");
+    // "Absent" e-mails the parents, as the code list shows.
+    const std::vector<std::string> codes = sheet.CodeNames();
+    const auto absent = std::find(codes.begin(), codes.end(), "Absent");
+    ASSERT_NE(absent, codes.end());
+    EXPECT_EQ(CellValue(*page.AttndCodes, static_cast<int>(gradebook::TCodeColumn::ccEmail),
+                        static_cast<int>(absent - codes.begin()) + 1),
+              "Yes");
     int marked = 0;
     for (int col = lead + 1; col <= lead + sheet.DayColumnCount() && marked < kSchoolDays; ++col) {
         if (sheet.IsHolidayColumn(col)) continue;
         const int s = marked % students + 1;
         // A click in a day cell opens its list of codes, "Present" first.
-        inView(col);
+        inView(col, gradebook::kAttendanceFixedRows + s);
         ClickCell(d, g, col, gradebook::kAttendanceFixedRows + s);
         ASSERT_TRUE(g.ComboDroppedDown()) << col;
         d.PressKey(fw::VK_DOWN);
         d.PressKey(fw::VK_RETURN);
         Settle();
-        EXPECT_EQ(sheet.StudentDayCode(s, sheet.OrdinalOfColumn(col)), "Absent") << col;
+        const int ordinal = sheet.OrdinalOfColumn(col);
+        EXPECT_EQ(sheet.StudentDayCode(s, ordinal), "Absent") << col;
+        Absences[c.CLASSNAME].push_back({s, sheet.DayOfColumn(ordinal)});
+        // An absence of a student with a parent's address queues a notice for that day.
+        const std::string parent = data::GetStudentField(c, parentField, s);
+        if (parentField > 0 && !parent.empty()) {
+            const gradebook::TDayDescription day = sheet.DescribeDay(sheet.DayOfColumn(ordinal));
+            char date[16];
+            std::snprintf(date, sizeof date, "%02d-%02d-%04d", day.Month, day.Day, day.Year);
+            Notices[c.CLASSNAME].push_back({data::GetStudentField(c, 1, s), date, parent});
+        }
         ++marked;
     }
     EXPECT_EQ(marked, kSchoolDays);
@@ -183,25 +216,58 @@ void TeacherYear::MakeSeatingChart(gradebook::TStudentEditor& editor, const std:
 
 void TeacherYear::TheTerms() {
     testsupport::FormDriver main = Drive(*shell::TheMainForm);
-    for (const char* name : {kTypedClass, kImportedClass, kEnrolledClass}) {
+    const std::vector<std::string> classes = {kTypedClass, kImportedClass, kEnrolledClass};
+    for (size_t k = 0; k < classes.size(); ++k) {
+        const std::string& name = classes[k];
         gradebook::TStudentEditor* editor = OpenClass(main, name);
         ASSERT_NE(editor, nullptr) << name;
         TClassSteps s(*editor);
         AddTheAssignments(s);
         if (HasFatalFailure()) return;
-        if (std::string(name) == kTypedClass) {
-            std::vector<std::string> scores;
-            for (int n = 0; n < data::StudentCount(s.Class()); ++n) scores.push_back(std::to_string(60 + (n * 7) % 41));
-            TypeScores(s, scores);
-            TypedScores = scores;
-        }
-        Screenshot(*editor, std::string("assignments-") + name);
-        if (std::string(name) == kTypedClass) KeepAttendance(*editor);
+        const int students = data::StudentCount(s.Class());
+        // The first homework typed, the first test pasted from the teacher's spreadsheet and
+        // graded on a curve.
+        TypeScores(*editor, "HW 1", ScoresOutOf(10, students, static_cast<int>(k)), false);
+        TypeScores(*editor, "Test 1", ScoresOutOf(100, students, static_cast<int>(k) + 3), true);
+        if (HasFatalFailure()) return;
+        s.CurveAssignment(kCurvedAssignment, Curves[name]);
+        Screenshot(*editor, "grading-method-" + name);
+        s.Page(gradebook::kPageGradeSheet);
+        Screenshot(*editor, "assignments-" + name);
+        KeepAttendance(*editor);
+        if (HasFatalFailure()) return;
         MakeTeams(*editor);
         MakeSeatingChart(*editor, name);
-        if (std::string(name) == kEnrolledClass) CancelPasswordBroadcast();
+        // Leaving the gradebook offers to send the parent notices the absences queued (the
+        // last question, after the enrolled class's password broadcast); the teacher sends
+        // them later, so they wait in the class.
+        const bool notices = !Notices[name].empty();
+        if (name == kEnrolledClass) {
+            Modals.Then([this, notices](testsupport::FormDriver& mail) {
+                EXPECT_EQ(mail.Form().Caption(), "Broadcast (new) Passwords");
+                mail.Click("CancelButton");
+                if (notices) Dialogs.Answer(fw::IDNO);
+            });
+        } else if (notices) {
+            Dialogs.Answer(fw::IDNO);
+        }
         s.Save();
+        if (notices) {
+            EXPECT_EQ(Dialogs.Last().Text, "Send waiting messages to parents in regards to Attendance now?");
+        }
     }
+    // The spring's first quiz and test come from the teacher's spreadsheet, imported into each
+    // class through a driver.
+    MakeScoresDriver(main);
+    if (HasFatalFailure()) return;
+    for (size_t k = 0; k < classes.size(); ++k) {
+        const int students = static_cast<int>(Students.at(classes[k]).size());
+        ImportScores(main, classes[k],
+                     {{"Quiz 7", ScoresOutOf(20, students, static_cast<int>(k) + 5)},
+                      {"Test 5", ScoresOutOf(100, students, static_cast<int>(k) + 7)}});
+        if (HasFatalFailure()) return;
+    }
+    Screenshot(*shell::TheMainForm, "scores-imported");
 }
 
 }  // namespace yearroad

@@ -1166,16 +1166,44 @@ private:
     int lastInsert_ = 0;
 };
 
+namespace {
+
+// A list box's widget. When it gets the focus with no line current, the widget makes its
+// first line current on its own; a list box keeps its choice as it was (nothing chosen, no
+// click), so that change is marked as the widget's own.
+class ListBoxWidget : public QListWidget {
+public:
+    bool TakingFocus() const { return takingFocus_; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        takingFocus_ = true;
+        QListWidget::focusInEvent(event);
+        takingFocus_ = false;
+    }
+
+private:
+    bool takingFocus_ = false;
+};
+
+}  // namespace
+
 TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TWinControl(AOwner), items_(std::make_unique<ListStrings>(this)) {
     color_ = clWindow;
-    auto* l = new QListWidget();
+    auto* l = new ListBoxWidget();
     l->setFocusPolicy(Qt::StrongFocus);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setUniformItemSizes(true);
     // A change of selection by the teacher is a click; changes by code are silent.
     QObject::connect(l, &QListWidget::currentRowChanged, [this, l](int row) {
         if (updating_) return;
+        if (l->TakingFocus()) {
+            // The line the widget made current by itself on getting the focus is no choice.
+            QSignalBlocker block(l);
+            l->setCurrentRow(-1);
+            return;
+        }
         // A mouse press moves the current row before it selects it; the click handler must
         // already see the new item as chosen.
         if (!multiSelect_ && row >= 0 && l->item(row) && !l->item(row)->isSelected()) l->item(row)->setSelected(true);

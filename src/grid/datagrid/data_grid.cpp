@@ -121,6 +121,8 @@ void TgdBaseGrid::ApplyFixedCounts() {
     current_ = current;
     anchor_ = anchor;
     SetTopLeft(std::max(topLeft.Col, FixedCols()), std::max(topLeft.Row, FixedRows()));
+    // The current cell stands elsewhere on screen now: the editor follows it.
+    if (editorShown_) RefreshEditor(false);
 }
 
 void TgdBaseGrid::SetFixedColCount(int32_t n) {

@@ -191,6 +191,33 @@ TEST(CheckListBox, ChecksByCodeAreSilentAndTheTeachersToggleIsReported) {
     EXPECT_THROW(list->Checked(5), EListError);
 }
 
+TEST(ListBox, TakingTheFocusChoosesNoLineAndTheTeachersChoiceIsAClick) {
+    TForm form;
+    form.SetBounds(0, 0, 200, 150);
+    auto* other = new TEdit(&form);
+    other->SetParent(&form);
+    auto* list = new TListBox(&form);
+    list->SetName("List");
+    list->SetParent(&form);
+    list->SetBounds(0, 30, 120, 100);
+    for (const char* s : {"Algebra 1", "Biology", "Chemistry"}) list->Items().Add(s);
+    int clicks = 0;
+    list->OnClick = [&](TObject*) { ++clicks; };
+    form.Show();
+    other->SetFocus();
+    QApplication::processEvents();
+    // The list gets the focus as a window or a tab would give it: no line is chosen.
+    list->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_EQ(clicks, 0);
+    FormDriver d(form);
+    d.ChooseItem("List", 2);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_EQ(clicks, 1);
+    form.Hide();
+}
+
 TEST(Label, AutoSizeFollowsTheTextAndTheAcceleratorFocusesItsControl) {
     TForm form;
     auto* label = new TLabel(&form);

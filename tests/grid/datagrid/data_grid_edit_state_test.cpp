@@ -122,6 +122,25 @@ TEST(DataGridEditState, AlwaysShowEditorSwitchesTheEditorOnAndOff) {
     EXPECT_EQ(s.grid->TextControl().Box().Text(), "z");
 }
 
+// Rows made fixed move the current cell on the screen; the editor standing over it follows,
+// so a click where it stood before reaches the cell now shown there.
+TEST(DataGridEditState, TheEditorFollowsTheCurrentCellWhenRowsBecomeFixed) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.SetRows(20);
+    s.data[{2, 1}] = "top";
+    g.SetCurrentDataCol(2);
+    g.SetCurrentDataRow(1);
+    ASSERT_TRUE(g.TextControl().Visible());
+    // A sheet laid out again: its header rows fixed anew, as a gradebook does on every showing.
+    g.SetFixedRowCount(0);
+    g.SetFixedRowCount(8);
+    const fw::TRect cell = g.CellBounds(g.Col(), g.Row());
+    EXPECT_TRUE(g.TextControl().Visible());
+    EXPECT_EQ(g.CurrentEditControl().Control().Top(), cell.Top) << g.CurrentDataRow();
+    EXPECT_EQ(g.TextControl().Box().Text(), fw::VarToStr(g.GetCellValue(g.CurrentDataCol(), g.CurrentDataRow()).Value()));
+}
+
 TEST(DataGridEditState, LeftAndRightWrapIntoTheNextRowWithTabRowWrap) {
     struct Case {
         bool wrap;
