@@ -34,6 +34,7 @@ class ObjectsInterop : public ObjectsTest {};
 }  // namespace
 
 TEST_F(ObjectsInterop, PictureDataIsABitmapFileForImageMagick) {
+    SKIP_WITHOUT_PROGRAMS("identify", "convert");
     testsupport::TempProgramFolder dir;
     TRtOImage img;
     img.GetPicture()->Assign(Pattern(100, 50, [](int x, int y) { return fw::TColor(x * 2 + (y * 4 << 8)); }));
