@@ -33,6 +33,8 @@ set(TALLIBAR_UNITY_BATCH 12 CACHE STRING "Sources per unity batch")
 set(TALLIBAR_UNITY_TARGETS controls data fw_core fw_graphics fw_system fw_widgets grid grid_common image net richtext_document richtext_editor spell zip zip_ui test_richtext_document test_grid test_richtext_editor test_data test_image test_spell test_zip test_zip_ui test_framework_core test_framework_system test_framework_graphics test_framework_widgets test_controls test_net test_net_interop)
 # The window libraries, the test support library and the window libraries' test programs.
 list(APPEND TALLIBAR_UNITY_TARGETS gradebook exams reports lessons shell test_support test_gradebook test_exams test_reports test_lessons test_shell test_saves)
+# The program entry's tests and the roads.
+list(APPEND TALLIBAR_UNITY_TARGETS test_app test_app_roads)
 
 set(_tallibar_pch_common
   <algorithm> <array> <cerrno> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>

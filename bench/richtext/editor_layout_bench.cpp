@@ -9,7 +9,12 @@
 #include <QGuiApplication>
 #include <QTextDocument>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "formatted_doc.h"
+#include "side_by_side.h"
 
 #include "framework/graphics/bitmap.h"
 #include "richtext/editor/engine/paint_engine.h"
@@ -57,8 +62,7 @@ int32_t Lines(const TRtRTFTextPaint& e) {
 void BM_EditorLoadAndLayout(benchmark::State& state) {
     Editor ed;
     for (auto _ : state) {
-        ed.e.LoadFromString(Text(), "ANSI");
-        ed.e.ReformatAll();
+        ed.e.LoadLaidOut(Text(), "ANSI");
         benchmark::DoNotOptimize(ed.e.FormattedTextHeight);
     }
     state.counters["lines"] = Lines(ed.e);
@@ -124,6 +128,55 @@ void BM_QtRelayoutAfterWidthChange(benchmark::State& state) {
     state.counters["lines"] = doc.lineCount();
 }
 BENCHMARK(BM_QtRelayoutAfterWidthChange)->Unit(benchmark::kMillisecond);
+
+const benchdoc::FormattedDoc& FormattedDoc(size_t bytes) {
+    static std::map<size_t, benchdoc::FormattedDoc> docs;
+    auto it = docs.find(bytes);
+    if (it == docs.end()) it = docs.emplace(bytes, benchdoc::MakeFormattedDoc(bytes)).first;
+    return it->second;
+}
+
+// Loading and laying out at 1x, 4x and 16x of 1 MB; growth = time at the size over time at 1x
+// (linear: 4 and 16).
+void BM_LoadFormattedScaling(benchmark::State& state) {
+    constexpr size_t kMB = 1u << 20;
+    const size_t sizes[3] = {kMB, 4 * kMB, 16 * kMB};
+    std::vector<benchside::Times> o[3], p[3];
+    int32_t lines[3] = {}, peerHeight[3] = {};
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            const auto& d = FormattedDoc(sizes[i]);
+            {
+                Editor ed;
+                o[i].push_back(benchside::Time([&] { ed.e.LoadLaidOut(d.Rtf, "RTF"); }));
+                lines[i] = Lines(ed.e);
+            }
+            {
+                QTextDocument doc;
+                QFont f("Liberation Serif");
+                f.setPixelSize(16);  // 12 points at 96 pixels per inch, the document's body size
+                doc.setDefaultFont(f);
+                doc.setDocumentMargin(0);
+                doc.setTextWidth(kWidth);
+                p[i].push_back(benchside::Time([&] {
+                    doc.setHtml(QString::fromLatin1(d.Html.data(), int(d.Html.size())));
+                    peerHeight[i] = int32_t(doc.documentLayout()->documentSize().height());
+                }));
+            }
+        }
+    }
+    const char* names[3] = {"1x_", "4x_", "16x_"};
+    for (int i = 0; i < 3; ++i) {
+        benchside::Report(state, names[i], o[i], p[i]);
+        state.counters[std::string(names[i]) + "lines"] = lines[i];
+    }
+    for (const char* side : {"ours", "qt"}) {
+        const double base = state.counters[std::string("1x_") + side + "_cpu_ms"];
+        state.counters[std::string("growth4x_") + side] = state.counters[std::string("4x_") + side + "_cpu_ms"] / base;
+        state.counters[std::string("growth16x_") + side] = state.counters[std::string("16x_") + side + "_cpu_ms"] / base;
+    }
+}
+BENCHMARK(BM_LoadFormattedScaling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

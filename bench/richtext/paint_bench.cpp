@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "formatted_doc.h"
+#include "side_by_side.h"
 #include "framework/graphics/bitmap.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/engine/input_engine.h"
@@ -46,22 +47,9 @@ const benchdoc::FormattedDoc& Doc(size_t bytes) {
     return it->second;
 }
 
-// Wall and thread-CPU time of a piece of work, in milliseconds.
-struct Times {
-    double Wall = 0, Cpu = 0;
-};
-double CpuNowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-template <class F>
-Times Time(F&& f) {
-    const auto w0 = std::chrono::steady_clock::now();
-    const double c0 = CpuNowMs();
-    f();
-    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count(), CpuNowMs() - c0};
-}
+using benchside::Report;
+using benchside::Time;
+using benchside::Times;
 
 struct Ours {
     Ours() : bitmap(kWidth, kHeight) {
@@ -74,8 +62,7 @@ struct Ours {
         e.SetCanvas(&bitmap.Canvas());
     }
     void Load(const std::string& rtf) {
-        e.LoadFromString(rtf, "RTF");
-        e.ReformatAll();
+        e.LoadLaidOut(rtf, "RTF");
     }
     int PaintAllPages() {
         int windows = 0;
@@ -122,22 +109,6 @@ struct Peer {
     QTextDocument doc;
     QImage image;
 };
-
-void Report(benchmark::State& state, const std::string& name, const std::vector<Times>& ours, const std::vector<Times>& peer) {
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    std::vector<double> ow, oc, pw, pc;
-    for (const Times& t : ours) ow.push_back(t.Wall), oc.push_back(t.Cpu);
-    for (const Times& t : peer) pw.push_back(t.Wall), pc.push_back(t.Cpu);
-    state.counters[name + "ours_ms"] = median(ow);
-    state.counters[name + "ours_cpu_ms"] = median(oc);
-    state.counters[name + "qt_ms"] = median(pw);
-    state.counters[name + "qt_cpu_ms"] = median(pc);
-    state.counters[name + "ratio"] = median(pw) / std::max(1e-9, median(ow));
-    state.counters[name + "cpu_ratio"] = median(pc) / std::max(1e-9, median(oc));
-}
 
 // Painting every page of a document of state.range(0) MB, window by window from the top.
 void BM_PaintAllPages(benchmark::State& state) {

@@ -196,7 +196,7 @@ void TTextOutput::DrawRichTextBlock(const std::string& text, int32_t wrapWidth, 
         richtext::InitializeRichTextDocument();
         richText_ = std::make_unique<richtext::TRtRichText>();
     }
-    richText_->Engine().LoadFromString(text, "RTF");
+    richText_->Engine().LoadLaidOut(text, "RTF");
     const int32_t indent = IndentX >= 0 ? IndentX : 0;
     fw::TRect rect;
     rect.Left = PageX(std::max(IndentX, 0));

@@ -50,7 +50,7 @@ void TReportRenderer::LoadNoteText(const std::string& text) {
         ports.SetEditorText(editor, text);
         return;
     }
-    editor.Engine().LoadFromString(text, text.compare(0, 6, "{\\rtf1") == 0 ? "RTF" : "ANSI");
+    editor.Engine().LoadLaidOut(text, text.compare(0, 6, "{\\rtf1") == 0 ? "RTF" : "ANSI");
 }
 
 void TReportRenderer::RenderRichTextBlock(int32_t x, int32_t& y, int32_t* top) {

@@ -14,6 +14,8 @@
 #include "shell/main_window.h"
 #include "shell/online_options.h"
 
+namespace account_road_test {
+
 using approad::AppRoad;
 using approad::PointOnItem;
 using shell::TheMainForm;
@@ -66,3 +68,4 @@ TEST_F(AppRoad, AccountFormFromTheMainWindowRegistersTheTeacher) {
         CloseMainWindow();
     });
 }
+}  // namespace account_road_test

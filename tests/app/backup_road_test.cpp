@@ -21,6 +21,8 @@
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
+namespace backup_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 using testsupport::ReadFile;
@@ -293,3 +295,4 @@ TEST_F(BackupRoad, TheModeIsRefusedOrLeftOffWhenItsBackupsFail) {
     for (const char* f : kSeedDocuments) EXPECT_TRUE(testsupport::FileExists(Folder.File(f))) << f;
     EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/SOTOS", "GLOBALSETUP/WP", "TESTs/NT"}), "0,SECRET,5");
 }
+}  // namespace backup_road_test

@@ -24,6 +24,8 @@
 #include "shell/main_window.h"
 #include "support/temp_folder.h"
 
+namespace class_import_road_test {
+
 using shell::TheMainForm;
 
 namespace {
@@ -175,3 +177,4 @@ TEST_F(ClassImportRoad, EnrolleesFetchedFromTheServerJoinTheirClass) {
         CloseMainWindow();
     });
 }
+}  // namespace class_import_road_test

@@ -23,6 +23,8 @@
 #include "shell/main_window.h"
 #include "support/temp_folder.h"
 
+namespace class_tools_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -168,3 +170,4 @@ TEST_F(ClassToolsRoad, AttendanceTeamsNotesAndCommentsReachTheClassFile) {
         CloseMainWindow();
     });
 }
+}  // namespace class_tools_road_test

@@ -18,6 +18,8 @@
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
+namespace drivers_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -128,3 +130,4 @@ TEST_F(DriversRoad, TeacherDefinesADriverExportsAClassAndImportsANewOne) {
               "Room 14,3,Eve,21,Ng, Kim,Al \"Ace\",23");
     EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GBOOKS2/N"}), "Room 14");
 }
+}  // namespace drivers_road_test

@@ -21,6 +21,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+namespace edit_test_startup_test {
+
 namespace {
 
 // A program folder with its setup file, the start-up flags lowered and a fake clock; the
@@ -178,3 +180,4 @@ TEST_P(EditTestQuietReply, QuietMarkHidesTheStartupReply) {
 INSTANTIATE_TEST_SUITE_P(Quiet, EditTestQuietReply, ::testing::Bool());
 
 }  // namespace
+}  // namespace edit_test_startup_test

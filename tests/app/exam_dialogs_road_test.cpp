@@ -17,6 +17,8 @@
 #include "framework/widgets/stdctrls.h"
 #include "shell/main_window.h"
 
+namespace exam_dialogs_road_test {
+
 using approad::AppRoad;
 using approad::ChooseText;
 using approad::TypeInto;
@@ -177,3 +179,4 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         CloseMainWindow();
     });
 }
+}  // namespace exam_dialogs_road_test

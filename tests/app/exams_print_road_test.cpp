@@ -22,6 +22,8 @@
 #include "shell/main_window.h"
 #include "support/commands.h"
 
+namespace exams_print_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -174,3 +176,4 @@ TEST_F(ExamsPrintRoad, ThreeVersionsFiveCopiesWithKeys) {
         CloseMainWindow();
     });
 }
+}  // namespace exams_print_road_test

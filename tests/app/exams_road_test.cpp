@@ -20,6 +20,8 @@
 #include "framework/widgets/stdctrls.h"
 #include "shell/main_window.h"
 
+namespace exams_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -148,3 +150,4 @@ TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
         CloseMainWindow();
     });
 }
+}  // namespace exams_road_test

@@ -20,6 +20,8 @@
 #include "shell/main_window.h"
 #include "support/product_server.h"
 
+namespace exchange_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -164,3 +166,4 @@ TEST_F(ExchangeRoad, ExamFromAnRtfDocumentOpensInTheTestEditor) {
         CloseMainWindow();
     });
 }
+}  // namespace exchange_road_test

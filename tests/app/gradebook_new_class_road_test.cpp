@@ -17,6 +17,8 @@
 #include "shell/main_window.h"
 #include "support/temp_folder.h"
 
+namespace gradebook_new_class_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -218,3 +220,4 @@ TEST_F(NewClassRoad, TeacherMakesANewClassWithStudentsCategoriesAndATerm) {
         CloseMainWindow();
     });
 }
+}  // namespace gradebook_new_class_road_test

@@ -15,6 +15,8 @@
 #include "shell/main_window.h"
 #include "support/temp_folder.h"
 
+namespace gradebook_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -96,3 +98,4 @@ TEST_F(GradebookRoad, TeacherEntersScoresAndSavesFromTheClassPage) {
         CloseMainWindow();
     });
 }
+}  // namespace gradebook_road_test

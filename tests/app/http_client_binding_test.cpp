@@ -19,6 +19,8 @@
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
+namespace http_client_binding_test {
+
 using app::TNetHttpRequest;
 using testsupport::ProductServer;
 using testsupport::ScriptedReply;
@@ -388,3 +390,4 @@ TEST(ProductServer, KeepsPostsAndAnswersByMode) {
     EXPECT_EQ(server.RequestAt(0).Body, "FORMMODE=GETEXAMS&LASTTESTID=4");
     EXPECT_EQ(server.RequestAt(2).Method, "");
 }
+}  // namespace http_client_binding_test

@@ -23,6 +23,8 @@
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
+namespace lesson_plan_chart_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -206,3 +208,4 @@ TEST_F(LessonPlanChartRoad, ClassExamMeanChartShowsOnThePreviewAndPrints) {
         CloseMainWindow();
     });
 }
+}  // namespace lesson_plan_chart_road_test

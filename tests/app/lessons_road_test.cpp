@@ -21,6 +21,8 @@
 #include "richtext/editor/toolbar/rt_toolbar.h"
 #include "shell/main_window.h"
 
+namespace lessons_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -164,3 +166,4 @@ TEST_F(LessonsRoad, TeacherPlansALateLessonWithATwoFieldFormAndSaves) {
     // The lesson database was written at exit.
     EXPECT_TRUE(fw::FileExists(Folder.File("LESSONS.DB")));
 }
+}  // namespace lessons_road_test

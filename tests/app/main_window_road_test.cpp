@@ -20,6 +20,8 @@
 #include "shell/main_window.h"
 #include "support/temp_folder.h"
 
+namespace main_window_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -400,3 +402,4 @@ TEST_P(LastPage, FirstShowSelectsTheRememberedPage) {
 INSTANTIATE_TEST_SUITE_P(Pages, LastPage,
                          ::testing::Values(std::make_pair("3", 3), std::make_pair("9", 0), std::make_pair("10", 0),
                                            std::make_pair("-1", 0)));
+}  // namespace main_window_road_test

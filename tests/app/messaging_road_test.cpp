@@ -21,6 +21,8 @@
 #include "shell/main_window.h"
 #include "support/temp_folder.h"
 
+namespace messaging_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -200,3 +202,4 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
         CloseMainWindow();
     });
 }
+}  // namespace messaging_road_test

@@ -18,6 +18,8 @@
 #include "shell/select_classes.h"
 #include "support/commands.h"
 
+namespace online_exams_road_test {
+
 using approad::ServerRoad;
 using shell::TheMainForm;
 
@@ -196,3 +198,4 @@ TEST_F(OnlineExamsRoad, PostRetrieveGradeAndPostGrades) {
         CloseMainWindow();
     });
 }
+}  // namespace online_exams_road_test

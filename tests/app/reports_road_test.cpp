@@ -33,6 +33,8 @@
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
+namespace reports_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -392,3 +394,4 @@ TEST_F(AppRoad, FreshFolderRegistersTheShippedReports) {
         CloseMainWindow();
     });
 }
+}  // namespace reports_road_test

@@ -20,6 +20,8 @@
 #include "shell/main_window.h"
 #include "support/commands.h"
 
+namespace seating_chart_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -117,3 +119,4 @@ TEST_F(AppRoad, SeatingChartIsMadeDraggedReseatedPrintedAndSaved) {
               "1,Front Room,20,1,2,60,5,3,650");
     EXPECT_FALSE(screenshot.empty());
 }
+}  // namespace seating_chart_road_test

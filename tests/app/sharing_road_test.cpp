@@ -15,6 +15,8 @@
 #include "shell/send_file_form.h"
 #include "shell/share_files_form.h"
 
+namespace sharing_road_test {
+
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -156,3 +158,4 @@ TEST_F(SharingRoad, SupportMessageAndECardGoOutWithTheirFields) {
         CloseMainWindow();
     });
 }
+}  // namespace sharing_road_test

@@ -23,6 +23,8 @@
 #include "shell/startup_placeholders.h"
 #include "support/commands.h"
 
+namespace startup_road_test {
+
 using approad::AppRoad;
 using testsupport::ReplyMessage;
 
@@ -250,3 +252,4 @@ TEST_F(StartupRoad, StartupRequestGoesThroughTheProxy) {
     const std::string logged = testsupport::ReadFile(log);
     EXPECT_NE(logged.find("POST " + Server.BaseUrl() + "/cgibin/zo2.cgi"), std::string::npos) << logged;
 }
+}  // namespace startup_road_test

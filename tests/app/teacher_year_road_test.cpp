@@ -12,7 +12,9 @@
 #include "shell/main_window.h"
 #include "support/commands.h"
 
-namespace yearroad {
+namespace teacher_year_road_test {
+
+using namespace yearroad;
 
 namespace {
 
@@ -86,4 +88,4 @@ TEST_F(TeacherYear, EveryRoadOfTheYearInOneRun) {
     BackupAndRestore();
 }
 
-}  // namespace yearroad
+}  // namespace teacher_year_road_test

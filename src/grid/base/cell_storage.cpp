@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "framework/core/exception.h"
@@ -46,12 +47,64 @@ TgdBitmapElement* TgdBitmapSet::FindOrAddBitmap(const std::shared_ptr<fw::TBitma
     return raw;
 }
 
+// ---- rows with blocks ----
+
+Tgd2DStorage::Slots::iterator Tgd2DStorage::LowerBound(Slots& slots, int32_t row) {
+    return std::lower_bound(slots.begin(), slots.end(), row, [](const Slot& s, int32_t r) { return s.Number < r; });
+}
+
+Tgd2DStorage::Slot* Tgd2DStorage::FindSlot(int32_t row) const {
+    for (Slots* slots : {&rows_, &pending_}) {
+        auto it = LowerBound(*slots, row);
+        if (it != slots->end() && it->Number == row) return &*it;
+    }
+    return nullptr;
+}
+
+Tgd2DStorage::Row& Tgd2DStorage::AddRow(int32_t row) {
+    if (Slot* s = FindSlot(row)) return *s->Data;
+    auto data = std::make_unique<Row>();
+    Row& added = *data;
+    if (rows_.empty() || row > rows_.back().Number) {
+        rows_.push_back({row, std::move(data)});
+        return added;
+    }
+    pending_.insert(LowerBound(pending_, row), Slot{row, std::move(data)});
+    // The side array stays near the square root of the main one: shifting it per row and
+    // merging it now and then cost about the same.
+    size_t limit = 64;
+    while (limit * limit < rows_.size()) limit *= 2;
+    if (pending_.size() > limit) Settle();
+    return added;
+}
+
+void Tgd2DStorage::EraseRow(int32_t row) {
+    for (Slots* slots : {&rows_, &pending_}) {
+        auto it = LowerBound(*slots, row);
+        if (it != slots->end() && it->Number == row) {
+            slots->erase(it);
+            return;
+        }
+    }
+}
+
+void Tgd2DStorage::Settle() const {
+    if (pending_.empty()) return;
+    Slots merged;
+    merged.reserve(rows_.size() + pending_.size());
+    std::merge(std::make_move_iterator(rows_.begin()), std::make_move_iterator(rows_.end()),
+               std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()), std::back_inserter(merged),
+               [](const Slot& a, const Slot& b) { return a.Number < b.Number; });
+    rows_ = std::move(merged);
+    pending_.clear();
+}
+
 // ---- cells ----
 
 Tgd2DStorage::Row* Tgd2DStorage::RowAt(int32_t row) const {
     if (row < 0 || row >= slots_) return nullptr;
-    auto it = rows_.find(row);
-    return it == rows_.end() ? nullptr : it->second.get();
+    Slot* s = FindSlot(row);
+    return s ? s->Data.get() : nullptr;
 }
 
 const Tgd2DStorage::Cell* Tgd2DStorage::CellAt(int32_t col, int32_t row) const {
@@ -92,14 +145,13 @@ int32_t Tgd2DStorage::RowCapacity(int32_t row) const {
 
 void Tgd2DStorage::ResizeRow(int32_t row, int32_t size) {
     if (size <= 0) {
-        rows_.erase(row);
+        EraseRow(row);
         return;
     }
-    auto& slot = rows_[row];
-    if (!slot) slot = std::make_unique<Row>();
-    slot->Cells.resize(static_cast<size_t>(size));
-    slot->Cells.shrink_to_fit();
-    slot->Length = size;
+    Row& slot = AddRow(row);
+    slot.Cells.resize(static_cast<size_t>(size));
+    slot.Cells.shrink_to_fit();
+    slot.Length = size;
 }
 
 void Tgd2DStorage::ClearCell(int32_t col, int32_t row) {
@@ -173,15 +225,17 @@ void Tgd2DStorage::ClearRow(int32_t row, int32_t newLength) {
 
 void Tgd2DStorage::ClearColumn(int32_t col) {
     if (col < 1) return;
-    for (auto& [row, r] : rows_)
-        if (row >= 1 && col <= static_cast<int32_t>(r->Cells.size())) r->Cells[static_cast<size_t>(col - 1)] = Cell();
+    for (Slots* slots : {&rows_, &pending_})
+        for (Slot& s : *slots)
+            if (s.Number >= 1 && col <= static_cast<int32_t>(s.Data->Cells.size())) s.Data->Cells[static_cast<size_t>(col - 1)] = Cell();
 }
 
 void Tgd2DStorage::ClearFrom(int32_t firstRow, bool shrink) {
     if (firstRow == 1) firstRow = 0;
     if (firstRow < 0) firstRow = 0;
     // Clearing a row with length 0 frees its blocks: every row from firstRow on goes.
-    rows_.erase(rows_.lower_bound(firstRow), rows_.end());
+    Settle();
+    rows_.erase(LowerBound(rows_, firstRow), rows_.end());
     if (shrink) {
         int64_t keep = firstRow == 0 ? 0 : int64_t(firstRow) + 1;
         if (keep < slots_) slots_ = static_cast<int32_t>(keep);
@@ -189,8 +243,10 @@ void Tgd2DStorage::ClearFrom(int32_t firstRow, bool shrink) {
 }
 
 int32_t Tgd2DStorage::LastUsedRow() const {
-    if (rows_.empty()) return 0;
-    return std::max<int32_t>(rows_.rbegin()->first, 0);
+    int32_t last = 0;
+    if (!rows_.empty()) last = std::max(last, rows_.back().Number);
+    if (!pending_.empty()) last = std::max(last, pending_.back().Number);
+    return last;
 }
 
 int32_t Tgd2DStorage::UsedCols(int32_t row) const {
@@ -235,26 +291,29 @@ void Tgd2DStorage::Assign(const Tgd2DStorage& source) {
         return;
     }
     // Rows 1..last become the source's: rows it has no used cells in lose their blocks.
-    rows_.erase(rows_.lower_bound(1), rows_.end());
-    for (const auto& [r, row] : source.rows_) {
+    Settle();
+    rows_.erase(LowerBound(rows_, 1), rows_.end());
+    source.Settle();
+    for (const Slot& s : source.rows_) {
+        const int32_t r = s.Number;
         if (r < 1) continue;
         int32_t n = source.UsedCols(r);
         if (n == 0) continue;
         ResizeRow(r, std::max(n, colsHint_));
-        Row& target = *rows_[r];
+        Row& target = *RowAt(r);
         for (int32_t c = n; c >= 1; --c)
-            target.Cells[static_cast<size_t>(c - 1)] = row->Cells[static_cast<size_t>(c - 1)];  // a picture is shared, not copied
+            target.Cells[static_cast<size_t>(c - 1)] = s.Data->Cells[static_cast<size_t>(c - 1)];  // a picture is shared, not copied
     }
 }
 
 void Tgd2DStorage::DeleteRows(int32_t first, int32_t last) {
     if (last < first || first >= slots_ || first < 1) return;
     last = std::min(last, slots_ - 1);
-    rows_.erase(rows_.lower_bound(first), rows_.upper_bound(last));
-    // The rows after the deleted ones move down, in order, onto numbers now free; their order
-    // stays, so they are renumbered where they stand.
+    Settle();
+    // The rows after the deleted ones move down, in order, onto numbers now free.
     const int32_t removed = last - first + 1;
-    for (auto it = rows_.upper_bound(last); it != rows_.end(); ++it) it->first.Value -= removed;
+    auto after = rows_.erase(LowerBound(rows_, first), LowerBound(rows_, last + 1));
+    for (; after != rows_.end(); ++after) after->Number -= removed;
     slots_ -= removed;
 }
 
@@ -271,40 +330,51 @@ void Tgd2DStorage::PermuteRows(const std::vector<int32_t>& order) {
 
 void Tgd2DStorage::RenumberRows(const std::vector<int32_t>& newNumber, int32_t slots) {
     const auto count = static_cast<int32_t>(newNumber.size());
-    auto destOf = [&](int32_t old) { return old >= 0 && old < count ? newNumber[static_cast<size_t>(old)] : -1; };
-    // Rows that go nowhere are dropped. Walking from the last row up, a row whose new number is
-    // above that of a row after it is lifted out; the rows that stay keep their order under
-    // their new numbers and are renumbered where they stand (the walk compares no keys, so the
-    // map is in order again once it ends). Deleting rows (the kept ones close up, the gone
-    // ones follow at the end) lifts out only the gone rows and visits every other row once.
-    std::vector<decltype(rows_)::node_type> lifted;
-    int32_t lowestAfter = std::numeric_limits<int32_t>::max();
-    for (auto it = rows_.end(); it != rows_.begin();) {
-        --it;
-        const int32_t to = destOf(it->first);
-        if (to < 0 || !it->second) {
-            it = rows_.erase(it);
-        } else if (to > lowestAfter) {
-            auto node = rows_.extract(it++);
-            node.key().Value = to;
-            lifted.push_back(std::move(node));
-        } else {
-            it->first.Value = to;
-            lowestAfter = to;
-        }
+    Settle();
+    // Rows that go nowhere are dropped; the others take their numbers where they stand, and the
+    // array is sorted again only when the renumbering changed the rows' order.
+    size_t kept = 0;
+    bool ordered = true;
+    for (Slot& s : rows_) {
+        const int32_t to = s.Number >= 0 && s.Number < count ? newNumber[static_cast<size_t>(s.Number)] : -1;
+        if (to < 0 || !s.Data) continue;
+        if (kept > 0 && rows_[kept - 1].Number >= to) ordered = false;
+        s.Number = to;
+        if (&rows_[kept] != &s) rows_[kept] = std::move(s);
+        ++kept;
     }
-    for (auto& node : lifted) rows_.insert(std::move(node));
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
+    if (!ordered) {
+        auto byNumber = [](const Slot& a, const Slot& b) { return a.Number < b.Number; };
+        std::stable_sort(rows_.begin(), rows_.end(), byNumber);
+        // Two rows given one number keep the first.
+        rows_.erase(std::unique(rows_.begin(), rows_.end(), [](const Slot& a, const Slot& b) { return a.Number == b.Number; }),
+                    rows_.end());
+    }
+    slots_ = slots;
+}
+
+void Tgd2DStorage::RemoveRows(const std::vector<int32_t>& gone, int32_t slots) {
+    Settle();
+    size_t kept = 0, below = 0;
+    for (Slot& s : rows_) {
+        if (s.Number < 0 || s.Number >= slots) continue;
+        while (below < gone.size() && gone[below] < s.Number) ++below;
+        if (below < gone.size() && gone[below] == s.Number) continue;
+        s.Number -= static_cast<int32_t>(below);
+        if (&rows_[kept] != &s) rows_[kept] = std::move(s);
+        ++kept;
+    }
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
     slots_ = slots;
 }
 
 void Tgd2DStorage::DeleteColumns(int32_t first, int32_t last) {
     if (last < first || first < 1) return;
-    for (auto it = rows_.begin(); it != rows_.end();) {
-        auto& slot = it->second;
-        if (slot->Length < first) {
-            ++it;
-            continue;
-        }
+    Settle();
+    for (Slot& s : rows_) {
+        auto& slot = s.Data;
+        if (slot->Length < first) continue;
         int32_t end = std::min(slot->Length, last);
         int32_t removed = end - first + 1;
         auto& cells = slot->Cells;
@@ -317,17 +387,17 @@ void Tgd2DStorage::DeleteColumns(int32_t first, int32_t last) {
             cells.resize(static_cast<size_t>(slot->Length));
             cells.shrink_to_fit();
         } else {
-            it = rows_.erase(it);
-            continue;
+            slot.reset();  // no cells left: the row loses its blocks below
         }
-        ++it;
     }
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [](const Slot& s) { return !s.Data; }), rows_.end());
 }
 
 void Tgd2DStorage::Swap(Tgd2DStorage& other) noexcept {
     std::swap(colsHint_, other.colsHint_);
     std::swap(rowsHint_, other.rowsHint_);
     rows_.swap(other.rows_);
+    pending_.swap(other.pending_);
     std::swap(slots_, other.slots_);
 }
 
@@ -373,8 +443,9 @@ void Tgd2DStorage::SaveToStream(fw::TStream& stream) const {
     auto noPixels = [](const Cell& cell) {
         return cell.Type == cstPicture && (!cell.Picture || cell.Picture->Empty());
     };
-    for (const auto& entry : rows_) {
-        const int32_t r = entry.first;
+    Settle();
+    for (const Slot& entry : rows_) {
+        const int32_t r = entry.Number;
         if (r < 1) continue;  // the scratch row is never written
         // Trailing cells that carry nothing are left out, so that what is read back writes
         // the same stream again.

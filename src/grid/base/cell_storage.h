@@ -4,7 +4,6 @@
 // Rows and columns are 1-based; row 0 is a scratch row that holds one row while rows move.
 // Only rows that hold cell blocks take memory: a far row number costs no more than a near one.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +63,10 @@ public:
     // Old row r takes number newNumber[r]; a row numbered below 0 or past the end of newNumber
     // is dropped. The numbers given must differ. The store then has slots row slots.
     void RenumberRows(const std::vector<int32_t>& newNumber, int32_t slots);
+    // The same as renumbering with the gone rows (ascending, distinct) dropped, every row at or
+    // past slots dropped, and the others closing up in order, without a table as long as the
+    // grid: old row r takes r less the number of gone rows below it.
+    void RemoveRows(const std::vector<int32_t>& gone, int32_t slots);
     virtual TgdVariant GetCell(int32_t col, int32_t row) const;
     // Reads the stream form into a copy and takes it over only when the whole stream read
     // well; a damaged stream raises EReadError and leaves the store as it was. With a column
@@ -110,25 +113,30 @@ private:
     void ResizeRow(int32_t row, int32_t size);
     void LoadInto(fw::TStream& stream, const std::vector<int32_t>* columnMap);
 
+    // A row with cell blocks and its number.
+    struct Slot {
+        int32_t Number;
+        std::unique_ptr<Row> Data;
+    };
+    using Slots = std::vector<Slot>;
+    static Slots::iterator LowerBound(Slots& slots, int32_t row);
+    Slot* FindSlot(int32_t row) const;
+    Row& AddRow(int32_t row);
+    void EraseRow(int32_t row);
+    // Merges the rows added out of order into the main array; every walk over the rows starts
+    // with it.
+    void Settle() const;
+
     int32_t colsHint_;
     int32_t rowsHint_;
-    // A row's number as the key of the rows with blocks. It can be changed in place by a
-    // renumbering that keeps the rows' order (closing the gaps of deleted rows), so such a
-    // renumbering visits each row once and moves no node.
-    struct RowNumber {
-        RowNumber(int32_t v) : Value(v) {}  // NOLINT: row numbers convert freely
-        operator int32_t() const { return Value; }
-        mutable int32_t Value;
-    };
-    struct RowOrder {
-        using is_transparent = void;
-        bool operator()(const RowNumber& a, const RowNumber& b) const { return a.Value < b.Value; }
-        bool operator()(const RowNumber& a, int32_t b) const { return a.Value < b; }
-        bool operator()(int32_t a, const RowNumber& b) const { return a < b.Value; }
-    };
-    // The rows with cell blocks, by row number (each below slots_); a row absent here has no
-    // blocks. Row slots are a number only, so growing them allocates nothing.
-    std::map<RowNumber, std::unique_ptr<Row>, RowOrder> rows_;
+    // The rows with cell blocks, ascending by row number (each below slots_); a row absent here
+    // has no blocks. They lie in one contiguous array, so that walking or renumbering every row
+    // (deleting rows of a long grid) is a pass over memory in order. A row added past the last
+    // one is appended; one added before it goes to a small sorted side array that is merged in
+    // when it grows, so filling a long grid from the bottom up costs no quadratic shifting.
+    // Row slots are a number only, so growing them allocates nothing.
+    mutable Slots rows_;
+    mutable Slots pending_;
     int32_t slots_ = 0;
 };
 

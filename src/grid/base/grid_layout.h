@@ -54,6 +54,29 @@ bool ReorderInPlace(std::vector<T>& items, const std::vector<int32_t>& order) {
     return true;
 }
 
+// Moves the items at the given positions (ascending, distinct) behind all others, in their
+// order, the rest closing up in theirs; positions past the end are ignored. This is the
+// reordering "kept first, gone last" of a delete without a table as long as the items: only
+// the moved items are held aside.
+template <class T>
+void MoveItemsToEnd(std::vector<T>& items, const std::vector<int32_t>& positions) {
+    const size_t n = items.size();
+    auto p = positions.begin();
+    while (p != positions.end() && *p < 0) ++p;
+    if (p == positions.end() || static_cast<size_t>(*p) >= n) return;
+    std::vector<T> moved;
+    size_t write = static_cast<size_t>(*p);
+    for (size_t i = write; i < n; ++i) {
+        if (p != positions.end() && static_cast<size_t>(*p) == i) {
+            moved.push_back(std::move(items[i]));
+            ++p;
+        } else {
+            items[write++] = std::move(items[i]);
+        }
+    }
+    for (auto&& m : moved) items[write++] = std::move(m);
+}
+
 // Per-item values of one axis; absent while every item has the default.
 class TExtentTable {
 public:
@@ -73,6 +96,8 @@ public:
     void Move(int32_t from, int32_t to);
     // Item i takes the value of item order[i] (items past the end of order keep theirs).
     void Permute(const std::vector<int32_t>& order);
+    // The items at positions (ascending, distinct) go behind the others; see MoveItemsToEnd.
+    void MoveToEnd(const std::vector<int32_t>& positions) { MoveItemsToEnd(items_, positions); }
     void Clear() { items_.clear(); }
     friend bool operator==(const TExtentTable&, const TExtentTable&) = default;
     const std::vector<int32_t>& Items() const { return items_; }

@@ -1453,8 +1453,8 @@ private:
     // A line's or the grid's font may have changed: cells keeping a copy follow.
     void RefreshCellFontCopies();
     // Lines were deleted: the cells' own fonts and combos take their new data column and
-    // row (newCol[c], newRow[r]; an empty table keeps that axis); a cell mapped to -1 loses them.
-    void RenumberCellObjects(const std::vector<int32_t>& newCol, const std::vector<int32_t>& newRow);
+    // row (newCol(c), newRow(r); an empty function keeps that axis); a cell mapped below 0 loses them.
+    void RenumberCellObjects(const std::function<int32_t(int32_t)>& newCol, const std::function<int32_t(int32_t)>& newRow);
     std::vector<int32_t> loadedColMap_;
     static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
     uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;

@@ -3,7 +3,8 @@
 // the row and column objects, the changed-row marks, the sparse cell settings and the 2-D
 // store. A deletion moves all the lines that go behind the others in one pass over each of
 // them and then cuts the count, so deleting many scattered rows costs one pass, not one pass
-// per row.
+// per row; the passes work from the sorted list of the lines that go, so no table as long as
+// the grid is made.
 #include <algorithm>
 
 #include "grid/datagrid/data_grid.h"
@@ -13,20 +14,15 @@ namespace grid {
 using namespace fw;
 
 namespace {
-// order[i] = the old index that new index i takes: the kept ones first, the gone ones last.
-std::vector<int32_t> KeptFirst(const std::vector<uint8_t>& gone, std::vector<int32_t>& newIndex) {
-    int32_t n = static_cast<int32_t>(gone.size());
-    std::vector<int32_t> order;
-    order.reserve(gone.size());
-    newIndex.assign(gone.size(), -1);
-    for (int32_t i = 0; i < n; ++i)
-        if (!gone[static_cast<size_t>(i)]) {
-            newIndex[static_cast<size_t>(i)] = static_cast<int32_t>(order.size());
-            order.push_back(i);
-        }
-    for (int32_t i = 0; i < n; ++i)
-        if (gone[static_cast<size_t>(i)]) order.push_back(i);
-    return order;
+// A line's new data position once the lines gone (ascending, distinct) are deleted and the
+// others close up: -1 for a gone line and for one outside 0..count-1.
+std::function<int32_t(int32_t)> ClosingUp(const std::vector<int32_t>& gone, int32_t count) {
+    return [&gone, count](int32_t v) {
+        if (v < 0 || v >= count) return -1;
+        auto below = std::lower_bound(gone.begin(), gone.end(), v);
+        if (below != gone.end() && *below == v) return -1;
+        return v - static_cast<int32_t>(below - gone.begin());
+    };
 }
 
 // A span low..high of display positions loses the positions that go (from the far end in);
@@ -79,8 +75,6 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
             RowDeleted(*it, false);
 
     int32_t oldCount = RowCount();
-    std::vector<uint8_t> gone(static_cast<size_t>(oldCount), 0);
-    for (int32_t r : rows) gone[static_cast<size_t>(r)] = 1;
     int32_t curDisplay = Row(), goneAbove = 0;
     for (int32_t r : rows)
         if (DataToDisplayRow(r) < curDisplay) ++goneAbove;
@@ -91,24 +85,21 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
         if (!ShrinkSpan(displays, range_.Top, range_.Bottom)) DropSelection(4);
     }
 
-    std::vector<int32_t> newIndex;
-    std::vector<int32_t> dataOrder = KeptFirst(gone, newIndex);
-    std::vector<int32_t> displayOrder = rowMap_.MoveDataToEnd(gone);
-    rowHeights_.Permute(displayOrder);
+    const auto newRow = ClosingUp(rows, oldCount);
+    const std::vector<int32_t> goneDisplays = rowMap_.MoveDataToEnd(rows);
+    rowHeights_.MoveToEnd(goneDisplays);
     rowSel_.SetSize(oldCount);
-    rowSel_.Permute(displayOrder);
-    rows_.Permute(dataOrder);
+    rowSel_.MoveToEnd(goneDisplays);
+    rows_.MoveToEnd(rows);
     if (!changedRows_.empty()) {
         changedRows_.resize(static_cast<size_t>(oldCount), false);
-        std::vector<bool> marks(changedRows_.size(), false);
-        for (size_t i = 0; i < dataOrder.size(); ++i) marks[i] = changedRows_[static_cast<size_t>(dataOrder[i])];
-        changedRows_ = std::move(marks);
+        MoveItemsToEnd(changedRows_, rows);
     }
     // The store drops the gone rows at once (cutting the count would drop them from the end).
-    if (store_) store_->RenumberRows(newIndex, oldCount);
-    cellProps_.Renumber({}, newIndex);
-    RenumberCellObjects({}, newIndex);
-    int32_t keptCurrent = currentGone ? -1 : rowMap_.DataToDisplay(newIndex[static_cast<size_t>(curData)]);
+    if (store_) store_->RemoveRows(rows, oldCount);
+    cellProps_.Renumber({}, newRow);
+    RenumberCellObjects({}, newRow);
+    int32_t keptCurrent = currentGone ? -1 : rowMap_.DataToDisplay(newRow(curData));
     // The current cell stands on a kept row while the count is cut.
     current_.Row = std::min(current_.Row, oldCount - 1 - static_cast<int32_t>(rows.size()));
     anchor_ = current_;
@@ -195,8 +186,6 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
             DoDeleteCol(*it, false);
 
     int32_t oldCount = ColCount();
-    std::vector<uint8_t> gone(static_cast<size_t>(oldCount), 0);
-    for (int32_t c : cols) gone[static_cast<size_t>(c)] = 1;
     int32_t curDisplay = Col(), goneLeft = 0;
     for (int32_t c : cols)
         if (DataToDisplayCol(c) < curDisplay) ++goneLeft;
@@ -214,17 +203,16 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
             i = j;
         }
 
-    std::vector<int32_t> newIndex;
-    std::vector<int32_t> dataOrder = KeptFirst(gone, newIndex);
-    std::vector<int32_t> displayOrder = colMap_.MoveDataToEnd(gone);
-    colWidths_.Permute(displayOrder);
-    tabStops_.Permute(displayOrder);
+    const auto newCol = ClosingUp(cols, oldCount);
+    const std::vector<int32_t> goneDisplays = colMap_.MoveDataToEnd(cols);
+    colWidths_.MoveToEnd(goneDisplays);
+    tabStops_.MoveToEnd(goneDisplays);
     colSel_.SetSize(oldCount);
-    colSel_.Permute(displayOrder);
-    cols_.Permute(dataOrder);
-    cellProps_.Renumber(newIndex, {});
-    RenumberCellObjects(newIndex, {});
-    int32_t keptCurrent = currentGone ? -1 : colMap_.DataToDisplay(newIndex[static_cast<size_t>(curData)]);
+    colSel_.MoveToEnd(goneDisplays);
+    cols_.MoveToEnd(cols);
+    cellProps_.Renumber(newCol, {});
+    RenumberCellObjects(newCol, {});
+    int32_t keptCurrent = currentGone ? -1 : colMap_.DataToDisplay(newCol(curData));
     current_.Col = std::min(current_.Col, oldCount - 1 - static_cast<int32_t>(cols.size()));
     anchor_ = current_;
 

@@ -166,11 +166,9 @@ void TgdBaseGrid::SetCellKeepParentFontCopy(int32_t dataCol, int32_t dataRow, bo
     if (font != cellFonts_.end()) font->second->Font.DropCopy();
 }
 
-void TgdBaseGrid::RenumberCellObjects(const std::vector<int32_t>& newCol, const std::vector<int32_t>& newRow) {
-    auto map = [](const std::vector<int32_t>& table, int32_t v) {
-        if (table.empty()) return v;
-        return v >= 0 && v < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(v)] : -1;
-    };
+void TgdBaseGrid::RenumberCellObjects(const std::function<int32_t(int32_t)>& newCol,
+                                      const std::function<int32_t(int32_t)>& newRow) {
+    auto map = [](const std::function<int32_t(int32_t)>& f, int32_t v) { return f ? f(v) : v; };
     // An open list may belong to a cell that goes.
     if (ComboDroppedDown()) CloseDropDown();
     auto renumber = [&](auto& objects, auto&& moved) {

@@ -84,24 +84,31 @@ void TgdCellPropSet::ResetAll(TgdPropertyKinds kinds) {
     for (TgdCellElement* e : Elements()) ResetElement(e->DataCol, e->DataRow, kinds);
 }
 
-void TgdCellPropSet::Renumber(const std::vector<int32_t>& newCol, const std::vector<int32_t>& newRow) {
-    struct Kept {
-        int32_t col, row;
-        TgdSettings settings;
-    };
-    std::vector<Kept> kept;
-    auto map = [](const std::vector<int32_t>& table, int32_t v) {
-        return table.empty() ? v : (v >= 0 && v < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(v)] : -1);
-    };
-    for (TgdCellElement* e : Elements()) {
+void TgdCellPropSet::Renumber(const std::function<int32_t(int32_t)>& newCol, const std::function<int32_t(int32_t)>& newRow) {
+    auto map = [](const std::function<int32_t(int32_t)>& f, int32_t v) { return f ? f(v) : v; };
+    std::vector<TgdCellElement*> elements = Elements();
+    std::vector<std::pair<int32_t, int32_t>> going;  // (row, col) keys of the cells that go
+    std::vector<std::pair<TgdCellElement*, std::pair<int32_t, int32_t>>> staying;
+    staying.reserve(elements.size());
+    for (TgdCellElement* e : elements) {
         int32_t c = map(newCol, e->DataCol), r = map(newRow, e->DataRow);
-        if (c >= 0 && r >= 0) kept.push_back({c, r, e->Settings});
+        if (c >= 0 && r >= 0) staying.push_back({e, {c, r}});
+        else going.emplace_back(e->DataRow, e->DataCol);
     }
-    auto notify = std::move(OnChanged);
-    OnChanged = nullptr;
-    Clear();
-    for (Kept& k : kept) Change(k.col, k.row, [&](TgdSettings& s) { s = k.settings; });
-    OnChanged = std::move(notify);
+    for (auto [row, col] : going) {
+        TgdKeyValue key[] = {TgdKeyValue::Integer(row), TgdKeyValue::Integer(col)};
+        Remove(key);
+    }
+    colCounts_.clear();
+    rowCounts_.clear();
+    for (auto& [e, to] : staying) {
+        e->DataCol = to.first;
+        e->DataRow = to.second;
+        ++colCounts_[to.first];
+        ++rowCounts_[to.second];
+    }
+    cacheCol_ = cacheRow_ = -1;
+    cacheElement_ = nullptr;
 }
 
 std::vector<TgdCellElement*> TgdCellPropSet::Elements() const {

@@ -40,9 +40,11 @@ public:
     bool HasCellsInRow(int32_t row) const { return rowCounts_.count(row) != 0; }
     // The elements in row-major order.
     std::vector<TgdCellElement*> Elements() const;
-    // Gives every cell its new data column and row (newCol[c], newRow[r]; an empty table
-    // keeps that axis); a cell mapped to -1 goes.
-    void Renumber(const std::vector<int32_t>& newCol, const std::vector<int32_t>& newRow);
+    // Gives every cell its new data column and row (newCol(c), newRow(r); an empty function
+    // keeps that axis); a cell mapped below 0 goes. The maps keep the order of the lines that
+    // stay (as closing up after a delete does), so the cells that stay are renumbered where
+    // they stand and only the ones that go leave the set.
+    void Renumber(const std::function<int32_t(int32_t)>& newCol, const std::function<int32_t(int32_t)>& newRow);
     void Clear() override;
 
     std::function<void(int32_t col, int32_t row)> OnChanged;

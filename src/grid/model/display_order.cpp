@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "grid/base/grid_layout.h"
+
 namespace grid {
 
 void TgdDisplayMap::Materialize() {
@@ -53,41 +55,26 @@ void TgdDisplayMap::Move(int32_t from, int32_t to) {
         dataToDisplay_[static_cast<size_t>(displayToData_[static_cast<size_t>(d)])] = d;
 }
 
-std::vector<int32_t> TgdDisplayMap::MoveDataToEnd(const std::vector<uint8_t>& gone) {
-    const size_t n = static_cast<size_t>(count_);
-    auto isGone = [&](int32_t data) { return static_cast<size_t>(data) < gone.size() && gone[static_cast<size_t>(data)]; };
-    if (displayToData_.empty()) {
-        // Shown in data order: the kept lines close up and the gone ones follow in both
-        // numberings alike, so the map stays the identity and only the order is made.
-        std::vector<int32_t> order;
-        order.reserve(n);
-        for (int32_t d = 0; d < count_; ++d)
-            if (!isGone(d)) order.push_back(d);
-        for (int32_t d = 0; d < count_; ++d)
-            if (isGone(d)) order.push_back(d);
-        return order;
+std::vector<int32_t> TgdDisplayMap::MoveDataToEnd(const std::vector<int32_t>& gone) {
+    std::vector<int32_t> inRange;
+    for (int32_t d : gone)
+        if (d >= 0 && d < count_) inRange.push_back(d);
+    if (displayToData_.empty()) return inRange;  // the kept lines close up alike in both numberings
+    std::vector<int32_t> displays;
+    displays.reserve(inRange.size());
+    for (int32_t d : inRange) displays.push_back(dataToDisplay_[static_cast<size_t>(d)]);
+    std::sort(displays.begin(), displays.end());
+    // Display order: the kept positions in their order, then the gone ones. New data numbers:
+    // the kept lines close up, the gone ones follow in their data order.
+    MoveItemsToEnd(displayToData_, displays);
+    const auto kept = static_cast<int32_t>(count_ - inRange.size());
+    for (int32_t& data : displayToData_) {
+        const auto below = std::lower_bound(inRange.begin(), inRange.end(), data);
+        const auto rank = static_cast<int32_t>(below - inRange.begin());
+        data = below != inRange.end() && *below == data ? kept + rank : data - rank;
     }
-    // New data numbers: the kept lines close up, the gone ones follow in their order.
-    std::vector<int32_t> newData(n);
-    int32_t kept = 0;
-    for (int32_t d = 0; d < count_; ++d)
-        if (!isGone(d)) newData[static_cast<size_t>(d)] = kept++;
-    int32_t next = kept;
-    for (int32_t d = 0; d < count_; ++d)
-        if (isGone(d)) newData[static_cast<size_t>(d)] = next++;
-    // Display order: the kept positions in their order, then the gone ones.
-    std::vector<int32_t> order(n);
-    size_t front = 0, back = static_cast<size_t>(kept);
-    for (int32_t p = 0; p < count_; ++p) order[isGone(DisplayToData(p)) ? back++ : front++] = p;
-    std::vector<int32_t> d2d(n), d2p(n);
-    for (size_t p = 0; p < n; ++p) {
-        int32_t data = newData[static_cast<size_t>(DisplayToData(order[p]))];
-        d2d[p] = data;
-        d2p[static_cast<size_t>(data)] = static_cast<int32_t>(p);
-    }
-    displayToData_ = std::move(d2d);
-    dataToDisplay_ = std::move(d2p);
-    return order;
+    for (int32_t p = 0; p < count_; ++p) dataToDisplay_[static_cast<size_t>(displayToData_[static_cast<size_t>(p)])] = p;
+    return displays;
 }
 
 void TgdDisplayMap::DeleteData(int32_t first, int32_t last) {

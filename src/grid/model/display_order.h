@@ -29,10 +29,11 @@ public:
     void Move(int32_t from, int32_t to);
     // Data lines first..last removed; later data positions close up.
     void DeleteData(int32_t first, int32_t last);
-    // Moves the data lines marked in gone (indexed by data position) behind all others in
-    // both numberings, keeping the order of the rest; returns the old display positions in
-    // their new order (the moved ones last). One pass, however many lines go.
-    std::vector<int32_t> MoveDataToEnd(const std::vector<uint8_t>& gone);
+    // Moves the data lines gone (ascending, distinct data positions) behind all others in
+    // both numberings, keeping the order of the rest; returns the display positions they had,
+    // ascending, so that what is kept by display position can move them to the end alike.
+    // Shown in data order the map stays the identity and nothing but that list is made.
+    std::vector<int32_t> MoveDataToEnd(const std::vector<int32_t>& gone);
     void Reset() { displayToData_.clear(); dataToDisplay_.clear(); }
 
 private:

@@ -331,33 +331,18 @@ int32_t TgdGridCols::FindSequence(int32_t sequence) const {
     return -1;
 }
 
-void TgdGridCols::Permute(const std::vector<int32_t>& order) {
-    std::vector<std::unique_ptr<TgdCol>> cols(cols_.size());
-    for (size_t i = 0; i < order.size() && i < cols.size(); ++i) {
-        cols[i] = std::move(cols_[static_cast<size_t>(order[i])]);
-        cols[i]->SetDataColQuiet(static_cast<int32_t>(i));
-    }
-    cols_ = std::move(cols);
+void TgdGridCols::MoveToEnd(const std::vector<int32_t>& dataCols) {
+    MoveItemsToEnd(cols_, dataCols);
+    for (size_t i = dataCols.empty() ? cols_.size() : static_cast<size_t>(std::max(dataCols.front(), 0)); i < cols_.size(); ++i)
+        if (cols_[i]) cols_[i]->SetDataColQuiet(static_cast<int32_t>(i));
 }
 
-void TgdGridRows::Permute(const std::vector<int32_t>& order) {
-    // A reordering of every row is carried out in place, so that deleting rows of a long grid
-    // allocates no second table of rows.
-    if (sequences_.size() == rows_.size() && ReorderInPlace(rows_, order)) {
-        ReorderInPlace(sequences_, order);
-        for (size_t i = 0; i < rows_.size(); ++i)
-            if (rows_[i]) rows_[i]->SetDataRowQuiet(static_cast<int32_t>(i));
-        return;
-    }
-    std::vector<std::unique_ptr<TgdRow>> rows(rows_.size());
-    std::vector<int32_t> sequences(sequences_.size());
-    for (size_t i = 0; i < order.size() && i < rows.size(); ++i) {
-        rows[i] = std::move(rows_[static_cast<size_t>(order[i])]);
-        sequences[i] = sequences_[static_cast<size_t>(order[i])];
-        if (rows[i]) rows[i]->SetDataRowQuiet(static_cast<int32_t>(i));
-    }
-    rows_ = std::move(rows);
-    sequences_ = std::move(sequences);
+void TgdGridRows::MoveToEnd(const std::vector<int32_t>& dataRows) {
+    // Done in place: deleting rows of a long grid allocates no second table of rows.
+    MoveItemsToEnd(rows_, dataRows);
+    MoveItemsToEnd(sequences_, dataRows);
+    for (size_t i = dataRows.empty() ? rows_.size() : static_cast<size_t>(std::max(dataRows.front(), 0)); i < rows_.size(); ++i)
+        if (rows_[i]) rows_[i]->SetDataRowQuiet(static_cast<int32_t>(i));
 }
 
 void TgdGridRows::SetCount(int32_t count) {

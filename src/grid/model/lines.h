@@ -273,8 +273,9 @@ public:
     TgdCol* ColByFieldName(const std::string& name) const;
     // Data column with the sequence number, -1 when none.
     int32_t FindSequence(int32_t sequence) const;
-    // Column i takes the object of old data column order[i] (renumbered).
-    void Permute(const std::vector<int32_t>& order);
+    // The columns at the data positions given (ascending, distinct) go behind the others,
+    // which close up; every column learns its new data position.
+    void MoveToEnd(const std::vector<int32_t>& dataCols);
 
 private:
     TgdLineOwner& owner_;
@@ -297,8 +298,9 @@ public:
     int32_t SequenceOf(int32_t dataRow) const {
         return dataRow >= 0 && dataRow < Count() ? sequences_[static_cast<size_t>(dataRow)] : -1;
     }
-    // Row i takes the object and sequence of old data row order[i] (renumbered).
-    void Permute(const std::vector<int32_t>& order);
+    // The rows at the data positions given (ascending, distinct) go behind the others, with
+    // their sequences, and the others close up; every row learns its new data position.
+    void MoveToEnd(const std::vector<int32_t>& dataRows);
 
 private:
     TgdLineOwner& owner_;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "grid/base/grid_layout.h"
+
 namespace grid {
 
 void TgdSelection::Recount() {
@@ -80,6 +82,11 @@ void TgdSelection::Permute(const std::vector<int32_t>& order) {
     std::vector<bool> bits(bits_.size(), false);
     for (size_t i = 0; i < order.size() && i < bits.size(); ++i) bits[i] = IsSelected(order[i]);
     bits_ = std::move(bits);
+    Recount();
+}
+
+void TgdSelection::MoveToEnd(const std::vector<int32_t>& positions) {
+    MoveItemsToEnd(bits_, positions);
     Recount();
 }
 

@@ -33,6 +33,8 @@ public:
     void Move(int32_t from, int32_t to);
     // Position i takes the state old position order[i] had.
     void Permute(const std::vector<int32_t>& order);
+    // The states of positions (ascending, distinct) go behind the others, which close up.
+    void MoveToEnd(const std::vector<int32_t>& positions);
 
 private:
     void Recount();

@@ -280,6 +280,10 @@ TEST(CellStorage, RowsWithGapsMoveAsWholeRows) {
          {0, 2, 0, 0, 5, 0, 0, 0}, 6},
         {"permute the gone to the end", [](Tgd2DStorage& s) { s.PermuteRows({0, 1, 3, 4, 6, 7, 8, 2, 5}); },
          {0, 0, 0, 0, 7, 0, 2, 5}, 9},
+        // the gone rows drop, the others close up; rows at or past the slots drop too
+        {"remove rows", [](Tgd2DStorage& s) { s.RemoveRows({3, 5}, 12); }, {0, 2, 0, 0, 7, 0, 0, 0}, 12},
+        {"remove rows and cut", [](Tgd2DStorage& s) { s.RemoveRows({1, 2}, 7); }, {0, 0, 5, 0, 0, 0, 0, 0}, 7},
+        {"remove rows without blocks", [](Tgd2DStorage& s) { s.RemoveRows({1, 6, 8}, 12); }, {2, 0, 0, 5, 7, 0, 0, 0}, 12},
         {"clear from row 5", [](Tgd2DStorage& s) { s.ClearFrom(5, true); }, {0, 2, 0, 0, 0, 0, 0, 0}, 6},
         {"clear column 1", [](Tgd2DStorage& s) { s.ClearColumn(1); }, {0, 0, 0, 0, 0, 0, 0, 0}, 12},
         {"scratch row copy", [](Tgd2DStorage& s) { s.SaveRowToBuffer(5); s.RestoreRowFromBuffer(1); s.CopyRow(3, 7); },
@@ -296,11 +300,58 @@ TEST(CellStorage, RowsWithGapsMoveAsWholeRows) {
         for (int r = 1; r <= 8; ++r)
             if (c.expected[size_t(r - 1)] != 0) last = r;
         // Cleared columns leave their blocks: only the rows that lost theirs stop counting.
-        if (std::string(c.what) != "clear column 1") EXPECT_EQ(s.LastUsedRow(), last) << c.what;
+        if (std::string(c.what) != "clear column 1") {
+            EXPECT_EQ(s.LastUsedRow(), last) << c.what;
+        }
         Tgd2DStorage copy;
         copy.Assign(s);
         EXPECT_EQ(Saved(copy), Saved(s)) << c.what;
     }
+}
+
+TEST(CellStorage, RowsWrittenInAnyOrderReadAndStreamAsInOrder) {
+    // Rows written from the bottom up, from the middle out and in order hold the same cells
+    // and write the same stream, also while rows are added and removed between the writes.
+    constexpr int kRows = 3000;
+    auto fill = [](Tgd2DStorage& s, const std::vector<int>& order) {
+        for (int r : order) {
+            if (r % 11 == 0) continue;  // rows without blocks between the others
+            s.SetCell(1 + r % 3, r, cstInteger, TgdVariant(r));
+            if (r % 7 == 0) s.SetCell(4, r, cstText, TgdVariant("row " + std::to_string(r)));
+        }
+    };
+    std::vector<int> up, down, middleOut;
+    for (int r = 1; r <= kRows; ++r) up.push_back(r);
+    for (int r = kRows; r >= 1; --r) down.push_back(r);
+    for (int k = 0; k < kRows; ++k) middleOut.push_back(kRows / 2 + 1 + (k % 2 ? -(k + 1) / 2 : k / 2));
+    Tgd2DStorage inOrder(0, kRows), reversed(0, kRows), outwards(0, kRows);
+    fill(inOrder, up);
+    fill(reversed, down);
+    fill(outwards, middleOut);
+    for (int r = 1; r <= kRows; r += 101) {
+        const int32_t value = r % 11 == 0 ? 0 : r;
+        EXPECT_EQ(reversed.GetCell(1 + r % 3, r).Value().AsInteger(), value) << r;
+        EXPECT_EQ(outwards.GetCell(1 + r % 3, r).Value().AsInteger(), value) << r;
+        EXPECT_EQ(reversed.UsedCols(r), r % 11 == 0 ? 0 : r % 7 == 0 ? 4 : 1 + r % 3) << r;
+    }
+    EXPECT_EQ(reversed.LastUsedRow(), kRows);
+    const std::string stream = Saved(inOrder);
+    EXPECT_EQ(Saved(reversed), stream);
+    EXPECT_EQ(Saved(outwards), stream);
+    // Removing scattered rows is renumbering them away with the closing-up table.
+    std::vector<int32_t> gone;
+    for (int r = 5; r <= kRows; r += 13) gone.push_back(r);
+    std::vector<int32_t> table(kRows + 1, -1);
+    for (int32_t r = 0, next = 0; r <= kRows; ++r)
+        if (!std::binary_search(gone.begin(), gone.end(), r)) table[static_cast<size_t>(r)] = next++;
+    // A row added below the last one just before the removal takes part in it.
+    for (Tgd2DStorage* s : {&inOrder, &reversed}) s->SetCell(9, 22, cstInteger, TgdVariant(9));
+    inOrder.RenumberRows(table, kRows + 1);
+    reversed.RemoveRows(gone, kRows + 1);
+    EXPECT_EQ(Saved(reversed), Saved(inOrder));
+    EXPECT_EQ(reversed.RowSlots(), inOrder.RowSlots());
+    EXPECT_EQ(reversed.GetCell(9, 20).Value().AsInteger(), 9);  // rows 5 and 18 went below it
+    EXPECT_EQ(reversed.GetCell(1 + 6 % 3, 5).Value().AsInteger(), 6);  // row 6 closed up onto row 5
 }
 
 TEST(CellStorage, AStreamNamingTheFarthestRowLoadsAndWritesBack) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,39 @@ TEST(ExtentTable, ReordersInPlaceOnlyByAWholeOrder) {
     for (int32_t i = 0; i < 4; ++i) t.Set(i, 10 + i);
     t.Permute({2, 0});
     EXPECT_EQ(t.Items(), (std::vector<int32_t>{12, 10, 12, 13}));
+}
+
+TEST(ExtentTable, MovingPositionsToTheEndKeepsBothGroupsInOrder) {
+    // The items at the positions go behind the others: the same as reordering by the kept
+    // positions first and the gone ones last, in both groups' order.
+    const std::vector<std::vector<int32_t>> cases = {
+        {}, {0}, {5}, {1, 3}, {0, 1, 2, 3, 4, 5}, {2, 3, 4}, {1, 4, 9}, {7, 8},
+    };
+    for (const auto& gone : cases) {
+        const std::vector<std::string> before = {"a", "b", "c", "d", "e", "f"};
+        std::vector<int32_t> order;
+        for (int32_t i = 0; i < 6; ++i)
+            if (!std::binary_search(gone.begin(), gone.end(), i)) order.push_back(i);
+        for (int32_t g : gone)
+            if (g < 6) order.push_back(g);
+        std::vector<std::string> items = before;
+        MoveItemsToEnd(items, gone);
+        for (size_t i = 0; i < 6; ++i) EXPECT_EQ(items[i], before[static_cast<size_t>(order[i])]) << i;
+        std::vector<bool> bits = {true, false, false, true, true, false};
+        const std::vector<bool> bitsBefore = bits;
+        MoveItemsToEnd(bits, gone);
+        for (size_t i = 0; i < 6; ++i) EXPECT_EQ(bits[i], bitsBefore[static_cast<size_t>(order[i])]) << i;
+        TExtentTable t, p;
+        t.Resize(0, 6, 0);
+        p.Resize(0, 6, 0);
+        for (int32_t i = 0; i < 6; ++i) t.Set(i, 10 + i), p.Set(i, 10 + i);
+        t.MoveToEnd(gone);
+        p.Permute(order);
+        EXPECT_EQ(t, p);
+    }
+    TExtentTable absent;
+    absent.MoveToEnd({1, 2});
+    EXPECT_FALSE(absent.Exists());
 }
 
 TEST(AxisLayout, FixedAndScrollingCells) {

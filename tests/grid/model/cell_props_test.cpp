@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 namespace cell_props_test {
 
 using namespace grid;
@@ -44,4 +47,30 @@ TEST(CellProps, ResettingTwoSettingsChangesOnceAndVisitsRowMajor) {
     set.ResetAll(AllPropertyKinds);
     EXPECT_EQ(set.Count(), 0);
 }
+TEST(CellProps, RenumberingClosesUpAndDropsTheCellsThatGo) {
+    // Rows 2 and 4 go; the rows after them close up. Lookups by row and column follow.
+    TgdCellPropSet set;
+    for (auto [col, row] : std::vector<std::pair<int, int>>{{1, 1}, {3, 2}, {2, 3}, {1, 4}, {4, 4}, {2, 5}, {1, 9}})
+        set.Change(col, row, [row](TgdSettings& s) { s.Color = row; });
+    auto closeUp = [](int32_t r) { return r == 2 || r == 4 ? -1 : r - (r > 4 ? 2 : r > 2 ? 1 : 0); };
+    set.Renumber({}, closeUp);
+    std::vector<std::tuple<int, int, int>> cells;  // row, col, colour (the old row)
+    for (TgdCellElement* e : set.Elements()) cells.emplace_back(e->DataRow, e->DataCol, e->Settings.Color);
+    EXPECT_EQ(cells, (std::vector<std::tuple<int, int, int>>{{1, 1, 1}, {2, 2, 3}, {3, 2, 5}, {7, 1, 9}}));
+    EXPECT_EQ(set.SettingsOf(2, 3).Color, 5);
+    EXPECT_EQ(set.Find(3, 2), nullptr);  // old row 2's cell went
+    EXPECT_TRUE(set.HasCellsInRow(7));
+    EXPECT_FALSE(set.HasCellsInRow(9));
+    EXPECT_FALSE(set.HasCellsInCol(3));
+    EXPECT_FALSE(set.HasCellsInCol(4));
+    // Columns alike: column 1 goes, the others move left.
+    set.Renumber([](int32_t c) { return c == 1 ? -1 : c - 1; }, {});
+    cells.clear();
+    for (TgdCellElement* e : set.Elements()) cells.emplace_back(e->DataRow, e->DataCol, e->Settings.Color);
+    EXPECT_EQ(cells, (std::vector<std::tuple<int, int, int>>{{2, 1, 3}, {3, 1, 5}}));
+    EXPECT_EQ(set.Count(), 2);
+    EXPECT_TRUE(set.HasCellsInCol(1));
+    EXPECT_FALSE(set.HasCellsInCol(2));
+}
+
 }  // namespace cell_props_test

@@ -59,6 +59,31 @@ TEST(DisplayMap, DeletingDataLinesKeepsTheOrder) {
     ExpectInverse(m);
 }
 
+TEST(DisplayMap, MovingDataLinesToTheEndReturnsTheirDisplayPositions) {
+    struct Case {
+        std::vector<std::pair<int32_t, int32_t>> moves;
+        std::vector<int32_t> gone;       // data positions
+        std::vector<int32_t> displays;   // their display positions, ascending
+        std::vector<int32_t> order;      // display to data afterwards
+    };
+    const Case cases[] = {
+        {{}, {2, 4}, {2, 4}, {0, 1, 2, 3, 4, 5, 6}},                     // identity stays identity
+        {{{1, 5}}, {1, 3}, {2, 5}, {0, 1, 2, 3, 4, 6, 5}},               // data 0 2 3 4 5 1 6 shown
+        {{{6, 1}}, {2, 6}, {1, 3}, {0, 1, 2, 3, 4, 6, 5}},               // data 0 6 1 2 3 4 5 shown
+        {{{2, 4}, {6, 1}}, {1, 2, 3}, {2, 3, 5}, {0, 3, 1, 2, 4, 6, 5}},
+        {{{3, 1}}, {9}, {}, {0, 3, 1, 2, 4, 5, 6}},                      // outside: nothing goes
+    };
+    for (const Case& c : cases) {
+        TgdDisplayMap m(7);
+        for (auto [from, to] : c.moves) m.Move(from, to);
+        // The kept lines close up in both numberings; the gone ones follow, shown in their
+        // display order and numbered in their data order.
+        EXPECT_EQ(m.MoveDataToEnd(c.gone), c.displays);
+        EXPECT_EQ(DisplayOrder(m), c.order);
+        ExpectInverse(m);
+    }
+}
+
 TEST(VisibleItems, HidingShowingAndMoving) {
     TgdVisibleItems v;
     v.SetVisibleCount(5, 1);

@@ -79,11 +79,12 @@ void TRtCustomRichText::SaveToFile(const std::string& fileName) {
 void TRtCustomRichText::LoadFromFile(const std::string& fileName) {
     TRtEditorEngine& e = Engine();
     St().CurrentObject = nullptr;
-    e.LoadFromFile(fileName);
+    // Read with the layout held and laid out once; the cursor is placed on the laid-out lines.
+    e.ReadWithoutLayout([&] { e.LoadFromFile(fileName); });
     if (LoadResult() == rtlrDone) SetLastFileName(fileName);
+    Reformat();
     e.CursorMoved();
     e.ShowCursor();
-    Reformat();
     UpdateToolControls(false);
     DoChange();
 }
@@ -188,7 +189,7 @@ bool TRtCustomRichText::LoadFileKeepingOld(const std::string& fileName) {
     old.SetPosition(0);
     std::string savedLoad = e.TextLoadFormat;
     e.TextLoadFormat = "RTF";
-    e.LoadFromStream(old);
+    e.ReadWithoutLayout([&] { e.LoadFromStream(old); });
     e.TextLoadFormat = savedLoad;
     SetLastFileName(oldName);
     St().EditFlag = oldEdited;

@@ -158,6 +158,13 @@ public:
     void ReformatText() { ReformatAll(); }
     void ReformatAllLayers();
     void ReformatChanged(bool remeasure);
+    // Runs read (which loads a document) with the layout held, then sets up what the change
+    // after reading would besides the layout (page area, tab order); the caller lays the text
+    // out once afterwards (load_layout.cpp).
+    void ReadWithoutLayout(const std::function<void()>& read);
+    // Reads a document from bytes in the format ("RTF", "HTML", "ANSI", ...) and lays it out
+    // once, as the load sites need it.
+    void LoadLaidOut(const std::string& bytes, const std::string& format);
     void FormatHeaderFooters();
     int32_t FormatParagraphList(TParagraph* first);
     bool ReflowAroundObjects(TParagraph* par);

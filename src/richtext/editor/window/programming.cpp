@@ -86,7 +86,7 @@ void TRtCustomRtfEdit::LoadFromBuffer(const char* buffer, int32_t length) {
     stream.SetPosition(0);
     // A loaded document opens at its start.
     e.KeepCursorAfterLoad = e.IsEmpty();
-    ReadStream(e, stream);
+    e.ReadWithoutLayout([&] { ReadStream(e, stream); });
     // The loaded paragraphs are not laid out yet; the teacher sees them at once.
     Reformat();
 }
@@ -97,11 +97,12 @@ void TRtCustomRtfEdit::LoadFromStream(fw::TStream& stream) {
     // A whole document read into an empty text opens at its start; a stream read into a text
     // goes in at the cursor and leaves the cursor after it.
     e.KeepCursorAfterLoad = e.IsEmpty() && !e.InsertOnLoad;
-    ReadStream(e, stream);
+    e.ReadWithoutLayout([&] { ReadStream(e, stream); });
     ForgetWordPosition(TextFinder(), st_->ContinueFromCursor);
     if (!e.CurPar || !e.CurLine) e.MoveCursorToOffset(0);
-    e.CursorMoved();
+    // Laid out once, then the cursor is placed on the laid-out lines.
     e.ReformatAll();
+    e.CursorMoved();
 }
 
 void TRtCustomRtfEdit::SaveToStream(fw::TStream& stream) { Engine().SaveToStream(stream); }

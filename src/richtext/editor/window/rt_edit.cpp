@@ -284,7 +284,7 @@ void TRtCustomRtfEdit::Invalidate() {
 void TRtCustomRtfEdit::LoadTextString(const std::string& text) {
     TRtEditorEngine& e = Engine();
     e.Clear();
-    if (!text.empty()) e.LoadFromString(text, e.TextLoadFormat);
+    if (!text.empty()) e.ReadWithoutLayout([&] { e.LoadFromString(text, e.TextLoadFormat); });
     e.ReformatAll();
     Invalidate();
 }

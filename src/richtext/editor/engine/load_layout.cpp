@@ -1,0 +1,42 @@
+// Loading a document with one layout. Reading reports a change when it ends, and a change lays
+// the text out; the load sites then lay it out again at the window's width. Here the reading
+// runs with the layout held, gets the page area and the tab order a change would set up, and
+// the text is laid out once afterwards.
+#include "richtext/editor/engine/paint_engine.h"
+
+namespace richtext {
+
+void TRtRTFTextPaint::ReadWithoutLayout(const std::function<void()>& read) {
+    const bool held = LayoutLock;
+    LayoutLock = true;
+    try {
+        read();
+    } catch (...) {
+        LayoutLock = held;
+        throw;
+    }
+    // Under a lock of the caller's the change after reading set up nothing either.
+    if (!held && canvas_) {
+        const bool suspended = PaintMode & rtpmSuspended;
+        if (!suspended) MeasureAttr(WritingAttr);
+        if (!CurPar) {
+            CurPar = Paragraphs;
+            CurLine = CurPar ? CurPar->FirstLine.get() : nullptr;
+            CurPos = 0;
+        }
+        if (!layoutRunning_ && !suspended) {
+            if (WordWrap && !(PaintMode & rtpmKeepHorzScroll)) HorzScroll = 0;
+            UpdatePageArea(0);  // the width only: the lock keeps it from laying out
+            Header->SortTabStops();
+        }
+    }
+    LayoutLock = held;
+}
+
+void TRtRTFTextPaint::LoadLaidOut(const std::string& bytes, const std::string& format) {
+    ReadWithoutLayout([&] { LoadFromString(bytes, format); });
+    ReformatAll();
+    Repaint();
+}
+
+}  // namespace richtext
