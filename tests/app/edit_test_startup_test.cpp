@@ -15,6 +15,7 @@
 #include "data/shell_ports.h"
 #include "exams/edit_test.h"
 #include "framework/core/clock.h"
+#include "framework/core/random.h"
 #include "framework/widgets/application.h"
 #include "support/product_server.h"
 #include "support/scripted_dialogs.h"
@@ -39,12 +40,17 @@ protected:
         p.UpdateLogonInfoPage = [this](bool select) { calls.push_back(select ? "logon page selected" : "logon page"); };
         p.SetSaveOnlyToServer = [this](bool on) { calls.push_back(on ? "save on server on" : "save on server off"); };
         data::SetHttpRequestFactory(nullptr);  // no network: the start-up request fails silently
+        // Without a reply the request timer shows a registered teacher the account's menu page
+        // when Random(5) gives 1; from seed 0 it gives 0, whatever earlier tests drew.
+        savedSeed = fw::RandSeed();
+        fw::SetRandSeed(0);
     }
     ~EditTestStartup() override {
         data::ShellPorts() = data::TShellPorts{};
         data::ResetStartupState();
         data::SetupFile.reset();
         fw::SetClock(nullptr);
+        fw::SetRandSeed(savedSeed);
     }
     void Tick(exams::TEditTest& e, int seconds) {
         for (int i = 0; i < seconds; ++i) {
@@ -58,6 +64,7 @@ protected:
     fw::TFakeClock clock{46000.5, 1000};
     testsupport::ScriptedDialogs dialogs;
     std::vector<std::string> calls;
+    uint32_t savedSeed = 0;
 };
 
 TEST_F(EditTestStartup, WaitsForTheWordEditorThenRunsOnce) {

@@ -134,6 +134,7 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
     Setting("CLASSID", "17");
     Setting("LBAKUD", StoredDate(0));
     Server.SetModeReply("POSTHTML", testsupport::ReplyStatus("SUCCESS"));
+    std::string postedPage;
     Run([&] {
         FinishStartup();
         testsupport::FormDriver main = Drive(*TheMainForm);
@@ -306,9 +307,7 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             EXPECT_EQ(records[4].Lines[0], "Student 5");
             EXPECT_EQ(records[4].Lines[3], "Greeting");
             EXPECT_NE(records[4].Page.find("Dear Student 5"), std::string::npos);
-            if (testsupport::HaveProgram("tidy") && reportstest::HaveHtml5lib()) {
-                EXPECT_EQ(reportstest::CheckPostedPage(records[4].Page, Folder.Path()), "");
-            }
+            postedPage = records[4].Page;
             Dialogs.SetAutoOk(false);
 
             // Closing asks to save; Yes writes the report and registers it.
@@ -326,6 +325,12 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
         EXPECT_EQ(IniValues(file, {"RHEAD/NumO"}), "2");
         CloseMainWindow();
     });
+    // A posted page parses as a browser reads it. Checked after the road, so that a machine
+    // without the checkers still runs the rest of the road and reports this part as skipped.
+    ASSERT_FALSE(postedPage.empty()) << "no report was posted";
+    SKIP_WITHOUT_PROGRAMS("tidy");
+    if (!reportstest::HaveHtml5lib()) GTEST_SKIP() << "python3-html5lib not installed (`scripts/install-deps test`)";
+    EXPECT_EQ(reportstest::CheckPostedPage(postedPage, Folder.Path()), "");
 }
 
 TEST_F(ReportsRoad, GradebookPrintsItsGradeSheetThroughTheGradebookReport) {

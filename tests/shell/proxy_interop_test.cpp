@@ -18,6 +18,7 @@
 #include "shell/online_options.h"
 #include "shell/status_dialog.h"
 #include "shell_fixture.h"
+#include "support/commands.h"
 #include "support/product_server.h"
 #include "support/scripted_dialogs.h"
 
@@ -81,6 +82,7 @@ private:
 }  // namespace
 
 TEST(OnlineOptionsInterop, RegistrationGoesThroughTheProxyWithTheAbsoluteAddress) {
+    SKIP_WITHOUT_PROGRAMS("tinyproxy");
     shelltest::ShellScope scope;
     testsupport::ProductServer server;
     server.SetModeReply("REGUSER", testsupport::ReplyStatus("SUCCESS"));
