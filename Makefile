@@ -61,7 +61,10 @@ fuzz: deps-fuzz
 # `make test-sanitize`: the test suite built with the address and undefined-behaviour
 # sanitizers (g++) in its own build folder. SAN_TARGETS (build targets) and SAN_TESTS (a
 # CTest name pattern) narrow it to part of the suite; by default everything is built and run.
-# The shuffled passes are left out: they repeat tests that run here one by one. The code is
+# Each program's fast tests run in one process, its shuffled pass (label "shuffle"), rather than
+# one process each: a sanitized process takes long to start, and most fast tests take
+# milliseconds. The outside-program, robustness and save-harness tests run one by one as in the
+# plain run (a program without a shuffled pass has only such tests or is the save harness). The code is
 # optimised less (-O1) and carries line tables only (-g1), which is what the sanitizers'
 # reports need, and compiles in a fraction of the time.
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
@@ -76,7 +79,7 @@ test-sanitize: deps
 	  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 	$(SAN_ENV) cmake --build $(BUILD)-sanitize -j $(JOBS) $(if $(SAN_TARGETS),--target $(SAN_TARGETS))
 	cd $(BUILD)-sanitize && $(SAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 1200 \
-	  -LE shuffle $(if $(SAN_TESTS),-R '$(SAN_TESTS)')
+	  -L '^(shuffle|interop|robustness|saves)$$' $(if $(SAN_TESTS),-R '$(SAN_TESTS)')
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-sanitize
