@@ -13,7 +13,6 @@ namespace richtext {
 
 namespace {
 using State = TRtCustomRtfEdit::State;
-bool IsCell(const TParagraph* par) { return par && (par->Flags & parIsCell); }
 }  // namespace
 
 void TRtCustomRtfEdit::DragOver(fw::TObject* source, int x, int y, fw::TDragState state, bool& accept) {
@@ -59,7 +58,7 @@ void TRtCustomRtfEdit::DragDrop(fw::TObject* source, int x, int y) {
         if (e.GetSelectionRange(start, length) && length > 0) {
             const std::string savedFormat = e.TextSaveFormat;
             const bool savedLock = e.RepaintLock;
-            const bool oneCell = IsCell(e.SelStartPar) && e.SelStartPar == e.SelEndPar;
+            const bool oneCell = IsCellPar(e.SelStartPar) && e.SelStartPar == e.SelEndPar;
             struct Restore {
                 TRtEditorEngine& e;
                 std::string format;
@@ -84,7 +83,7 @@ void TRtCustomRtfEdit::DragDrop(fw::TObject* source, int x, int y) {
                 State::DropSelection(e);
             }
             // text dragged out of a table cell into body text goes without its table
-            if (oneCell && !IsCell(e.CurPar)) {
+            if (oneCell && !IsCellPar(e.CurPar)) {
                 std::string rtf = State::CellPartWithoutTable(ms.DataString());
                 ms.Clear();
                 ms.Write(rtf.data(), static_cast<int64_t>(rtf.size()));

@@ -35,8 +35,6 @@ constexpr int kTripleClickSlop = 4;
 // Objects never get smaller than this (twips).
 constexpr int32_t kMinObjectTwips = 72;
 
-bool IsCell(const TParagraph* par) { return par && (par->Flags & parIsCell); }
-
 bool IsHyperlink(const TRtCustomRtfEdit::State& st, const TAttr& a) {
     return st.HyperlinkStyleBit <= 31 && a.Style.Contains(static_cast<TOneWrtStyle>(st.HyperlinkStyleBit));
 }
@@ -398,7 +396,7 @@ void TRtCustomRtfEdit::MouseMove(fw::TShiftState shift, int x, int y) {
         TLine* leftLine = nullptr;
         e.FindLineAt(cells[1], leftLine, pt.X - tolerance, pt.Y);
         for (TParagraph* cell : cells) {
-            if (!IsCell(cell) || !(cell->Flags & parCellHasRight)) continue;
+            if (!IsCellPar(cell) || !(cell->Flags & parCellHasRight)) continue;
             int32_t left = 0, width = 0;
             e.CellExtent(cell, left, width);
             if (std::abs(pt.X - (left + width)) <= tolerance) {
