@@ -522,8 +522,7 @@ void TRtRTFTextPaint::MeasureFields(TParagraph* par, TLine* line) {
 
 // ---------------- reformatting ----------------
 
-void TRtRTFTextPaint::Changed(int mode) {
-    if (LayoutLock || !canvas_) return;
+bool TRtRTFTextPaint::PrepareLayout() {
     const bool suspended = PaintMode & rtpmSuspended;
     if (!suspended) MeasureAttr(WritingAttr);
     if (!CurPar) {
@@ -531,10 +530,16 @@ void TRtRTFTextPaint::Changed(int mode) {
         CurLine = CurPar ? CurPar->FirstLine.get() : nullptr;
         CurPos = 0;
     }
-    if (!layoutRunning_ && !suspended) {
-        if (WordWrap && !(PaintMode & rtpmKeepHorzScroll)) HorzScroll = 0;
-        UpdatePageArea(0);
-        Header->SortTabStops();
+    if (layoutRunning_ || suspended) return false;
+    if (WordWrap && !(PaintMode & rtpmKeepHorzScroll)) HorzScroll = 0;
+    UpdatePageArea(0);  // under the layout lock only the width
+    Header->SortTabStops();
+    return true;
+}
+
+void TRtRTFTextPaint::Changed(int mode) {
+    if (LayoutLock || !canvas_) return;
+    if (PrepareLayout()) {
         FormatHeaderFooters();
         ReformatChanged(mode != 0);
     }

@@ -16,20 +16,7 @@ void TRtRTFTextPaint::ReadWithoutLayout(const std::function<void()>& read) {
         throw;
     }
     // Under a lock of the caller's the change after reading set up nothing either.
-    if (!held && canvas_) {
-        const bool suspended = PaintMode & rtpmSuspended;
-        if (!suspended) MeasureAttr(WritingAttr);
-        if (!CurPar) {
-            CurPar = Paragraphs;
-            CurLine = CurPar ? CurPar->FirstLine.get() : nullptr;
-            CurPos = 0;
-        }
-        if (!layoutRunning_ && !suspended) {
-            if (WordWrap && !(PaintMode & rtpmKeepHorzScroll)) HorzScroll = 0;
-            UpdatePageArea(0);  // the width only: the lock keeps it from laying out
-            Header->SortTabStops();
-        }
-    }
+    if (!held && canvas_) PrepareLayout();
     LayoutLock = held;
 }
 

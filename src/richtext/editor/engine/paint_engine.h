@@ -152,6 +152,10 @@ public:
     int WrapParagraph(TParagraph* par, bool compare);
     int RewrapParagraph(TParagraph* par) { return WrapParagraph(par, true); }
     void Changed(int mode) override;
+    // What a change sets up before it lays out: the writing font measured, a current paragraph,
+    // the page area's width and the tab order. False when no layout may run now (suspended, or
+    // inside a layout).
+    bool PrepareLayout();
     using TRtRTFTextIo::Reformat;
     int32_t Reformat(TParagraph* from) override;
     void ReformatAll();
