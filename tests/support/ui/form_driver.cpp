@@ -16,6 +16,11 @@
 #include <QUrl>
 #include <QWindow>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include "framework/graphics/qt_graphics.h"
 #include "framework/widgets/application.h"
@@ -25,6 +30,34 @@
 namespace testsupport {
 
 namespace {
+// On an X display the program asks the X server to move the keyboard focus, and the server
+// says when it has (a FocusIn event), in its own time: a busy server may answer after the
+// next steps of a road. A teacher's keys go to the window that has the focus, so before a
+// key the driver asks the server, in a round trip on the program's own connection (after
+// every request the program made), which window has the focus; when that is one of the
+// program's windows that the program does not know as active yet, the driver lets the
+// program take the server's news first. Without an X display nothing is pending.
+void AwaitFocusChange() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (!reply) return;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    QWindow* target = nullptr;
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && static_cast<xcb_window_t>(w->winId()) == focus) target = w;
+    // The FocusIn is on its way (the server sent it before its reply); the bound only keeps
+    // a road from hanging should the program hand the focus on at once.
+    for (int round = 0; target && QGuiApplication::focusWindow() != target && round < 1000; ++round) {
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
 fw::TControl* FindIn(fw::TComponent& owner, const std::string& name) {
     if (auto* c = dynamic_cast<fw::TControl*>(owner.FindComponent(name))) return c;
     for (int i = 0; i < owner.ComponentCount(); ++i)
@@ -181,6 +214,7 @@ QWindow* FormDriver::KeyWindow() const {
 }
 
 void FormDriver::SendKey(int key, const QString& text, Qt::KeyboardModifiers mods) {
+    AwaitFocusChange();
     QWindow* win = KeyWindow();
     if (!win) {
         ADD_FAILURE() << "the form " << form_.Name() << " is not on the screen to type into";
@@ -209,6 +243,7 @@ void FormDriver::PressKey(uint16_t vk, fw::TShiftState shift) {
 }
 
 void FormDriver::SendInputMethodCommit(const QString& text) {
+    AwaitFocusChange();
     QWindow* win = KeyWindow();
     QObject* target = win ? win->focusObject() : nullptr;
     if (!target) {
