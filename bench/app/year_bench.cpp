@@ -378,7 +378,7 @@ void PrintTable(const TableReporter& table) {
     std::printf("%-18s %13.2f  (the report for the school's three classes in one job)\n", "print all classes",
                 all == table.Millis.end() ? -1.0 : all->second);
     std::printf("limits %s; every step %s\n", allLimits ? "met" : "MISSED",
-                allLinear ? "within 5x at 4x the students" : "NOT measured within 5x at 4x the students");
+                allLinear ? "within 5x at 4x the students" : "NOT within 5x at 4x the students, or not measured");
 }
 
 }  // namespace
