@@ -7,8 +7,9 @@
 // school (12, 35 and 28 students with 40 assignments) and for 50, 200 and 800 students with 150
 // assignments, the scaling check (the backup and the restore at those three sizes only, each
 // over a program folder of its own), and "Print Month" of the lesson planner, whose reports
-// window reads the class the teacher viewed last, with a last class of those sizes. The windows are the program's own forms, driven with the tests' form
-// driver and answered by the scripted dialog service; the classes are made by the data layer.
+// window reads the class the teacher viewed last, with a last class of those sizes. The
+// windows are the program's own forms, driven with the tests' form driver and answered by the
+// scripted dialog service; the classes are made by the data layer.
 //
 // No other program keeps a gradebook of this kind, so there is no peer to run beside ours:
 // the table printed at the end sets our figures against the limits the program holds itself
