@@ -2,11 +2,14 @@
 // class with its grade sheet painted, one typed score with the recomputation and the repaint,
 // the save, the attendance sheet, the seating chart shown and printed, and the year's report
 // printed by the reports window on the PDF printer, the year's exam printed by seating chart
-// with answer keys and the handed-in exams merged into the gradebook with their e-mails, and a
-// message to every parent; for the three classes of a school (12, 35
-// and 28 students with 40 assignments) and for 50, 200 and 800 students with 150 assignments,
-// the scaling check. The windows are the program's own forms, driven with the tests' form
-// driver and answered by the scripted dialog service; the classes are made by the data layer.
+// with answer keys and the handed-in exams merged into the gradebook with their e-mails, a
+// message to every parent, and the backup to disk with its restore; for the three classes of a
+// school (12, 35 and 28 students with 40 assignments) and for 50, 200 and 800 students with 150
+// assignments, the scaling check (the backup and the restore at those three sizes only, each
+// over a program folder of its own), and "Print Month" of the lesson planner, whose reports
+// window reads the class the teacher viewed last, with a last class of those sizes. The
+// windows are the program's own forms, driven with the tests' form driver and answered by the
+// scripted dialog service; the classes are made by the data layer.
 //
 // No other program keeps a gradebook of this kind, so there is no peer to run beside ours:
 // the table printed at the end sets our figures against the limits the program holds itself
@@ -29,6 +32,7 @@
 #include "controls/notebook.h"
 #include "data/class_object.h"
 #include "data/grade_scales.h"
+#include "data/data_startup.h"
 #include "data/program_paths.h"
 #include "data/setup_file.h"
 #include "framework/core/clock.h"
@@ -45,10 +49,14 @@
 #include "grid/datagrid/data_grid.h"
 #include "reports/reports_form.h"
 #include "reports/reports_ports.h"
+#include "reports/shipped_reports.h"
+#include "shell/main_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
+#include "year_backup.h"
 #include "year_classes.h"
+#include "year_month.h"
 #include "year_steps.h"
 
 namespace appbench {
@@ -67,29 +75,37 @@ constexpr int kSchoolClasses = 3;
 constexpr int kRepetitions = 3;
 
 // One program folder for the whole run, with the program's windows as the start-up makes
-// them: the gradebook, the seating chart and the reports window.
+// them: the main window, the gradebook, the seating chart, the reports window and the planner.
 struct YearHome {
     testsupport::TempProgramFolder folder;
     fw::TFakeClock clock;
     testsupport::ScriptedDialogs dialogs;
     std::vector<std::string> files;  // class file by size index
     std::string report;
+    int reportEntry = -1;
     std::unique_ptr<gradebook::TStudentEditor> editor;
     std::unique_ptr<testsupport::FormDriver> driver;
     std::unique_ptr<gradebook::TSChartForm> chart;
     std::unique_ptr<reports::TReportsForm> reportsForm;
     std::vector<int> printEntries;  // what the class selection answers
+    std::unique_ptr<shell::TTheMainForm> mainForm;
+    std::unique_ptr<TBackupBench> backup;
+    std::unique_ptr<TMonthBench> month;
 
     YearHome() : clock(fw::EncodeDate(kYear, 12, 15) + 0.4) {
         fw::SetClock(&clock);
         dialogs.SetAutoOk(true);
         data::SetBuiltInGradeScales(data::GlobalScales);
         data::SortGradeDescriptions(data::GlobalScales);
+        // The first start in an empty program folder: the shipped reports installed and listed.
+        reports::InstallShippedReports();
         data::OpenSetupFile();
         data::CreateFileIndexes();
+        data::MergeInstallIndex();
         data::CurrentClassFile = data::kUnnamedClass;
         for (int k = 0; k < kSizeCount; ++k) files.push_back(MakeClassFile(kSizes[k], "CLASS" + std::to_string(k + 1) + ".CSF"));
         report = MakeYearReport("YEAR.RPT");
+        reportEntry = data::FindIndexEntryByFile(data::ReportsIndex, report);
         MakeYearExam();
         fw::Printer().SetFileName(folder.File("printed.pdf"));
         gradebook::GradebookPorts().ShowMainWindow = [] {};
@@ -104,8 +120,14 @@ struct YearHome {
         chart->SetBounds(0, 0, 1280, 800);
         reportsForm = std::make_unique<reports::TReportsForm>(nullptr);
         reportsForm->SetBounds(0, 0, 1280, 800);
+        mainForm = std::make_unique<shell::TTheMainForm>(nullptr);
+        backup = std::make_unique<TBackupBench>(*mainForm, dialogs);
+        month = std::make_unique<TMonthBench>(*mainForm, *reportsForm, dialogs);
     }
     ~YearHome() {
+        month.reset();
+        backup.reset();
+        mainForm.reset();
         reportsForm.reset();
         chart.reset();
         driver.reset();
@@ -252,7 +274,7 @@ void SeatingChart(benchmark::State& state, int size) {
 // The year's report printed by the reports window ("Print Classes") for the given classes.
 void PrintReport(benchmark::State& state, std::vector<int> sizes) {
     reports::TReportsForm& form = *Home->reportsForm;
-    if (!form.OpenReport(Home->report, 1)) {
+    if (!form.OpenReport(Home->report, Home->reportEntry)) {
         state.SkipWithError("the report did not open");
         return;
     }
@@ -277,6 +299,7 @@ struct TStep {
     const char* Name;
     std::function<void(benchmark::State&, int)> Run;
     double Limit200;  // ms at 200 x 150; 0 when the step has no limit of its own
+    bool ScalingOnly = false;  // timed at the three sizes of the scaling check only
 };
 
 const std::vector<TStep>& Steps() {
@@ -290,6 +313,9 @@ const std::vector<TStep>& Steps() {
         {"exam print", [](benchmark::State& s, int size) { ExamPrint(s, Home->StepClass(size)); Home->Quiet(s, "exam print"); }, 0},
         {"exam merge", [](benchmark::State& s, int size) { ExamMerge(s, Home->StepClass(size)); Home->Quiet(s, "exam merge"); }, 0},
         {"parent messages", [](benchmark::State& s, int size) { ParentMessages(s, Home->StepClass(size)); Home->Quiet(s, "parent messages"); }, 0},
+        {"backup to disk", [](benchmark::State& s, int size) { Home->backup->Backup(s, kSizes[size]); Home->Quiet(s, "backup to disk"); }, 0, true},
+        {"restore from disk", [](benchmark::State& s, int size) { Home->backup->Restore(s, kSizes[size]); Home->Quiet(s, "restore from disk"); }, 0, true},
+        {"print month", [](benchmark::State& s, int size) { Home->month->PrintMonth(s, Home->files[size_t(size)]); Home->Quiet(s, "print month"); }, 0, true},
     };
     return steps;
 }
@@ -331,23 +357,29 @@ void PrintTable(const TableReporter& table) {
     bool allLinear = true, allLimits = true;
     for (const TStep& step : Steps()) {
         std::printf("%-18s", step.Name);
-        for (int k = 0; k < kSizeCount; ++k) std::printf(" %13.2f", ms(step.Name, k));
+        for (int k = 0; k < kSizeCount; ++k) {
+            if (ms(step.Name, k) < 0) std::printf(" %13s", "-");
+            else std::printf(" %13.2f", ms(step.Name, k));
+        }
+        const bool measured = ms(step.Name, 3) > 0 && ms(step.Name, 4) > 0 && ms(step.Name, 5) > 0;
         const double r1 = ms(step.Name, 4) / ms(step.Name, 3), r2 = ms(step.Name, 5) / ms(step.Name, 4);
-        const bool linear = r1 <= 5.0 && r2 <= 5.0;
+        // A step that failed or was left out of the run is not counted as linear.
+        const bool linear = measured && r1 <= 5.0 && r2 <= 5.0;
         allLinear = allLinear && linear;
-        std::printf(" %9.2f %9.2f", r1, r2);
+        if (measured) std::printf(" %9.2f %9.2f", r1, r2);
+        else std::printf(" %9s %9s", "-", "-");
         if (step.Limit200 > 0) {
             const bool met = ms(step.Name, 4) >= 0 && ms(step.Name, 4) < step.Limit200;
             allLimits = allLimits && met;
             std::printf("  under %.0f ms: %s", step.Limit200, met ? "met" : "MISSED");
         }
-        std::printf("%s\n", linear ? "" : "  (not linear)");
+        std::printf("%s\n", linear ? "" : measured ? "  (not linear)" : "  (not measured)");
     }
     const auto all = table.Millis.find("report print/all classes");
     std::printf("%-18s %13.2f  (the report for the school's three classes in one job)\n", "print all classes",
                 all == table.Millis.end() ? -1.0 : all->second);
     std::printf("limits %s; every step %s\n", allLimits ? "met" : "MISSED",
-                allLinear ? "within 5x at 4x the students" : "NOT linear at 4x the students");
+                allLinear ? "within 5x at 4x the students" : "NOT within 5x at 4x the students, or not measured");
 }
 
 }  // namespace
@@ -362,7 +394,7 @@ int main(int argc, char** argv) {
     YearHome home;
     Home = &home;
     for (const TStep& step : Steps())
-        for (int k = 0; k < kSizeCount; ++k) {
+        for (int k = step.ScalingOnly ? kSchoolClasses : 0; k < kSizeCount; ++k) {
             const auto run = step.Run;
             benchmark::RegisterBenchmark((std::string(step.Name) + "/" + kSizes[k].Name).c_str(),
                                          [run, k](benchmark::State& s) { run(s, k); })

@@ -37,6 +37,9 @@ class TUiURL;
 namespace data {
 class TestData;
 }
+namespace lessons {
+struct TPlannerPrintRequest;
+}
 
 namespace shell {
 
@@ -191,6 +194,9 @@ public:
     void OpenGradebookWindow(const std::string& file);
     void OpenReportWindow(const std::string& file, int entry);
     void OpenPlannerWindow(const std::string& file, int entry);
+    // "Print Day" and "Print Month" of the planner: the "Lesson Plan" report opened on the
+    // planner's days in place of the planner.
+    void PrintLessonPlan(const lessons::TPlannerPrintRequest& request);
     void ReloadGradedExams();
     data::TestData* GradedExams() const { return gradedExams_.get(); }
     // ---- on-line exams (main_window_exams.cpp) ----

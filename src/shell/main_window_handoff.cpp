@@ -10,6 +10,7 @@
 #include "exams/test_page.h"
 #include "gradebook/student_editor.h"
 #include "reports/reports_form.h"
+#include "lessons/lessons_ports.h"
 #include "lessons/lessons_window.h"
 #include "shell/main_window.h"
 #include "shell/startup_placeholders.h"
@@ -119,6 +120,22 @@ void TTheMainForm::OpenReportWindow(const std::string& file, int entry) {
         form.Show();
         HideMainWindow();
     }
+}
+
+void TTheMainForm::PrintLessonPlan(const lessons::TPlannerPrintRequest& request) {
+    reports::TPlannerHandOver& handOver = reports::ReportsForm->PlannerHandOver;
+    handOver.PlanText = request.HandOver;
+    handOver.Active = true;
+    handOver.StartDay = request.StartDay;
+    handOver.StartMonth = request.StartMonth;
+    handOver.StartYear = request.StartYear;
+    handOver.EndGiven = true;
+    handOver.EndDay = request.EndDay;
+    handOver.EndMonth = request.EndMonth;
+    handOver.EndYear = request.EndYear;
+    OpenReportWindow(request.ReportFile, request.ReportEntry);
+    handOver.Active = false;
+    handOver.EndGiven = false;
 }
 
 void TTheMainForm::StartNewPlanner() {

@@ -197,21 +197,7 @@ void FillWindowServices() {
     lp.EnsureRegistered = [] { return OnlineOptions->EnsureRegistered(); };
     BindLessonExchangePorts();
     // "Print Day" and "Print Month" open the "Lesson Plan" report on the planner's days.
-    lp.PrintLessonPlan = [](const lessons::TPlannerPrintRequest& request) {
-        reports::TPlannerHandOver& handOver = reports::ReportsForm->PlannerHandOver;
-        handOver.PlanText = request.HandOver;
-        handOver.Active = true;
-        handOver.StartDay = request.StartDay;
-        handOver.StartMonth = request.StartMonth;
-        handOver.StartYear = request.StartYear;
-        handOver.EndGiven = true;
-        handOver.EndDay = request.EndDay;
-        handOver.EndMonth = request.EndMonth;
-        handOver.EndYear = request.EndYear;
-        TheMainForm->OpenReportWindow(request.ReportFile, request.ReportEntry);
-        handOver.Active = false;
-        handOver.EndGiven = false;
-    };
+    lp.PrintLessonPlan = [](const lessons::TPlannerPrintRequest& request) { TheMainForm->PrintLessonPlan(request); };
     // Lesson Plan objects read planners through a hidden planner window; notes and lesson
     // fields reach the renderer's editor through the word editor's text service.
     rp.CreatePlanner = []() -> std::unique_ptr<reports::IReportPlanner> {

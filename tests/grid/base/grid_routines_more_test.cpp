@@ -34,9 +34,9 @@ TEST(SelectionChange, PiecesCoverExactlyWhatChanged) {
             for (int x = -1; x < 42; ++x) {
                 bool inA = in(c.a, x, y), inB = in(c.b, x, y);
                 bool covered = std::any_of(pieces.begin(), pieces.end(), [&](const fw::TRect& r) { return in(r, x, y); });
-                if (inA != inB) EXPECT_TRUE(covered) << x << "," << y;
-                if (covered) EXPECT_TRUE(inA || inB) << x << "," << y;
-                if (inA && inB && !(c.a.Left >= c.b.Right || c.b.Left >= c.a.Right)) EXPECT_FALSE(covered) << x << "," << y;
+                if (inA != inB) { EXPECT_TRUE(covered) << x << "," << y; }
+                if (covered) { EXPECT_TRUE(inA || inB) << x << "," << y; }
+                if (inA && inB && !(c.a.Left >= c.b.Right || c.b.Left >= c.a.Right)) { EXPECT_FALSE(covered) << x << "," << y; }
             }
     }
 }

@@ -79,7 +79,7 @@ TEST(CurrentCell, SetValueByControlType) {
         }
         EXPECT_EQ(result, c.accepted);
         EXPECT_EQ(message, c.message);
-        if (c.accepted) EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), c.stored);
+        if (c.accepted) { EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), c.stored); }
     }
     EXPECT_EQ(edits.size(), 6u);
     EXPECT_EQ(edits.front(), "1,1 program");

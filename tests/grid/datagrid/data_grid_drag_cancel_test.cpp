@@ -65,7 +65,7 @@ TEST(DataGridDragCancel, EscapeGivesBackWhatTheDragSelected) {
             f.Down({3, f.Centre(1, 2).Y});
             f.Move({3, f.Centre(1, 4).Y});
             ASSERT_EQ(g.MouseStatus(), msRows);
-            if (c.rowMode == TgdRowSelectMode::rsMulti) EXPECT_EQ(f.Selected(g.RowSelection()), (V{2, 3, 4}));
+            if (c.rowMode == TgdRowSelectMode::rsMulti) { EXPECT_EQ(f.Selected(g.RowSelection()), (V{2, 3, 4})); }
         } else {
             f.Down({f.Centre(2, 0).X, 3});
             f.Move({f.Centre(4, 0).X, 3});
@@ -77,7 +77,7 @@ TEST(DataGridDragCancel, EscapeGivesBackWhatTheDragSelected) {
         EXPECT_EQ(g.MouseStatus(), msNone);
         EXPECT_EQ(f.Selected(c.rows ? g.RowSelection() : g.ColSelection()), c.afterEsc);
         EXPECT_EQ(g.GridStatus(), c.afterEsc.empty() ? 0 : (c.rows ? 2 : 1));
-        if (c.mode != TgdGridMode::gmListBox) EXPECT_EQ(changes, (std::vector<int32_t>{c.rows ? 0 : 1}));
+        if (c.mode != TgdGridMode::gmListBox) { EXPECT_EQ(changes, (std::vector<int32_t>{c.rows ? 0 : 1})); }
         f.Up({3, 3});
     }
 }

@@ -54,7 +54,7 @@ TEST(DataGridScrollModes, OneRowDownRepaintsWhatEachModeKeepsOut) {
         EXPECT_GE(*rows.rbegin(), lastBefore);
         if (mode == 0)
             for (int32_t r : rows)
-                if (r < lastBefore) EXPECT_EQ(f.cells[r], (std::set<int32_t>{2})) << r;
+                if (r < lastBefore) { EXPECT_EQ(f.cells[r], (std::set<int32_t>{2})) << r; }
         if (mode != 0) {
             // The old current row and everything below it is painted again, every column.
             for (int32_t r = 5; r <= f.LastFullRow(); ++r) EXPECT_EQ(rows.count(r), 1u) << r;
