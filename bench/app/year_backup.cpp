@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 
 #include "controls/notebook.h"
@@ -36,13 +34,6 @@ constexpr const char* kPassword = "chalk";
 constexpr const char* kBackupFile = "BACKUP.CLB";
 // The teacher's three classes, each made at the folder's size.
 constexpr int kClassesPerFolder = 3;
-
-// A new empty folder under the system's temporary folder, ending in "/".
-std::string MakeTempFolder(const char* stem) {
-    std::string path = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!mkdtemp(path.data())) return {};
-    return path + "/";
-}
 
 // Every file of the document folders (names relative to the program folder) with its bytes.
 std::map<std::string, std::string> DocumentsUnder(const std::string& programFolder) {
@@ -157,8 +148,8 @@ TBackupBench::TSizeFolder& TBackupBench::FolderOf(const TClassSize& size) {
     const auto found = folders_.find(size.Students);
     if (found != folders_.end()) return found->second;
     TSizeFolder& f = folders_[size.Students];
-    f.Path = MakeTempFolder("tallibar-year-home");
-    f.Stick = MakeTempFolder("tallibar-year-stick");
+    f.Path = testsupport::NewTempFolder("tallibar-year-home");
+    f.Stick = testsupport::NewTempFolder("tallibar-year-stick");
     const std::vector<TIndexedDocument> documents = YearDocuments();
     for (int k = 0; k < kClassesPerFolder; ++k) f.ClassNames.push_back(std::string(size.Name) + " " + char('A' + k));
     TProgramFolderScope scope(f.Path);

@@ -76,10 +76,7 @@ TEST_F(DriversRoad, TeacherDefinesADriverExportsAClassAndImportsANewOne) {
             approad::AddDriverItem(d, 0, 2, 1);  // Student Fields: ID Number, "CR/LF"
             approad::AddDriverItem(d, 1, 4);     // Misc: Next Student
             approad::AddDriverItem(d, 1, 3);     // Misc: End Loop
-            d.Focus("NameOfDriver");
-            d.TypeKeys("CSV roster");
-            d.ChooseItem("FileLB", 3);
-            d.Click("FileLB");
+            approad::NameDriver(d, "CSV roster", 3);
             Screenshot(d.Form(), "driver-editor");
             d.Click("OkButton");
         });

@@ -64,16 +64,27 @@ inline bool BarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& 
     return false;
 }
 
-// One item of the driver editor's categories, with a quoted value and the separator's line.
-inline void AddDriverItem(testsupport::FormDriver& d, int category, int line, int separator = -1) {
+// One item of the driver editor's categories, with the separator's line of the "Follow Field"
+// list (none when separator is negative) and, with a separator, the value quoted or not.
+inline void AddDriverItem(testsupport::FormDriver& d, int category, int line, int separator = -1, bool quoted = true) {
     d.ChooseItem("DataCategories", category);
     d.ChooseItem("DataLB", line);
     d.Click("AddDataType");
     if (separator < 0) return;
-    d.Click("EncloseChar");
-    d.ChooseItem("EncloseCharLB", 0);
+    if (quoted) {
+        d.Click("EncloseChar");
+        d.ChooseItem("EncloseCharLB", 0);
+    }
     d.Click("FollowField");
     d.ChooseItem("FollowFieldLB", separator);
+}
+
+// The driver's name and the line of its file-type list, chosen as the teacher clicks it.
+inline void NameDriver(testsupport::FormDriver& d, const std::string& name, int fileType) {
+    d.Focus("NameOfDriver");
+    d.TypeKeys(name);
+    d.ChooseItem("FileLB", fileType);
+    d.Click("FileLB");
 }
 
 }  // namespace approad

@@ -35,11 +35,7 @@ void AddDriverLine(testsupport::FormDriver& d, int category, const std::string& 
     d.ChooseItem("DataCategories", category);
     const int line = d.Find<fw::TListBox>("DataLB").Items().IndexOf(text);
     ASSERT_GE(line, 0) << text;
-    d.ChooseItem("DataLB", line);
-    d.Click("AddDataType");
-    if (separator < 0) return;
-    d.Click("FollowField");
-    d.ChooseItem("FollowFieldLB", separator);
+    approad::AddDriverItem(d, category, line, separator, false);
 }
 
 constexpr int kCrLf = 1, kTab = 4;  // lines of the "Follow Field" list
@@ -110,10 +106,7 @@ void TeacherYear::MakeScoresDriver(testsupport::FormDriver& main) {
         AddDriverLine(d, kStudentFields, "Name", kTab);
         AddDriverLine(d, kStudentStatistics, "Raw Score", kCrLf);
         AddDriverLine(d, kMisc, "End Loop", -1);
-        d.Focus("NameOfDriver");
-        d.TypeKeys("Scores List");
-        d.ChooseItem("FileLB", 1);
-        d.Click("FileLB");
+        approad::NameDriver(d, "Scores List", 1);
         Screenshot(d.Form(), "scores-driver");
         d.Click("OkButton");
     });

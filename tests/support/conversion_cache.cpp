@@ -1,7 +1,6 @@
 #include "support/conversion_cache.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,13 +44,6 @@ std::string Slurp(const std::string& path, bool* ok) {
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
-}
-
-// A fresh private folder under the system's temporary folder, ending in "/".
-std::string MakeWorkFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tallibar-convert-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return "";
-    return pattern + "/";
 }
 
 }  // namespace
@@ -174,7 +166,7 @@ std::vector<std::optional<std::string>> ConvertWithLibreOffice(const std::vector
 
     // One LibreOffice run for every document not kept yet. LibreOffice names its results after
     // the documents, so documents of one name go to separate runs.
-    const std::string work = MakeWorkFolder();
+    const std::string work = NewTempFolder("tallibar-convert");
     if (work.empty()) return results;
     const std::string ext = LibreOfficeExtension(filter);
     for (int run = 0; !missing.empty(); ++run) {

@@ -12,13 +12,16 @@
 
 namespace testsupport {
 
-TempProgramFolder::TempProgramFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tallibar-test-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = std::string(buf.data()) + "/";
+std::string NewTempFolder(const std::string& stem) {
+    std::error_code ec;
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    std::string path = ((ec ? std::filesystem::path("/tmp") : tmp) / (stem + "-XXXXXX")).string();
+    if (!::mkdtemp(path.data())) return "";
+    return path + "/";
+}
+
+TempProgramFolder::TempProgramFolder() : path_(NewTempFolder("tallibar-test")) {
+    if (path_.empty()) throw std::runtime_error("mkdtemp failed");
     if (const char* old = std::getenv("TALLIBAR_HOME")) {
         hadHome_ = true;
         oldHome_ = old;

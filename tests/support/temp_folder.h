@@ -5,6 +5,10 @@
 
 namespace testsupport {
 
+// A new empty folder under the system's temporary folder (TMPDIR or /tmp), named stem and a
+// unique ending, with its path ending in "/"; "" when it cannot be made.
+std::string NewTempFolder(const std::string& stem);
+
 class TempProgramFolder {
 public:
     TempProgramFolder();
