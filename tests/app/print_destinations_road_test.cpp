@@ -4,8 +4,9 @@
 // set-up) dialog, on the A4 paper chosen under the first dialog's Properties. Every file is
 // there at the end with its own text, on A4, with every word at least 0.2" inside the sheet.
 // The warning about fewer copies than versions comes up above the "Printing" box and takes
-// the keys; the exam is opened through the real file dialog and the month's report asks its
-// question in a real message box.
+// the keys; the exam is opened through the real file dialog and a backup's folder dialog is
+// cancelled. Printed twice more without a file named, the grade sheet makes two new files
+// beside the last one named, and the teacher is told each name.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <regex>
 
 #include "app/app_road.h"
@@ -163,7 +165,9 @@ RealDialogs::Step PrintToFile(const std::string& file, const std::string& propos
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(printers->currentText().toStdString(), "Print to File (PDF)");
         const std::string shown = name->text().toStdString();
-        if (!proposed.empty()) EXPECT_EQ(shown, proposed);
+        if (!proposed.empty()) {
+            EXPECT_EQ(shown, proposed);
+        }
         if (!newIn.empty()) {
             EXPECT_EQ(shown.substr(0, newIn.size()), newIn);
             EXPECT_FALSE(fw::FileExists(shown)) << shown;
@@ -226,10 +230,12 @@ void ReadBoxes(const std::string& pdf, std::vector<Sheet>& sheets, std::vector<W
     for (auto it = std::sregex_iterator(html.begin(), html.end(), either); it != std::sregex_iterator(); ++it) {
         const std::string s = it->str();
         std::smatch m;
-        if (std::regex_match(s, m, page)) sheets.push_back({std::stod(m[1]), std::stod(m[2])});
-        else if (std::regex_match(s, m, word))
+        if (std::regex_match(s, m, page)) {
+            sheets.push_back({std::stod(m[1]), std::stod(m[2])});
+        } else if (std::regex_match(s, m, word)) {
             words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]),
                              static_cast<int>(sheets.size()) - 1, m[5]});
+        }
     }
 }
 
@@ -249,12 +255,13 @@ TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChos
     fw::ForceDirectories(out);
     const std::vector<std::string> files = {out + "exam.pdf",     out + "key.pdf",   out + "class-report.pdf",
                                             out + "gradebook.pdf", out + "chart.pdf", out + "month.pdf"};
-    std::vector<std::string> stack;
+    std::vector<std::string> stack, unnamed, told;
     bool warningAboveStatus = false, warningHasFocus = false, statusShown = false;
     Run([&] {
         CancelAccountForm();
         FinishStartup();
-        RealDialogs real;
+        std::optional<RealDialogs> realDialogs(std::in_place);
+        RealDialogs& real = *realDialogs;
         FormDriver main = Drive(*TheMainForm);
 
         // The exam, opened through the real file dialog.
@@ -318,7 +325,7 @@ TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChos
                 QWidget* status = shell::StatusDialog ? shell::StatusDialog->Widget() : nullptr;
                 statusShown = status && status->isVisible();
                 if (statusShown) {
-                    QTest::qWaitForWindowActive(box);
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(box));
                     const std::vector<uint32_t> xs = XStack();
                     warningAboveStatus = StackPlace(xs, *box) > StackPlace(xs, *status) && StackPlace(xs, *status) >= 0;
                     warningHasFocus = QGuiApplication::focusWindow() == box->windowHandle();
@@ -442,6 +449,30 @@ TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChos
         main.Click("BackupToDisk");
         Advance(0);
         stack = real.Shown();
+        realDialogs.reset();
+
+        // Printed twice without naming a file (the set-up confirmed as it stood): two new
+        // files beside the last one named, and each time the teacher is told its name.
+        gradebook::TStudentEditor* again = OpenFirstClass(main);
+        ASSERT_NE(again, nullptr);
+        CloseClassPlanner(*again);
+        Drive(*again).Click("PrintHardCopy");
+        Advance(0);
+        ASSERT_TRUE(reports::ReportsForm->Visible());
+        FormDriver twice = Drive(*reports::ReportsForm);
+        for (int k = 0; k < 2; ++k) {
+            Dialogs.AnswerPrinterSetup({}).AnswerOk();
+            twice.Click("PrintCurrent");
+            Advance(0);
+            unnamed.push_back(fw::Printer().LastOutputFile());
+            ASSERT_EQ(Dialogs.Last().Kind, testsupport::DialogKind::ShowMessage);
+            told.push_back(Dialogs.Last().Text);
+        }
+        if (reports::IsReportModified(reports::ReportsForm->State.Report)) Dialogs.Answer(fw::mrNo);
+        reports::ReportsForm->Close();
+        Advance(0);
+        Drive(*again).Click("OkButton");
+        Advance(0);
         CloseMainWindow();
     });
 
@@ -462,7 +493,9 @@ TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChos
         const std::string text = PdfText(files[k]);
         for (const std::string& s : expected[k]) EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
         // the exam file holds no key: the key's job did not overwrite it
-        if (k == 0) EXPECT_EQ(text.find("ANSWER KEY"), std::string::npos);
+        if (k == 0) {
+            EXPECT_EQ(text.find("ANSWER KEY"), std::string::npos);
+        }
         std::vector<Sheet> sheets;
         std::vector<Word> words;
         ReadBoxes(files[k], sheets, words);
@@ -482,6 +515,12 @@ TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChos
         testsupport::CommandOutput("pdftoppm -png -r 50 -f 1 -l 1 -singlefile " + Quoted(files[k]) + " " +
                                    Quoted(testsupport::SnapshotFolder() + "app/PrintDestinations-printed-" +
                                           std::to_string(k + 1)));
+    }
+    EXPECT_EQ(unnamed, (std::vector<std::string>{out + "Report - Gradebook.pdf", out + "Report - Gradebook (2).pdf"}));
+    ASSERT_EQ(told.size(), 2u);
+    for (size_t k = 0; k < told.size(); ++k) {
+        EXPECT_EQ(told[k], "The printout was saved in the file " + unnamed[k] + ".");
+        EXPECT_NE(PdfText(unnamed[k]).find("Final Grade"), std::string::npos) << unnamed[k];
     }
     const std::string info = testsupport::CommandOutput("pdfinfo " + Quoted(files[0]));
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;

@@ -2140,7 +2140,10 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
             p->setPen(ToQColor(font_.Color()));
             p->drawText(QPointF(left, top + tm.tmAscent), FontTextToQString(font_, text));
         } else {
-            ops.PaintText(*p, left, top, text, advances.data(), true, true);
+            // A recorded page (copies of a PDF are recorded and played again) keeps a text
+            // item per character: a recording does not carry a glyph run's font.
+            const bool recording = p->device() && p->device()->devType() == QInternal::Picture;
+            ops.PaintText(*p, left, top, text, advances.data(), !recording, !recording);
         }
         p->restore();
     }
