@@ -125,7 +125,6 @@ protected:
 }  // namespace
 
 TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
-    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo", "pdftoppm");
     Seed("reports");
     WriteClassesAndGradebookReport();
     Setting("WR", "1");
@@ -284,13 +283,16 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             d.Click("PrintHardCopy");
             Advance(0);
             ASSERT_TRUE(fw::FileExists(classesPdf));
-            EXPECT_EQ(PdfPages(classesPdf), 50);
-            PdfSnapshot(classesPdf, "printed-classes-page1");
-            const std::string text = PdfText(classesPdf);
-            for (int n : {1, 17, 30}) EXPECT_NE(text.find("Dear Student " + std::to_string(n)), std::string::npos) << n;
-            EXPECT_NE(text.find("Quiz marks"), std::string::npos);
-            EXPECT_NE(text.find("Quiz 1"), std::string::npos);
-            EXPECT_NE(text.find("Dear Student 20\n"), std::string::npos);
+            if (PdfToolsPresent()) {
+                EXPECT_EQ(PdfPages(classesPdf), 50);
+                PdfSnapshot(classesPdf, "printed-classes-page1");
+                const std::string text = PdfText(classesPdf);
+                for (int n : {1, 17, 30})
+                    EXPECT_NE(text.find("Dear Student " + std::to_string(n)), std::string::npos) << n;
+                EXPECT_NE(text.find("Quiz marks"), std::string::npos);
+                EXPECT_NE(text.find("Quiz 1"), std::string::npos);
+                EXPECT_NE(text.find("Dear Student 20\n"), std::string::npos);
+            }
 
             // Posting for Room 20: twenty records through the stand-in.
             const size_t before = Server.RequestCount();
@@ -334,7 +336,6 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
 }
 
 TEST_F(ReportsRoad, GradebookPrintsItsGradeSheetThroughTheGradebookReport) {
-    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
     Seed("reports");
     WriteClassesAndGradebookReport();
     Run([&] {
@@ -363,11 +364,13 @@ TEST_F(ReportsRoad, GradebookPrintsItsGradeSheetThroughTheGradebookReport) {
         d.Click("PrintCurrent");
         Advance(0);
         ASSERT_TRUE(fw::FileExists(pdf));
-        PdfSnapshot(pdf, "printed-grade-sheet");
-        const std::string text = PdfText(pdf);
-        EXPECT_NE(text.find("Final Grade"), std::string::npos) << text;
-        EXPECT_NE(text.find("Student 20"), std::string::npos);
-        EXPECT_NE(text.find("Quiz"), std::string::npos);
+        if (PdfToolsPresent()) {
+            PdfSnapshot(pdf, "printed-grade-sheet");
+            const std::string text = PdfText(pdf);
+            EXPECT_NE(text.find("Final Grade"), std::string::npos) << text;
+            EXPECT_NE(text.find("Student 20"), std::string::npos);
+            EXPECT_NE(text.find("Quiz"), std::string::npos);
+        }
         form.Close();
         Advance(0);
         EXPECT_TRUE(editor.Visible()) << "closing gives the gradebook back";
