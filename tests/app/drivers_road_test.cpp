@@ -126,13 +126,7 @@ TEST_F(DriversRoad, TeacherDefinesADriverExportsAClassAndImportsANewOne) {
         Dialogs.AnswerFile(out).AnswerOk();
         ClickImportExport(main, 1);
         EXPECT_EQ(Dialogs.Last().Text, "Done Exporting");
-        int status = -1;
-        const std::string rows = testsupport::CommandOutput(
-            "python3 -c \"import csv,sys; [print('|'.join(r)) for r in csv.reader(open(sys.argv[1], newline=''))]\" '" +
-                out + "'",
-            &status);
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(rows, "Ann Lee|17\nDoe, \"Jo\"|18\nCy|19\n");
+        EXPECT_EQ(ReadCsv(out), "Ann Lee|17\nDoe, \"Jo\"|18\nCy|19\n");
 
         // An import into a new class given up at the file dialog leaves no class behind.
         ChooseLine("Select File", {"CSV roster"}, 0);

@@ -133,6 +133,21 @@ protected:
         ASSERT_LT(b.Left, b.Right) << row << " shows its button";
         d.ClickAt(g, (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
     }
+    // The teacher adds an object of the kind on that line of the kind list.
+    void AddKind(testsupport::FormDriver& d, int line) {
+        d.ChooseItem("ObjectsCB", line);
+        d.Click("AddObject");
+        Advance(0);
+    }
+    // The settings of a registered teacher whose posting the server stand-in accepts.
+    void RegisteredForPosting() {
+        Setting("WR", "1");
+        Setting("WN", "JOHN DOE");
+        Setting("WP", "SECRET");
+        Setting("CLASSID", "17");
+        Setting("LBAKUD", StoredDate(0));
+        Server.SetModeReply("POSTHTML", testsupport::ReplyStatus("SUCCESS"));
+    }
     // The template line of the grid editor's list for a section and item (from 1).
     static int TemplateLine(reports::TReportsForm& form, const std::string& section, const std::string& item) {
         const auto choices = reports::TemplateChoices(form.Class());
@@ -148,12 +163,7 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
     SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo", "pdftoppm");
     Seed("reports");
     WriteClassesAndGradebookReport();
-    Setting("WR", "1");
-    Setting("WN", "JOHN DOE");
-    Setting("WP", "SECRET");
-    Setting("CLASSID", "17");
-    Setting("LBAKUD", StoredDate(0));
-    Server.SetModeReply("POSTHTML", testsupport::ReplyStatus("SUCCESS"));
+    RegisteredForPosting();
     std::string postedPage;
     Run([&] {
         FinishStartup();
@@ -185,9 +195,7 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
                 ExpectHelpOnF1(t);
                 t.Click("OkButton");
             });
-            d.ChooseItem("ObjectsCB", 0);
-            d.Click("AddObject");
-            Advance(0);
+            AddKind(d, 0);
             ASSERT_EQ(form.State.Report.Objects.size(), 1u);
             EXPECT_EQ(form.State.Report.Objects[0].Content, "Dear <STUDF:Name>");
             EXPECT_TRUE(drew("Dear Student 1"));
@@ -215,9 +223,7 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
                 ExpectHelpOnF1(g);
                 g.Click("OkButton");
             });
-            d.ChooseItem("ObjectsCB", 2);
-            d.Click("AddObject");
-            Advance(0);
+            AddKind(d, 2);
             ASSERT_EQ(form.State.Report.Objects.size(), 2u);
             EXPECT_EQ(form.State.Report.Objects[1].ColumnHeadings, (std::vector<std::string>{"Student", "Score"}));
             EXPECT_EQ(form.State.Report.Objects[1].ColumnTemplates,
@@ -230,9 +236,7 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
                 ExpectHelpOnF1(a);
                 a.Click("CancelButton");
             });
-            d.ChooseItem("ObjectsCB", 3);
-            d.Click("AddObject");
-            Advance(0);
+            AddKind(d, 3);
             EXPECT_EQ(form.State.Report.Objects.size(), 2u);
             ExpectHelpOnF1(d);
             // The kind list shows a long kind whole once chosen.
@@ -387,12 +391,7 @@ TEST_F(ReportsRoad, GradebookPrintsItsGradeSheetThroughTheGradebookReport) {
     SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
     Seed("reports");
     WriteClassesAndGradebookReport();
-    Setting("WR", "1");
-    Setting("WN", "JOHN DOE");
-    Setting("WP", "SECRET");
-    Setting("CLASSID", "17");
-    Setting("LBAKUD", StoredDate(0));
-    Server.SetModeReply("POSTHTML", testsupport::ReplyStatus("SUCCESS"));
+    RegisteredForPosting();
     Run([&] {
         FinishStartup();
         testsupport::FormDriver main = Drive(*TheMainForm);
