@@ -87,6 +87,8 @@ void TDriverEngine::Run() {
     studentPending_ = assignmentPending_ = import;
     student_ = 1;
     assignment_ = 1;
+    chosenAssignment_ = 1;
+    recordAssignment_ = 1;
     studentCount_ = data::StudentCount(class_);
     assignmentCount_ = class_.NE;
     if (import) {
@@ -129,6 +131,8 @@ void TDriverEngine::RunItem(const FieldR& item) {
         }
     } else if (name == kItemSelectExam) {
         if (SelectExamAtRun) assignment_ = SelectExamAtRun(assignment_);
+        // The choice holds for the rest of the run: every record starts on it.
+        chosenAssignment_ = recordAssignment_ = assignment_;
     } else if (name == kItemSkipLine) {
         SkipLines(item);
     } else if (name == kItemLoop) {
@@ -149,9 +153,11 @@ void TDriverEngine::RunItem(const FieldR& item) {
         if (import) {
             assignmentPending_ = true;
         } else if (++assignment_ > assignmentCount_) {
-            assignment_ = 1;
+            assignment_ = recordAssignment_ = chosenAssignment_;
             SkipToEndLoop();
         } else {
+            // The loop's next pass is this assignment's record.
+            recordAssignment_ = assignment_;
             advanced_ = true;
         }
     } else if (import) {
@@ -180,7 +186,9 @@ void TDriverEngine::SkipLines(const FieldR& item) {
 void TDriverEngine::EndLoop() {
     const bool import = direction_ == TDriverDirection::Import;
     studentPending_ = assignmentPending_ = import;
-    assignment_ = class_.NE > 0 ? 1 : -1;
+    // The next record starts on its own assignment: the one chosen for the run, or in a loop
+    // over the assignments the one "Misc:Next Exam" moved to.
+    assignment_ = class_.NE > 0 ? std::clamp(recordAssignment_, 1, class_.NE) : -1;
     // The next field starts a new line.
     if (import && pos_ <= line_.size()) pos_ = line_.size() + 1;
     if (blankLine_) return;
@@ -258,11 +266,14 @@ void TDriverEngine::ExportField(const FieldR& item, int k) {
 }
 
 void TDriverEngine::ImportDataItem(const FieldR& item) {
+    // A record that names both its student and its assignment finds (or adds) each of them,
+    // whichever column comes first: the first student field locates the student, the first
+    // assignment field the assignment, and only later fields of the same kind store values.
     if (assignmentPending_ && Contains(item.KEY, "<EXAMF:")) {
-        studentPending_ = assignmentPending_ = false;
+        assignmentPending_ = false;
         ImportField(item, TStoreMode::Locate, 0);
     } else if (studentPending_ && Contains(item.KEY, "<STUDF:")) {
-        studentPending_ = assignmentPending_ = false;
+        studentPending_ = false;
         student_ = -1;
         ImportField(item, TStoreMode::Locate, 0);
     } else {
