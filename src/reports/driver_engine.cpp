@@ -88,7 +88,6 @@ void TDriverEngine::Run() {
     student_ = 1;
     assignment_ = 1;
     chosenAssignment_ = 1;
-    recordAssignment_ = 1;
     studentCount_ = data::StudentCount(class_);
     assignmentCount_ = class_.NE;
     if (import) {
@@ -132,7 +131,7 @@ void TDriverEngine::RunItem(const FieldR& item) {
     } else if (name == kItemSelectExam) {
         if (SelectExamAtRun) assignment_ = SelectExamAtRun(assignment_);
         // The choice holds for the rest of the run: every record starts on it.
-        chosenAssignment_ = recordAssignment_ = assignment_;
+        chosenAssignment_ = assignment_;
     } else if (name == kItemSkipLine) {
         SkipLines(item);
     } else if (name == kItemLoop) {
@@ -153,11 +152,9 @@ void TDriverEngine::RunItem(const FieldR& item) {
         if (import) {
             assignmentPending_ = true;
         } else if (++assignment_ > assignmentCount_) {
-            assignment_ = recordAssignment_ = chosenAssignment_;
+            assignment_ = chosenAssignment_;
             SkipToEndLoop();
         } else {
-            // The loop's next pass is this assignment's record.
-            recordAssignment_ = assignment_;
             advanced_ = true;
         }
     } else if (import) {
@@ -186,15 +183,25 @@ void TDriverEngine::SkipLines(const FieldR& item) {
 void TDriverEngine::EndLoop() {
     const bool import = direction_ == TDriverDirection::Import;
     studentPending_ = assignmentPending_ = import;
-    // The next record starts on its own assignment: the one chosen for the run, or in a loop
-    // over the assignments the one "Misc:Next Exam" moved to.
-    assignment_ = class_.NE > 0 ? std::clamp(recordAssignment_, 1, class_.NE) : -1;
-    // The next field starts a new line.
-    if (import && pos_ <= line_.size()) pos_ = line_.size() + 1;
-    if (blankLine_) return;
     const size_t end = item_;
     size_t loop = item_;
     while (loop > 1 && fields_[loop - 1].FN != kItemLoop) --loop;
+    // An export loop over the assignments (it moves to the next assignment, never to the next
+    // student) goes on with the assignment it moved to; every other record starts on the
+    // assignment chosen for the run (the first one unless an item chose another).
+    bool overAssignments = false;
+    if (!import && loop > 1) {
+        bool nextExam = false, nextStudent = false;
+        for (size_t j = loop; j < end; ++j) {
+            nextExam = nextExam || fields_[j].FN == kItemNextExam;
+            nextStudent = nextStudent || fields_[j].FN == kItemNextStudent;
+        }
+        overAssignments = nextExam && !nextStudent;
+    }
+    if (!overAssignments) assignment_ = class_.NE > 0 ? std::clamp(chosenAssignment_, 1, class_.NE) : -1;
+    // The next field starts a new line.
+    if (import && pos_ <= line_.size()) pos_ = line_.size() + 1;
+    if (blankLine_) return;
     if (loop <= 1) return;  // no loop start before it: the run goes on after this item
     // A pass that made no progress would repeat for ever: an import pass that consumed no
     // input, an export pass that moved to no other student or assignment, or one that brings

@@ -153,6 +153,10 @@ TEST_F(EngineClass, StudentStatisticsWalkSuccessiveAssignments) {
     AddStudent("Bob", "2", {"4", "5", "6"});
     EXPECT_EQ(Export(StudentLoop({Stud("Name", ","), Stat("Raw Score", ","), Stat("Raw Score", "#13#10")})),
               "Ann,7,8\r\nBob,4,5\r\n");
+    // So does "Next Exam" inside a record; the next student's record starts on the first again.
+    EXPECT_EQ(Export(StudentLoop({Stud("Name", ","), Stat("Raw Score", ","), Misc("Next Exam"),
+                                  Stat("Raw Score", "#13#10")})),
+              "Ann,7,8\r\nBob,4,5\r\n");
     // "All Scores" writes every score, the last one ending the line.
     FieldR all = Tagged("Student Fields", "STUDF", "All Scores", ";");
     EXPECT_EQ(Export(StudentLoop({Stud("Name", ";"), all})), "Ann;7;8;9\r\nBob;4;5;6\r\n");
