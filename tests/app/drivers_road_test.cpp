@@ -13,6 +13,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/widgets/stdctrls.h"
+#include "gradebook/student_editor.h"
 #include "reports/driver_setup.h"
 #include "shell/main_window.h"
 #include "support/commands.h"
@@ -205,6 +206,16 @@ TEST_F(DriversRoad, ImportsFindEachRecordsStudentAndAssignmentAndExportsKeepTheC
         Dialogs.AnswerFile(exams).AnswerOk();
         ClickImportExport(main, 1);
         EXPECT_EQ(Dialogs.Last().Text, "Done Exporting");
+
+        // The class as the gradebook shows it: Dee's row and the Quiz 9 column.
+        ClickTab(main, shell::kPageGradebook);
+        main.ChooseItem("SelectGBookLB", 0);
+        main.Click("BitBtn8");
+        Advance(0);
+        ASSERT_TRUE(gradebook::StudentEditor->Visible());
+        Screenshot(*gradebook::StudentEditor, "gradebook-after-imports");
+        Drive(*gradebook::StudentEditor).Click("OkButton");
+        Advance(0);
         CloseMainWindow();
     });
     const std::string classFile = Folder.File("GBOOKS/ROOM12.CSF");
