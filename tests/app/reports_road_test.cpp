@@ -160,7 +160,6 @@ protected:
 }  // namespace
 
 TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
-    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo", "pdftoppm");
     Seed("reports");
     WriteClassesAndGradebookReport();
     RegisteredForPosting();
@@ -326,13 +325,16 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             d.Click("PrintHardCopy");
             Advance(0);
             ASSERT_TRUE(fw::FileExists(classesPdf));
-            EXPECT_EQ(PdfPages(classesPdf), 50);
-            PdfSnapshot(classesPdf, "printed-classes-page1");
-            const std::string text = PdfText(classesPdf);
-            for (int n : {1, 17, 30}) EXPECT_NE(text.find("Dear Student " + std::to_string(n)), std::string::npos) << n;
-            EXPECT_NE(text.find("Quiz marks"), std::string::npos);
-            EXPECT_NE(text.find("Quiz 1"), std::string::npos);
-            EXPECT_NE(text.find("Dear Student 20\n"), std::string::npos);
+            if (PdfToolsPresent()) {
+                EXPECT_EQ(PdfPages(classesPdf), 50);
+                PdfSnapshot(classesPdf, "printed-classes-page1");
+                const std::string text = PdfText(classesPdf);
+                for (int n : {1, 17, 30})
+                    EXPECT_NE(text.find("Dear Student " + std::to_string(n)), std::string::npos) << n;
+                EXPECT_NE(text.find("Quiz marks"), std::string::npos);
+                EXPECT_NE(text.find("Quiz 1"), std::string::npos);
+                EXPECT_NE(text.find("Dear Student 20\n"), std::string::npos);
+            }
             // The preview is back on the class and the student on view.
             auto lastGreeting = [&] {
                 for (auto t = drawn.rbegin(); t != drawn.rend(); ++t)
@@ -388,7 +390,6 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
 }
 
 TEST_F(ReportsRoad, GradebookPrintsItsGradeSheetThroughTheGradebookReport) {
-    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
     Seed("reports");
     WriteClassesAndGradebookReport();
     RegisteredForPosting();
@@ -417,14 +418,16 @@ TEST_F(ReportsRoad, GradebookPrintsItsGradeSheetThroughTheGradebookReport) {
         d.Click("PrintCurrent");
         Advance(0);
         ASSERT_TRUE(fw::FileExists(pdf));
-        PdfSnapshot(pdf, "printed-grade-sheet");
-        const std::string text = PdfText(pdf);
-        EXPECT_NE(text.find("Final Grade"), std::string::npos) << text;
-        EXPECT_NE(text.find("Student 20"), std::string::npos);
-        EXPECT_NE(text.find("Quiz"), std::string::npos);
-        // Student 20 has no results: no final grade, where Student 19 has one.
-        EXPECT_EQ(LineWith(text, "Student 20"), "Student 20") << text;
-        EXPECT_NE(LineWith(text, "Student 19").find("90"), std::string::npos) << text;
+        if (PdfToolsPresent()) {
+            PdfSnapshot(pdf, "printed-grade-sheet");
+            const std::string text = PdfText(pdf);
+            EXPECT_NE(text.find("Final Grade"), std::string::npos) << text;
+            EXPECT_NE(text.find("Student 20"), std::string::npos);
+            EXPECT_NE(text.find("Quiz"), std::string::npos);
+            // Student 20 has no results: no final grade, where Student 19 has one.
+            EXPECT_EQ(LineWith(text, "Student 20"), "Student 20") << text;
+            EXPECT_NE(LineWith(text, "Student 19").find("90"), std::string::npos) << text;
+        }
 
         // Posted, the grade sheet's cell for him is empty too.
         TickClasses({1});
