@@ -261,6 +261,12 @@ TEST_F(ReportTables, GradeBookTableShowsTheGradeSheet) {
     EXPECT_EQ(renderer.GradeBookCellText(H + 3, 2), "8");
     EXPECT_NE(renderer.GradeBookCellText(H + 3, 3).find("80"), std::string::npos)
         << renderer.GradeBookCellText(H + 3, 3);
+    // No final grade for a student without results; a zero is a result.
+    fx.Student("Bo", {""});
+    fx.Student("Di", {"0"});
+    data::ComputeClassGrades(*fx.cls);
+    EXPECT_EQ(renderer.GradeBookCellText(H + 4, 3), "");
+    EXPECT_EQ(renderer.GradeBookCellText(H + 5, 3).substr(0, 2), "0 ") << renderer.GradeBookCellText(H + 5, 3);
     Object(0).IDMode = 1;
     EXPECT_EQ(renderer.GradeBookCellText(1, 1), "ID Number");
     EXPECT_EQ(renderer.GradeBookCellText(H + 3, 1), "?");
