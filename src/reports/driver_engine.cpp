@@ -421,10 +421,15 @@ void TDriverEngine::LocateAssignment(const FieldR& item, std::string value) {
                                                : data::GetAssignmentField(class_, j, field);
         if (fw::AnsiSameText(fw::Trim(have), value)) assignment_ = j;
     }
-    if (assignment_ > 0) return;
-    data::AddAssignment(class_, field.empty() ? value : std::string(), 100, 0, std::string());
-    assignment_ = class_.NE;
-    if (!field.empty()) data::SetAssignmentField(class_, assignment_, field, value);
+    if (assignment_ < 1) {
+        data::AddAssignment(class_, field.empty() ? value : std::string(), 100, 0, std::string());
+        assignment_ = class_.NE;
+        if (!field.empty()) data::SetAssignmentField(class_, assignment_, field, value);
+    }
+    // The assignment the file names holds for the records after it, as a chosen one does (a
+    // heading line naming the assignment of the scores under it); a record that names its own
+    // finds it again.
+    chosenAssignment_ = assignment_;
 }
 
 }  // namespace reports

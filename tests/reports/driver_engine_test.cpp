@@ -349,6 +349,20 @@ TEST_F(EngineClass, SelectedAssignmentHoldsForEveryRecord) {
     EXPECT_EQ(from.Export(), "Quiz 2,Midterm,2");
 }
 
+TEST_F(EngineClass, AssignmentNamedAboveTheRecordsHoldsForThem) {
+    fx.Assignment("Quiz 1", "Default", 10);
+    fx.Assignment("Quiz 2", "Default", 10);
+    AddStudent("Ann", "1", {"1", "2"});
+    AddStudent("Bob", "2", {"3", "4"});
+    std::vector<FieldR> fields = StudentLoop({Stud("Name", ","), Stat("Raw Score")});
+    fields.insert(fields.begin() + 1, Exam("Name", "#13#10"));
+    Import(fields, "Quiz 2\nBob,14\nAnn,12\n");
+    EXPECT_EQ(Score(1, 1), "1");
+    EXPECT_EQ(Score(1, 2), "12");
+    EXPECT_EQ(Score(2, 1), "3");
+    EXPECT_EQ(Score(2, 2), "14");
+}
+
 // Each imported record names its student and its assignment, in either order: every score
 // lands on its own student and assignment, students and assignments the class lacks are
 // added, and no name is written over.
