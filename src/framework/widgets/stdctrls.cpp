@@ -251,6 +251,12 @@ void TLabel::UpdateLabel() {
     }
 }
 
+void TLabel::ChangeFontScale(const TFontScale& s) {
+    if (autoSize_ && !wordWrap_) SetBounds(s.X(Left()), s.Y(Top()), Width(), Height());
+    else TControl::ChangeFontScale(s);
+    UpdateLabel();
+}
+
 void TLabel::SetTextValue(const std::string& s) {
     text_ = s;
     UpdateLabel();
