@@ -22,9 +22,17 @@
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
+#include "gradebook/import_from_classes.h"
+#include "gradebook/team_mgm.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/model/lines.h"
+#include "reports/object_editors.h"
+#include "reports/reports_form.h"
+#include "shell/html_message.h"
 #include "shell/main_window.h"
+#include "shell/proxy_dialog.h"
+#include "shell/save_on_server.h"
+#include "spell/spell_dialogs.h"
 
 namespace window_fit_road_test {
 
@@ -94,7 +102,9 @@ private:
     }
 
     void Walk(fw::TControl& c) {
-        if (!c.Visible()) return;
+        // Every page of a notebook is checked, not only the one in front.
+        auto* page = dynamic_cast<controls::TUiTabPage*>(&c);
+        if (page ? !page->PageVisible() : !c.Visible()) return;
         Measure(c);
         if (auto* w = dynamic_cast<fw::TWinControl*>(&c))
             for (int i = 0; i < w->ControlCount(); ++i) Walk(*w->Controls(i));
@@ -248,6 +258,24 @@ TEST_P(WindowFitRoad, EveryWindowShowsAllItsTextInsideTheScreen) {
             OpenAndCheck(*f, size);
         }
         EXPECT_GE(seen.size(), 40u) << "the start-up makes the program's windows";
+        // The windows made when they are needed.
+        std::vector<std::unique_ptr<fw::TCustomForm>> made;
+        made.push_back(std::make_unique<shell::THTMLMessage>(nullptr));
+        made.push_back(std::make_unique<shell::TProxyForm>(nullptr));
+        made.push_back(std::make_unique<shell::TLogonForm>(nullptr));
+        made.push_back(std::make_unique<gradebook::TImportFromClasses>(nullptr));
+        made.push_back(std::make_unique<gradebook::TNewTeam>(nullptr));
+        made.push_back(std::make_unique<reports::TEditReportTextObject>(reports::ReportsForm));
+        made.push_back(std::make_unique<reports::TEditReportGridObject>(reports::ReportsForm));
+        made.push_back(std::make_unique<reports::TEditReportAttndObject>(reports::ReportsForm));
+        made.push_back(std::make_unique<spell::TWPSpellDlgForm>(nullptr));
+        made.push_back(std::make_unique<spell::TMSSpellDlg>(nullptr));
+        made.push_back(std::make_unique<spell::TW96SpellDlg>(nullptr));
+        for (auto& f : made) {
+            if (auto* spelling = dynamic_cast<spell::TSpellDialogForm*>(f.get())) spelling->SetLabels();
+            OpenAndCheck(*f, size);
+        }
+        made.clear();
         CloseMainWindow();
     });
 }
