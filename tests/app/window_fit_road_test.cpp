@@ -16,6 +16,7 @@
 
 #include "app/app_road.h"
 #include "controls/notebook.h"
+#include "exams/post_exams.h"
 #include "framework/graphics/canvas.h"
 #include "framework/system/screen.h"
 #include "framework/widgets/application.h"
@@ -75,6 +76,22 @@ int VisibleWidth(const fw::TControl& control) {
     return std::max(0, right - left);
 }
 
+// A label is drawn on its parent under the windowed controls beside it: the width from its
+// left edge to the first of them that covers part of its height.
+int UncoveredWidth(const fw::TControl& label) {
+    int width = label.Width();
+    const fw::TWinControl* parent = label.Parent();
+    if (!parent) return width;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const fw::TControl* c = parent->Controls(i);
+        if (c == &label || !c->Visible() || !dynamic_cast<const fw::TWinControl*>(c)) continue;
+        // An edge over the top or bottom two rows of the text cell (its leading) hides no glyph.
+        const bool across = c->Top() < label.Top() + label.Height() - 2 && label.Top() + 2 < c->Top() + c->Height();
+        if (across && c->Left() >= label.Left() && c->Left() < label.Left() + width) width = c->Left() - label.Left();
+    }
+    return width;
+}
+
 // The width Qt's style gives the text of a button, check box or radio button.
 int StyleContentsWidth(fw::TControl& control, QStyle::SubElement element) {
     QWidget* w = control.Widget();
@@ -123,7 +140,7 @@ private:
                 for (std::string word; words >> word;) Need(c, text, canvas.TextWidth(word), visible);
                 return;
             }
-            Need(c, text, WidestLine(canvas, text), visible);
+            Need(c, text, WidestLine(canvas, text), std::min(visible, UncoveredWidth(*label)));
         } else if (dynamic_cast<fw::TButton*>(&c)) {
             if (text.empty()) return;
             int area = std::min(StyleContentsWidth(c, QStyle::SE_PushButtonContents), visible);
@@ -214,14 +231,7 @@ protected:
     // Shows the window at its own size, checks it and keeps its picture.
     void OpenAndCheck(fw::TCustomForm& form, const std::string& size) {
         const bool wasVisible = form.Visible();
-        if (!wasVisible) {
-            // The window's own show handler fills it for a class or document that this road
-            // does not open; the layout is the constructor's.
-            auto onShow = std::move(form.OnShow);
-            form.OnShow = nullptr;
-            form.Show();
-            form.OnShow = std::move(onShow);
-        }
+        if (!wasVisible) form.Show();
         fw::EnsureApplication()->ProcessMessages();
         const fw::TRect work = fw::Screen->WorkAreaRect();
         const fw::TRect r = form.BoundsRect();
@@ -232,7 +242,7 @@ protected:
         for (const Cut& c : fit.Cuts())
             ADD_FAILURE() << form.ClassName() << ": " << c.who << " \"" << c.text << "\" needs " << c.needed << " pixels, has "
                           << c.available << " (" << size << ")";
-        Screenshot(form, size + "-" + form.ClassName());
+        Screenshot(form, form.ClassName());
         if (!wasVisible) form.Hide();
     }
 
@@ -253,6 +263,8 @@ TEST_P(WindowFitRoad, EveryWindowShowsAllItsTextInsideTheScreen) {
         std::vector<fw::TCustomForm*> forms;
         for (int i = 0; i < fw::Screen->FormCount(); ++i) forms.push_back(fw::Screen->Forms(i));
         std::set<std::string> seen;
+        // Windows that size their grids as they are filled, filled as their openers do.
+        exams::PostExamsResults->FillResults("Space Unit Test");
         for (fw::TCustomForm* f : forms) {
             if (f->DropDown() || !seen.insert(f->ClassName()).second) continue;
             OpenAndCheck(*f, size);
