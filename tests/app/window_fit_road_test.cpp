@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -242,6 +243,14 @@ protected:
         for (const Cut& c : fit.Cuts())
             ADD_FAILURE() << form.ClassName() << ": " << c.who << " \"" << c.text << "\" needs " << c.needed << " pixels, has "
                           << c.available << " (" << size << ")";
+        // The big windows open in the middle of the screen (the gradebook over the main
+        // window, itself in the middle), the reports window over the whole work area.
+        const std::string name = form.ClassName();
+        if (name == "TEditTest" || name == "TStudentEditor" || name == "TTheMainForm") {
+            EXPECT_LE(std::abs((r.Left + r.Right) - (work.Left + work.Right)), 1) << name << " across";
+            EXPECT_LE(std::abs((r.Top + r.Bottom) - (work.Top + work.Bottom)), 1) << name << " down";
+        }
+        if (name == "TReportsForm") EXPECT_EQ(r, work) << name;
         Screenshot(form, form.ClassName());
         if (!wasVisible) form.Hide();
     }
