@@ -311,6 +311,11 @@ void TStudentEditor::KeyDownHandler(fw::TObject*, uint16_t& Key, fw::TShiftState
         AllGrid->StartEditing(0, true);
         return;
     }
+    // No cell below and none to the right: Enter ends the edit here, so the score is stored
+    // and the grades follow at once (a move down would leave the edit open).
+    Key = 0;
+    if (!AllGrid->EndCellAndRowEdit(true)) return;
+    AllGrid->Invalidate();
     if (row == editState_.LastChangedRow) return;
     if (!data::AskYesNo("You have reached the end.  Do you want to add either a new student or a new assignment?")) return;
     if (data::AskYesNo("Do you want to add a new student?")) {

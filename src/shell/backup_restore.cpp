@@ -184,12 +184,30 @@ bool ExtractBackupMembers(const std::string& mask) {
     bool ok = true;
     try {
         unzipper.SetFileName(archive);
-        if (!unzipper.Archive()) return false;
+        if (!unzipper.Archive() || unzipper.Count() == 0) return false;
         unzipper.SetPassword(Pw.Password);
         unzipper.SetBaseDirectory(TransferFolder());
         unzipper.ExtractFiles(mask);
         ok = unzipper.FailureCount() == 0 && !Pw.Failed;
         if (ok) Pw.Password = unzipper.Password();
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    try {
+        unzipper.CloseArchive();
+    } catch (const std::exception&) {
+    }
+    return ok;
+}
+
+bool BackupArchiveReadable() {
+    const std::string archive = TransferArchivePath();
+    if (!fw::FileExists(archive)) return false;
+    zip::TArUnZipper unzipper;
+    bool ok = false;
+    try {
+        unzipper.SetFileName(archive);
+        ok = unzipper.Archive() && unzipper.Count() > 0;
     } catch (const std::exception&) {
         ok = false;
     }

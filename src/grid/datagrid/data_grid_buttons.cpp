@@ -350,6 +350,15 @@ void TgdBaseGrid::UpdateHotButton(int32_t x, int32_t y) {
     }
 }
 
+void TgdBaseGrid::RecheckHotButton() {
+    // While a list was open the grid saw no mouse moves: the pointer may have come to rest on
+    // the button (or left it) since.
+    TPoint p;
+    if (!HandleAllocated() || !GetCursorPos(p)) return;
+    p = ScreenToClient(p);
+    UpdateHotButton(p.X, p.Y);
+}
+
 void TgdBaseGrid::HoverTimerTick() {
     TPoint p;
     GetCursorPos(p);
