@@ -299,6 +299,14 @@ void TStudentEditor::KeyDownHandler(fw::TObject*, uint16_t& Key, fw::TShiftState
         AllGridButtonClick(col, row);
         return;
     }
+    // A pick-only list cell takes no typing: a letter or digit opens its list, where the
+    // letter finds the line it begins, rather than being thrown away.
+    const bool character = (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z');
+    if (character && !layout_.IsStudentInfoView() && !AllGrid->ComboDroppedDown() &&
+        layout_.CellSetup(col, row).Button == TCellButton::cbComboList) {
+        AllGrid->DropDownCombo();
+        return;
+    }
     if (Key != fw::VK_RETURN || c->AMOVE != "Down") return;
     Key = fw::VK_DOWN;
     if (layout_.IsStudentInfoView()) return;

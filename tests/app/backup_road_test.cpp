@@ -181,7 +181,7 @@ TEST_F(BackupRoad, AnEmptyServerArchiveAtLogOnRestoresNothingAndArmsNoUpload) {
         });
         Dialogs.SetAutoOk(true);
         // The log-on brought nothing: the teacher does not try again.
-        Dialogs.Answer(fw::IDNO);
+        Dialogs.AnswerOk().Answer(fw::IDNO);
         FinishStartup();
         ASSERT_EQ(RequestsOf("GETRFILE").size(), 1u);
         const auto messages = Messages();

@@ -201,10 +201,12 @@ TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
         ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageAttendance));
         gradebook::TAttendancePage& page = editor.AttendancePage();
         EXPECT_EQ(page.TermLabel->Caption().rfind("Term: Fall  ", 0), 0u) << page.TermLabel->Caption();
-        for (fw::TControl* below : std::initializer_list<fw::TControl*>{page.DaysInSessionLB, page.AttndCodes})
-            for (fw::TControl* button : std::initializer_list<fw::TControl*>{editor.AddStud, editor.OkButton})
-                EXPECT_LE(below->ClientToScreen({0, below->Height()}).Y, button->ClientToScreen({0, 0}).Y)
-                    << below->Name() << " runs under " << button->Name();
+        const int pageBottom = page.AttndGrid->Parent()->ClientHeight();
+        for (fw::TControl* below : std::initializer_list<fw::TControl*>{page.DaysInSessionLB, page.AttndCodes,
+                                                                        page.DeleteAttndCode})
+            EXPECT_LE(below->Top() + below->Height(), pageBottom) << below->Name() << " is cut off";
+        EXPECT_GE(page.DaysInSessionLB->ClientHeight(), 7 * page.DaysInSessionLB->ItemHeight()) << "Saturday hidden";
+        EXPECT_GT(page.DaysInSessionLB->Top(), page.AttndGrid->Top() + page.AttndGrid->Height());
         Screenshot(editor, "attendance-own-size");
         gradebook::TAttendanceSheet& sheet = page.Sheet();
         const int day = sheet.LeadingColumnCount() + 2;

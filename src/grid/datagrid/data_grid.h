@@ -1218,8 +1218,10 @@ protected:
     TCellCoord_gd DataCellOf(const TCellCoord_gd& display) const;
     void StartLineMove(bool rows, int32_t position);
     void PlaceCaretAt(int32_t x, int32_t y);
-    // The current cell's check box lies under the point (the grid's own coordinates).
-    bool CheckBoxUnder(int32_t x, int32_t y) const;
+    // A press on an editable check box cell that the box did not take itself: its button-up
+    // changes the box as a click on it would.
+    bool CheckBoxUnder(const TCellCoord_gd& cell) const;
+    void ClickCheckBoxFromGrid();
     // A drag follows the pointer; past the edge the view scrolls in timed steps.
     void DragTo(int32_t x, int32_t y);
     void DragAutoScroll(int32_t x, int32_t y);

@@ -190,7 +190,7 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                     SetMouseStatus(msCellPressed);
                 } else {
                     if (here) PlaceCaretAt(X, Y);
-                    if (here && CheckBoxUnder(X, Y)) pendingCheckClick_ = cell;
+                    if (here && CheckBoxUnder(cell)) pendingCheckClick_ = cell;
                     if (ranges) {
                         rangeDragFrom_ = cell;
                         SetMouseStatus(msRangePending);
@@ -203,11 +203,16 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     TWinControl::MouseDown(Button, Shift, X, Y);
 }
 
-bool TgdBaseGrid::CheckBoxUnder(int32_t x, int32_t y) const {
-    // The press went to the grid, not to the box: the box was shown by this very press.
-    if (currentEditControl_ != checkControl_.get() || !checkControl_->Visible()) return false;
-    const TgdGridControl& w = checkControl_->Control();
-    return x >= w.Left() && y >= w.Top() && x < w.Left() + w.Width() && y < w.Top() + w.Height();
+bool TgdBaseGrid::CheckBoxUnder(const TCellCoord_gd& cell) const {
+    // The press went to the grid, not to the box: the box was not standing over the cell yet.
+    const int32_t dataCol = DisplayToDataCol(cell.Col), dataRow = DisplayToDataRow(cell.Row);
+    return EffectiveControlType(LevelsOf(dataCol, dataRow)) == TgdControlType::ctCheck &&
+           !IsCellReadOnlyAt(dataCol, dataRow);
+}
+
+void TgdBaseGrid::ClickCheckBoxFromGrid() {
+    if (!editing_) StartEditing(1, false);
+    if (currentEditControl_ == checkControl_.get() && checkControl_->Visible()) checkControl_->Box().ClickFromGrid();
 }
 
 void TgdBaseGrid::PlaceCaretAt(int32_t x, int32_t y) {
@@ -471,8 +476,8 @@ void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     SetMouseStatus(msNone);
     if (GetCapture() == Handle()) ReleaseCapture();
     if ((status == msNone || status == msRangePending) && !cancelledClick_ && pendingCheckClick_.Col >= 0 && upCell_ == pendingCheckClick_ &&
-        currentEditControl_ == checkControl_.get() && Col() == upCell_.Col && Row() == upCell_.Row)
-        checkControl_->Box().ClickFromGrid();
+        Col() == upCell_.Col && Row() == upCell_.Row)
+        ClickCheckBoxFromGrid();
     pendingCheckClick_ = {-1, -1};
     if ((status <= msAllRows || status == msRangePending || status == msHeadingPressed) && !cancelledClick_) {
         TCellCoord_gd d = DataCellOf(downCell_), u = DataCellOf(upCell_);

@@ -163,6 +163,12 @@ TEST(DataGridEdit, OneClickOnACheckBoxCellChangesIt) {
     g.GetCol(2)->SetControlType(TgdControlType::ctCheck);
     s.data[{2, 3}] = "0";
     s.data[{2, 4}] = "1";
+    // The boxes' values come as numbers.
+    g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t r, TgdVariant& v) {
+        auto it = s.data.find({c, r});
+        if (it == s.data.end()) return;
+        v = c == 2 ? TgdVariant(static_cast<int32_t>(std::stoi(it->second))) : TgdVariant(it->second);
+    };
     auto click = [&](int col, int row) {
         const fw::TRect r = g.CellBounds(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
         s.driver.ClickAt(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
