@@ -71,6 +71,18 @@ int CheckLayout(const std::vector<CrossWordObject::PlacementRecord>& placements,
         }
     }
     EXPECT_EQ(numbers.size(), words.size());
+    // No across or down word runs on into another: the cells just before its first letter and
+    // just after its last hold no letter.
+    for (const auto& p : placements) {
+        if (p.WordNumber < 1 || p.WordNumber > static_cast<int>(words.size())) continue;
+        if (wordFind && (p.Direction == exams::pdDiagonal || p.Direction == exams::pdDiagonalReversed)) continue;
+        const int length = static_cast<int>(words[static_cast<size_t>(p.WordNumber - 1)].size());
+        const int dr = p.Across ? 0 : 1, dc = p.Across ? 1 : 0;
+        EXPECT_EQ(letters.count({p.Row - dr, p.Column - dc}), 0u)
+            << words[static_cast<size_t>(p.WordNumber - 1)] << " starts right after a letter";
+        EXPECT_EQ(letters.count({p.Row + dr * length, p.Column + dc * length}), 0u)
+            << words[static_cast<size_t>(p.WordNumber - 1)] << " ends right before a letter";
+    }
     return crossings;
 }
 
@@ -91,7 +103,8 @@ struct ScoreRow {
 };
 
 TEST(CrossWordScoring, CrosswordRowsOnAScene) {
-    // Scene: "CAT" across at row 5, columns 3..5, with its block markers at 2 and 6.
+    // Scene: "CAT" across at row 5, columns 3..5, with its block markers at 2 and 6, and "SUN"
+    // down at column 12, rows 2..4, with its markers at rows 1 and 5.
     const ScoreRow rows[] = {
         {"near the middle, no neighbours", false, "DOG", 12, 11, 48},
         {"the exact middle gets no bonus", false, "DOG", 12, 12, 0},
@@ -106,11 +119,17 @@ TEST(CrossWordScoring, CrosswordRowsOnAScene) {
         {"parallel right below is refused", false, "DOG", 6, 3, -1},
         {"parallel right above is refused", false, "DOG", 4, 3, -1},
         {"crossing twice counts 1000 more", false, "CAT", 5, 3, 10500},
+        // "SUN" down at column 12, rows 2..4, beside the scene.
+        {"across may not start right after a letter", false, "DOG", 3, 13, -1},
+        {"across may not end right before a letter", false, "DOG", 3, 9, -1},
+        {"across one cell further off is allowed", false, "DOG", 3, 14, 38},
     };
     for (const ScoreRow& row : rows) {
         CrossWordObject gen([](int32_t) { return 0; });
         gen.ClearGrid(25, 25);
         gen.WriteAcross("CAT", 5, 3);
+        gen.WriteDown("SUN", 2, 12);
+        ASSERT_EQ(gen.Cell(3, 12), 'U');
         ASSERT_EQ(gen.Cell(5, 3), 'C');
         ASSERT_EQ(gen.Cell(5, 2), exams::kBlockMarker);
         ASSERT_EQ(gen.Cell(5, 6), exams::kBlockMarker);
