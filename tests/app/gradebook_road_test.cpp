@@ -190,6 +190,10 @@ TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
         ASSERT_GT(Dialogs.Count(), shown);
         EXPECT_EQ(Dialogs.Last().Text, "'13/45/20x6' is not a valid date.");
         EXPECT_EQ(yearroad::CellValue(terms, gradebook::kTermEnd, 1), data::StoredDateToLocal(StoredDate(60)));
+        // The calendar still picks a date.
+        yearroad::PickDate(d, terms, gradebook::kTermEnd, 1, data::TodayDayNumber() + 63);
+        EXPECT_EQ(c.TermEndDates[0], StoredDate(63));
+        EXPECT_EQ(yearroad::CellValue(terms, gradebook::kTermEnd, 1), data::StoredDateToLocal(StoredDate(63)));
         // The start date typed moves the term and its assignments with it.
         yearroad::TypeIntoCell(d, terms, gradebook::kTermStart, 1, data::StoredDateToLocal(StoredDate(-8)), true);
         EXPECT_EQ(c.TermStartDates[0], StoredDate(-8));
