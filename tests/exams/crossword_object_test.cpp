@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/maths_questions.h"
@@ -14,6 +15,7 @@
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "exams/crossword_object.h"
+#include "reference_crossword.h"
 #include "framework/core/random.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -532,3 +534,48 @@ TEST(PuzzleFromFile, StoredPlacementsAreRebuiltInsideTheGrid) {
 
 }  // namespace
 }  // namespace crossword_object_test
+
+namespace crossword_object_test_reference {
+
+// The generator in use and the first generator lay out the same puzzle from the same random
+// draws: the kept scores between placement steps change only how fast a layout is found.
+TEST(CrossWordBuild, SameLayoutAsTheFirstGenerator) {
+    auto draws = [](uint32_t seed) {
+        return [state = seed](int32_t n) mutable {
+            state = state * 134775813u + 1u;
+            return static_cast<int32_t>((static_cast<uint64_t>(state) * static_cast<uint32_t>(n)) >> 32);
+        };
+    };
+    struct Case {
+        bool wordFind;
+        int words, side;
+    };
+    // Crosswords with room and without (the grid grows), word finds of both sizes.
+    const Case cases[] = {{false, 12, 25}, {false, 30, 25}, {false, 10, 8}, {true, 8, 12}, {true, 14, 15}};
+    for (const Case& c : cases) {
+        for (uint32_t seed : {1u, 77u, 4096u}) {
+            const std::vector<std::string> words = examstest::PuzzleWordList(c.words, seed);
+            exams::CrossWordObject gen(draws(seed));
+            gen.SetGridSize(c.side, c.side);
+            gen.BuildPuzzle(c.wordFind, words, false);
+            examstest::ReferenceCrossWord first(draws(seed));
+            first.SetGridSize(c.side, c.side);
+            first.BuildPuzzle(c.wordFind, words);
+            const std::string what = (c.wordFind ? "word find " : "crossword ") + std::to_string(c.words) +
+                                     " words, seed " + std::to_string(seed);
+            ASSERT_EQ(gen.Failed(), first.Failed()) << what;
+            EXPECT_EQ(gen.Attempts(), first.Attempts()) << what;
+            EXPECT_EQ(gen.Rows(), first.Rows()) << what;
+            ASSERT_EQ(gen.PlacementList().size(), first.PlacementList().size()) << what;
+            for (size_t i = 0; i < gen.PlacementList().size(); ++i) {
+                const auto& a = gen.PlacementList()[i];
+                const auto& b = first.PlacementList()[i];
+                EXPECT_EQ(std::make_tuple(a.Row, a.Column, a.Direction, a.WordNumber, a.Across),
+                          std::make_tuple(b.Row, b.Column, b.Direction, b.WordNumber, b.Across))
+                    << what << ", placement " << i;
+            }
+        }
+    }
+}
+
+}  // namespace crossword_object_test_reference
