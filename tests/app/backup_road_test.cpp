@@ -94,6 +94,8 @@ TEST_F(BackupRoad, DiskBackupWithPasswordRestoresALostExamThroughTheRestoreWindo
         Modals.Then([&](testsupport::FormDriver& d) {
             ASSERT_EQ(d.Form().ClassName(), "TRestoreForm");
             shell::TRestoreForm& f = *shell::RestoreForm;
+            EXPECT_EQ(f.Caption(), "Transfer Files From Disk");
+            EXPECT_TRUE(testsupport::FileExists(Folder.File("TRANSFER/BSETUP.BSE")));
             EXPECT_EQ(Items(f.CategoryLB->Items()),
                       (std::vector<std::string>{"Exams", "Gradebooks", "Reports", "Lessons", "Import/Export Drivers",
                                                 "Grade Scales"}));
@@ -115,6 +117,10 @@ TEST_F(BackupRoad, DiskBackupWithPasswordRestoresALostExamThroughTheRestoreWindo
         EXPECT_EQ(Messages().back(), "Restore complete.  1 file has been restored and 0 gradescales.");
         EXPECT_EQ(ReadFile(Folder.File("TEST/ALGEBRA.TST")), algebra);
         EXPECT_NE(data::FindIndexEntryByName(data::TestIndex, "Algebra Quiz"), -1);
+        // The copies taken out of the (password-protected) backup are not left behind.
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(Folder.File("TRANSFER"))) left.push_back(e.path().filename().string());
+        EXPECT_TRUE(left.empty()) << left.front();
         EXPECT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TPassForm", "TPassForm", "TPassForm", "TRestoreForm"}));
         Screenshot(*TheMainForm, "backup-page-after");
         CloseMainWindow();
