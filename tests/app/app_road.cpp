@@ -35,6 +35,9 @@ AppRoad::AppRoad() : Clock(fw::TSystemClock().Now(), 1000000) {
     fw::SetClock(&Clock);
     oldOpener_ = fw::SetUrlOpener(&Urls);
     fw::SetPrinterListProvider([] { return std::vector<std::string>{}; });
+    // Printouts made without a named file land in the program folder, not in the user's
+    // documents.
+    fw::Printer().SetOutputFolder(Folder.Path());
     EXPECT_TRUE(Server.Start());
     serverBase_ = Server.BaseUrl();
     if (const char* s = std::getenv("TALLIBAR_SERVER")) {
