@@ -252,11 +252,12 @@ void SaveHandedInExamsReply(const std::string& reply) {
 
 bool IsEnrolmentReply(const std::string& reply) {
     // Records (separator, class number, two descriptive lines, values) outside the second
-    // region, and one time stamp in it; every region closed.
+    // region, and at most one time stamp in it; every region closed.
     std::string stamp;
     int recordLine = -1;  // the line within the current record; -1 before the first
     bool readable = true;
-    const auto isRecordEnd = [&] { return recordLine < 0 || recordLine >= 3; };
+    // A record names its class and at least its first descriptive line.
+    const auto isRecordEnd = [&] { return recordLine < 0 || recordLine >= 2; };
     TReplyScan scan = ScanReplyData(reply, [&](const std::string& line, int region) {
         for (char ch : line)
             if (static_cast<uint8_t>(ch) < 0x20) readable = false;
@@ -274,8 +275,9 @@ bool IsEnrolmentReply(const std::string& reply) {
         }
         return readable;
     });
-    if (!readable || scan.RegionsOpened < 2 || scan.Tabs % 2 != 0 || !scan.Rest.empty() || !isRecordEnd()) return false;
-    if (stamp.empty() || stamp.size() > 64) return false;
+    if (!readable || scan.RegionsOpened < 1 || scan.Tabs % 2 != 0 || !scan.Rest.empty() || !isRecordEnd()) return false;
+    // A reply without a stamp keeps the old one.
+    if (stamp.size() > 64) return false;
     for (char ch : stamp) {
         const uint8_t c = static_cast<uint8_t>(ch);
         if (!(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && c != ' ' && c != '-' &&

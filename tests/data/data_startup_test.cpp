@@ -171,6 +171,9 @@ TEST(DataStartup, InstallationFileMergesNewEntriesOnce) {
               "[TEST2]\r\nFN=/old/TEST/BIO.TST\r\nN=Biology\r\nC=\r\n\r\n");
     fs::create_directories(scope.home.File("TEST"));
     WriteFile(scope.home.File("TEST/NEW.TST"), "[Main]\r\nTestName=Chemistry\r\nPTOI=1\r\n\r\n");
+    // The installed class is there: an entry whose file is missing would be dropped at start.
+    fs::create_directories(scope.home.File("GBOOKS"));
+    WriteFile(scope.home.File("GBOOKS/MATH.CSF"), "[ClassH]\r\nCLASSNAME=Math\r\n");
     WriteFile(scope.home.File("TINSTALL.TST"),
               "[Tests]\r\nNT=4\r\n\r\n"
               "[TEST1]\r\nFN=C:\\setup\\BIO.TST\r\nN=Biology\r\nC=listed under another number\r\n\r\n"

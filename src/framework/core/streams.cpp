@@ -395,7 +395,10 @@ int64_t TAtomicFileWriter::Write(const void* buffer, int64_t count) {
         ssize_t n = ::write(fd_, p, static_cast<size_t>(left));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            if (!failed_) writeErr_ = n < 0 ? errno : ENOSPC;
+            if (!failed_) {
+                writeErr_ = n < 0 ? errno : ENOSPC;
+                NoteWriteFailure(writeErr_);
+            }
             failed_ = true;
             return count - left;
         }
