@@ -14,6 +14,7 @@
 #include "grid/datagrid/data_grid.h"
 #include "reports/form_parts.h"
 #include "reports/grid_cells.h"
+#include "reports/help_key.h"
 #include "reports/merge_fields.h"
 #include "reports/report_document.h"
 #include "reports/reports_state.h"
@@ -143,6 +144,7 @@ void ApplyColumnCount(std::vector<std::string>& headings, std::vector<std::strin
 
 TEditReportTextObject::TEditReportTextObject(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("EditReportTextObject");
+    BindHelpKey(*this, kReportsHelpContext);
     SetCaption("Edit Text Object");
     SetClientWidth(600);
     SetClientHeight(430);
@@ -262,6 +264,7 @@ bool GridEditorCellEdit(std::vector<std::string>& headings, std::vector<std::str
 
 TEditReportGridObject::TEditReportGridObject(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("EditReportGridObject");
+    BindHelpKey(*this, kReportsHelpContext);
     SetCaption("Edit Grid Object");
     SetClientWidth(560);
     SetClientHeight(420);
@@ -457,6 +460,7 @@ void TEditReportGridObject::BuildPreview() {
 
 TEditReportAttndObject::TEditReportAttndObject(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("EditReportAttndObject");
+    BindHelpKey(*this, kReportsHelpContext);
     SetCaption("Attendance Object");
     SetClientWidth(260);
     SetClientHeight(260);
@@ -496,13 +500,7 @@ TSelectReport::TSelectReport(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton = DialogButton(this, "CancelButton", "&Cancel", 100, 264, fw::mrCancel);
     NewFile = DialogButton(this, "NewFile", "New File. . .", 192, 264, fw::mrYes);
     NewFile->SetWidth(100);
-    // F1 opens the chooser's help page.
-    SetKeyPreview(true);
-    OnKeyDown = [](fw::TObject*, uint16_t& key, fw::TShiftState) {
-        if (key != fw::VK_F1) return;
-        data::ShowOnlineHelp(kSelectFileHelpContext);
-        key = 0;
-    };
+    BindHelpKey(*this, kSelectFileHelpContext);
     // One click on a line chooses it.
     TestLB->OnClick = [this](fw::TObject*) {
         if (TestLB->ItemIndex() >= 0) SetModalResult(fw::mrOk);

@@ -15,6 +15,7 @@
 #include "framework/widgets/chart.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
+#include "reports/help_key.h"
 #include "reports/object_editors.h"
 #include "reports/object_inspector.h"
 #include "reports/page_margins.h"
@@ -97,12 +98,14 @@ void TReportsForm::CreateControls() {
 
     Objects = Make<fw::TGroupBox>(this, this, "Objects");
     Objects->SetCaption("Objects");
-    Objects->SetBounds(0, 2, 158, 54);
+    // The kind list spans the group, so that the longest kind shows whole once chosen; the
+    // button stands under it.
+    Objects->SetBounds(0, 2, 158, 76);
     ObjectsCB = Make<fw::TComboBox>(this, Objects, "ObjectsCB");
     ObjectsCB->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    ObjectsCB->SetBounds(6, 20, 72, 23);
+    ObjectsCB->SetBounds(6, 18, 146, 23);
     for (const char* kind : {"Text", "Line", "Grid", "Attendance", "Grade Scale"}) ObjectsCB->Items().Add(kind);
-    AddObject = MakeButton(this, Objects, "AddObject", "Add Object", 82, 19, 70);
+    AddObject = MakeButton(this, Objects, "AddObject", "Add Object", 6, 45, 146);
     InspectorLabel = Make<fw::TLabel>(this, this, "Label1");
     InspectorLabel->SetCaption("Object Inspector:");
     ObjList = Make<fw::TComboBox>(this, this, "ObjList");
@@ -160,6 +163,7 @@ void TReportsForm::CreateControls() {
         Renderer.WindowVisible = true;
         Renderer.RenderReport(false);
     };
+    BindHelpKey(*this, kReportsHelpContext);
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnClose = [this](fw::TObject* s, fw::TCloseAction& a) { FormClose(s, a); };
     FormResize(nullptr);
@@ -168,6 +172,16 @@ void TReportsForm::CreateControls() {
 void TReportsForm::SetClass(std::unique_ptr<data::gradebooktype> cls) {
     class_ = cls ? std::move(cls) : data::NewClassObject();
     State.SetClass(class_.get());
+}
+
+TReportsForm::TKeptView::TKeptView(TReportsForm& form)
+    : form_(form), class_(std::move(form.class_)), page_(form.Renderer.Page) {
+    // The merge engine goes on pointing at the kept class until the job puts another on view.
+}
+
+TReportsForm::TKeptView::~TKeptView() {
+    form_.SetClass(std::move(class_));
+    form_.Renderer.Page = page_;
 }
 
 bool TReportsForm::ViewClassFile(const std::string& path, const std::string& registeredFile) {
@@ -277,9 +291,9 @@ void TReportsForm::FormResize(fw::TObject*) {
     }
     const int x = ClientWidth() - kColumnWidth;
     Objects->SetLeft(x);
-    InspectorLabel->SetBounds(x, 62, 158, 15);
-    ObjList->SetBounds(x, 78, 158, 23);
-    ObjGrid->SetBounds(x, 104, 158, std::max(120, ClientHeight() - 104 - 230));
+    InspectorLabel->SetBounds(x, 84, 158, 15);
+    ObjList->SetBounds(x, 100, 158, 23);
+    ObjGrid->SetBounds(x, 126, 158, std::max(120, ClientHeight() - 126 - 230));
     const int below = ObjGrid->Top() + ObjGrid->Height() + 6;
     DeleteSelObject->SetBounds(x, below, 158, 25);
     MoveUp->SetBounds(x, below + 28, 77, 25);

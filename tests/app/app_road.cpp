@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 
 #include "app/http_client_binding.h"
@@ -126,6 +127,14 @@ std::string AppRoad::Screenshot(fw::TControl& control, const std::string& name) 
     const std::string path = dir + test + "-" + name + ".png";
     EXPECT_TRUE(testsupport::SaveSnapshot(control, path)) << path;
     return path;
+}
+
+bool AppRoad::PdfToolsPresent() {
+    const std::string missing = testsupport::MissingPrograms({"pdftotext", "pdfinfo", "pdftoppm"});
+    if (missing.empty()) return true;
+    std::cout << "[   NOTE   ] " << missing
+              << " not installed (`scripts/install-deps test` installs it): the printed PDF is not read" << std::endl;
+    return false;
 }
 
 std::string AppRoad::PdfText(const std::string& pdf) {
