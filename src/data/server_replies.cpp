@@ -251,8 +251,8 @@ void SaveHandedInExamsReply(const std::string& reply) {
 }
 
 bool IsEnrolmentReply(const std::string& reply) {
-    // Records (separator, class number, two descriptive lines, values) outside the second
-    // region, and at most one time stamp in it; every region closed.
+    // Records (separator, class number, descriptive lines, values) outside the second region,
+    // and at most one time stamp in it; every region closed.
     std::string stamp;
     int recordLine = -1;  // the line within the current record; -1 before the first
     bool readable = true;
