@@ -262,9 +262,12 @@ void CrossWordObject::ScoreEveryPlacement() {
         emptyScores_ = kept_;
         emptyRows_ = rows_;
         emptyColumns_ = columns_;
-        return;
+    } else {
+        kept_ = emptyScores_;
     }
-    kept_ = emptyScores_;
+    bestAt_.assign(words_.size(), -1);
+    bestScore_.assign(words_.size(), 0);
+    bestLost_.assign(words_.size(), 1);
 }
 
 void CrossWordObject::RescoreAround(int top, int left, int bottom, int right) {
@@ -285,10 +288,46 @@ void CrossWordObject::RescoreAround(int top, int left, int bottom, int right) {
             }
             r0 = std::max(r0, 1), c0 = std::max(c0, 1);
             r1 = std::min(r1, rows_), c1 = std::min(c1, columns_);
-            for (int r = r0; r <= r1; ++r)
-                for (int c = c0; c <= c1; ++c) Kept(w, o, r, c) = RawScore(o, w, r, c);
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c) {
+                    const int32_t score = RawScore(o, w, r, c);
+                    Kept(w, o, r, c) = score;
+                    if (wordFind_ || bestLost_[U(w)]) continue;
+                    // A crossword's best placement: the first of the highest adjusted scores.
+                    const int32_t at = ((r - 1) * columns_ + (c - 1)) * 2 + o;
+                    if (at == bestAt_[U(w)]) {
+                        if (score < 0 || Adjusted(score) < bestScore_[U(w)]) bestLost_[U(w)] = 1;
+                        else bestScore_[U(w)] = Adjusted(score);
+                    } else if (score >= 0 && (Adjusted(score) > bestScore_[U(w)] ||
+                                              (Adjusted(score) == bestScore_[U(w)] && at < bestAt_[U(w)]))) {
+                        bestAt_[U(w)] = at;
+                        bestScore_[U(w)] = Adjusted(score);
+                    }
+                }
+            }
         }
     }
+}
+
+void CrossWordObject::FindBestOf(int w) {
+    int32_t best = -9999;
+    int32_t bestAt = -1;
+    const int32_t* across = &Kept(w, orAcross, 1, 1);
+    const int32_t* down = &Kept(w, orDown, 1, 1);
+    const int cells = rows_ * columns_;
+    for (int i = 0; i < cells; ++i) {
+        if (across[i] >= 0 && Adjusted(across[i]) > best) {
+            best = Adjusted(across[i]);
+            bestAt = i * 2;
+        }
+        if (down[i] >= 0 && Adjusted(down[i]) > best) {
+            best = Adjusted(down[i]);
+            bestAt = i * 2 + 1;
+        }
+    }
+    bestAt_[U(w)] = bestAt;
+    bestScore_[U(w)] = best;
+    bestLost_[U(w)] = 0;
 }
 
 void CrossWordObject::FindBestPlacements() {
@@ -305,13 +344,15 @@ void CrossWordObject::FindBestPlacements() {
             }
         };
         if (!wordFind_) {
-            const int32_t* across = &Kept(w, orAcross, 1, 1);
-            const int32_t* down = &Kept(w, orDown, 1, 1);
-            for (int r = 1; r <= rows_; ++r) {
-                for (int c = 1; c <= columns_; ++c, ++across, ++down) {
-                    if (*across >= 0 && *across > best) offer(*across, c, r, 1, pdAcross);
-                    if (*down >= 0 && *down > best) offer(*down, c, r, 0, pdDown);
-                }
+            // The first placement of the highest adjusted score, as a scan cell by cell (across
+            // before down) finds it; a word without any keeps the empty candidate.
+            if (bestLost_[U(w)]) FindBestOf(w);
+            const int32_t at = bestAt_[U(w)];
+            if (at >= 0) {
+                const int cell = at / 2;
+                const bool across = at % 2 == 0;
+                cand = CandidateRecord{cell % columns_ + 1, cell / columns_ + 1, across ? pdAcross : pdDown,
+                                       bestScore_[U(w)], static_cast<uint8_t>(across ? 1 : 0)};
             }
             continue;
         }

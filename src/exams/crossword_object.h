@@ -171,6 +171,12 @@ private:
     int stride_ = 4;
     int orientations_ = 2;
     std::vector<int32_t> kept_;
+    // A crossword word's best placement so far, kept with the scores: its position in the order
+    // the placements are offered (cell by cell, across before down, -1 none), its adjusted
+    // score, and whether a lowered score means it must be looked for again.
+    std::vector<int32_t> bestAt_, bestScore_;
+    std::vector<uint8_t> bestLost_;
+    void FindBestOf(int wordIndex);
     // The scores on an empty grid of the current size, the start of every attempt.
     std::vector<int32_t> emptyScores_;
     int emptyRows_ = -1, emptyColumns_ = -1;
