@@ -207,18 +207,25 @@ void TTestPage::DrawPuzzleCells(data::questiontype& q, int32_t y0, int32_t cell,
             if (U(col - 1) >= row.size()) break;
             const uint8_t value = row[U(col - 1)];
             const int32_t left = PageX(0) + col * cell, top = y0 + (r - 1) * cell;
-            const int32_t tx = left + cell / 2 + 2, ty = top + cell / 2 + 2;
+            // The letter stands at the cell's middle plus 2; where that would push part of
+            // its glyph past the cell's right or bottom edge, it moves in just so far that
+            // the whole glyph shows.
+            auto putLetter = [&](const std::string& letter) {
+                const int32_t tx = left + std::max(1, std::min(cell / 2 + 2, cell - c.TextWidth(letter) - 1));
+                const int32_t ty = top + std::max(1, std::min(cell / 2 + 2, cell - c.TextHeight(letter)));
+                PutText(tx, ty, letter);
+            };
             if (HasLetter(value)) {
                 if (!showLetters) continue;
                 SetBold(wordFind && (!PrinterOutput || key));
                 Font().SetColor(fw::clBlack);
-                PutText(tx, ty, fw::UpperCase(std::string(1, static_cast<char>(value))));
+                putLetter(fw::UpperCase(std::string(1, static_cast<char>(value))));
                 SetBold(false);
             } else if (wordFind) {
                 const size_t k = filler++;
                 if (k < q.PuzzleBytes.size()) {
                     Font().SetColor(fw::clBlack);
-                    PutText(tx, ty, std::string(1, static_cast<char>(q.PuzzleBytes[k])));
+                    putLetter(std::string(1, static_cast<char>(q.PuzzleBytes[k])));
                 }
             } else if (Drawing()) {
                 c.Brush().SetStyle(fw::TBrushStyle::bsSolid);

@@ -273,15 +273,16 @@ TEditReportGridObject::TEditReportGridObject(fw::TComponent* owner) : fw::TForm(
     RowData = Make<fw::TComboBox>(this, this, "RowData", 8, 26, 150, 23);
     RowData->SetStyle(fw::TComboBoxStyle::csDropDownList);
     for (const char* s : {"Students", "Tests", "None"}) RowData->Items().Add(s);
-    TestLoopOptions = Make<fw::TPanel>(this, this, "TestLoopOptions", 170, 4, 220, 70);
-    CatTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "CatTotals", 6, 4, 200, 20);
+    // The options stand right of the whole "Select Data..." caption.
+    TestLoopOptions = Make<fw::TPanel>(this, this, "TestLoopOptions", 215, 4, 180, 70);
+    CatTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "CatTotals", 6, 4, 170, 20);
     CatTotals->SetCaption("Display Category Totals");
-    TermTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "TermTotals", 6, 24, 200, 20);
+    TermTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "TermTotals", 6, 24, 170, 20);
     TermTotals->SetCaption("Display Term Totals");
-    FinalTermTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "FinalTermTotals", 6, 44, 200, 20);
+    FinalTermTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "FinalTermTotals", 6, 44, 170, 20);
     FinalTermTotals->SetCaption("Display Final Average Totals");
-    MakeLabel(this, this, "Number of Fields Selections:", 400, 8);
-    NumberOfCols = Make<fw::TComboBox>(this, this, "NumberOfCols", 400, 26, 60, 23);
+    MakeLabel(this, this, "Number of Fields Selections:", 405, 8);
+    NumberOfCols = Make<fw::TComboBox>(this, this, "NumberOfCols", 405, 26, 60, 23);
     NumberOfCols->SetStyle(fw::TComboBoxStyle::csDropDownList);
     for (int i = 1; i <= 15; ++i) NumberOfCols->Items().Add(std::to_string(i));
     MakeLabel(this, this, "Grid Settings:", 8, 84);

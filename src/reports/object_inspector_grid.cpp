@@ -176,7 +176,8 @@ void TObjectInspector::LayOutRows() {
 void TObjectInspector::FitColumns() {
     int names = TextWidthIn(*Font(), heading_);
     for (const TInspectorRow& r : rows_) names = std::max(names, TextWidthIn(*Font(), r.Name));
-    names += 4;
+    // A heading's text starts 3 pixels in; the cell's line and its edge take 2 more.
+    names += 5;
     const int values = std::max(40, ClientWidth() - names - 1);
     if (GetCol(1)->Width() != names) GetCol(1)->SetWidth(names);
     if (GetCol(2)->Width() != values) GetCol(2)->SetWidth(values);

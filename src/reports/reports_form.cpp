@@ -159,6 +159,12 @@ void TReportsForm::CreateControls() {
             Close();
             return;
         }
+        // The first time, the window takes the whole work area, so the page shows at its
+        // width; afterwards it keeps the size the teacher gave it.
+        if (!sizedToScreen_) {
+            sizedToScreen_ = true;
+            SetBoundsRect(fw::Screen->WorkAreaRect());
+        }
         // The window is being shown: its page is drawn now.
         Renderer.WindowVisible = true;
         Renderer.RenderReport(false);
@@ -267,11 +273,15 @@ void TReportsForm::BuildInspector() { ObjGrid->Rebuild(); }
 
 void TReportsForm::FormResize(fw::TObject*) {
     if (!ScrollBox1) return;
-    if (ClientHeight() < kMinClientHeight) SetClientHeight(kMinClientHeight);
-    if (ClientWidth() < kMinClientWidth) SetClientWidth(kMinClientWidth);
-    ScrollBox1->SetBounds(0, 34, ClientWidth() - 180, ClientHeight() - 34);
+    // The layout's measures are the design's, grown as the form was with the screen font.
+    const fw::TFontScale& s = FontScale();
+    if (ClientHeight() < s.Y(kMinClientHeight)) SetClientHeight(s.Y(kMinClientHeight));
+    if (ClientWidth() < s.X(kMinClientWidth)) SetClientWidth(s.X(kMinClientWidth));
+    ScrollBox1->SetBounds(0, s.Y(34), ClientWidth() - s.X(180), ClientHeight() - s.Y(34));
+    // With the vertical bar (a page taller than the box) the page takes the visible pane
+    // beside it, so no horizontal bar is needed.
     int w = ScrollBox1->Width();
-    if (PaintBox1->Height() > ScrollBox1->Height()) w -= 15;
+    if (PaintBox1->Height() > ScrollBox1->Height()) w = ScrollBox1->PaneWidth();
     ScrollBox1->VertScrollBar().SetRange(PaintBox1->Height());
     Renderer.MinimumScreenHeight = ScrollBox1->Height();
     // Without a printer the page can only fit the window.
@@ -289,20 +299,21 @@ void TReportsForm::FormResize(fw::TObject*) {
         ScrollBox1->HorzScrollBar().SetVisible(false);
         if (PaintBox1->Width() != w) PaintBox1->SetBounds(0, 0, w, PaintBox1->Height());
     }
-    const int x = ClientWidth() - kColumnWidth;
+    const int x = ClientWidth() - s.X(kColumnWidth);
+    const int column = s.X(158), half = s.X(77), gap = s.X(3);
     Objects->SetLeft(x);
-    InspectorLabel->SetBounds(x, 84, 158, 15);
-    ObjList->SetBounds(x, 100, 158, 23);
-    ObjGrid->SetBounds(x, 126, 158, std::max(120, ClientHeight() - 126 - 230));
-    const int below = ObjGrid->Top() + ObjGrid->Height() + 6;
-    DeleteSelObject->SetBounds(x, below, 158, 25);
-    MoveUp->SetBounds(x, below + 28, 77, 25);
-    MoveDown->SetBounds(MoveUp->Left() + MoveUp->Width() + 3, below + 28, 77, 25);
-    PrintHardCopy->SetBounds(x, below + 62, 77, 25);
-    PrintCurrent->SetBounds(MoveUp->Left() + MoveUp->Width() + 3, below + 62, 77, 25);
-    PostReportButton->SetBounds(x, below + 90, 158, 25);
-    ViewPage->SetBounds(x, below + 118, 158, 60);
-    Label3->SetBounds(x, below + 182, 158, 15);
+    InspectorLabel->SetBounds(x, s.Y(84), column, s.Y(15));
+    ObjList->SetBounds(x, s.Y(100), column, s.Y(23));
+    ObjGrid->SetBounds(x, s.Y(126), column, std::max(s.Y(120), ClientHeight() - s.Y(126 + 230)));
+    const int below = ObjGrid->Top() + ObjGrid->Height() + s.Y(6);
+    DeleteSelObject->SetBounds(x, below, column, s.Y(25));
+    MoveUp->SetBounds(x, below + s.Y(28), half, s.Y(25));
+    MoveDown->SetBounds(MoveUp->Left() + MoveUp->Width() + gap, below + s.Y(28), half, s.Y(25));
+    PrintHardCopy->SetBounds(x, below + s.Y(62), half, s.Y(25));
+    PrintCurrent->SetBounds(MoveUp->Left() + MoveUp->Width() + gap, below + s.Y(62), half, s.Y(25));
+    PostReportButton->SetBounds(x, below + s.Y(90), column, s.Y(25));
+    ViewPage->SetBounds(x, below + s.Y(118), column, s.Y(60));
+    Label3->SetBounds(x, below + s.Y(182), column, s.Y(15));
 }
 
 void TReportsForm::RenderReport() {

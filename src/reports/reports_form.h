@@ -163,6 +163,7 @@ private:
     void PrintJob(const std::function<void()>& body);
     std::unique_ptr<data::gradebooktype> class_;
     bool painting_ = false;
+    bool sizedToScreen_ = false;
     std::unique_ptr<TPageSurface> screen_;
     std::unique_ptr<TPageSurface> printer_;
 };

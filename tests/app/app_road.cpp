@@ -18,6 +18,7 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/student_editor.h"
+#include "framework/widgets/forms.h"
 #include "lessons/lessons_window.h"
 #include "shell/main_window.h"
 #include "shell/program_main.h"
@@ -34,6 +35,9 @@ AppRoad::AppRoad() : Clock(fw::TSystemClock().Now(), 1000000) {
     fw::SetClock(&Clock);
     oldOpener_ = fw::SetUrlOpener(&Urls);
     fw::SetPrinterListProvider([] { return std::vector<std::string>{}; });
+    // Printouts made without a named file land in the program folder, not in the user's
+    // documents.
+    fw::Printer().SetOutputFolder(Folder.Path());
     EXPECT_TRUE(Server.Start());
     serverBase_ = Server.BaseUrl();
     if (const char* s = std::getenv("TALLIBAR_SERVER")) {
@@ -179,6 +183,10 @@ gradebook::TStudentEditor* AppRoad::OpenFirstClass(testsupport::FormDriver& main
 
 void AppRoad::CloseClassPlanner(gradebook::TStudentEditor& editor) {
     if (lessons::Lessons->Visible()) {
+        // The planner pops up in the lower right corner of the work area, wholly inside it.
+        const fw::TRect work = fw::Screen->WorkAreaRect(), r = lessons::Lessons->BoundsRect();
+        EXPECT_TRUE(r.Left >= work.Left && r.Top >= work.Top && r.Right <= work.Right && r.Bottom <= work.Bottom)
+            << r.Left << "," << r.Top << " - " << r.Right << "," << r.Bottom;
         Drive(*lessons::Lessons).Click("OkButton");
         Advance(0);
     }

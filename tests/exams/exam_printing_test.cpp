@@ -138,8 +138,12 @@ struct ExamPrinting : ::testing::Test {
         print.Collate = true;
         dialogs.AnswerPrint(print);
     }
-    // The printer set-up is the first dialog of every job.
-    void Start() { dialogs.AnswerPrinterSetup({}); }
+    // The printer set-up is the first dialog of every job; the job prints to the file named
+    // for it.
+    void Start(const std::string& file = "print.pdf") {
+        dialogs.AnswerPrinterSetup({});
+        printer.SetFileName(home.File(file));
+    }
     void Run() { job.RunPrintJob(); }
     // A class in the GBOOKS index with the students named, and its seating charts.
     void AddClass(const std::string& name, const std::vector<std::string>& students,
@@ -424,17 +428,15 @@ TEST_F(ExamPrinting, AFailingJobAbortsAndPutsEverythingBack) {
         EXPECT_EQ(TheCrossWordObject().ConfiguredColumns(), 17);
     };
     // The document cannot be started.
-    printer.SetFileName(home.File("no such folder/print.pdf"));
     choices.Forms = TForms::RandomCount;
     choices.Versions = 2;
     choices.WithKeys = true;
-    Start();
+    Start("no such folder/print.pdf");
     Copies(2);
     dialogs.AnswerOk();
     Run();
     putBack();
     // A failure half way through: the printer's job is aborted, so no partial file is left.
-    printer.SetFileName(home.File("print.pdf"));
     AddClass("Period 1", {"Ann Lee"}, {data::SChartType{}, data::SChartType{}});
     classes = {1};
     choices.ClassMode = true;

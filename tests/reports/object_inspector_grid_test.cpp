@@ -238,6 +238,9 @@ TEST_F(InspectorWindow, ANameTypedForTheReportShowsInTheCaptionAndTheObjectList)
 }
 
 TEST_F(InspectorWindow, TheInspectorKeepsItsPlaceWhenItIsRebuilt) {
+    // The window at its smallest height, so the rows do not all fit.
+    form->SetClientHeight(form->FontScale().Y(473));
+    driver->ProcessMessages();
     Select(1);
     GoToRow("ID");
     Grid().SetTopRow(3);
