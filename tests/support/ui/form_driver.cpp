@@ -36,15 +36,15 @@ namespace testsupport {
 namespace {
 // On an X display the program asks the X server to move the keyboard focus, and the server
 // says when it has (a FocusIn event), in its own time: a busy server may answer after the
-// next steps of a road. A teacher's keys go to the window that has the focus, so before a
-// key the driver asks the server, in a round trip on the program's own connection (after
-// every request the program made), which window has the focus; while that is one of the
-// program's windows that the program does not know as active yet, the driver lets the
-// program handle what comes in and asks again (following a focus the program has meanwhile
-// handed on). The wait is bounded by time, not by rounds: a program with timers running
-// goes through many rounds in a moment, and a loaded machine may take a while to deliver
-// the FocusIn. The bound only keeps a road from hanging; reaching it is reported. Without an
-// X display nothing is pending.
+// next steps of a road. A teacher's keys and clicks reach the program after the news of every
+// focus change before them, so before a key or a click the driver asks the server, in a round
+// trip on the program's own connection (after every request the program made), which window
+// has the focus; while that is one of the program's windows that the program does not know as
+// active yet, the driver lets the program handle what comes in and asks again (following a
+// focus the program has meanwhile handed on). The wait is bounded by time, not by rounds: a
+// program with timers running goes through many rounds in a moment, and a loaded machine may
+// take a while to deliver the FocusIn. The bound only keeps a road from hanging; reaching it
+// is reported. Without an X display nothing is pending.
 QWindow* ServerFocusWindow(xcb_connection_t* connection) {
     xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
     if (!reply) return nullptr;
@@ -146,7 +146,10 @@ void FormDriver::Click(fw::TControl& c) {
 
 void FormDriver::ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button, fw::TShiftState shift) {
     // Through the window system, as the teacher clicks: the window routes the click to the
-    // widget under the point, and a disabled window takes none.
+    // widget under the point, and a disabled window takes none. A real click comes after the
+    // server's news of an earlier focus change; so does this one (a grid that does not yet
+    // know its window is active takes the click without starting its editor).
+    AwaitFocusChange();
     QPoint p;
     QWindow* win = WindowPoint(c, x, y, p);
     if (!win) {
@@ -158,6 +161,7 @@ void FormDriver::ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button,
 }
 
 void FormDriver::DoubleClick(fw::TControl& c) {
+    AwaitFocusChange();
     QPoint p;
     QWindow* win = WindowPoint(c, c.Width() / 2, c.Height() / 2, p);
     if (!win) {
@@ -174,6 +178,7 @@ void FormDriver::Drag(fw::TControl& from, fw::TControl& to) {
     if (!src || !dst) return;
     QPoint start(from.Width() / 2, from.Height() / 2);
     QPoint end = src->mapFromGlobal(dst->mapToGlobal(QPoint(to.Width() / 2, to.Height() / 2)));
+    AwaitFocusChange();
     QTest::mousePress(src, Qt::LeftButton, {}, start);
     for (int i = 1; i <= 4; ++i) QTest::mouseMove(src, start + (end - start) * i / 4);
     QTest::mouseRelease(src, Qt::LeftButton, {}, end);
