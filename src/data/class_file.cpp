@@ -426,6 +426,18 @@ void SaveClassFile(gradebooktype& c, const std::string& path) {
 
 // ---- reading ----
 
+bool ReadsAsClassFile(TCustomIniFile& store) {
+    auto hasKeys = [&](const char* section, std::initializer_list<const char*> keys) {
+        std::vector<std::string> present;
+        store.ReadSection(section, present);
+        for (const char* k : keys)
+            if (std::none_of(present.begin(), present.end(), [&](const std::string& p) { return fw::CompareText(p, k) == 0; }))
+                return false;
+        return true;
+    };
+    return hasKeys(kClassH, {"CLASSNAME", "IDNOC", "NE"}) && hasKeys(kHeaderFields, {"NF", "NUMST"});
+}
+
 void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     ini.SelectReadSection("");
     const std::string H = kClassH;

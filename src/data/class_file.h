@@ -18,6 +18,10 @@ void SaveClassToIni(gradebooktype& c, TMemIniFile& store);
 // the grade scales at the end.
 std::string ClassToText(gradebooktype& c);
 void WriteClassData(gradebooktype& c, bool toStore, TMemIniFile* store, std::string* text);
+// True when the store has the sections and keys every class file is written with (ClassH with
+// CLASSNAME, IDNOC and NE; ClassHeaderFields with NF and NUMST). Other INI text, or a server's
+// message in place of a class, is not a class.
+bool ReadsAsClassFile(TCustomIniFile& store);
 // Replaces the class object's content by the class file in the store.
 void LoadClassFile(gradebooktype& c, TMemIniFile& store);
 // Writes the class to path as a fresh file, replacing any old one atomically (the old file

@@ -190,8 +190,15 @@ bool TClassSession::RetrieveGradebook(const std::string& classFile, const std::s
             if (!reply.empty()) data::SaveReplyPayload(reply, temp);
         }
         if (fw::FileExists(temp)) {
-            // The fetched copy must read as a class before it replaces anything.
+            // The fetched copy must read as a class before it replaces anything: a server's
+            // message ("Sorry, no gradebook ...") in place of the class changes nothing.
             data::TMemIniFile fetched(temp);
+            if (!data::ReadsAsClassFile(fetched)) {
+                fw::DeleteFile(temp);
+                fw::ShowMessage("The server did not send a gradebook for " + className +
+                                ".  Your gradebook on this computer was not changed.");
+                return false;
+            }
             data::ScaleSetType scales = data::NewGradeScaleSet();
             const bool hasScales = data::SafeStrToInt(fetched.ReadString("GSH", "NGS", "0")) > 0;
             if (hasScales) data::LoadGradeScales(scales, fetched);
