@@ -28,6 +28,11 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& store);
 // stays whole until the new one is complete). Raises fw::EWriteError when it cannot be written.
 void SaveClassFile(gradebooktype& c, const std::string& path);
 
+// What is wrong with a class file read from bytes into store (see damaged_documents.h): its
+// text, a missing class section, or fewer student sections than NUMST says. Empty when
+// nothing is; whatWasRead then says how much was, for the teacher.
+std::string ClassFileDamage(const std::string& bytes, TMemIniFile& store, std::string& whatWasRead);
+
 void InitNewClass(gradebooktype& c);
 void ValidateClassData(gradebooktype& c);
 void EnsureStandardHeaderFields(gradebooktype& c);

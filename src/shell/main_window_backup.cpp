@@ -74,10 +74,13 @@ void TTheMainForm::StartBackupButtonClick() {
         data::HandleActionReply(reply);
         BackupSucceeded = data::LastCallSucceeded;
     }
-    // Only a backup the server took counts as made, so a failed one keeps the exit reminder.
+    // Only a backup the server took counts as made, so a failed one keeps the exit reminder;
+    // the archive made for it goes.
     if (BackupSucceeded) {
         data::GlobalSetup.LBAKUD = data::TodayText();
         data::FlushGlobalSettings();
+    } else {
+        EmptyTransferFolder();
     }
     if (data::GlobalSetup.WR) {
         ShowTransferStatus("Loading Browser To Display Files On Server");
