@@ -67,6 +67,8 @@ std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 // inside its own loop. A dialog with no step left fails the road and is cancelled.
 class RealDialogs : public QObject {
 public:
+    // How long a dialog may take to show and get the keys on a loaded machine.
+    static constexpr int kDialogWait = 60000;
     using Step = std::function<void(QDialog&)>;
     RealDialogs() {
         previous_ = fw::SetDialogService(&service_);
@@ -104,11 +106,21 @@ protected:
         Step step = std::move(steps_.front());
         steps_.pop_front();
         QTimer::singleShot(0, dialog, [dialog, step] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, kDialogWait));
+            // The X server hands a new window the focus some rounds after it shows, later still
+            // on a busy machine; a teacher types once the dialog has the keys. Keys sent before
+            // reach a line edit without the focus, and a file dialog then puts the name of the
+            // file its list selects in place of the typed path.
+            EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }, kDialogWait))
+                << dialog->windowTitle().toStdString() << " never got the keys";
             step(*dialog);
             // a step that failed half way leaves no dialog waiting for a teacher
             if (dialog->isVisible()) {
-                ADD_FAILURE() << "the step left " << dialog->windowTitle().toStdString() << " open";
+                std::string typed;
+                if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) {
+                    typed = " with \"" + name->text().toStdString() + "\" typed";
+                }
+                ADD_FAILURE() << "the step left " << dialog->windowTitle().toStdString() << " open" << typed;
                 dialog->reject();
             }
         });
@@ -270,6 +282,9 @@ TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChos
             ASSERT_NE(chooser, nullptr);
             auto* name = d.findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(name, nullptr);
+            // the teacher types where the cursor stands: the file name box has the focus
+            ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }, RealDialogs::kDialogWait))
+                << "the file name box never got the keys";
             QTest::keyClicks(name, QString::fromStdString(Folder.File("TEST/SPACE.TST")));
             DialogPicture(d, "open-exam");
             QTest::keyClick(name, Qt::Key_Return);
