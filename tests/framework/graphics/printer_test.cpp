@@ -94,6 +94,41 @@ TEST(PrinterInterop, TextLandsWhereItWasPlaced) {
     EXPECT_NE(html.find(">Justified<"), std::string::npos) << html;
 }
 
+// Text drawn in a cell on the page: a text well inside keeps all its ink (it is written
+// without a clip of its own), a text longer than the cell is cut at the cell's edge.
+TEST(PrinterInterop, CellTextIsCutAtTheCellEdgeOnlyWhereItRunsOver) {
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
+    PdfPrinter p;
+    TPrinter& pr = p.printer;
+    pr.BeginDoc();
+    TCanvas& c = pr.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetSize(12);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.TextRect(Rect(300, 300, 700, 360), 310, 302, "Overflowing text that runs far past its cell");
+    c.TextRect(Rect(300, 600, 1500, 660), 310, 602, "Fits");
+    pr.EndDoc();
+    const std::string pdf = p.home.File("out.pdf");
+    std::string text = testsupport::RunCapture("pdftotext '" + pdf + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Fits"), std::string::npos) << text;
+    // At 75 dots per inch a quarter of the printer's pixels: the first cell ends at x 175.
+    testsupport::RunCapture("pdftoppm -gray -r 75 -f 1 -l 1 -singlefile '" + pdf + "' '" + p.home.File("page") + "' 2>/dev/null");
+    const std::string pgm = testsupport::ReadFile(p.home.File("page.pgm"));
+    int w = 0, h = 0, max = 0, used = 0;
+    ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &w, &h, &max, &used), 3);
+    const size_t data = static_cast<size_t>(used) + 1;
+    auto dark = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (static_cast<uint8_t>(pgm[data + size_t(y) * size_t(w) + size_t(x)]) < 128) ++n;
+        return n;
+    };
+    EXPECT_GT(dark(77, 175, 75, 90), 20);   // the first cell's text
+    EXPECT_EQ(dark(176, 400, 72, 92), 0);   // nothing past its edge
+    EXPECT_GT(dark(77, 110, 150, 165), 10); // "Fits", whole
+}
+
 TEST(Printer, AbortWritesNothing) {
     PdfPrinter p;
     p.printer.BeginDoc();
