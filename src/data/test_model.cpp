@@ -595,10 +595,17 @@ double TestTotalPoints() {
 }
 
 void PreviewSectionPoints(int s, bool withRemoved, bool withAdded, const questionfields& added,
-                          const questionfields& /*removed*/) {
-    // The question as it was is the one selected in the editor: it is left out wherever it
-    // lies, so a question moved to another section is not counted twice.
-    const questiontype* skip = withRemoved ? FindSelected().Question : nullptr;
+                          const questionfields& removed) {
+    // The question as it was is the stored one the editor was opened on (else the selected
+    // one): it is left out wherever it lies, so a question moved to another section, or one
+    // the editor loaded before it was selected, is not counted twice.
+    const questiontype* skip = nullptr;
+    if (withRemoved) {
+        for (sectiontype* section = CurrentTest.Sections.get(); section && !skip; section = section->Next.get())
+            for (questiontype* q = section->Questions.get(); q && !skip; q = q->Next.get())
+                if (static_cast<const questionfields*>(q) == &removed) skip = q;
+        if (!skip) skip = FindSelected().Question;
+    }
     int n = 0;
     for (sectiontype* section = CurrentTest.Sections.get(); section; section = section->Next.get()) {
         ++n;

@@ -1,6 +1,8 @@
 // The generator's attempts, scoring and writing. Every attempt places the remaining words one
-// at a time, each time scoring every remaining word at every cell and direction, so the order
-// of random draws below is part of the behaviour: a seeded generator gives the same puzzle.
+// at a time, each time choosing among every remaining word at every cell and direction, so
+// the order of random draws below is part of the behaviour: a seeded generator gives the same
+// puzzle. The scores of all placements are kept through an attempt and only those a written
+// word can change are made again; the grid is read through a copy with an empty border.
 #include "exams/crossword_object.h"
 
 #include <algorithm>
@@ -67,15 +69,23 @@ void CrossWordObject::SetGridSize(int columns, int rows) {
     columns_ = std::clamp(columns, 0, kMaxPuzzleSide);
 }
 
+void CrossWordObject::ResetWorkingGrid(int rows, int columns) {
+    grid_.assign(U(std::max(rows, 0)), CType(U(std::max(columns, 0)), kEmptyCell));
+    stride_ = std::max(columns, 0) + 4;
+    padded_.assign(U((std::max(rows, 0) + 4) * stride_), kEmptyCell);
+}
+
 void CrossWordObject::ClearGrid(int rows, int columns) {
     rows_ = std::clamp(rows, 0, kMaxPuzzleSide);
     columns_ = std::clamp(columns, 0, kMaxPuzzleSide);
-    grid_.assign(U(rows_), CType(U(columns_), kEmptyCell));
+    ResetWorkingGrid(rows_, columns_);
 }
 
 void CrossWordObject::SetCell(int row, int column, uint8_t value) {
-    if (row >= 1 && row <= static_cast<int>(grid_.size()) && column >= 1 && column <= static_cast<int>(grid_[U(row - 1)].size()))
+    if (row >= 1 && row <= static_cast<int>(grid_.size()) && column >= 1 && column <= static_cast<int>(grid_[U(row - 1)].size())) {
         grid_[U(row - 1)][U(column - 1)] = value;
+        padded_[U((row + 2) * stride_ + column + 2)] = value;
+    }
 }
 
 uint8_t CrossWordObject::Cell(int row, int column) const {
@@ -85,31 +95,26 @@ uint8_t CrossWordObject::Cell(int row, int column) const {
     return line[U(column - 1)];
 }
 
-bool CrossWordObject::HasLetter(int row, int column) const {
-    uint8_t v = Cell(row, column);
-    return v != kEmptyCell && v != kBlockMarker;
-}
-
-bool CrossWordObject::ScoreCell(uint8_t cell, uint8_t letter, bool neighbour, int& crossings, int32_t& score) const {
-    if (cell == kEmptyCell) {
-        if (neighbour) score += kNeighbourBonus;
-        return true;
-    }
-    if (cell == letter) {
-        score += crossings == 0 ? kFirstCrossing : kFurtherCrossing;
-        ++crossings;
-        return true;
-    }
-    return false;
-}
-
 // Favours cells near the middle for a word that touches nothing (the exact middle gets none).
 int32_t CrossWordObject::CentreBonus(int row, int column) const {
     int d = std::abs(rows_ / 2 - row) + std::abs(columns_ / 2 - column);
     return d > 0 && d < 49 ? 49 - d : 0;
 }
 
-int32_t CrossWordObject::ScoreAcross(const std::string& word, int r, int p) {
+// A cell the word would take: an empty one earns the neighbour bonus when a letter lies
+// beside it, the same letter is a crossing; false when it holds anything else.
+inline bool AddCell(uint8_t cell, uint8_t letter, bool neighbour, int& crossings, int32_t& score) {
+    if (cell == kEmptyCell) {
+        if (neighbour) score += kNeighbourBonus;
+        return true;
+    }
+    if (cell != letter) return false;
+    score += crossings == 0 ? kFirstCrossing : kFurtherCrossing;
+    ++crossings;
+    return true;
+}
+
+int32_t CrossWordObject::RawAcross(const std::string& word, int r, int p) const {
     const int L = static_cast<int>(word.size());
     // An across word ends at column C - 1 at the latest; a word find keeps its last row free
     // of letters, as no down or diagonal word reaches it either.
@@ -117,15 +122,13 @@ int32_t CrossWordObject::ScoreAcross(const std::string& word, int r, int p) {
     if (wordFind_ && r >= rows_) return kNoScore;
     int32_t s = 0;
     int crossings = 0;
-    for (int j = p; j < p + L; ++j) {
-        bool neighbour = HasLetter(r - 1, j) || HasLetter(r + 1, j);
-        if (!ScoreCell(Cell(r, j), static_cast<uint8_t>(word[U(j - p)]), neighbour, crossings, s)) return kNoScore;
-    }
+    const uint8_t* letters = reinterpret_cast<const uint8_t*>(word.data());
+    for (int j = p; j < p + L; ++j)
+        if (!AddCell(At(r, j), letters[j - p], HasLetter(r - 1, j) || HasLetter(r + 1, j), crossings, s))
+            return kNoScore;
     if (HasLetter(r, p - 1) || HasLetter(r, p + L)) return kNoScore;
-    // A word find places words anywhere, at random: every allowed placement draws its score,
-    // in all three directions alike, so that the balance of directions decides between
-    // attempts.
-    if (wordFind_) return Draw(rows_ * columns_);
+    // A word find's allowed placement draws its score at random (the caller draws).
+    if (wordFind_) return 0;
     if (s == 0) s = CentreBonus(r, p);
     if (s > 0) {
         // A word may not start right beside a down word's letter unless that word turns a
@@ -139,18 +142,18 @@ int32_t CrossWordObject::ScoreAcross(const std::string& word, int r, int p) {
     return s;
 }
 
-int32_t CrossWordObject::ScoreDown(const std::string& word, int r, int c) {
+int32_t CrossWordObject::RawDown(const std::string& word, int r, int c) const {
     const int L = static_cast<int>(word.size());
     // A down word ends at row R - 1 at the latest.
     if (r + L > rows_) return kNoScore;
     int32_t s = 0;
     int crossings = 0;
-    for (int j = r; j < r + L; ++j) {
-        bool neighbour = HasLetter(j, c - 1) || HasLetter(j, c + 1);
-        if (!ScoreCell(Cell(j, c), static_cast<uint8_t>(word[U(j - r)]), neighbour, crossings, s)) return kNoScore;
-    }
+    const uint8_t* letters = reinterpret_cast<const uint8_t*>(word.data());
+    for (int j = r; j < r + L; ++j)
+        if (!AddCell(At(j, c), letters[j - r], HasLetter(j, c - 1) || HasLetter(j, c + 1), crossings, s))
+            return kNoScore;
     if (HasLetter(r - 1, c) || HasLetter(r + L, c)) return kNoScore;
-    if (wordFind_) return Draw(rows_ * columns_);
+    if (wordFind_) return 0;
     if (s == 0) s = CentreBonus(r, c);
     if (s > 0) {
         if (HasLetter(r, c - 1) && !(c > 2 && HasLetter(r, c - 2))) {
@@ -162,19 +165,54 @@ int32_t CrossWordObject::ScoreDown(const std::string& word, int r, int c) {
     return s;
 }
 
-int32_t CrossWordObject::ScoreDiagonal(const std::string& word, int r, int c) {
+int32_t CrossWordObject::RawDiagonal(const std::string& word, int r, int c) const {
     const int L = static_cast<int>(word.size());
     if (r + L > rows_) return kNoScore;
     int32_t s = 0;
     int crossings = 0;
+    const uint8_t* letters = reinterpret_cast<const uint8_t*>(word.data());
     for (int k = 0; k < L; ++k) {
         if (c + k > columns_) return kNoScore;
         // The neighbours looked at are those of the start column, in each row.
-        bool neighbour = HasLetter(r + k, c - 1) || HasLetter(r + k, c + 1);
-        if (!ScoreCell(Cell(r + k, c + k), static_cast<uint8_t>(word[U(k)]), neighbour, crossings, s)) return kNoScore;
+        if (!AddCell(At(r + k, c + k), letters[k], HasLetter(r + k, c - 1) || HasLetter(r + k, c + 1), crossings, s))
+            return kNoScore;
     }
     if (HasLetter(r - 1, c) || HasLetter(r + L, c) || HasLetter(r - 1, c - 1)) return kNoScore;
-    return Draw(rows_ * columns_);
+    return 0;
+}
+
+void CrossWordObject::SyncPadded() {
+    // The working size may have been set without a new grid: the padded copy follows the
+    // size, holding the grid's cells that lie inside it.
+    if (stride_ == columns_ + 4 && padded_.size() == U((rows_ + 4) * stride_)) return;
+    stride_ = columns_ + 4;
+    padded_.assign(U((rows_ + 4) * stride_), kEmptyCell);
+    for (int r = 1; r <= std::min(rows_, static_cast<int>(grid_.size())); ++r)
+        for (int c = 1; c <= std::min(columns_, static_cast<int>(grid_[U(r - 1)].size())); ++c)
+            padded_[U((r + 2) * stride_ + c + 2)] = grid_[U(r - 1)][U(c - 1)];
+}
+
+int32_t CrossWordObject::ScoreAcross(const std::string& word, int r, int p) {
+    if (r < 1 || p < 1 || r > rows_ || p > columns_) return kNoScore;
+    SyncPadded();
+    const int32_t s = RawAcross(word, r, p);
+    // A word find places words anywhere, at random: every allowed placement draws its score,
+    // in all three directions alike, so that the balance of directions decides between
+    // attempts.
+    return s >= 0 && wordFind_ ? Draw(rows_ * columns_) : s;
+}
+
+int32_t CrossWordObject::ScoreDown(const std::string& word, int r, int c) {
+    if (r < 1 || c < 1 || r > rows_ || c > columns_) return kNoScore;
+    SyncPadded();
+    const int32_t s = RawDown(word, r, c);
+    return s >= 0 && wordFind_ ? Draw(rows_ * columns_) : s;
+}
+
+int32_t CrossWordObject::ScoreDiagonal(const std::string& word, int r, int c) {
+    if (r < 1 || c < 1 || r > rows_ || c > columns_) return kNoScore;
+    SyncPadded();
+    return RawDiagonal(word, r, c) >= 0 ? Draw(rows_ * columns_) : kNoScore;
 }
 
 void CrossWordObject::WriteAcross(const std::string& word, int r, int p) {
@@ -201,12 +239,102 @@ void CrossWordObject::WriteDiagonal(const std::string& word, int r, int c) {
     if (r + L <= rows_ && c + L <= columns_) SetCell(r + L, c + L, kBlockMarker);
 }
 
+int32_t CrossWordObject::RawScore(int orientation, int w, int r, int c) const {
+    switch (orientation) {
+    case orAcross: return RawAcross(words_[U(w)], r, c);
+    case orDown: return RawDown(words_[U(w)], r, c);
+    case orDiagonal: return RawDiagonal(words_[U(w)], r, c);
+    case orAcrossReversed: return RawAcross(reversedWords_[U(w)], r, c);
+    case orDownReversed: return RawDown(reversedWords_[U(w)], r, c);
+    default: return RawDiagonal(reversedWords_[U(w)], r, c);
+    }
+}
+
+void CrossWordObject::ScoreEveryPlacement() {
+    const size_t size = words_.size() * U(orientations_) * U(rows_) * U(columns_);
+    // Every attempt starts on an empty grid of the same size, so its scores are made once.
+    if (emptyRows_ != rows_ || emptyColumns_ != columns_ || emptyScores_.size() != size) {
+        kept_.assign(size, kNoScore);
+        for (int w = 0; w < static_cast<int>(words_.size()); ++w)
+            for (int o = 0; o < orientations_; ++o)
+                for (int r = 1; r <= rows_; ++r)
+                    for (int c = 1; c <= columns_; ++c) Kept(w, o, r, c) = RawScore(o, w, r, c);
+        emptyScores_ = kept_;
+        emptyRows_ = rows_;
+        emptyColumns_ = columns_;
+    } else {
+        kept_ = emptyScores_;
+    }
+    bestAt_.assign(words_.size(), -1);
+    bestScore_.assign(words_.size(), 0);
+    bestLost_.assign(words_.size(), 1);
+}
+
+void CrossWordObject::RescoreAround(int top, int left, int bottom, int right) {
+    for (int i = 0; i < remainingCount_; ++i) {
+        const int w = remainingNumbers_[U(i)] - 1;
+        const int L = static_cast<int>(words_[U(w)].size());
+        for (int o = 0; o < orientations_; ++o) {
+            // The placements that read a changed cell: an across word reads two rows above
+            // and one below its own and one column past each end; a down word the same turned;
+            // a diagonal word its rows, one above and below, and the start column's neighbours.
+            int r0, r1, c0, c1;
+            if (o == orAcross || o == orAcrossReversed) {
+                r0 = top - 1, r1 = bottom + 2, c0 = left - L, c1 = right + 1;
+            } else if (o == orDown || o == orDownReversed) {
+                r0 = top - L, r1 = bottom + 1, c0 = left - 1, c1 = right + 2;
+            } else {
+                r0 = top - L, r1 = bottom + 1, c0 = left - std::max(L - 1, 1), c1 = right + 1;
+            }
+            r0 = std::max(r0, 1), c0 = std::max(c0, 1);
+            r1 = std::min(r1, rows_), c1 = std::min(c1, columns_);
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c) {
+                    const int32_t score = RawScore(o, w, r, c);
+                    Kept(w, o, r, c) = score;
+                    if (wordFind_ || bestLost_[U(w)]) continue;
+                    // A crossword's best placement: the first of the highest adjusted scores.
+                    const int32_t at = ((r - 1) * columns_ + (c - 1)) * 2 + o;
+                    if (at == bestAt_[U(w)]) {
+                        if (score < 0 || Adjusted(score) < bestScore_[U(w)]) bestLost_[U(w)] = 1;
+                        else bestScore_[U(w)] = Adjusted(score);
+                    } else if (score >= 0 && (Adjusted(score) > bestScore_[U(w)] ||
+                                              (Adjusted(score) == bestScore_[U(w)] && at < bestAt_[U(w)]))) {
+                        bestAt_[U(w)] = at;
+                        bestScore_[U(w)] = Adjusted(score);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void CrossWordObject::FindBestOf(int w) {
+    int32_t best = -9999;
+    int32_t bestAt = -1;
+    const int32_t* across = &Kept(w, orAcross, 1, 1);
+    const int32_t* down = &Kept(w, orDown, 1, 1);
+    const int cells = rows_ * columns_;
+    for (int i = 0; i < cells; ++i) {
+        if (across[i] >= 0 && Adjusted(across[i]) > best) {
+            best = Adjusted(across[i]);
+            bestAt = i * 2;
+        }
+        if (down[i] >= 0 && Adjusted(down[i]) > best) {
+            best = Adjusted(down[i]);
+            bestAt = i * 2 + 1;
+        }
+    }
+    bestAt_[U(w)] = bestAt;
+    bestScore_[U(w)] = best;
+    bestLost_[U(w)] = 0;
+}
+
 void CrossWordObject::FindBestPlacements() {
     candidates_.assign(U(remainingCount_), CandidateRecord{});
-    for (int w = 0; w < remainingCount_; ++w) {
-        const std::string& s = remainingWords_[U(w)];
-        const std::string reversed = ReverseText(s);
-        CandidateRecord& cand = candidates_[U(w)];
+    for (int i = 0; i < remainingCount_; ++i) {
+        const int w = remainingNumbers_[U(i)] - 1;
+        CandidateRecord& cand = candidates_[U(i)];
         int32_t best = -9999;
         auto offer = [&](int32_t score, int c, int r, uint8_t across, int32_t code) {
             score = Adjusted(score);
@@ -215,19 +343,33 @@ void CrossWordObject::FindBestPlacements() {
                 best = score;
             }
         };
+        if (!wordFind_) {
+            // The first placement of the highest adjusted score, as a scan cell by cell (across
+            // before down) finds it; a word without any keeps the empty candidate.
+            if (bestLost_[U(w)]) FindBestOf(w);
+            const int32_t at = bestAt_[U(w)];
+            if (at >= 0) {
+                const int cell = at / 2;
+                const bool across = at % 2 == 0;
+                cand = CandidateRecord{cell % columns_ + 1, cell / columns_ + 1, across ? pdAcross : pdDown,
+                                       bestScore_[U(w)], static_cast<uint8_t>(across ? 1 : 0)};
+            }
+            continue;
+        }
+        const int32_t cells = rows_ * columns_;
+        // Every allowed placement draws its score, in the order a placement step has always
+        // scored them: across, down, diagonal, then the same reversed.
+        auto drawn = [&](int o, int r, int c) { return Kept(w, o, r, c) >= 0 ? Draw(cells) : kNoScore; };
         for (int r = 1; r <= rows_; ++r) {
             for (int c = 1; c <= columns_; ++c) {
-                int32_t a = ScoreAcross(s, r, c);
-                int32_t d = ScoreDown(s, r, c);
-                int32_t g = kNoScore, a2 = kNoScore, d2 = kNoScore, g2 = kNoScore;
-                if (wordFind_) {
-                    g = ScoreDiagonal(s, r, c);
-                    a2 = ScoreAcross(reversed, r, c);
-                    d2 = ScoreDown(reversed, r, c);
-                    g2 = ScoreDiagonal(reversed, r, c);
-                }
-                // A word find takes the reversed word when it scores higher, or by a coin
-                // toss when both score the same.
+                const int32_t a = drawn(orAcross, r, c);
+                const int32_t d = drawn(orDown, r, c);
+                const int32_t g = drawn(orDiagonal, r, c);
+                const int32_t a2 = drawn(orAcrossReversed, r, c);
+                const int32_t d2 = drawn(orDownReversed, r, c);
+                const int32_t g2 = drawn(orDiagonalReversed, r, c);
+                // The reversed word is taken when it scores higher, or by a coin toss when
+                // both score the same.
                 auto pick = [&](int32_t forward, int32_t backward, int32_t code, int32_t reversedCode, int32_t& score) {
                     score = forward;
                     if (forward < backward || (forward == backward && Draw(2) == 1)) {
@@ -237,20 +379,16 @@ void CrossWordObject::FindBestPlacements() {
                     return code;
                 };
                 int32_t score = 0;
-                if (wordFind_ && g >= 0 && g > best) {
-                    int32_t code = pick(g, g2, pdDiagonal, pdDiagonalReversed, score);
+                if (g >= 0 && g > best) {
+                    const int32_t code = pick(g, g2, pdDiagonal, pdDiagonalReversed, score);
                     offer(score, c, r, 1, code);
                 }
                 if (a >= 0 && a > best) {
-                    int32_t code = pdAcross;
-                    score = a;
-                    if (wordFind_) code = pick(a, a2, pdAcross, pdAcrossReversed, score);
+                    const int32_t code = pick(a, a2, pdAcross, pdAcrossReversed, score);
                     offer(score, c, r, 1, code);
                 }
                 if (d >= 0 && d > best) {
-                    int32_t code = pdDown;
-                    score = d;
-                    if (wordFind_) code = pick(d, d2, pdDown, pdDownReversed, score);
+                    const int32_t code = pick(d, d2, pdDown, pdDownReversed, score);
                     offer(score, c, r, 0, code);
                 }
             }
@@ -296,22 +434,26 @@ void CrossWordObject::PlaceNextWord() {
         rec.Direction = cand.Direction;
         rec.Across = cand.Across;
         rec.WordNumber = m;
+        const int L = static_cast<int>(text.size());
         if (wordFind_ && (cand.Direction == pdDiagonal || cand.Direction == pdDiagonalReversed)) {
             WriteDiagonal(cand.Direction == pdDiagonalReversed ? ReverseText(text) : text, cand.Row, cand.Column);
             ++diagonalCount_;
+            RescoreAround(cand.Row - 1, cand.Column - 1, cand.Row + L, cand.Column + L);
         } else if (cand.Across) {
             WriteAcross(cand.Direction == pdAcrossReversed ? ReverseText(text) : text, cand.Row, cand.Column);
             ++acrossCount_;
+            RescoreAround(cand.Row, cand.Column - 1, cand.Row, cand.Column + L);
         } else {
             WriteDown(cand.Direction == pdDownReversed ? ReverseText(text) : text, cand.Row, cand.Column);
             ++downCount_;
+            RescoreAround(cand.Row - 1, cand.Column, cand.Row + L, cand.Column);
         }
     }
     ++placedCount_;
 }
 
 void CrossWordObject::RunAttempt() {
-    grid_.assign(U(std::max(rows_, 0)), CType(U(std::max(columns_, 0)), kEmptyCell));
+    ResetWorkingGrid(rows_, columns_);
     ++attempts_;
     placedCount_ = 0;
     placements_.clear();
@@ -322,13 +464,20 @@ void CrossWordObject::RunAttempt() {
     failed_ = false;
     attemptScore_ = 0;
     diagonalCount_ = acrossCount_ = downCount_ = 0;
+    ScoreEveryPlacement();
     for (size_t i = 0; i < words_.size() && !failed_; ++i) PlaceNextWord();
 }
 
 void CrossWordObject::BuildPuzzle(bool wordFind, const std::vector<std::string>& words, bool showMessage) {
     wordFind_ = wordFind;
     words_.clear();
-    for (const std::string& w : words) words_.push_back(fw::AnsiUpperCase(w));
+    reversedWords_.clear();
+    for (const std::string& w : words) {
+        words_.push_back(fw::AnsiUpperCase(w));
+        reversedWords_.push_back(ReverseText(words_.back()));
+    }
+    orientations_ = wordFind_ ? 6 : 2;
+    emptyRows_ = emptyColumns_ = -1;
     failureCounts_.assign(words_.size(), 0);
     int32_t bestScore = -999999;
     int budget = 50;

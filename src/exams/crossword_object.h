@@ -116,12 +116,34 @@ public:
     uint8_t Cell(int row, int column) const;
 
 private:
+    // The ways a word is scored at a cell, in the order a placement step scores them: a
+    // crossword uses the first two, a word find all six.
+    enum TOrientation : int { orAcross, orDown, orDiagonal, orAcrossReversed, orDownReversed, orDiagonalReversed };
+
     int32_t Draw(int32_t n);
-    bool HasLetter(int row, int column) const;
-    // Adds one crossing or neighbour bonus for a cell the word would take; false when the
-    // cell holds something else.
-    bool ScoreCell(uint8_t cell, uint8_t letter, bool neighbour, int& crossings, int32_t& score) const;
+    // The working grid with a border of two empty cells on every side, so the scoring reads
+    // any neighbour without a bounds check.
+    uint8_t At(int row, int column) const { return padded_[static_cast<size_t>((row + 2) * stride_ + column + 2)]; }
+    bool HasLetter(int row, int column) const { return At(row, column) > kBlockMarker; }
     int32_t CentreBonus(int row, int column) const;
+    // The score of a placement before a word find's random draw: -1 when not allowed.
+    int32_t RawAcross(const std::string& word, int row, int column) const;
+    int32_t RawDown(const std::string& word, int row, int column) const;
+    int32_t RawDiagonal(const std::string& word, int row, int column) const;
+    int32_t RawScore(int orientation, int wordIndex, int row, int column) const;
+    // The scores of every placement of every word of the list are kept between placement
+    // steps; a written word changes only the placements whose cells or neighbours it touched.
+    void ScoreEveryPlacement();
+    void RescoreAround(int top, int left, int bottom, int right);
+    int32_t& Kept(int wordIndex, int orientation, int row, int column) {
+        return kept_[((static_cast<size_t>(wordIndex) * static_cast<size_t>(orientations_) + static_cast<size_t>(orientation)) *
+                          static_cast<size_t>(rows_) +
+                      static_cast<size_t>(row - 1)) *
+                         static_cast<size_t>(columns_) +
+                     static_cast<size_t>(column - 1)];
+    }
+    void ResetWorkingGrid(int rows, int columns);
+    void SyncPadded();
     void RunAttempt();
     void PlaceNextWord();
     void FindBestPlacements();
@@ -144,6 +166,20 @@ private:
     int32_t attemptScore_ = 0;
     int attempts_ = 0;
     std::vector<std::string> words_;  // the last build's words, upper-cased
+    std::vector<std::string> reversedWords_;
+    std::vector<uint8_t> padded_;
+    int stride_ = 4;
+    int orientations_ = 2;
+    std::vector<int32_t> kept_;
+    // A crossword word's best placement so far, kept with the scores: its position in the order
+    // the placements are offered (cell by cell, across before down, -1 none), its adjusted
+    // score, and whether a lowered score means it must be looked for again.
+    std::vector<int32_t> bestAt_, bestScore_;
+    std::vector<uint8_t> bestLost_;
+    void FindBestOf(int wordIndex);
+    // The scores on an empty grid of the current size, the start of every attempt.
+    std::vector<int32_t> emptyScores_;
+    int emptyRows_ = -1, emptyColumns_ = -1;
 };
 
 // The one generator of the run, handed to the data layer's puzzle step by

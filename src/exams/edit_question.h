@@ -223,6 +223,11 @@ private:
     int questionNumber_ = -1;
     int questionCount_ = 0;
     bool closingByButton_ = false;
+    // The press on the insert list has already inserted (through its click or double click).
+    bool appendClickTaken_ = false;
+    // The stored question the dialog was opened on (none for a new one); only compared with
+    // the test's questions, never read, as a trial store may have replaced it.
+    const data::questionfields* loadedQuestion_ = nullptr;
     bool loadedEdited_ = false;
     int32_t loadedQSP_ = 0;
     // Random variables: the seven parallel working arrays.

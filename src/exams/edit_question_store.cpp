@@ -105,7 +105,12 @@ void TEditQuestion::UpdatePointsDisplay() {
         data::questionfields q;
         GatherQuestion(q);
         const int s = ChosenSection();
-        data::PreviewSectionPoints(s, editing_, true, q, q);
+        // The stored question the dialog was opened on, while the test still holds it.
+        const data::questionfields* stored = &q;
+        for (const data::sectiontype* section : data::SectionList(data::CurrentTest))
+            for (const data::questiontype* held : data::QuestionList(*section))
+                if (held == loadedQuestion_) stored = held;
+        data::PreviewSectionPoints(s, editing_, true, q, *stored);
         const data::sectiontype* section = data::SectionAt(s);
         previewShare_ = section ? section->AutoShare : 0;
         // The preview's shares are not kept: the stored test gets its own on the next re-count.
@@ -140,6 +145,7 @@ void TEditQuestion::PrepareNewQuestion(int /*sectionCount*/) {
     ChooseFont(kDefaultAnswerFont, kDefaultAnswerSize);
     crosswordColor_ = 0;
     editing_ = false;
+    loadedQuestion_ = nullptr;
     loadedQSP_ = 0;
     matchOrder_.Reset();
     RefillSections();
@@ -184,6 +190,7 @@ void TEditQuestion::LoadQuestion(const data::questionfields& question, int secti
     closingByButton_ = false;
     (void)section;
     data::questionfields copy = question;
+    loadedQuestion_ = &question;
     keptUOEEE_ = question.UOEEE;
     NoRandom->SetChecked(question.NORA);
     FillInTEdit->SetText(question.FILLINA);

@@ -82,7 +82,7 @@ void TEditTest::CreateEditorControls() {
     fw::TFont pageFont;
     pageFont.SetName("Times New Roman");
     PaintBox1->SetFont(pageFont);
-    PaintBox1->SetBounds(0, 0, ScrollBox1->ClientWidth() - 15, ScrollBox1->ClientHeight());
+    PaintBox1->SetBounds(0, 0, ScrollBox1->PaneWidth(), ScrollBox1->ClientHeight());
     PaintBox1->OnPaint = [this](fw::TObject* s) { PaintBox1Paint(s); };
     PaintBox1->OnMouseDown = [this](fw::TObject* s, fw::TMouseButton b, fw::TShiftState sh, int x, int y) {
         PaintBox1MouseDown(s, b, sh, x, y);
@@ -238,7 +238,9 @@ void TEditTest::CreateEditorControls() {
 
 void TEditTest::RedrawTest() {
     TTestPage& page = *page_;
-    page.ScrollBoxWidth = ScrollBox1->Width();
+    // The page is the box's width less 15, the classic vertical bar: here the frame and the
+    // bar take what the style gives them, so the page gets exactly the visible pane.
+    page.ScrollBoxWidth = ScrollBox1->PaneWidth() + 15;
     page.ScrollBoxHeight = ScrollBox1->Height();
     page.PickerMode = PickerMode;
     page.GradingView = GradingView;
@@ -319,7 +321,9 @@ void TEditTest::FormResize(fw::TObject*) {
     } else {
         ScrollBox1->SetBounds(ScrollBox1->Left(), ScrollBox1->Top(), x - ScrollBox1->Left() - 25, height);
     }
-    const int width = ScrollBox1->ClientWidth() - 15;
+    // The page fills the visible pane (with room for the vertical bar), never more: the
+    // scrolled area's own width would grow it with every layout.
+    const int width = ScrollBox1->PaneWidth();
     if (PaintBox1->Width() < width) PaintBox1->SetBounds(PaintBox1->Left(), PaintBox1->Top(), width, PaintBox1->Height());
 }
 

@@ -131,10 +131,12 @@ void TEditTest::FormClose(fw::TObject*, fw::TCloseAction&) {
         return;
     }
     if (PickerMode) {
+        // The picker lends the window for a moment: the editor's unsaved test keeps its
+        // auto-save copy, which only the editor's own close removes.
         if (EditTest && EditTest != this) EditTest->Show();
-    } else if (data::ShellPorts().ShowMainWindow) {
-        data::ShellPorts().ShowMainWindow();
+        return;
     }
+    if (data::ShellPorts().ShowMainWindow) data::ShellPorts().ShowMainWindow();
     DeleteAutoSave();
 }
 

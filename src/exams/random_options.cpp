@@ -75,6 +75,17 @@ void TEditQuestion::CreateRandomControls() {
     for (const char* item : kAppendItems) MathAppend->Items().Add(item);
     MathAppend->OnClick = [this](fw::TObject* s) { MathAppendClick(s); };
     MathAppend->OnDblClick = [this](fw::TObject* s) { MathAppendClick(s); };
+    // A list reports a click only when its choice changes; a click on the item already chosen
+    // inserts once more all the same.
+    MathAppend->OnMouseDown = [this](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) {
+        appendClickTaken_ = false;
+    };
+    MathAppend->OnMouseUp = [this](fw::TObject* s, fw::TMouseButton button, fw::TShiftState, int x, int y) {
+        const int item = MathAppend->ItemIndex();
+        if (!appendClickTaken_ && button == fw::mbLeft && item >= 0 && MathAppend->ItemAtPos({x, y}, true) == item)
+            MathAppendClick(s);
+        appendClickTaken_ = true;
+    };
     AppendVar = Place<fw::TButton>(this, MathOptions, "AppendVar", 166, 144, 114, 22);
     AppendVar->SetCaption("Append Variable:");
     AppendVar->OnClick = [this](fw::TObject* s) { AppendVarClick(s); };
@@ -351,6 +362,7 @@ bool TEditQuestion::InsertIntoFocusField(const std::string& text, bool caretAfte
 }
 
 void TEditQuestion::MathAppendClick(fw::TObject*) {
+    appendClickTaken_ = true;
     std::vector<int> found;
     const int n = UsedVariableNumbers(found) + 1;
     const int item = MathAppend->ItemIndex();

@@ -7,6 +7,7 @@
 
 #include "data/class_object.h"
 #include "data/common_helpers.h"
+#include "data/graded_exams.h"
 #include "data/test_model.h"
 #include "framework/core/pascal.h"
 #include "reports/page_margins.h"
@@ -73,7 +74,9 @@ bool TTestPage::TakeClick(int32_t top, int32_t bottom) {
 
 void TTestPage::BeginSelectedItem(int32_t y) {
     itemSelected_ = true;
-    Font().SetColor(kSelectedColor);
+    // The selection shows on screen only; paper (a graded exam printed from the grading view
+    // keeps the question graded last selected) stays black.
+    if (!PrinterOutput) Font().SetColor(kSelectedColor);
     if (!MeasureOnly && !SizingPass) {
         if (OnEditButtons) OnEditButtons();
         SelectedTop = y;
@@ -130,7 +133,6 @@ void TTestPage::DrawTestPage() {
         const fw::TRect click = ClickPoint;
         ClickPoint.Left = -1;  // a sizing pass never takes the click
         DrawPageHeader(y);
-        DrawGradingHeader(y);
         DrawBubbleSheet(y);
         for (size_t s = 0; s < sections.size(); ++s) DrawSection(*sections[s], static_cast<int>(s) + 1, y);
         ClickPoint = click;
@@ -153,7 +155,6 @@ void TTestPage::DrawTestPage() {
         else DrawPageBackground();
     }
     if (!DrawPageHeader(y)) return;
-    DrawGradingHeader(y);
     DrawBubbleSheet(y);
     for (size_t s = 0; s < sections.size(); ++s)
         if (!DrawSection(*sections[s], static_cast<int>(s) + 1, y)) return;
@@ -207,6 +208,8 @@ void TTestPage::DrawPageBackground() {
 }
 
 bool TTestPage::DrawPageHeader(int32_t& y) {
+    // The grading view puts the score (or the class statistics) above the test's own header.
+    DrawGradingHeader(y);
     BlankLine(y);
     const int32_t top = y;
     SetBold(true);
@@ -243,14 +246,20 @@ void TTestPage::DrawTestHeaderBlock(int32_t& y) {
 
 void TTestPage::DrawTestFields(int32_t& y) {
     const std::vector<std::string>& fields = data::CurrentTest.F;
-    for (const std::string& name : fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string& name = fields[i];
         BlankLine(y);
         int32_t x = IndentX > 0 ? IndentX : 0;
         DrawTextAt(name + ":", x, y);
         x += 15;
         std::string value;
-        if (PrintedCopy && PrintStudentName && PrintClass && name == "Name")
+        if (ExamOnView()) {
+            // A handed-in exam carries the student's own entry for each field.
+            const std::vector<std::string>& entered = data::ViewedExam->EnteredFields;
+            if (i < entered.size()) value = entered[i];
+        } else if (PrintedCopy && PrintStudentName && PrintClass && name == "Name") {
             value = data::GetStudentField(*PrintClass, 1, PrintStudent);
+        }
         std::string line = value.empty() ? std::string() : "_" + value;
         while (TextWidthOf(line + "_") + x + 25 < UsableWidth()) line += "_";
         if (!value.empty()) SetUnderline(true);

@@ -116,8 +116,12 @@ public:
     // The student's answer of the exam on view ("" when the view shows no exam).
     std::string StudentAnswer(const data::questiontype& q, int subItem) const;
     bool ExamOnView() const;
-    // The student's essay, the points earned and the teacher's comment under a question.
-    void DrawGradingNotes(const data::questiontype& q, int32_t& y);
+    // The teacher's comment on a question of the exam on view, above the question.
+    void DrawGradedComments(const data::questiontype& q, int32_t& y);
+    // A fill-in's or an essay's answer as the student typed it, underlined, below the question.
+    void DrawStudentText(const data::questiontype& q, int32_t& y);
+    // "(x pts)" with the points the exam on view earned ("( pts)" when it has no answer).
+    std::string EarnedPointsText(const data::questiontype& q) const;
 
     // ---- the answer-bubble sheet (bubble_sheet.cpp) ----
     void DrawBubbleSheet(int32_t& y);
@@ -142,6 +146,9 @@ private:
     void DrawCrosswordLines(data::questiontype& q, int32_t y0, int32_t cell, int columns);
     void DrawWordList(const data::questiontype& q, int32_t& y);
     void DrawClueLists(data::questiontype& q, int32_t& y);
+    // The result grid of a crossword; with an exam on view it holds the student's words.
+    bool RebuildCrosswordGrid(data::questiontype& q);
+    void DrawClueResponse(data::questiontype& q, int clue, int32_t& y);
     void DrawBubble(const std::string& label, const std::string& sizeText, int32_t y, bool filled, int32_t& x);
     std::string ShownAnswer(const data::questiontype& q) const;
     void BeginSelectedItem(int32_t y);

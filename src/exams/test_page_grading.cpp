@@ -159,34 +159,42 @@ void TTestPage::DrawWrongAnswerMark(const std::string& numberText, const data::q
     c.Pen().SetColor(pen);
 }
 
-void TTestPage::DrawGradingNotes(const data::questiontype& q, int32_t& y) {
+void TTestPage::DrawGradedComments(const data::questiontype& q, int32_t& y) {
+    // In the summary the comments shown are those of the test's first record.
+    if (!data::ViewedExam) return;
     const data::examresulttype& exam = *data::ViewedExam;
     const int at = data::ExamAnswerIndex(exam, &q, ItemNumber);
+    if (at < 0 || static_cast<size_t>(at) >= exam.AnswerComments.size()) return;
+    const std::string& comment = exam.AnswerComments[static_cast<size_t>(at)];
+    if (comment.empty()) return;
     const data::questionfields* question = CurrentQuestion;
-    // The student's own texts are drawn as typed, without random values.
+    // The teacher's text is drawn as typed, without random values.
     CurrentQuestion = nullptr;
-    const fw::TColor colour = Font().Color();
-    if (q.QT == data::qtEssay && !q.EOL2) {
-        std::string answer;
-        data::ExamAnswerText(exam, &q, ItemNumber, answer, -1);
-        Font().SetColor(0x800000);  // navy
-        DrawWrappedText(answer == "?" ? std::string("(no answer)") : answer, 0, y);
-    }
-    if (at >= 0) {
-        const size_t i = static_cast<size_t>(at);
-        Font().SetColor(kRed);
-        SetBold(true);
-        DrawWrappedText("Points earned: " + data::FormatUpTo2Decimals(exam.AnswerPoints[i]), 0, y);
-        SetBold(false);
-        if (!fw::Trim(exam.AnswerComments[i]).empty()) {
-            Font().SetColor(kGreen);
-            SetItalic(true);
-            DrawWrappedText(exam.AnswerComments[i], 0, y);
-            SetItalic(false);
-        }
-    }
-    Font().SetColor(colour);
+    SetBold(true);
+    DrawWrappedText("#" + fw::IntToStr(QuestionNumber) + " Graded Comments:", 0, y);
+    SetBold(false);
+    SetItalic(true);
+    DrawWrappedText(comment, 0, y);
+    SetItalic(false);
     CurrentQuestion = question;
+}
+
+void TTestPage::DrawStudentText(const data::questiontype& q, int32_t& y) {
+    const data::questionfields* question = CurrentQuestion;
+    // The student's text is drawn as typed, without random values.
+    CurrentQuestion = nullptr;
+    BlankLine(y);
+    SetUnderline(true);
+    DrawWrappedText(StudentAnswer(q, -1), 0, y);
+    SetUnderline(false);
+    CurrentQuestion = question;
+}
+
+std::string TTestPage::EarnedPointsText(const data::questiontype& q) const {
+    const data::examresulttype& exam = *data::ViewedExam;
+    const int at = data::ExamAnswerIndex(exam, &q, ItemNumber);
+    if (at < 0 || static_cast<size_t>(at) >= exam.AnswerPoints.size()) return "( pts)";
+    return QuestionPointsText(exam.AnswerPoints[static_cast<size_t>(at)]);
 }
 
 }  // namespace exams

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "data/graded_exams.h"
 #include "data/server_ports.h"
 #include "data/test_model.h"
 #include "exams/crossword_object.h"
@@ -58,10 +59,12 @@ void HideBuildStatus(bool printing) {
     if (!printing && data::UiPorts().HideStatus) data::UiPorts().HideStatus();
 }
 
-// One numbered start cell of a crossword, in row-then-column order.
+// One numbered start cell of a crossword, in row-then-column order; Clue is its 1-based
+// position in that order, the number a handed-in exam answers it by.
 struct TNumberedWord {
     data::TWordPlacement Placement;
     int Number = 0;
+    int Clue = 0;
 };
 
 std::vector<TNumberedWord> NumberedWords(data::questionfields& q) {
@@ -72,7 +75,7 @@ std::vector<TNumberedWord> NumberedWords(data::questionfields& q) {
         const data::TWordPlacement& p = q.SortedPlacements[i];
         const bool sameCell = i > 0 && p.WS1 == q.SortedPlacements[i - 1].WS1 && p.WS2 == q.SortedPlacements[i - 1].WS2;
         if (!sameCell) ++number;
-        list.push_back({p, number});
+        list.push_back({p, number, static_cast<int>(i) + 1});
     }
     q.SortedPlacements.clear();
     return list;
@@ -148,7 +151,7 @@ void TTestPage::DrawPuzzle(data::questiontype& q, int32_t& y) {
     if (q.CR_CER) return;
     const bool wordFind = q.QT == data::qtWordFind;
     if (wordFind) MakeFillerLetters(q);
-    if (!RebuildPuzzleGrid(q)) return;
+    if (!(wordFind ? RebuildPuzzleGrid(q) : RebuildCrosswordGrid(q))) return;
 
     const int rows = q.CR_NR;
     int columns = q.CR_NC;
@@ -169,10 +172,31 @@ void TTestPage::DrawPuzzle(data::questiontype& q, int32_t& y) {
     else DrawClueLists(q, y);
 }
 
+bool TTestPage::RebuildCrosswordGrid(data::questiontype& q) {
+    if (!ExamOnView()) return RebuildPuzzleGrid(q);
+    // The grid of an exam on view holds the student's words: each answer, upper-cased and cut
+    // or padded with blanks to its word's length, stands in for the word while the grid is
+    // made, so an unanswered word shows its "?" in the first cell.
+    const data::answerarray words = q.ANM;
+    data::SortPuzzleWords(q);
+    for (size_t g = 0; g < q.SortedPlacements.size(); ++g) {
+        const int n = q.SortedPlacements[g].WS4;
+        if (n < 1 || n > data::kMaxAnswers) continue;
+        std::string answer = fw::UpperCase(StudentAnswer(q, static_cast<int>(g) + 1));
+        answer.resize(words[U(n)].size(), ' ');
+        q.ANM[U(n)] = answer;
+    }
+    const bool built = RebuildPuzzleGrid(q);
+    q.ANM = words;
+    q.SortedPlacements.clear();
+    return built;
+}
+
 void TTestPage::DrawPuzzleCells(data::questiontype& q, int32_t y0, int32_t cell, int columns) {
     const bool wordFind = q.QT == data::qtWordFind;
     const bool key = PrintedCopy && AnswerKeyMode;
-    const bool showLetters = !PrinterOutput || wordFind || key;
+    // A graded exam shows the student's letters on paper too.
+    const bool showLetters = !PrinterOutput || wordFind || key || ExamOnView();
     fw::TCanvas& c = Canvas();
     const fw::TColor colour = Font().Color();
     size_t filler = 0;
@@ -183,18 +207,25 @@ void TTestPage::DrawPuzzleCells(data::questiontype& q, int32_t y0, int32_t cell,
             if (U(col - 1) >= row.size()) break;
             const uint8_t value = row[U(col - 1)];
             const int32_t left = PageX(0) + col * cell, top = y0 + (r - 1) * cell;
-            const int32_t tx = left + cell / 2 + 2, ty = top + cell / 2 + 2;
+            // The letter stands at the cell's middle plus 2; where that would push part of
+            // its glyph past the cell's right or bottom edge, it moves in just so far that
+            // the whole glyph shows.
+            auto putLetter = [&](const std::string& letter) {
+                const int32_t tx = left + std::max(1, std::min(cell / 2 + 2, cell - c.TextWidth(letter) - 1));
+                const int32_t ty = top + std::max(1, std::min(cell / 2 + 2, cell - c.TextHeight(letter)));
+                PutText(tx, ty, letter);
+            };
             if (HasLetter(value)) {
                 if (!showLetters) continue;
                 SetBold(wordFind && (!PrinterOutput || key));
                 Font().SetColor(fw::clBlack);
-                PutText(tx, ty, fw::UpperCase(std::string(1, static_cast<char>(value))));
+                putLetter(fw::UpperCase(std::string(1, static_cast<char>(value))));
                 SetBold(false);
             } else if (wordFind) {
                 const size_t k = filler++;
                 if (k < q.PuzzleBytes.size()) {
                     Font().SetColor(fw::clBlack);
-                    PutText(tx, ty, std::string(1, static_cast<char>(q.PuzzleBytes[k])));
+                    putLetter(std::string(1, static_cast<char>(q.PuzzleBytes[k])));
                 }
             } else if (Drawing()) {
                 c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
@@ -284,15 +315,18 @@ void TTestPage::DrawClueLists(data::questiontype& q, int32_t& y) {
         IndentX = half;
         WrapLimit = -1;
     };
+    // The grading view lists every clue in one column, each with the student's response and
+    // the real answer under it.
+    const bool graded = ExamOnView();
     auto counted = [&](int n) {
         lines += n;
-        if (current == &leftEnd && lines * 2 >= budget) toSecondColumn();
+        if (!graded && current == &leftEnd && lines * 2 >= budget) toSecondColumn();
     };
     auto heading = [&](const char* text, bool blankBefore) {
         const int n = blankBefore ? 3 : 2;
         // A heading that would end the first column starts the second one, so it stays with
         // its clues; the blank line before it is not needed at the top of a column.
-        if (current == &leftEnd && lines > 0 && (lines + n) * 2 >= budget) {
+        if (!graded && current == &leftEnd && lines > 0 && (lines + n) * 2 >= budget) {
             toSecondColumn();
             blankBefore = false;
         }
@@ -312,11 +346,23 @@ void TTestPage::DrawClueLists(data::questiontype& q, int32_t& y) {
             const int n = w.Placement.WS4;
             const std::string clue = n >= 1 && n <= data::kMaxAnswers ? q.ANS[U(n)] : std::string();
             DrawWrappedText(fw::IntToStr(w.Number) + ". " + clue, 0, *current);
+            if (graded) DrawClueResponse(q, w.Clue, *current);
             counted(1);
         }
     }
     IndentX = WrapLimit = -1;
-    y = std::max(leftEnd, rightEnd);
+    y = graded ? *current : std::max(leftEnd, rightEnd);
+}
+
+void TTestPage::DrawClueResponse(data::questiontype& q, int clue, int32_t& y) {
+    const data::questionfields* question = CurrentQuestion;
+    // The student's word is drawn as typed, without random values.
+    CurrentQuestion = nullptr;
+    DrawWrappedText("  Response: " + fw::UpperCase(StudentAnswer(q, clue)), 0, y);
+    data::SortPuzzleWords(q);
+    DrawWrappedText("  Real Answer: " + fw::UpperCase(data::AnswerKeyText(q, clue)), 0, y);
+    q.SortedPlacements.clear();
+    CurrentQuestion = question;
 }
 
 }  // namespace exams

@@ -71,7 +71,25 @@ void TTestPage::DrawQuestion(data::questiontype& q, int s, int32_t& y) {
         columns = UsableWidth() / std::max(1, widest + w + 10);
     }
     if (columns < 1 || columns > 10) columns = 1;
-    ColumnLayout = !GradingView && !PickerMode && versions > 1 && columns > 1;
+    const bool columnsAllowed = !GradingView && !PickerMode && versions > 1;
+    // Every version must fit its column, texts that never wrap (points, word limits, blanks)
+    // included; the columns asked for are kept while they fit, else fewer are used.
+    auto fits = [&](int count) {
+        ColumnLayout = true;
+        ColumnWidth = (UsableWidth() - count * w) / count;
+        ColumnIndex = 1;
+        bool fit = true;
+        for (int v = 1; v <= versions && fit; ++v) {
+            saved.UseVersion(v);
+            CurrentVersion = v;
+            int32_t height = 0;
+            fit = measureVersion(height) <= ColumnWidth - kWrapGap;
+        }
+        ColumnLayout = false;
+        return fit;
+    };
+    while (columnsAllowed && columns > 1 && !fits(columns)) --columns;
+    ColumnLayout = columnsAllowed && columns > 1;
     int32_t rowTop = y, rowBottom = y;
     if (ColumnLayout) {
         ColumnWidth = (UsableWidth() - columns * w) / columns;
@@ -154,6 +172,7 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
     ++QuestionNumber;
     ++ItemNumber;
     CurrentQuestion = &q;
+    if (GradingView) DrawGradedComments(q, y);
     if (PickerMode) DrawImportCheckBox(q, y);
     IndentX = WrapLimit = -1;
     const int32_t numberColumn = NumberColumn();
@@ -179,9 +198,20 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
         DrawWrongAnswerMark(number, q, y, nx, -1);
     DrawTextAt(number, nx, y);
     const int32_t textIndent = numberColumn + TextWidthOf("  ");
+    // Where the points under the number end: a puzzle's grid starts below them.
+    int32_t pointsBottom = firstLine;
     if (q.PVIEW2 || GradingView) {
+        const std::string points = QuestionPointsText(data::QuestionPoints(s, q));
         int32_t px = 0;
-        DrawTextAt(QuestionPointsText(data::QuestionPoints(s, q)), px, firstLine + LineHeight);
+        pointsBottom = firstLine + (ExamOnView() ? 3 : 2) * LineHeight;
+        if (ExamOnView()) {
+            // The points earned, over the question's own points.
+            DrawTextAt(EarnedPointsText(q), px, firstLine + LineHeight);
+            px = 0;
+            DrawTextAt("of " + points, px, firstLine + 2 * LineHeight);
+        } else {
+            DrawTextAt(points, px, firstLine + LineHeight);
+        }
     }
     IndentX = textIndent;
     DrawWrappedText(q.QS, 0, y);
@@ -189,6 +219,7 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
     case data::qtCrossword:
     case data::qtWordFind:
         BlankLine(y);
+        y = std::max(y, pointsBottom);
         DrawPuzzle(q, y);
         break;
     case data::qtMatching:
@@ -202,7 +233,8 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
             SetBold(false);
             SetUnderline(false);
         }
-        DrawAnswerLines(1, y, numberColumn, q.EPL);
+        if (ExamOnView()) DrawStudentText(q, y);
+        else DrawAnswerLines(1, y, numberColumn, q.EPL);
         break;
     case data::qtEssay:
         if (q.ESW > 0) {
@@ -210,7 +242,8 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
             DrawLine("(" + data::InsertThousandsComma(q.ESW) + " words maximum)", textIndent, y);
             SetBold(false);
         }
-        if (!ExamOnView()) DrawAnswerLines(q.EOL ? 1 : q.ENR, y, numberColumn, q.EPL);
+        if (ExamOnView()) DrawStudentText(q, y);
+        else DrawAnswerLines(q.EOL ? 1 : q.ENR, y, numberColumn, q.EPL);
         break;
     default:
         DrawChoices(q, textIndent, y);
@@ -225,7 +258,6 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
         BlankLine(y);
     }
     if (GradingView && StatisticsView) DrawAnswerStatistics(q, y);
-    else if (ExamOnView()) DrawGradingNotes(q, y);
     CurrentQuestion = nullptr;
     if (MeasureOnly || SizingPass) {
         --QuestionNumber;
@@ -323,8 +355,10 @@ void TTestPage::DrawAnswerLines(int count, int32_t& y, int32_t x0, bool rules) {
     const fw::TColor pen = c.Pen().Color();
     c.Pen().SetColor(paper ? fw::clBlack : kAnswerLineColor);
     y += spacing;
-    // The rules end at the right margin: the page's indent is taken back off their right end.
-    const int32_t right = PageX(UsableWidth()) - PageMargins.Indent;
+    // The rules end at the right margin (the page's indent is taken back off their right end),
+    // or a gap before the next column.
+    const int32_t right =
+        ColumnLayout ? PageX(ColumnWidth - kWrapGap) : PageX(UsableWidth()) - PageMargins.Indent;
     for (int i = 0; i < count; ++i) {
         if (Drawing() && rules) {
             c.MoveTo(PageX(x0), y);

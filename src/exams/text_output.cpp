@@ -133,6 +133,7 @@ void TTextOutput::DrawLine(const std::string& text, int32_t x, int32_t& y) {
         const int32_t w = TextWidthOf(text);
         x = ColumnLayout ? x + ColumnWidth / 2 - w / 2 : UsableWidth() / 2 - w / 2;
     }
+    if (!text.empty()) LineRightMax = std::max(LineRightMax, x + TextWidthOf(text));
     if (Drawing()) {
         if (PageBreakIfNeeded(y, LineHeight)) y = PageMargins.Top;
         PutText(PageX(x), y, text);
@@ -147,13 +148,14 @@ void TTextOutput::DrawTextAt(const std::string& text, int32_t& x, int32_t y) {
         PutText(PageX(x), y, text);
     }
     x += TextWidthOf(text);
+    if (!text.empty()) LineRightMax = std::max(LineRightMax, x);
 }
 
 void TTextOutput::DrawWrappedText(const std::string& textIn, int32_t x, int32_t& y) {
     std::string text = textIn.empty() ? std::string(" ") : textIn;
     if (CurrentQuestion) text = data::ExpandRandomValues(text, *CurrentQuestion, CurrentVersion);
     int32_t wrapWidth = UsableWidth() - kWrapGap;
-    if (ColumnLayout) wrapWidth = ColumnWidth;
+    if (ColumnLayout) wrapWidth = ColumnWidth - kWrapGap;
     if (WrapLimit >= 0) wrapWidth = WrapLimit;
     if (text.rfind("{\\rtf1", 0) == 0) {
         DrawRichTextBlock(text, wrapWidth, y);

@@ -183,11 +183,6 @@ void TSChartForm::Print1Click() {
     fw::TPrintDialog print;
     if (!print.Execute()) return;
     fw::TPrinter& printer = fw::Printer();
-    if (!print.PrinterName.empty() && !printer.Printing()) {
-        const std::vector<std::string> printers = printer.Printers();
-        const auto chosen = std::find(printers.begin(), printers.end(), print.PrinterName);
-        if (chosen != printers.end()) printer.SetPrinterIndex(static_cast<int>(chosen - printers.begin()));
-    }
     SelectSeat(kNoSeat);
     int right = 0, bottom = 0, widest = 0, highest = 0;
     SeatExtents(right, bottom, widest, highest);

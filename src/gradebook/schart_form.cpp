@@ -147,6 +147,9 @@ void TSChartForm::BindClass(data::gradebooktype& c) {
 }
 
 int TSChartForm::RunForClass(data::gradebooktype& c, const fw::TRect& bounds) {
+    // The window takes the gradebook's place: its controls grow with the screen font first,
+    // so that place is not grown again when it shows.
+    ScaleToScreenFont();
     SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
     BindClass(c);
     if (!c.SeatingCharts.empty()) {

@@ -131,7 +131,10 @@ void TLessons::PaintMonth(fw::TCanvas& c) {
             c.Font().SetStyle(hovered ? kBold : fw::TFontStyles{});
             c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
             c.Brush().SetColor(fill);
-            c.TextRect(r, r.Left, r.Top, line.text);
+            // Clipped to the line's rectangle at a whole character: no glyph shows cut.
+            std::string shown = line.text;
+            while (!shown.empty() && c.TextWidth(shown) > r.Width()) shown.pop_back();
+            c.TextRect(r, r.Left, r.Top, shown);
             if (recorded) monthLines_.push_back({line.index, r, line.text});
         }
     }

@@ -240,11 +240,13 @@ void TLessons::ShowForClass(data::gradebooktype& cls) {
     PrintDay->SetVisible(false);
     PrintMonth->SetVisible(false);
     PostToNet->SetVisible(false);
-    SetClientHeight(kCompactHeight);
-    SetClientWidth(AddEvent->Left() + AddEvent->Width() + 30);
+    SetClientHeight(FontScale().Y(kCompactHeight));
+    SetClientWidth(AddEvent->Left() + AddEvent->Width() + FontScale().X(30));
     FormResize();
     SetPosition(fw::TPosition::poDesigned);
-    SetBounds(fw::Screen->Width() - Width() - 10, fw::Screen->Height() - Height() - 10, Width(), Height());
+    // The lower right corner of the work area, clear of the task bar.
+    const fw::TRect work = fw::Screen->WorkAreaRect();
+    SetBounds(work.Right - Width() - 10, work.Bottom - Height() - 10, Width(), Height());
     DoNotShow->SetChecked(false);
     DoNotShow->SetVisible(true);
     LoadAssignmentEvents();
@@ -340,7 +342,7 @@ void TLessons::SetMonthVisible(bool show, bool relayout) {
     PrintDay->SetVisible(printing);
     PrintMonth->SetVisible(printing);
     PostToNet->SetVisible(printing);
-    if (show) AddEvent->SetBounds(392, 8, AddEvent->Width(), 21);
+    if (show) AddEvent->SetBounds(FontScale().X(392), FontScale().Y(8), AddEvent->Width(), FontScale().Y(21));
     else AddEvent->SetBounds(PrintMonth->Left(), PrintMonth->Top(), AddEvent->Width(), OkButton->Height());
     if (relayout) FormResize();
 }
@@ -349,8 +351,10 @@ void TLessons::FormResize() {
     if (!OkButton) return;
     const int cw = ClientWidth(), ch = ClientHeight();
     const int quarter = cw / 4;
+    // The layout's measures are the design's, grown as the form was with the screen font.
+    const fw::TFontScale& s = FontScale();
     if (!compact_) {
-        const int minWidth = LessonName->Left() + LessonName->Width() + 155;
+        const int minWidth = LessonName->Left() + LessonName->Width() + s.X(155);
         if (cw < minWidth) {
             SetClientWidth(minWidth);
             SetLeft(fw::Screen->Width() - minWidth - 10 - (fw::Screen->Width() - minWidth) / 2);
@@ -358,27 +362,27 @@ void TLessons::FormResize() {
         }
         Calendar->SetBounds(2, 2, cw - quarter, ch - 4);
         const int boxLeft = Calendar->Left() + Calendar->Width() + 4;
-        ScrollBox1->SetBounds(boxLeft, 2, std::max(0, cw - boxLeft), std::max(0, ch - 22));
+        ScrollBox1->SetBounds(boxLeft, 2, std::max(0, cw - boxLeft), std::max(0, ch - s.Y(22)));
         const int below = ScrollBox1->Top() + ScrollBox1->Height() + 1;
         BitBtn1->SetBounds(boxLeft, below, BitBtn1->Width(), BitBtn1->Height());
         BitBtn2->SetBounds(boxLeft, below, BitBtn2->Width(), BitBtn2->Height());
-        const int buttonTop = ch - 33;
+        const int buttonTop = ch - s.Y(33);
         // The import button's caption needs more room than the 90 pixels left of the day panel.
         CancelButton->SetBounds(boxLeft - CancelButton->Width() - 4, buttonTop, CancelButton->Width(),
                                 CancelButton->Height());
-        OkButton->SetBounds(CancelButton->Left() - 85, buttonTop, OkButton->Width(), OkButton->Height());
-        PostToNet->SetBounds(OkButton->Left() - 130, buttonTop, PostToNet->Width(), PostToNet->Height());
+        OkButton->SetBounds(CancelButton->Left() - s.X(85), buttonTop, OkButton->Width(), OkButton->Height());
+        PostToNet->SetBounds(OkButton->Left() - s.X(130), buttonTop, PostToNet->Width(), PostToNet->Height());
     } else {
-        ScrollBox1->SetBounds(3, 3, std::max(0, cw - 6), std::max(0, ch - OkButton->Height() - 30));
-        const int row = ch - (OkButton->Height() + 24);
+        ScrollBox1->SetBounds(3, 3, std::max(0, cw - 6), std::max(0, ch - OkButton->Height() - s.Y(30)));
+        const int row = ch - (OkButton->Height() + s.Y(24));
         OkButton->SetBounds(3, row, OkButton->Width(), OkButton->Height());
         CancelButton->SetBounds(OkButton->Left() + OkButton->Width() + 5, row, CancelButton->Width(),
                                 CancelButton->Height());
         AddEvent->SetBounds(CancelButton->Left() + CancelButton->Width() + 5, row, AddEvent->Width(),
                             OkButton->Height());
-        BitBtn1->SetBounds(3, ch - 22, BitBtn1->Width(), BitBtn1->Height());
-        BitBtn2->SetBounds(3, ch - 22, BitBtn2->Width(), BitBtn2->Height());
-        DoNotShow->SetBounds(BitBtn2->Left() + BitBtn2->Width() + 15, ch - 22, DoNotShow->Width(),
+        BitBtn1->SetBounds(3, ch - s.Y(22), BitBtn1->Width(), BitBtn1->Height());
+        BitBtn2->SetBounds(3, ch - s.Y(22), BitBtn2->Width(), BitBtn2->Height());
+        DoNotShow->SetBounds(BitBtn2->Left() + BitBtn2->Width() + s.X(15), ch - s.Y(22), DoNotShow->Width(),
                              DoNotShow->Height());
     }
     RepaintViews();
@@ -498,8 +502,8 @@ void TLessons::FormClose() {
     DoNotShow->SetVisible(false);
     SetCaption("Lesson Planner");
     SetMonthVisible(true, false);
-    SetClientHeight(kFullHeight);
-    SetClientWidth(kFullWidth);
+    SetClientHeight(FontScale().Y(kFullHeight));
+    SetClientWidth(FontScale().X(kFullWidth));
     SetPosition(fw::TPosition::poScreenCenter);
     SetBounds((fw::Screen->Width() - Width()) / 2, (fw::Screen->Height() - Height()) / 2, Width(), Height());
     planner_.Events.clear();

@@ -87,6 +87,7 @@ void TDriverEngine::Run() {
     studentPending_ = assignmentPending_ = import;
     student_ = 1;
     assignment_ = 1;
+    chosenAssignment_ = 1;
     studentCount_ = data::StudentCount(class_);
     assignmentCount_ = class_.NE;
     if (import) {
@@ -129,6 +130,8 @@ void TDriverEngine::RunItem(const FieldR& item) {
         }
     } else if (name == kItemSelectExam) {
         if (SelectExamAtRun) assignment_ = SelectExamAtRun(assignment_);
+        // The choice holds for the rest of the run: every record starts on it.
+        chosenAssignment_ = assignment_;
     } else if (name == kItemSkipLine) {
         SkipLines(item);
     } else if (name == kItemLoop) {
@@ -149,7 +152,7 @@ void TDriverEngine::RunItem(const FieldR& item) {
         if (import) {
             assignmentPending_ = true;
         } else if (++assignment_ > assignmentCount_) {
-            assignment_ = 1;
+            assignment_ = chosenAssignment_;
             SkipToEndLoop();
         } else {
             advanced_ = true;
@@ -180,13 +183,25 @@ void TDriverEngine::SkipLines(const FieldR& item) {
 void TDriverEngine::EndLoop() {
     const bool import = direction_ == TDriverDirection::Import;
     studentPending_ = assignmentPending_ = import;
-    assignment_ = class_.NE > 0 ? 1 : -1;
-    // The next field starts a new line.
-    if (import && pos_ <= line_.size()) pos_ = line_.size() + 1;
-    if (blankLine_) return;
     const size_t end = item_;
     size_t loop = item_;
     while (loop > 1 && fields_[loop - 1].FN != kItemLoop) --loop;
+    // An export loop over the assignments (it moves to the next assignment, never to the next
+    // student) goes on with the assignment it moved to; every other record starts on the
+    // assignment chosen for the run (the first one unless an item chose another).
+    bool overAssignments = false;
+    if (!import && loop > 1) {
+        bool nextExam = false, nextStudent = false;
+        for (size_t j = loop; j < end; ++j) {
+            nextExam = nextExam || fields_[j].FN == kItemNextExam;
+            nextStudent = nextStudent || fields_[j].FN == kItemNextStudent;
+        }
+        overAssignments = nextExam && !nextStudent;
+    }
+    if (!overAssignments) assignment_ = class_.NE > 0 ? std::clamp(chosenAssignment_, 1, class_.NE) : -1;
+    // The next field starts a new line.
+    if (import && pos_ <= line_.size()) pos_ = line_.size() + 1;
+    if (blankLine_) return;
     if (loop <= 1) return;  // no loop start before it: the run goes on after this item
     // A pass that made no progress would repeat for ever: an import pass that consumed no
     // input, an export pass that moved to no other student or assignment, or one that brings
@@ -258,11 +273,14 @@ void TDriverEngine::ExportField(const FieldR& item, int k) {
 }
 
 void TDriverEngine::ImportDataItem(const FieldR& item) {
+    // A record that names both its student and its assignment finds (or adds) each of them,
+    // whichever column comes first: the first student field locates the student, the first
+    // assignment field the assignment, and only later fields of the same kind store values.
     if (assignmentPending_ && Contains(item.KEY, "<EXAMF:")) {
-        studentPending_ = assignmentPending_ = false;
+        assignmentPending_ = false;
         ImportField(item, TStoreMode::Locate, 0);
     } else if (studentPending_ && Contains(item.KEY, "<STUDF:")) {
-        studentPending_ = assignmentPending_ = false;
+        studentPending_ = false;
         student_ = -1;
         ImportField(item, TStoreMode::Locate, 0);
     } else {
@@ -403,10 +421,15 @@ void TDriverEngine::LocateAssignment(const FieldR& item, std::string value) {
                                                : data::GetAssignmentField(class_, j, field);
         if (fw::AnsiSameText(fw::Trim(have), value)) assignment_ = j;
     }
-    if (assignment_ > 0) return;
-    data::AddAssignment(class_, field.empty() ? value : std::string(), 100, 0, std::string());
-    assignment_ = class_.NE;
-    if (!field.empty()) data::SetAssignmentField(class_, assignment_, field, value);
+    if (assignment_ < 1) {
+        data::AddAssignment(class_, field.empty() ? value : std::string(), 100, 0, std::string());
+        assignment_ = class_.NE;
+        if (!field.empty()) data::SetAssignmentField(class_, assignment_, field, value);
+    }
+    // The assignment the file names holds for the records after it, as a chosen one does (a
+    // heading line naming the assignment of the scores under it); a record that names its own
+    // finds it again.
+    chosenAssignment_ = assignment_;
 }
 
 }  // namespace reports

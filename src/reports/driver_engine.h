@@ -102,6 +102,9 @@ private:
     TDriverDirection direction_ = TDriverDirection::Export;
     int student_ = 1;
     int assignment_ = 1;
+    // The assignment chosen for the run ("Misc:Select Exam at run"; the first one unless an
+    // item chose another): every record starts on it.
+    int chosenAssignment_ = 1;
     int studentCount_ = 0;
     int assignmentCount_ = 0;
     size_t item_ = 1;

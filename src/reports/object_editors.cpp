@@ -14,6 +14,7 @@
 #include "grid/datagrid/data_grid.h"
 #include "reports/form_parts.h"
 #include "reports/grid_cells.h"
+#include "reports/help_key.h"
 #include "reports/merge_fields.h"
 #include "reports/report_document.h"
 #include "reports/reports_state.h"
@@ -143,6 +144,7 @@ void ApplyColumnCount(std::vector<std::string>& headings, std::vector<std::strin
 
 TEditReportTextObject::TEditReportTextObject(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("EditReportTextObject");
+    BindHelpKey(*this, kReportsHelpContext);
     SetCaption("Edit Text Object");
     SetClientWidth(600);
     SetClientHeight(430);
@@ -262,6 +264,7 @@ bool GridEditorCellEdit(std::vector<std::string>& headings, std::vector<std::str
 
 TEditReportGridObject::TEditReportGridObject(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("EditReportGridObject");
+    BindHelpKey(*this, kReportsHelpContext);
     SetCaption("Edit Grid Object");
     SetClientWidth(560);
     SetClientHeight(420);
@@ -270,15 +273,16 @@ TEditReportGridObject::TEditReportGridObject(fw::TComponent* owner) : fw::TForm(
     RowData = Make<fw::TComboBox>(this, this, "RowData", 8, 26, 150, 23);
     RowData->SetStyle(fw::TComboBoxStyle::csDropDownList);
     for (const char* s : {"Students", "Tests", "None"}) RowData->Items().Add(s);
-    TestLoopOptions = Make<fw::TPanel>(this, this, "TestLoopOptions", 170, 4, 220, 70);
-    CatTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "CatTotals", 6, 4, 200, 20);
+    // The options stand right of the whole "Select Data..." caption.
+    TestLoopOptions = Make<fw::TPanel>(this, this, "TestLoopOptions", 215, 4, 180, 70);
+    CatTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "CatTotals", 6, 4, 170, 20);
     CatTotals->SetCaption("Display Category Totals");
-    TermTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "TermTotals", 6, 24, 200, 20);
+    TermTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "TermTotals", 6, 24, 170, 20);
     TermTotals->SetCaption("Display Term Totals");
-    FinalTermTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "FinalTermTotals", 6, 44, 200, 20);
+    FinalTermTotals = Make<fw::TCheckBox>(this, TestLoopOptions, "FinalTermTotals", 6, 44, 170, 20);
     FinalTermTotals->SetCaption("Display Final Average Totals");
-    MakeLabel(this, this, "Number of Fields Selections:", 400, 8);
-    NumberOfCols = Make<fw::TComboBox>(this, this, "NumberOfCols", 400, 26, 60, 23);
+    MakeLabel(this, this, "Number of Fields Selections:", 405, 8);
+    NumberOfCols = Make<fw::TComboBox>(this, this, "NumberOfCols", 405, 26, 60, 23);
     NumberOfCols->SetStyle(fw::TComboBoxStyle::csDropDownList);
     for (int i = 1; i <= 15; ++i) NumberOfCols->Items().Add(std::to_string(i));
     MakeLabel(this, this, "Grid Settings:", 8, 84);
@@ -457,6 +461,7 @@ void TEditReportGridObject::BuildPreview() {
 
 TEditReportAttndObject::TEditReportAttndObject(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("EditReportAttndObject");
+    BindHelpKey(*this, kReportsHelpContext);
     SetCaption("Attendance Object");
     SetClientWidth(260);
     SetClientHeight(260);
@@ -496,13 +501,7 @@ TSelectReport::TSelectReport(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton = DialogButton(this, "CancelButton", "&Cancel", 100, 264, fw::mrCancel);
     NewFile = DialogButton(this, "NewFile", "New File. . .", 192, 264, fw::mrYes);
     NewFile->SetWidth(100);
-    // F1 opens the chooser's help page.
-    SetKeyPreview(true);
-    OnKeyDown = [](fw::TObject*, uint16_t& key, fw::TShiftState) {
-        if (key != fw::VK_F1) return;
-        data::ShowOnlineHelp(kSelectFileHelpContext);
-        key = 0;
-    };
+    BindHelpKey(*this, kSelectFileHelpContext);
     // One click on a line chooses it.
     TestLB->OnClick = [this](fw::TObject*) {
         if (TestLB->ItemIndex() >= 0) SetModalResult(fw::mrOk);

@@ -122,6 +122,11 @@ std::string InspectorValue(const ReportType& report, int selected, const data::g
     if (row == "Select Plan") return o.PlannerFile;
     if (row == "Starting Day") return data::StoredDateToLocal(o.StartDay);
     if (row == "Ending Day") return data::StoredDateToLocal(o.EndDay);
+    // The button rows say what their button does: the font it changes, and for an object with
+    // an editor that the button opens it.
+    if (row == "Font") return o.Font.Name() + " " + std::to_string(o.Font.Size());
+    if (row == "Edit!" && (o.Kind == rkText || (o.Kind == rkGrid && !o.GradeBook) || o.Kind == rkAttendance))
+        return "Edit...";
     return "";
 }
 

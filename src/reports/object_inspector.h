@@ -97,6 +97,9 @@ private:
     void LayOutRows();
     // Column 1 as wide as the widest row name, column 2 the rest.
     void FitColumns();
+    // Free-text and button rows as tall as their value needs, wrapped in the value column, so
+    // that a caption reads whole in the narrow inspector.
+    void FitRowHeights();
     TReportsForm& form_;
     std::string heading_;
     std::vector<TInspectorRow> rows_;

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "framework/core/datetime.h"
+#include "framework/graphics/bitmap.h"
 #include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/messages.h"
+#include "grid/base/text_output.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datetime/date_time_component.h"
 #include "reports/grid_cells.h"
@@ -108,6 +110,7 @@ void TObjectInspector::BuildInspector() {
     // its place, its current cell and the editor's text.
     if (selected == builtFor_ && heading == heading_ && SameRows(rows, rows_)) {
         waiting_ = false;
+        FitRowHeights();
         Invalidate();
         return;
     }
@@ -151,8 +154,12 @@ void TObjectInspector::LayOutRows() {
                 case TInspectorRowKind::Button:
                     s.ButtonType = grid::TgdButtonType::btNormal;
                     s.CellReadOnly = grid::TgdReadOnly::roOn;
+                    s.WordWrap = grid::TgdWordWrap::wwOn;
                     break;
-                case TInspectorRowKind::Text: s.ButtonType = grid::TgdButtonType::btNone; break;
+                case TInspectorRowKind::Text:
+                    s.ButtonType = grid::TgdButtonType::btNone;
+                    s.WordWrap = grid::TgdWordWrap::wwOn;
+                    break;
             }
         });
         if (kind == TInspectorRowKind::Date) SetCellDateTimeDef(2, row, gdDateTime);
@@ -169,10 +176,38 @@ void TObjectInspector::LayOutRows() {
 void TObjectInspector::FitColumns() {
     int names = TextWidthIn(*Font(), heading_);
     for (const TInspectorRow& r : rows_) names = std::max(names, TextWidthIn(*Font(), r.Name));
-    names += 4;
+    // A heading's text starts 3 pixels in; the cell's line and its edge take 2 more.
+    names += 5;
     const int values = std::max(40, ClientWidth() - names - 1);
     if (GetCol(1)->Width() != names) GetCol(1)->SetWidth(names);
     if (GetCol(2)->Width() != values) GetCol(2)->SetWidth(values);
+    FitRowHeights();
+}
+
+void TObjectInspector::FitRowHeights() {
+    if (Cols() != 2 || rows_.empty()) return;
+    fw::TBitmap bitmap(1, 1, fw::TPixelFormat::pf24bit);
+    bitmap.Canvas().Font().Assign(*Font());
+    const grid::TgdCanvasMeasure measure(bitmap.Canvas());
+    const int32_t one = DefaultRowHeight();
+    const int32_t padding = std::max(0, one - measure.LineHeight());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const int32_t row = static_cast<int32_t>(i) + 1;
+        const TInspectorRowKind kind = rows_[i].Kind;
+        int32_t height = one;
+        if (kind == TInspectorRowKind::Text || kind == TInspectorRowKind::Button) {
+            // The text runs from 3 past the cell's left edge to the cell's button, if any.
+            const int32_t width =
+                GetCol(2)->Width() - 5 - (kind == TInspectorRowKind::Button ? DefaultButtonWidth() + 2 : 0);
+            const std::string value =
+                InspectorValue(form_.State.Report, builtFor_, form_.Class(), ReportName, rows_[i].Name);
+            int32_t lines = 1;
+            if (!value.empty() && width > 0)
+                grid::MeasureTextHeight(measure, value, width, true, grid::TgdHorzAlignment::htaLeft, &lines);
+            height = std::max(one, std::max(1, lines) * measure.LineHeight() + padding);
+        }
+        if (RowHeight(row) != height) SetRowHeightOf(row, height);
+    }
 }
 
 void TObjectInspector::Resize() {
@@ -189,7 +224,6 @@ void TObjectInspector::ObjGridCellLoaded(int32_t col, int32_t row, grid::TgdVari
         value = grid::TgdVariant(name);
         return;
     }
-    if (rows_[static_cast<size_t>(row - 1)].Kind == TInspectorRowKind::Button) return;
     value = grid::TgdVariant(InspectorValue(form_.State.Report, builtFor_, form_.Class(), ReportName, name));
 }
 

@@ -64,6 +64,7 @@ void TReportsForm::PostReports() {
     }
     Renderer.Html.Clear();
     try {
+        const TKeptView kept(*this);
         for (int entry : entries) {
             std::string file, comment, name;
             data::GetIndexEntry(data::GbooksIndex, entry, file, comment, name);

@@ -120,6 +120,22 @@ void TReportRenderer::BuildAttendanceColumns(int index) {
     }
 }
 
+namespace {
+
+// Whether a score of the student counts towards the grade: one entered and not excused.
+bool StudentHasResults(const data::gradebooktype& c, const data::studenttype& s) {
+    for (int j = 0; j < c.NE; ++j) {
+        const size_t i = static_cast<size_t>(j);
+        if (i >= s.RawScores.size()) break;
+        if (fw::Trim(s.RawScores[i]).empty()) continue;
+        if (i < s.WorkingScores.size() && s.WorkingScores[i] == data::kSkipScore) continue;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string TReportRenderer::GradeBookCellText(int r, int col) const {
     const data::gradebooktype* c = Class();
     if (!c) return "";
@@ -184,6 +200,8 @@ std::string TReportRenderer::GradeBookCellText(int r, int col) const {
         return id.empty() ? "?" : id;
     }
     if (col == last) {
+        // A student with no results has no final grade (not "0 (F)").
+        if (!StudentHasResults(*c, *st)) return "";
         std::string text = TextAt(st->TermPercent, 0);
         if (text.empty()) return "";
         const std::string letter = data::StudentTermStatistic(*c, "Grades", s, 0);

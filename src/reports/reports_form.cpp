@@ -15,6 +15,7 @@
 #include "framework/widgets/chart.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
+#include "reports/help_key.h"
 #include "reports/object_editors.h"
 #include "reports/object_inspector.h"
 #include "reports/page_margins.h"
@@ -97,12 +98,14 @@ void TReportsForm::CreateControls() {
 
     Objects = Make<fw::TGroupBox>(this, this, "Objects");
     Objects->SetCaption("Objects");
-    Objects->SetBounds(0, 2, 158, 54);
+    // The kind list spans the group, so that the longest kind shows whole once chosen; the
+    // button stands under it.
+    Objects->SetBounds(0, 2, 158, 76);
     ObjectsCB = Make<fw::TComboBox>(this, Objects, "ObjectsCB");
     ObjectsCB->SetStyle(fw::TComboBoxStyle::csDropDownList);
-    ObjectsCB->SetBounds(6, 20, 72, 23);
+    ObjectsCB->SetBounds(6, 18, 146, 23);
     for (const char* kind : {"Text", "Line", "Grid", "Attendance", "Grade Scale"}) ObjectsCB->Items().Add(kind);
-    AddObject = MakeButton(this, Objects, "AddObject", "Add Object", 82, 19, 70);
+    AddObject = MakeButton(this, Objects, "AddObject", "Add Object", 6, 45, 146);
     InspectorLabel = Make<fw::TLabel>(this, this, "Label1");
     InspectorLabel->SetCaption("Object Inspector:");
     ObjList = Make<fw::TComboBox>(this, this, "ObjList");
@@ -156,10 +159,17 @@ void TReportsForm::CreateControls() {
             Close();
             return;
         }
+        // The first time, the window takes the whole work area, so the page shows at its
+        // width; afterwards it keeps the size the teacher gave it.
+        if (!sizedToScreen_) {
+            sizedToScreen_ = true;
+            SetBoundsRect(fw::Screen->WorkAreaRect());
+        }
         // The window is being shown: its page is drawn now.
         Renderer.WindowVisible = true;
         Renderer.RenderReport(false);
     };
+    BindHelpKey(*this, kReportsHelpContext);
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnClose = [this](fw::TObject* s, fw::TCloseAction& a) { FormClose(s, a); };
     FormResize(nullptr);
@@ -168,6 +178,16 @@ void TReportsForm::CreateControls() {
 void TReportsForm::SetClass(std::unique_ptr<data::gradebooktype> cls) {
     class_ = cls ? std::move(cls) : data::NewClassObject();
     State.SetClass(class_.get());
+}
+
+TReportsForm::TKeptView::TKeptView(TReportsForm& form)
+    : form_(form), class_(std::move(form.class_)), page_(form.Renderer.Page) {
+    // The merge engine goes on pointing at the kept class until the job puts another on view.
+}
+
+TReportsForm::TKeptView::~TKeptView() {
+    form_.SetClass(std::move(class_));
+    form_.Renderer.Page = page_;
 }
 
 bool TReportsForm::ViewClassFile(const std::string& path, const std::string& registeredFile) {
@@ -253,11 +273,15 @@ void TReportsForm::BuildInspector() { ObjGrid->Rebuild(); }
 
 void TReportsForm::FormResize(fw::TObject*) {
     if (!ScrollBox1) return;
-    if (ClientHeight() < kMinClientHeight) SetClientHeight(kMinClientHeight);
-    if (ClientWidth() < kMinClientWidth) SetClientWidth(kMinClientWidth);
-    ScrollBox1->SetBounds(0, 34, ClientWidth() - 180, ClientHeight() - 34);
+    // The layout's measures are the design's, grown as the form was with the screen font.
+    const fw::TFontScale& s = FontScale();
+    if (ClientHeight() < s.Y(kMinClientHeight)) SetClientHeight(s.Y(kMinClientHeight));
+    if (ClientWidth() < s.X(kMinClientWidth)) SetClientWidth(s.X(kMinClientWidth));
+    ScrollBox1->SetBounds(0, s.Y(34), ClientWidth() - s.X(180), ClientHeight() - s.Y(34));
+    // With the vertical bar (a page taller than the box) the page takes the visible pane
+    // beside it, so no horizontal bar is needed.
     int w = ScrollBox1->Width();
-    if (PaintBox1->Height() > ScrollBox1->Height()) w -= 15;
+    if (PaintBox1->Height() > ScrollBox1->Height()) w = ScrollBox1->PaneWidth();
     ScrollBox1->VertScrollBar().SetRange(PaintBox1->Height());
     Renderer.MinimumScreenHeight = ScrollBox1->Height();
     // Without a printer the page can only fit the window.
@@ -275,20 +299,21 @@ void TReportsForm::FormResize(fw::TObject*) {
         ScrollBox1->HorzScrollBar().SetVisible(false);
         if (PaintBox1->Width() != w) PaintBox1->SetBounds(0, 0, w, PaintBox1->Height());
     }
-    const int x = ClientWidth() - kColumnWidth;
+    const int x = ClientWidth() - s.X(kColumnWidth);
+    const int column = s.X(158), half = s.X(77), gap = s.X(3);
     Objects->SetLeft(x);
-    InspectorLabel->SetBounds(x, 62, 158, 15);
-    ObjList->SetBounds(x, 78, 158, 23);
-    ObjGrid->SetBounds(x, 104, 158, std::max(120, ClientHeight() - 104 - 230));
-    const int below = ObjGrid->Top() + ObjGrid->Height() + 6;
-    DeleteSelObject->SetBounds(x, below, 158, 25);
-    MoveUp->SetBounds(x, below + 28, 77, 25);
-    MoveDown->SetBounds(MoveUp->Left() + MoveUp->Width() + 3, below + 28, 77, 25);
-    PrintHardCopy->SetBounds(x, below + 62, 77, 25);
-    PrintCurrent->SetBounds(MoveUp->Left() + MoveUp->Width() + 3, below + 62, 77, 25);
-    PostReportButton->SetBounds(x, below + 90, 158, 25);
-    ViewPage->SetBounds(x, below + 118, 158, 60);
-    Label3->SetBounds(x, below + 182, 158, 15);
+    InspectorLabel->SetBounds(x, s.Y(84), column, s.Y(15));
+    ObjList->SetBounds(x, s.Y(100), column, s.Y(23));
+    ObjGrid->SetBounds(x, s.Y(126), column, std::max(s.Y(120), ClientHeight() - s.Y(126 + 230)));
+    const int below = ObjGrid->Top() + ObjGrid->Height() + s.Y(6);
+    DeleteSelObject->SetBounds(x, below, column, s.Y(25));
+    MoveUp->SetBounds(x, below + s.Y(28), half, s.Y(25));
+    MoveDown->SetBounds(MoveUp->Left() + MoveUp->Width() + gap, below + s.Y(28), half, s.Y(25));
+    PrintHardCopy->SetBounds(x, below + s.Y(62), half, s.Y(25));
+    PrintCurrent->SetBounds(MoveUp->Left() + MoveUp->Width() + gap, below + s.Y(62), half, s.Y(25));
+    PostReportButton->SetBounds(x, below + s.Y(90), column, s.Y(25));
+    ViewPage->SetBounds(x, below + s.Y(118), column, s.Y(60));
+    Label3->SetBounds(x, below + s.Y(182), column, s.Y(15));
 }
 
 void TReportsForm::RenderReport() {

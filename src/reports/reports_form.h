@@ -139,6 +139,21 @@ public:
     // line chosen when it is registered under registeredFile. False when it cannot be read.
     bool ViewClassFile(const std::string& path, const std::string& registeredFile);
 
+    // Keeps the class and the page on view while a job renders other classes and pages, and
+    // puts them back when it ends (however it ends), so the preview and the lists agree again.
+    class TKeptView {
+    public:
+        explicit TKeptView(TReportsForm& form);
+        ~TKeptView();
+        TKeptView(const TKeptView&) = delete;
+        TKeptView& operator=(const TKeptView&) = delete;
+
+    private:
+        TReportsForm& form_;
+        std::unique_ptr<data::gradebooktype> class_;
+        int page_;
+    };
+
 private:
     void CreateControls();
     void AfterRender();
@@ -148,6 +163,7 @@ private:
     void PrintJob(const std::function<void()>& body);
     std::unique_ptr<data::gradebooktype> class_;
     bool painting_ = false;
+    bool sizedToScreen_ = false;
     std::unique_ptr<TPageSurface> screen_;
     std::unique_ptr<TPageSurface> printer_;
 };

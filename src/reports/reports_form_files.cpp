@@ -201,7 +201,9 @@ bool TReportsForm::SaveReportAs() {
         dialog.FileName = data::CurrentReportFile == kReportNoName ? std::string() : data::CurrentReportFile;
         if (!dialog.Execute()) return false;
         const std::string path = data::TrimRightBlanks(dialog.FileName);
-        if (fw::UpperCase(fw::ExtractFileName(path)) == kReportNoName) {
+        // The dialog has added the default extension by now, so the reserved name is looked
+        // for without it.
+        if (fw::UpperCase(fw::ChangeFileExt(fw::ExtractFileName(path), "")) == kReportNoName) {
             fw::ShowMessage("Please name your report other than REPORTNONAME.  This name is reserved for temporary "
                             "storage.");
             continue;

@@ -71,6 +71,7 @@ void TReportsForm::Print1Click(fw::TObject*) {
     data::TUiPorts& ui = data::UiPorts();
     if (ui.ShowStatus) ui.ShowStatus("Printing...", "");
     PrintJob([&] {
+        const TKeptView kept(*this);
         bool first = true;
         for (int entry : entries) {
             std::string file, comment, name;

@@ -23,7 +23,6 @@
 #include "reports/driver_setup.h"
 #include "reports/send_email_form.h"
 #include "shell/program_main.h"
-#include "shell/startup_placeholders.h"
 #include "shell/status_dialog.h"
 
 namespace shell {

@@ -13,7 +13,6 @@
 #include "lessons/lessons_ports.h"
 #include "lessons/lessons_window.h"
 #include "shell/main_window.h"
-#include "shell/startup_placeholders.h"
 
 namespace shell {
 

@@ -72,7 +72,6 @@
 #include "shell/select_classes.h"
 #include "shell/status_dialog.h"
 #include "shell/word_edit.h"
-#include "shell/startup_placeholders.h"
 
 namespace shell {
 

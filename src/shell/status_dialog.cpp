@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "framework/core/dialogs.h"
 #include "framework/widgets/application.h"
 #include "exams/edit_test.h"
 
@@ -39,9 +40,10 @@ TStatusDialog::TStatusDialog(fw::TComponent* owner) : fw::TForm(owner) {
     BitBtn1->OnClick = [this](fw::TObject* sender) { BitBtn1Click(sender); };
 
     // Over a modal dialog that runs a post the box must stay in view: when it loses the
-    // activation while shown, it comes back to the front.
+    // activation while shown, it comes back to the front; a question or message asked while
+    // it shows keeps the front and the keys.
     OnDeactivate = [this](fw::TObject*) {
-        if (Visible()) BringToFront();
+        if (Visible() && !fw::ServiceDialogShowing()) BringToFront();
     };
 }
 

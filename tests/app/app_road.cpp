@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 
 #include "app/http_client_binding.h"
@@ -17,6 +18,7 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/student_editor.h"
+#include "framework/widgets/forms.h"
 #include "lessons/lessons_window.h"
 #include "shell/main_window.h"
 #include "shell/program_main.h"
@@ -33,6 +35,9 @@ AppRoad::AppRoad() : Clock(fw::TSystemClock().Now(), 1000000) {
     fw::SetClock(&Clock);
     oldOpener_ = fw::SetUrlOpener(&Urls);
     fw::SetPrinterListProvider([] { return std::vector<std::string>{}; });
+    // Printouts made without a named file land in the program folder, not in the user's
+    // documents.
+    fw::Printer().SetOutputFolder(Folder.Path());
     EXPECT_TRUE(Server.Start());
     serverBase_ = Server.BaseUrl();
     if (const char* s = std::getenv("TALLIBAR_SERVER")) {
@@ -128,6 +133,14 @@ std::string AppRoad::Screenshot(fw::TControl& control, const std::string& name) 
     return path;
 }
 
+bool AppRoad::PdfToolsPresent() {
+    const std::string missing = testsupport::MissingPrograms({"pdftotext", "pdfinfo", "pdftoppm"});
+    if (missing.empty()) return true;
+    std::cout << "[   NOTE   ] " << missing
+              << " not installed (`scripts/install-deps test` installs it): the printed PDF is not read" << std::endl;
+    return false;
+}
+
 std::string AppRoad::PdfText(const std::string& pdf) {
     return testsupport::CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
 }
@@ -170,6 +183,10 @@ gradebook::TStudentEditor* AppRoad::OpenFirstClass(testsupport::FormDriver& main
 
 void AppRoad::CloseClassPlanner(gradebook::TStudentEditor& editor) {
     if (lessons::Lessons->Visible()) {
+        // The planner pops up in the lower right corner of the work area, wholly inside it.
+        const fw::TRect work = fw::Screen->WorkAreaRect(), r = lessons::Lessons->BoundsRect();
+        EXPECT_TRUE(r.Left >= work.Left && r.Top >= work.Top && r.Right <= work.Right && r.Bottom <= work.Bottom)
+            << r.Left << "," << r.Top << " - " << r.Right << "," << r.Bottom;
         Drive(*lessons::Lessons).Click("OkButton");
         Advance(0);
     }

@@ -75,6 +75,9 @@ protected:
     // The text of a printed PDF (pdftotext, laid out), and its first page as a PNG beside the
     // screenshots.
     static std::string PdfText(const std::string& pdf);
+    // Whether pdftotext, pdfinfo and pdftoppm are installed. A road reads its printed PDFs only
+    // with them; without them it says so and runs every other check.
+    static bool PdfToolsPresent();
     void PdfSnapshot(const std::string& pdf, const std::string& name);
     // Queues the answer to the account form the start-up shows a teacher without an account:
     // a snapshot, then Cancel.

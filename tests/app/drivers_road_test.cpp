@@ -13,6 +13,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/widgets/stdctrls.h"
+#include "gradebook/student_editor.h"
 #include "reports/driver_setup.h"
 #include "shell/main_window.h"
 #include "support/commands.h"
@@ -42,6 +43,39 @@ protected:
         ASSERT_TRUE(BarPoint(bar, false, item, x, y));
         main.ClickAt(bar, x, y);
         Advance(0);
+    }
+    struct Item {
+        int category, line, separator;
+    };
+    // The teacher defines a driver in the driver editor ("New File. . ." when drivers exist).
+    void DefineDriver(testsupport::FormDriver& main, const std::string& name, const std::vector<Item>& items) {
+        if (data::IndexEntryCount(data::DriversIndex) > 0)
+            Modals.Then([](testsupport::FormDriver& f) { f.Click("NewFile"); });
+        Modals.Then([=](testsupport::FormDriver& d) {
+            EXPECT_EQ(d.Form().ClassName(), "TDriverSetup");
+            for (const Item& k : items) approad::AddDriverItem(d, k.category, k.line, k.separator);
+            approad::NameDriver(d, name, 3);
+            d.Click("OkButton");
+        });
+        ClickImportExport(main, 2);
+    }
+    // Python's csv module writes the rows into a file.
+    static void WriteCsv(const std::string& file, const std::string& rows) {
+        int status = -1;
+        testsupport::CommandOutput("python3 -c \"import csv,sys; csv.writer(open(sys.argv[1], 'w', newline=''))"
+                                   ".writerows(" + rows + ")\" '" + file + "'",
+                                   &status);
+        ASSERT_EQ(status, 0) << rows;
+    }
+    // The rows Python's csv module reads from a file, a line each, fields joined by "|".
+    static std::string ReadCsv(const std::string& file) {
+        int status = -1;
+        const std::string rows = testsupport::CommandOutput(
+            "python3 -c \"import csv,sys; [print('|'.join(r)) for r in csv.reader(open(sys.argv[1], newline=''))]\" '" +
+                file + "'",
+            &status);
+        EXPECT_EQ(status, 0);
+        return rows;
     }
     // The shared chooser: the teacher clicks a line.
     void ChooseLine(const std::string& caption, const std::vector<std::string>& lines, int line) {
@@ -93,13 +127,7 @@ TEST_F(DriversRoad, TeacherDefinesADriverExportsAClassAndImportsANewOne) {
         Dialogs.AnswerFile(out).AnswerOk();
         ClickImportExport(main, 1);
         EXPECT_EQ(Dialogs.Last().Text, "Done Exporting");
-        int status = -1;
-        const std::string rows = testsupport::CommandOutput(
-            "python3 -c \"import csv,sys; [print('|'.join(r)) for r in csv.reader(open(sys.argv[1], newline=''))]\" '" +
-                out + "'",
-            &status);
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(rows, "Ann Lee|17\nDoe, \"Jo\"|18\nCy|19\n");
+        EXPECT_EQ(ReadCsv(out), "Ann Lee|17\nDoe, \"Jo\"|18\nCy|19\n");
 
         // An import into a new class given up at the file dialog leaves no class behind.
         ChooseLine("Select File", {"CSV roster"}, 0);
@@ -127,4 +155,79 @@ TEST_F(DriversRoad, TeacherDefinesADriverExportsAClassAndImportsANewOne) {
               "Room 14,3,Eve,21,Ng, Kim,Al \"Ace\",23");
     EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GBOOKS2/N"}), "Room 14");
 }
+
+// Records that name both a student and an assignment, in either column order, each find their
+// own (a student and an assignment the class lacks are added); an export with "Select Exam at
+// run" writes the chosen assignment's score for every student, and a "Next Exam" loop writes
+// every assignment.
+TEST_F(DriversRoad, ImportsFindEachRecordsStudentAndAssignmentAndExportsKeepTheChosenOne) {
+    SKIP_WITHOUT_PROGRAMS("python3");
+    Seed("drivers");
+    const std::string examFirst = Folder.File("exam-first.csv");
+    const std::string studentFirst = Folder.File("student-first.csv");
+    WriteCsv(examFirst, "[['Midterm', 'Cy', '38'], ['Quiz 9', 'Dee, Eve', '7'], ['quiz 2', 'Ann Lee', '16']]");
+    WriteCsv(studentFirst,
+             "[['Doe, \\\"Jo\\\"', 'Quiz 1', '10'], ['Dee, Eve', 'Midterm', '44'], ['Ann Lee', 'Quiz 9', '8']]");
+    const std::string chosen = Folder.File("midterm.csv");
+    const std::string exams = Folder.File("exams.csv");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        // Misc: 2 Loop, 3 End Loop, 4 Next Student, 5 Next Exam, 6 Select Exam at run; Test
+        // Fields: 0 Name, 4 Max Points; separators: 0 ",", 1 CR/LF.
+        DefineDriver(main, "Exam first", {{1, 2, -1}, {3, 0, 0}, {0, 0, 0}, {2, 0, 1}, {1, 4, -1}, {1, 3, -1}});
+        DefineDriver(main, "Student first", {{1, 2, -1}, {0, 0, 0}, {3, 0, 0}, {2, 0, 1}, {1, 4, -1}, {1, 3, -1}});
+        DefineDriver(main, "Chosen exam", {{1, 6, -1}, {1, 2, -1}, {0, 0, 0}, {2, 0, 1}, {1, 4, -1}, {1, 3, -1}});
+        DefineDriver(main, "Every exam", {{1, 2, -1}, {3, 0, 0}, {3, 4, 1}, {1, 5, -1}, {1, 3, -1}});
+        const std::vector<std::string> drivers{"Exam first", "Student first", "Chosen exam", "Every exam"};
+        ASSERT_EQ(data::IndexEntryCount(data::DriversIndex), 4);
+
+        // Both imports into Room 12.
+        for (const auto& [line, file] : {std::pair{0, examFirst}, std::pair{1, studentFirst}}) {
+            ChooseLine("Select File", drivers, line);
+            ChooseLine("Select Class", {"Room 12"}, 0);
+            Dialogs.Answer(fw::IDNO).AnswerFile(file).AnswerOk();
+            ClickImportExport(main, 0);
+            EXPECT_EQ(Dialogs.Last().Text, "Done Importing");
+        }
+
+        // The export with the third assignment chosen when the driver asks.
+        ChooseLine("Select File", drivers, 2);
+        ChooseLine("Select Class", {"Room 12"}, 0);
+        Dialogs.AnswerFile(chosen).AnswerOk();
+        ChooseLine("Select Test", {"Quiz 1", "Quiz 2", "Midterm", "Quiz 9"}, 2);
+        ClickImportExport(main, 1);
+        EXPECT_EQ(Dialogs.Last().Text, "Done Exporting");
+
+        // The export of every assignment.
+        ChooseLine("Select File", drivers, 3);
+        ChooseLine("Select Class", {"Room 12"}, 0);
+        Dialogs.AnswerFile(exams).AnswerOk();
+        ClickImportExport(main, 1);
+        EXPECT_EQ(Dialogs.Last().Text, "Done Exporting");
+
+        // The class as the gradebook shows it: Dee's row and the Quiz 9 column.
+        ClickTab(main, shell::kPageGradebook);
+        main.ChooseItem("SelectGBookLB", 0);
+        main.Click("BitBtn8");
+        Advance(0);
+        ASSERT_TRUE(gradebook::StudentEditor->Visible());
+        Screenshot(*gradebook::StudentEditor, "gradebook-after-imports");
+        Drive(*gradebook::StudentEditor).Click("OkButton");
+        Advance(0);
+        CloseMainWindow();
+    });
+    const std::string classFile = Folder.File("GBOOKS/ROOM12.CSF");
+    // No name changed; Dee and Quiz 9 added; every score against its own student and assignment.
+    EXPECT_EQ(IniValues(classFile, {"ClassHeaderFields/NUMST", "STUD1/NF1", "STUD2/NF1", "STUD3/NF1", "STUD4/NF1",
+                                    "ClassH/NE", "ClassH/NE1", "ClassH/NE2", "ClassH/NE3", "ClassH/NE4"}),
+              "4,Ann Lee,Doe, \"Jo\",Cy,Dee, Eve,4,Quiz 1,Quiz 2,Midterm,Quiz 9");
+    EXPECT_EQ(IniValues(classFile, {"STUD1/ES1", "STUD1/ES2", "STUD1/ES3", "STUD1/ES4", "STUD2/ES1", "STUD2/ES2",
+                                    "STUD2/ES3", "STUD3/ES1", "STUD3/ES3", "STUD4/ES3", "STUD4/ES4"}),
+              "15,16,41,8,10,13,42,19,38,44,7");
+    EXPECT_EQ(ReadCsv(chosen), "Ann Lee|41\nDoe, \"Jo\"|42\nCy|38\nDee, Eve|44\n");
+    EXPECT_EQ(ReadCsv(exams), "Quiz 1|20\nQuiz 2|20\nMidterm|50\nQuiz 9|100\n");
+}
+
 }  // namespace drivers_road_test

@@ -150,6 +150,8 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
             EXPECT_EQ(qs.rfind("{\\rtf1", 0), 0u) << qs;
             EXPECT_NE(qs.find(texts[i - 1]), std::string::npos) << qs;
         }
+        // After the edits the page is as wide as the visible pane, not wider.
+        EXPECT_EQ(editor.PaintBox1->Width(), editor.ScrollBox1->PaneWidth());
         Screenshot(editor, "exam-dialogs-page");
 
         // A new test has its file in the TEST folder from the start: OK saves it there without

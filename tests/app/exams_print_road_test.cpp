@@ -66,7 +66,6 @@ std::vector<std::string> ExamTexts(const std::string& text) {
 }  // namespace
 
 TEST_F(ExamsPrintRoad, ThreeVersionsFiveCopiesWithKeys) {
-    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
     Seed("print_exam");
     const std::string testFile = Folder.File("TEST/SPACE.TST");
     const std::string original = testsupport::ReadFile(testFile);
@@ -128,44 +127,46 @@ TEST_F(ExamsPrintRoad, ThreeVersionsFiveCopiesWithKeys) {
         editor.ScrollBox1->VertScrollBar().SetPosition(editor.PaintBox1->Height() / 2);
         Screenshot(editor, "print-editor-crossword");
 
-        const std::string text = testsupport::CommandOutput("pdftotext -layout " + Quoted(pdf) + " -");
-        EXPECT_EQ(ExamSequence(text), (std::vector<std::string>{"key A", "key B", "key C", "copy A", "copy B", "copy C",
-                                                                "copy A", "copy B"}));
-        const std::vector<std::string> exams = ExamTexts(text);
-        ASSERT_EQ(exams.size(), 8u);
-        for (size_t i = 0; i < exams.size(); ++i) {
-            const bool key = i < 3;
-            EXPECT_EQ(exams[i].find("Answer: ") != std::string::npos, key) << "exam " << i << "\n" << exams[i];
-            EXPECT_NE(exams[i].find("Space Unit Test"), std::string::npos) << i;
-            // The crossword's clues, numbered, under their headings.
-            EXPECT_TRUE(std::regex_search(exams[i], std::regex(R"(\b1\. \S)"))) << exams[i];
-            EXPECT_NE(exams[i].find("Across"), std::string::npos) << i;
-            EXPECT_NE(exams[i].find("Down"), std::string::npos) << i;
-            for (const char* clue : {"Icy visitor with a tail", "The planet with bright rings", "Earth's only natural"})
-                EXPECT_NE(exams[i].find(clue), std::string::npos) << clue << " in exam " << i;
-        }
-        // The keys show the crossword's letters; student copies leave the cells empty.
-        auto gridLetters = [](const std::string& exam) {
-            const size_t from = exam.find("complete the crossword."), to = exam.find("Across");
-            if (from == std::string::npos || to == std::string::npos || to < from) return -1;
-            const std::string grid = exam.substr(from + 23, to - from - 23);
-            const std::regex letter(R"((^|\s)[A-Z](?=\s))");
-            return static_cast<int>(std::distance(std::sregex_iterator(grid.begin(), grid.end(), letter), std::sregex_iterator()));
-        };
-        for (size_t i = 0; i < exams.size(); ++i) {
-            if (i < 3) EXPECT_GE(gridLetters(exams[i]), 40) << exams[i];
-            else EXPECT_EQ(gridLetters(exams[i]), 0) << exams[i];
-        }
+        if (PdfToolsPresent()) {
+            const std::string text = testsupport::CommandOutput("pdftotext -layout " + Quoted(pdf) + " -");
+            EXPECT_EQ(ExamSequence(text), (std::vector<std::string>{"key A", "key B", "key C", "copy A", "copy B", "copy C",
+                                                                    "copy A", "copy B"}));
+            const std::vector<std::string> exams = ExamTexts(text);
+            ASSERT_EQ(exams.size(), 8u);
+            for (size_t i = 0; i < exams.size(); ++i) {
+                const bool key = i < 3;
+                EXPECT_EQ(exams[i].find("Answer: ") != std::string::npos, key) << "exam " << i << "\n" << exams[i];
+                EXPECT_NE(exams[i].find("Space Unit Test"), std::string::npos) << i;
+                // The crossword's clues, numbered, under their headings.
+                EXPECT_TRUE(std::regex_search(exams[i], std::regex(R"(\b1\. \S)"))) << exams[i];
+                EXPECT_NE(exams[i].find("Across"), std::string::npos) << i;
+                EXPECT_NE(exams[i].find("Down"), std::string::npos) << i;
+                for (const char* clue : {"Icy visitor with a tail", "The planet with bright rings", "Earth's only natural"})
+                    EXPECT_NE(exams[i].find(clue), std::string::npos) << clue << " in exam " << i;
+            }
+            // The keys show the crossword's letters; student copies leave the cells empty.
+            auto gridLetters = [](const std::string& exam) {
+                const size_t from = exam.find("complete the crossword."), to = exam.find("Across");
+                if (from == std::string::npos || to == std::string::npos || to < from) return -1;
+                const std::string grid = exam.substr(from + 23, to - from - 23);
+                const std::regex letter(R"((^|\s)[A-Z](?=\s))");
+                return static_cast<int>(std::distance(std::sregex_iterator(grid.begin(), grid.end(), letter), std::sregex_iterator()));
+            };
+            for (size_t i = 0; i < exams.size(); ++i) {
+                if (i < 3) EXPECT_GE(gridLetters(exams[i]), 40) << exams[i];
+                else EXPECT_EQ(gridLetters(exams[i]), 0) << exams[i];
+            }
 
-        // Every copy carries the word find: its grid and its words.
-        for (size_t i = 0; i < exams.size(); ++i) {
-            EXPECT_NE(exams[i].find("Find the space words in the grid."), std::string::npos) << i;
-            for (const char* word : {"ASTEROID", "ROCKET", "VENUS"})
-                EXPECT_NE(exams[i].find(word), std::string::npos) << word << " in exam " << i;
+            // Every copy carries the word find: its grid and its words.
+            for (size_t i = 0; i < exams.size(); ++i) {
+                EXPECT_NE(exams[i].find("Find the space words in the grid."), std::string::npos) << i;
+                for (const char* word : {"ASTEROID", "ROCKET", "VENUS"})
+                    EXPECT_NE(exams[i].find(word), std::string::npos) << word << " in exam " << i;
+            }
+            // The pages of the crossword and the word find, for a person to look at.
+            const std::string png = testsupport::SnapshotFolder() + "app/ExamsPrintRoad-printed";
+            testsupport::CommandOutput("pdftoppm -r 50 -png " + Quoted(pdf) + " " + Quoted(png));
         }
-        // The pages of the crossword and the word find, for a person to look at.
-        const std::string png = testsupport::SnapshotFolder() + "app/ExamsPrintRoad-printed";
-        testsupport::CommandOutput("pdftoppm -r 50 -png " + Quoted(pdf) + " " + Quoted(png));
 
         // The file on disk was never touched.
         EXPECT_EQ(testsupport::ReadFile(testFile), original);

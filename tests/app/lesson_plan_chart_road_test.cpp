@@ -55,7 +55,6 @@ const char* const kRoom5 =
 }  // namespace
 
 TEST_F(LessonPlanChartRoad, PrintMonthPrintsThePlannersLessonsThroughTheLessonPlanReport) {
-    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
     Run([&] {
         CancelAccountForm();
         FinishStartup();
@@ -96,13 +95,15 @@ TEST_F(LessonPlanChartRoad, PrintMonthPrintsThePlannersLessonsThroughTheLessonPl
             d.Click("PrintCurrent");
             Advance(0);
             ASSERT_TRUE(fw::FileExists(pdf));
-            PdfSnapshot(pdf, "printed-month");
-            const std::string text = PdfText(pdf);
-            EXPECT_NE(text.find("Planets at night"), std::string::npos) << text;
-            EXPECT_NE(text.find("Find Jupiter"), std::string::npos) << text;
-            const std::string monthName = fw::FormatSettings().LongMonthNames[static_cast<size_t>(month - 1)];
-            EXPECT_NE(text.find(monthName + " " + std::to_string(day)), std::string::npos) << text;
-            EXPECT_EQ(text.find("No Lesson Plan"), std::string::npos) << text;
+            if (PdfToolsPresent()) {
+                PdfSnapshot(pdf, "printed-month");
+                const std::string text = PdfText(pdf);
+                EXPECT_NE(text.find("Planets at night"), std::string::npos) << text;
+                EXPECT_NE(text.find("Find Jupiter"), std::string::npos) << text;
+                const std::string monthName = fw::FormatSettings().LongMonthNames[static_cast<size_t>(month - 1)];
+                EXPECT_NE(text.find(monthName + " " + std::to_string(day)), std::string::npos) << text;
+                EXPECT_EQ(text.find("No Lesson Plan"), std::string::npos) << text;
+            }
 
             // Closing the report gives the planner back.
             CloseReports(form);
@@ -127,7 +128,6 @@ TEST_F(LessonPlanChartRoad, PrintMonthPrintsThePlannersLessonsThroughTheLessonPl
 }
 
 TEST_F(LessonPlanChartRoad, ClassExamMeanChartShowsOnThePreviewAndPrints) {
-    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
     Seed("charts");
     fw::ForceDirectories(Folder.File("GBOOKS"));
     fw::ForceDirectories(Folder.File("REPORTS"));
@@ -199,10 +199,12 @@ TEST_F(LessonPlanChartRoad, ClassExamMeanChartShowsOnThePreviewAndPrints) {
         d.Click("PrintCurrent");
         Advance(0);
         ASSERT_TRUE(fw::FileExists(pdf));
-        PdfSnapshot(pdf, "printed-chart");
-        const std::string text = PdfText(pdf);
-        for (const char* s : {"Quiz results for Room 5", "Quiz Means", "Best Scores", "Quiz 1", "Quiz 3"})
-            EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+        if (PdfToolsPresent()) {
+            PdfSnapshot(pdf, "printed-chart");
+            const std::string text = PdfText(pdf);
+            for (const char* s : {"Quiz results for Room 5", "Quiz Means", "Best Scores", "Quiz 1", "Quiz 3"})
+                EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+        }
         CloseReports(form);
         EXPECT_TRUE(TheMainForm->Visible());
         CloseMainWindow();

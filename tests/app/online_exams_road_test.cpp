@@ -6,12 +6,18 @@
 // both students.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/server_road.h"
 #include "data/graded_exams.h"
 #include "exams/edit_test.h"
 #include "exams/grading_dialogs.h"
 #include "exams/post_exams.h"
+#include "exams/test_page.h"
 #include "framework/core/dialogs.h"
+#include "framework/graphics/printer.h"
+#include "framework/widgets/extctrls.h"
+#include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
 #include "shell/main_window.h"
@@ -40,7 +46,136 @@ std::vector<std::string> HandedIn(const std::string& id, const std::string& name
     return lines;
 }
 
+// What the grading view's page draws now, in drawing order.
+std::vector<exams::TDrawnText> PageTexts(exams::TEditTest& view) {
+    std::vector<exams::TDrawnText> trace;
+    view.Page().Trace = &trace;
+    view.RedrawTest();
+    view.Page().Trace = nullptr;
+    return trace;
+}
+
+const exams::TDrawnText* Drawn(const std::vector<exams::TDrawnText>& trace, const std::string& text) {
+    auto it = std::find_if(trace.begin(), trace.end(), [&](const exams::TDrawnText& t) { return t.Text == text; });
+    return it == trace.end() ? nullptr : &*it;
+}
+
 }  // namespace
+
+TEST_F(OnlineExamsRoad, GradedExamShowsTheStudentsWorkOnScreenAndOnPaper) {
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
+    Seed("graded_exam");
+    Registered();
+    const std::string pdf = Folder.File("graded.pdf");
+    // Ann's crossword: MOON right (in small letters), COMET misspelt, SUN left out; Mars is
+    // right; the essay waits for the teacher.
+    std::vector<std::string> download = {"-------------", "5", "Moon Quiz", "Ann Lee", "S12I1001", "1",
+                                         "Ann Lee",       "41", "12-03-2026", "09:30:00"};
+    for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+             {"QNAME_QN1_1", "moon"},
+             {"QNAME_QN1_2", "COMIT"},
+             {"QNAME_QN2", "2"},
+             {"QNAME_QN3", "Sunlight falls on the half facing the Sun."}}) {
+        download.push_back(field);
+        download.push_back(" " + value);
+    }
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(download));
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        fw::Printer().SetFileName(pdf);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, 1);
+        main.Click("BitBtn1");
+        Advance(0);
+        ASSERT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Moon Quiz"}));
+        Modals.Then([&](testsupport::FormDriver& g) {
+            ASSERT_EQ(g.Form().ClassName(), "TEditTest");
+            auto& view = static_cast<exams::TEditTest&>(g.Form());
+            g.ChooseItem("FirstFieldLB", 1);
+            view.FirstFieldLBChange(view.FirstFieldLB);
+            // 2 of the crossword's 6 points (one word of three) and the multiple choice's 2.
+            EXPECT_EQ(view.Label1->Caption(), "Score: 4 points");
+            std::vector<exams::TDrawnText> page = PageTexts(view);
+            // The score comes first, then the test's header with Ann's name in its field line.
+            const auto score = std::find_if(page.begin(), page.end(), [](const exams::TDrawnText& t) {
+                return t.Text.size() > 7 && t.Text.substr(t.Text.size() - 7) == "   4/13";
+            });
+            ASSERT_NE(score, page.end());
+            const exams::TDrawnText* title = Drawn(page, "Moon Quiz");
+            ASSERT_NE(title, nullptr);
+            EXPECT_LT(score->Y, title->Y);
+            const auto name = std::find_if(page.begin(), page.end(),
+                                           [](const exams::TDrawnText& t) { return t.Text.rfind("_Ann Lee_", 0) == 0; });
+            ASSERT_NE(name, page.end());
+            EXPECT_EQ(name->Y, Drawn(page, "Name:")->Y);
+            // Each question: the points earned over its points.
+            for (const char* text : {"(2 pts)", "of (6 pts)", "of (2 pts)", "(0 pts)", "of (5 pts)"})
+                EXPECT_NE(Drawn(page, text), nullptr) << text;
+            // The crossword: the student's letters, "?" where SUN starts, and per clue the
+            // response and the real answer.
+            for (const char* text : {"  Response: MOON", "  Real Answer: MOON", "  Response: COMIT",
+                                     "  Real Answer: COMET", "  Response: ?", "  Real Answer: SUN", "?", "I"})
+                EXPECT_NE(Drawn(page, text), nullptr) << text;
+            g.ProcessMessages();
+            Screenshot(view, "graded-exam-student");
+
+            // Two clicks on the essay open its grading: 4 points and a comment.
+            const exams::TDrawnText* essay = Drawn(page, "Explain why the Moon shows phases.");
+            ASSERT_NE(essay, nullptr);
+            view.ScrollBox1->VertScrollBar().SetPosition(std::max(0, essay->Y - 100));
+            g.ProcessMessages();
+            g.ClickAt(*view.PaintBox1, essay->X + 4, essay->Y + 3);
+            Modals.Then([&](testsupport::FormDriver& e) {
+                ASSERT_EQ(e.Form().ClassName(), "TEditExam");
+                auto& dialog = static_cast<exams::TEditExam&>(e.Form());
+                EXPECT_EQ(dialog.StudentAnswer->Text(), "Sunlight falls on the half facing the Sun.");
+                for (int i = 0; i < 4; ++i) dialog.PointsSB->SetPosition(499);
+                dialog.StudentMemo->SetText("Good: only the lit half we can see changes.");
+                Dialogs.Answer(fw::IDYES);  // done grading this item? Yes
+                e.Click("OKButton");
+            });
+            g.ClickAt(*view.PaintBox1, essay->X + 4, essay->Y + 3);
+            ASSERT_EQ(Modals.FormsShown().back(), "TEditExam");
+            page = PageTexts(view);
+            const exams::TDrawnText* comments = Drawn(page, "#3 Graded Comments:");
+            ASSERT_NE(comments, nullptr);
+            EXPECT_TRUE(comments->Bold);
+            const exams::TDrawnText* comment = Drawn(page, "Good: only the lit half we can see changes.");
+            ASSERT_NE(comment, nullptr);
+            EXPECT_LT(comments->Y, comment->Y);
+            EXPECT_LT(comment->Y, Drawn(page, "Explain why the Moon shows phases.")->Y);
+            EXPECT_NE(Drawn(page, "(4 pts)"), nullptr);
+            EXPECT_EQ(Drawn(page, "Points earned: 4"), nullptr);
+            g.ProcessMessages();
+            Screenshot(view, "graded-exam-essay-graded");
+
+            // The hard copy of Ann's exam.
+            Modals.Then([&](testsupport::FormDriver& f) {
+                ASSERT_EQ(f.Form().ClassName(), "TSelectClasses");
+                EXPECT_EQ(f.Form().Caption(), "Select Exams");
+                f.Click("OkButton");
+            });
+            fw::TPrintDialogRequest print;
+            print.Copies = 1;
+            Dialogs.AnswerPrint(print);
+            g.Click("PrintOutHardCopiesButton");
+            g.Click("ImportOKButton");
+        });
+        main.ChooseItem("SelectGradedExamLB", 0);
+        main.Click("BitBtn4");
+        Advance(0);
+        ASSERT_TRUE(testsupport::FileExists(pdf));
+        const std::string text = testsupport::CommandOutput("pdftotext -layout '" + pdf + "' -");
+        for (const char* part : {"Name:", "Ann Lee", "(2 pts)", "of (6 pts)", "(4 pts)", "of (5 pts)",
+                                 "#3 Graded Comments:", "Good: only the lit half we can see changes.", "Response: COMIT",
+                                 "Real Answer: COMET", "Response: ?", "Real Answer: SUN"})
+            EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+        testsupport::CommandOutput("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + testsupport::SnapshotFolder() +
+                                   "/app/graded-exam-paper'");
+        CloseMainWindow();
+    });
+}
 
 TEST_F(OnlineExamsRoad, PostRetrieveGradeAndPostGrades) {
     Seed("online_exams");

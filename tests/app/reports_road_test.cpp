@@ -12,6 +12,7 @@
 
 #include "app/app_road.h"
 #include "data/program_paths.h"
+#include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
@@ -40,7 +41,8 @@ using shell::TheMainForm;
 
 namespace {
 
-// A class file of count students named "Student 1".., each with a quiz score.
+// A class file of count students named "Student 1".., each with a quiz score but the last,
+// who has no results yet.
 std::string ClassFileText(const std::string& name, int count, int number) {
     std::string t = "[ClassH]\r\nCLASSNAME=" + name + "\r\nFGRADMETH=Default GradeScale\r\nIDNOC=" +
                     std::to_string(number) +
@@ -53,7 +55,7 @@ std::string ClassFileText(const std::string& name, int count, int number) {
                     std::to_string(count) + "\r\n";
     for (int n = 1; n <= count; ++n)
         t += "\r\n[STUD" + std::to_string(n) + "]\r\nNF=5\r\nNF1=Student " + std::to_string(n) + "\r\nES1=" +
-             std::to_string(n % 10) + "\r\n";
+             (n < count ? std::to_string(n % 10) : std::string()) + "\r\n";
     return t;
 }
 
@@ -74,6 +76,24 @@ protected:
         const std::string info = testsupport::CommandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
         const size_t at = info.find("Pages:");
         return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+    }
+    // F1 opens the window's help page.
+    void ExpectHelpOnF1(testsupport::FormDriver& f) {
+        const size_t before = Urls.Opened.size();
+        f.PressKey(fw::VK_F1);
+        ASSERT_EQ(Urls.Opened.size(), before + 1) << f.Form().ClassName();
+        EXPECT_EQ(Urls.Opened.back(), data::ProductServerBase() + "/cgibin/runhelp.cgi?HLPN=0") << f.Form().ClassName();
+    }
+    // The line of the PDF's text that holds the text, blanks at both ends trimmed.
+    static std::string LineWith(const std::string& text, const std::string& part) {
+        const size_t at = text.find(part);
+        if (at == std::string::npos) return {};
+        const size_t start = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+        const size_t end = std::min(text.find('\n', at), text.size());
+        std::string line = text.substr(start, end - start);
+        line.erase(0, line.find_first_not_of(' '));
+        line.erase(line.find_last_not_of(' ') + 1);
+        return line;
     }
     // The teacher puts a grid's current cell on a cell, as a click would.
     static void GoToCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {
@@ -113,6 +133,21 @@ protected:
         ASSERT_LT(b.Left, b.Right) << row << " shows its button";
         d.ClickAt(g, (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
     }
+    // The teacher adds an object of the kind on that line of the kind list.
+    void AddKind(testsupport::FormDriver& d, int line) {
+        d.ChooseItem("ObjectsCB", line);
+        d.Click("AddObject");
+        Advance(0);
+    }
+    // The settings of a registered teacher whose posting the server stand-in accepts.
+    void RegisteredForPosting() {
+        Setting("WR", "1");
+        Setting("WN", "JOHN DOE");
+        Setting("WP", "SECRET");
+        Setting("CLASSID", "17");
+        Setting("LBAKUD", StoredDate(0));
+        Server.SetModeReply("POSTHTML", testsupport::ReplyStatus("SUCCESS"));
+    }
     // The template line of the grid editor's list for a section and item (from 1).
     static int TemplateLine(reports::TReportsForm& form, const std::string& section, const std::string& item) {
         const auto choices = reports::TemplateChoices(form.Class());
@@ -125,15 +160,9 @@ protected:
 }  // namespace
 
 TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
-    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo", "pdftoppm");
     Seed("reports");
     WriteClassesAndGradebookReport();
-    Setting("WR", "1");
-    Setting("WN", "JOHN DOE");
-    Setting("WP", "SECRET");
-    Setting("CLASSID", "17");
-    Setting("LBAKUD", StoredDate(0));
-    Server.SetModeReply("POSTHTML", testsupport::ReplyStatus("SUCCESS"));
+    RegisteredForPosting();
     std::string postedPage;
     Run([&] {
         FinishStartup();
@@ -162,11 +191,10 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
                 t.TypeKeys("Dear ");
                 t.ChooseItem("FieldsLB", 0);
                 Screenshot(t.Form(), "text-editor");
+                ExpectHelpOnF1(t);
                 t.Click("OkButton");
             });
-            d.ChooseItem("ObjectsCB", 0);
-            d.Click("AddObject");
-            Advance(0);
+            AddKind(d, 0);
             ASSERT_EQ(form.State.Report.Objects.size(), 1u);
             EXPECT_EQ(form.State.Report.Objects[0].Content, "Dear <STUDF:Name>");
             EXPECT_TRUE(drew("Dear Student 1"));
@@ -191,16 +219,29 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
                 g.Click("Button1");
                 EXPECT_EQ(g.Find<grid::TgdGrid>("GridPreview").Rows(), 31);
                 Screenshot(g.Form(), "grid-editor");
+                ExpectHelpOnF1(g);
                 g.Click("OkButton");
             });
-            d.ChooseItem("ObjectsCB", 2);
-            d.Click("AddObject");
-            Advance(0);
+            AddKind(d, 2);
             ASSERT_EQ(form.State.Report.Objects.size(), 2u);
             EXPECT_EQ(form.State.Report.Objects[1].ColumnHeadings, (std::vector<std::string>{"Student", "Score"}));
             EXPECT_EQ(form.State.Report.Objects[1].ColumnTemplates,
                       (std::vector<std::string>{"<STUDF:Name>", "<STUDTF:Raw Score>"}));
             EXPECT_TRUE(drew("Student 30"));
+
+            // The attendance code dialog, looked at and cancelled: nothing is added.
+            Modals.Then([&](testsupport::FormDriver& a) {
+                EXPECT_EQ(a.Form().Caption(), "Attendance Object");
+                ExpectHelpOnF1(a);
+                a.Click("CancelButton");
+            });
+            AddKind(d, 3);
+            EXPECT_EQ(form.State.Report.Objects.size(), 2u);
+            ExpectHelpOnF1(d);
+            // The kind list shows a long kind whole once chosen.
+            d.ChooseItem("ObjectsCB", 8);
+            EXPECT_EQ(form.ObjectsCB->Text(), "Lesson Plan");
+            Screenshot(d.Form(), "object-kind-chosen");
 
             // Paging: two records on, then back one.
             d.Click("NextPage");
@@ -284,13 +325,26 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             d.Click("PrintHardCopy");
             Advance(0);
             ASSERT_TRUE(fw::FileExists(classesPdf));
-            EXPECT_EQ(PdfPages(classesPdf), 50);
-            PdfSnapshot(classesPdf, "printed-classes-page1");
-            const std::string text = PdfText(classesPdf);
-            for (int n : {1, 17, 30}) EXPECT_NE(text.find("Dear Student " + std::to_string(n)), std::string::npos) << n;
-            EXPECT_NE(text.find("Quiz marks"), std::string::npos);
-            EXPECT_NE(text.find("Quiz 1"), std::string::npos);
-            EXPECT_NE(text.find("Dear Student 20\n"), std::string::npos);
+            if (PdfToolsPresent()) {
+                EXPECT_EQ(PdfPages(classesPdf), 50);
+                PdfSnapshot(classesPdf, "printed-classes-page1");
+                const std::string text = PdfText(classesPdf);
+                for (int n : {1, 17, 30})
+                    EXPECT_NE(text.find("Dear Student " + std::to_string(n)), std::string::npos) << n;
+                EXPECT_NE(text.find("Quiz marks"), std::string::npos);
+                EXPECT_NE(text.find("Quiz 1"), std::string::npos);
+                EXPECT_NE(text.find("Dear Student 20\n"), std::string::npos);
+            }
+            // The preview is back on the class and the student on view.
+            auto lastGreeting = [&] {
+                for (auto t = drawn.rbegin(); t != drawn.rend(); ++t)
+                    if (t->Text.rfind("Dear Student", 0) == 0) return t->Text;
+                return std::string();
+            };
+            EXPECT_EQ(form.Class()->CLASSNAME, "Room 30");
+            EXPECT_EQ(form.CurrentPage(), 2);
+            EXPECT_EQ(form.ViewStudent->ItemIndex(), 1);
+            EXPECT_EQ(lastGreeting(), "Dear Student 2");
 
             // Posting for Room 20: twenty records through the stand-in.
             const size_t before = Server.RequestCount();
@@ -309,6 +363,8 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             EXPECT_NE(records[4].Page.find("Dear Student 5"), std::string::npos);
             postedPage = records[4].Page;
             Dialogs.SetAutoOk(false);
+            EXPECT_EQ(form.Class()->CLASSNAME, "Room 30");
+            EXPECT_EQ(lastGreeting(), "Dear Student 2");
 
             // Closing asks to save; Yes writes the report and registers it.
             Dialogs.Answer(fw::mrYes);
@@ -334,11 +390,10 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
 }
 
 TEST_F(ReportsRoad, GradebookPrintsItsGradeSheetThroughTheGradebookReport) {
-    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
     Seed("reports");
     WriteClassesAndGradebookReport();
+    RegisteredForPosting();
     Run([&] {
-        CancelAccountForm();
         FinishStartup();
         testsupport::FormDriver main = Drive(*TheMainForm);
         ClickTab(main, shell::kPageGradebook);
@@ -363,11 +418,37 @@ TEST_F(ReportsRoad, GradebookPrintsItsGradeSheetThroughTheGradebookReport) {
         d.Click("PrintCurrent");
         Advance(0);
         ASSERT_TRUE(fw::FileExists(pdf));
-        PdfSnapshot(pdf, "printed-grade-sheet");
-        const std::string text = PdfText(pdf);
-        EXPECT_NE(text.find("Final Grade"), std::string::npos) << text;
-        EXPECT_NE(text.find("Student 20"), std::string::npos);
-        EXPECT_NE(text.find("Quiz"), std::string::npos);
+        if (PdfToolsPresent()) {
+            PdfSnapshot(pdf, "printed-grade-sheet");
+            const std::string text = PdfText(pdf);
+            EXPECT_NE(text.find("Final Grade"), std::string::npos) << text;
+            EXPECT_NE(text.find("Student 20"), std::string::npos);
+            EXPECT_NE(text.find("Quiz"), std::string::npos);
+            // Student 20 has no results: no final grade, where Student 19 has one.
+            EXPECT_EQ(LineWith(text, "Student 20"), "Student 20") << text;
+            EXPECT_NE(LineWith(text, "Student 19").find("90"), std::string::npos) << text;
+        }
+
+        // Posted, the grade sheet's cell for him is empty too.
+        TickClasses({1});
+        Dialogs.SetAutoOk(true);
+        d.Click("PostReportButton");
+        Advance(0);
+        Dialogs.SetAutoOk(false);
+        const auto records =
+            reportstest::SplitPostedReport(reportstest::RestoreServerMarks(Server.LastRequest().Field("POSTREPORT")));
+        ASSERT_FALSE(records.empty());
+        auto row = [&](const std::string& name) {
+            const std::string& page = records[0].Page;
+            const size_t at = page.find("<td>" + name + "</td>");
+            if (at == std::string::npos) return std::string();
+            std::string cells = page.substr(at, page.find("</tr>", at) - at);
+            cells.erase(std::remove_if(cells.begin(), cells.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                        cells.end());
+            return cells;
+        };
+        EXPECT_EQ(row("Student 20"), "<td>Student 20</td><td>&nbsp;</td><td>&nbsp;</td>");
+        EXPECT_NE(row("Student 19").find("<td>9</td><td>90"), std::string::npos) << row("Student 19");
         form.Close();
         Advance(0);
         EXPECT_TRUE(editor.Visible()) << "closing gives the gradebook back";

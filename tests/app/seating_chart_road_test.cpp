@@ -27,8 +27,6 @@ using shell::TheMainForm;
 
 namespace {
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
 // Presses the left button on the control's widget at from, moves in a few steps to to and
 // lets go there, through the window system's mouse events.
 void DragOn(fw::TControl& c, QPoint from, QPoint to) {
@@ -42,7 +40,6 @@ void DragOn(fw::TControl& c, QPoint from, QPoint to) {
 }  // namespace
 
 TEST_F(AppRoad, SeatingChartIsMadeDraggedReseatedPrintedAndSaved) {
-    SKIP_WITHOUT_PROGRAMS("pdftotext");
     Seed("seating");
     fw::TFixedScreen screen(1024, 768);
     fw::IScreenService* oldScreen = fw::SetScreenService(&screen);
@@ -109,10 +106,12 @@ TEST_F(AppRoad, SeatingChartIsMadeDraggedReseatedPrintedAndSaved) {
     fw::SetScreenService(oldScreen);
 
     ASSERT_TRUE(testsupport::FileExists(pdf));
-    const std::string text = testsupport::CommandOutput("pdftotext -layout " + Quoted(pdf) + " -");
-    EXPECT_NE(text.find("Room 20: Front Room"), std::string::npos) << text;
-    for (const char* name : {"Ava", "Nguyen", "Zoe", "Park", "Gus", "Irwin", "Ms. Rivera"})
-        EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+    if (PdfToolsPresent()) {
+        const std::string text = PdfText(pdf);
+        EXPECT_NE(text.find("Room 20: Front Room"), std::string::npos) << text;
+        for (const char* name : {"Ava", "Nguyen", "Zoe", "Park", "Gus", "Irwin", "Ms. Rivera"})
+            EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+    }
     EXPECT_EQ(IniValues(classFile, {"ClassH/NUMSCHA", "ClassH/SCHART0_N", "ClassH/SCHART0_NS", "ClassH/SCHART0_NPS",
                                     "ClassH/SCHART0_1_x", "ClassH/SCHART0_1_y", "ClassH/SCHART0_1_sn0",
                                     "ClassH/SCHART0_20_sn0", "ClassH/SCHART0_6_x"}),

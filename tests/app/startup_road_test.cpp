@@ -20,7 +20,6 @@
 #include "lessons/lessons_import.h"
 #include "net/net_test_util.h"
 #include "shell/main_window.h"
-#include "shell/startup_placeholders.h"
 #include "support/commands.h"
 
 namespace startup_road_test {

@@ -86,7 +86,6 @@ namespace yearroad {
 
 TEST_F(TeacherYear, TheExamOnItsOwn) {
     using namespace year_exam_road_test;
-    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
     Registered();
     const ClassSpec classes[] = {{kTypedClass, "GBOOKS/ALGEBRA1.CSF", kTypedStudents, 31, false},
                                  {kImportedClass, "GBOOKS/BIOLOGY.CSF", kImportedStudents, 32, false},

@@ -132,6 +132,7 @@ void TeacherYear::TheExam() {
     // Every class with a seating chart gets one copy per student in seat order, each of the
     // version its seat was given, after one answer key per version.
     auto checkPrintedExams = [&](const std::string& pdf) {
+        if (!PdfToolsPresent()) return;
         const std::string text = PdfText(pdf);
         PdfSnapshot(pdf, "year-exam-printed");
         std::vector<std::string> keys;

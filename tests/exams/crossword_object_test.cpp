@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/maths_questions.h"
@@ -14,6 +15,7 @@
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "exams/crossword_object.h"
+#include "reference_crossword.h"
 #include "framework/core/random.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -71,6 +73,18 @@ int CheckLayout(const std::vector<CrossWordObject::PlacementRecord>& placements,
         }
     }
     EXPECT_EQ(numbers.size(), words.size());
+    // No across or down word runs on into another: the cells just before its first letter and
+    // just after its last hold no letter.
+    for (const auto& p : placements) {
+        if (p.WordNumber < 1 || p.WordNumber > static_cast<int>(words.size())) continue;
+        if (wordFind && (p.Direction == exams::pdDiagonal || p.Direction == exams::pdDiagonalReversed)) continue;
+        const int length = static_cast<int>(words[static_cast<size_t>(p.WordNumber - 1)].size());
+        const int dr = p.Across ? 0 : 1, dc = p.Across ? 1 : 0;
+        EXPECT_EQ(letters.count({p.Row - dr, p.Column - dc}), 0u)
+            << words[static_cast<size_t>(p.WordNumber - 1)] << " starts right after a letter";
+        EXPECT_EQ(letters.count({p.Row + dr * length, p.Column + dc * length}), 0u)
+            << words[static_cast<size_t>(p.WordNumber - 1)] << " ends right before a letter";
+    }
     return crossings;
 }
 
@@ -91,7 +105,8 @@ struct ScoreRow {
 };
 
 TEST(CrossWordScoring, CrosswordRowsOnAScene) {
-    // Scene: "CAT" across at row 5, columns 3..5, with its block markers at 2 and 6.
+    // Scene: "CAT" across at row 5, columns 3..5, with its block markers at 2 and 6, and "SUN"
+    // down at column 12, rows 2..4, with its markers at rows 1 and 5.
     const ScoreRow rows[] = {
         {"near the middle, no neighbours", false, "DOG", 12, 11, 48},
         {"the exact middle gets no bonus", false, "DOG", 12, 12, 0},
@@ -106,11 +121,17 @@ TEST(CrossWordScoring, CrosswordRowsOnAScene) {
         {"parallel right below is refused", false, "DOG", 6, 3, -1},
         {"parallel right above is refused", false, "DOG", 4, 3, -1},
         {"crossing twice counts 1000 more", false, "CAT", 5, 3, 10500},
+        // "SUN" down at column 12, rows 2..4, beside the scene.
+        {"across may not start right after a letter", false, "DOG", 3, 13, -1},
+        {"across may not end right before a letter", false, "DOG", 3, 9, -1},
+        {"across one cell further off is allowed", false, "DOG", 3, 14, 38},
     };
     for (const ScoreRow& row : rows) {
         CrossWordObject gen([](int32_t) { return 0; });
         gen.ClearGrid(25, 25);
         gen.WriteAcross("CAT", 5, 3);
+        gen.WriteDown("SUN", 2, 12);
+        ASSERT_EQ(gen.Cell(3, 12), 'U');
         ASSERT_EQ(gen.Cell(5, 3), 'C');
         ASSERT_EQ(gen.Cell(5, 2), exams::kBlockMarker);
         ASSERT_EQ(gen.Cell(5, 6), exams::kBlockMarker);
@@ -513,3 +534,48 @@ TEST(PuzzleFromFile, StoredPlacementsAreRebuiltInsideTheGrid) {
 
 }  // namespace
 }  // namespace crossword_object_test
+
+namespace crossword_object_test_reference {
+
+// The generator in use and the first generator lay out the same puzzle from the same random
+// draws: the kept scores between placement steps change only how fast a layout is found.
+TEST(CrossWordBuild, SameLayoutAsTheFirstGenerator) {
+    auto draws = [](uint32_t seed) {
+        return [state = seed](int32_t n) mutable {
+            state = state * 134775813u + 1u;
+            return static_cast<int32_t>((static_cast<uint64_t>(state) * static_cast<uint32_t>(n)) >> 32);
+        };
+    };
+    struct Case {
+        bool wordFind;
+        int words, side;
+    };
+    // Crosswords with room and without (the grid grows), word finds of both sizes.
+    const Case cases[] = {{false, 12, 25}, {false, 30, 25}, {false, 10, 8}, {true, 8, 12}, {true, 14, 15}};
+    for (const Case& c : cases) {
+        for (uint32_t seed : {1u, 77u, 4096u}) {
+            const std::vector<std::string> words = examstest::PuzzleWordList(c.words, seed);
+            exams::CrossWordObject gen(draws(seed));
+            gen.SetGridSize(c.side, c.side);
+            gen.BuildPuzzle(c.wordFind, words, false);
+            examstest::ReferenceCrossWord first(draws(seed));
+            first.SetGridSize(c.side, c.side);
+            first.BuildPuzzle(c.wordFind, words);
+            const std::string what = (c.wordFind ? "word find " : "crossword ") + std::to_string(c.words) +
+                                     " words, seed " + std::to_string(seed);
+            ASSERT_EQ(gen.Failed(), first.Failed()) << what;
+            EXPECT_EQ(gen.Attempts(), first.Attempts()) << what;
+            EXPECT_EQ(gen.Rows(), first.Rows()) << what;
+            ASSERT_EQ(gen.PlacementList().size(), first.PlacementList().size()) << what;
+            for (size_t i = 0; i < gen.PlacementList().size(); ++i) {
+                const auto& a = gen.PlacementList()[i];
+                const auto& b = first.PlacementList()[i];
+                EXPECT_EQ(std::make_tuple(a.Row, a.Column, a.Direction, a.WordNumber, a.Across),
+                          std::make_tuple(b.Row, b.Column, b.Direction, b.WordNumber, b.Across))
+                    << what << ", placement " << i;
+            }
+        }
+    }
+}
+
+}  // namespace crossword_object_test_reference

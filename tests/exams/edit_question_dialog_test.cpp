@@ -306,6 +306,25 @@ TEST_F(EditQuestionDialog, PlaceholdersTakeTheNextNumberAndFillTheVariableList) 
     EXPECT_EQ(stored.Versions.size(), 1u);
 }
 
+TEST_F(EditQuestionDialog, ClickingTheChosenInsertItemAgainInsertsAgain) {
+    NewQuestion();
+    driver->Click("RandOptButton");
+    driver->Click("MathQuestion");
+    form->QuestionMemoEnter(form->AnswerMemo);
+    ClickItem(*form->MathAppend, 0);
+    ASSERT_EQ(form->MathAppend->ItemIndex(), 0);
+    // The same item, still chosen, clicked once more.
+    const fw::TRect r = form->MathAppend->ItemRect(0);
+    driver->ClickAt(*form->MathAppend, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    EXPECT_EQ(form->AnswerMemo->Text(), "<RNUM1><RNUM2>");
+    EXPECT_EQ(form->VariableRowCount(), 2);
+    // A click that changes the choice inserts once, not twice.
+    const fw::TRect answer = form->MathAppend->ItemRect(1);
+    driver->ClickAt(*form->MathAppend, (answer.Left + answer.Right) / 2, (answer.Top + answer.Bottom) / 2);
+    EXPECT_EQ(form->AnswerMemo->Text(), "<RNUM1><RNUM2><ANSWER>");
+    EXPECT_EQ(form->VariableRowCount(), 2);
+}
+
 TEST_F(EditQuestionDialog, InsertingNeedsAVisibleField) {
     NewQuestion();
     driver->Click("RandOptButton");
@@ -462,6 +481,34 @@ TEST_F(EditQuestionDialog, CustomPointsOverTheSectionTotal) {
     ASSERT_EQ(data::SectionQuestionCount(1), 2);
     EXPECT_DOUBLE_EQ(Stored(2).QP, 5);
     EXPECT_EQ(Stored(2).QSP, 0);
+}
+
+// An existing question shares the section total with the others and is not counted twice,
+// however the editor was opened on it: from the page (selected first), or by the navigation
+// and the whole-test spell check (loaded before anything marks it selected).
+TEST_F(EditQuestionDialog, ExistingQuestionShowsItsShareOfTheSectionPoints) {
+    data::sectionview s;
+    data::GetSectionRecord(1, s);
+    data::sectionfields fields = s;
+    fields.UP = true;
+    fields.P = 100;
+    data::SetSectionFields(fields, 1);
+    for (int i = 1; i <= 6; ++i) {
+        data::questionfields q = examstest::Question(data::qtFillIn, "Q" + std::to_string(i), 1);
+        q.QSP = 1;
+        data::AppendQuestion(q, 1);
+    }
+    data::RecomputeTestPoints();
+    for (bool selected : {true, false}) {
+        data::ResetSelectionFlags(false, false);
+        data::QuestionAt(1, 3)->Selected = selected ? 1 : 0;
+        form->LoadQuestion(*data::QuestionAt(1, 3), 1, selected ? 3 : -1, 1);
+        driver->Show();
+        ASSERT_TRUE(form->PtsLabel->Visible()) << selected;
+        EXPECT_EQ(form->PtsLabel->Caption(), "(16.67 pts)") << selected;
+        driver->Click("CancelButton");
+    }
+    EXPECT_EQ(data::SectionQuestionCount(1), 6);
 }
 
 TEST_F(EditQuestionDialog, VariableTableShowsAndStoresItsRows) {

@@ -1,7 +1,7 @@
 // The test editor window on its own, driven through its controls: the page of a fixture test
 // with five question kinds, selection by click and edit by a second click, Del and "Undo
-// Delete" with the auto-save file, Save As and its reserved names, the close questions, the
-// minimum size.
+// Delete" with the auto-save file, Move Down, Randomize, Test Options and the data-bank import,
+// Save As and its reserved names, the close questions, the minimum size.
 #include <gtest/gtest.h>
 
 #include "data/ini_store.h"
@@ -9,7 +9,9 @@
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
+#include "framework/core/files.h"
 #include "exams/edit_test.h"
+#include "exams/import_sections.h"
 #include "exams/test_page.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/keys.h"
@@ -161,6 +163,72 @@ TEST_F(EditTestWindow, DeletingASectionAsksFirst) {
     driver->Click("DeleteQuestion");
     EXPECT_EQ(data::SectionCount(), 1);
     EXPECT_EQ(QuestionCount(), 3);
+}
+
+TEST_F(EditTestWindow, MoveDownTakesTheQuestionPastTheNextOne) {
+    const std::string first = data::QuestionAt(1, 1)->QS, second = data::QuestionAt(1, 2)->QS;
+    ClickText(first);
+    const int firstY = Find(first)->Y;
+    driver->Click("MoveDown");
+    EXPECT_EQ(data::QuestionAt(1, 1)->QS, second);
+    EXPECT_EQ(data::QuestionAt(1, 2)->QS, first);
+    EXPECT_EQ(data::QuestionAt(1, 2)->Selected, 1) << "the moved question stays selected";
+    EXPECT_GT(Find(first)->Y, Find(second)->Y) << "the page shows the new order";
+    EXPECT_EQ(Find(second)->Y, firstY);
+    EXPECT_EQ(QuestionCount(), 5);
+}
+
+TEST_F(EditTestWindow, RandomizeTestOptionsAndTheDataBankOpenTheirDialogsAndSaveWhatTheyChanged) {
+    const std::string autoSave = data::AutoSaveTestPath();
+    // Randomize: the teacher's dialog, with multiple choice asked for too.
+    TRandomizeForm randomize(nullptr);
+    RandomizeForm = &randomize;
+    BindImportDialogs(EditTestDialogs());
+    testsupport::ModalScript modal;
+    modal.Then([](testsupport::FormDriver& d) { d.Click("CancelButton"); });
+    driver->Click("RandomizeButton");
+    EXPECT_FALSE(data::QuestionAt(1, 1)->RANDQ) << "Cancel randomises nothing";
+    modal.Then([](testsupport::FormDriver& d) {
+        d.Click("RandomizeMultipleChoice");
+        d.Click("OkButton");
+    });
+    driver->Click("RandomizeButton");
+    RandomizeForm = nullptr;
+    EXPECT_EQ(modal.FormsShown(), (std::vector<std::string>{"TRandomizeForm", "TRandomizeForm"}));
+    EXPECT_EQ(data::QuestionAt(1, 1)->QT, data::qtMultipleChoice);
+    EXPECT_TRUE(data::QuestionAt(1, 1)->RANDQ);
+    ASSERT_TRUE(testsupport::FileExists(autoSave)) << "the randomised test is auto-saved";
+    fw::DeleteFile(autoSave);
+
+    // Test Options: what the dialog changed shows in the caption and on the page.
+    int options = 0;
+    EditTestDialogs().TestOptions = [&] {
+        ++options;
+        data::CurrentTest.TestName = "Five Kinds Final";
+        return fw::mrOk;
+    };
+    driver->Click("TestOptions");
+    EXPECT_EQ(options, 1);
+    EXPECT_EQ(form->Caption(), "Edit Test - Five Kinds Final");
+    EXPECT_NE(Find("Five Kinds Final"), nullptr);
+    EXPECT_TRUE(testsupport::FileExists(autoSave));
+    fw::DeleteFile(autoSave);
+
+    // Import from the data bank (the command of the editor's DataBank menu): an empty bank says
+    // so; sections brought in show.
+    EditTestDialogs().DataBankImport = [] { return 0; };
+    dialogs.AnswerOk();
+    form->ImportFromDataBank();
+    EXPECT_EQ(dialogs.Last().Text, "Sorry, there are no questions in the databank.");
+    EXPECT_FALSE(testsupport::FileExists(autoSave));
+    EditTestDialogs().DataBankImport = [] {
+        examstest::AddSection("From the Bank", 1);
+        return 1;
+    };
+    form->ImportFromDataBank();
+    EXPECT_EQ(data::SectionCount(), 3);
+    EXPECT_NE(Find("From the Bank question 1"), nullptr);
+    EXPECT_TRUE(testsupport::FileExists(autoSave));
 }
 
 TEST_F(EditTestWindow, SaveAsRefusesReservedNamesAndWritesTheIndex) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ struct Printed {
     bool Key = false;
     std::string Code;
     std::string Name;
-    bool operator==(const Printed&) const = default;
+    // The question stems and answer texts of the page in the order drawn (not compared).
+    std::string Body;
+    bool operator==(const Printed& o) const { return Key == o.Key && Code == o.Code && Name == o.Name; }
 };
 std::ostream& operator<<(std::ostream& os, const Printed& p) {
     return os << (p.Key ? "key " : "copy ") << '"' << p.Code << '"' << (p.Name.empty() ? "" : " " + p.Name);
@@ -118,6 +121,9 @@ struct ExamPrinting : ::testing::Test {
             } else if (t.Text == "Unit Quiz") {
                 pages.push_back(next);
                 next = Printed{};
+            } else if (!pages.empty() && (t.Text.find("uestion") != std::string::npos || t.Text == "Paris" ||
+                                          t.Text == "Rome" || t.Text == "Oslo" || t.Text == "Dog" || t.Text == "Cat")) {
+                pages.back().Body += t.Text + "|";
             } else if (t.Text.size() > 1 && t.Text[0] == '_' && t.Text[1] != '_' && !pages.empty()) {
                 std::string name = t.Text.substr(1);
                 name.erase(name.find_last_not_of('_') + 1);
@@ -132,8 +138,12 @@ struct ExamPrinting : ::testing::Test {
         print.Collate = true;
         dialogs.AnswerPrint(print);
     }
-    // The printer set-up is the first dialog of every job.
-    void Start() { dialogs.AnswerPrinterSetup({}); }
+    // The printer set-up is the first dialog of every job; the job prints to the file named
+    // for it.
+    void Start(const std::string& file = "print.pdf") {
+        dialogs.AnswerPrinterSetup({});
+        printer.SetFileName(home.File(file));
+    }
     void Run() { job.RunPrintJob(); }
     // A class in the GBOOKS index with the students named, and its seating charts.
     void AddClass(const std::string& name, const std::vector<std::string>& students,
@@ -202,6 +212,29 @@ TEST_F(ExamPrinting, CopiesAndKeysInEveryVersionMode) {
         fw::DeleteFile(home.File("print.pdf"));
     }
     EXPECT_EQ(gradebookOffers, 6);
+}
+
+TEST_F(ExamPrinting, EveryCopyPrintsTheQuestionsOfItsVersion) {
+    choices.Forms = TForms::RandomCount;
+    choices.Versions = 3;
+    choices.WithKeys = true;
+    choices.VaryQuestions = choices.VarySections = true;
+    Start();
+    Copies(6);
+    Run();
+    const std::vector<Printed> pages = Pages();
+    ASSERT_EQ(pages.size(), 9u);
+    std::map<std::string, std::string> keyBodies;
+    for (const Printed& p : pages)
+        if (p.Key) keyBodies[p.Code] = p.Body;
+    ASSERT_EQ(keyBodies.size(), 3u);
+    for (const auto& [code, body] : keyBodies) EXPECT_FALSE(body.empty()) << code;
+    // The versions differ, so a copy printing another version's questions shows.
+    EXPECT_NE(keyBodies["A"], keyBodies["B"]);
+    EXPECT_NE(keyBodies["B"], keyBodies["C"]);
+    // Each copy prints the questions, in the order and with the answers, its key shows.
+    for (const Printed& p : pages)
+        if (!p.Key) EXPECT_EQ(p.Body, keyBodies[p.Code]) << "copy " << p.Code;
 }
 
 TEST_F(ExamPrinting, FewerCopiesThanVersionsAsksFirst) {
@@ -395,17 +428,15 @@ TEST_F(ExamPrinting, AFailingJobAbortsAndPutsEverythingBack) {
         EXPECT_EQ(TheCrossWordObject().ConfiguredColumns(), 17);
     };
     // The document cannot be started.
-    printer.SetFileName(home.File("no such folder/print.pdf"));
     choices.Forms = TForms::RandomCount;
     choices.Versions = 2;
     choices.WithKeys = true;
-    Start();
+    Start("no such folder/print.pdf");
     Copies(2);
     dialogs.AnswerOk();
     Run();
     putBack();
     // A failure half way through: the printer's job is aborted, so no partial file is left.
-    printer.SetFileName(home.File("print.pdf"));
     AddClass("Period 1", {"Ann Lee"}, {data::SChartType{}, data::SChartType{}});
     classes = {1};
     choices.ClassMode = true;

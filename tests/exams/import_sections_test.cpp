@@ -180,6 +180,8 @@ TEST_F(ImportSectionsTest, OkWithoutASectionSaysSoAndStays) {
 }
 
 TEST_F(ImportSectionsTest, PickedQuestionsAreAppendedSectionBySection) {
+    // The editor's auto-save copy of the teacher's unsaved changes outlives the picker.
+    testsupport::WriteFile(data::AutoSaveTestPath(), "[Main]\r\nTestName=Mine\r\n");
     form->PrepareImport();
     Tick(3, true);  // Squares
     Tick(5, true);  // Rhymes
@@ -200,16 +202,19 @@ TEST_F(ImportSectionsTest, PickedQuestionsAreAppendedSectionBySection) {
     EXPECT_EQ(data::CurrentTestFile, home.File("TEST/MINE.TST"));
     EXPECT_TRUE(data::IsTestModified());
     EXPECT_EQ(form->ModalResult(), fw::mrOk);
+    EXPECT_TRUE(testsupport::FileExists(data::AutoSaveTestPath()));
 }
 
 TEST_F(ImportSectionsTest, CancellingThePickerLeavesTheTestAlone) {
     form->PrepareImport();
     Tick(0, true);
+    testsupport::WriteFile(data::AutoSaveTestPath(), "[Main]\r\nTestName=Mine\r\n");
     testsupport::ModalScript script;
     script.Then([&](testsupport::FormDriver& picker) { picker.Click("ImportCancelButton"); });
     form->OkButtonClick();
     EXPECT_EQ(Outline(), "My section:;");
     EXPECT_FALSE(data::IsTestModified());
+    EXPECT_TRUE(testsupport::FileExists(data::AutoSaveTestPath()));
 }
 
 TEST(RandomizeForm, ShufflesMultipleChoiceOnlyWhenAsked) {

@@ -327,7 +327,6 @@ TEST_F(OnlineExams, GradedExamsPrintWithTheTestsOwnMargins) {
         picked = {2};
         return true;
     };
-    fw::Printer().SetFileName(home.File("graded.pdf"));
     const int32_t ppi = TPrinterSurface(fw::Printer()).PixelsPerInch();
     // The x of the "Name:" line on paper, for a test with the given left margin.
     auto nameX = [&](double leftMargin) {
@@ -339,6 +338,7 @@ TEST_F(OnlineExams, GradedExamsPrintWithTheTestsOwnMargins) {
         modals.Then([&](testsupport::FormDriver& f) {
             auto& view = static_cast<TEditTest&>(f.Form());
             view.Page().Trace = &trace;
+            fw::Printer().SetFileName(home.File("graded.pdf"));
             dialogs.AnswerPrint({});
             f.Click("PrintOutHardCopiesButton");
             view.Page().Trace = nullptr;

@@ -16,6 +16,7 @@
 #include "exams/test_page.h"
 #include "framework/core/pascal.h"
 #include "framework/core/random.h"
+#include "framework/graphics/canvas.h"
 #include "framework/graphics/printer.h"
 #include "page_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -127,6 +128,28 @@ TEST_F(PuzzlePage, CrosswordIsBuiltOnceAndItsCluesAreNumberedByStartCell) {
     for (const CType& row : PuzzleResultGrid)
         for (uint8_t v : row) letters += v > 1;
     EXPECT_EQ(Texts(IsLetter).size(), letters);
+}
+
+TEST_F(PuzzlePage, EveryLetterShowsItsWholeGlyphInsideItsCell) {
+    data::AppendQuestion(Crossword(), 1);
+    Redraw();
+    const int cell = TTestPage::ScreenPuzzleCellSize();
+    // Clue "1" stands one pixel inside the top-left corner of its cell: the grid's origin.
+    const TDrawnText* one = Find("1");
+    ASSERT_NE(one, nullptr);
+    const int left0 = one->X - 1, top0 = one->Y - 1;
+    fw::TCanvas measure;
+    measure.Font().Assign(TTextOutput::BaseFont());
+    const std::vector<std::string> letters = Texts(IsLetter);
+    ASSERT_FALSE(letters.empty());
+    for (const TDrawnText& t : trace) {
+        if (!IsLetter(t.Text)) continue;
+        const int dx = ((t.X - left0) % cell + cell) % cell, dy = ((t.Y - top0) % cell + cell) % cell;
+        EXPECT_GE(dx, 1) << t.Text;
+        EXPECT_LE(dx + measure.TextWidth(t.Text), cell) << t.Text << " at " << t.X << "," << t.Y;
+        EXPECT_GE(dy, 1) << t.Text;
+        EXPECT_LE(dy + measure.TextHeight(t.Text), cell) << t.Text << " at " << t.X << "," << t.Y;
+    }
 }
 
 TEST_F(PuzzlePage, StudentCopiesShowEmptyNumberedCellsAndKeysTheLetters) {

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "data/class_object.h"
 #include "exams/test_page.h"
 #include "page_fixture.h"
 #include "reports/page_margins.h"
+#include "framework/graphics/printer.h"
+#include "support/commands.h"
 #include "support/temp_folder.h"
 
 namespace test_page_test {
@@ -249,6 +252,68 @@ TEST_F(TestPage, RandomVersionsInColumns) {
     page.PickerMode = true;
     Redraw();
     EXPECT_GT(Find("2 + 1 =")->Y, Find("1 + 1 =")->Y);
+}
+
+// A random-number essay with a word limit, in three columns and in automatic columns, printed
+// to a PDF: no two words' boxes overlap, as pdftotext reads them back.
+TEST_F(TestPage, PrintedRandomVersionsNeverOverlap) {
+    SKIP_WITHOUT_PROGRAMS("pdftotext");
+    struct Word {
+        std::string text;
+        double x0, y0, x1, y1;
+    };
+    for (int columns : {3, -1}) {
+        ClearCurrentTest();
+        AddSection("Maths", 0);
+        data::questionfields q = Question(data::qtEssay, "Explain <RNUM1>.", 1);
+        q.MRO1 = 1;
+        q.MRO3 = 6;
+        q.PVIEW1 = columns;
+        q.ESW = 300;
+        q.ENR = 2;
+        q.SetVariableCount(1);
+        q.MRO4A_ = {1};
+        q.MRO4E_ = {1, 2, 3, 4, 5, 6};
+        data::SetAnswerVersionCount(q, 6);
+        data::AppendQuestion(q, 1);
+        fw::TPrinter printer;
+        const std::string pdf = home.File("versions" + std::to_string(columns + 1) + ".pdf");
+        printer.SetFileName(pdf);
+        TPrinterSurface paper(printer);
+        page.SetSurface(&paper);
+        page.PrinterOutput = page.PrintedCopy = true;
+        printer.BeginDoc();
+        page.ResetPageFont();
+        Redraw();
+        printer.EndDoc();
+        page.SetSurface(&screen);
+        page.PrinterOutput = page.PrintedCopy = false;
+        const std::string html = testsupport::CommandOutput("pdftotext -bbox '" + pdf + "' -");
+        std::vector<Word> words;
+        for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+            Word w;
+            ASSERT_EQ(std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &w.x0,
+                                  &w.y0, &w.x1, &w.y1),
+                      4);
+            const size_t open = html.find('>', at) + 1;
+            w.text = html.substr(open, html.find('<', open) - open);
+            words.push_back(w);
+        }
+        ASSERT_GT(words.size(), 20u) << html;
+        EXPECT_NE(html.find(">maximum)<"), std::string::npos);
+        for (size_t i = 0; i < words.size(); ++i)
+            for (size_t j = i + 1; j < words.size(); ++j) {
+                const Word& a = words[i];
+                const Word& b = words[j];
+                const bool overlap = a.x0 < b.x1 - 0.5 && b.x0 < a.x1 - 0.5 && a.y0 < b.y1 - 0.5 && b.y0 < a.y1 - 0.5;
+                EXPECT_FALSE(overlap) << "columns " << columns << ": \"" << a.text << "\" and \"" << b.text << "\"";
+            }
+        // Wherever they fit the versions still stand side by side.
+        const TDrawnText* v1 = Find("Explain 1.");
+        const TDrawnText* v2 = Find("Explain 2.");
+        ASSERT_TRUE(v1 && v2);
+        EXPECT_EQ(v1->Y, v2->Y) << columns;
+    }
 }
 
 // Right alignment ends every wrapped line of a version where its widest line ends; centring

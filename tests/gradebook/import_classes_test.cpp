@@ -216,10 +216,15 @@ TEST(ImportFromClasses, AssignmentsComeWithTheirHeaderValuesButNoScores) {
     EXPECT_EQ(data::GetAssignmentField(*t.c, quiz, "Test Style"), "Check Mark");
     EXPECT_EQ(data::GetAssignmentField(*t.c, quiz, "Date"), "01-20-2027");
     EXPECT_EQ(data::GetAssignmentField(*t.c, quiz, "Term"), "01-05-2027");
-    for (int n = 1; n <= data::StudentCount(*t.c); ++n) {
-        const std::string score = data::StudentAt(*t.c, n)->RawScores.at(size_t(quiz - 1));
-        EXPECT_TRUE(score.empty() || score == "0.0") << score;
-    }
+    // The source's students have scores for it; none of them comes along.
+    const int sourceQuiz = data::FindAssignment(*algebra, "Quiz");
+    ASSERT_GT(sourceQuiz, 0);
+    bool sourceScored = false;
+    for (int n = 1; n <= data::StudentCount(*algebra); ++n)
+        sourceScored = sourceScored || !data::StudentAt(*algebra, n)->RawScores.at(size_t(sourceQuiz - 1)).empty();
+    EXPECT_TRUE(sourceScored);
+    for (int n = 1; n <= data::StudentCount(*t.c); ++n)
+        EXPECT_EQ(data::StudentAt(*t.c, n)->RawScores.at(size_t(quiz - 1)), "") << n;
 }
 
 TEST(ImportFromClasses, PerformImportTellsWhatWasAdded) {

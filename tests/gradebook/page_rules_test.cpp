@@ -169,6 +169,11 @@ TEST_F(Rules, AddingAndDeletingCategories) {
     EXPECT_EQ(edits.CategoryCell(kCatName, 3), "");
     EXPECT_EQ(edits.CategoryCell(kCatScale, 3), "Default GradeScale");
     EXPECT_EQ(edits.CategoryCell(kCatDrops, 3), "0");
+    // Each category drops a different number of grades, so a row left behind shows.
+    for (int row = 1; row <= 3; ++row) edits.EditCategory(kCatDrops, row, std::to_string(row + 1));
+    ASSERT_EQ(c->CategoryDrops, (std::vector<int32_t>{2, 3, 4}));
+    const std::vector<std::string> weights = c->CategoryWeights;
+    const std::vector<std::string> scales = c->CategoryScales;
 
     dialogs.AnswerOk();
     EXPECT_FALSE(edits.DeleteCategory(0));
@@ -180,11 +185,17 @@ TEST_F(Rules, AddingAndDeletingCategories) {
     EXPECT_TRUE(edits.DeleteCategory(1));
     EXPECT_EQ(asked, (std::vector<std::string>{"Category", "Category"}));
     EXPECT_EQ(c->CategoryNames, (std::vector<std::string>{"Homework", ""}));
-    EXPECT_EQ(c->CategoryWeights.size(), 2u);
+    // The deleted category's weight, scale and "# of Grades to Drop" go with it.
+    EXPECT_EQ(c->CategoryWeights, (std::vector<std::string>{weights[1], weights[2]}));
+    EXPECT_EQ(c->CategoryScales, (std::vector<std::string>{scales[1], scales[2]}));
+    EXPECT_EQ(c->CategoryDrops, (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(edits.CategoryCell(kCatDrops, 1), "3");
+    EXPECT_EQ(edits.CategoryCell(kCatDrops, 2), "4");
     EXPECT_EQ(Field(1, "Category"), "Homework");
     EXPECT_EQ(Field(3, "Category"), "Homework");
     auto again = Reloaded();
     EXPECT_EQ(again->CategoryNames, c->CategoryNames);
+    EXPECT_EQ(again->CategoryDrops, c->CategoryDrops);
     for (int j = 1; j <= 3; ++j) EXPECT_EQ(data::GetAssignmentField(*again, j, "Category"), Field(j, "Category"));
 }
 

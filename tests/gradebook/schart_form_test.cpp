@@ -547,6 +547,7 @@ TEST(SeatingChartWindow, TeamSetWithoutTeamsGivesAnEmptyChartThatPrints) {
     // A chart with seats prints its names, scaled to the page, and the screen keeps its sizes.
     w.d->ChooseItem("SChartLB", 0);
     const data::Seats before = w.SeatN(1);
+    fw::Printer().SetFileName(pdf);
     dialogs.AnswerPrint({});
     w.form->Print1->Click();
     EXPECT_EQ(w.SeatN(1).x, before.x);

@@ -6,6 +6,7 @@
 #include "data/class_object.h"
 #include "data/ini_store.h"
 #include "data/setup_file.h"
+#include "framework/graphics/canvas.h"
 #include "framework/widgets/keys.h"
 #include "planner_windows_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -98,6 +99,41 @@ TEST(PlannerWindow, LessonsAreAddedEditedAndDeletedThroughTheEditor) {
     w.planner->EditEvent(0);
     EXPECT_EQ(dialogs.Last().Text, "Are you sure you want to delete this event?");
     EXPECT_TRUE(w.planner->Planner().Events.empty());
+}
+
+TEST(PlannerWindow, AMonthCellShowsOnlyWholeGlyphsOfALongTitle) {
+    fw::TCanvas measure;
+    measure.Font().SetName("Times New Roman");
+    measure.Font().SetSize(8);
+    // The characters of text that fit whole into width, in the month lines' font.
+    auto fitting = [&](std::string text, int width) {
+        while (!text.empty() && measure.TextWidth(text) > width) text.pop_back();
+        return text;
+    };
+    for (const std::string title : {"Photosynthesis and respiration", "Measuring the speed of light",
+                                    "Fractions with unlike denominators", "Volcanoes and earthquakes"}) {
+        PlannerWindows w;
+        w.planner->Planner().Events.push_back(Lesson(11, title));
+        testsupport::FormDriver d(*w.planner);
+        d.Show();
+        Paint(*w.planner);
+        const auto& lines = w.planner->MonthLines();
+        ASSERT_EQ(lines.size(), 1u);
+        const fw::TRect r = lines[0].rect;
+        const std::string shown = fitting(title, r.Width());
+        ASSERT_LT(shown.size(), title.size()) << "the title must be too long for its cell";
+        ASSERT_FALSE(shown.empty());
+        const auto picture = testsupport::Snapshot(*w.planner->Calendar);
+        fw::TCanvas& c = picture->Canvas();
+        const fw::TColor background = c.Pixels(r.Right - 1, r.Bottom - 1);
+        // Nothing of the next character shows in the room left after the last whole one.
+        const int end = r.Left + measure.TextWidth(shown);
+        int partial = 0;
+        for (int x = end + 1; x < r.Right; ++x)
+            for (int y = r.Top; y < r.Bottom; ++y) partial += c.Pixels(x, y) != background;
+        EXPECT_EQ(partial, 0) << title << ": " << shown;
+        testsupport::SaveSnapshot(*w.planner->Calendar, testsupport::SnapshotFolder() + "planner-month-long-title.png");
+    }
 }
 
 TEST(PlannerWindow, FullDayShowsMoreWhichPointsToTheDayFrame) {

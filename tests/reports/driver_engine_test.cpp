@@ -153,6 +153,10 @@ TEST_F(EngineClass, StudentStatisticsWalkSuccessiveAssignments) {
     AddStudent("Bob", "2", {"4", "5", "6"});
     EXPECT_EQ(Export(StudentLoop({Stud("Name", ","), Stat("Raw Score", ","), Stat("Raw Score", "#13#10")})),
               "Ann,7,8\r\nBob,4,5\r\n");
+    // So does "Next Exam" inside a record; the next student's record starts on the first again.
+    EXPECT_EQ(Export(StudentLoop({Stud("Name", ","), Stat("Raw Score", ","), Misc("Next Exam"),
+                                  Stat("Raw Score", "#13#10")})),
+              "Ann,7,8\r\nBob,4,5\r\n");
     // "All Scores" writes every score, the last one ending the line.
     FieldR all = Tagged("Student Fields", "STUDF", "All Scores", ";");
     EXPECT_EQ(Export(StudentLoop({Stud("Name", ";"), all})), "Ann;7;8;9\r\nBob;4;5;6\r\n");
@@ -282,10 +286,12 @@ TEST_F(EngineClass, LoopsWithoutProgressStop) {
     AddStudent("Bob", "2");
     // No next student: one pass, not a file without end.
     EXPECT_EQ(Export(Driver({Misc("Loop"), Stud("Name", ","), Misc("End Loop"), Stud("ID Number")})), "Ann,1");
-    // Assignments reset at every loop end: a loop over them stops once it comes round again.
+    // A loop over the assignments writes each of them once and ends after the last one.
     fx.Assignment("Quiz 1", "Default", 10);
     fx.Assignment("Quiz 2", "Default", 10);
-    EXPECT_EQ(Export(Driver({Misc("Loop"), Exam("Name", ","), Misc("Next Exam"), Misc("End Loop")})), "Quiz 1,");
+    fx.Assignment("Quiz 3", "Default", 10);
+    EXPECT_EQ(Export(Driver({Misc("Loop"), Exam("Name", ","), Misc("Next Exam"), Misc("End Loop"), Stud("Name")})),
+              "Quiz 1,Quiz 2,Quiz 3,Ann");
     // An import loop that reads nothing ends instead of waiting for an end of file.
     Import(Driver({Misc("Loop"), Misc("Next Student"), Misc("End Loop")}), "Cy\nDee\n");
     Import(Driver({Misc("Loop"), SkipLine(0), Misc("End Loop")}), "");
@@ -305,6 +311,94 @@ TEST_F(EngineClass, SelectExamAtRunChoosesTheAssignment) {
     };
     EXPECT_EQ(engine.Export(), "Ann,4");
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(EngineClass, SelectedAssignmentHoldsForEveryRecord) {
+    fx.Assignment("Quiz 1", "Default", 10);
+    fx.Assignment("Quiz 2", "Default", 10);
+    fx.Assignment("Midterm", "Default", 50);
+    AddStudent("Ann", "1", {"1", "2", "31"});
+    AddStudent("Bob", "2", {"4", "5", "32"});
+    AddStudent("Cy", "3", {"7", "8", "33"});
+    std::vector<FieldR> loop = StudentLoop({Stud("Name", ","), Stat("Raw Score", "#13#10")});
+    loop.insert(loop.begin() + 1, Misc("Select Exam at run"));
+    int asked = 0;
+    auto chooseMidterm = [&](int) {
+        ++asked;
+        return 3;
+    };
+    TDriverEngine out(c, loop);
+    out.SelectExamAtRun = chooseMidterm;
+    EXPECT_EQ(out.Export(), "Ann,31\r\nBob,32\r\nCy,33\r\n");
+    EXPECT_EQ(asked, 1);
+
+    TDriverEngine in(c, loop);
+    in.SelectExamAtRun = chooseMidterm;
+    in.Import("Cy,43\nAnn,41\nBob,42\n");
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(Score(n, 1), std::to_string(3 * n - 2)) << n;
+        EXPECT_EQ(Score(n, 2), std::to_string(3 * n - 1)) << n;
+        EXPECT_EQ(Score(n, 3), std::to_string(40 + n)) << n;
+    }
+    // A loop over the assignments starts on the chosen one and still ends after the last.
+    std::vector<FieldR> exams = Driver({Misc("Select Exam at run"), Misc("Loop"), Exam("Name", ","),
+                                        Misc("Next Exam"), Misc("End Loop"), Stat("Raw Score")});
+    TDriverEngine from(c, exams);
+    from.SelectExamAtRun = [](int) { return 2; };
+    // After the loop the run is back on the chosen assignment.
+    EXPECT_EQ(from.Export(), "Quiz 2,Midterm,2");
+}
+
+TEST_F(EngineClass, AssignmentNamedAboveTheRecordsHoldsForThem) {
+    fx.Assignment("Quiz 1", "Default", 10);
+    fx.Assignment("Quiz 2", "Default", 10);
+    AddStudent("Ann", "1", {"1", "2"});
+    AddStudent("Bob", "2", {"3", "4"});
+    std::vector<FieldR> fields = StudentLoop({Stud("Name", ","), Stat("Raw Score")});
+    fields.insert(fields.begin() + 1, Exam("Name", "#13#10"));
+    Import(fields, "Quiz 2\nBob,14\nAnn,12\n");
+    EXPECT_EQ(Score(1, 1), "1");
+    EXPECT_EQ(Score(1, 2), "12");
+    EXPECT_EQ(Score(2, 1), "3");
+    EXPECT_EQ(Score(2, 2), "14");
+}
+
+// Each imported record names its student and its assignment, in either order: every score
+// lands on its own student and assignment, students and assignments the class lacks are
+// added, and no name is written over.
+TEST_F(EngineClass, ImportRecordsFindTheirStudentAndAssignmentInEitherColumnOrder) {
+    struct Case {
+        bool studentFirst;
+        std::string file;
+    } cases[] = {
+        {false, "Quiz 2,Ann,5\nQuiz 9,Bob,6\nquiz 1,Cy,7\nQuiz 2,Dee,8\nQuiz 9,Ann,9\n"},
+        {true, "Ann,Quiz 2,5\nBob,Quiz 9,6\nCy,quiz 1,7\nDee,Quiz 2,8\nAnn,Quiz 9,9\n"},
+    };
+    for (const Case& k : cases) {
+        datatest::ClassFixture own;
+        data::gradebooktype& cls = *own.cls;
+        own.Assignment("Quiz 1", "Default", 10);
+        own.Assignment("Quiz 2", "Default", 10);
+        for (const char* name : {"Ann", "Bob", "Cy"}) own.Student(name, {"", ""});
+        const std::vector<FieldR> record =
+            k.studentFirst ? std::vector<FieldR>{Stud("Name", ","), Exam("Name", ","), Stat("Raw Score")}
+                           : std::vector<FieldR>{Exam("Name", ","), Stud("Name", ","), Stat("Raw Score")};
+        std::vector<FieldR> fields = StudentLoop({});
+        fields.insert(fields.begin() + 2, record.begin(), record.end());
+        TDriverEngine(cls, fields).Import(k.file);
+        const std::string order = k.studentFirst ? "student first" : "assignment first";
+        std::vector<std::string> names;
+        for (int n = 1; n <= data::StudentCount(cls); ++n) names.push_back(data::GetStudentField(cls, 1, n));
+        EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bob", "Cy", "Dee"})) << order;
+        EXPECT_EQ(cls.AssignmentNames, (std::vector<std::string>{"Quiz 1", "Quiz 2", "Quiz 9"})) << order;
+        const std::vector<std::vector<std::string>> expected = {
+            {"", "5", "9"}, {"", "", "6"}, {"7", "", ""}, {"", "8", ""}};
+        for (int n = 1; n <= 4; ++n) {
+            std::vector<std::string> scores = data::StudentAt(cls, n)->RawScores;
+            scores.resize(3);
+            EXPECT_EQ(scores, expected[static_cast<size_t>(n - 1)]) << order << ", student " << n;
+        }
+    }
 }
 
 }  // namespace

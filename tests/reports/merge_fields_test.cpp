@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "data/class_fixture.h"
+#include "data/grade_computation.h"
 #include "data/ports.h"
 #include "data/server_requests.h"
 #include "framework/core/clock.h"
@@ -113,6 +114,22 @@ TEST_F(MergeFields, RowNumbersCategoryColumnsAndTerms) {
     report.LoopMode = lmNone;
     EXPECT_EQ(Tag(mcAssignments, "<EXAMF:Max Points>", 1, -1, 1), "60");
     EXPECT_EQ(Tag(mcText, "<TT2:EXAMF:Date>", -1, -1, 1), "01-12-2026");
+}
+
+TEST_F(MergeFields, MaxPointsOfACategorySubtotalRow) {
+    // Quiz 1 (10) and the Midterm (50) are in term 1, Quiz 2 (10.6, rounded to 11) in term 2.
+    data::SetAssignmentField(*fx.cls, 3, "Max Points", "10.6");
+    data::ComputeStudentGrade(*fx.cls, nullptr);
+    // Category columns run over the categories (Tests, Quizzes) term by term.
+    const struct {
+        int column;
+        const char* category;
+        const char* points;
+    } rows[] = {{1, "Tests", "50"}, {2, "Quizzes", "10"}, {3, "Tests", "0"}, {4, "Quizzes", "11"}, {5, "", ""}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(Tag(mcAssignments, "<EXAMF:Category>", -1, -1, 1, r.column), r.category) << r.column;
+        EXPECT_EQ(Tag(mcAssignments, "<EXAMF:Max Points>", -1, -1, 1, r.column), r.points) << r.column;
+    }
 }
 
 TEST_F(MergeFields, ReportTermTurnsWholeYearTagsIntoTermTags) {

@@ -171,5 +171,20 @@ TEST_F(EditorClass, InspectorValuesChoicesAndEdits) {
     EXPECT_EQ(ChartVertDataName(5, "Stud Exam"), "Group #");
 }
 
+TEST_F(EditorClass, ButtonRowsNameWhatTheirButtonChanges) {
+    ReportType report;
+    CreateReport(report);
+    std::string name = "My report";
+    AddTextObject(report, "Dear <STUDF:Name>");
+    SetGridObject(report, -1, glmStudents, false, false, false, false, {"<STUDF:Name>"}, {"Name"});
+    SetGridObject(report, -1, glmStudents, true, false, true, false, {"", ""}, {"", ""});
+    SetAttendanceObject(report, -1, {"Absent"}, {true});
+    report.Objects[0].Font.SetName("Times New Roman");
+    report.Objects[0].Font.SetSize(14);
+    EXPECT_EQ(InspectorValue(report, 0, fx.cls.get(), name, "Font"), "Times New Roman 14");
+    const std::string edits[] = {"Edit...", "Edit...", "", "Edit..."};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(InspectorValue(report, i, fx.cls.get(), name, "Edit!"), edits[i]) << i;
+}
+
 }  // namespace
 }  // namespace object_editors_test

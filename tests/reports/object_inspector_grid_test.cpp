@@ -2,15 +2,21 @@
 // choice from a row's drop-down list or a day from the date drop-down goes into the report
 // object and draws the page; a typed text is drawn once the current cell moves; an edit in
 // progress and the inspector's place survive a new rendering; the Font button's dialog; the
-// grid editor's two-row editing grid, its template list and its preview.
+// grid editor's two-row editing grid, its template list, its totals and its preview; the
+// designer's commands: objects added through their editors, moved and deleted, and the report
+// made new, saved, saved under a name and opened.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "data/class_fixture.h"
+#include "data/grade_computation.h"
+#include "data/ports.h"
+#include "data/setup_file.h"
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
+#include "framework/core/files.h"
 #include "framework/graphics/colors.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
@@ -232,6 +238,9 @@ TEST_F(InspectorWindow, ANameTypedForTheReportShowsInTheCaptionAndTheObjectList)
 }
 
 TEST_F(InspectorWindow, TheInspectorKeepsItsPlaceWhenItIsRebuilt) {
+    // The window at its smallest height, so the rows do not all fit.
+    form->SetClientHeight(form->FontScale().Y(473));
+    driver->ProcessMessages();
     Select(1);
     GoToRow("ID");
     Grid().SetTopRow(3);
@@ -361,12 +370,213 @@ TEST_F(GridEditorWindow, TheRowSourceShowsTheTotalsForTests) {
     editorDriver->ChooseItem("RowData", 1);
     EXPECT_EQ(editor->RowSource, glmTests);
     EXPECT_TRUE(editor->TestLoopOptions->Visible());
+    // A new grid totals its categories only; each box is the teacher's to change.
+    struct Box {
+        const char* name;
+        const char* caption;
+        bool (TEditReportGridObject::*on)() const;
+        bool first;
+    } boxes[] = {{"CatTotals", "Display Category Totals", &TEditReportGridObject::CategoryTotalsOn, true},
+                 {"TermTotals", "Display Term Totals", &TEditReportGridObject::TermTotalsOn, false},
+                 {"FinalTermTotals", "Display Final Average Totals", &TEditReportGridObject::FinalTotalsOn, false}};
+    for (const Box& b : boxes) {
+        auto& box = editorDriver->Find<fw::TCheckBox>(b.name);
+        EXPECT_EQ(box.Caption(), b.caption);
+        EXPECT_TRUE(box.Visible()) << b.name;
+        EXPECT_EQ((editor.get()->*b.on)(), b.first) << b.name;
+        editorDriver->Click(b.name);
+        EXPECT_EQ((editor.get()->*b.on)(), !b.first) << b.name;
+    }
     editorDriver->ChooseItem("RowData", 2);
     EXPECT_EQ(editor->RowSource, glmNone);
     EXPECT_FALSE(editor->TestLoopOptions->Visible());
     // Over no data the preview shows the headings and one row, as the page does.
     editorDriver->Click("Button1");
     EXPECT_EQ(editor->GridPreview->Rows(), 2);
+}
+
+// ---- the designer's commands: objects added through their editors, moved, deleted; the
+// report made new, saved, saved under a name and opened again ----
+
+TEST_F(InspectorWindow, AGridOverTheTestsDrawsTheTotalsTickedInItsEditor) {
+    data::gradebooktype& c = *form->Class();
+    data::AddAssignment(c, "Quiz 1", 10, 0, "");
+    data::SetAssignmentField(c, 1, "Term", "09-01-2026");
+    data::AddAssignment(c, "Quiz 2", 10, 0, "");
+    data::SetAssignmentField(c, 2, "Term", "01-11-2027");
+    data::ComputeClassGrades(c);
+    testsupport::ModalScript modal;
+    modal.Then([](testsupport::FormDriver& d) {
+        auto& editor = dynamic_cast<TEditReportGridObject&>(d.Form());
+        d.ChooseItem("RowData", 1);
+        d.Click("CatTotals");  // off
+        d.Click("TermTotals");
+        d.Click("FinalTermTotals");
+        d.ChooseItem("NumberOfCols", 0);
+        editor.Headings = {"Assignment"};
+        editor.Templates = {"<EXAMF:Name>"};
+        d.Click("OkButton");
+    });
+    driver->ChooseItem("ObjectsCB", form->ObjectsCB->Items().IndexOf("Grid"));
+    driver->Click("AddObject");
+    EXPECT_EQ(modal.FormsShown(), std::vector<std::string>{"TEditReportGridObject"});
+    ASSERT_EQ(ReportObjectCount(form->State.Report), 4);
+    const ReportObject& grid = Object(3);
+    EXPECT_EQ(grid.RowSource, glmTests);
+    EXPECT_FALSE(grid.CategoryTotals);
+    EXPECT_TRUE(grid.TermTotals);
+    EXPECT_TRUE(grid.FinalTotals);
+    EXPECT_EQ(form->ObjList->ItemIndex(), 4) << "the new object is selected";
+    form->RenderReport();
+    for (const char* text : {"Assignment", "Quiz 1", "Quiz 2", "Term 09-01-2026", "Term 01-11-2027", "Final Avg"})
+        EXPECT_TRUE(Drew(text)) << text;
+    EXPECT_FALSE(Drew("Subtotal"));
+}
+
+TEST_F(InspectorWindow, AnAttendanceObjectShowsTheCodesTickedInItsEditor) {
+    const std::vector<std::string> codes = form->Class()->AttendanceCodeNames;
+    ASSERT_GE(codes.size(), 3u);
+    testsupport::ModalScript modal;
+    modal.Then([&](testsupport::FormDriver& d) {
+        EXPECT_EQ(d.Form().Caption(), "Attendance Object");
+        auto& list = d.Find<fw::TCheckListBox>("AttndLB");
+        ASSERT_EQ(list.Items().Count(), static_cast<int>(codes.size()));
+        for (int i = 0; i < list.Items().Count(); ++i) {
+            EXPECT_EQ(list.Items()[i], codes[static_cast<size_t>(i)]);
+            EXPECT_FALSE(list.Checked(i));
+        }
+        list.SetChecked(1, true);
+        d.Click("OkButton");
+    });
+    driver->ChooseItem("ObjectsCB", form->ObjectsCB->Items().IndexOf("Attendance"));
+    driver->Click("AddObject");
+    ASSERT_EQ(ReportObjectCount(form->State.Report), 4);
+    EXPECT_EQ(Object(3).Kind, rkAttendance);
+    EXPECT_EQ(Object(3).AttendanceCodes, std::vector<std::string>{codes[1]});
+    EXPECT_TRUE(Object(3).Selected);
+
+    // A click on the selected object opens its editor again with its codes ticked: one more
+    // ticked and OK keeps both; Cancel changes nothing.
+    form->RenderReport();
+    driver->ProcessMessages();
+    auto clickObject = [&] {
+        const ReportObject& o = Object(3);
+        driver->ClickAt(*form->PaintBox1, o.Left + o.Width / 2, o.Top + o.Height / 2);
+        driver->ProcessMessages();
+    };
+    modal.Then([&](testsupport::FormDriver& d) {
+        auto& list = d.Find<fw::TCheckListBox>("AttndLB");
+        EXPECT_FALSE(list.Checked(0));
+        EXPECT_TRUE(list.Checked(1));
+        list.SetChecked(2, true);
+        d.Click("OkButton");
+    });
+    clickObject();
+    EXPECT_EQ(Object(3).AttendanceCodes, (std::vector<std::string>{codes[1], codes[2]}));
+    modal.Then([&](testsupport::FormDriver& d) {
+        d.Find<fw::TCheckListBox>("AttndLB").SetChecked(1, false);
+        d.Click("CancelButton");
+    });
+    clickObject();
+    EXPECT_EQ(Object(3).AttendanceCodes, (std::vector<std::string>{codes[1], codes[2]}));
+    EXPECT_EQ(modal.FormsShown().size(), 3u);
+}
+
+TEST_F(InspectorWindow, MoveUpMoveDownAndDeleteWorkOnTheSelectedObject) {
+    auto order = [&] {
+        std::vector<std::string> kinds;
+        for (int i = 1; i < form->ObjList->Items().Count(); ++i) kinds.push_back(form->ObjList->Items()[i]);
+        return kinds;
+    };
+    auto kinds = [&] {
+        std::vector<int> out;
+        for (const ReportObject& o : form->State.Report.Objects) out.push_back(o.Kind);
+        return out;
+    };
+    const int text = Object(0).Kind, grid = Object(1).Kind, plan = Object(2).Kind;
+    Select(0);
+    driver->Click("MoveDown");
+    EXPECT_EQ(kinds(), (std::vector<int>{grid, text, plan}));
+    EXPECT_EQ(form->SelectedIndex(), 1) << "the moved object stays selected";
+    EXPECT_EQ(order()[1], "Text");
+    driver->Click("MoveDown");
+    driver->Click("MoveDown");  // already last
+    EXPECT_EQ(kinds(), (std::vector<int>{grid, plan, text}));
+    EXPECT_EQ(form->SelectedIndex(), 2);
+    driver->Click("MoveUp");
+    EXPECT_EQ(kinds(), (std::vector<int>{grid, text, plan}));
+    // The page draws the objects in their new order: the table before the letter.
+    EXPECT_TRUE(Drew("Dear Ann"));
+    driver->Click("DeleteSelObject");
+    EXPECT_EQ(kinds(), (std::vector<int>{grid, plan}));
+    EXPECT_EQ(order(), (std::vector<std::string>{"Grid", ReportObjectKindName(form->State.Report, 2)}));
+    EXPECT_FALSE(Drew("Dear Ann")) << "the deleted letter leaves the page";
+    // With nothing selected the buttons do nothing.
+    Select(-1);
+    driver->Click("MoveUp");
+    driver->Click("DeleteSelObject");
+    EXPECT_EQ(kinds(), (std::vector<int>{grid, plan}));
+}
+
+TEST_F(InspectorWindow, NewSaveSaveAsAndOpen) {
+    // Save: an unnamed report gets a unique file in the reports folder and an index entry.
+    const int entries = data::IndexEntryCount(data::ReportsIndex);
+    ReportName = "Letters";
+    form->Save1Click(nullptr);
+    ASSERT_EQ(data::IndexEntryCount(data::ReportsIndex), entries + 1);
+    const std::string saved = data::CurrentReportFile;
+    EXPECT_NE(saved, kReportNoName);
+    EXPECT_TRUE(fw::FileExists(saved));
+    EXPECT_EQ(form->ReportEntry, entries + 1);
+    EXPECT_FALSE(IsReportModified(form->State.Report));
+
+    // Save As: the reserved name is refused, an existing file kept on No, then a new name.
+    const std::string other = fw::ExtractFilePath(saved) + "COPY.RPT";
+    dialogs.AnswerFile(fw::ExtractFilePath(saved) + "reportnoname");
+    dialogs.AnswerOk();
+    dialogs.AnswerFile(saved);
+    dialogs.Answer(fw::mrNo);
+    dialogs.AnswerFile(other + "  ");
+    const size_t shown = dialogs.Count();
+    EXPECT_TRUE(form->SaveReportAs());
+    ASSERT_EQ(dialogs.Count(), shown + 5);
+    EXPECT_EQ(dialogs.At(shown + 1).Text,
+              "Please name your report other than REPORTNONAME.  This name is reserved for temporary storage.");
+    EXPECT_EQ(dialogs.At(shown + 3).Text, "Are you sure you want to overwrite an existing file " + saved + "?");
+    EXPECT_EQ(data::CurrentReportFile, other);
+    EXPECT_TRUE(fw::FileExists(other));
+    dialogs.Cancel();
+    EXPECT_FALSE(form->SaveReportAs()) << "cancelled";
+
+    // New: the changed report's save question (No), then an empty report.
+    DeleteReportObject(form->State.Report, 1);
+    ASSERT_TRUE(IsReportModified(form->State.Report));
+    dialogs.Answer(fw::mrNo);
+    form->FileNewClick(nullptr);
+    EXPECT_EQ(dialogs.Last().Text, "Do you want to save the changes you made to Letters?");
+    EXPECT_EQ(ReportObjectCount(form->State.Report), 0);
+    EXPECT_EQ(data::CurrentReportFile, kReportNoName);
+
+    // Open: the chooser lists the registered reports; the one saved comes back whole.
+    TSelectReport chooser(nullptr);
+    data::SetSelectReportDialog(&chooser);
+    testsupport::ModalScript modal;
+    modal.Then([&](testsupport::FormDriver& d) {
+        auto& list = d.Find<fw::TListBox>("TestLB");
+        ASSERT_EQ(list.Items().Count(), entries + 1);
+        EXPECT_EQ(list.Items()[entries], "Letters");
+        list.SetItemIndex(entries);
+        d.Click("OkButton");
+    });
+    EXPECT_TRUE(form->ChooseAndOpenReport());
+    data::SetSelectReportDialog(nullptr);
+    EXPECT_EQ(ReportName, "Letters");
+    EXPECT_EQ(form->ReportEntry, entries + 1);
+    ASSERT_EQ(ReportObjectCount(form->State.Report), 3);
+    EXPECT_EQ(Object(0).Content, "Dear <STUDF:Name>");
+    // On the page (the new report let go of the class, which no index lists, so the letter
+    // has no student to greet).
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const TReportText& t) { return t.Text.rfind("Dear ", 0) == 0; }));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The report tables: attendance periods and lists, grade-scale tables, grids in bands, total
 // rows and the columns an attendance option adds, on screen, paper and HTML.
 #include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,62 @@ TEST_F(ReportTables, TestsGridLeavesALineBeforeTotalRows) {
     EXPECT_EQ(ys[4] - ys[3], 2 * lh);
 }
 
+TEST_F(ReportTables, TestsGridTotalRowsRunOverCategoriesAndTerms) {
+    data::gradebooktype& c = *fx.cls;
+    c.CategoryNames = {"Tests", "Quizzes"};
+    c.CategoryWeights = {"60", "40"};
+    c.CategoryScales = {"Default GradeScale", "Default GradeScale"};
+    c.CategoryDrops = {0, 0};
+    c.CN = 2;
+    c.TermNames = {"Fall", "Spring"};
+    c.TermStartDates = {"08-31-2026", "01-11-2027"};
+    c.TermEndDates = {"01-08-2027", "06-04-2027"};
+    c.TI = 2;
+    fx.Assignment("Quiz 1", "Quizzes", 10, "Normal", "08-31-2026");
+    fx.Assignment("Midterm", "Tests", 50, "Normal", "08-31-2026");
+    fx.Assignment("Quiz 2", "Quizzes", 20, "Normal", "01-11-2027");
+    fx.Student("Ann", {"8", "40", "15"});
+    data::ComputeClassGrades(c);
+    SetGridObject(Report(), -1, glmTests, false, true, true, true,
+                  {"<EXAMF:Name>", "<EXAMF:Category>", "<EXAMF:Term>", "<EXAMF:Max Points>"},
+                  {"Exam", "Kind", "When", "Points"});
+    struct Row {
+        int term;  // the report's term, 0 for none
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        // Without a report term: the assignments, a subtotal row per category and term (the
+        // categories of term 1, then those of term 2), a row per term, the final row.
+        {0,
+         {"Exam Kind When Points", "Quiz 1 Quizzes 08-31-2026 10", "Midterm Tests 08-31-2026 50",
+          "Quiz 2 Quizzes 01-11-2027 20",
+          "Subtotal Tests Fall 50", "Subtotal Quizzes Fall 10", "Subtotal Tests Spring 0",
+          "Subtotal Quizzes Spring 20", "Term 08-31-2026   60", "Term 01-11-2027   20", "Final Avg   80"}},
+        // With the report's term 2: that term's assignment, a subtotal row per category of that
+        // term, no term rows, and the final row for that term.
+        {2,
+         {"Exam Kind When Points", "Quiz 2 Quizzes 01-11-2027 20", "Subtotal Tests Spring 0",
+          "Subtotal Quizzes Spring 20", "Term 01-11-2027   20"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.term);
+        Report().Term = row.term;
+        texts.clear();
+        renderer.RenderReport();
+        // The texts drawn, one line per row (columns by their order on the line).
+        std::map<int32_t, std::vector<std::pair<int32_t, std::string>>> byY;
+        for (const auto& t : texts) byY[t.Y].push_back({t.X, t.Text});
+        std::vector<std::string> lines;
+        for (auto& [y, cells] : byY) {
+            std::sort(cells.begin(), cells.end());
+            std::string line;
+            for (const auto& cell : cells) line += (line.empty() ? "" : " ") + cell.second;
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines, row.lines);
+    }
+}
+
 TEST_F(ReportTables, GradeBookTableShowsTheGradeSheet) {
     fx.Assignment("Quiz", "Default", 10);
     fx.Student("Ann", {"8"});
@@ -204,6 +261,12 @@ TEST_F(ReportTables, GradeBookTableShowsTheGradeSheet) {
     EXPECT_EQ(renderer.GradeBookCellText(H + 3, 2), "8");
     EXPECT_NE(renderer.GradeBookCellText(H + 3, 3).find("80"), std::string::npos)
         << renderer.GradeBookCellText(H + 3, 3);
+    // No final grade for a student without results; a zero is a result.
+    fx.Student("Bo", {""});
+    fx.Student("Di", {"0"});
+    data::ComputeClassGrades(*fx.cls);
+    EXPECT_EQ(renderer.GradeBookCellText(H + 4, 3), "");
+    EXPECT_EQ(renderer.GradeBookCellText(H + 5, 3).substr(0, 2), "0 ") << renderer.GradeBookCellText(H + 5, 3);
     Object(0).IDMode = 1;
     EXPECT_EQ(renderer.GradeBookCellText(1, 1), "ID Number");
     EXPECT_EQ(renderer.GradeBookCellText(H + 3, 1), "?");

@@ -1,7 +1,7 @@
 // Backup and restore as rows of data: the manifest and its member names, the archive read by
 // Info-ZIP and Python, the disk target name, the server's backup list and download, the
-// restore lists, the password questions of a restore, and the restore of documents and grade
-// scales.
+// restore lists, the restore window's All and None, the password questions of a restore, and
+// the restore of documents and grade scales.
 #include "shell/backup_engine.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include "framework/core/datetime.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
+#include "controls/notebook.h"
+#include "shell/restore_form.h"
 #include "shell_fixture.h"
 #include "support/commands.h"
 #include "support/scripted_dialogs.h"
@@ -260,6 +262,54 @@ TEST(Backup, RestoreListsCheckWhatIsNewOrMissing) {
     shell::LoadRestoreListsFrom(manifest, true);
     ASSERT_EQ(shell::RestoreLists.Of(shell::kScaleCategory).size(), 3u);
     EXPECT_EQ(shell::RestoreLists.Of(shell::kScaleCategory)[1].Name, "~Curve:Quiz 1");
+}
+
+TEST(Backup, RestoreWindowAllAndNoneTickWholeListsAndShowTheirPages) {
+    BackupScope scope;
+    shell::RestoreLists = shell::TRestoreLists{};
+    shell::RestoreLists.Of(1) = {{"A.TST", "Algebra", "", 0, true}, {"B.TST", "Biology", "", 0, false}};
+    shell::RestoreLists.Of(2) = {{"C.CSF", "Room 5", "", 0, false}};
+    shell::TRestoreForm form;
+    testsupport::FormDriver d(form);
+    form.FillFromLists();
+    d.Show();
+    auto ticks = [](const fw::TCheckListBox& list) {
+        std::vector<bool> out;
+        for (int i = 0; i < list.Count(); ++i) out.push_back(list.Checked(i));
+        return out;
+    };
+    auto pagesShown = [&] {
+        std::vector<bool> out;
+        for (int p = 1; p <= shell::kRestoreCategories; ++p) out.push_back(form.NoteBook->GetPage(p)->PageVisible());
+        return out;
+    };
+    const std::vector<bool> none(6, false), all(6, true);
+    EXPECT_EQ(ticks(*form.CategoryLB), (std::vector<bool>{true, false, false, false, false, false}));
+    EXPECT_EQ(pagesShown(), ticks(*form.CategoryLB));
+    d.Click("AllButton0");
+    EXPECT_EQ(ticks(*form.CategoryLB), all);
+    EXPECT_EQ(pagesShown(), all) << "every category's page shows";
+    d.Click("NoneButton0");
+    EXPECT_EQ(ticks(*form.CategoryLB), none);
+    EXPECT_EQ(pagesShown(), none);
+    EXPECT_EQ(ticks(*form.LB[1]), (std::vector<bool>{true, false})) << "the items keep their ticks";
+    d.Click("AllButton0");
+
+    // On a category's page the buttons tick its items only.
+    form.NoteBook->SetPageIndex(1);
+    d.ProcessMessages();
+    d.Click("AllButton1");
+    EXPECT_EQ(ticks(*form.LB[1]), (std::vector<bool>{true, true}));
+    EXPECT_EQ(ticks(*form.LB[2]), std::vector<bool>{false});
+    d.Click("NoneButton1");
+    EXPECT_EQ(ticks(*form.LB[1]), (std::vector<bool>{false, false}));
+    EXPECT_EQ(ticks(*form.CategoryLB), all);
+    form.NoteBook->SetPageIndex(2);
+    d.ProcessMessages();
+    d.Click("AllButton2");
+    EXPECT_EQ(ticks(*form.LB[2]), std::vector<bool>{true});
+    EXPECT_EQ(ticks(*form.LB[1]), (std::vector<bool>{false, false}));
+    form.Hide();
 }
 
 TEST(Backup, RestoredScaleKeepsItsOwnerKindAndStamp) {

@@ -477,6 +477,19 @@ TEST(ProxyDialog, TheAccountFormsButtonAndTheOfferOpenIt) {
     testsupport::ModalScript modal;
     modal.Then([](testsupport::FormDriver& d) {
         EXPECT_TRUE(testsupport::SaveSnapshot(d.Form(), testsupport::SnapshotFolder() + "shell_proxy_dialog.png"));
+        // The stored proxy shows in its two fields, and goes from the picture when cleared.
+        auto ink = [&](const std::string& field) {
+            return testsupport::InkPixels(*testsupport::Snapshot(d.Form()),
+                                          testsupport::RectOnSnapshot(d.Form(), d.Control(field)), 3);
+        };
+        EXPECT_EQ(d.TextOf("ProxyIP"), "old.proxy");
+        EXPECT_EQ(d.TextOf("ProxyPort"), "3128");
+        EXPECT_GT(ink("ProxyIP"), 0);
+        const int port = ink("ProxyPort");
+        EXPECT_GT(port, 0);
+        d.Control("ProxyPort").SetText("");
+        d.ProcessMessages();
+        EXPECT_EQ(ink("ProxyPort"), 0);
         d.Click("CancelButton");
     });
     form.Button1->Click();

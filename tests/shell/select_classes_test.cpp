@@ -98,18 +98,50 @@ TEST(SelectClasses, F1OpensTheOnlineHelpPage) {
     dialog.Hide();
 }
 
-TEST(SelectClasses, Snapshots) {
+TEST(SelectClasses, ThePictureShowsTheTickedClassAndThenTheRadioList) {
     ClassesScope s({"Algebra 1", "Biology", "Chemistry"});
     shell::TSelectClasses dialog(nullptr);
     testsupport::FormDriver d(dialog);
     dialog.FillClassList();
     dialog.UseMultipleChoice();
-    dialog.ListLB->SetChecked(1, true);
     d.Show();
+    const auto unticked = testsupport::Snapshot(dialog);
+    dialog.ListLB->SetChecked(1, true);
+    d.ProcessMessages();
     EXPECT_TRUE(testsupport::SaveSnapshot(dialog, testsupport::SnapshotFolder() + "shell_select_classes_several.png"));
+    const auto ticked = testsupport::Snapshot(dialog);
+    // The tick shows on the second line of the list and nowhere else.
+    const fw::TRect list = testsupport::RectOnSnapshot(dialog, *dialog.ListLB);
+    const int line = dialog.ListLB->ItemHeight();
+    ASSERT_GT(line, 0);
+    ASSERT_EQ(ticked->Width(), unticked->Width());
+    ASSERT_EQ(ticked->Height(), unticked->Height());
+    int changed = 0;
+    for (int y = 0; y < ticked->Height(); ++y)
+        for (int x = 0; x < ticked->Width(); ++x)
+            if (ticked->PixelColor(x, y) != unticked->PixelColor(x, y)) {
+                ++changed;
+                EXPECT_TRUE(x >= list.Left && x < list.Right && y >= list.Top + line && y < list.Top + 2 * line + 4)
+                    << "changed at " << x << "," << y;
+            }
+    EXPECT_GT(changed, 0) << "the tick shows";
+
+    // One class: the radio list covers the check list, with a line for "All Classes" and one
+    // per class.
     dialog.UseSingleChoice();
     d.ProcessMessages();
     EXPECT_TRUE(testsupport::SaveSnapshot(dialog, testsupport::SnapshotFolder() + "shell_select_classes_one.png"));
+    const auto single = testsupport::Snapshot(dialog);
+    const fw::TRect radios = testsupport::RectOnSnapshot(dialog, *dialog.RList);
+    int lines = 0;
+    bool inLine = false;
+    // Rows of ink inside the group's frame.
+    for (int y = radios.Top + 8; y < radios.Bottom - 8; ++y) {
+        const bool ink = testsupport::InkPixels(*single, fw::Rect(radios.Left + 6, y, radios.Right - 6, y + 1), 0) > 0;
+        lines += ink && !inLine;
+        inLine = ink;
+    }
+    EXPECT_EQ(lines, 4);
     dialog.Hide();
 }
 }  // namespace select_classes_test

@@ -156,14 +156,32 @@ TEST(StatusDialog, ProgressLineShowsTheRegisteredClientsCounts) {
     s.box->SetTransfer(nullptr);
 }
 
-TEST(StatusDialog, Snapshot) {
+TEST(StatusDialog, ThePictureShowsTheLinesAndCancelOnlyWhileAPostRuns) {
     StatusScope s;
-    s.box->BeginTransfer("Sending to Server");
-    s.box->Progress->SetCaption("2048 bytes sent of 4096 total");
+    shell::TStatusDialog& box = *s.box;
+    box.BeginTransfer("Sending to Server");
+    box.Progress->SetCaption("2048 bytes sent of 4096 total");
     s.driver->ProcessMessages();
-    const std::string png = testsupport::SnapshotFolder() + "shell_status_dialog.png";
-    EXPECT_TRUE(testsupport::SaveSnapshot(*s.box, png));
-    EXPECT_TRUE(testsupport::FileExists(png));
-    s.box->Hide();
+    EXPECT_TRUE(testsupport::SaveSnapshot(box, testsupport::SnapshotFolder() + "shell_status_dialog.png"));
+    auto ink = [&](const fw::TBitmap& shot, fw::TControl& c) {
+        return testsupport::InkPixels(shot, testsupport::RectOnSnapshot(box, c));
+    };
+    const auto posting = testsupport::Snapshot(box);
+    EXPECT_GT(ink(*posting, *box.StatusCaption), 0) << "the status line shows";
+    EXPECT_GT(ink(*posting, *box.Progress), 0) << "the byte counts show";
+    EXPECT_GT(ink(*posting, *box.BitBtn1), 0) << "Cancel shows";
+    // A longer count draws more.
+    const int shortCount = ink(*posting, *box.Progress);
+    box.Progress->SetCaption("2048 bytes sent of 4096 total, 1024 bytes received");
+    s.driver->ProcessMessages();
+    EXPECT_GT(ink(*testsupport::Snapshot(box), *box.Progress), shortCount);
+    // A plain status line: the counts and Cancel leave the picture.
+    box.ShowStatusText("Reading reply");
+    s.driver->ProcessMessages();
+    const auto plain = testsupport::Snapshot(box);
+    EXPECT_GT(ink(*plain, *box.StatusCaption), 0);
+    EXPECT_EQ(ink(*plain, *box.Progress), 0);
+    EXPECT_EQ(ink(*plain, *box.BitBtn1), 0);
+    box.Hide();
 }
 }  // namespace status_dialog_test

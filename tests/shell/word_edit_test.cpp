@@ -282,11 +282,27 @@ TEST(WordEdit, CreatingTheWindowAtStartUpRaisesAllFormsCreated) {
     delete window;
 }
 
-TEST(WordEdit, Snapshot) {
+TEST(WordEdit, ThePictureShowsTheTextLineByLine) {
     WordScope s;
     s.window->SetBounds(0, 0, 720, 420);
+    // The runs of rows with ink in the page area (left of the caret's column).
+    auto linesShown = [&] {
+        s.driver->ProcessMessages();
+        const auto shot = testsupport::Snapshot(*s.window);
+        const fw::TRect page = testsupport::RectOnSnapshot(*s.window, s.Ed());
+        int lines = 0;
+        bool inLine = false;
+        for (int y = page.Top + 2; y < page.Bottom - 2; ++y) {
+            const bool ink = testsupport::InkPixels(*shot, fw::Rect(page.Left + 12, y, page.Right - 4, y + 1), 0) > 0;
+            lines += ink && !inLine;
+            inLine = ink;
+        }
+        return lines;
+    };
     TWordEdit::SetEditorText(s.Ed(), kReport);
-    s.driver->ProcessMessages();
+    EXPECT_EQ(linesShown(), 2);
     EXPECT_TRUE(testsupport::SaveSnapshot(*s.window, testsupport::SnapshotFolder() + "shell_word_edit.png"));
+    TWordEdit::SetEditorText(s.Ed(), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 One\\par Two\\par Three\\par Four\\par}");
+    EXPECT_EQ(linesShown(), 4);
 }
 }  // namespace word_edit_test

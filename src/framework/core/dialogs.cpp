@@ -107,28 +107,59 @@ IDialogService& DialogService() {
     return s ? *s : Silent();
 }
 
+namespace {
+
+int& ShowingDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// Counts a box or dialog as up for as long as it lives.
+struct TShowing {
+    TShowing() { ++ShowingDepth(); }
+    ~TShowing() { --ShowingDepth(); }
+    TShowing(const TShowing&) = delete;
+    TShowing& operator=(const TShowing&) = delete;
+};
+
+}  // namespace
+
+bool ServiceDialogShowing() { return ShowingDepth() > 0; }
+
 int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
+    TShowing up;
     return DialogService().MessageBox(text, caption, flags);
 }
 
 TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
+    TShowing up;
     return DialogService().MessageDlg(text, type, buttons, helpContext);
 }
 
-void ShowMessage(const std::string& text) { DialogService().ShowMessage(text); }
+void ShowMessage(const std::string& text) {
+    TShowing up;
+    DialogService().ShowMessage(text);
+}
 
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+    TShowing up;
     return DialogService().InputQuery(caption, prompt, value);
 }
 
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue) {
     std::string value = defaultValue;
-    if (!DialogService().InputQuery(caption, prompt, value)) return defaultValue;
+    if (!InputQuery(caption, prompt, value)) return defaultValue;
     return value;
 }
 
-bool OpenFileDialog(TFileDialogRequest& request) { return DialogService().OpenFileDialog(request); }
-bool SaveFileDialog(TFileDialogRequest& request) { return DialogService().SaveFileDialog(request); }
+bool OpenFileDialog(TFileDialogRequest& request) {
+    TShowing up;
+    return DialogService().OpenFileDialog(request);
+}
+bool SaveFileDialog(TFileDialogRequest& request) {
+    TShowing up;
+    return DialogService().SaveFileDialog(request);
+}
 bool PromptForFileName(std::string& fileName, const std::string& filter, const std::string& defaultExt,
                        const std::string& title, const std::string& initialDir, bool saveDialog) {
     TFileDialogRequest r;
@@ -138,16 +169,31 @@ bool PromptForFileName(std::string& fileName, const std::string& filter, const s
     r.InitialDir = initialDir;
     r.FileName = fileName;
     r.Options = ofHideReadOnly | ofPathMustExist | (saveDialog ? ofOverwritePrompt : ofFileMustExist);
-    bool ok = saveDialog ? DialogService().SaveFileDialog(r) : DialogService().OpenFileDialog(r);
+    bool ok = saveDialog ? SaveFileDialog(r) : OpenFileDialog(r);
     if (ok) fileName = r.FileName;
     return ok;
 }
 
-bool BrowseFolderDialog(TFolderDialogRequest& request) { return DialogService().BrowseFolderDialog(request); }
-bool ColorDialog(TColorDialogRequest& request) { return DialogService().ColorDialog(request); }
-bool FontDialog(TFontDialogRequest& request) { return DialogService().FontDialog(request); }
-bool PrintDialog(TPrintDialogRequest& request) { return DialogService().PrintDialog(request); }
-bool PrinterSetupDialog(TPrinterSetupRequest& request) { return DialogService().PrinterSetupDialog(request); }
+bool BrowseFolderDialog(TFolderDialogRequest& request) {
+    TShowing up;
+    return DialogService().BrowseFolderDialog(request);
+}
+bool ColorDialog(TColorDialogRequest& request) {
+    TShowing up;
+    return DialogService().ColorDialog(request);
+}
+bool FontDialog(TFontDialogRequest& request) {
+    TShowing up;
+    return DialogService().FontDialog(request);
+}
+bool PrintDialog(TPrintDialogRequest& request) {
+    TShowing up;
+    return DialogService().PrintDialog(request);
+}
+bool PrinterSetupDialog(TPrinterSetupRequest& request) {
+    TShowing up;
+    return DialogService().PrinterSetupDialog(request);
+}
 
 const std::string& ApplicationTitle() { return Title(); }
 void SetApplicationTitle(const std::string& title) { Title() = title; }

@@ -149,12 +149,26 @@ struct TPrintDialogRequest {
     bool AllowSelection = false;
     TPrintRange PrintRange = TPrintRange::prAllPages;
     std::string PrinterName;     // chosen printer on return
+    std::string FileName;        // the PDF file printer's file: proposed in, chosen out
+    // The paper (0.01 inch, portrait; 0 where the dialog reports none), orientation and the
+    // printer's own settings (duplex 0 one side, 1 long edge, 2 short edge; tray 0 the
+    // printer's choice, else the driver's bin number + 1), in and out.
+    int32_t PaperWidth = 0;
+    int32_t PaperHeight = 0;
+    bool Landscape = false;
+    int Duplex = 0;
+    int PaperSource = 0;
 };
 
 struct TPrinterSetupRequest {
     std::string PrinterName;
     bool Landscape = false;
     int Copies = 1;
+    std::string FileName;        // as in the print dialog
+    int32_t PaperWidth = 0;
+    int32_t PaperHeight = 0;
+    int Duplex = 0;
+    int PaperSource = 0;
 };
 
 // The service behind every box and dialog. Implementations never throw on cancel: a
@@ -186,6 +200,10 @@ IDialogService* SetDialogService(IDialogService* service);
 // The installed service. Without one, a silent service answers: Cancel where the box has a
 // Cancel button, else No where it has No, else OK; every input and common dialog is cancelled.
 IDialogService& DialogService();
+
+// True while a box or dialog of the service is up (a window that keeps itself in front, as a
+// progress box does, then leaves the front to it).
+bool ServiceDialogShowing();
 
 // Conveniences over DialogService().
 int MessageBox(const std::string& text, const std::string& caption, uint32_t flags);

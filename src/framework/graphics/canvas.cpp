@@ -837,9 +837,13 @@ struct CanvasOps {
 
     // Text of one run at (x, top), each byte at its advance. Draws on a painter already
     // set up with clip and font.
-    // With glyphRuns (a raster surface) the characters the face has a glyph for are drawn as
-    // one glyph run; a printer page keeps one text item per character.
-    void PaintText(QPainter& p, int32_t x, int32_t top, const std::string& text, const int32_t* dx, bool glyphRuns) {
+    // With glyphRuns the characters the face has a glyph for are drawn as one glyph run, each
+    // at its place. A raster surface draws underlined and struck-out text a character at a
+    // time, as its pictures always were; a printer page (lineRuns) puts those in the run too,
+    // spaces and lines with them, so a page's text goes out in runs, not as a text item per
+    // character.
+    void PaintText(QPainter& p, int32_t x, int32_t top, const std::string& text, const int32_t* dx, bool glyphRuns,
+                   bool lineRuns = false) {
         const auto& m = Metrics();
         // A glyph run needs only the pen's colour; the font is set for the characters drawn as
         // laid-out text. Runs of one colour after another leave the pen as it is.
@@ -871,7 +875,7 @@ struct CanvasOps {
                 ++i;
                 continue;
             }
-            if (glyphRuns && !lined && ch != ' ' && GlyphIndexes(m)[ch]) {
+            if (glyphRuns && (lineRuns ? (lined || ch != ' ') : (!lined && ch != ' ')) && GlyphIndexes(m)[ch]) {
                 // the face's own glyph: collected into one run drawn below
                 runGlyphs_.push_back(m.glyphIndex[ch]);
                 runPositions_.push_back(QPointF(cx, baseline));
@@ -944,6 +948,8 @@ struct CanvasOps {
             run.setRawFont(m.raw);
             run.setGlyphIndexes(runGlyphs_);
             run.setPositions(runPositions_);
+            run.setUnderline(m.qfont.underline());
+            run.setStrikeOut(m.qfont.strikeOut());
             p.drawGlyphRun(QPointF(0, 0), run);
         }
         // the run no longer shares them, so they keep their room for the next one
@@ -2145,7 +2151,10 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
             p->setPen(ToQColor(font_.Color()));
             p->drawText(QPointF(left, top + tm.tmAscent), FontTextToQString(font_, text));
         } else {
-            ops.PaintText(*p, left, top, text, advances.data(), false);
+            // A recorded page (copies of a PDF are recorded and played again) keeps a text
+            // item per character: a recording does not carry a glyph run's font.
+            const bool recording = p->device() && p->device()->devType() == QInternal::Picture;
+            ops.PaintText(*p, left, top, text, advances.data(), !recording, !recording);
         }
         p->restore();
     }

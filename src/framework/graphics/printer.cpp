@@ -11,11 +11,16 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <unistd.h>
 
+#include "framework/core/dialogs.h"
+#include "framework/core/files.h"
+#include "framework/core/pascal.h"
 #include "framework/graphics/qt_graphics.h"
 
 namespace fw {
@@ -41,7 +46,31 @@ std::optional<std::vector<std::string>>& ListedPrinters() {
     return names;
 }
 
+// The territory of the locale the environment names for paper ("US" of "en_US.UTF-8"),
+// empty for the plain "C" and "POSIX" locales.
+std::string PaperTerritory() {
+    for (const char* var : {"LC_ALL", "LC_PAPER", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::string name(v);
+        const size_t under = name.find('_');
+        if (under == std::string::npos) return {};
+        return name.substr(under + 1, 2);
+    }
+    return {};
+}
+
 }  // namespace
+
+void DefaultPaperSize(int32_t& width, int32_t& height) {
+    // The territories whose printers are sold with Letter paper.
+    static const char* const kLetter[] = {"US", "CA", "MX", "PR", "PH", "CL", "CO", "VE", "CR", "GT", "PA", "SV", "NI", "DO"};
+    const std::string territory = PaperTerritory();
+    bool letter = territory.empty();
+    for (const char* t : kLetter) letter = letter || territory == t;
+    width = letter ? 850 : 827;
+    height = letter ? 1100 : 1169;
+}
 
 void SetPrinterListProvider(TPrinterListProvider provider) {
     if (provider) Provider() = std::move(provider);
@@ -78,10 +107,42 @@ struct TPrinter::Job {
     QPainter painter;
     QString tempFile;
     QString finalFile;
+    // The printable area's top-left on the sheet, in device pixels: the origin of every page.
+    double originX = 0, originY = 0;
 };
 
-TPrinter::TPrinter() {
-    fileName_ = QStringToCp1252(QDir::tempPath()) + "/tallibar-print.pdf";
+TPrinter::TPrinter() { DefaultPaperSize(paperWidth_, paperHeight_); }
+
+void TPrinter::SetFileName(const std::string& path) {
+    fileName_ = path;
+    if (path.empty()) return;
+    lastNamed_ = path;
+    outputFolder_ = ExtractFilePath(path);
+}
+
+std::string TPrinter::OutputFolder() const {
+    if (!outputFolder_.empty()) return IncludeTrailingPathDelimiter(outputFolder_);
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty()) docs = QDir::homePath();
+    return IncludeTrailingPathDelimiter(QStringToCp1252(docs));
+}
+
+std::string TPrinter::NewOutputFileName() const {
+    // The job's title names the file, less the characters a file name cannot hold.
+    std::string base;
+    for (char ch : title_) base += (ch == '/' || ch == '\\' || ch == ':' || static_cast<unsigned char>(ch) < 32) ? ' ' : ch;
+    base = Trim(base);
+    if (base.empty()) base = "Printout";
+    const std::string folder = OutputFolder();
+    for (int n = 1;; ++n) {
+        const std::string name = folder + base + (n == 1 ? std::string() : " (" + IntToStr(n) + ")") + ".pdf";
+        if (!FileExists(name)) return name;
+    }
+}
+
+std::string TPrinter::ProposedFileName() const {
+    if (!fileName_.empty()) return fileName_;
+    return !lastNamed_.empty() ? lastNamed_ : NewOutputFileName();
 }
 
 TPrinter::~TPrinter() {
@@ -157,9 +218,15 @@ void TPrinter::BeginDoc() {
         orientation_ == TPrinterOrientation::poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape;
     std::string name = PrinterName();
     QPaintDevice* device = nullptr;
+    std::string file = fileName_;
+    madeName_ = false;
     if (name == PdfPrinterName) {
-        if (fileName_.empty()) throw EPrinter("No file name to print to");
-        job->finalFile = Cp1252ToQString(fileName_);
+        if (file.empty()) {
+            file = NewOutputFileName();
+            madeName_ = true;
+            QDir().mkpath(Cp1252ToQString(ExtractFilePath(file)));
+        }
+        job->finalFile = Cp1252ToQString(file);
         job->tempFile = job->finalFile + QStringLiteral(".part%1").arg(::getpid());
         job->pdf = std::make_unique<QPdfWriter>(job->tempFile);
         job->pdf->setResolution(resolution_);
@@ -175,37 +242,51 @@ void TPrinter::BeginDoc() {
         job->printer->setPageLayout(QPageLayout(size, orient, QMarginsF(0, 0, 0, 0)));
         job->printer->setDocName(Cp1252ToQString(title_));
         job->printer->setCopyCount(copies_);
+        job->printer->setDuplex(duplex_ == TPrinterDuplex::dpLongSide    ? QPrinter::DuplexLongSide
+                                : duplex_ == TPrinterDuplex::dpShortSide ? QPrinter::DuplexShortSide
+                                                                         : QPrinter::DuplexNone);
+        if (paperSource_ > 0) job->printer->setPaperSource(static_cast<QPrinter::PaperSource>(paperSource_ - 1));
         device = job->printer.get();
     }
     if (job->pdf && copies_ > 1) {
         // The PDF writer has no copy count: record the pages to repeat them at EndDoc.
         job->recording = true;
         job->pages.push_back(std::make_unique<QPicture>());
-        if (!job->painter.begin(job->pages.back().get())) throw EPrinter("Cannot create the print file " + fileName_);
+        if (!job->painter.begin(job->pages.back().get())) throw EPrinter("Cannot create the print file " + file);
         device = job->pdf.get();
     } else if (!job->painter.begin(device)) {
         if (!job->tempFile.isEmpty()) {
             job->pdf.reset();
             QFile::remove(job->tempFile);
-            throw EPrinter("Cannot create the print file " + fileName_);
+            throw EPrinter("Cannot create the print file " + file);
         }
         throw EPrinter("Printer selected is not valid");
     }
-    job->painter.setRenderHint(QPainter::Antialiasing, false);
     // A printer driver may keep its own resolution: pages are still drawn in ours.
     const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
     if (dpiX > 0 && dpiY > 0 && (dpiX != resolution_ || dpiY != resolution_)) {
         job->scaleX = double(dpiX) / resolution_;
         job->scaleY = double(dpiY) / resolution_;
-        if (!job->recording) job->painter.scale(job->scaleX, job->scaleY);
     }
+    const TRect m = Margins();
+    job->originX = m.Left;
+    job->originY = m.Top;
     job_ = std::move(job);
+    StartPagePainter();
     printing_ = true;
     aborted_ = false;
     pageNumber_ = 1;
     auto& c = static_cast<TPrinterCanvas&>(Canvas());
     c.Font().SetPixelsPerInch(resolution_);
     c.SetPainter(&job_->painter);
+}
+
+// The page's painter draws in our pixels from the printable area's top-left.
+void TPrinter::StartPagePainter() {
+    QPainter& p = job_->painter;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (!job_->recording) p.scale(job_->scaleX, job_->scaleY);
+    p.translate(job_->originX, job_->originY);
 }
 
 void TPrinter::NewPage() {
@@ -216,6 +297,7 @@ void TPrinter::NewPage() {
         job_->painter.end();
         job_->pages.push_back(std::make_unique<QPicture>());
         job_->painter.begin(job_->pages.back().get());
+        StartPagePainter();
         c.SetPainter(&job_->painter);
     } else if (job_->pdf) job_->pdf->newPage();
     else job_->printer->newPage();
@@ -229,6 +311,8 @@ void TPrinter::EndDoc() {
     std::unique_ptr<Job> job = std::move(job_);
     printing_ = false;
     pageNumber_ = 0;
+    // The title names this job only (and the file a job without a named file makes).
+    title_.clear();
     if (job->recording) {
         // Every copy is the whole document again, page by page.
         QPainter out;
@@ -247,10 +331,15 @@ void TPrinter::EndDoc() {
     if (job->pdf) {
         job->pdf.reset();  // flushes the file
         QByteArray from = QFile::encodeName(job->tempFile), to = QFile::encodeName(job->finalFile);
+        const std::string file = QStringToCp1252(job->finalFile);
         if (std::rename(from.constData(), to.constData()) != 0) {
             QFile::remove(job->tempFile);
-            throw EPrinter("Cannot write the print file " + fileName_);
+            throw EPrinter("Cannot write the print file " + file);
         }
+        // The named file served this job; the next one without a name gets a new file.
+        fileName_.clear();
+        lastOutput_ = file;
+        if (madeName_) ShowMessage("The printout was saved in the file " + file + ".");
     }
 }
 
@@ -268,9 +357,13 @@ void TPrinter::Abort() {
 }
 
 TRect TPrinter::Margins() const {
-    // The PDF file takes the whole sheet; a real printer keeps the margins its driver needs.
+    // The PDF file keeps the edge a printer's hardware would; a real printer keeps the margins
+    // its driver needs.
     std::string name = PrinterName();
-    if (name == PdfPrinterName || !QCoreApplication::instance()) return {};
+    if (name == PdfPrinterName || !QCoreApplication::instance()) {
+        const int32_t edge = static_cast<int32_t>(int64_t(PdfHardwareMargin) * resolution_ / 100);
+        return {edge, edge, edge, edge};
+    }
     QPrinter probe(QPrinter::HighResolution);
     probe.setPrinterName(Cp1252ToQString(name));
     QPageSize size(QSizeF(paperWidth_ / 100.0, paperHeight_ / 100.0), QPageSize::Inch, QString(), QPageSize::ExactMatch);

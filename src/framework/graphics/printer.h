@@ -1,9 +1,12 @@
 #pragma once
 // TPrinter: the printer object. Printing draws each page on Canvas in device pixels
-// (PageWidth x PageHeight at Resolution dots per inch; fonts measured at that resolution).
+// (PageWidth x PageHeight at Resolution dots per inch; fonts measured at that resolution),
+// from the top-left of the printable area, as on a real printer.
 // With a real printer chosen the pages go to it through the system's print service; with
-// none (the usual case on this system, and the default) they go to a PDF file, FileName,
-// written whole at EndDoc (removed on Abort).
+// none (the usual case on this system, and the default) they go to a PDF file, written whole
+// at EndDoc (removed on Abort): the file the teacher named for the job (SetFileName, which
+// the print dialogs call), else a new file beside the last file named, and the teacher is
+// told where it went.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +18,15 @@
 namespace fw {
 
 enum class TPrinterOrientation : uint8_t { poPortrait, poLandscape };
+// Two-sided printing as the printer's driver names it.
+enum class TPrinterDuplex : uint8_t { dpSimplex, dpLongSide, dpShortSide };
+
+// The paper the printer starts with: Letter where the locale measures in inches (and in the
+// plain "C" locale), A4 elsewhere; in 0.01 inch, portrait.
+void DefaultPaperSize(int32_t& widthHundredthsInch, int32_t& heightHundredthsInch);
+// The unprintable edge the PDF file printer keeps on every side, as a printer's hardware does
+// (0.01 inch).
+inline constexpr int32_t PdfHardwareMargin = 25;
 
 // GetDeviceCaps indexes and answers.
 inline constexpr int DRIVERVERSION = 0;
@@ -73,12 +85,13 @@ public:
     bool Printing() const { return printing_; }
     int PageNumber() const { return pageNumber_; }
 
-    // The page's printable size in device pixels (Letter paper unless set otherwise): the
-    // physical page less the margins the printer cannot print on.
+    // The page's printable size in device pixels: the physical page less the margins the
+    // printer cannot print on.
     int32_t PageWidth() const;
     int32_t PageHeight() const;
     // The whole sheet in device pixels, and the margins the printer keeps (the printable
-    // area starts at Left, Top: the physical offsets); the PDF file printer has none.
+    // area starts at Left, Top: the physical offsets); the PDF file printer keeps a quarter
+    // of an inch.
     int32_t PhysicalWidth() const;
     int32_t PhysicalHeight() const;
     TRect Margins() const;
@@ -89,6 +102,15 @@ public:
     void SetResolution(int32_t dpi);
     // Paper size in 0.01 inch (850 x 1100 for Letter), portrait.
     void SetPaperSize(int32_t widthHundredthsInch, int32_t heightHundredthsInch);
+    int32_t PaperWidth() const { return paperWidth_; }
+    int32_t PaperHeight() const { return paperHeight_; }
+    // The printer's own settings, kept from job to job and handed to a real printer; the PDF
+    // file printer has no trays and prints one side. PaperSource is the driver's bin number
+    // (0: the printer's own choice).
+    TPrinterDuplex Duplex() const { return duplex_; }
+    void SetDuplex(TPrinterDuplex d) { duplex_ = d; }
+    int PaperSource() const { return paperSource_; }
+    void SetPaperSource(int bin) { paperSource_ = bin < 0 ? 0 : bin; }
     TPrinterOrientation Orientation() const { return orientation_; }
     void SetOrientation(TPrinterOrientation o);
     // Copies of the whole document; the PDF file printer repeats the pages that often.
@@ -96,9 +118,21 @@ public:
     void SetCopies(int n) { copies_ = n < 1 ? 1 : n; }
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& t) { title_ = t; }
-    // The "print to file" name used when the PDF file printer is chosen.
+    // The file the next job of the PDF file printer writes, as the teacher named it (empty:
+    // the job makes a new file). The name is used by one job; the folder it lies in is where
+    // later jobs without a named file go.
     const std::string& FileName() const { return fileName_; }
-    void SetFileName(const std::string& path) { fileName_ = path; }
+    void SetFileName(const std::string& path);
+    // The last file named in this run (what a print dialog proposes), else a new file's name.
+    std::string ProposedFileName() const;
+    // A file in the output folder that no printout has used yet, named after the job's title.
+    std::string NewOutputFileName() const;
+    // Where jobs without a named file go: the folder of the last file named, at first the
+    // user's documents folder.
+    std::string OutputFolder() const;
+    void SetOutputFolder(const std::string& folder) { outputFolder_ = folder; }
+    // The file the last finished PDF job wrote.
+    const std::string& LastOutputFile() const { return lastOutput_; }
 
     // The page canvas; drawing on it outside BeginDoc..EndDoc only measures.
     TCanvas& Canvas();
@@ -112,12 +146,20 @@ private:
     bool printing_ = false;
     bool aborted_ = false;
     int32_t resolution_ = 300;
-    int32_t paperWidth_ = 850;
-    int32_t paperHeight_ = 1100;
+    int32_t paperWidth_ = 0;
+    int32_t paperHeight_ = 0;
     TPrinterOrientation orientation_ = TPrinterOrientation::poPortrait;
+    TPrinterDuplex duplex_ = TPrinterDuplex::dpSimplex;
+    int paperSource_ = 0;
     int copies_ = 1;
     std::string title_;
     std::string fileName_;
+    std::string lastNamed_;
+    std::string outputFolder_;
+    std::string lastOutput_;
+    // The job writes a file it named itself: the teacher is told where it went.
+    bool madeName_ = false;
+    void StartPagePainter();
 };
 
 // The one printer of the program.

@@ -3,6 +3,10 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
+#include "framework/graphics/printer.h"
+
 #include "framework/widgets/application.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/forms.h"
@@ -78,6 +82,42 @@ bool TFontDialog::Execute() {
     return true;
 }
 
+namespace {
+
+// The printer's choices as a dialog shows them first. The print dialog proposes the last file
+// named; the set-up, which prints nothing itself, the file named for the next job or else a
+// new one beside the last (so that confirming the set-up never overwrites a printout).
+template <class Request>
+void ProposePrinter(Request& r, bool setup) {
+    TPrinter& p = Printer();
+    if (r.PrinterName.empty()) r.PrinterName = p.PrinterName();
+    r.FileName = !setup ? p.ProposedFileName() : !p.FileName().empty() ? p.FileName() : p.NewOutputFileName();
+    r.PaperWidth = p.PaperWidth();
+    r.PaperHeight = p.PaperHeight();
+    r.Duplex = static_cast<int>(p.Duplex());
+    r.PaperSource = p.PaperSource();
+}
+
+// The teacher's choices become the printer's: the printer picked, the file named for the PDF
+// file printer, and the paper, orientation, duplex and tray where the dialog reports them.
+template <class Request>
+void TakePrinter(const Request& r) {
+    TPrinter& p = Printer();
+    if (p.Printing()) return;
+    const std::vector<std::string> printers = p.Printers();
+    const auto chosen = std::find(printers.begin(), printers.end(), r.PrinterName);
+    if (!r.PrinterName.empty() && chosen != printers.end()) p.SetPrinterIndex(static_cast<int>(chosen - printers.begin()));
+    if (p.PrinterName() == PdfPrinterName && !r.FileName.empty()) p.SetFileName(r.FileName);
+    if (r.PaperWidth > 0 && r.PaperHeight > 0) {
+        p.SetPaperSize(r.PaperWidth, r.PaperHeight);
+        p.SetOrientation(r.Landscape ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait);
+        p.SetDuplex(static_cast<TPrinterDuplex>(std::clamp(r.Duplex, 0, 2)));
+        p.SetPaperSource(r.PaperSource);
+    }
+}
+
+}  // namespace
+
 bool TPrintDialog::Execute() {
     TPrintDialogRequest r;
     r.MinPage = MinPage;
@@ -91,6 +131,8 @@ bool TPrintDialog::Execute() {
     r.AllowSelection = AllowSelection;
     r.PrintRange = PrintRange;
     r.PrinterName = PrinterName;
+    ProposePrinter(r, false);
+    r.Landscape = Printer().Orientation() == TPrinterOrientation::poLandscape;
     if (!PrintDialog(r)) return false;
     FromPage = r.FromPage;
     ToPage = r.ToPage;
@@ -99,18 +141,21 @@ bool TPrintDialog::Execute() {
     PrintToFile = r.PrintToFile;
     PrintRange = r.PrintRange;
     PrinterName = r.PrinterName;
+    TakePrinter(r);
     return true;
 }
 
 bool TPrinterSetupDialog::Execute() {
     TPrinterSetupRequest r;
     r.PrinterName = PrinterName;
-    r.Landscape = Landscape;
+    r.Landscape = Landscape || Printer().Orientation() == TPrinterOrientation::poLandscape;
     r.Copies = Copies;
+    ProposePrinter(r, true);
     if (!PrinterSetupDialog(r)) return false;
     PrinterName = r.PrinterName;
     Landscape = r.Landscape;
     Copies = r.Copies;
+    TakePrinter(r);
     return true;
 }
 

@@ -202,6 +202,19 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (moved) Perform(WM_MOVE, 0, MakeLParam(left_, top_));
 }
 
+int TFontScale::X(int v) const { return MulDiv(v, MX, DX); }
+int TFontScale::Y(int v) const { return MulDiv(v, MY, DY); }
+
+void TControl::ChangeFontScale(const TFontScale& s) {
+    TSizeConstraints c = constraints_;
+    c.MinWidth = s.X(c.MinWidth);
+    c.MaxWidth = s.X(c.MaxWidth);
+    c.MinHeight = s.Y(c.MinHeight);
+    c.MaxHeight = s.Y(c.MaxHeight);
+    constraints_ = c;
+    SetBounds(s.X(left_), s.Y(top_), s.X(width_), s.Y(height_));
+}
+
 void TControl::WidgetGeometryChanged(int l, int t, int w, int h) {
     bool sized = w != width_ || h != height_;
     left_ = l;
@@ -927,6 +940,20 @@ void TWinControl::Resize() {
     Realign();
     TControl::Resize();
 }
+
+void TWinControl::ChangeFontScale(const TFontScale& s) {
+    DisableAlign();
+    const std::vector<TControl*> children = controls_;
+    for (TControl* c : children) c->ChangeFontScale(s);
+    anchorWidth_ = -1;
+    ScaleOwnBounds(s);
+    const TRect r = ClientRect();
+    anchorWidth_ = r.Width();
+    anchorHeight_ = r.Height();
+    EnableAlign();
+}
+
+void TWinControl::ScaleOwnBounds(const TFontScale& s) { TControl::ChangeFontScale(s); }
 
 void TWinControl::AnchorControls(int dw, int dh) {
     if (dw == 0 && dh == 0) return;

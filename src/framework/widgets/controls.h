@@ -97,6 +97,15 @@ struct TSizeConstraints {
     int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
 };
 
+// How far a form laid out for one font grows for another: across by MX/DX (the ratio of the
+// fonts' average character widths), down by MY/DY (the ratio of their text heights).
+struct TFontScale {
+    int MX = 1, DX = 1, MY = 1, DY = 1;
+    bool Identity() const { return MX == DX && MY == DY; }
+    int X(int v) const;
+    int Y(int v) const;
+};
+
 enum class TDragMode : uint8_t { dmManual, dmAutomatic };
 enum class TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
 using TDragOverEvent =
@@ -194,6 +203,9 @@ public:
     void SetAnchors(TAnchors a) { anchors_ = a; }
     const TSizeConstraints& Constraints() const { return constraints_; }
     void SetConstraints(const TSizeConstraints& c);
+    // Scales position, size and size limits (a window's children too) as a form does when the
+    // screen font differs from the font it was laid out for.
+    virtual void ChangeFontScale(const TFontScale& s);
 
     // Dragging one control onto another (inside the program).
     TDragMode DragMode() const { return dragMode_; }
@@ -393,8 +405,13 @@ public:
     virtual void ChildBoundsChanged(TControl*) {}
     // The part of the client area the aligned children share (a panel keeps its bevels).
     virtual void AdjustClientRect(TRect&) const {}
+    // The children first, then the control itself; the new size is the anchors' new origin,
+    // so anchored children are not moved a second time.
+    void ChangeFontScale(const TFontScale& s) override;
 
 protected:
+    // The control's own part of ChangeFontScale (a form keeps its place on the screen).
+    virtual void ScaleOwnBounds(const TFontScale& s);
     void ParentFontChanged() override;
     void ParentColorChanged() override;
 

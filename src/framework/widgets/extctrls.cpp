@@ -539,6 +539,13 @@ TRect TScrollBox::ClientRect() const {
     return Rect(0, 0, std::max(vs.width(), is.width()), std::max(vs.height(), is.height()));
 }
 
+int TScrollBox::PaneWidth() const {
+    auto* area = static_cast<QScrollArea*>(Widget());
+    if (!area) return Width();
+    const int bar = area->verticalScrollBar()->sizeHint().width();
+    return std::max(0, Width() - 2 * area->frameWidth() - bar);
+}
+
 void TScrollBox::SetBorderStyle(TBorderStyle s) {
     borderStyle_ = s;
     if (auto* area = static_cast<QScrollArea*>(Widget()))

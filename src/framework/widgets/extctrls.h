@@ -250,6 +250,9 @@ public:
     void UpdateScrollRange();
     void Resize() override;
     void ChildBoundsChanged(TControl*) override { UpdateScrollRange(); }
+    // The width a child may take without a horizontal scroll bar, with room left for the
+    // vertical one (inside the frame).
+    int PaneWidth() const;
 
 private:
     friend class TControlScrollBar;

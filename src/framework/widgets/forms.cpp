@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "framework/graphics/bitmap.h"
+#include "framework/core/pascal.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/qt_graphics.h"
 #include "framework/system/screen.h"
@@ -76,6 +77,7 @@ TCustomForm::~TCustomForm() {
 void TCustomForm::AfterConstruction() {
     if (created_) return;
     created_ = true;
+    ScaleToScreenFont();
     if (OnCreate) Guarded(this, [this] { OnCreate(this); });
 }
 
@@ -162,41 +164,101 @@ void TCustomForm::SetWindowState(TWindowState s) {
 }
 
 void TCustomForm::PlaceOnShow() {
-    int left = Left(), top = Top();
-    TRect screen = ScreenService().WorkArea();
-    TCustomForm* centerOn = nullptr;
+    int left = Left(), top = Top(), width = Width(), height = Height();
+    const TRect work = ScreenService().WorkArea();
+    auto centreOn = [&](const TCustomForm* f) {
+        if (f && f != this && f->Visible() && f->windowState_ != TWindowState::wsMinimized) {
+            left = f->Left() + (f->Width() - width) / 2;
+            top = f->Top() + (f->Height() - height) / 2;
+        } else {
+            left = work.Left + (work.Width() - width) / 2;
+            top = work.Top + (work.Height() - height) / 2;
+        }
+    };
     switch (position_) {
     case TPosition::poScreenCenter:
-    case TPosition::poDesktopCenter:
-        left = screen.Left + (screen.Width() - Width()) / 2;
-        top = screen.Top + (screen.Height() - Height()) / 2;
-        break;
+    case TPosition::poDesktopCenter: centreOn(nullptr); break;
     case TPosition::poMainFormCenter:
-    case TPosition::poOwnerFormCenter:
-        centerOn = position_ == TPosition::poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : nullptr;
-        if (!centerOn && Application) centerOn = Application->MainForm();
-        if (centerOn && centerOn != this && centerOn->Visible()) {
-            left = centerOn->Left() + (centerOn->Width() - Width()) / 2;
-            top = centerOn->Top() + (centerOn->Height() - Height()) / 2;
-        } else {
-            left = screen.Left + (screen.Width() - Width()) / 2;
-            top = screen.Top + (screen.Height() - Height()) / 2;
+    case TPosition::poOwnerFormCenter: {
+        const TCustomForm* on = position_ == TPosition::poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : nullptr;
+        if (!on && Application) on = Application->MainForm();
+        centreOn(on);
+        break;
+    }
+    case TPosition::poDesigned:
+        // A form laid out with no place of its own opens over the window it belongs to: its
+        // owner form, else the form in front, else the middle of the work area.
+        if (left == 0 && top == 0 && !dropDown_) {
+            const TCustomForm* on = dynamic_cast<TCustomForm*>(Owner());
+            if (!on || !on->Visible()) on = gActiveForm;
+            if ((!on || !on->Visible() || on == this) && Application) on = Application->MainForm();
+            centreOn(on);
         }
         break;
     default: break;
     }
-    if (position_ != TPosition::poDesigned && position_ != TPosition::poDefault &&
-        position_ != TPosition::poDefaultPosOnly && position_ != TPosition::poDefaultSizeOnly) {
-        left = std::max(left, screen.Left);
-        top = std::max(top, screen.Top);
+    // Every window opens inside the work area: one larger than it is cut to it when the
+    // teacher may size it, and one that would cross an edge moves in.
+    if (!FixedSize(borderStyle_)) {
+        width = std::min(width, work.Width());
+        height = std::min(height, work.Height());
     }
-    SetBounds(left, top, Width(), Height());
+    left = std::max(std::min(left, work.Right - width), work.Left);
+    top = std::max(std::min(top, work.Bottom - height), work.Top);
+    SetBounds(left, top, width, height);
+}
+
+void TCustomForm::ScaleToScreenFont() {
+    if (fontScaleDone_) return;
+    fontScaleDone_ = true;
+    // A drop-down takes the size of what it shows each time it opens; a plain form that code
+    // fills has no design to scale (as the classic run-time scales only the forms it reads
+    // from their design): only a window class of its own scales.
+    if (!scaled_ || dropDown_ || ClassName() == "TForm" || ClassName() == "TCustomForm") return;
+    fontScale_ = ScreenFontScale(*Font());
+    if (!fontScale_.Identity()) ChangeFontScale(fontScale_);
+}
+
+void TCustomForm::ScaleOwnBounds(const TFontScale& s) {
+    TSizeConstraints c = Constraints();
+    c.MinWidth = s.X(c.MinWidth);
+    c.MaxWidth = s.X(c.MaxWidth);
+    c.MinHeight = s.Y(c.MinHeight);
+    c.MaxHeight = s.Y(c.MaxHeight);
+    SetConstraints(c);
+    SetClientWidth(s.X(ClientWidth()));
+    SetClientHeight(s.Y(ClientHeight()));
+}
+
+TFontScale ScreenFontScale(const TFont& designFont) {
+    TFontScale s;
+    if (LowerCase(designFont.Name()) != "ms sans serif") return s;
+    // The classic face's metrics at 8 points (11 pixels), in proportion for other sizes.
+    constexpr int kPixels = 11, kTextHeight = 13, kLettersWidth = 300;
+    const int pixels = designFont.Height() < 0 ? -designFont.Height() : MulDiv(designFont.Height(), kPixels, kTextHeight);
+    if (pixels <= 0) return s;
+    const int designHeight = MulDiv(kTextHeight, pixels, kPixels);
+    const int designWidth = MulDiv(kLettersWidth, pixels, kPixels);
+    TCanvas measure;
+    measure.Font().Assign(designFont);
+    const int height = measure.TextHeight("Wy");
+    const int width = measure.TextWidth("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    if (width > designWidth) {
+        s.MX = width;
+        s.DX = designWidth;
+    }
+    if (height > designHeight) {
+        s.MY = height;
+        s.DY = designHeight;
+    }
+    return s;
 }
 
 void TCustomForm::SetVisible(bool v) {
     if (v == Visible()) return;
     QMainWindow* w = WindowOf(this);
     if (v) {
+        ScaleToScreenFont();
         DoShow();
         TControl::SetVisible(true);
         ApplyWindowFlags();

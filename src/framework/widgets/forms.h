@@ -64,6 +64,19 @@ public:
     bool Modal() const { return modal_; }
     bool Active() const;
 
+    // On by default: before a window class's form first shows (or runs OnCreate) its
+    // controls and its client size grow by the ratio of the screen font to the font it was
+    // laid out for, so every caption that fitted in its design fits here. A plain TForm that
+    // code fills is not scaled.
+    bool Scaled() const { return scaled_; }
+    void SetScaled(bool v) { scaled_ = v; }
+    // Does that scaling now when it was not done yet; code that measures or places the form
+    // before showing it calls this first.
+    void ScaleToScreenFont();
+    // The scale applied (identity until then, and for a form that is not scaled): code that
+    // lays the form out again in its design's pixels goes through it.
+    const TFontScale& FontScale() const { return fontScale_; }
+
     TPosition Position() const { return position_; }
     void SetPosition(TPosition p) { position_ = p; }
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
@@ -128,6 +141,8 @@ public:
 protected:
     std::string GetText() const override { return text_; }
     void SetTextValue(const std::string& s) override;
+    // The form keeps its place and scales its client area.
+    void ScaleOwnBounds(const TFontScale& s) override;
     virtual void DoShow();
     virtual void DoHide();
     virtual void DoClose(TCloseAction& action);
@@ -149,6 +164,9 @@ private:
     bool shownOnce_ = false;
     bool releasing_ = false;
     bool dropDown_ = false;
+    bool scaled_ = true;
+    bool fontScaleDone_ = false;
+    TFontScale fontScale_;
     TPosition position_ = TPosition::poDesigned;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     TFormStyle formStyle_ = TFormStyle::fsNormal;
@@ -165,6 +183,12 @@ public:
     explicit TForm(TComponent* AOwner = nullptr);
     std::string ClassName() const override { return "TForm"; }
 };
+
+// The scale that takes a form laid out for designFont to the screen's rendering of that font:
+// MS Sans Serif, the classic dialog font (text height 13 and 300 pixels for "A".."Z" and
+// "a".."z" at 8 points), is drawn with a wider face here; the faces that are metric twins of
+// their classic fonts measure the same and need none. A form never shrinks.
+TFontScale ScreenFontScale(const TFont& designFont);
 
 // The screen: its size (through the screen service), the forms, the active form and control,
 // and the cursor shown over the whole program.

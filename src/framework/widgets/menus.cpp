@@ -67,7 +67,8 @@ void TMenuItem::UpdateAction() {
     if (!action_) return;
     QAction* a = action_.get();
     a->setSeparator(IsLine());
-    a->setText(ToQString(caption_));
+    // A separator with a text is a titled section to the menu styles, which show the "-".
+    a->setText(IsLine() ? QString() : ToQString(caption_));
     a->setCheckable(checked_ || radioItem_ || autoCheck_);
     a->setChecked(checked_);
     a->setEnabled(enabled_);

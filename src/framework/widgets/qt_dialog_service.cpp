@@ -11,13 +11,13 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "framework/graphics/colors.h"
+#include "framework/graphics/printer.h"
 #include "framework/graphics/qt_graphics.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/qt_bridge.h"
@@ -51,6 +51,16 @@ QMessageBox::Icon IconOf(uint32_t flags) {
 }
 
 QWidget* ActiveWindow() { return QApplication::activeWindow(); }
+
+// A dialog opened while a window that keeps itself in front shows (a progress box) stays on
+// top as well, so it comes up above that window and not hidden under it.
+void KeepInFront(QWidget& dialog) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &dialog && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) {
+            dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
+}
 
 void PrepareFileDialog(QFileDialog& d, const TFileDialogRequest& r, std::vector<std::string>& filters) {
     d.setOption(QFileDialog::HideNameFilterDetails, true);
@@ -118,6 +128,7 @@ int TQtDialogService::MessageBox(const std::string& text, const std::string& cap
     for (int id : MessageBoxButtons(flags)) box.addButton(StandardOf(id));
     box.setDefaultButton(StandardOf(MessageBoxDefaultButton(flags)));
     box.setEscapeButton(StandardOf(MessageBoxEscapeResult(flags)));
+    KeepInFront(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (int id : MessageBoxButtons(flags))
@@ -148,6 +159,7 @@ TModalResult TQtDialogService::MessageDlg(const std::string& text, TMsgDlgType t
     TModalResult escape = MessageDlgEscapeResult(buttons);
     for (auto& [p, b] : made)
         if (ModalResultOfButton(b) == escape) box.setEscapeButton(p);
+    KeepInFront(box);
     box.exec();
     for (auto& [p, b] : made)
         if (box.clickedButton() == p) return ModalResultOfButton(b);
@@ -157,6 +169,7 @@ TModalResult TQtDialogService::MessageDlg(const std::string& text, TMsgDlgType t
 void TQtDialogService::ShowMessage(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, ToQString(ApplicationTitle()), ToQString(text), QMessageBox::Ok,
                     ActiveWindow());
+    KeepInFront(box);
     box.exec();
 }
 
@@ -176,6 +189,7 @@ bool TQtDialogService::OpenFileDialog(TFileDialogRequest& request) {
                                                          : QFileDialog::AnyFile);
     std::vector<std::string> filters;
     PrepareFileDialog(d, request, filters);
+    KeepInFront(d);
     if (d.exec() != QDialog::Accepted) return false;
     TakeFileResult(d, request, filters);
     return !request.FileName.empty();
@@ -188,6 +202,7 @@ bool TQtDialogService::SaveFileDialog(TFileDialogRequest& request) {
     d.setOption(QFileDialog::DontConfirmOverwrite, (request.Options & ofOverwritePrompt) == 0);
     std::vector<std::string> filters;
     PrepareFileDialog(d, request, filters);
+    KeepInFront(d);
     if (d.exec() != QDialog::Accepted) return false;
     TakeFileResult(d, request, filters);
     return !request.FileName.empty();
@@ -197,6 +212,7 @@ bool TQtDialogService::BrowseFolderDialog(TFolderDialogRequest& request) {
     QFileDialog d(ActiveWindow(), ToQString(request.Title), ToQString(request.InitialFolder));
     d.setFileMode(QFileDialog::Directory);
     d.setOption(QFileDialog::ShowDirsOnly, true);
+    KeepInFront(d);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
     request.Folder = FromQString(d.selectedFiles().front());
     return true;
@@ -251,6 +267,7 @@ bool TQtDialogService::FontDialog(TFontDialogRequest& request) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
+    KeepInFront(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     QFont f = chooser->currentFont();
     std::string family = FromQString(f.family());
@@ -265,9 +282,51 @@ bool TQtDialogService::FontDialog(TFontDialogRequest& request) {
     return true;
 }
 
+namespace {
+
+// A Qt printer set up as the request proposes: the printer picked or the PDF file printer with
+// its file, the paper, orientation, copies, duplex and tray.
+template <class Request>
+void ProposeToQt(QPrinter& printer, const Request& r) {
+    if (r.PrinterName.empty() || r.PrinterName == PdfPrinterName) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(ToQString(r.FileName));
+    } else {
+        printer.setPrinterName(ToQString(r.PrinterName));
+    }
+    if (r.PaperWidth > 0 && r.PaperHeight > 0)
+        printer.setPageSize(QPageSize(QSizeF(r.PaperWidth / 100.0, r.PaperHeight / 100.0), QPageSize::Inch, QString(),
+                                      QPageSize::FuzzyMatch));
+    printer.setPageOrientation(r.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setCopyCount(std::max(1, r.Copies));
+    printer.setDuplex(r.Duplex == 1 ? QPrinter::DuplexLongSide : r.Duplex == 2 ? QPrinter::DuplexShortSide : QPrinter::DuplexNone);
+    if (r.PaperSource > 0) printer.setPaperSource(static_cast<QPrinter::PaperSource>(r.PaperSource - 1));
+}
+
+// The teacher's choices in the Qt dialog back into the request.
+template <class Request>
+void TakeFromQt(const QPrinter& printer, Request& r) {
+    if (printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty()) {
+        r.PrinterName = PdfPrinterName;
+        r.FileName = FromQString(printer.outputFileName());
+    } else {
+        r.PrinterName = FromQString(printer.printerName());
+        r.FileName.clear();
+    }
+    const QSizeF inches = printer.pageLayout().pageSize().size(QPageSize::Inch);
+    r.PaperWidth = static_cast<int32_t>(std::lround(inches.width() * 100));
+    r.PaperHeight = static_cast<int32_t>(std::lround(inches.height() * 100));
+    r.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    r.Copies = printer.copyCount();
+    r.Duplex = printer.duplex() == QPrinter::DuplexLongSide ? 1 : printer.duplex() == QPrinter::DuplexShortSide ? 2 : 0;
+    r.PaperSource = static_cast<int>(printer.paperSource()) + 1;
+}
+
+}  // namespace
+
 bool TQtDialogService::PrintDialog(TPrintDialogRequest& request) {
-    QPrinter printer;
-    printer.setCopyCount(std::max(1, request.Copies));
+    QPrinter printer(QPrinter::HighResolution);
+    ProposeToQt(printer, request);
     printer.setCollateCopies(request.Collate);
     if (request.MaxPage > 0) printer.setFromTo(std::max(request.FromPage, request.MinPage), request.ToPage);
     QPrintDialog d(&printer, ActiveWindow());
@@ -279,10 +338,11 @@ bool TQtDialogService::PrintDialog(TPrintDialogRequest& request) {
     d.setOptions(opts);
     if (request.PrintRange == TPrintRange::prPageNums) d.setPrintRange(QAbstractPrintDialog::PageRange);
     if (request.PrintRange == TPrintRange::prSelection) d.setPrintRange(QAbstractPrintDialog::Selection);
+    KeepInFront(d);
     if (d.exec() != QDialog::Accepted) return false;
-    request.Copies = printer.copyCount();
+    TakeFromQt(printer, request);
     request.Collate = printer.collateCopies();
-    request.PrintToFile = !printer.outputFileName().isEmpty();
+    request.PrintToFile = request.PrinterName == PdfPrinterName;
     switch (d.printRange()) {
     case QAbstractPrintDialog::PageRange:
         request.PrintRange = TPrintRange::prPageNums;
@@ -292,20 +352,26 @@ bool TQtDialogService::PrintDialog(TPrintDialogRequest& request) {
     case QAbstractPrintDialog::Selection: request.PrintRange = TPrintRange::prSelection; break;
     default: request.PrintRange = TPrintRange::prAllPages; break;
     }
-    request.PrinterName = FromQString(printer.printerName());
     return true;
 }
 
+// The printer set-up of this system: Qt's printer chooser with the printer (or the PDF file
+// printer and its file), and under Properties the paper, orientation and the printer's own
+// settings; no page range. Its own copies stay as the caller gave them.
 bool TQtDialogService::PrinterSetupDialog(TPrinterSetupRequest& request) {
-    QPrinter printer;
-    if (!request.PrinterName.empty()) printer.setPrinterName(ToQString(request.PrinterName));
-    printer.setPageOrientation(request.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setCopyCount(std::max(1, request.Copies));
-    QPageSetupDialog d(&printer, ActiveWindow());
+    QPrinter printer(QPrinter::HighResolution);
+    ProposeToQt(printer, request);
+    QPrintDialog d(&printer, ActiveWindow());
+    d.setWindowTitle(QStringLiteral("Print Setup"));
+    d.setOptions(QAbstractPrintDialog::PrintToFile);
+    // Setting up prints nothing yet: its button says OK.
+    if (auto* box = d.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    const int copies = request.Copies;
+    KeepInFront(d);
     if (d.exec() != QDialog::Accepted) return false;
-    request.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    request.PrinterName = FromQString(printer.printerName());
-    request.Copies = printer.copyCount();
+    TakeFromQt(printer, request);
+    request.Copies = copies;
     return true;
 }
 

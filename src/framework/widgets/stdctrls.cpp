@@ -243,12 +243,31 @@ void TLabel::UpdateLabel() {
             QRect r = fm.boundingRect(QRect(0, 0, std::max(Width(), 1), 100000), Qt::TextWordWrap, t);
             SetBounds(Left(), Top(), Width(), std::max(r.height(), fm.height()));
         } else {
+            // As wide as the framework's text metrics measure it too (whole-pixel advances),
+            // so whatever measures the caption that way finds it whole.
             int w = 0;
             for (const QString& line : t.split('\n')) w = std::max(w, fm.horizontalAdvance(line));
+            TCanvas measure;
+            measure.Font().Assign(*Font());
+            const std::string shown = DisplayText();
+            for (size_t from = 0; from <= shown.size();) {
+                size_t to = shown.find('\n', from);
+                if (to == std::string::npos) to = shown.size();
+                std::string line = shown.substr(from, to - from);
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                w = std::max(w, measure.TextWidth(line));
+                from = to + 1;
+            }
             int lines = static_cast<int>(t.count('\n')) + 1;
             SetBounds(Left(), Top(), w, fm.height() * lines);
         }
     }
+}
+
+void TLabel::ChangeFontScale(const TFontScale& s) {
+    if (autoSize_ && !wordWrap_) SetBounds(s.X(Left()), s.Y(Top()), Width(), Height());
+    else TControl::ChangeFontScale(s);
+    UpdateLabel();
 }
 
 void TLabel::SetTextValue(const std::string& s) {

@@ -88,6 +88,8 @@ public:
     bool DialogChar(char ch) override;
     // The text as shown (without the accelerator marks).
     std::string DisplayText() const;
+    // A label that takes the size of its text keeps doing so.
+    void ChangeFontScale(const TFontScale& s) override;
 
 protected:
     void SetTextValue(const std::string& s) override;

@@ -18,6 +18,8 @@ using namespace fw;
 TgdDropDownForm::TgdDropDownForm(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(TFormBorderStyle::bsNone);
     SetDropDown(true);
+    // Its size follows the list or calendar it shows, measured as it opens.
+    SetScaled(false);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "framework/graphics/printer.h"
 #include "graphics_test_util.h"
 #include "support/commands.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
 namespace printer_test {
@@ -17,12 +18,13 @@ using namespace fw;
 
 namespace {
 
-// A printer with its own file and no system printers.
+// A printer with its own file, Letter paper and no system printers.
 struct PdfPrinter {
     testsupport::TempProgramFolder home;
     TPrinter printer;
     PdfPrinter() {
         SetPrinterListProvider([] { return std::vector<std::string>(); });
+        printer.SetPaperSize(850, 1100);
         printer.SetFileName(home.File("out.pdf"));
     }
     ~PdfPrinter() { SetPrinterListProvider(nullptr); }
@@ -82,15 +84,16 @@ TEST(PrinterInterop, TextLandsWhereItWasPlaced) {
     for (auto& a : dx) a += 2;
     pr.Canvas().ExtTextOut(300, 2400, 0, nullptr, "Justified", dx.data());
     pr.EndDoc();
-    // pdftotext's bounding boxes are in points: 1500 px at 300 dpi = 360 pt, 1650 px = 396 pt
+    // pdftotext's bounding boxes are in points from the sheet's corner: 1500 px at 300 dpi =
+    // 360 pt, 1650 px = 396 pt, each after the printable area's quarter inch (18 pt)
     std::string html = testsupport::RunCapture("pdftotext -bbox '" + p.home.File("out.pdf") + "' - 2>/dev/null");
     size_t at = html.find(">Middle<");
     ASSERT_NE(at, std::string::npos) << html;
     size_t word = html.rfind("<word", at);
     double xMin = 0, yMin = 0;
     ASSERT_EQ(std::sscanf(html.c_str() + word, "<word xMin=\"%lf\" yMin=\"%lf\"", &xMin, &yMin), 2) << html.substr(word, 80);
-    EXPECT_NEAR(xMin, 360, 3);
-    EXPECT_NEAR(yMin, 396, 4);
+    EXPECT_NEAR(xMin, 360 + 18, 3);
+    EXPECT_NEAR(yMin, 396 + 18, 4);
     EXPECT_NE(html.find(">Justified<"), std::string::npos) << html;
 }
 
@@ -164,12 +167,13 @@ TEST(PrinterInterop, PageSizeFollowsResolutionAndOrientation) {
     PdfPrinter p;
     TPrinter& pr = p.printer;
     EXPECT_EQ(pr.Resolution(), 300);
-    EXPECT_EQ(pr.PageWidth(), 2550);
-    EXPECT_EQ(pr.PageHeight(), 3300);
+    // the sheet less a quarter inch on every side
+    EXPECT_EQ(pr.PageWidth(), 2400);
+    EXPECT_EQ(pr.PageHeight(), 3150);
     pr.SetOrientation(TPrinterOrientation::poLandscape);
-    EXPECT_EQ(pr.PageWidth(), 3300);
+    EXPECT_EQ(pr.PageWidth(), 3150);
     pr.SetResolution(600);
-    EXPECT_EQ(pr.PageHeight(), 5100);
+    EXPECT_EQ(pr.PageHeight(), 4800);
     EXPECT_EQ(pr.Canvas().Font().PixelsPerInch(), 600);
     pr.BeginDoc();
     EXPECT_THROW(pr.BeginDoc(), EPrinter);
@@ -245,14 +249,139 @@ TEST(Printer, DeviceCapsDescribeThePage) {
     EXPECT_EQ(pr.GetDeviceCaps(LOGPIXELSX), 300);
     EXPECT_EQ(pr.GetDeviceCaps(PHYSICALWIDTH), 2550);
     EXPECT_EQ(pr.GetDeviceCaps(PHYSICALHEIGHT), 3300);
-    // The PDF file takes the whole sheet.
-    EXPECT_EQ(pr.GetDeviceCaps(PHYSICALOFFSETX), 0);
+    // The PDF file keeps a quarter inch all round, as a printer's hardware does.
+    EXPECT_EQ(pr.GetDeviceCaps(PHYSICALOFFSETX), 75);
+    EXPECT_EQ(pr.GetDeviceCaps(PHYSICALOFFSETY), 75);
     EXPECT_EQ(pr.GetDeviceCaps(HORZRES), pr.PageWidth());
-    EXPECT_EQ(pr.PageWidth(), 2550);
-    EXPECT_EQ(pr.GetDeviceCaps(HORZSIZE), 216);  // 8.5 inches in millimetres
+    EXPECT_EQ(pr.PageWidth(), 2400);
+    EXPECT_EQ(pr.GetDeviceCaps(VERTRES), 3150);
+    EXPECT_EQ(pr.GetDeviceCaps(HORZSIZE), 203);  // 8 inches in millimetres
     EXPECT_EQ(pr.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
     pr.SetOrientation(TPrinterOrientation::poLandscape);
     EXPECT_EQ(pr.GetDeviceCaps(PHYSICALWIDTH), 3300);
-    EXPECT_EQ(pr.GetDeviceCaps(VERTRES), 2550);
+    EXPECT_EQ(pr.GetDeviceCaps(VERTRES), 2400);
+}
+
+// The printable area's top-left is where drawing at (0, 0) lands: a quarter inch into the
+// sheet; the far corner of the printable area lies a quarter inch before the sheet's.
+TEST(PrinterInterop, DrawingStartsAtThePrintableAreaInsideTheSheet) {
+    SKIP_WITHOUT_PROGRAMS("pdftotext");
+    PdfPrinter p;
+    TPrinter& pr = p.printer;
+    pr.BeginDoc();
+    TCanvas& c = pr.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetSize(12);
+    c.TextOut(0, 0, "Corner");
+    c.TextOut(pr.PageWidth() - c.TextWidth("Far"), pr.PageHeight() - c.TextHeight("Far"), "Far");
+    pr.EndDoc();
+    const std::string html = testsupport::RunCapture("pdftotext -bbox '" + p.home.File("out.pdf") + "' - 2>/dev/null");
+    auto box = [&](const std::string& word, double& x0, double& y0, double& x1, double& y1) {
+        const size_t at = html.find(">" + word + "<");
+        if (at == std::string::npos) return false;
+        const size_t w = html.rfind("<word", at);
+        return std::sscanf(html.c_str() + w, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &x0, &y0, &x1,
+                           &y1) == 4;
+    };
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(box("Corner", x0, y0, x1, y1)) << html;
+    EXPECT_NEAR(x0, 18, 1.5);  // 0.25 inch in points
+    EXPECT_NEAR(y0, 18, 3);
+    ASSERT_TRUE(box("Far", x0, y0, x1, y1)) << html;
+    EXPECT_NEAR(x1, 612 - 18, 1.5);
+    EXPECT_LE(y1, 792 - 18 + 0.5);
+}
+
+// Jobs without a file named for them each make a new file in the folder of the last file
+// named, and the teacher is told its name; a named file serves one job.
+TEST(Printer, JobsWithoutANamedFileMakeNewFilesAndSayWhere) {
+    PdfPrinter p;
+    TPrinter& pr = p.printer;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    EXPECT_EQ(pr.ProposedFileName(), p.home.File("out.pdf"));
+    pr.BeginDoc();
+    pr.EndDoc();
+    EXPECT_EQ(dialogs.Count(), 0u) << "the named file is said in the dialog that named it";
+    EXPECT_EQ(pr.LastOutputFile(), p.home.File("out.pdf"));
+    EXPECT_EQ(pr.FileName(), "");
+    EXPECT_EQ(pr.ProposedFileName(), p.home.File("out.pdf")) << "the dialog proposes the last file named";
+    const std::string before = testsupport::ReadFile(p.home.File("out.pdf"));
+    std::vector<std::string> made;
+    for (const char* title : {"", "Report - Grades"}) {
+        pr.SetTitle(title);
+        pr.BeginDoc();
+        pr.Canvas().TextOut(10, 10, "again");
+        pr.EndDoc();
+        made.push_back(pr.LastOutputFile());
+    }
+    EXPECT_EQ(made, (std::vector<std::string>{p.home.File("Printout.pdf"), p.home.File("Report - Grades.pdf")}));
+    pr.BeginDoc();
+    pr.EndDoc();
+    made.push_back(pr.LastOutputFile());
+    EXPECT_EQ(made.back(), p.home.File("Printout (2).pdf"));
+    for (const std::string& f : made) EXPECT_TRUE(testsupport::FileExists(f)) << f;
+    EXPECT_EQ(testsupport::ReadFile(p.home.File("out.pdf")), before) << "the earlier printout stays";
+    ASSERT_EQ(dialogs.Count(), 3u);
+    for (size_t k = 0; k < made.size(); ++k)
+        EXPECT_EQ(dialogs.At(k).Text, "The printout was saved in the file " + made[k] + ".");
+    // Without a file named in this run, new files go to the folder set for them.
+    TPrinter fresh;
+    fresh.SetOutputFolder(p.home.File("docs"));
+    EXPECT_EQ(fresh.ProposedFileName(), p.home.File("docs/Printout.pdf"));
+}
+
+TEST(Printer, DefaultPaperFollowsTheLocale) {
+    struct Row {
+        const char* lcAll;
+        const char* lang;
+        int32_t width, height;
+    } rows[] = {
+        {"", "en_US.UTF-8", 850, 1100}, {"", "en_GB.UTF-8", 827, 1169}, {"", "de_DE.UTF-8", 827, 1169},
+        {"fr_CA.UTF-8", "de_DE", 850, 1100}, {"", "C.UTF-8", 850, 1100}, {"", "", 850, 1100},
+    };
+    const char* oldAll = std::getenv("LC_ALL");
+    const char* oldPaper = std::getenv("LC_PAPER");
+    const char* oldLang = std::getenv("LANG");
+    const std::string keepAll = oldAll ? oldAll : "", keepPaper = oldPaper ? oldPaper : "", keepLang = oldLang ? oldLang : "";
+    unsetenv("LC_PAPER");
+    for (const Row& r : rows) {
+        setenv("LC_ALL", r.lcAll, 1);
+        setenv("LANG", r.lang, 1);
+        int32_t w = 0, h = 0;
+        DefaultPaperSize(w, h);
+        EXPECT_EQ(w, r.width) << r.lcAll << " " << r.lang;
+        EXPECT_EQ(h, r.height) << r.lcAll << " " << r.lang;
+    }
+    auto restore = [](const char* name, const char* old, const std::string& value) {
+        if (old) setenv(name, value.c_str(), 1);
+        else unsetenv(name);
+    };
+    restore("LC_ALL", oldAll, keepAll);
+    restore("LC_PAPER", oldPaper, keepPaper);
+    restore("LANG", oldLang, keepLang);
+}
+
+// Text placed character by character (justified lines) goes to the PDF in runs: a page of
+// such lines takes about the room of the same lines each drawn as one run.
+TEST(Printer, CharacterPlacedTextGoesOutInRuns) {
+    auto pageOf = [](bool placed) {
+        PdfPrinter p;
+        TPrinter& pr = p.printer;
+        pr.BeginDoc();
+        TCanvas& c = pr.Canvas();
+        c.Font().SetName("Times New Roman");
+        c.Font().SetSize(11);
+        const std::string line = "The class read the passage and answered in complete sentences, showing work.";
+        std::vector<int32_t> dx = c.CharAdvances(line);
+        for (int k = 0; k < 60; ++k) {
+            if (placed) c.ExtTextOut(0, k * 50, 0, nullptr, line, dx.data());
+            else c.TextOut(0, k * 50, line);
+        }
+        pr.EndDoc();
+        return testsupport::ReadFile(p.home.File("out.pdf")).size();
+    };
+    const size_t runs = pageOf(false), placed = pageOf(true);
+    EXPECT_LT(placed, runs * 3 / 2) << placed << " bytes against " << runs;
 }
 }  // namespace printer_test

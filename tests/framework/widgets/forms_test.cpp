@@ -10,6 +10,8 @@
 #include "framework/core/dialogs.h"
 #include "framework/system/screen.h"
 #include "framework/widgets/application.h"
+#include "framework/graphics/canvas.h"
+#include "framework/widgets/extctrls.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 #include "support/scripted_dialogs.h"
@@ -292,4 +294,154 @@ TEST(Application, RunEndsWhenTheMainFormIsClosed) {
         app->ClearTerminated();
     }
 }
+// A dialog laid out for the classic dialog font: a label that sizes itself, one of fixed
+// width, a panel with a button anchored to its right edge, and OK anchored bottom-right.
+class ClassicDialog : public TForm {
+public:
+    explicit ClassicDialog(TComponent* owner = nullptr) : TForm(owner) {
+        SetName("ClassicDialog");
+        SetBorderStyle(TFormBorderStyle::bsDialog);
+        SetClientWidth(300);
+        SetClientHeight(200);
+        Auto = new TLabel(this);
+        Auto->SetParent(this);
+        Auto->SetBounds(10, 10, 0, 0);
+        Auto->SetCaption("Select Data That Rows Will Loop Through:");
+        Fixed = new TLabel(this);
+        Fixed->SetParent(this);
+        Fixed->SetAutoSize(false);
+        Fixed->SetBounds(10, 40, 120, 13);
+        Fixed->SetCaption("Default GradeScale");
+        Box = new TPanel(this);
+        Box->SetParent(this);
+        Box->SetBounds(10, 60, 200, 100);
+        Inner = new TButton(this);
+        Inner->SetParent(Box);
+        Inner->SetBounds(120, 10, 75, 25);
+        Inner->SetAnchors({TAnchorKind::akTop, TAnchorKind::akRight});
+        Ok = new TButton(this);
+        Ok->SetParent(this);
+        Ok->SetCaption("OK");
+        Ok->SetBounds(215, 165, 75, 25);
+        Ok->SetAnchors({TAnchorKind::akRight, TAnchorKind::akBottom});
+    }
+    TLabel* Auto;
+    TLabel* Fixed;
+    TPanel* Box;
+    TButton* Inner;
+    TButton* Ok;
+    std::string ClassName() const override { return "TClassicDialog"; }
+};
+
+TEST(FormScaling, TheClassicDialogFontGrowsTheFormByTheScreenFontsWidthAndHeight) {
+    TFont classic;  // MS Sans Serif 8
+    const TFontScale s = ScreenFontScale(classic);
+    TCanvas measure;
+    measure.Font().Assign(classic);
+    // The screen draws the classic font wider than its 300 pixels for the 52 letters.
+    EXPECT_GT(measure.TextWidth("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), 300);
+    EXPECT_GT(s.MX, s.DX);
+    EXPECT_GE(s.MY, s.DY) << "a form never shrinks";
+    TFont twin;
+    twin.SetName("Arial");
+    twin.SetSize(8);
+    EXPECT_TRUE(ScreenFontScale(twin).Identity()) << "a metric twin measures as it did";
+}
+
+TEST(FormScaling, ControlsFormAndAnchorsScaleOnceBeforeTheFirstShow) {
+    TFixedScreen screen(1280, 1024);
+    IScreenService* old = SetScreenService(&screen);
+    const TFontScale s = ScreenFontScale(TFont());
+    ASSERT_FALSE(s.Identity());
+    ClassicDialog form;
+    const int autoWidth = form.Auto->Width();
+    int shownWidth = 0;
+    form.OnShow = [&](TObject*) { shownWidth = form.ClientWidth(); };
+    form.Show();
+    EXPECT_EQ(shownWidth, s.X(300)) << "OnShow sees the scaled form";
+    EXPECT_EQ(form.ClientWidth(), s.X(300));
+    EXPECT_EQ(form.ClientHeight(), s.Y(200));
+    // Every control at its scaled place: anchored ones are not moved again by the form's or
+    // the panel's growth.
+    struct Row { TControl* c; int l, t, w, h; } rows[] = {
+        {form.Fixed, 10, 40, 120, 13}, {form.Box, 10, 60, 200, 100}, {form.Inner, 120, 10, 75, 25}, {form.Ok, 215, 165, 75, 25}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(form.Fixed->Parent(), &form);
+        EXPECT_EQ(r.c->Left(), s.X(r.l)) << r.c->Caption();
+        EXPECT_EQ(r.c->Top(), s.Y(r.t)) << r.c->Caption();
+        EXPECT_EQ(r.c->Width(), s.X(r.w)) << r.c->Caption();
+        EXPECT_EQ(r.c->Height(), s.Y(r.h)) << r.c->Caption();
+    }
+    // The self-sizing label keeps the width of its text.
+    EXPECT_EQ(form.Auto->Left(), s.X(10));
+    EXPECT_EQ(form.Auto->Width(), autoWidth);
+    // Shown again, it stays as it is; anchors work from the scaled size on.
+    form.Hide();
+    form.Show();
+    EXPECT_EQ(form.ClientWidth(), s.X(300));
+    EXPECT_EQ(form.Ok->Left(), s.X(215));
+    form.Box->SetWidth(form.Box->Width() + 10);
+    EXPECT_EQ(form.Inner->Left(), s.X(120) + 10);
+    SetScreenService(old);
+}
+
+TEST(FormScaling, FormsOfOtherFontsDropDownsPlainFormsAndUnscaledFormsKeepTheirDesign) {
+    ClassicDialog twin, off, drop;
+    twin.Font()->SetName("Arial");
+    off.SetScaled(false);
+    drop.SetDropDown(true);
+    for (ClassicDialog* f : {&twin, &off, &drop}) {
+        f->Show();
+        EXPECT_EQ(f->ClientWidth(), 300);
+        EXPECT_EQ(f->Ok->Left(), 215);
+        EXPECT_EQ(f->Fixed->Width(), 120);
+        f->Hide();
+    }
+    TForm plain;
+    auto* button = new TButton(&plain);
+    button->SetParent(&plain);
+    button->SetBounds(10, 10, 75, 25);
+    plain.Show();
+    EXPECT_EQ(button->BoundsRect(), Bounds(10, 10, 75, 25)) << "a form that code fills has no design to scale";
+}
+
+TEST(FormPlacement, EveryWindowOpensInsideTheWorkArea) {
+    TFixedScreen screen(1024, 768);
+    screen.SetWorkArea(Rect(0, 0, 1024, 738));
+    IScreenService* old = SetScreenService(&screen);
+    TForm owner;
+    owner.SetBounds(100, 50, 600, 400);
+    owner.Show();
+    struct Case {
+        const char* what;
+        TPosition position;
+        TFormBorderStyle border;
+        TRect bounds;
+        TRect expected;
+    } cases[] = {
+        {"no place of its own: centred on its owner", TPosition::poDesigned, TFormBorderStyle::bsDialog, Rect(0, 0, 200, 100),
+         Rect(300, 200, 500, 300)},
+        {"a pop-up beside its owner moves in from the bottom and right", TPosition::poDesigned, TFormBorderStyle::bsSizeable,
+         Bounds(900, 600, 300, 250), Bounds(724, 488, 300, 250)},
+        {"a place of its own inside the work area stays", TPosition::poDesigned, TFormBorderStyle::bsSingle,
+         Bounds(20, 30, 300, 250), Bounds(20, 30, 300, 250)},
+        {"too big to fit: a sizeable window is cut to the work area", TPosition::poScreenCenter, TFormBorderStyle::bsSizeable,
+         Bounds(0, 0, 1100, 900), Bounds(0, 0, 1024, 738)},
+        {"centred on the screen", TPosition::poScreenCenter, TFormBorderStyle::bsDialog, Bounds(0, 0, 224, 138),
+         Bounds(400, 300, 224, 138)},
+        {"off the left and top edges", TPosition::poDesigned, TFormBorderStyle::bsDialog, Bounds(-50, -20, 200, 100),
+         Bounds(0, 0, 200, 100)},
+    };
+    for (const Case& c : cases) {
+        TForm form(&owner);
+        form.SetBorderStyle(c.border);
+        form.SetPosition(c.position);
+        form.SetBoundsRect(c.bounds);
+        form.Show();
+        EXPECT_EQ(form.BoundsRect(), c.expected) << c.what;
+        form.Hide();
+    }
+    SetScreenService(old);
+}
+
 }  // namespace forms_test

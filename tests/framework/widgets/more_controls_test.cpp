@@ -43,6 +43,21 @@ TEST(ShortCuts, TextAndKeysRoundTrip) {
     EXPECT_EQ(TextToShortCut("Ctrl+"), 0);
 }
 
+TEST(Menus, ASeparatorIsALineWithoutText) {
+    TPopupMenu popup(nullptr);
+    TMenuItem open(nullptr), line(nullptr);
+    open.SetCaption("&Open");
+    line.SetCaption("-");
+    popup.Items()->Add(&open);
+    popup.Items()->Add(&line);
+    EXPECT_FALSE(open.Action()->isSeparator());
+    EXPECT_EQ(open.Action()->text(), QString("&Open"));
+    EXPECT_TRUE(line.Action()->isSeparator());
+    EXPECT_TRUE(line.Action()->text().isEmpty()) << "a separator with a text is drawn as a titled section";
+    popup.Items()->Remove(&line);
+    popup.Items()->Remove(&open);
+}
+
 TEST(Menus, AShortcutClicksItsItemWhereverTheFocusIs) {
     TForm form;
     auto* edit = new TEdit(&form);

@@ -20,7 +20,9 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "framework/graphics/qt_graphics.h"
 #include "framework/widgets/application.h"
@@ -334,6 +336,28 @@ bool SaveSnapshot(fw::TControl& control, const std::string& pngPath) {
     QWidget* w = control.Widget();
     if (!w) return false;
     return w->grab().toImage().save(QString::fromLocal8Bit(pngPath.c_str()), "PNG");
+}
+
+fw::TRect RectOnSnapshot(fw::TControl& form, fw::TControl& control) {
+    QWidget* top = form.Widget();
+    QWidget* w = control.Widget();
+    if (!top || !w) return {};
+    const QPoint at = w->mapTo(top, QPoint(0, 0));
+    return fw::Bounds(at.x(), at.y(), w->width(), w->height());
+}
+
+int InkPixels(const fw::TBitmap& picture, const fw::TRect& r, int inset) {
+    const int left = std::max(0, r.Left + inset), top = std::max(0, r.Top + inset);
+    const int right = std::min(picture.Width(), r.Right - inset), bottom = std::min(picture.Height(), r.Bottom - inset);
+    std::map<fw::TColor, int> counts;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) ++counts[picture.PixelColor(x, y)];
+    int total = 0, most = 0;
+    for (const auto& [colour, n] : counts) {
+        total += n;
+        most = std::max(most, n);
+    }
+    return total - most;
 }
 
 std::string SnapshotFolder() {

@@ -106,6 +106,11 @@ private:
 std::unique_ptr<fw::TBitmap> Snapshot(fw::TControl& control);
 // The same as a PNG file; false when it cannot be written.
 bool SaveSnapshot(fw::TControl& control, const std::string& pngPath);
+// Where the control shows on a snapshot of the form: its rectangle in the form's picture.
+fw::TRect RectOnSnapshot(fw::TControl& form, fw::TControl& control);
+// What is drawn on a background inside r shrunk by inset on every side (text, ticks, marks):
+// the pixels whose colour differs from the colour most of them have.
+int InkPixels(const fw::TBitmap& picture, const fw::TRect& r, int inset = 2);
 // Where a test may leave pictures for a person to look at (inside the build folder).
 std::string SnapshotFolder();
 
