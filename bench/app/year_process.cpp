@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/ports.h"
+#include "framework/core/clock.h"
 #include "framework/graphics/font.h"
 #include "framework/widgets/application.h"
 #include "gradebook/student_editor.h"
@@ -76,6 +77,10 @@ int ProgramChildMain(int argc, char** argv) {
     const double startedNs = started ? std::atof(started) : MonotonicNs();
 
     QApplication qapp(argc, argv);
+    // Today's date on a clock whose ticks stand still: the start-up timers (the server check a
+    // second after the start) never come due while the figures are taken.
+    fw::TFakeClock clock(fw::TSystemClock().Now(), 1000000);
+    fw::SetClock(&clock);
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
     fw::EnsureApplication();
@@ -110,6 +115,7 @@ int ProgramChildMain(int argc, char** argv) {
     QTimer::singleShot(0, measure);
     shell::ProgramMain();
     data::SetFontList(nullptr);
+    fw::SetClock(nullptr);
     std::printf("%s\n", figures.c_str());
     std::fflush(stdout);
     return 0;
@@ -123,8 +129,9 @@ TProcessFigures RunProgramChild(const std::string& self, const std::string& clas
         return f;
     }
     const double started = MonotonicNs();
+    // A child that hangs (a window waiting for an answer) is stopped after two minutes.
     const std::string command = "TALLIBAR_HOME=" + Quoted(home) + " QT_QPA_PLATFORM=offscreen " + kStartedEnv + "=" +
-                                std::to_string(static_cast<long long>(started)) + " " + Quoted(self) + " " + kChildFlag +
+                                std::to_string(static_cast<long long>(started)) + " timeout 120 " + Quoted(self) + " " + kChildFlag +
                                 (classFile.empty() ? "" : " " + Quoted(classFile)) + " 2>/dev/null";
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
