@@ -311,6 +311,7 @@ void SeatingChart(benchmark::State& state, int size) {
     gradebook::TSChartForm& chart = *Home->chart;
     bool drawn = false;
     for (auto _ : state) {
+        fw::Printer().SetFileName(Home->folder.File("chart.pdf"));
         Home->dialogs.AnswerPrint(fw::TPrintDialogRequest{});
         state.SetIterationTime(Timed([&] {
             chart.BindClass(*Home->editor->Class());
@@ -343,6 +344,8 @@ void PrintReport(benchmark::State& state, std::vector<int> sizes, bool letter = 
     const std::string pdf = Home->folder.File("printed.pdf");
     for (auto _ : state) {
         fw::DeleteFile(pdf);
+        // The printer's file name serves one job.
+        fw::Printer().SetFileName(pdf);
         Home->dialogs.AnswerPrinterSetup(fw::TPrinterSetupRequest{});
         state.SetIterationTime(Timed([&] { form.Print1Click(nullptr); }));
         if (!fw::FileExists(pdf)) {
