@@ -1,5 +1,5 @@
 // Class files (".CSF") from outside (backups, the product server, other teachers): parsed as
-// the program opens them, repaired and checked, then written as the one-text form posted to
+// the program opens them, checked for damage, repaired and checked, then written as the one-text form posted to
 // the server, which walks everything that was read.
 #include <cstdint>
 #include <string>
@@ -25,10 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }();
     (void)ready;
     try {
+        const std::string input(reinterpret_cast<const char*>(bytes), size);
         TMemIniFile store("");
-        store.LoadFromText(std::string(reinterpret_cast<const char*>(bytes), size));
+        store.LoadFromText(input);
         auto c = NewClassObject();
         LoadClassFile(*c, store);
+        std::string read;
+        (void)ClassFileDamage(input, store, read);
         ValidateClassData(*c);
         EnsureStandardHeaderFields(*c);
         FillEmptyStudentNames(*c);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/server_replies.h"
+#include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "framework/core/exception.h"
 #include "framework/core/url_opener.h"
@@ -31,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string reply(reinterpret_cast<const char*>(bytes + 1), size - 1);
     try {
         switch (bytes[0] % 8) {
-            case 0: ShowServerReply(reply); break;
+            case 0:
+                (void)IsServerReplyText(reply);
+                ShowServerReply(reply);
+                break;
             case 1: (void)ReplySucceeded(reply); break;
             case 2: HandleActionReply(reply); break;
             case 3: HandlePostExamReply(reply); break;

@@ -47,6 +47,7 @@ public:
 
     void Post(const std::string& url, const std::string& data) override {
         body_.clear();
+        Failure = data::THttpFailure::hfConnection;
         net::TUrlParts u = net::SplitUrl(url);
         host_ = u.Host;
         std::string scheme = fw::LowerCase(u.Proto);
@@ -83,16 +84,20 @@ public:
                 throw;
             }
             if (e.Message.rfind("RA:R4:", 0) == 0 || e.Message.rfind("RA:R5:", 0) == 0) {
+                Failure = data::THttpFailure::hfConnection;
                 if (OnConnectionFailed) OnConnectionFailed();
                 throw;
             }
+            Failure = FailureOf(e);
             if (OnFailure) OnFailure("POST");
             throw;
         }
         client_.PostStream = nullptr;
         client_.ReceiveStream = nullptr;
-        if (client_.StatusCode() < 200 || client_.StatusCode() >= 300)
+        if (client_.StatusCode() < 200 || client_.StatusCode() >= 300) {
+            Failure = data::THttpFailure::hfServerError;
             Fail("The server answered " + fw::IntToStr(client_.StatusCode()), client_.StatusCode());
+        }
         body_ = reply.DataString();
         Status(1, "Done");
     }
@@ -105,6 +110,15 @@ public:
     net::THttpClient& Client() { return client_; }
 
 private:
+    // What a failed request met: an error status, a reply cut off, no reply at all.
+    data::THttpFailure FailureOf(const net::EHttpException& e) const {
+        if (e.ErrorCode >= 400) return data::THttpFailure::hfServerError;
+        if (e.ErrorCode == net::httperrTimeout) return data::THttpFailure::hfNoReply;
+        if (e.ErrorCode == net::httperrBrokenDocument)
+            return e.Message.find("without an answer") != std::string::npos ? data::THttpFailure::hfNoReply
+                                                                               : data::THttpFailure::hfReplyCut;
+        return data::THttpFailure::hfConnection;
+    }
     void Status(int level, const std::string& text) {
         if (ReportLevel >= level && OnStatus) OnStatus(text);
     }

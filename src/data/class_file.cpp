@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 #include <string_view>
 #include <unordered_set>
 
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/date_routines.h"
 #include "data/grade_computation.h"
 #include "data/grade_scales.h"
@@ -426,6 +428,18 @@ void SaveClassFile(gradebooktype& c, const std::string& path) {
 
 // ---- reading ----
 
+bool ReadsAsClassFile(TCustomIniFile& store) {
+    auto hasKeys = [&](const char* section, std::initializer_list<const char*> keys) {
+        std::vector<std::string> present;
+        store.ReadSection(section, present);
+        for (const char* k : keys)
+            if (std::none_of(present.begin(), present.end(), [&](const std::string& p) { return fw::CompareText(p, k) == 0; }))
+                return false;
+        return true;
+    };
+    return hasKeys(kClassH, {"CLASSNAME", "IDNOC", "NE"}) && hasKeys(kHeaderFields, {"NF", "NUMST"});
+}
+
 void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     ini.SelectReadSection("");
     const std::string H = kClassH;
@@ -466,7 +480,8 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     c.IDNOC = static_cast<int32_t>(number("IDNOC", "-1"));
     c.HDNOC = static_cast<int32_t>(number("HDNOC", "0"));
     if (FindGradeScale(GlobalScales, c.FGRADMETH, c.IDNOC) < 1) c.FGRADMETH = FirstGradeScaleName(GlobalScales);
-    if (c.IDNOC < 0) c.IDNOC = NewClassNumber();
+    // Reading writes nothing: the number is stored with the class's next save.
+    if (c.IDNOC < 0) c.IDNOC = NewClassNumber(false);
 
     const int64_t ne = keys.Count(
         number("NE", "0"), kMaxAssignments, kSpareAssignments, [](int64_t n) { return "NE" + N(n); },
@@ -784,6 +799,27 @@ void InitNewClass(gradebooktype& c) {
     ValidateClassData(c);
     AlignAttendanceStart(c);
     ComputeClassGrades(c);
+}
+
+std::string ClassFileDamage(const std::string& bytes, TMemIniFile& store, std::string& whatWasRead) {
+    std::vector<std::string> names;
+    store.ReadSections(names);
+    std::set<std::string> sections;
+    for (const std::string& n : names) sections.insert(fw::UpperCase(n));
+    if (!sections.count("CLASSH")) {
+        whatWasRead = "nothing that belongs to a class";
+        const std::string text = TextDamageOf(bytes);
+        return text.empty() ? "it is not a class file" : text;
+    }
+    const int64_t stated = std::max<int64_t>(0, SafeStrToInt(store.ReadString(kHeaderFields, "NUMST", "0")));
+    int64_t present = 0;
+    for (int64_t n = 1; n <= stated && n <= int64_t(sections.size()); ++n)
+        if (sections.count("STUD" + N(n))) ++present;
+    whatWasRead = CountOfText(present, stated, "students");
+    std::string why = TextDamageOf(bytes);
+    if (why.empty() && !sections.count(fw::UpperCase(kHeaderFields))) why = "its list of students is missing";
+    if (why.empty() && present < stated) why = "it holds fewer students than it says";
+    return why;
 }
 
 }  // namespace data

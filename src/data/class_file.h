@@ -18,11 +18,20 @@ void SaveClassToIni(gradebooktype& c, TMemIniFile& store);
 // the grade scales at the end.
 std::string ClassToText(gradebooktype& c);
 void WriteClassData(gradebooktype& c, bool toStore, TMemIniFile* store, std::string* text);
+// True when the store has the sections and keys every class file is written with (ClassH with
+// CLASSNAME, IDNOC and NE; ClassHeaderFields with NF and NUMST). Other INI text, or a server's
+// message in place of a class, is not a class.
+bool ReadsAsClassFile(TCustomIniFile& store);
 // Replaces the class object's content by the class file in the store.
 void LoadClassFile(gradebooktype& c, TMemIniFile& store);
 // Writes the class to path as a fresh file, replacing any old one atomically (the old file
 // stays whole until the new one is complete). Raises fw::EWriteError when it cannot be written.
 void SaveClassFile(gradebooktype& c, const std::string& path);
+
+// What is wrong with a class file read from bytes into store (see damaged_documents.h): its
+// text, a missing class section, or fewer student sections than NUMST says. Empty when
+// nothing is; whatWasRead then says how much was, for the teacher.
+std::string ClassFileDamage(const std::string& bytes, TMemIniFile& store, std::string& whatWasRead);
 
 void InitNewClass(gradebooktype& c);
 void ValidateClassData(gradebooktype& c);

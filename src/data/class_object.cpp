@@ -522,10 +522,10 @@ bool ClassNumberFree(int32_t number) {
     return std::find(used.begin(), used.end(), number) == used.end();
 }
 
-int32_t NewClassNumber() {
+int32_t NewClassNumber(bool flush) {
     GlobalSetup.GBID = static_cast<int32_t>(static_cast<uint32_t>(GlobalSetup.GBID) + 1u);
     try {
-        FlushGlobalSettings();
+        if (flush) FlushGlobalSettings();
     } catch (const fw::Exception&) {
         // The number is still handed out; the next flush writes the counter.
     }

@@ -155,7 +155,9 @@ std::string MakeWebPassword(const gradebooktype& c);
 void AddAssignment(gradebooktype& c, const std::string& name, double maximum, int kind, const std::string& category);
 void DeleteAssignment(gradebooktype& c, int n);
 int FindAssignment(const gradebooktype& c, const std::string& name);
-int32_t NewClassNumber();
+// flush false leaves the counter to the next write of the settings (a class being read
+// writes nothing; its number is stored when it is saved).
+int32_t NewClassNumber(bool flush = true);
 bool ClassNumberFree(int32_t number);
 
 // ---- terms and categories ----

@@ -24,6 +24,20 @@
 
 namespace data {
 
+namespace {
+
+// One value of a document's file, line breaks unescaped; empty when it cannot be read.
+std::string StoredValueOf(const std::string& path, const std::string& section, const std::string& key) {
+    try {
+        TMemIniFile file(path);
+        return ReadEscapedString(file, section, key, "");
+    } catch (const fw::Exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> LongDatePictures;
 std::vector<std::string> DefaultCategories;
 bool PrinterInstalled = true;
@@ -229,6 +243,10 @@ void DataUnitStartup() {
     CreateFileIndex(ReportsIndex, "REPORTS");
     CreateFileIndex(DriversIndex, "DRIVERS");
     CreateFileIndex(LessonsIndex, "LESSONS");
+    // A class or planner whose file was written but whose entry was not (or the other way
+    // round) before the last run ended is found again.
+    ReconcileIndexWithFolder(GbooksIndex, ".CSF", [](const std::string& path) { return StoredValueOf(path, "ClassH", "CLASSNAME"); });
+    ReconcileIndexWithFolder(LessonsIndex, ".LSN", [](const std::string& path) { return StoredValueOf(path, "Lesson", "LNAME"); });
     // 19: printing goes to a PDF file when the system has no printer.
     PrinterInstalled = UiPorts().PrinterInstalled ? UiPorts().PrinterInstalled() : true;
     if (!PrinterInstalled) fw::ShowMessage("Warning: You do not have any printers installed.");

@@ -577,7 +577,10 @@ void TMemIniFile::ClearSelections() {
 
 // ---- TMemIniFile2 ----
 
-std::unique_ptr<TMemIniFile2> TMemIniFile2::Create(const std::string& name) {
+namespace {
+
+// A bare name lives in the program folder.
+std::string ResolveStoreName(const std::string& name) {
     std::string path = name;
     std::string folder = ProgramFolder();
     if (name.find('\\') == std::string::npos && name.find('/') == std::string::npos && !folder.empty()) {
@@ -585,6 +588,17 @@ std::unique_ptr<TMemIniFile2> TMemIniFile2::Create(const std::string& name) {
         if (path.back() != '/') path += '/';
         path += name;
     }
+    return path;
+}
+
+}  // namespace
+
+std::unique_ptr<TMemIniFile2> TMemIniFile2::OpenForReading(const std::string& name) {
+    return std::make_unique<TMemIniFile2>(ResolveStoreName(name));
+}
+
+std::unique_ptr<TMemIniFile2> TMemIniFile2::Create(const std::string& name) {
+    const std::string path = ResolveStoreName(name);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) fw::WriteFileAtomic(path, "");
     if (!std::filesystem::exists(path, ec)) fw::ShowMessage("Could not access file: [" + path + "]");

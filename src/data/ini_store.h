@@ -170,6 +170,9 @@ public:
     // Resolves a bare name into the program folder, creates a missing file empty (saying
     // "Could not access file: [name]" when it still cannot be had) and loads it.
     static std::unique_ptr<TMemIniFile2> Create(const std::string& name);
+    // Resolves a bare name as Create does and loads the file for reading only: a missing file
+    // reads as empty and nothing is created or written.
+    static std::unique_ptr<TMemIniFile2> OpenForReading(const std::string& name);
     // Writes the store back to its file (the setup file between its two backup copies) and
     // frees it. When the write fails the exception passes on and the store is kept.
     static void SaveAndFree(std::unique_ptr<TMemIniFile2>& store);

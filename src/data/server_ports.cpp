@@ -88,7 +88,16 @@ void TalkToWWW_AConnectionFailed() {
     OfferProxy();
 }
 
-void TalkToWWW_AFailure(const std::string& /*command*/) {
+void TalkToWWW_AFailure(const std::string& command) { TalkToWWW_AFailure(command, THttpFailure::hfConnection); }
+
+void TalkToWWW_AFailure(const std::string& /*command*/, THttpFailure why) {
+    // The server was reached in these three: a proxy would change nothing.
+    switch (why) {
+    case THttpFailure::hfServerError: fw::ShowMessage(kServerErrorText); return;
+    case THttpFailure::hfReplyCut: fw::ShowMessage(kReplyCutText); return;
+    case THttpFailure::hfNoReply: fw::ShowMessage(kNoReplyText); return;
+    default: break;
+    }
     fw::ShowMessage(kConnectionFailedText);
     OfferProxy();
 }

@@ -15,9 +15,21 @@ namespace data {
 
 // ---- the HTTP client of one request ----
 
+// Why a post failed, as far as the client could tell, so the teacher is told in plain words.
+enum class THttpFailure {
+    hfNone,
+    hfConnection,   // no connection could be made or it failed on the way out
+    hfServerError,  // the server answered with an error status
+    hfReplyCut,     // the connection was lost before the reply was complete
+    hfNoReply,      // the server took the request and gave no answer (or none in time)
+};
+
 class IHttpRequest {
 public:
     virtual ~IHttpRequest() = default;
+
+    // Set before OnFailure is called.
+    THttpFailure Failure = THttpFailure::hfNone;
 
     std::string ProxyHost;
     int ProxyPort = 0;
@@ -124,6 +136,8 @@ TUiPorts& UiPorts();
 // The test editor's handlers of every request's client events.
 void TalkToWWW_AConnectionFailed();
 void TalkToWWW_AFailure(const std::string& command);
+// The failure told in the teacher's words: what the server or the connection did.
+void TalkToWWW_AFailure(const std::string& command, THttpFailure why);
 void TalkToWWW_AInvalidHost(bool& handled);
 void TalkToWWW_AStatus(const std::string& text);
 void TalkToWWW_APacketRecvd();
@@ -136,5 +150,12 @@ void RegisterStatusClient(IHttpRequest* client);
 
 inline constexpr const char* kConnectionFailedText =
     "Sorry, connection failed to the internet.  Be sure you are connected to the Internet first.";
+inline constexpr const char* kServerErrorText =
+    "The server answered with an error and could not carry out your request.  Please try again later.";
+inline constexpr const char* kReplyCutText =
+    "The connection to the server was lost before its reply was complete.  Please try again.";
+inline constexpr const char* kNoReplyText = "The server did not answer your request.  Please try again later.";
+inline constexpr const char* kUnreadableReplyText =
+    "The server's reply could not be read.  Nothing was taken from it.  Please try again later.";
 
 }  // namespace data

@@ -250,7 +250,51 @@ void SaveHandedInExamsReply(const std::string& reply) {
     if (!AppendToFile(TempAnswersPath(), content)) fw::ShowMessage("Error trying to save test data.");
 }
 
-std::string SaveEnrolmentReply(const std::string& reply) {
+bool IsEnrolmentReply(const std::string& reply) {
+    // Records (separator, class number, descriptive lines, values) outside the second region,
+    // and at most one time stamp in it; every region closed.
+    std::string stamp;
+    int recordLine = -1;  // the line within the current record; -1 before the first
+    bool readable = true;
+    // A record names its class and at least its first descriptive line.
+    const auto isRecordEnd = [&] { return recordLine < 0 || recordLine >= 2; };
+    TReplyScan scan = ScanReplyData(reply, [&](const std::string& line, int region) {
+        for (char ch : line)
+            if (static_cast<uint8_t>(ch) < 0x20) readable = false;
+        if (region == 2) {
+            if (line != "-------------" && line != "--") stamp = line;
+        } else if (line == "-------------") {
+            if (!isRecordEnd()) readable = false;
+            recordLine = 0;
+        } else if (recordLine < 0) {
+            readable = false;
+        } else {
+            ++recordLine;
+            if (recordLine == 1 && (line.empty() || line.find_first_not_of("0123456789") != std::string::npos))
+                readable = false;
+        }
+        return readable;
+    });
+    if (!readable || scan.RegionsOpened < 1 || scan.Tabs % 2 != 0 || !scan.Rest.empty() || !isRecordEnd()) return false;
+    // A reply without a stamp keeps the old one.
+    if (stamp.size() > 64) return false;
+    for (char ch : stamp) {
+        const uint8_t c = static_cast<uint8_t>(ch);
+        if (!(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && c != ' ' && c != '-' &&
+            c != ':' && c != '.' && c != '/')
+            return false;
+    }
+    return true;
+}
+
+std::string SaveEnrolmentReply(const std::string& reply, bool* stored) {
+    if (stored) *stored = false;
+    // Anything else than enrolments and their stamp would be stored as enrollees and sent
+    // back as the stamp of every later fetch: it is refused whole, unshown.
+    if (!IsEnrolmentReply(reply)) {
+        fw::ShowMessage(kEnrolmentReplyUnreadableText);
+        return {};
+    }
     ShowServerReply(reply);
     std::string content, stamp;
     TReplyScan scan = ScanReplyData(reply, [&](const std::string& line, int region) {
@@ -270,6 +314,7 @@ std::string SaveEnrolmentReply(const std::string& reply) {
         fw::ShowMessage("Error trying to save data.");
         return {};
     }
+    if (stored) *stored = true;
     return stamp;
 }
 

@@ -26,7 +26,15 @@ bool HandleRegisterReply(const std::string& reply);
 // when the file was written.
 bool SaveReplyPayload(const std::string& reply, const std::string& path);
 void SaveHandedInExamsReply(const std::string& reply);
-std::string SaveEnrolmentReply(const std::string& reply);
+// Appends the enrolments of a GETENR reply to TempEnr.ANS and returns its time stamp. A reply
+// that is not an enrolment reply (records outside the second region, at most one stamp of
+// letters, digits and date marks in it, every region closed) is refused with a message: nothing is stored and the stamp is empty. stored
+// tells whether the enrolments were written.
+std::string SaveEnrolmentReply(const std::string& reply, bool* stored = nullptr);
+bool IsEnrolmentReply(const std::string& reply);
+inline constexpr const char* kEnrolmentReplyUnreadableText =
+    "The server's reply could not be read as new enrollments.  Your stored enrollments were kept as they were; "
+    "please try again later.";
 void SaveAdminDataReply(const std::string& reply);
 void HandleServerCommand(const std::string& name, const std::string& value);
 bool IsEditorOpen();

@@ -99,7 +99,8 @@ void ConfigureHttpClient(IHttpRequest& client) {
     }
     client.ReportLevel = 2;
     client.OnConnectionFailed = [] { TalkToWWW_AConnectionFailed(); };
-    client.OnFailure = [](const std::string& command) { TalkToWWW_AFailure(command); };
+    IHttpRequest* failing = &client;
+    client.OnFailure = [failing](const std::string& command) { TalkToWWW_AFailure(command, failing->Failure); };
     client.OnInvalidHost = [](bool& handled) { TalkToWWW_AInvalidHost(handled); };
     client.OnStatus = [](const std::string& text) { TalkToWWW_AStatus(text); };
     client.OnPacketRecvd = [] { TalkToWWW_APacketRecvd(); };
@@ -257,8 +258,29 @@ std::string DecodePercentText(const char* buffer, size_t size) {
     return out;
 }
 
+bool IsServerReplyText(const std::string& reply) {
+    if (reply.empty()) return true;
+    bool marked = false;
+    for (char ch : reply) {
+        const uint8_t c = static_cast<uint8_t>(ch);
+        if (c == '\t' || c == 6 || c == 7) marked = true;
+        else if (c < 0x20 && c != '\r' && c != '\n') return false;
+    }
+    return marked;
+}
+
 std::string PostRequest(const std::string& body, const std::string& statusMessage, bool fromFile, bool* posted) {
-    return PostRequestTo(ServerUrl, body, statusMessage, fromFile, posted);
+    bool reached = false;
+    std::string reply = PostRequestTo(ServerUrl, body, statusMessage, fromFile, &reached);
+    // A reply that is not in the server's form is told as such and never handed on: its bytes
+    // are neither shown nor stored.
+    if (reached && !IsServerReplyText(reply)) {
+        fw::ShowMessage(kUnreadableReplyText);
+        reached = false;
+        reply.clear();
+    }
+    if (posted) *posted = reached;
+    return reply;
 }
 
 std::string PostRequestTo(const std::string& url, const std::string& body, const std::string& statusMessage,
@@ -283,6 +305,8 @@ std::string PostRequestTo(const std::string& url, const std::string& body, const
         reply.clear();
     }
     client->OutputFileMode = false;
+    // The request's body file has served its post.
+    if (fromFile) fw::DeleteFile(data);
     RegisterStatusClient(nullptr);
     if (ui.HideStatus) ui.HideStatus();
     return reply;

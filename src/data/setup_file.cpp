@@ -289,6 +289,35 @@ void DeleteIndexEntry(FileIoObj& index, int n) {
     SetCount(index, count - 1);
 }
 
+void ReconcileIndexWithFolder(FileIoObj& index, const std::string& extension,
+                              const std::function<std::string(const std::string& path)>& nameOf) {
+    // Entries whose file is gone.
+    for (int i = IndexEntryCount(index); i >= 1; --i) {
+        std::string file, comment, name;
+        GetIndexEntry(index, i, file, comment, name);
+        if (file.empty() || !fw::FileExists(fw::ResolvePathNoCase(file))) DeleteIndexEntry(index, i);
+    }
+    // Documents of the folder that no entry names.
+    const std::string folder = ProgramFolder() + index.Prefix + "/";
+    std::vector<std::string> named;
+    for (int i = 1, n = IndexEntryCount(index); i <= n; ++i) {
+        std::string file, comment, name;
+        GetIndexEntry(index, i, file, comment, name);
+        named.push_back(fw::UpperCase(fw::ExtractFileName(file)) + "|" + fw::UpperCase(fw::ExtractFilePath(fw::ResolvePathNoCase(file))));
+    }
+    for (const fw::TSearchRec& rec : fw::FindFiles(folder + "*", 0)) {
+        const std::string& n = rec.Name;
+        if (n.size() <= extension.size() || !fw::SameText(n.substr(n.size() - extension.size()), extension)) continue;
+        const std::string path = folder + n;
+        const std::string key = fw::UpperCase(n) + "|" + fw::UpperCase(folder);
+        if (std::find(named.begin(), named.end(), key) != named.end()) continue;
+        std::string name = nameOf(path);
+        if (name.empty()) name = n.substr(0, n.size() - extension.size());
+        AddIndexEntry(index, path, name, "");
+        named.push_back(key);
+    }
+}
+
 void MakeUniqueFileName(const FileIoObj& index, std::string& path, const std::string& displayName,
                         const std::string& placeholder, const std::string& extension) {
     if (path != placeholder) return;

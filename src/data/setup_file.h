@@ -3,6 +3,7 @@
 // document indexes (TEST, GBOOKS, REPORTS, DRIVERS, LESSONS), kept open in memory for the
 // whole run as SetupFile.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,12 @@ void SetIndexEntry(FileIoObj& index, int n, const std::string& file, const std::
                    const std::string& name);
 void SetIndexEntryFromCurrent(FileIoObj& index, int n, const std::string& name, const std::string& comment);
 void DeleteIndexEntry(FileIoObj& index, int n);
+// Makes an index agree with its folder after a run that ended between writing a document and
+// its entry: entries whose file is gone are dropped, and every file of the index's folder
+// with the extension that no entry names gets one, under the name nameOf reads from it (the
+// file's name when that is empty).
+void ReconcileIndexWithFolder(FileIoObj& index, const std::string& extension,
+                              const std::function<std::string(const std::string& path)>& nameOf);
 // The highest number suffix MakeUniqueFileName tries.
 inline constexpr int kMaxUniqueFileNumber = 99999;
 void MakeUniqueFileName(const FileIoObj& index, std::string& path, const std::string& displayName,

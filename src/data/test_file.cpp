@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
 #include "data/server_ports.h"
@@ -12,6 +13,7 @@
 #include "framework/core/exception.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
+#include "framework/core/streams.h"
 
 namespace data {
 
@@ -313,8 +315,14 @@ void ReadQuestion(Store st, questionfields& q) {
 std::string AutoSaveTestPath() { return ProgramFolder() + "ASAVETST.TST"; }
 std::string DataBankTestPath() { return ProgramFolder() + "DATABANK.TST"; }
 
+TDamagedOriginal& DamagedTestOriginal() {
+    static TDamagedOriginal original;
+    return original;
+}
+
 bool SaveTestFile() {
     const bool autoSave = fw::SameText(CurrentTestFile, AutoSaveTestPath());
+    if (!DamagedTestOriginal().KeepBeforeReplacing(CurrentTestFile)) return false;
     if (!autoSave) {
         RefreshCurrentTestIndex(TestIndex);
         if (CurrentTestIndex == -1)
@@ -363,7 +371,8 @@ bool SaveTestFile() {
         }
         TMemIniFile2::SaveAndFree(ini);
     } catch (const fw::Exception& e) {
-        fw::ShowMessage("Could not save the test to " + CurrentTestFile + ": " + e.Message);
+        const std::string why = fw::WriteFailureReason();
+        fw::ShowMessage("Could not save the test to " + CurrentTestFile + ": " + (why.empty() ? e.Message : why));
         return false;
     }
     if (!autoSave) CopyTest(CurrentTest, SavedTestCopy, true);
@@ -394,19 +403,24 @@ bool LoadTestFile(bool askSave) {
         return false;
     }
     std::unique_ptr<TMemIniFile2> ini;
+    std::string bytes;
     try {
-        ini = TMemIniFile2::Create(path);
+        if (!fw::ReadFileBytes(path, bytes)) throw fw::EFOpenError("Cannot open file \"" + path + "\"");
+        ini = std::make_unique<TMemIniFile2>("");
+        ini->LoadFromText(bytes);
     } catch (const fw::Exception& e) {
         fw::ShowMessage("Could not read the test file " + CurrentTestFile + ": " + e.Message);
         return false;
     }
-    if (!ini) return false;
+    DamagedTestOriginal().Forget();
     DiscardUndoCopy();
     RefreshCurrentTestIndex(TestIndex);
     CurrentTest.F.clear();
     ClearTest(CurrentTest);
     Store main{*ini, "Main"};
     int sections = main.Int("NumberSections", "0");
+    const int statedSections = std::clamp(sections, 0, 10000);
+    int64_t statedQuestions = 0, presentQuestions = 0;
     CurrentTest.TestName = main.Text("TestName", "");
     CurrentTest.TestCategory = main.Text("TestCategory", "");
     CurrentTest.TestHeader = main.Text("TestHeader", "");
@@ -437,7 +451,10 @@ bool LoadTestFile(bool askSave) {
         sec->P = st.Real("P", "0.0");
         sec->SSFN = st.Text("SSFN", GlobalSetup.DFFN);
         sec->SSFS = st.Int("SSFS", IntToStr(GlobalSetup.DFSI));
-        int nq = CountPresent(st.Int("NQ", "0"), 10000, present.QuestionsOf(s), kSpareQuestions);
+        const int statedNq = std::clamp(st.Int("NQ", "0"), 0, 10000);
+        statedQuestions += statedNq;
+        presentQuestions += std::min(statedNq, present.QuestionsOf(s));
+        int nq = CountPresent(statedNq, 10000, present.QuestionsOf(s), kSpareQuestions);
         std::unique_ptr<questiontype>* qtail = &sec->Questions;
         for (int q = 1; q <= nq; ++q) {
             auto question = std::make_unique<questiontype>();
@@ -449,9 +466,28 @@ bool LoadTestFile(bool askSave) {
         tail = &(*tail)->Next;
     }
     // Reading never changes the file, so it is not written back.
+    std::vector<std::string> names;
+    ini->ReadSections(names);
+    const bool hasMain = std::any_of(names.begin(), names.end(), [](const std::string& n) { return fw::SameText(n, "Main"); });
     ini.reset();
     ResetSelectionFlags(false, false);
     CopyTest(CurrentTest, SavedTestCopy, true);
+    // A test that reads short says so; its original is kept beside it at the first save.
+    std::string why = TextDamageOf(bytes), read;
+    if (!hasMain) {
+        if (why.empty()) why = "it is not a test file";
+        read = "nothing that belongs to a test";
+    } else if (present.sections < statedSections) {
+        if (why.empty()) why = "it holds fewer sections than it says";
+        read = CountOfText(std::min(present.sections, statedSections), statedSections, "sections");
+    } else {
+        if (why.empty() && presentQuestions < statedQuestions) why = "it holds fewer questions than it says";
+        read = CountOfText(presentQuestions, statedQuestions, "questions");
+    }
+    if (!why.empty()) {
+        DamagedTestOriginal().Hold(CurrentTestFile, std::move(bytes));
+        ShowDamagedDocument("test file", CurrentTestFile, why, read, DamagedTestOriginal().CopyPath());
+    }
     return true;
 }
 

@@ -12,12 +12,18 @@ std::string DataBankTestPath();   // ProgramFolder() + "DATABANK.TST"
 // The test file that the auto-save copy stands for ([Main] AUTOSAVEOF of ASAVETST.TST).
 extern std::string AutoSaveOfFile;
 
+class TDamagedOriginal;
+// The original of a test file that opened damaged (LoadTestFile says so), kept beside it by
+// the first save that replaces it.
+TDamagedOriginal& DamagedTestOriginal();
+
 // Writes CurrentTest to CurrentTestFile; false (after saying why) when the file could not be
 // written, in which case the change check still sees the unsaved changes.
 bool SaveTestFile();
 // Reads CurrentTestFile into CurrentTest. With askSave the editor's save question runs first;
 // Cancel there leaves everything as it was (false). A missing file is reported and nothing is
-// created or changed (false).
+// created or changed (false). A file that reads short opens with what was read and a
+// message saying it is damaged.
 bool LoadTestFile(bool askSave);
 // Writes the open test to ASAVETST.TST with AUTOSAVEOF naming CurrentTestFile, leaving the
 // TEST index and the change check alone.

@@ -359,15 +359,18 @@ void CrossWordObject::FindBestPlacements() {
         const int32_t cells = rows_ * columns_;
         // Every allowed placement draws its score, in the order a placement step has always
         // scored them: across, down, diagonal, then the same reversed.
-        auto drawn = [&](int o, int r, int c) { return Kept(w, o, r, c) >= 0 ? Draw(cells) : kNoScore; };
+        const int32_t* kept[6];
+        for (int o = 0; o < 6; ++o) kept[o] = &Kept(w, o, 1, 1);
+        size_t at = 0;
+        auto drawn = [&](int o) { return kept[o][at] >= 0 ? Draw(cells) : kNoScore; };
         for (int r = 1; r <= rows_; ++r) {
-            for (int c = 1; c <= columns_; ++c) {
-                const int32_t a = drawn(orAcross, r, c);
-                const int32_t d = drawn(orDown, r, c);
-                const int32_t g = drawn(orDiagonal, r, c);
-                const int32_t a2 = drawn(orAcrossReversed, r, c);
-                const int32_t d2 = drawn(orDownReversed, r, c);
-                const int32_t g2 = drawn(orDiagonalReversed, r, c);
+            for (int c = 1; c <= columns_; ++c, ++at) {
+                const int32_t a = drawn(orAcross);
+                const int32_t d = drawn(orDown);
+                const int32_t g = drawn(orDiagonal);
+                const int32_t a2 = drawn(orAcrossReversed);
+                const int32_t d2 = drawn(orDownReversed);
+                const int32_t g2 = drawn(orDiagonalReversed);
                 // The reversed word is taken when it scores higher, or by a coin toss when
                 // both score the same.
                 auto pick = [&](int32_t forward, int32_t backward, int32_t code, int32_t reversedCode, int32_t& score) {

@@ -87,15 +87,21 @@ void TAttendancePage::CreateComponents(fw::TWinControl* page) {
     AttndTermLB->OnChange = [this](fw::TObject* s) { AttndTermLBChange(s); };
 }
 
-void TAttendancePage::Resize(int width, int height) {
-    const int top = height - 123, lower = height - 107;
-    if (top < 60) return;
+void TAttendancePage::Resize(int width, int) {
+    // The lower controls are placed from the page's own bottom (below the notebook's tabs),
+    // and the school-day list is as tall as its seven days, so Saturday never hides.
+    const fw::TWinControl* page = AttndGrid->Parent();
+    const int bottom = page ? page->ClientHeight() : 0;
+    const int listHeight = std::max(96, 7 * DaysInSessionLB->ItemHeight() + 6);
+    const int lower = bottom - listHeight - 6, top = lower - 16;
+    if (top - AttndGrid->Top() < 60) return;
     AttndGrid->SetBounds(AttndGrid->Left(), AttndGrid->Top(), std::max(width - 40, 50), top - AttndGrid->Top() - 7);
     for (fw::TControl* c : std::initializer_list<fw::TControl*>{SchoolDaysLabel, CodesLabel, ShowVacationDays, AddPts})
         c->SetBounds(c->Left(), top, c->Width(), c->Height());
-    for (fw::TControl* c : std::initializer_list<fw::TControl*>{DaysInSessionLB, AttndCodes, AddAttendCode})
-        c->SetBounds(c->Left(), lower, c->Width(), c->Height());
-    DeleteAttndCode->SetBounds(DeleteAttndCode->Left(), height - 83, DeleteAttndCode->Width(), DeleteAttndCode->Height());
+    for (fw::TControl* c : std::initializer_list<fw::TControl*>{DaysInSessionLB, AttndCodes})
+        c->SetBounds(c->Left(), lower, c->Width(), listHeight);
+    AddAttendCode->SetBounds(AddAttendCode->Left(), lower, AddAttendCode->Width(), AddAttendCode->Height());
+    DeleteAttndCode->SetBounds(DeleteAttndCode->Left(), lower + 24, DeleteAttndCode->Width(), DeleteAttndCode->Height());
 }
 
 void TAttendancePage::ClassLoaded() {

@@ -46,7 +46,8 @@ std::string TAttendanceSheet::TermLabelText() const {
     const std::vector<std::string> items = TermItems();
     if (items.empty()) return {};
     const int t = std::clamp(AttendanceTerm, 0, static_cast<int>(items.size()) - 1);
-    std::string text = "Term: " + items[size_t(t)];
+    // The item already begins with "Term: ".
+    std::string text = items[size_t(t)];
     if (!TermListVisible()) text += " (Edit Terms To Change Dates)";
     return text;
 }

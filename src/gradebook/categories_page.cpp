@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/class_object.h"
+#include "data/date_texts.h"
 #include "data/grade_computation.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
@@ -16,6 +17,7 @@
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid/datagrid/edited_cell.h"
 #include "grid/datetime/date_time_component.h"
 
 namespace gradebook {
@@ -79,12 +81,32 @@ void TStudentEditor::CreateCategoriesPages(fw::TWinControl* categories, fw::TWin
     };
     TermGrid->OnCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool) {
         if (!Class()) return;
+        // A date being typed is taken when its edit ends: each key would otherwise store (and
+        // move the term's assignments to) a date half typed. A date picked from the calendar
+        // is taken at once.
+        if ((c == kTermStart || c == kTermEnd) && grid::EditedCellValue(*TermGrid).IsText()) return;
         data::MarkClassModified(*Class());
         AutoSaveIfDue();
         if (!TCategoryTermEdits(*Class()).EditTerm(c, r, EditedCellText(*TermGrid))) {
             // The refused date: moving off the cell and back shows the old date again.
             TermGrid->SetCurrentDataCol(kTermEnd);
             TermGrid->SetCurrentDataCol(kTermStart);
+        }
+        TermGrid->Invalidate();
+    };
+    TermGrid->OnEndCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool&) {
+        if (!Class() || (c != kTermStart && c != kTermEnd)) return;
+        const grid::TgdVariant typed = grid::EditedCellValue(*TermGrid);
+        if (!typed.IsText()) return;
+        const std::string text = fw::VarToStr(typed.Value());
+        // A text that is no date in the short date format leaves the term as it was; the cell
+        // shows the stored date again once the edit is over.
+        if (data::LocalDateToStored(text).empty()) {
+            fw::ShowMessage("'" + text + "' is not a valid date.");
+        } else {
+            data::MarkClassModified(*Class());
+            AutoSaveIfDue();
+            TCategoryTermEdits(*Class()).EditTerm(c, r, text);
         }
         TermGrid->Invalidate();
     };
@@ -195,7 +217,8 @@ void TStudentEditor::SetupTermGrid() {
     for (int col : {kTermStart, kTermEnd}) {
         grid::TgdCol* column = g.GetCol(col);
         column->SetButtonType(grid::TgdButtonType::btDateTimeDropDown);
-        column->SetDropDownStyle(grid::TgdDropDownStyle::ddDropDownList);
+        // The date may be typed as well as picked.
+        column->SetDropDownStyle(grid::TgdDropDownStyle::ddDropDown);
         column->SetDateTimeDef(gdDateTime);
     }
     g.Invalidate();

@@ -64,12 +64,22 @@ bool TClassSession::Load(const std::string& lastClassFile) {
     ClassIndexEntry = -1;
     data::CurrentClassFile = data::kUnnamedClass;
     class_ = data::NewClassObject();
+    damaged_.Forget();
     if (!lastClassFile.empty() && fw::FileExists(lastClassFile)) {
         try {
-            data::TMemIniFile store(lastClassFile);
+            std::string bytes;
+            if (!fw::ReadFileBytes(lastClassFile, bytes)) throw fw::EFOpenError("Cannot open file " + lastClassFile);
+            data::TMemIniFile store("");
+            store.LoadFromText(bytes);
             data::CurrentClassFile = lastClassFile;
             ClassIndexEntry = data::FindIndexEntryByFile(data::GbooksIndex, lastClassFile);
             data::LoadClassFile(*class_, store);
+            std::string read;
+            const std::string why = data::ClassFileDamage(bytes, store, read);
+            if (!why.empty()) {
+                damaged_.Hold(lastClassFile, std::move(bytes));
+                data::ShowDamagedDocument("class file", lastClassFile, why, read, damaged_.CopyPath());
+            }
             return true;
         } catch (const fw::Exception&) {
             // An unreadable file: say so and go on with a new class; the file stays as it is.
@@ -86,6 +96,7 @@ bool TClassSession::Load(const std::string& lastClassFile) {
 
 void TClassSession::MakeNew() {
     if (class_) class_->Modified = false;
+    damaged_.Forget();
     ClassIndexEntry = -1;
     data::CurrentClassFile = data::kUnnamedClass;
     class_ = data::NewClassObject();
@@ -94,11 +105,12 @@ void TClassSession::MakeNew() {
 }
 
 bool TClassSession::WriteClassFile() {
+    if (!damaged_.KeepBeforeReplacing(data::CurrentClassFile)) return false;
     try {
         data::SaveClassFile(*class_, data::CurrentClassFile);
         return true;
     } catch (const fw::Exception&) {
-        fw::ShowMessage("Could not access file: [" + data::CurrentClassFile + "]");
+        fw::ShowMessage(data::SaveFailureText("Could not access file: [" + data::CurrentClassFile + "]"));
         return false;
     }
 }
@@ -190,8 +202,15 @@ bool TClassSession::RetrieveGradebook(const std::string& classFile, const std::s
             if (!reply.empty()) data::SaveReplyPayload(reply, temp);
         }
         if (fw::FileExists(temp)) {
-            // The fetched copy must read as a class before it replaces anything.
+            // The fetched copy must read as a class before it replaces anything: a server's
+            // message ("Sorry, no gradebook ...") in place of the class changes nothing.
             data::TMemIniFile fetched(temp);
+            if (!data::ReadsAsClassFile(fetched)) {
+                fw::DeleteFile(temp);
+                fw::ShowMessage("The server did not send a gradebook for " + className +
+                                ".  Your gradebook on this computer was not changed.");
+                return false;
+            }
             data::ScaleSetType scales = data::NewGradeScaleSet();
             const bool hasScales = data::SafeStrToInt(fetched.ReadString("GSH", "NGS", "0")) > 0;
             if (hasScales) data::LoadGradeScales(scales, fetched);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/class_object.h"
+#include "data/damaged_documents.h"
 
 namespace gradebook {
 
@@ -34,7 +35,9 @@ public:
     static std::string AutoSavePath();
 
     // Ready a fresh class object: from lastClassFile when it is set and exists (true), else a
-    // new class with its one assignment (false). CurrentClassFile follows.
+    // new class with its one assignment (false). CurrentClassFile follows. A class file that
+    // reads short opens with what was read and a message saying it is damaged; its original
+    // bytes are kept beside it before the first save replaces it.
     bool Load(const std::string& lastClassFile);
     // A new class in place of the held one: defaults, one "Assignment" of kind Normal with 100
     // maximum points; unregistered, CurrentClassFile "UNNAMED_GBOOK".
@@ -59,9 +62,13 @@ public:
     // (not of its folders) made "A", then "N" appended while such a file exists.
     static std::string RetrieveTempName(const std::string& classFile);
 
+    // The original of a class file that opened damaged, until a save has kept it.
+    const data::TDamagedOriginal& DamagedOriginal() const { return damaged_; }
+
 private:
     bool WriteClassFile();
     std::unique_ptr<data::gradebooktype> class_;
+    data::TDamagedOriginal damaged_;
 };
 
 }  // namespace gradebook

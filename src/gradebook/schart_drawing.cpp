@@ -71,7 +71,11 @@ void TSChartForm::PaintChart(bool force) {
     MeasureLines();
     DrawTitle(*canvas_);
     positions_ = StudentPositionNumbers(seats_, data::StudentCount(*class_));
-    for (int s = 1; s <= static_cast<int>(seats_.size()); ++s) DrawSeat(s);
+    // The selected seat and group come last: a seat just dropped on another stays on top.
+    for (int s = 1; s <= static_cast<int>(seats_.size()); ++s)
+        if (s != selected_ && !InGroup(s)) DrawSeat(s);
+    for (int s = 1; s <= static_cast<int>(seats_.size()); ++s)
+        if (s == selected_ || InGroup(s)) DrawSeat(s);
     positions_.clear();
     int right = 0, bottom = 0, widest = 0, highest = 0;
     SeatExtents(right, bottom, widest, highest);

@@ -299,6 +299,14 @@ void TStudentEditor::KeyDownHandler(fw::TObject*, uint16_t& Key, fw::TShiftState
         AllGridButtonClick(col, row);
         return;
     }
+    // A pick-only list cell takes no typing: a letter or digit opens its list, where the
+    // letter finds the line it begins, rather than being thrown away.
+    const bool character = (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z');
+    if (character && !layout_.IsStudentInfoView() && !AllGrid->ComboDroppedDown() &&
+        layout_.CellSetup(col, row).Button == TCellButton::cbComboList) {
+        AllGrid->DropDownCombo();
+        return;
+    }
     if (Key != fw::VK_RETURN || c->AMOVE != "Down") return;
     Key = fw::VK_DOWN;
     if (layout_.IsStudentInfoView()) return;
@@ -311,6 +319,11 @@ void TStudentEditor::KeyDownHandler(fw::TObject*, uint16_t& Key, fw::TShiftState
         AllGrid->StartEditing(0, true);
         return;
     }
+    // No cell below and none to the right: Enter ends the edit here, so the score is stored
+    // and the grades follow at once (a move down would leave the edit open).
+    Key = 0;
+    if (!AllGrid->EndCellAndRowEdit(true)) return;
+    AllGrid->Invalidate();
     if (row == editState_.LastChangedRow) return;
     if (!data::AskYesNo("You have reached the end.  Do you want to add either a new student or a new assignment?")) return;
     if (data::AskYesNo("Do you want to add a new student?")) {

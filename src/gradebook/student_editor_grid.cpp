@@ -172,6 +172,9 @@ void TStudentEditor::AllGridComboInit(grid::TgdComboGrid* combo, int32_t col, in
     const TCellSetup s = layout_.CellSetup(col, row);
     combo->SetDropDownStyle(s.Button == TCellButton::cbComboList ? grid::TgdDropDownStyle::ddDropDownList
                                                                   : grid::TgdDropDownStyle::ddDropDown);
+    // In a list without typing, a letter goes to the line it begins.
+    combo->SetAutoSearch(s.Button == TCellButton::cbComboList ? grid::TgdComboAutoSearchType::asTop
+                                                              : grid::TgdComboAutoSearchType::asNone);
     if (list.IsTestNames) editState_.NameListOpened = true;
 }
 

@@ -67,9 +67,9 @@ TLessonsObj::TLessonsObj(fw::TComponent* owner) : fw::TForm(owner) {
     for (int m = 0; m <= 59; ++m) TimeMins->Items().Add(fw::IntToStr(m) + " mins");
     for (int d = 0; d <= 800; ++d) DurationMins->Items().Add(fw::IntToStr(d));
 
-    OnShow = [this](fw::TObject*) {
-        if (Descr->CanFocus()) Descr->SetFocus();
-    };
+    // The form is not on the screen yet when OnShow runs, so the focus is named rather than
+    // moved: the showing then puts it in Title, not on the button pressed at the last use.
+    OnShow = [this](fw::TObject*) { SetActiveControl(Descr); };
     OnCloseQuery = [this](fw::TObject*, bool& canClose) { FormCloseQuery(canClose); };
 }
 

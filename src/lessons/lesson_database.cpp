@@ -31,8 +31,9 @@ void LoadLessonDatabase() {
     TLessonDatabase& db = LessonDatabase();
     if (db.Loaded) return;
     db.Plans.clear();
-    auto store = data::TMemIniFile2::Create(LessonDatabasePath());
-    if (!store) return;
+    db.Modified = false;
+    // Read only: the file is written at exit when the plans were loaded, never by reading.
+    auto store = data::TMemIniFile2::OpenForReading(LessonDatabasePath());
     const int count = BoundedCount(ReadIniInt(*store, kSection, "N", "0"), store->SectionCount());
     // Every field takes two lines, so all plans together hold no more fields than that.
     int64_t fieldBudget = store->LineCount() / 2;
@@ -54,7 +55,6 @@ void LoadLessonDatabase() {
         }
         db.Plans.push_back(std::move(plan));
     }
-    data::TMemIniFile2::SaveAndFree(store);
     db.Loaded = true;
 }
 
@@ -82,20 +82,23 @@ void WriteLessonDatabase() {
         }
     }
     data::TMemIniFile2::SaveAndFree(store);
+    LessonDatabase().Modified = false;
 }
 
 void SaveLessonDatabase() {
     TLessonDatabase& db = LessonDatabase();
     if (!db.Loaded) return;
     try {
-        WriteLessonDatabase();
+        if (db.Modified) WriteLessonDatabase();
     } catch (...) {
         db.Plans.clear();
         db.Loaded = false;
+        db.Modified = false;
         throw;
     }
     db.Plans.clear();
     db.Loaded = false;
+    db.Modified = false;
 }
 
 void AddLessonToDatabase(const EventData& lesson, const std::vector<FieldData>& forms) {
@@ -116,12 +119,14 @@ void AddLessonToDatabase(const EventData& lesson, const std::vector<FieldData>& 
         plan.fieldTexts.push_back(lesson.fieldTexts[j]);
     }
     LessonDatabase().Plans.push_back(std::move(plan));
+    LessonDatabase().Modified = true;
 }
 
 void DeleteLessonFromDatabase(int index) {
     auto& plans = LessonDatabase().Plans;
     if (index < 0 || index >= static_cast<int>(plans.size())) return;
     plans.erase(plans.begin() + index);
+    LessonDatabase().Modified = true;
 }
 
 int FindFormWithCaptions(const std::vector<FieldData>& forms, const std::vector<std::string>& captions) {

@@ -29,15 +29,19 @@ struct LessonDBData {
 struct TLessonDatabase {
     std::vector<LessonDBData> Plans;
     bool Loaded = false;
+    // A plan was added or deleted since the file was read or last written.
+    bool Modified = false;
 };
 TLessonDatabase& LessonDatabase();
 
 // LESSONS.DB in the program folder.
 std::string LessonDatabasePath();
 
-// Reads the file once (a missing file reads, and is created, empty); later calls do nothing.
+// Reads the file once (a missing file reads as empty); later calls do nothing. Reading never
+// writes the file: what it could not take in stays on disk.
 void LoadLessonDatabase();
-// Writes every plan when the database was loaded, then empties it and clears the loaded flag.
+// Writes every plan when the database was loaded and a plan was added or deleted since the
+// file was last written, then empties it and clears the loaded flag.
 void SaveLessonDatabase();
 // Writes every plan and keeps them (the file follows each addition at once). Raises when
 // the file cannot be written; the old file then stays whole.

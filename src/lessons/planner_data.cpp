@@ -3,14 +3,19 @@
 #include "lessons/planner_data.h"
 
 #include <algorithm>
+#include <memory>
+#include <set>
 
+#include "data/damaged_documents.h"
 #include "data/date_routines.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
+#include "framework/core/exception.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
+#include "framework/core/streams.h"
 #include "lessons/ini_values.h"
 
 namespace lessons {
@@ -98,8 +103,7 @@ void TPlannerData::DeleteForm(int formIndex) {
 
 void TPlannerData::LoadForms() {
     MakeDefaultForm();
-    auto store = data::TMemIniFile2::Create(FormsPath);
-    if (!store) return;
+    auto store = data::TMemIniFile2::OpenForReading(FormsPath);
     // The default form's own section is never read back: the built-in form always wins.
     const int count = BoundedCount(ReadIniInt(*store, kFormsSection, "NumF", "0"), store->SectionCount() + int64_t{1});
     // Every caption has a line of its own, so all forms together hold no more captions than
@@ -165,11 +169,15 @@ bool TPlannerData::LoadPlanner(const std::string& path, int entry, bool loadClas
     }
     LoadForms();
     FilePath = path;
-    auto store = data::TMemIniFile2::Create(path);
-    if (!store) {
+    damaged_.Forget();
+    std::string bytes;
+    if (!fw::ReadFileBytes(path, bytes)) {
+        fw::ShowMessage("Could not access file: [" + path + "]");
         LoadFailed = true;
         return false;
     }
+    auto store = std::make_unique<data::TMemIniFile>("");
+    store->LoadFromText(bytes);
     const int count = ReadIniInt(*store, kPlannerSection, "NumL", "0");
     PlannerName = data::ReadEscapedString(*store, kPlannerSection, "LNAME", kUnnamedPlanner);
     ClassNameText = data::ReadEscapedString(*store, kPlannerSection, "CNAME", "");
@@ -190,7 +198,35 @@ bool TPlannerData::LoadPlanner(const std::string& path, int entry, bool loadClas
     LessonName = PlannerName;
     SortDayEventsByTime();
     if (!quiet) TakeSnapshot();
+    // A planner that reads short says so (a hidden reader stays quiet); its original is kept
+    // beside it at the first save.
+    std::string read;
+    const std::string why = PlannerFileDamage(bytes, *store, read);
+    if (!why.empty()) {
+        damaged_.Hold(path, std::move(bytes));
+        if (!quiet) data::ShowDamagedDocument("lesson planner file", path, why, read, damaged_.CopyPath());
+    }
     return true;
+}
+
+std::string PlannerFileDamage(const std::string& bytes, data::TMemIniFile& store, std::string& whatWasRead) {
+    std::vector<std::string> names;
+    store.ReadSections(names);
+    std::set<std::string> sections;
+    for (const std::string& n : names) sections.insert(fw::UpperCase(n));
+    if (!sections.count(fw::UpperCase(kPlannerSection))) {
+        whatWasRead = "nothing that belongs to a planner";
+        const std::string text = data::TextDamageOf(bytes);
+        return text.empty() ? "it is not a lesson planner file" : text;
+    }
+    const int64_t stated = std::max<int64_t>(0, ReadIniInt(store, kPlannerSection, "NumL", "0"));
+    int64_t present = 0;
+    for (int64_t i = 1; i <= stated && i <= int64_t(sections.size()); ++i)
+        if (sections.count(fw::UpperCase(kPlannerSection + fw::IntToStr(i)))) ++present;
+    whatWasRead = data::CountOfText(present, stated, "lessons");
+    std::string why = data::TextDamageOf(bytes);
+    if (why.empty() && present < stated) why = "it holds fewer lessons than it says";
+    return why;
 }
 
 void TPlannerData::AppendPlannerFile(const std::string& path) {
@@ -205,6 +241,7 @@ void TPlannerData::SavePlanner() {
     PlannerName = LessonName;
     data::MakeUniqueFileName(data::LessonsIndex, FilePath, PlannerName, kUnnamedPlanner, ".LSN");
     if (FilePath == kUnnamedPlanner) throw fw::Exception("Could not access file: [" + FilePath + "]");
+    if (!damaged_.KeepBeforeReplacing(FilePath)) throw fw::Exception("The lesson planner was not saved.");
     auto store = data::TMemIniFile2::Create(FilePath);
     if (!store) throw fw::Exception("Could not access file: [" + FilePath + "]");
     EraseNumberedSections(*store, kPlannerSection);
@@ -227,7 +264,11 @@ void TPlannerData::SavePlanner() {
         for (size_t j = 0; j < e.fieldTexts.size(); ++j)
             data::WriteEscapedString(*store, section, "FREC" + fw::IntToStr(j + 1), e.fieldTexts[j]);
     }
-    data::TMemIniFile2::SaveAndFree(store);
+    try {
+        data::TMemIniFile2::SaveAndFree(store);
+    } catch (const fw::EWriteError&) {
+        throw fw::EWriteError(data::SaveFailureText("Could not save the lesson planner to " + FilePath + "."));
+    }
     if (IndexEntry < 1 || IndexEntry > data::IndexEntryCount(data::LessonsIndex)) {
         data::AddIndexEntry(data::LessonsIndex, FilePath, PlannerName, "");
         IndexEntry = data::IndexEntryCount(data::LessonsIndex);

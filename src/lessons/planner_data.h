@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/damaged_documents.h"
 #include "data/ini_store.h"
 
 namespace lessons {
@@ -45,6 +46,10 @@ struct FieldData {
 inline constexpr const char* kUnnamedPlanner = "LESSONNONAME";
 inline constexpr const char* kDefaultFormName = "Default Lesson Form";
 inline constexpr const char* kNoClassItem = "No Class";
+
+// What is wrong with a planner file read from bytes into store: its text, a missing
+// [Lesson] section, or fewer lesson sections than NumL says; empty when nothing is.
+std::string PlannerFileDamage(const std::string& bytes, data::TMemIniFile& store, std::string& whatWasRead);
 
 class TPlannerData {
 public:
@@ -84,7 +89,10 @@ public:
     // list filled from the GBOOKS index with "No Class" selected, the forms loaded, snapshot taken.
     void NewPlanner();
     // Loads a planner file; false (after "Could not find file on disk [path]") when it is missing.
+    // A file that reads short opens with what was read and (unless quiet) a message saying it
+    // is damaged; its original is kept beside it before the first save replaces it.
     bool LoadPlanner(const std::string& path, int entry, bool loadClass, bool quiet);
+    const data::TDamagedOriginal& DamagedOriginal() const { return damaged_; }
     // Writes the forms and the planner file and registers the planner in the LESSONS index.
     // A failed write raises and leaves the files on disk as they were.
     void SavePlanner();
@@ -121,6 +129,8 @@ private:
 
     int classIndex_ = 0;
     bool keepUnmatchedClass_ = false;
+    // The original of a planner file that opened damaged, until a save has kept it.
+    data::TDamagedOriginal damaged_;
 
     struct Snapshot {
         std::string className;

@@ -4,6 +4,7 @@
 
 #include "data/class_object.h"
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/ini_store.h"
 #include "data/ports.h"
 #include "data/program_paths.h"
@@ -209,12 +210,10 @@ void TDriverSetup::LoadDriver() {
     Fields.clear();
     FileLB->Items().Clear();
     TDriverFile driver;
+    // Reading never writes: the driver file changes only when the teacher saves the driver.
     try {
-        auto store = data::TMemIniFile2::Create(data::CurrentDriverFile);
-        if (store) {
-            ReadDriverFile(*store, driver);
-            data::TMemIniFile2::SaveAndFree(store);
-        }
+        auto store = data::TMemIniFile2::OpenForReading(data::CurrentDriverFile);
+        ReadDriverFile(*store, driver);
     } catch (const fw::Exception&) {
         fw::ShowMessage("Could not access file: [" + data::CurrentDriverFile + "]");
     }
@@ -252,7 +251,7 @@ bool TDriverSetup::SaveDriver() {
         WriteDriverFile(*store, driver);
         data::TMemIniFile2::SaveAndFree(store);
     } catch (const fw::Exception&) {
-        fw::ShowMessage("Could not access file: [" + data::CurrentDriverFile + "]");
+        fw::ShowMessage(data::SaveFailureText("Could not access file: [" + data::CurrentDriverFile + "]"));
         return false;
     }
     if (NewDriver) {

@@ -489,13 +489,18 @@ std::vector<bool> TEditReportAttndObject::Ticked() const {
 
 // ---- the chooser ----
 
+namespace {
+const char* const kSelectPrompt = "Make your selection and then click ok, or click NEW.";
+}  // namespace
+
 TSelectReport::TSelectReport(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("SelectReport");
     SetCaption("Select File");
     SetClientWidth(300);
     SetClientHeight(300);
     SetPosition(fw::TPosition::poScreenCenter);
-    MakeLabel(this, this, "Make your selection and then click ok, or click NEW.", 8, 8);
+    Label1 = MakeLabel(this, this, kSelectPrompt, 8, 8);
+    Label1->SetName("Label1");
     TestLB = Make<fw::TListBox>(this, this, "TestLB", 8, 26, 284, 228);
     OkButton = DialogButton(this, "OkButton", "&OK", 8, 264, fw::mrOk);
     CancelButton = DialogButton(this, "CancelButton", "&Cancel", 100, 264, fw::mrCancel);
@@ -513,11 +518,14 @@ int TSelectReport::ShowModal(const std::string& caption, const std::vector<std::
     const std::string oldCaption = Caption();
     SetCaption(caption);
     NewFile->SetVisible(showNewFile);
+    // Without its New button the chooser does not ask for a click on it.
+    Label1->SetCaption(showNewFile ? kSelectPrompt : "Make your selection and then click ok.");
     Fill(TestLB->Items(), names);
     const int result = fw::TForm::ShowModal();
     selectedLine = TestLB->ItemIndex();
     SetCaption(oldCaption);
     NewFile->SetVisible(true);
+    Label1->SetCaption(kSelectPrompt);
     return result;
 }
 

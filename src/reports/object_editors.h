@@ -143,6 +143,7 @@ class TSelectReport : public fw::TForm, public data::ISelectReportDialog {
 public:
     explicit TSelectReport(fw::TComponent* owner);
     std::string ClassName() const override { return "TSelectReport"; }
+    fw::TLabel* Label1 = nullptr;
     fw::TListBox* TestLB = nullptr;
     fw::TButton* OkButton = nullptr;
     fw::TButton* CancelButton = nullptr;

@@ -9,6 +9,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "framework/core/pascal.h"
+#include "framework/core/streams.h"
 #include "reports/report_document.h"
 
 namespace reports {
@@ -248,7 +249,8 @@ bool SaveReportToFile(ReportType& report, const std::string& path) {
         SaveReportFile(written, *ini);
         data::TMemIniFile2::SaveAndFree(ini);
     } catch (const fw::Exception& e) {
-        fw::ShowMessage("Could not save the report to " + path + ": " + e.Message);
+        const std::string why = fw::WriteFailureReason();
+        fw::ShowMessage("Could not save the report to " + path + ": " + (why.empty() ? e.Message : why));
         return false;
     }
     report = std::move(written);

@@ -122,8 +122,11 @@ void LoadRestoreLists(bool autoMode);
 void LoadRestoreListsFrom(data::TCustomIniFile& manifest, bool autoMode);
 
 // Extracts the members matching mask from TRANSFER/BACKUP.CLB into TRANSFER, asking for the
-// password as needed; false when the archive is missing or any member failed.
+// password as needed; false when the archive is missing, unreadable or empty (a backup always
+// holds its manifest), or any member failed.
 bool ExtractBackupMembers(const std::string& mask);
+// True when TRANSFER/BACKUP.CLB opens as an archive with at least one member.
+bool BackupArchiveReadable();
 // Forgets the password of the last restore (a new archive comes).
 void ForgetRestorePassword();
 

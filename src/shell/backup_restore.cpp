@@ -1,6 +1,7 @@
 // The restore side of the engine: the restore lists read from a manifest, the extraction of
 // the archive with its password questions, and the restore of documents and grade scales.
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "data/common_helpers.h"
@@ -149,13 +150,35 @@ void LoadRestoreLists(bool autoMode) {
 
 void ForgetRestorePassword() { Pw = TPasswordState{}; }
 
+namespace {
+
+// Opens TRANSFER/BACKUP.CLB in the unzipper and runs work on it when it holds at least one
+// member (a backup always holds its manifest), then closes it; false when the archive is
+// missing, unreadable or empty, or when work fails or raises.
+bool WithBackupArchive(zip::TArUnZipper& unzipper, const std::function<bool()>& work) {
+    const std::string archive = TransferArchivePath();
+    if (!fw::FileExists(archive)) return false;
+    bool ok = false;
+    try {
+        unzipper.SetFileName(archive);
+        ok = unzipper.Archive() && unzipper.Count() > 0 && work();
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    try {
+        unzipper.CloseArchive();
+    } catch (const std::exception&) {
+    }
+    return ok;
+}
+
+}  // namespace
+
 bool ExtractBackupMembers(const std::string& mask) {
     Pw.Requests = 0;
     Pw.Answered = false;
     Pw.GivenUp = false;
     Pw.Failed = false;
-    const std::string archive = TransferArchivePath();
-    if (!fw::FileExists(archive)) return false;
     zip::TArUnZipper unzipper;
     unzipper.OnNeedPassword = [](void*, std::string& password) {
         if (Pw.Answered) Pw.GivenUp = true;
@@ -181,23 +204,19 @@ bool ExtractBackupMembers(const std::string& mask) {
         if (!Pw.GivenUp) fw::ShowMessage(zip::ArStrings().GetString(code));
         Pw.Failed = true;
     };
-    bool ok = true;
-    try {
-        unzipper.SetFileName(archive);
-        if (!unzipper.Archive()) return false;
+    return WithBackupArchive(unzipper, [&] {
         unzipper.SetPassword(Pw.Password);
         unzipper.SetBaseDirectory(TransferFolder());
         unzipper.ExtractFiles(mask);
-        ok = unzipper.FailureCount() == 0 && !Pw.Failed;
+        const bool ok = unzipper.FailureCount() == 0 && !Pw.Failed;
         if (ok) Pw.Password = unzipper.Password();
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    try {
-        unzipper.CloseArchive();
-    } catch (const std::exception&) {
-    }
-    return ok;
+        return ok;
+    });
+}
+
+bool BackupArchiveReadable() {
+    zip::TArUnZipper unzipper;
+    return WithBackupArchive(unzipper, [] { return true; });
 }
 
 int RestoreDocuments(int category, bool autoMode) {

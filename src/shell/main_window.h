@@ -235,7 +235,7 @@ public:
     void RestoreFromDiskClick();
     void RetrieveServerBackup(int32_t number);
     // The restore window filled from the manifest in TRANSFER, shown modally.
-    void ShowRestoreWindow();
+    void ShowRestoreWindow(bool fromDisk);
 
     // ---- save-on-server mode (save_on_server.cpp) ----
     void SaveOnlyToServerClick();

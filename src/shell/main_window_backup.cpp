@@ -74,10 +74,13 @@ void TTheMainForm::StartBackupButtonClick() {
         data::HandleActionReply(reply);
         BackupSucceeded = data::LastCallSucceeded;
     }
-    // Only a backup the server took counts as made, so a failed one keeps the exit reminder.
+    // Only a backup the server took counts as made, so a failed one keeps the exit reminder;
+    // the archive made for it goes.
     if (BackupSucceeded) {
         data::GlobalSetup.LBAKUD = data::TodayText();
         data::FlushGlobalSettings();
+    } else {
+        EmptyTransferFolder();
     }
     if (data::GlobalSetup.WR) {
         ShowTransferStatus("Loading Browser To Display Files On Server");
@@ -166,16 +169,27 @@ void TTheMainForm::RetrieveServerBackup(int32_t number) {
     EmptyTransferFolder();
     ForgetRestorePassword();
     if (ReadBackupReply(reply, TransferManifestPath(), TransferArchivePath())) {
-        ShowRestoreWindow();
+        // A download whose archive part is empty or damaged has nothing to restore.
+        if (!BackupArchiveReadable()) {
+            BackupRetrieved = false;
+            EmptyTransferFolder();
+            fw::ShowMessage("Restore Failed...");
+            return;
+        }
+        ShowRestoreWindow(false);
     } else {
         data::HandleActionReply(reply.substr(0, reply.find('\t')));
     }
 }
 
-void TTheMainForm::ShowRestoreWindow() {
+void TTheMainForm::ShowRestoreWindow(bool fromDisk) {
     LoadRestoreLists(false);
+    RestoreForm->SetCaption(fromDisk ? "Transfer Files From Disk" : "Transfer Files From Server");
     RestoreForm->FillFromLists();
     RestoreForm->ShowModal();
+    // The copies taken out of a backup on disk (decrypted when it had a password) are not left
+    // behind in TRANSFER once the window has closed.
+    if (fromDisk) EmptyTransferFolder();
 }
 
 void TTheMainForm::RestoreFromDiskClick() {
@@ -197,10 +211,11 @@ void TTheMainForm::RestoreFromDiskClick() {
     // The password that opens the manifest is kept for the restore of the same archive, so
     // the teacher types it once.
     if (!ExtractBackupMembers(kManifestMember) || !fw::FileExists(TransferManifestPath())) {
+        EmptyTransferFolder();
         fw::ShowMessage("Restore Failed...");
         return;
     }
-    ShowRestoreWindow();
+    ShowRestoreWindow(true);
 }
 
 }  // namespace shell

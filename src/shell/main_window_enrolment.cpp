@@ -19,7 +19,10 @@ bool FetchEnrolments() {
     const std::string reply = data::PostRequest(body, "Sending to Server", true, &posted);
     // A post that failed has been told to the teacher; the stamp stays, so nothing is missed.
     if (!posted) return false;
-    const std::string stamp = data::SaveEnrolmentReply(reply);
+    bool stored = false;
+    const std::string stamp = data::SaveEnrolmentReply(reply, &stored);
+    // A refused reply (told to the teacher) changes neither the stored file nor the stamp.
+    if (!stored) return false;
     // A reply without a stamp keeps the old one: an empty stamp would fetch every enrolment
     // again and offer students who were already enrolled.
     if (!stamp.empty()) {

@@ -74,7 +74,12 @@ bool LogonAndRetrieveData() {
     if (BackupRetrieved) {
         data::ShowServerReply(head);
         LoadRestoreLists(true);
-        if (!RunRestore(true)) AutoMode = false;
+        // An empty or unreadable archive restores nothing: the log-on did not bring the data,
+        // so the exit must not replace the server's backup with what is on this computer.
+        if (!RunRestore(true)) {
+            AutoMode = false;
+            BackupRetrieved = false;
+        }
     } else {
         data::HandleActionReply(head);
         if (reply.find("SMSG") == std::string::npos) fw::ShowMessage("Could not retrieve data file from server!");

@@ -11,6 +11,7 @@
 #include "framework/core/text_codec.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/window_api.h"
 #include "richtext/editor/window/rt_edit.h"
 #include "spell/dictionary.h"
 #include "spell/oem_text.h"
@@ -191,8 +192,12 @@ void TSpellDlg::PositionDialog(int wordTop) {
     if (wordTop == 0 || !dialog_) return;
     const int screenHeight = fw::Screen->Height();
     const int top = wordTop > screenHeight / 2 ? 10 : screenHeight - dialog_->Height() - 10;
-    // The mouse pointer is not moved on this system: the window system owns it.
+    const int before = dialog_->Top();
     dialog_->SetTop(top);
+    // The pointer moves along with a dialog on the screen, so it stays over the button it was on.
+    const int moved = dialog_->Top() - before;
+    fw::TPoint p;
+    if (moved != 0 && dialog_->Visible() && fw::GetCursorPos(p)) fw::SetCursorPos(p.X, p.Y + moved);
 }
 
 void TSpellDlg::CloseDialog() {

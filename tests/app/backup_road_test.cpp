@@ -94,6 +94,8 @@ TEST_F(BackupRoad, DiskBackupWithPasswordRestoresALostExamThroughTheRestoreWindo
         Modals.Then([&](testsupport::FormDriver& d) {
             ASSERT_EQ(d.Form().ClassName(), "TRestoreForm");
             shell::TRestoreForm& f = *shell::RestoreForm;
+            EXPECT_EQ(f.Caption(), "Transfer Files From Disk");
+            EXPECT_TRUE(testsupport::FileExists(Folder.File("TRANSFER/BSETUP.BSE")));
             EXPECT_EQ(Items(f.CategoryLB->Items()),
                       (std::vector<std::string>{"Exams", "Gradebooks", "Reports", "Lessons", "Import/Export Drivers",
                                                 "Grade Scales"}));
@@ -115,6 +117,10 @@ TEST_F(BackupRoad, DiskBackupWithPasswordRestoresALostExamThroughTheRestoreWindo
         EXPECT_EQ(Messages().back(), "Restore complete.  1 file has been restored and 0 gradescales.");
         EXPECT_EQ(ReadFile(Folder.File("TEST/ALGEBRA.TST")), algebra);
         EXPECT_NE(data::FindIndexEntryByName(data::TestIndex, "Algebra Quiz"), -1);
+        // The copies taken out of the (password-protected) backup are not left behind.
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(Folder.File("TRANSFER"))) left.push_back(e.path().filename().string());
+        EXPECT_TRUE(left.empty()) << left.front();
         EXPECT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TPassForm", "TPassForm", "TPassForm", "TRestoreForm"}));
         Screenshot(*TheMainForm, "backup-page-after");
         CloseMainWindow();
@@ -146,8 +152,53 @@ TEST_F(BackupRoad, ServerListOffersEachBackupAndFetchesTheChosenOne) {
         EXPECT_EQ(fetches[0].Field("FNUM"), "13");
         const auto messages = Messages();
         EXPECT_NE(std::find(messages.begin(), messages.end(), "Did not retrieve file."), messages.end());
+        // A download that ends in SUCCESS but whose archive is empty or no archive at all
+        // restores nothing: it says so and opens no restore window (an unasked window fails
+        // the road).
+        for (const std::string archive : {std::string(), std::string("PK\x03\x04 not an archive")}) {
+            Server.SetModeReply("GETRFILE", "\t" + Percent("[BACKUP]\r\nCNAME=Backup A\r\n") + "\t\r\n\t" +
+                                                Percent(archive) + "\t\r\n\tSUCCESS\r\n\t");
+            main.Click("RestoreButton");
+            EXPECT_EQ(Messages().back(), "Restore Failed...") << archive.size();
+            EXPECT_TRUE(Modals.FormsShown().empty() || Modals.FormsShown().back() != "TRestoreForm");
+        }
         CloseMainWindow();
     });
+}
+
+TEST_F(BackupRoad, AnEmptyServerArchiveAtLogOnRestoresNothingAndArmsNoUpload) {
+    Seed("exams_and_reports");
+    Registered();
+    Setting("SOTOS", "1");
+    std::map<std::string, std::string> originals;
+    for (const char* f : kSeedDocuments) originals[f] = ReadFile(Folder.File(f));
+    Server.SetHandler([&](const testsupport::RecordedRequest& r) {
+        if (r.Mode == "GETRFILE")
+            return testsupport::ScriptedReply{"\t" + Percent("[BACKUP]\r\nCNAME=AUTOBACK\r\n") +
+                                              "\t\r\n\t\t\r\n\tSUCCESS\r\n\t"};
+        return testsupport::ScriptedReply{testsupport::ReplyStatus("SUCCESS")};
+    });
+    Run([&] {
+        Modals.Then([this](testsupport::FormDriver& d) {
+            EXPECT_EQ(d.Form().ClassName(), "TLogonForm");
+            d.Focus("Password");
+            d.TypeKeys("secret");
+            d.Click("Button1");
+        });
+        Dialogs.SetAutoOk(true);
+        // The log-on brought nothing: the teacher does not try again.
+        Dialogs.AnswerOk().Answer(fw::IDNO);
+        FinishStartup();
+        ASSERT_EQ(RequestsOf("GETRFILE").size(), 1u);
+        const auto messages = Messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(), "Restore Failed..."), messages.end());
+        for (const std::string& m : messages) EXPECT_EQ(m.find("Restore complete."), std::string::npos) << m;
+        Screenshot(*TheMainForm, "empty-archive-log-on");
+        CloseMainWindow();
+    });
+    // The exit sent no backup, so the server's copy stays; the documents are all still here.
+    EXPECT_TRUE(RequestsOf("PBACK").empty());
+    for (const auto& [file, bytes] : originals) EXPECT_EQ(ReadFile(Folder.File(file)), bytes) << file;
 }
 
 TEST_F(BackupRoad, SaveOnServerUploadsAtExitAndRestoresEverythingAtTheNextStart) {

@@ -79,10 +79,16 @@ protected:
     }
     // The shared chooser: the teacher clicks a line.
     void ChooseLine(const std::string& caption, const std::vector<std::string>& lines, int line) {
-        Modals.Then([=](testsupport::FormDriver& f) {
+        Modals.Then([=, this](testsupport::FormDriver& f) {
             EXPECT_EQ(f.Form().ClassName(), "TSelectReport");
             EXPECT_EQ(f.Form().Caption(), caption);
             EXPECT_EQ(Items(f.Find<fw::TListBox>("TestLB").Items()), lines);
+            // The class chooser offers no New button here, and does not ask for one.
+            if (caption == "Select Class") {
+                EXPECT_FALSE(f.Find<fw::TButton>("NewFile").Visible());
+                EXPECT_EQ(f.Find<fw::TLabel>("Label1").Caption(), "Make your selection and then click ok.");
+                Screenshot(f.Form(), "select-class");
+            }
             f.ChooseItem("TestLB", line);
         });
     }

@@ -13,10 +13,12 @@
 #include "data/test_file.h"
 #include "data/test_model.h"
 #include "exams/edit_test.h"
+#include "exams/import_sections.h"
 #include "exams/test_page.h"
 #include "framework/core/dialogs.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/keys.h"
+#include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "shell/main_window.h"
 
@@ -87,6 +89,32 @@ TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
         EXPECT_FALSE(editor.UndoDelete->Visible());
         EXPECT_EQ(e.TextOf("TotalTestPoints"), "Test Points: 12.5");
         EXPECT_EQ(PagePlace(editor, "Water boils at 100 degrees Celsius at sea level.").Y, tf.Y);
+
+        // The data-bank import's question picker, closed without importing, leaves the
+        // editor's auto-save copy where it is: only the editor's own close removes it.
+        ASSERT_TRUE(testsupport::FileExists(data::AutoSaveTestPath()));
+        Modals.Then([&](testsupport::FormDriver& f) {
+            ASSERT_EQ(f.Form().ClassName(), "TImportSections");
+            auto& dialog = static_cast<exams::TImportSections&>(f.Form());
+            const int line = dialog.SectionLB->Items().IndexOf("     Part Two");
+            ASSERT_GE(line, 0);
+            dialog.SectionLB->SetChecked(line, true);
+            dialog.SectionLBClickCheck(line);
+            Modals.Then([&](testsupport::FormDriver& p) {
+                ASSERT_EQ(p.Form().ClassName(), "TEditTest");
+                EXPECT_TRUE(static_cast<exams::TEditTest&>(p.Form()).PickerMode);
+                p.ProcessMessages();
+                Screenshot(p.Form(), "picker");
+                p.Click("ImportCancelButton");
+            });
+            f.Click("OkButton");
+        });
+        editor.QuestionsfromDataBank1->Click();
+        Advance(0);
+        EXPECT_EQ(Modals.FormsShown().back(), "TEditTest");
+        EXPECT_TRUE(editor.Visible());
+        EXPECT_TRUE(testsupport::FileExists(data::AutoSaveTestPath()));
+        EXPECT_EQ(data::TotalQuestionCount(), 5);
 
         // F1 opens the editor's help page (context 11) in the browser.
         e.PressKey(fw::VK_F1);

@@ -5,6 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
+#include "app/server_road.h"
+#include "app/year_gradebook_steps.h"
+#include "data/date_texts.h"
+#include "gradebook/attendance_page.h"
+#include "gradebook/attendance_sheet.h"
+#include "gradebook/category_term_edits.h"
+#include "grid/datagrid/combo_grid.h"
 #include "controls/notebook.h"
 #include "data/program_paths.h"
 #include "framework/core/files.h"
@@ -22,7 +30,7 @@ using shell::TheMainForm;
 
 namespace {
 
-class GradebookRoad : public AppRoad {
+class GradebookRoad : public approad::ServerRoad {
 protected:
     // A click in the middle of a grade-sheet cell.
     void ClickCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {
@@ -76,8 +84,7 @@ TEST_F(GradebookRoad, TeacherEntersScoresAndSavesFromTheClassPage) {
         d.TypeKeys("B");
         d.PressKey(fw::VK_TAB);
         Advance(0);
-        // Bo's quiz is a check box: the first click puts the cursor on it, the next ticks it.
-        ClickCell(d, g, 8, 10);
+        // Bo's quiz is a check box: one click ticks it.
         EXPECT_EQ(fw::VarToStr(g.GetCellValue(8, 10).Value()), "0");
         ClickCell(d, g, 8, 10);
         EXPECT_EQ(fw::VarToStr(g.GetCellValue(8, 10).Value()), "1");
@@ -97,5 +104,159 @@ TEST_F(GradebookRoad, TeacherEntersScoresAndSavesFromTheClassPage) {
         EXPECT_EQ(Dialogs.Count(), 0u);
         CloseMainWindow();
     });
+}
+
+TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
+    Seed("gradebook");
+    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
+    fw::ForceDirectories(Folder.File("GBOOKS"));
+    // The class on today's calendar; its spring quiz takes plain scores and Bo has none yet.
+    std::string text = approad::AlgebraClassNearToday([this](int days) { return StoredDate(days); });
+    text = approad::Replaced(text, "NEFV7_3=Check Mark", "NEFV7_3=Normal");
+    text = approad::Replaced(text, "ES3=0", "ES3=");
+    testsupport::WriteFile(classFile, text);
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        gradebook::TStudentEditor* opened = OpenFirstClass(main);
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        CloseClassPlanner(editor);
+        testsupport::FormDriver d = Drive(editor);
+        grid::TgdGrid& g = *editor.AllGrid;
+        data::gradebooktype& c = *editor.Class();
+
+        // The Category cell of Test 1 (column 6, row 2) shows its drop-down button; a click
+        // on the button opens the list of categories, and a click on "Homework" takes it.
+        ClickCell(d, g, 6, 2);
+        const int32_t col = g.DataToDisplayCol(6), row = g.DataToDisplayRow(2);
+        const fw::TRect cell = g.CellBounds(col, row);
+        fw::TPoint button{-1, (cell.Top + cell.Bottom) / 2};
+        for (int x = cell.Right - 2; x > cell.Left && button.X < 0; --x)
+            if (g.ButtonPartAt(x, button.Y, col, row) != grid::TgdSpinButton::sbNone) button.X = x;
+        ASSERT_GE(button.X, 0) << "no drop-down button in the Category cell";
+        Screenshot(editor, "grade-sheet-category-button");
+        const std::string weightBefore = yearroad::CellValue(g, 6, 4);
+        d.ClickAt(g, button.X, button.Y);
+        Advance(0);
+        ASSERT_TRUE(g.ComboDroppedDown());
+        grid::TgdComboGrid* list = g.CurrentComboList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->Rows(), 2);
+        Screenshot(editor, "grade-sheet-category-list");
+        const fw::TRect second = list->CellBounds(1, 2);
+        d.ClickAt(*list, second.Left + 3, second.Top + 3);
+        Advance(0);
+        EXPECT_FALSE(g.ComboDroppedDown());
+        EXPECT_EQ(data::GetAssignmentField(c, 1, "Category"), "Homework");
+        EXPECT_EQ(yearroad::CellValue(g, 6, 2), "Homework");
+        EXPECT_NE(yearroad::CellValue(g, 6, 4), weightBefore) << "the weights follow the new category";
+        // A letter typed in the list cell looks the category up instead of vanishing.
+        ClickCell(d, g, 7, 2);
+        d.TypeKeys("T");
+        Advance(0);
+        if (g.ComboDroppedDown()) {
+            d.PressKey(fw::VK_RETURN);
+            Advance(0);
+        }
+        g.EndCellAndRowEdit(true);
+        EXPECT_EQ(data::GetAssignmentField(c, 2, "Category"), "Tests");
+
+        // Bo's spring quiz is the last cell of the sheet: 19 and Enter store the score and
+        // the spring and final grades follow at once.
+        const std::string springBefore = yearroad::CellValue(g, 5, 10);
+        ClickCell(d, g, 8, 10);
+        d.TypeKeys("19");
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        EXPECT_EQ(data::StudentAt(c, 2)->RawScores[2], "19");
+        EXPECT_EQ(data::StudentAt(c, 2)->WorkingScores[2], "19");
+        EXPECT_EQ(yearroad::CellValue(g, 8, 10), "19");
+        EXPECT_NE(yearroad::CellValue(g, 5, 10), springBefore);
+        EXPECT_FALSE(g.CellIsEdited());
+        Screenshot(editor, "grade-sheet-last-score-entered");
+
+        // Categories/Terms: the fall term's end date typed in the short date format is stored;
+        // a text that is no date says so and leaves the term as it was.
+        ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageCategories));
+        grid::TgdGrid& terms = *editor.TermGrid;
+        yearroad::TypeIntoCell(d, terms, gradebook::kTermEnd, 1, data::StoredDateToLocal(StoredDate(60)), true);
+        EXPECT_EQ(c.TermEndDates[0], StoredDate(60));
+        Dialogs.SetAutoOk(true);
+        const size_t shown = Dialogs.Count();
+        yearroad::TypeIntoCell(d, terms, gradebook::kTermEnd, 1, "13/45/20x6", true);
+        EXPECT_EQ(c.TermEndDates[0], StoredDate(60));
+        ASSERT_GT(Dialogs.Count(), shown);
+        EXPECT_EQ(Dialogs.Last().Text, "'13/45/20x6' is not a valid date.");
+        EXPECT_EQ(yearroad::CellValue(terms, gradebook::kTermEnd, 1), data::StoredDateToLocal(StoredDate(60)));
+        // The calendar still picks a date.
+        yearroad::PickDate(d, terms, gradebook::kTermEnd, 1, data::TodayDayNumber() + 63);
+        EXPECT_EQ(c.TermEndDates[0], StoredDate(63));
+        EXPECT_EQ(yearroad::CellValue(terms, gradebook::kTermEnd, 1), data::StoredDateToLocal(StoredDate(63)));
+        // The start date typed moves the term and its assignments with it.
+        yearroad::TypeIntoCell(d, terms, gradebook::kTermStart, 1, data::StoredDateToLocal(StoredDate(-8)), true);
+        EXPECT_EQ(c.TermStartDates[0], StoredDate(-8));
+        EXPECT_EQ(data::GetAssignmentField(c, 1, "Term"), StoredDate(-8));
+        Screenshot(editor, "categories-terms-typed-dates");
+
+        // Attendance, at the window's own size: the whole week of school days and the code
+        // list show above the buttons, and one click ticks a holiday box.
+        ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageAttendance));
+        gradebook::TAttendancePage& page = editor.AttendancePage();
+        EXPECT_EQ(page.TermLabel->Caption().rfind("Term: Fall  ", 0), 0u) << page.TermLabel->Caption();
+        const int pageBottom = page.AttndGrid->Parent()->ClientHeight();
+        for (fw::TControl* below : std::initializer_list<fw::TControl*>{page.DaysInSessionLB, page.AttndCodes,
+                                                                        page.DeleteAttndCode})
+            EXPECT_LE(below->Top() + below->Height(), pageBottom) << below->Name() << " is cut off";
+        EXPECT_GE(page.DaysInSessionLB->ClientHeight(), 7 * page.DaysInSessionLB->ItemHeight()) << "Saturday hidden";
+        EXPECT_GT(page.DaysInSessionLB->Top(), page.AttndGrid->Top() + page.AttndGrid->Height());
+        Screenshot(editor, "attendance-own-size");
+        gradebook::TAttendanceSheet& sheet = page.Sheet();
+        const int day = sheet.LeadingColumnCount() + 2;
+        ASSERT_FALSE(sheet.IsHolidayColumn(day));
+        ClickCell(d, *page.AttndGrid, day, gradebook::kHolidayRow);
+        EXPECT_TRUE(sheet.IsHolidayColumn(day));
+        Screenshot(editor, "attendance-holiday-ticked");
+
+        Dialogs.ClearRecords();
+        d.Click("OkButton");
+        Advance(0);
+        EXPECT_FALSE(editor.Visible());
+        CloseMainWindow();
+    });
+    EXPECT_EQ(IniValues(classFile, {"ClassH/NEFV1_1", "ClassH/NEFV1_2", "STUD2/ES3", "ClassH/TISD1"}),
+              "Homework,Tests," "19," + StoredDate(-8));
+}
+
+TEST_F(GradebookRoad, AServerMessageInPlaceOfTheClassLeavesTheClassFileAsItWas) {
+    Seed("gradebook");
+    Registered();
+    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
+    fw::ForceDirectories(Folder.File("GBOOKS"));
+    testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+    const std::string before = testsupport::ReadFile(classFile);
+    Server.SetModeReply("GETGBOOK", "\tSorry, no gradebook with that number is stored on the server.\t");
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageGradebook);
+        main.ChooseItem("SelectGBookLB", 0);
+        Dialogs.SetAutoOk(true);
+        Dialogs.Answer(fw::IDYES);
+        main.Click("Button3");
+        Advance(0);
+        ASSERT_EQ(RequestsOf("GETGBOOK").size(), 1u);
+        EXPECT_EQ(RequestsOf("GETGBOOK")[0].Field("GNUM"), "41");
+        const auto messages = Messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), "The server did not send a gradebook for Algebra.  Your gradebook on this computer "
+                                   "was not changed.");
+        for (const std::string& m : messages) EXPECT_EQ(m.find("has been retrieved"), std::string::npos) << m;
+        Screenshot(*TheMainForm, "get-gradebook-refused");
+        CloseMainWindow();
+    });
+    EXPECT_EQ(testsupport::ReadFile(classFile), before);
+    EXPECT_FALSE(fw::FileExists(classFile + "BAK"));
 }
 }  // namespace gradebook_road_test

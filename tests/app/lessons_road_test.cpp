@@ -163,7 +163,46 @@ TEST_F(LessonsRoad, TeacherPlansALateLessonWithATwoFieldFormAndSaves) {
         EXPECT_TRUE(TheMainForm->Visible());
         CloseMainWindow();
     });
-    // The lesson database was written at exit.
-    EXPECT_TRUE(fw::FileExists(Folder.File("LESSONS.DB")));
+    // No plan went into the lesson database, so neither the start nor the exit wrote it.
+    EXPECT_FALSE(fw::FileExists(Folder.File("LESSONS.DB")));
+}
+
+TEST_F(LessonsRoad, EachAddEventOpensWithTheCursorInTitle) {
+    const std::vector<std::string> titles = {"Fractions and decimals", "Long division", "Area of a circle"};
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageLessons);
+        // The sharing tip may come with any OK.
+        Dialogs.SetAutoOk(true);
+        Modals.Then([&](testsupport::FormDriver& p) {
+            lessons::TLessons& planner = *lessons::Lessons;
+            const int month = planner.ShownMonth();
+            for (size_t i = 0; i < titles.size(); ++i) {
+                // The teacher types at once, without clicking into Title: the keys, spaces
+                // included, land there and nowhere else.
+                Modals.Then([&, i](testsupport::FormDriver& e) {
+                    lessons::TLessonsObj& editor = *lessons::LessonsObj;
+                    EXPECT_EQ(editor.ActiveControl(), editor.Descr) << i;
+                    e.TypeKeys(titles[i]);
+                    EXPECT_TRUE(editor.Visible()) << i;
+                    EXPECT_EQ(editor.Descr->Text(), titles[i]);
+                    if (i + 1 == titles.size()) Screenshot(editor, "event-editor-third-event");
+                    e.Click("OkButton");
+                });
+                p.Click("AddEvent");
+                Advance(0);
+            }
+            EXPECT_EQ(planner.ShownMonth(), month);
+            ASSERT_EQ(planner.Planner().Events.size(), titles.size());
+            for (size_t i = 0; i < titles.size(); ++i) EXPECT_EQ(planner.Planner().Events[i].description, titles[i]);
+            Screenshot(planner, "planner-three-events");
+            p.Click("OkButton");
+        });
+        main.Click("NewLessons");
+        Advance(0);
+        CloseMainWindow();
+    });
 }
 }  // namespace lessons_road_test

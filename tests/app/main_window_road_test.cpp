@@ -368,9 +368,12 @@ TEST_F(MainWindowRoad, ExamWithGradedExamsCannotBeDeleted) {
 TEST_F(MainWindowRoad, AtMost999EntriesAreListed) {
     // 1001 lesson planners, each with a file, all under one comment.
     std::string setup = "[LESSONSs]\r\nNT=1001\r\n";
-    for (int k = 1; k <= 1001; ++k)
-        setup += "[LESSONS" + std::to_string(k) + "]\r\nFN=" + Folder.File("LESSONS/P" + std::to_string(k) + ".LSN") +
-                 "\r\nN=Plan " + std::to_string(k) + "\r\nC=Week\r\n";
+    std::filesystem::create_directories(Folder.File("LESSONS"));
+    for (int k = 1; k <= 1001; ++k) {
+        const std::string file = Folder.File("LESSONS/P" + std::to_string(k) + ".LSN");
+        testsupport::WriteFile(file, "[Lesson]\r\nNumL=0\r\nLNAME=Plan " + std::to_string(k) + "\r\n");
+        setup += "[LESSONS" + std::to_string(k) + "]\r\nFN=" + file + "\r\nN=Plan " + std::to_string(k) + "\r\nC=Week\r\n";
+    }
     testsupport::WriteFile(Folder.File("TSETUP.TST"), setup);
     Run([&] {
         CancelAccountForm();

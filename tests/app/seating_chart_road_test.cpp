@@ -9,6 +9,7 @@
 #include "app/app_road.h"
 #include "controls/lookout_bar.h"
 #include "data/class_object.h"
+#include "framework/core/pascal.h"
 #include "framework/graphics/printer.h"
 #include "framework/system/screen.h"
 #include "framework/widgets/extctrls.h"
@@ -45,7 +46,7 @@ TEST_F(AppRoad, SeatingChartIsMadeDraggedReseatedPrintedAndSaved) {
     fw::IScreenService* oldScreen = fw::SetScreenService(&screen);
     const std::string classFile = Folder.File("GBOOKS/ROOM20.CSF");
     const std::string pdf = Folder.File("chart.pdf");
-    std::string screenshot;
+    std::string screenshot, seatOne;
     Run([&] {
         CancelAccountForm();
         FinishStartup();
@@ -76,8 +77,12 @@ TEST_F(AppRoad, SeatingChartIsMadeDraggedReseatedPrintedAndSaved) {
             EXPECT_EQ(f.WorkingSeats()[0].x, 2);
             EXPECT_EQ(f.WorkingSeats()[0].y, 60);
             // Everyone reseated alphabetically.
-            Modals.Then([](testsupport::FormDriver& reseat) {
+            Modals.Then([this](testsupport::FormDriver& reseat) {
                 EXPECT_EQ(reseat.Form().Caption(), "Change Seating Positions");
+                // The first choice sits inside its group's frame, below the frame's line.
+                auto& group = reseat.Find<fw::TRadioGroup>("TType");
+                EXPECT_GE(group.Buttons(gradebook::TSChartReseat::kManually)->Top(), 16);
+                Screenshot(reseat.Form(), "seating-reseat");
                 reseat.Click(*reseat.Find<fw::TRadioGroup>("TType").Buttons(gradebook::TSChartReseat::kAlphabetically));
                 reseat.Click("OkButton");
             });
@@ -89,6 +94,24 @@ TEST_F(AppRoad, SeatingChartIsMadeDraggedReseatedPrintedAndSaved) {
             Dialogs.AnswerPrint({});
             f.Print1->Click();
             chart.ProcessMessages();
+            // Seat 1 dropped half over seat 2 is drawn on top of it: its frame shows across
+            // seat 2's white inside.
+            {
+                const data::Seats one = f.WorkingSeats()[0], two = f.WorkingSeats()[1];
+                const QPoint grab(one.x + one.width / 2, one.y + one.height / 2);
+                DragOn(*f.PaintBox1, grab,
+                       grab + QPoint(two.x + two.width / 2 - one.x, two.y + two.height / 2 - one.y));
+                chart.ProcessMessages();
+                const data::Seats moved = f.WorkingSeats()[0];
+                ASSERT_GT(moved.x, two.x);
+                ASSERT_LT(moved.x, two.x + two.width);
+                int frame = 0;
+                for (int y = std::max(moved.y, two.y) + 2; y < std::min(moved.y + moved.height, two.y + two.height) - 2; ++y)
+                    if ((f.PaintBox1->Canvas().Pixels(moved.x, y) & 0xFFFFFF) != 0xFFFFFF) ++frame;
+                EXPECT_GT(frame, 4);
+                seatOne = fw::IntToStr(moved.x) + "," + fw::IntToStr(moved.y);
+                Screenshot(f, "seating-chart-dropped-on-a-desk");
+            }
             f.Exit1->Click();
         });
         editor.LBar->SetActiveFolder(0);
@@ -115,7 +138,7 @@ TEST_F(AppRoad, SeatingChartIsMadeDraggedReseatedPrintedAndSaved) {
     EXPECT_EQ(IniValues(classFile, {"ClassH/NUMSCHA", "ClassH/SCHART0_N", "ClassH/SCHART0_NS", "ClassH/SCHART0_NPS",
                                     "ClassH/SCHART0_1_x", "ClassH/SCHART0_1_y", "ClassH/SCHART0_1_sn0",
                                     "ClassH/SCHART0_20_sn0", "ClassH/SCHART0_6_x"}),
-              "1,Front Room,20,1,2,60,5,3,650");
+              "1,Front Room,20,1," + seatOne + ",5,3,650");
     EXPECT_FALSE(screenshot.empty());
 }
 }  // namespace seating_chart_road_test

@@ -126,9 +126,8 @@ void TeacherYear::KeepAttendance(gradebook::TStudentEditor& editor) {
         Settle();
     };
     for (int holiday : {10, 30}) {
-        // The first click puts the cursor on the box, the next ticks it.
+        // One click ticks the box.
         inView(lead + holiday, gradebook::kHolidayRow);
-        ClickCell(d, g, lead + holiday, gradebook::kHolidayRow);
         ClickCell(d, g, lead + holiday, gradebook::kHolidayRow);
     }
     for (int holiday : {10, 30}) {

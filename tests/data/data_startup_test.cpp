@@ -171,6 +171,9 @@ TEST(DataStartup, InstallationFileMergesNewEntriesOnce) {
               "[TEST2]\r\nFN=/old/TEST/BIO.TST\r\nN=Biology\r\nC=\r\n\r\n");
     fs::create_directories(scope.home.File("TEST"));
     WriteFile(scope.home.File("TEST/NEW.TST"), "[Main]\r\nTestName=Chemistry\r\nPTOI=1\r\n\r\n");
+    // The installed class is there: an entry whose file is missing would be dropped at start.
+    fs::create_directories(scope.home.File("GBOOKS"));
+    WriteFile(scope.home.File("GBOOKS/MATH.CSF"), "[ClassH]\r\nCLASSNAME=Math\r\n");
     WriteFile(scope.home.File("TINSTALL.TST"),
               "[Tests]\r\nNT=4\r\n\r\n"
               "[TEST1]\r\nFN=C:\\setup\\BIO.TST\r\nN=Biology\r\nC=listed under another number\r\n\r\n"
@@ -195,6 +198,38 @@ TEST(DataStartup, InstallationFileMergesNewEntriesOnce) {
     bool gpa = false;
     for (const std::string& n : GlobalScales.ScaleNames) gpa = gpa || n == "GPA GradeScale";
     EXPECT_TRUE(gpa);
+}
+
+// A run that ended between writing a class or planner file and its index entry: the next
+// start finds every document whose file is there and keeps no entry whose file is gone.
+TEST(DataStartup, IndexesAgreeWithTheirFoldersAfterAnInterruptedSave) {
+    StartupScope scope;
+    fs::create_directories(scope.home.File("GBOOKS"));
+    fs::create_directories(scope.home.File("LESSONS"));
+    WriteFile(scope.home.File("TSETUP.TST"),
+              "[GBOOKSs]\r\nNT=2\r\n\r\n[GBOOKS1]\r\nFN=" + scope.home.File("GBOOKS/GONE.CSF") +
+                  "\r\nN=Gone\r\nC=\r\n\r\n[GBOOKS2]\r\nFN=" + scope.home.File("GBOOKS/HIST.CSF") +
+                  "\r\nN=History\r\nC=\r\n\r\n[LESSONSs]\r\nNT=1\r\n\r\n[LESSONS1]\r\nFN=" +
+                  scope.home.File("LESSONS/OLD.LSN") + "\r\nN=Old plans\r\nC=\r\n\r\n");
+    WriteFile(scope.home.File("GBOOKS/HIST.CSF"), "[ClassH]\r\nCLASSNAME=History\r\n");
+    WriteFile(scope.home.File("GBOOKS/ALGEBRA.CSF"), "[ClassH]\r\nCLASSNAME=Algebra 2\r\n");
+    WriteFile(scope.home.File("GBOOKS/ALGEBRA.CSF.DAMAGED"), "[ClassH]\r\nCLASSNAME=Alg");
+    WriteFile(scope.home.File("LESSONS/SPRING.LSN"), "[Lesson]\r\nNumL=0\r\nLNAME=Spring plans\r\n");
+    testsupport::ScriptedDialogs dialogs;
+    DataUnitStartup();
+    const auto entries = [](FileIoObj& index) {
+        std::vector<std::string> out;
+        for (int i = 1; i <= IndexEntryCount(index); ++i) {
+            std::string file, comment, name;
+            GetIndexEntry(index, i, file, comment, name);
+            out.push_back(name + "=" + fs::path(file).filename().string());
+        }
+        return out;
+    };
+    EXPECT_EQ(entries(GbooksIndex), (std::vector<std::string>{"History=HIST.CSF", "Algebra 2=ALGEBRA.CSF"}));
+    EXPECT_EQ(entries(LessonsIndex), (std::vector<std::string>{"Spring plans=SPRING.LSN"}));
+    // The start writes the agreeing indexes.
+    EXPECT_NE(ReadFile(scope.home.File("TSETUP.TST")).find("ALGEBRA.CSF"), std::string::npos);
 }
 
 TEST(DataStartup, AutoSavedTestRecovery) {

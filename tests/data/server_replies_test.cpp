@@ -344,12 +344,59 @@ TEST(ServerReplies, HandedInExamsAreAppended) {
 
 TEST(ServerReplies, EnrolmentStampComesFromTheSecondRegion) {
     ReplyScope scope;
-    EXPECT_EQ(SaveEnrolmentReply("\tS1\r\nS2\r\n\t\t-------------\r\n12-01-2026 10:00\r\n--\r\n\t\tS3\r\n\t"),
+    bool stored = false;
+    EXPECT_EQ(SaveEnrolmentReply("\t-------------\r\n41\r\nCy Dee\r\ncy@home\r\n\t\t-------------\r\n12-01-2026 10:00\r\n"
+                                 "--\r\n\t\t-------------\r\n42\r\nDi Eve\r\ndi@home\r\n2002\r\n\t",
+                                 &stored),
               "12-01-2026 10:00");
-    EXPECT_EQ(ReadFile(TempEnrolmentPath()), "S1\r\nS2\r\nS3\r\n\r\n");
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(ReadFile(TempEnrolmentPath()),
+              "-------------\r\n41\r\nCy Dee\r\ncy@home\r\n-------------\r\n42\r\nDi Eve\r\ndi@home\r\n2002\r\n\r\n");
     WriteFile(TempEnrolmentPath(), "");
-    EXPECT_EQ(SaveEnrolmentReply("\tS1\r\n\t\t-------------\r\n--\r\n\t"), "");
-    // Exactly two regions: no closing rest line.
-    EXPECT_EQ(ReadFile(TempEnrolmentPath()), "S1\r\n");
+    // No one new: exactly two regions, no closing rest line.
+    EXPECT_EQ(SaveEnrolmentReply("\t\t\t20261214000100\r\n\t", &stored), "20261214000100");
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(ReadFile(TempEnrolmentPath()), "");
+}
+
+// Anything but enrolments and their stamp is refused whole: the waiting record and the file
+// stay as they were, no stamp comes back and the reply's bytes are never shown.
+TEST(ServerReplies, AReplyThatIsNoEnrolmentReplyIsRefused) {
+    const std::string waiting = "-------------\r\n41\r\nCy Dee\r\ncy@home\r\n";
+    const std::string stamp = "\t\t20261214000100\r\n\t";
+    const std::vector<std::pair<std::string, std::string>> replies = {
+        {"garbage", std::string("\x8f\x07Z\x01\xff\t\x00q\tR\r\n\x06\x07\t\xfe\t", 17)},
+        {"text lines outside a record", "\tS1\r\nS2\r\n" + stamp},
+        {"a class number that is no number", "\t-------------\r\nxx\r\nCy\r\ncy\r\n" + stamp},
+        {"a record cut short", "\t-------------\r\n41\r\n" + stamp},
+        {"a stamp of no text", "\t\t\t2026\x01\r\n\t"},
+        {"a region never closed", "\t-------------\r\n41\r\nCy\r\ncy\r\n\t\t2026121400"},
+        {"a page of the web server", "<html><body>Internal error</body></html>"},
+        {"nothing", ""},
+    };
+    for (const auto& [what, reply] : replies) {
+        SCOPED_TRACE(what);
+        ReplyScope scope;
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        WriteFile(TempEnrolmentPath(), waiting);
+        bool stored = true;
+        EXPECT_EQ(SaveEnrolmentReply(reply, &stored), "");
+        EXPECT_FALSE(stored);
+        EXPECT_EQ(ReadFile(TempEnrolmentPath()), waiting);
+        ASSERT_EQ(dialogs.Records().size(), 1u);
+        EXPECT_EQ(dialogs.Records()[0].Text, kEnrolmentReplyUnreadableText);
+        EXPECT_TRUE(scope.Windows.empty());
+    }
+}
+
+TEST(ServerReplies, OnlyTextWithTheServersMarksIsAReply) {
+    EXPECT_TRUE(IsServerReplyText(""));
+    EXPECT_TRUE(IsServerReplyText("\tSUCCESS\r\n\t"));
+    EXPECT_TRUE(IsServerReplyText("\x07" "Caf\xe9 closed\r\n\x07"));
+    EXPECT_TRUE(IsServerReplyText("\x06RUN1\x07\x07"));
+    EXPECT_FALSE(IsServerReplyText("SUCCESS"));
+    EXPECT_FALSE(IsServerReplyText(std::string("\tSUCC\0ESS\t", 10)));
+    EXPECT_FALSE(IsServerReplyText("\t\x1b[2J\t"));
 }
 }  // namespace server_replies_test

@@ -61,6 +61,15 @@ protected:
         const fw::TRect r = list.ItemRect(index);
         driver->ClickAt(list, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
+    // The first section shares a total among its questions.
+    static void SetSectionTotal(double points) {
+        data::sectionview s;
+        data::GetSectionRecord(1, s);
+        data::sectionfields fields = s;
+        fields.UP = true;
+        fields.P = points;
+        data::SetSectionFields(fields, 1);
+    }
     data::questionfields Stored(int q = 1) {
         data::questionfields out;
         data::CopyQuestionOut(1, q, out);
@@ -449,12 +458,7 @@ TEST_F(EditQuestionDialog, NavigationStoresAndLoadsTheNextQuestion) {
 namespace {
 
 TEST_F(EditQuestionDialog, CustomPointsOverTheSectionTotal) {
-    data::sectionview s;
-    data::GetSectionRecord(1, s);
-    data::sectionfields fields = s;
-    fields.UP = true;
-    fields.P = 10;
-    data::SetSectionFields(fields, 1);
+    SetSectionTotal(10);
     data::questionfields fixed = examstest::Question(data::qtFillIn, "Fixed", 8);
     fixed.QSP = 0;
     data::AppendQuestion(fixed, 1);
@@ -487,12 +491,7 @@ TEST_F(EditQuestionDialog, CustomPointsOverTheSectionTotal) {
 // however the editor was opened on it: from the page (selected first), or by the navigation
 // and the whole-test spell check (loaded before anything marks it selected).
 TEST_F(EditQuestionDialog, ExistingQuestionShowsItsShareOfTheSectionPoints) {
-    data::sectionview s;
-    data::GetSectionRecord(1, s);
-    data::sectionfields fields = s;
-    fields.UP = true;
-    fields.P = 100;
-    data::SetSectionFields(fields, 1);
+    SetSectionTotal(100);
     for (int i = 1; i <= 6; ++i) {
         data::questionfields q = examstest::Question(data::qtFillIn, "Q" + std::to_string(i), 1);
         q.QSP = 1;

@@ -13,6 +13,7 @@
 #include "framework/graphics/printer.h"
 #include "support/commands.h"
 #include "support/temp_folder.h"
+#include "support/ui/form_driver.h"
 
 namespace test_page_test {
 
@@ -288,6 +289,9 @@ TEST_F(TestPage, PrintedRandomVersionsNeverOverlap) {
         printer.EndDoc();
         page.SetSurface(&screen);
         page.PrinterOutput = page.PrintedCopy = false;
+        testsupport::CommandOutput("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + testsupport::SnapshotFolder() +
+                                   "/exams-random-versions-" + (columns < 0 ? std::string("auto") : std::to_string(columns)) +
+                                   "'");
         const std::string html = testsupport::CommandOutput("pdftotext -bbox '" + pdf + "' -");
         std::vector<Word> words;
         for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {

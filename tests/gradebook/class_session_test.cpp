@@ -271,6 +271,9 @@ TEST(ClassSession, FailedServerCopyChangesNoFileAndNoScale) {
         {"dropped connection", {"", 200, -1, true}},
         {"cut transfer", {"\t" + ServerCopy() + "\t", 200, 40, false}},
         {"server error", {"", 500, -1, false}},
+        {"not a class", {"\tSorry, no gradebook with that number is stored on the server.\t", 200, -1, false}},
+        {"other settings text", {"\t[GSH]\r\nNGS=1\r\n[GSH1]\r\nNAM=Stray\r\n\t", 200, -1, false}},
+        {"class head without student fields", {"\t[ClassH]\r\nCLASSNAME=X\r\nIDNOC=41\r\nNE=0\r\n\t", 200, -1, false}},
     };
     for (const auto& c : cases) {
         ServerScope s;
@@ -286,6 +289,20 @@ TEST(ClassSession, FailedServerCopyChangesNoFileAndNoScale) {
         EXPECT_EQ(data::GlobalScales.ScaleNames, scalesBefore.ScaleNames) << c.what;
         EXPECT_FALSE(fw::FileExists(s.home.Gbooks("NAMEACSFNF"))) << c.what;
     }
+}
+
+TEST(ClassSession, ServerMessageInPlaceOfTheClassIsToldAndChangesNothing) {
+    ServerScope s;
+    s.server.QueueReply("\tSorry, no gradebook with that number is stored on the server.\t");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    EXPECT_FALSE(TClassSession::RetrieveGradebook(s.classFile, "Algebra"));
+    EXPECT_EQ(ReadFile(s.classFile), s.oldClass);
+    ASSERT_GE(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.Last().Text,
+              "The server did not send a gradebook for Algebra.  Your gradebook on this computer was not changed.");
+    for (size_t i = 0; i < dialogs.Count(); ++i)
+        EXPECT_EQ(dialogs.At(i).Text.find("has been retrieved"), std::string::npos);
 }
 
 TEST(ClassSession, NoAccountNoRequest) {

@@ -50,10 +50,9 @@ TEST(LessonDatabase, NoFileOrNoPlansLoadEmptyAndSavingBeforeLoadingWritesNothing
     lessons::LoadLessonDatabase();
     EXPECT_TRUE(LessonDatabase().Loaded);
     EXPECT_TRUE(LessonDatabase().Plans.empty());
-    // The file is created empty by the load.
-    EXPECT_TRUE(testsupport::FileExists(lessons::LessonDatabasePath()));
-
+    // Neither the load nor a save with nothing changed creates the file.
     lessons::SaveLessonDatabase();
+    EXPECT_FALSE(testsupport::FileExists(lessons::LessonDatabasePath()));
     EXPECT_FALSE(LessonDatabase().Loaded);
     WriteFile(lessons::LessonDatabasePath(), "[L]\r\nN=0\r\n");
     lessons::LoadLessonDatabase();

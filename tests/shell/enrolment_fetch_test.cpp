@@ -68,6 +68,7 @@ TEST(EnrolmentFetch, RequestCarriesTheAccountAndTheStamp) {
     bool fromFile = false;
     data::SetHttpRequestFactory([&] {
         auto c = std::make_unique<RecordingClient>();
+        c->Reply = testsupport::ReplyData({}) + testsupport::ReplyData({"20261214000100"});
         c->Wait = [&](RecordingClient& client) {
             fromFile = client.OutputFileMode;
             if (fw::FileExists(client.Data)) body = testsupport::ReadFile(client.Data);

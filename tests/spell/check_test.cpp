@@ -6,6 +6,7 @@
 #include "controls/notebook.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/window_api.h"
 #include "spell/dictionary.h"
 #include "spell_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -106,6 +107,49 @@ TEST_F(SpellCheckTest, ResultsAndCompletionTexts) {
         EXPECT_EQ(Boxes(), r.boxes);
         EXPECT_EQ(checker->Form().Next, r.script.size());
     }
+}
+
+TEST_F(SpellCheckTest, TheDialogMovingOutOfTheWayTakesThePointerAlong) {
+    // The field sits low on the screen: the dialog, first shown at the bottom, moves up to
+    // the top, and the pointer over its buttons goes up by the same distance.
+    const int screenHeight = fw::Screen->Height();
+    form->SetBounds(0, screenHeight / 2 + 40, 400, 200);
+    form->Show();
+    fw::TEdit* edit = AddEdit("Teh cat");
+    ScriptedSpellDlg& c = Checker();
+    c.AutoShift = true;
+    int shownTop = -1, pointerBefore = -1, pointerAfter = -1;
+    fw::TPoint start;
+    c.Form().OnShow = [&](fw::TObject*) {
+        shownTop = screenHeight - c.Form().Height() - 10;
+        fw::SetCursorPos(30, screenHeight - 40);
+        fw::GetCursorPos(start);
+        pointerBefore = start.Y;
+    };
+    c.Form().Script = {[&](ScriptedSpellForm& f) {
+        fw::TPoint p;
+        fw::GetCursorPos(p);
+        pointerAfter = p.Y;
+        EXPECT_LE(f.Top(), 20);
+        f.btnClose->DoClick();
+    }};
+    c.SpellCheck(edit);
+    ASSERT_GE(pointerBefore, 0);
+    // The window system may nudge the dialog by a pixel or two as it first shows it.
+    EXPECT_NEAR(pointerAfter - pointerBefore, 10 - shownTop, 3);
+    // A dialog already where it belongs does not move the pointer.
+    fw::SetCursorPos(30, 200);
+    c.Form().OnShow = nullptr;
+    c.Form().Next = 0;
+    c.Form().Script = {[&](ScriptedSpellForm& f) {
+        fw::TPoint p;
+        fw::GetCursorPos(p);
+        pointerAfter = p.Y;
+        f.btnClose->DoClick();
+    }};
+    form->SetTop(0);
+    c.SpellCheck(edit);
+    EXPECT_EQ(pointerAfter, 200);
 }
 
 TEST_F(SpellCheckTest, ReplaceAllAndSkipAll) {

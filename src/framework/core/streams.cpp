@@ -166,7 +166,11 @@ void TMemoryStream::SaveToFile(const std::string& path) const {
 TFileStream::TFileStream(const std::string& fileName, uint32_t mode) : fileName_(fileName) {
     if (mode == fmCreate || (mode & 0xFFFF) == fmCreate) {
         fd_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd_ < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+        if (fd_ < 0) {
+            const int err = errno;
+            NoteWriteFailure(err);
+            throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(err));
+        }
         return;
     }
     int flags = O_CLOEXEC;
@@ -234,7 +238,11 @@ void TFileStream::FlushWrites() {
     int64_t n = PwriteAll(fd_, buf_.get(), writeLen_, writeStart_);
     int64_t len = writeLen_;
     writeLen_ = 0;
-    if (n != len) throw EWriteError("Cannot write file \"" + fileName_ + "\". " + std::strerror(errno));
+    if (n != len) {
+        const int err = errno;
+        NoteWriteFailure(err ? err : EIO);
+        throw EWriteError("Cannot write file \"" + fileName_ + "\". " + std::strerror(err));
+    }
 }
 
 int64_t TFileStream::FileSize() {
@@ -357,6 +365,8 @@ void TStaleTemporaries::RemoveFor(const std::string& fileName) {
 }
 
 TAtomicFileWriter::TAtomicFileWriter(const std::string& fileName, TStaleTemporaries* known) : fileName_(fileName) {
+    // Each write starts with no reason of an earlier one.
+    NoteWriteFailure(0);
     std::string folder = FolderOf(fileName);
     std::string base = BaseNameOf(fileName);
     (known ? *known : ProcessStaleTemporaries()).RemoveFor(fileName);
@@ -364,7 +374,11 @@ TAtomicFileWriter::TAtomicFileWriter(const std::string& fileName, TStaleTemporar
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     fd_ = ::mkstemp(buf.data());
-    if (fd_ < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+    if (fd_ < 0) {
+        const int err = errno;
+        NoteWriteFailure(err);
+        throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(err));
+    }
     tempName_ = buf.data();
     ::fchmod(fd_, 0644);
 }
@@ -381,6 +395,10 @@ int64_t TAtomicFileWriter::Write(const void* buffer, int64_t count) {
         ssize_t n = ::write(fd_, p, static_cast<size_t>(left));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            if (!failed_) {
+                writeErr_ = n < 0 ? errno : ENOSPC;
+                NoteWriteFailure(writeErr_);
+            }
             failed_ = true;
             return count - left;
         }
@@ -417,7 +435,7 @@ void TAtomicFileWriter::Commit(bool sync) {
         ok = fd >= 0 && ::fsync(fd) == 0;
         if (fd >= 0) ::close(fd);
     }
-    if (!ok) err = errno ? errno : EIO;
+    if (!ok) err = writeErr_ ? writeErr_ : errno ? errno : EIO;
     if (ok && ::rename(tempName_.c_str(), fileName_.c_str()) != 0) {
         ok = false;
         err = errno;
@@ -425,6 +443,7 @@ void TAtomicFileWriter::Commit(bool sync) {
     if (!ok) {
         ::unlink(tempName_.c_str());
         tempName_.clear();
+        NoteWriteFailure(err);
         throw EWriteError("Cannot write file \"" + fileName_ + "\". " + std::strerror(err));
     }
     tempName_.clear();
@@ -467,6 +486,33 @@ bool WriteFileAtomic(const std::string& fileName, const std::string& bytes) {
         return true;
     } catch (const Exception&) {
         return false;
+    }
+}
+
+namespace {
+thread_local TWriteFailure lastWriteFailure = TWriteFailure::wfNone;
+}  // namespace
+
+void NoteWriteFailure(int err) {
+    switch (err) {
+    case 0: lastWriteFailure = TWriteFailure::wfNone; break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: lastWriteFailure = TWriteFailure::wfNoSpace; break;
+    case EACCES:
+    case EPERM:
+    case EROFS: lastWriteFailure = TWriteFailure::wfNotWritable; break;
+    default: lastWriteFailure = TWriteFailure::wfOther; break;
+    }
+}
+
+TWriteFailure LastWriteFailure() { return lastWriteFailure; }
+
+std::string WriteFailureReason() {
+    switch (lastWriteFailure) {
+    case TWriteFailure::wfNoSpace: return "There is no space left on the disk.";
+    case TWriteFailure::wfNotWritable: return "The folder cannot be written to (it is read-only or you may not change it).";
+    default: return {};
     }
 }
 

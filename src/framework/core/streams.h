@@ -172,6 +172,7 @@ private:
     std::string tempName_;
     int fd_ = -1;
     bool failed_ = false;
+    int writeErr_ = 0;  // errno of the first failed write
 };
 
 // Flushes every file of the file system that holds path to disk in one step (for callers that
@@ -181,5 +182,15 @@ bool SyncFileSystem(const std::string& path);
 bool WriteFileAtomic(const std::string& fileName, const std::string& bytes);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadFileBytes(const std::string& fileName, std::string& bytes);
+
+// Why the last file write of this thread that failed did fail, for the teacher: the disk is
+// full, or the folder (or file) cannot be written; other causes have no words of their own.
+enum class TWriteFailure { wfNone, wfNoSpace, wfNotWritable, wfOther };
+TWriteFailure LastWriteFailure();
+// Records a failed write's errno (the file layer calls it; 0 forgets the last one).
+void NoteWriteFailure(int err);
+// The reason as a sentence: "There is no space left on the disk." or "The folder cannot be
+// written to (it is read-only or you may not change it)."; empty for other causes.
+std::string WriteFailureReason();
 
 }  // namespace fw

@@ -552,6 +552,11 @@ bool GetCursorPos(TPoint& p) {
     return true;
 }
 
+bool SetCursorPos(int x, int y) {
+    QCursor::setPos(x, y);
+    return true;
+}
+
 bool IsWindowVisible(HWND wnd) {
     TControl* c = FindControlByHandle(wnd);
     return c && c->Showing();

@@ -102,6 +102,8 @@ HWND GetCapture();
 HWND SetCapture(HWND wnd);
 bool ReleaseCapture();
 bool GetCursorPos(TPoint& p);
+// Moves the mouse pointer to a point of the screen.
+bool SetCursorPos(int x, int y);
 bool IsWindowVisible(HWND wnd);
 bool IsWindowEnabled(HWND wnd);
 bool GetClientRect(HWND wnd, TRect& r);

@@ -1218,6 +1218,10 @@ protected:
     TCellCoord_gd DataCellOf(const TCellCoord_gd& display) const;
     void StartLineMove(bool rows, int32_t position);
     void PlaceCaretAt(int32_t x, int32_t y);
+    // A press on an editable check box cell that the box did not take itself: its button-up
+    // changes the box as a click on it would.
+    bool CheckBoxUnder(const TCellCoord_gd& cell) const;
+    void ClickCheckBoxFromGrid();
     // A drag follows the pointer; past the edge the view scrolls in timed steps.
     void DragTo(int32_t x, int32_t y);
     void DragAutoScroll(int32_t x, int32_t y);
@@ -1225,6 +1229,8 @@ protected:
     int32_t ColDesignWidth(int32_t displayCol) const;
     int32_t RowDesignHeight(int32_t displayRow) const;
     void UpdateHotButton(int32_t x, int32_t y);
+    // The hot look of the cell button under the pointer, checked when a drop-down closes.
+    void RecheckHotButton();
     // The press cycle of a cell button: true when the press was on a button.
     bool ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow);
     void ButtonMouseMove(int32_t x, int32_t y);
@@ -1415,6 +1421,8 @@ private:
     int32_t dragStart_ = -1, sizingStartPos_ = 0;
     bool restoreSize_ = false, silentResize_ = false;
     bool cancelledClick_ = false;  // Esc ended the press: its button-up reports no click
+    // The cell whose check box a press showed under the pointer; its button-up changes the box.
+    TCellCoord_gd pendingCheckClick_{-1, -1};
     bool spinFirstDelay_ = true;
     int32_t entering_ = 0;
     uint32_t scrollStart_ = 0;

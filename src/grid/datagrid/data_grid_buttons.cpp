@@ -16,8 +16,9 @@ bool IsSpin(TgdButtonType t) { return t == TgdButtonType::btVertSpin || t == Tgd
 }  // namespace
 
 TgdButtonType TgdBaseGrid::ShownButtonType(int32_t displayCol, int32_t displayRow) const {
-    if (displayCol < FixedCols() || displayRow < FixedRows() || displayCol >= ColCount() || displayRow >= RowCount() ||
-        IsInsertRow(displayRow))
+    // Fixed data columns and rows are cells like any other: only the heading row and the row
+    // bar have no cell buttons.
+    if (displayCol < 1 || displayRow < 1 || displayCol >= ColCount() || displayRow >= RowCount() || IsInsertRow(displayRow))
         return TgdButtonType::btNone;
     int32_t c = DisplayToDataCol(displayCol), r = DisplayToDataRow(displayRow);
     if (c < 1 || r < 1 || r > Rows()) return TgdButtonType::btNone;
@@ -348,6 +349,15 @@ void TgdBaseGrid::UpdateHotButton(int32_t x, int32_t y) {
         InvalidateCell(hot.Col, hot.Row);
         if (FlatButtons()) StartHoverTimer();
     }
+}
+
+void TgdBaseGrid::RecheckHotButton() {
+    // While a list was open the grid saw no mouse moves: the pointer may have come to rest on
+    // the button (or left it) since.
+    TPoint p;
+    if (!HandleAllocated() || !GetCursorPos(p)) return;
+    p = ScreenToClient(p);
+    UpdateHotButton(p.X, p.Y);
 }
 
 void TgdBaseGrid::HoverTimerTick() {

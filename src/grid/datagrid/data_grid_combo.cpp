@@ -260,7 +260,10 @@ void TgdBaseGrid::CloseDropDown() {
     int32_t col = droppedCol_, row = droppedRow_;
     droppedCol_ = droppedRow_ = -1;
     activeCombo_ = nullptr;
-    if (col >= 0) DoComboRollUp(list, col, row);
+    if (col >= 0) {
+        DoComboRollUp(list, col, row);
+        RecheckHotButton();
+    }
 }
 
 void TgdBaseGrid::TakeComboValue() {

@@ -291,6 +291,7 @@ void TgdBaseGrid::DateTimeRolledUp() {
     int32_t col = dtDropCol_, row = dtDropRow_;
     dtDropCol_ = dtDropRow_ = -1;
     DoDateTimeRollUp(dateTimeCopy_, col, row);
+    RecheckHotButton();
 }
 
 void TgdBaseGrid::CloseDropDowns(bool refocusForm) {

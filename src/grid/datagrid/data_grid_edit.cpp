@@ -269,6 +269,8 @@ void TgdBaseGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     // the editor's own handling comes first, and what it leaves over navigates.
     // While the cell's list is open, its keys choose in the list.
     if (Key && ComboDroppedDown()) ComboKeyWhileOpen(Key, Shift);
+    // So do an open calendar's, before a typing cell's editor moves its caret with them.
+    if (Key && keyboardLock_ > 0 && DateTimeDropDownOpen()) DateTimeKeyWhileOpen(Key, Shift);
     if (Key == 0 || keyboardLock_ > 0) return;
     HandleKey(Key, Shift);
 }

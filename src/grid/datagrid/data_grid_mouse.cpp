@@ -102,6 +102,7 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     }
     downCell_ = cell;
     cancelledClick_ = false;
+    pendingCheckClick_ = {-1, -1};
     int32_t line = -1, offset = 0;
     uint8_t zone = ResizeZoneAt(X, Y, line, offset);
     if (zone != msNone) {
@@ -189,6 +190,7 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                     SetMouseStatus(msCellPressed);
                 } else {
                     if (here) PlaceCaretAt(X, Y);
+                    if (here && CheckBoxUnder(cell)) pendingCheckClick_ = cell;
                     if (ranges) {
                         rangeDragFrom_ = cell;
                         SetMouseStatus(msRangePending);
@@ -199,6 +201,18 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     }
     if (mouseStatus_ != msNone && mouseStatus_ != msCellPressed) SetCapture(Handle());
     TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+bool TgdBaseGrid::CheckBoxUnder(const TCellCoord_gd& cell) const {
+    // The press went to the grid, not to the box: the box was not standing over the cell yet.
+    const int32_t dataCol = DisplayToDataCol(cell.Col), dataRow = DisplayToDataRow(cell.Row);
+    return EffectiveControlType(LevelsOf(dataCol, dataRow)) == TgdControlType::ctCheck &&
+           !IsCellReadOnlyAt(dataCol, dataRow);
+}
+
+void TgdBaseGrid::ClickCheckBoxFromGrid() {
+    if (!editing_) StartEditing(1, false);
+    if (currentEditControl_ == checkControl_.get() && checkControl_->Visible()) checkControl_->Box().ClickFromGrid();
 }
 
 void TgdBaseGrid::PlaceCaretAt(int32_t x, int32_t y) {
@@ -461,6 +475,10 @@ void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     }
     SetMouseStatus(msNone);
     if (GetCapture() == Handle()) ReleaseCapture();
+    if ((status == msNone || status == msRangePending) && !cancelledClick_ && pendingCheckClick_.Col >= 0 && upCell_ == pendingCheckClick_ &&
+        Col() == upCell_.Col && Row() == upCell_.Row)
+        ClickCheckBoxFromGrid();
+    pendingCheckClick_ = {-1, -1};
     if ((status <= msAllRows || status == msRangePending || status == msHeadingPressed) && !cancelledClick_) {
         TCellCoord_gd d = DataCellOf(downCell_), u = DataCellOf(upCell_);
         if (OnClick) OnClick(this);

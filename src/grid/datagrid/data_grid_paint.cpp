@@ -319,9 +319,13 @@ void TgdBaseGrid::PaintHeadingCell(int32_t col, const TRect& rect) {
     if (text.empty() && !IsButtonHeading(col) && !IsCellHeading(col) && cobj->SortPicture() == TgdSortPicture::spNone)
         return;
     TgdHorzAlignment align = HeadingAlignmentOf(col);
-    TgdVertAlignment valign = HeadingVertAlignment() != TgdVertAlignment::vtaDefault ? HeadingVertAlignment()
-                              : VertAlignment() != TgdVertAlignment::vtaDefault ? VertAlignment()
-                                                                               : TgdVertAlignment::vtaTop;
+    // The column's own heading settings, else the grid's heading settings, else the cells'.
+    TgdVertAlignment valign = cobj->HeadingVertAlignment() != TgdVertAlignment::vtaDefault ? cobj->HeadingVertAlignment()
+                              : HeadingVertAlignment() != TgdVertAlignment::vtaDefault ? HeadingVertAlignment()
+                              : VertAlignment() != TgdVertAlignment::vtaDefault       ? VertAlignment()
+                                                                                       : TgdVertAlignment::vtaTop;
+    const TgdWordWrap wrap =
+        cobj->HeadingWordWrap() != TgdWordWrap::wwDefault ? cobj->HeadingWordWrap() : HeadingWordWrap();
     TRect paintRect, buttonRect;
     LayoutHeadingCell(col, rect, align, paintRect, buttonRect);
     TRect cell{rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1};
@@ -334,9 +338,8 @@ void TgdBaseGrid::PaintHeadingCell(int32_t col, const TRect& rect) {
             IsCellHeading(col))
             ++r.Right;
         c.Brush().SetStyle(TBrushStyle::bsClear);
-        DrawCellText(c, text, HeadingHeight(), cobj->AcceleratorPos(), HeadingWordWrap() != TgdWordWrap::wwOff &&
-                                                                           HeadingWordWrap() != TgdWordWrap::wwDefault,
-                     valign, align, r.Top + 1, r.Left + 3, r);
+        DrawCellText(c, text, HeadingHeight(), cobj->AcceleratorPos(), wrap == TgdWordWrap::wwOn, valign, align,
+                     r.Top + 1, r.Left + 3, r);
         c.Brush().SetStyle(TBrushStyle::bsSolid);
     }
     PaintHeadingExtras(col, cell, buttonRect, align);

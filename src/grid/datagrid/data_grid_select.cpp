@@ -110,6 +110,10 @@ void TgdBaseGrid::SelectRowRange(int32_t first, int32_t last, bool byUser, bool 
         status_ = rowSel_.Count() > 0 ? 2 : 0;
         InvalidateRange({0, first, ColCount() - 1, last});
     }
+    // With single-row selection the current row follows the one selected row.
+    if (RowSelectMode() == TgdRowSelectMode::rsSingle && select && first != Row()) PlaceCurrent(Col(), first);
+    FireCellChangeEvents();
+    ApplyListBoxRule(false);
     FireSelectChanged(byUser);
     NotifyGridStatus();
 }

@@ -277,6 +277,13 @@ void TgdGridCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
+void TgdGridCheckBox::ClickFromGrid() {
+    if (!allowEdit_ || !CanEdit(true)) return;
+    Toggle();
+    FireChanged(true);
+    FireValueEdited(true, true, false);
+}
+
 void TgdGridCheckBox::DoEnter() {
     spaceRefused_ = false;
     TgdGridControl::DoEnter();

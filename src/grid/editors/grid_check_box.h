@@ -47,6 +47,9 @@ public:
     void DrawCheck(fw::TCanvas& canvas, const fw::TRect& rect, bool showFocus);
     // Dropping the mouse capture also drops the pressed look.
     void ReleaseMouse();
+    // A click the grid took for the box: the press that made its cell current shows the box
+    // under the pointer, and the click changes it as a click on the box would.
+    void ClickFromGrid();
 
 protected:
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;

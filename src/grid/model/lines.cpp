@@ -48,6 +48,8 @@ void TgdCol::SetMaskName(const std::string& m) { GD_SET_COL(s_.MaskName, m, fals
 void TgdCol::SetHeadingColor(fw::TColor c) { GD_SET_COL(headingColor_, c, true); }
 void TgdCol::SetSortPicture(TgdSortPicture p) { GD_SET_COL(sortPicture_, p, true); }
 void TgdCol::SetHeadingButton(TgdColHeadingButton b) { GD_SET_COL(headingButton_, b, true); }
+void TgdCol::SetHeadingVertAlignment(TgdVertAlignment a) { GD_SET_COL(headingVertAlignment_, a, true); }
+void TgdCol::SetHeadingWordWrap(TgdWordWrap w) { GD_SET_COL(headingWordWrap_, w, true); }
 
 void TgdCol::SetHeadingHorzAlignment(TgdHorzAlignment a) {
     headingAlignment_ = OldAlignmentOf(a);
@@ -104,6 +106,7 @@ bool TgdCol::IsDefault() const {
            designWidth_ == width_ && headingText_.empty() && fieldName_.empty() && checkBoxValues_.empty() &&
            headingColor_ == fw::clNone && sortPicture_ == TgdSortPicture::spNone &&
            headingButton_ == TgdColHeadingButton::cbGrid && headingHorzAlignment_ == TgdHorzAlignment::htaDefault &&
+           headingVertAlignment_ == TgdVertAlignment::vtaDefault && headingWordWrap_ == TgdWordWrap::wwDefault &&
            !headingAlign_ && headingAlignment_ == 0 && maxLength_ == 0 && !allowGrayed_ && visible_;
 }
 
@@ -124,12 +127,18 @@ void TgdCol::ResetProperties(TgdPropertyKinds k) {
         SetHorzAlignment(TgdHorzAlignment::htaDefault);
         SetHeadingOldAlignment(0, false);
     }
-    if (HasKind(k, pkVertAlignment)) SetVertAlignment(TgdVertAlignment::vtaDefault);
+    if (HasKind(k, pkVertAlignment)) {
+        SetVertAlignment(TgdVertAlignment::vtaDefault);
+        SetHeadingVertAlignment(TgdVertAlignment::vtaDefault);
+    }
     if (HasKind(k, pkSortPicture)) SetSortPicture(TgdSortPicture::spNone);
     if (HasKind(k, pkHeadingButton)) SetHeadingButton(TgdColHeadingButton::cbGrid);
     if (HasKind(k, pkMaxLength)) SetMaxLength(0);
     if (HasKind(k, pkReadOnly)) SetReadOnly(false);
-    if (HasKind(k, pkWordWrap)) SetWordWrap(TgdWordWrap::wwDefault);
+    if (HasKind(k, pkWordWrap)) {
+        SetWordWrap(TgdWordWrap::wwDefault);
+        SetHeadingWordWrap(TgdWordWrap::wwDefault);
+    }
     if (HasKind(k, pkMaskName)) SetMaskName({});
     if (HasKind(k, pkButtonType)) SetButtonType(TgdButtonType::btDefault);
     if (HasKind(k, pkCombo) || HasKind(k, pkParentCombo)) combo_.reset();
@@ -209,6 +218,8 @@ void TgdCol::CopyProperties(const TgdCol& src) {
     sortPicture_ = src.sortPicture_;
     headingButton_ = src.headingButton_;
     headingHorzAlignment_ = src.headingHorzAlignment_;
+    headingVertAlignment_ = src.headingVertAlignment_;
+    headingWordWrap_ = src.headingWordWrap_;
     headingAlignment_ = src.headingAlignment_;
     headingAlign_ = src.headingAlign_;
     maxLength_ = src.maxLength_;

@@ -155,6 +155,11 @@ public:
     uint8_t HeadingAlignment() const { return headingAlignment_; }
     bool HeadingAlign() const { return headingAlign_; }
     void SetHeadingOldAlignment(uint8_t alignment, bool align);
+    // The heading's own vertical alignment and word wrap (vtaDefault, wwDefault: the grid's).
+    TgdVertAlignment HeadingVertAlignment() const { return headingVertAlignment_; }
+    void SetHeadingVertAlignment(TgdVertAlignment a);
+    TgdWordWrap HeadingWordWrap() const { return headingWordWrap_; }
+    void SetHeadingWordWrap(TgdWordWrap w);
     TgdColHeadingButton HeadingButton() const { return headingButton_; }
     void SetHeadingButton(TgdColHeadingButton b);
     int32_t MaxLength() const { return maxLength_; }
@@ -192,6 +197,8 @@ private:
     TgdSortPicture sortPicture_ = TgdSortPicture::spNone;
     TgdColHeadingButton headingButton_ = TgdColHeadingButton::cbGrid;
     TgdHorzAlignment headingHorzAlignment_ = TgdHorzAlignment::htaDefault;
+    TgdVertAlignment headingVertAlignment_ = TgdVertAlignment::vtaDefault;
+    TgdWordWrap headingWordWrap_ = TgdWordWrap::wwDefault;
     uint8_t headingAlignment_ = 0;
     bool headingAlign_ = false;
     int32_t maxLength_ = 0;

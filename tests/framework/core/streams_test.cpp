@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "framework/core/files.h"
@@ -142,8 +143,37 @@ TEST(AtomicFileWriter, ShortOrFailedWriteMakesTheCommitFail) {
         EXPECT_EQ(written, static_cast<int64_t>(limit));
         EXPECT_THROW(w.Commit(), EWriteError) << limit;
         EXPECT_EQ(ReadFile(path), "old contents") << limit;
+        // The teacher is told why: as far as the file goes, the disk is full.
+        EXPECT_EQ(LastWriteFailure(), TWriteFailure::wfNoSpace) << limit;
+        EXPECT_EQ(WriteFailureReason(), "There is no space left on the disk.");
     }
     std::signal(SIGXFSZ, previousHandler);
+    // The next write starts without the reason of this one.
+    ASSERT_TRUE(WriteFileAtomic(path, "new contents"));
+    EXPECT_EQ(LastWriteFailure(), TWriteFailure::wfNone);
+}
+
+TEST(AtomicFileWriter, FailuresAreNamedByTheirCause) {
+    const struct {
+        int err;
+        TWriteFailure failure;
+    } rows[] = {{ENOSPC, TWriteFailure::wfNoSpace},    {EDQUOT, TWriteFailure::wfNoSpace},
+                {EACCES, TWriteFailure::wfNotWritable}, {EROFS, TWriteFailure::wfNotWritable},
+                {EPERM, TWriteFailure::wfNotWritable},  {EIO, TWriteFailure::wfOther},
+                {0, TWriteFailure::wfNone}};
+    for (const auto& r : rows) {
+        NoteWriteFailure(r.err);
+        EXPECT_EQ(LastWriteFailure(), r.failure) << r.err;
+    }
+    NoteWriteFailure(EROFS);
+    EXPECT_EQ(WriteFailureReason(), "The folder cannot be written to (it is read-only or you may not change it).");
+    NoteWriteFailure(EIO);
+    EXPECT_EQ(WriteFailureReason(), "");
+    // A folder that is not there is no full disk and no locked folder either.
+    TempProgramFolder home;
+    EXPECT_FALSE(WriteFileAtomic(home.File("missing/doc.ini"), "x"));
+    EXPECT_EQ(LastWriteFailure(), TWriteFailure::wfOther);
+    NoteWriteFailure(0);
 }
 
 // The file stream buffers reads and writes: a long mixed run of small and large reads,

@@ -111,6 +111,32 @@ TEST(ComboDropDown, AChosenRowAsksForItsValueThenEditsTheCell) {
     EXPECT_EQ(g.Cell(), "Bell, J.") << "the handler's value overrides the list text";
 }
 
+TEST(ComboDropDown, TheButtonLooksHotWhenThePointerRestsOnItAsTheListCloses) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    TgdGrid& grid = *g.grid;
+    const int32_t col = grid.DataToDisplayCol(1), row = grid.DataToDisplayRow(1);
+    const fw::TRect cell = grid.CellBounds(col, row);
+    // A point of the cell's drop-down button, found from the right edge inwards.
+    fw::TPoint onButton{-1, (cell.Top + cell.Bottom) / 2};
+    for (int x = cell.Right - 2; x > cell.Left && onButton.X < 0; --x)
+        if (grid.ButtonPartAt(x, onButton.Y, col, row) != TgdSpinButton::sbNone) onButton.X = x;
+    ASSERT_GE(onButton.X, 0);
+    const struct {
+        const char* where;
+        fw::TPoint point;
+        bool hot;
+    } cases[] = {{"on the button", onButton, true}, {"on the cell's text", {cell.Left + 4, onButton.Y}, false}};
+    for (const auto& c : cases) {
+        grid.DropDownCombo();
+        ASSERT_TRUE(grid.ComboDroppedDown()) << c.where;
+        // The pointer moves while the list holds the mouse; the grid sees no move.
+        const fw::TPoint screen = grid.ClientToScreen(c.point);
+        fw::SetCursorPos(screen.X, screen.Y);
+        grid.CloseDropDown();
+        EXPECT_EQ(grid.HotButton().Col == col && grid.HotButton().Row == row, c.hot) << c.where;
+    }
+}
+
 TEST(ComboDropDown, LeavingTheGridWhileTheEditIsRefusedKeepsTheFocus) {
     NamesGrid g(TgdDropDownStyle::ddDropDown);
     auto* other = new fw::TEdit(&g.shown->form);

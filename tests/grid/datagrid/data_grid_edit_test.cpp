@@ -157,6 +157,40 @@ TEST(DataGridEdit, CheckBoxesCycleWithAndWithoutGrayed) {
     EXPECT_EQ(texts, (std::vector<std::string>{"No", "Yes"}));
 }
 
+TEST(DataGridEdit, OneClickOnACheckBoxCellChangesIt) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.GetCol(2)->SetControlType(TgdControlType::ctCheck);
+    s.data[{2, 3}] = "0";
+    s.data[{2, 4}] = "1";
+    // The boxes' values come as numbers.
+    g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t r, TgdVariant& v) {
+        auto it = s.data.find({c, r});
+        if (it == s.data.end()) return;
+        v = c == 2 ? TgdVariant(static_cast<int32_t>(std::stoi(it->second))) : TgdVariant(it->second);
+    };
+    auto click = [&](int col, int row) {
+        const fw::TRect r = g.CellBounds(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
+        s.driver.ClickAt(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        s.driver.ProcessMessages();
+    };
+    // The press makes the cell current and the same click ticks the box; the next clicks land
+    // on the box itself.
+    click(2, 3);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_EQ(s.data[std::make_pair(2, 3)], "1");
+    click(2, 3);
+    EXPECT_EQ(s.data[std::make_pair(2, 3)], "0");
+    click(2, 4);
+    EXPECT_EQ(s.data[std::make_pair(2, 4)], "0");
+    // A press on a text cell changes nothing of the kind, nor does one on a read-only box.
+    click(1, 4);
+    EXPECT_EQ(s.data[std::make_pair(2, 4)], "0");
+    g.SetCellReadOnly(2, 3, TgdReadOnly::roOn);
+    click(2, 3);
+    EXPECT_EQ(s.data[std::make_pair(2, 3)], "0");
+}
+
 TEST(DataGridEdit, EnterOnTheLastCellEndsTheEditAndSelectsTheText) {
     Sheet s;
     TgdGrid& g = *s.grid;

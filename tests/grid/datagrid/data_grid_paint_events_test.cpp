@@ -246,6 +246,54 @@ TEST(DataGridPaintEvents, ACellHeadingWithASortPictureShowsItAtTheRightEnd) {
     EXPECT_GT(whiteIn(0, 14), 3);  // a right-aligned heading keeps it at the left end
 }
 
+TEST(DataGridPaintEvents, AColumnsOwnHeadingWrapAndVerticalAlignmentWinOverTheGrids) {
+    Painted p(2, 3);
+    TgdGrid& g = *p.grid;
+    g.SetHeading3D(false);
+    g.SetHeadingColor(0xC0C0C0);
+    g.SetHeadingHeight(64);
+    for (int c = 1; c <= 2; ++c) {
+        g.GetCol(c)->SetWidth(44);
+        g.GetCol(c)->SetHeading("Wide Words");
+    }
+    // The first and last line of ink in a heading cell.
+    auto inkSpan = [&](int col) {
+        g.Invalidate();
+        g.PaintBuffer();
+        const fw::TRect head = g.CellBounds(col, 0);
+        int top = -1, bottom = -1;
+        for (int y = head.Top + 1; y < head.Bottom - 1; ++y)
+            for (int x = head.Left + 1; x < head.Right - 1; ++x) {
+                const fw::TColor px = p.Pixel(x, y);
+                if ((px & 0xFF) < 0x60 && ((px >> 8) & 0xFF) < 0x60 && ((px >> 16) & 0xFF) < 0x60) {
+                    if (top < 0) top = y - head.Top;
+                    bottom = y - head.Top;
+                }
+            }
+        return std::pair<int, int>{top, bottom};
+    };
+    const auto plain = inkSpan(2);
+    ASSERT_GE(plain.first, 0);
+    const int lineHeight = plain.second - plain.first;
+    // Column 1 wraps its heading onto two lines and sets them at the bottom; column 2 keeps
+    // the grid's one line at the top.
+    g.GetCol(1)->SetHeadingWordWrap(TgdWordWrap::wwOn);
+    g.GetCol(1)->SetHeadingVertAlignment(TgdVertAlignment::vtaBottom);
+    const auto own = inkSpan(1);
+    EXPECT_EQ(inkSpan(2), plain);
+    EXPECT_GT(own.second - own.first, lineHeight + 6);  // two lines of ink
+    EXPECT_GT(own.second, plain.second + 20);            // down at the bottom
+    // The grid's own heading settings apply to a column that has none of its own.
+    g.SetHeadingVertAlignment(TgdVertAlignment::vtaBottom);
+    EXPECT_GT(inkSpan(2).second, plain.second + 20);
+    g.GetCol(1)->SetHeadingVertAlignment(TgdVertAlignment::vtaTop);
+    EXPECT_LT(inkSpan(1).first, inkSpan(2).first);
+    // Resetting the column's alignment and wrap gives it the grid's again.
+    g.GetCol(1)->ResetProperties((1u << pkVertAlignment) | (1u << pkWordWrap));
+    EXPECT_EQ(g.GetCol(1)->HeadingVertAlignment(), TgdVertAlignment::vtaDefault);
+    EXPECT_EQ(g.GetCol(1)->HeadingWordWrap(), TgdWordWrap::wwDefault);
+}
+
 TEST(GridPictures, SizesAndInkOfTheSharedPictures) {
     struct Case {
         TgdPictureId id;

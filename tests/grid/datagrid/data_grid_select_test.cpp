@@ -71,6 +71,35 @@ TEST(DataGridSelect, ColumnsRowsAndRangesAreExclusive) {
     EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{4}));
 }
 
+TEST(DataGridSelect, SingleRowSelectionMakesTheSelectedRowCurrent) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetRowSelectMode(TgdRowSelectMode::rsSingle);
+    g.SetCurrentDataCol(3);
+    g.SetCurrentDataRow(2);
+    std::vector<std::pair<int, int>> rowChanges;
+    g.OnRowChanged = [&](fw::TObject*, int32_t o, int32_t n) { rowChanges.emplace_back(o, n); };
+    g.SelectRowRange(6, 6, true, true);
+    EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{6}));
+    EXPECT_EQ(g.CurrentDataRow(), 6);
+    EXPECT_EQ(g.CurrentDataCol(), 3);
+    EXPECT_EQ(rowChanges, (std::vector<std::pair<int, int>>{{2, 6}}));
+    // Another single row moves the current row again and leaves one row selected.
+    g.SelectRowRange(4, 4, true, true);
+    EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{4}));
+    EXPECT_EQ(g.CurrentDataRow(), 4);
+    // Deselecting leaves the current row where it is; several rows may not be selected at once.
+    g.SelectRowRange(4, 4, true, false);
+    EXPECT_EQ(g.RowSelection().Count(), 0);
+    EXPECT_EQ(g.CurrentDataRow(), 4);
+    g.SelectRowRange(2, 3, true, true);
+    EXPECT_EQ(g.CurrentDataRow(), 4);
+    // With several rows allowed the current row stays put.
+    g.SetRowSelectMode(TgdRowSelectMode::rsMulti);
+    g.SelectRowRange(7, 8, true, true);
+    EXPECT_EQ(g.CurrentDataRow(), 4);
+}
+
 TEST(DataGridSelect, SelectedCellsPaintInColourOrInverted) {
     Fixture f;
     TgdGrid& g = *f.grid;

@@ -52,6 +52,8 @@ void Fill(Sheet& s) {
         st.SpinOptions = TgdSpinOptions{TgdSpinOption::spoKeyEdit};
     });
     c2->SetDateTimeDef(s.dates);
+    c2->SetHeadingVertAlignment(TgdVertAlignment::vtaBottom);
+    c2->SetHeadingWordWrap(TgdWordWrap::wwOn);
     // Column 3 picks from its own list of three subjects.
     TgdCol* c3 = g.GetCol(3);
     c3->SetButtonType(TgdButtonType::btCombo);
@@ -97,6 +99,8 @@ void ExpectFilled(Sheet& s) {
     EXPECT_DOUBLE_EQ(c2->Settings().SpinIncrement, 0.25);
     EXPECT_EQ(c2->Settings().SpinOptions, TgdSpinOptions{TgdSpinOption::spoKeyEdit});
     EXPECT_EQ(c2->DateTimeDef(), s.dates);
+    EXPECT_EQ(c2->HeadingVertAlignment(), TgdVertAlignment::vtaBottom);
+    EXPECT_EQ(c2->HeadingWordWrap(), TgdWordWrap::wwOn);
     EXPECT_TRUE(g.ColParentCombo(1));
     ASSERT_FALSE(g.ColParentCombo(3));
     TgdCombo* combo = g.ColCombo(3);
@@ -127,6 +131,8 @@ void ExpectPlain(Sheet& s) {
     EXPECT_EQ(g.GetCol(2)->Settings().PictureOptions[poStretch], TgdDrawOption::dopDefault);
     EXPECT_DOUBLE_EQ(g.GetCol(2)->Settings().SpinIncrement, 1.0);
     EXPECT_EQ(g.GetCol(2)->DateTimeDef(), nullptr);
+    EXPECT_EQ(g.GetCol(2)->HeadingVertAlignment(), TgdVertAlignment::vtaDefault);
+    EXPECT_EQ(g.GetCol(2)->HeadingWordWrap(), TgdWordWrap::wwDefault);
     EXPECT_TRUE(g.ColParentCombo(3));
     EXPECT_TRUE(g.CellParentFont(1, 2));
     EXPECT_EQ(g.CellDateTimeDef(1, 2), nullptr);

@@ -1,8 +1,11 @@
 // The formatting toolbar driven as a teacher uses it: built on a form offscreen, clicked through
 // the window system's mouse events, attached to a small recording editor that stands in for the
 // rich-text editor (the toolbar reaches an editor only through the editor base).
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +116,38 @@ TEST(RtToolBar, ButtonsFollowTheIconTableWithGroupGaps) {
     EXPECT_TRUE(left.Down());
     EXPECT_FALSE(center.Down());
     EXPECT_FALSE(bold.Down());
+}
+
+TEST(RtToolBar, FontNamesStartPastTheTrueTypeGlyph) {
+    ToolbarForm f;
+    TRtTBCombo* list = f.bar->SelFontName();
+    ASSERT_NE(list, nullptr);
+    // Two names that begin with different letters.
+    int other = -1;
+    for (int i = 1; i < list->Count() && other < 0; ++i)
+        if (list->Items().Strings(i)[0] != list->Items().Strings(0)[0]) other = i;
+    ASSERT_GT(other, 0);
+    // Whatever the name, the first 16 pixels of an item hold the glyph alone: the closed
+    // field (its rectangle at 3 in the classic look), the open list (at 0) and a field whose
+    // rectangle begins further right, as the window system's combo box gives it.
+    for (int left : {0, 3, 5}) {
+        auto leading = [&](int index) {
+            QImage image(left + 170, 16, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                list->OwnerDraw().DrawItem(list, *list->Font(), fw::clWhite, index, list->Items().Strings(index),
+                                           fw::TRect{left, 0, left + 160, 16}, {}, list->OnDrawItem, painter);
+            }
+            std::vector<QRgb> px;
+            for (int y = 0; y < 16; ++y)
+                for (int x = left; x < left + 16; ++x) px.push_back(image.pixel(x, y));
+            return px;
+        };
+        const std::vector<QRgb> first = leading(0);
+        EXPECT_EQ(first, leading(other)) << left;
+        EXPECT_GT(std::count(first.begin(), first.end(), qRgb(0, 0, 0)), 10) << "the glyph at " << left;
+    }
 }
 
 TEST(RtToolBar, WordProcessorToolbarPlacesIconsInTableOrder) {

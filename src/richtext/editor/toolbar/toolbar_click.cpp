@@ -178,8 +178,10 @@ void TRtToolBar::DrawFontItem(fw::TObject* control, int index, fw::TRect rect, f
         g.Canvas().Pen().SetColor(fw::clBlack);
         DrawT(g.Canvas(), 3, 3);
         c.Draw(rect.Left + 2, rect.Top, g);
+        // The text starts past the glyph wherever the item's rectangle begins (19 in the
+        // closed field, whose rectangle begins at 3; 16 in the open list).
         clip.Left += 16;
-        x = rect.Left == 3 ? 19 : 16;
+        x = rect.Left + 16;
     }
     c.ExtTextOut(x, rect.Top, fw::ETO_CLIPPED, &clip, text);
 }
