@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_font_list.h"
 #include "data/ports.h"
 #include "framework/core/clock.h"
-#include "framework/graphics/font.h"
 #include "framework/widgets/application.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/data_grid.h"
@@ -52,16 +52,6 @@ double StatusKb(const std::string& key) {
     return 0;
 }
 
-// The screen's font list, as the program entry installs it.
-class ScreenFontList : public data::IFontList {
-public:
-    ScreenFontList() : names_(fw::ScreenFontNames()) {}
-    bool Contains(const std::string& name) override { return std::binary_search(names_.begin(), names_.end(), name); }
-
-private:
-    std::vector<std::string> names_;
-};
-
 std::string Quoted(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -84,7 +74,7 @@ int ProgramChildMain(int argc, char** argv) {
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
     fw::EnsureApplication();
-    ScreenFontList fonts;
+    app::ScreenFontList fonts;
     data::SetFontList(&fonts);
 
     std::string figures = "failed the main window never showed";
