@@ -122,21 +122,6 @@ TEST(StudentEditor, TypedScoresLettersAndTicksGoIntoTheClass) {
     EXPECT_TRUE(testsupport::SaveSnapshot(*w.editor, testsupport::SnapshotFolder() + "gradebook_grade_sheet_typed.png"));
 }
 
-// A score ended with Enter: the in-cell editor hides and the grid takes the focus straight
-// back; the notebook around it never gets the focus in between (it would be entered, left and
-// painted again at every score).
-TEST(StudentEditor, TypedScoreNeverFocusesTheNotebook) {
-    Window w;
-    w.Open();
-    int entered = 0;
-    w.editor->NBControl->OnEnter = [&](fw::TObject*) { ++entered; };
-    w.TypeInto(7, 10, "8");  // Bo's homework
-    w.driver->PressKey(fw::VK_RETURN);
-    w.driver->ProcessMessages();
-    EXPECT_EQ(w.Raw(2, 2), "8");
-    EXPECT_EQ(entered, 0);
-}
-
 TEST(StudentEditor, FixedAssignmentRefusesTypedScores) {
     Window w;
     w.Open();

@@ -270,12 +270,8 @@ void TgdBaseGrid::HideEditor(bool repaintCell) {
     hidingEditor_ = true;
     TgdCustomGridControl& a = *currentEditControl_;
     bool hadFocus = a.Focused();
-    // The grid takes the focus back before its editor hides: a focused editor that hides first
-    // lets the window system hand the focus to the next window (the page or notebook around
-    // the grid) for a moment, which then paints itself twice for nothing.
-    if (hadFocus && Visible() && CanFocus()) SetFocus();
     a.Hide();
-    if (hadFocus && !Focused() && Visible() && CanFocus()) SetFocus();
+    if (hadFocus && Visible() && CanFocus()) SetFocus();
     if (repaintCell && Col() > 0 && Row() > 0) InvalidateCell(Col(), Row());
     hidingEditor_ = false;
 }
