@@ -278,10 +278,9 @@ void TReportsForm::FormResize(fw::TObject*) {
     if (ClientHeight() < s.Y(kMinClientHeight)) SetClientHeight(s.Y(kMinClientHeight));
     if (ClientWidth() < s.X(kMinClientWidth)) SetClientWidth(s.X(kMinClientWidth));
     ScrollBox1->SetBounds(0, s.Y(34), ClientWidth() - s.X(180), ClientHeight() - s.Y(34));
-    // With the vertical bar (a page taller than the box) the page takes the visible pane
-    // beside it, so no horizontal bar is needed.
-    int w = ScrollBox1->Width();
-    if (PaintBox1->Height() > ScrollBox1->Height()) w = ScrollBox1->PaneWidth();
+    // The page takes the visible pane beside the vertical bar (which the box shows whenever
+    // it has a range), so the bar never hides its edge and no horizontal bar is needed.
+    const int w = ScrollBox1->PaneWidth();
     ScrollBox1->VertScrollBar().SetRange(PaintBox1->Height());
     Renderer.MinimumScreenHeight = ScrollBox1->Height();
     // Without a printer the page can only fit the window.

@@ -181,6 +181,8 @@ void TSpellDlg::ProcessMessages() { fw::EnsureApplication()->ProcessMessages(); 
 
 void TSpellDlg::ShowDialog() {
     if (!dialog_) SetDialogStyle(dialogStyle_);
+    // Placed by its size: the size it shows at, grown with the screen font.
+    dialog_->ScaleToScreenFont();
     dialog_->SetLeft(fw::Screen->Width() / 2 - dialog_->Width() / 2);
     if (AutoShift) PositionDialog(10);
     dialog_->Show();

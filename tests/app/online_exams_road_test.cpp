@@ -63,7 +63,6 @@ const exams::TDrawnText* Drawn(const std::vector<exams::TDrawnText>& trace, cons
 }  // namespace
 
 TEST_F(OnlineExamsRoad, GradedExamShowsTheStudentsWorkOnScreenAndOnPaper) {
-    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
     Seed("graded_exam");
     Registered();
     const std::string pdf = Folder.File("graded.pdf");
@@ -166,6 +165,10 @@ TEST_F(OnlineExamsRoad, GradedExamShowsTheStudentsWorkOnScreenAndOnPaper) {
         main.Click("BitBtn4");
         Advance(0);
         ASSERT_TRUE(testsupport::FileExists(pdf));
+        if (!PdfToolsPresent()) {
+            CloseMainWindow();
+            return;
+        }
         const std::string text = testsupport::CommandOutput("pdftotext -layout '" + pdf + "' -");
         for (const char* part : {"Name:", "Ann Lee", "(2 pts)", "of (6 pts)", "(4 pts)", "of (5 pts)",
                                  "#3 Graded Comments:", "Good: only the lit half we can see changes.", "Response: COMIT",

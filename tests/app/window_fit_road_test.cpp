@@ -4,6 +4,8 @@
 // the window must lie inside the screen's work area, and a screenshot of it is kept.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QMenu>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
@@ -23,6 +25,7 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/import_from_classes.h"
 #include "gradebook/team_mgm.h"
@@ -252,10 +255,28 @@ protected:
         }
         if (name == "TReportsForm") EXPECT_EQ(r, work) << name;
         Screenshot(form, form.ClassName());
+        // The menus of the window, dropped down: separators are lines.
+        if (fw::TMainMenu* menu = form.Menu())
+            for (int i = 0; i < menu->Items()->Count(); ++i) {
+                fw::TMenuItem* item = menu->Items()->Items(i);
+                if (item->Count() == 0) continue;
+                QMenu* drop = item->SubMenu();
+                drop->adjustSize();
+                const std::string path = testsupport::SnapshotFolder() + "app/" + TestName() + "-" + form.ClassName() + "-menu" +
+                                         std::to_string(i) + ".png";
+                EXPECT_TRUE(drop->grab().save(QString::fromStdString(path))) << path;
+            }
         if (!wasVisible) form.Hide();
     }
 
 private:
+    static std::string TestName() {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        return name;
+    }
     fw::TFixedScreen screen_;
     fw::IScreenService* old_ = nullptr;
 };

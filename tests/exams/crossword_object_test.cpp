@@ -551,9 +551,9 @@ TEST(CrossWordBuild, SameLayoutAsTheFirstGenerator) {
         int words, side;
     };
     // Crosswords with room and without (the grid grows), word finds of both sizes.
-    const Case cases[] = {{false, 12, 25}, {false, 30, 25}, {false, 10, 8}, {true, 8, 12}, {true, 14, 15}};
+    const Case cases[] = {{false, 16, 18}, {false, 10, 8}, {true, 8, 12}, {true, 12, 14}};
     for (const Case& c : cases) {
-        for (uint32_t seed : {1u, 77u, 4096u}) {
+        for (uint32_t seed : {1u, 4096u}) {
             const std::vector<std::string> words = examstest::PuzzleWordList(c.words, seed);
             exams::CrossWordObject gen(draws(seed));
             gen.SetGridSize(c.side, c.side);

@@ -21,6 +21,8 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -34,25 +36,38 @@ namespace testsupport {
 namespace {
 // On an X display the program asks the X server to move the keyboard focus, and the server
 // says when it has (a FocusIn event), in its own time: a busy server may answer after the
-// next steps of a road. A teacher's keys go to the window that has the focus, so before a
-// key the driver asks the server, in a round trip on the program's own connection (after
-// every request the program made), which window has the focus; when that is one of the
-// program's windows that the program does not know as active yet, the driver lets the
-// program take the server's news first. Without an X display nothing is pending.
+// next steps of a road. A teacher's keys and clicks reach the program after the news of every
+// focus change before them, so before a key or a click the driver asks the server, in a round
+// trip on the program's own connection (after every request the program made), which window
+// has the focus; while that is one of the program's windows that the program does not know as
+// active yet, the driver lets the program handle what comes in and asks again (following a
+// focus the program has meanwhile handed on). The wait is bounded by time, not by rounds: a
+// program with timers running goes through many rounds in a moment, and a loaded machine may
+// take a while to deliver the FocusIn. The bound only keeps a road from hanging; reaching it
+// is reported. Without an X display nothing is pending.
+QWindow* ServerFocusWindow(xcb_connection_t* connection) {
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (!reply) return nullptr;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && static_cast<xcb_window_t>(w->winId()) == focus) return w;
+    return nullptr;
+}
+
 void AwaitFocusChange() {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection) return;
-    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    if (!reply) return;
-    const xcb_window_t focus = reply->focus;
-    std::free(reply);
-    QWindow* target = nullptr;
-    for (QWindow* w : QGuiApplication::allWindows())
-        if (w->handle() && static_cast<xcb_window_t>(w->winId()) == focus) target = w;
-    // The FocusIn is on its way (the server sent it before its reply); the bound only keeps
-    // a road from hanging should the program hand the focus on at once.
-    for (int round = 0; target && QGuiApplication::focusWindow() != target && round < 1000; ++round) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        QWindow* target = ServerFocusWindow(connection);
+        if (!target || QGuiApplication::focusWindow() == target) return;
+        if (std::chrono::steady_clock::now() > giveUp) {
+            std::fprintf(stderr, "The X server gave the focus to %s, but the program was not told within 10 s\n",
+                         qPrintable(target->title()));
+            return;
+        }
         QTimer wake;
         wake.setSingleShot(true);
         wake.start(1);
@@ -131,7 +146,10 @@ void FormDriver::Click(fw::TControl& c) {
 
 void FormDriver::ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button, fw::TShiftState shift) {
     // Through the window system, as the teacher clicks: the window routes the click to the
-    // widget under the point, and a disabled window takes none.
+    // widget under the point, and a disabled window takes none. A real click comes after the
+    // server's news of an earlier focus change; so does this one (a grid that does not yet
+    // know its window is active takes the click without starting its editor).
+    AwaitFocusChange();
     QPoint p;
     QWindow* win = WindowPoint(c, x, y, p);
     if (!win) {
@@ -143,6 +161,7 @@ void FormDriver::ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button,
 }
 
 void FormDriver::DoubleClick(fw::TControl& c) {
+    AwaitFocusChange();
     QPoint p;
     QWindow* win = WindowPoint(c, c.Width() / 2, c.Height() / 2, p);
     if (!win) {
@@ -159,6 +178,7 @@ void FormDriver::Drag(fw::TControl& from, fw::TControl& to) {
     if (!src || !dst) return;
     QPoint start(from.Width() / 2, from.Height() / 2);
     QPoint end = src->mapFromGlobal(dst->mapToGlobal(QPoint(to.Width() / 2, to.Height() / 2)));
+    AwaitFocusChange();
     QTest::mousePress(src, Qt::LeftButton, {}, start);
     for (int i = 1; i <= 4; ++i) QTest::mouseMove(src, start + (end - start) * i / 4);
     QTest::mouseRelease(src, Qt::LeftButton, {}, end);
