@@ -900,8 +900,11 @@ struct CanvasOps {
     }
 
     // Whether everything PaintText draws of a run at (x, top) on a raster surface stays inside
-    // clip: only glyphs of the face itself, no lines, no double-byte characters.
-    bool InkInside(int32_t x, int32_t top, const std::string& text, const int32_t* dx, const TRect& clip) const {
+    // clip: only glyphs of the face itself, no lines, no double-byte characters. The glyphs'
+    // boxes keep a margin of 2 pixels for a raster's smoothing; a page of vector output, which
+    // has none, takes slack 2 and so the glyphs' own boxes.
+    bool InkInside(int32_t x, int32_t top, const std::string& text, const int32_t* dx, const TRect& clip,
+                   int32_t slack = 0) const {
         const auto& m = Metrics();
         if (m.qfont.underline() || m.qfont.strikeOut() || IsDBCSCharset(c.font_.Charset())) return false;
         const auto& glyphs = GlyphIndexes(m);
@@ -912,8 +915,8 @@ struct CanvasOps {
             if (ch != ' ') {
                 if (!glyphs[ch]) return false;
                 const FaceMetrics::Ink& k = m.ink[ch];
-                if (cx + k.Left < clip.Left || cx + k.Right > clip.Right || baseline + k.Top < clip.Top ||
-                    baseline + k.Bottom > clip.Bottom)
+                if (cx + k.Left + slack < clip.Left || cx + k.Right - slack > clip.Right ||
+                    baseline + k.Top + slack < clip.Top || baseline + k.Bottom - slack > clip.Bottom)
                     return false;
             }
             cx += dx[i];
@@ -1019,6 +1022,39 @@ void ReleaseTextPainter(const TCanvas& canvas) {
     if (batches.empty()) return;
     auto it = batches.find(&canvas);
     if (it != batches.end()) it->second.Shared.reset();
+}
+
+// Placed text waiting to go out as one glyph run with the text that follows it.
+struct TCanvas::HeldText {
+    QRawFont Font;
+    QColor Color;
+    double Baseline = 0;
+    QVector<quint32> Glyphs;
+    QVector<QPointF> Positions;
+};
+
+void TCanvas::FlushHeldText() {
+    if (!heldText_ || heldText_->Glyphs.isEmpty()) return;
+    HeldText& held = *heldText_;
+    if (QPainter* p = VectorPainter()) {
+        if (p->hasClipping()) p->setClipping(false);
+        const QPen& pen = p->pen();
+        if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != held.Color)
+            p->setPen(held.Color);
+        QGlyphRun run;
+        run.setRawFont(held.Font);
+        run.setGlyphIndexes(held.Glyphs);
+        run.setPositions(held.Positions);
+        p->drawGlyphRun(QPointF(0, 0), run);
+    }
+    held.Glyphs.clear();
+    held.Positions.clear();
+}
+
+QPainter* TCanvas::VectorOutput() {
+    QPainter* p = VectorPainter();
+    if (p) FlushHeldText();
+    return p;
 }
 
 TCanvas::~TCanvas() {
@@ -1309,7 +1345,7 @@ void TCanvas::Polyline(const TPoint* points, int count) {
             ops.Apply(*img, clips, cov);
         }
         SurfaceChanged();
-    } else if (QPainter* p = VectorPainter()) {
+    } else if (QPainter* p = VectorOutput()) {
         p->save();
         SetVectorClip(*p, *this);
         p->setPen(ToQPen(pen_));
@@ -1383,7 +1419,7 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
             CanvasOps{*this}.Apply(*img, clips, cov);
         }
         SurfaceChanged();
-    } else if (QPainter* p = VectorPainter()) {
+    } else if (QPainter* p = VectorOutput()) {
         p->save();
         SetVectorClip(*p, *this);
         p->setPen(Qt::NoPen);
@@ -1453,7 +1489,7 @@ void TCanvas::RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
     double rx = std::min(std::abs(DevLenX(x3)), r.Width()) / 2.0, ry = std::min(std::abs(DevLenY(y3)), r.Height()) / 2.0;
     path.addRoundedRect(QRectF(r.Left, r.Top, r.Width(), r.Height()), rx, ry);
     QImage* img = Surface();
-    DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorPainter(), r, path, *this, DevicePenWidth());
+    DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorOutput(), r, path, *this, DevicePenWidth());
     if (img) SurfaceChanged();
     Changed();
 }
@@ -1472,7 +1508,7 @@ void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     QPainterPath path;
     path.addEllipse(QRectF(r.Left, r.Top, r.Width(), r.Height()));
     QImage* img = Surface();
-    DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorPainter(), r, path, *this, DevicePenWidth());
+    DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorOutput(), r, path, *this, DevicePenWidth());
     if (img) SurfaceChanged();
     Changed();
 }
@@ -1524,7 +1560,7 @@ void TCanvas::ArcShape(int kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     }
     QImage* img = Surface();
     if (kind != 0) {
-        DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorPainter(), r, path, *this, DevicePenWidth());
+        DrawRoundShape(*this, CanvasOps{*this}, img, img ? nullptr : VectorOutput(), r, path, *this, DevicePenWidth());
     } else if (img && pen_.Style() != TPenStyle::psClear) {
         // the pixels of the whole ellipse's outline that lie within the sweep
         auto clips = EffectiveClips(*this, img->width(), img->height());
@@ -1544,7 +1580,7 @@ void TCanvas::ArcShape(int kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                 }
             CanvasOps{*this}.Apply(*img, clips, cov);
         }
-    } else if (QPainter* p = VectorPainter(); p && !img) {
+    } else if (QPainter* p = VectorOutput(); p && !img) {
         p->save();
         SetVectorClip(*p, *this);
         QPen qp = ToQPen(pen_);
@@ -1600,7 +1636,7 @@ void TCanvas::Polygon(const TPoint* points, int count) {
             CanvasOps{*this}.Apply(*img, clips, cov);
         }
         SurfaceChanged();
-    } else if (QPainter* p = VectorPainter()) {
+    } else if (QPainter* p = VectorOutput()) {
         p->save();
         SetVectorClip(*p, *this);
         p->setPen(ToQPen(pen_));
@@ -1645,7 +1681,7 @@ void TCanvas::FillRect(const TRect& rc) {
             ApplyCoverage(*img, clips, cov, 0, false, 0, &brush, 13);
         }
         SurfaceChanged();
-    } else if (QPainter* p = VectorPainter()) {
+    } else if (QPainter* p = VectorOutput()) {
         p->save();
         SetVectorClip(*p, *this);
         p->fillRect(ToQRect(r), ToQBrush(brush_));
@@ -1727,7 +1763,7 @@ void TCanvas::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, TCopyM
             }
         }
         SurfaceChanged();
-    } else if (QPainter* p = VectorPainter()) {
+    } else if (QPainter* p = VectorOutput()) {
         // A page has no pixels to combine with: the pattern and constant operations paint.
         p->save();
         SetVectorClip(*p, *this);
@@ -1873,7 +1909,7 @@ void TCanvas::SetPixel(int32_t x, int32_t y, TColor color) {
         reinterpret_cast<uint32_t*>(img->scanLine(y))[x] = ToPixel(ColorToDeviceRGB(color));
         SurfaceChanged();
         Changed();
-    } else if (QPainter* p = VectorPainter()) {
+    } else if (QPainter* p = VectorOutput()) {
         p->save();
         SetVectorClip(*p, *this);
         p->fillRect(QRect(x, y, 1, 1), ToQColor(color));
@@ -2124,6 +2160,51 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
         }
         SurfaceChanged();
     } else if (QPainter* p = VectorPainter()) {
+        // A recorded page (copies of a PDF are recorded and played again) keeps a text item per
+        // character: a recording does not carry a glyph run's font.
+        const bool recording = p->device() && p->device()->devType() == QInternal::Picture;
+        // Placed text whose ink stays inside every clip goes out as a glyph run with no clip
+        // and no saved state of its own: a clip path and a state around each short run made a
+        // printed page several times the size of the text it holds.
+        const bool placed = dx || charExtra_ != 0;
+        const std::vector<TRect> regionRects = HasClipRegion() ? ClipRegion().Rects() : std::vector<TRect>();
+        bool bare = placed && !recording && font_.Orientation() == 0 && regionRects.size() <= 1;
+        if (bare && clipRect) bare = ops.InkInside(left, top, text, advances.data(), *clipRect, 2);
+        if (bare && regionRects.size() == 1) bare = ops.InkInside(left, top, text, advances.data(), regionRects.front(), 2);
+        if (bare) {
+            if (opaqueRect) {
+                FlushHeldText();
+                TRect fill = *opaqueRect;
+                if (clipRect) IntersectRect(fill, fill, *clipRect);
+                if (regionRects.size() == 1) IntersectRect(fill, fill, regionRects.front());
+                if (p->hasClipping()) p->setClipping(false);
+                if (!fill.IsEmpty()) p->fillRect(ToQRect(fill), ToQColor(brush_.Color()));
+            }
+            // The run joins the held text when it continues its face, colour and line.
+            const auto& m = ops.Metrics();
+            const auto& glyphs = ops.GlyphIndexes(m);
+            const QColor color = ToQColor(font_.Color());
+            const double baseline = top + tm.tmAscent;
+            if (!heldText_) heldText_ = std::make_unique<HeldText>();
+            HeldText& held = *heldText_;
+            if (!held.Glyphs.isEmpty() && (held.Color != color || !(held.Font == m.raw) || held.Baseline != baseline))
+                FlushHeldText();
+            held.Color = color;
+            held.Font = m.raw;
+            held.Baseline = baseline;
+            int32_t cx = left;
+            for (size_t i = 0; i < text.size(); ++i) {
+                const auto ch = static_cast<uint8_t>(text[i]);
+                if (ch != ' ') {
+                    held.Glyphs.push_back(glyphs[ch]);
+                    held.Positions.push_back(QPointF(cx, baseline));
+                }
+                cx += advances[i];
+            }
+            Changed();
+            return;
+        }
+        FlushHeldText();
         p->save();
         SetVectorClip(*p, *this);
         // A clip that no ink comes near changes nothing on the page, and on a PDF page every
@@ -2151,9 +2232,6 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
             p->setPen(ToQColor(font_.Color()));
             p->drawText(QPointF(left, top + tm.tmAscent), FontTextToQString(font_, text));
         } else {
-            // A recorded page (copies of a PDF are recorded and played again) keeps a text
-            // item per character: a recording does not carry a glyph run's font.
-            const bool recording = p->device() && p->device()->devType() == QInternal::Picture;
             ops.PaintText(*p, left, top, text, advances.data(), !recording, !recording);
         }
         p->restore();
@@ -2470,7 +2548,7 @@ void CanvasPrivate::BlitImage(TCanvas& c, const TRect& destIn, const QImage& ima
             }
         }
         c.SurfaceChanged();
-    } else if (QPainter* p = c.VectorPainter()) {
+    } else if (QPainter* p = c.VectorOutput()) {
         p->save();
         SetVectorClip(*p, c);
         QImage src = image.copy(ToQRect(Normalized(srcIn.Left, srcIn.Top, srcIn.Right, srcIn.Bottom)));

@@ -390,6 +390,10 @@ protected:
     virtual const QImage* SurfaceForReading() const { return nullptr; }
     // A painter on a vector device (a printer page), or nullptr.
     virtual QPainter* VectorPainter() { return nullptr; }
+    // On a vector device, placed text of one face and colour on one line is held back and
+    // goes out as one run with the text that follows it: this draws what is held (a page's
+    // painter calls it before it ends or changes).
+    void FlushHeldText();
     // Called after the surface was drawn on.
     virtual void SurfaceChanged() {}
     // A recording canvas hands each operation to this sink instead of drawing it.
@@ -397,6 +401,15 @@ protected:
 
     void Changing();
     void Changed();
+
+private:
+    // The vector painter, with any held text drawn first (every operation but the text that
+    // joins the held run takes it this way, so the page keeps its drawing order).
+    QPainter* VectorOutput();
+    struct HeldText;
+    std::unique_ptr<HeldText> heldText_;
+
+protected:
 
 private:
     friend struct CanvasPrivate;

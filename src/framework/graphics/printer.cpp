@@ -87,7 +87,12 @@ public:
     int32_t DeviceHeight() const override { return printer_.PageHeight(); }
     int32_t PixelsPerInch() const override { return printer_.Resolution(); }
     bool CanDraw() const override { return painter_ != nullptr; }
-    void SetPainter(QPainter* p) { painter_ = p; }
+    // The page's text still held back goes out before the painter changes or the page ends.
+    void SetPainter(QPainter* p) {
+        FlushHeldText();
+        painter_ = p;
+    }
+    void EndPage() { FlushHeldText(); }
 
 protected:
     QPainter* VectorPainter() override { return painter_; }
@@ -299,8 +304,11 @@ void TPrinter::NewPage() {
         job_->painter.begin(job_->pages.back().get());
         StartPagePainter();
         c.SetPainter(&job_->painter);
-    } else if (job_->pdf) job_->pdf->newPage();
-    else job_->printer->newPage();
+    } else {
+        static_cast<TPrinterCanvas&>(Canvas()).EndPage();
+        if (job_->pdf) job_->pdf->newPage();
+        else job_->printer->newPage();
+    }
     ++pageNumber_;
 }
 

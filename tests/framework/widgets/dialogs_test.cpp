@@ -2,6 +2,7 @@
 // headless, and speed buttons.
 #include <gtest/gtest.h>
 
+#include "framework/graphics/printer.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/extctrls.h"
@@ -59,6 +60,61 @@ TEST(CommonDialogs, FontDialogCarriesColourAndEffects) {
     EXPECT_EQ(fd.Font().Size(), 14);
     EXPECT_EQ(fd.Font().Color(), clRed);
     EXPECT_EQ(fd.Font().Style(), (TFontStyles{TFontStyle::fsUnderline, TFontStyle::fsStrikeOut}));
+}
+
+// The print set-up and print dialogs work on the program's printer: they propose its printer,
+// file, paper and own settings, and what the teacher chose becomes the printer's for the jobs
+// that follow (paper tray and duplex too); a named file serves one job.
+TEST(CommonDialogs, PrinterDialogsKeepTheTeachersChoicesOnThePrinter) {
+    SetPrinterListProvider([] { return std::vector<std::string>{"Office Laser"}; });
+    TPrinter& printer = Printer();
+    printer.SetPrinterIndex(-1);
+    ScriptedDialogs dialogs;
+    TPrinterSetupRequest setup;
+    setup.PrinterName = PdfPrinterName;
+    setup.FileName = "/home/t/letters.pdf";
+    setup.PaperWidth = 827;
+    setup.PaperHeight = 1169;
+    setup.Landscape = true;
+    setup.Duplex = 1;
+    setup.PaperSource = 3;
+    dialogs.AnswerPrinterSetup(setup);
+    TPrinterSetupDialog setupDialog;
+    ASSERT_TRUE(setupDialog.Execute());
+    EXPECT_EQ(dialogs.Last().PrinterSetup.PrinterName, "Office Laser") << "the current printer is proposed";
+    EXPECT_EQ(printer.PrinterName(), PdfPrinterName);
+    EXPECT_EQ(printer.FileName(), "/home/t/letters.pdf");
+    EXPECT_EQ(printer.PaperWidth(), 827);
+    EXPECT_EQ(printer.PaperHeight(), 1169);
+    EXPECT_EQ(printer.Orientation(), TPrinterOrientation::poLandscape);
+    EXPECT_EQ(printer.Duplex(), TPrinterDuplex::dpLongSide);
+    EXPECT_EQ(printer.PaperSource(), 3);
+
+    // The print dialog shows them all and proposes the file named last.
+    dialogs.Cancel();
+    TPrintDialog print;
+    EXPECT_FALSE(print.Execute());
+    const TPrintDialogRequest& shown = dialogs.Last().Print;
+    EXPECT_EQ(shown.PrinterName, PdfPrinterName);
+    EXPECT_EQ(shown.FileName, "/home/t/letters.pdf");
+    EXPECT_EQ(shown.PaperWidth, 827);
+    EXPECT_TRUE(shown.Landscape);
+    EXPECT_EQ(shown.Duplex, 1);
+    EXPECT_EQ(shown.PaperSource, 3);
+
+    // An answer that reports no paper leaves the printer's settings as they are.
+    dialogs.AnswerPrint({});
+    ASSERT_TRUE(print.Execute());
+    EXPECT_EQ(printer.PaperWidth(), 827);
+    EXPECT_EQ(printer.Duplex(), TPrinterDuplex::dpLongSide);
+    EXPECT_EQ(printer.FileName(), "/home/t/letters.pdf");
+    printer.SetFileName("");
+    printer.SetPaperSize(850, 1100);
+    printer.SetOrientation(TPrinterOrientation::poPortrait);
+    printer.SetDuplex(TPrinterDuplex::dpSimplex);
+    printer.SetPaperSource(0);
+    printer.SetPrinterIndex(-1);
+    SetPrinterListProvider(nullptr);
 }
 
 TEST(FindDialog, FindNextReportsTheTextAndOptions) {
