@@ -256,7 +256,7 @@ TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChos
     const std::vector<std::string> files = {out + "exam.pdf",     out + "key.pdf",   out + "class-report.pdf",
                                             out + "gradebook.pdf", out + "chart.pdf", out + "month.pdf"};
     std::vector<std::string> stack, unnamed, told;
-    bool warningAboveStatus = false, warningHasFocus = false, statusShown = false;
+    bool warningAboveStatus = false, warningHasFocus = false, statusShown = false, warningStaysOnTop = false;
     Run([&] {
         CancelAccountForm();
         FinishStartup();
@@ -325,6 +325,10 @@ TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChos
                 QWidget* status = shell::StatusDialog ? shell::StatusDialog->Widget() : nullptr;
                 statusShown = status && status->isVisible();
                 if (statusShown) {
+                    // A window manager keeps windows that stay on top above all others: the
+                    // warning stays on top too, or it opens under the box.
+                    warningStaysOnTop = (box->windowFlags() & Qt::WindowStaysOnTopHint) ||
+                                        !(status->windowFlags() & Qt::WindowStaysOnTopHint);
                     EXPECT_TRUE(QTest::qWaitForWindowActive(box));
                     const std::vector<uint32_t> xs = XStack();
                     warningAboveStatus = StackPlace(xs, *box) > StackPlace(xs, *status) && StackPlace(xs, *status) >= 0;
@@ -479,6 +483,7 @@ TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChos
     EXPECT_TRUE(statusShown) << "the Printing box was not up when the warning came";
     EXPECT_TRUE(warningAboveStatus) << "the warning opened under the Printing box";
     EXPECT_TRUE(warningHasFocus) << "the warning did not have the keys";
+    EXPECT_TRUE(warningStaysOnTop) << "the warning is not kept above the Printing box";
     const std::vector<std::vector<std::string>> expected = {
         {"Space Unit Test", "Icy visitor with a tail"},
         {"ANSWER KEY", "Exam Code: A", "Exam Code: B"},
