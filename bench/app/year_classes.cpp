@@ -19,6 +19,10 @@ namespace {
 constexpr int kCalendarDays = 88;
 // Day numbers (from 1) of the two holidays: Monday 7 September and Monday 12 October 2026.
 constexpr int kHolidays[2] = {7, 42};
+// A school year's attendance: from Monday 16 February to the benchmark's day, 15 December,
+// 303 calendar days that hold 217 school days; its first term spans them.
+constexpr int kYearCalendarDays = 303;
+constexpr int kYearStartMonth = 2, kYearStartDay = 16;
 
 // A date as class files store it, "mm-dd-yyyy".
 std::string Stored(int year, int month, int day) {
@@ -47,7 +51,14 @@ std::string MakeClassFile(const TClassSize& size, const std::string& file) {
     c.TermEndDates = {Stored(kYear, 10, 31), Stored(kYear + 1, 1, 31)};
     c.TI = 2;
     c.ATTNDS = Stored(kYear, kStartMonth, kStartDay);
-    c.Holidays.assign(kCalendarDays, 0);
+    const int calendarDays = size.WholeYear ? kYearCalendarDays : kCalendarDays;
+    if (size.WholeYear) {
+        c.TermNames = {"Year", "Next"};
+        c.TermStartDates = {Stored(kYear, kYearStartMonth, kYearStartDay), Stored(kYear + 1, 1, 1)};
+        c.TermEndDates = {Stored(kYear, 12, 31), Stored(kYear + 1, 6, 30)};
+        c.ATTNDS = Stored(kYear, kYearStartMonth, kYearStartDay);
+    }
+    c.Holidays.assign(size_t(calendarDays), 0);
     for (int d : kHolidays) c.Holidays[size_t(d - 1)] = 1;
     c.AttendanceCodeNames = {"Present", "Absent", "Excused", "Tardy"};
     c.AttendanceCodeColors = {65535, 255, 16711680, 32768};
@@ -84,8 +95,8 @@ std::string MakeClassFile(const TClassSize& size, const std::string& file) {
             const int max = j % 4 == 0 ? 50 : 10;
             s.RawScores[size_t(j - 1)] = v == 0 ? "" : v == 1 ? "B" : std::to_string(v % (max + 1));
         }
-        s.DayCodes.assign(kCalendarDays, 0);
-        for (int d = 1; d <= kCalendarDays; ++d)
+        s.DayCodes.assign(size_t(calendarDays), 0);
+        for (int d = 1; d <= calendarDays; ++d)
             if ((n * 7 + d) % 23 == 0) s.DayCodes[size_t(d - 1)] = static_cast<uint8_t>(1 + (n + d) % 3);
     }
     // One seating chart: a seat per student in rows of eight.
@@ -123,6 +134,18 @@ std::string MakeYearReport(const std::string& file) {
     const std::string path = data::ProgramFolder() + "REPORTS/" + file;
     reports::SaveReportToFile(report, path);
     data::AddIndexEntry(data::ReportsIndex, path, "Year Report", "");
+    return path;
+}
+
+std::string MakeLetterReport(const std::string& file) {
+    reports::ReportType report;
+    reports::CreateReport(report);
+    reports::AddTextObject(report, "Dear parent of <STUDF:Name>, these are the scores of <MISC:ClassName> so far.");
+    reports::SetGridObject(report, -1, reports::glmTests, false, true, false, false,
+                           {"<EXAMF:Name>", "<STUDTF:Raw Score>", "<STUDTF:Grades>"}, {"Assignment", "Score", "Grade"});
+    const std::string path = data::ProgramFolder() + "REPORTS/" + file;
+    reports::SaveReportToFile(report, path);
+    data::AddIndexEntry(data::ReportsIndex, path, "Class Letter", "");
     return path;
 }
 

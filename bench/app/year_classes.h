@@ -13,6 +13,9 @@ struct TClassSize {
     const char* Name;  // class name, also the row label of the table
     int Students;
     int Assignments;
+    // The attendance of a school year so far (from mid-February to the benchmark's day, about
+    // 215 school days in its first term) instead of the autumn's 60 days.
+    bool WholeYear = false;
 };
 
 // The first school day of the year and the day the benchmark's clock stands on: the 60
@@ -28,5 +31,10 @@ std::string MakeClassFile(const TClassSize& size, const std::string& file);
 // scores as a table with the final totals, and a chart of those scores. Written into
 // REPORTS/<file>; returns the full path.
 std::string MakeYearReport(const std::string& file);
+
+// The letter printed for every student of a class: a paragraph with merge fields and the
+// student's scores as a table, one row per assignment, without a chart. Written into
+// REPORTS/<file> and listed as "Class Letter"; returns the full path.
+std::string MakeLetterReport(const std::string& file);
 
 }  // namespace appbench

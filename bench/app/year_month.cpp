@@ -118,6 +118,7 @@ void TMonthBench::PrintMonth(benchmark::State& state, const std::string& lastCla
         planner.Show();
         p.ProcessMessages();
         fw::DeleteFile(pdf);
+        fw::Printer().SetFileName(pdf);  // a file name serves one job
         dialogs_.ClearRecords();
         dialogs_.AnswerPrinterSetup(fw::TPrinterSetupRequest{});
         state.SetIterationTime(Timed([&] {

@@ -113,6 +113,7 @@ void ExamPrint(benchmark::State& state, const TStepClass& c) {
     fw::Printer().SetFileName(pdf);
     for (auto _ : state) {
         fw::DeleteFile(pdf);
+        fw::Printer().SetFileName(pdf);  // a file name serves one job
         c.Dialogs->AnswerPrinterSetup(fw::TPrinterSetupRequest{});
         state.SetIterationTime(Timed([&] { job.RunPrintJob(); }));
         if (job.TestsPrinted() < c.Size->Students || !fw::FileExists(pdf)) {

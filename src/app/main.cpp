@@ -2,34 +2,17 @@
 // ports; everything else is the shell's start-up (shell/program_main.h).
 #include <QApplication>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "app/http_client_binding.h"
+#include "app/screen_font_list.h"
 #include "data/ports.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/url_opener.h"
-#include "framework/graphics/font.h"
 #include "framework/system/shell.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/qt_dialog_service.h"
 #include "shell/program_main.h"
-
-namespace {
-
-// The data layer asks whether a font the settings or a test name is installed; the answer is
-// the screen's list of fonts, names compared exactly.
-class ScreenFontList : public data::IFontList {
-public:
-    ScreenFontList() : names_(fw::ScreenFontNames()) {}
-    bool Contains(const std::string& name) override { return std::binary_search(names_.begin(), names_.end(), name); }
-
-private:
-    std::vector<std::string> names_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
@@ -41,7 +24,7 @@ int main(int argc, char** argv) {
     // Server posts go through the program's one HTTP client; while one waits for its reply
     // the program's own messages and timers keep running.
     app::InstallHttpClient();
-    ScreenFontList fonts;
+    app::ScreenFontList fonts;
     data::SetFontList(&fonts);
 
     const int code = shell::ProgramMain();

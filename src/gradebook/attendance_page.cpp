@@ -107,6 +107,20 @@ void TAttendancePage::Resize(int width, int) {
 void TAttendancePage::ClassLoaded() {
     shownOnce_ = false;
     sheet_.AttendanceTerm = 0;
+    builtKey_.clear();
+}
+
+// What the built grid is made of besides the sheet's content: its font, width and size.
+std::string TAttendancePage::GridKey() const {
+    const grid::TgdGrid& g = *AttndGrid;
+    const fw::TFont& f = *g.Font();
+    std::string key = f.Name();
+    for (int64_t v : {int64_t(f.Height()), int64_t(f.PixelsPerInch()), int64_t(f.Style().Bits()), int64_t(f.Color()),
+                      int64_t(f.Charset()), int64_t(f.Pitch()), int64_t(f.Orientation()), int64_t(g.Width()),
+                      int64_t(g.Height()), int64_t(g.Cols()), int64_t(g.Rows()), int64_t(g.FixedColCount()),
+                      int64_t(g.FixedRowCount())})
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return key;
 }
 
 // ---- building ----
@@ -171,6 +185,17 @@ void TAttendancePage::BuildAttendanceGrid() {
 
     grid::TgdGrid& g = *AttndGrid;
     g.CloseDropDown();
+    // Nothing the sheet shows changed since it was built (the page shown again): the grid
+    // keeps its cells and is only painted again. A build would have taken the highlight off
+    // the current student's name, so that goes as it would.
+    std::string key = sheet_.ContentKey() + GridKey();
+    if (key == builtKey_) {
+        const int row = g.Rows() > 0 && g.HasCurrentCell() ? g.CurrentDataRow() : 0;
+        if (sheet_.StudentOfRow(row) > 0) g.SetCellFont(1, row, nullptr);
+        g.Invalidate();
+        return;
+    }
+    builtKey_.clear();
     // The sheet is rebuilt under the paint lock: the settings of every cell change, and one
     // repaint at the end replaces an invalidation per cell.
     const TGridPaintLock lock(g);
@@ -229,6 +254,7 @@ void TAttendancePage::BuildAttendanceGrid() {
     LayoutCodeGrid();
     editor_.FitGridColumns(g, sheet_.LeadingColumnCount(), "ZZZZ", "");
     g.Invalidate();
+    builtKey_ = sheet_.ContentKey() + GridKey();
 }
 
 void TAttendancePage::LayoutCodeGrid() {

@@ -67,6 +67,7 @@ private:
     void CreateComponents(fw::TWinControl* page);
     void FillTermList();
     void LayoutCodeGrid();
+    std::string GridKey() const;
     void RedrawSheet();
     void Edited();
 
@@ -90,6 +91,9 @@ private:
     TAttendanceSheet sheet_;
     std::vector<std::unique_ptr<fw::TFont>> codeFonts_;
     std::vector<std::string> comboItems_;
+    // The sheet's content and the grid's measures when the grid was last built (see
+    // TAttendanceSheet::ContentKey); empty when it must be built.
+    std::string builtKey_;
     bool shownOnce_ = false;
     bool refilling_ = false;
     bool askPoints_ = true;

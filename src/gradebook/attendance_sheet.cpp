@@ -122,9 +122,21 @@ void TAttendanceSheet::ExtendAttendanceDays() {
 
 // ---- days ----
 
+int32_t TAttendanceSheet::StartDay() const {
+    if (!class_) return -1;
+    std::string dates = class_->ATTNDS;
+    for (const std::string& t : class_->TermStartDates) dates += "|" + t;
+    dates += "|" + std::to_string(class_->TI);
+    if (dates != startDates_) {
+        startDay_ = data::AttendanceStartDay(*class_);
+        startDates_ = std::move(dates);
+    }
+    return startDay_;
+}
+
 TDayDescription TAttendanceSheet::DescribeDay(int d) const {
     TDayDescription out;
-    const int32_t start = class_ ? data::AttendanceStartDay(*class_) : -1;
+    const int32_t start = StartDay();
     if (start < 0) return out;
     const int32_t n = start + d - 1;
     out.Weekday = data::DayOfWeekOfDayNumber(n);
@@ -379,6 +391,54 @@ bool TAttendanceSheet::SetSchoolWeekdays(const bool days[7]) {
     }
     if (changed) dayOfOrdinal_.clear();
     return changed;
+}
+
+// ---- the built sheet ----
+
+std::string TAttendanceSheet::ContentKey() const {
+    std::string key;
+    auto bytes = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+    auto number = [&](int64_t v) { bytes(&v, sizeof v); };
+    auto real = [&](double v) { bytes(&v, sizeof v); };
+    auto text = [&](const std::string& t) {
+        number(static_cast<int64_t>(t.size()));
+        key += t;
+    };
+    auto flags = [&](const auto& v) {
+        number(static_cast<int64_t>(v.size()));
+        for (const auto& b : v) number(static_cast<int64_t>(b));
+    };
+    auto reals = [&](const std::vector<double>& v) {
+        number(static_cast<int64_t>(v.size()));
+        for (double d : v) real(d);
+    };
+    const void* address = class_;
+    bytes(&address, sizeof address);
+    if (!class_) return key;
+    const data::gradebooktype& c = *class_;
+    for (int v : {leading_, firstShownDay_, shownDayCount_, upToToday_, AttendanceTerm, c.TI, c.AATOG ? 1 : 0,
+                  c.ATTNDSVD ? 1 : 0, static_cast<int>(data::AttendanceStartDay(c))})
+        number(v);
+    flags(dayColumns_);
+    flags(c.Holidays);
+    bytes(c.SchoolWeekdays, sizeof c.SchoolWeekdays);
+    number(static_cast<int64_t>(c.AttendanceCodeNames.size()));
+    for (const std::string& name : c.AttendanceCodeNames) text(name);
+    flags(c.AttendanceCodeColors);
+    flags(c.AttendanceCodeVisible);
+    flags(c.AttendanceCodeEmail);
+    reals(c.AttendanceCodePoints);
+    number(static_cast<int64_t>(c.Students.size()));
+    for (int s = 1; s <= data::StudentCount(c); ++s) {
+        const data::studenttype& st = *data::StudentAt(c, s);
+        text(data::GetStudentField(c, 1, s));
+        number(static_cast<int64_t>(st.DayCodes.size()));
+        bytes(st.DayCodes.data(), st.DayCodes.size());
+        number(static_cast<int64_t>(st.TermAttendanceCounts.size()));
+        for (const std::string& count : st.TermAttendanceCounts) text(count);
+        reals(st.TermAttendancePoints);
+    }
+    return key;
 }
 
 }  // namespace gradebook

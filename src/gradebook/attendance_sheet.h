@@ -104,6 +104,11 @@ public:
     // Copies the school weekdays; true when any changed.
     bool SetSchoolWeekdays(const bool days[7]);
 
+    // Everything the built sheet's layout and cells are made of (after Build), as bytes: the
+    // class, the day columns, the codes, the holidays, and each student's name, day codes and
+    // totals. Two equal keys show the same sheet, so the page need not be built again.
+    std::string ContentKey() const;
+
 private:
     struct TermRange {
         bool Has = false;
@@ -112,6 +117,9 @@ private:
     };
     TermRange ChosenTermRange(int32_t start, int upToToday) const;
     bool IsShownDay(int d) const;
+    // The attendance start's day number, read again only when the dates it comes from change
+    // (every cell of the sheet describes its day from it).
+    int32_t StartDay() const;
     int CodeCount() const;
 
     data::gradebooktype* class_ = nullptr;
@@ -121,6 +129,8 @@ private:
     int upToToday_ = 0;
     std::vector<int> dayColumns_;   // day number of each day column
     std::vector<int> dayOfOrdinal_; // cache: day number of ordinal n (index n - 1), -1 unknown
+    mutable std::string startDates_;  // cache of StartDay: the dates it was read from
+    mutable int32_t startDay_ = -1;
 };
 
 }  // namespace gradebook

@@ -199,8 +199,13 @@ bool ExtractBackupMembers(const std::string& mask) {
         // One answer per restore: a wrong password is not asked again.
         Pw.Answered = true;
     };
-    unzipper.OnProcessItemFailure = [](void*, zip::TArArchiveItem*, zip::TArProcessType, zip::TArErrorClass,
+    unzipper.OnProcessItemFailure = [](void*, zip::TArArchiveItem* item, zip::TArProcessType, zip::TArErrorClass,
                                        int32_t code) {
+        // The password check is one byte: about one wrong password in 256 passes it and the
+        // member's data then fail to inflate or to match their CRC. With the answer given in
+        // this restore that is the wrong password, and it ends the restore as one does.
+        const bool dataError = code == zip::arMsgInflateBlock || code == zip::arMsgBadCRC;
+        if (Pw.Answered && dataError && item && item->IsEncrypted()) Pw.GivenUp = true;
         if (!Pw.GivenUp) fw::ShowMessage(zip::ArStrings().GetString(code));
         Pw.Failed = true;
     };

@@ -10,19 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "support/ui/form_driver.h"
+#include "support/xvfb_display.h"
 
 namespace {
 
@@ -71,59 +66,6 @@ private:
     std::chrono::steady_clock::time_point started_;
 };
 
-class XvfbDisplay {
-public:
-    // Starts Xvfb and waits until it reports its display number; false when it cannot run.
-    bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        const pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ < 0) return false;
-        if (pid_ == 0) {
-            // The server goes when this process goes, also when a crash or a sanitizer's halt
-            // skips the destructor that stops it.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent) _exit(127);
-            close(fds[0]);
-            int devnull = open("/dev/null", O_RDWR);
-            if (devnull >= 0) {
-                dup2(devnull, 0);
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) {
-            Stop();
-            return false;
-        }
-        display_ = ":" + number;
-        return true;
-    }
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-    ~XvfbDisplay() { Stop(); }
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -137,7 +79,7 @@ extern "C" const char* __asan_default_options() {
 int main(int argc, char** argv) {
     bool listing = false;
     for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
-    XvfbDisplay xvfb;
+    testsupport::XvfbDisplay xvfb;
     if (listing) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     } else if (xvfb.Start()) {

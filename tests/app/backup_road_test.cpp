@@ -155,7 +155,7 @@ TEST_F(BackupRoad, ServerListOffersEachBackupAndFetchesTheChosenOne) {
         // A download that ends in SUCCESS but whose archive is empty or no archive at all
         // restores nothing: it says so and opens no restore window (an unasked window fails
         // the road).
-        for (const std::string archive : {std::string(), std::string("PK\x03\x04 not an archive")}) {
+        for (const std::string& archive : {std::string(), std::string("PK\x03\x04 not an archive")}) {
             Server.SetModeReply("GETRFILE", "\t" + Percent("[BACKUP]\r\nCNAME=Backup A\r\n") + "\t\r\n\t" +
                                                 Percent(archive) + "\t\r\n\tSUCCESS\r\n\t");
             main.Click("RestoreButton");

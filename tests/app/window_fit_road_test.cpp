@@ -253,7 +253,9 @@ protected:
             EXPECT_LE(std::abs((r.Left + r.Right) - (work.Left + work.Right)), 1) << name << " across";
             EXPECT_LE(std::abs((r.Top + r.Bottom) - (work.Top + work.Bottom)), 1) << name << " down";
         }
-        if (name == "TReportsForm") EXPECT_EQ(r, work) << name;
+        if (name == "TReportsForm") {
+            EXPECT_EQ(r, work) << name;
+        }
         Screenshot(form, form.ClassName());
         // The menus of the window, dropped down: separators are lines.
         if (fw::TMainMenu* menu = form.Menu())

@@ -162,8 +162,8 @@ struct ExamPrinting : ::testing::Test {
     }
 };
 
-Printed Key(const std::string& code) { return {true, code, ""}; }
-Printed Copy(const std::string& code, const std::string& name = "") { return {false, code, name}; }
+Printed Key(const std::string& code) { return {true, code, "", {}}; }
+Printed Copy(const std::string& code, const std::string& name = "") { return {false, code, name, {}}; }
 
 TEST_F(ExamPrinting, CopiesAndKeysInEveryVersionMode) {
     struct Row {
@@ -234,7 +234,9 @@ TEST_F(ExamPrinting, EveryCopyPrintsTheQuestionsOfItsVersion) {
     EXPECT_NE(keyBodies["B"], keyBodies["C"]);
     // Each copy prints the questions, in the order and with the answers, its key shows.
     for (const Printed& p : pages)
-        if (!p.Key) EXPECT_EQ(p.Body, keyBodies[p.Code]) << "copy " << p.Code;
+        if (!p.Key) {
+            EXPECT_EQ(p.Body, keyBodies[p.Code]) << "copy " << p.Code;
+        }
 }
 
 TEST_F(ExamPrinting, FewerCopiesThanVersionsAsksFirst) {

@@ -109,6 +109,36 @@ TEST(AttendancePage, ShowingThePageChangesNothing) {
     EXPECT_TRUE(testsupport::SaveSnapshot(*w.editor, testsupport::SnapshotFolder() + "gradebook_attendance.png"));
 }
 
+// Shown again with nothing changed, the sheet keeps its grid as it is (a width the teacher
+// dragged stays); a change to the class since builds it again (the widths are fitted anew).
+TEST(AttendancePage, ShownAgainIsNotBuiltAgainUnlessTheClassChanged) {
+    AttendanceWindow w;
+    // The first showing lengthens the students' day lists up to today, which the totals count
+    // from the next showing on: that one builds the sheet again.
+    w.ShowPage();
+    w.editor->NBControl->SetPageIndex(kPageGradeSheet);
+    w.ShowPage();
+    const int col = w.Grid().Cols();
+    const int fitted = w.Grid().GetCol(col)->Width();
+    w.Grid().GetCol(col)->SetWidth(fitted + 37);
+    w.editor->NBControl->SetPageIndex(kPageGradeSheet);
+    w.ShowPage();
+    EXPECT_EQ(w.Grid().GetCol(col)->Width(), fitted + 37);
+    EXPECT_EQ(w.Grid().CurrentDataRow(), 4);
+    // A day's code changed elsewhere (as a merge or an import does): built again.
+    w.editor->NBControl->SetPageIndex(kPageGradeSheet);
+    data::StudentAt(*w.editor->Class(), 2)->DayCodes[0] = 2;
+    w.ShowPage();
+    EXPECT_EQ(w.Grid().GetCol(col)->Width(), fitted);
+    // Another class loaded into the window: built again.
+    w.Grid().GetCol(col)->SetWidth(fitted + 11);
+    w.editor->NBControl->SetPageIndex(kPageGradeSheet);
+    w.editor->OpenClass(w.file);
+    w.driver->ProcessMessages();
+    w.ShowPage();
+    EXPECT_EQ(w.Grid().GetCol(col)->Width(), fitted);
+}
+
 TEST(AttendancePage, ChosenCodeIsStoredCountedAndQueued) {
     AttendanceWindow w;
     data::SetStudentField(*w.editor->Class(), 4, 1, "lee@example.org");

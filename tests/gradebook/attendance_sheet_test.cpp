@@ -3,6 +3,8 @@
 // parent notices a code that e-mails queues.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/class_file.h"
 #include "data/date_routines.h"
 #include "framework/core/clock.h"
@@ -325,4 +327,54 @@ TEST(AttendanceSheet, SchoolWeekdaysReportAChange) {
     EXPECT_TRUE(a.sheet.SetSchoolWeekdays(days));
     EXPECT_EQ(a.c->SchoolWeekdays[6], 1);
 }
+// The content key tells the page whether its sheet must be built again: the same content gives
+// the same key, and each thing a cell, a column or a colour comes from changes it.
+TEST(AttendanceSheet, ContentKeyChangesWithWhatTheSheetShows) {
+    AttendanceClass a("09-02-2024", "09-02-2024", "12-20-2024");
+    // The first build lengthens the day lists to today; the totals count those days from the
+    // next build on.
+    a.Build();
+    a.Build();
+    const std::string key = a.sheet.ContentKey();
+    a.Build();
+    EXPECT_EQ(a.sheet.ContentKey(), key);
+    const std::vector<std::pair<const char*, std::function<void(data::gradebooktype&)>>> changes = {
+        {"a day's code", [](data::gradebooktype& c) { c.Students[0]->DayCodes[3] = 1; }},
+        {"a student's name", [](data::gradebooktype& c) { data::SetStudentField(c, 1, 3, "Cyd"); }},
+        {"a student added", [](data::gradebooktype& c) { data::AddStudent(c, true); }},
+        {"a holiday", [](data::gradebooktype& c) { c.Holidays[2] = 1; }},
+        {"holidays hidden", [](data::gradebooktype& c) { c.ATTNDSVD = !c.ATTNDSVD; }},
+        {"a code's colour", [](data::gradebooktype& c) { c.AttendanceCodeColors[1] = 0x123456; }},
+        {"a code's name", [](data::gradebooktype& c) { c.AttendanceCodeNames[1] = "Away"; }},
+        {"a code shown", [](data::gradebooktype& c) { c.AttendanceCodeVisible[1] = !c.AttendanceCodeVisible[1]; }},
+        {"a code's points", [](data::gradebooktype& c) { c.AttendanceCodePoints[1] = 2; }},
+        {"a school weekday", [](data::gradebooktype& c) { c.SchoolWeekdays[6] = 1; }},
+        {"the attendance start", [](data::gradebooktype& c) { c.ATTNDS = "09-03-2024"; }},
+        {"daily points", [](data::gradebooktype& c) { c.AATOG = !c.AATOG; }},
+    };
+    for (const auto& [what, change] : changes) {
+        AttendanceClass b("09-02-2024", "09-02-2024", "12-20-2024");
+        b.Build();
+        b.Build();
+        const std::string before = b.sheet.ContentKey();
+        change(*b.c);
+        b.Build();
+        EXPECT_NE(b.sheet.ContentKey(), before) << what;
+    }
+    // Another day is today: another column.
+    a.Build("09-11-2024");
+    EXPECT_NE(a.sheet.ContentKey(), key);
+}
+
+// The days' dates follow the attendance start when it moves, though the sheet keeps it between
+// calls.
+TEST(AttendanceSheet, DaysFollowAMovedAttendanceStart) {
+    AttendanceClass a("09-02-2024", "09-02-2024", "12-20-2024");
+    a.Build();
+    EXPECT_EQ(a.sheet.DescribeDay(1).Day, 2);
+    a.c->ATTNDS = "09-03-2024";
+    EXPECT_EQ(a.sheet.DescribeDay(1).Day, 3);
+    EXPECT_EQ(a.sheet.DescribeDay(1).WeekdayShort, "Tue");
+}
+
 }  // namespace attendance_sheet_test

@@ -23,6 +23,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
+#include "zip/zip_crypt.h"
 
 namespace backup_engine_test {
 
@@ -457,18 +458,46 @@ TEST(BackupInterop, RestoresAPeerArchiveWithItsPasswordAskedOnce) {
     EXPECT_EQ(comment, "Math");
 }
 
+// A wrong password (in capitals, as the password box gives it) that passes the one-byte
+// password check of the transfer archive's first member, or that fails it: with the check one
+// byte, about one wrong password in 256 passes and the member's data then fail to inflate.
+static std::string WrongPassword(bool passesCheck) {
+    const std::string z = ReadFile(shell::TransferArchivePath());
+    if (z.size() < 30) return "";
+    auto u16 = [&](size_t at) { return uint32_t(uint8_t(z[at])) | uint32_t(uint8_t(z[at + 1])) << 8; };
+    // Written with a data descriptor the check is the DOS time's high byte, else the CRC's.
+    const uint8_t check = (u16(6) & 8) ? uint8_t(z[11]) : uint8_t(z[17]);
+    const size_t header = 30 + u16(26) + u16(28);
+    if (z.size() < header + 12) return "";
+    for (int i = 0; i < 100000; ++i) {
+        const std::string password = "GUESS" + std::to_string(i);
+        zip::TArZDecoder decoder(password, true, 0, nullptr);
+        decoder.InitKeys();
+        uint8_t h[12];
+        std::copy(z.begin() + static_cast<std::ptrdiff_t>(header), z.begin() + static_cast<std::ptrdiff_t>(header + 12), h);
+        decoder.DecryptBuffer(h, 12);
+        if ((h[11] == check) == passesCheck) return password;
+    }
+    return "";
+}
+
 TEST(BackupInterop, AWrongPasswordIsAskedOnceThenTheRestoreFails) {
     SKIP_WITHOUT_PROGRAMS("zip");
-    BackupScope scope;
-    PeerBackupIntoTransfer("content");
-    scope.dialogs.SetAutoOk(true);
-    scope.AnswerPassword("guess");
-    shell::RestoreLists.Of(1).push_back({"ALG.TST", "Algebra", "", 0, true});
-    EXPECT_FALSE(shell::RunRestore(false));
-    EXPECT_EQ(scope.modals.FormsShown(), std::vector<std::string>{"TPassForm"});
-    EXPECT_EQ(scope.Messages(), std::vector<std::string>{"Restore Failed..."});
-    EXPECT_FALSE(fw::FileExists(data::ProgramFolder() + "TEST/ALG.TST"));
-    EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 0);
+    for (const bool passesCheck : {false, true}) {
+        SCOPED_TRACE(passesCheck ? "the password passes the check byte" : "the password fails the check byte");
+        BackupScope scope;
+        PeerBackupIntoTransfer("content");
+        const std::string guess = WrongPassword(passesCheck);
+        ASSERT_FALSE(guess.empty());
+        scope.dialogs.SetAutoOk(true);
+        scope.AnswerPassword(guess);
+        shell::RestoreLists.Of(1).push_back({"ALG.TST", "Algebra", "", 0, true});
+        EXPECT_FALSE(shell::RunRestore(false));
+        EXPECT_EQ(scope.modals.FormsShown(), std::vector<std::string>{"TPassForm"});
+        EXPECT_EQ(scope.Messages(), std::vector<std::string>{"Restore Failed..."});
+        EXPECT_FALSE(fw::FileExists(data::ProgramFolder() + "TEST/ALG.TST"));
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 0);
+    }
 }
 
 TEST(Backup, OwnArchiveRestoresEveryDocumentInAutoMode) {

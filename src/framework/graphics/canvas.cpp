@@ -2207,7 +2207,18 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
         FlushHeldText();
         p->save();
         SetVectorClip(*p, *this);
-        if (clipRect) p->setClipRect(ToQRect(*clipRect), Qt::IntersectClip);
+        // A clip that no ink comes near changes nothing on the page, and on a PDF page every
+        // clip costs a saved state, a path and the pen and brush written again (a report's
+        // table clips each cell's text). The margin covers a run's kerning, which may move
+        // its glyphs a little from the advances measured here.
+        if (clipRect) {
+            TRect inner = *clipRect;
+            const int32_t margin = std::max<int32_t>(2, tm.tmHeight / 4);
+            InflateRect(inner, -margin, 0);
+            const bool inkInside = font_.Orientation() == 0 && !inner.IsEmpty() &&
+                                   ops.InkInside(left, top, text, advances.data(), inner);
+            if (!inkInside) p->setClipRect(ToQRect(*clipRect), Qt::IntersectClip);
+        }
         if (opaqueRect) p->fillRect(ToQRect(*opaqueRect), ToQColor(brush_.Color()));
         if (font_.Orientation() != 0) {
             p->translate(left, top + tm.tmAscent);

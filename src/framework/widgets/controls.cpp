@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
@@ -1153,6 +1154,18 @@ TCanvas& TCustomControl::Canvas() {
 
 void TCustomControl::Invalidate() {
     invalid_ = TRegion(Rect(0, 0, std::max(1, Width()), std::max(1, Height())));
+    // The window scroll bars stand over the buffer's edges and paint themselves: only the rest
+    // is shown again, so the bars are not drawn again with every repaint of the control.
+    const TSize bars = WindowScrollBarSpace(this);
+    QWidget* w = Widget();
+    if (w && (bars.cx > 0 || bars.cy > 0)) {
+        const TRect client = ClientRect();
+        QRegion shown(0, 0, Width(), Height());
+        if (bars.cy > 0) shown -= QRegion(0, client.Bottom, client.Right, Height() - client.Bottom);
+        if (bars.cx > 0) shown -= QRegion(client.Right, 0, Width() - client.Right, client.Bottom);
+        w->update(shown);
+        return;
+    }
     TControl::Invalidate();
 }
 

@@ -23,6 +23,23 @@ int32_t TgdCellElement::CompareKey(TgdCustomSet*, TgdKey values) const {
     return CompareCells(values[0].Int, values[1].Int, DataRow, DataCol);
 }
 
+void TgdLineCounts::Add(int32_t line) {
+    if (line >= 0 && line < kDense) {
+        if (dense_.size() <= static_cast<size_t>(line)) dense_.resize(size_t(line) + 1, 0);
+        ++dense_[size_t(line)];
+    } else {
+        ++far_[line];
+    }
+}
+
+void TgdLineCounts::Remove(int32_t line) {
+    if (line >= 0 && line < kDense) {
+        if (static_cast<size_t>(line) < dense_.size() && dense_[size_t(line)] > 0) --dense_[size_t(line)];
+    } else if (auto it = far_.find(line); it != far_.end() && --it->second == 0) {
+        far_.erase(it);
+    }
+}
+
 TgdCellElement* TgdCellPropSet::Find(int32_t col, int32_t row) const {
     if (col == cacheCol_ && row == cacheRow_) return cacheElement_;
     TgdCellElement* e = nullptr;
@@ -45,8 +62,8 @@ const TgdSettings& TgdCellPropSet::SettingsOf(int32_t col, int32_t row) const {
 void TgdCellPropSet::Forget(int32_t col, int32_t row) {
     cacheCol_ = cacheRow_ = -1;
     cacheElement_ = nullptr;
-    if (--colCounts_[col] == 0) colCounts_.erase(col);
-    if (--rowCounts_[row] == 0) rowCounts_.erase(row);
+    colCounts_.Remove(col);
+    rowCounts_.Remove(row);
 }
 
 bool TgdCellPropSet::Change(int32_t col, int32_t row, const std::function<void(TgdSettings&)>& change) {
@@ -67,8 +84,8 @@ bool TgdCellPropSet::Change(int32_t col, int32_t row, const std::function<void(T
         auto element = std::make_unique<TgdCellElement>(col, row);
         element->Settings = s;
         Add(std::move(element));
-        ++colCounts_[col];
-        ++rowCounts_[row];
+        colCounts_.Add(col);
+        rowCounts_.Add(row);
         cacheCol_ = cacheRow_ = -1;
         cacheElement_ = nullptr;
     }
@@ -81,7 +98,28 @@ void TgdCellPropSet::ResetElement(int32_t col, int32_t row, TgdPropertyKinds kin
 }
 
 void TgdCellPropSet::ResetAll(TgdPropertyKinds kinds) {
-    for (TgdCellElement* e : Elements()) ResetElement(e->DataCol, e->DataRow, kinds);
+    const std::vector<TgdCellElement*> elements = Elements();
+    // When every element goes back to its defaults (a grid laid out anew), the set is emptied
+    // at once instead of element by element, each removal balancing the tree again.
+    bool allGo = true;
+    for (const TgdCellElement* e : elements) {
+        TgdSettings s = e->Settings;
+        s.Reset(kinds);
+        if (!s.IsDefault()) {
+            allGo = false;
+            break;
+        }
+    }
+    if (!allGo) {
+        for (TgdCellElement* e : elements) ResetElement(e->DataCol, e->DataRow, kinds);
+        return;
+    }
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    cells.reserve(elements.size());
+    for (const TgdCellElement* e : elements) cells.emplace_back(e->DataCol, e->DataRow);
+    Clear();
+    if (OnChanged)
+        for (auto [col, row] : cells) OnChanged(col, row);
 }
 
 void TgdCellPropSet::Renumber(const std::function<int32_t(int32_t)>& newCol, const std::function<int32_t(int32_t)>& newRow) {
@@ -99,13 +137,13 @@ void TgdCellPropSet::Renumber(const std::function<int32_t(int32_t)>& newCol, con
         TgdKeyValue key[] = {TgdKeyValue::Integer(row), TgdKeyValue::Integer(col)};
         Remove(key);
     }
-    colCounts_.clear();
-    rowCounts_.clear();
+    colCounts_.Clear();
+    rowCounts_.Clear();
     for (auto& [e, to] : staying) {
         e->DataCol = to.first;
         e->DataRow = to.second;
-        ++colCounts_[to.first];
-        ++rowCounts_[to.second];
+        colCounts_.Add(to.first);
+        rowCounts_.Add(to.second);
     }
     cacheCol_ = cacheRow_ = -1;
     cacheElement_ = nullptr;
@@ -120,8 +158,8 @@ std::vector<TgdCellElement*> TgdCellPropSet::Elements() const {
 
 void TgdCellPropSet::Clear() {
     TgdObjectSet::Clear();
-    colCounts_.clear();
-    rowCounts_.clear();
+    colCounts_.Clear();
+    rowCounts_.Clear();
     cacheCol_ = cacheRow_ = -1;
     cacheElement_ = nullptr;
 }

@@ -1,6 +1,7 @@
 // Printing to a PDF file, read back with poppler's text and info tools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <cstdio>
@@ -95,6 +96,60 @@ TEST(PrinterInterop, TextLandsWhereItWasPlaced) {
     EXPECT_NEAR(xMin, 360 + 18, 3);
     EXPECT_NEAR(yMin, 396 + 18, 4);
     EXPECT_NE(html.find(">Justified<"), std::string::npos) << html;
+}
+
+// Text drawn in a cell on the page: a text well inside keeps all its ink (it is written
+// without a clip of its own), a text longer than the cell is cut at the cell's edge.
+TEST(PrinterInterop, CellTextIsCutAtTheCellEdgeOnlyWhereItRunsOver) {
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
+    PdfPrinter p;
+    TPrinter& pr = p.printer;
+    pr.BeginDoc();
+    TCanvas& c = pr.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetSize(12);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.TextRect(Rect(300, 300, 700, 360), 310, 302, "Overflowing text that runs far past its cell");
+    c.TextRect(Rect(300, 600, 1500, 660), 310, 602, "Fits");
+    pr.EndDoc();
+    const std::string pdf = p.home.File("out.pdf");
+    std::string text = testsupport::RunCapture("pdftotext '" + pdf + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Fits"), std::string::npos) << text;
+    // At 75 dots per inch, a quarter of the printer's pixels: the first cell's text runs from
+    // x 310 to the cell's edge at 700, 97 pixels of the picture wherever the printable area
+    // puts the page's origin; uncut it would run about three times as far.
+    testsupport::RunCapture("pdftoppm -gray -r 75 -f 1 -l 1 -singlefile '" + pdf + "' '" + p.home.File("page") + "' 2>/dev/null");
+    const std::string pgm = testsupport::ReadFile(p.home.File("page.pgm"));
+    int w = 0, h = 0, max = 0, used = 0;
+    ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &w, &h, &max, &used), 3);
+    const size_t data = static_cast<size_t>(used) + 1;
+    ASSERT_GE(pgm.size(), data + size_t(w) * size_t(h));
+    auto dark = [&](int x, int y) { return static_cast<uint8_t>(pgm[data + size_t(y) * size_t(w) + size_t(x)]) < 128; };
+    int top = -1;
+    for (int y = 0; y < h && top < 0; ++y)
+        for (int x = 0; x < w; ++x)
+            if (dark(x, y)) {
+                top = y;
+                break;
+            }
+    ASSERT_GE(top, 0) << "nothing printed";
+    // The first text's rows, then the second's 300 printer pixels (75 here) below.
+    auto span = [&](int y0, int y1, int& left, int& right) {
+        left = w;
+        right = -1;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = 0; x < w; ++x)
+                if (dark(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+    };
+    int left = 0, right = 0;
+    span(top, top + 20, left, right);
+    EXPECT_GE(right - left, 85);
+    EXPECT_LE(right - left, 98);
+    span(top + 60, top + 100, left, right);
+    EXPECT_GE(right - left, 10);  // "Fits", drawn
 }
 
 TEST(Printer, AbortWritesNothing) {

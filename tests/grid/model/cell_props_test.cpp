@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -47,6 +48,32 @@ TEST(CellProps, ResettingTwoSettingsChangesOnceAndVisitsRowMajor) {
     set.ResetAll(AllPropertyKinds);
     EXPECT_EQ(set.Count(), 0);
 }
+// Resetting every cell tells of each cell once, whether every element goes at once or some keep
+// a setting of a kind not reset; lookups by line follow, also for lines far out.
+TEST(CellProps, ResetAllTellsEachCellAndKeepsWhatStays) {
+    for (const bool everything : {true, false}) {
+        TgdCellPropSet set;
+        const std::vector<std::pair<int, int>> cells = {{1, 1}, {4, 1}, {2, 7}, {3, 2000000}, {-1, 5}};
+        for (auto [col, row] : cells) set.Change(col, row, [](TgdSettings& s) { s.Color = 0x0000FF; });
+        set.Change(4, 1, [](TgdSettings& s) { s.Is3D = true; });
+        EXPECT_TRUE(set.HasCellsInRow(2000000));
+        EXPECT_TRUE(set.HasCellsInCol(-1));
+        std::vector<std::pair<int, int>> told;
+        set.OnChanged = [&](int32_t c, int32_t r) { told.emplace_back(c, r); };
+        set.ResetAll(everything ? AllPropertyKinds : TgdPropertyKinds(1u << pkColor));
+        std::sort(told.begin(), told.end());
+        std::vector<std::pair<int, int>> expected = cells;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(told, expected) << everything;
+        EXPECT_EQ(set.Count(), everything ? 0 : 1);
+        EXPECT_EQ(set.Find(4, 1) != nullptr, !everything);
+        EXPECT_EQ(set.HasCellsInRow(1), !everything);
+        EXPECT_FALSE(set.HasCellsInRow(2000000));
+        EXPECT_FALSE(set.HasCellsInCol(-1));
+        EXPECT_FALSE(set.HasCellsInRow(7));
+    }
+}
+
 TEST(CellProps, RenumberingClosesUpAndDropsTheCellsThatGo) {
     // Rows 2 and 4 go; the rows after them close up. Lookups by row and column follow.
     TgdCellPropSet set;

@@ -18,6 +18,7 @@
 #include "richtext/editor/window/rt_edit_p.h"
 #include "support/commands.h"
 #include "support/temp_folder.h"
+#include "support/xvfb_display.h"
 #include "window_mouse_fixture.h"
 
 namespace window_clipboard_test {
@@ -313,11 +314,15 @@ QByteArray RunServing(const QString& program, const QStringList& args, const QBy
     return p.readAllStandardOutput();
 }
 
-// The parent, on the offscreen platform, starts this test again under xvfb-run with the xcb
-// platform; the child does the checks against the real X clipboard.
+// The parent, on the offscreen platform, starts an X server of its own (on a display number
+// the server itself chooses, so parallel test processes never race for one) and runs this
+// test again on it with the xcb platform; the child does the checks against the real X
+// clipboard.
 TEST(RtEditClipboardInterop, X11ClipboardWithXclipAndUnrtf) {
     if (QGuiApplication::platformName() != "xcb") {
-        SKIP_WITHOUT_PROGRAMS("xvfb-run", "xclip", "unrtf");
+        SKIP_WITHOUT_PROGRAMS("Xvfb", "xclip", "unrtf");
+        testsupport::XvfbDisplay xvfb;
+        ASSERT_TRUE(xvfb.Start()) << "Xvfb did not report a display";
         testsupport::TempProgramFolder tmp;
         const std::string log = tmp.Path() + "child.log";
         // The X keyboard library copies its names with a strndup the address sanitizer's own
@@ -325,7 +330,7 @@ TEST(RtEditClipboardInterop, X11ClipboardWithXclipAndUnrtf) {
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
                                         "intercept_strndup=0";
-        const std::string cmd = "xvfb-run -a env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=" + asanOptions + " /proc/" +
+        const std::string cmd = "env DISPLAY=" + xvfb.Display() + " QT_QPA_PLATFORM=xcb ASAN_OPTIONS=" + asanOptions + " /proc/" +
                                 std::to_string(getpid()) +
                                 "/exe --gtest_filter=RtEditClipboardInterop.X11ClipboardWithXclipAndUnrtf >" + log +
                                 " 2>&1";
@@ -353,12 +358,13 @@ TEST(RtEditClipboardInterop, X11ClipboardWithXclipAndUnrtf) {
     EXPECT_EQ(text.find("Ignore"), std::string::npos) << text;
 
     // RTF put on the clipboard by another program pastes with its formatting
-    RunServing("xclip", {"-selection", "clipboard", "-t", "text/rtf", "-i"},
-               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 plain {\\b strong}}", true);
-    // wait until the clipboard shows the other program's offer
+    const std::string offered = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 plain {\\b strong}}";
+    RunServing("xclip", {"-selection", "clipboard", "-t", "text/rtf", "-i"}, QByteArray::fromStdString(offered), true);
+    // wait until the clipboard shows the other program's offer: our own copy above offers RTF
+    // too, and stays on offer here until the news that xclip took the clipboard has come in
     QElapsedTimer guard;
     guard.start();
-    while (!fw::Clipboard().HasFormat(kRtfFormat) && guard.elapsed() < 20000)
+    while (fw::Clipboard().GetFormatData(kRtfFormat) != offered && guard.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EditForm g;
     g.Load(Rtf("x"));
