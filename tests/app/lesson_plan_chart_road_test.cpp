@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "data/date_routines.h"
 #include "framework/core/files.h"
 #include "framework/core/format_settings.h"
@@ -66,11 +67,7 @@ TEST_F(LessonPlanChartRoad, PrintMonthPrintsThePlannersLessonsThroughTheLessonPl
 
         Modals.Then([&](testsupport::FormDriver& p) {
             lessons::TLessons& planner = *lessons::Lessons;
-            planner.LessonName->SetText("");
-            p.Focus("LessonName");
-            p.TypeKeys("Science Plans");
-            fw::SetRandSeed(0);  // no tip about sharing when the editor's OK is pressed
-            p.Click("AddEvent");
+            approad::NamePlanAndAddEvent(p, "Science Plans");
             Advance(0);
             ASSERT_EQ(planner.Planner().Events.size(), 1u);
 

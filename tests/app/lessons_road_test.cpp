@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "data/date_routines.h"
 #include "framework/core/files.h"
 #include "framework/core/random.h"
@@ -49,11 +50,7 @@ TEST_F(LessonsRoad, TeacherPlansALateLessonWithATwoFieldFormAndSaves) {
             EXPECT_FALSE(TheMainForm->Visible());
             EXPECT_EQ(planner.SelectedDay(), day);
             EXPECT_EQ(planner.LessonName->Text(), "LESSONNONAME");
-            planner.LessonName->SetText("");
-            p.Focus("LessonName");
-            p.TypeKeys("Science Plans");
-            fw::SetRandSeed(0);  // no tip about sharing when the editor's OK is pressed
-            p.Click("AddEvent");
+            approad::NamePlanAndAddEvent(p, "Science Plans");
             Advance(0);
             ASSERT_EQ(planner.Planner().Events.size(), 1u);
             saved = planner.Planner().Events[0];

@@ -31,6 +31,7 @@
 #include <regex>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "data/ini_store.h"
 #include "exams/edit_test.h"
 #include "exams/print_options.h"
@@ -430,12 +431,7 @@ TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChos
         // 6. A month of a new planner with one lesson today.
         ClickTab(main, shell::kPageLessons);
         Modals.Then([&](FormDriver& p) {
-            lessons::TLessons& planner = *lessons::Lessons;
-            planner.LessonName->SetText("");
-            p.Focus("LessonName");
-            p.TypeKeys("Science Plans");
-            fw::SetRandSeed(0);  // no tip about sharing when the editor's OK is pressed
-            p.Click("AddEvent");
+            approad::NamePlanAndAddEvent(p, "Science Plans");
             Advance(0);
             p.Click("PrintMonth");
             Advance(0);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/lookout_bar.h"
+#include "framework/core/random.h"
 #include "framework/widgets/stdctrls.h"
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
@@ -54,6 +55,16 @@ inline void ChooseText(testsupport::FormDriver& f, const std::string& combo, con
 inline void TypeInto(testsupport::FormDriver& f, const std::string& field, const std::string& text) {
     f.Focus(field);
     f.TypeKeys(text);
+}
+
+// On the lesson planner, the teacher names the plan (its name field cleared first) and presses
+// Add Event. The random seed keeps the tip about sharing from showing when the event editor's
+// OK is pressed.
+inline void NamePlanAndAddEvent(testsupport::FormDriver& p, const std::string& name) {
+    p.Find<fw::TEdit>("LessonName").SetText("");
+    TypeInto(p, "LessonName", name);
+    fw::SetRandSeed(0);
+    p.Click("AddEvent");
 }
 
 // The point of the look-out bar where ItemAt (or FolderAt) gives index; false when none.
