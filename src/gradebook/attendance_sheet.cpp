@@ -281,9 +281,11 @@ std::string TAttendanceSheet::CellText(int col, int row) {
     }
     if (!IsDayColumn(col)) return {};
     const int n = OrdinalOfColumn(col);
-    const TDayDescription day = DescribeDay(DayOfColumn(n));
-    if (row == 1) return day.MonthShort;
-    if (row == 2) return fw::IntToStr(day.Day);
+    // Only the month and day rows describe the date; a student's cell needs just the code.
+    if (row < kHolidayRow) {
+        const TDayDescription day = DescribeDay(DayOfColumn(n));
+        return row == 1 ? day.MonthShort : fw::IntToStr(day.Day);
+    }
     if (row == kHolidayRow) return IsHolidayColumn(col) ? "1" : "0";
     if (s == 0 || IsHolidayColumn(col)) return {};
     const int code = StudentDayCodeNumber(s, n);

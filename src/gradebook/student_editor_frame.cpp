@@ -1,6 +1,7 @@
 // The gradebook window's frame: page changes, the look-out bar, column fitting, auto-save,
 // the close check and close, the keyboard handler of the grade sheet, sorting and printing.
 #include <algorithm>
+#include <unordered_map>
 
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
@@ -197,10 +198,13 @@ void TStudentEditor::FitGridColumns(grid::TgdBaseGrid& g, int n, const std::stri
     request.Cap = cap;
     request.Minimum = minimum;
     request.Columns.resize(size_t(std::max(g.Cols(), 0)));
-    for (int col = 1; col <= g.Cols(); ++col) {
-        request.Columns[size_t(col - 1)].reserve(size_t(std::max(g.Rows(), 0)) + 1);
-        request.Columns[size_t(col - 1)].push_back({g.GetCol(col)->Heading(), true, false});
-    }
+    for (int col = 1; col <= g.Cols(); ++col) request.Columns[size_t(col - 1)].push_back({g.GetCol(col)->Heading(), true, false});
+    // A column takes the width of its widest cell, so a cell whose text the column holds
+    // already, with a drop-down list or as this cell shows it, adds nothing: each column keeps
+    // one entry per text (and whether it came with a list), and a cell's button is looked up
+    // only when its text could still widen the column by it.
+    enum : uint8_t { kPlain = 1, kDropDown = 2 };
+    std::vector<std::unordered_map<std::string, uint8_t>> seen(request.Columns.size());
     // Row by row: the grid keeps its cells' settings in that order, so each lookup of a
     // button lands beside the one before instead of a whole column's height away.
     for (int row = 1; row <= g.Rows(); ++row) {
@@ -208,15 +212,25 @@ void TStudentEditor::FitGridColumns(grid::TgdBaseGrid& g, int n, const std::stri
         for (int col = 1; col <= g.Cols(); ++col) {
             grid::TgdVariant v;
             if (g.OnCellLoaded) g.OnCellLoaded(&g, col, row, v);
-            TFitCell cell;
-            cell.IsText = v.IsText();
-            if (cell.IsText) cell.Text = fw::VarToStr(v.Value());
+            if (!v.IsText()) continue;
+            std::string text = fw::VarToStr(v.Value());
+            uint8_t& held = seen[size_t(col - 1)][text];
+            if (held & kDropDown) continue;
             const grid::TgdButtonType b = g.ShownButtonType(g.DataToDisplayCol(col), displayRow);
-            cell.DropDown = b == grid::TgdButtonType::btCombo || b == grid::TgdButtonType::btDateTimeDropDown;
-            request.Columns[size_t(col - 1)].push_back(std::move(cell));
+            const bool dropDown = b == grid::TgdButtonType::btCombo || b == grid::TgdButtonType::btDateTimeDropDown;
+            const uint8_t kind = dropDown ? kDropDown : kPlain;
+            if (held & kind) continue;
+            held |= kind;
+            request.Columns[size_t(col - 1)].push_back({std::move(text), true, dropDown});
         }
     }
-    const std::vector<int> widths = FitColumnWidths(request, [&](const std::string& t) { return canvas.TextWidth(t); });
+    // Many columns hold the same few texts: each is measured once.
+    std::unordered_map<std::string, int> measured;
+    const std::vector<int> widths = FitColumnWidths(request, [&](const std::string& t) {
+        auto [it, added] = measured.try_emplace(t, 0);
+        if (added) it->second = canvas.TextWidth(t);
+        return it->second;
+    });
     for (size_t i = 0; i < widths.size(); ++i) g.GetCol(static_cast<int>(i) + 1)->SetWidth(widths[i]);
 }
 

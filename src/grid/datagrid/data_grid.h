@@ -1455,6 +1455,14 @@ private:
     int32_t droppedCol_ = -1, droppedRow_ = -1;
     std::vector<std::pair<int32_t, int32_t>> fontCopyCells_;
     std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdCellFont>> cellFonts_;
+    // Fonts given to cells that have no font object of their own: one per distinct look,
+    // shared by every cell that shows it, so a sheet that colours its cells by a few codes
+    // holds a few fonts rather than one per cell. A cell's font is copied out into a font
+    // object of its own as soon as it is handed out for changing.
+    std::vector<std::unique_ptr<fw::TFont>> sharedCellFonts_;
+    const fw::TFont* SharedCellFont(const fw::TFont& f);
+    bool IsSharedCellFont(int32_t dataCol, int32_t dataRow) const;
+    void DetachSharedCellFont(int32_t dataCol, int32_t dataRow);
     TgdLineFont& CellLineFont(int32_t dataCol, int32_t dataRow);
     void SyncCellFont(int32_t dataCol, int32_t dataRow);
     bool KeepsCellFontCopy(int32_t dataCol, int32_t dataRow) const;

@@ -44,8 +44,12 @@ void TgdBaseGrid::DateTimeDefRemoved(TgdDateTimeDefComponent* def) {
         if (TgdCol* col = cols_.Col(c); col && col->DateTimeDef() == def) col->SetDateTimeDef(nullptr);
     for (int32_t r = 1; r <= Rows(); ++r)
         if (TgdRow* row = rows_.Row(r); row && row->Settings().DateTimeDef == def) SetRowDateTimeDef(r, nullptr);
-    for (TgdCellElement* e : cellProps_.Elements())
-        if (e->Settings.DateTimeDef == def) SetCellDateTimeDef(e->DataCol, e->DataRow, nullptr);
+    // Clearing a cell's definition may free its element and move the others, so the cells
+    // are found first.
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (const TgdCellElement* e : cellProps_.Elements())
+        if (e->Settings.DateTimeDef == def) cells.emplace_back(e->DataCol, e->DataRow);
+    for (auto [col, row] : cells) SetCellDateTimeDef(col, row, nullptr);
     DateTimeDefGone(def);
     // Uses the setters did not count (a deleted line's cells) go with the definition.
     while (dateTimeLink_.Listed(def)) UnlinkDateTimeDef(def);

@@ -131,6 +131,8 @@ bool TgdBaseGrid::KeepsCellFontCopy(int32_t dataCol, int32_t dataRow) const {
 fw::TFont* TgdBaseGrid::CellFont(int32_t dataCol, int32_t dataRow) {
     CheckIndex(1, dataCol, Cols(), 1);
     CheckIndex(0, dataRow, Rows(), 1);
+    // Handed out for changing, a shared font becomes the cell's own.
+    DetachSharedCellFont(dataCol, dataRow);
     bool keep = KeepsCellFontCopy(dataCol, dataRow);
     if (!keep && !cellFonts_.count({dataCol, dataRow})) return nullptr;
     fw::TFont* f = CellLineFont(dataCol, dataRow).Font(keep);
@@ -140,13 +142,71 @@ fw::TFont* TgdBaseGrid::CellFont(int32_t dataCol, int32_t dataRow) {
 void TgdBaseGrid::SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f) {
     CheckIndex(1, dataCol, Cols(), 1);
     CheckIndex(0, dataRow, Rows(), 1);
-    if (!f && !cellFonts_.count({dataCol, dataRow})) return;
+    if (!cellFonts_.count({dataCol, dataRow}) && !KeepsCellFontCopy(dataCol, dataRow)) {
+        // A cell without a font object takes the shared font of f's look (or none).
+        const fw::TFont* shared = f ? SharedCellFont(*f) : nullptr;
+        ChangeCell(dataCol, dataRow, [shared](TgdSettings& s) {
+            s.ParentFont = shared == nullptr;
+            s.OwnFont = shared;
+        });
+        return;
+    }
     if (CellLineFont(dataCol, dataRow).Set(f)) SyncCellFont(dataCol, dataRow);
+}
+
+const fw::TFont* TgdBaseGrid::SharedCellFont(const fw::TFont& f) {
+    // The look a cell's own font takes from f: a new font assigned from it (at the screen's
+    // resolution).
+    std::unique_ptr<fw::TFont> look;
+    const fw::TFont* want = &f;
+    static const int32_t screenPixelsPerInch = fw::TFont().PixelsPerInch();
+    if (f.PixelsPerInch() != screenPixelsPerInch) {
+        look = std::make_unique<fw::TFont>();
+        look->Assign(f);
+        want = look.get();
+    }
+    auto same = [want](const fw::TFont& s) {
+        return s.Color() == want->Color() && s.Height() == want->Height() && s.Style() == want->Style() &&
+               s.Charset() == want->Charset() && s.Pitch() == want->Pitch() &&
+               s.Orientation() == want->Orientation() && s.PixelsPerInch() == want->PixelsPerInch() &&
+               s.Name() == want->Name();
+    };
+    for (const auto& shared : sharedCellFonts_)
+        if (same(*shared)) return shared.get();
+    // Looks no cell shows any more go before the list grows long.
+    if (sharedCellFonts_.size() >= 64) {
+        std::vector<const fw::TFont*> used;
+        for (const TgdCellElement* e : cellProps_.Elements())
+            if (e->Settings.OwnFont) used.push_back(e->Settings.OwnFont);
+        std::sort(used.begin(), used.end());
+        std::erase_if(sharedCellFonts_, [&used](const std::unique_ptr<fw::TFont>& shared) {
+            return !std::binary_search(used.begin(), used.end(), shared.get());
+        });
+    }
+    if (!look) {
+        look = std::make_unique<fw::TFont>();
+        look->Assign(f);
+    }
+    sharedCellFonts_.push_back(std::move(look));
+    return sharedCellFonts_.back().get();
+}
+
+bool TgdBaseGrid::IsSharedCellFont(int32_t dataCol, int32_t dataRow) const {
+    if (cellFonts_.count({dataCol, dataRow})) return false;
+    const TgdSettings& s = cellProps_.SettingsOf(dataCol, dataRow);
+    return !s.ParentFont && s.OwnFont;
+}
+
+void TgdBaseGrid::DetachSharedCellFont(int32_t dataCol, int32_t dataRow) {
+    if (!IsSharedCellFont(dataCol, dataRow)) return;
+    const fw::TFont* shared = cellProps_.SettingsOf(dataCol, dataRow).OwnFont;
+    if (CellLineFont(dataCol, dataRow).Set(shared)) SyncCellFont(dataCol, dataRow);
 }
 
 void TgdBaseGrid::SetCellParentFont(int32_t dataCol, int32_t dataRow, bool v) {
     CheckIndex(1, dataCol, Cols(), 1);
     CheckIndex(0, dataRow, Rows(), 1);
+    DetachSharedCellFont(dataCol, dataRow);
     if (v && !cellFonts_.count({dataCol, dataRow})) return;
     if (CellLineFont(dataCol, dataRow).SetParent(v, KeepsCellFontCopy(dataCol, dataRow))) SyncCellFont(dataCol, dataRow);
 }
@@ -154,6 +214,7 @@ void TgdBaseGrid::SetCellParentFont(int32_t dataCol, int32_t dataRow, bool v) {
 void TgdBaseGrid::SetCellKeepParentFontCopy(int32_t dataCol, int32_t dataRow, bool v) {
     CheckIndex(1, dataCol, Cols(), 1);
     CheckIndex(0, dataRow, Rows(), 1);
+    DetachSharedCellFont(dataCol, dataRow);
     auto key = std::make_pair(dataCol, dataRow);
     auto it = std::find(fontCopyCells_.begin(), fontCopyCells_.end(), key);
     if (v == (it != fontCopyCells_.end())) return;

@@ -284,9 +284,11 @@ void TgdBaseGrid::ScaleCols(int32_t m, int32_t d, bool sizes, bool fonts) {
 
 void TgdBaseGrid::ScaleCells(int32_t m, int32_t d, bool fonts) {
     if (m == d || d == 0) return;
-    if (fonts)
+    if (fonts) {
         for (auto& [cell, font] : cellFonts_)
             if (!font->Font.ParentFont()) ScaleOwnFont(font->Font.Font(false), false, m, d);
+        for (auto& shared : sharedCellFonts_) ScaleOwnFont(shared.get(), false, m, d);
+    }
     for (auto& [cell, combo] : cellCombos_) ScaleComboList(combo.get(), m, d);
 }
 

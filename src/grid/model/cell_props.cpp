@@ -1,27 +1,22 @@
 // Sparse cell settings.
 #include "grid/model/cell_props.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace grid {
 
 namespace {
 
-int32_t CompareCells(int64_t keyRow, int64_t keyCol, int32_t row, int32_t col) {
-    if (keyRow != row) return keyRow < row ? cmpBefore : cmpAfter;
-    if (keyCol != col) return keyCol < col ? cmpBefore : cmpAfter;
-    return cmpEqual;
+// The position of col in a row's cells (the first element at or after it).
+std::vector<TgdCellElement>::iterator ColPosition(std::vector<TgdCellElement>& cells, int32_t col) {
+    // Cells set in reading order land at the end.
+    if (cells.empty() || cells.back().DataCol < col) return cells.end();
+    return std::lower_bound(cells.begin(), cells.end(), col,
+                            [](const TgdCellElement& e, int32_t c) { return e.DataCol < c; });
 }
 
 }  // namespace
-
-int32_t TgdCellElement::Compare(TgdCustomSet*, const TgdSetElement* other) const {
-    auto* o = static_cast<const TgdCellElement*>(other);
-    return CompareCells(o->DataRow, o->DataCol, DataRow, DataCol);
-}
-
-int32_t TgdCellElement::CompareKey(TgdCustomSet*, TgdKey values) const {
-    if (values.size() < 2) return cmpBefore;
-    return CompareCells(values[0].Int, values[1].Int, DataRow, DataCol);
-}
 
 void TgdLineCounts::Add(int32_t line) {
     if (line >= 0 && line < kDense) {
@@ -40,12 +35,29 @@ void TgdLineCounts::Remove(int32_t line) {
     }
 }
 
+const TgdCellPropSet::TRowCells* TgdCellPropSet::RowCells(int32_t row) const {
+    if (row >= 0 && row < kDenseRows) return static_cast<size_t>(row) < dense_.size() ? &dense_[size_t(row)] : nullptr;
+    auto it = far_.find(row);
+    return it == far_.end() ? nullptr : &it->second;
+}
+
+TgdCellPropSet::TRowCells& TgdCellPropSet::RowCellsFor(int32_t row) {
+    if (row >= 0 && row < kDenseRows) {
+        if (dense_.size() <= static_cast<size_t>(row)) dense_.resize(size_t(row) + 1);
+        return dense_[size_t(row)];
+    }
+    return far_[row];
+}
+
 TgdCellElement* TgdCellPropSet::Find(int32_t col, int32_t row) const {
     if (col == cacheCol_ && row == cacheRow_) return cacheElement_;
     TgdCellElement* e = nullptr;
-    if (HasCellsInCol(col) && HasCellsInRow(row)) {
-        TgdKeyValue key[] = {TgdKeyValue::Integer(row), TgdKeyValue::Integer(col)};
-        e = static_cast<TgdCellElement*>(TgdObjectSet::Find(key));
+    if (HasCellsInCol(col)) {
+        if (const TRowCells* cells = RowCells(row); cells && !cells->empty()) {
+            auto& mutableCells = const_cast<TRowCells&>(*cells);
+            auto it = ColPosition(mutableCells, col);
+            if (it != mutableCells.end() && it->DataCol == col) e = &*it;
+        }
     }
     cacheCol_ = col;
     cacheRow_ = row;
@@ -59,35 +71,35 @@ const TgdSettings& TgdCellPropSet::SettingsOf(int32_t col, int32_t row) const {
     return e ? e->Settings : defaults;
 }
 
-void TgdCellPropSet::Forget(int32_t col, int32_t row) {
-    cacheCol_ = cacheRow_ = -1;
-    cacheElement_ = nullptr;
-    colCounts_.Remove(col);
-    rowCounts_.Remove(row);
-}
-
 bool TgdCellPropSet::Change(int32_t col, int32_t row, const std::function<void(TgdSettings&)>& change) {
+    static const TgdSettings defaults;
     TgdCellElement* e = Find(col, row);
-    TgdSettings s = e ? e->Settings : TgdSettings();
-    TgdSettings before = s;
+    TgdSettings s = e ? e->Settings : defaults;
     change(s);
-    if (s == before) return false;
+    if (s == (e ? e->Settings : defaults)) return false;
     if (e) {
         if (s.IsDefault()) {
-            TgdKeyValue key[] = {TgdKeyValue::Integer(row), TgdKeyValue::Integer(col)};
-            Remove(key);
-            Forget(col, row);
+            TRowCells& cells = *RowCells(row);
+            cells.erase(cells.begin() + (e - cells.data()));
+            colCounts_.Remove(col);
+            --count_;
+            ForgetCache();
         } else {
-            e->Settings = s;
+            e->Settings = std::move(s);
         }
     } else {
-        auto element = std::make_unique<TgdCellElement>(col, row);
-        element->Settings = s;
-        Add(std::move(element));
+        TRowCells& cells = RowCellsFor(row);
+        // A row filled after the one above it mostly takes as many cells.
+        if (cells.empty() && cells.capacity() == 0)
+            if (const TRowCells* above = row > INT32_MIN ? RowCells(row - 1) : nullptr) cells.reserve(above->size());
+        auto it = cells.emplace(ColPosition(cells, col), col, row);
+        it->Settings = std::move(s);
         colCounts_.Add(col);
-        rowCounts_.Add(row);
-        cacheCol_ = cacheRow_ = -1;
-        cacheElement_ = nullptr;
+        ++count_;
+        // The next lookup is most often of this same cell (a second setting given to it).
+        cacheCol_ = col;
+        cacheRow_ = row;
+        cacheElement_ = &*it;
     }
     if (OnChanged) OnChanged(col, row);
     return true;
@@ -99,8 +111,11 @@ void TgdCellPropSet::ResetElement(int32_t col, int32_t row, TgdPropertyKinds kin
 
 void TgdCellPropSet::ResetAll(TgdPropertyKinds kinds) {
     const std::vector<TgdCellElement*> elements = Elements();
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    cells.reserve(elements.size());
+    for (const TgdCellElement* e : elements) cells.emplace_back(e->DataCol, e->DataRow);
     // When every element goes back to its defaults (a grid laid out anew), the set is emptied
-    // at once instead of element by element, each removal balancing the tree again.
+    // at once instead of element by element.
     bool allGo = true;
     for (const TgdCellElement* e : elements) {
         TgdSettings s = e->Settings;
@@ -111,12 +126,10 @@ void TgdCellPropSet::ResetAll(TgdPropertyKinds kinds) {
         }
     }
     if (!allGo) {
-        for (TgdCellElement* e : elements) ResetElement(e->DataCol, e->DataRow, kinds);
+        // Resetting one cell may move the others of its row, so the cells go by their numbers.
+        for (auto [col, row] : cells) ResetElement(col, row, kinds);
         return;
     }
-    std::vector<std::pair<int32_t, int32_t>> cells;
-    cells.reserve(elements.size());
-    for (const TgdCellElement* e : elements) cells.emplace_back(e->DataCol, e->DataRow);
     Clear();
     if (OnChanged)
         for (auto [col, row] : cells) OnChanged(col, row);
@@ -124,44 +137,46 @@ void TgdCellPropSet::ResetAll(TgdPropertyKinds kinds) {
 
 void TgdCellPropSet::Renumber(const std::function<int32_t(int32_t)>& newCol, const std::function<int32_t(int32_t)>& newRow) {
     auto map = [](const std::function<int32_t(int32_t)>& f, int32_t v) { return f ? f(v) : v; };
-    std::vector<TgdCellElement*> elements = Elements();
-    std::vector<std::pair<int32_t, int32_t>> going;  // (row, col) keys of the cells that go
-    std::vector<std::pair<TgdCellElement*, std::pair<int32_t, int32_t>>> staying;
-    staying.reserve(elements.size());
-    for (TgdCellElement* e : elements) {
-        int32_t c = map(newCol, e->DataCol), r = map(newRow, e->DataRow);
-        if (c >= 0 && r >= 0) staying.push_back({e, {c, r}});
-        else going.emplace_back(e->DataRow, e->DataCol);
+    std::vector<TgdCellElement> staying;
+    staying.reserve(size_t(count_));
+    for (TgdCellElement* e : Elements()) {
+        const int32_t c = map(newCol, e->DataCol), r = map(newRow, e->DataRow);
+        if (c < 0 || r < 0) continue;
+        staying.push_back(std::move(*e));
+        staying.back().DataCol = c;
+        staying.back().DataRow = r;
     }
-    for (auto [row, col] : going) {
-        TgdKeyValue key[] = {TgdKeyValue::Integer(row), TgdKeyValue::Integer(col)};
-        Remove(key);
+    Clear();
+    // The lines keep their order, so the cells come back in reading order and are appended;
+    // a map that did not keep it still gives each row its cells in column order.
+    for (TgdCellElement& e : staying) {
+        TRowCells& cells = RowCellsFor(e.DataRow);
+        const int32_t col = e.DataCol;
+        cells.insert(ColPosition(cells, col), std::move(e));
+        colCounts_.Add(col);
+        ++count_;
     }
-    colCounts_.Clear();
-    rowCounts_.Clear();
-    for (auto& [e, to] : staying) {
-        e->DataCol = to.first;
-        e->DataRow = to.second;
-        colCounts_.Add(to.first);
-        rowCounts_.Add(to.second);
-    }
-    cacheCol_ = cacheRow_ = -1;
-    cacheElement_ = nullptr;
 }
 
 std::vector<TgdCellElement*> TgdCellPropSet::Elements() const {
     std::vector<TgdCellElement*> out;
-    auto list = ToList();
-    for (int32_t i = 1; i <= list->Count(); ++i) out.push_back(static_cast<TgdCellElement*>(list->Get(i)));
+    out.reserve(size_t(count_));
+    auto add = [&out](const TRowCells& cells) {
+        for (const TgdCellElement& e : cells) out.push_back(const_cast<TgdCellElement*>(&e));
+    };
+    auto far = far_.begin();
+    for (; far != far_.end() && far->first < 0; ++far) add(far->second);
+    for (const TRowCells& cells : dense_) add(cells);
+    for (; far != far_.end(); ++far) add(far->second);
     return out;
 }
 
 void TgdCellPropSet::Clear() {
-    TgdObjectSet::Clear();
+    dense_.clear();
+    far_.clear();
     colCounts_.Clear();
-    rowCounts_.Clear();
-    cacheCol_ = cacheRow_ = -1;
-    cacheElement_ = nullptr;
+    count_ = 0;
+    ForgetCache();
 }
 
 }  // namespace grid
