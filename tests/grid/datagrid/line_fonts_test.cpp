@@ -158,4 +158,54 @@ TEST(LineFonts, ACellFontComesBeforeItsColumnsAndKeptCopiesFollowTheGrid) {
     EXPECT_EQ(g.CellFont(1, 3), nullptr);
     EXPECT_TRUE(g.FontCopyCells().empty());
 }
+// Cells given fonts of one look show that look through one shared font; a cell's font handed
+// out for changing becomes the cell's own, so changing it leaves the other cells as they were.
+TEST(LineFonts, CellsOfOneLookShareAFontUntilOneIsHandedOut) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(3);
+    g.SetRows(3);
+    auto shown = [&g](int c, int r) { return EffectiveFont(g.LevelsOf(c, r), g.GridLevel()); };
+    fw::TFont red, blue;
+    red.Assign(*g.Font());
+    red.SetColor(fw::clRed);
+    blue.Assign(red);
+    blue.SetColor(fw::clBlue);
+    g.SetCellFont(1, 1, &red);
+    g.SetCellFont(2, 1, &blue);
+    {
+        fw::TFont again;  // another font object of the same look
+        again.Assign(red);
+        g.SetCellFont(3, 2, &again);
+    }
+    EXPECT_EQ(shown(1, 1), shown(3, 2));
+    EXPECT_NE(shown(1, 1), &red);  // the grid holds its own copy
+    EXPECT_NE(shown(1, 1), shown(2, 1));
+    EXPECT_EQ(shown(3, 2)->Color(), fw::clRed);
+    EXPECT_EQ(shown(2, 1)->Color(), fw::clBlue);
+    EXPECT_FALSE(g.CellParentFont(3, 2));
+    red.SetColor(fw::clGreen);  // the cells keep the look they were given
+    EXPECT_EQ(shown(1, 1)->Color(), fw::clRed);
+
+    fw::TFont* own = g.CellFont(3, 2);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->Color(), fw::clRed);
+    own->SetHeight(-30);
+    EXPECT_EQ(shown(3, 2), own);
+    EXPECT_EQ(shown(3, 2)->Height(), -30);
+    EXPECT_EQ(shown(1, 1)->Height(), g.Font()->Height());
+    EXPECT_EQ(shown(1, 1)->Color(), fw::clRed);
+
+    // No font: the cell follows the grid again, shared or own.
+    g.SetCellFont(1, 1, nullptr);
+    g.SetCellFont(3, 2, nullptr);
+    EXPECT_TRUE(g.CellParentFont(1, 1));
+    EXPECT_EQ(shown(1, 1), g.Font());
+    EXPECT_EQ(shown(3, 2), g.Font());
+    EXPECT_EQ(shown(2, 1)->Color(), fw::clBlue);
+    g.SetCellParentFont(2, 1, true);
+    EXPECT_EQ(shown(2, 1), g.Font());
+    EXPECT_EQ(g.CellProps().Count(), 0);
+}
+
 }  // namespace line_fonts_test

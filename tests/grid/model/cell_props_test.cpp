@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -98,6 +99,45 @@ TEST(CellProps, RenumberingClosesUpAndDropsTheCellsThatGo) {
     EXPECT_EQ(set.Count(), 2);
     EXPECT_TRUE(set.HasCellsInCol(1));
     EXPECT_FALSE(set.HasCellsInCol(2));
+}
+
+// Cells set, changed and cleared in any order, near and far out, read back as a plain map of
+// the same changes says: each cell's settings, the row-major order and the line lookups.
+TEST(CellProps, AnyOrderOfChangesReadsBackAsAMapOfThem) {
+    TgdCellPropSet set;
+    std::map<std::pair<int, int>, int> model;  // (row, col) -> colour
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 134775813u + 1u;
+        return static_cast<int>((uint64_t(seed) * n) >> 32);
+    };
+    const int farRows[] = {-3, 70000, 2000000};
+    for (int step = 0; step < 4000; ++step) {
+        const int row = next(10) == 0 ? farRows[next(3)] : next(40), col = next(30) - 1;
+        const int colour = next(4) == 0 ? fw::clNone : next(5);
+        set.Change(col, row, [colour](TgdSettings& s) { s.Color = colour; });
+        if (colour == fw::clNone)
+            model.erase({row, col});
+        else
+            model[{row, col}] = colour;
+        if (step % 500 == 0) {
+            ASSERT_EQ(set.SettingsOf(col, row).Color, colour) << step;
+        }
+    }
+    std::vector<std::tuple<int, int, int>> got, want;
+    for (const TgdCellElement* e : set.Elements()) got.emplace_back(e->DataRow, e->DataCol, e->Settings.Color);
+    for (const auto& [cell, colour] : model) want.emplace_back(cell.first, cell.second, colour);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(set.Count(), static_cast<int32_t>(model.size()));
+    for (int row : {-3, 0, 5, 39, 70000, 2000000}) {
+        bool any = false;
+        for (const auto& [cell, colour] : model) any = any || cell.first == row;
+        EXPECT_EQ(set.HasCellsInRow(row), any) << row;
+        for (int col = -1; col < 29; ++col) {
+            auto it = model.find({row, col});
+            EXPECT_EQ(set.SettingsOf(col, row).Color, it == model.end() ? fw::clNone : it->second) << row << "," << col;
+        }
+    }
 }
 
 }  // namespace cell_props_test
