@@ -189,6 +189,8 @@ int32_t TgdBaseGrid::CellTextExtent(int32_t dataCol, int32_t dataRow, int32_t* l
     if (EffectiveControlType(levels) != TgdControlType::ctText) return 0;
     TgdGridLevel gl = GridLevel();
     TgdVariant value = GetCellValue(dataCol, dataRow);
+    // A load handler may have given cells of the row settings, which moves the row's cells.
+    levels = LevelsOf(dataCol, dataRow);
     std::string text = value.IsEmpty() || value.IsNull() || value.IsPicture() ? std::string() : VarToStr(value.Value());
     int32_t width = GetColWidth(DataToDisplayCol(dataCol)) - ColLineWidth() - 3;
     TgdButtonType button = EffectiveButtonType(levels, gl);
