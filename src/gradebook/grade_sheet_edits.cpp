@@ -52,9 +52,13 @@ TEditOutcome TGradeSheetEdits::EditScore(int col, int row, const std::string& te
     // A team assignment: the whole team gets the score.
     if (std::find(c_.TeamSetNames.begin(), c_.TeamSetNames.end(), style) != c_.TeamSetNames.end()) {
         const int team = data::StudentFieldNumber(c_, style, n);
-        if (team >= 1) data::SetTeamScore(c_, j, style, data::SafeStrToFloat(raw), team);
+        if (team >= 1) {
+            data::SetTeamScore(c_, j, style, data::SafeStrToFloat(raw), team);
+            state_.TeamScoreChanged = true;
+            return TEditOutcome::eoRedraw;
+        }
     }
-    return TEditOutcome::eoRedraw;
+    return TEditOutcome::eoRedrawStudent;
 }
 
 TEditOutcome TGradeSheetEdits::EditCheck(int col, int row, bool checked) {
@@ -175,8 +179,11 @@ TEditOutcome TGradeSheetEdits::EndScoreEdit(int col, int row) {
     if (state_.ScoreChanged) {
         data::ComputeStudentGrade(c_, data::StudentAt(c_, state_.EditedStudent > 0 ? state_.EditedStudent : n));
         state_.ScoreChanged = false;
-        if (outcome == TEditOutcome::eoNone) outcome = TEditOutcome::eoRedraw;
+        // Only this student's results changed, unless the score went to a whole team.
+        if (outcome == TEditOutcome::eoNone)
+            outcome = state_.TeamScoreChanged ? TEditOutcome::eoRedraw : TEditOutcome::eoRedrawStudent;
     }
+    state_.TeamScoreChanged = false;
     state_.EditedStudent = -1;
     return outcome;
 }

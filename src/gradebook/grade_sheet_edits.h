@@ -16,6 +16,7 @@ namespace gradebook {
 enum class TEditOutcome {
     eoNone,       // nothing changed
     eoRedraw,     // values changed: redraw the sheet
+    eoRedrawStudent,  // one student's score and results changed: redraw that student's row
     eoRefused,    // the style forbids the edit: the current row goes to the Test Style row
     eoRelayout,   // the sheet's layout changed (a Test Style): set the grids up again
 };

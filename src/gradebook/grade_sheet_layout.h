@@ -40,6 +40,7 @@ struct TComboList {
 struct TGradeSheetEditState {
     int EditedStudent = -1;     // student whose score this edit changed
     bool ScoreChanged = false;
+    bool TeamScoreChanged = false;  // the edit gave the score to the student's whole team
     int LastChangedRow = -1;    // grid row of the last changed score
     bool NameListOpened = false;
 };

@@ -50,6 +50,7 @@ namespace gradebook {
 
 class TAttendancePage;
 class TStudentPageNotes;
+enum class TEditOutcome;
 
 // Notebook pages.
 enum : int {
@@ -274,6 +275,9 @@ private:
     void AllGridCellLoaded(int32_t col, int32_t row, grid::TgdVariant& value);
     void AllGridCellEdit(int32_t col, int32_t row);
     void AllGridEndCellEdit(int32_t col, int32_t row, bool& cancel);
+    // Repaints what an edit's outcome changed: the whole sheet, or one student's row with the
+    // result columns' possible points.
+    void RedrawAfterEdit(TEditOutcome outcome, int student);
     void AllGridComboInit(grid::TgdComboGrid* combo, int32_t col, int32_t row);
     void AllGridPaintCell(int32_t col, int32_t row, const fw::TRect& rect, bool& cancel);
     void AllGridClickCell(int32_t col, int32_t row);

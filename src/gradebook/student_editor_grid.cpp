@@ -145,20 +145,32 @@ void TStudentEditor::AllGridCellEdit(int32_t col, int32_t row) {
         outcome = edits.EditName(col, EditedCellText(*AllGrid));
         if (Visible() && AllGrid->Visible()) AllGrid->CloseDropDown();
     }
-    if (outcome == TEditOutcome::eoRelayout) {
-        SetupGradeGrids(false);
-    } else if (outcome == TEditOutcome::eoRedraw) {
-        AllGrid->Invalidate();
-    }
+    RedrawAfterEdit(outcome, layout_.StudentAt(row));
 }
 
 void TStudentEditor::AllGridEndCellEdit(int32_t col, int32_t row, bool&) {
     data::gradebooktype* c = Class();
     if (!c) return;
     TGradeSheetEdits edits(*c, layout_, editState_);
-    const TEditOutcome outcome = edits.EndScoreEdit(col, row);
-    if (outcome == TEditOutcome::eoRelayout) SetupGradeGrids(false);
-    else if (outcome == TEditOutcome::eoRedraw) AllGrid->Invalidate();
+    const int student = editState_.EditedStudent > 0 ? editState_.EditedStudent : layout_.StudentAt(row);
+    RedrawAfterEdit(edits.EndScoreEdit(col, row), student);
+}
+
+void TStudentEditor::RedrawAfterEdit(TEditOutcome outcome, int student) {
+    if (outcome == TEditOutcome::eoRelayout) {
+        SetupGradeGrids(false);
+    } else if (outcome == TEditOutcome::eoRedraw || (outcome == TEditOutcome::eoRedrawStudent && student <= 0)) {
+        AllGrid->Invalidate();
+    } else if (outcome == TEditOutcome::eoRedrawStudent) {
+        // A score changes its student's results only, and the class's possible points of a
+        // term when they were not known yet; every other cell shows what it showed.
+        grid::TgdGrid& g = *AllGrid;
+        g.InvalidateRow(g.DataToDisplayRow(layout_.RowOfStudent(student)));
+        const int pointsRow = layout_.HeaderRow(THeaderField::hfMaxPoints);
+        if (pointsRow > 0)
+            for (int col = 3; col <= layout_.FixedCols(); ++col)
+                g.InvalidateCell(g.DataToDisplayCol(col), g.DataToDisplayRow(pointsRow));
+    }
 }
 
 void TStudentEditor::AllGridComboInit(grid::TgdComboGrid* combo, int32_t col, int32_t row) {

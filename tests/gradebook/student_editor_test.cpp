@@ -4,6 +4,8 @@
 // checks before printing. A picture of the grade sheet is kept for a person to look at.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
 #include "data/server_ports.h"
@@ -120,6 +122,40 @@ TEST(StudentEditor, TypedScoresLettersAndTicksGoIntoTheClass) {
     EXPECT_EQ(w.Raw(2, 3), "20");
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_TRUE(testsupport::SaveSnapshot(*w.editor, testsupport::SnapshotFolder() + "gradebook_grade_sheet_typed.png"));
+}
+
+// A typed score repaints its student's row (and the result columns' points) only, and the
+// sheet then looks exactly as a sheet painted whole: nothing stale is left on screen.
+TEST(StudentEditor, TypedScoreRepaintsItsStudentsRowOnly) {
+    Window w;
+    w.Open();
+    grid::TgdGrid& g = w.Grid();
+    w.TypeInto(7, 10, "");  // the cursor on Bo's homework
+    g.PaintBuffer();
+    std::set<int> painted;
+    const auto paintCell = g.OnPaintCell;
+    g.OnPaintCell = [&](fw::TObject* sender, int32_t col, int32_t row, const fw::TRect& rect,
+                        grid::TgdPaintCellState state, bool& cancel) {
+        painted.insert(row);
+        paintCell(sender, col, row, rect, state, cancel);
+    };
+    w.driver->TypeKeys("9");
+    w.EndEdit();
+    g.PaintBuffer();
+    EXPECT_EQ(fw::VarToStr(g.GetCellValue(4, 10).Value()), "84 (B)");
+    EXPECT_TRUE(painted.count(10)) << "Bo's row was not repainted";
+    EXPECT_FALSE(painted.count(9)) << "Amy's row was repainted for Bo's score";
+    EXPECT_FALSE(painted.count(1)) << "the names row was repainted for Bo's score";
+
+    fw::TBitmap afterEdit;
+    afterEdit.Assign(g.BackBuffer());
+    g.Invalidate();
+    g.PaintBuffer();
+    const fw::TCanvas& whole = g.BackBuffer().Canvas();
+    int differing = 0;
+    for (int y = 0; y < g.Height(); ++y)
+        for (int x = 0; x < g.Width(); ++x) differing += afterEdit.Canvas().Pixels(x, y) != whole.Pixels(x, y);
+    EXPECT_EQ(differing, 0) << "pixels differ from the sheet painted whole";
 }
 
 TEST(StudentEditor, FixedAssignmentRefusesTypedScores) {
