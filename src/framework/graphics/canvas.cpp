@@ -795,6 +795,9 @@ struct CanvasOps {
     void DevAdvances(const std::string& text, std::vector<int32_t>& out) const {
         const TFontCharset cs = c.font_.Charset();
         const bool dbcs = IsDBCSCharset(cs);
+        // the face and the spacing once for the whole text, not per character
+        const auto& advances = Metrics().advances;
+        const int32_t extra = c.DevLenX(c.charExtra_);
         for (size_t i = 0; i < text.size(); ++i) {
             const auto ch = static_cast<uint8_t>(text[i]);
             if (dbcs && i + 1 < text.size() && IsDBCSLeadByteOf(cs, ch)) {
@@ -803,8 +806,22 @@ struct CanvasOps {
                 ++i;
                 continue;
             }
-            out.push_back(DevAdvance(ch));
+            out.push_back(advances[ch] + extra);
         }
+    }
+    // The sum of DevAdvances.
+    int32_t DevWidth(const std::string& text) const {
+        if (IsDBCSCharset(c.font_.Charset())) {
+            std::vector<int32_t> advances;
+            DevAdvances(text, advances);
+            int32_t w = 0;
+            for (int32_t a : advances) w += a;
+            return w;
+        }
+        const auto& advances = Metrics().advances;
+        int32_t w = static_cast<int32_t>(text.size()) * c.DevLenX(c.charExtra_);
+        for (char ch : text) w += advances[static_cast<uint8_t>(ch)];
+        return w;
     }
     // Metrics in logical units.
     TTextMetric LogicalMetrics() const {
@@ -924,6 +941,18 @@ struct CanvasOps {
         return true;
     }
 
+    // Whether a run of text can go out as one glyph run of the face: no lines, no double-byte
+    // characters, and a glyph of the face itself for every character but the space.
+    bool RunsAsGlyphs(const std::string& text) const {
+        const auto& m = Metrics();
+        if (m.qfont.underline() || m.qfont.strikeOut() || IsDBCSCharset(c.font_.Charset())) return false;
+        const auto& glyphs = GlyphIndexes(m);
+        if (!m.raw.isValid()) return false;
+        for (char ch : text)
+            if (ch != ' ' && !glyphs[static_cast<uint8_t>(ch)]) return false;
+        return true;
+    }
+
     // The glyph of each code in the face itself (0 where the face has none).
     const std::array<quint32, 256>& GlyphIndexes(const FaceMetrics& m) const {
         if (m.glyphIndexesReady) return m.glyphIndex;
@@ -1024,18 +1053,44 @@ void ReleaseTextPainter(const TCanvas& canvas) {
     if (it != batches.end()) it->second.Shared.reset();
 }
 
-// Placed text waiting to go out as one glyph run with the text that follows it.
+// Text waiting to go out as one glyph run with the text that follows it, and the boxes its
+// ink covers (one a text); and the fills of text backgrounds waiting to go out before it, all of one colour.
+// A fill clear of the held ink may go out before that text without changing the page, so the
+// backgrounds of a table's cells go out together, then their text.
 struct TCanvas::HeldText {
     QRawFont Font;
     QColor Color;
-    double Baseline = 0;
     QVector<quint32> Glyphs;
     QVector<QPointF> Positions;
+    std::vector<TRect> Inks;
+    // Whether a rectangle meets the ink of any held text.
+    bool MeetsInk(const TRect& r) const {
+        TRect over;
+        return std::any_of(Inks.begin(), Inks.end(), [&](const TRect& ink) { return IntersectRect(over, r, ink); });
+    }
+    QColor FillColor;
+    QVector<QRect> Fills;
 };
 
+namespace {
+// Draws the held fills as one path with no pen (the painter keeps that pen and the brush, so
+// fills that follow need no state of their own).
+void DrawHeldFills(QPainter& p, QVector<QRect>& fills, const QColor& color) {
+    if (fills.isEmpty()) return;
+    if (p.hasClipping()) p.setClipping(false);
+    if (p.pen().style() != Qt::NoPen) p.setPen(Qt::NoPen);
+    if (p.brush().style() != Qt::SolidPattern || p.brush().color() != color) p.setBrush(color);
+    p.drawRects(fills.constData(), static_cast<int>(fills.size()));
+    fills.clear();
+}
+}  // namespace
+
 void TCanvas::FlushHeldText() {
-    if (!heldText_ || heldText_->Glyphs.isEmpty()) return;
+    if (!heldText_) return;
     HeldText& held = *heldText_;
+    if (QPainter* p = VectorPainter()) DrawHeldFills(*p, held.Fills, held.FillColor);
+    held.Fills.clear();
+    if (held.Glyphs.isEmpty()) return;
     if (QPainter* p = VectorPainter()) {
         if (p->hasClipping()) p->setClipping(false);
         const QPen& pen = p->pen();
@@ -1049,6 +1104,7 @@ void TCanvas::FlushHeldText() {
     }
     held.Glyphs.clear();
     held.Positions.clear();
+    held.Inks.clear();
 }
 
 QPainter* TCanvas::VectorOutput() {
@@ -1930,12 +1986,7 @@ std::vector<int32_t> TCanvas::CharAdvances(const std::string& text) const {
 }
 
 int32_t TCanvas::TextWidth(const std::string& text) const {
-    CanvasOps ops{const_cast<TCanvas&>(*this)};
-    std::vector<int32_t> advances;
-    ops.DevAdvances(text, advances);
-    int32_t w = 0;
-    for (int32_t a : advances) w += a;
-    return LogLenX(w);
+    return LogLenX(CanvasOps{const_cast<TCanvas&>(*this)}.DevWidth(text));
 }
 
 int32_t TCanvas::TextHeight(const std::string&) const { return TextMetrics().tmHeight; }
@@ -2166,41 +2217,53 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
         // Placed text whose ink stays inside every clip goes out as a glyph run with no clip
         // and no saved state of its own: a clip path and a state around each short run made a
         // printed page several times the size of the text it holds.
-        const bool placed = dx || charExtra_ != 0;
+        // Text whose characters the face has, unturned and with its ink inside every clip, goes
+        // out as a glyph run at the canvas's own advances (those it was measured by) with no
+        // clip and no saved state of its own: a clip path and a state around each short run
+        // made a printed page several times the size of the text it holds, and laying out each
+        // cell's text again cost more than writing it.
         const std::vector<TRect> regionRects = HasClipRegion() ? ClipRegion().Rects() : std::vector<TRect>();
-        bool bare = placed && !recording && font_.Orientation() == 0 && regionRects.size() <= 1;
+        bool bare = !recording && font_.Orientation() == 0 && regionRects.size() <= 1 && ops.RunsAsGlyphs(text);
         if (bare && clipRect) bare = ops.InkInside(left, top, text, advances.data(), *clipRect, 2);
         if (bare && regionRects.size() == 1) bare = ops.InkInside(left, top, text, advances.data(), regionRects.front(), 2);
         if (bare) {
+            if (!heldText_) heldText_ = std::make_unique<HeldText>();
+            HeldText& held = *heldText_;
             if (opaqueRect) {
-                FlushHeldText();
                 TRect fill = *opaqueRect;
                 if (clipRect) IntersectRect(fill, fill, *clipRect);
                 if (regionRects.size() == 1) IntersectRect(fill, fill, regionRects.front());
-                if (p->hasClipping()) p->setClipping(false);
-                if (!fill.IsEmpty()) p->fillRect(ToQRect(fill), ToQColor(brush_.Color()));
+                if (!fill.IsEmpty()) {
+                    const QColor back = ToQColor(brush_.Color());
+                    if (held.MeetsInk(fill)) FlushHeldText();
+                    else if (held.FillColor != back) DrawHeldFills(*p, held.Fills, held.FillColor);
+                    held.FillColor = back;
+                    held.Fills.push_back(ToQRect(fill));
+                }
             }
-            // The run joins the held text when it continues its face, colour and line.
+            // The run joins the held text when it continues its face and colour.
             const auto& m = ops.Metrics();
             const auto& glyphs = ops.GlyphIndexes(m);
             const QColor color = ToQColor(font_.Color());
-            const double baseline = top + tm.tmAscent;
-            if (!heldText_) heldText_ = std::make_unique<HeldText>();
-            HeldText& held = *heldText_;
-            if (!held.Glyphs.isEmpty() && (held.Color != color || !(held.Font == m.raw) || held.Baseline != baseline))
-                FlushHeldText();
+            const int32_t baseline = top + tm.tmAscent;
+            if (!held.Glyphs.isEmpty() && (held.Color != color || !(held.Font == m.raw))) FlushHeldText();
             held.Color = color;
             held.Font = m.raw;
-            held.Baseline = baseline;
             int32_t cx = left;
+            TRect ink;
             for (size_t i = 0; i < text.size(); ++i) {
                 const auto ch = static_cast<uint8_t>(text[i]);
                 if (ch != ' ') {
                     held.Glyphs.push_back(glyphs[ch]);
                     held.Positions.push_back(QPointF(cx, baseline));
+                    // the glyph's own box (the kept one has two pixels to spare on each side)
+                    const FaceMetrics::Ink& k = m.ink[ch];
+                    const TRect box{cx + k.Left + 2, baseline + k.Top + 2, cx + k.Right - 2, baseline + k.Bottom - 2};
+                    UnionRect(ink, ink, box);
                 }
                 cx += advances[i];
             }
+            if (!ink.IsEmpty()) held.Inks.push_back(ink);
             Changed();
             return;
         }

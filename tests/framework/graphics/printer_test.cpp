@@ -31,6 +31,31 @@ struct PdfPrinter {
     ~PdfPrinter() { SetPrinterListProvider(nullptr); }
 };
 
+// The first page of a PDF rendered in gray at 75 dots per inch, a quarter of the printer's.
+struct GrayPage {
+    int w = 0, h = 0;
+    std::string pgm;
+    size_t data = 0;
+    GrayPage(const std::string& pdf, const std::string& base) {
+        testsupport::RunCapture("pdftoppm -gray -r 75 -f 1 -l 1 -singlefile '" + pdf + "' '" + base + "' 2>/dev/null");
+        pgm = testsupport::ReadFile(base + ".pgm");
+        int max = 0, used = 0;
+        if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &w, &h, &max, &used) != 3) w = h = 0;
+        data = static_cast<size_t>(used) + 1;
+        if (pgm.size() < data + size_t(w) * size_t(h)) w = h = 0;
+    }
+    bool Read() const { return w > 0 && h > 0; }
+    bool Dark(int x, int y) const { return static_cast<uint8_t>(pgm[data + size_t(y) * size_t(w) + size_t(x)]) < 128; }
+    // Whether anything is printed in a box of the page's printer pixels (from the printable
+    // area's top-left, a quarter of an inch in from the sheet's corner).
+    bool AnyDark(const TRect& box) const {
+        for (int y = std::max(0, (box.Top + 75) / 4); y < std::min(h, (box.Bottom + 75) / 4); ++y)
+            for (int x = std::max(0, (box.Left + 75) / 4); x < std::min(w, (box.Right + 75) / 4); ++x)
+                if (Dark(x, y)) return true;
+        return false;
+    }
+};
+
 }  // namespace
 
 TEST(PrinterInterop, PrintedPagesLandInAPdfWithTheirText) {
@@ -118,13 +143,10 @@ TEST(PrinterInterop, CellTextIsCutAtTheCellEdgeOnlyWhereItRunsOver) {
     // At 75 dots per inch, a quarter of the printer's pixels: the first cell's text runs from
     // x 310 to the cell's edge at 700, 97 pixels of the picture wherever the printable area
     // puts the page's origin; uncut it would run about three times as far.
-    testsupport::RunCapture("pdftoppm -gray -r 75 -f 1 -l 1 -singlefile '" + pdf + "' '" + p.home.File("page") + "' 2>/dev/null");
-    const std::string pgm = testsupport::ReadFile(p.home.File("page.pgm"));
-    int w = 0, h = 0, max = 0, used = 0;
-    ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &w, &h, &max, &used), 3);
-    const size_t data = static_cast<size_t>(used) + 1;
-    ASSERT_GE(pgm.size(), data + size_t(w) * size_t(h));
-    auto dark = [&](int x, int y) { return static_cast<uint8_t>(pgm[data + size_t(y) * size_t(w) + size_t(x)]) < 128; };
+    const GrayPage page(pdf, p.home.File("page"));
+    ASSERT_TRUE(page.Read());
+    const int w = page.w, h = page.h;
+    auto dark = [&](int x, int y) { return page.Dark(x, y); };
     int top = -1;
     for (int y = 0; y < h && top < 0; ++y)
         for (int x = 0; x < w; ++x)
@@ -150,6 +172,39 @@ TEST(PrinterInterop, CellTextIsCutAtTheCellEdgeOnlyWhereItRunsOver) {
     EXPECT_LE(right - left, 98);
     span(top + 60, top + 100, left, right);
     EXPECT_GE(right - left, 10);  // "Fits", drawn
+}
+
+// A text's background covers what was drawn beneath it and never the text drawn on it: a
+// cell's background put over earlier text hides that text, and every cell of a table keeps
+// its own text, however the page gathers the backgrounds and the texts.
+TEST(PrinterInterop, TextBackgroundsCoverOnlyWhatLiesBeneath) {
+    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdftoppm");
+    PdfPrinter p;
+    TPrinter& pr = p.printer;
+    pr.BeginDoc();
+    TCanvas& c = pr.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetSize(12);
+    c.Brush().SetColor(clWhite);
+    c.Brush().SetStyle(TBrushStyle::bsSolid);
+    c.TextOut(300, 300, "Beneath");
+    c.TextRect(Rect(280, 280, 1500, 380), 1000, 300, "Above");
+    auto cell = [](int row, int column) { return Rect(300 + 400 * column, 600 + 70 * row, 700 + 400 * column, 670 + 70 * row); };
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const TRect r = cell(row, column);
+            c.TextRect(r, r.Left + 10, r.Top + 5, "R" + std::to_string(row) + "C" + std::to_string(column));
+        }
+    pr.EndDoc();
+    const std::string pdf = p.home.File("out.pdf");
+    const std::string text = testsupport::RunCapture("pdftotext '" + pdf + "' - 2>/dev/null");
+    for (const char* word : {"Above", "R0C0", "R7C1", "R19C2"}) EXPECT_NE(text.find(word), std::string::npos) << word;
+    const GrayPage page(pdf, p.home.File("page"));
+    ASSERT_TRUE(page.Read());
+    EXPECT_FALSE(page.AnyDark(Rect(290, 290, 700, 370))) << "the text beneath the background shows";
+    EXPECT_TRUE(page.AnyDark(Rect(1000, 290, 1400, 370)));
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 3; ++column) EXPECT_TRUE(page.AnyDark(cell(row, column))) << row << " " << column;
 }
 
 TEST(Printer, AbortWritesNothing) {
