@@ -515,6 +515,17 @@ void ApplyCoverage(QImage& img, const std::vector<TRect>& clips, const Coverage&
     }
 }
 
+// Sets the pixels of r that lie in the clips to px (the copy mode of a solid brush).
+void FillSolid(QImage& img, const std::vector<TRect>& clips, const TRect& r, uint32_t px) {
+    if (r.IsEmpty()) return;
+    Rows rows(img);
+    for (const auto& clip : clips) {
+        TRect part;
+        if (!IntersectRect(part, clip, r)) continue;
+        for (int32_t y = part.Top; y < part.Bottom; ++y) std::fill_n(rows[y] + part.Left, part.Width(), px);
+    }
+}
+
 // Pixels inside a filled path, sampled at pixel centres, over box (in device coordinates).
 // Pixels of the path outside box are not computed.
 Coverage AreaMask(const QPainterPath& path, const TRect& box) {
@@ -1428,9 +1439,20 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Changing();
     if (QImage* img = Surface()) {
         auto clips = EffectiveClips(*this, img->width(), img->height());
-        const bool outlineOnly = pen_.Style() != TPenStyle::psClear && DevicePenWidth() == 1 && r.Width() > 1 &&
-                                 r.Height() > 1 && BrushSource(brush_).kind == BrushSource::None;
-        if (outlineOnly) {
+        const BrushSource brush(brush_);
+        const bool thinPen = pen_.Style() != TPenStyle::psClear && DevicePenWidth() == 1 && r.Width() > 1 && r.Height() > 1;
+        // A solid brush in the copy mode under a pen without gaps (or no pen) paints each pixel
+        // once, in one of two colours: the inside is filled row by row and the edges are drawn
+        // as for an outline, instead of masking and walking the whole box (a page-sized preview
+        // background costs a mask of its size otherwise).
+        const bool solidFill = brush.kind == BrushSource::Solid && PenModeToRop2(pen_.Mode()) == 13 &&
+                               (pen_.Style() == TPenStyle::psClear || (thinPen && !LineStyle(pen_, 1).dashes));
+        if (solidFill) {
+            const TRect inner = pen_.Style() == TPenStyle::psClear ? TRect{r.Left, r.Top, r.Right - 1, r.Bottom - 1}
+                                                                   : TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+            FillSolid(*img, clips, inner, ToPixel(brush.rgb) | kOpaque);
+        }
+        if ((thinPen && brush.kind == BrushSource::None) || (solidFill && thinPen)) {
             // Four thin edges instead of the whole box: XOR bands over large areas stay cheap.
             LineStyle style(pen_, DevicePenWidth());
             TPoint c[5] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}, {r.Left, r.Top}};
@@ -1442,6 +1464,8 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
                 StepLine(cov, style, c[i].X, c[i].Y, c[i + 1].X, c[i + 1].Y, false);
                 CanvasOps{*this}.Apply(*img, clips, cov);
             }
+        }
+        if (solidFill || (thinPen && brush.kind == BrushSource::None)) {
             SurfaceChanged();
             Changed();
             return;

@@ -68,6 +68,85 @@ TEST(Canvas, WidePenRectangleStaysInsideItsBox) {
     EXPECT_EQ(RowPicture(b, 11), "............");
 }
 
+// A solid brush is filled directly (the inside row by row, the edges as an outline), while a
+// bitmap brush goes through the general mask of the whole box. A bitmap of one colour paints
+// what the solid brush of that colour paints, so the two must agree pixel for pixel in every
+// pen mode, pen, clip and size, on a background where each raster operation shows.
+TEST(Canvas, SolidBrushRectangleMatchesTheGeneralPath) {
+    struct Box {
+        const char* name;
+        int32_t x1, y1, x2, y2;
+    };
+    const Box boxes[] = {
+        {"ordinary", 3, 4, 27, 19},   {"reversed corners", 27, 19, 3, 4}, {"two by two", 6, 7, 8, 9},
+        {"one wide", 6, 2, 7, 20},    {"one high", 2, 6, 25, 7},          {"empty", 8, 8, 8, 15},
+        {"over the edges", -5, -3, 40, 30}, {"two wide", 15, 3, 17, 18},
+    };
+    enum Clip { NoClip, CutRect, TwoRects, Outside };
+    const TColor brushColour = RGB(0x2F, 0x9C, 0xE1);
+    TBitmap uniform(8, 8, TPixelFormat::pf32bit);
+    uniform.Canvas().Brush().SetColor(brushColour);
+    uniform.Canvas().FillRect(Rect(0, 0, 8, 8));
+
+    auto draw = [&](const Box& box, TPenMode mode, TPenStyle style, int width, Clip clip, bool solid) {
+        TBitmap b = ColourfulBitmap(32, 24);
+        TCanvas& c = b.Canvas();
+        switch (clip) {
+            case NoClip: break;
+            case CutRect: c.SetClipRect(Rect(5, 6, 20, 30)); break;
+            case TwoRects:
+                c.SetClipRect(Rect(0, 0, 32, 24));
+                c.ExcludeClipRect(Rect(8, 0, 14, 24));
+                c.ExcludeClipRect(Rect(0, 10, 32, 12));
+                break;
+            case Outside: c.SetClipRect(Rect(29, 21, 32, 24)); break;
+        }
+        c.Pen().SetMode(mode);
+        c.Pen().SetStyle(style);
+        c.Pen().SetWidth(width);
+        c.Pen().SetColor(RGB(0x5A, 0xC3, 0x18));
+        c.Brush().SetStyle(TBrushStyle::bsSolid);
+        c.Brush().SetColor(brushColour);
+        if (!solid) c.Brush().SetBitmap(&uniform);
+        c.Rectangle(box.x1, box.y1, box.x2, box.y2);
+        return AllPixels(b);
+    };
+    const TBitmap untouched = ColourfulBitmap(32, 24);
+    for (const Box& box : boxes)
+        for (TPenMode mode : {TPenMode::pmCopy, TPenMode::pmXor, TPenMode::pmNot, TPenMode::pmMask, TPenMode::pmMergePenNot})
+            for (TPenStyle style : {TPenStyle::psSolid, TPenStyle::psInsideFrame, TPenStyle::psClear})
+                for (int width : {1, 3})
+                    for (Clip clip : {NoClip, CutRect, TwoRects, Outside}) {
+                        const auto fast = draw(box, mode, style, width, clip, true);
+                        EXPECT_EQ(fast, draw(box, mode, style, width, clip, false))
+                            << box.name << " mode " << int(mode) << " style " << int(style) << " width " << width << " clip "
+                            << int(clip);
+                        // The drawing shows where it can (a check that the comparison sees pixels).
+                        const bool shows = clip != Outside && box.x1 != box.x2 && mode != TPenMode::pmNop &&
+                                           !(style == TPenStyle::psClear && (std::abs(box.x2 - box.x1) < 2 ||
+                                                                             std::abs(box.y2 - box.y1) < 2));
+                        if (shows) EXPECT_NE(fast, AllPixels(untouched)) << box.name;
+                    }
+}
+
+// The direct fill by its own rule: a black pen's edges, the brush inside, nothing beyond the
+// box or the clip.
+TEST(Canvas, SolidBrushRectangleFillsInsideItsEdgesWithinTheClip) {
+    TBitmap b = WhiteBitmap(12, 8);
+    TCanvas& c = b.Canvas();
+    c.SetClipRect(Rect(0, 0, 12, 5));
+    c.ExcludeClipRect(Rect(4, 0, 5, 8));
+    c.Brush().SetColor(clRed);
+    c.Rectangle(1, 1, 9, 7);
+    EXPECT_EQ(RowPicture(b, 0), "............");
+    EXPECT_EQ(RowPicture(b, 1), ".###.####...");
+    EXPECT_EQ(RowPicture(b, 2), ".#??.???#...");
+    EXPECT_EQ(RowPicture(b, 4), ".#??.???#...");
+    EXPECT_EQ(RowPicture(b, 5), "............");  // clipped away, bottom edge with it
+    EXPECT_EQ(b.PixelColor(2, 3), clRed);
+    EXPECT_EQ(b.PixelColor(7, 3), clRed);
+}
+
 TEST(Canvas, LinesLeaveOutTheirLastPoint) {
     TBitmap b = WhiteBitmap(12, 12);
     TCanvas& c = b.Canvas();
