@@ -73,12 +73,11 @@ const TgdSettings& TgdCellPropSet::SettingsOf(int32_t col, int32_t row) const {
 
 bool TgdCellPropSet::Change(int32_t col, int32_t row, const std::function<void(TgdSettings&)>& change) {
     static const TgdSettings defaults;
-    TgdCellElement* e = Find(col, row);
-    TgdSettings s = e ? e->Settings : defaults;
-    change(s);
-    if (s == (e ? e->Settings : defaults)) return false;
-    if (e) {
-        if (s.IsDefault()) {
+    if (TgdCellElement* e = Find(col, row)) {
+        TgdSettings s = e->Settings;
+        change(s);
+        if (s == e->Settings) return false;
+        if (s == defaults) {
             TRowCells& cells = *RowCells(row);
             cells.erase(cells.begin() + (e - cells.data()));
             colCounts_.Remove(col);
@@ -88,18 +87,32 @@ bool TgdCellPropSet::Change(int32_t col, int32_t row, const std::function<void(T
             e->Settings = std::move(s);
         }
     } else {
+        // A cell without settings is changed in a new element in place (no copy of the
+        // defaults to compare it with); the element goes again when it is left at the defaults.
         TRowCells& cells = RowCellsFor(row);
         // A row filled after the one above it mostly takes as many cells.
         if (cells.empty() && cells.capacity() == 0)
             if (const TRowCells* above = row > INT32_MIN ? RowCells(row - 1) : nullptr) cells.reserve(above->size());
         auto it = cells.emplace(ColPosition(cells, col), col, row);
-        it->Settings = std::move(s);
-        colCounts_.Add(col);
-        ++count_;
-        // The next lookup is most often of this same cell (a second setting given to it).
+        // The next lookup is most often of this same cell (a second setting given to it); the
+        // change itself may look the cell up too.
         cacheCol_ = col;
         cacheRow_ = row;
         cacheElement_ = &*it;
+        try {
+            change(it->Settings);
+        } catch (...) {
+            cells.erase(it);
+            ForgetCache();
+            throw;
+        }
+        if (it->Settings == defaults) {
+            cells.erase(it);
+            ForgetCache();
+            return false;
+        }
+        colCounts_.Add(col);
+        ++count_;
     }
     if (OnChanged) OnChanged(col, row);
     return true;
@@ -110,21 +123,24 @@ void TgdCellPropSet::ResetElement(int32_t col, int32_t row, TgdPropertyKinds kin
 }
 
 void TgdCellPropSet::ResetAll(TgdPropertyKinds kinds) {
+    // When every element goes back to its defaults (every kind reset, as for a grid laid out
+    // anew), the set is emptied at once instead of element by element.
+    bool allGo = (kinds & AllPropertyKinds) == AllPropertyKinds;
     const std::vector<TgdCellElement*> elements = Elements();
+    if (!allGo) {
+        allGo = true;
+        for (const TgdCellElement* e : elements) {
+            TgdSettings s = e->Settings;
+            s.Reset(kinds);
+            if (!s.IsDefault()) {
+                allGo = false;
+                break;
+            }
+        }
+    }
     std::vector<std::pair<int32_t, int32_t>> cells;
     cells.reserve(elements.size());
     for (const TgdCellElement* e : elements) cells.emplace_back(e->DataCol, e->DataRow);
-    // When every element goes back to its defaults (a grid laid out anew), the set is emptied
-    // at once instead of element by element.
-    bool allGo = true;
-    for (const TgdCellElement* e : elements) {
-        TgdSettings s = e->Settings;
-        s.Reset(kinds);
-        if (!s.IsDefault()) {
-            allGo = false;
-            break;
-        }
-    }
     if (!allGo) {
         // Resetting one cell may move the others of its row, so the cells go by their numbers.
         for (auto [col, row] : cells) ResetElement(col, row, kinds);
