@@ -126,29 +126,36 @@ void TgdCellPropSet::ResetAll(TgdPropertyKinds kinds) {
     // When every element goes back to its defaults (every kind reset, as for a grid laid out
     // anew), the set is emptied at once instead of element by element.
     bool allGo = (kinds & AllPropertyKinds) == AllPropertyKinds;
-    const std::vector<TgdCellElement*> elements = Elements();
     if (!allGo) {
         allGo = true;
-        for (const TgdCellElement* e : elements) {
-            TgdSettings s = e->Settings;
-            s.Reset(kinds);
-            if (!s.IsDefault()) {
-                allGo = false;
-                break;
+        ForEachRow([&](const TRowCells& cells) {
+            for (const TgdCellElement& e : cells) {
+                if (!allGo) return;
+                TgdSettings s = e.Settings;
+                s.Reset(kinds);
+                allGo = s.IsDefault();
             }
-        }
+        });
     }
-    std::vector<std::pair<int32_t, int32_t>> cells;
-    cells.reserve(elements.size());
-    for (const TgdCellElement* e : elements) cells.emplace_back(e->DataCol, e->DataRow);
     if (!allGo) {
+        std::vector<std::pair<int32_t, int32_t>> cells;
+        cells.reserve(size_t(count_));
+        ForEachRow([&](const TRowCells& row) {
+            for (const TgdCellElement& e : row) cells.emplace_back(e.DataCol, e.DataRow);
+        });
         // Resetting one cell may move the others of its row, so the cells go by their numbers.
         for (auto [col, row] : cells) ResetElement(col, row, kinds);
         return;
     }
+    // The rows are taken out of the set, which is empty when each cell is told of.
+    TgdCellPropSet gone;
+    gone.dense_.swap(dense_);
+    gone.far_.swap(far_);
     Clear();
     if (OnChanged)
-        for (auto [col, row] : cells) OnChanged(col, row);
+        gone.ForEachRow([this](const TRowCells& cells) {
+            for (const TgdCellElement& e : cells) OnChanged(e.DataCol, e.DataRow);
+        });
 }
 
 void TgdCellPropSet::Renumber(const std::function<int32_t(int32_t)>& newCol, const std::function<int32_t(int32_t)>& newRow) {
@@ -177,14 +184,17 @@ void TgdCellPropSet::Renumber(const std::function<int32_t(int32_t)>& newCol, con
 std::vector<TgdCellElement*> TgdCellPropSet::Elements() const {
     std::vector<TgdCellElement*> out;
     out.reserve(size_t(count_));
-    auto add = [&out](const TRowCells& cells) {
+    ForEachRow([&out](const TRowCells& cells) {
         for (const TgdCellElement& e : cells) out.push_back(const_cast<TgdCellElement*>(&e));
-    };
-    auto far = far_.begin();
-    for (; far != far_.end() && far->first < 0; ++far) add(far->second);
-    for (const TRowCells& cells : dense_) add(cells);
-    for (; far != far_.end(); ++far) add(far->second);
+    });
     return out;
+}
+
+void TgdCellPropSet::ForEachRow(const std::function<void(const TRowCells&)>& visit) const {
+    auto far = far_.begin();
+    for (; far != far_.end() && far->first < 0; ++far) visit(far->second);
+    for (const TRowCells& cells : dense_) visit(cells);
+    for (; far != far_.end(); ++far) visit(far->second);
 }
 
 void TgdCellPropSet::Clear() {
