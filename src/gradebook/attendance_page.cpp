@@ -240,15 +240,14 @@ void TAttendancePage::BuildAttendanceGrid() {
         const int student = sheet_.StudentOfRow(row);
         for (int col : dayColumns) {
             const bool holiday = holidayColumn[size_t(col)];
-            g.ChangeCell(col, row, [&](grid::TgdSettings& s) {
+            const int code = sheet_.StudentDayCodeNumber(student, ordinalOfColumn[size_t(col)]);
+            const fw::TFont* font =
+                code >= 0 && static_cast<size_t>(code) < codeFonts_.size() ? codeFonts_[size_t(code)].get() : nullptr;
+            g.ChangeCellWithFont(col, row, font, [holiday](grid::TgdSettings& s) {
                 s.ButtonType = grid::TgdButtonType::btCombo;
                 s.DropDownStyle = grid::TgdDropDownStyle::ddDropDownList;
                 s.CellReadOnly = holiday ? grid::TgdReadOnly::roOn : grid::TgdReadOnly::roOff;
             });
-            const int code = sheet_.StudentDayCodeNumber(student, ordinalOfColumn[size_t(col)]);
-            g.SetCellFont(col, row,
-                          code >= 0 && static_cast<size_t>(code) < codeFonts_.size() ? codeFonts_[size_t(code)].get()
-                                                                                    : nullptr);
         }
     }
     LayoutCodeGrid();

@@ -79,7 +79,7 @@ TAttendanceSheet::TermRange TAttendanceSheet::ChosenTermRange(int32_t start, int
 
 void TAttendanceSheet::Build(int32_t today) {
     dayColumns_.clear();
-    dayOfOrdinal_.clear();
+    ForgetOrdinals();
     firstShownDay_ = 0;
     shownDayCount_ = 0;
     upToToday_ = 0;
@@ -100,12 +100,12 @@ void TAttendanceSheet::Build(int32_t today) {
     int shownBefore = 0;
     if (range.Has) {
         for (int d = 1; d <= range.First; ++d)
-            if (IsShownDay(d)) ++shownBefore;
+            if (IsShownDay(d, start)) ++shownBefore;
         shownDayCount_ = range.First + range.Length;
         ExtendAttendanceDays();
     }
     for (int d = (range.Has ? range.First : 0) + 1; d <= shownDayCount_; ++d)
-        if (IsShownDay(d)) dayColumns_.push_back(d);
+        if (IsShownDay(d, start)) dayColumns_.push_back(d);
     firstShownDay_ = range.Has ? shownBefore : 0;
 }
 
@@ -148,30 +148,29 @@ TDayDescription TAttendanceSheet::DescribeDay(int d) const {
 
 bool TAttendanceSheet::IsSchoolDay(int weekday) const { return class_ && data::IsSchoolWeekday(*class_, weekday); }
 
-bool TAttendanceSheet::IsShownDay(int d) const {
-    const data::gradebooktype& c = *class_;
-    const bool holiday = d >= 1 && static_cast<size_t>(d) <= c.Holidays.size() && c.Holidays[size_t(d - 1)] != 0;
-    return IsSchoolDay(DescribeDay(d).Weekday) && (!holiday || c.ATTNDSVD);
+int TAttendanceSheet::WeekdayOfDay(int d, int32_t start) const {
+    return start < 0 ? 0 : data::DayOfWeekOfDayNumber(start + d - 1);
 }
 
+bool TAttendanceSheet::IsShownDay(int d, int32_t start) const {
+    const data::gradebooktype& c = *class_;
+    const bool holiday = d >= 1 && static_cast<size_t>(d) <= c.Holidays.size() && c.Holidays[size_t(d - 1)] != 0;
+    return IsSchoolDay(WeekdayOfDay(d, start)) && (!holiday || c.ATTNDSVD);
+}
+
+// The shown days are walked once, in order: every ordinal met on the way is kept, and the next
+// ordinal asked for goes on from the last day walked, so the day columns of a year cost one
+// walk rather than one from the first day per column.
 int TAttendanceSheet::DayOfColumn(int n) {
     if (!class_ || n < 1) return -1;
-    if (static_cast<size_t>(n) <= dayOfOrdinal_.size() && dayOfOrdinal_[size_t(n - 1)] != -1)
-        return dayOfOrdinal_[size_t(n - 1)];
+    if (static_cast<size_t>(n) <= dayOfOrdinal_.size()) return dayOfOrdinal_[size_t(n - 1)];
     const int last = std::min(upToToday_, static_cast<int>(class_->Holidays.size()));
-    int counted = 0, found = -1;
-    for (int d = 1; d <= last; ++d) {
-        if (!IsShownDay(d)) continue;
-        if (++counted == n) {
-            found = d;
-            break;
-        }
+    const int32_t start = StartDay();
+    while (static_cast<size_t>(n) > dayOfOrdinal_.size() && walkedDays_ < last) {
+        const int d = ++walkedDays_;
+        if (IsShownDay(d, start)) dayOfOrdinal_.push_back(d);
     }
-    if (found > 0) {
-        if (dayOfOrdinal_.size() < static_cast<size_t>(n)) dayOfOrdinal_.resize(static_cast<size_t>(n), -1);
-        dayOfOrdinal_[size_t(n - 1)] = found;
-    }
-    return found;
+    return static_cast<size_t>(n) <= dayOfOrdinal_.size() ? dayOfOrdinal_[size_t(n - 1)] : -1;
 }
 
 bool TAttendanceSheet::IsHolidayColumn(int col) {
@@ -185,7 +184,7 @@ bool TAttendanceSheet::SetHoliday(int n, bool on) {
     if (d < 1 || static_cast<size_t>(d) > class_->Holidays.size()) return false;
     class_->Holidays[size_t(d - 1)] = on ? 1 : 0;
     // The ordinals after a hidden holiday move; they are walked again.
-    dayOfOrdinal_.clear();
+    ForgetOrdinals();
     return !class_->ATTNDSVD;
 }
 
@@ -391,7 +390,7 @@ bool TAttendanceSheet::SetSchoolWeekdays(const bool days[7]) {
             changed = true;
         }
     }
-    if (changed) dayOfOrdinal_.clear();
+    if (changed) ForgetOrdinals();
     return changed;
 }
 

@@ -116,7 +116,15 @@ private:
         int Length = 0;  // days of the term up to today
     };
     TermRange ChosenTermRange(int32_t start, int upToToday) const;
-    bool IsShownDay(int d) const;
+    // Whether day number d gets a column (a school day, a holiday only while holidays are
+    // shown); start is the attendance start's day number.
+    bool IsShownDay(int d, int32_t start) const;
+    // The weekday of day number d (Sunday when there is no attendance start).
+    int WeekdayOfDay(int d, int32_t start) const;
+    void ForgetOrdinals() {
+        dayOfOrdinal_.clear();
+        walkedDays_ = 0;
+    }
     // The attendance start's day number, read again only when the dates it comes from change
     // (every cell of the sheet describes its day from it).
     int32_t StartDay() const;
@@ -128,7 +136,9 @@ private:
     int shownDayCount_ = 0;
     int upToToday_ = 0;
     std::vector<int> dayColumns_;   // day number of each day column
-    std::vector<int> dayOfOrdinal_; // cache: day number of ordinal n (index n - 1), -1 unknown
+    // cache: day number of ordinal n (index n - 1) for the shown days among days 1..walkedDays_
+    std::vector<int> dayOfOrdinal_;
+    int walkedDays_ = 0;
     mutable std::string startDates_;  // cache of StartDay: the dates it was read from
     mutable int32_t startDay_ = -1;
 };

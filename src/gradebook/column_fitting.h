@@ -28,6 +28,27 @@ struct TFitRequest {
 
 // Widths of columns 1..count; textWidth measures a text in the grid's font.
 std::vector<int> FitColumnWidths(const TFitRequest& request, const std::function<int(const std::string&)>& textWidth);
+
+// The same fitting fed cell by cell (the request's Columns unused): a column capped at a width
+// its cells have reached already is settled, as no later cell can change its width, so a grid
+// of many capped columns need not read the rest of their cells.
+class TColumnFitter {
+public:
+    TColumnFitter(const TFitRequest& request, int columnCount, std::function<int(const std::string&)> textWidth);
+    void Add(int col, const TFitCell& cell);
+    bool Settled(int col) const;
+    // Widths of columns 1..count, as FitColumnWidths gives for the cells added.
+    std::vector<int> Widths() const;
+
+private:
+    // The cap of column col, or -1 when it has none.
+    int CapOf(int col) const;
+    std::function<int(const std::string&)> textWidth_;
+    int leadingCols_ = 0;
+    int capWidth_ = -1;       // of the columns after the leading ones
+    int firstCapWidth_ = -1;  // of the one leading column
+    std::vector<int> widths_;
+};
 // The row height the fitting gives the grid: the height of "ZZZ" + 2.
 inline int FittedRowHeight(int textHeightOfZZZ) { return textHeightOfZZZ + 2; }
 

@@ -197,19 +197,31 @@ void TStudentEditor::FitGridColumns(grid::TgdBaseGrid& g, int n, const std::stri
     request.LeadingCols = n;
     request.Cap = cap;
     request.Minimum = minimum;
-    request.Columns.resize(size_t(std::max(g.Cols(), 0)));
-    for (int col = 1; col <= g.Cols(); ++col) request.Columns[size_t(col - 1)].push_back({g.GetCol(col)->Heading(), true, false});
+    // Many columns hold the same few texts: each is measured once.
+    std::unordered_map<std::string, int> measured;
+    const int cols = std::max(g.Cols(), 0);
+    TColumnFitter fitter(request, cols, [&](const std::string& t) {
+        auto [it, added] = measured.try_emplace(t, 0);
+        if (added) it->second = canvas.TextWidth(t);
+        return it->second;
+    });
+    for (int col = 1; col <= cols; ++col) fitter.Add(col, {g.GetCol(col)->Heading(), true, false});
+    // The columns whose width a cell can still change; a column at its cap is read no further.
+    std::vector<int> open;
+    for (int col = 1; col <= cols; ++col)
+        if (!fitter.Settled(col)) open.push_back(col);
     // A column takes the width of its widest cell, so a cell whose text the column holds
     // already, with a drop-down list or as this cell shows it, adds nothing: each column keeps
     // one entry per text (and whether it came with a list), and a cell's button is looked up
     // only when its text could still widen the column by it.
     enum : uint8_t { kPlain = 1, kDropDown = 2 };
-    std::vector<std::unordered_map<std::string, uint8_t>> seen(request.Columns.size());
+    std::vector<std::unordered_map<std::string, uint8_t>> seen(static_cast<size_t>(cols));
     // Row by row: the grid keeps its cells' settings in that order, so each lookup of a
     // button lands beside the one before instead of a whole column's height away.
-    for (int row = 1; row <= g.Rows(); ++row) {
+    for (int row = 1; row <= g.Rows() && !open.empty(); ++row) {
         const int displayRow = g.DataToDisplayRow(row);
-        for (int col = 1; col <= g.Cols(); ++col) {
+        bool settled = false;
+        for (int col : open) {
             grid::TgdVariant v;
             if (g.OnCellLoaded) g.OnCellLoaded(&g, col, row, v);
             if (!v.IsText()) continue;
@@ -221,16 +233,12 @@ void TStudentEditor::FitGridColumns(grid::TgdBaseGrid& g, int n, const std::stri
             const uint8_t kind = dropDown ? kDropDown : kPlain;
             if (held & kind) continue;
             held |= kind;
-            request.Columns[size_t(col - 1)].push_back({std::move(text), true, dropDown});
+            fitter.Add(col, {std::move(text), true, dropDown});
+            settled = settled || fitter.Settled(col);
         }
+        if (settled) std::erase_if(open, [&fitter](int col) { return fitter.Settled(col); });
     }
-    // Many columns hold the same few texts: each is measured once.
-    std::unordered_map<std::string, int> measured;
-    const std::vector<int> widths = FitColumnWidths(request, [&](const std::string& t) {
-        auto [it, added] = measured.try_emplace(t, 0);
-        if (added) it->second = canvas.TextWidth(t);
-        return it->second;
-    });
+    const std::vector<int> widths = fitter.Widths();
     for (size_t i = 0; i < widths.size(); ++i) g.GetCol(static_cast<int>(i) + 1)->SetWidth(widths[i]);
 }
 

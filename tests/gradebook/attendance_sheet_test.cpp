@@ -327,6 +327,45 @@ TEST(AttendanceSheet, SchoolWeekdaysReportAChange) {
     EXPECT_TRUE(a.sheet.SetSchoolWeekdays(days));
     EXPECT_EQ(a.c->SchoolWeekdays[6], 1);
 }
+// A day column's day is found by walking the shown days once; asked in any order, past the last
+// day, and after a holiday or the school weekdays changed, each ordinal still gives its own day.
+// Attendance from Monday 09-02 (day 1) to Friday 09-13 (day 12), Monday to Friday, holidays
+// hidden.
+TEST(AttendanceSheet, OrdinalsGiveTheirDaysInAnyOrder) {
+    AttendanceClass a("09-02-2024", "09-02-2024", "12-20-2024");
+    a.c->ATTNDSVD = false;
+    a.Build("09-13-2024");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::pair<int, int>> ordinalDay;  // ordinal, day number (-1: none)
+    };
+    const Step steps[] = {
+        {"built", [] {}, {{10, 12}, {3, 3}, {6, 8}, {11, -1}, {0, -1}, {1, 1}, {5, 5}, {10, 12}}},
+        // Day 3 (Wednesday) a hidden holiday: the later ordinals move back a day.
+        {"holiday", [&a] { EXPECT_TRUE(a.sheet.SetHoliday(3, true)); }, {{9, 12}, {3, 4}, {10, -1}, {5, 8}}},
+        // Saturday a school day: day 6 (09-07) comes between Friday and Monday.
+        {"saturday",
+         [&a] {
+             const bool days[7] = {false, true, true, true, true, true, true};
+             EXPECT_TRUE(a.sheet.SetSchoolWeekdays(days));
+         },
+         {{5, 6}, {10, 12}, {4, 5}, {6, 8}, {11, -1}}},
+        // Built again with holidays shown: day 3 is back.
+        {"holidays shown",
+         [&a] {
+             a.c->ATTNDSVD = true;
+             a.Build("09-13-2024");
+         },
+         {{11, 12}, {3, 3}, {6, 6}, {12, -1}}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (const auto& [ordinal, day] : step.ordinalDay)
+            EXPECT_EQ(a.sheet.DayOfColumn(ordinal), day) << step.what << ": ordinal " << ordinal;
+    }
+}
+
 // The content key tells the page whether its sheet must be built again: the same content gives
 // the same key, and each thing a cell, a column or a colour comes from changes it.
 TEST(AttendanceSheet, ContentKeyChangesWithWhatTheSheetShows) {

@@ -439,6 +439,38 @@ TEST(StudentEditor, FitGridColumnsCapsTheFirstColumnAtAFifth) {
     EXPECT_EQ(g.DefaultRowHeight(), measure.Canvas().TextHeight("ZZZ") + 2);
 }
 
+// Capped columns whose drop-down cells reach the cap at the first row are read no further; the
+// widths are those of every cell measured, and the other columns are read to the end.
+TEST(StudentEditor, FitGridColumnsReadsACappedColumnOnlyUntilItIsAtItsCap) {
+    Window w;
+    TStudentEditor& e = *w.editor;
+    grid::TgdGrid g(&e);
+    g.SetParent(&e);
+    g.SetBounds(0, 0, 500, 200);
+    g.SetCols(4);
+    g.SetRows(30);
+    // Column 3 shows drop-down lists from row 1, column 4 from row 20; column 2 none.
+    for (int col = 1; col <= 4; ++col) g.GetCol(col)->SetHeading("");
+    for (int row = 1; row <= 30; ++row) {
+        g.SetCellButtonType(3, row, grid::TgdButtonType::btCombo);
+        if (row >= 20) g.SetCellButtonType(4, row, grid::TgdButtonType::btCombo);
+    }
+    std::vector<int> reads(5, 0);
+    g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) {
+        ++reads[size_t(c)];
+        v = grid::TgdVariant(c == 1 ? "S" + std::to_string(r) : std::string(r == 30 ? "Z" : "A"));
+    };
+    fw::TBitmap measure(1, 1, fw::TPixelFormat::pf24bit);
+    measure.Canvas().Font().Assign(*g.Font());
+    const auto width = [&](const std::string& t) { return measure.Canvas().TextWidth(t); };
+    e.FitGridColumns(g, 1, "ZZZZ", "");
+    EXPECT_EQ(reads, (std::vector<int>{0, 30, 30, 1, 20}));
+    EXPECT_EQ(g.GetCol(1)->Width(), std::max(width("S30ZZ"), width("S10ZZ")));
+    EXPECT_EQ(g.GetCol(2)->Width(), std::min(std::max(width("AZZ"), width("ZZZ")), width("ZZZZ")));
+    EXPECT_EQ(g.GetCol(3)->Width(), width("ZZZZ"));
+    EXPECT_EQ(g.GetCol(4)->Width(), width("ZZZZ"));
+}
+
 TEST(StudentEditor, PrintChecksTheGradebookReport) {
     Window w;
     w.Open();

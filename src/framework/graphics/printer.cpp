@@ -17,6 +17,9 @@
 #include <cstdlib>
 #include <optional>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
@@ -58,6 +61,23 @@ std::string PaperTerritory() {
         return name.substr(under + 1, 2);
     }
     return {};
+}
+
+// The PDF writer reads every page's content back into a 16 MB buffer and compresses it into
+// another. Under the allocator's adaptive limits, blocks that size came from the heap's top
+// and the top went back to the system as soon as they were freed, so every page grew the heap
+// by 32 MB and faulted its pages in again. From the first PDF job on, the limits stand where
+// the adaptive ones end after the largest blocks they map (32 MB mapped apart, 64 MB of free
+// top kept), so the page buffers are taken from the heap and the same memory serves every page.
+void KeepPageBuffersInTheHeap() {
+#if defined(__GLIBC__)
+    static const bool set = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)set;
+#endif
 }
 
 }  // namespace
@@ -239,6 +259,7 @@ void TPrinter::BeginDoc() {
         job->pdf->setTitle(Cp1252ToQString(title_));
         job->pdf->setCreator(QStringLiteral("Tallibar"));
         device = job->pdf.get();
+        KeepPageBuffersInTheHeap();
     } else {
         job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         job->printer->setPrinterName(Cp1252ToQString(name));

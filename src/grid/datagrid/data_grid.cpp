@@ -35,6 +35,8 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
     headingFont_.Assign(*Font());
     headingFont_.OnChange = [this](fw::TPersistent*) { HeadingFontChanged(); };
     cellProps_.OnChanged = [this](int32_t col, int32_t row) {
+        // A sheet laid out under the paint lock changes many cells, and is painted whole after.
+        if (IsPaintLocked()) return;
         InvalidateCell(DataToDisplayCol(col), DataToDisplayRow(row));
     };
     colSel_.SetSize(ColCount());

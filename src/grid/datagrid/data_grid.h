@@ -586,6 +586,11 @@ public:
     // with KeepParentFontCopy the cell keeps a live copy of that font.
     fw::TFont* CellFont(int32_t dataCol, int32_t dataRow);
     void SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f);
+    // Changes the cell's settings and gives it the font f, as ChangeCell and SetCellFont one
+    // after the other do, in one change of the cell (a sheet that gives every cell a look of
+    // its own sets each cell once).
+    void ChangeCellWithFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f,
+                            const std::function<void(TgdSettings&)>& change);
     bool CellParentFont(int32_t dataCol, int32_t dataRow) const { return cellProps_.SettingsOf(dataCol, dataRow).ParentFont; }
     void SetCellParentFont(int32_t dataCol, int32_t dataRow, bool v);
     void SetCellKeepParentFontCopy(int32_t dataCol, int32_t dataRow, bool v);

@@ -154,6 +154,24 @@ void TgdBaseGrid::SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont*
     if (CellLineFont(dataCol, dataRow).Set(f)) SyncCellFont(dataCol, dataRow);
 }
 
+void TgdBaseGrid::ChangeCellWithFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f,
+                                     const std::function<void(TgdSettings&)>& change) {
+    CheckIndex(1, dataCol, Cols(), 1);
+    CheckIndex(0, dataRow, Rows(), 1);
+    if (cellFonts_.count({dataCol, dataRow}) || KeepsCellFontCopy(dataCol, dataRow)) {
+        // A cell with a font object takes the font through it.
+        ChangeCell(dataCol, dataRow, change);
+        SetCellFont(dataCol, dataRow, f);
+        return;
+    }
+    const fw::TFont* shared = f ? SharedCellFont(*f) : nullptr;
+    ChangeCell(dataCol, dataRow, [&](TgdSettings& s) {
+        change(s);
+        s.ParentFont = shared == nullptr;
+        s.OwnFont = shared;
+    });
+}
+
 const fw::TFont* TgdBaseGrid::SharedCellFont(const fw::TFont& f) {
     // The look a cell's own font takes from f: a new font assigned from it (at the screen's
     // resolution).

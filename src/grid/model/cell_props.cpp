@@ -73,12 +73,11 @@ const TgdSettings& TgdCellPropSet::SettingsOf(int32_t col, int32_t row) const {
 
 bool TgdCellPropSet::Change(int32_t col, int32_t row, const std::function<void(TgdSettings&)>& change) {
     static const TgdSettings defaults;
-    TgdCellElement* e = Find(col, row);
-    TgdSettings s = e ? e->Settings : defaults;
-    change(s);
-    if (s == (e ? e->Settings : defaults)) return false;
-    if (e) {
-        if (s.IsDefault()) {
+    if (TgdCellElement* e = Find(col, row)) {
+        TgdSettings s = e->Settings;
+        change(s);
+        if (s == e->Settings) return false;
+        if (s == defaults) {
             TRowCells& cells = *RowCells(row);
             cells.erase(cells.begin() + (e - cells.data()));
             colCounts_.Remove(col);
@@ -88,18 +87,32 @@ bool TgdCellPropSet::Change(int32_t col, int32_t row, const std::function<void(T
             e->Settings = std::move(s);
         }
     } else {
+        // A cell without settings is changed in a new element in place (no copy of the
+        // defaults to compare it with); the element goes again when it is left at the defaults.
         TRowCells& cells = RowCellsFor(row);
         // A row filled after the one above it mostly takes as many cells.
         if (cells.empty() && cells.capacity() == 0)
             if (const TRowCells* above = row > INT32_MIN ? RowCells(row - 1) : nullptr) cells.reserve(above->size());
         auto it = cells.emplace(ColPosition(cells, col), col, row);
-        it->Settings = std::move(s);
-        colCounts_.Add(col);
-        ++count_;
-        // The next lookup is most often of this same cell (a second setting given to it).
+        // The next lookup is most often of this same cell (a second setting given to it); the
+        // change itself may look the cell up too.
         cacheCol_ = col;
         cacheRow_ = row;
         cacheElement_ = &*it;
+        try {
+            change(it->Settings);
+        } catch (...) {
+            cells.erase(it);
+            ForgetCache();
+            throw;
+        }
+        if (it->Settings == defaults) {
+            cells.erase(it);
+            ForgetCache();
+            return false;
+        }
+        colCounts_.Add(col);
+        ++count_;
     }
     if (OnChanged) OnChanged(col, row);
     return true;
@@ -110,29 +123,39 @@ void TgdCellPropSet::ResetElement(int32_t col, int32_t row, TgdPropertyKinds kin
 }
 
 void TgdCellPropSet::ResetAll(TgdPropertyKinds kinds) {
-    const std::vector<TgdCellElement*> elements = Elements();
-    std::vector<std::pair<int32_t, int32_t>> cells;
-    cells.reserve(elements.size());
-    for (const TgdCellElement* e : elements) cells.emplace_back(e->DataCol, e->DataRow);
-    // When every element goes back to its defaults (a grid laid out anew), the set is emptied
-    // at once instead of element by element.
-    bool allGo = true;
-    for (const TgdCellElement* e : elements) {
-        TgdSettings s = e->Settings;
-        s.Reset(kinds);
-        if (!s.IsDefault()) {
-            allGo = false;
-            break;
-        }
+    // When every element goes back to its defaults (every kind reset, as for a grid laid out
+    // anew), the set is emptied at once instead of element by element.
+    bool allGo = (kinds & AllPropertyKinds) == AllPropertyKinds;
+    if (!allGo) {
+        allGo = true;
+        ForEachRow([&](const TRowCells& cells) {
+            for (const TgdCellElement& e : cells) {
+                if (!allGo) return;
+                TgdSettings s = e.Settings;
+                s.Reset(kinds);
+                allGo = s.IsDefault();
+            }
+        });
     }
     if (!allGo) {
+        std::vector<std::pair<int32_t, int32_t>> cells;
+        cells.reserve(size_t(count_));
+        ForEachRow([&](const TRowCells& row) {
+            for (const TgdCellElement& e : row) cells.emplace_back(e.DataCol, e.DataRow);
+        });
         // Resetting one cell may move the others of its row, so the cells go by their numbers.
         for (auto [col, row] : cells) ResetElement(col, row, kinds);
         return;
     }
+    // The rows are taken out of the set, which is empty when each cell is told of.
+    TgdCellPropSet gone;
+    gone.dense_.swap(dense_);
+    gone.far_.swap(far_);
     Clear();
     if (OnChanged)
-        for (auto [col, row] : cells) OnChanged(col, row);
+        gone.ForEachRow([this](const TRowCells& cells) {
+            for (const TgdCellElement& e : cells) OnChanged(e.DataCol, e.DataRow);
+        });
 }
 
 void TgdCellPropSet::Renumber(const std::function<int32_t(int32_t)>& newCol, const std::function<int32_t(int32_t)>& newRow) {
@@ -161,14 +184,17 @@ void TgdCellPropSet::Renumber(const std::function<int32_t(int32_t)>& newCol, con
 std::vector<TgdCellElement*> TgdCellPropSet::Elements() const {
     std::vector<TgdCellElement*> out;
     out.reserve(size_t(count_));
-    auto add = [&out](const TRowCells& cells) {
+    ForEachRow([&out](const TRowCells& cells) {
         for (const TgdCellElement& e : cells) out.push_back(const_cast<TgdCellElement*>(&e));
-    };
-    auto far = far_.begin();
-    for (; far != far_.end() && far->first < 0; ++far) add(far->second);
-    for (const TRowCells& cells : dense_) add(cells);
-    for (; far != far_.end(); ++far) add(far->second);
+    });
     return out;
+}
+
+void TgdCellPropSet::ForEachRow(const std::function<void(const TRowCells&)>& visit) const {
+    auto far = far_.begin();
+    for (; far != far_.end() && far->first < 0; ++far) visit(far->second);
+    for (const TRowCells& cells : dense_) visit(cells);
+    for (; far != far_.end(); ++far) visit(far->second);
 }
 
 void TgdCellPropSet::Clear() {

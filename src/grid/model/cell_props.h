@@ -88,6 +88,8 @@ private:
         return const_cast<TRowCells*>(static_cast<const TgdCellPropSet*>(this)->RowCells(row));
     }
     TRowCells& RowCellsFor(int32_t row);
+    // Visits the rows that have cells' vectors in row order.
+    void ForEachRow(const std::function<void(const TRowCells&)>& visit) const;
     void ForgetCache() const {
         cacheCol_ = cacheRow_ = kNoCell;
         cacheElement_ = nullptr;

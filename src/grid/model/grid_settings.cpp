@@ -5,7 +5,10 @@
 
 namespace grid {
 
-bool TgdSettings::IsDefault() const { return *this == TgdSettings(); }
+bool TgdSettings::IsDefault() const {
+    static const TgdSettings defaults;
+    return *this == defaults;
+}
 
 void TgdSettings::Reset(TgdPropertyKinds k) {
     static const TgdSettings d;

@@ -5,7 +5,11 @@
 #include <cstdlib>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "framework/graphics/printer.h"
 #include "graphics_test_util.h"
@@ -459,4 +463,31 @@ TEST(Printer, CharacterPlacedTextGoesOutInRuns) {
     const size_t runs = pageOf(false), placed = pageOf(true);
     EXPECT_LT(placed, runs * 3 / 2) << placed << " bytes against " << runs;
 }
+
+#if defined(__GLIBC__)
+// The PDF writer compresses every page through two 16 MB buffers. Once a PDF job has begun,
+// blocks of that size come from the heap (not mapped apart) and, freed, stay in the heap for
+// the next page instead of going back to the system and being faulted in again.
+TEST(Printer, PageSizedBuffersStayInTheHeapThroughAPdfJob) {
+    PdfPrinter p;
+    p.printer.BeginDoc();
+    for (int page = 0; page < 3; ++page) {
+        p.printer.Canvas().TextOut(10, 10, "page " + std::to_string(page + 1));
+        const size_t mappedBefore = mallinfo2().hblks;
+        volatile char* in = static_cast<char*>(std::malloc(16 << 20));
+        volatile char* out = static_cast<char*>(std::malloc(16 << 20));
+        ASSERT_TRUE(in && out);
+        for (size_t k = 0; k < (1u << 20); k += 4096) in[k] = out[k] = 1;
+        const struct mallinfo2 held = mallinfo2();
+        EXPECT_EQ(held.hblks, mappedBefore) << "page " << page;
+        std::free(const_cast<char*>(in));
+        std::free(const_cast<char*>(out));
+        EXPECT_EQ(mallinfo2().arena, held.arena) << "page " << page;
+        p.printer.NewPage();
+    }
+    p.printer.EndDoc();
+    EXPECT_TRUE(testsupport::FileExists(p.home.File("out.pdf")));
+}
+#endif
+
 }  // namespace printer_test

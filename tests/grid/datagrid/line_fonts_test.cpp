@@ -3,6 +3,10 @@
 // fonts and combo settings.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "grid/datagrid/combo_grid.h"
 #include "grid_on_form.h"
 
@@ -206,6 +210,79 @@ TEST(LineFonts, CellsOfOneLookShareAFontUntilOneIsHandedOut) {
     g.SetCellParentFont(2, 1, true);
     EXPECT_EQ(shown(2, 1), g.Font());
     EXPECT_EQ(g.CellProps().Count(), 0);
+}
+
+// A cell's settings and font given in one change end as the two given one after the other do:
+// for a cell without a font object (shared looks), one whose font was handed out, one keeping a
+// copy of its parent's font, with no font, and with a change that sets a font itself.
+TEST(LineFonts, SettingsAndFontInOneChangeEndAsTheTwoInTurn) {
+    struct Case {
+        const char* what;
+        std::function<void(TgdGrid&)> before;  // done to the cell (2, 2) first
+        bool font;                              // the red font, or none
+        std::function<void(TgdSettings&)> change;
+    };
+    auto combo = [](TgdSettings& s) {
+        s.ButtonType = TgdButtonType::btCombo;
+        s.CellReadOnly = TgdReadOnly::roOn;
+    };
+    const Case cases[] = {
+        {"plain", [](TgdGrid&) {}, true, combo},
+        {"no font after a font", [](TgdGrid& g) { g.SetCellFont(2, 2, g.Font()); }, false, combo},
+        {"font handed out",
+         [](TgdGrid& g) {
+             fw::TFont big;
+             big.Assign(*g.Font());
+             big.SetHeight(-20);
+             g.SetCellFont(2, 2, &big);
+             g.CellFont(2, 2)->SetHeight(-22);
+         },
+         true, combo},
+        {"keeps a copy", [](TgdGrid& g) { g.SetCellKeepParentFontCopy(2, 2, true); }, true, combo},
+        {"the change sets a font", [](TgdGrid&) {}, false,
+         [](TgdSettings& s) {
+             s.ParentFont = false;
+             s.Color = fw::clYellow;
+         }},
+        {"nothing at all", [](TgdGrid&) {}, false, [](TgdSettings&) {}},
+    };
+    for (const Case& c : cases) {
+        gridtest::GridOnForm inTurn, inOne;
+        std::vector<std::string> shown;
+        for (gridtest::GridOnForm* f : {&inTurn, &inOne}) {
+            TgdGrid& g = *f->grid;
+            g.SetCols(3);
+            g.SetRows(3);
+            c.before(g);
+            fw::TFont red;
+            red.Assign(*g.Font());
+            red.SetColor(fw::clRed);
+            const fw::TFont* font = c.font ? &red : nullptr;
+            if (f == &inTurn) {
+                g.ChangeCell(2, 2, c.change);
+                g.SetCellFont(2, 2, font);
+            } else {
+                g.ChangeCellWithFont(2, 2, font, c.change);
+            }
+            TgdSettings s = g.CellProps().SettingsOf(2, 2);
+            const fw::TFont* own = s.OwnFont;
+            s.OwnFont = nullptr;
+            const fw::TFont* effective = EffectiveFont(g.LevelsOf(2, 2), g.GridLevel());
+            shown.push_back(std::to_string(int(s.ButtonType)) + " " + std::to_string(int(s.CellReadOnly)) + " " +
+                            std::to_string(s.Color) + " parent " + std::to_string(s.ParentFont) + " own " +
+                            std::to_string(own != nullptr) + " colour " + std::to_string(effective->Color()) +
+                            " height " + std::to_string(effective->Height()) + " count " +
+                            std::to_string(g.CellProps().Count()) + " same " + std::to_string(s == TgdSettings()));
+            // The font handed out for changing is the one the cell shows.
+            const fw::TFont* object = g.CellFont(2, 2);
+            const fw::TFont* after = EffectiveFont(g.LevelsOf(2, 2), g.GridLevel());
+            shown.back() += " object " + (object ? std::to_string(object->Height()) + " " +
+                                                       std::to_string(object->Color()) + " shown " +
+                                                       std::to_string(object == after)
+                                                 : std::string("none"));
+        }
+        EXPECT_EQ(shown[0], shown[1]) << c.what;
+    }
 }
 
 }  // namespace line_fonts_test

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -73,6 +75,64 @@ TEST(CellProps, ResetAllTellsEachCellAndKeepsWhatStays) {
         EXPECT_FALSE(set.HasCellsInCol(-1));
         EXPECT_FALSE(set.HasCellsInRow(7));
     }
+}
+
+// A new cell is changed in place among its row's cells: a change that leaves it at the defaults
+// or throws leaves no element behind, tells nothing, and its neighbours keep their settings and
+// are still found; a change that reads the cell meanwhile sees the defaults.
+TEST(CellProps, ANewCellLeftAtTheDefaultsLeavesNoElement) {
+    struct Case {
+        const char* what;
+        int col;  // among cells 2, 4 and 6 of row 3
+        std::function<void(TgdSettings&)> change;
+        bool throws;
+    };
+    const Case cases[] = {
+        {"nothing changed, in the middle", 3, [](TgdSettings&) {}, false},
+        {"nothing changed, at the end", 7, [](TgdSettings&) {}, false},
+        {"changed and changed back", 1,
+         [](TgdSettings& s) {
+             s.Color = 0x00FF00;
+             s.Color = fw::clNone;
+         },
+         false},
+        {"throws", 5,
+         [](TgdSettings& s) {
+             s.Color = 0x00FF00;
+             throw std::runtime_error("no");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        TgdCellPropSet set;
+        for (int col : {2, 4, 6}) set.Change(col, 3, [col](TgdSettings& s) { s.Color = col; });
+        int told = 0;
+        set.OnChanged = [&](int32_t, int32_t) { ++told; };
+        if (c.throws) {
+            EXPECT_THROW(set.Change(c.col, 3, c.change), std::runtime_error) << c.what;
+        } else {
+            EXPECT_FALSE(set.Change(c.col, 3, c.change)) << c.what;
+        }
+        EXPECT_EQ(told, 0) << c.what;
+        EXPECT_EQ(set.Count(), 3) << c.what;
+        EXPECT_EQ(set.Find(c.col, 3), nullptr) << c.what;
+        EXPECT_FALSE(set.HasCellsInCol(c.col)) << c.what;
+        for (int col : {2, 4, 6}) EXPECT_EQ(set.SettingsOf(col, 3).Color, col) << c.what << " " << col;
+        std::vector<int> cols;
+        for (const TgdCellElement* e : set.Elements()) cols.push_back(e->DataCol);
+        EXPECT_EQ(cols, (std::vector<int>{2, 4, 6})) << c.what;
+    }
+    // The change reads the cell it changes: still the defaults.
+    TgdCellPropSet set;
+    set.Change(4, 3, [](TgdSettings& s) { s.Color = 4; });
+    fw::TColor seen = 0;
+    EXPECT_TRUE(set.Change(2, 3, [&](TgdSettings& s) {
+        seen = set.SettingsOf(2, 3).Color;
+        s.Color = 2;
+    }));
+    EXPECT_EQ(seen, fw::clNone);
+    EXPECT_EQ(set.SettingsOf(2, 3).Color, 2);
+    EXPECT_EQ(set.SettingsOf(4, 3).Color, 4);
 }
 
 TEST(CellProps, RenumberingClosesUpAndDropsTheCellsThatGo) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace grid_settings_test {
 
 using namespace grid;
@@ -96,4 +100,52 @@ TEST(SettingPrecedence, SpinAndPictureOptionsAndDefaults) {
     col.Reset(AllPropertyKinds);
     EXPECT_TRUE(col.IsDefault());
 }
+
+// Every setting goes back to its default with its own kind reset, and all of them with
+// AllPropertyKinds (a grid laid out anew drops every cell's element at once on that).
+TEST(SettingPrecedence, EachSettingResetsByItsKindAndByAllKinds) {
+    const std::vector<std::pair<TgdPropertyKind, std::function<void(TgdSettings&)>>> settings = {
+        {pkColor, [](TgdSettings& s) { s.Color = 0x123456; }},
+        {pkFont,
+         [](TgdSettings& s) {
+             // Only the font's address is kept; it is never read here.
+             s.ParentFont = false;
+             s.OwnFont = reinterpret_cast<const fw::TFont*>(&s);
+         }},
+        {pkParentFont, [](TgdSettings& s) { s.ParentFont = false; }},
+        {pkAlign, [](TgdSettings& s) { s.SetOldAlignment(0, true); }},
+        {pkAlignment, [](TgdSettings& s) { s.SetOldAlignment(2, false); }},
+        {pkHorzAlignment, [](TgdSettings& s) { s.SetHorzAlignment(TgdHorzAlignment::htaRight); }},
+        {pkVertAlignment, [](TgdSettings& s) { s.VertAlignment = TgdVertAlignment::vtaBottom; }},
+        {pkIs3D, [](TgdSettings& s) { s.Is3D = true; }},
+        {pkReadOnly, [](TgdSettings& s) { s.ReadOnly = true; }},
+        {pkCellReadOnly, [](TgdSettings& s) { s.CellReadOnly = TgdReadOnly::roOff; }},
+        {pkWordWrap, [](TgdSettings& s) { s.WordWrap = TgdWordWrap::wwOn; }},
+        {pkButtonType, [](TgdSettings& s) { s.ButtonType = TgdButtonType::btCombo; }},
+        {pkDropDownStyle, [](TgdSettings& s) { s.DropDownStyle = TgdDropDownStyle::ddDropDownList; }},
+        {pkMaskName, [](TgdSettings& s) { s.MaskName = "phone"; }},
+        {pkParentCombo, [](TgdSettings& s) { s.ParentCombo = false; }},
+        {pkPictureOptions, [](TgdSettings& s) { s.PictureOptions[poShrink] = TgdDrawOption::dopOn; }},
+        {pkControlType, [](TgdSettings& s) { s.ControlType = TgdControlType::ctCheck; }},
+        {pkSpinOptions, [](TgdSettings& s) { s.SpinOptions = TgdSpinOptions{TgdSpinOption::spoKeyEdit}; }},
+        {pkSpinIncrement, [](TgdSettings& s) { s.SpinIncrement = 2.5; }},
+        {pkDateTimeDef,
+         [](TgdSettings& s) { s.DateTimeDef = reinterpret_cast<TgdDateTimeDefComponent*>(&s); }},
+    };
+    TgdSettings every;
+    for (const auto& [kind, set] : settings) {
+        TgdSettings s;
+        set(s);
+        EXPECT_FALSE(s.IsDefault()) << int(kind);
+        s.Reset(TgdPropertyKinds(1u << kind));
+        EXPECT_TRUE(s.IsDefault()) << int(kind);
+        set(s);
+        s.Reset(AllPropertyKinds);
+        EXPECT_TRUE(s.IsDefault()) << int(kind);
+        set(every);
+    }
+    every.Reset(AllPropertyKinds);
+    EXPECT_TRUE(every.IsDefault());
+}
+
 }  // namespace grid_settings_test
