@@ -269,10 +269,6 @@ void TgdBaseGrid::HideEditor(bool repaintCell) {
     if (!textControl_ || hidingEditor_) return;
     hidingEditor_ = true;
     TgdCustomGridControl& a = *currentEditControl_;
-    // The grid takes the focus from its editor before the editor is hidden: a hidden window
-    // that had the focus would hand it to the form's next control on the way back to the grid,
-    // which enters and leaves that control (and repaints it) for nothing.
-    if (a.Focused() && Visible() && CanFocus()) SetFocus();
     bool hadFocus = a.Focused();
     a.Hide();
     if (hadFocus && Visible() && CanFocus()) SetFocus();

@@ -2,8 +2,6 @@
 // boxes cycling through their states, and an end-of-edit handler that fails or shows a box.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
@@ -30,14 +28,8 @@ struct Sheet {
     EditGrid* grid;
     std::vector<std::string> log;
     std::map<std::pair<int, int>, std::string> data;
-    fw::TEdit* before = nullptr;  // a control ahead of the grid in the tab order, when asked for
-    explicit Sheet(bool controlBefore = false) {
+    Sheet() {
         form.SetBounds(0, 0, 500, 300);
-        if (controlBefore) {
-            before = new fw::TEdit(&form);
-            before->SetParent(&form);
-            before->SetBounds(485, 10, 10, 24);
-        }
         grid = new EditGrid(&form);
         grid->SetName("Marks");
         grid->SetParent(&form);
@@ -335,51 +327,6 @@ TEST(DataGridEdit, EnterAndEscapeStayWithTheGridWhileItEdits) {
     EXPECT_EQ(cancelClicks, 0);
     s.Key(fw::VK_ESCAPE);  // nothing left to undo: the form's cancel button
     EXPECT_EQ(cancelClicks, 1);
-}
-
-// The in-cell editor gives the focus straight back to the grid when it is hidden (at the end
-// of an edit, moving to a check box cell, scrolling the cell away): the form's other control,
-// which the window system would hand a hidden window's focus to, is never entered or left on
-// the way, and a focus that only passed by ends no edit.
-TEST(DataGridEdit, HidingTheEditorKeepsTheFocusInTheGrid) {
-    Sheet s(true);
-    s.grid->GetCol(3)->SetControlType(TgdControlType::ctCheck);
-    s.grid->SetRows(60);
-    fw::TEdit* next = s.before;
-    std::vector<std::string> visits;
-    next->OnEnter = [&](fw::TObject*) { visits.push_back("enter"); };
-    next->OnExit = [&](fw::TObject*) { visits.push_back("exit"); };
-    s.driver.Focus(*s.grid);
-    struct Step {
-        const char* what;
-        std::function<void()> act;
-        V log;  // the grid's edit events
-    };
-    const Step steps[] = {
-        {"typing", [&] { s.Type("ab"); }, {"StartCellEdit 1,1", "StartRowEdit 1", "CellEdit 1,1", "CellEdit 1,1"}},
-        {"Enter to the next cell", [&] { s.Key(fw::VK_RETURN); }, {"EndCellEdit 1,1", "ColChanged 1,2", "CellChanged"}},
-        {"typing again", [&] { s.Type("c"); }, {"StartCellEdit 2,1", "CellEdit 2,1"}},
-        {"Tab to the check box", [&] { s.Key(fw::VK_TAB); }, {"EndCellEdit 2,1", "ColChanged 2,3", "CellChanged"}},
-        {"Tab back to text", [&] { s.Key(fw::VK_TAB, fw::TShiftState{fw::ssShift}); }, {"ColChanged 3,2", "CellChanged"}},
-        {"typing a third time", [&] { s.Type("d"); }, {"StartCellEdit 2,1", "CellEdit 2,1"}},
-        {"scrolling the cell away", [&] { s.grid->Perform(fw::WM_VSCROLL, fw::SB_PAGEDOWN, 0); }, {}},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        s.log.clear();
-        step.act();
-        s.driver.ProcessMessages();
-        EXPECT_EQ(s.log, step.log);
-        EXPECT_EQ(visits, V{});
-        EXPECT_TRUE(s.grid->Focused() || s.grid->TextControl().Focused() || s.grid->CheckControl().Focused());
-    }
-    EXPECT_FALSE(s.grid->TextControl().Visible());
-    EXPECT_TRUE(s.grid->Focused());
-    // Leaving the grid for the control still ends the edit, once.
-    s.log.clear();
-    s.driver.Focus(*next);
-    EXPECT_EQ(s.log, V{"EndCellEdit 2,1"});
-    EXPECT_EQ(visits, V{"enter"});
 }
 
 TEST(DataGridEdit, TabAndEnterAtARowsEndWrapToTheNextRowsFirstEnterableCell) {
