@@ -42,8 +42,10 @@ std::string TextAt(const std::vector<std::string>& list, int i) {
 
 }  // namespace
 
-bool MergeTagIs(const std::string& tag, const std::string& prefix, const std::string& name) {
-    return tag.size() == prefix.size() + name.size() + 3 && tag == "<" + prefix + ":" + name + ">";
+bool MergeTagIs(std::string_view tag, std::string_view prefix, std::string_view name) {
+    return tag.size() == prefix.size() + name.size() + 3 && tag.front() == '<' && tag.back() == '>' &&
+           tag[prefix.size() + 1] == ':' && tag.substr(1, prefix.size()) == prefix &&
+           tag.substr(prefix.size() + 2, name.size()) == name;
 }
 
 int HeaderCount(const data::gradebooktype* c) { return c ? static_cast<int>(c->HeaderFieldNames.size()) : 0; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace data {
 struct gradebooktype;
@@ -29,8 +30,9 @@ extern const char* const kMergeDatePictures[6];
 // The number of the class's assignment header fields (the <EXAMF:..> tags); 0 with no class.
 int HeaderCount(const data::gradebooktype* c);
 
-// "<" + prefix + ":" + name + ">", compared exactly.
-bool MergeTagIs(const std::string& tag, const std::string& prefix, const std::string& name);
+// "<" + prefix + ":" + name + ">", compared exactly (piece by piece: a table's cells ask it
+// of every name a tag may have).
+bool MergeTagIs(std::string_view tag, std::string_view prefix, std::string_view name);
 
 class TMergeEngine {
 public:

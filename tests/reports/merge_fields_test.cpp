@@ -255,6 +255,36 @@ TEST_F(MergeFields, TeamsAndInstantLinks) {
 
 namespace {
 
+// A tag is its prefix and name between "<", ":" and ">", exactly: a tag of another prefix or
+// name, a longer or shorter one, or one with a bracket or the colon out of place is not it.
+TEST(MergeTagIs, MatchesOnlyTheWholeTag) {
+    const struct {
+        const char* tag;
+        const char* prefix;
+        const char* name;
+        bool is;
+    } cases[] = {
+        {"<STUDTF:Raw Score>", "STUDTF", "Raw Score", true},
+        {"<STUDTF:Grades>", "STUDTF", "Grades", true},
+        {"<MISC:Row#>", "MISC", "Row#", true},
+        {"<EXAMF:>", "EXAMF", "", true},
+        {"<STUDTF:Grades>", "STUDTF", "Grade", false},
+        {"<STUDTF:Grade>", "STUDTF", "Grades", false},
+        {"<STUDTF:Rank>", "STUDF", "TRank", false},
+        {"<STUDF:TRank>", "STUDTF", "Rank", false},
+        {"<EXAMSF:Mean>", "EXAMF", "SMean", false},
+        {"<STUDTF:Grades ", "STUDTF", "Grades", false},
+        {" STUDTF:Grades>", "STUDTF", "Grades", false},
+        {"<STUDTF;Grades>", "STUDTF", "Grades", false},
+        {"<STUDTF:Grades>>", "STUDTF", "Grades>", true},
+        {"<STUDTF:grades>", "STUDTF", "Grades", false},
+        {"<studtf:Grades>", "STUDTF", "Grades", false},
+        {"", "STUDTF", "Grades", false},
+        {"<:>", "", "", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(reports::MergeTagIs(c.tag, c.prefix, c.name), c.is) << c.tag << " " << c.name;
+}
+
 // The reports window's state: its report's term reaches the tags of the class handed to it.
 TEST(ReportsState, EngineReadsTheHandedClassInTheReportsTerm) {
     datatest::ClassFixture fx;
