@@ -728,16 +728,28 @@ void TUiNotebook::PaintTabs(fw::TCanvas& c) {
         }
     }
     if (Focused() && GetPage(pageIndex_)) {
-        fw::TRect f = TabTextArea(pageIndex_);
-        switch (tabOrientation_) {
-            case TUiTabOrientation::toTop: f.Top -= 2; f.Bottom -= 2; f.Left -= 4; f.Right += 4; break;
-            case TUiTabOrientation::toBottom: f.Top += 2; f.Bottom -= 3; f.Left -= 4; f.Right += 4; break;
-            case TUiTabOrientation::toRight: f.Left += 1; f.Right += 2; f.Top -= 4; f.Bottom += 4; break;
-            case TUiTabOrientation::toLeft: f.Left += 4; f.Right -= 1; f.Top -= 4; f.Bottom += 4; break;
-        }
         c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
-        c.DrawFocusRect(f);
+        c.DrawFocusRect(FocusRectArea());
     }
+}
+
+fw::TRect TUiNotebook::FocusRectArea() const {
+    fw::TRect f = TabTextArea(pageIndex_);
+    switch (tabOrientation_) {
+        case TUiTabOrientation::toTop: f.Top -= 2; f.Bottom -= 2; f.Left -= 4; f.Right += 4; break;
+        case TUiTabOrientation::toBottom: f.Top += 2; f.Bottom -= 3; f.Left -= 4; f.Right += 4; break;
+        case TUiTabOrientation::toRight: f.Left += 1; f.Right += 2; f.Top -= 4; f.Bottom += 4; break;
+        case TUiTabOrientation::toLeft: f.Left += 4; f.Right -= 1; f.Top -= 4; f.Bottom += 4; break;
+    }
+    return f;
+}
+
+void TUiNotebook::InvalidateFocusRect() {
+    // The focus shows only as the dotted frame on the current tab: the rest of the notebook
+    // (the page with its controls under it) looks the same with the focus or without.
+    if (!GetPage(pageIndex_)) return;
+    const fw::TRect f = FocusRectArea();
+    InvalidateRect(fw::Rect(f.Left - 1, f.Top - 1, f.Right + 1, f.Bottom + 1));
 }
 
 // --- events ---
@@ -935,13 +947,13 @@ bool TUiNotebook::DialogChar(char ch) {
 
 void TUiNotebook::DoEnter() {
     TUiCustomControlEx::DoEnter();
-    Invalidate();
+    InvalidateFocusRect();
 }
 
 void TUiNotebook::DoExit() {
     TUiCustomControlEx::DoExit();
     if (MouseCapture()) SetMouseCapture(false);
-    Invalidate();
+    InvalidateFocusRect();
 }
 
 }  // namespace controls

@@ -167,6 +167,9 @@ private:
     bool TakeFocus();
     int HitTab(int x, int y) const;
     void PaintTabs(fw::TCanvas& canvas);
+    // Where the focus frame of the current tab is drawn, and marking it for painting.
+    fw::TRect FocusRectArea() const;
+    void InvalidateFocusRect();
 
     std::unique_ptr<TUiCollection> pages_;
     std::unique_ptr<fw::TFont> activeTabFont_;

@@ -2,6 +2,7 @@
 
 #include "controls/notebook.h"
 #include "framework/core/class_registry.h"
+#include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 
@@ -255,6 +256,48 @@ TEST_F(NotebookForm, ClicksOnTabs) {
     nb->MouseDown(fw::mbLeft, {}, (t1.Left + t1.Right) / 2, (t1.Top + t1.Bottom) / 2);
     EXPECT_EQ(nb->PageIndex(), before);
     EXPECT_EQ(log, (std::vector<std::string>{"tab 1"}));
+}
+
+namespace {
+// The notebook's picture as it is now, after what was marked has been painted.
+std::vector<fw::TColor> Picture(TUiNotebook& nb) {
+    nb.PaintBuffer();
+    std::vector<fw::TColor> px;
+    const fw::TCanvas& c = nb.BackBuffer().Canvas();
+    for (int y = 0; y < nb.Height(); ++y)
+        for (int x = 0; x < nb.Width(); ++x) px.push_back(c.Pixels(x, y));
+    return px;
+}
+std::vector<fw::TColor> WholePicture(TUiNotebook& nb) {
+    nb.Invalidate();
+    return Picture(nb);
+}
+}  // namespace
+
+// Entering and leaving the notebook shows and takes away the focus frame on the current tab,
+// and only there: the pictures then are those of the notebook painted whole, on either edge.
+TEST_F(NotebookForm, TheFocusFrameComesAndGoesWithTheFocus) {
+    auto* other = new fw::TEdit(&form);
+    other->SetParent(&form);
+    other->SetBounds(410, 10, 80, 24);
+    for (TUiTabOrientation o : {TUiTabOrientation::toTop, TUiTabOrientation::toBottom}) {
+        SCOPED_TRACE(static_cast<int>(o));
+        nb->SetTabOrientation(o);
+        form.Show();
+        other->SetFocus();
+        fw::Application->ProcessMessages();
+        const std::vector<fw::TColor> unfocused = WholePicture(*nb);
+        nb->SetFocus();
+        fw::Application->ProcessMessages();
+        ASSERT_TRUE(nb->Focused());
+        const std::vector<fw::TColor> focused = Picture(*nb);
+        EXPECT_EQ(focused, WholePicture(*nb));
+        EXPECT_NE(focused, unfocused) << "no focus frame";
+        other->SetFocus();
+        fw::Application->ProcessMessages();
+        ASSERT_FALSE(nb->Focused());
+        EXPECT_EQ(Picture(*nb), unfocused) << "the focus frame stayed";
+    }
 }
 
 TEST_F(NotebookForm, AcceleratorsSelectPages) {

@@ -158,6 +158,60 @@ TEST(StudentEditor, TypedScoreRepaintsItsStudentsRowOnly) {
     EXPECT_EQ(differing, 0) << "pixels differ from the sheet painted whole";
 }
 
+namespace {
+// The pixels where two pictures of one control differ.
+int DifferingPixels(fw::TBitmap& a, fw::TBitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) differing += a.Canvas().Pixels(x, y) != b.Canvas().Pixels(x, y);
+    return differing;
+}
+// The control's picture as it is, and as it is painted whole now.
+template <class Control>
+int DiffersFromAWholePaint(Control& c) {
+    c.PaintBuffer();
+    fw::TBitmap shown;
+    shown.Assign(c.BackBuffer());
+    c.Invalidate();
+    c.PaintBuffer();
+    return DifferingPixels(shown, c.BackBuffer());
+}
+}  // namespace
+
+// A score typed and entered with Enter, as the teacher does, on the next cells too: the
+// sheet and the notebook around it, shown again only where they changed (the focus passes
+// through the notebook as the editor is hidden), look exactly as painted whole.
+TEST(StudentEditor, TypedScoreWithEnterLeavesTheSheetAsPaintedWhole) {
+    Window w;
+    w.Open();
+    grid::TgdGrid& g = w.Grid();
+    controls::TUiNotebook& nb = *w.editor->NBControl;
+    w.TypeInto(6, 10, "");  // the cursor on Bo's first homework
+    nb.PaintBuffer();
+    g.PaintBuffer();
+    // Bo's two homework scores (Enter after the second moves on to a check box), then Amy's.
+    const struct {
+        int col, row;
+        const char* keys;
+    } typed[] = {{6, 10, "8"}, {7, 10, "9"}, {6, 9, "7"}};
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.keys);
+        w.driver->Focus(g);
+        g.SetCurrentDataCol(t.col);
+        g.SetCurrentDataRow(t.row);
+        w.driver->ProcessMessages();
+        w.driver->TypeKeys(t.keys);
+        w.driver->PressKey(fw::VK_RETURN);
+        w.driver->ProcessMessages();
+        EXPECT_EQ(DiffersFromAWholePaint(g), 0) << "the sheet differs from the sheet painted whole";
+        EXPECT_EQ(DiffersFromAWholePaint(nb), 0) << "the notebook differs from the notebook painted whole";
+    }
+    EXPECT_EQ(w.Raw(2, 1), "8");
+    EXPECT_EQ(w.Raw(2, 2), "9");
+    EXPECT_EQ(w.Raw(1, 1), "7");
+}
+
 TEST(StudentEditor, FixedAssignmentRefusesTypedScores) {
     Window w;
     w.Open();

@@ -5,6 +5,8 @@
 #include <QAbstractScrollArea>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QMimeData>
 #include <QUrl>
 #include <QInputMethodEvent>
@@ -35,6 +37,13 @@ bool PaintWidget::event(QEvent* e) {
         return true;
     }
     return QWidget::event(e);
+}
+
+void PaintWidget::focusInEvent(QFocusEvent*) {}
+
+void PaintWidget::focusOutEvent(QFocusEvent*) {
+    // What QWidget does on losing the focus, but the repaint.
+    if (qApp->autoSipEnabled() && testAttribute(Qt::WA_InputMethodEnabled)) QGuiApplication::inputMethod()->hide();
 }
 
 QVariant PaintWidget::inputMethodQuery(Qt::InputMethodQuery query) const {

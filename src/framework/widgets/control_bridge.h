@@ -54,6 +54,11 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     // Tab is a key like any other here: the framework decides whether it moves the focus.
     bool event(QEvent* e) override;
+    // The focus coming or going paints nothing by itself: the picture is the back buffer, and
+    // a control whose look depends on the focus marks what changes when it enters or leaves
+    // (QWidget would show the whole unchanged buffer again, scroll bars and all).
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 };
 

@@ -2,6 +2,12 @@
 // does not), back buffers drawn outside Paint, posted messages and timers.
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QWidget>
+#include <string>
+
 #include "framework/core/clock.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
@@ -366,6 +372,82 @@ TEST(BackBuffer, DrawingOutsidePaintShowsInTheNextSnapshot) {
     EXPECT_EQ(repainted->Canvas().Pixels(5, 5), clBlue);
     EXPECT_EQ(sw->paints, paints + 1);
     EXPECT_TRUE(testsupport::SaveSnapshot(form, testsupport::SnapshotFolder() + "backbuffer_form.png"));
+}
+
+namespace {
+// A focusable custom control; when asked, it shows the focus in a strip along its top, which
+// it marks for painting as it enters and leaves, as a control with a focus look does.
+class FocusProbe : public TCustomControl {
+public:
+    FocusProbe(TComponent* owner, bool strip) : TCustomControl(owner), strip_(strip) { SetTabStop(true); }
+
+protected:
+    void DoEnter() override {
+        TCustomControl::DoEnter();
+        if (strip_) InvalidateRect(Rect(0, 0, Width(), 4));
+    }
+    void DoExit() override {
+        TCustomControl::DoExit();
+        if (strip_) InvalidateRect(Rect(0, 0, Width(), 4));
+    }
+    void Paint() override {
+        Canvas().Brush().SetColor(Focused() && strip_ ? clNavy : clWhite);
+        Canvas().FillRect(Rect(0, 0, Width(), 4));
+    }
+
+private:
+    bool strip_;
+};
+// The area of the paint events a widget gets.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* w) { w->installEventFilter(this); }
+    QRegion area;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) area += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+    // The area as "left,top widthxheight" rectangles.
+    std::string Text() const {
+        std::string t;
+        for (const QRect& r : area)
+            t += (t.empty() ? "" : " ") + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                 std::to_string(r.width()) + "x" + std::to_string(r.height());
+        return t;
+    }
+};
+}  // namespace
+
+// The focus moving between custom controls paints nothing by itself: a control that leaves
+// or enters is shown again only where it marks a change (its whole buffer, scroll bars and
+// all, is not copied to the screen again).
+TEST(BackBuffer, TheFocusMovingShowsOnlyWhatTheControlsMark) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 200);
+    auto* plain = new FocusProbe(&form, false);
+    plain->SetParent(&form);
+    plain->SetBounds(10, 10, 100, 60);
+    auto* striped = new FocusProbe(&form, true);
+    striped->SetParent(&form);
+    striped->SetBounds(150, 10, 100, 60);
+    FormDriver d(form);
+    d.Show();
+    d.Focus(*plain);
+    PaintedArea plainArea(plain->Widget()), stripedArea(striped->Widget());
+    const std::string strip = "0,0 100x4";
+    d.Focus(*striped);
+    d.ProcessMessages();
+    EXPECT_TRUE(striped->Focused());
+    EXPECT_EQ(plainArea.Text(), "") << "the control that lost the focus was shown again";
+    EXPECT_EQ(stripedArea.Text(), strip);
+    EXPECT_EQ(striped->BackBuffer().Canvas().Pixels(50, 2), clNavy);
+    stripedArea.area = QRegion();
+    d.Focus(*plain);
+    d.ProcessMessages();
+    EXPECT_TRUE(plain->Focused());
+    EXPECT_EQ(plainArea.Text(), "") << "the control that took the focus was shown again";
+    EXPECT_EQ(stripedArea.Text(), strip);
+    EXPECT_EQ(striped->BackBuffer().Canvas().Pixels(50, 2), clWhite);
 }
 
 namespace {
