@@ -1447,12 +1447,13 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         // background costs a mask of its size otherwise).
         const bool solidFill = brush.kind == BrushSource::Solid && PenModeToRop2(pen_.Mode()) == 13 &&
                                (pen_.Style() == TPenStyle::psClear || (thinPen && !LineStyle(pen_, 1).dashes));
+        const bool outlineOnly = thinPen && brush.kind == BrushSource::None;
         if (solidFill) {
             const TRect inner = pen_.Style() == TPenStyle::psClear ? TRect{r.Left, r.Top, r.Right - 1, r.Bottom - 1}
                                                                    : TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
             FillSolid(*img, clips, inner, ToPixel(brush.rgb) | kOpaque);
         }
-        if ((thinPen && brush.kind == BrushSource::None) || (solidFill && thinPen)) {
+        if (outlineOnly || (solidFill && thinPen)) {
             // Four thin edges instead of the whole box: XOR bands over large areas stay cheap.
             LineStyle style(pen_, DevicePenWidth());
             TPoint c[5] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}, {r.Left, r.Top}};
@@ -1465,7 +1466,7 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
                 CanvasOps{*this}.Apply(*img, clips, cov);
             }
         }
-        if (solidFill || (thinPen && brush.kind == BrushSource::None)) {
+        if (solidFill || outlineOnly) {
             SurfaceChanged();
             Changed();
             return;

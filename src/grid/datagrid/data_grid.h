@@ -588,7 +588,7 @@ public:
     void SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f);
     // Changes the cell's settings and gives it the font f, as ChangeCell and SetCellFont one
     // after the other do, in one change of the cell (a sheet that gives every cell a look of
-    // its own sets each cell once).
+    // its own sets each cell once); an empty change gives the font alone, as SetCellFont does.
     void ChangeCellWithFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f,
                             const std::function<void(TgdSettings&)>& change);
     bool CellParentFont(int32_t dataCol, int32_t dataRow) const { return cellProps_.SettingsOf(dataCol, dataRow).ParentFont; }

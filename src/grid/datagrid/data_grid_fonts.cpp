@@ -140,18 +140,7 @@ fw::TFont* TgdBaseGrid::CellFont(int32_t dataCol, int32_t dataRow) {
 }
 
 void TgdBaseGrid::SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f) {
-    CheckIndex(1, dataCol, Cols(), 1);
-    CheckIndex(0, dataRow, Rows(), 1);
-    if (!cellFonts_.count({dataCol, dataRow}) && !KeepsCellFontCopy(dataCol, dataRow)) {
-        // A cell without a font object takes the shared font of f's look (or none).
-        const fw::TFont* shared = f ? SharedCellFont(*f) : nullptr;
-        ChangeCell(dataCol, dataRow, [shared](TgdSettings& s) {
-            s.ParentFont = shared == nullptr;
-            s.OwnFont = shared;
-        });
-        return;
-    }
-    if (CellLineFont(dataCol, dataRow).Set(f)) SyncCellFont(dataCol, dataRow);
+    ChangeCellWithFont(dataCol, dataRow, f, nullptr);
 }
 
 void TgdBaseGrid::ChangeCellWithFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f,
@@ -160,13 +149,14 @@ void TgdBaseGrid::ChangeCellWithFont(int32_t dataCol, int32_t dataRow, const fw:
     CheckIndex(0, dataRow, Rows(), 1);
     if (cellFonts_.count({dataCol, dataRow}) || KeepsCellFontCopy(dataCol, dataRow)) {
         // A cell with a font object takes the font through it.
-        ChangeCell(dataCol, dataRow, change);
-        SetCellFont(dataCol, dataRow, f);
+        if (change) ChangeCell(dataCol, dataRow, change);
+        if (CellLineFont(dataCol, dataRow).Set(f)) SyncCellFont(dataCol, dataRow);
         return;
     }
+    // A cell without a font object takes the shared font of f's look (or none).
     const fw::TFont* shared = f ? SharedCellFont(*f) : nullptr;
     ChangeCell(dataCol, dataRow, [&](TgdSettings& s) {
-        change(s);
+        if (change) change(s);
         s.ParentFont = shared == nullptr;
         s.OwnFont = shared;
     });
