@@ -47,7 +47,9 @@ TEditExam::TEditExam(fw::TComponent* owner) : fw::TForm(owner) {
     Label1 = AddLabel(this, this, "Label1", "Total Points Earned:", 12, 14);
     Points = Place<fw::TEdit>(this, this, "Points", 130, 10, 60, 23);
     PointsSB = Place<fw::TScrollBar>(this, this, "PointsSB", 192, 8, 16, 27);
+    // A change of kind turns the bar; the bounds are set again for the vertical one.
     PointsSB->SetKind(fw::TScrollBarKind::sbVertical);
+    PointsSB->SetBounds(192, 8, 16, 27);
     PointsSB->SetParams(kArrowRest, 0, 1000);
     PointsSB->OnChange = [this](fw::TObject* s) { PointsSBChange(s); };
     Label5 = AddLabel(this, this, "Label5", "out of 0 points", 216, 14);

@@ -55,6 +55,8 @@ void TStudentEditor::CreateCategoriesPages(fw::TWinControl* categories, fw::TWin
         data::MarkClassModified(*Class());
         AutoSaveIfDue();
         TCategoryTermEdits(*Class()).EditCategory(c, r, EditedCellText(*CategoryGrid));
+        // A name picked or typed may be wider than its column: the columns fit the texts again.
+        FitGridColumns(*CategoryGrid, 3, "", "ZZZ");
     };
     CategoryGrid->OnEndCellEdit = [this](fw::TObject*, int32_t c, int32_t, bool&) {
         if (Class()) TCategoryTermEdits(*Class()).EndCategoryEdit(c);

@@ -329,7 +329,10 @@ void TStudentEditor::KeyDownHandler(fw::TObject*, uint16_t& Key, fw::TShiftState
         AllGrid->DropDownCombo();
         return;
     }
+    // Enter moves down a row, but an open list or calendar of the cell takes it: it chooses
+    // the line or day there and closes.
     if (Key != fw::VK_RETURN || c->AMOVE != "Down") return;
+    if (AllGrid->ComboDroppedDown() || AllGrid->DateTimeDropDownOpen()) return;
     Key = fw::VK_DOWN;
     if (layout_.IsStudentInfoView()) return;
     if (row != AllGrid->Rows()) return;

@@ -30,6 +30,8 @@ namespace {
 
 // The designed size of the window in its full mode and the height of its compact mode.
 constexpr int kFullWidth = 940, kFullHeight = 600, kCompactHeight = 420;
+// Where Add Event stands in the row above the month.
+constexpr int kAddEventLeft = 432;
 
 }  // namespace
 
@@ -100,17 +102,18 @@ void TLessons::BuildControls() {
 
     Label1 = MakeControl<fw::TLabel>(this, this, "Label1", "Name Of Lesson Calendar:", 152, 10, 134, 16);
     Label1->SetTransparent(true);
-    LessonName = MakeControl<fw::TEdit>(this, this, "LessonName", "", 288, 6, 100, 21);
+    // Wide enough for "Planner for " and a class name of a dozen letters or so.
+    LessonName = MakeControl<fw::TEdit>(this, this, "LessonName", "", 288, 6, 140, 21);
     LessonName->OnChange = [this](fw::TObject*) { planner_.LessonName = LessonName->Text(); };
     ClassNameList = MakeControl<fw::TComboBox>(this, this, "ClassName", "", 4, 32, 150, 21);
     ClassNameList->SetStyle(fw::TComboBoxStyle::csDropDownList);
     ClassNameList->SetVisible(false);
 
-    AddEvent = MakeControl<fw::TButton>(this, this, "AddEvent", "Add Event", 392, 8, 80, 21);
+    AddEvent = MakeControl<fw::TButton>(this, this, "AddEvent", "Add Event", kAddEventLeft, 8, 80, 21);
     AddEvent->OnClick = [this](fw::TObject*) { NewEvent(); };
-    PrintDay = MakeControl<fw::TButton>(this, this, "PrintDay", "Print Day", 478, 8, 80, 21);
+    PrintDay = MakeControl<fw::TButton>(this, this, "PrintDay", "Print Day", 518, 8, 80, 21);
     PrintDay->OnClick = [this](fw::TObject*) { PrintPlanner(false); };
-    PrintMonth = MakeControl<fw::TButton>(this, this, "PrintMonth", "Print Month", 564, 8, 80, 21);
+    PrintMonth = MakeControl<fw::TButton>(this, this, "PrintMonth", "Print Month", 604, 8, 80, 21);
     PrintMonth->OnClick = [this](fw::TObject*) { PrintPlanner(true); };
 
     OkButton = MakeControl<fw::TButton>(this, this, "OkButton", "&OK", 0, 0, 80, 27);
@@ -244,9 +247,12 @@ void TLessons::ShowForClass(data::gradebooktype& cls) {
     SetClientWidth(AddEvent->Left() + AddEvent->Width() + FontScale().X(30));
     FormResize();
     SetPosition(fw::TPosition::poDesigned);
-    // The lower right corner of the work area, clear of the task bar.
-    const fw::TRect work = fw::Screen->WorkAreaRect();
-    SetBounds(work.Right - Width() - 10, work.Bottom - Height() - 10, Width(), Height());
+    // The lower right corner of the work area, clear of the task bar, with the frame the
+    // desktop draws around it; the planner may be showing already, so it is kept inside the
+    // work area here as every window is when it shows.
+    const fw::TRect work = fw::Screen->WorkAreaRect(), outer = OuterRect();
+    SetBounds(work.Right - outer.Width() - 10, work.Bottom - outer.Height() - 10, Width(), Height());
+    KeepInsideWorkArea();
     DoNotShow->SetChecked(false);
     DoNotShow->SetVisible(true);
     LoadAssignmentEvents();
@@ -342,7 +348,7 @@ void TLessons::SetMonthVisible(bool show, bool relayout) {
     PrintDay->SetVisible(printing);
     PrintMonth->SetVisible(printing);
     PostToNet->SetVisible(printing);
-    if (show) AddEvent->SetBounds(FontScale().X(392), FontScale().Y(8), AddEvent->Width(), FontScale().Y(21));
+    if (show) AddEvent->SetBounds(FontScale().X(kAddEventLeft), FontScale().Y(8), AddEvent->Width(), FontScale().Y(21));
     else AddEvent->SetBounds(PrintMonth->Left(), PrintMonth->Top(), AddEvent->Width(), OkButton->Height());
     if (relayout) FormResize();
 }
@@ -354,10 +360,19 @@ void TLessons::FormResize() {
     // The layout's measures are the design's, grown as the form was with the screen font.
     const fw::TFontScale& s = FontScale();
     if (!compact_) {
-        const int minWidth = LessonName->Left() + LessonName->Width() + s.X(155);
+        // The row of controls above the month stays left of the day panel, which takes the
+        // right quarter; never wider than the work area leaves room for.
+        int rowRight = LessonName->Left() + LessonName->Width();
+        for (const fw::TControl* c : {static_cast<fw::TControl*>(AddEvent), static_cast<fw::TControl*>(PrintDay),
+                                      static_cast<fw::TControl*>(PrintMonth)})
+            if (c->Visible()) rowRight = std::max(rowRight, c->Left() + c->Width());
+        const fw::TRect frame = FrameThickness();
+        const int room = fw::Screen->WorkAreaRect().Width() - frame.Left - frame.Right;
+        const int minWidth = std::min(room, ((rowRight + s.X(6)) * 4 + 2) / 3);
         if (cw < minWidth) {
             SetClientWidth(minWidth);
             SetLeft(fw::Screen->Width() - minWidth - 10 - (fw::Screen->Width() - minWidth) / 2);
+            KeepInsideWorkArea();
             return;  // the size change runs the layout again
         }
         Calendar->SetBounds(2, 2, cw - quarter, ch - 4);

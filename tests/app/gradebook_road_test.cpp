@@ -152,16 +152,43 @@ TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
         EXPECT_EQ(data::GetAssignmentField(c, 1, "Category"), "Homework");
         EXPECT_EQ(yearroad::CellValue(g, 6, 2), "Homework");
         EXPECT_NE(yearroad::CellValue(g, 6, 4), weightBefore) << "the weights follow the new category";
-        // A letter typed in the list cell looks the category up instead of vanishing.
+        // Test 2's list opened with its button: the arrow keys move the highlight, and one
+        // Enter takes the highlighted "Tests" and closes the list, as a drop-down list does.
+        ASSERT_EQ(data::GetAssignmentField(c, 2, "Category"), "Homework");
         ClickCell(d, g, 7, 2);
-        d.TypeKeys("T");
-        Advance(0);
-        if (g.ComboDroppedDown()) {
-            d.PressKey(fw::VK_RETURN);
-            Advance(0);
+        {
+            const int32_t col2 = g.DataToDisplayCol(7);
+            const fw::TRect cell2 = g.CellBounds(col2, row);
+            d.ClickAt(g, button.X - cell.Left + cell2.Left, button.Y);
         }
+        Advance(0);
+        ASSERT_TRUE(g.ComboDroppedDown());
+        grid::TgdComboGrid* list2 = g.CurrentComboList();
+        ASSERT_NE(list2, nullptr);
+        d.PressKey(fw::VK_DOWN);
+        EXPECT_EQ(list2->CurrentDataRow(), 2);
+        d.PressKey(fw::VK_UP);
+        EXPECT_EQ(list2->CurrentDataRow(), 1);
+        EXPECT_EQ(fw::VarToStr(list2->GetCellValue(1, 1).Value()), "Tests");
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        EXPECT_FALSE(g.ComboDroppedDown()) << "one Enter closes the list";
+        EXPECT_EQ(data::GetAssignmentField(c, 2, "Category"), "Tests") << "one Enter takes the highlighted line";
+        EXPECT_EQ(yearroad::CellValue(g, 7, 2), "Tests");
+        EXPECT_EQ(g.CurrentDataCol(), 7);
+        EXPECT_EQ(g.CurrentDataRow(), 2) << "the Enter that chose stays in the cell";
+        Screenshot(editor, "grade-sheet-category-list-after-enter");
+
+        // A letter typed in the list cell looks the category up instead of vanishing; one
+        // Enter takes what it found.
+        d.TypeKeys("H");
+        Advance(0);
+        ASSERT_TRUE(g.ComboDroppedDown());
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        EXPECT_FALSE(g.ComboDroppedDown());
+        EXPECT_EQ(data::GetAssignmentField(c, 2, "Category"), "Homework");
         g.EndCellAndRowEdit(true);
-        EXPECT_EQ(data::GetAssignmentField(c, 2, "Category"), "Tests");
 
         // Bo's spring quiz is the last cell of the sheet: 19 and Enter store the score and
         // the spring and final grades follow at once.
@@ -226,7 +253,7 @@ TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
         CloseMainWindow();
     });
     EXPECT_EQ(IniValues(classFile, {"ClassH/NEFV1_1", "ClassH/NEFV1_2", "STUD2/ES3", "ClassH/TISD1"}),
-              "Homework,Tests," "19," + StoredDate(-8));
+              "Homework,Homework," "19," + StoredDate(-8));
 }
 
 TEST_F(GradebookRoad, AServerMessageInPlaceOfTheClassLeavesTheClassFileAsItWas) {

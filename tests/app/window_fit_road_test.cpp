@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 #include <algorithm>
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
+#include "app/year_gradebook_steps.h"
 #include "controls/notebook.h"
 #include "exams/post_exams.h"
 #include "framework/graphics/canvas.h"
@@ -28,9 +32,12 @@
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/import_from_classes.h"
+#include "gradebook/student_editor.h"
 #include "gradebook/team_mgm.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/model/lines.h"
+#include "lessons/lessons_window.h"
 #include "reports/object_editors.h"
 #include "reports/reports_form.h"
 #include "shell/html_message.h"
@@ -81,9 +88,10 @@ int VisibleWidth(const fw::TControl& control) {
 }
 
 // A label is drawn on its parent under the windowed controls beside it: the width from its
-// left edge to the first of them that covers part of its height.
+// left edge to the first of them that covers part of its height, less what one reaching over
+// its left edge hides.
 int UncoveredWidth(const fw::TControl& label) {
-    int width = label.Width();
+    int width = label.Width(), coveredLeft = 0;
     const fw::TWinControl* parent = label.Parent();
     if (!parent) return width;
     for (int i = 0; i < parent->ControlCount(); ++i) {
@@ -91,9 +99,12 @@ int UncoveredWidth(const fw::TControl& label) {
         if (c == &label || !c->Visible() || !dynamic_cast<const fw::TWinControl*>(c)) continue;
         // An edge over the top or bottom two rows of the text cell (its leading) hides no glyph.
         const bool across = c->Top() < label.Top() + label.Height() - 2 && label.Top() + 2 < c->Top() + c->Height();
-        if (across && c->Left() >= label.Left() && c->Left() < label.Left() + width) width = c->Left() - label.Left();
+        if (!across) continue;
+        if (c->Left() >= label.Left() && c->Left() < label.Left() + width) width = c->Left() - label.Left();
+        // One that reaches over the label's left edge hides its first letters.
+        if (c->Left() < label.Left() && c->Left() + c->Width() > label.Left()) coveredLeft = std::max(coveredLeft, c->Left() + c->Width() - label.Left());
     }
-    return width;
+    return std::max(0, width - coveredLeft);
 }
 
 // The width Qt's style gives the text of a button, check box or radio button.
@@ -145,6 +156,8 @@ private:
                 return;
             }
             Need(c, text, WidestLine(canvas, text), std::min(visible, UncoveredWidth(*label)));
+        } else if (auto* edit = dynamic_cast<fw::TEdit*>(&c)) {
+            MeasureEdit(*edit, visible);
         } else if (dynamic_cast<fw::TButton*>(&c)) {
             if (text.empty()) return;
             int area = std::min(StyleContentsWidth(c, QStyle::SE_PushButtonContents), visible);
@@ -166,6 +179,23 @@ private:
         } else if (auto* grid = dynamic_cast<grid::TgdBaseGrid*>(&c)) {
             MeasureHeadings(*grid);
         }
+    }
+
+    // A line edit shows its whole text from the first letter, unscrolled, when the text and the
+    // cursor fit inside its frame less the two-pixel margins the edit keeps on each side.
+    void MeasureEdit(fw::TEdit& e, int visible) {
+        auto* line = qobject_cast<QLineEdit*>(e.Widget());
+        const std::string text = e.Text();
+        if (!line || text.empty() || line->echoMode() != QLineEdit::Normal) return;
+        QStyleOptionFrame panel;
+        panel.initFrom(line);
+        panel.rect = line->rect();
+        panel.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, line) : 0;
+        panel.state |= QStyle::State_Sunken;
+        const QRect contents = line->style()->subElementRect(QStyle::SE_LineEditContents, &panel, line)
+                                   .marginsRemoved(line->textMargins());
+        const int needed = line->fontMetrics().horizontalAdvance(line->text()) + 1;
+        Need(e, text, needed, std::min(contents.width(), contents.width() - (e.Width() - visible)) - 4);
     }
 
     // A tab shows its caption between 6-pixel margins.
@@ -217,6 +247,26 @@ private:
     }
 
     std::vector<Cut> cuts_;
+
+public:
+    // The text cells of a grid's rows: a cell shows its text from three pixels in up to its
+    // grid line, or up to a pixel before the drop-down button the cell shows (its light edge).
+    void MeasureCells(grid::TgdGrid& g) {
+        fw::TCanvas canvas;
+        canvas.Font().Assign(*g.Font());
+        for (int row = g.FixedRowCount() + 1; row <= g.Rows(); ++row)
+            for (int col = g.FixedColCount() + 1; col <= g.Cols(); ++col) {
+                const int displayCol = g.DataToDisplayCol(col), displayRow = g.DataToDisplayRow(row);
+                const std::string text = fw::VarToStr(g.GetCellValue(col, row).Value());
+                if (text.empty()) continue;
+                const fw::TRect cell = g.CellBounds(displayCol, displayRow);
+                if (cell.IsEmpty()) continue;
+                const fw::TRect button = g.CellButtonRect(displayCol, displayRow);
+                const bool lines = g.GridLines() == grid::TgdGridLines::glVertLines || g.GridLines() == grid::TgdGridLines::glBoth;
+                const int right = button.IsEmpty() ? cell.Right - (lines ? 1 : 0) : button.Left;
+                Need(g, "cell " + text, canvas.TextWidth(text) + (button.IsEmpty() ? 0 : 1), right - (cell.Left + 3));
+            }
+    }
 };
 
 struct ScreenSize {
@@ -226,19 +276,22 @@ struct ScreenSize {
 class WindowFitRoad : public AppRoad, public ::testing::WithParamInterface<ScreenSize> {
 protected:
     WindowFitRoad() : screen_(GetParam().width, GetParam().height) {
-        // A task bar along the bottom, as the teacher's desktop has.
+        // A task bar along the bottom and a window manager that frames every window with a
+        // title bar, as the teacher's desktop has.
         screen_.SetWorkArea(fw::Rect(0, 0, GetParam().width, GetParam().height - 30));
+        screen_.SetWindowFrame(fw::Rect(4, 40, 4, 4));
         old_ = fw::SetScreenService(&screen_);
     }
     ~WindowFitRoad() override { fw::SetScreenService(old_); }
 
-    // Shows the window at its own size, checks it and keeps its picture.
-    void OpenAndCheck(fw::TCustomForm& form, const std::string& size) {
+    // Shows the window at its own size, checks it and keeps its picture (named after the
+    // window, and the state it is in when given).
+    void OpenAndCheck(fw::TCustomForm& form, const std::string& size, const std::string& state = "") {
         const bool wasVisible = form.Visible();
         if (!wasVisible) form.Show();
         fw::EnsureApplication()->ProcessMessages();
         const fw::TRect work = fw::Screen->WorkAreaRect();
-        const fw::TRect r = form.BoundsRect();
+        const fw::TRect r = form.OuterRect();
         EXPECT_TRUE(r.Left >= work.Left && r.Top >= work.Top && r.Right <= work.Right && r.Bottom <= work.Bottom)
             << form.ClassName() << " at " << r.Left << "," << r.Top << " - " << r.Right << "," << r.Bottom << " on " << size;
         TextFit fit;
@@ -256,7 +309,7 @@ protected:
         if (name == "TReportsForm") {
             EXPECT_EQ(r, work) << name;
         }
-        Screenshot(form, form.ClassName());
+        Screenshot(form, form.ClassName() + (state.empty() ? "" : "-" + state));
         // The menus of the window, dropped down: separators are lines.
         if (fw::TMainMenu* menu = form.Menu())
             for (int i = 0; i < menu->Items()->Count(); ++i) {
@@ -320,6 +373,49 @@ TEST_P(WindowFitRoad, EveryWindowShowsAllItsTextInsideTheScreen) {
             OpenAndCheck(*f, size);
         }
         made.clear();
+
+        // A class opened as the teacher opens it: its planner pops up beside the gradebook.
+        testsupport::FormDriver main = Drive(*shell::TheMainForm);
+        gradebook::TStudentEditor* book = OpenFirstClass(main);
+        ASSERT_NE(book, nullptr);
+        lessons::TLessons& planner = *lessons::Lessons;
+        ASSERT_TRUE(planner.Visible()) << "the planner pops up when the class opens";
+        OpenAndCheck(planner, size, "popped-up");
+        testsupport::FormDriver p = Drive(planner);
+        p.Click("BitBtn2");  // Show Month
+        OpenAndCheck(planner, size, "month-shown");
+        p.Click("OkButton");
+        Advance(0);
+        book->BringToFront();
+        Advance(0);
+        testsupport::FormDriver b = Drive(*book);
+        // On the Categories/Terms page the teacher adds a category and picks "Homework" from
+        // its Description list with the keys; the category and term grids then show every text
+        // whole, beside the cells' drop-down buttons.
+        ASSERT_TRUE(yearroad::ClickGradebookPage(b, *book, gradebook::kPageCategories));
+        grid::TgdGrid& categories = *book->CategoryGrid;
+        b.Click("AddCategory");
+        ASSERT_EQ(categories.Rows(), 2);
+        ASSERT_EQ(categories.CurrentDataRow(), 2);
+        ASSERT_EQ(categories.CurrentDataCol(), 1);
+        b.PressKey(fw::VK_DOWN, {fw::ssAlt});
+        Advance(0);
+        ASSERT_TRUE(categories.ComboDroppedDown());
+        grid::TgdComboGrid& names = *categories.CurrentComboList();
+        for (int k = 0; k < 6 && fw::VarToStr(names.GetCellValue(1, names.CurrentDataRow()).Value()) != "Homework"; ++k)
+            b.PressKey(fw::VK_DOWN);
+        b.PressKey(fw::VK_RETURN);
+        Advance(0);
+        EXPECT_FALSE(categories.ComboDroppedDown());
+        ASSERT_EQ(fw::VarToStr(categories.GetCellValue(1, 2).Value()), "Homework");
+        TextFit cells;
+        cells.MeasureCells(*book->CategoryGrid);
+        cells.MeasureCells(*book->TermGrid);
+        for (const Cut& c : cells.Cuts())
+            ADD_FAILURE() << c.who << " \"" << c.text << "\" needs " << c.needed << " pixels, has " << c.available << " (" << size << ")";
+        Screenshot(*book, "categories");
+        b.Click("OkButton");
+        Advance(0);
         CloseMainWindow();
     });
 }

@@ -333,8 +333,11 @@ bool ControlBridge::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize:
     case QEvent::Move:
         if (w == c->Widget() && w->isWindow()) {
-            QRect g = w->geometry();
-            Guarded(c, [&] { c->WidgetGeometryChanged(g.x(), g.y(), g.width(), g.height()); });
+            // A window is placed by its frame's top-left corner (as it is moved) and sized by
+            // its inside.
+            const QPoint at = w->pos();
+            const QSize size = w->size();
+            Guarded(c, [&] { c->WidgetGeometryChanged(at.x(), at.y(), size.width(), size.height()); });
         }
         return false;
     default: return false;

@@ -164,12 +164,16 @@ void TCustomForm::SetWindowState(TWindowState s) {
 }
 
 void TCustomForm::PlaceOnShow() {
-    int left = Left(), top = Top(), width = Width(), height = Height();
+    int left = Left(), top = Top();
     const TRect work = ScreenService().WorkArea();
+    // Centred as the desktop shows it: the window with its frame.
+    const TRect outer = OuterRect();
+    const int width = outer.Width(), height = outer.Height();
     auto centreOn = [&](const TCustomForm* f) {
         if (f && f != this && f->Visible() && f->windowState_ != TWindowState::wsMinimized) {
-            left = f->Left() + (f->Width() - width) / 2;
-            top = f->Top() + (f->Height() - height) / 2;
+            const TRect on = f->OuterRect();
+            left = on.Left + (on.Width() - width) / 2;
+            top = on.Top + (on.Height() - height) / 2;
         } else {
             left = work.Left + (work.Width() - width) / 2;
             top = work.Top + (work.Height() - height) / 2;
@@ -197,15 +201,34 @@ void TCustomForm::PlaceOnShow() {
         break;
     default: break;
     }
-    // Every window opens inside the work area: one larger than it is cut to it when the
-    // teacher may size it, and one that would cross an edge moves in.
+    if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
+    KeepInsideWorkArea();
+}
+
+TRect TCustomForm::FrameThickness() const {
+    if (dropDown_ || borderStyle_ == TFormBorderStyle::bsNone) return {};
+    return ScreenService().WindowFrame();
+}
+
+TRect TCustomForm::OuterRect() const {
+    const TRect f = FrameThickness();
+    return Bounds(Left(), Top(), Width() + f.Left + f.Right, Height() + f.Top + f.Bottom);
+}
+
+void TCustomForm::KeepInsideWorkArea() {
+    const TRect work = ScreenService().WorkArea();
+    const TRect frame = FrameThickness();
+    const int frameWidth = frame.Left + frame.Right, frameHeight = frame.Top + frame.Bottom;
+    int width = Width(), height = Height();
+    // One larger than the work area is cut to it when the teacher may size it, and one that
+    // would cross an edge moves in; the frame's top-left is the window's place.
     if (!FixedSize(borderStyle_)) {
-        width = std::min(width, work.Width());
-        height = std::min(height, work.Height());
+        width = std::max(0, std::min(width, work.Width() - frameWidth));
+        height = std::max(0, std::min(height, work.Height() - frameHeight));
     }
-    left = std::max(std::min(left, work.Right - width), work.Left);
-    top = std::max(std::min(top, work.Bottom - height), work.Top);
-    SetBounds(left, top, width, height);
+    const int left = std::max(std::min(Left(), work.Right - width - frameWidth), work.Left);
+    const int top = std::max(std::min(Top(), work.Bottom - height - frameHeight), work.Top);
+    if (left != Left() || top != Top() || width != Width() || height != Height()) SetBounds(left, top, width, height);
 }
 
 void TCustomForm::ScaleToScreenFont() {

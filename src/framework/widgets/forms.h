@@ -89,6 +89,16 @@ public:
     // focus) from the form that opened it.
     bool DropDown() const { return dropDown_; }
     void SetDropDown(bool v);
+    // The frame the window manager draws around the window, outside its bounds: the thickness
+    // of each side (the title bar in Top); none for a borderless window or a drop-down.
+    TRect FrameThickness() const;
+    // The window as the desktop shows it: its bounds with its frame. Left and Top are the
+    // frame's top-left corner, as the window is placed.
+    TRect OuterRect() const;
+    // Moves the window so that it lies, frame and all, inside the screen's work area, and cuts
+    // one the teacher may size to the work area when it is larger. Every window does so as it
+    // shows; a shown window that places itself anew calls it again.
+    void KeepInsideWorkArea();
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v) { keyPreview_ = v; }
 

@@ -623,8 +623,18 @@ void TEdit::SetTextValue(const std::string& s) {
     auto* e = static_cast<QLineEdit*>(Widget());
     if (!e) return;
     std::string t = maxLength_ > 0 && static_cast<int>(s.size()) > maxLength_ ? s.substr(0, static_cast<size_t>(maxLength_)) : s;
-    e->setText(ToQString(t));
+    const QString text = ToQString(t);
+    const bool changed = e->text() != text;
+    {
+        // Text set by code shows from its first letter with the caret before it, as a classic
+        // edit does, before OnChange hears of it (Qt leaves the caret at the end and shows the
+        // last letters of a text wider than the edit).
+        const QSignalBlocker quiet(e);
+        e->setText(text);
+        e->setCursorPosition(0);
+    }
     e->setModified(false);
+    if (changed) Guarded(this, [this] { Change(); });
 }
 
 void TEdit::SetPasswordChar(char c) {

@@ -263,6 +263,23 @@ TEST(Events, EditChangeFiresOnEveryChangeOfText) {
     EXPECT_EQ(edit->Text(), "4256");
 }
 
+// Text set by code shows from its first letter with the caret before it, as OnChange finds it;
+// a handler that moves the caret keeps it where it put it.
+TEST(Edit, TextSetByCodeShowsFromItsFirstLetter) {
+    TForm form;
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(0, 0, 40, 21);
+    int caretInChange = -1;
+    edit->OnChange = [&](TObject*) { caretInChange = edit->SelStart(); };
+    edit->SetText("Planner for World History");
+    EXPECT_EQ(caretInChange, 0);
+    EXPECT_EQ(edit->SelStart(), 0);
+    edit->OnChange = [&](TObject*) { edit->SetSelStart(static_cast<int>(edit->Text().size())); };
+    edit->SetText("Planner for Biology 7B");
+    EXPECT_EQ(edit->SelStart(), 22);
+}
+
 TEST(Edit, SelectionPropertiesWorkOnBytes) {
     TForm form;
     auto* edit = new TEdit(&form);

@@ -444,4 +444,49 @@ TEST(FormPlacement, EveryWindowOpensInsideTheWorkArea) {
     SetScreenService(old);
 }
 
+// A window manager draws a frame with a title bar round every bordered window, outside its
+// bounds: the window opens inside the work area frame and all, is centred frame and all, and
+// one that places itself anew while showing is kept inside by the same rule.
+TEST(FormPlacement, TheFrameTheWindowManagerDrawsStaysInsideTheWorkAreaToo) {
+    TFixedScreen screen(1280, 1024);
+    screen.SetWorkArea(Rect(0, 0, 1280, 994));
+    screen.SetWindowFrame(Rect(4, 40, 4, 4));
+    IScreenService* old = SetScreenService(&screen);
+    struct Case {
+        const char* what;
+        TPosition position;
+        TFormBorderStyle border;
+        TRect bounds;
+        TRect expected;  // the window's bounds: the frame's top-left corner and its inside size
+    } cases[] = {
+        {"a pop-up in the lower right corner moves up by its frame", TPosition::poDesigned, TFormBorderStyle::bsSizeable,
+         Bounds(879, 564, 391, 420), Bounds(879, 530, 391, 420)},
+        {"centred frame and all", TPosition::poScreenCenter, TFormBorderStyle::bsDialog, Bounds(0, 0, 200, 100),
+         Bounds(536, 425, 200, 100)},
+        {"too big: a sizeable window is cut to the work area less its frame", TPosition::poScreenCenter,
+         TFormBorderStyle::bsSizeable, Bounds(0, 0, 1400, 1100), Bounds(0, 0, 1272, 950)},
+        {"a borderless window has no frame", TPosition::poDesigned, TFormBorderStyle::bsNone, Bounds(1180, 944, 100, 50),
+         Bounds(1180, 944, 100, 50)},
+    };
+    for (const Case& c : cases) {
+        TForm form;
+        form.SetBorderStyle(c.border);
+        form.SetPosition(c.position);
+        form.SetBoundsRect(c.bounds);
+        form.Show();
+        EXPECT_EQ(form.BoundsRect(), c.expected) << c.what;
+        const TRect outer = form.OuterRect();
+        EXPECT_TRUE(outer.Left >= 0 && outer.Top >= 0 && outer.Right <= 1280 && outer.Bottom <= 994) << c.what;
+        form.Hide();
+    }
+    TForm shown;
+    shown.SetBoundsRect(Bounds(100, 100, 300, 200));
+    shown.Show();
+    shown.SetBounds(1100, 900, 300, 200);
+    shown.KeepInsideWorkArea();
+    EXPECT_EQ(shown.BoundsRect(), Bounds(972, 750, 300, 200));
+    EXPECT_EQ(shown.OuterRect(), Rect(972, 750, 1280, 994));
+    SetScreenService(old);
+}
+
 }  // namespace forms_test
