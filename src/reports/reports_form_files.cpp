@@ -128,7 +128,8 @@ bool TReportsForm::ChooseAndOpenReport() {
 }
 
 void TReportsForm::PrepareLessonPlanObject() {
-    for (ReportObject& o : State.Report.Objects) {
+    for (size_t i = 0; i < State.Report.Objects.size(); ++i) {
+        ReportObject& o = State.Report.Objects[i];
         if (o.Kind != rkLessonPlan) continue;
         const size_t marker = o.PlannerFile.find(kPlanMarker);
         if (marker == std::string::npos ||
@@ -145,6 +146,9 @@ void TReportsForm::PrepareLessonPlanObject() {
         }
         PlannerHandOver.Active = false;
         PlannerHandOver.EndGiven = false;
+        // The planner and the days the report opens on are no change the teacher made: closing
+        // a report that was only printed asks nothing.
+        SnapshotReportObject(State.Report, static_cast<int>(i));
         return;
     }
 }

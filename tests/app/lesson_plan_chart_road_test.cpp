@@ -1,8 +1,8 @@
 // Printing lesson plans and charts end to end. The teacher makes a planner on the main
 // window's Lessons/Calendar page, adds a lesson for today and presses "Print Month": the
 // "Lesson Plan" report opens on the month in place of the planner, and "Print This" gives a
-// PDF that holds the lesson under its day's heading; closing the report gives the planner
-// back. A second road opens a report with a "Class Exam"/"Mean" chart: the chart control
+// PDF that holds the lesson under its day's heading; closing the report, only printed, asks
+// nothing and gives the planner back, and "Print Day" does the same for today. A second road opens a report with a "Class Exam"/"Mean" chart: the chart control
 // stands on the preview, a click on it selects its object, and the printed PDF carries its
 // picture, title and names; a line chart of the best scores stands below it.
 #include <gtest/gtest.h>
@@ -102,8 +102,37 @@ TEST_F(LessonPlanChartRoad, PrintMonthPrintsThePlannersLessonsThroughTheLessonPl
                 EXPECT_EQ(text.find("No Lesson Plan"), std::string::npos) << text;
             }
 
-            // Closing the report gives the planner back.
-            CloseReports(form);
+            // The teacher only printed: closing the report asks nothing and gives the planner
+            // back (a question would fail the road, none being scripted).
+            EXPECT_FALSE(reports::IsReportModified(form.State.Report));
+            const size_t shown = Dialogs.Count();
+            form.Close();
+            Advance(0);
+            EXPECT_FALSE(form.Visible());
+            EXPECT_EQ(Dialogs.Count(), shown) << "closing asked " << (Dialogs.Count() > shown ? Dialogs.Last().Text : "");
+            EXPECT_TRUE(planner.Visible());
+
+            // "Print Day" likewise: the report on today alone, printed and closed without a
+            // question.
+            const std::string dayPdf = Folder.File("day.pdf");
+            p.Click("PrintDay");
+            Advance(0);
+            ASSERT_TRUE(form.Visible());
+            const std::string today = data::DMYToDateString(data::kStoredDatePicture, day, month, year, 0, false);
+            EXPECT_EQ(form.State.Report.Objects[0].StartDay, today);
+            EXPECT_EQ(form.State.Report.Objects[0].EndDay, today);
+            fw::Printer().SetFileName(dayPdf);
+            Dialogs.AnswerPrinterSetup(fw::TPrinterSetupRequest{});
+            d.Click("PrintCurrent");
+            Advance(0);
+            ASSERT_TRUE(fw::FileExists(dayPdf));
+            if (PdfToolsPresent()) EXPECT_NE(PdfText(dayPdf).find("Planets at night"), std::string::npos);
+            EXPECT_FALSE(reports::IsReportModified(form.State.Report));
+            const size_t before = Dialogs.Count();
+            form.Close();
+            Advance(0);
+            EXPECT_FALSE(form.Visible());
+            EXPECT_EQ(Dialogs.Count(), before) << "closing asked " << (Dialogs.Count() > before ? Dialogs.Last().Text : "");
             EXPECT_TRUE(planner.Visible());
             p.Click("OkButton");
         });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
@@ -23,8 +24,10 @@
 #include "app/road_helpers.h"
 #include "app/year_gradebook_steps.h"
 #include "controls/notebook.h"
+#include "exams/edit_question.h"
 #include "exams/post_exams.h"
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/colors.h"
 #include "framework/system/screen.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/extctrls.h"
@@ -39,6 +42,7 @@
 #include "grid/model/lines.h"
 #include "lessons/lessons_window.h"
 #include "reports/object_editors.h"
+#include "richtext/editor/component/rich_text.h"
 #include "reports/reports_form.h"
 #include "shell/html_message.h"
 #include "shell/main_window.h"
@@ -373,6 +377,30 @@ TEST_P(WindowFitRoad, EveryWindowShowsAllItsTextInsideTheScreen) {
             OpenAndCheck(*f, size);
         }
         made.clear();
+
+        // The exam editor's question box: the first line typed into it stands inside the box's
+        // frame, whose top and left lines stay whole beside the text.
+        {
+            exams::TEditQuestion& question = *exams::EditQuestion;
+            question.Show();
+            testsupport::FormDriver q = Drive(question);
+            q.Focus("QuestionEditor");
+            q.TypeKeys("Which animal is the largest?");
+            q.ProcessMessages();
+            richtext::TRtRichText& box = *question.QuestionEditor;
+            const QImage picture = box.Widget()->grab().toImage();
+            const fw::TColor line = fw::ColorToRGB(fw::clWindowFrame);
+            const QRgb frame = qRgb(line & 0xFF, (line >> 8) & 0xFF, (line >> 16) & 0xFF);
+            int broken = 0, ink = 0;
+            for (int x = 0; x < box.ClientWidth(); ++x) broken += picture.pixel(x, 0) != frame;
+            for (int y = 0; y < box.ClientHeight(); ++y) broken += picture.pixel(0, y) != frame;
+            for (int y = 1; y < 20; ++y)
+                for (int x = 1; x < box.ClientWidth() - 1; ++x) ink += qGray(picture.pixel(x, y)) < 128;
+            EXPECT_EQ(broken, 0) << "the question's first line covers the frame (" << size << ")";
+            EXPECT_GT(ink, 100) << "no question text shows (" << size << ")";
+            Screenshot(question, "TEditQuestion-question-typed");
+            question.Hide();
+        }
 
         // A class opened as the teacher opens it: its planner pops up beside the gradebook.
         testsupport::FormDriver main = Drive(*shell::TheMainForm);

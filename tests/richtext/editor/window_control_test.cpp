@@ -124,8 +124,12 @@ TEST(RtWindowControl, NewControlHoldsItsDefaultsAndWaitsForAParent) {
     EXPECT_TRUE(ed.IsLoaded());
     EXPECT_EQ(ed.St().NormalCursor, fw::crIBeam);
     EXPECT_FALSE(f.E().PaintMode & rtpmSuspended);
-    EXPECT_EQ(f.E().WindowWidth, ed.ClientWidth());
-    EXPECT_EQ(f.E().WindowHeight, ed.ClientHeight());
+    // The text area lies inside the single border.
+    EXPECT_EQ(ed.BorderInset(), 1);
+    EXPECT_EQ(f.E().OriginX, 1);
+    EXPECT_EQ(f.E().OriginY, 1);
+    EXPECT_EQ(f.E().WindowWidth, ed.ClientWidth() - 2);
+    EXPECT_EQ(f.E().WindowHeight, ed.ClientHeight() - 2);
     EXPECT_EQ(f.E().Canvas(), &ed.Canvas());
     EXPECT_TRUE(ed.WindowStyle() & TRtCustomRtfEdit::WS_BORDER);
     EXPECT_TRUE(ed.WindowStyle() & TRtCustomRtfEdit::WS_TABSTOP);
@@ -553,7 +557,7 @@ TEST(RtWindowControl, ScreenResolutionModeSwitchesAndComesBackToTheWindowWidth) 
     EXPECT_FALSE(f.E().RepaintLock);
     ed.SetScreenResMode(TRtScreenResMode::rmNormal);
     EXPECT_EQ(f.E().ScreenResMode, TRtScreenResMode::rmNormal);
-    EXPECT_EQ(f.E().WindowWidth, ed.ClientWidth());
+    EXPECT_EQ(f.E().WindowWidth, ed.TextAreaWidth());
     int again = 0;
     for (TLine* l = f.E().Paragraphs->FirstLine; l; l = l->Next) ++again;
     EXPECT_EQ(again, lines);
@@ -684,9 +688,14 @@ TEST(RtWindowControl, AWindowShowsTypedTextABoldWordAndATable) {
     auto shot = testsupport::Snapshot(*ed);
     ASSERT_NE(shot, nullptr);
     testsupport::SaveSnapshot(*ed, testsupport::SnapshotFolder() + "editor_window.png");
-    // The frame of the single border is the window frame's colour all round.
+    // The frame of the single border is the window frame's colour all round: the first line
+    // of text stands inside it and covers none of its top or left line.
     EXPECT_EQ(shot->Canvas().Pixels(0, 100), fw::ColorToRGB(fw::clWindowFrame));
     EXPECT_EQ(shot->Canvas().Pixels(399, 100), fw::ColorToRGB(fw::clWindowFrame));
+    int broken = 0;
+    for (int x = 0; x < ed->ClientWidth(); ++x) broken += shot->Canvas().Pixels(x, 0) != fw::ColorToRGB(fw::clWindowFrame);
+    for (int y = 0; y < ed->ClientHeight(); ++y) broken += shot->Canvas().Pixels(0, y) != fw::ColorToRGB(fw::clWindowFrame);
+    EXPECT_EQ(broken, 0);
     const std::string golden = testsupport::FixturePath("richtext/editor_window.png");
     std::string error;
     if (std::getenv("TALLIBAR_UPDATE_GOLDEN")) {

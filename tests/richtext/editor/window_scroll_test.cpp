@@ -340,8 +340,9 @@ TEST(WindowScroll, TheEngineFollowsTheClientSizeAndWordWrap) {
     f.Load(Doc(std::string(200, 'a') + " " + std::string(10, 'b')));
     f.ed->SetBounds(10, 10, 250, 150);
     f.ed->UpdateClientSize();
-    EXPECT_EQ(f.E().WindowWidth, f.ed->ClientWidth());
-    EXPECT_EQ(f.E().WindowHeight, f.ed->ClientHeight());
+    // The text area: the client area inside the single border.
+    EXPECT_EQ(f.E().WindowWidth, f.ed->ClientWidth() - 2);
+    EXPECT_EQ(f.E().WindowHeight, f.ed->ClientHeight() - 2);
     EXPECT_FALSE(f.ed->EditBoxModes.Contains(rtemLimitTextWidth));
     const int chunksBefore = [&] {
         int n = 0;

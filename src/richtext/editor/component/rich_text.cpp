@@ -336,7 +336,7 @@ void TRtCustomRichText::SetWordWrap(bool value) {
 void TRtCustomRichText::UpdateRulerOffset() {
     if (ruler_) {
         TRtEditorEngine& e = Engine();
-        int32_t left = e.LayoutToScreen(e.HorzScroll) + e.LeftOffset;
+        int32_t left = e.LayoutToScreen(e.HorzScroll) + e.OriginX + e.LeftOffset;
         fw::TPoint mine = ClientToScreen(fw::TPoint{0, 0});
         fw::TPoint theirs = ruler_->ClientToScreen(fw::TPoint{0, 0});
         ruler_->SetXOffset(left + mine.X - theirs.X);

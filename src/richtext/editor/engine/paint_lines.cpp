@@ -112,7 +112,10 @@ void TRtRTFTextPaint::PaintRectFrom(TParagraph* start, int32_t x, int32_t y, int
         }
         // Below the text.
         if (!(PaintMode & (rtpmNoFillRest | rtpmTransparent))) {
-            TRtRect rest{x, std::max(LastPaintedBottom, y), x + width, y + height};
+            // The rectangle is in the text area's coordinates; the window's start at the border.
+            const int32_t originX = IsRm1440() ? ScreenToLayout(OriginX) : OriginX;
+            const int32_t originY = IsRm1440() ? ScreenToLayout(OriginY) : OriginY;
+            TRtRect rest{x + originX, std::max(LastPaintedBottom, y + originY), x + width + originX, y + height + originY};
             if (HasClip) {
                 rest.Top = std::max(rest.Top, ClipRectangle.Top);
                 rest.Bottom = std::min(rest.Bottom, ClipRectangle.Bottom);
@@ -328,12 +331,15 @@ void TRtRTFTextPaint::SetLineRects(TLinePaintRec& rec, int32_t xOffset, TLine* l
     const int32_t halfGap = HalfGap();
     const int32_t top = rec.Text.Top, bottom = rec.Text.Bottom;
     const int32_t winW = ScreenToLayout(WindowWidth > 0 ? WindowWidth : TextWidthScreen + LeftOffset + RightOffset);
+    // The window's text area starts at the origin (inside a border the window draws round it):
+    // the margins and gaps are filled up to its edges, never over the border.
+    const int32_t windowLeft = IsRm1440() ? ScreenToLayout(OriginX) : OriginX, windowRight = windowLeft + winW;
     // The page starts XOffset into the window; left of it is the desk (a page frame).
     const int32_t pageLeft = xOffset + ScreenToLayout(XOffset);
     const int32_t pageRight = WordWrap ? xOffset + ScreenToLayout(LeftOffset + RightOffset) + TextWidthLayout
                                        : pageLeft + Conv(Header->PageWidth(), true);
     if (!laterCell) {
-        rec.LeftMargin = {0, top - line->GapAbove, outerLeft, bottom + line->GapBelow};
+        rec.LeftMargin = {windowLeft, top - line->GapAbove, outerLeft, bottom + line->GapBelow};
         rec.Valid |= lprLeftMargin;
         if (LayoutFlags & rtlfPageFrame) {
             rec.LeftFrame = {xOffset, rec.LeftMargin.Top, pageLeft, rec.LeftMargin.Bottom};
@@ -346,7 +352,7 @@ void TRtRTFTextPaint::SetLineRects(TLinePaintRec& rec, int32_t xOffset, TLine* l
         rec.SpaceAbove = {outerLeft, top - line->GapAbove + halfGap, extentRight, top};
         rec.Valid |= lprSpaceAbove;
         if (halfGap) {
-            rec.GapTop = {0, top - line->GapAbove, 32000, top - line->GapAbove + halfGap};
+            rec.GapTop = {windowLeft, top - line->GapAbove, windowRight, top - line->GapAbove + halfGap};
             rec.Valid |= lprGapTop;
         }
         if (rec.Valid & lprLeftMargin) rec.LeftMargin.Top = rec.SpaceAbove.Top;
@@ -355,7 +361,7 @@ void TRtRTFTextPaint::SetLineRects(TLinePaintRec& rec, int32_t xOffset, TLine* l
         rec.SpaceBelow = {outerLeft, bottom, extentRight, bottom + line->GapBelow - halfGap};
         rec.Valid |= lprSpaceBelow;
         if (halfGap) {
-            rec.GapBottom = {0, rec.SpaceBelow.Bottom, 32000, rec.SpaceBelow.Bottom + halfGap};
+            rec.GapBottom = {windowLeft, rec.SpaceBelow.Bottom, windowRight, rec.SpaceBelow.Bottom + halfGap};
             rec.Valid |= lprGapBottom;
         }
         if (rec.Valid & lprLeftMargin) rec.LeftMargin.Bottom = rec.SpaceBelow.Bottom;
@@ -376,9 +382,9 @@ void TRtRTFTextPaint::SetLineRects(TLinePaintRec& rec, int32_t xOffset, TLine* l
     rec.RightMargin.Bottom = (rec.Valid & lprGapBottom) ? rec.GapBottom.Top : bottom + line->GapBelow;
     if (lastOfRow) {
         rec.RightMargin.Left = outerRight + ((par->Flags & parIsCell) ? LayoutPixel() : 0);
-        rec.RightMargin.Right = winW;
+        rec.RightMargin.Right = windowRight;
         if (LayoutFlags & rtlfPageFrame) {
-            rec.RightFrame = {pageRight, rec.RightMargin.Top, std::max(pageRight, winW), rec.RightMargin.Bottom};
+            rec.RightFrame = {pageRight, rec.RightMargin.Top, std::max(pageRight, windowRight), rec.RightMargin.Bottom};
             rec.RightMargin.Right = pageRight;
             rec.Valid |= lprRightFrame;
         }

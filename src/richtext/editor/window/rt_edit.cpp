@@ -186,11 +186,11 @@ void TRtCustomRtfEdit::CreateWnd() {
     s.Style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     if (s.BorderStyle == fw::TBorderStyle::bsSingle) s.Style |= WS_BORDER;
     e.SetCanvas(&Canvas());
-    e.OriginX = e.OriginY = 0;
-    e.SetWindowHeight(ClientHeight());
-    e.WindowWidth = ClientWidth();
+    e.OriginX = e.OriginY = BorderInset();
+    e.SetWindowHeight(TextAreaHeight());
+    e.WindowWidth = TextAreaWidth();
     e.LayoutWidth = e.IsRm1440() ? e.ScreenToLayout(e.WindowWidth) : e.WindowWidth;
-    if (e.TextWidthTwips < 0) e.TextWidthTwips = fw::MulDiv(ClientWidth(), 1440, e.ScreenPixelsPerInch);
+    if (e.TextWidthTwips < 0) e.TextWidthTwips = fw::MulDiv(TextAreaWidth(), 1440, e.ScreenPixelsPerInch);
     e.PageAreaMargins = TRtRect{};
     e.UpdateClipMargins();
     // Suspension ends: the engine measures with the window's canvas and lays the text out.
@@ -323,11 +323,13 @@ void TRtCustomRtfEdit::Paint() {
     if (e.RepaintLock) return;
     EndScrollTracking();
     if (Visible()) {
-        e.SetWindowHeight(ClientHeight());
+        e.SetWindowHeight(TextAreaHeight());
         e.PageAreaMargins = TRtRect{};
         e.UpdateClipMargins();
+        // The area to paint again, in the text area's own coordinates.
         if (partial && !update.IsEmpty())
-            e.PaintArea(update.Left, update.Top, update.Height(), update.Width());
+            e.PaintArea(std::max(0, update.Left - e.OriginX), std::max(0, update.Top - e.OriginY), update.Height(),
+                        update.Width());
         else
             e.PaintAll();
         if (s.BorderStyle == fw::TBorderStyle::bsSingle) {

@@ -231,6 +231,11 @@ public:
     void SetDBCSMode(TRtDBCSMode value);
     fw::TBorderStyle BorderStyle() const;
     void SetBorderStyle(fw::TBorderStyle value);
+    // The single border is a line round the control, as the classic window frame is: the text
+    // area lies inside it (the engine's origin is the inset), so no line of text covers it.
+    int32_t BorderInset() const;
+    int32_t TextAreaWidth() const;
+    int32_t TextAreaHeight() const;
     void SetColor(fw::TColor value);
     bool WantTabs() const;
     void SetWantTabs(bool value);

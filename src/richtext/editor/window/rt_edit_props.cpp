@@ -94,8 +94,8 @@ void TRtCustomRtfEdit::SetScreenResMode(TRtScreenResMode value) {
             e.WindowWidth = 1;
             e.LayoutWidth = 1;
             UpdateClientSize();
-            if (e.WindowWidth != ClientWidth()) {
-                e.SetWindowWidth(ClientWidth());
+            if (e.WindowWidth != TextAreaWidth()) {
+                e.SetWindowWidth(TextAreaWidth());
                 e.ReformatAll();
             }
         } else {
@@ -265,6 +265,10 @@ void TRtCustomRtfEdit::SetDBCSMode(TRtDBCSMode value) {
 // ---- window properties ----
 
 fw::TBorderStyle TRtCustomRtfEdit::BorderStyle() const { return st_->BorderStyle; }
+
+int32_t TRtCustomRtfEdit::BorderInset() const { return st_->BorderStyle == fw::TBorderStyle::bsSingle ? 1 : 0; }
+int32_t TRtCustomRtfEdit::TextAreaWidth() const { return std::max(0, ClientWidth() - 2 * BorderInset()); }
+int32_t TRtCustomRtfEdit::TextAreaHeight() const { return std::max(0, ClientHeight() - 2 * BorderInset()); }
 
 void TRtCustomRtfEdit::SetBorderStyle(fw::TBorderStyle value) {
     if (value == st_->BorderStyle) return;

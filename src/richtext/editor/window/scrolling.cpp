@@ -48,16 +48,16 @@ void TRtCustomRtfEdit::UpdateClientSize() {
     if (s.InClientSize) return;
     fw::FlagScope guard(s.InClientSize, true);
     TRtEditorEngine& e = Engine();
-    e.OriginX = e.OriginY = 0;
-    e.SetWindowHeight(std::max(0, ClientHeight()));
-    e.SetWindowWidth(std::max(0, ClientWidth()));
+    e.OriginX = e.OriginY = BorderInset();
+    e.SetWindowHeight(TextAreaHeight());
+    e.SetWindowWidth(TextAreaWidth());
     e.UpdateClipMargins();
     if (e.PaintMode & rtpmTransparent) {
         // the picture beneath moves with the window, not with the text
         e.BackgroundScrolling = false;
         Invalidate();
     }
-    if (e.WordWrap && ClientWidth() != e.WindowWidth) e.SetWindowWidth(std::max(0, ClientWidth()));
+    if (e.WordWrap && TextAreaWidth() != e.WindowWidth) e.SetWindowWidth(TextAreaWidth());
     e.Reformat(static_cast<TParagraph*>(nullptr));
 }
 
@@ -160,14 +160,14 @@ bool TRtCustomRtfEdit::UpdateVertScrollBar() {
             fw::SetScrollRange(Handle(), fw::SB_VERT, 0, 0, true);
             changed = s.VertBarShown;
             s.VertBarShown = false;
-            if (!e.WordWrap) e.SetWindowWidth(std::max(0, ClientWidth()));
+            if (!e.WordWrap) e.SetWindowWidth(TextAreaWidth());
             if (e.ScrollY > 0) {
                 e.ScrollY = 0;
                 e.Repaint();
             }
         }
     }
-    if (e.WordWrap && ClientWidth() != e.WindowWidth) e.SetWindowWidth(std::max(0, ClientWidth()));
+    if (e.WordWrap && TextAreaWidth() != e.WindowWidth) e.SetWindowWidth(TextAreaWidth());
     return changed;
 }
 
@@ -422,8 +422,8 @@ void TRtCustomRtfEdit::ApplyAutoZoom(bool fullPage) {
         if (twips <= 0 || client <= 0 || units <= 0 || units > INT32_MAX) return 0;
         return fw::MulDiv(client, 100, static_cast<int32_t>(units));
     };
-    const int32_t wz = zoomFor(ClientWidth(), w);
-    const int32_t hz = zoomFor(ClientHeight(), ht);
+    const int32_t wz = zoomFor(TextAreaWidth(), w);
+    const int32_t hz = zoomFor(TextAreaHeight(), ht);
     if (fullPage) {
         const int32_t z = std::min(wz, hz);
         if (z >= 1) SetZooming(z);
