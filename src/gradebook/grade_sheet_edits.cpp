@@ -61,7 +61,7 @@ TEditOutcome TGradeSheetEdits::EditScore(int col, int row, const std::string& te
     return TEditOutcome::eoRedrawStudent;
 }
 
-TEditOutcome TGradeSheetEdits::EditCheck(int col, int row, bool checked) {
+TEditOutcome TGradeSheetEdits::EditCheck(int col, int row, bool checked, TCheckPage page) {
     const int j = layout_.AssignmentAt(col);
     const int n = layout_.StudentAt(row);
     data::studenttype* s = data::StudentAt(c_, n);
@@ -71,7 +71,8 @@ TEditOutcome TGradeSheetEdits::EditCheck(int col, int row, bool checked) {
     if (checked) {
         value = data::GetAssignmentField(c_, j, "Max Points");
         if (value == "0")
-            fw::ShowMessage("Warning: You may not check this assignment until you set the maximum number of points.");
+            fw::ShowMessage(page == TCheckPage::cpGradeSheet ? std::string("Warning: ") + kCheckWithoutMaximumText
+                                                             : std::string(kCheckWithoutMaximumText));
     }
     std::string& raw = s->RawScores[static_cast<size_t>(j - 1)];
     if (raw != value) state_.LastChangedRow = row;

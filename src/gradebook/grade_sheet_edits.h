@@ -13,6 +13,12 @@
 
 namespace gradebook {
 
+// A tick on a check-mark assignment whose Max Points is 0 stores "0" and says this; the grade
+// sheet puts "Warning: " before it, the student page's grade row says it plainly.
+inline constexpr const char* kCheckWithoutMaximumText =
+    "You may not check this assignment until you set the maximum number of points.";
+enum class TCheckPage { cpGradeSheet, cpStudentPage };
+
 enum class TEditOutcome {
     eoNone,       // nothing changed
     eoRedraw,     // values changed: redraw the sheet
@@ -32,8 +38,8 @@ public:
 
     // A typed text in a student's cell of an assignment column (not a check box).
     TEditOutcome EditScore(int col, int row, const std::string& text);
-    // A check box ticked or cleared.
-    TEditOutcome EditCheck(int col, int row, bool checked);
+    // A check box ticked or cleared, on the grade sheet or in the student page's grade row.
+    TEditOutcome EditCheck(int col, int row, bool checked, TCheckPage page = TCheckPage::cpGradeSheet);
     // A header row (row 2 .. fixed rows) of an assignment column.
     TEditOutcome EditHeader(int col, int row, const std::string& text);
     // Row 1 of an assignment column: the assignment's name.

@@ -264,7 +264,7 @@ void TStudentEditor::GradesGridEdit(int32_t col, int32_t row) {
     AutoSaveIfDue();
     TGradeSheetEdits edits(*c, layout_, editState_);
     const TEditOutcome outcome = layout_.IsCheckCell(col, sheetRow)
-                                     ? edits.EditCheck(col, sheetRow, EditedCellChecked(*GradesGrid))
+                                     ? edits.EditCheck(col, sheetRow, EditedCellChecked(*GradesGrid), TCheckPage::cpStudentPage)
                                      : edits.EditScore(col, sheetRow, EditedCellText(*GradesGrid));
     if (outcome != TEditOutcome::eoNone) {
         GradesGrid->Invalidate();

@@ -256,6 +256,56 @@ TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
               "Homework,Homework," "19," + StoredDate(-8));
 }
 
+// A check-mark quiz whose "Max Points" is 0: a tick on the grade sheet or in the student
+// page's grade row warns that the maximum must be set first, and the score stays 0.
+TEST_F(GradebookRoad, ACheckMarkWithoutMaximumPointsWarnsOnBothPages) {
+    Seed("gradebook");
+    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
+    fw::ForceDirectories(Folder.File("GBOOKS"));
+    testsupport::WriteFile(classFile, approad::Replaced(testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")),
+                                                        "NEFV4_3=20", "NEFV4_3=0"));
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        gradebook::TStudentEditor* opened = OpenFirstClass(main);
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        CloseClassPlanner(editor);
+        testsupport::FormDriver d = Drive(editor);
+        data::gradebooktype& c = *editor.Class();
+        ASSERT_EQ(data::GetAssignmentField(c, 3, "Max Points"), "0");
+
+        // The grade sheet: Bo's quiz ticked.
+        Dialogs.AnswerOk();
+        ClickCell(d, *editor.AllGrid, 8, 10);
+        ASSERT_EQ(Dialogs.Count(), 1u);
+        EXPECT_EQ(Dialogs.Last().Text, "Warning: You may not check this assignment until you set the maximum number of points.");
+        EXPECT_EQ(data::StudentAt(c, 2)->RawScores[2], "0");
+
+        // The student page: Bo's grade row (the next student after Ann), his quiz ticked.
+        ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageStudent));
+        ASSERT_EQ(editor.DropDownNames->ItemIndex(), 0);
+        d.Click("NextStud");
+        ASSERT_EQ(editor.DropDownNames->ItemIndex(), 1);
+        grid::TgdGrid& grades = *editor.GradesGrid;
+        ASSERT_TRUE(grades.Visible());
+        ASSERT_EQ(fw::VarToStr(grades.GetCellValue(8, 2).Value()), "0");
+        Dialogs.AnswerOk();
+        ClickCell(d, grades, 8, 2);
+        ASSERT_EQ(Dialogs.Count(), 2u) << "no warning on the student page";
+        EXPECT_EQ(Dialogs.Last().Text, "You may not check this assignment until you set the maximum number of points.");
+        EXPECT_EQ(data::StudentAt(c, 2)->RawScores[2], "0");
+        EXPECT_EQ(data::StudentAt(c, 1)->RawScores[2], "20") << "Ann's quiz is not touched";
+        Screenshot(editor, "student-page-check-without-maximum");
+
+        Dialogs.Answer(fw::mrNo);
+        editor.Close();
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
 TEST_F(GradebookRoad, AServerMessageInPlaceOfTheClassLeavesTheClassFileAsItWas) {
     Seed("gradebook");
     Registered();

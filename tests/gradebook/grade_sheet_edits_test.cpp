@@ -102,12 +102,18 @@ TEST(GradeSheetEdits, CheckBoxesStoreTheMaximumOrZero) {
     s.edits.EditCheck(8, 10, false);
     EXPECT_EQ(s.Raw(2, 3), "0");
     EXPECT_EQ(dialogs.Count(), 0u);
-    // Without maximum points the tick warns and stores "0".
+    // Without maximum points the tick warns and stores "0": as a warning on the grade sheet,
+    // plainly in the student page's grade row.
     data::SetAssignmentField(*s.cls, 3, "Max Points", "0");
     dialogs.AnswerOk();
     s.edits.EditCheck(8, 9, true);
     EXPECT_EQ(dialogs.Last().Text, "Warning: You may not check this assignment until you set the maximum number of points.");
     EXPECT_EQ(s.Raw(1, 3), "0");
+    dialogs.AnswerOk();
+    s.edits.EditCheck(8, 10, true, TCheckPage::cpStudentPage);
+    EXPECT_EQ(dialogs.Count(), 2u);
+    EXPECT_EQ(dialogs.Last().Text, "You may not check this assignment until you set the maximum number of points.");
+    EXPECT_EQ(s.Raw(2, 3), "0");
 }
 
 TEST(GradeSheetEdits, FixedAndAttendanceStylesRefuseScores) {
