@@ -252,7 +252,8 @@ void SaveHandedInExamsReply(const std::string& reply) {
 
 bool IsEnrolmentReply(const std::string& reply) {
     // Records (separator, class number, descriptive lines, values) outside the second region,
-    // and at most one time stamp in it; every region closed.
+    // and at most one time stamp in it; every region closed. Empty lines may come before the
+    // first record, as the stored file skips them; any other text there is no enrolment.
     std::string stamp;
     int recordLine = -1;  // the line within the current record; -1 before the first
     bool readable = true;
@@ -267,7 +268,7 @@ bool IsEnrolmentReply(const std::string& reply) {
             if (!isRecordEnd()) readable = false;
             recordLine = 0;
         } else if (recordLine < 0) {
-            readable = false;
+            if (!line.empty()) readable = false;
         } else {
             ++recordLine;
             if (recordLine == 1 && (line.empty() || line.find_first_not_of("0123456789") != std::string::npos))
@@ -297,16 +298,21 @@ std::string SaveEnrolmentReply(const std::string& reply, bool* stored) {
     }
     ShowServerReply(reply);
     std::string content, stamp;
+    // The empty lines before the reply's first record are left out: appended after the stored
+    // file's last record they would become values of that enrollee.
+    bool inRecords = false;
     TReplyScan scan = ScanReplyData(reply, [&](const std::string& line, int region) {
         if (region == 2) {
             if (line != "-------------" && line != "--") stamp = line;
         } else {
+            if (line == "-------------") inRecords = true;
+            if (!inRecords) return true;
             content += line;
             content += "\r\n";
         }
         return true;
     });
-    if (scan.RegionsOpened != 2) {
+    if (scan.RegionsOpened != 2 && inRecords) {
         content += scan.Rest;
         content += "\r\n";
     }

@@ -27,9 +27,11 @@ bool HandleRegisterReply(const std::string& reply);
 bool SaveReplyPayload(const std::string& reply, const std::string& path);
 void SaveHandedInExamsReply(const std::string& reply);
 // Appends the enrolments of a GETENR reply to TempEnr.ANS and returns its time stamp. A reply
-// that is not an enrolment reply (records outside the second region, at most one stamp of
-// letters, digits and date marks in it, every region closed) is refused with a message: nothing is stored and the stamp is empty. stored
-// tells whether the enrolments were written.
+// that is not an enrolment reply (records outside the second region, with nothing but empty
+// lines before the first; at most one stamp of letters, digits and date marks in the second;
+// every region closed) is refused with a message: nothing is stored and the stamp is empty.
+// The empty lines before the first record are not stored. stored tells whether the
+// enrolments were written.
 std::string SaveEnrolmentReply(const std::string& reply, bool* stored = nullptr);
 bool IsEnrolmentReply(const std::string& reply);
 inline constexpr const char* kEnrolmentReplyUnreadableText =

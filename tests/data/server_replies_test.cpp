@@ -390,6 +390,50 @@ TEST(ServerReplies, AReplyThatIsNoEnrolmentReplyIsRefused) {
     }
 }
 
+// The data before a reply's first record: empty lines (however they end) are taken, as the
+// stored file skips them, and are not stored after the waiting record, whose values they would
+// become; a reply of only empty lines brings no one new and keeps the file. Text there, or data
+// that holds no enrolment records at all, is refused whole.
+TEST(ServerReplies, EnrolmentRepliesWithLinesBeforeTheFirstRecord) {
+    const std::string waiting = "-------------\r\n41\r\nCy Dee\r\ncy@home\r\n";
+    const std::string record = "-------------\r\n42\r\nDi Eve\r\ndi@home\r\n2002\r\n";
+    const std::string stamp = "\t\t20261214000100\r\n\t";
+    struct Row {
+        const char* what;
+        std::string reply;
+        bool accepted;
+        std::string stored;  // the file afterwards
+    } rows[] = {
+        {"the record alone", "\t" + record + stamp, true, waiting + record},
+        {"an empty line before it", "\t\r\n" + record + stamp, true, waiting + record},
+        {"empty lines ended by LF, CR and CR LF", "\t\n\r\r\n" + record + stamp, true, waiting + record},
+        {"empty lines and a record in a third region", "\t\r\n\r\n\t\t20261214000100\r\n\t\t" + record + "\t", true,
+         waiting + record + "\r\n"},
+        {"only empty lines: no one new", "\t\r\n\r\n" + stamp, true, waiting},
+        {"a text line before the record", "\tS1\r\n" + record + stamp, false, waiting},
+        {"a text line after an empty one", "\t\r\nnotice\r\n" + record + stamp, false, waiting},
+        {"an error page as the data", "\t\r\n<html><body>Internal error</body></html>\r\n" + stamp, false, waiting},
+        {"an error page with no marks", "<html><body>Internal error</body></html>", false, waiting},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ReplyScope scope;
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        WriteFile(TempEnrolmentPath(), waiting);
+        bool stored = !r.accepted;
+        EXPECT_EQ(SaveEnrolmentReply(r.reply, &stored), r.accepted ? "20261214000100" : "");
+        EXPECT_EQ(stored, r.accepted);
+        EXPECT_EQ(ReadFile(TempEnrolmentPath()), r.stored);
+        if (r.accepted) {
+            EXPECT_EQ(dialogs.Records().size(), 0u);
+        } else {
+            ASSERT_EQ(dialogs.Records().size(), 1u);
+            EXPECT_EQ(dialogs.Records()[0].Text, kEnrolmentReplyUnreadableText);
+        }
+    }
+}
+
 TEST(ServerReplies, OnlyTextWithTheServersMarksIsAReply) {
     EXPECT_TRUE(IsServerReplyText(""));
     EXPECT_TRUE(IsServerReplyText("\tSUCCESS\r\n\t"));
