@@ -6,7 +6,8 @@
 // The warning about fewer copies than versions comes up above the "Printing" box and takes
 // the keys; the exam is opened through the real file dialog and a backup's folder dialog is
 // cancelled. Printed twice more without a file named, the grade sheet makes two new files
-// beside the last one named, and the teacher is told each name.
+// beside the last one named, and the teacher is told each name. Without poppler's tools the
+// printouts are made and checked for but not read, and the road says so.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
@@ -252,10 +253,108 @@ void ReadBoxes(const std::string& pdf, std::vector<Sheet>& sheets, std::vector<W
     }
 }
 
+// Sets an environment variable while it lives; the old value comes back after.
+class EnvScope {
+public:
+    EnvScope(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            had_ = true;
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvScope() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
 }  // namespace
 
+// A teacher whose home folder has no documents folder prints the gradebook's hard copy without
+// naming a file (the set-up confirmed as it stands, no real dialog): a documents folder is made
+// and the printout lies there, in the file the message names. With the documents folder gone
+// again, the real print set-up dialog proposes a file in a folder that is there.
+TEST_F(AppRoad, APrintoutWithoutANamedFileLiesInADocumentsFolderMadeForIt) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the X display (Xvfb)";
+    reports::InstallShippedReports();
+    Seed("seating");
+    const std::string home = Folder.File("home/"), docs = home + "Documents/";
+    ASSERT_TRUE(fw::ForceDirectories(home));
+    EnvScope homeVar("HOME", home), config("XDG_CONFIG_HOME", Folder.File("config"));
+    // No folder set for printouts: they go where the teacher's would.
+    fw::Printer().SetOutputFolder("");
+    std::string printed, told, proposed, printedText;
+    bool docsBefore = true, docsAfterProposal = false;
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        FormDriver main = Drive(*TheMainForm);
+        gradebook::TStudentEditor* book = OpenFirstClass(main);
+        ASSERT_NE(book, nullptr);
+        CloseClassPlanner(*book);
+        // The report asks for its class the first time: Room 20.
+        Modals.Then([](FormDriver& f) {
+            ASSERT_EQ(f.Form().ClassName(), "TSelectReport");
+            f.ChooseItem("TestLB", 0);
+        });
+        Drive(*book).Click("PrintHardCopy");
+        Advance(0);
+        reports::TReportsForm& form = *reports::ReportsForm;
+        ASSERT_TRUE(form.Visible());
+        FormDriver r = Drive(form);
+
+        docsBefore = fw::DirectoryExists(docs);
+        Dialogs.AnswerPrinterSetup({}).AnswerOk();
+        r.Click("PrintCurrent");
+        Advance(0);
+        printed = fw::Printer().LastOutputFile();
+        ASSERT_EQ(Dialogs.Last().Kind, testsupport::DialogKind::ShowMessage);
+        told = Dialogs.Last().Text;
+        ASSERT_TRUE(fw::FileExists(printed)) << printed;
+        if (PdfToolsPresent()) printedText = PdfText(printed);
+
+        // The documents folder gone again: the real set-up dialog proposes a file in one that
+        // is there.
+        ASSERT_TRUE(fw::DeleteFile(printed));
+        ASSERT_TRUE(fw::RemoveDir(docs));
+        {
+            RealDialogs real;
+            real.Then([&](QDialog& setup) {
+                EXPECT_EQ(setup.windowTitle().toStdString(), "Print Setup");
+                auto* name = setup.findChild<QLineEdit*>("filename");
+                ASSERT_NE(name, nullptr);
+                proposed = name->text().toStdString();
+                docsAfterProposal = fw::DirectoryExists(docs);
+                DialogPicture(setup, "setup-without-documents");
+                Press(setup, "Cancel");
+            });
+            r.Click("PrintCurrent");
+            Advance(0);
+        }
+        if (reports::IsReportModified(form.State.Report)) Dialogs.Answer(fw::mrNo);
+        form.Close();
+        Advance(0);
+        Drive(*book).Click("OkButton");
+        Advance(0);
+        CloseMainWindow();
+    });
+    EXPECT_FALSE(docsBefore) << "the home folder had a documents folder";
+    EXPECT_EQ(printed, docs + "Report - Gradebook.pdf");
+    EXPECT_EQ(told, "The printout was saved in the file " + printed + ".");
+    if (!printedText.empty()) {
+        EXPECT_NE(printedText.find("Final Grade"), std::string::npos) << printedText;
+    }
+    EXPECT_EQ(proposed.substr(0, docs.size()), docs) << proposed;
+    EXPECT_TRUE(docsAfterProposal) << "the set-up proposed " << proposed << " in a folder that is not there";
+}
+
 TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChosen) {
-    SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo", "pdftoppm");
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the X display (Xvfb)";
     // A fresh folder gets the shipped reports; then Room 20 of the seating fixture and the
     // Space Unit Test of the print fixture.
@@ -503,9 +602,14 @@ TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChos
         {"Room 20: Front Room", "Ms. Rivera"},
         {"Planets at night"},
     };
+    // Without poppler's tools the files are there but not read: the road says so and checks
+    // the rest.
+    const bool readPdfs = PdfToolsPresent();
     for (size_t k = 0; k < files.size(); ++k) {
         SCOPED_TRACE(files[k]);
         ASSERT_TRUE(fw::FileExists(files[k])) << testing::PrintToString(stack);
+        EXPECT_GT(testsupport::ReadFile(files[k]).size(), 0u);
+        if (!readPdfs) continue;
         const std::string text = PdfText(files[k]);
         for (const std::string& s : expected[k]) EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
         // the exam file holds no key: the key's job did not overwrite it
@@ -536,10 +640,15 @@ TEST_F(AppRoad, SixPrintoutsGoToTheFilesNamedInTheRealPrintDialogsOnThePaperChos
     ASSERT_EQ(told.size(), 2u);
     for (size_t k = 0; k < told.size(); ++k) {
         EXPECT_EQ(told[k], "The printout was saved in the file " + unnamed[k] + ".");
-        EXPECT_NE(PdfText(unnamed[k]).find("Final Grade"), std::string::npos) << unnamed[k];
+        EXPECT_TRUE(fw::FileExists(unnamed[k])) << unnamed[k];
+        if (readPdfs) {
+            EXPECT_NE(PdfText(unnamed[k]).find("Final Grade"), std::string::npos) << unnamed[k];
+        }
     }
-    const std::string info = testsupport::CommandOutput("pdfinfo " + Quoted(files[0]));
-    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    if (readPdfs) {
+        const std::string info = testsupport::CommandOutput("pdfinfo " + Quoted(files[0]));
+        EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    }
 }
 
 }  // namespace print_destinations_road_test

@@ -143,12 +143,25 @@ void TPrinter::SetFileName(const std::string& path) {
     if (path.empty()) return;
     lastNamed_ = path;
     outputFolder_ = ExtractFilePath(path);
+    outputFolderNamed_ = true;
+}
+
+void TPrinter::SetOutputFolder(const std::string& folder) {
+    outputFolder_ = folder;
+    outputFolderNamed_ = false;
 }
 
 std::string TPrinter::OutputFolder() const {
-    if (!outputFolder_.empty()) return IncludeTrailingPathDelimiter(outputFolder_);
+    // A file is only ever proposed in a folder that is there: the folder of the last file
+    // named while it exists (a folder set for printouts is made when missing), else the
+    // documents folder, made when it is missing, else the home folder.
+    if (!outputFolder_.empty()) {
+        const QString folder = Cp1252ToQString(outputFolder_);
+        if (QDir(folder).exists() || (!outputFolderNamed_ && QDir().mkpath(folder)))
+            return IncludeTrailingPathDelimiter(outputFolder_);
+    }
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (docs.isEmpty()) docs = QDir::homePath();
+    if (docs.isEmpty() || !QDir().mkpath(docs)) docs = QDir::homePath();
     return IncludeTrailingPathDelimiter(QStringToCp1252(docs));
 }
 
@@ -167,7 +180,9 @@ std::string TPrinter::NewOutputFileName() const {
 
 std::string TPrinter::ProposedFileName() const {
     if (!fileName_.empty()) return fileName_;
-    return !lastNamed_.empty() ? lastNamed_ : NewOutputFileName();
+    // The last file named, while its folder is still there.
+    if (!lastNamed_.empty() && QDir(Cp1252ToQString(ExtractFilePath(lastNamed_))).exists()) return lastNamed_;
+    return NewOutputFileName();
 }
 
 TPrinter::~TPrinter() {

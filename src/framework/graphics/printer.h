@@ -127,10 +127,11 @@ public:
     std::string ProposedFileName() const;
     // A file in the output folder that no printout has used yet, named after the job's title.
     std::string NewOutputFileName() const;
-    // Where jobs without a named file go: the folder of the last file named, at first the
-    // user's documents folder.
+    // Where jobs without a named file go: the folder of the last file named while it exists, or
+    // the folder set for them (made when missing), else the user's documents folder (made when
+    // it is missing), else the home folder. Whichever of the two was given last counts.
     std::string OutputFolder() const;
-    void SetOutputFolder(const std::string& folder) { outputFolder_ = folder; }
+    void SetOutputFolder(const std::string& folder);
     // The file the last finished PDF job wrote.
     const std::string& LastOutputFile() const { return lastOutput_; }
 
@@ -156,6 +157,7 @@ private:
     std::string fileName_;
     std::string lastNamed_;
     std::string outputFolder_;
+    bool outputFolderNamed_ = false;  // outputFolder_ is the folder of the last file named
     std::string lastOutput_;
     // The job writes a file it named itself: the teacher is told where it went.
     bool madeName_ = false;

@@ -11,6 +11,7 @@
 #include <malloc.h>
 #endif
 
+#include "framework/core/files.h"
 #include "framework/graphics/printer.h"
 #include "graphics_test_util.h"
 #include "support/commands.h"
@@ -408,6 +409,78 @@ TEST(Printer, JobsWithoutANamedFileMakeNewFilesAndSayWhere) {
     TPrinter fresh;
     fresh.SetOutputFolder(p.home.File("docs"));
     EXPECT_EQ(fresh.ProposedFileName(), p.home.File("docs/Printout.pdf"));
+}
+
+// Sets an environment variable for a scope and puts the old value back.
+class EnvScope {
+public:
+    EnvScope(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            had_ = true;
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvScope() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// A printout is never proposed or written in a folder that is not there: a home folder without
+// a documents folder gets one, and the printout of a job without a named file lies in it where
+// the teacher is told; where no documents folder can be made the home folder takes it; a last
+// file named whose folder has gone gives way to a new file in the documents folder.
+TEST(Printer, PrintoutsGoToAFolderThatIsThere) {
+    testsupport::TempProgramFolder tmp;
+    const std::string home = tmp.File("home/"), docs = home + "Documents/";
+    ASSERT_TRUE(ForceDirectories(home));
+    EnvScope homeVar("HOME", home), config("XDG_CONFIG_HOME", tmp.File("config"));
+    SetPrinterListProvider([] { return std::vector<std::string>(); });
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    {
+        TPrinter pr;
+        ASSERT_FALSE(DirectoryExists(docs));
+        EXPECT_EQ(pr.ProposedFileName(), docs + "Printout.pdf");
+        EXPECT_TRUE(DirectoryExists(docs)) << "the folder of the proposal is there";
+        ASSERT_TRUE(RemoveDir(docs));
+        pr.SetTitle("Report - Grades");
+        pr.BeginDoc();
+        pr.Canvas().TextOut(10, 10, "Grades");
+        pr.EndDoc();
+        EXPECT_EQ(pr.LastOutputFile(), docs + "Report - Grades.pdf");
+        EXPECT_TRUE(testsupport::FileExists(docs + "Report - Grades.pdf"));
+        ASSERT_EQ(dialogs.Count(), 1u);
+        EXPECT_EQ(dialogs.Last().Text, "The printout was saved in the file " + docs + "Report - Grades.pdf.");
+    }
+    {
+        // A file named in a folder that has gone since.
+        TPrinter pr;
+        ASSERT_TRUE(ForceDirectories(tmp.File("usb")));
+        pr.SetFileName(tmp.File("usb/out.pdf"));
+        pr.BeginDoc();
+        pr.EndDoc();
+        EXPECT_EQ(pr.ProposedFileName(), tmp.File("usb/out.pdf"));
+        ASSERT_TRUE(DeleteFile(tmp.File("usb/out.pdf")));
+        ASSERT_TRUE(RemoveDir(tmp.File("usb")));
+        EXPECT_EQ(pr.ProposedFileName(), docs + "Printout.pdf");
+        EXPECT_EQ(pr.OutputFolder(), docs);
+    }
+    {
+        // "Documents" is a file: no folder can be made there, so the home folder takes it.
+        ASSERT_TRUE(DeleteFile(docs + "Report - Grades.pdf"));
+        ASSERT_TRUE(RemoveDir(docs));
+        testsupport::WriteFile(home + "Documents", "not a folder");
+        TPrinter pr;
+        EXPECT_EQ(pr.ProposedFileName(), home + "Printout.pdf");
+    }
+    SetPrinterListProvider(nullptr);
 }
 
 TEST(Printer, DefaultPaperFollowsTheLocale) {
