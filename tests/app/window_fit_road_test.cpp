@@ -1,10 +1,15 @@
 // Every window of the program at its own size on a small and a large screen: each is opened,
-// its captions, labels, buttons, check boxes, radio buttons, tabs and grid headings are
-// measured with the framework's text metrics against the area their control draws text in,
-// the window must lie inside the screen's work area, and a screenshot of it is kept.
+// its captions, labels, buttons, check boxes, radio buttons, tabs, grid headings and edits are
+// measured against the area their control draws text in (a word-wrapped label's lines against
+// its height too), the window with the frame the window manager draws round it must lie
+// inside the screen's work area, and a screenshot of it is kept. A class opened as the teacher
+// opens it pops up its planner, which is checked the same way, before and after it shows its
+// month; the category and term grids' cells and the exam editor's question box are measured
+// as well.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,6 +79,21 @@ int WidestLine(fw::TCanvas& c, const std::string& text) {
         widest = std::max(widest, c.TextWidth(line));
     }
     return widest;
+}
+
+// How much of the control's height its parents leave visible, from its own top edge.
+int VisibleHeight(const fw::TControl& control) {
+    int top = 0, bottom = control.Height();
+    const fw::TControl* c = &control;
+    int offset = 0;  // the control's top edge in the coordinates of c's parent
+    while (fw::TWinControl* parent = c->Parent()) {
+        offset += c->Top();
+        bottom = std::min(bottom, parent->ClientHeight() - offset);
+        top = std::max(top, -offset);
+        if (dynamic_cast<fw::TCustomForm*>(parent)) break;
+        c = parent;
+    }
+    return std::max(0, bottom - top);
 }
 
 // How much of the control's width its parents leave visible, from its own left edge.
@@ -154,9 +174,15 @@ private:
         if (auto* label = dynamic_cast<fw::TLabel*>(&c)) {
             if (text.empty()) return;
             if (label->WordWrap()) {
-                // Each word fits across, and the lines it takes fit down.
+                // Each word fits across, and the lines the label breaks the text into at its
+                // width fit down inside it and what its parents show of it.
                 std::istringstream words(text);
                 for (std::string word; words >> word;) Need(c, text, canvas.TextWidth(word), visible);
+                if (auto* shown = qobject_cast<QLabel*>(c.Widget())) {
+                    const QRect lines = shown->fontMetrics().boundingRect(QRect(0, 0, std::max(1, c.Width()), 100000),
+                                                                          Qt::TextWordWrap, shown->text());
+                    Need(c, "lines of " + text, lines.height(), std::min(c.Height(), VisibleHeight(c)));
+                }
                 return;
             }
             Need(c, text, WidestLine(canvas, text), std::min(visible, UncoveredWidth(*label)));
