@@ -93,6 +93,9 @@ struct ExamPrinting : ::testing::Test {
         page.ResetPageFont();
         page.Trace = &trace;
         printer.SetFileName(home.File("print.pdf"));
+        // The set-up dialog proposes a file of the program's printer: in the test's folder, not
+        // in the documents folder of whoever runs the tests.
+        fw::Printer().SetOutputFolder(home.Path());
         job.Services.AskOptions = [this](TPrintChoices& c) {
             c = choices;
             return true;
@@ -105,6 +108,7 @@ struct ExamPrinting : ::testing::Test {
         job.Services.OfferAddToGradebook = [this] { ++gradebookOffers; };
     }
     void TearDown() override {
+        fw::Printer().SetOutputFolder("");
         ClearCurrentTest();
         data::SetupFile.reset();
     }

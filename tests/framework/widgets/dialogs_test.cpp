@@ -9,6 +9,7 @@
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
 namespace dialogs_test {
@@ -69,6 +70,10 @@ TEST(CommonDialogs, PrinterDialogsKeepTheTeachersChoicesOnThePrinter) {
     SetPrinterListProvider([] { return std::vector<std::string>{"Office Laser"}; });
     TPrinter& printer = Printer();
     printer.SetPrinterIndex(-1);
+    // New files are proposed in the test's folder, not in the documents folder of whoever runs
+    // the tests.
+    testsupport::TempProgramFolder out;
+    printer.SetOutputFolder(out.Path());
     ScriptedDialogs dialogs;
     TPrinterSetupRequest setup;
     setup.PrinterName = PdfPrinterName;
@@ -114,6 +119,7 @@ TEST(CommonDialogs, PrinterDialogsKeepTheTeachersChoicesOnThePrinter) {
     printer.SetDuplex(TPrinterDuplex::dpSimplex);
     printer.SetPaperSource(0);
     printer.SetPrinterIndex(-1);
+    printer.SetOutputFolder("");
     SetPrinterListProvider(nullptr);
 }
 
