@@ -126,7 +126,9 @@ TEST_F(LessonPlanChartRoad, PrintMonthPrintsThePlannersLessonsThroughTheLessonPl
             d.Click("PrintCurrent");
             Advance(0);
             ASSERT_TRUE(fw::FileExists(dayPdf));
-            if (PdfToolsPresent()) EXPECT_NE(PdfText(dayPdf).find("Planets at night"), std::string::npos);
+            if (PdfToolsPresent()) {
+                EXPECT_NE(PdfText(dayPdf).find("Planets at night"), std::string::npos);
+            }
             EXPECT_FALSE(reports::IsReportModified(form.State.Report));
             const size_t before = Dialogs.Count();
             form.Close();

@@ -12,6 +12,7 @@
 
 #include "data/class_fixture.h"
 #include "data/grade_computation.h"
+#include "data/program_paths.h"
 #include "data/ports.h"
 #include "data/setup_file.h"
 #include "framework/core/clock.h"
