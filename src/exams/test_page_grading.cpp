@@ -138,6 +138,7 @@ void TTestPage::DrawWrongAnswerMark(const std::string& numberText, const data::q
     data::RawExamAnswer(*data::ViewedExam, &q, ItemNumber, answer, subItem);
     if (q.QT == data::qtMultipleChoice || q.QT == data::qtTrueFalse) answer = StudentAnswer(q, subItem);
     if (fw::UpperCase(fw::TrimRight(key)) == fw::UpperCase(fw::TrimRight(answer))) return;
+    StartPendingSheet();
     fw::TCanvas& c = Canvas();
     const fw::TColor pen = c.Pen().Color();
     if (PrinterOutput) c.Pen().SetWidth(3);

@@ -228,6 +228,7 @@ void TTestPage::DrawPuzzleCells(data::questiontype& q, int32_t y0, int32_t cell,
                     putLetter(std::string(1, static_cast<char>(q.PuzzleBytes[k])));
                 }
             } else if (Drawing()) {
+                StartPendingSheet();
                 c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
                 c.Brush().SetColor(q.CR_COLOR);
                 c.FillRect({left, top, left + cell, top + cell});
@@ -240,6 +241,7 @@ void TTestPage::DrawPuzzleCells(data::questiontype& q, int32_t y0, int32_t cell,
 
 void TTestPage::DrawCrosswordLines(data::questiontype& q, int32_t y0, int32_t cell, int columns) {
     if (!Drawing()) return;
+    StartPendingSheet();
     fw::TCanvas& c = Canvas();
     const fw::TColor pen = c.Pen().Color();
     const int32_t left = PageX(0) + cell, right = left + columns * cell, bottom = y0 + q.CR_NR * cell;

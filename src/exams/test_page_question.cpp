@@ -361,6 +361,7 @@ void TTestPage::DrawAnswerLines(int count, int32_t& y, int32_t x0, bool rules) {
         ColumnLayout ? PageX(ColumnWidth - kWrapGap) : PageX(UsableWidth()) - PageMargins.Indent;
     for (int i = 0; i < count; ++i) {
         if (Drawing() && rules) {
+            StartPendingSheet();
             c.MoveTo(PageX(x0), y);
             c.LineTo(right, y);
         }

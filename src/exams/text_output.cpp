@@ -113,14 +113,24 @@ bool TTextOutput::PageBreakIfNeeded(int32_t y, int32_t height) {
     if (!PrinterOutput || !surface_->IsPrinter() || MeasureOnly || SizingPass) return false;
     if (y + LineHeight + height + PageMargins.Bottom <= PageHeight()) return false;
     if (y < 5 * LineHeight) return false;
-    surface_->NewPage();
-    ++Sheet;
+    // A sheet asked for and still empty is the new sheet already.
+    if (!sheetPending_) {
+        sheetPending_ = true;
+        ++Sheet;
+    }
     return true;
+}
+
+void TTextOutput::StartPendingSheet() {
+    if (!sheetPending_) return;
+    sheetPending_ = false;
+    surface_->NewPage();
 }
 
 void TTextOutput::PutText(int32_t pageX, int32_t y, const std::string& text) {
     if (!Drawing()) return;
     if (!text.empty()) {
+        StartPendingSheet();
         Canvas().Brush().SetStyle(fw::TBrushStyle::bsClear);
         Canvas().TextOut(pageX, y, text);
     }
@@ -178,6 +188,7 @@ void TTextOutput::EmitLine(const std::string& line, int32_t x, int32_t& y) {
     if (rule && !MeasureOnly) {
         if (ColumnLayout && CentreLines) x = x + ColumnWidth / 2 - w / 2;
         if (Drawing()) {
+            StartPendingSheet();
             fw::TCanvas& c = Canvas();
             c.Pen().SetColor(Font().Color());
             const int32_t ruleY = y + LineHeight / 3;
@@ -207,6 +218,7 @@ void TTextOutput::DrawRichTextBlock(const std::string& text, int32_t wrapWidth, 
     rect.Bottom = y + 2000;
     const int32_t height = richText_->PrintToCanvas(Canvas(), 100, rect, 0, 999, true);
     if (Drawing()) {
+        StartPendingSheet();
         rect.Bottom = y + height;
         richText_->PrintToCanvas(Canvas(), 100, rect, 0, 999, false);
         if (Trace) Trace->push_back({"{rich text}", rect.Left, y, Sheet, false, font.Color()});

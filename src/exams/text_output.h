@@ -94,12 +94,19 @@ public:
     void BlankLine(int32_t& y) { DrawLine(std::string(), 0, y); }
     void DrawTextAt(const std::string& text, int32_t& x, int32_t y);
     void DrawWrappedText(const std::string& text, int32_t x, int32_t& y);
-    // True when it started a new sheet (the caller then moves y to the top margin).
+    // True when it started a new sheet (the caller then moves y to the top margin). The
+    // printer's sheet itself is started when something is first put on it, so a break taken
+    // for a line that draws nothing (the blank line closing the last question) leaves no empty
+    // sheet behind.
     virtual bool PageBreakIfNeeded(int32_t y, int32_t height);
 
 protected:
     // Writes text at page position (x, y) unless measuring, and records it.
     void PutText(int32_t pageX, int32_t y, const std::string& text);
+    // Every drawing on the page calls this first: it starts the sheet a page break asked for.
+    void StartPendingSheet();
+    // A pass that ends with a sheet asked for but nothing on it leaves that sheet out.
+    void DiscardPendingSheet() { sheetPending_ = false; }
     bool Drawing() const { return !MeasureOnly && !SizingPass; }
 
 private:
@@ -108,6 +115,7 @@ private:
 
     TPageSurface* surface_ = nullptr;
     std::unique_ptr<richtext::TRtRichText> richText_;
+    bool sheetPending_ = false;
 };
 
 }  // namespace exams

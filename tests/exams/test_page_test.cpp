@@ -228,6 +228,35 @@ TEST_F(TestPage, SectionHeaderKeepsWithItsFirstQuestion) {
     for (const TDrawnText& t : trace) EXPECT_LE(t.Y + page.LineHeight, 330 - reports::PageMargins.Bottom) << t.Text;
 }
 
+// Whatever the sheet height, every sheet started holds something: the blank line closing the
+// last question, when it falls past the bottom margin, asks for a sheet that never gets any
+// text, and none is started for it.
+TEST_F(TestPage, NoSheetIsLeftEmpty) {
+    AddSection("Part A", 4, data::qtMultipleChoice, 2);
+    data::QuestionAt(1, 4)->QAM = "Rome is the capital of Italy.";
+    int trailingBreaks = 0;
+    for (int32_t height = 200; height <= 700; ++height) {
+        FakePrinterSurface printer(600, height);
+        page.SetSurface(&printer);
+        page.PrinterOutput = page.PrintedCopy = true;
+        page.AnswerKeyMode = page.ShowAnswerKeyTitle = true;
+        page.Sheet = 1;
+        Redraw();
+        std::vector<int> texts(static_cast<size_t>(printer.Sheets) + 1, 0);
+        for (const TDrawnText& t : trace) {
+            ASSERT_GE(t.Sheet, 1) << t.Text;
+            ASSERT_LE(t.Sheet, printer.Sheets) << "height " << height << ": " << t.Text;
+            ++texts[static_cast<size_t>(t.Sheet)];
+        }
+        for (int sheet = 1; sheet <= printer.Sheets; ++sheet)
+            EXPECT_GT(texts[static_cast<size_t>(sheet)], 0) << "height " << height << ", sheet " << sheet;
+        // The pass asked for one sheet more than it started: the case this test is about.
+        if (page.Sheet == printer.Sheets + 1) ++trailingBreaks;
+        else EXPECT_EQ(page.Sheet, printer.Sheets) << height;
+    }
+    EXPECT_GT(trailingBreaks, 0);
+}
+
 TEST_F(TestPage, RandomVersionsInColumns) {
     AddSection("Maths", 0);
     data::questionfields q = Question(data::qtEssay, "<RNUM1> + 1 =", 1);
