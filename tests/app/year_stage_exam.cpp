@@ -211,7 +211,7 @@ void TeacherYear::TheExam() {
         Screenshot(view, "year-exam-grading-summary");
         g.ChooseItem("FirstFieldLB", 2);
         view.FirstFieldLBChange(view.FirstFieldLB);
-        EXPECT_EQ(view.Label1->Caption(), "Score: " + fw::FloatToStr(autoScores[1]).substr(0, 5) + " points");
+        EXPECT_EQ(view.Label1->Caption(), "Score: " + data::FormatUpTo2Decimals(autoScores[1]) + " points");
         g.ProcessMessages();
         Screenshot(view, "year-exam-grading-student");
 

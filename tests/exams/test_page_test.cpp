@@ -257,6 +257,43 @@ TEST_F(TestPage, NoSheetIsLeftEmpty) {
     EXPECT_GT(trailingBreaks, 0);
 }
 
+// A random-number fill-in whose fill-in answer is blank shows each version's computed answer
+// on the key and on screen, as "<ANSWER>" would; a student copy shows none.
+TEST_F(TestPage, RandomFillInKeyShowsEachVersionsValue) {
+    AddSection("Numbers", 0);
+    data::questionfields q = Question(data::qtFillIn, "What is <RNUM1> times <RNUM2>?", 4);
+    q.FILLINA = "";
+    q.MRO1 = 1;
+    q.MRO3 = 2;
+    q.MRO2 = "<RNUM1>*<RNUM2>";
+    q.SetVariableCount(2);
+    q.MRO4A_ = {1, 2};
+    q.MRO4E_ = {59, 23, 6, 7};
+    q.QRANS_ = {"1357", "42"};
+    data::SetAnswerVersionCount(q, 2);
+    data::AppendQuestion(q, 1);
+    struct Row {
+        bool printed, key;
+        bool answers;
+    };
+    for (const Row row : {Row{false, false, true}, Row{true, true, true}, Row{true, false, false}}) {
+        SCOPED_TRACE(std::string(row.printed ? "printed " : "screen ") + (row.key ? "key" : "copy"));
+        FakePrinterSurface printer(800, 1100);
+        if (row.printed) page.SetSurface(&printer);
+        page.PrinterOutput = page.PrintedCopy = row.printed;
+        page.AnswerKeyMode = row.key;
+        page.Sheet = 1;
+        Redraw();
+        EXPECT_NE(Find("What is 59 times 23?"), nullptr);
+        EXPECT_NE(Find("What is 6 times 7?"), nullptr);
+        EXPECT_EQ(Find("Answer: 1357") != nullptr, row.answers);
+        EXPECT_EQ(Find("Answer: 42") != nullptr, row.answers);
+        EXPECT_EQ(Find("Answer: "), nullptr);
+        page.SetSurface(&screen);
+    }
+    page.PrinterOutput = page.PrintedCopy = page.AnswerKeyMode = false;
+}
+
 TEST_F(TestPage, RandomVersionsInColumns) {
     AddSection("Maths", 0);
     data::questionfields q = Question(data::qtEssay, "<RNUM1> + 1 =", 1);
