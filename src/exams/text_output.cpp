@@ -202,6 +202,25 @@ void TTextOutput::EmitLine(const std::string& line, int32_t x, int32_t& y) {
     CentreLines = centred;
 }
 
+int32_t TTextOutput::RichTextWidth(const std::string& text, const fw::TRect& rect, int32_t height) {
+    const int32_t offered = std::max(1, rect.Right - rect.Left);
+    const auto key = std::make_tuple(text, offered, Canvas().PixelsPerInch());
+    const auto known = richTextWidths_.find(key);
+    if (known != richTextWidths_.end()) return known->second;
+    // Narrower rectangles only ever give the text more lines.
+    int32_t low = 1, high = offered;
+    while (low < high) {
+        const int32_t mid = low + (high - low) / 2;
+        fw::TRect narrower = rect;
+        narrower.Right = narrower.Left + mid;
+        if (richText_->PrintToCanvas(Canvas(), 100, narrower, 0, 999, true) <= height) high = mid;
+        else low = mid + 1;
+    }
+    if (richTextWidths_.size() >= 512) richTextWidths_.clear();
+    richTextWidths_.emplace(key, high);
+    return high;
+}
+
 void TTextOutput::DrawRichTextBlock(const std::string& text, int32_t wrapWidth, int32_t& y) {
     const fw::TFont font = Font();
     const fw::TBrush brush = Canvas().Brush();
@@ -217,6 +236,10 @@ void TTextOutput::DrawRichTextBlock(const std::string& text, int32_t wrapWidth, 
     rect.Top = y;
     rect.Bottom = y + 2000;
     const int32_t height = richText_->PrintToCanvas(Canvas(), 100, rect, 0, 999, true);
+    // The versions of a random-number question are set side by side by the right ends of
+    // their lines, measured first; a rich text counts with the width it really takes.
+    if (MeasureOnly && CurrentQuestion && CurrentQuestion->MRO1 == 1)
+        LineRightMax = std::max(LineRightMax, indent + RichTextWidth(text, rect, height));
     if (Drawing()) {
         StartPendingSheet();
         rect.Bottom = y + height;

@@ -5,8 +5,10 @@
 // the question being drawn. The page pass (test_page.h) builds on these.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "exams/page_surface.h"
@@ -112,10 +114,15 @@ protected:
 private:
     void EmitLine(const std::string& line, int32_t x, int32_t& y);
     void DrawRichTextBlock(const std::string& text, int32_t wrapWidth, int32_t& y);
+    // The width the rich text loaded now takes of the rectangle it was laid out in with the
+    // given height: the narrowest width that gives it no more lines.
+    int32_t RichTextWidth(const std::string& text, const fw::TRect& rect, int32_t height);
 
     TPageSurface* surface_ = nullptr;
     std::unique_ptr<richtext::TRtRichText> richText_;
     bool sheetPending_ = false;
+    // Widths found by RichTextWidth, by text, offered width and resolution.
+    std::map<std::tuple<std::string, int32_t, int32_t>, int32_t> richTextWidths_;
 };
 
 }  // namespace exams

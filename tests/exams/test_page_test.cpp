@@ -294,6 +294,43 @@ TEST_F(TestPage, RandomFillInKeyShowsEachVersionsValue) {
     page.PrinterOutput = page.PrintedCopy = page.AnswerKeyMode = false;
 }
 
+// The versions of a random-number question written in rich text are set side by side by the
+// width their text really takes: on a student copy (nothing else on their lines) each version's
+// question still reads on one line, not one letter a line.
+TEST_F(TestPage, RichTextVersionsKeepTheirWidthInColumns) {
+    AddSection("Numbers", 0);
+    data::questionfields q = Question(data::qtFillIn, "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 What is <RNUM1> times <RNUM2>?\\par}", 4);
+    q.FILLINA = "";
+    q.EPL = false;
+    q.MRO1 = 1;
+    q.MRO3 = 2;
+    q.PVIEW1 = -1;  // automatic columns
+    q.MRO2 = "<RNUM1>*<RNUM2>";
+    q.SetVariableCount(2);
+    q.MRO4A_ = {1, 2};
+    q.MRO4E_ = {59, 23, 6, 7};
+    q.QRANS_ = {"1357", "42"};
+    data::SetAnswerVersionCount(q, 2);
+    data::AppendQuestion(q, 1);
+    FakePrinterSurface printer(800, 1100);
+    page.SetSurface(&printer);
+    page.PrinterOutput = page.PrintedCopy = true;
+    page.Sheet = 1;
+    Redraw();
+    std::vector<const TDrawnText*> texts;
+    for (const TDrawnText& t : trace)
+        if (t.Text == "{rich text}") texts.push_back(&t);
+    ASSERT_EQ(texts.size(), 2u);
+    // Side by side, the two no taller than one version alone and the blank line after it.
+    EXPECT_EQ(texts[0]->Y, texts[1]->Y);
+    data::questiontype& stored = *data::QuestionAt(1, 1);
+    const int32_t both = page.MeasureQuestion(stored, 1);
+    stored.MRO3 = 1;
+    EXPECT_LE(both, page.MeasureQuestion(stored, 1) + page.LineHeight);
+    page.PrinterOutput = page.PrintedCopy = false;
+    page.SetSurface(&screen);
+}
+
 TEST_F(TestPage, RandomVersionsInColumns) {
     AddSection("Maths", 0);
     data::questionfields q = Question(data::qtEssay, "<RNUM1> + 1 =", 1);
