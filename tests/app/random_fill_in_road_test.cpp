@@ -276,46 +276,38 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
             testsupport::CommandOutput("pdftoppm -r 50 -png " + Quoted(keysPdf) + " " +
                                        Quoted(testsupport::SnapshotFolder() + "app/random-fill-in-printed"));
             const int pages = PdfPages(keysPdf);
-            // Each key and each copy on one sheet, and every sheet carries text: no page is left
-            // blank after a key whose last question ends at the foot of its page.
-            EXPECT_EQ(pages, 4);
-            std::vector<std::string> texts;
+            // Key A, key B, copy A, copy B, each on one sheet, and every sheet carries text: no
+            // page is left blank after a key whose last question ends at the foot of its page.
+            ASSERT_EQ(pages, 4);
+            std::vector<std::string> sheets;
             for (int p = 1; p <= pages; ++p) {
-                texts.push_back(PdfPageText(keysPdf, p));
-                EXPECT_NE(texts.back().find_first_not_of(" \n\f\r\t"), std::string::npos) << "page " << p << " is blank";
+                sheets.push_back(PdfPageText(keysPdf, p));
+                EXPECT_NE(sheets.back().find_first_not_of(" \n\f\r\t"), std::string::npos) << "page " << p << " is blank";
             }
-            // The exams in print order, each from its title to the next.
-            const std::string all = PdfText(keysPdf);
-            std::vector<std::string> exams;
-            for (size_t at = all.find(kTestName); at != std::string::npos;) {
-                const size_t next = all.find(kTestName, at + 1);
-                exams.push_back(all.substr(at, next == std::string::npos ? std::string::npos : next - at));
-                at = next;
-            }
-            ASSERT_EQ(exams.size(), 4u);
             const char* codes[] = {"A", "B", "A", "B"};
-            for (size_t i = 0; i < exams.size(); ++i) {
+            for (size_t i = 0; i < sheets.size(); ++i) {
+                const std::string& sheet = sheets[i];
                 const bool key = i < 2;
-                // The title line comes after the code lines: look for them just before.
-                const size_t start = all.find(exams[i]);
-                const std::string before = all.substr(start >= 200 ? start - 200 : 0, std::min<size_t>(start, 200));
-                EXPECT_NE(before.find(std::string("Exam Code: ") + codes[i]), std::string::npos) << i;
-                EXPECT_EQ(before.find("ANSWER KEY") != std::string::npos, key) << i;
-                const std::vector<Product> asked = ProductsAsked(exams[i]);
-                ASSERT_EQ(asked.size(), 2u) << exams[i];
+                EXPECT_EQ(sheet.find("ANSWER KEY") != std::string::npos, key) << sheet;
+                EXPECT_NE(sheet.find(std::string("Exam Code: ") + codes[i]), std::string::npos) << sheet;
+                EXPECT_NE(sheet.find(kTestName), std::string::npos) << sheet;
+                const std::vector<Product> asked = ProductsAsked(sheet);
+                ASSERT_EQ(asked.size(), 2u) << sheet;
                 if (key) {
                     // The key shows each version's product, and the teacher's own answer as written.
-                    EXPECT_EQ(AnswersShown(exams[i]),
-                              (std::vector<std::string>{asked[0].Value(), asked[1].Value(), "fifty-six"}))
-                        << exams[i];
+                    EXPECT_EQ(AnswersShown(sheet), (std::vector<std::string>{asked[0].Value(), asked[1].Value(), "fifty-six"}))
+                        << sheet;
                 } else {
-                    EXPECT_TRUE(AnswersShown(exams[i]).empty()) << exams[i];
+                    EXPECT_TRUE(AnswersShown(sheet).empty()) << sheet;
                     // A copy asks what its version's key answers.
-                    const std::vector<Product> keyed = ProductsAsked(exams[i - 2]);
+                    const std::vector<Product> keyed = ProductsAsked(sheets[i - 2]);
                     ASSERT_EQ(keyed.size(), 2u);
-                    for (size_t k = 0; k < 2; ++k) EXPECT_EQ(asked[k].Value(), keyed[k].Value()) << i;
+                    for (size_t k = 0; k < 2; ++k) EXPECT_EQ(asked[k].Value(), keyed[k].Value()) << sheet;
                 }
             }
+            // The two random exams differ.
+            EXPECT_NE(ProductsAsked(sheets[0])[0].Value() + ProductsAsked(sheets[0])[1].Value(),
+                      ProductsAsked(sheets[1])[0].Value() + ProductsAsked(sheets[1])[1].Value());
         }
 
         // ---- posted on line to both classes ----
@@ -413,7 +405,6 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
                 }
                 view.SetWidth(width);
                 g.ProcessMessages();
-                g.ProcessMessages();
                 Screenshot(view, std::string("random-fill-in-graded-") + s.name);
                 // The random question's versions and what follows them.
                 const exams::TDrawnText* versionTwo = nullptr;
@@ -444,15 +435,16 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
         Advance(0);
         ASSERT_TRUE(testsupport::FileExists(gradedPdf));
         if (PdfToolsPresent()) {
-            const std::string text = PdfText(gradedPdf);
-            const size_t bo = text.find("Bo Chan");
-            ASSERT_NE(bo, std::string::npos) << text;
-            const size_t boStart = text.rfind(kTestName, bo);
-            ASSERT_NE(boStart, std::string::npos);
-            EXPECT_EQ(EarnedPoints(text.substr(0, boStart)), annEarned) << text;
-            EXPECT_EQ(EarnedPoints(text.substr(boStart)), boEarned) << text;
-            for (int p = 1; p <= PdfPages(gradedPdf); ++p)
-                EXPECT_NE(PdfPageText(gradedPdf, p).find_first_not_of(" \n\f\r\t"), std::string::npos) << p;
+            // One sheet per exam, each with the score the screen showed and the same points.
+            ASSERT_EQ(PdfPages(gradedPdf), 2);
+            const std::string ann = PdfPageText(gradedPdf, 1), bo = PdfPageText(gradedPdf, 2);
+            EXPECT_NE(ann.find("Ann Lee"), std::string::npos) << ann;
+            EXPECT_NE(ann.find("85.71/100"), std::string::npos) << ann;
+            EXPECT_EQ(EarnedPoints(ann), annEarned) << ann;
+            EXPECT_NE(bo.find("Bo Chan"), std::string::npos) << bo;
+            EXPECT_NE(bo.find("42.86/100"), std::string::npos) << bo;
+            EXPECT_EQ(EarnedPoints(bo), boEarned) << bo;
+            EXPECT_EQ(bo.find("( pts)"), std::string::npos) << bo;
             testsupport::CommandOutput("pdftoppm -png -r 60 " + Quoted(gradedPdf) + " " +
                                        Quoted(testsupport::SnapshotFolder() + "app/random-fill-in-graded-paper"));
         }
