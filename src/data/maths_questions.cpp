@@ -129,6 +129,14 @@ void GenerateMathValues(questionfields& question) {
     }
 }
 
+std::string FillInAnswerText(const questionfields& question, int version) {
+    if (question.MRO1 != 1) return question.FILLINA;
+    // The answer box is hidden while the random options show, so a blank one stands for the
+    // computed answer rather than for an empty answer no student could give.
+    const std::string answer = fw::Trim(question.FILLINA).empty() ? std::string("<ANSWER>") : question.FILLINA;
+    return ExpandRandomValues(answer, question, version);
+}
+
 void RandomizeAnswers(questionfields& q, bool shuffleChoices) {
     if (q.NORA) return;
     const int count = std::clamp(q.QC, 0, kMaxAnswers);

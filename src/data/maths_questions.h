@@ -38,6 +38,11 @@ extern testtype SavedTestSnapshot;
 double RandomValue(bool wholeOnly, const std::string& format, double minimum, double maximum);
 void ComputeVersionAnswer(questionfields& question, int v);
 void GenerateMathValues(questionfields& question);
+// The answer a fill-in question expects in the given version, as its key shows it and as
+// grading compares it: the fill-in answer the teacher wrote; for a random-number question
+// whose fill-in answer is blank, the value of its answer expression, as "<ANSWER>" gives it.
+// A random-number question's tags are filled in with the version's values.
+std::string FillInAnswerText(const questionfields& question, int version);
 void RandomizeAnswers(questionfields& question, bool shuffleChoices);
 void CreateWordPuzzle(questionfields& question);
 void RandomizeMathQuestions(bool shuffleChoices);

@@ -98,6 +98,7 @@ void TTestPage::DrawTestPage() {
     struct EndOfPass {
         TTestPage& page;
         ~EndOfPass() {
+            page.DiscardPendingSheet();
             page.SizingPass = false;
             page.MeasureOnly = false;
             page.DrawingNow = false;

@@ -128,6 +128,44 @@ TEST(MathsQuestions, VersionAnswers) {
     }
 }
 
+// The answer a fill-in expects: what the teacher wrote, or for a random-number question whose
+// fill-in answer is blank the version's computed answer, through the answer picture.
+TEST(MathsQuestions, FillInAnswerRule) {
+    MathsScope scope;
+    struct Row {
+        int random;  // MRO1
+        const char* written;
+        const char* picture;
+        int version;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {1, "", "", 1, "1357"},
+        {1, "", "", 2, "42"},
+        {1, "   ", "", 2, "42"},
+        {1, "", "None", 1, "1357"},
+        {1, "", "$######.##", 1, "$1357.00"},
+        {1, "<ANSWER>", "", 2, "42"},
+        {1, "<ANSWER> cm", "", 1, "1357 cm"},
+        {1, "<RNUM1> x <RNUM2>", "", 2, "6 x 7"},
+        {1, "seven", "", 1, "seven"},
+        {0, "Paris", "", -1, "Paris"},
+        {0, "", "", -1, ""},
+        {0, "<ANSWER>", "", -1, "<ANSWER>"},
+    };
+    for (const Row& row : rows) {
+        questionfields q = MathsQuestion("<RNUM1>*<RNUM2>", 2, 2);
+        q.QT = qtFillIn;
+        q.MRO1 = row.random;
+        q.MRO2a = row.picture;
+        q.FILLINA = row.written;
+        q.MRO4E_ = {59, 23, 6, 7};
+        q.QRANS_ = {"1357", "42"};
+        EXPECT_EQ(FillInAnswerText(q, row.version), row.expected)
+            << "MRO1 " << row.random << ", \"" << row.written << "\", " << row.picture << ", version " << row.version;
+    }
+}
+
 TEST(MathsQuestions, GeneratedValuesAreDistinctFromEachOtherAndTheAnswer) {
     MathsScope scope;
     questionfields q = MathsQuestion("<RNUM 1> - <RNUM 2>", 5, 3);
