@@ -94,17 +94,16 @@ TEST_F(LongTestPage, AThousandQuestionsOpenAndScrollToTheLastOne) {
     ASSERT_GT(form->PaintBox1->Height(), 32768);
     EXPECT_LE(form->PaintBox1->BackBuffer().Height(), form->PaintBox1->BufferRect().Height());
 
-    // The last question's number (its text stands right of the page: the number column of a
-    // test this long is wider than the page).
-    const TDrawnText* last = Drawn("1000.");
+    const TDrawnText* last = Drawn("Bank question 1000");
     ASSERT_NE(last, nullptr);
+    EXPECT_LT(last->X, form->PaintBox1->Width());
     const int32_t lastY = last->Y;
     Box().VertScrollBar().SetPosition(form->PaintBox1->Height());
     const QImage bottom = Shown();
     const int position = Box().VertScrollBar().Position();
     ASSERT_GT(lastY, position);
     ASSERT_LT(lastY + 20, position + bottom.height());
-    // The question's first line (its blank) shows ink; the band holds it.
+    // The question's line shows ink; the band holds it.
     EXPECT_GT(DarkPixels(bottom, lastY - position, lastY - position + 16), 50);
     EXPECT_LE(form->PaintBox1->BufferRect().Top, position);
     EXPECT_EQ(dialogs.Count(), 0u);
