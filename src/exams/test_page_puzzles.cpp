@@ -106,8 +106,12 @@ bool TTestPage::BuildPuzzle(data::questiontype& q, int columnsLimit) {
     try {
         CrossWordObject& gen = TheCrossWordObject();
         gen.Construct();
-        if (wordFind) gen.SetGridSize(q.MWAC, q.MWAC);
-        else gen.SetGridSize(columnsLimit, kPuzzleRowsLimit);
+        if (wordFind) {
+            data::RaiseWordFindSize(q);
+            gen.SetGridSize(q.MWAC, q.MWAC);
+        } else {
+            gen.SetGridSize(columnsLimit, kPuzzleRowsLimit);
+        }
         const std::vector<std::string> words = PuzzleWords(q);
         gen.BuildPuzzle(wordFind, words, true);
         int columns = gen.Columns(), rows = gen.Rows();

@@ -67,7 +67,7 @@ TEST_F(TestPage, PointsTexts) {
 }
 
 // Up to 9 questions number in a column one "Z" wide; from 10 on in two, and one-digit
-// numbers end where two-digit ones do.
+// numbers end where two-digit ones do; a long test's column keeps its questions on the page.
 TEST_F(TestPage, QuestionNumbersEndAtOneColumn) {
     AddSection("Part A", 9);
     const int32_t one = page.NumberColumn();
@@ -84,6 +84,20 @@ TEST_F(TestPage, QuestionNumbersEndAtOneColumn) {
     // The blank starts every question's first line at the left of the page.
     EXPECT_EQ(Find(kAnswerBlank)->X, page.PageX(0));
     EXPECT_EQ(n3->Y, Find("Part A question 3")->Y);
+
+    // A long test's column stops at two thirds of the usable width: its questions stay on the
+    // page, each number ending there.
+    AddSection("Part C", 488, data::qtTrueFalse);
+    const int32_t capped = page.NumberColumn();
+    ASSERT_LT(capped, page.TextWidthOf(std::string(51, 'Z') + "." + kAnswerBlank + "  "));
+    EXPECT_EQ(capped, page.UsableWidth() * 2 / 3);
+    Redraw();
+    const TDrawnText* n500 = Find("500.");
+    const TDrawnText* q488 = Find("Part C question 488");
+    ASSERT_TRUE(n500 && q488);
+    EXPECT_EQ(n500->X + page.TextWidthOf("500."), page.PageX(capped));
+    EXPECT_EQ(q488->Y, n500->Y);
+    EXPECT_LT(q488->X + page.TextWidthOf("Part C question 488"), screen.Width());
 }
 
 TEST_F(TestPage, EveryKindDrawsItsParts) {
