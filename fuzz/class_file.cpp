@@ -29,9 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         TMemIniFile store("");
         store.LoadFromText(input);
         auto c = NewClassObject();
-        LoadClassFile(*c, store);
-        std::string read;
-        (void)ClassFileDamage(input, store, read);
+        TDocumentCheck check;
+        LoadClassFile(*c, store, &check);
         ValidateClassData(*c);
         EnsureStandardHeaderFields(*c);
         FillEmptyStudentNames(*c);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/maths_questions.h"
 #include "data/test_model.h"
 #include "exams/crossword_object.h"
 #include "framework/core/exception.h"
@@ -35,7 +36,9 @@ void PlacePuzzle(data::questionfields& q) {
     exams::CrossWordObject generator;
     fw::SetRandSeed(99);
     if (wordFind) {
-        if (q.MWAC < 0 || q.MWAC > kMaxBuiltSide) return;
+        // The size is raised to fit the longest word first, as the program does.
+        data::RaiseWordFindSize(q);
+        if (q.MWAC > kMaxBuiltSide) return;
         generator.SetGridSize(q.MWAC, q.MWAC);
     } else {
         generator.SetConfiguredSize(15, 15);

@@ -31,7 +31,6 @@ const char* const kHeaderFields = "ClassHeaderFields";
 constexpr int64_t kMaxAssignments = 5000;
 constexpr int64_t kMaxHeaderFields = 200;
 constexpr int64_t kMaxHeaderValues = 200000;  // NE x NEF
-constexpr int64_t kMaxStudents = 20000;
 constexpr int64_t kMaxScoreCells = 5000000;  // students x NE
 constexpr int64_t kMaxDays = kMaxCalendarDays;
 constexpr int64_t kMaxDayCells = 5000000;    // students x days
@@ -126,17 +125,16 @@ int64_t MatchNumberedKey(std::string_view key, std::string_view pattern, bool fo
     return k == key.size() ? found : -1;
 }
 
-// The numbered keys of one section of a class file, for bounding the counts the file states.
-// A count whose last item is present is taken as written: every file the program writes is
-// so, and then nothing is searched. A count beyond the items present is trusted only up to a
-// small margin: a hand-made file may state a few items and leave them to their defaults, but a
-// damaged count must not give a class thousands of empty students, days or assignments that
-// every later computation would walk through.
+// The numbered keys of one section of a class file, for reading the counts the file states. A
+// count whose last item is present, and the item after it not, is taken as written: every file
+// the program writes is so, and then nothing is searched. Any other count reads every item
+// present: a damaged count neither hides the items beyond it nor makes up blank items it does
+// not hold, and the check learns that the count and the items disagree.
 class SectionKeys {
 public:
     // foldCase: the section is read without a read selection, where keys match without case.
-    SectionKeys(TMemIniFile& ini, std::string section, bool foldCase)
-        : ini_(ini), section_(std::move(section)), foldCase_(foldCase) {}
+    SectionKeys(TMemIniFile& ini, std::string section, bool foldCase, TDocumentCheck& check)
+        : ini_(ini), section_(std::move(section)), foldCase_(foldCase), check_(check) {}
 
     bool Has(const std::string& key) { return ini_.ReadString(section_, key, kAbsent) != kAbsent; }
 
@@ -162,13 +160,23 @@ public:
         return std::min(stated, std::max(cap, Held()));
     }
 
-    // Capped; when the key lastKey(count) is missing, at most the larger of present() and
-    // margin.
+    // The items to read for the count stated (the text of its key, empty when missing):
+    // lastKey(n) is the key the n-th item always has, present() the highest item number any
+    // key carries (0 or less when none). A count whose key may be left out (a file without
+    // it means one term) gives that count as missing; its items are then read as they are.
     template <class LastKey, class Present>
-    int64_t Count(int64_t stated, int64_t cap, int64_t margin, LastKey lastKey, Present present) {
-        const int64_t n = Capped(stated, cap);
-        if (n == 0 || Has(lastKey(n))) return n;
-        return std::min(n, std::max(present(), margin));
+    int64_t Count(const std::string& stated, int64_t cap, const char* plural, LastKey lastKey, Present present,
+                  int32_t missing = -1) {
+        int32_t v = 0;
+        const bool omitted = missing >= 0 && fw::Trim(stated).empty();
+        const bool known = omitted ? (v = missing, true) : TryParseInt32(fw::Trim(stated), v);
+        const int64_t n = known ? Capped(v, cap) : 0;
+        if (n > 0 && Has(lastKey(n)) && !Has(lastKey(n + 1))) return n;
+        const int64_t highest = std::max<int64_t>(present(), 0);
+        if ((known && n == 0 && highest == 0) || (omitted && highest <= n)) return std::min(highest, n);
+        const int64_t read = std::min(highest, std::max(cap, Held()));
+        check_.Counted(plural, known, known ? std::max<int32_t>(v, 0) : 0, read, highest);
+        return read;
     }
 
 private:
@@ -182,37 +190,16 @@ private:
     TMemIniFile& ini_;
     std::string section_;
     bool foldCase_;
+    TDocumentCheck& check_;
     bool loaded_ = false;
     std::vector<std::string> keys_;
 };
-
-// Margins by which a stated count may exceed the items present (see SectionKeys).
-constexpr int64_t kSpareStudents = 10;
-constexpr int64_t kSpareAssignments = 10;
-constexpr int64_t kSpareFields = 10;  // header fields, student fields and values
-constexpr int64_t kSpareDays = 366;   // one school year of calendar days
-constexpr int64_t kSpareCodes = 10;
-constexpr int64_t kSpareCategories = 10;
-constexpr int64_t kSpareTerms = 4;
-constexpr int64_t kSpareCharts = 4;
-constexpr int64_t kSpareSeats = 40;
-constexpr int64_t kSpareSlots = 4;
-constexpr int64_t kSpareNotes = 10;
 
 // The cells a file can vouch for: the writer puts every score and every header value on a
 // line of its own, and up to 50 attendance codes on one line. Products of counts may reach
 // these as well as their fixed bound.
 constexpr int64_t kCodesPerLine = 50;
 int64_t FileCells(const TMemIniFile& ini) { return ini.LineCount(); }
-
-// The highest n of the sections STUD<n> (section names match without case), 0 when none.
-int64_t HighestStudentSection(TMemIniFile& ini) {
-    std::vector<std::string> names;
-    ini.ReadSections(names);
-    int64_t best = 0;
-    for (const std::string& name : names) best = std::max(best, MatchNumberedKey(name, "STUD#", true));
-    return best;
-}
 
 // A byte value 0..255 written as decimal; anything else gives the default.
 uint8_t ByteValue(const std::string& text, uint8_t def) {
@@ -440,7 +427,23 @@ bool ReadsAsClassFile(TCustomIniFile& store) {
     return hasKeys(kClassH, {"CLASSNAME", "IDNOC", "NE"}) && hasKeys(kHeaderFields, {"NF", "NUMST"});
 }
 
-void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
+void LoadClassFile(gradebooktype& c, TMemIniFile& ini, TDocumentCheck* found) {
+    TDocumentCheck own;
+    TDocumentCheck& check = found ? *found : own;
+    check.Found(ini.TextDamage());
+    {
+        std::vector<std::string> names;
+        ini.ReadSections(names);
+        auto has = [&](const char* name) {
+            return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return fw::CompareText(n, name) == 0; });
+        };
+        if (!has(kClassH)) {
+            check.Found("it is not a class file");
+            check.WhatWasRead = "nothing that belongs to a class";
+        } else if (!has(kHeaderFields)) {
+            check.Found("its list of students is missing");
+        }
+    }
     ini.SelectReadSection("");
     const std::string H = kClassH;
     auto text = [&](const std::string& key, const std::string& def = "") { return ini.ReadString(H, key, def); };
@@ -452,16 +455,16 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     c.Students.clear();
     c.Modified = false;
 
-    SectionKeys fieldKeys(ini, kHeaderFields, true);
+    SectionKeys fieldKeys(ini, kHeaderFields, true, check);
     const int64_t nf = fieldKeys.Count(
-        SafeStrToInt(ini.ReadString(kHeaderFields, "NF", "0")), kMaxHeaderFields, kSpareFields,
+        ini.ReadString(kHeaderFields, "NF", ""), kMaxHeaderFields, "student fields",
         [](int64_t n) { return "F" + N(n); }, [&] { return fieldKeys.Highest({"F#"}); });
     c.StudentFieldNames.clear();
     for (int64_t i = 1; i <= nf; ++i) c.StudentFieldNames.push_back(ReadEscapedString(ini, kHeaderFields, "F" + N(i), ""));
     if (c.StudentFieldNames.empty()) DefaultStudentFields(c);
 
     ini.SelectReadSection(H);
-    SectionKeys keys(ini, H, false);
+    SectionKeys keys(ini, H, false, check);
     c.CLASSNAME = text("CLASSNAME", "Put Class Name Here");
     c.LFILEN = text("LFILEN");
     c.CLASSIDNAME = text("CLASSIDNAME");
@@ -483,14 +486,32 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     // Reading writes nothing: the number is stored with the class's next save.
     if (c.IDNOC < 0) c.IDNOC = NewClassNumber(false);
 
-    const int64_t ne = keys.Count(
-        number("NE", "0"), kMaxAssignments, kSpareAssignments, [](int64_t n) { return "NE" + N(n); },
-        [&] { return keys.Highest({"NE#", "NEFV*_#"}); });
+    // The students present, and the assignments their scores stand for: a score beyond the
+    // stated assignments is an assignment the count lost.
+    const std::vector<int64_t> studentNumbers = SectionNumbers(ini, "STUD", 1);
+    auto highestScore = [&](int64_t from) {
+        int64_t highest = -1;
+        for (int64_t n : studentNumbers) {
+            const std::string S = "STUD" + N(n);
+            if (ini.ReadString(S, "ES" + N(from), "\n") == "\n") continue;
+            std::vector<std::string> studentKeys;
+            ini.ReadSection(S, studentKeys);
+            for (const std::string& key : studentKeys) highest = std::max(highest, MatchNumberedKey(key, "ES#", true));
+        }
+        return highest;
+    };
+    int64_t ne = keys.Count(
+        text("NE"), kMaxAssignments, "assignments", [&](int64_t n) { return "NE" + N(n); },
+        [&] { return std::max(keys.Highest({"NE#", "NEFV*_#"}), highestScore(1)); });
+    if (const int64_t beyond = highestScore(ne + 1); beyond > ne) {
+        check.Counted("assignments", true, ne, beyond, beyond);
+        ne = std::min(beyond, std::max(kMaxAssignments, FileCells(ini)));
+    }
     c.AssignmentNames.clear();
     for (int64_t i = 1; i <= ne; ++i) c.AssignmentNames.push_back(text("NE" + N(i)));
     c.NE = static_cast<int32_t>(ne);
     int64_t nef = keys.Count(
-        number("NEF", "0"), kMaxHeaderFields, kSpareFields, [](int64_t n) { return "NEF" + N(n); },
+        text("NEF"), kMaxHeaderFields, "assignment fields", [](int64_t n) { return "NEF" + N(n); },
         [&] { return keys.Highest({"NEF#", "NEFV#_*"}); });
     // The seven standard fields may still be added, so they count against the bound too.
     const int64_t cells = FileCells(ini);
@@ -516,12 +537,11 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     c.GROUPNUM = static_cast<int32_t>(number("GROUPNUM", "0"));
     c.ATTNDS = text("ATTNDS", TodayText());
 
-    // Students stop at the highest STUD section present (beyond a small margin).
-    const int64_t statedStudents = SafeStrToInt(ini.ReadString(kHeaderFields, "NUMST", "0"));
-    const int64_t numst = std::min(Bounded(statedStudents, std::max<int64_t>(kMaxStudents, ini.SectionCount())),
-                                   std::max(HighestStudentSection(ini), kSpareStudents));
+    // The students are the STUD sections present, whatever NUMST says: a damaged count neither
+    // hides students nor makes up blank ones.
+    int64_t numst = static_cast<int64_t>(studentNumbers.size());
     int64_t days = keys.Count(
-        number("ATTNDVD", "0"), kMaxDays, kSpareDays, [](int64_t n) { return "ATTNDVD" + N(n); },
+        text("ATTNDVD"), kMaxDays, "attendance days", [](int64_t n) { return "ATTNDVD" + N(n); },
         [&] { return keys.Highest({"ATTNDVD#"}); });
     const int64_t dayCells = std::max(kMaxDayCells, kCodesPerLine * cells);
     if (numst > 0 && days * numst > dayCells) days = dayCells / numst;
@@ -531,13 +551,14 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
         const uint8_t def = (k == 0 || k == 6) ? 0 : 1;
         c.SchoolWeekdays[k] = ByteValue(text("ATTNDCD" + N(k), N(def)), def);
     }
-    const int64_t codes = number("ATTNDCN", "-1");
-    if (codes == -1) {
+    const std::string codes = text("ATTNDCN", "\n");
+    const int64_t codesPresent = keys.Highest({"ATTNDCN#", "ATTNDCL#", "ATTNDVI#", "ATTNDPT#", "ATTNDEM#"});
+    if (codes == "\n" && codesPresent <= 0) {
         DefaultCodes(c);
     } else {
         const size_t n = static_cast<size_t>(keys.Count(
-            codes, kMaxCodes, kSpareCodes, [](int64_t i) { return "ATTNDCN" + N(i); },
-            [&] { return keys.Highest({"ATTNDCN#", "ATTNDCL#", "ATTNDVI#", "ATTNDPT#", "ATTNDEM#"}); }));
+            codes == "\n" ? std::string() : codes, kMaxCodes, "attendance codes", [](int64_t i) { return "ATTNDCN" + N(i); },
+            [&] { return codesPresent; }));
         c.AttendanceCodeNames.assign(n, std::string());
         c.AttendanceCodeColors.assign(n, 0);
         c.AttendanceCodeVisible.assign(n, false);
@@ -567,7 +588,7 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     c.PendingNoticeStudents.clear();
 
     const int64_t cn = keys.Count(
-        number("CN", "0"), kMaxSmallList, kSpareCategories, [](int64_t n) { return "CNN" + N(n); },
+        text("CN"), kMaxSmallList, "categories", [](int64_t n) { return "CNN" + N(n); },
         [&] { return keys.Highest({"CNN#", "CNW#", "CGS#", "CND#"}); });
     if (cn == 0) {
         DefaultCategory(c);
@@ -586,8 +607,8 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     }
     // A class always has a term: a file stating none gets one with empty dates.
     const int64_t ti = std::max<int64_t>(
-        keys.Count(number("TI", "1"), kMaxSmallList, kSpareTerms, [](int64_t n) { return "TISD" + N(n); },
-                   [&] { return keys.Highest({"TIND#", "TISD#", "TIED#"}); }),
+        keys.Count(text("TI"), kMaxSmallList, "terms", [](int64_t n) { return "TISD" + N(n); },
+                   [&] { return keys.Highest({"TIND#", "TISD#", "TIED#"}); }, 1),
         1);
     c.TermNames.clear();
     c.TermStartDates.clear();
@@ -615,7 +636,7 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
 
     c.SeatingCharts.clear();
     const int64_t charts = keys.Count(
-        number("NUMSCHA", "0"), kMaxSmallList, kSpareCharts, [](int64_t n) { return "SCHART" + N(n - 1) + "_N"; },
+        text("NUMSCHA"), kMaxSmallList, "seating charts", [](int64_t n) { return "SCHART" + N(n - 1) + "_N"; },
         [&] { return keys.Highest({"SCHART#_N", "SCHART#_TL", "SCHART#_NS", "SCHART#_NPS", "SCHART#_*_x"}) + 1; });
     for (int64_t ci = 0; ci < charts; ++ci) {
         SChartType chart;
@@ -623,13 +644,13 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
         chart.ChartName = text(p + "_N", "Seating Chart");
         chart.TeamChart = flag(p + "_TL", false);
         const int64_t ns = keys.Count(
-            number(p + "_NS", "0"), kMaxSeats, kSpareSeats, [&](int64_t n) { return p + "_" + N(n) + "_x"; },
+            text(p + "_NS"), kMaxSeats, "seats", [&](int64_t n) { return p + "_" + N(n) + "_x"; },
             [&] { return keys.Highest({p + "_#_x", p + "_#_y", p + "_#_w", p + "_#_h", p + "_#_sn*"}); });
         // Slots are allocated per seat, so with seats their number is bounded by the slot keys.
-        const int64_t nps = number(p + "_NPS", "0");
+        const std::string nps = text(p + "_NPS");
         chart.StudentsPerSeat = static_cast<int32_t>(
-            ns == 0 ? Bounded(nps, kMaxSlots)
-                    : keys.Count(nps, kMaxSlots, kSpareSlots, [&](int64_t n) { return p + "_1_sn" + N(n - 1); },
+            ns == 0 ? Bounded(SafeStrToInt(nps), kMaxSlots)
+                    : keys.Count(nps, kMaxSlots, "places at a seat", [&](int64_t n) { return p + "_1_sn" + N(n - 1); },
                                  [&] { return keys.Highest({p + "_*_sn#"}) + 1; }));
         chart.ChartSeats.resize(static_cast<size_t>(ns));
         for (int64_t s = 1; s <= ns; ++s) {
@@ -654,27 +675,39 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini) {
     const int64_t perStudent = ne + static_cast<int64_t>(c.Holidays.size()) +
                                (ti + 1) * (static_cast<int64_t>(c.CN) + static_cast<int64_t>(c.AttendanceCodeNames.size())) + 16;
     students = std::min(students, std::max(kMaxClassCells, kCodesPerLine * cells) / perStudent);
+    {
+        const std::string stated = ini.ReadString(kHeaderFields, "NUMST", "");
+        int32_t v = 0;
+        const bool known = TryParseInt32(fw::Trim(stated), v);
+        check.Counted("students", known, std::max<int32_t>(v, 0), students,
+                      studentNumbers.empty() ? 0 : studentNumbers.back(), true);
+    }
+    // A score the file lost (a damaged class) is no score, never a zero.
+    const std::string missingScore = check.Damaged() ? "" : "0.0";
     const int64_t fields = static_cast<int64_t>(c.StudentFieldNames.size());
-    for (int64_t n = 1; n <= students; ++n) {
+    for (int64_t k = 0; k < students; ++k) {
         auto node = std::make_unique<studenttype>();
         studenttype& s = *node;
-        const std::string S = "STUD" + N(n);
+        const std::string S = "STUD" + N(studentNumbers[size_t(k)]);
         ini.SelectReadSection(S);
-        SectionKeys studentKeys(ini, S, false);
+        // A student's own counts read every value and note present; they are not told one by
+        // one (the students' count says what was read of them).
+        TDocumentCheck quiet;
+        SectionKeys studentKeys(ini, S, false, quiet);
         const int64_t count = std::max(
-            studentKeys.Count(SafeStrToInt(ini.ReadString(S, "NF", "0")), kMaxHeaderFields, kSpareFields,
+            studentKeys.Count(ini.ReadString(S, "NF", ""), kMaxHeaderFields, "field values",
                               [](int64_t i) { return "NF" + N(i); }, [&] { return studentKeys.Highest({"NF#"}); }),
             fields);
         s.FieldValues.resize(static_cast<size_t>(count));
         for (int64_t i = 1; i <= count; ++i) s.FieldValues[size_t(i - 1)] = ini.ReadString(S, "NF" + N(i), "");
         s.FieldCount = static_cast<int32_t>(count);
         const int64_t notes =
-            studentKeys.Count(SafeStrToInt(ini.ReadString(S, "NNOT", "0")), kMaxList, kSpareNotes,
+            studentKeys.Count(ini.ReadString(S, "NNOT", ""), kMaxList, "notes",
                               [](int64_t i) { return "NNOT" + N(i); }, [&] { return studentKeys.Highest({"NNOT#"}); });
         for (int64_t i = 1; i <= notes; ++i) s.Notes.push_back(ReadEscapedString(ini, S, "NNOT" + N(i), ""));
         s.NoteCount = static_cast<int32_t>(notes);
         s.RawScores.resize(static_cast<size_t>(ne));
-        for (int64_t i = 1; i <= ne; ++i) s.RawScores[size_t(i - 1)] = ini.ReadString(S, "ES" + N(i), "0.0");
+        for (int64_t i = 1; i <= ne; ++i) s.RawScores[size_t(i - 1)] = ini.ReadString(S, "ES" + N(i), missingScore);
         s.DayCodes.assign(c.Holidays.size(), 0);
         std::string key;
         int64_t keyNo = 0;
@@ -801,25 +834,9 @@ void InitNewClass(gradebooktype& c) {
     ComputeClassGrades(c);
 }
 
-std::string ClassFileDamage(const std::string& bytes, TMemIniFile& store, std::string& whatWasRead) {
-    std::vector<std::string> names;
-    store.ReadSections(names);
-    std::set<std::string> sections;
-    for (const std::string& n : names) sections.insert(fw::UpperCase(n));
-    if (!sections.count("CLASSH")) {
-        whatWasRead = "nothing that belongs to a class";
-        const std::string text = TextDamageOf(bytes);
-        return text.empty() ? "it is not a class file" : text;
-    }
-    const int64_t stated = std::max<int64_t>(0, SafeStrToInt(store.ReadString(kHeaderFields, "NUMST", "0")));
-    int64_t present = 0;
-    for (int64_t n = 1; n <= stated && n <= int64_t(sections.size()); ++n)
-        if (sections.count("STUD" + N(n))) ++present;
-    whatWasRead = CountOfText(present, stated, "students");
-    std::string why = TextDamageOf(bytes);
-    if (why.empty() && !sections.count(fw::UpperCase(kHeaderFields))) why = "its list of students is missing";
-    if (why.empty() && present < stated) why = "it holds fewer students than it says";
-    return why;
+void CheckClassFile(TMemIniFile& store, TDocumentCheck& check) {
+    auto scratch = NewClassObject();
+    LoadClassFile(*scratch, store, &check);
 }
 
 }  // namespace data

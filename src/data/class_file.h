@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/class_object.h"
+#include "data/damaged_documents.h"
 #include "data/ini_store.h"
 
 namespace data {
@@ -22,16 +23,17 @@ void WriteClassData(gradebooktype& c, bool toStore, TMemIniFile* store, std::str
 // CLASSNAME, IDNOC and NE; ClassHeaderFields with NF and NUMST). Other INI text, or a server's
 // message in place of a class, is not a class.
 bool ReadsAsClassFile(TCustomIniFile& store);
-// Replaces the class object's content by the class file in the store.
-void LoadClassFile(gradebooktype& c, TMemIniFile& store);
+// Replaces the class object's content by the class file in the store: every student, score and
+// list item the file holds is read, whatever its counts say. With check, what is wrong with the
+// file (its text, a missing section, counts that disagree with what they count) and how much was
+// read are recorded there.
+void LoadClassFile(gradebooktype& c, TMemIniFile& store, TDocumentCheck* check = nullptr);
 // Writes the class to path as a fresh file, replacing any old one atomically (the old file
 // stays whole until the new one is complete). Raises fw::EWriteError when it cannot be written.
 void SaveClassFile(gradebooktype& c, const std::string& path);
 
-// What is wrong with a class file read from bytes into store (see damaged_documents.h): its
-// text, a missing class section, or fewer student sections than NUMST says. Empty when
-// nothing is; whatWasRead then says how much was, for the teacher.
-std::string ClassFileDamage(const std::string& bytes, TMemIniFile& store, std::string& whatWasRead);
+// The class file's damage check (see damaged_documents.h): the file read into a scratch class.
+void CheckClassFile(TMemIniFile& store, TDocumentCheck& check);
 
 void InitNewClass(gradebooktype& c);
 void ValidateClassData(gradebooktype& c);

@@ -1,14 +1,74 @@
 #include "data/damaged_documents.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "data/class_file.h"
+#include "data/common_helpers.h"
+#include "data/test_file.h"
+#include "data/text_utils.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/core/streams.h"
+#include "framework/core/text_codec.h"
 
 namespace data {
 
+// ---- text ----
+
+TTextForm TextFormOf(std::string_view bytes) {
+    auto at = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+    if (bytes.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE) return TTextForm::tfUtf16LE;
+    if (bytes.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF) return TTextForm::tfUtf16BE;
+    if (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return TTextForm::tfUtf8Marked;
+    // Without a mark: the program's files are text, where a zero byte has no place, while the
+    // Western letters of UTF-16 have one in every other byte.
+    const size_t sample = std::min<size_t>(bytes.size(), 512) & ~size_t(1);
+    if (sample < 4) return TTextForm::tfCodePage;
+    size_t evenZeros = 0, oddZeros = 0;
+    for (size_t i = 0; i < sample; i += 2) {
+        evenZeros += at(i) == 0;
+        oddZeros += at(i + 1) == 0;
+    }
+    const size_t pairs = sample / 2;
+    if (oddZeros * 10 >= pairs * 7 && evenZeros * 10 <= pairs) return TTextForm::tfUtf16LE;
+    if (evenZeros * 10 >= pairs * 7 && oddZeros * 10 <= pairs) return TTextForm::tfUtf16BE;
+    return TTextForm::tfCodePage;
+}
+
+std::string TextInCodePage(const std::string& bytes, TTextForm form) {
+    switch (form) {
+    case TTextForm::tfCodePage: return bytes;
+    case TTextForm::tfUtf8Marked: return fw::Utf8ToCp1252(std::string_view(bytes).substr(3));
+    case TTextForm::tfUtf16LE:
+    case TTextForm::tfUtf16BE: {
+        const bool little = form == TTextForm::tfUtf16LE;
+        std::u16string units;
+        units.reserve(bytes.size() / 2);
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const uint16_t lo = static_cast<uint8_t>(bytes[little ? i : i + 1]);
+            const uint16_t hi = static_cast<uint8_t>(bytes[little ? i + 1 : i]);
+            units.push_back(static_cast<char16_t>(lo | hi << 8));
+        }
+        if (!units.empty() && units[0] == 0xFEFF) units.erase(0, 1);
+        // A character cut in half at the end is a byte no text holds.
+        std::string text = fw::Utf16ToCp1252(units);
+        if (bytes.size() % 2) text.push_back('\0');
+        return text;
+    }
+    }
+    return bytes;
+}
+
 std::string TextDamageOf(const std::string& bytes) {
     if (bytes.empty()) return "it is empty";
+    const TTextForm form = TextFormOf(bytes);
+    if (form == TTextForm::tfUtf16LE || form == TTextForm::tfUtf16BE)
+        return "it was saved as Unicode (UTF-16) text, which was read as far as this program's characters go";
+    if (form == TTextForm::tfUtf8Marked)
+        return "it was saved as Unicode (UTF-8) text, which was read as far as this program's characters go";
     for (char ch : bytes) {
         const uint8_t c = static_cast<uint8_t>(ch);
         if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return "it holds bytes that are not text";
@@ -18,15 +78,223 @@ std::string TextDamageOf(const std::string& bytes) {
     return {};
 }
 
+// ---- counts ----
+
 std::string CountOfText(long long read, long long stated, const std::string& plural) {
     return fw::IntToStr(read) + " of " + fw::IntToStr(stated) + " " + plural;
 }
+
+void TDocumentCheck::Found(const std::string& why) {
+    if (Why.empty()) Why = why;
+}
+
+void TDocumentCheck::Counted(const std::string& plural, bool stated, int64_t count, int64_t read, int64_t highest,
+                             bool main) {
+    std::string said;
+    if (!stated && highest > 0) {
+        Found("it does not say how many " + plural + " it holds");
+        said = fw::IntToStr(read) + " " + plural + " (the file does not say how many)";
+    } else if (stated && highest > count) {
+        Found("it holds more " + plural + " than it says");
+        said = fw::IntToStr(read) + " " + plural + " (the file says " + fw::IntToStr(count) + ")";
+    } else if (stated && read < count) {
+        Found("it holds fewer " + plural + " than it says");
+        said = CountOfText(read, count, plural);
+    } else if (main) {
+        said = stated ? CountOfText(read, count, plural) : fw::IntToStr(read) + " " + plural;
+    }
+    if (said.empty()) return;
+    if (main)
+        WhatWasRead = WhatWasRead.empty() ? said : said + ", " + WhatWasRead;
+    else
+        WhatWasRead = WhatWasRead.empty() ? said : WhatWasRead + ", " + said;
+}
+
+std::vector<int64_t> SectionNumbers(TMemIniFile& store, const std::string& prefix, int64_t first, int64_t limit) {
+    std::vector<std::string> names;
+    store.ReadSections(names);
+    std::vector<int64_t> numbers;
+    for (const std::string& name : names) {
+        if (name.size() <= prefix.size() || fw::CompareText(name.substr(0, prefix.size()), prefix) != 0) continue;
+        // The number as the program writes it: decimal digits, no sign, no leading zero.
+        const size_t digits = name.size() - prefix.size();
+        if (digits > 10 || (name[prefix.size()] == '0' && digits > 1)) continue;
+        int64_t n = 0;
+        bool number = true;
+        for (size_t i = prefix.size(); i < name.size() && number; ++i) {
+            number = name[i] >= '0' && name[i] <= '9';
+            n = n * 10 + (name[i] - '0');
+        }
+        if (number && n >= first && n <= limit) numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+// ---- kinds ----
+
+std::string DocumentKindName(TDocumentKind kind) {
+    switch (kind) {
+    case TDocumentKind::dkClass: return "class file";
+    case TDocumentKind::dkTest: return "test file";
+    case TDocumentKind::dkPlanner: return "lesson planner file";
+    case TDocumentKind::dkReport: return "report file";
+    case TDocumentKind::dkDriver: return "driver file";
+    case TDocumentKind::dkLessonDatabase: return "lesson database";
+    case TDocumentKind::dkSettings: return "settings file";
+    case TDocumentKind::dkGradedExams: return "graded exams file";
+    }
+    return "file";
+}
+
+namespace {
+
+// The numbered sections of a store: how many, and the highest number.
+struct NumberedSections {
+    int64_t present = 0;
+    int64_t highest = -1;
+};
+
+NumberedSections CountSections(TMemIniFile& store, const std::string& prefix, int64_t first) {
+    const std::vector<int64_t> numbers = SectionNumbers(store, prefix, first);
+    return {static_cast<int64_t>(numbers.size()), numbers.empty() ? -1 : numbers.back()};
+}
+
+bool HasSection(TMemIniFile& store, const std::string& name) {
+    std::vector<std::string> names;
+    store.ReadSections(names);
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return fw::CompareText(n, name) == 0; });
+}
+
+// A count key read strictly: false when it is missing or is no number.
+bool StatedCount(TMemIniFile& store, const std::string& section, const std::string& key, int64_t& count) {
+    int32_t v = 0;
+    if (!TryParseInt32(fw::Trim(store.ReadString(section, key, "")), v)) return false;
+    count = std::max<int32_t>(v, 0);
+    return true;
+}
+
+// A document of numbered sections prefix<first..> counted by section/key: what was read is
+// every section present.
+void CheckNumberedSections(TDocumentCheck& check, TMemIniFile& store, const std::string& countSection,
+                           const std::string& key, const std::string& prefix, int64_t first, const std::string& plural) {
+    int64_t count = 0;
+    const bool stated = StatedCount(store, countSection, key, count);
+    const NumberedSections s = CountSections(store, prefix, first);
+    // Records are numbered from first; "highest" counts them as a number of records.
+    const int64_t highest = s.highest < first ? 0 : s.highest - first + 1;
+    check.Counted(plural, stated, count, s.present, highest, true);
+}
+
+void CheckPlanner(TDocumentCheck& check, TMemIniFile& store) {
+    if (!HasSection(store, "Lesson")) {
+        check.Found("it is not a lesson planner file");
+        check.WhatWasRead = "nothing that belongs to a planner";
+        return;
+    }
+    CheckNumberedSections(check, store, "Lesson", "NumL", "Lesson", 1, "lessons");
+}
+
+void CheckReport(TDocumentCheck& check, TMemIniFile& store) {
+    if (!HasSection(store, "RHEAD")) {
+        check.Found("it is not a report file");
+        check.WhatWasRead = "nothing that belongs to a report";
+        return;
+    }
+    CheckNumberedSections(check, store, "RHEAD", "NumO", "RHEAD", 1, "report objects");
+    if (!HasSection(store, "RHEAD0")) check.Found("its report options are missing");
+}
+
+void CheckDriver(TDocumentCheck& check, TMemIniFile& store) {
+    if (!HasSection(store, "Driver")) {
+        check.Found("it is not a driver file");
+        check.WhatWasRead = "nothing that belongs to a driver";
+        return;
+    }
+    CheckNumberedSections(check, store, "Driver", "NF", "Driver", 1, "fields");
+}
+
+void CheckLessonDatabase(TDocumentCheck& check, TMemIniFile& store) {
+    if (!HasSection(store, "L")) {
+        check.Found("it is not a lesson database");
+        check.WhatWasRead = "no lessons";
+        return;
+    }
+    CheckNumberedSections(check, store, "L", "N", "L", 0, "lessons");
+}
+
+void CheckSettings(TDocumentCheck& check, TMemIniFile& store) {
+    if (!HasSection(store, "GLOBALSETUP") && !HasSection(store, "GSH")) {
+        check.Found("it holds no settings");
+        check.WhatWasRead = "no settings";
+        return;
+    }
+    if (HasSection(store, "GSH") || CountSections(store, "GSH", 1).highest > 0)
+        CheckNumberedSections(check, store, "GSH", "NGS", "GSH", 1, "grade scales");
+    else
+        check.WhatWasRead = "the settings";
+    // Each document list: its count against its entries.
+    static const char* const kIndexes[][2] = {{"TEST", "tests"},      {"GBOOKS", "classes"},  {"REPORTS", "reports"},
+                                              {"DRIVERS", "drivers"}, {"LESSONS", "planners"}};
+    for (const auto& index : kIndexes) {
+        const std::string prefix = index[0];
+        const NumberedSections s = CountSections(store, prefix, 1);
+        int64_t count = 0;
+        const bool stated = StatedCount(store, prefix + "s", "NT", count);
+        if (!stated && s.highest <= 0) continue;
+        check.Counted(std::string("entries in the list of ") + index[1], stated, count, s.present,
+                      std::max<int64_t>(s.highest, 0));
+    }
+}
+
+}  // namespace
+
+TDocumentCheck CheckDocument(TDocumentKind kind, TMemIniFile& store) {
+    TDocumentCheck check;
+    // Damage in the text comes first: it says most about what happened to the file.
+    check.Found(store.TextDamage());
+    switch (kind) {
+    case TDocumentKind::dkClass: CheckClassFile(store, check); break;
+    case TDocumentKind::dkTest: CheckTestFile(store, check); break;
+    case TDocumentKind::dkPlanner: CheckPlanner(check, store); break;
+    case TDocumentKind::dkReport: CheckReport(check, store); break;
+    case TDocumentKind::dkDriver: CheckDriver(check, store); break;
+    case TDocumentKind::dkLessonDatabase: CheckLessonDatabase(check, store); break;
+    case TDocumentKind::dkSettings: CheckSettings(check, store); break;
+    case TDocumentKind::dkGradedExams: check.Found("it is not a graded exams file"); break;
+    }
+    return check;
+}
+
+// ---- keeping the original ----
 
 std::string DamagedCopyPath(const std::string& path) {
     std::string copy = path + ".DAMAGED";
     for (int n = 2; fw::FileExists(copy) && n < 1000; ++n) copy = path + ".DAMAGED" + fw::IntToStr(n);
     return copy;
 }
+
+namespace {
+
+// Refuses a read-only file before anything (a kept copy among it) is written for it.
+bool RefuseReadOnly(const std::string& path) {
+    if (!fw::FileIsReadOnly(path)) return false;
+    fw::ShowMessage("The file " + path + " is read-only, so it was left as it is and nothing was saved to it.");
+    return true;
+}
+
+// Writes the original beside path; false (said so) when it cannot be.
+bool KeepCopy(const std::string& path, std::string& copyPath, const std::string& bytes) {
+    // A file of that name made since the document was read is never replaced.
+    if (fw::FileExists(copyPath)) copyPath = DamagedCopyPath(path);
+    if (fw::WriteFileAtomic(copyPath, bytes)) return true;
+    fw::ShowMessage(SaveFailureText("The damaged file " + path + " could not be kept as " + copyPath +
+                                    ", so it was not replaced and your changes were not saved."));
+    return false;
+}
+
+}  // namespace
 
 void TDamagedOriginal::Hold(const std::string& path, std::string bytes) {
     held_ = true;
@@ -44,15 +312,40 @@ void TDamagedOriginal::Forget() {
 
 bool TDamagedOriginal::KeepBeforeReplacing(const std::string& target) {
     if (!held_ || !fw::SameText(target, path_)) return true;
-    // A file of that name made since the document was opened is never replaced.
-    if (fw::FileExists(copyPath_)) copyPath_ = DamagedCopyPath(path_);
-    if (!fw::WriteFileAtomic(copyPath_, bytes_)) {
-        fw::ShowMessage(SaveFailureText("The damaged file " + path_ + " could not be kept as " + copyPath_ +
-                                        ", so it was not replaced and your changes were not saved."));
-        return false;
-    }
+    if (RefuseReadOnly(target)) return false;
+    if (!KeepCopy(path_, copyPath_, bytes_)) return false;
     Forget();
     return true;
+}
+
+bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc) {
+    doc.Kind = kind;
+    doc.Path = path;
+    doc.Bytes.clear();
+    doc.Check = TDocumentCheck();
+    doc.Store = std::make_unique<TMemIniFile>("");
+    if (!fw::FileExists(path) || !fw::ReadFileBytes(path, doc.Bytes)) return false;
+    doc.Store->LoadFromText(doc.Bytes);
+    doc.Check = CheckDocument(kind, *doc.Store);
+    return true;
+}
+
+bool KeepBeforeChanging(const TDocumentFile& doc) {
+    if (RefuseReadOnly(doc.Path)) return false;
+    if (!doc.Check.Damaged()) return true;
+    std::string copy = DamagedCopyPath(doc.Path);
+    if (!KeepCopy(doc.Path, copy, doc.Bytes)) return false;
+    fw::ShowMessage("The " + DocumentKindName(doc.Kind) + " " + doc.Path + " is damaged: " + doc.Check.Why +
+                    ".  What could be read was kept: " + doc.Check.WhatWasRead + ".  The damaged file was kept as " +
+                    copy + " before it was changed.");
+    return true;
+}
+
+bool WriteDocumentFile(TDocumentFile& doc) {
+    if (!KeepBeforeChanging(doc)) return false;
+    if (fw::WriteFileAtomic(doc.Path, doc.Store->FileText())) return true;
+    fw::ShowMessage(SaveFailureText("Could not save the " + DocumentKindName(doc.Kind) + " " + doc.Path + "."));
+    return false;
 }
 
 std::string SaveFailureText(const std::string& message) {
@@ -64,6 +357,11 @@ void ShowDamagedDocument(const std::string& kind, const std::string& path, const
                          const std::string& whatWasRead, const std::string& copyPath) {
     fw::ShowMessage("The " + kind + " " + path + " is damaged: " + why + ".  What could be read was opened: " +
                     whatWasRead + ".  When you save, the damaged file is first kept as " + copyPath + ".");
+}
+
+void ShowDamagedDocument(TDocumentKind kind, const std::string& path, const TDocumentCheck& check,
+                         const std::string& copyPath) {
+    ShowDamagedDocument(DocumentKindName(kind), path, check.Why, check.WhatWasRead, copyPath);
 }
 
 }  // namespace data

@@ -1,19 +1,82 @@
 #pragma once
-// Documents that read short. A class, test or planner file whose bytes are not all text (a NUL
-// or another control byte), that is empty, that ends inside a line or that holds fewer
-// records than its own counts say opens with what could be read and a message saying so; the
-// damaged original is kept byte for byte beside the file before the first save replaces it,
-// so whatever a repair could still get from it is not lost. Opening writes nothing.
+// Documents that read short. Every document the program keeps (class, test, planner, report,
+// driver, lesson database, settings file, graded exams) is read with one damage check of its
+// kind: its bytes as text (a NUL or another control byte, empty, cut inside a line, saved as
+// Unicode) and its counts against the records it holds (fewer, more, a count key missing while
+// its records are there). A damaged document opens with everything that could be read and a
+// message saying so; opening writes nothing; before anything replaces it, the damaged original
+// is kept byte for byte beside it, so whatever a repair could still get from it is not lost.
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/ini_store.h"
 
 namespace data {
 
+// ---- text ----
+
+// How a document's bytes hold its text: the program's own code page, or Unicode as some
+// editors save it (UTF-16 either way round, or UTF-8 marked by its byte-order mark).
+enum class TTextForm { tfCodePage, tfUtf16LE, tfUtf16BE, tfUtf8Marked };
+// A byte-order mark, or (UTF-16 without one) a zero byte in nearly every other place.
+TTextForm TextFormOf(std::string_view bytes);
+// The text in the program's code page: Unicode is translated (a character the code page has
+// no place for becomes "?"), code-page bytes are given back as they are.
+std::string TextInCodePage(const std::string& bytes, TTextForm form);
+
 // What is wrong with a document's bytes as text, in the teacher's words ("it is empty", "it
-// holds bytes that are not text", "it ends in the middle of a line"); empty when nothing is.
+// holds bytes that are not text", "it ends in the middle of a line", "it was saved as Unicode
+// text"); empty when nothing is.
 std::string TextDamageOf(const std::string& bytes);
+
+// ---- counts ----
 
 // "n of m <plural>" ("1 of 4 students").
 std::string CountOfText(long long read, long long stated, const std::string& plural);
+
+// What one reading of a document found wrong with it and how much it read.
+struct TDocumentCheck {
+    std::string Why;          // the first fault found, for the teacher; empty when sound
+    std::string WhatWasRead;  // "4 of 5 students"
+    bool Damaged() const { return !Why.empty(); }
+    // A fault found: the first one stays the reason given.
+    void Found(const std::string& why);
+    // A count a document states against its records as the reader took them: stated is false
+    // when the count key is missing or unreadable; read is the number of records read,
+    // highest the highest record number present (0 when none). The main count (students of a
+    // class) always says what was read; another count only when it disagrees.
+    void Counted(const std::string& plural, bool stated, int64_t count, int64_t read, int64_t highest,
+                 bool main = false);
+};
+
+// The number of records to read for a count: every record present, whatever the count says
+// (a damaged count never hides records, and no blank record is made up from a count).
+inline int64_t RecordsToRead(int64_t highestPresent, int64_t cap) {
+    return highestPresent < 0 ? 0 : highestPresent > cap ? cap : highestPresent;
+}
+
+// The numbers n of a store's sections named prefix + n (without regard to case; n written as
+// the program writes numbers), from first to limit, in order and each once: the records a
+// reader takes, whatever the count that states them says.
+std::vector<int64_t> SectionNumbers(TMemIniFile& store, const std::string& prefix, int64_t first,
+                                    int64_t limit = INT64_MAX);
+
+// ---- kinds ----
+
+enum class TDocumentKind { dkClass, dkTest, dkPlanner, dkReport, dkDriver, dkLessonDatabase, dkSettings, dkGradedExams };
+// "class file", "test file", "lesson planner file" ...
+std::string DocumentKindName(TDocumentKind kind);
+
+// The damage check of each kind kept as settings text, on a store loaded from the document's
+// bytes (the store's TextDamage is part of it). The graded exams file is checked from its
+// bytes.
+TDocumentCheck CheckDocument(TDocumentKind kind, TMemIniFile& store);
+TDocumentCheck CheckGradedExamsText(const std::string& bytes);
+
+// ---- keeping the original ----
 
 // The name the damaged original of path is kept under: path + ".DAMAGED", numbered from 2
 // while such a file exists.
@@ -29,8 +92,8 @@ public:
     const std::string& Path() const { return path_; }
     const std::string& CopyPath() const { return copyPath_; }
     // Before a save replaces target: when target is the damaged file, its original bytes are
-    // written beside it (once). False, after telling the teacher, when they cannot be: the
-    // save must then not go on.
+    // written beside it (once). False, after telling the teacher, when they cannot be, or when
+    // the file is read-only: the save must then not go on.
     bool KeepBeforeReplacing(const std::string& target);
 
 private:
@@ -38,13 +101,35 @@ private:
     std::string path_, copyPath_, bytes_;
 };
 
+// A document a command reads in order to change it behind its window (a student enrolled into
+// a class, results posted, a planner renamed with its class).
+struct TDocumentFile {
+    TDocumentKind Kind = TDocumentKind::dkClass;
+    std::string Path;
+    std::string Bytes;  // as read
+    std::unique_ptr<TMemIniFile> Store;
+    TDocumentCheck Check;
+};
+// Reads path (a settings-text kind) with its kind's check; false when it cannot be read at
+// all (missing or unreadable), with nothing said.
+bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc);
+// Before a command replaces a document it read: a read-only file refuses (said so); a damaged
+// one is kept byte for byte beside it first and the teacher told what was wrong, what was read
+// and where the original is. False when nothing may be written.
+bool KeepBeforeChanging(const TDocumentFile& doc);
+// Writes the document's store back through KeepBeforeChanging; false (said so) when it was
+// not written.
+bool WriteDocumentFile(TDocumentFile& doc);
+
 // A save's failure message followed by why the write failed, when the file layer knows
-// (no space left on the disk; the folder cannot be written to).
+// (no space left on the disk; the folder cannot be written to; the file is read-only).
 std::string SaveFailureText(const std::string& message);
 
 // Tells the teacher that a document opened damaged: kind ("class file"), the file, why it is
 // damaged, what was read and where the original will be kept.
 void ShowDamagedDocument(const std::string& kind, const std::string& path, const std::string& why,
                          const std::string& whatWasRead, const std::string& copyPath);
+void ShowDamagedDocument(TDocumentKind kind, const std::string& path, const TDocumentCheck& check,
+                         const std::string& copyPath);
 
 }  // namespace data

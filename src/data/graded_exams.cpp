@@ -522,7 +522,8 @@ std::string AnswerKeyText(const questiontype& q, int subItem) {
     const int count = std::clamp(q.QC, 0, kMaxAnswers);
     switch (q.QT) {
     case qtFillIn:
-        return fw::UpperCase(q.FILLINA);
+        // Grading sees random-number questions split into one question per version.
+        return fw::UpperCase(FillInAnswerText(q, 1));
     case qtCrossword:
         // Clue numbers follow the sorted word order the puzzle was numbered in.
         if (subItem >= 1 && U(subItem - 1) < q.SortedPlacements.size()) {
@@ -568,7 +569,7 @@ void GradeExamAnswers(bool showScore) {
             switch (q->QT) {
             case qtFillIn:
                 RawExamAnswer(*exam, q, n, answer, -1);
-                if (fw::UpperCase(TrimRightBlanksOnly(q->FILLINA)) == fw::UpperCase(TrimRightBlanksOnly(answer))) points = q->QP;
+                if (TrimRightBlanksOnly(AnswerKeyText(*q, -1)) == fw::UpperCase(TrimRightBlanksOnly(answer))) points = q->QP;
                 break;
             case qtEssay:
                 if (q->EOL2) {
@@ -610,7 +611,8 @@ void GradeExamAnswers(bool showScore) {
     double total = 0;
     for (double p : exam->AnswerPoints) total += p;
     exam->RawScore = total;
-    if (showScore) GradedScoreLabel = "Score: " + fw::FloatToStr(total).substr(0, 5) + " points";
+    // Written as the page's score header writes it, so the label and the page agree.
+    if (showScore) GradedScoreLabel = "Score: " + FormatUpTo2Decimals(total) + " points";
 }
 
 void TExamTextSink::Add(const std::string& line) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/date_routines.h"
 #include "data/program_paths.h"
 #include "framework/core/dialogs.h"
@@ -162,7 +163,7 @@ uint32_t KeyLengthOf(std::string_view line, uint32_t noKey) {
 
 }  // namespace
 
-void TMemIniFile::LoadFromText(const std::string& bytes) {
+void TMemIniFile::LoadFromText(const std::string& raw) {
     // A section of the same name opened twice stays two sections, so a write selection keeps
     // its place by position; it survives only while a section of its name is at that place,
     // and its key list is read again from that section's lines.
@@ -175,19 +176,45 @@ void TMemIniFile::LoadFromText(const std::string& bytes) {
     sections_.clear();
     sectionIndex_.Clear();
     liveSections_ = 0;
-    size_t end = bytes.find('\0');
-    if (end == std::string::npos) end = bytes.size();
+    // A file saved as Unicode text is read in its characters; anything else byte for byte.
+    const TTextForm form = TextFormOf(raw);
+    std::string decoded;
+    if (form != TTextForm::tfCodePage) decoded = TextInCodePage(raw, form);
+    const std::string& bytes = form == TTextForm::tfCodePage ? raw : decoded;
+    const size_t end = bytes.size();
     const char* data = bytes.data();
     uint32_t current = kNoSection;
     size_t pos = 0;
     while (pos < end) {
+        const size_t from = pos;
         size_t eol = pos;
-        while (eol < end && data[eol] != '\r' && data[eol] != '\n') ++eol;
-        const std::string_view line(data + pos, eol - pos);
+        // A byte that is no text (a NUL, another control byte) spoils the line it stands in
+        // and nothing more: the reading goes on with the next line.
+        size_t bad = std::string::npos;
+        for (; eol < end && data[eol] != '\r' && data[eol] != '\n'; ++eol)
+            if (static_cast<uint8_t>(data[eol]) < 0x20 && data[eol] != '\t' && bad == std::string::npos) bad = eol - from;
+        std::string_view line(data + from, eol - from);
+        // A file cut inside its last line: that value's end is lost, so it reads as spoiled (a
+        // whole section name is still a section name).
+        if (eol == end && !line.empty() && bad == std::string::npos && !(line[0] == '[' && line.back() == ']'))
+            bad = line.size();
         if (eol < end && data[eol] == '\r' && eol + 1 < end && data[eol + 1] == '\n')
             pos = eol + 2;
         else
             pos = eol + 1;
+        if (bad != std::string::npos) {
+            // A spoiled section name: its lines belong to no section anyone can name, so they
+            // are left out rather than added to the section before it.
+            if (line[0] == '[') {
+                current = kNoSection;
+                continue;
+            }
+            // A spoiled key cannot be looked up; a spoiled value reads as empty (a score that
+            // could not be read is no score, never a zero).
+            const size_t eq = line.find('=');
+            if (eq == std::string_view::npos || bad <= eq) continue;
+            line = line.substr(0, eq + 1);
+        }
         if (line.empty() || line[0] == ';') continue;
         if (line.size() >= 2 && line[0] == '[' && line.back() == ']') {
             current = AppendSection(line.substr(1, line.size() - 2));
@@ -200,6 +227,7 @@ void TMemIniFile::LoadFromText(const std::string& bytes) {
         sec.lines.push_back({static_cast<uint32_t>(sec.text.size()), static_cast<uint32_t>(line.size()), KeyLengthOf(line, kNoKey), 0});
         sec.text.append(line);
     }
+    textDamage_ = TextDamageOf(raw);
     if (writeSection_ != kNoSection) {
         if (selectedOrdinal < sections_.size() && FoldedEqual(sections_[selectedOrdinal].Name(), writeName_)) {
             writeSection_ = static_cast<uint32_t>(selectedOrdinal);

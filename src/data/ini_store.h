@@ -76,8 +76,14 @@ public:
 
     // The whole store in file form (what UpdateFile writes).
     std::string FileText() const;
-    // Replaces the contents with the parsed text (the loading rules of the file format).
-    void LoadFromText(const std::string& bytes);
+    // Replaces the contents with the parsed text (the loading rules of the file format). Text
+    // saved as Unicode is read in its characters; a line holding a byte that is no text is
+    // read without its value (or left out when the byte spoils its key or section name), and
+    // the lines after it are read as usual.
+    void LoadFromText(const std::string& raw);
+    // What was wrong with the text last loaded, in the teacher's words (TextDamageOf); empty
+    // when it was sound or nothing was loaded.
+    const std::string& TextDamage() const { return textDamage_; }
     int SectionCount() const { return static_cast<int>(liveSections_); }
     // The number of lines held in all sections (what a reader may trust a file to contain).
     int64_t LineCount() const;
@@ -153,6 +159,8 @@ private:
     size_t liveSections_ = 0;
     // The first section of each name, so finding a section is not a linear search.
     ItemIndex sectionIndex_;
+
+    std::string textDamage_;
 
     std::string readName_;
     bool readPresent_ = false;

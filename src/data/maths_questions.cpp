@@ -129,6 +129,14 @@ void GenerateMathValues(questionfields& question) {
     }
 }
 
+std::string FillInAnswerText(const questionfields& question, int version) {
+    if (question.MRO1 != 1) return question.FILLINA;
+    // The answer box is hidden while the random options show, so a blank one stands for the
+    // computed answer rather than for an empty answer no student could give.
+    const std::string answer = fw::Trim(question.FILLINA).empty() ? std::string("<ANSWER>") : question.FILLINA;
+    return ExpandRandomValues(answer, question, version);
+}
+
 void RandomizeAnswers(questionfields& q, bool shuffleChoices) {
     if (q.NORA) return;
     const int count = std::clamp(q.QC, 0, kMaxAnswers);
@@ -167,6 +175,13 @@ void RandomizeAnswers(questionfields& q, bool shuffleChoices) {
     }
 }
 
+void RaiseWordFindSize(questionfields& q) {
+    size_t longest = 0;
+    for (int k = 1; k <= std::clamp(q.QC, 0, kMaxAnswers); ++k) longest = std::max(longest, q.ANS[U(k)].size());
+    const int32_t needed = static_cast<int32_t>(std::min<size_t>(longest, static_cast<size_t>(kMaxPuzzleSide)));
+    if (q.MWAC < needed) q.MWAC = needed;
+}
+
 void CreateWordPuzzle(questionfields& q) {
     if (!q.CR_CCW) return;
     questionfields copy = q;
@@ -181,10 +196,12 @@ void CreateWordPuzzle(questionfields& q) {
             q = copy;
         } else {
             const bool wordFind = q.QT == qtWordFind;
-            if (wordFind)
+            if (wordFind) {
+                RaiseWordFindSize(q);
                 gen->SetGridSize(q.MWAC, q.MWAC);
-            else
+            } else {
                 gen->ResetGridSize();
+            }
             std::vector<std::string> words;
             for (int k = 1; k <= std::clamp(q.QC, 0, kMaxAnswers); ++k)
                 words.push_back(wordFind ? q.ANS[U(k)] : q.ANM[U(k)]);

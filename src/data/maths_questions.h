@@ -30,6 +30,16 @@ public:
 void SetCrossWordObject(ICrossWordGenerator* generator);
 ICrossWordGenerator* CrossWordObject();  // nullptr until the exam windows install theirs
 
+// The largest row or column count a puzzle grid may have.
+constexpr int32_t kMaxPuzzleSide = 255;
+
+// A word find is built at its stored size (MWAC). A size read from a file may be 0, and a grid
+// without cells leaves the generator nothing to lay out on: a size below the longest of the
+// words ANS[1..QC] is raised to that word's length (at most kMaxPuzzleSide). Whether the words
+// fit stays the build's answer (a word needs one cell more than its letters, so at a raised
+// size the build tells the teacher the words could not be fitted, as at any size too small).
+void RaiseWordFindSize(questionfields& question);
+
 extern bool SnapshotHeld;
 extern std::string SnapshotTestFile;
 extern testtype TestSnapshot;
@@ -38,6 +48,11 @@ extern testtype SavedTestSnapshot;
 double RandomValue(bool wholeOnly, const std::string& format, double minimum, double maximum);
 void ComputeVersionAnswer(questionfields& question, int v);
 void GenerateMathValues(questionfields& question);
+// The answer a fill-in question expects in the given version, as its key shows it and as
+// grading compares it: the fill-in answer the teacher wrote; for a random-number question
+// whose fill-in answer is blank, the value of its answer expression, as "<ANSWER>" gives it.
+// A random-number question's tags are filled in with the version's values.
+std::string FillInAnswerText(const questionfields& question, int version);
 void RandomizeAnswers(questionfields& question, bool shuffleChoices);
 void CreateWordPuzzle(questionfields& question);
 void RandomizeMathQuestions(bool shuffleChoices);

@@ -4,6 +4,7 @@
 
 #include "data/common_helpers.h"
 #include "data/html_export.h"
+#include "data/maths_questions.h"
 #include "data/server_requests.h"
 #include "data/test_model.h"
 #include "framework/core/pascal.h"
@@ -78,7 +79,7 @@ void ExportQuestion(std::string& out, int s, questionfields& q, int v) {
     line(IntToStr(q.PVIEW3));
     line(q.QT == qtFillIn ? "T" : BoolToTF(q.EOL2));
     if (q.QT == qtFillIn)
-        line(q.FILLINA);
+        line(FillInAnswerText(q, v));
     else if (q.QT == qtEssay && q.EOL2)
         line(EvaluateExpression(ExpandRandomValues(q.MRO2, q, v)));
     else

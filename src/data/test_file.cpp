@@ -1,6 +1,8 @@
 #include "data/test_file.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "data/common_helpers.h"
 #include "data/damaged_documents.h"
@@ -9,6 +11,7 @@
 #include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "data/test_model.h"
+#include "data/text_utils.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "framework/core/files.h"
@@ -48,11 +51,9 @@ struct Store {
     void PutBool(const std::string& key, bool value) { ini.WriteBool(section, key, value); }
 };
 
-// Damaged counts: a stated count of sections, questions, versions or variables beyond the
-// highest one the file holds reads at most this many empty items past it, so that a few
-// bytes of a broken file cannot ask for millions of questions.
-constexpr int kSpareSections = 10;
-constexpr int kSpareQuestions = 10;
+// Damaged counts: a stated count of versions or variables beyond the highest one the file
+// holds reads at most this many empty items past it, so that a few bytes of a broken file
+// cannot ask for millions of them.
 constexpr int kSpareVersions = 4;
 constexpr int kSpareVariables = 4;
 
@@ -85,10 +86,13 @@ int HighestNumberedKey(const std::vector<std::string>& keys, const std::string& 
     return best;
 }
 
-// What a test file holds: the highest section number and, per section, the highest question.
+// The largest section or question number a test file is read up to.
+constexpr int kMaxTestItems = 10000;
+
+// What a test file holds: its section numbers (a [Section<s>] or any question of it) and, per
+// section, the numbers of its questions ([<s>Quest<q>]), each in order.
 struct PresentTestItems {
-    int sections = 0;
-    std::vector<int> questions;  // by section number
+    std::map<int, std::set<int>> sections;
 
     explicit PresentTestItems(TMemIniFile& ini) {
         std::vector<std::string> names;
@@ -96,23 +100,32 @@ struct PresentTestItems {
         for (const std::string& name : names) {
             size_t pos = 0;
             int s = NumberAfter(name, "Section", pos);
-            if (s >= 0 && pos == name.size()) {
-                sections = std::max(sections, s);
+            if (s >= 1 && s <= kMaxTestItems && pos == name.size()) {
+                sections[s];
                 continue;
             }
             pos = 0;
             s = NumberAfter(name, "", pos);
-            if (s < 0) continue;
+            if (s < 1 || s > kMaxTestItems) continue;
             const int q = NumberAfter(name, "Quest", pos);
-            if (q < 0 || pos != name.size()) continue;
-            sections = std::max(sections, s);
-            if (questions.size() <= U2(s)) questions.resize(U2(s) + 1, 0);
-            questions[U2(s)] = std::max(questions[U2(s)], q);
+            if (q < 1 || q > kMaxTestItems || pos != name.size()) continue;
+            sections[s].insert(q);
         }
     }
-    int QuestionsOf(int s) const { return U2(s) < questions.size() ? questions[U2(s)] : 0; }
-    static size_t U2(int i) { return static_cast<size_t>(std::max(i, 0)); }
+    int HighestSection() const { return sections.empty() ? 0 : sections.rbegin()->first; }
+    const std::set<int>* QuestionsOf(int s) const {
+        auto it = sections.find(s);
+        return it == sections.end() ? nullptr : &it->second;
+    }
 };
+
+// A count key read strictly: false when it is missing or no number.
+bool StatedNumber(TMemIniFile& ini, const std::string& section, const std::string& key, int& value) {
+    int32_t v = 0;
+    if (!TryParseInt32(fw::Trim(ini.ReadString(section, key, "")), v)) return false;
+    value = std::clamp<int32_t>(v, 0, kMaxTestItems);
+    return true;
+}
 
 bool IsPuzzle(const questionfields& q) { return q.QT == qtCrossword || q.QT == qtWordFind; }
 bool HasMatchTexts(const questionfields& q) { return q.QT == qtMatching || q.QT == qtCrossword; }
@@ -333,6 +346,12 @@ bool SaveTestFile() {
     try {
         std::unique_ptr<TMemIniFile2> ini = TMemIniFile2::Create(CurrentTestFile);
         if (!ini) return false;
+        // The sections and questions are written afresh: none of the old ones stays behind its
+        // count, where a reader would take it for a question the count lost.
+        for (const auto& [s, questions] : PresentTestItems(*ini).sections) {
+            ini->EraseSection("Section" + I(s));
+            for (int q : questions) ini->EraseSection(I(s) + "Quest" + I(q));
+        }
         Store main{*ini, "Main"};
         if (autoSave) main.PutText("AUTOSAVEOF", AutoSaveOfFile);
         std::vector<sectiontype*> sections = SectionList(CurrentTest);
@@ -418,9 +437,6 @@ bool LoadTestFile(bool askSave) {
     CurrentTest.F.clear();
     ClearTest(CurrentTest);
     Store main{*ini, "Main"};
-    int sections = main.Int("NumberSections", "0");
-    const int statedSections = std::clamp(sections, 0, 10000);
-    int64_t statedQuestions = 0, presentQuestions = 0;
     CurrentTest.TestName = main.Text("TestName", "");
     CurrentTest.TestCategory = main.Text("TestCategory", "");
     CurrentTest.TestHeader = main.Text("TestHeader", "");
@@ -437,11 +453,11 @@ bool LoadTestFile(bool askSave) {
     CurrentTest.RM = main.Real("RM", "0.75");
     int nf = std::clamp(main.Int("NF", "0"), 0, 10000);
     for (int i = 1; i <= nf; ++i) CurrentTest.F.push_back(main.Text("F" + I(i), ""));
-    // A section count beyond what the file holds only reads empty sections; keep it sane.
+    // Every section and question the file holds is read, whatever its counts say; none is
+    // made up from a count.
     const PresentTestItems present(*ini);
-    sections = CountPresent(sections, 10000, present.sections, kSpareSections);
     std::unique_ptr<sectiontype>* tail = &CurrentTest.Sections;
-    for (int s = 1; s <= sections; ++s) {
+    for (const auto& [s, questionNumbers] : present.sections) {
         auto sec = std::make_unique<sectiontype>();
         Store st{*ini, "Section" + I(s)};
         sec->N = st.Text("N", "");
@@ -451,12 +467,8 @@ bool LoadTestFile(bool askSave) {
         sec->P = st.Real("P", "0.0");
         sec->SSFN = st.Text("SSFN", GlobalSetup.DFFN);
         sec->SSFS = st.Int("SSFS", IntToStr(GlobalSetup.DFSI));
-        const int statedNq = std::clamp(st.Int("NQ", "0"), 0, 10000);
-        statedQuestions += statedNq;
-        presentQuestions += std::min(statedNq, present.QuestionsOf(s));
-        int nq = CountPresent(statedNq, 10000, present.QuestionsOf(s), kSpareQuestions);
         std::unique_ptr<questiontype>* qtail = &sec->Questions;
-        for (int q = 1; q <= nq; ++q) {
+        for (int q : questionNumbers) {
             auto question = std::make_unique<questiontype>();
             ReadQuestion(Store{*ini, I(s) + "Quest" + I(q)}, *question);
             *qtail = std::move(question);
@@ -466,29 +478,51 @@ bool LoadTestFile(bool askSave) {
         tail = &(*tail)->Next;
     }
     // Reading never changes the file, so it is not written back.
-    std::vector<std::string> names;
-    ini->ReadSections(names);
-    const bool hasMain = std::any_of(names.begin(), names.end(), [](const std::string& n) { return fw::SameText(n, "Main"); });
+    const TDocumentCheck check = CheckDocument(TDocumentKind::dkTest, *ini);
     ini.reset();
     ResetSelectionFlags(false, false);
     CopyTest(CurrentTest, SavedTestCopy, true);
     // A test that reads short says so; its original is kept beside it at the first save.
-    std::string why = TextDamageOf(bytes), read;
-    if (!hasMain) {
-        if (why.empty()) why = "it is not a test file";
-        read = "nothing that belongs to a test";
-    } else if (present.sections < statedSections) {
-        if (why.empty()) why = "it holds fewer sections than it says";
-        read = CountOfText(std::min(present.sections, statedSections), statedSections, "sections");
-    } else {
-        if (why.empty() && presentQuestions < statedQuestions) why = "it holds fewer questions than it says";
-        read = CountOfText(presentQuestions, statedQuestions, "questions");
-    }
-    if (!why.empty()) {
+    if (check.Damaged()) {
         DamagedTestOriginal().Hold(CurrentTestFile, std::move(bytes));
-        ShowDamagedDocument("test file", CurrentTestFile, why, read, DamagedTestOriginal().CopyPath());
+        ShowDamagedDocument(TDocumentKind::dkTest, CurrentTestFile, check, DamagedTestOriginal().CopyPath());
     }
     return true;
+}
+
+void CheckTestFile(TMemIniFile& ini, TDocumentCheck& check) {
+    std::vector<std::string> names;
+    ini.ReadSections(names);
+    if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return fw::SameText(n, "Main"); })) {
+        check.Found("it is not a test file");
+        check.WhatWasRead = "nothing that belongs to a test";
+        return;
+    }
+    const PresentTestItems present(ini);
+    int sections = 0;
+    const bool sectionsStated = StatedNumber(ini, "Main", "NumberSections", sections);
+    check.Counted("sections", sectionsStated, sections, static_cast<int64_t>(present.sections.size()),
+                  present.HighestSection());
+    // Questions are counted per section, and told as one number for the test.
+    int64_t stated = 0, read = 0;
+    bool more = false, unsaid = false;
+    for (int s = 1; s <= std::max(sections, present.HighestSection()); ++s) {
+        const std::set<int>* questions = present.QuestionsOf(s);
+        const int held = questions ? static_cast<int>(questions->size()) : 0;
+        const int highest = questions && !questions->empty() ? *questions->rbegin() : 0;
+        int nq = 0;
+        const bool known = StatedNumber(ini, "Section" + I(s), "NQ", nq);
+        if (!known && held > 0) unsaid = true;
+        if (known && highest > nq) more = true;
+        stated += nq;
+        read += held;
+    }
+    if (unsaid) check.Found("it does not say how many questions one of its sections holds");
+    if (more) check.Found("it holds more questions than it says");
+    if (read < stated) check.Found("it holds fewer questions than it says");
+    const std::string questions = more || unsaid ? fw::IntToStr(read) + " questions (the file says " + fw::IntToStr(stated) + ")"
+                                                 : CountOfText(read, stated, "questions");
+    check.WhatWasRead = check.WhatWasRead.empty() ? questions : questions + ", " + check.WhatWasRead;
 }
 
 void StartNewTest() {

@@ -13,6 +13,11 @@ std::string DataBankTestPath();   // ProgramFolder() + "DATABANK.TST"
 extern std::string AutoSaveOfFile;
 
 class TDamagedOriginal;
+class TMemIniFile;
+struct TDocumentCheck;
+// The test file's damage check (see damaged_documents.h): its sections and questions against
+// the counts that state them.
+void CheckTestFile(TMemIniFile& store, TDocumentCheck& check);
 // The original of a test file that opened damaged (LoadTestFile says so), kept beside it by
 // the first save that replaces it.
 TDamagedOriginal& DamagedTestOriginal();

@@ -25,6 +25,7 @@ void TTestPage::DrawBubble(const std::string& label, const std::string& sizeText
     int32_t lx = x + (w - TextWidthOf(label) + dot) / 2;
     PutText(PageX(lx), y, label);
     if (Drawing()) {
+        StartPendingSheet();
         fw::TCanvas& c = Canvas();
         const bool solid = filled && PrintedCopy && AnswerKeyMode;
         c.Pen().SetColor(fw::clBlack);

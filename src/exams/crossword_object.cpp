@@ -312,6 +312,13 @@ void CrossWordObject::RescoreAround(int top, int left, int bottom, int right) {
 void CrossWordObject::FindBestOf(int w) {
     int32_t best = -9999;
     int32_t bestAt = -1;
+    // A grid without cells keeps no scores: the word has no placement.
+    if (rows_ < 1 || columns_ < 1) {
+        bestAt_[U(w)] = bestAt;
+        bestScore_[U(w)] = best;
+        bestLost_[U(w)] = 0;
+        return;
+    }
     const int32_t* across = &Kept(w, orAcross, 1, 1);
     const int32_t* down = &Kept(w, orDown, 1, 1);
     const int cells = rows_ * columns_;
@@ -357,6 +364,7 @@ void CrossWordObject::FindBestPlacements() {
             continue;
         }
         const int32_t cells = rows_ * columns_;
+        if (cells <= 0) continue;  // no cells, no kept scores: the word keeps the empty candidate
         // Every allowed placement draws its score, in the order a placement step has always
         // scored them: across, down, diagonal, then the same reversed.
         const int32_t* kept[6];

@@ -192,7 +192,7 @@ std::string ReverseText(const std::string& text);
 
 // The largest row or column count a stored puzzle may give; larger sizes read from a file
 // are refused before anything is allocated.
-constexpr int kMaxPuzzleSide = 255;
+constexpr int kMaxPuzzleSide = data::kMaxPuzzleSide;
 
 // The shared result grid from a question's stored size and placements: CR_NR rows of CR_NC
 // empty cells with every stored word's letters (as stored) written in; letters that would fall

@@ -145,9 +145,12 @@ void TEditTest::RetrieveHandedInExams() {
     } catch (const std::exception&) {
     }
     if (posted) data::SaveHandedInExamsReply(reply);
+    // Exams an earlier fetch left unmerged are merged either way.
     data::TestData exams;
     exams.MergeHandedInExams(data::TempAnswersPath());
-    fw::ShowMessage("Done Retrieving Exams.");
+    // A fetch that failed (no answer, an error, a cut or unreadable reply) has told the teacher
+    // so; it did not retrieve anything, and saying it is done would say it had.
+    if (posted) fw::ShowMessage("Done Retrieving Exams.");
 }
 
 void AddExamToGradebooks(bool asked) {

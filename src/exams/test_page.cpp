@@ -37,8 +37,15 @@ std::string TTestPage::SectionPointsText(int s) {
 }
 
 int32_t TTestPage::NumberColumn() const {
-    const int k = data::TotalQuestionCount() / 10 + 1;
-    return TextWidthOf(std::string(static_cast<size_t>(k), 'Z') + "." + kAnswerBlank + "  ");
+    const int count = data::TotalQuestionCount();
+    const int k = count / 10 + 1;
+    const int32_t column = TextWidthOf(std::string(static_cast<size_t>(k), 'Z') + "." + kAnswerBlank + "  ");
+    // The column grows a letter every ten questions: a long test's would leave its questions
+    // no room (a thousand questions give 101 letters, wider than the page, and every question
+    // would stand beyond the page's edge). It takes at most two thirds of the usable width,
+    // never less than the last number and the blank need.
+    const int32_t widest = TextWidthOf(fw::IntToStr(count) + "." + kAnswerBlank + "  ");
+    return std::min(column, std::max(UsableWidth() * 2 / 3, widest));
 }
 
 void TTestPage::RedrawTest() {
@@ -98,6 +105,7 @@ void TTestPage::DrawTestPage() {
     struct EndOfPass {
         TTestPage& page;
         ~EndOfPass() {
+            page.DiscardPendingSheet();
             page.SizingPass = false;
             page.MeasureOnly = false;
             page.DrawingNow = false;

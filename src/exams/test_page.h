@@ -120,7 +120,7 @@ public:
     void DrawGradedComments(const data::questiontype& q, int32_t& y);
     // A fill-in's or an essay's answer as the student typed it, underlined, below the question.
     void DrawStudentText(const data::questiontype& q, int32_t& y);
-    // "(x pts)" with the points the exam on view earned ("( pts)" when it has no answer).
+    // "(x pts)" with the points the exam on view earned ("(0 pts)" when it has no answer).
     std::string EarnedPointsText(const data::questiontype& q) const;
 
     // ---- the answer-bubble sheet (bubble_sheet.cpp) ----

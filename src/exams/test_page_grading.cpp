@@ -138,6 +138,7 @@ void TTestPage::DrawWrongAnswerMark(const std::string& numberText, const data::q
     data::RawExamAnswer(*data::ViewedExam, &q, ItemNumber, answer, subItem);
     if (q.QT == data::qtMultipleChoice || q.QT == data::qtTrueFalse) answer = StudentAnswer(q, subItem);
     if (fw::UpperCase(fw::TrimRight(key)) == fw::UpperCase(fw::TrimRight(answer))) return;
+    StartPendingSheet();
     fw::TCanvas& c = Canvas();
     const fw::TColor pen = c.Pen().Color();
     if (PrinterOutput) c.Pen().SetWidth(3);
@@ -193,7 +194,8 @@ void TTestPage::DrawStudentText(const data::questiontype& q, int32_t& y) {
 std::string TTestPage::EarnedPointsText(const data::questiontype& q) const {
     const data::examresulttype& exam = *data::ViewedExam;
     const int at = data::ExamAnswerIndex(exam, &q, ItemNumber);
-    if (at < 0 || static_cast<size_t>(at) >= exam.AnswerPoints.size()) return "( pts)";
+    // A question the exam holds no answer to earned nothing.
+    if (at < 0 || static_cast<size_t>(at) >= exam.AnswerPoints.size()) return QuestionPointsText(0);
     return QuestionPointsText(exam.AnswerPoints[static_cast<size_t>(at)]);
 }
 

@@ -106,8 +106,12 @@ bool TTestPage::BuildPuzzle(data::questiontype& q, int columnsLimit) {
     try {
         CrossWordObject& gen = TheCrossWordObject();
         gen.Construct();
-        if (wordFind) gen.SetGridSize(q.MWAC, q.MWAC);
-        else gen.SetGridSize(columnsLimit, kPuzzleRowsLimit);
+        if (wordFind) {
+            data::RaiseWordFindSize(q);
+            gen.SetGridSize(q.MWAC, q.MWAC);
+        } else {
+            gen.SetGridSize(columnsLimit, kPuzzleRowsLimit);
+        }
         const std::vector<std::string> words = PuzzleWords(q);
         gen.BuildPuzzle(wordFind, words, true);
         int columns = gen.Columns(), rows = gen.Rows();
@@ -156,10 +160,14 @@ void TTestPage::DrawPuzzle(data::questiontype& q, int32_t& y) {
     const int rows = q.CR_NR;
     int columns = q.CR_NC;
     int32_t cell = ScreenPuzzleCellSize();
-    if (q.CR_CL > 1) {
-        cell = q.CR_CL;
-        columns = std::min(columns, UsableWidth() / cell);
+    if (q.CR_CL > 1) cell = q.CR_CL;
+    if (GradingView && !PrinterOutput) {
+        // The grading view's page keeps to its pane: a puzzle wider than the page is drawn
+        // with smaller cells, as long as the widest letter still fits a cell.
+        const int32_t fitting = UsableWidth() / (q.CR_NC + 3);
+        if (fitting < cell) cell = std::max(fitting, Canvas().TextWidth("W") + 2);
     }
+    if (q.CR_CL > 1) columns = std::min(columns, UsableWidth() / cell);
     NeededWidth = std::max(NeededWidth, (q.CR_NC + 3) * cell);
     if (PrinterOutput)
         cell = static_cast<int32_t>(std::lround(static_cast<double>(cell) * Surface()->PixelsPerInch() / kScreenPixelsPerInch));
@@ -228,6 +236,7 @@ void TTestPage::DrawPuzzleCells(data::questiontype& q, int32_t y0, int32_t cell,
                     putLetter(std::string(1, static_cast<char>(q.PuzzleBytes[k])));
                 }
             } else if (Drawing()) {
+                StartPendingSheet();
                 c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
                 c.Brush().SetColor(q.CR_COLOR);
                 c.FillRect({left, top, left + cell, top + cell});
@@ -240,6 +249,7 @@ void TTestPage::DrawPuzzleCells(data::questiontype& q, int32_t y0, int32_t cell,
 
 void TTestPage::DrawCrosswordLines(data::questiontype& q, int32_t y0, int32_t cell, int columns) {
     if (!Drawing()) return;
+    StartPendingSheet();
     fw::TCanvas& c = Canvas();
     const fw::TColor pen = c.Pen().Color();
     const int32_t left = PageX(0) + cell, right = left + columns * cell, bottom = y0 + q.CR_NR * cell;

@@ -3,9 +3,11 @@
 // matching columns, fill-in and essay answer lines.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "data/common_helpers.h"
 #include "data/html_export.h"
+#include "data/maths_questions.h"
 #include "data/test_model.h"
 #include "exams/test_page.h"
 #include "framework/core/pascal.h"
@@ -197,21 +199,24 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
         (q.QT != data::qtEssay || q.EOL2))
         DrawWrongAnswerMark(number, q, y, nx, -1);
     DrawTextAt(number, nx, y);
-    const int32_t textIndent = numberColumn + TextWidthOf("  ");
+    int32_t textIndent = numberColumn + TextWidthOf("  ");
     // Where the points under the number end: a puzzle's grid starts below them.
     int32_t pointsBottom = firstLine;
+    const int sheet = Sheet;
     if (q.PVIEW2 || GradingView) {
         const std::string points = QuestionPointsText(data::QuestionPoints(s, q));
-        int32_t px = 0;
-        pointsBottom = firstLine + (ExamOnView() ? 3 : 2) * LineHeight;
-        if (ExamOnView()) {
-            // The points earned, over the question's own points.
-            DrawTextAt(EarnedPointsText(q), px, firstLine + LineHeight);
-            px = 0;
-            DrawTextAt("of " + points, px, firstLine + 2 * LineHeight);
-        } else {
-            DrawTextAt(points, px, firstLine + LineHeight);
+        // The points earned over the question's own points with an exam on view, else its points.
+        std::vector<std::string> lines{points};
+        if (ExamOnView()) lines = {EarnedPointsText(q), "of " + points};
+        int32_t py = firstLine;
+        for (const std::string& line : lines) {
+            int32_t px = 0;
+            py += LineHeight;
+            DrawTextAt(line, px, py);
+            // The question's text and choices start clear of the points, however wide.
+            textIndent = std::max(textIndent, px + TextWidthOf("  "));
         }
+        pointsBottom = py + LineHeight;
     }
     IndentX = textIndent;
     DrawWrappedText(q.QS, 0, y);
@@ -229,7 +234,7 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
         if (!(PrintedCopy && !AnswerKeyMode)) {
             SetBold(true);
             SetUnderline(true);
-            DrawWrappedText("Answer: " + q.FILLINA, 0, y);
+            DrawWrappedText("Answer: " + data::FillInAnswerText(q, CurrentVersion), 0, y);
             SetBold(false);
             SetUnderline(false);
         }
@@ -258,6 +263,8 @@ void TTestPage::DrawQuestionBody(data::questiontype& q, int s, int32_t& y) {
         BlankLine(y);
     }
     if (GradingView && StatisticsView) DrawAnswerStatistics(q, y);
+    // The points under the number end the question when its own lines end above them.
+    if (Sheet == sheet) y = std::max(y, pointsBottom);
     CurrentQuestion = nullptr;
     if (MeasureOnly || SizingPass) {
         --QuestionNumber;
@@ -361,6 +368,7 @@ void TTestPage::DrawAnswerLines(int count, int32_t& y, int32_t x0, bool rules) {
         ColumnLayout ? PageX(ColumnWidth - kWrapGap) : PageX(UsableWidth()) - PageMargins.Indent;
     for (int i = 0; i < count; ++i) {
         if (Drawing() && rules) {
+            StartPendingSheet();
             c.MoveTo(PageX(x0), y);
             c.LineTo(right, y);
         }

@@ -113,14 +113,24 @@ bool TTextOutput::PageBreakIfNeeded(int32_t y, int32_t height) {
     if (!PrinterOutput || !surface_->IsPrinter() || MeasureOnly || SizingPass) return false;
     if (y + LineHeight + height + PageMargins.Bottom <= PageHeight()) return false;
     if (y < 5 * LineHeight) return false;
-    surface_->NewPage();
-    ++Sheet;
+    // A sheet asked for and still empty is the new sheet already.
+    if (!sheetPending_) {
+        sheetPending_ = true;
+        ++Sheet;
+    }
     return true;
+}
+
+void TTextOutput::StartPendingSheet() {
+    if (!sheetPending_) return;
+    sheetPending_ = false;
+    surface_->NewPage();
 }
 
 void TTextOutput::PutText(int32_t pageX, int32_t y, const std::string& text) {
     if (!Drawing()) return;
     if (!text.empty()) {
+        StartPendingSheet();
         Canvas().Brush().SetStyle(fw::TBrushStyle::bsClear);
         Canvas().TextOut(pageX, y, text);
     }
@@ -178,6 +188,7 @@ void TTextOutput::EmitLine(const std::string& line, int32_t x, int32_t& y) {
     if (rule && !MeasureOnly) {
         if (ColumnLayout && CentreLines) x = x + ColumnWidth / 2 - w / 2;
         if (Drawing()) {
+            StartPendingSheet();
             fw::TCanvas& c = Canvas();
             c.Pen().SetColor(Font().Color());
             const int32_t ruleY = y + LineHeight / 3;
@@ -189,6 +200,25 @@ void TTextOutput::EmitLine(const std::string& line, int32_t x, int32_t& y) {
         DrawLine(line, x, y);
     }
     CentreLines = centred;
+}
+
+int32_t TTextOutput::RichTextWidth(const std::string& text, const fw::TRect& rect, int32_t height) {
+    const int32_t offered = std::max(1, rect.Right - rect.Left);
+    const auto key = std::make_tuple(text, offered, Canvas().PixelsPerInch());
+    const auto known = richTextWidths_.find(key);
+    if (known != richTextWidths_.end()) return known->second;
+    // Narrower rectangles only ever give the text more lines.
+    int32_t low = 1, high = offered;
+    while (low < high) {
+        const int32_t mid = low + (high - low) / 2;
+        fw::TRect narrower = rect;
+        narrower.Right = narrower.Left + mid;
+        if (richText_->PrintToCanvas(Canvas(), 100, narrower, 0, 999, true) <= height) high = mid;
+        else low = mid + 1;
+    }
+    if (richTextWidths_.size() >= 512) richTextWidths_.clear();
+    richTextWidths_.emplace(key, high);
+    return high;
 }
 
 void TTextOutput::DrawRichTextBlock(const std::string& text, int32_t wrapWidth, int32_t& y) {
@@ -206,7 +236,12 @@ void TTextOutput::DrawRichTextBlock(const std::string& text, int32_t wrapWidth, 
     rect.Top = y;
     rect.Bottom = y + 2000;
     const int32_t height = richText_->PrintToCanvas(Canvas(), 100, rect, 0, 999, true);
+    // The versions of a random-number question are set side by side by the right ends of
+    // their lines, measured first; a rich text counts with the width it really takes.
+    if (MeasureOnly && CurrentQuestion && CurrentQuestion->MRO1 == 1)
+        LineRightMax = std::max(LineRightMax, indent + RichTextWidth(text, rect, height));
     if (Drawing()) {
+        StartPendingSheet();
         rect.Bottom = y + height;
         richText_->PrintToCanvas(Canvas(), 100, rect, 0, 999, false);
         if (Trace) Trace->push_back({"{rich text}", rect.Left, y, Sheet, false, font.Color()});

@@ -5,8 +5,10 @@
 // the question being drawn. The page pass (test_page.h) builds on these.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "exams/page_surface.h"
@@ -94,20 +96,33 @@ public:
     void BlankLine(int32_t& y) { DrawLine(std::string(), 0, y); }
     void DrawTextAt(const std::string& text, int32_t& x, int32_t y);
     void DrawWrappedText(const std::string& text, int32_t x, int32_t& y);
-    // True when it started a new sheet (the caller then moves y to the top margin).
+    // True when it started a new sheet (the caller then moves y to the top margin). The
+    // printer's sheet itself is started when something is first put on it, so a break taken
+    // for a line that draws nothing (the blank line closing the last question) leaves no empty
+    // sheet behind.
     virtual bool PageBreakIfNeeded(int32_t y, int32_t height);
 
 protected:
     // Writes text at page position (x, y) unless measuring, and records it.
     void PutText(int32_t pageX, int32_t y, const std::string& text);
+    // Every drawing on the page calls this first: it starts the sheet a page break asked for.
+    void StartPendingSheet();
+    // A pass that ends with a sheet asked for but nothing on it leaves that sheet out.
+    void DiscardPendingSheet() { sheetPending_ = false; }
     bool Drawing() const { return !MeasureOnly && !SizingPass; }
 
 private:
     void EmitLine(const std::string& line, int32_t x, int32_t& y);
     void DrawRichTextBlock(const std::string& text, int32_t wrapWidth, int32_t& y);
+    // The width the rich text loaded now takes of the rectangle it was laid out in with the
+    // given height: the narrowest width that gives it no more lines.
+    int32_t RichTextWidth(const std::string& text, const fw::TRect& rect, int32_t height);
 
     TPageSurface* surface_ = nullptr;
     std::unique_ptr<richtext::TRtRichText> richText_;
+    bool sheetPending_ = false;
+    // Widths found by RichTextWidth, by text, offered width and resolution.
+    std::map<std::tuple<std::string, int32_t, int32_t>, int32_t> richTextWidths_;
 };
 
 }  // namespace exams

@@ -73,12 +73,11 @@ bool TClassSession::Load(const std::string& lastClassFile) {
             store.LoadFromText(bytes);
             data::CurrentClassFile = lastClassFile;
             ClassIndexEntry = data::FindIndexEntryByFile(data::GbooksIndex, lastClassFile);
-            data::LoadClassFile(*class_, store);
-            std::string read;
-            const std::string why = data::ClassFileDamage(bytes, store, read);
-            if (!why.empty()) {
+            data::TDocumentCheck check;
+            data::LoadClassFile(*class_, store, &check);
+            if (check.Damaged()) {
                 damaged_.Hold(lastClassFile, std::move(bytes));
-                data::ShowDamagedDocument("class file", lastClassFile, why, read, damaged_.CopyPath());
+                data::ShowDamagedDocument(data::TDocumentKind::dkClass, lastClassFile, check, damaged_.CopyPath());
             }
             return true;
         } catch (const fw::Exception&) {

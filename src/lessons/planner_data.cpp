@@ -137,9 +137,10 @@ void TPlannerData::SaveForms() {
 
 // ---- the planner file ----
 
-void TPlannerData::ReadEvents(data::TMemIniFile& store, int count) {
-    count = BoundedCount(count, store.SectionCount());
-    for (int i = 1; i <= count; ++i) {
+void TPlannerData::ReadEvents(data::TMemIniFile& store) {
+    // Every lesson the file holds, whatever NumL says: a damaged count neither hides lessons
+    // nor makes up blank ones.
+    for (const int64_t i : data::SectionNumbers(store, kPlannerSection, 1)) {
         const std::string section = kPlannerSection + fw::IntToStr(i);
         EventData e;
         e.date = data::ReadEscapedString(store, section, "Date", "");
@@ -178,7 +179,6 @@ bool TPlannerData::LoadPlanner(const std::string& path, int entry, bool loadClas
     }
     auto store = std::make_unique<data::TMemIniFile>("");
     store->LoadFromText(bytes);
-    const int count = ReadIniInt(*store, kPlannerSection, "NumL", "0");
     PlannerName = data::ReadEscapedString(*store, kPlannerSection, "LNAME", kUnnamedPlanner);
     ClassNameText = data::ReadEscapedString(*store, kPlannerSection, "CNAME", "");
     if (!quiet) {
@@ -194,45 +194,24 @@ bool TPlannerData::LoadPlanner(const std::string& path, int entry, bool loadClas
         }
     }
     Events.clear();
-    ReadEvents(*store, count);
+    ReadEvents(*store);
     LessonName = PlannerName;
     SortDayEventsByTime();
     if (!quiet) TakeSnapshot();
     // A planner that reads short says so (a hidden reader stays quiet); its original is kept
     // beside it at the first save.
-    std::string read;
-    const std::string why = PlannerFileDamage(bytes, *store, read);
-    if (!why.empty()) {
+    const data::TDocumentCheck check = data::CheckDocument(data::TDocumentKind::dkPlanner, *store);
+    if (check.Damaged()) {
         damaged_.Hold(path, std::move(bytes));
-        if (!quiet) data::ShowDamagedDocument("lesson planner file", path, why, read, damaged_.CopyPath());
+        if (!quiet) data::ShowDamagedDocument(data::TDocumentKind::dkPlanner, path, check, damaged_.CopyPath());
     }
     return true;
-}
-
-std::string PlannerFileDamage(const std::string& bytes, data::TMemIniFile& store, std::string& whatWasRead) {
-    std::vector<std::string> names;
-    store.ReadSections(names);
-    std::set<std::string> sections;
-    for (const std::string& n : names) sections.insert(fw::UpperCase(n));
-    if (!sections.count(fw::UpperCase(kPlannerSection))) {
-        whatWasRead = "nothing that belongs to a planner";
-        const std::string text = data::TextDamageOf(bytes);
-        return text.empty() ? "it is not a lesson planner file" : text;
-    }
-    const int64_t stated = std::max<int64_t>(0, ReadIniInt(store, kPlannerSection, "NumL", "0"));
-    int64_t present = 0;
-    for (int64_t i = 1; i <= stated && i <= int64_t(sections.size()); ++i)
-        if (sections.count(fw::UpperCase(kPlannerSection + fw::IntToStr(i)))) ++present;
-    whatWasRead = data::CountOfText(present, stated, "lessons");
-    std::string why = data::TextDamageOf(bytes);
-    if (why.empty() && present < stated) why = "it holds fewer lessons than it says";
-    return why;
 }
 
 void TPlannerData::AppendPlannerFile(const std::string& path) {
     if (!fw::FileExists(path)) return;
     data::TMemIniFile store(path);
-    ReadEvents(store, ReadIniInt(store, kPlannerSection, "NumL", "0"));
+    ReadEvents(store);
     SortDayEventsByTime();
 }
 

@@ -47,10 +47,6 @@ inline constexpr const char* kUnnamedPlanner = "LESSONNONAME";
 inline constexpr const char* kDefaultFormName = "Default Lesson Form";
 inline constexpr const char* kNoClassItem = "No Class";
 
-// What is wrong with a planner file read from bytes into store: its text, a missing
-// [Lesson] section, or fewer lesson sections than NumL says; empty when nothing is.
-std::string PlannerFileDamage(const std::string& bytes, data::TMemIniFile& store, std::string& whatWasRead);
-
 class TPlannerData {
 public:
     TPlannerData();
@@ -125,7 +121,7 @@ public:
 
 private:
     // Reads lessons 1..n of the open planner store into Events (load and append).
-    void ReadEvents(data::TMemIniFile& store, int count);
+    void ReadEvents(data::TMemIniFile& store);
 
     int classIndex_ = 0;
     bool keepUnmatchedClass_ = false;

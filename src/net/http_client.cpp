@@ -654,8 +654,11 @@ void THttpClient::DecodeChunked(const char* data, size_t len) {
             // The size in hexadecimal, then perhaps ";" and extensions that are not used.
             const std::string digits = fw::Trim(line.substr(0, line.find(';')));
             int64_t size = 0;
+            // At most 15 digits, so the size stays below 2^60: a longer line is refused before
+            // any digit is taken in.
             bool ok = !digits.empty() && digits.size() <= 15;
-            for (char d : digits) {
+            for (size_t i = 0; ok && i < digits.size(); ++i) {
+                const char d = digits[i];
                 const int v = d >= '0' && d <= '9' ? d - '0' : d >= 'a' && d <= 'f' ? d - 'a' + 10
                             : d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
                 if (v < 0) ok = false;

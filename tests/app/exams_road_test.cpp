@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
 #include "data/setup_file.h"
@@ -178,4 +179,63 @@ TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
         CloseMainWindow();
     });
 }
+// A test of a thousand one-line questions, as a data bank grows to, opens in the test editor
+// (its page is far taller than one bitmap may be) and the teacher scrolls to its last
+// question, which shows there; nothing but the page is shown.
+TEST_F(ExamsRoad, AThousandQuestionTestOpensAndScrollsToItsLastQuestion) {
+    Seed("five_kinds");
+    std::string bank = "[Main]\r\nNumberSections=1\r\nTestName=Question Bank\r\nNF=0\r\n\r\n"
+                       "[Section1]\r\nN=Bank\r\nP=1000\r\nUP=0\r\nDB=1\r\nNQ=1000\r\n";
+    for (int n = 1; n <= 1000; ++n)
+        bank += "\r\n[1Quest" + std::to_string(n) + "]\r\nQT=6\r\nQS=Bank question " + std::to_string(n) +
+                "\r\nQC=0\r\nQP=1\r\nPVIEW2=1\r\nFILLINA=answer " + std::to_string(n) +
+                "\r\nTAFN=Times New Roman\r\nTAFS=10\r\n";
+    testsupport::WriteFile(Folder.File("TEST/BANK.TST"), bank);
+    // Listed in the tests' index beside the seed's test.
+    const std::string setup = testsupport::ReadFile(Folder.File("TSETUP.TST"));
+    testsupport::WriteFile(Folder.File("TSETUP.TST"),
+                           approad::Replaced(setup, "[TESTs]\r\nNT=1\r\n", "[TESTs]\r\nNT=2\r\n") +
+                               "\r\n[TEST2]\r\nFN=" + Folder.File("TEST/BANK.TST") + "\r\nN=Question Bank\r\nC=Science\r\n");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        const int at = TheMainForm->SelectExamLB->Items().IndexOf("Question Bank");
+        ASSERT_GE(at, 0);
+        d.ChooseItem("SelectExamLB", at);
+        const size_t boxes = Dialogs.Count();
+        d.Click("BitBtn2");
+        exams::TEditTest& editor = *exams::EditTest;
+        ASSERT_TRUE(editor.Visible());
+        testsupport::FormDriver e = Drive(editor);
+        e.ProcessMessages();
+        EXPECT_EQ(Dialogs.Count(), boxes) << Dialogs.Last().Text;
+        EXPECT_EQ(data::TotalQuestionCount(), 1000);
+        EXPECT_EQ(e.TextOf("TotalTestPoints"), "Test Points: 1000");
+        EXPECT_GT(editor.PaintBox1->Height(), 32768);
+        Screenshot(editor, "thousand-questions-top");
+
+        // The teacher drags the bar to the end of the page: the last question shows.
+        const exams::TDrawnText last = PagePlace(editor, "Bank question 1000");
+        EXPECT_EQ(PagePlace(editor, "1000.").Y, last.Y);
+        editor.ScrollBox1->VertScrollBar().SetPosition(editor.PaintBox1->Height());
+        e.ProcessMessages();
+        const int top = editor.ScrollBox1->VertScrollBar().Position();
+        EXPECT_GT(last.Y, top);
+        EXPECT_LT(last.Y + 40, top + editor.ScrollBox1->Height());
+        const std::string shot = Screenshot(editor, "thousand-questions-last");
+        const auto picture = testsupport::Snapshot(editor);
+        const fw::TRect page = testsupport::RectOnSnapshot(editor, *editor.ScrollBox1);
+        // Ink in the last question's line (blank, number and text), where it stands on screen.
+        const int y = page.Top + last.Y - top;
+        EXPECT_GT(testsupport::InkPixels(*picture, fw::Rect(page.Left, y, page.Right, y + editor.Page().LineHeight), 0),
+                  100)
+            << shot;
+        EXPECT_EQ(Dialogs.Count(), boxes);
+        editor.Close();
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
 }  // namespace exams_road_test

@@ -1,8 +1,8 @@
 // The product server failing a teacher's request in each of its ways: garbage for an answer,
 // an error status (500), a reply cut off on the way and no answer at all. "Get enrolments",
-// "Post Test to Internet" and "Start Backup" each say what happened in plain words, never show
-// the reply's bytes, and leave the program folder byte for byte as it was (the waiting
-// enrollee and the time stamp of the last fetch among it).
+// "Post Test to Internet", "Retrieve Handed-In Exams From Internet" and "Start Backup" each say
+// what happened in plain words, never show the reply's bytes, and leave the program folder
+// byte for byte as it was (the waiting enrollee and the time stamp of the last fetch among it).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,6 +134,23 @@ TEST_F(ServerFailureRoad, PostingAnExamSaysWhatHappenedAndLeavesTheTestUnposted)
         CloseMainWindow();
     });
     EXPECT_EQ(IniValues(Folder.File("TEST/PLANETS.TST"), {"Main/PTOI"}), "0");
+}
+
+// "Retrieve Handed-In Exams From Internet" that gets nothing tells the failure alone: no "Done
+// Retrieving Exams." after it, no exam in the list and no file touched.
+TEST_F(ServerFailureRoad, RetrievingExamsSaysOnlyWhatWentWrong) {
+    Seed("online_exams");
+    Registered();
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageGradedExams);
+        EachFailure("GETEXAMS", [&] { main.Click("BitBtn1"); });
+        EXPECT_EQ(TheMainForm->SelectGradedExamLB->Items().Count(), 0);
+        Screenshot(*TheMainForm, "server-failure-retrieve-exams");
+        CloseMainWindow();
+    });
 }
 
 TEST_F(ServerFailureRoad, BackingUpToTheServerSaysWhatHappenedAndKeepsNoArchive) {

@@ -211,9 +211,16 @@ void TeacherYear::TheExam() {
         Screenshot(view, "year-exam-grading-summary");
         g.ChooseItem("FirstFieldLB", 2);
         view.FirstFieldLBChange(view.FirstFieldLB);
-        EXPECT_EQ(view.Label1->Caption(), "Score: " + fw::FloatToStr(autoScores[1]).substr(0, 5) + " points");
+        EXPECT_EQ(view.Label1->Caption(), "Score: " + data::FormatUpTo2Decimals(autoScores[1]) + " points");
         g.ProcessMessages();
+        // The page keeps to its pane, puzzles and all.
+        EXPECT_LE(view.PaintBox1->Width(), view.ScrollBox1->PaneWidth());
         Screenshot(view, "year-exam-grading-student");
+        // The puzzles at the page's end, drawn within it.
+        view.ScrollBox1->VertScrollBar().SetPosition(view.PaintBox1->Height());
+        g.ProcessMessages();
+        Screenshot(view, "year-exam-grading-puzzles");
+        view.ScrollBox1->VertScrollBar().SetPosition(0);
 
         Dialogs.Answer(fw::IDYES);  // go back to grade the essays? Yes
         g.Click("PostGrades");

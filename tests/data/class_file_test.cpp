@@ -185,9 +185,10 @@ TEST(ClassFile, ReadingRules) {
          }},
         {"ATTNDVD=3\r\nATTNDVD1=300\r\nATTNDVD2=1\r\nATTNDCD0=9999\r\n[ClassHeaderFields]\r\nNUMST=1\r\n[STUD1]\r\nPSDIN_1=B@\r\n",
          [](const gradebooktype& c) {
-             EXPECT_EQ(c.Holidays, (std::vector<uint8_t>{0, 1, 0}));
+             // The two days the file holds; no third is made up from the count.
+             EXPECT_EQ(c.Holidays, (std::vector<uint8_t>{0, 1}));
              EXPECT_EQ(c.SchoolWeekdays[0], 0);
-             EXPECT_EQ(StudentAt(c, 1)->DayCodes, (std::vector<uint8_t>{1, 0, 0}));
+             EXPECT_EQ(StudentAt(c, 1)->DayCodes, (std::vector<uint8_t>{1, 0}));
          }},
     };
     for (const auto& cs : cases) {
@@ -210,7 +211,8 @@ TEST(ClassFile, DamagedCountsAreBounded) {
     LoadClassFile(*c, store);
     EXPECT_LE(static_cast<int64_t>(c->NE) * c->NEF, 1000000);
     EXPECT_LE(c->AttendanceCodeNames.size(), 190u);
-    EXPECT_EQ(StudentCount(*c), 2);
+    // No student section: a class keeps one (blank) student, none is made up from NUMST.
+    EXPECT_EQ(StudentCount(*c), 1);
     EXPECT_EQ(c->StudentFieldNames.size(), 15u);
 }
 
@@ -254,16 +256,20 @@ TEST(ClassFile, DamagedCountsStopAtTheItemsPresent) {
     EXPECT_EQ(StudentAt(*c, 12)->Notes.size(), 22u);
     EXPECT_EQ(StudentAt(*c, 1)->Notes.size(), 0u);
 
-    // A count whose last item is present is taken as written, gaps read as defaults.
+    // A count whose last item is present is taken as written, gaps read as defaults; the
+    // students are the sections present.
     TMemIniFile gaps("");
     gaps.LoadFromText("[ClassH]\r\nNE=40\r\nNE40=Last\r\n[ClassHeaderFields]\r\nNUMST=30\r\n[stud30]\r\nNF1=Zed\r\n");
     auto g = NewClassObject();
-    LoadClassFile(*g, gaps);
+    TDocumentCheck check;
+    LoadClassFile(*g, gaps, &check);
     ASSERT_EQ(g->NE, 40);
     EXPECT_EQ(g->AssignmentNames[39], "Last");
     EXPECT_EQ(g->AssignmentNames[0], "");
-    ASSERT_EQ(StudentCount(*g), 30);
-    EXPECT_EQ(GetStudentField(*g, 1, 30), "Zed");
+    ASSERT_EQ(StudentCount(*g), 1);
+    EXPECT_EQ(GetStudentField(*g, 1, 1), "Zed");
+    EXPECT_EQ(check.Why, "it holds fewer students than it says");
+    EXPECT_EQ(check.WhatWasRead, "1 of 30 students");
 }
 
 TEST(ClassFile, ClassesBeyondTheReadersFixedBoundsReloadWhole) {

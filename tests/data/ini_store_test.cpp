@@ -34,7 +34,8 @@ std::string RoundTrip(const std::string& bytes) {
 TEST(IniStore, CanonicalRewrite) {
     static const char raw[] = "; c\r\n\r\njunk\r\n[A]\r\nk=v=w\r\n k2 = x\rnokey\n[]\r\n[a]\r\nz=1\0tail";
     const std::string in(raw, sizeof raw - 1);  // the embedded NUL and "tail" included
-    EXPECT_EQ(RoundTrip(in), "[A]\r\nk=v=w\r\n k2 = x\r\nnokey\r\n\r\n[]\r\n\r\n[a]\r\nz=1\r\n\r\n");
+    // The NUL spoils the value it stands in: the key stays, its value reads empty.
+    EXPECT_EQ(RoundTrip(in), "[A]\r\nk=v=w\r\n k2 = x\r\nnokey\r\n\r\n[]\r\n\r\n[a]\r\nz=\r\n\r\n");
 }
 
 TEST(IniStore, CanonicalRewriteTable) {

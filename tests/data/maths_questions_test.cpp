@@ -128,6 +128,44 @@ TEST(MathsQuestions, VersionAnswers) {
     }
 }
 
+// The answer a fill-in expects: what the teacher wrote, or for a random-number question whose
+// fill-in answer is blank the version's computed answer, through the answer picture.
+TEST(MathsQuestions, FillInAnswerRule) {
+    MathsScope scope;
+    struct Row {
+        int random;  // MRO1
+        const char* written;
+        const char* picture;
+        int version;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {1, "", "", 1, "1357"},
+        {1, "", "", 2, "42"},
+        {1, "   ", "", 2, "42"},
+        {1, "", "None", 1, "1357"},
+        {1, "", "$######.##", 1, "$1357.00"},
+        {1, "<ANSWER>", "", 2, "42"},
+        {1, "<ANSWER> cm", "", 1, "1357 cm"},
+        {1, "<RNUM1> x <RNUM2>", "", 2, "6 x 7"},
+        {1, "seven", "", 1, "seven"},
+        {0, "Paris", "", -1, "Paris"},
+        {0, "", "", -1, ""},
+        {0, "<ANSWER>", "", -1, "<ANSWER>"},
+    };
+    for (const Row& row : rows) {
+        questionfields q = MathsQuestion("<RNUM1>*<RNUM2>", 2, 2);
+        q.QT = qtFillIn;
+        q.MRO1 = row.random;
+        q.MRO2a = row.picture;
+        q.FILLINA = row.written;
+        q.MRO4E_ = {59, 23, 6, 7};
+        q.QRANS_ = {"1357", "42"};
+        EXPECT_EQ(FillInAnswerText(q, row.version), row.expected)
+            << "MRO1 " << row.random << ", \"" << row.written << "\", " << row.picture << ", version " << row.version;
+    }
+}
+
 TEST(MathsQuestions, GeneratedValuesAreDistinctFromEachOtherAndTheAnswer) {
     MathsScope scope;
     questionfields q = MathsQuestion("<RNUM 1> - <RNUM 2>", 5, 3);
@@ -271,6 +309,53 @@ TEST(MathsQuestions, PuzzleRegeneratedThroughTheGenerator) {
     q.CR_CCW = false;
     CreateWordPuzzle(q);
     EXPECT_TRUE(gen.words.empty());
+}
+
+// A word find's stored size below its longest word (0 from a damaged file) is raised to that
+// word's length before the generator runs, so its grid always has cells; sizes that reach the
+// longest word stay, and the raise never passes the largest grid.
+TEST(MathsQuestions, WordFindSizeBelowTheLongestWordIsRaised) {
+    struct Case {
+        const char* what;
+        int32_t stored;
+        std::vector<std::string> words;
+        int32_t raised;
+    } cases[] = {
+        {"stored 0", 0, {"SUN", "MOON"}, 4},
+        {"negative", -7, {"SUN"}, 3},
+        {"below the longest word", 10, {"ASTRONOMERS", "SUN"}, 11},
+        {"as long as the longest word", 10, {"ABCDEFGHIJ"}, 10},
+        {"larger", 25, {"SUN"}, 25},
+        {"no words", 0, {}, 0},
+        {"longer than the largest grid", 12, {std::string(400, 'A')}, kMaxPuzzleSide},
+    };
+    for (const Case& c : cases) {
+        questionfields q;
+        q.QT = qtWordFind;
+        q.MWAC = c.stored;
+        q.QC = static_cast<int32_t>(c.words.size());
+        for (size_t k = 0; k < c.words.size(); ++k) q.ANS[k + 1] = c.words[k];
+        q.ANS[c.words.size() + 1] = "A WORD PAST QC";  // not one of the question's words
+        RaiseWordFindSize(q);
+        EXPECT_EQ(q.MWAC, c.raised) << c.what;
+    }
+
+    // The data layer's puzzle step builds at the raised size and keeps it with the layout.
+    MathsScope scope;
+    FakeGenerator gen;
+    SetCrossWordObject(&gen);
+    questionfields q;
+    q.QT = qtWordFind;
+    q.QC = 2;
+    q.ANS[1] = "SUN";
+    q.ANS[2] = "MOON";
+    q.MWAC = 0;
+    q.CR_CCW = true;
+    CreateWordPuzzle(q);
+    EXPECT_EQ(gen.gridColumns, 4);
+    EXPECT_EQ(q.MWAC, 4);
+    EXPECT_EQ(q.CR_NR, 4);
+    EXPECT_EQ(q.CR_NC, 4);
 }
 
 TEST(MathsQuestions, RandomizeTestDrawsEveryVersion) {

@@ -180,18 +180,21 @@ TEST(TestFile, ReadingRules) {
     }
 }
 
-TEST(TestFile, DamagedCountsStopNearTheItemsPresent) {
+TEST(TestFile, DamagedCountsReadTheItemsPresent) {
     // A few bytes stating huge counts: reading them as stated would build millions of questions
-    // and versions; the reader keeps a few empty ones past what the file holds.
+    // and versions; the reader takes the sections and questions the file holds, and keeps a
+    // few empty versions past what a question holds.
     TestFileScope scope;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
     std::string bytes = "[Main]\r\nNumberSections=2000000000\r\n\r\n";
     for (int s = 1; s <= 3; ++s) bytes += "[Section" + std::to_string(s) + "]\r\nNQ=2000000000\r\n\r\n";
     bytes += "[2Quest5]\r\nQS=kept\r\nMRO1=1\r\nMRO3=2000000000\r\nMRO4=900\r\nQRANS_2=7\r\nMRO4A_1=1\r\n";
     scope.LoadFrom("DAMAGED.TST", bytes);
-    EXPECT_EQ(SectionList(CurrentTest).size(), 10u);
-    EXPECT_EQ(SectionQuestionCount(1), 10);
-    EXPECT_EQ(SectionQuestionCount(4), 0);
-    questiontype* q = QuestionAt(2, 5);
+    EXPECT_EQ(SectionList(CurrentTest).size(), 3u);
+    EXPECT_EQ(SectionQuestionCount(1), 0);
+    EXPECT_EQ(SectionQuestionCount(2), 1);
+    questiontype* q = QuestionAt(2, 1);
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->QS, "kept");
     EXPECT_EQ(q->MRO3, 4);
@@ -200,16 +203,20 @@ TEST(TestFile, DamagedCountsStopNearTheItemsPresent) {
     EXPECT_EQ(q->VariableCount(), 4);
     // Splitting the random versions now makes four questions of it, not two billion.
     SplitRandomQuestions();
-    EXPECT_EQ(SectionQuestionCount(2), 13);
+    EXPECT_EQ(SectionQuestionCount(2), 4);
+    ASSERT_EQ(dialogs.Count(), 1u);
+    EXPECT_NE(dialogs.Last().Text.find("is damaged: it holds fewer sections than it says"), std::string::npos)
+        << dialogs.Last().Text;
 
     // Counts the file does hold are read as stated, empty items included.
     TestFileScope exact;
-    exact.LoadFrom("EXACT.TST", "[Main]\r\nNumberSections=3\r\n\r\n[Section1]\r\nNQ=12\r\n\r\n[1Quest12]\r\nQS=last\r\n"
+    exact.LoadFrom("EXACT.TST", "[Main]\r\nNumberSections=1\r\n\r\n[Section1]\r\nNQ=1\r\n\r\n[1Quest1]\r\nQS=last\r\n"
                                 "MRO1=1\r\nMRO3=6\r\nQRANS_6=x\r\nMRO4=2\r\nMRO4A_2=1\r\n");
-    EXPECT_EQ(SectionList(CurrentTest).size(), 3u);
-    EXPECT_EQ(SectionQuestionCount(1), 12);
-    EXPECT_EQ(QuestionAt(1, 12)->MRO3, 6);
-    EXPECT_EQ(QuestionAt(1, 12)->VariableCount(), 2);
+    EXPECT_EQ(SectionList(CurrentTest).size(), 1u);
+    EXPECT_EQ(SectionQuestionCount(1), 1);
+    EXPECT_EQ(QuestionAt(1, 1)->MRO3, 6);
+    EXPECT_EQ(QuestionAt(1, 1)->VariableCount(), 2);
+    EXPECT_EQ(dialogs.Count(), 1u);
 }
 
 TEST(TestFile, MissingFileIsReportedAndNothingIsCreated) {
@@ -225,18 +232,21 @@ TEST(TestFile, MissingFileIsReportedAndNothingIsCreated) {
     EXPECT_EQ(CurrentTest.TestName, "Unit 3 Review");  // the open test stays
 }
 
-TEST(TestFile, FewerSectionsLeaveOldOnesInTheFile) {
+TEST(TestFile, FewerSectionsLeaveNoOldOnesInTheFile) {
+    // A section or question left behind its count would read as one the count lost.
     TestFileScope scope;
+    testsupport::ScriptedDialogs dialogs;
     scope.LoadFrom("SHRINK.TST", Fixture());
     SectionAt(2)->Selected = 1;
     DeleteSelected(true);
     ASSERT_TRUE(SaveTestFile());
     std::string text = ReadFile(CurrentTestFile);
     EXPECT_NE(text.find("NumberSections=1\r\n"), std::string::npos);
-    EXPECT_NE(text.find("[Section2]"), std::string::npos);
-    EXPECT_NE(text.find("[2Quest3]"), std::string::npos);
+    EXPECT_EQ(text.find("[Section2]"), std::string::npos);
+    EXPECT_EQ(text.find("[2Quest3]"), std::string::npos);
     ASSERT_TRUE(LoadTestFile(false));
     EXPECT_EQ(SectionCount(), 1);
+    EXPECT_EQ(dialogs.Count(), 0u);  // not taken for damage
 }
 
 TEST(TestFile, SavingListsTheTestInTheIndex) {

@@ -227,6 +227,27 @@ TEST(CrossWordBuild, WordFindKeepsItsSizeWhenNothingFits) {
     EXPECT_EQ(gen.Columns(), 10);
 }
 
+// A grid without cells keeps no scores: a word find there fits nothing (an empty word neither),
+// and a crossword grows rows until its words fit, as from any grid too small.
+TEST(CrossWordBuild, AGridWithoutCellsFitsNoWordFind) {
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"SUN"}, std::vector<std::string>{""}}) {
+        fw::SetRandSeed(5);
+        CrossWordObject gen;
+        gen.SetGridSize(0, 0);
+        gen.BuildPuzzle(true, words, false);
+        EXPECT_TRUE(gen.Failed()) << words[0];
+        EXPECT_EQ(gen.Rows(), 0);
+    }
+    fw::SetRandSeed(5);
+    CrossWordObject gen;
+    gen.SetGridSize(12, 0);
+    gen.BuildPuzzle(false, {"ONE"}, false);
+    EXPECT_FALSE(gen.Failed());
+    EXPECT_GE(gen.Rows(), 1);
+    ASSERT_EQ(gen.PlacementList().size(), 1u);
+    EXPECT_EQ(gen.PlacementList()[0].WordNumber, 1);
+}
+
 TEST(CrossWordBuild, EmptyListGivesAnEmptyLayout) {
     for (bool wordFind : {false, true}) {
         testsupport::ScriptedDialogs dialogs;  // nothing may be shown

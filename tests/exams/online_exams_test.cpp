@@ -4,6 +4,8 @@
 // deletion of its only exam, and "Post Grades" refused while the gradebook is open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/class_file.h"
 #include "data/class_object.h"
 #include "data/fake_http.h"
@@ -237,6 +239,163 @@ TEST_F(OnlineExams, AutomaticGrading) {
     data::QuestionAt(1, 1)->TA[3] = 0;
     data::GradeExamAnswers(false);
     EXPECT_DOUBLE_EQ(exam.RawScore, 2);
+}
+
+// A random-number fill-in of two versions is split for grading into one question per version;
+// each is graded against its own version's value when the fill-in answer is blank (as though
+// "<ANSWER>" stood there) and against the teacher's own text otherwise. The key the cross over
+// the number compares with is the same.
+TEST_F(OnlineExams, RandomFillInGradedAgainstEachVersionsValue) {
+    struct Row {
+        const char* written;
+        const char* first;
+        const char* second;
+        double points;
+        const char* firstKey;
+    };
+    const Row rows[] = {
+        {"", "1357", "42", 4, "1357"},
+        {"", "1357", "43", 2, "1357"},
+        {"", "1356", "42", 2, "1357"},
+        {"   ", "1357   ", "42", 4, "1357"},
+        {"<ANSWER>", "1357", "42", 4, "1357"},
+        {"<ANSWER> cm", "1357 CM", "42 cm", 4, "1357 CM"},
+        {"seven", "Seven", "42", 2, "SEVEN"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("\"") + row.written + "\" " + row.first + " " + row.second);
+        ClearCurrentTest();
+        AddSection("Numbers", 0);
+        data::questionfields q = Question(data::qtFillIn, "What is <RNUM1> times <RNUM2>?", 4);
+        q.FILLINA = row.written;
+        q.MRO1 = 1;
+        q.MRO3 = 2;
+        q.MRO2 = "<RNUM1>*<RNUM2>";
+        q.SetVariableCount(2);
+        q.MRO4A_ = {1, 2};
+        q.MRO4E_ = {59, 23, 6, 7};
+        q.QRANS_ = {"1357", "42"};
+        data::SetAnswerVersionCount(q, 2);
+        data::AppendQuestion(q, 1);
+        data::examresulttype exam;
+        exam.AddAnswer(1, 0, row.first);
+        exam.AddAnswer(2, 0, row.second);
+        data::ViewedExam = &exam;
+        data::GradeExamAnswers(true);
+        EXPECT_DOUBLE_EQ(exam.RawScore, row.points);
+        ASSERT_EQ(data::SectionQuestionCount(1), 2);
+        EXPECT_EQ(data::AnswerKeyText(*data::QuestionAt(1, 1), -1), row.firstKey);
+    }
+}
+
+// The score beside the page and the score on the page are one number, rounded one way.
+TEST_F(OnlineExams, ScoreLabelAndPageAgree) {
+    struct Row {
+        std::vector<double> points;  // each question answered right
+        const char* score;
+    };
+    const Row rows[] = {
+        {{100.0 / 6, 100.0 / 6, 10.0 / 3}, "36.67"},
+        {{100.0 / 3}, "33.33"},
+        {{0.125}, "0.13"},
+        {{1234.5678}, "1234.57"},
+        {{2.5, 1.5}, "4"},
+        {{0.004}, "0"},
+    };
+    TScreenSurface screen{640, 900};
+    TTestPage page;
+    page.SetSurface(&screen);
+    page.ResetPageFont();
+    std::vector<TDrawnText> trace;
+    page.Trace = &trace;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.score);
+        ClearCurrentTest();
+        AddSection("One", 0);
+        data::examresulttype exam;
+        for (size_t i = 0; i < row.points.size(); ++i) {
+            data::AppendQuestion(Question(data::qtFillIn, "Say seven.", row.points[i]), 1);
+            exam.AddAnswer(static_cast<int32_t>(i) + 1, 0, "seven");
+        }
+        data::ViewedExam = &exam;
+        data::GradeExamAnswers(true);
+        EXPECT_EQ(data::GradedScoreLabel, std::string("Score: ") + row.score + " points");
+        page.GradingView = true;
+        page.ExamTotal = 100;
+        trace.clear();
+        page.RedrawTest();
+        const std::string header = std::string("   ") + row.score + "/100";
+        const bool drawn = std::any_of(trace.begin(), trace.end(), [&](const TDrawnText& t) {
+            return t.Text.size() >= header.size() && t.Text.compare(t.Text.size() - header.size(), header.size(), header) == 0;
+        });
+        EXPECT_TRUE(drawn) << header;
+    }
+    data::ViewedExam = nullptr;
+}
+
+// In the grading view the points under a question's number ("(0 pts)" over "of (16.67 pts)")
+// stay clear of its text and choices, however wide they are, and a question the student left
+// unanswered shows the points it earned too.
+TEST_F(OnlineExams, GradedPointsStayClearOfTheQuestion) {
+    ClearCurrentTest();
+    AddSection("Quiz", 0);
+    data::AppendQuestion(Question(data::qtMultipleChoice, "Which city is the capital of Italy?", 50.0 / 3), 1);
+    data::AppendQuestion(Question(data::qtMultipleChoice, "Which city is the capital of Norway?", 50.0 / 3), 1);
+    data::AppendQuestion(Question(data::qtTrueFalse, "Oslo is in Norway.", 100.0 / 3), 1);
+    data::examresulttype exam;
+    exam.AddAnswer(1, 0, "1");  // A, the key is B
+    exam.AddAnswer(3, 0, "1");  // True, right
+    data::ViewedExam = &exam;
+    TScreenSurface screen{640, 900};
+    TTestPage page;
+    page.SetSurface(&screen);
+    page.ResetPageFont();
+    page.GradingView = true;
+    std::vector<TDrawnText> trace;
+    page.Trace = &trace;
+    data::GradeExamAnswers(false);
+    page.RedrawTest();  // the page takes its size
+    trace.clear();
+    page.RedrawTest();
+    auto count = [&](const std::string& text) {
+        return std::count_if(trace.begin(), trace.end(), [&](const TDrawnText& t) { return t.Text == text; });
+    };
+    EXPECT_EQ(count("of (16.67 pts)"), 2);
+    EXPECT_EQ(count("(0 pts)"), 2);  // the wrong answer and the unanswered question
+    EXPECT_EQ(count("(33.33 pts)"), 1);
+    EXPECT_EQ(count("( pts)"), 0);
+    // No two texts of the questions share any part of a line, nor touch: at least a blank
+    // stands between the inked parts of any two.
+    const auto first = std::find_if(trace.begin(), trace.end(),
+                                    [](const TDrawnText& t) { return t.Text == "Quiz"; });
+    ASSERT_NE(first, trace.end());
+    auto width = [&](const std::string& text, bool bold) {
+        page.ResetPageFont();
+        page.SetBold(bold);
+        return page.TextWidthOf(text);
+    };
+    const int32_t blank = width(" ", false);
+    auto inked = [&](const TDrawnText& t) {
+        const size_t from = t.Text.find_first_not_of(' '), to = t.Text.find_last_not_of(' ');
+        const int32_t left = t.X + width(t.Text.substr(0, from), t.Bold);
+        return std::make_pair(left, left + width(t.Text.substr(from, to - from + 1), t.Bold));
+    };
+    int pairs = 0;
+    for (auto a = first; a != trace.end(); ++a) {
+        for (auto b = a + 1; b != trace.end(); ++b) {
+            if (a->Sheet != b->Sheet || std::abs(a->Y - b->Y) >= page.LineHeight) continue;
+            if (a->Text.find_first_not_of(' ') == std::string::npos || b->Text.find_first_not_of(' ') == std::string::npos)
+                continue;
+            ++pairs;
+            const auto [al, ar] = inked(*a);
+            const auto [bl, br] = inked(*b);
+            const bool apart = ar + blank <= bl || br + blank <= al;
+            EXPECT_TRUE(apart) << '"' << a->Text << "\" at " << a->X << "," << a->Y << " and \"" << b->Text << "\" at "
+                               << b->X << "," << b->Y;
+        }
+    }
+    EXPECT_GT(pairs, 6);
+    data::ViewedExam = nullptr;
 }
 
 TEST_F(OnlineExams, EssayDialogArrowsAndQuestions) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/graded_exams.h"
 #include "data/test_model.h"
 #include "exams/crossword_object.h"
 #include "exams/test_page.h"
@@ -234,6 +235,44 @@ TEST_F(PuzzlePage, WordListsSplitIntoTwoColumns) {
             EXPECT_EQ(Find(row.words[row.left])->Y, first->Y);
         }
     }
+}
+
+// In the grading view the page keeps to its pane: a word find wider than the page is drawn
+// with smaller cells, every letter inside the page and inside its cell; the editor's page grows
+// for it instead.
+TEST_F(PuzzlePage, GradingViewDrawsAWidePuzzleWithinThePage) {
+    data::questionfields wide = WordFind({"ASTEROID", "ROCKET", "VENUS"});
+    wide.MWAC = 25;
+    data::AppendQuestion(wide, 1);
+    TScreenSurface pane{450, 1600};
+    page.SetSurface(&pane);
+    page.ResetPageFont();
+    Redraw();
+    ASSERT_EQ(Q().CR_NC, 25);
+    EXPECT_GT(page.NeededWidth, pane.Width());
+    data::examresulttype exam;
+    data::ViewedExam = &exam;
+    page.GradingView = true;
+    Redraw();
+    EXPECT_LE(page.NeededWidth, pane.Width());
+    fw::TCanvas measure;
+    measure.Font().Assign(TTextOutput::BaseFont());
+    measure.Font().SetStyle(fw::TFontStyles{}.Set(fw::TFontStyle::fsBold, true));
+    const std::vector<std::string> letters = Texts(IsLetter);
+    EXPECT_EQ(letters.size(), 625u);
+    std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> rows;  // y: (left, right) of each letter
+    for (const TDrawnText& t : trace)
+        if (IsLetter(t.Text)) rows[t.Y].push_back({t.X, t.X + measure.TextWidth(t.Text)});
+    EXPECT_EQ(rows.size(), 25u);
+    for (auto& [y, row] : rows) {
+        std::sort(row.begin(), row.end());
+        EXPECT_LE(row.back().second, page.PageX(page.UsableWidth())) << y;
+        // Letters of neighbouring columns never run into each other.
+        for (size_t i = 1; i < row.size(); ++i) EXPECT_LT(row[i - 1].second, row[i].first) << y << " column " << i;
+    }
+    data::ViewedExam = nullptr;
+    page.GradingView = false;
+    page.SetSurface(&screen);
 }
 
 TEST_F(PuzzlePage, APuzzleTooWideForTheDeviceIsRebuilt) {

@@ -67,7 +67,7 @@ TEST_F(TestPage, PointsTexts) {
 }
 
 // Up to 9 questions number in a column one "Z" wide; from 10 on in two, and one-digit
-// numbers end where two-digit ones do.
+// numbers end where two-digit ones do; a long test's column keeps its questions on the page.
 TEST_F(TestPage, QuestionNumbersEndAtOneColumn) {
     AddSection("Part A", 9);
     const int32_t one = page.NumberColumn();
@@ -84,6 +84,20 @@ TEST_F(TestPage, QuestionNumbersEndAtOneColumn) {
     // The blank starts every question's first line at the left of the page.
     EXPECT_EQ(Find(kAnswerBlank)->X, page.PageX(0));
     EXPECT_EQ(n3->Y, Find("Part A question 3")->Y);
+
+    // A long test's column stops at two thirds of the usable width: its questions stay on the
+    // page, each number ending there.
+    AddSection("Part C", 488, data::qtTrueFalse);
+    const int32_t capped = page.NumberColumn();
+    ASSERT_LT(capped, page.TextWidthOf(std::string(51, 'Z') + "." + kAnswerBlank + "  "));
+    EXPECT_EQ(capped, page.UsableWidth() * 2 / 3);
+    Redraw();
+    const TDrawnText* n500 = Find("500.");
+    const TDrawnText* q488 = Find("Part C question 488");
+    ASSERT_TRUE(n500 && q488);
+    EXPECT_EQ(n500->X + page.TextWidthOf("500."), page.PageX(capped));
+    EXPECT_EQ(q488->Y, n500->Y);
+    EXPECT_LT(q488->X + page.TextWidthOf("Part C question 488"), screen.Width());
 }
 
 TEST_F(TestPage, EveryKindDrawsItsParts) {
@@ -226,6 +240,109 @@ TEST_F(TestPage, SectionHeaderKeepsWithItsFirstQuestion) {
     }
     // Nothing is drawn below the bottom margin.
     for (const TDrawnText& t : trace) EXPECT_LE(t.Y + page.LineHeight, 330 - reports::PageMargins.Bottom) << t.Text;
+}
+
+// Whatever the sheet height, every sheet started holds something: the blank line closing the
+// last question, when it falls past the bottom margin, asks for a sheet that never gets any
+// text, and none is started for it.
+TEST_F(TestPage, NoSheetIsLeftEmpty) {
+    AddSection("Part A", 4, data::qtMultipleChoice, 2);
+    data::QuestionAt(1, 4)->QAM = "Rome is the capital of Italy.";
+    int trailingBreaks = 0;
+    for (int32_t height = 200; height <= 700; ++height) {
+        FakePrinterSurface printer(600, height);
+        page.SetSurface(&printer);
+        page.PrinterOutput = page.PrintedCopy = true;
+        page.AnswerKeyMode = page.ShowAnswerKeyTitle = true;
+        page.Sheet = 1;
+        Redraw();
+        std::vector<int> texts(static_cast<size_t>(printer.Sheets) + 1, 0);
+        for (const TDrawnText& t : trace) {
+            ASSERT_GE(t.Sheet, 1) << t.Text;
+            ASSERT_LE(t.Sheet, printer.Sheets) << "height " << height << ": " << t.Text;
+            ++texts[static_cast<size_t>(t.Sheet)];
+        }
+        for (int sheet = 1; sheet <= printer.Sheets; ++sheet)
+            EXPECT_GT(texts[static_cast<size_t>(sheet)], 0) << "height " << height << ", sheet " << sheet;
+        // The pass asked for one sheet more than it started: the case this test is about.
+        if (page.Sheet == printer.Sheets + 1) ++trailingBreaks;
+        else EXPECT_EQ(page.Sheet, printer.Sheets) << height;
+    }
+    EXPECT_GT(trailingBreaks, 0);
+}
+
+// A random-number fill-in whose fill-in answer is blank shows each version's computed answer
+// on the key and on screen, as "<ANSWER>" would; a student copy shows none.
+TEST_F(TestPage, RandomFillInKeyShowsEachVersionsValue) {
+    AddSection("Numbers", 0);
+    data::questionfields q = Question(data::qtFillIn, "What is <RNUM1> times <RNUM2>?", 4);
+    q.FILLINA = "";
+    q.MRO1 = 1;
+    q.MRO3 = 2;
+    q.MRO2 = "<RNUM1>*<RNUM2>";
+    q.SetVariableCount(2);
+    q.MRO4A_ = {1, 2};
+    q.MRO4E_ = {59, 23, 6, 7};
+    q.QRANS_ = {"1357", "42"};
+    data::SetAnswerVersionCount(q, 2);
+    data::AppendQuestion(q, 1);
+    struct Row {
+        bool printed, key;
+        bool answers;
+    };
+    for (const Row row : {Row{false, false, true}, Row{true, true, true}, Row{true, false, false}}) {
+        SCOPED_TRACE(std::string(row.printed ? "printed " : "screen ") + (row.key ? "key" : "copy"));
+        FakePrinterSurface printer(800, 1100);
+        if (row.printed) page.SetSurface(&printer);
+        page.PrinterOutput = page.PrintedCopy = row.printed;
+        page.AnswerKeyMode = row.key;
+        page.Sheet = 1;
+        Redraw();
+        EXPECT_NE(Find("What is 59 times 23?"), nullptr);
+        EXPECT_NE(Find("What is 6 times 7?"), nullptr);
+        EXPECT_EQ(Find("Answer: 1357") != nullptr, row.answers);
+        EXPECT_EQ(Find("Answer: 42") != nullptr, row.answers);
+        EXPECT_EQ(Find("Answer: "), nullptr);
+        page.SetSurface(&screen);
+    }
+    page.PrinterOutput = page.PrintedCopy = page.AnswerKeyMode = false;
+}
+
+// The versions of a random-number question written in rich text are set side by side by the
+// width their text really takes: on a student copy (nothing else on their lines) each version's
+// question still reads on one line, not one letter a line.
+TEST_F(TestPage, RichTextVersionsKeepTheirWidthInColumns) {
+    AddSection("Numbers", 0);
+    data::questionfields q = Question(data::qtFillIn, "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 What is <RNUM1> times <RNUM2>?\\par}", 4);
+    q.FILLINA = "";
+    q.EPL = false;
+    q.MRO1 = 1;
+    q.MRO3 = 2;
+    q.PVIEW1 = -1;  // automatic columns
+    q.MRO2 = "<RNUM1>*<RNUM2>";
+    q.SetVariableCount(2);
+    q.MRO4A_ = {1, 2};
+    q.MRO4E_ = {59, 23, 6, 7};
+    q.QRANS_ = {"1357", "42"};
+    data::SetAnswerVersionCount(q, 2);
+    data::AppendQuestion(q, 1);
+    FakePrinterSurface printer(800, 1100);
+    page.SetSurface(&printer);
+    page.PrinterOutput = page.PrintedCopy = true;
+    page.Sheet = 1;
+    Redraw();
+    std::vector<const TDrawnText*> texts;
+    for (const TDrawnText& t : trace)
+        if (t.Text == "{rich text}") texts.push_back(&t);
+    ASSERT_EQ(texts.size(), 2u);
+    // Side by side, the two no taller than one version alone and the blank line after it.
+    EXPECT_EQ(texts[0]->Y, texts[1]->Y);
+    data::questiontype& stored = *data::QuestionAt(1, 1);
+    const int32_t both = page.MeasureQuestion(stored, 1);
+    stored.MRO3 = 1;
+    EXPECT_LE(both, page.MeasureQuestion(stored, 1) + page.LineHeight);
+    page.PrinterOutput = page.PrintedCopy = false;
+    page.SetSurface(&screen);
 }
 
 TEST_F(TestPage, RandomVersionsInColumns) {

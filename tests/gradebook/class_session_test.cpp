@@ -5,6 +5,9 @@
 #include "app/http_client_binding.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "data/common_helpers.h"
 #include "data/server_ports.h"
@@ -313,4 +316,39 @@ TEST(ClassSession, NoAccountNoRequest) {
     EXPECT_EQ(s.server.RequestCount(), 0u);
     EXPECT_EQ(ReadFile(s.classFile), s.oldClass);
 }
+// A class file that is a symbolic link is saved through the link; a read-only one is left as it
+// is, with its mode, and the teacher is told it is read-only.
+TEST(ClassSession, SavesThroughALinkAndLeavesAReadOnlyClassAlone) {
+    gradebooktest::GradebookHome home;
+    const std::string file = home.PlaceFixture("algebra.csf", "ALGEBRA.CSF", "Algebra");
+    const std::string elsewhere = home.Gbooks("shared/ALGEBRA.CSF");
+    std::filesystem::create_directories(home.Gbooks("shared"));
+    std::filesystem::rename(file, elsewhere);
+    std::filesystem::create_symlink(elsewhere, file);
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    TClassSession session;
+    ASSERT_TRUE(session.Load(file));
+    session.Class()->CLASSNAME = "Algebra II";
+    data::MarkClassModified(*session.Class());
+    EXPECT_TRUE(session.Save().Written);
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(ClassKey(elsewhere, "ClassH", "CLASSNAME"), "Algebra II");
+
+    const std::string before = ReadFile(elsewhere);
+    ::chmod(elsewhere.c_str(), 0444);
+    session.Class()->CLASSNAME = "Algebra III";
+    data::MarkClassModified(*session.Class());
+    dialogs.ClearRecords();
+    EXPECT_FALSE(session.Save().Written);
+    EXPECT_EQ(ReadFile(elsewhere), before);
+    struct stat st;
+    ASSERT_EQ(::stat(elsewhere.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    ASSERT_EQ(dialogs.Count(), 1u);
+    EXPECT_NE(dialogs.Last().Text.find("read-only"), std::string::npos) << dialogs.Last().Text;
+    EXPECT_TRUE(session.Class()->Modified);  // the change is still there to save elsewhere
+    ::chmod(elsewhere.c_str(), 0644);
+}
+
 }  // namespace class_session_test

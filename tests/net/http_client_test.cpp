@@ -252,6 +252,13 @@ TEST(HttpClient, ChunkedRepliesAreDecoded) {
          "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
          "hello", "", 0},
         {"bad size", head + "zz\r\nhello\r\n0\r\n\r\n", "", "HTTP bad chunk size: zz", 7},
+        // Fifteen hex digits are the most a size may have; more are refused before any is
+        // taken in (sixteen would pass the largest 64-bit number).
+        {"fifteen digits", head + "000000000000005\r\nhello\r\n0\r\n\r\n", "hello", "", 0},
+        {"sixteen digits", head + "ffffffffffffffff\r\nhello\r\n0\r\n\r\n", "",
+         "HTTP bad chunk size: ffffffffffffffff", 7},
+        {"seventeen digits", head + "10000000000000000\r\nhello\r\n0\r\n\r\n", "",
+         "HTTP bad chunk size: 10000000000000000", 7},
         {"chunk longer than its size", head + "3\r\nhello\r\n0\r\n\r\n", "hel", "HTTP chunk longer than its size", 7},
         {"closed before the last chunk", head + "5\r\nhello\r\n", "hello",
          "HTTP connection closed before the last chunk of the document", 7},

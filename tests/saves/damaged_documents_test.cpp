@@ -1,8 +1,7 @@
-// Every document kind opened damaged in each of the ways a file gets damaged (cut in half, one
-// NUL, NUL and 0xFF sprinkled, garbage, empty): opening writes nothing in the program folder;
-// a class, test or planner says it is damaged (an intact one does not), and its first save
-// keeps the damaged original byte for byte beside it and changes nothing else; a driver and
-// the lesson database read damaged are never written back.
+// Every document kind, damaged in each of the ways a file gets damaged, through every path that
+// writes it: opening writes nothing; the teacher is told; after the write the damaged original
+// is there byte for byte as the copy (or the write was refused and the file is as it was);
+// nothing readable before the damage or after it is lost; no score the file lost becomes 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,25 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "data/class_file.h"
-#include "data/class_object.h"
+#include "damaged_document_paths.h"
 #include "data/damaged_documents.h"
-#include "data/grade_scales.h"
+#include "data/ini_store.h"
 #include "data/program_paths.h"
-#include "data/setup_file.h"
-#include "data/test_file.h"
-#include "data/test_model.h"
 #include "framework/core/files.h"
-#include "framework/core/random.h"
-#include "gradebook/class_session.h"
-#include "lessons/lesson_database.h"
-#include "lessons/planner_data.h"
-#include "reports/driver_setup.h"
+#include "framework/core/text_codec.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
 namespace damaged_documents_test {
 
+using namespace damaged;
 using testsupport::ReadFile;
 using testsupport::TempProgramFolder;
 using testsupport::WriteFile;
@@ -58,233 +50,192 @@ std::vector<std::string> Changed(const FolderBytes& before, const FolderBytes& a
     return names;
 }
 
-// The program folder as the program's start leaves it: settings, indexes and scales.
-struct ProgramState {
-    ProgramState() {
-        data::GlobalScales = data::ScaleSetType{};
-        data::SetBuiltInGradeScales(data::GlobalScales);
-        data::OpenSetupFile();
-        data::CreateFileIndexes();
-        data::LoadGlobalSettings();
-        data::SetupFile->UpdateFile();
-    }
-    ~ProgramState() {
-        data::SetupFile.reset();
-        data::GlobalSetup = data::globalsetuptype{};
-        data::GlobalScales = data::ScaleSetType{};
-        data::CurrentClassFile = data::kUnnamedClass;
-        data::CurrentDriverFile = data::kUnnamedDriver;
-        data::FreeTest(data::CurrentTest);
-        data::FreeTest(data::SavedTestCopy);
-        data::FreeTest(data::UndoTestCopy);
-        data::DamagedTestOriginal().Forget();
-        data::CurrentTestFile.clear();
-        lessons::LessonDatabase() = {};
-    }
-};
+// A bad byte in the middle of the file, on a line of a value (not a line break).
+std::string WithByte(std::string b, char bad) {
+    size_t at = b.size() / 2;
+    while (at < b.size() && (b[at] == '\r' || b[at] == '\n')) ++at;
+    if (at < b.size()) b[at] = bad;
+    return b;
+}
 
-// One kind of document: writes its intact file and answers its path; opens it as the teacher
-// does; saves it after a change (kinds that are only read have no save).
-struct DocumentKind {
-    std::string Name;
-    std::function<std::string(const std::string& home)> Make;
-    std::function<void(const std::string& path)> Open;
-    std::function<void()> Save;
-};
+// The file without its line breaks at the end and without the second half of its last line.
+std::string CutLastLine(std::string b) {
+    while (!b.empty() && (b.back() == '\r' || b.back() == '\n')) b.pop_back();
+    const size_t start = b.find_last_of("\r\n") + 1;
+    b.resize(start + (b.size() - start) / 2 + 1);
+    return b;
+}
 
-struct Documents {
-    gradebook::TClassSession session;
-    lessons::TPlannerData planner;
-    reports::TDriverSetup driver{nullptr};
-
-    std::vector<DocumentKind> Kinds() {
-        return {
-            {"Class",
-             [](const std::string& home) {
-                 auto cls = data::NewClassObject();
-                 data::InitNewClass(*cls);
-                 cls->CLASSNAME = "Algebra";
-                 fw::SetRandSeed(2026);
-                 for (int i = 0; i < 4; ++i) data::AddStudent(*cls, true);
-                 const std::string path = home + "GBOOKS/ALGEBRA.CSF";
-                 data::SaveClassFile(*cls, path);
-                 data::AddIndexEntry(data::GbooksIndex, path, "Algebra", "");
-                 return path;
-             },
-             [this](const std::string& path) { session.Load(path); },
-             [this] {
-                 session.Class()->CLASSNAME = "Algebra";
-                 data::MarkClassModified(*session.Class());
-                 session.Save();
-             }},
-            {"Test",
-             [](const std::string& home) {
-                 std::string text = "[Main]\r\nNumberSections=2\r\nTestName=Chapter 4\r\n";
-                 for (int s = 1; s <= 2; ++s) {
-                     text += "[Section" + std::to_string(s) + "]\r\nN=Part " + std::to_string(s) + "\r\nNQ=2\r\n";
-                     for (int q = 1; q <= 2; ++q)
-                         text += "[" + std::to_string(s) + "Quest" + std::to_string(q) + "]\r\nQT=0\r\nQS=Question " +
-                                 std::to_string(q) + "\r\nQC=2\r\nQP=1\r\n";
-                 }
-                 const std::string path = home + "TEST/CH4.TST";
-                 WriteFile(path, text);
-                 data::AddIndexEntry(data::TestIndex, path, "Chapter 4", "");
-                 return path;
-             },
-             [](const std::string& path) {
-                 data::CurrentTestFile = path;
-                 data::LoadTestFile(false);
-             },
-             [] {
-                 data::CurrentTest.TestName = "Chapter 4";
-                 data::SaveTestFile();
-             }},
-            {"Planner",
-             [this](const std::string& home) {
-                 planner.NewPlanner();
-                 planner.LessonName = "Spring";
-                 for (int i = 1; i <= 4; ++i) {
-                     lessons::EventData e;
-                     e.date = "04-0" + std::to_string(i) + "-2027";
-                     e.description = "Lesson " + std::to_string(i);
-                     planner.Events.push_back(e);
-                 }
-                 planner.SavePlanner();
-                 planner.NewPlanner();
-                 return home + "LESSONS/SPRING.LSN";
-             },
-             [this](const std::string& path) { planner.LoadPlanner(path, 1, false, false); },
-             [this] {
-                 planner.LessonName = "Spring";
-                 planner.SavePlanner();
-             }},
-            {"Driver",
-             [](const std::string& home) {
-                 const std::string path = home + "DRIVERS/NAMES.IO";
-                 std::string text = "[Driver]\r\nTUSER=0\r\nFTYPE=EXPORT\r\nNF=6\r\nDN=Names\r\n";
-                 for (int i = 1; i <= 6; ++i) text += "[Driver" + std::to_string(i) + "]\r\nFN=Misc:Item " + std::to_string(i) + "\r\n";
-                 WriteFile(path, text);
-                 data::AddIndexEntry(data::DriversIndex, path, "Names", "EXPORT");
-                 return path;
-             },
-             [this](const std::string& path) {
-                 data::CurrentDriverFile = path;
-                 driver.LoadDriver();
-             },
-             nullptr},
-            {"LessonDatabase",
-             [](const std::string& home) {
-                 const std::string path = home + "LESSONS.DB";
-                 WriteFile(path, "[L]\r\nN=2\r\n[L0]\r\nA=Volcanoes\r\nNF=1\r\nFDA0=Overview:\r\nFDB0=Lava\r\n"
-                                 "[L1]\r\nA=Tides\r\nNF=0\r\n");
-                 return path;
-             },
-             [](const std::string&) {
-                 lessons::LessonDatabase() = {};
-                 lessons::LoadLessonDatabase();
-                 // The program's exit: nothing was changed, so nothing is written.
-                 lessons::SaveLessonDatabase();
-             },
-             nullptr},
-        };
+std::string Utf16(const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (char16_t u : fw::Cp1252ToUtf16(text)) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
     }
-};
+    return out;
+}
+
+std::string Garbage(size_t size) {
+    std::string g(size, '\0');
+    uint32_t seed = 88;
+    for (char& c : g) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    return g;
+}
+
+// The count line of the file with one byte of its key changed ("NUMST=4" -> "NUMSU=4").
+std::string CountKeyChanged(std::string b, const std::string& countLine) {
+    const size_t at = b.find(countLine);
+    if (at == std::string::npos) return b;
+    char& ch = b[at + countLine.find('=') - 1];
+    ch = ch == 'Z' ? 'Y' : ch == 'z' ? 'y' : static_cast<char>(ch + 1);
+    return b;
+}
+
+// The count one lower than the records it counts: the last record lies beyond it.
+std::string RecordsBeyondCount(std::string b, const std::string& countLine) {
+    const size_t at = b.find(countLine);
+    if (at == std::string::npos) return b;
+    const size_t eq = countLine.find('=');
+    const int count = std::stoi(countLine.substr(eq + 1));
+    return b.replace(at, countLine.size(), countLine.substr(0, eq + 1) + std::to_string(count - 1));
+}
 
 struct Damage {
     std::string Name;
-    std::function<std::string(const std::string& intact)> Apply;
+    std::function<std::string(const std::string& intact, const KindInfo& kind)> Apply;
 };
 
-const std::vector<Damage> kDamages = {
-    {"intact", [](const std::string& b) { return b; }},
-    {"CutInHalf", [](const std::string& b) { return b.substr(0, b.size() / 2); }},
-    {"OneNul",
-     [](std::string b) {
-         b[b.size() / 2] = '\0';
-         return b;
-     }},
-    {"NulAndFFSprinkled",
-     [](std::string b) {
-         for (size_t i = 5; i < b.size(); i += 23) b[i] = (i / 23) % 2 ? '\xff' : '\0';
-         return b;
-     }},
-    {"Garbage",
-     [](const std::string& b) {
-         std::string g(b.size(), '\0');
-         uint32_t seed = 78;
-         for (char& c : g) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
-         return g;
-     }},
-    {"Empty", [](const std::string&) { return std::string(); }},
-};
+const std::vector<Damage>& Damages() {
+    static const std::vector<Damage> all = {
+        {"Nul", [](const std::string& b, const KindInfo&) { return WithByte(b, '\0'); }},
+        {"ControlByte", [](const std::string& b, const KindInfo&) { return WithByte(b, '\x07'); }},
+        {"Empty", [](const std::string&, const KindInfo&) { return std::string(); }},
+        {"CutLastLine", [](const std::string& b, const KindInfo&) { return CutLastLine(b); }},
+        {"CutInHalf", [](const std::string& b, const KindInfo&) { return b.substr(0, b.size() / 2); }},
+        {"Utf16", [](const std::string& b, const KindInfo&) { return Utf16(b); }},
+        {"Garbage", [](const std::string& b, const KindInfo&) { return Garbage(b.size()); }},
+        {"CountKeyByteChanged", [](const std::string& b, const KindInfo& k) { return CountKeyChanged(b, k.CountLine); }},
+        {"RecordsBeyondCount", [](const std::string& b, const KindInfo& k) { return RecordsBeyondCount(b, k.CountLine); }},
+    };
+    return all;
+}
+
+// The markers a damaged file still holds readably: on a whole line (ended by its line break)
+// that holds no byte that is no text, in the file's own characters.
+std::vector<std::string> ReadableMarkers(const std::string& damaged, const std::vector<std::string>& markers) {
+    const std::string text = data::TextInCodePage(damaged, data::TextFormOf(damaged));
+    std::vector<std::string> readable;
+    for (const std::string& m : markers) {
+        for (size_t at = text.find(m); at != std::string::npos; at = text.find(m, at + 1)) {
+            const size_t start = text.find_last_of("\r\n", at) == std::string::npos ? 0 : text.find_last_of("\r\n", at) + 1;
+            const size_t end = text.find_first_of("\r\n", at);
+            if (end == std::string::npos) continue;
+            const std::string line = text.substr(start, end - start);
+            if (std::none_of(line.begin(), line.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20 && c != '\t'; })) {
+                readable.push_back(m);
+                break;
+            }
+        }
+    }
+    return readable;
+}
 
 bool SaidDamaged(const testsupport::ScriptedDialogs& dialogs) {
     for (const auto& r : dialogs.Records())
-        if (r.Text.find(" is damaged: ") != std::string::npos) return true;
+        if (r.Text.find("damaged") != std::string::npos) return true;
     return false;
 }
 
 }  // namespace
 
-TEST(DamagedDocuments, OpenWithoutWritingSaySoAndKeepTheOriginalAtTheFirstSave) {
-    const size_t kinds = Documents().Kinds().size();
-    for (size_t k = 0; k < kinds; ++k) {
-        for (const Damage& damage : kDamages) {
+TEST(DamagedDocuments, EveryKindEveryDamageEveryPath) {
+    for (const WritePath& path : AllWritePaths()) {
+        for (const Damage& damage : Damages()) {
             TempProgramFolder home;
             ProgramState state;
-            Documents docs;
-            const DocumentKind kind = docs.Kinds()[k];
-            SCOPED_TRACE(kind.Name + " " + damage.Name);
-            const std::string path = kind.Make(home.Path());
-            const std::string damaged = damage.Apply(ReadFile(path));
-            WriteFile(path, damaged);
-            data::SetupFile->UpdateFile();
+            SCOPED_TRACE(path.Kind.Name + " / " + path.Name + " / " + damage.Name);
+            PathContext context;
+            const std::string file = path.Kind.Make(home.Path(), context);
+            const std::string intact = ReadFile(file);
+            const std::string damaged = damage.Apply(intact, path.Kind);
+            ASSERT_NE(damaged, intact) << "the damage did not change the file";
+            WriteFile(file, damaged);
+            state.Settle();
             const FolderBytes before = BytesUnder(home.Path());
 
             testsupport::ScriptedDialogs dialogs;
             dialogs.SetAutoOk(true);
-            kind.Open(path);
-            EXPECT_EQ(Changed(before, BytesUnder(home.Path())), std::vector<std::string>{}) << "written by opening";
-            if (!kind.Save) continue;
-            EXPECT_EQ(SaidDamaged(dialogs), damage.Name != "intact");
-
-            dialogs.ClearRecords();
-            kind.Save();
-            EXPECT_FALSE(SaidDamaged(dialogs));
-            const FolderBytes after = BytesUnder(home.Path());
-            const std::string file = path.substr(home.Path().size()), copy = file + ".DAMAGED";
-            std::vector<std::string> expected = {file};
-            if (damage.Name != "intact") {
-                expected.push_back(copy);
-                EXPECT_TRUE(after.count(copy) && after.at(copy) == damaged) << "the original was not kept whole";
+            if (path.Prepare) path.Prepare(file, context, dialogs);
+            if (path.Open) {
+                path.Open(file, context);
+                EXPECT_EQ(Changed(before, BytesUnder(home.Path())), std::vector<std::string>{}) << "written by opening";
             }
-            // The settings file takes the document's index entry and counters; nothing else
-            // but the document and its kept original changes.
+            path.Write(file, context);
+            EXPECT_TRUE(SaidDamaged(dialogs)) << "the teacher was not told";
+
+            const FolderBytes after = BytesUnder(home.Path());
+            const std::string name = file.substr(home.Path().size()), copy = name + ".DAMAGED";
+            const bool refused = after.count(name) && after.at(name) == damaged;
+            if (!refused) {
+                ASSERT_TRUE(after.count(copy)) << "the original was not kept";
+                EXPECT_EQ(after.at(copy), damaged) << "the original was not kept byte for byte";
+                const std::string written = data::TextInCodePage(after.at(name), data::TextFormOf(after.at(name)));
+                for (const std::string& m : ReadableMarkers(damaged, path.Kind.Markers))
+                    EXPECT_NE(written.find(m), std::string::npos) << "lost: " << m;
+                if (path.Kind.NoLostZero) path.Kind.NoLostZero(written);
+            }
+            // Nothing but the document, its kept original and what the path itself changes.
             std::vector<std::string> changed = Changed(before, after);
-            std::erase(changed, "TSETUP.TST");
-            std::sort(changed.begin(), changed.end());
-            std::sort(expected.begin(), expected.end());
-            EXPECT_EQ(changed, expected);
+            std::erase_if(changed, [&](const std::string& n) {
+                return n == name || n == copy || std::find(path.AlsoChanged.begin(), path.AlsoChanged.end(), n) != path.AlsoChanged.end();
+            });
+            EXPECT_EQ(changed, std::vector<std::string>{});
         }
+    }
+}
+
+// An intact document through every path: nothing said of damage, no copy kept.
+TEST(DamagedDocuments, AnIntactDocumentKeepsNoCopy) {
+    for (const WritePath& path : AllWritePaths()) {
+        TempProgramFolder home;
+        ProgramState state;
+        SCOPED_TRACE(path.Kind.Name + " / " + path.Name);
+        PathContext context;
+        const std::string file = path.Kind.Make(home.Path(), context);
+        state.Settle();
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        if (path.Prepare) path.Prepare(file, context, dialogs);
+        if (path.Open) path.Open(file, context);
+        path.Write(file, context);
+        EXPECT_FALSE(SaidDamaged(dialogs));
+        EXPECT_FALSE(fw::FileExists(file + ".DAMAGED"));
+        const std::string written = ReadFile(file);
+        for (const std::string& m : path.Kind.Markers) EXPECT_NE(written.find(m), std::string::npos) << "lost: " << m;
     }
 }
 
 // A second save of a document that opened damaged keeps nothing more: the copy is made once.
 TEST(DamagedDocuments, TheOriginalIsKeptOnce) {
-    TempProgramFolder home;
-    ProgramState state;
-    Documents docs;
-    const DocumentKind kind = docs.Kinds()[0];
-    const std::string path = kind.Make(home.Path());
-    const std::string damaged = ReadFile(path).substr(0, 300);
-    WriteFile(path, damaged);
-    testsupport::ScriptedDialogs dialogs;
-    dialogs.SetAutoOk(true);
-    kind.Open(path);
-    kind.Save();
-    kind.Save();
-    EXPECT_EQ(ReadFile(path + ".DAMAGED"), damaged);
-    EXPECT_FALSE(fw::FileExists(path + ".DAMAGED2"));
+    for (const WritePath& path : AllWritePaths()) {
+        if (!path.Open) continue;
+        TempProgramFolder home;
+        ProgramState state;
+        SCOPED_TRACE(path.Kind.Name + " / " + path.Name);
+        PathContext context;
+        const std::string file = path.Kind.Make(home.Path(), context);
+        const std::string damaged = CutLastLine(ReadFile(file));
+        WriteFile(file, damaged);
+        state.Settle();
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        if (path.Prepare) path.Prepare(file, context, dialogs);
+        path.Open(file, context);
+        path.Write(file, context);
+        path.Write(file, context);
+        EXPECT_EQ(ReadFile(file + ".DAMAGED"), damaged);
+        EXPECT_FALSE(fw::FileExists(file + ".DAMAGED2"));
+    }
 }
 
 }  // namespace damaged_documents_test

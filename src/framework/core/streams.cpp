@@ -364,12 +364,51 @@ void TStaleTemporaries::RemoveFor(const std::string& fileName) {
     f->second.erase(t);
 }
 
-TAtomicFileWriter::TAtomicFileWriter(const std::string& fileName, TStaleTemporaries* known) : fileName_(fileName) {
+namespace {
+
+// The file a name stands for: a symbolic link is followed (through a chain of links, and to
+// a target that does not exist yet), so a save replaces the file the link points at and the
+// link stays a link.
+std::string LinkTarget(const std::string& fileName) {
+    std::string path = fileName;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+        if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return path;
+        std::string target(buf.data(), static_cast<size_t>(n));
+        if (target[0] != '/') {
+            const size_t slash = path.find_last_of('/');
+            target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+        }
+        path = target;
+    }
+    return path;
+}
+
+}  // namespace
+
+bool FileIsReadOnly(const std::string& fileName) {
+    struct stat st;
+    return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+TAtomicFileWriter::TAtomicFileWriter(const std::string& fileName, TStaleTemporaries* known)
+    : fileName_(LinkTarget(fileName)) {
     // Each write starts with no reason of an earlier one.
     NoteWriteFailure(0);
-    std::string folder = FolderOf(fileName);
-    std::string base = BaseNameOf(fileName);
-    (known ? *known : ProcessStaleTemporaries()).RemoveFor(fileName);
+    // A file without any write permission is the teacher's (or an administrator's) way of
+    // saying it must not change: it is refused rather than replaced, whoever runs the program.
+    struct stat old;
+    const bool exists = ::stat(fileName_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (exists && (old.st_mode & 0222) == 0) {
+        NoteReadOnlyFailure();
+        throw EFCreateError("Cannot create file \"" + fileName + "\". The file is read-only.");
+    }
+    std::string folder = FolderOf(fileName_);
+    std::string base = BaseNameOf(fileName_);
+    (known ? *known : ProcessStaleTemporaries()).RemoveFor(fileName_);
     std::string tmpl = folder + "/." + base + ".tmpXXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
@@ -380,7 +419,8 @@ TAtomicFileWriter::TAtomicFileWriter(const std::string& fileName, TStaleTemporar
         throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(err));
     }
     tempName_ = buf.data();
-    ::fchmod(fd_, 0644);
+    // The new file keeps the permissions of the one it replaces.
+    ::fchmod(fd_, exists ? (old.st_mode & 07777) : 0644);
 }
 
 TAtomicFileWriter::~TAtomicFileWriter() { Abandon(); }
@@ -506,12 +546,15 @@ void NoteWriteFailure(int err) {
     }
 }
 
+void NoteReadOnlyFailure() { lastWriteFailure = TWriteFailure::wfReadOnly; }
+
 TWriteFailure LastWriteFailure() { return lastWriteFailure; }
 
 std::string WriteFailureReason() {
     switch (lastWriteFailure) {
     case TWriteFailure::wfNoSpace: return "There is no space left on the disk.";
     case TWriteFailure::wfNotWritable: return "The folder cannot be written to (it is read-only or you may not change it).";
+    case TWriteFailure::wfReadOnly: return "The file is read-only, so it was left as it is.";
     default: return {};
     }
 }

@@ -178,17 +178,25 @@ private:
 // Flushes every file of the file system that holds path to disk in one step (for callers that
 // make many new files durable together); false when it cannot.
 bool SyncFileSystem(const std::string& path);
-// Replaces fileName with bytes atomically; false (old file untouched) on any failure.
+// Replaces fileName with bytes atomically; false (old file untouched) on any failure. A
+// symbolic link is written through (the file it points at is replaced), and the new file keeps
+// the old one's permissions.
 bool WriteFileAtomic(const std::string& fileName, const std::string& bytes);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadFileBytes(const std::string& fileName, std::string& bytes);
 
 // Why the last file write of this thread that failed did fail, for the teacher: the disk is
-// full, or the folder (or file) cannot be written; other causes have no words of their own.
-enum class TWriteFailure { wfNone, wfNoSpace, wfNotWritable, wfOther };
+// full, the folder (or file) cannot be written, or the file itself is marked read-only; other
+// causes have no words of their own.
+enum class TWriteFailure { wfNone, wfNoSpace, wfNotWritable, wfOther, wfReadOnly };
 TWriteFailure LastWriteFailure();
 // Records a failed write's errno (the file layer calls it; 0 forgets the last one).
 void NoteWriteFailure(int err);
+// Records that a write was refused because its file is marked read-only.
+void NoteReadOnlyFailure();
+// True when fileName is a regular file no one may write to (no write permission bit set). A
+// save refuses such a file and leaves it as it is.
+bool FileIsReadOnly(const std::string& fileName);
 // The reason as a sentence: "There is no space left on the disk." or "The folder cannot be
 // written to (it is read-only or you may not change it)."; empty for other causes.
 std::string WriteFailureReason();

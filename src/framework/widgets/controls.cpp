@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
@@ -18,6 +19,7 @@
 #include "framework/graphics/font.h"
 #include "framework/graphics/qt_graphics.h"
 #include "framework/widgets/application.h"
+#include "framework/widgets/buffer_band.h"
 #include "framework/widgets/control_bridge.h"
 #include "framework/widgets/cursors_p.h"
 #include "framework/widgets/forms.h"
@@ -1080,20 +1082,35 @@ bool TPaintBuffer::Ensure(int w, int h) {
 namespace {
 // Fills the buffer with the control's colour before Paint, as the erase of the background
 // does, without disturbing the canvas's brush.
-void EraseBuffer(TCanvas& canvas, TColor color, int w, int h) {
+void EraseBuffer(TCanvas& canvas, TColor color, const TRect& area) {
     TColor oldColor = canvas.Brush().Color();
     TBrushStyle oldStyle = canvas.Brush().Style();
     canvas.Brush().SetColor(color);
     canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-    canvas.FillRect(Rect(0, 0, w, h));
+    canvas.FillRect(area);
     canvas.Brush().SetColor(oldColor);
     canvas.Brush().SetStyle(oldStyle);
 }
 
-void BlitBuffer(QWidget* w, TBitmap& bmp) {
+void EraseBuffer(TCanvas& canvas, TColor color, int w, int h) { EraseBuffer(canvas, color, Rect(0, 0, w, h)); }
+
+// The buffer shows at (x, y) of the widget: the place of the part of the control it holds.
+void BlitBuffer(QWidget* w, TBitmap& bmp, int x = 0, int y = 0) {
     QPainter p(w);
     const QImage& img = BitmapImage(bmp);
-    p.drawImage(0, 0, img);
+    p.drawImage(x, y, img);
+}
+
+// The part of a widget inside every widget around it up to its window, in its own
+// coordinates, whether the window shows or not: what a scroll box lets show of a child.
+TRect ViewedPart(QWidget* w) {
+    QRect r = w->rect();
+    QPoint at(0, 0);
+    for (QWidget* c = w; !c->isWindow() && c->parentWidget(); c = c->parentWidget()) {
+        at += c->pos();
+        r &= c->parentWidget()->rect().translated(-at);
+    }
+    return r.isEmpty() ? TRect{} : Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }
 
 PaintWidget* MakePaintWidget() {
@@ -1223,9 +1240,10 @@ void TCustomControl::ScrollBuffer(int dx, int dy, const TRect& scroll, const TRe
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
     PaintWidget* w = MakePaintWidget();
-    w->OnPaint = [this](QWidget* widget, QPaintEvent*) {
-        PaintBuffer();
-        BlitBuffer(widget, buffer_.Bitmap());
+    w->OnPaint = [this](QWidget* widget, QPaintEvent* e) {
+        const QRect r = e->rect();
+        PaintBuffer(Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+        BlitBuffer(widget, buffer_.Bitmap(), band_.Left, band_.Top);
     };
     w->setFocusPolicy(Qt::NoFocus);
     AttachWidget(w);
@@ -1237,9 +1255,29 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
 
 TGraphicControl::~TGraphicControl() { buffer_.Canvas().OnChange = nullptr; }
 
+bool TGraphicControl::PlaceBuffer(const TRect* needed) {
+    // Only a control longer than a buffer is kept for looks at what shows of it.
+    const bool whole = Width() <= kWholeBufferExtent && Height() <= kWholeBufferExtent;
+    TRect view = whole || !Widget() ? TRect{} : ViewedPart(Widget());
+    if (!whole && needed && !needed->IsEmpty()) {
+        // A part asked for (a paint event's) is held too, with the view.
+        TRect both{std::min(view.Left, needed->Left), std::min(view.Top, needed->Top),
+                   std::max(view.Right, needed->Right), std::max(view.Bottom, needed->Bottom)};
+        view = view.IsEmpty() ? *needed : both;
+    }
+    const TRect band = BufferBand(Width(), Height(), band_, view);
+    const bool moved = band.Left != band_.Left || band.Top != band_.Top;
+    const bool resized = buffer_.Ensure(band.Width(), band.Height());
+    band_ = band;
+    if (!moved && !resized) return false;
+    // Drawing in the control's coordinates lands in the buffer's pixels.
+    buffer_.Canvas().SetOrigin(-band.Left, -band.Top);
+    return true;
+}
+
 TCanvas& TGraphicControl::Canvas() {
-    if (buffer_.Ensure(Width(), Height())) {
-        EraseBuffer(buffer_.Canvas(), transparent_ && Parent() ? Parent()->Color() : color_, Width(), Height());
+    if (PlaceBuffer(nullptr)) {
+        EraseBuffer(buffer_.Canvas(), transparent_ && Parent() ? Parent()->Color() : color_, band_);
         needsPaint_ = true;
     }
     return buffer_.Canvas();
@@ -1256,15 +1294,16 @@ void TGraphicControl::SetTransparent(bool v) {
     Invalidate();
 }
 
-void TGraphicControl::PaintBuffer() {
-    int w = Width(), h = Height();
-    if (buffer_.Ensure(w, h)) needsPaint_ = true;
+void TGraphicControl::PaintBuffer() { PaintBuffer(TRect{}); }
+
+void TGraphicControl::PaintBuffer(const TRect& needed) {
+    if (PlaceBuffer(&needed)) needsPaint_ = true;
     if (!needsPaint_ || painting_) return;
     needsPaint_ = false;
     painting_ = true;
     // A graphic control stands on its parent: what it leaves unpainted shows the parent's
     // colour (or its own colour when it is opaque).
-    EraseBuffer(buffer_.Canvas(), transparent_ && Parent() ? Parent()->Color() : color_, w, h);
+    EraseBuffer(buffer_.Canvas(), transparent_ && Parent() ? Parent()->Color() : color_, band_);
     Guarded(this, [this] { Paint(); });
     painting_ = false;
 }

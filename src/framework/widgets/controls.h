@@ -486,10 +486,19 @@ public:
     ~TGraphicControl() override;
     std::string ClassName() const override { return "TGraphicControl"; }
 
+    // The canvas of the back buffer, in the control's own coordinates.
     TCanvas& Canvas();
     void Invalidate() override;
+    // Paints the buffer when it needs it (also when the part given, in the control's
+    // coordinates, lies outside the part it holds: the buffer then moves there first).
     void PaintBuffer();
+    void PaintBuffer(const TRect& needed);
+    // The buffer: its pixel (0, 0) is the control's point BufferRect().TopLeft().
     TBitmap& BackBuffer() { return buffer_.Bitmap(); }
+    // The part of the control the buffer holds: all of it, unless the control is longer than
+    // a buffer is kept for on an axis (buffer_band.h); then the part in view with a margin,
+    // drawn again by Paint whenever the view leaves it.
+    TRect BufferRect() const { return band_; }
     bool BufferValid() const { return !needsPaint_; }
     // A graphic control shows its parent through the parts it does not paint.
     bool Transparent() const { return transparent_; }
@@ -499,7 +508,11 @@ protected:
     virtual void Paint() {}
 
 private:
+    // Places the buffer over the part it must hold now (with needed in it, when given); true
+    // when that part moved or changed size, so its pixels need a full paint.
+    bool PlaceBuffer(const TRect* needed);
     TPaintBuffer buffer_;
+    TRect band_;
     bool needsPaint_ = true;
     bool painting_ = false;
     bool transparent_ = false;

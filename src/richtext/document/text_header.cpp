@@ -1,6 +1,8 @@
 #include "richtext/document/text_header.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/graphics/colors.h"
 
@@ -149,8 +151,10 @@ void TTextHeader::UpdateTabMetrics() {
 int32_t TTextHeader::RoundTabPosition(int32_t position) const {
     if (!RoundTabs || HorzRes <= 0) return position;
     int32_t d = UsedUnit == TRtUnit::UnitCm ? RoundTabsDivForCm : RoundTabsDivForInch;
-    if (d == 0) return position;
-    int32_t p = position + d / 2;
+    if (d <= 0) return position;
+    // A position within half a step of the largest one rounds down to the last whole step
+    // there: it is clamped before the half step is added, so the sum stays an int.
+    const int32_t p = std::min(position, std::numeric_limits<int32_t>::max() - d / 2) + d / 2;
     return p - p % d;
 }
 

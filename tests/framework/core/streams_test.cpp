@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 
 #include "framework/core/files.h"
 #include "support/temp_folder.h"
@@ -67,6 +68,51 @@ TEST(AtomicFileWriter, OldFileSurvivesUntilCommit) {
     EXPECT_EQ(ReadFile(path), "new contents");
     // A folder that does not exist: the writer refuses and nothing is created.
     EXPECT_FALSE(WriteFileAtomic(home.File("nope/doc.ini"), "x"));
+}
+
+// A save through a symbolic link replaces the file the link points at (through a chain of
+// links too), and the link stays a link; the new file keeps the old one's permissions.
+TEST(AtomicFileWriter, WritesThroughLinksAndKeepsThePermissions) {
+    TempProgramFolder home;
+    const std::string target = home.File("real/doc.ini"), link = home.File("doc.ini"), chain = home.File("chain.ini");
+    std::filesystem::create_directories(home.File("real"));
+    ASSERT_TRUE(WriteFileAtomic(target, "old"));
+    ::chmod(target.c_str(), 0640);
+    std::filesystem::create_symlink("real/doc.ini", link);
+    std::filesystem::create_symlink(link, chain);
+    ASSERT_TRUE(WriteFileAtomic(chain, "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(chain));
+    EXPECT_EQ(ReadFile(target), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    // A link to a file not made yet makes it where the link points.
+    std::filesystem::create_symlink("real/later.ini", home.File("later.ini"));
+    ASSERT_TRUE(WriteFileAtomic(home.File("later.ini"), "made"));
+    EXPECT_EQ(ReadFile(home.File("real/later.ini")), "made");
+    EXPECT_TRUE(std::filesystem::is_symlink(home.File("later.ini")));
+}
+
+// A file no one may write to is refused, whoever runs the program: it stays as it was, with its
+// mode, and the reason says it is read-only.
+TEST(AtomicFileWriter, RefusesAReadOnlyFile) {
+    TempProgramFolder home;
+    const std::string path = home.File("locked.ini");
+    ASSERT_TRUE(WriteFileAtomic(path, "kept"));
+    ::chmod(path.c_str(), 0444);
+    EXPECT_TRUE(FileIsReadOnly(path));
+    EXPECT_FALSE(WriteFileAtomic(path, "replaced"));
+    EXPECT_EQ(LastWriteFailure(), TWriteFailure::wfReadOnly);
+    EXPECT_EQ(WriteFailureReason(), "The file is read-only, so it was left as it is.");
+    EXPECT_EQ(ReadFile(path), "kept");
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    ::chmod(path.c_str(), 0644);
+    EXPECT_FALSE(FileIsReadOnly(path));
+    EXPECT_TRUE(WriteFileAtomic(path, "replaced"));
+    EXPECT_EQ(LastWriteFailure(), TWriteFailure::wfNone);
 }
 
 // A writer removes the temporaries a killed writer of the same file left, and only those,

@@ -97,6 +97,31 @@ TEST_F(PageHeader, AddTabStopRoundsAndReuses) {
     EXPECT_EQ(h.TabPos[j], 1008);
 }
 
+// Rounding a tab stop to the ruler's step never passes the largest position: one within half a
+// step of it goes to the last whole step below (a file may give \tx2147483647).
+TEST_F(PageHeader, TabStopsNearTheLargestPositionRoundToTheLastWholeStep) {
+    struct Row {
+        TRtUnit unit;
+        int32_t position, rounded;
+    } rows[] = {
+        {TRtUnit::UnitIn, 2147483647, 2147483610},  // steps of 90 twips
+        {TRtUnit::UnitIn, 2147483602, 2147483610},
+        {TRtUnit::UnitIn, 1000, 990},
+        {TRtUnit::UnitCm, 2147483647, 2147483520},  // steps of 144 twips: the next is past the range
+        {TRtUnit::UnitCm, 2147483575, 2147483520},
+        {TRtUnit::UnitCm, 1000, 1008},
+    };
+    for (const Row& r : rows) {
+        CoreDoc d;
+        TTextHeader& h = *d.Header;
+        h.UsedUnit = r.unit;
+        EXPECT_EQ(h.RoundTabPosition(r.position), r.rounded) << r.position;
+        const int i = h.AddTabStop(r.position, 0);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(h.TabPos[i], r.rounded) << r.position;
+    }
+}
+
 TEST_F(PageHeader, TabOrderSortsByPositionWithFreeEntriesLast) {
     CoreDoc d;
     TTextHeader& h = *d.Header;

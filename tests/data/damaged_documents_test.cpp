@@ -1,0 +1,273 @@
+// The damage check every document goes through: text as the loader reads it (Unicode forms, a
+// byte that is no text spoiling only its own value), the counts of each kind against the
+// records it holds, and a class read from a damaged file (every student and score present,
+// none made up, no lost score read as 0).
+#include "data/damaged_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/class_file.h"
+#include "data/class_object.h"
+#include "data/ini_store.h"
+#include "framework/core/text_codec.h"
+#include "class_fixture.h"
+
+namespace damaged_documents_data_test {
+
+using namespace data;
+using datatest::ClassFixture;
+
+namespace {
+
+std::string Utf16(const std::string& text, bool little, bool mark) {
+    std::string out = mark ? (little ? std::string("\xFF\xFE") : std::string("\xFE\xFF")) : std::string();
+    for (char16_t u : fw::Cp1252ToUtf16(text)) {
+        const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+        out += little ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return out;
+}
+
+std::string Loaded(const std::string& bytes) {
+    TMemIniFile store("");
+    store.LoadFromText(bytes);
+    return store.FileText();
+}
+
+}  // namespace
+
+TEST(DocumentText, UnicodeFormsAreReadInTheirCharacters) {
+    const std::string text = "[Main]\r\nTestName=Caf\xE9 \x80 test\r\n";
+    struct {
+        const char* name;
+        std::string bytes;
+        TTextForm form;
+    } cases[] = {
+        {"code page", text, TTextForm::tfCodePage},
+        {"UTF-16 LE with mark", Utf16(text, true, true), TTextForm::tfUtf16LE},
+        {"UTF-16 BE with mark", Utf16(text, false, true), TTextForm::tfUtf16BE},
+        {"UTF-16 LE without mark", Utf16(text, true, false), TTextForm::tfUtf16LE},
+        {"UTF-16 BE without mark", Utf16(text, false, false), TTextForm::tfUtf16BE},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + fw::Cp1252ToUtf8(text), TTextForm::tfUtf8Marked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextFormOf(c.bytes), c.form);
+        EXPECT_EQ(TextInCodePage(c.bytes, c.form), text);
+        EXPECT_EQ(Loaded(c.bytes), "[Main]\r\nTestName=Caf\xE9 \x80 test\r\n\r\n");
+        EXPECT_EQ(TextDamageOf(c.bytes).empty(), c.form == TTextForm::tfCodePage) << TextDamageOf(c.bytes);
+    }
+    // NULs sprinkled through a file, or random bytes, are not taken for UTF-16.
+    std::string sprinkled = text + text + text;
+    for (size_t i = 3; i < sprinkled.size(); i += 7) sprinkled[i] = '\0';
+    EXPECT_EQ(TextFormOf(sprinkled), TTextForm::tfCodePage);
+}
+
+TEST(DocumentText, ABadByteSpoilsItsOwnLineOnly) {
+    struct {
+        const char* name;
+        std::string bytes;
+        std::string read;
+    } cases[] = {
+        {"NUL in a value: the key stays, the value is empty",
+         std::string("[S]\r\nA=1\r\nB=Jo\0hn\r\nC=3\r\n", 24), "[S]\r\nA=1\r\nB=\r\nC=3\r\n\r\n"},
+        {"control byte in a key: the line is left out",
+         "[S]\r\nA=1\r\nB\x01X=2\r\nC=3\r\n", "[S]\r\nA=1\r\nC=3\r\n\r\n"},
+        {"NUL in a section name: its lines are left out, the next section is read",
+         std::string("[S]\r\nA=1\r\n[T\0]\r\nB=2\r\n[U]\r\nC=3\r\n", 31), "[S]\r\nA=1\r\n\r\n[U]\r\nC=3\r\n\r\n"},
+        {"tab is text", "[S]\r\nA=a\tb\r\n", "[S]\r\nA=a\tb\r\n\r\n"},
+        {"trailing NULs", std::string("[S]\r\nA=1\r\n\0\0\0\0", 14), "[S]\r\nA=1\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Loaded(c.bytes), c.read);
+    }
+}
+
+TEST(DocumentText, TheLoaderSaysWhatIsWrongWithTheText) {
+    struct {
+        std::string bytes;
+        std::string why;
+    } cases[] = {
+        {"[S]\r\nA=1\r\n", ""},
+        {"", "it is empty"},
+        {std::string("[S]\r\nA=\0\r\n", 10), "it holds bytes that are not text"},
+        {"[S]\r\nA=1\r\nB=2", "it ends in the middle of a line"},
+        {Utf16("[S]\r\nA=1\r\n", true, true), "it was saved as Unicode (UTF-16) text"},
+    };
+    for (const auto& c : cases) {
+        TMemIniFile store("");
+        store.LoadFromText(c.bytes);
+        EXPECT_EQ(store.TextDamage().substr(0, c.why.size()), c.why) << store.TextDamage();
+        EXPECT_EQ(store.TextDamage().empty(), c.why.empty());
+    }
+}
+
+// Each kind's check on a small sound file and on its count damaged three ways: the count key
+// misspelt (missing), the count lowered (records beyond it), the count raised (records missing).
+TEST(DocumentCheck, CountsAgainstTheirRecords) {
+    struct Kind {
+        TDocumentKind kind;
+        std::string sound;
+        std::string countLine;  // as it stands in sound
+        std::string plural;
+    };
+    const Kind kinds[] = {
+        {TDocumentKind::dkPlanner,
+         "[Lesson]\r\nNumL=3\r\nLNAME=Spring\r\n[Lesson1]\r\nDate=01-01-2027\r\n[Lesson2]\r\nDate=01-02-2027\r\n[Lesson3]\r\nDate=x\r\n",
+         "NumL=3", "lessons"},
+        {TDocumentKind::dkReport,
+         "[RHEAD]\r\nNumO=3\r\n[RHEAD0]\r\nT=0\r\n[RHEAD1]\r\nT=1\r\n[RHEAD2]\r\nT=1\r\n[RHEAD3]\r\nT=1\r\n", "NumO=3",
+         "report objects"},
+        {TDocumentKind::dkDriver,
+         "[Driver]\r\nNF=3\r\nDN=Names\r\n[Driver1]\r\nFN=a\r\n[Driver2]\r\nFN=b\r\n[Driver3]\r\nFN=c\r\n", "NF=3", "fields"},
+        {TDocumentKind::dkLessonDatabase, "[L]\r\nN=3\r\n[L0]\r\nA=x\r\n[L1]\r\nA=y\r\n[L2]\r\nA=z\r\n", "N=3", "lessons"},
+        {TDocumentKind::dkSettings,
+         "[GLOBALSETUP]\r\nWN=A\r\n[GSH]\r\nNGS=3\r\n[GSH1]\r\nNAM=a\r\n[GSH2]\r\nNAM=b\r\n[GSH3]\r\nNAM=c\r\n", "NGS=3",
+         "grade scales"},
+        {TDocumentKind::dkTest,
+         "[Main]\r\nNumberSections=1\r\n[Section1]\r\nNQ=3\r\n[1Quest1]\r\nQS=a\r\n[1Quest2]\r\nQS=b\r\n[1Quest3]\r\nQS=c\r\n",
+         "NQ=3", "questions"},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(DocumentKindName(k.kind));
+        const std::string key = k.countLine.substr(0, k.countLine.find('='));
+        struct {
+            std::string line, why;
+        } damages[] = {
+            {k.countLine, ""},
+            {key + "x=3", "it does not say how many"},
+            {key + "=2", "it holds more " + k.plural + " than it says"},
+            {key + "=5", "it holds fewer " + k.plural + " than it says"},
+        };
+        for (const auto& d : damages) {
+            SCOPED_TRACE(d.line);
+            std::string bytes = k.sound;
+            bytes.replace(bytes.find(k.countLine), k.countLine.size(), d.line);
+            TMemIniFile store("");
+            store.LoadFromText(bytes);
+            const TDocumentCheck check = CheckDocument(k.kind, store);
+            EXPECT_EQ(check.Why.substr(0, d.why.size()), d.why) << check.Why;
+            EXPECT_EQ(check.Damaged(), !d.why.empty());
+            EXPECT_EQ(check.WhatWasRead.substr(0, 2), "3 ") << check.WhatWasRead;
+            EXPECT_NE(check.WhatWasRead.find(k.plural), std::string::npos) << check.WhatWasRead;
+        }
+    }
+}
+
+TEST(DocumentCheck, ADocumentOfAnotherKindIsNotTakenForOne) {
+    for (TDocumentKind kind : {TDocumentKind::dkClass, TDocumentKind::dkTest, TDocumentKind::dkPlanner,
+                               TDocumentKind::dkReport, TDocumentKind::dkDriver, TDocumentKind::dkLessonDatabase,
+                               TDocumentKind::dkSettings}) {
+        TMemIniFile store("");
+        store.LoadFromText("<html><body>Service unavailable</body></html>\r\n");
+        EXPECT_TRUE(CheckDocument(kind, store).Damaged()) << DocumentKindName(kind);
+    }
+}
+
+// A class of four students, each with a name, an e-mail, two scores and a note.
+std::string FourStudents(ClassFixture& f) {
+    gradebooktype& c = *f.cls;
+    c.CLASSNAME = "Biology";
+    f.Assignment("Quiz", "Default", 10);
+    f.Assignment("Test", "Default", 100);
+    const int email = StudentFieldIndex(c, "Email");
+    for (int n = 1; n <= 4; ++n) {
+        f.Student("Student " + std::to_string(n), {std::to_string(n + 5), std::to_string(n * 20)});
+        if (email > 0) SetStudentField(c, email, n, "s" + std::to_string(n) + "@school.test");
+        StudentAt(c, n)->Notes = {"Note " + std::to_string(n)};
+    }
+    TMemIniFile store("");
+    SaveClassToIni(c, store);
+    return store.FileText();
+}
+
+TEST(DamagedClass, EveryStudentAndScorePresentIsRead) {
+    ClassFixture f;
+    const std::string sound = FourStudents(f);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string b = sound;
+        const size_t at = b.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? b : b.replace(at, from.size(), to);
+    };
+    std::string nulInThird = sound;
+    nulInThird[sound.find("Student 3") + 3] = '\0';
+    struct {
+        const char* name;
+        std::string bytes;
+        const char* why;
+        const char* read;
+    } cases[] = {
+        {"sound", sound, "", "4 of 4 students"},
+        {"NUMST misspelt", replaced("NUMST=4", "NUMSU=4"), "it does not say how many students",
+         "4 students (the file does not say how many)"},
+        {"NUMST lowered", replaced("NUMST=4", "NUMST=1"), "it holds more students than it says",
+         "4 students (the file says 1)"},
+        {"NE misspelt", replaced("NE=2\r\n", "ME=2\r\n"), "it does not say how many assignments", "4 of 4 students"},
+        {"NUL in the third student's name", nulInThird, "it holds bytes that are not text", "4 of 4 students"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemIniFile store("");
+        store.LoadFromText(c.bytes);
+        auto cls = NewClassObject();
+        TDocumentCheck check;
+        LoadClassFile(*cls, store, &check);
+        EXPECT_EQ(check.Why.substr(0, std::string(c.why).size()), c.why) << check.Why;
+        EXPECT_EQ(check.WhatWasRead.substr(0, std::string(c.read).size()), c.read) << check.WhatWasRead;
+        ASSERT_EQ(StudentCount(*cls), 4);
+        ASSERT_EQ(cls->NE, 2);
+        for (int n = 1; n <= 4; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(StudentAt(*cls, n)->RawScores, (std::vector<std::string>{std::to_string(n + 5), std::to_string(n * 20)}));
+            EXPECT_EQ(StudentAt(*cls, n)->Notes, std::vector<std::string>{"Note " + std::to_string(n)});
+            if (n != 3) EXPECT_EQ(GetStudentField(*cls, 1, n), "Student " + std::to_string(n));
+        }
+    }
+}
+
+TEST(DamagedClass, NoStudentIsMadeUpFromACount) {
+    ClassFixture f;
+    std::string bytes = FourStudents(f);
+    bytes.replace(bytes.find("NUMST=4"), 7, "NUMST=27777");
+    bytes += "[STUD27777]\r\nNF=1\r\nNF1=Last\r\n";
+    TMemIniFile store("");
+    store.LoadFromText(bytes);
+    auto cls = NewClassObject();
+    TDocumentCheck check;
+    LoadClassFile(*cls, store, &check);
+    EXPECT_EQ(check.Why, "it holds fewer students than it says");
+    EXPECT_EQ(check.WhatWasRead, "5 of 27777 students");
+    ASSERT_EQ(StudentCount(*cls), 5);
+    EXPECT_EQ(GetStudentField(*cls, 1, 5), "Last");
+}
+
+TEST(DamagedClass, AScoreTheFileLostIsNoScore) {
+    ClassFixture f;
+    const std::string sound = FourStudents(f);
+    // Cut inside the fourth student's second score: that score and the rest are gone.
+    const std::string cut = sound.substr(0, sound.find("ES2=", sound.find("[STUD4]")) + 5);
+    TMemIniFile store("");
+    store.LoadFromText(cut);
+    auto cls = NewClassObject();
+    TDocumentCheck check;
+    LoadClassFile(*cls, store, &check);
+    EXPECT_TRUE(check.Damaged());
+    ASSERT_EQ(StudentCount(*cls), 4);
+    EXPECT_EQ(StudentAt(*cls, 4)->RawScores, (std::vector<std::string>{"9", ""}));
+    // A sound file that leaves a score out still reads it as 0, as such files always have.
+    std::string missing = sound;
+    const size_t es = missing.find("ES2=80\r\n");
+    ASSERT_NE(es, std::string::npos);
+    missing.erase(es, 8);
+    TMemIniFile whole("");
+    whole.LoadFromText(missing);
+    LoadClassFile(*cls, whole);
+    EXPECT_EQ(StudentAt(*cls, 4)->RawScores, (std::vector<std::string>{"9", "0.0"}));
+}
+
+}  // namespace damaged_documents_data_test

@@ -1,0 +1,70 @@
+#pragma once
+// The document kinds and the paths that write them, for the table of damaged documents: each
+// kind makes its intact file; each path opens it as its window does (when it has one) and
+// writes it as the program does after a change.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gradebook/class_session.h"
+#include "lessons/planner_data.h"
+
+namespace testsupport {
+class ScriptedDialogs;
+}
+
+namespace damaged {
+
+// The program's state that the paths share, made afresh for each case.
+struct PathContext {
+    gradebook::TClassSession session;
+    lessons::TPlannerData planner;
+};
+
+struct KindInfo {
+    std::string Name;
+    // Writes the intact document under the program folder home (ending in "/") and answers its
+    // path; the document is listed where the program lists it.
+    std::function<std::string(const std::string& home, PathContext& context)> Make;
+    // A count line of the intact file ("NUMST=4") that counts records the file holds.
+    std::string CountLine;
+    // Values the intact file holds, each on a line of its own, every one of which a write must
+    // keep when the damaged file still holds it readably.
+    std::vector<std::string> Markers;
+    // Checks the written text for scores the damaged file lost that came back as 0 (when the
+    // kind holds scores).
+    std::function<void(const std::string& written)> NoLostZero;
+};
+
+struct WritePath {
+    WritePath(KindInfo kind, std::string name) : Kind(std::move(kind)), Name(std::move(name)) {}
+
+    KindInfo Kind;
+    std::string Name;
+    // Queues what the path's dialogs will be answered, before anything runs (may be empty).
+    std::function<void(const std::string& file, PathContext&, testsupport::ScriptedDialogs&)> Prepare;
+    // Opens the document in its window; empty for a command that reads it itself.
+    std::function<void(const std::string& file, PathContext&)> Open;
+    // Changes the document and writes it as the path does.
+    std::function<void(const std::string& file, PathContext&)> Write;
+    // Files under the program folder the path changes besides the document and its copy.
+    std::vector<std::string> AlsoChanged = {"TSETUP.TST"};
+};
+
+// The program folder as the program's start leaves it: settings, indexes and scales. Settle
+// writes the settings as they stand, so that what a path changes shows against them.
+struct ProgramState {
+    ProgramState();
+    ~ProgramState();
+    void Settle();
+};
+
+// The class kind: a class of four students listed as "Algebra" in GBOOKS/ALGEBRA.CSF.
+KindInfo ClassKind();
+
+std::vector<WritePath> ClassWritePaths();
+std::vector<WritePath> OtherWritePaths();
+std::vector<WritePath> AllWritePaths();
+
+}  // namespace damaged
