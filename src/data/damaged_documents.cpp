@@ -329,8 +329,10 @@ bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile
     return true;
 }
 
+bool RefusesChange(const TDocumentFile& doc) { return RefuseReadOnly(doc.Path); }
+
 bool KeepBeforeChanging(const TDocumentFile& doc) {
-    if (RefuseReadOnly(doc.Path)) return false;
+    if (RefusesChange(doc)) return false;
     if (!doc.Check.Damaged()) return true;
     std::string copy = DamagedCopyPath(doc.Path);
     if (!KeepCopy(doc.Path, copy, doc.Bytes)) return false;

@@ -113,6 +113,10 @@ struct TDocumentFile {
 // Reads path (a settings-text kind) with its kind's check; false when it cannot be read at
 // all (missing or unreadable), with nothing said.
 bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc);
+// A read-only document refuses any change (said so): a command that would do something it
+// cannot then record (send passwords, run an import) asks before it starts. False when the
+// document may be changed.
+bool RefusesChange(const TDocumentFile& doc);
 // Before a command replaces a document it read: a read-only file refuses (said so); a damaged
 // one is kept byte for byte beside it first and the teacher told what was wrong, what was read
 // and where the original is. False when nothing may be written.

@@ -116,6 +116,8 @@ bool TDriverSetup::ChooseDriverAndClass(bool exportRun, std::string& classFile) 
     data::TDocumentFile read;
     auto cls = ReadClassObject(file, read);
     if (!cls) return false;
+    // An import into a class whose file is read-only could not be kept: it is not run.
+    if (!exportRun && data::RefusesChange(read)) return false;
     SetClassObject(std::move(cls));
     classDocument_ = std::move(read);
     data::CurrentDriverFile = driverFile;

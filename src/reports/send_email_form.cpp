@@ -422,6 +422,8 @@ bool TSendEmailForm::SendToClasses(const std::string& message) {
         TTickedClass ticked;
         ticked.Class = ReadEntryClass(entry, ticked.File, "Could not load class file ");
         if (!ticked.Class) continue;
+        // Passwords a class could not keep are not sent.
+        if (PasswordMode && data::RefusesChange(ticked.File)) continue;
         data::gradebooktype& c = *ticked.Class;
         TMergeEngine engine;
         engine.Class = &c;
