@@ -133,7 +133,6 @@ public:
     // True when doc is damaged or its file read-only: it is noted under name (a class's name)
     // and the command must not change it.
     bool LeaveAlone(const std::string& name, const TDocumentFile& doc);
-    bool Empty() const { return notes_.empty(); }
     // One message: what was not done ("The results were not posted to these classes"), then
     // each document left alone with why. Nothing when none was.
     void Tell(const std::string& what) const;

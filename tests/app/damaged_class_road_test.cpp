@@ -12,7 +12,7 @@
 #include "data/class_object.h"
 #include "data/damaged_class.h"
 #include "data/program_paths.h"
-#include "exams/edit_test.h"
+#include "data/server_replies.h"
 #include "exams/post_exams.h"
 #include "framework/core/files.h"
 #include "framework/widgets/stdctrls.h"

@@ -225,7 +225,9 @@ TEST(DamagedClass, EveryStudentAndScorePresentIsRead) {
             SCOPED_TRACE(n);
             EXPECT_EQ(StudentAt(*cls, n)->RawScores, (std::vector<std::string>{std::to_string(n + 5), std::to_string(n * 20)}));
             EXPECT_EQ(StudentAt(*cls, n)->Notes, std::vector<std::string>{"Note " + std::to_string(n)});
-            if (n != 3) EXPECT_EQ(GetStudentField(*cls, 1, n), "Student " + std::to_string(n));
+            if (n != 3) {
+                EXPECT_EQ(GetStudentField(*cls, 1, n), "Student " + std::to_string(n));
+            }
         }
     }
 }
