@@ -13,6 +13,7 @@
 #include "data/grade_scales.h"
 #include "data/setup_file.h"
 #include "data/text_utils.h"
+#include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "framework/core/streams.h"
 
@@ -837,6 +838,31 @@ void InitNewClass(gradebooktype& c) {
 void CheckClassFile(TMemIniFile& store, TDocumentCheck& check) {
     auto scratch = NewClassObject();
     LoadClassFile(*scratch, store, &check);
+}
+
+bool ReadClassDocument(const std::string& path, TDocumentFile& doc, gradebooktype& c) {
+    try {
+        if (!ReadDocumentFile(TDocumentKind::dkClass, path, doc)) return false;
+        LoadClassFile(c, *doc.Store);
+        return true;
+    } catch (const fw::Exception&) {
+        return false;  // a file too large to hold
+    }
+}
+
+bool WriteClassDocument(gradebooktype& c, TDocumentFile& doc) {
+    // The class as read with the command's change: an exact file, every student numbered
+    // from 1 and counted, whatever the damaged file's counts said.
+    auto store = std::make_unique<TMemIniFile>("");
+    try {
+        SaveClassToIni(c, *store);
+    } catch (const fw::Exception&) {
+        // The settings the class shares (its grade scales) could not be written first.
+        fw::ShowMessage(SaveFailureText("Could not save the class file " + doc.Path + "."));
+        return false;
+    }
+    doc.Store = std::move(store);
+    return WriteDocumentFile(doc);
 }
 
 }  // namespace data

@@ -35,6 +35,15 @@ void SaveClassFile(gradebooktype& c, const std::string& path);
 // The class file's damage check (see damaged_documents.h): the file read into a scratch class.
 void CheckClassFile(TMemIniFile& store, TDocumentCheck& check);
 
+// A class file a command changes behind the gradebook (an enrollee added, results posted,
+// passwords marked as sent): read as a document with the class check (ReadDocumentFile) and
+// into c. False when the file cannot be read at all (nothing said).
+bool ReadClassDocument(const std::string& path, TDocumentFile& doc, gradebooktype& c);
+// Writes c in place of the class file doc was read from (WriteDocumentFile): a read-only file
+// is refused and a damaged one kept beside it first, the teacher told; then the class is written
+// atomically. False, the teacher told, when nothing was written.
+bool WriteClassDocument(gradebooktype& c, TDocumentFile& doc);
+
 void InitNewClass(gradebooktype& c);
 void ValidateClassData(gradebooktype& c);
 void EnsureStandardHeaderFields(gradebooktype& c);

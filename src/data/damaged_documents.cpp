@@ -330,8 +330,10 @@ bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile
     return true;
 }
 
+bool RefusesChange(const TDocumentFile& doc) { return RefuseReadOnly(doc.Path); }
+
 bool KeepBeforeChanging(const TDocumentFile& doc) {
-    if (RefuseReadOnly(doc.Path)) return false;
+    if (RefusesChange(doc)) return false;
     if (!doc.Check.Damaged()) return true;
     std::string copy = DamagedCopyPath(doc.Path);
     if (!KeepCopy(doc.Path, copy, doc.Bytes)) return false;
@@ -343,9 +345,40 @@ bool KeepBeforeChanging(const TDocumentFile& doc) {
 
 bool WriteDocumentFile(TDocumentFile& doc) {
     if (!KeepBeforeChanging(doc)) return false;
-    if (fw::WriteFileAtomic(doc.Path, doc.Store->FileText())) return true;
+    std::string text = doc.Store->FileText();
+    if (fw::WriteFileAtomic(doc.Path, text)) {
+        // A second change of the same document keeps no second copy of the original.
+        doc.Bytes = std::move(text);
+        doc.Check = TDocumentCheck();
+        return true;
+    }
     fw::ShowMessage(SaveFailureText("Could not save the " + DocumentKindName(doc.Kind) + " " + doc.Path + "."));
     return false;
+}
+
+bool TDocumentsLeftAlone::LeaveAlone(const std::string& name, const TDocumentFile& doc) {
+    std::string why;
+    if (doc.Check.Damaged()) {
+        why = "the " + DocumentKindName(doc.Kind) + " is damaged: " + doc.Check.Why + " (what could be read: " +
+              doc.Check.WhatWasRead + ")";
+        damaged_ = true;
+    } else if (fw::FileIsReadOnly(doc.Path)) {
+        why = "the file is read-only";
+    } else {
+        return false;
+    }
+    notes_.push_back(name + " (" + doc.Path + "): " + why + ".");
+    return true;
+}
+
+void TDocumentsLeftAlone::Tell(const std::string& what) const {
+    if (notes_.empty()) return;
+    std::string text = what + ", which were left as they are:";
+    for (const std::string& note : notes_) text += "\r\n" + note;
+    if (damaged_)
+        text += "\r\n\r\nOpen a damaged one to see what could be read: its first save keeps the damaged original "
+                "beside it.";
+    fw::ShowMessage(text);
 }
 
 std::string SaveFailureText(const std::string& message) {

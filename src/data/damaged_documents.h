@@ -113,13 +113,34 @@ struct TDocumentFile {
 // Reads path (a settings-text kind) with its kind's check; false when it cannot be read at
 // all (missing or unreadable), with nothing said.
 bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc);
+// A read-only document refuses any change (said so): a command that would do something it
+// cannot then record (send passwords, run an import) asks before it starts. False when the
+// document may be changed.
+bool RefusesChange(const TDocumentFile& doc);
 // Before a command replaces a document it read: a read-only file refuses (said so); a damaged
 // one is kept byte for byte beside it first and the teacher told what was wrong, what was read
 // and where the original is. False when nothing may be written.
 bool KeepBeforeChanging(const TDocumentFile& doc);
 // Writes the document's store back through KeepBeforeChanging; false (said so) when it was
-// not written.
+// not written. Once written, the document is what was written: sound, its copy kept.
 bool WriteDocumentFile(TDocumentFile& doc);
+
+// The documents a command that changes many of them leaves as they are: one that is damaged
+// (such a command does not rewrite what it could not read whole, nor keep a copy of each) or
+// whose file is read-only. They are named to the teacher together, in one message.
+class TDocumentsLeftAlone {
+public:
+    // True when doc is damaged or its file read-only: it is noted under name (a class's name)
+    // and the command must not change it.
+    bool LeaveAlone(const std::string& name, const TDocumentFile& doc);
+    // One message: what was not done ("The results were not posted to these classes"), then
+    // each document left alone with why. Nothing when none was.
+    void Tell(const std::string& what) const;
+
+private:
+    std::vector<std::string> notes_;
+    bool damaged_ = false;
+};
 
 // A save's failure message followed by why the write failed, when the file layer knows
 // (no space left on the disk; the folder cannot be written to; the file is read-only).

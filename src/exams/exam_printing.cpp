@@ -46,9 +46,7 @@ TLoadedClass LoadClass(int entry) {
     data::GetIndexEntry(data::GbooksIndex, entry, loaded.File, comment, loaded.Name);
     if (loaded.File.empty() || !fw::FileExists(loaded.File)) return loaded;
     auto c = data::NewClassObject();
-    data::TMemIniFile store(loaded.File);
-    data::LoadClassFile(*c, store);
-    loaded.Class = std::move(c);
+    if (data::ReadClassDocument(loaded.File, loaded.Document, *c)) loaded.Class = std::move(c);
     return loaded;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/damaged_documents.h"
 #include "exams/print_options.h"
 
 namespace data {
@@ -45,10 +46,12 @@ struct TExamPrintServices {
 };
 
 // A class of the GBOOKS index (entry numbered from 1) with its file and display name; Class
-// is empty when the file is missing.
+// is empty when the file is missing or cannot be read. Document is the file as read, with the
+// class check, for a command that writes the class back.
 struct TLoadedClass {
     std::unique_ptr<data::gradebooktype> Class;
     std::string File, Name;
+    data::TDocumentFile Document;
 };
 TLoadedClass LoadClass(int entry);
 

@@ -162,12 +162,15 @@ void AddExamToGradebooks(bool asked) {
     if (!services.SelectClasses || !services.SelectClasses("Select Classes to Add Exam to Gradebook...", entries))
         return;
     const double total = data::TestTotalPoints();
+    // A class that is damaged or read-only is left as it is and named at the end.
+    data::TDocumentsLeftAlone leftAlone;
     for (int entry : entries) {
         TLoadedClass loaded = LoadClass(entry);
         if (!loaded.Class) {
             fw::ShowMessage("Could not load class file " + loaded.Name);
             continue;
         }
+        if (leftAlone.LeaveAlone(loaded.Name, loaded.Document)) continue;
         data::gradebooktype& c = *loaded.Class;
         const std::string category =
             data::FindCategory(c, data::CurrentTest.TestCategory) > 0 ? data::CurrentTest.TestCategory : std::string();
@@ -176,12 +179,9 @@ void AddExamToGradebooks(bool asked) {
         // category only when the class has it, else none.
         const int j = data::FindAssignment(c, data::CurrentTest.TestName);
         if (j >= 1) data::SetAssignmentField(c, j, "Category", category);
-        try {
-            data::SaveClassFile(c, loaded.File);
-        } catch (const fw::Exception&) {
-            fw::ShowMessage("Could not access file: [" + loaded.File + "]");
-        }
+        data::WriteClassDocument(c, loaded.Document);
     }
+    leftAlone.Tell("The exam was not added to these classes");
     fw::ShowMessage("Done adding exam to gradebooks.");
 }
 

@@ -3,6 +3,7 @@
 
 #include "data/class_file.h"
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/graded_exams.h"
 #include "data/server_ports.h"
 #include "data/server_replies.h"
@@ -100,6 +101,9 @@ void TPostExams::PostResults() {
                email = EmailStudents->Checked();
     std::string results, messages;
     if (ui.ShowStatus) ui.ShowStatus("Processing Post...", "");
+    // Posting to the gradebooks writes every class: one that is damaged or read-only is left
+    // as it is, its results not merged, and named at the end.
+    data::TDocumentsLeftAlone leftAlone;
     const int count = data::IndexEntryCount(data::GbooksIndex);
     for (int entry = 1; entry <= count; ++entry) {
         Hide();
@@ -109,15 +113,13 @@ void TPostExams::PostResults() {
             fw::ShowMessage("Could not load class file " + loaded.Name);
             continue;
         }
+        if (toGradebook && leftAlone.LeaveAlone(loaded.Name, loaded.Document)) continue;
         MergeExamResults(*loaded.Class, nameOnly, toGradebook, results, messages, email, TestName);
         if (!toGradebook) continue;
-        try {
-            data::SaveClassFile(*loaded.Class, loaded.File);
-        } catch (const fw::Exception&) {
-            fw::ShowMessage("Could not access file: [" + loaded.File + "]");
-        }
+        data::WriteClassDocument(*loaded.Class, loaded.Document);
     }
     if (ui.HideStatus) ui.HideStatus();
+    leftAlone.Tell("The results were not posted to these classes");
 
     if (email) {
         if (messages.empty()) {

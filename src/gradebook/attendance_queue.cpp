@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/damaged_documents.h"
 #include "data/date_routines.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
@@ -59,7 +60,11 @@ bool WriteNoticeQueue(const data::gradebooktype& c, const std::string& path) {
     const std::string file = fw::ResolvePathNoCase(path);
     if (file.empty() || !fw::FileExists(file)) return false;
     try {
-        data::TMemIniFile store(file);
+        // The class file as read with its check: a damaged one (the teacher declined to save
+        // the class it opened as) is kept beside it before the queue is written into it.
+        data::TDocumentFile doc;
+        if (!data::ReadDocumentFile(data::TDocumentKind::dkClass, file, doc)) return false;
+        data::TMemIniFile& store = *doc.Store;
         const int32_t old = store.ReadInteger(kClassSection, "AAEMPN", 0);
         const int32_t count = std::max(c.AAEMPN, 0);
         store.WriteString(kClassSection, "AAEMPN", fw::IntToStr(count));
@@ -72,8 +77,7 @@ bool WriteNoticeQueue(const data::gradebooktype& c, const std::string& path) {
         // Entries the queue no longer holds leave the file with it.
         for (int32_t i = count + 1; i <= old && i <= data::kMaxPendingNotices; ++i)
             for (const char* key : {"AAEMPSN", "AAEMPSD", "AAEMPSNP"}) store.DeleteKey(kClassSection, key + fw::IntToStr(i));
-        store.UpdateFile();
-        return true;
+        return data::WriteDocumentFile(doc);
     } catch (const fw::Exception&) {
         return false;
     }

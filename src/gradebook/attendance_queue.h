@@ -22,7 +22,8 @@ enum class TNoticeCheck { ncNoParentField, ncNothingToSend, ncToSend };
 TNoticeCheck MatchPendingNotices(data::gradebooktype& c);
 
 // Writes the queue (AAEMPN and its entries) into the class file at path and nothing else of
-// the class. False when the file is not there (a class never saved) or cannot be written.
+// the class; a damaged class file is kept beside it first (WriteDocumentFile). False when the
+// file is not there (a class never saved) or was not written (the teacher told).
 bool WriteNoticeQueue(const data::gradebooktype& c, const std::string& path);
 
 }  // namespace gradebook

@@ -202,12 +202,24 @@ bool TClassSession::RetrieveGradebook(const std::string& classFile, const std::s
         }
         if (fw::FileExists(temp)) {
             // The fetched copy must read as a class before it replaces anything: a server's
-            // message ("Sorry, no gradebook ...") in place of the class changes nothing.
-            data::TMemIniFile fetched(temp);
+            // message ("Sorry, no gradebook ...") in place of the class changes nothing, and
+            // neither does a class that reads short (fewer students than it states, a byte
+            // that is no text).
+            data::TDocumentFile reply;
+            if (!data::ReadDocumentFile(data::TDocumentKind::dkClass, temp, reply))
+                throw fw::EFOpenError("Cannot open file " + temp);
+            data::TMemIniFile& fetched = *reply.Store;
             if (!data::ReadsAsClassFile(fetched)) {
                 fw::DeleteFile(temp);
                 fw::ShowMessage("The server did not send a gradebook for " + className +
                                 ".  Your gradebook on this computer was not changed.");
+                return false;
+            }
+            if (reply.Check.Damaged()) {
+                fw::DeleteFile(temp);
+                fw::ShowMessage("The gradebook the server sent for " + className + " is damaged: " +
+                                reply.Check.Why + " (what could be read: " + reply.Check.WhatWasRead +
+                                ").  Your gradebook on this computer was not changed.");
                 return false;
             }
             data::ScaleSetType scales = data::NewGradeScaleSet();

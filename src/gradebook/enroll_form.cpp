@@ -177,12 +177,7 @@ void TEnroll::Button1Click(fw::TObject*) {
                             " is open in the gradebook.  Close the gradebook and check for new students again.");
             continue;
         }
-        try {
-            AppendEnrolleeToClassFile(c.File, e.Values);
-        } catch (const fw::Exception&) {
-            fw::ShowMessage("Error: Could not save class file [" + c.File + "]");
-            continue;
-        }
+        if (!AppendEnrolleeToClassFile(c.File, e.Values)) continue;
         written.push_back(e);
         bool listed = false;
         for (const std::string& name : enrolledClasses) listed = listed || name == c.Name;

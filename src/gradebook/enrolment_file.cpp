@@ -1,8 +1,13 @@
 // The stored enrolment records and the writing of accepted enrollees into class files.
 #include "gradebook/enrolment_file.h"
 
+#include "data/class_file.h"
+#include "data/class_object.h"
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/ini_store.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/exception.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/core/streams.h"
@@ -99,15 +104,35 @@ bool DropEnrolmentRecords(const std::string& path, const std::vector<TEnrollee>&
     return fw::WriteFileAtomic(path, text);
 }
 
-void AppendEnrolleeToClassFile(const std::string& path, const std::vector<std::string>& values) {
-    data::TMemIniFile store(path);
-    const int k = data::SafeStrToInt(store.ReadString("ClassHeaderFields", "NUMST", "0")) + 1;
+bool AppendEnrolleeToClassFile(const std::string& path, const std::vector<std::string>& values) {
+    data::TDocumentFile doc;
+    auto cls = data::NewClassObject();
+    if (!data::ReadClassDocument(path, doc, *cls)) {
+        fw::ShowMessage("Error: Could not save class file [" + path + "]");
+        return false;
+    }
+    if (doc.Check.Damaged()) {
+        // What was read becomes the file (its original kept beside it when written): every
+        // student present numbered from 1 and counted.
+        auto store = std::make_unique<data::TMemIniFile>("");
+        try {
+            data::SaveClassToIni(*cls, *store);
+        } catch (const fw::Exception&) {
+            fw::ShowMessage(data::SaveFailureText("Error: Could not save class file [" + path + "]"));
+            return false;
+        }
+        doc.Store = std::move(store);
+    }
+    data::TMemIniFile& store = *doc.Store;
+    // The new student follows every student present, whatever NUMST says.
+    const std::vector<int64_t> present = data::SectionNumbers(store, "STUD", 1);
+    const int64_t k = (present.empty() ? 0 : present.back()) + 1;
     store.WriteString("ClassHeaderFields", "NUMST", fw::IntToStr(k));
     const std::string section = "STUD" + fw::IntToStr(k);
     store.WriteString(section, "NF", fw::IntToStr(static_cast<int64_t>(values.size())));
     for (size_t i = 0; i < values.size(); ++i)
         store.WriteString(section, "NF" + fw::IntToStr(static_cast<int64_t>(i) + 1), values[i]);
-    store.UpdateFile();
+    return data::WriteDocumentFile(doc);
 }
 
 }  // namespace gradebook

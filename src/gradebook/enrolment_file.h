@@ -38,10 +38,12 @@ TEnrolmentFile ReadEnrolmentFile(const std::string& path);
 // order; the file is removed when nothing is left in it. False when it could not be written.
 bool DropEnrolmentRecords(const std::string& path, const std::vector<TEnrollee>& written);
 
-// Appends the values as a new student of the class file at path: NUMST grows by one and the
-// section STUD<NUMST> gets NF and NF1.. NFn. Everything else of the student is completed by
-// the class reader when the class is next loaded. Raises fw::Exception when the file cannot be
-// read or written; the file on disk is then as it was.
-void AppendEnrolleeToClassFile(const std::string& path, const std::vector<std::string>& values);
+// Appends the values as a new student of the class file at path: the section STUD<k> after
+// every student present gets NF and NF1.. NFn, and NUMST becomes k. Everything else of the
+// student is completed by the class reader when the class is next loaded. A damaged class file
+// is written as the class reader read it, with the new student, after its original is kept
+// beside it (the teacher told); a read-only one is refused. False, the teacher told, when
+// nothing was written: the file on disk is then as it was.
+bool AppendEnrolleeToClassFile(const std::string& path, const std::vector<std::string>& values);
 
 }  // namespace gradebook

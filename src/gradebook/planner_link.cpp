@@ -1,5 +1,6 @@
 #include "gradebook/planner_link.h"
 
+#include "data/damaged_documents.h"
 #include "data/ini_store.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
@@ -66,16 +67,23 @@ std::string RenamePlannerFile(const std::string& oldName, const std::string& new
     std::string file, name, comment;
     if (FindClassPlanner(oldName, file, name, comment) < 1) return "";
     const std::string path = fw::ResolvePathNoCase(file);
+    // The planner as read with its check: a damaged one is kept beside it before it is
+    // written with the new name, so the lessons it still holds past the damage are not lost.
+    data::TDocumentFile planner;
+    bool read = false;
     try {
-        data::TMemIniFile planner(path);
-        planner.WriteString("Lesson", "CNAME", newName);
-        planner.WriteString("Lesson", "LNAME", "Planner for " + newName);
-        planner.UpdateFile();
+        read = data::ReadDocumentFile(data::TDocumentKind::dkPlanner, path, planner);
     } catch (const fw::Exception&) {
-        // The old planner file stays whole; the teacher learns it keeps the old name.
+        // a file too large to hold
+    }
+    if (!read) {
         fw::ShowMessage("Could not access file: [" + path + "]");
         return "";
     }
+    planner.Store->WriteString("Lesson", "CNAME", newName);
+    planner.Store->WriteString("Lesson", "LNAME", "Planner for " + newName);
+    // A failed write leaves the old planner file whole, and says so.
+    if (!data::WriteDocumentFile(planner)) return "";
     return path;
 }
 

@@ -4,6 +4,7 @@
 #include "data/class_file.h"
 #include "data/class_object.h"
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/grade_computation.h"
 #include "data/graded_exams.h"
 #include "data/date_texts.h"
@@ -23,20 +24,28 @@ namespace reports {
 
 namespace {
 
-// A class object read from the class file; a missing file reads as an empty one (the class
-// reader's defaults). Null, after a message, when the file cannot be read.
-std::unique_ptr<data::gradebooktype> ReadClassObject(const std::string& path) {
+// A class object read from the class file, the file as read (with the class check) in doc; a
+// missing file reads as an empty one (the class reader's defaults). Null, after a message, when
+// the file cannot be read.
+std::unique_ptr<data::gradebooktype> ReadClassObject(const std::string& path, data::TDocumentFile& doc) {
     auto cls = data::NewClassObject();
+    const std::string file = fw::ResolvePathNoCase(path);
+    bool read = true;
     try {
-        const std::string file = fw::ResolvePathNoCase(path);
-        data::TMemIniFile store(fw::FileExists(file) ? file : std::string());
-        data::LoadClassFile(*cls, store);
-        data::ComputeClassGrades(*cls);
-        return cls;
+        if (fw::FileExists(file)) {
+            read = data::ReadClassDocument(file, doc, *cls);
+        } else {
+            data::TMemIniFile empty("");
+            data::LoadClassFile(*cls, empty);
+        }
+        if (read) data::ComputeClassGrades(*cls);
     } catch (const fw::Exception&) {
-        fw::ShowMessage("Could not access file: [" + path + "]");
-        return nullptr;
+        read = false;
     }
+    if (read) return cls;
+    doc = data::TDocumentFile();
+    fw::ShowMessage("Could not access file: [" + path + "]");
+    return nullptr;
 }
 
 }  // namespace
@@ -86,7 +95,8 @@ bool TDriverSetup::ChooseDriverAndClass(bool exportRun, std::string& classFile) 
         }
         // Nothing is written or registered yet: the class file and its GBOOKS entry come only
         // once the import succeeded (SaveImportedClass).
-        auto cls = ReadClassObject(std::string());
+        data::TDocumentFile none;
+        auto cls = ReadClassObject(std::string(), none);
         if (!cls) return false;
         cls->CLASSNAME = name;
         // The reader gives an empty class one blank student to type into; the students of an
@@ -103,9 +113,13 @@ bool TDriverSetup::ChooseDriverAndClass(bool exportRun, std::string& classFile) 
     int entry = -1;
     std::string file, classComment, className;
     if (!data::SelectClassFile(false, entry, file, classComment, className) || entry < 1) return false;
-    auto cls = ReadClassObject(file);
+    data::TDocumentFile read;
+    auto cls = ReadClassObject(file, read);
     if (!cls) return false;
+    // An import into a class whose file is read-only could not be kept: it is not run.
+    if (!exportRun && data::RefusesChange(read)) return false;
     SetClassObject(std::move(cls));
+    classDocument_ = std::move(read);
     data::CurrentDriverFile = driverFile;
     LoadDriver();
     classFile = file;
@@ -115,7 +129,8 @@ bool TDriverSetup::ChooseDriverAndClass(bool exportRun, std::string& classFile) 
 void TDriverSetup::ImportExportDrivers1Click() {
     const std::string path = data::ClassFilePath();
     if (!fw::FileExists(fw::ResolvePathNoCase(path))) data::TMemIniFile2::Create(path);
-    auto cls = ReadClassObject(path);
+    data::TDocumentFile read;
+    auto cls = ReadClassObject(path, read);
     if (!cls) return;
     SetClassObject(std::move(cls));
     EditDrivers();
@@ -178,11 +193,17 @@ bool TDriverSetup::RunDriver(TDriverDirection direction, const std::string& file
 
 bool TDriverSetup::SaveImportedClass(const std::string& classFile) {
     if (!classObject_) return false;
-    try {
-        data::SaveClassFile(*classObject_, classFile);
-    } catch (const fw::Exception&) {
-        fw::ShowMessage("Could not access file: [" + classFile + "]");
-        return false;
+    if (!classDocument_.Path.empty() && fw::SameText(classDocument_.Path, fw::ResolvePathNoCase(classFile))) {
+        // The class read from this file: a damaged file is kept beside it before the import
+        // replaces it, and a read-only one is refused.
+        if (!data::WriteClassDocument(*classObject_, classDocument_)) return false;
+    } else {
+        try {
+            data::SaveClassFile(*classObject_, classFile);
+        } catch (const fw::Exception&) {
+            fw::ShowMessage(data::SaveFailureText("Could not access file: [" + classFile + "]"));
+            return false;
+        }
     }
     if (!NewClassName.empty()) {
         data::AddIndexEntry(data::GbooksIndex, classFile, NewClassName, "");

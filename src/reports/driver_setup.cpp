@@ -71,7 +71,10 @@ TDriverSetup::TDriverSetup(fw::TComponent* owner) : fw::TForm(owner) {
 
 TDriverSetup::~TDriverSetup() = default;
 
-void TDriverSetup::SetClassObject(std::unique_ptr<data::gradebooktype> cls) { classObject_ = std::move(cls); }
+void TDriverSetup::SetClassObject(std::unique_ptr<data::gradebooktype> cls) {
+    classObject_ = std::move(cls);
+    classDocument_ = data::TDocumentFile();
+}
 
 void TDriverSetup::CreateControls() {
     DriverType = Place<fw::TRadioGroup>(this, this, "DriverType", "Driver Type", 8, 4, 420, 44);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/damaged_documents.h"
 #include "framework/widgets/forms.h"
 #include "reports/driver_engine.h"
 
@@ -129,6 +130,8 @@ private:
     void ShowDriverNote();
     void AddFileLine(const std::string& itemName);
     std::unique_ptr<data::gradebooktype> classObject_;
+    // The class file classObject_ was read from, as read (empty for a new class).
+    data::TDocumentFile classDocument_;
     bool closingByButton_ = false;
 };
 

@@ -66,37 +66,18 @@ bool Post(const std::string& records, const std::string& passwords, bool& posted
     return post ? post(records, passwords, posted) : false;
 }
 
-// Reads a class file into a fresh class object; none when it cannot be read.
-std::unique_ptr<data::gradebooktype> ReadClassFile(const std::string& path) {
-    try {
-        auto cls = data::NewClassObject();
-        data::TMemIniFile store(path);
-        data::LoadClassFile(*cls, store);
-        return cls;
-    } catch (const fw::Exception&) {
-        return nullptr;
-    }
-}
-
-// The class of a GBOOKS entry (numbered from 1), read afresh, with the path of its file; when
-// it cannot be read the teacher is told (missing + the class's name) and there is none.
-std::unique_ptr<data::gradebooktype> ReadEntryClass(int entry, std::string& path, const std::string& missing) {
+// The class of a GBOOKS entry (numbered from 1), read afresh with its file's check into doc;
+// when it cannot be read the teacher is told (missing + the class's name) and there is none.
+std::unique_ptr<data::gradebooktype> ReadEntryClass(int entry, data::TDocumentFile& doc, const std::string& missing) {
     std::string file, comment, name;
     data::GetIndexEntry(data::GbooksIndex, entry, file, comment, name);
-    path = fw::ResolvePathNoCase(file);
-    std::unique_ptr<data::gradebooktype> cls = fw::FileExists(path) ? ReadClassFile(path) : nullptr;
-    if (!cls) fw::ShowMessage(missing + name);
-    return cls;
-}
-
-bool WriteClassFile(data::gradebooktype& cls, const std::string& path) {
-    try {
-        data::SaveClassFile(cls, path);
-        return true;
-    } catch (const fw::Exception&) {
-        fw::ShowMessage("Could not access file: [" + path + "]");
-        return false;
+    const std::string path = fw::ResolvePathNoCase(file);
+    auto cls = data::NewClassObject();
+    if (!fw::FileExists(path) || !data::ReadClassDocument(path, doc, *cls)) {
+        fw::ShowMessage(missing + name);
+        return nullptr;
     }
+    return cls;
 }
 
 }  // namespace
@@ -430,11 +411,20 @@ bool TSendEmailForm::SendToClasses(const std::string& message) {
     const std::string subject = Subject->Text();
     std::string records, passwords;
     std::vector<std::string> recipients;
+    // The classes as read: written back only once the messages went out, and only when the
+    // send gave their students passwords. A send that sends nothing writes no class.
+    struct TTickedClass {
+        data::TDocumentFile File;
+        std::unique_ptr<data::gradebooktype> Class;
+    };
+    std::vector<TTickedClass> classes;
     for (int entry : entries) {
-        std::string path;
-        std::unique_ptr<data::gradebooktype> cls = ReadEntryClass(entry, path, "Could not load class file ");
-        if (!cls) continue;
-        data::gradebooktype& c = *cls;
+        TTickedClass ticked;
+        ticked.Class = ReadEntryClass(entry, ticked.File, "Could not load class file ");
+        if (!ticked.Class) continue;
+        // Passwords a class could not keep are not sent.
+        if (PasswordMode && data::RefusesChange(ticked.File)) continue;
+        data::gradebooktype& c = *ticked.Class;
         TMergeEngine engine;
         engine.Class = &c;
         if (PasswordMode && !OnlyNewStudents) data::AssignWebPasswords(c, false, nullptr);
@@ -461,7 +451,7 @@ bool TSendEmailForm::SendToClasses(const std::string& message) {
                 }
             }
         }
-        WriteClassFile(c, path);
+        classes.push_back(std::move(ticked));
     }
     if (recipients.empty()) {
         fw::ShowMessage("There were no valid email addresses to send messages to.");
@@ -487,16 +477,15 @@ bool TSendEmailForm::SendToClasses(const std::string& message) {
         return false;
     }
     if (ok && PasswordMode) {
-        // The passwords have reached the recipients: they count as created from now on.
-        for (int entry : entries) {
-            std::string path;
-            std::unique_ptr<data::gradebooktype> cls = ReadEntryClass(entry, path, "Could not open classfile ");
-            if (!cls) continue;
-            for (auto& s : cls->Students) {
-                if (students && HasAt(FieldOf(*cls, *s, kStudentEmailField))) s->StudentPasswordState = 2;
-                if (parents && HasAt(FieldOf(*cls, *s, kParentEmailField))) s->ParentPasswordState = 2;
+        // The passwords have reached the recipients: the classes keep them, counted as
+        // created from now on (a damaged class file is kept beside it first).
+        for (TTickedClass& ticked : classes) {
+            data::gradebooktype& c = *ticked.Class;
+            for (auto& s : c.Students) {
+                if (students && HasAt(FieldOf(c, *s, kStudentEmailField))) s->StudentPasswordState = 2;
+                if (parents && HasAt(FieldOf(c, *s, kParentEmailField))) s->ParentPasswordState = 2;
             }
-            WriteClassFile(*cls, path);
+            data::WriteClassDocument(c, ticked.File);
         }
     }
     return ok;

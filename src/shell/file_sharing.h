@@ -40,8 +40,9 @@ const char* SharedKindName(int kind);
 std::string AddedFilesText(const int counts[5]);
 
 // A received class file: when a local class has its class number, it takes the next number
-// and its students lose their web passwords; the class counter follows a higher number.
-// False when the file cannot be read or written.
+// and its students lose their web passwords; the class counter follows a higher number. A
+// class received damaged is kept beside it as it came (the teacher told) before it is written
+// as read. False when the file cannot be read or was not written.
 bool PrepareReceivedClass(const std::string& file);
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include "data/class_file.h"
 #include "data/class_object.h"
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/server_replies.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
@@ -111,12 +112,10 @@ std::string AddedFilesText(const int counts[5]) {
 
 bool PrepareReceivedClass(const std::string& file) {
     std::unique_ptr<data::gradebooktype> cls = data::NewClassObject();
-    try {
-        data::TMemIniFile store(file);
-        data::LoadClassFile(*cls, store);
-    } catch (const fw::Exception&) {
-        return false;
-    }
+    // The class as received, with its check: a damaged one is kept beside it as it came before
+    // it is written as read.
+    data::TDocumentFile received;
+    if (!data::ReadClassDocument(file, received, *cls)) return false;
     const int count = data::IndexEntryCount(data::GbooksIndex);
     bool taken = false;
     for (int k = 1; k <= count && !taken; ++k) {
@@ -141,11 +140,7 @@ bool PrepareReceivedClass(const std::string& file) {
             s->ParentPasswordState = 0;
         }
     }
-    try {
-        data::SaveClassFile(*cls, file);
-    } catch (const fw::Exception&) {
-        return false;
-    }
+    if (!data::WriteClassDocument(*cls, received)) return false;
     if (cls->IDNOC > data::GlobalSetup.GBID) {
         data::GlobalSetup.GBID = cls->IDNOC;
         try {

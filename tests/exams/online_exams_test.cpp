@@ -2,12 +2,16 @@
 // only when the server took it, adding the test to gradebooks, the automatic grading rules,
 // the essay dialog's arrows and its questions, the grading view's missing record and the
 // deletion of its only exam, and "Post Grades" refused while the gradebook is open.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "data/class_file.h"
 #include "data/class_object.h"
+#include "data/damaged_class.h"
 #include "data/fake_http.h"
 #include "data/graded_exams.h"
 #include "data/ini_store.h"
@@ -192,6 +196,79 @@ TEST_F(OnlineExams, AddToGradebooksTakesTheCategoryOnlyWhenTheClassHasIt) {
         EXPECT_EQ(store.ReadString("ClassH", "NEFV" + std::to_string(k) + "_" + std::to_string(j), "?"), category)
             << file;
         EXPECT_EQ(data::GetAssignmentField(*c, j, "Max Points"), "9") << file;
+    }
+}
+
+// Adding the exam to gradebooks and posting results write many classes: a damaged class and
+// a read-only one among them are left byte for byte (with the read-only mode), named together
+// in one message with why, and the sound class is written.
+TEST_F(OnlineExams, CommandsOverManyClassesLeaveADamagedOrReadOnlyClassAsItIs) {
+    const std::string science = AddClass("Science", 3);
+    const std::string history = home.File("GBOOKS/HISTORY.CSF"), room = home.File("GBOOKS/ROOM7.CSF");
+    data::AddIndexEntry(data::GbooksIndex, history, "History", "");
+    data::AddIndexEntry(data::GbooksIndex, room, "Room 7", "");
+    const std::string sound = testsupport::ReadFile(science);
+    const std::string damaged = datatest::WithNulInThirdStudent(datatest::FourStudentClass());
+    const std::string readOnly = datatest::FourStudentClass();
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        std::string notDone;
+    } commands[] = {
+        {"adding the exam",
+         [this] {
+             chosen = {1, 2, 3};
+             AddExamToGradebooks(true);
+             EXPECT_EQ(dialogs.Last().Text, "Done adding exam to gradebooks.");
+         },
+         "The exam was not added to these classes"},
+        {"posting the results",
+         [this] {
+             HandIn("Ann", false);
+             TPostExams dialog;
+             dialog.Prepare("Planet Quiz");
+             dialog.EmailStudents->SetChecked(false);
+             dialog.VerifyNameOnly->SetChecked(true);
+             dialog.OKButtonClick(nullptr);
+         },
+         "The results were not posted to these classes"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        testsupport::WriteFile(science, sound);
+        testsupport::WriteFile(history, damaged);
+        testsupport::WriteFile(room, readOnly);
+        ASSERT_EQ(::chmod(room.c_str(), 0444), 0);
+        dialogs.SetAutoOk(true);
+        dialogs.ClearRecords();
+        command.run();
+        EXPECT_TRUE(testsupport::ReadFile(history) == damaged);
+        EXPECT_TRUE(testsupport::ReadFile(room) == readOnly);
+        struct stat st {};
+        ::stat(room.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 0777, 0444u);
+        EXPECT_FALSE(fw::FileExists(history + ".DAMAGED"));
+        // The sound class took the exam (and Ann her score).
+        auto c = data::NewClassObject();
+        data::TMemIniFile store(science);
+        data::LoadClassFile(*c, store);
+        const int j = data::FindAssignment(*c, "Planet Quiz");
+        ASSERT_GE(j, 1);
+        if (std::string(command.name) == "posting the results") {
+            const int ann = data::StudentCount(*c);
+            ASSERT_EQ(data::GetStudentField(*c, 1, ann), "Ann");
+            EXPECT_NE(data::StudentAt(*c, ann)->RawScores.at(size_t(j - 1)), "");
+        }
+        std::vector<std::string> told;
+        for (const auto& r : dialogs.Records())
+            if (r.Text.find(command.notDone) == 0) told.push_back(r.Text);
+        EXPECT_EQ(told, std::vector<std::string>{
+                            command.notDone + ", which were left as they are:\r\nHistory (" + history +
+                            "): the class file is damaged: it holds bytes that are not text (what could be read: 4 of 4 "
+                            "students).\r\nRoom 7 (" + room +
+                            "): the file is read-only.\r\n\r\nOpen a damaged one to see what could be read: its first "
+                            "save keeps the damaged original beside it."});
+        ::chmod(room.c_str(), 0644);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "data/common_helpers.h"
+#include "data/damaged_class.h"
 #include "data/server_ports.h"
 #include "data/server_requests.h"
 #include "framework/core/files.h"
@@ -306,6 +307,44 @@ TEST(ClassSession, ServerMessageInPlaceOfTheClassIsToldAndChangesNothing) {
               "The server did not send a gradebook for Algebra.  Your gradebook on this computer was not changed.");
     for (size_t i = 0; i < dialogs.Count(); ++i)
         EXPECT_EQ(dialogs.At(i).Text.find("has been retrieved"), std::string::npos);
+}
+
+// A reply that reads as a class but not as the class it states (fewer students, or more)
+// replaces nothing and says so; one holding a NUL is refused as no reply of the server's
+// before it is read as a class.
+TEST(ClassSession, DamagedServerCopyChangesNothingAndSaysSo) {
+    const std::string damaged = "The gradebook the server sent for Algebra is damaged: ",
+                      unchanged = ".  Your gradebook on this computer was not changed.";
+    std::string fewer = datatest::FourStudentClass(), more = fewer;
+    fewer.erase(fewer.find("[STUD4]"));
+    more.replace(more.find("NUMST=4\n"), 8, "NUMST=3\n");
+    const struct {
+        const char* what;
+        std::string copy, told;
+    } cases[] = {
+        {"fewer students than stated", fewer,
+         damaged + "it holds fewer students than it says (what could be read: 3 of 4 students)" + unchanged},
+        {"more students than stated", more,
+         damaged + "it holds more students than it says (what could be read: 4 students (the file says 3))" + unchanged},
+        {"a NUL in the third student", datatest::WithNulInThirdStudent(datatest::FourStudentClass()),
+         data::kUnreadableReplyText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerScope s;
+        const data::ScaleSetType scalesBefore = data::GlobalScales;
+        s.server.QueueReply("\t" + c.copy + "\t");
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        EXPECT_FALSE(TClassSession::RetrieveGradebook(s.classFile, "Algebra"));
+        EXPECT_TRUE(ReadFile(s.classFile) == s.oldClass);
+        EXPECT_EQ(ReadFile(data::SetupFilePath()), s.oldSetup);
+        EXPECT_FALSE(fw::FileExists(s.classFile + "BAK"));
+        EXPECT_FALSE(fw::FileExists(TClassSession::RetrieveTempName(s.classFile)));
+        EXPECT_EQ(data::GlobalScales.ScaleNames, scalesBefore.ScaleNames);
+        ASSERT_EQ(dialogs.Count(), 1u);
+        EXPECT_EQ(dialogs.Last().Text, c.told);
+    }
 }
 
 TEST(ClassSession, NoAccountNoRequest) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "data/class_file.h"
+#include "data/class_object.h"
+#include "data/damaged_class.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
 #include "data/server_ports.h"
@@ -104,6 +106,36 @@ TEST(EnrolmentFile, RecordsAreReadAsStored) {
     const TEnrollee e = ParseEnrolmentFile(Record("41", "Ann Lee", "ann@school", {"x"})).Records.at(0);
     EXPECT_EQ(e.ClassNumber, "41");
     EXPECT_EQ(e.ListText(), "Ann Lee (ann@school)");
+}
+
+// A class whose student count is damaged: the enrollee follows every student present (none
+// is written over), the class is written as read with the enrollee, its original kept beside
+// it, and the teacher told.
+TEST(EnrolmentFile, TheEnrolleeFollowsEveryStudentPresent) {
+    gradebooktest::GradebookHome home;
+    const std::string path = home.Gbooks("HISTORY.CSF");
+    for (const char* numst : {"NUMST=2\n", "NUMST=9\n", ""}) {
+        SCOPED_TRACE(numst);
+        fw::DeleteFile(path + ".DAMAGED");
+        std::string text = datatest::FourStudentClass();
+        text.replace(text.find("NUMST=4\n"), 8, numst);
+        testsupport::WriteFile(path, text);
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        ASSERT_TRUE(AppendEnrolleeToClassFile(path, {"Ed Fox", "ed@school.example"}));
+        EXPECT_TRUE(testsupport::ReadFile(path + ".DAMAGED") == text);
+        ASSERT_EQ(dialogs.Count(), 1u);
+        EXPECT_EQ(dialogs.Last().Text.find("The class file " + path + " is damaged: "), 0u);
+        auto cls = data::NewClassObject();
+        data::TMemIniFile store(path);
+        data::TDocumentCheck check;
+        data::LoadClassFile(*cls, store, &check);
+        EXPECT_FALSE(check.Damaged()) << check.Why;
+        ASSERT_EQ(data::StudentCount(*cls), 5);
+        for (int n = 1; n <= 4; ++n) EXPECT_EQ(data::GetStudentField(*cls, 1, n), datatest::FourStudents()[size_t(n - 1)].Name);
+        EXPECT_EQ(data::GetStudentField(*cls, 1, 5), "Ed Fox");
+        EXPECT_EQ(data::StudentAt(*cls, 3)->RawScores.at(0), "12");
+    }
 }
 
 TEST(Enroll, NoOneToEnroll) {

@@ -1,6 +1,8 @@
 // The rules of the gradebook's pages without a window, as rows of data: the option rows
 // with their hints and edits, categories and terms, the statistics grid, the grading
 // methods, the student page's field grid and the planner list and renaming.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "data/common_helpers.h"
@@ -8,6 +10,7 @@
 #include "data/date_texts.h"
 #include "data/grade_computation.h"
 #include "framework/core/clock.h"
+#include "framework/core/files.h"
 #include "gradebook/category_term_edits.h"
 #include "gradebook/grading_method_edits.h"
 #include "gradebook/option_rows.h"
@@ -528,5 +531,58 @@ TEST_F(Rules, PlannerListAndRenaming) {
     const std::string biology = ReadFile(a);
     EXPECT_EQ(RenamePlannerFile("Chemistry", "Chem"), "");
     EXPECT_EQ(ReadFile(a), biology);
+}
+
+// A class renamed whose planner holds a NUL inside its second of four lessons: the planner is
+// kept byte for byte beside it, then written with the new name and every lesson it holds (the
+// spoiled value aside); a read-only planner is left as it is, and said so.
+TEST_F(Rules, DamagedOrReadOnlyPlannerRenamedWithItsClass) {
+    std::string planner = "[Lesson]\r\nNumL=4\r\nCNAME=Algebra\r\nLNAME=Planner for Algebra\r\n";
+    for (int i = 1; i <= 4; ++i)
+        planner += "[Lesson" + std::to_string(i) + "]\r\nDate=04-0" + std::to_string(i) + "-2027\r\nDesc=Lesson " +
+                   std::to_string(i) + "\r\nFRECN=0\r\n";
+    const size_t nul = planner.find("Date=04-02-2027") + 7;
+    planner[nul] = '\0';
+    const std::string path = home.home.File("LESSONS/ALG.LSN");
+    data::AddIndexEntry(data::LessonsIndex, path, "Algebra plans", "");
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        fw::DeleteFile(path + ".DAMAGED");
+        testsupport::WriteFile(path, planner);
+        if (readOnly) {
+            ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        }
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        EXPECT_EQ(RenamePlannerFile("Algebra", "Algebra II"), readOnly ? "" : path);
+        ASSERT_EQ(dialogs.Count(), 1u);
+        if (readOnly) {
+            EXPECT_TRUE(ReadFile(path) == planner);
+            struct stat st {};
+            ::stat(path.c_str(), &st);
+            EXPECT_EQ(st.st_mode & 0777, 0444u);
+            EXPECT_FALSE(fw::FileExists(path + ".DAMAGED"));
+            EXPECT_EQ(dialogs.Last().Text,
+                      "The file " + path + " is read-only, so it was left as it is and nothing was saved to it.");
+            ::chmod(path.c_str(), 0644);
+            continue;
+        }
+        EXPECT_TRUE(ReadFile(path + ".DAMAGED") == planner);
+        EXPECT_EQ(dialogs.Last().Text.find("The lesson planner file " + path +
+                                           " is damaged: it holds bytes that are not text.  What could be read was "
+                                           "kept: 4 of 4 lessons."),
+                  0u)
+            << dialogs.Last().Text;
+        data::TMemIniFile renamed("");
+        renamed.LoadFromText(ReadFile(path));
+        EXPECT_EQ(renamed.TextDamage(), "");
+        EXPECT_EQ(renamed.ReadString("Lesson", "CNAME", ""), "Algebra II");
+        EXPECT_EQ(renamed.ReadString("Lesson", "NumL", ""), "4");
+        for (int i = 1; i <= 4; ++i) {
+            const std::string lesson = "Lesson" + std::to_string(i);
+            EXPECT_EQ(renamed.ReadString(lesson, "Desc", ""), "Lesson " + std::to_string(i));
+            EXPECT_EQ(renamed.ReadString(lesson, "Date", ""), i == 2 ? "" : "04-0" + std::to_string(i) + "-2027");
+        }
+    }
 }
 }  // namespace page_rules_test

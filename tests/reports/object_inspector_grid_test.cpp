@@ -14,6 +14,7 @@
 #include "data/grade_computation.h"
 #include "data/program_paths.h"
 #include "data/ports.h"
+#include "data/program_paths.h"
 #include "data/setup_file.h"
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"

@@ -6,6 +6,7 @@
 
 #include "data/class_fixture.h"
 #include "data/class_file.h"
+#include "data/damaged_class.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
 #include "framework/core/files.h"
@@ -299,6 +300,65 @@ TEST_F(Messaging, PasswordBroadcastToNewStudentsOnlyMarksThemCreated) {
                                             fw::LowerCase(bo.StudentPassword) + "\r");
     EXPECT_EQ(server.Posts[0].Passwords, PasswordRecords(*back, bo));
     EXPECT_EQ(back->Students[0]->StudentPassword, "SAnnPW");
+}
+
+// A class send over a class spoiled inside its third student writes the class only when
+// passwords went out: a plain message, a list the teacher declined, a post the server refused
+// and a class without a valid address leave the file byte for byte; passwords that went out
+// are kept in it after its original.
+TEST_F(Messaging, AClassSendThatSendsNothingWritesNoClass) {
+    const std::string path = data::ProgramFolder() + "GBOOKS/HISTORY.CSF";
+    data::AddIndexEntry(data::GbooksIndex, path, "History", "");
+    const std::string damaged = datatest::WithNulInThirdStudent(datatest::FourStudentClass());
+    std::string noAddresses = damaged;
+    for (size_t at; (at = noAddresses.find("@")) != std::string::npos;) noAddresses[at] = '.';
+    const struct {
+        const char* name;
+        std::string file;
+        bool passwords, agree, serverTakes, written;
+        const char* told;
+    } sends[] = {
+        {"a message", damaged, false, true, true, false, nullptr},
+        {"a message declined", damaged, false, false, true, false, "Messages not sent."},
+        {"passwords declined", damaged, true, false, true, false, "Messages not sent."},
+        {"passwords the server refused", damaged, true, true, false, false, nullptr},
+        {"no valid address", noAddresses, true, true, true, false, "There were no valid email addresses to send messages to."},
+        {"passwords sent", damaged, true, true, true, true, nullptr},
+    };
+    for (const auto& send : sends) {
+        SCOPED_TRACE(send.name);
+        fw::DeleteFile(path + ".DAMAGED");
+        testsupport::WriteFile(path, send.file);
+        server.Posts.clear();
+        server.Succeed = send.serverTakes;
+        form->BeginSendMessage(true);
+        if (send.passwords) form->SetupPasswordBroadcast();
+        form->TickClasses({"History"});
+        form->PeopleSelect->SetChecked(0, true);
+        form->MsgMemo->SetText("Dear <STUDF:Name>");
+        testsupport::ModalScript modals;
+        const bool asked = std::string(send.name) != "no valid address";
+        if (asked) modals.Then([&](testsupport::FormDriver& d) { d.Click(send.agree ? "BitBtn1" : "BitBtn2"); });
+        dialogs.SetAutoOk(true);
+        dialogs.ClearRecords();
+        form->SetModalResult(fw::mrOk);
+        form->OkButtonClick(form->OkButton);
+        EXPECT_EQ(server.Posts.size(), asked && send.agree ? 1u : 0u);
+        if (send.told) {
+            ASSERT_GE(dialogs.Count(), 1u);
+            EXPECT_EQ(dialogs.Last().Text, send.told);
+        }
+        if (!send.written) {
+            EXPECT_TRUE(testsupport::ReadFile(path) == send.file);
+            EXPECT_FALSE(fw::FileExists(path + ".DAMAGED"));
+            continue;
+        }
+        EXPECT_TRUE(testsupport::ReadFile(path + ".DAMAGED") == damaged);
+        datatest::ExpectFourStudents(path);
+        auto back = ReadBack(path);
+        for (int n = 1; n <= 4; ++n) EXPECT_FALSE(data::StudentAt(*back, n)->StudentPassword.empty()) << n;
+    }
+    server.Succeed = true;
 }
 
 TEST_F(Messaging, ClassSendWithoutRecipientsOrClassesSaysSo) {

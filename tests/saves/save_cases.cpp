@@ -165,7 +165,11 @@ struct NoticeQueueRun : DataRun {
     }
     std::string File() const override { return Home + "GBOOKS/NOTICES.CSF"; }
     std::string Folder() const override { return Home + "GBOOKS/"; }
-    bool Save() override { return !gradebook::WriteNoticeQueue(*cls, File()); }
+    bool Save() override {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        return !gradebook::WriteNoticeQueue(*cls, File());
+    }
     std::unique_ptr<data::gradebooktype> cls;
 };
 
@@ -263,10 +267,11 @@ struct EnrolleeClassRun : DataRun {
     }
     std::string File() const override { return Home + "GBOOKS/HIST.CSF"; }
     std::string Folder() const override { return Home + "GBOOKS/"; }
+    // A failed write is told in a message box and enrols no one.
     bool Save() override {
-        return Raises([this] {
-            gradebook::AppendEnrolleeToClassFile(File(), {"Cy Dee", "cy@home.example", std::string(300, 'n'), "7"});
-        });
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        return !gradebook::AppendEnrolleeToClassFile(File(), {"Cy Dee", "cy@home.example", std::string(300, 'n'), "7"});
     }
 };
 
@@ -695,6 +700,7 @@ std::vector<SaveCase> AllSaveCases() {
     };
     for (SaveCase& c : BackupSaveCases()) cases.push_back(std::move(c));
     for (SaveCase& c : DriverSaveCases()) cases.push_back(std::move(c));
+    for (SaveCase& c : ClassCommandSaveCases()) cases.push_back(std::move(c));
     return cases;
 }
 

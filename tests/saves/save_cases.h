@@ -33,5 +33,7 @@ std::vector<SaveCase> AllSaveCases();
 std::vector<SaveCase> BackupSaveCases();
 // The saves of the import/export drivers (driver_save_cases.cpp).
 std::vector<SaveCase> DriverSaveCases();
+// The class files commands write behind the gradebook (class_command_save_cases.cpp).
+std::vector<SaveCase> ClassCommandSaveCases();
 
 }  // namespace saves
