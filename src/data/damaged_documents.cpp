@@ -109,7 +109,7 @@ void TDocumentCheck::Counted(const std::string& plural, bool stated, int64_t cou
         WhatWasRead = WhatWasRead.empty() ? said : WhatWasRead + ", " + said;
 }
 
-std::vector<int64_t> SectionNumbers(TMemIniFile& store, const std::string& prefix, int64_t first, int64_t limit) {
+std::vector<int64_t> SectionNumbers(TCustomIniFile& store, const std::string& prefix, int64_t first, int64_t limit) {
     std::vector<std::string> names;
     store.ReadSections(names);
     std::vector<int64_t> numbers;
@@ -195,8 +195,10 @@ void CheckPlanner(TDocumentCheck& check, TMemIniFile& store) {
     CheckNumberedSections(check, store, "Lesson", "NumL", "Lesson", 1, "lessons");
 }
 
+// A report or driver whose head section was lost is still one while its numbered sections
+// are there: they are read, and the missing count is the damage found.
 void CheckReport(TDocumentCheck& check, TMemIniFile& store) {
-    if (!HasSection(store, "RHEAD")) {
+    if (!HasSection(store, "RHEAD") && CountSections(store, "RHEAD", 0).present == 0) {
         check.Found("it is not a report file");
         check.WhatWasRead = "nothing that belongs to a report";
         return;
@@ -206,7 +208,7 @@ void CheckReport(TDocumentCheck& check, TMemIniFile& store) {
 }
 
 void CheckDriver(TDocumentCheck& check, TMemIniFile& store) {
-    if (!HasSection(store, "Driver")) {
+    if (!HasSection(store, "Driver") && CountSections(store, "Driver", 1).present == 0) {
         check.Found("it is not a driver file");
         check.WhatWasRead = "nothing that belongs to a driver";
         return;
@@ -224,7 +226,14 @@ void CheckLessonDatabase(TDocumentCheck& check, TMemIniFile& store) {
 }
 
 void CheckSettings(TDocumentCheck& check, TMemIniFile& store) {
-    if (!HasSection(store, "GLOBALSETUP") && !HasSection(store, "GSH")) {
+    static const char* const kIndexes[][2] = {{"TEST", "tests"},      {"GBOOKS", "classes"},  {"REPORTS", "reports"},
+                                              {"DRIVERS", "drivers"}, {"LESSONS", "planners"}};
+    // A run that ended before the settings were first written leaves a file of document lists
+    // only: any section a settings file holds makes it one.
+    bool settings = HasSection(store, "GLOBALSETUP") || HasSection(store, "GSH") || CountSections(store, "GSH", 1).present > 0;
+    for (const auto& index : kIndexes)
+        settings = settings || HasSection(store, std::string(index[0]) + "s") || CountSections(store, index[0], 1).present > 0;
+    if (!settings) {
         check.Found("it holds no settings");
         check.WhatWasRead = "no settings";
         return;
@@ -234,8 +243,6 @@ void CheckSettings(TDocumentCheck& check, TMemIniFile& store) {
     else
         check.WhatWasRead = "the settings";
     // Each document list: its count against its entries.
-    static const char* const kIndexes[][2] = {{"TEST", "tests"},      {"GBOOKS", "classes"},  {"REPORTS", "reports"},
-                                              {"DRIVERS", "drivers"}, {"LESSONS", "planners"}};
     for (const auto& index : kIndexes) {
         const std::string prefix = index[0];
         const NumberedSections s = CountSections(store, prefix, 1);

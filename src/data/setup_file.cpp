@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/grade_scales.h"
 #include "data/ports.h"
 #include "data/program_paths.h"
@@ -42,6 +43,39 @@ std::string EntrySection(const FileIoObj& index, int n) { return index.Prefix + 
 
 void SetCount(const FileIoObj& index, int n) { Setup().WriteString(CountSection(index), "NT", fw::IntToStr(n)); }
 
+// The damaged original of the setup file while it could not be kept beside it: until it is,
+// nothing writes the file.
+TDamagedOriginal& SetupOriginal() {
+    static TDamagedOriginal original;
+    return original;
+}
+
+// The records prefix<n> of a store numbered 1..k in the order they stand, with the count key
+// stating k: the index code walks entries 1..NT, so an entry a damaged count left beyond it
+// (or a gap a lost section left) would otherwise be out of its reach, or overwritten by the
+// next entry added.
+void RenumberRecords(TMemIniFile& store, const std::string& countSection, const std::string& countKey,
+                     const std::string& prefix) {
+    const std::vector<int64_t> numbers = SectionNumbers(store, prefix, 1);
+    int32_t stated = 0;
+    const bool counted = TryParseInt32(fw::Trim(store.ReadString(countSection, countKey, "")), stated);
+    const size_t kept = std::min<size_t>(numbers.size(), kMaxIndexEntries);
+    bool agree = counted && stated == static_cast<int32_t>(kept) && numbers.size() == kept;
+    for (size_t i = 0; agree && i < kept; ++i) agree = numbers[i] == static_cast<int64_t>(i) + 1;
+    if (agree || (!counted && numbers.empty())) return;
+    std::vector<std::vector<std::string>> lines(kept);
+    for (size_t i = 0; i < kept; ++i) store.ReadSectionValues(prefix + fw::IntToStr(numbers[i]), lines[i]);
+    for (const int64_t n : numbers) store.EraseSection(prefix + fw::IntToStr(n));
+    for (size_t i = 0; i < kept; ++i) {
+        const std::string section = prefix + fw::IntToStr(static_cast<int64_t>(i) + 1);
+        for (const std::string& line : lines[i]) {
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos) store.WriteString(section, line.substr(0, eq), line.substr(eq + 1));
+        }
+    }
+    store.WriteString(countSection, countKey, fw::IntToStr(static_cast<int64_t>(kept)));
+}
+
 std::string CurrentFileOf(const FileIoObj& index, bool& known) {
     known = true;
     if (index.Prefix == "DRIVERS") return CurrentDriverFile;
@@ -74,13 +108,48 @@ bool RecoverSetupFileFromBackups() {
 
 void OpenSetupFile() {
     RecoverSetupFileFromBackups();
+    SetupOriginal().Forget();
     SetupFile = TMemIniFile2::Create("TSETUP.TST");
 }
 
 void CloseSetupFile() {
     if (!SetupFile) return;
     SaveGlobalSettings(*SetupFile);
+    if (!SetupOriginal().KeepBeforeReplacing(SetupFile->FileName())) {
+        SetupFile.reset();
+        return;
+    }
     TMemIniFile2::SaveAndFree(SetupFile);
+}
+
+void UpdateSetupFile() {
+    if (!SetupFile || !SetupOriginal().KeepBeforeReplacing(SetupFile->FileName())) return;
+    SetupFile->UpdateFile();
+}
+
+void RenumberSetupRecords(TMemIniFile& store) {
+    RenumberRecords(store, "GSH", "NGS", "GSH");
+    for (const char* prefix : {"TEST", "GBOOKS", "REPORTS", "DRIVERS", "LESSONS"})
+        RenumberRecords(store, std::string(prefix) + "s", "NT", prefix);
+}
+
+bool CheckSetupFileAtStart(bool existed) {
+    SetupOriginal().Forget();
+    if (!existed || !SetupFile) return false;
+    TDocumentFile doc;
+    // An empty file is what a start that ended before the settings were first written leaves
+    // (the start creates the file empty): nothing in it could be lost.
+    if (!ReadDocumentFile(TDocumentKind::dkSettings, SetupFile->FileName(), doc) || doc.Bytes.empty() ||
+        !doc.Check.Damaged())
+        return false;
+    RenumberSetupRecords(*SetupFile);
+    // The start writes the file before it ends, so the original is kept now, before anything
+    // could write it; when it cannot be, the file is left as it is for the whole run.
+    if (!KeepBeforeChanging(doc)) {
+        SetupOriginal().Hold(doc.Path, std::move(doc.Bytes));
+        ShowDamagedDocument(TDocumentKind::dkSettings, doc.Path, doc.Check, SetupOriginal().CopyPath());
+    }
+    return true;
 }
 
 // ---- global settings ----
@@ -197,7 +266,7 @@ void SaveGlobalSettings(TCustomIniFile& store) {
 
 void FlushGlobalSettings() {
     SaveGlobalSettings(Setup());
-    Setup().UpdateFile();
+    UpdateSetupFile();
 }
 
 // ---- document indexes ----
@@ -286,6 +355,8 @@ void DeleteIndexEntry(FileIoObj& index, int n) {
         GetIndexEntry(index, i + 1, file, comment, name);
         SetIndexEntry(index, i, file, comment, name);
     }
+    // The last entry moved down: its old section goes, so nothing stands beyond the count.
+    Setup().EraseSection(EntrySection(index, count));
     SetCount(index, count - 1);
 }
 

@@ -634,7 +634,10 @@ struct LessonDatabaseRun : SaveRun {
     ~LessonDatabaseRun() override { lessons::LessonDatabase() = {}; }
     std::string File() const override { return Home + "LESSONS.DB"; }
     std::string Folder() const override { return Home; }
-    bool Save() override { return Raises([] { lessons::WriteLessonDatabase(); }); }
+    bool Save() override {
+        bool refused = false;
+        return Raises([&] { refused = !lessons::WriteLessonDatabase(); }) || refused;
+    }
     std::string Home;
 };
 
