@@ -244,9 +244,9 @@ size_t ParseResultRecord(const std::vector<std::string>& lines, size_t from, siz
     record.RawScore = raw;
     idLost = false;
     if (version >= 5) {
+        // An exam whose last line, its id, was cut off or spoiled is kept without one.
         int32_t id = -1;
-        if (!next(l)) return npos;
-        if (StrictInt(l, id)) record.RecordId = id;
+        if (next(l) && StrictInt(l, id)) record.RecordId = id;
         else idLost = true;
     }
     return pos;
@@ -282,10 +282,11 @@ TResultsRead ReadResultsText(const std::string& bytes) {
         while (nextSeparator < lines.size() && lines[nextSeparator] != kRecordSeparator) ++nextSeparator;
         bool idLost = false;
         // As its counts say, even across a line that looks like a separator (an answer may be
-        // one), when it ends where a record ends; else within its own lines, any left over lost.
+        // one), when it reads whole and ends where a record ends; else within its own lines,
+        // any left over lost.
         auto record = std::make_unique<examresulttype>();
         size_t after = ParseResultRecord(lines, from, lines.size(), *record, idLost);
-        if (after == std::string::npos || (after < lines.size() && lines[after] != kRecordSeparator)) {
+        if (after == std::string::npos || idLost || (after < lines.size() && lines[after] != kRecordSeparator)) {
             record = std::make_unique<examresulttype>();
             after = ParseResultRecord(lines, from, nextSeparator, *record, idLost);
             if (after == std::string::npos) {
