@@ -292,6 +292,17 @@ bool RefuseReadOnly(const std::string& path) {
 
 // Writes the original beside path; false (said so) when it cannot be.
 bool KeepCopy(const std::string& path, std::string& copyPath, const std::string& bytes) {
+    // An original a save already kept before it was cut off (or an earlier run kept) is not
+    // kept twice.
+    for (int n = 1; n < 1000; ++n) {
+        const std::string kept = path + ".DAMAGED" + (n == 1 ? std::string() : fw::IntToStr(n));
+        if (!fw::FileExists(kept)) break;
+        std::string there;
+        if (fw::ReadFileBytes(kept, there) && there == bytes) {
+            copyPath = kept;
+            return true;
+        }
+    }
     // A file of that name made since the document was read is never replaced.
     if (fw::FileExists(copyPath)) copyPath = DamagedCopyPath(path);
     if (fw::WriteFileAtomic(copyPath, bytes)) return true;

@@ -698,6 +698,7 @@ std::vector<SaveCase> AllSaveCases() {
     };
     for (SaveCase& c : BackupSaveCases()) cases.push_back(std::move(c));
     for (SaveCase& c : DriverSaveCases()) cases.push_back(std::move(c));
+    for (SaveCase& c : DamagedSaveCases()) cases.push_back(std::move(c));
     return cases;
 }
 

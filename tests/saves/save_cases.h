@@ -33,5 +33,8 @@ std::vector<SaveCase> AllSaveCases();
 std::vector<SaveCase> BackupSaveCases();
 // The saves of the import/export drivers (driver_save_cases.cpp).
 std::vector<SaveCase> DriverSaveCases();
+// The first saves over documents read damaged, which keep the original first
+// (damaged_save_cases.cpp).
+std::vector<SaveCase> DamagedSaveCases();
 
 }  // namespace saves
