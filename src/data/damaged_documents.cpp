@@ -7,6 +7,7 @@
 #include "data/class_file.h"
 #include "data/common_helpers.h"
 #include "data/test_file.h"
+#include "data/text_utils.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"

@@ -62,7 +62,8 @@ void RenumberRecords(TMemIniFile& store, const std::string& countSection, const 
     const size_t kept = std::min<size_t>(numbers.size(), kMaxIndexEntries);
     bool agree = counted && stated == static_cast<int32_t>(kept) && numbers.size() == kept;
     for (size_t i = 0; agree && i < kept; ++i) agree = numbers[i] == static_cast<int64_t>(i) + 1;
-    if (agree || (!counted && numbers.empty())) return;
+    // Neither a count nor a record: nothing to number.
+    if (agree || (numbers.empty() && store.ReadString(countSection, countKey, "").empty())) return;
     std::vector<std::vector<std::string>> lines(kept);
     for (size_t i = 0; i < kept; ++i) store.ReadSectionValues(prefix + fw::IntToStr(numbers[i]), lines[i]);
     for (const int64_t n : numbers) store.EraseSection(prefix + fw::IntToStr(n));

@@ -80,6 +80,7 @@ void TReportsForm::PrepareNewReport() {
 }
 
 bool TReportsForm::OpenReport(const std::string& file, int entry) {
+    const std::string current = data::CurrentReportFile;
     if (entry == -1) {
         data::CurrentReportFile = file;
         data::AddCurrentToIndex(data::ReportsIndex, "Report", "");
@@ -89,7 +90,10 @@ bool TReportsForm::OpenReport(const std::string& file, int entry) {
     data::GetIndexEntry(data::ReportsIndex, entry, path, comment, name);
     // A file that cannot be opened is not made the current one: a save must never write over
     // it.
-    if (!LoadReportFromFile(State.Report, fw::ResolvePathNoCase(path))) return false;
+    if (!LoadReportFromFile(State.Report, fw::ResolvePathNoCase(path))) {
+        data::CurrentReportFile = current;
+        return false;
+    }
     ReportEntry = entry;
     data::CurrentReportFile = path;
     ReportName = SavedReportName = name;
