@@ -11,6 +11,7 @@
 #include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "data/test_model.h"
+#include "data/text_utils.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "framework/core/files.h"

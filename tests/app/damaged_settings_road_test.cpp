@@ -143,7 +143,9 @@ TEST_P(DamagedSettingsRoad, TheStartSaysSoAndKeepsEveryReadableSetting) {
         testsupport::FormDriver d = Drive(*TheMainForm);
         const std::vector<std::string> listed = Items(TheMainForm->SelectExamLB->Items());
         for (const std::string& test : readable.Tests)
-            if (test != "Lost Exam") EXPECT_NE(std::find(listed.begin(), listed.end(), test), listed.end()) << test;
+            if (test != "Lost Exam") {
+                EXPECT_NE(std::find(listed.begin(), listed.end(), test), listed.end()) << test;
+            }
         Screenshot(*TheMainForm, "exams");
         ClickTab(d, shell::kPageReports);
         EXPECT_TRUE(Holds(Items(TheMainForm->SelectReportLB->Items()), readable.Reports));

@@ -185,7 +185,9 @@ TEST(DamagedGradedExams, ReadingSaysSoAndTheNextWriteKeepsTheOriginalAndEveryExa
         ASSERT_TRUE(back.ReadResultsFile(path));
         EXPECT_EQ(back.ExamCount(), read + 1);
         for (size_t i = 0; i < kExams.size(); ++i)
-            if (untouched[i]) EXPECT_NE(Find(back, kExams[i]), nullptr) << kExams[i].Name;
+            if (untouched[i]) {
+                EXPECT_NE(Find(back, kExams[i]), nullptr) << kExams[i].Name;
+            }
         EXPECT_NE(Find(back, {"Dee Ray", "13:00:00", 20}), nullptr);
     }
 }

@@ -18,6 +18,7 @@
 #include "data/data_startup.h"
 #include "data/grade_scales.h"
 #include "data/ports.h"
+#include "data/program_paths.h"
 #include "data/server_ports.h"
 
 #include "data/setup_file.h"

@@ -234,8 +234,9 @@ TEST(DamagedDriver, OpensWithEveryItemSaysSoAndTheFirstSaveKeepsTheOriginal) {
         EXPECT_EQ(Said(dialogs, "The driver file " + path + " is damaged: "), 1);
         EXPECT_EQ(dialogs.Count(), 1u);
         EXPECT_EQ(ItemNames(scope.form.Fields), readable);
-        if (damage.Name == "Utf16" || damage.Name == "CountKeyByteChanged" || damage.Name == "RecordsBeyondTheCount")
+        if (damage.Name == "Utf16" || damage.Name == "CountKeyByteChanged" || damage.Name == "RecordsBeyondTheCount") {
             EXPECT_EQ(readable.size(), 6u);
+        }
 
         // Saved again from the editor, as the teacher's OK does.
         dialogs.ClearRecords();

@@ -4,6 +4,7 @@
 // purpose.
 #include "data/grade_scales.h"
 #include "data/graded_exams.h"
+#include "data/program_paths.h"
 #include "data/setup_file.h"
 #include "framework/core/files.h"
 #include "framework/core/exception.h"
