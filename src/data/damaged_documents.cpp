@@ -132,6 +132,16 @@ std::vector<int64_t> SectionNumbers(TCustomIniFile& store, const std::string& pr
     return numbers;
 }
 
+void EraseSectionsFrom(TCustomIniFile& store, const std::string& prefix, int64_t first) {
+    std::vector<std::string> names;
+    for (size_t before = SIZE_MAX;;) {
+        store.ReadSections(names);
+        if (names.size() >= before) return;
+        before = names.size();
+        for (const int64_t n : SectionNumbers(store, prefix, first)) store.EraseSection(prefix + fw::IntToStr(n));
+    }
+}
+
 // ---- kinds ----
 
 std::string DocumentKindName(TDocumentKind kind) {

@@ -272,7 +272,7 @@ void SaveGradeScales(ScaleSetType& set, TCustomIniFile& store) {
     store.WriteString("GSH", "NGS", fw::IntToStr(GradeScaleCount(set)));
     // Nothing stays behind the counts: a scale or step beyond them is a deleted one, which
     // the reader would otherwise take for one a damaged count lost.
-    for (const int64_t n : SectionNumbers(store, "GSH", count + 1)) store.EraseSection("GSH" + fw::IntToStr(n));
+    EraseSectionsFrom(store, "GSH", count + 1);
     for (size_t i = 0; i < set.Scales.size(); ++i) {
         const std::string sec = "GSH" + fw::IntToStr(static_cast<int64_t>(i) + 1);
         const ScaleType& s = set.Scales[i];

@@ -64,17 +64,24 @@ void RenumberRecords(TMemIniFile& store, const std::string& countSection, const 
     for (size_t i = 0; agree && i < kept; ++i) agree = numbers[i] == static_cast<int64_t>(i) + 1;
     // Neither a count nor a record: nothing to number.
     if (agree || (numbers.empty() && store.ReadString(countSection, countKey, "").empty())) return;
-    std::vector<std::vector<std::string>> lines(kept);
-    for (size_t i = 0; i < kept; ++i) store.ReadSectionValues(prefix + fw::IntToStr(numbers[i]), lines[i]);
-    for (const int64_t n : numbers) store.EraseSection(prefix + fw::IntToStr(n));
+    // Each record's keyed lines; a section left with none holds nothing to keep.
+    std::vector<std::vector<std::pair<std::string, std::string>>> records;
     for (size_t i = 0; i < kept; ++i) {
-        const std::string section = prefix + fw::IntToStr(static_cast<int64_t>(i) + 1);
-        for (const std::string& line : lines[i]) {
+        std::vector<std::string> lines;
+        store.ReadSectionValues(prefix + fw::IntToStr(numbers[i]), lines);
+        std::vector<std::pair<std::string, std::string>> keyed;
+        for (const std::string& line : lines) {
             const size_t eq = line.find('=');
-            if (eq != std::string::npos) store.WriteString(section, line.substr(0, eq), line.substr(eq + 1));
+            if (eq != std::string::npos) keyed.emplace_back(line.substr(0, eq), line.substr(eq + 1));
         }
+        if (!keyed.empty()) records.push_back(std::move(keyed));
     }
-    store.WriteString(countSection, countKey, fw::IntToStr(static_cast<int64_t>(kept)));
+    EraseSectionsFrom(store, prefix, 1);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::string section = prefix + fw::IntToStr(static_cast<int64_t>(i) + 1);
+        for (const auto& [key, value] : records[i]) store.WriteString(section, key, value);
+    }
+    store.WriteString(countSection, countKey, fw::IntToStr(static_cast<int64_t>(records.size())));
 }
 
 std::string CurrentFileOf(const FileIoObj& index, bool& known) {
@@ -357,7 +364,7 @@ void DeleteIndexEntry(FileIoObj& index, int n) {
         SetIndexEntry(index, i, file, comment, name);
     }
     // The last entry moved down: its old section goes, so nothing stands beyond the count.
-    Setup().EraseSection(EntrySection(index, count));
+    EraseSectionsFrom(Setup(), index.Prefix, count);
     SetCount(index, count - 1);
 }
 

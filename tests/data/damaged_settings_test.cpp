@@ -281,7 +281,10 @@ TEST(DamagedSettings, RenumberedEntriesStayInReachOfTheIndexCode) {
     StartScope scope;
     TMemIniFile store("");
     store.LoadFromText(
-        "[TESTs]\r\nNT=\r\n[TEST2]\r\nFN=/t/B.TST\r\nN=B\r\n[TEST5]\r\nFN=/t/E.TST\r\nN=E\r\nC=e\r\n[TEST9]\r\nN=I\r\n"
+        // A section with no key left holds nothing to keep; a name the file holds twice is
+        // read once and both copies go.
+        "[TESTs]\r\nNT=\r\n[TEST2]\r\nFN=/t/B.TST\r\nN=B\r\n[TEST5]\r\nFN=/t/E.TST\r\nN=E\r\nC=e\r\n"
+        "[TEST7]\r\nno key here\r\n[TEST9]\r\nN=I\r\n[TEST5]\r\nN=E again\r\n"
         "[GSH]\r\nNGS=7\r\n[GSH3]\r\nNAM=Third\r\n[REPORTSs]\r\nNT=2\r\n[REPORTS1]\r\nN=R\r\n[REPORTS2]\r\nN=S\r\n");
     RenumberSetupRecords(store);
     EXPECT_EQ(store.ReadString("TESTs", "NT", ""), "3");
