@@ -156,7 +156,7 @@ TEST(DamagedLessonDatabase, ReadingSaysSoOnceAndTheNextSaveKeepsTheOriginalAndEv
     }
 }
 
-// The case of the report: a NUL inside the second of three plans leaves the first and the
+// A NUL inside the second of three plans leaves the first and the
 // third whole and the second with everything but the spoiled text.
 TEST(DamagedLessonDatabase, ANulInTheSecondPlanLosesOnlyItsOwnLine) {
     DatabaseScope scope;
