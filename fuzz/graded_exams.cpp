@@ -1,13 +1,17 @@
 // Graded exams from outside: the first byte chooses between the results file EXAMS.DFF as
 // found on disk and a download of handed-in exams from the product server being merged into
-// it; the rest is the file. The exams read are then listed and written back.
+// it; the rest is the file. The exams read are then listed and written back, and what is
+// written must read back sound with every exam.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
+#include "data/damaged_documents.h"
 #include "data/grade_scales.h"
 #include "data/graded_exams.h"
 #include "data/setup_file.h"
 #include "framework/core/exception.h"
+#include "framework/core/streams.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
@@ -23,10 +27,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (bytes[0] & 1) {
             const std::string download = fuzzsupport::ProgramHome() + "TempAns.ANS";
             fuzzsupport::WriteWhole(download, file);
-            exams.MergeHandedInExams(download);
+            if (exams.MergeHandedInExams(download)) {
+                std::string merged;
+                fw::ReadFileBytes(ExamsFilePath(), merged);
+                if (CheckGradedExamsText(merged).Damaged()) std::abort();
+            }
         } else {
             fuzzsupport::WriteWhole(ExamsFilePath(), file);
-            if (exams.ReadResultsFile(ExamsFilePath())) exams.WriteResultsFile(fuzzsupport::ProgramHome() + "BACK.DFF");
+            (void)CheckGradedExamsText(file);
+            const std::string back = fuzzsupport::ProgramHome() + "BACK.DFF";
+            if (exams.ReadResultsFile(ExamsFilePath()) && exams.WriteResultsFile(back)) {
+                std::string written;
+                fw::ReadFileBytes(back, written);
+                TestData again;
+                if (CheckGradedExamsText(written).Damaged() || !again.ReadResultsFile(back) ||
+                    again.ExamCount() != exams.ExamCount())
+                    std::abort();
+            }
         }
         for (const auto& name : exams.ListTestNames()) (void)name;
         for (int k = 1; k <= exams.ExamCount() && k <= 16; ++k) (void)exams.ExamAt(k);

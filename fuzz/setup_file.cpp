@@ -1,9 +1,16 @@
 // The setup file TSETUP.TST as found on disk (restored from backups, copied from another
-// machine): opened, its global settings and grade scales loaded, every document index listed,
-// then the settings and scales written back into the store.
+// machine): opened and looked at as the start does (a damaged one kept aside and its records
+// renumbered, after which every index's entries are 1..NT), its global settings and grade
+// scales loaded, every document index listed, then the settings and scales written back into
+// the store, leaving no scale beyond the count.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/grade_scales.h"
 #include "data/setup_file.h"
 #include "framework/core/exception.h"
@@ -15,7 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     fuzzsupport::WriteWhole(fuzzsupport::ProgramHome() + "TSETUP.TST", std::string(reinterpret_cast<const char*>(bytes), size));
     try {
         OpenSetupFile();
+        CheckSetupFileAtStart(true);
         CreateFileIndexes();
+        for (const char* prefix : {"TEST", "GBOOKS", "REPORTS", "DRIVERS", "LESSONS"}) {
+            const std::vector<int64_t> entries = SectionNumbers(*SetupFile, prefix, 1);
+            const int count = SafeStrToInt(SetupFile->ReadString(std::string(prefix) + "s", "NT", "0"));
+            if (static_cast<int64_t>(entries.size()) != std::max(count, 0) ||
+                (!entries.empty() && entries.back() != static_cast<int64_t>(entries.size())))
+                std::abort();
+        }
         LoadGlobalSettings();
         LoadGradeScales(GlobalScales, *SetupFile);
         for (FileIoObj* index : {&TestIndex, &GbooksIndex, &ReportsIndex, &DriversIndex, &LessonsIndex}) {
@@ -27,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         }
         SaveGlobalSettings(*SetupFile);
         SaveGradeScales(GlobalScales, *SetupFile);
+        const std::vector<int64_t> scales = SectionNumbers(*SetupFile, "GSH", 1);
+        if (!scales.empty() && scales.back() > static_cast<int64_t>(GlobalScales.Scales.size())) std::abort();
         (void)SetupFile->FileText();
     } catch (const fw::Exception&) {
     }

@@ -836,8 +836,12 @@ void InitNewClass(gradebooktype& c) {
 }
 
 void CheckClassFile(TMemIniFile& store, TDocumentCheck& check) {
+    // A check changes nothing: the class number the reader gives a class without one is not
+    // taken for the scratch copy.
+    const int32_t classNumbers = GlobalSetup.GBID;
     auto scratch = NewClassObject();
     LoadClassFile(*scratch, store, &check);
+    GlobalSetup.GBID = classNumbers;
 }
 
 bool ReadClassDocument(const std::string& path, TDocumentFile& doc, gradebooktype& c) {

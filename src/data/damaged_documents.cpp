@@ -110,7 +110,7 @@ void TDocumentCheck::Counted(const std::string& plural, bool stated, int64_t cou
         WhatWasRead = WhatWasRead.empty() ? said : WhatWasRead + ", " + said;
 }
 
-std::vector<int64_t> SectionNumbers(TMemIniFile& store, const std::string& prefix, int64_t first, int64_t limit) {
+std::vector<int64_t> SectionNumbers(TCustomIniFile& store, const std::string& prefix, int64_t first, int64_t limit) {
     std::vector<std::string> names;
     store.ReadSections(names);
     std::vector<int64_t> numbers;
@@ -130,6 +130,16 @@ std::vector<int64_t> SectionNumbers(TMemIniFile& store, const std::string& prefi
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
+}
+
+void EraseSectionsFrom(TCustomIniFile& store, const std::string& prefix, int64_t first) {
+    std::vector<std::string> names;
+    for (size_t before = SIZE_MAX;;) {
+        store.ReadSections(names);
+        if (names.size() >= before) return;
+        before = names.size();
+        for (const int64_t n : SectionNumbers(store, prefix, first)) store.EraseSection(prefix + fw::IntToStr(n));
+    }
 }
 
 // ---- kinds ----
@@ -196,8 +206,10 @@ void CheckPlanner(TDocumentCheck& check, TMemIniFile& store) {
     CheckNumberedSections(check, store, "Lesson", "NumL", "Lesson", 1, "lessons");
 }
 
+// A report or driver whose head section was lost is still one while its numbered sections
+// are there: they are read, and the missing count is the damage found.
 void CheckReport(TDocumentCheck& check, TMemIniFile& store) {
-    if (!HasSection(store, "RHEAD")) {
+    if (!HasSection(store, "RHEAD") && CountSections(store, "RHEAD", 0).present == 0) {
         check.Found("it is not a report file");
         check.WhatWasRead = "nothing that belongs to a report";
         return;
@@ -207,7 +219,7 @@ void CheckReport(TDocumentCheck& check, TMemIniFile& store) {
 }
 
 void CheckDriver(TDocumentCheck& check, TMemIniFile& store) {
-    if (!HasSection(store, "Driver")) {
+    if (!HasSection(store, "Driver") && CountSections(store, "Driver", 1).present == 0) {
         check.Found("it is not a driver file");
         check.WhatWasRead = "nothing that belongs to a driver";
         return;
@@ -225,7 +237,14 @@ void CheckLessonDatabase(TDocumentCheck& check, TMemIniFile& store) {
 }
 
 void CheckSettings(TDocumentCheck& check, TMemIniFile& store) {
-    if (!HasSection(store, "GLOBALSETUP") && !HasSection(store, "GSH")) {
+    static const char* const kIndexes[][2] = {{"TEST", "tests"},      {"GBOOKS", "classes"},  {"REPORTS", "reports"},
+                                              {"DRIVERS", "drivers"}, {"LESSONS", "planners"}};
+    // A run that ended before the settings were first written leaves a file of document lists
+    // only: any section a settings file holds makes it one.
+    bool settings = HasSection(store, "GLOBALSETUP") || HasSection(store, "GSH") || CountSections(store, "GSH", 1).present > 0;
+    for (const auto& index : kIndexes)
+        settings = settings || HasSection(store, std::string(index[0]) + "s") || CountSections(store, index[0], 1).present > 0;
+    if (!settings) {
         check.Found("it holds no settings");
         check.WhatWasRead = "no settings";
         return;
@@ -235,8 +254,6 @@ void CheckSettings(TDocumentCheck& check, TMemIniFile& store) {
     else
         check.WhatWasRead = "the settings";
     // Each document list: its count against its entries.
-    static const char* const kIndexes[][2] = {{"TEST", "tests"},      {"GBOOKS", "classes"},  {"REPORTS", "reports"},
-                                              {"DRIVERS", "drivers"}, {"LESSONS", "planners"}};
     for (const auto& index : kIndexes) {
         const std::string prefix = index[0];
         const NumberedSections s = CountSections(store, prefix, 1);
@@ -286,6 +303,17 @@ bool RefuseReadOnly(const std::string& path) {
 
 // Writes the original beside path; false (said so) when it cannot be.
 bool KeepCopy(const std::string& path, std::string& copyPath, const std::string& bytes) {
+    // An original a save already kept before it was cut off (or an earlier run kept) is not
+    // kept twice.
+    for (int n = 1; n < 1000; ++n) {
+        const std::string kept = path + ".DAMAGED" + (n == 1 ? std::string() : fw::IntToStr(n));
+        if (!fw::FileExists(kept)) break;
+        std::string there;
+        if (fw::ReadFileBytes(kept, there) && there == bytes) {
+            copyPath = kept;
+            return true;
+        }
+    }
     // A file of that name made since the document was read is never replaced.
     if (fw::FileExists(copyPath)) copyPath = DamagedCopyPath(path);
     if (fw::WriteFileAtomic(copyPath, bytes)) return true;

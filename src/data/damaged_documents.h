@@ -61,8 +61,11 @@ inline int64_t RecordsToRead(int64_t highestPresent, int64_t cap) {
 // The numbers n of a store's sections named prefix + n (without regard to case; n written as
 // the program writes numbers), from first to limit, in order and each once: the records a
 // reader takes, whatever the count that states them says.
-std::vector<int64_t> SectionNumbers(TMemIniFile& store, const std::string& prefix, int64_t first,
+std::vector<int64_t> SectionNumbers(TCustomIniFile& store, const std::string& prefix, int64_t first,
                                     int64_t limit = INT64_MAX);
+// Erases every section prefix + n, n from first on (each copy of a name a file holds twice):
+// what a writer does beyond its count, so that a record there only ever means damage.
+void EraseSectionsFrom(TCustomIniFile& store, const std::string& prefix, int64_t first);
 
 // ---- kinds ----
 

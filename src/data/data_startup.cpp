@@ -217,8 +217,11 @@ void DataUnitStartup() {
     // 5-7: the setup file, restored from its backups when a save was cut off.
     RecoverSetupFileFromBackups();
     CheckVersionAge();
+    const bool setupExisted = fw::FileExists(ProgramFolder() + "TSETUP.TST");
     SetupFile = TMemIniFile2::Create("TSETUP.TST");
     if (!SetupFile) SetupFile = std::make_unique<TMemIniFile2>("");
+    // A damaged setup file is said so and kept beside it before anything below writes it.
+    const bool setupDamaged = CheckSetupFileAtStart(setupExisted);
     // 8: a one-time installation file.
     InstallFileMerged = MergeInstallIndex();
     // 9-12.
@@ -235,6 +238,9 @@ void DataUnitStartup() {
     // 14-16: settings, scales and categories.
     GlobalSetup.StudentFields.clear();
     LoadGlobalSettings();
+    // What was read of a damaged file is what the start writes back: the settings and grade
+    // scales as read, their counts stating what was kept.
+    if (setupDamaged) SaveGlobalSettings(*SetupFile);
     if (InstallFileMerged) EnsureGpaScale();
     DefaultCategories = MakeDefaultCategoryList();
     // 17-18: the document folders.
@@ -257,7 +263,7 @@ void DataUnitStartup() {
     if (LessonPlanner()) LessonPlanner()->LoadLessonDatabase();
     // The setup file as it now stands (indexes and merged entries) goes to disk.
     try {
-        SetupFile->UpdateFile();
+        UpdateSetupFile();
     } catch (const fw::Exception&) {
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/date_routines.h"
 #include "data/ini_store.h"
 #include "data/text_utils.h"
@@ -37,16 +38,6 @@ int NumberAfter(const std::string& name, const std::string& prefix, bool restMus
     }
     if (at == prefix.size() || (restMustFollow ? at == name.size() : at != name.size())) return 0;
     return static_cast<int>(n);
-}
-
-// The highest scale section ("GSH<n>") the store holds: a damaged count cannot make the
-// loader build scales the file has no lines for.
-int HighestScaleHeld(TCustomIniFile& store) {
-    std::vector<std::string> sections;
-    store.ReadSections(sections);
-    int highest = 0;
-    for (const std::string& name : sections) highest = std::max(highest, NumberAfter(name, "GSH", false, kMaxScales));
-    return highest;
 }
 
 // The highest step a scale section holds a key of ("NS<j>GD", "NS<j>GM"...).
@@ -230,23 +221,31 @@ void AddGpaGradeScale(ScaleSetType& set) {
 }
 
 void LoadGradeScales(ScaleSetType& set, TCustomIniFile& store) {
+    // Every scale section present is read, whatever NGS says: a count a damaged file spoiled
+    // neither hides scales nor makes up empty ones. The writer leaves nothing beyond its count,
+    // so a section there only ever comes from damage.
+    std::vector<int64_t> numbers = SectionNumbers(store, "GSH", 1);
+    if (numbers.size() > static_cast<size_t>(kMaxScales)) numbers.resize(kMaxScales);
     const int ngs = SafeStrToInt(store.ReadString("GSH", "NGS", "-1"));
-    if (ngs < 1) {
+    if (ngs < 1 && numbers.empty()) {
         SetBuiltInGradeScales(set);
         return;
     }
     set.ScaleNames.clear();
     set.ScaleOwners.clear();
     set.Scales.clear();
-    // Only the scales and steps the file holds lines for are read, so a stated count of a
-    // thousand with nothing behind it loads (and saves back) nothing more.
-    const int count = std::min({ngs, kMaxScales, HighestScaleHeld(store)});
-    for (int i = 1; i <= count; ++i) {
+    for (const int64_t i : numbers) {
         const std::string sec = "GSH" + fw::IntToStr(i);
         set.ScaleNames.push_back(store.ReadString(sec, "NAM", ""));
         set.ScaleOwners.push_back(SafeStrToInt(store.ReadString(sec, "CUSTS", "-1")));
-        const int ns = std::min(std::clamp(SafeStrToInt(store.ReadString(sec, "NS", "0")), 0, kMaxSteps),
-                                HighestStepHeld(store, sec));
+        // Only the steps the section holds lines for are read, so a stated count of a thousand
+        // with nothing behind it loads (and saves back) nothing more; a step count that cannot
+        // be read takes every step present.
+        const int held = HighestStepHeld(store, sec);
+        int32_t stated = 0;
+        const int ns = TryParseInt32(fw::Trim(store.ReadString(sec, "NS", "")), stated)
+                           ? std::min(std::clamp<int32_t>(stated, 0, kMaxSteps), held)
+                           : held;
         set.Scales.emplace_back();
         // Steps are appended directly and the fonts built once at the end: rebuilding them
         // after every step would make a large set quadratic to load.
@@ -269,10 +268,18 @@ void LoadGradeScales(ScaleSetType& set, TCustomIniFile& store) {
 }
 
 void SaveGradeScales(ScaleSetType& set, TCustomIniFile& store) {
+    const int64_t count = static_cast<int64_t>(set.Scales.size());
     store.WriteString("GSH", "NGS", fw::IntToStr(GradeScaleCount(set)));
+    // Nothing stays behind the counts: a scale or step beyond them is a deleted one, which
+    // the reader would otherwise take for one a damaged count lost.
+    EraseSectionsFrom(store, "GSH", count + 1);
     for (size_t i = 0; i < set.Scales.size(); ++i) {
         const std::string sec = "GSH" + fw::IntToStr(static_cast<int64_t>(i) + 1);
         const ScaleType& s = set.Scales[i];
+        std::vector<std::string> keys;
+        store.ReadSection(sec, keys);
+        for (const std::string& key : keys)
+            if (NumberAfter(key, "NS", true, INT32_MAX) > static_cast<int64_t>(s.Steps.size())) store.DeleteKey(sec, key);
         store.WriteString(sec, "NAM", set.ScaleNames[i]);
         store.WriteString(sec, "CTIME", fw::IntToStr(s.ChangeStamp));
         store.WriteBool(sec, "GPA4S", s.GPAScale);

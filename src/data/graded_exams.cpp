@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 
 #include "data/class_object.h"
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/grade_scales.h"
 #include "data/html_export.h"
 #include "data/ini_store.h"
@@ -164,6 +166,168 @@ bool TestData::AppendUnlessDuplicate(std::unique_ptr<examresulttype> record) {
     return true;
 }
 
+namespace {
+
+const char* const kRecordSeparator = "-------------";
+
+// A line that holds a byte no text holds (a NUL, another control byte) lost its value: it
+// reads empty, as a spoiled value of a settings-text document does.
+std::string Unspoiled(const std::string& line) {
+    for (char c : line)
+        if (static_cast<uint8_t>(c) < 0x20 && c != '\t') return {};
+    return line;
+}
+
+// One record of the results file from lines[from] (the line after its separator) up to end;
+// the position after it, or npos when it cannot be read there. A record id that cannot be
+// read leaves the record without one (idLost), as records of older versions are.
+size_t ParseResultRecord(const std::vector<std::string>& lines, size_t from, size_t end, examresulttype& record,
+                         bool& idLost) {
+    constexpr size_t npos = std::string::npos;
+    size_t pos = from;
+    auto next = [&](std::string& out) {
+        if (pos >= end) return false;
+        out = lines[pos++];
+        return true;
+    };
+    std::string l;
+    if (!next(l)) return npos;
+    int version = 1;
+    if (!l.empty() && l[0] == 'v') {
+        version = SafeStrToInt(l.substr(1));
+        if (!next(l)) return npos;
+    }
+    if (version > 1) {
+        record.EnteredName = UnescapeLineBreaks(l);
+        if (!next(l)) return npos;
+        record.EnteredPassword = UnescapeLineBreaks(l);
+        if (!next(l)) return npos;
+    }
+    if (version > 2) {
+        record.ResultsPosted = l == "T";
+        if (!next(l)) return npos;
+        record.EmailSent = l == "T";
+        if (!next(l)) return npos;
+        record.ResultsToPost = l == "T";
+        if (!next(l)) return npos;
+        record.EmailToSend = l == "T";
+        if (!next(l)) return npos;
+    }
+    if (version > 3) {
+        record.MaxPoints = SafeStrToFloat(l);
+        if (!next(l)) return npos;
+    }
+    record.ExamTestName = UnescapeLineBreaks(l);
+    if (!next(record.HandInDate) || !next(record.HandInTime) || !next(l)) return npos;
+    record.Graded = l == "T" ? 1 : 0;
+    int32_t count = 0;
+    if (!next(l) || !StrictInt(l, count) || count < 0 || count > kMaxFields) return npos;
+    record.EnteredFieldCount = count;
+    for (int i = 0; i < count; ++i) {
+        if (!next(l)) return npos;
+        record.EnteredFields.push_back(UnescapeLineBreaks(l));
+    }
+    if (!next(l) || !StrictInt(l, count) || count < 0 || count > kMaxAnswersPerExam) return npos;
+    for (int i = 0; i < count; ++i) {
+        std::string item, sub, text, points, comment, reviewed;
+        if (!next(item) || !next(sub) || !next(text) || !next(points) || !next(comment) || !next(reviewed))
+            return npos;
+        record.AddAnswer(SafeStrToInt(item), SafeStrToInt(sub), UnescapeLineBreaks(text));
+        double p = 0;
+        if (!fw::TryStrToFloat(fw::Trim(points), p)) p = SafeStrToFloat(points);
+        record.AnswerPoints.back() = p;
+        record.AnswerComments.back() = UnescapeLineBreaks(comment);
+        record.AnswerReviewed.back() = reviewed == "T" ? 1 : 0;
+    }
+    double raw = 0;
+    for (double p : record.AnswerPoints) raw += p;
+    record.RawScore = raw;
+    idLost = false;
+    if (version >= 5) {
+        // An exam whose last line, its id, was cut off or spoiled is kept without one.
+        int32_t id = -1;
+        if (next(l) && StrictInt(l, id)) record.RecordId = id;
+        else idLost = true;
+    }
+    return pos;
+}
+
+// What the results file's text holds: the records that could be read, how many records it
+// began (one per separator line) and what else was wrong with it.
+struct TResultsRead {
+    std::vector<std::unique_ptr<examresulttype>> Records;
+    int64_t Begun = 0;
+    int64_t Unreadable = 0;
+    bool Headed = false;     // its first line is the version line "1.0"
+    bool LinesLost = false;  // lines that belong to no record read, or a record's id
+};
+
+// Reads the results file's bytes (Unicode decoded) record by record: a record that cannot
+// be read is skipped up to the next separator, so the records after it are kept.
+TResultsRead ReadResultsText(const std::string& bytes) {
+    TResultsRead read;
+    std::vector<std::string> lines = SplitLines(TextInCodePage(bytes, TextFormOf(bytes)));
+    for (std::string& line : lines) line = Unspoiled(line);
+    read.Headed = !lines.empty() && lines[0] == "1.0";
+    size_t pos = 1;  // the version line
+    while (pos < lines.size()) {
+        if (lines[pos] != kRecordSeparator) {
+            if (!lines[pos].empty()) read.LinesLost = true;
+            ++pos;
+            continue;
+        }
+        ++read.Begun;
+        const size_t from = pos + 1;
+        size_t nextSeparator = from;
+        while (nextSeparator < lines.size() && lines[nextSeparator] != kRecordSeparator) ++nextSeparator;
+        bool idLost = false;
+        // As its counts say, even across a line that looks like a separator (an answer may be
+        // one), when it reads whole and ends where a record ends; else within its own lines,
+        // any left over lost.
+        auto record = std::make_unique<examresulttype>();
+        size_t after = ParseResultRecord(lines, from, lines.size(), *record, idLost);
+        if (after == std::string::npos || idLost || (after < lines.size() && lines[after] != kRecordSeparator)) {
+            record = std::make_unique<examresulttype>();
+            after = ParseResultRecord(lines, from, nextSeparator, *record, idLost);
+            if (after == std::string::npos) {
+                ++read.Unreadable;
+                pos = nextSeparator;
+                continue;
+            }
+            for (size_t i = after; i < nextSeparator; ++i)
+                if (!lines[i].empty()) read.LinesLost = true;
+            after = nextSeparator;
+        }
+        if (idLost) read.LinesLost = true;
+        read.Records.push_back(std::move(record));
+        pos = after;
+    }
+    return read;
+}
+
+// The results files whose damage was told in this run, with the bytes told about: a file
+// read again unchanged is not told again (the graded exams page reads it each time it shows).
+std::map<std::string, std::string>& ToldDamaged() {
+    static std::map<std::string, std::string> told;
+    return told;
+}
+
+// The damage check of the results file's bytes as they were read.
+TDocumentCheck CheckResultsText(const std::string& bytes, const TResultsRead& read) {
+    TDocumentCheck check;
+    check.Found(TextDamageOf(bytes));
+    const int64_t kept = static_cast<int64_t>(read.Records.size());
+    if (!read.Headed && kept == 0) check.Found("it is not a graded exams file");
+    if (read.Unreadable > 0) check.Found("it holds exams that could not be read");
+    if (read.LinesLost) check.Found("some of its lines could not be read");
+    check.WhatWasRead = read.Begun == 0 ? std::string("no exams") : CountOfText(kept, read.Begun, "exams");
+    return check;
+}
+
+}  // namespace
+
+TDocumentCheck CheckGradedExamsText(const std::string& bytes) { return CheckResultsText(bytes, ReadResultsText(bytes)); }
+
 bool TestData::ReadResultsFile(const std::string& path) {
     if (!fw::FileExists(path)) return true;
     std::string bytes;
@@ -171,87 +335,30 @@ bool TestData::ReadResultsFile(const std::string& path) {
         fw::ShowMessage("Error trying to read [" + path + "]");
         return false;
     }
-    std::vector<std::string> lines = SplitLines(bytes);
-    LineReader in{lines};
-    std::string line;
-    in.Next(line);  // "1.0"
-    while (in.Next(line)) {
-        if (line != "-------------") continue;
-        auto record = std::make_unique<examresulttype>();
-        bool ok = [&] {
-            std::string l;
-            if (!in.Next(l)) return false;
-            int version = 1;
-            if (!l.empty() && l[0] == 'v') {
-                version = SafeStrToInt(l.substr(1));
-                if (!in.Next(l)) return false;
-            }
-            if (version > 1) {
-                record->EnteredName = UnescapeLineBreaks(l);
-                if (!in.Next(l)) return false;
-                record->EnteredPassword = UnescapeLineBreaks(l);
-                if (!in.Next(l)) return false;
-            }
-            if (version > 2) {
-                record->ResultsPosted = l == "T";
-                if (!in.Next(l)) return false;
-                record->EmailSent = l == "T";
-                if (!in.Next(l)) return false;
-                record->ResultsToPost = l == "T";
-                if (!in.Next(l)) return false;
-                record->EmailToSend = l == "T";
-                if (!in.Next(l)) return false;
-            }
-            if (version > 3) {
-                record->MaxPoints = SafeStrToFloat(l);
-                if (!in.Next(l)) return false;
-            }
-            record->ExamTestName = UnescapeLineBreaks(l);
-            if (!in.Next(record->HandInDate) || !in.Next(record->HandInTime) || !in.Next(l)) return false;
-            record->Graded = l == "T" ? 1 : 0;
-            int32_t count = 0;
-            if (!in.Next(l) || !StrictInt(l, count) || count < 0 || count > kMaxFields) return false;
-            record->EnteredFieldCount = count;
-            for (int i = 0; i < count; ++i) {
-                if (!in.Next(l)) return false;
-                record->EnteredFields.push_back(UnescapeLineBreaks(l));
-            }
-            if (!in.Next(l) || !StrictInt(l, count) || count < 0 || count > kMaxAnswersPerExam) return false;
-            for (int i = 0; i < count; ++i) {
-                std::string item, sub, text, points, comment, reviewed;
-                if (!in.Next(item) || !in.Next(sub) || !in.Next(text) || !in.Next(points) || !in.Next(comment) ||
-                    !in.Next(reviewed))
-                    return false;
-                record->AddAnswer(SafeStrToInt(item), SafeStrToInt(sub), UnescapeLineBreaks(text));
-                double p = 0;
-                if (!fw::TryStrToFloat(fw::Trim(points), p)) p = SafeStrToFloat(points);
-                record->AnswerPoints.back() = p;
-                record->AnswerComments.back() = UnescapeLineBreaks(comment);
-                record->AnswerReviewed.back() = reviewed == "T" ? 1 : 0;
-            }
-            double raw = 0;
-            for (double p : record->AnswerPoints) raw += p;
-            record->RawScore = raw;
-            if (version >= 5) {
-                int32_t id = -1;
-                if (!in.Next(l) || !StrictInt(l, id)) return false;
-                record->RecordId = id;
-            }
-            return true;
-        }();
-        if (!ok) {
-            fw::ShowMessage("Error trying to Read: " + path);
-            return false;
-        }
-        AppendUnlessDuplicate(std::move(record));
+    TResultsRead read = ReadResultsText(bytes);
+    // A damaged file gives every exam that could be read and says so; its original is kept
+    // beside it before WriteResultsFile replaces it.
+    const TDocumentCheck check = CheckResultsText(bytes, read);
+    for (std::unique_ptr<examresulttype>& record : read.Records) AppendUnlessDuplicate(std::move(record));
+    if (!check.Damaged()) {
+        if (damaged_.Held() && fw::SameText(damaged_.Path(), path)) damaged_.Forget();
+        return true;
     }
+    damaged_.Hold(path, bytes);
+    auto told = ToldDamaged().find(path);
+    if (told != ToldDamaged().end() && told->second == bytes) return true;
+    ToldDamaged()[path] = std::move(bytes);
+    ShowDamagedDocument(TDocumentKind::dkGradedExams, path, check, damaged_.CopyPath());
     return true;
 }
 
 bool TestData::WriteResultsFile(const std::string& path) {
+    if (!damaged_.KeepBeforeReplacing(path)) return false;
     std::string out = "1.0\r\n";
+    // A byte no text holds (a handed-in answer may bring one) is written as a blank: the file
+    // would otherwise read as damaged and that line lost.
     auto line = [&](const std::string& l) {
-        out += l;
+        for (char c : l) out += static_cast<uint8_t>(c) < 0x20 && c != '\t' ? ' ' : c;
         out += "\r\n";
     };
     for (examresulttype* e = Exams.get(); e; e = e->Next.get()) {
@@ -285,6 +392,7 @@ bool TestData::WriteResultsFile(const std::string& path) {
         fw::ShowMessage("Error trying to write to [" + path + "]");
         return false;
     }
+    ToldDamaged().erase(path);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/damaged_documents.h"
 #include "data/test_model.h"
 
 namespace data {
@@ -71,8 +72,13 @@ public:
     int ExamCount() const;
     examresulttype* ExamAt(int k) const;
     // Appends the records of a results file (duplicates dropped). False (after a message)
-    // when the file exists but could not be read whole.
+    // when the file exists but could not be read. A damaged file (its text, or records that
+    // cannot be read, which are skipped) gives every record that could be read and says so
+    // (once for the same bytes in a run); its original is held until WriteResultsFile keeps it
+    // beside it as "EXAMS.DFF.DAMAGED".
     bool ReadResultsFile(const std::string& path);
+    // False (after a message) when the file could not be written, or the damaged original read
+    // could not be kept first.
     bool WriteResultsFile(const std::string& path);
     // Merges a download of handed-in exams into EXAMS.DFF. The results file is rewritten, LEL
     // advanced and the download deleted only when everything was read and written; a damaged
@@ -88,6 +94,9 @@ public:
 
     // Appends a record unless it duplicates a listed one; true when appended.
     bool AppendUnlessDuplicate(std::unique_ptr<examresulttype> record);
+
+private:
+    TDamagedOriginal damaged_;
 };
 
 // The question with posting item number n of CurrentTest, and its section number.

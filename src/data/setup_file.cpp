@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/grade_scales.h"
 #include "data/ports.h"
 #include "data/program_paths.h"
@@ -42,6 +43,47 @@ std::string EntrySection(const FileIoObj& index, int n) { return index.Prefix + 
 
 void SetCount(const FileIoObj& index, int n) { Setup().WriteString(CountSection(index), "NT", fw::IntToStr(n)); }
 
+// The damaged original of the setup file while it could not be kept beside it: until it is,
+// nothing writes the file.
+TDamagedOriginal& SetupOriginal() {
+    static TDamagedOriginal original;
+    return original;
+}
+
+// The records prefix<n> of a store numbered 1..k in the order they stand, with the count key
+// stating k: the index code walks entries 1..NT, so an entry a damaged count left beyond it
+// (or a gap a lost section left) would otherwise be out of its reach, or overwritten by the
+// next entry added.
+void RenumberRecords(TMemIniFile& store, const std::string& countSection, const std::string& countKey,
+                     const std::string& prefix) {
+    const std::vector<int64_t> numbers = SectionNumbers(store, prefix, 1);
+    int32_t stated = 0;
+    const bool counted = TryParseInt32(fw::Trim(store.ReadString(countSection, countKey, "")), stated);
+    const size_t kept = std::min<size_t>(numbers.size(), kMaxIndexEntries);
+    bool agree = counted && stated == static_cast<int32_t>(kept) && numbers.size() == kept;
+    for (size_t i = 0; agree && i < kept; ++i) agree = numbers[i] == static_cast<int64_t>(i) + 1;
+    // Neither a count nor a record: nothing to number.
+    if (agree || (numbers.empty() && store.ReadString(countSection, countKey, "").empty())) return;
+    // Each record's keyed lines; a section left with none holds nothing to keep.
+    std::vector<std::vector<std::pair<std::string, std::string>>> records;
+    for (size_t i = 0; i < kept; ++i) {
+        std::vector<std::string> lines;
+        store.ReadSectionValues(prefix + fw::IntToStr(numbers[i]), lines);
+        std::vector<std::pair<std::string, std::string>> keyed;
+        for (const std::string& line : lines) {
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos) keyed.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        }
+        if (!keyed.empty()) records.push_back(std::move(keyed));
+    }
+    EraseSectionsFrom(store, prefix, 1);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::string section = prefix + fw::IntToStr(static_cast<int64_t>(i) + 1);
+        for (const auto& [key, value] : records[i]) store.WriteString(section, key, value);
+    }
+    store.WriteString(countSection, countKey, fw::IntToStr(static_cast<int64_t>(records.size())));
+}
+
 std::string CurrentFileOf(const FileIoObj& index, bool& known) {
     known = true;
     if (index.Prefix == "DRIVERS") return CurrentDriverFile;
@@ -74,13 +116,48 @@ bool RecoverSetupFileFromBackups() {
 
 void OpenSetupFile() {
     RecoverSetupFileFromBackups();
+    SetupOriginal().Forget();
     SetupFile = TMemIniFile2::Create("TSETUP.TST");
 }
 
 void CloseSetupFile() {
     if (!SetupFile) return;
     SaveGlobalSettings(*SetupFile);
+    if (!SetupOriginal().KeepBeforeReplacing(SetupFile->FileName())) {
+        SetupFile.reset();
+        return;
+    }
     TMemIniFile2::SaveAndFree(SetupFile);
+}
+
+void UpdateSetupFile() {
+    if (!SetupFile || !SetupOriginal().KeepBeforeReplacing(SetupFile->FileName())) return;
+    SetupFile->UpdateFile();
+}
+
+void RenumberSetupRecords(TMemIniFile& store) {
+    RenumberRecords(store, "GSH", "NGS", "GSH");
+    for (const char* prefix : {"TEST", "GBOOKS", "REPORTS", "DRIVERS", "LESSONS"})
+        RenumberRecords(store, std::string(prefix) + "s", "NT", prefix);
+}
+
+bool CheckSetupFileAtStart(bool existed) {
+    SetupOriginal().Forget();
+    if (!existed || !SetupFile) return false;
+    TDocumentFile doc;
+    // An empty file is what a start that ended before the settings were first written leaves
+    // (the start creates the file empty): nothing in it could be lost.
+    if (!ReadDocumentFile(TDocumentKind::dkSettings, SetupFile->FileName(), doc) || doc.Bytes.empty() ||
+        !doc.Check.Damaged())
+        return false;
+    RenumberSetupRecords(*SetupFile);
+    // The start writes the file before it ends, so the original is kept now, before anything
+    // could write it; when it cannot be, the file is left as it is for the whole run.
+    if (!KeepBeforeChanging(doc)) {
+        SetupOriginal().Hold(doc.Path, std::move(doc.Bytes));
+        ShowDamagedDocument(TDocumentKind::dkSettings, doc.Path, doc.Check, SetupOriginal().CopyPath());
+    }
+    return true;
 }
 
 // ---- global settings ----
@@ -197,7 +274,7 @@ void SaveGlobalSettings(TCustomIniFile& store) {
 
 void FlushGlobalSettings() {
     SaveGlobalSettings(Setup());
-    Setup().UpdateFile();
+    UpdateSetupFile();
 }
 
 // ---- document indexes ----
@@ -286,6 +363,8 @@ void DeleteIndexEntry(FileIoObj& index, int n) {
         GetIndexEntry(index, i + 1, file, comment, name);
         SetIndexEntry(index, i, file, comment, name);
     }
+    // The last entry moved down: its old section goes, so nothing stands beyond the count.
+    EraseSectionsFrom(Setup(), index.Prefix, count);
     SetCount(index, count - 1);
 }
 

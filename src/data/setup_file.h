@@ -19,6 +19,19 @@ extern std::unique_ptr<TMemIniFile2> SetupFile;
 // off); closes it by saving the settings and writing it between its backups.
 void OpenSetupFile();
 void CloseSetupFile();
+// Writes SetupFile to its file (raising fw::EWriteError when it cannot be written); nothing is
+// written while the original of a damaged setup file could not be kept beside it.
+void UpdateSetupFile();
+// The start's look at TSETUP.TST once SetupFile holds it (existed: the file was there before
+// this start). An empty file is no damage: the start creates it empty, and a run that ended
+// before the settings were first written leaves it so. A damaged file is said so
+// and its original kept byte for byte as TSETUP.TST.DAMAGED before anything writes the file;
+// what was read of it is renumbered (RenumberSetupRecords). True when it was damaged.
+bool CheckSetupFileAtStart(bool existed);
+// Numbers the grade scales and the entries of the five document indexes a store holds 1..n in
+// the order they stand, each count stating n, wherever a damaged file left them beyond their
+// count or with gaps: the index code walks entries 1..NT, so every entry kept stays in reach.
+void RenumberSetupRecords(TMemIniFile& store);
 // Restores TSETUP.TST from TSETUP1.BAK when both backups remain from an interrupted save
 // (saying "Detected a corrupted file, reverting to backup automatically...."). The backups are
 // deleted only once the restored file reads back equal to TSETUP1.BAK: until then they are the

@@ -239,7 +239,7 @@ bool TClassSession::RetrieveGradebook(const std::string& classFile, const std::s
                 MergeGradeScales(scales);
                 if (data::SetupFile) {
                     data::SaveGradeScales(data::GlobalScales, *data::SetupFile);
-                    data::SetupFile->UpdateFile();
+                    data::UpdateSetupFile();
                 }
             }
         }

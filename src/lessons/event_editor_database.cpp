@@ -30,7 +30,7 @@ void TLessonsObj::UiSpeedButton1Click() {
     AddLessonToDatabase(GetEvent(), PlannerForms());
     // The plan is on disk before the teacher is told it is saved.
     try {
-        WriteLessonDatabase();
+        if (!WriteLessonDatabase()) return;
     } catch (const fw::Exception& e) {
         fw::ShowMessage(e.Message);
         return;

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 
+#include "data/damaged_documents.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
+#include "framework/core/exception.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
+#include "framework/core/streams.h"
 #include "lessons/ini_values.h"
 
 namespace lessons {
@@ -27,39 +30,79 @@ TLessonDatabase& LessonDatabase() {
 
 std::string LessonDatabasePath() { return data::ProgramFolder() + "LESSONS.DB"; }
 
+namespace {
+
+// The number of fields a plan section holds: the fields are numbered from 0 and each is a
+// caption and a text, so every field up to the highest one present is read (a field whose
+// lines a damaged file lost reads empty, keeping the others at their places).
+int FieldsHeld(data::TCustomIniFile& store, const std::string& section) {
+    std::vector<std::string> keys;
+    store.ReadSection(section, keys);
+    int64_t fields = 0;
+    for (const std::string& key : keys) {
+        if (key.size() < 4 || (!fw::SameText(key.substr(0, 3), "FDA") && !fw::SameText(key.substr(0, 3), "FDB")))
+            continue;
+        int64_t j = 0;
+        bool number = key.size() - 3 <= 9;
+        for (size_t i = 3; i < key.size() && number; ++i) {
+            number = key[i] >= '0' && key[i] <= '9';
+            j = j * 10 + (key[i] - '0');
+        }
+        if (number) fields = std::max(fields, j + 1);
+    }
+    return static_cast<int>(std::min<int64_t>(fields, INT32_MAX));
+}
+
+}  // namespace
+
 void LoadLessonDatabase() {
     TLessonDatabase& db = LessonDatabase();
     if (db.Loaded) return;
     db.Plans.clear();
     db.Modified = false;
+    db.Original.Forget();
     // Read only: the file is written at exit when the plans were loaded, never by reading.
-    auto store = data::TMemIniFile2::OpenForReading(LessonDatabasePath());
-    const int count = BoundedCount(ReadIniInt(*store, kSection, "N", "0"), store->SectionCount());
+    const std::string path = LessonDatabasePath();
+    std::string bytes;
+    const bool present = fw::FileExists(path);
+    if (present && !fw::ReadFileBytes(path, bytes)) throw fw::EFOpenError("Cannot open file \"" + path + "\"");
+    data::TMemIniFile store("");
+    store.LoadFromText(bytes);
     // Every field takes two lines, so all plans together hold no more fields than that.
-    int64_t fieldBudget = store->LineCount() / 2;
-    for (int i = 0; i < count; ++i) {
+    int64_t fieldBudget = store.LineCount() / 2;
+    // Every plan present is read, whatever N says: a damaged count neither hides plans nor
+    // makes up empty ones (the writer erases every plan section before it writes).
+    for (const int64_t i : data::SectionNumbers(store, kSection, 0)) {
         const std::string section = kSection + fw::IntToStr(i);
         LessonDBData plan;
-        plan.name = data::ReadEscapedString(*store, section, "A", "");
-        plan.hasTime = ReadIniFlag(*store, section, "B");
-        plan.hour = ReadIniInt(*store, section, "C", "0");
-        plan.minute = ReadIniInt(*store, section, "D", "0");
-        plan.hasDuration = ReadIniFlag(*store, section, "E");
-        plan.duration = ReadIniInt(*store, section, "F", "0");
-        plan.formIndex = ReadIniInt(*store, section, "G", "0");
-        const int fields = BoundedCount(ReadIniInt(*store, section, "NF", "0"), fieldBudget);
+        plan.name = data::ReadEscapedString(store, section, "A", "");
+        plan.hasTime = ReadIniFlag(store, section, "B");
+        plan.hour = ReadIniInt(store, section, "C", "0");
+        plan.minute = ReadIniInt(store, section, "D", "0");
+        plan.hasDuration = ReadIniFlag(store, section, "E");
+        plan.duration = ReadIniInt(store, section, "F", "0");
+        plan.formIndex = ReadIniInt(store, section, "G", "0");
+        const int fields = BoundedCount(FieldsHeld(store, section), fieldBudget);
         fieldBudget -= fields;
         for (int j = 0; j < fields; ++j) {
-            plan.captions.push_back(data::ReadEscapedString(*store, section, "FDA" + fw::IntToStr(j), ""));
-            plan.fieldTexts.push_back(data::ReadEscapedString(*store, section, "FDB" + fw::IntToStr(j), ""));
+            plan.captions.push_back(data::ReadEscapedString(store, section, "FDA" + fw::IntToStr(j), ""));
+            plan.fieldTexts.push_back(data::ReadEscapedString(store, section, "FDB" + fw::IntToStr(j), ""));
         }
         db.Plans.push_back(std::move(plan));
     }
     db.Loaded = true;
+    // A database that reads short is said so once, here; its original is kept beside it before
+    // the first write replaces it.
+    if (!present) return;
+    const data::TDocumentCheck check = data::CheckDocument(data::TDocumentKind::dkLessonDatabase, store);
+    if (!check.Damaged()) return;
+    db.Original.Hold(path, std::move(bytes));
+    data::ShowDamagedDocument(data::TDocumentKind::dkLessonDatabase, path, check, db.Original.CopyPath());
 }
 
-void WriteLessonDatabase() {
-    const TLessonDatabase& db = LessonDatabase();
+bool WriteLessonDatabase() {
+    TLessonDatabase& db = LessonDatabase();
+    if (!db.Original.KeepBeforeReplacing(LessonDatabasePath())) return false;
     auto store = data::TMemIniFile2::Create(LessonDatabasePath());
     if (!store) throw fw::Exception("Could not access file: [" + LessonDatabasePath() + "]");
     EraseNumberedSections(*store, kSection);
@@ -82,7 +125,8 @@ void WriteLessonDatabase() {
         }
     }
     data::TMemIniFile2::SaveAndFree(store);
-    LessonDatabase().Modified = false;
+    db.Modified = false;
+    return true;
 }
 
 void SaveLessonDatabase() {

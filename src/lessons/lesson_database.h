@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/damaged_documents.h"
 #include "lessons/planner_data.h"
 
 namespace lessons {
@@ -31,6 +32,8 @@ struct TLessonDatabase {
     bool Loaded = false;
     // A plan was added or deleted since the file was read or last written.
     bool Modified = false;
+    // The bytes of a database that read damaged, until the first write has kept them beside it.
+    data::TDamagedOriginal Original;
 };
 TLessonDatabase& LessonDatabase();
 
@@ -38,14 +41,16 @@ TLessonDatabase& LessonDatabase();
 std::string LessonDatabasePath();
 
 // Reads the file once (a missing file reads as empty); later calls do nothing. Reading never
-// writes the file: what it could not take in stays on disk.
+// writes the file: every plan present is read, and a damaged file is said so (once, here) and
+// its original held to be kept beside it as LESSONS.DB.DAMAGED before the first write.
 void LoadLessonDatabase();
 // Writes every plan when the database was loaded and a plan was added or deleted since the
 // file was last written, then empties it and clears the loaded flag.
 void SaveLessonDatabase();
 // Writes every plan and keeps them (the file follows each addition at once). Raises when
-// the file cannot be written; the old file then stays whole.
-void WriteLessonDatabase();
+// the file cannot be written; the old file then stays whole. False, with nothing written,
+// when the damaged original read could not be kept first (the teacher was told).
+bool WriteLessonDatabase();
 // Appends the lesson as a plan: its fields with the captions of its form in forms.
 void AddLessonToDatabase(const EventData& lesson, const std::vector<FieldData>& forms);
 // Removes plan index (from 0); an index outside the list does nothing.

@@ -5,6 +5,7 @@
 
 #include "data/class_object.h"
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/ini_store.h"
 #include "framework/core/pascal.h"
 #include "reports/merge_fields.h"
@@ -33,12 +34,15 @@ const char* const kDriverCategories[kDriverCategoryCount] = {"Student Fields", "
 
 void ReadDriverFile(data::TCustomIniFile& store, TDriverFile& driver) {
     driver = TDriverFile{};
-    const int count = std::clamp<int32_t>(LenientInt(store, "Driver", "NF"), 0, kMaxDriverItems);
     driver.DN = store.ReadString("Driver", "DN", "");
     driver.TUSER = ReadFlag(store, "Driver", "TUSER");
     driver.TUSERM = data::ReadEscapedString(store, "Driver", "TUSERM", "");
-    for (int i = 0; i < count; ++i) {
-        const std::string s = ItemSection(i);
+    // Every item present, in order, whatever NF says: a damaged count neither hides items nor
+    // makes up blank ones.
+    std::vector<int64_t> items = data::SectionNumbers(store, "Driver", 1);
+    if (items.size() > static_cast<size_t>(kMaxDriverItems)) items.resize(kMaxDriverItems);
+    for (const int64_t i : items) {
+        const std::string s = "Driver" + fw::IntToStr(i);
         FieldR f;
         f.FN = store.ReadString(s, "FN", "");
         f.KEY = store.ReadString(s, "KEY", "");

@@ -23,9 +23,10 @@ struct TDriverFile {
     std::vector<FieldR> Fields;  // item 0 is the default item
 };
 
-// The most items a driver file is read with; a damaged count reads no further.
+// The most items a driver file is read with.
 inline constexpr int kMaxDriverItems = 10000;
 
+// Reads every item section present (Driver<n>, in order), whatever NF says.
 void ReadDriverFile(data::TCustomIniFile& store, TDriverFile& driver);
 void WriteDriverFile(data::TCustomIniFile& store, const TDriverFile& driver);
 

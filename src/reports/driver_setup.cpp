@@ -10,7 +10,10 @@
 #include "data/program_paths.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
+#include "framework/core/exception.h"
+#include "framework/core/files.h"
 #include "framework/core/pascal.h"
+#include "framework/core/streams.h"
 #include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
@@ -193,6 +196,7 @@ bool TDriverSetup::ChooseOrCreateDriver() {
 }
 
 void TDriverSetup::StartNewDriver() {
+    damaged_.Forget();
     NewDriver = true;
     IndexEntry = -1;
     data::CurrentDriverFile = data::kUnnamedDriver;
@@ -213,10 +217,26 @@ void TDriverSetup::LoadDriver() {
     Fields.clear();
     FileLB->Items().Clear();
     TDriverFile driver;
+    damaged_.Forget();
     // Reading never writes: the driver file changes only when the teacher saves the driver.
     try {
         auto store = data::TMemIniFile2::OpenForReading(data::CurrentDriverFile);
+        const std::string file = store->FileName();
+        std::string bytes;
+        const bool present = fw::FileExists(file);
+        if (present) {
+            if (!fw::ReadFileBytes(file, bytes)) throw fw::EFOpenError("Cannot open file \"" + file + "\"");
+            // The bytes held as the original are the bytes read.
+            store->LoadFromText(bytes);
+        }
         ReadDriverFile(*store, driver);
+        // A driver that reads short says so and keeps its original beside it at the first save.
+        const data::TDocumentCheck check =
+            present ? data::CheckDocument(data::TDocumentKind::dkDriver, *store) : data::TDocumentCheck();
+        if (check.Damaged()) {
+            damaged_.Hold(file, std::move(bytes));
+            data::ShowDamagedDocument(data::TDocumentKind::dkDriver, file, check, damaged_.CopyPath());
+        }
     } catch (const fw::Exception&) {
         fw::ShowMessage("Could not access file: [" + data::CurrentDriverFile + "]");
     }
@@ -248,6 +268,8 @@ bool TDriverSetup::SaveDriver() {
     try {
         auto store = data::TMemIniFile2::Create(data::CurrentDriverFile);
         if (!store) return false;
+        // The damaged original the driver was read from is kept beside it before it is replaced.
+        if (!damaged_.KeepBeforeReplacing(store->FileName())) return false;
         std::vector<std::string> sections;
         store->ReadSections(sections);
         for (const std::string& s : sections) store->EraseSection(s);

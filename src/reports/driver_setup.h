@@ -91,8 +91,11 @@ public:
     int EditDrivers();
     bool ChooseOrCreateDriver();
     void StartNewDriver();
+    // Reads the driver file (never writing it): every item present; a damaged file says so
+    // and its original is kept beside it at the first save.
     void LoadDriver();
-    // False (with a message) when the file could not be written.
+    // False (with a message) when the file could not be written, or its damaged original
+    // could not be kept first.
     bool SaveDriver();
     void ShowFieldSetup(int n);
     void StoreFieldSetup();
@@ -133,6 +136,8 @@ private:
     // The class file classObject_ was read from, as read (empty for a new class).
     data::TDocumentFile classDocument_;
     bool closingByButton_ = false;
+    // The bytes of the driver file that read damaged, until the first save over it keeps them.
+    data::TDamagedOriginal damaged_;
 };
 
 extern TDriverSetup* DriverSetup;

@@ -64,6 +64,7 @@ bool ObjectsDiffer(const ReportObject& a, const ReportObject& b) {
 }  // namespace
 
 void CreateReport(ReportType& report) {
+    report.Original.Forget();
     report.Objects.clear();
     report.SavedObjects.clear();
     report.LoopMode = report.SavedLoopMode = lmStudents;

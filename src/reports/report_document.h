@@ -9,9 +9,7 @@
 
 #include "framework/graphics/font.h"
 
-namespace data {
-class TCustomIniFile;
-}
+#include "data/damaged_documents.h"
 
 namespace reports {
 
@@ -84,6 +82,9 @@ struct ReportType {
     std::vector<ReportObject> Objects;  // page order; numbered from 1 in the operations
     int32_t SavedLoopMode = lmStudents, LoopMode = lmStudents;
     int32_t SavedTerm = 0, Term = 0;
+    // The bytes of the file the report was read from when it read damaged, until the first
+    // save over that file has kept them beside it.
+    data::TDamagedOriginal Original;
 };
 
 // The saved and the working report name, kept beside the document by the reports window.
@@ -127,16 +128,21 @@ inline constexpr int kMaxReportObjects = 1000;
 inline constexpr int kMaxReportColumns = 1000;
 inline constexpr int kMaxReportCodes = 1000;
 
-// Reads the report from an open store. A damaged file (a chart type that is not a number, a
-// count past its bound) is refused whole: the teacher is told why, the report is left as it
-// was and the result is false.
-bool LoadReportFile(ReportType& report, data::TCustomIniFile& store);
+// Reads the report from an open store: every object (RHEAD<n>) and every list item present,
+// whatever the counts say. What is wrong on the way (a chart type that is not a number, a
+// count past its bound) goes into check, read as its default. Only a store that holds no
+// report section at all is refused: the teacher is told why, the report is left as it was and
+// the result is false.
+bool LoadReportFile(ReportType& report, data::TCustomIniFile& store, data::TDocumentCheck* check = nullptr);
 // Writes the report into an open store, erasing the report's sections first so the keys of
 // removed objects do not linger, and snapshots every object.
 void SaveReportFile(ReportType& report, data::TCustomIniFile& store);
 
 // The same through a file of its own: opened (a bare name in the program folder), read or
-// written and, for a save, replaced atomically. False after telling the teacher why.
+// written and, for a save, replaced atomically. False after telling the teacher why. Opening
+// writes nothing (a missing file opens as an empty report); a report that reads damaged opens
+// with what was read, says so and holds its original, which the first save over the file
+// keeps beside it as "<file>.DAMAGED".
 bool LoadReportFromFile(ReportType& report, const std::string& path);
 bool SaveReportToFile(ReportType& report, const std::string& path);
 

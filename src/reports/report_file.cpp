@@ -1,13 +1,16 @@
 // The ".RPT" report file: section RHEAD with the object count, page loop and term, then
 // RHEAD0 (the options) and RHEAD1..n (the objects), keys in a fixed order. Strings carry the
-// line-break escaping except the few kept plain. A damaged file is refused whole: it is read
-// into a scratch report that replaces the open one only when every value passed.
+// line-break escaping except the few kept plain. Every object and list item present is read,
+// whatever the counts say; only a file that holds no report section at all is refused.
+#include <algorithm>
 #include <memory>
 
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/ini_store.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
+#include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/core/streams.h"
 #include "reports/report_document.h"
@@ -21,14 +24,10 @@ const char* const kHead = "RHEAD";
 
 std::string SectionName(int i) { return kHead + IntToStr(i); }
 
-// A refused file: what is wrong, for the teacher.
-struct EReportDamaged {
-    std::string What;
-};
-
 struct Reader {
     data::TCustomIniFile& ini;
     std::string section;
+    data::TDocumentCheck& check;
 
     std::string Text(const std::string& key, const std::string& def) {
         return data::ReadEscapedString(ini, section, key, def);
@@ -36,16 +35,39 @@ struct Reader {
     std::string Plain(const std::string& key, const std::string& def) { return ini.ReadString(section, key, def); }
     int32_t Int(const std::string& key, const std::string& def) { return data::SafeStrToInt(Plain(key, def)); }
     bool Bool(const std::string& key, bool def) { return ini.ReadBool(section, key, def); }
-    // A count the file states, refused when it lies outside 0..bound.
-    int Count(const std::string& key, int bound, const char* what) {
-        const int32_t n = Int(key, "0");
-        if (n < 0 || n > bound)
-            throw EReportDamaged{"section " + section + " states " + IntToStr(n) + " " + what + " (" + key +
-                                 "), more than a report can hold"};
-        return n;
+    // A count the file states; false when it lies outside 0..bound, which is damage (said in
+    // the check).
+    bool Count(const std::string& key, int bound, const char* what, int32_t& n) {
+        n = Int(key, "0");
+        if (n >= 0 && n <= bound) return true;
+        check.Found("section " + section + " states " + IntToStr(n) + " " + what + " (" + key +
+                    "), more than a report can hold");
+        return false;
     }
+    // The highest n of the keys key<n> the section holds, up to bound (0 when none).
+    int HighestHeld(const std::string& key, int bound) {
+        std::vector<std::string> keys;
+        ini.ReadSection(section, keys);
+        int64_t highest = 0;
+        for (const std::string& k : keys) {
+            if (k.size() <= key.size() || k.size() - key.size() > 9 || !fw::SameText(k.substr(0, key.size()), key))
+                continue;
+            int64_t n = 0;
+            bool number = true;
+            for (size_t i = key.size(); i < k.size() && number; ++i) {
+                number = k[i] >= '0' && k[i] <= '9';
+                n = n * 10 + (k[i] - '0');
+            }
+            if (number && n <= bound) highest = std::max(highest, n);
+        }
+        return static_cast<int>(highest);
+    }
+    // A list of key<1..n>: as many items as the count states, and every item present beyond
+    // it (a damaged count hides none).
     std::vector<std::string> List(const std::string& key, int bound, const char* what, bool plain) {
-        const int n = Count(key, bound, what);
+        int32_t stated = 0;
+        if (!Count(key, bound, what, stated)) stated = 0;
+        const int n = std::max<int>(stated, HighestHeld(key, bound));
         std::vector<std::string> out;
         out.reserve(static_cast<size_t>(n));
         for (int j = 1; j <= n; ++j) out.push_back(plain ? Plain(key + IntToStr(j), "") : Text(key + IntToStr(j), ""));
@@ -97,8 +119,13 @@ ReportObject ReadObject(Reader r) {
         o.RowSource = r.Int("GLM", "0");
         o.ColumnHeadings = r.List("GCH", kMaxReportColumns, "column headings", false);
         o.ColumnTemplates = r.List("GCV", kMaxReportColumns, "column templates", false);
-        // Widths are not stored: every column is measured again.
-        o.ColumnWidths.assign(static_cast<size_t>(r.Count("GCW", kMaxReportColumns, "column widths")), -1);
+        // Widths are not stored: every column is measured again. A count that cannot be
+        // taken gives each column one.
+        int32_t widths = 0;
+        o.ColumnWidths.assign(r.Count("GCW", kMaxReportColumns, "column widths", widths)
+                                  ? static_cast<size_t>(widths)
+                                  : std::max(o.ColumnHeadings.size(), o.ColumnTemplates.size()),
+                              -1);
         o.TermTotals = r.Bool("STT", false);
         o.CategoryTotals = r.Bool("SCTT", false);
         o.AttendanceDays = r.Int("GATTNDM", "0");
@@ -119,9 +146,10 @@ ReportObject ReadObject(Reader r) {
         o.HorizontalData = r.Plain("HORZDATA", "");
         o.Marks = r.Bool("SMARKS", true);
         const std::string chartType = r.Plain("R7_G", "0");
-        if (!fw::TryStrToInt(chartType, o.ChartType))
-            throw EReportDamaged{"the chart type \"" + chartType + "\" (R7_G) in section " + r.section +
-                                 " is not a number"};
+        if (!fw::TryStrToInt(chartType, o.ChartType)) {
+            o.ChartType = 0;
+            r.check.Found("the chart type \"" + chartType + "\" (R7_G) in section " + r.section + " is not a number");
+        }
         o.ThreeD = r.Bool("R7_3D", true);
         o.Names = r.Bool("R7_LN", false);
     }
@@ -185,24 +213,33 @@ bool IsReportSection(const std::string& name) {
 
 }  // namespace
 
-bool LoadReportFile(ReportType& report, data::TCustomIniFile& store) {
-    ReportType scratch;
-    try {
-        Reader head{store, kHead};
-        const int n = head.Count("NumO", kMaxReportObjects, "objects");
-        scratch.LoopMode = head.Int("LMode", "1");
-        scratch.Term = head.Int("STerm", "0");
-        scratch.Objects.resize(static_cast<size_t>(n));
-        scratch.SavedObjects.resize(static_cast<size_t>(n));
-        for (int i = 0; i <= n; ++i) {
-            ReportObject o = ReadObject(Reader{store, SectionName(i)});
-            if (i == 0) scratch.Options = std::move(o);
-            else scratch.Objects[static_cast<size_t>(i - 1)] = std::move(o);
-            SnapshotReportObject(scratch, i - 1);
-        }
-    } catch (const EReportDamaged& e) {
-        fw::ShowMessage("The report file " + store.FileName() + " is damaged and was not opened: " + e.What + ".");
+bool LoadReportFile(ReportType& report, data::TCustomIniFile& store, data::TDocumentCheck* check) {
+    data::TDocumentCheck own;
+    data::TDocumentCheck& found = check ? *check : own;
+    // Every object present is read, whatever NumO says: a damaged count neither hides objects
+    // nor makes up blank ones. A file with no report section at all is refused.
+    std::vector<int64_t> numbers = data::SectionNumbers(store, kHead, 1);
+    std::vector<std::string> sections;
+    store.ReadSections(sections);
+    if (std::none_of(sections.begin(), sections.end(), IsReportSection)) {
+        fw::ShowMessage("The report file " + store.FileName() + " is damaged and was not opened: " +
+                        (found.Damaged() ? found.Why : std::string("it is not a report file")) + ".");
         return false;
+    }
+    if (numbers.size() > static_cast<size_t>(kMaxReportObjects)) {
+        found.Found("it holds more objects than a report can hold");
+        numbers.resize(kMaxReportObjects);
+    }
+    ReportType scratch;
+    Reader head{store, kHead, found};
+    scratch.LoopMode = head.Int("LMode", "1");
+    scratch.Term = head.Int("STerm", "0");
+    scratch.Options = ReadObject(Reader{store, SectionName(0), found});
+    SnapshotReportObject(scratch, -1);
+    for (const int64_t n : numbers) {
+        scratch.Objects.push_back(ReadObject(Reader{store, kHead + IntToStr(n), found}));
+        scratch.SavedObjects.emplace_back();
+        SnapshotReportObject(scratch, static_cast<int>(scratch.Objects.size()) - 1);
     }
     scratch.SavedLoopMode = scratch.LoopMode;
     scratch.SavedTerm = scratch.Term;
@@ -231,21 +268,46 @@ void SaveReportFile(ReportType& report, data::TCustomIniFile& store) {
 
 bool LoadReportFromFile(ReportType& report, const std::string& path) {
     std::unique_ptr<data::TMemIniFile2> ini;
+    std::string bytes;
     try {
-        ini = data::TMemIniFile2::Create(path);
+        // Read only: opening never writes, and a missing file opens as an empty report.
+        ini = data::TMemIniFile2::OpenForReading(path);
+        if (!fw::FileExists(ini->FileName())) {
+            CreateReport(report);
+            return true;
+        }
+        if (!fw::ReadFileBytes(ini->FileName(), bytes)) throw fw::EFOpenError("Cannot open file \"" + path + "\"");
     } catch (const fw::Exception& e) {
         fw::ShowMessage("Could not read the report file " + path + ": " + e.Message);
         return false;
     }
-    return ini && LoadReportFile(report, *ini);
+    // The bytes held as the original are the bytes read.
+    ini->LoadFromText(bytes);
+    data::TDocumentCheck check = data::CheckDocument(data::TDocumentKind::dkReport, *ini);
+    if (!LoadReportFile(report, *ini, &check)) return false;
+    // A report that reads short opens with what was read, says so, and keeps its original
+    // beside it at the first save.
+    if (check.Damaged()) {
+        report.Original.Hold(ini->FileName(), std::move(bytes));
+        data::ShowDamagedDocument(data::TDocumentKind::dkReport, ini->FileName(), check, report.Original.CopyPath());
+    }
+    return true;
 }
 
 bool SaveReportToFile(ReportType& report, const std::string& path) {
+    std::unique_ptr<data::TMemIniFile2> ini;
+    try {
+        ini = data::TMemIniFile2::Create(path);
+    } catch (const fw::Exception& e) {
+        fw::ShowMessage("Could not save the report to " + path + ": " + e.Message);
+        return false;
+    }
+    if (!ini) return false;
+    // The damaged original the report was read from is kept beside it before it is replaced.
+    if (!report.Original.KeepBeforeReplacing(ini->FileName())) return false;
     // Written into a copy first, so a failed write leaves the saved side as the file holds it.
     ReportType written = report;
     try {
-        std::unique_ptr<data::TMemIniFile2> ini = data::TMemIniFile2::Create(path);
-        if (!ini) return false;
         SaveReportFile(written, *ini);
         data::TMemIniFile2::SaveAndFree(ini);
     } catch (const fw::Exception& e) {

@@ -80,17 +80,23 @@ void TReportsForm::PrepareNewReport() {
 }
 
 bool TReportsForm::OpenReport(const std::string& file, int entry) {
+    const std::string current = data::CurrentReportFile;
     if (entry == -1) {
         data::CurrentReportFile = file;
         data::AddCurrentToIndex(data::ReportsIndex, "Report", "");
         entry = data::IndexEntryCount(data::ReportsIndex);
     }
-    ReportEntry = entry;
     std::string path, comment, name;
     data::GetIndexEntry(data::ReportsIndex, entry, path, comment, name);
+    // A file that cannot be opened is not made the current one: a save must never write over
+    // it.
+    if (!LoadReportFromFile(State.Report, fw::ResolvePathNoCase(path))) {
+        data::CurrentReportFile = current;
+        return false;
+    }
+    ReportEntry = entry;
     data::CurrentReportFile = path;
     ReportName = SavedReportName = name;
-    if (!LoadReportFromFile(State.Report, fw::ResolvePathNoCase(path))) return false;
     PrepareLessonPlanObject();
     FillPageList();
     SelectLessonPlanObject();
@@ -113,12 +119,14 @@ bool TReportsForm::ChooseAndOpenReport() {
     if (result == fw::mrCancel) return false;
     if (result == fw::mrOk && line >= 0) {
         if (!AskSaveChanges()) return true;
-        ReportEntry = line + 1;
         std::string file, comment, name;
-        data::GetIndexEntry(data::ReportsIndex, ReportEntry, file, comment, name);
-        data::CurrentReportFile = file;
-        ReportName = SavedReportName = name;
-        LoadReportFromFile(State.Report, fw::ResolvePathNoCase(file));
+        data::GetIndexEntry(data::ReportsIndex, line + 1, file, comment, name);
+        // A report that cannot be opened leaves the open one, and its file, current.
+        if (LoadReportFromFile(State.Report, fw::ResolvePathNoCase(file))) {
+            ReportEntry = line + 1;
+            data::CurrentReportFile = file;
+            ReportName = SavedReportName = name;
+        }
         FillPageList();
         ScrollBox1->VertScrollBar().SetPosition(0);
         RenderReport();

@@ -12,6 +12,7 @@
 #include "data/program_paths.h"
 #include "data/server_ports.h"
 #include "data/server_requests.h"
+#include "data/setup_file.h"
 #include "framework/core/datetime.h"
 #include "framework/core/pascal.h"
 #include "framework/graphics/colors.h"
@@ -364,7 +365,7 @@ void TTheMainForm::FormShow() {
 }
 
 void TTheMainForm::FlushSetupFile() {
-    if (data::SetupFile) data::SetupFile->UpdateFile();
+    data::UpdateSetupFile();
 }
 
 void TTheMainForm::UiNotebook1PageChanged() {

@@ -122,12 +122,17 @@ TEST(GradeScales, SaveAndLoadRoundTrip) {
     EXPECT_DOUBLE_EQ(back.Scales[0].Steps[0].GC, 0.25);
     EXPECT_EQ(GradeForScore(back, 3, 85, 100), "2.50");
 
-    // A deleted scale's section stays behind but is not read again.
+    // A deleted scale's section and a shortened scale's steps do not stay behind: the reader
+    // takes every scale and step present, so anything beyond the counts would come back.
     DeleteGradeScale(set, 2);
+    set.Scales[0].Steps.resize(2);
     SaveGradeScales(set, ini);
-    EXPECT_EQ(ini.ReadString("GSH3", "NAM", ""), "GPA GradeScale");
+    EXPECT_EQ(ini.ReadString("GSH3", "NAM", "gone"), "gone");
+    EXPECT_EQ(ini.ReadString("GSH1", "NS3GD", "gone"), "gone");
+    EXPECT_EQ(ini.ReadString("GSH2", "NS1GD", ""), "4.0");
     LoadGradeScales(back, ini);
     EXPECT_EQ(back.ScaleNames, (std::vector<std::string>{"Default GradeScale", "GPA GradeScale"}));
+    EXPECT_EQ(back.Scales[0].Steps.size(), 2u);
 }
 
 TEST(GradeScales, DamagedSectionsLoadWhatTheyCan) {
@@ -154,7 +159,11 @@ TEST(GradeScales, StatedCountsReadOnlyTheStepsTheFileHolds) {
         {"a thousand steps stated, no lines", "[GSH]\r\nNGS=1\r\n[GSH1]\r\nNAM=X\r\nNS=1000\r\n", {0}},
         {"the last step held decides", "[GSH]\r\nNGS=1\r\n[GSH1]\r\nNAM=X\r\nNS=1000\r\nNS1GD=A\r\nns3gm=50\r\n", {3}},
         {"fewer stated than held", "[GSH]\r\nNGS=1\r\n[GSH1]\r\nNAM=X\r\nNS=1\r\nNS1GD=A\r\nNS2GD=B\r\n", {1}},
-        {"scales without sections", "[GSH]\r\nNGS=1000\r\n[GSH2]\r\nNAM=Y\r\nNS=1\r\nNS1GD=A\r\n", {0, 1}},
+        // Scales are the sections present: none is made up for a number the file skips.
+        {"scales without sections", "[GSH]\r\nNGS=1000\r\n[GSH2]\r\nNAM=Y\r\nNS=1\r\nNS1GD=A\r\n", {1}},
+        // A step count that cannot be read (a NUL spoiled its line) takes every step present.
+        {"step count spoiled", "[GSH]\r\nNGS=1\r\n[GSH1]\r\nNAM=X\r\nNS=\r\nNS1GD=A\r\nNS2GD=B\r\n", {2}},
+        {"scale count spoiled", "[GSH]\r\nNGS=\r\n[GSH1]\r\nNAM=X\r\nNS=1\r\nNS1GD=A\r\n[GSH2]\r\nNAM=Y\r\n", {1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -253,17 +253,26 @@ TEST(GradedExams, DamagedInputChangesNothing) {
         EXPECT_EQ(dialogs.Count(), 1u);
     }
 
-    // A results file that cannot be read whole is not overwritten by a merge.
+    // A results file with a record that cannot be read: the merge keeps every exam that
+    // could be read, says so, and keeps the damaged original before it writes.
     WriteFile(ExamsFilePath(), before + "-------------\r\nv5\r\nCut\r\n");
     const std::string damaged = ReadFile(ExamsFilePath());
     WriteFile(download, DownloadRecord("21", "Cy", "14:00:00", {}));
     testsupport::ScriptedDialogs dialogs;
     dialogs.AnswerOk();
     TestData data;
-    EXPECT_FALSE(data.MergeHandedInExams(download));
-    EXPECT_EQ(dialogs.Last().Text, "Error trying to Read: " + ExamsFilePath());
-    EXPECT_EQ(ReadFile(ExamsFilePath()), damaged);
-    EXPECT_TRUE(std::filesystem::exists(download));
+    EXPECT_TRUE(data.MergeHandedInExams(download));
+    EXPECT_EQ(dialogs.Last().Text, "The graded exams file " + ExamsFilePath() +
+                                       " is damaged: it holds exams that could not be read.  What could be read was "
+                                       "opened: 1 of 2 exams.  When you save, the damaged file is first kept as " +
+                                       ExamsFilePath() + ".DAMAGED.");
+    EXPECT_EQ(ReadFile(ExamsFilePath() + ".DAMAGED"), damaged);
+    TestData back;
+    ASSERT_TRUE(back.ReadResultsFile(ExamsFilePath()));
+    ASSERT_EQ(back.ExamCount(), 2);
+    EXPECT_EQ(back.ExamAt(1)->EnteredName, "Jane Doe");
+    EXPECT_EQ(back.ExamAt(2)->EnteredName, "Cy");
+    EXPECT_FALSE(std::filesystem::exists(download));
 }
 
 TEST(GradedExams, AnswerTextsAndStatistics) {

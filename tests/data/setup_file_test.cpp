@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "data/grade_scales.h"
@@ -75,7 +77,10 @@ TEST(DocumentIndex, AddFindDelete) {
     EXPECT_EQ(n, "Biology");
     GetIndexEntry(TestIndex, 2, f, c, n);
     EXPECT_EQ(n, "Chemistry");
-    EXPECT_EQ(SetupFile->ReadString("TEST3", "N", ""), "Chemistry");  // left behind, ignored
+    // Nothing stays behind the count: an entry there would only ever mean damage.
+    std::vector<std::string> sections;
+    SetupFile->ReadSections(sections);
+    EXPECT_EQ(std::count(sections.begin(), sections.end(), "TEST3"), 0);
     DeleteIndexEntry(TestIndex, 2);
     EXPECT_EQ(IndexEntryCount(TestIndex), 1);
     EXPECT_EQ(FindIndexEntryByName(TestIndex, "Chemistry"), -1);

@@ -2,6 +2,8 @@
 // defaults, refusal of damaged files, and Python's configparser reading and writing the form.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/ini_store.h"
 #include "data/setup_file.h"
 #include "reports/report_document.h"
@@ -87,7 +89,7 @@ TEST_F(ReportFile, MissingKeysTakeTheirDefaults) {
     EXPECT_EQ(report.Objects[1].ColumnHeadings, (std::vector<std::string>{"X", ""}));
     EXPECT_TRUE(report.Objects[1].ColumnWidths.empty());
 
-    WriteFile(Path(), "[RHEAD]\r\nNumO=0\r\nLMode=3\r\n[RHEAD0]\r\nROB=1\r\n[RHEAD1]\r\nROT=1\r\n");
+    WriteFile(Path(), "[RHEAD]\r\nNumO=0\r\nLMode=3\r\n[RHEAD0]\r\nROB=1\r\n");
     ASSERT_TRUE(LoadReportFromFile(report, Path()));
     EXPECT_EQ(ReportObjectCount(report), 0);
     EXPECT_TRUE(report.Options.Box);
@@ -133,20 +135,67 @@ TEST_F(ReportFile, SavingDropsTheKeysOfRemovedObjects) {
     EXPECT_NE(text.find("NumO=2\r\n"), std::string::npos);
 }
 
-// Damaged files are refused whole: the open report stays and the file is not written.
-TEST_F(ReportFile, DamagedFilesAreRefusedWhole) {
+// A count past its bound or a chart type that is no number is damage in a file that is still
+// a report: it opens with every object and item present (the value read as its default),
+// says why, and opening writes nothing.
+TEST_F(ReportFile, DamagedValuesOpenWithWhatWasRead) {
     struct Case {
         const char* name;
-        const char* file;
+        std::string file;
+        const char* says;
+        int objects;
+    } cases[] = {
+        {"chart type not a number", "[RHEAD]\r\nNumO=1\r\n[RHEAD0]\r\nROT=0\r\n[RHEAD1]\r\nROT=7\r\nR7_G=bar\r\n",
+         "R7_G", 1},
+        {"too many objects", "[RHEAD]\r\nNumO=2000000000\r\n[RHEAD0]\r\nROT=0\r\n", "fewer report objects", 0},
+        {"too many headings",
+         "[RHEAD]\r\nNumO=1\r\n[RHEAD0]\r\nROT=0\r\n[RHEAD1]\r\nROT=3\r\nGCH=99999999\r\nGCH1=Name\r\n", "GCH", 1},
+        {"too many templates", "[RHEAD]\r\nNumO=1\r\n[RHEAD0]\r\nROT=0\r\n[RHEAD1]\r\nROT=3\r\nGCV=5000\r\n", "GCV", 1},
+        {"too many widths", "[RHEAD]\r\nNumO=1\r\n[RHEAD0]\r\nROT=0\r\n[RHEAD1]\r\nROT=3\r\nGCW=1001\r\n", "GCW", 1},
+        {"too many codes", "[RHEAD]\r\nNumO=1\r\n[RHEAD0]\r\nROT=0\r\n[RHEAD1]\r\nROT=4\r\nNUMAC=123456\r\n", "NUMAC",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateReport(report);
+        AddTextObject(report, "kept");
+        WriteFile(Path(), c.file);
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.AnswerOk();
+        ASSERT_TRUE(LoadReportFromFile(report, Path()));
+        EXPECT_EQ(dialogs.Last().Text.find("The report file " + Path() + " is damaged: "), 0u) << dialogs.Last().Text;
+        EXPECT_NE(dialogs.Last().Text.find(c.says), std::string::npos) << dialogs.Last().Text;
+        EXPECT_EQ(ReportObjectCount(report), c.objects);
+        EXPECT_EQ(ReadFile(Path()), c.file);
+        EXPECT_FALSE(std::filesystem::exists(Path() + ".DAMAGED"));
+    }
+    // The heading present beside a count that could not be taken is read.
+    {
+        WriteFile(Path(), cases[2].file);
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.AnswerOk();
+        ASSERT_TRUE(LoadReportFromFile(report, Path()));
+        EXPECT_EQ(report.Objects[0].ColumnHeadings, std::vector<std::string>{"Name"});
+    }
+    // A chart type that is a number in the strict form loads.
+    WriteFile(Path(), "[RHEAD]\r\nNumO=1\r\n[RHEAD0]\r\nROT=0\r\n[RHEAD1]\r\nROT=7\r\nR7_G=1\r\n");
+    testsupport::ScriptedDialogs quiet;
+    EXPECT_TRUE(LoadReportFromFile(report, Path()));
+    EXPECT_EQ(report.Objects[0].ChartType, 1);
+    EXPECT_EQ(quiet.Count(), 0u);
+}
+
+// What holds no report section at all cannot be read as a report: it is refused with a
+// message, the open report stays and the file is not written.
+TEST_F(ReportFile, FilesHoldingNoReportAreRefused) {
+    struct Case {
+        const char* name;
+        std::string file;
         const char* says;
     } cases[] = {
-        {"chart type not a number", "[RHEAD]\r\nNumO=1\r\n[RHEAD1]\r\nROT=7\r\nR7_G=bar\r\n", "R7_G"},
-        {"too many objects", "[RHEAD]\r\nNumO=2000000000\r\n", "NumO"},
-        {"negative object count", "[RHEAD]\r\nNumO=-3\r\n", "NumO"},
-        {"too many headings", "[RHEAD]\r\nNumO=1\r\n[RHEAD1]\r\nROT=3\r\nGCH=99999999\r\n", "GCH"},
-        {"too many templates", "[RHEAD]\r\nNumO=1\r\n[RHEAD1]\r\nROT=3\r\nGCV=5000\r\n", "GCV"},
-        {"too many widths", "[RHEAD]\r\nNumO=1\r\n[RHEAD1]\r\nROT=3\r\nGCW=1001\r\n", "GCW"},
-        {"too many codes", "[RHEAD]\r\nNumO=1\r\n[RHEAD1]\r\nROT=4\r\nNUMAC=123456\r\n", "NUMAC"},
+        {"a web page", "<html><body>Service unavailable</body></html>\r\n", "it is not a report file"},
+        {"empty", "", "it is empty"},
+        {"garbage", std::string("\x9c\x01\xff\x00[\x13Q\x80\r\n\x02\xfe", 12), "it holds bytes that are not text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,17 +205,12 @@ TEST_F(ReportFile, DamagedFilesAreRefusedWhole) {
         testsupport::ScriptedDialogs dialogs;
         dialogs.AnswerOk();
         EXPECT_FALSE(LoadReportFromFile(report, Path()));
-        EXPECT_NE(dialogs.Last().Text.find("is damaged and was not opened"), std::string::npos) << dialogs.Last().Text;
-        EXPECT_NE(dialogs.Last().Text.find(c.says), std::string::npos) << dialogs.Last().Text;
+        EXPECT_EQ(dialogs.Last().Text,
+                  "The report file " + Path() + " is damaged and was not opened: " + c.says + ".");
         ASSERT_EQ(ReportObjectCount(report), 1);
         EXPECT_EQ(report.Objects[0].Content, "kept");
         EXPECT_EQ(ReadFile(Path()), c.file);
     }
-    // A chart type that is a number in another spelling than the strict form is refused too,
-    // while a large but bounded file loads.
-    WriteFile(Path(), "[RHEAD]\r\nNumO=1\r\n[RHEAD1]\r\nROT=7\r\nR7_G=1\r\n");
-    EXPECT_TRUE(LoadReportFromFile(report, Path()));
-    EXPECT_EQ(report.Objects[0].ChartType, 1);
 }
 
 using ReportFileInterop = ReportFile;

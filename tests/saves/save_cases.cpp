@@ -639,7 +639,10 @@ struct LessonDatabaseRun : SaveRun {
     ~LessonDatabaseRun() override { lessons::LessonDatabase() = {}; }
     std::string File() const override { return Home + "LESSONS.DB"; }
     std::string Folder() const override { return Home; }
-    bool Save() override { return Raises([] { lessons::WriteLessonDatabase(); }); }
+    bool Save() override {
+        bool refused = false;
+        return Raises([&] { refused = !lessons::WriteLessonDatabase(); }) || refused;
+    }
     std::string Home;
 };
 
@@ -701,6 +704,7 @@ std::vector<SaveCase> AllSaveCases() {
     for (SaveCase& c : BackupSaveCases()) cases.push_back(std::move(c));
     for (SaveCase& c : DriverSaveCases()) cases.push_back(std::move(c));
     for (SaveCase& c : ClassCommandSaveCases()) cases.push_back(std::move(c));
+    for (SaveCase& c : DamagedSaveCases()) cases.push_back(std::move(c));
     return cases;
 }
 

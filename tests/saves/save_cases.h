@@ -35,5 +35,8 @@ std::vector<SaveCase> BackupSaveCases();
 std::vector<SaveCase> DriverSaveCases();
 // The class files commands write behind the gradebook (class_command_save_cases.cpp).
 std::vector<SaveCase> ClassCommandSaveCases();
+// The first saves over documents read damaged, which keep the original first
+// (damaged_save_cases.cpp).
+std::vector<SaveCase> DamagedSaveCases();
 
 }  // namespace saves
