@@ -439,8 +439,7 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini, TDocumentCheck* found) {
             return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return fw::CompareText(n, name) == 0; });
         };
         if (!has(kClassH)) {
-            check.Found("it is not a class file");
-            check.WhatWasRead = "nothing that belongs to a class";
+            check.NotOfKind("it is not a class file", "nothing that belongs to a class");
         } else if (!has(kHeaderFields)) {
             check.Found("its list of students is missing");
         }

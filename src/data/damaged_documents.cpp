@@ -88,6 +88,12 @@ void TDocumentCheck::Found(const std::string& why) {
     if (Why.empty()) Why = why;
 }
 
+void TDocumentCheck::NotOfKind(const std::string& why, const std::string& whatWasRead) {
+    Found(why);
+    WhatWasRead = whatWasRead;
+    Unrecognised = true;
+}
+
 void TDocumentCheck::Counted(const std::string& plural, bool stated, int64_t count, int64_t read, int64_t highest,
                              bool main) {
     std::string said;
@@ -199,8 +205,7 @@ void CheckNumberedSections(TDocumentCheck& check, TMemIniFile& store, const std:
 
 void CheckPlanner(TDocumentCheck& check, TMemIniFile& store) {
     if (!HasSection(store, "Lesson")) {
-        check.Found("it is not a lesson planner file");
-        check.WhatWasRead = "nothing that belongs to a planner";
+        check.NotOfKind("it is not a lesson planner file", "nothing that belongs to a planner");
         return;
     }
     CheckNumberedSections(check, store, "Lesson", "NumL", "Lesson", 1, "lessons");
@@ -210,8 +215,7 @@ void CheckPlanner(TDocumentCheck& check, TMemIniFile& store) {
 // are there: they are read, and the missing count is the damage found.
 void CheckReport(TDocumentCheck& check, TMemIniFile& store) {
     if (!HasSection(store, "RHEAD") && CountSections(store, "RHEAD", 0).present == 0) {
-        check.Found("it is not a report file");
-        check.WhatWasRead = "nothing that belongs to a report";
+        check.NotOfKind("it is not a report file", "nothing that belongs to a report");
         return;
     }
     CheckNumberedSections(check, store, "RHEAD", "NumO", "RHEAD", 1, "report objects");
@@ -220,8 +224,7 @@ void CheckReport(TDocumentCheck& check, TMemIniFile& store) {
 
 void CheckDriver(TDocumentCheck& check, TMemIniFile& store) {
     if (!HasSection(store, "Driver") && CountSections(store, "Driver", 1).present == 0) {
-        check.Found("it is not a driver file");
-        check.WhatWasRead = "nothing that belongs to a driver";
+        check.NotOfKind("it is not a driver file", "nothing that belongs to a driver");
         return;
     }
     CheckNumberedSections(check, store, "Driver", "NF", "Driver", 1, "fields");
@@ -229,8 +232,7 @@ void CheckDriver(TDocumentCheck& check, TMemIniFile& store) {
 
 void CheckLessonDatabase(TDocumentCheck& check, TMemIniFile& store) {
     if (!HasSection(store, "L")) {
-        check.Found("it is not a lesson database");
-        check.WhatWasRead = "no lessons";
+        check.NotOfKind("it is not a lesson database", "no lessons");
         return;
     }
     CheckNumberedSections(check, store, "L", "N", "L", 0, "lessons");
@@ -245,8 +247,7 @@ void CheckSettings(TDocumentCheck& check, TMemIniFile& store) {
     for (const auto& index : kIndexes)
         settings = settings || HasSection(store, std::string(index[0]) + "s") || CountSections(store, index[0], 1).present > 0;
     if (!settings) {
-        check.Found("it holds no settings");
-        check.WhatWasRead = "no settings";
+        check.NotOfKind("it holds no settings", "no settings");
         return;
     }
     if (HasSection(store, "GSH") || CountSections(store, "GSH", 1).highest > 0)
@@ -372,6 +373,12 @@ bool KeepBeforeChanging(const TDocumentFile& doc) {
 }
 
 bool WriteDocumentFile(TDocumentFile& doc) {
+    // A command does not make a file of which nothing could be read over into a new document.
+    if (doc.Check.Unrecognised && !RefusesChange(doc)) {
+        fw::ShowMessage("The " + DocumentKindName(doc.Kind) + " " + doc.Path + " is damaged: " + doc.Check.Why +
+                        ".  Nothing of it could be read, so it was left as it is and nothing was changed in it.");
+        return false;
+    }
     if (!KeepBeforeChanging(doc)) return false;
     std::string text = doc.Store->FileText();
     if (fw::WriteFileAtomic(doc.Path, text)) {

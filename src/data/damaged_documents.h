@@ -41,9 +41,15 @@ std::string CountOfText(long long read, long long stated, const std::string& plu
 struct TDocumentCheck {
     std::string Why;          // the first fault found, for the teacher; empty when sound
     std::string WhatWasRead;  // "4 of 5 students"
+    // Nothing of the document's kind could be read (another kind of file, garbage, empty): a
+    // command that changes the document behind its window leaves such a file alone.
+    bool Unrecognised = false;
     bool Damaged() const { return !Why.empty(); }
     // A fault found: the first one stays the reason given.
     void Found(const std::string& why);
+    // The file holds nothing of the kind: why ("it is not a class file") and what was read
+    // instead ("nothing that belongs to a class").
+    void NotOfKind(const std::string& why, const std::string& whatWasRead);
     // A count a document states against its records as the reader took them: stated is false
     // when the count key is missing or unreadable; read is the number of records read,
     // highest the highest record number present (0 when none). The main count (students of a
@@ -51,12 +57,6 @@ struct TDocumentCheck {
     void Counted(const std::string& plural, bool stated, int64_t count, int64_t read, int64_t highest,
                  bool main = false);
 };
-
-// The number of records to read for a count: every record present, whatever the count says
-// (a damaged count never hides records, and no blank record is made up from a count).
-inline int64_t RecordsToRead(int64_t highestPresent, int64_t cap) {
-    return highestPresent < 0 ? 0 : highestPresent > cap ? cap : highestPresent;
-}
 
 // The numbers n of a store's sections named prefix + n (without regard to case; n written as
 // the program writes numbers), from first to limit, in order and each once: the records a
@@ -125,7 +125,8 @@ bool RefusesChange(const TDocumentFile& doc);
 // and where the original is. False when nothing may be written.
 bool KeepBeforeChanging(const TDocumentFile& doc);
 // Writes the document's store back through KeepBeforeChanging; false (said so) when it was
-// not written. Once written, the document is what was written: sound, its copy kept.
+// not written. A file of which nothing of its kind could be read is left as it is. Once
+// written, the document is what was written: sound, its copy kept.
 bool WriteDocumentFile(TDocumentFile& doc);
 
 // The documents a command that changes many of them leaves as they are: one that is damaged

@@ -494,8 +494,7 @@ void CheckTestFile(TMemIniFile& ini, TDocumentCheck& check) {
     std::vector<std::string> names;
     ini.ReadSections(names);
     if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return fw::SameText(n, "Main"); })) {
-        check.Found("it is not a test file");
-        check.WhatWasRead = "nothing that belongs to a test";
+        check.NotOfKind("it is not a test file", "nothing that belongs to a test");
         return;
     }
     const PresentTestItems present(ini);

@@ -15,6 +15,7 @@
 #include "data/test_file.h"
 #include "data/test_model.h"
 #include "framework/core/random.h"
+#include "gradebook/planner_link.h"
 #include "lessons/lesson_database.h"
 #include "reports/driver_setup.h"
 #include "support/temp_folder.h"
@@ -136,8 +137,11 @@ KindInfo TestKind() {
 KindInfo PlannerKind() {
     return {"Planner",
             [](const std::string& home, PathContext& context) {
+                // The planner of the class "Algebra".
+                data::AddIndexEntry(data::GbooksIndex, home + "GBOOKS/ALGEBRA.CSF", "Algebra", "");
                 lessons::TPlannerData& planner = context.planner;
                 planner.NewPlanner();
+                planner.SetClassIndex(1);
                 planner.LessonName = "Spring";
                 for (int i = 1; i <= 4; ++i) {
                     lessons::EventData e;
@@ -146,7 +150,6 @@ KindInfo PlannerKind() {
                     planner.Events.push_back(e);
                 }
                 planner.SavePlanner();
-                planner.NewPlanner();
                 return home + "LESSONS/SPRING.LSN";
             },
             "NumL=4",
@@ -181,6 +184,13 @@ std::vector<WritePath> OtherWritePaths() {
             } catch (const fw::Exception&) {
             }
         };
+        paths.push_back(p);
+    }
+    {
+        // The class "Algebra" is renamed in the gradebook: its planner follows the new name.
+        WritePath p{PlannerKind(), "renaming the planner's class"};
+        p.Write = [](const std::string&, PathContext&) { gradebook::RenamePlannerFile("Algebra", "Algebra II"); };
+        p.MayPassBy = true;
         paths.push_back(p);
     }
     return paths;

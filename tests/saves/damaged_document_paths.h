@@ -48,6 +48,9 @@ struct WritePath {
     std::function<void(const std::string& file, PathContext&)> Open;
     // Changes the document and writes it as the path does.
     std::function<void(const std::string& file, PathContext&)> Write;
+    // True for a command that finds its document by what the document says (a planner found by
+    // its class's name): one too damaged to say it is left alone, and need not be told of.
+    bool MayPassBy = false;
     // Files under the program folder the path changes besides the document and its copy.
     std::vector<std::string> AlsoChanged = {"TSETUP.TST"};
 };

@@ -60,4 +60,73 @@ inline std::vector<DamageForm> TextDamageForms() {
     };
 }
 
+// The damages of a document's counts, made from its count line ("NUMST=4"): one byte of the
+// count's key changed ("NUMSU=4": the count is missing while its records are there), and the
+// count one lower than the records it counts (the last record lies beyond it).
+inline std::vector<DamageForm> CountDamageForms(const std::string& countLine) {
+    const size_t eq = countLine.find('=');
+    std::string changedKey = countLine;
+    char& ch = changedKey[eq - 1];
+    ch = ch == 'Z' ? 'Y' : ch == 'z' ? 'y' : static_cast<char>(ch + 1);
+    const std::string lowered = countLine.substr(0, eq + 1) + std::to_string(std::stoi(countLine.substr(eq + 1)) - 1);
+    return {
+        {"CountKeyByteChanged", [=](const std::string& b) { return ReplacedOnce(b, countLine, changedKey); }},
+        {"RecordsBeyondCount", [=](const std::string& b) { return ReplacedOnce(b, countLine, lowered); }},
+    };
+}
+
+// Every damage form of a document whose count line is countLine.
+inline std::vector<DamageForm> AllDamageForms(const std::string& countLine) {
+    std::vector<DamageForm> all = TextDamageForms();
+    for (DamageForm& f : CountDamageForms(countLine)) all.push_back(std::move(f));
+    return all;
+}
+
+// The markers (values a sound file holds) a damaged file still holds readably: on a whole line,
+// ended by its line break and holding no byte that is no text, under a section name that holds
+// none either, in the file's own characters (UTF-16 read as its characters). What a write of the
+// document must keep.
+inline std::vector<std::string> ReadableMarkers(const std::string& damaged, const std::vector<std::string>& markers) {
+    std::string text = damaged;
+    if (text.size() >= 2 && text[0] == '\xff' && text[1] == '\xfe') {
+        text.clear();
+        for (size_t i = 2; i + 1 < damaged.size(); i += 2) text += damaged[i + 1] == '\0' ? damaged[i] : '?';
+    }
+    // The line around at: clean when it is whole and holds only text.
+    auto cleanLine = [&](size_t at, size_t& start) {
+        const size_t before = text.find_last_of("\r\n", at);
+        start = before == std::string::npos ? 0 : before + 1;
+        const size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) return false;
+        for (size_t i = start; i < end; ++i)
+            if (static_cast<uint8_t>(text[i]) < 0x20 && text[i] != '\t') return false;
+        return true;
+    };
+    std::vector<std::string> readable;
+    for (const std::string& m : markers) {
+        for (size_t at = text.find(m); at != std::string::npos; at = text.find(m, at + 1)) {
+            size_t start = 0;
+            bool clean = cleanLine(at, start);
+            // The section name above it, when the file has sections.
+            for (size_t line = start; clean && line > 0;) {
+                size_t last = line - 1;  // the last character of the lines above, past their breaks
+                while (last > 0 && (text[last] == '\r' || text[last] == '\n')) --last;
+                if (text[last] == '\r' || text[last] == '\n') break;
+                size_t above = 0;
+                const bool whole = cleanLine(last, above);
+                if (text[above] == '[') {
+                    clean = whole;
+                    break;
+                }
+                line = above;
+            }
+            if (clean) {
+                readable.push_back(m);
+                break;
+            }
+        }
+    }
+    return readable;
+}
+
 }  // namespace testsupport
