@@ -361,12 +361,23 @@ bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile
 
 bool RefusesChange(const TDocumentFile& doc) { return RefuseReadOnly(doc.Path); }
 
+void TellDamaged(TDocumentFile& doc) {
+    if (!doc.Check.Damaged() || doc.Told) return;
+    fw::ShowMessage("The " + DocumentKindName(doc.Kind) + " " + doc.Path + " is damaged: " + doc.Check.Why +
+                    ".  What could be read is used: " + doc.Check.WhatWasRead + ".");
+    doc.Told = true;
+}
+
 bool KeepBeforeChanging(const TDocumentFile& doc) {
     if (RefusesChange(doc)) return false;
     if (!doc.Check.Damaged()) return true;
     std::string copy = DamagedCopyPath(doc.Path);
     if (!KeepCopy(doc.Path, copy, doc.Bytes)) return false;
-    fw::ShowMessage("The " + DocumentKindName(doc.Kind) + " " + doc.Path + " is damaged: " + doc.Check.Why +
+    if (doc.Told)
+        fw::ShowMessage("The damaged " + DocumentKindName(doc.Kind) + " " + doc.Path + " was kept as " + copy +
+                        " before it was changed.");
+    else
+        fw::ShowMessage("The " + DocumentKindName(doc.Kind) + " " + doc.Path + " is damaged: " + doc.Check.Why +
                     ".  What could be read was kept: " + doc.Check.WhatWasRead + ".  The damaged file was kept as " +
                     copy + " before it was changed.");
     return true;

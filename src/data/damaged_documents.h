@@ -112,7 +112,11 @@ struct TDocumentFile {
     std::string Bytes;  // as read
     std::unique_ptr<TMemIniFile> Store;
     TDocumentCheck Check;
+    bool Told = false;  // the teacher has been told what is wrong with it
 };
+// Tells the teacher that a document a command reads is damaged, what is wrong and what of it
+// the command uses (nothing when it is sound, or was told already).
+void TellDamaged(TDocumentFile& doc);
 // Reads path (a settings-text kind) with its kind's check; false when it cannot be read at
 // all (missing or unreadable), with nothing said.
 bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc);

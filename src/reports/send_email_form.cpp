@@ -77,6 +77,8 @@ std::unique_ptr<data::gradebooktype> ReadEntryClass(int entry, data::TDocumentFi
         fw::ShowMessage(missing + name);
         return nullptr;
     }
+    // Addresses the damage took cannot be sent to: the teacher learns why.
+    data::TellDamaged(doc);
     return cls;
 }
 

@@ -75,12 +75,15 @@ inline void ExpectFourStudents(const std::string& path, int students = 4) {
 // The teacher was told that the class file at path is damaged, what was read and that the
 // original was kept as path + ".DAMAGED".
 inline bool ToldDamagedAndKept(const testsupport::ScriptedDialogs& dialogs, const std::string& path) {
-    for (const auto& r : dialogs.Records())
-        if (r.Text.find("The class file " + path + " is damaged: it holds bytes that are not text") == 0 &&
-            r.Text.find("What could be read was kept: 4 of 4 students") != std::string::npos &&
-            r.Text.find("kept as " + path + ".DAMAGED ") != std::string::npos)
-            return true;
-    return false;
+    // In one message, or (a command that said so when it read the class) in two.
+    bool told = false, kept = false;
+    for (const auto& r : dialogs.Records()) {
+        told = told || (r.Text.find("The class file " + path + " is damaged: it holds bytes that are not text") == 0 &&
+                        r.Text.find("could be read ") != std::string::npos &&
+                        r.Text.find(": 4 of 4 students") != std::string::npos);
+        kept = kept || r.Text.find("kept as " + path + ".DAMAGED ") != std::string::npos;
+    }
+    return told && kept;
 }
 
 // The teacher was told that the file at path is read-only and was left as it is.

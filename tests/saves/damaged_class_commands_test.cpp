@@ -31,6 +31,7 @@
 #include "reports/reports_ports.h"
 #include "reports/send_email_form.h"
 #include "shell/file_sharing.h"
+#include "support/damage_forms.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
@@ -158,16 +159,23 @@ bool MailNewPasswords(Home&, testsupport::ScriptedDialogs&, const std::string& p
     reports::TConfirm confirm(nullptr);
     reports::Confirm = &confirm;
     testsupport::ModalScript modals;
-    const bool readOnly = fw::FileIsReadOnly(path);
+    // The list of recipients comes up when the class has an address to send to (a damaged
+    // class may have lost them all) and can keep the passwords.
+    const auto cls = ReadBack(path);
+    const int email = data::StudentFieldIndex(*cls, "Student Email Address");
+    bool addressed = false;
+    for (int n = 1; n <= data::StudentCount(*cls) && email >= 1; ++n)
+        addressed = addressed || !data::GetStudentField(*cls, email, n).empty();
+    const bool sends = addressed && !fw::FileIsReadOnly(path);
     modals.Then([&](testsupport::FormDriver& f) {
-        if (!readOnly) modals.Then([](testsupport::FormDriver& yes) { yes.Click("BitBtn1"); });
+        if (sends) modals.Then([](testsupport::FormDriver& yes) { yes.Click("BitBtn1"); });
         f.Click("OkButton");
         if (form.ModalResult() == fw::mrNone) f.Click("CancelButton");
     });
     const bool sent = form.ShowPasswordBroadcastForClasses({"History"}, true) == fw::mrOk;
     reports::Confirm = nullptr;
     // Nothing goes out for a class that could not keep the passwords.
-    EXPECT_EQ(posts, readOnly ? 0 : 1);
+    EXPECT_EQ(posts, sends ? 1 : 0);
     return sent;
 }
 
@@ -228,6 +236,47 @@ TEST(DamagedClassCommands, ADamagedClassIsKeptBesideItAndWrittenAsReadWithTheCha
         EXPECT_TRUE(ReadFile(home.history + ".DAMAGED") == damaged) << "the original was not kept byte for byte";
         EXPECT_FALSE(fw::FileExists(home.history + ".DAMAGED2"));
         EXPECT_TRUE(datatest::ToldDamagedAndKept(dialogs, home.history));
+    }
+}
+
+// Every way a class file gets damaged, through every command: the teacher is told; the class is
+// either left byte for byte as it was, or written with its original kept byte for byte beside
+// it, every value the damaged file still held readably, and no score it lost written as 0.
+TEST(DamagedClassCommands, EveryDamageFormIsToldAndLosesNothingReadable) {
+    std::vector<std::string> markers;
+    for (const datatest::FixtureStudent& s : datatest::FourStudents())
+        for (const std::string& v : {s.Name, s.Email, s.Note}) markers.push_back("=" + v);
+    for (const Command& command : Commands()) {
+        for (const testsupport::DamageForm& damage : testsupport::AllDamageForms("NUMST=4")) {
+            SCOPED_TRACE(command.Name + " / " + damage.Name);
+            Home home;
+            const std::string damaged = damage.Apply(datatest::FourStudentClass());
+            ASSERT_NE(damaged, datatest::FourStudentClass());
+            WriteFile(home.history, damaged);
+            testsupport::ScriptedDialogs dialogs;
+            dialogs.SetAutoOk(true);
+            const bool done = command.Run(home, dialogs, home.history);
+            bool told = false;
+            for (const auto& r : dialogs.Records()) told = told || r.Text.find(" is damaged: ") != std::string::npos;
+            EXPECT_TRUE(told) << "the teacher was not told";
+            const std::string after = ReadFile(home.history);
+            if (after == damaged) {
+                EXPECT_FALSE(done) << "a command that changed nothing reported success";
+                continue;
+            }
+            EXPECT_TRUE(done);
+            ASSERT_TRUE(fw::FileExists(home.history + ".DAMAGED")) << "the original was not kept";
+            EXPECT_TRUE(ReadFile(home.history + ".DAMAGED") == damaged) << "the original was not kept byte for byte";
+            for (const std::string& m : testsupport::ReadableMarkers(damaged, markers))
+                EXPECT_NE(after.find(m), std::string::npos) << "lost: " << m;
+            data::TMemIniFile store("");
+            store.LoadFromText(after);
+            for (int64_t n : data::SectionNumbers(store, "STUD", 1))
+                for (const char* key : {"ES1", "ES2"}) {
+                    const std::string v = store.ReadString("STUD" + std::to_string(n), key, "");
+                    EXPECT_TRUE(v != "0" && v != "0.0") << "STUD" << n << " " << key << " came back as " << v;
+                }
+        }
     }
 }
 
