@@ -31,6 +31,7 @@
 #include "framework/graphics/printer.h"
 #include "framework/widgets/stdctrls.h"
 #include "page_fixture.h"
+#include "support/damage_forms.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
@@ -208,67 +209,78 @@ TEST_F(OnlineExams, CommandsOverManyClassesLeaveADamagedOrReadOnlyClassAsItIs) {
     data::AddIndexEntry(data::GbooksIndex, history, "History", "");
     data::AddIndexEntry(data::GbooksIndex, room, "Room 7", "");
     const std::string sound = testsupport::ReadFile(science);
-    const std::string damaged = datatest::WithNulInThirdStudent(datatest::FourStudentClass());
     const std::string readOnly = datatest::FourStudentClass();
-    const struct {
-        const char* name;
-        std::function<void()> run;
-        std::string notDone;
-    } commands[] = {
-        {"adding the exam",
-         [this] {
-             chosen = {1, 2, 3};
-             AddExamToGradebooks(true);
-             EXPECT_EQ(dialogs.Last().Text, "Done adding exam to gradebooks.");
-         },
-         "The exam was not added to these classes"},
-        {"posting the results",
-         [this] {
-             HandIn("Ann", false);
-             TPostExams dialog;
-             dialog.Prepare("Planet Quiz");
-             dialog.EmailStudents->SetChecked(false);
-             dialog.VerifyNameOnly->SetChecked(true);
-             dialog.OKButtonClick(nullptr);
-         },
-         "The results were not posted to these classes"},
-    };
-    for (const auto& command : commands) {
-        SCOPED_TRACE(command.name);
-        testsupport::WriteFile(science, sound);
-        testsupport::WriteFile(history, damaged);
-        testsupport::WriteFile(room, readOnly);
-        ASSERT_EQ(::chmod(room.c_str(), 0444), 0);
-        dialogs.SetAutoOk(true);
-        dialogs.ClearRecords();
-        command.run();
-        EXPECT_TRUE(testsupport::ReadFile(history) == damaged);
-        EXPECT_TRUE(testsupport::ReadFile(room) == readOnly);
-        struct stat st {};
-        ::stat(room.c_str(), &st);
-        EXPECT_EQ(st.st_mode & 0777, 0444u);
-        EXPECT_FALSE(fw::FileExists(history + ".DAMAGED"));
-        // The sound class took the exam (and Ann her score).
-        auto c = data::NewClassObject();
-        data::TMemIniFile store(science);
-        data::LoadClassFile(*c, store);
-        const int j = data::FindAssignment(*c, "Planet Quiz");
-        ASSERT_GE(j, 1);
-        if (std::string(command.name) == "posting the results") {
-            const int ann = data::StudentCount(*c);
-            ASSERT_EQ(data::GetStudentField(*c, 1, ann), "Ann");
-            EXPECT_NE(data::StudentAt(*c, ann)->RawScores.at(size_t(j - 1)), "");
+    // The class spoiled inside its third student (told word for word below), then damaged in
+    // every other way a file gets damaged.
+    std::vector<testsupport::DamageForm> forms = {{"NulInTheThirdStudent", datatest::WithNulInThirdStudent}};
+    for (testsupport::DamageForm& form : testsupport::AllDamageForms("NUMST=4")) forms.push_back(std::move(form));
+    for (const testsupport::DamageForm& form : forms) {
+        SCOPED_TRACE(form.Name);
+        const std::string damaged = form.Apply(datatest::FourStudentClass());
+        const struct {
+            const char* name;
+            std::function<void()> run;
+            std::string notDone;
+        } commands[] = {
+            {"adding the exam",
+             [this] {
+                 chosen = {1, 2, 3};
+                 AddExamToGradebooks(true);
+                 EXPECT_EQ(dialogs.Last().Text, "Done adding exam to gradebooks.");
+             },
+             "The exam was not added to these classes"},
+            {"posting the results",
+             [this] {
+                 HandIn("Ann", false);
+                 TPostExams dialog;
+                 dialog.Prepare("Planet Quiz");
+                 dialog.EmailStudents->SetChecked(false);
+                 dialog.VerifyNameOnly->SetChecked(true);
+                 dialog.OKButtonClick(nullptr);
+             },
+             "The results were not posted to these classes"},
+        };
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command.name);
+            testsupport::WriteFile(science, sound);
+            fw::DeleteFile(data::ExamsFilePath());  // Ann hands in once for each run
+            testsupport::WriteFile(history, damaged);
+            testsupport::WriteFile(room, readOnly);
+            ASSERT_EQ(::chmod(room.c_str(), 0444), 0);
+            dialogs.SetAutoOk(true);
+            dialogs.ClearRecords();
+            command.run();
+            EXPECT_TRUE(testsupport::ReadFile(history) == damaged);
+            EXPECT_TRUE(testsupport::ReadFile(room) == readOnly);
+            struct stat st {};
+            ::stat(room.c_str(), &st);
+            EXPECT_EQ(st.st_mode & 0777, 0444u);
+            EXPECT_FALSE(fw::FileExists(history + ".DAMAGED"));
+            // The sound class took the exam (and Ann her score).
+            auto c = data::NewClassObject();
+            data::TMemIniFile store(science);
+            data::LoadClassFile(*c, store);
+            const int j = data::FindAssignment(*c, "Planet Quiz");
+            ASSERT_GE(j, 1);
+            if (std::string(command.name) == "posting the results") {
+                const int ann = data::StudentCount(*c);
+                ASSERT_EQ(data::GetStudentField(*c, 1, ann), "Ann");
+                EXPECT_NE(data::StudentAt(*c, ann)->RawScores.at(size_t(j - 1)), "");
+            }
+            std::vector<std::string> told;
+            for (const auto& r : dialogs.Records())
+                if (r.Text.find(command.notDone) == 0) told.push_back(r.Text);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find("History (" + history + "): the class file is damaged: "), std::string::npos) << told[0];
+            if (form.Name == "NulInTheThirdStudent") {
+                EXPECT_EQ(told[0], command.notDone + ", which were left as they are:\r\nHistory (" + history +
+                                       "): the class file is damaged: it holds bytes that are not text (what could be read: "
+                                       "4 of 4 students).\r\nRoom 7 (" + room +
+                                       "): the file is read-only.\r\n\r\nOpen a damaged one to see what could be read: its "
+                                       "first save keeps the damaged original beside it.");
+            }
+            ::chmod(room.c_str(), 0644);
         }
-        std::vector<std::string> told;
-        for (const auto& r : dialogs.Records())
-            if (r.Text.find(command.notDone) == 0) told.push_back(r.Text);
-        EXPECT_EQ(told, std::vector<std::string>{
-                            command.notDone + ", which were left as they are:\r\nHistory (" + history +
-                            "): the class file is damaged: it holds bytes that are not text (what could be read: 4 of 4 "
-                            "students).\r\nRoom 7 (" + room +
-                            "): the file is read-only.\r\n\r\nOpen a damaged one to see what could be read: its first "
-                            "save keeps the damaged original beside it."});
-        ::chmod(room.c_str(), 0644);
     }
 }
 
