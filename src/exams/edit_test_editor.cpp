@@ -324,7 +324,7 @@ void TEditTest::FormResize(fw::TObject*) {
     // The page fills the visible pane (with room for the vertical bar), never more: the
     // scrolled area's own width would grow it with every layout.
     const int width = ScrollBox1->PaneWidth();
-    if (PaintBox1->Width() < width) PaintBox1->SetBounds(PaintBox1->Left(), PaintBox1->Top(), width, PaintBox1->Height());
+    if (PaintBox1->Width() != width) PaintBox1->SetBounds(PaintBox1->Left(), PaintBox1->Top(), width, PaintBox1->Height());
 }
 
 void TEditTest::EnterPickerMode() {

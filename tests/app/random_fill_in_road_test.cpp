@@ -405,6 +405,8 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
                 }
                 view.SetWidth(width);
                 g.ProcessMessages();
+                // And back: the page narrows with its pane again.
+                EXPECT_EQ(view.PaintBox1->Width(), view.ScrollBox1->PaneWidth());
                 Screenshot(view, std::string("random-fill-in-graded-") + s.name);
                 // The random question's versions and what follows them.
                 const exams::TDrawnText* versionTwo = nullptr;
