@@ -184,9 +184,16 @@ bool HasSection(TMemIniFile& store, const std::string& name) {
 }
 
 // A count key read strictly: false when it is missing or is no number.
-bool StatedCount(TMemIniFile& store, const std::string& section, const std::string& key, int64_t& count) {
+// A count that is there but reads as no number is damage of its own, even with no records
+// to count: a lenient reading elsewhere would take a number from it.
+bool StatedCount(TDocumentCheck& check, TMemIniFile& store, const std::string& section, const std::string& key,
+                 const std::string& plural, int64_t& count) {
+    const std::string text = fw::Trim(store.ReadString(section, key, ""));
     int32_t v = 0;
-    if (!TryParseInt32(fw::Trim(store.ReadString(section, key, "")), v)) return false;
+    if (!TryParseInt32(text, v)) {
+        if (!text.empty()) check.Found("its count of " + plural + " cannot be read");
+        return false;
+    }
     count = std::max<int32_t>(v, 0);
     return true;
 }
@@ -196,7 +203,7 @@ bool StatedCount(TMemIniFile& store, const std::string& section, const std::stri
 void CheckNumberedSections(TDocumentCheck& check, TMemIniFile& store, const std::string& countSection,
                            const std::string& key, const std::string& prefix, int64_t first, const std::string& plural) {
     int64_t count = 0;
-    const bool stated = StatedCount(store, countSection, key, count);
+    const bool stated = StatedCount(check, store, countSection, key, plural, count);
     const NumberedSections s = CountSections(store, prefix, first);
     // Records are numbered from first; "highest" counts them as a number of records.
     const int64_t highest = s.highest < first ? 0 : s.highest - first + 1;
@@ -258,11 +265,11 @@ void CheckSettings(TDocumentCheck& check, TMemIniFile& store) {
     for (const auto& index : kIndexes) {
         const std::string prefix = index[0];
         const NumberedSections s = CountSections(store, prefix, 1);
+        const std::string plural = std::string("entries in the list of ") + index[1];
         int64_t count = 0;
-        const bool stated = StatedCount(store, prefix + "s", "NT", count);
+        const bool stated = StatedCount(check, store, prefix + "s", "NT", plural, count);
         if (!stated && s.highest <= 0) continue;
-        check.Counted(std::string("entries in the list of ") + index[1], stated, count, s.present,
-                      std::max<int64_t>(s.highest, 0));
+        check.Counted(plural, stated, count, s.present, std::max<int64_t>(s.highest, 0));
     }
 }
 
