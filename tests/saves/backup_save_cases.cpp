@@ -14,22 +14,9 @@ namespace {
 
 using testsupport::WriteFile;
 
-struct BackupRun : SaveRun {
-    explicit BackupRun(const std::string& home) : Home(home) {
-        data::GlobalScales = data::ScaleSetType{};
-        data::SetBuiltInGradeScales(data::GlobalScales);
-        data::OpenSetupFile();
-        data::CreateFileIndexes();
-        data::LoadGlobalSettings();
-        shell::EmptyTransferFolder();
-    }
-    ~BackupRun() override {
-        data::SetupFile.reset();
-        data::GlobalSetup = data::globalsetuptype{};
-        data::GlobalScales = data::ScaleSetType{};
-        shell::RestoreLists = shell::TRestoreLists{};
-    }
-    std::string Home;
+struct BackupRun : DataRun {
+    explicit BackupRun(const std::string& home) : DataRun(home) { shell::EmptyTransferFolder(); }
+    ~BackupRun() override { shell::RestoreLists = shell::TRestoreLists{}; }
 };
 
 // The backup's copy of an exam replaces the older one on disk.

@@ -30,13 +30,8 @@ namespace {
 
 // A program folder with "Biology" (GBOOKS/BIO.CSF, thirty students with e-mail addresses and
 // no passwords yet) registered.
-struct ClassCommandRun : SaveRun {
-    explicit ClassCommandRun(const std::string& home) : Home(home) {
-        data::GlobalScales = data::ScaleSetType{};
-        data::SetBuiltInGradeScales(data::GlobalScales);
-        data::OpenSetupFile();
-        data::CreateFileIndexes();
-        data::LoadGlobalSettings();
+struct ClassCommandRun : DataRun {
+    explicit ClassCommandRun(const std::string& home) : DataRun(home) {
         auto cls = data::NewClassObject();
         data::InitNewClass(*cls);
         cls->CLASSNAME = "Biology";
@@ -53,11 +48,6 @@ struct ClassCommandRun : SaveRun {
         data::SaveClassFile(*cls, File());
         data::AddIndexEntry(data::GbooksIndex, File(), "Biology", "");
     }
-    ~ClassCommandRun() override {
-        data::SetupFile.reset();
-        data::GlobalSetup = data::globalsetuptype{};
-        data::GlobalScales = data::ScaleSetType{};
-    }
     std::string File() const override { return Home + "GBOOKS/BIO.CSF"; }
     std::string Folder() const override { return Home + "GBOOKS/"; }
     // Runs a command; true when it told the teacher that the class was not saved.
@@ -70,7 +60,6 @@ struct ClassCommandRun : SaveRun {
             if (r.Text.find("Could not save the class file") == 0) return true;
         return false;
     }
-    std::string Home;
 };
 
 // The received class shares its number with a local class: it takes a new one.

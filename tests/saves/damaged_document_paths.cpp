@@ -24,19 +24,9 @@ namespace damaged {
 
 using testsupport::WriteFile;
 
-ProgramState::ProgramState() {
-    data::GlobalScales = data::ScaleSetType{};
-    data::SetBuiltInGradeScales(data::GlobalScales);
-    data::OpenSetupFile();
-    data::CreateFileIndexes();
-    data::LoadGlobalSettings();
-    data::SetupFile->UpdateFile();
-}
+ProgramState::ProgramState() { data::SetupFile->UpdateFile(); }
 
 ProgramState::~ProgramState() {
-    data::SetupFile.reset();
-    data::GlobalSetup = data::globalsetuptype{};
-    data::GlobalScales = data::ScaleSetType{};
     data::CurrentClassFile = data::kUnnamedClass;
     data::CurrentDriverFile = data::kUnnamedDriver;
     data::FreeTest(data::CurrentTest);

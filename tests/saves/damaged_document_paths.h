@@ -9,6 +9,7 @@
 
 #include "gradebook/class_session.h"
 #include "lessons/planner_data.h"
+#include "save_cases.h"
 
 namespace testsupport {
 class ScriptedDialogs;
@@ -57,9 +58,9 @@ struct WritePath {
 
 // The program folder as the program's start leaves it: settings, indexes and scales. Settle
 // writes the settings as they stand, so that what a path changes shows against them.
-struct ProgramState {
+struct ProgramState : saves::DataProgram {
     ProgramState();
-    ~ProgramState();
+    ~ProgramState() override;
     void Settle();
 };
 

@@ -23,23 +23,12 @@ using testsupport::ReadFile;
 using testsupport::WriteFile;
 
 // A program folder with the settings and indexes, reset afterwards.
-struct DamagedRun : SaveRun {
-    explicit DamagedRun(const std::string& home) : Home(home) {
-        data::GlobalScales = data::ScaleSetType{};
-        data::SetBuiltInGradeScales(data::GlobalScales);
-        data::OpenSetupFile();
-        data::CreateFileIndexes();
-        data::LoadGlobalSettings();
-    }
+struct DamagedRun : DataRun {
+    explicit DamagedRun(const std::string& home) : DataRun(home) {}
     ~DamagedRun() override {
-        data::SetupFile.reset();
-        data::GlobalSetup = data::globalsetuptype{};
-        data::GlobalScales = data::ScaleSetType{};
         data::CurrentDriverFile = data::kUnnamedDriver;
         lessons::LessonDatabase() = {};
     }
-    std::string Folder() const override { return Home; }
-    std::string Home;
 };
 
 // A report whose count lost two of its objects, opened and changed.

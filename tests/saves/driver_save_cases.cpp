@@ -29,13 +29,8 @@ reports::FieldR Item(const std::string& name, const std::string& tag, const std:
 }
 
 // A driver window over a fresh program folder with a class of two students.
-struct DriverRun : SaveRun {
-    explicit DriverRun(const std::string& home) : Home(home) {
-        data::GlobalScales = data::ScaleSetType{};
-        data::SetBuiltInGradeScales(data::GlobalScales);
-        data::OpenSetupFile();
-        data::CreateFileIndexes();
-        data::LoadGlobalSettings();
+struct DriverRun : DataRun {
+    explicit DriverRun(const std::string& home) : DataRun(home) {
         auto cls = data::NewClassObject();
         data::InitNewClass(*cls);
         cls->CLASSNAME = "Room 4";
@@ -48,14 +43,8 @@ struct DriverRun : SaveRun {
                        Item("Student Fields:Name", "<STUDF:Name>", "#13#10"), Item("Misc:Next Student", "", ""),
                        Item("Misc:End Loop", "", "")};
     }
-    ~DriverRun() override {
-        data::SetupFile.reset();
-        data::GlobalSetup = data::globalsetuptype{};
-        data::GlobalScales = data::ScaleSetType{};
-        data::CurrentDriverFile = data::kUnnamedDriver;
-    }
+    ~DriverRun() override { data::CurrentDriverFile = data::kUnnamedDriver; }
     std::string Folder() const override { return Home + "DRIVERS/"; }
-    std::string Home;
     reports::TDriverSetup form{nullptr};
 };
 

@@ -45,6 +45,21 @@
 #include "zip/components.h"
 
 namespace saves {
+
+DataProgram::DataProgram() {
+    data::GlobalScales = data::ScaleSetType{};
+    data::SetBuiltInGradeScales(data::GlobalScales);
+    data::OpenSetupFile();
+    data::CreateFileIndexes();
+    data::LoadGlobalSettings();
+}
+
+DataProgram::~DataProgram() {
+    data::SetupFile.reset();
+    data::GlobalSetup = data::globalsetuptype{};
+    data::GlobalScales = data::ScaleSetType{};
+}
+
 namespace {
 
 using testsupport::ReadFile;
@@ -60,24 +75,6 @@ bool Raises(F&& save) {
         return true;
     }
 }
-
-// A save in a fresh program folder whose data layer state is reset afterwards.
-struct DataRun : SaveRun {
-    explicit DataRun(const std::string& home) : Home(home) {
-        data::GlobalScales = data::ScaleSetType{};
-        data::SetBuiltInGradeScales(data::GlobalScales);
-        data::OpenSetupFile();
-        data::CreateFileIndexes();
-        data::LoadGlobalSettings();
-    }
-    ~DataRun() override {
-        data::SetupFile.reset();
-        data::GlobalSetup = data::globalsetuptype{};
-        data::GlobalScales = data::ScaleSetType{};
-    }
-    std::string Folder() const override { return Home; }
-    std::string Home;
-};
 
 struct SetupFileRun : DataRun {
     explicit SetupFileRun(const std::string& home) : DataRun(home) {

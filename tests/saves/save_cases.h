@@ -28,6 +28,20 @@ struct SaveCase {
     std::vector<std::string> KeptAfterFailure = {};
 };
 
+// The data layer as the program's start leaves it in the program folder (TALLIBAR_HOME):
+// settings, indexes and grade scales; reset again at the end.
+struct DataProgram {
+    DataProgram();
+    virtual ~DataProgram();
+};
+
+// A save in a fresh program folder whose data layer state is reset afterwards.
+struct DataRun : SaveRun, DataProgram {
+    explicit DataRun(std::string home) : Home(std::move(home)) {}
+    std::string Folder() const override { return Home; }
+    std::string Home;
+};
+
 std::vector<SaveCase> AllSaveCases();
 // The saves of backup and restore (backup_save_cases.cpp).
 std::vector<SaveCase> BackupSaveCases();
