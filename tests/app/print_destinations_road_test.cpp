@@ -253,27 +253,6 @@ void ReadBoxes(const std::string& pdf, std::vector<Sheet>& sheets, std::vector<W
     }
 }
 
-// Sets an environment variable while it lives; the old value comes back after.
-class EnvScope {
-public:
-    EnvScope(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            had_ = true;
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvScope() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
-
 }  // namespace
 
 // A teacher whose home folder has no documents folder prints the gradebook's hard copy without
@@ -286,7 +265,7 @@ TEST_F(AppRoad, APrintoutWithoutANamedFileLiesInADocumentsFolderMadeForIt) {
     Seed("seating");
     const std::string home = Folder.File("home/"), docs = home + "Documents/";
     ASSERT_TRUE(fw::ForceDirectories(home));
-    EnvScope homeVar("HOME", home), config("XDG_CONFIG_HOME", Folder.File("config"));
+    testsupport::EnvScope homeVar("HOME", home), config("XDG_CONFIG_HOME", Folder.File("config"));
     // No folder set for printouts: they go where the teacher's would.
     fw::Printer().SetOutputFolder("");
     std::string printed, told, proposed, printedText;

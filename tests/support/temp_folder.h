@@ -1,6 +1,7 @@
 #pragma once
 // A fresh program folder for one test: a new temporary folder, set as TALLIBAR_HOME while the
 // object lives and removed with everything in it afterwards.
+#include <cstdlib>
 #include <string>
 
 namespace testsupport {
@@ -33,5 +34,26 @@ std::string RunCapture(const std::string& command);
 bool FileExists(const std::string& path);
 // The folder of the hand-made fixtures (tests/fixtures/), ending in "/".
 std::string FixturePath(const std::string& relative);
+
+// Sets an environment variable while it lives; the old value comes back after.
+class EnvScope {
+public:
+    EnvScope(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            had_ = true;
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvScope() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
 
 }  // namespace testsupport

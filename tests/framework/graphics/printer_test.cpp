@@ -411,27 +411,6 @@ TEST(Printer, JobsWithoutANamedFileMakeNewFilesAndSayWhere) {
     EXPECT_EQ(fresh.ProposedFileName(), p.home.File("docs/Printout.pdf"));
 }
 
-// Sets an environment variable for a scope and puts the old value back.
-class EnvScope {
-public:
-    EnvScope(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            had_ = true;
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvScope() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
-
 // A printout is never proposed or written in a folder that is not there: a home folder without
 // a documents folder gets one, and the printout of a job without a named file lies in it where
 // the teacher is told; where no documents folder can be made the home folder takes it; a last
@@ -440,7 +419,7 @@ TEST(Printer, PrintoutsGoToAFolderThatIsThere) {
     testsupport::TempProgramFolder tmp;
     const std::string home = tmp.File("home/"), docs = home + "Documents/";
     ASSERT_TRUE(ForceDirectories(home));
-    EnvScope homeVar("HOME", home), config("XDG_CONFIG_HOME", tmp.File("config"));
+    testsupport::EnvScope homeVar("HOME", home), config("XDG_CONFIG_HOME", tmp.File("config"));
     SetPrinterListProvider([] { return std::vector<std::string>(); });
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
