@@ -13,6 +13,7 @@
 #include "data/class_fixture.h"
 #include "data/grade_computation.h"
 #include "data/ports.h"
+#include "data/program_paths.h"
 #include "data/setup_file.h"
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"

@@ -125,7 +125,9 @@ TEST(Canvas, SolidBrushRectangleMatchesTheGeneralPath) {
                         const bool shows = clip != Outside && box.x1 != box.x2 && mode != TPenMode::pmNop &&
                                            !(style == TPenStyle::psClear && (std::abs(box.x2 - box.x1) < 2 ||
                                                                              std::abs(box.y2 - box.y1) < 2));
-                        if (shows) EXPECT_NE(fast, AllPixels(untouched)) << box.name;
+                        if (shows) {
+                            EXPECT_NE(fast, AllPixels(untouched)) << box.name;
+                        }
                     }
 }
 

@@ -477,7 +477,10 @@ TEST(Printer, PageSizedBuffersStayInTheHeapThroughAPdfJob) {
         volatile char* in = static_cast<char*>(std::malloc(16 << 20));
         volatile char* out = static_cast<char*>(std::malloc(16 << 20));
         ASSERT_TRUE(in && out);
-        for (size_t k = 0; k < (1u << 20); k += 4096) in[k] = out[k] = 1;
+        for (size_t k = 0; k < (1u << 20); k += 4096) {
+            in[k] = 1;
+            out[k] = 1;
+        }
         const struct mallinfo2 held = mallinfo2();
         EXPECT_EQ(held.hblks, mappedBefore) << "page " << page;
         std::free(const_cast<char*>(in));
