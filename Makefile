@@ -6,8 +6,10 @@ JOBS    ?= $(shell nproc)
 # backtrace or a sanitizer report, and much quicker to make than full debug information) and
 # optimise the test programs' own sources at -Og (a quarter quicker to compile than -O1, and
 # they run briefly); the program and its libraries stay at -O2.
-# They compile the sources of the targets cmake/FastBuild.cmake lists in unity batches.
-LEAN_FLAGS  ?= -DTALLIBAR_TEST_OPTIMIZE=-Og -DTALLIBAR_UNITY=ON
+# They compile the sources of the targets cmake/FastBuild.cmake lists in unity batches;
+# UNITY=OFF compiles every file on its own instead, as a plain `cmake` build does.
+UNITY       ?= ON
+LEAN_FLAGS  ?= -DTALLIBAR_TEST_OPTIMIZE=-Og -DTALLIBAR_UNITY=$(UNITY)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" $(LEAN_FLAGS)
 
 .PHONY: all deps deps-run deps-fuzz configure build run test bench fuzz test-sanitize clean

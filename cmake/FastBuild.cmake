@@ -11,8 +11,9 @@ option(TALLIBAR_PCH "Precompile the shared headers" OFF)
 # batches of TALLIBAR_UNITY_BATCH files, each batch as one translation unit: the headers every
 # file of a folder includes (the standard library, GoogleTest, Qt, our own) are read and their
 # templates instantiated once per batch rather than once per file. It roughly halves the CPU
-# time of a cold build (CI builds with it, from the Makefile); everyday builds leave it off, so
-# an edit recompiles one file.
+# time of a cold build (the Makefile's commands build with it); everyday builds leave it off, so
+# an edit recompiles one file. CI builds both ways: its sanitizer run in batches (every library
+# and the test programs it runs), its plain run (`make test UNITY=OFF`) without them.
 # A batch is the files of one target in the order they are listed (for globbed folders, by
 # name), so a file may only clash with another file of its own target: two definitions of one
 # name at file scope (in an anonymous namespace, `static`, or a macro defined and not undefined)
@@ -23,6 +24,9 @@ option(TALLIBAR_PCH "Precompile the shared headers" OFF)
 # file out of the batches in its folder's CMakeLists.txt:
 #   set_source_files_properties(that_file.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # (compiled alone then, as without this option). `cmake -DTALLIBAR_UNITY=OFF` builds the plain way.
+# A batch also hides a missing include: a file that uses a name whose header only an earlier
+# file of its batch includes builds in the batch and fails without batches (CI's plain run
+# builds without them to catch that).
 # TALLIBAR_UNITY_TARGETS lists the targets batched: those checked to build and pass so. Add a
 # target once `cmake -DTALLIBAR_UNITY=ON` builds it cleanly and its tests pass. Test files share
 # helper names at file scope (an anonymous `Fixture`, `Doc`, `Selected` in many files), which one

@@ -26,7 +26,7 @@ reports::FieldR Item(const std::string& name, const std::string& tag, const std:
     f.UFF = !separator.empty();
     f.FF = separator;
     f.UEC = quoted;
-    f.EC = "\"";
+    f.EC = std::string(1, '"');  // (assigning "\"" makes g++ 12 warn wrongly of an overlapping copy)
     return f;
 }
 

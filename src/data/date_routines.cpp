@@ -76,8 +76,11 @@ std::string Pack(const std::string& res, const std::string& pic) {
     return out;
 }
 
-// Reads one field (step 9 of the picture rules): the default when the lengths differ or the
-// picture has no such letter, -1 when nothing or no number is found there.
+// Reads the field of one letter from a date text laid out by its picture: the characters of
+// text under the picture's first run of that letter (either case), blanks left out, as a
+// number; for 'n' the month whose name starts with them (case ignored). The default when the
+// text is not as long as the picture or the picture has no such letter; -1 when the run holds
+// only blanks, or what it holds is no number (no month's name).
 int ReadField(const std::string& pic, const std::string& text, char lower, int def) {
     if (text.size() != pic.size()) return def;
     size_t a = pic.find(lower), b = pic.find(fw::UpCase(lower));

@@ -2,7 +2,6 @@
 #include "exams/dialog_parts.h"
 
 #include "data/common_helpers.h"
-#include "framework/widgets/keys.h"
 #include "framework/widgets/menus.h"
 #include "spell/spell_check.h"
 #include "spell/wp_spell_check.h"
@@ -79,15 +78,6 @@ void AskBeforeClosing(bool& closingByButton, bool& canClose) {
     } catch (...) {
         canClose = true;
     }
-}
-
-void BindHelpKey(fw::TForm& form, int context) {
-    form.SetKeyPreview(true);
-    form.OnKeyDown = [context](fw::TObject*, uint16_t& key, fw::TShiftState) {
-        if (key != fw::VK_F1) return;
-        data::ShowOnlineHelp(context);
-        key = 0;
-    };
 }
 
 }  // namespace exams

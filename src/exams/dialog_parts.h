@@ -50,7 +50,5 @@ T* AddSpellDialog(fw::TComponent* owner, const std::string& name);
 // closed any other way they ask "Are you sure you want to cancel?" and No keeps them open.
 // A failing question lets the dialog close.
 void AskBeforeClosing(bool& closingByButton, bool& canClose);
-// F1 on the form opens the on-line help page of the context.
-void BindHelpKey(fw::TForm& form, int context);
 
 }  // namespace exams

@@ -14,6 +14,7 @@
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
+#include "reports/help_key.h"
 #include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/toolbar/rt_toolbar.h"
 #include "spell/spell_check.h"
@@ -60,7 +61,7 @@ TEditQuestion::TEditQuestion(fw::TComponent* owner) : fw::TForm(owner) {
     CreateControls();
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnShow = [this](fw::TObject* s) { FormShow(s); };
-    BindHelpKey(*this, kQuestionHelpContext);
+    reports::BindHelpKey(*this, kQuestionHelpContext);
     PrepareRandomOptions();
 }
 

@@ -10,6 +10,7 @@
 #include "framework/widgets/keys.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
+#include "reports/help_key.h"
 #include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/toolbar/rt_toolbar.h"
 #include "spell/spell_check.h"
@@ -81,7 +82,7 @@ TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
 
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnShow = [this](fw::TObject* s) { FormShow(s); };
-    BindHelpKey(*this, kSectionHelpContext);
+    reports::BindHelpKey(*this, kSectionHelpContext);
     PrepareNewSection();
 }
 

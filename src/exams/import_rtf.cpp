@@ -7,6 +7,7 @@
 #include "exams/exam_import.h"
 #include "exams/rich_text_services.h"
 #include "framework/widgets/stdctrls.h"
+#include "reports/help_key.h"
 #include "richtext/editor/component/rich_text.h"
 
 namespace exams {
@@ -43,7 +44,7 @@ TImportRTF::TImportRTF(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton = AddButton(this, this, "CancelButton", "&Cancel", 320, 170, 88, 27, nullptr);
     CancelButton->SetModalResult(fw::mrCancel);
     CancelButton->SetCancel(true);
-    BindHelpKey(*this, kImportRtfHelpContext);
+    reports::BindHelpKey(*this, kImportRtfHelpContext);
     ResetMarkers();
 }
 

@@ -12,6 +12,7 @@
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/stdctrls.h"
+#include "reports/help_key.h"
 
 namespace exams {
 
@@ -74,7 +75,7 @@ TImportSections::TImportSections(fw::TComponent* owner) : fw::TForm(owner) {
         if (!closingByButton_) RestoreCurrentTest();
         closingByButton_ = false;
     };
-    BindHelpKey(*this, kImportHelpContext);
+    reports::BindHelpKey(*this, kImportHelpContext);
 }
 
 TImportSections::~TImportSections() {
@@ -249,7 +250,7 @@ TRandomizeForm::TRandomizeForm(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton = AddButton(this, this, "CancelButton", "&Cancel", 263, 110, 85, 27,
                              [this](fw::TObject*) { SetModalResult(fw::mrCancel); });
     CancelButton->SetCancel(true);
-    BindHelpKey(*this, kRandomizeHelpContext);
+    reports::BindHelpKey(*this, kRandomizeHelpContext);
 }
 
 void TRandomizeForm::OkButtonClick() {

@@ -18,6 +18,7 @@
 #include "framework/core/exception.h"
 #include "framework/core/pascal.h"
 #include "grid/datagrid/data_grid.h"
+#include "reports/help_key.h"
 
 namespace exams {
 
@@ -63,7 +64,7 @@ TPostExams::TPostExams(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton = AddButton(this, this, "CancelButton", "&Cancel", 260, 126, 90, 27, nullptr);
     CancelButton->SetModalResult(fw::mrCancel);
     CancelButton->SetCancel(true);
-    BindHelpKey(*this, kPostExamsHelp);
+    reports::BindHelpKey(*this, kPostExamsHelp);
 }
 
 void TPostExams::Prepare(const std::string& testName) {

@@ -279,7 +279,8 @@ void TReportRenderer::RenderTextObject(const std::string& text, int32_t x, bool 
         if (!measureOnly) Html.HtmlText(Canvas().Font(), expanded);
         return;
     }
-    if (expanded.empty()) expanded = " ";
+    // (push_back rather than assigning " ": g++ 12 warns wrongly of an overlapping copy there)
+    if (expanded.empty()) expanded.push_back(' ');
     const int32_t usable = TargetWidth() - PageMargins.Right - ReportX(0);
     fw::TCanvas& canvas = Canvas();
     std::string line;

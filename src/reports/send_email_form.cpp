@@ -18,6 +18,7 @@
 #include "framework/core/pascal.h"
 #include "framework/widgets/stdctrls.h"
 #include "reports/email_records.h"
+#include "reports/help_key.h"
 #include "reports/merge_fields.h"
 #include "reports/reports_ports.h"
 
@@ -119,12 +120,7 @@ TSendEmailForm::TSendEmailForm(fw::TComponent* owner) : fw::TForm(owner) {
     FieldsLB->OnClick = [this](fw::TObject* s) { FieldsLBClick(s); };
     OkButton->OnClick = [this](fw::TObject* s) { OkButtonClick(s); };
     OnClose = [this](fw::TObject* s, fw::TCloseAction& a) { FormClose(s, a); };
-    SetKeyPreview(true);
-    OnKeyDown = [this](fw::TObject*, uint16_t& key, fw::TShiftState) {
-        if (key != fw::VK_F1) return;
-        FormHelp();
-        key = 0;
-    };
+    BindHelpKey(*this, [this] { FormHelp(); });
     FormCreate(this);
 }
 
@@ -509,12 +505,7 @@ TConfirm::TConfirm(fw::TComponent* owner) : fw::TForm(owner) {
     BitBtn1->SetKind(fw::TBitBtnKind::bkYes);
     BitBtn2 = Make<fw::TBitBtn>(this, this, "BitBtn2", 188, 262, 80, 27);
     BitBtn2->SetKind(fw::TBitBtnKind::bkNo);
-    SetKeyPreview(true);
-    OnKeyDown = [](fw::TObject*, uint16_t& key, fw::TShiftState) {
-        if (key != fw::VK_F1) return;
-        data::ShowOnlineHelp(0);
-        key = 0;
-    };
+    BindHelpKey(*this, kReportsHelpContext);
 }
 
 }  // namespace reports

@@ -19,7 +19,7 @@
 #include "framework/graphics/font.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
-#include "shell/online_help.h"
+#include "reports/help_key.h"
 
 namespace shell {
 
@@ -84,7 +84,7 @@ TTheMainForm::TTheMainForm(fw::TComponent* owner) : fw::TForm(owner) {
     OnShow = [this](fw::TObject*) { FormShow(); };
     OnCloseQuery = [this](fw::TObject*, bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](fw::TObject*, fw::TCloseAction&) { FormClose(); };
-    BindHelpKey(*this, [] { data::ShowOnlineHelp(1); });
+    reports::BindHelpKey(*this, 1);
     FormCreate();
 }
 

@@ -11,7 +11,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/graphics/font.h"
-#include "shell/online_help.h"
+#include "reports/help_key.h"
 #include "shell/proxy_dialog.h"
 
 namespace shell {
@@ -152,7 +152,7 @@ TOnlineOptions::TOnlineOptions(fw::TComponent* owner) : fw::TForm(owner) {
     OnCloseQuery = [this](fw::TObject*, bool& canClose) {
         if (!closeAllowed_) canClose = data::AskYesNo("Are you sure you want to cancel?");
     };
-    BindHelpKey(*this, [this] { FormHelp(); });
+    reports::BindHelpKey(*this, [this] { FormHelp(); });
 }
 
 TOnlineOptions::~TOnlineOptions() {

@@ -4,7 +4,7 @@
 
 #include "data/common_helpers.h"
 #include "data/setup_file.h"
-#include "shell/online_help.h"
+#include "reports/help_key.h"
 
 namespace shell {
 
@@ -60,7 +60,7 @@ TSelectClasses::TSelectClasses(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton->SetCancel(true);
     CancelButton->SetBounds(166, 278, 80, 27);
 
-    BindHelpKey(*this, [this] { FormHelp(); });
+    reports::BindHelpKey(*this, [this] { FormHelp(); });
 }
 
 void TSelectClasses::FillClassList() {

@@ -3,8 +3,12 @@
 // reseating, the manual mode, seat codes, the layout dialog and printing to PDF.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
@@ -534,9 +538,9 @@ TEST(SeatingChartWindow, TeamSetWithoutTeamsGivesAnEmptyChartThatPrints) {
     EXPECT_TRUE(w.c().SeatingCharts[1].TeamChart);
     EXPECT_TRUE(w.form->WorkingSeats().empty());
 
-    // Kept beside the snapshots, so a person can look at the printed page.
-    const std::string pdf = testsupport::SnapshotFolder() + "seating-chart.pdf";
-    std::remove(pdf.c_str());
+    // Printed into this run's own program folder (the program runs alone and again in the
+    // shuffled pass, and the two may run at once).
+    const std::string pdf = w.t.home.home.File("seating-chart.pdf");
     fw::Printer().SetFileName(pdf);
     testsupport::ScriptedDialogs dialogs;
     dialogs.AnswerPrint({});
@@ -556,6 +560,13 @@ TEST(SeatingChartWindow, TeamSetWithoutTeamsGivesAnEmptyChartThatPrints) {
     EXPECT_NE(text.find("Biology: Room 1"), std::string::npos) << text;
     EXPECT_NE(text.find("Student"), std::string::npos) << text;
     EXPECT_NE(text.find("Teacher"), std::string::npos) << text;
+    // A copy beside the snapshots, so a person can look at the printed page; it is put there
+    // in one rename, so a run at the same time never sees half a file.
+    const std::string kept = testsupport::SnapshotFolder() + "seating-chart.pdf";
+    const std::string part = kept + "." + std::to_string(getpid());
+    std::error_code error;
+    std::filesystem::copy_file(pdf, part, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error) std::filesystem::rename(part, kept, error);
 }
 
 TEST(SeatingChartWindow, GradebookShowsTheStudentTheChartReturns) {

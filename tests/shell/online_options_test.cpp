@@ -391,13 +391,33 @@ TEST(OnlineOptions, EnsureRegisteredShowsTheFormToTheUnregistered) {
     EXPECT_EQ(s.server.LastRequest().Mode, "REGUSER");
 }
 
-TEST(OnlineOptions, Snapshot) {
+TEST(OnlineOptions, ThePictureShowsTheAccountWithThePasswordsMasked) {
     AccountScope s;
     data::GlobalSetup.FN = "Jane Roe";
     data::GlobalSetup.WN = "JANE";
+    data::GlobalSetup.WP = "secret";
     s.Open();
     s.driver.ProcessMessages();
     EXPECT_TRUE(testsupport::SaveSnapshot(s.form, testsupport::SnapshotFolder() + "shell_online_options.png"));
+    auto ink = [&](fw::TControl& c) {
+        s.driver.ProcessMessages();
+        return testsupport::InkPixels(*testsupport::Snapshot(s.form), testsupport::RectOnSnapshot(s.form, c));
+    };
+    // The settings show in their fields, under the line that says the teacher is not
+    // registered; the fields without a setting stay empty.
+    shell::TOnlineOptions& f = s.form;
+    for (fw::TControl* c : std::vector<fw::TControl*>{f.RegCaption, f.WWWName, f.WWWPassword, f.WWWPassword2,
+                                                      f.FullName, f.EmailAddr, f.SchoolName, f.QuestionEdit})
+        EXPECT_GT(ink(*c), 0) << c->Name();
+    for (fw::TControl* c : std::vector<fw::TControl*>{f.Addr1, f.Addr2, f.Addr3, f.Addr4, f.AnswerEdit})
+        EXPECT_EQ(ink(*c), 0) << c->Name();
+    // The passwords show as stars: another password of as many letters draws the same.
+    const int masked = ink(*f.WWWPassword2);
+    f.WWWPassword2->SetText("QWERTY");
+    EXPECT_EQ(ink(*f.WWWPassword2), masked);
+    // A field's text leaves the picture with it.
+    f.FullName->SetText("");
+    EXPECT_EQ(ink(*f.FullName), 0);
 }
 
 // ---- the proxy dialog ----

@@ -84,7 +84,7 @@ TEST(SelectClasses, SeveralClassesAreTickedAndReadByPosition) {
     EXPECT_EQ(dialog.ShowModal(), fw::mrCancel);
 }
 
-TEST(SelectClasses, F1OpensTheOnlineHelpPage) {
+TEST(SelectClasses, F1OpensTheOnlineHelpPageWithShiftToo) {
     ShellScope s;
     shelltest::LoggingOpener opener;
     shell::TSelectClasses dialog(nullptr);
@@ -92,9 +92,12 @@ TEST(SelectClasses, F1OpensTheOnlineHelpPage) {
     testsupport::FormDriver d(dialog);
     d.Show();
     d.Focus("OkButton");
-    d.PressKey(fw::VK_F1);
-    ASSERT_EQ(opener.Opened.size(), 1u);
-    EXPECT_NE(opener.Opened[0].find("HLPN=7"), std::string::npos) << opener.Opened[0];
+    for (const fw::TShiftState shift : {fw::TShiftState{}, fw::TShiftState{fw::ssShift}}) {
+        opener.Opened.clear();
+        d.PressKey(fw::VK_F1, shift);
+        ASSERT_EQ(opener.Opened.size(), 1u) << (shift.Empty() ? "F1" : "Shift+F1");
+        EXPECT_NE(opener.Opened[0].find("HLPN=7"), std::string::npos) << opener.Opened[0];
+    }
     dialog.Hide();
 }
 

@@ -7,10 +7,11 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "framework/widgets/controls.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/messages.h"
-#include <vector>
 
 namespace fw {
 

@@ -246,7 +246,7 @@ public:
     void RenumberParagraphs();
     std::string PlainText() const;  // paragraphs joined with CR LF (tests and tools)
 
-    // ---- tables of Part-level lists ----
+    // ---- document-wide tables: table definitions, footnotes, paragraph formats, outlines ----
     int32_t AddTableDef(const std::string& name, int32_t left, int32_t right, int32_t third);
     void SetTableDef(int32_t number, const std::string& name, int32_t left, int32_t right, int32_t third);
     TRtFootnote* AddFootnote(uint8_t kind, int32_t number, const std::string& text);

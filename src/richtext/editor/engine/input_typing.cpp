@@ -298,8 +298,10 @@ int TRtRTFTextInput::TypeDelete() {
     return DeleteAtCursor();
 }
 
-// Delete from step 2 on: the selection, hidden paragraphs after the end, one character or the
-// paragraph end at the cursor.
+// What Delete does once no selected object took it (and what Backspace does once it has put
+// the cursor before what it deletes): deletes the selection when there is one; else, at a
+// paragraph's end, first steps over the hidden paragraphs that follow, then deletes the
+// character or the paragraph end at the cursor.
 int TRtRTFTextInput::DeleteAtCursor() {
     DeletionChange = true;
     FireSaveForUndo(false);
