@@ -148,6 +148,36 @@ void EraseSectionsFrom(TCustomIniFile& store, const std::string& prefix, int64_t
     }
 }
 
+void RenumberRecords(TMemIniFile& store, const std::string& countSection, const std::string& countKey,
+                     const std::string& prefix, size_t cap) {
+    const std::vector<int64_t> numbers = SectionNumbers(store, prefix, 1);
+    int32_t stated = 0;
+    const bool counted = TryParseInt32(fw::Trim(store.ReadString(countSection, countKey, "")), stated);
+    const size_t kept = std::min<size_t>(numbers.size(), cap);
+    bool agree = counted && stated == static_cast<int32_t>(kept) && numbers.size() == kept;
+    for (size_t i = 0; agree && i < kept; ++i) agree = numbers[i] == static_cast<int64_t>(i) + 1;
+    // Neither a count nor a record: nothing to number.
+    if (agree || (numbers.empty() && store.ReadString(countSection, countKey, "").empty())) return;
+    // Each record's keyed lines; a section left with none holds nothing to keep.
+    std::vector<std::vector<std::pair<std::string, std::string>>> records;
+    for (size_t i = 0; i < kept; ++i) {
+        std::vector<std::string> lines;
+        store.ReadSectionValues(prefix + fw::IntToStr(numbers[i]), lines);
+        std::vector<std::pair<std::string, std::string>> keyed;
+        for (const std::string& line : lines) {
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos) keyed.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        }
+        if (!keyed.empty()) records.push_back(std::move(keyed));
+    }
+    EraseSectionsFrom(store, prefix, 1);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::string section = prefix + fw::IntToStr(static_cast<int64_t>(i) + 1);
+        for (const auto& [key, value] : records[i]) store.WriteString(section, key, value);
+    }
+    store.WriteString(countSection, countKey, fw::IntToStr(static_cast<int64_t>(records.size())));
+}
+
 // ---- kinds ----
 
 std::string DocumentKindName(TDocumentKind kind) {

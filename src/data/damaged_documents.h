@@ -66,6 +66,12 @@ std::vector<int64_t> SectionNumbers(TCustomIniFile& store, const std::string& pr
 // Erases every section prefix + n, n from first on (each copy of a name a file holds twice):
 // what a writer does beyond its count, so that a record there only ever means damage.
 void EraseSectionsFrom(TCustomIniFile& store, const std::string& prefix, int64_t first);
+// The records prefix<n> of a store (up to cap of them) numbered 1..k in the order they stand,
+// with the count key stating k: code that walks records 1..count (the document indexes, a
+// planner's lessons) then reaches every record a damaged count left beyond it or a lost
+// section left a gap before, and the next record added overwrites none.
+void RenumberRecords(TMemIniFile& store, const std::string& countSection, const std::string& countKey,
+                     const std::string& prefix, size_t cap = SIZE_MAX);
 
 // ---- kinds ----
 

@@ -80,6 +80,9 @@ std::string RenamePlannerFile(const std::string& oldName, const std::string& new
         fw::ShowMessage("Could not access file: [" + path + "]");
         return "";
     }
+    // Its lessons numbered and counted as a planner's save writes them, so the file written is
+    // one the planner reads sound.
+    data::RenumberRecords(*planner.Store, "Lesson", "NumL", "Lesson");
     planner.Store->WriteString("Lesson", "CNAME", newName);
     planner.Store->WriteString("Lesson", "LNAME", "Planner for " + newName);
     // A failed write leaves the old planner file whole, and says so.

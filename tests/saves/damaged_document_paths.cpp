@@ -98,14 +98,14 @@ void NoScoreBecameZero(const std::string& written) {
 }  // namespace
 
 KindInfo ClassKind() {
-    return {"Class", [](const std::string& home, PathContext&) { return MakeClass(home, "ALGEBRA.CSF", "Algebra"); },
+    return {"Class", data::TDocumentKind::dkClass, [](const std::string& home, PathContext&) { return MakeClass(home, "ALGEBRA.CSF", "Algebra"); },
             "NUMST=10", ClassMarkers("Algebra"), NoScoreBecameZero};
 }
 
 namespace {
 
 KindInfo TestKind() {
-    return {"Test",
+    return {"Test", data::TDocumentKind::dkTest,
             [](const std::string& home, PathContext&) {
                 std::string text = "[Main]\r\nNumberSections=2\r\nTestName=Chapter 4\r\n";
                 for (int s = 1; s <= 2; ++s) {
@@ -125,7 +125,7 @@ KindInfo TestKind() {
 }
 
 KindInfo PlannerKind() {
-    return {"Planner",
+    return {"Planner", data::TDocumentKind::dkPlanner,
             [](const std::string& home, PathContext& context) {
                 // The planner of the class "Algebra".
                 data::AddIndexEntry(data::GbooksIndex, home + "GBOOKS/ALGEBRA.CSF", "Algebra", "");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/damaged_documents.h"
 #include "gradebook/class_session.h"
 #include "lessons/planner_data.h"
 #include "save_cases.h"
@@ -25,6 +26,7 @@ struct PathContext {
 
 struct KindInfo {
     std::string Name;
+    data::TDocumentKind Kind;
     // Writes the intact document under the program folder home (ending in "/") and answers its
     // path; the document is listed where the program lists it.
     std::function<std::string(const std::string& home, PathContext& context)> Make;

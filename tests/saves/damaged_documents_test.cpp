@@ -98,6 +98,11 @@ TEST(DamagedDocuments, EveryKindEveryDamageEveryPath) {
                 for (const std::string& m : testsupport::ReadableMarkers(damaged, path.Kind.Markers))
                     EXPECT_NE(written.find(m), std::string::npos) << "lost: " << m;
                 if (path.Kind.NoLostZero) path.Kind.NoLostZero(written);
+                // What a path writes is a sound document of its kind.
+                data::TMemIniFile store("");
+                store.LoadFromText(after.at(name));
+                const data::TDocumentCheck check = data::CheckDocument(path.Kind.Kind, store);
+                EXPECT_FALSE(check.Damaged()) << "written damaged: " << check.Why;
             }
             // Nothing but the document, its kept original and what the path itself changes.
             std::vector<std::string> changed = Changed(before, after);
