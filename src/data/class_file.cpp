@@ -853,6 +853,21 @@ bool ReadClassDocument(const std::string& path, TDocumentFile& doc, gradebooktyp
     }
 }
 
+bool ReadClassDocumentForChange(const std::string& path, TDocumentFile& doc) {
+    auto cls = NewClassObject();
+    if (!ReadClassDocument(path, doc, *cls)) return false;
+    if (!doc.Check.Damaged() || doc.Check.Unrecognised) return true;
+    auto store = std::make_unique<TMemIniFile>("");
+    try {
+        SaveClassToIni(*cls, *store);
+    } catch (const fw::Exception&) {
+        fw::ShowMessage(SaveFailureText("Could not save the class file " + doc.Path + "."));
+        return false;
+    }
+    doc.Store = std::move(store);
+    return true;
+}
+
 bool WriteClassDocument(gradebooktype& c, TDocumentFile& doc) {
     // The class as read with the command's change: an exact file, every student numbered
     // from 1 and counted, whatever the damaged file's counts said.

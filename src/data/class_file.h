@@ -43,6 +43,11 @@ bool ReadClassDocument(const std::string& path, TDocumentFile& doc, gradebooktyp
 // is refused and a damaged one kept beside it first, the teacher told; then the class is written
 // atomically. False, the teacher told, when nothing was written.
 bool WriteClassDocument(gradebooktype& c, TDocumentFile& doc);
+// A class file a command changes as settings text (a section added, a few keys set): read as
+// ReadClassDocument does; when it is damaged, its store becomes the class as read (every
+// student present numbered from 1 and counted), so the change is made to a sound file and what
+// is written reads sound. False when the file cannot be read, or (said so) that store not made.
+bool ReadClassDocumentForChange(const std::string& path, TDocumentFile& doc);
 
 void InitNewClass(gradebooktype& c);
 void ValidateClassData(gradebooktype& c);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/class_file.h"
 #include "data/damaged_documents.h"
 #include "data/date_routines.h"
 #include "data/ini_store.h"
@@ -63,7 +64,7 @@ bool WriteNoticeQueue(const data::gradebooktype& c, const std::string& path) {
         // The class file as read with its check: a damaged one (the teacher declined to save
         // the class it opened as) is kept beside it before the queue is written into it.
         data::TDocumentFile doc;
-        if (!data::ReadDocumentFile(data::TDocumentKind::dkClass, file, doc)) return false;
+        if (!data::ReadClassDocumentForChange(file, doc)) return false;
         data::TMemIniFile& store = *doc.Store;
         const int32_t old = store.ReadInteger(kClassSection, "AAEMPN", 0);
         const int32_t count = std::max(c.AAEMPN, 0);

@@ -106,22 +106,9 @@ bool DropEnrolmentRecords(const std::string& path, const std::vector<TEnrollee>&
 
 bool AppendEnrolleeToClassFile(const std::string& path, const std::vector<std::string>& values) {
     data::TDocumentFile doc;
-    auto cls = data::NewClassObject();
-    if (!data::ReadClassDocument(path, doc, *cls)) {
+    if (!data::ReadClassDocumentForChange(path, doc)) {
         fw::ShowMessage("Error: Could not save class file [" + path + "]");
         return false;
-    }
-    if (doc.Check.Damaged()) {
-        // What was read becomes the file (its original kept beside it when written): every
-        // student present numbered from 1 and counted.
-        auto store = std::make_unique<data::TMemIniFile>("");
-        try {
-            data::SaveClassToIni(*cls, *store);
-        } catch (const fw::Exception&) {
-            fw::ShowMessage(data::SaveFailureText("Error: Could not save class file [" + path + "]"));
-            return false;
-        }
-        doc.Store = std::move(store);
     }
     data::TMemIniFile& store = *doc.Store;
     // The new student follows every student present, whatever NUMST says.

@@ -271,6 +271,8 @@ TEST(DamagedClassCommands, EveryDamageFormIsToldAndLosesNothingReadable) {
                 EXPECT_NE(after.find(m), std::string::npos) << "lost: " << m;
             data::TMemIniFile store("");
             store.LoadFromText(after);
+            const data::TDocumentCheck check = data::CheckDocument(data::TDocumentKind::dkClass, store);
+            EXPECT_FALSE(check.Damaged()) << "written damaged: " << check.Why;
             for (int64_t n : data::SectionNumbers(store, "STUD", 1))
                 for (const char* key : {"ES1", "ES2"}) {
                     const std::string v = store.ReadString("STUD" + std::to_string(n), key, "");
