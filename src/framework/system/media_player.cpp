@@ -15,6 +15,8 @@
 #include <cmath>
 #include <map>
 
+#include <unistd.h>
+
 #include "framework/core/clock.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
@@ -198,11 +200,20 @@ bool PlaySound(const std::string& aliasOrFile) {
     std::string file = aliasOrFile;
     const std::string wave = SystemSoundWave(aliasOrFile);
     if (!wave.empty()) {
-        // Written once per run where the player can open it.
-        static std::map<std::string, std::string> written;
-        std::string& path = written[UpperCase(aliasOrFile)];
+        // Written once per run where the player can open it, under a name of this process's
+        // own: two programs running at once never write (or clear away) each other's file.
+        // The files go when the program ends.
+        struct SoundFiles {
+            std::map<std::string, std::string> paths;
+            ~SoundFiles() {
+                for (const auto& [alias, path] : paths) DeleteFile(path);
+            }
+        };
+        static SoundFiles written;
+        std::string& path = written.paths[UpperCase(aliasOrFile)];
         if (path.empty() || !FileExists(path)) {
-            const std::string p = QDir::tempPath().toStdString() + "/tallibar-sound-" + UpperCase(aliasOrFile) + ".wav";
+            const std::string p = QDir::tempPath().toStdString() + "/tallibar-sound-" + IntToStr(int64_t(::getpid())) +
+                                  "-" + UpperCase(aliasOrFile) + ".wav";
             if (!WriteFileAtomic(p, wave)) return false;
             path = p;
         }
