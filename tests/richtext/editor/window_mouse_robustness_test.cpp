@@ -3,7 +3,9 @@
 // any order and anywhere (also outside the text). The editor must keep a consistent text: paragraphs, the cursor and the
 // selection inside it. (Seed 2 once lost the whole text: a selection made backwards was written
 // from its later end, so a drop deleted it and inserted nothing; seed 16 cut a block of marked
-// cells and left the cursor past the end of its emptied cell.)
+// cells and left the cursor past the end of its emptied cell; a right click whose word the
+// handler replaced left the selection's anchor on a chunk the rewrap freed, which the next
+// release read.)
 #include <gtest/gtest.h>
 
 #include "framework/core/random.h"

@@ -414,7 +414,8 @@ int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
     auto locate = [&](int32_t offset, TLine*& line, int& p) {
         int32_t o = 0;
         for (TLine* l = par->FirstLine; l; l = l->Next) {
-            if (offset <= o + l->Len && (offset < o + l->Len || !l->Next)) {
+            // (an offset past the paragraph's new end lands at the end of its last line)
+            if (offset < o + l->Len || !l->Next) {
                 line = l;
                 p = std::clamp(offset - o, 0, int(l->Len));
                 return;

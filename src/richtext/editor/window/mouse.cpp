@@ -724,13 +724,15 @@ void TRtCustomRtfEdit::RightClickWord(fw::TMouseButton button, fw::TShiftState s
         if (text.size() > 255) text.resize(255);
         e.DeleteCharsInParagraph(par, inPar, to - from);
         e.InsertTextInParagraph(par, inPar, &attr, text);
-        // the cursor may have stood in a chunk the edit replaced
+        // the cursor, and the selection's anchor that stands with it, may have stood in a
+        // chunk the edit replaced: both go to the paragraph's start
         e.CurPar = par;
         e.CurLine = par->FirstLine;
         e.CurPos = 0;
         par->Flags |= parChanged;
         e.MeasureParagraph(par);
         e.WrapParagraph(par, false);
+        e.SetCursor(par, par->FirstLine, 0, false, false);
         e.ReformatChanged(false);
         e.Repaint();
     } else if (line->Attrs && (attr.Font != wordAttr.Font || attr.Size != wordAttr.Size ||
