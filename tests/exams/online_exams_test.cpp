@@ -355,17 +355,7 @@ TEST_F(OnlineExams, RandomFillInGradedAgainstEachVersionsValue) {
         SCOPED_TRACE(std::string("\"") + row.written + "\" " + row.first + " " + row.second);
         ClearCurrentTest();
         AddSection("Numbers", 0);
-        data::questionfields q = Question(data::qtFillIn, "What is <RNUM1> times <RNUM2>?", 4);
-        q.FILLINA = row.written;
-        q.MRO1 = 1;
-        q.MRO3 = 2;
-        q.MRO2 = "<RNUM1>*<RNUM2>";
-        q.SetVariableCount(2);
-        q.MRO4A_ = {1, 2};
-        q.MRO4E_ = {59, 23, 6, 7};
-        q.QRANS_ = {"1357", "42"};
-        data::SetAnswerVersionCount(q, 2);
-        data::AppendQuestion(q, 1);
+        data::AppendQuestion(RandomProductQuestion("What is <RNUM1> times <RNUM2>?", row.written), 1);
         data::examresulttype exam;
         exam.AddAnswer(1, 0, row.first);
         exam.AddAnswer(2, 0, row.second);

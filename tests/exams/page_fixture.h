@@ -43,6 +43,22 @@ inline data::questionfields Question(int kind, const std::string& text, double p
     return q;
 }
 
+// A fill-in question with random numbers in two versions, "What is 59 times 23?" and "What is
+// 6 times 7?", whose expression multiplies them (1357 and 42); its fill-in answer is `answer`.
+inline data::questionfields RandomProductQuestion(const std::string& text, const std::string& answer) {
+    data::questionfields q = Question(data::qtFillIn, text, 4);
+    q.FILLINA = answer;
+    q.MRO1 = 1;
+    q.MRO3 = 2;
+    q.MRO2 = "<RNUM1>*<RNUM2>";
+    q.SetVariableCount(2);
+    q.MRO4A_ = {1, 2};
+    q.MRO4E_ = {59, 23, 6, 7};
+    q.QRANS_ = {"1357", "42"};
+    data::SetAnswerVersionCount(q, 2);
+    return q;
+}
+
 inline void ClearCurrentTest() {
     data::FreeTest(data::CurrentTest);
     data::FreeTest(data::SavedTestCopy);

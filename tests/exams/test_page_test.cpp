@@ -275,17 +275,7 @@ TEST_F(TestPage, NoSheetIsLeftEmpty) {
 // on the key and on screen, as "<ANSWER>" would; a student copy shows none.
 TEST_F(TestPage, RandomFillInKeyShowsEachVersionsValue) {
     AddSection("Numbers", 0);
-    data::questionfields q = Question(data::qtFillIn, "What is <RNUM1> times <RNUM2>?", 4);
-    q.FILLINA = "";
-    q.MRO1 = 1;
-    q.MRO3 = 2;
-    q.MRO2 = "<RNUM1>*<RNUM2>";
-    q.SetVariableCount(2);
-    q.MRO4A_ = {1, 2};
-    q.MRO4E_ = {59, 23, 6, 7};
-    q.QRANS_ = {"1357", "42"};
-    data::SetAnswerVersionCount(q, 2);
-    data::AppendQuestion(q, 1);
+    data::AppendQuestion(RandomProductQuestion("What is <RNUM1> times <RNUM2>?", ""), 1);
     struct Row {
         bool printed, key;
         bool answers;
@@ -313,18 +303,10 @@ TEST_F(TestPage, RandomFillInKeyShowsEachVersionsValue) {
 // question still reads on one line, not one letter a line.
 TEST_F(TestPage, RichTextVersionsKeepTheirWidthInColumns) {
     AddSection("Numbers", 0);
-    data::questionfields q = Question(data::qtFillIn, "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 What is <RNUM1> times <RNUM2>?\\par}", 4);
-    q.FILLINA = "";
+    data::questionfields q = RandomProductQuestion(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 What is <RNUM1> times <RNUM2>?\\par}", "");
     q.EPL = false;
-    q.MRO1 = 1;
-    q.MRO3 = 2;
     q.PVIEW1 = -1;  // automatic columns
-    q.MRO2 = "<RNUM1>*<RNUM2>";
-    q.SetVariableCount(2);
-    q.MRO4A_ = {1, 2};
-    q.MRO4E_ = {59, 23, 6, 7};
-    q.QRANS_ = {"1357", "42"};
-    data::SetAnswerVersionCount(q, 2);
     data::AppendQuestion(q, 1);
     FakePrinterSurface printer(800, 1100);
     page.SetSurface(&printer);
