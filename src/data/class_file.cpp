@@ -845,8 +845,9 @@ void CheckClassFile(TMemIniFile& store, TDocumentCheck& check) {
 
 bool ReadClassDocument(const std::string& path, TDocumentFile& doc, gradebooktype& c) {
     try {
-        if (!ReadDocumentFile(TDocumentKind::dkClass, path, doc)) return false;
-        LoadClassFile(c, *doc.Store);
+        // The class check is its reading: the file is read once, into c.
+        if (!LoadDocumentFile(TDocumentKind::dkClass, path, doc)) return false;
+        LoadClassFile(c, *doc.Store, &doc.Check);
         return true;
     } catch (const fw::Exception&) {
         return false;  // a file too large to hold

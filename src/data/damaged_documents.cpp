@@ -116,22 +116,25 @@ void TDocumentCheck::Counted(const std::string& plural, bool stated, int64_t cou
         WhatWasRead = WhatWasRead.empty() ? said : WhatWasRead + ", " + said;
 }
 
+int64_t NumberAfterPrefix(std::string_view name, std::string_view prefix) {
+    if (name.size() <= prefix.size() || fw::CompareText(name.substr(0, prefix.size()), prefix) != 0) return -1;
+    const size_t digits = name.size() - prefix.size();
+    if (digits > 10 || (name[prefix.size()] == '0' && digits > 1)) return -1;
+    int64_t n = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
 std::vector<int64_t> SectionNumbers(TCustomIniFile& store, const std::string& prefix, int64_t first, int64_t limit) {
     std::vector<std::string> names;
     store.ReadSections(names);
     std::vector<int64_t> numbers;
     for (const std::string& name : names) {
-        if (name.size() <= prefix.size() || fw::CompareText(name.substr(0, prefix.size()), prefix) != 0) continue;
-        // The number as the program writes it: decimal digits, no sign, no leading zero.
-        const size_t digits = name.size() - prefix.size();
-        if (digits > 10 || (name[prefix.size()] == '0' && digits > 1)) continue;
-        int64_t n = 0;
-        bool number = true;
-        for (size_t i = prefix.size(); i < name.size() && number; ++i) {
-            number = name[i] >= '0' && name[i] <= '9';
-            n = n * 10 + (name[i] - '0');
-        }
-        if (number && n >= first && n <= limit) numbers.push_back(n);
+        const int64_t n = NumberAfterPrefix(name, prefix);
+        if (n >= first && n <= limit) numbers.push_back(n);
     }
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -376,6 +379,14 @@ void TDamagedOriginal::Forget() {
     bytes_.clear();
 }
 
+bool TDamagedOriginal::HoldWhenDamaged(TDocumentKind kind, const std::string& path, std::string bytes,
+                                       const TDocumentCheck& check, bool quiet) {
+    if (!check.Damaged()) return false;
+    Hold(path, std::move(bytes));
+    if (!quiet) ShowDamagedDocument(kind, path, check, copyPath_);
+    return true;
+}
+
 bool TDamagedOriginal::KeepBeforeReplacing(const std::string& target) {
     if (!held_ || !fw::SameText(target, path_)) return true;
     if (RefuseReadOnly(target)) return false;
@@ -384,7 +395,7 @@ bool TDamagedOriginal::KeepBeforeReplacing(const std::string& target) {
     return true;
 }
 
-bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc) {
+bool LoadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc) {
     doc.Kind = kind;
     doc.Path = path;
     doc.Bytes.clear();
@@ -392,16 +403,29 @@ bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile
     doc.Store = std::make_unique<TMemIniFile>("");
     if (!fw::FileExists(path) || !fw::ReadFileBytes(path, doc.Bytes)) return false;
     doc.Store->LoadFromText(doc.Bytes);
+    return true;
+}
+
+bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc) {
+    if (!LoadDocumentFile(kind, path, doc)) return false;
     doc.Check = CheckDocument(kind, *doc.Store);
     return true;
 }
 
 bool RefusesChange(const TDocumentFile& doc) { return RefuseReadOnly(doc.Path); }
 
+namespace {
+
+// "The class file X is damaged: why."
+std::string DamagedText(const TDocumentFile& doc) {
+    return "The " + DocumentKindName(doc.Kind) + " " + doc.Path + " is damaged: " + doc.Check.Why + ".";
+}
+
+}  // namespace
+
 void TellDamaged(TDocumentFile& doc) {
     if (!doc.Check.Damaged() || doc.Told) return;
-    fw::ShowMessage("The " + DocumentKindName(doc.Kind) + " " + doc.Path + " is damaged: " + doc.Check.Why +
-                    ".  What could be read is used: " + doc.Check.WhatWasRead + ".");
+    fw::ShowMessage(DamagedText(doc) + "  What could be read is used: " + doc.Check.WhatWasRead + ".");
     doc.Told = true;
 }
 
@@ -414,17 +438,16 @@ bool KeepBeforeChanging(const TDocumentFile& doc) {
         fw::ShowMessage("The damaged " + DocumentKindName(doc.Kind) + " " + doc.Path + " was kept as " + copy +
                         " before it was changed.");
     else
-        fw::ShowMessage("The " + DocumentKindName(doc.Kind) + " " + doc.Path + " is damaged: " + doc.Check.Why +
-                    ".  What could be read was kept: " + doc.Check.WhatWasRead + ".  The damaged file was kept as " +
-                    copy + " before it was changed.");
+        fw::ShowMessage(DamagedText(doc) + "  What could be read was kept: " + doc.Check.WhatWasRead +
+                        ".  The damaged file was kept as " + copy + " before it was changed.");
     return true;
 }
 
 bool WriteDocumentFile(TDocumentFile& doc) {
     // A command does not make a file of which nothing could be read over into a new document.
     if (doc.Check.Unrecognised && !RefusesChange(doc)) {
-        fw::ShowMessage("The " + DocumentKindName(doc.Kind) + " " + doc.Path + " is damaged: " + doc.Check.Why +
-                        ".  Nothing of it could be read, so it was left as it is and nothing was changed in it.");
+        fw::ShowMessage(DamagedText(doc) +
+                        "  Nothing of it could be read, so it was left as it is and nothing was changed in it.");
         return false;
     }
     if (!KeepBeforeChanging(doc)) return false;

@@ -58,6 +58,10 @@ struct TDocumentCheck {
                  bool main = false);
 };
 
+// The number n of a name prefix + n (the prefix without regard to case; n written as the
+// program writes numbers: decimal digits, no sign, no leading zero, at most ten digits); -1
+// for any other name. How a reader finds the numbered records and keys a file holds.
+int64_t NumberAfterPrefix(std::string_view name, std::string_view prefix);
 // The numbers n of a store's sections named prefix + n (without regard to case; n written as
 // the program writes numbers), from first to limit, in order and each once: the records a
 // reader takes, whatever the count that states them says.
@@ -96,6 +100,11 @@ class TDamagedOriginal {
 public:
     // Holds the bytes read from path, and the name they will be kept under.
     void Hold(const std::string& path, std::string bytes);
+    // How a window opens a document: when check found it damaged, its bytes are held and,
+    // unless quiet, the teacher is told what is wrong, what was read and where the original
+    // will be kept (ShowDamagedDocument). True when it was damaged.
+    bool HoldWhenDamaged(TDocumentKind kind, const std::string& path, std::string bytes, const TDocumentCheck& check,
+                         bool quiet = false);
     void Forget();
     bool Held() const { return held_; }
     const std::string& Path() const { return path_; }
@@ -123,8 +132,10 @@ struct TDocumentFile {
 // Tells the teacher that a document a command reads is damaged, what is wrong and what of it
 // the command uses (nothing when it is sound, or was told already).
 void TellDamaged(TDocumentFile& doc);
-// Reads path (a settings-text kind) with its kind's check; false when it cannot be read at
-// all (missing or unreadable), with nothing said.
+// Reads path (a settings-text kind) into doc's bytes and store, not yet checked; false when it
+// cannot be read at all (missing or unreadable), with nothing said.
+bool LoadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc);
+// The same with its kind's check.
 bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc);
 // A read-only document refuses any change (said so): a command that would do something it
 // cannot then record (send passwords, run an import) asks before it starts. False when the

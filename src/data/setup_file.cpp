@@ -110,19 +110,20 @@ void RenumberSetupRecords(TMemIniFile& store) {
 bool CheckSetupFileAtStart(bool existed) {
     SetupOriginal().Forget();
     if (!existed || !SetupFile) return false;
+    // The file as SetupFile read it is checked; its bytes are read again only when it is
+    // damaged, as the original to keep.
     TDocumentFile doc;
+    doc.Kind = TDocumentKind::dkSettings;
+    doc.Path = SetupFile->FileName();
+    doc.Check = CheckDocument(TDocumentKind::dkSettings, *SetupFile);
     // An empty file is what a start that ended before the settings were first written leaves
     // (the start creates the file empty): nothing in it could be lost.
-    if (!ReadDocumentFile(TDocumentKind::dkSettings, SetupFile->FileName(), doc) || doc.Bytes.empty() ||
-        !doc.Check.Damaged())
-        return false;
+    if (!doc.Check.Damaged() || !fw::ReadFileBytes(doc.Path, doc.Bytes) || doc.Bytes.empty()) return false;
     RenumberSetupRecords(*SetupFile);
     // The start writes the file before it ends, so the original is kept now, before anything
     // could write it; when it cannot be, the file is left as it is for the whole run.
-    if (!KeepBeforeChanging(doc)) {
-        SetupOriginal().Hold(doc.Path, std::move(doc.Bytes));
-        ShowDamagedDocument(TDocumentKind::dkSettings, doc.Path, doc.Check, SetupOriginal().CopyPath());
-    }
+    if (!KeepBeforeChanging(doc))
+        SetupOriginal().HoldWhenDamaged(TDocumentKind::dkSettings, doc.Path, std::move(doc.Bytes), doc.Check);
     return true;
 }
 

@@ -483,10 +483,7 @@ bool LoadTestFile(bool askSave) {
     ResetSelectionFlags(false, false);
     CopyTest(CurrentTest, SavedTestCopy, true);
     // A test that reads short says so; its original is kept beside it at the first save.
-    if (check.Damaged()) {
-        DamagedTestOriginal().Hold(CurrentTestFile, std::move(bytes));
-        ShowDamagedDocument(TDocumentKind::dkTest, CurrentTestFile, check, DamagedTestOriginal().CopyPath());
-    }
+    DamagedTestOriginal().HoldWhenDamaged(TDocumentKind::dkTest, CurrentTestFile, std::move(bytes), check);
     return true;
 }
 

@@ -75,10 +75,7 @@ bool TClassSession::Load(const std::string& lastClassFile) {
             ClassIndexEntry = data::FindIndexEntryByFile(data::GbooksIndex, lastClassFile);
             data::TDocumentCheck check;
             data::LoadClassFile(*class_, store, &check);
-            if (check.Damaged()) {
-                damaged_.Hold(lastClassFile, std::move(bytes));
-                data::ShowDamagedDocument(data::TDocumentKind::dkClass, lastClassFile, check, damaged_.CopyPath());
-            }
+            damaged_.HoldWhenDamaged(data::TDocumentKind::dkClass, lastClassFile, std::move(bytes), check);
             return true;
         } catch (const fw::Exception&) {
             // An unreadable file: say so and go on with a new class; the file stays as it is.
@@ -228,8 +225,7 @@ bool TClassSession::RetrieveGradebook(const std::string& classFile, const std::s
             bool backedUp = true;
             if (fw::FileExists(classFile)) backedUp = data::CopyFileChecked(classFile, backup);
             if (backedUp) {
-                std::string bytes;
-                if (fw::ReadFileBytes(temp, bytes) && fw::WriteFileAtomic(classFile, bytes)) {
+                if (fw::WriteFileAtomic(classFile, reply.Bytes)) {
                     replaced = true;
                 } else {
                     fw::ShowMessage("Error trying to create [" + classFile + "]");

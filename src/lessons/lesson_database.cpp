@@ -39,17 +39,8 @@ int FieldsHeld(data::TCustomIniFile& store, const std::string& section) {
     std::vector<std::string> keys;
     store.ReadSection(section, keys);
     int64_t fields = 0;
-    for (const std::string& key : keys) {
-        if (key.size() < 4 || (!fw::SameText(key.substr(0, 3), "FDA") && !fw::SameText(key.substr(0, 3), "FDB")))
-            continue;
-        int64_t j = 0;
-        bool number = key.size() - 3 <= 9;
-        for (size_t i = 3; i < key.size() && number; ++i) {
-            number = key[i] >= '0' && key[i] <= '9';
-            j = j * 10 + (key[i] - '0');
-        }
-        if (number) fields = std::max(fields, j + 1);
-    }
+    for (const std::string& key : keys)
+        fields = std::max({fields, data::NumberAfterPrefix(key, "FDA") + 1, data::NumberAfterPrefix(key, "FDB") + 1});
     return static_cast<int>(std::min<int64_t>(fields, INT32_MAX));
 }
 
@@ -95,9 +86,7 @@ void LoadLessonDatabase() {
     // the first write replaces it.
     if (!present) return;
     const data::TDocumentCheck check = data::CheckDocument(data::TDocumentKind::dkLessonDatabase, store);
-    if (!check.Damaged()) return;
-    db.Original.Hold(path, std::move(bytes));
-    data::ShowDamagedDocument(data::TDocumentKind::dkLessonDatabase, path, check, db.Original.CopyPath());
+    db.Original.HoldWhenDamaged(data::TDocumentKind::dkLessonDatabase, path, std::move(bytes), check);
 }
 
 bool WriteLessonDatabase() {

@@ -201,10 +201,7 @@ bool TPlannerData::LoadPlanner(const std::string& path, int entry, bool loadClas
     // A planner that reads short says so (a hidden reader stays quiet); its original is kept
     // beside it at the first save.
     const data::TDocumentCheck check = data::CheckDocument(data::TDocumentKind::dkPlanner, *store);
-    if (check.Damaged()) {
-        damaged_.Hold(path, std::move(bytes));
-        if (!quiet) data::ShowDamagedDocument(data::TDocumentKind::dkPlanner, path, check, damaged_.CopyPath());
-    }
+    damaged_.HoldWhenDamaged(data::TDocumentKind::dkPlanner, path, std::move(bytes), check, quiet);
     return true;
 }
 

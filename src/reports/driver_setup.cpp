@@ -233,10 +233,7 @@ void TDriverSetup::LoadDriver() {
         // A driver that reads short says so and keeps its original beside it at the first save.
         const data::TDocumentCheck check =
             present ? data::CheckDocument(data::TDocumentKind::dkDriver, *store) : data::TDocumentCheck();
-        if (check.Damaged()) {
-            damaged_.Hold(file, std::move(bytes));
-            data::ShowDamagedDocument(data::TDocumentKind::dkDriver, file, check, damaged_.CopyPath());
-        }
+        damaged_.HoldWhenDamaged(data::TDocumentKind::dkDriver, file, std::move(bytes), check);
     } catch (const fw::Exception&) {
         fw::ShowMessage("Could not access file: [" + data::CurrentDriverFile + "]");
     }

@@ -50,15 +50,8 @@ struct Reader {
         ini.ReadSection(section, keys);
         int64_t highest = 0;
         for (const std::string& k : keys) {
-            if (k.size() <= key.size() || k.size() - key.size() > 9 || !fw::SameText(k.substr(0, key.size()), key))
-                continue;
-            int64_t n = 0;
-            bool number = true;
-            for (size_t i = key.size(); i < k.size() && number; ++i) {
-                number = k[i] >= '0' && k[i] <= '9';
-                n = n * 10 + (k[i] - '0');
-            }
-            if (number && n <= bound) highest = std::max(highest, n);
+            const int64_t n = data::NumberAfterPrefix(k, key);
+            if (n <= bound) highest = std::max(highest, n);
         }
         return static_cast<int>(highest);
     }
@@ -287,10 +280,7 @@ bool LoadReportFromFile(ReportType& report, const std::string& path) {
     if (!LoadReportFile(report, *ini, &check)) return false;
     // A report that reads short opens with what was read, says so, and keeps its original
     // beside it at the first save.
-    if (check.Damaged()) {
-        report.Original.Hold(ini->FileName(), std::move(bytes));
-        data::ShowDamagedDocument(data::TDocumentKind::dkReport, ini->FileName(), check, report.Original.CopyPath());
-    }
+    report.Original.HoldWhenDamaged(data::TDocumentKind::dkReport, ini->FileName(), std::move(bytes), check);
     return true;
 }
 
