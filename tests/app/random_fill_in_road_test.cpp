@@ -364,11 +364,11 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
         ASSERT_NE(listed, graded.end());
 
         // In page order: choice, version 1, version 2, choice, true/false, words, true/false.
-        // Grading takes each version of the random question as a question of its own, so the
-        // section's 100 points go to seven questions. Ann left the second choice question
+        // The section's 100 points go to its six questions as on paper, the random question's
+        // share divided between its two versions. Ann left the second choice question
         // unanswered, Bo the last one.
-        const std::vector<std::string> annEarned = {"14.29", "14.29", "14.29", "0", "14.29", "14.29", "14.29"};
-        const std::vector<std::string> boEarned = {"0", "14.29", "0", "14.29", "14.29", "0", "0"};
+        const std::vector<std::string> annEarned = {"16.67", "8.33", "8.33", "0", "16.67", "16.67", "16.67"};
+        const std::vector<std::string> boEarned = {"0", "8.33", "0", "16.67", "16.67", "0", "0"};
         Modals.Then([&](testsupport::FormDriver& g) {
             ASSERT_EQ(g.Form().ClassName(), "TEditTest");
             auto& view = static_cast<exams::TEditTest&>(g.Form());
@@ -379,7 +379,7 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
                 const char* score;
                 const char* name;
             };
-            for (const Student& s : {Student{1, annEarned, "85.71", "ann"}, Student{2, boEarned, "42.86", "bo"}}) {
+            for (const Student& s : {Student{1, annEarned, "83.33", "ann"}, Student{2, boEarned, "41.67", "bo"}}) {
                 SCOPED_TRACE(s.name);
                 g.ChooseItem("FirstFieldLB", s.entry);
                 view.FirstFieldLBChange(view.FirstFieldLB);
@@ -430,6 +430,18 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
             once.Copies = 1;
             Dialogs.AnswerPrint(once);
             g.Click("PrintOutHardCopiesButton");
+
+            // ---- the grades posted to the gradebooks ----
+            Modals.Then([&](testsupport::FormDriver& p) {
+                ASSERT_EQ(p.Form().ClassName(), "TPostExams");
+                p.Click("EmailStudents");  // to the gradebooks only
+                Modals.Then([&](testsupport::FormDriver& r) {
+                    ASSERT_EQ(r.Form().ClassName(), "TPostExamsResults");
+                    r.Click("OKButton");
+                });
+                p.Click("OKButton");
+            });
+            g.Click("PostGrades");
             g.Click("ImportOKButton");
         });
         main.ChooseItem("SelectGradedExamLB", static_cast<int>(listed - graded.begin()));
@@ -441,14 +453,23 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
             ASSERT_EQ(PdfPages(gradedPdf), 2);
             const std::string ann = PdfPageText(gradedPdf, 1), bo = PdfPageText(gradedPdf, 2);
             EXPECT_NE(ann.find("Ann Lee"), std::string::npos) << ann;
-            EXPECT_NE(ann.find("85.71/100"), std::string::npos) << ann;
+            EXPECT_NE(ann.find("83.33/100"), std::string::npos) << ann;
             EXPECT_EQ(EarnedPoints(ann), annEarned) << ann;
             EXPECT_NE(bo.find("Bo Chan"), std::string::npos) << bo;
-            EXPECT_NE(bo.find("42.86/100"), std::string::npos) << bo;
+            EXPECT_NE(bo.find("41.67/100"), std::string::npos) << bo;
             EXPECT_EQ(EarnedPoints(bo), boEarned) << bo;
             EXPECT_EQ(bo.find("( pts)"), std::string::npos) << bo;
             testsupport::CommandOutput("pdftoppm -png -r 60 " + Quoted(gradedPdf) + " " +
                                        Quoted(testsupport::SnapshotFolder() + "app/random-fill-in-graded-paper"));
+        }
+        // Each gradebook holds the score the page showed: Ann in Math, Bo in Bio.
+        for (const auto& [file, score] : {std::pair<const char*, const char*>{"GBOOKS/MATH.CSF", "83.33"},
+                                          std::pair<const char*, const char*>{"GBOOKS/BIO.CSF", "41.67"}}) {
+            const std::string values = IniValues(Folder.File(file), {"ClassH/NE1", "STUD1/ES1"});
+            const size_t comma = values.find(',');
+            ASSERT_NE(comma, std::string::npos) << values;
+            EXPECT_EQ(values.substr(0, comma), kTestName) << file;
+            EXPECT_EQ(data::FormatUpTo2Decimals(fw::StrToFloat(values.substr(comma + 1))), score) << values;
         }
         CloseMainWindow();
     });
