@@ -5,7 +5,9 @@
 // dialog, each key showing every version's product and no page left blank; posted on line, two
 // students hand in (Ann multiplies right, Bo gets the second version wrong) and the grading view
 // marks each answer by its version's value, on screen and on the printed graded copies, with
-// the score beside the page and on it rounded alike and the points clear of the question.
+// the score beside the page and on it rounded alike and the points clear of the question;
+// posted to the gradebooks, each class holds the score the page showed. Every question is
+// worth on screen, on the graded copies and in the gradebook what the printed test gave it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,14 +89,21 @@ std::vector<std::string> AnswersShown(const std::string& text) {
     return out;
 }
 
-// The points each question earned, in page order: "(x pts)" lines that are not "of (x pts)".
-std::vector<std::string> EarnedPoints(const std::string& text) {
+// The points in page order: "(x pts)" lines that are not "of (x pts)" (on a printed test what
+// each question is worth, on a graded one what it earned), or with worth the "of (x pts)"
+// lines of a graded test.
+std::vector<std::string> PointsShown(const std::string& text, bool worth) {
     std::vector<std::string> out;
     const std::regex points(R"((of )?\(([0-9.]+) pts?\))");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), points); it != std::sregex_iterator(); ++it)
-        if (!(*it)[1].matched) out.push_back((*it)[2].str());
+        if ((*it)[1].matched == worth) out.push_back((*it)[2].str());
     return out;
 }
+std::vector<std::string> EarnedPoints(const std::string& text) { return PointsShown(text, false); }
+
+// What each question of "Times Tables" is worth, in page order: the section's 100 points
+// shared by its six questions, the random question's share divided between its two versions.
+const std::vector<std::string> kWorth = {"16.67", "8.33", "8.33", "16.67", "16.67", "16.67", "16.67"};
 
 int PdfPages(const std::string& pdf) {
     const std::string info = testsupport::CommandOutput("pdfinfo " + Quoted(pdf));
@@ -291,6 +300,7 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
                 EXPECT_EQ(sheet.find("ANSWER KEY") != std::string::npos, key) << sheet;
                 EXPECT_NE(sheet.find(std::string("Exam Code: ") + codes[i]), std::string::npos) << sheet;
                 EXPECT_NE(sheet.find(kTestName), std::string::npos) << sheet;
+                EXPECT_EQ(PointsShown(sheet, false), kWorth) << sheet;
                 const std::vector<Product> asked = ProductsAsked(sheet);
                 ASSERT_EQ(asked.size(), 2u) << sheet;
                 if (key) {
@@ -363,9 +373,8 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
         const auto listed = std::find(graded.begin(), graded.end(), kTestName);
         ASSERT_NE(listed, graded.end());
 
-        // In page order: choice, version 1, version 2, choice, true/false, words, true/false.
-        // The section's 100 points go to its six questions as on paper, the random question's
-        // share divided between its two versions. Ann left the second choice question
+        // In page order: choice, version 1, version 2, choice, true/false, words, true/false,
+        // each worth what the printed test gave it. Ann left the second choice question
         // unanswered, Bo the last one.
         const std::vector<std::string> annEarned = {"16.67", "8.33", "8.33", "0", "16.67", "16.67", "16.67"};
         const std::vector<std::string> boEarned = {"0", "8.33", "0", "16.67", "16.67", "0", "0"};
@@ -393,6 +402,7 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
                 std::string shown;
                 for (const exams::TDrawnText& t : page) shown += t.Text + "\n";
                 EXPECT_EQ(EarnedPoints(shown), s.earned) << shown;
+                EXPECT_EQ(PointsShown(shown, true), kWorth) << shown;
                 EXPECT_EQ(shown.find("( pts)"), std::string::npos);
                 // The page fits its pane: no wider than what the scroll box shows beside its bar.
                 EXPECT_LE(view.PaintBox1->Width(), view.ScrollBox1->PaneWidth());
@@ -455,6 +465,7 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
             EXPECT_NE(ann.find("Ann Lee"), std::string::npos) << ann;
             EXPECT_NE(ann.find("83.33/100"), std::string::npos) << ann;
             EXPECT_EQ(EarnedPoints(ann), annEarned) << ann;
+            EXPECT_EQ(PointsShown(ann, true), kWorth) << ann;
             EXPECT_NE(bo.find("Bo Chan"), std::string::npos) << bo;
             EXPECT_NE(bo.find("41.67/100"), std::string::npos) << bo;
             EXPECT_EQ(EarnedPoints(bo), boEarned) << bo;
