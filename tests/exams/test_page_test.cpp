@@ -105,9 +105,14 @@ TEST_F(TestPage, EveryKindDrawsItsParts) {
     for (int kind : {data::qtMultipleChoice, data::qtTrueFalse, data::qtMatching, data::qtEssay, data::qtFillIn})
         data::AppendQuestion(Question(kind, "Kind " + std::to_string(kind), 1), 1);
     data::CurrentTest.F = {"Name"};
+    // A matching item whose right-column entry was left blank still has its numbered line.
+    data::questiontype& matching = *data::QuestionAt(1, 3);
+    matching.QC = 3;
+    matching.ANS[3] = "Cow";
+    matching.TA[3] = 3;
     Redraw();
     for (const char* text : {"Chapter 3 Quiz", "Name:", "Kind 0", "A.     ", "B.     ", "Paris", "True.  ",
-                             "False. ", "Dog", " 1.    ", "Woof", "Answer: seven", "Kind 3", "5."})
+                             "False. ", "Dog", " 1.    ", "Woof", " 3.    ", "Answer: seven", "Kind 3", "5."})
         EXPECT_NE(Find(text), nullptr) << text;
     // On screen the correct choice is bold and blue; a student copy shows neither the fill-in
     // answer nor which choice is right.
