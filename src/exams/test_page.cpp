@@ -77,7 +77,7 @@ bool TTestPage::TakeClick(int32_t top, int32_t bottom) {
 }
 
 void TTestPage::BeginSelectedItem(int32_t y) {
-    itemSelected_ = true;
+    SelectedItem = true;
     // The selection shows on screen only; paper (a graded exam printed from the grading view
     // keeps the question graded last selected) stays black.
     if (!PrinterOutput) Font().SetColor(kSelectedColor);
@@ -88,7 +88,7 @@ void TTestPage::BeginSelectedItem(int32_t y) {
 }
 
 void TTestPage::EndSelectedItem(int32_t y) {
-    itemSelected_ = false;
+    SelectedItem = false;
     Font().SetColor(fw::clBlack);
     if (!MeasureOnly && !SizingPass) SelectedBottom = y;
 }
@@ -97,7 +97,7 @@ void TTestPage::DrawTestPage() {
     DrawAgain = false;
     DrawingNow = true;
     KeepWithNextDone = true;
-    itemSelected_ = false;
+    SelectedItem = false;
     NeededWidth = 0;
     struct EndOfPass {
         TTestPage& page;

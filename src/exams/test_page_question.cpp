@@ -287,7 +287,7 @@ void TTestPage::DrawChoices(const data::questiontype& q, int32_t textIndent, int
         const fw::TColor colour = Font().Color();
         if (correct) {
             SetBold(true);
-            if (!PrinterOutput && !itemSelected_) Font().SetColor(kCorrectColor);
+            if (!PrinterOutput && !SelectedItem) Font().SetColor(kCorrectColor);
         }
         int32_t x = textIndent;
         IndentX = -1;
