@@ -41,20 +41,27 @@ exams::TDrawnText PagePlace(exams::TEditTest& editor, const std::string& text) {
     return it == trace.end() ? exams::TDrawnText{} : *it;
 }
 
-using ExamsRoad = AppRoad;
+struct ExamsRoad : AppRoad {
+    // After the start-up: the first test of the Exams page opened in the test editor.
+    exams::TEditTest& OpenFirstTest() {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        d.ChooseItem("SelectExamLB", 0);
+        d.Click("BitBtn2");
+        EXPECT_TRUE(exams::EditTest->Visible());
+        return *exams::EditTest;
+    }
+};
 
 }  // namespace
 
 TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
     Seed("five_kinds");
     Run([&] {
-        CancelAccountForm();
-        FinishStartup();
-        testsupport::FormDriver d = Drive(*TheMainForm);
-        d.ChooseItem("SelectExamLB", 0);
-        d.Click("BitBtn2");
-        exams::TEditTest& editor = *exams::EditTest;
+        exams::TEditTest& editor = OpenFirstTest();
         ASSERT_TRUE(editor.Visible());
+        testsupport::FormDriver d = Drive(*TheMainForm);
         testsupport::FormDriver e = Drive(editor);
         EXPECT_EQ(e.TextOf("TotalTestPoints"), "Test Points: 12.5");
         EXPECT_EQ(editor.Caption(), "Edit Test - Five Kinds Quiz");
@@ -185,13 +192,7 @@ TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
 TEST_F(ExamsRoad, ASelectedRichTextQuestionShowsInTheSelectionsColour) {
     Seed("five_kinds");
     Run([&] {
-        CancelAccountForm();
-        FinishStartup();
-        testsupport::FormDriver d = Drive(*TheMainForm);
-        d.ChooseItem("SelectExamLB", 0);
-        d.Click("BitBtn2");
-        exams::TEditTest& editor = *exams::EditTest;
-        ASSERT_TRUE(editor.Visible());
+        exams::TEditTest& editor = OpenFirstTest();
         testsupport::FormDriver e = Drive(editor);
         const exams::TDrawnText tf = PagePlace(editor, "Water boils at 100 degrees Celsius at sea level.");
         e.ClickAt(*editor.PaintBox1, tf.X + 4, tf.Y + 3);
