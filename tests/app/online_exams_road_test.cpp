@@ -123,6 +123,12 @@ TEST_F(OnlineExamsRoad, GradedExamShowsTheStudentsWorkOnScreenAndOnPaper) {
             g.ProcessMessages();
             Screenshot(view, "graded-exam-student");
 
+            // Clicks on the test's title select nothing: the grading view selects questions.
+            for (int click = 0; click < 2; ++click) g.ClickAt(*view.PaintBox1, title->X + 4, title->Y + 3);
+            const std::vector<exams::TDrawnText> clicked = PageTexts(view);
+            ASSERT_NE(Drawn(clicked, "Moon Quiz"), nullptr);
+            EXPECT_EQ(Drawn(clicked, "Moon Quiz")->Color, fw::clBlack);
+
             // Two clicks on the essay open its grading: 4 points and a comment.
             const exams::TDrawnText* essay = Drawn(page, "Explain why the Moon shows phases.");
             ASSERT_NE(essay, nullptr);
