@@ -186,6 +186,11 @@ public:
     void LayoutMoved() { ++layoutStamp_; }
     virtual void PaintAll();
     void Repaint() override;
+    // The ruler's indent line: a dotted vertical line across the window at a client x, shown
+    // while an indent marker is dragged (the window is repainted with or without it).
+    void ShowIndentLine(int32_t clientX, bool show);
+    int32_t IndentLineX = 0;
+    bool IndentLineShown = false;
     void PaintArea(int32_t x, int32_t y, int32_t height, int32_t width);
     void PaintRect(int32_t x, int32_t y, int32_t height, int32_t width);
     // The same, from paragraph start on (the lines of the paragraphs before it did not change).
