@@ -665,8 +665,8 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
                         const int32_t tip = from + runWidth / 2;
                         c.MoveTo(from, mid);
                         c.LineTo(tip, mid);
+                        // the head: a triangle from the tip back and down, up, and back to the tip
                         c.LineTo(tip - 2 * px, mid + 2 * px);
-                        c.MoveTo(tip, mid);
                         c.LineTo(tip - 2 * px, mid - 2 * px);
                         c.LineTo(tip, mid);
                     }
