@@ -173,6 +173,18 @@ TEST(InputTyping, BackspaceAtTheStartOfACellDeletesNothing) {
     }
 }
 
+TEST(InputTyping, BackspaceAfterATableGoesToTheEndOfItsLastCell) {
+    Editor ed;
+    // A|B in a row, then "After": offsets 0 A, 2 B, 4 After
+    ed.Load(Doc("\\trowd\\cellx2000\\cellx4000\\intbl A\\cell\\intbl B\\cell\\row\\pard After\\par"));
+    const std::string before = ed.Rtf();
+    ed.At(4);
+    ed.Type("\b");
+    EXPECT_EQ(ed.Rtf(), before);
+    EXPECT_EQ(ed.Offset(), 3);
+    EXPECT_EQ(ed.e.CurPar->Flags & parIsCell, parIsCell);
+}
+
 TEST(InputTyping, OverwriteModeReplacesTheCharacterAtTheCursor) {
     Editor ed;
     ed.Load(Doc("abcdef\\par"));
