@@ -185,6 +185,32 @@ TEST(InputTyping, BackspaceAfterATableGoesToTheEndOfItsLastCell) {
     EXPECT_EQ(ed.e.CurPar->Flags & parIsCell, parIsCell);
 }
 
+TEST(InputTyping, EnterInANumberedListPutsTheCaretWhereTheNewItemsTextWillStand) {
+    Editor ed;
+    ed.Load(Doc("First\\par"));
+    TRtNumberStyleRec rec;
+    rec.Style = TRtNumberStyle::rt_1;
+    rec.SetAfter(".");
+    rec.Indent = 360;
+    const int32_t number = ed.e.NumberStyles.FindOrAddStyle(rec);
+    ASSERT_GT(number, 0);
+    TParagraph* first = ed.e.Paragraphs;
+    first->NumberStyle = static_cast<uint8_t>(number);
+    first->Flags |= parChanged;
+    ed.e.ReformatAll();
+    ed.At(5);
+    ed.Type("\r");
+    TParagraph* item = ed.e.CurPar;
+    ASSERT_NE(item, first);
+    ASSERT_EQ(item->NumberStyle, number);
+    ASSERT_EQ(ed.e.CurLine->Len, 0);
+    // the number's room is kept on the empty item: the caret stands where "First" begins
+    const int32_t textStart = ed.e.XOfOffset(first, first->FirstLine, 0);
+    EXPECT_EQ(ed.e.XOfOffset(item, ed.e.CurLine, 0), textStart);
+    ed.Type("x");
+    EXPECT_EQ(ed.e.XOfOffset(item, item->FirstLine, 0), textStart);
+}
+
 TEST(InputTyping, OverwriteModeReplacesTheCharacterAtTheCursor) {
     Editor ed;
     ed.Load(Doc("abcdef\\par"));

@@ -177,6 +177,10 @@ public:
     int32_t LazyStackLimit() const override;
     void InsertString(TParagraph* par, TLine* chunk, const std::string& s, int countToReplace, int index) override;
     virtual int32_t NumberingIndent(TParagraph* par, TLine* line);
+    // The cursor's empty numbered line keeps its number's room (set by Enter and Backspace on a
+    // numbered paragraph, cleared by the next typed text), so the caret stands where the
+    // item's text will.
+    bool ShowEmptyNumber = false;
     int32_t LineTextWidth(const TLine* line);
     void MeasureFields(TParagraph* par, TLine* line);
 
