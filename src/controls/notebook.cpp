@@ -257,21 +257,9 @@ void TUiNotebook::Loaded() {
     LayoutTabs();
 }
 
-void TUiNotebook::PageVisibilityChanged(TUiTabPage& page) {
-    const int index = pages_->IndexOf(&page);
-    // Hiding the current page moves to the next page that can be shown; a veto keeps it.
-    if (!page.PageVisible() && index == pageIndex_ && !IsLoading()) {
-        const int n = pages_->Count();
-        for (int step = 1; step < n; ++step) {
-            const int candidate = (index + step) % n;
-            if (Selectable(candidate)) {
-                SetPageIndex(candidate);
-                break;
-            }
-        }
-    }
-    Invalidate();
-}
+// Hiding or showing a tab leaves the current page as it is (a hidden current page stays
+// current until another one is selected).
+void TUiNotebook::PageVisibilityChanged(TUiTabPage&) { Invalidate(); }
 
 void TUiNotebook::PageFontChanged(TUiTabPage& page) {
     if (WindowCreated() && tabOrientation_ != TUiTabOrientation::toTop &&

@@ -68,16 +68,18 @@ TEST_F(NotebookForm, UnselectablePagesAreRefused) {
     }
 }
 
-TEST_F(NotebookForm, HidingTheCurrentPageMovesOn) {
+TEST_F(NotebookForm, HidingTheCurrentPageKeepsItCurrent) {
     nb->SetPageIndex(3);
     log.clear();
     nb->GetPage(3)->SetPageVisible(false);
-    EXPECT_EQ(nb->PageIndex(), 0);  // wraps round to the next page that can be shown
-    EXPECT_EQ(log, (std::vector<std::string>{"change 0", "changed 0"}));
-    // A vetoed move keeps the hidden page current, without an exception.
-    allowChange = false;
-    EXPECT_NO_THROW(nb->GetPage(0)->SetPageVisible(false));
-    EXPECT_EQ(nb->PageIndex(), 0);
+    EXPECT_EQ(nb->PageIndex(), 3);  // only its tab goes
+    EXPECT_TRUE(nb->GetPage(3)->Visible());
+    EXPECT_TRUE(log.empty());
+    EXPECT_THROW(nb->SetPageIndex(3), EInvalidPageIndex);  // selecting it again is refused
+    EXPECT_EQ(nb->PageIndex(), 3);
+    nb->SetPageIndex(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 1", "changed 1"}));
+    EXPECT_TRUE(nb->GetPage(1)->Visible());
 }
 
 TEST_F(NotebookForm, HomeAndEndSkipPagesThatCannotBeShown) {
