@@ -1,10 +1,11 @@
 #include "zip/archive.h"
-#include "framework/core/pascal.h"
-
-#include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
+
+#include "framework/core/clock.h"
+#include "framework/core/datetime.h"
+#include "framework/core/format_settings.h"
+#include "framework/core/pascal.h"
 
 namespace zip {
 
@@ -196,13 +197,8 @@ void TArArchive::SetLogging(bool value) {
 
 void TArArchive::WriteLogLine(const std::string& name, int action) {
     if (!logStream_) return;
-    time_t t = std::time(nullptr);
-    struct tm tmv {};
-    ::localtime_r(&t, &tmv);
-    int hour12 = tmv.tm_hour % 12 == 0 ? 12 : tmv.tm_hour % 12;
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%d/%d/%d %d:%02d:%02d %s", tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_year + 1900, hour12,
-                  tmv.tm_min, tmv.tm_sec, tmv.tm_hour < 12 ? "AM" : "PM");
+    const fw::TFormatSettings& fs = fw::FormatSettings();
+    const std::string stamp = fw::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, fw::Clock().Now());
     std::string line = name + ArStrings().GetString(arMsgLogBase + action) + stamp + "\r\n";
     logStream_->Seek(0, fw::TSeekOrigin::soEnd);
     logStream_->WriteString(line);

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <set>
 
+#include "framework/core/clock.h"
+#include "framework/core/datetime.h"
+#include "framework/core/format_settings.h"
 #include "support/temp_folder.h"
 #include "zip/components.h"
 #include "zip/zip_archive.h"
@@ -383,6 +386,19 @@ TEST(ArchiveModel, LogRecordsConfirmedActions) {
     EXPECT_EQ(log.rfind(tmp.File("t.zip") + " logging ", 0), 0u) << log;
     EXPECT_NE(log.find("\r\na.txt added "), std::string::npos) << log;
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+    // The time stamp is the clock's, in the short date and long time formats of the settings.
+    fw::TFakeClock clock(fw::EncodeDateTime(2024, 3, 5, 14, 7, 9, 0));
+    fw::SetClock(&clock);
+    fw::FormatSettings().ShortDateFormat = "dd.mm.yyyy";
+    fw::FormatSettings().LongTimeFormat = "hh:nn:ss";
+    WriteFile(tmp.File("b.txt"), "b");
+    z->SetLogging(true);
+    z->AddFiles(tmp.File("b.txt"));
+    z->SetLogging(false);
+    fw::ResetFormatSettings();
+    fw::SetClock(nullptr);
+    log = ReadFile(tmp.File("zip.log"));
+    EXPECT_NE(log.find("\r\nb.txt added 05.03.2024 14:07:09\r\n"), std::string::npos) << log;
     z->SetLogFile(tmp.File("nodir/zip.log"));
     EXPECT_THROW(z->SetLogging(true), EArBadStream);
 }
