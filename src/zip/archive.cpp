@@ -552,17 +552,16 @@ void TArArchive::Load() {
 void TArArchive::DoLoad() {
     BeginBusy();
     BusyScope end(this, &TArArchive::EndBusy);
-    struct LoadNotify {
-        TArArchive* a;
-        ~LoadNotify() { a->NotifyLoad(); }
-    } notify{this};
+    // OnLoad fires whether the directory could be read or not, and sees the state it left.
     try {
         ReadDirectory();
     } catch (...) {
         State = TArArchiveState::stInvalid;
+        NotifyLoad();
         throw;
     }
-    State = TArArchiveState::stBusy;  // usable again; EndBusy makes it idle
+    State = TArArchiveState::stIdle;
+    NotifyLoad();
 }
 
 void TArArchive::Save() {

@@ -421,4 +421,23 @@ TEST(ArchiveModel, OperationsOnUnusableArchiveRaise) {
         EXPECT_EQ(e.ErrorCode, 27);
     }
 }
+
+TEST(ArchiveModel, OnLoadSeesTheStateTheLoadLeaves) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("good.zip"), ziptest::BuildZip({ziptest::StoredMember("a", "1")}));
+    WriteFile(tmp.File("bad.zip"), "this is not an archive at all");
+    const std::pair<const char*, TArArchiveState> cases[] = {{"good.zip", TArArchiveState::stIdle},
+                                                             {"bad.zip", TArArchiveState::stInvalid}};
+    for (const auto& [file, expected] : cases) {
+        auto a = std::make_unique<TArZipArchive>(tmp.File(file), fw::fmOpenRead);
+        std::vector<TArArchiveState> seen;
+        a->OnLoad = [&](void*) { seen.push_back(a->State); };
+        try {
+            a->Load();
+        } catch (const EArException&) {
+        }
+        EXPECT_EQ(seen, std::vector<TArArchiveState>{expected}) << file;
+        EXPECT_EQ(a->State, expected) << file;
+    }
+}
 }  // namespace archive_model_test
