@@ -342,8 +342,15 @@ TEST(ArchiveModel, DeletedMemberLeavesWithTheNextSave) {
     {
         OpenZip z(tmp.File("t.zip"), false);
         z->DeleteItemAt(0);
+        std::vector<int> progress;
+        z->OnArchiveProgress = [&](void*, int p, bool&) { progress.push_back(p); };
         z->Save();
         EXPECT_EQ(z->Count(), 1);
+        // Every member counts for the progress, the one left out too.
+        ASSERT_GE(progress.size(), 2u);
+        EXPECT_EQ(progress[0], 45);
+        EXPECT_EQ(progress[1], 90);
+        EXPECT_EQ(progress.back(), 100);
     }
     OpenZip z(tmp.File("t.zip"), false);
     ASSERT_EQ(z->Count(), 1);
