@@ -245,8 +245,11 @@ TArProgressCallback TArArchive::CodecProgress() {
 std::string TArArchive::MakeStoredName(const std::string& fileSpec) const {
     std::string name = fileSpec;
     BackslashesToSlashes(name);
-    if (DOSMode && !baseDirectory_.empty() && !(name.size() > 1 && name[1] == ':') && !(!name.empty() && name[0] == '/'))
-        name = EnsureTrailingSlash(baseDirectory_) + name;
+    if (DOSMode) {
+        if (!baseDirectory_.empty() && !(name.size() > 1 && name[1] == ':') && !(!name.empty() && name[0] == '/'))
+            name = EnsureTrailingSlash(baseDirectory_) + name;
+        name = ToShortPath(name);
+    }
     if (StoreOptions & soStripDrive) StripDriveSpec(name);
     if (!name.empty() && name[0] == '/') name.erase(0, 1);
     if (StoreOptions & soStripPath) name = ExtractDosFileName(name);
