@@ -703,7 +703,10 @@ void TUiNotebook::PaintTabs(fw::TCanvas& c) {
     c.Pen().SetColor(fw::clBlack);
     c.Polyline({fw::Point(F.Left, F.Bottom - 1), fw::Point(F.Right - 1, F.Bottom - 1), fw::Point(F.Right - 1, F.Top - 1)});
     c.Pen().SetColor(shadowColor_);
-    c.Polyline({fw::Point(F.Left + 1, F.Bottom - 2), fw::Point(F.Right - 2, F.Bottom - 2), fw::Point(F.Right - 2, F.Top)});
+    // With tabs along the top the inner dark line of the right side reaches the frame line
+    // along the tabs.
+    const int shadowTop = tabOrientation_ == TUiTabOrientation::toTop ? F.Top - 1 : F.Top;
+    c.Polyline({fw::Point(F.Left + 1, F.Bottom - 2), fw::Point(F.Right - 2, F.Bottom - 2), fw::Point(F.Right - 2, shadowTop)});
     // The current tab opens into the page: its side of the frame is covered in the page colour.
     if (TUiTabPage* cur = GetPage(pageIndex_); cur && cur->PageVisible()) {
         const int depth = 2 + N * T;  // the frame line in edge coordinates

@@ -2,6 +2,7 @@
 
 #include "controls/notebook.h"
 #include "framework/core/class_registry.h"
+#include "framework/graphics/colors.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
@@ -222,6 +223,19 @@ TEST_F(NotebookForm, TabRectanglesFollowTheirEdge) {
         const TUiTabPage* first = nb->GetPage(0);
         EXPECT_EQ(first->TabRect(), c.first(first->TabWidth())) << static_cast<int>(c.o);
     }
+}
+
+TEST_F(NotebookForm, PageFrameCornerUnderTheTabs) {
+    nb->SetTabAutoHeight(false);
+    nb->SetTabHeight(20);
+    nb->PaintBuffer();
+    ASSERT_EQ(nb->RowCount(), 1);
+    const fw::TCanvas& c = nb->BackBuffer().Canvas();
+    const int top = 2 + 20;  // the frame line along the tabs' lower edge
+    // The light line ends before the right edge's inner dark line, which reaches the tabs.
+    EXPECT_EQ(c.Pixels(396, top), fw::ColorToRGB(fw::clBtnHighlight));
+    EXPECT_EQ(c.Pixels(398, top), fw::ColorToRGB(fw::clBtnShadow));
+    EXPECT_EQ(c.Pixels(399, top), fw::ColorToRGB(fw::clBlack));
 }
 
 TEST_F(NotebookForm, VerticalTabsNeedScalableFonts) {
