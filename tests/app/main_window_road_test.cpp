@@ -246,11 +246,16 @@ TEST_F(MainWindowRoad, OpeningAClassHandsTheScreenToTheGradebook) {
 
 namespace {
 
-// The point of the look-out bar where ItemAt (or FolderAt) gives index; fails when none.
+// The window's point of the look-out bar where ItemAt (or FolderAt, which take client points)
+// gives index; fails when none.
 bool FindBarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& x, int& y) {
-    x = bar.Width() / 2;
-    for (y = 0; y < bar.Height(); ++y)
-        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) return true;
+    x = bar.ClientWidth() / 2;
+    for (y = 0; y < bar.ClientHeight(); ++y)
+        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) {
+            x += bar.BorderWidth();
+            y += bar.BorderWidth();
+            return true;
+        }
     return false;
 }
 

@@ -39,7 +39,12 @@ inline bool PointOnItem(controls::TUiLookOutBar& bar, int item, int& x, int& y) 
     const fw::TRect area = bar.ItemArea();
     x = (area.Left + area.Right) / 2;
     for (y = area.Top; y < area.Bottom; ++y)
-        if (bar.ItemAt(x, y) == item) return true;
+        if (bar.ItemAt(x, y) == item) {
+            // ItemAt takes client points; a click takes the window's, the border around them.
+            x += bar.BorderWidth();
+            y += bar.BorderWidth();
+            return true;
+        }
     return false;
 }
 
