@@ -72,11 +72,16 @@ inline void NamePlanAndAddEvent(testsupport::FormDriver& p, const std::string& n
     p.Click("AddEvent");
 }
 
-// The point of the look-out bar where ItemAt (or FolderAt) gives index; false when none.
+// The window's point of the look-out bar where ItemAt (or FolderAt, which take client
+// points) gives index; false when none.
 inline bool BarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& x, int& y) {
-    x = bar.Width() / 2;
-    for (y = 0; y < bar.Height(); ++y)
-        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) return true;
+    x = bar.ClientWidth() / 2;
+    for (y = 0; y < bar.ClientHeight(); ++y)
+        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) {
+            x += bar.BorderWidth();
+            y += bar.BorderWidth();
+            return true;
+        }
     return false;
 }
 
