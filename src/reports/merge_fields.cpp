@@ -176,7 +176,9 @@ void TMergeEngine::ExamField(int kind, const std::string& tag, std::string& resu
             }
         } else if (term < 0) {
             if (!knownAssignment) return;
-            if (!value.empty()) {
+            // The weight tag shows the computed weight, not the field: an exported "12.5 %"
+            // read back must not become the assignment's weight.
+            if (!value.empty() && field != "Weight") {
                 data::SetAssignmentField(c, assignment, field, value);
                 ++ClassWrites;
             }
