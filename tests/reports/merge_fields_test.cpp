@@ -107,6 +107,9 @@ TEST_F(MergeFields, RowNumbersCategoryColumnsAndTerms) {
     EXPECT_EQ(Tag(mcAssignments, "<EXAMF:Date>", -1, -1, 1, 3), "01-12-2026");
     EXPECT_EQ(Tag(mcAssignments, "<EXAMF:Name>", -1, -1, 1, 3), "Subtotal");
     EXPECT_EQ(Tag(mcAssignments, "<EXAMF:Category>", -1, -1, 1, 5), "");
+    // Statistics of a category column outside the class are empty too.
+    EXPECT_EQ(Tag(mcAssignments, "<STUDTF:Grades>", -1, -1, 1, 5), "");
+    EXPECT_EQ(Tag(mcAssignments, "<EXAMSF:Mean>", -1, -1, 1, 5), "");
     // A term's possible points: the class's, or the student's own on a student report's rows.
     EXPECT_EQ(Tag(mcText, "<EXAMF:Max Points>", 1, -1, 1), "60");
     fx.cls->Students[0]->TermPossible = {"65", "55", "10"};
