@@ -260,7 +260,8 @@ void TReportRenderer::LineObject(int32_t& y) {
     fw::TCanvas& c = Canvas();
     c.Pen().SetColor(fw::clBlack);
     c.Pen().SetStyle(fw::TPenStyle::psSolid);
-    c.MoveTo(ReportX(0), y);
+    // From the left margin, where the boxes' left sides stand, not from the indented text.
+    c.MoveTo(PageMargins.Left, y);
     c.LineTo(TargetWidth() - PageMargins.Right, y);
     y += LineHeight - LineHeight / 2;
 }

@@ -140,6 +140,13 @@ TEST_F(ReportRenderer, UnknownKindsAndLinesTakeALine) {
     renderer.RenderReport();
     EXPECT_EQ(Object(0).Height, renderer.LineHeight);
     EXPECT_EQ(Object(1).Height, renderer.LineHeight);
+    // The line runs from the left margin (not the indented text's left) to the right margin.
+    const int32_t y = Object(0).Top + renderer.LineHeight / 2;
+    fw::TCanvas& c = screen.Canvas();
+    EXPECT_EQ(c.Pixels(PageMargins.Left, y), fw::clBlack);
+    EXPECT_EQ(c.Pixels(PageMargins.Left - 1, y), fw::clWhite);
+    EXPECT_EQ(c.Pixels(screen.Width() - PageMargins.Right - 1, y), fw::clBlack);
+    EXPECT_EQ(c.Pixels(screen.Width() - PageMargins.Right, y), fw::clWhite);
 }
 
 TEST_F(ReportRenderer, HtmlLineIsARuleAndNothingElse) {
