@@ -411,11 +411,12 @@ void TReportRenderer::DrawObjectBox(ReportObject& o, bool frame) {
     TReportBox box{left, top, right, bottom, o.State, "", Sheet, frame};
     const std::string caption = TrimRight(o.BoxCaption);
     if (!caption.empty() && o.State != 2) {
-        // The caption sits on the box's top edge, right-aligned, in a cleared cell.
+        // The caption stands in the line above the box's top edge, right-aligned at the right
+        // margin (where a printed box that hugs its text does not reach), in a cleared cell.
         const int32_t cellWidth = c.TextWidth(caption + "ZZZZ");
-        const int32_t cellRight = right - c.TextWidth("ZZ");
+        const int32_t cellRight = TargetWidth() - PageMargins.Right;
         const int32_t cellLeft = cellRight - cellWidth;
-        const int32_t cellTop = top - LineHeight / 2;
+        const int32_t cellTop = top - LineHeight;
         c.Brush().SetColor(fw::clWhite);
         c.FillRect({cellLeft, cellTop, cellRight, cellTop + LineHeight});
         WriteText(cellLeft + c.TextWidth("ZZ"), cellTop, caption);

@@ -132,6 +132,24 @@ TEST_F(ReportRenderer, BoxCutByAPageBreakOpensAtTheCutWithItsCaptionOnTheFirstPa
     EXPECT_EQ(objectBoxes[1].Sheet, 2);
     EXPECT_EQ(objectBoxes[1].Caption, "");
     EXPECT_LT(objectBoxes[1].Top, 0) << "the continued box starts above the page";
+    // The caption stands in the line above the box's top edge, right-aligned at the right
+    // margin: its cell is the caption and "ZZZZ" wide, the text "ZZ" inside it.
+    const TReportText* caption = nullptr;
+    const TReportText* first = nullptr;
+    const TReportText* second = nullptr;
+    for (const auto& t : texts) {
+        if (t.Text == "Notes") caption = &t;
+        if (t.Text == "Row 1") first = &t;
+        if (t.Text == "Row 2") second = &t;
+    }
+    ASSERT_TRUE(caption && first && second);
+    const int32_t lineHeight = second->Y - first->Y;
+    EXPECT_EQ(first->Y, objectBoxes[0].Top);
+    EXPECT_EQ(caption->Y, objectBoxes[0].Top - lineHeight);
+    fw::TCanvas& c = page.Canvas();
+    c.Font().Assign(Object(0).Font);
+    const int32_t printingRightMargin = 50;
+    EXPECT_EQ(caption->X, page.Width() - printingRightMargin - c.TextWidth("NotesZZZZ") + c.TextWidth("ZZ"));
 }
 
 TEST_F(ReportRenderer, UnknownKindsAndLinesTakeALine) {
