@@ -416,7 +416,9 @@ void TReportRenderer::DrawObjectBox(ReportObject& o, bool frame) {
         const int32_t cellWidth = c.TextWidth(caption + "ZZZZ");
         const int32_t cellRight = TargetWidth() - PageMargins.Right;
         const int32_t cellLeft = cellRight - cellWidth;
-        const int32_t cellTop = top - LineHeight;
+        // A page frame printed without a top margin has no line above it: its caption then
+        // stands on its edge, at the page's top.
+        const int32_t cellTop = std::max(0, top - LineHeight);
         c.Brush().SetColor(fw::clWhite);
         c.FillRect({cellLeft, cellTop, cellRight, cellTop + LineHeight});
         WriteText(cellLeft + c.TextWidth("ZZ"), cellTop, caption);

@@ -86,6 +86,17 @@ TEST_F(ReportRenderer, PageFrameStartsTheFirstObjectHalfALineLower) {
     EXPECT_EQ(Object(0).Top, plain + renderer.LineHeight / 2);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].Frame);
+    // Printed with no top margin, the frame's caption stays on the page.
+    Report().Options.BoxCaption = "Term report";
+    FakePrinterSurface page(800, 600);
+    Print(page);
+    bool drawn = false;
+    for (const auto& t : texts)
+        if (t.Text == "Term report") {
+            drawn = true;
+            EXPECT_GE(t.Y, 0);
+        }
+    EXPECT_TRUE(drawn);
 }
 
 TEST_F(ReportRenderer, PrintedPagesBreakOnlyAfterFiveLines) {
