@@ -66,13 +66,16 @@ int32_t TReportRenderer::ScaleToPrinter(int32_t size) const {
 }
 
 int TReportRenderer::PageCount() const {
+    // A class without records of the loop (no students, assignments or team sets) has no
+    // page to print or post.
     const data::gradebooktype* c = Class();
-    if (!c) return 1;
-    switch (State.Report.LoopMode) {
-        case lmStudents: return std::max(1, data::StudentCount(*c));
-        case lmExams: return std::max(1, c->NE);
-        case lmTeams: return std::max(1, static_cast<int>(c->TeamSetNames.size()));
-        default: return 1;
+    const int32_t mode = State.Report.LoopMode;
+    if (mode != lmStudents && mode != lmExams && mode != lmTeams) return 1;
+    if (!c) return 0;
+    switch (mode) {
+        case lmStudents: return data::StudentCount(*c);
+        case lmExams: return std::max(0, c->NE);
+        default: return static_cast<int>(c->TeamSetNames.size());
     }
 }
 

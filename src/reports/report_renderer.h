@@ -141,7 +141,8 @@ public:
     static int32_t ReportFontScale(int32_t size) { return size; }
     void SetTargetBold(bool on);
     void UpdateLineHeight();
-    // The number of records of the page loop: students, assignments, team sets, else 1.
+    // The number of records of the page loop: students, assignments, team sets (0 when the
+    // class has none), else 1.
     int PageCount() const;
 
     // ---- tables and attendance lists (report_tables.cpp) ----
