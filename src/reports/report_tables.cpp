@@ -171,12 +171,11 @@ std::string TReportRenderer::GradeBookCellText(int r, int col) const {
                 return v;
             }
             case 4: {
-                const std::string v = value(3);
-                if (v.find('%') != std::string::npos) return v;
+                // The computed weight, as the weight tag shows it.
                 const double w = j - 1 < static_cast<int>(c->AssignmentWeights.size())
                                      ? c->AssignmentWeights[static_cast<size_t>(j - 1)]
                                      : 0;
-                return fw::FormatFloat("0.##", w) + " %";
+                return data::FormatUpTo2Decimals(w) + " %";
             }
             case 6: {
                 int category = 0;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/common_helpers.h"
 #include "data/date_routines.h"
+#include "data/grade_computation.h"
 #include "render_fixture.h"
 #include "reports/report_document.h"
 
@@ -267,6 +269,11 @@ TEST_F(ReportTables, GradeBookTableShowsTheGradeSheet) {
     data::ComputeClassGrades(*fx.cls);
     EXPECT_EQ(renderer.GradeBookCellText(H + 4, 3), "");
     EXPECT_EQ(renderer.GradeBookCellText(H + 5, 3).substr(0, 2), "0 ") << renderer.GradeBookCellText(H + 5, 3);
+    // The weight row shows the computed weight, whatever the weight field holds.
+    ASSERT_EQ(fx.cls->HeaderFieldNames[2], "Weight");
+    data::SetAssignmentField(*fx.cls, 1, "Weight", "10%");
+    data::ComputeClassGrades(*fx.cls);
+    EXPECT_EQ(renderer.GradeBookCellText(4, 2), data::FormatUpTo2Decimals(fx.cls->AssignmentWeights[0]) + " %");
     Object(0).IDMode = 1;
     EXPECT_EQ(renderer.GradeBookCellText(1, 1), "ID Number");
     EXPECT_EQ(renderer.GradeBookCellText(H + 3, 1), "?");
