@@ -142,9 +142,14 @@ std::string TReportRenderer::GradeBookCellText(int r, int col) const {
     const int H = static_cast<int>(c->HeaderFieldNames.size());
     const int A = c->NE;
     const int last = A + 2;
+    // The table being drawn; asked outside a rendering, the report's first GradeBook table.
+    const auto& objects = State.Report.Objects;
     const ReportObject* o = nullptr;
-    for (const ReportObject& x : State.Report.Objects)
-        if (x.GradeBook) o = &x;
+    if (currentObject_ >= 0 && currentObject_ < static_cast<int>(objects.size()) &&
+        objects[static_cast<size_t>(currentObject_)].GradeBook)
+        o = &objects[static_cast<size_t>(currentObject_)];
+    for (size_t i = 0; !o && i < objects.size(); ++i)
+        if (objects[i].GradeBook) o = &objects[i];
     const bool idMode = o && o->IDMode == 1;
     if (r == 1) {
         if (col == 1) return idMode ? "ID Number" : "Name";

@@ -281,6 +281,19 @@ TEST_F(ReportTables, GradeBookTableShowsTheGradeSheet) {
     EXPECT_TRUE(Drew("Final Grade"));
 }
 
+// Each GradeBook table draws with its own ID mode.
+TEST_F(ReportTables, TwoGradeBookTablesEachTakeTheirOwnIdMode) {
+    fx.Assignment("Quiz", "Default", 10);
+    fx.Student("Ann", {"8"});
+    data::ComputeClassGrades(*fx.cls);
+    SetGridObject(Report(), -1, glmStudents, true, false, true, false, {"", "", "", ""}, {"", "", "", ""});
+    SetGridObject(Report(), -1, glmStudents, true, false, true, false, {"", "", "", ""}, {"", "", "", ""});
+    Object(0).IDMode = 1;
+    renderer.RenderReport();
+    EXPECT_TRUE(Drew("ID Number"));
+    EXPECT_TRUE(Drew("Name"));
+}
+
 TEST_F(ReportTables, HtmlTablesWriteEveryCellEscapedAndEmptyOnesAsSpaces) {
     fx.Student("Ann & Bo", {});
     SetGridObject(Report(), -1, glmStudents, false, false, false, false, {"<STUDF:Name>", ""}, {"Who", ""});
