@@ -637,6 +637,15 @@ void TReportRenderer::RenderAttendanceObject(int index, int32_t& y) {
         ReportLine("Perfect Attendance", 0, y);
         Centring = false;
     }
+    // The box caption widens the extent by its centred place, so a box that hugs its dates is
+    // at least as wide as its caption.
+    const std::string caption = data::TrimRightBlanks(o.BoxCaption);
+    if (!caption.empty() && TextLeft >= 0) {
+        const int32_t width = canvas.TextWidth(caption);
+        const int32_t left = ReportX(usable / 2 - width / 2);
+        TextLeft = std::min(TextLeft, left);
+        TextRight = std::max(TextRight, left + width);
+    }
     if (o.Centred && TextLeft >= 0) {
         const int32_t zzz = canvas.TextWidth("ZZZ");
         TextLeft -= zzz;

@@ -97,6 +97,26 @@ TEST_F(ReportTables, AttendanceListShowsTheStudentsDatesOrPerfectAttendance) {
     EXPECT_LT(html.find("<td>9/1/2026</td>"), html.find("<td>9/2/2026</td>"));
 }
 
+// A centred Attendance object's box hugs its dates, and is at least as wide as its caption.
+TEST_F(ReportTables, CentredAttendanceBoxTakesItsCaptionsWidth) {
+    StudentWithDays("Ann", {kNoCode, 0});
+    SetAttendanceObject(Report(), -1, {"Absent", "Tardy"}, {true, false});
+    ReportObject& o = Object(0);
+    o.Centred = true;
+    o.Box = true;
+    o.BoxCaption = "Days absent during the whole of the school year so far";
+    renderer.Page = 1;
+    renderer.RenderReport();
+    ASSERT_TRUE(Drew("9/1/2026"));
+    fw::TCanvas& c = screen.Canvas();
+    c.Font().Assign(o.Font);
+    const int32_t caption = c.TextWidth(o.BoxCaption);
+    const int32_t usable = screen.Width() - PageMargins.Right - renderer.ReportX(0);
+    EXPECT_LE(o.Left, renderer.ReportX(usable / 2 - caption / 2));
+    EXPECT_GE(o.Left + o.Width, renderer.ReportX(usable / 2 - caption / 2) + caption);
+    EXPECT_LT(o.Width, usable) << "the box still hugs its content";
+}
+
 TEST_F(ReportTables, GradeScaleObjectNeedsATermField) {
     AddGradeScaleObject(Report());
     renderer.RenderReport();
