@@ -453,15 +453,26 @@ void TReportRenderer::RenderGridObject(int index, int32_t& y) {
                     steps[static_cast<size_t>(r - 1)].SpecialKind == data::kSpecialExempt)
                     continue;
             }
-            if (r > 0 && (r == g.firstCategoryRow || r == (g.firstTermRow > 0 ? g.firstTermRow : g.finalRow)))
+            // The empty line before the category rows is ruled like a row; the one before the
+            // term or final rows is not. A team header's empty lines above and below it are
+            // ruled too, so a header takes three rules.
+            if (r > 0 && (r == g.firstCategoryRow || r == (g.firstTermRow > 0 ? g.firstTermRow : g.finalRow))) {
                 y += LineHeight;
+                if (r == g.firstCategoryRow) ruleRows.push_back(y);
+            }
             const bool header = g.teamMode && r > 0 && g.teamRows[static_cast<size_t>(r - 1)].header;
-            if (header) y += LineHeight;
+            if (header) {
+                y += LineHeight;
+                ruleRows.push_back(y);
+            }
             for (int k : band)
                 DrawTableText(columnX[static_cast<size_t>(k)], y, o.ColumnWidths[static_cast<size_t>(k)],
                               cells[static_cast<size_t>(r)][static_cast<size_t>(k)], r == 0 || header);
             y += LineHeight;
-            if (header) y += LineHeight;
+            if (header) {
+                ruleRows.push_back(y);
+                y += LineHeight;
+            }
             ruleRows.push_back(y);
         }
         DrawPrintedGridRules(y);

@@ -211,6 +211,57 @@ TEST_F(ReportTables, TestsGridLeavesALineBeforeTotalRows) {
     EXPECT_EQ(ys[4] - ys[3], 2 * lh);
 }
 
+// Horizontal rules go under the heading and under every row, and under the empty line before
+// the category rows too (not under the one before the final row).
+TEST_F(ReportTables, HorizontalRulesRunUnderEveryRowAndTheCategoryGap) {
+    fx.Assignment("Quiz", "Default", 10);
+    fx.Assignment("Test", "Default", 50);
+    fx.Student("Ann", {"8", "40"});
+    data::ComputeClassGrades(*fx.cls);
+    SetGridObject(Report(), -1, glmTests, false, true, true, false, {"<EXAMF:Name>"}, {"Exam"});
+    Object(0).Lines = 2;
+    renderer.RenderReport();
+    const int lh = renderer.LineHeight;
+    ASSERT_EQ(texts.size(), 5u);
+    // Beyond the column, where only the rules reach.
+    const int32_t x = Object(0).Left + Object(0).Width + PageMargins.Indent - 1;
+    std::vector<int32_t> rules;
+    for (int32_t y = Object(0).Top; y <= Object(0).Top + Object(0).Height; ++y)
+        if (screen.Canvas().Pixels(x, y) == fw::clBlack) rules.push_back(y);
+    const int32_t heading = texts[0].Y;
+    const std::vector<int32_t> expected = {heading + lh,     heading + 2 * lh, heading + 3 * lh,
+                                           heading + 4 * lh, heading + 5 * lh, heading + 7 * lh};
+    EXPECT_EQ(rules, expected);
+}
+
+// On a team page a team's header row stands between two empty lines, each ruled as a row.
+TEST_F(ReportTables, TeamHeaderRowsTakeThreeRules) {
+    fx.Student("Ann", {});
+    fx.Student("Bo", {});
+    data::gradebooktype& c = *fx.cls;
+    data::AddStudentField(c, "Teams A");
+    c.TeamSetNames = {"Teams A"};
+    const int f = data::StudentFieldIndex(c, "Teams A");
+    data::SetStudentField(c, f, 1, "1");
+    data::SetStudentField(c, f, 2, "1");
+    Report().LoopMode = lmTeams;
+    SetGridObject(Report(), -1, glmStudents, false, false, false, false, {"<STUDF:Name>"}, {"Who"});
+    Object(0).Lines = 2;
+    renderer.Page = 1;
+    renderer.RenderReport();
+    ASSERT_EQ(Texts(), (std::vector<std::string>{"Who", "Team # 1", "Ann", "Bo"}));
+    const int lh = renderer.LineHeight;
+    const int32_t x = Object(0).Left + Object(0).Width + PageMargins.Indent - 1;
+    std::vector<int32_t> rules;
+    for (int32_t y = Object(0).Top; y <= Object(0).Top + Object(0).Height; ++y)
+        if (screen.Canvas().Pixels(x, y) == fw::clBlack) rules.push_back(y);
+    const int32_t heading = texts[0].Y;
+    // Heading; the empty line, the header and the empty line; Ann; Bo.
+    std::vector<int32_t> expected;
+    for (int k = 1; k <= 6; ++k) expected.push_back(heading + k * lh);
+    EXPECT_EQ(rules, expected);
+}
+
 TEST_F(ReportTables, TestsGridTotalRowsRunOverCategoriesAndTerms) {
     data::gradebooktype& c = *fx.cls;
     c.CategoryNames = {"Tests", "Quizzes"};
