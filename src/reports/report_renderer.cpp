@@ -352,6 +352,20 @@ bool TReportRenderer::WouldNeedPageBreak(int32_t y, int32_t height) const {
     return true;
 }
 
+bool TReportRenderer::MoveObjectToNextSheet(int index, int32_t& y, int32_t height) {
+    const bool inside = insideObject_;
+    insideObject_ = false;
+    const bool broke = NeedPageBreak(y, height);
+    insideObject_ = inside;
+    if (!broke) return false;
+    ReportObject& o = Report().Objects[static_cast<size_t>(index)];
+    y = PageMargins.Top;
+    o.Top = y;
+    o.State = 0;
+    if (o.Box) y += LineHeight / 2;
+    return true;
+}
+
 bool TReportRenderer::NeedPageBreak(int32_t y, int32_t height) {
     if (!WouldNeedPageBreak(y, height)) return false;
     ReportType& report = Report();

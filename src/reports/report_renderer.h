@@ -129,6 +129,10 @@ public:
     void RenderTextObject(const std::string& text, int32_t x, bool measureOnly, int32_t& y);
     bool NeedPageBreak(int32_t y, int32_t height);
     bool WouldNeedPageBreak(int32_t y, int32_t height) const;
+    // A table, list or chart that does not fit moves whole to the next sheet: the page breaks
+    // without cutting object index (no part of its box stays behind), y and the object's top
+    // go to the top margin, half a line lower for a boxed object. True when it moved.
+    bool MoveObjectToNextSheet(int index, int32_t& y, int32_t height);
     int32_t ReportX(int32_t x) const;
     // y after a page break: the top margin, half a line lower with the page frame.
     int32_t TopAfterBreak() const;

@@ -257,11 +257,7 @@ void TReportRenderer::RenderGridObject(int index, int32_t& y) {
     const size_t definedColumns = o.ColumnHeadings.size() - (o.AddAttendanceCodes && Class()
                                                                  ? Class()->AttendanceCodeNames.size()
                                                                  : 0);
-    if (NeedPageBreak(y, 6 * LineHeight)) {
-        y = PageMargins.Top;
-        o.Top = y;
-        if (o.Box) y += LineHeight / 2;
-    }
+    MoveObjectToNextSheet(index, y, 6 * LineHeight);
     PageLoopCopy = report.LoopMode;
     const data::gradebooktype* c = Class();
     TMergeEngine& merge = State.Merge;
@@ -545,11 +541,7 @@ void TReportRenderer::RenderAttendanceObject(int index, int32_t& y) {
         from = data::DateStringToDayNumber(data::kStoredDatePicture, TextAt(c->TermStartDates, report.Term - 1), 0);
         to = data::DateStringToDayNumber(data::kStoredDatePicture, TextAt(c->TermEndDates, report.Term - 1), 0);
     }
-    if (NeedPageBreak(y, 6 * LineHeight)) {
-        y = PageMargins.Top;
-        o.Top = y;
-        if (o.Box) y += LineHeight / 2;
-    }
+    MoveObjectToNextSheet(index, y, 6 * LineHeight);
     fw::TCanvas& canvas = Canvas();
     if (HtmlMode) {
         fw::TFont f = canvas.Font();

@@ -193,6 +193,33 @@ TEST_F(ReportTables, WideGridsPrintInBandsRepeatingTheFirstColumn) {
     EXPECT_EQ(Object(0).ColumnWidths, std::vector<int32_t>(12, -1)) << "printed widths are measured again next time";
 }
 
+// A table or attendance list that does not fit below the page's lines moves whole to the next
+// sheet: its box is not cut there (no part of it on the first sheet, a closed box after).
+TEST_F(ReportTables, BoxedTablesAndListsMovedToTheNextSheetAreNotCut) {
+    StudentWithDays("Ann", {kNoCode, 0});
+    fx.Student("Bo", {});
+    for (const bool grid : {true, false}) {
+        CreateReport(Report());
+        std::string text;
+        for (int i = 1; i <= 16; ++i) text += "Line " + std::to_string(i) + "\r\n";
+        AddTextObject(Report(), text);
+        if (grid) SetGridObject(Report(), -1, glmStudents, false, false, false, false, {"<STUDF:Name>"}, {"Who"});
+        else SetAttendanceObject(Report(), -1, {"Absent"}, {true});
+        Object(1).Box = true;
+        Object(1).BoxCaption = "Mine";
+        FakePrinterSurface page(800, 300);
+        boxes.clear();
+        renderer.Page = 1;
+        renderer.Sheet = 1;
+        Print(page);
+        ASSERT_EQ(page.Sheets, 2) << grid;
+        ASSERT_EQ(boxes.size(), 1u) << grid;
+        EXPECT_EQ(boxes[0].Sheet, 2) << grid;
+        EXPECT_EQ(boxes[0].State, 0) << grid;
+        EXPECT_EQ(boxes[0].Caption, "Mine") << grid;
+    }
+}
+
 TEST_F(ReportTables, TestsGridLeavesALineBeforeTotalRows) {
     fx.Assignment("Quiz", "Default", 10);
     fx.Assignment("Test", "Default", 50);
