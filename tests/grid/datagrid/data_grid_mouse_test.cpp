@@ -5,6 +5,7 @@
 #include "framework/core/clock.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/messages.h"
+#include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
 #include "support/ui/form_driver.h"
 
@@ -252,5 +253,29 @@ TEST(DataGridMouse, ASecondPressOnTheOpenedEditorIsADoubleClick) {
         EXPECT_TRUE(g.TextControl().Box().WholeTextSelected());
     }
     fw::SetClock(nullptr);
+}
+TEST(DataGridMouse, APressThatDoesNotBringTheFocusOnlyReportsItself) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    auto* edit = new fw::TEdit(&f.form);
+    edit->SetParent(&f.form);
+    edit->SetBounds(0, 285, 100, 14);
+    f.driver.Focus(*edit);
+    // The edit does not let the focus go.
+    edit->OnExit = [edit](fw::TObject*) { edit->SetFocus(); };
+    int downs = 0;
+    g.OnMouseDown = [&downs](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { ++downs; };
+    f.Down(f.Centre(3, 4));
+    f.Up(f.Centre(3, 4));
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(g.CurrentDataCol(), 1);
+    EXPECT_EQ(g.CurrentDataRow(), 1);
+    EXPECT_TRUE(f.clicks.empty());
+    // Without the check the press goes on to the cell.
+    g.SetCheckMouseFocus(false);
+    f.Down(f.Centre(3, 4));
+    f.Up(f.Centre(3, 4));
+    EXPECT_EQ(g.CurrentDataCol(), 3);
+    EXPECT_EQ(g.CurrentDataRow(), 4);
 }
 }  // namespace data_grid_mouse_test
