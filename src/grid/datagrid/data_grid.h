@@ -799,6 +799,9 @@ public:
     // A column's (row's) own combo: asking for it gives the line combo settings of its own
     // (ParentCombo false); setting ParentCombo back frees them.
     TgdCombo* ColCombo(int32_t dataCol);
+    // One of the grid's combos changed its drop-down style: a column, row or cell that owns it
+    // takes the style as its own, and the editor follows.
+    void ComboDropDownStyleChanged(const TgdCombo* combo, TgdDropDownStyle style);
     bool ColParentCombo(int32_t dataCol) const;
     void SetColParentCombo(int32_t dataCol, bool v);
     TgdCombo* RowCombo(int32_t dataRow);
