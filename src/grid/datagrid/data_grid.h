@@ -201,7 +201,13 @@ public:
     GD_STORED_PROPERTY(bool, ResizeRowsInGrid, false)
     GD_STORED_PROPERTY(bool, AlwaysShowFocus, false)
     GD_STORED_PROPERTY(bool, SkipReadOnly, true)
-    GD_STORED_PROPERTY(bool, WantTabs, true)
+public:
+    bool WantTabs() const { return WantTabs_; }
+    // Also passed to the editor in use.
+    void SetWantTabs(bool v);
+
+private:
+    bool WantTabs_ = true;
     GD_STORED_PROPERTY(bool, TabRowWrap, true)
     GD_STORED_PROPERTY(bool, CheckMouseFocus, true)
     GD_STORED_PROPERTY(TgdRowChangedIndicator, RowChangedIndicator, TgdRowChangedIndicator::riOn)

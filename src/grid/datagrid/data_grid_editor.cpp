@@ -503,6 +503,12 @@ void TgdBaseGrid::CurrentSettingsChanged() {
     refreshingForSettings_ = false;
 }
 
+void TgdBaseGrid::SetWantTabs(bool v) {
+    if (v == WantTabs_) return;
+    WantTabs_ = v;
+    if (currentEditControl_) currentEditControl_->SetWantTabs(v);
+}
+
 void TgdBaseGrid::SetEditorMaxLength(int32_t displayCol, int32_t length) {
     if (displayCol == Col() && EditModeActive()) currentEditControl_->SetMaxLength(length);
 }

@@ -265,6 +265,9 @@ TEST(GridIndexedProps, TheCurrentCellLeavesALineMadeReadOnlyAndItsEditorTakesNew
     // A column's text limit reaches the editor at work in it.
     g.GetCol(3)->SetMaxLength(4);
     EXPECT_EQ(g.TextControl().Box().MaxLength(), 4);
+    // So does the grid's WantTabs.
+    g.SetWantTabs(false);
+    EXPECT_FALSE(g.TextControl().Control().WantTabs());
     // A current cell made read-only keeps its place without skipping, and loses its editor.
     g.SetSkipReadOnly(false);
     g.SetCellReadOnly(3, 3, TgdReadOnly::roOn);
