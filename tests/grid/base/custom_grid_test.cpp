@@ -7,7 +7,6 @@
 #include "framework/graphics/colors.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
-#include "framework/widgets/stdctrls.h"
 #include "framework/widgets/window_api.h"
 #include "support/ui/form_driver.h"
 
@@ -231,18 +230,13 @@ TEST(CustomGrid, ScrollBarsThatOnlyMadeRoomForEachOtherGo) {
 TEST(CustomGrid, APressThatDoesNotBringTheFocusDoesNothing) {
     Fixture f;
     TestGrid& g = *f.grid;
-    auto* edit = new fw::TEdit(&f.form);
-    edit->SetParent(&f.form);
-    edit->SetBounds(0, 250, 100, 20);
-    f.driver.Focus(*edit);
-    // The edit does not let the focus go.
-    edit->OnExit = [edit](fw::TObject*) { edit->SetFocus(); };
+    fw::TEdit& edit = f.driver.FocusKeeper(fw::TRect{0, 250, 100, 270});
     int downs = 0;
     g.OnMouseDown = [&downs](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { ++downs; };
     g.MouseDown(fw::mbLeft, {}, 200, 80);
     EXPECT_EQ(g.Current(), (TCellCoord_gd{1, 1}));
     EXPECT_EQ(downs, 0);
-    edit->OnExit = nullptr;
+    edit.OnExit = nullptr;
     g.MouseDown(fw::mbLeft, {}, 200, 80);
     EXPECT_EQ(g.Current(), g.CellAtPoint(200, 80));
     EXPECT_EQ(downs, 1);

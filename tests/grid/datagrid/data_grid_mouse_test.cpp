@@ -5,7 +5,6 @@
 #include "framework/core/clock.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/messages.h"
-#include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
 #include "support/ui/form_driver.h"
 
@@ -257,12 +256,7 @@ TEST(DataGridMouse, ASecondPressOnTheOpenedEditorIsADoubleClick) {
 TEST(DataGridMouse, APressThatDoesNotBringTheFocusOnlyReportsItself) {
     Fixture f;
     TgdGrid& g = *f.grid;
-    auto* edit = new fw::TEdit(&f.form);
-    edit->SetParent(&f.form);
-    edit->SetBounds(0, 285, 100, 14);
-    f.driver.Focus(*edit);
-    // The edit does not let the focus go.
-    edit->OnExit = [edit](fw::TObject*) { edit->SetFocus(); };
+    f.driver.FocusKeeper(fw::TRect{0, 285, 100, 299});
     int downs = 0;
     g.OnMouseDown = [&downs](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { ++downs; };
     f.Down(f.Centre(3, 4));
