@@ -192,6 +192,12 @@ TEST(GifLzw, DataEndingEarlyKeepsTheFill) {
     Decoded e = Decode(q.Data(), 3, 2, false, 7);
     EXPECT_EQ(e.Pixels, (std::vector<uint8_t>{1, 1, 2, 1, 7, 7}));
     EXPECT_EQ(e.Warnings, std::vector<std::string>{"Decoder bit buffer under-run"});
+
+    // The same codes in a stream that ends where the next length byte should be: decoding
+    // ends without a word.
+    Decoded f = Decode(q.Data(255, false), 3, 2, false, 7);
+    EXPECT_EQ(f.Pixels, (std::vector<uint8_t>{1, 1, 2, 1, 7, 7}));
+    EXPECT_TRUE(f.Warnings.empty());
 }
 
 TEST(GifLzw, ShortSubBlockUsesTheBytesThatAreThere) {
