@@ -26,7 +26,7 @@ public:
     bool Start() {
         uint8_t b;
         if (s_.Read(&b, 1) != 1) return false;
-        if (b < 1 || b > 11) RaiseGIFError(gifmsg::InvalidCodeSize);
+        if (b > 11) RaiseGIFError(gifmsg::InvalidCodeSize);
         minCodeSize_ = b;
         clearCode_ = 1 << b;
         endCode_ = clearCode_ + 1;
