@@ -329,12 +329,18 @@ TEST(MediaPicture, LoadFailuresShowTheFormatsMessage) {
     TMediaPicture mp(nullptr);
     testsupport::WriteFile(dir.File("bad.bmp"), "not a bitmap");
     mp.SetMediaName(dir.File("bad.bmp"));
-    ASSERT_GE(dialogs.Count(), 2u);
-    EXPECT_EQ(dialogs.Last().Text, "Reading bmp file failed");
-    EXPECT_EQ(dialogs.At(dialogs.Count() - 2).Type, fw::TMsgDlgType::mtError);
+    // The reader's reason, the format's message; then the picture is described as after any
+    // load, which fails as well and says so.
+    ASSERT_EQ(dialogs.Count(), 3u);
+    EXPECT_EQ(dialogs.At(0).Type, fw::TMsgDlgType::mtError);
+    EXPECT_EQ(dialogs.At(1).Text, "Reading bmp file failed");
+    EXPECT_EQ(dialogs.At(2).Type, fw::TMsgDlgType::mtError);
+    EXPECT_EQ(mp.ImageInfo().Size, 12);  // the file's length
+    dialogs.ClearRecords();
     testsupport::WriteFile(dir.File("bad.pcx"), std::string(200, '\x0A'));
     mp.SetMediaName(dir.File("bad.pcx"));
-    EXPECT_EQ(dialogs.Last().Text, "Reading pcx file failed");
+    ASSERT_GE(dialogs.Count(), 2u);
+    EXPECT_EQ(dialogs.At(1).Text, "Reading pcx file failed");
     // A resource name loads the program's bitmap whether or not such a file exists.
     fw::TMemoryStream m;
     Colourful(6, 4).SaveToStream(m);
