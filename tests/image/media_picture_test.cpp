@@ -355,6 +355,21 @@ TEST(MediaPicture, LoadFailuresShowTheFormatsMessage) {
     EXPECT_EQ(mp.ImageInfo().Kind, "RES");
     mp.SetMediaName("C:\\PICS\\NONE.RES");
     EXPECT_EQ(dialogs.Last().Text, "Reading resource file failed");
+
+    // Names of other types load nothing and leave the picture as it was, even when the file
+    // is a picture the readers know under another extension.
+    dialogs.ClearRecords();
+    mp.SetMediaName("C:\\PICS\\LOGO.RES");
+    ASSERT_TRUE(WriteJpegFile(dir.File("logo.jpeg"), 90, 0, 24, Colourful(8, 5)));
+    for (const char* name : {"logo.jpeg", "logo.tiff"}) {
+        if (std::string(name) == "logo.tiff")
+            testsupport::WriteFile(dir.File(name), testsupport::ReadFile(dir.File("logo.jpeg")));
+        mp.SetMediaName(dir.File(name));
+        EXPECT_EQ(mp.LastMediaName(), fw::UpperCase(dir.File(name))) << name;
+        ASSERT_NE(mp.Picture().Graphic(), nullptr) << name;
+        EXPECT_EQ(mp.Picture().Width(), 6) << name;
+    }
+    EXPECT_EQ(dialogs.Count(), 0u);
 }
 
 TEST(MediaPicture, OneLineMessageScrollsAndStartsAgain) {
