@@ -4,6 +4,8 @@
 // student, and saves; the class file, read back by Python's configparser, holds each of them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/app_road.h"
 #include "app/road_helpers.h"
 #include "controls/lookout_bar.h"
@@ -218,36 +220,27 @@ TEST_F(ClassToolsRoad, F1OpensEachWindowsHelpPage) {
         testsupport::FormDriver d = Drive(editor);
         help(d, 2, "help-gradebook");
 
-        Modals.Then([&](testsupport::FormDriver& teams) {
-            EXPECT_EQ(teams.Form().ClassName(), "TTeamMgm");
-            help(teams, 0, "help-teams");
-            teams.Click("OkButton");
-        });
-        d.Click("TeamButton");
-        Advance(0);
-
+        // A dialog that open() shows: F1 there, then the button that closes it.
+        const auto dialog = [&](const std::string& cls, const std::string& picture, const std::function<void()>& open) {
+            Modals.Then([&, cls, picture](testsupport::FormDriver& f) {
+                EXPECT_EQ(f.Form().ClassName(), cls);
+                help(f, 0, picture);
+                f.Click("OkButton");
+            });
+            open();
+            Advance(0);
+        };
+        dialog("TTeamMgm", "help-teams", [&] { d.Click("TeamButton"); });
         ClickPage(d, editor, gradebook::kPageStudent);
-        Modals.Then([&](testsupport::FormDriver& memos) {
-            EXPECT_EQ(memos.Form().ClassName(), "TEditMemos");
-            help(memos, 0, "help-notes");
-            memos.Click("OkButton");
-        });
-        d.Click("EditAddDel");
-        Advance(0);
-
+        dialog("TEditMemos", "help-notes", [&] { d.Click("EditAddDel"); });
+        // General comments, from the "General Notes" column of the Student Info view.
         ClickPage(d, editor, gradebook::kPageGradeSheet);
         editor.LBar->SetActiveFolder(0);
         editor.LBar->OnItemClick(editor.LBar, fw::mbLeft, {}, 1);
         Advance(0);
         const int notesCol = data::StudentFieldIndex(*editor.Class(), "General Notes");
         ASSERT_GT(notesCol, 0);
-        Modals.Then([&](testsupport::FormDriver& gen) {
-            EXPECT_EQ(gen.Form().ClassName(), "TGenNotesForm");
-            help(gen, 0, "help-general-comments");
-            gen.Click("OkButton");
-        });
-        ClickCell(d, *editor.AllGrid, notesCol, 3);
-        Advance(0);
+        dialog("TGenNotesForm", "help-general-comments", [&] { ClickCell(d, *editor.AllGrid, notesCol, 3); });
         EXPECT_EQ(Urls.Opened.size(), 7u);
 
         Dialogs.Answer(fw::mrNo);

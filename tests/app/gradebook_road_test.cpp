@@ -33,6 +33,16 @@ namespace {
 
 class GradebookRoad : public approad::ServerRoad {
 protected:
+    // Past the start, the first class of the Class/Gradebook page opened, its lesson planner
+    // closed; nullptr when the gradebook did not open.
+    gradebook::TStudentEditor* OpenClassWithoutPlanner() {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        gradebook::TStudentEditor* editor = OpenFirstClass(main);
+        if (editor) CloseClassPlanner(*editor);
+        return editor;
+    }
     // A click in the middle of a grade-sheet cell.
     void ClickCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {
         const fw::TRect r = g.CellBounds(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
@@ -267,13 +277,9 @@ TEST_F(GradebookRoad, ACheckMarkWithoutMaximumPointsWarnsOnTheGradeSheetOnly) {
     testsupport::WriteFile(classFile, approad::Replaced(testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")),
                                                         "NEFV4_3=20", "NEFV4_3=0"));
     Run([&] {
-        CancelAccountForm();
-        FinishStartup();
-        testsupport::FormDriver main = Drive(*TheMainForm);
-        gradebook::TStudentEditor* opened = OpenFirstClass(main);
+        gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
         ASSERT_NE(opened, nullptr);
         gradebook::TStudentEditor& editor = *opened;
-        CloseClassPlanner(editor);
         testsupport::FormDriver d = Drive(editor);
         data::gradebooktype& c = *editor.Class();
         ASSERT_EQ(data::GetAssignmentField(c, 3, "Max Points"), "0");
@@ -324,13 +330,9 @@ TEST_F(GradebookRoad, AddNewItemMakesTheFirstColumnOfTheNewStepCurrent) {
     testsupport::WriteFile(Folder.File("GBOOKS/ALGEBRA.CSF"),
                            testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
     Run([&] {
-        CancelAccountForm();
-        FinishStartup();
-        testsupport::FormDriver main = Drive(*TheMainForm);
-        gradebook::TStudentEditor* opened = OpenFirstClass(main);
+        gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
         ASSERT_NE(opened, nullptr);
         gradebook::TStudentEditor& editor = *opened;
-        CloseClassPlanner(editor);
         testsupport::FormDriver d = Drive(editor);
         ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageGradingMethod));
         grid::TgdGrid& g = *editor.GSystemGrid;
