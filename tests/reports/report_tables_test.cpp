@@ -35,6 +35,15 @@ struct ReportTables : ::testing::Test, RenderFixture {
         s.DayCodes.resize(14, kNoCode);
         return s;
     }
+    // The rows of the first object's horizontal rules: scanned beyond its columns, where only
+    // the rules reach.
+    std::vector<int32_t> HorizontalRules() {
+        const int32_t x = Object(0).Left + Object(0).Width + PageMargins.Indent - 1;
+        std::vector<int32_t> rows;
+        for (int32_t y = Object(0).Top; y <= Object(0).Top + Object(0).Height; ++y)
+            if (screen.Canvas().Pixels(x, y) == fw::clBlack) rows.push_back(y);
+        return rows;
+    }
     bool Drew(const std::string& text) const {
         return std::any_of(texts.begin(), texts.end(), [&](const TReportText& t) { return t.Text == text; });
     }
@@ -226,6 +235,7 @@ TEST_F(ReportTables, TestsGridLeavesALineBeforeTotalRows) {
     fx.Student("Ann", {"8", "40"});
     data::ComputeClassGrades(*fx.cls);
     SetGridObject(Report(), -1, glmTests, false, true, true, false, {"<EXAMF:Name>"}, {"Exam"});
+    Object(0).Lines = 2;
     renderer.RenderReport();
     std::vector<int32_t> ys;
     for (const auto& t : texts) ys.push_back(t.Y);
@@ -236,29 +246,11 @@ TEST_F(ReportTables, TestsGridLeavesALineBeforeTotalRows) {
     EXPECT_EQ(ys[2] - ys[1], lh);
     EXPECT_EQ(ys[3] - ys[2], 2 * lh);
     EXPECT_EQ(ys[4] - ys[3], 2 * lh);
-}
-
-// Horizontal rules go under the heading and under every row, and under the empty line before
-// the category rows too (not under the one before the final row).
-TEST_F(ReportTables, HorizontalRulesRunUnderEveryRowAndTheCategoryGap) {
-    fx.Assignment("Quiz", "Default", 10);
-    fx.Assignment("Test", "Default", 50);
-    fx.Student("Ann", {"8", "40"});
-    data::ComputeClassGrades(*fx.cls);
-    SetGridObject(Report(), -1, glmTests, false, true, true, false, {"<EXAMF:Name>"}, {"Exam"});
-    Object(0).Lines = 2;
-    renderer.RenderReport();
-    const int lh = renderer.LineHeight;
-    ASSERT_EQ(texts.size(), 5u);
-    // Beyond the column, where only the rules reach.
-    const int32_t x = Object(0).Left + Object(0).Width + PageMargins.Indent - 1;
-    std::vector<int32_t> rules;
-    for (int32_t y = Object(0).Top; y <= Object(0).Top + Object(0).Height; ++y)
-        if (screen.Canvas().Pixels(x, y) == fw::clBlack) rules.push_back(y);
-    const int32_t heading = texts[0].Y;
-    const std::vector<int32_t> expected = {heading + lh,     heading + 2 * lh, heading + 3 * lh,
-                                           heading + 4 * lh, heading + 5 * lh, heading + 7 * lh};
-    EXPECT_EQ(rules, expected);
+    // Horizontal rules under the heading and every row, and under the empty line before the
+    // category rows too (not under the one before the final row).
+    const std::vector<int32_t> rules = {ys[0] + lh,     ys[0] + 2 * lh, ys[0] + 3 * lh,
+                                        ys[0] + 4 * lh, ys[0] + 5 * lh, ys[0] + 7 * lh};
+    EXPECT_EQ(HorizontalRules(), rules);
 }
 
 // On a team page a team's header row stands between two empty lines, each ruled as a row.
@@ -278,15 +270,10 @@ TEST_F(ReportTables, TeamHeaderRowsTakeThreeRules) {
     renderer.RenderReport();
     ASSERT_EQ(Texts(), (std::vector<std::string>{"Who", "Team # 1", "Ann", "Bo"}));
     const int lh = renderer.LineHeight;
-    const int32_t x = Object(0).Left + Object(0).Width + PageMargins.Indent - 1;
-    std::vector<int32_t> rules;
-    for (int32_t y = Object(0).Top; y <= Object(0).Top + Object(0).Height; ++y)
-        if (screen.Canvas().Pixels(x, y) == fw::clBlack) rules.push_back(y);
-    const int32_t heading = texts[0].Y;
     // Heading; the empty line, the header and the empty line; Ann; Bo.
-    std::vector<int32_t> expected;
-    for (int k = 1; k <= 6; ++k) expected.push_back(heading + k * lh);
-    EXPECT_EQ(rules, expected);
+    std::vector<int32_t> rules;
+    for (int k = 1; k <= 6; ++k) rules.push_back(texts[0].Y + k * lh);
+    EXPECT_EQ(HorizontalRules(), rules);
 }
 
 TEST_F(ReportTables, TestsGridTotalRowsRunOverCategoriesAndTerms) {
