@@ -916,7 +916,9 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
             if (g_.Dest == dTitle || g_.Dest == dComment || g_.Dest == dSubject) break;
             break;
         }
-        if (g_.InRowDef) return AddTextChar(1010);
+        // inside a row definition or a cell the paragraph end is a line break in the cell, as
+        // word processors write a cell of several paragraphs
+        if (g_.InRowDef || g_.InTable) return AddTextChar(1010);
         EndParagraph(false);
         newBorderSet_ = true;
         break;
