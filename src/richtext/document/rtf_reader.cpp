@@ -824,8 +824,21 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         if (v) { a.Style.Include(afsIsRTFCode); rtfCode_ = true; rtfCodeMatch_ = 0; held_.clear(); }
         else { a.Style.Exclude(afsIsRTFCode); rtfCode_ = false; }
         break;
-    case pInspnt: SetStyle(a, afsIsInsertpoint, 1); a.ObjectId = Clamp16(v); break;
-    case pInaut: SetStyle(a, afsAutomatic, v); break;
+    case pInspnt:
+        // "\inspnt0" ends an insert point. Where none is open, it is the writer's own insert
+        // point without a tag (written after "\plain"), and starts one tagged 0.
+        if (v == 0 && a.Style.Contains(afsIsInsertpoint)) {
+            a.Style.Exclude(afsIsInsertpoint);
+            a.ObjectId = 0;
+        } else {
+            a.Style.Include(afsIsInsertpoint).Exclude(afsAutomatic);
+            a.ObjectId = Clamp16(v);
+        }
+        break;
+    case pInaut:
+        if (v) a.Style.Include(afsAutomatic).Exclude(afsIsInsertpoint);
+        else a.Style.Exclude(afsAutomatic);
+        break;
     case pPlain:
         a.Font = static_cast<uint8_t>(fontMap_[0] >= 0 && fontMap_[0] <= 98 ? fontMap_[0] : 0);
         a.Size = 0;
