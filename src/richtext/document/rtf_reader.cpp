@@ -1108,7 +1108,11 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pShading: {
         uint8_t value = static_cast<uint8_t>(std::clamp<int32_t>(100 - v / 100, 0, 100));
         if (g_.InRowDef) cellDef_.Shading = value;
-        else par([&](TParagraph& p) { p.ParShading = value; });
+        else par([&](TParagraph& p) {
+            // a paragraph's shading starts afresh: a colour named before it does not carry over
+            p.ParShading = value;
+            p.ShadingColors &= 0x0F;
+        });
         break;
     }
     case pShadeColor: {
