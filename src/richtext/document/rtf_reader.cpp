@@ -146,11 +146,6 @@ int TRtRtfReader::BeginGroup() {
     // the record keeps the state in force at "{", so that "}" restores exactly it
     g_.Attr = CurrentAttr;
     stack_.push_back(g_);
-    if (g_.Dest == dFootnote && !footnoteMarkPassed_ && depth_ == footnoteDepth_) {
-        footnoteMarkPassed_ = true;
-        g_.Skip = true;
-        g_.Dest = dSkip;
-    }
     g_.HexMode = 0;
     g_.SpecialText = 0;
     ++depth_;
@@ -475,8 +470,6 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
         footnoteText_.clear();
         footnoteNumber_ = 0;
         footnoteOpen_ = true;
-        footnoteMarkPassed_ = false;
-        footnoteDepth_ = depth_;
         g_.Dest = dFootnote;
         break;
     case 13:
@@ -517,8 +510,13 @@ int TRtRtfReader::EndDestination(int dest) {
             chftnLine_ = nullptr;
         }
         if (l && markPos >= 0 && markPos < l->Len && l->Attrs) {
+            // the note's text, without the blanks and copies of the mark that lead it (the
+            // writers put the mark at the note's start too)
             std::string text = footnoteText_;
-            while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.erase(0, 1);
+            const char mark = l->Chars[markPos];
+            size_t lead = 0;
+            while (lead < text.size() && (text[lead] == '\n' || text[lead] == ' ' || text[lead] == mark)) ++lead;
+            text.erase(0, lead);
             TRtFootnote* f = Document->AddFootnote(uint8_t(l->Chars[markPos]), footnoteNumber_, text);
             TAttr& a = l->Attrs[markPos];
             a.Style.Include(afsIsFootnote).Exclude(afsSuper);
@@ -1036,8 +1034,6 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pChftn: {
         // another program's footnote mark: the footnote that follows takes this character
         // instead of the last one of the text
-        // inside a footnote the mark is the "\\chftn" itself: the note's text follows
-        if (footnoteOpen_ && g_.Dest == dFootnote) { footnoteMarkPassed_ = true; break; }
         if (g_.Dest != dText || footnoteOpen_) break;
         chftnLine_ = nullptr;
         // the mark shows the note's number, as other programs show it

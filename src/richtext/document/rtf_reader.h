@@ -142,11 +142,10 @@ protected:
     // footnotes and bookmarks
     std::string footnoteText_;
     int32_t footnoteNumber_ = 0;
-    bool footnoteOpen_ = false, footnoteMarkPassed_ = false;
+    bool footnoteOpen_ = false;
     TLine* chftnLine_ = nullptr;  // where a "\chftn" mark was added, until its footnote
     int chftnPos_ = 0;
     int ucSkip_ = 0;              // fallback characters still to pass over
-    int footnoteDepth_ = 0;
     std::string bookmarkName_;
     int32_t openBookmarkNo_ = 0;
     bool bookmarkClosed_ = false;
