@@ -798,6 +798,7 @@ int TRtRtfReader::AddTextChar(int c) {
 
 int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     if (g_.Skip) return 0;
+    if (IsMeasure(code)) v = BoundMeasure(v);
     TAttr& a = CurrentAttr;
     TParagraph& s = g_.State;
     // Paragraph values change the paragraph being read only in the text itself; inside the
