@@ -1112,7 +1112,10 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pBorderSpace: par([&](TParagraph& p) { p.BorderSpace = static_cast<uint8_t>(std::clamp<int32_t>(v / 20, 0, 255)); }); break;
     case pShading: {
         uint8_t value = static_cast<uint8_t>(std::clamp<int32_t>(100 - v / 100, 0, 100));
-        if (g_.InRowDef) cellDef_.Shading = value;
+        if (g_.InRowDef) {
+            cellDef_.Shading = value;
+            cellDef_.ShadingGiven = true;
+        }
         else par([&](TParagraph& p) {
             // a paragraph's shading starts afresh: a colour named before it does not carry over
             p.ParShading = value;
@@ -1123,8 +1126,11 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pShadeColor: {
         if (v < 0 || v > 15) break;
         uint8_t c = static_cast<uint8_t>(colorMap_[v] & 15);
-        if (g_.InRowDef) cellDef_.ShadeColor = c;
-        else par([&](TParagraph& p) { p.ShadingColors = static_cast<uint8_t>((p.ShadingColors & 0x0F) | (c << 4)); });
+        if (g_.InRowDef) {
+            // a cell colour without a shading value fills the cell
+            cellDef_.ShadeColor = c;
+            if (!cellDef_.ShadingGiven) cellDef_.Shading = 100;
+        } else par([&](TParagraph& p) { p.ShadingColors = static_cast<uint8_t>((p.ShadingColors & 0x0F) | (c << 4)); });
         break;
     }
     case pIntbl:

@@ -156,6 +156,7 @@ protected:
     struct CellDef {
         uint16_t Border = 0;
         uint8_t Width = 0, Color = 0, ColorLR = 0, ShadeColor = 0, Shading = 0;
+        bool ShadingGiven = false;  // "\clshdng" named the shading value
         uint8_t Merge = 0;   // "\clmrg": cells merged into this one
         uint8_t VMerge = 0;  // 1 first of a vertical merge, 2 covered
     };

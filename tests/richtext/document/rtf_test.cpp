@@ -742,6 +742,18 @@ TEST_F(RtfReader, ShadingOutsideARowClearsTheShadingColour) {
 
 // The whole group of a footnote is its text, its first inner group too; only leading blanks
 // and copies of the mark are dropped.
+// A cell shading colour without a shading value fills the cell, as word processors write a
+// cell's background.
+TEST_F(RtfReader, ACellShadingColourAloneFillsTheCell) {
+    Read("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\\trowd\\clcbpat2\\cellx2000"
+         "\\clshdng2500\\clcbpat1\\cellx4000\\intbl a\\cell b\\cell\\row}");
+    struct Row { int par, color, shading; } rows[] = {{0, 2, 100}, {1, 1, 75}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(d.ParagraphAt(r.par)->ParColor(), r.color) << r.par;
+        EXPECT_EQ(d.ParagraphAt(r.par)->ParShading, r.shading) << r.par;
+    }
+}
+
 TEST_F(RtfReader, AFootnoteKeepsItsFirstInnerGroup) {
     struct Case { std::string rtf, note; } cases[] = {
         {"{\\rtf1 x{\\*\\footnote {\\i important} note}}", "important note"},
