@@ -49,7 +49,6 @@ void TRtRtfReader::EndParagraph(bool asCell) {
     TParagraph* p = CurPar;
     objectRead_ = false;
     chftnLine_ = nullptr;  // a mark waits for its footnote only inside its paragraph
-    borderBetween_ = false;
     ApplyParState(p);
     if (asCell || g_.InTable) p->Flags |= parIsCell;
     for (TLine* l = p->FirstLine; l; l = l->Next) {
@@ -1068,9 +1067,8 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
             static const uint16_t sides[4] = {brdTop, brdBottom, brdLeft, brdRight};
             cellDef_.Border |= brdOn | sides[v - 11];
         } else {
-            // "\box" draws the four sides; after "\brdrbtw" it is a box with lines between
-            static const uint16_t sides[6] = {0, brdTop, brdBottom, brdLeft, brdRight, brdTop | brdBottom | brdLeft | brdRight};
-            uint16_t side = v == 5 && borderBetween_ ? uint16_t(brdBox) : sides[std::clamp<int32_t>(v, 0, 5)];
+            static const uint16_t sides[6] = {0, brdTop, brdBottom, brdLeft, brdRight, brdBox};
+            uint16_t side = sides[std::clamp<int32_t>(v, 0, 5)];
             par([&](TParagraph& p) {
                 if (!(p.Border & brdOn) || newBorderSet_) {
                     p.Border = 0;
@@ -1085,7 +1083,6 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         if (borderSide_ >= 11) cellDef_.Border |= static_cast<uint16_t>(v);
         else if (borderSide_ > 0) par([&](TParagraph& p) { p.Border |= static_cast<uint16_t>(v); });
         break;
-    case pBorderBetween: borderBetween_ = true; break;
     case pBorderNone:
         // no lines: the border stays on without a side
         if (borderSide_ >= 11) cellDef_.Border = brdOn;

@@ -143,7 +143,6 @@ protected:
     std::string footnoteText_;
     int32_t footnoteNumber_ = 0;
     bool footnoteOpen_ = false;
-    bool borderBetween_ = false;  // "\brdrbtw" was read in the paragraph
     TLine* chftnLine_ = nullptr;  // where a "\chftn" mark was added, until its footnote
     int chftnPos_ = 0;
     int ucSkip_ = 0;              // fallback characters still to pass over

@@ -137,7 +137,7 @@ const KeywordEntry kKeywords[] = {
     {"clcbpat", kProp, pShadeColor},
     {"cfpat", kProp, pIgnore},
     {"clcfpat", kProp, pIgnore},
-    {"brdrbtw", kProp, pBorderBetween, 1, true},
+    {"brdrbtw", kProp, pIgnore},
     {"brdrnone", kProp, pBorderNone, 0, true},
     {"footnote", kDest, 9},
     {"bkmkstart", kDest, 13},

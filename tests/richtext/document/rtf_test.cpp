@@ -766,14 +766,11 @@ TEST_F(RtfReader, AFootnoteKeepsItsFirstInnerGroup) {
     }
 }
 
-// "\box" of other programs draws the four sides (one box round a run of such paragraphs); with
-// "\brdrbtw" before it there is a line between the paragraphs too. "\brdrnone" takes the lines
-// away.
-TEST_F(RtfReader, BoxesAndNoBorderOfOtherPrograms) {
+// "\brdrnone" takes a paragraph's lines away.
+TEST_F(RtfReader, NoBorderOfOtherPrograms) {
     struct Case { std::string rtf; uint16_t border; } cases[] = {
-        {"{\\rtf1 \\pard\\box\\brdrs a\\par}", brdOn | brdTop | brdBottom | brdLeft | brdRight},
-        {"{\\rtf1 \\pard\\brdrbtw\\box\\brdrs a\\par}", brdOn | brdBox},
         {"{\\rtf1 \\pard\\brdrt\\brdrs\\brdrnone a\\par}", brdOn},
+        {"{\\rtf1 \\pard\\box\\brdrs\\brdrnone a\\par}", brdOn},
     };
     for (const Case& c : cases) {
         Read(c.rtf);
