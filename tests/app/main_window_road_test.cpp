@@ -266,6 +266,12 @@ TEST_F(MainWindowRoad, LookOutBarOpensHelpAndTheAccountPage) {
         d.ClickAt(bar, x, y);
         Advance(2000);  // the folder change may animate
         ASSERT_EQ(bar.ActiveFolder(), 0);
+        std::vector<std::string> items;
+        for (int i = 0; i < bar.GetFolder(0)->GetItemCount(); ++i) items.push_back(bar.GetFolder(0)->GetItem(i)->Caption());
+        EXPECT_EQ(items, (std::vector<std::string>{"Send Email", "Email WWW Passwords", "Logon to VAZ Uzozidi Account",
+                                                   "Register and Setup"}));
+        EXPECT_EQ(TheMainForm->UiSpeedButton11->Caption(), "Logon to VAZ Uzozidi Account");
+        Screenshot(*TheMainForm, "internet-options");
         ASSERT_TRUE(approad::BarPoint(bar, false, 2, x, y));
         d.ClickAt(bar, x, y);
         CloseMainWindow();
