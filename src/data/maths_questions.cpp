@@ -90,7 +90,8 @@ void ComputeVersionAnswer(questionfields& question, int v) {
         try {
             answer = EvaluateExpressionText(t);
         } catch (const EOverflow&) {
-            answer = "Math Overflow trying to calculate " + t;
+            // The key shows this fixed text in place of a number too large for a real.
+            answer = "Math Overflow trying to calculate Expr";
         }
     }
 }

@@ -117,8 +117,8 @@ TEST(MathsQuestions, VersionAnswers) {
         {"", "{Answer is not defined}"},
         {"{Error: bad} + 1", "{Error bad} + 1"},
         {"<RNUM 1> / 0", "N/A"},
-        {"<RNUM 2> * 10^5000", "Math Overflow trying to calculate 4 * 10^5000"},
-        {"exp(<RNUM 1> * 1e5)", "Math Overflow trying to calculate exp(3 * 1e5)"},
+        {"<RNUM 2> * 10^5000", "Math Overflow trying to calculate Expr"},
+        {"exp(<RNUM 1> * 1e5)", "Math Overflow trying to calculate Expr"},
     };
     for (const Case& c : cases) {
         questionfields q = MathsQuestion(c.expression, 2, 2);
