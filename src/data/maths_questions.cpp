@@ -108,9 +108,10 @@ void GenerateMathValues(questionfields& question) {
     };
     for (int v = 1; v <= r; ++v) {
         for (int i = 0; i < m; ++i) draw(v, i);
+        bool redrawn = false;
         for (int pass = 0; pass < 101; ++pass) {
             ComputeVersionAnswer(question, v);
-            bool redrawn = false;
+            redrawn = false;
             for (int i = 0; i < m; ++i) {
                 if (!question.MRO5D_[U(i)]) continue;
                 auto clashes = [&] {
@@ -127,6 +128,9 @@ void GenerateMathValues(questionfields& question) {
             }
             if (!redrawn) break;
         }
+        // The passes ran out with values drawn after the answer was computed: the key must
+        // give the answer of the values the question prints.
+        if (redrawn) ComputeVersionAnswer(question, v);
     }
 }
 
