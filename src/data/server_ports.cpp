@@ -1,9 +1,11 @@
 #include "data/server_ports.h"
 
+#include "data/program_paths.h"
 #include "data/shell_ports.h"
 
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
+#include "framework/core/files.h"
 #include "framework/core/pascal.h"
 
 namespace data {
@@ -70,6 +72,18 @@ std::string THTMLMessage::Text() const {
 TUiPorts& UiPorts() {
     static TUiPorts ports;
     return ports;
+}
+
+bool ClassOpenInGradebook(const std::string& file) {
+    const auto& holds = UiPorts().GradebookHoldsClass;
+    if (!holds || !holds() || file.empty() || CurrentClassFile.empty()) return false;
+    return fw::SameText(fw::ExpandFileName(fw::ResolvePathNoCase(CurrentClassFile)),
+                        fw::ExpandFileName(fw::ResolvePathNoCase(file)));
+}
+
+std::string OpenInGradebookText(const std::string& what, const std::string& className, const std::string& again) {
+    return "Could not " + what + "; the class " + className + " is open in the gradebook.  Close the gradebook and " +
+           again + ".";
 }
 
 IHttpRequest* StatusTransferClient() { return registeredClient; }

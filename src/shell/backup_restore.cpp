@@ -8,6 +8,7 @@
 #include "data/grade_scales.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
+#include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "data/text_utils.h"
 #include "framework/core/dialogs.h"
@@ -235,6 +236,11 @@ int RestoreDocuments(int category, bool autoMode) {
         const std::string source = TransferFolder() + item.Member;
         const std::string target = folder + item.Member;
         if (!fw::FileExists(source)) continue;
+        // The gradebook's next save would write its own copy over the restored class.
+        if (c.Index == &data::GbooksIndex && data::ClassOpenInGradebook(target)) {
+            fw::ShowMessage(data::OpenInGradebookText("restore it", item.Name, "restore it again"));
+            continue;
+        }
         if (autoMode && fw::FileExists(target) && fw::FileTimeUnix(source) < fw::FileTimeUnix(target)) {
             if (!data::AskYesNo("The file " + target + " on disk is newer than the file retrieved. " +
                                 "Are you sure you want to over-write this file?")) {

@@ -16,6 +16,7 @@
 #include "data/graded_exams.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
+#include "data/server_ports.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "data/test_file.h"
@@ -69,6 +70,8 @@ protected:
     }
     void TearDown() override {
         OnlineExamServices() = TOnlineExamServices{};
+        data::UiPorts().GradebookHoldsClass = nullptr;
+        data::CurrentClassFile = data::kUnnamedClass;
         ClearCurrentTest();
         data::CurrentTestFile.clear();
         data::ViewedExam = nullptr;
@@ -601,7 +604,7 @@ TEST_F(OnlineExams, GradedExamsPrintWithTheTestsOwnMargins) {
 TEST_F(OnlineExams, PostGradesRefusedWhileTheGradebookIsOpen) {
     HandIn("Ann", false);
     const std::string before = testsupport::ReadFile(data::ExamsFilePath());
-    OnlineExamServices().GradebookOpen = [] { return true; };
+    data::UiPorts().GradebookHoldsClass = [] { return true; };
     TPostExams dialog;
     dialog.Prepare("Planet Quiz");
     EXPECT_TRUE(dialog.PostGBook->Checked());
