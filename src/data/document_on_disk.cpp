@@ -42,8 +42,9 @@ void TDocumentOnDisk::Forget() {
 bool TDocumentOnDisk::KeepIfChanged(const std::string& target) {
     if (!known_ || !fw::SameText(target, path_)) return true;
     std::string now;
-    // A file removed since has nothing to keep.
-    if (!fw::FileExists(target) || !fw::ReadFileBytes(target, now)) return true;
+    // A file removed or emptied since has nothing to keep (a save that makes its file anew
+    // starts with an empty one).
+    if (!fw::FileExists(target) || !fw::ReadFileBytes(target, now) || now.empty()) return true;
     if (static_cast<int64_t>(now.size()) == size_ && Crc(now) == crc_) return true;
     bool keptAlready = false;
     std::string copy = ChangedCopyPath(target, now, keptAlready);

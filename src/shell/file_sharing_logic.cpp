@@ -9,6 +9,7 @@
 #include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "data/text_utils.h"
+#include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "shell/backup_engine.h"

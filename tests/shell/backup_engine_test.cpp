@@ -215,6 +215,54 @@ TEST(Backup, MemberNamesFromAManifestStayInsideTheirFolder) {
     EXPECT_EQ(shell::RestoreLists.Of(1)[0].Name, "Name N/A");
 }
 
+// A manifest's count bounds its entries: entries up to it are offered. A count that is missing
+// or no number while entries are there is damage: the entries present are offered, and the
+// teacher is told.
+TEST(Backup, AManifestReadsUpToItsCountAndAMissingCountIsDamage) {
+    struct Row {
+        const char* name;
+        const char* count;  // the GBOOKS count line's value; nullptr: no such line
+        std::vector<std::string> offered;
+        const char* told;  // "" when nothing is said
+    } rows[] = {
+        {"counted", "2", {"A.CSF", "B.CSF"}, ""},
+        {"a count short of its entries bounds them", "1", {"A.CSF"}, ""},
+        {"no count", nullptr, {"A.CSF", "B.CSF", "D.CSF"},
+         "The list of files of this backup (BSETUP.BSE) is damaged: it does not say how many classes it holds.  What "
+         "could be read is offered: 3 classes (the file does not say how many)."},
+        {"a count that is no number", "two", {"A.CSF", "B.CSF", "D.CSF"},
+         "The list of files of this backup (BSETUP.BSE) is damaged: its count of classes cannot be read.  What could "
+         "be read is offered: 3 classes (the file does not say how many)."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        BackupScope scope;
+        scope.dialogs.SetAutoOk(true);
+        data::TMemIniFile manifest("");
+        if (r.count) manifest.WriteString("GBOOKS", "NT", r.count);
+        // Entry 3 was lost: 4 follows 2.
+        for (const auto& [k, member] : {std::pair{1, "A.CSF"}, std::pair{2, "B.CSF"}, std::pair{4, "D.CSF"}})
+            manifest.WriteString("GBOOKS" + std::to_string(k), "FN", member);
+        shell::LoadRestoreListsFrom(manifest, false);
+        std::vector<std::string> offered;
+        for (const shell::TRestoreItem& item : shell::RestoreLists.Of(2)) offered.push_back(item.Member);
+        EXPECT_EQ(offered, r.offered);
+        EXPECT_EQ(scope.Messages(), *r.told ? std::vector<std::string>{r.told} : std::vector<std::string>{});
+    }
+    // Grade scales the same way; a manifest without entries of a kind says nothing of it.
+    BackupScope scope;
+    scope.dialogs.SetAutoOk(true);
+    data::TMemIniFile manifest("");
+    manifest.WriteString("GSH1", "NAM", "Letters");
+    shell::LoadRestoreListsFrom(manifest, true);
+    ASSERT_EQ(shell::RestoreLists.Of(shell::kScaleCategory).size(), 1u);
+    EXPECT_EQ(shell::RestoreLists.Of(shell::kScaleCategory)[0].Scale, 1);
+    EXPECT_EQ(scope.Messages(), std::vector<std::string>{
+                                    "The list of files of this backup (BSETUP.BSE) is damaged: it does not say how many "
+                                    "grade scales it holds.  What could be read is offered: 1 grade scales (the file "
+                                    "does not say how many)."});
+}
+
 TEST(Backup, UniqueMemberNamesCountUp) {
     std::set<std::string> used{"BSETUP.BSE", "A.TST", "F1A.TST"};
     EXPECT_EQ(shell::UniqueMemberName("/x/b.tst", used), "B.TST");
