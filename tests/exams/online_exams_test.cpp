@@ -203,6 +203,29 @@ TEST_F(OnlineExams, AddToGradebooksTakesTheCategoryOnlyWhenTheClassHasIt) {
     }
 }
 
+// The class the gradebook holds would lose the exam at the gradebook's next save: it is refused
+// with a word, and the other classes get the exam.
+TEST_F(OnlineExams, AddToGradebooksRefusesTheClassOpenInTheGradebook) {
+    const std::string science = AddClass("Science", 3);
+    const std::string history = AddClass("History", 4);
+    const std::string before = testsupport::ReadFile(history);
+    data::CurrentClassFile = history;
+    data::UiPorts().GradebookHoldsClass = [] { return true; };
+    chosen = {1, 2};
+    dialogs.AnswerOk().AnswerOk();
+    AddExamToGradebooks(true);
+    ASSERT_GE(dialogs.Count(), 2u);
+    EXPECT_EQ(dialogs.At(dialogs.Count() - 2).Text,
+              "Could not add the exam Planet Quiz; the class History is open in the gradebook.  Close the gradebook "
+              "and add the exam to it again.");
+    EXPECT_EQ(dialogs.Last().Text, "Done adding exam to gradebooks.");
+    EXPECT_EQ(testsupport::ReadFile(history), before);
+    auto c = data::NewClassObject();
+    data::TMemIniFile store(science);
+    data::LoadClassFile(*c, store);
+    EXPECT_GE(data::FindAssignment(*c, "Planet Quiz"), 1);
+}
+
 // Adding the exam to gradebooks and posting results write many classes: a damaged class and
 // a read-only one among them are left byte for byte (with the read-only mode), named together
 // in one message with why, and the sound class is written.

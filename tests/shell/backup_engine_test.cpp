@@ -11,6 +11,7 @@
 #include "data/grade_scales.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
+#include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
@@ -579,6 +580,30 @@ TEST(Backup, OwnArchiveRestoresEveryDocumentInAutoMode) {
     EXPECT_EQ(name, "Report A");
     EXPECT_EQ(comment, "Parents");
     EXPECT_EQ(scope.Messages().back().rfind("Restore complete.  2 files have been restored", 0), 0u);
+}
+
+// A restore does not write the class the gradebook holds (its next save would write over it):
+// it is said so and left; the other files are restored.
+TEST(Backup, RestoreLeavesTheClassOpenInTheGradebook) {
+    BackupScope scope;
+    const std::string algebra = scope.AddDocument(data::GbooksIndex, "ALG.CSF", "[ClassH]\r\nCLASSNAME=Algebra\r\n", "Algebra");
+    const std::string quiz = scope.AddDocument(data::TestIndex, "Q.TST", "[Main]\r\nTestName=Quiz\r\n", "Quiz");
+    ASSERT_TRUE(shell::BuildBackupArchive("AUTOBACK", false));
+    WriteFile(algebra, "[ClassH]\r\nCLASSNAME=Algebra, edited\r\n");
+    WriteFile(quiz, "[Main]\r\nTestName=Quiz, edited\r\n");
+    data::CurrentClassFile = algebra;
+    data::UiPorts().GradebookHoldsClass = [] { return true; };
+    scope.dialogs.SetAutoOk(true);
+    shell::LoadRestoreLists(false);
+    for (int c : {1, 2})
+        for (shell::TRestoreItem& item : shell::RestoreLists.Of(c)) item.Checked = true;
+    EXPECT_TRUE(shell::RunRestore(false));
+    data::UiPorts().GradebookHoldsClass = nullptr;
+    data::CurrentClassFile = data::kUnnamedClass;
+    EXPECT_EQ(ReadFile(algebra), "[ClassH]\r\nCLASSNAME=Algebra, edited\r\n");
+    EXPECT_EQ(ReadFile(quiz), "[Main]\r\nTestName=Quiz\r\n");
+    EXPECT_EQ(scope.Messages().front(), "Could not restore it; the class Algebra is open in the gradebook.  Close the "
+                                        "gradebook and restore it again.");
 }
 
 TEST(Backup, FullRestoreAsksBeforeOverwritingANewerFile) {

@@ -194,7 +194,9 @@ TEST(FileSharing, FetchingCheckedFilesRegistersThemAndDeletesThemOnTheServer) {
         std::vector<std::string> bodies;
         data::SetHttpRequestFactory([&] {
             auto client = std::make_unique<shelltest::RecordingClient>();
-            client->Reply = "\tline " + std::to_string(bodies.size() + 1) + "\r\n\t";
+            // A file that reads as an exam and as a report, whichever was asked for.
+            client->Reply = "\t[Main]\r\nTestName=Item " + std::to_string(bodies.size() + 1) +
+                            "\r\n[RHEAD]\r\nNumO=0\r\n[RHEAD0]\r\nRN=Item\r\n\t";
             client->Wait = [&](shelltest::RecordingClient& c) { bodies.push_back(c.Data); };
             return client;
         });
@@ -218,6 +220,46 @@ TEST(FileSharing, FetchingCheckedFilesRegistersThemAndDeletesThemOnTheServer) {
         EXPECT_TRUE(fw::FileExists(file)) << file;
         EXPECT_EQ(fw::ExtractFileName(file), "SHARE.RPT");
     }
+}
+
+// A received file of which nothing of its kind can be read (here a gradebook that is no class
+// file at all) is said so, set aside as it arrived, and neither registered nor counted nor
+// deleted on the server; the readable one beside it comes in.
+TEST(FileSharing, AReceivedFileThatCannotBeReadIsSaidSoAndNotRegistered) {
+    ShellScope scope;
+    data::GlobalSetup.WR = true;
+    RecordingFactory factory;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    std::vector<std::string> bodies;
+    const std::string garbage = "Dear colleague, here is my class.\r\n";
+    data::SetHttpRequestFactory([&] {
+        auto client = std::make_unique<shelltest::RecordingClient>();
+        client->Reply = bodies.empty() ? "\t" + garbage + "\t" : "\t[Main]\r\nTestName=Quiz\r\n\t";
+        client->Wait = [&](shelltest::RecordingClient& c) { bodies.push_back(c.Data); };
+        return client;
+    });
+    shell::TShareFilesForm form;
+    form.SetFiles({{shell::kShareGradebook, "Period 2", "", "x"}, {shell::kShareExam, "Quiz", "", "x"}});
+    form.FLB->SetChecked(0, true);
+    form.FLB->SetChecked(1, true);
+    form.RetrieveClick();
+    const std::string received = data::ProgramFolder() + "GBOOKS/SHARE.CSF";
+    EXPECT_EQ(data::IndexEntryCount(data::GbooksIndex), 0);
+    EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+    EXPECT_FALSE(fw::FileExists(received));
+    // The payload as the fetch wrote it (its lines ended as the reply reader ends them).
+    EXPECT_EQ(testsupport::ReadFile(received + ".DAMAGED").rfind(garbage, 0), 0u);
+    std::vector<std::string> told;
+    for (const auto& r : dialogs.Records()) told.push_back(r.Text);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "The received gradebook \"Period 2\" could not be read: it is not a class file.  It "
+                        "was not added to your classes; the file as it arrived was kept as " +
+                            received + ".DAMAGED.",
+                        "Added 1 exam"}));
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(Field(bodies.back(), "FORMMODE"), "SHAR_DL");
+    EXPECT_EQ(Field(bodies.back(), "ToSend"), "2");
 }
 
 TEST(FileSharing, NothingCheckedKeepsTheWindowAndPostsNothing) {
