@@ -142,8 +142,15 @@ TUiPorts& UiPorts();
 // behind the gradebook refuses that one, since the gradebook's next save would write its own
 // copy over whatever the command wrote.
 bool ClassOpenInGradebook(const std::string& file);
-// How such a command says it: "Could not " + what + "; the class " + className + " is open in
-// the gradebook.  Close the gradebook and " + again + ".".
+// The window that has file open as its document, which its next save writes: "the gradebook"
+// (its class), "the test editor", "the reports window" or "the lesson planner"; empty when
+// none has. A command that writes documents behind the windows refuses such a file.
+std::string WindowHoldingDocument(const std::string& file);
+// How such a command says it: "Could not " + what + "; the " + kind + " " + name + " is open in
+// " + window + ".  Close " + window + " and " + again + ".".
+std::string OpenInWindowText(const std::string& what, const std::string& kind, const std::string& name,
+                             const std::string& window, const std::string& again);
+// The same for the class open in the gradebook.
 std::string OpenInGradebookText(const std::string& what, const std::string& className, const std::string& again);
 
 // The test editor's handlers of every request's client events.

@@ -30,14 +30,15 @@ struct TCategory {
     const char* Section;  // the manifest's index section and the document folder
     data::FileIoObj* Index;
     const char* Plural;   // what its entries are, in a message
+    const char* Kind;     // what one is
 };
 // Categories 1..5 in the order of the restore window's pages.
 const TCategory kCategories[] = {
-    {"Exams", "TEST", &data::TestIndex, "exams"},
-    {"Gradebooks", "GBOOKS", &data::GbooksIndex, "classes"},
-    {"Reports", "REPORTS", &data::ReportsIndex, "reports"},
-    {"Lessons", "LESSONS", &data::LessonsIndex, "lesson planners"},
-    {"Import/Export Drivers", "DRIVERS", &data::DriversIndex, "import/export drivers"},
+    {"Exams", "TEST", &data::TestIndex, "exams", "test"},
+    {"Gradebooks", "GBOOKS", &data::GbooksIndex, "classes", "class"},
+    {"Reports", "REPORTS", &data::ReportsIndex, "reports", "report"},
+    {"Lessons", "LESSONS", &data::LessonsIndex, "lesson planners", "lesson planner"},
+    {"Import/Export Drivers", "DRIVERS", &data::DriversIndex, "import/export drivers", "driver"},
 };
 
 // The password state of one restore: requests counted, given up, failed; and the password
@@ -255,9 +256,10 @@ int RestoreDocuments(int category, bool autoMode) {
         const std::string source = TransferFolder() + item.Member;
         const std::string target = folder + item.Member;
         if (!fw::FileExists(source)) continue;
-        // The gradebook's next save would write its own copy over the restored class.
-        if (c.Index == &data::GbooksIndex && data::ClassOpenInGradebook(target)) {
-            fw::ShowMessage(data::OpenInGradebookText("restore it", item.Name, "restore it again"));
+        // The window's next save would write its own copy over the restored file.
+        const std::string window = data::WindowHoldingDocument(target);
+        if (!window.empty()) {
+            fw::ShowMessage(data::OpenInWindowText("restore it", c.Kind, item.Name, window, "restore it again"));
             continue;
         }
         if (autoMode && fw::FileExists(target) && fw::FileTimeUnix(source) < fw::FileTimeUnix(target)) {
