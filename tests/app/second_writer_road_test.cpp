@@ -72,6 +72,14 @@ protected:
         testsupport::WriteFile(ClassFile(), text);
     }
 
+    // The start, the account form cancelled for a teacher without an account; boxes with
+    // only OK are answered.
+    void Start(bool registered = false) {
+        if (!registered) CancelAccountForm();
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+    }
+
     // The teacher opens the class and enters Bo's homework: 9.
     gradebook::TStudentEditor* OpenAndEnterAScore(testsupport::FormDriver& main) {
         gradebook::TStudentEditor* editor = OpenFirstClass(main);
@@ -138,9 +146,7 @@ TEST_F(SecondWriterRoad, AddingTheTestToTheGradebooksRefusesTheClassOpenInTheGra
         setup.UpdateFile();
     }
     Run([&] {
-        CancelAccountForm();
-        FinishStartup();
-        Dialogs.SetAutoOk(true);
+        Start();
         testsupport::FormDriver main = Drive(*TheMainForm);
         gradebook::TStudentEditor* editor = OpenAndEnterAScore(main);
         ASSERT_NE(editor, nullptr);
@@ -189,9 +195,7 @@ TEST_F(SecondWriterRoad, AnImportThroughADriverRefusesTheClassOpenInTheGradebook
     const std::string names = Folder.File("names.txt");
     testsupport::WriteFile(names, "Cy Dee\r\nDi Eve\r\n");
     Run([&] {
-        CancelAccountForm();
-        FinishStartup();
-        Dialogs.SetAutoOk(true);
+        Start();
         testsupport::FormDriver main = Drive(*TheMainForm);
         auto advance = [this](uint64_t ms) { Advance(ms); };
         // A driver of one name a line.
@@ -252,8 +256,7 @@ TEST_F(SecondWriterRoad, MailingTheWebPasswordsRefusesTheClassOpenInTheGradebook
     Registered();
     Server.SetModeReply("SENDEMAILS", testsupport::ReplyStatus("SUCCESS"));
     Run([&] {
-        FinishStartup();
-        Dialogs.SetAutoOk(true);
+        Start(true);
         testsupport::FormDriver main = Drive(*TheMainForm);
         gradebook::TStudentEditor* editor = OpenAndEnterAScore(main);
         ASSERT_NE(editor, nullptr);
@@ -310,9 +313,7 @@ TEST_F(SecondWriterRoad, AClassChangedOnDiskWhileOpenIsKeptBesideItAtTheOk) {
     PlaceAlgebra(false);
     std::string elsewhere;
     Run([&] {
-        CancelAccountForm();
-        FinishStartup();
-        Dialogs.SetAutoOk(true);
+        Start();
         testsupport::FormDriver main = Drive(*TheMainForm);
         gradebook::TStudentEditor* editor = OpenAndEnterAScore(main);
         ASSERT_NE(editor, nullptr);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/class_file.h"
 #include "data/class_object.h"
 #include "data/program_paths.h"
@@ -38,6 +40,25 @@ std::string Field(const std::string& body, const std::string& name) {
         if (f.first == name) return f.second;
     return "<absent>";
 }
+
+// A registered teacher fetching shared files: the clients go with their posts; each answers
+// reply(n), n counting the posts from 0, and what each was given is kept in Bodies.
+struct FetchScope {
+    explicit FetchScope(std::function<std::string(size_t)> reply) {
+        data::GlobalSetup.WR = true;
+        dialogs.SetAutoOk(true);
+        data::SetHttpRequestFactory([this, reply] {
+            auto client = std::make_unique<shelltest::RecordingClient>();
+            client->Reply = reply(Bodies.size());
+            client->Wait = [this](shelltest::RecordingClient& c) { Bodies.push_back(c.Data); };
+            return client;
+        });
+    }
+    ShellScope scope;
+    RecordingFactory factory;
+    testsupport::ScriptedDialogs dialogs;
+    std::vector<std::string> Bodies;
+};
 
 std::unique_ptr<data::gradebooktype> SmallClass() {
     auto cls = data::NewClassObject();
@@ -185,21 +206,12 @@ TEST(FileSharing, FetchingCheckedFilesRegistersThemAndDeletesThemOnTheServer) {
         {{1, 3, 3, 1}, {0, 1, 2}, "1;2;3", "Added 1 exam; 2 reports"},
     };
     for (const Case& c : cases) {
-        ShellScope scope;
-        data::GlobalSetup.WR = true;
-        RecordingFactory factory;
-        testsupport::ScriptedDialogs dialogs;
-        dialogs.SetAutoOk(true);
-        // The clients go with their posts; what each was given is kept here.
-        std::vector<std::string> bodies;
-        data::SetHttpRequestFactory([&] {
-            auto client = std::make_unique<shelltest::RecordingClient>();
-            // A file that reads as an exam and as a report, whichever was asked for.
-            client->Reply = "\t[Main]\r\nTestName=Item " + std::to_string(bodies.size() + 1) +
-                            "\r\n[RHEAD]\r\nNumO=0\r\n[RHEAD0]\r\nRN=Item\r\n\t";
-            client->Wait = [&](shelltest::RecordingClient& c) { bodies.push_back(c.Data); };
-            return client;
+        // A file that reads as an exam and as a report, whichever was asked for.
+        FetchScope fetch([](size_t n) {
+            return "\t[Main]\r\nTestName=Item " + std::to_string(n + 1) + "\r\n[RHEAD]\r\nNumO=0\r\n[RHEAD0]\r\nRN=Item\r\n\t";
         });
+        const std::vector<std::string>& bodies = fetch.Bodies;
+        testsupport::ScriptedDialogs& dialogs = fetch.dialogs;
         shell::TShareFilesForm form;
         std::vector<shell::TSharedFile> files;
         for (size_t i = 0; i < c.kinds.size(); ++i) files.push_back({c.kinds[i], "Item " + std::to_string(i + 1), "", "x"});
@@ -226,19 +238,10 @@ TEST(FileSharing, FetchingCheckedFilesRegistersThemAndDeletesThemOnTheServer) {
 // file at all) is said so, set aside as it arrived, and neither registered nor counted nor
 // deleted on the server; the readable one beside it comes in.
 TEST(FileSharing, AReceivedFileThatCannotBeReadIsSaidSoAndNotRegistered) {
-    ShellScope scope;
-    data::GlobalSetup.WR = true;
-    RecordingFactory factory;
-    testsupport::ScriptedDialogs dialogs;
-    dialogs.SetAutoOk(true);
-    std::vector<std::string> bodies;
     const std::string garbage = "Dear colleague, here is my class.\r\n";
-    data::SetHttpRequestFactory([&] {
-        auto client = std::make_unique<shelltest::RecordingClient>();
-        client->Reply = bodies.empty() ? "\t" + garbage + "\t" : "\t[Main]\r\nTestName=Quiz\r\n\t";
-        client->Wait = [&](shelltest::RecordingClient& c) { bodies.push_back(c.Data); };
-        return client;
-    });
+    FetchScope fetch([&](size_t n) { return n == 0 ? "\t" + garbage + "\t" : "\t[Main]\r\nTestName=Quiz\r\n\t"; });
+    const std::vector<std::string>& bodies = fetch.Bodies;
+    testsupport::ScriptedDialogs& dialogs = fetch.dialogs;
     shell::TShareFilesForm form;
     form.SetFiles({{shell::kShareGradebook, "Period 2", "", "x"}, {shell::kShareExam, "Quiz", "", "x"}});
     form.FLB->SetChecked(0, true);
