@@ -6,7 +6,6 @@
 #include "exams/exam_printing.h"
 #include "exams/online_exams.h"
 #include "shell/main_window.h"
-#include "shell/online_options.h"
 #include "shell/select_classes.h"
 
 namespace shell {
@@ -40,9 +39,6 @@ void BindOnlineExamServices() {
     data::UiPorts().RetrieveHandedInExams = [] { TheMainForm->BitBtn1Click(); };
     exams_::ExamPrintServices().OfferAddToGradebook = [] { exams_::AddExamToGradebooks(false); };
     exams_::TEditTestDialogs& dialogs = exams_::EditTestDialogs();
-    dialogs.PostExam = [] {
-        if (exams_::EditTest && OnlineOptions->EnsureRegistered()) exams_::EditTest->PostExamToServer();
-    };
     dialogs.AddExamToGradebook = [] { exams_::AddExamToGradebooks(true); };
 }
 

@@ -30,6 +30,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/graphics/printer.h"
+#include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "page_fixture.h"
 #include "support/damage_forms.h"
@@ -175,6 +176,30 @@ TEST_F(OnlineExams, PostedMarkOnlyWhenTheServerTookTheExam) {
     EXPECT_NE(http.Posts[0].FileBytes.find("&CLASSES=%08Math%0812&"), std::string::npos);
     EXPECT_EQ(labels, (std::vector<std::string>{"Select Classes to have access to Exam",
                                                 "Select Classes to have access to Exam"}));
+}
+
+// "Post Current Exam to WWW" from the editor's menu asks to save a changed test first: Cancel
+// posts nothing, Yes saves the test and posts it.
+TEST_F(OnlineExams, PostingFromTheMenuAsksToSaveTheChangesFirst) {
+    AddClass("Math", 12);
+    chosen = {1};
+    datatest::FakeHttp http;
+    TEditTest editor(nullptr);
+    data::CurrentTest.TestHeader = "Show your work.";
+    dialogs.Cancel();  // the save question
+    editor.PostExamtoWWW1->Click();
+    EXPECT_EQ(dialogs.Last().Text, "Do you want to save the changes you made to Planet Quiz?");
+    EXPECT_TRUE(labels.empty());
+    EXPECT_TRUE(http.Posts.empty());
+
+    http.Reply("\tSUCCESS\r\n\t");
+    dialogs.Answer(fw::IDYES);  // save the changes? Yes
+    dialogs.Answer(fw::IDNO);   // randomise the matching question first? No
+    dialogs.AnswerOk();         // the post's result
+    editor.PostExamtoWWW1->Click();
+    EXPECT_EQ(data::TMemIniFile(data::CurrentTestFile).ReadString("Main", "TestHeader", ""), "Show your work.");
+    EXPECT_EQ(labels, (std::vector<std::string>{"Select Classes to have access to Exam"}));
+    EXPECT_EQ(http.Posts.size(), 1u);
 }
 
 TEST_F(OnlineExams, AddToGradebooksTakesTheCategoryOnlyWhenTheClassHasIt) {
