@@ -118,7 +118,6 @@ public:
     bool KeepBeforeReplacing(const std::string& target);
     // After a save wrote the document's file (path): what it holds now is what the window has.
     void Written(TDocumentKind kind, const std::string& path) { onDisk_.Written(kind, path); }
-    const TDocumentOnDisk& OnDisk() const { return onDisk_; }
 
 private:
     bool held_ = false;

@@ -18,8 +18,6 @@ public:
     // A save wrote path: the document is what the file holds now.
     void Written(TDocumentKind kind, const std::string& path);
     void Forget();
-    bool Known() const { return known_; }
-    const std::string& Path() const { return path_; }
 
     // Before a save replaces target: when target is the document's file and holds other bytes
     // than the window read or wrote there, they are kept as target + ".CHANGED" (numbered
