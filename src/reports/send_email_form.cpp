@@ -19,7 +19,6 @@
 #include "framework/core/pascal.h"
 #include "framework/widgets/stdctrls.h"
 #include "reports/email_records.h"
-#include "reports/help_key.h"
 #include "reports/merge_fields.h"
 #include "reports/reports_ports.h"
 
@@ -127,7 +126,7 @@ TSendEmailForm::TSendEmailForm(fw::TComponent* owner) : fw::TForm(owner) {
     FieldsLB->OnClick = [this](fw::TObject* s) { FieldsLBClick(s); };
     OkButton->OnClick = [this](fw::TObject* s) { OkButtonClick(s); };
     OnClose = [this](fw::TObject* s, fw::TCloseAction& a) { FormClose(s, a); };
-    BindHelpKey(*this, [this] { FormHelp(); });
+    SetHelpContext(kSendEmailHelpContext);
     FormCreate(this);
 }
 
@@ -139,8 +138,6 @@ void TSendEmailForm::FormCreate(fw::TObject*) {
     AttendanceMode = false;
     SingleStudentMode = false;
 }
-
-void TSendEmailForm::FormHelp() { data::ShowOnlineHelp(kSendEmailHelpContext); }
 
 // ---- set-up ----
 
@@ -523,7 +520,6 @@ TConfirm::TConfirm(fw::TComponent* owner) : fw::TForm(owner) {
     BitBtn1->SetKind(fw::TBitBtnKind::bkYes);
     BitBtn2 = Make<fw::TBitBtn>(this, this, "BitBtn2", 188, 262, 80, 27);
     BitBtn2->SetKind(fw::TBitBtnKind::bkNo);
-    BindHelpKey(*this, kReportsHelpContext);
 }
 
 }  // namespace reports
