@@ -1,6 +1,7 @@
 #include "data/grade_computation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 
@@ -266,6 +267,13 @@ double NumberAt(const std::vector<std::string>& v, int i) {
 }  // namespace
 
 double RoundHalfUp(double x) {
+    // The value is first taken to 15 significant digits, as the program writes every number:
+    // a weighted sum that is a half when worked by hand (11/15 at 35 % and 17/30 at 65 % give
+    // 62.5) comes out of binary arithmetic a hair below it, 62.499999999999993, and rounds as
+    // the half it is.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 15);
+    std::from_chars(text, written.ptr, x);
     const double whole = std::trunc(x);
     return x - whole >= 0.5 ? whole + 1 : whole;
 }
