@@ -629,9 +629,15 @@ void ApplyAttendanceGrades(gradebooktype& c) {
                 v[size_t(max)] = fw::IntToStr(expected);
                 changed = true;
             }
+            // A new attendance score counts as a change too: the results were computed from the
+            // old one, and would show it until the next computation.
             for (auto& s : c.Students) {
                 if (s->RawScores.size() <= static_cast<size_t>(j)) s->RawScores.resize(static_cast<size_t>(j) + 1);
-                s->RawScores[size_t(j)] = FormatUpTo2Decimals(static_cast<size_t>(t) < s->TermAttendancePoints.size() ? s->TermAttendancePoints[size_t(t)] : 0);
+                std::string score = FormatUpTo2Decimals(static_cast<size_t>(t) < s->TermAttendancePoints.size() ? s->TermAttendancePoints[size_t(t)] : 0);
+                if (s->RawScores[size_t(j)] != score) {
+                    s->RawScores[size_t(j)] = std::move(score);
+                    changed = true;
+                }
             }
         }
     }
