@@ -421,6 +421,14 @@ void ComputeStudentGrade(gradebooktype& c, studenttype* student) {
                     haveOwn = true;
                 }
                 W = &own;
+                // The percentages are weighted by the student's own weights, so they are
+                // divided by what those weights add up to over the scores that count. The
+                // class's sum differs when a category's weight reaches none of its assignments
+                // (all without Max Points) but is spread over the others for this student, and
+                // would put a term above the student's best score.
+                S = 0;
+                for (int i : items)
+                    if (!IsSkip(s.WorkingScores[size_t(i)])) S += own[size_t(i)];
             }
             double extra = 0, weighted = 0, total = 0, possible = 0, earned = 0;
             for (int i : items) {

@@ -67,6 +67,32 @@ TEST(GradeComputation, EmptyCategoryWeightIsSpread) {
     EXPECT_EQ(s.TermPercent[1], "73");
 }
 
+// A category whose assignments have no Max Points (a quiz just added, an extra-credit
+// category) keeps its weight in the class's weights, which then reaches no assignment; a
+// student whose scores there are blank has it spread over his other categories. The term is
+// the weighted mean of the weights the student's scores carry, never above his best score.
+TEST(GradeComputation, AWeightThatReachesNoAssignmentDoesNotInflateATerm) {
+    ClassFixture f({{"Tests", "50"}, {"Homework", "30"}, {"Quiz", "20"}});
+    f.Assignment("T", "Tests", 100);
+    f.Assignment("H", "Homework", 10);
+    f.Assignment("Q", "Quiz", 0);
+    studenttype& s = f.Student("A", {"80", "9", ""});
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(f.cls->AssignmentWeights, (std::vector<double>{50, 30, 0}));
+    // 80 x 62.5 % + 90 x 37.5 % = 83.75.
+    EXPECT_EQ(s.TermPercent[1], "84");
+
+    ClassFixture e({{"Tests", "60"}, {"Homework", "30"}, {"Extra", "10"}});
+    e.Assignment("T", "Tests", 100);
+    e.Assignment("H", "Homework", 10);
+    e.Assignment("Bonus", "Extra", 0, "Extra Credit");
+    studenttype& none = e.Student("No bonus", {"90", "9", ""});
+    studenttype& some = e.Student("Bonus", {"90", "9", "5"});
+    ComputeClassGrades(*e.cls);
+    EXPECT_EQ(none.TermPercent[1], "90");
+    EXPECT_EQ(some.TermPercent[1], "95");  // (90 + 9 + 5) / 110
+}
+
 TEST(GradeComputation, Drops) {
     struct {
         int drops;
