@@ -53,7 +53,7 @@ TEditOutcome TGradeSheetEdits::EditScore(int col, int row, const std::string& te
     if (std::find(c_.TeamSetNames.begin(), c_.TeamSetNames.end(), style) != c_.TeamSetNames.end()) {
         const int team = data::StudentFieldNumber(c_, style, n);
         if (team >= 1) {
-            data::SetTeamScore(c_, j, style, data::SafeStrToFloat(raw), team);
+            data::SetTeamScore(c_, j, style, raw, team);
             state_.TeamScoreChanged = true;
             return TEditOutcome::eoRedraw;
         }

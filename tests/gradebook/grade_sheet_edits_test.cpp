@@ -156,6 +156,11 @@ TEST(GradeSheetEdits, TeamAssignmentScoresTheWholeTeam) {
     // homework is blank), 96 %; spring 0 of 20; the year (96 + 0) / 2.
     EXPECT_EQ(s.layout.CellText(4, 10), "96 (A)");
     EXPECT_EQ(s.layout.CellText(3, 10), "48 (F)");
+    // A letter goes to the team as typed: a "B" is 85 % for both.
+    s.Type(6, 10, "B");
+    EXPECT_EQ(s.Raw(1, 1), "B");
+    EXPECT_EQ(s.Raw(2, 1), "B");
+    EXPECT_EQ(s.layout.CellText(4, 10), "85 (B)");
 }
 
 TEST(GradeSheetEdits, HeaderValues) {
