@@ -457,8 +457,12 @@ void ComputeStudentGrade(gradebooktype& c, studenttype* student) {
             }
             double result = weighted;
             if (extra > 0 && possible > 0) {
+                // Extra-credit points count as a share of the term's possible points on top of
+                // the weighted term. (Taking the plain ratio of all points instead would drop the
+                // category weights, and one extra point could lower a term: 58 weighted became
+                // 37.) Where the weighted term equals the ratio of points, both give the same.
                 earned += extra;
-                result = earned * 100 / possible;
+                result = weighted + extra * 100 / possible;
             }
             s.TermPercent[size_t(t)] = possible == 0 ? "0.0" : FormatUpTo2Decimals(RoundHalfUp(result));
             s.TermEarned[size_t(t)] = FormatUpTo2Decimals(earned);

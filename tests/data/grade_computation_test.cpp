@@ -36,6 +36,23 @@ TEST(GradeComputation, WorkedExample) {
     EXPECT_EQ(s.TermPossible[1], "70");
 }
 
+// Extra-credit points add their share of the term's possible points to the weighted term; they
+// never turn a weighted term into a plain ratio of points below it.
+TEST(GradeComputation, ExtraCreditNeverLowersATerm) {
+    ClassFixture f({{"Tests", "60"}, {"Homework", "40"}});
+    f.Assignment("Test", "Tests", 50);
+    f.Assignment("HW", "Homework", 100);
+    f.Assignment("Bonus", "Homework", 0, "Extra Credit");
+    studenttype& s = f.Student("Pat", {"45", "10", ""});
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(s.TermPercent[1], "58");  // 90 x 60 % + 10 x 40 %
+    s.RawScores[2] = "1";
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(s.TermPercent[1], "59");  // 58 + 1 x 100 / 150
+    EXPECT_EQ(s.TermEarned[1], "56");
+    EXPECT_EQ(s.TermPossible[1], "150");
+}
+
 TEST(GradeComputation, SingleStudentRecomputeUsesClassWeights) {
     ClassFixture f({{"Tests", "60"}, {"Homework", "40"}});
     f.Assignment("Test 1", "Tests", 50);
@@ -90,7 +107,7 @@ TEST(GradeComputation, AWeightThatReachesNoAssignmentDoesNotInflateATerm) {
     studenttype& some = e.Student("Bonus", {"90", "9", "5"});
     ComputeClassGrades(*e.cls);
     EXPECT_EQ(none.TermPercent[1], "90");
-    EXPECT_EQ(some.TermPercent[1], "95");  // (90 + 9 + 5) / 110
+    EXPECT_EQ(some.TermPercent[1], "95");  // 90 + 5 x 100 / 110
 }
 
 TEST(GradeComputation, Drops) {

@@ -66,8 +66,8 @@ TEST(GradeSheetEdits, MaximumZeroOffersExtraCreditAndExtraCreditNeverWarns) {
                   "this exam to only be for extra credit points?");
         EXPECT_EQ(s.Field(2, "Test Style"), "Extra Credit");
     }
-    // The homework is extra credit for every student now: Bo's 3 points raise his fall term to
-    // (40 + 3) / 50.
+    // The homework is extra credit for every student now: Bo's 3 points raise his fall term by
+    // 3 x 100 / 50.
     EXPECT_EQ(s.layout.CellText(4, 10), "86 (B)");
     EXPECT_EQ(s.layout.CellText(4, 9), "100 (A)");
     testsupport::ScriptedDialogs quiet;
