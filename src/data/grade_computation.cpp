@@ -406,7 +406,6 @@ void ComputeStudentGrade(gradebooktype& c, studenttype* student) {
         std::vector<double> own;
         bool haveOwn = false;
         double yearPercent = 0, yearEarned = 0;
-        int gradedTerms = 0;
         for (int t = 1; t <= T; ++t) {
             const std::vector<int>& items = L.termAssignments[size_t(t - 1)];
             double S = 0;
@@ -466,18 +465,17 @@ void ComputeStudentGrade(gradebooktype& c, studenttype* student) {
                 result = weighted + extra * 100 / possible;
             }
             s.TermPercent[size_t(t)] = possible == 0 ? "0.0" : FormatUpTo2Decimals(RoundHalfUp(result));
-            if (possible != 0) ++gradedTerms;
             s.TermEarned[size_t(t)] = FormatUpTo2Decimals(earned);
             s.TermPossible[size_t(t)] = FormatUpTo2Decimals(possible);
             yearPercent += SafeStrToFloat(s.TermPercent[size_t(t)]);
             yearEarned += earned;
             if (c.TermPossiblePoints[size_t(t)].empty()) c.TermPossiblePoints[size_t(t)] = FormatUpTo2Decimals(total);
         }
-        // The year is the mean of the terms the student has possible points in. A term without
-        // any (no assignment yet, or every score of his blank: not graded yet, or he joined
-        // later) shows "0.0" and is left out, as a blank score is within a term; counted as 0
-        // it would halve the year of a student graded 90 in the only term graded so far.
-        const int divisor = std::max(gradedTerms, 1);
+        int divisor = T;
+        if (T >= 2)
+            for (int t = 0; t < T; ++t)
+                if (L.termAssignments[size_t(t)].empty()) --divisor;
+        divisor = std::max(divisor, 1);
         s.TermPercent[0] = FormatUpTo2Decimals(RoundHalfUp(yearPercent / divisor));
         s.TermEarned[0] = FormatUpTo2Decimals(yearEarned);
         double possibleSum = 0;

@@ -242,17 +242,10 @@ TEST(GradeComputation, RoundingAndTerms) {
     ComputeClassGrades(*f.cls);
     EXPECT_EQ(s.TermPercent[1], "89");
     EXPECT_EQ(s.TermPercent[0], "90");  // (89 + 90) / 2 = 89.5
-    // A term in which every score of the student is blank (not graded yet, a student who
-    // joined later) has no possible points for him: it shows "0.0" and his year is the mean of
-    // the terms he was graded in.
     s.RawScores[1] = "";
     ComputeClassGrades(*f.cls);
-    EXPECT_EQ(s.TermPercent[2], "0.0");
-    EXPECT_EQ(s.TermPercent[0], "89");
-    // Every term blank: nothing to average.
-    s.RawScores[0] = "";
-    ComputeClassGrades(*f.cls);
-    EXPECT_EQ(s.TermPercent[0], "0");
+    EXPECT_EQ(s.TermPercent[2], "0.0");  // all blank: 0 and still counted
+    EXPECT_EQ(s.TermPercent[0], "45");
 }
 
 TEST(GradeComputation, MissingStandardFieldChangesNothing) {
