@@ -43,6 +43,22 @@ protected:
         if (editor) CloseClassPlanner(*editor);
         return editor;
     }
+    // The two-term Algebra class as the teacher's only class; returns its file.
+    std::string SeedAlgebra() {
+        Seed("gradebook");
+        const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
+        fw::ForceDirectories(Folder.File("GBOOKS"));
+        testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+        return classFile;
+    }
+    // "Save Changes and Return to Main Menu", every message answered OK, and the program closed.
+    void SaveAndQuit(gradebook::TStudentEditor& editor, testsupport::FormDriver& d) {
+        Dialogs.SetAutoOk(true);
+        d.Click("OkButton");
+        Advance(0);
+        EXPECT_FALSE(editor.Visible());
+        CloseMainWindow();
+    }
     // A click in the middle of a grade-sheet cell.
     void ClickCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {
         const fw::TRect r = g.CellBounds(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
@@ -54,10 +70,7 @@ protected:
 }  // namespace
 
 TEST_F(GradebookRoad, TeacherEntersScoresAndSavesFromTheClassPage) {
-    Seed("gradebook");
-    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
-    fw::ForceDirectories(Folder.File("GBOOKS"));
-    testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+    const std::string classFile = SeedAlgebra();
     Run([&] {
         CancelAccountForm();
         FinishStartup();
@@ -273,10 +286,7 @@ TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
 // the weights of "Tests" and "Homework" typed on the categories page show on the student
 // page and in the statistics as soon as they are visited.
 TEST_F(GradebookRoad, ATeamsLetterGradeAndNewWeightsShowOnEveryPageAtOnce) {
-    Seed("gradebook");
-    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
-    fw::ForceDirectories(Folder.File("GBOOKS"));
-    testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+    const std::string classFile = SeedAlgebra();
     Run([&] {
         gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
         ASSERT_NE(opened, nullptr);
@@ -339,11 +349,7 @@ TEST_F(GradebookRoad, ATeamsLetterGradeAndNewWeightsShowOnEveryPageAtOnce) {
         EXPECT_EQ(yearroad::CellValue(stats, 5, stats.Rows() - 1), "81");
         Screenshot(editor, "analyze-new-weights");
 
-        Dialogs.SetAutoOk(true);
-        d.Click("OkButton");
-        Advance(0);
-        EXPECT_FALSE(editor.Visible());
-        CloseMainWindow();
+        SaveAndQuit(editor, d);
     });
     EXPECT_EQ(IniValues(classFile, {"STUD1/ES1", "STUD2/ES1", "ClassH/CNW1", "ClassH/CNW2"}), "B,B,20,80");
 }
@@ -353,10 +359,7 @@ TEST_F(GradebookRoad, ATeamsLetterGradeAndNewWeightsShowOnEveryPageAtOnce) {
 // 80 % instead of rising above it. A score typed for him then makes the homework extra credit
 // for the whole class at once: every student's points of it raise his fall.
 TEST_F(GradebookRoad, HomeworkWithoutMaximumPointsNeitherLiftsATermNorWaitsToBeExtraCredit) {
-    Seed("gradebook");
-    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
-    fw::ForceDirectories(Folder.File("GBOOKS"));
-    testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+    const std::string classFile = SeedAlgebra();
     Run([&] {
         gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
         ASSERT_NE(opened, nullptr);
@@ -391,11 +394,7 @@ TEST_F(GradebookRoad, HomeworkWithoutMaximumPointsNeitherLiftsATermNorWaitsToBeE
         EXPECT_EQ(yearroad::CellValue(g, 4, 10), "86 (B)");
         Screenshot(editor, "grade-sheet-extra-credit");
 
-        Dialogs.SetAutoOk(true);
-        d.Click("OkButton");
-        Advance(0);
-        EXPECT_FALSE(editor.Visible());
-        CloseMainWindow();
+        SaveAndQuit(editor, d);
     });
     EXPECT_EQ(IniValues(classFile, {"ClassH/NEFV4_2", "ClassH/NEFV7_2", "STUD2/ES2"}), "0,Extra Credit,3");
 }
