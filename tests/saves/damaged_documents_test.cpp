@@ -1,7 +1,9 @@
 // Every document kind, damaged in each of the ways a file gets damaged, through every path that
-// writes it: opening writes nothing; the teacher is told; after the write the damaged original
+// writes it: opening writes nothing and tells the teacher; after the write the damaged original
 // is there byte for byte as the copy (or the write was refused and the file is as it was);
-// nothing readable before the damage or after it is lost; no score the file lost becomes 0.
+// nothing readable before the damage or after it is lost; no score the file lost becomes 0. A
+// file damaged again after its first copy was kept gets a copy of its own; an original that
+// cannot be kept leaves the file as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,11 +58,24 @@ bool SaidDamaged(const testsupport::ScriptedDialogs& dialogs) {
     return false;
 }
 
+// The damages of a kind: those of every document, its count's, and its own.
+std::vector<testsupport::DamageForm> DamagesOf(const KindInfo& kind) {
+    std::vector<testsupport::DamageForm> all = testsupport::AllDamageForms(kind.CountLine, kind.PastCountIsDamage());
+    for (const testsupport::DamageForm& own : kind.OwnDamages) all.push_back(own);
+    return all;
+}
+
+// A NUL in the middle of the bytes: damage that leaves most of a document readable.
+std::string NulInTheMiddle(std::string bytes) {
+    bytes[bytes.size() / 2] = '\0';
+    return bytes;
+}
+
 }  // namespace
 
 TEST(DamagedDocuments, EveryKindEveryDamageEveryPath) {
     for (const WritePath& path : AllWritePaths()) {
-        for (const testsupport::DamageForm& damage : testsupport::AllDamageForms(path.Kind.CountLine)) {
+        for (const testsupport::DamageForm& damage : DamagesOf(path.Kind)) {
             TempProgramFolder home;
             ProgramState state;
             SCOPED_TRACE(path.Kind.Name + " / " + path.Name + " / " + damage.Name);
@@ -79,6 +94,8 @@ TEST(DamagedDocuments, EveryKindEveryDamageEveryPath) {
             if (path.Open) {
                 path.Open(file, context);
                 EXPECT_EQ(Changed(before, BytesUnder(home.Path())), std::vector<std::string>{}) << "written by opening";
+                // The teacher learns of the damage as the document opens, before any change.
+                EXPECT_TRUE(SaidDamaged(dialogs)) << "not told when it opened";
             }
             path.Write(file, context);
             const FolderBytes after = BytesUnder(home.Path());
@@ -155,6 +172,68 @@ TEST(DamagedDocuments, TheOriginalIsKeptOnce) {
         path.Write(file, context);
         EXPECT_EQ(ReadFile(file + ".DAMAGED"), damaged);
         EXPECT_FALSE(fw::FileExists(file + ".DAMAGED2"));
+    }
+}
+
+// A document damaged again after its first save kept the damaged original: the second original
+// is kept as a copy of its own, and the first copy stays as it was.
+TEST(DamagedDocuments, ADocumentDamagedAgainKeepsItsSecondOriginalApart) {
+    for (const WritePath& path : AllWritePaths()) {
+        if (!path.Open) continue;
+        TempProgramFolder home;
+        ProgramState state;
+        SCOPED_TRACE(path.Kind.Name + " / " + path.Name);
+        PathContext context;
+        const std::string file = path.Kind.Make(home.Path(), context);
+        const std::string first = NulInTheMiddle(ReadFile(file));
+        WriteFile(file, first);
+        state.Settle();
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        if (path.Prepare) path.Prepare(file, context, dialogs);
+        path.Open(file, context);
+        path.Write(file, context);
+        ASSERT_EQ(ReadFile(file + ".DAMAGED"), first);
+
+        // The file written is damaged in its turn, opened and written again.
+        const std::string second = ReadFile(file).substr(0, ReadFile(file).size() * 2 / 3);
+        ASSERT_NE(second, first);
+        WriteFile(file, second);
+        dialogs.ClearRecords();
+        if (path.Prepare) path.Prepare(file, context, dialogs);
+        path.Open(file, context);
+        EXPECT_TRUE(SaidDamaged(dialogs)) << "not told when it opened again";
+        path.Write(file, context);
+        EXPECT_EQ(ReadFile(file + ".DAMAGED"), first) << "the first copy changed";
+        EXPECT_EQ(ReadFile(file + ".DAMAGED2"), second) << "the second original was not kept apart";
+        EXPECT_FALSE(fw::FileExists(file + ".DAMAGED3"));
+    }
+}
+
+// A damaged original that cannot be kept (a folder stands where its copy would go) is not
+// replaced: the teacher is told, and the file is as it was.
+TEST(DamagedDocuments, AnOriginalThatCannotBeKeptIsNotReplaced) {
+    for (const WritePath& path : AllWritePaths()) {
+        TempProgramFolder home;
+        ProgramState state;
+        SCOPED_TRACE(path.Kind.Name + " / " + path.Name);
+        PathContext context;
+        const std::string file = path.Kind.Make(home.Path(), context);
+        const std::string damaged = NulInTheMiddle(ReadFile(file));
+        WriteFile(file, damaged);
+        std::filesystem::create_directory(file + ".DAMAGED");
+        state.Settle();
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        if (path.Prepare) path.Prepare(file, context, dialogs);
+        if (path.Open) path.Open(file, context);
+        path.Write(file, context);
+        EXPECT_EQ(ReadFile(file), damaged) << "replaced without its original kept";
+        const std::string told = "The damaged file " + file + " could not be kept as " + file +
+                                 ".DAMAGED, so it was not replaced and your changes were not saved.";
+        bool said = false;
+        for (const auto& r : dialogs.Records()) said = said || r.Text.rfind(told, 0) == 0;
+        EXPECT_TRUE(said) << "not told: " << told;
     }
 }
 
