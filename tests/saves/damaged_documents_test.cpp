@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "damaged_document_paths.h"
+#include "data/class_object.h"
 #include "data/damaged_documents.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
@@ -235,6 +236,53 @@ TEST(DamagedDocuments, AnOriginalThatCannotBeKeptIsNotReplaced) {
         for (const auto& r : dialogs.Records()) said = said || r.Text.rfind(told, 0) == 0;
         EXPECT_TRUE(said) << "not told: " << told;
     }
+}
+
+// Files the program makes empty itself (a missing lesson database, test or planner file is
+// created empty; an import into a new class starts from an empty class file): an empty file of
+// any kind holds nothing to lose, opens with its reader's defaults, and nothing is said of it.
+TEST(DamagedDocuments, AnEmptyFileOpensWithItsDefaultsAndNothingSaid) {
+    for (const WritePath& path : AllWritePaths()) {
+        TempProgramFolder home;
+        ProgramState state;
+        SCOPED_TRACE(path.Kind.Name + " / " + path.Name);
+        PathContext context;
+        const std::string file = path.Kind.Make(home.Path(), context);
+        WriteFile(file, "");
+        state.Settle();
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        if (path.Prepare) path.Prepare(file, context, dialogs);
+        if (path.Open) path.Open(file, context);
+        EXPECT_FALSE(SaidDamaged(dialogs)) << dialogs.Last().Text;
+        path.Write(file, context);
+        EXPECT_FALSE(SaidDamaged(dialogs)) << dialogs.Last().Text;
+        EXPECT_FALSE(fw::FileExists(file + ".DAMAGED"));
+    }
+}
+
+// The smallest class file: its class section with the class's name only. It opens as a class
+// of that name with the defaults of every key, with nothing said.
+TEST(DamagedDocuments, AClassFileOfItsNameOnlyOpensWithTheDefaults) {
+    TempProgramFolder home;
+    ProgramState state;
+    PathContext context;
+    const std::string file = ClassKind().Make(home.Path(), context);
+    WriteFile(file, "[ClassH]\r\nCLASSNAME=Algebra\r\n");
+    state.Settle();
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    ASSERT_TRUE(context.session.Load(file));
+    EXPECT_EQ(dialogs.Count(), 0u) << dialogs.Last().Text;
+    const data::gradebooktype& c = *context.session.Class();
+    EXPECT_EQ(c.CLASSNAME, "Algebra");
+    EXPECT_EQ(c.StudentFieldNames.size(), 15u);
+    EXPECT_EQ(data::StudentCount(c), 1);
+    EXPECT_EQ(c.CategoryNames, std::vector<std::string>{"Default"});
+    EXPECT_EQ(c.AttendanceCodeNames.size(), 4u);
+    context.session.Save();
+    EXPECT_FALSE(fw::FileExists(file + ".DAMAGED"));
+    EXPECT_EQ(dialogs.Count(), 0u) << dialogs.Last().Text;
 }
 
 }  // namespace damaged_documents_test
