@@ -33,6 +33,21 @@ namespace {
 
 class GradebookRoad : public approad::ServerRoad {
 protected:
+    // "Get from Internet" for the class chosen on the Class/Gradebook page, its question answered
+    // Yes: one GETGBOOK of class 41 was posted; the last message shown.
+    std::string GetFromInternet(testsupport::FormDriver& main) {
+        Dialogs.SetAutoOk(true);
+        Dialogs.Answer(fw::IDYES);
+        main.Click("Button3");
+        Advance(0);
+        const std::vector<testsupport::RecordedRequest> requests = RequestsOf("GETGBOOK");
+        EXPECT_EQ(requests.size(), 1u);
+        if (!requests.empty()) {
+            EXPECT_EQ(requests[0].Field("GNUM"), "41");
+        }
+        const auto messages = Messages();
+        return messages.empty() ? std::string() : messages.back();
+    }
     // A click in the middle of a grade-sheet cell.
     void ClickCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {
         const fw::TRect r = g.CellBounds(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
@@ -320,17 +335,9 @@ TEST_F(GradebookRoad, AServerMessageInPlaceOfTheClassLeavesTheClassFileAsItWas) 
         testsupport::FormDriver main = Drive(*TheMainForm);
         ClickTab(main, shell::kPageGradebook);
         main.ChooseItem("SelectGBookLB", 0);
-        Dialogs.SetAutoOk(true);
-        Dialogs.Answer(fw::IDYES);
-        main.Click("Button3");
-        Advance(0);
-        ASSERT_EQ(RequestsOf("GETGBOOK").size(), 1u);
-        EXPECT_EQ(RequestsOf("GETGBOOK")[0].Field("GNUM"), "41");
-        const auto messages = Messages();
-        ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.back(), "The server did not send a gradebook for Algebra.  Your gradebook on this computer "
-                                   "was not changed.");
-        for (const std::string& m : messages) EXPECT_EQ(m.find("has been retrieved"), std::string::npos) << m;
+        EXPECT_EQ(GetFromInternet(main), "The server did not send a gradebook for Algebra.  Your gradebook on this "
+                                         "computer was not changed.");
+        for (const std::string& m : Messages()) EXPECT_EQ(m.find("has been retrieved"), std::string::npos) << m;
         Screenshot(*TheMainForm, "get-gradebook-refused");
         CloseMainWindow();
     });
@@ -346,8 +353,8 @@ TEST_F(GradebookRoad, AClassPostedAndFetchedBackReplacesTheClassWithItsStudentsS
     const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
     fw::ForceDirectories(Folder.File("GBOOKS"));
     testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
-    // The class as posted: the fixture with a seating chart of two seats.
-    auto withChart = [&](const std::function<void(data::gradebooktype&)>& change) {
+    // The class file changed as another save of it would change it.
+    auto changeClassFile = [&](const std::function<void(data::gradebooktype&)>& change) {
         auto cls = data::NewClassObject();
         {
             data::TMemIniFile store(classFile);
@@ -358,7 +365,8 @@ TEST_F(GradebookRoad, AClassPostedAndFetchedBackReplacesTheClassWithItsStudentsS
     };
     Run([&] {
         FinishStartup();
-        withChart([](data::gradebooktype& c) {
+        // The class as posted: the fixture with a seating chart of two seats.
+        changeClassFile([](data::gradebooktype& c) {
             data::SChartType chart;
             chart.ChartName = "Room 12";
             chart.StudentsPerSeat = 1;
@@ -382,19 +390,13 @@ TEST_F(GradebookRoad, AClassPostedAndFetchedBackReplacesTheClassWithItsStudentsS
         EXPECT_NE(posted.find("[ClassHeaderFields]\r"), posted.rfind("[ClassHeaderFields]\r"));
 
         // On this computer the class changes afterwards: Ann's test, and the chart is gone.
-        withChart([](data::gradebooktype& c) {
+        changeClassFile([](data::gradebooktype& c) {
             data::StudentAt(c, 1)->RawScores[0] = "12";
             c.SeatingCharts.clear();
             c.NUMSCHA = 0;
         });
-        Dialogs.Answer(fw::IDYES);
-        main.Click("Button3");
-        Advance(0);
-        ASSERT_EQ(RequestsOf("GETGBOOK").size(), 1u);
-        EXPECT_EQ(RequestsOf("GETGBOOK")[0].Field("GNUM"), "41");
-        const auto messages = Messages();
-        ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.back().rfind("The new gradebook data for Algebra has been retrieved.", 0), 0u) << messages.back();
+        const std::string told = GetFromInternet(main);
+        EXPECT_EQ(told.rfind("The new gradebook data for Algebra has been retrieved.", 0), 0u) << told;
         Screenshot(*TheMainForm, "get-gradebook-retrieved");
 
         // The class as posted, read by any INI reader (configparser refuses a section twice).
