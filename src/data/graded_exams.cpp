@@ -669,6 +669,21 @@ std::string AnswerKeyText(const questiontype& q, int subItem) {
     }
 }
 
+std::string ExpressionKeyText(const questionfields& q) {
+    if (fw::Trim(q.MRO2).empty()) return std::string();
+    return EvaluateExpression(ExpandRandomValues(q.MRO2, q, 1));
+}
+
+namespace {
+
+// Whether a student's answer earns a key's points. A blank key (an answer the teacher left
+// empty) grades nothing: an empty hand-in would equal it.
+bool KeyMatches(const std::string& key, const std::string& answer) {
+    return !key.empty() && key == fw::UpperCase(answer);
+}
+
+}  // namespace
+
 void GradeExamAnswers(bool showScore) {
     examresulttype* exam = ViewedExam;
     if (!exam) return;
@@ -682,20 +697,18 @@ void GradeExamAnswers(bool showScore) {
             switch (q->QT) {
             case qtFillIn:
                 RawExamAnswer(*exam, q, n, answer, -1);
-                if (TrimRightBlanksOnly(AnswerKeyText(*q, -1)) == fw::UpperCase(TrimRightBlanksOnly(answer))) points = q->QP;
+                if (KeyMatches(TrimRightBlanksOnly(AnswerKeyText(*q, -1)), TrimRightBlanksOnly(answer))) points = q->QP;
                 break;
             case qtEssay:
                 if (q->EOL2) {
                     RawExamAnswer(*exam, q, n, answer, -1);
-                    std::string expected = EvaluateExpression(ExpandRandomValues(q->MRO2, *q, 1));
-                    if (expected == fw::UpperCase(answer)) points = q->QP;
+                    if (KeyMatches(ExpressionKeyText(*q), answer)) points = q->QP;
                 }
                 break;
             case qtMultipleChoice:
             case qtTrueFalse: {
                 ExamAnswerText(*exam, q, n, answer, -1);
-                const std::string key = AnswerKeyText(*q, -1);
-                if (!key.empty() && key == fw::UpperCase(answer)) points = q->QP;
+                if (KeyMatches(AnswerKeyText(*q, -1), answer)) points = q->QP;
                 break;
             }
             case qtMatching:
@@ -706,8 +719,7 @@ void GradeExamAnswers(bool showScore) {
                 if (q->QT == qtCrossword) SortPuzzleWords(*q);
                 for (int k = 1; k <= count; ++k) {
                     RawExamAnswer(*exam, q, n, answer, k);
-                    const std::string key = AnswerKeyText(*q, k);
-                    if (!key.empty() && key == fw::UpperCase(answer)) ++correct;
+                    if (KeyMatches(AnswerKeyText(*q, k), answer)) ++correct;
                 }
                 q->SortedPlacements.clear();
                 points = q->QP * correct / count;

@@ -113,6 +113,9 @@ void ExamAnswerText(const examresulttype& exam, const questionfields* question, 
 // last correct choice (or of choice subItem when it is correct), "TRUE"/"FALSE", or a matching
 // item's right-column number; empty for essays and word finds.
 std::string AnswerKeyText(const questiontype& q, int subItem);
+// The answer an essay with an answer expression is graded against: the expression's value for
+// the first version; empty when the expression is blank.
+std::string ExpressionKeyText(const questionfields& q);
 
 // The exam record the test editor has on view, and its grading against CurrentTest.
 extern examresulttype* ViewedExam;

@@ -478,17 +478,25 @@ void CopyAnswerVersion(questionfields& question, int from, int to) {
 }
 
 void SplitRandomQuestions() {
+    // Each version keeps the points the printed test gives it (the question's points shared
+    // among its versions) as fixed points of its own, so the section's other questions keep
+    // theirs too, rather than the section being shared again over every version.
+    RecomputeTestPoints();
+    int sectionNumber = 0;
     for (sectiontype* s = CurrentTest.Sections.get(); s; s = s->Next.get()) {
+        ++sectionNumber;
         for (questiontype* q = s->Questions.get(); q;) {
-            if (!(q->MRO1 == 1 && q->MRO3 > 1)) {
+            if (!HasRandomVersions(*q)) {
                 q = q->Next.get();
                 continue;
             }
             const int m = q->MRO3;
+            const double versionPoints = QuestionPoints(sectionNumber, *q);
             questionfields source = *q;
             const int vars = source.VariableCount();
             q->MRO3 = 1;
-            if (q->QSP == 0 && q->QP != 0) q->QP = source.QP / m;
+            q->QSP = 0;
+            q->QP = versionPoints;
             q->Versions.assign(1, DupeQuestionType{});
             CopyAnswerVersion(*q, 0, 1);
             CopyAnswerVersion(*q, 1, 0);
@@ -512,7 +520,8 @@ void SplitRandomQuestions() {
                 copy->QRANS_.assign(1, static_cast<size_t>(v - 1) < source.QRANS_.size()
                                            ? source.QRANS_[static_cast<size_t>(v - 1)]
                                            : std::string());
-                if (copy->QSP == 0 && copy->QP != 0) copy->QP = source.QP / m;
+                copy->QSP = 0;
+                copy->QP = versionPoints;
                 copy->Next = std::move(after->Next);
                 after->Next = std::move(copy);
                 after = after->Next.get();

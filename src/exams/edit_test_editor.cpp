@@ -166,9 +166,7 @@ void TEditTest::CreateEditorControls() {
         QuestionsfromDataBank1->OnClick = [this](fw::TObject*) { ImportFromDataBank(); };
         fw::TMenuItem* internet = item(MainMenu1->Items(), "Internet1", "Internet");
         PostExamtoWWW1 = item(internet, "PostExamtoWWW1", "Post Current Exam to WWW");
-        PostExamtoWWW1->OnClick = [](fw::TObject*) {
-            if (EditTestDialogs().PostExam) EditTestDialogs().PostExam();
-        };
+        PostExamtoWWW1->OnClick = [this](fw::TObject*) { PostCurrentExam(); };
         fw::TMenuItem* book = item(MainMenu1->Items(), "Gradebook1", "Gradebook");
         AddthisexamtoGradebook1 = item(book, "AddthisexamtoGradebook1", "Add this exam to Gradebook");
         AddthisexamtoGradebook1->OnClick = [](fw::TObject*) {

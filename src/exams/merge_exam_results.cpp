@@ -12,6 +12,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace exams {
 
@@ -79,15 +80,20 @@ void GradeRecord(data::examresulttype& exam) {
 }  // namespace
 
 bool MergeExamResults(data::gradebooktype& cls, bool nameOnly, bool postToGradebook, std::string& resultsText,
-                      std::string& emailText, bool email, const std::string& testFilter) {
+                      std::string& emailText, bool email, const std::string& testFilter,
+                      const std::function<bool()>& writeClass) {
     const int nameField = data::StudentFieldIndex(cls, "Name");
     // Names and scores change only for students matched already, so the index stays right.
     const std::unordered_map<std::string, int> byName =
         nameOnly ? FirstStudentOfName(cls, nameField) : std::unordered_map<std::string, int>{};
     data::TestData store;
-    if (!store.MergeHandedInExams(data::TempAnswersPath())) return false;
+    if (!store.MergeHandedInExams(data::TempAnswersPath())) {
+        if (writeClass) writeClass();
+        return false;
+    }
     data::examresulttype* const viewedBefore = data::ViewedExam;
     bool touched = false;
+    std::vector<data::examresulttype*> toGradebook;
     for (data::examresulttype* exam = store.Exams.get(); exam; exam = exam->Next.get()) {
         if (!testFilter.empty() && fw::UpperCase(exam->ExamTestName) != fw::UpperCase(testFilter)) continue;
         if (!store.OpenTestForGrading(exam->ExamTestName)) continue;
@@ -116,7 +122,10 @@ bool MergeExamResults(data::gradebooktype& cls, bool nameOnly, bool postToGradeb
             raw = score;
         }
         data::MarkClassModified(cls);
-        if (postToGradebook) exam->ResultsToPost = true;
+        if (postToGradebook) {
+            exam->ResultsToPost = true;
+            toGradebook.push_back(exam);
+        }
         if (email) {
             exam->EmailToSend = true;
             data::GradedExamEmailText(*exam, data::TExamTextSink{&emailText, nullptr}, cls, n);
@@ -127,6 +136,11 @@ bool MergeExamResults(data::gradebooktype& cls, bool nameOnly, bool postToGradeb
     if (touched) {
         store.WriteResultsFile(data::ExamsFilePath());
         store.CloseTestForGrading();
+    }
+    // A class that could not be written holds none of these results: they stay unmarked.
+    if (writeClass && !writeClass() && !toGradebook.empty()) {
+        for (data::examresulttype* exam : toGradebook) exam->ResultsToPost = false;
+        store.WriteResultsFile(data::ExamsFilePath());
     }
     return touched;
 }

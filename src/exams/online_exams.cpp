@@ -82,6 +82,16 @@ std::string PostResultsBody(const std::string& results, const std::string& messa
            "&SENDEMAILS=" + data::EscapeFormValue(messages);
 }
 
+void TEditTest::PostCurrentExam(bool saveAsked) {
+    if (!Registered()) return;
+    if (!saveAsked && !PickerMode && !GradingView) {
+        bool cancel = false;
+        AskSaveChanges(cancel);
+        if (cancel) return;
+    }
+    PostExamToServer();
+}
+
 void TEditTest::PostExamToServer() {
     OfferRandomizeMatching([this] { ShowRandomizeDialog(); },
                            [this] {

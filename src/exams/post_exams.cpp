@@ -115,9 +115,9 @@ void TPostExams::PostResults() {
             continue;
         }
         if (toGradebook && leftAlone.LeaveAlone(loaded.Name, loaded.Document)) continue;
-        MergeExamResults(*loaded.Class, nameOnly, toGradebook, results, messages, email, TestName);
-        if (!toGradebook) continue;
-        data::WriteClassDocument(*loaded.Class, loaded.Document);
+        std::function<bool()> writeClass;
+        if (toGradebook) writeClass = [&loaded] { return data::WriteClassDocument(*loaded.Class, loaded.Document); };
+        MergeExamResults(*loaded.Class, nameOnly, toGradebook, results, messages, email, TestName, writeClass);
     }
     if (ui.HideStatus) ui.HideStatus();
     leftAlone.Tell("The results were not posted to these classes");

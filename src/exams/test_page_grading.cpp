@@ -132,7 +132,7 @@ void TTestPage::DrawWrongAnswerMark(const std::string& numberText, const data::q
                                     int subItem) {
     if (!ExamOnView() || !Drawing()) return;
     std::string key;
-    if (q.QT == data::qtEssay && q.EOL2) key = data::EvaluateExpression(data::ExpandRandomValues(q.MRO2, q, 1));
+    if (q.QT == data::qtEssay && q.EOL2) key = data::ExpressionKeyText(q);
     else key = data::AnswerKeyText(q, subItem);
     std::string answer;
     data::RawExamAnswer(*data::ViewedExam, &q, ItemNumber, answer, subItem);

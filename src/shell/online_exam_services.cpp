@@ -7,7 +7,6 @@
 #include "exams/online_exams.h"
 #include "gradebook/student_editor.h"
 #include "shell/main_window.h"
-#include "shell/online_options.h"
 #include "shell/select_classes.h"
 
 namespace shell {
@@ -42,9 +41,6 @@ void BindOnlineExamServices() {
     data::UiPorts().RetrieveHandedInExams = [] { TheMainForm->BitBtn1Click(); };
     exams_::ExamPrintServices().OfferAddToGradebook = [] { exams_::AddExamToGradebooks(false); };
     exams_::TEditTestDialogs& dialogs = exams_::EditTestDialogs();
-    dialogs.PostExam = [] {
-        if (exams_::EditTest && OnlineOptions->EnsureRegistered()) exams_::EditTest->PostExamToServer();
-    };
     dialogs.AddExamToGradebook = [] { exams_::AddExamToGradebooks(true); };
 }
 

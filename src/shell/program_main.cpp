@@ -103,6 +103,7 @@ void BindExamTextServices() {
         TWordEdit::SetAllTextFont(e, name, size);
     };
     text.RememberDefaultFont = [](richtext::TRtCustomRichText& e) { TWordEdit::RememberDefaultFont(e); };
+    text.HighlightAllText = [](richtext::TRtCustomRichText& e) { TWordEdit::HighlightAllText(e); };
     text.EditInWordEditor = [](richtext::TRtCustomRichText& e, fw::TCustomForm& dialog) {
         const std::string before = TWordEdit::GetEditorText(e);
         WordEdit->PrepareEditor(before);

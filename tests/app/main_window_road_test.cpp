@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
 #include "data/server_requests.h"
@@ -244,18 +245,6 @@ TEST_F(MainWindowRoad, OpeningAClassHandsTheScreenToTheGradebook) {
     });
 }
 
-namespace {
-
-// The point of the look-out bar where ItemAt (or FolderAt) gives index; fails when none.
-bool FindBarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& x, int& y) {
-    x = bar.Width() / 2;
-    for (y = 0; y < bar.Height(); ++y)
-        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) return true;
-    return false;
-}
-
-}  // namespace
-
 TEST_F(MainWindowRoad, LookOutBarOpensHelpAndTheAccountPage) {
     Registered(0);
     Run([&] {
@@ -267,15 +256,15 @@ TEST_F(MainWindowRoad, LookOutBarOpensHelpAndTheAccountPage) {
         EXPECT_EQ(bar.ActiveFolder(), 2);
         Screenshot(*TheMainForm, "support");
         int x = 0, y = 0;
-        ASSERT_TRUE(FindBarPoint(bar, false, 0, x, y));
+        ASSERT_TRUE(approad::BarPoint(bar, false, 0, x, y));
         d.ClickAt(bar, x, y);
-        ASSERT_TRUE(FindBarPoint(bar, false, 1, x, y));
+        ASSERT_TRUE(approad::BarPoint(bar, false, 1, x, y));
         d.ClickAt(bar, x, y);
-        ASSERT_TRUE(FindBarPoint(bar, true, 0, x, y));
+        ASSERT_TRUE(approad::BarPoint(bar, true, 0, x, y));
         d.ClickAt(bar, x, y);
         Advance(2000);  // the folder change may animate
         ASSERT_EQ(bar.ActiveFolder(), 0);
-        ASSERT_TRUE(FindBarPoint(bar, false, 2, x, y));
+        ASSERT_TRUE(approad::BarPoint(bar, false, 2, x, y));
         d.ClickAt(bar, x, y);
         CloseMainWindow();
     });

@@ -18,11 +18,15 @@
 #include "framework/graphics/printer.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
+#include "saves/file_faults.h"
 #include "shell/main_window.h"
 #include "shell/select_classes.h"
 #include "support/commands.h"
+#include "support/temp_folder.h"
 
 namespace online_exams_road_test {
 
@@ -118,6 +122,12 @@ TEST_F(OnlineExamsRoad, GradedExamShowsTheStudentsWorkOnScreenAndOnPaper) {
                 EXPECT_NE(Drawn(page, text), nullptr) << text;
             g.ProcessMessages();
             Screenshot(view, "graded-exam-student");
+
+            // Clicks on the test's title select nothing: the grading view selects questions.
+            for (int click = 0; click < 2; ++click) g.ClickAt(*view.PaintBox1, title->X + 4, title->Y + 3);
+            const std::vector<exams::TDrawnText> clicked = PageTexts(view);
+            ASSERT_NE(Drawn(clicked, "Moon Quiz"), nullptr);
+            EXPECT_EQ(Drawn(clicked, "Moon Quiz")->Color, fw::clBlack);
 
             // Two clicks on the essay open its grading: 4 points and a comment.
             const exams::TDrawnText* essay = Drawn(page, "Explain why the Moon shows phases.");
@@ -336,4 +346,135 @@ TEST_F(OnlineExamsRoad, PostRetrieveGradeAndPostGrades) {
         CloseMainWindow();
     });
 }
+// In the test editor the teacher deletes a question and posts the test through the menu's
+// "Post Current Exam to WWW": asked first whether to save the change, Cancel posts nothing;
+// Yes saves the test without the question, then posts it.
+TEST_F(OnlineExamsRoad, PostingFromTheEditorsMenuAsksToSaveTheChangeFirst) {
+    Seed("online_exams");
+    Registered();
+    const std::string testFile = Folder.File("TEST/PLANETS.TST");
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        main.ChooseItem("SelectExamLB", 0);
+        main.Click("BitBtn2");
+        exams::TEditTest& editor = *exams::EditTest;
+        ASSERT_TRUE(editor.Visible());
+        testsupport::FormDriver e = Drive(editor);
+        const std::vector<exams::TDrawnText> page = PageTexts(editor);
+        const exams::TDrawnText* essay = Drawn(page, "Explain why Venus is hotter than Mercury.");
+        ASSERT_NE(essay, nullptr);
+        e.ClickAt(*editor.PaintBox1, essay->X + 4, essay->Y + 3);
+        e.Focus("TestOptions");
+        e.PressKey(fw::VK_DELETE);
+        ASSERT_EQ(data::TotalQuestionCount(), 1);
+
+        Dialogs.Cancel();  // save the changes? Cancel
+        editor.PostExamtoWWW1->Click();
+        Advance(0);
+        EXPECT_EQ(Dialogs.Last().Text, "Do you want to save the changes you made to Planet Quiz?");
+        EXPECT_TRUE(RequestsOf("POSTEXAM").empty());
+        EXPECT_EQ(IniValues(testFile, {"Section1/NQ"}), "2");
+
+        Dialogs.Answer(fw::IDYES);  // save the changes? Yes
+        Dialogs.Answer(fw::IDNO);   // randomise the matching answers first? No
+        Modals.Then([&](testsupport::FormDriver& f) {
+            ASSERT_EQ(f.Form().ClassName(), "TSelectClasses");
+            static_cast<shell::TSelectClasses&>(f.Form()).ListLB->SetChecked(0, true);
+            f.Click("OkButton");
+        });
+        editor.PostExamtoWWW1->Click();
+        Advance(0);
+        EXPECT_EQ(IniValues(testFile, {"Section1/NQ", "Main/PTOI"}), "1,1");
+        const auto posts = RequestsOf("POSTEXAM");
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].Field("TESTDATA").find("Explain why Venus"), std::string::npos);
+        Screenshot(editor, "posted-from-the-menu");
+        editor.Close();
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
+// Posting the grades while Bio's class file cannot be written (the disk full under it): the
+// teacher is told, Bo's result stays unposted in the results window and in EXAMS.DFF though
+// the server took the results, and posting again, with the disk free, reaches him.
+TEST_F(OnlineExamsRoad, PostingThatCouldNotWriteAClassLeavesItsResultsUnposted) {
+    Seed("online_exams");
+    Registered();
+    const std::string bio = Folder.File("GBOOKS/BIO.CSF");
+    std::vector<std::string> download = HandedIn("31", "Ann Lee", "S12I1001", {{"QNAME_QN1_1", "2"}, {"QNAME_QN1_2", "1"}});
+    for (const std::string& line : HandedIn("32", "Bo Chan", "S7I2002", {{"QNAME_QN1_1", "2"}, {"QNAME_QN1_2", "2"}}))
+        download.push_back(line);
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(download));
+    // Each record's stored "posted to the gradebook" flag, in file order.
+    auto postedFlags = [] {
+        data::TestData stored;
+        stored.ReadResultsFile(data::ExamsFilePath());
+        std::vector<bool> flags;
+        for (const data::examresulttype* e = stored.Exams.get(); e; e = e->Next.get()) flags.push_back(e->ResultsPosted);
+        return flags;
+    };
+    // Posts the grades through the posting dialog; the results window's "Posted to GradeBook"
+    // column as it showed.
+    auto postGrades = [&](testsupport::FormDriver& g, const std::string& picture) {
+        std::vector<bool> ticked;
+        Modals.Then([&](testsupport::FormDriver& p) {
+            ASSERT_EQ(p.Form().ClassName(), "TPostExams");
+            Modals.Then([&](testsupport::FormDriver& r) {
+                ASSERT_EQ(r.Form().ClassName(), "TPostExamsResults");
+                auto& results = static_cast<exams::TPostExamsResults&>(r.Form());
+                for (const auto& row : results.Rows) ticked.push_back(row.Gradebook);
+                r.ProcessMessages();
+                Screenshot(results, picture);
+                r.Click("OKButton");
+            });
+            p.Click("OKButton");
+        });
+        g.Click("PostGrades");
+        return ticked;
+    };
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, 1);
+        main.Click("BitBtn1");
+        Advance(0);
+        ASSERT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Planet Quiz"}));
+        main.ChooseItem("SelectGradedExamLB", 0);
+        Modals.Then([&](testsupport::FormDriver& g) {
+            ASSERT_EQ(g.Form().ClassName(), "TEditTest");
+            const std::string bioBefore = testsupport::ReadFile(bio);
+            saves::WatchFolder(Folder.File("GBOOKS/.BIO.CSF"));
+            saves::Arm(saves::FaultPlan{saves::FaultKind::FailAtByte, 0});
+            EXPECT_EQ(postGrades(g, "online-post-results-class-not-saved"), (std::vector<bool>{true, false}));
+            EXPECT_TRUE(saves::FaultStruck());
+            saves::Disarm();
+            saves::WatchFolder("");
+            const std::vector<std::string> told = Messages();
+            EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const std::string& m) {
+                return m.rfind("Could not save the class file " + bio, 0) == 0;
+            }));
+            EXPECT_EQ(IniValues(Folder.File("GBOOKS/MATH.CSF"), {"ClassH/NE1", "STUD1/ES1"}), "Planet Quiz,4");
+            EXPECT_EQ(testsupport::ReadFile(bio), bioBefore);
+            ASSERT_EQ(RequestsOf("SENDEMAILS").size(), 1u);
+            EXPECT_EQ(postedFlags(), (std::vector<bool>{true, false}));
+
+            // Again, the disk free: Ann's score stands (keep it), Bo's reaches Bio.
+            Dialogs.Answer(fw::IDNO);
+            EXPECT_EQ(postGrades(g, "online-post-results-posted-again"), (std::vector<bool>{true, true}));
+            EXPECT_EQ(IniValues(bio, {"ClassH/NE1", "STUD1/ES1"}), "Planet Quiz,2");
+            EXPECT_EQ(postedFlags(), (std::vector<bool>{true, true}));
+            g.Click("ImportOKButton");
+        });
+        main.Click("BitBtn4");
+        Advance(0);
+        ASSERT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TEditTest", "TPostExams", "TPostExamsResults",
+                                                                 "TPostExams", "TPostExamsResults"}));
+        CloseMainWindow();
+    });
+}
+
 }  // namespace online_exams_road_test

@@ -5,7 +5,9 @@
 // dialog, each key showing every version's product and no page left blank; posted on line, two
 // students hand in (Ann multiplies right, Bo gets the second version wrong) and the grading view
 // marks each answer by its version's value, on screen and on the printed graded copies, with
-// the score beside the page and on it rounded alike and the points clear of the question.
+// the score beside the page and on it rounded alike and the points clear of the question;
+// posted to the gradebooks, each class holds the score the page showed. Every question is
+// worth on screen, on the graded copies and in the gradebook what the printed test gave it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,14 +89,21 @@ std::vector<std::string> AnswersShown(const std::string& text) {
     return out;
 }
 
-// The points each question earned, in page order: "(x pts)" lines that are not "of (x pts)".
-std::vector<std::string> EarnedPoints(const std::string& text) {
+// The points in page order: "(x pts)" lines that are not "of (x pts)" (on a printed test what
+// each question is worth, on a graded one what it earned), or with worth the "of (x pts)"
+// lines of a graded test.
+std::vector<std::string> PointsShown(const std::string& text, bool worth) {
     std::vector<std::string> out;
     const std::regex points(R"((of )?\(([0-9.]+) pts?\))");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), points); it != std::sregex_iterator(); ++it)
-        if (!(*it)[1].matched) out.push_back((*it)[2].str());
+        if ((*it)[1].matched == worth) out.push_back((*it)[2].str());
     return out;
 }
+std::vector<std::string> EarnedPoints(const std::string& text) { return PointsShown(text, false); }
+
+// What each question of "Times Tables" is worth, in page order: the section's 100 points
+// shared by its six questions, the random question's share divided between its two versions.
+const std::vector<std::string> kWorth = {"16.67", "8.33", "8.33", "16.67", "16.67", "16.67", "16.67"};
 
 int PdfPages(const std::string& pdf) {
     const std::string info = testsupport::CommandOutput("pdfinfo " + Quoted(pdf));
@@ -291,6 +300,7 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
                 EXPECT_EQ(sheet.find("ANSWER KEY") != std::string::npos, key) << sheet;
                 EXPECT_NE(sheet.find(std::string("Exam Code: ") + codes[i]), std::string::npos) << sheet;
                 EXPECT_NE(sheet.find(kTestName), std::string::npos) << sheet;
+                EXPECT_EQ(PointsShown(sheet, false), kWorth) << sheet;
                 const std::vector<Product> asked = ProductsAsked(sheet);
                 ASSERT_EQ(asked.size(), 2u) << sheet;
                 if (key) {
@@ -363,12 +373,11 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
         const auto listed = std::find(graded.begin(), graded.end(), kTestName);
         ASSERT_NE(listed, graded.end());
 
-        // In page order: choice, version 1, version 2, choice, true/false, words, true/false.
-        // Grading takes each version of the random question as a question of its own, so the
-        // section's 100 points go to seven questions. Ann left the second choice question
+        // In page order: choice, version 1, version 2, choice, true/false, words, true/false,
+        // each worth what the printed test gave it. Ann left the second choice question
         // unanswered, Bo the last one.
-        const std::vector<std::string> annEarned = {"14.29", "14.29", "14.29", "0", "14.29", "14.29", "14.29"};
-        const std::vector<std::string> boEarned = {"0", "14.29", "0", "14.29", "14.29", "0", "0"};
+        const std::vector<std::string> annEarned = {"16.67", "8.33", "8.33", "0", "16.67", "16.67", "16.67"};
+        const std::vector<std::string> boEarned = {"0", "8.33", "0", "16.67", "16.67", "0", "0"};
         Modals.Then([&](testsupport::FormDriver& g) {
             ASSERT_EQ(g.Form().ClassName(), "TEditTest");
             auto& view = static_cast<exams::TEditTest&>(g.Form());
@@ -379,7 +388,7 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
                 const char* score;
                 const char* name;
             };
-            for (const Student& s : {Student{1, annEarned, "85.71", "ann"}, Student{2, boEarned, "42.86", "bo"}}) {
+            for (const Student& s : {Student{1, annEarned, "83.33", "ann"}, Student{2, boEarned, "41.67", "bo"}}) {
                 SCOPED_TRACE(s.name);
                 g.ChooseItem("FirstFieldLB", s.entry);
                 view.FirstFieldLBChange(view.FirstFieldLB);
@@ -393,6 +402,7 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
                 std::string shown;
                 for (const exams::TDrawnText& t : page) shown += t.Text + "\n";
                 EXPECT_EQ(EarnedPoints(shown), s.earned) << shown;
+                EXPECT_EQ(PointsShown(shown, true), kWorth) << shown;
                 EXPECT_EQ(shown.find("( pts)"), std::string::npos);
                 // The page fits its pane: no wider than what the scroll box shows beside its bar.
                 EXPECT_LE(view.PaintBox1->Width(), view.ScrollBox1->PaneWidth());
@@ -430,6 +440,18 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
             once.Copies = 1;
             Dialogs.AnswerPrint(once);
             g.Click("PrintOutHardCopiesButton");
+
+            // ---- the grades posted to the gradebooks ----
+            Modals.Then([&](testsupport::FormDriver& p) {
+                ASSERT_EQ(p.Form().ClassName(), "TPostExams");
+                p.Click("EmailStudents");  // to the gradebooks only
+                Modals.Then([&](testsupport::FormDriver& r) {
+                    ASSERT_EQ(r.Form().ClassName(), "TPostExamsResults");
+                    r.Click("OKButton");
+                });
+                p.Click("OKButton");
+            });
+            g.Click("PostGrades");
             g.Click("ImportOKButton");
         });
         main.ChooseItem("SelectGradedExamLB", static_cast<int>(listed - graded.begin()));
@@ -441,14 +463,24 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
             ASSERT_EQ(PdfPages(gradedPdf), 2);
             const std::string ann = PdfPageText(gradedPdf, 1), bo = PdfPageText(gradedPdf, 2);
             EXPECT_NE(ann.find("Ann Lee"), std::string::npos) << ann;
-            EXPECT_NE(ann.find("85.71/100"), std::string::npos) << ann;
+            EXPECT_NE(ann.find("83.33/100"), std::string::npos) << ann;
             EXPECT_EQ(EarnedPoints(ann), annEarned) << ann;
+            EXPECT_EQ(PointsShown(ann, true), kWorth) << ann;
             EXPECT_NE(bo.find("Bo Chan"), std::string::npos) << bo;
-            EXPECT_NE(bo.find("42.86/100"), std::string::npos) << bo;
+            EXPECT_NE(bo.find("41.67/100"), std::string::npos) << bo;
             EXPECT_EQ(EarnedPoints(bo), boEarned) << bo;
             EXPECT_EQ(bo.find("( pts)"), std::string::npos) << bo;
             testsupport::CommandOutput("pdftoppm -png -r 60 " + Quoted(gradedPdf) + " " +
                                        Quoted(testsupport::SnapshotFolder() + "app/random-fill-in-graded-paper"));
+        }
+        // Each gradebook holds the score the page showed: Ann in Math, Bo in Bio.
+        for (const auto& [file, score] : {std::pair<const char*, const char*>{"GBOOKS/MATH.CSF", "83.33"},
+                                          std::pair<const char*, const char*>{"GBOOKS/BIO.CSF", "41.67"}}) {
+            const std::string values = IniValues(Folder.File(file), {"ClassH/NE1", "STUD1/ES1"});
+            const size_t comma = values.find(',');
+            ASSERT_NE(comma, std::string::npos) << values;
+            EXPECT_EQ(values.substr(0, comma), kTestName) << file;
+            EXPECT_EQ(data::FormatUpTo2Decimals(fw::StrToFloat(values.substr(comma + 1))), score) << values;
         }
         CloseMainWindow();
     });

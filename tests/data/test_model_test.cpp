@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,66 @@ TEST(TestModel, RandomQuestionSplitsIntoVersions) {
         EXPECT_EQ(part->QRANS_[0], "v" + std::to_string(v));
     }
     EXPECT_DOUBLE_EQ(SectionAt(1)->P, 8);
+}
+
+// Split for grading, every version keeps the points the printed test gives it, and every other
+// question keeps its own: the section is not shared again over the versions.
+TEST(TestModel, SplitVersionsKeepThePointsOfThePrintedTest) {
+    struct Shape {
+        double points;
+        int automatic;  // QSP
+        int versions;   // 1: no random versions
+    };
+    struct Row {
+        const char* name;
+        bool total;
+        double p;
+        std::vector<Shape> questions;
+        std::vector<double> printed;  // one entry per version, in page order
+    };
+    const double sixth = 50.0 / 6;
+    const Row rows[] = {
+        {"100 points, a plain and a six-version question, both shared", true, 100, {{0, 1, 1}, {0, 1, 6}},
+         {50, sixth, sixth, sixth, sixth, sixth, sixth}},
+        {"10 points: 4 fixed, a shared plain and a shared three-version question", true, 10,
+         {{4, 0, 1}, {0, 1, 1}, {0, 1, 3}}, {4, 3, 1, 1, 1}},
+        {"10 points: a fixed three-version question of 6 and a shared one", true, 10, {{6, 0, 3}, {0, 1, 1}},
+         {2, 2, 2, 4}},
+        {"two random questions sharing 12 points", true, 12, {{0, 1, 2}, {0, 1, 3}}, {3, 3, 2, 2, 2}},
+        {"no total: a three-version question of 6 marked shared", false, 0, {{6, 1, 3}, {1, 0, 1}}, {2, 2, 2, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestScope scope;
+        TestScope::Section("S", row.total, row.p);
+        for (const Shape& shape : row.questions) {
+            questiontype& q = TestScope::Question(1, "q", shape.points, shape.automatic);
+            if (shape.versions > 1) {
+                q.MRO1 = 1;
+                q.MRO3 = shape.versions;
+                SetAnswerVersionCount(q, shape.versions);
+            }
+        }
+        RecomputeTestPoints();
+        std::vector<double> printed;
+        for (questiontype* q : QuestionList(*SectionAt(1)))
+            for (int v = 1; v <= std::max(1, q->MRO3); ++v) printed.push_back(QuestionPoints(1, *q));
+        ASSERT_EQ(printed.size(), row.printed.size());
+        for (size_t i = 0; i < printed.size(); ++i) EXPECT_DOUBLE_EQ(printed[i], row.printed[i]) << i;
+        const double section = SectionPoints(1);
+
+        SplitRandomQuestions();
+        std::vector<questiontype*> split = QuestionList(*SectionAt(1));
+        ASSERT_EQ(split.size(), printed.size());
+        for (size_t i = 0; i < split.size(); ++i) {
+            EXPECT_DOUBLE_EQ(split[i]->QP, printed[i]) << i;
+            EXPECT_DOUBLE_EQ(QuestionPoints(1, *split[i]), printed[i]) << i;
+        }
+        // Grading the page again (its points recomputed) changes nothing.
+        RecomputeTestPoints();
+        for (size_t i = 0; i < split.size(); ++i) EXPECT_DOUBLE_EQ(split[i]->QP, printed[i]) << i;
+        EXPECT_DOUBLE_EQ(SectionPoints(1), section);
+    }
 }
 
 TEST(TestModel, CopyAnswerVersionBetweenWorkingSetAndVersions) {

@@ -29,6 +29,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/graphics/printer.h"
+#include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "page_fixture.h"
 #include "support/damage_forms.h"
@@ -174,6 +175,30 @@ TEST_F(OnlineExams, PostedMarkOnlyWhenTheServerTookTheExam) {
                                                 "Select Classes to have access to Exam"}));
 }
 
+// "Post Current Exam to WWW" from the editor's menu asks to save a changed test first: Cancel
+// posts nothing, Yes saves the test and posts it.
+TEST_F(OnlineExams, PostingFromTheMenuAsksToSaveTheChangesFirst) {
+    AddClass("Math", 12);
+    chosen = {1};
+    datatest::FakeHttp http;
+    TEditTest editor(nullptr);
+    data::CurrentTest.TestHeader = "Show your work.";
+    dialogs.Cancel();  // the save question
+    editor.PostExamtoWWW1->Click();
+    EXPECT_EQ(dialogs.Last().Text, "Do you want to save the changes you made to Planet Quiz?");
+    EXPECT_TRUE(labels.empty());
+    EXPECT_TRUE(http.Posts.empty());
+
+    http.Reply("\tSUCCESS\r\n\t");
+    dialogs.Answer(fw::IDYES);  // save the changes? Yes
+    dialogs.Answer(fw::IDNO);   // randomise the matching question first? No
+    dialogs.AnswerOk();         // the post's result
+    editor.PostExamtoWWW1->Click();
+    EXPECT_EQ(data::TMemIniFile(data::CurrentTestFile).ReadString("Main", "TestHeader", ""), "Show your work.");
+    EXPECT_EQ(labels, (std::vector<std::string>{"Select Classes to have access to Exam"}));
+    EXPECT_EQ(http.Posts.size(), 1u);
+}
+
 TEST_F(OnlineExams, AddToGradebooksTakesTheCategoryOnlyWhenTheClassHasIt) {
     const std::string science = AddClass("Science", 3, {"Science"});
     const std::string history = AddClass("History", 4, {"Essays"});
@@ -299,12 +324,45 @@ TEST_F(OnlineExams, AutomaticGrading) {
     twoCorrect.TA[1] = twoCorrect.TA[3] = 1;
     data::questionfields fillIn = Question(data::qtFillIn, "Three plus four.", 1.5);
     fillIn.FILLINA = "Seven";
+    // Every automatic kind with its key left blank: an empty hand-in equals it, and earns
+    // nothing all the same.
+    data::questionfields blankFillIn = Question(data::qtFillIn, "Three plus four.", 3);
+    blankFillIn.FILLINA = "";
+    data::questionfields blanksFillIn = blankFillIn;
+    blanksFillIn.FILLINA = "   ";
+    data::questionfields blankExpression = Question(data::qtEssay, "Seven.", 3);
+    blankExpression.EOL2 = true;
+    data::questionfields noChoice = Question(data::qtMultipleChoice, "Pick.", 3);
+    noChoice.TA = {};
+    data::questionfields neitherTrueNorFalse = Question(data::qtTrueFalse, "True?", 3);
+    neitherTrueNorFalse.TA = {};
+    data::questionfields unmatched = Question(data::qtMatching, "Match.", 3);
+    unmatched.TA = {};
+    data::questionfields blankWords = Question(data::qtCrossword, "Fill the grid.", 3);
+    blankWords.QC = 2;
+    blankWords.ANS[1] = "Night light";
+    blankWords.ANS[2] = "Day light";
+    blankWords.Placements = {{1, 1, 0, 0, 1, true}, {1, 1, 0, 0, 2, false}};
+    // A random-number fill-in is not blank: its key is its expression's value (item 1 is its
+    // first version, worth half of its 4 points).
+    const data::questionfields randomBlank = RandomProductQuestion("What is <RNUM1> times <RNUM2>?", "");
     const Row rows[] = {
         {"three of four matching items", matching, {{1, "4"}, {2, "3"}, {3, "2"}, {4, "4"}}, 7.5},
         {"two correct choices, the last", twoCorrect, {{0, "3"}}, 2},
         {"two correct choices, the first", twoCorrect, {{0, "1"}}, 0},
         {"fill-in, trailing blanks and case", fillIn, {{0, "sEVEN   "}}, 1.5},
         {"fill-in, wrong", fillIn, {{0, "six"}}, 0},
+        {"fill-in, blank key, empty hand-in", blankFillIn, {{0, ""}}, 0},
+        {"fill-in, blank key, blanks handed in", blankFillIn, {{0, "   "}}, 0},
+        {"fill-in, key of blanks, empty hand-in", blanksFillIn, {{0, ""}}, 0},
+        {"expression essay, blank expression, empty hand-in", blankExpression, {{0, ""}}, 0},
+        {"expression essay, blank expression, what it evaluates to", blankExpression, {{0, "N/A"}}, 0},
+        {"multiple choice, no choice right, empty hand-in", noChoice, {{0, ""}}, 0},
+        {"true/false, neither ticked, empty hand-in", neitherTrueNorFalse, {{0, ""}}, 0},
+        {"matching, no item matched, empty hand-ins", unmatched, {{1, ""}, {2, ""}}, 0},
+        {"crossword, blank words, empty hand-ins", blankWords, {{1, ""}, {2, ""}}, 0},
+        {"random fill-in, blank answer box, its value", randomBlank, {{0, "1357"}}, 2},
+        {"random fill-in, blank answer box, empty hand-in", randomBlank, {{0, ""}}, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -596,6 +654,107 @@ TEST_F(OnlineExams, GradedExamsPrintWithTheTestsOwnMargins) {
     EXPECT_EQ(listed, (std::vector<std::string>{"Ann", "Bo"}));
     EXPECT_EQ(wide - narrow, InchesToPrinterPixels(1.0, ppi) - InchesToPrinterPixels(0.5, ppi));
     EXPECT_TRUE(fw::FileExists(home.File("graded.pdf")));
+}
+
+// A section of 100 points shared by a plain question and a random-number question of six
+// versions: the printed test gives 50 to the plain question and 8.33 to each version. Graded
+// on screen and posted to the gradebook, a student right on the plain question and wrong on
+// every version earns those 50, and each version stays worth 8.33.
+TEST_F(OnlineExams, RandomQuestionKeepsItsPrintedPointsWhenGraded) {
+    const std::string math = AddClass("Math", 12);
+    ClearCurrentTest();
+    data::CurrentTest.TestName = "Number Quiz";
+    data::sectionfields numbers;
+    numbers.N = "Numbers";
+    numbers.UP = true;
+    numbers.P = 100;
+    data::AppendSection(numbers);
+    data::questionfields plain = Question(data::qtMultipleChoice, "Which city is the capital of Italy?", 0);
+    plain.QSP = 1;
+    data::AppendQuestion(plain, 1);
+    data::questionfields random = RandomProductQuestion("What is <RNUM1> times <RNUM2>?", "");
+    random.QSP = 1;
+    random.MRO3 = 6;
+    random.MRO4E_.clear();
+    random.QRANS_.clear();
+    for (int v = 1; v <= 6; ++v) {
+        random.MRO4E_.push_back(v);
+        random.MRO4E_.push_back(10);
+        random.QRANS_.push_back(std::to_string(10 * v));
+    }
+    data::SetAnswerVersionCount(random, 6);
+    data::AppendQuestion(random, 1);
+    data::CurrentTestFile = home.File("TEST/NUMBERS.TST");
+    ASSERT_TRUE(data::SaveTestFile());
+    data::AddIndexEntry(data::TestIndex, data::CurrentTestFile, "Number Quiz", "");
+    // Ann picks Rome (B, right) and answers 1 to every version.
+    data::examresulttype ann;
+    ann.ExamTestName = "Number Quiz";
+    ann.RecordId = 50;
+    ann.EnteredName = "Ann";
+    ann.EnteredFields = {"Ann"};
+    ann.EnteredFieldCount = 1;
+    ann.AddAnswer(1, 0, "2");
+    for (int item = 2; item <= 7; ++item) ann.AddAnswer(item, 0, "1");
+
+    TScreenSurface screen{640, 1400};
+    TTestPage page;
+    page.SetSurface(&screen);
+    page.ResetPageFont();
+    std::vector<TDrawnText> trace;
+    page.Trace = &trace;
+    auto drawn = [&] {
+        page.RedrawTest();  // the page takes its size
+        trace.clear();
+        page.RedrawTest();
+        std::vector<std::string> points;
+        for (const TDrawnText& t : trace)
+            if (t.Text.find(" pt") != std::string::npos) points.push_back(t.Text);
+        return points;
+    };
+    const std::vector<std::string> printed = {"(50 pts)",   "(8.33 pts)", "(8.33 pts)", "(8.33 pts)",
+                                              "(8.33 pts)", "(8.33 pts)", "(8.33 pts)"};
+    EXPECT_EQ(drawn(), printed);
+
+    // Graded on screen: the grading view splits the versions and grades Ann's exam.
+    data::SplitRandomQuestions();
+    data::examresulttype onScreen;
+    onScreen.AddAnswer(1, 0, "2");
+    for (int item = 2; item <= 7; ++item) onScreen.AddAnswer(item, 0, "1");
+    data::ViewedExam = &onScreen;
+    data::GradeExamAnswers(true);
+    EXPECT_DOUBLE_EQ(onScreen.RawScore, 50);
+    EXPECT_EQ(data::GradedScoreLabel, "Score: 50 points");
+    page.GradingView = true;
+    page.ExamTotal = 100;
+    std::vector<std::string> graded;
+    for (const std::string& p : printed) {
+        graded.push_back(p == "(50 pts)" ? p : "(0 pts)");
+        graded.push_back("of " + p);
+    }
+    EXPECT_EQ(drawn(), graded);
+    data::ViewedExam = nullptr;
+
+    // Posted to the gradebook from the stored exam, graded there afresh.
+    {
+        data::TestData exams;
+        exams.AppendUnlessDuplicate(std::make_unique<data::examresulttype>(std::move(ann)));
+        ASSERT_TRUE(exams.WriteResultsFile(data::ExamsFilePath()));
+    }
+    TPostExams dialog;
+    dialog.Prepare("Number Quiz");
+    dialog.EmailStudents->SetChecked(false);
+    dialogs.AnswerOk();
+    dialog.VerifyNameOnly->SetChecked(true);
+    dialog.OKButtonClick(nullptr);
+    data::TMemIniFile file(math);
+    auto cls = data::NewClassObject();
+    data::LoadClassFile(*cls, file);
+    const int j = data::FindAssignment(*cls, "Number Quiz");
+    ASSERT_GE(j, 1);
+    const data::studenttype& student = *data::StudentAt(*cls, data::StudentCount(*cls));  // Ann
+    ASSERT_GE(student.RawScores.size(), static_cast<size_t>(j));
+    EXPECT_EQ(student.RawScores[static_cast<size_t>(j - 1)], "50");
 }
 
 TEST_F(OnlineExams, PostGradesRefusedWhileTheGradebookIsOpen) {

@@ -799,6 +799,35 @@ const char* kReport =
     "\\pard\\qj\\fs20 A justified closing paragraph that is long enough to wrap onto a second line in "
     "the window, so that both edges of its first line stand straight.\\par}";
 
+TEST(RtRichText, DraggingAnIndentMarkerShowsADottedLineDownTheText) {
+    ComponentForm f;
+    TIndentMarker& left = *f.ruler->LeftMarker;
+    const int centre = left.Width() / 2;
+    const fw::TPoint at = f.ed->ScreenToClient(f.ruler->ClientToScreen(fw::TPoint{left.Left() + centre, 0}));
+    ASSERT_GT(at.X, 0);
+    // The line's column in the editor: black and background in turn (dotted), top to bottom.
+    auto column = [&](int x) {
+        int black = 0, other = 0;
+        for (int y = 0; y < f.ed->ClientHeight(); ++y)
+            (fw::ColorToRGB(f.ed->Canvas().Pixels(x, y)) == 0 ? black : other) += 1;
+        return std::pair<int, int>{black, other};
+    };
+    const auto before = column(at.X);
+    left.MouseDown(fw::mbLeft, {}, centre, 1);
+    const auto pressed = column(at.X);
+    EXPECT_GT(pressed.first, before.first + f.ed->ClientHeight() / 4);
+    EXPECT_GT(pressed.second, f.ed->ClientHeight() / 4);
+    // Dragged an inch to the right, the line follows the marker.
+    left.MouseMove({}, centre + 96, 1);
+    const fw::TPoint moved = f.ed->ScreenToClient(f.ruler->ClientToScreen(fw::TPoint{left.Left() + centre, 0}));
+    EXPECT_GT(moved.X, at.X);
+    EXPECT_GT(column(moved.X).first, column(at.X).first);
+    f.driver->ProcessMessages();
+    testsupport::SaveSnapshot(f.form, testsupport::SnapshotFolder() + "rich_text_indent_line.png");
+    left.MouseUp(fw::mbLeft, {}, centre + 96, 1);
+    EXPECT_FALSE(f.E().IndentLineShown);
+}
+
 TEST(RtRichText, ComponentWithToolbarAndRulersShowsAFormattedText) {
     InitializeRichTextDocument();
     fw::TForm form;

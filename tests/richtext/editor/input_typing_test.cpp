@@ -173,6 +173,44 @@ TEST(InputTyping, BackspaceAtTheStartOfACellDeletesNothing) {
     }
 }
 
+TEST(InputTyping, BackspaceAfterATableGoesToTheEndOfItsLastCell) {
+    Editor ed;
+    // A|B in a row, then "After": offsets 0 A, 2 B, 4 After
+    ed.Load(Doc("\\trowd\\cellx2000\\cellx4000\\intbl A\\cell\\intbl B\\cell\\row\\pard After\\par"));
+    const std::string before = ed.Rtf();
+    ed.At(4);
+    ed.Type("\b");
+    EXPECT_EQ(ed.Rtf(), before);
+    EXPECT_EQ(ed.Offset(), 3);
+    EXPECT_EQ(ed.e.CurPar->Flags & parIsCell, parIsCell);
+}
+
+TEST(InputTyping, EnterInANumberedListPutsTheCaretWhereTheNewItemsTextWillStand) {
+    Editor ed;
+    ed.Load(Doc("First\\par"));
+    TRtNumberStyleRec rec;
+    rec.Style = TRtNumberStyle::rt_1;
+    rec.SetAfter(".");
+    rec.Indent = 360;
+    const int32_t number = ed.e.NumberStyles.FindOrAddStyle(rec);
+    ASSERT_GT(number, 0);
+    TParagraph* first = ed.e.Paragraphs;
+    first->NumberStyle = static_cast<uint8_t>(number);
+    first->Flags |= parChanged;
+    ed.e.ReformatAll();
+    ed.At(5);
+    ed.Type("\r");
+    TParagraph* item = ed.e.CurPar;
+    ASSERT_NE(item, first);
+    ASSERT_EQ(item->NumberStyle, number);
+    ASSERT_EQ(ed.e.CurLine->Len, 0);
+    // the number's room is kept on the empty item: the caret stands where "First" begins
+    const int32_t textStart = ed.e.XOfOffset(first, first->FirstLine, 0);
+    EXPECT_EQ(ed.e.XOfOffset(item, ed.e.CurLine, 0), textStart);
+    ed.Type("x");
+    EXPECT_EQ(ed.e.XOfOffset(item, item->FirstLine, 0), textStart);
+}
+
 TEST(InputTyping, OverwriteModeReplacesTheCharacterAtTheCursor) {
     Editor ed;
     ed.Load(Doc("abcdef\\par"));

@@ -309,6 +309,47 @@ TEST(EnginePaint, SelectionReachesTheLineEndWhenItContinuesAndNothingShowsWhenPr
     }
 }
 
+TEST(EnginePaint, AShownTabIsAnArrowWithATriangularHead) {
+    for (bool output : {false, true}) {
+        Engine t(300, 60);
+        t.e.Color = 0xFFFFFF;
+        t.e.ViewOptions.Include(rtShowTAB);
+        t.Load(Rtf("\\tx1440 a\\tab b\\par"));
+        TParagraph* p = t.e.Paragraphs;
+        TLine* l = p->FirstLine;
+        ASSERT_EQ(l->Ch(1), 9);
+        const int32_t left = t.e.XOfOffset(p, l, 1), width = l->Attrs[1].Width;
+        ASSERT_GT(width, 40);
+        // (the text is painted from one pixel left of where the caret stands)
+        const fw::TRect tab{left, l->Top, left + width - 2, l->Top + l->Height};
+        if (output) {
+            t.bitmap.Canvas().Brush().SetColor(fw::clWhite);
+            t.bitmap.Canvas().FillRect(fw::TRect{0, 0, 300, 60});
+            t.e.PaintMode = rtpmOutput | rtpmNoCull;
+            t.e.PaintRect(0, 0, 60, 300);
+            EXPECT_EQ(Ink(t.bitmap, tab), 0);
+            continue;
+        }
+        t.e.PaintAll();
+        // The shaft runs along the line's vertical middle over the middle half of the tab.
+        const int32_t mid = l->Top + l->Height / 2;
+        const fw::TColor black = fw::ColorToRGB(fw::clBlack);
+        int32_t first = -1, tip = -1;
+        for (int32_t x = tab.Left; x < tab.Right; ++x)
+            if (t.bitmap.PixelColor(x, mid) == black) {
+                if (first < 0) first = x;
+                tip = x;
+            }
+        ASSERT_GE(first, 0);
+        EXPECT_NEAR(tip - first, width / 2, 2);
+        // The head: both slants from the tip and the back that closes them.
+        for (int dy : {-1, 1}) {
+            EXPECT_EQ(t.bitmap.PixelColor(tip - 1, mid + dy), black) << dy;
+            EXPECT_EQ(t.bitmap.PixelColor(tip - 2, mid + dy), black) << dy;
+        }
+    }
+}
+
 TEST(EnginePaint, AShadedParagraphFillsItsTextAreaWithTheShade) {
     Engine t(300, 80);
     t.e.Color = 0xFFFFFF;

@@ -117,6 +117,11 @@ void TRtCustomRichText::BindRuler(TRtBasicRulerType* ruler) {
         Engine().SetIndents(live != 0, first, left, right);
         if (!live) DoChange();
     };
+    // The ruler's x of a marker is the editor's x of the same screen column.
+    r->IndentLine = [this, r](int32_t x, bool show) {
+        const fw::TPoint p = ScreenToClient(r->ClientToScreen(fw::TPoint{x, 0}));
+        Engine().ShowIndentLine(p.X, show);
+    };
     r->SetCellBorders = [this](int32_t left, int32_t right, int live) {
         if (!CanEdit()) return;
         Engine().SetTableIndents(live != 0, left, right);

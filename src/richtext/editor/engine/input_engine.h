@@ -128,7 +128,6 @@ public:
     bool RepaintLock = false;
     // Typing markers of the layout and spelling layers.
     bool TypingInProgress = false, TypedSinceSpellCheck = false, ChangedSinceBoxCheck = false;
-    bool ShowEmptyNumber = false;
     // The change in progress is a deletion (for the edit-box check).
     bool DeletionChange = false;
 

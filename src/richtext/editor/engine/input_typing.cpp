@@ -243,10 +243,8 @@ int TRtRTFTextInput::TypeBackspace() {
             p = p->Prev;
             skipped = true;
         }
-        if (IsCellPar(p) && !skipped) {
-            // nothing joins a paragraph into the table above it
-            return 0;
-        }
+        // (after a table the cursor goes to the end of its last cell: the deletion there joins
+        // nothing, as a cell's end never takes the paragraph after the table)
         CurPar = p;
         CurLine = LastChunk(p);
         CurPos = CurLine->Len;

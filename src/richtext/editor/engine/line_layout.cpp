@@ -162,14 +162,14 @@ void TRtRTFTextPaint::MeasureParagraph(TParagraph* par) {
 int32_t TRtRTFTextPaint::NumberingIndent(TParagraph* par, TLine* line) {
     if (!par || (par->NumberStyle == 0 && par->NumberLevel == 0)) return 0;
     if (!line || line != par->FirstLine) return 0;
-    if (line->Len == 0) return 0;
+    if (line->Len == 0 && !(ShowEmptyNumber && line == CurLine)) return 0;
     const std::string text = GetNumberingText(par);
     const TRtNumberStyleRec* style = CurrentNumberStyle;
     if (!style) return 0;
     int32_t indent = Conv(style->Indent, true);
     if (par->IndentFirst < 0 && -par->IndentFirst > style->Indent) indent = Conv(-par->IndentFirst, true);
     if (line->Attrs && canvas_) {
-        TAttr a = line->Attrs[0];
+        TAttr a = line->Len > 0 ? line->Attrs[0] : par->ParAttr;
         SelectAttrFont(&a, par);
         const std::string shown = style->Style == TRtNumberStyle::rt_bullet ? style->Before() + "A" + style->After() : text;
         indent = std::max(indent, canvas_->TextWidth(shown));

@@ -35,10 +35,6 @@ class TRtObject;
 class TRtRTFTextPaint;
 class TRtCustomRtfEditClass;
 
-// Word movement and spelling split text at delimiters: the codes 0-47 and 58-64, and the cp1252
-// punctuation that separates words as well (curly quotes, dashes, no-break space, euro sign).
-bool IsWordDelimiterChar(uint8_t ch);
-
 // Widths of the 256 codes, line height, base and charset of one (font, size, style).
 struct TRtFontMetrics {
     std::array<int32_t, 256> Widths{};
@@ -177,6 +173,10 @@ public:
     int32_t LazyStackLimit() const override;
     void InsertString(TParagraph* par, TLine* chunk, const std::string& s, int countToReplace, int index) override;
     virtual int32_t NumberingIndent(TParagraph* par, TLine* line);
+    // The cursor's empty numbered line keeps its number's room (set by Enter and Backspace on a
+    // numbered paragraph, cleared by the next typed text), so the caret stands where the
+    // item's text will.
+    bool ShowEmptyNumber = false;
     int32_t LineTextWidth(const TLine* line);
     void MeasureFields(TParagraph* par, TLine* line);
 
@@ -186,6 +186,11 @@ public:
     void LayoutMoved() { ++layoutStamp_; }
     virtual void PaintAll();
     void Repaint() override;
+    // The ruler's indent line: a dotted vertical line across the window at a client x, shown
+    // while an indent marker is dragged (the window is repainted with or without it).
+    void ShowIndentLine(int32_t clientX, bool show);
+    int32_t IndentLineX = 0;
+    bool IndentLineShown = false;
     void PaintArea(int32_t x, int32_t y, int32_t height, int32_t width);
     void PaintRect(int32_t x, int32_t y, int32_t height, int32_t width);
     // The same, from paragraph start on (the lines of the paragraphs before it did not change).

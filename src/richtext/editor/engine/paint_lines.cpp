@@ -39,6 +39,24 @@ void TRtRTFTextPaint::PaintAll() {
     SetLayoutMapMode(true);
     ObjectsPaintedInPass = 0;
     if (!(PaintMode & rtpmOutput) && ReadyToPaint) PaintArea(0, 0, WindowHeight, WindowWidth);
+    if (IndentLineShown && !(PaintMode & rtpmOutput)) {
+        fw::TCanvas& c = *canvas_;
+        if (IsRm1440()) SetTextMapMode(c);
+        c.Pen().SetColor(fw::clBlack);
+        c.Pen().SetWidth(1);
+        c.Pen().SetMode(fw::TPenMode::pmCopy);
+        c.Pen().SetStyle(fw::TPenStyle::psDot);
+        c.MoveTo(IndentLineX, 0);
+        c.LineTo(IndentLineX, WindowHeight);
+        c.Pen().SetStyle(fw::TPenStyle::psSolid);
+        if (IsRm1440()) SetLayoutMapMode(true);
+    }
+}
+
+void TRtRTFTextPaint::ShowIndentLine(int32_t clientX, bool show) {
+    IndentLineX = clientX;
+    IndentLineShown = show;
+    Repaint();
 }
 
 void TRtRTFTextPaint::PaintArea(int32_t x, int32_t y, int32_t height, int32_t width) {
@@ -647,8 +665,8 @@ void TRtRTFTextPaint::PaintLineContents(TParagraph* par, TLine* line, TLinePaint
                         const int32_t tip = from + runWidth / 2;
                         c.MoveTo(from, mid);
                         c.LineTo(tip, mid);
+                        // the head: a triangle from the tip back and down, up, and back to the tip
                         c.LineTo(tip - 2 * px, mid + 2 * px);
-                        c.MoveTo(tip, mid);
                         c.LineTo(tip - 2 * px, mid - 2 * px);
                         c.LineTo(tip, mid);
                     }
