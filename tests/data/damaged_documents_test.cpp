@@ -160,6 +160,21 @@ TEST(DocumentCheck, CountsAgainstTheirRecords) {
     }
 }
 
+// One reading of the number in a numbered name, as the program writes numbers: decimal digits,
+// no sign, no leading zero, at most ten digits; the prefix without regard to case.
+TEST(NumberedNames, OneRuleForEveryKind) {
+    const struct {
+        const char* name;
+        int64_t number;
+    } cases[] = {{"STUD12", 12}, {"stud3", 3}, {"STUD0", 0}, {"STUD01", -1}, {"STUD", -1}, {"STUD-1", -1},
+                 {"STUD1x", -1}, {"STUD9999999999", 9999999999}, {"STUD12345678901", -1}, {"STU1", -1}};
+    for (const auto& c : cases) EXPECT_EQ(NumberAfterPrefix(c.name, "STUD"), c.number) << c.name;
+    // A test's sections follow the same rule: "Section01" is no section of a test.
+    TMemIniFile store("");
+    store.LoadFromText("[Main]\r\nNumberSections=1\r\n[Section01]\r\nN=Padded\r\nNQ=0\r\n");
+    EXPECT_EQ(CheckDocument(TDocumentKind::dkTest, store).Why, "it holds fewer sections than it says");
+}
+
 TEST(DocumentCheck, ADocumentOfAnotherKindIsNotTakenForOne) {
     for (TDocumentKind kind : {TDocumentKind::dkClass, TDocumentKind::dkTest, TDocumentKind::dkPlanner,
                                TDocumentKind::dkReport, TDocumentKind::dkDriver, TDocumentKind::dkLessonDatabase,
