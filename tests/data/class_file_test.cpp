@@ -203,8 +203,11 @@ TEST(ClassFile, ReadingRules) {
         TMemIniFile store("");
         store.LoadFromText(std::string("[ClassH]\r\n") + cs.lines);
         auto c = NewClassObject();
-        LoadClassFile(*c, store);
+        TDocumentCheck check;
+        LoadClassFile(*c, store, &check);
         SCOPED_TRACE(cs.lines);
+        // Each is a sound file: what it leaves out reads as its default.
+        EXPECT_FALSE(check.Damaged()) << check.Why;
         cs.check(*c);
     }
 }
