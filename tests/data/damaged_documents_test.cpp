@@ -107,7 +107,7 @@ TEST(DocumentText, TheLoaderSaysWhatIsWrongWithTheText) {
 }
 
 // Each kind's check on a small sound file and on its count changed: the count key misspelt
-// (missing), negative, raised (a record missing below it) and lowered (the last record past
+// (missing), not a number, negative, raised (a record missing below it) and lowered (the last record past
 // it, as a writer leaves a deleted one: no damage, and it is not read).
 TEST(DocumentCheck, CountsAgainstTheirRecords) {
     struct Kind {
@@ -141,6 +141,7 @@ TEST(DocumentCheck, CountsAgainstTheirRecords) {
         } damages[] = {
             {k.countLine, "", "3 of 3 "},
             {key + "x=3", "it does not say how many", "3 " + k.plural + " (the file does not say how many)"},
+            {key + "=many", "its count of " + k.plural + " cannot be read", "3 " + k.plural + " (the file does not say how many)"},
             {key + "=-3", "it states a negative number of " + k.plural, "3 " + k.plural + " (the file says -3)"},
             {key + "=5", "it holds fewer " + k.plural + " than it says", "3 of 5 "},
             {key + "=2", "", "2 of 2 "},
