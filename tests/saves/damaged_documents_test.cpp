@@ -261,6 +261,9 @@ TEST(DamagedDocuments, AClassFileOfItsNameOnlyOpensWithTheDefaults) {
     EXPECT_EQ(data::StudentCount(c), 1);
     EXPECT_EQ(c.CategoryNames, std::vector<std::string>{"Default"});
     EXPECT_EQ(c.AttendanceCodeNames.size(), 4u);
+    EXPECT_EQ(c.TermStartDates, std::vector<std::string>{""});
+    EXPECT_EQ(c.GeneralComments.size(), 2u);
+    EXPECT_EQ(c.StudentStatistics, std::vector<std::string>{"Raw Score"});
     run.Write();
     EXPECT_FALSE(fw::FileExists(run.file + ".DAMAGED"));
     EXPECT_EQ(run.dialogs.Count(), 0u) << run.dialogs.Last().Text;
