@@ -1,6 +1,7 @@
 // Class files (".CSF") from outside (backups, the product server, other teachers): parsed as
 // the program opens them, checked for damage, repaired and checked, then written as the one-text form posted to
-// the server, which walks everything that was read.
+// the server, which walks everything that was read. The same bytes are read as the class text
+// form the server hands back (its repeated sections joined), as "Get from Internet" reads it.
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         FillEmptyStudentNames(*c);
         EnsureStudentStatistics(*c);
         (void)ClassToText(*c);
+    } catch (const fw::Exception&) {
+    }
+    try {
+        TMemIniFile store("");
+        store.LoadFromText(std::string(reinterpret_cast<const char*>(bytes), size));
+        JoinClassTextSections(store);
+        if (ReadsAsClassFile(store)) {
+            TDocumentCheck check;
+            auto c = NewClassObject();
+            LoadClassFile(*c, store, &check);
+        }
     } catch (const fw::Exception&) {
     }
     return 0;

@@ -1,8 +1,8 @@
 // The setup file TSETUP.TST as found on disk (restored from backups, copied from another
 // machine): opened and looked at as the start does (a damaged one kept aside and its records
-// renumbered, after which every index's entries are 1..NT), its global settings and grade
-// scales loaded, every document index listed, then the settings and scales written back into
-// the store, leaving no scale beyond the count.
+// renumbered, after which every index's entries read are 1..NT), its global settings and
+// grade scales loaded, every document index listed, then the settings and scales written back
+// into the store, whose scales then read back 1..NGS.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         CheckSetupFileAtStart(true);
         CreateFileIndexes();
         for (const char* prefix : {"TEST", "GBOOKS", "REPORTS", "DRIVERS", "LESSONS"}) {
-            const std::vector<int64_t> entries = SectionNumbers(*SetupFile, prefix, 1);
+            const std::vector<int64_t> entries = CountedSections(*SetupFile, std::string(prefix) + "s", "NT", prefix, 1);
             const int count = SafeStrToInt(SetupFile->ReadString(std::string(prefix) + "s", "NT", "0"));
             if (static_cast<int64_t>(entries.size()) != std::max(count, 0) ||
                 (!entries.empty() && entries.back() != static_cast<int64_t>(entries.size())))
@@ -42,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         }
         SaveGlobalSettings(*SetupFile);
         SaveGradeScales(GlobalScales, *SetupFile);
-        const std::vector<int64_t> scales = SectionNumbers(*SetupFile, "GSH", 1);
-        if (!scales.empty() && scales.back() > static_cast<int64_t>(GlobalScales.Scales.size())) std::abort();
+        const std::vector<int64_t> scales = CountedSections(*SetupFile, "GSH", "NGS", "GSH", 1);
+        if (scales.size() != GlobalScales.Scales.size() ||
+            (!scales.empty() && scales.back() != static_cast<int64_t>(scales.size())))
+            std::abort();
         (void)SetupFile->FileText();
     } catch (const fw::Exception&) {
     }

@@ -91,18 +91,6 @@ void DefaultStudentFields(gradebooktype& c) {
     for (int i = 1; i <= OptionalFieldCount(); ++i) c.StudentFieldNames.push_back(OptionalFieldName(i));
 }
 
-// Reads the decimal number at pos of key as the reader writes numbers into keys (no sign, no
-// leading zero, at most nine digits). Gives its length, 0 when there is none.
-size_t KeyNumberAt(std::string_view key, size_t pos, int64_t& value) {
-    size_t end = pos;
-    while (end < key.size() && key[end] >= '0' && key[end] <= '9') ++end;
-    const size_t len = end - pos;
-    if (len == 0 || len > 9 || (len > 1 && key[pos] == '0')) return 0;
-    value = 0;
-    for (size_t i = pos; i < end; ++i) value = value * 10 + (key[i] - '0');
-    return len;
-}
-
 char FoldAscii(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 // Matches a key against a pattern of literal characters, '#' for the number wanted and '*' for
@@ -113,7 +101,7 @@ int64_t MatchNumberedKey(std::string_view key, std::string_view pattern, bool fo
     for (const char pc : pattern) {
         if (pc == '#' || pc == '*') {
             int64_t v = 0;
-            const size_t len = KeyNumberAt(key, k, v);
+            const size_t len = NumberAt(key, k, v);
             if (len == 0) return -1;
             k += len;
             if (pc == '#') found = v;
@@ -434,294 +422,328 @@ bool ReadsAsClassFile(TCustomIniFile& store) {
     return hasKeys(kClassH, {"CLASSNAME", "IDNOC", "NE"}) && hasKeys(kHeaderFields, {"NF", "NUMST"});
 }
 
-void LoadClassFile(gradebooktype& c, TMemIniFile& ini, TDocumentCheck* found) {
-    TDocumentCheck own;
-    TDocumentCheck& check = found ? *found : own;
-    check.Found(ini.TextDamage());
-    {
-        std::vector<std::string> names;
-        ini.ReadSections(names);
-        auto has = [&](const char* name) {
-            return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return fw::CompareText(n, name) == 0; });
-        };
-        if (!has(kClassH)) {
-            check.NotOfKind("it is not a class file", "nothing that belongs to a class");
-        } else if (!has(kHeaderFields)) {
-            check.Found("its list of students is missing");
-        }
+namespace {
+
+// One reading of a class file into a class object, step by step in the order the steps depend
+// on each other: the student field names; the class's options; the assignments with their
+// header fields; statistics and attendance; categories, terms, team sets and comments; the
+// seating charts; the students.
+class ClassReader {
+public:
+    ClassReader(gradebooktype& c, TMemIniFile& ini, TDocumentCheck& check)
+        : c_(c), ini_(ini), check_(check), keys_(ini, kClassH, false, check) {}
+
+    void Read() {
+        ini_.SelectReadSection("");
+        c_.VOVT = ini_.ReadBool(kClassH, "VOVT", false);
+        c_.APOSTI = ini_.ReadBool(kClassH, "APOSTI", false);
+        c_.Students.clear();
+        c_.Modified = false;
+        ReadStudentFields();
+        ini_.SelectReadSection(kClassH);
+        ReadOptions();
+        studentNumbers_ = SectionNumbers(ini_, "STUD", 1);
+        cells_ = FileCells(ini_);
+        ReadAssignments();
+        ReadStatisticsAndAttendance();
+        ReadCategoriesAndTerms();
+        ReadSeatingCharts();
+        ReadStudents();
+        ini_.SelectReadSection("");
     }
-    ini.SelectReadSection("");
-    const std::string H = kClassH;
-    auto text = [&](const std::string& key, const std::string& def = "") { return ini.ReadString(H, key, def); };
-    auto number = [&](const std::string& key, const std::string& def) { return static_cast<int64_t>(SafeStrToInt(text(key, def))); };
-    auto flag = [&](const std::string& key, bool def) { return ini.ReadBool(H, key, def); };
 
-    c.VOVT = ini.ReadBool(H, "VOVT", false);
-    c.APOSTI = ini.ReadBool(H, "APOSTI", false);
-    c.Students.clear();
-    c.Modified = false;
+private:
+    std::string Text(const std::string& key, const std::string& def = "") { return ini_.ReadString(kClassH, key, def); }
+    int64_t Number(const std::string& key, const std::string& def) { return SafeStrToInt(Text(key, def)); }
+    bool Flag(const std::string& key, bool def) { return ini_.ReadBool(kClassH, key, def); }
 
-    SectionKeys fieldKeys(ini, kHeaderFields, true, check);
-    const int64_t nf = fieldKeys.Count(
-        ini.ReadString(kHeaderFields, "NF", ""), kMaxHeaderFields, "student fields",
-        [](int64_t n) { return "F" + N(n); }, [&] { return fieldKeys.Highest({"F#"}); });
-    c.StudentFieldNames.clear();
-    for (int64_t i = 1; i <= nf; ++i) c.StudentFieldNames.push_back(ReadEscapedString(ini, kHeaderFields, "F" + N(i), ""));
-    if (c.StudentFieldNames.empty()) DefaultStudentFields(c);
+    void ReadStudentFields() {
+        SectionKeys fieldKeys(ini_, kHeaderFields, true, check_);
+        const int64_t nf = fieldKeys.Count(
+            ini_.ReadString(kHeaderFields, "NF", ""), kMaxHeaderFields, "student fields",
+            [](int64_t n) { return "F" + N(n); }, [&] { return fieldKeys.Highest({"F#"}); });
+        c_.StudentFieldNames.clear();
+        for (int64_t i = 1; i <= nf; ++i)
+            c_.StudentFieldNames.push_back(ReadEscapedString(ini_, kHeaderFields, "F" + N(i), ""));
+        if (c_.StudentFieldNames.empty()) DefaultStudentFields(c_);
+    }
 
-    ini.SelectReadSection(H);
-    SectionKeys keys(ini, H, false, check);
-    c.CLASSNAME = text("CLASSNAME", "Put Class Name Here");
-    c.LFILEN = text("LFILEN");
-    c.CLASSIDNAME = text("CLASSIDNAME");
-    c.SYNCHRO = flag("SYNCHRO", false);
-    c.CLASSDESCR = text("CLASSDESCR");
-    {
+    void ReadOptions() {
+        c_.CLASSNAME = Text("CLASSNAME", "Put Class Name Here");
+        c_.LFILEN = Text("LFILEN");
+        c_.CLASSIDNAME = Text("CLASSIDNAME");
+        c_.SYNCHRO = Flag("SYNCHRO", false);
+        c_.CLASSDESCR = Text("CLASSDESCR");
         int32_t v;
         // A damaged sort column falls back to "no sorting" instead of stopping the load.
-        c.SMETHOD = TryParseInt32(fw::Trim(text("SMETHOD", "-1")), v) ? v : -1;
+        c_.SMETHOD = TryParseInt32(fw::Trim(Text("SMETHOD", "-1")), v) ? v : -1;
+        c_.FGRADMETH = Text("FGRADMETH", FirstGradeScaleName(GlobalScales));
+        c_.AMOVE = Text("AMOVE", "Down");
+        c_.STEAM = true;
+        c_.RANDID = Flag("RANDID", false);
+        c_.POPUPL = Flag("POPUPL", true);
+        c_.IDNOC = static_cast<int32_t>(Number("IDNOC", "-1"));
+        c_.HDNOC = static_cast<int32_t>(Number("HDNOC", "0"));
+        if (FindGradeScale(GlobalScales, c_.FGRADMETH, c_.IDNOC) < 1) c_.FGRADMETH = FirstGradeScaleName(GlobalScales);
+        // Reading writes nothing: the number is stored with the class's next save.
+        if (c_.IDNOC < 0) c_.IDNOC = NewClassNumber(false);
     }
-    c.FGRADMETH = text("FGRADMETH", FirstGradeScaleName(GlobalScales));
-    c.AMOVE = text("AMOVE", "Down");
-    c.STEAM = true;
-    c.RANDID = flag("RANDID", false);
-    c.POPUPL = flag("POPUPL", true);
-    c.IDNOC = static_cast<int32_t>(number("IDNOC", "-1"));
-    c.HDNOC = static_cast<int32_t>(number("HDNOC", "0"));
-    if (FindGradeScale(GlobalScales, c.FGRADMETH, c.IDNOC) < 1) c.FGRADMETH = FirstGradeScaleName(GlobalScales);
-    // Reading writes nothing: the number is stored with the class's next save.
-    if (c.IDNOC < 0) c.IDNOC = NewClassNumber(false);
 
-    // The students present, and the assignments their scores stand for: a score beyond the
-    // stated assignments is an assignment the count lost.
-    const std::vector<int64_t> studentNumbers = SectionNumbers(ini, "STUD", 1);
-    auto highestScore = [&](int64_t from) {
+    // The highest assignment number any student present holds a score of, from the number
+    // from on (-1 when none): a score beyond the stated assignments is an assignment the count
+    // lost.
+    int64_t HighestScore(int64_t from) {
         int64_t highest = -1;
-        for (int64_t n : studentNumbers) {
+        for (int64_t n : studentNumbers_) {
             const std::string S = "STUD" + N(n);
-            if (ini.ReadString(S, "ES" + N(from), "\n") == "\n") continue;
+            if (ini_.ReadString(S, "ES" + N(from), "\n") == "\n") continue;
             std::vector<std::string> studentKeys;
-            ini.ReadSection(S, studentKeys);
+            ini_.ReadSection(S, studentKeys);
             for (const std::string& key : studentKeys) highest = std::max(highest, MatchNumberedKey(key, "ES#", true));
         }
         return highest;
-    };
-    int64_t ne = keys.Count(
-        text("NE"), kMaxAssignments, "assignments", [&](int64_t n) { return "NE" + N(n); },
-        [&] { return std::max(keys.Highest({"NE#", "NEFV*_#"}), highestScore(1)); });
-    if (const int64_t beyond = highestScore(ne + 1); beyond > ne) {
-        check.Counted("assignments", true, ne, beyond, beyond);
-        ne = std::min(beyond, std::max(kMaxAssignments, FileCells(ini)));
     }
-    c.AssignmentNames.clear();
-    for (int64_t i = 1; i <= ne; ++i) c.AssignmentNames.push_back(text("NE" + N(i)));
-    c.NE = static_cast<int32_t>(ne);
-    int64_t nef = keys.Count(
-        text("NEF"), kMaxHeaderFields, "assignment fields", [](int64_t n) { return "NEF" + N(n); },
-        [&] { return keys.Highest({"NEF#", "NEFV#_*"}); });
-    // The seven standard fields may still be added, so they count against the bound too.
-    const int64_t cells = FileCells(ini);
-    const int64_t headerValues = std::max(kMaxHeaderValues, cells + 7 * ne);
-    if (ne > 0 && (nef + 7) * ne > headerValues) nef = std::max<int64_t>(headerValues / ne - 7, 0);
-    c.HeaderFieldNames.clear();
-    for (int64_t i = 1; i <= nef; ++i) c.HeaderFieldNames.push_back(text("NEF" + N(i)));
-    c.NEF = static_cast<int32_t>(nef);
-    c.HeaderValues.assign(static_cast<size_t>(ne), ExamValues());
-    EnsureStandardHeaderFields(c);
-    for (ExamValues& v : c.HeaderValues) v.assign(c.HeaderFieldNames.size(), std::string());
-    for (int64_t i = 1; i <= nef; ++i)
-        for (int64_t j = 1; j <= ne; ++j)
-            c.HeaderValues[size_t(j - 1)][size_t(i - 1)] = text("NEFV" + N(i) + "_" + N(j));
 
-    c.ClassStatistics.clear();
-    for (int64_t i = 1, n = keys.Capped(number("NUMSSTAT", "0"), kMaxSmallList); i <= n; ++i)
-        c.ClassStatistics.push_back(text("NUMSSTAT" + N(i)));
-    c.StudentStatistics.clear();
-    for (int64_t i = 1, n = keys.Capped(number("NUMSTUDSTAT", "0"), kMaxSmallList); i <= n; ++i)
-        c.StudentStatistics.push_back(text("NUMSTUDSTAT" + N(i)));
-    EnsureStudentStatistics(c);
-    c.GROUPNUM = static_cast<int32_t>(number("GROUPNUM", "0"));
-    c.ATTNDS = text("ATTNDS", TodayText());
-
-    // The students are the STUD sections present, whatever NUMST says: a damaged count neither
-    // hides students nor makes up blank ones.
-    int64_t numst = static_cast<int64_t>(studentNumbers.size());
-    int64_t days = keys.Count(
-        text("ATTNDVD"), kMaxDays, "attendance days", [](int64_t n) { return "ATTNDVD" + N(n); },
-        [&] { return keys.Highest({"ATTNDVD#"}); });
-    const int64_t dayCells = std::max(kMaxDayCells, kCodesPerLine * cells);
-    if (numst > 0 && days * numst > dayCells) days = dayCells / numst;
-    c.Holidays.assign(static_cast<size_t>(days), 0);
-    c.HolidaysBeforeStart.clear();
-    for (int64_t i = 1; i <= days; ++i) c.Holidays[size_t(i - 1)] = ByteValue(text("ATTNDVD" + N(i), "0"), 0);
-    for (int k = 0; k < 7; ++k) {
-        const uint8_t def = (k == 0 || k == 6) ? 0 : 1;
-        c.SchoolWeekdays[k] = ByteValue(text("ATTNDCD" + N(k), N(def)), def);
-    }
-    const std::string codes = text("ATTNDCN", "\n");
-    const int64_t codesPresent = keys.Highest({"ATTNDCN#", "ATTNDCL#", "ATTNDVI#", "ATTNDPT#", "ATTNDEM#"});
-    if (codes == "\n" && codesPresent <= 0) {
-        DefaultCodes(c);
-    } else {
-        const size_t n = static_cast<size_t>(keys.Count(
-            codes == "\n" ? std::string() : codes, kMaxCodes, "attendance codes", [](int64_t i) { return "ATTNDCN" + N(i); },
-            [&] { return codesPresent; }));
-        c.AttendanceCodeNames.assign(n, std::string());
-        c.AttendanceCodeColors.assign(n, 0);
-        c.AttendanceCodeVisible.assign(n, false);
-        c.AttendanceCodePoints.assign(n, 0);
-        c.AttendanceCodeEmail.assign(n, false);
-        for (size_t i = 0; i < n; ++i) {
-            const std::string k = N(int64_t(i) + 1);
-            c.AttendanceCodeNames[i] = text("ATTNDCN" + k);
-            c.AttendanceCodeColors[i] = static_cast<int32_t>(number("ATTNDCL" + k, i < 4 ? N(kDefaultColors[i]) : "0"));
-            c.AttendanceCodeVisible[i] = flag("ATTNDVI" + k, i > 0);
-            c.AttendanceCodePoints[i] = SafeStrToFloat(text("ATTNDPT" + k, "0"));
-            c.AttendanceCodeEmail[i] = flag("ATTNDEM" + k, i > 0);
+    void ReadAssignments() {
+        ne_ = keys_.Count(
+            Text("NE"), kMaxAssignments, "assignments", [&](int64_t n) { return "NE" + N(n); },
+            [&] { return std::max(keys_.Highest({"NE#", "NEFV*_#"}), HighestScore(1)); });
+        if (const int64_t beyond = HighestScore(ne_ + 1); beyond > ne_) {
+            check_.Counted("assignments", true, ne_, beyond, beyond);
+            ne_ = std::min(beyond, std::max(kMaxAssignments, cells_));
         }
-    }
-    c.ATTNDSVD = flag("ATTNDSVD", true);
-    c.AATOG = flag("AATOG", false);
-    c.AATOGM = static_cast<int32_t>(number("AATOGM", "1"));
-    c.AAEMPN = static_cast<int32_t>(std::clamp<int64_t>(number("AAEMPN", "0"), 0, kMaxPendingNotices));
-    c.PendingNoticeNames.clear();
-    c.PendingNoticeDates.clear();
-    c.PendingNoticeParentEmails.clear();
-    for (int32_t i = 1; i <= c.AAEMPN; ++i) {
-        c.PendingNoticeNames.push_back(text("AAEMPSN" + N(i)));
-        c.PendingNoticeDates.push_back(text("AAEMPSD" + N(i)));
-        c.PendingNoticeParentEmails.push_back(text("AAEMPSNP" + N(i)));
-    }
-    c.PendingNoticeStudents.clear();
-
-    const int64_t cn = keys.Count(
-        text("CN"), kMaxSmallList, "categories", [](int64_t n) { return "CNN" + N(n); },
-        [&] { return keys.Highest({"CNN#", "CNW#", "CGS#", "CND#"}); });
-    if (cn == 0) {
-        DefaultCategory(c);
-    } else {
-        c.CategoryNames.clear();
-        c.CategoryWeights.clear();
-        c.CategoryScales.clear();
-        c.CategoryDrops.clear();
-        for (int64_t i = 1; i <= cn; ++i) {
-            c.CategoryNames.push_back(text("CNN" + N(i)));
-            c.CategoryWeights.push_back(text("CNW" + N(i)));
-            c.CategoryScales.push_back(text("CGS" + N(i), FirstGradeScaleName(GlobalScales)));
-            c.CategoryDrops.push_back(static_cast<int32_t>(number("CND" + N(i), "0")));
-        }
-        c.CN = static_cast<int32_t>(cn);
-    }
-    // A class always has a term: a file stating none gets one with empty dates.
-    const int64_t ti = std::max<int64_t>(
-        keys.Count(text("TI"), kMaxSmallList, "terms", [](int64_t n) { return "TISD" + N(n); },
-                   [&] { return keys.Highest({"TIND#", "TISD#", "TIED#"}); }, 1),
-        1);
-    c.TermNames.clear();
-    c.TermStartDates.clear();
-    c.TermEndDates.clear();
-    for (int64_t i = 1; i <= ti; ++i) {
-        const std::string start = text("TISD" + N(i));
-        c.TermNames.push_back(text("TIND" + N(i), start));
-        c.TermStartDates.push_back(start);
-        c.TermEndDates.push_back(text("TIED" + N(i)));
-    }
-    c.TI = static_cast<int32_t>(ti);
-    c.TeamSetNames.clear();
-    for (int64_t i = 1, n = keys.Capped(number("TEM", "0"), kMaxSmallList); i <= n; ++i)
-        c.TeamSetNames.push_back(text("TEMN" + N(i), "Team " + N(i)));
-    c.TEM = static_cast<int32_t>(c.TeamSetNames.size());
-    const int64_t ngenn = number("NGENN", "-1");
-    if (ngenn < 0) {
-        SetDefaultComments(c);
-    } else {
-        c.GeneralComments.clear();
-        for (int64_t i = 1, n = keys.Capped(ngenn, kMaxList); i <= n; ++i)
-            c.GeneralComments.push_back(UnescapeLineBreaks(text("NGENN" + N(i))));
-        c.NGENN = static_cast<int32_t>(c.GeneralComments.size());
+        c_.AssignmentNames.clear();
+        for (int64_t i = 1; i <= ne_; ++i) c_.AssignmentNames.push_back(Text("NE" + N(i)));
+        c_.NE = static_cast<int32_t>(ne_);
+        int64_t nef = keys_.Count(
+            Text("NEF"), kMaxHeaderFields, "assignment fields", [](int64_t n) { return "NEF" + N(n); },
+            [&] { return keys_.Highest({"NEF#", "NEFV#_*"}); });
+        // The seven standard fields may still be added, so they count against the bound too.
+        const int64_t headerValues = std::max(kMaxHeaderValues, cells_ + 7 * ne_);
+        if (ne_ > 0 && (nef + 7) * ne_ > headerValues) nef = std::max<int64_t>(headerValues / ne_ - 7, 0);
+        c_.HeaderFieldNames.clear();
+        for (int64_t i = 1; i <= nef; ++i) c_.HeaderFieldNames.push_back(Text("NEF" + N(i)));
+        c_.NEF = static_cast<int32_t>(nef);
+        c_.HeaderValues.assign(static_cast<size_t>(ne_), ExamValues());
+        EnsureStandardHeaderFields(c_);
+        for (ExamValues& v : c_.HeaderValues) v.assign(c_.HeaderFieldNames.size(), std::string());
+        for (int64_t i = 1; i <= nef; ++i)
+            for (int64_t j = 1; j <= ne_; ++j)
+                c_.HeaderValues[size_t(j - 1)][size_t(i - 1)] = Text("NEFV" + N(i) + "_" + N(j));
     }
 
-    c.SeatingCharts.clear();
-    const int64_t charts = keys.Count(
-        text("NUMSCHA"), kMaxSmallList, "seating charts", [](int64_t n) { return "SCHART" + N(n - 1) + "_N"; },
-        [&] { return keys.Highest({"SCHART#_N", "SCHART#_TL", "SCHART#_NS", "SCHART#_NPS", "SCHART#_*_x"}) + 1; });
-    for (int64_t ci = 0; ci < charts; ++ci) {
-        SChartType chart;
-        const std::string p = "SCHART" + N(ci);
-        chart.ChartName = text(p + "_N", "Seating Chart");
-        chart.TeamChart = flag(p + "_TL", false);
-        const int64_t ns = keys.Count(
-            text(p + "_NS"), kMaxSeats, "seats", [&](int64_t n) { return p + "_" + N(n) + "_x"; },
-            [&] { return keys.Highest({p + "_#_x", p + "_#_y", p + "_#_w", p + "_#_h", p + "_#_sn*"}); });
-        // Slots are allocated per seat, so with seats their number is bounded by the slot keys.
-        const std::string nps = text(p + "_NPS");
-        chart.StudentsPerSeat = static_cast<int32_t>(
-            ns == 0 ? Bounded(SafeStrToInt(nps), kMaxSlots)
-                    : keys.Count(nps, kMaxSlots, "places at a seat", [&](int64_t n) { return p + "_1_sn" + N(n - 1); },
-                                 [&] { return keys.Highest({p + "_*_sn#"}) + 1; }));
-        chart.ChartSeats.resize(static_cast<size_t>(ns));
-        for (int64_t s = 1; s <= ns; ++s) {
-            Seats& seat = chart.ChartSeats[size_t(s - 1)];
-            const std::string q = p + "_" + N(s);
-            seat.x = static_cast<int32_t>(number(q + "_x", "0"));
-            seat.y = static_cast<int32_t>(number(q + "_y", "0"));
-            seat.width = static_cast<int32_t>(number(q + "_w", "0"));
-            seat.height = static_cast<int32_t>(number(q + "_h", "0"));
-            seat.SeatSlots.resize(static_cast<size_t>(chart.StudentsPerSeat));
-            for (int32_t k = 0; k < chart.StudentsPerSeat; ++k)
-                seat.SeatSlots[size_t(k)] = static_cast<int32_t>(number(q + "_sn" + N(k), "0"));
-        }
-        c.SeatingCharts.push_back(std::move(chart));
-    }
-    c.NUMSCHA = static_cast<int32_t>(c.SeatingCharts.size());
-
-    int64_t students = numst;
-    const int64_t scoreCells = std::max(kMaxScoreCells, cells);
-    if (ne > 0 && students * ne > scoreCells) students = scoreCells / ne;
-    // Every student also carries per-term results for each category and attendance code.
-    const int64_t perStudent = ne + static_cast<int64_t>(c.Holidays.size()) +
-                               (ti + 1) * (static_cast<int64_t>(c.CN) + static_cast<int64_t>(c.AttendanceCodeNames.size())) + 16;
-    students = std::min(students, std::max(kMaxClassCells, kCodesPerLine * cells) / perStudent);
-    {
-        const std::string stated = ini.ReadString(kHeaderFields, "NUMST", "");
+    // The calendar days the class states. Each day's flag ATTNDVD<i> defaults to an ordinary
+    // day, so a stated number of days with flags left out reads as that many days (the
+    // students' attendance letters are kept for them); days held past the count, a count
+    // missing while days are held, or more days than a calendar holds are damage as every
+    // other count of a class file.
+    int64_t StatedDays() {
+        const std::string stated = Text("ATTNDVD");
         int32_t v = 0;
         const bool known = TryParseInt32(fw::Trim(stated), v);
-        check.Counted("students", known, std::max<int32_t>(v, 0), students,
-                      studentNumbers.empty() ? 0 : studentNumbers.back(), true);
+        if (known && v >= 0 && v <= kMaxDays && keys_.Highest({"ATTNDVD#"}) <= v) return v;
+        return keys_.Count(
+            stated, kMaxDays, "attendance days", [](int64_t n) { return "ATTNDVD" + N(n); },
+            [&] { return keys_.Highest({"ATTNDVD#"}); });
     }
-    // A score the file lost (a damaged class) is no score, never a zero.
-    const std::string missingScore = check.Damaged() ? "" : "0.0";
-    const int64_t fields = static_cast<int64_t>(c.StudentFieldNames.size());
-    for (int64_t k = 0; k < students; ++k) {
-        auto node = std::make_unique<studenttype>();
-        studenttype& s = *node;
-        const std::string S = "STUD" + N(studentNumbers[size_t(k)]);
-        ini.SelectReadSection(S);
+
+    void ReadStatisticsAndAttendance() {
+        c_.ClassStatistics.clear();
+        for (int64_t i = 1, n = keys_.Capped(Number("NUMSSTAT", "0"), kMaxSmallList); i <= n; ++i)
+            c_.ClassStatistics.push_back(Text("NUMSSTAT" + N(i)));
+        c_.StudentStatistics.clear();
+        for (int64_t i = 1, n = keys_.Capped(Number("NUMSTUDSTAT", "0"), kMaxSmallList); i <= n; ++i)
+            c_.StudentStatistics.push_back(Text("NUMSTUDSTAT" + N(i)));
+        EnsureStudentStatistics(c_);
+        c_.GROUPNUM = static_cast<int32_t>(Number("GROUPNUM", "0"));
+        c_.ATTNDS = Text("ATTNDS", TodayText());
+
+        // The students are the STUD sections present, whatever NUMST says: a damaged count
+        // neither hides students nor makes up blank ones.
+        const int64_t numst = static_cast<int64_t>(studentNumbers_.size());
+        int64_t days = StatedDays();
+        const int64_t dayCells = std::max(kMaxDayCells, kCodesPerLine * cells_);
+        if (numst > 0 && days * numst > dayCells) days = dayCells / numst;
+        c_.Holidays.assign(static_cast<size_t>(days), 0);
+        c_.HolidaysBeforeStart.clear();
+        for (int64_t i = 1; i <= days; ++i) c_.Holidays[size_t(i - 1)] = ByteValue(Text("ATTNDVD" + N(i), "0"), 0);
+        for (int k = 0; k < 7; ++k) {
+            const uint8_t def = (k == 0 || k == 6) ? 0 : 1;
+            c_.SchoolWeekdays[k] = ByteValue(Text("ATTNDCD" + N(k), N(def)), def);
+        }
+        const std::string codes = Text("ATTNDCN", "\n");
+        const int64_t codesPresent = keys_.Highest({"ATTNDCN#", "ATTNDCL#", "ATTNDVI#", "ATTNDPT#", "ATTNDEM#"});
+        if (codes == "\n" && codesPresent <= 0) {
+            DefaultCodes(c_);
+        } else {
+            const size_t n = static_cast<size_t>(keys_.Count(
+                codes == "\n" ? std::string() : codes, kMaxCodes, "attendance codes",
+                [](int64_t i) { return "ATTNDCN" + N(i); }, [&] { return codesPresent; }));
+            c_.AttendanceCodeNames.assign(n, std::string());
+            c_.AttendanceCodeColors.assign(n, 0);
+            c_.AttendanceCodeVisible.assign(n, false);
+            c_.AttendanceCodePoints.assign(n, 0);
+            c_.AttendanceCodeEmail.assign(n, false);
+            for (size_t i = 0; i < n; ++i) {
+                const std::string k = N(int64_t(i) + 1);
+                c_.AttendanceCodeNames[i] = Text("ATTNDCN" + k);
+                c_.AttendanceCodeColors[i] = static_cast<int32_t>(Number("ATTNDCL" + k, i < 4 ? N(kDefaultColors[i]) : "0"));
+                c_.AttendanceCodeVisible[i] = Flag("ATTNDVI" + k, i > 0);
+                c_.AttendanceCodePoints[i] = SafeStrToFloat(Text("ATTNDPT" + k, "0"));
+                c_.AttendanceCodeEmail[i] = Flag("ATTNDEM" + k, i > 0);
+            }
+        }
+        c_.ATTNDSVD = Flag("ATTNDSVD", true);
+        c_.AATOG = Flag("AATOG", false);
+        c_.AATOGM = static_cast<int32_t>(Number("AATOGM", "1"));
+        c_.AAEMPN = static_cast<int32_t>(std::clamp<int64_t>(Number("AAEMPN", "0"), 0, kMaxPendingNotices));
+        c_.PendingNoticeNames.clear();
+        c_.PendingNoticeDates.clear();
+        c_.PendingNoticeParentEmails.clear();
+        for (int32_t i = 1; i <= c_.AAEMPN; ++i) {
+            c_.PendingNoticeNames.push_back(Text("AAEMPSN" + N(i)));
+            c_.PendingNoticeDates.push_back(Text("AAEMPSD" + N(i)));
+            c_.PendingNoticeParentEmails.push_back(Text("AAEMPSNP" + N(i)));
+        }
+        c_.PendingNoticeStudents.clear();
+    }
+
+    void ReadCategoriesAndTerms() {
+        const int64_t cn = keys_.Count(
+            Text("CN"), kMaxSmallList, "categories", [](int64_t n) { return "CNN" + N(n); },
+            [&] { return keys_.Highest({"CNN#", "CNW#", "CGS#", "CND#"}); });
+        if (cn == 0) {
+            DefaultCategory(c_);
+        } else {
+            c_.CategoryNames.clear();
+            c_.CategoryWeights.clear();
+            c_.CategoryScales.clear();
+            c_.CategoryDrops.clear();
+            for (int64_t i = 1; i <= cn; ++i) {
+                c_.CategoryNames.push_back(Text("CNN" + N(i)));
+                c_.CategoryWeights.push_back(Text("CNW" + N(i)));
+                c_.CategoryScales.push_back(Text("CGS" + N(i), FirstGradeScaleName(GlobalScales)));
+                c_.CategoryDrops.push_back(static_cast<int32_t>(Number("CND" + N(i), "0")));
+            }
+            c_.CN = static_cast<int32_t>(cn);
+        }
+        // A class always has a term: a file stating none gets one with empty dates.
+        terms_ = std::max<int64_t>(
+            keys_.Count(Text("TI"), kMaxSmallList, "terms", [](int64_t n) { return "TISD" + N(n); },
+                        [&] { return keys_.Highest({"TIND#", "TISD#", "TIED#"}); }, 1),
+            1);
+        c_.TermNames.clear();
+        c_.TermStartDates.clear();
+        c_.TermEndDates.clear();
+        for (int64_t i = 1; i <= terms_; ++i) {
+            const std::string start = Text("TISD" + N(i));
+            c_.TermNames.push_back(Text("TIND" + N(i), start));
+            c_.TermStartDates.push_back(start);
+            c_.TermEndDates.push_back(Text("TIED" + N(i)));
+        }
+        c_.TI = static_cast<int32_t>(terms_);
+        c_.TeamSetNames.clear();
+        for (int64_t i = 1, n = keys_.Capped(Number("TEM", "0"), kMaxSmallList); i <= n; ++i)
+            c_.TeamSetNames.push_back(Text("TEMN" + N(i), "Team " + N(i)));
+        c_.TEM = static_cast<int32_t>(c_.TeamSetNames.size());
+        const int64_t ngenn = Number("NGENN", "-1");
+        if (ngenn < 0) {
+            SetDefaultComments(c_);
+        } else {
+            c_.GeneralComments.clear();
+            for (int64_t i = 1, n = keys_.Capped(ngenn, kMaxList); i <= n; ++i)
+                c_.GeneralComments.push_back(UnescapeLineBreaks(Text("NGENN" + N(i))));
+            c_.NGENN = static_cast<int32_t>(c_.GeneralComments.size());
+        }
+    }
+
+    void ReadSeatingCharts() {
+        c_.SeatingCharts.clear();
+        const int64_t charts = keys_.Count(
+            Text("NUMSCHA"), kMaxSmallList, "seating charts", [](int64_t n) { return "SCHART" + N(n - 1) + "_N"; },
+            [&] { return keys_.Highest({"SCHART#_N", "SCHART#_TL", "SCHART#_NS", "SCHART#_NPS", "SCHART#_*_x"}) + 1; });
+        for (int64_t ci = 0; ci < charts; ++ci) {
+            SChartType chart;
+            const std::string p = "SCHART" + N(ci);
+            chart.ChartName = Text(p + "_N", "Seating Chart");
+            chart.TeamChart = Flag(p + "_TL", false);
+            const int64_t ns = keys_.Count(
+                Text(p + "_NS"), kMaxSeats, "seats", [&](int64_t n) { return p + "_" + N(n) + "_x"; },
+                [&] { return keys_.Highest({p + "_#_x", p + "_#_y", p + "_#_w", p + "_#_h", p + "_#_sn*"}); });
+            // Slots are allocated per seat, so with seats their number is bounded by the slot keys.
+            const std::string nps = Text(p + "_NPS");
+            chart.StudentsPerSeat = static_cast<int32_t>(
+                ns == 0 ? Bounded(SafeStrToInt(nps), kMaxSlots)
+                        : keys_.Count(nps, kMaxSlots, "places at a seat", [&](int64_t n) { return p + "_1_sn" + N(n - 1); },
+                                      [&] { return keys_.Highest({p + "_*_sn#"}) + 1; }));
+            chart.ChartSeats.resize(static_cast<size_t>(ns));
+            for (int64_t s = 1; s <= ns; ++s) {
+                Seats& seat = chart.ChartSeats[size_t(s - 1)];
+                const std::string q = p + "_" + N(s);
+                seat.x = static_cast<int32_t>(Number(q + "_x", "0"));
+                seat.y = static_cast<int32_t>(Number(q + "_y", "0"));
+                seat.width = static_cast<int32_t>(Number(q + "_w", "0"));
+                seat.height = static_cast<int32_t>(Number(q + "_h", "0"));
+                seat.SeatSlots.resize(static_cast<size_t>(chart.StudentsPerSeat));
+                for (int32_t k = 0; k < chart.StudentsPerSeat; ++k)
+                    seat.SeatSlots[size_t(k)] = static_cast<int32_t>(Number(q + "_sn" + N(k), "0"));
+            }
+            c_.SeatingCharts.push_back(std::move(chart));
+        }
+        c_.NUMSCHA = static_cast<int32_t>(c_.SeatingCharts.size());
+    }
+
+    void ReadStudents() {
+        int64_t students = static_cast<int64_t>(studentNumbers_.size());
+        const int64_t scoreCells = std::max(kMaxScoreCells, cells_);
+        if (ne_ > 0 && students * ne_ > scoreCells) students = scoreCells / ne_;
+        // Every student also carries per-term results for each category and attendance code.
+        const int64_t perStudent = ne_ + static_cast<int64_t>(c_.Holidays.size()) +
+                                   (terms_ + 1) * (static_cast<int64_t>(c_.CN) + static_cast<int64_t>(c_.AttendanceCodeNames.size())) + 16;
+        students = std::min(students, std::max(kMaxClassCells, kCodesPerLine * cells_) / perStudent);
+        {
+            const std::string stated = ini_.ReadString(kHeaderFields, "NUMST", "");
+            int32_t v = 0;
+            const bool known = TryParseInt32(fw::Trim(stated), v);
+            check_.Counted("students", known, v, students, studentNumbers_.empty() ? 0 : studentNumbers_.back(), true);
+        }
+        // A score the file lost (a damaged class) is no score, never a zero.
+        const std::string missingScore = check_.Damaged() ? "" : "0.0";
+        const int64_t fields = static_cast<int64_t>(c_.StudentFieldNames.size());
+        for (int64_t k = 0; k < students; ++k) {
+            auto node = std::make_unique<studenttype>();
+            ReadStudent("STUD" + N(studentNumbers_[size_t(k)]), fields, missingScore, *node);
+            c_.Students.push_back(std::move(node));
+        }
+    }
+
+    void ReadStudent(const std::string& S, int64_t fields, const std::string& missingScore, studenttype& s) {
+        ini_.SelectReadSection(S);
         // A student's own counts read every value and note present; they are not told one by
         // one (the students' count says what was read of them).
         TDocumentCheck quiet;
-        SectionKeys studentKeys(ini, S, false, quiet);
+        SectionKeys studentKeys(ini_, S, false, quiet);
         const int64_t count = std::max(
-            studentKeys.Count(ini.ReadString(S, "NF", ""), kMaxHeaderFields, "field values",
+            studentKeys.Count(ini_.ReadString(S, "NF", ""), kMaxHeaderFields, "field values",
                               [](int64_t i) { return "NF" + N(i); }, [&] { return studentKeys.Highest({"NF#"}); }),
             fields);
         s.FieldValues.resize(static_cast<size_t>(count));
-        for (int64_t i = 1; i <= count; ++i) s.FieldValues[size_t(i - 1)] = ini.ReadString(S, "NF" + N(i), "");
+        for (int64_t i = 1; i <= count; ++i) s.FieldValues[size_t(i - 1)] = ini_.ReadString(S, "NF" + N(i), "");
         s.FieldCount = static_cast<int32_t>(count);
         const int64_t notes =
-            studentKeys.Count(ini.ReadString(S, "NNOT", ""), kMaxList, "notes",
+            studentKeys.Count(ini_.ReadString(S, "NNOT", ""), kMaxList, "notes",
                               [](int64_t i) { return "NNOT" + N(i); }, [&] { return studentKeys.Highest({"NNOT#"}); });
-        for (int64_t i = 1; i <= notes; ++i) s.Notes.push_back(ReadEscapedString(ini, S, "NNOT" + N(i), ""));
+        for (int64_t i = 1; i <= notes; ++i) s.Notes.push_back(ReadEscapedString(ini_, S, "NNOT" + N(i), ""));
         s.NoteCount = static_cast<int32_t>(notes);
-        s.RawScores.resize(static_cast<size_t>(ne));
-        for (int64_t i = 1; i <= ne; ++i) s.RawScores[size_t(i - 1)] = ini.ReadString(S, "ES" + N(i), missingScore);
-        s.DayCodes.assign(c.Holidays.size(), 0);
+        s.RawScores.resize(static_cast<size_t>(ne_));
+        for (int64_t i = 1; i <= ne_; ++i) s.RawScores[size_t(i - 1)] = ini_.ReadString(S, "ES" + N(i), missingScore);
+        s.DayCodes.assign(c_.Holidays.size(), 0);
         std::string key;
         int64_t keyNo = 0;
-        for (size_t d = 0; d < c.Holidays.size(); ++d) {
+        for (size_t d = 0; d < c_.Holidays.size(); ++d) {
             if (static_cast<int64_t>(d / kCodesPerLine) + 1 != keyNo) {
                 keyNo = static_cast<int64_t>(d / kCodesPerLine) + 1;
-                key = ini.ReadString(S, "PSDIN_" + N(keyNo), "");
+                key = ini_.ReadString(S, "PSDIN_" + N(keyNo), "");
             }
             const size_t pos = d % kCodesPerLine;
             if (pos < key.size()) {
@@ -730,15 +752,51 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini, TDocumentCheck* found) {
                 s.DayCodes[d] = code >= 0 && code <= 255 ? static_cast<uint8_t>(code) : 0;
             }
         }
-        s.StudentPassword = ini.ReadString(S, "STWP", "");
-        s.StudentPasswordState = SafeStrToInt(ini.ReadString(S, "STWPB", "0"));
-        s.ParentPassword = ini.ReadString(S, "PRWP", "");
-        s.ParentPasswordState = SafeStrToInt(ini.ReadString(S, "PRWPB", "0"));
-        s.LoginId = ini.ReadString(S, "SQURL", "");
-        c.Students.push_back(std::move(node));
+        s.StudentPassword = ini_.ReadString(S, "STWP", "");
+        s.StudentPasswordState = SafeStrToInt(ini_.ReadString(S, "STWPB", "0"));
+        s.ParentPassword = ini_.ReadString(S, "PRWP", "");
+        s.ParentPasswordState = SafeStrToInt(ini_.ReadString(S, "PRWPB", "0"));
+        s.LoginId = ini_.ReadString(S, "SQURL", "");
     }
-    ini.SelectReadSection("");
 
+    gradebooktype& c_;
+    TMemIniFile& ini_;
+    TDocumentCheck& check_;
+    SectionKeys keys_;
+    std::vector<int64_t> studentNumbers_;
+    int64_t cells_ = 0;
+    int64_t ne_ = 0;
+    int64_t terms_ = 1;
+};
+
+// Sections named more than once, in the text form the product server hands back
+// (ClassToText repeats ClassH and ClassHeaderFields by design) or in a file joined by hand.
+bool IsClassTextSection(const std::string& name) { return fw::SameText(name, kClassH) || fw::SameText(name, kHeaderFields); }
+
+}  // namespace
+
+void JoinClassTextSections(TMemIniFile& store) {
+    for (const std::string& name : store.RepeatedSections())
+        if (IsClassTextSection(name)) store.JoinRepeatedSection(name);
+}
+
+void LoadClassFile(gradebooktype& c, TMemIniFile& ini, TDocumentCheck* found) {
+    TDocumentCheck own;
+    TDocumentCheck& check = found ? *found : own;
+    check.Found(ini.TextDamage());
+    // An empty file (one the program made empty, for an import into a new class) is no damage;
+    // a file without the class's own section is no class file. A class file is written whole:
+    // a section it holds twice is damage, read as one section, each key from the first copy
+    // that holds it.
+    if (!HoldsNothing(ini) && !ini.HasSection(kClassH)) check.NotOfKind("it is not a class file", "nothing that belongs to a class");
+    std::unique_ptr<TMemIniFile> joined;
+    if (const std::vector<std::string> repeated = ini.RepeatedSections(); !repeated.empty()) {
+        check.Found("it holds the section [" + repeated.front() + "] more than once");
+        joined = std::make_unique<TMemIniFile>("");
+        joined->LoadFromText(ini.FileText());
+        for (const std::string& name : repeated) joined->JoinRepeatedSection(name);
+    }
+    ClassReader(c, joined ? *joined : ini, check).Read();
     ValidateClassData(c);
     AlignAttendanceStart(c);
     ComputeClassGrades(c);

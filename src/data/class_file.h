@@ -23,10 +23,14 @@ void WriteClassData(gradebooktype& c, bool toStore, TMemIniFile* store, std::str
 // CLASSNAME, IDNOC and NE; ClassHeaderFields with NF and NUMST). Other INI text, or a server's
 // message in place of a class, is not a class.
 bool ReadsAsClassFile(TCustomIniFile& store);
+// The class in the text form the product server hands back (ClassToText: ClassH,
+// ClassHeaderFields, ClassH again, ClassHeaderFields again, the students) made one class file:
+// each of the two repeated sections becomes one, each key from whichever copy holds it.
+void JoinClassTextSections(TMemIniFile& store);
 // Replaces the class object's content by the class file in the store: every student, score and
 // list item the file holds is read, whatever its counts say. With check, what is wrong with the
-// file (its text, a missing section, counts that disagree with what they count) and how much was
-// read are recorded there.
+// file (its text, counts that disagree with what they count, a section held twice) and how much
+// was read are recorded there.
 void LoadClassFile(gradebooktype& c, TMemIniFile& store, TDocumentCheck* check = nullptr);
 // Writes the class to path as a fresh file, replacing any old one atomically (the old file
 // stays whole until the new one is complete). Raises fw::EWriteError when it cannot be written.

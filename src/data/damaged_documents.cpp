@@ -63,7 +63,7 @@ std::string TextInCodePage(const std::string& bytes, TTextForm form) {
 }
 
 std::string TextDamageOf(const std::string& bytes) {
-    if (bytes.empty()) return "it is empty";
+    if (bytes.empty()) return {};
     const TTextForm form = TextFormOf(bytes);
     if (form == TTextForm::tfUtf16LE || form == TTextForm::tfUtf16BE)
         return "it was saved as Unicode (UTF-16) text, which was read as far as this program's characters go";
@@ -84,6 +84,39 @@ std::string CountOfText(long long read, long long stated, const std::string& plu
     return fw::IntToStr(read) + " of " + fw::IntToStr(stated) + " " + plural;
 }
 
+TStatedCount ReadStatedCount(TCustomIniFile& store, const std::string& section, const std::string& key) {
+    TStatedCount count;
+    const std::string text = fw::Trim(store.ReadString(section, key, ""));
+    count.Present = !text.empty();
+    int32_t v = 0;
+    count.Readable = TryParseInt32(text, v);
+    count.Value = count.Readable ? v : 0;
+    return count;
+}
+
+std::vector<int64_t> RecordsToRead(const TStatedCount& count, const std::vector<int64_t>& present, int64_t first) {
+    if (!count.Bounds()) return present;
+    std::vector<int64_t> read;
+    for (const int64_t n : present)
+        if (n >= first && n - first < count.Value) read.push_back(n);
+    return read;
+}
+
+std::string CountFault(const std::string& plural, const TStatedCount& count, int64_t read) {
+    if (!count.Present) return read > 0 ? "it does not say how many " + plural + " it holds" : std::string();
+    if (!count.Readable) return "its count of " + plural + " cannot be read";
+    if (count.Value < 0) return read > 0 ? "it states a negative number of " + plural : std::string();
+    if (read < count.Value) return "it holds fewer " + plural + " than it says";
+    return {};
+}
+
+std::string CountReadText(const std::string& plural, const TStatedCount& count, int64_t read) {
+    if (count.Bounds()) return CountOfText(read, count.Value, plural);
+    const std::string said = fw::IntToStr(read) + " " + plural;
+    if (count.Readable) return said + " (the file says " + fw::IntToStr(count.Value) + ")";
+    return said + " (the file does not say how many)";
+}
+
 void TDocumentCheck::Found(const std::string& why) {
     if (Why.empty()) Why = why;
 }
@@ -94,21 +127,7 @@ void TDocumentCheck::NotOfKind(const std::string& why, const std::string& whatWa
     Unrecognised = true;
 }
 
-void TDocumentCheck::Counted(const std::string& plural, bool stated, int64_t count, int64_t read, int64_t highest,
-                             bool main) {
-    std::string said;
-    if (!stated && highest > 0) {
-        Found("it does not say how many " + plural + " it holds");
-        said = fw::IntToStr(read) + " " + plural + " (the file does not say how many)";
-    } else if (stated && highest > count) {
-        Found("it holds more " + plural + " than it says");
-        said = fw::IntToStr(read) + " " + plural + " (the file says " + fw::IntToStr(count) + ")";
-    } else if (stated && read < count) {
-        Found("it holds fewer " + plural + " than it says");
-        said = CountOfText(read, count, plural);
-    } else if (main) {
-        said = stated ? CountOfText(read, count, plural) : fw::IntToStr(read) + " " + plural;
-    }
+void TDocumentCheck::Said(const std::string& said, bool main) {
     if (said.empty()) return;
     if (main)
         WhatWasRead = WhatWasRead.empty() ? said : said + ", " + WhatWasRead;
@@ -116,16 +135,47 @@ void TDocumentCheck::Counted(const std::string& plural, bool stated, int64_t cou
         WhatWasRead = WhatWasRead.empty() ? said : WhatWasRead + ", " + said;
 }
 
+void TDocumentCheck::Counted(const std::string& plural, bool stated, int64_t count, int64_t read, int64_t highest,
+                             bool main) {
+    std::string said;
+    if (!stated && highest > 0) {
+        Found("it does not say how many " + plural + " it holds");
+        said = fw::IntToStr(read) + " " + plural + " (the file does not say how many)";
+    } else if (stated && count < 0 && highest > 0) {
+        Found("it states a negative number of " + plural);
+        said = fw::IntToStr(read) + " " + plural + " (the file says " + fw::IntToStr(count) + ")";
+    } else if (stated && highest > std::max<int64_t>(count, 0)) {
+        Found("it holds more " + plural + " than it says");
+        said = fw::IntToStr(read) + " " + plural + " (the file says " + fw::IntToStr(count) + ")";
+    } else if (stated && read < count) {
+        Found("it holds fewer " + plural + " than it says");
+        said = CountOfText(read, count, plural);
+    } else if (main) {
+        said = stated ? CountOfText(read, std::max<int64_t>(count, 0), plural) : fw::IntToStr(read) + " " + plural;
+    }
+    Said(said, main);
+}
+
+void TDocumentCheck::CountedUpTo(const std::string& plural, const TStatedCount& count, int64_t read, bool main) {
+    const std::string fault = CountFault(plural, count, read);
+    Found(fault);
+    if (!fault.empty() || main) Said(CountReadText(plural, count, read), main);
+}
+
+size_t NumberAt(std::string_view text, size_t pos, int64_t& value) {
+    size_t end = pos;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    const size_t digits = end - pos;
+    if (digits == 0 || digits > 10 || (digits > 1 && text[pos] == '0')) return 0;
+    value = 0;
+    for (size_t i = pos; i < end; ++i) value = value * 10 + (text[i] - '0');
+    return digits;
+}
+
 int64_t NumberAfterPrefix(std::string_view name, std::string_view prefix) {
     if (name.size() <= prefix.size() || fw::CompareText(name.substr(0, prefix.size()), prefix) != 0) return -1;
-    const size_t digits = name.size() - prefix.size();
-    if (digits > 10 || (name[prefix.size()] == '0' && digits > 1)) return -1;
     int64_t n = 0;
-    for (size_t i = prefix.size(); i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9') return -1;
-        n = n * 10 + (name[i] - '0');
-    }
-    return n;
+    return NumberAt(name, prefix.size(), n) == name.size() - prefix.size() ? n : -1;
 }
 
 std::vector<int64_t> SectionNumbers(TCustomIniFile& store, const std::string& prefix, int64_t first, int64_t limit) {
@@ -141,26 +191,20 @@ std::vector<int64_t> SectionNumbers(TCustomIniFile& store, const std::string& pr
     return numbers;
 }
 
-void EraseSectionsFrom(TCustomIniFile& store, const std::string& prefix, int64_t first) {
-    std::vector<std::string> names;
-    for (size_t before = SIZE_MAX;;) {
-        store.ReadSections(names);
-        if (names.size() >= before) return;
-        before = names.size();
-        for (const int64_t n : SectionNumbers(store, prefix, first)) store.EraseSection(prefix + fw::IntToStr(n));
-    }
+std::vector<int64_t> CountedSections(TCustomIniFile& store, const std::string& countSection, const std::string& countKey,
+                                     const std::string& prefix, int64_t first, int64_t limit) {
+    return RecordsToRead(ReadStatedCount(store, countSection, countKey), SectionNumbers(store, prefix, first, limit), first);
 }
 
 void RenumberRecords(TMemIniFile& store, const std::string& countSection, const std::string& countKey,
                      const std::string& prefix, size_t cap) {
-    const std::vector<int64_t> numbers = SectionNumbers(store, prefix, 1);
-    int32_t stated = 0;
-    const bool counted = TryParseInt32(fw::Trim(store.ReadString(countSection, countKey, "")), stated);
+    const TStatedCount count = ReadStatedCount(store, countSection, countKey);
+    const std::vector<int64_t> numbers = CountedSections(store, countSection, countKey, prefix, 1);
     const size_t kept = std::min<size_t>(numbers.size(), cap);
-    bool agree = counted && stated == static_cast<int32_t>(kept) && numbers.size() == kept;
+    bool agree = count.Bounds() && count.Value == static_cast<int64_t>(kept) && numbers.size() == kept;
     for (size_t i = 0; agree && i < kept; ++i) agree = numbers[i] == static_cast<int64_t>(i) + 1;
     // Neither a count nor a record: nothing to number.
-    if (agree || (numbers.empty() && store.ReadString(countSection, countKey, "").empty())) return;
+    if (agree || (numbers.empty() && !count.Present)) return;
     // Each record's keyed lines; a section left with none holds nothing to keep.
     std::vector<std::vector<std::pair<std::string, std::string>>> records;
     for (size_t i = 0; i < kept; ++i) {
@@ -173,7 +217,12 @@ void RenumberRecords(TMemIniFile& store, const std::string& countSection, const 
         }
         if (!keyed.empty()) records.push_back(std::move(keyed));
     }
-    EraseSectionsFrom(store, prefix, 1);
+    // The records read go, every copy of a name held twice with them; those past a count that
+    // bounds them stay.
+    for (const int64_t n : numbers) {
+        const std::string name = prefix + fw::IntToStr(n);
+        while (store.HasSection(name)) store.EraseSection(name);
+    }
     for (size_t i = 0; i < records.size(); ++i) {
         const std::string section = prefix + fw::IntToStr(static_cast<int64_t>(i) + 1);
         for (const auto& [key, value] : records[i]) store.WriteString(section, key, value);
@@ -199,52 +248,21 @@ std::string DocumentKindName(TDocumentKind kind) {
 
 namespace {
 
-// The numbered sections of a store: how many, and the highest number.
-struct NumberedSections {
-    int64_t present = 0;
-    int64_t highest = -1;
-};
-
-NumberedSections CountSections(TMemIniFile& store, const std::string& prefix, int64_t first) {
-    const std::vector<int64_t> numbers = SectionNumbers(store, prefix, first);
-    return {static_cast<int64_t>(numbers.size()), numbers.empty() ? -1 : numbers.back()};
+bool HasRecords(TMemIniFile& store, const std::string& prefix, int64_t first) {
+    return !SectionNumbers(store, prefix, first).empty();
 }
 
-bool HasSection(TMemIniFile& store, const std::string& name) {
-    std::vector<std::string> names;
-    store.ReadSections(names);
-    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return fw::CompareText(n, name) == 0; });
-}
-
-// A count key read strictly: false when it is missing or is no number.
-// A count that is there but reads as no number is damage of its own, even with no records
-// to count: a lenient reading elsewhere would take a number from it.
-bool StatedCount(TDocumentCheck& check, TMemIniFile& store, const std::string& section, const std::string& key,
-                 const std::string& plural, int64_t& count) {
-    const std::string text = fw::Trim(store.ReadString(section, key, ""));
-    int32_t v = 0;
-    if (!TryParseInt32(text, v)) {
-        if (!text.empty()) check.Found("its count of " + plural + " cannot be read");
-        return false;
-    }
-    count = std::max<int32_t>(v, 0);
-    return true;
-}
-
-// A document of numbered sections prefix<first..> counted by section/key: what was read is
-// every section present.
+// A document of numbered sections prefix<first..> counted by countSection/key: what was read
+// is what its count bounds (every section present when it bounds nothing).
 void CheckNumberedSections(TDocumentCheck& check, TMemIniFile& store, const std::string& countSection,
                            const std::string& key, const std::string& prefix, int64_t first, const std::string& plural) {
-    int64_t count = 0;
-    const bool stated = StatedCount(check, store, countSection, key, plural, count);
-    const NumberedSections s = CountSections(store, prefix, first);
-    // Records are numbered from first; "highest" counts them as a number of records.
-    const int64_t highest = s.highest < first ? 0 : s.highest - first + 1;
-    check.Counted(plural, stated, count, s.present, highest, true);
+    const TStatedCount count = ReadStatedCount(store, countSection, key);
+    const int64_t read = static_cast<int64_t>(RecordsToRead(count, SectionNumbers(store, prefix, first), first).size());
+    check.CountedUpTo(plural, count, read, true);
 }
 
 void CheckPlanner(TDocumentCheck& check, TMemIniFile& store) {
-    if (!HasSection(store, "Lesson")) {
+    if (!store.HasSection("Lesson")) {
         check.NotOfKind("it is not a lesson planner file", "nothing that belongs to a planner");
         return;
     }
@@ -252,18 +270,18 @@ void CheckPlanner(TDocumentCheck& check, TMemIniFile& store) {
 }
 
 // A report or driver whose head section was lost is still one while its numbered sections
-// are there: they are read, and the missing count is the damage found.
+// are there: they are read, and the missing count is the damage found. A report without its
+// options section reads them as an object of kind 0, as every missing section.
 void CheckReport(TDocumentCheck& check, TMemIniFile& store) {
-    if (!HasSection(store, "RHEAD") && CountSections(store, "RHEAD", 0).present == 0) {
+    if (!store.HasSection("RHEAD") && !HasRecords(store, "RHEAD", 0)) {
         check.NotOfKind("it is not a report file", "nothing that belongs to a report");
         return;
     }
     CheckNumberedSections(check, store, "RHEAD", "NumO", "RHEAD", 1, "report objects");
-    if (!HasSection(store, "RHEAD0")) check.Found("its report options are missing");
 }
 
 void CheckDriver(TDocumentCheck& check, TMemIniFile& store) {
-    if (!HasSection(store, "Driver") && CountSections(store, "Driver", 1).present == 0) {
+    if (!store.HasSection("Driver") && !HasRecords(store, "Driver", 1)) {
         check.NotOfKind("it is not a driver file", "nothing that belongs to a driver");
         return;
     }
@@ -271,7 +289,7 @@ void CheckDriver(TDocumentCheck& check, TMemIniFile& store) {
 }
 
 void CheckLessonDatabase(TDocumentCheck& check, TMemIniFile& store) {
-    if (!HasSection(store, "L")) {
+    if (!store.HasSection("L")) {
         check.NotOfKind("it is not a lesson database", "no lessons");
         return;
     }
@@ -283,33 +301,38 @@ void CheckSettings(TDocumentCheck& check, TMemIniFile& store) {
                                               {"DRIVERS", "drivers"}, {"LESSONS", "planners"}};
     // A run that ended before the settings were first written leaves a file of document lists
     // only: any section a settings file holds makes it one.
-    bool settings = HasSection(store, "GLOBALSETUP") || HasSection(store, "GSH") || CountSections(store, "GSH", 1).present > 0;
+    bool settings = store.HasSection("GLOBALSETUP") || store.HasSection("GSH") || HasRecords(store, "GSH", 1);
     for (const auto& index : kIndexes)
-        settings = settings || HasSection(store, std::string(index[0]) + "s") || CountSections(store, index[0], 1).present > 0;
+        settings = settings || store.HasSection(std::string(index[0]) + "s") || HasRecords(store, index[0], 1);
     if (!settings) {
         check.NotOfKind("it holds no settings", "no settings");
         return;
     }
-    if (HasSection(store, "GSH") || CountSections(store, "GSH", 1).highest > 0)
+    if (store.HasSection("GSH") || HasRecords(store, "GSH", 1))
         CheckNumberedSections(check, store, "GSH", "NGS", "GSH", 1, "grade scales");
     else
         check.WhatWasRead = "the settings";
     // Each document list: its count against its entries.
     for (const auto& index : kIndexes) {
         const std::string prefix = index[0];
-        const NumberedSections s = CountSections(store, prefix, 1);
-        const std::string plural = std::string("entries in the list of ") + index[1];
-        int64_t count = 0;
-        const bool stated = StatedCount(check, store, prefix + "s", "NT", plural, count);
-        if (!stated && s.highest <= 0) continue;
-        check.Counted(plural, stated, count, s.present, std::max<int64_t>(s.highest, 0));
+        const TStatedCount count = ReadStatedCount(store, prefix + "s", "NT");
+        const std::vector<int64_t> present = SectionNumbers(store, prefix, 1);
+        if (!count.Present && present.empty()) continue;
+        check.CountedUpTo(std::string("entries in the list of ") + index[1], count,
+                          static_cast<int64_t>(RecordsToRead(count, present, 1).size()));
     }
 }
 
 }  // namespace
 
+bool HoldsNothing(const TMemIniFile& store) {
+    return store.LoadedBlank() && store.SectionCount() == 0 && store.LineCount() == 0;
+}
+
 TDocumentCheck CheckDocument(TDocumentKind kind, TMemIniFile& store) {
     TDocumentCheck check;
+    // An empty file holds nothing to lose: it reads with its reader's defaults.
+    if (HoldsNothing(store)) return check;
     // Damage in the text comes first: it says most about what happened to the file.
     check.Found(store.TextDamage());
     switch (kind) {

@@ -1,11 +1,15 @@
 #pragma once
 // Documents that read short. Every document the program keeps (class, test, planner, report,
 // driver, lesson database, settings file, graded exams) is read with one damage check of its
-// kind: its bytes as text (a NUL or another control byte, empty, cut inside a line, saved as
-// Unicode) and its counts against the records it holds (fewer, more, a count key missing while
-// its records are there). A damaged document opens with everything that could be read and a
-// message saying so; opening writes nothing; before anything replaces it, the damaged original
-// is kept byte for byte beside it, so whatever a repair could still get from it is not lost.
+// kind: its bytes as text (a NUL or another control byte, cut inside a line, saved as Unicode)
+// and its counts against the records it holds (records missing below a count, a count key
+// missing, unreadable or negative while its records are there). An empty file is no damage: it
+// holds nothing to lose and reads with its reader's defaults. A count bounds what is read:
+// records numbered past it are ones a writer left behind when the teacher deleted them, and
+// are neither read nor damage, except in a class file, which is written anew every time. A
+// damaged document opens with everything that could be read and a message saying so; opening
+// writes nothing; before anything replaces it, the damaged original is kept byte for byte
+// beside it, so whatever a repair could still get from it is not lost.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,9 +32,9 @@ TTextForm TextFormOf(std::string_view bytes);
 // no place for becomes "?"), code-page bytes are given back as they are.
 std::string TextInCodePage(const std::string& bytes, TTextForm form);
 
-// What is wrong with a document's bytes as text, in the teacher's words ("it is empty", "it
-// holds bytes that are not text", "it ends in the middle of a line", "it was saved as Unicode
-// text"); empty when nothing is.
+// What is wrong with a document's bytes as text, in the teacher's words ("it holds bytes that
+// are not text", "it ends in the middle of a line", "it was saved as Unicode text"); empty when
+// nothing is (an empty file included).
 std::string TextDamageOf(const std::string& bytes);
 
 // ---- counts ----
@@ -38,12 +42,35 @@ std::string TextDamageOf(const std::string& bytes);
 // "n of m <plural>" ("1 of 4 students").
 std::string CountOfText(long long read, long long stated, const std::string& plural);
 
+// A count key as a document states it.
+struct TStatedCount {
+    bool Present = false;   // the key is there with a value
+    bool Readable = false;  // the value is a whole number
+    int64_t Value = 0;      // when readable; may be negative
+    // The count bounds what is read: records numbered past it are not read.
+    bool Bounds() const { return Readable && Value >= 0; }
+};
+TStatedCount ReadStatedCount(TCustomIniFile& store, const std::string& section, const std::string& key);
+
+// The records a reader takes of those present (their numbers in order, numbering from first):
+// under a count that bounds the reading, those numbered first .. first + count - 1 (a record
+// past it is one a deletion left, a record missing below it is not made up); under none (the
+// key missing, unreadable or negative), every one present, so that nothing a damaged count
+// hides is lost.
+std::vector<int64_t> RecordsToRead(const TStatedCount& count, const std::vector<int64_t>& present, int64_t first);
+
+// What is wrong with a count against the records read under it, in the teacher's words;
+// empty when they agree. A count that cannot be read is wrong even with nothing to count.
+std::string CountFault(const std::string& plural, const TStatedCount& count, int64_t read);
+// What was read under a count: "3 of 4 lessons", "3 lessons (the file does not say how many)".
+std::string CountReadText(const std::string& plural, const TStatedCount& count, int64_t read);
+
 // What one reading of a document found wrong with it and how much it read.
 struct TDocumentCheck {
     std::string Why;          // the first fault found, for the teacher; empty when sound
     std::string WhatWasRead;  // "4 of 5 students"
-    // Nothing of the document's kind could be read (another kind of file, garbage, empty): a
-    // command that changes the document behind its window leaves such a file alone.
+    // Nothing of the document's kind could be read (another kind of file, garbage): a command
+    // that changes the document behind its window leaves such a file alone.
     bool Unrecognised = false;
     bool Damaged() const { return !Why.empty(); }
     // A fault found: the first one stays the reason given.
@@ -51,30 +78,41 @@ struct TDocumentCheck {
     // The file holds nothing of the kind: why ("it is not a class file") and what was read
     // instead ("nothing that belongs to a class").
     void NotOfKind(const std::string& why, const std::string& whatWasRead);
-    // A count a document states against its records as the reader took them: stated is false
-    // when the count key is missing or unreadable; read is the number of records read,
-    // highest the highest record number present (0 when none). The main count (students of a
-    // class) always says what was read; another count only when it disagrees.
+    // A class file's count against its records as the reader took them: stated is false when
+    // the count key is missing or unreadable; read is the number of records read, highest the
+    // highest record number present (0 when none). A class file is written anew every time,
+    // so a record past its count is damage too. The main count (students of a class) always
+    // says what was read; another count only when it disagrees.
     void Counted(const std::string& plural, bool stated, int64_t count, int64_t read, int64_t highest,
                  bool main = false);
+    // A count that bounds its records (every other kind), against the number read under it
+    // (RecordsToRead); told as Counted tells.
+    void CountedUpTo(const std::string& plural, const TStatedCount& count, int64_t read, bool main = false);
+
+private:
+    void Said(const std::string& said, bool main);
 };
 
-// The number n of a name prefix + n (the prefix without regard to case; n written as the
-// program writes numbers: decimal digits, no sign, no leading zero, at most ten digits); -1
-// for any other name. How a reader finds the numbered records and keys a file holds.
+// The length of the number written at pos of text as the program writes numbers (decimal
+// digits, no sign, no leading zero, at most ten digits), and its value; 0 when none stands
+// there. The one reading of the numbers in numbered names ("STUD12", "2Quest3", "NS4GD").
+size_t NumberAt(std::string_view text, size_t pos, int64_t& value);
+// The number n of a name prefix + n (the prefix without regard to case); -1 for any other
+// name. How a reader finds the numbered records and keys a file holds.
 int64_t NumberAfterPrefix(std::string_view name, std::string_view prefix);
 // The numbers n of a store's sections named prefix + n (without regard to case; n written as
-// the program writes numbers), from first to limit, in order and each once: the records a
-// reader takes, whatever the count that states them says.
+// the program writes numbers), from first to limit, in order and each once.
 std::vector<int64_t> SectionNumbers(TCustomIniFile& store, const std::string& prefix, int64_t first,
                                     int64_t limit = INT64_MAX);
-// Erases every section prefix + n, n from first on (each copy of a name a file holds twice):
-// what a writer does beyond its count, so that a record there only ever means damage.
-void EraseSectionsFrom(TCustomIniFile& store, const std::string& prefix, int64_t first);
-// The records prefix<n> of a store (up to cap of them) numbered 1..k in the order they stand,
-// with the count key stating k: code that walks records 1..count (the document indexes, a
-// planner's lessons) then reaches every record a damaged count left beyond it or a lost
-// section left a gap before, and the next record added overwrites none.
+// The numbers of the sections prefix<n> a reader takes under the count countSection/countKey
+// (RecordsToRead of the sections present).
+std::vector<int64_t> CountedSections(TCustomIniFile& store, const std::string& countSection,
+                                     const std::string& countKey, const std::string& prefix, int64_t first,
+                                     int64_t limit = INT64_MAX);
+// The records a reader takes of prefix<n> (up to cap of them) numbered 1..k in the order they
+// stand, with the count key stating k: code that walks records 1..count (the document indexes,
+// a planner's lessons) then reaches every record a damaged count left out of reach or a lost
+// section left a gap before. Records past a count that bounds them are left where they are.
 void RenumberRecords(TMemIniFile& store, const std::string& countSection, const std::string& countKey,
                      const std::string& prefix, size_t cap = SIZE_MAX);
 
@@ -84,9 +122,11 @@ enum class TDocumentKind { dkClass, dkTest, dkPlanner, dkReport, dkDriver, dkLes
 // "class file", "test file", "lesson planner file" ...
 std::string DocumentKindName(TDocumentKind kind);
 
+// A store that holds nothing at all, loaded from an empty file (or one of blank lines only).
+bool HoldsNothing(const TMemIniFile& store);
 // The damage check of each kind kept as settings text, on a store loaded from the document's
-// bytes (the store's TextDamage is part of it). The graded exams file is checked from its
-// bytes.
+// bytes (the store's TextDamage is part of it); a store that holds nothing at all (an empty
+// file) is sound. The graded exams file is checked from its bytes.
 TDocumentCheck CheckDocument(TDocumentKind kind, TMemIniFile& store);
 TDocumentCheck CheckGradedExamsText(const std::string& bytes);
 

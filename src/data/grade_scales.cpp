@@ -25,28 +25,17 @@ bool ValidScale(const ScaleSetType& set, int n) { return n >= 1 && n <= static_c
 
 void Stamp(ScaleType& scale) { scale.ChangeStamp = DosDateTimeNow(); }
 
-// The number a name carries after its prefix (compared without case) when digits follow the
-// prefix and then the rest; 0 when it does not (or the number is beyond bound).
-int NumberAfter(const std::string& name, const std::string& prefix, bool restMustFollow, int bound) {
-    if (name.size() <= prefix.size() || !fw::SameText(name.substr(0, prefix.size()), prefix)) return 0;
-    size_t at = prefix.size();
-    int64_t n = 0;
-    while (at < name.size() && name[at] >= '0' && name[at] <= '9') {
-        n = n * 10 + (name[at] - '0');
-        if (n > bound) return 0;
-        ++at;
-    }
-    if (at == prefix.size() || (restMustFollow ? at == name.size() : at != name.size())) return 0;
-    return static_cast<int>(n);
-}
-
 // The highest step a scale section holds a key of ("NS<j>GD", "NS<j>GM"...).
 int HighestStepHeld(TCustomIniFile& store, const std::string& section) {
     std::vector<std::string> keys;
     store.ReadSection(section, keys);
-    int highest = 0;
-    for (const std::string& key : keys) highest = std::max(highest, NumberAfter(key, "NS", true, kMaxSteps));
-    return highest;
+    int64_t highest = 0;
+    for (const std::string& key : keys) {
+        int64_t step = 0;
+        const size_t digits = key.size() > 2 && fw::SameText(key.substr(0, 2), "NS") ? NumberAt(key, 2, step) : 0;
+        if (digits > 0 && 2 + digits < key.size() && step <= kMaxSteps) highest = std::max(highest, step);
+    }
+    return static_cast<int>(highest);
 }
 
 }  // namespace
@@ -223,13 +212,12 @@ void AddGpaGradeScale(ScaleSetType& set) {
 }
 
 void LoadGradeScales(ScaleSetType& set, TCustomIniFile& store) {
-    // Every scale section present is read, whatever NGS says: a count a damaged file spoiled
-    // neither hides scales nor makes up empty ones. The writer leaves nothing beyond its count,
-    // so a section there only ever comes from damage.
-    std::vector<int64_t> numbers = SectionNumbers(store, "GSH", 1);
+    // NGS alone bounds the reading: a scale left past it by a deletion is not read. A count a
+    // damaged file spoiled (missing, not a number, negative) takes every scale present rather
+    // than none; a file that holds none, or states fewer than one, has the built-in scales.
+    std::vector<int64_t> numbers = CountedSections(store, "GSH", "NGS", "GSH", 1);
     if (numbers.size() > static_cast<size_t>(kMaxScales)) numbers.resize(kMaxScales);
-    const int ngs = SafeStrToInt(store.ReadString("GSH", "NGS", "-1"));
-    if (ngs < 1 && numbers.empty()) {
+    if (numbers.empty()) {
         SetBuiltInGradeScales(set);
         return;
     }
@@ -270,18 +258,11 @@ void LoadGradeScales(ScaleSetType& set, TCustomIniFile& store) {
 }
 
 void SaveGradeScales(ScaleSetType& set, TCustomIniFile& store) {
-    const int64_t count = static_cast<int64_t>(set.Scales.size());
     store.WriteString("GSH", "NGS", fw::IntToStr(GradeScaleCount(set)));
-    // Nothing stays behind the counts: a scale or step beyond them is a deleted one, which
-    // the reader would otherwise take for one a damaged count lost.
-    EraseSectionsFrom(store, "GSH", count + 1);
+    // Nothing is erased: a scale or step left past its count by a deletion is not read again.
     for (size_t i = 0; i < set.Scales.size(); ++i) {
         const std::string sec = "GSH" + fw::IntToStr(static_cast<int64_t>(i) + 1);
         const ScaleType& s = set.Scales[i];
-        std::vector<std::string> keys;
-        store.ReadSection(sec, keys);
-        for (const std::string& key : keys)
-            if (NumberAfter(key, "NS", true, INT32_MAX) > static_cast<int64_t>(s.Steps.size())) store.DeleteKey(sec, key);
         store.WriteString(sec, "NAM", set.ScaleNames[i]);
         store.WriteString(sec, "CTIME", fw::IntToStr(s.ChangeStamp));
         store.WriteBool(sec, "GPA4S", s.GPAScale);

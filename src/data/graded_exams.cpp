@@ -315,6 +315,11 @@ std::map<std::string, std::string>& ToldDamaged() {
 // The damage check of the results file's bytes as they were read.
 TDocumentCheck CheckResultsText(const std::string& bytes, const TResultsRead& read) {
     TDocumentCheck check;
+    // An empty file holds nothing to lose: it reads as no exams.
+    if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
+        check.WhatWasRead = "no exams";
+        return check;
+    }
     check.Found(TextDamageOf(bytes));
     const int64_t kept = static_cast<int64_t>(read.Records.size());
     if (!read.Headed && kept == 0) check.Found("it is not a graded exams file");

@@ -228,6 +228,7 @@ void TMemIniFile::LoadFromText(const std::string& raw) {
         sec.text.append(line);
     }
     textDamage_ = TextDamageOf(raw);
+    blank_ = raw.find_first_not_of(" \t\r\n") == std::string::npos;
     if (writeSection_ != kNoSection) {
         if (selectedOrdinal < sections_.size() && FoldedEqual(sections_[selectedOrdinal].Name(), writeName_)) {
             writeSection_ = static_cast<uint32_t>(selectedOrdinal);
@@ -502,13 +503,54 @@ void TMemIniFile::EraseSection(const std::string& section) {
     } else {
         sectionIndex_.Remove(slot);
     }
+    DropSection(no);
+}
+
+void TMemIniFile::DropSection(uint32_t no) {
+    Section& sec = sections_[no];
     std::string().swap(sec.text);
     std::vector<Line>().swap(sec.lines);
     sec.keys.reset();
     sec.nameLen = 0;
     sec.garbage = 0;
+    sec.nextSame = sec.lastSame = kNoSection;
     sec.live = false;
     --liveSections_;
+}
+
+bool TMemIniFile::HasSection(std::string_view name) const { return FindSection(name) != kNoSection; }
+
+std::vector<std::string> TMemIniFile::RepeatedSections() const {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < sections_.size(); ++i) {
+        const Section& sec = sections_[i];
+        if (sec.live && sec.nextSame != kNoSection && FindSection(sec.Name()) == i) names.emplace_back(sec.Name());
+    }
+    return names;
+}
+
+void TMemIniFile::JoinRepeatedSection(std::string_view name) {
+    const uint32_t first = FindSection(name);
+    if (first == kNoSection) return;
+    for (uint32_t later = sections_[first].nextSame; later != kNoSection;) {
+        for (size_t i = 0; i < sections_[later].lines.size(); ++i) {
+            const Line& l = sections_[later].lines[i];
+            if (l.keyLen == kNoKey) continue;
+            // Copied out: appending may move the first section's text, never the later one's,
+            // but the key is looked up in the first.
+            const std::string line(sections_[later].LineText(i));
+            const std::string_view key = std::string_view(line).substr(0, l.keyLen);
+            if (FindKey(sections_[first], key) >= 0) continue;
+            AppendLine(first, key, std::string_view(line).substr(l.keyLen + 1), false, true);
+        }
+        const uint32_t next = sections_[later].nextSame;
+        if (writeSection_ == later) DropWriteSelection();
+        DropSection(later);
+        later = next;
+    }
+    sections_[first].nextSame = sections_[first].lastSame = kNoSection;
+    // A read selection of the section takes its joined keys.
+    if (readPresent_ && FoldedEqual(readName_, name)) SelectReadSection(std::string(readName_));
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {

@@ -74,6 +74,14 @@ public:
     void SelectReadSection(const std::string& name);
     void SelectWriteSection(const std::string& name);
 
+    bool HasSection(std::string_view name) const;
+    // The names of the sections the store holds more than once (a file joined by hand, or a
+    // text that repeats a section by design), each once, as its first section spells it.
+    std::vector<std::string> RepeatedSections() const;
+    // Makes the sections of that name one, in the place of the first: each key the first does
+    // not hold is added to it with its value in the first later section that holds it.
+    void JoinRepeatedSection(std::string_view name);
+
     // The whole store in file form (what UpdateFile writes).
     std::string FileText() const;
     // Replaces the contents with the parsed text (the loading rules of the file format). Text
@@ -84,6 +92,9 @@ public:
     // What was wrong with the text last loaded, in the teacher's words (TextDamageOf); empty
     // when it was sound or nothing was loaded.
     const std::string& TextDamage() const { return textDamage_; }
+    // The text last loaded held nothing but blanks and line breaks (an empty file); true when
+    // nothing was loaded.
+    bool LoadedBlank() const { return blank_; }
     int SectionCount() const { return static_cast<int>(liveSections_); }
     // The number of lines held in all sections (what a reader may trust a file to contain).
     int64_t LineCount() const;
@@ -146,6 +157,8 @@ private:
     // Records a line's key in the write selection when the line is in the selected section.
     void NoteWriteKey(uint32_t sectionNo, uint32_t line, std::string_view key);
     void ReplaceLine(Section& section, size_t line, std::string_view key, std::string_view value);
+    // Empties a section and counts it erased (the index and chains are the caller's).
+    void DropSection(uint32_t no);
     // Room for more bytes in the section's text; packs it or refuses what no offset can hold.
     void MakeRoom(Section& section, uint64_t bytes);
     void PackText(Section& section);
@@ -161,6 +174,7 @@ private:
     ItemIndex sectionIndex_;
 
     std::string textDamage_;
+    bool blank_ = true;
 
     std::string readName_;
     bool readPresent_ = false;

@@ -330,8 +330,7 @@ void DeleteIndexEntry(FileIoObj& index, int n) {
         GetIndexEntry(index, i + 1, file, comment, name);
         SetIndexEntry(index, i, file, comment, name);
     }
-    // The last entry moved down: its old section goes, so nothing stands beyond the count.
-    EraseSectionsFrom(Setup(), index.Prefix, count);
+    // The last entry's old section stays in the file past the count, where it is not read.
     SetCount(index, count - 1);
 }
 

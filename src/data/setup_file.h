@@ -28,9 +28,11 @@ void UpdateSetupFile();
 // and its original kept byte for byte as TSETUP.TST.DAMAGED before anything writes the file;
 // what was read of it is renumbered (RenumberSetupRecords). True when it was damaged.
 bool CheckSetupFileAtStart(bool existed);
-// Numbers the grade scales and the entries of the five document indexes a store holds 1..n in
-// the order they stand, each count stating n, wherever a damaged file left them beyond their
-// count or with gaps: the index code walks entries 1..NT, so every entry kept stays in reach.
+// Numbers the grade scales and the entries of the five document indexes a store's reader takes
+// 1..n in the order they stand, each count stating n, wherever a damaged file left them out of
+// its count's reach (the count missing, unreadable or negative) or with gaps below it: the
+// index code walks entries 1..NT, so every entry kept stays in reach. Records past a count
+// that bounds them are left as they are.
 void RenumberSetupRecords(TMemIniFile& store);
 // Restores TSETUP.TST from TSETUP1.BAK when both backups remain from an interrupted save
 // (saying "Detected a corrupted file, reverting to backup automatically...."). The backups are

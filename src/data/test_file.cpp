@@ -62,28 +62,11 @@ int CountPresent(int stated, int cap, int present, int margin) {
     return n <= present ? n : std::min(n, std::max(present, margin));
 }
 
-// The number that follows prefix in text up to suffix (letters without case), -1 when the
-// text is not of that form.
-int NumberAfter(const std::string& text, const std::string& prefix, size_t& pos) {
-    if (text.size() < pos + prefix.size()) return -1;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (fw::UpCase(text[pos + i]) != fw::UpCase(prefix[i])) return -1;
-    size_t i = pos + prefix.size(), start = i;
-    int64_t n = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 9) n = n * 10 + (text[i++] - '0');
-    if (i == start) return -1;
-    pos = i;
-    return static_cast<int>(n);
-}
-
-// The highest n of keys "<prefix><n>..." in a section, 0 when none.
+// The highest n of keys "<prefix><n>" in a section, 0 when none.
 int HighestNumberedKey(const std::vector<std::string>& keys, const std::string& prefix) {
-    int best = 0;
-    for (const std::string& key : keys) {
-        size_t pos = 0;
-        best = std::max(best, NumberAfter(key, prefix, pos));
-    }
-    return best;
+    int64_t best = 0;
+    for (const std::string& key : keys) best = std::max(best, NumberAfterPrefix(key, prefix));
+    return static_cast<int>(std::min<int64_t>(best, INT32_MAX));
 }
 
 // The largest section or question number a test file is read up to.
@@ -92,39 +75,47 @@ constexpr int kMaxTestItems = 10000;
 // What a test file holds: its section numbers (a [Section<s>] or any question of it) and, per
 // section, the numbers of its questions ([<s>Quest<q>]), each in order.
 struct PresentTestItems {
-    std::map<int, std::set<int>> sections;
+    std::map<int64_t, std::vector<int64_t>> sections;
 
     explicit PresentTestItems(TMemIniFile& ini) {
         std::vector<std::string> names;
         ini.ReadSections(names);
+        std::map<int64_t, std::set<int64_t>> found;
         for (const std::string& name : names) {
-            size_t pos = 0;
-            int s = NumberAfter(name, "Section", pos);
-            if (s >= 1 && s <= kMaxTestItems && pos == name.size()) {
-                sections[s];
+            const int64_t s = NumberAfterPrefix(name, "Section");
+            if (s >= 1 && s <= kMaxTestItems) {
+                found[s];
                 continue;
             }
-            pos = 0;
-            s = NumberAfter(name, "", pos);
-            if (s < 1 || s > kMaxTestItems) continue;
-            const int q = NumberAfter(name, "Quest", pos);
-            if (q < 1 || q > kMaxTestItems || pos != name.size()) continue;
-            sections[s].insert(q);
+            int64_t q = 0, section = 0;
+            const size_t digits = NumberAt(name, 0, section);
+            if (digits == 0 || section < 1 || section > kMaxTestItems) continue;
+            q = NumberAfterPrefix(std::string_view(name).substr(digits), "Quest");
+            if (q < 1 || q > kMaxTestItems) continue;
+            found[section].insert(q);
         }
+        for (const auto& [s, questions] : found) sections[s].assign(questions.begin(), questions.end());
     }
-    int HighestSection() const { return sections.empty() ? 0 : sections.rbegin()->first; }
-    const std::set<int>* QuestionsOf(int s) const {
+    std::vector<int64_t> SectionNumbers() const {
+        std::vector<int64_t> numbers;
+        for (const auto& [s, questions] : sections) numbers.push_back(s);
+        return numbers;
+    }
+    const std::vector<int64_t>& QuestionsOf(int64_t s) const {
+        static const std::vector<int64_t> none;
         auto it = sections.find(s);
-        return it == sections.end() ? nullptr : &it->second;
+        return it == sections.end() ? none : it->second;
     }
 };
 
-// A count key read strictly: false when it is missing or no number.
-bool StatedNumber(TMemIniFile& ini, const std::string& section, const std::string& key, int& value) {
-    int32_t v = 0;
-    if (!TryParseInt32(fw::Trim(ini.ReadString(section, key, "")), v)) return false;
-    value = std::clamp<int32_t>(v, 0, kMaxTestItems);
-    return true;
+// The sections of a test file a reader takes (its count bounds them) and, per section, the
+// questions its own count bounds.
+std::vector<int64_t> SectionsToRead(TMemIniFile& ini, const PresentTestItems& present) {
+    return RecordsToRead(ReadStatedCount(ini, "Main", "NumberSections"), present.SectionNumbers(), 1);
+}
+
+std::vector<int64_t> QuestionsToRead(TMemIniFile& ini, const PresentTestItems& present, int64_t s) {
+    return RecordsToRead(ReadStatedCount(ini, "Section" + I(s), "NQ"), present.QuestionsOf(s), 1);
 }
 
 bool IsPuzzle(const questionfields& q) { return q.QT == qtCrossword || q.QT == qtWordFind; }
@@ -346,12 +337,10 @@ bool SaveTestFile() {
     try {
         std::unique_ptr<TMemIniFile2> ini = TMemIniFile2::Create(CurrentTestFile);
         if (!ini) return false;
-        // The sections and questions are written afresh: none of the old ones stays behind its
-        // count, where a reader would take it for a question the count lost.
-        for (const auto& [s, questions] : PresentTestItems(*ini).sections) {
-            ini->EraseSection("Section" + I(s));
-            for (int q : questions) ini->EraseSection(I(s) + "Quest" + I(q));
-        }
+        // The file is updated in place and nothing is erased: sections and questions past the
+        // counts (a deleted section, a question moved out) and keys this save does not write
+        // (the random versions of a question whose random numbers were turned off) stay, as
+        // the counts bound what a reader takes.
         Store main{*ini, "Main"};
         if (autoSave) main.PutText("AUTOSAVEOF", AutoSaveOfFile);
         std::vector<sectiontype*> sections = SectionList(CurrentTest);
@@ -454,11 +443,12 @@ bool LoadTestFile(bool askSave) {
     CurrentTest.RM = main.Real("RM", "0.75");
     int nf = std::clamp(main.Int("NF", "0"), 0, 10000);
     for (int i = 1; i <= nf; ++i) CurrentTest.F.push_back(main.Text("F" + I(i), ""));
-    // Every section and question the file holds is read, whatever its counts say; none is
-    // made up from a count.
+    // The sections and questions the counts state are read (a deleted one left past its count
+    // is not); none is made up from a count. A count that cannot bound them (missing, not a
+    // number, negative) leaves every one the file holds to be read.
     const PresentTestItems present(*ini);
     std::unique_ptr<sectiontype>* tail = &CurrentTest.Sections;
-    for (const auto& [s, questionNumbers] : present.sections) {
+    for (const int64_t s : SectionsToRead(*ini, present)) {
         auto sec = std::make_unique<sectiontype>();
         Store st{*ini, "Section" + I(s)};
         sec->N = st.Text("N", "");
@@ -469,7 +459,7 @@ bool LoadTestFile(bool askSave) {
         sec->SSFN = st.Text("SSFN", GlobalSetup.DFFN);
         sec->SSFS = st.Int("SSFS", IntToStr(GlobalSetup.DFSI));
         std::unique_ptr<questiontype>* qtail = &sec->Questions;
-        for (int q : questionNumbers) {
+        for (const int64_t q : QuestionsToRead(*ini, present, s)) {
             auto question = std::make_unique<questiontype>();
             ReadQuestion(Store{*ini, I(s) + "Quest" + I(q)}, *question);
             *qtail = std::move(question);
@@ -489,36 +479,31 @@ bool LoadTestFile(bool askSave) {
 }
 
 void CheckTestFile(TMemIniFile& ini, TDocumentCheck& check) {
-    std::vector<std::string> names;
-    ini.ReadSections(names);
-    if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return fw::SameText(n, "Main"); })) {
+    if (!ini.HasSection("Main")) {
         check.NotOfKind("it is not a test file", "nothing that belongs to a test");
         return;
     }
     const PresentTestItems present(ini);
-    int sections = 0;
-    const bool sectionsStated = StatedNumber(ini, "Main", "NumberSections", sections);
-    check.Counted("sections", sectionsStated, sections, static_cast<int64_t>(present.sections.size()),
-                  present.HighestSection());
-    // Questions are counted per section, and told as one number for the test.
-    int64_t stated = 0, read = 0;
-    bool more = false, unsaid = false;
-    for (int s = 1; s <= std::max(sections, present.HighestSection()); ++s) {
-        const std::set<int>* questions = present.QuestionsOf(s);
-        const int held = questions ? static_cast<int>(questions->size()) : 0;
-        const int highest = questions && !questions->empty() ? *questions->rbegin() : 0;
-        int nq = 0;
-        const bool known = StatedNumber(ini, "Section" + I(s), "NQ", nq);
-        if (!known && held > 0) unsaid = true;
-        if (known && highest > nq) more = true;
-        stated += nq;
+    const std::vector<int64_t> sections = SectionsToRead(ini, present);
+    check.CountedUpTo("sections", ReadStatedCount(ini, "Main", "NumberSections"), static_cast<int64_t>(sections.size()));
+    // Questions are counted per section, and told as one number for the test: the sum of the
+    // counts the sections state (the first negative one when one is).
+    TStatedCount total{true, true, 0};
+    bool negative = false;
+    int64_t read = 0;
+    std::string fault;
+    for (const int64_t s : sections) {
+        const TStatedCount nq = ReadStatedCount(ini, "Section" + I(s), "NQ");
+        const int64_t held = static_cast<int64_t>(QuestionsToRead(ini, present, s).size());
+        if (fault.empty()) fault = CountFault("questions", nq, held);
+        total.Present = total.Present && nq.Present;
+        total.Readable = total.Readable && nq.Readable;
+        if (!negative) total.Value = nq.Value < 0 ? nq.Value : total.Value + nq.Value;
+        negative = negative || nq.Value < 0;
         read += held;
     }
-    if (unsaid) check.Found("it does not say how many questions one of its sections holds");
-    if (more) check.Found("it holds more questions than it says");
-    if (read < stated) check.Found("it holds fewer questions than it says");
-    const std::string questions = more || unsaid ? fw::IntToStr(read) + " questions (the file says " + fw::IntToStr(stated) + ")"
-                                                 : CountOfText(read, stated, "questions");
+    check.Found(fault);
+    const std::string questions = CountReadText("questions", total, read);
     check.WhatWasRead = check.WhatWasRead.empty() ? questions : questions + ", " + check.WhatWasRead;
 }
 

@@ -211,9 +211,16 @@ bool TClassSession::RetrieveGradebook(const std::string& classFile, const std::s
             // neither does a class that reads short (fewer students than it states, a byte
             // that is no text).
             data::TDocumentFile reply;
-            if (!data::ReadDocumentFile(data::TDocumentKind::dkClass, temp, reply))
+            if (!data::LoadDocumentFile(data::TDocumentKind::dkClass, temp, reply))
                 throw fw::EFOpenError("Cannot open file " + temp);
             data::TMemIniFile& fetched = *reply.Store;
+            // The server hands the class back in the text form it was posted in, which repeats
+            // ClassH and ClassHeaderFields: read as one class, it replaces the class file in the
+            // class file's own form. Any other section held twice is damage.
+            const bool textForm = !fetched.RepeatedSections().empty();
+            data::JoinClassTextSections(fetched);
+            if (textForm) reply.Bytes = fetched.FileText();
+            reply.Check = data::CheckDocument(data::TDocumentKind::dkClass, fetched);
             if (!data::ReadsAsClassFile(fetched)) {
                 fw::DeleteFile(temp);
                 fw::ShowMessage("The server did not send a gradebook for " + className +

@@ -4,18 +4,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/damaged_documents.h"
 #include "framework/core/pascal.h"
 
 namespace lessons {
 
 namespace {
 
-// True for prefix itself and prefix followed by digits only ("Lesson", "Lesson12").
+// True for prefix itself and prefix followed by a number ("Forms", "Forms12").
 bool IsNumberedSection(const std::string& name, const std::string& prefix) {
-    if (name.size() < prefix.size() || fw::UpperCase(name.substr(0, prefix.size())) != fw::UpperCase(prefix))
-        return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    return fw::SameText(name, prefix) || data::NumberAfterPrefix(name, prefix) >= 0;
 }
 
 }  // namespace

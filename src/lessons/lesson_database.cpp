@@ -32,10 +32,12 @@ std::string LessonDatabasePath() { return data::ProgramFolder() + "LESSONS.DB"; 
 
 namespace {
 
-// The number of fields a plan section holds: the fields are numbered from 0 and each is a
-// caption and a text, so every field up to the highest one present is read (a field whose
-// lines a damaged file lost reads empty, keeping the others at their places).
-int FieldsHeld(data::TCustomIniFile& store, const std::string& section) {
+// The number of fields of a plan: NF bounds them (a field deleted since may stand past it); a
+// count a damaged file spoiled takes every field up to the highest one present (a field whose
+// lines the file lost reads empty, keeping the others at their places).
+int FieldsToRead(data::TCustomIniFile& store, const std::string& section) {
+    const data::TStatedCount count = data::ReadStatedCount(store, section, "NF");
+    if (count.Bounds()) return static_cast<int>(count.Value);
     std::vector<std::string> keys;
     store.ReadSection(section, keys);
     int64_t fields = 0;
@@ -61,9 +63,9 @@ void LoadLessonDatabase() {
     store.LoadFromText(bytes);
     // Every field takes two lines, so all plans together hold no more fields than that.
     int64_t fieldBudget = store.LineCount() / 2;
-    // Every plan present is read, whatever N says: a damaged count neither hides plans nor
-    // makes up empty ones (the writer erases every plan section before it writes).
-    for (const int64_t i : data::SectionNumbers(store, kSection, 0)) {
+    // N bounds the plans read: one deleted since stays past it in the file. A count a damaged
+    // file spoiled takes every plan present; none is made up from a count.
+    for (const int64_t i : data::CountedSections(store, kSection, "N", kSection, 0)) {
         const std::string section = kSection + fw::IntToStr(i);
         LessonDBData plan;
         plan.name = data::ReadEscapedString(store, section, "A", "");
@@ -73,7 +75,7 @@ void LoadLessonDatabase() {
         plan.hasDuration = ReadIniFlag(store, section, "E");
         plan.duration = ReadIniInt(store, section, "F", "0");
         plan.formIndex = ReadIniInt(store, section, "G", "0");
-        const int fields = BoundedCount(FieldsHeld(store, section), fieldBudget);
+        const int fields = BoundedCount(FieldsToRead(store, section), fieldBudget);
         fieldBudget -= fields;
         for (int j = 0; j < fields; ++j) {
             plan.captions.push_back(data::ReadEscapedString(store, section, "FDA" + fw::IntToStr(j), ""));
@@ -92,9 +94,10 @@ void LoadLessonDatabase() {
 bool WriteLessonDatabase() {
     TLessonDatabase& db = LessonDatabase();
     if (!db.Original.KeepBeforeReplacing(LessonDatabasePath())) return false;
+    // The file is updated in place: a plan deleted since stays past N, which alone bounds the
+    // reading.
     auto store = data::TMemIniFile2::Create(LessonDatabasePath());
     if (!store) throw fw::Exception("Could not access file: [" + LessonDatabasePath() + "]");
-    EraseNumberedSections(*store, kSection);
     WriteIniInt(*store, kSection, "N", static_cast<int32_t>(db.Plans.size()));
     for (size_t i = 0; i < db.Plans.size(); ++i) {
         const LessonDBData& plan = db.Plans[i];

@@ -138,9 +138,9 @@ void TPlannerData::SaveForms() {
 // ---- the planner file ----
 
 void TPlannerData::ReadEvents(data::TMemIniFile& store) {
-    // Every lesson the file holds, whatever NumL says: a damaged count neither hides lessons
-    // nor makes up blank ones.
-    for (const int64_t i : data::SectionNumbers(store, kPlannerSection, 1)) {
+    // NumL bounds the lessons read: one deleted since stays past it in the file. A count a
+    // damaged file spoiled takes every lesson present; none is made up from a count.
+    for (const int64_t i : data::CountedSections(store, kPlannerSection, "NumL", kPlannerSection, 1)) {
         const std::string section = kPlannerSection + fw::IntToStr(i);
         EventData e;
         e.date = data::ReadEscapedString(store, section, "Date", "");
@@ -225,9 +225,10 @@ void TPlannerData::SavePlanner() {
     data::MakeUniqueFileName(data::LessonsIndex, FilePath, PlannerName, kUnnamedPlanner, ".LSN");
     if (FilePath == kUnnamedPlanner) throw fw::Exception("Could not access file: [" + FilePath + "]");
     if (!damaged_.KeepBeforeReplacing(FilePath)) throw fw::Exception("The lesson planner was not saved.");
+    // The file is updated in place: a lesson deleted since stays past NumL, which alone bounds
+    // the reading.
     auto store = data::TMemIniFile2::Create(FilePath);
     if (!store) throw fw::Exception("Could not access file: [" + FilePath + "]");
-    EraseNumberedSections(*store, kPlannerSection);
     ClassNameText = SelectedClassName();
     WriteIniInt(*store, kPlannerSection, "NumL", static_cast<int32_t>(Events.size()));
     data::WriteEscapedString(*store, kPlannerSection, "CNAME", ClassNameText);

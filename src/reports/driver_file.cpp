@@ -37,9 +37,9 @@ void ReadDriverFile(data::TCustomIniFile& store, TDriverFile& driver) {
     driver.DN = store.ReadString("Driver", "DN", "");
     driver.TUSER = ReadFlag(store, "Driver", "TUSER");
     driver.TUSERM = data::ReadEscapedString(store, "Driver", "TUSERM", "");
-    // Every item present, in order, whatever NF says: a damaged count neither hides items nor
-    // makes up blank ones.
-    std::vector<int64_t> items = data::SectionNumbers(store, "Driver", 1);
+    // NF bounds the items read: one deleted since stays past it in the file. A count a damaged
+    // file spoiled takes every item present; none is made up from a count.
+    std::vector<int64_t> items = data::CountedSections(store, "Driver", "NF", "Driver", 1);
     if (items.size() > static_cast<size_t>(kMaxDriverItems)) items.resize(kMaxDriverItems);
     for (const int64_t i : items) {
         const std::string s = "Driver" + fw::IntToStr(i);

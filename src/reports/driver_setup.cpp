@@ -260,16 +260,13 @@ bool TDriverSetup::SaveDriver() {
     driver.FTYPE = DriverTypeWord(DriverType->ItemIndex());
     driver.DN = DriverName;
     driver.Fields = Fields;
-    // The file first, whole (no item section of a longer former version stays behind), so
-    // an index entry only ever names a driver that was written.
+    // The file first, so an index entry only ever names a driver that was written. It is
+    // updated in place: an item deleted since stays past NF, which alone bounds the reading.
     try {
         auto store = data::TMemIniFile2::Create(data::CurrentDriverFile);
         if (!store) return false;
         // The damaged original the driver was read from is kept beside it before it is replaced.
         if (!damaged_.KeepBeforeReplacing(store->FileName())) return false;
-        std::vector<std::string> sections;
-        store->ReadSections(sections);
-        for (const std::string& s : sections) store->EraseSection(s);
         WriteDriverFile(*store, driver);
         const std::string file = store->FileName();
         data::TMemIniFile2::SaveAndFree(store);

@@ -1,7 +1,9 @@
 // The ".RPT" report file: section RHEAD with the object count, page loop and term, then
 // RHEAD0 (the options) and RHEAD1..n (the objects), keys in a fixed order. Strings carry the
-// line-break escaping except the few kept plain. Every object and list item present is read,
-// whatever the counts say; only a file that holds no report section at all is refused.
+// line-break escaping except the few kept plain. The save updates the file in place, so an
+// object or list item deleted since stays past its count, which alone bounds the reading; a
+// count a damaged file spoiled takes every object or item present. Only a file that holds no
+// report section at all is refused.
 #include <algorithm>
 #include <memory>
 
@@ -40,9 +42,12 @@ struct Reader {
     bool Count(const std::string& key, int bound, const char* what, int32_t& n) {
         n = Int(key, "0");
         if (n >= 0 && n <= bound) return true;
-        check.Found("section " + section + " states " + IntToStr(n) + " " + what + " (" + key +
-                    "), more than a report can hold");
+        BadCount(key, what);
         return false;
+    }
+    void BadCount(const std::string& key, const char* what) {
+        check.Found("section " + section + " states " + Plain(key, "") + " " + what + " (" + key +
+                    "), which a report cannot hold");
     }
     // The highest n of the keys key<n> the section holds, up to bound (0 when none).
     int HighestHeld(const std::string& key, int bound) {
@@ -55,12 +60,15 @@ struct Reader {
         }
         return static_cast<int>(highest);
     }
-    // A list of key<1..n>: as many items as the count states, and every item present beyond
-    // it (a damaged count hides none).
+    // A list of key<1..n>: as many items as the count states (an item deleted since may stand
+    // past it); a count that cannot be taken reads every item present.
     std::vector<std::string> List(const std::string& key, int bound, const char* what, bool plain) {
-        int32_t stated = 0;
-        if (!Count(key, bound, what, stated)) stated = 0;
-        const int n = std::max<int>(stated, HighestHeld(key, bound));
+        const data::TStatedCount stated = data::ReadStatedCount(ini, section, key);
+        int n = HighestHeld(key, bound);
+        if (stated.Bounds() && stated.Value <= bound)
+            n = static_cast<int>(stated.Value);
+        else if (stated.Present)
+            BadCount(key, what);
         std::vector<std::string> out;
         out.reserve(static_cast<size_t>(n));
         for (int j = 1; j <= n; ++j) out.push_back(plain ? Plain(key + IntToStr(j), "") : Text(key + IntToStr(j), ""));
@@ -196,22 +204,18 @@ void WriteObject(Writer w, const ReportObject& o) {
     }
 }
 
-// "RHEAD" alone or followed by decimal digits: the sections a report file consists of.
-bool IsReportSection(const std::string& name) {
-    if (name.size() < 5 || !fw::SameText(name.substr(0, 5), kHead)) return false;
-    for (size_t i = 5; i < name.size(); ++i)
-        if (name[i] < '0' || name[i] > '9') return false;
-    return true;
-}
+// "RHEAD" alone or followed by a number: the sections a report file consists of.
+bool IsReportSection(const std::string& name) { return fw::SameText(name, kHead) || data::NumberAfterPrefix(name, kHead) >= 0; }
 
 }  // namespace
 
 bool LoadReportFile(ReportType& report, data::TCustomIniFile& store, data::TDocumentCheck* check) {
     data::TDocumentCheck own;
     data::TDocumentCheck& found = check ? *check : own;
-    // Every object present is read, whatever NumO says: a damaged count neither hides objects
-    // nor makes up blank ones. A file with no report section at all is refused.
-    std::vector<int64_t> numbers = data::SectionNumbers(store, kHead, 1);
+    // NumO bounds the objects read: one deleted since stays past it. A count a damaged file
+    // spoiled takes every object present; none is made up from a count. A file with no report
+    // section at all is refused.
+    std::vector<int64_t> numbers = data::CountedSections(store, kHead, "NumO", kHead, 1);
     std::vector<std::string> sections;
     store.ReadSections(sections);
     if (std::none_of(sections.begin(), sections.end(), IsReportSection)) {
@@ -241,10 +245,6 @@ bool LoadReportFile(ReportType& report, data::TCustomIniFile& store, data::TDocu
 }
 
 void SaveReportFile(ReportType& report, data::TCustomIniFile& store) {
-    std::vector<std::string> sections;
-    store.ReadSections(sections);
-    for (const std::string& name : sections)
-        if (IsReportSection(name)) store.EraseSection(name);
     const int n = ReportObjectCount(report);
     report.SavedObjects.resize(static_cast<size_t>(n));
     Writer head{store, kHead};
@@ -276,6 +276,11 @@ bool LoadReportFromFile(ReportType& report, const std::string& path) {
     }
     // The bytes held as the original are the bytes read.
     ini->LoadFromText(bytes);
+    // An empty file holds nothing to lose: it opens as a new report would.
+    if (data::HoldsNothing(*ini)) {
+        CreateReport(report);
+        return true;
+    }
     data::TDocumentCheck check = data::CheckDocument(data::TDocumentKind::dkReport, *ini);
     if (!LoadReportFile(report, *ini, &check)) return false;
     // A report that reads short opens with what was read, says so, and keeps its original

@@ -8,6 +8,7 @@
 #include "app/road_helpers.h"
 #include "app/server_road.h"
 #include "app/year_gradebook_steps.h"
+#include "data/class_file.h"
 #include "data/date_texts.h"
 #include "gradebook/attendance_page.h"
 #include "gradebook/attendance_sheet.h"
@@ -33,6 +34,21 @@ namespace {
 
 class GradebookRoad : public approad::ServerRoad {
 protected:
+    // "Get from Internet" for the class chosen on the Class/Gradebook page, its question answered
+    // Yes: one GETGBOOK of class 41 was posted; the last message shown.
+    std::string GetFromInternet(testsupport::FormDriver& main) {
+        Dialogs.SetAutoOk(true);
+        Dialogs.Answer(fw::IDYES);
+        main.Click("Button3");
+        Advance(0);
+        const std::vector<testsupport::RecordedRequest> requests = RequestsOf("GETGBOOK");
+        EXPECT_EQ(requests.size(), 1u);
+        if (!requests.empty()) {
+            EXPECT_EQ(requests[0].Field("GNUM"), "41");
+        }
+        const auto messages = Messages();
+        return messages.empty() ? std::string() : messages.back();
+    }
     // Past the start, the first class of the Class/Gradebook page opened, its lesson planner
     // closed; nullptr when the gradebook did not open.
     gradebook::TStudentEditor* OpenClassWithoutPlanner() {
@@ -504,21 +520,91 @@ TEST_F(GradebookRoad, AServerMessageInPlaceOfTheClassLeavesTheClassFileAsItWas) 
         testsupport::FormDriver main = Drive(*TheMainForm);
         ClickTab(main, shell::kPageGradebook);
         main.ChooseItem("SelectGBookLB", 0);
-        Dialogs.SetAutoOk(true);
-        Dialogs.Answer(fw::IDYES);
-        main.Click("Button3");
-        Advance(0);
-        ASSERT_EQ(RequestsOf("GETGBOOK").size(), 1u);
-        EXPECT_EQ(RequestsOf("GETGBOOK")[0].Field("GNUM"), "41");
-        const auto messages = Messages();
-        ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.back(), "The server did not send a gradebook for Algebra.  Your gradebook on this computer "
-                                   "was not changed.");
-        for (const std::string& m : messages) EXPECT_EQ(m.find("has been retrieved"), std::string::npos) << m;
+        EXPECT_EQ(GetFromInternet(main), "The server did not send a gradebook for Algebra.  Your gradebook on this "
+                                         "computer was not changed.");
+        for (const std::string& m : Messages()) EXPECT_EQ(m.find("has been retrieved"), std::string::npos) << m;
         Screenshot(*TheMainForm, "get-gradebook-refused");
         CloseMainWindow();
     });
     EXPECT_EQ(testsupport::ReadFile(classFile), before);
     EXPECT_FALSE(fw::FileExists(classFile + "BAK"));
 }
+// "Post to Internet" keeps the class on the server in the text form it is posted in; "Get from
+// Internet" later hands it back in that form, and it replaces the class on this computer as one
+// class: students, scores and seating chart, in the class file's own form.
+TEST_F(GradebookRoad, AClassPostedAndFetchedBackReplacesTheClassWithItsStudentsScoresAndChart) {
+    Seed("gradebook");
+    Registered();
+    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
+    fw::ForceDirectories(Folder.File("GBOOKS"));
+    testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+    // The class file changed as another save of it would change it.
+    auto changeClassFile = [&](const std::function<void(data::gradebooktype&)>& change) {
+        auto cls = data::NewClassObject();
+        {
+            data::TMemIniFile store(classFile);
+            data::LoadClassFile(*cls, store);
+        }
+        change(*cls);
+        data::SaveClassFile(*cls, classFile);
+    };
+    Run([&] {
+        FinishStartup();
+        // The class as posted: the fixture with a seating chart of two seats.
+        changeClassFile([](data::gradebooktype& c) {
+            data::SChartType chart;
+            chart.ChartName = "Room 12";
+            chart.StudentsPerSeat = 1;
+            chart.ChartSeats.resize(2);
+            chart.ChartSeats[0] = {{2}, 40, 40, 80, 50};
+            chart.ChartSeats[1] = {{1}, 160, 40, 80, 50};
+            c.SeatingCharts = {chart};
+            c.NUMSCHA = 1;
+        });
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageGradebook);
+        main.ChooseItem("SelectGBookLB", 0);
+        Dialogs.SetAutoOk(true);
+        main.Click("Button1");
+        Advance(0);
+        ASSERT_EQ(RequestsOf("SENDGINFO").size(), 1u);
+        // (The plain decoding gives the program's escaped "=" as the byte 5.)
+        const std::string posted = RequestsOf("SENDGINFO")[0].Field("GBOOKDATA");
+        // The text form: ClassH and ClassHeaderFields twice each, lines ended by CR alone.
+        EXPECT_NE(posted.find("[ClassH]\r"), posted.rfind("[ClassH]\r"));
+        EXPECT_NE(posted.find("[ClassHeaderFields]\r"), posted.rfind("[ClassHeaderFields]\r"));
+
+        // On this computer the class changes afterwards: Ann's test, and the chart is gone.
+        changeClassFile([](data::gradebooktype& c) {
+            data::StudentAt(c, 1)->RawScores[0] = "12";
+            c.SeatingCharts.clear();
+            c.NUMSCHA = 0;
+        });
+        const std::string told = GetFromInternet(main);
+        EXPECT_EQ(told.rfind("The new gradebook data for Algebra has been retrieved.", 0), 0u) << told;
+        Screenshot(*TheMainForm, "get-gradebook-retrieved");
+
+        // The class as posted, read by any INI reader (configparser refuses a section twice).
+        EXPECT_EQ(IniValues(classFile, {"ClassHeaderFields/NUMST", "STUD1/NF1", "STUD1/ES1", "STUD2/NF1", "STUD2/ES1",
+                                        "ClassH/NUMSCHA", "ClassH/SCHART0_N", "ClassH/SCHART0_2_x", "ClassH/SCHART0_2_sn0"}),
+                  "2,Ann Lee,45,Bo Chan,40,1,Room 12,160,1");
+        EXPECT_NE(testsupport::ReadFile(classFile + "BAK").find("ES1=12"), std::string::npos);
+
+        // Opened in the gradebook: the class as posted, nothing said of damage.
+        Dialogs.ClearRecords();
+        gradebook::TStudentEditor* editor = OpenFirstClass(main);
+        ASSERT_NE(editor, nullptr);
+        CloseClassPlanner(*editor);
+        for (const std::string& m : Messages()) EXPECT_EQ(m.find("damaged"), std::string::npos) << m;
+        const data::gradebooktype& c = *editor->Class();
+        EXPECT_EQ(data::StudentAt(c, 1)->RawScores[0], "45");
+        ASSERT_EQ(c.SeatingCharts.size(), 1u);
+        EXPECT_EQ(c.SeatingCharts[0].ChartSeats[0].SeatSlots, std::vector<int32_t>{2});
+        Screenshot(*editor, "gradebook-fetched-from-server");
+        editor->Close();
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
 }  // namespace gradebook_road_test

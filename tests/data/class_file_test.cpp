@@ -185,18 +185,29 @@ TEST(ClassFile, ReadingRules) {
          }},
         {"ATTNDVD=3\r\nATTNDVD1=300\r\nATTNDVD2=1\r\nATTNDCD0=9999\r\n[ClassHeaderFields]\r\nNUMST=1\r\n[STUD1]\r\nPSDIN_1=B@\r\n",
          [](const gradebooktype& c) {
-             // The two days the file holds; no third is made up from the count.
-             EXPECT_EQ(c.Holidays, (std::vector<uint8_t>{0, 1}));
+             // The three days stated: a day's flag the file leaves out is an ordinary day.
+             EXPECT_EQ(c.Holidays, (std::vector<uint8_t>{0, 1, 0}));
              EXPECT_EQ(c.SchoolWeekdays[0], 0);
-             EXPECT_EQ(StudentAt(c, 1)->DayCodes, (std::vector<uint8_t>{1, 0}));
+             EXPECT_EQ(StudentAt(c, 1)->DayCodes, (std::vector<uint8_t>{1, 0, 0}));
+         }},
+        {"ATTNDVD=55\r\n[ClassHeaderFields]\r\nNUMST=1\r\n[STUD1]\r\nPSDIN_1=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\r\nPSDIN_2=ABABB\r\n",
+         [](const gradebooktype& c) {
+             // No day flag at all: 55 ordinary days, and the student's letters for each of them.
+             EXPECT_EQ(c.Holidays, std::vector<uint8_t>(55, 0));
+             ASSERT_EQ(StudentAt(c, 1)->DayCodes.size(), 55u);
+             EXPECT_EQ(StudentAt(c, 1)->DayCodes[51], 1);
+             EXPECT_EQ(StudentAt(c, 1)->DayCodes[54], 1);
          }},
     };
     for (const auto& cs : cases) {
         TMemIniFile store("");
         store.LoadFromText(std::string("[ClassH]\r\n") + cs.lines);
         auto c = NewClassObject();
-        LoadClassFile(*c, store);
+        TDocumentCheck check;
+        LoadClassFile(*c, store, &check);
         SCOPED_TRACE(cs.lines);
+        // Each is a sound file: what it leaves out reads as its default.
+        EXPECT_FALSE(check.Damaged()) << check.Why;
         cs.check(*c);
     }
 }
@@ -243,7 +254,7 @@ TEST(ClassFile, DamagedCountsStopAtTheItemsPresent) {
     LoadClassFile(*c, store);
     EXPECT_EQ(c->NE, 25);
     EXPECT_EQ(c->HeaderFieldNames.size(), 22u + 7u);  // the standard fields are added
-    EXPECT_EQ(c->Holidays.size(), 400u);
+    EXPECT_EQ(c->Holidays.size(), 3000u);  // the days stated, each flag missing an ordinary day
     EXPECT_EQ(c->AttendanceCodeNames.size(), 30u);
     EXPECT_EQ(c->CategoryNames.size(), 25u);
     EXPECT_EQ(c->TermStartDates.size(), 14u);

@@ -93,7 +93,7 @@ TEST(DocumentText, TheLoaderSaysWhatIsWrongWithTheText) {
         std::string why;
     } cases[] = {
         {"[S]\r\nA=1\r\n", ""},
-        {"", "it is empty"},
+        {"", ""},
         {std::string("[S]\r\nA=\0\r\n", 10), "it holds bytes that are not text"},
         {"[S]\r\nA=1\r\nB=2", "it ends in the middle of a line"},
         {Utf16("[S]\r\nA=1\r\n", true, true), "it was saved as Unicode (UTF-16) text"},
@@ -106,8 +106,9 @@ TEST(DocumentText, TheLoaderSaysWhatIsWrongWithTheText) {
     }
 }
 
-// Each kind's check on a small sound file and on its count damaged three ways: the count key
-// misspelt (missing), the count lowered (records beyond it), the count raised (records missing).
+// Each kind's check on a small sound file and on its count changed: the count key misspelt
+// (missing), not a number, negative, raised (a record missing below it) and lowered (the last record past
+// it, as a writer leaves a deleted one: no damage, and it is not read).
 TEST(DocumentCheck, CountsAgainstTheirRecords) {
     struct Kind {
         TDocumentKind kind;
@@ -136,12 +137,14 @@ TEST(DocumentCheck, CountsAgainstTheirRecords) {
         SCOPED_TRACE(DocumentKindName(k.kind));
         const std::string key = k.countLine.substr(0, k.countLine.find('='));
         struct {
-            std::string line, why;
+            std::string line, why, read;
         } damages[] = {
-            {k.countLine, ""},
-            {key + "x=3", "it does not say how many"},
-            {key + "=2", "it holds more " + k.plural + " than it says"},
-            {key + "=5", "it holds fewer " + k.plural + " than it says"},
+            {k.countLine, "", "3 of 3 "},
+            {key + "x=3", "it does not say how many", "3 " + k.plural + " (the file does not say how many)"},
+            {key + "=many", "its count of " + k.plural + " cannot be read", "3 " + k.plural + " (the file does not say how many)"},
+            {key + "=-3", "it states a negative number of " + k.plural, "3 " + k.plural + " (the file says -3)"},
+            {key + "=5", "it holds fewer " + k.plural + " than it says", "3 of 5 "},
+            {key + "=2", "", "2 of 2 "},
         };
         for (const auto& d : damages) {
             SCOPED_TRACE(d.line);
@@ -152,10 +155,25 @@ TEST(DocumentCheck, CountsAgainstTheirRecords) {
             const TDocumentCheck check = CheckDocument(k.kind, store);
             EXPECT_EQ(check.Why.substr(0, d.why.size()), d.why) << check.Why;
             EXPECT_EQ(check.Damaged(), !d.why.empty());
-            EXPECT_EQ(check.WhatWasRead.substr(0, 2), "3 ") << check.WhatWasRead;
+            EXPECT_EQ(check.WhatWasRead.substr(0, d.read.size()), d.read) << check.WhatWasRead;
             EXPECT_NE(check.WhatWasRead.find(k.plural), std::string::npos) << check.WhatWasRead;
         }
     }
+}
+
+// One reading of the number in a numbered name, as the program writes numbers: decimal digits,
+// no sign, no leading zero, at most ten digits; the prefix without regard to case.
+TEST(NumberedNames, OneRuleForEveryKind) {
+    const struct {
+        const char* name;
+        int64_t number;
+    } cases[] = {{"STUD12", 12}, {"stud3", 3}, {"STUD0", 0}, {"STUD01", -1}, {"STUD", -1}, {"STUD-1", -1},
+                 {"STUD1x", -1}, {"STUD9999999999", 9999999999}, {"STUD12345678901", -1}, {"STU1", -1}};
+    for (const auto& c : cases) EXPECT_EQ(NumberAfterPrefix(c.name, "STUD"), c.number) << c.name;
+    // A test's sections follow the same rule: "Section01" is no section of a test.
+    TMemIniFile store("");
+    store.LoadFromText("[Main]\r\nNumberSections=1\r\n[Section01]\r\nN=Padded\r\nNQ=0\r\n");
+    EXPECT_EQ(CheckDocument(TDocumentKind::dkTest, store).Why, "it holds fewer sections than it says");
 }
 
 TEST(DocumentCheck, ADocumentOfAnotherKindIsNotTakenForOne) {

@@ -206,13 +206,14 @@ TEST(DamagedGradedExams, TheCheckSaysWhatWasWrongAndWhatWasRead) {
         {testsupport::ReplacedOnce(sound, "\r\n2\r\n1\r\n", "\r\nx\r\n1\r\n"), "it holds exams that could not be read",
          "2 of 3 exams"},
         {"<html>Service unavailable</html>\r\n", "it is not a graded exams file", "no exams"},
-        {"", "it is empty", "no exams"},
+        {"", "", "no exams"},  // an empty file holds nothing to lose
         {testsupport::Utf16Text(sound), "it was saved as Unicode (UTF-16) text", "3 of 3 exams"},
         {sound + "stray line\r\n", "some of its lines could not be read", "3 of 3 exams"},
     };
     for (const auto& c : cases) {
         const TDocumentCheck check = CheckGradedExamsText(c.bytes);
         EXPECT_EQ(check.Why.substr(0, c.why.size()), c.why);
+        EXPECT_EQ(check.Damaged(), !c.why.empty());
         EXPECT_EQ(check.WhatWasRead, c.read) << c.why;
     }
 }

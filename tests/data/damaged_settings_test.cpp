@@ -99,9 +99,9 @@ std::vector<Damage> Damages() {
         {"NulInTheTestCount",
          [](const std::string& b) { return Replaced(b, "[TESTs]\r\nNT=3", std::string("[TESTs]\r\nNT=\0", 13)); }, true},
         {"CountKeyByteChanged", [](const std::string& b) { return Replaced(b, "[GSH]\r\nNGS=4", "[GSH]\r\nNGX=4"); }, true},
-        {"RecordsBeyondTheCounts",
+        {"NegativeCounts",
          [](const std::string& b) {
-             return Replaced(Replaced(b, "[TESTs]\r\nNT=3", "[TESTs]\r\nNT=1"), "[GSH]\r\nNGS=4", "[GSH]\r\nNGS=2");
+             return Replaced(Replaced(b, "[TESTs]\r\nNT=3", "[TESTs]\r\nNT=-3"), "[GSH]\r\nNGS=4", "[GSH]\r\nNGS=-4");
          },
          true},
         {"RecordsMissingBelowTheCounts",
@@ -225,15 +225,15 @@ TEST(DamagedSettings, TheMessageSaysWhatWasWrongAndWhatWasRead) {
     StartScope scope;
     const std::string sound = SoundSettings(scope);
     const std::string path = scope.home.File("TSETUP.TST");
-    WriteFile(path, Replaced(sound, "[TESTs]\r\nNT=3", "[TESTs]\r\nNT=1"));
+    WriteFile(path, Replaced(sound, "[TESTs]\r\nNT=3", "[TESTs]\r\nNT=-3"));
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
     DataUnitStartup();
     ASSERT_EQ(SaidDamaged(dialogs, path), 1);
     EXPECT_EQ(dialogs.Records()[0].Text,
               "The settings file " + path +
-                  " is damaged: it holds more entries in the list of tests than it says.  What could be read was "
-                  "kept: 4 of 4 grade scales, 3 entries in the list of tests (the file says 1).  The damaged file was "
+                  " is damaged: it states a negative number of entries in the list of tests.  What could be read was "
+                  "kept: 4 of 4 grade scales, 3 entries in the list of tests (the file says -3).  The damaged file was "
                   "kept as " + path + ".DAMAGED before it was changed.");
 }
 
@@ -298,11 +298,18 @@ TEST(DamagedSettings, RenumberedEntriesStayInReachOfTheIndexCode) {
     EXPECT_EQ(store.ReadString("REPORTSs", "NT", ""), "2");
     EXPECT_EQ(store.ReadString("REPORTS2", "N", ""), "S");
 
+    // Entries past a count that bounds them are ones a deletion left: they stay where they are.
+    TMemIniFile bounded("");
+    bounded.LoadFromText("[TESTs]\r\nNT=2\r\n[TEST1]\r\nN=A\r\n[TEST3]\r\nN=C\r\n[TEST4]\r\nN=Deleted\r\n");
+    RenumberSetupRecords(bounded);
+    EXPECT_EQ(bounded.ReadString("TESTs", "NT", ""), "1");
+    EXPECT_EQ(SectionNumbers(bounded, "TEST", 1), (std::vector<int64_t>{1, 3, 4}));
+
     // The index code over a renumbered setup file: the next entry added comes after all of
-    // them, and a deletion leaves nothing beyond the count.
+    // them, and a deletion leaves the old last entry past the count, where it is not read.
     StartScope::Reset();
     WriteFile(scope.home.File("TSETUP.TST"),
-              "[GLOBALSETUP]\r\nFS=1\r\n[TESTs]\r\nNT=1\r\n[TEST1]\r\nN=A\r\n[TEST2]\r\nN=B\r\n[TEST3]\r\nN=C\r\n");
+              "[GLOBALSETUP]\r\nFS=1\r\n[TESTs]\r\nNT=-1\r\n[TEST1]\r\nN=A\r\n[TEST2]\r\nN=B\r\n[TEST3]\r\nN=C\r\n");
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
     DataUnitStartup();
@@ -310,7 +317,8 @@ TEST(DamagedSettings, RenumberedEntriesStayInReachOfTheIndexCode) {
     EXPECT_EQ(Names(TestIndex), (std::vector<std::string>{"A", "B", "C", "D"}));
     DeleteIndexEntry(TestIndex, 1);
     EXPECT_EQ(Names(TestIndex), (std::vector<std::string>{"B", "C", "D"}));
-    EXPECT_EQ(SectionNumbers(*SetupFile, "TEST", 1), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(SectionNumbers(*SetupFile, "TEST", 1), (std::vector<int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(SetupFile->ReadString("TEST4", "N", ""), "D");
 }
 
 }  // namespace damaged_settings_test

@@ -134,13 +134,15 @@ TEST(GradeScales, SaveAndLoadRoundTrip) {
     EXPECT_DOUBLE_EQ(back.Scales[0].Steps[0].GC, 0.25);
     EXPECT_EQ(GradeForScore(back, 3, 85, 100), "2.50");
 
-    // A deleted scale's section and a shortened scale's steps do not stay behind: the reader
-    // takes every scale and step present, so anything beyond the counts would come back.
+    // A deleted scale's section and a shortened scale's steps stay in the file past the
+    // counts, which alone bound the reading: they are not read again.
     DeleteGradeScale(set, 2);
     set.Scales[0].Steps.resize(2);
     SaveGradeScales(set, ini);
-    EXPECT_EQ(ini.ReadString("GSH3", "NAM", "gone"), "gone");
-    EXPECT_EQ(ini.ReadString("GSH1", "NS3GD", "gone"), "gone");
+    EXPECT_EQ(ini.ReadString("GSH", "NGS", ""), "2");
+    EXPECT_EQ(ini.ReadString("GSH3", "NAM", "gone"), "GPA GradeScale");
+    EXPECT_EQ(ini.ReadString("GSH1", "NS", ""), "2");
+    EXPECT_EQ(ini.ReadString("GSH1", "NS3GD", "gone"), "C");
     EXPECT_EQ(ini.ReadString("GSH2", "NS1GD", ""), "4.0");
     LoadGradeScales(back, ini);
     EXPECT_EQ(back.ScaleNames, (std::vector<std::string>{"Default GradeScale", "GPA GradeScale"}));

@@ -520,4 +520,31 @@ TEST(IniStore, AddingAfterManyErasesKeepsNamesAndSelection) {
     EXPECT_EQ(ini.FileText().find("[S90]\r\nK=290\r\n\r\n[S91]\r\nK=291\r\n"), 0u);
     EXPECT_EQ(ini.SectionCount(), static_cast<int>(expected.size()));
 }
+
+// A name held more than once (a text that repeats a section by design, a file joined by hand):
+// listed once, and joined into the first of the name, which keeps its place; each key comes
+// from the first copy that holds it.
+TEST(IniStore, SectionsHeldMoreThanOnceAreJoinedIntoTheFirst) {
+    TMemIniFile store("");
+    store.LoadFromText("[A]\r\nx=1\r\n[B]\r\ny=2\r\n[A]\r\nx=9\r\nz=3\r\n[a]\r\nw=4\r\nz=8\r\n[B]\r\n");
+    EXPECT_EQ(store.RepeatedSections(), (std::vector<std::string>{"A", "B"}));
+    store.SelectReadSection("A");
+    EXPECT_EQ(store.ReadString("A", "z", "none"), "none");
+    store.JoinRepeatedSection("a");
+    EXPECT_EQ(store.RepeatedSections(), std::vector<std::string>{"B"});
+    EXPECT_EQ(store.ReadString("A", "z", "none"), "3");  // the read selection takes the joined keys
+    store.SelectReadSection("");
+    EXPECT_EQ(store.ReadString("A", "x", ""), "1");
+    EXPECT_EQ(store.ReadString("A", "w", ""), "4");
+    store.JoinRepeatedSection("B");
+    EXPECT_TRUE(store.RepeatedSections().empty());
+    EXPECT_TRUE(store.HasSection("b"));
+    EXPECT_FALSE(store.HasSection("C"));
+    EXPECT_EQ(store.FileText(), "[A]\r\nx=1\r\nz=3\r\nw=4\r\n\r\n[B]\r\ny=2\r\n\r\n");
+    // A section written after the join goes to the one section left.
+    store.WriteString("A", "v", "5");
+    EXPECT_EQ(store.SectionCount(), 2);
+    EXPECT_EQ(store.ReadString("A", "v", ""), "5");
+}
+
 }  // namespace ini_store_test

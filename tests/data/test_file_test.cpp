@@ -232,8 +232,9 @@ TEST(TestFile, MissingFileIsReportedAndNothingIsCreated) {
     EXPECT_EQ(CurrentTest.TestName, "Unit 3 Review");  // the open test stays
 }
 
-TEST(TestFile, FewerSectionsLeaveNoOldOnesInTheFile) {
-    // A section or question left behind its count would read as one the count lost.
+TEST(TestFile, FewerSectionsLeaveTheOldOnesInTheFileUnread) {
+    // The file is updated in place: a deleted section stays past NumberSections, which alone
+    // bounds what is read, and is neither read nor taken for damage.
     TestFileScope scope;
     testsupport::ScriptedDialogs dialogs;
     scope.LoadFrom("SHRINK.TST", Fixture());
@@ -242,11 +243,33 @@ TEST(TestFile, FewerSectionsLeaveNoOldOnesInTheFile) {
     ASSERT_TRUE(SaveTestFile());
     std::string text = ReadFile(CurrentTestFile);
     EXPECT_NE(text.find("NumberSections=1\r\n"), std::string::npos);
-    EXPECT_EQ(text.find("[Section2]"), std::string::npos);
-    EXPECT_EQ(text.find("[2Quest3]"), std::string::npos);
+    EXPECT_NE(text.find("[Section2]"), std::string::npos);
+    EXPECT_NE(text.find("[2Quest3]"), std::string::npos);
     ASSERT_TRUE(LoadTestFile(false));
     EXPECT_EQ(SectionCount(), 1);
     EXPECT_EQ(dialogs.Count(), 0u);  // not taken for damage
+}
+
+// A question whose random numbers were turned off keeps its stored versions: the save writes
+// them only while random numbers are on, and erases nothing.
+TEST(TestFile, RandomNumbersTurnedOffKeepTheirVersionsInTheFile) {
+    TestFileScope scope;
+    scope.LoadFrom("RANDOM.TST", Fixture());
+    questiontype* random = QuestionAt(1, 4);
+    ASSERT_EQ(random->MRO1, 1);
+    const std::string before = ReadFile(CurrentTestFile);
+    for (const char* key : {"MRA1_QC1ANS=", "MRA2_QC1ANS=9", "QRANS_1=6", "QRANS_2=8"})
+        ASSERT_NE(before.find(key), std::string::npos) << key;
+    random->MRO1 = 0;
+    ASSERT_TRUE(SaveTestFile());
+    const std::string after = ReadFile(CurrentTestFile);
+    EXPECT_NE(after.find("MRO1=0\r\n"), std::string::npos);
+    for (const char* key : {"MRA1_QC1ANS=", "MRA2_QC1ANS=9", "QRANS_1=6", "QRANS_2=8"})
+        EXPECT_NE(after.find(key), std::string::npos) << "erased: " << key;
+    // Turned on again after a reload, the question has its versions back.
+    ASSERT_TRUE(LoadTestFile(false));
+    QuestionAt(1, 4)->MRO1 = 1;
+    EXPECT_EQ(QuestionAt(1, 4)->QRANS_, (std::vector<std::string>{"6", "8"}));
 }
 
 TEST(TestFile, SavingListsTheTestInTheIndex) {

@@ -212,16 +212,41 @@ struct ServerScope {
     }
 };
 
-// The class as the server keeps it: Ann's test raised to 50, with two grade scales.
+// The class as the server keeps it: as the program posted it (ClassToText, which repeats ClassH
+// and ClassHeaderFields), with Ann's test raised to 50, a seating chart, and two grade scales.
 std::string ServerCopy() {
-    std::string text = ReadFile(testsupport::FixturePath("gradebook/algebra.csf"));
-    const size_t at = text.find("ES1=45");
-    text.replace(at, 6, "ES1=50");
-    text += "[GSH]\r\nNGS=2\r\n"
-            "[GSH1]\r\nNAM=Default GradeScale\r\nCUSTS=-1\r\nNS=2\r\nNS1GD=P\r\nNS1GM=50\r\nNS1GTA=100\r\n"
-            "NS2GD=N\r\nNS2GM=0\r\nNS2GTA=0\r\n"
-            "[GSH2]\r\nNAM=Honors GradeScale\r\nCUSTS=-1\r\nNS=1\r\nNS1GD=H\r\nNS1GM=0\r\nNS1GTA=100\r\n";
+    auto cls = data::NewClassObject();
+    {
+        data::TMemIniFile store("");
+        store.LoadFromText(ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+        data::LoadClassFile(*cls, store);
+    }
+    data::StudentAt(*cls, 1)->RawScores[0] = "50";
+    data::SChartType chart;
+    chart.ChartName = "Room 12";
+    chart.StudentsPerSeat = 1;
+    chart.ChartSeats.resize(2);
+    chart.ChartSeats[0].x = 40;
+    chart.ChartSeats[0].SeatSlots = {2};
+    chart.ChartSeats[1].x = 120;
+    chart.ChartSeats[1].SeatSlots = {1};
+    cls->SeatingCharts = {chart};
+    data::ScaleSetType server = data::NewGradeScaleSet();
+    data::AddGradeScale(server, "Default GradeScale");
+    data::AddGradeDescription(server, 1, "P", 50, 0, 0, "", 100, 0);
+    data::AddGradeDescription(server, 1, "N", 0, 0, 0, "", 0, 0);
+    data::AddGradeScale(server, "Honors GradeScale");
+    data::AddGradeDescription(server, 2, "H", 0, 0, 0, "", 100, 0);
+    std::swap(server, data::GlobalScales);
+    const std::string text = data::ClassToText(*cls);
+    std::swap(server, data::GlobalScales);
     return text;
+}
+
+// The text form of a class with its second student's section written twice.
+std::string TwiceTheSecondStudent(const std::string& text) {
+    const size_t from = text.find("[STUD2]"), to = text.find("[GSH]");
+    return text.substr(0, to) + text.substr(from, to - from) + text.substr(to);
 }
 
 int ScaleNumber(const std::string& name) {
@@ -246,7 +271,24 @@ TEST(ClassSession, ServerCopyReplacesTheClassKeepingTheOldFileAndMergesScales) {
     EXPECT_EQ(r.Field("WWWNAME"), "teacher");
 
     EXPECT_EQ(ReadFile(s.classFile + "BAK"), s.oldClass);
-    EXPECT_EQ(ClassKey(s.classFile, "STUD1", "ES1"), "50");
+    // The class the server handed back in the text form it was posted in is the class file now,
+    // in the class file's own form, sound, with its students, scores and seating chart.
+    {
+        data::TMemIniFile store(s.classFile);
+        EXPECT_EQ(store.RepeatedSections(), std::vector<std::string>{});
+        const data::TDocumentCheck check = data::CheckDocument(data::TDocumentKind::dkClass, store);
+        EXPECT_FALSE(check.Damaged()) << check.Why;
+        auto fetched = data::NewClassObject();
+        data::LoadClassFile(*fetched, store);
+        ASSERT_EQ(data::StudentCount(*fetched), 2);
+        EXPECT_EQ(data::StudentAt(*fetched, 1)->RawScores[0], "50");
+        EXPECT_EQ(data::GetStudentField(*fetched, 1, 2), "Bo Chan");
+        ASSERT_EQ(fetched->SeatingCharts.size(), 1u);
+        EXPECT_EQ(fetched->SeatingCharts[0].ChartName, "Room 12");
+        ASSERT_EQ(fetched->SeatingCharts[0].ChartSeats.size(), 2u);
+        EXPECT_EQ(fetched->SeatingCharts[0].ChartSeats[1].x, 120);
+        EXPECT_EQ(fetched->SeatingCharts[0].ChartSeats[1].SeatSlots, std::vector<int32_t>{1});
+    }
     EXPECT_FALSE(fw::FileExists(TClassSession::RetrieveTempName(s.classFile)));
     EXPECT_FALSE(fw::FileExists(s.home.Gbooks("NAMEACSFNF")));
     ASSERT_EQ(dialogs.Count(), 1u);
@@ -328,6 +370,9 @@ TEST(ClassSession, DamagedServerCopyChangesNothingAndSaysSo) {
          damaged + "it holds more students than it says (what could be read: 4 students (the file says 3))" + unchanged},
         {"a NUL in the third student", datatest::WithNulInThirdStudent(datatest::FourStudentClass()),
          data::kUnreadableReplyText},
+        // The text form repeats ClassH and ClassHeaderFields by design; a student twice is damage.
+        {"a student's section twice", TwiceTheSecondStudent(ServerCopy()),
+         damaged + "it holds the section [STUD2] more than once (what could be read: 2 of 2 students)" + unchanged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

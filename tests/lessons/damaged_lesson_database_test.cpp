@@ -1,7 +1,8 @@
 // The lesson database LESSONS.DB damaged in each of the ways a file gets damaged: reading it
-// writes nothing and says so once; every plan present is read, whatever N says; the next plan
-// saved keeps the damaged original byte for byte beside it first, and the file then written
-// holds every plan read and the new one.
+// writes nothing and says so once; every plan name and field text the damaged bytes still hold
+// readably is read (stated here, found in the bytes as text), and a count that cannot bound the
+// plans takes every one present; the next plan saved keeps the damaged original byte for byte
+// beside it first, and the file then written holds every plan read and the new one.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -61,22 +62,21 @@ std::vector<std::string> PlanNames() {
     return names;
 }
 
-// The plan names a reader of the damaged bytes finds (those a start must not lose), with
-// each plan's field texts.
-std::vector<std::pair<std::string, std::vector<std::string>>> ReadablePlans(const std::string& bytes) {
-    data::TMemIniFile store("");
-    store.LoadFromText(bytes);
-    std::vector<std::pair<std::string, std::vector<std::string>>> plans;
-    for (const int64_t n : data::SectionNumbers(store, "L", 0)) {
-        const std::string section = "L" + std::to_string(n);
-        std::vector<std::string> texts;
-        for (int j = 0; j < 2; ++j) {
-            const std::string text = store.ReadString(section, "FDB" + std::to_string(j), "");
-            if (!text.empty()) texts.push_back(text);
-        }
-        plans.push_back({store.ReadString(section, "A", ""), texts});
+// The database's plan names and field texts, each on a line of its own in the file: what must
+// survive a damage that leaves its line whole.
+const std::vector<std::string> kValues = {"A=Volcanoes",      "FDB0=Lava lamp",     "FDB1=Watch it rise",
+                                          "A=Tides",          "FDB0=A bucket of water", "FDB1=Tilt it slowly",
+                                          "A=Magnets",        "FDB0=Two bar magnets", "FDB1=Bring them together"};
+
+// The same lines from the plans as read.
+std::vector<std::string> ValuesRead() {
+    std::vector<std::string> values;
+    for (const lessons::LessonDBData& plan : LessonDatabase().Plans) {
+        values.push_back("A=" + plan.name);
+        for (size_t j = 0; j < plan.fieldTexts.size(); ++j)
+            values.push_back("FDB" + std::to_string(j) + "=" + plan.fieldTexts[j]);
     }
-    return plans;
+    return values;
 }
 
 int SaidDamaged(const testsupport::ScriptedDialogs& dialogs) {
@@ -94,7 +94,7 @@ std::vector<testsupport::DamageForm> Damages(const std::string& sound) {
                        return b;
                    }});
     all.push_back({"CountKeyByteChanged", [](const std::string& b) { return testsupport::ReplacedOnce(b, "[L]\r\nN=3", "[L]\r\nM=3"); }});
-    all.push_back({"RecordsBeyondTheCount", [](const std::string& b) { return testsupport::ReplacedOnce(b, "[L]\r\nN=3", "[L]\r\nN=1"); }});
+    all.push_back({"NegativeCount", [](const std::string& b) { return testsupport::ReplacedOnce(b, "[L]\r\nN=3", "[L]\r\nN=-3"); }});
     all.push_back({"RecordsMissingBelowTheCount", [](const std::string& b) { return testsupport::ReplacedOnce(b, "[L]\r\nN=3", "[L]\r\nN=5"); }});
     return all;
 }
@@ -111,7 +111,6 @@ TEST(DamagedLessonDatabase, ReadingSaysSoOnceAndTheNextSaveKeepsTheOriginalAndEv
         const std::string damaged = damage.Apply(sound);
         ASSERT_NE(damaged, sound);
         WriteFile(path, damaged);
-        const auto readable = ReadablePlans(damaged);
 
         testsupport::ScriptedDialogs dialogs;
         dialogs.SetAutoOk(true);
@@ -123,14 +122,14 @@ TEST(DamagedLessonDatabase, ReadingSaysSoOnceAndTheNextSaveKeepsTheOriginalAndEv
         EXPECT_EQ(ReadFile(path), damaged) << "written by reading";
         EXPECT_FALSE(std::filesystem::exists(path + ".DAMAGED"));
 
-        // Every plan present, in order, with every field text present.
-        ASSERT_EQ(LessonDatabase().Plans.size(), readable.size());
-        for (size_t i = 0; i < readable.size(); ++i) {
-            EXPECT_EQ(LessonDatabase().Plans[i].name, readable[i].first);
-            for (const std::string& text : readable[i].second)
-                EXPECT_NE(std::find(LessonDatabase().Plans[i].fieldTexts.begin(), LessonDatabase().Plans[i].fieldTexts.end(), text),
-                          LessonDatabase().Plans[i].fieldTexts.end())
-                    << text;
+        // Every plan and field text still readable in the damaged bytes; every one of them when
+        // only the count was damaged.
+        const std::vector<std::string> read = ValuesRead();
+        for (const std::string& value : testsupport::ReadableMarkers(damaged, kValues))
+            EXPECT_NE(std::find(read.begin(), read.end(), value), read.end()) << "lost: " << value;
+        if (damage.Name == "Utf16" || damage.Name == "CountKeyByteChanged" || damage.Name == "NegativeCount" ||
+            damage.Name == "RecordsMissingBelowTheCount") {
+            EXPECT_EQ(read, kValues);
         }
         const std::vector<std::string> before = PlanNames();
 

@@ -4,6 +4,7 @@
 
 #include "data/ini_store.h"
 #include "lessons/lesson_database.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
 namespace lesson_database_test {
@@ -85,7 +86,9 @@ TEST(LessonDatabase, PlansWithLineBreaksReloadEqualAndLoadRunsOnce) {
     EXPECT_EQ(LessonDatabase().Plans.size(), 1u);
 }
 
-TEST(LessonDatabase, DeletedPlansLeaveNoStaleSectionsAndOtherSectionsStay) {
+// The file is updated in place: a deleted plan, and a field of a plan that now has fewer,
+// stay past their counts (N, NF), which alone bound the reading.
+TEST(LessonDatabase, DeletedPlansStayPastTheCountAndOtherSectionsStay) {
     DatabaseScope scope;
     WriteFile(lessons::LessonDatabasePath(),
               "[Notes]\r\nkeep=1\r\n[L]\r\nN=2\r\n[L0]\r\nA=One\r\nNF=1\r\nFDA0=Cap\r\nFDB0=Text\r\n"
@@ -100,9 +103,17 @@ TEST(LessonDatabase, DeletedPlansLeaveNoStaleSectionsAndOtherSectionsStay) {
     data::TMemIniFile store(lessons::LessonDatabasePath());
     std::vector<std::string> sections;
     store.ReadSections(sections);
-    EXPECT_EQ(sections, (std::vector<std::string>{"Notes", "L", "L0"}));
+    EXPECT_EQ(sections, (std::vector<std::string>{"Notes", "L", "L0", "L1"}));
+    EXPECT_EQ(store.ReadString("L", "N", ""), "1");
     EXPECT_EQ(store.ReadString("L0", "A", ""), "Two");
-    EXPECT_EQ(store.ReadString("L0", "FDB0", "gone"), "gone");
+    EXPECT_EQ(store.ReadString("L0", "NF", ""), "0");
+    EXPECT_EQ(store.ReadString("L0", "FDB0", "gone"), "Text");
+    testsupport::ScriptedDialogs dialogs;
+    lessons::LoadLessonDatabase();
+    ASSERT_EQ(LessonDatabase().Plans.size(), 1u);
+    EXPECT_EQ(LessonDatabase().Plans[0].name, "Two");
+    EXPECT_TRUE(LessonDatabase().Plans[0].fieldTexts.empty());
+    EXPECT_EQ(dialogs.Count(), 0u);
 }
 
 TEST(LessonDatabase, DamagedCountsReadSafely) {

@@ -1,12 +1,14 @@
 // Report (".RPT") and driver (".IO") files damaged in each of the ways a file gets damaged:
 // opening writes nothing; the teacher is told (a file that holds no report at all is refused,
-// with its reason); every object and item present is read whatever the counts say; the first
-// save keeps the damaged original byte for byte beside it, and the file it writes holds
-// everything read and reads sound.
+// with its reason); every object and item the damaged bytes still hold readably is read (the
+// values that must survive are stated here, found in the bytes as text), and a count that
+// cannot bound them takes every one present; the first save keeps the damaged original byte
+// for byte beside it, and the file it writes holds everything read and reads sound.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,16 +35,32 @@ using testsupport::WriteFile;
 
 namespace {
 
-// The damages of a document whose numbered sections prefix<n> a count key states.
+// The damages of a document whose numbered sections prefix<n> a count key states. (Records past
+// a count are ones the writer left after a deletion: no damage, see the past-count table.)
 std::vector<testsupport::DamageForm> Damages(const std::string& countLine, const std::string& key) {
     std::vector<testsupport::DamageForm> all = testsupport::TextDamageForms();
     const std::string value = countLine.substr(countLine.find('=') + 1);
     all.push_back({"CountKeyByteChanged",
                    [=](const std::string& b) { return testsupport::ReplacedOnce(b, countLine, key + "X=" + value); }});
-    all.push_back({"RecordsBeyondTheCount", [=](const std::string& b) { return testsupport::ReplacedOnce(b, countLine, key + "=1"); }});
+    all.push_back({"NegativeCount", [=](const std::string& b) { return testsupport::ReplacedOnce(b, countLine, key + "=-" + value); }});
     all.push_back({"RecordsMissingBelowTheCount",
                    [=](const std::string& b) { return testsupport::ReplacedOnce(b, countLine, key + "=9"); }});
     return all;
+}
+
+// A damage of the count alone: every record is still there to read.
+bool CountOnly(const std::string& damage) {
+    return damage == "Utf16" || damage == "CountKeyByteChanged" || damage == "NegativeCount" ||
+           damage == "RecordsMissingBelowTheCount";
+}
+
+// The stated values of the damaged bytes still readable that are not among what was read.
+std::vector<std::string> Lost(const std::string& damaged, const std::vector<std::string>& stated,
+                              const std::vector<std::string>& read) {
+    std::vector<std::string> lost;
+    for (const std::string& m : testsupport::ReadableMarkers(damaged, stated))
+        if (std::find(read.begin(), read.end(), m) == read.end()) lost.push_back(m);
+    return lost;
 }
 
 int Said(const testsupport::ScriptedDialogs& dialogs, const std::string& start) {
@@ -50,17 +68,6 @@ int Said(const testsupport::ScriptedDialogs& dialogs, const std::string& start) 
     for (const auto& r : dialogs.Records())
         if (r.Text.rfind(start, 0) == 0) ++n;
     return n;
-}
-
-// The numbered sections of the damaged bytes with one value each (what must not be lost).
-std::vector<std::string> ReadableValues(const std::string& bytes, const std::string& prefix, int first,
-                                        const std::string& key) {
-    data::TMemIniFile store("");
-    store.LoadFromText(bytes);
-    std::vector<std::string> values;
-    for (const int64_t n : data::SectionNumbers(store, prefix, first))
-        values.push_back(store.ReadString(prefix + std::to_string(n), key, ""));
-    return values;
 }
 
 struct ReportScope {
@@ -77,9 +84,28 @@ std::string SoundReport(const std::string& path) {
                   {"Student", "Score", "Note"});
     SetAttendanceObject(report, -1, {"Absent", "Tardy"}, {true, true});
     AddChartObject(report);
+    report.Objects.back().Content = "Progress chart";
     fw::ForceDirectories(fw::ExtractFilePath(path));
     EXPECT_TRUE(SaveReportToFile(report, path));
     return ReadFile(path);
+}
+
+// The report's values, each on a line of its own in the file: what must survive a damage that
+// leaves its line whole.
+const std::vector<std::string> kReportValues = {"ROC=Dear <STUDF:Name>,~!~@!a1~your progress:", "GCH1=Student",
+                                                "GCH3=Note", "NUMAC1=Absent", "NUMAC2=Tardy", "ROC=Progress chart"};
+
+// The same lines from a report as read.
+std::vector<std::string> ReportValues(const ReportType& report) {
+    std::vector<std::string> values;
+    for (const ReportObject& o : report.Objects) {
+        values.push_back("ROC=" + data::EscapeLineBreaks(o.Content));
+        for (size_t i = 0; i < o.ColumnHeadings.size(); ++i)
+            values.push_back("GCH" + std::to_string(i + 1) + "=" + o.ColumnHeadings[i]);
+        for (size_t i = 0; i < o.AttendanceCodes.size(); ++i)
+            values.push_back("NUMAC" + std::to_string(i + 1) + "=" + o.AttendanceCodes[i]);
+    }
+    return values;
 }
 
 std::vector<int> Kinds(const ReportType& report) {
@@ -100,8 +126,6 @@ TEST(DamagedReport, OpensWithWhatWasReadSaysSoAndTheFirstSaveKeepsTheOriginal) {
         const std::string damaged = damage.Apply(sound);
         ASSERT_NE(damaged, sound);
         WriteFile(path, damaged);
-        std::vector<int> readable;
-        for (const std::string& kind : ReadableValues(damaged, "RHEAD", 1, "ROT")) readable.push_back(data::SafeStrToInt(kind));
 
         ReportType report;
         CreateReport(report);
@@ -113,7 +137,7 @@ TEST(DamagedReport, OpensWithWhatWasReadSaysSoAndTheFirstSaveKeepsTheOriginal) {
         EXPECT_FALSE(std::filesystem::exists(path + ".DAMAGED"));
         EXPECT_EQ(dialogs.Count(), 1u);
         // Only what holds nothing of a report is refused.
-        EXPECT_EQ(opened, damage.Name != "Empty" && damage.Name != "Garbage") << dialogs.Last().Text;
+        EXPECT_EQ(opened, damage.Name != "Garbage") << dialogs.Last().Text;
         if (!opened) {
             // The open report stays, and its file is not the refused one.
             EXPECT_EQ(Said(dialogs, "The report file " + path + " is damaged and was not opened: "), 1);
@@ -121,12 +145,14 @@ TEST(DamagedReport, OpensWithWhatWasReadSaysSoAndTheFirstSaveKeepsTheOriginal) {
             continue;
         }
         EXPECT_EQ(Said(dialogs, "The report file " + path + " is damaged: "), 1);
-        EXPECT_EQ(Kinds(report), readable);
-        if (damage.Name == "Utf16" || damage.Name == "CountKeyByteChanged" || damage.Name == "RecordsBeyondTheCount") {
+        EXPECT_EQ(Lost(damaged, kReportValues, ReportValues(report)), std::vector<std::string>{});
+        if (CountOnly(damage.Name)) {
             EXPECT_EQ(Kinds(report), (std::vector<int>{rkText, rkGrid, rkAttendance, rkChart}));
-            EXPECT_EQ(report.Objects[1].ColumnHeadings, (std::vector<std::string>{"Student", "Score", "Note"}));
-            EXPECT_EQ(report.Objects[2].AttendanceCodes, (std::vector<std::string>{"Absent", "Tardy"}));
+            EXPECT_EQ(ReportValues(report),
+                      (std::vector<std::string>{kReportValues[0], "ROC=", "GCH1=Student", "GCH2=Score", "GCH3=Note", "ROC=",
+                                                "NUMAC1=Absent", "NUMAC2=Tardy", "ROC=Progress chart"}));
         }
+        const std::vector<int> read = Kinds(report);
 
         // The teacher adds a line and saves over the file.
         dialogs.ClearRecords();
@@ -141,7 +167,7 @@ TEST(DamagedReport, OpensWithWhatWasReadSaysSoAndTheFirstSaveKeepsTheOriginal) {
         testsupport::ScriptedDialogs quiet;
         ASSERT_TRUE(LoadReportFromFile(back, path));
         EXPECT_EQ(quiet.Count(), 0u) << "the file written reads damaged";
-        std::vector<int> expected = readable;
+        std::vector<int> expected = read;
         expected.push_back(rkLine);
         EXPECT_EQ(Kinds(back), expected);
     }
@@ -152,16 +178,16 @@ TEST(DamagedReport, OpensWithWhatWasReadSaysSoAndTheFirstSaveKeepsTheOriginal) {
 TEST(DamagedReport, TheOriginalIsKeptOnlyWhenItIsReplaced) {
     ReportScope scope;
     const std::string path = scope.Path();
-    const std::string damaged = testsupport::ReplacedOnce(SoundReport(path), "NumO=4", "NumO=2");
+    const std::string damaged = testsupport::ReplacedOnce(SoundReport(path), "NumO=4", "NumO=-4");
     WriteFile(path, damaged);
     ReportType report;
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
     ASSERT_TRUE(LoadReportFromFile(report, path));
     EXPECT_EQ(dialogs.Last().Text, "The report file " + path +
-                                       " is damaged: it holds more report objects than it says.  What could be read was "
-                                       "opened: 4 report objects (the file says 2).  When you save, the damaged file is "
-                                       "first kept as " + path + ".DAMAGED.");
+                                       " is damaged: it states a negative number of report objects.  What could be "
+                                       "read was opened: 4 report objects (the file says -4).  When you save, the "
+                                       "damaged file is first kept as " + path + ".DAMAGED.");
     const std::string other = scope.fx.home.File("REPORTS/OTHER.RPT");
     ASSERT_TRUE(SaveReportToFile(report, other));
     EXPECT_FALSE(std::filesystem::exists(other + ".DAMAGED"));
@@ -214,6 +240,16 @@ std::vector<std::string> ItemNames(const std::vector<FieldR>& fields) {
     return names;
 }
 
+// The driver's item names, each on a line of its own in the file.
+const std::vector<std::string> kDriverItems = {"FN=Default Setting",      "FN=Misc:Loop",         "FN=Student Fields:Name",
+                                               "FN=Student Fields:ID Number", "FN=Misc:Next Student", "FN=Misc:End Loop"};
+
+std::vector<std::string> ItemLines(const std::vector<FieldR>& fields) {
+    std::vector<std::string> lines;
+    for (const FieldR& f : fields) lines.push_back("FN=" + f.FN);
+    return lines;
+}
+
 TEST(DamagedDriver, OpensWithEveryItemSaysSoAndTheFirstSaveKeepsTheOriginal) {
     DriverScope scope;
     const std::string path = scope.Path();
@@ -224,7 +260,6 @@ TEST(DamagedDriver, OpensWithEveryItemSaysSoAndTheFirstSaveKeepsTheOriginal) {
         const std::string damaged = damage.Apply(sound);
         ASSERT_NE(damaged, sound);
         WriteFile(path, damaged);
-        const std::vector<std::string> readable = ReadableValues(damaged, "Driver", 1, "FN");
 
         testsupport::ScriptedDialogs dialogs;
         dialogs.SetAutoOk(true);
@@ -233,10 +268,11 @@ TEST(DamagedDriver, OpensWithEveryItemSaysSoAndTheFirstSaveKeepsTheOriginal) {
         EXPECT_EQ(ReadFile(path), damaged) << "written by opening";
         EXPECT_EQ(Said(dialogs, "The driver file " + path + " is damaged: "), 1);
         EXPECT_EQ(dialogs.Count(), 1u);
-        EXPECT_EQ(ItemNames(scope.form.Fields), readable);
-        if (damage.Name == "Utf16" || damage.Name == "CountKeyByteChanged" || damage.Name == "RecordsBeyondTheCount") {
-            EXPECT_EQ(readable.size(), 6u);
+        EXPECT_EQ(Lost(damaged, kDriverItems, ItemLines(scope.form.Fields)), std::vector<std::string>{});
+        if (CountOnly(damage.Name)) {
+            EXPECT_EQ(ItemLines(scope.form.Fields), kDriverItems);
         }
+        const std::vector<std::string> read = ItemNames(scope.form.Fields);
 
         // Saved again from the editor, as the teacher's OK does.
         dialogs.ClearRecords();
@@ -254,7 +290,7 @@ TEST(DamagedDriver, OpensWithEveryItemSaysSoAndTheFirstSaveKeepsTheOriginal) {
         EXPECT_FALSE(data::CheckDocument(data::TDocumentKind::dkDriver, written).Damaged());
         TDriverFile back;
         ReadDriverFile(written, back);
-        EXPECT_EQ(ItemNames(back.Fields), readable);
+        EXPECT_EQ(ItemNames(back.Fields), read);
     }
 }
 

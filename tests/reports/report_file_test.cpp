@@ -118,21 +118,58 @@ TEST_F(ReportFile, ChangeCheck) {
     EXPECT_TRUE(IsReportModified(report));
 }
 
-TEST_F(ReportFile, SavingDropsTheKeysOfRemovedObjects) {
+// The save updates the file in place: a deleted object stays past NumO, which alone bounds the
+// reading, and keys an object no longer has are not read for its kind.
+TEST_F(ReportFile, SavingLeavesRemovedObjectsPastTheCountUnread) {
     AddTextObject(report, "one");
     AddChartObject(report);
     SetAttendanceObject(report, -1, {"Absent", "Tardy", "Excused"}, {true, false, true});
     EXPECT_EQ(report.Objects[2].AttendanceCodes, (std::vector<std::string>{"Absent", "Excused"}));
     ASSERT_TRUE(SaveReportToFile(report, Path()));
     EXPECT_NE(ReadFile(Path()).find("[RHEAD3]"), std::string::npos);
-    report.Objects[1].Kind = rkText;  // the chart becomes text: its chart keys must go
+    report.Objects[1].Kind = rkText;  // the chart becomes text
     DeleteReportObject(report, 3);
     ASSERT_TRUE(SaveReportToFile(report, Path()));
     const std::string text = ReadFile(Path());
-    EXPECT_EQ(text.find("[RHEAD3]"), std::string::npos);
-    EXPECT_EQ(text.find("NUMAC"), std::string::npos);
-    EXPECT_EQ(text.find("R7_G"), std::string::npos);
     EXPECT_NE(text.find("NumO=2\r\n"), std::string::npos);
+    EXPECT_NE(text.find("[RHEAD3]"), std::string::npos);
+    EXPECT_NE(text.find("NUMAC2=Excused"), std::string::npos);
+    testsupport::ScriptedDialogs dialogs;
+    ReportType back;
+    ASSERT_TRUE(LoadReportFromFile(back, Path()));
+    EXPECT_EQ(dialogs.Count(), 0u);
+    ASSERT_EQ(ReportObjectCount(back), 2);
+    EXPECT_EQ(back.Objects[1].Kind, rkText);
+    EXPECT_TRUE(back.Objects[1].AttendanceCodes.empty());
+}
+
+// Sound files the program or a teacher's deletions make: nothing is said of any of them.
+TEST_F(ReportFile, SoundFilesOfFewPartsOpenWithNothingSaid) {
+    struct Case {
+        const char* name;
+        std::string file;
+        int objects;
+    } cases[] = {
+        // An empty file holds nothing to lose: it opens as a new report.
+        {"empty", "", 0},
+        // Every object deleted: only the options.
+        {"NumO 0 with an old object", "[RHEAD]\r\nNumO=0\r\nLMode=1\r\n[RHEAD0]\r\nROT=0\r\n[RHEAD1]\r\nROT=1\r\nROC=old\r\n", 0},
+        // A missing section reads as an object of kind 0, the options among them.
+        {"no options section", "[RHEAD]\r\nNumO=1\r\nLMode=3\r\n[RHEAD1]\r\nROT=1\r\nROC=Hello\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateReport(report);
+        AddTextObject(report, "open before");
+        WriteFile(Path(), c.file);
+        testsupport::ScriptedDialogs dialogs;
+        ASSERT_TRUE(LoadReportFromFile(report, Path()));
+        EXPECT_EQ(dialogs.Count(), 0u) << dialogs.Last().Text;
+        EXPECT_EQ(ReportObjectCount(report), c.objects);
+        EXPECT_EQ(report.Options.Kind, 0);
+        EXPECT_FALSE(report.Original.Held());
+        EXPECT_EQ(ReadFile(Path()), c.file);
+    }
 }
 
 // A count past its bound or a chart type that is no number is damage in a file that is still
@@ -194,7 +231,6 @@ TEST_F(ReportFile, FilesHoldingNoReportAreRefused) {
         const char* says;
     } cases[] = {
         {"a web page", "<html><body>Service unavailable</body></html>\r\n", "it is not a report file"},
-        {"empty", "", "it is empty"},
         {"garbage", std::string("\x9c\x01\xff\x00[\x13Q\x80\r\n\x02\xfe", 12), "it holds bytes that are not text"},
     };
     for (const Case& c : cases) {

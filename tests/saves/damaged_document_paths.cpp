@@ -1,6 +1,7 @@
 // The document kinds of the damaged-documents table and the paths of their own windows: the
 // gradebook's save of a class, the test editor's save of a test, the planner's save of a
-// planner.
+// planner, the reports window's save of a report, the driver editor's save of a driver and the
+// lesson database's save.
 #include "damaged_document_paths.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,18 @@
 #include "framework/core/random.h"
 #include "gradebook/planner_link.h"
 #include "lessons/lesson_database.h"
+#include "reports/driver_file.h"
 #include "reports/driver_setup.h"
 #include "support/temp_folder.h"
 
 namespace damaged {
 
 using testsupport::WriteFile;
+
+reports::TDriverSetup& PathContext::Drivers() {
+    if (!drivers_) drivers_ = std::make_unique<reports::TDriverSetup>(nullptr);
+    return *drivers_;
+}
 
 ProgramState::ProgramState() { data::SetupFile->UpdateFile(); }
 
@@ -98,8 +105,18 @@ void NoScoreBecameZero(const std::string& written) {
 }  // namespace
 
 KindInfo ClassKind() {
-    return {"Class", data::TDocumentKind::dkClass, [](const std::string& home, PathContext&) { return MakeClass(home, "ALGEBRA.CSF", "Algebra"); },
-            "NUMST=10", ClassMarkers("Algebra"), NoScoreBecameZero};
+    KindInfo kind{"Class", data::TDocumentKind::dkClass,
+                  [](const std::string& home, PathContext&) { return MakeClass(home, "ALGEBRA.CSF", "Algebra"); },
+                  "NUMST=10", ClassMarkers("Algebra"), NoScoreBecameZero};
+    // The second student's section twice, as a file joined by hand or by a synchronising tool
+    // may hold it.
+    kind.OwnDamages.push_back({"SectionWrittenTwice", [](const std::string& b) {
+                                   const size_t from = b.find("[STUD2]");
+                                   const size_t to = b.find("[STUD3]");
+                                   if (from == std::string::npos || to == std::string::npos) return b;
+                                   return b + b.substr(from, to - from);
+                               }});
+    return kind;
 }
 
 namespace {
@@ -148,6 +165,83 @@ KindInfo PlannerKind() {
             nullptr};
 }
 
+// "Progress": a letter, a grid of three columns, attendance codes and a closing text, listed in
+// the reports' index.
+KindInfo ReportKind() {
+    return {"Report", data::TDocumentKind::dkReport,
+            [](const std::string& home, PathContext&) {
+                reports::ReportType report;
+                reports::CreateReport(report);
+                reports::AddTextObject(report, "Dear parents of <STUDF:Name>,");
+                reports::SetGridObject(report, -1, reports::glmStudents, false, false, false, false,
+                                       {"<STUDF:Name>", "<STUDTF:Raw Score>", "x"}, {"Student", "Score", "Remark"});
+                reports::SetAttendanceObject(report, -1, {"Absent", "Tardy"}, {true, true});
+                reports::AddTextObject(report, "With kind regards, Mr. Doe");
+                const std::string path = home + "REPORTS/PROGRESS.RPT";
+                EXPECT_TRUE(reports::SaveReportToFile(report, path));
+                data::AddIndexEntry(data::ReportsIndex, path, "Progress", "");
+                return path;
+            },
+            "NumO=4",
+            {"ROC=Dear parents of <STUDF:Name>,", "GCH1=Student", "GCH3=Remark", "NUMAC1=Absent", "NUMAC2=Tardy",
+             "ROC=With kind regards, Mr. Doe"},
+            nullptr};
+}
+
+// "Names": an export driver of six items, listed in the drivers' index.
+KindInfo DriverKind() {
+    return {"Driver", data::TDocumentKind::dkDriver,
+            [](const std::string& home, PathContext&) {
+                reports::TDriverFile d;
+                d.DN = "Names";
+                d.FTYPE = "EXPORT";
+                d.TUSERM = "Pick the class first.";
+                d.Fields = {reports::DefaultDriverItem()};
+                for (const char* item : {"Misc:Loop", "Student Fields:Name", "Student Fields:ID Number",
+                                         "Misc:Next Student", "Misc:End Loop"}) {
+                    reports::FieldR f;
+                    f.FN = item;
+                    d.Fields.push_back(f);
+                }
+                data::TMemIniFile store("");
+                reports::WriteDriverFile(store, d);
+                const std::string path = home + "DRIVERS/NAMES.IO";
+                WriteFile(path, store.FileText());
+                data::AddIndexEntry(data::DriversIndex, path, "Names", "EXPORT");
+                return path;
+            },
+            "NF=6",
+            {"FN=Default Setting", "FN=Misc:Loop", "FN=Student Fields:Name", "FN=Student Fields:ID Number",
+             "FN=Misc:Next Student", "FN=Misc:End Loop", "DN=Names", "TUSERM=Pick the class first."},
+            nullptr};
+}
+
+// Three stored plans of two fields each.
+KindInfo LessonDatabaseKind() {
+    return {"Lesson database", data::TDocumentKind::dkLessonDatabase,
+            [](const std::string&, PathContext&) {
+                const std::vector<lessons::FieldData> forms = {{"Lab Form", {"Materials:", "Steps:"}}};
+                lessons::LessonDatabase() = {};
+                lessons::LoadLessonDatabase();
+                for (const auto& [title, texts] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+                         {"Volcanoes", {"Lava lamp", "Watch it rise"}},
+                         {"Tides", {"A bucket of water", "Tilt it slowly"}},
+                         {"Magnets", {"Two bar magnets", "Bring them together"}}}) {
+                    lessons::EventData e;
+                    e.description = title;
+                    e.fieldTexts = texts;
+                    lessons::AddLessonToDatabase(e, forms);
+                }
+                EXPECT_TRUE(lessons::WriteLessonDatabase());
+                lessons::LessonDatabase() = {};
+                return lessons::LessonDatabasePath();
+            },
+            "N=3",
+            {"A=Volcanoes", "A=Tides", "A=Magnets", "FDB0=Lava lamp", "FDB1=Watch it rise", "FDB0=A bucket of water",
+             "FDB1=Tilt it slowly", "FDB0=Two bar magnets", "FDB1=Bring them together", "FDA1=Steps:"},
+            nullptr};
+}
+
 }  // namespace
 
 std::vector<WritePath> OtherWritePaths() {
@@ -181,6 +275,54 @@ std::vector<WritePath> OtherWritePaths() {
         WritePath p{PlannerKind(), "renaming the planner's class"};
         p.Write = [](const std::string&, PathContext&) { gradebook::RenamePlannerFile("Algebra", "Algebra II"); };
         p.MayPassBy = true;
+        paths.push_back(p);
+    }
+    {
+        WritePath p{ReportKind(), "the reports window's save"};
+        p.Open = [](const std::string& file, PathContext& context) {
+            context.reportOpened = reports::LoadReportFromFile(context.report, file);
+        };
+        // A report the window refused to open is not the window's: nothing saves over it.
+        p.Write = [](const std::string& file, PathContext& context) {
+            if (!context.reportOpened) return;
+            reports::AddLineObject(context.report);
+            reports::SaveReportToFile(context.report, file);
+        };
+        paths.push_back(p);
+    }
+    {
+        WritePath p{DriverKind(), "the driver editor's save"};
+        p.Open = [](const std::string& file, PathContext& context) {
+            data::CurrentDriverFile = file;
+            context.Drivers().LoadDriver();
+        };
+        p.Write = [](const std::string&, PathContext& context) {
+            reports::TDriverSetup& form = context.Drivers();
+            form.NewDriver = false;
+            form.IndexEntry = 1;
+            form.DriverName = "Names";
+            form.SaveDriver();
+        };
+        paths.push_back(p);
+    }
+    {
+        // The start reads the database; a plan added in the event editor is written at exit.
+        WritePath p{LessonDatabaseKind(), "the lesson database's save"};
+        p.Open = [](const std::string&, PathContext&) {
+            lessons::LessonDatabase() = {};
+            lessons::LoadLessonDatabase();
+        };
+        p.Write = [](const std::string&, PathContext&) {
+            lessons::EventData e;
+            e.description = "Rainbows";
+            e.fieldTexts = {"A prism"};
+            lessons::AddLessonToDatabase(e, {{"Lab Form", {"Materials:", "Steps:"}}});
+            try {
+                lessons::SaveLessonDatabase();
+            } catch (const fw::Exception&) {
+            }
+        };
+        p.AlsoChanged = {};
         paths.push_back(p);
     }
     return paths;

@@ -10,7 +10,10 @@
 #include "data/damaged_documents.h"
 #include "gradebook/class_session.h"
 #include "lessons/planner_data.h"
+#include "reports/driver_setup.h"
+#include "reports/report_document.h"
 #include "save_cases.h"
+#include "support/damage_forms.h"
 
 namespace testsupport {
 class ScriptedDialogs;
@@ -22,6 +25,13 @@ namespace damaged {
 struct PathContext {
     gradebook::TClassSession session;
     lessons::TPlannerData planner;
+    reports::ReportType report;
+    bool reportOpened = false;
+    // The driver editor, made when a path first needs it.
+    reports::TDriverSetup& Drivers();
+
+private:
+    std::unique_ptr<reports::TDriverSetup> drivers_;
 };
 
 struct KindInfo {
@@ -38,6 +48,11 @@ struct KindInfo {
     // Checks the written text for scores the damaged file lost that came back as 0 (when the
     // kind holds scores).
     std::function<void(const std::string& written)> NoLostZero;
+    // Damages of the kind's own besides those of every kind.
+    std::vector<testsupport::DamageForm> OwnDamages = {};
+    // Whether a record numbered past its count is damage: only in a class file, which is
+    // written anew every time; every other writer leaves a deleted record behind its count.
+    bool PastCountIsDamage() const { return Kind == data::TDocumentKind::dkClass; }
 };
 
 struct WritePath {

@@ -1,9 +1,10 @@
 #pragma once
 // The ways a document's bytes get damaged, made from any sound file, for the tests of each
-// document kind's damaged reading: one NUL in the middle, a control byte, empty, the last
-// line cut, cut in half, saved as UTF-16, garbage of the same length. The damages of a kind's
-// counts (a count key's byte changed, records beyond or missing below the counts) depend on
-// the kind; ReplacedOnce makes them.
+// document kind's damaged reading: one NUL in the middle, a control byte, the last line cut,
+// cut in half, saved as UTF-16, garbage of the same length. (An empty file is no damage: it
+// holds nothing to lose, and opens with its reader's defaults.) The damages of a kind's counts
+// (a count key's byte changed, a negative count, records missing below the count, and in a
+// class file records beyond it) depend on the kind; ReplacedOnce makes them.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,7 +46,6 @@ inline std::vector<DamageForm> TextDamageForms() {
              b[b.size() / 3] = '\x1a';
              return b;
          }},
-        {"Empty", [](const std::string&) { return std::string(); }},
         // The last line loses its end and its line break.
         {"CutLastLine", [](const std::string& b) { return b.substr(0, b.find_last_not_of("\r\n") - 1); }},
         {"CutInHalf", [](const std::string& b) { return b.substr(0, b.size() / 2); }},
@@ -61,24 +61,35 @@ inline std::vector<DamageForm> TextDamageForms() {
 }
 
 // The damages of a document's counts, made from its count line ("NUMST=4"): one byte of the
-// count's key changed ("NUMSU=4": the count is missing while its records are there), and the
-// count one lower than the records it counts (the last record lies beyond it).
-inline std::vector<DamageForm> CountDamageForms(const std::string& countLine) {
+// count's key changed ("NUMSU=4": the count is missing while its records are there), the count
+// negative, and the count one higher than the records it counts (the last record is missing
+// below it). Where the count bounds what is read (every kind but the class file), a record
+// beyond it is one the writer left after a deletion, no damage; in a class file, which is
+// written anew every time, pastCountIsDamage adds the count one lower than its records.
+inline std::vector<DamageForm> CountDamageForms(const std::string& countLine, bool pastCountIsDamage = true) {
     const size_t eq = countLine.find('=');
     std::string changedKey = countLine;
     char& ch = changedKey[eq - 1];
     ch = ch == 'Z' ? 'Y' : ch == 'z' ? 'y' : static_cast<char>(ch + 1);
-    const std::string lowered = countLine.substr(0, eq + 1) + std::to_string(std::stoi(countLine.substr(eq + 1)) - 1);
-    return {
+    const std::string key = countLine.substr(0, eq + 1);
+    const int count = std::stoi(countLine.substr(eq + 1));
+    const std::string negative = key + "-" + std::to_string(count);
+    const std::string raised = key + std::to_string(count + 1);
+    const std::string lowered = key + std::to_string(count - 1);
+    std::vector<DamageForm> forms = {
         {"CountKeyByteChanged", [=](const std::string& b) { return ReplacedOnce(b, countLine, changedKey); }},
-        {"RecordsBeyondCount", [=](const std::string& b) { return ReplacedOnce(b, countLine, lowered); }},
+        {"NegativeCount", [=](const std::string& b) { return ReplacedOnce(b, countLine, negative); }},
+        {"RecordMissingBelowCount", [=](const std::string& b) { return ReplacedOnce(b, countLine, raised); }},
     };
+    if (pastCountIsDamage)
+        forms.push_back({"RecordsBeyondCount", [=](const std::string& b) { return ReplacedOnce(b, countLine, lowered); }});
+    return forms;
 }
 
 // Every damage form of a document whose count line is countLine.
-inline std::vector<DamageForm> AllDamageForms(const std::string& countLine) {
+inline std::vector<DamageForm> AllDamageForms(const std::string& countLine, bool pastCountIsDamage = true) {
     std::vector<DamageForm> all = TextDamageForms();
-    for (DamageForm& f : CountDamageForms(countLine)) all.push_back(std::move(f));
+    for (DamageForm& f : CountDamageForms(countLine, pastCountIsDamage)) all.push_back(std::move(f));
     return all;
 }
 

@@ -69,6 +69,15 @@ std::string SafeModeName(const std::string& mode) {
     return out.empty() ? "NOMODE" : out.substr(0, 40);
 }
 
+// A posted value as the server reads it: the program escapes "%", "+", "&" and "=" as %02 to
+// %05, which the plain decoding gives as the bytes 2 to 5.
+std::string ServerText(std::string value) {
+    static const char kEscaped[] = {'%', '+', '&', '='};
+    for (char& c : value)
+        if (c >= 2 && c <= 5) c = kEscaped[c - 2];
+    return value;
+}
+
 }  // namespace
 
 std::string RecordedRequest::Field(const std::string& name) const {
@@ -257,10 +266,23 @@ void ProductServer::Serve() {
     }
 }
 
+bool ProductServer::PostedClassReply(const RecordedRequest& request, ScriptedReply& reply) const {
+    if (request.Mode != "GETGBOOK") return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = postedClasses_.find(request.Field("GNUM"));
+    if (it == postedClasses_.end()) return false;
+    reply = ScriptedReply{};
+    reply.Body = "\t" + it->second + "\t";
+    return true;
+}
+
 ScriptedReply ProductServer::ReplyFor(const RecordedRequest& request) {
     std::function<ScriptedReply(const RecordedRequest&)> handler;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        // A class posted is kept as posted, under its number.
+        if ((request.Mode == "SENDGINFO" || request.Mode == "SENDGBOOK") && request.HasField("GBOOKDATA"))
+            postedClasses_[request.Field("CIDNUM")] = ServerText(request.Field("GBOOKDATA"));
         if (!queued_.empty()) {
             ScriptedReply r = queued_.front();
             queued_.pop_front();
@@ -270,11 +292,16 @@ ScriptedReply ProductServer::ReplyFor(const RecordedRequest& request) {
         if (!handler) {
             auto it = modeReplies_.find(request.Mode);
             ScriptedReply r;
-            r.Body = it != modeReplies_.end() ? it->second : ReplyStatus("SUCCESS");
-            return r;
+            if (it != modeReplies_.end()) {
+                r.Body = it->second;
+                return r;
+            }
         }
     }
-    return handler(request);
+    if (handler) return handler(request);
+    ScriptedReply r;
+    if (!PostedClassReply(request, r)) r.Body = ReplyStatus("SUCCESS");
+    return r;
 }
 
 void ProductServer::HandleConnection(int fd) {

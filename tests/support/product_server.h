@@ -4,7 +4,9 @@
 // answers with replies in the server's own format: status words and data between TABs,
 // message lines between 0x07 marks and commands as 0x06 NAME 0x07 VALUE 0x07. Tests script
 // the next replies, the reply for a FORMMODE, or a handler; unscripted requests get the
-// reply of their mode's default (SUCCESS). Plain C++ and POSIX sockets, so it runs in any
+// reply of their mode's default (SUCCESS). As the server does, it keeps each class posted
+// (SENDGINFO, SENDGBOOK) by its class number and hands it back, in the text form it was
+// posted in, to a GETGBOOK of that number. Plain C++ and POSIX sockets, so it runs in any
 // test program and standalone as tools/product-server.
 #include <condition_variable>
 #include <cstdint>
@@ -64,6 +66,9 @@ public:
     void QueueReply(const ScriptedReply& reply);
     // Every request of this FORMMODE gets this reply (when nothing is queued).
     void SetModeReply(const std::string& mode, const std::string& body);
+    // The reply to a GETGBOOK of a class posted before (the class as posted, between TAB marks);
+    // false when no class of that number was posted. Unscripted GETGBOOKs get it.
+    bool PostedClassReply(const RecordedRequest& request, ScriptedReply& reply) const;
     // A handler asked for every request that has no queued reply; its answer wins over the
     // mode replies.
     void SetHandler(std::function<ScriptedReply(const RecordedRequest&)> handler);
@@ -93,6 +98,7 @@ private:
     mutable std::condition_variable changed_;
     std::deque<ScriptedReply> queued_;
     std::map<std::string, std::string> modeReplies_;
+    std::map<std::string, std::string> postedClasses_;  // class number -> the class text posted
     std::function<ScriptedReply(const RecordedRequest&)> handler_;
     std::vector<RecordedRequest> requests_;
 };

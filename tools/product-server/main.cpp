@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     if (haveDefault) {
         server.SetHandler([&](const testsupport::RecordedRequest& r) {
             testsupport::ScriptedReply reply;
-            bool found = false;
+            bool found = server.PostedClassReply(r, reply);
             for (const auto& m : modeReplies)
                 if (m.first == r.Mode) {
                     reply.Body = m.second;
