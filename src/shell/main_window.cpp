@@ -99,7 +99,7 @@ void TTheMainForm::BuildLookOutBar() {
         std::vector<const char*> items;
     };
     const Folder folders[] = {
-        {"Internet Options", {"Send Email", "Email WWW Passwords", "Logon to Tallibar Account", "Register and Setup"}},
+        {"Internet Options", {"Send Email", "Email WWW Passwords", "Logon to VAZ Uzozidi Account", "Register and Setup"}},
         {"Import/Export", {"Import", "Export", "Edit Import/Export Drivers"}},
         {"Help", {"Help Contents", "FAQ"}},
     };

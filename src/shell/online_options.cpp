@@ -113,7 +113,7 @@ TOnlineOptions::TOnlineOptions(fw::TComponent* owner) : fw::TForm(owner) {
     ServerGroup = new fw::TRadioGroup(this);
     ServerGroup->SetName("ServerGroup");
     ServerGroup->SetParent(this);
-    ServerGroup->SetCaption(" Select the server to use for on-line access: ");
+    ServerGroup->SetCaption(" Select the server to use for on-line access:  (Ketvo is faster) ");
     ServerGroup->SetBounds(10, kVerTop + 36 + 2 * kStep + 4, 528, 50);
     ServerGroup->SetColumns(2);
     fw::TStringList servers;
