@@ -685,16 +685,13 @@ void TMemIniFile2::SaveAndFree(std::unique_ptr<TMemIniFile2>& store) {
         std::error_code ec;
         std::filesystem::remove(bak1, ec);
         std::filesystem::remove(bak2, ec);
-        bool protectedSave = true;
+        // A copy that fails says so and the save goes on: the file is written whole or not at
+        // all, and the teacher's settings are not to be lost for want of a backup.
         if (std::filesystem::exists(setup, ec)) {
-            protectedSave = CopyFileChecked(setup, bak1);
-            if (protectedSave) protectedSave = CopyFileChecked(setup, bak2);
+            CopyFileChecked(setup, bak1);
+            CopyFileChecked(setup, bak2);
         }
-        if (protectedSave) {
-            store->UpdateFile();
-        }
-        // Without both backup copies the old file is kept as it is rather than overwritten
-        // without protection.
+        store->UpdateFile();
         std::filesystem::remove(bak1, ec);
         std::filesystem::remove(bak2, ec);
     } else {

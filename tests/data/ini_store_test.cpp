@@ -216,7 +216,7 @@ TEST(IniStore, SetupFileSaveLeavesNoBackups) {
     EXPECT_FALSE(testsupport::FileExists(home.File("TSETUP2.BAK")));
 }
 
-TEST(IniStore, SetupFileIsNotWrittenWithoutBackup) {
+TEST(IniStore, SetupFileIsWrittenWhenABackupFails) {
     TempProgramFolder home;
     datatest::RecordingDialogs dialogs;
     testsupport::WriteFile(home.File("TSETUP.TST"), "[G]\r\nA=1\r\n");
@@ -229,7 +229,9 @@ TEST(IniStore, SetupFileIsNotWrittenWithoutBackup) {
     ASSERT_EQ(dialogs.Messages().size(), 2u);
     EXPECT_EQ(dialogs.Messages()[0], "Error trying to create [" + home.File("TSETUP1.BAK") + "]");
     EXPECT_EQ(dialogs.Messages()[1], "Copy Failed From [" + home.File("TSETUP.TST") + "]");
-    EXPECT_EQ(testsupport::ReadFile(home.File("TSETUP.TST")), "[G]\r\nA=1\r\n");
+    // The second copy is still made and removed again; the settings are written.
+    EXPECT_FALSE(testsupport::FileExists(home.File("TSETUP2.BAK")));
+    EXPECT_EQ(testsupport::ReadFile(home.File("TSETUP.TST")), "[G]\r\nA=2\r\n\r\n");
 }
 
 TEST(IniStoreInterop, PythonConfigparserReadsWhatWeWrite) {
