@@ -358,6 +358,14 @@ TRtRTFTextIo::~TRtRTFTextIo() {
     NumberingField.reset();
 }
 
+void TRtRTFTextIo::DropSelection() {
+    for (TParagraph* p = Paragraphs; p; p = p->Next)
+        for (TLine* l = p->FirstLine; l; l = l->Next) l->Flags &= ~(linePartlySelected | lineWhollySelected);
+    SelStartPar = SelEndPar = nullptr;
+    SelStartLine = SelEndLine = nullptr;
+    SelStartPos = SelEndPos = 0;
+}
+
 void TRtRTFTextIo::Clear() {
     bool q = Quiet;
     Quiet = true;
@@ -366,8 +374,7 @@ void TRtRTFTextIo::Clear() {
     CurPar = Paragraphs;
     CurLine = Paragraphs->FirstLine;
     CurPos = 0;
-    SelStartPar = SelEndPar = nullptr;
-    SelStartLine = SelEndLine = nullptr;
+    DropSelection();
     WritingAttr = TAttr();
     Paragraphs->SpaceBefore = 0;
     Paragraphs->SpaceAfter = 0;
