@@ -725,7 +725,12 @@ uint8_t TRtRTFTextIo::ReadFromStream(fw::TStream& stream, TRtCustomTextReader* r
                 bool accept = !IsProtectedAt(CurPar, CurLine, CurPos);
                 if (accept && BeforePasteHandler) BeforePasteHandler(this, accept, first);
                 if (accept) {
-                    if (InsertMark) CurPar->ParId = InsertMark;
+                    // Under a mark the insertion is recorded for undo with the mark as its kind:
+                    // the paragraph at the cursor whole first, then every paragraph the insertion
+                    // added after it (counted, since an empty text is replaced by the new chain).
+                    const int atNo = CountParagraphsUpTo(Paragraphs, CurPar);
+                    const int countBefore = ParagraphCount();
+                    if (InsertMark) SaveUndo(CurPar, 1, InsertMark);
                     TParagraph* p = CurPar;
                     TLine* l = CurLine;
                     int off = CurPos;
@@ -733,6 +738,11 @@ uint8_t TRtRTFTextIo::ReadFromStream(fw::TStream& stream, TRtCustomTextReader* r
                     CurPar = p;
                     CurLine = l;
                     CurPos = off;
+                    if (InsertMark) {
+                        TParagraph* added = ParagraphAt(atNo + 1);
+                        for (int n = ParagraphCount() - countBefore; n > 0 && added; --n, added = added->Next)
+                            SaveUndo(added, 8, InsertMark);
+                    }
                 } else {
                     FreeParagraphList(std::move(list));
                 }
