@@ -556,6 +556,29 @@ void TRtRTFTextIo::SaveToStream(fw::TStream& stream) {
 }
 
 void TRtRTFTextIo::SaveSelectionToStream(fw::TStream& stream) {
+    // A selected object without a text selection is written as the range of its character,
+    // selected for the write only.
+    bool objectRange = false;
+    if ((!SelStartPar || !SelEndPar) && SelectedObject)
+        for (TParagraph* p = Paragraphs; p && !objectRange; p = p->Next)
+            for (TLine* l = p->FirstLine; l && !objectRange && l->Attrs; l = l->Next)
+                for (int i = 0; i < l->Len; ++i)
+                    if (l->Ch(i) == 1 && l->Attrs[i].Style.Contains(afsIsObject) &&
+                        static_cast<uint16_t>(l->Attrs[i].ObjectId) == SelectedObject->Id) {
+                        SelStartPar = SelEndPar = p;
+                        SelStartLine = SelEndLine = l;
+                        SelStartPos = i;
+                        SelEndPos = i + 1;
+                        objectRange = true;
+                        break;
+                    }
+    struct DropRange {
+        TRtRTFTextIo* t;
+        bool on;
+        ~DropRange() {
+            if (on) t->DropSelection();
+        }
+    } dropRange{this, objectRange};
     LastIOResult = 5;
     if (AssignedWriter && !IgnoreAssignedIO) {
         LastIOResult = WriteSelection(stream, AssignedWriter);
