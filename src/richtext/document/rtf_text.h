@@ -172,6 +172,9 @@ public:
     virtual void InsertString(TParagraph* par, TLine* chunk, const std::string& s, int countToReplace, int index);
     virtual void UpdateObjectDisplay(TRtObjectBase*) {}
     virtual void SelectTextObject(TTextObj*) {}
+    // Forgets the text selection of the layers above (before chunks it points into are freed or
+    // another text becomes the current one).
+    virtual void DropSelection() {}
     virtual void SelectObjectChar(int) {}
     virtual bool GetObjectScreenRect(TRtObjectBase*) { return false; }
     virtual bool GetObjectLayoutRect(TRtObjectBase*) { return false; }

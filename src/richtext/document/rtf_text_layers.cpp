@@ -190,6 +190,7 @@ void TRtRTFText::Undo() {
     if (layer_ != 0 || !undo_) return;
     int remembered = UndoKind();
     SelectedObject = nullptr;
+    DropSelection();
     int32_t group = undo_->Group;
     while (undo_ && undo_->Group == group) {
         std::unique_ptr<TRtUndoRecord> r = std::move(undo_);
@@ -549,6 +550,8 @@ void TRtRTFText::RemoveHeaderFooter(TRtSpecialTextProperty* text) {
 void TRtRTFText::SelectTextLayer(int layer) {
     if (!LayerSupport || layer == layer_ || layer < 0 || layer > 2) return;
     SettleLayout();  // the body's layout is completed while its chain is the current one
+    // A selection belongs to the text it was made in: typing must not reach into the one left.
+    DropSelection();
     for (const auto& r : textObjects_) r->X = -1000;
     // The layer's text owns its chain all along; the document's head only looks at it.
     if (layer_ == 0) {

@@ -358,6 +358,14 @@ TRtRTFTextIo::~TRtRTFTextIo() {
     NumberingField.reset();
 }
 
+void TRtRTFTextIo::DropSelection() {
+    for (TParagraph* p = Paragraphs; p; p = p->Next)
+        for (TLine* l = p->FirstLine; l; l = l->Next) l->Flags &= ~(linePartlySelected | lineWhollySelected);
+    SelStartPar = SelEndPar = nullptr;
+    SelStartLine = SelEndLine = nullptr;
+    SelStartPos = SelEndPos = 0;
+}
+
 void TRtRTFTextIo::Clear() {
     bool q = Quiet;
     Quiet = true;
@@ -366,8 +374,7 @@ void TRtRTFTextIo::Clear() {
     CurPar = Paragraphs;
     CurLine = Paragraphs->FirstLine;
     CurPos = 0;
-    SelStartPar = SelEndPar = nullptr;
-    SelStartLine = SelEndLine = nullptr;
+    DropSelection();
     WritingAttr = TAttr();
     Paragraphs->SpaceBefore = 0;
     Paragraphs->SpaceAfter = 0;
@@ -549,6 +556,29 @@ void TRtRTFTextIo::SaveToStream(fw::TStream& stream) {
 }
 
 void TRtRTFTextIo::SaveSelectionToStream(fw::TStream& stream) {
+    // A selected object without a text selection is written as the range of its character,
+    // selected for the write only.
+    bool objectRange = false;
+    if ((!SelStartPar || !SelEndPar) && SelectedObject)
+        for (TParagraph* p = Paragraphs; p && !objectRange; p = p->Next)
+            for (TLine* l = p->FirstLine; l && !objectRange && l->Attrs; l = l->Next)
+                for (int i = 0; i < l->Len; ++i)
+                    if (l->Ch(i) == 1 && l->Attrs[i].Style.Contains(afsIsObject) &&
+                        static_cast<uint16_t>(l->Attrs[i].ObjectId) == SelectedObject->Id) {
+                        SelStartPar = SelEndPar = p;
+                        SelStartLine = SelEndLine = l;
+                        SelStartPos = i;
+                        SelEndPos = i + 1;
+                        objectRange = true;
+                        break;
+                    }
+    struct DropRange {
+        TRtRTFTextIo* t;
+        bool on;
+        ~DropRange() {
+            if (on) t->DropSelection();
+        }
+    } dropRange{this, objectRange};
     LastIOResult = 5;
     if (AssignedWriter && !IgnoreAssignedIO) {
         LastIOResult = WriteSelection(stream, AssignedWriter);
@@ -718,7 +748,12 @@ uint8_t TRtRTFTextIo::ReadFromStream(fw::TStream& stream, TRtCustomTextReader* r
                 bool accept = !IsProtectedAt(CurPar, CurLine, CurPos);
                 if (accept && BeforePasteHandler) BeforePasteHandler(this, accept, first);
                 if (accept) {
-                    if (InsertMark) CurPar->ParId = InsertMark;
+                    // Under a mark the insertion is recorded for undo with the mark as its kind:
+                    // the paragraph at the cursor whole first, then every paragraph the insertion
+                    // added after it (counted, since an empty text is replaced by the new chain).
+                    const int atNo = CountParagraphsUpTo(Paragraphs, CurPar);
+                    const int countBefore = ParagraphCount();
+                    if (InsertMark) SaveUndo(CurPar, 1, InsertMark);
                     TParagraph* p = CurPar;
                     TLine* l = CurLine;
                     int off = CurPos;
@@ -726,6 +761,11 @@ uint8_t TRtRTFTextIo::ReadFromStream(fw::TStream& stream, TRtCustomTextReader* r
                     CurPar = p;
                     CurLine = l;
                     CurPos = off;
+                    if (InsertMark) {
+                        TParagraph* added = ParagraphAt(atNo + 1);
+                        for (int n = ParagraphCount() - countBefore; n > 0 && added; --n, added = added->Next)
+                            SaveUndo(added, 8, InsertMark);
+                    }
                 } else {
                     FreeParagraphList(std::move(list));
                 }

@@ -200,6 +200,7 @@ public:
     void AddChar(const TAttr& attr, uint8_t ch, const TParagraph& props) override;
     std::string GetNumberingText(TParagraph* par) override;
     void Clear() override;
+    void DropSelection() override;
 
     // loading and saving
     virtual void LoadFromStream(fw::TStream& stream);

@@ -318,6 +318,29 @@ TEST_F(RtfReaderObjects, APictureAfterAnObjectAndTextIsKept) {
     EXPECT_EQ(d.PlainText(), "\x01x\x01");
 }
 
+// An object selected by itself (no text selected) is written as its character's range, and the
+// range is dropped again after the write.
+TEST_F(RtfReaderObjects, ASelectedObjectIsWrittenAsTheSelection) {
+    TRtRTFTextIo a;
+    a.InsertTextRun("a", a.WritingAttr);
+    TTextObj* own = a.AddTextObject(new TRtObject());
+    TAttr oa = a.WritingAttr;
+    oa.Style = {afsIsObject};
+    oa.ObjectId = int16_t(own->Id);
+    a.InsertTextRun("\x01", oa);
+    a.InsertTextRun("b", a.WritingAttr);
+    a.SelectTextObject(own);
+    ASSERT_EQ(a.SelStartPar, nullptr);
+    a.TextSaveFormat = "RTF";
+    fw::TMemoryStream ms;
+    a.SaveSelectionToStream(ms);
+    EXPECT_EQ(a.SelStartPar, nullptr);
+    EXPECT_EQ(a.SelectedObject, own);
+    Read(ms.DataString());
+    ASSERT_EQ(d.TextObjects().size(), 1u);
+    EXPECT_EQ(d.PlainText(), "\x01");
+}
+
 TEST_F(RtfReaderObjects, PageFieldsShareTheirFieldObject) {
     Read("{\\rtf1 a{\\field{\\*\\fldinst PAGE \\* MERGEFORMAT}}b{\\field{\\*\\fldinst PAGE \\\\* MERGEFORMAT}{\\fldrslt 3}}}");
     EXPECT_EQ(d.PlainText(), "a\x01" "b\x01");

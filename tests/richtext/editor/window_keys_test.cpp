@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -512,4 +513,34 @@ TEST(WindowKeys, TheKeyEventsSeeEveryKeyFirstAndMayCancelIt) {
     EXPECT_EQ(f.Text(), "bkeep");
     EXPECT_FALSE(f.ed->DeletePending());
 }
+// A selection points into the text it was made in: Undo replaces that text's characters and a
+// header takes the body's place, so the selection goes, and the next key types where the caret is.
+TEST(WindowKeys, UndoAndAnotherTextDropTheSelection) {
+    struct Case {
+        const char* name;
+        std::function<void(EditorForm&)> act;
+        std::string body;  // the body afterwards
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+Z", [](EditorForm& f) { f.driver->PressKey('Z', kCtrl); }, "x"},
+        {"the header is edited", [](EditorForm& f) { f.ed->SelectTextLayer(1); }, "Hello"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorForm f;
+        f.driver->TypeKeys("Hello");
+        f.driver->PressKey(fw::VK_LEFT, kShift);
+        f.driver->PressKey(fw::VK_LEFT, kShift);
+        ASSERT_EQ(SelectedText(f), "lo");
+        c.act(f);
+        EXPECT_EQ(SelectedText(f), "");
+        EXPECT_EQ(f.E().SelStartPar, nullptr);
+        f.driver->TypeKeys("x");
+        EXPECT_EQ(f.Text(), "x");  // the current text: the body, or the header
+        f.ed->SelectTextLayer(0);
+        EXPECT_EQ(f.Text(), c.body);
+    }
+}
+
 }  // namespace window_keys_test
+

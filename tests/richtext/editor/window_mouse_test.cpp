@@ -191,6 +191,52 @@ TEST(RtEditMouse, DropFromAnotherEditorCopiesWithFormattingAndFromAnEditCopiesTe
     EXPECT_FALSE(accept);
 }
 
+// A drop is one step of undo: Ctrl+Z after it gives back the text as it was before the drag,
+// whether the text was moved, copied, or came from another editor or an edit box.
+TEST(RtEditMouse, UndoTakesBackADropWhole) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int selStart, selLength, dropAt;
+        bool ctrl;
+        int source;  // 0 the editor itself, 1 another editor, 2 an edit box
+        const char* dropped;
+    };
+    const Case cases[] = {
+        {"moved within one paragraph", "abc def ghi", 0, 4, 8, false, 0, "def abc ghi"},
+        {"moved across paragraphs", "abc def\\par ghi", 0, 4, 9, false, 0, "def\ngabc hi"},
+        {"copied with Ctrl", "abc def ghi", 0, 4, 8, true, 0, "abc def abc ghi"},
+        {"from another editor", "one two", 0, 0, 4, false, 1, "one boldtwo"},
+        {"from an edit box", "one two", 0, 0, 0, false, 2, "boxed one two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditForm f(300, 200);
+        f.Load(Rtf(c.text));
+        const std::string before = f.Text();
+        fw::TObject* source = f.edit;
+        if (c.source == 1) {
+            auto* other = f.Add(200, 200, 320);
+            f.Load(Rtf("{\\b bold} plain"), other);
+            other->Engine().SelectOffsets(0, 4);
+            source = other;
+        } else if (c.source == 2) {
+            auto* box = new fw::TEdit(f.form.get());
+            box->SetParent(f.form.get());
+            box->SetText("boxed ");
+            source = box;
+        } else {
+            f.E().SelectOffsets(c.selStart, c.selLength);
+        }
+        const fw::TPoint drop = f.At(c.dropAt);
+        f.edit->MouseMove(c.ctrl ? fw::TShiftState{fw::ssCtrl} : fw::TShiftState{}, drop.X, drop.Y);
+        f.edit->DragDrop(source, drop.X, drop.Y);
+        ASSERT_EQ(f.Text(), c.dropped);
+        f.edit->Undo();
+        EXPECT_EQ(f.Text(), before);
+    }
+}
+
 // Marks characters [from, from + count) of the first paragraph with a style bit.
 void Mark(TRtEditorEngine& e, int from, int count, TOneWrtStyle bit) {
     TLine* l = e.Paragraphs->FirstLine;

@@ -34,6 +34,14 @@ void ReadAtCursor(TRtEditorEngine& e, fw::TStream& stream, const std::string& re
     auto* reader = dynamic_cast<TRtCustomTextReader*>(made.get());
     if (!reader) throw fw::Exception(RtMessage(56536) + readerClass);
     stream.SetPosition(0);
+    // what arrives is recorded for undo as one drag-and-drop step
+    const uint8_t savedMark = e.InsertMark;
+    e.InsertMark = ukDragDrop;
+    struct Restore {
+        TRtEditorEngine& e;
+        uint8_t mark;
+        ~Restore() { e.InsertMark = mark; }
+    } restore{e, savedMark};
     e.ReadFromStream(stream, reader);
 }
 
@@ -50,6 +58,8 @@ void TRtCustomRtfEdit::DragDrop(fw::TObject* source, int x, int y) {
     const fw::TPoint pt = State::TextPoint(e, x, y);
     e.MoveCursorToPoint(x, y, false, true);
     if (e.SaveForUNDO) e.SaveForUNDO(&e);
+    // a drop, with the removal of text moved within the editor, is one step of undo
+    e.NextUndoGroup();
     auto* otherEdit = dynamic_cast<TRtCustomRtfEdit*>(source);
     auto* control = dynamic_cast<fw::TControl*>(source);
     if (source == this && DragAndDropSupport) {
@@ -70,7 +80,6 @@ void TRtCustomRtfEdit::DragDrop(fw::TObject* source, int x, int y) {
             } restore{e, savedFormat, savedLock};
             e.TextSaveFormat = "RTF";
             e.RepaintLock = true;
-            e.NextUndoGroup();
             fw::TMemoryStream ms;
             e.SaveSelectionToStream(ms);
             AppendZeros(ms);
