@@ -117,6 +117,8 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
             bool vertical = Message.Msg == WM_VSCROLL;
             int32_t first = vertical ? TopRow() : LeftCol();
             int32_t fixed = vertical ? FixedRows() : FixedCols();
+            // A list or calendar left open would stand beside a cell that moves away.
+            CloseDropDowns(false);
             if ((code == SB_LINEUP || code == SB_PAGEUP) && first == fixed) return;
             // The editor steps aside while the cells move under it.
             if (code != SB_ENDSCROLL && editorShown_) {

@@ -111,6 +111,18 @@ TEST(ComboDropDown, AChosenRowAsksForItsValueThenEditsTheCell) {
     EXPECT_EQ(g.Cell(), "Bell, J.") << "the handler's value overrides the list text";
 }
 
+TEST(ComboDropDown, AScrollBarMessageClosesTheList) {
+    for (fw::UINT msg : {fw::WM_VSCROLL, fw::WM_HSCROLL}) {
+        NamesGrid g(TgdDropDownStyle::ddDropDownList);
+        g.grid->DropDownCombo();
+        ASSERT_TRUE(g.grid->ComboDroppedDown());
+        // Even a line up on the first row, which scrolls nothing, closes the list.
+        g.grid->Perform(msg, fw::SB_LINEUP, 0);
+        EXPECT_FALSE(g.grid->ComboDroppedDown()) << msg;
+        EXPECT_EQ(g.log, (std::vector<std::string>{"init", "drop", "rollup"})) << msg;
+    }
+}
+
 TEST(ComboDropDown, TheButtonLooksHotWhenThePointerRestsOnItAsTheListCloses) {
     NamesGrid g(TgdDropDownStyle::ddDropDownList);
     TgdGrid& grid = *g.grid;
