@@ -204,7 +204,12 @@ public:
     GD_STORED_PROPERTY(bool, WantTabs, true)
     GD_STORED_PROPERTY(bool, TabRowWrap, true)
     GD_STORED_PROPERTY(bool, CheckMouseFocus, true)
-    GD_STORED_PROPERTY(TgdRowChangedIndicator, RowChangedIndicator, TgdRowChangedIndicator::riOn)
+
+public:
+    // Switching to riOff or riAutoReset forgets the changed marks of ended row edits.
+    TgdRowChangedIndicator RowChangedIndicator() const { return rowChangedIndicator_; }
+    void SetRowChangedIndicator(TgdRowChangedIndicator v);
+
     GD_STORED_PROPERTY(fw::TScrollStyle, AlwaysShowScrollBar, fw::TScrollStyle::ssNone)
     GD_STORED_PROPERTY(TgdScrollSpeed, ScrollSpeed, TgdScrollSpeed::spVariable)
     GD_STORED_PROPERTY(bool, AutoScale, false)
@@ -1435,6 +1440,7 @@ private:
     TgdGridMode gridMode_ = TgdGridMode::gmEdit;
     bool rowAppended_ = false;
     std::vector<bool> changedRows_;
+    TgdRowChangedIndicator rowChangedIndicator_ = TgdRowChangedIndicator::riOn;
     TgdSelection colSel_, rowSel_;
     mutable std::unique_ptr<TgdCustomButton> buttons_[8];
     bool comboButtonOwn_ = false;
