@@ -1212,6 +1212,8 @@ protected:
     void KeyUp(uint16_t& Key, fw::TShiftState Shift) override;
     void DoExit() override;
     void DoEnter() override;
+    // The grid or the editor over its current cell has the focus.
+    bool HasFocusWithin() const override;
     bool StopTimer(uintptr_t& slot);
     void StartTimer(uintptr_t& slot, uintptr_t id, bool restart, uint32_t interval);
     void SpinTimerTick();

@@ -175,9 +175,18 @@ bool TgdBaseGrid::IsCellReadOnlyAt(int32_t dataCol, int32_t dataRow) const { ret
 bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow) {
     if (GridMode() == TgdGridMode::gmListBox) return false;
     TgdSpinButton part = ButtonPartAt(x, y, displayCol, displayRow);
-    if (part == TgdSpinButton::sbNone) return false;
     TgdButtonType t = ShownButtonType(displayCol, displayRow);
     int32_t dataCol = DisplayToDataCol(displayCol), dataRow = DisplayToDataRow(displayRow);
+    // A cell that only takes list or calendar values has no text to click into: all of it
+    // acts as its drop-down button.
+    if (part == TgdSpinButton::sbNone && GridMode() != TgdGridMode::gmBrowse &&
+        (t == TgdButtonType::btCombo || t == TgdButtonType::btDateTimeDropDown) && IsCellEditable(dataCol, dataRow) &&
+        CellBounds(displayCol, displayRow).Contains(x, y)) {
+        TgdDropDownStyle style = TgdDropDownStyle::ddDropDown;
+        EffectiveButtonType(LevelsOf(dataCol, dataRow), GridLevel(), &style);
+        if (style == TgdDropDownStyle::ddDropDownList) part = TgdSpinButton::sbButton;
+    }
+    if (part == TgdSpinButton::sbNone) return false;
     buttonPressing_ = true;
     buttonCell_ = {displayCol, displayRow};
     buttonDownCell_ = buttonCell_;
