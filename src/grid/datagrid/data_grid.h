@@ -1024,7 +1024,7 @@ public:
 
     // ---- cell buttons ----
     // The button a data cell shows (btNone when none), its size and its rectangle (empty
-    // when none); which part of it a point is on (the painted rectangle takes the press).
+    // when none); which part of it a point is on (from just inside its left edge over its right and bottom edges).
     TgdButtonType ShownButtonType(int32_t displayCol, int32_t displayRow) const;
     // The descriptor of a button kind (none for btNone and btDefault), made on first use with
     // the grid's button sizes; SetComboButtonBitmap gives the combo button a picture and size

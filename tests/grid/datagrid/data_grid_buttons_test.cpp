@@ -59,7 +59,7 @@ struct Fixture {
 
 }  // namespace
 
-TEST(DataGridButtons, TheButtonLiesInTheTopRightCornerAndTakesPressesWhereItIsPainted) {
+TEST(DataGridButtons, TheButtonLiesInTheTopRightCornerAndTakesPressesUpToTheGridLine) {
     Fixture f;
     TgdGrid& g = *f.grid;
     g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
@@ -70,17 +70,29 @@ TEST(DataGridButtons, TheButtonLiesInTheTopRightCornerAndTakesPressesWhereItIsPa
     EXPECT_EQ(spin.Right, cell.Right - 1);                     // inside the grid line
     EXPECT_EQ(spin.Width(), 11 + 2 * 2);
     fw::TRect normal = g.CellButtonRect(3, 1);
+    // A point is on the button from just right of its left edge up to and with the grid line,
+    // from its top down to and with its bottom edge.
     struct Case {
         int x, y;
         TgdSpinButton part;
     } cases[] = {
-        {normal.Left, normal.Top, TgdSpinButton::sbButton},
-        {normal.Right - 1, normal.Bottom - 1, TgdSpinButton::sbButton},
-        {normal.Right, normal.Top, TgdSpinButton::sbNone},
-        {normal.Left - 1, normal.Top, TgdSpinButton::sbNone},
-        {normal.Left, normal.Bottom, TgdSpinButton::sbNone},
+        {normal.Left + 1, normal.Top, TgdSpinButton::sbButton},
+        {normal.Right, normal.Bottom, TgdSpinButton::sbButton},
+        {normal.Left, normal.Top, TgdSpinButton::sbNone},
+        {normal.Left + 1, normal.Top - 1, TgdSpinButton::sbNone},
+        {normal.Left + 1, normal.Bottom + 1, TgdSpinButton::sbNone},
     };
     for (const Case& c : cases) EXPECT_EQ(g.ButtonPartAt(c.x, c.y, 3, 1), c.part) << c.x << "," << c.y;
+    // A button 11 pixels wide in all: in a 64-pixel cell the zone is the cell's pixels 53 to
+    // 63 (the grid line); in a 10-pixel cell it starts after the cell's first 4 pixels.
+    g.SetDefaultButtonWidth(11 - 2 * g.ButtonEdgeWidth());
+    for (const auto& [width, first] : {std::pair{64, 53}, std::pair{10, 4}}) {
+        g.GetCol(3)->SetWidth(width);
+        fw::TRect cell3 = g.CellBounds(3, 1);
+        for (int x = cell3.Left; x < cell3.Right; ++x)
+            EXPECT_EQ(g.ButtonPartAt(x, cell3.Top + 2, 3, 1) != TgdSpinButton::sbNone, x - cell3.Left >= first)
+                << width << " wide, pixel " << x - cell3.Left;
+    }
     EXPECT_EQ(g.ButtonPartAt(spin.Left + 2, spin.Top, 2, 1), TgdSpinButton::sbUp);
     EXPECT_EQ(g.ButtonPartAt(spin.Left + 2, spin.Bottom - 1, 2, 1), TgdSpinButton::sbDown);
     EXPECT_TRUE(g.CellButtonRect(1, 1).IsEmpty());
