@@ -219,7 +219,12 @@ public:
     GD_STORED_PROPERTY(bool, Is3D, false)
     GD_STORED_PROPERTY(fw::TColor, HeadingColor, fw::clBtnFace)
     GD_STORED_PROPERTY(bool, Heading3D, true)
-    GD_STORED_PROPERTY(bool, HeadingParentFont, true)
+
+public:
+    // The heading takes the parent's font (not the grid's own) while this is on.
+    bool HeadingParentFont() const { return headingParentFont_; }
+    void SetHeadingParentFont(bool v);
+
     GD_APPEARANCE_PROPERTY(TgdVertAlignment, HeadingVertAlignment, TgdVertAlignment::vtaDefault, RepaintHeadingRow)
     GD_APPEARANCE_PROPERTY(TgdWordWrap, HeadingWordWrap, TgdWordWrap::wwDefault, RepaintHeadingRow)
     GD_APPEARANCE_PROPERTY(TgdHeadingButton, HeadingButton, TgdHeadingButton::hbNone, RepaintHeadingRowAlways)
@@ -1199,6 +1204,7 @@ protected:
     void RowHeightsChanged() override;
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
     void FontChanged() override;
+    void ParentFontChanged() override;
     void Paint() override;
     void SetTopLeft(int32_t left, int32_t top) override;
     // OnTopLeftChanged when the top-left cell differs from the one last reported.
@@ -1362,6 +1368,7 @@ private:
     TgdCellPropSet cellProps_;
     std::unique_ptr<Tgd2DStorage> store_;
     fw::TFont headingFont_;
+    bool headingParentFont_ = true;
     int32_t fixedColCount_ = 0;
     int32_t fixedRowCount_ = 0;
     bool headingOn_ = true;
