@@ -199,7 +199,12 @@ public:
     GD_STORED_PROPERTY(TgdResizeRows, ResizeRows, TgdResizeRows::rrAll)
     GD_STORED_PROPERTY(bool, ResizeColsInGrid, false)
     GD_STORED_PROPERTY(bool, ResizeRowsInGrid, false)
-    GD_STORED_PROPERTY(bool, AlwaysShowFocus, false)
+
+public:
+    // The focus indication shows also while the grid has no focus; the editor learns it at once.
+    bool AlwaysShowFocus() const { return alwaysShowFocus_; }
+    void SetAlwaysShowFocus(bool v);
+
     GD_STORED_PROPERTY(bool, SkipReadOnly, true)
     GD_STORED_PROPERTY(bool, WantTabs, true)
     GD_STORED_PROPERTY(bool, TabRowWrap, true)
@@ -1369,6 +1374,7 @@ private:
     std::unique_ptr<Tgd2DStorage> store_;
     fw::TFont headingFont_;
     bool headingParentFont_ = true;
+    bool alwaysShowFocus_ = false;
     int32_t fixedColCount_ = 0;
     int32_t fixedRowCount_ = 0;
     bool headingOn_ = true;

@@ -122,6 +122,18 @@ TEST(DataGridEditState, AlwaysShowEditorSwitchesTheEditorOnAndOff) {
     EXPECT_EQ(s.grid->TextControl().Box().Text(), "z");
 }
 
+TEST(DataGridEditState, AlwaysShowFocusReachesTheEditorAtOnce) {
+    Sheet s;
+    s.grid->GetCol(2)->SetControlType(TgdControlType::ctCheck);
+    s.grid->SetCurrentDataCol(2);
+    TgdGridControl& box = s.grid->CheckControl().Control();
+    ASSERT_TRUE(box.Visible());
+    for (bool on : {true, false}) {
+        s.grid->SetAlwaysShowFocus(on);
+        EXPECT_EQ(box.AlwaysShowFocus(), on);
+    }
+}
+
 // Rows made fixed move the current cell on the screen; the editor standing over it follows,
 // so a click where it stood before reaches the cell now shown there.
 TEST(DataGridEditState, TheEditorFollowsTheCurrentCellWhenRowsBecomeFixed) {
