@@ -61,6 +61,7 @@ void TgdBaseGrid::SetCols(int32_t n) {
     if (n < CurrentDataCol() && !CanMoveTo(0, CurrentDataRow(), false)) return;
     SetColCount(n + 1);
     ApplyFixedCounts();
+    if (!IsPaintLocked()) NotifyTopLeft(false);
     if (Col() > ColCount() - 1 || (Col() > 0 && GetColWidth(Col()) == 0)) {
         int32_t c = NextCurrentCol(std::min(Col(), ColCount()), -1);
         if (c > 0) SetCurrentCell(c, Row(), true, true);
@@ -74,6 +75,7 @@ void TgdBaseGrid::SetRows(int32_t n) {
     if (n < CurrentDataRow() && !undoing_ && !CanMoveTo(CurrentDataCol(), -1, false)) return;
     SetRowCount(n + 1 + insertRowCount_);
     ApplyFixedCounts();
+    if (!IsPaintLocked()) NotifyTopLeft(false);
     if (!constructing_) FireCellChangeEvents();
     if (!constructing_ && IsListBoxSingle()) {
         ApplyListBoxRule(true);
@@ -125,6 +127,7 @@ void TgdBaseGrid::ApplyFixedCounts() {
     SetTopLeft(std::max(topLeft.Col, FixedCols()), std::max(topLeft.Row, FixedRows()));
     // The current cell stands elsewhere on screen now: the editor follows it.
     if (editorShown_) RefreshEditor(false);
+    if (!IsPaintLocked()) NotifyTopLeft(false);
 }
 
 void TgdBaseGrid::SetFixedColCount(int32_t n) {

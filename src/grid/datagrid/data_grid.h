@@ -1212,8 +1212,9 @@ protected:
     void ParentFontChanged() override;
     void Paint() override;
     void SetTopLeft(int32_t left, int32_t top) override;
-    // OnTopLeftChanged when the top-left cell differs from the one last reported.
-    void NotifyTopLeft();
+    // OnTopLeftChanged when the top-left cell differs from the one last reported; a move
+    // that a change of the counts caused is not the user's.
+    void NotifyTopLeft(bool byUser = true);
     // Every move of the top-left cell ends here, also the scroll that brings a moved current
     // cell into view.
     void TopLeftNotify() override;
