@@ -55,6 +55,7 @@ TgdBaseGrid::~TgdBaseGrid() {
 }
 
 void TgdBaseGrid::SetCols(int32_t n) {
+    if (deletingLines_ > 0) return;
     if (n < 0) n = 0;
     if (n == Cols()) return;
     // Removing the current column first ends its edit; a refusal keeps the count.
@@ -70,6 +71,7 @@ void TgdBaseGrid::SetCols(int32_t n) {
 }
 
 void TgdBaseGrid::SetRows(int32_t n) {
+    if (deletingLines_ > 0) return;
     if (n < 0) n = 0;
     if (n == Rows()) return;
     if (n < CurrentDataRow() && !undoing_ && !CanMoveTo(CurrentDataCol(), -1, false)) return;

@@ -1436,6 +1436,7 @@ private:
     bool FocusLeavesGrid();
     TCellCoord_gd editorCell_{-1, -1};  // the data cell whose value the editor holds
     int32_t insertRowCount_ = 0;
+    int32_t deletingLines_ = 0;  // a deletion runs: counts set meanwhile are ignored
     bool silentRowCount_ = false;
     uintptr_t hoverTimer_ = 0, spinTimer_ = 0;
     bool buttonPressing_ = false, spinTicked_ = false;
