@@ -375,8 +375,9 @@ public:
     TgdRow* RowObject(int32_t dataRow) const { return rows_.Row(dataRow); }
     // Frees a row object that holds only defaults (never the heading row's).
     void DropRowIfDefault(int32_t dataRow) { rows_.DropIfDefault(dataRow); }
-    // Puts the kinds of settings of every cell back to their defaults.
-    void ResetCellProperties(TgdPropertyKinds kinds) { cellProps_.ResetAll(kinds); }
+    // Puts the kinds of settings of every cell back to their defaults; resetting the selected
+    // kind also lets go of a selected cell range.
+    void ResetCellProperties(TgdPropertyKinds kinds);
     int32_t DisplayToDataCol(int32_t displayCol) const { return colMap_.DisplayToData(displayCol); }
     int32_t DataToDisplayCol(int32_t dataCol) const { return colMap_.DataToDisplay(dataCol); }
     int32_t DisplayToDataRow(int32_t displayRow) const { return rowMap_.DisplayToData(displayRow); }
