@@ -148,6 +148,8 @@ void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted) {
     Invalidate();
     FireCellChangeEvents();
     ShowEditor();
+    // A list of single rows selects the row that became current.
+    ApplyListBoxRule(true);
     FireSelectChanged(false);
     NotifyGridStatus();
 }

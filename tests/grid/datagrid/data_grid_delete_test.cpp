@@ -80,6 +80,19 @@ TEST(DataGridDelete, CountsSetWhileLinesAreDeletedAreIgnored) {
     EXPECT_EQ(g.Cols(), 1);
 }
 
+TEST(DataGridDelete, AListOfSingleRowsSelectsItsNewCurrentRow) {
+    Fixture f(3, 8);
+    TgdGrid& g = *f.grid;
+    g.SetGridMode(TgdGridMode::gmListBox);
+    g.SetRowSelectMode(TgdRowSelectMode::rsSingle);
+    g.SetCurrentDataRow(3);
+    ASSERT_TRUE(g.RowSelected(3));
+    g.DeleteRows(3, 3);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_TRUE(g.RowSelected(3));
+    EXPECT_EQ(g.RowSelection().Count(), 1);
+}
+
 TEST(DataGridDelete, ScatteredRowsGoWithEverythingThatBelongsToThem) {
     const int rows = 40;
     Fixture f(3, rows);
