@@ -239,6 +239,10 @@ void TgdBaseGrid::SetLegacyHeadingAlignment(uint8_t alignment) {
     RepaintHeadingRow();
 }
 
+void TgdBaseGrid::RefreshShownEditor() {
+    if (editorShown_) RefreshEditor(true);
+}
+
 void TgdBaseGrid::RepaintButtons() {
     // The buttons are sized from these settings when painted: the descriptors made from the
     // old sizes go (a combo button given its own picture and size stays), and the cells
@@ -246,7 +250,7 @@ void TgdBaseGrid::RepaintButtons() {
     for (size_t k = 0; k < std::size(buttons_); ++k)
         if (!(k == static_cast<size_t>(TgdButtonType::btCombo) && comboButtonOwn_)) buttons_[k].reset();
     Invalidate();
-    if (editorShown_) RefreshEditor(true);
+    RefreshShownEditor();
 }
 
 }  // namespace grid

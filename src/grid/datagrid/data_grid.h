@@ -190,6 +190,12 @@ public:
     void RepaintRowBar() { InvalidateCol(0); }
     void RepaintButtons();
     void KeepsItsValue() {}
+    // Settings the editor shows as well: it is laid over its cell afresh.
+    void RepaintWithEditor() {
+        Invalidate();
+        RefreshShownEditor();
+    }
+    void RefreshShownEditor();
 
     GD_STORED_PROPERTY(TgdCellSelectMode, CellSelectMode, TgdCellSelectMode::cmRange)
     GD_STORED_PROPERTY(TgdColSelectMode, ColSelectMode, TgdColSelectMode::csMulti)
@@ -218,10 +224,10 @@ public:
     GD_STORED_PROPERTY(fw::TScrollStyle, AlwaysShowScrollBar, fw::TScrollStyle::ssNone)
     GD_STORED_PROPERTY(TgdScrollSpeed, ScrollSpeed, TgdScrollSpeed::spVariable)
     GD_STORED_PROPERTY(bool, AutoScale, false)
-    GD_STORED_PROPERTY(TgdGridLines, GridLines, TgdGridLines::glBoth)
+    GD_APPEARANCE_PROPERTY(TgdGridLines, GridLines, TgdGridLines::glBoth, RepaintWithEditor)
     GD_STORED_PROPERTY(fw::TColor, LineColor, fw::clSilver)
     GD_STORED_PROPERTY(fw::TColor, FixedLineColor, 0)
-    GD_STORED_PROPERTY(bool, Is3D, false)
+    GD_APPEARANCE_PROPERTY(bool, Is3D, false, RepaintWithEditor)
     GD_STORED_PROPERTY(fw::TColor, HeadingColor, fw::clBtnFace)
     GD_STORED_PROPERTY(bool, Heading3D, true)
 
@@ -235,11 +241,11 @@ public:
     GD_APPEARANCE_PROPERTY(TgdHeadingButton, HeadingButton, TgdHeadingButton::hbNone, RepaintHeadingRowAlways)
     GD_STORED_PROPERTY(TgdHorzAlignment, HorzAlignment, TgdHorzAlignment::htaDefault)
     GD_STORED_PROPERTY(TgdVertAlignment, VertAlignment, TgdVertAlignment::vtaDefault)
-    GD_STORED_PROPERTY(TgdWordWrap, WordWrap, TgdWordWrap::wwDefault)
+    GD_APPEARANCE_PROPERTY(TgdWordWrap, WordWrap, TgdWordWrap::wwDefault, RepaintWithEditor)
     GD_APPEARANCE_PROPERTY(TgdVertAlignment, RowBarAlignment, TgdVertAlignment::vtaDefault, RepaintRowBar)
     GD_STORED_PROPERTY(bool, RowBarIndicator, true)
-    GD_STORED_PROPERTY(fw::TColor, EditColor, fw::clNone)
-    GD_STORED_PROPERTY(fw::TColor, EditFontColor, fw::clNone)
+    GD_APPEARANCE_PROPERTY(fw::TColor, EditColor, fw::clNone, RefreshShownEditor)
+    GD_APPEARANCE_PROPERTY(fw::TColor, EditFontColor, fw::clNone, RefreshShownEditor)
     GD_STORED_PROPERTY(fw::TColor, SelectionColor, fw::clHighlight)
     GD_STORED_PROPERTY(fw::TColor, SelectionFontColor, fw::clHighlightText)
     GD_STORED_PROPERTY(TgdSelectionType, SelectionType, TgdSelectionType::sltDefault)
@@ -256,8 +262,8 @@ public:
     GD_APPEARANCE_PROPERTY(int32_t, SpinRepeatDelay, 80, KeepsItsValue)
     GD_STORED_PROPERTY(bool, FlatButtons, true)
     GD_APPEARANCE_PROPERTY(TgdInactiveButtonState, InactiveButtonState, TgdInactiveButtonState::ibsBackGround, RepaintButtons)
-    GD_STORED_PROPERTY(bool, ReadOnlyButton, true)
-    GD_STORED_PROPERTY(TgdCheckBoxStyle, CheckBoxStyle, TgdCheckBoxStyle::stCheck)
+    GD_APPEARANCE_PROPERTY(bool, ReadOnlyButton, true, RepaintWithEditor)
+    GD_APPEARANCE_PROPERTY(TgdCheckBoxStyle, CheckBoxStyle, TgdCheckBoxStyle::stCheck, RepaintWithEditor)
     GD_STORED_PROPERTY(bool, StretchPicture, true)
     GD_STORED_PROPERTY(bool, ShrinkPicture, true)
     GD_STORED_PROPERTY(bool, CenterPicture, true)
