@@ -189,7 +189,10 @@ void TgdBaseGrid::SetDefaultRowHeight(int32_t h) {
 void TgdBaseGrid::SetDrawOverlap(TgdDrawOverlap o) {
     if (o == drawOverlap_) return;
     drawOverlap_ = o;
-    Invalidate();
+    RepaintWithEditor();
+    // Another level may decide the cells' control types now: stored values that no longer
+    // suit their cell go.
+    ValidateStoredData(0, 0);
 }
 
 void TgdBaseGrid::SetCheckBoxValues(const std::string& v) {
