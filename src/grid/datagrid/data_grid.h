@@ -828,8 +828,9 @@ public:
     TgdCombo* CellCombo(int32_t dataCol, int32_t dataRow);
     bool CellParentCombo(int32_t dataCol, int32_t dataRow) const;
     void SetCellParentCombo(int32_t dataCol, int32_t dataRow, bool v);
-    // The combo settings that apply to a cell of their own: the cell's, the row's, then the
-    // column's; none when all defer to the grid's.
+    // The combo settings of their own that apply to a cell: those of the cell when it has a
+    // combo button of its own, else of its row or column as DrawOverlap puts them on top (the
+    // one with a combo button); none when that level defers to the grid's.
     TgdCombo* LineComboOf(int32_t dataCol, int32_t dataRow) const;
     // Gives a new list grid the grid's look and the behaviour of a list box.
     virtual void SetupComboGrid(TgdComboGrid& list);
