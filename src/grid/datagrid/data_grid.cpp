@@ -247,13 +247,20 @@ void TgdBaseGrid::RefreshShownEditor() {
 }
 
 void TgdBaseGrid::RepaintButtons() {
-    // The buttons are sized from these settings when painted: the descriptors made from the
-    // old sizes go (a combo button given its own picture and size stays), and the cells
-    // showing them and the editor standing beside one take the new look.
-    for (size_t k = 0; k < std::size(buttons_); ++k)
-        if (!(k == static_cast<size_t>(TgdButtonType::btCombo) && comboButtonOwn_)) buttons_[k].reset();
+    // The buttons read these settings when painted: the cells showing them and the editor
+    // standing beside one take the new look.
     Invalidate();
     RefreshShownEditor();
 }
+
+void TgdBaseGrid::DropButtonObjects(std::initializer_list<TgdButtonType> kinds) {
+    for (TgdButtonType t : kinds)
+        if (!(t == TgdButtonType::btCombo && comboButtonOwn_)) buttons_[static_cast<size_t>(t)].reset();
+    RepaintButtons();
+}
+
+void TgdBaseGrid::ResizeDropDownButtons() { DropButtonObjects({TgdButtonType::btCombo, TgdButtonType::btNormal}); }
+
+void TgdBaseGrid::ResizeSpinButtons() { DropButtonObjects({TgdButtonType::btVertSpin, TgdButtonType::btHorzSpin}); }
 
 }  // namespace grid

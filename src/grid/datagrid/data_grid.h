@@ -6,6 +6,7 @@
 // data_grid_lines.cpp (columns and rows: lookups, moves, hiding, widths), data_grid_cells.cpp
 // (cell settings and effective settings).
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -189,6 +190,11 @@ public:
     void RepaintHeadingRowAlways() { InvalidateRow(0); }
     void RepaintRowBar() { InvalidateCol(0); }
     void RepaintButtons();
+    // The combo and ellipsis buttons (unless the combo has a picture of its own), or the spin
+    // buttons, are made again at their next use, at the new size; the others keep theirs.
+    void ResizeDropDownButtons();
+    void ResizeSpinButtons();
+    void DropButtonObjects(std::initializer_list<TgdButtonType> kinds);
     void KeepsItsValue() {}
     // Settings the editor shows as well: it is laid over its cell afresh.
     void RepaintWithEditor() {
@@ -254,10 +260,10 @@ public:
     GD_STORED_PROPERTY(fw::TColor, FocusFontColor, fw::clNone)
     GD_STORED_PROPERTY(fw::TCursor, SelectedAreaCursor, fw::crDefault)
     GD_APPEARANCE_PROPERTY(int32_t, ButtonEdgeWidth, 2, RepaintButtons)
-    GD_APPEARANCE_PROPERTY(int32_t, DefaultButtonWidth, 11, RepaintButtons)
-    GD_APPEARANCE_PROPERTY(int32_t, DefaultButtonHeight, 9, RepaintButtons)
-    GD_APPEARANCE_PROPERTY(int32_t, SpinButtonWidth, 11, RepaintButtons)
-    GD_APPEARANCE_PROPERTY(int32_t, SpinButtonHeight, 9, RepaintButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, DefaultButtonWidth, 11, ResizeDropDownButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, DefaultButtonHeight, 9, ResizeDropDownButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, SpinButtonWidth, 11, ResizeSpinButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, SpinButtonHeight, 9, ResizeSpinButtons)
     GD_APPEARANCE_PROPERTY(int32_t, SpinStartDelay, 500, KeepsItsValue)
     GD_APPEARANCE_PROPERTY(int32_t, SpinRepeatDelay, 80, KeepsItsValue)
     GD_STORED_PROPERTY(bool, FlatButtons, true)

@@ -102,6 +102,24 @@ TEST(DataGridButtons, TheButtonLiesInTheTopRightCornerAndTakesPressesUpToTheGrid
     EXPECT_LE(editor.Right, normal.Left);
 }
 
+TEST(DataGridButtons, EachSizeSettingRebuildsOnlyItsOwnButtons) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    auto width = [&](TgdButtonType t) { return g.ButtonTotalWidth(t); };
+    const int32_t dateTime = width(TgdButtonType::btDateTimeDropDown), spin = width(TgdButtonType::btVertSpin);
+    g.SetDefaultButtonWidth(20);
+    // The combo and ellipsis buttons take the new width; the calendar and spin buttons keep theirs.
+    EXPECT_EQ(width(TgdButtonType::btCombo), 20 + 2 * g.ButtonEdgeWidth());
+    EXPECT_EQ(width(TgdButtonType::btNormal), 20 + 2 * g.ButtonEdgeWidth());
+    EXPECT_EQ(width(TgdButtonType::btDateTimeDropDown), dateTime);
+    EXPECT_EQ(width(TgdButtonType::btVertSpin), spin);
+    // The spin width reaches the spin buttons only.
+    g.SetSpinButtonWidth(15);
+    EXPECT_EQ(width(TgdButtonType::btVertSpin), 15 + 2 * g.ButtonEdgeWidth());
+    EXPECT_EQ(width(TgdButtonType::btCombo), 20 + 2 * g.ButtonEdgeWidth());
+    EXPECT_EQ(width(TgdButtonType::btDateTimeDropDown), dateTime);
+}
+
 TEST(DataGridButtons, ReleasingBesideAnEllipsisGivesNoClick) {
     struct Case {
         TgdButtonType type;
