@@ -133,6 +133,8 @@ void TgdBaseGrid::PaintCellButton(int32_t displayCol, int32_t displayRow, TColor
         c.Polygon(p);
     };
     if (IsSpin(t)) {
+        // Spin halves have no glyph to show without their face.
+        if (!face) return;
         bool vertical = t == TgdButtonType::btVertSpin;
         TRect first = r, second = r;
         if (vertical) {

@@ -9,6 +9,7 @@
 #include "framework/widgets/messages.h"
 #include "framework/widgets/timers.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
 namespace data_grid_buttons_test {
@@ -118,6 +119,39 @@ TEST(DataGridButtons, EachSizeSettingRebuildsOnlyItsOwnButtons) {
     EXPECT_EQ(width(TgdButtonType::btVertSpin), 15 + 2 * g.ButtonEdgeWidth());
     EXPECT_EQ(width(TgdButtonType::btCombo), 20 + 2 * g.ButtonEdgeWidth());
     EXPECT_EQ(width(TgdButtonType::btDateTimeDropDown), dateTime);
+}
+
+TEST(DataGridButtons, InactiveButtonsShowTheirGlyphOrNothingByTheInactiveState) {
+    // Column 2 spins, column 3 drops a list; the current cell lies in column 1, so both
+    // buttons of row 3 are inactive.
+    struct Case {
+        TgdInactiveButtonState state;
+        bool spinInk, comboInk;
+    } cases[] = {
+        {TgdInactiveButtonState::ibsBackGround, true, true},
+        {TgdInactiveButtonState::ibsPicture, false, true},  // a spin button has no glyph of its own
+        {TgdInactiveButtonState::ibsNone, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        gridtest::ShownGrid s("Grid1", 400, 200, 3, 4);
+        TgdGrid& g = *s.grid;
+        g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+        g.GetCol(3)->SetButtonType(TgdButtonType::btCombo);
+        g.SetCurrentDataCol(1);
+        g.SetInactiveButtonState(c.state);
+        g.PaintBuffer();
+        auto ink = [&](int32_t col) {
+            fw::TRect r = g.CellButtonRect(col, 3);
+            int n = 0;
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x)
+                    if ((g.BackBuffer().Canvas().Pixels(x, y) & 0xFF) < 0x40) ++n;
+            return n;
+        };
+        EXPECT_EQ(ink(2) > 0, c.spinInk);
+        EXPECT_EQ(ink(3) > 0, c.comboInk);
+    }
 }
 
 TEST(DataGridButtons, ReleasingBesideAnEllipsisGivesNoClick) {
