@@ -72,6 +72,37 @@ TEST(DataGridPaintEvents, CancelLeavesTheContentToTheHandler) {
     EXPECT_EQ(p.PaintOnly(2, 2), (std::vector<std::string>{"cell", "info"}));
 }
 
+TEST(DataGridPaintEvents, ACancelledCellKeepsItsButton) {
+    Painted p(3, 4);
+    TgdGrid& g = *p.grid;
+    g.GetCol(3)->SetButtonType(TgdButtonType::btCombo);
+    g.SetCurrentDataCol(1);
+    fw::TRect handed;
+    g.OnPaintCell = [&](fw::TObject* sender, int32_t c, int32_t, const fw::TRect& r, TgdPaintCellState, bool& cancel) {
+        if (c != 3) return;
+        handed = r;
+        auto& canvas = static_cast<TgdGrid*>(sender)->Canvas();
+        canvas.Brush().SetColor(fw::clRed);
+        canvas.FillRect(r);
+        cancel = true;
+    };
+    p.PaintOnly(3, 2);
+    const fw::TRect button = g.CellButtonRect(3, 2);
+    ASSERT_FALSE(button.IsEmpty());
+    // The handler is offered the cell less its button, and the grid still draws the button.
+    EXPECT_LE(handed.Right, button.Left);
+    EXPECT_EQ(p.Pixel(handed.Left + 2, handed.Top + 2), 0x0000FFu);
+    int red = 0, ink = 0;
+    for (int y = button.Top; y < button.Bottom; ++y)
+        for (int x = button.Left; x < button.Right; ++x) {
+            fw::TColor px = p.Pixel(x, y);
+            if (px == 0x0000FFu) ++red;
+            if (px == 0) ++ink;
+        }
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(ink, 0);
+}
+
 TEST(DataGridPaintEvents, DrawInfoChangesTheColourAndDefaultAlignmentIsLeft) {
     Painted p(2, 3);
     TgdGrid& g = *p.grid;
