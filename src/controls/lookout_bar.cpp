@@ -266,6 +266,9 @@ void TUiLookOutBar::Animate(int from, int to) {
         step = scrollDelta_;
         F = fw::Rect(0, R.Top, W, R.Top);
     }
+    // The window's canvas: the client area lies inside the border.
+    fw::OffsetRect(R, BorderWidth(), BorderWidth());
+    fw::OffsetRect(F, BorderWidth(), BorderWidth());
     fw::TCanvas& c = Canvas();
     c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
     c.Brush().SetColor(backgroundColor_);
@@ -308,14 +311,20 @@ void TUiLookOutBar::SetBorderStyle(fw::TBorderStyle s) {
     if (drawingStyle_ == TUiFolderDrawingStyle::dsEtched) s = fw::TBorderStyle::bsNone;
     if (s == borderStyle_) return;
     borderStyle_ = s;
-    Invalidate();
+    FitFolderCaptions();  // the client width changed
 }
 
 void TUiLookOutBar::SetDrawingStyle(TUiFolderDrawingStyle s) {
     if (s == drawingStyle_) return;
     drawingStyle_ = s;
     if (s == TUiFolderDrawingStyle::dsEtched) borderStyle_ = fw::TBorderStyle::bsNone;
-    Invalidate();
+    FitFolderCaptions();
+}
+
+fw::TRect TUiLookOutBar::ClientRect() const {
+    const fw::TRect whole = TUiCustomControlEx::ClientRect();
+    const int b = BorderWidth();
+    return fw::Rect(0, 0, std::max(0, whole.Width() - 2 * b), std::max(0, whole.Height() - 2 * b));
 }
 
 void TUiLookOutBar::SetImages(TUiImageList* list) {
@@ -644,7 +653,12 @@ void TUiLookOutBar::Paint() {
         c.Polygon({fw::Point(3, markY_ + 4), fw::Point(7, markY_), fw::Point(3, markY_ - 4)});
         c.Polygon({fw::Point(W - 4, markY_ + 4), fw::Point(W - 8, markY_), fw::Point(W - 4, markY_ - 4)});
     }
-    Canvas().CopyRect(fw::Rect(0, 0, W, H), c, fw::Rect(0, 0, W, H));
+    const int b = BorderWidth();
+    Canvas().CopyRect(fw::Bounds(b, b, W, H), c, fw::Rect(0, 0, W, H));
+    if (b > 0) {
+        fw::TRect edge = fw::Rect(0, 0, Width(), Height());
+        Canvas().DrawEdge(edge, fw::EDGE_SUNKEN, fw::BF_RECT);
+    }
     PlaceScrollButtons();
 }
 
@@ -658,12 +672,13 @@ void TUiLookOutBar::PlaceScrollButtons() {
     TUiLookOutFolder* f = GetFolder(activeFolder_);
     const int upTop = (ButtonsShown() ? f->ButtonRect.Bottom : 0) + 5;
     const bool upShown = topItem_ > 0;
-    if (upShown) scrollUp_->SetBounds(W - 20, upTop, 17, 15);
+    const int b = BorderWidth();  // the buttons are placed in the window
+    if (upShown) scrollUp_->SetBounds(b + W - 20, b + upTop, 17, 15);
     scrollUp_->SetVisible(upShown);
     bool downShown = false;
     if (f->GetItemCount() > 0) downShown = f->GetItem(f->GetItemCount() - 1)->LabelRect.Bottom > itemArea_.Bottom;
     const int nextTop = (activeFolder_ + 1 < folders_->Count() && ButtonsShown()) ? H - LowerHeight() : H;
-    if (downShown) scrollDown_->SetBounds(W - 20, nextTop - 20, 17, 15);
+    if (downShown) scrollDown_->SetBounds(b + W - 20, b + nextTop - 20, 17, 15);
     scrollDown_->SetVisible(downShown);
 }
 
@@ -691,8 +706,9 @@ void TUiLookOutBar::EnsureHoverTrigger() {
 }
 
 void TUiLookOutBar::AutoScroll(int y) {
-    if (scrollDown_->Visible() && y >= scrollDown_->Top()) Scroll(1);
-    else if (scrollUp_->Visible() && y < scrollUp_->Top() + scrollUp_->Height()) Scroll(-1);
+    const int b = BorderWidth();
+    if (scrollDown_->Visible() && y >= scrollDown_->Top() - b) Scroll(1);
+    else if (scrollUp_->Visible() && y < scrollUp_->Top() + scrollUp_->Height() - b) Scroll(-1);
 }
 
 void TUiLookOutBar::HoverTick() {
@@ -734,6 +750,8 @@ void TUiLookOutBar::ResetDrag() {
 }
 
 void TUiLookOutBar::MouseMove(fw::TShiftState Shift, int X, int Y) {
+    X -= BorderWidth();
+    Y -= BorderWidth();
     TUiCustomControlEx::MouseMove(Shift, X, Y);
     pointerInside_ = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight();
     const int button = FolderAt(X, Y);
@@ -781,6 +799,8 @@ void TUiLookOutBar::MouseMove(fw::TShiftState Shift, int X, int Y) {
 }
 
 void TUiLookOutBar::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
+    X -= BorderWidth();
+    Y -= BorderWidth();
     if (Button == fw::mbLeft) {
         const int button = FolderAt(X, Y);
         if (button >= 0 && GetFolder(button)->Enabled()) {
@@ -803,6 +823,8 @@ void TUiLookOutBar::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, in
 }
 
 void TUiLookOutBar::MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
+    X -= BorderWidth();
+    Y -= BorderWidth();
     if (pressed_) {
         const int item = FolderAt(X, Y) >= 0 ? -1 : ItemAt(X, Y);
         if (dragItem_ >= 0 && markY_ >= 0 && markFolder_ >= 0) {
@@ -836,6 +858,8 @@ void TUiLookOutBar::MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int 
 }
 
 void TUiLookOutBar::DragOver(fw::TObject* Source, int x, int y, fw::TDragState State, bool& accept) {
+    x -= BorderWidth();
+    y -= BorderWidth();
     if (State == fw::TDragState::dsDragLeave) {
         // moving on to a scroll button of the bar is not leaving it
         auto* control = dynamic_cast<fw::TControl*>(Source);
@@ -871,6 +895,8 @@ void TUiLookOutBar::DragOver(fw::TObject* Source, int x, int y, fw::TDragState S
 }
 
 void TUiLookOutBar::DragDrop(fw::TObject* source, int x, int y) {
+    x -= BorderWidth();
+    y -= BorderWidth();
     int position = ItemAt(x, y);
     if (position < 0 && acceptFolder_ && activeFolder_ >= 0) {
         int markY = -1, target = -1;

@@ -136,7 +136,11 @@ public:
     TUiBackgroundMethod BackgroundMethod() const { return backgroundMethod_; }
     void SetBackgroundMethod(TUiBackgroundMethod m);
     fw::TBorderStyle BorderStyle() const { return borderStyle_; }
+    // bsSingle gives the bar a sunken client edge (the bar is always drawn 3-D).
     void SetBorderStyle(fw::TBorderStyle s);
+    // The width of that edge (0 with bsNone); the client area lies inside it.
+    int BorderWidth() const { return borderStyle_ == fw::TBorderStyle::bsSingle ? 2 : 0; }
+    fw::TRect ClientRect() const override;
     int ButtonHeight() const { return buttonHeight_; }
     void SetButtonHeight(int v);
     TUiFolderDrawingStyle DrawingStyle() const { return drawingStyle_; }
@@ -175,7 +179,7 @@ public:
     // The insertion mark of a drag at x, y: its y position and target index; false when none.
     bool InsertionPoint(int x, int y, int& markY, int& targetIndex) const;
 
-    // --- input ---
+    // --- input (the points the window gives are moved into the client area) ---
     void MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
     void MouseMove(fw::TShiftState Shift, int X, int Y) override;
     void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;

@@ -257,21 +257,9 @@ void TUiNotebook::Loaded() {
     LayoutTabs();
 }
 
-void TUiNotebook::PageVisibilityChanged(TUiTabPage& page) {
-    const int index = pages_->IndexOf(&page);
-    // Hiding the current page moves to the next page that can be shown; a veto keeps it.
-    if (!page.PageVisible() && index == pageIndex_ && !IsLoading()) {
-        const int n = pages_->Count();
-        for (int step = 1; step < n; ++step) {
-            const int candidate = (index + step) % n;
-            if (Selectable(candidate)) {
-                SetPageIndex(candidate);
-                break;
-            }
-        }
-    }
-    Invalidate();
-}
+// Hiding or showing a tab leaves the current page as it is (a hidden current page stays
+// current until another one is selected).
+void TUiNotebook::PageVisibilityChanged(TUiTabPage&) { Invalidate(); }
 
 void TUiNotebook::PageFontChanged(TUiTabPage& page) {
     if (WindowCreated() && tabOrientation_ != TUiTabOrientation::toTop &&
@@ -715,7 +703,10 @@ void TUiNotebook::PaintTabs(fw::TCanvas& c) {
     c.Pen().SetColor(fw::clBlack);
     c.Polyline({fw::Point(F.Left, F.Bottom - 1), fw::Point(F.Right - 1, F.Bottom - 1), fw::Point(F.Right - 1, F.Top - 1)});
     c.Pen().SetColor(shadowColor_);
-    c.Polyline({fw::Point(F.Left + 1, F.Bottom - 2), fw::Point(F.Right - 2, F.Bottom - 2), fw::Point(F.Right - 2, F.Top)});
+    // With tabs along the top the inner dark line of the right side reaches the frame line
+    // along the tabs.
+    const int shadowTop = tabOrientation_ == TUiTabOrientation::toTop ? F.Top - 1 : F.Top;
+    c.Polyline({fw::Point(F.Left + 1, F.Bottom - 2), fw::Point(F.Right - 2, F.Bottom - 2), fw::Point(F.Right - 2, shadowTop)});
     // The current tab opens into the page: its side of the frame is covered in the page colour.
     if (TUiTabPage* cur = GetPage(pageIndex_); cur && cur->PageVisible()) {
         const int depth = 2 + N * T;  // the frame line in edge coordinates

@@ -345,13 +345,12 @@ void TUiSpeedButton::MouseMove(fw::TShiftState Shift, int X, int Y) {
 
 void TUiSpeedButton::MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
     TUiGraphicControl::MouseUp(Button, Shift, X, Y);
-    const bool pressed = dragging_;
     if (state_ != TUiButtonState::bsDisabled) state_ = TUiButtonState::bsUp;
     dragging_ = false;
     Repaint();
     TrackPointer(X >= 0 && X < ClientWidth() && Y >= 0 && Y < ClientHeight());
-    // Only a left press released with the left button over the button clicks.
-    if (mouseInControl_ && pressed && Button == fw::mbLeft) Click();
+    // Any button released with the pointer over the button clicks it.
+    if (mouseInControl_) Click();
     if (repeatTimer_) repeatTimer_->SetEnabled(false);
 }
 

@@ -329,14 +329,13 @@ void TUiSplitter::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     const bool vertical = orientation_ == TSplitterOrientation::soVertical;
     if ((vertical ? ALeft + ATop + AWidth : ALeft + ATop + AHeight) == 0) return;
     if (autoScale_ && !IsLoading()) {
+        // Every call goes through the Position setter, also one that keeps the size.
         const int oldSize = vertical ? Width() : Height();
         const int newSize = vertical ? AWidth : AHeight;
-        if (oldSize != newSize) {
-            if (oldSize != 0 && newSize != 0)
-                SetPosition(static_cast<int>(fw::Round(static_cast<double>(position_) / oldSize * newSize)));
-            else
-                SetPosition(0);
-        }
+        if (oldSize != 0 && newSize != 0)
+            SetPosition(static_cast<int>(fw::Round(static_cast<double>(position_) / oldSize * newSize)));
+        else
+            SetPosition(0);
     }
     TUiCustomControlEx::SetBounds(ALeft, ATop, AWidth, AHeight);
     LayoutSections();

@@ -50,12 +50,13 @@ const TUiTimerPool::Trigger* TUiTimerPool::Find(int32_t handle) const {
 int32_t TUiTimerPool::AddTrigger(TTriggerEvent handler, uint32_t interval) {
     auto t = std::make_unique<Trigger>();
     const uint64_t now = fw::Clock().TickCount64();
-    t->Handle = nextHandle_;
+    int32_t largest = -1;
+    for (const auto& other : triggers_) largest = std::max(largest, other->Handle);
+    t->Handle = largest + 1;
     t->StartTime = now;
     t->LastTime = now;
     t->Interval = std::max(interval, kMinInterval);
     t->Handler = std::move(handler);
-    ++nextHandle_;
     const int32_t handle = t->Handle;
     triggers_.push_back(std::move(t));
     Recount();

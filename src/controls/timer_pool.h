@@ -27,8 +27,8 @@ public:
     std::string ClassName() const override { return "TUiTimerPool"; }
     std::string About() const { return "v1.00"; }
 
-    // Adds an active, recurring trigger (intervals below 55 become 55); returns its handle.
-    // Handles only grow, so a removed trigger's handle never names another one.
+    // Adds an active, recurring trigger (intervals below 55 become 55); returns its handle:
+    // one more than the largest handle in the list, 0 for an empty pool.
     int32_t AddTrigger(TTriggerEvent handler, uint32_t interval);
     // Unknown handles are ignored.
     void RemoveTrigger(int32_t handle);
@@ -71,7 +71,6 @@ private:
     fw::TTimer* timer_ = nullptr;  // the shared timer, owned as a component
     uint32_t resolution_ = 0;
     int activeCount_ = 0;
-    int32_t nextHandle_ = 0;
 };
 
 }  // namespace controls

@@ -44,11 +44,8 @@ void TUiURL::SetVisitedColor(fw::TColor c) {
 
 void TUiURL::DoClick() {
     if (!url_.empty()) {
-        // Links beyond the length limit are refused rather than cut, as a cut link would lead
-        // somewhere else; only web and mail links are opened.
-        bool opened = false;
-        if (url_.size() <= kMaxURLLength) opened = fw::OpenURL(url_);
-        if (!opened) fw::MessageBeep(0);
+        // Only web and mail links are opened; a link the opener refuses or cannot open beeps.
+        if (!fw::OpenURL(url_.substr(0, kMaxURLLength))) fw::MessageBeep(0);
     }
     fw::TLabel::DoClick();
     if (useVisitedColor_) normalColor_ = visitedColor_;

@@ -17,7 +17,8 @@ namespace controls {
 
 class TUiURL : public fw::TLabel {
 public:
-    // The longest link a click opens; a longer one is refused with a beep.
+    // The longest part of a link a click hands on; a longer link is opened with its first
+    // this many characters.
     static constexpr size_t kMaxURLLength = 1023;
 
     explicit TUiURL(fw::TComponent* AOwner);

@@ -261,7 +261,8 @@ void TEditQuestion::GatherQuestion(data::questionfields& q) {
         if (kind == data::qtMultipleChoice || kind == data::qtTrueFalse) q.TA[k] = work_.Mark(i) > 0 ? 1 : 0;
         else if (kind == data::qtMatching || kind == data::qtCrossword) q.TA[k] = i;
         q.ANS[k] = kind == data::qtTrueFalse ? std::string() : work_.Text(i).substr(0, kMemoReadLimit);
-        q.ANM[k] = work_.Match(i).substr(0, kMemoReadLimit);
+        // The texts beside the choices: matching items, or a crossword's words.
+        if (kind == data::qtMatching || kind == data::qtCrossword) q.ANM[k] = work_.Match(i).substr(0, kMemoReadLimit);
     }
     q.NORA = NoRandom->Checked();
     q.FILLINA = FillInTEdit->Text();

@@ -49,7 +49,6 @@ struct TEditTestDialogs {
     // Prepares the data-bank import and shows it when it lists sections; answers how many.
     std::function<int()> DataBankImport;
     std::function<void()> PrintTest;
-    std::function<void()> PostExam;
     std::function<void()> AddExamToGradebook;
 };
 TEditTestDialogs& EditTestDialogs();
@@ -181,6 +180,9 @@ public:
     void PaintBox1MouseDown(fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y);
 
     // ---- on-line exams (online_exams.cpp) ----
+    // "Post Current Exam to WWW": the account check, the save question (unless the caller has
+    // just asked it), then the post.
+    void PostCurrentExam(bool saveAsked = false);
     void PostExamToServer();
     void RetrieveHandedInExams();
 

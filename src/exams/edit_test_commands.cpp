@@ -145,7 +145,8 @@ void TEditTest::PostToWWWClick(fw::TObject*) {
     AskSaveChanges(cancel);
     if (cancel) return;
     AutoSaveTest();
-    if (EditTestDialogs().PostExam) EditTestDialogs().PostExam();
+    // The question just asked stands for the command's own.
+    PostCurrentExam(true);
 }
 
 void TEditTest::ImportOKButtonClick(fw::TObject*) {

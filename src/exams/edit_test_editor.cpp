@@ -70,6 +70,7 @@ void TEditTest::CreateEditorControls() {
     SetClientWidth(kEditorClientWidth);
     SetClientHeight(kEditorClientHeight);
     SetKeyPreview(true);
+    SetHelpContext(kEditorHelpContext);
 
     ScrollBox1 = new fw::TScrollBox(this);
     ScrollBox1->SetName("ScrollBox1");
@@ -166,9 +167,7 @@ void TEditTest::CreateEditorControls() {
         QuestionsfromDataBank1->OnClick = [this](fw::TObject*) { ImportFromDataBank(); };
         fw::TMenuItem* internet = item(MainMenu1->Items(), "Internet1", "Internet");
         PostExamtoWWW1 = item(internet, "PostExamtoWWW1", "Post Current Exam to WWW");
-        PostExamtoWWW1->OnClick = [](fw::TObject*) {
-            if (EditTestDialogs().PostExam) EditTestDialogs().PostExam();
-        };
+        PostExamtoWWW1->OnClick = [this](fw::TObject*) { PostCurrentExam(); };
         fw::TMenuItem* book = item(MainMenu1->Items(), "Gradebook1", "Gradebook");
         AddthisexamtoGradebook1 = item(book, "AddthisexamtoGradebook1", "Add this exam to Gradebook");
         AddthisexamtoGradebook1->OnClick = [](fw::TObject*) {
@@ -289,9 +288,6 @@ void TEditTest::FormKeyDown(fw::TObject*, uint16_t& Key, fw::TShiftState) {
         Key = 0;
     } else if (Key == fw::VK_INSERT) {
         if (AddQuestion->Enabled()) AddQuestionClick(AddQuestion);
-        Key = 0;
-    } else if (Key == fw::VK_F1) {
-        data::ShowOnlineHelp(kEditorHelpContext);
         Key = 0;
     }
 }

@@ -29,4 +29,8 @@ std::string EditorText(richtext::TRtCustomRichText& editor) {
     return stream.DataString();
 }
 
+void HighlightAllText(richtext::TRtCustomRichText& editor) {
+    if (RichTextServices().HighlightAllText) RichTextServices().HighlightAllText(editor);
+}
+
 }  // namespace exams

@@ -20,6 +20,8 @@ struct TRichTextServices {
     std::function<std::string(richtext::TRtCustomRichText& editor)> GetEditorText;
     std::function<void(richtext::TRtCustomRichText& editor, const std::string& name, int32_t size)> SetAllTextFont;
     std::function<void(richtext::TRtCustomRichText& editor)> RememberDefaultFont;
+    // Colours the whole text as a selected item is drawn.
+    std::function<void(richtext::TRtCustomRichText& editor)> HighlightAllText;
     // Edits the control's text in the word editor placed on the dialog's bounds, and loads the
     // edited text back whatever closed the word editor.
     std::function<void(richtext::TRtCustomRichText& editor, fw::TCustomForm& dialog)> EditInWordEditor;
@@ -28,5 +30,7 @@ TRichTextServices& RichTextServices();
 
 void LoadEditorText(richtext::TRtCustomRichText& editor, const std::string& text);
 std::string EditorText(richtext::TRtCustomRichText& editor);
+// The word editor's highlight of the whole text; nothing while it is not there.
+void HighlightAllText(richtext::TRtCustomRichText& editor);
 
 }  // namespace exams

@@ -66,10 +66,7 @@ void TTestPage::BeginClick(int32_t x, int32_t y) {
     ClickPoint = {x, y, x + 15, y + LineHeight};
 }
 
-bool TTestPage::ScreenHitTest() const {
-    // In the grading view a click selects a question to grade; the summary takes none.
-    return ClickWaiting() && !PrinterOutput && !(GradingView && StatisticsView);
-}
+bool TTestPage::ScreenHitTest() const { return ClickWaiting() && !PrinterOutput; }
 
 bool TTestPage::TakeClick(int32_t top, int32_t bottom) {
     const fw::TRect item{PageX(0), top, PageX(UsableWidth()), bottom};
@@ -80,7 +77,7 @@ bool TTestPage::TakeClick(int32_t top, int32_t bottom) {
 }
 
 void TTestPage::BeginSelectedItem(int32_t y) {
-    itemSelected_ = true;
+    SelectedItem = true;
     // The selection shows on screen only; paper (a graded exam printed from the grading view
     // keeps the question graded last selected) stays black.
     if (!PrinterOutput) Font().SetColor(kSelectedColor);
@@ -91,7 +88,7 @@ void TTestPage::BeginSelectedItem(int32_t y) {
 }
 
 void TTestPage::EndSelectedItem(int32_t y) {
-    itemSelected_ = false;
+    SelectedItem = false;
     Font().SetColor(fw::clBlack);
     if (!MeasureOnly && !SizingPass) SelectedBottom = y;
 }
@@ -100,7 +97,7 @@ void TTestPage::DrawTestPage() {
     DrawAgain = false;
     DrawingNow = true;
     KeepWithNextDone = true;
-    itemSelected_ = false;
+    SelectedItem = false;
     NeededWidth = 0;
     struct EndOfPass {
         TTestPage& page;
@@ -221,7 +218,8 @@ bool TTestPage::DrawPageHeader(int32_t& y) {
     BlankLine(y);
     const int32_t top = y;
     SetBold(true);
-    if (ScreenHitTest()) {
+    // In the grading view a click selects a question to grade; the headers take none.
+    if (ScreenHitTest() && !GradingView) {
         const bool measuring = MeasureOnly;
         MeasureOnly = true;
         int32_t bottom = y;
@@ -319,7 +317,7 @@ bool TTestPage::DrawSection(data::sectiontype& section, int s, int32_t& y) {
             KeepWithNextDone = false;
         }
     }
-    if (ScreenHitTest()) {
+    if (ScreenHitTest() && !GradingView) {
         const bool measuring = MeasureOnly;
         MeasureOnly = true;
         int32_t bottom = y;
@@ -346,7 +344,9 @@ bool TTestPage::DrawSection(data::sectiontype& section, int s, int32_t& y) {
                 q.Selected = 1;
                 if (PickerMode) {
                     q.Checked = q.Checked ? 0 : 1;
-                } else if (q.Checked) {
+                } else if (q.Checked && (!GradingView || ExamOnView())) {
+                    // The editor opens the question; the grading view grades the student's
+                    // answer to it, which the grade summary shows none of.
                     if (OnEditQuestion) OnEditQuestion(s, static_cast<int>(i) + 1);
                     return false;
                 }

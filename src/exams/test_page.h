@@ -158,8 +158,6 @@ private:
     bool TakeClick(int32_t top, int32_t bottom);
     bool ScreenHitTest() const;
     void ApplyPageSize(int32_t contentBottom, bool growOnly);
-
-    bool itemSelected_ = false;
 };
 
 }  // namespace exams

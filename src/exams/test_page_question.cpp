@@ -287,7 +287,7 @@ void TTestPage::DrawChoices(const data::questiontype& q, int32_t textIndent, int
         const fw::TColor colour = Font().Color();
         if (correct) {
             SetBold(true);
-            if (!PrinterOutput && !itemSelected_) Font().SetColor(kCorrectColor);
+            if (!PrinterOutput && !SelectedItem) Font().SetColor(kCorrectColor);
         }
         int32_t x = textIndent;
         IndentX = -1;
@@ -344,7 +344,6 @@ void TTestPage::DrawMatching(const data::questiontype& q, int32_t textIndent, in
     int32_t right = top;
     for (int g = 1; g <= count; ++g) {
         const std::string& entry = q.ANM[static_cast<size_t>(g)];
-        if (entry.empty()) continue;
         IndentX = -1;
         int32_t x = rightX;
         DrawTextAt((g < 10 ? " " : "") + fw::IntToStr(g) + ".    ", x, right);

@@ -6,6 +6,7 @@
 
 #include "data/html_export.h"
 #include "data/test_model.h"
+#include "exams/rich_text_services.h"
 #include "reports/page_margins.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/component/rich_text.h"
@@ -243,6 +244,7 @@ void TTextOutput::DrawRichTextBlock(const std::string& text, int32_t wrapWidth, 
     if (Drawing()) {
         StartPendingSheet();
         rect.Bottom = y + height;
+        if (SelectedItem && !PrinterOutput) HighlightAllText(*richText_);
         richText_->PrintToCanvas(Canvas(), 100, rect, 0, 999, false);
         if (Trace) Trace->push_back({"{rich text}", rect.Left, y, Sheet, false, font.Color()});
     }

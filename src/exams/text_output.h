@@ -66,6 +66,9 @@ public:
     int32_t LineRightMax = 0;
     const data::questionfields* CurrentQuestion = nullptr;
     int32_t CurrentVersion = -1;
+    // The item drawn now is the selected one: on screen it shows in the selection's colour,
+    // its rich text too.
+    bool SelectedItem = false;
     // The sheet being printed (from 1).
     int Sheet = 1;
     // When set, every text drawn is recorded here.

@@ -64,7 +64,7 @@ TStudentEditor::TStudentEditor(fw::TComponent* owner) : fw::TForm(owner) {
     SetFont(UiFont());
     SetColor(fw::clBtnFace);
     SetBounds(0, 0, 790, 560);
-    SetKeyPreview(true);
+    SetHelpContext(2);
     CreateComponents();
     WireGrid();
     layout_.Attach(session_.Class());
@@ -92,6 +92,7 @@ TStudentEditor::TStudentEditor(fw::TComponent* owner) : fw::TForm(owner) {
 
     // The data layer's server commands reach this window through its ports.
     data::UiPorts().GradebookEditorVisible = [this] { return Visible(); };
+    data::UiPorts().GradebookHoldsClass = [this] { return holdsClass_ && !handingOver_; };
     data::UiPorts().RetrieveGradebook = [this](const std::string& file, const std::string& name) {
         RetrieveGradebook(file, name);
     };
@@ -102,6 +103,7 @@ TStudentEditor::~TStudentEditor() {
     if (StudentEditor == this) {
         StudentEditor = nullptr;
         data::UiPorts().GradebookEditorVisible = nullptr;
+        data::UiPorts().GradebookHoldsClass = nullptr;
         data::UiPorts().RetrieveGradebook = nullptr;
     }
     RestoreDateFormat();
@@ -361,21 +363,14 @@ void TStudentEditor::RestoreDateFormat() {
     dateFormatApplied_ = false;
 }
 
-void TStudentEditor::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
-    if (Key == fw::VK_F1) {
-        data::ShowOnlineHelp(2);
-        Key = 0;
-        return;
-    }
-    fw::TForm::KeyDown(Key, Shift);
-}
-
 void TStudentEditor::DoShow() {
+    holdsClass_ = true;
     FormShow(this);
     fw::TForm::DoShow();
 }
 
 void TStudentEditor::DoClose(fw::TCloseAction& action) {
+    holdsClass_ = false;
     FormClose(this, action);
     fw::TForm::DoClose(action);
 }

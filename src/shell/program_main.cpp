@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "data/common_helpers.h"
 #include "data/data_startup.h"
 #include "data/program_paths.h"
 #include "data/server_ports.h"
@@ -103,6 +104,7 @@ void BindExamTextServices() {
         TWordEdit::SetAllTextFont(e, name, size);
     };
     text.RememberDefaultFont = [](richtext::TRtCustomRichText& e) { TWordEdit::RememberDefaultFont(e); };
+    text.HighlightAllText = [](richtext::TRtCustomRichText& e) { TWordEdit::HighlightAllText(e); };
     text.EditInWordEditor = [](richtext::TRtCustomRichText& e, fw::TCustomForm& dialog) {
         const std::string before = TWordEdit::GetEditorText(e);
         WordEdit->PrepareEditor(before);
@@ -131,6 +133,8 @@ bool PickClasses(const std::string& label, std::vector<int>& entries) {
 
 // The services the data layer and the big windows call, now that the windows exist.
 void FillWindowServices() {
+    // Every window's F1: the on-line help page of the window's help context.
+    fw::EnsureApplication()->OnHelp = data::AnswerHelpRequest;
     // The shared dialogs serve every window and the data layer.
     OnlineOptions->BindUiPorts();
     StatusDialog->BindUiPorts();
@@ -256,6 +260,7 @@ void FillWindowServices() {
 }
 
 void ClearWindowServices() {
+    fw::EnsureApplication()->OnHelp = nullptr;
     data::ShellPorts() = data::TShellPorts{};
     gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
     reports::ReportsPorts() = reports::TReportsPorts{};
@@ -344,6 +349,9 @@ void DestroyStartupWindows() {
 
 int ProgramMain() {
     fw::TApplication* app = fw::EnsureApplication();
+    // A copy of the program already running on this program folder has its documents open:
+    // this one ends before it reads or writes anything there.
+    if (!data::HoldProgramFolder()) return 2;
     // The component libraries register their classes and picture formats before any window:
     // pictures, shapes, form controls, OLE and GIF objects in texts.
     image::RegisterGifPicture();
@@ -363,6 +371,7 @@ int ProgramMain() {
     } catch (const fw::Exception& e) {
         fw::ShowMessage(e.Message);
         richtext::FinalizeRichTextDocument();
+        data::ReleaseProgramFolder();
         return 1;
     }
     // Picture files of HTML exports go to the program's folder.
@@ -380,6 +389,7 @@ int ProgramMain() {
     data::CloseSetupFile();
     richtext::FinalizeRichTextDocument();
     richtext::HTMLPicturePrefix.clear();
+    data::ReleaseProgramFolder();
     return 0;
 }
 

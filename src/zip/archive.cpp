@@ -1,10 +1,11 @@
 #include "zip/archive.h"
-#include "framework/core/pascal.h"
-
-#include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
+
+#include "framework/core/clock.h"
+#include "framework/core/datetime.h"
+#include "framework/core/format_settings.h"
+#include "framework/core/pascal.h"
 
 namespace zip {
 
@@ -196,13 +197,8 @@ void TArArchive::SetLogging(bool value) {
 
 void TArArchive::WriteLogLine(const std::string& name, int action) {
     if (!logStream_) return;
-    time_t t = std::time(nullptr);
-    struct tm tmv {};
-    ::localtime_r(&t, &tmv);
-    int hour12 = tmv.tm_hour % 12 == 0 ? 12 : tmv.tm_hour % 12;
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%d/%d/%d %d:%02d:%02d %s", tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_year + 1900, hour12,
-                  tmv.tm_min, tmv.tm_sec, tmv.tm_hour < 12 ? "AM" : "PM");
+    const fw::TFormatSettings& fs = fw::FormatSettings();
+    const std::string stamp = fw::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, fw::Clock().Now());
     std::string line = name + ArStrings().GetString(arMsgLogBase + action) + stamp + "\r\n";
     logStream_->Seek(0, fw::TSeekOrigin::soEnd);
     logStream_->WriteString(line);
@@ -249,8 +245,11 @@ TArProgressCallback TArArchive::CodecProgress() {
 std::string TArArchive::MakeStoredName(const std::string& fileSpec) const {
     std::string name = fileSpec;
     BackslashesToSlashes(name);
-    if (DOSMode && !baseDirectory_.empty() && !(name.size() > 1 && name[1] == ':') && !(!name.empty() && name[0] == '/'))
-        name = EnsureTrailingSlash(baseDirectory_) + name;
+    if (DOSMode) {
+        if (!baseDirectory_.empty() && !(name.size() > 1 && name[1] == ':') && !(!name.empty() && name[0] == '/'))
+            name = EnsureTrailingSlash(baseDirectory_) + name;
+        name = ToShortPath(name);
+    }
     if (StoreOptions & soStripDrive) StripDriveSpec(name);
     if (!name.empty() && name[0] == '/') name.erase(0, 1);
     if (StoreOptions & soStripPath) name = ExtractDosFileName(name);
@@ -556,17 +555,16 @@ void TArArchive::Load() {
 void TArArchive::DoLoad() {
     BeginBusy();
     BusyScope end(this, &TArArchive::EndBusy);
-    struct LoadNotify {
-        TArArchive* a;
-        ~LoadNotify() { a->NotifyLoad(); }
-    } notify{this};
+    // OnLoad fires whether the directory could be read or not, and sees the state it left.
     try {
         ReadDirectory();
     } catch (...) {
         State = TArArchiveState::stInvalid;
+        NotifyLoad();
         throw;
     }
-    State = TArArchiveState::stBusy;  // usable again; EndBusy makes it idle
+    State = TArArchiveState::stIdle;
+    NotifyLoad();
 }
 
 void TArArchive::Save() {

@@ -611,11 +611,20 @@ void TArZipArchive::WriteArchive() {
         uint32_t written = 0;
         int disk = 0;
         int64_t offsetInDisk = work.Position();
+        // Every member counts for the progress, also one that is left out (its Abort is not
+        // acted on).
+        auto itemProgress = [&](int k) {
+            bool abort = false;
+            NotifyArchiveProgress(PercentOf(9 * (k + 1), 10 * Count()), abort);
+        };
         for (int k = 0; k < Count(); ++k) {
             TArZipItem* item = ZipItems(k);
             CurrentItem = item;
             TArItemAction act = item->Action;
-            if (act == TArItemAction::iaDelete || act == TArItemAction::iaFailed) continue;
+            if (act == TArItemAction::iaDelete || act == TArItemAction::iaFailed) {
+                itemProgress(k);
+                continue;
+            }
             bool copyOld = act == TArItemAction::iaNone || act == TArItemAction::iaMove;
             TArZipDirectoryFileHeader oldHeader = item->Header;
             if (!copyOld) {
@@ -647,6 +656,7 @@ void TArZipArchive::WriteArchive() {
                     NotifyItemFailure(item, pt, ec, code);
                     if (act == TArItemAction::iaAdd || act == TArItemAction::iaAddFromStream) {
                         item->Action = TArItemAction::iaFailed;
+                        itemProgress(k);
                         continue;
                     }
                     copyOld = true;
@@ -676,8 +686,7 @@ void TArZipArchive::WriteArchive() {
             item->Header.Write(directory);
             ++written;
             if (written > 0xFFFF) throw EArZipTooLarge();
-            bool abort = false;
-            NotifyArchiveProgress(PercentOf(9 * (k + 1), 10 * Count()), abort);
+            itemProgress(k);
             int64_t pos = work.Position();
             if (partSize > 0) {
                 disk = static_cast<int>(pos / partSize);

@@ -115,6 +115,17 @@ std::string EnsureTrailingSlash(const std::string& path) {
     return path + "/";
 }
 
+std::string ToShortPath(const std::string& path) {
+    std::string name = path;
+    BackslashesToSlashes(name);
+    const std::string folder = ExtractDosFilePath(name);
+    // Each folder level from the top down, then the file itself.
+    for (size_t i = 1; i < folder.size(); ++i)
+        if (folder[i] == '/' && !fw::DirectoryExists(folder.substr(0, i))) throw EArException("Path not found", 0);
+    if (!fw::FileExists(name)) throw EArFileNotFound();
+    return path;
+}
+
 std::string ExtractDosFileName(const std::string& path) {
     size_t cut = path.find_last_of("/\\:");
     return cut == std::string::npos ? path : path.substr(cut + 1);

@@ -37,6 +37,10 @@ void SplitPathParts(const std::string& path, std::vector<std::string>& list);
 void StripDriveSpec(std::string& name);
 void StripLeadingDotDirs(std::string& name);
 std::string EnsureTrailingSlash(const std::string& path);
+// The path with each part in its short (8.3) form where the file system has one; this one
+// keeps no short names, so the path comes back as given once every part is found. A missing
+// folder raises EArException "Path not found" (code 0), a missing file EArFileNotFound.
+std::string ToShortPath(const std::string& path);
 // Path pieces split at '/', '\\' and a drive's ':' too ("C:NAME" is "NAME" in "C:").
 std::string ExtractDosFileName(const std::string& path);
 std::string ExtractDosFilePath(const std::string& path);  // with the trailing separator

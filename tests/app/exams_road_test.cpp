@@ -41,20 +41,27 @@ exams::TDrawnText PagePlace(exams::TEditTest& editor, const std::string& text) {
     return it == trace.end() ? exams::TDrawnText{} : *it;
 }
 
-using ExamsRoad = AppRoad;
+struct ExamsRoad : AppRoad {
+    // After the start-up: the first test of the Exams page opened in the test editor.
+    exams::TEditTest& OpenFirstTest() {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        d.ChooseItem("SelectExamLB", 0);
+        d.Click("BitBtn2");
+        EXPECT_TRUE(exams::EditTest->Visible());
+        return *exams::EditTest;
+    }
+};
 
 }  // namespace
 
 TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
     Seed("five_kinds");
     Run([&] {
-        CancelAccountForm();
-        FinishStartup();
-        testsupport::FormDriver d = Drive(*TheMainForm);
-        d.ChooseItem("SelectExamLB", 0);
-        d.Click("BitBtn2");
-        exams::TEditTest& editor = *exams::EditTest;
+        exams::TEditTest& editor = OpenFirstTest();
         ASSERT_TRUE(editor.Visible());
+        testsupport::FormDriver d = Drive(*TheMainForm);
         testsupport::FormDriver e = Drive(editor);
         EXPECT_EQ(e.TextOf("TotalTestPoints"), "Test Points: 12.5");
         EXPECT_EQ(editor.Caption(), "Edit Test - Five Kinds Quiz");
@@ -179,6 +186,52 @@ TEST_F(ExamsRoad, EditAFiveKindTestThenSaveANewOne) {
         CloseMainWindow();
     });
 }
+// A question written in the question editor keeps its text as rich text; selected on the
+// page, that text shows green like the rest of the selected question, and black again once
+// the selection moves on.
+TEST_F(ExamsRoad, ASelectedRichTextQuestionShowsInTheSelectionsColour) {
+    Seed("five_kinds");
+    Run([&] {
+        exams::TEditTest& editor = OpenFirstTest();
+        testsupport::FormDriver e = Drive(editor);
+        const exams::TDrawnText tf = PagePlace(editor, "Water boils at 100 degrees Celsius at sea level.");
+        e.ClickAt(*editor.PaintBox1, tf.X + 4, tf.Y + 3);
+        Modals.Then([](testsupport::FormDriver& q) { q.Click("OkButton"); });
+        e.ClickAt(*editor.PaintBox1, tf.X + 4, tf.Y + 3);
+        ASSERT_EQ(Modals.FormsShown().back(), "TEditQuestion");
+        ASSERT_EQ(data::QuestionAt(1, 2)->QS.rfind("{\\rtf1", 0), 0u);
+        ASSERT_EQ(data::QuestionAt(1, 2)->Selected, 1);
+        const exams::TDrawnText rich = PagePlace(editor, "{rich text}");
+        EXPECT_EQ(rich.Y, tf.Y);
+        // The pixels of the question's line that are clearly green.
+        auto greenPixels = [&](const std::string& name) {
+            e.ProcessMessages();
+            const std::string shot = Screenshot(editor, name);
+            const auto picture = testsupport::Snapshot(editor);
+            const fw::TRect page = testsupport::RectOnSnapshot(editor, *editor.ScrollBox1);
+            const int top = page.Top + rich.Y - editor.ScrollBox1->VertScrollBar().Position();
+            int green = 0;
+            for (int y = top; y < top + editor.Page().LineHeight; ++y)
+                for (int x = page.Left + rich.X; x < page.Right; ++x) {
+                    const fw::TColor c = picture->PixelColor(x, y);
+                    const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+                    green += g > r + 40 && g > b + 40;
+                }
+            return green;
+        };
+        EXPECT_GT(greenPixels("rich-text-selected"), 50);
+        // A click on another question moves the selection there.
+        const exams::TDrawnText first = PagePlace(editor, "Which city is the capital of France?");
+        e.ClickAt(*editor.PaintBox1, first.X + 4, first.Y + 3);
+        ASSERT_EQ(data::QuestionAt(1, 2)->Selected, 0);
+        EXPECT_EQ(greenPixels("rich-text-unselected"), 0);
+        Dialogs.Answer(fw::IDNO);  // save the changes? No
+        editor.Close();
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
 // A test of a thousand one-line questions, as a data bank grows to, opens in the test editor
 // (its page is far taller than one bitmap may be) and the teacher scrolls to its last
 // question, which shows there; nothing but the page is shown.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
 #include "data/server_requests.h"
@@ -14,6 +15,8 @@
 #include "data/program_paths.h"
 #include "exams/edit_test.h"
 #include "gradebook/student_editor.h"
+#include "reports/report_document.h"
+#include "reports/reports_form.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/random.h"
 #include "framework/widgets/stdctrls.h"
@@ -244,18 +247,6 @@ TEST_F(MainWindowRoad, OpeningAClassHandsTheScreenToTheGradebook) {
     });
 }
 
-namespace {
-
-// The point of the look-out bar where ItemAt (or FolderAt) gives index; fails when none.
-bool FindBarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& x, int& y) {
-    x = bar.Width() / 2;
-    for (y = 0; y < bar.Height(); ++y)
-        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) return true;
-    return false;
-}
-
-}  // namespace
-
 TEST_F(MainWindowRoad, LookOutBarOpensHelpAndTheAccountPage) {
     Registered(0);
     Run([&] {
@@ -267,15 +258,21 @@ TEST_F(MainWindowRoad, LookOutBarOpensHelpAndTheAccountPage) {
         EXPECT_EQ(bar.ActiveFolder(), 2);
         Screenshot(*TheMainForm, "support");
         int x = 0, y = 0;
-        ASSERT_TRUE(FindBarPoint(bar, false, 0, x, y));
+        ASSERT_TRUE(approad::BarPoint(bar, false, 0, x, y));
         d.ClickAt(bar, x, y);
-        ASSERT_TRUE(FindBarPoint(bar, false, 1, x, y));
+        ASSERT_TRUE(approad::BarPoint(bar, false, 1, x, y));
         d.ClickAt(bar, x, y);
-        ASSERT_TRUE(FindBarPoint(bar, true, 0, x, y));
+        ASSERT_TRUE(approad::BarPoint(bar, true, 0, x, y));
         d.ClickAt(bar, x, y);
         Advance(2000);  // the folder change may animate
         ASSERT_EQ(bar.ActiveFolder(), 0);
-        ASSERT_TRUE(FindBarPoint(bar, false, 2, x, y));
+        std::vector<std::string> items;
+        for (int i = 0; i < bar.GetFolder(0)->GetItemCount(); ++i) items.push_back(bar.GetFolder(0)->GetItem(i)->Caption());
+        EXPECT_EQ(items, (std::vector<std::string>{"Send Email", "Email WWW Passwords", "Logon to VAZ Uzozidi Account",
+                                                   "Register and Setup"}));
+        EXPECT_EQ(TheMainForm->UiSpeedButton11->Caption(), "Logon to VAZ Uzozidi Account");
+        Screenshot(*TheMainForm, "internet-options");
+        ASSERT_TRUE(approad::BarPoint(bar, false, 2, x, y));
         d.ClickAt(bar, x, y);
         CloseMainWindow();
     });
@@ -312,6 +309,40 @@ TEST_F(MainWindowRoad, BrowsedTestIsListedAsNewTestAndOpened) {
         exams::EditTest->Close();
         Advance(0);
         EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()).back(), "New Test");
+        CloseMainWindow();
+    });
+}
+
+TEST_F(MainWindowRoad, BrowsedReportIsListedOnceUnderTheNameTheReportsWindowGivesIt) {
+    Seed("exams_and_reports");
+    std::filesystem::create_directories(Folder.File("outside"));
+    {
+        reports::ReportType report;
+        reports::CreateReport(report);
+        reports::AddTextObject(report, "Notes for <STUDF:Name>");
+        ASSERT_TRUE(reports::SaveReportToFile(report, Folder.File("outside/NOTES.RPT")));
+    }
+    // The class last used for reports: the window opens on it without asking.
+    Setting("LCLL", Folder.File("GBOOKS/HISTORY.CSF"));
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        ClickTab(d, shell::kPageReports);
+        Dialogs.AnswerFile(Folder.File("outside/NOTES.RPT"));
+        d.Click("BrowseReport");
+        ASSERT_TRUE(reports::ReportsForm->Visible());
+        // The reports window lists the report it opens; the main window lists nothing besides.
+        ASSERT_EQ(data::IndexEntryCount(data::ReportsIndex), 3);
+        std::string file, comment, name;
+        data::GetIndexEntry(data::ReportsIndex, 3, file, comment, name);
+        EXPECT_EQ(file, Folder.File("outside/NOTES.RPT"));
+        EXPECT_EQ(name, "Report");
+        reports::ReportsForm->Close();
+        Advance(0);
+        EXPECT_EQ(Items(TheMainForm->SelectReportLB->Items()),
+                  (std::vector<std::string>{"Gradebook", "Progress Report", "Report"}));
+        Screenshot(*TheMainForm, "browsed-report");
         CloseMainWindow();
     });
 }

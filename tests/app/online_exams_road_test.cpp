@@ -6,10 +6,18 @@
 // both students.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "app/server_road.h"
 #include "data/graded_exams.h"
+#include "data/program_paths.h"
+#include "data/setup_file.h"
+#include "data/test_file.h"
 #include "exams/edit_test.h"
 #include "exams/grading_dialogs.h"
 #include "exams/post_exams.h"
@@ -18,6 +26,8 @@
 #include "framework/graphics/printer.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
+#include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
 #include "saves/file_faults.h"
@@ -120,6 +130,12 @@ TEST_F(OnlineExamsRoad, GradedExamShowsTheStudentsWorkOnScreenAndOnPaper) {
                 EXPECT_NE(Drawn(page, text), nullptr) << text;
             g.ProcessMessages();
             Screenshot(view, "graded-exam-student");
+
+            // Clicks on the test's title select nothing: the grading view selects questions.
+            for (int click = 0; click < 2; ++click) g.ClickAt(*view.PaintBox1, title->X + 4, title->Y + 3);
+            const std::vector<exams::TDrawnText> clicked = PageTexts(view);
+            ASSERT_NE(Drawn(clicked, "Moon Quiz"), nullptr);
+            EXPECT_EQ(Drawn(clicked, "Moon Quiz")->Color, fw::clBlack);
 
             // Two clicks on the essay open its grading: 4 points and a comment.
             const exams::TDrawnText* essay = Drawn(page, "Explain why the Moon shows phases.");
@@ -338,6 +354,90 @@ TEST_F(OnlineExamsRoad, PostRetrieveGradeAndPostGrades) {
         CloseMainWindow();
     });
 }
+// In the test editor the teacher deletes a question and posts the test through the menu's
+// "Post Current Exam to WWW": asked first whether to save the change, Cancel posts nothing;
+// Yes saves the test without the question, then posts it.
+TEST_F(OnlineExamsRoad, AnExamWhoseFileCannotBeReadIsNotPosted) {
+    Seed("online_exams");
+    Registered();
+    // A listed exam whose file cannot be opened for reading (here: a socket stands in its place).
+    const std::string locked = Folder.File("TEST/LOCKED.TST");
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(locked.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, locked.c_str(), locked.size());
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    Run([&] {
+        FinishStartup();
+        data::AddIndexEntry(data::TestIndex, locked, "Locked Quiz", "");
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        TheMainForm->UiNotebook1PageChanged();
+        ASSERT_EQ(Items(TheMainForm->SelectExamLB->Items()), (std::vector<std::string>{"Planet Quiz", "Locked Quiz"}));
+        main.ChooseItem("SelectExamLB", 1);
+        const std::string openTest = data::CurrentTestFile;
+        Dialogs.AnswerOk();
+        main.Click("PostExam");
+        Advance(0);
+        // The teacher is told, and no other test goes to the server in its place.
+        EXPECT_EQ(Dialogs.Last().Text.rfind("Could not read the test file " + locked, 0), 0u) << Dialogs.Last().Text;
+        EXPECT_TRUE(Modals.FormsShown().empty());
+        EXPECT_TRUE(RequestsOf("POSTEXAM").empty());
+        EXPECT_EQ(data::CurrentTestFile, openTest);
+        CloseMainWindow();
+    });
+    ::close(socketFd);
+}
+
+TEST_F(OnlineExamsRoad, PostingFromTheEditorsMenuAsksToSaveTheChangeFirst) {
+    Seed("online_exams");
+    Registered();
+    const std::string testFile = Folder.File("TEST/PLANETS.TST");
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        main.ChooseItem("SelectExamLB", 0);
+        main.Click("BitBtn2");
+        exams::TEditTest& editor = *exams::EditTest;
+        ASSERT_TRUE(editor.Visible());
+        testsupport::FormDriver e = Drive(editor);
+        const std::vector<exams::TDrawnText> page = PageTexts(editor);
+        const exams::TDrawnText* essay = Drawn(page, "Explain why Venus is hotter than Mercury.");
+        ASSERT_NE(essay, nullptr);
+        e.ClickAt(*editor.PaintBox1, essay->X + 4, essay->Y + 3);
+        e.Focus("TestOptions");
+        e.PressKey(fw::VK_DELETE);
+        ASSERT_EQ(data::TotalQuestionCount(), 1);
+
+        Dialogs.Cancel();  // save the changes? Cancel
+        editor.PostExamtoWWW1->Click();
+        Advance(0);
+        EXPECT_EQ(Dialogs.Last().Text, "Do you want to save the changes you made to Planet Quiz?");
+        EXPECT_TRUE(RequestsOf("POSTEXAM").empty());
+        EXPECT_EQ(IniValues(testFile, {"Section1/NQ"}), "2");
+
+        Dialogs.Answer(fw::IDYES);  // save the changes? Yes
+        Dialogs.Answer(fw::IDNO);   // randomise the matching answers first? No
+        Modals.Then([&](testsupport::FormDriver& f) {
+            ASSERT_EQ(f.Form().ClassName(), "TSelectClasses");
+            static_cast<shell::TSelectClasses&>(f.Form()).ListLB->SetChecked(0, true);
+            f.Click("OkButton");
+        });
+        editor.PostExamtoWWW1->Click();
+        Advance(0);
+        EXPECT_EQ(IniValues(testFile, {"Section1/NQ", "Main/PTOI"}), "1,1");
+        const auto posts = RequestsOf("POSTEXAM");
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].Field("TESTDATA").find("Explain why Venus"), std::string::npos);
+        Screenshot(editor, "posted-from-the-menu");
+        editor.Close();
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
 // Posting the grades while Bio's class file cannot be written (the disk full under it): the
 // teacher is told, Bo's result stays unposted in the results window and in EXAMS.DFF though
 // the server took the results, and posting again, with the disk free, reaches him.

@@ -39,7 +39,12 @@ inline bool PointOnItem(controls::TUiLookOutBar& bar, int item, int& x, int& y) 
     const fw::TRect area = bar.ItemArea();
     x = (area.Left + area.Right) / 2;
     for (y = area.Top; y < area.Bottom; ++y)
-        if (bar.ItemAt(x, y) == item) return true;
+        if (bar.ItemAt(x, y) == item) {
+            // ItemAt takes client points; a click takes the window's, the border around them.
+            x += bar.BorderWidth();
+            y += bar.BorderWidth();
+            return true;
+        }
     return false;
 }
 
@@ -67,11 +72,16 @@ inline void NamePlanAndAddEvent(testsupport::FormDriver& p, const std::string& n
     p.Click("AddEvent");
 }
 
-// The point of the look-out bar where ItemAt (or FolderAt) gives index; false when none.
+// The window's point of the look-out bar where ItemAt (or FolderAt, which take client
+// points) gives index; false when none.
 inline bool BarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& x, int& y) {
-    x = bar.Width() / 2;
-    for (y = 0; y < bar.Height(); ++y)
-        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) return true;
+    x = bar.ClientWidth() / 2;
+    for (y = 0; y < bar.ClientHeight(); ++y)
+        if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) {
+            x += bar.BorderWidth();
+            y += bar.BorderWidth();
+            return true;
+        }
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/lookout_bar.h"
 #include "framework/core/clock.h"
+#include "framework/graphics/colors.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
@@ -226,6 +227,31 @@ TEST_F(BarForm, DraggingAnItemMovesIt) {
     bar->MouseUp(fw::mbLeft, {}, 20, below);
     EXPECT_EQ(f->GetItem(2), first);
     EXPECT_EQ(f->GetItemCount(), 3);
+}
+
+TEST_F(BarForm, SingleBorderIsASunkenClientEdge) {
+    ThreeFolders();
+    ASSERT_EQ(bar->BorderStyle(), fw::TBorderStyle::bsSingle);
+    EXPECT_EQ(bar->ClientWidth(), 116);
+    EXPECT_EQ(bar->ClientHeight(), 296);
+    bar->PaintBuffer();
+    const fw::TCanvas& c = bar->BackBuffer().Canvas();
+    EXPECT_EQ(c.Pixels(0, 0), fw::ColorToRGB(fw::clBtnShadow));
+    EXPECT_EQ(c.Pixels(119, 299), fw::ColorToRGB(fw::clBtnHighlight));
+    // Buttons and items stand in client coordinates, inside the edge.
+    EXPECT_EQ(bar->GetFolder(0)->ButtonRect, fw::Rect(0, 0, 116, 20));
+    const fw::TRect b2 = bar->GetFolder(2)->ButtonRect;
+    EXPECT_EQ(b2.Bottom, 296);
+    // The window's points are moved into the client area: the window's row 297, just above
+    // the edge, is the client's last row, on the lowest button.
+    bar->MouseDown(fw::mbLeft, {}, 10, 297);
+    bar->MouseUp(fw::mbLeft, {}, 10, 297);
+    EXPECT_EQ(log, (std::vector<std::string>{"folder 2", "change 2", "changed 2"}));
+    // Without the border the client area is the whole window.
+    bar->SetBorderStyle(fw::TBorderStyle::bsNone);
+    EXPECT_EQ(bar->ClientWidth(), 120);
+    bar->PaintBuffer();
+    EXPECT_EQ(bar->GetFolder(0)->ButtonRect, fw::Rect(0, 0, 120, 20));
 }
 
 TEST_F(BarForm, SingleUntitledFolderShowsNoButton) {

@@ -2,6 +2,7 @@
 
 #include "controls/notebook.h"
 #include "framework/core/class_registry.h"
+#include "framework/graphics/colors.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
@@ -68,16 +69,18 @@ TEST_F(NotebookForm, UnselectablePagesAreRefused) {
     }
 }
 
-TEST_F(NotebookForm, HidingTheCurrentPageMovesOn) {
+TEST_F(NotebookForm, HidingTheCurrentPageKeepsItCurrent) {
     nb->SetPageIndex(3);
     log.clear();
     nb->GetPage(3)->SetPageVisible(false);
-    EXPECT_EQ(nb->PageIndex(), 0);  // wraps round to the next page that can be shown
-    EXPECT_EQ(log, (std::vector<std::string>{"change 0", "changed 0"}));
-    // A vetoed move keeps the hidden page current, without an exception.
-    allowChange = false;
-    EXPECT_NO_THROW(nb->GetPage(0)->SetPageVisible(false));
-    EXPECT_EQ(nb->PageIndex(), 0);
+    EXPECT_EQ(nb->PageIndex(), 3);  // only its tab goes
+    EXPECT_TRUE(nb->GetPage(3)->Visible());
+    EXPECT_TRUE(log.empty());
+    EXPECT_THROW(nb->SetPageIndex(3), EInvalidPageIndex);  // selecting it again is refused
+    EXPECT_EQ(nb->PageIndex(), 3);
+    nb->SetPageIndex(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 1", "changed 1"}));
+    EXPECT_TRUE(nb->GetPage(1)->Visible());
 }
 
 TEST_F(NotebookForm, HomeAndEndSkipPagesThatCannotBeShown) {
@@ -220,6 +223,19 @@ TEST_F(NotebookForm, TabRectanglesFollowTheirEdge) {
         const TUiTabPage* first = nb->GetPage(0);
         EXPECT_EQ(first->TabRect(), c.first(first->TabWidth())) << static_cast<int>(c.o);
     }
+}
+
+TEST_F(NotebookForm, PageFrameCornerUnderTheTabs) {
+    nb->SetTabAutoHeight(false);
+    nb->SetTabHeight(20);
+    nb->PaintBuffer();
+    ASSERT_EQ(nb->RowCount(), 1);
+    const fw::TCanvas& c = nb->BackBuffer().Canvas();
+    const int top = 2 + 20;  // the frame line along the tabs' lower edge
+    // The light line ends before the right edge's inner dark line, which reaches the tabs.
+    EXPECT_EQ(c.Pixels(396, top), fw::ColorToRGB(fw::clBtnHighlight));
+    EXPECT_EQ(c.Pixels(398, top), fw::ColorToRGB(fw::clBtnShadow));
+    EXPECT_EQ(c.Pixels(399, top), fw::ColorToRGB(fw::clBlack));
 }
 
 TEST_F(NotebookForm, VerticalTabsNeedScalableFonts) {

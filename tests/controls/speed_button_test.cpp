@@ -122,7 +122,7 @@ TEST_F(ButtonForm, CaptionAndGlyphLayout) {
     EXPECT_EQ(tr.Top, 20 - tr.Height() / 2);
 }
 
-TEST_F(ButtonForm, OnlyALeftPressAndReleaseOverTheButtonClicks) {
+TEST_F(ButtonForm, AReleaseOverTheButtonClicks) {
     b->MouseDown(fw::mbLeft, {}, 5, 5);
     EXPECT_EQ(b->State(), TUiButtonState::bsDown);
     b->MouseUp(fw::mbLeft, {}, 5, 5);
@@ -140,16 +140,21 @@ TEST_F(ButtonForm, OnlyALeftPressAndReleaseOverTheButtonClicks) {
     EXPECT_EQ(b->State(), TUiButtonState::bsDown);
     b->MouseUp(fw::mbLeft, {}, 6, 6);
     EXPECT_EQ(clicks, 2);
-    // Right and middle buttons never click.
+    // The right and the middle button click at their release too, the button never going down.
     b->MouseDown(fw::mbRight, {}, 5, 5);
+    EXPECT_EQ(b->State(), TUiButtonState::bsUp);
     b->MouseUp(fw::mbRight, {}, 5, 5);
+    EXPECT_EQ(clicks, 3);
     b->MouseUp(fw::mbMiddle, {}, 5, 5);
-    EXPECT_EQ(clicks, 2);
-    // A disabled button does not go down.
+    EXPECT_EQ(clicks, 4);
+    b->MouseUp(fw::mbRight, {}, 60, 5);  // released off the button: no click
+    EXPECT_EQ(clicks, 4);
+    // A disabled button does not go down and does not click.
     b->SetEnabled(false);
     b->MouseDown(fw::mbLeft, {}, 5, 5);
     b->MouseUp(fw::mbLeft, {}, 5, 5);
-    EXPECT_EQ(clicks, 2);
+    b->MouseUp(fw::mbRight, {}, 5, 5);
+    EXPECT_EQ(clicks, 4);
 }
 
 TEST_F(ButtonForm, AutoRepeatWhileHeld) {

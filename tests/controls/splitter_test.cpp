@@ -58,7 +58,14 @@ TEST_F(SplitterForm, AutoScaleKeepsTheProportion) {
     s->SetPosition(100);
     s->SetBounds(0, 0, 600, 100);
     EXPECT_EQ(s->Position(), 150);
+    // Moved without a change of width, the position still goes through its setter.
+    int resized = 0;
+    s->OnResize = [&](fw::TObject*) { ++resized; };
+    s->SetBounds(10, 5, 600, 100);
+    EXPECT_EQ(s->Position(), 150);
+    EXPECT_EQ(resized, 1);
     s->SetBounds(0, 0, 0, 150);  // left + top + width 0: ignored
+    EXPECT_EQ(resized, 1);
     EXPECT_EQ(s->Width(), 600);
     EXPECT_EQ(s->Height(), 100);
     s->SetAutoScale(false);

@@ -42,18 +42,24 @@ TEST(TimerPool, ResolutionFollowsTheTriggers) {
     }
 }
 
-TEST(TimerPool, HandlesStartAtZeroAndOnlyGrow) {
+TEST(TimerPool, HandlesFollowTheLargestInTheList) {
     FakeClockScope fake;
     TUiTimerPool pool(nullptr);
     EXPECT_EQ(pool.AddTrigger({}, 100), 0);
     EXPECT_EQ(pool.AddTrigger({}, 100), 1);
     pool.RemoveTrigger(1);
+    EXPECT_EQ(pool.AddTrigger({}, 100), 1);  // the largest handle was removed: it comes back
     EXPECT_EQ(pool.AddTrigger({}, 100), 2);
+    pool.RemoveTrigger(0);
+    EXPECT_EQ(pool.AddTrigger({}, 100), 3);  // one more than the largest, not the freed 0
+    pool.RemoveTrigger(3);
+    pool.RemoveTrigger(3);  // a second removal does nothing
+    EXPECT_EQ(pool.TriggerCount(), 2);
+    EXPECT_THROW(pool.SetTriggerActive(3, false), EInvalidTriggerHandle);
+    EXPECT_EQ(pool.ActiveCount(), 2);
+    pool.RemoveTrigger(1);
     pool.RemoveTrigger(2);
-    pool.RemoveTrigger(2);  // a second removal does nothing
-    EXPECT_EQ(pool.TriggerCount(), 1);
-    EXPECT_THROW(pool.SetTriggerActive(2, false), EInvalidTriggerHandle);
-    EXPECT_EQ(pool.ActiveCount(), 1);
+    EXPECT_EQ(pool.AddTrigger({}, 100), 0);  // an empty pool starts again at 0
 }
 
 TEST(TimerPool, TriggersFireUpTo27MillisecondsEarly) {

@@ -89,7 +89,7 @@ TEST_F(LabelFixture, ClickOpensTheLinkThenFiresOnClick) {
     EXPECT_EQ(log, (std::vector<std::string>{"open https://tallibar.example/", "OnClick"}));
 }
 
-TEST_F(LabelFixture, RefusedLinksBeepAndStillFireOnClick) {
+TEST_F(LabelFixture, RefusedLinksBeepLongOnesAreCutAndOnClickFires) {
     struct Case {
         std::string url;
         std::vector<std::string> expected;
@@ -98,7 +98,7 @@ TEST_F(LabelFixture, RefusedLinksBeepAndStillFireOnClick) {
     const Case cases[] = {
         {"file:///etc/passwd", {"beep", "OnClick"}},
         {"javascript:alert(1)", {"beep", "OnClick"}},
-        {longLink, {"beep", "OnClick"}},
+        {longLink, {"open " + longLink.substr(0, TUiURL::kMaxURLLength), "OnClick"}},
         {"", {"OnClick"}},
         {"mailto:teacher@school.example", {"open mailto:teacher@school.example", "OnClick"}},
         {"HTTP://tallibar.example/", {"open HTTP://tallibar.example/", "OnClick"}},

@@ -263,6 +263,37 @@ TEST_F(EditQuestionDialog, ShuffledMatchingKeepsItsOrderUnlessTheCountChanges) {
     EXPECT_EQ(stored.ANM[3], "Moo");
 }
 
+// Matching items and crossword words are kept only by the kinds that have them: a matching
+// question turned into another kind stores its choices without the items beside them.
+TEST_F(EditQuestionDialog, OnlyMatchingAndCrosswordKeepTheTextsBesideTheChoices) {
+    struct Row {
+        int kind;
+        const char* second;
+    };
+    for (const Row& row : {Row{data::qtMultipleChoice, ""}, Row{data::qtWordFind, ""}, Row{data::qtCrossword, "Woof"},
+                           Row{data::qtMatching, "Woof"}}) {
+        SCOPED_TRACE(row.kind);
+        examstest::ClearCurrentTest();
+        data::sectionfields s;
+        s.N = "Part One";
+        data::AppendSection(s);
+        data::questionfields q = examstest::Question(data::qtMatching, "Match the animals", 2);
+        q.TA[1] = 1;
+        q.TA[2] = 2;
+        q.ANM[1] = "Bark";
+        q.ANM[2] = "Woof";
+        Load(q);
+        ChooseKind(row.kind);
+        // Both choices came marked: more than one answer is right? Yes
+        if (row.kind == data::qtMultipleChoice) dialogs.Answer(fw::IDYES);
+        driver->Click("OkButton");
+        const data::questionfields stored = Stored();
+        EXPECT_EQ(stored.QT, row.kind);
+        EXPECT_EQ(stored.ANS[2], "Cat");
+        EXPECT_EQ(stored.ANM[2], row.second);
+    }
+}
+
 TEST_F(EditQuestionDialog, PlaceholdersTakeTheNextNumberAndFillTheVariableList) {
     data::questionfields q = examstest::Question(data::qtFillIn, "What is <RNUM1> times <RNUM3>?", 1);
     q.MRO1 = 1;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "data/class_object.h"
+#include "data/graded_exams.h"
 #include "exams/test_page.h"
 #include "page_fixture.h"
 #include "reports/page_margins.h"
@@ -105,9 +106,14 @@ TEST_F(TestPage, EveryKindDrawsItsParts) {
     for (int kind : {data::qtMultipleChoice, data::qtTrueFalse, data::qtMatching, data::qtEssay, data::qtFillIn})
         data::AppendQuestion(Question(kind, "Kind " + std::to_string(kind), 1), 1);
     data::CurrentTest.F = {"Name"};
+    // A matching item whose right-column entry was left blank still has its numbered line.
+    data::questiontype& matching = *data::QuestionAt(1, 3);
+    matching.QC = 3;
+    matching.ANS[3] = "Cow";
+    matching.TA[3] = 3;
     Redraw();
     for (const char* text : {"Chapter 3 Quiz", "Name:", "Kind 0", "A.     ", "B.     ", "Paris", "True.  ",
-                             "False. ", "Dog", " 1.    ", "Woof", "Answer: seven", "Kind 3", "5."})
+                             "False. ", "Dog", " 1.    ", "Woof", " 3.    ", "Answer: seven", "Kind 3", "5."})
         EXPECT_NE(Find(text), nullptr) << text;
     // On screen the correct choice is bold and blue; a student copy shows neither the fill-in
     // answer nor which choice is right.
@@ -222,6 +228,47 @@ TEST_F(TestPage, ClickSelectsThenOpensTheEditor) {
     page.BeginClick(name->X, name->Y + 1);
     Redraw();
     EXPECT_EQ(options, 1);
+
+    // In the grading view, a student's exam shown or the grade summary, a click on the test's
+    // header or a section's selects nothing; in the summary a question is selected, and
+    // clicked again opens nothing, as no student's exam is shown.
+    page.PickerMode = false;
+    page.GradingView = true;
+    int sections = 0;
+    page.OnEditSection = [&](int) { ++sections; };
+    data::examresulttype exam;
+    exam.ExamTestName = "Chapter 3 Quiz";
+    for (bool summary : {false, true}) {
+        page.StatisticsView = summary;
+        data::ViewedExam = summary ? nullptr : &exam;
+        data::ResetSelectionFlags(false, false);
+        Redraw();
+        for (const char* text : {"Chapter 3 Quiz", "Part A"}) {
+            const TDrawnText* at = Find(text);
+            ASSERT_NE(at, nullptr) << text;
+            const int32_t x = at->X, y = at->Y;
+            for (int click = 0; click < 2; ++click) {
+                page.BeginClick(x, y + 1);
+                Redraw();
+            }
+            const TDrawnText* after = Find(text);
+            ASSERT_NE(after, nullptr) << text << summary;
+            EXPECT_EQ(after->Color, fw::clBlack) << text << summary;
+            EXPECT_EQ(data::FindSelected().Section, nullptr) << text << summary;
+        }
+    }
+    data::ViewedExam = nullptr;
+    EXPECT_EQ(options + sections, 1);
+    const TDrawnText* third = Find("Part A question 3");
+    ASSERT_NE(third, nullptr);
+    const int32_t tx = third->X, ty = third->Y;
+    page.BeginClick(tx, ty + 2);
+    Redraw();
+    EXPECT_EQ(data::QuestionAt(1, 3)->Selected, 1);
+    page.BeginClick(tx, ty + 2);
+    Redraw();
+    EXPECT_EQ(data::QuestionAt(1, 3)->Selected, 1);
+    EXPECT_EQ(edits, 1);
 }
 
 // On paper a section's header never ends a sheet without its first question.

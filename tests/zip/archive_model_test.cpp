@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <set>
 
+#include "framework/core/clock.h"
+#include "framework/core/datetime.h"
+#include "framework/core/format_settings.h"
 #include "support/temp_folder.h"
 #include "zip/components.h"
 #include "zip/zip_archive.h"
@@ -339,8 +342,15 @@ TEST(ArchiveModel, DeletedMemberLeavesWithTheNextSave) {
     {
         OpenZip z(tmp.File("t.zip"), false);
         z->DeleteItemAt(0);
+        std::vector<int> progress;
+        z->OnArchiveProgress = [&](void*, int p, bool&) { progress.push_back(p); };
         z->Save();
         EXPECT_EQ(z->Count(), 1);
+        // Every member counts for the progress, the one left out too.
+        ASSERT_GE(progress.size(), 2u);
+        EXPECT_EQ(progress[0], 45);
+        EXPECT_EQ(progress[1], 90);
+        EXPECT_EQ(progress.back(), 100);
     }
     OpenZip z(tmp.File("t.zip"), false);
     ASSERT_EQ(z->Count(), 1);
@@ -383,6 +393,19 @@ TEST(ArchiveModel, LogRecordsConfirmedActions) {
     EXPECT_EQ(log.rfind(tmp.File("t.zip") + " logging ", 0), 0u) << log;
     EXPECT_NE(log.find("\r\na.txt added "), std::string::npos) << log;
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+    // The time stamp is the clock's, in the short date and long time formats of the settings.
+    fw::TFakeClock clock(fw::EncodeDateTime(2024, 3, 5, 14, 7, 9, 0));
+    fw::SetClock(&clock);
+    fw::FormatSettings().ShortDateFormat = "dd.mm.yyyy";
+    fw::FormatSettings().LongTimeFormat = "hh:nn:ss";
+    WriteFile(tmp.File("b.txt"), "b");
+    z->SetLogging(true);
+    z->AddFiles(tmp.File("b.txt"));
+    z->SetLogging(false);
+    fw::ResetFormatSettings();
+    fw::SetClock(nullptr);
+    log = ReadFile(tmp.File("zip.log"));
+    EXPECT_NE(log.find("\r\nb.txt added 05.03.2024 14:07:09\r\n"), std::string::npos) << log;
     z->SetLogFile(tmp.File("nodir/zip.log"));
     EXPECT_THROW(z->SetLogging(true), EArBadStream);
 }
@@ -403,6 +426,25 @@ TEST(ArchiveModel, OperationsOnUnusableArchiveRaise) {
         FAIL();
     } catch (const EArNoArchive& e) {
         EXPECT_EQ(e.ErrorCode, 27);
+    }
+}
+
+TEST(ArchiveModel, OnLoadSeesTheStateTheLoadLeaves) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("good.zip"), ziptest::BuildZip({ziptest::StoredMember("a", "1")}));
+    WriteFile(tmp.File("bad.zip"), "this is not an archive at all");
+    const std::pair<const char*, TArArchiveState> cases[] = {{"good.zip", TArArchiveState::stIdle},
+                                                             {"bad.zip", TArArchiveState::stInvalid}};
+    for (const auto& [file, expected] : cases) {
+        auto a = std::make_unique<TArZipArchive>(tmp.File(file), fw::fmOpenRead);
+        std::vector<TArArchiveState> seen;
+        a->OnLoad = [&](void*) { seen.push_back(a->State); };
+        try {
+            a->Load();
+        } catch (const EArException&) {
+        }
+        EXPECT_EQ(seen, std::vector<TArArchiveState>{expected}) << file;
+        EXPECT_EQ(a->State, expected) << file;
     }
 }
 }  // namespace archive_model_test

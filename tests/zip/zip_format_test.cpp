@@ -118,6 +118,25 @@ TEST(ZipFormat, StoredNamesWithAndWithoutPaths) {
     EXPECT_EQ(a->MakeStoredName("C:\\X\\Y\\Z\\DEEP.TXT"), "X/Y/Z/DEEP.TXT");
     a->StoreOptions = soRemoveDots;
     EXPECT_EQ(a->MakeStoredName("../../a/b.txt"), "a/b.txt");
+    // DOS mode takes the path's short form, which must exist: here every name is its own.
+    a->StoreOptions = 0;
+    a->DOSMode = true;
+    EXPECT_EQ(a->MakeStoredName(tmp.File("x/y/z/deep.txt")), full);
+    a->SetBaseDirectory(tmp.File("x/y"));
+    EXPECT_EQ(a->MakeStoredName("z/deep.txt"), full);
+    try {
+        a->MakeStoredName("z/missing.txt");
+        FAIL();
+    } catch (const EArFileNotFound& e) {
+        EXPECT_EQ(e.ErrorCode, 25);
+    }
+    try {
+        a->MakeStoredName("nowhere/deep.txt");
+        FAIL();
+    } catch (const EArException& e) {
+        EXPECT_EQ(e.Message, "Path not found");
+        EXPECT_EQ(e.ErrorCode, 0);
+    }
 }
 
 TEST(ZipFormat, NamesOutsideCodePage437TravelAsUtf8) {

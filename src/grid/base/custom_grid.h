@@ -84,6 +84,8 @@ public:
     int32_t HorzPixelOffset() const { return horzPixelOffset_; }
 
     TGridLayout ComputeLayout() const;
+    // The layout for a client area of the given size.
+    TGridLayout LayoutFor(int32_t width, int32_t height) const;
     TCellCoord_gd CellAtPoint(int32_t x, int32_t y) const;
     fw::TRect RangeRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
     fw::TRect CellBounds(int32_t col, int32_t row) const { return RangeRect(col, row, col, row); }
@@ -182,6 +184,8 @@ protected:
     void DoExit() override;
 
     void ResetPositions();
+    // The pixel offset of a single column, clamped to what the column overhangs the window.
+    void ScrollPixelsTo(int32_t offset);
     void ResizeGrid(int32_t newCols, int32_t newRows);
     void InvalidateSelectionChange(const TCellRange_gd& old);
     int32_t LineWidthOf(bool horz) const;
@@ -221,7 +225,7 @@ protected:
     TInplaceEdit* editor_ = nullptr;
     int32_t editorCol_ = -1, editorRow_ = -1;
     bool editorMode_ = false;
-    bool editModifiable_ = false;
+    bool editModifiable_ = true;
     bool focusToEditor_ = false;  // the focus is being handed to the editor, not leaving
 
     friend class TInplaceEdit;

@@ -35,11 +35,15 @@ int32_t TCustomGrid_gd::LineWidthOf(bool horz) const {
 }
 
 TGridLayout TCustomGrid_gd::ComputeLayout() const {
-    TGridLayout l;
     TRect client = ClientRect();
-    l.Horz.Compute(LineWidthOf(true), fixedCols_, topLeft_.Col, colCount_, client.Width(),
+    return LayoutFor(client.Width(), client.Height());
+}
+
+TGridLayout TCustomGrid_gd::LayoutFor(int32_t width, int32_t height) const {
+    TGridLayout l;
+    l.Horz.Compute(LineWidthOf(true), fixedCols_, topLeft_.Col, colCount_, width,
                    [this](int32_t i) { return GetColWidth(i); });
-    l.Vert.Compute(LineWidthOf(false), fixedRows_, topLeft_.Row, rowCount_, client.Height(),
+    l.Vert.Compute(LineWidthOf(false), fixedRows_, topLeft_.Row, rowCount_, height,
                    [this](int32_t i) { return GetRowHeight(i); });
     return l;
 }
@@ -159,9 +163,12 @@ void TCustomGrid_gd::ResizeGrid(int32_t newCols, int32_t newRows) {
         c.Col = std::min(c.Col, colCount_ - 1);
         c.Row = std::min(c.Row, rowCount_ - 1);
         if (!(c == current_)) SetCurrentCell(c.Col, c.Row, true, true);
-        if (!(anchor_ == current_) && (anchor_.Col >= colCount_ || anchor_.Row >= rowCount_)) {
+        // The selection collapses onto the current cell (its row with row selection).
+        TCellCoord_gd anchor = current_;
+        if (HasOption(options_, TGridOption_gd::boRowSelect)) anchor.Col = colCount_ - 1;
+        if (!(anchor_ == anchor)) {
             TCellRange_gd old = GetSelection();
-            anchor_ = current_;
+            anchor_ = anchor;
             InvalidateSelectionChange(old);
         }
         // Counts change rarely; the whole window is repainted rather than the strips past
@@ -209,6 +216,12 @@ void TCustomGrid_gd::SetOptions(TGridOptions_gd o) {
     if (o == options_) return;
     if (HasOption(o, TGridOption_gd::boRowSelect)) o.Exclude(TGridOption_gd::boAlwaysShowEditor);
     options_ = o;
+    if (!editorMode_) {
+        if (HasOption(o, TGridOption_gd::boAlwaysShowEditor))
+            BeginEditorMode();
+        else
+            EndEditorMode();
+    }
     if (HasOption(o, TGridOption_gd::boRowSelect)) SetCurrentCell(current_.Col, current_.Row, true, false);
     Invalidate();
 }
@@ -306,35 +319,39 @@ void TCustomGrid_gd::SyncScrollRanges() {
     try {
         bool wantH = scrollBars_ == TScrollStyle::ssHorizontal || scrollBars_ == TScrollStyle::ssBoth;
         bool wantV = scrollBars_ == TScrollStyle::ssVertical || scrollBars_ == TScrollStyle::ssBoth;
-        auto horizontal = [&] {
+        // The ranges are judged for the client area as it would be without scroll bars, so
+        // that a bar shown only because the other one takes room goes again.
+        int32_t width = ClientRect().Width(), height = ClientRect().Height();
+        if (IsScrollBarShown(Handle(), SB_HORZ)) height += GetSystemMetrics(SM_CYHSCROLL);
+        if (IsScrollBarShown(Handle(), SB_VERT)) width += GetSystemMetrics(SM_CXVSCROLL);
+        auto horizontal = [&](int32_t w, int32_t h) {
             if (!wantH) return;
             TScrollInfo si;
             si.fMask = SIF_RANGE | SIF_PAGE;
             if (colCount_ == 1) {
-                TGridLayout l = ComputeLayout();
-                int32_t space = ClientRect().Width() - l.Horz.FixedEnd;
-                si.nMax = std::max(0, GetColWidth(0) - space);
+                si.nMax = std::max(0, GetColWidth(0) - w);
                 si.nPage = 0;
             } else {
-                TCellCoord_gd m = MaxTopLeft();
-                si.nMax = fixedCols_ < m.Col ? 127 : 0;
-                if (topLeft_.Col > m.Col) topLeft_.Col = m.Col;
+                TGridLayout l = LayoutFor(w, h);
+                int32_t maxLeft = l.Horz.LastTopLeftFor(colCount_ - 1);
+                si.nMax = fixedCols_ < maxLeft ? 127 : 0;
+                if (topLeft_.Col > maxLeft) topLeft_.Col = maxLeft;
             }
             SetScrollInfo(Handle(), SB_HORZ, si, true);
             ShowScrollBar(Handle(), SB_HORZ, si.nMax > 0);
         };
-        horizontal();
-        int32_t width = ClientRect().Width();
+        horizontal(width, height);
         if (wantV) {
             TScrollInfo si;
             si.fMask = SIF_RANGE | SIF_PAGE;
-            TCellCoord_gd m = MaxTopLeft();
-            si.nMax = fixedRows_ < m.Row ? 127 : 0;
-            if (topLeft_.Row > m.Row) topLeft_.Row = m.Row;
+            TGridLayout l = LayoutFor(width, ClientRect().Height());
+            int32_t maxTop = l.Vert.LastTopLeftFor(rowCount_ - 1);
+            si.nMax = fixedRows_ < maxTop ? 127 : 0;
+            if (topLeft_.Row > maxTop) topLeft_.Row = maxTop;
             SetScrollInfo(Handle(), SB_VERT, si, true);
             ShowScrollBar(Handle(), SB_VERT, si.nMax > 0);
         }
-        if (ClientRect().Width() != width) horizontal();
+        if (ClientRect().Width() != width) horizontal(ClientRect().Width(), ClientRect().Height());
     } catch (...) {
         syncingRanges_ = false;
         throw;
@@ -346,11 +363,30 @@ void TCustomGrid_gd::SyncScrollRanges() {
 
 void TCustomGrid_gd::SyncScrollPositions() {
     if (scrollBars_ == TScrollStyle::ssNone) return;
+    if (colCount_ == 1) {
+        // A single wide column never leaves its right edge short of the window's.
+        int32_t space = ClientRect().Width() - ComputeLayout().Horz.FixedEnd;
+        int32_t width = GetColWidth(topLeft_.Col);
+        if (horzPixelOffset_ > 0 && width - horzPixelOffset_ < space) ScrollPixelsTo(width - space);
+    }
     TCellCoord_gd m = MaxTopLeft();
     int32_t h = colCount_ == 1 ? horzPixelOffset_ : ThumbPosition(topLeft_.Col, fixedCols_, m.Col);
     if (GetScrollPos(Handle(), SB_HORZ) != h) SetScrollPos(Handle(), SB_HORZ, h, true);
     int32_t v = ThumbPosition(topLeft_.Row, fixedRows_, m.Row);
     if (GetScrollPos(Handle(), SB_VERT) != v) SetScrollPos(Handle(), SB_VERT, v, true);
+}
+
+void TCustomGrid_gd::ScrollPixelsTo(int32_t offset) {
+    TGridLayout l = ComputeLayout();
+    int32_t space = ClientRect().Width() - l.Horz.FixedEnd;
+    int32_t maxOffset = std::max(0, GetColWidth(topLeft_.Col) - space);
+    int32_t v = std::clamp(offset, 0, maxOffset);
+    if (v == horzPixelOffset_) return;
+    int32_t old = horzPixelOffset_;
+    horzPixelOffset_ = v;
+    ScrollData(old - v, 0);
+    InvalidateRange({0, 0, 0, fixedRows_});
+    SyncScrollPositions();
 }
 
 void TCustomGrid_gd::ScrollByCode(int bar, int code, int pos) {
@@ -374,14 +410,7 @@ void TCustomGrid_gd::ScrollByCode(int bar, int code, int pos) {
             case SB_BOTTOM: v = maxOffset; break;
             default: break;
         }
-        v = std::clamp(v, 0, maxOffset);
-        if (v != horzPixelOffset_) {
-            int32_t old = horzPixelOffset_;
-            horzPixelOffset_ = v;
-            ScrollData(old - v, 0);
-            InvalidateRange({0, 0, 0, fixedRows_});
-            SyncScrollPositions();
-        }
+        ScrollPixelsTo(v);
         return;
     }
     TCellCoord_gd m{l.Horz.LastTopLeftFor(colCount_ - 1), l.Vert.LastTopLeftFor(rowCount_ - 1)};

@@ -3,6 +3,7 @@
 // their fixed cells, with automatic scrolling on a 60 ms window timer while dragging.
 #include <algorithm>
 
+#include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/timers.h"
 #include "framework/widgets/window_api.h"
@@ -306,7 +307,15 @@ bool TCustomGrid_gd::IsOnSizingLine(int32_t x, int32_t y) const {
 
 void TCustomGrid_gd::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     HideEditorWindow();
-    if (CanFocus() && !Focused()) SetFocus();
+    if (CanFocus()) {
+        if (!Focused()) SetFocus();
+        // A window that keeps the focus (its exit refused) keeps the click too.
+        TCustomForm* form = ParentForm();
+        if (!HasFocusWithin() && !(form && form->ActiveControl() == this)) {
+            if (GetCapture() == Handle()) ReleaseCapture();
+            return;
+        }
+    }
     if (Button == mbLeft && Shift.Contains(ssDouble)) {
         DblClick();
     } else if (Button == mbLeft) {

@@ -70,6 +70,13 @@ void TCustomGrid_gd::Paint() {
     }
     // Cells.
     TRect clip = c.ClipRect();
+    const bool fixedVert = HasOption(options_, TGridOption_gd::boFixedVertLines);
+    const bool fixedHorz = HasOption(options_, TGridOption_gd::boFixedHorzLines);
+    // The cell under a working in-place editor is left to the editor.
+    const bool editorOver = HasOption(options_, TGridOption_gd::boEditing) && editorMode_;
+    const bool focusFrame = !(HasOption(options_, TGridOption_gd::boEditing) &&
+                              HasOption(options_, TGridOption_gd::boAlwaysShowEditor)) &&
+                            !HasOption(options_, TGridOption_gd::boRowSelect);
     for (int b = 0; b < 4; ++b) {
         const Region& r = regions[b];
         int32_t x0 = r.left - (b == 1 || b == 3 ? horzPixelOffset_ : 0);
@@ -81,10 +88,9 @@ void TCustomGrid_gd::Paint() {
                 int32_t w = GetColWidth(col);
                 TRect cell{x, y, x + w, y + h};
                 TRect inter;
-                if (IntersectRect(inter, cell, clip)) {
-                    TGridCellState_gd state = r.fixed ? cdFixed : 0;
-                    bool isCurrent = col == current_.Col && row == current_.Row;
-                    if (focused && isCurrent) state |= cdFocused;
+                TGridCellState_gd state = r.fixed ? cdFixed : 0;
+                if (focused && col == current_.Col && row == current_.Row) state |= cdFocused;
+                if (IntersectRect(inter, cell, clip) && !((state & cdFocused) && editorOver)) {
                     if (col >= sel.Left && col <= sel.Right && row >= sel.Top && row <= sel.Bottom && !r.fixed)
                         state |= cdSelected;
                     if (defaultDrawing_) {
@@ -101,8 +107,19 @@ void TCustomGrid_gd::Paint() {
                         c.FillRect(cell);
                     }
                     PaintCell(col, row, cell, state);
-                    if (defaultDrawing_ && (state & cdFocused) && !HasOption(options_, TGridOption_gd::boRowSelect))
-                        c.DrawFocusRect(cell);
+                    if (defaultDrawing_ && r.fixed && (fixedVert || fixedHorz)) {
+                        // Fixed cells look raised; without lines of one kind the edge takes the
+                        // line's place.
+                        TRect edge = cell;
+                        if (!fixedVert)
+                            edge.Right += l.Horz.LineWidth;
+                        else if (!fixedHorz)
+                            edge.Bottom += l.Vert.LineWidth;
+                        TRect rightBottom = edge, leftTop = edge;
+                        c.DrawEdge(rightBottom, BDR_RAISEDINNER, (fixedVert ? uint32_t(BF_RIGHT) : 0u) | (fixedHorz ? uint32_t(BF_BOTTOM) : 0u));
+                        c.DrawEdge(leftTop, BDR_RAISEDINNER, (fixedVert ? uint32_t(BF_LEFT) : 0u) | (fixedHorz ? uint32_t(BF_TOP) : 0u));
+                    }
+                    if (defaultDrawing_ && (state & cdFocused) && focusFrame) c.DrawFocusRect(cell);
                 }
                 x += w + l.Horz.LineWidth;
             }

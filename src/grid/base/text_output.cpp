@@ -192,7 +192,7 @@ void DrawCellText(fw::TCanvas& canvas, const std::string& text, int32_t cellHeig
         bool inAdvance = !text.empty() && (valign == TgdVertAlignment::vtaBottom || valign == TgdVertAlignment::vtaCenter);
         if (inAdvance) {
             int32_t height = std::max(0, rect.Bottom - rect.Top);
-            BreakIntoLines(m, text, cellHeight, height / std::max(1, lh) + 1, lines, true, halign, lineWidth + 1);
+            BreakIntoLines(m, text, cellHeight, height / std::max(1, lh) + 1, lines, true, halign, lineWidth);
             y = FirstLineTop(top, rect, &lines, m, valign);
         }
         size_t pos = 0;

@@ -57,7 +57,10 @@ void TgdComboGrid::SetAutoFill(bool v) {
 void TgdComboGrid::SetDropDownStyle(TgdDropDownStyle s) {
     if (s == dropDownStyle_) return;
     dropDownStyle_ = s;
-    if (ownerGrid_) ownerGrid_->Invalidate();
+    if (ownerGrid_) {
+        ownerGrid_->Invalidate();
+        ownerGrid_->ComboDropDownStyleChanged(combo_, s);
+    }
 }
 
 void TgdComboGrid::FireComboCellLoaded(int32_t dataCol, int32_t dataRow, TgdVariant& value) {

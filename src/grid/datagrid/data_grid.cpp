@@ -38,6 +38,7 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
         // A sheet laid out under the paint lock changes many cells, and is painted whole after.
         if (IsPaintLocked()) return;
         InvalidateCell(DataToDisplayCol(col), DataToDisplayRow(row));
+        if (col == CurrentDataCol() && row == CurrentDataRow()) CurrentSettingsChanged();
     };
     colSel_.SetSize(ColCount());
     rowSel_.SetSize(RowCount());

@@ -218,7 +218,13 @@ public:
     void SetAlwaysShowFocus(bool v);
 
     GD_STORED_PROPERTY(bool, SkipReadOnly, true)
-    GD_STORED_PROPERTY(bool, WantTabs, true)
+public:
+    bool WantTabs() const { return WantTabs_; }
+    // Also passed to the editor in use.
+    void SetWantTabs(bool v);
+
+private:
+    bool WantTabs_ = true;
     GD_STORED_PROPERTY(bool, TabRowWrap, true)
     GD_STORED_PROPERTY(bool, CheckMouseFocus, true)
 
@@ -591,6 +597,8 @@ public:
     std::string GridName() const override { return Name(); }
     void ColChanged(int32_t dataCol, bool headingOnly) override;
     void RowChanged(int32_t dataRow) override;
+    void LineReadOnlyChanged(bool row, int32_t index) override;
+    void ColMaxLengthChanged(int32_t dataCol) override;
     void MoveColTo(int32_t dataCol, int32_t to) override;
     void MoveRowTo(int32_t dataRow, int32_t to) override;
     void ColVisibilityChanged(int32_t dataCol, bool visible) override;
@@ -825,6 +833,9 @@ public:
     // A column's (row's) own combo: asking for it gives the line combo settings of its own
     // (ParentCombo false); setting ParentCombo back frees them.
     TgdCombo* ColCombo(int32_t dataCol);
+    // One of the grid's combos changed its drop-down style: a column, row or cell that owns it
+    // takes the style as its own, and the editor follows.
+    void ComboDropDownStyleChanged(const TgdCombo* combo, TgdDropDownStyle style);
     bool ColParentCombo(int32_t dataCol) const;
     void SetColParentCombo(int32_t dataCol, bool v);
     TgdCombo* RowCombo(int32_t dataRow);
@@ -1289,6 +1300,17 @@ protected:
     // After a deletion: the current cell on its kept line (or the nearest one to the wanted
     // position), the view re-clamped, the events.
     void FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted);
+    // The current column (row) at or after the display position that may hold the current
+    // cell, else the last one before it; the current cell moves there (its edit ended first)
+    // and the editor is rebuilt.
+    void RecheckCurrentCol(int32_t displayCol);
+    void RecheckCurrentRow(int32_t displayRow);
+    void RecheckCurrentAt(int32_t displayCol, int32_t displayRow);
+    // A setting of the current cell changed (its own, its row's or its column's): the editor
+    // takes it, or goes when the cell no longer takes one.
+    void CurrentSettingsChanged();
+    // Passes a column's text limit to the editor in use when it works in that column.
+    void SetEditorMaxLength(int32_t displayCol, int32_t length);
     // One line from display position from to to, with everything kept by display position.
     void MoveOneCol(int32_t from, int32_t to);
     void MoveOneRow(int32_t from, int32_t to);
@@ -1399,6 +1421,7 @@ private:
     TgdDrawOverlap drawOverlap_ = TgdDrawOverlap::doDrawColOnTop;
     std::string checkBoxValues_;
     bool constructing_ = true;
+    bool refreshingForSettings_ = false;
     bool cellLoading_ = false;
     int32_t lastLoadedRow_ = -1;
     const fw::TFont* paintFont_ = nullptr;

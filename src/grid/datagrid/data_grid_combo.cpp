@@ -77,6 +77,21 @@ void TgdBaseGrid::SetColParentCombo(int32_t dataCol, bool v) {
         ColCombo(dataCol);
 }
 
+void TgdBaseGrid::ComboDropDownStyleChanged(const TgdCombo* combo, TgdDropDownStyle style) {
+    if (!combo) return;
+    for (int32_t c = 1; c <= Cols(); ++c)
+        if (TgdCol* col = cols_.Col(c); col && col->OwnCombo() == combo)
+            col->ChangeSettings([style](TgdSettings& s) { s.DropDownStyle = style; });
+    for (int32_t r = 0; r <= Rows(); ++r)
+        if (TgdRow* row = rows_.Row(r); row && row->OwnCombo() == combo && row->Settings().DropDownStyle != style) {
+            row->Settings().DropDownStyle = style;
+            RowChanged(r);
+        }
+    for (auto& [cell, own] : cellCombos_)
+        if (own.get() == combo) ChangeCell(cell.first, cell.second, [style](TgdSettings& s) { s.DropDownStyle = style; });
+    CurrentSettingsChanged();
+}
+
 void TgdBaseGrid::LineDropDownStyleChanged(bool row, int32_t index, TgdDropDownStyle style) {
     TgdLineCombo* own = row ? (rows_.Row(index) ? rows_.Row(index)->OwnCombo() : nullptr)
                             : (cols_.Col(index) ? cols_.Col(index)->OwnCombo() : nullptr);

@@ -488,14 +488,90 @@ void TgdBaseGrid::CancelMouseTracking() {
 
 void TgdBaseGrid::ColChanged(int32_t dataCol, bool headingOnly) {
     ColSettingsChanged(dataCol, headingOnly);
-    // A setting of the current column reaches the editor over its cell.
-    if (!headingOnly && dataCol == CurrentDataCol() && editorShown_ && EditorAllowed()) {
-        int32_t row = CurrentDataRow();
-        if (&EditControlFor(EffectiveControlType(LevelsOf(dataCol, row))) != currentEditControl_)
+    if (!headingOnly && dataCol == CurrentDataCol()) CurrentSettingsChanged();
+}
+
+void TgdBaseGrid::CurrentSettingsChanged() {
+    if (!editorShown_ || IsPaintLocked() || refreshingForSettings_) return;
+    int32_t col = CurrentDataCol(), row = CurrentDataRow();
+    if (col <= 0 || row <= 0) return;
+    refreshingForSettings_ = true;
+    try {
+        // A cell that no longer takes an editor (read-only now) loses it; another control type
+        // brings its own editor; otherwise the editor takes the cell's new look in place.
+        if (!EditorAllowed())
+            RefreshEditor(false);
+        else if (&EditControlFor(EffectiveControlType(LevelsOf(col, row))) != currentEditControl_)
             RefreshEditor(true);
         else
             PlaceEditor(*currentEditControl_);
+    } catch (...) {
+        refreshingForSettings_ = false;
+        throw;
     }
+    refreshingForSettings_ = false;
+}
+
+void TgdBaseGrid::SetWantTabs(bool v) {
+    if (v == WantTabs_) return;
+    WantTabs_ = v;
+    if (currentEditControl_) currentEditControl_->SetWantTabs(v);
+}
+
+void TgdBaseGrid::SetEditorMaxLength(int32_t displayCol, int32_t length) {
+    if (displayCol == Col() && EditModeActive()) currentEditControl_->SetMaxLength(length);
+}
+
+void TgdBaseGrid::ColMaxLengthChanged(int32_t dataCol) {
+    if (TgdCol* c = cols_.Col(dataCol)) SetEditorMaxLength(DataToDisplayCol(dataCol), c->MaxLength());
+}
+
+void TgdBaseGrid::LineReadOnlyChanged(bool row, int32_t index) {
+    if (constructing_) return;
+    if (row) {
+        if (index == CurrentDataRow() || Row() <= 0) RecheckCurrentRow(Row());
+    } else if (index == CurrentDataCol() || Col() <= 0) {
+        RecheckCurrentCol(Col());
+    }
+}
+
+void TgdBaseGrid::RecheckCurrentCol(int32_t displayCol) {
+    if (Cols() <= 0 || Rows() <= 0) return;
+    int32_t c = NextCurrentCol(std::max(displayCol, FixedCols()) - 1, 1);
+    if (c < 0) c = NextCurrentCol(displayCol, -1);
+    if (c < 0) c = std::max(FixedCols(), 1);
+    RecheckCurrentAt(std::min(c, ColCount() - 1), Row());
+}
+
+void TgdBaseGrid::RecheckCurrentRow(int32_t displayRow) {
+    if (Cols() <= 0 || Rows() <= 0) return;
+    int32_t r = NextCurrentRow(std::max(displayRow, FixedRows()) - 1, 1);
+    if (r >= 0 && IsInsertRow(r)) r = -1;
+    if (r < 0) r = NextCurrentRow(std::min(displayRow, RowCount()), -1);
+    if (r >= 0 && IsInsertRow(r)) r = -1;
+    if (r < 0) r = std::max(FixedRows(), 1);
+    RecheckCurrentAt(Col(), std::min(r, Rows()));
+}
+
+void TgdBaseGrid::RecheckCurrentAt(int32_t displayCol, int32_t displayRow) {
+    if (displayCol <= 0 || displayRow <= 0) return;
+    if (displayCol == Col() && displayRow == Row()) {
+        // The cell stays: its editor is rebuilt for what changed (what was typed is kept).
+        RefreshEditor(false);
+        FireCellChangeEvents();
+        return;
+    }
+    // Moving ends the cell's edit first: a refusal keeps the current cell where it is.
+    if (editing_ && !CanMoveTo(DisplayToDataCol(displayCol), DisplayToDataRow(displayRow), false)) {
+        RefreshEditor(false);
+        return;
+    }
+    HideEditorIfShown(true);
+    SetCurrentCell(displayCol, displayRow, true, true);
+    editValueHeld_ = false;
+    editorCell_ = {-1, -1};
+    ShowEditor();
+    FireCellChangeEvents();
 }
 
 void TgdBaseGrid::KeyUp(uint16_t& Key, TShiftState Shift) {

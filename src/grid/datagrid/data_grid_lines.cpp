@@ -47,6 +47,7 @@ void TgdBaseGrid::ColSettingsChanged(int32_t dataCol, bool headingOnly) {
 void TgdBaseGrid::RowChanged(int32_t dataRow) {
     InvalidateDataRow(dataRow);
     RefreshCellFontCopies();
+    if (dataRow == CurrentDataRow()) CurrentSettingsChanged();
 }
 
 void TgdBaseGrid::MoveColTo(int32_t dataCol, int32_t to) {

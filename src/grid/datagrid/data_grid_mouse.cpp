@@ -4,6 +4,7 @@
 // cells of the press and of the release.
 #include <algorithm>
 
+#include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/timers.h"
 #include "framework/widgets/window_api.h"
@@ -86,7 +87,20 @@ uint8_t TgdBaseGrid::ResizeZoneAt(int32_t x, int32_t y, int32_t& line, int32_t& 
 }
 
 void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if ((Button == mbLeft || Button == mbRight) && CanFocus() && !Focused() && !currentEditControl_->Focused()) SetFocus();
+    if ((Button == mbLeft || Button == mbRight) && CanFocus() && !Focused() && !currentEditControl_->Focused()) {
+        SetFocus();
+        // A window that keeps the focus (its exit refused) keeps the press too; the grid only
+        // reports it.
+        // (A drop-down list takes presses while its grid keeps the focus.)
+        TCustomForm* form = ParentForm();
+        bool arrived = Focused() || currentEditControl_->Focused() ||
+                       (form && (form->ActiveControl() == this || form->ActiveControl() == &currentEditControl_->Control()));
+        if (CheckMouseFocus() && !IsDropDownListGrid() && !arrived) {
+            cancelledClick_ = true;  // its release makes no click either
+            TWinControl::MouseDown(Button, Shift, X, Y);
+            return;
+        }
+    }
     TCellCoord_gd cell = CellAtPoint(X, Y);
     bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
     if (Button == mbRight) {

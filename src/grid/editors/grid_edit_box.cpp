@@ -22,21 +22,6 @@ constexpr double kJustEnough = 0.0;
 bool IsBreakByte(char c) { return c == '\r' || c == '\n'; }
 bool IsWordByte(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
 
-// Lone CR or LF become CR LF; CR LF and LF CR stay one break.
-std::string MendLineBreaks(const std::string& s) {
-    std::string out;
-    out.reserve(s.size() + 8);
-    for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (IsBreakByte(c)) {
-            if (i + 1 < s.size() && IsBreakByte(s[i + 1]) && s[i + 1] != c) ++i;
-            out += "\r\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 }  // namespace
 
 void TgdEditMaskLink::MaskDefsChanged() { box_.DropCachedMask(); }
@@ -433,8 +418,8 @@ void TgdGridEditBox::CutToClipboard(bool byUser) {
 
 void TgdGridEditBox::PasteFromClipboard(bool byUser) {
     if (!Clipboard().HasFormat(CF_TEXT)) return;
-    // Text from other programs may break lines with a lone CR or LF; the cell keeps CR LF.
-    std::string s = MendLineBreaks(Clipboard().AsText());
+    // The clipboard's text goes in as it is (the clipboard itself gives line feeds as CR LF).
+    std::string s = Clipboard().AsText();
     if (byUser && maxLength_ > 0 && maxLength_ < Length() + static_cast<int32_t>(s.size()) - selLength_) return;
     if (!CanEdit(byUser)) return;
     if (!MaskAllows(s)) return;
@@ -497,7 +482,8 @@ void TgdGridEditBox::KeyDown(uint16_t& Key, TShiftState Shift) {
                     }
                 }
                 if (atEdge) {
-                    if (keyRepeat_) consume();
+                    // A selecting step (Shift alone) always stays in the editor.
+                    if (keyRepeat_ || (shift && !ctrl)) consume();
                     break;
                 }
                 caretAtLineStart_ = !left || target != caretPos_;
@@ -508,7 +494,10 @@ void TgdGridEditBox::KeyDown(uint16_t& Key, TShiftState Shift) {
             case VK_UP:
             case VK_DOWN: {
                 bool up = Key == VK_UP;
-                if (!multi || LineCount() == 1 || (whole && !shift)) break;
+                if (!multi || LineCount() == 1 || (whole && !shift)) {
+                    if (shift && !ctrl) consume();
+                    break;
+                }
                 if ((up && line == 0) || (!up && line == LineCount() - 1)) {
                     if (keyRepeat_ || shift) consume();
                     break;
@@ -524,7 +513,10 @@ void TgdGridEditBox::KeyDown(uint16_t& Key, TShiftState Shift) {
             case VK_PRIOR:
             case VK_NEXT: {
                 bool up = Key == VK_PRIOR;
-                if (!multi || (whole && !shift)) break;
+                if (!multi || (whole && !shift)) {
+                    if (shift && !ctrl) consume();
+                    break;
+                }
                 if ((up && line == 0) || (!up && line == LineCount() - 1)) {
                     if (keyRepeat_ || shift) consume();
                     break;

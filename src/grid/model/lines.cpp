@@ -23,7 +23,19 @@ TgdCol::TgdCol(TgdLineOwner& owner, int32_t dataCol, int32_t width, int32_t sequ
     } while (0)
 
 void TgdCol::SetColor(fw::TColor c) { GD_SET_COL(s_.Color, c, false); }
-void TgdCol::SetReadOnly(bool v) { GD_SET_COL(s_.ReadOnly, v, false); }
+void TgdCol::SetReadOnly(bool v) {
+    if (v == s_.ReadOnly) return;
+    s_.ReadOnly = v;
+    owner_.ColChanged(dataCol_, false);
+    owner_.LineReadOnlyChanged(false, dataCol_);
+}
+
+void TgdCol::SetMaxLength(int32_t n) {
+    if (n < 0) n = 0;
+    if (n == maxLength_) return;
+    maxLength_ = n;
+    owner_.ColMaxLengthChanged(dataCol_);
+}
 void TgdCol::SetButtonType(TgdButtonType b) {
     if (!owner_.LinesTakeButtons()) return;
     GD_SET_COL(s_.ButtonType, b, false);
@@ -298,6 +310,7 @@ void TgdRow::SetReadOnly(bool v) {
     if (v == s_.ReadOnly) return;
     s_.ReadOnly = v;
     owner_.RowChanged(dataRow_);
+    owner_.LineReadOnlyChanged(true, dataRow_);
 }
 
 void TgdRow::SetVisible(bool v) {

@@ -58,6 +58,10 @@ public:
     virtual void LineDropDownStyleChanged(bool /*row*/, int32_t /*index*/, TgdDropDownStyle) {}
     // A line's control type changed: stored values that no longer suit it go.
     virtual void LineControlTypeChanged(bool /*row*/, int32_t /*index*/) {}
+    // A line became read-only or editable: the current cell may have to move off it.
+    virtual void LineReadOnlyChanged(bool /*row*/, int32_t /*index*/) {}
+    // A column's text limit changed: an editor working in it takes the new limit.
+    virtual void ColMaxLengthChanged(int32_t /*dataCol*/) {}
     // A line's date-time definition changed: the grid links the new one and unlinks the old.
     virtual void LineDateTimeDefChanged(bool /*row*/, int32_t /*index*/, TgdDateTimeDefComponent* /*oldDef*/,
                                         TgdDateTimeDefComponent* /*newDef*/) {}
@@ -163,7 +167,7 @@ public:
     TgdColHeadingButton HeadingButton() const { return headingButton_; }
     void SetHeadingButton(TgdColHeadingButton b);
     int32_t MaxLength() const { return maxLength_; }
-    void SetMaxLength(int32_t n) { maxLength_ = n < 0 ? 0 : n; }
+    void SetMaxLength(int32_t n);
     bool AllowGrayed() const { return allowGrayed_; }
     void SetAllowGrayed(bool v);
 

@@ -24,6 +24,7 @@ public:
     using TCustomGrid_gd::MouseDown;
     using TCustomGrid_gd::MouseMove;
     using TCustomGrid_gd::MouseUp;
+    using TCustomGrid_gd::EditAllowed;
     int Moves = 0;
 
 protected:
@@ -67,6 +68,13 @@ TEST(CustomGrid, DefaultsAndLines) {
     EXPECT_EQ(fw::ColorToRGB(snap->PixelColor(129, 40)), 0xC0C0C0);
     EXPECT_EQ(fw::ColorToRGB(snap->PixelColor(100, 40)), fw::ColorToRGB(fw::clWindow));
     EXPECT_EQ(fw::ColorToRGB(snap->PixelColor(30, 40)), fw::ColorToRGB(fw::clBtnFace));
+    // Fixed cells look raised: light on their left and top, shadowed on their right and bottom.
+    EXPECT_EQ(fw::ColorToRGB(snap->PixelColor(0, 40)), fw::ColorToRGB(fw::clBtnHighlight));
+    EXPECT_EQ(fw::ColorToRGB(snap->PixelColor(30, 25)), fw::ColorToRGB(fw::clBtnHighlight));
+    EXPECT_EQ(fw::ColorToRGB(snap->PixelColor(63, 40)), fw::ColorToRGB(fw::clBtnShadow));
+    EXPECT_EQ(fw::ColorToRGB(snap->PixelColor(100, 23)), fw::ColorToRGB(fw::clBtnShadow));
+    // The text of a new grid's cells may change until an editor says otherwise.
+    EXPECT_TRUE(g.EditAllowed());
 }
 
 TEST(CustomGrid, WidthsCountsAndFixedLines) {
@@ -172,5 +180,66 @@ TEST(CustomGrid, DraggingALineResizesAndMovesColumns) {
     g.MouseUp(fw::mbLeft, {}, 230, 10);
     EXPECT_EQ(g.Moves, 1);
     EXPECT_EQ(g.Current().Col, 3);  // the current column moved with its column
+}
+TEST(CustomGrid, ChangingACountCollapsesTheSelectionOntoTheCurrentCell) {
+    Fixture f;
+    TestGrid& g = *f.grid;
+    f.Key(fw::VK_DOWN, {fw::ssShift});
+    EXPECT_EQ(g.GetSelection(), (TCellRange_gd{1, 1, 1, 2}));
+    g.SetColCount(6);
+    EXPECT_EQ(g.GetSelection(), (TCellRange_gd{1, 2, 1, 2}));
+}
+
+TEST(CustomGrid, AWideSingleColumnKeepsItsRightEdgeAtTheWindowsEdge) {
+    Fixture f;
+    TestGrid& g = *f.grid;
+    g.SetColCount(1);
+    g.SetColWidth(0, 900);
+    g.Perform(fw::WM_HSCROLL, fw::SB_BOTTOM, 0);
+    EXPECT_EQ(g.HorzPixelOffset(), 900 - g.ClientWidth());
+    // A wider window shows more of the column: the offset comes back, no gap opens on the right.
+    g.SetBounds(g.Left(), g.Top(), g.Width() + 60, g.Height());
+    EXPECT_EQ(g.HorzPixelOffset(), 900 - g.ClientWidth());
+}
+
+TEST(CustomGrid, ScrollBarsThatOnlyMadeRoomForEachOtherGo) {
+    Fixture f;
+    TestGrid& g = *f.grid;
+    g.SetFixedCols(0);
+    g.SetFixedRows(0);
+    g.SetColCount(2);
+    g.SetRowCount(2);
+    ASSERT_FALSE(fw::IsScrollBarShown(g.Handle(), fw::SB_HORZ));
+    ASSERT_FALSE(fw::IsScrollBarShown(g.Handle(), fw::SB_VERT));
+    const int32_t w = g.ClientWidth(), h = g.ClientHeight();
+    // Many rows need the vertical bar, and the columns, which fill the window only without
+    // it, the horizontal one too.
+    g.SetRowCount(60);
+    g.SetColWidth(0, w / 2);
+    g.SetColWidth(1, w - 3 - w / 2);
+    g.SetRowHeight(0, h / 2);
+    g.SetRowHeight(1, h - 3 - h / 2);
+    EXPECT_TRUE(fw::IsScrollBarShown(g.Handle(), fw::SB_HORZ));
+    EXPECT_TRUE(fw::IsScrollBarShown(g.Handle(), fw::SB_VERT));
+    // Two rows that fit the window as soon as neither bar takes room.
+    g.SetRowCount(2);
+    EXPECT_FALSE(fw::IsScrollBarShown(g.Handle(), fw::SB_HORZ));
+    EXPECT_FALSE(fw::IsScrollBarShown(g.Handle(), fw::SB_VERT));
+}
+
+TEST(CustomGrid, APressThatDoesNotBringTheFocusDoesNothing) {
+    Fixture f;
+    TestGrid& g = *f.grid;
+    fw::TEdit& edit = f.driver.FocusKeeper(fw::TRect{0, 250, 100, 270});
+    int downs = 0;
+    g.OnMouseDown = [&downs](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { ++downs; };
+    g.MouseDown(fw::mbLeft, {}, 200, 80);
+    EXPECT_EQ(g.Current(), (TCellCoord_gd{1, 1}));
+    EXPECT_EQ(downs, 0);
+    edit.OnExit = nullptr;
+    g.MouseDown(fw::mbLeft, {}, 200, 80);
+    EXPECT_EQ(g.Current(), g.CellAtPoint(200, 80));
+    EXPECT_EQ(downs, 1);
+    g.MouseUp(fw::mbLeft, {}, 200, 80);
 }
 }  // namespace custom_grid_test

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
+#include "framework/graphics/colors.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
 #include "grid/base/custom_grid.h"
@@ -24,9 +26,11 @@ class TextGrid : public TCustomGrid_gd {
 public:
     using TCustomGrid_gd::TCustomGrid_gd;
     std::map<std::pair<int, int>, std::string> Cells;
+    std::vector<std::pair<int, int>> Painted;
     int32_t Limit = 0;
 
 protected:
+    void PaintCell(int32_t c, int32_t r, const fw::TRect&, TGridCellState_gd) override { Painted.emplace_back(c, r); }
     std::string GetEditorText(int32_t c, int32_t r) override { return Cells[{c, r}]; }
     void StoreEditorText(int32_t c, int32_t r, const std::string& t) override { Cells[{c, r}] = t; }
     int32_t GetEditorLimit() override { return Limit; }
@@ -41,11 +45,12 @@ struct Editing {
         grid = new TextGrid(&form);
         grid->SetName("Texts");
         grid->SetParent(&form);
+        // The texts come first: an editor that is always shown loads its cell at once.
+        grid->Cells[{1, 1}] = "alpha";
+        grid->Cells[{2, 1}] = "beta";
         TGridOptions_gd o = grid->Options() + TGridOptions_gd{TGridOption_gd::boEditing, TGridOption_gd::boTabs};
         if (alwaysShow) o = o + TGridOptions_gd{TGridOption_gd::boAlwaysShowEditor};
         grid->SetOptions(o);
-        grid->Cells[{1, 1}] = "alpha";
-        grid->Cells[{2, 1}] = "beta";
         driver.Show();
         driver.Focus(*grid);
         driver.ProcessMessages();
@@ -120,5 +125,35 @@ TEST(InplaceEdit, WithAlwaysShowEditorArrowsLeaveOnlyAtTheEndsOfTheText) {
     EXPECT_TRUE(e.Shown());  // the editor stays and follows
     EXPECT_EQ(ed.Text(), "beta");
     EXPECT_EQ(ed.BoundsRect(), g.CellBounds(2, 1));
+}
+TEST(InplaceEdit, AlwaysShowEditorStartsEditorModeAtOnce) {
+    Editing e(true);
+    EXPECT_TRUE(e.grid->EditorMode());
+    EXPECT_TRUE(e.Shown());
+}
+
+TEST(InplaceEdit, TheCellUnderTheEditorIsLeftToItAndHasNoFocusFrame) {
+    Editing e;
+    TextGrid& g = *e.grid;
+    e.driver.PressKey(VK_F2);
+    ASSERT_TRUE(e.Shown());
+    g.Painted.clear();
+    g.Invalidate();
+    ASSERT_TRUE(testsupport::Snapshot(g));
+    auto painted = [&](int c, int r) { return std::find(g.Painted.begin(), g.Painted.end(), std::make_pair(c, r)) != g.Painted.end(); };
+    EXPECT_FALSE(painted(1, 1));
+    EXPECT_TRUE(painted(2, 1));
+    // With the editor always shown there is no focus frame, even while the editor is off.
+    Editing always(true);
+    TextGrid& a = *always.grid;
+    a.SetEditorMode(false);
+    always.driver.Focus(a);
+    auto snap = testsupport::Snapshot(a);
+    ASSERT_TRUE(snap);
+    fw::TRect cell = a.CellBounds(1, 1);
+    int framed = 0;
+    for (int x = cell.Left; x < cell.Right; ++x)
+        if (fw::ColorToRGB(snap->PixelColor(x, cell.Top)) != fw::ColorToRGB(a.Color())) ++framed;
+    EXPECT_EQ(framed, 0);
 }
 }  // namespace inplace_edit_test

@@ -101,4 +101,28 @@ TEST(TextOutput, DrawingFillsTheCellAndUnderlinesOneCharacter) {
     EXPECT_GT(dark, 10);
     EXPECT_EQ(outside, 0);
 }
+TEST(TextOutput, WrappedLinesBreakAlikeAtEveryVerticalAlignment) {
+    fw::TBitmap bmp(200, 60);
+    fw::TCanvas& c = bmp.Canvas();
+    c.Font().SetColor(0x000000);
+    const std::string text = "aaa bbb";
+    const int32_t w = c.TextWidth(text);
+    const int32_t lh = c.TextMetrics().tmHeight;
+    // A cell exactly as wide as the text: its usable line is one pixel shorter, so "bbb" wraps,
+    // whether the lines are laid out from the top or from the bottom.
+    const fw::TRect cell{0, 0, w, 2 * lh + 2};
+    for (TgdVertAlignment v : {TgdVertAlignment::vtaTop, TgdVertAlignment::vtaBottom, TgdVertAlignment::vtaCenter}) {
+        c.Brush().SetColor(0xFFFFFF);
+        c.FillRect(fw::TRect{0, 0, 200, 60});
+        DrawCellText(c, text, cell.Height(), 0, true, v, TgdHorzAlignment::htaLeft, 0, 0, cell);
+        auto darkIn = [&](int32_t top, int32_t bottom) {
+            for (int32_t y = top; y < bottom; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    if ((bmp.PixelColor(x, y) & 0xFF) < 0x80) return true;
+            return false;
+        };
+        EXPECT_TRUE(darkIn(0, lh)) << "first line, alignment " << static_cast<int>(v);
+        EXPECT_TRUE(darkIn(lh + 2, 2 * lh + 2)) << "second line, alignment " << static_cast<int>(v);
+    }
+}
 }  // namespace text_output_test

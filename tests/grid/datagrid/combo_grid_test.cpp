@@ -235,4 +235,15 @@ TEST(ComboGrid, PressingTheCombosButtonOpensAndClosesTheList) {
     f.driver.ClickAt(g, cell.Right - 6, cell.Top + 4);
     EXPECT_FALSE(g.ComboDroppedDown());
 }
+TEST(ComboGrid, AStyleGivenToAColumnsOwnListIsTheColumnsAndTheEditorFollowsIt) {
+    ComboForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCurrentDataCol(2);
+    g.SetCurrentDataRow(1);
+    ASSERT_TRUE(g.EditorShown());
+    EXPECT_TRUE(g.TextControl().AllowEdit());
+    g.ColCombo(2)->ListGrid()->SetDropDownStyle(TgdDropDownStyle::ddDropDownList);
+    EXPECT_EQ(g.GetCol(2)->DropDownStyle(), TgdDropDownStyle::ddDropDownList);
+    EXPECT_FALSE(g.TextControl().AllowEdit());  // a list value only: no typing
+}
 }  // namespace combo_grid_test

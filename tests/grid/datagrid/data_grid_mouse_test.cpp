@@ -281,4 +281,23 @@ TEST(DataGridMouse, ASecondPressOnTheOpenedEditorIsADoubleClick) {
     }
     fw::SetClock(nullptr);
 }
+TEST(DataGridMouse, APressThatDoesNotBringTheFocusOnlyReportsItself) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    f.driver.FocusKeeper(fw::TRect{0, 285, 100, 299});
+    int downs = 0;
+    g.OnMouseDown = [&downs](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { ++downs; };
+    f.Down(f.Centre(3, 4));
+    f.Up(f.Centre(3, 4));
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(g.CurrentDataCol(), 1);
+    EXPECT_EQ(g.CurrentDataRow(), 1);
+    EXPECT_TRUE(f.clicks.empty());
+    // Without the check the press goes on to the cell.
+    g.SetCheckMouseFocus(false);
+    f.Down(f.Centre(3, 4));
+    f.Up(f.Centre(3, 4));
+    EXPECT_EQ(g.CurrentDataCol(), 3);
+    EXPECT_EQ(g.CurrentDataRow(), 4);
+}
 }  // namespace data_grid_mouse_test

@@ -256,4 +256,30 @@ TEST(GridIndexedProps, CellValueChangedShowsTheOwnersNewValueInTheCurrentCell) {
     g.CellValueChanged(2, 2);
     EXPECT_EQ(g.TextControl().Box().Text(), "D");
 }
+TEST(GridIndexedProps, TheCurrentCellLeavesALineMadeReadOnlyAndItsEditorTakesNewSettings) {
+    gridtest::ShownGrid s("Grid1", 400, 200, 4, 5);
+    TgdGrid& g = *s.grid;
+    s.driver.Focus(g);
+    g.SetCurrentDataCol(2);
+    g.SetCurrentDataRow(2);
+    ASSERT_TRUE(g.EditorShown());
+    // With SkipReadOnly the current cell goes on to the next line that may hold it.
+    g.GetCol(2)->SetReadOnly(true);
+    EXPECT_EQ(g.CurrentDataCol(), 3);
+    g.SetRowReadOnly(2, true);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_TRUE(g.EditorShown());
+    // A column's text limit reaches the editor at work in it.
+    g.GetCol(3)->SetMaxLength(4);
+    EXPECT_EQ(g.TextControl().Box().MaxLength(), 4);
+    // So does the grid's WantTabs.
+    g.SetWantTabs(false);
+    EXPECT_FALSE(g.TextControl().Control().WantTabs());
+    // A current cell made read-only keeps its place without skipping, and loses its editor.
+    g.SetSkipReadOnly(false);
+    g.SetCellReadOnly(3, 3, TgdReadOnly::roOn);
+    EXPECT_EQ(g.CurrentDataCol(), 3);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_FALSE(g.EditorShown());
+}
 }  // namespace grid_indexed_props_test

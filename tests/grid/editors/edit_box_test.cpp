@@ -115,6 +115,16 @@ TEST(EditBox, ArrowsAtTheEdgesGoToTheGridUnlessTheKeyRepeats) {
     EXPECT_TRUE(f.Key(fw::VK_LEFT, kShift));
     EXPECT_EQ(f.box->SelStart(), 2);
     EXPECT_EQ(f.box->SelLength(), 1);
+    f.Release(fw::VK_LEFT);
+    // A selecting step at the ends of the text stays in the editor, first press or not.
+    f.box->SetSelStartChars(0);
+    EXPECT_TRUE(f.Key(fw::VK_LEFT, kShift));
+    f.Release(fw::VK_LEFT);
+    f.box->SetSelStartChars(3);
+    EXPECT_TRUE(f.Key(fw::VK_RIGHT, kShift));
+    f.Release(fw::VK_RIGHT);
+    EXPECT_TRUE(f.Key(fw::VK_UP, kShift));
+    f.Release(fw::VK_UP);
     // Enter and Tab always go on.
     EXPECT_FALSE(f.Key(fw::VK_RETURN));
     EXPECT_FALSE(f.Key(fw::VK_TAB));
@@ -154,11 +164,12 @@ TEST(EditBox, EscapeUndoesTheWholeEditOnceThenGoesOn) {
     EXPECT_EQ(f.box->Text(), "qAdams");
 }
 
-TEST(EditBox, PastedLineBreaksBecomeCrLfAndCtrlEnterInsertsCrLf) {
+TEST(EditBox, PastedTextKeepsItsLineBreaksAndCtrlEnterInsertsCrLf) {
+    // A lone CR stays as it is; a line feed comes off the clipboard as CR LF.
     struct Case {
         std::string clip, expected;
     } cases[] = {
-        {"a\rb", "a\r\nb"}, {"a\nb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"a\r\rb", "a\r\n\r\nb"},
+        {"a\rb", "a\rb"}, {"a\nb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"a\r\rb", "a\r\rb"},
     };
     for (const Case& c : cases) {
         BoxOnForm f;

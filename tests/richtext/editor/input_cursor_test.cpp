@@ -18,7 +18,7 @@ const std::string kHead = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
 std::string Doc(const std::string& body) { return kHead + body + "}"; }
 }  // namespace
 
-TEST(InputCursor, WordMovementStopsAtWordStartsAcrossCurlyQuotesAndDashes) {
+TEST(InputCursor, WordMovementTakesCurlyQuotesAndDashesAsWordCharacters) {
     Editor ed;
     // “word” — next   (cp1252 curly quotes 0x93/0x94 and the em dash 0x97)
     ed.Load(Doc("\\'93word\\'94 \\'97 next\\par"));
@@ -29,14 +29,14 @@ TEST(InputCursor, WordMovementStopsAtWordStartsAcrossCurlyQuotesAndDashes) {
         ed.e.MoveCursor(mcWordRight, false);
         right.push_back(ed.e.CurPos);
     }
-    EXPECT_EQ(right, (std::vector<int>{1, 5, 9}));
+    EXPECT_EQ(right, (std::vector<int>{7, 9, 13}));
     std::vector<int> left;
     ed.At(13);
     for (int i = 0; i < 4; ++i) {
         ed.e.MoveCursor(mcWordLeft, false);
         left.push_back(ed.e.CurPos);
     }
-    EXPECT_EQ(left, (std::vector<int>{9, 5, 1, 0}));
+    EXPECT_EQ(left, (std::vector<int>{9, 7, 0, 0}));
 }
 
 TEST(InputCursor, WordLeftFromInsideALinesFirstWordGoesToTheLineStart) {
@@ -61,15 +61,25 @@ TEST(InputCursor, WordLeftFromInsideALinesFirstWordGoesToTheLineStart) {
     }
 }
 
-TEST(InputCursor, WordDelimitersIncludeTheCp1252Punctuation) {
+TEST(InputCursor, WordMovementTakesEveryCodeFromAUpAsPartOfAWord) {
+    // Codes 0-47 and 58-64 part words; digits and every code from 65 up (accented letters and
+    // the code page's quotes and dashes alike, above) belong to them.
     struct Case {
-        uint8_t ch;
-        bool delimiter;
+        const char* text;
+        int32_t afterWordRight;
     };
-    const Case cases[] = {{' ', true},  {',', true},  {'0', false}, {'9', false}, {'@', true},  {'A', false},
-                          {'z', false}, {0x80, true}, {0x91, true}, {0x92, true}, {0x93, true}, {0x94, true},
-                          {0x96, true}, {0x97, true}, {0xA0, true}, {0xE9, false}, {0x8A, false}};
-    for (const Case& c : cases) EXPECT_EQ(IsWordDelimiterChar(c.ch), c.delimiter) << int(c.ch);
+    const Case cases[] = {
+        {"alpha beta", 6},                // blank then the next word
+        {"caf\\'e9 ok", 5},              // an accented letter is a letter
+        {"a@b c", 1},                     // 64 parts words
+    };
+    for (const Case& c : cases) {
+        Editor ed;
+        ed.Load(Doc(std::string(c.text) + "\\par"));
+        ed.At(0);
+        ed.e.MoveCursor(mcWordRight, false);
+        EXPECT_EQ(ed.e.CurPos, c.afterWordRight) << c.text;
+    }
 }
 
 TEST(InputCursor, WordRightStopsAtACommaThenAtTheNextWord) {

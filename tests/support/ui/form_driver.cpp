@@ -212,6 +212,15 @@ bool FormDriver::DragFiles(fw::TControl& c, const std::vector<std::string>& file
     return accepted;
 }
 
+fw::TEdit& FormDriver::FocusKeeper(const fw::TRect& bounds) {
+    auto* edit = new fw::TEdit(&form_);
+    edit->SetParent(&form_);
+    edit->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    Focus(*edit);
+    edit->OnExit = [edit](fw::TObject*) { edit->SetFocus(); };
+    return *edit;
+}
+
 void FormDriver::Focus(fw::TControl& c) {
     auto* wc = dynamic_cast<fw::TWinControl*>(&c);
     if (!wc) {

@@ -16,6 +16,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
+#include "framework/widgets/stdctrls.h"
 
 class QWindow;
 
@@ -61,6 +62,9 @@ public:
     // Gives the control the focus, as a click or Tab would.
     void Focus(const std::string& name) { Focus(Control(name)); }
     void Focus(fw::TControl& c);
+    // An edit placed on the form at bounds that takes the focus and keeps it: its exit takes
+    // the focus back (a window that refuses to lose it).
+    fw::TEdit& FocusKeeper(const fw::TRect& bounds);
     // Types cp1252 text into the focused control, key by key, through the window's keyboard
     // events.
     void TypeKeys(const std::string& text);

@@ -11,22 +11,6 @@
 
 namespace richtext {
 
-bool IsWordDelimiterChar(uint8_t ch) {
-    if (ch <= 47 || (ch >= 58 && ch <= 64)) return true;
-    switch (ch) {
-    case 0x80:                                   // euro sign
-    case 0x82: case 0x84:                        // low single and double quotes
-    case 0x8B: case 0x9B:                        // single angle quotes
-    case 0x91: case 0x92: case 0x93: case 0x94:  // curly single and double quotes
-    case 0x96: case 0x97:                        // en and em dash
-    case 0xA0:                                   // no-break space
-    case 0xAB: case 0xBB:                        // double angle quotes
-        return true;
-    default:
-        return false;
-    }
-}
-
 namespace {
 // Walks the advances of a line's characters the way the painter places them.
 struct AdvanceWalk {

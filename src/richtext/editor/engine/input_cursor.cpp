@@ -14,7 +14,7 @@ namespace richtext {
 namespace {
 bool IsHidden(const TParagraph* p) { return p->Flags & parHidden; }
 bool IsBlank(uint8_t c) { return c == ' ' || c == 9; }
-int CharClass(uint8_t c) { return IsWordDelimiterChar(c) ? 1 : 0; }
+int CharClass(uint8_t c) { return IsWordDelimiter(c) ? 1 : 0; }
 }  // namespace
 
 // Offers the movement to the next or previous box of an edit-box chain; true when another box

@@ -35,10 +35,6 @@ class TRtObject;
 class TRtRTFTextPaint;
 class TRtCustomRtfEditClass;
 
-// Word movement and spelling split text at delimiters: the codes 0-47 and 58-64, and the cp1252
-// punctuation that separates words as well (curly quotes, dashes, no-break space, euro sign).
-bool IsWordDelimiterChar(uint8_t ch);
-
 // Widths of the 256 codes, line height, base and charset of one (font, size, style).
 struct TRtFontMetrics {
     std::array<int32_t, 256> Widths{};
