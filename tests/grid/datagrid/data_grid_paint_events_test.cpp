@@ -26,6 +26,19 @@ struct Painted : gridtest::ShownGrid {
         return log;
     }
     fw::TColor Pixel(int x, int y) { return grid->BackBuffer().Canvas().Pixels(x, y) & 0xFFFFFF; }
+    // An OnPaintCell handler that fills the cells of one column red itself and cancels the
+    // grid's painting; the rectangle it was offered last goes into handed.
+    void PaintColumnRedByHand(int32_t col, fw::TRect& handed) {
+        grid->OnPaintCell = [col, &handed](fw::TObject* sender, int32_t c, int32_t, const fw::TRect& r,
+                                           TgdPaintCellState, bool& cancel) {
+            if (c != col) return;
+            handed = r;
+            auto& canvas = static_cast<TgdGrid*>(sender)->Canvas();
+            canvas.Brush().SetColor(fw::clRed);
+            canvas.FillRect(r);
+            cancel = true;
+        };
+    }
 };
 
 }  // namespace
@@ -58,14 +71,7 @@ TEST(DataGridPaintEvents, CancelLeavesTheContentToTheHandler) {
     };
     g.OnGetDrawInfo = [&](fw::TObject*, int32_t, int32_t, TgdDrawInfo&) { p.log.push_back("info"); };
     fw::TRect handed;
-    g.OnPaintCell = [&](fw::TObject* sender, int32_t c, int32_t, const fw::TRect& r, TgdPaintCellState, bool& cancel) {
-        if (c != 3) return;
-        handed = r;
-        auto& canvas = static_cast<TgdGrid*>(sender)->Canvas();
-        canvas.Brush().SetColor(fw::clRed);
-        canvas.FillRect(r);
-        cancel = true;
-    };
+    p.PaintColumnRedByHand(3, handed);
     EXPECT_EQ(p.PaintOnly(3, 2), (std::vector<std::string>{"info"}));
     ASSERT_FALSE(handed.IsEmpty());
     EXPECT_EQ(p.Pixel(handed.Left + 2, handed.Top + 2), 0x0000FFu);
@@ -78,14 +84,7 @@ TEST(DataGridPaintEvents, ACancelledCellKeepsItsButton) {
     g.GetCol(3)->SetButtonType(TgdButtonType::btCombo);
     g.SetCurrentDataCol(1);
     fw::TRect handed;
-    g.OnPaintCell = [&](fw::TObject* sender, int32_t c, int32_t, const fw::TRect& r, TgdPaintCellState, bool& cancel) {
-        if (c != 3) return;
-        handed = r;
-        auto& canvas = static_cast<TgdGrid*>(sender)->Canvas();
-        canvas.Brush().SetColor(fw::clRed);
-        canvas.FillRect(r);
-        cancel = true;
-    };
+    p.PaintColumnRedByHand(3, handed);
     p.PaintOnly(3, 2);
     const fw::TRect button = g.CellButtonRect(3, 2);
     ASSERT_FALSE(button.IsEmpty());
