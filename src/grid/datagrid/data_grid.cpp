@@ -56,12 +56,14 @@ TgdBaseGrid::~TgdBaseGrid() {
 }
 
 void TgdBaseGrid::SetCols(int32_t n) {
+    if (deletingLines_ > 0) return;
     if (n < 0) n = 0;
     if (n == Cols()) return;
     // Removing the current column first ends its edit; a refusal keeps the count.
     if (n < CurrentDataCol() && !CanMoveTo(0, CurrentDataRow(), false)) return;
     SetColCount(n + 1);
     ApplyFixedCounts();
+    if (!IsPaintLocked()) NotifyTopLeft(false);
     if (Col() > ColCount() - 1 || (Col() > 0 && GetColWidth(Col()) == 0)) {
         int32_t c = NextCurrentCol(std::min(Col(), ColCount()), -1);
         if (c > 0) SetCurrentCell(c, Row(), true, true);
@@ -70,11 +72,13 @@ void TgdBaseGrid::SetCols(int32_t n) {
 }
 
 void TgdBaseGrid::SetRows(int32_t n) {
+    if (deletingLines_ > 0) return;
     if (n < 0) n = 0;
     if (n == Rows()) return;
     if (n < CurrentDataRow() && !undoing_ && !CanMoveTo(CurrentDataCol(), -1, false)) return;
     SetRowCount(n + 1 + insertRowCount_);
     ApplyFixedCounts();
+    if (!IsPaintLocked()) NotifyTopLeft(false);
     if (!constructing_) FireCellChangeEvents();
     if (!constructing_ && IsListBoxSingle()) {
         ApplyListBoxRule(true);
@@ -126,6 +130,7 @@ void TgdBaseGrid::ApplyFixedCounts() {
     SetTopLeft(std::max(topLeft.Col, FixedCols()), std::max(topLeft.Row, FixedRows()));
     // The current cell stands elsewhere on screen now: the editor follows it.
     if (editorShown_) RefreshEditor(false);
+    if (!IsPaintLocked()) NotifyTopLeft(false);
 }
 
 void TgdBaseGrid::SetFixedColCount(int32_t n) {
@@ -185,7 +190,10 @@ void TgdBaseGrid::SetDefaultRowHeight(int32_t h) {
 void TgdBaseGrid::SetDrawOverlap(TgdDrawOverlap o) {
     if (o == drawOverlap_) return;
     drawOverlap_ = o;
-    Invalidate();
+    RepaintWithEditor();
+    // Another level may decide the cells' control types now: stored values that no longer
+    // suit their cell go.
+    ValidateStoredData(0, 0);
 }
 
 void TgdBaseGrid::SetCheckBoxValues(const std::string& v) {
@@ -235,14 +243,25 @@ void TgdBaseGrid::SetLegacyHeadingAlignment(uint8_t alignment) {
     RepaintHeadingRow();
 }
 
-void TgdBaseGrid::RepaintButtons() {
-    // The buttons are sized from these settings when painted: the descriptors made from the
-    // old sizes go (a combo button given its own picture and size stays), and the cells
-    // showing them and the editor standing beside one take the new look.
-    for (size_t k = 0; k < std::size(buttons_); ++k)
-        if (!(k == static_cast<size_t>(TgdButtonType::btCombo) && comboButtonOwn_)) buttons_[k].reset();
-    Invalidate();
+void TgdBaseGrid::RefreshShownEditor() {
     if (editorShown_) RefreshEditor(true);
 }
+
+void TgdBaseGrid::RepaintButtons() {
+    // The buttons read these settings when painted: the cells showing them and the editor
+    // standing beside one take the new look.
+    Invalidate();
+    RefreshShownEditor();
+}
+
+void TgdBaseGrid::DropButtonObjects(std::initializer_list<TgdButtonType> kinds) {
+    for (TgdButtonType t : kinds)
+        if (!(t == TgdButtonType::btCombo && comboButtonOwn_)) buttons_[static_cast<size_t>(t)].reset();
+    RepaintButtons();
+}
+
+void TgdBaseGrid::ResizeDropDownButtons() { DropButtonObjects({TgdButtonType::btCombo, TgdButtonType::btNormal}); }
+
+void TgdBaseGrid::ResizeSpinButtons() { DropButtonObjects({TgdButtonType::btVertSpin, TgdButtonType::btHorzSpin}); }
 
 }  // namespace grid

@@ -6,6 +6,7 @@
 // data_grid_lines.cpp (columns and rows: lookups, moves, hiding, widths), data_grid_cells.cpp
 // (cell settings and effective settings).
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -189,7 +190,18 @@ public:
     void RepaintHeadingRowAlways() { InvalidateRow(0); }
     void RepaintRowBar() { InvalidateCol(0); }
     void RepaintButtons();
+    // The combo and ellipsis buttons (unless the combo has a picture of its own), or the spin
+    // buttons, are made again at their next use, at the new size; the others keep theirs.
+    void ResizeDropDownButtons();
+    void ResizeSpinButtons();
+    void DropButtonObjects(std::initializer_list<TgdButtonType> kinds);
     void KeepsItsValue() {}
+    // Settings the editor shows as well: it is laid over its cell afresh.
+    void RepaintWithEditor() {
+        Invalidate();
+        RefreshShownEditor();
+    }
+    void RefreshShownEditor();
 
     GD_STORED_PROPERTY(TgdCellSelectMode, CellSelectMode, TgdCellSelectMode::cmRange)
     GD_STORED_PROPERTY(TgdColSelectMode, ColSelectMode, TgdColSelectMode::csMulti)
@@ -199,7 +211,12 @@ public:
     GD_STORED_PROPERTY(TgdResizeRows, ResizeRows, TgdResizeRows::rrAll)
     GD_STORED_PROPERTY(bool, ResizeColsInGrid, false)
     GD_STORED_PROPERTY(bool, ResizeRowsInGrid, false)
-    GD_STORED_PROPERTY(bool, AlwaysShowFocus, false)
+
+public:
+    // The focus indication shows also while the grid has no focus; the editor learns it at once.
+    bool AlwaysShowFocus() const { return alwaysShowFocus_; }
+    void SetAlwaysShowFocus(bool v);
+
     GD_STORED_PROPERTY(bool, SkipReadOnly, true)
 public:
     bool WantTabs() const { return WantTabs_; }
@@ -210,27 +227,37 @@ private:
     bool WantTabs_ = true;
     GD_STORED_PROPERTY(bool, TabRowWrap, true)
     GD_STORED_PROPERTY(bool, CheckMouseFocus, true)
-    GD_STORED_PROPERTY(TgdRowChangedIndicator, RowChangedIndicator, TgdRowChangedIndicator::riOn)
+
+public:
+    // Switching to riOff or riAutoReset forgets the changed marks of ended row edits.
+    TgdRowChangedIndicator RowChangedIndicator() const { return rowChangedIndicator_; }
+    void SetRowChangedIndicator(TgdRowChangedIndicator v);
+
     GD_STORED_PROPERTY(fw::TScrollStyle, AlwaysShowScrollBar, fw::TScrollStyle::ssNone)
     GD_STORED_PROPERTY(TgdScrollSpeed, ScrollSpeed, TgdScrollSpeed::spVariable)
     GD_STORED_PROPERTY(bool, AutoScale, false)
-    GD_STORED_PROPERTY(TgdGridLines, GridLines, TgdGridLines::glBoth)
+    GD_APPEARANCE_PROPERTY(TgdGridLines, GridLines, TgdGridLines::glBoth, RepaintWithEditor)
     GD_STORED_PROPERTY(fw::TColor, LineColor, fw::clSilver)
     GD_STORED_PROPERTY(fw::TColor, FixedLineColor, 0)
-    GD_STORED_PROPERTY(bool, Is3D, false)
+    GD_APPEARANCE_PROPERTY(bool, Is3D, false, RepaintWithEditor)
     GD_STORED_PROPERTY(fw::TColor, HeadingColor, fw::clBtnFace)
     GD_STORED_PROPERTY(bool, Heading3D, true)
-    GD_STORED_PROPERTY(bool, HeadingParentFont, true)
+
+public:
+    // The heading takes the parent's font (not the grid's own) while this is on.
+    bool HeadingParentFont() const { return headingParentFont_; }
+    void SetHeadingParentFont(bool v);
+
     GD_APPEARANCE_PROPERTY(TgdVertAlignment, HeadingVertAlignment, TgdVertAlignment::vtaDefault, RepaintHeadingRow)
     GD_APPEARANCE_PROPERTY(TgdWordWrap, HeadingWordWrap, TgdWordWrap::wwDefault, RepaintHeadingRow)
     GD_APPEARANCE_PROPERTY(TgdHeadingButton, HeadingButton, TgdHeadingButton::hbNone, RepaintHeadingRowAlways)
     GD_STORED_PROPERTY(TgdHorzAlignment, HorzAlignment, TgdHorzAlignment::htaDefault)
     GD_STORED_PROPERTY(TgdVertAlignment, VertAlignment, TgdVertAlignment::vtaDefault)
-    GD_STORED_PROPERTY(TgdWordWrap, WordWrap, TgdWordWrap::wwDefault)
+    GD_APPEARANCE_PROPERTY(TgdWordWrap, WordWrap, TgdWordWrap::wwDefault, RepaintWithEditor)
     GD_APPEARANCE_PROPERTY(TgdVertAlignment, RowBarAlignment, TgdVertAlignment::vtaDefault, RepaintRowBar)
     GD_STORED_PROPERTY(bool, RowBarIndicator, true)
-    GD_STORED_PROPERTY(fw::TColor, EditColor, fw::clNone)
-    GD_STORED_PROPERTY(fw::TColor, EditFontColor, fw::clNone)
+    GD_APPEARANCE_PROPERTY(fw::TColor, EditColor, fw::clNone, RefreshShownEditor)
+    GD_APPEARANCE_PROPERTY(fw::TColor, EditFontColor, fw::clNone, RefreshShownEditor)
     GD_STORED_PROPERTY(fw::TColor, SelectionColor, fw::clHighlight)
     GD_STORED_PROPERTY(fw::TColor, SelectionFontColor, fw::clHighlightText)
     GD_STORED_PROPERTY(TgdSelectionType, SelectionType, TgdSelectionType::sltDefault)
@@ -239,16 +266,16 @@ private:
     GD_STORED_PROPERTY(fw::TColor, FocusFontColor, fw::clNone)
     GD_STORED_PROPERTY(fw::TCursor, SelectedAreaCursor, fw::crDefault)
     GD_APPEARANCE_PROPERTY(int32_t, ButtonEdgeWidth, 2, RepaintButtons)
-    GD_APPEARANCE_PROPERTY(int32_t, DefaultButtonWidth, 11, RepaintButtons)
-    GD_APPEARANCE_PROPERTY(int32_t, DefaultButtonHeight, 9, RepaintButtons)
-    GD_APPEARANCE_PROPERTY(int32_t, SpinButtonWidth, 11, RepaintButtons)
-    GD_APPEARANCE_PROPERTY(int32_t, SpinButtonHeight, 9, RepaintButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, DefaultButtonWidth, 11, ResizeDropDownButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, DefaultButtonHeight, 9, ResizeDropDownButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, SpinButtonWidth, 11, ResizeSpinButtons)
+    GD_APPEARANCE_PROPERTY(int32_t, SpinButtonHeight, 9, ResizeSpinButtons)
     GD_APPEARANCE_PROPERTY(int32_t, SpinStartDelay, 500, KeepsItsValue)
     GD_APPEARANCE_PROPERTY(int32_t, SpinRepeatDelay, 80, KeepsItsValue)
     GD_STORED_PROPERTY(bool, FlatButtons, true)
     GD_APPEARANCE_PROPERTY(TgdInactiveButtonState, InactiveButtonState, TgdInactiveButtonState::ibsBackGround, RepaintButtons)
-    GD_STORED_PROPERTY(bool, ReadOnlyButton, true)
-    GD_STORED_PROPERTY(TgdCheckBoxStyle, CheckBoxStyle, TgdCheckBoxStyle::stCheck)
+    GD_APPEARANCE_PROPERTY(bool, ReadOnlyButton, true, RepaintWithEditor)
+    GD_APPEARANCE_PROPERTY(TgdCheckBoxStyle, CheckBoxStyle, TgdCheckBoxStyle::stCheck, RepaintWithEditor)
     GD_STORED_PROPERTY(bool, StretchPicture, true)
     GD_STORED_PROPERTY(bool, ShrinkPicture, true)
     GD_STORED_PROPERTY(bool, CenterPicture, true)
@@ -366,8 +393,9 @@ public:
     TgdRow* RowObject(int32_t dataRow) const { return rows_.Row(dataRow); }
     // Frees a row object that holds only defaults (never the heading row's).
     void DropRowIfDefault(int32_t dataRow) { rows_.DropIfDefault(dataRow); }
-    // Puts the kinds of settings of every cell back to their defaults.
-    void ResetCellProperties(TgdPropertyKinds kinds) { cellProps_.ResetAll(kinds); }
+    // Puts the kinds of settings of every cell back to their defaults; resetting the selected
+    // kind also lets go of a selected cell range.
+    void ResetCellProperties(TgdPropertyKinds kinds);
     int32_t DisplayToDataCol(int32_t displayCol) const { return colMap_.DisplayToData(displayCol); }
     int32_t DataToDisplayCol(int32_t dataCol) const { return colMap_.DataToDisplay(dataCol); }
     int32_t DisplayToDataRow(int32_t displayRow) const { return rowMap_.DisplayToData(displayRow); }
@@ -817,8 +845,9 @@ public:
     TgdCombo* CellCombo(int32_t dataCol, int32_t dataRow);
     bool CellParentCombo(int32_t dataCol, int32_t dataRow) const;
     void SetCellParentCombo(int32_t dataCol, int32_t dataRow, bool v);
-    // The combo settings that apply to a cell of their own: the cell's, the row's, then the
-    // column's; none when all defer to the grid's.
+    // The combo settings of their own that apply to a cell: those of the cell when it has a
+    // combo button of its own, else of its row or column as DrawOverlap puts them on top (the
+    // one with a combo button); none when that level defers to the grid's.
     TgdCombo* LineComboOf(int32_t dataCol, int32_t dataRow) const;
     // Gives a new list grid the grid's look and the behaviour of a list box.
     virtual void SetupComboGrid(TgdComboGrid& list);
@@ -1030,7 +1059,7 @@ public:
 
     // ---- cell buttons ----
     // The button a data cell shows (btNone when none), its size and its rectangle (empty
-    // when none); which part of it a point is on (the painted rectangle takes the press).
+    // when none); which part of it a point is on (from just inside its left edge over its right and bottom edges).
     TgdButtonType ShownButtonType(int32_t displayCol, int32_t displayRow) const;
     // The descriptor of a button kind (none for btNone and btDefault), made on first use with
     // the grid's button sizes; SetComboButtonBitmap gives the combo button a picture and size
@@ -1205,10 +1234,12 @@ protected:
     void RowHeightsChanged() override;
     void CountsChanged(int32_t oldColCount, int32_t oldRowCount) override;
     void FontChanged() override;
+    void ParentFontChanged() override;
     void Paint() override;
     void SetTopLeft(int32_t left, int32_t top) override;
-    // OnTopLeftChanged when the top-left cell differs from the one last reported.
-    void NotifyTopLeft();
+    // OnTopLeftChanged when the top-left cell differs from the one last reported; a move
+    // that a change of the counts caused is not the user's.
+    void NotifyTopLeft(bool byUser = true);
     // Every move of the top-left cell ends here, also the scroll that brings a moved current
     // cell into view.
     void TopLeftNotify() override;
@@ -1218,6 +1249,8 @@ protected:
     void KeyUp(uint16_t& Key, fw::TShiftState Shift) override;
     void DoExit() override;
     void DoEnter() override;
+    // The grid or the editor over its current cell has the focus.
+    bool HasFocusWithin() const override;
     bool StopTimer(uintptr_t& slot);
     void StartTimer(uintptr_t& slot, uintptr_t id, bool restart, uint32_t interval);
     void SpinTimerTick();
@@ -1377,6 +1410,8 @@ private:
     TgdCellPropSet cellProps_;
     std::unique_ptr<Tgd2DStorage> store_;
     fw::TFont headingFont_;
+    bool headingParentFont_ = true;
+    bool alwaysShowFocus_ = false;
     int32_t fixedColCount_ = 0;
     int32_t fixedRowCount_ = 0;
     bool headingOn_ = true;
@@ -1438,6 +1473,7 @@ private:
     bool FocusLeavesGrid();
     TCellCoord_gd editorCell_{-1, -1};  // the data cell whose value the editor holds
     int32_t insertRowCount_ = 0;
+    int32_t deletingLines_ = 0;  // a deletion runs: counts set meanwhile are ignored
     bool silentRowCount_ = false;
     uintptr_t hoverTimer_ = 0, spinTimer_ = 0;
     bool buttonPressing_ = false, spinTicked_ = false;
@@ -1458,6 +1494,7 @@ private:
     TgdGridMode gridMode_ = TgdGridMode::gmEdit;
     bool rowAppended_ = false;
     std::vector<bool> changedRows_;
+    TgdRowChangedIndicator rowChangedIndicator_ = TgdRowChangedIndicator::riOn;
     TgdSelection colSel_, rowSel_;
     mutable std::unique_ptr<TgdCustomButton> buttons_[8];
     bool comboButtonOwn_ = false;

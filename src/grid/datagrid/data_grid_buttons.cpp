@@ -1,5 +1,5 @@
 // Cell buttons: the button in the top-right corner of a cell (combo, normal, spin, date-time),
-// its size, where it lies, which half of a spin button a point is on, painting in its normal,
+// its size, where it lies and takes presses, which half of a spin button a point is on, painting in its normal,
 // hot and pressed looks, and the press cycle with its events and the spin repeat.
 #include <algorithm>
 
@@ -86,8 +86,9 @@ TgdSpinButton TgdBaseGrid::ButtonPartAt(int32_t x, int32_t y, int32_t displayCol
     // A list box and a browsing grid show their buttons but no button takes a press.
     if (GridMode() == TgdGridMode::gmListBox || GridMode() == TgdGridMode::gmBrowse) return TgdSpinButton::sbNone;
     TRect r = CellButtonRect(displayCol, displayRow);
-    // The zone that takes the press is the rectangle the button is painted in.
-    if (r.IsEmpty() || !r.Contains(x, y)) return TgdSpinButton::sbNone;
+    // The zone that takes the press starts just right of the button's left edge and reaches
+    // over its right and bottom edges onto the cell's grid lines.
+    if (r.IsEmpty() || x <= r.Left || x > r.Right || y < r.Top || y > r.Bottom) return TgdSpinButton::sbNone;
     TgdButtonType t = ShownButtonType(displayCol, displayRow);
     if (t == TgdButtonType::btVertSpin) return y < r.Top + r.Height() / 2 ? TgdSpinButton::sbUp : TgdSpinButton::sbDown;
     if (t == TgdButtonType::btHorzSpin) return x < r.Left + r.Width() / 2 ? TgdSpinButton::sbDown : TgdSpinButton::sbUp;
@@ -132,6 +133,8 @@ void TgdBaseGrid::PaintCellButton(int32_t displayCol, int32_t displayRow, TColor
         c.Polygon(p);
     };
     if (IsSpin(t)) {
+        // Spin halves have no glyph to show without their face.
+        if (!face) return;
         bool vertical = t == TgdButtonType::btVertSpin;
         TRect first = r, second = r;
         if (vertical) {
@@ -175,9 +178,18 @@ bool TgdBaseGrid::IsCellReadOnlyAt(int32_t dataCol, int32_t dataRow) const { ret
 bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow) {
     if (GridMode() == TgdGridMode::gmListBox) return false;
     TgdSpinButton part = ButtonPartAt(x, y, displayCol, displayRow);
-    if (part == TgdSpinButton::sbNone) return false;
     TgdButtonType t = ShownButtonType(displayCol, displayRow);
     int32_t dataCol = DisplayToDataCol(displayCol), dataRow = DisplayToDataRow(displayRow);
+    // A cell that only takes list or calendar values has no text to click into: all of it
+    // acts as its drop-down button.
+    if (part == TgdSpinButton::sbNone && GridMode() != TgdGridMode::gmBrowse &&
+        (t == TgdButtonType::btCombo || t == TgdButtonType::btDateTimeDropDown) && IsCellEditable(dataCol, dataRow) &&
+        CellBounds(displayCol, displayRow).Contains(x, y)) {
+        TgdDropDownStyle style = TgdDropDownStyle::ddDropDown;
+        EffectiveButtonType(LevelsOf(dataCol, dataRow), GridLevel(), &style);
+        if (style == TgdDropDownStyle::ddDropDownList) part = TgdSpinButton::sbButton;
+    }
+    if (part == TgdSpinButton::sbNone) return false;
     buttonPressing_ = true;
     buttonCell_ = {displayCol, displayRow};
     buttonDownCell_ = buttonCell_;

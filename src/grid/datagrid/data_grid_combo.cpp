@@ -145,16 +145,28 @@ void TgdBaseGrid::SetCellParentCombo(int32_t dataCol, int32_t dataRow, bool v) {
 }
 
 TgdCombo* TgdBaseGrid::LineComboOf(int32_t dataCol, int32_t dataRow) const {
-    // A cell's settings may have been reset meanwhile: its flag decides.
-    if (!CellParentCombo(dataCol, dataRow)) {
+    if (dataCol < 1 || dataCol > Cols() || dataRow < 1 || dataRow > RowCount() - 1) return nullptr;
+    // The level whose combo button the cell shows decides: the cell with a button of its own,
+    // else the row or the column in the order DrawOverlap draws them. That level's own
+    // settings (none while it uses the grid's) are the cell's.
+    const TgdSettings& cell = cellProps_.SettingsOf(dataCol, dataRow);
+    if (cell.ButtonType == TgdButtonType::btCombo && !cell.ParentCombo) {
         auto it = cellCombos_.find({dataCol, dataRow});
         if (it != cellCombos_.end()) return it->second.get();
     }
-    if (TgdRow* row = rows_.Row(dataRow); row && !row->Settings().ParentCombo && row->OwnCombo())
-        return static_cast<TgdCombo*>(row->OwnCombo());
-    if (TgdCol* col = cols_.Col(dataCol); col && !col->Settings().ParentCombo && col->OwnCombo())
-        return static_cast<TgdCombo*>(col->OwnCombo());
-    return nullptr;
+    auto own = [](const TgdSettings& s, TgdLineCombo* combo) -> TgdCombo* {
+        return !s.ParentCombo && combo ? static_cast<TgdCombo*>(combo) : nullptr;
+    };
+    TgdRow* row = rows_.Row(dataRow);
+    TgdCol* col = cols_.Col(dataCol);
+    const bool rowCombo = row && row->Settings().ButtonType == TgdButtonType::btCombo;
+    const bool colCombo = col && col->Settings().ButtonType == TgdButtonType::btCombo;
+    if (DrawOverlap() == TgdDrawOverlap::doDrawRowOnTop) {
+        if (rowCombo && !row->Settings().ParentCombo) return own(row->Settings(), row->OwnCombo());
+        return colCombo ? own(col->Settings(), col->OwnCombo()) : nullptr;
+    }
+    if (colCombo && !col->Settings().ParentCombo) return own(col->Settings(), col->OwnCombo());
+    return rowCombo ? own(row->Settings(), row->OwnCombo()) : nullptr;
 }
 
 void TgdBaseGrid::SetupComboGrid(TgdComboGrid& list) {

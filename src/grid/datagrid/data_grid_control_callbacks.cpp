@@ -37,6 +37,10 @@ private:
 
 bool TgdBaseGrid::AllowCellAction(int32_t, int32_t) { return true; }
 
+bool TgdBaseGrid::HasFocusWithin() const {
+    return Focused() || (currentEditControl_ && currentEditControl_->Focused());
+}
+
 void TgdBaseGrid::CtlQueryRefuse(TObject*, bool Flag, bool& Refuse) {
     Refuse = false;
     if (Flag && mouseStatus_ == msNone && status_ == 0) Refuse = !AllowCellAction(CurrentDataCol(), 1);
@@ -121,6 +125,12 @@ void TgdBaseGrid::CtlKeyUp(TObject*, uint16_t& Key, TShiftState Shift) { KeyUp(K
 
 void TgdBaseGrid::CtlMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
     TPoint p = GridPoint(*this, Sender, X, Y);
+    // An editor that takes no typing stands over a cell that only takes list or calendar
+    // values: a press on it is a press of the cell's drop-down button, which the grid tracks.
+    if (Button == mbLeft && !Shift.Contains(ssDouble) && (HasFocusWithin() || !CheckMouseFocus()) &&
+        currentEditControl_ && Sender == &currentEditControl_->Control() && !currentEditControl_->AllowEdit() &&
+        mouseStatus_ == msNone && ButtonPress(p.X, p.Y, Col(), Row()))
+        SetMouseStatus(msCellPressed);
     if (OnMouseDown) OnMouseDown(this, Button, Shift, p.X, p.Y);
 }
 

@@ -88,7 +88,11 @@ void TgdBaseGrid::AssignGrid(const TgdBaseGrid& source, TgdPropKinds kinds, bool
             if (cells) range_ = source.range_;
             status_ = range_.Left >= 0 ? 3 : rowSel_.Count() > 0 ? 2 : colSel_.Count() > 0 ? 1 : 0;
         }
-        if (copyData) CopyData(source);
+        // Without the source's data, the values kept must suit the settings just copied.
+        if (copyData)
+            CopyData(source);
+        else
+            ValidateStoredData(0, 0);
     } catch (...) {
         copying_ = false;
         SetPaintLock(false);

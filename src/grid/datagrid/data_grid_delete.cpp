@@ -14,6 +14,18 @@ namespace grid {
 using namespace fw;
 
 namespace {
+// Marks a deletion as running for its whole length, also when a handler throws.
+class TDeletingLines {
+public:
+    explicit TDeletingLines(int32_t& count) : count_(count) { ++count_; }
+    ~TDeletingLines() { --count_; }
+    TDeletingLines(const TDeletingLines&) = delete;
+    TDeletingLines& operator=(const TDeletingLines&) = delete;
+
+private:
+    int32_t& count_;
+};
+
 // A line's new data position once the lines gone (ascending, distinct) are deleted and the
 // others close up: -1 for a gone line and for one outside 0..count-1.
 std::function<int32_t(int32_t)> ClosingUp(const std::vector<int32_t>& gone, int32_t count) {
@@ -68,6 +80,7 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     int32_t curData = CurrentDataRow();
     bool currentGone = std::binary_search(rows.begin(), rows.end(), curData);
     if (currentGone && !CanMoveTo(CurrentDataCol(), 0, false)) return;
+    TDeletingLines deleting(deletingLines_);
     HideEditorIfShown(true);
     // Each row is reported while its number still holds, highest first.
     if (!constructing_)
@@ -135,6 +148,8 @@ void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted) {
     Invalidate();
     FireCellChangeEvents();
     ShowEditor();
+    // A list of single rows selects the row that became current.
+    ApplyListBoxRule(true);
     FireSelectChanged(false);
     NotifyGridStatus();
 }
@@ -180,6 +195,7 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
     int32_t curData = CurrentDataCol();
     bool currentGone = std::binary_search(cols.begin(), cols.end(), curData);
     if (currentGone && !CanMoveTo(0, CurrentDataRow(), false)) return;
+    TDeletingLines deleting(deletingLines_);
     HideEditorIfShown(true);
     if (!constructing_)
         for (auto it = cols.rbegin(); it != cols.rend(); ++it)

@@ -38,6 +38,15 @@ bool TgdBaseGrid::IsCellEditable(int32_t dataCol, int32_t dataRow) const {
     return !EffectiveReadOnly(LevelsOf(dataCol, dataRow));
 }
 
+void TgdBaseGrid::SetRowChangedIndicator(TgdRowChangedIndicator v) {
+    if (v == rowChangedIndicator_) return;
+    rowChangedIndicator_ = v;
+    // The marks are shown only with riOn; the other settings start the rows afresh, so that
+    // switching back shows only the changes made from then on.
+    if (v != TgdRowChangedIndicator::riOn) changedRows_.clear();
+    Invalidate();
+}
+
 bool TgdBaseGrid::RowChangedMark(int32_t dataRow) const {
     bool mark = dataRow >= 0 && dataRow < static_cast<int32_t>(changedRows_.size()) && changedRows_[static_cast<size_t>(dataRow)];
     if (RowChangedIndicator() == TgdRowChangedIndicator::riOn && mark) return true;

@@ -82,6 +82,15 @@ void TgdBaseGrid::SuspendKeyboard(bool lock) {
         --keyboardLock_;
 }
 
+void TgdBaseGrid::SetAlwaysShowFocus(bool v) {
+    if (v == alwaysShowFocus_) return;
+    alwaysShowFocus_ = v;
+    currentEditControl_->SetAlwaysShowFocus(v);
+    // Without the focus the current cell changes its look: its editor is laid out afresh.
+    if (!HasFocusWithin()) RefreshEditor(true);
+    InvalidateFocus(Col(), Row(), true);
+}
+
 bool TgdBaseGrid::EditModeActive() const {
     return (GridMode() == TgdGridMode::gmEdit || GridMode() == TgdGridMode::gmEditInsert) && status_ == 0;
 }

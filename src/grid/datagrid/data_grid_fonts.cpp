@@ -29,7 +29,18 @@ std::vector<int32_t> TgdBaseGrid::FontCopyRows() const {
 void TgdBaseGrid::FontChanged() {
     TCustomGrid_gd::FontChanged();
     CellFontCopiesChanged();
-    if (HeadingParentFont()) headingFont_.Assign(*Font());
+    Invalidate();
+}
+
+void TgdBaseGrid::ParentFontChanged() {
+    TCustomGrid_gd::ParentFontChanged();
+    if (HeadingParentFont() && Parent()) headingFont_.Assign(*Parent()->Font());
+}
+
+void TgdBaseGrid::SetHeadingParentFont(bool v) {
+    if (v == headingParentFont_) return;
+    headingParentFont_ = v;
+    if (v && Parent()) headingFont_.Assign(*Parent()->Font());
     Invalidate();
 }
 

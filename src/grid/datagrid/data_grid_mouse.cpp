@@ -199,7 +199,15 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                     FireSelectChanged(true);
                     NotifyGridStatus();
                 }
-                bool here = MoveCurrentCell(cell.Col, cell.Row, true) && Col() == cell.Col && Row() == cell.Row;
+                // A read-only cell of a read-only column is passed over as the keys pass over it:
+                // the press takes the current cell to its row in the current column.
+                TCellCoord_gd d = DataCellOf(cell);
+                TgdCol* pressedCol = ColObject(d.Col);
+                int32_t toCol = cell.Col;
+                if (SkipReadOnly() && GridMode() != TgdGridMode::gmListBox && pressedCol && pressedCol->ReadOnly() &&
+                    IsCellReadOnlyAt(d.Col, d.Row) && Col() >= FixedCols())
+                    toCol = Col();
+                bool here = MoveCurrentCell(toCol, cell.Row, true) && Col() == cell.Col && Row() == cell.Row;
                 if (here && ButtonPress(X, Y, cell.Col, cell.Row)) {
                     SetMouseStatus(msCellPressed);
                 } else {

@@ -193,21 +193,35 @@ void TgdBaseGrid::PaintCell(int32_t col, int32_t row, const TRect& rect, TGridCe
         PaintRowBarCell(row, rect);
     } else if (!fixed) {
         TRect content = PaintCellLines(col, row, rect);
-        if (!DoPaintCell(col, row, content, selected)) {
+        // A handler that paints the cell itself is offered the cell less its button.
+        const TRect button = CellButtonRect(col, row);
+        TRect offered = content;
+        if (!button.IsEmpty()) offered.Right = std::max(offered.Left, std::min(offered.Right, button.Left));
+        if (!DoPaintCell(col, row, offered, selected)) {
             PaintDataCell(col, row, rect, content, selected);
         } else {
-            // The handler drew the content; the grid still owns the appearance event and the
-            // focus frame.
+            // The handler drew the content; the grid still owns the appearance event, the
+            // cell's button and the focus frame.
+            TgdCellLevels levels = LevelsOf(dataCol, dataRow);
+            TgdGridLevel gl = GridLevel();
+            TColor bg = EffectiveColor(levels, gl);
             if (HasGetDrawInfo()) {
-                TgdCellLevels levels = LevelsOf(dataCol, dataRow);
-                TgdGridLevel gl = GridLevel();
                 const TFont* font = EffectiveFont(levels, gl);
                 if (!privateFont_) privateFont_ = std::make_unique<TFont>();
                 if (font) privateFont_->Assign(*font);
-                TgdDrawInfo info{privateFont_.get(), EffectiveColor(levels, gl),
+                TgdDrawInfo info{privateFont_.get(), bg,
                                  EffectiveWordWrap(levels, gl) ? TgdWordWrap::wwOn : TgdWordWrap::wwOff, clDefault,
                                  EffectiveVertAlignment(levels, gl), EffectiveHorzAlignment(levels, gl)};
                 DoGetDrawInfo(dataCol, dataRow, info);
+                bg = info.Color;
+            }
+            if (!button.IsEmpty()) {
+                if (selected && SelectionInColor() && EffectiveControlType(levels) != TgdControlType::ctPicture)
+                    bg = SelectionColor();
+                c.Brush().SetStyle(TBrushStyle::bsSolid);
+                c.Brush().SetColor(bg);
+                c.FillRect(button);
+                PaintCellButton(col, row, bg);
             }
             if (FocusShownAt(col, row) && FocusBorder() == TgdFocusBorder::fbDot) PaintFocusBorder(c, col, row, rect);
         }

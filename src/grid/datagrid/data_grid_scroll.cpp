@@ -239,7 +239,7 @@ void TgdBaseGrid::TopLeftNotify() {
     NotifyTopLeft();
 }
 
-void TgdBaseGrid::NotifyTopLeft() {
+void TgdBaseGrid::NotifyTopLeft(bool byUser) {
     ++topLeftNesting_;
     if (topLeftNesting_ == 1 && (LeftCol() != notifiedLeftCol_ || TopRow() != notifiedTopRow_)) {
         SyncScrollPositions();
@@ -247,7 +247,7 @@ void TgdBaseGrid::NotifyTopLeft() {
         notifiedLeftCol_ = LeftCol();
         notifiedTopRow_ = TopRow();
         try {
-            DoTopLeftChanged(oldCol, oldRow, LeftCol(), TopRow(), true);
+            DoTopLeftChanged(oldCol, oldRow, LeftCol(), TopRow(), byUser);
         } catch (...) {
             --topLeftNesting_;
             throw;

@@ -37,6 +37,14 @@ bool TgdBaseGrid::IsCellSelected(int32_t col, int32_t row) const {
     return status_ == 3 && col >= range_.Left && col <= range_.Right && row >= range_.Top && row <= range_.Bottom;
 }
 
+void TgdBaseGrid::ResetCellProperties(TgdPropertyKinds kinds) {
+    if ((kinds & (1u << pkSelected)) && status_ == 3) {
+        ClearSelection(4);
+        ShowEditor();
+    }
+    cellProps_.ResetAll(kinds);
+}
+
 void TgdBaseGrid::ClearSelection(uint8_t kinds) {
     DropSelection(kinds);
     FireSelectChanged(false);

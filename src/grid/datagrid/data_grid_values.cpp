@@ -45,13 +45,15 @@ TgdVariant TgdBaseGrid::GetCellValue(int32_t dataCol, int32_t dataRow) {
 
 void TgdBaseGrid::SetCellValue(int32_t dataCol, int32_t dataRow, const TgdVariant& value) {
     if (dataCol < 1 || dataCol > Cols() || dataRow < 1 || dataRow > Rows()) return;
+    TgdControlType type = EffectiveControlType(LevelsOf(dataCol, dataRow));
+    TgdVariant v = NormalizeCellValue(type, value);
+    // Written while this cell's value is being read: the write is the answer, taken as any
+    // write is (a number for a text cell as text).
     if (directLoad_ && dataCol == directLoadCol_ && dataRow == directLoadRow_) {
-        directLoadValue_ = value;
+        directLoadValue_ = v;
         directLoadCaptured_ = true;
         return;
     }
-    TgdControlType type = EffectiveControlType(LevelsOf(dataCol, dataRow));
-    TgdVariant v = NormalizeCellValue(type, value);
     int32_t col = DataToDisplayCol(dataCol), row = DataToDisplayRow(dataRow);
     bool current = HasCurrentCell() && dataCol == CurrentDataCol() && dataRow == CurrentDataRow();
     if (store_) {

@@ -117,6 +117,8 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
             bool vertical = Message.Msg == WM_VSCROLL;
             int32_t first = vertical ? TopRow() : LeftCol();
             int32_t fixed = vertical ? FixedRows() : FixedCols();
+            // A list or calendar left open would stand beside a cell that moves away.
+            CloseDropDowns(false);
             if ((code == SB_LINEUP || code == SB_PAGEUP) && first == fixed) return;
             // The editor steps aside while the cells move under it.
             if (code != SB_ENDSCROLL && editorShown_) {
@@ -294,9 +296,13 @@ void TgdBaseGrid::ScaleCells(int32_t m, int32_t d, bool fonts) {
 
 void TgdBaseGrid::ScaleGrid(int32_t m, int32_t d) {
     if (!AutoScale() || m == d) return;
+    // A heading that follows its parent's font gets the scaled font from there.
+    if (!HeadingParentFont()) ScaleOwnFont(&headingFont_, false, m, d);
+    // The heading height and the row-bar width are the sizes of row 0 and column 0.
     ScaleRows(m, d);
     ScaleCols(m, d);
     ScaleCells(m, d);
+    RefreshEditor(true);
 }
 
 }  // namespace grid

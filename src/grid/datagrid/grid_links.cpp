@@ -57,7 +57,7 @@ void TgdBaseGrid::SpinPictureCell(int32_t dataCol, int32_t dataRow, TgdSpinButto
     bool accept = true;
     TgdVariant value(next);
     int32_t pos = 1, len = static_cast<int32_t>(next.size());
-    if (OnSpinIncrement) OnSpinIncrement(this, dataCol, dataRow, part, value, pos, len, accept);
+    DoSpinIncrement(dataCol, dataRow, part, value, pos, len, accept);
     if (!accept || value.IsEmpty() || (value.IsText() && value.Value().AsString() == now) || !CanStartEditing(true))
         return;
     CurrentValueChanged(NormalizeCellValue(TgdControlType::ctPicture, value), true);

@@ -24,6 +24,8 @@ struct Cells : gridtest::GridOnForm {
         big.SetHeight(-22);
         g.SetCellFont(3, 5, &big);
         g.SetCellKeepParentFontCopy(2, 4, true);
+        // The cell's own combo is the one it uses once the cell has a combo button of its own.
+        g.SetCellButtonType(4, 6, TgdButtonType::btCombo);
         combo = g.CellCombo(4, 6);
         combo->SetDropDownRows(7);
     }

@@ -33,6 +33,13 @@ TEST(CellValue, ReadsAskTheOwnerEveryTime) {
     EXPECT_EQ(fw::VarToStr(g.GetCellValue(2, 3).Value()), "given");
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(fw::VarToStr(g.GetCellValue(3, 5).Value()), "written");
+    // A number written into a text cell that way is taken as text, as any write is.
+    g.OnCellLoaded = [&](fw::TObject* s, int32_t c, int32_t r, TgdVariant&) {
+        static_cast<TgdGrid*>(s)->SetCellValue(c, r, TgdVariant(7));
+    };
+    TgdVariant read = g.GetCellValue(3, 4);
+    EXPECT_TRUE(read.IsText());
+    EXPECT_EQ(fw::VarToStr(read.Value()), "7");
     EXPECT_TRUE(g.GetCellValue(4, 1).IsEmpty());  // outside the columns
     EXPECT_TRUE(g.GetCellValue(1, 0).IsEmpty());
 }

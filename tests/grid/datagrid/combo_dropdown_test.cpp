@@ -111,6 +111,46 @@ TEST(ComboDropDown, AChosenRowAsksForItsValueThenEditsTheCell) {
     EXPECT_EQ(g.Cell(), "Bell, J.") << "the handler's value overrides the list text";
 }
 
+TEST(ComboDropDown, APressAnywhereOnAPickOnlyCellDropsItsList) {
+    const struct {
+        TgdDropDownStyle style;
+        bool drops;
+    } cases[] = {{TgdDropDownStyle::ddDropDownList, true}, {TgdDropDownStyle::ddDropDown, false}};
+    for (const auto& c : cases) {
+        NamesGrid g(c.style);
+        TgdGrid& grid = *g.grid;
+        const fw::TRect cell = grid.CellBounds(grid.Col(), grid.Row());
+        grid.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, (cell.Top + 4) << 16 | (cell.Left + 6));
+        EXPECT_EQ(grid.ComboDroppedDown(), c.drops) << static_cast<int>(c.style);
+        grid.Perform(fw::WM_LBUTTONUP, 0, (cell.Top + 4) << 16 | (cell.Left + 6));
+    }
+    // The same when the cell's editor stands over it and takes the click.
+    for (const auto& c : cases) {
+        NamesGrid g(c.style);
+        TgdGrid& grid = *g.grid;
+        g.shown->driver.PressKey(fw::VK_F2);
+        fw::TControl& editor = grid.TextControl().Control();
+        ASSERT_TRUE(editor.Visible());
+        g.log.clear();
+        g.shown->driver.ClickAt(editor, 3, 3);
+        EXPECT_EQ(grid.ComboDroppedDown(), c.drops) << static_cast<int>(c.style) << " through the editor";
+        const std::vector<std::string> dropped{"init", "drop"};
+        EXPECT_EQ(g.log, c.drops ? dropped : std::vector<std::string>());
+    }
+}
+
+TEST(ComboDropDown, AScrollBarMessageClosesTheList) {
+    for (fw::UINT msg : {fw::WM_VSCROLL, fw::WM_HSCROLL}) {
+        NamesGrid g(TgdDropDownStyle::ddDropDownList);
+        g.grid->DropDownCombo();
+        ASSERT_TRUE(g.grid->ComboDroppedDown());
+        // Even a line up on the first row, which scrolls nothing, closes the list.
+        g.grid->Perform(msg, fw::SB_LINEUP, 0);
+        EXPECT_FALSE(g.grid->ComboDroppedDown()) << msg;
+        EXPECT_EQ(g.log, (std::vector<std::string>{"init", "drop", "rollup"})) << msg;
+    }
+}
+
 TEST(ComboDropDown, TheButtonLooksHotWhenThePointerRestsOnItAsTheListCloses) {
     NamesGrid g(TgdDropDownStyle::ddDropDownList);
     TgdGrid& grid = *g.grid;

@@ -92,9 +92,13 @@ TEST(ComboGrid, SettingsOfTheListGrid) {
     f.grid->GetCol(2)->ResetProperties(1u << pkParentCombo);
     EXPECT_TRUE(f.grid->ColParentCombo(2));
     EXPECT_EQ(f.grid->GetCol(2)->OwnCombo(), nullptr);
+    // A row with a combo button of its own and its own settings, below a column that uses
+    // the grid's: the row's settings hold.
+    f.grid->EnsureRowObject(4).Settings().ButtonType = TgdButtonType::btCombo;
     f.grid->RowCombo(4);
     EXPECT_NE(f.grid->LineComboOf(2, 4), nullptr);
     // A cell's own combo comes before its row's.
+    f.grid->SetCellButtonType(2, 4, TgdButtonType::btCombo);
     TgdCombo* cell = f.grid->CellCombo(2, 4);
     EXPECT_FALSE(f.grid->CellParentCombo(2, 4));
     EXPECT_EQ(f.grid->LineComboOf(2, 4), cell);
@@ -102,8 +106,29 @@ TEST(ComboGrid, SettingsOfTheListGrid) {
     EXPECT_NE(f.grid->LineComboOf(2, 4), nullptr);
     EXPECT_NE(f.grid->LineComboOf(2, 4), cell);
     f.grid->SetRowParentCombo(4, true);
-    EXPECT_EQ(f.grid->RowObject(4), nullptr);  // the row object went back to defaults
+    EXPECT_EQ(f.grid->RowObject(4)->OwnCombo(), nullptr);
     EXPECT_EQ(f.grid->LineComboOf(2, 4), nullptr);
+}
+
+TEST(ComboGrid, TheLevelOnTopDecidesWhoseComboACellUses) {
+    ComboForm f;
+    TgdGrid& g = *f.grid;
+    TgdCombo* col = g.ColCombo(2);
+    TgdCombo* row = g.RowCombo(3);
+    // The row has settings of its own but no combo button: the column's combo holds.
+    EXPECT_EQ(g.LineComboOf(2, 3), col);
+    g.SetDrawOverlap(TgdDrawOverlap::doDrawRowOnTop);
+    EXPECT_EQ(g.LineComboOf(2, 3), col);
+    // With a combo button on both, the level drawn on top decides.
+    g.EnsureRowObject(3).Settings().ButtonType = TgdButtonType::btCombo;
+    EXPECT_EQ(g.LineComboOf(2, 3), row);
+    g.SetDrawOverlap(TgdDrawOverlap::doDrawColOnTop);
+    EXPECT_EQ(g.LineComboOf(2, 3), col);
+    // A cell's own settings count only with a combo button of its own.
+    TgdCombo* cell = g.CellCombo(2, 3);
+    EXPECT_EQ(g.LineComboOf(2, 3), col);
+    g.SetCellButtonType(2, 3, TgdButtonType::btCombo);
+    EXPECT_EQ(g.LineComboOf(2, 3), cell);
 }
 
 TEST(ComboGrid, TheListOpensBelowTheCellAndAChosenRowBecomesTheValue) {

@@ -9,6 +9,7 @@
 #include "framework/widgets/messages.h"
 #include "framework/widgets/timers.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
 namespace data_grid_buttons_test {
@@ -59,7 +60,7 @@ struct Fixture {
 
 }  // namespace
 
-TEST(DataGridButtons, TheButtonLiesInTheTopRightCornerAndTakesPressesWhereItIsPainted) {
+TEST(DataGridButtons, TheButtonLiesInTheTopRightCornerAndTakesPressesUpToTheGridLine) {
     Fixture f;
     TgdGrid& g = *f.grid;
     g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
@@ -70,17 +71,29 @@ TEST(DataGridButtons, TheButtonLiesInTheTopRightCornerAndTakesPressesWhereItIsPa
     EXPECT_EQ(spin.Right, cell.Right - 1);                     // inside the grid line
     EXPECT_EQ(spin.Width(), 11 + 2 * 2);
     fw::TRect normal = g.CellButtonRect(3, 1);
+    // A point is on the button from just right of its left edge up to and with the grid line,
+    // from its top down to and with its bottom edge.
     struct Case {
         int x, y;
         TgdSpinButton part;
     } cases[] = {
-        {normal.Left, normal.Top, TgdSpinButton::sbButton},
-        {normal.Right - 1, normal.Bottom - 1, TgdSpinButton::sbButton},
-        {normal.Right, normal.Top, TgdSpinButton::sbNone},
-        {normal.Left - 1, normal.Top, TgdSpinButton::sbNone},
-        {normal.Left, normal.Bottom, TgdSpinButton::sbNone},
+        {normal.Left + 1, normal.Top, TgdSpinButton::sbButton},
+        {normal.Right, normal.Bottom, TgdSpinButton::sbButton},
+        {normal.Left, normal.Top, TgdSpinButton::sbNone},
+        {normal.Left + 1, normal.Top - 1, TgdSpinButton::sbNone},
+        {normal.Left + 1, normal.Bottom + 1, TgdSpinButton::sbNone},
     };
     for (const Case& c : cases) EXPECT_EQ(g.ButtonPartAt(c.x, c.y, 3, 1), c.part) << c.x << "," << c.y;
+    // A button 11 pixels wide in all: in a 64-pixel cell the zone is the cell's pixels 53 to
+    // 63 (the grid line); in a 10-pixel cell it starts after the cell's first 4 pixels.
+    g.SetDefaultButtonWidth(11 - 2 * g.ButtonEdgeWidth());
+    for (const auto& [width, first] : {std::pair{64, 53}, std::pair{10, 4}}) {
+        g.GetCol(3)->SetWidth(width);
+        fw::TRect cell3 = g.CellBounds(3, 1);
+        for (int x = cell3.Left; x < cell3.Right; ++x)
+            EXPECT_EQ(g.ButtonPartAt(x, cell3.Top + 2, 3, 1) != TgdSpinButton::sbNone, x - cell3.Left >= first)
+                << width << " wide, pixel " << x - cell3.Left;
+    }
     EXPECT_EQ(g.ButtonPartAt(spin.Left + 2, spin.Top, 2, 1), TgdSpinButton::sbUp);
     EXPECT_EQ(g.ButtonPartAt(spin.Left + 2, spin.Bottom - 1, 2, 1), TgdSpinButton::sbDown);
     EXPECT_TRUE(g.CellButtonRect(1, 1).IsEmpty());
@@ -88,6 +101,57 @@ TEST(DataGridButtons, TheButtonLiesInTheTopRightCornerAndTakesPressesWhereItIsPa
     g.SetCurrentDataCol(3);
     fw::TRect editor = g.TextControl().Control().BoundsRect();
     EXPECT_LE(editor.Right, normal.Left);
+}
+
+TEST(DataGridButtons, EachSizeSettingRebuildsOnlyItsOwnButtons) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    auto width = [&](TgdButtonType t) { return g.ButtonTotalWidth(t); };
+    const int32_t dateTime = width(TgdButtonType::btDateTimeDropDown), spin = width(TgdButtonType::btVertSpin);
+    g.SetDefaultButtonWidth(20);
+    // The combo and ellipsis buttons take the new width; the calendar and spin buttons keep theirs.
+    EXPECT_EQ(width(TgdButtonType::btCombo), 20 + 2 * g.ButtonEdgeWidth());
+    EXPECT_EQ(width(TgdButtonType::btNormal), 20 + 2 * g.ButtonEdgeWidth());
+    EXPECT_EQ(width(TgdButtonType::btDateTimeDropDown), dateTime);
+    EXPECT_EQ(width(TgdButtonType::btVertSpin), spin);
+    // The spin width reaches the spin buttons only.
+    g.SetSpinButtonWidth(15);
+    EXPECT_EQ(width(TgdButtonType::btVertSpin), 15 + 2 * g.ButtonEdgeWidth());
+    EXPECT_EQ(width(TgdButtonType::btCombo), 20 + 2 * g.ButtonEdgeWidth());
+    EXPECT_EQ(width(TgdButtonType::btDateTimeDropDown), dateTime);
+}
+
+TEST(DataGridButtons, InactiveButtonsShowTheirGlyphOrNothingByTheInactiveState) {
+    // Column 2 spins, column 3 drops a list; the current cell lies in column 1, so both
+    // buttons of row 3 are inactive.
+    struct Case {
+        TgdInactiveButtonState state;
+        bool spinInk, comboInk;
+    } cases[] = {
+        {TgdInactiveButtonState::ibsBackGround, true, true},
+        {TgdInactiveButtonState::ibsPicture, false, true},  // a spin button has no glyph of its own
+        {TgdInactiveButtonState::ibsNone, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        gridtest::ShownGrid s("Grid1", 400, 200, 3, 4);
+        TgdGrid& g = *s.grid;
+        g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+        g.GetCol(3)->SetButtonType(TgdButtonType::btCombo);
+        g.SetCurrentDataCol(1);
+        g.SetInactiveButtonState(c.state);
+        g.PaintBuffer();
+        auto ink = [&](int32_t col) {
+            fw::TRect r = g.CellButtonRect(col, 3);
+            int n = 0;
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x)
+                    if ((g.BackBuffer().Canvas().Pixels(x, y) & 0xFF) < 0x40) ++n;
+            return n;
+        };
+        EXPECT_EQ(ink(2) > 0, c.spinInk);
+        EXPECT_EQ(ink(3) > 0, c.comboInk);
+    }
 }
 
 TEST(DataGridButtons, ReleasingBesideAnEllipsisGivesNoClick) {

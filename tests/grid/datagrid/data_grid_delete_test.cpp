@@ -64,6 +64,35 @@ TEST(DataGridDelete, DeleteColsFiresItsEventsInOrder) {
     EXPECT_TRUE(f.log.empty());
 }
 
+TEST(DataGridDelete, CountsSetWhileLinesAreDeletedAreIgnored) {
+    Fixture f(5, 8);
+    TgdGrid& g = *f.grid;
+    g.OnDeleteRow = [&](fw::TObject*, int32_t, bool) { g.SetRows(2); };
+    g.OnDeleteCol = [&](fw::TObject*, int32_t, bool) { g.SetCols(1); };
+    g.DeleteRows(5, 7);
+    EXPECT_EQ(g.Rows(), 5);
+    g.DeleteCols(2, 3);
+    EXPECT_EQ(g.Cols(), 3);
+    // Afterwards the counts take new values again.
+    g.SetRows(2);
+    g.SetCols(1);
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Cols(), 1);
+}
+
+TEST(DataGridDelete, AListOfSingleRowsSelectsItsNewCurrentRow) {
+    Fixture f(3, 8);
+    TgdGrid& g = *f.grid;
+    g.SetGridMode(TgdGridMode::gmListBox);
+    g.SetRowSelectMode(TgdRowSelectMode::rsSingle);
+    g.SetCurrentDataRow(3);
+    ASSERT_TRUE(g.RowSelected(3));
+    g.DeleteRows(3, 3);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_TRUE(g.RowSelected(3));
+    EXPECT_EQ(g.RowSelection().Count(), 1);
+}
+
 TEST(DataGridDelete, ScatteredRowsGoWithEverythingThatBelongsToThem) {
     const int rows = 40;
     Fixture f(3, rows);

@@ -122,6 +122,34 @@ TEST(DataGridEditState, AlwaysShowEditorSwitchesTheEditorOnAndOff) {
     EXPECT_EQ(s.grid->TextControl().Box().Text(), "z");
 }
 
+TEST(DataGridEditState, SettingsTheEditorShowsReachItAtOnce) {
+    Sheet s;
+    s.grid->SetCurrentDataCol(2);
+    TgdGridControl& editor = s.grid->TextControl().Control();
+    ASSERT_TRUE(editor.Visible());
+    s.grid->SetEditColor(fw::clYellow);
+    EXPECT_EQ(editor.Color(), fw::clYellow);
+    const int32_t width = editor.Width();
+    s.grid->SetGridLines(TgdGridLines::glNone);  // the grid line's pixel goes to the editor
+    EXPECT_EQ(editor.Width(), width + 1);
+    s.grid->SetIs3D(true);
+    EXPECT_TRUE(editor.Ctl3D());
+    s.grid->SetWordWrap(TgdWordWrap::wwOn);
+    EXPECT_EQ(editor.WordWrap(), TgdWordWrap::wwOn);
+}
+
+TEST(DataGridEditState, AlwaysShowFocusReachesTheEditorAtOnce) {
+    Sheet s;
+    s.grid->GetCol(2)->SetControlType(TgdControlType::ctCheck);
+    s.grid->SetCurrentDataCol(2);
+    TgdGridControl& box = s.grid->CheckControl().Control();
+    ASSERT_TRUE(box.Visible());
+    for (bool on : {true, false}) {
+        s.grid->SetAlwaysShowFocus(on);
+        EXPECT_EQ(box.AlwaysShowFocus(), on);
+    }
+}
+
 // Rows made fixed move the current cell on the screen; the editor standing over it follows,
 // so a click where it stood before reaches the cell now shown there.
 TEST(DataGridEditState, TheEditorFollowsTheCurrentCellWhenRowsBecomeFixed) {

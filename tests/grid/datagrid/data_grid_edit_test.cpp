@@ -92,6 +92,17 @@ TEST(DataGridEdit, EventsOfTypingTabbingAndMovingDown) {
     EXPECT_EQ(s.log, (V{"EndCellEdit 2,1", "EndRowEdit 1", "RowChanged 1,2", "CellChanged"}));
     EXPECT_TRUE(s.grid->RowChangedMark(1));
     EXPECT_FALSE(s.grid->RowChangedMark(2));
+    // Switching the indicator to resetting (or off) forgets the marks of the ended row edits.
+    for (TgdRowChangedIndicator reset : {TgdRowChangedIndicator::riAutoReset, TgdRowChangedIndicator::riOff}) {
+        s.Type("y");
+        s.Key(fw::VK_UP);
+        ASSERT_TRUE(s.grid->RowChangedMark(2));
+        s.grid->SetRowChangedIndicator(reset);
+        s.grid->SetRowChangedIndicator(TgdRowChangedIndicator::riOn);
+        EXPECT_FALSE(s.grid->RowChangedMark(1));
+        EXPECT_FALSE(s.grid->RowChangedMark(2));
+        s.Key(fw::VK_DOWN);
+    }
 }
 
 TEST(DataGridEdit, TheFirstKeyReplacesTheCellTextAndMaxLengthHolds) {

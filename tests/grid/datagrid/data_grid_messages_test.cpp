@@ -64,7 +64,13 @@ TEST(DataGridMessages, ScalingReachesOwnFontsAndComboListsOnly) {
     int32_t gridSize = g.Font()->Size();
     TgdCombo* combo = g.CellCombo(2, 2);
     int32_t listRowHeight = combo->ListGrid()->DefaultRowHeight();
+    int32_t headingSize = g.HeadingFont().Size();
     g.ScaleGrid(2, 1);
+    EXPECT_EQ(g.HeadingFont().Size(), headingSize);  // follows the parent's font
+    g.SetHeadingParentFont(false);
+    g.ScaleGrid(2, 1);
+    EXPECT_EQ(g.HeadingFont().Size(), headingSize * 2);
+    g.ScaleGrid(1, 2);
     EXPECT_EQ(g.GetCol(2)->Font()->Size(), 20);
     EXPECT_EQ(g.RowObject(2)->Font()->Size(), 20);
     EXPECT_EQ(g.CellFont(3, 3)->Size(), 20);

@@ -116,6 +116,34 @@ TEST(DataGridMouse, AClickOnAFixedDataRowMakesItsCellCurrent) {
     EXPECT_EQ(g.CurrentDataRow(), 1);
 }
 
+TEST(DataGridMouse, APressOnAReadOnlyColumnsCellMovesToItsRowInTheCurrentColumn) {
+    const struct {
+        const char* name;
+        bool skip, columnReadOnly;
+        int32_t col;  // data column current after the press on column 3, row 4
+    } cases[] = {
+        {"skipped read-only column", true, true, 2},
+        {"read-only cells not skipped", false, true, 3},
+        {"only the cell read-only", true, false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetSkipReadOnly(c.skip);
+        if (c.columnReadOnly)
+            g.GetCol(3)->SetReadOnly(true);
+        else
+            g.SetCellReadOnly(3, 4, TgdReadOnly::roOn);
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(1);
+        fw::TPoint p = f.Centre(g.DataToDisplayCol(3), g.DataToDisplayRow(4));
+        f.Drag(p, p);
+        EXPECT_EQ(g.CurrentDataCol(), c.col);
+        EXPECT_EQ(g.CurrentDataRow(), 4);
+    }
+}
+
 TEST(DataGridMouse, ResizeZonesAroundTheLastPixel) {
     Fixture f;
     TgdGrid& g = *f.grid;

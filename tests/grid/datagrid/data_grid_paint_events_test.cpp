@@ -26,6 +26,19 @@ struct Painted : gridtest::ShownGrid {
         return log;
     }
     fw::TColor Pixel(int x, int y) { return grid->BackBuffer().Canvas().Pixels(x, y) & 0xFFFFFF; }
+    // An OnPaintCell handler that fills the cells of one column red itself and cancels the
+    // grid's painting; the rectangle it was offered last goes into handed.
+    void PaintColumnRedByHand(int32_t col, fw::TRect& handed) {
+        grid->OnPaintCell = [col, &handed](fw::TObject* sender, int32_t c, int32_t, const fw::TRect& r,
+                                           TgdPaintCellState, bool& cancel) {
+            if (c != col) return;
+            handed = r;
+            auto& canvas = static_cast<TgdGrid*>(sender)->Canvas();
+            canvas.Brush().SetColor(fw::clRed);
+            canvas.FillRect(r);
+            cancel = true;
+        };
+    }
 };
 
 }  // namespace
@@ -58,18 +71,35 @@ TEST(DataGridPaintEvents, CancelLeavesTheContentToTheHandler) {
     };
     g.OnGetDrawInfo = [&](fw::TObject*, int32_t, int32_t, TgdDrawInfo&) { p.log.push_back("info"); };
     fw::TRect handed;
-    g.OnPaintCell = [&](fw::TObject* sender, int32_t c, int32_t, const fw::TRect& r, TgdPaintCellState, bool& cancel) {
-        if (c != 3) return;
-        handed = r;
-        auto& canvas = static_cast<TgdGrid*>(sender)->Canvas();
-        canvas.Brush().SetColor(fw::clRed);
-        canvas.FillRect(r);
-        cancel = true;
-    };
+    p.PaintColumnRedByHand(3, handed);
     EXPECT_EQ(p.PaintOnly(3, 2), (std::vector<std::string>{"info"}));
     ASSERT_FALSE(handed.IsEmpty());
     EXPECT_EQ(p.Pixel(handed.Left + 2, handed.Top + 2), 0x0000FFu);
     EXPECT_EQ(p.PaintOnly(2, 2), (std::vector<std::string>{"cell", "info"}));
+}
+
+TEST(DataGridPaintEvents, ACancelledCellKeepsItsButton) {
+    Painted p(3, 4);
+    TgdGrid& g = *p.grid;
+    g.GetCol(3)->SetButtonType(TgdButtonType::btCombo);
+    g.SetCurrentDataCol(1);
+    fw::TRect handed;
+    p.PaintColumnRedByHand(3, handed);
+    p.PaintOnly(3, 2);
+    const fw::TRect button = g.CellButtonRect(3, 2);
+    ASSERT_FALSE(button.IsEmpty());
+    // The handler is offered the cell less its button, and the grid still draws the button.
+    EXPECT_LE(handed.Right, button.Left);
+    EXPECT_EQ(p.Pixel(handed.Left + 2, handed.Top + 2), 0x0000FFu);
+    int red = 0, ink = 0;
+    for (int y = button.Top; y < button.Bottom; ++y)
+        for (int x = button.Left; x < button.Right; ++x) {
+            fw::TColor px = p.Pixel(x, y);
+            if (px == 0x0000FFu) ++red;
+            if (px == 0) ++ink;
+        }
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(ink, 0);
 }
 
 TEST(DataGridPaintEvents, DrawInfoChangesTheColourAndDefaultAlignmentIsLeft) {

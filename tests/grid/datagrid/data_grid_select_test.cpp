@@ -71,6 +71,21 @@ TEST(DataGridSelect, ColumnsRowsAndRangesAreExclusive) {
     EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{4}));
 }
 
+TEST(DataGridSelect, ResettingTheSelectedKindOfCellSettingsDropsTheCellRange) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    std::vector<int> kinds;
+    g.OnSelectChanged = [&](fw::TObject*, int32_t kind, bool) { kinds.push_back(kind); };
+    g.StartRange(2, 2);
+    g.ExtendRange(4, 5);
+    kinds.clear();
+    g.ResetCellProperties(1u << pkColor);
+    EXPECT_EQ(g.GridStatus(), 3);
+    g.ResetCellProperties(AllPropertyKinds);
+    EXPECT_EQ(g.GridStatus(), 0);
+    EXPECT_EQ(kinds, std::vector<int>{stRange});
+}
+
 TEST(DataGridSelect, SingleRowSelectionMakesTheSelectedRowCurrent) {
     Fixture f;
     TgdGrid& g = *f.grid;

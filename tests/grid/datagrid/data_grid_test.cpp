@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/widgets/forms.h"
+#include "framework/widgets/window_api.h"
 #include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
@@ -220,5 +221,19 @@ TEST(DataGrid, CountsAndFixedLinesAtRunTime) {
     h.SetFixedRowCount(1);
     EXPECT_EQ(h.FixedRows(), 2);
     EXPECT_EQ(h.CurrentDataRow(), 2);  // fixing rows keeps the current cell
+
+    // The top-left cell moved by a change of the counts is reported as not by the user;
+    // a scroll is.
+    Fixture f3;
+    TgdGrid& k = *f3.grid;
+    k.SetRows(40);
+    std::vector<std::string> moves;
+    k.OnTopLeftChanged = [&](fw::TObject*, int32_t, int32_t oldRow, int32_t, int32_t newRow, bool byUser) {
+        moves.push_back(std::to_string(oldRow) + ">" + std::to_string(newRow) + (byUser ? " user" : " program"));
+    };
+    k.Perform(fw::WM_VSCROLL, fw::SB_LINEDOWN, 0);
+    k.SetFixedRowCount(3);
+    k.SetRows(2);
+    EXPECT_EQ(moves, (std::vector<std::string>{"1>2 user", "2>4 program", "4>2 program"}));
 }
 }  // namespace data_grid_test

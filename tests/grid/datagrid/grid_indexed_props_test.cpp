@@ -213,6 +213,13 @@ TEST(GridIndexedProps, ACheckBoxColumnDropsStoredValuesItCannotShow) {
     g.SetCellControlType(1, 2, TgdControlType::ctCheck);
     EXPECT_EQ(g.Store()->GetCellType(1, 2), 0);
     EXPECT_EQ(g.Store()->GetCellType(1, 1), 1);
+    // A text row over a check-box column: the text it holds goes when the column comes on top.
+    g.SetDrawOverlap(TgdDrawOverlap::doDrawRowOnTop);
+    g.EnsureRowObject(4).Settings().ControlType = TgdControlType::ctText;
+    g.SetCellValue(2, 4, TgdVariant(std::string("Plum")));
+    ASSERT_EQ(g.Store()->GetCellType(2, 4), 1);
+    g.SetDrawOverlap(TgdDrawOverlap::doDrawColOnTop);
+    EXPECT_EQ(g.Store()->GetCellType(2, 4), 0);
 }
 
 TEST(GridIndexedProps, OnlyGridsThatHoldCombosMakeThem) {

@@ -85,6 +85,36 @@ TEST(GridLinks, ASpinStepOnAPictureCellTakesTheNextPictureName) {
     EXPECT_EQ(g.NextPictureName(TgdVariant(std::string("Faces.happy")), true), "");
 }
 
+// A descendant that refuses every spin step in its dispatcher keeps picture cells as they are.
+class SpinRefusingGrid : public TgdGrid {
+public:
+    using TgdGrid::TgdGrid;
+    int asked = 0;
+    void DoSpinIncrement(int32_t, int32_t, TgdSpinButton, TgdVariant&, int32_t&, int32_t&, bool& accept) override {
+        ++asked;
+        accept = false;
+    }
+};
+
+TEST(GridLinks, ASpinStepOnAPictureCellAsksThroughTheDispatcher) {
+    fw::TForm form{nullptr};
+    form.SetBounds(0, 0, 420, 220);
+    auto* g = new SpinRefusingGrid(&form);
+    g->SetParent(&form);
+    g->SetBounds(0, 0, 400, 200);
+    FakeImageList pictures({"happy", "sad"}, "");
+    g->SetImageList(&pictures);
+    g->GetCol(2)->SetControlType(TgdControlType::ctPicture);
+    g->GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+    int edits = 0;
+    g->OnCellEdit = [&](fw::TObject*, int32_t, int32_t, bool) { ++edits; };
+    g->SetCurrentDataCol(2);
+    g->SpinIncrementCell(2, 1, TgdSpinButton::sbUp);
+    EXPECT_EQ(g->asked, 1);
+    EXPECT_EQ(edits, 0);
+    g->SetImageList(nullptr);
+}
+
 TEST(GridLinks, TheImageListsChangesRepaintTheGridAndItsEndIsHeard) {
     gridtest::ShownGrid s("Grid1", 400, 200, 3, 3);
     TgdGrid& g = *s.grid;

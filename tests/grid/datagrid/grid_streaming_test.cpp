@@ -331,6 +331,20 @@ TEST(GridCopying, AssignGridCopiesOnlyTheChosenParts) {
     EXPECT_EQ(b.grid->GridMode(), TgdGridMode::gmEdit);
 }
 
+TEST(GridCopying, SettingsCopiedWithoutTheDataDropStoredValuesTheyCannotShow) {
+    gridtest::GridOnForm a, b;
+    b.grid->SetStoreData(true);
+    b.grid->SetCellValue(2, 1, TgdVariant(std::string("Apple")));
+    b.grid->SetCellValue(2, 2, TgdVariant(std::string("1")));
+    b.grid->SetCellValue(3, 1, TgdVariant(std::string("Pear")));
+    a.grid->GetCol(2)->SetControlType(TgdControlType::ctCheck);
+    b.grid->AssignGrid(*a.grid, TgdPropKinds{TgdPropKind::pkCols}, false);
+    ASSERT_EQ(b.grid->GetCol(2)->ControlType(), TgdControlType::ctCheck);
+    EXPECT_EQ(b.grid->Store()->GetCellType(2, 1), 0) << "a text the check box cannot show goes";
+    EXPECT_EQ(fw::VarToStr(b.grid->Store()->GetCell(2, 2).Value()), "1");
+    EXPECT_EQ(fw::VarToStr(b.grid->Store()->GetCell(3, 1).Value()), "Pear");
+}
+
 TEST(GridCopying, ResettingPartsKeepsTheOthersAndTheData) {
     gridtest::GridOnForm a;
     Fill(*a.grid);

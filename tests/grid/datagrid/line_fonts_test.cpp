@@ -73,6 +73,25 @@ TEST(LineFonts, KeptCopiesFollowTheGridsFonts) {
     EXPECT_EQ(g.RowObject(2), nullptr);
 }
 
+TEST(LineFonts, TheHeadingFollowsTheFormsFontNotTheGridsOwn) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    // The grid's own font leaves the heading as it is.
+    g.Font()->SetHeight(-20);
+    EXPECT_FALSE(g.ParentFont());
+    EXPECT_EQ(g.HeadingFont().Height(), f.form.Font()->Height());
+    // The form's font reaches the heading, also while the grid keeps its own font.
+    f.form.Font()->SetHeight(-13);
+    EXPECT_EQ(g.HeadingFont().Height(), -13);
+    EXPECT_EQ(g.Font()->Height(), -20);
+    // Without HeadingParentFont the heading keeps its font until the setting comes back.
+    g.SetHeadingParentFont(false);
+    f.form.Font()->SetHeight(-15);
+    EXPECT_EQ(g.HeadingFont().Height(), -13);
+    g.SetHeadingParentFont(true);
+    EXPECT_EQ(g.HeadingFont().Height(), -15);
+}
+
 TEST(LineFonts, AssigningAColumnCopiesItsSettingsFontsAndCombo) {
     gridtest::GridOnForm f;
     TgdGrid& g = *f.grid;
