@@ -189,6 +189,8 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
     InvalidateCell(displayCol, displayRow);
     try {
         if (t == TgdButtonType::btNormal || t == TgdButtonType::btDateTimePopup || t == TgdButtonType::btCombo) {
+            // A button of its own closes any list or calendar left open by another cell.
+            if (t != TgdButtonType::btCombo) CloseDropDowns(false);
             DoButtonDown(dataCol, dataRow);
             // A combo button closes the cell's open list, or opens it.
             if (t == TgdButtonType::btCombo) {
@@ -201,6 +203,7 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
             // The calendar button closes the cell's open calendar, or opens it.
             ToggleDateTimeDropDown(dataCol, dataRow);
         } else if (IsSpin(t)) {
+            CloseDropDowns(false);
             DoSpinButtonDown(dataCol, dataRow, part);
             spinCount_ = 1;
             SpinStep(1);
@@ -312,27 +315,30 @@ void TgdBaseGrid::ButtonRelease(int32_t x, int32_t y) {
     buttonCell_ = buttonDownCell_ = {-1, -1};
     hotButton_ = {-1, -1};
     if (GetCapture() == Handle()) ReleaseCapture();
-    int32_t curCol = CurrentDataCol(), curRow = CurrentDataRow();
+    // The up events carry the current cell, the click the cell where the press began.
     switch (t) {
         case TgdButtonType::btNormal:
             if (onButton) DoButtonClick(dataCol, dataRow);
-            DoButtonUp(curCol, curRow);
+            DoButtonUp(CurrentDataCol(), CurrentDataRow());
             break;
         case TgdButtonType::btCombo:
         case TgdButtonType::btDateTimeDropDown:
-        case TgdButtonType::btDateTimePopup:
             DoButtonClick(dataCol, dataRow);
-            DoButtonUp(curCol, curRow);
+            DoButtonUp(CurrentDataCol(), CurrentDataRow());
+            break;
+        case TgdButtonType::btDateTimePopup:
+            // The modal calendar runs between the click and the up, wherever the release was.
+            DoButtonClick(dataCol, dataRow);
+            ToggleDateTimeDropDown(dataCol, dataRow);
+            DoButtonUp(CurrentDataCol(), CurrentDataRow());
             break;
         case TgdButtonType::btVertSpin:
         case TgdButtonType::btHorzSpin:
             if (active && onButton) DoSpinButtonClick(dataCol, dataRow, part);
-            if (active) DoSpinButtonUp(curCol, curRow, part);
+            if (active) DoSpinButtonUp(CurrentDataCol(), CurrentDataRow(), part);
             break;
         default: break;
     }
-    // The modal calendar opens once the press is over.
-    if (t == TgdButtonType::btDateTimePopup && onButton) ToggleDateTimeDropDown(dataCol, dataRow);
 }
 
 void TgdBaseGrid::UpdateHotButton(int32_t x, int32_t y) {

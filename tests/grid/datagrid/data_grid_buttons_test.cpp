@@ -114,6 +114,28 @@ TEST(DataGridButtons, ReleasingBesideAnEllipsisGivesNoClick) {
     }
 }
 
+TEST(DataGridButtons, PressingANormalPopupOrSpinButtonFirstClosesAnOpenList) {
+    for (TgdButtonType type : {TgdButtonType::btNormal, TgdButtonType::btDateTimePopup, TgdButtonType::btVertSpin,
+                               TgdButtonType::btHorzSpin}) {
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.GetCol(1)->SetButtonType(TgdButtonType::btCombo);
+        g.GetCol(2)->SetButtonType(type);
+        g.DropDownCombo();
+        ASSERT_TRUE(g.ComboDroppedDown());
+        std::vector<bool> openAtDown;
+        g.OnButtonDown = [&](fw::TObject*, int32_t, int32_t) { openAtDown.push_back(g.ComboDroppedDown()); };
+        g.OnSpinButtonDown = [&](fw::TObject*, int32_t, int32_t, TgdSpinButton) {
+            openAtDown.push_back(g.ComboDroppedDown());
+        };
+        fw::TPoint p = f.ButtonCentre(2, 1);
+        f.Down(p);
+        EXPECT_EQ(openAtDown, std::vector<bool>{false}) << static_cast<int>(type);
+        f.Up(p);
+        EXPECT_FALSE(g.ComboDroppedDown()) << static_cast<int>(type);
+    }
+}
+
 TEST(DataGridButtons, AHeldSpinButtonRepeatsAfterTheStartDelayThenFaster) {
     Fixture f;
     TgdGrid& g = *f.grid;
