@@ -1250,6 +1250,8 @@ protected:
     // The press cycle of a cell button: true when the press was on a button.
     bool ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow);
     void ButtonMouseMove(int32_t x, int32_t y);
+    // A press dragged from a combo button into its open list ends; the list takes the drag.
+    bool HandPressToList(int32_t x, int32_t y);
     void ButtonRelease(int32_t x, int32_t y);
     void ResetButtonPress();
     void SpinStep(int32_t count);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/widgets/window_api.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/datagrid/grid_pictures.h"
 
@@ -284,7 +285,28 @@ void TgdBaseGrid::SpinTimerTick() {
     SpinStep(++spinCount_);
 }
 
+bool TgdBaseGrid::HandPressToList(int32_t x, int32_t y) {
+    // So that a press on the combo button, dragged down into the list and released on a row,
+    // chooses that row, as a combo box does.
+    if (!ComboDroppedDown() || !activeCombo_ || !activeCombo_->ListGrid()) return false;
+    if (DroppedDataCol() != DisplayToDataCol(buttonDownCell_.Col) || DroppedDataRow() != DisplayToDataRow(buttonDownCell_.Row))
+        return false;
+    TgdComboGrid& list = *activeCombo_->ListGrid();
+    TPoint local = list.ScreenToClient(ClientToScreen(TPoint{x, y}));
+    if (!list.ClientRect().Contains(local.X, local.Y)) return false;
+    TCellCoord_gd pressed = buttonDownCell_;
+    buttonPressing_ = false;
+    ResetButtonPress();
+    buttonCell_ = buttonDownCell_ = {-1, -1};
+    hotButton_ = pressed;
+    SetMouseStatus(msNone);
+    if (GetCapture() == Handle()) ReleaseCapture();
+    list.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(local.X, local.Y));
+    return true;
+}
+
 void TgdBaseGrid::ButtonMouseMove(int32_t x, int32_t y) {
+    if (HandPressToList(x, y)) return;
     TgdSpinButton part = ButtonPartAt(x, y, buttonDownCell_.Col, buttonDownCell_.Row);
     bool onPressed = part == buttonDownPart_;
     if (!onPressed && buttonPart_ != TgdSpinButton::sbNone) {
