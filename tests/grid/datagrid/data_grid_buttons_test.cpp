@@ -136,6 +136,39 @@ TEST(DataGridButtons, PressingANormalPopupOrSpinButtonFirstClosesAnOpenList) {
     }
 }
 
+TEST(DataGridButtons, AButtonUnderTheFreePointerLooksHotByFlatnessAndInactiveLook) {
+    using S = TgdInactiveButtonState;
+    struct Case {
+        TgdButtonType type;
+        bool flat;
+        S inactive;
+        int32_t row;  // row 1 holds the current cell
+        bool hot;
+    } cases[] = {
+        {TgdButtonType::btNormal, true, S::ibsBackGround, 1, true},
+        {TgdButtonType::btNormal, true, S::ibsBackGround, 2, true},
+        {TgdButtonType::btVertSpin, true, S::ibsBackGround, 2, false},
+        {TgdButtonType::btVertSpin, true, S::ibsPicture, 2, true},
+        {TgdButtonType::btVertSpin, true, S::ibsPicture, 1, false},
+        {TgdButtonType::btNormal, false, S::ibsBackGround, 2, false},
+        {TgdButtonType::btNormal, false, S::ibsPicture, 2, true},
+        {TgdButtonType::btNormal, false, S::ibsPicture, 1, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.GetCol(2)->SetButtonType(c.type);
+        g.SetFlatButtons(c.flat);
+        g.SetInactiveButtonState(c.inactive);
+        g.SetCurrentDataCol(2);
+        fw::TPoint p = f.ButtonCentre(2, c.row);
+        g.Perform(fw::WM_MOUSEMOVE, 0, Fixture::At(p.X, p.Y));
+        EXPECT_EQ(g.HotButton().Col == 2 && g.HotButton().Row == c.row, c.hot)
+            << static_cast<int>(c.type) << " flat " << c.flat << " inactive " << static_cast<int>(c.inactive) << " row "
+            << c.row;
+    }
+}
+
 TEST(DataGridButtons, AHeldSpinButtonRepeatsAfterTheStartDelayThenFaster) {
     Fixture f;
     TgdGrid& g = *f.grid;
