@@ -273,7 +273,9 @@ void TgdBaseGrid::ResetButtonPress() {
 }
 
 void TgdBaseGrid::SpinTimerTick() {
-    bool pressing = buttonPressing_ && GetCapture() == Handle() && buttonPart_ != TgdSpinButton::sbNone &&
+    // The repeat ends when the focus went elsewhere while the button was held.
+    bool focused = Focused() || currentEditControl_->Focused();
+    bool pressing = focused && buttonPressing_ && GetCapture() == Handle() && buttonPart_ != TgdSpinButton::sbNone &&
                     IsSpin(ShownButtonType(buttonCell_.Col, buttonCell_.Row)) && spinTimer_ != 0;
     if (!pressing) {
         ResetButtonPress();

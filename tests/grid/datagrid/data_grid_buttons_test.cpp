@@ -7,6 +7,7 @@
 #include "framework/core/clock.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/messages.h"
+#include "framework/widgets/stdctrls.h"
 #include "framework/widgets/timers.h"
 #include "grid/datagrid/data_grid.h"
 #include "support/ui/form_driver.h"
@@ -198,6 +199,24 @@ TEST(DataGridButtons, AHeldSpinButtonRepeatsAfterTheStartDelayThenFaster) {
     repeats.clear();
     for (int i = 0; i < 30; ++i) f.Tick(10);
     EXPECT_TRUE(repeats.empty());
+    EXPECT_FALSE(g.SpinTimerRunning());
+}
+
+TEST(DataGridButtons, AHeldSpinButtonStopsRepeatingWhenTheGridLosesTheFocus) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+    auto* other = new fw::TEdit(&f.form);
+    other->SetParent(&f.form);
+    other->SetBounds(0, 282, 80, 16);
+    int steps = 0;
+    g.OnSpinRepeat = [&](fw::TObject*, int32_t, int32_t, int32_t, TgdSpinButton) { ++steps; };
+    f.Down(f.ButtonCentre(2, 1));
+    f.Tick(500);
+    ASSERT_EQ(steps, 2);
+    f.driver.Focus(*other);
+    for (int i = 0; i < 30; ++i) f.Tick(10);
+    EXPECT_EQ(steps, 2);
     EXPECT_FALSE(g.SpinTimerRunning());
 }
 
