@@ -913,6 +913,9 @@ public:
     bool HideEditorIfShown(bool force);
     void RefreshEditor(bool force);
     void PlaceEditor(TgdCustomGridControl& adapter);
+    // Gives the editor in use the colour, font, alignments and word wrap a paint of the current
+    // cell took from OnGetDrawInfo, where they differ from what it shows.
+    void ApplyDrawInfoToEditor(const TgdDrawInfo& info);
     void SelectEditControl(TgdControlType type);
     void SetEditing(bool editing, bool show, uint8_t editStart);
     // The editor stays over the current cell (in edit state) while this is on.
