@@ -292,10 +292,11 @@ void TgdBaseGrid::RestoreEditorText() {
 }
 
 void TgdBaseGrid::KeyPress(char& Key) {
-    // A letter for a pick-only combo cell searches its list.
+    // A letter for a pick-only combo cell searches its list, once OnKeyPress has seen it and
+    // left it over.
     if (Key && Key != '\x1b' && Key != '\r' && Key != '\t' && Key != '\b' && PickOnlyComboCell()) {
-        CtlComboKey(this, Key);
         DoKeyPress(Key);
+        if (Key) CtlComboKey(this, Key);
         return;
     }
     // A character for the cell's editor opens the edit and goes to the editor window.

@@ -242,6 +242,24 @@ TEST(ComboTypeAhead, NoSearchWithoutAutoSearchAndAHandlersValueWins) {
     EXPECT_EQ(u.Cell(), "Bell") << "the same first letter moves to the next row with it";
 }
 
+TEST(ComboTypeAhead, OnKeyPressSeesTheLetterFirstAndMayTakeIt) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    std::string seen;
+    bool take = true;
+    g.grid->OnKeyPress = [&](fw::TObject*, char& key) {
+        seen += key;
+        if (take) key = 0;
+    };
+    g.Type("B");
+    EXPECT_EQ(seen, "B");
+    EXPECT_EQ(g.Cell(), "") << "a letter the handler took searches nothing";
+    EXPECT_EQ(g.grid->TypeAheadText(), "");
+    take = false;
+    g.Type("B");
+    EXPECT_EQ(seen, "BB");
+    EXPECT_EQ(g.Cell(), "Baker");
+}
+
 TEST(ComboTypeAhead, AutoFillCompletesTypedText) {
     NamesGrid g(TgdDropDownStyle::ddDropDown);
     g.list->SetAutoFill(true);
