@@ -307,6 +307,13 @@ TEST(ComboDropDown, KeysChooseInTheOpenList) {
     g.shown->driver.PressKey(fw::VK_UP);
     EXPECT_EQ(g.list->CurrentDataRow(), 2);
     EXPECT_EQ(g.grid->CurrentDataRow(), 1) << "the grid's current cell stays";
+    // Left and Right reach the list as themselves: a one-column list has no column to
+    // scroll to, and its row stays.
+    g.shown->driver.PressKey(fw::VK_RIGHT);
+    g.shown->driver.PressKey(fw::VK_RIGHT);
+    EXPECT_EQ(g.list->CurrentDataRow(), 2);
+    EXPECT_TRUE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.grid->CurrentDataCol(), 1) << "the keys stay with the list";
     g.shown->driver.PressKey(fw::VK_RETURN);
     EXPECT_FALSE(g.grid->ComboDroppedDown());
     EXPECT_EQ(g.Cell(), "Baker");
