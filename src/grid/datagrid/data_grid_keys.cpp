@@ -443,7 +443,8 @@ void TgdBaseGrid::DispatchKey(uint16_t& Key, TShiftState Shift) {
         }
         case VK_UP:
         case VK_DOWN:
-            if (shift) return;
+            // Alt with them opens a list (above); with Ctrl as well they do nothing.
+            if (shift || alt) return;
             if (ctrl)
                 Key == VK_UP ? FirstRow() : LastRow();
             else

@@ -192,4 +192,24 @@ TEST(DataGridKeys, EscapeIsKeptOnlyWhenItUndidAnEdit) {
     EXPECT_EQ(esc, 0) << "an undone edit keeps the key";
 }
 
+TEST(DataGridKeys, CtrlArrowsWithAltAddedMoveNothing) {
+    struct Case {
+        const char* what;
+        uint16_t key;
+    };
+    const Case cases[] = {
+        {"Alt+Ctrl+Down", fw::VK_DOWN},
+        {"Alt+Ctrl+Up", fw::VK_UP},
+    };
+    for (const Case& c : cases) {
+        Sheet s;
+        KeyGrid& g = *s.grid;
+        g.SetCurrentDataRow(5);
+        uint16_t key = c.key;
+        g.KeyDown(key, fw::TShiftState{fw::ssAlt, fw::ssCtrl});
+        EXPECT_EQ(g.CurrentDataRow(), 5) << c.what;
+        EXPECT_EQ(key, c.key) << c.what << " goes on unhandled";
+    }
+}
+
 }  // namespace data_grid_keys_test
