@@ -366,12 +366,13 @@ void TgdBaseGrid::ButtonRelease(int32_t x, int32_t y) {
 }
 
 void TgdBaseGrid::UpdateHotButton(int32_t x, int32_t y) {
-    // The button under the mouse is drawn hot while the grid can edit: a flat button that is
+    // The button under the mouse is drawn hot in the edit modes: a flat button that is
     // no spin button, or a button of another cell than the current one whose inactive look is
     // not the plain face already.
     TCellCoord_gd cell = CellAtPoint(x, y);
     TCellCoord_gd hot{-1, -1};
-    if (cell.Col >= 0 && cell.Row >= 0 && EditModeActive() && ButtonPartAt(x, y, cell.Col, cell.Row) != TgdSpinButton::sbNone &&
+    const bool editMode = GridMode() == TgdGridMode::gmEdit || GridMode() == TgdGridMode::gmEditInsert;
+    if (cell.Col >= 0 && cell.Row >= 0 && editMode && ButtonPartAt(x, y, cell.Col, cell.Row) != TgdSpinButton::sbNone &&
         !IsCellReadOnlyAt(DisplayToDataCol(cell.Col), DisplayToDataRow(cell.Row))) {
         bool flat = FlatButtons() && !IsSpin(ShownButtonType(cell.Col, cell.Row));
         bool inactive = !(cell.Col == Col() && cell.Row == Row()) &&

@@ -168,6 +168,16 @@ TEST(DataGridButtons, AButtonUnderTheFreePointerLooksHotByFlatnessAndInactiveLoo
             << static_cast<int>(c.type) << " flat " << c.flat << " inactive " << static_cast<int>(c.inactive) << " row "
             << c.row;
     }
+    // The look follows the grid mode alone: selected rows do not turn it off.
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetButtonType(TgdButtonType::btNormal);
+    g.SetFlatButtons(true);
+    g.SetRowSelected(4, true);
+    ASSERT_TRUE(g.RowIsSelected(4));
+    fw::TPoint p = f.ButtonCentre(2, 2);
+    g.Perform(fw::WM_MOUSEMOVE, 0, Fixture::At(p.X, p.Y));
+    EXPECT_TRUE(g.HotButton().Col == 2 && g.HotButton().Row == 2) << "with rows selected";
 }
 
 TEST(DataGridButtons, AHeldSpinButtonRepeatsAfterTheStartDelayThenFaster) {
