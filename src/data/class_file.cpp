@@ -294,9 +294,13 @@ void WriteClassData(gradebooktype& c, bool toStore, TMemIniFile* store, std::str
     for (size_t i = 0; i < c.StudentStatistics.size(); ++i)
         out.Put(H, "NUMSTUDSTAT" + N(int64_t(i) + 1), c.StudentStatistics[i]);
     out.Put(H, "GROUPNUM", N(c.GROUPNUM));
-    out.Put(H, "ATTNDS", c.ATTNDS);
-    out.Put(H, "ATTNDVD", N(static_cast<int64_t>(c.Holidays.size())));
-    for (size_t i = 0; i < c.Holidays.size(); ++i) out.Put(H, "ATTNDVD" + N(int64_t(i) + 1), N(c.Holidays[i]));
+    // The calendar as stored: the days kept before the start, then the shown ones.
+    const size_t kept = c.HolidaysBeforeStart.size();
+    const size_t days = kept + c.Holidays.size();
+    out.Put(H, "ATTNDS", StoredAttendanceStart(c));
+    out.Put(H, "ATTNDVD", N(static_cast<int64_t>(days)));
+    for (size_t i = 0; i < days; ++i)
+        out.Put(H, "ATTNDVD" + N(int64_t(i) + 1), N(i < kept ? c.HolidaysBeforeStart[i] : c.Holidays[i - kept]));
     for (int k = 0; k < 7; ++k) out.Put(H, "ATTNDCD" + N(k), N(c.SchoolWeekdays[k]));
     const size_t codes = c.AttendanceCodeNames.size();
     out.Put(H, "ATTNDCN", N(static_cast<int64_t>(codes)));
@@ -379,11 +383,13 @@ void WriteClassData(gradebooktype& c, bool toStore, TMemIniFile* store, std::str
         out.Put(S, "NNOT", N(static_cast<int64_t>(s.Notes.size())));
         for (size_t i = 0; i < s.Notes.size(); ++i) out.Put(S, "NNOT" + N(int64_t(i) + 1), EscapeLineBreaks(s.Notes[i]));
         for (size_t i = 0; i < ne; ++i) out.Put(S, "ES" + N(int64_t(i) + 1), i < s.RawScores.size() ? s.RawScores[i] : "");
-        const size_t days = c.Holidays.size();
+        auto code = [&](size_t d) -> uint8_t {
+            if (d < kept) return d < s.DayCodesBeforeStart.size() ? s.DayCodesBeforeStart[d] : 0;
+            return d - kept < s.DayCodes.size() ? s.DayCodes[d - kept] : 0;
+        };
         for (size_t from = 0, k = 1; from < days; from += kCodesPerLine, ++k) {
             std::string letters;
-            for (size_t d = from; d < std::min(days, from + kCodesPerLine); ++d)
-                letters += static_cast<char>(65 + (d < s.DayCodes.size() ? s.DayCodes[d] : 0));
+            for (size_t d = from; d < std::min(days, from + kCodesPerLine); ++d) letters += static_cast<char>(65 + code(d));
             out.Put(S, "PSDIN_" + N(int64_t(k)), letters);
         }
         out.Put(S, "STWP", s.StudentPassword);
@@ -546,6 +552,7 @@ void LoadClassFile(gradebooktype& c, TMemIniFile& ini, TDocumentCheck* found) {
     const int64_t dayCells = std::max(kMaxDayCells, kCodesPerLine * cells);
     if (numst > 0 && days * numst > dayCells) days = dayCells / numst;
     c.Holidays.assign(static_cast<size_t>(days), 0);
+    c.HolidaysBeforeStart.clear();
     for (int64_t i = 1; i <= days; ++i) c.Holidays[size_t(i - 1)] = ByteValue(text("ATTNDVD" + N(i), "0"), 0);
     for (int k = 0; k < 7; ++k) {
         const uint8_t def = (k == 0 || k == 6) ? 0 : 1;
@@ -809,6 +816,7 @@ void InitNewClass(gradebooktype& c) {
     const uint8_t week[7] = {0, 1, 1, 1, 1, 1, 0};
     std::copy(std::begin(week), std::end(week), c.SchoolWeekdays);
     c.Holidays = {0};
+    c.HolidaysBeforeStart.clear();
     c.AAEMPN = 0;
     c.ATTNDSVD = true;
     c.AATOG = false;

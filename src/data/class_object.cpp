@@ -115,6 +115,7 @@ void AddStudent(gradebooktype& c, bool noRecompute) {
     s->AssignmentRank.assign(static_cast<size_t>(std::max(c.NE, 0)), std::string());
     s->AssignmentPercentile.assign(static_cast<size_t>(std::max(c.NE, 0)), std::string());
     s->DayCodes.assign(c.Holidays.size(), 0);
+    s->DayCodesBeforeStart.assign(c.HolidaysBeforeStart.size(), 0);
     studenttype* node = s.get();
     c.Students.push_back(std::move(s));
     AssignWebPasswords(c, true, node);
@@ -876,25 +877,79 @@ void ShiftAttendanceStart(gradebooktype& c, int month, int day, int year) {
     const int32_t newStart = DMYToDayNumber(day, month, year, 0);
     const std::string newText = DMYToDateString(kStoredDatePicture, day, month, year, 0, false);
     if (oldStart < 0 || newStart < 0) {
+        // No day count: the kept days go back in front of the shown ones, so nothing rests on a
+        // start that is no date.
+        c.Holidays.insert(c.Holidays.begin(), c.HolidaysBeforeStart.begin(), c.HolidaysBeforeStart.end());
+        c.HolidaysBeforeStart.clear();
+        for (auto& s : c.Students) {
+            s->DayCodes.insert(s->DayCodes.begin(), s->DayCodesBeforeStart.begin(), s->DayCodesBeforeStart.end());
+            s->DayCodesBeforeStart.clear();
+        }
         c.ATTNDS = newText;
         return;
     }
     int32_t days, secs;
     DateTimeSpan(oldStart, 0, newStart, 0, days, secs);
-    if (oldStart > newStart && static_cast<int64_t>(days) + static_cast<int64_t>(c.Holidays.size()) > kMaxCalendarDays)
-        return;
-    c.ATTNDS = newText;
     const size_t d = static_cast<size_t>(days);
-    auto shift = [&](std::vector<uint8_t>& v) {
-        if (oldStart < newStart) {
-            if (v.size() <= d) v.clear();
-            else v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(d));
-        } else {
-            v.insert(v.begin(), d, 0);
-        }
+    const size_t kept = c.HolidaysBeforeStart.size();
+    // Each list as kept days and shown days; the kept ones of a student end the day before the
+    // start, as the class's do.
+    struct Lists {
+        std::vector<uint8_t>* before;
+        std::vector<uint8_t>* shown;
     };
-    shift(c.Holidays);
-    for (auto& s : c.Students) shift(s->DayCodes);
+    std::vector<Lists> lists{{&c.HolidaysBeforeStart, &c.Holidays}};
+    for (auto& s : c.Students) {
+        if (s->DayCodesBeforeStart.size() < kept)
+            s->DayCodesBeforeStart.insert(s->DayCodesBeforeStart.begin(), kept - s->DayCodesBeforeStart.size(), 0);
+        else if (s->DayCodesBeforeStart.size() > kept)
+            s->DayCodesBeforeStart.erase(s->DayCodesBeforeStart.begin(),
+                                         s->DayCodesBeforeStart.end() - static_cast<std::ptrdiff_t>(kept));
+        lists.push_back({&s->DayCodesBeforeStart, &s->DayCodes});
+    }
+    std::vector<std::vector<uint8_t>> before, shown;
+    if (oldStart < newStart) {
+        // The first d days go behind the start, kept; days beyond the shown ones up to the new
+        // start are ordinary days with the first code. Kept days in front that hold nothing but
+        // zeros are not worth keeping: a move back gives such days anyway.
+        for (const Lists& l : lists) {
+            std::vector<uint8_t> b = *l.before;
+            const size_t moved = std::min(d, l.shown->size());
+            b.insert(b.end(), l.shown->begin(), l.shown->begin() + static_cast<std::ptrdiff_t>(moved));
+            b.resize(kept + d, 0);
+            before.push_back(std::move(b));
+            shown.emplace_back(l.shown->begin() + static_cast<std::ptrdiff_t>(moved), l.shown->end());
+        }
+        size_t empty = 0;
+        while (empty < kept + d && std::all_of(before.begin(), before.end(), [&](const auto& b) { return b[empty] == 0; }))
+            ++empty;
+        for (auto& b : before) b.erase(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(empty));
+    } else {
+        // The kept days nearest the start come back in front, and ordinary days with the first
+        // code before them where no day was kept.
+        const size_t back = std::min(d, kept);
+        for (const Lists& l : lists) {
+            std::vector<uint8_t> s(d - back, 0);
+            s.insert(s.end(), l.before->end() - static_cast<std::ptrdiff_t>(back), l.before->end());
+            s.insert(s.end(), l.shown->begin(), l.shown->end());
+            before.emplace_back(l.before->begin(), l.before->end() - static_cast<std::ptrdiff_t>(back));
+            shown.push_back(std::move(s));
+        }
+    }
+    if (static_cast<int64_t>(before[0].size() + shown[0].size()) > kMaxCalendarDays) return;
+    c.ATTNDS = newText;
+    for (size_t i = 0; i < lists.size(); ++i) {
+        *lists[i].before = std::move(before[i]);
+        *lists[i].shown = std::move(shown[i]);
+    }
+}
+
+std::string StoredAttendanceStart(const gradebooktype& c) {
+    const int32_t start = ExactStoredDayNumber(c.ATTNDS);
+    if (c.HolidaysBeforeStart.empty() || start < 0) return c.ATTNDS;
+    int day, month, year;
+    DayNumberToDMY(start - static_cast<int32_t>(c.HolidaysBeforeStart.size()), day, month, year);
+    return DMYToDateString(kStoredDatePicture, day, month, year, 0, false);
 }
 
 }  // namespace data

@@ -42,6 +42,10 @@ struct studenttype {
     std::vector<std::string> TermAttendanceCounts;
     std::vector<double> TermAttendancePoints;
     std::vector<uint8_t> DayCodes;
+    // The codes of the days before ATTNDS that a later first term left outside every term, as
+    // many as the class's HolidaysBeforeStart: kept, never shown or counted, and back in
+    // DayCodes once the first term starts on those days again.
+    std::vector<uint8_t> DayCodesBeforeStart;
     std::string StudentPassword, ParentPassword;
     int32_t StudentPasswordState = 0, ParentPasswordState = 0;
     std::string LoginId;
@@ -71,6 +75,8 @@ struct gradebooktype {
     std::string ATTNDS;
     uint8_t SchoolWeekdays[7] = {0, 0, 0, 0, 0, 0, 0};
     std::vector<uint8_t> Holidays;
+    // The holiday flags of those kept days, the last one the day before ATTNDS.
+    std::vector<uint8_t> HolidaysBeforeStart;
     bool ATTNDSVD = false, AATOG = false;
     int32_t AATOGM = 0;
     std::vector<int32_t> TermSchoolDays;
@@ -197,8 +203,15 @@ void AlignAttendanceStart(gradebooktype& c);
 // The day number the attendance calendar starts on: the stored start, or the earliest term
 // start when the stored one is in another form; -1 when neither is a date.
 int32_t AttendanceStartDay(const gradebooktype& c);
-// A move to an earlier start that would make the calendar longer than kMaxCalendarDays (a
-// mistyped or damaged year) is not made: the start and the stored days stay as they were.
+// Sets the start and moves the stored days so that each stays on its calendar day. Days a
+// later start leaves before it are kept aside (HolidaysBeforeStart, DayCodesBeforeStart) and
+// come back when the start moves back over them. A move that would make the kept and shown
+// days together longer than kMaxCalendarDays (a mistyped or damaged year) is not made: the
+// start and the stored days stay as they were.
 void ShiftAttendanceStart(gradebooktype& c, int month, int day, int year);
+// The first day the class file's calendar holds: ATTNDS, or the first kept day before it. The
+// file keeps the kept days in front of the shown ones from that day on, so that reading it and
+// aligning the start to the first term puts them aside again.
+std::string StoredAttendanceStart(const gradebooktype& c);
 
 }  // namespace data

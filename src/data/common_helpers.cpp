@@ -34,6 +34,12 @@ void OpenInBrowser(const std::string& url) {
 // address override as every other request.
 void ShowOnlineHelp(int n) { OpenInBrowser(ProductServerBase() + "/cgibin/runhelp.cgi?HLPN=" + fw::IntToStr(n)); }
 
+bool AnswerHelpRequest(uint16_t, int32_t context, bool& callHelp) {
+    ShowOnlineHelp(context);
+    callHelp = false;
+    return true;
+}
+
 void ServerReplyHook(const std::string&) {}
 
 bool CopyFileChecked(const std::string& source, const std::string& target) {

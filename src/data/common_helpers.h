@@ -12,6 +12,9 @@ namespace data {
 bool AskYesNo(const std::string& text);
 void OpenInBrowser(const std::string& url);
 void ShowOnlineHelp(int n);
+// Every window's help request (its F1): the on-line help page of the window's help context in
+// place of the framework's own help. The start-up makes it the application's help handler.
+bool AnswerHelpRequest(uint16_t command, int32_t context, bool& callHelp);
 void ServerReplyHook(const std::string& text);
 
 // Deletes target, copies source over it; on failure says "Error trying to create [target]"

@@ -1,10 +1,12 @@
 #include "data/date_routines.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/core/clock.h"
 
 #include "data/text_utils.h"
+#include "framework/core/format_settings.h"
 #include "framework/core/pascal.h"
 
 namespace data {
@@ -54,7 +56,7 @@ void WriteNameField(std::string& res, const std::string& pic, char lower, const 
     for (size_t k = 0; k < w; ++k) {
         char c = k < name.size() ? name[k] : ' ';
         char p = pic[pos + k];
-        if (p == 'N' || p == 'W') c = fw::UpCase(c);
+        if (p == 'N' || p == 'W') c = fw::AnsiUpperChar(c);
         res[pos + k] = c;
     }
 }
@@ -91,9 +93,9 @@ int ReadField(const std::string& pic, const std::string& text, char lower, int d
         if (text[i] != ' ') got += text[i];
     if (got.empty()) return -1;
     if (lower == 'n') {
-        std::string up = fw::UpperCase(got);
+        std::string up = fw::AnsiUpperCase(got);
         for (int m = 1; m <= 12; ++m) {
-            std::string name = fw::UpperCase(settings.MonthNames[m - 1]);
+            std::string name = fw::AnsiUpperCase(MonthNameOf(m));
             name.resize(up.size(), ' ');
             if (name == up) return m;
         }
@@ -120,6 +122,22 @@ void InitDateSettings() {
     TodayDMY(d, m, y);
     settings.DefaultYear = y;
     settings.DefaultMonth = m;
+    const fw::TFormatSettings& locale = fw::FormatSettings();
+    settings.DateSeparator = locale.DateSeparator;
+    settings.TimeSeparator = locale.TimeSeparator;
+    settings.MorningText = locale.TimeAMString.substr(0, 7);
+    settings.AfternoonText = locale.TimePMString.substr(0, 7);
+    // The first three texts between single quotes, from the left, each cut to 6 characters.
+    const std::string& format = locale.LongDateFormat;
+    size_t at = 0;
+    for (std::string& literal : settings.Literal) {
+        literal.clear();
+        size_t open = format.find('\'', at);
+        size_t close = open == std::string::npos ? open : format.find('\'', open + 1);
+        if (close == std::string::npos) continue;
+        literal = format.substr(open + 1, std::min<size_t>(close - open - 1, 6));
+        at = close + 1;
+    }
 }
 
 void TodayDMY(int& day, int& month, int& year) {
@@ -277,11 +295,11 @@ void DateTimeSpan(int32_t day1, int32_t seconds1, int32_t day2, int32_t seconds2
 }
 
 std::string WeekdayNameOf(int weekday) {
-    return weekday >= 0 && weekday <= 6 ? settings.DayNames[weekday] : std::string();
+    return weekday >= 0 && weekday <= 6 ? fw::FormatSettings().LongDayNames[static_cast<size_t>(weekday)] : std::string();
 }
 
 std::string MonthNameOf(int month) {
-    return month >= 1 && month <= 12 ? settings.MonthNames[month - 1] : std::string();
+    return month >= 1 && month <= 12 ? fw::FormatSettings().LongMonthNames[static_cast<size_t>(month - 1)] : std::string();
 }
 
 std::string DMYToDateString(const std::string& picture, int day, int month, int year, int epoch, bool pack) {

@@ -9,7 +9,8 @@
 
 namespace data {
 
-// Settings taken once at start-up (United States defaults until InitDateSettings runs).
+// Settings taken once at start-up (United States defaults until InitDateSettings runs). The
+// month and day names are not kept here: they are the locale's, fetched when used.
 struct DateSettings {
     int DefaultYear = 2000;
     int DefaultMonth = 1;
@@ -18,12 +19,11 @@ struct DateSettings {
     std::string MorningText = "AM";    // at most 7 characters
     std::string AfternoonText = "PM";  // at most 7 characters
     std::string Literal[3];            // quoted parts of the long date format, 6 characters each
-    std::string MonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                  "July",    "August",   "September", "October", "November", "December"};
-    std::string DayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 };
 DateSettings& DateSettingsRef();
-// Takes the default year and month from today's local date (the clock routine below).
+// Takes the default year and month from today's local date (the clock routine below), and the
+// separators, the morning and afternoon texts and the long date format's quoted parts from the
+// locale (the framework's format settings).
 void InitDateSettings();
 
 // Today's local date from the framework's clock.

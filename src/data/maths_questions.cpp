@@ -5,6 +5,7 @@
 
 #include "data/common_helpers.h"
 #include "data/html_export.h"
+#include "data/ports.h"
 #include "data/program_paths.h"
 #include "data/server_ports.h"
 #include "data/util_library.h"
@@ -47,19 +48,7 @@ void ComputeVersionAnswer(questionfields& question, int v) {
     if (t.find('>') != std::string::npos) {
         std::string rest = t, rebuilt, token;
         while (!rest.empty()) {
-            // A tag from "<" through the next ">" (the rest when there is none), or the
-            // literal text before the next "<".
-            if (rest[0] == '<') {
-                size_t close = rest.find('>');
-                size_t end = close == std::string::npos ? rest.size() : close + 1;
-                token = rest.substr(0, end);
-                rest.erase(0, end);
-            } else {
-                size_t open = rest.find('<');
-                size_t end = open == std::string::npos ? rest.size() : open;
-                token = rest.substr(0, end);
-                rest.erase(0, end);
-            }
+            NextMergeToken(rest, token);
             size_t at = token.find("<RNUM");
             if (at != std::string::npos) {
                 std::string tag = token.substr(at);
@@ -90,7 +79,8 @@ void ComputeVersionAnswer(questionfields& question, int v) {
         try {
             answer = EvaluateExpressionText(t);
         } catch (const EOverflow&) {
-            answer = "Math Overflow trying to calculate " + t;
+            // The key shows this fixed text in place of a number too large for a real.
+            answer = "Math Overflow trying to calculate Expr";
         }
     }
 }
@@ -107,9 +97,10 @@ void GenerateMathValues(questionfields& question) {
     };
     for (int v = 1; v <= r; ++v) {
         for (int i = 0; i < m; ++i) draw(v, i);
+        bool redrawn = false;
         for (int pass = 0; pass < 101; ++pass) {
             ComputeVersionAnswer(question, v);
-            bool redrawn = false;
+            redrawn = false;
             for (int i = 0; i < m; ++i) {
                 if (!question.MRO5D_[U(i)]) continue;
                 auto clashes = [&] {
@@ -126,6 +117,9 @@ void GenerateMathValues(questionfields& question) {
             }
             if (!redrawn) break;
         }
+        // The passes ran out with values drawn after the answer was computed: the key must
+        // give the answer of the values the question prints.
+        if (redrawn) ComputeVersionAnswer(question, v);
     }
 }
 

@@ -14,7 +14,6 @@
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
-#include "reports/help_key.h"
 #include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/toolbar/rt_toolbar.h"
 #include "spell/spell_check.h"
@@ -26,7 +25,6 @@ TEditQuestion* EditQuestion = nullptr;
 
 namespace {
 
-constexpr int kQuestionHelpContext = 12;
 constexpr int kQuestionClientWidth = 640;
 constexpr int kQuestionClientHeight = 468;
 constexpr int kClientHeightWithColour = 494;
@@ -61,7 +59,6 @@ TEditQuestion::TEditQuestion(fw::TComponent* owner) : fw::TForm(owner) {
     CreateControls();
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnShow = [this](fw::TObject* s) { FormShow(s); };
-    reports::BindHelpKey(*this, kQuestionHelpContext);
     PrepareRandomOptions();
 }
 

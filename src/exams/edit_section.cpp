@@ -10,7 +10,6 @@
 #include "framework/widgets/keys.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
-#include "reports/help_key.h"
 #include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/toolbar/rt_toolbar.h"
 #include "spell/spell_check.h"
@@ -19,12 +18,6 @@
 namespace exams {
 
 TEditSection* EditSection = nullptr;
-
-namespace {
-
-constexpr int kSectionHelpContext = 13;
-
-}  // namespace
 
 TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("EditSection");
@@ -82,7 +75,6 @@ TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
 
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnShow = [this](fw::TObject* s) { FormShow(s); };
-    reports::BindHelpKey(*this, kSectionHelpContext);
     PrepareNewSection();
 }
 

@@ -70,6 +70,7 @@ void TEditTest::CreateEditorControls() {
     SetClientWidth(kEditorClientWidth);
     SetClientHeight(kEditorClientHeight);
     SetKeyPreview(true);
+    SetHelpContext(kEditorHelpContext);
 
     ScrollBox1 = new fw::TScrollBox(this);
     ScrollBox1->SetName("ScrollBox1");
@@ -287,9 +288,6 @@ void TEditTest::FormKeyDown(fw::TObject*, uint16_t& Key, fw::TShiftState) {
         Key = 0;
     } else if (Key == fw::VK_INSERT) {
         if (AddQuestion->Enabled()) AddQuestionClick(AddQuestion);
-        Key = 0;
-    } else if (Key == fw::VK_F1) {
-        data::ShowOnlineHelp(kEditorHelpContext);
         Key = 0;
     }
 }

@@ -12,7 +12,6 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/window_api.h"
-#include "reports/help_key.h"
 
 namespace exams {
 
@@ -68,7 +67,6 @@ TEditExam::TEditExam(fw::TComponent* owner) : fw::TForm(owner) {
         AddButton(this, this, "CancelButton", "&Cancel", 240, 380, 80, 27, [this](fw::TObject* s) { CancelButtonClick(s); });
     OnShow = [this](fw::TObject*) { SetActiveControl(StudentMemo); };
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
-    reports::BindHelpKey(*this, 0);
 }
 
 void TEditExam::Prepare(data::examresulttype& exam, data::questiontype& question, int item, int) {
@@ -164,7 +162,7 @@ TQuestionsNotGraded::TQuestionsNotGraded(fw::TComponent* owner) : fw::TForm(owne
     NotGradedLB->OnDblClick = [this](fw::TObject* s) { NotGradedLBClick(s); };
     Label2 = AddLabel(this, this, "Label2", "You may click an item to go back to grade the question.", 8, 184, 244);
     CloseButton = AddButton(this, this, "CloseButton", "&Close", 90, 216, 80, 27, [this](fw::TObject*) { Close(); });
-    reports::BindHelpKey(*this, kNotGradedHelp);
+    SetHelpContext(kNotGradedHelp);
 }
 
 void TQuestionsNotGraded::Clear() {

@@ -7,18 +7,11 @@
 #include "exams/exam_import.h"
 #include "exams/rich_text_services.h"
 #include "framework/widgets/stdctrls.h"
-#include "reports/help_key.h"
 #include "richtext/editor/component/rich_text.h"
 
 namespace exams {
 
 TImportRTF* ImportRTF = nullptr;
-
-namespace {
-
-constexpr int kImportRtfHelpContext = 64;
-
-}  // namespace
 
 TImportRTF::TImportRTF(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("ImportRTF");
@@ -44,7 +37,6 @@ TImportRTF::TImportRTF(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton = AddButton(this, this, "CancelButton", "&Cancel", 320, 170, 88, 27, nullptr);
     CancelButton->SetModalResult(fw::mrCancel);
     CancelButton->SetCancel(true);
-    reports::BindHelpKey(*this, kImportRtfHelpContext);
     ResetMarkers();
 }
 

@@ -12,7 +12,6 @@
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/stdctrls.h"
-#include "reports/help_key.h"
 
 namespace exams {
 
@@ -21,8 +20,6 @@ TRandomizeForm* RandomizeForm = nullptr;
 
 namespace {
 
-constexpr int kImportHelpContext = 62;
-constexpr int kRandomizeHelpContext = 63;
 // Lines are added while fewer than this many are listed; a test whose sections would take the
 // list past kListStop stops the scan.
 constexpr int kListLimit = 999;
@@ -75,7 +72,6 @@ TImportSections::TImportSections(fw::TComponent* owner) : fw::TForm(owner) {
         if (!closingByButton_) RestoreCurrentTest();
         closingByButton_ = false;
     };
-    reports::BindHelpKey(*this, kImportHelpContext);
 }
 
 TImportSections::~TImportSections() {
@@ -250,7 +246,6 @@ TRandomizeForm::TRandomizeForm(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton = AddButton(this, this, "CancelButton", "&Cancel", 263, 110, 85, 27,
                              [this](fw::TObject*) { SetModalResult(fw::mrCancel); });
     CancelButton->SetCancel(true);
-    reports::BindHelpKey(*this, kRandomizeHelpContext);
 }
 
 void TRandomizeForm::OkButtonClick() {

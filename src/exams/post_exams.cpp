@@ -18,7 +18,6 @@
 #include "framework/core/exception.h"
 #include "framework/core/pascal.h"
 #include "grid/datagrid/data_grid.h"
-#include "reports/help_key.h"
 
 namespace exams {
 
@@ -64,7 +63,7 @@ TPostExams::TPostExams(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton = AddButton(this, this, "CancelButton", "&Cancel", 260, 126, 90, 27, nullptr);
     CancelButton->SetModalResult(fw::mrCancel);
     CancelButton->SetCancel(true);
-    reports::BindHelpKey(*this, kPostExamsHelp);
+    SetHelpContext(kPostExamsHelp);
 }
 
 void TPostExams::Prepare(const std::string& testName) {

@@ -15,7 +15,6 @@
 #include "framework/core/pascal.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
-#include "reports/help_key.h"
 #include "spell/spell_check.h"
 
 namespace exams {
@@ -114,7 +113,7 @@ TTestConfig::TTestConfig(fw::TComponent* owner) : fw::TForm(owner) {
 
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnShow = [this](fw::TObject*) { closingByButton_ = false; };
-    reports::BindHelpKey(*this, kConfigHelpContext);
+    SetHelpContext(kConfigHelpContext);
 }
 
 void TTestConfig::RefillCategories() {

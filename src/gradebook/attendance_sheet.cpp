@@ -375,9 +375,15 @@ TCodeDeletion TAttendanceSheet::DeleteCode(int k, int& daysUsing) {
     erase(c.AttendanceCodeVisible);
     erase(c.AttendanceCodePoints);
     erase(c.AttendanceCodeEmail);
-    for (auto& s : c.Students)
+    for (auto& s : c.Students) {
         for (uint8_t& stored : s->DayCodes)
             if (stored > code) --stored;
+        // Days kept outside every term cannot be set to another code first: those with the
+        // deleted code take the first code, the code of every day not set yet.
+        for (uint8_t& stored : s->DayCodesBeforeStart)
+            if (stored > code) --stored;
+            else if (stored == code) stored = 0;
+    }
     return TCodeDeletion::cdDeleted;
 }
 

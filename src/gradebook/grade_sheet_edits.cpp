@@ -70,9 +70,8 @@ TEditOutcome TGradeSheetEdits::EditCheck(int col, int row, bool checked, TCheckP
     std::string value = "0";
     if (checked) {
         value = data::GetAssignmentField(c_, j, "Max Points");
-        if (value == "0")
-            fw::ShowMessage(page == TCheckPage::cpGradeSheet ? std::string("Warning: ") + kCheckWithoutMaximumText
-                                                             : std::string(kCheckWithoutMaximumText));
+        if (value == "0" && page == TCheckPage::cpGradeSheet)
+            fw::ShowMessage("Warning: You may not check this assignment until you set the maximum number of points.");
     }
     std::string& raw = s->RawScores[static_cast<size_t>(j - 1)];
     if (raw != value) state_.LastChangedRow = row;

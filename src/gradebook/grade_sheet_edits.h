@@ -13,10 +13,8 @@
 
 namespace gradebook {
 
-// A tick on a check-mark assignment whose Max Points is 0 stores "0" and says this; the grade
-// sheet puts "Warning: " before it, the student page's grade row says it plainly.
-inline constexpr const char* kCheckWithoutMaximumText =
-    "You may not check this assignment until you set the maximum number of points.";
+// Where a check box was ticked: a tick on a check-mark assignment whose Max Points is 0 stores
+// "0", with a warning on the grade sheet and silently in the student page's grade row.
 enum class TCheckPage { cpGradeSheet, cpStudentPage };
 
 enum class TEditOutcome {

@@ -113,7 +113,7 @@ void TStudentEditor::CreateGradingMethodPage(fw::TWinControl* page) {
         grid::TgdGrid& grid = *GSystemGrid;
         grid.ClearSelection(7);
         if (grid.Rows() >= 1) {
-            grid.SetCurrentDataCol(kStepSymbol);
+            grid.SetCurrentDataCol(kStepCount);
             grid.SetCurrentDataRow(grid.Rows());
         }
         if (Visible() && grid.CanFocus()) grid.SetFocus();

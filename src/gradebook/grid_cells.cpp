@@ -13,4 +13,9 @@ bool EditedCellChecked(grid::TgdBaseGrid& g) {
     return fw::VarToStr(v.Value()) != "0";
 }
 
+void ShowStoredCheck(grid::TgdBaseGrid& g, bool stored) {
+    if (EditedCellChecked(g) == stored) return;
+    if (g.CurrentCell().SetValue(grid::TgdVariant(static_cast<int32_t>(stored ? 1 : 0)))) g.RefreshEditor(true);
+}
+
 }  // namespace gradebook

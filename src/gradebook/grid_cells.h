@@ -11,6 +11,9 @@ namespace gradebook {
 
 using grid::EditedCellText;
 bool EditedCellChecked(grid::TgdBaseGrid& g);
+// A check-box cell whose edit stored another state than the box shows (a tick without maximum
+// points stores "0") takes the stored state, written by the program into the current cell.
+void ShowStoredCheck(grid::TgdBaseGrid& g, bool stored);
 
 // Holds the grid's paint lock while it lives: a page that sets up every cell of its grid
 // repaints once at the end instead of invalidating cell by cell.

@@ -64,7 +64,7 @@ TStudentEditor::TStudentEditor(fw::TComponent* owner) : fw::TForm(owner) {
     SetFont(UiFont());
     SetColor(fw::clBtnFace);
     SetBounds(0, 0, 790, 560);
-    SetKeyPreview(true);
+    SetHelpContext(2);
     CreateComponents();
     WireGrid();
     layout_.Attach(session_.Class());
@@ -359,15 +359,6 @@ void TStudentEditor::RestoreDateFormat() {
     if (!dateFormatApplied_) return;
     fw::FormatSettings().ShortDateFormat = savedShortDateFormat_;
     dateFormatApplied_ = false;
-}
-
-void TStudentEditor::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
-    if (Key == fw::VK_F1) {
-        data::ShowOnlineHelp(2);
-        Key = 0;
-        return;
-    }
-    fw::TForm::KeyDown(Key, Shift);
 }
 
 void TStudentEditor::DoShow() {

@@ -239,8 +239,6 @@ protected:
     // assigns to OnClose or OnShow runs beside them instead of replacing them.
     void DoClose(fw::TCloseAction& action) override;
     void DoShow() override;
-    // F1 opens the window's on-line help page instead of the framework's help.
-    void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
 
 private:
     void CreateComponents();

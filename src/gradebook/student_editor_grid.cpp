@@ -131,6 +131,7 @@ void TStudentEditor::AllGridCellEdit(int32_t col, int32_t row) {
     } else if (layout_.IsAssignmentColumn(col) && layout_.StudentAt(row) > 0) {
         if (layout_.IsCheckCell(col, row)) {
             outcome = edits.EditCheck(col, row, EditedCellChecked(*AllGrid));
+            ShowStoredCheck(*AllGrid, layout_.IsChecked(col, row));
         } else {
             outcome = edits.EditScore(col, row, EditedCellText(*AllGrid));
             if (outcome == TEditOutcome::eoRefused) {

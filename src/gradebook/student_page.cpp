@@ -263,9 +263,10 @@ void TStudentEditor::GradesGridEdit(int32_t col, int32_t row) {
     data::MarkClassModified(*c);
     AutoSaveIfDue();
     TGradeSheetEdits edits(*c, layout_, editState_);
-    const TEditOutcome outcome = layout_.IsCheckCell(col, sheetRow)
-                                     ? edits.EditCheck(col, sheetRow, EditedCellChecked(*GradesGrid), TCheckPage::cpStudentPage)
-                                     : edits.EditScore(col, sheetRow, EditedCellText(*GradesGrid));
+    const bool check = layout_.IsCheckCell(col, sheetRow);
+    const TEditOutcome outcome = check ? edits.EditCheck(col, sheetRow, EditedCellChecked(*GradesGrid), TCheckPage::cpStudentPage)
+                                       : edits.EditScore(col, sheetRow, EditedCellText(*GradesGrid));
+    if (check) ShowStoredCheck(*GradesGrid, layout_.IsChecked(col, sheetRow));
     if (outcome != TEditOutcome::eoNone) {
         GradesGrid->Invalidate();
         AllGrid->Invalidate();

@@ -110,23 +110,17 @@ void TGifSubImage::RenderDirect() {
     const int maskBytes = (w + 15) / 16 * 2;
     std::vector<uint8_t> maskRows(building ? size_t(maskBytes) * h : 0);
     const int t = TransparentColorIndex();
-    // Indexes past the colour table paint its first entry, as the decoder reads them.
-    const int colors = std::max(palette.Count(), 1);
-    bool masked = false, outside = false;
+    // The indexes are copied as they are: the bitmap's table has 256 entries, and those past
+    // the frame's colours are black.
+    bool masked = false;
     for (int y = 0; y < h; ++y) {
         if (y % 32 == 0) Progress(this, TProgressStage::psRunning, int(int64_t(y) * 100 / h), false, kRendering);
         const uint8_t* src = pixels_.data() + size_t(y) * w;
         uint8_t* dst = writer.RowPointer(y);
         uint8_t* m = building ? maskRows.data() + size_t(y) * maskBytes : nullptr;
-        for (int x = 0; x < w; ++x) {
-            const uint8_t v = src[x];
-            if (v < colors) {
-                dst[x] = v;
-            } else {
-                dst[x] = 0;
-                outside = true;
-            }
-            if (m && v == t) {
+        std::memcpy(dst, src, size_t(w));
+        for (int x = 0; m && x < w; ++x) {
+            if (src[x] == t) {
                 m[x >> 3] |= uint8_t(0x80 >> (x & 7));
                 masked = true;
             }
@@ -135,7 +129,6 @@ void TGifSubImage::RenderDirect() {
     writer.Finish();
     if (masked) MakeMask(maskRows, maskBytes);
     bitmap_ = std::move(bmp);
-    if (outside) ReportWarning(1, gifmsg::InvalidColorIndex);
 }
 
 void TGifSubImage::RenderWebDithered() {

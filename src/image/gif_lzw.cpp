@@ -26,7 +26,7 @@ public:
     bool Start() {
         uint8_t b;
         if (s_.Read(&b, 1) != 1) return false;
-        if (b < 1 || b > 11) RaiseGIFError(gifmsg::InvalidCodeSize);
+        if (b > 11) RaiseGIFError(gifmsg::InvalidCodeSize);
         minCodeSize_ = b;
         clearCode_ = 1 << b;
         endCode_ = clearCode_ + 1;
@@ -148,7 +148,7 @@ private:
                 return false;
             }
             if (len == 0) {
-                zeroSeen_ = true;
+                zeroSeen_ = zeroBlockRead_ = true;
                 return false;
             }
             int64_t got = s_.Read(block_, len);
@@ -179,7 +179,9 @@ private:
                 continue;
             }
             if (!FetchByte()) {
-                if (bitCount_ == 0 && !underrunReported_) {
+                // Only data that said it ended is short of bits; a stream that simply stops
+                // ends decoding without a word.
+                if (bitCount_ == 0 && zeroBlockRead_ && !underrunReported_) {
                     underrunReported_ = true;
                     if (warn_) warn_(1, gifmsg::BitBufferUnderrun);
                 }
@@ -268,6 +270,7 @@ private:
     int firstCode_ = 0, oldCode_ = 0;
     bool firstCall_ = true;
     bool zeroSeen_ = false;
+    bool zeroBlockRead_ = false;
     bool underrunReported_ = false;
     uint32_t bits_ = 0;
     int bitCount_ = 0;

@@ -165,7 +165,8 @@ void TGifPicture::OptimizeFrames(TGifOptimizeOptions options, TColorReduction me
             for (int i = 0; i < n; ++i) {
                 TGifSubImage* f = frames_[i];
                 const int t = f->TransparentColorIndex();
-                if (t >= 0 && !f->IsEmpty() &&
+                // A frame without image has no pixel of its transparent index either.
+                if (t >= 0 &&
                     std::find(f->Data(), f->Data() + f->DataSize(), uint8_t(t)) == f->Data() + f->DataSize())
                     f->GraphicControlExtension->SetTransparentFlag(false);
                 ++step;

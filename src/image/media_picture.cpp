@@ -221,7 +221,7 @@ std::string TMediaPicture::LoadMediaName(const std::string& name) {
             picture_->SetGraphic(nullptr);
         }
     } else if (ext == ".BMP" || ext == ".RES" || ext == ".PNG" || ext == ".GIF" || ext == ".TIF" ||
-               ext == ".TIFF" || ext == ".PCX" || ext == ".JPG" || ext == ".JPEG") {
+               ext == ".PCX" || ext == ".JPG") {
         hidePlayer();
         try {
             fw::KillTimer(Handle(), kMediaTimer);
@@ -234,16 +234,13 @@ std::string TMediaPicture::LoadMediaName(const std::string& name) {
             else if (ext == ".PNG") ok = ReadPngFile(name, bits, ImageDither, bmp), failure = "Reading png file failed";
             else if (ext == ".GIF") ok = ReadGifFile(name, bits, ImageDither, bmp), failure = "Reading gif file failed";
             else if (ext == ".PCX") ok = ReadPcxFile(name, bits, ImageDither, bmp), failure = "Reading pcx file failed";
-            else if (ext == ".JPG" || ext == ".JPEG") ok = ReadJpegFile(name, bits, ImageDither, bmp), failure = "Reading jpg file failed";
+            else if (ext == ".JPG") ok = ReadJpegFile(name, bits, ImageDither, bmp), failure = "Reading jpg file failed";
             else ok = ReadTifFile(name, bits, ImageDither, bmp), failure = "Reading tif file failed";
+            if (!ok) Inform(failure);
+            // After a failure the picture holds what the reader left (an empty bitmap as a
+            // rule), and the file is described as after any load.
             picture_->SetGraphic(&bmp);
-            if (ok) {
-                ReadImageInfo(name);
-            } else {
-                // Two boxes say it already; describing the unreadable file would add a third.
-                Inform(failure);
-                info_ = {"ERR", -1, -1, -1, -1, -1, "ERR", -1};
-            }
+            ReadImageInfo(name);
         } catch (const std::exception&) {
             picture_->SetGraphic(nullptr);
         }

@@ -194,8 +194,8 @@ void TCustomAsyncSocket::LookupHost(const std::string& hostName) {
     if (!BeginLookup(hostName)) return;
     in_addr a{};
     if (inet_pton(AF_INET, hostName.c_str(), &a) == 1) {
+        // Answered at once; the list stays for the addresses a name's look-up finds.
         dnsResult_ = Dotted(a.s_addr);
-        dnsResultList_.Add(dnsResult_);
         FireDnsLookupDone(0);
         return;
     }

@@ -176,7 +176,9 @@ void TMergeEngine::ExamField(int kind, const std::string& tag, std::string& resu
             }
         } else if (term < 0) {
             if (!knownAssignment) return;
-            if (!value.empty()) {
+            // The weight tag shows the computed weight, not the field: an exported "12.5 %"
+            // read back must not become the assignment's weight.
+            if (!value.empty() && field != "Weight") {
                 data::SetAssignmentField(c, assignment, field, value);
                 ++ClassWrites;
             }
@@ -207,8 +209,9 @@ void TMergeEngine::StudentStatistic(const std::string& tag, std::string& result,
         if (!MergeTagIs(tag, "STUDTF", name)) continue;
         if (categoryColumn > 0) {
             int t = 0, k = 0;
-            if (DecodeCategoryColumn(categoryColumn, t, k))
-                result = data::StudentCategoryStatistic(*Class, name, student, categoryColumn - 1);
+            result = DecodeCategoryColumn(categoryColumn, t, k)
+                         ? data::StudentCategoryStatistic(*Class, name, student, categoryColumn - 1)
+                         : std::string();
         } else if (term < 0) {
             data::studenttype* s = data::StudentAt(*Class, student);
             if (!value.empty() && std::string(name) == "Raw Score" && s && assignment >= 1 && assignment <= Class->NE) {
@@ -244,8 +247,8 @@ void TMergeEngine::ClassStatisticTag(const std::string& tag, std::string& result
         if (!MergeTagIs(tag, "EXAMSF", name)) continue;
         int t = 0, k = 0;
         if (categoryColumn > 0) {
-            if (DecodeCategoryColumn(categoryColumn, t, k))
-                result = data::ClassStatistic(*Class, name, assignment, t, -1, k);
+            result = DecodeCategoryColumn(categoryColumn, t, k) ? data::ClassStatistic(*Class, name, assignment, t, -1, k)
+                                                                : std::string();
         } else {
             result = data::ClassStatistic(*Class, name, assignment, term, -1, 0);
         }

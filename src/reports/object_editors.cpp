@@ -14,7 +14,6 @@
 #include "grid/datagrid/data_grid.h"
 #include "reports/form_parts.h"
 #include "reports/grid_cells.h"
-#include "reports/help_key.h"
 #include "reports/merge_fields.h"
 #include "reports/report_document.h"
 #include "reports/reports_state.h"
@@ -144,7 +143,6 @@ void ApplyColumnCount(std::vector<std::string>& headings, std::vector<std::strin
 
 TEditReportTextObject::TEditReportTextObject(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("EditReportTextObject");
-    BindHelpKey(*this, kReportsHelpContext);
     SetCaption("Edit Text Object");
     SetClientWidth(600);
     SetClientHeight(430);
@@ -264,7 +262,6 @@ bool GridEditorCellEdit(std::vector<std::string>& headings, std::vector<std::str
 
 TEditReportGridObject::TEditReportGridObject(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("EditReportGridObject");
-    BindHelpKey(*this, kReportsHelpContext);
     SetCaption("Edit Grid Object");
     SetClientWidth(560);
     SetClientHeight(420);
@@ -461,7 +458,6 @@ void TEditReportGridObject::BuildPreview() {
 
 TEditReportAttndObject::TEditReportAttndObject(fw::TComponent* owner) : fw::TForm(owner) {
     SetName("EditReportAttndObject");
-    BindHelpKey(*this, kReportsHelpContext);
     SetCaption("Attendance Object");
     SetClientWidth(260);
     SetClientHeight(260);
@@ -506,7 +502,7 @@ TSelectReport::TSelectReport(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton = DialogButton(this, "CancelButton", "&Cancel", 100, 264, fw::mrCancel);
     NewFile = DialogButton(this, "NewFile", "New File. . .", 192, 264, fw::mrYes);
     NewFile->SetWidth(100);
-    BindHelpKey(*this, kSelectFileHelpContext);
+    SetHelpContext(kSelectFileHelpContext);
     // One click on a line chooses it.
     TestLB->OnClick = [this](fw::TObject*) {
         if (TestLB->ItemIndex() >= 0) SetModalResult(fw::mrOk);

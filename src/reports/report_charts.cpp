@@ -58,18 +58,8 @@ void TReportRenderer::RenderChartObject(int index, int32_t& y) {
     fw::TChart* chart = Charts[static_cast<size_t>(n - 1)];
     if (!chart) return;
 
-    // A chart is never cut by a page break: it moves whole to the next sheet.
-    const bool inside = insideObject_;
-    insideObject_ = false;
-    const bool broke = NeedPageBreak(y, chart->Height() + 2 * LineHeight);
-    insideObject_ = inside;
+    MoveObjectToNextSheet(index, y, chart->Height() + 2 * LineHeight);
     ReportObject& o = Report().Objects[static_cast<size_t>(index)];
-    if (broke) {
-        y = PageMargins.Top;
-        o.Top = y;
-        o.State = 0;
-        if (o.Box) y += LineHeight / 2;
-    }
 
     chart->SetVisible(false);
     chart->SetLegendVisible(false);

@@ -66,13 +66,16 @@ int32_t TReportRenderer::ScaleToPrinter(int32_t size) const {
 }
 
 int TReportRenderer::PageCount() const {
+    // A class without records of the loop (no students, assignments or team sets) has no
+    // page to print or post.
     const data::gradebooktype* c = Class();
-    if (!c) return 1;
-    switch (State.Report.LoopMode) {
-        case lmStudents: return std::max(1, data::StudentCount(*c));
-        case lmExams: return std::max(1, c->NE);
-        case lmTeams: return std::max(1, static_cast<int>(c->TeamSetNames.size()));
-        default: return 1;
+    const int32_t mode = State.Report.LoopMode;
+    if (mode != lmStudents && mode != lmExams && mode != lmTeams) return 1;
+    if (!c) return 0;
+    switch (mode) {
+        case lmStudents: return data::StudentCount(*c);
+        case lmExams: return std::max(0, c->NE);
+        default: return static_cast<int>(c->TeamSetNames.size());
     }
 }
 
@@ -260,7 +263,8 @@ void TReportRenderer::LineObject(int32_t& y) {
     fw::TCanvas& c = Canvas();
     c.Pen().SetColor(fw::clBlack);
     c.Pen().SetStyle(fw::TPenStyle::psSolid);
-    c.MoveTo(ReportX(0), y);
+    // From the left margin, where the boxes' left sides stand, not from the indented text.
+    c.MoveTo(PageMargins.Left, y);
     c.LineTo(TargetWidth() - PageMargins.Right, y);
     y += LineHeight - LineHeight / 2;
 }
@@ -348,6 +352,20 @@ bool TReportRenderer::WouldNeedPageBreak(int32_t y, int32_t height) const {
     return true;
 }
 
+bool TReportRenderer::MoveObjectToNextSheet(int index, int32_t& y, int32_t height) {
+    const bool inside = insideObject_;
+    insideObject_ = false;
+    const bool broke = NeedPageBreak(y, height);
+    insideObject_ = inside;
+    if (!broke) return false;
+    ReportObject& o = Report().Objects[static_cast<size_t>(index)];
+    y = PageMargins.Top;
+    o.Top = y;
+    o.State = 0;
+    if (o.Box) y += LineHeight / 2;
+    return true;
+}
+
 bool TReportRenderer::NeedPageBreak(int32_t y, int32_t height) {
     if (!WouldNeedPageBreak(y, height)) return false;
     ReportType& report = Report();
@@ -410,11 +428,14 @@ void TReportRenderer::DrawObjectBox(ReportObject& o, bool frame) {
     TReportBox box{left, top, right, bottom, o.State, "", Sheet, frame};
     const std::string caption = TrimRight(o.BoxCaption);
     if (!caption.empty() && o.State != 2) {
-        // The caption sits on the box's top edge, right-aligned, in a cleared cell.
+        // The caption stands in the line above the box's top edge, right-aligned at the right
+        // margin (where a printed box that hugs its text does not reach), in a cleared cell.
         const int32_t cellWidth = c.TextWidth(caption + "ZZZZ");
-        const int32_t cellRight = right - c.TextWidth("ZZ");
+        const int32_t cellRight = TargetWidth() - PageMargins.Right;
         const int32_t cellLeft = cellRight - cellWidth;
-        const int32_t cellTop = top - LineHeight / 2;
+        // A page frame printed without a top margin has no line above it: its caption then
+        // stands on its edge, at the page's top.
+        const int32_t cellTop = std::max(0, top - LineHeight);
         c.Brush().SetColor(fw::clWhite);
         c.FillRect({cellLeft, cellTop, cellRight, cellTop + LineHeight});
         WriteText(cellLeft + c.TextWidth("ZZ"), cellTop, caption);

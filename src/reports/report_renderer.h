@@ -129,6 +129,10 @@ public:
     void RenderTextObject(const std::string& text, int32_t x, bool measureOnly, int32_t& y);
     bool NeedPageBreak(int32_t y, int32_t height);
     bool WouldNeedPageBreak(int32_t y, int32_t height) const;
+    // A table, list or chart that does not fit moves whole to the next sheet: the page breaks
+    // without cutting object index (no part of its box stays behind), y and the object's top
+    // go to the top margin, half a line lower for a boxed object. True when it moved.
+    bool MoveObjectToNextSheet(int index, int32_t& y, int32_t height);
     int32_t ReportX(int32_t x) const;
     // y after a page break: the top margin, half a line lower with the page frame.
     int32_t TopAfterBreak() const;
@@ -141,7 +145,8 @@ public:
     static int32_t ReportFontScale(int32_t size) { return size; }
     void SetTargetBold(bool on);
     void UpdateLineHeight();
-    // The number of records of the page loop: students, assignments, team sets, else 1.
+    // The number of records of the page loop: students, assignments, team sets (0 when the
+    // class has none), else 1.
     int PageCount() const;
 
     // ---- tables and attendance lists (report_tables.cpp) ----

@@ -142,9 +142,14 @@ std::string TReportRenderer::GradeBookCellText(int r, int col) const {
     const int H = static_cast<int>(c->HeaderFieldNames.size());
     const int A = c->NE;
     const int last = A + 2;
+    // The table being drawn; asked outside a rendering, the report's first GradeBook table.
+    const auto& objects = State.Report.Objects;
     const ReportObject* o = nullptr;
-    for (const ReportObject& x : State.Report.Objects)
-        if (x.GradeBook) o = &x;
+    if (currentObject_ >= 0 && currentObject_ < static_cast<int>(objects.size()) &&
+        objects[static_cast<size_t>(currentObject_)].GradeBook)
+        o = &objects[static_cast<size_t>(currentObject_)];
+    for (size_t i = 0; !o && i < objects.size(); ++i)
+        if (objects[i].GradeBook) o = &objects[i];
     const bool idMode = o && o->IDMode == 1;
     if (r == 1) {
         if (col == 1) return idMode ? "ID Number" : "Name";
@@ -171,12 +176,11 @@ std::string TReportRenderer::GradeBookCellText(int r, int col) const {
                 return v;
             }
             case 4: {
-                const std::string v = value(3);
-                if (v.find('%') != std::string::npos) return v;
+                // The computed weight, as the weight tag shows it.
                 const double w = j - 1 < static_cast<int>(c->AssignmentWeights.size())
                                      ? c->AssignmentWeights[static_cast<size_t>(j - 1)]
                                      : 0;
-                return fw::FormatFloat("0.##", w) + " %";
+                return data::FormatUpTo2Decimals(w) + " %";
             }
             case 6: {
                 int category = 0;
@@ -253,11 +257,7 @@ void TReportRenderer::RenderGridObject(int index, int32_t& y) {
     const size_t definedColumns = o.ColumnHeadings.size() - (o.AddAttendanceCodes && Class()
                                                                  ? Class()->AttendanceCodeNames.size()
                                                                  : 0);
-    if (NeedPageBreak(y, 6 * LineHeight)) {
-        y = PageMargins.Top;
-        o.Top = y;
-        if (o.Box) y += LineHeight / 2;
-    }
+    MoveObjectToNextSheet(index, y, 6 * LineHeight);
     PageLoopCopy = report.LoopMode;
     const data::gradebooktype* c = Class();
     TMergeEngine& merge = State.Merge;
@@ -449,15 +449,26 @@ void TReportRenderer::RenderGridObject(int index, int32_t& y) {
                     steps[static_cast<size_t>(r - 1)].SpecialKind == data::kSpecialExempt)
                     continue;
             }
-            if (r > 0 && (r == g.firstCategoryRow || r == (g.firstTermRow > 0 ? g.firstTermRow : g.finalRow)))
+            // The empty line before the category rows is ruled like a row; the one before the
+            // term or final rows is not. A team header's empty lines above and below it are
+            // ruled too, so a header takes three rules.
+            if (r > 0 && (r == g.firstCategoryRow || r == (g.firstTermRow > 0 ? g.firstTermRow : g.finalRow))) {
                 y += LineHeight;
+                if (r == g.firstCategoryRow) ruleRows.push_back(y);
+            }
             const bool header = g.teamMode && r > 0 && g.teamRows[static_cast<size_t>(r - 1)].header;
-            if (header) y += LineHeight;
+            if (header) {
+                y += LineHeight;
+                ruleRows.push_back(y);
+            }
             for (int k : band)
                 DrawTableText(columnX[static_cast<size_t>(k)], y, o.ColumnWidths[static_cast<size_t>(k)],
                               cells[static_cast<size_t>(r)][static_cast<size_t>(k)], r == 0 || header);
             y += LineHeight;
-            if (header) y += LineHeight;
+            if (header) {
+                ruleRows.push_back(y);
+                y += LineHeight;
+            }
             ruleRows.push_back(y);
         }
         DrawPrintedGridRules(y);
@@ -530,11 +541,7 @@ void TReportRenderer::RenderAttendanceObject(int index, int32_t& y) {
         from = data::DateStringToDayNumber(data::kStoredDatePicture, TextAt(c->TermStartDates, report.Term - 1), 0);
         to = data::DateStringToDayNumber(data::kStoredDatePicture, TextAt(c->TermEndDates, report.Term - 1), 0);
     }
-    if (NeedPageBreak(y, 6 * LineHeight)) {
-        y = PageMargins.Top;
-        o.Top = y;
-        if (o.Box) y += LineHeight / 2;
-    }
+    MoveObjectToNextSheet(index, y, 6 * LineHeight);
     fw::TCanvas& canvas = Canvas();
     if (HtmlMode) {
         fw::TFont f = canvas.Font();
@@ -632,6 +639,15 @@ void TReportRenderer::RenderAttendanceObject(int index, int32_t& y) {
         Centring = o.Centred;
         ReportLine("Perfect Attendance", 0, y);
         Centring = false;
+    }
+    // The box caption widens the extent by its centred place, so a box that hugs its dates is
+    // at least as wide as its caption.
+    const std::string caption = data::TrimRightBlanks(o.BoxCaption);
+    if (!caption.empty() && TextLeft >= 0) {
+        const int32_t width = canvas.TextWidth(caption);
+        const int32_t left = ReportX(usable / 2 - width / 2);
+        TextLeft = std::min(TextLeft, left);
+        TextRight = std::max(TextRight, left + width);
     }
     if (o.Centred && TextLeft >= 0) {
         const int32_t zzz = canvas.TextWidth("ZZZ");

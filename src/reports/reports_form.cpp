@@ -15,7 +15,6 @@
 #include "framework/widgets/chart.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
-#include "reports/help_key.h"
 #include "reports/object_editors.h"
 #include "reports/object_inspector.h"
 #include "reports/page_margins.h"
@@ -169,7 +168,6 @@ void TReportsForm::CreateControls() {
         Renderer.WindowVisible = true;
         Renderer.RenderReport(false);
     };
-    BindHelpKey(*this, kReportsHelpContext);
     OnCloseQuery = [this](fw::TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     OnClose = [this](fw::TObject* s, fw::TCloseAction& a) { FormClose(s, a); };
     FormResize(nullptr);

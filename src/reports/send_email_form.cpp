@@ -18,7 +18,6 @@
 #include "framework/core/pascal.h"
 #include "framework/widgets/stdctrls.h"
 #include "reports/email_records.h"
-#include "reports/help_key.h"
 #include "reports/merge_fields.h"
 #include "reports/reports_ports.h"
 
@@ -120,7 +119,7 @@ TSendEmailForm::TSendEmailForm(fw::TComponent* owner) : fw::TForm(owner) {
     FieldsLB->OnClick = [this](fw::TObject* s) { FieldsLBClick(s); };
     OkButton->OnClick = [this](fw::TObject* s) { OkButtonClick(s); };
     OnClose = [this](fw::TObject* s, fw::TCloseAction& a) { FormClose(s, a); };
-    BindHelpKey(*this, [this] { FormHelp(); });
+    SetHelpContext(kSendEmailHelpContext);
     FormCreate(this);
 }
 
@@ -132,8 +131,6 @@ void TSendEmailForm::FormCreate(fw::TObject*) {
     AttendanceMode = false;
     SingleStudentMode = false;
 }
-
-void TSendEmailForm::FormHelp() { data::ShowOnlineHelp(kSendEmailHelpContext); }
 
 // ---- set-up ----
 
@@ -505,7 +502,6 @@ TConfirm::TConfirm(fw::TComponent* owner) : fw::TForm(owner) {
     BitBtn1->SetKind(fw::TBitBtnKind::bkYes);
     BitBtn2 = Make<fw::TBitBtn>(this, this, "BitBtn2", 188, 262, 80, 27);
     BitBtn2->SetKind(fw::TBitBtnKind::bkNo);
-    BindHelpKey(*this, kReportsHelpContext);
 }
 
 }  // namespace reports

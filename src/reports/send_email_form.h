@@ -90,7 +90,6 @@ public:
     void CancelButtonClick(fw::TObject* Sender);
     void FormClose(fw::TObject* Sender, fw::TCloseAction& Action);
     void FormCreate(fw::TObject* Sender);
-    void FormHelp();
 
     fw::TLabel* Label1 = nullptr;  // "From:"
     fw::TLabel* TeacherEMailLabel = nullptr;

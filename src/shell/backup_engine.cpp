@@ -32,6 +32,8 @@ data::FileIoObj* const kManifestIndexes[] = {&data::TestIndex, &data::GbooksInde
 const char* const kManifestSections[] = {"TEST", "GBOOKS", "REPORTS", "DRIVERS", "LESSONS"};
 
 std::vector<TBackupMember> lastMembers;
+// The password the last archive was built with, so it can be read back for its check.
+std::string lastPassword;
 
 }  // namespace
 
@@ -123,6 +125,7 @@ bool VerifyBackupArchive() {
     unzipper.OnNeedPassword = [](void*, std::string& password) { password.clear(); };
     try {
         unzipper.SetFileName(TransferArchivePath());
+        unzipper.SetPassword(lastPassword);
         zip::TArZipArchive* archive = unzipper.Archive();
         if (!archive || archive->Count() != static_cast<int>(lastMembers.size()) + 1) return false;
         if (archive->ItemList.IndexOfName(kManifestMember) < 0) return false;
@@ -138,6 +141,7 @@ bool VerifyBackupArchive() {
 
 bool BuildBackupArchive(const std::string& name, bool askPassword) {
     lastMembers.clear();
+    lastPassword.clear();
     const std::string archivePath = TransferArchivePath();
     fw::DeleteFile(archivePath);
     fw::DeleteFile(TransferManifestCopyPath());
@@ -190,6 +194,7 @@ bool BuildBackupArchive(const std::string& name, bool askPassword) {
         return false;
     }
     lastMembers = std::move(members);
+    lastPassword = password;
     return true;
 }
 

@@ -65,8 +65,8 @@ bool AskBackupPassword(const std::string& prompt, std::string& password);
 bool BuildBackupArchive(const std::string& name, bool askPassword = true);
 // The documents the last archive built holds.
 const std::vector<TBackupMember>& LastBackupMembers();
-// The last archive built reopens without a password, holds the manifest and every member of
-// LastBackupMembers, and every member passes its check.
+// The last archive built reopens with the password it was built with, holds the manifest and
+// every member of LastBackupMembers, and every member passes its check.
 bool VerifyBackupArchive();
 
 // The file a backup to disk writes in folder: BACKUP.CLB, else the first free BACKUP<n>.CLB

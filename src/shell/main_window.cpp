@@ -19,7 +19,6 @@
 #include "framework/graphics/font.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
-#include "reports/help_key.h"
 
 namespace shell {
 
@@ -84,7 +83,7 @@ TTheMainForm::TTheMainForm(fw::TComponent* owner) : fw::TForm(owner) {
     OnShow = [this](fw::TObject*) { FormShow(); };
     OnCloseQuery = [this](fw::TObject*, bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](fw::TObject*, fw::TCloseAction&) { FormClose(); };
-    reports::BindHelpKey(*this, 1);
+    SetHelpContext(1);
     FormCreate();
 }
 
@@ -100,7 +99,7 @@ void TTheMainForm::BuildLookOutBar() {
         std::vector<const char*> items;
     };
     const Folder folders[] = {
-        {"Internet Options", {"Send Email", "Email WWW Passwords", "Logon to Tallibar Account", "Register and Setup"}},
+        {"Internet Options", {"Send Email", "Email WWW Passwords", "Logon to VAZ Uzozidi Account", "Register and Setup"}},
         {"Import/Export", {"Import", "Export", "Edit Import/Export Drivers"}},
         {"Help", {"Help Contents", "FAQ"}},
     };

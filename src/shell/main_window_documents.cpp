@@ -159,8 +159,10 @@ void TTheMainForm::BrowseDocument(int page) {
         fw::ShowMessage("Sorry, " + file + " could not be found.");
         return;
     }
-    // A browsed planner opens without joining the index; the other kinds are listed first.
-    if (d.Extension != "lsn") data::AddIndexEntry(*d.Index, file, "New Test", "");
+    // Tests and classes are listed first. A browsed report or planner is not: the reports
+    // window lists the report it opens as "Report" itself, and the planner opens unlisted, so
+    // listing it here too would show the one file twice.
+    if (page != kPageReports && d.Extension != "lsn") data::AddIndexEntry(*d.Index, file, "New Test", "");
     switch (page) {
         case kPageExams: OpenTestWindow(file); break;
         case kPageGradebook: OpenGradebookWindow(file); break;

@@ -35,7 +35,12 @@ void TTheMainForm::PostExamClick() {
     data::SnapshotTest();
     try {
         data::CurrentTestFile = path;
-        data::LoadTestFile(false);
+        // A file that cannot be read has been reported; the test still loaded must neither be
+        // posted under its name nor saved over it.
+        if (!data::LoadTestFile(false)) {
+            data::RestoreTestSnapshot();
+            return;
+        }
         if (exams::EditTest) exams::EditTest->PostExamToServer();
         if (fw::MessageBox("Would you like to send your exam to another teacher?", fw::ApplicationTitle(),
                            fw::MB_YESNO | fw::MB_ICONQUESTION) == fw::IDYES)

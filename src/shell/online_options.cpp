@@ -11,7 +11,6 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/graphics/font.h"
-#include "reports/help_key.h"
 #include "shell/proxy_dialog.h"
 
 namespace shell {
@@ -114,7 +113,7 @@ TOnlineOptions::TOnlineOptions(fw::TComponent* owner) : fw::TForm(owner) {
     ServerGroup = new fw::TRadioGroup(this);
     ServerGroup->SetName("ServerGroup");
     ServerGroup->SetParent(this);
-    ServerGroup->SetCaption(" Select the server to use for on-line access: ");
+    ServerGroup->SetCaption(" Select the server to use for on-line access:  (Ketvo is faster) ");
     ServerGroup->SetBounds(10, kVerTop + 36 + 2 * kStep + 4, 528, 50);
     ServerGroup->SetColumns(2);
     fw::TStringList servers;
@@ -152,7 +151,6 @@ TOnlineOptions::TOnlineOptions(fw::TComponent* owner) : fw::TForm(owner) {
     OnCloseQuery = [this](fw::TObject*, bool& canClose) {
         if (!closeAllowed_) canClose = data::AskYesNo("Are you sure you want to cancel?");
     };
-    reports::BindHelpKey(*this, [this] { FormHelp(); });
 }
 
 TOnlineOptions::~TOnlineOptions() {
@@ -199,8 +197,6 @@ void TOnlineOptions::CancelButtonClick(fw::TObject*) {
 }
 
 void TOnlineOptions::Button1Click(fw::TObject*) { EditProxySettings(); }
-
-void TOnlineOptions::FormHelp() { data::ShowOnlineHelp(HelpContext); }
 
 void TOnlineOptions::BindUiPorts() {
     data::UiPorts().EnsureRegistered = [this] { return EnsureRegistered(); };

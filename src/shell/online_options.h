@@ -31,8 +31,6 @@ public:
     void CancelButtonClick(fw::TObject* sender);
     // Opens the proxy dialog.
     void Button1Click(fw::TObject* sender);
-    void FormHelp();
-    int HelpContext = 0;
 
     // Makes this form the one the start-up and the internet commands show.
     void BindUiPorts();

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "data/common_helpers.h"
 #include "data/data_startup.h"
 #include "data/program_paths.h"
 #include "data/server_ports.h"
@@ -132,6 +133,8 @@ bool PickClasses(const std::string& label, std::vector<int>& entries) {
 
 // The services the data layer and the big windows call, now that the windows exist.
 void FillWindowServices() {
+    // Every window's F1: the on-line help page of the window's help context.
+    fw::EnsureApplication()->OnHelp = data::AnswerHelpRequest;
     // The shared dialogs serve every window and the data layer.
     OnlineOptions->BindUiPorts();
     StatusDialog->BindUiPorts();
@@ -257,6 +260,7 @@ void FillWindowServices() {
 }
 
 void ClearWindowServices() {
+    fw::EnsureApplication()->OnHelp = nullptr;
     data::ShellPorts() = data::TShellPorts{};
     gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
     reports::ReportsPorts() = reports::TReportsPorts{};

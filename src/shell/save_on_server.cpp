@@ -94,8 +94,7 @@ bool AutoBackupToServer() {
         return false;
     }
     ShowTransferStatus("Creating Automatic Backup File To Send To Server....");
-    // No password question: an automatic backup must open at the next start without one.
-    BuildBackupArchive("AUTOBACK", false);
+    BuildBackupArchive("AUTOBACK");
     if (!fw::FileExists(TransferArchivePath())) {
         HideTransferStatus();
         fw::ShowMessage("Could not create file.  Error trying to save to server...");

@@ -4,7 +4,6 @@
 
 #include "data/common_helpers.h"
 #include "data/setup_file.h"
-#include "reports/help_key.h"
 
 namespace shell {
 
@@ -59,8 +58,6 @@ TSelectClasses::TSelectClasses(fw::TComponent* owner) : fw::TForm(owner) {
     CancelButton->SetModalResult(fw::mrCancel);
     CancelButton->SetCancel(true);
     CancelButton->SetBounds(166, 278, 80, 27);
-
-    reports::BindHelpKey(*this, [this] { FormHelp(); });
 }
 
 void TSelectClasses::FillClassList() {
@@ -103,7 +100,5 @@ bool TSelectClasses::HasSelection() const {
         if (ListLB->Checked(i)) return true;
     return false;
 }
-
-void TSelectClasses::FormHelp() { data::ShowOnlineHelp(HelpContext); }
 
 }  // namespace shell

@@ -25,9 +25,6 @@ public:
     void UseSingleChoice();
     bool SingleChoice() const { return singleChoice_; }
     bool HasSelection() const;
-    // Opens the on-line help page of the dialog's help context.
-    void FormHelp();
-    int HelpContext = 0;
 
     fw::TLabel* Label1 = nullptr;
     fw::TCheckListBox* ListLB = nullptr;

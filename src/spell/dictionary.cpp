@@ -25,16 +25,14 @@ constexpr uint32_t MaxGroupLength = 256;
 bool dictionaryExists = false;
 std::string windowsDirectory;
 
-// The lines of a text file as words in look-up form, empty lines left out.
+// The lines of a text file as they are written, empty lines left out.
 bool ReadWordFile(const std::string& path, fw::TStringList& into) {
     if (!fw::FileExists(path)) return false;
     fw::TStringList lines;
     lines.LoadFromFile(path);
     into.BeginUpdate();
-    for (int i = 0; i < lines.Count(); ++i) {
-        std::string w = TDictionary::LookupForm(fw::Trim(lines[i]));
-        if (!w.empty()) into.Add(w);
-    }
+    for (int i = 0; i < lines.Count(); ++i)
+        if (!lines[i].empty()) into.Add(lines[i]);
     into.EndUpdate();
     return true;
 }
@@ -45,6 +43,12 @@ void MakeWordList(fw::TStringList& list) {
     list.SetCaseSensitive(false);
     list.SetDuplicates(fw::TDuplicates::dupIgnore);
     list.SetSorted(true);
+}
+
+TWordList::TWordList() { MakeWordList(*this); }
+
+int TWordList::CompareStrings(const std::string& s1, const std::string& s2) const {
+    return fw::AnsiCompareText(TDictionary::LookupForm(s1), TDictionary::LookupForm(s2));
 }
 
 // ---------------------------------------------------------------- TDCTFile
@@ -145,7 +149,6 @@ TDictionary::TDictionary() {
         throw TEDictionaryInUse("Multiple Dictionaries not supported.");
     }
     dictionaryExists = true;
-    MakeWordList(userWords_);
 }
 
 TDictionary::~TDictionary() {
@@ -221,8 +224,7 @@ bool TDictionary::LoadExclusionList(const std::string& name) {
     if (!fw::FileExists(path) && FirstFile())
         path = fw::ExtractFilePath(FirstFile()->FileName()) + fw::ExtractFileName(name);
     if (name.empty() || !fw::FileExists(path)) return false;
-    auto list = std::make_unique<fw::TStringList>();
-    MakeWordList(*list);
+    auto list = std::make_unique<TWordList>();
     ReadWordFile(path, *list);
     exclusions_ = std::move(list);
     return true;
@@ -240,7 +242,8 @@ bool TDictionary::CheckWord(const std::string& word) {
 
 bool TDictionary::AddUserWord(const std::string& word) {
     if (CheckWord(word)) return false;
-    const std::string w = LookupForm(word);
+    // Only the letters A-Z are lower-cased in the stored word.
+    const std::string w = fw::LowerCase(word.substr(0, MaxWordLength));
     if (w.empty()) return false;
     userWords_.Add(w);
     changed_ = true;

@@ -98,6 +98,15 @@ private:
     const uint8_t* current_ = nullptr;
 };
 
+// A word list as the user dictionary and the exclusion list keep it: the lines as written,
+// sorted and compared in their look-up form (so "Kiwi" and "kiwi", accented capitals and
+// their small letters, are one word), duplicates ignored.
+class TWordList : public fw::TStringList {
+public:
+    TWordList();
+    int CompareStrings(const std::string& s1, const std::string& s2) const override;
+};
+
 // The process's dictionary: main files, user words, exclusions.
 class TDictionary {
 public:
@@ -142,8 +151,8 @@ private:
     bool open_ = false;
     TLinkedList files_;
     std::string userFileName_;
-    fw::TStringList userWords_;
-    std::unique_ptr<fw::TStringList> exclusions_;
+    TWordList userWords_;
+    std::unique_ptr<TWordList> exclusions_;
     int64_t userFileSize_ = 0;
     bool changed_ = false;
 };

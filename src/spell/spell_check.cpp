@@ -373,8 +373,9 @@ int32_t TSpellDlg::CheckBuffer(TAbsBuffer& buffer) {
 int32_t TSpellDlg::SpellCheck(fw::TWinControl* control) {
     auto* edit = dynamic_cast<fw::TCustomEdit*>(control);
     if (!edit) {
+        // Said in the box; the caller goes on as after a check that found nothing.
         ErrorBox("Error : Unknown control.");
-        return srNotChecked;
+        return srNoErrors;
     }
     // One check at a time: a second one asked for while the first waits is refused.
     if (checking) return srNotChecked;

@@ -30,8 +30,7 @@ enum : int32_t {
     srReplaced = 1,
     // The teacher closed the dialog, or the dictionary could not be opened.
     srStopped = 2,
-    // Nothing was checked: a control the checker does not know, or a check asked for while
-    // another one waits for the teacher.
+    // Nothing was checked: a check asked for while another one waits for the teacher.
     srNotChecked = 3,
 };
 
@@ -44,8 +43,8 @@ public:
     ~TSpellDlg() override;
     std::string ClassName() const override { return "TSpellDlg"; }
 
-    // Checks an edit or memo: srNoErrors, srReplaced, srStopped, or srNotChecked with the
-    // box "Error : Unknown control." for any other control.
+    // Checks an edit or memo: srNoErrors, srReplaced or srStopped. Any other control gets
+    // the box "Error : Unknown control." and srNoErrors.
     virtual int32_t SpellCheck(fw::TWinControl* control);
     // Serves a rich-text editor's as-you-type marks (its OnSpellCheckWord) from this
     // component's dictionary and marks the text it already holds. Once the component is gone

@@ -181,8 +181,10 @@ std::unique_ptr<fw::TStringList> SuggestWords(TDictionary& dict, const std::stri
             list.CollectCandidates(*static_cast<TDCTFile*>(n), static_cast<uint8_t>(room), w);
         PrepareTarget(list, w);
         fw::TStringList& user = dict.UserWords();
-        for (int i = 0; i < user.Count(); ++i)
-            if (list.SoundsAlike(user[i])) list.AddCandidate(w, user[i]);
+        for (int i = 0; i < user.Count(); ++i) {
+            const std::string candidate = user[i].substr(0, MaxWordLength);
+            if (list.SoundsAlike(candidate)) list.AddCandidate(w, candidate);
+        }
         for (auto* n = list.Head(); n; n = n->next) result->Add(static_cast<TSuggestion*>(n)->Word);
     }
     PrepareSuggestions(*result, word);

@@ -7,6 +7,7 @@
 #include "framework/core/pascal.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/extctrls.h"
+#include "framework/widgets/messages.h"
 #include "framework/core/text_codec.h"
 #include "spell/dictionary.h"
 #include "spell/oem_text.h"
@@ -158,8 +159,10 @@ fw::TPoint CaretPosition(const fw::TCustomEdit& edit) {
     return fw::TPoint{edit.SelStart(), 0};
 }
 
-int CaretLineScreenTop(const fw::TMemo& memo) {
-    const int line = memo.CaretPos().Y;
+int CaretLineScreenTop(fw::TMemo& memo) {
+    // Counted from the first line the memo shows, which need not be its first line.
+    const int firstVisible = static_cast<int>(memo.Perform(fw::EM_GETFIRSTVISIBLELINE));
+    const int line = memo.CaretPos().Y - firstVisible;
     const int ppi = memo.Font()->PixelsPerInch();
     const int lineHeight = std::abs(static_cast<int>(fw::Round(double(memo.Font()->Height()) * ppi / 72.0)));
     return line * lineHeight + memo.ClientToScreen(fw::TPoint{0, 0}).Y;

@@ -96,7 +96,7 @@ private:
 // The caret's (column, line) in an edit: the line that holds SelStart and the offset in it.
 fw::TPoint CaretPosition(const fw::TCustomEdit& edit);
 // The screen Y of the caret's line in a memo.
-int CaretLineScreenTop(const fw::TMemo& memo);
+int CaretLineScreenTop(fw::TMemo& memo);
 
 // The "Word Count" window (one for the process, created on the first count).
 class TWordForm : public fw::TForm {

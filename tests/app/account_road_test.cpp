@@ -10,6 +10,7 @@
 #include "controls/notebook.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
+#include "framework/widgets/extctrls.h"
 #include "framework/widgets/stdctrls.h"
 #include "shell/main_window.h"
 #include "shell/online_options.h"
@@ -37,6 +38,8 @@ TEST_F(AppRoad, AccountFormFromTheMainWindowRegistersTheTeacher) {
         Modals.Then([&](testsupport::FormDriver& form) {
             EXPECT_EQ(form.Form().ClassName(), "TOnlineOptions");
             EXPECT_EQ(form.Form().Caption(), "Registration");
+            EXPECT_EQ(form.Find<fw::TRadioGroup>("ServerGroup").Caption(),
+                      " Select the server to use for on-line access:  (Ketvo is faster) ");
             form.Focus("WWWName");
             form.TypeKeys(" john  doe ");
             form.Focus("WWWPassword");

@@ -232,8 +232,8 @@ TEST_F(BackupRoad, SaveOnServerUploadsAtExitAndRestoresEverythingAtTheNextStart)
         Dialogs.SetAutoOk(true);
         ClickTab(main, shell::kPageBackup);
         // Turning the mode on: the information page, the question, a backup first (no
-        // password), then the first automatic backup.
-        Dialogs.Answer(fw::IDYES).AnswerOk().Answer(fw::IDNO);
+        // password), then the first automatic backup (no password either).
+        Dialogs.Answer(fw::IDYES).AnswerOk().Answer(fw::IDNO).AnswerOk().AnswerOk().Answer(fw::IDNO);
         main.Click("SaveOnlyToServer");
         EXPECT_TRUE(TheMainForm->SaveOnlyToServer->Checked());
         EXPECT_TRUE(data::GlobalSetup.SOTOS);
@@ -241,8 +241,17 @@ TEST_F(BackupRoad, SaveOnServerUploadsAtExitAndRestoresEverythingAtTheNextStart)
         EXPECT_EQ(RequestsOf("PBACK")[0].Field("FNAME"), TheMainForm->BackupName->Text());
         EXPECT_FALSE(Urls.Opened.empty());
         Screenshot(*TheMainForm, "save-on-server-on");
+        // The automatic backup at the exit asks for its password as every backup does; this
+        // one is kept under a password.
+        Dialogs.Answer(fw::IDYES);
+        AnswerPassword("secret");
+        AnswerPassword("secret");
         CloseMainWindow();
     });
+    size_t encryptQuestions = 0;
+    for (const auto& r : Dialogs.Records())
+        if (r.Text == "Do you want to password encrypt this backup file?") ++encryptQuestions;
+    EXPECT_EQ(encryptQuestions, 3u);
     const auto uploads = RequestsOf("PBACK");
     ASSERT_EQ(uploads.size(), 3u);
     EXPECT_EQ(uploads[2].Field("FNAME"), "AUTOBACK");
@@ -266,9 +275,14 @@ TEST_F(BackupRoad, SaveOnServerUploadsAtExitAndRestoresEverythingAtTheNextStart)
             Screenshot(d.Form(), "logon");
             d.Click("Button1");
         });
+        // The backup's password opens it.
+        AnswerPassword("secret");
         Dialogs.SetAutoOk(true);
         FinishStartup();
-        EXPECT_EQ(Modals.FormsShown().back(), "TLogonForm");
+        const std::vector<std::string> shown = Modals.FormsShown();
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(shown.end() - 2, shown.end()),
+                  (std::vector<std::string>{"TLogonForm", "TPassForm"}));
         const auto fetch = RequestsOf("GETRFILE");
         ASSERT_EQ(fetch.size(), 1u);
         EXPECT_EQ(fetch[0].Field("WWWPASSWORD"), "SECRET");
@@ -285,6 +299,7 @@ TEST_F(BackupRoad, SaveOnServerUploadsAtExitAndRestoresEverythingAtTheNextStart)
         EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()),
                   (std::vector<std::string>{"Algebra Quiz", "No Name", "Cells", "Geometry"}));
         Screenshot(*TheMainForm, "restored-exams");
+        Dialogs.Answer(fw::IDNO);  // the exit's backup without a password
         CloseMainWindow();
     });
 }
@@ -324,14 +339,15 @@ TEST_F(BackupRoad, TheModeIsRefusedOrLeftOffWhenItsBackupsFail) {
         EXPECT_FALSE(data::GlobalSetup.SOTOS);
         EXPECT_EQ(data::GlobalSetup.LBAKUD, StoredDate(-9));
 
-        // The second try works (Start Backup, then the first automatic backup).
-        Dialogs.Answer(fw::IDYES).AnswerOk().Answer(fw::IDNO);
+        // The second try works (Start Backup, then the first automatic backup, each asking
+        // for a password).
+        Dialogs.Answer(fw::IDYES).AnswerOk().Answer(fw::IDNO).AnswerOk().AnswerOk().Answer(fw::IDNO);
         main.Click("SaveOnlyToServer");
         EXPECT_TRUE(data::GlobalSetup.SOTOS);
         EXPECT_EQ(pbacks, 3);
 
         // The exit upload fails: Yes keeps the program open with every document.
-        Dialogs.AnswerOk().Answer(fw::IDYES);
+        Dialogs.Answer(fw::IDNO).AnswerOk().Answer(fw::IDYES);
         CloseMainWindow();
         Advance(0);
         EXPECT_TRUE(TheMainForm->Visible());
@@ -340,7 +356,7 @@ TEST_F(BackupRoad, TheModeIsRefusedOrLeftOffWhenItsBackupsFail) {
                   "There was an error trying to save the file to the server.  Would you like to return to the main "
                   "menu?  Click No to keep your files on the local disk, and turn off the auto-server file mode.");
         // No turns the mode off and lets the program close; the documents stay.
-        Dialogs.AnswerOk().Answer(fw::IDNO);
+        Dialogs.Answer(fw::IDNO).AnswerOk().Answer(fw::IDNO);
         CloseMainWindow();
     });
     for (const char* f : kSeedDocuments) EXPECT_TRUE(testsupport::FileExists(Folder.File(f))) << f;

@@ -4,12 +4,15 @@
 // student, and saves; the class file, read back by Python's configparser, holds each of them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/app_road.h"
 #include "app/road_helpers.h"
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
 #include "controls/speed_button.h"
 #include "data/class_object.h"
+#include "data/server_requests.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/keys.h"
@@ -170,4 +173,81 @@ TEST_F(ClassToolsRoad, AttendanceTeamsNotesAndCommentsReachTheClassFile) {
         CloseMainWindow();
     });
 }
+
+// F1 in the class's lesson planner, its event editor, the gradebook window and three of the
+// gradebook's dialogs: each opens the on-line help page of its window's help context (the
+// gradebook's is page 2, the others name none: page 0) and stays open.
+TEST_F(ClassToolsRoad, F1OpensEachWindowsHelpPage) {
+    Seed("gradebook");
+    PlaceClass(Folder.File("GBOOKS/ALGEBRA.CSF"));
+    const auto page = [](int n) { return data::ProductServerBase() + "/cgibin/runhelp.cgi?HLPN=" + fw::IntToStr(n); };
+    std::vector<std::string> expected;
+    // F1 on a window: one more help page opened, the window still shown.
+    const auto help = [&](testsupport::FormDriver& f, int n, const std::string& picture) {
+        f.PressKey(fw::VK_F1);
+        expected.push_back(page(n));
+        EXPECT_EQ(Urls.Opened, expected) << f.Form().ClassName();
+        EXPECT_TRUE(f.Form().Visible()) << f.Form().ClassName();
+        Screenshot(f.Form(), picture);
+    };
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        gradebook::TStudentEditor* opened = OpenFirstClass(main);
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        Urls.Opened.clear();
+
+        // The planner that pops up beside the gradebook, and its event editor.
+        ASSERT_TRUE(lessons::Lessons->Visible());
+        testsupport::FormDriver planner = Drive(*lessons::Lessons);
+        planner.Form().BringToFront();
+        Advance(0);
+        help(planner, 0, "help-planner");
+        Modals.Then([&](testsupport::FormDriver& e) {
+            EXPECT_EQ(e.Form().ClassName(), "TLessonsObj");
+            help(e, 0, "help-event-editor");
+            // The same from inside a description field, a rich-text editor.
+            e.Click("ED_RTR_1");
+            help(e, 0, "help-event-editor-field");
+            e.Click("CancelButton");
+        });
+        planner.Click("AddEvent");
+        Advance(0);
+        CloseClassPlanner(editor);
+
+        testsupport::FormDriver d = Drive(editor);
+        help(d, 2, "help-gradebook");
+
+        // A dialog that open() shows: F1 there, then the button that closes it.
+        const auto dialog = [&](const std::string& cls, const std::string& picture, const std::function<void()>& open) {
+            Modals.Then([&, cls, picture](testsupport::FormDriver& f) {
+                EXPECT_EQ(f.Form().ClassName(), cls);
+                help(f, 0, picture);
+                f.Click("OkButton");
+            });
+            open();
+            Advance(0);
+        };
+        dialog("TTeamMgm", "help-teams", [&] { d.Click("TeamButton"); });
+        ClickPage(d, editor, gradebook::kPageStudent);
+        dialog("TEditMemos", "help-notes", [&] { d.Click("EditAddDel"); });
+        // General comments, from the "General Notes" column of the Student Info view.
+        ClickPage(d, editor, gradebook::kPageGradeSheet);
+        editor.LBar->SetActiveFolder(0);
+        editor.LBar->OnItemClick(editor.LBar, fw::mbLeft, {}, 1);
+        Advance(0);
+        const int notesCol = data::StudentFieldIndex(*editor.Class(), "General Notes");
+        ASSERT_GT(notesCol, 0);
+        dialog("TGenNotesForm", "help-general-comments", [&] { ClickCell(d, *editor.AllGrid, notesCol, 3); });
+        EXPECT_EQ(Urls.Opened.size(), 7u);
+
+        Dialogs.Answer(fw::mrNo);
+        editor.Close();
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
 }  // namespace class_tools_road_test

@@ -12,6 +12,7 @@
 #include "gradebook/attendance_page.h"
 #include "gradebook/attendance_sheet.h"
 #include "gradebook/category_term_edits.h"
+#include "gradebook/grading_method_edits.h"
 #include "grid/datagrid/combo_grid.h"
 #include "controls/notebook.h"
 #include "data/program_paths.h"
@@ -32,6 +33,16 @@ namespace {
 
 class GradebookRoad : public approad::ServerRoad {
 protected:
+    // Past the start, the first class of the Class/Gradebook page opened, its lesson planner
+    // closed; nullptr when the gradebook did not open.
+    gradebook::TStudentEditor* OpenClassWithoutPlanner() {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        gradebook::TStudentEditor* editor = OpenFirstClass(main);
+        if (editor) CloseClassPlanner(*editor);
+        return editor;
+    }
     // A click in the middle of a grade-sheet cell.
     void ClickCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {
         const fw::TRect r = g.CellBounds(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
@@ -256,32 +267,38 @@ TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
               "Homework,Homework," "19," + StoredDate(-8));
 }
 
-// A check-mark quiz whose "Max Points" is 0: a tick on the grade sheet or in the student
-// page's grade row warns that the maximum must be set first, and the score stays 0.
-TEST_F(GradebookRoad, ACheckMarkWithoutMaximumPointsWarnsOnBothPages) {
+// A check-mark quiz whose "Max Points" is 0: a tick on the grade sheet warns that the maximum
+// must be set first, and the box then shows what is stored, no tick; a tick in the student
+// page's grade row stores "0" without a word.
+TEST_F(GradebookRoad, ACheckMarkWithoutMaximumPointsWarnsOnTheGradeSheetOnly) {
     Seed("gradebook");
     const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
     fw::ForceDirectories(Folder.File("GBOOKS"));
     testsupport::WriteFile(classFile, approad::Replaced(testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")),
                                                         "NEFV4_3=20", "NEFV4_3=0"));
     Run([&] {
-        CancelAccountForm();
-        FinishStartup();
-        testsupport::FormDriver main = Drive(*TheMainForm);
-        gradebook::TStudentEditor* opened = OpenFirstClass(main);
+        gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
         ASSERT_NE(opened, nullptr);
         gradebook::TStudentEditor& editor = *opened;
-        CloseClassPlanner(editor);
         testsupport::FormDriver d = Drive(editor);
         data::gradebooktype& c = *editor.Class();
         ASSERT_EQ(data::GetAssignmentField(c, 3, "Max Points"), "0");
+        // The box in the current cell as the teacher sees it.
+        const auto shownTicked = [](grid::TgdGrid& g) {
+            return fw::VarToStr(g.CurrentEditControl().GetValue().Value()) == "1";
+        };
 
-        // The grade sheet: Bo's quiz ticked.
+        // The grade sheet: Bo's quiz ticked, the warning, and the box shows no tick.
+        grid::TgdGrid& sheet = *editor.AllGrid;
         Dialogs.AnswerOk();
-        ClickCell(d, *editor.AllGrid, 8, 10);
+        ClickCell(d, sheet, 8, 10);
         ASSERT_EQ(Dialogs.Count(), 1u);
         EXPECT_EQ(Dialogs.Last().Text, "Warning: You may not check this assignment until you set the maximum number of points.");
         EXPECT_EQ(data::StudentAt(c, 2)->RawScores[2], "0");
+        ASSERT_EQ(sheet.CurrentDataCol(), 8);
+        ASSERT_EQ(sheet.CurrentDataRow(), 10);
+        EXPECT_FALSE(shownTicked(sheet)) << "the cell shows a tick while 0 is stored";
+        Screenshot(editor, "grade-sheet-check-without-maximum");
 
         // The student page: Bo's grade row (the next student after Ann), his quiz ticked.
         ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageStudent));
@@ -291,13 +308,49 @@ TEST_F(GradebookRoad, ACheckMarkWithoutMaximumPointsWarnsOnBothPages) {
         grid::TgdGrid& grades = *editor.GradesGrid;
         ASSERT_TRUE(grades.Visible());
         ASSERT_EQ(fw::VarToStr(grades.GetCellValue(8, 2).Value()), "0");
-        Dialogs.AnswerOk();
         ClickCell(d, grades, 8, 2);
-        ASSERT_EQ(Dialogs.Count(), 2u) << "no warning on the student page";
-        EXPECT_EQ(Dialogs.Last().Text, "You may not check this assignment until you set the maximum number of points.");
+        EXPECT_EQ(Dialogs.Count(), 1u) << "a message box on the student page: " << Dialogs.Last().Text;
         EXPECT_EQ(data::StudentAt(c, 2)->RawScores[2], "0");
         EXPECT_EQ(data::StudentAt(c, 1)->RawScores[2], "20") << "Ann's quiz is not touched";
+        EXPECT_FALSE(shownTicked(grades));
         Screenshot(editor, "student-page-check-without-maximum");
+
+        Dialogs.Answer(fw::mrNo);
+        editor.Close();
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
+// "Add New Item" on the grading methods page: the scale gets an empty last step, and the
+// cursor stands in its first column.
+TEST_F(GradebookRoad, AddNewItemMakesTheFirstColumnOfTheNewStepCurrent) {
+    Seed("gradebook");
+    fw::ForceDirectories(Folder.File("GBOOKS"));
+    testsupport::WriteFile(Folder.File("GBOOKS/ALGEBRA.CSF"),
+                           testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+    Run([&] {
+        gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        testsupport::FormDriver d = Drive(editor);
+        ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageGradingMethod));
+        grid::TgdGrid& g = *editor.GSystemGrid;
+        const int steps = g.Rows();
+        ASSERT_GE(steps, 1);
+        // The cursor starts elsewhere: in the first step's description.
+        ClickCell(d, g, gradebook::kStepSymbol, 1);
+        d.Click("AddGradingDescription");
+        Advance(0);
+        ASSERT_EQ(g.Rows(), steps + 1);
+        EXPECT_EQ(g.CurrentDataRow(), steps + 1);
+        EXPECT_EQ(g.CurrentDataCol(), gradebook::kStepCount);
+        EXPECT_EQ(fw::VarToStr(g.GetCellValue(gradebook::kStepSymbol, steps + 1).Value()), "");
+        // The new row is in view.
+        const fw::TRect cell = g.CellBounds(g.DataToDisplayCol(gradebook::kStepCount), g.DataToDisplayRow(steps + 1));
+        EXPECT_LE(cell.Bottom, g.ClientHeight());
+        EXPECT_GT(cell.Bottom, 0);
+        Screenshot(editor, "grading-method-new-item");
 
         Dialogs.Answer(fw::mrNo);
         editor.Close();

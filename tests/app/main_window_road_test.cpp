@@ -15,6 +15,8 @@
 #include "data/program_paths.h"
 #include "exams/edit_test.h"
 #include "gradebook/student_editor.h"
+#include "reports/report_document.h"
+#include "reports/reports_form.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/random.h"
 #include "framework/widgets/stdctrls.h"
@@ -264,6 +266,12 @@ TEST_F(MainWindowRoad, LookOutBarOpensHelpAndTheAccountPage) {
         d.ClickAt(bar, x, y);
         Advance(2000);  // the folder change may animate
         ASSERT_EQ(bar.ActiveFolder(), 0);
+        std::vector<std::string> items;
+        for (int i = 0; i < bar.GetFolder(0)->GetItemCount(); ++i) items.push_back(bar.GetFolder(0)->GetItem(i)->Caption());
+        EXPECT_EQ(items, (std::vector<std::string>{"Send Email", "Email WWW Passwords", "Logon to VAZ Uzozidi Account",
+                                                   "Register and Setup"}));
+        EXPECT_EQ(TheMainForm->UiSpeedButton11->Caption(), "Logon to VAZ Uzozidi Account");
+        Screenshot(*TheMainForm, "internet-options");
         ASSERT_TRUE(approad::BarPoint(bar, false, 2, x, y));
         d.ClickAt(bar, x, y);
         CloseMainWindow();
@@ -301,6 +309,40 @@ TEST_F(MainWindowRoad, BrowsedTestIsListedAsNewTestAndOpened) {
         exams::EditTest->Close();
         Advance(0);
         EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()).back(), "New Test");
+        CloseMainWindow();
+    });
+}
+
+TEST_F(MainWindowRoad, BrowsedReportIsListedOnceUnderTheNameTheReportsWindowGivesIt) {
+    Seed("exams_and_reports");
+    std::filesystem::create_directories(Folder.File("outside"));
+    {
+        reports::ReportType report;
+        reports::CreateReport(report);
+        reports::AddTextObject(report, "Notes for <STUDF:Name>");
+        ASSERT_TRUE(reports::SaveReportToFile(report, Folder.File("outside/NOTES.RPT")));
+    }
+    // The class last used for reports: the window opens on it without asking.
+    Setting("LCLL", Folder.File("GBOOKS/HISTORY.CSF"));
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        ClickTab(d, shell::kPageReports);
+        Dialogs.AnswerFile(Folder.File("outside/NOTES.RPT"));
+        d.Click("BrowseReport");
+        ASSERT_TRUE(reports::ReportsForm->Visible());
+        // The reports window lists the report it opens; the main window lists nothing besides.
+        ASSERT_EQ(data::IndexEntryCount(data::ReportsIndex), 3);
+        std::string file, comment, name;
+        data::GetIndexEntry(data::ReportsIndex, 3, file, comment, name);
+        EXPECT_EQ(file, Folder.File("outside/NOTES.RPT"));
+        EXPECT_EQ(name, "Report");
+        reports::ReportsForm->Close();
+        Advance(0);
+        EXPECT_EQ(Items(TheMainForm->SelectReportLB->Items()),
+                  (std::vector<std::string>{"Gradebook", "Progress Report", "Report"}));
+        Screenshot(*TheMainForm, "browsed-report");
         CloseMainWindow();
     });
 }

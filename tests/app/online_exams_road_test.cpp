@@ -6,10 +6,18 @@
 // both students.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "app/server_road.h"
 #include "data/graded_exams.h"
+#include "data/program_paths.h"
+#include "data/setup_file.h"
+#include "data/test_file.h"
 #include "exams/edit_test.h"
 #include "exams/grading_dialogs.h"
 #include "exams/post_exams.h"
@@ -349,6 +357,39 @@ TEST_F(OnlineExamsRoad, PostRetrieveGradeAndPostGrades) {
 // In the test editor the teacher deletes a question and posts the test through the menu's
 // "Post Current Exam to WWW": asked first whether to save the change, Cancel posts nothing;
 // Yes saves the test without the question, then posts it.
+TEST_F(OnlineExamsRoad, AnExamWhoseFileCannotBeReadIsNotPosted) {
+    Seed("online_exams");
+    Registered();
+    // A listed exam whose file cannot be opened for reading (here: a socket stands in its place).
+    const std::string locked = Folder.File("TEST/LOCKED.TST");
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(locked.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, locked.c_str(), locked.size());
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    Run([&] {
+        FinishStartup();
+        data::AddIndexEntry(data::TestIndex, locked, "Locked Quiz", "");
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        TheMainForm->UiNotebook1PageChanged();
+        ASSERT_EQ(Items(TheMainForm->SelectExamLB->Items()), (std::vector<std::string>{"Planet Quiz", "Locked Quiz"}));
+        main.ChooseItem("SelectExamLB", 1);
+        const std::string openTest = data::CurrentTestFile;
+        Dialogs.AnswerOk();
+        main.Click("PostExam");
+        Advance(0);
+        // The teacher is told, and no other test goes to the server in its place.
+        EXPECT_EQ(Dialogs.Last().Text.rfind("Could not read the test file " + locked, 0), 0u) << Dialogs.Last().Text;
+        EXPECT_TRUE(Modals.FormsShown().empty());
+        EXPECT_TRUE(RequestsOf("POSTEXAM").empty());
+        EXPECT_EQ(data::CurrentTestFile, openTest);
+        CloseMainWindow();
+    });
+    ::close(socketFd);
+}
+
 TEST_F(OnlineExamsRoad, PostingFromTheEditorsMenuAsksToSaveTheChangeFirst) {
     Seed("online_exams");
     Registered();

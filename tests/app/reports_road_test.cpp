@@ -26,6 +26,7 @@
 #include "grid/datagrid/data_grid.h"
 #include "reports/object_editors.h"
 #include "reports/object_inspector.h"
+#include "reports/page_margins.h"
 #include "reports/posted_report.h"
 #include "reports/report_document.h"
 #include "reports/reports_form.h"
@@ -169,8 +170,10 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
         testsupport::FormDriver main = Drive(*TheMainForm);
         ClickTab(main, shell::kPageReports);
         std::vector<reports::TReportText> drawn;
+        std::vector<reports::TReportBox> boxes;
         reports::TReportsForm& form = *reports::ReportsForm;
         form.Renderer.Trace = &drawn;
+        form.Renderer.BoxTrace = &boxes;
         auto drew = [&](const std::string& text) {
             for (const auto& t : drawn)
                 if (t.Text == text) return true;
@@ -288,6 +291,17 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             EXPECT_EQ(table.BoxCaption, "Quiz marks");
             EXPECT_EQ(table.Lines, 1);
             EXPECT_TRUE(drew("Quiz marks"));
+            // The caption stands in the line above the box's top edge, right-aligned at the right
+            // margin.
+            for (const auto& b : boxes)
+                if (!b.Frame && b.Caption == "Quiz marks")
+                    for (const auto& t : drawn)
+                        if (t.Text == "Quiz marks") {
+                            EXPECT_EQ(t.Y, table.Top);
+                            EXPECT_LT(t.Y, b.Top);
+                            EXPECT_GT(t.X, form.PaintBox1->Width() / 2);
+                            EXPECT_LT(t.X, form.PaintBox1->Width() - reports::PageMargins.Right);
+                        }
 
             // Its columns through Edit!: the second heading retyped in the editor's grid.
             Modals.Then([&](testsupport::FormDriver& g) {
@@ -306,6 +320,17 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
             EXPECT_EQ(form.State.Report.Objects[1].ColumnHeadings, (std::vector<std::string>{"Student", "Quiz 1"}));
             EXPECT_TRUE(drew("Quiz 1"));
             Screenshot(d.Form(), "grid-selected");
+
+            // A Line object under the table runs from the left margin across the page.
+            AddKind(d, 1);
+            ASSERT_EQ(form.State.Report.Objects.size(), 3u);
+            const reports::ReportObject& line = form.State.Report.Objects[2];
+            EXPECT_EQ(line.Kind, reports::rkLine);
+            bool ruled = false;
+            for (int32_t y = line.Top; y < line.Top + line.Height; ++y)
+                ruled = ruled || form.Renderer.Screen->Canvas().Pixels(reports::PageMargins.Left, y) == fw::clBlack;
+            EXPECT_TRUE(ruled);
+            Screenshot(d.Form(), "line-added");
 
             // Nothing selected: the inspector shows the report's options; the teacher names it.
             form.SelectObject(-1);
@@ -378,7 +403,7 @@ TEST_F(ReportsRoad, TeacherDesignsPagesPrintsPostsAndSavesAReport) {
         std::string file, comment, name;
         data::GetIndexEntry(data::ReportsIndex, entry, file, comment, name);
         EXPECT_TRUE(fw::FileExists(file));
-        EXPECT_EQ(IniValues(file, {"RHEAD/NumO"}), "2");
+        EXPECT_EQ(IniValues(file, {"RHEAD/NumO"}), "3");
         CloseMainWindow();
     });
     // A posted page parses as a browser reads it. Checked after the road, so that a machine

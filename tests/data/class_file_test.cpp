@@ -386,6 +386,78 @@ TEST(ClassFile, ClassesBeyondTheReadersFixedBoundsReloadWhole) {
     }
 }
 
+// A first term's start typed two days late and then put right: the days before the late start
+// are neither shown nor counted meanwhile, the class file written then keeps them, and once
+// the start is right again every code and holiday is back on its day and counted.
+TEST(ClassFile, AttendanceBeforeALateFirstTermIsKeptAndComesBack) {
+    ClassFixture f;
+    gradebooktype& c = *f.cls;
+    c.TermStartDates = {"09-07-2026"};  // a Monday
+    c.TermEndDates = {"10-30-2026"};
+    c.TermNames = {"Fall"};
+    c.TI = 1;
+    c.ATTNDS = "09-07-2026";
+    c.Holidays.assign(14, 0);
+    c.Holidays[1] = 1;  // Tuesday 09-08
+    const std::vector<uint8_t> flags = c.Holidays;
+    studenttype& ann = f.Student("Ann", {});
+    ann.DayCodes.assign(14, 0);
+    ann.DayCodes[0] = 1;   // Monday absent
+    ann.DayCodes[2] = 3;   // Wednesday tardy
+    ann.DayCodes[3] = 2;   // Thursday excused
+    studenttype& bo = f.Student("Bo", {});
+    bo.DayCodes.assign(14, 0);
+    bo.DayCodes[2] = 1;    // Wednesday absent
+    const std::vector<uint8_t> annCodes = ann.DayCodes, boCodes = bo.DayCodes;
+    const size_t C = c.AttendanceCodeNames.size();
+    auto counts = [&](const gradebooktype& cls, int n) {
+        const studenttype& s = *StudentAt(cls, n);
+        return std::vector<std::string>{s.AttendanceCounts[C + 1], s.AttendanceCounts[C + 2], s.AttendanceCounts[C + 3]};
+    };
+    using Counts = std::vector<std::string>;
+    ComputeClassGrades(c);
+    ASSERT_EQ(counts(c, 1), (Counts{"1", "1", "1"}));  // absent, excused, tardy
+    ASSERT_EQ(counts(c, 2), (Counts{"1", "0", "0"}));
+    const std::string before = SaveToText(c);
+
+    c.TermStartDates = {"09-10-2026"};  // Thursday, mistyped
+    AlignAttendanceStart(c);
+    ComputeClassGrades(c);
+    EXPECT_EQ(c.ATTNDS, "09-10-2026");
+    EXPECT_EQ(ann.DayCodes.size(), 11u);
+    EXPECT_EQ(counts(c, 1), (Counts{"0", "1", "0"}));
+    EXPECT_EQ(counts(c, 2), (Counts{"0", "0", "0"}));
+
+    // Saved and opened again while the start is late.
+    const std::string late = SaveToText(c);
+    TMemIniFile store("");
+    store.LoadFromText(late);
+    EXPECT_EQ(store.ReadString("ClassH", "ATTNDS", ""), "09-07-2026");
+    EXPECT_EQ(store.ReadString("ClassH", "ATTNDVD", ""), "14");
+    EXPECT_EQ(store.ReadString("STUD1", "PSDIN_1", ""), "BADCAAAAAAAAAA");
+    auto reopened = NewClassObject();
+    LoadClassFile(*reopened, store);
+    EXPECT_EQ(reopened->ATTNDS, "09-10-2026");
+    EXPECT_EQ(StudentAt(*reopened, 1)->DayCodes, ann.DayCodes);
+    EXPECT_EQ(counts(*reopened, 1), (Counts{"0", "1", "0"}));
+    EXPECT_EQ(counts(*reopened, 2), (Counts{"0", "0", "0"}));
+    EXPECT_EQ(SaveToText(*reopened), late);
+
+    // The start put right, in the class as it was and in the one opened again.
+    for (gradebooktype* cls : {&c, reopened.get()}) {
+        cls->TermStartDates = {"09-07-2026"};
+        AlignAttendanceStart(*cls);
+        ComputeClassGrades(*cls);
+        EXPECT_EQ(cls->ATTNDS, "09-07-2026");
+        EXPECT_EQ(cls->Holidays, flags);
+        EXPECT_EQ(StudentAt(*cls, 1)->DayCodes, annCodes);
+        EXPECT_EQ(StudentAt(*cls, 2)->DayCodes, boCodes);
+        EXPECT_EQ(counts(*cls, 1), (Counts{"1", "1", "1"}));
+        EXPECT_EQ(counts(*cls, 2), (Counts{"1", "0", "0"}));
+        EXPECT_EQ(SaveToText(*cls), before);
+    }
+}
+
 TEST(ClassFile, AttendanceDaysInKeysOfFifty) {
     ClassFixture f;
     f.cls->Holidays.assign(120, 0);

@@ -415,49 +415,74 @@ TEST(SeatingCharts, SortStudents) {
     EXPECT_EQ(ClampToZero(-3), 0);
 }
 
+// The start follows the earliest term, each stored code staying on its calendar day. The days
+// a later start leaves before it are kept, out of sight, and the move back to the first start
+// brings every code and holiday flag back to its day.
 TEST(AttendanceStart, Alignment) {
     std::vector<uint8_t> eightYearsEarlier(2922, 0);  // 8 x 365 days and two leap days
     eightYearsEarlier.insert(eightYearsEarlier.end(), {1, 2, 3, 4});
+    const std::vector<uint8_t> all{1, 2, 3, 4};
     struct {
         std::vector<std::string> starts;
         const char* attnds;
         const char* newStart;
-        std::vector<uint8_t> codes;
+        std::vector<uint8_t> codes;  // shown once aligned
+        std::vector<uint8_t> kept;   // kept before the new start
+        std::vector<uint8_t> back;   // shown once the first term starts on attnds again
     } cases[] = {
-        {{"09-01-2024", "01-15-2025"}, "09-01-2024", "09-01-2024", {1, 2, 3, 4}},
-        {{"09-03-2024", "01-15-2025"}, "09-01-2024", "09-03-2024", {3, 4}},
-        {{"01-15-2025", "09-01-2024"}, "09-03-2024", "09-01-2024", {0, 0, 1, 2, 3, 4}},
-        {{"", ""}, "09-03-2024", "09-03-2024", {1, 2, 3, 4}},
-        {{"09-10-2024"}, "09-01-2024", "09-10-2024", {}},
+        {{"09-01-2024", "01-15-2025"}, "09-01-2024", "09-01-2024", all, {}, all},
+        {{"09-03-2024", "01-15-2025"}, "09-01-2024", "09-03-2024", {3, 4}, {1, 2}, all},
+        {{"01-15-2025", "09-01-2024"}, "09-03-2024", "09-01-2024", {0, 0, 1, 2, 3, 4}, {}, all},
+        {{"", ""}, "09-03-2024", "09-03-2024", all, {}, all},
+        // Past every stored day: the days up to the new start are kept as ordinary ones.
+        {{"09-10-2024"}, "09-01-2024", "09-10-2024", {}, {1, 2, 3, 4, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 0, 0, 0, 0, 0}},
         // Eleven years earlier would put more days in front than a calendar keeps.
-        {{"09-01-2013"}, "09-01-2024", "09-01-2024", {1, 2, 3, 4}},
-        {{"09-01-2016"}, "09-01-2024", "09-01-2016", eightYearsEarlier},
+        {{"09-01-2013"}, "09-01-2024", "09-01-2024", all, {}, all},
+        {{"09-01-2016"}, "09-01-2024", "09-01-2016", eightYearsEarlier, {}, all},
+        // Eleven years later would keep more days than a calendar holds: nothing moves.
+        {{"09-01-2035"}, "09-01-2024", "09-01-2024", all, {}, all},
         // Starts not written exactly as "mm-dd-yyyy" are no dates: the attendance stays put.
-        {{"9-1-2024", "01-15-2025"}, "09-01-2024", "09-01-2024", {1, 2, 3, 4}},
-        {{"09-03-2024", "1-15-2025"}, "09-01-2024", "09-01-2024", {1, 2, 3, 4}},
-        {{"09-01-2024 "}, "09-03-2024", "09-03-2024", {1, 2, 3, 4}},
-        {{"09/01/2024"}, "09-03-2024", "09-03-2024", {1, 2, 3, 4}},
+        {{"9-1-2024", "01-15-2025"}, "09-01-2024", "09-01-2024", all, {}, all},
+        {{"09-03-2024", "1-15-2025"}, "09-01-2024", "09-01-2024", all, {}, all},
+        {{"09-01-2024 "}, "09-03-2024", "09-03-2024", all, {}, all},
+        {{"09/01/2024"}, "09-03-2024", "09-03-2024", all, {}, all},
         // A start in another form is kept as written.
-        {{"09-01-2024"}, "9-3-2024", "9-3-2024", {1, 2, 3, 4}},
-        {{"09-01-2024"}, "", "", {1, 2, 3, 4}},
+        {{"09-01-2024"}, "9-3-2024", "9-3-2024", all, {}, all},
+        {{"09-01-2024"}, "", "", all, {}, all},
     };
     // A start of another length would read as the first of the default month: put that month
     // inside the class's year so such a misreading would move the codes.
     const DateSettings saved = DateSettingsRef();
     DateSettingsRef().DefaultMonth = 10;
     DateSettingsRef().DefaultYear = 2024;
+    const std::vector<uint8_t> holidays{1, 0, 0, 1};
     for (const auto& c : cases) {
         ClassFixture f;
         f.cls->TermStartDates = c.starts;
         f.cls->TI = static_cast<int32_t>(c.starts.size());
         f.cls->ATTNDS = c.attnds;
-        f.cls->Holidays = {1, 0, 0, 1};
+        f.cls->Holidays = holidays;
         studenttype& s = f.Student("S", {});
-        s.DayCodes = {1, 2, 3, 4};
+        s.DayCodes = all;
         AlignAttendanceStart(*f.cls);
         EXPECT_EQ(f.cls->ATTNDS, c.newStart);
         EXPECT_EQ(s.DayCodes, c.codes) << c.newStart;
-        EXPECT_EQ(f.cls->Holidays.size(), c.codes.size());
-    }    DateSettingsRef() = saved;
+        EXPECT_EQ(f.cls->Holidays.size(), c.codes.size()) << c.newStart;
+        EXPECT_EQ(s.DayCodesBeforeStart, c.kept) << c.newStart;
+        EXPECT_EQ(f.cls->HolidaysBeforeStart.size(), c.kept.size()) << c.newStart;
+
+        f.cls->TermStartDates = {c.attnds};
+        f.cls->TI = 1;
+        AlignAttendanceStart(*f.cls);
+        EXPECT_EQ(f.cls->ATTNDS, c.attnds);
+        EXPECT_EQ(s.DayCodes, c.back) << c.newStart << " and back";
+        std::vector<uint8_t> flags = holidays;
+        flags.resize(c.back.size(), 0);
+        EXPECT_EQ(f.cls->Holidays, flags) << c.newStart << " and back";
+        EXPECT_TRUE(s.DayCodesBeforeStart.empty()) << c.newStart << " and back";
+        EXPECT_TRUE(f.cls->HolidaysBeforeStart.empty()) << c.newStart << " and back";
+    }
+    DateSettingsRef() = saved;
 }
+
 }  // namespace class_object_test

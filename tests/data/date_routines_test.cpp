@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "framework/core/format_settings.h"
+
 namespace date_routines_test {
 
 using namespace data;
@@ -79,6 +81,42 @@ TEST(DateRoutines, FormattingPictures) {
     DateSettingsRef().Literal[0] = "de";
     // The literal's run keeps its trailing blank: only field letters are packed.
     EXPECT_EQ(DayNumberToDateString("dd fff nnnnnnnnnnn", march5, true), "05 de  March");
+    DateSettingsRef() = saved;
+}
+
+// The separators, the morning and afternoon texts and the long date format's quoted parts are
+// the locale's, taken once at start-up; the month and day names are the locale's when used.
+TEST(DateRoutines, SettingsComeFromTheLocale) {
+    const DateSettings saved = DateSettingsRef();
+    fw::TFormatSettings& fs = fw::FormatSettings();
+    fs.DateSeparator = '.';
+    fs.TimeSeparator = '.';
+    fs.TimeAMString = "morning-long";
+    fs.TimePMString = "";
+    fs.LongDateFormat = "dddd d 'de' MMMM 'de la fecha' yyyy 'x'";
+    fs.LongMonthNames[2] = "marzo";
+    fs.LongDayNames[5] = "viernes";
+    InitDateSettings();
+    const int32_t march5 = DMYToDayNumber(5, 3, 2004, 0);
+    struct Row {
+        const char* picture;
+        const char* text;
+    } rows[] = {
+        {"mm/dd/yy", "03.05.04"},
+        {"fff ggggggg hh", "de  de la   x "},
+        {"wwwwwww, DD nnnnn", "viernes,  5 marzo"},
+        {"NNN", "MAR"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(DayNumberToDateString(r.picture, march5, false), r.text) << r.picture;
+    EXPECT_EQ(DateStringToDayNumber("nnn dd yyyy", "mar 05 2004", 0), march5);
+    // Upper-case name letters follow the code page's letters, not only a to z.
+    fs.LongMonthNames[1] = "f\xE9vrier";
+    EXPECT_EQ(DayNumberToDateString("NNNN", DMYToDayNumber(5, 2, 2004, 0), false), "F\xC9VR");
+    EXPECT_EQ(DateStringToDayNumber("nnnn dd yyyy", "F\xC9VR 05 2004", 0), DMYToDayNumber(5, 2, 2004, 0));
+    // Kept to seven characters; with no afternoon text the hours are not on a 12-hour clock.
+    EXPECT_EQ(DaySecondsToTimeString("hh:mm ttttttttt", 13 * 3600 + 5 * 60, false), "13.05 " + std::string(9, 't'));
+    EXPECT_EQ(DaySecondsToTimeString("hh:mm ttttttttt", 9 * 3600, false), "09.00 morning" + std::string(2, 't'));
+    fw::ResetFormatSettings();
     DateSettingsRef() = saved;
 }
 

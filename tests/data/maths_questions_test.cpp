@@ -117,8 +117,8 @@ TEST(MathsQuestions, VersionAnswers) {
         {"", "{Answer is not defined}"},
         {"{Error: bad} + 1", "{Error bad} + 1"},
         {"<RNUM 1> / 0", "N/A"},
-        {"<RNUM 2> * 10^5000", "Math Overflow trying to calculate 4 * 10^5000"},
-        {"exp(<RNUM 1> * 1e5)", "Math Overflow trying to calculate exp(3 * 1e5)"},
+        {"<RNUM 2> * 10^5000", "Math Overflow trying to calculate Expr"},
+        {"exp(<RNUM 1> * 1e5)", "Math Overflow trying to calculate Expr"},
     };
     for (const Case& c : cases) {
         questionfields q = MathsQuestion(c.expression, 2, 2);
@@ -193,6 +193,12 @@ TEST(MathsQuestions, GeneratedValuesAreDistinctFromEachOtherAndTheAnswer) {
     stuck.MRO5D_ = {1, 1};
     GenerateMathValues(stuck);
     EXPECT_EQ(stuck.MRO4E_, (std::vector<double>{1, 1}));
+    // An answer that always equals a distinct value: the passes run out, and the answer is
+    // still the one of the values the question shows.
+    questionfields itself = MathsQuestion("<RNUM 1>", 3, 1);
+    itself.MRO5D_ = {1};
+    GenerateMathValues(itself);
+    for (size_t v = 0; v < 3; ++v) EXPECT_EQ(itself.QRANS_[v], fw::FloatToStr(itself.MRO4E_[v])) << v;
     // Not a maths question: nothing drawn.
     questionfields plain;
     GenerateMathValues(plain);

@@ -253,6 +253,11 @@ TEST(AttendanceSheet, DeletingACodeKeepsEveryDaysCode) {
     const int tue = a.sheet.OrdinalOfColumn(a.ColumnOf("09-03"));
     a.sheet.SetStudentDayCode(1, mon, "Late", notices);
     a.sheet.SetStudentDayCode(2, tue, "Absent", notices);
+    // Two days kept before a first term that starts later: "Late" and "Absent" for the first
+    // student, "Absent" for the second. Out of sight, they do not count as days set.
+    a.c->HolidaysBeforeStart = {0, 0};
+    data::StudentAt(*a.c, 1)->DayCodesBeforeStart = {2, 1};
+    data::StudentAt(*a.c, 2)->DayCodesBeforeStart = {0, 1};
     int days = 0;
     // "Absent" is set on one day: it stays.
     EXPECT_EQ(a.sheet.DeleteCode(2, days), TCodeDeletion::cdInUse);
@@ -265,6 +270,9 @@ TEST(AttendanceSheet, DeletingACodeKeepsEveryDaysCode) {
     EXPECT_EQ(a.c->AttendanceCodeEmail.size(), 2u);
     EXPECT_EQ(a.sheet.StudentDayCode(1, mon), "Late");
     EXPECT_EQ(a.sheet.CellText(a.ColumnOf("09-02"), 4), "L");
+    // The kept days follow: "Late" keeps its days, those of the deleted code take the first.
+    EXPECT_EQ(data::StudentAt(*a.c, 1)->DayCodesBeforeStart, (std::vector<uint8_t>{1, 0}));
+    EXPECT_EQ(data::StudentAt(*a.c, 2)->DayCodesBeforeStart, (std::vector<uint8_t>{0, 0}));
     // The first code is every unset day's code.
     EXPECT_EQ(a.sheet.DeleteCode(1, days), TCodeDeletion::cdDefaultInUse);
     EXPECT_EQ(a.sheet.DeleteCode(5, days), TCodeDeletion::cdNoSuchCode);

@@ -102,18 +102,20 @@ TEST(GradeSheetEdits, CheckBoxesStoreTheMaximumOrZero) {
     s.edits.EditCheck(8, 10, false);
     EXPECT_EQ(s.Raw(2, 3), "0");
     EXPECT_EQ(dialogs.Count(), 0u);
-    // Without maximum points the tick warns and stores "0": as a warning on the grade sheet,
-    // plainly in the student page's grade row.
+    // Without maximum points a tick stores "0": with a warning on the grade sheet, silently in
+    // the student page's grade row (Bo's tick from before the maximum went is cleared too).
+    s.edits.EditCheck(8, 10, true);
+    ASSERT_EQ(s.Raw(2, 3), "20");
     data::SetAssignmentField(*s.cls, 3, "Max Points", "0");
     dialogs.AnswerOk();
     s.edits.EditCheck(8, 9, true);
+    ASSERT_EQ(dialogs.Count(), 1u);
     EXPECT_EQ(dialogs.Last().Text, "Warning: You may not check this assignment until you set the maximum number of points.");
     EXPECT_EQ(s.Raw(1, 3), "0");
-    dialogs.AnswerOk();
     s.edits.EditCheck(8, 10, true, TCheckPage::cpStudentPage);
-    EXPECT_EQ(dialogs.Count(), 2u);
-    EXPECT_EQ(dialogs.Last().Text, "You may not check this assignment until you set the maximum number of points.");
+    EXPECT_EQ(dialogs.Count(), 1u) << "a box on the student page";
     EXPECT_EQ(s.Raw(2, 3), "0");
+    EXPECT_FALSE(s.layout.IsChecked(8, 10));
 }
 
 TEST(GradeSheetEdits, FixedAndAttendanceStylesRefuseScores) {

@@ -192,6 +192,12 @@ TEST(GifLzw, DataEndingEarlyKeepsTheFill) {
     Decoded e = Decode(q.Data(), 3, 2, false, 7);
     EXPECT_EQ(e.Pixels, (std::vector<uint8_t>{1, 1, 2, 1, 7, 7}));
     EXPECT_EQ(e.Warnings, std::vector<std::string>{"Decoder bit buffer under-run"});
+
+    // The same codes in a stream that ends where the next length byte should be: decoding
+    // ends without a word.
+    Decoded f = Decode(q.Data(255, false), 3, 2, false, 7);
+    EXPECT_EQ(f.Pixels, (std::vector<uint8_t>{1, 1, 2, 1, 7, 7}));
+    EXPECT_TRUE(f.Warnings.empty());
 }
 
 TEST(GifLzw, ShortSubBlockUsesTheBytesThatAreThere) {
@@ -223,7 +229,6 @@ TEST(GifLzw, OneByteSubBlocksAreRead) {
 
 TEST(GifLzw, MalformedDataIsRejectedWithoutOverrunning) {
     EXPECT_EQ(ErrorOf(std::string("\x0C\x01\x00\x00", 4), 2, 2), "Invalid LZW code size");
-    EXPECT_EQ(ErrorOf(std::string("\x00\x01\x00\x00", 4), 2, 2), "Invalid LZW code size");
     // Codes chaining into each other: entries defined from undefined codes can point at each
     // other; the decoder must notice instead of looping or overrunning its stack.
     std::mt19937 rng(3);
@@ -242,6 +247,19 @@ TEST(GifLzw, MalformedDataIsRejectedWithoutOverrunning) {
         }
     }
     SUCCEED() << errors << " rounds reported a circular entry";
+}
+
+TEST(GifLzw, MinimumCodeSizeZeroDecodes) {
+    // Clear code 1, end code 2, one-bit codes until the table grows.
+    CodePacker p(0);
+    p.Add(0, 1);
+    p.Add(0, 1);
+    p.Add(3, 2);
+    p.Add(2, 3);
+    const Decoded d = Decode(p.Data(), 4, 1, false, 9);
+    EXPECT_EQ(d.Pixels, (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(d.Count, 4);
+    EXPECT_TRUE(d.Warnings.empty());
 }
 
 TEST(GifLzw, EmptyFrameWritesOnlyTheEndCode) {

@@ -184,6 +184,19 @@ TEST(GifOptimize, CleanupDropsWhatHasNoEffect) {
     kept.OptimizeFrames({ooCleanup});
     ASSERT_NE(t->GraphicControlExtension, nullptr);  // transparent: stays
     EXPECT_TRUE(t->HasTransparency);
+
+    // A frame without image has no pixel of its transparent index: its control block and then
+    // the frame itself go.
+    TGifPicture tail;
+    Frame(tail, 0, 0, 0, 5);
+    auto* e = new TGifSubImage(&tail);
+    tail.AddFrame(e);
+    auto g = std::make_unique<TGifGraphicControlExtension>(e);
+    g->SetTransparentColorIndex(1);
+    g->SetTransparentFlag(true);
+    e->AddExtension(std::move(g));
+    tail.OptimizeFrames({ooCleanup});
+    EXPECT_EQ(tail.Frames().Count(), 1);
 }
 
 TEST(GifOptimize, DisposalIsDroppedOnlyWhenTheNextFrameCoversTheFrame) {

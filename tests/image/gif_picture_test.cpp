@@ -64,8 +64,8 @@ TEST(GifPicture, FirstFrameBitmapUsesTheColourTable) {
     EXPECT_EQ(bmp->PixelColor(1, 1), 0x0000FF);
     EXPECT_EQ(bmp->PixelColor(2, 1), 0x00FF00);
     EXPECT_EQ(bmp->PixelColor(1, 2), 0xFF0000);
-    EXPECT_EQ(bmp->PixelColor(2, 2), 0x0000FF);  // index 3 takes entry 0
-    EXPECT_TRUE(w.Has("Invalid color index"));
+    EXPECT_EQ(bmp->PixelColor(2, 2), 0x000000);  // index 3 is past the table: black
+    EXPECT_TRUE(w.List.empty());
     EXPECT_EQ(gif.GetBitmap(), bmp);  // cached
 
     TGifPicture empty;

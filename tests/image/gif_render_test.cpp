@@ -94,7 +94,9 @@ TEST(GifFrameRender, MaskHoldsExactlyTheTransparentPixels) {
     EXPECT_EQ(none->GetBitmap()->PixelColor(3, 3), kGreen);
 }
 
-TEST(GifFrameRender, IndexesOutsideTheTableRenderAsTheFirstEntry) {
+TEST(GifFrameRender, IndexesOutsideTheTableRenderBlack) {
+    // The rendered bitmap's colour table has 256 entries; those past the frame's colours are
+    // black, and the indexes are copied as they are.
     TGifPicture gif;
     Warnings w;
     w.Attach(gif);
@@ -105,10 +107,11 @@ TEST(GifFrameRender, IndexesOutsideTheTableRenderAsTheFirstEntry) {
     f->PixelAt(3, 0) = 255;
     fw::TBitmap* b = f->GetBitmap();
     ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->PixelColor(0, 0), kRed);
     EXPECT_EQ(b->PixelColor(1, 0), kGreen);
-    EXPECT_EQ(b->PixelColor(2, 0), kRed);
-    EXPECT_EQ(b->PixelColor(3, 0), kRed);
-    EXPECT_TRUE(w.Has("Invalid color index"));
+    EXPECT_EQ(b->PixelColor(2, 0), fw::clBlack);
+    EXPECT_EQ(b->PixelColor(3, 0), fw::clBlack);
+    EXPECT_TRUE(w.List.empty());
 }
 
 TEST(GifFrameRender, ScaleRectMapsTheFramesPlaceOntoTheRectangle) {

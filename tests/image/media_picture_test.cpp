@@ -329,12 +329,18 @@ TEST(MediaPicture, LoadFailuresShowTheFormatsMessage) {
     TMediaPicture mp(nullptr);
     testsupport::WriteFile(dir.File("bad.bmp"), "not a bitmap");
     mp.SetMediaName(dir.File("bad.bmp"));
-    ASSERT_GE(dialogs.Count(), 2u);
-    EXPECT_EQ(dialogs.Last().Text, "Reading bmp file failed");
-    EXPECT_EQ(dialogs.At(dialogs.Count() - 2).Type, fw::TMsgDlgType::mtError);
+    // The reader's reason, the format's message; then the picture is described as after any
+    // load, which fails as well and says so.
+    ASSERT_EQ(dialogs.Count(), 3u);
+    EXPECT_EQ(dialogs.At(0).Type, fw::TMsgDlgType::mtError);
+    EXPECT_EQ(dialogs.At(1).Text, "Reading bmp file failed");
+    EXPECT_EQ(dialogs.At(2).Type, fw::TMsgDlgType::mtError);
+    EXPECT_EQ(mp.ImageInfo().Size, 12);  // the file's length
+    dialogs.ClearRecords();
     testsupport::WriteFile(dir.File("bad.pcx"), std::string(200, '\x0A'));
     mp.SetMediaName(dir.File("bad.pcx"));
-    EXPECT_EQ(dialogs.Last().Text, "Reading pcx file failed");
+    ASSERT_GE(dialogs.Count(), 2u);
+    EXPECT_EQ(dialogs.At(1).Text, "Reading pcx file failed");
     // A resource name loads the program's bitmap whether or not such a file exists.
     fw::TMemoryStream m;
     Colourful(6, 4).SaveToStream(m);
@@ -349,6 +355,21 @@ TEST(MediaPicture, LoadFailuresShowTheFormatsMessage) {
     EXPECT_EQ(mp.ImageInfo().Kind, "RES");
     mp.SetMediaName("C:\\PICS\\NONE.RES");
     EXPECT_EQ(dialogs.Last().Text, "Reading resource file failed");
+
+    // Names of other types load nothing and leave the picture as it was, even when the file
+    // is a picture the readers know under another extension.
+    dialogs.ClearRecords();
+    mp.SetMediaName("C:\\PICS\\LOGO.RES");
+    ASSERT_TRUE(WriteJpegFile(dir.File("logo.jpeg"), 90, 0, 24, Colourful(8, 5)));
+    for (const char* name : {"logo.jpeg", "logo.tiff"}) {
+        if (std::string(name) == "logo.tiff")
+            testsupport::WriteFile(dir.File(name), testsupport::ReadFile(dir.File("logo.jpeg")));
+        mp.SetMediaName(dir.File(name));
+        EXPECT_EQ(mp.LastMediaName(), fw::UpperCase(dir.File(name))) << name;
+        ASSERT_NE(mp.Picture().Graphic(), nullptr) << name;
+        EXPECT_EQ(mp.Picture().Width(), 6) << name;
+    }
+    EXPECT_EQ(dialogs.Count(), 0u);
 }
 
 TEST(MediaPicture, OneLineMessageScrollsAndStartsAgain) {

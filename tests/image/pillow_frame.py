@@ -101,8 +101,8 @@ def write_frame(src, frame, out):
     count = len(pal) // 3
     out_bytes = bytearray()
     for i in im.getdata():
-        k = i if i < count else 0
-        out_bytes += bytes(pal[3 * k:3 * k + 3])
+        # Indexes past the table show black.
+        out_bytes += bytes(pal[3 * i:3 * i + 3]) if i < count else b"\0\0\0"
     write_ppm(out, im.width, im.height, bytes(out_bytes))
 
 

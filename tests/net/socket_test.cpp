@@ -176,6 +176,7 @@ TEST(Socket, LookupOfDottedAddressIsImmediateAndNamesAreAsynchronous) {
     s.LookupHost("127.0.0.1");
     EXPECT_EQ(done, 0);
     EXPECT_EQ(s.DnsResult(), "127.0.0.1");
+    EXPECT_EQ(s.DnsResultList().Count(), 0);  // only a name's look-up lists addresses
     done = -1;
     s.LookupHost("localhost");
     ASSERT_TRUE(RunUntil([&] { return done >= 0; }));

@@ -107,6 +107,9 @@ TEST_F(MergeFields, RowNumbersCategoryColumnsAndTerms) {
     EXPECT_EQ(Tag(mcAssignments, "<EXAMF:Date>", -1, -1, 1, 3), "01-12-2026");
     EXPECT_EQ(Tag(mcAssignments, "<EXAMF:Name>", -1, -1, 1, 3), "Subtotal");
     EXPECT_EQ(Tag(mcAssignments, "<EXAMF:Category>", -1, -1, 1, 5), "");
+    // Statistics of a category column outside the class are empty too.
+    EXPECT_EQ(Tag(mcAssignments, "<STUDTF:Grades>", -1, -1, 1, 5), "");
+    EXPECT_EQ(Tag(mcAssignments, "<EXAMSF:Mean>", -1, -1, 1, 5), "");
     // A term's possible points: the class's, or the student's own on a student report's rows.
     EXPECT_EQ(Tag(mcText, "<EXAMF:Max Points>", 1, -1, 1), "60");
     fx.cls->Students[0]->TermPossible = {"65", "55", "10"};
@@ -215,13 +218,16 @@ TEST_F(MergeFields, WritesIntoTheClassAreCounted) {
         {"<STUDF:Name>", -1, 1, 1},       {"<EXAMF:Name>", 1, 1, 2},    {"<EXAMF:Max Points>", 1, 1, 3},
         {"<STUDTF:Raw Score>", 1, 2, 4},  {"<MISC:CLASS_NAME>", -1, 1, 4},  // takes no value
         {"<STUDF:Name>", -1, 9, 4},       // no such student
+        {"<EXAMF:Weight>", 1, 1, 4},      // shows the computed weight, so it takes no value
     };
+    const std::string weight = data::GetAssignmentField(*fx.cls, 1, "Weight");
     for (const Write& w : writes) {
         std::string out;
         engine.EvaluateMergeTag(mcText, w.tag, out, -1, "7", -1, -1, w.assignment, w.student);
         EXPECT_EQ(engine.ClassWrites, w.after) << w.tag;
     }
     EXPECT_EQ(data::GetAssignmentField(*fx.cls, 1, "Max Points"), "7");
+    EXPECT_EQ(data::GetAssignmentField(*fx.cls, 1, "Weight"), weight);
 }
 
 TEST_F(MergeFields, WithoutHeaderFieldsExamTagsStayAsWritten) {

@@ -164,6 +164,24 @@ TEST_F(ReportPosting, OtherPageLoopsNameTheClassAndAnExamsTitleNamesTheAssignmen
     EXPECT_EQ(PageTitle(report, c, 1, "Scores"), "Scores");
 }
 
+// A page loop over records the class does not have posts no page for it: a Teams report of a
+// class without team sets, a Students report of a class without students.
+TEST_F(ReportPosting, AClassWithoutRecordsOfThePageLoopPostsNoPage) {
+    ReportType& report = form->State.Report;
+    AddTextObject(report, "Team <MISC:TeamName>");
+    report.LoopMode = lmTeams;
+    dialogs.AnswerOk();  // the reply
+    http.Reply("\tSUCCESS\r\n\t");
+    form->PostReports();
+    ASSERT_EQ(http.Posts.size(), 1u);
+    const std::string body = http.Posts[0].FileBytes;
+    const size_t field = body.find("&POSTREPORT=");
+    ASSERT_NE(field, std::string::npos);
+    std::string value = body.substr(field + 12);
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+    EXPECT_EQ(reportstest::DecodePostedValue(value), "");
+}
+
 TEST_F(ReportPosting, CancelledClassChoiceSendsNothing) {
     ReportsPorts().SelectClasses = [](std::vector<int>&) { return false; };
     dialogs.AnswerOk();

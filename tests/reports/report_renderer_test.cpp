@@ -86,6 +86,17 @@ TEST_F(ReportRenderer, PageFrameStartsTheFirstObjectHalfALineLower) {
     EXPECT_EQ(Object(0).Top, plain + renderer.LineHeight / 2);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].Frame);
+    // Printed with no top margin, the frame's caption stays on the page.
+    Report().Options.BoxCaption = "Term report";
+    FakePrinterSurface page(800, 600);
+    Print(page);
+    bool drawn = false;
+    for (const auto& t : texts)
+        if (t.Text == "Term report") {
+            drawn = true;
+            EXPECT_GE(t.Y, 0);
+        }
+    EXPECT_TRUE(drawn);
 }
 
 TEST_F(ReportRenderer, PrintedPagesBreakOnlyAfterFiveLines) {
@@ -132,6 +143,24 @@ TEST_F(ReportRenderer, BoxCutByAPageBreakOpensAtTheCutWithItsCaptionOnTheFirstPa
     EXPECT_EQ(objectBoxes[1].Sheet, 2);
     EXPECT_EQ(objectBoxes[1].Caption, "");
     EXPECT_LT(objectBoxes[1].Top, 0) << "the continued box starts above the page";
+    // The caption stands in the line above the box's top edge, right-aligned at the right
+    // margin: its cell is the caption and "ZZZZ" wide, the text "ZZ" inside it.
+    const TReportText* caption = nullptr;
+    const TReportText* first = nullptr;
+    const TReportText* second = nullptr;
+    for (const auto& t : texts) {
+        if (t.Text == "Notes") caption = &t;
+        if (t.Text == "Row 1") first = &t;
+        if (t.Text == "Row 2") second = &t;
+    }
+    ASSERT_TRUE(caption && first && second);
+    const int32_t lineHeight = second->Y - first->Y;
+    EXPECT_EQ(first->Y, objectBoxes[0].Top);
+    EXPECT_EQ(caption->Y, objectBoxes[0].Top - lineHeight);
+    fw::TCanvas& c = page.Canvas();
+    c.Font().Assign(Object(0).Font);
+    const int32_t printingRightMargin = 50;
+    EXPECT_EQ(caption->X, page.Width() - printingRightMargin - c.TextWidth("NotesZZZZ") + c.TextWidth("ZZ"));
 }
 
 TEST_F(ReportRenderer, UnknownKindsAndLinesTakeALine) {
@@ -140,6 +169,13 @@ TEST_F(ReportRenderer, UnknownKindsAndLinesTakeALine) {
     renderer.RenderReport();
     EXPECT_EQ(Object(0).Height, renderer.LineHeight);
     EXPECT_EQ(Object(1).Height, renderer.LineHeight);
+    // The line runs from the left margin (not the indented text's left) to the right margin.
+    const int32_t y = Object(0).Top + renderer.LineHeight / 2;
+    fw::TCanvas& c = screen.Canvas();
+    EXPECT_EQ(c.Pixels(PageMargins.Left, y), fw::clBlack);
+    EXPECT_EQ(c.Pixels(PageMargins.Left - 1, y), fw::clWhite);
+    EXPECT_EQ(c.Pixels(screen.Width() - PageMargins.Right - 1, y), fw::clBlack);
+    EXPECT_EQ(c.Pixels(screen.Width() - PageMargins.Right, y), fw::clWhite);
 }
 
 TEST_F(ReportRenderer, HtmlLineIsARuleAndNothingElse) {

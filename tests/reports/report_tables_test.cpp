@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/common_helpers.h"
 #include "data/date_routines.h"
+#include "data/grade_computation.h"
 #include "render_fixture.h"
 #include "reports/report_document.h"
 
@@ -32,6 +34,15 @@ struct ReportTables : ::testing::Test, RenderFixture {
         s.DayCodes = codes;
         s.DayCodes.resize(14, kNoCode);
         return s;
+    }
+    // The rows of the first object's horizontal rules: scanned beyond its columns, where only
+    // the rules reach.
+    std::vector<int32_t> HorizontalRules() {
+        const int32_t x = Object(0).Left + Object(0).Width + PageMargins.Indent - 1;
+        std::vector<int32_t> rows;
+        for (int32_t y = Object(0).Top; y <= Object(0).Top + Object(0).Height; ++y)
+            if (screen.Canvas().Pixels(x, y) == fw::clBlack) rows.push_back(y);
+        return rows;
     }
     bool Drew(const std::string& text) const {
         return std::any_of(texts.begin(), texts.end(), [&](const TReportText& t) { return t.Text == text; });
@@ -93,6 +104,26 @@ TEST_F(ReportTables, AttendanceListShowsTheStudentsDatesOrPerfectAttendance) {
     ASSERT_NE(label, std::string::npos) << html;
     EXPECT_LT(label, html.find("<td>9/1/2026</td>"));
     EXPECT_LT(html.find("<td>9/1/2026</td>"), html.find("<td>9/2/2026</td>"));
+}
+
+// A centred Attendance object's box hugs its dates, and is at least as wide as its caption.
+TEST_F(ReportTables, CentredAttendanceBoxTakesItsCaptionsWidth) {
+    StudentWithDays("Ann", {kNoCode, 0});
+    SetAttendanceObject(Report(), -1, {"Absent", "Tardy"}, {true, false});
+    ReportObject& o = Object(0);
+    o.Centred = true;
+    o.Box = true;
+    o.BoxCaption = "Days absent during the whole of the school year so far";
+    renderer.Page = 1;
+    renderer.RenderReport();
+    ASSERT_TRUE(Drew("9/1/2026"));
+    fw::TCanvas& c = screen.Canvas();
+    c.Font().Assign(o.Font);
+    const int32_t caption = c.TextWidth(o.BoxCaption);
+    const int32_t usable = screen.Width() - PageMargins.Right - renderer.ReportX(0);
+    EXPECT_LE(o.Left, renderer.ReportX(usable / 2 - caption / 2));
+    EXPECT_GE(o.Left + o.Width, renderer.ReportX(usable / 2 - caption / 2) + caption);
+    EXPECT_LT(o.Width, usable) << "the box still hugs its content";
 }
 
 TEST_F(ReportTables, GradeScaleObjectNeedsATermField) {
@@ -171,12 +202,40 @@ TEST_F(ReportTables, WideGridsPrintInBandsRepeatingTheFirstColumn) {
     EXPECT_EQ(Object(0).ColumnWidths, std::vector<int32_t>(12, -1)) << "printed widths are measured again next time";
 }
 
+// A table or attendance list that does not fit below the page's lines moves whole to the next
+// sheet: its box is not cut there (no part of it on the first sheet, a closed box after).
+TEST_F(ReportTables, BoxedTablesAndListsMovedToTheNextSheetAreNotCut) {
+    StudentWithDays("Ann", {kNoCode, 0});
+    fx.Student("Bo", {});
+    for (const bool grid : {true, false}) {
+        CreateReport(Report());
+        std::string text;
+        for (int i = 1; i <= 16; ++i) text += "Line " + std::to_string(i) + "\r\n";
+        AddTextObject(Report(), text);
+        if (grid) SetGridObject(Report(), -1, glmStudents, false, false, false, false, {"<STUDF:Name>"}, {"Who"});
+        else SetAttendanceObject(Report(), -1, {"Absent"}, {true});
+        Object(1).Box = true;
+        Object(1).BoxCaption = "Mine";
+        FakePrinterSurface page(800, 300);
+        boxes.clear();
+        renderer.Page = 1;
+        renderer.Sheet = 1;
+        Print(page);
+        ASSERT_EQ(page.Sheets, 2) << grid;
+        ASSERT_EQ(boxes.size(), 1u) << grid;
+        EXPECT_EQ(boxes[0].Sheet, 2) << grid;
+        EXPECT_EQ(boxes[0].State, 0) << grid;
+        EXPECT_EQ(boxes[0].Caption, "Mine") << grid;
+    }
+}
+
 TEST_F(ReportTables, TestsGridLeavesALineBeforeTotalRows) {
     fx.Assignment("Quiz", "Default", 10);
     fx.Assignment("Test", "Default", 50);
     fx.Student("Ann", {"8", "40"});
     data::ComputeClassGrades(*fx.cls);
     SetGridObject(Report(), -1, glmTests, false, true, true, false, {"<EXAMF:Name>"}, {"Exam"});
+    Object(0).Lines = 2;
     renderer.RenderReport();
     std::vector<int32_t> ys;
     for (const auto& t : texts) ys.push_back(t.Y);
@@ -187,6 +246,34 @@ TEST_F(ReportTables, TestsGridLeavesALineBeforeTotalRows) {
     EXPECT_EQ(ys[2] - ys[1], lh);
     EXPECT_EQ(ys[3] - ys[2], 2 * lh);
     EXPECT_EQ(ys[4] - ys[3], 2 * lh);
+    // Horizontal rules under the heading and every row, and under the empty line before the
+    // category rows too (not under the one before the final row).
+    const std::vector<int32_t> rules = {ys[0] + lh,     ys[0] + 2 * lh, ys[0] + 3 * lh,
+                                        ys[0] + 4 * lh, ys[0] + 5 * lh, ys[0] + 7 * lh};
+    EXPECT_EQ(HorizontalRules(), rules);
+}
+
+// On a team page a team's header row stands between two empty lines, each ruled as a row.
+TEST_F(ReportTables, TeamHeaderRowsTakeThreeRules) {
+    fx.Student("Ann", {});
+    fx.Student("Bo", {});
+    data::gradebooktype& c = *fx.cls;
+    data::AddStudentField(c, "Teams A");
+    c.TeamSetNames = {"Teams A"};
+    const int f = data::StudentFieldIndex(c, "Teams A");
+    data::SetStudentField(c, f, 1, "1");
+    data::SetStudentField(c, f, 2, "1");
+    Report().LoopMode = lmTeams;
+    SetGridObject(Report(), -1, glmStudents, false, false, false, false, {"<STUDF:Name>"}, {"Who"});
+    Object(0).Lines = 2;
+    renderer.Page = 1;
+    renderer.RenderReport();
+    ASSERT_EQ(Texts(), (std::vector<std::string>{"Who", "Team # 1", "Ann", "Bo"}));
+    const int lh = renderer.LineHeight;
+    // Heading; the empty line, the header and the empty line; Ann; Bo.
+    std::vector<int32_t> rules;
+    for (int k = 1; k <= 6; ++k) rules.push_back(texts[0].Y + k * lh);
+    EXPECT_EQ(HorizontalRules(), rules);
 }
 
 TEST_F(ReportTables, TestsGridTotalRowsRunOverCategoriesAndTerms) {
@@ -267,11 +354,29 @@ TEST_F(ReportTables, GradeBookTableShowsTheGradeSheet) {
     data::ComputeClassGrades(*fx.cls);
     EXPECT_EQ(renderer.GradeBookCellText(H + 4, 3), "");
     EXPECT_EQ(renderer.GradeBookCellText(H + 5, 3).substr(0, 2), "0 ") << renderer.GradeBookCellText(H + 5, 3);
+    // The weight row shows the computed weight, whatever the weight field holds.
+    ASSERT_EQ(fx.cls->HeaderFieldNames[2], "Weight");
+    data::SetAssignmentField(*fx.cls, 1, "Weight", "10%");
+    data::ComputeClassGrades(*fx.cls);
+    EXPECT_EQ(renderer.GradeBookCellText(4, 2), data::FormatUpTo2Decimals(fx.cls->AssignmentWeights[0]) + " %");
     Object(0).IDMode = 1;
     EXPECT_EQ(renderer.GradeBookCellText(1, 1), "ID Number");
     EXPECT_EQ(renderer.GradeBookCellText(H + 3, 1), "?");
     renderer.RenderReport();
     EXPECT_TRUE(Drew("Final Grade"));
+}
+
+// Each GradeBook table draws with its own ID mode.
+TEST_F(ReportTables, TwoGradeBookTablesEachTakeTheirOwnIdMode) {
+    fx.Assignment("Quiz", "Default", 10);
+    fx.Student("Ann", {"8"});
+    data::ComputeClassGrades(*fx.cls);
+    SetGridObject(Report(), -1, glmStudents, true, false, true, false, {"", "", "", ""}, {"", "", "", ""});
+    SetGridObject(Report(), -1, glmStudents, true, false, true, false, {"", "", "", ""}, {"", "", "", ""});
+    Object(0).IDMode = 1;
+    renderer.RenderReport();
+    EXPECT_TRUE(Drew("ID Number"));
+    EXPECT_TRUE(Drew("Name"));
 }
 
 TEST_F(ReportTables, HtmlTablesWriteEveryCellEscapedAndEmptyOnesAsSpaces) {

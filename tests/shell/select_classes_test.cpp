@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/common_helpers.h"
 #include "shell_fixture.h"
 #include "support/ui/form_driver.h"
+#include "support/ui/help_handler_scope.h"
 
 namespace select_classes_test {
 
@@ -87,8 +89,8 @@ TEST(SelectClasses, SeveralClassesAreTickedAndReadByPosition) {
 TEST(SelectClasses, F1OpensTheOnlineHelpPageWithShiftToo) {
     ShellScope s;
     shelltest::LoggingOpener opener;
+    testsupport::HelpHandlerScope help(data::AnswerHelpRequest);
     shell::TSelectClasses dialog(nullptr);
-    dialog.HelpContext = 7;
     testsupport::FormDriver d(dialog);
     d.Show();
     d.Focus("OkButton");
@@ -96,7 +98,7 @@ TEST(SelectClasses, F1OpensTheOnlineHelpPageWithShiftToo) {
         opener.Opened.clear();
         d.PressKey(fw::VK_F1, shift);
         ASSERT_EQ(opener.Opened.size(), 1u) << (shift.Empty() ? "F1" : "Shift+F1");
-        EXPECT_NE(opener.Opened[0].find("HLPN=7"), std::string::npos) << opener.Opened[0];
+        EXPECT_TRUE(opener.Opened[0].ends_with("runhelp.cgi?HLPN=0")) << opener.Opened[0];
     }
     dialog.Hide();
 }

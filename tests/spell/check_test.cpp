@@ -241,7 +241,8 @@ TEST_F(SpellCheckTest, UnknownControlsAndNestedChecksAreNotChecked) {
     auto* list = new fw::TListBox(form);
     list->SetParent(form);
     ScriptedSpellDlg& c = Checker();
-    EXPECT_EQ(c.SpellCheck(list), spell::srNotChecked);
+    // Said in a box; the check answers as a check that found nothing.
+    EXPECT_EQ(c.SpellCheck(list), spell::srNoErrors);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Error : Unknown control."});
 
     fw::TEdit* outer = AddEdit("teh");

@@ -219,11 +219,15 @@ TEST(Dictionary, AddedWordsAreSavedSortedWithCrLfAndMergedWithOutsideChanges) {
     fx.dict->SaveUserDictionary();
     EXPECT_FALSE(fx.dict->Changed());
     EXPECT_EQ(ReadFile(fx.folder.File("CUSTOM.DIC")), "aardvark\r\nmole's\r\nzebu\r\n");
-    // Someone else writes the file; the next save keeps their word too.
-    WriteFile(fx.folder.File("CUSTOM.DIC"), "aardvark\r\nkiwi\r\nzebu\r\n");
+    // Someone else writes the file; the next save keeps their word too, as they wrote it.
+    WriteFile(fx.folder.File("CUSTOM.DIC"), "aardvark\r\nKiwi\r\nzebu\r\n");
     EXPECT_TRUE(fx.dict->AddUserWord("bongo"));
     fx.dict->SaveUserDictionary();
-    EXPECT_EQ(ReadFile(fx.folder.File("CUSTOM.DIC")), "aardvark\r\nbongo\r\nkiwi\r\nmole's\r\nzebu\r\n");
+    EXPECT_EQ(ReadFile(fx.folder.File("CUSTOM.DIC")), "aardvark\r\nbongo\r\nKiwi\r\nmole's\r\nzebu\r\n");
+    // Only the letters A-Z are lower-cased in an added word (cp437 E-acute stays a capital).
+    EXPECT_TRUE(fx.dict->AddUserWord("\x90LAN"));
+    fx.dict->SaveUserDictionary();
+    EXPECT_NE(("\n" + ReadFile(fx.folder.File("CUSTOM.DIC"))).find("\n\x90lan\r\n"), std::string::npos);
     // Reading it back in a new dictionary.
     fx.dict.reset();
     TDictionary again;

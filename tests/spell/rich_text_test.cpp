@@ -280,9 +280,9 @@ TEST_F(RichTextSpellTest, ControlsEachComponentKnows) {
         {&Checker({}), &editor, spell::srNoErrors, noErrors},
         {&Checker({}), &component, spell::srNoErrors, noErrors},
         {&Checker({}), edit, spell::srNoErrors, noErrors},
-        {&Checker({}), button, spell::srNotChecked, unknown},
-        {plain, &editor, spell::srNotChecked, unknown},
-        {plain, &component, spell::srNotChecked, unknown},
+        {&Checker({}), button, spell::srNoErrors, unknown},
+        {plain, &editor, spell::srNoErrors, unknown},
+        {plain, &component, spell::srNoErrors, unknown},
         {plain, edit, spell::srNoErrors, noErrors},
     };
     for (const Row& r : rows) {

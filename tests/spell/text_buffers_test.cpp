@@ -104,6 +104,19 @@ TEST_F(EditBufferTest, MemoLinesAndSelection) {
     buffer.SelectWord();
     EXPECT_EQ(memo->SelText(), "caf\xE9");
     EXPECT_EQ(spell::CaretPosition(*memo).Y, 1);
+
+    // A memo scrolled down: the caret's line is reported where it shows, inside the memo.
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i) + "\r\n";
+    memo->SetText(lines);
+    form->Show();
+    memo->SetCaretPos(fw::TPoint{0, 30});
+    fw::Application->ProcessMessages();
+    ASSERT_GT(memo->Perform(fw::EM_GETFIRSTVISIBLELINE), 0);
+    const int top = memo->ClientToScreen(fw::TPoint{0, 0}).Y;
+    const int y = spell::CaretLineScreenTop(*memo);
+    EXPECT_GE(y, top);
+    EXPECT_LT(y, top + memo->ClientHeight());
 }
 
 TEST_F(EditBufferTest, CountsWordsAndDifferentWords) {

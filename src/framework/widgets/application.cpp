@@ -122,6 +122,12 @@ void TApplication::HandleException(TObject* Sender) {
     }
 }
 
+bool TApplication::HelpContext(int32_t Context) {
+    if (!OnHelp) return false;
+    bool callHelp = true;
+    return OnHelp(HELP_CONTEXT, Context, callHelp) || !callHelp;
+}
+
 void TApplication::ShowException(const std::exception& E) {
     std::string msg = E.what();
     // The classic handler ends the text with a period unless it ends in one already.

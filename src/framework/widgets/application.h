@@ -15,6 +15,10 @@ namespace fw {
 
 class TCustomForm;
 
+// The help command of a help request for a help context.
+inline constexpr uint16_t HELP_CONTEXT = 1;
+using THelpEvent = std::function<bool(uint16_t Command, int32_t Data, bool& CallHelp)>;
+
 class TApplication : public TComponent {
 public:
     TApplication();
@@ -53,6 +57,13 @@ public:
     // "Message." in a box with the application's title, a stop icon and OK.
     void ShowException(const std::exception& E);
     std::function<void(TObject* Sender, const std::exception& E)> OnException;
+
+    // Help. A window's F1 asks for the help of its help context through HelpContext; OnHelp
+    // answers it (Command HELP_CONTEXT, Data the context). CallHelp left true asks for the
+    // framework's own help viewer, which this framework does not have: an unanswered request
+    // does nothing. HelpContext is true when OnHelp answered.
+    THelpEvent OnHelp;
+    bool HelpContext(int32_t Context);
 
     // Sees every posted message before its window; Handled stops it there.
     TMessageEvent OnMessage;

@@ -23,6 +23,7 @@
 #include "framework/widgets/control_bridge.h"
 #include "framework/widgets/cursors_p.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/qt_bridge.h"
 #include "framework/widgets/window_api.h"
@@ -1003,6 +1004,7 @@ void TWinControl::DefaultHandler(TMessage& Message) {
         if (mods.testFlag(Qt::ControlModifier)) shift.Include(ssCtrl);
         HWND self = Handle();
         TCustomForm* form = ParentForm();
+        if (down && key == VK_F1 && form && Application && Application->HelpContext(form->HelpContext())) return;
         if (form && form != this && form->KeyPreview()) {
             if (down) form->KeyDown(key, shift);
             else form->TWinControl::KeyUp(key, shift);

@@ -101,6 +101,12 @@ public:
     void KeepInsideWorkArea();
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v) { keyPreview_ = v; }
+    // The help page of the window: F1 pressed anywhere in the form, whatever Shift, Ctrl or
+    // Alt is held with it, asks the application's help for it (TApplication::HelpContext).
+    // When that is answered the key goes no further: neither the form's key preview nor the
+    // focused control sees it.
+    int32_t HelpContext() const { return helpContext_; }
+    void SetHelpContext(int32_t v) { helpContext_ = v; }
 
     TWinControl* ActiveControl() const { return activeControl_; }
     // Focuses the control when the form is showing, else when it shows.
@@ -171,6 +177,7 @@ private:
     bool modal_ = false;
     bool created_ = false;
     bool keyPreview_ = false;
+    int32_t helpContext_ = 0;
     bool shownOnce_ = false;
     bool releasing_ = false;
     bool dropDown_ = false;

@@ -146,11 +146,6 @@ int TRtRtfReader::BeginGroup() {
     // the record keeps the state in force at "{", so that "}" restores exactly it
     g_.Attr = CurrentAttr;
     stack_.push_back(g_);
-    if (g_.Dest == dFootnote && !footnoteMarkPassed_ && depth_ == footnoteDepth_) {
-        footnoteMarkPassed_ = true;
-        g_.Skip = true;
-        g_.Dest = dSkip;
-    }
     g_.HexMode = 0;
     g_.SpecialText = 0;
     ++depth_;
@@ -475,8 +470,6 @@ int TRtRtfReader::BeginDestination(int code, int32_t value) {
         footnoteText_.clear();
         footnoteNumber_ = 0;
         footnoteOpen_ = true;
-        footnoteMarkPassed_ = false;
-        footnoteDepth_ = depth_;
         g_.Dest = dFootnote;
         break;
     case 13:
@@ -517,8 +510,13 @@ int TRtRtfReader::EndDestination(int dest) {
             chftnLine_ = nullptr;
         }
         if (l && markPos >= 0 && markPos < l->Len && l->Attrs) {
+            // the note's text, without the blanks and copies of the mark that lead it (the
+            // writers put the mark at the note's start too)
             std::string text = footnoteText_;
-            while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.erase(0, 1);
+            const char mark = l->Chars[markPos];
+            size_t lead = 0;
+            while (lead < text.size() && (text[lead] == '\n' || text[lead] == ' ' || text[lead] == mark)) ++lead;
+            text.erase(0, lead);
             TRtFootnote* f = Document->AddFootnote(uint8_t(l->Chars[markPos]), footnoteNumber_, text);
             TAttr& a = l->Attrs[markPos];
             a.Style.Include(afsIsFootnote).Exclude(afsSuper);
@@ -800,6 +798,7 @@ int TRtRtfReader::AddTextChar(int c) {
 
 int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     if (g_.Skip) return 0;
+    if (IsMeasure(code)) v = BoundMeasure(v);
     TAttr& a = CurrentAttr;
     TParagraph& s = g_.State;
     // Paragraph values change the paragraph being read only in the text itself; inside the
@@ -824,8 +823,21 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         if (v) { a.Style.Include(afsIsRTFCode); rtfCode_ = true; rtfCodeMatch_ = 0; held_.clear(); }
         else { a.Style.Exclude(afsIsRTFCode); rtfCode_ = false; }
         break;
-    case pInspnt: SetStyle(a, afsIsInsertpoint, 1); a.ObjectId = Clamp16(v); break;
-    case pInaut: SetStyle(a, afsAutomatic, v); break;
+    case pInspnt:
+        // "\inspnt0" ends an insert point. Where none is open, it is the writer's own insert
+        // point without a tag (written after "\plain"), and starts one tagged 0.
+        if (v == 0 && a.Style.Contains(afsIsInsertpoint)) {
+            a.Style.Exclude(afsIsInsertpoint);
+            a.ObjectId = 0;
+        } else {
+            a.Style.Include(afsIsInsertpoint).Exclude(afsAutomatic);
+            a.ObjectId = Clamp16(v);
+        }
+        break;
+    case pInaut:
+        if (v) a.Style.Include(afsAutomatic).Exclude(afsIsInsertpoint);
+        else a.Style.Exclude(afsAutomatic);
+        break;
     case pPlain:
         a.Font = static_cast<uint8_t>(fontMap_[0] >= 0 && fontMap_[0] <= 98 ? fontMap_[0] : 0);
         a.Size = 0;
@@ -916,7 +928,9 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
             if (g_.Dest == dTitle || g_.Dest == dComment || g_.Dest == dSubject) break;
             break;
         }
-        if (g_.InRowDef) return AddTextChar(1010);
+        // inside a row definition or a cell the paragraph end is a line break in the cell, as
+        // word processors write a cell of several paragraphs
+        if (g_.InRowDef || g_.InTable) return AddTextChar(1010);
         EndParagraph(false);
         newBorderSet_ = true;
         break;
@@ -1021,8 +1035,6 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pChftn: {
         // another program's footnote mark: the footnote that follows takes this character
         // instead of the last one of the text
-        // inside a footnote the mark is the "\\chftn" itself: the note's text follows
-        if (footnoteOpen_ && g_.Dest == dFootnote) { footnoteMarkPassed_ = true; break; }
         if (g_.Dest != dText || footnoteOpen_) break;
         chftnLine_ = nullptr;
         // the mark shows the note's number, as other programs show it
@@ -1071,6 +1083,11 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         if (borderSide_ >= 11) cellDef_.Border |= static_cast<uint16_t>(v);
         else if (borderSide_ > 0) par([&](TParagraph& p) { p.Border |= static_cast<uint16_t>(v); });
         break;
+    case pBorderNone:
+        // no lines: the border stays on without a side
+        if (borderSide_ >= 11) cellDef_.Border = brdOn;
+        else if (borderSide_ > 0) par([&](TParagraph& p) { p.Border = brdOn; });
+        break;
     case pBorderWidth:
         if (borderSide_ >= 11) cellDef_.Width = static_cast<uint8_t>(std::clamp<int32_t>(v, 0, 255));
         else if (borderSide_ > 0) par([&](TParagraph& p) { p.BorderWidth = static_cast<uint8_t>(std::clamp<int32_t>(v, 0, 255)); });
@@ -1092,15 +1109,25 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
     case pBorderSpace: par([&](TParagraph& p) { p.BorderSpace = static_cast<uint8_t>(std::clamp<int32_t>(v / 20, 0, 255)); }); break;
     case pShading: {
         uint8_t value = static_cast<uint8_t>(std::clamp<int32_t>(100 - v / 100, 0, 100));
-        if (g_.InRowDef) cellDef_.Shading = value;
-        else par([&](TParagraph& p) { p.ParShading = value; });
+        if (g_.InRowDef) {
+            cellDef_.Shading = value;
+            cellDef_.ShadingGiven = true;
+        }
+        else par([&](TParagraph& p) {
+            // a paragraph's shading starts afresh: a colour named before it does not carry over
+            p.ParShading = value;
+            p.ShadingColors &= 0x0F;
+        });
         break;
     }
     case pShadeColor: {
         if (v < 0 || v > 15) break;
         uint8_t c = static_cast<uint8_t>(colorMap_[v] & 15);
-        if (g_.InRowDef) cellDef_.ShadeColor = c;
-        else par([&](TParagraph& p) { p.ShadingColors = static_cast<uint8_t>((p.ShadingColors & 0x0F) | (c << 4)); });
+        if (g_.InRowDef) {
+            // a cell colour without a shading value fills the cell
+            cellDef_.ShadeColor = c;
+            if (!cellDef_.ShadingGiven) cellDef_.Shading = 100;
+        } else par([&](TParagraph& p) { p.ShadingColors = static_cast<uint8_t>((p.ShadingColors & 0x0F) | (c << 4)); });
         break;
     }
     case pIntbl:

@@ -142,11 +142,10 @@ protected:
     // footnotes and bookmarks
     std::string footnoteText_;
     int32_t footnoteNumber_ = 0;
-    bool footnoteOpen_ = false, footnoteMarkPassed_ = false;
+    bool footnoteOpen_ = false;
     TLine* chftnLine_ = nullptr;  // where a "\chftn" mark was added, until its footnote
     int chftnPos_ = 0;
     int ucSkip_ = 0;              // fallback characters still to pass over
-    int footnoteDepth_ = 0;
     std::string bookmarkName_;
     int32_t openBookmarkNo_ = 0;
     bool bookmarkClosed_ = false;
@@ -156,6 +155,7 @@ protected:
     struct CellDef {
         uint16_t Border = 0;
         uint8_t Width = 0, Color = 0, ColorLR = 0, ShadeColor = 0, Shading = 0;
+        bool ShadingGiven = false;  // "\clshdng" named the shading value
         uint8_t Merge = 0;   // "\clmrg": cells merged into this one
         uint8_t VMerge = 0;  // 1 first of a vertical merge, 2 covered
     };

@@ -138,6 +138,7 @@ const KeywordEntry kKeywords[] = {
     {"cfpat", kProp, pIgnore},
     {"clcfpat", kProp, pIgnore},
     {"brdrbtw", kProp, pIgnore},
+    {"brdrnone", kProp, pBorderNone, 0, true},
     {"footnote", kDest, 9},
     {"bkmkstart", kDest, 13},
     {"bkmkend", kDest, 14},

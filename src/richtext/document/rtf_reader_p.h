@@ -33,7 +33,8 @@ enum Prop {
     pCellFrm = 133, pTrgaph = 134, pUnicode = 135, pUc = 136, pChftn = 137, pWmetafile = 140, pPicKind = 141,
     pPicW = 142, pPicH = 143, pPicWGoal = 144, pPicHGoal = 145, pPicScaleX = 146, pPicScaleY = 147, pWbmBits = 148,
     pWbmPlanes = 149, pWbmWidthBytes = 150, pObjW = 151, pObjH = 152, pObjUpdate = 153, pLs = 154, pIlvl = 155,
-    pListId = 156, pLevelNfc = 157, pClmrg = 158, pClvmgf = 159, pClvmrg = 160, pIgnore = 200,
+    pListId = 156, pLevelNfc = 157, pClmrg = 158, pClvmgf = 159, pClvmrg = 160, pBorderNone = 161,
+    pIgnore = 200,
 };
 
 // What a control word is, its number (a character code, destination or property) and its
@@ -49,5 +50,26 @@ struct Keyword {
 const Keyword* FindKeyword(const std::string& name);
 
 inline int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
+
+// Every measure a file gives (page size and margins, indents and spacing, tab stops, row and
+// cell positions, border widths and spaces, numbering indents, picture and object sizes and
+// places) is held within this many units either way: over 700 inches in twips, more than any
+// page or picture, while the sums and differences that layout forms of a few of them (the text
+// width of a page, a cell's place in its row, a page's height for text) stay far inside an int,
+// as do they converted to the pixels of any device.
+constexpr int32_t kMaxMeasure = 1 << 20;
+inline bool IsMeasure(int code) {
+    switch (code) {
+    case pLi: case pRi: case pFi: case pSb: case pSa: case pSl: case pTx: case pDeftab:
+    case pPaperW: case pPaperH: case pMargL: case pMargR: case pMargT: case pMargB:
+    case pCellx: case pTrleft: case pTrgaph: case pTblLeft: case pTblRight:
+    case pBorderWidth: case pBorderSpace: case pPnIndent: case pWplin:
+    case pPicW: case pPicH: case pPicWGoal: case pPicHGoal: case pObjW: case pObjH: case pRelX: case pRelY:
+        return true;
+    default:
+        return false;
+    }
+}
+inline int32_t BoundMeasure(int32_t v) { return std::clamp<int32_t>(v, -kMaxMeasure, kMaxMeasure); }
 
 }  // namespace richtext::rtfread

@@ -664,8 +664,33 @@ void TRtRTFText::CompactTabTable() {
 }
 
 void TRtRTFText::RenumberParagraphs() {
+    // One counter per level, with the numbering style last counted there. Going up to a deeper
+    // level starts the levels passed at 0; coming back clears the deeper ones; another list
+    // style on the same level starts again, and so does a paragraph without numbering after a
+    // list of a style. An empty paragraph shows the number of the one before it.
+    uint32_t count[16] = {};
+    uint8_t style[16] = {};
+    int level = 0;
     int n = 0;
-    for (TParagraph* p = Paragraphs; p; p = p->Next) p->ParNumber = n++;
+    for (TParagraph* p = Paragraphs; p; p = p->Next) {
+        p->ParNumber = n++;
+        if (!p->NumberStyle && !p->NumberLevel) {
+            if (style[level]) count[level] = style[level] = 0;
+            continue;
+        }
+        const int l = p->NumberLevel & 15;
+        if (level < l) {
+            for (int i = level + 1; i <= l; ++i) count[i] = 0;
+        } else if (l < level) {
+            for (int i = l + 1; i <= level; ++i) count[i] = 0;
+        } else if (!p->NumberLevel && p->NumberStyle != style[l]) {
+            count[l] = 0;
+        }
+        level = l;
+        if (p->FirstLine && p->FirstLine->Len > 0) ++count[l];
+        p->Number = count[l];
+        style[l] = p->NumberStyle;
+    }
 }
 
 std::string TRtRTFText::PlainText() const {

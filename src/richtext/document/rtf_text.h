@@ -243,6 +243,8 @@ public:
     void InitDefaultMetrics();
     void SetMetricsCapacity(int count);
     void CompactTabTable();
+    // Gives every paragraph its running number (ParNumber) and every numbered paragraph its
+    // list number, counted per outline level.
     void RenumberParagraphs();
     std::string PlainText() const;  // paragraphs joined with CR LF (tests and tools)
 

@@ -152,10 +152,14 @@ int32_t TTextHeader::RoundTabPosition(int32_t position) const {
     if (!RoundTabs || HorzRes <= 0) return position;
     int32_t d = UsedUnit == TRtUnit::UnitCm ? RoundTabsDivForCm : RoundTabsDivForInch;
     if (d <= 0) return position;
-    // A position within half a step of the largest one rounds down to the last whole step
-    // there: it is clamped before the half step is added, so the sum stays an int.
-    const int32_t p = std::min(position, std::numeric_limits<int32_t>::max() - d / 2) + d / 2;
-    return p - p % d;
+    // Half a step is added and the sum rounded down (towards minus infinity, also for the
+    // negative first indent of a hanging list item). A position within half a step of the
+    // largest one rounds down to the last whole step there, and one whose step lies below the
+    // smallest int rounds up to the first whole step above it.
+    const int64_t p = std::min<int64_t>(position, std::numeric_limits<int32_t>::max() - d / 2) + d / 2;
+    int64_t r = p - ((p % d) + d) % d;
+    if (r < std::numeric_limits<int32_t>::min()) r += d;
+    return static_cast<int32_t>(r);
 }
 
 int TTextHeader::FindTabStop(int32_t& position, int kind) const {

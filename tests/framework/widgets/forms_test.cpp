@@ -16,6 +16,7 @@
 #include "framework/widgets/stdctrls.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
+#include "support/ui/help_handler_scope.h"
 
 namespace forms_test {
 
@@ -332,6 +333,73 @@ public:
     TButton* Ok;
     std::string ClassName() const override { return "TClassicDialog"; }
 };
+
+// F1 anywhere in a form, with or without Shift, Ctrl or Alt, asks the application's help for
+// the form's help context as it is when the key comes; an answered request keeps the key
+// from the focused control, an unanswered one (no handler, or one that declines) lets it
+// through, and other keys pass as before.
+TEST(FormHelp, F1AsksForTheFormsHelpContextAndStopsWhenAnswered) {
+    struct KeyCase {
+        uint16_t key;
+        TShiftState shift;
+        bool help;
+    };
+    const KeyCase keys[] = {
+        {VK_F1, {}, true},
+        {VK_F1, TShiftState{ssShift}, true},
+        {VK_F1, TShiftState{ssCtrl}, true},
+        {VK_F1, TShiftState{ssAlt}, true},
+        {VK_F1, TShiftState{ssShift, ssCtrl}, true},
+        {VK_F2, {}, false},
+        {VK_F2, TShiftState{ssShift}, false},
+    };
+    std::vector<int32_t> asked;
+    bool answer = true;
+    testsupport::HelpHandlerScope help([&](uint16_t command, int32_t context, bool& callHelp) {
+        EXPECT_EQ(command, HELP_CONTEXT);
+        asked.push_back(context);
+        if (answer) callHelp = false;
+        return answer;
+    });
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 120);
+    form.SetHelpContext(9);
+    auto* edit = new TEdit(&form);
+    edit->SetName("Edit1");
+    edit->SetParent(&form);
+    edit->SetBounds(8, 8, 200, 24);
+    std::vector<uint16_t> reached;  // the function keys that reach the edit
+    edit->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+        if (key == VK_F1 || key == VK_F2) reached.push_back(key);
+    };
+    FormDriver d(form);
+    d.Show();
+    d.Focus("Edit1");
+    for (const KeyCase& c : keys) {
+        asked.clear();
+        reached.clear();
+        d.PressKey(c.key, c.shift);
+        const std::string what = std::to_string(c.key) + " shift " + std::to_string(c.shift.Bits());
+        EXPECT_EQ(asked, c.help ? std::vector<int32_t>{9} : std::vector<int32_t>{}) << what;
+        EXPECT_EQ(reached, c.help ? std::vector<uint16_t>{} : std::vector<uint16_t>{c.key}) << what;
+    }
+    form.SetHelpContext(0);
+    asked.clear();
+    d.PressKey(VK_F1);
+    EXPECT_EQ(asked, std::vector<int32_t>{0});
+    // A request nobody answers leaves F1 to the control.
+    answer = false;
+    asked.clear();
+    reached.clear();
+    d.PressKey(VK_F1);
+    EXPECT_EQ(asked, std::vector<int32_t>{0});
+    EXPECT_EQ(reached, std::vector<uint16_t>{VK_F1});
+    fw::EnsureApplication()->OnHelp = nullptr;
+    reached.clear();
+    d.PressKey(VK_F1);
+    EXPECT_EQ(reached, std::vector<uint16_t>{VK_F1});
+    form.Hide();
+}
 
 TEST(FormScaling, TheClassicDialogFontGrowsTheFormByTheScreenFontsWidthAndHeight) {
     TFont classic;  // MS Sans Serif 8

@@ -273,6 +273,18 @@ TEST_F(Html, ListsHeadingsAndRules) {
         EXPECT_NE(body.find(part), std::string::npos) << part << "\n" << body;
 }
 
+// A list item hangs: its number stands one step left of its text. Both indents are rounded
+// down to the ruler's step of 90 twips, the negative first indent too.
+TEST_F(Html, ListItemsHangByTheirRoundedIndents) {
+    Read("<ol><li>one<ol><li>two</ol></ol>");
+    EXPECT_EQ(Visible(), "one|two|");
+    struct Row { int par; int16_t left, first; } rows[] = {{0, 540, -540}, {1, 1170, -630}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(d.ParagraphAt(r.par)->IndentLeft, r.left) << r.par;
+        EXPECT_EQ(d.ParagraphAt(r.par)->IndentFirst, r.first) << r.par;
+    }
+}
+
 TEST_F(Html, CommentsBecomeNotesOrNothing) {
     d.HTMLStoreComment = int(TStoreHTMLComment::shcHiddenFootnote);
     Read("a<!-- note <!-- inner --> x -->b");

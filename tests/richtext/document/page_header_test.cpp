@@ -122,6 +122,25 @@ TEST_F(PageHeader, TabStopsNearTheLargestPositionRoundToTheLastWholeStep) {
     }
 }
 
+// A negative position (the first indent of a hanging list item) rounds down, away from zero,
+// as a positive one does towards the next lower step.
+TEST_F(PageHeader, NegativePositionsRoundDownToAWholeStep) {
+    struct Row {
+        TRtUnit unit;
+        int32_t position, rounded;
+    } rows[] = {
+        {TRtUnit::UnitIn, -540, -540}, {TRtUnit::UnitIn, -594, -630}, {TRtUnit::UnitIn, -46, -90},
+        {TRtUnit::UnitIn, -45, 0},     {TRtUnit::UnitCm, -1000, -1008}, {TRtUnit::UnitCm, -73, -144},
+        {TRtUnit::UnitIn, -2147483647 - 1, -2147483610},  // the step below lies past the range
+        {TRtUnit::UnitCm, -2147483647 - 1, -2147483520},
+    };
+    for (const Row& r : rows) {
+        CoreDoc d;
+        d.Header->UsedUnit = r.unit;
+        EXPECT_EQ(d.Header->RoundTabPosition(r.position), r.rounded) << r.position;
+    }
+}
+
 TEST_F(PageHeader, TabOrderSortsByPositionWithFreeEntriesLast) {
     CoreDoc d;
     TTextHeader& h = *d.Header;

@@ -55,13 +55,7 @@ public:
             if (Chance(25)) AddRows(d, p, first);
             else AddParagraphs(d, p, first);
         }
-        // numbers as the document counts them: a list continues while style and level stay
-        for (TParagraph* q = d.Paragraphs; q; q = q->Next) {
-            if (!q->NumberStyle && !q->NumberLevel) { q->Number = 0; continue; }
-            const TParagraph* r = q->Prev;
-            bool continues = r && r->NumberStyle == q->NumberStyle && r->NumberLevel == q->NumberLevel;
-            q->Number = continues ? r->Number + 1 : 1;
-        }
+        d.RenumberParagraphs();  // the list numbers as the document counts them
         if (Chance(35)) {
             d.SelectTextLayer(1);
             d.InsertTextRun("Head " + std::to_string(Pick(99)), RandomAttr(d));

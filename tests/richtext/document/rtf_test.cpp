@@ -664,6 +664,120 @@ TEST_F(RtfReader, FootnoteMarksOfOtherPrograms) {
     EXPECT_TRUE(d.Paragraphs->FirstLine->Attrs[2].Style.Contains(afsIsFootnote));
 }
 
+// Word processors write a cell of two paragraphs with "\par" inside it: a line break in the
+// same cell, so the row keeps its two cells and the text stays in its column.
+TEST_F(RtfReader, AParagraphEndInsideACellIsALineBreakInIt) {
+    Read("{\\rtf1\\paperw12240\\margl1440\\margr1440 \\trowd\\cellx1995\\cellx3990\\pard\\intbl one\\par two\\cell"
+         "\\pard\\intbl three\\cell\\row\\pard after\\par}");
+    EXPECT_EQ(d.PlainText(), "one\ntwo\r\nthree\r\nafter\r\n");
+    ASSERT_EQ(d.ParagraphCount(), 4);
+    for (int i = 0; i < 2; ++i) {
+        TParagraph* c = d.ParagraphAt(i);
+        EXPECT_NE(c->Flags & parIsCell, 0u) << i;
+        ASSERT_NE(TRtRTFText::FindParObjectTable(c), nullptr) << i;
+        EXPECT_GT(TRtRTFText::FindParObjectTable(c)->CellWidth, 0) << i;
+    }
+    EXPECT_EQ(d.ParagraphAt(2)->Flags & parIsCell, 0u);
+    const std::string rtf = d.SaveToString("RTF");
+    size_t n = 0;
+    for (size_t at = rtf.find("\\cellx"); at != std::string::npos; at = rtf.find("\\cellx", at + 1)) ++n;
+    EXPECT_EQ(n, 2u) << rtf;
+}
+
+// "\inspnt N" starts an insert point tagged N and ends automatic text, "\inspnt0" ends an
+// insert point, "\inaut" starts automatic text and ends an insert point; an insert point
+// tagged 0, as the writer writes it after "\plain", comes back as written.
+TEST_F(RtfReader, InsertPointsAndAutomaticTextEndEachOther) {
+    struct Case {
+        std::string rtf;
+        bool insertPoint, automatic;
+        int16_t tag;
+    } cases[] = {
+        {"{\\rtf1 \\inspnt3 A\\inspnt0 B}", false, false, 0},
+        {"{\\rtf1 \\inspnt3 A\\inaut B}", false, true, 3},
+        {"{\\rtf1 \\inaut A\\inspnt2 B}", true, false, 2},
+        {"{\\rtf1 \\inspnt3 A\\inaut1 C\\inaut0 B}", false, false, 3},
+        {"{\\rtf1 A\\plain\\f0\\fs20\\cf0 \\inspnt0 B}", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Read(c.rtf).back(), 'B') << c.rtf;
+        TLine* l = d.Paragraphs->FirstLine;
+        const TAttr& b = l->Attrs[l->Len - 1];
+        EXPECT_EQ(b.Style.Contains(afsIsInsertpoint), c.insertPoint) << c.rtf;
+        EXPECT_EQ(b.Style.Contains(afsAutomatic), c.automatic) << c.rtf;
+        EXPECT_EQ(b.ObjectId, c.tag) << c.rtf;
+    }
+    // the writer's own insert points without a name, tagged 0 and 5, read back as written
+    TRtRTFTextIo w;
+    w.InsertTextRun("a", w.WritingAttr);
+    for (int16_t tag : {int16_t(0), int16_t(5)}) {
+        TAttr ip = w.WritingAttr;
+        ip.Style = {afsIsInsertpoint};
+        ip.ObjectId = tag;
+        w.InsertTextRun("X", ip);
+        w.InsertTextRun("b", w.WritingAttr);
+    }
+    const std::string rtf = w.SaveToString("RTF");
+    EXPECT_NE(rtf.find("\\inspnt0"), std::string::npos) << rtf;
+    ASSERT_EQ(Read(rtf), "aXbXb");
+    TLine* l = d.Paragraphs->FirstLine;
+    for (int i : {0, 2, 4}) EXPECT_FALSE(l->Attrs[i].Style.Contains(afsIsInsertpoint)) << i;
+    EXPECT_TRUE(l->Attrs[1].Style.Contains(afsIsInsertpoint));
+    EXPECT_EQ(l->Attrs[1].ObjectId, 0);
+    EXPECT_TRUE(l->Attrs[3].Style.Contains(afsIsInsertpoint));
+    EXPECT_EQ(l->Attrs[3].ObjectId, 5);
+}
+
+// "\shading" outside a row definition starts the paragraph's shading afresh: its colour is
+// cleared, so a colour named before it does not carry over.
+TEST_F(RtfReader, ShadingOutsideARowClearsTheShadingColour) {
+    Read("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\\cbpat2 a\\par\\shading2000 b\\par"
+         "\\shading3000\\cbpat1 c\\par}");
+    EXPECT_EQ(d.ParagraphAt(0)->ShadingColors >> 4, 2);
+    EXPECT_EQ(d.ParagraphAt(1)->ShadingColors >> 4, 0);
+    EXPECT_EQ(d.ParagraphAt(1)->ParShading, 80);
+    EXPECT_EQ(d.ParagraphAt(2)->ShadingColors >> 4, 1);
+    EXPECT_EQ(d.ParagraphAt(2)->ParShading, 70);
+}
+
+// The whole group of a footnote is its text, its first inner group too; only leading blanks
+// and copies of the mark are dropped.
+// A cell shading colour without a shading value fills the cell, as word processors write a
+// cell's background.
+TEST_F(RtfReader, ACellShadingColourAloneFillsTheCell) {
+    Read("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\\trowd\\clcbpat2\\cellx2000"
+         "\\clshdng2500\\clcbpat1\\cellx4000\\intbl a\\cell b\\cell\\row}");
+    struct Row { int par, color, shading; } rows[] = {{0, 2, 100}, {1, 1, 75}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(d.ParagraphAt(r.par)->ParColor(), r.color) << r.par;
+        EXPECT_EQ(d.ParagraphAt(r.par)->ParShading, r.shading) << r.par;
+    }
+}
+
+TEST_F(RtfReader, AFootnoteKeepsItsFirstInnerGroup) {
+    struct Case { std::string rtf, note; } cases[] = {
+        {"{\\rtf1 x{\\*\\footnote {\\i important} note}}", "important note"},
+        {"{\\rtf1 *{\\*\\footnote {\\super *} * the note}}", "the note"},
+    };
+    for (const Case& c : cases) {
+        Read(c.rtf);
+        ASSERT_EQ(d.Footnotes.size(), 1u) << c.rtf;
+        EXPECT_EQ(d.Footnotes[0]->Text, c.note) << c.rtf;
+    }
+}
+
+// "\brdrnone" takes a paragraph's lines away.
+TEST_F(RtfReader, NoBorderOfOtherPrograms) {
+    struct Case { std::string rtf; uint16_t border; } cases[] = {
+        {"{\\rtf1 \\pard\\brdrt\\brdrs\\brdrnone a\\par}", brdOn},
+        {"{\\rtf1 \\pard\\box\\brdrs\\brdrnone a\\par}", brdOn},
+    };
+    for (const Case& c : cases) {
+        Read(c.rtf);
+        EXPECT_EQ(d.Paragraphs->Border & ~brdBlockEnd, c.border) << c.rtf;
+    }
+}
+
 TEST_F(RtfReader, InsertingIntoATextKeepsTheRest) {
     Read("{\\rtf1 Hello world}");
     d.MoveCursorToOffset(6);

@@ -858,6 +858,7 @@ TEST(RtRichText, ComponentWithToolbarAndRulersShowsAFormattedText) {
     ed->SetWordWrap(true);  // as the program's forms store it
     testsupport::FormDriver driver(form);
     driver.Show();
+    ed->SetFocus();  // the editor is no tab stop: the teacher clicks into it
     FollowCursorWithWritingAttr(ed->Engine());
     ed->Engine().LoadFromString(kReport, "RTF");
     ed->Reformat();

@@ -99,7 +99,7 @@ TEST(RtWindowControl, NewControlHoldsItsDefaultsAndWaitsForAParent) {
     EXPECT_EQ(ed.BorderStyle(), fw::TBorderStyle::bsSingle);
     EXPECT_EQ(ed.ScrollBars(), fw::TScrollStyle::ssNone);
     EXPECT_TRUE(ed.WantTabs());
-    EXPECT_TRUE(ed.TabStop());
+    EXPECT_FALSE(ed.TabStop());  // the control is no tab stop unless its form makes it one
     EXPECT_EQ(ed.Color(), fw::clWindow);
     EXPECT_EQ(f.E().Color, static_cast<uint32_t>(fw::clWindow));
     EXPECT_EQ(ed.Cursor(), fw::crIBeam);
@@ -132,7 +132,7 @@ TEST(RtWindowControl, NewControlHoldsItsDefaultsAndWaitsForAParent) {
     EXPECT_EQ(f.E().WindowHeight, ed.ClientHeight() - 2);
     EXPECT_EQ(f.E().Canvas(), &ed.Canvas());
     EXPECT_TRUE(ed.WindowStyle() & TRtCustomRtfEdit::WS_BORDER);
-    EXPECT_TRUE(ed.WindowStyle() & TRtCustomRtfEdit::WS_TABSTOP);
+    EXPECT_FALSE(ed.WindowStyle() & TRtCustomRtfEdit::WS_TABSTOP);
     EXPECT_FALSE(ed.WindowExStyle() & TRtCustomRtfEdit::WS_EX_TRANSPARENT);
 
     // Taken off the form the window goes and the engine rests again; a new parent brings it back.

@@ -97,7 +97,6 @@ TRtCustomRtfEdit::TRtCustomRtfEdit(fw::TComponent* owner) : TRtCustomRtfEditPrin
     SetParentColor(false);
     SetBorderStyle(fw::TBorderStyle::bsSingle);
     SetWantTabs(true);
-    SetTabStop(true);
     SetEditOptions(rtDefaultEditOptions);
     SetBounds(Left(), Top(), 100, 100);
     SetVisible(true);
