@@ -373,6 +373,7 @@ void TDamagedOriginal::Hold(const std::string& path, std::string bytes) {
 }
 
 void TDamagedOriginal::Forget() {
+    onDisk_.Forget();
     held_ = false;
     path_.clear();
     copyPath_.clear();
@@ -381,6 +382,7 @@ void TDamagedOriginal::Forget() {
 
 bool TDamagedOriginal::HoldWhenDamaged(TDocumentKind kind, const std::string& path, std::string bytes,
                                        const TDocumentCheck& check, bool quiet) {
+    onDisk_.Read(kind, path, bytes);
     if (!check.Damaged()) return false;
     Hold(path, std::move(bytes));
     if (!quiet) ShowDamagedDocument(kind, path, check, copyPath_);
@@ -388,10 +390,14 @@ bool TDamagedOriginal::HoldWhenDamaged(TDocumentKind kind, const std::string& pa
 }
 
 bool TDamagedOriginal::KeepBeforeReplacing(const std::string& target) {
+    if (!onDisk_.KeepIfChanged(target)) return false;
     if (!held_ || !fw::SameText(target, path_)) return true;
     if (RefuseReadOnly(target)) return false;
     if (!KeepCopy(path_, copyPath_, bytes_)) return false;
+    // The damaged original is kept; what the file holds stays known until the save writes it.
+    const TDocumentOnDisk onDisk = onDisk_;
     Forget();
+    onDisk_ = onDisk;
     return true;
 }
 

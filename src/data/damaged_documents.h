@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/document_on_disk.h"
 #include "data/ini_store.h"
 
 namespace data {
@@ -96,6 +97,8 @@ TDocumentCheck CheckGradedExamsText(const std::string& bytes);
 std::string DamagedCopyPath(const std::string& path);
 
 // The original bytes of a document that opened damaged, until a save has kept them beside it.
+// It also knows what the window read (TDocumentOnDisk): a version another program wrote there
+// since is kept beside the file before a save replaces it.
 class TDamagedOriginal {
 public:
     // Holds the bytes read from path, and the name they will be kept under.
@@ -113,10 +116,13 @@ public:
     // written beside it (once). False, after telling the teacher, when they cannot be, or when
     // the file is read-only: the save must then not go on.
     bool KeepBeforeReplacing(const std::string& target);
+    // After a save wrote the document's file (path): what it holds now is what the window has.
+    void Written(TDocumentKind kind, const std::string& path) { onDisk_.Written(kind, path); }
 
 private:
     bool held_ = false;
     std::string path_, copyPath_, bytes_;
+    TDocumentOnDisk onDisk_;
 };
 
 // A document a command reads in order to change it behind its window (a student enrolled into

@@ -1,6 +1,7 @@
 #include "data/grade_computation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 
@@ -266,6 +267,13 @@ double NumberAt(const std::vector<std::string>& v, int i) {
 }  // namespace
 
 double RoundHalfUp(double x) {
+    // The value is first taken to 15 significant digits, as the program writes every number:
+    // a weighted sum that is a half when worked by hand (11/15 at 35 % and 17/30 at 65 % give
+    // 62.5) comes out of binary arithmetic a hair below it, 62.499999999999993, and rounds as
+    // the half it is.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 15);
+    std::from_chars(text, written.ptr, x);
     const double whole = std::trunc(x);
     return x - whole >= 0.5 ? whole + 1 : whole;
 }
@@ -621,9 +629,15 @@ void ApplyAttendanceGrades(gradebooktype& c) {
                 v[size_t(max)] = fw::IntToStr(expected);
                 changed = true;
             }
+            // A new attendance score counts as a change too: the results were computed from the
+            // old one, and would show it until the next computation.
             for (auto& s : c.Students) {
                 if (s->RawScores.size() <= static_cast<size_t>(j)) s->RawScores.resize(static_cast<size_t>(j) + 1);
-                s->RawScores[size_t(j)] = FormatUpTo2Decimals(static_cast<size_t>(t) < s->TermAttendancePoints.size() ? s->TermAttendancePoints[size_t(t)] : 0);
+                std::string score = FormatUpTo2Decimals(static_cast<size_t>(t) < s->TermAttendancePoints.size() ? s->TermAttendancePoints[size_t(t)] : 0);
+                if (s->RawScores[size_t(j)] != score) {
+                    s->RawScores[size_t(j)] = std::move(score);
+                    changed = true;
+                }
             }
         }
     }

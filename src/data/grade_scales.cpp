@@ -100,7 +100,9 @@ bool GradeScaleExists(const std::string& name, int32_t classNumber) {
 std::string GradeForScore(const ScaleSetType& set, int n, double score, double maximum) {
     if (n < 1) return "N/A";
     if (maximum == 0) maximum = 100;
-    const double percent = score / maximum * 100;
+    // Multiplied first: a score exactly on a step (57 of 100) gives the step's percentage
+    // exactly, where dividing first comes out a hair below it and earns the step under it.
+    const double percent = score * 100 / maximum;
     if (n > static_cast<int>(set.Scales.size())) return "";
     const ScaleType& scale = set.Scales[static_cast<size_t>(n - 1)];
     const GradeType* lower = nullptr;

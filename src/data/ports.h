@@ -25,6 +25,8 @@ class ILessonPlanner {
 public:
     virtual ~ILessonPlanner() = default;
     virtual std::string PlannerFile() = 0;
+    // Whether the planner window is open on PlannerFile(), which its next save writes.
+    virtual bool PlannerOpen() { return false; }
     virtual void LoadLessonDatabase() = 0;
     // Writes the lesson database back at program exit.
     virtual void SaveLessonDatabase() {}

@@ -13,6 +13,18 @@ void SetProgramFolder(const std::string& folder);
 // Creates the program folder when it is missing; false when that fails.
 bool EnsureProgramFolder();
 
+// A running program holds its program folder (a lock on the file "TALLIBAR.LCK" there), so
+// that a second copy started on the same folder, on this computer or on another that shares
+// it, neither reads nor writes the documents the first one has open. The kernel ends the hold
+// with the program, also when it is killed.
+// Takes the hold before anything of the folder is read or written: true when this run may use
+// the folder (it holds it, or the folder keeps no locks); false, once the teacher has been
+// told, when a running copy holds it.
+bool HoldProgramFolder();
+// Lets the hold go (at the end of the run).
+void ReleaseProgramFolder();
+inline constexpr const char* kProgramFolderLock = "TALLIBAR.LCK";
+
 // ProgramFolder() + "TSETUP.TST".
 std::string SetupFilePath();
 

@@ -1,9 +1,12 @@
 #include "data/server_ports.h"
 
+#include "data/ports.h"
+#include "data/program_paths.h"
 #include "data/shell_ports.h"
 
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
+#include "framework/core/files.h"
 #include "framework/core/pascal.h"
 
 namespace data {
@@ -70,6 +73,42 @@ std::string THTMLMessage::Text() const {
 TUiPorts& UiPorts() {
     static TUiPorts ports;
     return ports;
+}
+
+namespace {
+
+bool Shown(const std::function<bool()>& f) { return f && f(); }
+
+// Whether two names lead to the same file.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    return fw::SameText(fw::ExpandFileName(fw::ResolvePathNoCase(a)), fw::ExpandFileName(fw::ResolvePathNoCase(b)));
+}
+
+}  // namespace
+
+bool ClassOpenInGradebook(const std::string& file) {
+    return Shown(UiPorts().GradebookHoldsClass) && SameFile(CurrentClassFile, file);
+}
+
+std::string WindowHoldingDocument(const std::string& file) {
+    const TUiPorts& ui = UiPorts();
+    if (ClassOpenInGradebook(file)) return "the gradebook";
+    if (Shown(ui.TestEditorVisible) && SameFile(CurrentTestFile, file)) return "the test editor";
+    if (Shown(ui.ReportsVisible) && SameFile(CurrentReportFile, file)) return "the reports window";
+    ILessonPlanner* planner = LessonPlanner();
+    if (planner && planner->PlannerOpen() && SameFile(planner->PlannerFile(), file)) return "the lesson planner";
+    return {};
+}
+
+std::string OpenInWindowText(const std::string& what, const std::string& kind, const std::string& name,
+                             const std::string& window, const std::string& again) {
+    return "Could not " + what + "; the " + kind + " " + name + " is open in " + window + ".  Close " + window +
+           " and " + again + ".";
+}
+
+std::string OpenInGradebookText(const std::string& what, const std::string& className, const std::string& again) {
+    return OpenInWindowText(what, "class", className, "the gradebook", again);
 }
 
 IHttpRequest* StatusTransferClient() { return registeredClient; }

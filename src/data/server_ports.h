@@ -120,6 +120,11 @@ struct TUiPorts {
     std::function<bool()> EnsureRegistered;
     // Gradebook editor and reports window.
     std::function<bool()> GradebookEditorVisible;         // unset: false
+    // Whether the gradebook window holds its class (CurrentClassFile), which its next save
+    // writes: from its show until it closes, also while it is hidden behind a window it
+    // opened, but not while it hands its saved class to the password mail on its way out.
+    // Unset: false.
+    std::function<bool()> GradebookHoldsClass;
     std::function<void(const std::string& file, const std::string& name)> RetrieveGradebook;
     std::function<bool()> ReportsVisible;                 // unset: false
     // The shared word editor's rich text to HTML conversion (prepare, load the text, write
@@ -132,6 +137,21 @@ struct TUiPorts {
     std::function<bool()> PrinterInstalled;
 };
 TUiPorts& UiPorts();
+
+// Whether file is the class the gradebook window holds: a command that writes a class file
+// behind the gradebook refuses that one, since the gradebook's next save would write its own
+// copy over whatever the command wrote.
+bool ClassOpenInGradebook(const std::string& file);
+// The window that has file open as its document, which its next save writes: "the gradebook"
+// (its class), "the test editor", "the reports window" or "the lesson planner"; empty when
+// none has. A command that writes documents behind the windows refuses such a file.
+std::string WindowHoldingDocument(const std::string& file);
+// How such a command says it: "Could not " + what + "; the " + kind + " " + name + " is open in
+// " + window + ".  Close " + window + " and " + again + ".".
+std::string OpenInWindowText(const std::string& what, const std::string& kind, const std::string& name,
+                             const std::string& window, const std::string& again);
+// The same for the class open in the gradebook.
+std::string OpenInGradebookText(const std::string& what, const std::string& className, const std::string& again);
 
 // The test editor's handlers of every request's client events.
 void TalkToWWW_AConnectionFailed();

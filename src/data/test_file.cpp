@@ -394,6 +394,7 @@ bool SaveTestFile() {
         fw::ShowMessage("Could not save the test to " + CurrentTestFile + ": " + (why.empty() ? e.Message : why));
         return false;
     }
+    if (!autoSave) DamagedTestOriginal().Written(TDocumentKind::dkTest, CurrentTestFile);
     if (!autoSave) CopyTest(CurrentTest, SavedTestCopy, true);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "data/graded_exams.h"
 #include "data/html_export.h"
 #include "data/program_paths.h"
+#include "data/server_ports.h"
 #include "data/server_replies.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
@@ -178,6 +179,11 @@ void AddExamToGradebooks(bool asked) {
         TLoadedClass loaded = LoadClass(entry);
         if (!loaded.Class) {
             fw::ShowMessage("Could not load class file " + loaded.Name);
+            continue;
+        }
+        if (data::ClassOpenInGradebook(loaded.File)) {
+            fw::ShowMessage(data::OpenInGradebookText("add the exam " + data::CurrentTest.TestName, loaded.Name,
+                                                      "add the exam to it again"));
             continue;
         }
         if (leftAlone.LeaveAlone(loaded.Name, loaded.Document)) continue;

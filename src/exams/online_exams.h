@@ -23,8 +23,6 @@ struct TOnlineExamServices {
     // The class-selection dialog as "Select Exams": the entries listed and all checked; true
     // with the checked positions (from 1) after OK with one checked.
     std::function<bool(const std::vector<std::string>& entries, std::vector<int>& chosen)> SelectExamsToPrint;
-    // Whether the gradebook window is open.
-    std::function<bool()> GradebookOpen;
 };
 TOnlineExamServices& OnlineExamServices();
 

@@ -79,8 +79,8 @@ void TPostExams::VerifyNameOnlyClick(fw::TObject*) {
 }
 
 void TPostExams::OKButtonClick(fw::TObject*) {
-    TOnlineExamServices& services = OnlineExamServices();
-    if (services.GradebookOpen && services.GradebookOpen()) {
+    const auto& gradebookHolds = data::UiPorts().GradebookHoldsClass;
+    if (gradebookHolds && gradebookHolds()) {
         // The gradebook holds a class in memory that a merge would overwrite on its next save.
         fw::ShowMessage("The gradebook must be closed first.  Please close the gradebook and then post the grades again.");
         SetModalResult(fw::mrCancel);

@@ -104,6 +104,9 @@ bool TClassSession::WriteClassFile() {
     if (!damaged_.KeepBeforeReplacing(data::CurrentClassFile)) return false;
     try {
         data::SaveClassFile(*class_, data::CurrentClassFile);
+        // The auto-save copy is no document of its own.
+        if (!fw::SameText(fw::ExtractFileName(data::CurrentClassFile), kAutoSaveName))
+            damaged_.Written(data::TDocumentKind::dkClass, data::CurrentClassFile);
         return true;
     } catch (const fw::Exception&) {
         fw::ShowMessage(data::SaveFailureText("Could not access file: [" + data::CurrentClassFile + "]"));
@@ -180,6 +183,11 @@ std::string TClassSession::RetrieveTempName(const std::string& classFile) {
 }
 
 bool TClassSession::RetrieveGradebook(const std::string& classFile, const std::string& className) {
+    // The gradebook's next save would write its own copy over the server's.
+    if (data::ClassOpenInGradebook(classFile)) {
+        fw::ShowMessage(data::OpenInGradebookText("get the class from the Internet", className, "get it again"));
+        return false;
+    }
     const std::string temp = RetrieveTempName(classFile);
     const std::string backup = classFile + "BAK";
     fw::DeleteFile(temp);

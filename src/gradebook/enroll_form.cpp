@@ -149,13 +149,6 @@ void TEnroll::EnrollLBDblClick(fw::TObject*) {
     if (i >= 0) ShowEnrollee(i);
 }
 
-bool TEnroll::OpenInGradebook(const std::string& file) {
-    const auto& visible = data::UiPorts().GradebookEditorVisible;
-    if (!visible || !visible() || data::CurrentClassFile.empty()) return false;
-    return fw::SameText(fw::ExpandFileName(fw::ResolvePathNoCase(data::CurrentClassFile)),
-                        fw::ExpandFileName(fw::ResolvePathNoCase(file)));
-}
-
 void TEnroll::Button1Click(fw::TObject*) {
     std::vector<std::string> enrolledClasses;
     std::vector<TEnrollee> written;
@@ -172,9 +165,8 @@ void TEnroll::Button1Click(fw::TObject*) {
             fw::ShowMessage("Could not find class file on disk [" + c.File + "]");
             continue;
         }
-        if (OpenInGradebook(c.File)) {
-            fw::ShowMessage("Could not enroll " + e.Line1 + "; the class " + c.Name +
-                            " is open in the gradebook.  Close the gradebook and check for new students again.");
+        if (data::ClassOpenInGradebook(c.File)) {
+            fw::ShowMessage(data::OpenInGradebookText("enroll " + e.Line1, c.Name, "check for new students again"));
             continue;
         }
         if (!AppendEnrolleeToClassFile(c.File, e.Values)) continue;

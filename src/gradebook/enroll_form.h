@@ -70,8 +70,6 @@ public:
 
 private:
     void gdGrid1CellLoaded(int32_t col, int32_t row, grid::TgdVariant& value);
-    // Whether the class file is the class open in the gradebook window.
-    static bool OpenInGradebook(const std::string& file);
 
     std::vector<TEnrolClass> classes_;
     std::vector<TEnrollee> enrollees_;

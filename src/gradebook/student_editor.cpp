@@ -92,6 +92,7 @@ TStudentEditor::TStudentEditor(fw::TComponent* owner) : fw::TForm(owner) {
 
     // The data layer's server commands reach this window through its ports.
     data::UiPorts().GradebookEditorVisible = [this] { return Visible(); };
+    data::UiPorts().GradebookHoldsClass = [this] { return holdsClass_ && !handingOver_; };
     data::UiPorts().RetrieveGradebook = [this](const std::string& file, const std::string& name) {
         RetrieveGradebook(file, name);
     };
@@ -102,6 +103,7 @@ TStudentEditor::~TStudentEditor() {
     if (StudentEditor == this) {
         StudentEditor = nullptr;
         data::UiPorts().GradebookEditorVisible = nullptr;
+        data::UiPorts().GradebookHoldsClass = nullptr;
         data::UiPorts().RetrieveGradebook = nullptr;
     }
     RestoreDateFormat();
@@ -362,11 +364,13 @@ void TStudentEditor::RestoreDateFormat() {
 }
 
 void TStudentEditor::DoShow() {
+    holdsClass_ = true;
     FormShow(this);
     fw::TForm::DoShow();
 }
 
 void TStudentEditor::DoClose(fw::TCloseAction& action) {
+    holdsClass_ = false;
     FormClose(this, action);
     fw::TForm::DoClose(action);
 }

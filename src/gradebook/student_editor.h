@@ -291,6 +291,12 @@ private:
     std::vector<std::string> comboItems_;
     int currentStudent_ = 0;
     bool abortMark_ = false;
+    // The window holds its class from its show until it closes (the data layer's
+    // GradebookHoldsClass); not while it hands its saved class to the password mail.
+    bool holdsClass_ = false;
+    bool handingOver_ = false;
+    // Hands the saved class to the password mail, which writes the passwords into its file.
+    void HandOverToPasswordBroadcast();
     bool inPageChange_ = false;
     bool inLookOutRebuild_ = false;
     std::vector<std::string> optionRows_;

@@ -6,6 +6,7 @@
 #include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
+#include "framework/core/flag_scope.h"
 #include "gradebook/gradebook_ports.h"
 #include "gradebook/student_editor.h"
 
@@ -45,10 +46,17 @@ void TStudentEditor::OkButtonClick(fw::TObject*) {
                         "to students.");
         if (GradebookPorts().PasswordBroadcast) {
             Hide();
-            GradebookPorts().PasswordBroadcast(*Class());
+            HandOverToPasswordBroadcast();
         }
     }
     Close();
+}
+
+void TStudentEditor::HandOverToPasswordBroadcast() {
+    // The class is saved and the window closes after the mail: the mail may write the class's
+    // file. Should the close be refused, the window holds its class again.
+    const fw::FlagScope handing(handingOver_, true);
+    GradebookPorts().PasswordBroadcast(*Class());
 }
 
 namespace {
@@ -78,7 +86,7 @@ void TStudentEditor::EmailAllStudentsClick(fw::TObject*) {
     if (!AccountReady()) return;
     SaveClass(false);
     Hide();
-    if (GradebookPorts().PasswordBroadcast) GradebookPorts().PasswordBroadcast(*c);
+    if (GradebookPorts().PasswordBroadcast) HandOverToPasswordBroadcast();
     Close();
 }
 

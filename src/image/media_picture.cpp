@@ -46,6 +46,17 @@ TMediaPicture::TMediaPicture(fw::TComponent* AOwner) : fw::TCustomControl(AOwner
     SetColor(fw::clBtnFace);
     backBrushColor_ = Canvas().Brush().Color();
     scrollBitmap_ = std::make_unique<fw::TBitmap>();
+    TakeClickFocusOnlyAsTabStop();
+}
+
+void TMediaPicture::DoEnter() {
+    Invalidate();
+    fw::TCustomControl::DoEnter();
+}
+
+void TMediaPicture::DoExit() {
+    Invalidate();
+    fw::TCustomControl::DoExit();
 }
 
 TMediaPicture::~TMediaPicture() {

@@ -151,6 +151,9 @@ protected:
     void WndProc(fw::TMessage& Message) override;
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
     void KeyPress(char& Key) override;
+    // Gaining or losing the focus repaints the picture.
+    void DoEnter() override;
+    void DoExit() override;
     void Notification(fw::TComponent* component, fw::TOperation operation) override;
 
 private:

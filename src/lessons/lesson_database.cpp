@@ -114,6 +114,7 @@ bool WriteLessonDatabase() {
         }
     }
     data::TMemIniFile2::SaveAndFree(store);
+    db.Original.Written(data::TDocumentKind::dkLessonDatabase, LessonDatabasePath());
     db.Modified = false;
     return true;
 }

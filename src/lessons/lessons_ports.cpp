@@ -19,6 +19,7 @@ namespace {
 class TLessonPlannerPort : public data::ILessonPlanner {
 public:
     std::string PlannerFile() override { return Lessons ? Lessons->Planner().FilePath : std::string(); }
+    bool PlannerOpen() override { return Lessons && Lessons->Visible(); }
     void LoadLessonDatabase() override { lessons::LoadLessonDatabase(); }
     void SaveLessonDatabase() override { lessons::SaveLessonDatabase(); }
 };

@@ -213,7 +213,14 @@ void TPlannerData::AppendPlannerFile(const std::string& path) {
 }
 
 void TPlannerData::SavePlanner() {
-    SaveForms();
+    // The lessons name their description forms by number: without the forms on disk the
+    // planner is not written either.
+    try {
+        SaveForms();
+    } catch (const fw::EWriteError&) {
+        throw fw::EWriteError(data::SaveFailureText("The lesson planner was not saved, because its description "
+                                                    "forms could not be written to " + FormsPath + "."));
+    }
     PlannerName = LessonName;
     data::MakeUniqueFileName(data::LessonsIndex, FilePath, PlannerName, kUnnamedPlanner, ".LSN");
     if (FilePath == kUnnamedPlanner) throw fw::Exception("Could not access file: [" + FilePath + "]");
@@ -245,6 +252,7 @@ void TPlannerData::SavePlanner() {
     } catch (const fw::EWriteError&) {
         throw fw::EWriteError(data::SaveFailureText("Could not save the lesson planner to " + FilePath + "."));
     }
+    damaged_.Written(data::TDocumentKind::dkPlanner, FilePath);
     if (IndexEntry < 1 || IndexEntry > data::IndexEntryCount(data::LessonsIndex)) {
         data::AddIndexEntry(data::LessonsIndex, FilePath, PlannerName, "");
         IndexEntry = data::IndexEntryCount(data::LessonsIndex);

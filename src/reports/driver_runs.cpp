@@ -11,6 +11,7 @@
 #include "data/ini_store.h"
 #include "data/ports.h"
 #include "data/program_paths.h"
+#include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
@@ -113,6 +114,11 @@ bool TDriverSetup::ChooseDriverAndClass(bool exportRun, std::string& classFile) 
     int entry = -1;
     std::string file, classComment, className;
     if (!data::SelectClassFile(false, entry, file, classComment, className) || entry < 1) return false;
+    // The gradebook would write its own copy of the class over what an import writes.
+    if (!exportRun && data::ClassOpenInGradebook(file)) {
+        fw::ShowMessage(data::OpenInGradebookText("import the data", className, "import again"));
+        return false;
+    }
     data::TDocumentFile read;
     auto cls = ReadClassObject(file, read);
     if (!cls) return false;

@@ -271,7 +271,9 @@ bool TDriverSetup::SaveDriver() {
         store->ReadSections(sections);
         for (const std::string& s : sections) store->EraseSection(s);
         WriteDriverFile(*store, driver);
+        const std::string file = store->FileName();
         data::TMemIniFile2::SaveAndFree(store);
+        damaged_.Written(data::TDocumentKind::dkDriver, file);
     } catch (const fw::Exception&) {
         fw::ShowMessage(data::SaveFailureText("Could not access file: [" + data::CurrentDriverFile + "]"));
         return false;

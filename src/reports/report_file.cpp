@@ -294,12 +294,14 @@ bool SaveReportToFile(ReportType& report, const std::string& path) {
     }
     if (!ini) return false;
     // The damaged original the report was read from is kept beside it before it is replaced.
-    if (!report.Original.KeepBeforeReplacing(ini->FileName())) return false;
+    const std::string file = ini->FileName();
+    if (!report.Original.KeepBeforeReplacing(file)) return false;
     // Written into a copy first, so a failed write leaves the saved side as the file holds it.
     ReportType written = report;
     try {
         SaveReportFile(written, *ini);
         data::TMemIniFile2::SaveAndFree(ini);
+        written.Original.Written(data::TDocumentKind::dkReport, file);
     } catch (const fw::Exception& e) {
         const std::string why = fw::WriteFailureReason();
         fw::ShowMessage("Could not save the report to " + path + ": " + (why.empty() ? e.Message : why));

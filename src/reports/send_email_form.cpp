@@ -9,6 +9,7 @@
 #include "data/common_helpers.h"
 #include "data/graded_exams.h"
 #include "data/ini_store.h"
+#include "data/server_ports.h"
 #include "data/server_replies.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
@@ -68,10 +69,16 @@ bool Post(const std::string& records, const std::string& passwords, bool& posted
 
 // The class of a GBOOKS entry (numbered from 1), read afresh with its file's check into doc;
 // when it cannot be read the teacher is told (missing + the class's name) and there is none.
-std::unique_ptr<data::gradebooktype> ReadEntryClass(int entry, data::TDocumentFile& doc, const std::string& missing) {
-    std::string file, comment, name;
+// The file of a GBOOKS entry, and its name.
+std::string EntryClassFile(int entry, std::string& name) {
+    std::string file, comment;
     data::GetIndexEntry(data::GbooksIndex, entry, file, comment, name);
-    const std::string path = fw::ResolvePathNoCase(file);
+    return fw::ResolvePathNoCase(file);
+}
+
+std::unique_ptr<data::gradebooktype> ReadEntryClass(int entry, data::TDocumentFile& doc, const std::string& missing) {
+    std::string name;
+    const std::string path = EntryClassFile(entry, name);
     auto cls = data::NewClassObject();
     if (!fw::FileExists(path) || !data::ReadClassDocument(path, doc, *cls)) {
         fw::ShowMessage(missing + name);
@@ -413,7 +420,16 @@ bool TSendEmailForm::SendToClasses(const std::string& message) {
         std::unique_ptr<data::gradebooktype> Class;
     };
     std::vector<TTickedClass> classes;
+    bool refused = false;
     for (int entry : entries) {
+        // The passwords a send gives are written into the class afterwards: a class the
+        // gradebook holds would lose them at its next save, so nothing is sent for it.
+        std::string name;
+        if (PasswordMode && data::ClassOpenInGradebook(EntryClassFile(entry, name))) {
+            fw::ShowMessage(data::OpenInGradebookText("send the passwords", name, "send the passwords again"));
+            refused = true;
+            continue;
+        }
         TTickedClass ticked;
         ticked.Class = ReadEntryClass(entry, ticked.File, "Could not load class file ");
         if (!ticked.Class) continue;
@@ -449,7 +465,9 @@ bool TSendEmailForm::SendToClasses(const std::string& message) {
         classes.push_back(std::move(ticked));
     }
     if (recipients.empty()) {
-        fw::ShowMessage("There were no valid email addresses to send messages to.");
+        // Every class refused has been said so already.
+        if (!refused || !classes.empty())
+            fw::ShowMessage("There were no valid email addresses to send messages to.");
         return false;
     }
     TConfirm* confirm = Confirm;

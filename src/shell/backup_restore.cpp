@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/grade_scales.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
+#include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "data/text_utils.h"
 #include "framework/core/dialogs.h"
@@ -27,14 +29,16 @@ struct TCategory {
     const char* Caption;
     const char* Section;  // the manifest's index section and the document folder
     data::FileIoObj* Index;
+    const char* Plural;   // what its entries are, in a message
+    const char* Kind;     // what one is
 };
 // Categories 1..5 in the order of the restore window's pages.
 const TCategory kCategories[] = {
-    {"Exams", "TEST", &data::TestIndex},
-    {"Gradebooks", "GBOOKS", &data::GbooksIndex},
-    {"Reports", "REPORTS", &data::ReportsIndex},
-    {"Lessons", "LESSONS", &data::LessonsIndex},
-    {"Import/Export Drivers", "DRIVERS", &data::DriversIndex},
+    {"Exams", "TEST", &data::TestIndex, "exams", "test"},
+    {"Gradebooks", "GBOOKS", &data::GbooksIndex, "classes", "class"},
+    {"Reports", "REPORTS", &data::ReportsIndex, "reports", "report"},
+    {"Lessons", "LESSONS", &data::LessonsIndex, "lesson planners", "lesson planner"},
+    {"Import/Export Drivers", "DRIVERS", &data::DriversIndex, "import/export drivers", "driver"},
 };
 
 // The password state of one restore: requests counted, given up, failed; and the password
@@ -47,13 +51,27 @@ struct TPasswordState {
     std::string Password;
 } Pw;
 
-// Counts read from a manifest are bounded by what it can hold, so a damaged count costs
-// nothing.
-int BoundedCount(data::TCustomIniFile& manifest, const std::string& section, const std::string& key) {
-    const int n = data::SafeStrToInt(manifest.ReadString(section, key, "0"));
-    std::vector<std::string> sections;
-    manifest.ReadSections(sections);
-    return std::clamp(n, 0, static_cast<int>(sections.size()));
+// The numbers of the records prefix<k> a manifest lists under the count section/key. A count
+// bounds its records: records 1 to the count are read (the count bounded by what the manifest
+// can hold, so a huge one costs nothing). A count that is missing or no number while records
+// are there is damage: the records present are read, and check says so.
+std::vector<int64_t> ManifestRecords(data::TCustomIniFile& manifest, const std::string& section, const std::string& key,
+                                     const std::string& prefix, const std::string& plural, data::TDocumentCheck& check) {
+    const std::string text = fw::Trim(manifest.ReadString(section, key, ""));
+    int32_t stated = 0;
+    std::vector<int64_t> records;
+    if (data::TryParseInt32(text, stated)) {
+        std::vector<std::string> sections;
+        manifest.ReadSections(sections);
+        const int count = std::clamp<int32_t>(stated, 0, static_cast<int32_t>(sections.size()));
+        for (int k = 1; k <= count; ++k) records.push_back(k);
+        return records;
+    }
+    records = data::SectionNumbers(manifest, prefix, 1);
+    if (records.empty()) return records;
+    if (!text.empty()) check.Found("its count of " + plural + " cannot be read");
+    check.Counted(plural, false, 0, static_cast<int64_t>(records.size()), records.back());
+    return records;
 }
 
 // Whether a local entry of the index has a file named member whose time is at least stamp.
@@ -69,11 +87,10 @@ bool LocalCopyIsCurrent(const data::FileIoObj& index, const std::string& member,
     return false;
 }
 
-void ReadManifestIndex(data::TCustomIniFile& manifest, int category) {
+void ReadManifestIndex(data::TCustomIniFile& manifest, int category, data::TDocumentCheck& check) {
     std::vector<TRestoreItem>& items = RestoreLists.Of(category);
     const TCategory& c = kCategories[category - 1];
-    const int count = BoundedCount(manifest, c.Section, "NT");
-    for (int k = 1; k <= count; ++k) {
+    for (const int64_t k : ManifestRecords(manifest, c.Section, "NT", c.Section, c.Plural, check)) {
         const std::string entry = c.Section + fw::IntToStr(k);
         TRestoreItem item;
         item.Member = manifest.ReadString(entry, "FN", "");
@@ -87,10 +104,9 @@ void ReadManifestIndex(data::TCustomIniFile& manifest, int category) {
     }
 }
 
-void ReadManifestGradeScales(data::TCustomIniFile& manifest, bool autoMode) {
+void ReadManifestGradeScales(data::TCustomIniFile& manifest, bool autoMode, data::TDocumentCheck& check) {
     std::vector<TRestoreItem>& items = RestoreLists.Of(kScaleCategory);
-    const int count = BoundedCount(manifest, "GSH", "NGS");
-    for (int i = 1; i <= count; ++i) {
+    for (const int64_t i : ManifestRecords(manifest, "GSH", "NGS", "GSH", "grade scales", check)) {
         const std::string sec = "GSH" + fw::IntToStr(i);
         TRestoreItem item;
         item.Name = manifest.ReadString(sec, "NAM", "Name N/A");
@@ -98,7 +114,7 @@ void ReadManifestGradeScales(data::TCustomIniFile& manifest, bool autoMode) {
         // Class-owned scales ("~" names) are not the teacher's to pick; they come back only
         // with a full restore.
         if (!item.Name.empty() && item.Name[0] == '~' && !autoMode) continue;
-        item.Scale = i;
+        item.Scale = static_cast<int32_t>(i);
         item.Checked = true;
         const data::ScaleSetType& set = data::GlobalScales;
         for (size_t s = 0; s < set.ScaleNames.size(); ++s)
@@ -135,8 +151,13 @@ bool TRestoreLists::AnyChecked(int category) const {
 
 void LoadRestoreListsFrom(data::TCustomIniFile& manifest, bool autoMode) {
     RestoreLists = TRestoreLists{};
-    for (int c = 1; c < kScaleCategory; ++c) ReadManifestIndex(manifest, c);
-    ReadManifestGradeScales(manifest, autoMode);
+    data::TDocumentCheck check;
+    for (int c = 1; c < kScaleCategory; ++c) ReadManifestIndex(manifest, c, check);
+    ReadManifestGradeScales(manifest, autoMode, check);
+    if (!check.Damaged()) return;
+    const std::string file = manifest.FileName().empty() ? std::string(kManifestMember) : manifest.FileName();
+    fw::ShowMessage("The list of files of this backup (" + file + ") is damaged: " + check.Why +
+                    ".  What could be read is offered: " + check.WhatWasRead + ".");
 }
 
 void LoadRestoreLists(bool autoMode) {
@@ -235,6 +256,12 @@ int RestoreDocuments(int category, bool autoMode) {
         const std::string source = TransferFolder() + item.Member;
         const std::string target = folder + item.Member;
         if (!fw::FileExists(source)) continue;
+        // The window's next save would write its own copy over the restored file.
+        const std::string window = data::WindowHoldingDocument(target);
+        if (!window.empty()) {
+            fw::ShowMessage(data::OpenInWindowText("restore it", c.Kind, item.Name, window, "restore it again"));
+            continue;
+        }
         if (autoMode && fw::FileExists(target) && fw::FileTimeUnix(source) < fw::FileTimeUnix(target)) {
             if (!data::AskYesNo("The file " + target + " on disk is newer than the file retrieved. " +
                                 "Are you sure you want to over-write this file?")) {

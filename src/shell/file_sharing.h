@@ -45,4 +45,10 @@ std::string AddedFilesText(const int counts[5]);
 // as read. False when the file cannot be read or was not written.
 bool PrepareReceivedClass(const std::string& file);
 
+// A shared file of the kind (kShareExam ..) just fetched into file, as it arrived. A file of
+// which nothing of its kind could be read is said so and set aside beside its name
+// ("<file>.DAMAGED"), where neither the document lists nor the next start take it up; a class
+// is prepared as above. True when the file is a document to register.
+bool TakeReceivedFile(int kind, const std::string& file, const std::string& title);
+
 }  // namespace shell

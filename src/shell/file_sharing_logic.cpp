@@ -9,6 +9,7 @@
 #include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "data/text_utils.h"
+#include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "shell/backup_engine.h"
@@ -110,12 +111,12 @@ std::string AddedFilesText(const int counts[5]) {
     return text;
 }
 
-bool PrepareReceivedClass(const std::string& file) {
-    std::unique_ptr<data::gradebooktype> cls = data::NewClassObject();
-    // The class as received, with its check: a damaged one is kept beside it as it came before
-    // it is written as read.
-    data::TDocumentFile received;
-    if (!data::ReadClassDocument(file, received, *cls)) return false;
+namespace {
+
+// A received class as read, with its check: a damaged one is kept beside it as it came before
+// it is written as read.
+bool PrepareClassAsRead(data::gradebooktype& cls, data::TDocumentFile& received) {
+    const std::string& file = received.Path;
     const int count = data::IndexEntryCount(data::GbooksIndex);
     bool taken = false;
     for (int k = 1; k <= count && !taken; ++k) {
@@ -125,14 +126,14 @@ bool PrepareReceivedClass(const std::string& file) {
         if (f.empty() || !fw::FileExists(path) || path == file) continue;
         try {
             data::TMemIniFile other(path);
-            taken = data::SafeStrToInt(other.ReadString("ClassH", "IDNOC", "-1")) == cls->IDNOC;
+            taken = data::SafeStrToInt(other.ReadString("ClassH", "IDNOC", "-1")) == cls.IDNOC;
         } catch (const fw::Exception&) {
         }
     }
     if (taken) {
-        cls->IDNOC = data::NewClassNumber();
-        for (int n = 1; n <= data::StudentCount(*cls); ++n) {
-            data::studenttype* s = data::StudentAt(*cls, n);
+        cls.IDNOC = data::NewClassNumber();
+        for (int n = 1; n <= data::StudentCount(cls); ++n) {
+            data::studenttype* s = data::StudentAt(cls, n);
             if (!s) continue;
             s->StudentPassword.clear();
             s->ParentPassword.clear();
@@ -140,15 +141,65 @@ bool PrepareReceivedClass(const std::string& file) {
             s->ParentPasswordState = 0;
         }
     }
-    if (!data::WriteClassDocument(*cls, received)) return false;
-    if (cls->IDNOC > data::GlobalSetup.GBID) {
-        data::GlobalSetup.GBID = cls->IDNOC;
+    if (!data::WriteClassDocument(cls, received)) return false;
+    if (cls.IDNOC > data::GlobalSetup.GBID) {
+        data::GlobalSetup.GBID = cls.IDNOC;
         try {
             data::FlushGlobalSettings();
         } catch (const fw::Exception&) {
         }
     }
     return true;
+}
+
+data::TDocumentKind ReceivedKind(int kind) {
+    switch (kind) {
+        case kShareExam: return data::TDocumentKind::dkTest;
+        case kShareGradebook: return data::TDocumentKind::dkClass;
+        case kShareReport: return data::TDocumentKind::dkReport;
+        default: return data::TDocumentKind::dkPlanner;
+    }
+}
+
+// "classes", "exams" ...: the documents of the kind, as the teacher's lists name them.
+const char* ReceivedPlural(int kind) {
+    switch (kind) {
+        case kShareExam: return "exams";
+        case kShareGradebook: return "classes";
+        case kShareReport: return "reports";
+        default: return "lesson planners";
+    }
+}
+
+}  // namespace
+
+bool PrepareReceivedClass(const std::string& file) {
+    std::unique_ptr<data::gradebooktype> cls = data::NewClassObject();
+    data::TDocumentFile received;
+    if (!data::ReadClassDocument(file, received, *cls)) return false;
+    return PrepareClassAsRead(*cls, received);
+}
+
+bool TakeReceivedFile(int kind, const std::string& file, const std::string& title) {
+    data::TDocumentFile received;
+    std::unique_ptr<data::gradebooktype> cls = data::NewClassObject();
+    bool read = false;
+    try {
+        read = kind == kShareGradebook ? data::ReadClassDocument(file, received, *cls)
+                                       : data::ReadDocumentFile(ReceivedKind(kind), file, received);
+    } catch (const fw::Exception&) {
+        // a file too large to hold
+    }
+    if (read && !received.Check.Unrecognised)
+        return kind != kShareGradebook || PrepareClassAsRead(*cls, received);
+    // Nothing of it is a document: listing it would offer a document that cannot open.
+    const std::string why = read ? received.Check.Why : "it cannot be read";
+    const std::string aside = data::DamagedCopyPath(file);
+    const bool setAside = fw::RenameFile(file, aside);
+    fw::ShowMessage("The received " + fw::LowerCase(SharedKindName(kind)) + " \"" + title + "\" could not be read: " +
+                    why + ".  It was not added to your " + ReceivedPlural(kind) + "; the file as it arrived " +
+                    (setAside ? "was kept as " + aside : "is " + file) + ".");
+    return false;
 }
 
 }  // namespace shell

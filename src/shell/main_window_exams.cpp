@@ -2,6 +2,7 @@
 // on the Exams page, and opening the grading view from the Graded Exams page.
 #include "data/maths_questions.h"
 #include "data/program_paths.h"
+#include "data/server_ports.h"
 #include "data/test_file.h"
 #include "exams/edit_test.h"
 #include "framework/core/dialogs.h"
@@ -31,6 +32,14 @@ void TTheMainForm::PostExamClick() {
     }
     std::string path;
     if (SelectedEntryFile(kPageExams, path) < 0) return;
+    // Posting marks the test's file as posted: the test editor's next save of the same test
+    // would write its own copy over the mark.
+    const std::string window = data::WindowHoldingDocument(path);
+    if (!window.empty()) {
+        fw::ShowMessage(data::OpenInWindowText("post the test", "test", SelectExamLB->Items()[SelectExamLB->ItemIndex()],
+                                               window, "post it again"));
+        return;
+    }
     if (!OnlineOptions->EnsureRegistered()) return;
     data::SnapshotTest();
     try {

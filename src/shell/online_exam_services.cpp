@@ -5,7 +5,6 @@
 #include "exams/edit_test.h"
 #include "exams/exam_printing.h"
 #include "exams/online_exams.h"
-#include "gradebook/student_editor.h"
 #include "shell/main_window.h"
 #include "shell/select_classes.h"
 
@@ -36,7 +35,6 @@ void BindOnlineExamServices() {
             if (dialog.ListLB->Checked(i)) chosen.push_back(i + 1);
         return ok && !chosen.empty();
     };
-    services.GradebookOpen = [] { return gradebook::StudentEditor && gradebook::StudentEditor->Visible(); };
     // The server's fetch command runs the main window's retrieve command.
     data::UiPorts().RetrieveHandedInExams = [] { TheMainForm->BitBtn1Click(); };
     exams_::ExamPrintServices().OfferAddToGradebook = [] { exams_::AddExamToGradebooks(false); };

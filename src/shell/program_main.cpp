@@ -349,6 +349,9 @@ void DestroyStartupWindows() {
 
 int ProgramMain() {
     fw::TApplication* app = fw::EnsureApplication();
+    // A copy of the program already running on this program folder has its documents open:
+    // this one ends before it reads or writes anything there.
+    if (!data::HoldProgramFolder()) return 2;
     // The component libraries register their classes and picture formats before any window:
     // pictures, shapes, form controls, OLE and GIF objects in texts.
     image::RegisterGifPicture();
@@ -368,6 +371,7 @@ int ProgramMain() {
     } catch (const fw::Exception& e) {
         fw::ShowMessage(e.Message);
         richtext::FinalizeRichTextDocument();
+        data::ReleaseProgramFolder();
         return 1;
     }
     // Picture files of HTML exports go to the program's folder.
@@ -385,6 +389,7 @@ int ProgramMain() {
     data::CloseSetupFile();
     richtext::FinalizeRichTextDocument();
     richtext::HTMLPicturePrefix.clear();
+    data::ReleaseProgramFolder();
     return 0;
 }
 

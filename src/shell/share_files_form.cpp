@@ -96,7 +96,8 @@ bool TShareFilesForm::RetrieveSharedFile(const std::string& file, const std::str
         fw::ShowMessage("Could not retrieve " + title);
         return false;
     }
-    if (kind == kShareGradebook) PrepareReceivedClass(file);
+    // Only a document is listed: one that cannot open is said so and not registered.
+    if (!TakeReceivedFile(kind, file, title)) return false;
     data::AddIndexEntry(*KindFiles(kind).Index, file, title, "");
     return true;
 }

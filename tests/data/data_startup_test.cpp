@@ -15,6 +15,7 @@
 #include "data/test_model.h"
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
+#include "framework/core/file_lock.h"
 #include "framework/core/url_opener.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -306,4 +307,31 @@ TEST(DataStartup, NoPrinterWarns) {
     EXPECT_EQ(dialogs.Last().Text, "Warning: You do not have any printers installed.");
     EXPECT_FALSE(PrinterInstalled);
 }
+
+// A copy of the program already running on the folder holds it: the next copy is told and may
+// not use the folder, and writes nothing there; once the first lets go, the next one holds it.
+TEST(DataStartup, ASecondCopyOnAHeldProgramFolderIsToldAndMayNotUseIt) {
+    TempProgramFolder home;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    fw::TFileLock running;
+    ASSERT_EQ(running.Take(home.File(kProgramFolderLock)), fw::TFileLock::TResult::Held);
+    EXPECT_FALSE(HoldProgramFolder());
+    ASSERT_EQ(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, "Tallibar is already running with its data in " + home.Path() +
+                                       ".  Only one copy at a time may use that folder (also from another computer "
+                                       "that shares it), so this copy ends now without changing anything.  Please "
+                                       "use the copy that is running.");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(home.Path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{kProgramFolderLock});
+    running.Release();
+    EXPECT_TRUE(HoldProgramFolder());
+    // While this run holds the folder, another copy is refused in turn.
+    EXPECT_EQ(running.Take(home.File(kProgramFolderLock)), fw::TFileLock::TResult::HeldElsewhere);
+    ReleaseProgramFolder();
+    EXPECT_EQ(running.Take(home.File(kProgramFolderLock)), fw::TFileLock::TResult::Held);
+    EXPECT_EQ(dialogs.Count(), 1u);
+}
+
 }  // namespace data_startup_test

@@ -7,6 +7,7 @@
 namespace grade_computation_test {
 
 using namespace data;
+using datatest::Cats;
 using datatest::ClassFixture;
 
 TEST(GradeComputation, WorkedExample) {
@@ -203,6 +204,38 @@ TEST(GradeComputation, RoundingAndTerms) {
     ComputeClassGrades(*f.cls);
     EXPECT_EQ(s.TermPercent[2], "0.0");  // all blank: 0 and still counted
     EXPECT_EQ(s.TermPercent[0], "45");
+}
+
+// Weighted results that are halves when worked by hand round up, although the binary sum of
+// the weighted percentages comes out a hair below the half.
+TEST(GradeComputation, WeightedHalvesRoundUp) {
+    struct {
+        Cats categories;
+        std::vector<std::pair<std::string, double>> assignments;  // category, Max Points
+        std::vector<std::string> scores;
+        const char* term;
+    } cases[] = {
+        // 11/15 x 35 % + 17/30 x 65 % = 25.67 + 36.83 = 62.5
+        {{{"Tests", "35"}, {"Homework", "65"}}, {{"Tests", 15}, {"Homework", 30}}, {"11", "17"}, "63"},
+        // 9/30 x 80 % + 57/120 x 20 % = 24 + 9.5 = 33.5
+        {{{"Tests", "80"}, {"Homework", "20"}},
+         {{"Tests", 30}, {"Homework", 30}, {"Homework", 50}, {"Homework", 40}},
+         {"9", "28", "22", "7"},
+         "34"},
+        // 9/12 x 70 % + 21/70 x 30 % = 52.5 + 9 = 61.5
+        {{{"Tests", "70"}, {"Homework", "30"}}, {{"Tests", 12}, {"Homework", 20}, {"Homework", 50}}, {"9", "19", "2"}, "62"},
+        // what lies below a half still rounds down: 11/15 x 35 % + 16/30 x 65 % = 60.33
+        {{{"Tests", "35"}, {"Homework", "65"}}, {{"Tests", 15}, {"Homework", 30}}, {"11", "16"}, "60"},
+    };
+    for (const auto& c : cases) {
+        ClassFixture f(c.categories);
+        for (size_t i = 0; i < c.assignments.size(); ++i)
+            f.Assignment("A" + std::to_string(i), c.assignments[i].first, c.assignments[i].second);
+        studenttype& s = f.Student("S", c.scores);
+        ComputeClassGrades(*f.cls);
+        EXPECT_EQ(s.TermPercent[1], c.term) << c.scores[0] << " " << c.scores[1];
+        EXPECT_EQ(s.TermPercent[0], c.term);
+    }
 }
 
 TEST(GradeComputation, MissingStandardFieldChangesNothing) {

@@ -52,6 +52,18 @@ TEST(GradeScales, GradeForScore) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(GradeForScore(set, c.scale, c.score, c.max), c.grade) << c.scale << " " << c.score << "/" << c.max;
+
+    // A score exactly on a step earns it, also where score / maximum x 100 would come out a hair
+    // below the step in binary (57 / 100 x 100 = 56.999...).
+    ScaleSetType steps;
+    AddGradeScale(steps, "Steps");
+    for (const auto& [symbol, min] : {std::pair{"D", 58.0}, {"E", 57.0}, {"G", 29.0}, {"F", 0.0}})
+        AddGradeDescription(steps, 1, symbol, min, 0, 0, "", min, 0);
+    struct {
+        double score, max;
+        const char* grade;
+    } onSteps[] = {{58, 100, "D"}, {29, 50, "D"}, {57, 100, "E"}, {29, 100, "G"}, {28.99, 100, "F"}, {56.99, 100, "G"}};
+    for (const auto& c : onSteps) EXPECT_EQ(GradeForScore(steps, 1, c.score, c.max), c.grade) << c.score << "/" << c.max;
 }
 
 TEST(GradeScales, FindingScalesAndPrivateCurves) {

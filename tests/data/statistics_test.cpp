@@ -141,6 +141,14 @@ TEST(Statistics, AttendanceCountsAndGrades) {
     EXPECT_EQ(GetAssignmentField(*f.cls, 1, "Max Points"), "78");
     EXPECT_EQ(s.RawScores[0], "72");  // 36 days present x 2 points
     EXPECT_DOUBLE_EQ(s.TermAttendancePoints[0], 72 + 6);
+    EXPECT_EQ(s.TermEarned[1], "72");
+    // One more day absent, the maximum unchanged: one computation shows the new score in the
+    // term's results, not the old one.
+    s.DayCodes[7] = 1;
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(s.RawScores[0], "70");
+    EXPECT_EQ(s.TermEarned[1], "70");
+    EXPECT_EQ(s.TermPercent[1], "90");  // 70 of 78
     ComputeAttendanceTotals(*f.cls, 2);
     EXPECT_EQ(s.TermAttendanceCounts[1], "2");
     EXPECT_FALSE(ApplyingAttendance);

@@ -16,6 +16,7 @@
 #include "data/graded_exams.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
+#include "data/server_ports.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "data/test_file.h"
@@ -70,6 +71,8 @@ protected:
     }
     void TearDown() override {
         OnlineExamServices() = TOnlineExamServices{};
+        data::UiPorts().GradebookHoldsClass = nullptr;
+        data::CurrentClassFile = data::kUnnamedClass;
         ClearCurrentTest();
         data::CurrentTestFile.clear();
         data::ViewedExam = nullptr;
@@ -223,6 +226,29 @@ TEST_F(OnlineExams, AddToGradebooksTakesTheCategoryOnlyWhenTheClassHasIt) {
             << file;
         EXPECT_EQ(data::GetAssignmentField(*c, j, "Max Points"), "9") << file;
     }
+}
+
+// The class the gradebook holds would lose the exam at the gradebook's next save: it is refused
+// with a word, and the other classes get the exam.
+TEST_F(OnlineExams, AddToGradebooksRefusesTheClassOpenInTheGradebook) {
+    const std::string science = AddClass("Science", 3);
+    const std::string history = AddClass("History", 4);
+    const std::string before = testsupport::ReadFile(history);
+    data::CurrentClassFile = history;
+    data::UiPorts().GradebookHoldsClass = [] { return true; };
+    chosen = {1, 2};
+    dialogs.AnswerOk().AnswerOk();
+    AddExamToGradebooks(true);
+    ASSERT_GE(dialogs.Count(), 2u);
+    EXPECT_EQ(dialogs.At(dialogs.Count() - 2).Text,
+              "Could not add the exam Planet Quiz; the class History is open in the gradebook.  Close the gradebook "
+              "and add the exam to it again.");
+    EXPECT_EQ(dialogs.Last().Text, "Done adding exam to gradebooks.");
+    EXPECT_EQ(testsupport::ReadFile(history), before);
+    auto c = data::NewClassObject();
+    data::TMemIniFile store(science);
+    data::LoadClassFile(*c, store);
+    EXPECT_GE(data::FindAssignment(*c, "Planet Quiz"), 1);
 }
 
 // Adding the exam to gradebooks and posting results write many classes: a damaged class and
@@ -760,7 +786,7 @@ TEST_F(OnlineExams, RandomQuestionKeepsItsPrintedPointsWhenGraded) {
 TEST_F(OnlineExams, PostGradesRefusedWhileTheGradebookIsOpen) {
     HandIn("Ann", false);
     const std::string before = testsupport::ReadFile(data::ExamsFilePath());
-    OnlineExamServices().GradebookOpen = [] { return true; };
+    data::UiPorts().GradebookHoldsClass = [] { return true; };
     TPostExams dialog;
     dialog.Prepare("Planet Quiz");
     EXPECT_TRUE(dialog.PostGBook->Checked());

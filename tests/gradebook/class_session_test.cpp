@@ -347,6 +347,23 @@ TEST(ClassSession, DamagedServerCopyChangesNothingAndSaysSo) {
     }
 }
 
+// The class the gradebook holds is not replaced by the server's copy behind it: the gradebook's
+// next save would write its own copy over it. Nothing is asked of the server.
+TEST(ClassSession, TheClassOpenInTheGradebookIsNotReplacedByTheServersCopy) {
+    ServerScope s;
+    data::CurrentClassFile = s.classFile;
+    data::UiPorts().GradebookHoldsClass = [] { return true; };
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    EXPECT_FALSE(TClassSession::RetrieveGradebook(s.classFile, "Algebra"));
+    data::UiPorts().GradebookHoldsClass = nullptr;
+    EXPECT_EQ(s.server.RequestCount(), 0u);
+    EXPECT_EQ(ReadFile(s.classFile), s.oldClass);
+    ASSERT_EQ(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, "Could not get the class from the Internet; the class Algebra is open in the "
+                                   "gradebook.  Close the gradebook and get it again.");
+}
+
 TEST(ClassSession, NoAccountNoRequest) {
     ServerScope s;
     data::GlobalSetup.WR = false;

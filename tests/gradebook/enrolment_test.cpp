@@ -231,7 +231,7 @@ TEST(Enroll, ClassOpenInTheGradebookIsNotWritten) {
     t.Store(Record("41", "Cy Dee", "cy@home", {"Cy Dee"}) + Record("42", "Di Eve", "di@home", {"Di Eve"}));
     const std::string before = testsupport::ReadFile(t.algebra);
     data::CurrentClassFile = t.algebra;
-    data::UiPorts().GradebookEditorVisible = [] { return true; };
+    data::UiPorts().GradebookHoldsClass = [] { return true; };
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
     t.EnrollTicked({0, 1});

@@ -15,11 +15,14 @@
 #include "framework/widgets/clipboard.h"
 #include "framework/widgets/messages.h"
 #include "framework/widgets/socket_notifier.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/stdctrls.h"
 #include "image/image_library.h"
 #include "image/media_picture.h"
 #include "support/commands.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "support/ui/form_driver.h"
 
 namespace media_picture_test {
 
@@ -370,6 +373,32 @@ TEST(MediaPicture, LoadFailuresShowTheFormatsMessage) {
         EXPECT_EQ(mp.Picture().Width(), 6) << name;
     }
     EXPECT_EQ(dialogs.Count(), 0u);
+}
+
+// A click on the picture takes the focus only while the picture is a tab stop; otherwise the
+// focus stays where it was.
+TEST(MediaPicture, AClickTakesTheFocusOnlyAsATabStop) {
+    fw::TForm form(nullptr);
+    form.SetBounds(0, 0, 240, 160);
+    auto* edit = new fw::TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(130, 10, 80, 24);
+    auto* mp = new TMediaPicture(&form);
+    mp->SetParent(&form);
+    mp->SetBounds(10, 10, 100, 100);
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    for (bool tabStop : {false, true, false}) {
+        SCOPED_TRACE(tabStop);
+        mp->SetTabStop(tabStop);
+        edit->SetFocus();
+        driver.ProcessMessages();
+        ASSERT_TRUE(edit->Focused());
+        driver.ClickAt(*mp, 50, 50);
+        driver.ProcessMessages();
+        EXPECT_EQ(mp->Focused(), tabStop);
+        EXPECT_EQ(edit->Focused(), !tabStop);
+    }
 }
 
 TEST(MediaPicture, OneLineMessageScrollsAndStartsAgain) {

@@ -702,6 +702,7 @@ std::vector<SaveCase> AllSaveCases() {
     for (SaveCase& c : DriverSaveCases()) cases.push_back(std::move(c));
     for (SaveCase& c : ClassCommandSaveCases()) cases.push_back(std::move(c));
     for (SaveCase& c : DamagedSaveCases()) cases.push_back(std::move(c));
+    for (SaveCase& c : ChangedSaveCases()) cases.push_back(std::move(c));
     return cases;
 }
 

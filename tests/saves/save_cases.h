@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace saves {
@@ -52,5 +53,27 @@ std::vector<SaveCase> ClassCommandSaveCases();
 // The first saves over documents read damaged, which keep the original first
 // (damaged_save_cases.cpp).
 std::vector<SaveCase> DamagedSaveCases();
+
+// A document a window opened and saves, in a program folder of its own; another program may
+// change its file in between (changed_save_cases.cpp).
+struct WindowDocumentRun : DataRun {
+    using DataRun::DataRun;
+    // Another program adds to the file (what it then holds: Elsewhere).
+    void ChangeOnDisk();
+    // Saves as the window does (the teacher's answers OK); true when the save went through.
+    virtual bool SaveAsTheWindowDoes() = 0;
+    // The window's save; true when it failed. What the teacher was told is kept in Told.
+    bool Save() override;
+    std::string Elsewhere;
+    // A line only the window's own version holds.
+    std::string WindowMark;
+    std::vector<std::string> Told;
+};
+using WindowDocumentMaker = std::function<std::unique_ptr<WindowDocumentRun>(const std::string& home, bool changed)>;
+// The documents the windows open and save, opened; with changed, another program has changed
+// the file since.
+std::vector<std::pair<std::string, WindowDocumentMaker>> WindowDocuments();
+// The saves over a document changed on disk since its window read it.
+std::vector<SaveCase> ChangedSaveCases();
 
 }  // namespace saves

@@ -14,6 +14,7 @@
 #include "data/test_model.h"
 #include "file_faults.h"
 #include "framework/core/exception.h"
+#include "framework/core/files.h"
 #include "gradebook/class_session.h"
 #include "lessons/planner_data.h"
 #include "support/scripted_dialogs.h"
@@ -93,6 +94,19 @@ TEST(SaveFailureMessages, AFullDiskIsNamed) {
         planner.LessonName = "Spring";
         EXPECT_EQ(home.SaveOnAFullDisk(home.folder.File("LESSONS/"), [&] { planner.SavePlanner(); }),
                   "Could not save the lesson planner to " + home.folder.File("LESSONS/SPRING.LSN") + ".  " + kNoSpace);
+    }
+    {
+        // The description forms are written first, into the program folder (FDATA.TST, there
+        // since an earlier save): a full disk there leaves the planner unsaved too, and says so.
+        Home home;
+        testsupport::WriteFile(home.folder.File("FDATA.TST"), "[Forms]\r\nNumF=1\r\n");
+        lessons::TPlannerData planner;
+        planner.NewPlanner();
+        planner.LessonName = "Spring";
+        EXPECT_EQ(home.SaveOnAFullDisk(home.folder.Path(), [&] { planner.SavePlanner(); }),
+                  "The lesson planner was not saved, because its description forms could not be written to " +
+                      home.folder.File("FDATA.TST") + ".  " + kNoSpace);
+        EXPECT_FALSE(fw::FileExists(home.folder.File("LESSONS/SPRING.LSN")));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "data/grade_scales.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
+#include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
@@ -213,6 +214,54 @@ TEST(Backup, MemberNamesFromAManifestStayInsideTheirFolder) {
     ASSERT_EQ(shell::RestoreLists.Of(1).size(), 1u);
     EXPECT_EQ(shell::RestoreLists.Of(1)[0].Member, "OK.TST");
     EXPECT_EQ(shell::RestoreLists.Of(1)[0].Name, "Name N/A");
+}
+
+// A manifest's count bounds its entries: entries up to it are offered. A count that is missing
+// or no number while entries are there is damage: the entries present are offered, and the
+// teacher is told.
+TEST(Backup, AManifestReadsUpToItsCountAndAMissingCountIsDamage) {
+    struct Row {
+        const char* name;
+        const char* count;  // the GBOOKS count line's value; nullptr: no such line
+        std::vector<std::string> offered;
+        const char* told;  // "" when nothing is said
+    } rows[] = {
+        {"counted", "2", {"A.CSF", "B.CSF"}, ""},
+        {"a count short of its entries bounds them", "1", {"A.CSF"}, ""},
+        {"no count", nullptr, {"A.CSF", "B.CSF", "D.CSF"},
+         "The list of files of this backup (BSETUP.BSE) is damaged: it does not say how many classes it holds.  What "
+         "could be read is offered: 3 classes (the file does not say how many)."},
+        {"a count that is no number", "two", {"A.CSF", "B.CSF", "D.CSF"},
+         "The list of files of this backup (BSETUP.BSE) is damaged: its count of classes cannot be read.  What could "
+         "be read is offered: 3 classes (the file does not say how many)."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        BackupScope scope;
+        scope.dialogs.SetAutoOk(true);
+        data::TMemIniFile manifest("");
+        if (r.count) manifest.WriteString("GBOOKS", "NT", r.count);
+        // Entry 3 was lost: 4 follows 2.
+        for (const auto& [k, member] : {std::pair{1, "A.CSF"}, std::pair{2, "B.CSF"}, std::pair{4, "D.CSF"}})
+            manifest.WriteString("GBOOKS" + std::to_string(k), "FN", member);
+        shell::LoadRestoreListsFrom(manifest, false);
+        std::vector<std::string> offered;
+        for (const shell::TRestoreItem& item : shell::RestoreLists.Of(2)) offered.push_back(item.Member);
+        EXPECT_EQ(offered, r.offered);
+        EXPECT_EQ(scope.Messages(), *r.told ? std::vector<std::string>{r.told} : std::vector<std::string>{});
+    }
+    // Grade scales the same way; a manifest without entries of a kind says nothing of it.
+    BackupScope scope;
+    scope.dialogs.SetAutoOk(true);
+    data::TMemIniFile manifest("");
+    manifest.WriteString("GSH1", "NAM", "Letters");
+    shell::LoadRestoreListsFrom(manifest, true);
+    ASSERT_EQ(shell::RestoreLists.Of(shell::kScaleCategory).size(), 1u);
+    EXPECT_EQ(shell::RestoreLists.Of(shell::kScaleCategory)[0].Scale, 1);
+    EXPECT_EQ(scope.Messages(), std::vector<std::string>{
+                                    "The list of files of this backup (BSETUP.BSE) is damaged: it does not say how many "
+                                    "grade scales it holds.  What could be read is offered: 1 grade scales (the file "
+                                    "does not say how many)."});
 }
 
 TEST(Backup, UniqueMemberNamesCountUp) {
@@ -531,6 +580,30 @@ TEST(Backup, OwnArchiveRestoresEveryDocumentInAutoMode) {
     EXPECT_EQ(name, "Report A");
     EXPECT_EQ(comment, "Parents");
     EXPECT_EQ(scope.Messages().back().rfind("Restore complete.  2 files have been restored", 0), 0u);
+}
+
+// A restore does not write the class the gradebook holds (its next save would write over it):
+// it is said so and left; the other files are restored.
+TEST(Backup, RestoreLeavesTheClassOpenInTheGradebook) {
+    BackupScope scope;
+    const std::string algebra = scope.AddDocument(data::GbooksIndex, "ALG.CSF", "[ClassH]\r\nCLASSNAME=Algebra\r\n", "Algebra");
+    const std::string quiz = scope.AddDocument(data::TestIndex, "Q.TST", "[Main]\r\nTestName=Quiz\r\n", "Quiz");
+    ASSERT_TRUE(shell::BuildBackupArchive("AUTOBACK", false));
+    WriteFile(algebra, "[ClassH]\r\nCLASSNAME=Algebra, edited\r\n");
+    WriteFile(quiz, "[Main]\r\nTestName=Quiz, edited\r\n");
+    data::CurrentClassFile = algebra;
+    data::UiPorts().GradebookHoldsClass = [] { return true; };
+    scope.dialogs.SetAutoOk(true);
+    shell::LoadRestoreLists(false);
+    for (int c : {1, 2})
+        for (shell::TRestoreItem& item : shell::RestoreLists.Of(c)) item.Checked = true;
+    EXPECT_TRUE(shell::RunRestore(false));
+    data::UiPorts().GradebookHoldsClass = nullptr;
+    data::CurrentClassFile = data::kUnnamedClass;
+    EXPECT_EQ(ReadFile(algebra), "[ClassH]\r\nCLASSNAME=Algebra, edited\r\n");
+    EXPECT_EQ(ReadFile(quiz), "[Main]\r\nTestName=Quiz\r\n");
+    EXPECT_EQ(scope.Messages().front(), "Could not restore it; the class Algebra is open in the gradebook.  Close the "
+                                        "gradebook and restore it again.");
 }
 
 TEST(Backup, FullRestoreAsksBeforeOverwritingANewerFile) {

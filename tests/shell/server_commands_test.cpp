@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/class_file.h"
 #include "data/class_object.h"
 #include "data/program_paths.h"
@@ -38,6 +40,25 @@ std::string Field(const std::string& body, const std::string& name) {
         if (f.first == name) return f.second;
     return "<absent>";
 }
+
+// A registered teacher fetching shared files: the clients go with their posts; each answers
+// reply(n), n counting the posts from 0, and what each was given is kept in Bodies.
+struct FetchScope {
+    explicit FetchScope(std::function<std::string(size_t)> reply) {
+        data::GlobalSetup.WR = true;
+        dialogs.SetAutoOk(true);
+        data::SetHttpRequestFactory([this, reply] {
+            auto client = std::make_unique<shelltest::RecordingClient>();
+            client->Reply = reply(Bodies.size());
+            client->Wait = [this](shelltest::RecordingClient& c) { Bodies.push_back(c.Data); };
+            return client;
+        });
+    }
+    ShellScope scope;
+    RecordingFactory factory;
+    testsupport::ScriptedDialogs dialogs;
+    std::vector<std::string> Bodies;
+};
 
 std::unique_ptr<data::gradebooktype> SmallClass() {
     auto cls = data::NewClassObject();
@@ -185,19 +206,12 @@ TEST(FileSharing, FetchingCheckedFilesRegistersThemAndDeletesThemOnTheServer) {
         {{1, 3, 3, 1}, {0, 1, 2}, "1;2;3", "Added 1 exam; 2 reports"},
     };
     for (const Case& c : cases) {
-        ShellScope scope;
-        data::GlobalSetup.WR = true;
-        RecordingFactory factory;
-        testsupport::ScriptedDialogs dialogs;
-        dialogs.SetAutoOk(true);
-        // The clients go with their posts; what each was given is kept here.
-        std::vector<std::string> bodies;
-        data::SetHttpRequestFactory([&] {
-            auto client = std::make_unique<shelltest::RecordingClient>();
-            client->Reply = "\tline " + std::to_string(bodies.size() + 1) + "\r\n\t";
-            client->Wait = [&](shelltest::RecordingClient& c) { bodies.push_back(c.Data); };
-            return client;
+        // A file that reads as an exam and as a report, whichever was asked for.
+        FetchScope fetch([](size_t n) {
+            return "\t[Main]\r\nTestName=Item " + std::to_string(n + 1) + "\r\n[RHEAD]\r\nNumO=0\r\n[RHEAD0]\r\nRN=Item\r\n\t";
         });
+        const std::vector<std::string>& bodies = fetch.Bodies;
+        testsupport::ScriptedDialogs& dialogs = fetch.dialogs;
         shell::TShareFilesForm form;
         std::vector<shell::TSharedFile> files;
         for (size_t i = 0; i < c.kinds.size(); ++i) files.push_back({c.kinds[i], "Item " + std::to_string(i + 1), "", "x"});
@@ -218,6 +232,37 @@ TEST(FileSharing, FetchingCheckedFilesRegistersThemAndDeletesThemOnTheServer) {
         EXPECT_TRUE(fw::FileExists(file)) << file;
         EXPECT_EQ(fw::ExtractFileName(file), "SHARE.RPT");
     }
+}
+
+// A received file of which nothing of its kind can be read (here a gradebook that is no class
+// file at all) is said so, set aside as it arrived, and neither registered nor counted nor
+// deleted on the server; the readable one beside it comes in.
+TEST(FileSharing, AReceivedFileThatCannotBeReadIsSaidSoAndNotRegistered) {
+    const std::string garbage = "Dear colleague, here is my class.\r\n";
+    FetchScope fetch([&](size_t n) { return n == 0 ? "\t" + garbage + "\t" : "\t[Main]\r\nTestName=Quiz\r\n\t"; });
+    const std::vector<std::string>& bodies = fetch.Bodies;
+    testsupport::ScriptedDialogs& dialogs = fetch.dialogs;
+    shell::TShareFilesForm form;
+    form.SetFiles({{shell::kShareGradebook, "Period 2", "", "x"}, {shell::kShareExam, "Quiz", "", "x"}});
+    form.FLB->SetChecked(0, true);
+    form.FLB->SetChecked(1, true);
+    form.RetrieveClick();
+    const std::string received = data::ProgramFolder() + "GBOOKS/SHARE.CSF";
+    EXPECT_EQ(data::IndexEntryCount(data::GbooksIndex), 0);
+    EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+    EXPECT_FALSE(fw::FileExists(received));
+    // The payload as the fetch wrote it (its lines ended as the reply reader ends them).
+    EXPECT_EQ(testsupport::ReadFile(received + ".DAMAGED").rfind(garbage, 0), 0u);
+    std::vector<std::string> told;
+    for (const auto& r : dialogs.Records()) told.push_back(r.Text);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "The received gradebook \"Period 2\" could not be read: it is not a class file.  It "
+                        "was not added to your classes; the file as it arrived was kept as " +
+                            received + ".DAMAGED.",
+                        "Added 1 exam"}));
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(Field(bodies.back(), "FORMMODE"), "SHAR_DL");
+    EXPECT_EQ(Field(bodies.back(), "ToSend"), "2");
 }
 
 TEST(FileSharing, NothingCheckedKeepsTheWindowAndPostsNothing) {

@@ -819,8 +819,15 @@ void TWinControl::SetTabStop(bool v) {
     if (!w) return;
     if (v)
         w->setFocusPolicy(Qt::StrongFocus);
+    else if (clickFocusOnlyAsTabStop_)
+        w->setFocusPolicy(Qt::NoFocus);
     else if (w->focusPolicy() != Qt::NoFocus)
         w->setFocusPolicy(Qt::ClickFocus);
+}
+
+void TWinControl::TakeClickFocusOnlyAsTabStop() {
+    clickFocusOnlyAsTabStop_ = true;
+    SetTabStop(tabStop_);
 }
 
 int TWinControl::TabOrder() const {

@@ -414,6 +414,9 @@ protected:
     virtual void ScaleOwnBounds(const TFontScale& s);
     void ParentFontChanged() override;
     void ParentColorChanged() override;
+    // A control that takes the focus on a click only while it is a tab stop (a click on it
+    // otherwise leaves the focus where it was).
+    void TakeClickFocusOnlyAsTabStop();
 
 private:
     friend class TControl;
@@ -427,6 +430,7 @@ private:
     std::vector<TWinControl*> tabList_;
     int anchorWidth_ = -1, anchorHeight_ = -1;
     bool tabStop_ = false;
+    bool clickFocusOnlyAsTabStop_ = false;
     int alignLock_ = 0;
     bool aligning_ = false;
 };

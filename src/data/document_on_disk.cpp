@@ -1,0 +1,81 @@
+#include "data/document_on_disk.h"
+
+#include "data/damaged_documents.h"
+#include "framework/core/crc32.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/files.h"
+#include "framework/core/pascal.h"
+#include "framework/core/streams.h"
+
+namespace data {
+
+namespace {
+
+uint32_t Crc(const std::string& bytes) { return fw::Crc32(bytes.data(), bytes.size()); }
+
+}  // namespace
+
+void TDocumentOnDisk::Read(TDocumentKind kind, const std::string& path, const std::string& bytes) {
+    known_ = true;
+    kind_ = kind;
+    path_ = path;
+    size_ = static_cast<int64_t>(bytes.size());
+    crc_ = Crc(bytes);
+}
+
+void TDocumentOnDisk::Written(TDocumentKind kind, const std::string& path) {
+    std::string bytes;
+    if (!fw::ReadFileBytes(path, bytes)) {
+        Forget();
+        return;
+    }
+    Read(kind, path, bytes);
+}
+
+void TDocumentOnDisk::Forget() {
+    known_ = false;
+    path_.clear();
+    size_ = 0;
+    crc_ = 0;
+}
+
+bool TDocumentOnDisk::KeepIfChanged(const std::string& target) {
+    if (!known_ || !fw::SameText(target, path_)) return true;
+    std::string now;
+    // A file removed or emptied since has nothing to keep (a save that makes its file anew
+    // starts with an empty one).
+    if (!fw::FileExists(target) || !fw::ReadFileBytes(target, now) || now.empty()) return true;
+    if (static_cast<int64_t>(now.size()) == size_ && Crc(now) == crc_) return true;
+    bool keptAlready = false;
+    std::string copy = ChangedCopyPath(target, now, keptAlready);
+    const std::string what = "The " + DocumentKindName(kind_) + " " + target +
+                             " was changed by another program after Tallibar read it";
+    const bool noName = copy.empty();
+    if (noName) copy = target + ".CHANGED";
+    if (noName || (!keptAlready && !fw::WriteFileAtomic(copy, now))) {
+        fw::ShowMessage(SaveFailureText(what + ", and that version could not be kept as " + copy +
+                                        ", so it was not replaced and your changes were not saved."));
+        return false;
+    }
+    fw::ShowMessage(what + ".  That version was kept as " + copy + " before your changes replace it.");
+    // The version kept is the one this save replaces: a save that fails and is tried again
+    // keeps it only once.
+    Read(kind_, target, now);
+    return true;
+}
+
+std::string ChangedCopyPath(const std::string& path, const std::string& bytes, bool& keptAlready) {
+    keptAlready = false;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string copy = path + ".CHANGED" + (n == 1 ? std::string() : fw::IntToStr(n));
+        if (!fw::FileExists(copy)) return copy;
+        std::string there;
+        if (fw::ReadFileBytes(copy, there) && there == bytes) {
+            keptAlready = true;
+            return copy;
+        }
+    }
+    return {};
+}
+
+}  // namespace data
