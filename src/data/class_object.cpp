@@ -325,14 +325,14 @@ double TeamScore(const gradebooktype& c, int j, const std::string& teamSet, int 
     return -1;
 }
 
-void SetTeamScore(gradebooktype& c, int j, const std::string& teamSet, double score, int t) {
+void SetTeamScore(gradebooktype& c, int j, const std::string& teamSet, const std::string& score, int t) {
     const int f = StudentFieldIndex(c, teamSet);
     if (f < 1 || j < 1) return;
     for (auto& s : c.Students) {
         const std::string v = static_cast<size_t>(f) <= s->FieldValues.size() ? s->FieldValues[size_t(f - 1)] : "";
         if (SafeStrToInt(v) != t) continue;
         if (s->RawScores.size() < static_cast<size_t>(j)) s->RawScores.resize(static_cast<size_t>(j));
-        s->RawScores[static_cast<size_t>(j - 1)] = FormatUpTo2Decimals(score);
+        s->RawScores[static_cast<size_t>(j - 1)] = score;
     }
 }
 

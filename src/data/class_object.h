@@ -145,7 +145,9 @@ int StudentCommentNumbers(const gradebooktype& c, const studenttype* s, std::vec
 // ---- teams ----
 std::string NewTeamSetName(const gradebooktype& c);
 double TeamScore(const gradebooktype& c, int j, const std::string& teamSet, int t);
-void SetTeamScore(gradebooktype& c, int j, const std::string& teamSet, double score, int t);
+// Every member of team t gets the score as given: points, or a grade symbol the team's scale
+// turns into points, as for any student.
+void SetTeamScore(gradebooktype& c, int j, const std::string& teamSet, const std::string& score, int t);
 int MaxTeamNumber(const gradebooktype& c);
 int LargestTeamSize(const gradebooktype& c, const std::string& teamSet);
 

@@ -429,6 +429,14 @@ void ComputeStudentGrade(gradebooktype& c, studenttype* student) {
                     haveOwn = true;
                 }
                 W = &own;
+                // The percentages are weighted by the student's own weights, so they are
+                // divided by what those weights add up to over the scores that count. The
+                // class's sum differs when a category's weight reaches none of its assignments
+                // (all without Max Points) but is spread over the others for this student, and
+                // would put a term above the student's best score.
+                S = 0;
+                for (int i : items)
+                    if (!IsSkip(s.WorkingScores[size_t(i)])) S += own[size_t(i)];
             }
             double extra = 0, weighted = 0, total = 0, possible = 0, earned = 0;
             for (int i : items) {
@@ -457,8 +465,12 @@ void ComputeStudentGrade(gradebooktype& c, studenttype* student) {
             }
             double result = weighted;
             if (extra > 0 && possible > 0) {
+                // Extra-credit points count as a share of the term's possible points on top of
+                // the weighted term. (Taking the plain ratio of all points instead would drop the
+                // category weights, and one extra point could lower a term: 58 weighted became
+                // 37.) Where the weighted term equals the ratio of points, both give the same.
                 earned += extra;
-                result = earned * 100 / possible;
+                result = weighted + extra * 100 / possible;
             }
             s.TermPercent[size_t(t)] = possible == 0 ? "0.0" : FormatUpTo2Decimals(RoundHalfUp(result));
             s.TermEarned[size_t(t)] = FormatUpTo2Decimals(earned);

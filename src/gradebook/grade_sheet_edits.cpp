@@ -53,7 +53,7 @@ TEditOutcome TGradeSheetEdits::EditScore(int col, int row, const std::string& te
     if (std::find(c_.TeamSetNames.begin(), c_.TeamSetNames.end(), style) != c_.TeamSetNames.end()) {
         const int team = data::StudentFieldNumber(c_, style, n);
         if (team >= 1) {
-            data::SetTeamScore(c_, j, style, data::SafeStrToFloat(raw), team);
+            data::SetTeamScore(c_, j, style, raw, team);
             state_.TeamScoreChanged = true;
             return TEditOutcome::eoRedraw;
         }
@@ -173,11 +173,18 @@ TEditOutcome TGradeSheetEdits::EndScoreEdit(int col, int row) {
         } else if (data::AskYesNo("Warning: The grade you entered is more than the current maximum for this exam.  Do you "
                                   "want to change this exam to only be for extra credit points?")) {
             data::SetAssignmentField(c_, j, "Test Style", "Extra Credit");
+            // Every student's score of the assignment is extra credit now.
+            data::ComputeClassGrades(c_);
             outcome = TEditOutcome::eoRelayout;
         }
     }
     if (state_.ScoreChanged) {
-        data::ComputeStudentGrade(c_, data::StudentAt(c_, state_.EditedStudent > 0 ? state_.EditedStudent : n));
+        // A score given to a whole team changed every member's results, not the edited
+        // student's alone; a new style above was computed for everyone already.
+        if (state_.TeamScoreChanged && outcome != TEditOutcome::eoRelayout)
+            data::ComputeStudentGrade(c_, nullptr);
+        else if (outcome != TEditOutcome::eoRelayout)
+            data::ComputeStudentGrade(c_, data::StudentAt(c_, state_.EditedStudent > 0 ? state_.EditedStudent : n));
         state_.ScoreChanged = false;
         // Only this student's results changed, unless the score went to a whole team.
         if (outcome == TEditOutcome::eoNone)

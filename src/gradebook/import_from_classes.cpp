@@ -41,13 +41,13 @@ bool IsDefaultGeneralComment(const std::string& text) {
     return text == "Need to spend more time on homework." || text == "Has shown improvement.";
 }
 
-bool TermsOverlap(const std::string& start1, const std::string& end1, const std::string& start2,
-                  const std::string& end2) {
-    // A term whose end comes before its start still covers the days between the two.
-    int32_t a1 = StoredDay(start1), b1 = StoredDay(end1), a2 = StoredDay(start2), b2 = StoredDay(end2);
-    if (b1 < a1) std::swap(a1, b1);
-    if (b2 < a2) std::swap(a2, b2);
-    return a1 <= b2 && a2 <= b1;
+bool TargetTermMeetsSourceTerm(const std::string& sourceStart, const std::string& sourceEnd,
+                               const std::string& targetStart, const std::string& targetEnd) {
+    // A source term whose end comes before its start still covers the days between the two.
+    int32_t from = StoredDay(sourceStart), to = StoredDay(sourceEnd);
+    if (to < from) std::swap(from, to);
+    const auto within = [&](int32_t day) { return day >= 0 && from <= day && day <= to; };
+    return within(StoredDay(targetStart)) || within(StoredDay(targetEnd));
 }
 
 TImportFromClasses::TImportFromClasses(fw::TComponent* owner) : fw::TForm(owner) {
@@ -209,7 +209,7 @@ void TImportFromClasses::ImportTerms(const data::gradebooktype& source) {
         const std::string end = At(source.TermEndDates, t, start);
         bool overlaps = false;
         for (size_t u = 0; u < target.TermStartDates.size() && !overlaps; ++u)
-            overlaps = TermsOverlap(start, end, target.TermStartDates[u], At(target.TermEndDates, u, target.TermStartDates[u]));
+            overlaps = TargetTermMeetsSourceTerm(start, end, target.TermStartDates[u], At(target.TermEndDates, u, target.TermStartDates[u]));
         if (overlaps) continue;
         const size_t n = target.TermStartDates.size();
         target.TermEndDates.resize(n);

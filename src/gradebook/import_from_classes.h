@@ -96,8 +96,9 @@ private:
 // The two comments every new class starts with; they are never imported.
 bool IsDefaultGeneralComment(const std::string& text);
 
-// Whether two terms, each given by its stored start and end dates ("mm-dd-yyyy"), share a day.
-bool TermsOverlap(const std::string& start1, const std::string& end1, const std::string& start2,
-                  const std::string& end2);
+// Whether the target term's start or end date ("mm-dd-yyyy") lies within the source term's
+// start..end, both days included: such a source term is not imported.
+bool TargetTermMeetsSourceTerm(const std::string& sourceStart, const std::string& sourceEnd,
+                               const std::string& targetStart, const std::string& targetEnd);
 
 }  // namespace gradebook

@@ -53,9 +53,12 @@ void TStudentEditor::NBControlPageChanged(fw::TObject*, int Index) {
             layout_.SelectedTerm = 0;
             layout_.SelectedCategory = 0;
         }
+        // The pages that show results show them computed from the class as it stands: weights,
+        // drops, terms and scales changed on another page since reach them too.
+        if (Index == kPageGradeSheet || Index == kPageStudent || Index == kPageAnalyze || Index == kPageGradingMethod)
+            data::ComputeClassGrades(c);
         switch (Index) {
             case kPageGradeSheet: {
-                data::ComputeClassGrades(c);
                 LocateHeaderRows();
                 FillStudentNameList();
                 const int term = layout_.SelectedTerm, category = layout_.SelectedCategory;
@@ -83,7 +86,6 @@ void TStudentEditor::NBControlPageChanged(fw::TObject*, int Index) {
                 FitGridColumns(*CategoryGrid, 3, "", "ZZZ");
                 break;
             case kPageAnalyze:
-                data::ComputeStudentGrade(c, nullptr);
                 FillStatisticsChoices();
                 SetupStatisticsGrid();
                 FitGridColumns(*TestGrid, 3, "", "ZZZ");

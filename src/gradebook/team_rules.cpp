@@ -69,8 +69,8 @@ void SetAssignmentTeamSet(data::gradebooktype& c, int j, const std::string& team
         for (int n = 1; n <= data::StudentCount(c) && !first; ++n)
             if (data::StudentFieldNumber(c, teamSet, n) == t) first = data::StudentAt(c, n);
         if (!first || static_cast<size_t>(j) > first->RawScores.size() || first->RawScores[size_t(j - 1)].empty()) continue;
-        const double score = data::TeamScore(c, j, teamSet, t);
-        if (score >= 0) data::SetTeamScore(c, j, teamSet, score, t);
+        // The first member's score as it stands: a grade symbol stays a symbol.
+        data::SetTeamScore(c, j, teamSet, first->RawScores[size_t(j - 1)], t);
     }
 }
 

@@ -49,8 +49,10 @@ std::string GradesMessageText(const std::string& message, const data::gradebookt
         if (j < 1 || j > static_cast<int>(cls.AssignmentNames.size())) continue;
         const std::string raw =
             s && static_cast<size_t>(j) <= s->RawScores.size() ? s->RawScores[static_cast<size_t>(j) - 1] : "";
+        // The grade is that of the score the gradebook works with: a typed letter stands for
+        // its points and a score not given yet has none.
         text += cls.AssignmentNames[static_cast<size_t>(j) - 1] + "\rScore: " + raw + "(" +
-                data::ScoreToGradeText(cls, j, data::SafeStrToFloat(raw)) + ")\r\r";
+                data::PreparedAssignmentStatistic(cls, "Grades", student, j) + ")\r\r";
     }
     return text;
 }

@@ -31,7 +31,8 @@ std::string MessageRecord(const std::string& address, const std::string& subject
 std::string PasswordRecords(const data::gradebooktype& cls, const data::studenttype& s);
 
 // A grades message: the message, an empty line, then per assignment (numbers from 1) its
-// name, "Score: " + raw score + "(" + grade + ")" and an empty line; CR line ends.
+// name, "Score: " + raw score + "(" + grade + ")" and an empty line; CR line ends. The class's
+// working scores must be prepared.
 std::string GradesMessageText(const std::string& message, const data::gradebooktype& cls, int student,
                               const std::vector<int>& assignments);
 

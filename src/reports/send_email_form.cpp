@@ -7,6 +7,7 @@
 #include "data/class_file.h"
 #include "data/class_object.h"
 #include "data/common_helpers.h"
+#include "data/grade_computation.h"
 #include "data/graded_exams.h"
 #include "data/ini_store.h"
 #include "data/server_ports.h"
@@ -380,6 +381,7 @@ bool TSendEmailForm::SendAttendanceMessages(const std::string& message) {
 bool TSendEmailForm::SendGradesMessages(const std::string& message) {
     if (!class_) return false;
     data::gradebooktype& c = *class_;
+    data::PrepareWorkingScores(c, nullptr);
     std::vector<int> ticked;
     for (int i = 0; i < SelectClassLB->Count(); ++i)
         if (SelectClassLB->Checked(i)) ticked.push_back(i + 1);

@@ -43,6 +43,22 @@ protected:
         if (editor) CloseClassPlanner(*editor);
         return editor;
     }
+    // The two-term Algebra class as the teacher's only class; returns its file.
+    std::string SeedAlgebra() {
+        Seed("gradebook");
+        const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
+        fw::ForceDirectories(Folder.File("GBOOKS"));
+        testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+        return classFile;
+    }
+    // "Save Changes and Return to Main Menu", every message answered OK, and the program closed.
+    void SaveAndQuit(gradebook::TStudentEditor& editor, testsupport::FormDriver& d) {
+        Dialogs.SetAutoOk(true);
+        d.Click("OkButton");
+        Advance(0);
+        EXPECT_FALSE(editor.Visible());
+        CloseMainWindow();
+    }
     // A click in the middle of a grade-sheet cell.
     void ClickCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {
         const fw::TRect r = g.CellBounds(g.DataToDisplayCol(col), g.DataToDisplayRow(row));
@@ -54,10 +70,7 @@ protected:
 }  // namespace
 
 TEST_F(GradebookRoad, TeacherEntersScoresAndSavesFromTheClassPage) {
-    Seed("gradebook");
-    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
-    fw::ForceDirectories(Folder.File("GBOOKS"));
-    testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+    const std::string classFile = SeedAlgebra();
     Run([&] {
         CancelAccountForm();
         FinishStartup();
@@ -265,6 +278,125 @@ TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
     });
     EXPECT_EQ(IniValues(classFile, {"ClassH/NEFV1_1", "ClassH/NEFV1_2", "STUD2/ES3", "ClassH/TISD1"}),
               "Homework,Homework," "19," + StoredDate(-8));
+}
+
+// A grade given to a team and weights changed on the categories page: the teacher makes a
+// team set through "Team Setup" (Ann and Bo in one team), makes Test 1 a team project, types
+// the letter "B" for Ann, and both keep the letter with their results following at once; then
+// the weights of "Tests" and "Homework" typed on the categories page show on the student
+// page and in the statistics as soon as they are visited.
+TEST_F(GradebookRoad, ATeamsLetterGradeAndNewWeightsShowOnEveryPageAtOnce) {
+    const std::string classFile = SeedAlgebra();
+    Run([&] {
+        gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        testsupport::FormDriver d = Drive(editor);
+        grid::TgdGrid& g = *editor.AllGrid;
+        data::gradebooktype& c = *editor.Class();
+
+        // "Team Setup", "Create New Teams", teams of at most two: Ann and Bo are team 1.
+        Modals.Then([&](testsupport::FormDriver& teams) {
+            teams.Click("Button1");
+            teams.Click("OkButton");
+        });
+        Modals.Then([&](testsupport::FormDriver& newTeam) { newTeam.Click("OkButton"); });
+        d.Click("TeamButton");
+        Advance(0);
+        ASSERT_EQ(c.TeamSetNames, std::vector<std::string>{"Team Project 1"});
+
+        // Test 1's Test Style (column 6, row 8): "T" finds the team set in the list, Enter
+        // takes it, and the question is answered Yes. Ann's 45 becomes the team's.
+        ASSERT_EQ(yearroad::CellValue(g, 2, 8), "Team/Test Type");
+        Dialogs.Answer(fw::IDYES);
+        yearroad::ClickCell(d, g, 6, 8);
+        d.TypeKeys("T");
+        Advance(0);
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        ASSERT_EQ(data::GetAssignmentField(c, 1, "Test Style"), "Team Project 1");
+        EXPECT_EQ(yearroad::CellValue(g, 6, 10), "45");
+
+        // A "B" for Ann is the team's "B": 85 % of Test 1 for both. Ann's fall is
+        // 85 x 60 % + 80 x 40 %; Bo has no homework, so his fall is the test alone.
+        yearroad::TypeIntoCell(d, g, 6, 9, "B", true);
+        EXPECT_EQ(yearroad::CellValue(g, 6, 9), "B");
+        EXPECT_EQ(yearroad::CellValue(g, 6, 10), "B");
+        EXPECT_EQ(yearroad::CellValue(g, 4, 9), "83 (B)");
+        EXPECT_EQ(yearroad::CellValue(g, 4, 10), "85 (B)");
+        Screenshot(editor, "grade-sheet-team-letter");
+
+        // The weights typed on the categories page: Tests 20, Homework 80.
+        ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageCategories));
+        yearroad::TypeIntoCell(d, *editor.CategoryGrid, gradebook::kCatWeight, 1, "20", true);
+        yearroad::TypeIntoCell(d, *editor.CategoryGrid, gradebook::kCatWeight, 2, "80", true);
+        ASSERT_EQ(c.CategoryWeights, (std::vector<std::string>{"20", "80"}));
+        // The student page shows Ann's fall at the new weights: 85 x 20 % + 80 x 80 %.
+        ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageStudent));
+        ASSERT_EQ(editor.CurrentStudent(), 1);
+        EXPECT_EQ(yearroad::CellValue(*editor.GradesGrid, 4, 2), "81 (B)");
+        Screenshot(editor, "student-page-new-weights");
+        // So do the statistics: "Percent Correct" ticked beside "Raw Score", two columns per
+        // block: name, the year (2, 3), the fall (4, 5), ...; Ann's row is the last but one.
+        ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageAnalyze));
+        fw::TCheckListBox& chosen = *editor.StudentStatsLB;
+        const fw::TRect percent = chosen.ItemRect(3);
+        d.ClickAt(chosen, percent.Left + 7, (percent.Top + percent.Bottom) / 2);
+        Advance(0);
+        ASSERT_TRUE(chosen.Checked(3));
+        ASSERT_EQ(c.StudentStatistics, (std::vector<std::string>{"Raw Score", "Percent Correct"}));
+        grid::TgdGrid& stats = *editor.TestGrid;
+        EXPECT_EQ(yearroad::CellValue(stats, 5, stats.Rows() - 1), "81");
+        Screenshot(editor, "analyze-new-weights");
+
+        SaveAndQuit(editor, d);
+    });
+    EXPECT_EQ(IniValues(classFile, {"STUD1/ES1", "STUD2/ES1", "ClassH/CNW1", "ClassH/CNW2"}), "B,B,20,80");
+}
+
+// Homework whose "Max Points" the teacher sets to 0 keeps its category's weight, which then
+// reaches none of its assignments: Bo, whose homework is blank, keeps his fall at his test's
+// 80 % instead of rising above it. A score typed for him then makes the homework extra credit
+// for the whole class at once: every student's points of it raise his fall.
+TEST_F(GradebookRoad, HomeworkWithoutMaximumPointsNeitherLiftsATermNorWaitsToBeExtraCredit) {
+    const std::string classFile = SeedAlgebra();
+    Run([&] {
+        gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        testsupport::FormDriver d = Drive(editor);
+        grid::TgdGrid& g = *editor.AllGrid;
+        data::gradebooktype& c = *editor.Class();
+
+        // The fall (column 4): Ann 90 x 60 % + 80 x 40 %; Bo has no homework, so the test alone.
+        ASSERT_EQ(yearroad::CellValue(g, 2, 5), "Max Points");
+        EXPECT_EQ(yearroad::CellValue(g, 4, 9), "86 (B)");
+        EXPECT_EQ(yearroad::CellValue(g, 4, 10), "80 (B)");
+
+        // HW 1's Max Points (column 7) typed as 0.
+        yearroad::TypeIntoCell(d, g, 7, 5, "0", true);
+        ASSERT_EQ(data::GetAssignmentField(c, 2, "Max Points"), "0");
+        EXPECT_EQ(yearroad::CellValue(g, 4, 9), "90 (A)");
+        EXPECT_EQ(yearroad::CellValue(g, 4, 10), "80 (B)");
+        Screenshot(editor, "grade-sheet-homework-without-maximum");
+
+        // Bo's 3 on it: the question, Yes, and HW 1 is extra credit for both students.
+        Dialogs.Answer(fw::IDYES);
+        yearroad::TypeIntoCell(d, g, 7, 10, "3");
+        EXPECT_EQ(Dialogs.Last().Text,
+                  "Warning: The grade you entered is more than the current maximum for this exam.  Do you want to change "
+                  "this exam to only be for extra credit points?");
+        ASSERT_EQ(data::GetAssignmentField(c, 2, "Test Style"), "Extra Credit");
+        EXPECT_EQ(yearroad::CellValue(g, 7, 8), "Extra Credit");
+        // Their extra points as a share of the fall's 50 possible points: Ann 90 + 8 x 100 / 50,
+        // Bo 80 + 3 x 100 / 50.
+        EXPECT_EQ(yearroad::CellValue(g, 4, 9), "106 (A)");
+        EXPECT_EQ(yearroad::CellValue(g, 4, 10), "86 (B)");
+        Screenshot(editor, "grade-sheet-extra-credit");
+
+        SaveAndQuit(editor, d);
+    });
+    EXPECT_EQ(IniValues(classFile, {"ClassH/NEFV4_2", "ClassH/NEFV7_2", "STUD2/ES2"}), "0,Extra Credit,3");
 }
 
 // A check-mark quiz whose "Max Points" is 0: a tick on the grade sheet warns that the maximum

@@ -167,11 +167,11 @@ TEST(ClassObject, Teams) {
     StudentAt(*f.cls, 2)->FieldValues[size_t(t1)] = "7";  // Team Project 2
     EXPECT_EQ(TeamScore(*f.cls, 1, "Team Project 1", 4), -1);
     EXPECT_EQ(TeamScore(*f.cls, 1, "Nope", 1), -1);
-    SetTeamScore(*f.cls, 1, "Team Project 1", 87.5, 1);
-    SetTeamScore(*f.cls, 1, "Team Project 1", 90, 2);
+    SetTeamScore(*f.cls, 1, "Team Project 1", "87.5", 1);
+    SetTeamScore(*f.cls, 1, "Team Project 1", "B", 2);
     EXPECT_EQ(StudentAt(*f.cls, 1)->RawScores[0], "87.5");
     EXPECT_EQ(StudentAt(*f.cls, 3)->RawScores[0], "87.5");
-    EXPECT_EQ(StudentAt(*f.cls, 2)->RawScores[0], "90");
+    EXPECT_EQ(StudentAt(*f.cls, 2)->RawScores[0], "B");
     EXPECT_EQ(StudentAt(*f.cls, 4)->RawScores[0], "");
     EXPECT_EQ(TeamScore(*f.cls, 1, "Team Project 1", 1), 87.5);
     EXPECT_EQ(MaxTeamNumber(*f.cls), 7);

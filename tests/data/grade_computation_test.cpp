@@ -37,6 +37,23 @@ TEST(GradeComputation, WorkedExample) {
     EXPECT_EQ(s.TermPossible[1], "70");
 }
 
+// Extra-credit points add their share of the term's possible points to the weighted term; they
+// never turn a weighted term into a plain ratio of points below it.
+TEST(GradeComputation, ExtraCreditNeverLowersATerm) {
+    ClassFixture f({{"Tests", "60"}, {"Homework", "40"}});
+    f.Assignment("Test", "Tests", 50);
+    f.Assignment("HW", "Homework", 100);
+    f.Assignment("Bonus", "Homework", 0, "Extra Credit");
+    studenttype& s = f.Student("Pat", {"45", "10", ""});
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(s.TermPercent[1], "58");  // 90 x 60 % + 10 x 40 %
+    s.RawScores[2] = "1";
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(s.TermPercent[1], "59");  // 58 + 1 x 100 / 150
+    EXPECT_EQ(s.TermEarned[1], "56");
+    EXPECT_EQ(s.TermPossible[1], "150");
+}
+
 TEST(GradeComputation, SingleStudentRecomputeUsesClassWeights) {
     ClassFixture f({{"Tests", "60"}, {"Homework", "40"}});
     f.Assignment("Test 1", "Tests", 50);
@@ -66,6 +83,32 @@ TEST(GradeComputation, EmptyCategoryWeightIsSpread) {
     EXPECT_DOUBLE_EQ(own[1], 37.5);
     // Weighted by the class sum (100): 80 x 0.625 + 60 x 0.375 = 72.5, rounded half up.
     EXPECT_EQ(s.TermPercent[1], "73");
+}
+
+// A category whose assignments have no Max Points (a quiz just added, an extra-credit
+// category) keeps its weight in the class's weights, which then reaches no assignment; a
+// student whose scores there are blank has it spread over his other categories. The term is
+// the weighted mean of the weights the student's scores carry, never above his best score.
+TEST(GradeComputation, AWeightThatReachesNoAssignmentDoesNotInflateATerm) {
+    ClassFixture f({{"Tests", "50"}, {"Homework", "30"}, {"Quiz", "20"}});
+    f.Assignment("T", "Tests", 100);
+    f.Assignment("H", "Homework", 10);
+    f.Assignment("Q", "Quiz", 0);
+    studenttype& s = f.Student("A", {"80", "9", ""});
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(f.cls->AssignmentWeights, (std::vector<double>{50, 30, 0}));
+    // 80 x 62.5 % + 90 x 37.5 % = 83.75.
+    EXPECT_EQ(s.TermPercent[1], "84");
+
+    ClassFixture e({{"Tests", "60"}, {"Homework", "30"}, {"Extra", "10"}});
+    e.Assignment("T", "Tests", 100);
+    e.Assignment("H", "Homework", 10);
+    e.Assignment("Bonus", "Extra", 0, "Extra Credit");
+    studenttype& none = e.Student("No bonus", {"90", "9", ""});
+    studenttype& some = e.Student("Bonus", {"90", "9", "5"});
+    ComputeClassGrades(*e.cls);
+    EXPECT_EQ(none.TermPercent[1], "90");
+    EXPECT_EQ(some.TermPercent[1], "95");  // 90 + 5 x 100 / 110
 }
 
 TEST(GradeComputation, Drops) {

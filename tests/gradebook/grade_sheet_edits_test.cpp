@@ -54,6 +54,9 @@ TEST(GradeSheetEdits, ScoreAboveTheMaximumWarnsAndIsKept) {
 TEST(GradeSheetEdits, MaximumZeroOffersExtraCreditAndExtraCreditNeverWarns) {
     Sheet s;
     data::SetAssignmentField(*s.cls, 2, "Max Points", "0");
+    data::StudentAt(*s.cls, 2)->RawScores[1] = "3";
+    data::ComputeClassGrades(*s.cls);
+    EXPECT_EQ(s.layout.CellText(4, 10), "80 (B)");
     {
         testsupport::ScriptedDialogs dialogs;
         dialogs.Answer(fw::IDYES);
@@ -63,6 +66,10 @@ TEST(GradeSheetEdits, MaximumZeroOffersExtraCreditAndExtraCreditNeverWarns) {
                   "this exam to only be for extra credit points?");
         EXPECT_EQ(s.Field(2, "Test Style"), "Extra Credit");
     }
+    // The homework is extra credit for every student now: Bo's 3 points raise his fall term by
+    // 3 x 100 / 50.
+    EXPECT_EQ(s.layout.CellText(4, 10), "86 (B)");
+    EXPECT_EQ(s.layout.CellText(4, 9), "100 (A)");
     testsupport::ScriptedDialogs quiet;
     s.Type(7, 10, "7");
     EXPECT_EQ(quiet.Count(), 0u);
@@ -145,6 +152,15 @@ TEST(GradeSheetEdits, TeamAssignmentScoresTheWholeTeam) {
     s.Type(6, 9, "48");
     EXPECT_EQ(s.Raw(1, 1), "48");
     EXPECT_EQ(s.Raw(2, 1), "48");
+    // The teammate's results follow the score the edit gave him: fall 48 of 50 on tests (his
+    // homework is blank), 96 %; spring 0 of 20; the year (96 + 0) / 2.
+    EXPECT_EQ(s.layout.CellText(4, 10), "96 (A)");
+    EXPECT_EQ(s.layout.CellText(3, 10), "48 (F)");
+    // A letter goes to the team as typed: a "B" is 85 % for both.
+    s.Type(6, 10, "B");
+    EXPECT_EQ(s.Raw(1, 1), "B");
+    EXPECT_EQ(s.Raw(2, 1), "B");
+    EXPECT_EQ(s.layout.CellText(4, 10), "85 (B)");
 }
 
 TEST(GradeSheetEdits, HeaderValues) {

@@ -328,6 +328,50 @@ TEST(GradebookPages, CategoriesAndTermsThroughTheirButtons) {
     p.Snapshot("gradebook_categories_edited.png");
 }
 
+// Weights changed on the categories page reach every page that shows results at once. Ann's
+// fall term is Test 1 45 of 50 (90 %) and HW 1 8 of 10 (80 %); Cy's 50 of 50 and 5 of 10;
+// both have the spring quiz ticked (100 %).
+TEST(GradebookPages, PagesShowTheWeightsJustSet) {
+    Pages p;
+    p.Open();
+    TStudentEditor& e = *p.editor;
+    data::AddStudent(p.Class(), true);
+    data::studenttype& cy = *p.Class().Students.back();
+    cy.FieldValues[0] = "Cy";
+    cy.RawScores = {"50", "5", "20"};
+    data::ComputeClassGrades(p.Class());
+    p.Page(kPageAnalyze);
+    for (int i = 0; i < e.StudentStatsLB->Count(); ++i) e.StudentStatsLB->SetChecked(i, i == 3);  // "Percent Correct"
+    e.StudentStatsLB->OnClickCheck(e.StudentStatsLB);
+    // Name, then the final grade and the two terms: the fall term's column.
+    const int annRow = e.TestGrid->Rows() - 2, fall = 3;
+    EXPECT_EQ(Pages::Cell(*e.TestGrid, fall, annRow), "86");  // 90 x 60 % + 80 x 40 %
+    p.Page(kPageCategories);
+    p.Type(*e.CategoryGrid, 2, 1, std::string(4, '\b') + "20");
+    p.Type(*e.CategoryGrid, 2, 2, std::string(4, '\b') + "80");
+    EXPECT_EQ(p.Class().CategoryWeights, (std::vector<std::string>{"20", "80"}));
+    p.Page(kPageAnalyze);
+    EXPECT_EQ(Pages::Cell(*e.TestGrid, fall, annRow), "82");  // 90 x 20 % + 80 x 80 %
+
+    p.Page(kPageCategories);
+    p.Type(*e.CategoryGrid, 2, 1, std::string(4, '\b') + "60");
+    p.Type(*e.CategoryGrid, 2, 2, std::string(4, '\b') + "40");
+    p.Page(kPageStudent);
+    EXPECT_EQ(Pages::Cell(*e.GradesGrid, 4, 2), "86 (B)");  // Ann, the first student shown
+
+    // The final grades counted by letter: at 60/40 Cy's fall is 80 and his year 90 (an "A"),
+    // at 20/80 his fall is 60 and his year 80 (a "B").
+    p.Page(kPageGradingMethod);
+    ASSERT_EQ(e.GSystemLB->Text(), "Default GradeScale");
+    EXPECT_EQ(Pages::Cell(*e.GSystemGrid, 1, 1), "2");  // "A": Ann and Cy
+    p.Page(kPageCategories);
+    p.Type(*e.CategoryGrid, 2, 1, std::string(4, '\b') + "20");
+    p.Type(*e.CategoryGrid, 2, 2, std::string(4, '\b') + "80");
+    p.Page(kPageGradingMethod);
+    EXPECT_EQ(Pages::Cell(*e.GSystemGrid, 1, 1), "1");
+    EXPECT_EQ(Pages::Cell(*e.GSystemGrid, 1, 2), "1");  // "B": Cy
+}
+
 TEST(GradebookPages, StatisticsChoices) {
     Pages p;
     p.Open();

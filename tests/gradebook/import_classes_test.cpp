@@ -70,20 +70,24 @@ void Tick(testsupport::FormDriver& d, const std::string& list, const std::vector
 
 }  // namespace
 
-TEST(ImportFromClasses, TermsOverlapWhenTheyShareADay) {
+// A source term is left out when a target term starts or ends within it; a source term lying
+// inside a longer target term is imported.
+TEST(ImportFromClasses, ATermIsLeftOutWhenATargetTermStartsOrEndsWithinIt) {
     const struct {
         const char *s1, *e1, *s2, *e2;
-        bool overlap;
+        bool leftOut;
     } rows[] = {
         {"09-01-2024", "12-20-2024", "10-01-2024", "01-31-2025", true},   // the target starts inside
-        {"10-01-2024", "11-01-2024", "09-01-2024", "12-20-2024", true},   // inside a longer term
+        {"09-01-2024", "12-20-2024", "08-01-2024", "10-31-2024", true},   // the target ends inside
+        {"09-01-2024", "12-20-2024", "10-01-2024", "10-02-2024", true},   // the whole target inside
+        {"10-01-2024", "11-01-2024", "09-01-2024", "12-20-2024", false},  // inside a longer target term
         {"09-01-2024", "12-20-2024", "12-20-2024", "05-30-2025", true},   // one shared day
         {"09-01-2024", "12-20-2024", "12-21-2024", "05-30-2025", false},  // the next day on
         {"01-05-2025", "05-30-2025", "09-01-2024", "12-20-2024", false},  // after it
         {"12-20-2024", "09-01-2024", "10-01-2024", "10-02-2024", true},   // end written before start
     };
     for (const auto& r : rows)
-        EXPECT_EQ(TermsOverlap(r.s1, r.e1, r.s2, r.e2), r.overlap) << r.s1 << ".." << r.e1 << " / " << r.s2;
+        EXPECT_EQ(TargetTermMeetsSourceTerm(r.s1, r.e1, r.s2, r.e2), r.leftOut) << r.s1 << ".." << r.e1 << " / " << r.s2;
 }
 
 TEST(ImportFromClasses, TermsCategoriesAndCommentsAreAddedOnce) {
@@ -117,13 +121,13 @@ TEST(ImportFromClasses, TermsCategoriesAndCommentsAreAddedOnce) {
         window.ImportCategories(*source);
         window.ImportGeneralNotes(*source);
     }
-    // Fall overlaps the school year from its start, and a term inside it overlaps it too;
-    // only the summer is new.
-    EXPECT_EQ(t.c->TermStartDates, (std::vector<std::string>{"10-01-2024", "07-01-2025"}));
-    EXPECT_EQ(t.c->TermEndDates, (std::vector<std::string>{"06-30-2025", "08-15-2025"}));
-    EXPECT_EQ(t.c->TermNames, (std::vector<std::string>{"School year", "Summer"}));
-    EXPECT_EQ(t.c->TI, 2);
-    EXPECT_EQ(window.Added(kCopyTerms), 1);
+    // The school year starts within fall, so fall is left out; a term inside the school year
+    // holds neither of its dates and comes in, as does the summer; nothing comes twice.
+    EXPECT_EQ(t.c->TermStartDates, (std::vector<std::string>{"10-01-2024", "11-01-2024", "07-01-2025"}));
+    EXPECT_EQ(t.c->TermEndDates, (std::vector<std::string>{"06-30-2025", "12-01-2024", "08-15-2025"}));
+    EXPECT_EQ(t.c->TermNames, (std::vector<std::string>{"School year", "Inside", "Summer"}));
+    EXPECT_EQ(t.c->TI, 3);
+    EXPECT_EQ(window.Added(kCopyTerms), 2);
     // The class's "Tests" keeps its weight; "Labs" comes with weight, scale and drops.
     EXPECT_EQ(t.c->CategoryNames, (std::vector<std::string>{"Tests", "Labs"}));
     EXPECT_EQ(t.c->CategoryWeights, (std::vector<std::string>{"50", "25"}));

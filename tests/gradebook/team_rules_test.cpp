@@ -107,23 +107,24 @@ TEST(TeamRules, TypedTeamNumbers) {
 }
 
 TEST(TeamRules, TeamProjectGivesEveryMemberTheFirstMembersScore) {
-    TeamClass t(5);
+    TeamClass t(7);
     data::AddAssignment(*t.c, "Poster", 10, 0, "");
     data::AddStudentField(*t.c, "Lab");
     t.c->TeamSetNames = {"Lab"};
     const int f = data::StudentFieldIndex(*t.c, "Lab");
     const int j = t.c->NE;
-    // Team 1: students 1, 3; team 2: students 2, 4 (2 has no score); student 5 has no team.
-    const char* teams[] = {"1", "2", "1", "2", ""};
-    const char* scores[] = {"9", "", "4", "6", "3"};
-    for (int n = 1; n <= 5; ++n) {
+    // Team 1: students 1, 3; team 2: students 2, 4 (2 has no score); student 5 has no team;
+    // team 3: students 6, 7, the first graded with a letter.
+    const char* teams[] = {"1", "2", "1", "2", "", "3", "3"};
+    const char* scores[] = {"9", "", "4", "6", "3", "B", "7"};
+    for (int n = 1; n <= 7; ++n) {
         data::SetStudentField(*t.c, f, n, teams[n - 1]);
         data::StudentAt(*t.c, n)->RawScores[size_t(j - 1)] = scores[n - 1];
     }
     SetAssignmentTeamSet(*t.c, j, "Lab");
     EXPECT_EQ(data::GetAssignmentField(*t.c, j, "Test Style"), "Lab");
-    const char* expected[] = {"9", "", "9", "6", "3"};
-    for (int n = 1; n <= 5; ++n) EXPECT_EQ(data::StudentAt(*t.c, n)->RawScores[size_t(j - 1)], expected[n - 1]) << n;
+    const char* expected[] = {"9", "", "9", "6", "3", "B", "B"};
+    for (int n = 1; n <= 7; ++n) EXPECT_EQ(data::StudentAt(*t.c, n)->RawScores[size_t(j - 1)], expected[n - 1]) << n;
 }
 
 TEST(TeamRules, DeletingATeamSetTurnsItsProjectsBackToNormal) {

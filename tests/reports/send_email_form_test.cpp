@@ -212,6 +212,7 @@ TEST_F(Messaging, GradesListTheTickedAssignmentsWithScoreAndGrade) {
     fx.Assignment("Lab", "Default", 20);
     for (auto& s : c.Students) s->RawScores.resize(2);
     c.Students[0]->RawScores = {"9", "15"};
+    data::PrepareWorkingScores(c, nullptr);
     EXPECT_EQ(GradesMessageText("Well done.", c, 1, {2}),
               "Well done.\r\rLab\rScore: 15(" + data::ScoreToGradeText(c, 2, 15) + ")\r\r");
     form->SetupGradesMessage(&c);
@@ -224,6 +225,19 @@ TEST_F(Messaging, GradesListTheTickedAssignmentsWithScoreAndGrade) {
     ASSERT_EQ(server.Posts.size(), 1u);
     EXPECT_EQ(server.Posts[0].Messages, "\x08---\rann@school.org\rGraded Assignment\rHi\r\rQuiz 1\rScore: 9(" +
                                             data::ScoreToGradeText(c, 1, 9) + ")\r\r\r");
+}
+
+// A letter typed as a score is mailed with the grade it stands for, and a score not given yet with
+// no grade, as the gradebook shows them (not as the grade of a score of 0).
+TEST_F(Messaging, GradesOfTypedLettersAndBlankScoresAreThoseTheGradebookShows) {
+    data::gradebooktype& c = *fx.cls;
+    fx.Assignment("Quiz 1", "Default", 10);
+    for (auto& s : c.Students) s->RawScores.resize(1);
+    c.Students[0]->RawScores = {"B"};
+    c.Students[1]->RawScores = {""};
+    data::PrepareWorkingScores(c, nullptr);
+    EXPECT_EQ(GradesMessageText("", c, 1, {1}), "\r\rQuiz 1\rScore: B(B)\r\r");
+    EXPECT_EQ(GradesMessageText("", c, 2, {1}), "\r\rQuiz 1\rScore: (N/A)\r\r");
 }
 
 TEST_F(Messaging, ParentOnlyClassSendListsParentsAndAsksFirst) {
