@@ -942,6 +942,9 @@ public:
     bool HideEditorIfShown(bool force);
     void RefreshEditor(bool force);
     void PlaceEditor(TgdCustomGridControl& adapter);
+    // Gives the editor in use the colour, font, alignments and word wrap a paint of the current
+    // cell took from OnGetDrawInfo, where they differ from what it shows.
+    void ApplyDrawInfoToEditor(const TgdDrawInfo& info);
     void SelectEditControl(TgdControlType type);
     void SetEditing(bool editing, bool show, uint8_t editStart);
     // The editor stays over the current cell (in edit state) while this is on.
@@ -961,6 +964,33 @@ public:
     bool EditModeActive() const;
     // The grid's own key navigation (keys the editor leaves over come here too).
     virtual void HandleKey(uint16_t& Key, fw::TShiftState Shift);
+    // Keys move cell by cell in edit mode, or with a focus highlight outside gmListBox while
+    // nothing is selected; without it Up and Down move a row cursor (carrying a row selection)
+    // and Left and Right scroll.
+    bool CellNavigation() const;
+    // The navigation commands of the keys. NextCell and PrevCell: false when there is no cell
+    // to go to (Enter on the last cell then ends the edit).
+    virtual void PrevRow();
+    virtual void PrevRowCursor();
+    virtual void NextRow();
+    virtual void NextRowCursor();
+    virtual void PageUp();
+    virtual void PageDown();
+    virtual void FirstRow();
+    virtual void LastRow();
+    virtual void FirstCell();
+    virtual void LastCell();
+    virtual bool NextCell(uint16_t key);
+    virtual bool PrevCell();
+    // False for a cell past the last line shown while the fixed lines fill the window.
+    virtual bool CellInReach(int32_t displayCol, int32_t displayRow) const;
+    void FirstColInRow();
+    void LastColInRow();
+    // Brings the view to a cell as a key move does (directions: 1 across, 2 down, 3 both;
+    // placement 2 or 3 shows the columns before a column that comes from the left, 1 or 3 the
+    // rows above a row that comes from above), then makes it current when asked.
+    void MoveToCell(int32_t displayCol, int32_t displayRow, int directions, bool moveCurrent, int placement);
+    void ScrollCurrentIntoView(bool cols, bool rows);
     bool EscapeKey();
     bool CopyCell();
     bool CutCell();
@@ -1283,6 +1313,8 @@ protected:
     // The press cycle of a cell button: true when the press was on a button.
     bool ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t displayRow);
     void ButtonMouseMove(int32_t x, int32_t y);
+    // A press dragged from a combo button into its open list ends; the list takes the drag.
+    bool HandPressToList(int32_t x, int32_t y);
     void ButtonRelease(int32_t x, int32_t y);
     void ResetButtonPress();
     void SpinStep(int32_t count);
@@ -1339,9 +1371,25 @@ protected:
     void RestoreEditorText();
     // Esc during a mouse resize, move or selection: that operation ends without effect.
     void CancelMouseTracking();
-    // The next (step 1) or previous (-1) cell in the row, or across rows with wrap; false
-    // when there is none.
-    bool MoveToNextCell(int step, bool wrap);
+    // The parts of the key commands: the key map after the checks every key goes through and
+    // what follows every key; the next (step 1) or previous (-1) cell in reading order, row,
+    // row-cursor row and page; a Ctrl move to an end (atOrPast: only the view moves).
+    void DispatchKey(uint16_t& Key, fw::TShiftState Shift);
+    void FinishKey();
+    bool CurrentCellOnScreen() const;
+    bool KeyTargetCell(int step, int32_t& col, int32_t& row) const;
+    bool StepCell(int step);
+    void StepRow(int step);
+    void StepRowCursor(int step);
+    void StepPage(int step);
+    bool RowHasEditableCell(int32_t displayRow) const;
+    void SelectOnlyRowByKey(int32_t displayRow);
+    void KeyEndMove(int32_t displayCol, int32_t displayRow, int directions, int placement, bool rowCommand,
+                    bool atOrPast);
+    void ScrollColumnByKey(int step);
+    // The first and last row a key may take the current cell to.
+    int32_t FirstKeyRow(bool skipReadOnly) const;
+    int32_t LastKeyRow(bool skipReadOnly) const;
     void MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
     void FireCellChangeEvents();
     void FireSelectChanged(bool byUser);
@@ -1352,6 +1400,9 @@ protected:
     // current cell; -1 when none.
     int32_t NextCurrentCol(int32_t from, int step) const;
     int32_t NextCurrentRow(int32_t from, int step) const;
+    // The same, passing over read-only lines only when asked (and never in gmListBox).
+    int32_t NextCurrentCol(int32_t from, int step, bool skipReadOnly) const;
+    int32_t NextCurrentRow(int32_t from, int step, bool skipReadOnly) const;
     void PaintCell(int32_t col, int32_t row, const fw::TRect& rect, TGridCellState_gd state) override;
     void PaintFixedCell(int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
     void PaintHeadingCell(int32_t displayCol, const fw::TRect& rect);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/widgets/window_api.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/datagrid/grid_pictures.h"
 
@@ -201,6 +202,8 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
     InvalidateCell(displayCol, displayRow);
     try {
         if (t == TgdButtonType::btNormal || t == TgdButtonType::btDateTimePopup || t == TgdButtonType::btCombo) {
+            // A button of its own closes any list or calendar left open by another cell.
+            if (t != TgdButtonType::btCombo) CloseDropDowns(false);
             DoButtonDown(dataCol, dataRow);
             // A combo button closes the cell's open list, or opens it.
             if (t == TgdButtonType::btCombo) {
@@ -213,6 +216,7 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
             // The calendar button closes the cell's open calendar, or opens it.
             ToggleDateTimeDropDown(dataCol, dataRow);
         } else if (IsSpin(t)) {
+            CloseDropDowns(false);
             DoSpinButtonDown(dataCol, dataRow, part);
             spinCount_ = 1;
             SpinStep(1);
@@ -281,7 +285,9 @@ void TgdBaseGrid::ResetButtonPress() {
 }
 
 void TgdBaseGrid::SpinTimerTick() {
-    bool pressing = buttonPressing_ && GetCapture() == Handle() && buttonPart_ != TgdSpinButton::sbNone &&
+    // The repeat ends when the focus went elsewhere while the button was held.
+    bool focused = Focused() || currentEditControl_->Focused();
+    bool pressing = focused && buttonPressing_ && GetCapture() == Handle() && buttonPart_ != TgdSpinButton::sbNone &&
                     IsSpin(ShownButtonType(buttonCell_.Col, buttonCell_.Row)) && spinTimer_ != 0;
     if (!pressing) {
         ResetButtonPress();
@@ -293,7 +299,28 @@ void TgdBaseGrid::SpinTimerTick() {
     SpinStep(++spinCount_);
 }
 
+bool TgdBaseGrid::HandPressToList(int32_t x, int32_t y) {
+    // So that a press on the combo button, dragged down into the list and released on a row,
+    // chooses that row, as a combo box does.
+    if (!ComboDroppedDown() || !activeCombo_ || !activeCombo_->ListGrid()) return false;
+    if (DroppedDataCol() != DisplayToDataCol(buttonDownCell_.Col) || DroppedDataRow() != DisplayToDataRow(buttonDownCell_.Row))
+        return false;
+    TgdComboGrid& list = *activeCombo_->ListGrid();
+    TPoint local = list.ScreenToClient(ClientToScreen(TPoint{x, y}));
+    if (!list.ClientRect().Contains(local.X, local.Y)) return false;
+    TCellCoord_gd pressed = buttonDownCell_;
+    buttonPressing_ = false;
+    ResetButtonPress();
+    buttonCell_ = buttonDownCell_ = {-1, -1};
+    hotButton_ = pressed;
+    SetMouseStatus(msNone);
+    if (GetCapture() == Handle()) ReleaseCapture();
+    list.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(local.X, local.Y));
+    return true;
+}
+
 void TgdBaseGrid::ButtonMouseMove(int32_t x, int32_t y) {
+    if (HandPressToList(x, y)) return;
     TgdSpinButton part = ButtonPartAt(x, y, buttonDownCell_.Col, buttonDownCell_.Row);
     bool onPressed = part == buttonDownPart_;
     if (!onPressed && buttonPart_ != TgdSpinButton::sbNone) {
@@ -324,36 +351,46 @@ void TgdBaseGrid::ButtonRelease(int32_t x, int32_t y) {
     buttonCell_ = buttonDownCell_ = {-1, -1};
     hotButton_ = {-1, -1};
     if (GetCapture() == Handle()) ReleaseCapture();
-    int32_t curCol = CurrentDataCol(), curRow = CurrentDataRow();
+    // The up events carry the current cell, the click the cell where the press began.
     switch (t) {
         case TgdButtonType::btNormal:
             if (onButton) DoButtonClick(dataCol, dataRow);
-            DoButtonUp(curCol, curRow);
+            DoButtonUp(CurrentDataCol(), CurrentDataRow());
             break;
         case TgdButtonType::btCombo:
         case TgdButtonType::btDateTimeDropDown:
-        case TgdButtonType::btDateTimePopup:
             DoButtonClick(dataCol, dataRow);
-            DoButtonUp(curCol, curRow);
+            DoButtonUp(CurrentDataCol(), CurrentDataRow());
+            break;
+        case TgdButtonType::btDateTimePopup:
+            // The modal calendar runs between the click and the up, wherever the release was.
+            DoButtonClick(dataCol, dataRow);
+            ToggleDateTimeDropDown(dataCol, dataRow);
+            DoButtonUp(CurrentDataCol(), CurrentDataRow());
             break;
         case TgdButtonType::btVertSpin:
         case TgdButtonType::btHorzSpin:
             if (active && onButton) DoSpinButtonClick(dataCol, dataRow, part);
-            if (active) DoSpinButtonUp(curCol, curRow, part);
+            if (active) DoSpinButtonUp(CurrentDataCol(), CurrentDataRow(), part);
             break;
         default: break;
     }
-    // The modal calendar opens once the press is over.
-    if (t == TgdButtonType::btDateTimePopup && onButton) ToggleDateTimeDropDown(dataCol, dataRow);
 }
 
 void TgdBaseGrid::UpdateHotButton(int32_t x, int32_t y) {
-    // The button under the mouse is drawn hot while the grid can edit.
+    // The button under the mouse is drawn hot in the edit modes: a flat button that is
+    // no spin button, or a button of another cell than the current one whose inactive look is
+    // not the plain face already.
     TCellCoord_gd cell = CellAtPoint(x, y);
     TCellCoord_gd hot{-1, -1};
-    if (cell.Col >= 0 && cell.Row >= 0 && EditModeActive() && ButtonPartAt(x, y, cell.Col, cell.Row) != TgdSpinButton::sbNone &&
-        !IsCellReadOnlyAt(DisplayToDataCol(cell.Col), DisplayToDataRow(cell.Row)))
-        hot = cell;
+    const bool editMode = GridMode() == TgdGridMode::gmEdit || GridMode() == TgdGridMode::gmEditInsert;
+    if (cell.Col >= 0 && cell.Row >= 0 && editMode && ButtonPartAt(x, y, cell.Col, cell.Row) != TgdSpinButton::sbNone &&
+        !IsCellReadOnlyAt(DisplayToDataCol(cell.Col), DisplayToDataRow(cell.Row))) {
+        bool flat = FlatButtons() && !IsSpin(ShownButtonType(cell.Col, cell.Row));
+        bool inactive = !(cell.Col == Col() && cell.Row == Row()) &&
+                        InactiveButtonState() != TgdInactiveButtonState::ibsBackGround;
+        if (flat || inactive) hot = cell;
+    }
     if (hot == hotButton_) return;
     if (hotButton_.Col >= 0) InvalidateCell(hotButton_.Col, hotButton_.Row);
     hotButton_ = hot;

@@ -353,7 +353,8 @@ void TgdBaseGrid::ComboKeyWhileOpen(uint16_t& Key, TShiftState Shift) {
             break;
         case VK_LEFT:
         case VK_RIGHT:
-            if (whole || !editable) toList(Key == VK_LEFT ? VK_UP : VK_DOWN, Shift);
+            // The list takes them as its own keys: it scrolls sideways by a column.
+            if (whole || !editable) toList(Key, Shift);
             break;
         default: return;
     }

@@ -53,8 +53,10 @@ bool TgdBaseGrid::RowChangedMark(int32_t dataRow) const {
     return RowChangedIndicator() != TgdRowChangedIndicator::riOff && rowChanged_ && dataRow == CurrentDataRow();
 }
 
-int32_t TgdBaseGrid::NextCurrentCol(int32_t from, int step) const {
-    bool skip = SkipReadOnly() && GridMode() != TgdGridMode::gmListBox;
+int32_t TgdBaseGrid::NextCurrentCol(int32_t from, int step) const { return NextCurrentCol(from, step, SkipReadOnly()); }
+
+int32_t TgdBaseGrid::NextCurrentCol(int32_t from, int step, bool skipReadOnly) const {
+    bool skip = skipReadOnly && GridMode() != TgdGridMode::gmListBox;
     for (int32_t c = from + step; c >= FixedCols() && c < ColCount(); c += step) {
         int32_t data = DisplayToDataCol(c);
         TgdCol* col = ColObject(data);
@@ -65,8 +67,10 @@ int32_t TgdBaseGrid::NextCurrentCol(int32_t from, int step) const {
     return -1;
 }
 
-int32_t TgdBaseGrid::NextCurrentRow(int32_t from, int step) const {
-    bool skip = SkipReadOnly() && GridMode() != TgdGridMode::gmListBox;
+int32_t TgdBaseGrid::NextCurrentRow(int32_t from, int step) const { return NextCurrentRow(from, step, SkipReadOnly()); }
+
+int32_t TgdBaseGrid::NextCurrentRow(int32_t from, int step, bool skipReadOnly) const {
+    bool skip = skipReadOnly && GridMode() != TgdGridMode::gmListBox;
     for (int32_t r = from + step; r >= FixedRows() && r < RowCount(); r += step) {
         int32_t data = DisplayToDataRow(r);
         if (!RowVisible(data) || GetRowHeight(r) == 0) continue;
@@ -296,181 +300,12 @@ void TgdBaseGrid::RestoreEditorText() {
     if (editStart_ == 0) currentEditControl_->SelectAll();
 }
 
-bool TgdBaseGrid::MoveToNextCell(int step, bool wrap) {
-    int32_t col = Col(), row = Row();
-    int32_t c = step > 0 ? NextCurrentCol(col, 1) : NextCurrentCol(col, -1);
-    if (c < 0 && wrap) {
-        int32_t r = NextCurrentRow(row, step);
-        if (r >= 0) {
-            row = r;
-            c = step > 0 ? NextCurrentCol(FixedCols() - 1, 1) : NextCurrentCol(ColCount(), -1);
-        }
-    }
-    if (c < 0) return false;
-    MoveCurrentCell(c, row, true);
-    return true;
-}
-
-void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
-    keyPending_ = true;
-    // The current cell moved by keys scrolls in mode 1 (the cell it leaves is repainted).
-    struct ModeScope {
-        uint8_t& mode;
-        uint8_t saved;
-        ~ModeScope() { mode = saved; }
-    } modeScope{pendingScrollMode_, pendingScrollMode_};
-    pendingScrollMode_ = 1;
-    if (Key == 0 || Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU) return;
-    bool alt = Shift.Contains(ssAlt), ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
-    if (alt && Key != VK_UP && Key != VK_DOWN) return;
-    // While the mouse resizes, moves or selects, only Esc counts: it cancels that.
-    if (mouseStatus_ != msNone && mouseStatus_ != msCellPressed) {
-        if (Key == VK_ESCAPE) {
-            CancelMouseTracking();
-            Key = 0;
-        }
-        return;
-    }
-    // While the calendar is open, keys go to it (Tab goes on after closing it).
-    if (DateTimeDropDownOpen()) {
-        DateTimeKeyWhileOpen(Key, Shift);
-        if (Key == 0) return;
-    }
-    // F4 and Alt+Up/Down open the current cell's list or calendar.
-    if ((Key == VK_F4 && !alt && !ctrl && !shift) || (alt && !ctrl && !shift && (Key == VK_UP || Key == VK_DOWN))) {
-        if (DropDownCurrent()) Key = 0;
-        return;
-    }
-    int32_t col = Col(), row = Row();
-    auto firstCol = [&] { return NextCurrentCol(FixedCols() - 1, 1); };
-    auto lastCol = [&] { return NextCurrentCol(ColCount(), -1); };
-    auto firstRow = [&] { return NextCurrentRow(FixedRows() - 1, 1); };
-    auto lastRow = [&] { return NextCurrentRow(RowCount(), -1); };
-    bool plain = !alt && !ctrl && !shift;
-    // Esc with a pending combo search only clears the search.
-    if (Key == VK_ESCAPE && plain && ClearTypeAhead()) {
-        Key = 0;
-        return;
-    }
-    if ((Key == VK_ESCAPE && plain) || (Key == 'Z' && ctrl && !alt && !shift)) {
-        bool hadEdit = cellEdited_ || rowEdited_;
-        bool refused = false;
-        if (hadEdit) {
-            bool keepText = cellEdited_;
-            refused = !UndoEdit(false, true);
-            if (!refused && keepText) RestoreEditorText();
-            if (!refused && !keepText) LoadEditorValue();
-        }
-        bool handled = !refused && EscapeKey();
-        if (hadEdit || handled) Key = 0;
-        return;
-    }
-    switch (Key) {
-        case VK_TAB: {
-            if (!WantTabs() || alt || ctrl) return;
-            MoveToNextCell(shift ? -1 : 1, TabRowWrap());
-            break;
-        }
-        case VK_RETURN: {
-            if (!plain || !EditModeActive()) return;
-            // On the last cell Enter ends the edit and selects the text instead of moving.
-            if (!MoveToNextCell(1, TabRowWrap()) && CanMoveTo(-1, -1, true)) {
-                InvalidateRange({0, Row(), ColCount() - 1, Row()});
-                currentEditControl_->SelectAll();
-            }
-            break;
-        }
-        case VK_LEFT:
-            if (shift || alt) return;
-            if (ctrl) {
-                if (firstCol() > 0) col = firstCol();
-                MoveCurrentCell(col, row, true);
-            } else {
-                // As Shift+Tab: into the previous row's last cell when TabRowWrap is on.
-                MoveToNextCell(-1, TabRowWrap());
-            }
-            break;
-        case VK_RIGHT:
-            if (shift || alt) return;
-            if (ctrl) {
-                if (lastCol() > 0) col = lastCol();
-                MoveCurrentCell(col, row, true);
-            } else {
-                MoveToNextCell(1, TabRowWrap());
-            }
-            break;
-        case VK_UP:
-        case VK_DOWN: {
-            if (shift) return;
-            if (alt) return;  // drop-down lists open here once cells have them
-            int step = Key == VK_UP ? -1 : 1;
-            int32_t r = ctrl ? (step < 0 ? firstRow() : lastRow()) : NextCurrentRow(row, step);
-            if (r > 0) MoveCurrentCell(col, r, true);
-            break;
-        }
-        case VK_HOME:
-        case VK_END:
-            // Without Ctrl these keys belong to the editor.
-            if (!ctrl || shift) return;
-            if (Key == VK_HOME) {
-                col = std::max(firstCol(), 0);
-                row = std::max(firstRow(), 0);
-            } else {
-                col = std::max(lastCol(), 0);
-                row = std::max(lastRow(), 0);
-            }
-            if (col > 0 && row > 0) MoveCurrentCell(col, row, true);
-            break;
-        case VK_PRIOR:
-        case VK_NEXT: {
-            if (!plain) return;
-            int step = Key == VK_PRIOR ? -1 : 1;
-            int32_t page = std::max(1, step < 0 ? RowsPerPageUp() : RowsPerPageDown());
-            for (int32_t i = 0; i < page; ++i) {
-                int32_t r = NextCurrentRow(row, step);
-                if (r < 0) break;
-                row = r;
-            }
-            MoveCurrentCell(col, row, true);
-            break;
-        }
-        case VK_F2:
-            // The teacher adds to the text: the caret after it, nothing selected.
-            if (!plain || editing_ || !StartEditing(2, false)) return;
-            CaretToTextEnd();
-            break;
-        case VK_INSERT:
-            if (ctrl && !shift) {
-                if (!CopyCell()) return;
-            } else if (shift && !ctrl) {
-                if (!PasteCell()) return;
-            } else {
-                return;
-            }
-            break;
-        case VK_DELETE:
-            if (!shift || ctrl || !CutCell()) return;
-            break;
-        case 'C':
-            if (!ctrl || shift || !CopyCell()) return;
-            break;
-        case 'V':
-            if (!ctrl || shift || !PasteCell()) return;
-            break;
-        case 'X':
-            if (!ctrl || shift || !CutCell()) return;
-            break;
-        default:
-            return;
-    }
-    Key = 0;
-}
-
 void TgdBaseGrid::KeyPress(char& Key) {
-    // A letter for a pick-only combo cell searches its list.
+    // A letter for a pick-only combo cell searches its list, once OnKeyPress has seen it and
+    // left it over.
     if (Key && Key != '\x1b' && Key != '\r' && Key != '\t' && Key != '\b' && PickOnlyComboCell()) {
-        CtlComboKey(this, Key);
         DoKeyPress(Key);
+        if (Key) CtlComboKey(this, Key);
         return;
     }
     // A character for the cell's editor opens the edit and goes to the editor window.

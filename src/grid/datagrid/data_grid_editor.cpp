@@ -222,6 +222,28 @@ void TgdBaseGrid::PlaceEditor(TgdCustomGridControl& adapter) {
     }
 }
 
+void TgdBaseGrid::ApplyDrawInfoToEditor(const TgdDrawInfo& info) {
+    // The editor over the current cell shows what OnGetDrawInfo gave the cell's paint; the
+    // edit colours still win over it, as they do over the cell's settings.
+    TgdCustomGridControl& a = *currentEditControl_;
+    TColor colour = a.IsTextControl() && EditColor() != clNone ? EditColor() : info.Color;
+    if (colour != a.GetColor()) a.SetColor(colour);
+    if (info.Font) {
+        TFont font;
+        font.Assign(*info.Font);
+        if (a.IsTextControl() && EditFontColor() != clNone) font.SetColor(EditFontColor());
+        const TFont& now = a.GetFont();
+        if (font.Color() != now.Color() || !font.SameFace(now)) a.SetFont(font);
+    }
+    TgdHorzAlignment horz = info.HorzAlignment == TgdHorzAlignment::htaDefault ? TgdHorzAlignment::htaLeft : info.HorzAlignment;
+    if (horz != a.Control().HorzAlignment()) a.SetHorzAlignment(horz);
+    // Defaults read as the cell's paint reads them: top, and wrapped unless turned off.
+    TgdVertAlignment vert = info.VertAlignment == TgdVertAlignment::vtaDefault ? TgdVertAlignment::vtaTop : info.VertAlignment;
+    if (vert != a.Control().VertAlignment()) a.SetVertAlignment(vert);
+    TgdWordWrap wrap = info.WordWrap == TgdWordWrap::wwOff ? TgdWordWrap::wwOff : TgdWordWrap::wwOn;
+    if (wrap != a.Control().WordWrap()) a.SetWordWrap(wrap);
+}
+
 void TgdBaseGrid::ShowEditor() {
     if (!textControl_) return;
     editorSuppressed_ = false;

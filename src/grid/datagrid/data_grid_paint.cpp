@@ -213,6 +213,7 @@ void TgdBaseGrid::PaintCell(int32_t col, int32_t row, const TRect& rect, TGridCe
                                  EffectiveWordWrap(levels, gl) ? TgdWordWrap::wwOn : TgdWordWrap::wwOff, clDefault,
                                  EffectiveVertAlignment(levels, gl), EffectiveHorzAlignment(levels, gl)};
                 DoGetDrawInfo(dataCol, dataRow, info);
+                if (editorShown_ && col == Col() && row == Row()) ApplyDrawInfoToEditor(info);
                 bg = info.Color;
             }
             if (!button.IsEmpty()) {
@@ -560,6 +561,7 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect, con
         if (font) privateFont_->Assign(*font);
         TgdDrawInfo info{privateFont_.get(), bg, wrap ? TgdWordWrap::wwOn : TgdWordWrap::wwOff, clDefault, valign, halign};
         DoGetDrawInfo(dataCol, dataRow, info);
+        if (editorShown_ && col == Col() && row == Row()) ApplyDrawInfoToEditor(info);
         font = info.Font ? info.Font : font;
         bg = info.Color;
         wrap = info.WordWrap != TgdWordWrap::wwOff;

@@ -57,9 +57,7 @@ void TgdBaseGrid::StopSpinTimer() {
 
 LRESULT TgdBaseGrid::DialogCode() const {
     LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-    bool focusHighlight = FocusBorder() != TgdFocusBorder::fbNone || FocusColor() != clNone || FocusFontColor() != clNone;
-    bool navigation = EditModeActive() || (focusHighlight && GridMode() != TgdGridMode::gmListBox && status_ == 0);
-    if (navigation && WantTabs() && GetKeyState(VK_CONTROL) >= 0) code |= DLGC_WANTTAB;
+    if (CellNavigation() && WantTabs() && GetKeyState(VK_CONTROL) >= 0) code |= DLGC_WANTTAB;
     return code;
 }
 

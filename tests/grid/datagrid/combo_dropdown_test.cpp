@@ -54,6 +54,15 @@ struct NamesGrid {
         fw::SetClock(nullptr);
     }
     std::string Cell() { return fw::VarToStr(grid->Store()->GetCell(1, 1).Value()); }
+    // A point of cell (1, 1)'s drop-down button, found from the right edge inwards.
+    fw::TPoint ButtonPoint() {
+        const int32_t col = grid->DataToDisplayCol(1), row = grid->DataToDisplayRow(1);
+        const fw::TRect cell = grid->CellBounds(col, row);
+        fw::TPoint p{-1, (cell.Top + cell.Bottom) / 2};
+        for (int x = cell.Right - 2; x > cell.Left && p.X < 0; --x)
+            if (grid->ButtonPartAt(x, p.Y, col, row) != TgdSpinButton::sbNone) p.X = x;
+        return p;
+    }
     void Type(const std::string& keys) {
         shown->driver.TypeKeys(keys);
         shown->driver.ProcessMessages();
@@ -156,10 +165,7 @@ TEST(ComboDropDown, TheButtonLooksHotWhenThePointerRestsOnItAsTheListCloses) {
     TgdGrid& grid = *g.grid;
     const int32_t col = grid.DataToDisplayCol(1), row = grid.DataToDisplayRow(1);
     const fw::TRect cell = grid.CellBounds(col, row);
-    // A point of the cell's drop-down button, found from the right edge inwards.
-    fw::TPoint onButton{-1, (cell.Top + cell.Bottom) / 2};
-    for (int x = cell.Right - 2; x > cell.Left && onButton.X < 0; --x)
-        if (grid.ButtonPartAt(x, onButton.Y, col, row) != TgdSpinButton::sbNone) onButton.X = x;
+    const fw::TPoint onButton = g.ButtonPoint();
     ASSERT_GE(onButton.X, 0);
     const struct {
         const char* where;
@@ -175,6 +181,32 @@ TEST(ComboDropDown, TheButtonLooksHotWhenThePointerRestsOnItAsTheListCloses) {
         grid.CloseDropDown();
         EXPECT_EQ(grid.HotButton().Col == col && grid.HotButton().Row == row, c.hot) << c.where;
     }
+}
+
+TEST(ComboDropDown, PressingTheButtonAndReleasingOnAListRowChoosesIt) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    TgdGrid& grid = *g.grid;
+    std::vector<std::string> buttons;
+    grid.OnButtonClick = [&](fw::TObject*, int32_t, int32_t) { buttons.push_back("click"); };
+    grid.OnButtonUp = [&](fw::TObject*, int32_t, int32_t) { buttons.push_back("up"); };
+    auto at = [](fw::TPoint p) { return static_cast<fw::LPARAM>((p.Y << 16) | (p.X & 0xFFFF)); };
+    const fw::TPoint onButton = g.ButtonPoint();
+    ASSERT_GE(onButton.X, 0);
+    grid.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, at(onButton));
+    ASSERT_TRUE(grid.ComboDroppedDown());
+    // The pointer, still held, moves down into the list onto its third row.
+    const fw::TRect third = g.list->CellBounds(1, 3);
+    const fw::TPoint screen = g.list->ClientToScreen(fw::TPoint{third.Left + 3, third.Top + 3});
+    grid.Perform(fw::WM_MOUSEMOVE, fw::MK_LBUTTON, at(grid.ScreenToClient(screen)));
+    EXPECT_FALSE(grid.ButtonPressed()) << "the press ends where the list begins";
+    // The release goes to the window that holds the mouse.
+    fw::TControl* holder = fw::GetCaptureControl();
+    ASSERT_NE(holder, nullptr);
+    holder->Perform(fw::WM_LBUTTONUP, 0, at(holder->ScreenToClient(screen)));
+    EXPECT_FALSE(grid.ComboDroppedDown());
+    EXPECT_EQ(g.Cell(), "Bell");
+    EXPECT_TRUE(buttons.empty()) << "the list took the release";
+    EXPECT_EQ(fw::GetCaptureControl(), nullptr);
 }
 
 TEST(ComboDropDown, LeavingTheGridWhileTheEditIsRefusedKeepsTheFocus) {
@@ -250,6 +282,24 @@ TEST(ComboTypeAhead, NoSearchWithoutAutoSearchAndAHandlersValueWins) {
     EXPECT_EQ(u.Cell(), "Bell") << "the same first letter moves to the next row with it";
 }
 
+TEST(ComboTypeAhead, OnKeyPressSeesTheLetterFirstAndMayTakeIt) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    std::string seen;
+    bool take = true;
+    g.grid->OnKeyPress = [&](fw::TObject*, char& key) {
+        seen += key;
+        if (take) key = 0;
+    };
+    g.Type("B");
+    EXPECT_EQ(seen, "B");
+    EXPECT_EQ(g.Cell(), "") << "a letter the handler took searches nothing";
+    EXPECT_EQ(g.grid->TypeAheadText(), "");
+    take = false;
+    g.Type("B");
+    EXPECT_EQ(seen, "BB");
+    EXPECT_EQ(g.Cell(), "Baker");
+}
+
 TEST(ComboTypeAhead, AutoFillCompletesTypedText) {
     NamesGrid g(TgdDropDownStyle::ddDropDown);
     g.list->SetAutoFill(true);
@@ -297,6 +347,13 @@ TEST(ComboDropDown, KeysChooseInTheOpenList) {
     g.shown->driver.PressKey(fw::VK_UP);
     EXPECT_EQ(g.list->CurrentDataRow(), 2);
     EXPECT_EQ(g.grid->CurrentDataRow(), 1) << "the grid's current cell stays";
+    // Left and Right reach the list as themselves: a one-column list has no column to
+    // scroll to, and its row stays.
+    g.shown->driver.PressKey(fw::VK_RIGHT);
+    g.shown->driver.PressKey(fw::VK_RIGHT);
+    EXPECT_EQ(g.list->CurrentDataRow(), 2);
+    EXPECT_TRUE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.grid->CurrentDataCol(), 1) << "the keys stay with the list";
     g.shown->driver.PressKey(fw::VK_RETURN);
     EXPECT_FALSE(g.grid->ComboDroppedDown());
     EXPECT_EQ(g.Cell(), "Baker");

@@ -7,6 +7,7 @@
 #include "framework/core/clock.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/messages.h"
+#include "framework/widgets/stdctrls.h"
 #include "framework/widgets/timers.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
@@ -178,6 +179,71 @@ TEST(DataGridButtons, ReleasingBesideAnEllipsisGivesNoClick) {
     }
 }
 
+TEST(DataGridButtons, PressingANormalPopupOrSpinButtonFirstClosesAnOpenList) {
+    for (TgdButtonType type : {TgdButtonType::btNormal, TgdButtonType::btDateTimePopup, TgdButtonType::btVertSpin,
+                               TgdButtonType::btHorzSpin}) {
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.GetCol(1)->SetButtonType(TgdButtonType::btCombo);
+        g.GetCol(2)->SetButtonType(type);
+        g.DropDownCombo();
+        ASSERT_TRUE(g.ComboDroppedDown());
+        std::vector<bool> openAtDown;
+        g.OnButtonDown = [&](fw::TObject*, int32_t, int32_t) { openAtDown.push_back(g.ComboDroppedDown()); };
+        g.OnSpinButtonDown = [&](fw::TObject*, int32_t, int32_t, TgdSpinButton) {
+            openAtDown.push_back(g.ComboDroppedDown());
+        };
+        fw::TPoint p = f.ButtonCentre(2, 1);
+        f.Down(p);
+        EXPECT_EQ(openAtDown, std::vector<bool>{false}) << static_cast<int>(type);
+        f.Up(p);
+        EXPECT_FALSE(g.ComboDroppedDown()) << static_cast<int>(type);
+    }
+}
+
+TEST(DataGridButtons, AButtonUnderTheFreePointerLooksHotByFlatnessAndInactiveLook) {
+    using S = TgdInactiveButtonState;
+    struct Case {
+        TgdButtonType type;
+        bool flat;
+        S inactive;
+        int32_t row;  // row 1 holds the current cell
+        bool hot;
+    } cases[] = {
+        {TgdButtonType::btNormal, true, S::ibsBackGround, 1, true},
+        {TgdButtonType::btNormal, true, S::ibsBackGround, 2, true},
+        {TgdButtonType::btVertSpin, true, S::ibsBackGround, 2, false},
+        {TgdButtonType::btVertSpin, true, S::ibsPicture, 2, true},
+        {TgdButtonType::btVertSpin, true, S::ibsPicture, 1, false},
+        {TgdButtonType::btNormal, false, S::ibsBackGround, 2, false},
+        {TgdButtonType::btNormal, false, S::ibsPicture, 2, true},
+        {TgdButtonType::btNormal, false, S::ibsPicture, 1, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.GetCol(2)->SetButtonType(c.type);
+        g.SetFlatButtons(c.flat);
+        g.SetInactiveButtonState(c.inactive);
+        g.SetCurrentDataCol(2);
+        fw::TPoint p = f.ButtonCentre(2, c.row);
+        g.Perform(fw::WM_MOUSEMOVE, 0, Fixture::At(p.X, p.Y));
+        EXPECT_EQ(g.HotButton().Col == 2 && g.HotButton().Row == c.row, c.hot)
+            << static_cast<int>(c.type) << " flat " << c.flat << " inactive " << static_cast<int>(c.inactive) << " row "
+            << c.row;
+    }
+    // The look follows the grid mode alone: selected rows do not turn it off.
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetButtonType(TgdButtonType::btNormal);
+    g.SetFlatButtons(true);
+    g.SetRowSelected(4, true);
+    ASSERT_TRUE(g.RowIsSelected(4));
+    fw::TPoint p = f.ButtonCentre(2, 2);
+    g.Perform(fw::WM_MOUSEMOVE, 0, Fixture::At(p.X, p.Y));
+    EXPECT_TRUE(g.HotButton().Col == 2 && g.HotButton().Row == 2) << "with rows selected";
+}
+
 TEST(DataGridButtons, AHeldSpinButtonRepeatsAfterTheStartDelayThenFaster) {
     Fixture f;
     TgdGrid& g = *f.grid;
@@ -207,6 +273,24 @@ TEST(DataGridButtons, AHeldSpinButtonRepeatsAfterTheStartDelayThenFaster) {
     repeats.clear();
     for (int i = 0; i < 30; ++i) f.Tick(10);
     EXPECT_TRUE(repeats.empty());
+    EXPECT_FALSE(g.SpinTimerRunning());
+}
+
+TEST(DataGridButtons, AHeldSpinButtonStopsRepeatingWhenTheGridLosesTheFocus) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+    auto* other = new fw::TEdit(&f.form);
+    other->SetParent(&f.form);
+    other->SetBounds(0, 282, 80, 16);
+    int steps = 0;
+    g.OnSpinRepeat = [&](fw::TObject*, int32_t, int32_t, int32_t, TgdSpinButton) { ++steps; };
+    f.Down(f.ButtonCentre(2, 1));
+    f.Tick(500);
+    ASSERT_EQ(steps, 2);
+    f.driver.Focus(*other);
+    for (int i = 0; i < 30; ++i) f.Tick(10);
+    EXPECT_EQ(steps, 2);
     EXPECT_FALSE(g.SpinTimerRunning());
 }
 

@@ -211,6 +211,24 @@ TEST(DataGridEditState, CtrlArrowsAtTheTextsEdgeMoveInTheRow) {
     EXPECT_EQ(s.grid->CurrentDataCol(), 3);
 }
 
+TEST(DataGridEditState, TheEditorShowsWhatOnGetDrawInfoGaveItsCell) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    s.data[{1, 1}] = "12";
+    g.OnGetDrawInfo = [](fw::TObject*, int32_t c, int32_t r, TgdDrawInfo& info) {
+        if (c != 1 || r != 1) return;
+        info.Color = fw::clYellow;
+        info.HorzAlignment = TgdHorzAlignment::htaRight;
+        info.Font->SetColor(fw::clRed);
+    };
+    s.driver.TypeKeys("3");
+    ASSERT_TRUE(g.TextControl().Visible());
+    g.PaintBuffer();
+    EXPECT_EQ(g.TextControl().GetColor(), fw::clYellow);
+    EXPECT_EQ(g.TextControl().GetFont().Color(), fw::clRed);
+    EXPECT_EQ(g.TextControl().Control().HorzAlignment(), TgdHorzAlignment::htaRight);
+}
+
 TEST(DataGridEditState, ButtonKindsHaveTheirOwnSizesAndGlyphs) {
     Sheet s;
     TgdGrid& g = *s.grid;

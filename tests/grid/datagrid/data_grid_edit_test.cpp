@@ -400,19 +400,18 @@ TEST(DataGridEdit, PageKeysMoveByThePageAndCtrlHomeEndGoToTheEnterableEnds) {
     g.SetCols(4);
     g.GetCol(1)->SetReadOnly(true);
     g.GetCol(4)->SetReadOnly(true);
-    const int32_t pageDown = g.RowsPerPageDown();
-    ASSERT_GT(pageDown, 2);
+    // A page is the rows shown in full.
+    const int32_t page = g.VisibleRowCount();
+    ASSERT_GT(page, 2);
     g.SetCurrentDataCol(2);
     s.Key(fw::VK_NEXT);
-    EXPECT_EQ(g.CurrentDataRow(), 1 + pageDown);
+    EXPECT_EQ(g.CurrentDataRow(), 1 + page);
     EXPECT_EQ(g.CurrentDataCol(), 2);
-    // A second page down scrolls the grid, so a page of rows lies above its top row.
     s.Key(fw::VK_NEXT);
-    const int32_t row = g.CurrentDataRow(), pageUp = g.RowsPerPageUp();
-    ASSERT_GT(pageUp, 1) << "top row " << g.TopRow();
-    ASSERT_LT(pageUp, row);
+    const int32_t row = g.CurrentDataRow();
+    EXPECT_EQ(row, 1 + 2 * page);
     s.Key(fw::VK_PRIOR);
-    EXPECT_EQ(g.CurrentDataRow(), row - pageUp);
+    EXPECT_EQ(g.CurrentDataRow(), row - page);
     s.Key(fw::VK_END, fw::TShiftState{fw::ssCtrl});
     EXPECT_EQ(g.CurrentDataCol(), 3);  // the read-only last column is passed over
     EXPECT_EQ(g.CurrentDataRow(), 40);

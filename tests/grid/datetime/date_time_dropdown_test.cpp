@@ -224,6 +224,36 @@ TEST(DateTimeDropDown, ThePopupIsAModalToolWindowCentredOnTheScreen) {
     EXPECT_EQ(g.events, (std::vector<std::string>{"init 1,1", "dropdown", "edit user", "rollup"}));
 }
 
+TEST(DateTimeDropDown, APopupButtonOpensItsCalendarBetweenClickAndUpWhereverReleased) {
+    for (bool releaseOn : {true, false}) {
+        CalendarGrid g;
+        g.grid->GetCol(1)->SetButtonType(TgdButtonType::btDateTimePopup);
+        auto cell = [](int32_t c, int32_t r) { return " " + std::to_string(c) + "," + std::to_string(r); };
+        g.grid->OnButtonDown = [&](fw::TObject*, int32_t c, int32_t r) { g.events.push_back("down" + cell(c, r)); };
+        g.grid->OnButtonClick = [&](fw::TObject*, int32_t c, int32_t r) { g.events.push_back("click" + cell(c, r)); };
+        g.grid->OnButtonUp = [&](fw::TObject*, int32_t c, int32_t r) { g.events.push_back("up" + cell(c, r)); };
+        // The modal calendar is left with Esc once it runs.
+        g.grid->OnDateTimeDropDown = [&](fw::TObject*, TgdDateTimeDefComponent* copy, int32_t, int32_t) {
+            g.events.push_back("dropdown");
+            fw::HWND days = static_cast<TgdDateTimeDef*>(copy)->Panel()->DayGrid()->Handle();
+            fw::PostMessage(days, fw::WM_KEYDOWN, fw::VK_ESCAPE, 0);
+        };
+        fw::TRect b = g.grid->CellButtonRect(1, 2);
+        ASSERT_FALSE(b.IsEmpty());
+        auto at = [](int x, int y) { return static_cast<fw::LPARAM>((y << 16) | (x & 0xFFFF)); };
+        int x = (b.Left + b.Right) / 2, y = b.Top + 2;
+        g.grid->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, at(x, y));
+        if (!releaseOn) x -= 40;
+        g.grid->Perform(fw::WM_MOUSEMOVE, fw::MK_LBUTTON, at(x, y));
+        g.grid->Perform(fw::WM_LBUTTONUP, 0, at(x, y));
+        EXPECT_EQ(g.events, (std::vector<std::string>{"down 1,2", "click 1,2", "init 1,2", "dropdown", "rollup",
+                                                      "up 1,2"}))
+            << (releaseOn ? "released on the button" : "released beside it");
+        EXPECT_FALSE(g.grid->DateTimeDropDownOpen());
+        EXPECT_FALSE(g.grid->ButtonPressed());
+    }
+}
+
 TEST(DateTimeDropDown, TheScrollBarAndTheMonthListMoveTheView) {
     CalendarGrid g;
     g.grid->SetCellValue(1, 1, TgdVariant("3/4/2001"));

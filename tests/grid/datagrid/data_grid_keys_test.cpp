@@ -1,0 +1,215 @@
+// The data grid's navigation keys: pages that keep the current row's place on screen, the row
+// cursor of a grid that shows no cell highlight or has rows selected, the column scroll of Left
+// and Right there, and keys that first bring a current cell scrolled away back into view.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/widgets/keys.h"
+#include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
+
+namespace data_grid_keys_test {
+
+using namespace grid;
+
+namespace {
+
+class KeyGrid : public TgdGrid {
+public:
+    using TgdGrid::TgdGrid;
+    using TgdGrid::KeyDown;
+};
+
+// A shown grid of 8 columns and 40 rows, 300 x 200 pixels, with the focus.
+struct Sheet {
+    fw::TForm form{nullptr};
+    testsupport::FormDriver driver{form};
+    KeyGrid* grid;
+    Sheet() {
+        form.SetBounds(0, 0, 320, 220);
+        grid = new KeyGrid(&form);
+        grid->SetName("Sheet");
+        grid->SetParent(&form);
+        grid->SetBounds(0, 0, 300, 200);
+        grid->SetCols(8);
+        grid->SetRows(40);
+        driver.Show();
+        driver.Focus(*grid);
+    }
+    void Key(uint16_t vk, fw::TShiftState s = {}) { driver.PressKey(vk, s); }
+    // The display rows selected, in order.
+    std::vector<int32_t> Selected() const {
+        std::vector<int32_t> rows;
+        for (int32_t r = 1; r <= grid->Rows(); ++r)
+            if (grid->RowSelected(r)) rows.push_back(r);
+        return rows;
+    }
+    void ClickRowBar(int32_t row) {
+        fw::TRect r = grid->CellBounds(0, row);
+        driver.ClickAt(*grid, r.Left + 3, r.Top + 3);
+    }
+};
+
+using Rows = std::vector<int32_t>;
+
+}  // namespace
+
+TEST(DataGridKeys, PageKeysKeepTheCurrentRowsPlaceOnScreen) {
+    Sheet probe;
+    const int32_t page = probe.grid->VisibleRowCount();
+    ASSERT_GT(page, 4);
+    struct Case {
+        const char* what;
+        int32_t row, top;
+        uint16_t key;
+        int32_t wantRow, wantTop;
+        bool readOnly3to5 = false;
+    } cases[] = {
+        {"down from the top", 1, 1, fw::VK_NEXT, 1 + page, 1 + page},
+        {"down from inside the page", 5, 1, fw::VK_NEXT, 5 + page, 1 + page},
+        {"down past read-only rows counts rows, not stops", 1, 1, fw::VK_NEXT, 1 + page, 1 + page, true},
+        {"down near the end shows the last page", 40 - page, 40 - page - 2, fw::VK_NEXT, 40, 40 - page + 1},
+        {"up keeps the place", 5 + page, 1 + page, fw::VK_PRIOR, 5, 1},
+        {"up near the start goes to the first row", 4, 2, fw::VK_PRIOR, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        if (c.readOnly3to5)
+            for (int32_t r = 3; r <= 5; ++r) g.SetRowReadOnly(r, true);
+        g.SetCurrentDataRow(c.row);
+        g.SetTopRow(c.top);
+        ASSERT_EQ(g.TopRow(), c.top) << c.what;
+        s.Key(c.key);
+        EXPECT_EQ(g.Row(), c.wantRow) << c.what;
+        EXPECT_EQ(g.TopRow(), c.wantTop) << c.what;
+    }
+}
+
+TEST(DataGridKeys, WithRowsSelectedTheKeysCarryTheSelectionToTheNewRow) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    const int32_t page = g.VisibleRowCount();
+    s.ClickRowBar(2);
+    ASSERT_EQ(s.Selected(), Rows{2});
+    s.Key(fw::VK_DOWN);
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(s.Selected(), Rows{3});
+    s.Key(fw::VK_UP);
+    s.Key(fw::VK_UP);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(s.Selected(), Rows{1});
+    s.Key(fw::VK_NEXT);
+    EXPECT_EQ(g.Row(), 1 + page);
+    EXPECT_EQ(s.Selected(), Rows{1 + page});
+    s.Key(fw::VK_END, fw::TShiftState{fw::ssCtrl});
+    EXPECT_EQ(g.Col(), 8);
+    EXPECT_EQ(g.Row(), 40);
+    EXPECT_EQ(s.Selected(), Rows{40});
+    s.Key(fw::VK_UP, fw::TShiftState{fw::ssCtrl});
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(s.Selected(), Rows{1});
+    s.Key(fw::VK_HOME, fw::TShiftState{fw::ssCtrl});
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(g.LeftCol(), 1);
+    EXPECT_EQ(s.Selected(), Rows{1});
+    // Right and Left move no cell while rows are selected: they scroll one column.
+    s.Key(fw::VK_RIGHT);
+    EXPECT_EQ(g.LeftCol(), 2);
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(s.Selected(), Rows{1});
+    s.Key(fw::VK_LEFT);
+    EXPECT_EQ(g.LeftCol(), 1);
+    EXPECT_EQ(g.Col(), 1);
+}
+
+TEST(DataGridKeys, BrowsingWithoutAHighlightScrollsColumnsAndMovesARowCursor) {
+    Sheet s;
+    KeyGrid& g = *s.grid;
+    g.SetGridMode(TgdGridMode::gmBrowse);
+    g.SetFocusBorder(TgdFocusBorder::fbNone);
+    s.Key(fw::VK_RIGHT);
+    EXPECT_EQ(g.LeftCol(), 2);
+    EXPECT_EQ(g.Col(), 2);
+    s.Key(fw::VK_RIGHT);
+    EXPECT_EQ(g.LeftCol(), 3);
+    EXPECT_EQ(g.Col(), 3);
+    s.Key(fw::VK_LEFT);
+    EXPECT_EQ(g.LeftCol(), 2);
+    EXPECT_EQ(g.Col(), 2);
+    s.Key(fw::VK_DOWN);
+    EXPECT_EQ(g.Row(), 2);
+    // Tab moves no cell here: it is left to the form.
+    uint16_t tab = fw::VK_TAB;
+    g.KeyDown(tab, {});
+    EXPECT_EQ(tab, fw::VK_TAB);
+    EXPECT_EQ(g.Col(), 2);
+}
+
+TEST(DataGridKeys, AKeyFirstBringsACurrentCellScrolledAwayBackIntoView) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.SetTopRow(20);
+    s.Key(fw::VK_DOWN);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.TopRow(), 1);
+    g.SetTopRow(20);
+    s.driver.TypeKeys("7");
+    EXPECT_EQ(g.TopRow(), 2) << "the current row comes back at the top";
+    EXPECT_TRUE(g.TextControl().Visible());
+    EXPECT_EQ(g.TextControl().Box().Text(), "7");
+}
+
+TEST(DataGridKeys, WrappingToTheNextRowShowsTheColumnsBeforeItsFirstEnterableCell) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.GetCol(1)->SetReadOnly(true);
+    g.GetCol(2)->SetReadOnly(true);
+    g.SetCurrentDataCol(8);
+    ASSERT_GT(g.LeftCol(), 3);
+    s.Key(fw::VK_TAB);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 3);
+    EXPECT_EQ(g.LeftCol(), 1) << "the read-only columns before it come into view";
+}
+
+TEST(DataGridKeys, EscapeIsKeptOnlyWhenItUndidAnEdit) {
+    Sheet s;
+    KeyGrid& g = *s.grid;
+    g.SetAlwaysShowEditor(false);
+    s.Key(fw::VK_F2);
+    ASSERT_TRUE(g.Editing());
+    uint16_t esc = fw::VK_ESCAPE;
+    g.KeyDown(esc, {});
+    EXPECT_FALSE(g.Editing()) << "Esc ends the edit state";
+    EXPECT_EQ(esc, fw::VK_ESCAPE) << "and goes on, as nothing was undone";
+    s.driver.TypeKeys("5");
+    ASSERT_TRUE(g.RowIsEdited());
+    esc = fw::VK_ESCAPE;
+    g.KeyDown(esc, {});
+    EXPECT_EQ(esc, 0) << "an undone edit keeps the key";
+}
+
+TEST(DataGridKeys, CtrlArrowsWithAltAddedMoveNothing) {
+    struct Case {
+        const char* what;
+        uint16_t key;
+    };
+    const Case cases[] = {
+        {"Alt+Ctrl+Down", fw::VK_DOWN},
+        {"Alt+Ctrl+Up", fw::VK_UP},
+    };
+    for (const Case& c : cases) {
+        Sheet s;
+        KeyGrid& g = *s.grid;
+        g.SetCurrentDataRow(5);
+        uint16_t key = c.key;
+        g.KeyDown(key, fw::TShiftState{fw::ssAlt, fw::ssCtrl});
+        EXPECT_EQ(g.CurrentDataRow(), 5) << c.what;
+        EXPECT_EQ(key, c.key) << c.what << " goes on unhandled";
+    }
+}
+
+}  // namespace data_grid_keys_test
