@@ -167,9 +167,15 @@ TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
         grid::TgdGrid& g = *editor.AllGrid;
         data::gradebooktype& c = *editor.Class();
 
-        // The Category cell of Test 1 (column 6, row 2) shows its drop-down button; a click
-        // on the button opens the list of categories, and a click on "Homework" takes it.
+        // The Category cell of Test 1 (column 6, row 2) only takes a category of the list: a
+        // click anywhere on it opens the list, and Esc closes it again. The cell shows its
+        // drop-down button; a click on the button opens the list too, and a click on
+        // "Homework" takes it.
         ClickCell(d, g, 6, 2);
+        ASSERT_TRUE(g.ComboDroppedDown());
+        d.PressKey(fw::VK_ESCAPE);
+        Advance(0);
+        ASSERT_FALSE(g.ComboDroppedDown());
         const int32_t col = g.DataToDisplayCol(6), row = g.DataToDisplayRow(2);
         const fw::TRect cell = g.CellBounds(col, row);
         fw::TPoint button{-1, (cell.Top + cell.Bottom) / 2};
@@ -192,16 +198,10 @@ TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
         EXPECT_EQ(data::GetAssignmentField(c, 1, "Category"), "Homework");
         EXPECT_EQ(yearroad::CellValue(g, 6, 2), "Homework");
         EXPECT_NE(yearroad::CellValue(g, 6, 4), weightBefore) << "the weights follow the new category";
-        // Test 2's list opened with its button: the arrow keys move the highlight, and one
-        // Enter takes the highlighted "Tests" and closes the list, as a drop-down list does.
+        // Test 2's list opened with a click on its cell: the arrow keys move the highlight, and
+        // one Enter takes the highlighted "Tests" and closes the list, as a drop-down list does.
         ASSERT_EQ(data::GetAssignmentField(c, 2, "Category"), "Homework");
         ClickCell(d, g, 7, 2);
-        {
-            const int32_t col2 = g.DataToDisplayCol(7);
-            const fw::TRect cell2 = g.CellBounds(col2, row);
-            d.ClickAt(g, button.X - cell.Left + cell2.Left, button.Y);
-        }
-        Advance(0);
         ASSERT_TRUE(g.ComboDroppedDown());
         grid::TgdComboGrid* list2 = g.CurrentComboList();
         ASSERT_NE(list2, nullptr);
