@@ -260,7 +260,7 @@ std::vector<std::string> CountTexts(const std::vector<int>& counts) {
     return out;
 }
 
-double NumberAt(const std::vector<std::string>& v, int i) {
+double EntryValue(const std::vector<std::string>& v, int i) {
     return i >= 0 && static_cast<size_t>(i) < v.size() ? SafeStrToFloat(v[size_t(i)]) : 0;
 }
 
@@ -542,7 +542,7 @@ void InitStatisticNames() {
 
 void TermEarnedValues(const gradebooktype& c, std::vector<double>& values, int t) {
     values.clear();
-    for (const auto& s : c.Students) values.push_back(NumberAt(s->TermEarned, t));
+    for (const auto& s : c.Students) values.push_back(EntryValue(s->TermEarned, t));
 }
 
 void CategoryTermPercentValues(const gradebooktype& c, std::vector<double>& values, int t, int k) {
@@ -761,7 +761,7 @@ std::string StudentTermStatistic(const gradebooktype& c, const std::string& name
     if (name == "Raw Score") return i < s->TermEarned.size() ? s->TermEarned[i] : "";
     if (name == "Percent Correct") {
         if (i >= s->TermPercent.size()) return "";
-        return NumberAt(c.TermPossiblePoints, t) != 0 ? FormatUpTo2Decimals(SafeStrToFloat(s->TermPercent[i])) : "0";
+        return EntryValue(c.TermPossiblePoints, t) != 0 ? FormatUpTo2Decimals(SafeStrToFloat(s->TermPercent[i])) : "0";
     }
     if (name == "Grades") {
         if (i >= s->TermPercent.size()) return "";
