@@ -151,8 +151,8 @@ struct ReportRun : WindowDocumentRun {
 };
 
 // The driver in the driver editor.
-struct DriverRun : WindowDocumentRun {
-    explicit DriverRun(const std::string& home) : WindowDocumentRun(home) {
+struct ChangedDriverRun : WindowDocumentRun {
+    explicit ChangedDriverRun(const std::string& home) : WindowDocumentRun(home) {
         fw::ForceDirectories(Home + "DRIVERS");
         std::string bytes = "[Driver]\r\nTUSER=0\r\nFTYPE=EXPORT\r\nNF=2\r\nDN=Names\r\n";
         for (int i = 1; i <= 2; ++i) bytes += "[Driver" + std::to_string(i) + "]\r\nFN=Misc:Item " + std::to_string(i) + "\r\n";
@@ -168,7 +168,7 @@ struct DriverRun : WindowDocumentRun {
         form.Fields.push_back(more);
         WindowMark = "FN=Misc:Item 3";
     }
-    ~DriverRun() override { data::CurrentDriverFile = data::kUnnamedDriver; }
+    ~ChangedDriverRun() override { data::CurrentDriverFile = data::kUnnamedDriver; }
     std::string File() const override { return Home + "DRIVERS/NAMES.IO"; }
     std::string Folder() const override { return Home + "DRIVERS/"; }
     bool SaveAsTheWindowDoes() override { return form.SaveDriver(); }
@@ -176,8 +176,8 @@ struct DriverRun : WindowDocumentRun {
 };
 
 // The lesson database, read at the start and written with a plan added.
-struct LessonDatabaseRun : WindowDocumentRun {
-    explicit LessonDatabaseRun(const std::string& home) : WindowDocumentRun(home) {
+struct ChangedLessonDatabaseRun : WindowDocumentRun {
+    explicit ChangedLessonDatabaseRun(const std::string& home) : WindowDocumentRun(home) {
         WriteFile(File(), "[L]\r\nN=1\r\n[L0]\r\nA=Old plan\r\nNF=1\r\nFDA0=Overview:\r\nFDB0=Old text\r\n");
         lessons::LessonDatabase() = {};
         lessons::LoadLessonDatabase();
@@ -187,7 +187,7 @@ struct LessonDatabaseRun : WindowDocumentRun {
         lessons::AddLessonToDatabase(e, {{"Lab", {"Steps:"}}});
         WindowMark = "A=New plan";
     }
-    ~LessonDatabaseRun() override { lessons::LessonDatabase() = {}; }
+    ~ChangedLessonDatabaseRun() override { lessons::LessonDatabase() = {}; }
     std::string File() const override { return lessons::LessonDatabasePath(); }
     bool SaveAsTheWindowDoes() override {
         lessons::LessonDatabase().Modified = true;
@@ -222,7 +222,7 @@ bool WindowDocumentRun::Save() {
 
 std::vector<std::pair<std::string, WindowDocumentMaker>> WindowDocuments() {
     return {{"class", Make<ClassRun>},      {"test", Make<TestRun>},     {"planner", Make<PlannerRun>},
-            {"report", Make<ReportRun>},    {"driver", Make<DriverRun>}, {"lesson database", Make<LessonDatabaseRun>}};
+            {"report", Make<ReportRun>},    {"driver", Make<ChangedDriverRun>}, {"lesson database", Make<ChangedLessonDatabaseRun>}};
 }
 
 std::vector<SaveCase> ChangedSaveCases() {

@@ -28,9 +28,9 @@ namespace {
 
 // A program folder with "Math" (Ann) and "Bio" (Bo) registered, the test "Quiz 9" (one matching
 // item of 4 points) and both students' exams handed in, Ann's and Bo's item right.
-struct Home {
+struct PostingHome {
     testsupport::TempProgramFolder folder;
-    Home() {
+    PostingHome() {
         data::GlobalScales = data::ScaleSetType{};
         data::SetBuiltInGradeScales(data::GlobalScales);
         data::OpenSetupFile();
@@ -69,7 +69,7 @@ struct Home {
         }
         handedIn.WriteResultsFile(data::ExamsFilePath());
     }
-    ~Home() {
+    ~PostingHome() {
         saves::Disarm();
         saves::WatchFolder("");
         data::SetupFile.reset();
@@ -137,7 +137,7 @@ std::vector<bool> PostGrades(datatest::FakeHttp& http, testsupport::ScriptedDial
 }  // namespace
 
 TEST(ResultsPosting, AClassThatCouldNotBeWrittenKeepsItsResultsUnposted) {
-    Home home;
+    PostingHome home;
     datatest::FakeHttp http;
     testsupport::ScriptedDialogs dialogs;
     dialogs.SetAutoOk(true);
@@ -156,13 +156,13 @@ TEST(ResultsPosting, AClassThatCouldNotBeWrittenKeepsItsResultsUnposted) {
     EXPECT_EQ(home.Score("Math"), "4");
     EXPECT_EQ(home.Score("Bio"), "<none>");
     // The server took the results: only Ann's count as posted to the gradebook.
-    EXPECT_EQ(Home::Posted(), "Ann:T Bo:F");
+    EXPECT_EQ(PostingHome::Posted(), "Ann:T Bo:F");
 
     // Posting again (Ann's score is there already: keep it) reaches Bo.
     EXPECT_EQ(PostGrades(http, dialogs, fw::IDNO), (std::vector<bool>{true, true}));
     EXPECT_EQ(home.Score("Math"), "4");
     EXPECT_EQ(home.Score("Bio"), "4");
-    EXPECT_EQ(Home::Posted(), "Ann:T Bo:T");
+    EXPECT_EQ(PostingHome::Posted(), "Ann:T Bo:T");
 }
 
 }  // namespace results_posting_test
