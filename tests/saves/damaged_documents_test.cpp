@@ -251,7 +251,8 @@ TEST(DamagedDocuments, AnEmptyFileOpensWithItsDefaultsAndNothingSaid) {
 // The smallest class file: its class section with the class's name only. It opens as a class
 // of that name with the defaults of every key, with nothing said.
 TEST(DamagedDocuments, AClassFileOfItsNameOnlyOpensWithTheDefaults) {
-    PathRun run(ClassWritePaths().front());
+    const std::vector<WritePath> paths = ClassWritePaths();
+    PathRun run(paths.front());
     run.Place("[ClassH]\r\nCLASSNAME=Algebra\r\n");
     run.Open();
     EXPECT_EQ(run.dialogs.Count(), 0u) << run.dialogs.Last().Text;
