@@ -404,16 +404,18 @@ TEST_P(WindowFitRoad, EveryWindowShowsAllItsTextInsideTheScreen) {
         }
         made.clear();
 
-        // The exam editor's question box: the first line typed into it stands inside the box's
-        // frame, whose top and left lines stay whole beside the text.
+        // The exam editor's question box: the first line of a question stands inside the box's
+        // frame, whose top and left lines stay whole beside the text. What is measured is the
+        // painting, so the line goes in through the box's own text input; the exam roads type
+        // their questions key by key.
         {
             exams::TEditQuestion& question = *exams::EditQuestion;
             question.Show();
             testsupport::FormDriver q = Drive(question);
-            q.Focus("QuestionEditor");
-            q.TypeKeys("Which animal is the largest?");
-            q.ProcessMessages();
             richtext::TRtRichText& box = *question.QuestionEditor;
+            box.InsertTextRun("Which animal is the largest?", nullptr);
+            box.Reformat();
+            q.ProcessMessages();
             const QImage picture = box.Widget()->grab().toImage();
             const fw::TColor line = fw::ColorToRGB(fw::clWindowFrame);
             const QRgb frame = qRgb(line & 0xFF, (line >> 8) & 0xFF, (line >> 16) & 0xFF);
