@@ -176,6 +176,10 @@ void TDriverEngine::SkipLines(const FieldR& item) {
             output_ += "\r\n";
         } else if (!ReadLine()) {
             break;
+        } else {
+            // A dropped line is given up whole as well, whatever its length: the next field
+            // reads the line after it.
+            pos_ = line_.size() + 1;
         }
     }
 }
@@ -253,9 +257,11 @@ void TDriverEngine::ExportField(const FieldR& item, int k) {
     }
     if (item.UEC) {
         const std::string enclose = DriverSeparatorText(item.EC);
-        // An enclosing character inside the value is written twice, so a reader takes it for
-        // part of the value and not for the value's end.
-        if (enclose.size() == 1) {
+        // An enclosing character inside a delimited value is written twice, so a reader takes
+        // it for part of the value and not for the value's end. A fixed field is read by its
+        // width, so it is written as it stands: doubling would widen it and shift every later
+        // column.
+        if (enclose.size() == 1 && !item.FFF) {
             std::string doubled;
             for (char c : value) {
                 doubled += c;
@@ -351,6 +357,9 @@ std::string TDriverEngine::ReadValue(const FieldR& item) {
         while (pos_ < length) {
             const char c = line_[pos_];
             if (item.UFF && static_cast<unsigned char>(c) == separator) break;
+            // A full value with no separator and no enclosing character to skip to ends here:
+            // the rest of the line is left to the next field.
+            if (limited && value.size() >= size && !item.UFF && !item.UEC) break;
             ++pos_;
             if (!limited || value.size() < size) value += c;
         }

@@ -138,11 +138,26 @@ TEST_F(EngineClass, FixedAndLimitedFieldsCutAndFill) {
     }
 }
 
-TEST_F(EngineClass, EnclosingCharactersInsideValuesAreDoubled) {
+TEST_F(EngineClass, EnclosingCharactersInsideDelimitedValuesAreDoubled) {
     AddStudent("Doe, Ann \"Jo\"", "7");
     AddStudent("Bob", "8");
     EXPECT_EQ(Export(StudentLoop({Quoted(Stud("Name", ",")), Stud("ID Number", "#13#10")})),
               "\"Doe, Ann \"\"Jo\"\"\",7\r\n\"Bob\",8\r\n");
+}
+
+TEST_F(EngineClass, FixedEnclosedFieldsKeepTheirWidthBothWays) {
+    AddStudent("ab\"cd", "42");
+    FieldR name = Quoted(Stud("Name"));
+    name.FFF = true;
+    name.MS = 5;
+    const auto driver = Driver({name, Stud("ID Number")});
+    const std::string written = Export(driver);
+    EXPECT_EQ(written, "\"ab\"cd\"42");
+    c.Students.clear();
+    Import(driver, written + "\r\n");
+    ASSERT_EQ(data::StudentCount(c), 1);
+    EXPECT_EQ(data::GetStudentField(c, 1, 1), "ab\"cd");
+    EXPECT_EQ(data::GetStudentField(c, 3, 1), "42");
 }
 
 TEST_F(EngineClass, StudentStatisticsWalkSuccessiveAssignments) {
@@ -200,6 +215,9 @@ TEST_F(EngineClass, ImportCutsValuesBySizeEncloseAndSeparator) {
          "by5"},
         {{[] { FieldR f = Stud("Name", ","); f.UMS = true; f.MS = 3; return f; }(), Stud("ID Number")}, "Bobby,5",
          "Bob", "5"},
+        // with neither separator nor enclosing character nothing is skipped: the rest is the next field's
+        {{[] { FieldR f = Stud("Name"); f.UMS = true; f.MS = 3; return f; }(), Stud("ID Number")}, "Bob5", "Bob",
+         "5"},
     };
     for (const Case& k : cases) {
         c.Students.clear();
@@ -272,8 +290,19 @@ TEST_F(EngineClass, EmptyLineEndsTheRecordLoopUntilTheNextLoop) {
 TEST_F(EngineClass, SkipLineDropsWholeLines) {
     std::vector<FieldR> fields = StudentLoop({Stud("Name", ",")});
     fields.insert(fields.begin() + 1, SkipLine(1));
-    Import(fields, "Header one\nHeader two\nAnn,\nBob,\n");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bob"}));
+    struct Case {
+        std::string file;
+    } cases[] = {
+        {"Header one\nHeader two\nAnn,\nBob,\n"},
+        // the dropped line is longer than the first: the next field still reads the third line
+        {"Grades\nName,Score,Remarks\nAnn,\nBob,\n"},
+        {"A very long first heading line\nB\nAnn,\nBob,\n"},
+    };
+    for (const Case& k : cases) {
+        c.Students.clear();
+        Import(fields, k.file);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bob"})) << k.file;
+    }
     // The rest of a line is dropped however long it is.
     c.Students.clear();
     Import(Driver({Stud("Name", ","), SkipLine(0), Stud("ID Number")}), "Ann," + std::string(1500, 'x') + "\n42\n");
