@@ -576,12 +576,20 @@ void TestData::ComputeQuestionStats(const std::string& name) {
     }
 }
 
+namespace {
+
+// A random-number question with no versions is posted as no block and takes no item number.
+bool PostsNoBlock(const questionfields& q) { return q.MRO1 == 1 && q.MRO3 <= 0; }
+
+}  // namespace
+
 questiontype* QuestionForItem(int n, int* sectionNumber) {
     int item = 0, s = 0;
     for (sectiontype* section : SectionList(CurrentTest)) {
         ++s;
         ++item;  // the section block
         for (questiontype* q : QuestionList(*section)) {
+            if (PostsNoBlock(*q)) continue;
             if (item == n) {
                 if (sectionNumber) *sectionNumber = s;
                 return q;
@@ -597,6 +605,10 @@ int ItemOfQuestion(const questiontype* question) {
     for (sectiontype* section : SectionList(CurrentTest)) {
         ++item;
         for (questiontype* q : QuestionList(*section)) {
+            if (PostsNoBlock(*q)) {
+                if (q == question) return -1;
+                continue;
+            }
             if (q == question) return item;
             ++item;
         }
@@ -692,6 +704,7 @@ void GradeExamAnswers(bool showScore) {
     for (sectiontype* section : SectionList(CurrentTest)) {
         for (questiontype* q : QuestionList(*section)) {
             const int n = ItemOfQuestion(q);
+            if (n < 0) continue;
             double points = 0;
             std::string answer;
             switch (q->QT) {
@@ -769,6 +782,7 @@ void WriteExamResultText(const examresulttype& exam, bool byName, TExamTextSink 
     for (sectiontype* section : SectionList(CurrentTest)) {
         for (questiontype* q : QuestionList(*section)) {
             const int n = ItemOfQuestion(q);
+            if (n < 0) continue;  // never posted, so never answered
             const std::string qn = "QNAME_QN" + fw::IntToStr(n);
             auto pointsLines = [&] {
                 int at = ExamAnswerIndex(exam, q, n);

@@ -101,7 +101,8 @@ private:
 
 // The question with posting item number n of CurrentTest, and its section number.
 questiontype* QuestionForItem(int n, int* sectionNumber = nullptr);
-// The posting item number of a question of CurrentTest, -1 when it is not there.
+// The posting item number of a question of CurrentTest, -1 when it is not there or is posted
+// as no block (a random-number question with no versions).
 int ItemOfQuestion(const questiontype* question);
 
 int ExamAnswerIndex(const examresulttype& exam, const questionfields* question, int n);

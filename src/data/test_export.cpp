@@ -118,8 +118,21 @@ void ExportTestForPosting(std::string& out) {
         line("0");
         line("EOD");
         for (questiontype* q : QuestionList(*section)) {
-            int versions = q->MRO1 == 1 ? q->MRO3 : 1;
-            for (int v = 1; v <= versions; ++v) ExportQuestion(out, s, *q, v);
+            if (q->MRO1 != 1) {
+                ExportQuestion(out, s, *q, 1);
+                continue;
+            }
+            // Each version is posted with its own answers and key, the ones its printed page
+            // shows and grading marks it against; a version not stored uses the working answers.
+            for (int v = 1; v <= q->MRO3; ++v) {
+                if (v > static_cast<int>(q->Versions.size())) {
+                    ExportQuestion(out, s, *q, v);
+                    continue;
+                }
+                questionfields version = *q;
+                CopyAnswerVersion(version, v, 0);
+                ExportQuestion(out, s, version, v);
+            }
         }
     }
 }

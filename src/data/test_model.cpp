@@ -487,6 +487,10 @@ void SplitRandomQuestions() {
         ++sectionNumber;
         for (questiontype* q = s->Questions.get(); q;) {
             if (!HasRandomVersions(*q)) {
+                // A single version is marked against its stored answers, the ones its page
+                // shows and its posted block carries (randomizing shuffles them apart from
+                // the working answers).
+                if (q->MRO1 == 1 && q->MRO3 == 1 && !q->Versions.empty()) CopyAnswerVersion(*q, 1, 0);
                 q = q->Next.get();
                 continue;
             }
@@ -497,8 +501,14 @@ void SplitRandomQuestions() {
             q->MRO3 = 1;
             q->QSP = 0;
             q->QP = versionPoints;
-            q->Versions.assign(1, DupeQuestionType{});
-            CopyAnswerVersion(*q, 0, 1);
+            // Every version keeps its own stored answers (what its page shows and its posted
+            // block carries); a version with none stored takes the working answers, as it is
+            // posted with them.
+            auto storedOrWorking = [&](int v) {
+                if (v <= static_cast<int>(source.Versions.size())) return source.Versions[static_cast<size_t>(v - 1)];
+                return DupeQuestionType{source.TA, source.ANS, source.ANM};
+            };
+            q->Versions.assign(1, storedOrWorking(1));
             CopyAnswerVersion(*q, 1, 0);
             // The first question keeps version 1's values only.
             if (static_cast<int>(q->MRO4E_.size()) > vars) q->MRO4E_.resize(static_cast<size_t>(vars));
@@ -508,9 +518,7 @@ void SplitRandomQuestions() {
                 auto copy = std::make_unique<questiontype>();
                 static_cast<questionfields&>(*copy) = source;
                 copy->MRO3 = 1;
-                copy->Versions.assign(1, v <= static_cast<int>(source.Versions.size())
-                                             ? source.Versions[static_cast<size_t>(v - 1)]
-                                             : DupeQuestionType{});
+                copy->Versions.assign(1, storedOrWorking(v));
                 CopyAnswerVersion(*copy, 1, 0);
                 copy->MRO4E_.assign(static_cast<size_t>(vars), 0.0);
                 for (int i = 0; i < vars; ++i) {

@@ -381,9 +381,15 @@ void TEditQuestion::MathAppendClick(fw::TObject*) {
     }
     if (!InsertIntoFocusField(text, false)) return;
     // A placeholder whose variable still has a row reuses that row rather than adding a
-    // second one with the same number.
-    if (addRow && std::find(varNumbers_.begin(), varNumbers_.end(), n) == varNumbers_.end())
+    // second one with the same number; asked for as a bad answer, the row must then be
+    // distinct, or the bad answer could equal the right one.
+    const auto row = std::find(varNumbers_.begin(), varNumbers_.end(), n);
+    if (addRow && row == varNumbers_.end()) {
         AddVariable(n, true, 0, kNewVariableMaximum, distinct, "", "");
+    } else if (addRow && distinct) {
+        varDistinct_[static_cast<size_t>(row - varNumbers_.begin())] = 1;
+        EditVars->Invalidate();
+    }
     RefreshVariableList();
 }
 

@@ -361,10 +361,8 @@ void TTestPage::DrawAnswerLines(int count, int32_t& y, int32_t x0, bool rules) {
     const fw::TColor pen = c.Pen().Color();
     c.Pen().SetColor(paper ? fw::clBlack : kAnswerLineColor);
     y += spacing;
-    // The rules end at the right margin (the page's indent is taken back off their right end),
-    // or a gap before the next column.
-    const int32_t right =
-        ColumnLayout ? PageX(ColumnWidth - kWrapGap) : PageX(UsableWidth()) - PageMargins.Indent;
+    // The rules end at the right margin, or a gap before the next column.
+    const int32_t right = ColumnLayout ? PageX(ColumnWidth - kWrapGap) : PageX(UsableWidth());
     for (int i = 0; i < count; ++i) {
         if (Drawing() && rules) {
             StartPendingSheet();

@@ -71,7 +71,9 @@ int32_t TTextOutput::UsableWidth() const { return surface_->Width() - PageMargin
 int32_t TTextOutput::PageHeight() const { return surface_->Height(); }
 
 int32_t TTextOutput::PageX(int32_t x) const {
-    int32_t px = x + PageMargins.Left + PageMargins.Indent;
+    // The test page starts its text at the left margin itself: the reports' indent off the page
+    // frame is theirs alone.
+    int32_t px = x + PageMargins.Left;
     if (ColumnLayout) px += (ColumnIndex - 1) * ColumnWidth;
     return px;
 }
@@ -166,6 +168,8 @@ void TTextOutput::DrawWrappedText(const std::string& textIn, int32_t x, int32_t&
     std::string text = textIn.empty() ? std::string(" ") : textIn;
     if (CurrentQuestion) text = data::ExpandRandomValues(text, *CurrentQuestion, CurrentVersion);
     int32_t wrapWidth = UsableWidth() - kWrapGap;
+    // A column keeps the same gap at its right end, so a full line of one column never runs
+    // into the first letter of the next.
     if (ColumnLayout) wrapWidth = ColumnWidth - kWrapGap;
     if (WrapLimit >= 0) wrapWidth = WrapLimit;
     if (text.rfind("{\\rtf1", 0) == 0) {

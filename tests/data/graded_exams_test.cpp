@@ -10,7 +10,9 @@
 #include "data/program_paths.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
+#include "data/test_export.h"
 #include "data/test_file.h"
+#include "framework/core/random.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -333,6 +335,109 @@ TEST(GradedExams, GradingScoresEachKind) {
     jane->AnswerPoints[3] = 0.5;
     GradeExamAnswers(false);
     EXPECT_EQ(jane->RawScore, 4.5);
+}
+
+// A random-number question whose versions were randomized apart: each version is posted
+// with the key of its own page, and grading numbers and marks the items as they were posted
+// (a random-number question with no versions is posted as no block and takes no number).
+TEST(GradedExams, RandomVersionsArePostedAndGradedWithTheirOwnKeys) {
+    ExamScope scope;
+    CurrentTest.TestName = "Quiz 1";
+    AppendSection(sectionfields{});
+    questionfields unposted;
+    unposted.QT = qtMultipleChoice;
+    unposted.QC = 2;
+    unposted.QP = 1;
+    unposted.TA[1] = 1;
+    unposted.MRO1 = 1;
+    unposted.MRO3 = 0;
+    AppendQuestion(unposted, 1);
+    questionfields mc;
+    mc.QT = qtMultipleChoice;
+    mc.QS = "What is <RNUM 1> + 1?";
+    mc.QC = 4;
+    mc.QP = 6;
+    mc.ANS[1] = "right";
+    mc.ANS[2] = "wrong one";
+    mc.ANS[3] = "wrong two";
+    mc.ANS[4] = "wrong three";
+    mc.TA[1] = 1;
+    mc.MRO1 = 1;
+    mc.MRO3 = 3;
+    mc.SetVariableCount(1);
+    mc.MRO4A_ = {1};
+    mc.MRO4B_ = {1};
+    mc.MRO4C_ = {9};
+    mc.MRO4D_ = {1};
+    mc.MRO5D_ = {0};
+    SetAnswerVersionCount(mc, 3);
+    for (int v = 1; v <= 3; ++v) CopyAnswerVersion(mc, 0, v);
+    AppendQuestion(mc, 1);
+    questionfields tf;
+    tf.QT = qtTrueFalse;
+    tf.QC = 2;
+    tf.QP = 1;
+    tf.TA[1] = 1;
+    AppendQuestion(tf, 1);
+    fw::SetRandSeed(7);
+    RandomizeMathQuestions(true);
+
+    // Where the right choice stands on each version's page (its stored answers), and in the
+    // working answers that randomizing shuffled apart from them.
+    const questiontype& q = *QuestionAt(1, 2);
+    auto rightAt = [](const answerarray& ans) {
+        for (int k = 1; k <= 4; ++k)
+            if (ans[static_cast<size_t>(k)] == "right") return k;
+        return 0;
+    };
+    std::vector<int> pageKey;
+    bool apart = false;
+    for (int v = 1; v <= 3; ++v) {
+        pageKey.push_back(rightAt(q.Versions[static_cast<size_t>(v - 1)].ANS));
+        apart = apart || pageKey.back() != rightAt(q.ANS);
+    }
+    ASSERT_TRUE(apart) << "the seed leaves every version's key where the working answers have it";
+
+    std::string posted;
+    ExportTestForPosting(posted);
+    std::vector<std::vector<std::string>> blocks(1);
+    std::string line;
+    for (char c : posted) {
+        if (c != '\r') {
+            line += c;
+            continue;
+        }
+        blocks.back().push_back(line);
+        if (line == "EOD") blocks.emplace_back();
+        line.clear();
+    }
+    // The section block, the three versions (items 1 to 3), the true/false question (item 4).
+    ASSERT_EQ(blocks.size(), 6u);
+    for (int v = 1; v <= 3; ++v) {
+        const std::vector<std::string>& block = blocks[static_cast<size_t>(v)];
+        ASSERT_GT(block.size(), 11u);
+        EXPECT_EQ(block[7], std::to_string(pageKey[static_cast<size_t>(v - 1)])) << "version " << v;
+        EXPECT_NE(block[7 + static_cast<size_t>(pageKey[static_cast<size_t>(v - 1)])].find(">right<"),
+                  std::string::npos)
+            << "version " << v;
+    }
+    EXPECT_EQ(blocks[4][5], "1");  // the true/false question's kind
+    EXPECT_EQ(ItemOfQuestion(QuestionAt(1, 1)), -1);
+    EXPECT_EQ(QuestionForItem(1), QuestionAt(1, 2));
+    EXPECT_EQ(QuestionForItem(2), QuestionAt(1, 3));
+
+    // Each version answered with the right choice of its page, the true/false question True.
+    std::vector<std::pair<std::string, std::string>> answers;
+    for (int v = 1; v <= 3; ++v) answers.push_back({"QNAME_QN" + std::to_string(v), " " + std::to_string(pageKey[static_cast<size_t>(v - 1)])});
+    answers.push_back({"QNAME_QN4", " 1"});
+    WriteFile(scope.home.File("TempAns.ANS"), DownloadRecord("40", "Ann Lee", "09:00:00", answers));
+    TestData data;
+    ASSERT_TRUE(data.MergeHandedInExams(scope.home.File("TempAns.ANS")));
+    examresulttype* ann = data.ExamAt(1);
+    ViewedExam = ann;
+    GradeExamAnswers(false);
+    EXPECT_EQ(ann->AnswerPoints, (std::vector<double>{2, 2, 2, 1}));
+    EXPECT_EQ(ann->RawScore, 7);
 }
 
 TEST(GradedExams, OpeningForGradingBorrowsTheTest) {

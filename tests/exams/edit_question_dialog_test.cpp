@@ -346,6 +346,51 @@ TEST_F(EditQuestionDialog, PlaceholdersTakeTheNextNumberAndFillTheVariableList) 
     EXPECT_EQ(stored.Versions.size(), 1u);
 }
 
+// A placeholder deleted from the texts and inserted again as a bad answer reuses its
+// variable's row, and that row becomes distinct, so the bad answer never equals the answer.
+TEST_F(EditQuestionDialog, ABadAnswerMakesTheReusedRowDistinct) {
+    struct Row {
+        const char* how;
+        bool choiceMemo;  // in a choice memo "A Random Number" asks whether it is a bad answer
+        int item;
+    } rows[] = {{"A Random BAD Answer", false, 2}, {"Yes to the bad-answer question", true, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        driver.reset();
+        form = std::make_unique<TEditQuestion>(nullptr);
+        driver = std::make_unique<testsupport::FormDriver>(*form);
+        examstest::ClearCurrentTest();
+        data::sectionfields s;
+        s.N = "Part One";
+        data::AppendSection(s);
+        data::questionfields q = examstest::Question(data::qtMultipleChoice, "Which city is <RNUM1> km away?", 2);
+        q.MRO1 = 1;
+        q.MRO2 = "<RNUM1>+1";
+        q.MRO3 = 1;
+        q.SetVariableCount(2);
+        q.MRO4A_ = {1, 2};
+        q.MRO4C_ = {10, 10};
+        q.MRO4D_ = {1, 1};
+        q.MRO5D_ = {0, 0};
+        Load(q);
+        ASSERT_EQ(form->VariableRowCount(), 2);
+        driver->Click("RandOptButton");
+        fw::TMemo* field = row.choiceMemo ? form->AnswerMemos[2] : form->AnswerMemo;
+        field->SetText("");
+        form->QuestionMemoEnter(field);
+        if (row.choiceMemo) dialogs.Answer(fw::IDYES);
+        ClickItem(*form->MathAppend, row.item);
+        EXPECT_EQ(field->Text(), "<RNUM2>");
+        EXPECT_EQ(form->VariableRowCount(), 2);
+        driver->Click("OkButton");
+        const data::questionfields stored = Stored();
+        ASSERT_EQ(stored.VariableCount(), 2);
+        EXPECT_EQ(stored.MRO4A_[1], 2);
+        EXPECT_EQ(stored.MRO5D_[1], 1);
+        EXPECT_EQ(stored.MRO5D_[0], 0);
+    }
+}
+
 TEST_F(EditQuestionDialog, ClickingTheChosenInsertItemAgainInsertsAgain) {
     NewQuestion();
     driver->Click("RandOptButton");

@@ -68,6 +68,30 @@ TEST_F(TextOutput, UnderscoresBecomeARuleAThirdOfALineDown) {
     EXPECT_EQ(surface.Canvas().Pixels(x0 + 1, ruleY + 2), fw::clWhite);
 }
 
+// A line laid out at x is drawn at x past the left margin, in its column's place in column
+// layout, with nothing added: the test page's text starts at its margin.
+TEST_F(TextOutput, TextStartsAtTheLeftMargin) {
+    struct Row {
+        bool columns;
+        int32_t index, width, x, drawnAt;
+    } rows[] = {
+        {false, 0, 0, 0, reports::PageMargins.Left},
+        {false, 0, 0, 25, 25 + reports::PageMargins.Left},
+        {true, 1, 120, 0, reports::PageMargins.Left},
+        {true, 2, 120, 7, 127 + reports::PageMargins.Left},
+    };
+    for (const Row& r : rows) {
+        trace.clear();
+        out.ColumnLayout = r.columns;
+        out.ColumnIndex = r.index;
+        out.ColumnWidth = r.width;
+        int32_t y = 10;
+        out.DrawLine("Text", r.x, y);
+        ASSERT_EQ(trace.size(), 1u);
+        EXPECT_EQ(trace[0].X, r.drawnAt) << r.x << " in column " << r.index;
+    }
+}
+
 TEST_F(TextOutput, WrappedLinesStayInsideThePageAndMoveDown) {
     int32_t y = 10;
     const std::string text = "The quick brown fox jumps over the lazy dog and keeps running across the field.";
