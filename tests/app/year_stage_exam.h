@@ -15,6 +15,7 @@ struct PostedQuestion {
     int FirstCorrect = 0;  // the first choice marked correct, 0 when none
     double Points = 0;     // the points of this block (one version of a random question)
     std::string Text;      // the question as HTML
+    std::vector<std::string> Choices;      // the choices (or left-column items) as HTML, in order
     std::string Answer;    // the line before "EOD": a fill-in's answer, else empty
     std::vector<int> MatchNumbers;         // matching: the right-column number of each item
     std::vector<std::string> PuzzleWords;  // crossword: the words in clue order

@@ -58,6 +58,7 @@ PostedTest ReadPostedTest(const std::string& testData) {
             q.Kind = data::SafeStrToInt(block[5]);
             q.Count = data::SafeStrToInt(block[6]);
             q.FirstCorrect = data::SafeStrToInt(block[7]);
+            for (int k = 0; k < q.Count && 8 + size_t(k) < block.size(); ++k) q.Choices.push_back(block[8 + size_t(k)]);
             size_t next = 8 + static_cast<size_t>(q.Count);
             if (q.Kind == 2) {
                 next += static_cast<size_t>(q.Count);
