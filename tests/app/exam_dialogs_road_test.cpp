@@ -68,9 +68,11 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         EXPECT_EQ(editor.Caption(), "Edit Test - Animals Test");
         EXPECT_EQ(data::SectionCount(), 0);
 
+        // The section's name is typed as soon as the dialog opens: the name edit has the keys.
         Modals.Then([&](testsupport::FormDriver& s) {
             EXPECT_EQ(s.Form().ClassName(), "TEditSection");
-            TypeInto(s, "SectionName", "Animals");
+            s.TypeKeys("Animals");
+            EXPECT_EQ(s.TextOf("SectionName"), "Animals");
             Screenshot(s.Form(), "exam-dialogs-section");
             s.Click("OkButton");
         });
