@@ -1,6 +1,7 @@
 #include "data/class_object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "data/common_helpers.h"
@@ -13,6 +14,7 @@
 #include "data/text_utils.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
+#include "framework/core/pascal.h"
 #include "framework/core/random.h"
 
 namespace data {
@@ -328,11 +330,16 @@ double TeamScore(const gradebooktype& c, int j, const std::string& teamSet, int 
 void SetTeamScore(gradebooktype& c, int j, const std::string& teamSet, const std::string& score, int t) {
     const int f = StudentFieldIndex(c, teamSet);
     if (f < 1 || j < 1) return;
+    // A number is written with at most two decimals ("90.0" as "90"); a letter or symbol typed
+    // as the score is kept as typed for every member, so it is graded on the scale.
+    double number = 0;
+    const bool isNumber = fw::TryStrToFloat(score, number) && std::isfinite(number);
+    const std::string stored = isNumber ? FormatUpTo2Decimals(number) : score;
     for (auto& s : c.Students) {
         const std::string v = static_cast<size_t>(f) <= s->FieldValues.size() ? s->FieldValues[size_t(f - 1)] : "";
         if (SafeStrToInt(v) != t) continue;
         if (s->RawScores.size() < static_cast<size_t>(j)) s->RawScores.resize(static_cast<size_t>(j));
-        s->RawScores[static_cast<size_t>(j - 1)] = score;
+        s->RawScores[static_cast<size_t>(j - 1)] = stored;
     }
 }
 

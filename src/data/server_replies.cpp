@@ -254,7 +254,6 @@ bool IsEnrolmentReply(const std::string& reply) {
     // Records (separator, class number, descriptive lines, values) outside the second region,
     // and at most one time stamp in it; every region closed. Empty lines may come before the
     // first record, as the stored file skips them; any other text there is no enrolment.
-    std::string stamp;
     int recordLine = -1;  // the line within the current record; -1 before the first
     bool readable = true;
     // A record names its class and at least its first descriptive line.
@@ -263,7 +262,7 @@ bool IsEnrolmentReply(const std::string& reply) {
         for (char ch : line)
             if (static_cast<uint8_t>(ch) < 0x20) readable = false;
         if (region == 2) {
-            if (line != "-------------" && line != "--") stamp = line;
+            // The time stamp (or a separator line): taken whatever it holds.
         } else if (line == "-------------") {
             if (!isRecordEnd()) readable = false;
             recordLine = 0;
@@ -276,27 +275,20 @@ bool IsEnrolmentReply(const std::string& reply) {
         }
         return readable;
     });
-    if (!readable || scan.RegionsOpened < 1 || scan.Tabs % 2 != 0 || !scan.Rest.empty() || !isRecordEnd()) return false;
-    // A reply without a stamp keeps the old one.
-    if (stamp.size() > 64) return false;
-    for (char ch : stamp) {
-        const uint8_t c = static_cast<uint8_t>(ch);
-        if (!(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && c != ' ' && c != '-' &&
-            c != ':' && c != '.' && c != '/')
-            return false;
-    }
-    return true;
+    // The stamp's form is the server's own: any line of the second region is taken as it is.
+    return readable && scan.RegionsOpened >= 1 && scan.Tabs % 2 == 0 && scan.Rest.empty() && isRecordEnd();
 }
 
 std::string SaveEnrolmentReply(const std::string& reply, bool* stored) {
     if (stored) *stored = false;
-    // Anything else than enrolments and their stamp would be stored as enrollees and sent
-    // back as the stamp of every later fetch: it is refused whole, unshown.
+    // The server's own notice comes first, also in a reply that is refused below.
+    ShowServerReply(reply);
+    // Anything else than enrolments and their stamp would be stored as enrollees: it is
+    // refused whole.
     if (!IsEnrolmentReply(reply)) {
         fw::ShowMessage(kEnrolmentReplyUnreadableText);
         return {};
     }
-    ShowServerReply(reply);
     std::string content, stamp;
     // The empty lines before the reply's first record are left out: appended after the stored
     // file's last record they would become values of that enrollee.

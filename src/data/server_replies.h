@@ -26,12 +26,12 @@ bool HandleRegisterReply(const std::string& reply);
 // when the file was written.
 bool SaveReplyPayload(const std::string& reply, const std::string& path);
 void SaveHandedInExamsReply(const std::string& reply);
-// Appends the enrolments of a GETENR reply to TempEnr.ANS and returns its time stamp. A reply
-// that is not an enrolment reply (records outside the second region, with nothing but empty
-// lines before the first; at most one stamp of letters, digits and date marks in the second;
-// every region closed) is refused with a message: nothing is stored and the stamp is empty.
-// The empty lines before the first record are not stored. stored tells whether the
-// enrolments were written.
+// Shows the messages of a GETENR reply, appends its enrolments to TempEnr.ANS and returns its
+// time stamp (the last line of the second region, whatever it holds). A reply that is not an
+// enrolment reply (records outside the second region, with nothing but empty lines before the
+// first; every region closed) is refused with a message after its own messages: nothing is
+// stored and the stamp is empty. The empty lines before the first record are not stored.
+// stored tells whether the enrolments were written.
 std::string SaveEnrolmentReply(const std::string& reply, bool* stored = nullptr);
 bool IsEnrolmentReply(const std::string& reply);
 inline constexpr const char* kEnrolmentReplyUnreadableText =

@@ -131,7 +131,9 @@ void TEditSection::FormCloseQuery(fw::TObject*, bool& canClose) { AskBeforeClosi
 
 void TEditSection::FormShow(fw::TObject*) {
     closingByButton_ = false;
-    if (SectionName->CanFocus()) SectionName->SetFocus();
+    // The form is not on screen yet while it shows, so nothing in it can take the keys now:
+    // the name edit is made the form's active control and gets them as the form comes up.
+    SetActiveControl(SectionName);
 }
 
 void TEditSection::ApplyPointsClick(fw::TObject*) {

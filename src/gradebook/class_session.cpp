@@ -237,6 +237,9 @@ bool TClassSession::RetrieveGradebook(const std::string& classFile, const std::s
             data::ScaleSetType scales = data::NewGradeScaleSet();
             const bool hasScales = data::SafeStrToInt(fetched.ReadString("GSH", "NGS", "0")) > 0;
             if (hasScales) data::LoadGradeScales(scales, fetched);
+            // A backup left by an earlier retrieval goes first: with no class file to keep, the
+            // message below would otherwise name that older backup as this class's old data.
+            fw::DeleteFile(backup);
             bool backedUp = true;
             if (fw::FileExists(classFile)) backedUp = data::CopyFileChecked(classFile, backup);
             if (backedUp) {

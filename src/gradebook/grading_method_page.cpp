@@ -112,8 +112,10 @@ void TStudentEditor::CreateGradingMethodPage(fw::TWinControl* page) {
         ShowGradingMethod(false);
         grid::TgdGrid& grid = *GSystemGrid;
         grid.ClearSelection(7);
+        // The new step's description is the first cell the teacher fills (the count beside it
+        // is read-only), so a grade typed at once lands there.
         if (grid.Rows() >= 1) {
-            grid.SetCurrentDataCol(kStepCount);
+            grid.SetCurrentDataCol(kStepSymbol);
             grid.SetCurrentDataRow(grid.Rows());
         }
         if (Visible() && grid.CanFocus()) grid.SetFocus();

@@ -43,11 +43,18 @@ bool IsDefaultGeneralComment(const std::string& text) {
 
 bool TargetTermMeetsSourceTerm(const std::string& sourceStart, const std::string& sourceEnd,
                                const std::string& targetStart, const std::string& targetEnd) {
-    // A source term whose end comes before its start still covers the days between the two.
+    // Two terms that share a day would count that day twice in the year's attendance, so any
+    // shared day is enough, including a source term lying wholly inside a longer class term.
+    // A term whose end comes before its start still covers the days between the two.
     int32_t from = StoredDay(sourceStart), to = StoredDay(sourceEnd);
     if (to < from) std::swap(from, to);
-    const auto within = [&](int32_t day) { return day >= 0 && from <= day && day <= to; };
-    return within(StoredDay(targetStart)) || within(StoredDay(targetEnd));
+    int32_t first = StoredDay(targetStart), last = StoredDay(targetEnd);
+    if (last < first) std::swap(first, last);
+    // A date that does not read stands for the term's other end; a term with neither shares no day.
+    if (first < 0) first = last;
+    if (from < 0) from = to;
+    if (first < 0 || from < 0) return false;
+    return first <= to && from <= last;
 }
 
 TImportFromClasses::TImportFromClasses(fw::TComponent* owner) : fw::TForm(owner) {
@@ -291,14 +298,11 @@ void TImportFromClasses::BitBtn2Click(fw::TObject*) {
         fw::ShowMessage("You did not select any classes.");
         return;
     }
-    // A ticked class whose file could not be read ran no import; the kinds still count as
-    // chosen, so the teacher hears that nothing new was found rather than to choose again.
+    // No import ran: no kind was ticked, or no ticked class could be read. Nothing was copied,
+    // so the window stays open for another choice.
     if (!anyKind) {
-        for (int kind = 0; kind < CopyWhat->Items().Count(); ++kind) anyKind = anyKind || CopyWhat->Checked(kind);
-        if (!anyKind) {
-            fw::ShowMessage("You did not make any data selections to copy.");
-            return;
-        }
+        fw::ShowMessage("You did not make any data selections to copy.");
+        return;
     }
     int total = 0;
     for (int a : added_) total += a;

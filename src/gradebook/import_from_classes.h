@@ -96,8 +96,8 @@ private:
 // The two comments every new class starts with; they are never imported.
 bool IsDefaultGeneralComment(const std::string& text);
 
-// Whether the target term's start or end date ("mm-dd-yyyy") lies within the source term's
-// start..end, both days included: such a source term is not imported.
+// Whether the target term and the source term (dates "mm-dd-yyyy", both ends included) share
+// at least one day: such a source term is not imported.
 bool TargetTermMeetsSourceTerm(const std::string& sourceStart, const std::string& sourceEnd,
                                const std::string& targetStart, const std::string& targetEnd);
 

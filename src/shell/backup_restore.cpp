@@ -254,7 +254,10 @@ int RestoreDocuments(int category, bool autoMode) {
         if (!autoMode && !item.Checked) continue;
         if (!IsSafeMemberName(item.Member)) continue;
         const std::string source = TransferFolder() + item.Member;
-        const std::string target = folder + item.Member;
+        // Member names are upper-cased in the archive; the document already on disk under the
+        // same name in another letter case is the one restored, so its index entry keeps
+        // pointing at the restored file and the newer-file question sees it.
+        const std::string target = fw::FindFileNoCase(folder, item.Member);
         if (!fw::FileExists(source)) continue;
         // The window's next save would write its own copy over the restored file.
         const std::string window = data::WindowHoldingDocument(target);

@@ -7,6 +7,7 @@
 #include "controls/notebook.h"
 #include "controls/speed_button.h"
 #include "controls/url_label.h"
+#include "controls/version_info.h"
 #include "data/common_helpers.h"
 #include "data/graded_exams.h"
 #include "data/program_paths.h"
@@ -80,6 +81,8 @@ TTheMainForm::TTheMainForm(fw::TComponent* owner) : fw::TForm(owner) {
     new controls::TUiController(this);
     BuildLookOutBar();
     BuildPages();
+    UtBrowser1 = new controls::TUtBrowser(this);
+    UtBrowser1->SetName("UtBrowser1");
     OnShow = [this](fw::TObject*) { FormShow(); };
     OnCloseQuery = [this](fw::TObject*, bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](fw::TObject*, fw::TCloseAction&) { FormClose(); };

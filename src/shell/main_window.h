@@ -33,6 +33,7 @@ class TUiLookOutBar;
 class TUiNotebook;
 class TUiSpeedButton;
 class TUiURL;
+class TUtBrowser;
 }  // namespace controls
 namespace data {
 class TestData;
@@ -135,6 +136,8 @@ public:
     fw::TButton* RestoreButton = nullptr;
     fw::TButton* RestoreFromDisk = nullptr;
     controls::TUiURL* UiURL2 = nullptr;
+    // The folder browser of the backup to disk; it opens on the folder chosen last.
+    controls::TUtBrowser* UtBrowser1 = nullptr;
     // The server's number of each backup listed in RestoreLB.
     std::vector<int32_t> RestoreNumbers;
     // Custom

@@ -3,6 +3,7 @@
 // from a backup file on disk, and the restore window that follows both. The archive and the
 // restore itself are the backup engine's.
 #include "controls/url_label.h"
+#include "controls/version_info.h"
 #include "data/common_helpers.h"
 #include "data/server_ports.h"
 #include "data/server_replies.h"
@@ -90,19 +91,19 @@ void TTheMainForm::StartBackupButtonClick() {
 }
 
 void TTheMainForm::BackupToDiskClick() {
-    fw::TFolderDialogRequest request;
-    request.Title = "Please select the location for the backup file.";
-    if (!fw::BrowseFolderDialog(request) || request.Folder.empty()) {
+    UtBrowser1->SetCaption("Please select the location for the backup file.");
+    if (!UtBrowser1->Execute()) {
         fw::ShowMessage("Backup Aborted!");
         return;
     }
+    const std::string folder = UtBrowser1->SelectedFolder();
     const std::string name = BackupNameText();
     if (!BuildBackupArchive(name) || !fw::FileExists(TransferArchivePath())) {
         fw::ShowMessage("Error trying to create backup file.");
         return;
     }
     bool taken = false;
-    const std::string target = DiskBackupTarget(request.Folder, taken);
+    const std::string target = DiskBackupTarget(folder, taken);
     if (taken) {
         fw::ShowMessage("Error... File " + target + " already exists...");
         return;

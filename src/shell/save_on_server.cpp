@@ -74,12 +74,10 @@ bool LogonAndRetrieveData() {
     if (BackupRetrieved) {
         data::ShowServerReply(head);
         LoadRestoreLists(true);
-        // An empty or unreadable archive restores nothing: the log-on did not bring the data,
-        // so the exit must not replace the server's backup with what is on this computer.
-        if (!RunRestore(true)) {
-            AutoMode = false;
-            BackupRetrieved = false;
-        }
+        // An empty or unreadable archive restores nothing, so the exit must not replace the
+        // server's backup with what is on this computer: the automatic mode goes off. The
+        // server did answer the log-on, so it still counts as retrieved and the account stays.
+        if (!RunRestore(true)) AutoMode = false;
     } else {
         data::HandleActionReply(head);
         if (reply.find("SMSG") == std::string::npos) fw::ShowMessage("Could not retrieve data file from server!");

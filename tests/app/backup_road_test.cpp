@@ -18,6 +18,7 @@
 #include "framework/widgets/stdctrls.h"
 #include "shell/main_window.h"
 #include "shell/restore_form.h"
+#include "shell/save_on_server.h"
 #include "support/commands.h"
 #include "support/temp_folder.h"
 
@@ -84,6 +85,23 @@ TEST_F(BackupRoad, DiskBackupWithPasswordRestoresALostExamThroughTheRestoreWindo
         int status = -1;
         testsupport::CommandOutput("unzip -tq -P SECRET " + Quote(usb + "BACKUP.CLB"), &status);
         EXPECT_EQ(status, 0);
+
+        // The next backup's folder dialog opens on the folder chosen last; cancelled, the
+        // backup is called off.
+        const auto folderDialogs = [this] {
+            std::vector<fw::TFolderDialogRequest> shown;
+            for (const auto& r : Dialogs.Records())
+                if (r.Kind == testsupport::DialogKind::BrowseFolder) shown.push_back(r.Folder);
+            return shown;
+        };
+        ASSERT_EQ(folderDialogs().size(), 1u);
+        EXPECT_EQ(folderDialogs()[0].Title, "Please select the location for the backup file.");
+        EXPECT_EQ(folderDialogs()[0].InitialFolder, "");
+        Dialogs.Cancel();
+        main.Click("BackupToDisk");
+        EXPECT_EQ(Messages().back(), "Backup Aborted!");
+        ASSERT_EQ(folderDialogs().size(), 2u);
+        EXPECT_EQ(folderDialogs()[1].InitialFolder, Folder.Path() + "usb stick");
 
         // The exam is lost; the restore from disk brings it back.
         ASSERT_EQ(data::FindIndexEntryByName(data::TestIndex, "Algebra Quiz"), 1);
@@ -186,18 +204,28 @@ TEST_F(BackupRoad, AnEmptyServerArchiveAtLogOnRestoresNothingAndArmsNoUpload) {
             d.Click("Button1");
         });
         Dialogs.SetAutoOk(true);
-        // The log-on brought nothing: the teacher does not try again.
-        Dialogs.AnswerOk().Answer(fw::IDNO);
         FinishStartup();
         ASSERT_EQ(RequestsOf("GETRFILE").size(), 1u);
         const auto messages = Messages();
         EXPECT_NE(std::find(messages.begin(), messages.end(), "Restore Failed..."), messages.end());
         for (const std::string& m : messages) EXPECT_EQ(m.find("Restore complete."), std::string::npos) << m;
+        // The server answered the log-on: it counts as retrieved, so nothing asks to try again
+        // and the teacher stays registered with the typed password; only the automatic upload
+        // is off.
+        for (size_t i = 0; i < Dialogs.Count(); ++i)
+            EXPECT_EQ(Dialogs.At(i).Text.find("try again"), std::string::npos) << Dialogs.At(i).Text;
+        EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/WR", "GLOBALSETUP/WP", "GLOBALSETUP/SOTOS"}),
+                  "1,SECRET,1");
+        EXPECT_FALSE(shell::AutoMode);
         Screenshot(*TheMainForm, "empty-archive-log-on");
+        // At the exit the upload is refused, and the teacher keeps the files on this computer.
+        Dialogs.AnswerOk().Answer(fw::IDNO);
         CloseMainWindow();
     });
     // The exit sent no backup, so the server's copy stays; the documents are all still here.
     EXPECT_TRUE(RequestsOf("PBACK").empty());
+    EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/WR", "GLOBALSETUP/WP", "GLOBALSETUP/SOTOS"}),
+              "1,SECRET,0");
     for (const auto& [file, bytes] : originals) EXPECT_EQ(ReadFile(Folder.File(file)), bytes) << file;
 }
 

@@ -68,9 +68,11 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         EXPECT_EQ(editor.Caption(), "Edit Test - Animals Test");
         EXPECT_EQ(data::SectionCount(), 0);
 
+        // The section's name is typed as soon as the dialog opens: the name edit has the keys.
         Modals.Then([&](testsupport::FormDriver& s) {
             EXPECT_EQ(s.Form().ClassName(), "TEditSection");
-            TypeInto(s, "SectionName", "Animals");
+            s.TypeKeys("Animals");
+            EXPECT_EQ(s.TextOf("SectionName"), "Animals");
             Screenshot(s.Form(), "exam-dialogs-section");
             s.Click("OkButton");
         });
@@ -142,6 +144,18 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         });
         e.Click("AddCWord");
         ASSERT_EQ(data::SectionQuestionCount(1), 4);
+
+        // The section dialog opened again takes the name typed at once too (its OK button, the
+        // last control used, does not keep the keys); cancelled, nothing is added.
+        Modals.Then([&](testsupport::FormDriver& s) {
+            EXPECT_EQ(s.Form().ClassName(), "TEditSection");
+            s.TypeKeys("Plants");
+            EXPECT_EQ(s.TextOf("SectionName"), "Plants");
+            Screenshot(s.Form(), "exam-dialogs-section-again");
+            s.Click("CancelButton");
+        });
+        e.Click("AddSection");
+        ASSERT_EQ(data::SectionCount(), 1);
         // Each question's text is stored as rich text.
         const char* texts[] = {"Which animal is the largest?", "A whale is a mammal.",
                                "Match each animal with its sound.", "Animals crossword"};

@@ -10,6 +10,7 @@
 #include "app/year_gradebook_steps.h"
 #include "data/class_file.h"
 #include "data/date_texts.h"
+#include "data/grade_scales.h"
 #include "gradebook/attendance_page.h"
 #include "gradebook/attendance_sheet.h"
 #include "gradebook/category_term_edits.h"
@@ -471,8 +472,9 @@ TEST_F(GradebookRoad, ACheckMarkWithoutMaximumPointsWarnsOnTheGradeSheetOnly) {
 }
 
 // "Add New Item" on the grading methods page: the scale gets an empty last step, and the
-// cursor stands in its first column.
-TEST_F(GradebookRoad, AddNewItemMakesTheFirstColumnOfTheNewStepCurrent) {
+// cursor stands in its description, the first cell a teacher fills, so a grade typed at once
+// goes there whole.
+TEST_F(GradebookRoad, AddNewItemMakesTheDescriptionOfTheNewStepCurrent) {
     Seed("gradebook");
     fw::ForceDirectories(Folder.File("GBOOKS"));
     testsupport::WriteFile(Folder.File("GBOOKS/ALGEBRA.CSF"),
@@ -492,13 +494,22 @@ TEST_F(GradebookRoad, AddNewItemMakesTheFirstColumnOfTheNewStepCurrent) {
         Advance(0);
         ASSERT_EQ(g.Rows(), steps + 1);
         EXPECT_EQ(g.CurrentDataRow(), steps + 1);
-        EXPECT_EQ(g.CurrentDataCol(), gradebook::kStepCount);
+        EXPECT_EQ(g.CurrentDataCol(), gradebook::kStepSymbol);
         EXPECT_EQ(fw::VarToStr(g.GetCellValue(gradebook::kStepSymbol, steps + 1).Value()), "");
         // The new row is in view.
         const fw::TRect cell = g.CellBounds(g.DataToDisplayCol(gradebook::kStepCount), g.DataToDisplayRow(steps + 1));
         EXPECT_LE(cell.Bottom, g.ClientHeight());
         EXPECT_GT(cell.Bottom, 0);
+        // The teacher types the new grade at once: every letter reaches its description.
+        d.TypeKeys("A+");
         Screenshot(editor, "grading-method-new-item");
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        const int scale = editor.SelectedScaleIndex();
+        ASSERT_GE(scale, 0);
+        const auto& added = data::GlobalScales.Scales[size_t(scale)].Steps;
+        ASSERT_EQ(added.size(), size_t(steps + 1));
+        EXPECT_EQ(added.back().Symbol, "A+");
 
         Dialogs.Answer(fw::mrNo);
         editor.Close();

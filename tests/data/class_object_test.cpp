@@ -167,6 +167,15 @@ TEST(ClassObject, Teams) {
     StudentAt(*f.cls, 2)->FieldValues[size_t(t1)] = "7";  // Team Project 2
     EXPECT_EQ(TeamScore(*f.cls, 1, "Team Project 1", 4), -1);
     EXPECT_EQ(TeamScore(*f.cls, 1, "Nope", 1), -1);
+    // Numbers take the picture "0.##"; a letter or symbol stays as typed.
+    const struct {
+        const char *typed, *stored;
+    } scores[] = {{"87.5", "87.5"}, {"90.0", "90"}, {"87.456", "87.46"}, {"B", "B"}, {"A+", "A+"}, {"", ""},
+                  {"-", "-"}, {"90%", "90%"}, {"1e999", "1e999"}};
+    for (const auto& row : scores) {
+        SetTeamScore(*f.cls, 1, "Team Project 1", row.typed, 2);
+        EXPECT_EQ(StudentAt(*f.cls, 2)->RawScores[0], row.stored) << row.typed;
+    }
     SetTeamScore(*f.cls, 1, "Team Project 1", "87.5", 1);
     SetTeamScore(*f.cls, 1, "Team Project 1", "B", 2);
     EXPECT_EQ(StudentAt(*f.cls, 1)->RawScores[0], "87.5");

@@ -360,33 +360,67 @@ TEST(ServerReplies, EnrolmentStampComesFromTheSecondRegion) {
 }
 
 // Anything but enrolments and their stamp is refused whole: the waiting record and the file
-// stay as they were, no stamp comes back and the reply's bytes are never shown.
+// stay as they were and no stamp comes back. The server's own notice in the reply is shown
+// before the refusal.
 TEST(ServerReplies, AReplyThatIsNoEnrolmentReplyIsRefused) {
     const std::string waiting = "-------------\r\n41\r\nCy Dee\r\ncy@home\r\n";
     const std::string stamp = "\t\t20261214000100\r\n\t";
-    const std::vector<std::pair<std::string, std::string>> replies = {
-        {"garbage", std::string("\x8f\x07Z\x01\xff\t\x00q\tR\r\n\x06\x07\t\xfe\t", 17)},
-        {"text lines outside a record", "\tS1\r\nS2\r\n" + stamp},
-        {"a class number that is no number", "\t-------------\r\nxx\r\nCy\r\ncy\r\n" + stamp},
-        {"a record cut short", "\t-------------\r\n41\r\n" + stamp},
-        {"a stamp of no text", "\t\t\t2026\x01\r\n\t"},
-        {"a region never closed", "\t-------------\r\n41\r\nCy\r\ncy\r\n\t\t2026121400"},
-        {"a page of the web server", "<html><body>Internal error</body></html>"},
-        {"nothing", ""},
+    const struct {
+        const char* what;
+        std::string reply;
+        std::string notice;  // the server's message shown first, when the reply holds one
+    } replies[] = {
+        {"garbage", std::string("\x8f\x07Z\x01\xff\t\x00q\tR\r\n\x06\x07\t\xfe\t", 17), ""},
+        {"text lines outside a record", "\tS1\r\nS2\r\n" + stamp, ""},
+        {"a class number that is no number", "\t-------------\r\nxx\r\nCy\r\ncy\r\n" + stamp, ""},
+        {"a record cut short", "\t-------------\r\n41\r\n" + stamp, ""},
+        {"a stamp of no text", "\t\t\t2026\x01\r\n\t", ""},
+        {"a region never closed", "\t-------------\r\n41\r\nCy\r\ncy\r\n\t\t2026121400", ""},
+        {"a page of the web server", "<html><body>Internal error</body></html>", ""},
+        {"nothing", "", ""},
+        {"a notice with a page of the web server",
+         "\x07The enrolment list is being rebuilt.\x07<html><body>Internal error</body></html>",
+         "The enrolment list is being rebuilt."},
+        {"a notice with text outside a record", "\x07Please try again after 6 pm.\x07\tS1\r\n" + stamp,
+         "Please try again after 6 pm."},
     };
-    for (const auto& [what, reply] : replies) {
-        SCOPED_TRACE(what);
+    for (const auto& r : replies) {
+        SCOPED_TRACE(r.what);
         ReplyScope scope;
         testsupport::ScriptedDialogs dialogs;
         dialogs.SetAutoOk(true);
+        // When each message window opens, how many boxes were shown before it.
+        std::vector<std::pair<std::string, size_t>> windows;
+        UiPorts().ShowServerMessage = [&](const THTMLMessage& m) { windows.emplace_back(m.Text(), dialogs.Count()); };
         WriteFile(TempEnrolmentPath(), waiting);
         bool stored = true;
-        EXPECT_EQ(SaveEnrolmentReply(reply, &stored), "");
+        EXPECT_EQ(SaveEnrolmentReply(r.reply, &stored), "");
         EXPECT_FALSE(stored);
         EXPECT_EQ(ReadFile(TempEnrolmentPath()), waiting);
         ASSERT_EQ(dialogs.Records().size(), 1u);
         EXPECT_EQ(dialogs.Records()[0].Text, kEnrolmentReplyUnreadableText);
-        EXPECT_TRUE(scope.Windows.empty());
+        for (const auto& [text, boxesBefore] : windows) EXPECT_EQ(boxesBefore, 0u) << text;
+        if (!r.notice.empty()) {
+            ASSERT_EQ(windows.size(), 1u);
+            EXPECT_EQ(windows[0].first, r.notice);
+        }
+    }
+}
+
+// The time stamp is taken as the server writes it, whatever its form.
+TEST(ServerReplies, EnrolmentStampIsTakenWhateverItHolds) {
+    const std::string record = "-------------\r\n42\r\nDi Eve\r\ndi@home\r\n2002\r\n";
+    for (const std::string& stamp : std::vector<std::string>{"2026-12-14T10:00:00+01:00", "20261214_100000",
+                                                              "12/14/2026 10:00 AM", std::string(100, '7'),
+                                                              "Mon, 14 Dec 2026 10:00:00 GMT; #3"}) {
+        SCOPED_TRACE(stamp);
+        ReplyScope scope;
+        testsupport::ScriptedDialogs dialogs;
+        bool stored = false;
+        EXPECT_EQ(SaveEnrolmentReply("\t" + record + "\t\t" + stamp + "\r\n\t", &stored), stamp);
+        EXPECT_TRUE(stored);
+        EXPECT_EQ(ReadFile(TempEnrolmentPath()), record);
+        EXPECT_EQ(dialogs.Count(), 0u);
     }
 }
 

@@ -307,6 +307,22 @@ TEST(ClassSession, ServerCopyReplacesTheClassKeepingTheOldFileAndMergesScales) {
     EXPECT_NE(ReadFile(data::SetupFilePath()).find("NAM=Honors GradeScale"), std::string::npos);
 }
 
+// A class whose file is missing is fetched with no old data to keep: a backup left by an
+// earlier retrieval is deleted first and is not named as this class's old data.
+TEST(ClassSession, ServerCopyOfAMissingClassFileDeletesAnOlderBackup) {
+    ServerScope s;
+    s.server.QueueReply("\t" + ServerCopy() + "\t");
+    testsupport::WriteFile(s.classFile + "BAK", "[ClassH]\r\nCLASSNAME=Algebra last year\r\n");
+    fw::DeleteFile(s.classFile);
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    EXPECT_TRUE(TClassSession::RetrieveGradebook(s.classFile, "Algebra"));
+    EXPECT_TRUE(fw::FileExists(s.classFile));
+    EXPECT_FALSE(fw::FileExists(s.classFile + "BAK"));
+    for (size_t i = 0; i < dialogs.Count(); ++i)
+        EXPECT_EQ(dialogs.At(i).Text.find("BAK"), std::string::npos) << dialogs.At(i).Text;
+}
+
 TEST(ClassSession, FailedServerCopyChangesNoFileAndNoScale) {
     const struct {
         const char* what;

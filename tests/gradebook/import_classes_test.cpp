@@ -9,6 +9,7 @@
 
 #include "controls/notebook.h"
 #include "data/class_file.h"
+#include "data/grade_computation.h"
 #include "data/program_paths.h"
 #include "data/setup_file.h"
 #include "framework/core/clock.h"
@@ -70,9 +71,9 @@ void Tick(testsupport::FormDriver& d, const std::string& list, const std::vector
 
 }  // namespace
 
-// A source term is left out when a target term starts or ends within it; a source term lying
-// inside a longer target term is imported.
-TEST(ImportFromClasses, ATermIsLeftOutWhenATargetTermStartsOrEndsWithinIt) {
+// A source term is left out when it shares a day with a target term, also when it lies
+// wholly inside a longer target term.
+TEST(ImportFromClasses, ATermIsLeftOutWhenItSharesADayWithATargetTerm) {
     const struct {
         const char *s1, *e1, *s2, *e2;
         bool leftOut;
@@ -80,11 +81,12 @@ TEST(ImportFromClasses, ATermIsLeftOutWhenATargetTermStartsOrEndsWithinIt) {
         {"09-01-2024", "12-20-2024", "10-01-2024", "01-31-2025", true},   // the target starts inside
         {"09-01-2024", "12-20-2024", "08-01-2024", "10-31-2024", true},   // the target ends inside
         {"09-01-2024", "12-20-2024", "10-01-2024", "10-02-2024", true},   // the whole target inside
-        {"10-01-2024", "11-01-2024", "09-01-2024", "12-20-2024", false},  // inside a longer target term
+        {"10-01-2024", "11-01-2024", "09-01-2024", "12-20-2024", true},   // inside a longer target term
         {"09-01-2024", "12-20-2024", "12-20-2024", "05-30-2025", true},   // one shared day
         {"09-01-2024", "12-20-2024", "12-21-2024", "05-30-2025", false},  // the next day on
         {"01-05-2025", "05-30-2025", "09-01-2024", "12-20-2024", false},  // after it
         {"12-20-2024", "09-01-2024", "10-01-2024", "10-02-2024", true},   // end written before start
+        {"10-01-2024", "11-01-2024", "12-20-2024", "09-01-2024", true},   // inside a target written backwards
     };
     for (const auto& r : rows)
         EXPECT_EQ(TargetTermMeetsSourceTerm(r.s1, r.e1, r.s2, r.e2), r.leftOut) << r.s1 << ".." << r.e1 << " / " << r.s2;
@@ -121,13 +123,13 @@ TEST(ImportFromClasses, TermsCategoriesAndCommentsAreAddedOnce) {
         window.ImportCategories(*source);
         window.ImportGeneralNotes(*source);
     }
-    // The school year starts within fall, so fall is left out; a term inside the school year
-    // holds neither of its dates and comes in, as does the summer; nothing comes twice.
-    EXPECT_EQ(t.c->TermStartDates, (std::vector<std::string>{"10-01-2024", "11-01-2024", "07-01-2025"}));
-    EXPECT_EQ(t.c->TermEndDates, (std::vector<std::string>{"06-30-2025", "12-01-2024", "08-15-2025"}));
-    EXPECT_EQ(t.c->TermNames, (std::vector<std::string>{"School year", "Inside", "Summer"}));
-    EXPECT_EQ(t.c->TI, 3);
-    EXPECT_EQ(window.Added(kCopyTerms), 2);
+    // Fall and the term inside the school year share days with it and are left out; the
+    // summer comes in; nothing comes twice.
+    EXPECT_EQ(t.c->TermStartDates, (std::vector<std::string>{"10-01-2024", "07-01-2025"}));
+    EXPECT_EQ(t.c->TermEndDates, (std::vector<std::string>{"06-30-2025", "08-15-2025"}));
+    EXPECT_EQ(t.c->TermNames, (std::vector<std::string>{"School year", "Summer"}));
+    EXPECT_EQ(t.c->TI, 2);
+    EXPECT_EQ(window.Added(kCopyTerms), 1);
     // The class's "Tests" keeps its weight; "Labs" comes with weight, scale and drops.
     EXPECT_EQ(t.c->CategoryNames, (std::vector<std::string>{"Tests", "Labs"}));
     EXPECT_EQ(t.c->CategoryWeights, (std::vector<std::string>{"50", "25"}));
@@ -137,6 +139,40 @@ TEST(ImportFromClasses, TermsCategoriesAndCommentsAreAddedOnce) {
     ASSERT_FALSE(t.c->GeneralComments.empty());
     EXPECT_EQ(t.c->GeneralComments.back(), "Works well in groups.");
     EXPECT_EQ(window.Added(kCopyGeneralNotes), 1);
+}
+
+// A term inside a class term would count its days twice in the year's attendance: importing
+// "October" into a class whose fall holds a student's three days of absence leaves the year's
+// count at three.
+TEST(ImportFromClasses, ATermInsideAClassTermLeavesTheYearsAttendanceAsItWas) {
+    ImportSetup t;
+    data::gradebooktype& c = *t.c;
+    c.TermStartDates = {"09-07-2026"};
+    c.TermEndDates = {"12-18-2026"};
+    c.TermNames = {"Fall"};
+    c.TI = 1;
+    c.ATTNDS = "09-07-2026";
+    c.Holidays.assign(120, 0);
+    data::studenttype& s = *data::StudentAt(c, 1);
+    s.DayCodes.assign(120, 0);
+    for (int d : {28, 29, 30}) s.DayCodes[size_t(d)] = 1;  // Mon 10-05 .. Wed 10-07, Absent
+    auto source = data::NewClassObject();
+    data::InitNewClass(*source);
+    source->TermStartDates = {"10-05-2026"};
+    source->TermEndDates = {"10-30-2026"};
+    source->TermNames = {"October"};
+    source->TI = 1;
+
+    TImportFromClasses window(nullptr);
+    t.Bind(window);
+    window.ImportTerms(*source);
+    EXPECT_EQ(window.Added(kCopyTerms), 0);
+    EXPECT_EQ(c.TermNames, std::vector<std::string>{"Fall"});
+    data::ComputeClassGrades(c);
+    const size_t codes = c.AttendanceCodeNames.size();
+    ASSERT_GT(s.AttendanceCounts.size(), codes + 1);
+    EXPECT_EQ(s.AttendanceCounts[1], "3");          // the year's Absent
+    EXPECT_EQ(s.AttendanceCounts[codes + 1], "3");  // fall's Absent
 }
 
 TEST(ImportFromClasses, DuplicateStudentsFollowTheQuestion) {
@@ -272,21 +308,37 @@ TEST(ImportFromClasses, PerformImportTellsWhatWasAdded) {
     }
     EXPECT_EQ(t.Names(), (std::vector<std::string>{"Student 1", "Student 2", "Student 3", "Ann Lee", "Bo Chan"}));
 
-    // A ticked class whose file is gone is named and skipped.
+    // A ticked class whose file is gone is named and skipped; when it is the only one ticked,
+    // nothing was imported and the window stays open.
     fw::DeleteFile(t.geometryFile);
-    dialogs.ClearRecords();
-    TImportFromClasses window(nullptr);
-    testsupport::ModalScript modals;
-    modals.Then([&](testsupport::FormDriver& d) {
-        Tick(d, "CopyFromClasses", {1});
-        Tick(d, "CopyWhat", {kCopyGeneralNotes});
-        d.Click("BitBtn2");
-    });
-    window.ShowImportForClass(*t.c);
-    const std::vector<std::string> messages = Messages(dialogs);
-    ASSERT_EQ(messages.size(), 4u);
-    EXPECT_EQ(messages[1], "Could not load class file Geometry");
-    EXPECT_EQ(messages[2], "No new data was found to import to your class.");
+    const struct {
+        std::vector<int> classes;
+        std::vector<std::string> messages;
+        bool closes;
+    } missing[] = {
+        {{1}, {"Could not load class file Geometry", "You did not make any data selections to copy."}, false},
+        {{0, 1}, {"Could not load class file Geometry", "No new data was found to import to your class.",
+                  "Import Complete."}, true},
+    };
+    for (const auto& run : missing) {
+        dialogs.ClearRecords();
+        TImportFromClasses window(nullptr);
+        testsupport::ModalScript modals;
+        bool closed = true;
+        modals.Then([&](testsupport::FormDriver& d) {
+            Tick(d, "CopyFromClasses", run.classes);
+            Tick(d, "CopyWhat", {kCopyTests});
+            d.Click("BitBtn2");
+            closed = dynamic_cast<fw::TForm&>(d.Form()).ModalResult() != fw::mrNone;
+            if (!closed) d.Click("Button1");
+        });
+        window.ShowImportForClass(*t.c);
+        std::vector<std::string> messages = Messages(dialogs);
+        ASSERT_FALSE(messages.empty());
+        messages.erase(messages.begin());
+        EXPECT_EQ(messages, run.messages);
+        EXPECT_EQ(closed, run.closes);
+    }
 }
 
 TEST(ImportFromClasses, IndividualStudentsFromChosenClasses) {

@@ -606,19 +606,42 @@ TEST(Backup, RestoreLeavesTheClassOpenInTheGradebook) {
                                         "gradebook and restore it again.");
 }
 
+// A full restore writes each document to the file of that name already on disk, whatever its
+// letter case (the archive holds upper-cased names), and asks before writing over one newer
+// than the backup.
 TEST(Backup, FullRestoreAsksBeforeOverwritingANewerFile) {
-    BackupScope scope;
-    const std::string a = scope.AddDocument(data::TestIndex, "A.TST", "old", "A");
-    ASSERT_TRUE(shell::BuildBackupArchive("AUTOBACK", false));
-    WriteFile(a, "edited later");
-    ASSERT_TRUE(fw::FileSetTimeUnix(a, fw::FileTimeUnix(a) + 3600));
-    scope.dialogs.Answer(fw::IDNO).AnswerOk();
-    shell::LoadRestoreLists(true);
-    EXPECT_TRUE(shell::RunRestore(true));
-    EXPECT_EQ(ReadFile(a), "edited later");
-    EXPECT_EQ(scope.dialogs.At(0).Text, "The file " + data::ProgramFolder() + "TEST/A.TST" +
-                                            " on disk is newer than the file retrieved. Are you sure you want to "
-                                            "over-write this file?");
-    EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+    const struct {
+        const char* file;
+        bool newer;
+    } rows[] = {{"A.TST", true}, {"quiz.tst", true}, {"A.TST", false}, {"quiz.tst", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.file) + (r.newer ? " newer" : " older"));
+        BackupScope scope;
+        const std::string a = scope.AddDocument(data::TestIndex, r.file, "old", "Quiz");
+        const int64_t backedUp = fw::FileTimeUnix(a);
+        ASSERT_TRUE(shell::BuildBackupArchive("AUTOBACK", false));
+        WriteFile(a, "edited");
+        ASSERT_TRUE(fw::FileSetTimeUnix(a, backedUp + (r.newer ? 3600 : -3600)));
+        if (r.newer) scope.dialogs.Answer(fw::IDNO);
+        scope.dialogs.AnswerOk();
+        shell::LoadRestoreLists(true);
+        EXPECT_TRUE(shell::RunRestore(true));
+        EXPECT_EQ(ReadFile(a), r.newer ? "edited" : "old");
+        if (r.newer)
+            EXPECT_EQ(scope.dialogs.At(0).Text, "The file " + a +
+                                                    " on disk is newer than the file retrieved. Are you sure you want "
+                                                    "to over-write this file?");
+        else
+            EXPECT_EQ(scope.dialogs.At(0).Text.find("is newer"), std::string::npos);
+        // No second copy under the upper-cased name; the list still opens the one file.
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(data::ProgramFolder() + "TEST"))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{r.file});
+        ASSERT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+        std::string file, comment, name;
+        data::GetIndexEntry(data::TestIndex, 1, file, comment, name);
+        EXPECT_EQ(file, a);
+    }
 }
 }  // namespace backup_engine_test

@@ -14,12 +14,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "framework/graphics/colors.h"
 #include "framework/graphics/printer.h"
 #include "framework/graphics/qt_graphics.h"
 #include "framework/widgets/application.h"
+#include "framework/widgets/forms.h"
 #include "framework/widgets/qt_bridge.h"
 #include "framework/core/pascal.h"
 
@@ -174,11 +176,24 @@ void TQtDialogService::ShowMessage(const std::string& text) {
 }
 
 bool TQtDialogService::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-    bool ok = false;
-    QString r = QInputDialog::getText(ActiveWindow(), ToQString(caption), ToQString(prompt), QLineEdit::Normal,
-                                      ToQString(value), &ok);
-    if (ok) value = FromQString(r);
-    return ok;
+    QInputDialog box(ActiveWindow());
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(ToQString(caption));
+    box.setLabelText(ToQString(prompt));
+    box.setTextValue(ToQString(value));
+    // The input box belongs to the window that asks: F1 in it opens that window's help page,
+    // as F1 anywhere in the window itself does.
+    TCustomForm* asking = Screen ? Screen->ActiveForm() : nullptr;
+    const int32_t context = asking ? asking->HelpContext() : 0;
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &box);
+    help->setContext(Qt::WindowShortcut);
+    QObject::connect(help, &QShortcut::activated, &box, [context] {
+        if (Application) Application->HelpContext(context);
+    });
+    KeepInFront(box);
+    if (box.exec() != QDialog::Accepted) return false;
+    value = FromQString(box.textValue());
+    return true;
 }
 
 bool TQtDialogService::OpenFileDialog(TFileDialogRequest& request) {
