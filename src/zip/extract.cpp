@@ -799,10 +799,9 @@ void ExtractAfterHeader(TArZipArchive& archive, TArZipItem& item, const TArZipLo
     DecoderHold hold{item, nullptr};
     if (item.Header.IsEncrypted()) {
         hold.dec = std::make_unique<TArZDecoder>(archive.Password, true, PasswordCheckValue(item, local), &src);
-        hold.dec->OnNeedPassword = [&archive](void*, std::string& pw) {
-            if (archive.OnNeedPassword) archive.OnNeedPassword(&archive, pw);
-            else throw EArZipInvalidPassword();
-        };
+        // Only an archive with somebody to ask gives the decoder a question to ask.
+        if (archive.OnNeedPassword)
+            hold.dec->OnNeedPassword = [&archive](void*, std::string& pw) { archive.OnNeedPassword(&archive, pw); };
         hold.dec->RetryCount = archive.PasswordRetries;
         item.Decoder = hold.dec.get();
     }

@@ -6,6 +6,7 @@
 
 #include "support/temp_folder.h"
 #include "zip/components.h"
+#include "zip/zip_crypt.h"
 #include "zip_test_helpers.h"
 
 namespace components_test {
@@ -149,6 +150,49 @@ TEST(ZipComponents, AnswerToPromptStaysInUse) {
     EXPECT_TRUE(r.failures.empty());
     EXPECT_EQ(r.asks, 1);
     for (auto& [n, d] : files) EXPECT_TRUE(ReadFile(tmp.File("out/") + n) == d) << n;
+}
+
+// The empty password is a key like any other. With nobody to ask (no OnNeedPassword), a
+// member encrypted with it extracts with the empty password in hand, through every way of
+// reading a member; with a handler, the empty password asks first and so does not reach it.
+TEST(ZipComponents, MemberEncryptedWithTheEmptyPasswordNeedsNobodyToAsk) {
+    TempProgramFolder tmp;
+    const std::string plain = "[Setup]\r\nVersion=172\r\n";
+    RawMember m = StoredMember("TSETUP.TST", plain);
+    {
+        fw::TMemoryStream out;
+        fw::TStream* s = &out;
+        TArZDecoder enc("", true, m.crc, &s);
+        enc.WriteHeader();
+        std::string data = plain;
+        enc.EncryptBuffer(reinterpret_cast<uint8_t*>(data.data()), data.size());
+        m.data = out.DataString() + data;
+        m.flags = 1;
+    }
+    WriteFile(tmp.File("e.zip"), BuildZip({m}));
+    ::mkdir(tmp.File("out").c_str(), 0755);
+    TArUnZipper u;
+    u.SetExtractOptions(0);
+    std::vector<int32_t> codes;
+    u.OnProcessItemFailure = [&](void*, TArArchiveItem*, TArProcessType, TArErrorClass, int32_t code) { codes.push_back(code); };
+    u.SetFileName(tmp.File("e.zip"));
+    u.SetBaseDirectory(tmp.File("out/"));
+    u.ExtractFiles("*.*");
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(ReadFile(tmp.File("out/TSETUP.TST")), plain);
+    fw::TMemoryStream stream;
+    u.ExtractToStream("TSETUP.TST", stream);
+    EXPECT_EQ(stream.DataString(), plain);
+    EXPECT_EQ(u.TestFiles("*.*"), 0);
+    // A handler set after the archive was opened is asked at the next extraction.
+    int asks = 0;
+    u.OnNeedPassword = [&](void*, std::string& pw) {
+        ++asks;
+        pw = "";
+    };
+    EXPECT_EQ(u.TestFiles("*.*"), 1);
+    EXPECT_EQ(asks, 3);
+    u.CloseArchive();
 }
 
 TEST(ZipComponents, PasswordAppliesToMembersSavedWhileItIsSet) {
