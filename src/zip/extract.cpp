@@ -846,6 +846,11 @@ void ExtractMemberToStream(TArZipArchive& archive, TArZipItem& item, fw::TStream
     }
     TArZipLocalFileHeader local;
     archive.ReadLocalHeader(item, local);
+    // A memory stream ends where the member goes, so that a reused stream keeps nothing of its
+    // old contents after the member: the member's data make up its size. (It is not given the
+    // size field's value in advance: a damaged field could ask for gigabytes, and data that
+    // their CRC-32 accepts may be shorter than the field says.)
+    if (auto* memory = dynamic_cast<fw::TMemoryStream*>(&stream)) memory->SetSize(memory->Position());
     ExtractAfterHeader(archive, item, local, stream);
 }
 

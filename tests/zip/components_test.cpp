@@ -197,8 +197,8 @@ TEST(ZipComponents, MemberEncryptedWithTheEmptyPasswordNeedsNobodyToAsk) {
 }
 
 // A member is checked by its CRC-32: a size field that disagrees with the data only paces the
-// output, so data whose CRC matches come out whole, to a file, to a memory stream and through
-// the test. Output far past the stated size is refused all the same (code 20), so that a
+// output, so data whose CRC matches come out whole, to a file, to a memory stream (a reused one
+// keeping none of its old bytes) and through the test. Output far past the stated size is refused all the same (code 20), so that a
 // member cannot fill the memory or the disk.
 TEST(ZipComponents, MembersAreCheckedByTheirCrcNotTheirSizeField) {
     TempProgramFolder tmp;
@@ -241,7 +241,8 @@ TEST(ZipComponents, MembersAreCheckedByTheirCrcNotTheirSizeField) {
         u.SetBaseDirectory(out);
         u.ExtractFiles("*.*");
         EXPECT_EQ(u.TestFiles("*.*"), c.code ? 1 : 0) << c.what;
-        fw::TMemoryStream stream;
+        // A reused memory stream, longer than the member: nothing of it stays after the member.
+        fw::TMemoryStream stream(std::string(c.plain.size() + 100, 'x'));
         if (c.code == 0) {
             EXPECT_TRUE(codes.empty()) << c.what;
             EXPECT_TRUE(ReadFile(out + m.name) == c.plain) << c.what;
