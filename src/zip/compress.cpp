@@ -83,13 +83,14 @@ struct CodeTables {
     }
 };
 
-const CodeTables& Tables() {
-    static const CodeTables t;
-    return t;
-}
+// Built once, before any member is compressed (a namespace-scope constant, so that the symbol
+// loops do not test a function-local static's guard at every symbol).
+const CodeTables kDeflateTables;
+
+inline const CodeTables& Tables() { return kDeflateTables; }
 
 inline int DCode(int dist) {  // dist is distance - 1
-    return dist < 256 ? Tables().distCode[dist] : Tables().distCode[256 + (dist >> 7)];
+    return dist < 256 ? kDeflateTables.distCode[dist] : kDeflateTables.distCode[256 + (dist >> 7)];
 }
 
 // Huffman code lengths for the frequencies, limited to maxBits, always at least two codes
@@ -677,10 +678,24 @@ void TArZipHelper::Deflate(int level) {
             int maxInsert = s.strstart + s.lookahead - kMinMatch;
             bool flush = record(static_cast<unsigned>(s.strstart - 1 - prevMatch), static_cast<unsigned>(s.prevLength - kMinMatch));
             s.lookahead -= s.prevLength - 1;
-            s.prevLength -= 2;
-            do {
-                if (++s.strstart <= maxInsert) insertString(s.strstart);
-            } while (--s.prevLength != 0);
+            // The strings inside the match go into the hash chains (in registers: this loop
+            // runs once for nearly every byte of well compressing data).
+            {
+                int pos = s.strstart;
+                unsigned h = s.insH;
+                uint16_t* const head = s.head.data();
+                uint16_t* const prev = s.prev.data();
+                const int last = std::min(pos + s.prevLength - 2, maxInsert);
+                while (pos < last) {
+                    ++pos;
+                    h = ((h << 5) ^ win[pos + 2]) & kHashMask;
+                    prev[pos & kWMask] = head[h];
+                    head[h] = static_cast<uint16_t>(pos);
+                }
+                s.insH = h;
+                s.strstart += s.prevLength - 2;
+                s.prevLength = 0;
+            }
             matchAvailable = false;
             s.matchLength = kMinMatch - 1;
             ++s.strstart;
