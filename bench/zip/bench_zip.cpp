@@ -1,7 +1,7 @@
 // Deflate and inflate of class-file text, of incompressible data and of a mixed corpus (data
 // 0, 1, 2) with the zip library, beside zlib at levels 1, 6 and 9 on the same data; CRC-32
 // throughput beside zlib's.
-// Counters: "ratio" is compressed size / original size.
+// Counters: "ratio" is compressed size / original size, "bytes" the compressed size.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -192,6 +192,7 @@ void BM_Deflate(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
     state.counters["ratio"] = double(outSize) / double(in.size());
+    state.counters["bytes"] = double(outSize);
 }
 
 void BM_ZlibDeflate(benchmark::State& state) {
@@ -204,6 +205,7 @@ void BM_ZlibDeflate(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
     state.counters["ratio"] = double(outSize) / double(in.size());
+    state.counters["bytes"] = double(outSize);
 }
 
 // Inflate of data deflated at level 6 by each library's own deflater, with the CRC-32 of the

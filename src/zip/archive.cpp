@@ -276,6 +276,10 @@ void TArArchive::DoAddFilesMatching(const std::string& fileMaskIn, const std::st
     bool wild = fileMask.find_first_of("*?") != std::string::npos;
     int pathType = ClassifyPath(fileMask);
     bool recurse = pathType == 0 && (StoreOptions & soRecurse);
+    // A mask without a path or with a relative one is taken in the base directory: one that is
+    // gone (or cannot be entered) is an input/output error now, not an empty search or a
+    // failure at the save.
+    if (pathType != 2 && !baseDirectory_.empty()) RequireEnterableDirectory(baseDirectory_);
     // Relative masks are searched in the base directory; collected names stay relative to it.
     auto inBase = [&](const std::string& m) { return pathType == 2 || baseDirectory_.empty() ? m : EnsureTrailingSlash(baseDirectory_) + m; };
     auto relative = [&](const std::string& found) {

@@ -302,13 +302,20 @@ void TArUnZipper::BindArchive() {
     a.ExtractOptions = extractOptions_;
     a.PasswordRetries = passwordRetries_;
     BindOverwriteQuestion();
-    a.OnNeedPassword = [this](void*, std::string& pw) {
-        if (OnNeedPassword) {
-            OnNeedPassword(this, pw);
-            SetPassword(pw);
-        }
-    };
+    BindPasswordQuestion();
     InstallUnzipperRoutines(a);
+}
+
+void TArUnZipper::BindPasswordQuestion() {
+    if (OnNeedPassword)
+        archive_->OnNeedPassword = [this](void*, std::string& pw) {
+            if (OnNeedPassword) {
+                OnNeedPassword(this, pw);
+                SetPassword(pw);
+            }
+        };
+    else
+        archive_->OnNeedPassword = nullptr;
 }
 
 void TArUnZipper::BindOverwriteQuestion() {
@@ -325,12 +332,15 @@ void TArUnZipper::BindOverwriteQuestion() {
 
 void TArUnZipper::ExtractFiles(const std::string& fileMask) {
     if (!archive_) throw EArNoArchive();
-    BindOverwriteQuestion();  // the handler may have been set since the archive was opened
+    // The handlers may have been set since the archive was opened.
+    BindOverwriteQuestion();
+    BindPasswordQuestion();
     archive_->ExtractFiles(fileMask);
 }
 
 void TArUnZipper::ExtractToStream(const std::string& memberName, fw::TStream& stream) {
     TArZipArchive& a = RequireArchive();
+    BindPasswordQuestion();
     int i = a.ItemList.IndexOfName(memberName);
     if (i < 0) throw EArFileNotFound();
     a.ExtractToStream(i, stream);
@@ -338,6 +348,7 @@ void TArUnZipper::ExtractToStream(const std::string& memberName, fw::TStream& st
 
 int TArUnZipper::TestFiles(const std::string& fileMask) {
     TArZipArchive& a = RequireArchive();
+    BindPasswordQuestion();
     int failed = 0;
     for (int i = 0; i < a.Count(); ++i) {
         if (!a.Items(i)->MatchesMask(fileMask)) continue;

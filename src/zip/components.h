@@ -172,6 +172,9 @@ protected:
 private:
     // Hands OnConfirmOverwrite to the archive (nothing when it is not assigned).
     void BindOverwriteQuestion();
+    // Hands OnNeedPassword to the archive (nothing when it is not assigned, so that the
+    // decoder knows nobody can be asked and tries the password in hand, an empty one too).
+    void BindPasswordQuestion();
     TArExtractOptions extractOptions_ = eoCreateDirs;
     uint8_t passwordRetries_ = 3;
 };

@@ -25,18 +25,15 @@ constexpr int kDCodes = 30;
 constexpr int kBLCodes = 19;
 constexpr int kEndBlock = 256;
 
-// The classic per-level limits: a match of `good` or longer cuts the chain search to a
-// quarter; no lazy search after a match of `lazy` (for the fast levels: matches up to this
-// length have all their strings inserted); the search stops at a match of `nice`; at most
-// `chain` candidates are tried. Levels 1-3 use the greedy strategy, 4-9 the lazy one.
+// Per-level limits of the lazy matcher: after a match of `good` or longer the next search
+// walks a quarter of the chain; no search at all follows a match of `lazy` or longer; at most
+// `chain` candidates are tried. Every level matches lazily and a search ends early only at a
+// match of the greatest length (258).
 struct LevelConfig {
-    int good, lazy, nice, chain;
-    bool fast;
+    int good, lazy, chain;
 };
-const LevelConfig kLevels[10] = {{0, 0, 0, 0, true},        {4, 4, 8, 4, true},       {4, 5, 16, 8, true},
-                                 {4, 6, 32, 32, true},      {4, 4, 16, 16, false},    {8, 16, 32, 32, false},
-                                 {8, 16, 128, 128, false},  {8, 32, 128, 256, false}, {32, 128, 258, 1024, false},
-                                 {32, 258, 258, 4096, false}};
+const LevelConfig kLevels[10] = {{0, 0, 0},    {4, 4, 4},     {4, 5, 8},      {4, 6, 32},      {4, 4, 16},
+                                 {8, 16, 32},  {8, 16, 128},  {8, 32, 256},   {32, 128, 1024}, {32, 258, 4096}};
 
 
 struct CodeTables {
@@ -86,13 +83,14 @@ struct CodeTables {
     }
 };
 
-const CodeTables& Tables() {
-    static const CodeTables t;
-    return t;
-}
+// Built once, before any member is compressed (a namespace-scope constant, so that the symbol
+// loops do not test a function-local static's guard at every symbol).
+const CodeTables kDeflateTables;
+
+inline const CodeTables& Tables() { return kDeflateTables; }
 
 inline int DCode(int dist) {  // dist is distance - 1
-    return dist < 256 ? Tables().distCode[dist] : Tables().distCode[256 + (dist >> 7)];
+    return dist < 256 ? kDeflateTables.distCode[dist] : kDeflateTables.distCode[256 + (dist >> 7)];
 }
 
 // Huffman code lengths for the frequencies, limited to maxBits, always at least two codes
@@ -594,8 +592,9 @@ void TArZipHelper::Deflate(int level) {
         int bestLen = s.prevLength;
         const unsigned limit = s.strstart > kMaxDist ? static_cast<unsigned>(s.strstart - kMaxDist) : 0;
         if (s.prevLength >= s.cfg.good) chain >>= 2;
+        // The count stops at the end of the data: bytes past it are left over from earlier
+        // input and must not decide between candidates.
         const int maxLen = std::min(kMaxMatch, s.lookahead);
-        const int nice = std::min(s.cfg.nice, maxLen);
         if (bestLen >= maxLen) return bestLen;
         // A candidate must match the first two bytes and the two bytes that end the best
         // match so far before it is compared in full (two 16-bit compares).
@@ -617,7 +616,7 @@ void TArZipHelper::Deflate(int level) {
                 if (len > bestLen) {
                     matchStart = static_cast<int>(curMatch);
                     bestLen = len;
-                    if (len >= nice) break;
+                    if (len >= maxLen) break;
                     scanEnd = load16(scan + bestLen - 1);
                 }
             }
@@ -664,44 +663,6 @@ void TArZipHelper::Deflate(int level) {
 
     fillWindow();
     s.insH = ((unsigned(win[0]) << 5) ^ win[1]) & kHashMask;
-    if (s.cfg.fast) {
-        // Greedy: take the longest match at each position; insert the strings of short
-        // matches only.
-        while (s.lookahead > 0) {
-            unsigned hashHead = 0;
-            if (s.lookahead >= kMinMatch) hashHead = insertString(s.strstart);
-            int matchLength = 0;
-            if (hashHead != 0 && s.strstart - static_cast<int>(hashHead) <= kMaxDist) {
-                s.prevLength = kMinMatch - 1;
-                matchLength = std::min(longestMatch(hashHead), s.lookahead);
-            }
-            bool flush;
-            if (matchLength >= kMinMatch) {
-                flush = record(static_cast<unsigned>(s.strstart - s.matchStart), static_cast<unsigned>(matchLength - kMinMatch));
-                s.lookahead -= matchLength;
-                if (matchLength <= s.cfg.lazy && s.lookahead >= kMinMatch) {
-                    --matchLength;
-                    do {
-                        ++s.strstart;
-                        insertString(s.strstart);
-                    } while (--matchLength != 0);
-                    ++s.strstart;
-                } else {
-                    s.strstart += matchLength;
-                    s.insH = ((unsigned(win[s.strstart]) << 5) ^ win[s.strstart + 1]) & kHashMask;
-                }
-            } else {
-                flush = record(0, win[s.strstart]);
-                --s.lookahead;
-                ++s.strstart;
-            }
-            if (flush) flushBlock(false);
-            if (s.lookahead < kMinLookahead) fillWindow();
-        }
-        flushBlock(true);
-        spare = std::move(s_);
-        return;
-    }
     bool matchAvailable = false;
     while (s.lookahead > 0) {
         unsigned hashHead = 0;
@@ -717,10 +678,24 @@ void TArZipHelper::Deflate(int level) {
             int maxInsert = s.strstart + s.lookahead - kMinMatch;
             bool flush = record(static_cast<unsigned>(s.strstart - 1 - prevMatch), static_cast<unsigned>(s.prevLength - kMinMatch));
             s.lookahead -= s.prevLength - 1;
-            s.prevLength -= 2;
-            do {
-                if (++s.strstart <= maxInsert) insertString(s.strstart);
-            } while (--s.prevLength != 0);
+            // The strings inside the match go into the hash chains (in registers: this loop
+            // runs once for nearly every byte of well compressing data).
+            {
+                int pos = s.strstart;
+                unsigned h = s.insH;
+                uint16_t* const head = s.head.data();
+                uint16_t* const prev = s.prev.data();
+                const int last = std::min(pos + s.prevLength - 2, maxInsert);
+                while (pos < last) {
+                    ++pos;
+                    h = ((h << 5) ^ win[pos + 2]) & kHashMask;
+                    prev[pos & kWMask] = head[h];
+                    head[h] = static_cast<uint16_t>(pos);
+                }
+                s.insH = h;
+                s.strstart += s.prevLength - 2;
+                s.prevLength = 0;
+            }
             matchAvailable = false;
             s.matchLength = kMinMatch - 1;
             ++s.strstart;

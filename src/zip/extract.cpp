@@ -275,7 +275,7 @@ void TArUnzipHelper::FlushOutput() {
 }
 
 void TArUnzipHelper::PutBytes(const uint8_t* p, size_t n) {
-    if (written_ + static_cast<int64_t>(outFill_ + n) > static_cast<int64_t>(UncompressedSize)) throw EArZipInflateBlock();
+    if (written_ + static_cast<int64_t>(outFill_ + n) > OutputLimit()) throw EArZipInflateBlock();
     while (n > 0) {
         size_t k = std::min(n, out_.size() - outFill_);
         std::memcpy(out_.data() + outFill_, p, k);
@@ -328,7 +328,6 @@ uint32_t TArUnzipHelper::Execute() {
         outFill_ = 0;
         throw;
     }
-    if (written_ != static_cast<int64_t>(UncompressedSize)) throw EArZipBadCRC();
     return ~crc_;
 }
 
@@ -337,9 +336,9 @@ void TArUnzipHelper::Unstore() {
     FlushOutput();
     while (remaining_ > 0 || inPos_ < inFill_) {
         if (inPos_ >= inFill_ && !FillInput()) break;
+        // The stored bytes are the member's compressed bytes, so their count is bounded by
+        // the archive itself whatever the size field says.
         size_t n = inFill_ - inPos_;
-        int64_t room = static_cast<int64_t>(UncompressedSize) - written_;
-        if (static_cast<int64_t>(n) > room) throw EArZipBadCRC();  // more data than the member holds
         WriteOut(in_.data() + inPos_, n);
         inPos_ = inFill_;
     }
@@ -395,21 +394,35 @@ void TArUnzipHelper::Inflate() {
     // last 32 KB moving to the front each time. Slack past the limit lets a match copy eight
     // bytes at a time beyond its end.
     constexpr size_t kHist = 32768, kChunk = 256 * 1024, kSlack = 16;
+    constexpr size_t kFullSize = kHist + kChunk + kMaxMatch + kSlack;
     const bool whole = UncompressedSize <= kChunk;
-    const size_t bufSize = (whole ? UncompressedSize : kHist + kChunk) + kMaxMatch + kSlack;
+    size_t bufSize = whole ? UncompressedSize + kMaxMatch + kSlack : kFullSize;
     std::unique_ptr<uint8_t[]> storage(new uint8_t[bufSize]);
-    uint8_t* const buf = storage.get();
-    uint8_t* const limit = buf + bufSize - kSlack;
+    uint8_t* buf = storage.get();
+    uint8_t* limit = buf + bufSize - kSlack;
     uint8_t* out = buf;
     uint8_t* flushFrom = buf;
     auto flush = [&] {
         size_t n = static_cast<size_t>(out - flushFrom);
-        if (written_ + static_cast<int64_t>(n) > static_cast<int64_t>(UncompressedSize)) throw EArZipInflateBlock();
+        if (written_ + static_cast<int64_t>(n) > OutputLimit()) throw EArZipInflateBlock();
         WriteOut(flushFrom, n);
         flushFrom = out;
     };
+    // A member that inflates to more than its stated size outgrows a buffer sized to it: the
+    // output so far (all of it flushed) moves into a buffer of the full size.
+    auto grow = [&] {
+        if (bufSize == kFullSize) return;
+        std::unique_ptr<uint8_t[]> bigger(new uint8_t[kFullSize]);
+        const size_t keep = static_cast<size_t>(out - buf);
+        std::memcpy(bigger.get(), buf, keep);
+        storage = std::move(bigger);
+        bufSize = kFullSize;
+        buf = storage.get();
+        limit = buf + bufSize - kSlack;
+        out = flushFrom = buf + keep;
+    };
     // Called when the buffer is full: writes what is new and keeps the last 32 KB as history.
-    // (A member that fits whole never gets here unless it inflates to more than its size.)
+    // (A member that fits whole gets here only when it inflates to more than its size.)
     auto makeRoom = [&] {
         flush();
         if (static_cast<size_t>(out - buf) > kHist) {
@@ -417,6 +430,7 @@ void TArUnzipHelper::Inflate() {
             out = buf + kHist;
             flushFrom = out;
         }
+        if (static_cast<size_t>(limit - out) <= kMaxMatch) grow();
     };
     auto put = [&](uint8_t b) {
         if (out == limit) makeRoom();
@@ -467,7 +481,8 @@ void TArUnzipHelper::Inflate() {
                     // A long run goes to the target straight from the input; only its last
                     // 32 KB are kept as history.
                     flush();
-                    if (written_ + static_cast<int64_t>(run) > static_cast<int64_t>(UncompressedSize)) throw EArZipInflateBlock();
+                    if (written_ + static_cast<int64_t>(run) > OutputLimit()) throw EArZipInflateBlock();
+                    if (bufSize - kSlack < kHist + kMaxMatch) grow();
                     WriteOut(in_.data() + inPos_, run);
                     std::memcpy(buf, in_.data() + inPos_ + run - kHist, kHist);
                     out = flushFrom = buf + kHist;
@@ -799,10 +814,9 @@ void ExtractAfterHeader(TArZipArchive& archive, TArZipItem& item, const TArZipLo
     DecoderHold hold{item, nullptr};
     if (item.Header.IsEncrypted()) {
         hold.dec = std::make_unique<TArZDecoder>(archive.Password, true, PasswordCheckValue(item, local), &src);
-        hold.dec->OnNeedPassword = [&archive](void*, std::string& pw) {
-            if (archive.OnNeedPassword) archive.OnNeedPassword(&archive, pw);
-            else throw EArZipInvalidPassword();
-        };
+        // Only an archive with somebody to ask gives the decoder a question to ask.
+        if (archive.OnNeedPassword)
+            hold.dec->OnNeedPassword = [&archive](void*, std::string& pw) { archive.OnNeedPassword(&archive, pw); };
         hold.dec->RetryCount = archive.PasswordRetries;
         item.Decoder = hold.dec.get();
     }
@@ -832,6 +846,11 @@ void ExtractMemberToStream(TArZipArchive& archive, TArZipItem& item, fw::TStream
     }
     TArZipLocalFileHeader local;
     archive.ReadLocalHeader(item, local);
+    // A memory stream ends where the member goes, so that a reused stream keeps nothing of its
+    // old contents after the member: the member's data make up its size. (It is not given the
+    // size field's value in advance: a damaged field could ask for gigabytes, and data that
+    // their CRC-32 accepts may be shorter than the field says.)
+    if (auto* memory = dynamic_cast<fw::TMemoryStream*>(&stream)) memory->SetSize(memory->Position());
     ExtractAfterHeader(archive, item, local, stream);
 }
 

@@ -3,6 +3,7 @@
 // and implode), the extraction routines the unzipper installs into the archive, and the two
 // streams of the extraction: the sliding window over a target and the bit bucket that keeps
 // only the latest output (used when members are tested).
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,13 @@ public:
     // Moves the archive stream to the next part of a spanned set (set for spanned archives).
     std::function<void()> NextPart;
     int64_t BytesWritten() const { return written_ + outFill_; }
+    // The member's size field only paces the output and the progress: the CRC-32 decides
+    // whether the data are right. Output may run past the stated size, but not far past it
+    // (by the stated size or 1 MB, whichever is more), so that a damaged or hostile member
+    // cannot fill the memory or the disk.
+    int64_t OutputLimit() const {
+        return int64_t(UncompressedSize) + std::max<int64_t>(UncompressedSize, int64_t(1) << 20);
+    }
 
 private:
     // input

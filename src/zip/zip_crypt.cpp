@@ -46,10 +46,11 @@ void TArZDecoder::CheckHeader() {
     fw::TStream& s = **stream_;
     int64_t start = s.Position();
     for (int attempt = 0; attempt < RetryCount; ++attempt) {
-        // No member is encrypted with an empty password, and one byte of check would let it
-        // pass for about one member in 256 and then fail on the CRC: with nobody asked, a
-        // good archive opened without a password first could never be extracted. An empty
-        // password counts as a failed attempt and asks at once.
+        // A restore opens an archive with no password first, and one byte of check would let
+        // the empty one pass for about one member in 256 and then fail on the CRC, with no
+        // chance to ask. So while somebody can be asked, an empty password counts as a failed
+        // attempt and asks at once; with nobody to ask it is tried like any other (a member
+        // may be encrypted with it).
         if (password_.empty() && OnNeedPassword) {
             AskPassword(password_);
             continue;

@@ -222,6 +222,15 @@ void ForceDirectoryPath(const std::string& pathIn) {
     }
 }
 
+void RequireEnterableDirectory(const std::string& path) {
+    struct stat st {};
+    int err = 0;
+    if (::stat(path.c_str(), &st) != 0) err = errno;
+    else if (!S_ISDIR(st.st_mode)) err = ENOTDIR;
+    else if (::access(path.c_str(), X_OK) != 0) err = errno;
+    if (err) throw EArInOutError("Cannot change to directory \"" + path + "\". " + std::strerror(err), err);
+}
+
 void CollectFiles(const std::string& mask, std::vector<std::string>& list, bool recurse, uint32_t attr) {
     std::string path = ExtractDosFilePath(mask);
     std::string fileMask = fw::UpperCase(ExtractDosFileName(mask));

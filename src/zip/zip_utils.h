@@ -62,6 +62,9 @@ std::string SafeRelativeName(const std::string& name);
 // ---- files and disks ----
 // Creates every missing level; raises EArInOutError when one cannot be made.
 void ForceDirectoryPath(const std::string& path);
+// Raises the run time's input/output error (with the system's error number) when the process
+// could not change to the directory: it is gone, is no directory or may not be entered.
+void RequireEnterableDirectory(const std::string& path);
 // Appends every regular file matching mask (path part + wildcard file part) as the mask's
 // path plus the found name; sub-directories follow depth first with recurse. Names sorted
 // within a directory so the order does not depend on the file system. Hidden files (names

@@ -314,6 +314,34 @@ TEST(ArchiveModel, BaseDirectoryRules) {
     EXPECT_EQ(z->BaseDirectory(), "");
 }
 
+// A mask without a path or with a relative one is taken in the base directory. When that
+// folder is gone, adding raises the input/output error with the system's error number at once,
+// for a wildcard as for a plain name, and adds nothing; an absolute name still adds.
+TEST(ArchiveModel, AddingFromABaseDirectoryThatIsGoneRaisesTheInputOutputError) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("kept.txt"), "k");
+    for (const char* mask : {"*.txt", "one.txt", "sub/*.txt", "sub/one.txt"}) {
+        ::mkdir(tmp.File("data").c_str(), 0755);
+        OpenZip z(tmp.File("t.zip"), true);
+        z->SetBaseDirectory(tmp.File("data"));
+        ::rmdir(tmp.File("data").c_str());
+        try {
+            z->AddFiles(mask, 0);
+            ADD_FAILURE() << mask << ": no error";
+        } catch (const EArInOutError& e) {
+            EXPECT_EQ(e.ErrorCode, ENOENT) << mask;
+            TArErrorClass ec;
+            int32_t code;
+            ClassifyException(e, ec, code);
+            EXPECT_EQ(ec, TArErrorClass::ecInOutError) << mask;
+        }
+        EXPECT_EQ(z->Count(), 0) << mask;
+        EXPECT_FALSE(z->IsDirty) << mask;
+        z->AddFiles(tmp.File("kept.txt"), 0);
+        EXPECT_EQ(z->Count(), 1) << mask;
+    }
+}
+
 TEST(ArchiveModel, RenameRelinksTheNameAndKeepsTheData) {
     TempProgramFolder tmp;
     WriteFile(tmp.File("t.zip"), ziptest::BuildZip({ziptest::StoredMember("old.txt", "payload"), ziptest::StoredMember("b.txt", "b")}));

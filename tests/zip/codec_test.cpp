@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
+#include <vector>
 
 #include "zip/compress.h"
+#include "zip/deflate_tables.h"
 #include "zip/extract.h"
 #include "zip/virtual_memory_stream.h"
 #include "zip/zip_crypt.h"
@@ -67,6 +70,115 @@ HelperResult Compress(const std::string& input, int method, TArZipDeflationOptio
     return {dst.ReadAll(), h.Method, h.FileType, h.CRC32};
 }
 
+// One symbol of a deflate stream: a literal (length 0) or a match, with the output position
+// where it starts.
+struct Token {
+    size_t pos;
+    int literal;
+    int length;
+    int distance;
+};
+
+// Reads the symbols of a raw deflate stream (stored, fixed and dynamic blocks), so that a test
+// can see which matches the compressor chose; a small canonical decoder, one bit at a time.
+std::vector<Token> DeflateTokens(const std::string& data) {
+    size_t bitPos = 0;
+    auto bit = [&]() -> int {
+        if (bitPos >= data.size() * 8) throw std::runtime_error("stream ends early");
+        int b = (static_cast<uint8_t>(data[bitPos >> 3]) >> (bitPos & 7)) & 1;
+        ++bitPos;
+        return b;
+    };
+    auto bits = [&](int n) {
+        int v = 0;
+        for (int i = 0; i < n; ++i) v |= bit() << i;
+        return v;
+    };
+    struct Code {
+        int count[16] = {};
+        std::vector<int> symbols;
+    };
+    auto build = [](const std::vector<int>& lens) {
+        Code c;
+        for (int l : lens) ++c.count[l];
+        for (int l = 1; l < 16; ++l)
+            for (size_t sym = 0; sym < lens.size(); ++sym)
+                if (lens[sym] == l) c.symbols.push_back(static_cast<int>(sym));
+        return c;
+    };
+    auto decode = [&](const Code& c) {
+        int code = 0, first = 0, index = 0;
+        for (int len = 1; len < 16; ++len) {
+            code |= bit();
+            if (code - c.count[len] < first) return c.symbols[static_cast<size_t>(index + code - first)];
+            index += c.count[len];
+            first = (first + c.count[len]) << 1;
+            code <<= 1;
+        }
+        throw std::runtime_error("bad code");
+    };
+    static const int lengthBase[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31,
+                                       35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const int distBase[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193,
+                                     257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    std::vector<Token> tokens;
+    size_t pos = 0;
+    bool last = false;
+    while (!last) {
+        last = bit() != 0;
+        const int type = bits(2);
+        if (type == 0) {
+            bitPos = (bitPos + 7) & ~size_t(7);
+            const int len = bits(16);
+            bits(16);
+            for (int i = 0; i < len; ++i) tokens.push_back({pos++, bits(8), 0, 0});
+            continue;
+        }
+        if (type == 3) throw std::runtime_error("block type 3");
+        std::vector<int> litLens(288), distLens(30);
+        if (type == 1) {
+            for (int i = 0; i < 288; ++i) litLens[static_cast<size_t>(i)] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
+            std::fill(distLens.begin(), distLens.end(), 5);
+        } else {
+            const int hlit = bits(5) + 257, hdist = bits(5) + 1, hclen = bits(4) + 4;
+            std::vector<int> clLens(19);
+            for (int i = 0; i < hclen; ++i) clLens[kCodeLengthOrder[i]] = bits(3);
+            const Code cl = build(clLens);
+            std::vector<int> lens;
+            while (static_cast<int>(lens.size()) < hlit + hdist) {
+                const int sym = decode(cl);
+                if (sym < 16) lens.push_back(sym);
+                else if (sym == 16) lens.insert(lens.end(), static_cast<size_t>(3 + bits(2)), lens.back());
+                else lens.insert(lens.end(), static_cast<size_t>(sym == 17 ? 3 + bits(3) : 11 + bits(7)), 0);
+            }
+            litLens.assign(lens.begin(), lens.begin() + hlit);
+            distLens.assign(lens.begin() + hlit, lens.begin() + hlit + hdist);
+        }
+        const Code lit = build(litLens), dist = build(distLens);
+        for (;;) {
+            const int sym = decode(lit);
+            if (sym == 256) break;
+            if (sym < 256) {
+                tokens.push_back({pos++, sym, 0, 0});
+                continue;
+            }
+            const int length = lengthBase[sym - 257] + bits(kLengthExtra[sym - 257]);
+            const int dc = decode(dist);
+            const int distance = distBase[dc] + bits(kDistExtra[dc]);
+            tokens.push_back({pos, 0, length, distance});
+            pos += static_cast<size_t>(length);
+        }
+    }
+    return tokens;
+}
+
+// The symbol that starts at an output position (a length of -1 when none does).
+Token TokenAt(const std::vector<Token>& tokens, size_t pos) {
+    for (const Token& t : tokens)
+        if (t.pos == pos) return t;
+    return {pos, 0, -1, 0};
+}
+
 }  // namespace
 
 TEST(Deflate, EveryOptionRoundTrips) {
@@ -85,6 +197,69 @@ TEST(Deflate, EveryOptionRoundTrips) {
     }
     for (int level = 1; level <= 9; ++level)
         EXPECT_TRUE(InflateBytes(DeflateBytes(text, level), static_cast<uint32_t>(text.size())) == text) << level;
+}
+
+// The matcher's choices on small inputs, at the level each option picks. Every level matches
+// lazily: a match is kept only when the next position has no longer one. The search walks the
+// chain until a match of 258 or the chain's limit, so the longest candidate wins even when a
+// nearer one is long already. A match of exactly 3 more than 4096 bytes back is not taken. The
+// string at position 0 is never a candidate (a chain head of 0 means an empty chain).
+TEST(Deflate, MatcherChoicesAtEachOption) {
+    using O = TArZipDeflationOption;
+    auto distinct = [](int n, int from = 150) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += static_cast<char>(from + i);
+        return s;
+    };
+    const std::string d50 = distinct(50), d100 = distinct(100);
+    const std::string repeat50 = d50 + "#" + d50.substr(0, 10) + "!%" + d50;
+    const std::string repeat100 = d100 + "#" + d100.substr(0, 40) + "!%" + d100;
+    // Filler of bytes 128-255 that none of the letters below can match into.
+    std::string filler = RandomBytes(5000, 41), nearFiller = RandomBytes(4000, 42);
+    for (char& c : filler) c = static_cast<char>(c | 0x80);
+    for (char& c : nearFiller) c = static_cast<char>(c | 0x80);
+    const std::string farThree = "Yabc" + filler + "abcZ", nearThree = "Yabc" + nearFiller + "abcZ";
+    const std::string farFour = "Yabcd" + filler + "abcdZ";
+    const std::string text = "ZabcQbcdefghij#abcdefghij";
+    struct Case {
+        const char* what;
+        std::string input;
+        std::vector<O> options;
+        size_t pos;
+        int literal;  // expected literal when length is 0
+        int length;
+        int distance;
+    } cases[] = {
+        // "abc" at 15 matches 3 back at 1, but "bcdefghij" at 16 matches 9: 'a' goes as a literal.
+        {"literal before the longer match", text, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 15, 'a', 0, 0},
+        {"the longer match after it", text, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 16, 0, 9, 11},
+        // The 50 bytes at position 0 are never a candidate: the second copy matches the ten at
+        // 51, and the fast options (no lazy search after a match of 4 or 6) keep it ...
+        {"50 from 0, fast options", repeat50, {O::doSuperFast, O::doFast}, 63, 0, 10, 12},
+        {"50 from 0, fast options, rest", repeat50, {O::doSuperFast, O::doFast}, 73, 0, 40, 63},
+        // ... while a lazy length of 16 looks one further and finds the 49 from position 1.
+        {"50 from 0, lazy options", repeat50, {O::doNormal, O::doMaximum}, 63, 150, 0, 0},
+        {"50 from 0, lazy options, match", repeat50, {O::doNormal, O::doMaximum}, 64, 0, 49, 63},
+        // One byte in front: the farther 50 beat the nearer 10 at every option.
+        {"50 behind a byte", "Y" + repeat50, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 64, 0, 50, 63},
+        {"100 from 0 at doNormal", repeat100, {O::doNormal}, 143, 0, 40, 42},
+        {"100 from 0 at doMaximum", repeat100, {O::doMaximum}, 144, 0, 99, 143},
+        {"100 behind a byte", "Y" + repeat100, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 144, 0, 100, 143},
+        // A match of exactly 3 more than 4096 back counts as none; nearer, or longer, it is taken.
+        {"3 far back", farThree, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 5004, 'a', 0, 0},
+        {"3 near", nearThree, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 4004, 0, 3, 4003},
+        {"4 far back", farFour, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 5005, 0, 4, 5004},
+    };
+    for (const Case& c : cases) {
+        for (O option : c.options) {
+            const auto r = Compress(c.input, 8, option);
+            ASSERT_TRUE(InflateBytes(r.data, static_cast<uint32_t>(c.input.size())) == c.input) << c.what;
+            const Token t = TokenAt(DeflateTokens(r.data), c.pos);
+            EXPECT_EQ(t.length, c.length) << c.what << " option " << int(option);
+            if (c.length == 0) EXPECT_EQ(t.literal, c.literal) << c.what << " option " << int(option);
+            else EXPECT_EQ(t.distance, c.distance) << c.what << " option " << int(option);
+        }
+    }
 }
 
 TEST(Deflate, HigherLevelsCompressTextBetter) {
@@ -297,7 +472,8 @@ TEST(Inflate, DamagedStreamsRaiseTheLibraryError) {
         {"block type 3", type3.out + std::string(4, '\0'), 10},
         {"distance before the start", farBack.out, 4},
         {"cut short", good.substr(0, good.size() / 2), 10000},
-        {"more output than declared", good, 9999},
+        // A little more than declared is the CRC's to judge; megabytes more are refused.
+        {"far more output than declared", DeflateBytes(std::string(3 << 20, 'a'), 6), 100},
         {"HLIT above 286", std::string("\xFD\xFF\xFF\xFF", 4), 100},
     };
     for (const auto& c : cases) {

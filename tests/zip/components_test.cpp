@@ -6,6 +6,8 @@
 
 #include "support/temp_folder.h"
 #include "zip/components.h"
+#include "zip/compress.h"
+#include "zip/zip_crypt.h"
 #include "zip_test_helpers.h"
 
 namespace components_test {
@@ -149,6 +151,110 @@ TEST(ZipComponents, AnswerToPromptStaysInUse) {
     EXPECT_TRUE(r.failures.empty());
     EXPECT_EQ(r.asks, 1);
     for (auto& [n, d] : files) EXPECT_TRUE(ReadFile(tmp.File("out/") + n) == d) << n;
+}
+
+// The empty password is a key like any other. With nobody to ask (no OnNeedPassword), a
+// member encrypted with it extracts with the empty password in hand, through every way of
+// reading a member; with a handler, the empty password asks first and so does not reach it.
+TEST(ZipComponents, MemberEncryptedWithTheEmptyPasswordNeedsNobodyToAsk) {
+    TempProgramFolder tmp;
+    const std::string plain = "[Setup]\r\nVersion=172\r\n";
+    RawMember m = StoredMember("TSETUP.TST", plain);
+    {
+        fw::TMemoryStream out;
+        fw::TStream* s = &out;
+        TArZDecoder enc("", true, m.crc, &s);
+        enc.WriteHeader();
+        std::string data = plain;
+        enc.EncryptBuffer(reinterpret_cast<uint8_t*>(data.data()), data.size());
+        m.data = out.DataString() + data;
+        m.flags = 1;
+    }
+    WriteFile(tmp.File("e.zip"), BuildZip({m}));
+    ::mkdir(tmp.File("out").c_str(), 0755);
+    TArUnZipper u;
+    u.SetExtractOptions(0);
+    std::vector<int32_t> codes;
+    u.OnProcessItemFailure = [&](void*, TArArchiveItem*, TArProcessType, TArErrorClass, int32_t code) { codes.push_back(code); };
+    u.SetFileName(tmp.File("e.zip"));
+    u.SetBaseDirectory(tmp.File("out/"));
+    u.ExtractFiles("*.*");
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(ReadFile(tmp.File("out/TSETUP.TST")), plain);
+    fw::TMemoryStream stream;
+    u.ExtractToStream("TSETUP.TST", stream);
+    EXPECT_EQ(stream.DataString(), plain);
+    EXPECT_EQ(u.TestFiles("*.*"), 0);
+    // A handler set after the archive was opened is asked at the next extraction.
+    int asks = 0;
+    u.OnNeedPassword = [&](void*, std::string& pw) {
+        ++asks;
+        pw = "";
+    };
+    EXPECT_EQ(u.TestFiles("*.*"), 1);
+    EXPECT_EQ(asks, 3);
+    u.CloseArchive();
+}
+
+// A member is checked by its CRC-32: a size field that disagrees with the data only paces the
+// output, so data whose CRC matches come out whole, to a file, to a memory stream (a reused one
+// keeping none of its old bytes) and through the test. Output far past the stated size is refused all the same (code 20), so that a
+// member cannot fill the memory or the disk.
+TEST(ZipComponents, MembersAreCheckedByTheirCrcNotTheirSizeField) {
+    TempProgramFolder tmp;
+    const std::string text = ClassText(5000), big = ClassText(100000), noise = RandomBytes(70000, 5);
+    const std::string flood(3 << 20, 'a');
+    struct Case {
+        const char* what;
+        std::string plain;
+        uint16_t method;
+        uint32_t sizeField;
+        int32_t code;  // 0: extracts whole
+    } cases[] = {
+        {"stored, size field short", text, 0, 4990, 0},
+        {"stored, size field long", text, 0, 5010, 0},
+        {"deflated, size field short", text, 8, 4990, 0},
+        {"deflated, size field long", text, 8, 5010, 0},
+        {"deflated, far more than a size of 10", big, 8, 10, 0},
+        {"deflated stored blocks, size field 100", noise, 8, 100, 0},
+        {"deflated, megabytes past a size of 100", flood, 8, 100, 20},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        RawMember m = StoredMember("M" + std::to_string(n) + ".DAT", c.plain);
+        if (c.method == 8) {
+            m.data = DeflateBytes(c.plain, 6);
+            m.method = 8;
+            m.versionNeeded = 20;
+        }
+        m.size = c.sizeField;
+        const std::string archive = tmp.File("s" + std::to_string(n) + ".zip");
+        const std::string out = tmp.File("out" + std::to_string(n) + "/");
+        ++n;
+        WriteFile(archive, BuildZip({m}));
+        ::mkdir(out.c_str(), 0755);
+        TArUnZipper u;
+        u.SetExtractOptions(0);
+        std::vector<int32_t> codes;
+        u.OnProcessItemFailure = [&](void*, TArArchiveItem*, TArProcessType, TArErrorClass, int32_t code) { codes.push_back(code); };
+        u.SetFileName(archive);
+        u.SetBaseDirectory(out);
+        u.ExtractFiles("*.*");
+        EXPECT_EQ(u.TestFiles("*.*"), c.code ? 1 : 0) << c.what;
+        // A reused memory stream, longer than the member: nothing of it stays after the member.
+        fw::TMemoryStream stream(std::string(c.plain.size() + 100, 'x'));
+        if (c.code == 0) {
+            EXPECT_TRUE(codes.empty()) << c.what;
+            EXPECT_TRUE(ReadFile(out + m.name) == c.plain) << c.what;
+            EXPECT_NO_THROW(u.ExtractToStream(m.name, stream)) << c.what;
+            EXPECT_TRUE(stream.DataString() == c.plain) << c.what;
+        } else {
+            EXPECT_EQ(codes, (std::vector<int32_t>{c.code, c.code})) << c.what;
+            EXPECT_FALSE(testsupport::FileExists(out + m.name)) << c.what;
+            EXPECT_THROW(u.ExtractToStream(m.name, stream), EArZipInflateBlock) << c.what;
+        }
+        u.CloseArchive();
+    }
 }
 
 TEST(ZipComponents, PasswordAppliesToMembersSavedWhileItIsSet) {

@@ -135,7 +135,11 @@ TEST(ZipFuzz, DamagedArchivesFailCleanly) {
                     if (pass == 0) {
                         a.ExtractToStream(i, out);
                         ++extractedOk;
-                        EXPECT_LE(out.Size(), int64_t(a.Items(i)->UncompressedSize()));
+                        // Whatever the size field says, what came out is what the CRC-32
+                        // vouches for, and not far past the stated size.
+                        const uint32_t stated = a.Items(i)->UncompressedSize();
+                        EXPECT_EQ(fw::Crc32(out.Memory(), static_cast<size_t>(out.Size())), a.ZipItems(i)->Header.CRC32);
+                        EXPECT_LE(out.Size(), int64_t(stated) + std::max<int64_t>(stated, 1 << 20));
                     } else {
                         a.TestItem(i);
                     }
@@ -162,15 +166,16 @@ TEST(ZipFuzz, DamagedArchivesFailCleanly) {
 }
 
 TEST(ZipFuzz, RandomDeflateStreamsNeverOverrun) {
-    // Random bytes as deflate data: every outcome is either some output within the declared
-    // size or the library's error.
+    // Random bytes as deflate data: every outcome is either some output, not far past the
+    // declared size (the size field paces the output; the CRC-32 judges it), or the library's
+    // error.
     uint64_t seed = 99;
     for (int round = 0; round < 3000; ++round) {
         std::string data = RandomBytes(1 + round % 200, static_cast<uint32_t>(seed++));
         uint32_t size = static_cast<uint32_t>(round % 500);
         try {
             std::string out = InflateBytes(data, size);
-            EXPECT_EQ(out.size(), size);
+            EXPECT_LE(out.size(), size + std::max<size_t>(size, 1 << 20));
         } catch (const EArException&) {
         }
     }
