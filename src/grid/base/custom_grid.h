@@ -169,6 +169,10 @@ protected:
     void EndEditorMode();
     void BeginEditorWithChar(char ch);
     void KeyPress(char& Key) override;
+    // The framework's double-click message reaches a grid only as a button-down with ssDouble:
+    // the grid's own press handling fires the double click (FireDblClick), once.
+    void DblClick() override {}
+    void FireDblClick() { fw::TCustomControl::DblClick(); }
     virtual void AutoScrollStep(uint8_t directions);
     virtual void ColumnWidthsChanged();
     virtual void RowHeightsChanged();
@@ -227,6 +231,7 @@ protected:
     bool editorMode_ = false;
     bool editModifiable_ = true;
     bool focusToEditor_ = false;  // the focus is being handed to the editor, not leaving
+    fw::TPoint lastHitPoint_{-1, -1};  // client point of the last hit test, for the cursor
 
     friend class TInplaceEdit;
 };

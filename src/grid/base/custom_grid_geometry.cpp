@@ -5,6 +5,8 @@
 
 #include "framework/core/pascal.h"
 #include "framework/graphics/colors.h"
+#include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
 #include "framework/widgets/timers.h"
 #include "framework/widgets/window_api.h"
 #include "grid/base/custom_grid.h"
@@ -458,8 +460,29 @@ void TCustomGrid_gd::WndProc(TMessage& Message) {
             }
             break;
         case WM_LBUTTONDOWN:
-            // A second press on the editor soon after this one counts as a double click.
+            // A second press on the editor soon after this one counts as a double click; the
+            // press itself may be what creates the editor, so the time is noted after it.
+            TCustomControl::WndProc(Message);
             if (editor_) editor_->SetClickTime(GetMessageTime());
+            return;
+        case WM_NCHITTEST:
+            TCustomControl::WndProc(Message);
+            lastHitPoint_ = ScreenToClient(TPoint{LoWord(Message.LParam), HiWord(Message.LParam)});
+            return;
+        case WM_SETCURSOR:
+            // Over a sizing line (or while one is dragged) the split cursor of its direction.
+            if (static_cast<HWND>(Message.WParam) == Handle() && LoWord(Message.LParam) == HTCLIENT) {
+                TGridTrackState_gd state = trackState_;
+                if (state == TGridTrackState_gd::gtNormal) {
+                    int32_t line, pos, off;
+                    state = SizingLineAt(lastHitPoint_.X, lastHitPoint_.Y, line, pos, off);
+                }
+                if (state == TGridTrackState_gd::gtRowSizing || state == TGridTrackState_gd::gtColSizing) {
+                    fw::SetCursor(Screen->Cursors(state == TGridTrackState_gd::gtRowSizing ? crVSplit : crHSplit));
+                    Message.Result = 1;
+                    return;
+                }
+            }
             break;
         case WM_CHAR:
             // A typed character opens the editor with it.
@@ -477,6 +500,9 @@ void TCustomGrid_gd::WndProc(TMessage& Message) {
                 if (HasOption(options_, TGridOption_gd::boTabs)) r |= DLGC_WANTTAB;
                 if (HasOption(options_, TGridOption_gd::boEditing)) r |= DLGC_WANTCHARS;
             }
+            // With editing, Enter toggles the editor: the form's default button does not get it.
+            if (HasOption(options_, TGridOption_gd::boEditing) && static_cast<uint16_t>(Message.WParam) == VK_RETURN)
+                r |= DLGC_WANTALLKEYS;
             Message.Result = r;
             return;
         }

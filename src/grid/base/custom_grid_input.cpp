@@ -317,7 +317,7 @@ void TCustomGrid_gd::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         }
     }
     if (Button == mbLeft && Shift.Contains(ssDouble)) {
-        DblClick();
+        FireDblClick();
     } else if (Button == mbLeft) {
         int32_t line, pos, off;
         TGridTrackState_gd s = SizingLineAt(X, Y, line, pos, off);

@@ -104,7 +104,7 @@ void TInplaceEdit::WndProc(TMessage& Message) {
         case WM_LBUTTONDOWN:
             if (clickTime_ != 0 && GetMessageTime() - clickTime_ < GetDoubleClickTime()) {
                 clickTime_ = 0;
-                if (grid_) grid_->DblClick();
+                if (grid_) grid_->FireDblClick();
                 return;
             }
             clickTime_ = 0;

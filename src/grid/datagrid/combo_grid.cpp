@@ -45,8 +45,8 @@ void TgdComboGrid::SetDropDownCols(int32_t n) {
 }
 
 void TgdComboGrid::ResizeOpenDropDown() {
-    if (ownerGrid_ && ownerGrid_->ComboDroppedDown() && ownerGrid_->ActiveCombo() == combo_) ownerGrid_->CloseDropDown(),
-        ownerGrid_->DropDownCombo();
+    // The open list keeps its row and stays open; only its size and place follow.
+    if (ownerGrid_ && ownerGrid_->ComboDroppedDown() && ownerGrid_->ActiveCombo() == combo_) ownerGrid_->PlaceDropDown();
 }
 
 void TgdComboGrid::SetAutoFill(bool v) {
@@ -69,9 +69,11 @@ void TgdComboGrid::FireComboCellLoaded(int32_t dataCol, int32_t dataRow, TgdVari
 
 void TgdComboGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TgdCustomGrid::MouseUp(Button, Shift, X, Y);
-    // A click on a list row chooses it; the heading row chooses nothing.
+    // A click on a list row chooses it; the heading row chooses nothing, neither as the place
+    // of the release nor as the place of the press.
     if (Button != mbLeft || !ownerGrid_ || !ownerGrid_->ComboDroppedDown()) return;
     TCellCoord_gd cell = CellAtPoint(X, Y);
+    if (DownCell().Row == 0) return;
     if (cell.Row >= 1 && cell.Row <= Rows() && cell.Col >= 0) ownerGrid_->TakeComboValue();
 }
 
@@ -119,18 +121,9 @@ void TgdCombo::Reset() {
 void TgdCombo::Assign(const TgdCombo& source) {
     if (&source == this) return;
     const TgdComboGrid& s = *source.list_;
-    list_->SetStoreData(s.StoreData());
-    list_->SetCols(s.Cols());
-    list_->SetRows(s.Rows());
-    list_->SetDefaultColWidth(s.DefaultColWidth());
-    list_->SetDefaultRowHeight(s.DefaultRowHeight());
-    for (int32_t c = 1; c <= s.Cols(); ++c) list_->GetCol(c)->SetWidth(s.ColObject(c)->Width());
-    if (s.Store() && list_->Store())
-        for (int32_t r = 1; r <= s.Rows(); ++r)
-            for (int32_t c = 1; c <= s.Cols(); ++c) {
-                TgdVariant v = s.Store()->GetCell(c, r);
-                if (!v.IsEmpty()) list_->Store()->SetCell(c, r, v.IsText() ? cstText : cstInteger, v);
-            }
+    // The whole list grid: its settings, columns (headings too), rows, cells and stored values;
+    // then what only a list has.
+    list_->AssignGrid(s, AllPropKinds, true);
     list_->SetDropDownRows(s.DropDownRows());
     list_->SetDropDownCols(s.DropDownCols());
     list_->SetValueCol(s.ValueCol());

@@ -71,8 +71,9 @@ protected:
     void FireComboCellLoaded(int32_t dataCol, int32_t dataRow, TgdVariant& value) override;
     void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
 
+    void ResizeOpenDropDown() override;
+
 private:
-    void ResizeOpenDropDown();
     TgdCombo* combo_ = nullptr;
     TgdBaseGrid* ownerGrid_ = nullptr;
     int32_t dropDownRows_ = 4;

@@ -233,7 +233,15 @@ public:
     TgdRowChangedIndicator RowChangedIndicator() const { return rowChangedIndicator_; }
     void SetRowChangedIndicator(TgdRowChangedIndicator v);
 
-    GD_STORED_PROPERTY(fw::TScrollStyle, AlwaysShowScrollBar, fw::TScrollStyle::ssNone)
+    // The bars it names stay shown (disabled when nothing scrolls); a change shows at once
+    // and resizes an open drop-down list to the list grid.
+    fw::TScrollStyle AlwaysShowScrollBar() const { return alwaysShowScrollBar_; }
+    void SetAlwaysShowScrollBar(fw::TScrollStyle v);
+
+private:
+    fw::TScrollStyle alwaysShowScrollBar_ = fw::TScrollStyle::ssNone;
+
+public:
     GD_STORED_PROPERTY(TgdScrollSpeed, ScrollSpeed, TgdScrollSpeed::spVariable)
     GD_STORED_PROPERTY(bool, AutoScale, false)
     GD_APPEARANCE_PROPERTY(TgdGridLines, GridLines, TgdGridLines::glBoth, RepaintWithEditor)
@@ -553,9 +561,6 @@ public:
     // kind suits it.
     static uint8_t StoredKindOf(TgdControlType type, const TgdVariant& value);
     static bool StoredKindFits(TgdControlType type, uint8_t kind);
-    // Whether a stored text means a check state in a check-box cell with those values; other
-    // texts are dropped when a column becomes a check-box column.
-    static bool TextNamesCheckState(const std::string& text, const std::string& checkValues);
     // Clears the stored values that no longer suit their cell's control type: of one cell, of
     // one column (row below 1), of one row (column below 1), or of all (both below 1).
     void ValidateStoredData(int32_t dataCol, int32_t dataRow);
@@ -862,6 +867,8 @@ public:
     int32_t DroppedDataRow() const { return droppedRow_; }
     // The combo whose list is shown now.
     TgdCombo* ActiveCombo() const { return activeCombo_; }
+    // Sizes the open list from its settings and places it below the dropped cell.
+    void PlaceDropDown();
     // The list's current row becomes the current cell's value; the list closes.
     void TakeComboValue();
     // Whether a mouse press on the window belongs to this grid (the grid, its list, its editor).
@@ -1294,7 +1301,11 @@ protected:
     void ReleaseHeading(bool click);
     // The grid fires OnClick itself, from its button-up handling.
     void DoClick() override {}
+    // A drop-down list grid resizes its open drop-down to itself; other grids have none.
+    virtual void ResizeOpenDropDown() {}
     TCellCoord_gd DataCellOf(const TCellCoord_gd& display) const;
+    // Display cell of the last left-button press on the grid.
+    const TCellCoord_gd& DownCell() const { return downCell_; }
     void StartLineMove(bool rows, int32_t position);
     void PlaceCaretAt(int32_t x, int32_t y);
     // A press on an editable check box cell that the box did not take itself: its button-up
@@ -1430,8 +1441,6 @@ protected:
     virtual void FireComboCellLoaded(int32_t, int32_t, TgdVariant&) {}
     // Frees the combos before the drop-down window that holds their lists.
     void DestroyCombos();
-    // Size and place of the open list below the dropped cell.
-    void PlaceDropDown();
     int32_t ColLineWidth() const { return GridLines() == TgdGridLines::glVertLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     int32_t RowLineWidth() const { return GridLines() == TgdGridLines::glHorzLines || GridLines() == TgdGridLines::glBoth ? 1 : 0; }
     void InvalidateDataCol(int32_t dataCol);

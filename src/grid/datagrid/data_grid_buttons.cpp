@@ -116,9 +116,10 @@ void TgdBaseGrid::PaintCellButton(int32_t displayCol, int32_t displayRow, TColor
     c.FillRect(r);
     auto frame = [&](TRect f, bool down) {
         if (f.IsEmpty()) return;
+        // A button shown without its face (an inactive one of ibsPicture) has no frame either.
         if (down)
             c.DrawEdge(f, BDR_SUNKENOUTER, BF_RECT);
-        else if (hotHere || !FlatButtons() || pressedHere)
+        else if (face && (hotHere || !FlatButtons() || pressedHere))
             c.DrawEdge(f, EDGE_RAISED, BF_RECT);
     };
     auto arrow = [&](const TRect& f, int dir, bool down) {

@@ -215,12 +215,18 @@ void TgdBaseGrid::DropDownCombo() {
     if (droppedCol_ == dataCol && droppedRow_ == dataRow) return;
     CloseDropDown();
     ScrollIntoView(Current());
-    // The cell's own settings, or the grid's combo with the cell's column width.
+    // The cell's own settings, or the grid's combo. That one serves every cell without
+    // settings of its own, so it starts again from its first settings (a previous cell's
+    // OnComboInit may have changed them), with the style of the level that gives the cell its
+    // button and a width from the cell's column.
     TgdCombo* combo = LineComboOf(dataCol, dataRow);
     if (!combo) {
         combo = Combo();
+        combo->Reset();
         TgdComboGrid* list = combo->ListGrid();
-        list->SetDropDownStyle(levels.Col ? levels.Col->DropDownStyle : TgdDropDownStyle::ddDropDown);
+        TgdDropDownStyle style = TgdDropDownStyle::ddDropDown;
+        EffectiveButtonType(levels, GridLevel(), &style);
+        list->SetDropDownStyle(style);
         list->SetDefaultColWidth(GetColWidth(Col()) + 10);
         list->SetDefaultRowHeight(std::max(DefaultRowHeight(), list->DefaultRowHeight()));
     }
@@ -234,6 +240,8 @@ void TgdBaseGrid::DropDownCombo() {
     droppedCol_ = dataCol;
     droppedRow_ = dataRow;
     DoComboDropDown(list, dataCol, dataRow);
+    // The list opens on the row of the cell's value.
+    SyncListToCell();
     PlaceDropDown();
     list->SetVisible(true);
     DropDownForm()->Show();
@@ -261,8 +269,16 @@ void TgdBaseGrid::PlaceDropDown() {
         int32_t rows = std::max(1, std::min(list->DropDownRows(), list->Rows()));
         height = (list->HeadingOn() ? list->HeadingHeight() : 0) + list->DefaultRowHeight() * rows;
         if (list->BorderStyle() == TBorderStyle::bsSingle) height += 2 * GetSystemMetrics(SM_CYBORDER);
-        if (list->Rows() > list->DropDownRows()) width += GetSystemMetrics(SM_CXVSCROLL);
     }
+    // Room for the scroll bars the list shows: the vertical one when its rows do not fit, and
+    // any bar it is told to show always.
+    auto forced = [&](TScrollStyle bar) {
+        auto has = [bar](TScrollStyle s) { return s == TScrollStyle::ssBoth || s == bar; };
+        return has(list->AlwaysShowScrollBar()) && has(list->ScrollBars());
+    };
+    if ((list->DropDownRows() > 0 && list->Rows() > list->DropDownRows()) || forced(TScrollStyle::ssVertical))
+        width += GetSystemMetrics(SM_CXVSCROLL);
+    if (forced(TScrollStyle::ssHorizontal)) height += GetSystemMetrics(SM_CYHSCROLL);
     // Below the cell, its right edge on the column's right edge when narrower; kept on the
     // screen, above the cell when there is no room below.
     int32_t col = DataToDisplayCol(droppedCol_), row = DataToDisplayRow(droppedRow_);
@@ -304,9 +320,10 @@ void TgdBaseGrid::TakeComboValue() {
             int32_t valueCol = std::clamp(list->ValueCol(), 1, std::max(1, list->Cols()));
             value = list->LoadCellValue(valueCol, listRow, TgdControlType::ctText);
         }
-        CloseDropDown();
-        // The editor over the cell shows the chosen value, as after a typed search.
+        // The cell's edit events come first, then the list rolls up; the editor over the
+        // cell shows the chosen value, as after a typed search.
         if (CurrentCell().SetValue(value, true, true)) RefreshEditor(true);
+        CloseDropDown();
     } else {
         CloseDropDown();
     }

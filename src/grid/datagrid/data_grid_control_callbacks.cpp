@@ -61,7 +61,10 @@ void TgdBaseGrid::CtlValueChanged(TObject* Sender, bool Changed, bool ByUser, bo
 }
 
 void TgdBaseGrid::CtlTextChanged(TObject* Sender, bool TakeValue) {
-    if (!TakeValue || loadingEditor_ || !currentEditControl_ || Sender != &currentEditControl_->Control()) return;
+    if (!currentEditControl_ || Sender != &currentEditControl_->Control()) return;
+    // The current cell reports the editor's selection after every change of text or selection.
+    CurrentCell().SetSelection(currentEditControl_->SelStart(), currentEditControl_->SelLength());
+    if (!TakeValue || loadingEditor_) return;
     editValue_ = currentEditControl_->GetValue();
 }
 

@@ -23,17 +23,6 @@ bool IsDateTimeButtonType(TgdButtonType t) {
     return t == TgdButtonType::btDateTimeDropDown || t == TgdButtonType::btDateTimePopup;
 }
 
-// The short date picture with a four-digit year.
-std::string FourDigitYearDatePicture() {
-    std::string p = FormatSettings().ShortDateFormat;
-    size_t y = p.find_first_of("yY");
-    if (y == std::string::npos) return p + "/yyyy";
-    size_t end = p.find_first_not_of("yY", y);
-    if (end == std::string::npos) end = p.size();
-    if (end - y < 4) p.replace(y, end - y, "yyyy");
-    return p;
-}
-
 }  // namespace
 
 TgdDateTimeDefComponent* TgdBaseGrid::GetCellDateTimeDef(int32_t dataCol, int32_t dataRow) const {
@@ -215,7 +204,9 @@ TgdVariant TgdBaseGrid::GetDateTimeValue(int32_t dataCol, int32_t dataRow) {
     if (display == TgdDateTimeDisplay::dtTime) {
         picture = longTime;
     } else {
-        picture = FourDigitYearDatePicture();
+        // The numeric day, month and year picture of the locale's order: a month the locale
+        // writes as a name is written as its number here.
+        picture = DateDisplayPicture(true);
         if (display == TgdDateTimeDisplay::dtDateTime) {
             uint16_t h, m, s, ms;
             DecodeTime(dt - std::floor(dt), h, m, s, ms);

@@ -226,14 +226,6 @@ bool TgdBaseGrid::StoredKindFits(TgdControlType type, uint8_t kind) {
     }
 }
 
-bool TgdBaseGrid::TextNamesCheckState(const std::string& text, const std::string& checkValues) {
-    // A text a check box shows as a state: one of its values, or a state number.
-    if (text == "0" || text == "1" || text == "2") return true;
-    if (checkValues.empty()) return false;
-    TgdCheckValues v = SplitCheckValues(checkValues);
-    return SameText(text, v.First) || SameText(text, v.Second) || (!v.Third.empty() && SameText(text, v.Third));
-}
-
 void TgdBaseGrid::ValidateStoredData(int32_t dataCol, int32_t dataRow) {
     if (!store_ || IsReadingGrid()) return;
     int32_t firstCol = dataCol < 1 ? 1 : dataCol, lastCol = dataCol < 1 ? Cols() : std::min(dataCol, Cols());
@@ -248,10 +240,8 @@ void TgdBaseGrid::ValidateStoredData(int32_t dataCol, int32_t dataRow) {
             if (kind == cstEmpty) continue;
             TgdCellLevels levels = LevelsOf(c, r);
             TgdControlType type = EffectiveControlType(levels);
-            if (StoredKindFits(type, kind) &&
-                !(type == TgdControlType::ctCheck && kind == cstText &&
-                  !TextNamesCheckState(VarToStr(store_->GetCell(c, r).Value()), EffectiveCheckBoxValues(levels, GridLevel()))))
-                continue;
+            // A text under a check box stays: the box shows one it does not name as grayed.
+            if (StoredKindFits(type, kind)) continue;
             store_->ClearCell(c, r);
             cleared = true;
         }

@@ -133,12 +133,15 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         TWinControl::MouseDown(Button, Shift, X, Y);
         return;
     }
-    if (Shift.Contains(ssDouble)) {
-        if (cell.Col >= 0 && cell.Row >= 0) {
-            TCellCoord_gd d = DataCellOf(cell);
-            if (OnDblClick) OnDblClick(this);
-            DoDblClickCell(d.Col, d.Row, ClickPosition(d.Col, d.Row));
-        }
+    // The second press of a double click, unless it lands on a cell's or a heading's button
+    // (which take it as one more press): OnDblClick once, then OnDblClickCell, also outside the
+    // cells (position 4).
+    const bool onButton = cell.Col >= 1 && cell.Row >= 1 && ButtonPartAt(X, Y, cell.Col, cell.Row) != TgdSpinButton::sbNone;
+    const bool onHeadingButton = cell.Row == 0 && cell.Col >= 1 && HeadingPressApplies(X, Y, cell.Col);
+    if (Shift.Contains(ssDouble) && !onButton && !onHeadingButton) {
+        TCellCoord_gd d = DataCellOf(cell);
+        FireDblClick();
+        DoDblClickCell(d.Col, d.Row, ClickPosition(d.Col, d.Row));
         TWinControl::MouseDown(Button, Shift, X, Y);
         return;
     }

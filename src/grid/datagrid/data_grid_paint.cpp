@@ -530,7 +530,9 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect, con
             // The cell being edited shows the value in its editor, not a fresh load.
             bool edited = editValueHeld_ && col == Col() && row == Row();
             value = directPaintValue_ ? *directPaintValue_ : edited ? editValue_ : LoadCellValue(dataCol, dataRow, type);
-            if (!edited && !directPaintValue_ && col == Col() && row == Row()) SyncEditorValue(value);
+            // The current cell's open editor takes what is painted, a value written to the
+            // cell by the program included.
+            if (!edited && col == Col() && row == Row()) SyncEditorValue(value);
         } catch (const EInvalidGridOperation& e) {
             // A wrong value paints as an empty cell; its message is shown once, not on
             // every repaint.

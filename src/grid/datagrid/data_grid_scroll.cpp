@@ -132,6 +132,13 @@ void TgdBaseGrid::SyncScrollRanges() {
     bar(true);
 }
 
+void TgdBaseGrid::SetAlwaysShowScrollBar(TScrollStyle v) {
+    if (v == alwaysShowScrollBar_) return;
+    alwaysShowScrollBar_ = v;
+    SyncScrollRanges();
+    ResizeOpenDropDown();
+}
+
 void TgdBaseGrid::SyncScrollPositions() {
     if (ScrollBars() == TScrollStyle::ssNone || constructing_) return;
     for (bool vertical : {false, true}) {

@@ -7,6 +7,7 @@
 #include "framework/graphics/colors.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
+#include "framework/widgets/messages.h"
 #include "framework/widgets/window_api.h"
 #include "support/ui/form_driver.h"
 
@@ -181,6 +182,31 @@ TEST(CustomGrid, DraggingALineResizesAndMovesColumns) {
     EXPECT_EQ(g.Moves, 1);
     EXPECT_EQ(g.Current().Col, 3);  // the current column moved with its column
 }
+TEST(CustomGrid, TheSplitCursorShowsOverASizingLine) {
+    Fixture f;
+    TestGrid& g = *f.grid;
+    g.SetOptions(g.Options() + TGridOptions_gd{TGridOption_gd::boColSizing, TGridOption_gd::boRowSizing});
+    const fw::HCURSOR hsplit = fw::Screen->Cursors(fw::crHSplit), vsplit = fw::Screen->Cursors(fw::crVSplit);
+    // The cursor question is answered at the point of the last hit test.
+    auto cursorAt = [&](int x, int y) {
+        fw::TPoint screen = g.ClientToScreen({x, y});
+        g.Perform(fw::WM_NCHITTEST, 0, fw::MakeLParam(screen.X, screen.Y));
+        fw::SetCursor(0);
+        g.Perform(fw::WM_SETCURSOR, g.Handle(), fw::MakeLParam(fw::HTCLIENT, fw::WM_MOUSEMOVE));
+        return fw::SetCursor(0);
+    };
+    // The line right of column 1 lies at x = 129; the line below row 1 at y = 25 + 24 = 49.
+    EXPECT_EQ(cursorAt(127, 10), hsplit);
+    EXPECT_EQ(cursorAt(10, 49), vsplit);
+    EXPECT_NE(cursorAt(90, 60), hsplit);
+    EXPECT_NE(cursorAt(90, 60), vsplit);
+    // While a column is being sized the cursor stays, wherever the pointer is.
+    g.MouseDown(fw::mbLeft, {}, 127, 10);
+    ASSERT_EQ(g.TrackState(), TGridTrackState_gd::gtColSizing);
+    EXPECT_EQ(cursorAt(200, 80), hsplit);
+    g.MouseUp(fw::mbLeft, {}, 127, 10);
+}
+
 TEST(CustomGrid, ChangingACountCollapsesTheSelectionOntoTheCurrentCell) {
     Fixture f;
     TestGrid& g = *f.grid;

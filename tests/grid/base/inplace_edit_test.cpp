@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <map>
 
+#include "framework/core/clock.h"
 #include "framework/graphics/colors.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
+#include "framework/widgets/messages.h"
+#include "framework/widgets/stdctrls.h"
+#include "framework/widgets/window_api.h"
 #include "grid/base/custom_grid.h"
 #include "support/ui/form_driver.h"
 
@@ -89,11 +93,47 @@ TEST(InplaceEdit, EnterTogglesAndATypedCharacterStartsWithThatCharacter) {
     e.driver.PressKey(VK_RETURN);
     EXPECT_FALSE(g.EditorMode());
     EXPECT_FALSE(e.Shown());
+    // The form's default button does not take the Enter the grid wants.
+    auto* ok = new TButton(&e.form);
+    ok->SetParent(&e.form);
+    ok->SetBounds(300, 250, 60, 24);
+    ok->SetDefault(true);
+    int pressed = 0;
+    ok->OnClick = [&pressed](TObject*) { ++pressed; };
+    e.driver.Focus(g);
+    e.driver.PressKey(VK_RETURN);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_TRUE(g.EditorMode());
+    EXPECT_TRUE(e.Shown());
     g.GoToCell(2, 1, true);
     e.driver.TypeKeys("Z");
     ASSERT_TRUE(e.Shown());
     // The editor opens with all selected, so the character replaces the text.
     EXPECT_EQ((g.Cells[{2, 1}]), "Z");
+}
+
+// The press on the current cell that creates the editor counts as the first press of a double
+// click: a second press on the editor soon after is the double click.
+TEST(InplaceEdit, ASecondPressOnTheEditorTheFirstPressCreatedIsADoubleClick) {
+    TFakeClock clock(0.0, 10000);
+    SetClock(&clock);
+    {
+        Editing e;
+        TextGrid& g = *e.grid;
+        ASSERT_EQ(g.InplaceEditor(), nullptr);
+        int doubles = 0;
+        g.OnDblClick = [&doubles](TObject*) { ++doubles; };
+        TRect cell = g.CellBounds(1, 1);
+        PostMessage(g.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 5, cell.Top + 5));
+        PostMessage(g.Handle(), WM_LBUTTONUP, 0, MakeLParam(cell.Left + 5, cell.Top + 5));
+        e.driver.ProcessMessages();
+        ASSERT_TRUE(e.Shown());
+        clock.Advance(100);
+        PostMessage(g.InplaceEditor()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 5));
+        e.driver.ProcessMessages();
+        EXPECT_EQ(doubles, 1);
+    }
+    SetClock(nullptr);
 }
 
 TEST(InplaceEdit, AReadOnlyLimitKeepsTheText) {

@@ -8,6 +8,7 @@
 
 #include "framework/core/clock.h"
 #include "framework/widgets/keys.h"
+#include "framework/widgets/messages.h"
 #include "framework/widgets/stdctrls.h"
 #include "framework/widgets/window_api.h"
 #include "grid/datagrid/combo_grid.h"
@@ -116,7 +117,8 @@ TEST(ComboDropDown, AChosenRowAsksForItsValueThenEditsTheCell) {
     fw::TRect third = g.list->CellBounds(1, 3);
     g.shown->driver.ClickAt(*g.list, third.Left + 3, third.Top + 3);
     EXPECT_FALSE(g.grid->ComboDroppedDown());
-    EXPECT_EQ(g.log, (std::vector<std::string>{"init", "drop", "getvalue 3", "rollup", "edit"}));
+    // The cell's edit comes first; the list rolls up after it.
+    EXPECT_EQ(g.log, (std::vector<std::string>{"init", "drop", "getvalue 3", "edit", "rollup"}));
     EXPECT_EQ(g.Cell(), "Bell, J.") << "the handler's value overrides the list text";
 }
 
@@ -181,6 +183,106 @@ TEST(ComboDropDown, TheButtonLooksHotWhenThePointerRestsOnItAsTheListCloses) {
         grid.CloseDropDown();
         EXPECT_EQ(grid.HotButton().Col == col && grid.HotButton().Row == row, c.hot) << c.where;
     }
+}
+
+TEST(ComboDropDown, TheListOpensOnTheRowOfTheCellsValue) {
+    NamesGrid g(TgdDropDownStyle::ddDropDown);
+    g.grid->SetCellValue(1, 1, TgdVariant("Bell"));
+    g.grid->DropDownCombo();
+    ASSERT_TRUE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.list->CurrentDataRow(), 3);
+}
+
+TEST(ComboDropDown, APressBegunOnTheListsHeadingChoosesNothing) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    g.list->SetHeadingOn(true);
+    g.shown->driver.PressKey(fw::VK_F4);
+    ASSERT_TRUE(g.grid->ComboDroppedDown());
+    const fw::TRect heading = g.list->CellBounds(1, 0), third = g.list->CellBounds(1, g.list->DataToDisplayRow(3));
+    g.list->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(heading.Left + 3, heading.Top + 3));
+    g.list->Perform(fw::WM_LBUTTONUP, 0, fw::MakeLParam(third.Left + 3, third.Top + 3));
+    EXPECT_TRUE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.Cell(), "");
+    g.list->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(third.Left + 3, third.Top + 3));
+    g.list->Perform(fw::WM_LBUTTONUP, 0, fw::MakeLParam(third.Left + 3, third.Top + 3));
+    EXPECT_FALSE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.Cell(), "Bell");
+}
+
+// The open list follows a change of its shown rows or of its scroll bars in place: it stays
+// open on its row, without rolling up and dropping down again.
+TEST(ComboDropDown, TheOpenListResizesToItsNewSettings) {
+    NamesGrid g(TgdDropDownStyle::ddDropDown);
+    g.grid->DropDownCombo();
+    ASSERT_TRUE(g.grid->ComboDroppedDown());
+    g.shown->driver.PressKey(fw::VK_DOWN);
+    ASSERT_EQ(g.list->CurrentDataRow(), 2);
+    TgdDropDownForm& form = *g.grid->DropDownForm();
+    const int width = form.Width(), height = form.Height(), bar = fw::GetSystemMetrics(fw::SM_CXVSCROLL);
+    g.log.clear();
+    g.list->SetDropDownRows(2);
+    EXPECT_TRUE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(form.Height(), height - 2 * g.list->DefaultRowHeight());
+    EXPECT_EQ(form.Width(), width + bar) << "two rows of four need the scroll bar";
+    g.list->SetDropDownRows(4);
+    EXPECT_EQ(form.Width(), width);
+    g.list->SetAlwaysShowScrollBar(fw::TScrollStyle::ssVertical);
+    EXPECT_EQ(form.Width(), width + bar) << "a bar shown always takes its room";
+    EXPECT_EQ(form.Height(), height);
+    EXPECT_TRUE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.list->CurrentDataRow(), 2);
+    EXPECT_TRUE(g.log.empty());
+}
+
+// Cells without combo settings of their own share the grid's list: each drop starts it from
+// its first settings, whatever the previous cell's OnComboInit made of it, and the list takes
+// the style of the level that gives the cell its button.
+TEST(ComboDropDown, ACellWithoutSettingsGetsTheGridsListAfresh) {
+    gridtest::ShownGrid s("Grid1", 300, 120, 2, 3);
+    TgdGrid& g = *s.grid;
+    g.GetCol(1)->SetButtonType(TgdButtonType::btCombo);
+    g.GetCol(2)->SetButtonType(TgdButtonType::btCombo);
+    g.SetCellButtonType(2, 2, TgdButtonType::btCombo);
+    g.SetCellDropDownStyle(2, 2, TgdDropDownStyle::ddDropDownList);
+    struct Seen {
+        int32_t rows, cols, valueCol, dropDownRows;
+        TgdComboAutoSearchType search;
+        bool sorted;
+        TgdDropDownStyle style;
+    };
+    std::vector<Seen> seen;
+    g.OnComboInit = [&](fw::TObject*, TgdComboGrid* list, int32_t c, int32_t) {
+        seen.push_back({list->Rows(), list->Cols(), list->ValueCol(), list->DropDownRows(), list->AutoSearch(),
+                        list->ValueColSorted(), list->DropDownStyle()});
+        if (c == 1) {
+            list->SetCols(2);
+            list->SetRows(5);
+            list->SetValueCol(2);
+            list->SetDropDownRows(3);
+            list->SetAutoSearch(TgdComboAutoSearchType::asCenter);
+            list->SetValueColSorted(true);
+        }
+    };
+    s.driver.Focus(g);
+    g.DropDownCombo();
+    ASSERT_TRUE(g.ComboDroppedDown());
+    g.CloseDropDown();
+    g.SetCurrentDataCol(2);
+    g.SetCurrentDataRow(2);
+    g.DropDownCombo();
+    ASSERT_TRUE(g.ComboDroppedDown());
+    g.CloseDropDown();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& v : seen) {
+        EXPECT_EQ(v.rows, 0);
+        EXPECT_EQ(v.cols, 1);
+        EXPECT_EQ(v.valueCol, 1);
+        EXPECT_EQ(v.dropDownRows, 4);
+        EXPECT_EQ(v.search, TgdComboAutoSearchType::asNone);
+        EXPECT_FALSE(v.sorted);
+    }
+    EXPECT_EQ(seen[0].style, TgdDropDownStyle::ddDropDown);
+    EXPECT_EQ(seen[1].style, TgdDropDownStyle::ddDropDownList) << "the cell gives the button and its style";
 }
 
 TEST(ComboDropDown, PressingTheButtonAndReleasingOnAListRowChoosesIt) {

@@ -83,8 +83,14 @@ TEST(ComboGrid, SettingsOfTheListGrid) {
     EXPECT_FALSE(f.grid->ColParentCombo(2));
     EXPECT_EQ(f.grid->LineComboOf(2, 3), own);
     own->SetDropDownRows(7);
+    own->ListGrid()->SetHeadingOn(true);
+    own->ListGrid()->SetHeadingHeight(21);
+    own->ListGrid()->GetCol(1)->SetHeading("Name");
     combo->Assign(*own);
     EXPECT_EQ(combo->DropDownRows(), 7);
+    EXPECT_TRUE(list->HeadingOn()) << "the list's heading row comes along";
+    EXPECT_EQ(list->HeadingHeight(), 21);
+    EXPECT_EQ(list->GetCol(1)->Heading(), "Name");
     f.grid->SetColParentCombo(2, true);
     EXPECT_EQ(f.grid->LineComboOf(2, 3), nullptr);
     // Resetting the column's combo settings frees its own ones too.

@@ -125,33 +125,44 @@ TEST(DataGridButtons, EachSizeSettingRebuildsOnlyItsOwnButtons) {
 TEST(DataGridButtons, InactiveButtonsShowTheirGlyphOrNothingByTheInactiveState) {
     // Column 2 spins, column 3 drops a list; the current cell lies in column 1, so both
     // buttons of row 3 are inactive.
+    // comboFace: the combo button shows a face or frame (pixels neither of the cell nor of
+    // the glyph's black).
     struct Case {
         TgdInactiveButtonState state;
-        bool spinInk, comboInk;
+        bool flat;
+        bool spinInk, comboInk, comboFace;
     } cases[] = {
-        {TgdInactiveButtonState::ibsBackGround, true, true},
-        {TgdInactiveButtonState::ibsPicture, false, true},  // a spin button has no glyph of its own
-        {TgdInactiveButtonState::ibsNone, false, false},
+        {TgdInactiveButtonState::ibsBackGround, true, true, true, true},
+        {TgdInactiveButtonState::ibsPicture, true, false, true, false},  // a spin button has no glyph of its own
+        {TgdInactiveButtonState::ibsNone, true, false, false, false},
+        {TgdInactiveButtonState::ibsBackGround, false, true, true, true},
+        {TgdInactiveButtonState::ibsPicture, false, false, true, false},  // the glyph alone, raised or not
+        {TgdInactiveButtonState::ibsNone, false, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.state));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.state)) + (c.flat ? " flat" : " raised"));
         gridtest::ShownGrid s("Grid1", 400, 200, 3, 4);
         TgdGrid& g = *s.grid;
         g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
         g.GetCol(3)->SetButtonType(TgdButtonType::btCombo);
         g.SetCurrentDataCol(1);
+        g.SetFlatButtons(c.flat);
         g.SetInactiveButtonState(c.state);
         g.PaintBuffer();
-        auto ink = [&](int32_t col) {
+        const fw::TColor cellColour = g.BackBuffer().Canvas().Pixels(g.CellBounds(3, 3).Left + 2, g.CellBounds(3, 3).Top + 2);
+        auto count = [&](int32_t col, bool face) {
             fw::TRect r = g.CellButtonRect(col, 3);
             int n = 0;
             for (int y = r.Top; y < r.Bottom; ++y)
-                for (int x = r.Left; x < r.Right; ++x)
-                    if ((g.BackBuffer().Canvas().Pixels(x, y) & 0xFF) < 0x40) ++n;
+                for (int x = r.Left; x < r.Right; ++x) {
+                    fw::TColor p = g.BackBuffer().Canvas().Pixels(x, y);
+                    if (face ? p != cellColour && p != fw::TColor(0) : (p & 0xFF) < 0x40) ++n;
+                }
             return n;
         };
-        EXPECT_EQ(ink(2) > 0, c.spinInk);
-        EXPECT_EQ(ink(3) > 0, c.comboInk);
+        EXPECT_EQ(count(2, false) > 0, c.spinInk);
+        EXPECT_EQ(count(3, false) > 0, c.comboInk);
+        EXPECT_EQ(count(3, true) > 0, c.comboFace);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
+#include "framework/widgets/messages.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
 #include "support/ui/form_driver.h"
@@ -115,6 +116,24 @@ TEST(DataGridEdit, TheFirstKeyReplacesTheCellTextAndMaxLengthHolds) {
     EXPECT_EQ(s.grid->TextControl().Box().Text(), "Lee");
     s.Key(fw::VK_BACK);
     EXPECT_EQ(s.data[std::make_pair(1, 1)], "Le");
+}
+
+TEST(DataGridEdit, TheCurrentCellReportsTheEditorsSelection) {
+    Sheet s;
+    s.data[std::make_pair(1, 1)] = "Adams";
+    s.Type("Lee");
+    TgdCurrentCell& cell = s.grid->CurrentCell();
+    EXPECT_EQ(cell.SelStart(), 3);
+    EXPECT_EQ(cell.SelLength(), 0);
+    TgdGridEditBox& box = s.grid->TextControl().Box();
+    box.SetSelStartChars(1);
+    box.SetSelLengthChars(2);
+    EXPECT_EQ(cell.SelStart(), 1);
+    EXPECT_EQ(cell.SelLength(), 2);
+    s.Key(fw::VK_HOME, fw::TShiftState{fw::ssShift});
+    EXPECT_EQ(cell.SelStart(), 0);
+    EXPECT_EQ(cell.SelLength(), 1);
+    EXPECT_FALSE(cell.AllTextSelected());
 }
 
 TEST(DataGridEdit, EscapeAfterThreeKeysRestoresTheText) {

@@ -87,6 +87,40 @@ TEST(DataGridMouse, ClickCellReportsBothCellsAndTheirPositions) {
     EXPECT_EQ(f.clicks.at(0), (std::vector<int32_t>{3, 0, 3, 0, 0, 0}));
 }
 
+// The second press of a double click fires OnDblClick once and OnDblClickCell with the data
+// position, also outside the cells; a resize zone takes it for itself.
+TEST(DataGridMouse, ADoubleClickFiresEachEventOnce) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetColSelectMode(TgdColSelectMode::csNone);
+    g.SetColMoving(false);
+    std::vector<std::string> events;
+    g.OnDblClick = [&](fw::TObject*) { events.push_back("dbl"); };
+    g.OnDblClickCell = [&](fw::TObject*, int32_t c, int32_t r, int32_t pos) {
+        events.push_back("cell " + std::to_string(c) + "," + std::to_string(r) + " " + std::to_string(pos));
+    };
+    fw::TRect last = g.CellBounds(4, 5);
+    const int32_t edge = g.CellBounds(2, 0).Right - 1;
+    struct Case {
+        fw::TPoint at;
+        std::vector<std::string> events;
+    } cases[] = {
+        {f.Centre(2, 3), {"dbl", "cell 2,3 3"}},
+        {f.Centre(3, 0), {"dbl", "cell 3,0 0"}},
+        {f.Centre(0, 2), {"dbl", "cell 0,2 1"}},
+        {{last.Left + 5, last.Bottom + 20}, {"dbl", "cell -1,-1 4"}},
+        {{edge, 5}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.X) + "," + std::to_string(c.at.Y));
+        f.Drag(c.at, c.at);
+        events.clear();
+        g.Perform(fw::WM_LBUTTONDBLCLK, fw::MK_LBUTTON, Fixture::At(c.at.X, c.at.Y));
+        f.Up(c.at);
+        EXPECT_EQ(events, c.events);
+    }
+}
+
 // Fixed data rows stay in view while the rest scrolls, but their cells are cells: a click
 // makes one current, scrolled or not, as it does a cell of the scrolling rows.
 TEST(DataGridMouse, AClickOnAFixedDataRowMakesItsCellCurrent) {
@@ -238,6 +272,26 @@ TEST(DataGridMouse, AClickOnATextCellPutsTheCaretWhereItLanded) {
     EXPECT_EQ(box.CaretPos(), 11);  // right of the text: its end
     f.Drag({cell.Left + 4, cell.Top + 4}, {cell.Left + 4, cell.Top + 4});
     EXPECT_EQ(box.CaretPos(), 0);
+}
+
+// A value the program writes into the current cell shows in its open editor at once.
+TEST(DataGridMouse, AValueWrittenToTheCurrentCellReachesItsOpenEditor) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    std::string text = "Hello";
+    g.OnCellLoaded = [&text](fw::TObject*, int32_t c, int32_t, TgdVariant& v) {
+        if (c == 2) v = TgdVariant(text);
+    };
+    f.Drag(f.Centre(2, 3), f.Centre(2, 3));
+    ASSERT_TRUE(g.TextControl().Visible());
+    TgdGridEditBox& box = g.TextControl().Box();
+    ASSERT_EQ(box.Text(), "Hello");
+    text = "World";
+    g.SetCellValue(2, 3, TgdVariant(text));
+    EXPECT_EQ(box.Text(), "World");
+    // A cell beside it leaves the editor as it is.
+    g.SetCellValue(2, 4, TgdVariant(std::string("Other")));
+    EXPECT_EQ(box.Text(), "World");
 }
 
 TEST(DataGridMouse, EscapeDropsAResizeAndOtherKeysWait) {

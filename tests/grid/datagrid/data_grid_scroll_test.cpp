@@ -74,6 +74,20 @@ TEST(DataGridScroll, FewRowsCountOneByOne) {
     EXPECT_EQ(g.TopRow(), g.MaxTopRow());
 }
 
+// A bar told to show always shows at once, disabled while everything fits; a bar the grid
+// does not have at all never shows.
+TEST(DataGridScroll, AlwaysShowScrollBarShowsTheBarAtOnce) {
+    Tall t(3);
+    TgdGrid& g = *t.grid;
+    g.SetScrollBars(fw::TScrollStyle::ssVertical);
+    ASSERT_FALSE(fw::IsScrollBarShown(g.Handle(), fw::SB_VERT));
+    g.SetAlwaysShowScrollBar(fw::TScrollStyle::ssBoth);
+    EXPECT_TRUE(fw::IsScrollBarShown(g.Handle(), fw::SB_VERT));
+    EXPECT_FALSE(fw::IsScrollBarShown(g.Handle(), fw::SB_HORZ));
+    g.SetAlwaysShowScrollBar(fw::TScrollStyle::ssNone);
+    EXPECT_FALSE(fw::IsScrollBarShown(g.Handle(), fw::SB_VERT));
+}
+
 TEST(DataGridScroll, OneRowScrollLoadsOnlyTheExposedBand) {
     Tall t(200);
     TgdGrid& g = *t.grid;

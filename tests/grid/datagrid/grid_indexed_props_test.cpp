@@ -189,7 +189,9 @@ TEST(GridIndexedProps, TextExtentMeasuresTextCellsOnly) {
     EXPECT_EQ(ErrorOf([&] { g.CellTextHeight(4, 1); }), "Grid1: Column index 4 out of range");
 }
 
-TEST(GridIndexedProps, ACheckBoxColumnDropsStoredValuesItCannotShow) {
+// A check box shows a text it does not name as its third state, so every stored text stays;
+// what a check box cannot hold at all (a picture) goes.
+TEST(GridIndexedProps, ACheckBoxColumnKeepsStoredTextsAndDropsWhatItCannotShow) {
     gridtest::GridOnForm s;
     TgdGrid& g = *s.grid;
     g.SetStoreData(true);
@@ -198,28 +200,31 @@ TEST(GridIndexedProps, ACheckBoxColumnDropsStoredValuesItCannotShow) {
     const char* values[] = {"Apple", "1", "0", "Pear", "yes"};
     for (int32_t r = 1; r <= 5; ++r) g.SetCellValue(2, r, TgdVariant(std::string(values[r - 1])));
     g.SetCellValue(1, 1, TgdVariant(std::string("Apple")));
+    g.GetCol(3)->SetControlType(TgdControlType::ctPicture);
+    g.SetCellValue(3, 1, TgdVariant(std::string("Portrait")));
+    ASSERT_EQ(g.Store()->GetCellType(3, 1), cstPictureName);
     g.GetCol(2)->SetCheckBoxValues("yes|no");
     g.GetCol(2)->SetControlType(TgdControlType::ctCheck);
-    struct Case {
-        int32_t row;
-        bool kept;
-    } cases[] = {{1, false}, {2, true}, {3, true}, {4, false}, {5, true}};
-    for (const Case& c : cases)
-        EXPECT_EQ(g.Store()->GetCellType(2, c.row) != 0, c.kept) << values[c.row - 1];
-    EXPECT_EQ(fw::VarToStr(g.Store()->GetCell(2, 2).Value()), "1");
-    EXPECT_EQ(g.Store()->GetCellType(1, 1), 1) << "another column keeps its text";
-    // One cell switched to a check box drops its text; the cell beside it keeps its own.
+    for (int32_t r = 1; r <= 5; ++r) {
+        EXPECT_EQ(g.Store()->GetCellType(2, r), cstText) << values[r - 1];
+        EXPECT_EQ(fw::VarToStr(g.Store()->GetCell(2, r).Value()), values[r - 1]);
+    }
+    g.GetCol(3)->SetControlType(TgdControlType::ctCheck);
+    EXPECT_EQ(g.Store()->GetCellType(3, 1), cstEmpty) << "a picture name is no check state";
+    EXPECT_EQ(g.Store()->GetCellType(1, 1), cstText) << "another column keeps its text";
+    // One cell switched to a check box keeps its text, as its neighbour does.
     g.SetCellValue(1, 2, TgdVariant(std::string("Plum")));
     g.SetCellControlType(1, 2, TgdControlType::ctCheck);
-    EXPECT_EQ(g.Store()->GetCellType(1, 2), 0);
-    EXPECT_EQ(g.Store()->GetCellType(1, 1), 1);
-    // A text row over a check-box column: the text it holds goes when the column comes on top.
+    EXPECT_EQ(g.Store()->GetCellType(1, 2), cstText);
+    EXPECT_EQ(g.Store()->GetCellType(1, 1), cstText);
+    // A text row over a picture column: the text it holds goes when the column comes on top.
+    g.GetCol(2)->SetControlType(TgdControlType::ctPicture);
     g.SetDrawOverlap(TgdDrawOverlap::doDrawRowOnTop);
     g.EnsureRowObject(4).Settings().ControlType = TgdControlType::ctText;
     g.SetCellValue(2, 4, TgdVariant(std::string("Plum")));
-    ASSERT_EQ(g.Store()->GetCellType(2, 4), 1);
+    ASSERT_EQ(g.Store()->GetCellType(2, 4), cstText);
     g.SetDrawOverlap(TgdDrawOverlap::doDrawColOnTop);
-    EXPECT_EQ(g.Store()->GetCellType(2, 4), 0);
+    EXPECT_EQ(g.Store()->GetCellType(2, 4), cstEmpty);
 }
 
 TEST(GridIndexedProps, OnlyGridsThatHoldCombosMakeThem) {

@@ -337,12 +337,15 @@ TEST(GridCopying, SettingsCopiedWithoutTheDataDropStoredValuesTheyCannotShow) {
     b.grid->SetCellValue(2, 1, TgdVariant(std::string("Apple")));
     b.grid->SetCellValue(2, 2, TgdVariant(std::string("1")));
     b.grid->SetCellValue(3, 1, TgdVariant(std::string("Pear")));
+    b.grid->SetCellValue(4, 1, TgdVariant(std::string("Plum")));
     a.grid->GetCol(2)->SetControlType(TgdControlType::ctCheck);
+    a.grid->GetCol(3)->SetControlType(TgdControlType::ctPicture);
     b.grid->AssignGrid(*a.grid, TgdPropKinds{TgdPropKind::pkCols}, false);
     ASSERT_EQ(b.grid->GetCol(2)->ControlType(), TgdControlType::ctCheck);
-    EXPECT_EQ(b.grid->Store()->GetCellType(2, 1), 0) << "a text the check box cannot show goes";
+    EXPECT_EQ(fw::VarToStr(b.grid->Store()->GetCell(2, 1).Value()), "Apple") << "a check box shows any text (grayed)";
     EXPECT_EQ(fw::VarToStr(b.grid->Store()->GetCell(2, 2).Value()), "1");
-    EXPECT_EQ(fw::VarToStr(b.grid->Store()->GetCell(3, 1).Value()), "Pear");
+    EXPECT_EQ(b.grid->Store()->GetCellType(3, 1), 0) << "a text a picture cell cannot show goes";
+    EXPECT_EQ(fw::VarToStr(b.grid->Store()->GetCell(4, 1).Value()), "Plum");
 }
 
 TEST(GridCopying, ResettingPartsKeepsTheOthersAndTheData) {

@@ -164,18 +164,31 @@ TEST(DateTimeDropDown, ChosenValuesBecomeTextByTheDisplay) {
         TgdDateTimeDisplay display;
         double value;
         const char* text;
+        const char* shortDate = nullptr;  // the locale's short date picture (separator "-")
     };
+    // The date is written in the locale's order of day, month and year, always in numbers.
     const Case cases[] = {
         {TgdDateTimeDisplay::dtDate, D(2001, 3, 4), "3/4/2001"},
         {TgdDateTimeDisplay::dtDateTime, D(2001, 3, 4), "3/4/2001"},
         {TgdDateTimeDisplay::dtDateTime, D(2001, 3, 4) + 14.5 / 24, "3/4/2001 2:30:00 PM"},
         {TgdDateTimeDisplay::dtTime, 9.25 / 24, "9:15:00 AM"},
+        {TgdDateTimeDisplay::dtDate, D(2001, 3, 5), "5-03-2001", "d-MMM-yy"},
+        {TgdDateTimeDisplay::dtDateTime, D(2001, 3, 5) + 14.5 / 24, "05-03-2001 2:30:00 PM", "dd-MMMM-yyyy"},
+        {TgdDateTimeDisplay::dtDate, D(2001, 3, 5), "2001-3-5", "yy-M-d"},
     };
+    const fw::TFormatSettings saved = fw::FormatSettings();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fw::FormatSettings() = saved;
+        if (c.shortDate) {
+            fw::FormatSettings().ShortDateFormat = c.shortDate;
+            fw::FormatSettings().DateSeparator = '-';
+        }
         copy->SetDateTimeDisplay(c.display);
         copy->SetValue(TgdVariant(fw::Variant::FromDate(c.value)));
         EXPECT_EQ(g.grid->GetDateTimeValue(1, 1).Value().AsString(), c.text);
     }
+    fw::FormatSettings() = saved;
     g.grid->OnDateTimeGetValue = [](fw::TObject*, TgdDateTimeDefComponent*, int32_t, int32_t, TgdVariant& v) {
         v = TgdVariant("next Monday");
     };
