@@ -279,10 +279,9 @@ void TgdBaseGrid::CurrentValueChanged(const TgdVariant& value, bool byUser) {
 void TgdBaseGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     DoKeyDown(Key, Shift);
     // Keys that reach the grid through its editor's key event only fire OnKeyDown here;
-    // the editor's own handling comes first, and what it leaves over navigates.
-    // While the cell's list is open, its keys choose in the list.
-    if (Key && ComboDroppedDown()) ComboKeyWhileOpen(Key, Shift);
-    // So do an open calendar's, before a typing cell's editor moves its caret with them.
+    // the editor's own handling comes first (it moves its caret even while the cell's list
+    // is open), and what it leaves over goes to HandleKey, which routes it to an open list.
+    // An open calendar takes its keys before a typing cell's editor moves its caret with them.
     if (Key && keyboardLock_ > 0 && DateTimeDropDownOpen()) DateTimeKeyWhileOpen(Key, Shift);
     if (Key == 0 || keyboardLock_ > 0) return;
     HandleKey(Key, Shift);
