@@ -71,7 +71,10 @@ int32_t TgdBaseGrid::NextCurrentRow(int32_t from, int step) const { return NextC
 
 int32_t TgdBaseGrid::NextCurrentRow(int32_t from, int step, bool skipReadOnly) const {
     bool skip = skipReadOnly && GridMode() != TgdGridMode::gmListBox;
-    for (int32_t r = from + step; r >= FixedRows() && r < RowCount(); r += step) {
+    // Fixed data rows hold the current cell as the others do, outside a list box that does
+    // not select them: the keys step into and out of them.
+    const int32_t first = GridMode() == TgdGridMode::gmListBox && !SelectFixed() ? FixedRows() : 1;
+    for (int32_t r = from + step; r >= first && r < RowCount(); r += step) {
         int32_t data = DisplayToDataRow(r);
         if (!RowVisible(data) || GetRowHeight(r) == 0) continue;
         if (skip && RowReadOnly(data)) continue;
