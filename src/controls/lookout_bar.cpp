@@ -844,7 +844,9 @@ void TUiLookOutBar::MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int 
                 if (!name.empty()) moved->SetName(name);
             }
             FitFolderCaptions();
-        } else if (item >= 0 && item == hotItem_ && pressedItem_ == item) {
+        }
+        // A release that ends a move lies between the items: it is a folder click as well.
+        if (item >= 0 && item == hotItem_ && pressedItem_ == item) {
             if (OnItemClick) OnItemClick(this, Button, Shift, item);
         } else if (item < 0) {
             const int folder = FolderAt(X, Y);
@@ -906,6 +908,18 @@ void TUiLookOutBar::DragDrop(fw::TObject* source, int x, int y) {
     ResetDrag();
     topItem_ = 0;
     Invalidate();
+}
+
+namespace {
+constexpr int kItemsPerFolderTag = 1000;
+}  // namespace
+
+int LookOutCommandTag(int folder, int item) { return folder * kItemsPerFolderTag + item + 1; }
+
+void LookOutCommandOf(int tag, int& folder, int& item) {
+    if (tag <= 0) return;
+    folder = (tag - 1) / kItemsPerFolderTag;
+    item = (tag - 1) % kItemsPerFolderTag;
 }
 
 }  // namespace controls

@@ -105,6 +105,12 @@ using TLookOutDragOverEvent = std::function<void(fw::TObject* Sender, fw::TObjec
 using TLookOutDragDropEvent =
     std::function<void(fw::TObject* Sender, fw::TObject* Source, int X, int Y, int FolderIndex, int ItemIndex)>;
 
+// An item's command as its Tag: the folder and place it was built in, so that the command
+// stays with the item when the teacher drags it elsewhere (a Tag copies with a moved item).
+// LookOutCommandOf leaves folder and item as they are for a Tag of 0 (an item without one).
+int LookOutCommandTag(int folder, int item);
+void LookOutCommandOf(int tag, int& folder, int& item);
+
 // Plays a system sound alias; false when it cannot. By default the framework's PlaySound.
 using TSoundPlayer = std::function<bool(const std::string& alias)>;
 TSoundPlayer SetSoundPlayer(TSoundPlayer player);

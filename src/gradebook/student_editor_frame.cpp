@@ -133,14 +133,18 @@ void TStudentEditor::RebuildLookOutBar() {
     while (LBar->GetFolderCount() > 0) LBar->RemoveFolder(0);
     LBar->InsertFolder("All Exams", 0);
     // Inserted at the top in reverse, so they stand in the order Exam Scores .. Planner.
+    // Each item carries its own command in its Tag, which goes with it when the teacher drags
+    // it elsewhere in the bar.
     const char* const items[] = {"Planner", "E-Mail Grades", "Seating Chart", "Student Info", "Exam Scores"};
-    for (int k = 0; k < 5; ++k) LBar->InsertItem(items[k], 0, 0, 4 - k);
+    for (int k = 0; k < 5; ++k) LBar->InsertItem(items[k], 0, 0, 4 - k)->SetTag(controls::LookOutCommandTag(0, 4 - k));
     if (const data::gradebooktype* c = Class()) {
         for (size_t t = 0; t < c->TermNames.size(); ++t) {
             const int folder = static_cast<int>(t) + 1;
             LBar->InsertFolder(c->TermNames[t], folder);
-            LBar->InsertItem("All Categories", folder, -1, -1);
-            for (const std::string& cat : c->CategoryNames) LBar->InsertItem(cat, folder, -1, -1);
+            LBar->InsertItem("All Categories", folder, -1, -1)->SetTag(controls::LookOutCommandTag(folder, 0));
+            int category = 0;
+            for (const std::string& cat : c->CategoryNames)
+                LBar->InsertItem(cat, folder, -1, -1)->SetTag(controls::LookOutCommandTag(folder, ++category));
         }
     }
     LBar->EndUpdate();
@@ -159,7 +163,13 @@ void TStudentEditor::LBarFolderChanged(fw::TObject*, int Index) {
 
 void TStudentEditor::LBarItemClick(fw::TObject*, int Index) {
     if (!Class()) return;
-    layout_.SelectedTerm = LBar->ActiveFolder();
+    // The clicked item's own command: the folder and place it was built in, wherever it
+    // stands now.
+    const int active = LBar->ActiveFolder();
+    if (active < 0 || Index < 0 || Index >= LBar->GetFolder(active)->GetItemCount()) return;
+    int folder = active;
+    controls::LookOutCommandOf(LBar->GetFolder(active)->GetItem(Index)->Tag(), folder, Index);
+    layout_.SelectedTerm = folder;
     if (layout_.SelectedTerm == 0) {
         switch (Index) {
             case 4:
@@ -314,7 +324,7 @@ void TStudentEditor::FormClose(fw::TObject*, fw::TCloseAction&) {
 
 // ---- keyboard ----
 
-void TStudentEditor::KeyDownHandler(fw::TObject*, uint16_t& Key, fw::TShiftState) {
+void TStudentEditor::KeyDownHandler(fw::TObject*, uint16_t& Key, fw::TShiftState Shift) {
     data::gradebooktype* c = Class();
     if (!c) return;
     const int row = AllGrid->CurrentDataRow(), col = AllGrid->CurrentDataCol();
@@ -329,6 +339,14 @@ void TStudentEditor::KeyDownHandler(fw::TObject*, uint16_t& Key, fw::TShiftState
     if (character && !layout_.IsStudentInfoView() && !AllGrid->ComboDroppedDown() &&
         layout_.CellSetup(col, row).Button == TCellButton::cbComboList) {
         AllGrid->DropDownCombo();
+        return;
+    }
+    // Down in the last row has no row to go to: it ends the edit there instead, so that a
+    // typed score is taken and the grades follow at once, as a move to another row would.
+    const bool plain = !Shift.Contains(fw::ssShift) && !Shift.Contains(fw::ssAlt) && !Shift.Contains(fw::ssCtrl);
+    if (Key == fw::VK_DOWN && plain && row == AllGrid->Rows() && !AllGrid->ComboDroppedDown() &&
+        !AllGrid->DateTimeDropDownOpen()) {
+        if (AllGrid->EndCellAndRowEdit(true)) AllGrid->Invalidate();
         return;
     }
     // Enter moves down a row, but an open list or calendar of the cell takes it: it chooses

@@ -109,11 +109,15 @@ void TTheMainForm::BuildLookOutBar() {
     for (int f = 0; f < 3; ++f) {
         UiLookOutBar1->InsertFolder(folders[f].caption, f);
         for (int i = 0; i < static_cast<int>(folders[f].items.size()); ++i)
-            UiLookOutBar1->InsertItem(folders[f].items[i], f, i, -1);
+            UiLookOutBar1->InsertItem(folders[f].items[i], f, i, -1)->SetTag(controls::LookOutCommandTag(f, i));
     }
     UiLookOutBar1->SetActiveFolder(0);
+    // The command goes with the item, wherever the teacher dragged it.
     UiLookOutBar1->OnItemClick = [this](fw::TObject*, fw::TMouseButton, fw::TShiftState, int index) {
-        LookOutItemClick(UiLookOutBar1->ActiveFolder(), index);
+        int folder = UiLookOutBar1->ActiveFolder();
+        if (folder < 0 || index < 0 || index >= UiLookOutBar1->GetFolder(folder)->GetItemCount()) return;
+        controls::LookOutCommandOf(UiLookOutBar1->GetFolder(folder)->GetItem(index)->Tag(), folder, index);
+        LookOutItemClick(folder, index);
     };
 
     // The hidden panel's buttons run the four "Internet Options" commands.

@@ -518,6 +518,105 @@ TEST_F(GradebookRoad, AddNewItemMakesTheDescriptionOfTheNewStepCurrent) {
     });
 }
 
+// Where what the teacher types lands: a click on a cell with a value and the typed value
+// replaces it; Enter and Down leave a new assignment's name; a score typed in the last row
+// and left with Down counts at once; the arrows move the caret of a score while its list is
+// open; and the look-out bar's items keep their own commands when dragged about.
+TEST_F(GradebookRoad, TypedValuesLandWhereTheTeacherExpects) {
+    const std::string classFile = SeedAlgebra();
+    Run([&] {
+        gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        testsupport::FormDriver d = Drive(editor);
+        grid::TgdGrid& g = *editor.AllGrid;
+        data::gradebooktype& c = *editor.Class();
+        ASSERT_EQ(yearroad::CellValue(g, 2, 5), "Max Points");
+
+        // Test 1's Max Points holds 50: a click on it and 100 make it 100.
+        ASSERT_EQ(yearroad::CellValue(g, 6, 5), "50");
+        ClickCell(d, g, 6, 5);
+        d.TypeKeys("100");
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        EXPECT_EQ(data::GetAssignmentField(c, 1, "Max Points"), "100");
+
+        // Ann's Test 1: 9, the list of symbols opened, and Left moves the caret into the score.
+        ClickCell(d, g, 6, 9);
+        d.TypeKeys("9");
+        d.PressKey(fw::VK_DOWN, {fw::ssAlt});
+        Advance(0);
+        ASSERT_TRUE(g.ComboDroppedDown());
+        d.PressKey(fw::VK_LEFT);
+        EXPECT_EQ(g.CurrentEditControl().SelStart(), 0);
+        EXPECT_TRUE(g.ComboDroppedDown());
+        Screenshot(editor, "grade-sheet-caret-in-an-open-score-list");
+        d.TypeKeys("1");
+        d.PressKey(fw::VK_ESCAPE);  // closes the list
+        Advance(0);
+        EXPECT_FALSE(g.ComboDroppedDown());
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        EXPECT_EQ(data::StudentAt(c, 1)->RawScores[0], "19");
+
+        // Enter went down to Bo's Test 1, in the last row: a score typed there and left with
+        // Down counts at once, and so does his final grade.
+        ASSERT_EQ(g.CurrentDataCol(), 6);
+        ASSERT_EQ(g.CurrentDataRow(), 10);
+        const std::string finalBefore = yearroad::CellValue(g, 3, 10);
+        d.TypeKeys("0");
+        d.PressKey(fw::VK_DOWN);
+        Advance(0);
+        EXPECT_EQ(data::StudentAt(c, 2)->RawScores[0], "0");
+        EXPECT_NE(yearroad::CellValue(g, 3, 10), finalBefore) << "the final grade follows the typed score";
+        EXPECT_EQ(g.CurrentDataRow(), 10);
+        Screenshot(editor, "grade-sheet-last-row-score-left-with-down");
+
+        // A new assignment's name: A1 and Enter take the name and go down to its Category (the
+        // class's Enter goes down), and Down on to its Term.
+        d.Click("AddTest");
+        Advance(0);
+        const int added = static_cast<int>(c.AssignmentNames.size());
+        const int col = g.CurrentDataCol();
+        ASSERT_EQ(g.CurrentDataRow(), 1);
+        d.TypeKeys("A1");
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        EXPECT_EQ(c.AssignmentNames[static_cast<size_t>(added - 1)], "A1");
+        EXPECT_EQ(g.CurrentDataRow(), 2);
+        d.PressKey(fw::VK_DOWN);
+        Advance(0);
+        EXPECT_EQ(c.AssignmentNames[static_cast<size_t>(added - 1)], "A1");
+        EXPECT_EQ(g.CurrentDataCol(), col);
+        EXPECT_EQ(g.CurrentDataRow(), 3);
+        Screenshot(editor, "grade-sheet-new-assignment-named");
+
+        // "Seating Chart" dragged to the top of the bar: each item keeps its own command.
+        editor.LBar->SetActiveFolder(0);
+        Advance(2000);
+        controls::TUiLookOutBar& bar = *editor.LBar;
+        int x = 0, y = 0;
+        ASSERT_TRUE(approad::BarPoint(bar, false, 2, x, y));
+        const int top = bar.GetFolder(0)->ButtonRect.Bottom + 3 + bar.BorderWidth();
+        d.DragAt(bar, x, y, x, top);
+        Advance(0);
+        ASSERT_EQ(bar.GetFolder(0)->GetItem(0)->Caption(), "Seating Chart");
+        Screenshot(editor, "grade-sheet-look-out-item-moved");
+        ASSERT_TRUE(approad::BarPoint(bar, false, 2, x, y));  // "Student Info" now
+        d.ClickAt(bar, x, y);
+        Advance(0);
+        EXPECT_TRUE(editor.Layout().IsStudentInfoView());
+        ASSERT_TRUE(approad::BarPoint(bar, false, 1, x, y));  // "Exam Scores" now
+        d.ClickAt(bar, x, y);
+        Advance(0);
+        EXPECT_FALSE(editor.Layout().IsStudentInfoView());
+        EXPECT_EQ(yearroad::CellValue(g, 2, 5), "Max Points");
+
+        SaveAndQuit(editor, d);
+    });
+    EXPECT_EQ(IniValues(classFile, {"ClassH/NEFV4_1", "STUD1/ES1", "STUD2/ES1"}), "100,19,0");
+}
+
 TEST_F(GradebookRoad, AServerMessageInPlaceOfTheClassLeavesTheClassFileAsItWas) {
     Seed("gradebook");
     Registered();

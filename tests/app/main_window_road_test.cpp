@@ -281,6 +281,34 @@ TEST_F(MainWindowRoad, LookOutBarOpensHelpAndTheAccountPage) {
                                                      data::ServerUrl + "?FORMMODE=TMENU&" + data::ServerAuthFields()}));
 }
 
+// The teacher drags "FAQ" to the top of the Help folder: each item keeps its own command.
+TEST_F(MainWindowRoad, AMovedLookOutItemKeepsItsCommand) {
+    Registered(0);
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        controls::TUiLookOutBar& bar = *TheMainForm->UiLookOutBar1;
+        ClickTab(d, shell::kPageSupport);
+        Advance(2000);
+        ASSERT_EQ(bar.ActiveFolder(), 2);
+        int x = 0, y = 0;
+        ASSERT_TRUE(approad::BarPoint(bar, false, 1, x, y));
+        const int top = bar.GetFolder(2)->ButtonRect.Bottom + 3 + bar.BorderWidth();
+        d.DragAt(bar, x, y, x, top);
+        Advance(0);
+        ASSERT_EQ(bar.GetFolder(2)->GetItem(0)->Caption(), "FAQ");
+        EXPECT_EQ(bar.ActiveFolder(), 2);
+        Screenshot(*TheMainForm, "help-folder-faq-moved");
+        ASSERT_TRUE(approad::BarPoint(bar, false, 0, x, y));
+        d.ClickAt(bar, x, y);
+        ASSERT_TRUE(approad::BarPoint(bar, false, 1, x, y));
+        d.ClickAt(bar, x, y);
+        CloseMainWindow();
+    });
+    EXPECT_EQ(Urls.Opened, (std::vector<std::string>{data::ServerBase + "/faq.htm",
+                                                     data::ProductServerBase() + "/cgibin/runhelp.cgi?HLPN=1"}));
+}
+
 TEST_F(MainWindowRoad, BrowsedTestIsListedAsNewTestAndOpened) {
     Seed("exams_and_reports");
     std::filesystem::create_directories(Folder.File("outside"));

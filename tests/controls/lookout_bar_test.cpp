@@ -224,9 +224,13 @@ TEST_F(BarForm, DraggingAnItemMovesIt) {
     const int below = f->GetItem(2)->LabelRect.Bottom + 3;
     ASSERT_LT(below, bar->ItemArea().Bottom);
     bar->MouseMove({}, 20, below);
+    log.clear();
     bar->MouseUp(fw::mbLeft, {}, 20, below);
     EXPECT_EQ(f->GetItem(2), first);
     EXPECT_EQ(f->GetItemCount(), 3);
+    // The release lies off every item: after the move it reports a folder click, and the
+    // folder it leaves open is reported as changed.
+    EXPECT_EQ(log, (std::vector<std::string>{"folder -1", "changed 0"}));
 }
 
 TEST_F(BarForm, SingleBorderIsASunkenClientEdge) {

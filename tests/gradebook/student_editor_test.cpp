@@ -212,6 +212,55 @@ TEST(StudentEditor, TypedScoreWithEnterLeavesTheSheetAsPaintedWhole) {
     EXPECT_EQ(w.Raw(1, 1), "7");
 }
 
+// Down in the last row has no row to go to: it ends the edit, so the score and the grades
+// count at once, and the cursor stays.
+TEST(StudentEditor, ScoreLeftWithDownInTheLastRowCountsAtOnce) {
+    Window w;
+    w.Open();
+    grid::TgdGrid& g = w.Grid();
+    const std::string before = fw::VarToStr(g.GetCellValue(3, 10).Value());
+    w.TypeInto(6, 10, "0");  // Bo's test, in the last row
+    w.driver->PressKey(fw::VK_DOWN);
+    w.driver->ProcessMessages();
+    EXPECT_EQ(w.Raw(2, 1), "0");
+    EXPECT_NE(fw::VarToStr(g.GetCellValue(3, 10).Value()), before) << "his final grade follows";
+    EXPECT_EQ(g.CurrentDataRow(), 10);
+    EXPECT_EQ(g.CurrentDataCol(), 6);
+}
+
+// A new assignment's name, typed into the list that Add Test opens: Enter takes it and goes
+// down (the class's "Arrow on Grades" is Down), Down goes on from there; a click on a header
+// value and the typed value replace it.
+TEST(StudentEditor, ANewAssignmentsNameAndMaxPointsTakeWhatIsTyped) {
+    Window w;
+    w.Open();
+    grid::TgdGrid& g = w.Grid();
+    data::gradebooktype& c = *w.editor->Class();
+    w.driver->Click("AddTest");
+    w.driver->ProcessMessages();
+    const size_t added = c.AssignmentNames.size();
+    const int col = g.CurrentDataCol();
+    ASSERT_EQ(g.CurrentDataRow(), 1);
+    w.driver->TypeKeys("A1");
+    w.driver->PressKey(fw::VK_RETURN);  // the class's Enter goes down
+    w.driver->ProcessMessages();
+    EXPECT_EQ(c.AssignmentNames[added - 1], "A1");
+    EXPECT_EQ(g.CurrentDataCol(), col);
+    EXPECT_EQ(g.CurrentDataRow(), 2);
+    w.driver->PressKey(fw::VK_DOWN);
+    w.driver->ProcessMessages();
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_EQ(c.AssignmentNames[added - 1], "A1");
+    // Its Max Points holds 0: a click on it and 100 make it 100.
+    ASSERT_EQ(fw::VarToStr(g.GetCellValue(col, 5).Value()), "0");
+    const fw::TRect r = g.CellBounds(g.DataToDisplayCol(col), g.DataToDisplayRow(5));
+    w.driver->ClickAt(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    w.driver->TypeKeys("100");
+    w.driver->PressKey(fw::VK_RETURN);
+    w.driver->ProcessMessages();
+    EXPECT_EQ(data::GetAssignmentField(c, static_cast<int>(added), "Max Points"), "100");
+}
+
 TEST(StudentEditor, FixedAssignmentRefusesTypedScores) {
     Window w;
     w.Open();
@@ -399,6 +448,65 @@ TEST(StudentEditor, LookOutBarChoosesWhatTheSheetShows) {
     e.LBar->OnItemClick(e.LBar, fw::mbLeft, {}, 4);
     EXPECT_EQ(planner, 1);
     EXPECT_FALSE(e.Class()->Modified);
+}
+
+// A teacher may drag the items of the bar about: each keeps its own command, and the release
+// that ends the drag takes the sheet back to the folder's first view.
+TEST(StudentEditor, LookOutItemsKeepTheirCommandsWhereverTheyAreDragged) {
+    Window w;
+    w.Open();
+    TStudentEditor& e = *w.editor;
+    controls::TUiLookOutBar& bar = *e.LBar;
+    int charts = 0;
+    GradebookPorts().SeatingChart = [&](data::gradebooktype&) {
+        ++charts;
+        return 0;
+    };
+    bar.OnItemClick(&bar, fw::mbLeft, {}, 1);  // Student Info
+    ASSERT_TRUE(e.Layout().IsStudentInfoView());
+    // "Seating Chart" dragged to the top of the folder.
+    bar.PaintBuffer();
+    controls::TUiLookOutFolder& all = *bar.GetFolder(0);
+    const fw::TRect chart = all.GetItem(2)->IconRect;
+    const fw::TPoint from{(chart.Left + chart.Right) / 2, chart.Top + 5};
+    const int top = (all.ButtonRect.Bottom + all.GetItem(0)->IconRect.Top) / 2;
+    bar.MouseMove({}, from.X, from.Y);
+    bar.MouseDown(fw::mbLeft, {}, from.X, from.Y);
+    bar.MouseMove({}, 20, top);
+    bar.MouseUp(fw::mbLeft, {}, 20, top);
+    w.driver->ProcessMessages();
+    ASSERT_EQ(all.GetItem(0)->Caption(), "Seating Chart");
+    EXPECT_EQ(all.GetItem(1)->Caption(), "Exam Scores");
+    EXPECT_FALSE(e.Layout().IsStudentInfoView()) << "the release went back to the folder's first view";
+    EXPECT_EQ(e.SelectedCategory(), 0);
+    // Each item runs its own command at its new place.
+    const struct {
+        int index;
+        bool studentInfo;
+        int charts;
+    } clicks[] = {{2, true, 0}, {1, false, 0}, {0, false, 1}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(all.GetItem(c.index)->Caption());
+        bar.OnItemClick(&bar, fw::mbLeft, {}, c.index);
+        w.driver->ProcessMessages();
+        EXPECT_EQ(e.Layout().IsStudentInfoView(), c.studentInfo);
+        EXPECT_EQ(charts, c.charts);
+    }
+    // A category keeps its own view when it moves within its term's folder.
+    bar.SetActiveFolder(1);
+    bar.PaintBuffer();
+    controls::TUiLookOutFolder& fall = *bar.GetFolder(1);
+    const std::string last = fall.GetItem(fall.GetItemCount() - 1)->Caption();
+    const fw::TRect r = fall.GetItem(fall.GetItemCount() - 1)->IconRect;
+    const int fallTop = (fall.ButtonRect.Bottom + fall.GetItem(0)->IconRect.Top) / 2;
+    bar.MouseMove({}, (r.Left + r.Right) / 2, r.Top + 5);
+    bar.MouseDown(fw::mbLeft, {}, (r.Left + r.Right) / 2, r.Top + 5);
+    bar.MouseMove({}, 20, fallTop);
+    bar.MouseUp(fw::mbLeft, {}, 20, fallTop);
+    ASSERT_EQ(fall.GetItem(0)->Caption(), last);
+    bar.OnItemClick(&bar, fw::mbLeft, {}, 0);
+    EXPECT_EQ(e.SelectedTerm(), 1);
+    EXPECT_EQ(e.SelectedCategory(), fall.GetItemCount() - 1);
 }
 
 TEST(StudentEditor, FitGridColumnsCapsTheFirstColumnAtAFifth) {

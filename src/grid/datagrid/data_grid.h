@@ -1307,7 +1307,7 @@ protected:
     // Display cell of the last left-button press on the grid.
     const TCellCoord_gd& DownCell() const { return downCell_; }
     void StartLineMove(bool rows, int32_t position);
-    void PlaceCaretAt(int32_t x, int32_t y);
+    void PlaceCaretAt(int32_t x, int32_t y, bool caret);
     // A press on an editable check box cell that the box did not take itself: its button-up
     // changes the box as a click on it would.
     bool CheckBoxUnder(const TCellCoord_gd& cell) const;

@@ -76,8 +76,9 @@ TRect TgdBaseGrid::CellButtonRect(int32_t displayCol, int32_t displayRow) const 
     TRect cell = CellBounds(displayCol, displayRow);
     if (cell.IsEmpty()) return {};
     TRect content{cell.Left, cell.Top, cell.Right - ColLineWidth(), cell.Bottom - RowLineWidth()};
-    // The top-right corner, never over the cell's first three pixels.
-    TRect r{std::max(content.Left + 3, content.Right - ButtonTotalWidth(t)), content.Top, content.Right,
+    // The top-right corner, never over the cell's first three pixels; the column at its left
+    // edge stays the cell's (it parts the button from the text), so the face starts one right.
+    TRect r{std::max(content.Left + 3, content.Right - ButtonTotalWidth(t)) + 1, content.Top, content.Right,
             std::min(content.Bottom, content.Top + ButtonTotalHeight(t))};
     if (r.Left >= r.Right || r.Top >= r.Bottom) return {};
     return r;
@@ -87,9 +88,9 @@ TgdSpinButton TgdBaseGrid::ButtonPartAt(int32_t x, int32_t y, int32_t displayCol
     // A list box and a browsing grid show their buttons but no button takes a press.
     if (GridMode() == TgdGridMode::gmListBox || GridMode() == TgdGridMode::gmBrowse) return TgdSpinButton::sbNone;
     TRect r = CellButtonRect(displayCol, displayRow);
-    // The zone that takes the press starts just right of the button's left edge and reaches
-    // over its right and bottom edges onto the cell's grid lines.
-    if (r.IsEmpty() || x <= r.Left || x > r.Right || y < r.Top || y > r.Bottom) return TgdSpinButton::sbNone;
+    // The zone that takes the press is the button as painted, reaching over its right and
+    // bottom edges onto the cell's grid lines.
+    if (r.IsEmpty() || x < r.Left || x > r.Right || y < r.Top || y > r.Bottom) return TgdSpinButton::sbNone;
     TgdButtonType t = ShownButtonType(displayCol, displayRow);
     if (t == TgdButtonType::btVertSpin) return y < r.Top + r.Height() / 2 ? TgdSpinButton::sbUp : TgdSpinButton::sbDown;
     if (t == TgdButtonType::btHorzSpin) return x < r.Left + r.Width() / 2 ? TgdSpinButton::sbDown : TgdSpinButton::sbUp;

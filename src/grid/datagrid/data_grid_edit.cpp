@@ -71,7 +71,10 @@ int32_t TgdBaseGrid::NextCurrentRow(int32_t from, int step) const { return NextC
 
 int32_t TgdBaseGrid::NextCurrentRow(int32_t from, int step, bool skipReadOnly) const {
     bool skip = skipReadOnly && GridMode() != TgdGridMode::gmListBox;
-    for (int32_t r = from + step; r >= FixedRows() && r < RowCount(); r += step) {
+    // Fixed data rows hold the current cell as the others do, outside a list box that does
+    // not select them: the keys step into and out of them.
+    const int32_t first = GridMode() == TgdGridMode::gmListBox && !SelectFixed() ? FixedRows() : 1;
+    for (int32_t r = from + step; r >= first && r < RowCount(); r += step) {
         int32_t data = DisplayToDataRow(r);
         if (!RowVisible(data) || GetRowHeight(r) == 0) continue;
         if (skip && RowReadOnly(data)) continue;
@@ -279,10 +282,9 @@ void TgdBaseGrid::CurrentValueChanged(const TgdVariant& value, bool byUser) {
 void TgdBaseGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     DoKeyDown(Key, Shift);
     // Keys that reach the grid through its editor's key event only fire OnKeyDown here;
-    // the editor's own handling comes first, and what it leaves over navigates.
-    // While the cell's list is open, its keys choose in the list.
-    if (Key && ComboDroppedDown()) ComboKeyWhileOpen(Key, Shift);
-    // So do an open calendar's, before a typing cell's editor moves its caret with them.
+    // the editor's own handling comes first (it moves its caret even while the cell's list
+    // is open), and what it leaves over goes to HandleKey, which routes it to an open list.
+    // An open calendar takes its keys before a typing cell's editor moves its caret with them.
     if (Key && keyboardLock_ > 0 && DateTimeDropDownOpen()) DateTimeKeyWhileOpen(Key, Shift);
     if (Key == 0 || keyboardLock_ > 0) return;
     HandleKey(Key, Shift);

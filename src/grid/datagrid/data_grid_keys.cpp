@@ -342,6 +342,11 @@ void TgdBaseGrid::HandleKey(uint16_t& Key, TShiftState Shift) {
     if (Key == 0 || Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU) return;
     bool alt = Shift.Contains(ssAlt), ctrl = Shift.Contains(ssCtrl);
     if (alt && Key != VK_UP && Key != VK_DOWN) return;
+    // While the cell's list is open, its keys choose in the list.
+    if (ComboDroppedDown()) {
+        ComboKeyWhileOpen(Key, Shift);
+        if (Key == 0) return;
+    }
     // While the mouse resizes, moves or selects, only Esc counts: it cancels that.
     if (mouseStatus_ != msNone && mouseStatus_ != msCellPressed) {
         if (Key == VK_ESCAPE) {

@@ -210,11 +210,17 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                 if (SkipReadOnly() && GridMode() != TgdGridMode::gmListBox && pressedCol && pressedCol->ReadOnly() &&
                     IsCellReadOnlyAt(d.Col, d.Row) && Col() >= FixedCols())
                     toCol = Col();
+                // A press on the cell that is current already puts the caret where it landed;
+                // one that makes a cell current leaves its text selected whole, so that what the
+                // teacher types next replaces it.
+                const bool wasCurrent = Col() == cell.Col && Row() == cell.Row && status_ == 0;
                 bool here = MoveCurrentCell(toCol, cell.Row, true) && Col() == cell.Col && Row() == cell.Row;
-                if (here && ButtonPress(X, Y, cell.Col, cell.Row)) {
+                // A read-only cell passed over keeps its button: one it shows takes the press.
+                bool passedOver = toCol != cell.Col && Row() == cell.Row;
+                if ((here || passedOver) && ButtonPress(X, Y, cell.Col, cell.Row)) {
                     SetMouseStatus(msCellPressed);
                 } else {
-                    if (here) PlaceCaretAt(X, Y);
+                    if (here) PlaceCaretAt(X, Y, wasCurrent);
                     if (here && CheckBoxUnder(cell)) pendingCheckClick_ = cell;
                     if (ranges) {
                         rangeDragFrom_ = cell;
@@ -240,14 +246,18 @@ void TgdBaseGrid::ClickCheckBoxFromGrid() {
     if (currentEditControl_ == checkControl_.get() && checkControl_->Visible()) checkControl_->Box().ClickFromGrid();
 }
 
-void TgdBaseGrid::PlaceCaretAt(int32_t x, int32_t y) {
-    // A click on a text cell opens its editor without a selection, the caret at the click.
+void TgdBaseGrid::PlaceCaretAt(int32_t x, int32_t y, bool caret) {
+    // A click on the current text cell opens its editor without a selection, the caret at the
+    // click. Either way the editor counts the press, so that a second one there is a double
+    // click.
     if (currentEditControl_ != textControl_.get() || !textControl_->Visible()) return;
     TgdGridControl& w = textControl_->Control();
     int32_t lx = x - w.Left(), ly = y - w.Top();
     if (lx < 0 || ly < 0 || lx >= w.Width() || ly >= w.Height()) return;
-    editStart_ = 2;
-    textControl_->Box().SetSelStartChars(textControl_->Box().PositionAt(lx, ly));
+    if (caret) {
+        editStart_ = 2;
+        textControl_->Box().SetSelStartChars(textControl_->Box().PositionAt(lx, ly));
+    }
     w.NoteButtonDown({lx, ly});
 }
 

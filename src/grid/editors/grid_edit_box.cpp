@@ -185,21 +185,19 @@ void TgdGridEditBox::ScrollToCaret(double step) {
         while (line - topLine_ >= visible && topLine_ < LineCount() - 1) ++topLine_;
         while (line < topLine_) --topLine_;
     } else {
-        int32_t w = Width();
-        for (int guard = 0; guard <= Length(); ++guard) {
-            int32_t x = CaretPoint().X;
-            bool right = horzAlignment_ == TgdHorzAlignment::htaRight;
-            if (x >= w) {
+        // A caret past an edge scrolls the text one character at a time until it stands
+        // the step's share of the width inside that edge (none: just inside it).
+        const int32_t w = Width();
+        const bool right = horzAlignment_ == TgdHorzAlignment::htaRight;
+        if (CaretPoint().X >= w) {
+            const int32_t target = static_cast<int32_t>(std::trunc((1 - step) * w));
+            while (CaretPoint().X >= target) {
                 if (right ? scrollPos_ >= Length() : scrollPos_ >= caretPos_) break;
                 ++scrollPos_;
-                if (CaretPoint().X < static_cast<int32_t>(std::trunc((1 - step) * w))) break;
-            } else if (x < 0) {
-                if (scrollPos_ <= 0) break;
-                --scrollPos_;
-                if (CaretPoint().X >= static_cast<int32_t>(std::trunc(step * w))) break;
-            } else {
-                break;
             }
+        } else if (CaretPoint().X < 0) {
+            const int32_t target = static_cast<int32_t>(std::trunc(step * w));
+            while (CaretPoint().X < target && scrollPos_ > 0) --scrollPos_;
         }
     }
     UpdateCaret();

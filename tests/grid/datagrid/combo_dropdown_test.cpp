@@ -471,4 +471,40 @@ TEST(ComboDropDown, KeysChooseInTheOpenList) {
     EXPECT_FALSE(g.grid->ComboDroppedDown());
     EXPECT_EQ(g.grid->CurrentDataCol(), 2);
 }
+
+TEST(ComboDropDown, ATypingCellsEditorMovesItsCaretWhileTheListIsOpen) {
+    NamesGrid g(TgdDropDownStyle::ddDropDown);
+    g.list->SetAutoSearch(TgdComboAutoSearchType::asNone);
+    g.Type("12");
+    g.shown->driver.PressKey(fw::VK_DOWN, fw::TShiftState{fw::ssAlt});
+    ASSERT_TRUE(g.grid->ComboDroppedDown());
+    const int32_t listRow = g.list->CurrentDataRow();
+    TgdCustomGridControl& editor = g.grid->CurrentEditControl();
+    ASSERT_EQ(editor.SelStart(), 2);
+    struct Step {
+        uint16_t key;
+        fw::TShiftState shift;
+        int32_t caret;
+    };
+    const Step steps[] = {
+        {fw::VK_LEFT, {}, 1},
+        {fw::VK_RIGHT, {}, 2},
+        {fw::VK_LEFT, {}, 1},
+        {fw::VK_LEFT, {}, 0},
+        {fw::VK_RIGHT, fw::TShiftState{fw::ssCtrl}, 2},
+        {fw::VK_LEFT, fw::TShiftState{fw::ssCtrl}, 0},
+    };
+    for (const Step& s : steps) {
+        g.shown->driver.PressKey(s.key, s.shift);
+        EXPECT_EQ(editor.SelStart(), s.caret) << "key " << s.key;
+        EXPECT_TRUE(g.grid->ComboDroppedDown());
+        EXPECT_EQ(g.list->CurrentDataRow(), listRow) << "the list keeps its row";
+        EXPECT_EQ(g.grid->CurrentDataCol(), 1);
+    }
+    // A key the editor leaves over still goes to the list: Down in a one-line editor.
+    g.shown->driver.PressKey(fw::VK_DOWN);
+    EXPECT_EQ(g.list->CurrentDataRow(), listRow + 1);
+    EXPECT_TRUE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(g.grid->CurrentDataRow(), 1);
+}
 }  // namespace combo_dropdown_test

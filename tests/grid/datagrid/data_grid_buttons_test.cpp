@@ -70,19 +70,19 @@ TEST(DataGridButtons, TheButtonLiesInTheTopRightCornerAndTakesPressesUpToTheGrid
     fw::TRect spin = g.CellButtonRect(2, 1);
     EXPECT_EQ(spin.Height(), std::min(19, cell.Height() - 1));  // 2 x 9 + 1, at most the cell
     EXPECT_EQ(spin.Right, cell.Right - 1);                     // inside the grid line
-    EXPECT_EQ(spin.Width(), 11 + 2 * 2);
+    EXPECT_EQ(spin.Width(), 11 + 2 * 2 - 1);                   // less the column that parts it from the text
     fw::TRect normal = g.CellButtonRect(3, 1);
-    // A point is on the button from just right of its left edge up to and with the grid line,
+    // A point is on the button from its painted left column up to and with the grid line,
     // from its top down to and with its bottom edge.
     struct Case {
         int x, y;
         TgdSpinButton part;
     } cases[] = {
-        {normal.Left + 1, normal.Top, TgdSpinButton::sbButton},
+        {normal.Left, normal.Top, TgdSpinButton::sbButton},
         {normal.Right, normal.Bottom, TgdSpinButton::sbButton},
-        {normal.Left, normal.Top, TgdSpinButton::sbNone},
-        {normal.Left + 1, normal.Top - 1, TgdSpinButton::sbNone},
-        {normal.Left + 1, normal.Bottom + 1, TgdSpinButton::sbNone},
+        {normal.Left - 1, normal.Top, TgdSpinButton::sbNone},
+        {normal.Left, normal.Top - 1, TgdSpinButton::sbNone},
+        {normal.Left, normal.Bottom + 1, TgdSpinButton::sbNone},
     };
     for (const Case& c : cases) EXPECT_EQ(g.ButtonPartAt(c.x, c.y, 3, 1), c.part) << c.x << "," << c.y;
     // A button 11 pixels wide in all: in a 64-pixel cell the zone is the cell's pixels 53 to

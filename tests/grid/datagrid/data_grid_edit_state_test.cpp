@@ -273,11 +273,27 @@ TEST(DataGridEditState, ButtonKindsHaveTheirOwnSizesAndGlyphs) {
     g.SetDefaultButtonWidth(11);
     EXPECT_EQ(g.ButtonObject(TgdButtonType::btCombo)->TotalWidth(), 16);
     g.GetCol(1)->SetButtonType(TgdButtonType::btCombo);
-    EXPECT_EQ(g.CellButtonRect(1, 1).Width(), 16);
+    EXPECT_EQ(g.CellButtonRect(1, 1).Width(), 16 - 1) << "the painted button leaves the parting column to the cell";
 }
 
-TEST(DataGridEditState, BrowsingGridsButtonsTakeNoPress) {
-    for (TgdGridMode mode : {TgdGridMode::gmEdit, TgdGridMode::gmBrowse}) {
+TEST(DataGridEditState, WhereACellButtonTakesAPress) {
+    // Where a button takes a press: not in a browsing grid, and on a read-only cell only while
+    // the grid shows read-only cells' buttons; the press counts from the button's first column.
+    struct Case {
+        TgdGridMode mode;
+        bool readOnly, readOnlyButton;
+        bool leftColumn;
+        bool takes;
+    } cases[] = {
+        {TgdGridMode::gmEdit, false, false, false, true},
+        {TgdGridMode::gmBrowse, false, false, false, false},
+        {TgdGridMode::gmEdit, true, true, false, true},
+        {TgdGridMode::gmEdit, true, false, false, false},
+        {TgdGridMode::gmEdit, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.mode) << " read-only " << c.readOnly << " shown "
+                                          << c.readOnlyButton << " left column " << c.leftColumn);
         Sheet s;
         TgdGrid& g = *s.grid;
         std::vector<std::string> events;
@@ -285,19 +301,24 @@ TEST(DataGridEditState, BrowsingGridsButtonsTakeNoPress) {
         g.OnButtonClick = [&](fw::TObject*, int32_t, int32_t) { events.push_back("Click"); };
         g.OnButtonUp = [&](fw::TObject*, int32_t, int32_t) { events.push_back("Up"); };
         g.GetCol(2)->SetButtonType(TgdButtonType::btNormal);
-        g.SetGridMode(mode);
+        g.GetCol(2)->SetReadOnly(c.readOnly);
+        g.SetReadOnlyButton(c.readOnlyButton);
+        g.SetGridMode(c.mode);
+        // The button as a read-only cell shows it with read-only buttons shown.
+        g.SetReadOnlyButton(true);
         fw::TRect r = g.CellButtonRect(2, 1);
+        g.SetReadOnlyButton(c.readOnlyButton);
         ASSERT_FALSE(r.IsEmpty());
-        int x = (r.Left + r.Right) / 2, y = r.Top + 2;
+        int x = c.leftColumn ? r.Left : (r.Left + r.Right) / 2, y = r.Top + 2;
         fw::LPARAM at = static_cast<fw::LPARAM>((y << 16) | x);
         g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, at);
         g.Perform(fw::WM_LBUTTONUP, 0, at);
-        if (mode == TgdGridMode::gmBrowse) {
-            EXPECT_EQ(g.ButtonPartAt(x, y, 2, 1), TgdSpinButton::sbNone);
-            EXPECT_EQ(events, (V{}));
-        } else {
+        if (c.takes) {
             EXPECT_EQ(g.ButtonPartAt(x, y, 2, 1), TgdSpinButton::sbButton);
             EXPECT_EQ(events, (V{"Down", "Click", "Up"}));
+        } else {
+            EXPECT_EQ(g.ButtonPartAt(x, y, 2, 1), TgdSpinButton::sbNone);
+            EXPECT_EQ(events, (V{}));
         }
     }
 }

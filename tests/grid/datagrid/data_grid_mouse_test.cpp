@@ -262,12 +262,17 @@ TEST(DataGridMouse, AClickOnATextCellPutsTheCaretWhereItLanded) {
         if (c == 2) v = TgdVariant("Hello world");
     };
     fw::TRect cell = g.CellBounds(2, 3);
+    // The click that makes the cell current leaves its text selected whole: typing replaces it.
     f.Drag({cell.Right - 10, cell.Top + 4}, {cell.Right - 10, cell.Top + 4});
     ASSERT_EQ(g.CurrentDataCol(), 2);
     ASSERT_EQ(g.CurrentDataRow(), 3);
     TgdGridEditBox& box = g.TextControl().Box();
-    EXPECT_TRUE(g.TextControl().Visible());
     EXPECT_EQ(box.Text(), "Hello world");
+    EXPECT_EQ(box.SelStart(), 0);
+    EXPECT_EQ(box.SelLength(), 11);
+    // A click on the current cell puts the caret where it landed, with no selection.
+    f.Drag({cell.Right - 10, cell.Top + 4}, {cell.Right - 10, cell.Top + 4});
+    EXPECT_TRUE(g.TextControl().Visible());
     EXPECT_EQ(box.SelLength(), 0);
     EXPECT_EQ(box.CaretPos(), 11);  // right of the text: its end
     f.Drag({cell.Left + 4, cell.Top + 4}, {cell.Left + 4, cell.Top + 4});

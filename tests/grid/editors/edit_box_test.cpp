@@ -265,6 +265,38 @@ TEST(EditBox, ASingleLineEditorScrollsTheCaretBackIntoView) {
     EXPECT_EQ(f.box->CaretPoint().X, 0);
 }
 
+TEST(EditBox, TypingOrSteppingPastAnEdgeJumpsAQuarterOfTheWidth) {
+    BoxOnForm f(80, 16);
+    f.box->SetWordWrap(TgdWordWrap::wwOff);
+    f.box->SetValue("");
+    const int32_t w = f.box->Width();
+    bool scrolled = false;
+    for (int i = 0; i < 40; ++i) {
+        int32_t before = f.box->ScrollPos();
+        f.Type("m");
+        ASSERT_FALSE(f.box->MultiLine());
+        if (f.box->ScrollPos() != before) {
+            scrolled = true;
+            EXPECT_LT(f.box->CaretPoint().X, w * 3 / 4) << "after character " << i + 1;
+        }
+        EXPECT_LT(f.box->CaretPoint().X, w);
+    }
+    ASSERT_TRUE(scrolled);
+    // Stepping left past the left edge brings the caret a quarter of the width in.
+    bool back = false;
+    for (int i = 0; i < 40 && f.box->ScrollPos() > 0; ++i) {
+        int32_t before = f.box->ScrollPos();
+        f.Key(fw::VK_LEFT);
+        f.Release(fw::VK_LEFT);
+        if (f.box->ScrollPos() != before) {
+            back = true;
+            if (f.box->ScrollPos() > 0) EXPECT_GE(f.box->CaretPoint().X, w / 4) << "after step " << i + 1;
+        }
+        EXPECT_GE(f.box->CaretPoint().X, 0);
+    }
+    EXPECT_TRUE(back);
+}
+
 TEST(EditBox, AnEditorTooLowForASecondLineNeverWraps) {
     BoxOnForm low(40, 16);
     low.box->SetWordWrap(TgdWordWrap::wwOn);

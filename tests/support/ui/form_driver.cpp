@@ -185,6 +185,26 @@ void FormDriver::Drag(fw::TControl& from, fw::TControl& to) {
     ProcessMessages();
 }
 
+void FormDriver::DragAt(fw::TControl& c, int x0, int y0, int x1, int y1) {
+    AwaitFocusChange();
+    QPoint start, end;
+    QWindow* win = WindowPoint(c, x0, y0, start);
+    if (!win || !WindowPoint(c, x1, y1, end)) {
+        ADD_FAILURE() << c.Name() << " is not on the screen to be dragged on";
+        return;
+    }
+    QTest::mouseMove(win, start);
+    ProcessMessages();
+    QTest::mousePress(win, Qt::LeftButton, {}, start);
+    ProcessMessages();
+    for (int i = 1; i <= 4; ++i) {
+        QTest::mouseMove(win, start + (end - start) * i / 4);
+        ProcessMessages();
+    }
+    QTest::mouseRelease(win, Qt::LeftButton, {}, end);
+    ProcessMessages();
+}
+
 bool FormDriver::DragFiles(fw::TControl& c, const std::vector<std::string>& files, int x, int y, bool drop) {
     QWidget* w = c.Widget();
     if (!w) return false;

@@ -55,6 +55,9 @@ public:
     void DoubleClick(fw::TControl& c);
     // Presses the left button on from, moves the mouse over to and lets go there.
     void Drag(fw::TControl& from, fw::TControl& to);
+    // Moves the mouse onto (x0, y0) of the control, presses the left button there, moves in
+    // steps to (x1, y1) and lets go there, through the window system's mouse events.
+    void DragAt(fw::TControl& c, int x0, int y0, int x1, int y1);
     // Another program drags files (full names, UTF-8) over the control to its client point
     // x, y and drops them there when drop is set (else the drag leaves again), through the
     // window system's drag-and-drop events. True when the control accepted the drag.
