@@ -1439,7 +1439,7 @@ protected:
     // is made, changed and dropped again when it holds only defaults.
     template <class F>
     void ChangeRow(int32_t dataRow, bool isDefault, F change) {
-        CheckIndex(0, dataRow, Rows(), 1);
+        if (!CheckIndex(0, dataRow, Rows(), 1)) return;
         if (!rows_.Row(dataRow) && isDefault) return;
         change(rows_.EnsureRow(dataRow));
         rows_.DropIfDefault(dataRow);

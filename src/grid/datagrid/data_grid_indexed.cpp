@@ -28,7 +28,7 @@ const TgdSettings& TgdBaseGrid::RowSettings(int32_t dataRow) const {
 }
 
 void TgdBaseGrid::ChangeRowSettings(int32_t dataRow, const std::function<void(TgdSettings&)>& change) {
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return;
     TgdSettings wanted = RowSettings(dataRow);
     change(wanted);
     if (wanted == RowSettings(dataRow)) return;
@@ -72,7 +72,7 @@ void TgdBaseGrid::SetRowIs3D(int32_t dataRow, bool v) {
 // ---- row selection and sequence numbers by data row ----
 
 bool TgdBaseGrid::RowSelected(int32_t dataRow) const {
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return false;
     return RowIsSelected(dataRow);
 }
 
@@ -82,14 +82,14 @@ bool TgdBaseGrid::RowIsSelected(int32_t dataRow) const {
 }
 
 void TgdBaseGrid::SetRowSelected(int32_t dataRow, bool selected) {
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return;
     if (RowIsSelected(dataRow) == selected) return;
     int32_t displayRow = DataToDisplayRow(dataRow);
     SelectRowRange(displayRow, displayRow, false, selected);
 }
 
 int32_t TgdBaseGrid::RowSequence(int32_t dataRow) const {
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return -1;
     return rows_.SequenceOf(dataRow);
 }
 

@@ -12,7 +12,7 @@ TgdCol* TgdBaseGrid::GetCol(const Variant& index) {
         case TVarType::varInteger:
         case TVarType::varInt64: {
             int32_t i = index.AsInteger();
-            CheckIndex(1, i, Cols(), 1);
+            if (!CheckIndex(1, i, Cols(), 1)) return nullptr;
             return cols_.Col(i);
         }
         case TVarType::varString: {
@@ -53,9 +53,9 @@ void TgdBaseGrid::RowChanged(int32_t dataRow) {
 void TgdBaseGrid::MoveColTo(int32_t dataCol, int32_t to) {
     int32_t from = DataToDisplayCol(dataCol);
     if (to == from || to <= 0 || to > Cols() || dataCol <= 0) return;
-    colMap_.Move(from, to);
-    visibleCols_.MovePosition(from, to);
-    MoveColumn(from, to);
+    // The column's selection goes with it, as in a block move.
+    colSel_.SetSize(ColCount());
+    MoveOneCol(from, to);
     DoColMoved(to, 1, false);
     Invalidate();
     SyncScrollRanges();
@@ -64,9 +64,8 @@ void TgdBaseGrid::MoveColTo(int32_t dataCol, int32_t to) {
 void TgdBaseGrid::MoveRowTo(int32_t dataRow, int32_t to) {
     int32_t from = DataToDisplayRow(dataRow);
     if (to == from || to <= 0 || to > Rows() || dataRow <= 0) return;
-    rowMap_.Move(from, to);
-    visibleRows_.MovePosition(from, to);
-    MoveRow(from, to);
+    rowSel_.SetSize(RowCount());
+    MoveOneRow(from, to);
     DoRowMoved(to, 1, false);
     Invalidate();
     SyncScrollRanges();

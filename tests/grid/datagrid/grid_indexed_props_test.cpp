@@ -70,6 +70,12 @@ TEST(GridIndexedProps, RowSettingsKeepARowObjectOnlyWhileTheyDiffer) {
         EXPECT_EQ(g.RowObject(3), nullptr) << c.what;
         EXPECT_EQ(ErrorOf([&] { c.set(0); }), "Grid1: Row index 0 out of range") << c.what;
         EXPECT_EQ(ErrorOf([&] { c.set(g.Rows() + 1); }), "Grid1: Row index 5 out of range") << c.what;
+        // Without error reporting a bad index only does nothing.
+        g.SetErrorReporting(false);
+        EXPECT_EQ(ErrorOf([&] { c.set(0); }), "") << c.what;
+        EXPECT_EQ(ErrorOf([&] { c.set(g.Rows() + 1); }), "") << c.what;
+        EXPECT_FALSE(c.isSet(g.Rows())) << c.what;
+        g.SetErrorReporting(true);
     }
     // The getters without setters give their defaults.
     EXPECT_EQ(g.RowButtonType(2), TgdButtonType::btDefault);
@@ -117,6 +123,16 @@ TEST(GridIndexedProps, CellSettingsGiveDefaultsAndCheckIndexesWhenSet) {
     EXPECT_EQ(ErrorOf([&] { g.SetCellIs3D(1, 5, true); }), "Grid1: Row index 5 out of range");
     EXPECT_EQ(ErrorOf([&] { g.SetCellDropDownStyle(5, 1, TgdDropDownStyle::ddDropDownList); }),
               "Grid1: Column index 5 out of range");
+    // Without error reporting the setters answer a bad index by doing nothing.
+    g.SetErrorReporting(false);
+    int32_t elements = g.CellProps().Count();
+    EXPECT_EQ(ErrorOf([&] { g.SetCellIs3D(0, 0, true); }), "");
+    EXPECT_EQ(ErrorOf([&] { g.SetCellIs3D(1, 5, true); }), "");
+    EXPECT_EQ(ErrorOf([&] { g.SetCellColor(5, 1, fw::clRed); }), "");
+    EXPECT_EQ(ErrorOf([&] { g.SetCellControlType(1, 9, TgdControlType::ctCheck); }), "");
+    EXPECT_EQ(ErrorOf([&] { g.SetCellFont(9, 1, nullptr); }), "");
+    EXPECT_EQ(g.CellProps().Count(), elements);
+    EXPECT_EQ(g.GetCol(7), nullptr);
 }
 
 TEST(GridIndexedProps, SelectionAndDropDownStyleFollowDataRowsThatWereMoved) {
