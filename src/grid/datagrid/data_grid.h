@@ -803,6 +803,15 @@ public:
     bool CellIsEdited() const { return cellEdited_; }
     bool RowIsEdited() const { return rowEdited_; }
     bool RowChangedMark(int32_t dataRow) const;
+    // Sets or clears a data row's changed mark; clearing the current row's mark also ends its
+    // row edit state (a pending cell edit stays).
+    void SetRowChanged(int32_t dataRow, bool changed);
+    // The changed mark of a data row; false outside the rows.
+    bool GetRowChanged(int32_t dataRow) const { return RowChangedMark(dataRow); }
+    // Put the chosen kinds of setting of every column (row) back to their defaults; with
+    // rcAll (rrAll) the widths (heights) all go back to the program's default size at once.
+    void ResetColProps(TgdPropertyKinds kinds);
+    void ResetRowProps(TgdPropertyKinds kinds);
     // The value of the current cell while it is being edited.
     const TgdVariant& EditValue() const { return editValue_; }
     bool EditValueHeld() const { return editValueHeld_; }
