@@ -601,6 +601,7 @@ public:
     void ColMaxLengthChanged(int32_t dataCol) override;
     void MoveColTo(int32_t dataCol, int32_t to) override;
     void MoveRowTo(int32_t dataRow, int32_t to) override;
+    bool LineMayHide(bool row, int32_t index) override;
     void ColVisibilityChanged(int32_t dataCol, bool visible) override;
     void RowVisibilityChanged(int32_t dataRow, bool visible) override;
     void ColWidthChanged(int32_t dataCol) override;

@@ -182,6 +182,31 @@ TEST(DataGridDelete, SelectedColumnsGo) {
     EXPECT_EQ(g.GridStatus(), 0);
 }
 
+// A selected column or row that is hidden leaves the selection: deleting the selected lines
+// takes only those that show.
+TEST(DataGridDelete, HiddenLinesLeaveTheSelection) {
+    Fixture f(5, 5);
+    TgdGrid& g = *f.grid;
+    for (int c = 1; c <= 5; ++c) g.GetCol(c)->SetFieldName("F" + std::to_string(c));
+    g.SelectColRange(2, 3, true);
+    g.GetCol(3)->SetVisible(false);
+    EXPECT_FALSE(g.ColSelection().IsSelected(3));
+    EXPECT_TRUE(g.ColSelection().IsSelected(2));
+    g.DeleteSelectedCols();
+    ASSERT_EQ(g.Cols(), 4);
+    std::vector<std::string> names;
+    for (int c = 1; c <= 4; ++c) names.push_back(g.GetCol(c)->FieldName());
+    EXPECT_EQ(names, (std::vector<std::string>{"F1", "F3", "F4", "F5"}));
+    int32_t seq4 = g.RowSequence(4);
+    g.SetRowSelected(3, true);
+    g.SetRowSelected(4, true);
+    g.SetRowVisible(4, false);
+    EXPECT_FALSE(g.RowSelected(4));
+    g.DeleteSelectedRows();
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_NE(g.RowOfSequence(seq4), -1);
+}
+
 TEST(DataGridMove, SelectedColumnsGatherAtTheTarget) {
     struct Case {
         std::vector<int32_t> selected;

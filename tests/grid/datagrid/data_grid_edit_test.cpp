@@ -174,6 +174,43 @@ TEST(DataGridEdit, ARowUndoPutsBackTheStoredRow) {
     EXPECT_EQ(stored(2, 2), "");
 }
 
+// Hiding the current column ends its edit first, for its own cell, and a refused end keeps
+// it shown; hiding the current row moves the current cell off it.
+TEST(DataGridEdit, HidingTheCurrentColumnOrRowEndsTheEditAndMovesTheCell) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    bool refuse = true;
+    g.OnEndCellEdit = [&](fw::TObject*, int32_t c, int32_t r, bool& cancel) {
+        s.Log("EndCellEdit", c, r);
+        cancel = refuse;
+    };
+    s.Type("abc");
+    s.log.clear();
+    g.GetCol(1)->SetVisible(false);
+    EXPECT_EQ(s.log, (V{"EndCellEdit 1,1"}));
+    EXPECT_TRUE(g.GetCol(1)->Visible());  // the edit could not end: the column stays
+    EXPECT_EQ(g.CurrentDataCol(), 1);
+    EXPECT_TRUE(g.CellIsEdited());
+    refuse = false;
+    s.log.clear();
+    g.GetCol(1)->SetVisible(false);
+    EXPECT_EQ(s.log, (V{"EndCellEdit 1,1", "ColChanged 1,2", "CellChanged"}));
+    EXPECT_FALSE(g.GetCol(1)->Visible());
+    EXPECT_EQ(g.CurrentDataCol(), 2);
+    EXPECT_FALSE(g.CellIsEdited());
+    EXPECT_EQ(s.data[std::make_pair(1, 1)], "abc");
+    EXPECT_EQ(s.data.count(std::make_pair(2, 1)), 0u);
+    // The current row: its edit ends and the cell goes to the next shown row.
+    s.Type("d");
+    s.log.clear();
+    g.SetRowVisible(1, false);
+    EXPECT_EQ(s.log, (V{"EndCellEdit 2,1", "EndRowEdit 1", "RowChanged 1,2", "CellChanged"}));
+    EXPECT_EQ(g.CurrentDataRow(), 2);
+    s.log.clear();
+    s.Type("e");
+    EXPECT_EQ(s.log, (V{"StartCellEdit 2,2", "StartRowEdit 2", "CellEdit 2,2"}));
+}
+
 TEST(DataGridEdit, CheckBoxesCycleWithAndWithoutGrayed) {
     Sheet s;
     TgdGrid& g = *s.grid;
