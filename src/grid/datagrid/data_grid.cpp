@@ -160,7 +160,7 @@ void TgdBaseGrid::SetHeadingOn(bool v) {
 }
 
 void TgdBaseGrid::SetHeadingHeight(int32_t h) {
-    // Also when the height is unchanged: the program's height becomes the design height.
+    if (h == headingHeight_) return;
     headingHeight_ = h;
     rows_.Row(0)->SetHeight(h);
 }
@@ -173,6 +173,7 @@ void TgdBaseGrid::SetRowBarOn(bool v) {
 }
 
 void TgdBaseGrid::SetRowBarWidth(int32_t w) {
+    if (w == rowBarWidth_) return;
     rowBarWidth_ = w;
     cols_.Col(0)->SetWidth(w);
 }
