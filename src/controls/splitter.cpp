@@ -1,5 +1,6 @@
 #include "controls/splitter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "framework/core/class_registry.h"
@@ -126,7 +127,15 @@ void TUiSplitter::SetSplitterColor(fw::TColor c) {
 void TUiSplitter::SetBorderStyle(fw::TBorderStyle s) {
     if (s == borderStyle_) return;
     borderStyle_ = s;
+    // The client area changes with the border: the sections follow.
+    LayoutSections();
     Invalidate();
+}
+
+fw::TRect TUiSplitter::ClientRect() const {
+    const fw::TRect whole = TUiCustomControlEx::ClientRect();
+    const int b = BorderWidth();
+    return fw::Rect(0, 0, std::max(0, whole.Width() - 2 * b), std::max(0, whole.Height() - 2 * b));
 }
 
 void TUiSplitter::SetColorLeft(fw::TColor c) {
@@ -170,6 +179,8 @@ void TUiSplitter::LayoutSections() {
             r = pane == 0 ? (inset ? fw::Bounds(2, 2, W - 3, P - 3) : fw::Bounds(0, 0, W, P))
                           : (inset ? fw::Bounds(2, P + S + 2, W - 3, H - P - S - 3) : fw::Bounds(0, P + S, W, H - P - S));
         }
+        // The sections are placed in the window: the client area starts inside the border.
+        fw::OffsetRect(r, BorderWidth(), BorderWidth());
         if (s->BoundsRect() != r) s->SetBoundsRect(r);
     };
     place(s0, 0);
@@ -194,6 +205,20 @@ void TUiSplitter::Paint() {
     fw::TCanvas& c = Canvas();
     const int W = ClientWidth(), H = ClientHeight(), P = position_, S = splitterSize_;
     const bool vertical = orientation_ == TSplitterOrientation::soVertical;
+    // The border frames the window; everything else is drawn in client coordinates.
+    const int b = BorderWidth();
+    const fw::TPoint origin = c.Origin();
+    if (b > 0) {
+        c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
+        c.Brush().SetColor(fw::clWindowFrame);
+        c.FrameRect(fw::Rect(0, 0, Width(), Height()));
+        c.SetOrigin(origin.X + b, origin.Y + b);
+    }
+    struct RestoreOrigin {
+        fw::TCanvas& c;
+        fw::TPoint o;
+        ~RestoreOrigin() { c.SetOrigin(o.X, o.Y); }
+    } restore{c, origin};
     c.Pen().SetStyle(fw::TPenStyle::psSolid);
     c.Pen().SetWidth(1);
     c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
@@ -263,6 +288,8 @@ void TUiSplitter::UpdateSizing(int x, int y) {
 
 void TUiSplitter::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
     TUiCustomControlEx::MouseDown(Button, Shift, X, Y);
+    X -= BorderWidth();
+    Y -= BorderWidth();
     if (Button != fw::mbLeft) return;
     if (!dragging_) UpdateSizing(X, Y);
     const int along = orientation_ == TSplitterOrientation::soVertical ? X : Y;
@@ -275,6 +302,8 @@ void TUiSplitter::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int 
 
 void TUiSplitter::MouseMove(fw::TShiftState Shift, int X, int Y) {
     TUiCustomControlEx::MouseMove(Shift, X, Y);
+    X -= BorderWidth();
+    Y -= BorderWidth();
     if (!dragging_) {
         UpdateSizing(X, Y);
         return;
@@ -311,8 +340,9 @@ void TUiSplitter::TrackDrag(int x, int y) {
         return;
     }
     fw::TCanvas& c = Canvas();
+    const int b = BorderWidth();
     auto invert = [&](int at) {
-        c.InvertRect(vertical ? fw::Bounds(at, 0, S - 1, H) : fw::Bounds(0, at, W, S - 1));
+        c.InvertRect(vertical ? fw::Bounds(at + b, b, S - 1, H) : fw::Bounds(b, at + b, W, S - 1));
     };
     if (lastBarX_ >= 0 || lastBarY_ >= 0) invert(vertical ? lastBarX_ : lastBarY_);
     lastBarX_ = x;

@@ -45,6 +45,9 @@ public:
     void SetAutoUpdate(bool v) { autoUpdate_ = v; }
     fw::TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(fw::TBorderStyle s);
+    // The window's thin border of bsSingle; the client area lies inside it.
+    int BorderWidth() const { return borderStyle_ == fw::TBorderStyle::bsSingle ? 1 : 0; }
+    fw::TRect ClientRect() const override;
     TSplitterOrientation Orientation() const { return orientation_; }
     void SetOrientation(TSplitterOrientation o);
     int Position() const { return position_; }

@@ -119,4 +119,37 @@ TEST_F(SplitterForm, NestedPaneHasNoInset) {
     EXPECT_EQ(s->Section(1)->BoundsRect(), fw::Bounds(103, 0, 97, 100));
     EXPECT_EQ(s->Section(0)->BoundsRect(), fw::Bounds(2, 2, 97, 97));
 }
+
+// bsSingle gives the window a one-pixel black border: the client area is two pixels smaller
+// and starts inside it, so the panes, the bar and the pointer all move in by one pixel.
+TEST_F(SplitterForm, SingleBorderFramesTheWindowAndShrinksTheClientArea) {
+    s->SetBorderStyle(fw::TBorderStyle::bsSingle);
+    EXPECT_EQ(s->ClientWidth(), 198);
+    EXPECT_EQ(s->ClientHeight(), 98);
+    EXPECT_EQ(s->Section(0)->BoundsRect(), fw::Bounds(3, 3, 97, 95));
+    EXPECT_EQ(s->Section(1)->BoundsRect(), fw::Bounds(106, 3, 92, 95));
+    s->SetPosition(500);
+    EXPECT_EQ(s->Position(), 193);  // clamped to the client width
+    s->SetPosition(100);
+    s->SetColor(fw::clRed);
+    s->PaintBuffer();
+    auto pixel = [&](int x, int y) { return s->BackBuffer().Canvas().Pixels(x, y) & 0xFFFFFF; };
+    for (fw::TPoint p : {fw::Point(0, 50), fw::Point(199, 50), fw::Point(50, 0), fw::Point(50, 99)})
+        EXPECT_EQ(pixel(p.X, p.Y), 0x000000) << p.X << "," << p.Y;
+    // The bar: client x 100..102, one pixel further right in the window.
+    EXPECT_EQ(pixel(101, 50), 0x0000FF);
+    EXPECT_EQ(pixel(103, 50), 0x0000FF);
+    // The pointer over the bar, in window coordinates.
+    s->MouseMove({}, 104, 50);
+    EXPECT_TRUE(s->Sizing());
+    s->MouseDown(fw::mbLeft, {}, 102, 50);
+    s->MouseMove({}, 141, 50);
+    s->MouseUp(fw::mbLeft, {}, 141, 50);
+    EXPECT_EQ(s->Position(), 140);
+    // Back to no border: the full window is the client area again.
+    s->SetBorderStyle(fw::TBorderStyle::bsNone);
+    EXPECT_EQ(s->ClientWidth(), 200);
+    EXPECT_EQ(s->Section(0)->BoundsRect(), fw::Bounds(2, 2, 137, 97));
+}
+
 }  // namespace splitter_test

@@ -67,7 +67,8 @@ bool TgdCurrentCell::SetValue(const TgdVariant& newValue, bool startEdit, bool r
         return false;
     }
     if (!grid_.BeginEdit()) return false;
-    (void)startEdit;  // the edit is started by BeginEdit above; the editor follows the value
+    // The grid goes into edit state, so the editor stands over the cell with the new value.
+    if (startEdit && !grid_.Editing()) grid_.StartEditing(1, true);
     ClearValue();
     grid_.CurrentValueChanged(value, byUser);
     StoreValue(value, value.IsPicture());

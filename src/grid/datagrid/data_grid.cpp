@@ -76,7 +76,14 @@ void TgdBaseGrid::SetRows(int32_t n) {
     if (n < 0) n = 0;
     if (n == Rows()) return;
     if (n < CurrentDataRow() && !undoing_ && !CanMoveTo(CurrentDataCol(), -1, false)) return;
+    // The program's count makes every row a data row: in gmEditInsert a fresh insert row
+    // follows them, also when the current cell stands on a row that was the insert row.
+    const int32_t oldCurrentRow = CurrentDataRow();
+    rowAppended_ = false;
+    if (GridMode() == TgdGridMode::gmEditInsert) ChangeInsertRow(true);
     SetRowCount(n + 1 + insertRowCount_);
+    // A current cell that the shrinking left on the insert row goes to the last data row.
+    if (n < oldCurrentRow && IsInsertRow(Row())) RecheckCurrentRow(Row());
     ApplyFixedCounts();
     if (!IsPaintLocked()) NotifyTopLeft(false);
     if (!constructing_) FireCellChangeEvents();
@@ -175,14 +182,14 @@ void TgdBaseGrid::SetDefaultColWidth(int32_t w) {
     // The base grid drops its widths and the columns take the new one over; the program set
     // it, so it is also every column's design width.
     TCustomGrid_gd::SetDefaultColWidth(w);
-    for (int32_t c = 1; c < cols_.Count(); ++c) cols_.Col(c)->TakeOverWidth(cols_.Col(c)->Width(), true);
+    for (int32_t c = 1; c < cols_.Count(); ++c) cols_.Col(c)->TakeOverWidth(cols_.Col(c)->Width(), !silentResize_);
 }
 
 void TgdBaseGrid::SetDefaultRowHeight(int32_t h) {
     TCustomGrid_gd::SetDefaultRowHeight(h);
     for (int32_t r = 1; r < rows_.Count(); ++r)
         if (TgdRow* row = rows_.Row(r)) {
-            row->TakeOverHeight(row->Height(), true);
+            row->TakeOverHeight(row->Height(), !silentResize_);
             rows_.DropIfDefault(r);
         }
 }
@@ -220,7 +227,9 @@ void TgdBaseGrid::SetThumbTracking(bool v) {
 
 bool TgdBaseGrid::CheckIndex(int kind, int32_t index, int32_t upper, int32_t lower) const {
     if (index >= lower && index <= upper) return true;
-    RaiseError(std::string(kind == 0 ? "Row" : "Column") + " index " + IntToStr(index) + " out of range");
+    // With error reporting off a bad index only answers false: the caller does nothing.
+    if (ErrorReporting()) RaiseError(std::string(kind == 0 ? "Row" : "Column") + " index " + IntToStr(index) + " out of range");
+    return false;
 }
 
 }  // namespace grid

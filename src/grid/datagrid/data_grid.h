@@ -606,6 +606,7 @@ public:
     void ColMaxLengthChanged(int32_t dataCol) override;
     void MoveColTo(int32_t dataCol, int32_t to) override;
     void MoveRowTo(int32_t dataRow, int32_t to) override;
+    bool LineMayHide(bool row, int32_t index) override;
     void ColVisibilityChanged(int32_t dataCol, bool visible) override;
     void RowVisibilityChanged(int32_t dataRow, bool visible) override;
     void ColWidthChanged(int32_t dataCol) override;
@@ -808,6 +809,15 @@ public:
     bool CellIsEdited() const { return cellEdited_; }
     bool RowIsEdited() const { return rowEdited_; }
     bool RowChangedMark(int32_t dataRow) const;
+    // Sets or clears a data row's changed mark; clearing the current row's mark also ends its
+    // row edit state (a pending cell edit stays).
+    void SetRowChanged(int32_t dataRow, bool changed);
+    // The changed mark of a data row; false outside the rows.
+    bool GetRowChanged(int32_t dataRow) const { return RowChangedMark(dataRow); }
+    // Put the chosen kinds of setting of every column (row) back to their defaults; with
+    // rcAll (rrAll) the widths (heights) all go back to the program's default size at once.
+    void ResetColProps(TgdPropertyKinds kinds);
+    void ResetRowProps(TgdPropertyKinds kinds);
     // The value of the current cell while it is being edited.
     const TgdVariant& EditValue() const { return editValue_; }
     bool EditValueHeld() const { return editValueHeld_; }
@@ -1448,7 +1458,7 @@ protected:
     // is made, changed and dropped again when it holds only defaults.
     template <class F>
     void ChangeRow(int32_t dataRow, bool isDefault, F change) {
-        CheckIndex(0, dataRow, Rows(), 1);
+        if (!CheckIndex(0, dataRow, Rows(), 1)) return;
         if (!rows_.Row(dataRow) && isDefault) return;
         change(rows_.EnsureRow(dataRow));
         rows_.DropIfDefault(dataRow);

@@ -4,8 +4,7 @@
 namespace grid {
 
 void TgdBaseGrid::ChangeCell(int32_t dataCol, int32_t dataRow, const std::function<void(TgdSettings&)>& change) {
-    CheckIndex(1, dataCol, Cols(), 1);
-    CheckIndex(0, dataRow, RowCount() - 1, 1);
+    if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, RowCount() - 1, 1)) return;
     // Every change of a cell's definition, whatever setter made it, keeps the link counts.
     TgdDateTimeDefComponent* oldDef = cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
     cellProps_.Change(dataCol, dataRow, change);
@@ -25,8 +24,7 @@ void TgdBaseGrid::SetCellReadOnly(int32_t dataCol, int32_t dataRow, TgdReadOnly 
 }
 
 void TgdBaseGrid::SetCellControlType(int32_t dataCol, int32_t dataRow, TgdControlType t) {
-    CheckIndex(1, dataCol, Cols(), 1);
-    CheckIndex(0, dataRow, RowCount() - 1, 1);
+    if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, RowCount() - 1, 1)) return;
     if (CellControlType(dataCol, dataRow) == t) return;
     ChangeCell(dataCol, dataRow, [t](TgdSettings& s) { s.ControlType = t; });
     ValidateStoredData(dataCol, dataRow);

@@ -50,7 +50,7 @@ void TgdBaseGrid::DestroyCombos() {
 }
 
 TgdCombo* TgdBaseGrid::ColCombo(int32_t dataCol) {
-    CheckIndex(1, dataCol, Cols(), 1);
+    if (!CheckIndex(1, dataCol, Cols(), 1)) return nullptr;
     TgdCol* col = cols_.Col(dataCol);
     if (!col->OwnCombo()) {
         std::unique_ptr<TgdCombo> combo(CreateCombo());
@@ -69,7 +69,7 @@ bool TgdBaseGrid::ColParentCombo(int32_t dataCol) const {
 }
 
 void TgdBaseGrid::SetColParentCombo(int32_t dataCol, bool v) {
-    CheckIndex(1, dataCol, Cols(), 1);
+    if (!CheckIndex(1, dataCol, Cols(), 1)) return;
     if (v == ColParentCombo(dataCol)) return;
     if (v)
         cols_.Col(dataCol)->SetOwnCombo(nullptr);
@@ -99,7 +99,7 @@ void TgdBaseGrid::LineDropDownStyleChanged(bool row, int32_t index, TgdDropDownS
 }
 
 TgdCombo* TgdBaseGrid::RowCombo(int32_t dataRow) {
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return nullptr;
     TgdRow& row = rows_.EnsureRow(dataRow);
     if (!row.OwnCombo()) row.SetOwnCombo(std::unique_ptr<TgdCombo>(CreateCombo()));
     return static_cast<TgdCombo*>(row.OwnCombo());
@@ -111,7 +111,7 @@ bool TgdBaseGrid::RowParentCombo(int32_t dataRow) const {
 }
 
 void TgdBaseGrid::SetRowParentCombo(int32_t dataRow, bool v) {
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return;
     if (v == RowParentCombo(dataRow)) return;
     if (v) {
         rows_.EnsureRow(dataRow).SetOwnCombo(nullptr);

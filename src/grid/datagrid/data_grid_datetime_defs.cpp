@@ -17,7 +17,7 @@ void TgdBaseGrid::SetDateTimeDef(TgdDateTimeDefComponent* def) {
 }
 
 TgdDateTimeDefComponent* TgdBaseGrid::RowDateTimeDef(int32_t dataRow) const {
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return nullptr;
     TgdRow* row = rows_.Row(dataRow);
     return row ? row->Settings().DateTimeDef : nullptr;
 }

@@ -161,6 +161,8 @@ bool TgdBaseGrid::BeginEdit() {
     if (!cellEdited_) DoStartCellEdit(col, row, cancel);
     if (!cancel && !rowEdited_) DoStartRowEdit(row, cancel);
     if (cancel) return false;
+    // The row's values as they were, for a row undo.
+    if (!rowEdited_ && store_) store_->SaveRowToBuffer(row);
     cellEdited_ = rowEdited_ = rowChanged_ = true;
     InvalidateRange({0, Row(), ColCount() - 1, Row()});
     return true;
@@ -216,6 +218,7 @@ bool TgdBaseGrid::EndRowEdit(bool) {
     int32_t row = CurrentDataRow();
     DoEndRowEdit(row, cancel);
     if (cancel) return false;
+    if (store_) store_->ClearBuffer();  // the row keeps its values
     if (RowChangedIndicator() == TgdRowChangedIndicator::riOn && row >= 1 && row <= Rows()) {
         if (static_cast<int32_t>(changedRows_.size()) <= row) changedRows_.resize(static_cast<size_t>(row) + 1, false);
         changedRows_[static_cast<size_t>(row)] = changedRows_[static_cast<size_t>(row)] || rowChanged_;
@@ -240,8 +243,10 @@ bool TgdBaseGrid::UndoEdit(bool rowToo, bool byUser) {
     if (cancel) return false;
     if (editValueHeld_) {
         editValue_ = originalValue_;
-        if (store_) store_->SetCell(col, row, cstText, originalValue_);
+        if (store_ && !undoRow) store_->SetCell(col, row, cstText, originalValue_);
     }
+    // A row undo puts back every cell of the row, also those whose edit already ended.
+    if (undoRow && store_) store_->RestoreRowFromBuffer(row);
     // A row that typing appended below goes again with the row's undo.
     if (undoRow && rowAppended_ && insertRowCount_ > 0) {
         rowAppended_ = false;
@@ -269,6 +274,8 @@ void TgdBaseGrid::CurrentValueChanged(const TgdVariant& value, bool byUser) {
         ChangeInsertRow(true);
     }
     if (store_) {
+        // A change that opens the row edit keeps the row's values for its undo first.
+        if (!rowEdited_) store_->SaveRowToBuffer(row);
         store_->SetCell(col, row, StoredKindOf(EffectiveControlType(LevelsOf(col, row)), value), value);
     }
     DoCellEdit(col, row, byUser);

@@ -47,7 +47,8 @@ void TgdBaseGrid::TakeOverColWidths(int32_t& lastChanged) {
         SetDefaultColWidth(1);
         for (int32_t c = 1; c < cols_.Count(); ++c) cols_.Col(c)->TakeOverWidth(1, IsReadingGrid());
     }
-    designedDefaultColWidth_ = DefaultColWidth();
+    // A width the user gave every column is no design width.
+    if (!silentResize_) designedDefaultColWidth_ = DefaultColWidth();
 }
 
 void TgdBaseGrid::TakeOverRowHeights(int32_t& lastChanged) {
@@ -78,7 +79,7 @@ void TgdBaseGrid::TakeOverRowHeights(int32_t& lastChanged) {
                 rows_.DropIfDefault(r);
             }
     }
-    designedDefaultRowHeight_ = DefaultRowHeight();
+    if (!silentResize_) designedDefaultRowHeight_ = DefaultRowHeight();
 }
 
 void TgdBaseGrid::ColumnWidthsChanged() {

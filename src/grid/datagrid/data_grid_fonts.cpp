@@ -96,7 +96,7 @@ void TgdBaseGrid::SetRowKeepParentFontCopy(int32_t dataRow, bool v) {
 }
 
 void TgdBaseGrid::AssignRow(int32_t dataRow, const TgdRow& source) {
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return;
     int32_t to = source.DisplayRow();
     if (to >= 1 && to <= Rows() && to != DataToDisplayRow(dataRow)) MoveRowTo(dataRow, to);
     ChangeRow(dataRow, false, [&](TgdRow& r) { r.CopyProperties(source); });
@@ -140,8 +140,7 @@ bool TgdBaseGrid::KeepsCellFontCopy(int32_t dataCol, int32_t dataRow) const {
 }
 
 fw::TFont* TgdBaseGrid::CellFont(int32_t dataCol, int32_t dataRow) {
-    CheckIndex(1, dataCol, Cols(), 1);
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, Rows(), 1)) return nullptr;
     // Handed out for changing, a shared font becomes the cell's own.
     DetachSharedCellFont(dataCol, dataRow);
     bool keep = KeepsCellFontCopy(dataCol, dataRow);
@@ -156,8 +155,7 @@ void TgdBaseGrid::SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont*
 
 void TgdBaseGrid::ChangeCellWithFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f,
                                      const std::function<void(TgdSettings&)>& change) {
-    CheckIndex(1, dataCol, Cols(), 1);
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, Rows(), 1)) return;
     if (cellFonts_.count({dataCol, dataRow}) || KeepsCellFontCopy(dataCol, dataRow)) {
         // A cell with a font object takes the font through it.
         if (change) ChangeCell(dataCol, dataRow, change);
@@ -223,16 +221,14 @@ void TgdBaseGrid::DetachSharedCellFont(int32_t dataCol, int32_t dataRow) {
 }
 
 void TgdBaseGrid::SetCellParentFont(int32_t dataCol, int32_t dataRow, bool v) {
-    CheckIndex(1, dataCol, Cols(), 1);
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, Rows(), 1)) return;
     DetachSharedCellFont(dataCol, dataRow);
     if (v && !cellFonts_.count({dataCol, dataRow})) return;
     if (CellLineFont(dataCol, dataRow).SetParent(v, KeepsCellFontCopy(dataCol, dataRow))) SyncCellFont(dataCol, dataRow);
 }
 
 void TgdBaseGrid::SetCellKeepParentFontCopy(int32_t dataCol, int32_t dataRow, bool v) {
-    CheckIndex(1, dataCol, Cols(), 1);
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, Rows(), 1)) return;
     DetachSharedCellFont(dataCol, dataRow);
     auto key = std::make_pair(dataCol, dataRow);
     auto it = std::find(fontCopyCells_.begin(), fontCopyCells_.end(), key);

@@ -28,7 +28,7 @@ const TgdSettings& TgdBaseGrid::RowSettings(int32_t dataRow) const {
 }
 
 void TgdBaseGrid::ChangeRowSettings(int32_t dataRow, const std::function<void(TgdSettings&)>& change) {
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return;
     TgdSettings wanted = RowSettings(dataRow);
     change(wanted);
     if (wanted == RowSettings(dataRow)) return;
@@ -69,10 +69,84 @@ void TgdBaseGrid::SetRowIs3D(int32_t dataRow, bool v) {
     ChangeRowSettings(dataRow, [v](TgdSettings& s) { s.Is3D = v; });
 }
 
+// ---- row changed marks and resetting columns and rows by kinds ----
+
+void TgdBaseGrid::SetRowChanged(int32_t dataRow, bool changed) {
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return;
+    if (static_cast<int32_t>(changedRows_.size()) <= dataRow) {
+        if (!changed && dataRow != CurrentDataRow()) return;
+        changedRows_.resize(static_cast<size_t>(dataRow) + 1, false);
+    }
+    changedRows_[static_cast<size_t>(dataRow)] = changed;
+    if (!changed && dataRow == CurrentDataRow()) {
+        rowChanged_ = false;
+        cellEditDone_ = false;
+        if (!cellEdited_) {
+            rowEdited_ = false;
+            if (store_) store_->ClearBuffer();
+        }
+    }
+    InvalidateCell(0, DataToDisplayRow(dataRow));
+}
+
+void TgdBaseGrid::ResetColProps(TgdPropertyKinds kinds) {
+    if (kinds == 0) return;
+    if (HasKind(kinds, pkSelected) && colSel_.Count() > 0) SelectColRange(1, ColCount() - 1, false);
+    const bool allWidths = ResizeCols() == TgdResizeCols::rcAll && HasKind(kinds, pkColWidth);
+    const TgdPropertyKinds each = ResizeCols() == TgdResizeCols::rcAll ? kinds & ~(1u << pkColWidth) : kinds;
+    for (int32_t c = 1; c <= Cols(); ++c)
+        if (TgdCol* col = cols_.Col(c)) col->ResetProperties(each);
+    if (allWidths) {
+        // One step for every column, as a resize of all columns does; the design widths stay.
+        HideEditorIfShown(true);
+        silentResize_ = true;
+        try {
+            SetDefaultColWidth(designedDefaultColWidth_);
+        } catch (...) {
+            silentResize_ = false;
+            throw;
+        }
+        silentResize_ = false;
+        ShowEditor();
+    }
+    Invalidate();
+}
+
+void TgdBaseGrid::ResetRowProps(TgdPropertyKinds kinds) {
+    if (kinds == 0) return;
+    if (HasKind(kinds, pkSelected) && rowSel_.Count() > 0) SelectRowRange(1, RowCount() - 1, false, false);
+    const bool allHeights = ResizeRows() == TgdResizeRows::rrAll && HasKind(kinds, pkRowHeight);
+    for (int32_t r = 1; r <= Rows(); ++r) {
+        if (HasKind(kinds, pkDisplayPos) && DataToDisplayRow(r) != r) SetRowDisplayRow(r, r);
+        if (HasKind(kinds, pkRowChanged) && RowChangedMark(r)) SetRowChanged(r, false);
+        TgdRow* row = rows_.Row(r);
+        if (!row) continue;
+        if (HasKind(kinds, pkVisible)) row->SetVisible(true);
+        if (HasKind(kinds, pkRowHeight) && !allHeights) row->SetCurrentHeight(row->DesignHeight());
+        if (HasKind(kinds, pkColor)) row->SetColor(clNone);
+        if (HasKind(kinds, pkReadOnly)) row->SetReadOnly(false);
+        row->Settings().Reset(kinds);
+        rows_.DropIfDefault(r);
+    }
+    if (allHeights) {
+        HideEditorIfShown(true);
+        silentResize_ = true;
+        try {
+            SetDefaultRowHeight(designedDefaultRowHeight_);
+        } catch (...) {
+            silentResize_ = false;
+            throw;
+        }
+        silentResize_ = false;
+        ShowEditor();
+    }
+    Invalidate();
+}
+
 // ---- row selection and sequence numbers by data row ----
 
 bool TgdBaseGrid::RowSelected(int32_t dataRow) const {
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return false;
     return RowIsSelected(dataRow);
 }
 
@@ -82,14 +156,14 @@ bool TgdBaseGrid::RowIsSelected(int32_t dataRow) const {
 }
 
 void TgdBaseGrid::SetRowSelected(int32_t dataRow, bool selected) {
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return;
     if (RowIsSelected(dataRow) == selected) return;
     int32_t displayRow = DataToDisplayRow(dataRow);
     SelectRowRange(displayRow, displayRow, false, selected);
 }
 
 int32_t TgdBaseGrid::RowSequence(int32_t dataRow) const {
-    CheckIndex(0, dataRow, Rows(), 1);
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return -1;
     return rows_.SequenceOf(dataRow);
 }
 

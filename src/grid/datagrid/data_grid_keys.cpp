@@ -167,8 +167,13 @@ bool TgdBaseGrid::PrevCell() { return StepCell(-1); }
 
 void TgdBaseGrid::StepRow(int step) {
     if (!CellInReach(Col(), Row())) return;
+    // Without cell navigation the row cursor steps, through the commands a descendant may
+    // take over.
     if (!CellNavigation()) {
-        StepRowCursor(step);
+        if (step > 0)
+            NextRowCursor();
+        else
+            PrevRowCursor();
         return;
     }
     int32_t r = NextCurrentRow(Row(), step);

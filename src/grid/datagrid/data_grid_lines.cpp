@@ -12,7 +12,7 @@ TgdCol* TgdBaseGrid::GetCol(const Variant& index) {
         case TVarType::varInteger:
         case TVarType::varInt64: {
             int32_t i = index.AsInteger();
-            CheckIndex(1, i, Cols(), 1);
+            if (!CheckIndex(1, i, Cols(), 1)) return nullptr;
             return cols_.Col(i);
         }
         case TVarType::varString: {
@@ -53,9 +53,9 @@ void TgdBaseGrid::RowChanged(int32_t dataRow) {
 void TgdBaseGrid::MoveColTo(int32_t dataCol, int32_t to) {
     int32_t from = DataToDisplayCol(dataCol);
     if (to == from || to <= 0 || to > Cols() || dataCol <= 0) return;
-    colMap_.Move(from, to);
-    visibleCols_.MovePosition(from, to);
-    MoveColumn(from, to);
+    // The column's selection goes with it, as in a block move.
+    colSel_.SetSize(ColCount());
+    MoveOneCol(from, to);
     DoColMoved(to, 1, false);
     Invalidate();
     SyncScrollRanges();
@@ -64,12 +64,18 @@ void TgdBaseGrid::MoveColTo(int32_t dataCol, int32_t to) {
 void TgdBaseGrid::MoveRowTo(int32_t dataRow, int32_t to) {
     int32_t from = DataToDisplayRow(dataRow);
     if (to == from || to <= 0 || to > Rows() || dataRow <= 0) return;
-    rowMap_.Move(from, to);
-    visibleRows_.MovePosition(from, to);
-    MoveRow(from, to);
+    rowSel_.SetSize(RowCount());
+    MoveOneRow(from, to);
     DoRowMoved(to, 1, false);
     Invalidate();
     SyncScrollRanges();
+}
+
+bool TgdBaseGrid::LineMayHide(bool row, int32_t index) {
+    // The current cell is about to leave the line: its edit ends first (the row's edit too for
+    // a row), and a refused end keeps the line shown.
+    if (row) return index != CurrentDataRow() || CanMoveTo(CurrentDataCol(), 0, false);
+    return index != CurrentDataCol() || CanMoveTo(0, CurrentDataRow(), false);
 }
 
 void TgdBaseGrid::ColVisibilityChanged(int32_t dataCol, bool visible) {
@@ -81,6 +87,9 @@ void TgdBaseGrid::ColVisibilityChanged(int32_t dataCol, bool visible) {
             visibleCols_.Remove(d);
     }
     SetColWidth(d, visible ? cols_.Col(dataCol)->Width() : 0);
+    // A hidden column leaves the selection, so that nothing done to the selected columns
+    // reaches it unseen.
+    if (!visible && d > 0 && colSel_.IsSelected(d)) SelectColRange(d, d, false);
     if (!visible && status_ == 3) {
         RangeLineHidden(false, d);
         FireSelectChanged(false);
@@ -91,7 +100,13 @@ void TgdBaseGrid::ColVisibilityChanged(int32_t dataCol, bool visible) {
         for (int32_t step = 1; step < ColCount(); ++step) {
             for (int32_t c : {d + step, d - step})
                 if (c >= FixedCols() && c < ColCount() && GetColWidth(c) > 0) {
-                    SetCurrentCell(c, Row(), true, true);
+                    // Settings being read move the cell quietly; otherwise it moves as a move
+                    // does, with its editor and events.
+                    if (constructing_ || IsReadingGrid())
+                        SetCurrentCell(c, Row(), true, true);
+                    else
+                        RecheckCurrentAt(c, Row());
+                    SyncScrollRanges();
                     return;
                 }
         }
@@ -109,10 +124,25 @@ void TgdBaseGrid::RowVisibilityChanged(int32_t dataRow, bool visible) {
     }
     TgdRow* r = rows_.Row(dataRow);
     SetRowHeight(d, visible ? (r ? r->Height() : DefaultRowHeight()) : 0);
+    if (!visible && d > 0 && rowSel_.IsSelected(d)) SelectRowRange(d, d, false, false);
     if (!visible && status_ == 3) {
         RangeLineHidden(true, d);
         FireSelectChanged(false);
         NotifyGridStatus();
+    }
+    if (!visible && d == Row()) {
+        // The current cell leaves a hidden row for the nearest shown data row.
+        for (int32_t step = 1; step < RowCount(); ++step) {
+            for (int32_t row : {d + step, d - step})
+                if (row >= 1 && row < RowCount() && !IsInsertRow(row) && GetRowHeight(row) > 0) {
+                    if (constructing_ || IsReadingGrid())
+                        SetCurrentCell(Col(), row, true, true);
+                    else
+                        RecheckCurrentAt(Col(), row);
+                    SyncScrollRanges();
+                    return;
+                }
+        }
     }
     SyncScrollRanges();
 }

@@ -407,9 +407,11 @@ void TgdBaseGrid::ApplyResize() {
     if (restoreSize_ && sizingLinePos_ == sizingStartPos_) {
         // A double click gives back the size the program set.
         if (rows)
-            size = line == 0 ? headingHeight_ : (ResizeRows() == TgdResizeRows::rrAll ? DefaultRowHeight() : RowDesignHeight(line));
+            size = line == 0 ? rows_.Row(0)->DesignHeight()
+                             : (ResizeRows() == TgdResizeRows::rrAll ? designedDefaultRowHeight_ : RowDesignHeight(line));
         else
-            size = line == 0 ? rowBarWidth_ : (ResizeCols() == TgdResizeCols::rcAll ? DefaultColWidth() : ColDesignWidth(line));
+            size = line == 0 ? cols_.Col(0)->DesignWidth()
+                             : (ResizeCols() == TgdResizeCols::rcAll ? designedDefaultColWidth_ : ColDesignWidth(line));
     } else {
         int32_t pos = std::min(sizingLinePos_, rows ? client.Height() : client.Width());
         if (pos <= start) {
@@ -421,9 +423,10 @@ void TgdBaseGrid::ApplyResize() {
     }
     restoreSize_ = false;
     HideEditorIfShown(true);
+    // The user's sizes change only the current sizes: the program's stay for a double click.
     if (rows) {
         if (line == 0)
-            SetHeadingHeight(size);
+            rows_.Row(0)->SetCurrentHeight(size);
         else if (ResizeRows() == TgdResizeRows::rrAll) {
             silentResize_ = true;
             try {
@@ -435,10 +438,13 @@ void TgdBaseGrid::ApplyResize() {
             silentResize_ = false;
             if (!constructing_) DoRowResized(-1);
         }
-        else
-            SetRowHeightOf(DisplayToDataRow(line), size);
+        else {
+            int32_t dataRow = DisplayToDataRow(line);
+            ChangeRow(dataRow, size == DefaultRowHeight() && RowDesignHeight(line) == size,
+                      [size](TgdRow& r) { r.SetCurrentHeight(size); });
+        }
     } else if (line == 0) {
-        SetRowBarWidth(size);
+        cols_.Col(0)->SetCurrentWidth(size);
     } else if (ResizeCols() == TgdResizeCols::rcAll) {
         // Every column takes the width: one notification for them all.
         silentResize_ = true;
@@ -451,7 +457,6 @@ void TgdBaseGrid::ApplyResize() {
         silentResize_ = false;
         if (!constructing_) DoColResized(-1);
     } else if (TgdCol* col = ColObject(DisplayToDataCol(line))) {
-        // The user's width; the width the program set stays for a double click to restore.
         col->SetCurrentWidth(size);
     }
     SetTopLeft(LeftCol(), TopRow());

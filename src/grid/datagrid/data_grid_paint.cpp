@@ -499,7 +499,9 @@ TRect TgdBaseGrid::PaintCellLines(int32_t col, int32_t row, const TRect& rect) {
     TCanvas& c = Canvas();
     TgdCellLevels levels = LevelsOf(DisplayToDataCol(col), DisplayToDataRow(row));
     bool is3D = EffectiveIs3D(levels, GridLevel());
-    TRect content{rect.Left, rect.Top, rect.Right - ColLineWidth(), rect.Bottom - RowLineWidth()};
+    // A 3-D cell keeps its grey lines also without grid lines: its content stops before them.
+    TRect content{rect.Left, rect.Top, rect.Right - (ColLineWidth() || is3D ? 1 : 0),
+                  rect.Bottom - (RowLineWidth() || is3D ? 1 : 0)};
     // Grid lines: the last pixel column and row of the cell; a 3-D cell always has them. The
     // line after the last fixed data row (column) is drawn in FixedLineColor.
     TColor lineColor = is3D ? TColor(0x808080) : LineColor();
@@ -510,8 +512,6 @@ TRect TgdBaseGrid::PaintCellLines(int32_t col, int32_t row, const TRect& rect) {
     if (ColLineWidth() || is3D) c.FillRect(TRect{rect.Right - 1, rect.Top, rect.Right, rect.Bottom});
     c.Brush().SetColor(fixedRowLine ? FixedLineColor() : lineColor);
     if (RowLineWidth() || is3D) c.FillRect(TRect{rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
-    if (!ColLineWidth() && !is3D) content.Right = rect.Right;
-    if (!RowLineWidth() && !is3D) content.Bottom = rect.Bottom;
     return content;
 }
 

@@ -31,13 +31,14 @@ void TgdBaseGrid::SetSelectFixed(bool v) {
     selectFixed_ = v;
     if (!v) {
         // Fixed data rows leave the selection, and a list box's current row leaves them.
-        int32_t lastFixed = std::min(fixedRowCount_, RowCount() - 1);
+        // The rows fixed in force: with FixedRowCount at or past Rows the last row still scrolls.
+        int32_t lastFixed = std::max(0, FixedRows() - 1);
         if (lastFixed >= 1 && rowSel_.CountIn(1, lastFixed) > 0) {
             rowSel_.Deselect(1, lastFixed);
             SelectionChanged(stRows, false);
         }
-        if (IsListBoxSingle() && Row() >= 1 && Row() <= fixedRowCount_) {
-            for (int32_t r = fixedRowCount_ + 1; r < RowCount(); ++r)
+        if (IsListBoxSingle() && Row() >= 1 && Row() <= lastFixed) {
+            for (int32_t r = lastFixed + 1; r < RowCount(); ++r)
                 if (RowVisible(DisplayToDataRow(r)) && GetRowHeight(r) > 0) {
                     PlaceCurrent(Col(), r);
                     FireCellChangeEvents();

@@ -134,8 +134,10 @@ HCURSOR TgdBaseGrid::CursorAt(int32_t x, int32_t y, int32_t row, int32_t col) co
         return SelectableLine(col, row) && !IsInsertRow(row) ? GridCursors().Range : own;
     if (mode == TgdGridMode::gmListBox || mode == TgdGridMode::gmBrowse) return base;
     const int32_t dataCol = DisplayToDataCol(col), dataRow = DisplayToDataRow(row);
-    if (IsInsertRow(row) || dataCol < 1 || dataRow < 1 || dataRow > Rows()) return own;
-    if (IsCellReadOnlyAt(dataCol, dataRow)) return own;
+    // The blank insert row takes typing like a data row: its settings decide as theirs do.
+    const bool insertRow = IsInsertRow(row);
+    if (dataCol < 1 || dataCol > Cols() || dataRow < 1 || (dataRow > Rows() && !insertRow)) return own;
+    if (insertRow ? EffectiveReadOnly(LevelsOf(dataCol, dataRow)) : IsCellReadOnlyAt(dataCol, dataRow)) return own;
     TgdDropDownStyle style = TgdDropDownStyle::ddDropDown;
     TgdButtonType button = EffectiveButtonType(LevelsOf(dataCol, dataRow), GridLevel(), &style);
     if ((button == TgdButtonType::btCombo || button == TgdButtonType::btDateTimeDropDown ||

@@ -31,30 +31,13 @@ private:
 
 bool Has(TgdPropKinds kinds, TgdPropKind k) { return kinds.Contains(k); }
 
-// The kinds of settings a column, a row and the cells put back before a load.
-void ResetCol(TgdCol& col, TgdPropertyKinds kinds) {
-    col.ResetProperties(kinds);
-    if (kinds == AllPropertyKinds) {
-        col.SetHeading({});
-        col.SetFieldName({});
-        col.SetCheckBoxValues({});
-        col.SetAllowGrayed(false);
-    }
-}
-
-void ResetRows(TgdBaseGrid& g, TgdPropertyKinds kinds) {
-    for (int32_t r = 1; r <= g.Rows(); ++r) {
-        if (HasKind(kinds, pkDisplayPos) && g.DataToDisplayRow(r) != r) g.SetRowDisplayRow(r, r);
-        TgdRow* row = g.RowObject(r);
-        if (!row) continue;
-        if (HasKind(kinds, pkVisible)) row->SetVisible(true);
-        if (HasKind(kinds, pkRowHeight)) row->SetCurrentHeight(row->DesignHeight());
-        if (HasKind(kinds, pkColor)) row->SetColor(clNone);
-        if (HasKind(kinds, pkReadOnly)) row->SetReadOnly(false);
-        row->Settings().Reset(kinds);
-        g.DropRowIfDefault(r);
-    }
-    g.Invalidate();
+// A full reset before a load also clears what no property kind names: the heading texts and
+// the check-box settings.
+void ResetColTexts(TgdCol& col) {
+    col.SetHeading({});
+    col.SetFieldName({});
+    col.SetCheckBoxValues({});
+    col.SetAllowGrayed(false);
 }
 
 // The grid's own published settings back at their stream defaults (counts and the data store
@@ -182,9 +165,12 @@ void TgdGridStreamComponent::ResetForLoad() {
     const TgdPropertyKinds mask = propertyMask_;
     if (Has(kinds, TgdPropKind::pkGrid) && mask == AllPropertyKinds) ResetGridSettings(g);
     // Columns matched by field name are reset one by one as they are matched.
-    if (Has(kinds, TgdPropKind::pkCols) && loadMode_ == 1)
-        for (int32_t c = 1; c <= g.Cols(); ++c) ResetCol(*g.ColObject(c), mask);
-    if (Has(kinds, TgdPropKind::pkRows)) ResetRows(g, mask);
+    if (Has(kinds, TgdPropKind::pkCols) && loadMode_ == 1) {
+        g.ResetColProps(mask);
+        if (mask == AllPropertyKinds)
+            for (int32_t c = 1; c <= g.Cols(); ++c) ResetColTexts(*g.ColObject(c));
+    }
+    if (Has(kinds, TgdPropKind::pkRows)) g.ResetRowProps(mask);
     if (Has(kinds, TgdPropKind::pkCells)) g.ResetCellProperties(mask);
 }
 

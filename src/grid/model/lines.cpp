@@ -98,6 +98,7 @@ void TgdCol::SetCheckBoxValues(const std::string& v) {
 
 void TgdCol::SetVisible(bool v) {
     if (v == visible_) return;
+    if (!v && !owner_.LineMayHide(false, dataCol_)) return;
     visible_ = v;
     owner_.ColVisibilityChanged(dataCol_, v);
 }
@@ -315,6 +316,7 @@ void TgdRow::SetReadOnly(bool v) {
 
 void TgdRow::SetVisible(bool v) {
     if (v == visible_) return;
+    if (!v && !owner_.LineMayHide(true, dataRow_)) return;
     visible_ = v;
     owner_.RowVisibilityChanged(dataRow_, v);
 }

@@ -37,6 +37,9 @@ public:
     // Moves the line at display position from to display position to.
     virtual void MoveColTo(int32_t dataCol, int32_t to) = 0;
     virtual void MoveRowTo(int32_t dataRow, int32_t to) = 0;
+    // Whether a line may be hidden: the current line first ends its edit, and a refused end
+    // keeps the line shown.
+    virtual bool LineMayHide(bool /*row*/, int32_t /*index*/) { return true; }
     virtual void ColVisibilityChanged(int32_t dataCol, bool visible) = 0;
     virtual void RowVisibilityChanged(int32_t dataRow, bool visible) = 0;
     virtual void ColWidthChanged(int32_t dataCol) = 0;

@@ -90,6 +90,22 @@ TEST(CurrentCell, SetValueByControlType) {
     EXPECT_FALSE(g.CurrentCell().SetValue(TgdVariant(7)));
 }
 
+TEST(CurrentCell, SetValueWithStartEditPutsTheGridInEditState) {
+    for (bool startEdit : {false, true}) {
+        SCOPED_TRACE(startEdit);
+        gridtest::GridOnForm f;
+        TgdGrid& g = *f.grid;
+        g.SetCols(2);
+        g.SetRows(2);
+        g.SetStoreData(true);
+        g.SetAlwaysShowEditor(false);
+        ASSERT_FALSE(g.Editing());
+        EXPECT_TRUE(g.CurrentCell().SetValue(TgdVariant("new"), startEdit));
+        EXPECT_EQ(g.Editing(), startEdit);
+        EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), "new");
+    }
+}
+
 TEST(CurrentCell, ARefusedStartKeepsTheOldValue) {
     gridtest::GridOnForm f;
     TgdGrid& g = *f.grid;

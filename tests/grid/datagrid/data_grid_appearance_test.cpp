@@ -63,4 +63,35 @@ TEST(DataGridAppearance, HeadingSettingsRepaintNothingWhileTheHeadingIsHidden) {
     EXPECT_EQ(cells, 0);
     EXPECT_EQ(g.HeadingHorzAlignment(), TgdHorzAlignment::htaRight);
 }
+// The grid lines of each cell's last pixel column and row: grey for a 3-D column whatever
+// GridLines says, the line colour with lines on, the cell's background without them.
+TEST(DataGridAppearance, ThreeDColumnsKeepTheirGreyLinesWithoutGridLines) {
+    struct Case {
+        TgdGridLines lines;
+        fw::TColor plainLine, threeDLine;
+    } cases[] = {
+        {TgdGridLines::glNone, fw::clWhite, 0x808080},
+        {TgdGridLines::glBoth, fw::clBlack, 0x808080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.lines));
+        gridtest::ShownGrid s("Marks", 400, 200, 3, 4);
+        TgdGrid& g = *s.grid;
+        g.SetColor(fw::clWhite);
+        g.SetLineColor(fw::clBlack);
+        g.SetGridLines(c.lines);
+        g.GetCol(2)->SetIs3D(true);
+        g.Invalidate();
+        g.PaintBuffer();
+        auto pixel = [&](int x, int y) { return g.BackBuffer().Canvas().Pixels(x, y) & 0xFFFFFF; };
+        for (int col : {1, 2}) {
+            fw::TRect r = g.CellBounds(col, 3);
+            int midX = (r.Left + r.Right) / 2, midY = (r.Top + r.Bottom) / 2;
+            fw::TColor want = col == 2 ? c.threeDLine : c.plainLine;
+            EXPECT_EQ(pixel(r.Right - 1, midY), want) << "right line of column " << col;
+            EXPECT_EQ(pixel(midX, r.Bottom - 1), want) << "bottom line of column " << col;
+        }
+    }
+}
+
 }  // namespace data_grid_appearance_test

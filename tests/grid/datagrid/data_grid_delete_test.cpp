@@ -182,6 +182,31 @@ TEST(DataGridDelete, SelectedColumnsGo) {
     EXPECT_EQ(g.GridStatus(), 0);
 }
 
+// A selected column or row that is hidden leaves the selection: deleting the selected lines
+// takes only those that show.
+TEST(DataGridDelete, HiddenLinesLeaveTheSelection) {
+    Fixture f(5, 5);
+    TgdGrid& g = *f.grid;
+    for (int c = 1; c <= 5; ++c) g.GetCol(c)->SetFieldName("F" + std::to_string(c));
+    g.SelectColRange(2, 3, true);
+    g.GetCol(3)->SetVisible(false);
+    EXPECT_FALSE(g.ColSelection().IsSelected(3));
+    EXPECT_TRUE(g.ColSelection().IsSelected(2));
+    g.DeleteSelectedCols();
+    ASSERT_EQ(g.Cols(), 4);
+    std::vector<std::string> names;
+    for (int c = 1; c <= 4; ++c) names.push_back(g.GetCol(c)->FieldName());
+    EXPECT_EQ(names, (std::vector<std::string>{"F1", "F3", "F4", "F5"}));
+    int32_t seq4 = g.RowSequence(4);
+    g.SetRowSelected(3, true);
+    g.SetRowSelected(4, true);
+    g.SetRowVisible(4, false);
+    EXPECT_FALSE(g.RowSelected(4));
+    g.DeleteSelectedRows();
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_NE(g.RowOfSequence(seq4), -1);
+}
+
 TEST(DataGridMove, SelectedColumnsGatherAtTheTarget) {
     struct Case {
         std::vector<int32_t> selected;
@@ -215,6 +240,40 @@ TEST(DataGridMove, SelectedColumnsGatherAtTheTarget) {
         std::vector<std::string> want;
         for (int32_t s : c.selected) want.push_back("F" + std::to_string(s));
         EXPECT_EQ(selected, want);
+    }
+}
+
+// A column or row moved alone by the program keeps its selection: the deletion of the
+// selected lines takes the moved one, not the one now standing at its old place.
+TEST(DataGridMove, ASingleMoveCarriesTheSelection) {
+    for (bool rows : {false, true}) {
+        SCOPED_TRACE(rows ? "row" : "column");
+        Fixture f(5, 5);
+        TgdGrid& g = *f.grid;
+        for (int c = 1; c <= 5; ++c) g.GetCol(c)->SetFieldName("F" + std::to_string(c));
+        std::vector<int32_t> seq;
+        for (int r = 1; r <= 5; ++r) seq.push_back(g.RowSequence(r));
+        if (rows) {
+            g.SetRowSelected(2, true);
+            g.SetRowDisplayRow(2, 4);
+            EXPECT_TRUE(g.RowSelected(2));
+            EXPECT_TRUE(g.RowSelection().IsSelected(4));
+            EXPECT_FALSE(g.RowSelection().IsSelected(2));
+            g.DeleteSelectedRows();
+            ASSERT_EQ(g.Rows(), 4);
+            EXPECT_EQ(g.RowOfSequence(seq[1]), -1);  // data row 2 went
+            EXPECT_NE(g.RowOfSequence(seq[2]), -1);  // data row 3 stays
+        } else {
+            g.SelectColRange(2, 2, true);
+            g.GetCol(2)->SetDisplayCol(4);
+            EXPECT_TRUE(g.ColSelection().IsSelected(4));
+            EXPECT_FALSE(g.ColSelection().IsSelected(2));
+            g.DeleteSelectedCols();
+            ASSERT_EQ(g.Cols(), 4);
+            std::vector<std::string> names;
+            for (int c = 1; c <= 4; ++c) names.push_back(g.GetCol(c)->FieldName());
+            EXPECT_EQ(names, (std::vector<std::string>{"F1", "F3", "F4", "F5"}));
+        }
     }
 }
 

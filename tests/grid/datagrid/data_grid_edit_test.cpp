@@ -161,6 +161,75 @@ TEST(DataGridEdit, EscapeAfterThreeKeysRestoresTheText) {
     EXPECT_TRUE(s.grid->RowIsEdited());
 }
 
+// With the grid keeping its own values, undoing the row puts back every cell of it, also a
+// cell whose edit had already ended; ending the row keeps them.
+TEST(DataGridEdit, ARowUndoPutsBackTheStoredRow) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.OnCellLoaded = nullptr;
+    g.SetStoreData(true);
+    g.SetCellValue(1, 1, TgdVariant("Adams"));
+    g.SetCellValue(2, 1, TgdVariant("Baker"));
+    auto stored = [&](int c, int r) { return fw::VarToStr(g.Store()->GetCell(c, r).Value()); };
+    s.Type("p");
+    s.Key(fw::VK_TAB);
+    s.Type("q");
+    EXPECT_EQ(stored(1, 1), "p");
+    EXPECT_EQ(stored(2, 1), "q");
+    s.Key(fw::VK_ESCAPE);  // the cell only
+    EXPECT_EQ(stored(1, 1), "p");
+    EXPECT_EQ(stored(2, 1), "Baker");
+    s.log.clear();
+    s.Key(fw::VK_ESCAPE);  // now the row
+    EXPECT_EQ(s.log, (V{"UndoRowEdit 1"}));
+    EXPECT_EQ(stored(1, 1), "Adams");
+    EXPECT_EQ(stored(2, 1), "Baker");
+    // A row edit that ends keeps its values; the next row's undo leaves them alone.
+    s.Type("r");
+    s.Key(fw::VK_DOWN);
+    s.Type("s");
+    s.Key(fw::VK_ESCAPE);
+    EXPECT_EQ(stored(2, 1), "r");
+    EXPECT_EQ(stored(2, 2), "");
+}
+
+// Hiding the current column ends its edit first, for its own cell, and a refused end keeps
+// it shown; hiding the current row moves the current cell off it.
+TEST(DataGridEdit, HidingTheCurrentColumnOrRowEndsTheEditAndMovesTheCell) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    bool refuse = true;
+    g.OnEndCellEdit = [&](fw::TObject*, int32_t c, int32_t r, bool& cancel) {
+        s.Log("EndCellEdit", c, r);
+        cancel = refuse;
+    };
+    s.Type("abc");
+    s.log.clear();
+    g.GetCol(1)->SetVisible(false);
+    EXPECT_EQ(s.log, (V{"EndCellEdit 1,1"}));
+    EXPECT_TRUE(g.GetCol(1)->Visible());  // the edit could not end: the column stays
+    EXPECT_EQ(g.CurrentDataCol(), 1);
+    EXPECT_TRUE(g.CellIsEdited());
+    refuse = false;
+    s.log.clear();
+    g.GetCol(1)->SetVisible(false);
+    EXPECT_EQ(s.log, (V{"EndCellEdit 1,1", "ColChanged 1,2", "CellChanged"}));
+    EXPECT_FALSE(g.GetCol(1)->Visible());
+    EXPECT_EQ(g.CurrentDataCol(), 2);
+    EXPECT_FALSE(g.CellIsEdited());
+    EXPECT_EQ(s.data[std::make_pair(1, 1)], "abc");
+    EXPECT_EQ(s.data.count(std::make_pair(2, 1)), 0u);
+    // The current row: its edit ends and the cell goes to the next shown row.
+    s.Type("d");
+    s.log.clear();
+    g.SetRowVisible(1, false);
+    EXPECT_EQ(s.log, (V{"EndCellEdit 2,1", "EndRowEdit 1", "RowChanged 1,2", "CellChanged"}));
+    EXPECT_EQ(g.CurrentDataRow(), 2);
+    s.log.clear();
+    s.Type("e");
+    EXPECT_EQ(s.log, (V{"StartCellEdit 2,2", "StartRowEdit 2", "CellEdit 2,2"}));
+}
+
 TEST(DataGridEdit, CheckBoxesCycleWithAndWithoutGrayed) {
     Sheet s;
     TgdGrid& g = *s.grid;
@@ -273,6 +342,36 @@ TEST(DataGridEdit, InsertRowTurnsIntoADataRowAndBack) {
     EXPECT_EQ(g.Rows(), 3);
     g.SetGridMode(TgdGridMode::gmEdit);
     EXPECT_EQ(g.RowCount(), 4);
+}
+
+// Rows set by the program while the current cell stands on the row that entering the insert
+// row made: every row is the program's, and a fresh insert row follows them.
+TEST(DataGridEdit, RowsSetOnTheFormerInsertRowKeepAnInsertRow) {
+    for (int32_t rows : {5, 3}) {
+        SCOPED_TRACE(rows);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        g.SetRows(3);
+        g.SetGridMode(TgdGridMode::gmEditInsert);
+        g.SetCurrentDataRow(3);
+        s.Key(fw::VK_DOWN);  // onto the blank row: it becomes data row 4
+        ASSERT_EQ(g.Rows(), 4);
+        ASSERT_EQ(g.InsertRowCount(), 0);
+        std::vector<std::string> ev;
+        g.OnRowCountChanged = [&](fw::TObject*, int32_t o, int32_t n) { ev.push_back("Count " + std::to_string(o) + "," + std::to_string(n)); };
+        g.OnDeleteRow = [&](fw::TObject*, int32_t r, bool) { ev.push_back("Delete " + std::to_string(r)); };
+        g.SetRows(rows);
+        EXPECT_EQ(ev, (V{"Count 4," + std::to_string(rows)}));
+        EXPECT_EQ(g.Rows(), rows);
+        EXPECT_EQ(g.RowCount(), rows + 2);
+        EXPECT_TRUE(g.IsInsertRow(rows + 1));
+        // The program's last row is no untouched new row: stepping onto it and off keeps it.
+        ev.clear();
+        g.SetCurrentDataRow(rows);
+        g.SetCurrentDataRow(1);
+        EXPECT_TRUE(ev.empty());
+        EXPECT_EQ(g.Rows(), rows);
+    }
 }
 
 TEST(DataGridEdit, GoToInsertRowMovesOntoTheBlankRowOnlyWhenThereIsOne) {

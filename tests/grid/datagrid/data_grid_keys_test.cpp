@@ -20,6 +20,16 @@ class KeyGrid : public TgdGrid {
 public:
     using TgdGrid::TgdGrid;
     using TgdGrid::KeyDown;
+    // The row-cursor commands, as a descendant that takes them over sees them.
+    std::vector<std::string> cursorSteps;
+    void NextRowCursor() override {
+        cursorSteps.push_back("next");
+        TgdGrid::NextRowCursor();
+    }
+    void PrevRowCursor() override {
+        cursorSteps.push_back("prev");
+        TgdGrid::PrevRowCursor();
+    }
 };
 
 // A shown grid of 8 columns and 40 rows, 300 x 200 pixels, with the focus.
@@ -210,6 +220,25 @@ TEST(DataGridKeys, CtrlArrowsWithAltAddedMoveNothing) {
         EXPECT_EQ(g.CurrentDataRow(), 5) << c.what;
         EXPECT_EQ(key, c.key) << c.what << " goes on unhandled";
     }
+}
+
+TEST(DataGridKeys, RowStepsWithoutCellNavigationGoThroughTheRowCursorCommands) {
+    Sheet s;
+    KeyGrid& g = *s.grid;
+    g.SetGridMode(TgdGridMode::gmListBox);
+    ASSERT_FALSE(g.CellNavigation());
+    s.Key(fw::VK_DOWN);
+    s.Key(fw::VK_DOWN);
+    s.Key(fw::VK_UP);
+    EXPECT_EQ(g.cursorSteps, (std::vector<std::string>{"next", "next", "prev"}));
+    EXPECT_EQ(g.CurrentDataRow(), 2);
+    // With cell navigation the row step is the grid's own.
+    g.cursorSteps.clear();
+    g.SetGridMode(TgdGridMode::gmEdit);
+    ASSERT_TRUE(g.CellNavigation());
+    s.Key(fw::VK_DOWN);
+    EXPECT_TRUE(g.cursorSteps.empty());
+    EXPECT_EQ(g.CurrentDataRow(), 3);
 }
 
 }  // namespace data_grid_keys_test

@@ -2,6 +2,8 @@
 // resizing by dragging, and moving a selected column by dragging its heading.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/core/clock.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/messages.h"
@@ -234,6 +236,57 @@ TEST(DataGridMouse, DraggingAColumnEdgeResizesIt) {
     EXPECT_EQ(g.DefaultColWidth(), 74);
     EXPECT_EQ(g.GetCol(1)->Width(), 74);
     EXPECT_EQ(resized, (std::vector<int32_t>{-1}));
+}
+
+// A drag gives a line the user's size; a double click on its zone gives back the size the
+// program set last, for every kind of line.
+TEST(DataGridMouse, ADoubleClickOnAResizeZoneGivesBackTheProgramsSize) {
+    struct Case {
+        const char* what;
+        bool rows;
+        int32_t line;  // display column or row whose edge is dragged
+        std::function<void(TgdGrid&)> setUp;
+        std::function<int32_t(TgdGrid&)> size;
+        int32_t programs;
+    };
+    const Case cases[] = {
+        {"column", false, 2, [](TgdGrid&) {}, [](TgdGrid& g) { return g.GetCol(2)->Width(); }, 64},
+        {"row bar", false, 0, [](TgdGrid& g) { g.SetRowBarWidth(20); }, [](TgdGrid& g) { return g.RowBarWidth(); }, 20},
+        {"heading row", true, 0, [](TgdGrid& g) { g.SetHeadingHeight(18); }, [](TgdGrid& g) { return g.HeadingHeight(); }, 18},
+        {"one row", true, 2, [](TgdGrid& g) { g.SetResizeRows(TgdResizeRows::rrSingle); },
+         [](TgdGrid& g) { return g.RowHeight(2); }, 14},
+        {"one row with its own height", true, 2,
+         [](TgdGrid& g) {
+             g.SetResizeRows(TgdResizeRows::rrSingle);
+             g.SetRowHeightOf(2, 20);
+         },
+         [](TgdGrid& g) { return g.RowHeight(2); }, 20},
+        {"rrAll", true, 2, [](TgdGrid& g) { g.SetDefaultRowHeight(16); }, [](TgdGrid& g) { return g.DefaultRowHeight(); }, 16},
+        {"rcAll", false, 2,
+         [](TgdGrid& g) {
+             g.SetResizeCols(TgdResizeCols::rcAll);
+             g.SetDefaultColWidth(60);
+         },
+         [](TgdGrid& g) { return g.DefaultColWidth(); }, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        c.setUp(g);
+        fw::TRect r = g.CellBounds(c.line, c.line);
+        fw::TPoint edge = c.rows ? fw::TPoint{3, r.Bottom - 1} : fw::TPoint{r.Right - 1, 5};
+        fw::TPoint dragged = c.rows ? fw::TPoint{edge.X, edge.Y + 12} : fw::TPoint{edge.X + 12, edge.Y};
+        f.Drag(edge, dragged);
+        EXPECT_EQ(c.size(g), c.programs + 12);
+        // The edge where it stands now (lines before it may have grown too).
+        r = g.CellBounds(c.line, c.line);
+        edge = c.rows ? fw::TPoint{3, r.Bottom - 1} : fw::TPoint{r.Right - 1, 5};
+        f.grid->Perform(fw::WM_LBUTTONDBLCLK, fw::MK_LBUTTON, Fixture::At(edge.X, edge.Y));
+        EXPECT_EQ(g.MouseStatus(), c.rows ? (c.line == 0 ? msResizeHeading : msResizeRow) : (c.line == 0 ? msResizeRowBar : msResizeCol));
+        f.Up(edge);
+        EXPECT_EQ(c.size(g), c.programs);
+    }
 }
 
 TEST(DataGridMouse, DraggingASelectedHeadingMovesTheColumn) {

@@ -57,16 +57,26 @@ TEST(DataGridSelectModes, ChangingRowSelectModeTrimsTheRowSelection) {
 }
 
 TEST(DataGridSelectModes, SelectFixedOffDeselectsTheFixedRows) {
-    gridtest::ShownGrid s("Grid1", 500, 300, 3, 8);
-    TgdGrid& g = *s.grid;
-    g.SetFixedRowCount(2);
-    g.SetRowSelected(1, true);
-    g.SetRowSelected(2, true);
-    g.SetRowSelected(4, true);
-    ASSERT_EQ(SelectedDataRows(g), (Rows{1, 2, 4}));
-    g.SetSelectFixed(false);
-    EXPECT_EQ(SelectedDataRows(g), (Rows{4}));
-    EXPECT_EQ(g.GridStatus(), 2);
+    struct Case {
+        int32_t fixedRowCount;
+        Rows selected, left;
+    } cases[] = {
+        {2, {1, 2, 4}, {4}},
+        // Fixed rows as many as there are rows or more: the last row still scrolls and stays.
+        {8, {1, 7, 8}, {8}},
+        {20, {2, 8}, {8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixedRowCount);
+        gridtest::ShownGrid s("Grid1", 500, 300, 3, 8);
+        TgdGrid& g = *s.grid;
+        g.SetFixedRowCount(c.fixedRowCount);
+        for (int32_t r : c.selected) g.SetRowSelected(r, true);
+        ASSERT_EQ(SelectedDataRows(g), c.selected);
+        g.SetSelectFixed(false);
+        EXPECT_EQ(SelectedDataRows(g), c.left);
+        EXPECT_EQ(g.GridStatus(), 2);
+    }
 }
 
 TEST(DataGridSelectModes, AListBoxOfSingleRowsKeepsItsCurrentRowSelected) {

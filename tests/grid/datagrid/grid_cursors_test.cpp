@@ -67,6 +67,10 @@ TEST(GridCursors, ResizeZonesShowSplitCursorsAndTheInsertRowNoRowCursor) {
     int32_t insertRow = g.RowCount() - 1;
     ASSERT_TRUE(g.IsInsertRow(insertRow));
     EXPECT_NE(At(g, 0, insertRow, 5), GridRowSelectCursor());
+    // Its text cells take typing: the I-beam, as on a data row; a read-only column's do not.
+    EXPECT_EQ(At(g, 2, insertRow, 10), fw::Screen->Cursors(fw::crIBeam));
+    g.GetCol(3)->SetReadOnly(true);
+    EXPECT_EQ(At(g, 3, insertRow, 10), fw::Screen->Cursors(g.Cursor()));
     // With SelectedAreaCursor set, selected cells of a browsed grid show it.
     g.SetGridMode(TgdGridMode::gmBrowse);
     g.SetSelectedAreaCursor(fw::crHandPoint);

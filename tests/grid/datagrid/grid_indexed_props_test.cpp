@@ -7,6 +7,7 @@
 #include <map>
 
 #include "framework/core/exception.h"
+#include "framework/widgets/keys.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
@@ -70,6 +71,12 @@ TEST(GridIndexedProps, RowSettingsKeepARowObjectOnlyWhileTheyDiffer) {
         EXPECT_EQ(g.RowObject(3), nullptr) << c.what;
         EXPECT_EQ(ErrorOf([&] { c.set(0); }), "Grid1: Row index 0 out of range") << c.what;
         EXPECT_EQ(ErrorOf([&] { c.set(g.Rows() + 1); }), "Grid1: Row index 5 out of range") << c.what;
+        // Without error reporting a bad index only does nothing.
+        g.SetErrorReporting(false);
+        EXPECT_EQ(ErrorOf([&] { c.set(0); }), "") << c.what;
+        EXPECT_EQ(ErrorOf([&] { c.set(g.Rows() + 1); }), "") << c.what;
+        EXPECT_FALSE(c.isSet(g.Rows())) << c.what;
+        g.SetErrorReporting(true);
     }
     // The getters without setters give their defaults.
     EXPECT_EQ(g.RowButtonType(2), TgdButtonType::btDefault);
@@ -117,6 +124,16 @@ TEST(GridIndexedProps, CellSettingsGiveDefaultsAndCheckIndexesWhenSet) {
     EXPECT_EQ(ErrorOf([&] { g.SetCellIs3D(1, 5, true); }), "Grid1: Row index 5 out of range");
     EXPECT_EQ(ErrorOf([&] { g.SetCellDropDownStyle(5, 1, TgdDropDownStyle::ddDropDownList); }),
               "Grid1: Column index 5 out of range");
+    // Without error reporting the setters answer a bad index by doing nothing.
+    g.SetErrorReporting(false);
+    int32_t elements = g.CellProps().Count();
+    EXPECT_EQ(ErrorOf([&] { g.SetCellIs3D(0, 0, true); }), "");
+    EXPECT_EQ(ErrorOf([&] { g.SetCellIs3D(1, 5, true); }), "");
+    EXPECT_EQ(ErrorOf([&] { g.SetCellColor(5, 1, fw::clRed); }), "");
+    EXPECT_EQ(ErrorOf([&] { g.SetCellControlType(1, 9, TgdControlType::ctCheck); }), "");
+    EXPECT_EQ(ErrorOf([&] { g.SetCellFont(9, 1, nullptr); }), "");
+    EXPECT_EQ(g.CellProps().Count(), elements);
+    EXPECT_EQ(g.GetCol(7), nullptr);
 }
 
 TEST(GridIndexedProps, SelectionAndDropDownStyleFollowDataRowsThatWereMoved) {
@@ -287,4 +304,54 @@ TEST(GridIndexedProps, TheCurrentCellLeavesALineMadeReadOnlyAndItsEditorTakesNew
     EXPECT_EQ(g.CurrentDataRow(), 3);
     EXPECT_FALSE(g.EditorShown());
 }
+
+TEST(GridIndexedProps, RowChangedMarksSetAndClearedByTheProgram) {
+    gridtest::ShownGrid s("Grid1", 500, 300, 3, 5);
+    TgdGrid& g = *s.grid;
+    g.SetRowChanged(3, true);
+    EXPECT_TRUE(g.GetRowChanged(3));
+    EXPECT_FALSE(g.GetRowChanged(2));
+    EXPECT_FALSE(g.GetRowChanged(99));  // outside the rows: no mark, no error
+    EXPECT_EQ(ErrorOf([&] { g.SetRowChanged(9, true); }), "Grid1: Row index 9 out of range");
+    g.SetRowChanged(3, false);
+    EXPECT_FALSE(g.GetRowChanged(3));
+    // Clearing the current row's mark ends its row edit.
+    s.driver.Focus(g);
+    s.driver.TypeKeys("x");
+    s.driver.PressKey(fw::VK_TAB);
+    ASSERT_TRUE(g.RowIsEdited());
+    ASSERT_TRUE(g.GetRowChanged(1));
+    g.SetRowChanged(1, false);
+    EXPECT_FALSE(g.RowIsEdited());
+    EXPECT_FALSE(g.GetRowChanged(1));
+}
+
+TEST(GridIndexedProps, ResettingColumnsAndRowsByKinds) {
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all ? "rcAll, rrAll" : "rcSingle, rrSingle");
+        gridtest::ShownGrid s("Grid1", 500, 300, 3, 5);
+        TgdGrid& g = *s.grid;
+        g.SetResizeCols(all ? TgdResizeCols::rcAll : TgdResizeCols::rcSingle);
+        g.SetResizeRows(all ? TgdResizeRows::rrAll : TgdResizeRows::rrSingle);
+        g.GetCol(2)->SetColor(fw::clRed);
+        g.GetCol(3)->SetReadOnly(true);
+        g.GetCol(2)->SetCurrentWidth(90);  // as the user's resize leaves it
+        g.SelectColRange(1, 1, true);
+        g.SetRowColor(2, fw::clBlue);
+        g.SetRowDisplayRow(1, 4);  // a row without settings of its own, moved
+        g.SetRowChanged(5, true);
+        g.ResetColProps((1u << pkColor) | (1u << pkColWidth) | (1u << pkSelected));
+        EXPECT_EQ(g.GetCol(2)->Color(), fw::clNone);
+        EXPECT_TRUE(g.GetCol(3)->ReadOnly());  // a kind not asked for stays
+        EXPECT_EQ(g.GetCol(2)->Width(), 64);
+        EXPECT_EQ(g.ColSelection().Count(), 0);
+        g.ResetRowProps((1u << pkColor) | (1u << pkDisplayPos) | (1u << pkRowChanged));
+        EXPECT_EQ(g.RowColor(2), fw::clNone);
+        EXPECT_EQ(g.RowObject(2), nullptr);
+        EXPECT_EQ(g.DataToDisplayRow(1), 1);
+        EXPECT_FALSE(g.GetRowChanged(5));
+        g.ResetRowProps(0);  // an empty set does nothing
+    }
+}
+
 }  // namespace grid_indexed_props_test
