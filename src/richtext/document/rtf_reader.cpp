@@ -122,14 +122,14 @@ void TRtRtfReader::FinishRow() {
         TParObjectTable* t = Document->GetParObjectTable(c);
         // Every cell is at least one unit wide, so that its text has room and a ruler can take
         // hold of its border: a boundary at or before the previous one (0, negative, repeated)
-        // gives one unit, a cell without a boundary of its own ten, and the cells still to come
-        // keep a unit each within the row. A row without any boundary shares the width.
+        // gives one unit, a cell beyond the last boundary ends at that boundary (so one unit),
+        // and the cells still to come keep a unit each within the row. A row without any
+        // boundary shares the width.
         int32_t width = (255 - prev) / (count - i);
-        if (i < static_cast<int32_t>(cellX_.size())) {
-            const int64_t e = (int64_t(std::max<int32_t>(cellX_[i], 0) - left) * 255 + span / 2) / span;
+        if (!cellX_.empty()) {
+            const int32_t x = cellX_[std::min(static_cast<size_t>(i), cellX_.size() - 1)];
+            const int64_t e = (int64_t(std::max<int32_t>(x, 0) - left) * 255 + span / 2) / span;
             width = static_cast<int32_t>(std::clamp<int64_t>(e - prev, -1, 255));
-        } else if (!cellX_.empty()) {
-            width = 10;
         }
         width = std::clamp<int32_t>(width, 1, std::max<int32_t>(1, 255 - prev - (count - 1 - i)));
         const size_t at = static_cast<size_t>(i);

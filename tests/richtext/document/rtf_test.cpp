@@ -813,7 +813,8 @@ TEST_F(RtfReader, EveryCellIsAtLeastOneUnitWide) {
     const std::string page = "{\\rtf1\\paperw12240\\margl1440\\margr1440 ";
     struct Cell { int start, width; };
     struct Case { std::string row; std::vector<Cell> cells; } cases[] = {
-        {"\\trowd\\cellx2000\\intbl a\\cell b\\cell\\row", {{0, 54}, {54, 10}}},
+        {"\\trowd\\cellx2000\\intbl a\\cell b\\cell\\row", {{0, 54}, {54, 1}}},
+        {"\\intbl a\\cell b\\cell\\row", {{0, 127}, {127, 128}}},
         {"\\trowd\\cellx0\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 1}, {1, 127}}},
         {"\\trowd\\cellx-500\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 1}, {1, 127}}},
         {"\\trowd\\cellx4680\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 128}, {128, 1}}},
