@@ -516,12 +516,15 @@ int TRtHTMLWriter::WriteFootnote(int id) {
     if (!f) return 0;
     const std::string& text = f->AltText.empty() ? f->Text : f->AltText;
     if (text.rfind("<!--", 0) != 0) return Emit(HtmlEscape(text));
-    // A comment read from HTML: written back as a comment whose text cannot end it early.
+    // A comment read from HTML goes back as it was read, so that reading and writing a page
+    // again and again gives the same comment; only what would end it early is broken up: a
+    // "--" inside, a "-" at its end, and a ">" or "->" at its start ("<!-->" closes a comment
+    // for HTML readers).
     std::string body = text.substr(4);
     while (body.size() >= 2 && body.compare(body.size() - 2, 2, "--") == 0) body.resize(body.size() - 2);
-    body = HtmlEscape(body);
     for (size_t at; (at = body.find("--")) != std::string::npos;) body.replace(at, 2, "- -");
     if (!body.empty() && body.back() == '-') body += ' ';
+    if (!body.empty() && (body[0] == '>' || body.compare(0, 2, "->") == 0)) body.insert(0, 1, ' ');
     return Emit("<!--" + body + "-->");
 }
 

@@ -112,6 +112,9 @@ struct TLine {
     uint16_t PageNumber = 0, GapAbove = 0, GapBelow = 0, StoredHeight = 0;
     int16_t HeightCarry = 0;
     uint8_t Flags = 0;
+    // What the line showed when it was last wrapped (its characters and their widths, hashed),
+    // so that a rewrap tells which lines changed although edits change the line in place.
+    uint32_t Shown = 0;
     uint8_t Ch(int i) const { return static_cast<uint8_t>(Chars[i]); }
 };
 

@@ -51,6 +51,8 @@ void TRtRtfReader::EndParagraph(bool asCell) {
     chftnLine_ = nullptr;  // a mark waits for its footnote only inside its paragraph
     ApplyParState(p);
     if (asCell || g_.InTable) p->Flags |= parIsCell;
+    EndBorderBlockBefore(p);
+    borderBetween_ = false;
     for (TLine* l = p->FirstLine; l; l = l->Next) {
         int cap = l->Len + 2;
         if (cap & 1) ++cap;
@@ -68,6 +70,15 @@ void TRtRtfReader::EndParagraph(bool asCell) {
     CurPar = np;
     CurLine = np->FirstLine;
     g_.TabStarted = false;
+}
+
+// A bordered block ends at the last bordered paragraph before one without a border (or a
+// table cell). "\\pard" alone does not end it: this program's writer starts every paragraph
+// of a block with "\\pard" and names the border again.
+void TRtRtfReader::EndBorderBlockBefore(TParagraph* p) {
+    TParagraph* q = p->Prev;
+    if (p == first_ || !q || (q->Flags & parIsCell) || !(q->Border & brdOn)) return;
+    if (!(p->Border & brdOn) || (p->Flags & parIsCell)) q->Border |= brdBlockEnd;
 }
 
 void TRtRtfReader::NumberParagraph(TParagraph* p) {
@@ -102,37 +113,44 @@ void TRtRtfReader::FinishRow() {
     int32_t span = usable - right - left;
     if (span <= 0) span = 1;
     int32_t prev = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        TParagraph* c = cells[i];
+    const int32_t count = static_cast<int32_t>(cells.size());
+    for (int32_t i = 0; i < count; ++i) {
+        TParagraph* c = cells[static_cast<size_t>(i)];
         c->Flags &= ~(parCellHasLeft | parCellHasRight);
         if (i > 0) c->Flags |= parCellHasLeft;
-        if (i + 1 < cells.size()) c->Flags |= parCellHasRight;
+        if (i + 1 < count) c->Flags |= parCellHasRight;
         TParObjectTable* t = Document->GetParObjectTable(c);
-        int32_t end = 255;
-        if (i < cellX_.size()) {
-            int64_t e = (int64_t(cellX_[i] - left) * 255 + span / 2) / span;
-            end = static_cast<int32_t>(std::clamp<int64_t>(e, prev, 255));
-        } else if (!cellX_.empty()) {
-            end = prev;
+        // Every cell is at least one unit wide, so that its text has room and a ruler can take
+        // hold of its border: a boundary at or before the previous one (0, negative, repeated)
+        // gives one unit, a cell beyond the last boundary ends at that boundary (so one unit),
+        // and the cells still to come keep a unit each within the row. A row without any
+        // boundary shares the width.
+        int32_t width = (255 - prev) / (count - i);
+        if (!cellX_.empty()) {
+            const int32_t x = cellX_[std::min(static_cast<size_t>(i), cellX_.size() - 1)];
+            const int64_t e = (int64_t(std::max<int32_t>(x, 0) - left) * 255 + span / 2) / span;
+            width = static_cast<int32_t>(std::clamp<int64_t>(e - prev, -1, 255));
         }
-        if (i < cellDefs_.size()) {
-            const CellDef& cd = cellDefs_[i];
+        width = std::clamp<int32_t>(width, 1, std::max<int32_t>(1, 255 - prev - (count - 1 - i)));
+        const size_t at = static_cast<size_t>(i);
+        if (at < cellDefs_.size()) {
+            const CellDef& cd = cellDefs_[at];
             c->Border = cd.Border;
             c->BorderWidth = cd.Width;
             c->BorderColor = cd.Color;
             c->BorderColorLR = cd.ColorLR;
-            c->ShadingColors = static_cast<uint8_t>(cd.ShadeColor << 4);
-            c->ParShading = cd.ShadeColor ? cd.Shading : 0;
+            c->ShadingColors = static_cast<uint8_t>((cd.ShadeColor << 4) | cd.PatColor);
+            c->ParShading = cd.ShadeColor || cd.PatColor ? cd.Shading : 0;
         }
         t->TableId = tableId;
-        if (i < cellDefs_.size()) {
-            uint8_t rows = cellDefs_[i].VMerge == 1 ? 1 : cellDefs_[i].VMerge == 2 ? 15 : 0;
+        if (at < cellDefs_.size()) {
+            uint8_t rows = cellDefs_[at].VMerge == 1 ? 1 : cellDefs_[at].VMerge == 2 ? 15 : 0;
             t->Span = static_cast<uint8_t>((t->Span & 0x0F) | (rows << 4));
         }
         if (i == 0) c->BorderSpace = static_cast<uint8_t>(std::min<int32_t>(trGaph_ / 36, 255));
-        t->CellStart = static_cast<uint8_t>(prev);
-        t->CellWidth = static_cast<uint8_t>(std::max<int32_t>(0, end - prev));
-        prev = end;
+        t->CellStart = static_cast<uint8_t>(std::min<int32_t>(prev, 255));
+        t->CellWidth = static_cast<uint8_t>(width);
+        prev = std::min<int32_t>(prev + width, 255);
     }
     rowFirst_ = nullptr;
     cellIndex_ = 0;
@@ -658,7 +676,9 @@ void TRtRtfReader::CompleteColor() {
         if (!InsertMode) {
             colorVals_[idx] = rgb;
             // the palette takes the table as it stands and every entry keeps its number, a
-            // repeated colour too, so that writing the text again gives the same numbers
+            // repeated colour too, so that writing the text again gives the same numbers: the
+            // palette repeats black at 0 and 15, and 0 is "no colour" for a background, a
+            // shading or a border, so a repeat mapped onto 0 would lose a black one
             Header->Colors[idx] = rgb;
             colorMap_[idx] = idx;
         } else {
@@ -1067,8 +1087,11 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
             static const uint16_t sides[4] = {brdTop, brdBottom, brdLeft, brdRight};
             cellDef_.Border |= brdOn | sides[v - 11];
         } else {
-            static const uint16_t sides[6] = {0, brdTop, brdBottom, brdLeft, brdRight, brdBox};
+            // "\\box" draws the four sides; after "\\brdrbtw" it is the box around a block
+            static const uint16_t sides[6] = {0, brdTop, brdBottom, brdLeft, brdRight,
+                                              brdTop | brdBottom | brdLeft | brdRight};
             uint16_t side = sides[std::clamp<int32_t>(v, 0, 5)];
+            if (v == 5 && borderBetween_) side = brdBox;
             par([&](TParagraph& p) {
                 if (!(p.Border & brdOn) || newBorderSet_) {
                     p.Border = 0;
@@ -1128,6 +1151,15 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
             cellDef_.ShadeColor = c;
             if (!cellDef_.ShadingGiven) cellDef_.Shading = 100;
         } else par([&](TParagraph& p) { p.ShadingColors = static_cast<uint8_t>((p.ShadingColors & 0x0F) | (c << 4)); });
+        break;
+    }
+    case pBorderBetween: borderBetween_ = true; break;
+    case pPatColor: {
+        // the pattern colour: the low half of the shading colours ("\\cfpat-1" names none)
+        if (v < 0) break;
+        const uint8_t c = static_cast<uint8_t>(colorMap_[v % 16] & 15);
+        if (g_.InRowDef) cellDef_.PatColor = c;
+        else par([&](TParagraph& p) { p.ShadingColors = static_cast<uint8_t>((p.ShadingColors & 0xF0) | c); });
         break;
     }
     case pIntbl:
@@ -1341,6 +1373,7 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
         Document->DeleteParagraph(gone);
     }
     if (g_.InTable) CurPar->Flags |= parIsCell;
+    EndBorderBlockBefore(CurPar);
     for (TParagraph* p = first_; p; p = p->Next) p->Flags |= parChanged;
     if (!started && Result == 0) Result = 6;  // nothing that looks like RTF
     ReadFinished(first_);

@@ -62,6 +62,7 @@ protected:
     int BeginDestination(int code, int32_t value);
     int HandleSpecial(int code, int32_t value);
     void EndParagraph(bool asCell);
+    void EndBorderBlockBefore(TParagraph* p);
     void ApplyParState(TParagraph* p);
     void SetParField(void (*set)(TParagraph*, int32_t), int32_t v);
     void CompleteColor();
@@ -155,6 +156,7 @@ protected:
     struct CellDef {
         uint16_t Border = 0;
         uint8_t Width = 0, Color = 0, ColorLR = 0, ShadeColor = 0, Shading = 0;
+        uint8_t PatColor = 0;  // "\\clcfpat": the pattern colour, low half of the shading colours
         bool ShadingGiven = false;  // "\clshdng" named the shading value
         uint8_t Merge = 0;   // "\clmrg": cells merged into this one
         uint8_t VMerge = 0;  // 1 first of a vertical merge, 2 covered
@@ -194,6 +196,7 @@ protected:
     std::vector<CellDef> cellDefs_;
     int32_t borderSide_ = 0;
     bool newBorderSet_ = false;
+    bool borderBetween_ = false;  // "\\brdrbtw" in this paragraph: "\\box" is the box of a block
     TParagraph* savedPar_ = nullptr;
     TLine* savedLine_ = nullptr;
 };

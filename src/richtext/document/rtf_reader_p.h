@@ -33,7 +33,7 @@ enum Prop {
     pCellFrm = 133, pTrgaph = 134, pUnicode = 135, pUc = 136, pChftn = 137, pWmetafile = 140, pPicKind = 141,
     pPicW = 142, pPicH = 143, pPicWGoal = 144, pPicHGoal = 145, pPicScaleX = 146, pPicScaleY = 147, pWbmBits = 148,
     pWbmPlanes = 149, pWbmWidthBytes = 150, pObjW = 151, pObjH = 152, pObjUpdate = 153, pLs = 154, pIlvl = 155,
-    pListId = 156, pLevelNfc = 157, pClmrg = 158, pClvmgf = 159, pClvmrg = 160, pBorderNone = 161,
+    pListId = 156, pLevelNfc = 157, pClmrg = 158, pClvmgf = 159, pClvmrg = 160, pBorderNone = 161, pBorderBetween = 162, pPatColor = 163,
     pIgnore = 200,
 };
 

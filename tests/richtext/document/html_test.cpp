@@ -291,11 +291,30 @@ TEST_F(Html, CommentsBecomeNotesOrNothing) {
     EXPECT_EQ(Visible(), "ab");
     ASSERT_EQ(d.Footnotes.size(), 1u);
     EXPECT_EQ(d.Footnotes[0]->AltText, "<!-- note <!-- inner --> x --");
-    EXPECT_NE(Body().find("a<!-- note &lt;!- - inner - -&gt; x -->b"), std::string::npos);
+    EXPECT_NE(Body().find("a<!-- note <!- - inner - -> x -->b"), std::string::npos);
     d.HTMLStoreComment = int(TStoreHTMLComment::shcOFF);
     Read("a<!-- gone -->b");
     EXPECT_EQ(d.ParText(d.Paragraphs), "ab");
     EXPECT_TRUE(d.Footnotes.empty());
+}
+
+// A comment goes back with its text as read, without entities, and reading and writing it
+// again and again gives the same page; only what would end it early is broken up.
+TEST_F(Html, CommentsGoBackAsTheyWereRead) {
+    d.HTMLStoreComment = int(TStoreHTMLComment::shcHiddenFootnote);
+    struct Case { std::string page, written; } cases[] = {
+        {"a<!-- x<y & \"q\" 'r' -->b", "a<!-- x<y & \"q\" 'r' -->b"},
+        {"a<!-- <b>bold</b> -->b", "a<!-- <b>bold</b> -->b"},
+        {"a<!--x-y--->b", "a<!--x-y- -->b"},
+        {"a<!-->x -->b", "a<!-- >x -->b"},
+    };
+    for (const Case& c : cases) {
+        Read(c.page);
+        const std::string once = Body();
+        EXPECT_NE(once.find(c.written), std::string::npos) << c.page << "\n" << once;
+        Read(once);
+        EXPECT_EQ(Body(), once) << c.page;
+    }
 }
 
 TEST_F(Html, DetectionAndTitle) {

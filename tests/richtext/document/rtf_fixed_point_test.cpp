@@ -197,7 +197,7 @@ private:
             p->Border = static_cast<uint16_t>(brdOn | sides[Pick(5)]);
             if (Chance(30)) p->Border |= brdDouble;
             if (Chance(20)) p->Border |= brdDotted;
-            if (Chance(20)) p->Border |= brdHairline;
+            if (Chance(20)) p->Border |= brdHairline | brdTableLines;  // a hairline is read with its table lines
             if (Chance(10)) p->Border |= brdBar;
             p->BorderWidth = static_cast<uint8_t>(Pick(4) * 10);
             p->BorderSpace = static_cast<uint8_t>(Pick(4));
@@ -252,7 +252,9 @@ private:
                 if (r == 0 || !repeat) {
                     cp = TParProps();
                     cp.Attribute = d.WritingAttr;
-                    cp.CellWidth = Chance(50) ? 0 : 20 + Pick(40);
+                    // 0 shares the row equally; a row of given widths gives every cell one, as
+                    // a cell is at least one unit wide (the reader widens a cell of width 0)
+                    cp.CellWidth = Chance(50) && c == 0 ? 0 : 20 + Pick(40);
                     if (Chance(40)) {
                         cp.Border = static_cast<uint16_t>(brdOn | (Chance(50) ? brdBox : brdTop | brdLeft));
                         if (Chance(30)) cp.Border |= brdDouble;

@@ -766,15 +766,93 @@ TEST_F(RtfReader, AFootnoteKeepsItsFirstInnerGroup) {
     }
 }
 
-// "\brdrnone" takes a paragraph's lines away.
-TEST_F(RtfReader, NoBorderOfOtherPrograms) {
+// "\brdrnone" takes a paragraph's lines away; "\box" alone draws the four sides and only
+// "\brdrbtw\box" the box of a block; a hairline is a table line too.
+TEST_F(RtfReader, BorderWordsOfOtherPrograms) {
     struct Case { std::string rtf; uint16_t border; } cases[] = {
         {"{\\rtf1 \\pard\\brdrt\\brdrs\\brdrnone a\\par}", brdOn},
         {"{\\rtf1 \\pard\\box\\brdrs\\brdrnone a\\par}", brdOn},
+        {"{\\rtf1 \\pard\\box\\brdrs a\\par}", brdOn | brdTop | brdBottom | brdLeft | brdRight},
+        {"{\\rtf1 \\pard\\brdrbtw\\box\\brdrs a\\par}", brdOn | brdBox},
+        {"{\\rtf1 \\pard\\brdrt\\brdrhair a\\par}", brdOn | brdTop | brdHairline | brdTableLines},
+        {"{\\rtf1 \\pard\\brdrb\\brdrtablin a\\par}", brdOn | brdBottom | brdTableLines},
     };
     for (const Case& c : cases) {
         Read(c.rtf);
         EXPECT_EQ(d.Paragraphs->Border & ~brdBlockEnd, c.border) << c.rtf;
+    }
+}
+
+// A bordered block ends before the first paragraph without a border, whether a group closes
+// there or "\pard" takes the border away; this program's own blocks name the border again
+// after every "\pard" and stay one block.
+TEST_F(RtfReader, ABorderedBlockEndsBeforeAParagraphWithoutBorder) {
+    struct Case { std::string rtf; std::vector<bool> ends; } cases[] = {
+        {"{\\rtf1\\box\\brdrs a\\par b\\par\\pard c\\par}", {false, true, false}},
+        {"{\\rtf1\\box\\brdrs a\\par b\\par\\pard c}", {false, true, false}},
+        {"{\\rtf1{\\box\\brdrs a\\par b\\par}c\\par}", {false, true, false}},
+        {"{\\rtf1{\\pard{\\brdrbtw\\box\\brdrs\\brdrw15 a\\par\\pard\\brdrbtw\\box\\brdrs\\brdrw15 b\\par}\\pard c\\par}}",
+         {false, true, false}},
+        {"{\\rtf1\\pard\\box\\brdrs a\\par\\pard\\brdrt\\brdrs b\\par\\pard c\\par}", {false, true, false}},
+        {"{\\rtf1\\box\\brdrs a\\par\\pard\\trowd\\cellx2000\\intbl b\\cell\\row}", {true, false}},
+    };
+    for (const Case& c : cases) {
+        Read(c.rtf);
+        for (size_t i = 0; i < c.ends.size(); ++i) {
+            ASSERT_NE(d.ParagraphAt(int(i)), nullptr) << c.rtf;
+            if (d.ParagraphAt(int(i))->Flags & parIsCell) continue;  // cells end their own blocks
+            EXPECT_EQ((d.ParagraphAt(int(i))->Border & brdBlockEnd) != 0, c.ends[i]) << c.rtf << " " << i;
+        }
+    }
+}
+
+// Every cell is at least one unit wide: boundaries at 0, below 0 or repeated, and cells
+// without a boundary of their own, as tables pasted from other programs have them. The cells
+// keep their widths when written and read again.
+TEST_F(RtfReader, EveryCellIsAtLeastOneUnitWide) {
+    const std::string page = "{\\rtf1\\paperw12240\\margl1440\\margr1440 ";
+    struct Cell { int start, width; };
+    struct Case { std::string row; std::vector<Cell> cells; } cases[] = {
+        {"\\trowd\\cellx2000\\intbl a\\cell b\\cell\\row", {{0, 54}, {54, 1}}},
+        {"\\intbl a\\cell b\\cell\\row", {{0, 127}, {127, 128}}},
+        {"\\trowd\\cellx0\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 1}, {1, 127}}},
+        {"\\trowd\\cellx-500\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 1}, {1, 127}}},
+        {"\\trowd\\cellx4680\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 128}, {128, 1}}},
+        {"\\trowd\\cellx9360\\intbl a\\cell b\\cell\\row", {{0, 254}, {254, 1}}},
+        {"\\trowd\\cellx4680\\cellx9360\\intbl a\\cell b\\cell\\row", {{0, 128}, {128, 127}}},
+    };
+    for (const Case& c : cases) {
+        Read(page + c.row + "}");
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < c.cells.size(); ++i) {
+                TParagraph* p = d.ParagraphAt(int(i));
+                ASSERT_NE(p, nullptr) << c.row;
+                const TParObjectTable* t = TRtRTFText::FindParObjectTable(p);
+                ASSERT_NE(t, nullptr) << c.row << " " << i;
+                EXPECT_EQ(t->CellStart, c.cells[i].start) << c.row << " cell " << i << " pass " << pass;
+                EXPECT_EQ(t->CellWidth, c.cells[i].width) << c.row << " cell " << i << " pass " << pass;
+            }
+            Read(d.SaveToString("RTF"));
+        }
+    }
+}
+
+// The pattern colour ("\cfpat", "\clcfpat") is the low half of the shading colours, the
+// background ("\cbpat", "\clcbpat") the high half, in either order.
+TEST_F(RtfReader, PatternColoursAreTheLowHalfOfTheShadingColours) {
+    const std::string colours = "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}";
+    struct Case { std::string body; int shadingColors, parShading; } cases[] = {
+        {"\\shading2000\\cfpat1\\cbpat2 a\\par", 0x21, 80},
+        {"\\shading2000\\cbpat2\\cfpat1 a\\par", 0x21, 80},
+        {"\\shading2000\\cfpat1 a\\par", 0x01, 80},
+        {"\\trowd\\clshdng2000\\clcfpat1\\clcbpat2\\cellx2000\\intbl a\\cell\\row", 0x21, 80},
+        {"\\trowd\\clshdng2000\\clcbpat2\\clcfpat1\\cellx2000\\intbl a\\cell\\row", 0x21, 80},
+        {"\\trowd\\clshdng2000\\clcfpat1\\cellx2000\\intbl a\\cell\\row", 0x01, 80},
+    };
+    for (const Case& c : cases) {
+        Read(colours + c.body + "}");
+        EXPECT_EQ(d.Paragraphs->ShadingColors, c.shadingColors) << c.body;
+        EXPECT_EQ(d.Paragraphs->ParShading, c.parShading) << c.body;
     }
 }
 

@@ -53,6 +53,7 @@ public:
         Engine().SetWindowHeight(Height());
     }
     void Load(const std::string& text) {
+        Engine().KeepCursorAfterLoad = true;  // the layout after the load shows the caret at the start
         Engine().LoadFromString("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + text + "}", "RTF");
         Engine().ReformatAll();
     }

@@ -22,7 +22,10 @@ struct Engine {
         e.PaintMode = 0;
         e.SetCanvas(&bitmap.Canvas());
     }
+    // The text is read with the cursor at its start (a load leaves it at the end otherwise,
+    // and the layout after the load shows the caret there).
     void Load(const std::string& rtf) {
+        e.KeepCursorAfterLoad = true;
         e.LoadFromString(rtf, "RTF");
         e.ReformatAll();
     }

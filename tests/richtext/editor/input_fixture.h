@@ -29,7 +29,10 @@ struct Editor {
             t->WritingAttr = t->CurLine->Len > 0 ? t->CurLine->Attrs[i] : t->CurPar->ParAttr;
         };
     }
+    // The text is read with the cursor at its start (a load leaves it at the end otherwise,
+    // and the layout after the load shows the caret there).
     void Load(const std::string& rtf) {
+        e.KeepCursorAfterLoad = true;
         e.LoadFromString(rtf, "RTF");
         e.ReformatAll();
         e.CurPar = e.Paragraphs;

@@ -1,10 +1,13 @@
 // Word wrap, justification, tabs and reformatting of the paint engine with real fonts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 #include <string>
 
 #include "engine_fixture.h"
+#include "framework/core/pascal.h"
+#include "richtext/document/rt_object.h"
 
 namespace layout_test {
 
@@ -28,6 +31,12 @@ int32_t Avail(TRtRTFTextPaint& e, TParagraph* p, TLine* l) {
     return e.ParagraphRight(p, false) - e.RightIndentPixels(p) - e.ParagraphLeft(p, false) -
            e.LeftIndentPixels(p, l == p->FirstLine ? l : nullptr);
 }
+
+// An embedded object that only keeps the font it is given.
+class TFontKeeper : public TRtObject {
+public:
+    std::string ClassName() const override { return "TFontKeeper"; }
+};
 }  // namespace
 
 TEST(EngineLayout, WrappedLinesFitAndKeepEveryCharacter) {
@@ -218,5 +227,123 @@ TEST(EngineLayout, EditsRewrapTheirParagraphAndMoveTheRestDown) {
     t.e.Changed(1);
     EXPECT_GT(LineCount(p->Next), 1);
     EXPECT_EQ(ParagraphText(p->Next), "A much longer text in front of the second paragraph");
+}
+
+// An object that takes the text's font gets it at every layout, so a later change of the
+// text's font reaches it; an object with a font of its own keeps that.
+TEST(EngineLayout, AnObjectTakingTheTextsFontFollowsItsChanges) {
+    for (bool parent : {true, false}) {
+        Engine t(400, 200);
+        t.e.Header->FontNames[0] = "Arial";
+        t.e.Header->FontNames[1] = "Times New Roman";
+        auto* obj = new TFontKeeper();
+        obj->SetParentFont(parent);
+        obj->Font.SetName("Courier New");
+        obj->Font.SetSize(8);
+        TTextObj* rec = t.e.AddTextObject(obj);
+        rec->Width = rec->Height = 360;
+        TAttr a = t.e.WritingAttr;
+        a.Font = 0;
+        a.Size = 10;
+        t.e.InsertTextRun("ab", a);
+        TAttr oa = a;
+        oa.Style = {afsIsObject};
+        oa.ObjectId = int16_t(rec->Id);
+        t.e.InsertTextRun("\x01", oa);
+        t.e.ReformatAll();
+        EXPECT_EQ(obj->Font.Name(), parent ? "Arial" : "Courier New");
+        EXPECT_EQ(obj->Font.Size(), parent ? 10 : 8);
+        // the text's font changes afterwards
+        TParagraph* p = t.e.Paragraphs;
+        for (TLine* l = p->FirstLine; l; l = l->Next)
+            for (int i = 0; i < l->Len; ++i) {
+                l->Attrs[i].Font = 1;
+                l->Attrs[i].Size = 20;
+            }
+        p->Flags |= parChanged;
+        t.e.Changed(1);
+        EXPECT_EQ(obj->Font.Name(), parent ? "Times New Roman" : "Courier New") << parent;
+        EXPECT_EQ(obj->Font.Size(), parent ? 20 : 8) << parent;
+        EXPECT_EQ(obj->Font.PixelsPerInch(), t.e.ScreenPixelsPerInch);
+    }
+}
+
+// A rewrap compares each line with what it showed before: an edit in place that keeps the
+// line's start and length (a replaced character, a wider one) still changes the line.
+TEST(EngineLayout, ARewrapMarksALineChangedInPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(TLine*)> edit;
+        int change;
+    } cases[] = {
+        {"nothing", [](TLine*) {}, 0},
+        {"a character of the same width", [](TLine* l) { l->Chars[0] = 'e'; }, 1},
+        {"a wider character", [](TLine* l) { l->Attrs[4].Style.Include(afsBold); }, 1},
+    };
+    for (const Case& c : cases) {
+        Engine t(400);
+        t.Load(Rtf("abc mmm def"));
+        TParagraph* p = t.e.Paragraphs;
+        ASSERT_EQ(LineCount(p), 1);
+        c.edit(p->FirstLine);
+        t.e.MeasureParagraph(p);
+        EXPECT_EQ(t.e.RewrapParagraph(p), c.change) << c.name;
+        EXPECT_EQ((p->FirstLine->Flags & lineChanged) != 0, c.change == 1) << c.name;
+    }
+}
+
+// A whole layout asks for the window's update; a pass after edits shows the caret, asks for
+// the update of text and scroll bars and paints.
+TEST(EngineLayout, LayoutPassesAskForTheWindowsUpdateAndShowTheCaret) {
+    Engine t(300, 60);
+    std::string body;
+    for (int i = 0; i < 20; ++i) body += "Line " + std::to_string(i) + "\\par ";
+    t.Load(Rtf(body));
+    t.e.TakeUpdateBits();
+    t.e.ReformatAll();
+    EXPECT_EQ(t.e.TakeUpdateBits() & 1u, 1u);
+    TParagraph* last = t.e.Paragraphs;
+    while (last->Next) last = last->Next;
+    t.e.CurPar = last;
+    t.e.CurLine = last->FirstLine;
+    t.e.CurPos = 0;
+    t.e.ScrollY = 0;
+    last->Flags |= parChanged;
+    t.e.ReformatChanged(false);
+    EXPECT_EQ(t.e.TakeUpdateBits() & 3u, 3u);
+    EXPECT_GT(t.e.ScrollY, 0);  // the caret on the last line was scrolled into view
+}
+
+// With objects placed by paragraph, a pass after an edit wraps every paragraph again around
+// the objects once the edited paragraphs have their new heights: a paragraph that an edit
+// above it moves below an object's reach is no longer narrowed by it.
+TEST(EngineLayout, TextWrapsAroundObjectsAtTheirFinalPlaces) {
+    const std::string text = "Words that fill the whole width of the line and go on to the next line of text";
+    Engine plain(300);
+    plain.Load(Rtf("anchor\\par " + text));
+    const int fullLen = plain.e.Paragraphs->Next->FirstLine->Len;
+
+    Engine t(300);
+    t.Load(Rtf("anchor\\par " + text));
+    TParagraph* anchor = t.e.Paragraphs;
+    TParagraph* below = anchor->Next;
+    TTextObj* r = t.e.AddTextObject(nullptr);
+    r->Anchor = 1;
+    r->Wrap = 1;
+    r->Placed = r->InUse = true;
+    r->Paragraph = anchor->ParNumber;
+    r->Width = 1440;
+    // from the anchor's top down into the first line of the paragraph below it
+    const int32_t reach = below->FirstLine->Top - anchor->FirstLine->Top + below->FirstLine->Height / 2;
+    r->Height = MulDiv(reach, 1440, t.e.Header->VertRes);
+    for (TParagraph* p = t.e.Paragraphs; p; p = p->Next) p->Flags |= parChanged;
+    t.e.Changed(1);
+    ASSERT_LT(below->FirstLine->Len, fullLen) << "the object narrows the line beside it";
+    // the anchor paragraph grows by a few lines: the paragraph below moves out of reach
+    t.e.InsertTextInParagraph(anchor, 6, nullptr, " with a text that takes three or four lines of this narrow window now");
+    anchor->Flags |= parChanged;
+    t.e.Changed(1);
+    ASSERT_GT(below->FirstLine->Top, anchor->FirstLine->Top + reach);
+    EXPECT_EQ(below->FirstLine->Len, fullLen);
 }
 }  // namespace layout_test

@@ -76,6 +76,8 @@ TEST(LoadLayout, OneLayoutGivesWhatReadingAndLayingOutAgainGave) {
     };
     for (const Case& c : cases) {
         rtedtest::Engine before(c.width, 300), once(c.width, 300);
+        // the layout after a plain load shows the caret; at the start it scrolls nothing
+        before.e.KeepCursorAfterLoad = true;
         before.e.LoadFromString(c.bytes, c.format);
         before.e.ReformatAll();
         once.e.LoadLaidOut(c.bytes, c.format);

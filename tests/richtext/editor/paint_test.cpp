@@ -202,6 +202,7 @@ TEST(EnginePaint, PageLayoutShowsTheDeskFramesHeaderAndFooter) {
            "\\pard\\f0\\fs20 One.\\par Two.\\par Three.\\par Four.\\par Five.\\par Six.\\par Seven.\\par Eight.\\par Nine.\\par}");
     t.bitmap.SetSize(700, t.e.FormattedTextHeight);
     t.e.WindowHeight = t.e.FormattedTextHeight;
+    t.e.ScrollY = 0;  // the window one line high showed the caret's line at its top
     t.e.Repaint();
     TLine* first = t.e.Paragraphs->FirstLine;
     ASSERT_GT(first->GapAbove, 30);

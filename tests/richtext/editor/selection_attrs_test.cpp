@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "input_fixture.h"
 
@@ -93,6 +94,44 @@ TEST(SelectionAttrs, BoldOnTheSelectionChangesOnlyTheSelectedCharactersAndUndoes
     EXPECT_EQ(ed.e.Paragraphs->FirstLine->Attrs[6].Size, 10);
     ed.UndoAll();
     EXPECT_EQ(ed.Rtf(), before);
+}
+
+// A change over a paragraph end reaches the characters of the selection and the paragraph
+// marks it passes, once each: not the first character of a paragraph outside the selection,
+// nor a second time one inside it.
+TEST(SelectionAttrs, AChangeOverAParagraphEndChangesEachSelectedCharacterOnce) {
+    struct Check { int par, index, size; };
+    struct Case { std::string body; int start, length; uint32_t mask; uint8_t size; std::vector<Check> checks; } cases[] = {
+        // "world" + the paragraph end + "Sec", size 14
+        {"Hello world\\par Second line\\par", 6, 9, 0x2, 14, {{0, 0, 10}, {0, 6, 14}, {1, 0, 14}, {1, 2, 14}, {1, 3, 10}}},
+        // from the first character on, four points more
+        {"Hello world\\par Second line\\par", 0, 15, 0x4, 4, {{0, 0, 14}, {0, 10, 14}, {1, 0, 14}, {1, 3, 10}}},
+        {"Hello world\\par Second line\\par", 0, 15, 0x8, 4, {{0, 0, 6}, {0, 10, 6}, {1, 0, 6}, {1, 3, 10}}},
+        // up to the start of the next paragraph: its first character stays as it was
+        {"Hello world\\par Second line\\par", 6, 6, 0x4, 4, {{0, 0, 10}, {0, 6, 14}, {1, 0, 10}}},
+        {"Hello world\\par Second line\\par", 6, 6, 0x40, 0, {{0, 0, 10}, {1, 0, 10}}},
+        // an empty paragraph inside the selection: its mark grows once
+        {"Hello\\par\\par Second\\par", 0, 9, 0x4, 4, {{0, 0, 14}, {1, -1, 14}, {2, 0, 14}, {2, 3, 10}}},
+    };
+    for (const Case& c : cases) {
+        Editor ed;
+        ed.Load(Doc(c.body));
+        ed.e.SelectOffsets(c.start, c.length);
+        TAttr a;
+        a.Size = c.size;
+        a.Style = WrtStyle{afsBold};
+        ed.e.SetAttr(a, c.mask);
+        for (const Check& k : c.checks) {
+            TParagraph* p = ed.e.Paragraphs;
+            for (int i = 0; i < k.par; ++i) p = p->Next;
+            const int size = k.index < 0 ? p->ParAttr.Size : p->FirstLine->Attrs[k.index].Size;
+            EXPECT_EQ(size, k.size) << c.body << " " << c.start << "+" << c.length << " mask " << c.mask << " at "
+                                    << k.par << ":" << k.index;
+            if (c.mask == 0x40 && k.index >= 0) {
+                EXPECT_FALSE(p->FirstLine->Attrs[k.index].Style.Contains(afsBold)) << k.par << ":" << k.index;
+            }
+        }
+    }
 }
 
 TEST(SelectionAttrs, ChangesOfSingleCharactersIgnoreIndexesOutsideTheLine) {

@@ -56,7 +56,10 @@ struct EditorForm {
             QTest::sendKeyEvent(QTest::Release, win, Qt::Key_Shift, QString(), Qt::NoModifier);
     }
     richtext::TRtEditorEngine& E() { return ed->Engine(); }
+    // The text is read with the cursor at its start (a load leaves it at the end otherwise,
+    // and the layout after the load shows the caret there).
     void Load(const std::string& rtf) {
+        E().KeepCursorAfterLoad = true;
         E().LoadFromString(rtf, "RTF");
         E().ReformatAll();
         E().CurPar = E().Paragraphs;

@@ -64,6 +64,8 @@ struct EditForm {
     richtext::TRtEditorEngine& E() { return edit->Engine(); }
     void Load(const std::string& rtf, TestEdit* ed = nullptr) {
         richtext::TRtEditorEngine& e = (ed ? ed : edit)->Engine();
+        // read with the cursor at the start: the layout after the load shows the caret
+        e.KeepCursorAfterLoad = true;
         e.LoadFromString(rtf, "RTF");
         e.ReformatAll();
         e.CurPar = e.Paragraphs;

@@ -28,6 +28,20 @@ bool HiddenByDisplay(const TRtRTFTextPaint& e, const TAttr& a) {
 }
 
 uint16_t Clamp16(int32_t v) { return static_cast<uint16_t>(std::clamp<int32_t>(v, 0, 65535)); }
+
+// FNV-1a over a line's characters and their widths: what the line shows.
+uint32_t ShownHash(const TLine* l) {
+    uint32_t h = 2166136261u;
+    auto add = [&h](uint8_t b) { h = (h ^ b) * 16777619u; };
+    for (int i = 0; i < l->Len; ++i) {
+        add(l->Ch(i));
+        if (l->Attrs) {
+            add(static_cast<uint8_t>(l->Attrs[i].Width));
+            add(static_cast<uint8_t>(l->Attrs[i].Width >> 8));
+        }
+    }
+    return h | 1u;  // 0 is a line never wrapped
+}
 }  // namespace
 
 // ---------------- measuring ----------------
@@ -65,7 +79,16 @@ void TRtRTFTextPaint::MeasureObjectChar(TParagraph* par, TLine* line, int index,
         field->Chunk = nullptr;
     } else if (auto* o = dynamic_cast<TRtObject*>(r->Object)) {
         o->Engine = this;
+        if (o->ParentFont() && canvas_) {
+            // the object shows the font of the text around it, also after that font changed;
+            // it is told only when the font is another one
+            SelectAttrFont(&a, par);
+            fw::TFont font(o->Font);
+            font.Assign(canvas_->Font());
+            if (!font.SameFace(o->Font) || font.Color() != o->Font.Color()) o->Font.Assign(canvas_->Font());
+        }
         if (o->ParentColor()) o->SetColor(static_cast<int32_t>(BackgroundColor()));
+        if (o->ParentFont() || o->ParentColor()) o->Font.SetPixelsPerInch(ScreenPixelsPerInch);
         r->PixelWidth = w;
         r->PixelHeight = h;
     }
@@ -215,13 +238,14 @@ int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
         int32_t Start, Len, Height, JustWidth;
         uint16_t Page, GapAbove, GapBelow;
         bool PageMark;
+        uint32_t Shown;
     };
     std::vector<OldLine> old;
     std::vector<int32_t> storedEnds;  // ends of the stored lines (keep-lines mode)
     int32_t total = 0, oldTotalHeight = 0;
     for (TLine* l = par->FirstLine; l; l = l->Next) {
         old.push_back({total, l->Len, l->Height, l->JustWidth, l->PageNumber, l->GapAbove, l->GapBelow,
-                       (l->Flags & linePageBreak) != 0});
+                       (l->Flags & linePageBreak) != 0, l->Shown});
         total += l->Len;
         oldTotalHeight += l->Height;
         storedEnds.push_back(total);
@@ -405,6 +429,7 @@ int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
                 x += a.Width;
             }
         }
+        chunk->Shown = ShownHash(chunk);
         prev = chunk;
         chunk = chunk->Next;
     }
@@ -462,7 +487,10 @@ int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
             for (TLine* l = par->FirstLine; l && k < old.size(); l = l->Next, ++k) {
                 if (l->Height != old[k].Height) { change = 2; break; }
                 const NewLine& nl = lines[k];
-                if (nl.Start != old[k].Start || nl.Len != old[k].Len || l->JustWidth != old[k].JustWidth) {
+                // the old line's characters and widths are those it showed when last wrapped:
+                // an edit in place (a replaced character, a changed width) changes the line
+                if (nl.Start != old[k].Start || nl.Len != old[k].Len || l->JustWidth != old[k].JustWidth ||
+                    l->Shown != old[k].Shown) {
                     l->Flags |= lineChanged;
                     change = std::max(change, 1);
                 }
@@ -593,6 +621,7 @@ void TRtRTFTextPaint::ReformatAll() {
     if (!KeepTextObjects) PurgeUnusedTextObjects();
     if (OnChangeHook) OnChangeHook(this);
     if (OnCaretMoved) OnCaretMoved();
+    RequestUpdate(1);
 }
 
 void TRtRTFTextPaint::ReformatChanged(bool remeasure) {
@@ -600,6 +629,9 @@ void TRtRTFTextPaint::ReformatChanged(bool remeasure) {
     layoutRunning_ = true;
     const int count = ParagraphCount();
     const bool progress = count > 100;
+    bool objects = false;  // objects placed by paragraph or page: text wraps around them
+    for (const auto& r : TextObjects())
+        if (r->Anchor != 0) { objects = true; break; }
     const bool wasSuppressed = SuppressCaret;
     SuppressCaret = true;
     NoReformat = true;
@@ -632,11 +664,26 @@ void TRtRTFTextPaint::ReformatChanged(bool remeasure) {
         break;
     }
     if (progress) EndProgress();
+    if (remeasure && objects) {
+        // The objects stand where the page layout puts their paragraphs only now: every
+        // paragraph is wrapped again around them at those places. The caret stays suppressed
+        // through that pass, so it shows nothing itself.
+        NoReformat = false;
+        layoutRunning_ = false;
+        TRtRTFTextIo::Reformat(nullptr);
+        for (TParagraph* p = Paragraphs; p; p = p->Next) p->Flags |= parChanged;
+        ReformatChanged(false);
+    }
     NoReformat = false;
     layoutRunning_ = false;
     Reformat(nullptr);
     SuppressCaret = wasSuppressed;
-    if (!wasSuppressed && OnCaretMoved) OnCaretMoved();
+    if (!wasSuppressed) {
+        if (OnCaretMoved) OnCaretMoved();
+        ShowCursor();
+        RequestUpdate(3);
+        Repaint();
+    }
 }
 
 void TRtRTFTextPaint::FormatHeaderFooters() {

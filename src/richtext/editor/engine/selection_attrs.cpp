@@ -200,8 +200,11 @@ void TRtRTFTextPaint::SetAttr(const TAttr& attr, uint32_t mask) {
                 if (reachedEnd) break;
             }
             if (p == ep) break;
-            markAttr(p);  // the range passes this paragraph's end
-            if (TLine* last = LastChunk(p); last && last->Attrs)
+            // The range passes this paragraph's end: its mark changes, once, in the paragraph
+            // and in the record its last line keeps after the characters (for an empty
+            // paragraph that is the line's only record). The characters were changed above.
+            ApplyAttrChange(nullptr, p->ParAttr, nullptr, attr, mask);
+            if (TLine* last = LastChunk(p); last && last->Attrs && last->Len < last->Capacity)
                 ApplyAttrChange(nullptr, last->Attrs[last->Len], nullptr, attr, mask);
         }
         ApplyAttrChange(nullptr, WritingAttr, nullptr, attr, mask);
