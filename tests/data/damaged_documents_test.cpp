@@ -80,6 +80,10 @@ TEST(DocumentText, ABadByteSpoilsItsOwnLineOnly) {
          std::string("[S]\r\nA=1\r\n[T\0]\r\nB=2\r\n[U]\r\nC=3\r\n", 31), "[S]\r\nA=1\r\n\r\n[U]\r\nC=3\r\n\r\n"},
         {"tab is text", "[S]\r\nA=a\tb\r\n", "[S]\r\nA=a\tb\r\n\r\n"},
         {"trailing NULs", std::string("[S]\r\nA=1\r\n\0\0\0\0", 14), "[S]\r\nA=1\r\n\r\n"},
+        {"a stray byte just before a section's bracket: that section opens, its lines are its own",
+         std::string("[B]\r\nq=4\r\n\0[C]\r\nw=5\r\n", 20), "[B]\r\nq=4\r\n\r\n[C]\r\nw=5\r\n\r\n"},
+        {"stray bytes before a section's bracket and in its name: its lines are left out",
+         std::string("[B]\r\nq=4\r\n\0\x01[C\0]\r\nw=5\r\n", 22), "[B]\r\nq=4\r\n\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,6 +231,8 @@ TEST(DamagedClass, EveryStudentAndScorePresentIsRead) {
          "4 students (the file says 1)"},
         {"NE misspelt", replaced("NE=2\r\n", "ME=2\r\n"), "it does not say how many assignments", "4 of 4 students"},
         {"NUL in the third student's name", nulInThird, "it holds bytes that are not text", "4 of 4 students"},
+        {"NUL just before the second student's section", replaced("[STUD2]", std::string("\0[STUD2]", 8)),
+         "it holds bytes that are not text", "4 of 4 students"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
