@@ -350,12 +350,6 @@ TDocumentCheck CheckDocument(TDocumentKind kind, TMemIniFile& store) {
 
 // ---- keeping the original ----
 
-std::string DamagedCopyPath(const std::string& path) {
-    std::string copy = path + ".DAMAGED";
-    for (int n = 2; fw::FileExists(copy) && n < 1000; ++n) copy = path + ".DAMAGED" + fw::IntToStr(n);
-    return copy;
-}
-
 namespace {
 
 // Refuses a read-only file before anything (a kept copy among it) is written for it.
@@ -365,22 +359,20 @@ bool RefuseReadOnly(const std::string& path) {
     return true;
 }
 
-// Writes the original beside path; false (said so) when it cannot be.
+// Writes the original beside path (copyPath: the name it is kept under); false (said so) when
+// it cannot be. An original a save already kept before it was cut off (or an earlier run
+// kept) is not kept twice, and a file of that name made since the document was read is never
+// replaced.
 bool KeepCopy(const std::string& path, std::string& copyPath, const std::string& bytes) {
-    // An original a save already kept before it was cut off (or an earlier run kept) is not
-    // kept twice.
-    for (int n = 1; n < 1000; ++n) {
-        const std::string kept = path + ".DAMAGED" + (n == 1 ? std::string() : fw::IntToStr(n));
-        if (!fw::FileExists(kept)) break;
-        std::string there;
-        if (fw::ReadFileBytes(kept, there) && there == bytes) {
-            copyPath = kept;
-            return true;
-        }
+    bool keptAlready = false;
+    copyPath = KeptCopyPath(path, kDamagedCopy, &bytes, &keptAlready);
+    if (copyPath.empty()) {
+        fw::ShowMessage(SaveFailureText("The damaged file " + path + " could not be kept: " +
+                                        EveryCopyNameTaken(path, kDamagedCopy) +
+                                        ", so it was not replaced and your changes were not saved."));
+        return false;
     }
-    // A file of that name made since the document was read is never replaced.
-    if (fw::FileExists(copyPath)) copyPath = DamagedCopyPath(path);
-    if (fw::WriteFileAtomic(copyPath, bytes)) return true;
+    if (keptAlready || fw::WriteFileAtomic(copyPath, bytes)) return true;
     fw::ShowMessage(SaveFailureText("The damaged file " + path + " could not be kept as " + copyPath +
                                     ", so it was not replaced and your changes were not saved."));
     return false;
@@ -391,8 +383,8 @@ bool KeepCopy(const std::string& path, std::string& copyPath, const std::string&
 void TDamagedOriginal::Hold(const std::string& path, std::string bytes) {
     held_ = true;
     path_ = path;
-    copyPath_ = DamagedCopyPath(path);
     bytes_ = std::move(bytes);
+    copyPath_ = KeptCopyPath(path, kDamagedCopy, &bytes_);
 }
 
 void TDamagedOriginal::Forget() {
@@ -461,7 +453,7 @@ void TellDamaged(TDocumentFile& doc) {
 bool KeepBeforeChanging(const TDocumentFile& doc) {
     if (RefusesChange(doc)) return false;
     if (!doc.Check.Damaged()) return true;
-    std::string copy = DamagedCopyPath(doc.Path);
+    std::string copy;
     if (!KeepCopy(doc.Path, copy, doc.Bytes)) return false;
     if (doc.Told)
         fw::ShowMessage("The damaged " + DocumentKindName(doc.Kind) + " " + doc.Path + " was kept as " + copy +
@@ -524,7 +516,10 @@ std::string SaveFailureText(const std::string& message) {
 void ShowDamagedDocument(const std::string& kind, const std::string& path, const std::string& why,
                          const std::string& whatWasRead, const std::string& copyPath) {
     fw::ShowMessage("The " + kind + " " + path + " is damaged: " + why + ".  What could be read was opened: " +
-                    whatWasRead + ".  When you save, the damaged file is first kept as " + copyPath + ".");
+                    whatWasRead + ".  " +
+                    (copyPath.empty() ? "It cannot be saved until a name is free to keep the damaged file under: " +
+                                            EveryCopyNameTaken(path, kDamagedCopy) + "."
+                                      : "When you save, the damaged file is first kept as " + copyPath + "."));
 }
 
 void ShowDamagedDocument(TDocumentKind kind, const std::string& path, const TDocumentCheck& check,

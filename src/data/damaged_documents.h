@@ -132,10 +132,6 @@ TDocumentCheck CheckGradedExamsText(const std::string& bytes);
 
 // ---- keeping the original ----
 
-// The name the damaged original of path is kept under: path + ".DAMAGED", numbered from 2
-// while such a file exists.
-std::string DamagedCopyPath(const std::string& path);
-
 // The original bytes of a document that opened damaged, until a save has kept them beside it.
 // It also knows what the window read (TDocumentOnDisk): a version another program wrote there
 // since is kept beside the file before a save replaces it.

@@ -47,12 +47,16 @@ bool TDocumentOnDisk::KeepIfChanged(const std::string& target) {
     if (!fw::FileExists(target) || !fw::ReadFileBytes(target, now) || now.empty()) return true;
     if (static_cast<int64_t>(now.size()) == size_ && Crc(now) == crc_) return true;
     bool keptAlready = false;
-    std::string copy = ChangedCopyPath(target, now, keptAlready);
+    const std::string copy = KeptCopyPath(target, kChangedCopy, &now, &keptAlready);
     const std::string what = "The " + DocumentKindName(kind_) + " " + target +
                              " was changed by another program after Tallibar read it";
-    const bool noName = copy.empty();
-    if (noName) copy = target + ".CHANGED";
-    if (noName || (!keptAlready && !fw::WriteFileAtomic(copy, now))) {
+    if (copy.empty()) {
+        fw::ShowMessage(SaveFailureText(what + ", and that version could not be kept: " +
+                                        EveryCopyNameTaken(target, kChangedCopy) +
+                                        ", so it was not replaced and your changes were not saved."));
+        return false;
+    }
+    if (!keptAlready && !fw::WriteFileAtomic(copy, now)) {
         fw::ShowMessage(SaveFailureText(what + ", and that version could not be kept as " + copy +
                                         ", so it was not replaced and your changes were not saved."));
         return false;
@@ -64,18 +68,23 @@ bool TDocumentOnDisk::KeepIfChanged(const std::string& target) {
     return true;
 }
 
-std::string ChangedCopyPath(const std::string& path, const std::string& bytes, bool& keptAlready) {
-    keptAlready = false;
-    for (int n = 1; n < 1000; ++n) {
-        const std::string copy = path + ".CHANGED" + (n == 1 ? std::string() : fw::IntToStr(n));
+std::string KeptCopyPath(const std::string& path, const std::string& suffix, const std::string* bytes,
+                         bool* keptAlready) {
+    if (keptAlready) *keptAlready = false;
+    for (int n = 1; n <= kLastKeptCopy; ++n) {
+        const std::string copy = path + suffix + (n == 1 ? std::string() : fw::IntToStr(n));
         if (!fw::FileExists(copy)) return copy;
         std::string there;
-        if (fw::ReadFileBytes(copy, there) && there == bytes) {
-            keptAlready = true;
+        if (bytes && fw::ReadFileBytes(copy, there) && there == *bytes) {
+            if (keptAlready) *keptAlready = true;
             return copy;
         }
     }
     return {};
+}
+
+std::string EveryCopyNameTaken(const std::string& path, const std::string& suffix) {
+    return "every name from " + path + suffix + " to " + path + suffix + fw::IntToStr(kLastKeptCopy) + " is taken";
 }
 
 }  // namespace data

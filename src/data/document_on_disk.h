@@ -20,8 +20,8 @@ public:
     void Forget();
 
     // Before a save replaces target: when target is the document's file and holds other bytes
-    // than the window read or wrote there, they are kept as target + ".CHANGED" (numbered
-    // from 2 while such a file holds other bytes) and the teacher is told. False, after
+    // than the window read or wrote there, they are kept beside it under KeptCopyPath's name
+    // (target + ".CHANGED", numbered from 2) and the teacher is told. False, after
     // telling the teacher, when they cannot be kept: the save must then not go on.
     bool KeepIfChanged(const std::string& target);
 
@@ -33,9 +33,19 @@ private:
     uint32_t crc_ = 0;
 };
 
-// The name a changed version of path is kept under (path + ".CHANGED", numbered from 2 while
-// such a file exists with other bytes), and whether the same bytes are there already; empty
-// when every name is taken.
-std::string ChangedCopyPath(const std::string& path, const std::string& bytes, bool& keptAlready);
+// Copies kept beside a document: its damaged original and a version another program wrote.
+inline constexpr const char* kDamagedCopy = ".DAMAGED";
+inline constexpr const char* kChangedCopy = ".CHANGED";
+// The last number a kept copy's name is given.
+inline constexpr int kLastKeptCopy = 999;
+
+// The name bytes of path are kept under: path + suffix, then path + suffix numbered from 2 to
+// kLastKeptCopy, the first name no file holds, or an earlier one that holds these very bytes
+// already (keptAlready; with bytes nil no file matches). Empty when every name is taken: the
+// copy cannot be kept, so nothing may replace path.
+std::string KeptCopyPath(const std::string& path, const std::string& suffix, const std::string* bytes = nullptr,
+                         bool* keptAlready = nullptr);
+// "every name from <path><suffix> to <path><suffix>999 is taken": why a copy has no name.
+std::string EveryCopyNameTaken(const std::string& path, const std::string& suffix);
 
 }  // namespace data

@@ -1,5 +1,6 @@
 #include "data/ini_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -203,9 +204,23 @@ void TMemIniFile::LoadFromText(const std::string& raw) {
         else
             pos = eol + 1;
         if (bad != std::string::npos) {
+            // Stray bytes just before a section's bracket (a NUL a crash left between lines)
+            // spoil no name: the section opens, so its lines are not read into the one before.
+            size_t first = 0;
+            while (first < line.size() && static_cast<uint8_t>(line[first]) < 0x20 && line[first] != '\t') ++first;
+            if (first > 0 && first < line.size() && line[first] == '[') {
+                const std::string_view rest = line.substr(first);
+                const bool clean = std::none_of(rest.begin(), rest.end(), [](char c) {
+                    return static_cast<uint8_t>(c) < 0x20 && c != '\t';
+                });
+                if (clean && rest.size() >= 2 && rest.back() == ']') {
+                    current = AppendSection(rest.substr(1, rest.size() - 2));
+                    continue;
+                }
+            }
             // A spoiled section name: its lines belong to no section anyone can name, so they
             // are left out rather than added to the section before it.
-            if (line[0] == '[') {
+            if (first < line.size() && line[first] == '[') {
                 current = kNoSection;
                 continue;
             }

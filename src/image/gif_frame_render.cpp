@@ -144,10 +144,13 @@ void TGifSubImage::RenderWebDithered() {
     const int maskBytes = (w + 15) / 16 * 2;
     std::vector<uint8_t> maskRows(building ? size_t(maskBytes) * h : 0);
     const int t = TransparentColorIndex();
+    // Transparent pixels keep their own colour's cube entry under the mask, so a drawing
+    // without transparency shows that colour (the cube has no entry past 215).
     uint8_t fill = 0;
     if (building && t >= 0) {
         const TGifColor c = map.Entry(t < map.Count() ? t : 0);
-        fill = uint8_t(fw::MulDiv(36, c.Red, 51) + fw::MulDiv(6, c.Green, 51) + c.Blue / 51 + 1);
+        uint8_t r, g, b;
+        fill = lookup.Lookup(c.Red, c.Green, c.Blue, r, g, b);
     }
     bool masked = false;
     for (int y = 0; y < h; ++y) {

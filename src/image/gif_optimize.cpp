@@ -179,6 +179,9 @@ void TGifPicture::OptimizeFrames(TGifOptimizeOptions options, TColorReduction me
                 TGifGraphicControlExtension* g = f->GraphicControlExtension;
                 if (!g || (g->DisposalMethod() != 2 && g->DisposalMethod() != 3) || next->HasTransparency)
                     continue;
+                // A next frame that restores the previous picture brings back what disposing of
+                // this frame left, so the disposal shows again after it.
+                if (DisposalOf(next) == 3) continue;
                 // Disposing of this frame has no effect when the next one, opaque, covers it.
                 if (f->Left() >= next->Left() && f->Top() >= next->Top() &&
                     f->Left() + f->Width() <= next->Left() + next->Width() &&

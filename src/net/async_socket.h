@@ -332,6 +332,9 @@ private:
     // Replies are read exactly, so bytes the proxy sends after its answer stay waiting in
     // the socket for the application.
     bool ReadReply(size_t total);
+    // Reads what has arrived, up to the reply buffer's free space: an answer that must be
+    // exactly so long is seen with any bytes the proxy sent after it.
+    void ReadArrived();
 
     std::string socksLevel_ = "5";
     std::string socksServer_, socksPort_;

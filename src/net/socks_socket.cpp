@@ -12,6 +12,8 @@ namespace {
 // Names, user codes and passwords travel with a one-byte length (SOCKS 5) or as a
 // zero-ended field (SOCKS 4); both are held to what one length byte can say.
 constexpr size_t kMaxSocksField = 255;
+// The reply buffer of the handshake.
+constexpr size_t kSocksReplyBuffer = 128;
 
 std::string SocksReplyText(int code) {
     switch (code) {
@@ -232,6 +234,15 @@ bool TCustomSocksSocket::ReadReply(size_t total) {
     return true;
 }
 
+void TCustomSocksSocket::ReadArrived() {
+    if (rcvBuf_.size() >= kSocksReplyBuffer) return;
+    uint8_t buf[kSocksReplyBuffer];
+    const int n = TCustomAsyncSocket::RecvRaw(buf, static_cast<int>(kSocksReplyBuffer - rcvBuf_.size()), 0);
+    if (n <= 0) return;
+    readCount_ += n;
+    rcvBuf_.insert(rcvBuf_.end(), buf, buf + n);
+}
+
 bool TCustomSocksSocket::FireDataAvailable(uint16_t error) {
     if (socksState_ == 0) return TCustomAsyncSocket::FireDataAvailable(error);
     std::weak_ptr<bool> alive = alive_;
@@ -261,13 +272,21 @@ bool TCustomSocksSocket::FireDataAvailable(uint16_t error) {
         return true;
     }
     if (socksState_ == 2) {
-        if (!ReadReply(1)) return true;
+        ReadArrived();
+        if (rcvBuf_.empty()) return true;
         if (rcvBuf_[0] != 1) {
             SocksAuthState(2);
             if (!alive.expired()) SocksError(20002, "socks version error");
             return true;
         }
-        if (!ReadReply(2)) return true;
+        // The answer is two bytes: anything more is no answer of a proxy that follows the
+        // protocol, and the handshake ends before the connect request is sent.
+        if (rcvBuf_.size() > 2) {
+            SocksAuthState(2);
+            if (!alive.expired()) SocksError(20001, "too much data availaible");
+            return true;
+        }
+        if (rcvBuf_.size() < 2) return true;
         if (rcvBuf_[1] != 0) {
             SocksAuthState(2);
             if (!alive.expired()) SocksError(20015, "socks authentication failed");

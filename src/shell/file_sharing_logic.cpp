@@ -194,8 +194,8 @@ bool TakeReceivedFile(int kind, const std::string& file, const std::string& titl
         return kind != kShareGradebook || PrepareClassAsRead(*cls, received);
     // Nothing of it is a document: listing it would offer a document that cannot open.
     const std::string why = read ? received.Check.Why : "it cannot be read";
-    const std::string aside = data::DamagedCopyPath(file);
-    const bool setAside = fw::RenameFile(file, aside);
+    const std::string aside = data::KeptCopyPath(file, data::kDamagedCopy);
+    const bool setAside = !aside.empty() && fw::RenameFile(file, aside);
     fw::ShowMessage("The received " + fw::LowerCase(SharedKindName(kind)) + " \"" + title + "\" could not be read: " +
                     why + ".  It was not added to your " + ReceivedPlural(kind) + "; the file as it arrived " +
                     (setAside ? "was kept as " + aside : "is " + file) + ".");

@@ -10,6 +10,8 @@
 //   that was killed.
 // - A class changed on disk by another program between the gradebook's opening and its OK: the
 //   other version is kept beside the file, the teacher is told where, and both are on disk.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -33,6 +38,7 @@
 #include "data/program_paths.h"
 #include "exams/edit_test.h"
 #include "framework/core/files.h"
+#include "framework/widgets/application.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/student_editor.h"
@@ -337,19 +343,26 @@ TEST_F(SecondWriterRoad, AClassChangedOnDiskWhileOpenIsKeptBesideItAtTheOk) {
 
 namespace {
 
+// How long a copy of the program is given to say whether it holds the folder, and to end once
+// told to. Both take a moment; a copy that takes longer is stuck, and the road fails saying so
+// instead of waiting on it.
+constexpr int kCopyAnswersWithinMs = 20000;
+
 // A copy of the program holding the road's program folder (tests/app/hold_program_folder.cpp):
 // it says whether it holds the folder, and holds it until it is ended or killed.
 class RunningCopy {
 public:
     RunningCopy() {
         int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+        // Close-on-exec: no other program started meanwhile keeps these pipes open.
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipe to a copy of the program";
+            return;
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
         char* argv[] = {const_cast<char*>(HOLD_PROGRAM_FOLDER), nullptr};
         if (posix_spawn(&pid_, HOLD_PROGRAM_FOLDER, &actions, nullptr, argv, environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -357,8 +370,14 @@ public:
         ::close(out[1]);
         stdin_ = in[1];
         stdout_ = out[0];
+        if (pid_ <= 0) {
+            ADD_FAILURE() << "the copy of the program did not start";
+            return;
+        }
         // Its first line: "held", or "refused" when a running copy holds the folder.
-        for (char c; ::read(stdout_, &c, 1) == 1 && c != '\n';) Said += c;
+        for (char c; Readable() && ::read(stdout_, &c, 1) == 1 && c != '\n';) Said += c;
+        if (Said.empty()) ADD_FAILURE() << "the copy of the program said nothing of the folder within "
+                                        << kCopyAnswersWithinMs / 1000 << " seconds";
     }
     ~RunningCopy() { End(); }
     // The copy ends by itself (its input ends).
@@ -375,9 +394,28 @@ public:
     std::string Said;
 
 private:
+    // Whether output (or its end) came from the copy within the limit.
+    bool Readable() const {
+        pollfd p{stdout_, POLLIN, 0};
+        int r;
+        do {
+            r = ::poll(&p, 1, kCopyAnswersWithinMs);
+        } while (r < 0 && errno == EINTR);
+        return r > 0;
+    }
     int Wait() {
         int status = -1;
-        if (pid_ > 0) ::waitpid(pid_, &status, 0);
+        if (pid_ > 0) {
+            // The copy has ended once its output ends; one still running past the limit is killed.
+            bool ended = false;
+            for (char c; !ended && Readable();) ended = ::read(stdout_, &c, 1) <= 0;
+            if (!ended) {
+                ADD_FAILURE() << "the copy of the program did not end within " << kCopyAnswersWithinMs / 1000
+                              << " seconds; it is killed";
+                ::kill(pid_, SIGKILL);
+            }
+            ::waitpid(pid_, &status, 0);
+        }
         pid_ = -1;
         if (stdout_ >= 0) ::close(stdout_);
         stdout_ = -1;
@@ -407,7 +445,20 @@ TEST_F(SecondWriterRoad, ASecondCopyOnAHeldFolderIsRefusedAndStartsOnceTheFirstE
         const auto before = FolderFiles(Folder.Path());
         const size_t told = Dialogs.Count();
         Dialogs.SetAutoOk(true);
+        // A copy that started although the folder is held would run until its main window is
+        // closed: the road ends it as soon as that window shows, and fails.
+        bool started = false;
+        QTimer guard;
+        guard.setInterval(0);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            if (!TheMainForm || !TheMainForm->Visible()) return;
+            started = true;
+            fw::EnsureApplication()->Terminate();
+        });
+        guard.start();
         EXPECT_EQ(shell::ProgramMain(), 2);
+        guard.stop();
+        EXPECT_FALSE(started) << "a second copy started on the folder the first copy holds";
         EXPECT_EQ(ToldSince(told), std::vector<std::string>{
                                        "Tallibar is already running with its data in " + Folder.Path() +
                                        ".  Only one copy at a time may use that folder (also from another computer "

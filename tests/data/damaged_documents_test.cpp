@@ -6,14 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/class_file.h"
 #include "data/class_object.h"
+#include "data/document_on_disk.h"
 #include "data/ini_store.h"
 #include "framework/core/text_codec.h"
+#include "support/temp_folder.h"
 #include "class_fixture.h"
+#include "recording_dialogs.h"
 
 namespace damaged_documents_data_test {
 
@@ -80,6 +85,10 @@ TEST(DocumentText, ABadByteSpoilsItsOwnLineOnly) {
          std::string("[S]\r\nA=1\r\n[T\0]\r\nB=2\r\n[U]\r\nC=3\r\n", 31), "[S]\r\nA=1\r\n\r\n[U]\r\nC=3\r\n\r\n"},
         {"tab is text", "[S]\r\nA=a\tb\r\n", "[S]\r\nA=a\tb\r\n\r\n"},
         {"trailing NULs", std::string("[S]\r\nA=1\r\n\0\0\0\0", 14), "[S]\r\nA=1\r\n\r\n"},
+        {"a stray byte just before a section's bracket: that section opens, its lines are its own",
+         std::string("[B]\r\nq=4\r\n\0[C]\r\nw=5\r\n", 20), "[B]\r\nq=4\r\n\r\n[C]\r\nw=5\r\n\r\n"},
+        {"stray bytes before a section's bracket and in its name: its lines are left out",
+         std::string("[B]\r\nq=4\r\n\0\x01[C\0]\r\nw=5\r\n", 22), "[B]\r\nq=4\r\n\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,14 +185,84 @@ TEST(NumberedNames, OneRuleForEveryKind) {
     EXPECT_EQ(CheckDocument(TDocumentKind::dkTest, store).Why, "it holds fewer sections than it says");
 }
 
+// A page a server sent in place of a document is no document of any kind: the teacher is told
+// what it is not, and a command that would write it leaves the file as it is, byte for byte,
+// with no copy made of it.
 TEST(DocumentCheck, ADocumentOfAnotherKindIsNotTakenForOne) {
-    for (TDocumentKind kind : {TDocumentKind::dkClass, TDocumentKind::dkTest, TDocumentKind::dkPlanner,
-                               TDocumentKind::dkReport, TDocumentKind::dkDriver, TDocumentKind::dkLessonDatabase,
-                               TDocumentKind::dkSettings}) {
-        TMemIniFile store("");
-        store.LoadFromText("<html><body>Service unavailable</body></html>\r\n");
-        EXPECT_TRUE(CheckDocument(kind, store).Damaged()) << DocumentKindName(kind);
+    const struct {
+        TDocumentKind kind;
+        const char* why;
+    } kinds[] = {{TDocumentKind::dkClass, "it is not a class file"},
+                 {TDocumentKind::dkTest, "it is not a test file"},
+                 {TDocumentKind::dkPlanner, "it is not a lesson planner file"},
+                 {TDocumentKind::dkReport, "it is not a report file"},
+                 {TDocumentKind::dkDriver, "it is not a driver file"},
+                 {TDocumentKind::dkLessonDatabase, "it is not a lesson database"},
+                 {TDocumentKind::dkSettings, "it holds no settings"}};
+    const std::string page = "<html><body>Service unavailable</body></html>\r\n";
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(DocumentKindName(k.kind));
+        testsupport::TempProgramFolder home;
+        const std::string path = home.File("DOCUMENT");
+        testsupport::WriteFile(path, page);
+        datatest::RecordingDialogs dialogs;
+        TDocumentFile doc;
+        ASSERT_TRUE(ReadDocumentFile(k.kind, path, doc));
+        EXPECT_TRUE(doc.Check.Damaged());
+        EXPECT_TRUE(doc.Check.Unrecognised);
+        EXPECT_EQ(doc.Check.Why, k.why);
+        doc.Store->WriteString("Added", "KEY", "1");
+        EXPECT_FALSE(WriteDocumentFile(doc));
+        EXPECT_EQ(dialogs.Messages(),
+                  std::vector<std::string>{"The " + DocumentKindName(k.kind) + " " + path + " is damaged: " + k.why +
+                                           ".  Nothing of it could be read, so it was left as it is and nothing was "
+                                           "changed in it."});
+        EXPECT_TRUE(testsupport::ReadFile(path) == page) << "the file was not kept byte for byte";
+        EXPECT_FALSE(std::filesystem::exists(path + kDamagedCopy));
     }
+}
+
+// One rule names every copy kept beside a document (its damaged original, a version another
+// program wrote). Each row: the numbers of the names taken before (1 is the unnumbered name),
+// those among them that hold the bytes being kept, and the name given (0: none).
+TEST(KeptCopies, OneRuleNamesEveryCopy) {
+    struct {
+        const char* name;
+        std::vector<int> taken, same;
+        int given;
+    } rows[] = {
+        {"no copy yet: the name itself", {}, {}, 1},
+        {"the first free number", {1, 2}, {}, 3},
+        {"a gap is filled", {1, 3}, {}, 2},
+        {"the same bytes kept already", {1, 2}, {2}, 2},
+        {"the same bytes past a gap are no copy", {1, 3}, {3}, 2},
+        {"every name taken", {}, {}, 0},
+    };
+    for (const auto& r : rows) {
+        for (const char* suffix : {kDamagedCopy, kChangedCopy}) {
+            SCOPED_TRACE(std::string(r.name) + " / " + suffix);
+            testsupport::TempProgramFolder home;
+            const std::string path = home.File("ALGEBRA.CSF");
+            auto name = [&](int n) { return n == 0 ? std::string() : path + suffix + (n == 1 ? "" : std::to_string(n)); };
+            std::vector<int> taken = r.taken;
+            if (r.given == 0)
+                for (int n = 1; n <= kLastKeptCopy; ++n) taken.push_back(n);
+            for (int n : taken) {
+                const bool same = std::find(r.same.begin(), r.same.end(), n) != r.same.end();
+                testsupport::WriteFile(name(n), same ? "kept" : "other " + std::to_string(n));
+            }
+            const std::string bytes = "kept";
+            bool keptAlready = !r.same.empty();
+            EXPECT_EQ(KeptCopyPath(path, suffix, &bytes, &keptAlready), name(r.given));
+            EXPECT_EQ(keptAlready, std::find(r.same.begin(), r.same.end(), r.given) != r.same.end());
+            // Without bytes to match, the first free name.
+            int free = 0;
+            for (int n = kLastKeptCopy; n >= 1; --n)
+                if (std::find(taken.begin(), taken.end(), n) == taken.end()) free = n;
+            EXPECT_EQ(KeptCopyPath(path, suffix), name(free));
+        }
+    }
+    EXPECT_EQ(EveryCopyNameTaken("A.CSF", kChangedCopy), "every name from A.CSF.CHANGED to A.CSF.CHANGED999 is taken");
 }
 
 // A class of four students, each with a name, an e-mail, two scores and a note.
@@ -227,6 +306,8 @@ TEST(DamagedClass, EveryStudentAndScorePresentIsRead) {
          "4 students (the file says 1)"},
         {"NE misspelt", replaced("NE=2\r\n", "ME=2\r\n"), "it does not say how many assignments", "4 of 4 students"},
         {"NUL in the third student's name", nulInThird, "it holds bytes that are not text", "4 of 4 students"},
+        {"NUL just before the second student's section", replaced("[STUD2]", std::string("\0[STUD2]", 8)),
+         "it holds bytes that are not text", "4 of 4 students"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

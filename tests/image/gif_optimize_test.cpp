@@ -2,6 +2,8 @@
 // effect dropped, colour tables sorted; and an optimised animation composes as before.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gif_test_util.h"
 #include "image/gif_picture.h"
 
@@ -199,14 +201,35 @@ TEST(GifOptimize, CleanupDropsWhatHasNoEffect) {
     EXPECT_EQ(tail.Frames().Count(), 1);
 }
 
+// A disposal is dropped only where it can never show: the next frame is opaque, covers this
+// one and does not bring back the picture from before it. Each row: frames (left, top, size,
+// disposal), and each frame's disposal after the cleanup.
 TEST(GifOptimize, DisposalIsDroppedOnlyWhenTheNextFrameCoversTheFrame) {
-    TGifPicture gif;
-    Frame(gif, 2, 2, 0, 5, 2);            // inside the next, opaque frame
-    Frame(gif, 0, 0, 0, 5, 2, -1, 14);    // larger than the frame after it
-    Frame(gif, 1, 1, 0, 5, 1);
-    gif.OptimizeFrames({ooCleanup});
-    EXPECT_EQ(gif.Frames()[0]->GraphicControlExtension->DisposalMethod(), 0);
-    EXPECT_EQ(gif.Frames()[1]->GraphicControlExtension->DisposalMethod(), 2);
+    struct F {
+        int left, top, size, disposal;
+    };
+    struct Row {
+        const char* name;
+        std::vector<F> frames;
+        std::vector<int> after;
+    };
+    const Row rows[] = {
+        {"inside the next, opaque frame; a frame larger than the one after it keeps its disposal",
+         {{2, 2, 10, 2}, {0, 0, 14, 2}, {1, 1, 10, 1}}, {0, 2, 1}},
+        {"a cleared frame under a frame that restores the previous picture keeps its disposal",
+         {{2, 2, 10, 2}, {0, 0, 14, 3}, {1, 1, 10, 1}}, {2, 3, 1}},
+        {"and a restored one", {{2, 2, 10, 3}, {0, 0, 14, 3}, {1, 1, 10, 1}}, {3, 3, 1}},
+        {"a restored frame under a frame that stays loses it", {{2, 2, 10, 3}, {0, 0, 14, 1}}, {0, 1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TGifPicture gif;
+        for (const F& f : r.frames) Frame(gif, f.left, f.top, 0, 5, f.disposal, -1, f.size);
+        gif.OptimizeFrames({ooCleanup});
+        ASSERT_EQ(gif.Frames().Count(), int(r.after.size()));
+        for (size_t i = 0; i < r.after.size(); ++i)
+            EXPECT_EQ(gif.Frames()[int(i)]->GraphicControlExtension->DisposalMethod(), r.after[i]) << i;
+    }
 }
 
 TEST(GifOptimize, ColourTablesLoseUnusedColours) {

@@ -205,6 +205,39 @@ TEST(GifFrameRender, WebPaletteRendersThroughTheCubeAndKeepsTheMask) {
     EXPECT_EQ(f->Mask()->PixelColor(4, 1), fw::clBlack);
 }
 
+// Under the mask, a transparent pixel rendered through the cube holds its own colour's cube
+// entry: a drawing without transparency shows that colour.
+TEST(GifFrameRender, TransparentPixelsThroughTheCubeKeepTheirOwnColour) {
+    const struct {
+        const char* name;
+        fw::TColor color;
+    } rows[] = {
+        {"white, the cube's last entry", 0xFFFFFF},
+        {"black, its first", 0x000000},
+        {"(51, 102, 153)", 0x996633},
+        {"red", kRed},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        PaletteDisplay = true;
+        TGifPicture gif;
+        MakeScreen(gif, 2, 1);
+        gif.GlobalColorMap().Add(r.color);
+        TGifSubImage* f = AddFrame(gif, 0, 0, 2, 1, 3);
+        f->PixelAt(1, 0) = 1;
+        MakeTransparent(f, 3);
+        ASSERT_TRUE(gif.UsesWebPalette());
+        fw::TBitmap* b = f->GetBitmap();
+        PaletteDisplay = false;
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->PixelColor(0, 0), r.color);
+        EXPECT_EQ(b->PixelColor(1, 0), kGreen);
+        ASSERT_TRUE(f->HasMask());
+        EXPECT_EQ(f->Mask()->PixelColor(0, 0), fw::clWhite);
+        EXPECT_EQ(f->Mask()->PixelColor(1, 0), fw::clBlack);
+    }
+}
+
 TEST(GifFrameConvert, EightBitBitmapsKeepIndexesAndPalette) {
     fw::TBitmap src(3, 2, fw::TPixelFormat::pf8bit);
     src.SetPalette(fw::TPalette({{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}}));

@@ -145,6 +145,9 @@ TEST(Socks, ErrorsEndTheConnection) {
         // A wrong password.
         {"5", true, {{3, {Bytes({5, 2})}}, {3 + 11, {Bytes({1, 1})}}},
          {"auth 0", "auth 2", "socks error 20015 socks authentication failed", "connected 20015", "closed 20015"}},
+        // A user/password answer longer than its two bytes: the handshake ends there.
+        {"5", true, {{3, {Bytes({5, 2})}}, {3 + 11, {Bytes({1, 0, 0})}}},
+         {"auth 0", "auth 2", "socks error 20001 too much data availaible", "connected 20001", "closed 20001"}},
         // A method the client did not offer.
         {"5", false, {{3, {Bytes({5, 1})}}},
          {"socks error 20003 authentification method not acceptable", "connected 20003", "closed 20003"}},

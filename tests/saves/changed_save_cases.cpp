@@ -3,6 +3,8 @@
 // synchronising tool): the save keeps that version beside the file (".CHANGED") and then
 // writes the window's own. A fault in the copy refuses the save, leaving the file as the other
 // program wrote it; a fault after the copy leaves the copy, which a failed save keeps on purpose.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,7 +84,7 @@ struct TestRun : WindowDocumentRun {
             f.QT = data::qtEssay;
             // Longer than 4 KB in all, so the harness cuts it at points spread over it.
             f.QS = "Question " + std::to_string(q) + " " + std::string(800, 'q');
-            f.QP = 4;
+            f.QP = 12;
             data::AppendQuestion(f, 1);
         }
         data::CurrentTestFile = File();
@@ -113,6 +115,8 @@ struct PlannerRun : WindowDocumentRun {
             lessons::EventData e;
             e.date = "04-0" + std::to_string(i) + "-2027";
             e.description = "Lesson " + std::to_string(i);
+            e.hasTime = true;
+            e.hour = 10;
             first.Events.push_back(e);
         }
         first.SavePlanner();
@@ -138,7 +142,10 @@ struct ReportRun : WindowDocumentRun {
     explicit ReportRun(const std::string& home) : WindowDocumentRun(home) {
         fw::ForceDirectories(Home + "REPORTS");
         reports::CreateReport(report);
-        for (int i = 0; i < 3; ++i) reports::AddTextObject(report, "Line " + std::to_string(i));
+        for (int i = 0; i < 3; ++i) {
+            reports::AddTextObject(report, "Line " + std::to_string(i));
+            report.Objects.back().Font.SetSize(12);
+        }
         reports::SaveReportToFile(report, File());
         reports::LoadReportFromFile(report, File());
         reports::AddTextObject(report, "Line 3");
@@ -155,7 +162,7 @@ struct ChangedDriverRun : WindowDocumentRun {
     explicit ChangedDriverRun(const std::string& home) : WindowDocumentRun(home) {
         fw::ForceDirectories(Home + "DRIVERS");
         std::string bytes = "[Driver]\r\nTUSER=0\r\nFTYPE=EXPORT\r\nNF=2\r\nDN=Names\r\n";
-        for (int i = 1; i <= 2; ++i) bytes += "[Driver" + std::to_string(i) + "]\r\nFN=Misc:Item " + std::to_string(i) + "\r\n";
+        for (int i = 1; i <= 2; ++i) bytes += "[Driver" + std::to_string(i) + "]\r\nFN=Misc:Item " + std::to_string(i) + "\r\nUMS=1\r\nMS=12\r\n";
         WriteFile(File(), bytes);
         data::AddIndexEntry(data::DriversIndex, File(), "Names", "EXPORT");
         data::CurrentDriverFile = File();
@@ -178,7 +185,7 @@ struct ChangedDriverRun : WindowDocumentRun {
 // The lesson database, read at the start and written with a plan added.
 struct ChangedLessonDatabaseRun : WindowDocumentRun {
     explicit ChangedLessonDatabaseRun(const std::string& home) : WindowDocumentRun(home) {
-        WriteFile(File(), "[L]\r\nN=1\r\n[L0]\r\nA=Old plan\r\nNF=1\r\nFDA0=Overview:\r\nFDB0=Old text\r\n");
+        WriteFile(File(), "[L]\r\nN=1\r\n[L0]\r\nA=Old plan\r\nB=1\r\nC=10\r\nD=30\r\nNF=1\r\nFDA0=Overview:\r\nFDB0=Old text\r\n");
         lessons::LessonDatabase() = {};
         lessons::LoadLessonDatabase();
         lessons::EventData e;
@@ -205,6 +212,19 @@ SaveCase ChangedCase(const std::string& name, const std::string& kept) {
 void WindowDocumentRun::ChangeOnDisk() {
     Elsewhere = ReadFile(File()) + kElsewhere;
     WriteFile(File(), Elsewhere);
+}
+
+void WindowDocumentRun::ChangeValueOnDisk() {
+    Elsewhere = ReadFile(File());
+    for (size_t at = Elsewhere.find('='); at != std::string::npos; at = Elsewhere.find('=', at + 1)) {
+        auto digit = [&](size_t i) { return i < Elsewhere.size() && Elsewhere[i] >= '0' && Elsewhere[i] <= '9'; };
+        if (!digit(at + 1) || !digit(at + 2) || Elsewhere.compare(at + 3, 2, "\r\n") != 0) continue;
+        // Each digit moved on by one, the last one wrapping: two other digits, no leading 0.
+        for (size_t i = at + 1; i <= at + 2; ++i) Elsewhere[i] = Elsewhere[i] == '9' ? '1' : char(Elsewhere[i] + 1);
+        WriteFile(File(), Elsewhere);
+        return;
+    }
+    ADD_FAILURE() << File() << " holds no value of two digits";
 }
 
 bool WindowDocumentRun::Save() {

@@ -252,6 +252,12 @@ std::vector<WritePath> OtherWritePaths() {
             data::CurrentTestFile = file;
             data::LoadTestFile(false);
         };
+        p.ExpectReaderDefaults = [](const std::string&, PathContext&) {
+            EXPECT_EQ(data::CurrentTest.TestName, "");
+            EXPECT_EQ(data::CurrentTest.TestCategory, "");
+            EXPECT_EQ(data::CurrentTest.TestHeader, "");
+            EXPECT_TRUE(data::SectionList(data::CurrentTest).empty());
+        };
         p.Write = [](const std::string&, PathContext&) {
             data::CurrentTest.TestName = "Chapter 4";
             data::SaveTestFile();
@@ -261,6 +267,11 @@ std::vector<WritePath> OtherWritePaths() {
     {
         WritePath p{PlannerKind(), "the planner's save"};
         p.Open = [](const std::string& file, PathContext& context) { context.planner.LoadPlanner(file, 1, false, false); };
+        p.ExpectReaderDefaults = [](const std::string& file, PathContext& context) {
+            EXPECT_FALSE(context.planner.LoadFailed);
+            EXPECT_EQ(context.planner.FilePath, file);
+            EXPECT_TRUE(context.planner.Events.empty());
+        };
         p.Write = [](const std::string&, PathContext& context) {
             context.planner.LessonName = "Spring";
             try {
@@ -282,6 +293,16 @@ std::vector<WritePath> OtherWritePaths() {
         p.Open = [](const std::string& file, PathContext& context) {
             context.reportOpened = reports::LoadReportFromFile(context.report, file);
         };
+        p.ExpectReaderDefaults = [](const std::string&, PathContext& context) {
+            EXPECT_TRUE(context.reportOpened);
+            // An empty report file opens as a new report.
+            reports::ReportType fresh;
+            reports::CreateReport(fresh);
+            data::TMemIniFile held(""), given("");
+            reports::SaveReportFile(context.report, held);
+            reports::SaveReportFile(fresh, given);
+            EXPECT_EQ(held.FileText(), given.FileText());
+        };
         // A report the window refused to open is not the window's: nothing saves over it.
         p.Write = [](const std::string& file, PathContext& context) {
             if (!context.reportOpened) return;
@@ -295,6 +316,13 @@ std::vector<WritePath> OtherWritePaths() {
         p.Open = [](const std::string& file, PathContext& context) {
             data::CurrentDriverFile = file;
             context.Drivers().LoadDriver();
+        };
+        p.ExpectReaderDefaults = [](const std::string&, PathContext& context) {
+            reports::TDriverFile fresh;
+            data::TMemIniFile none("");
+            reports::ReadDriverFile(none, fresh);
+            EXPECT_EQ(context.Drivers().DriverName, fresh.DN);
+            EXPECT_EQ(context.Drivers().Fields.size(), fresh.Fields.size());
         };
         p.Write = [](const std::string&, PathContext& context) {
             reports::TDriverSetup& form = context.Drivers();
@@ -311,6 +339,9 @@ std::vector<WritePath> OtherWritePaths() {
         p.Open = [](const std::string&, PathContext&) {
             lessons::LessonDatabase() = {};
             lessons::LoadLessonDatabase();
+        };
+        p.ExpectReaderDefaults = [](const std::string&, PathContext&) {
+            EXPECT_TRUE(lessons::LessonDatabase().Plans.empty());
         };
         p.Write = [](const std::string&, PathContext&) {
             lessons::EventData e;
@@ -332,6 +363,29 @@ std::vector<WritePath> ClassWritePaths() {
     std::vector<WritePath> paths;
     WritePath p{ClassKind(), "the gradebook's save"};
     p.Open = [](const std::string& file, PathContext& context) { context.session.Load(file); };
+    p.ExpectReaderDefaults = [](const std::string&, PathContext& context) {
+        ASSERT_NE(context.session.Class(), nullptr);
+        auto fresh = data::NewClassObject();
+        data::TMemIniFile none("");
+        data::LoadClassFile(*fresh, none);
+        // The class's one student is new each time: its ID counter and web passwords are drawn
+        // afresh, and are left out of the comparison.
+        auto written = [](data::gradebooktype& c) {
+            data::TMemIniFile store("");
+            data::SaveClassToIni(c, store);
+            std::string text, line;
+            for (const char ch : store.FileText()) {
+                line += ch;
+                if (ch != '\n') continue;
+                bool drawn = false;
+                for (const char* key : {"IDNOC=", "STWP=", "PRWP=", "SQURL="}) drawn = drawn || line.rfind(key, 0) == 0;
+                if (!drawn) text += line;
+                line.clear();
+            }
+            return text + line;
+        };
+        EXPECT_EQ(written(*context.session.Class()), written(*fresh));
+    };
     p.Write = [](const std::string&, PathContext& context) {
         context.session.Class()->CLASSNAME = "Algebra";
         data::MarkClassModified(*context.session.Class());

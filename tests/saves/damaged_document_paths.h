@@ -64,6 +64,9 @@ struct WritePath {
     std::function<void(const std::string& file, PathContext&, testsupport::ScriptedDialogs&)> Prepare;
     // Opens the document in its window; empty for a command that reads it itself.
     std::function<void(const std::string& file, PathContext&)> Open;
+    // Checks that the window holds what its reader gives for a file that holds nothing (after
+    // Open of an empty file); empty for a path without a window.
+    std::function<void(const std::string& file, PathContext&)> ExpectReaderDefaults;
     // Changes the document and writes it as the path does.
     std::function<void(const std::string& file, PathContext&)> Write;
     // True for a command that finds its document by what the document says (a planner found by

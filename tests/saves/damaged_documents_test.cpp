@@ -234,16 +234,21 @@ TEST(DamagedDocuments, AnOriginalThatCannotBeKeptIsNotReplaced) {
 
 // Files the program makes empty itself (a missing lesson database, test or planner file is
 // created empty; an import into a new class starts from an empty class file): an empty file of
-// any kind holds nothing to lose, opens with its reader's defaults, and nothing is said of it.
+// any kind holds nothing to lose, opens with what its reader gives for a file that holds
+// nothing, and no message at all shows, neither then nor at the write.
 TEST(DamagedDocuments, AnEmptyFileOpensWithItsDefaultsAndNothingSaid) {
     for (const WritePath& path : AllWritePaths()) {
         SCOPED_TRACE(path.Kind.Name + " / " + path.Name);
         PathRun run(path);
         run.Place("");
         run.Open();
-        EXPECT_FALSE(SaidDamaged(run.dialogs)) << run.dialogs.Last().Text;
+        EXPECT_EQ(run.dialogs.Count(), 0u) << run.dialogs.Last().Text;
+        if (path.Open) {
+            ASSERT_TRUE(path.ExpectReaderDefaults) << "no reader defaults for a path that opens its document";
+            path.ExpectReaderDefaults(run.file, run.context);
+        }
         run.Write();
-        EXPECT_FALSE(SaidDamaged(run.dialogs)) << run.dialogs.Last().Text;
+        EXPECT_EQ(run.dialogs.Count(), 0u) << run.dialogs.Last().Text;
         EXPECT_FALSE(fw::FileExists(run.file + ".DAMAGED"));
     }
 }

@@ -60,6 +60,9 @@ struct WindowDocumentRun : DataRun {
     using DataRun::DataRun;
     // Another program adds to the file (what it then holds: Elsewhere).
     void ChangeOnDisk();
+    // Another program changes a value of two digits in the file to two others: the file keeps
+    // its length.
+    void ChangeValueOnDisk();
     // Saves as the window does (the teacher's answers OK); true when the save went through.
     virtual bool SaveAsTheWindowDoes() = 0;
     // The window's save; true when it failed. What the teacher was told is kept in Told.
