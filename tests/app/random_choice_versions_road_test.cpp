@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "app/exam_road_helpers.h"
 #include "app/road_helpers.h"
 #include "app/server_road.h"
 #include "app/year_stage_exam.h"
@@ -28,6 +29,7 @@
 namespace random_choice_versions_road_test {
 
 using approad::ChooseText;
+using approad::ClickInsert;
 using approad::ServerRoad;
 using approad::TypeInto;
 using shell::TheMainForm;
@@ -39,13 +41,6 @@ using RandomChoiceRoad = ServerRoad;
 constexpr const char* kTestName = "Add One";
 
 enum { kRandomNumber = 0, kTheAnswer = 1, kBadAnswer = 2 };
-
-// A click on an item of the question editor's "insert" list.
-void ClickInsert(testsupport::FormDriver& f, exams::TEditQuestion& q, int index) {
-    q.MathAppend->SetItemIndex(-1);
-    const fw::TRect r = q.MathAppend->ItemRect(index);
-    f.ClickAt(*q.MathAppend, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-}
 
 // One version's choices as its page shows them: "x plus one is y" in order, and which choice
 // label the page draws bold (marked right).
@@ -65,10 +60,7 @@ struct PageVersion {
 };
 
 std::vector<PageVersion> VersionsOnPage(exams::TEditTest& editor) {
-    std::vector<exams::TDrawnText> trace;
-    editor.Page().Trace = &trace;
-    editor.RedrawTest();
-    editor.Page().Trace = nullptr;
+    const std::vector<exams::TDrawnText> trace = approad::PageTexts(editor);
     std::vector<PageVersion> versions;
     const std::regex label(R"(([A-Z])\.\s*)");
     const std::regex said(R"(\d+ plus one is \d+)");
@@ -84,16 +76,6 @@ std::vector<PageVersion> VersionsOnPage(exams::TEditTest& editor) {
         }
     }
     return versions;
-}
-
-std::vector<std::string> HandedIn(const std::string& id, const std::string& name, const std::string& login,
-                                  const std::vector<std::pair<int, std::string>>& answers) {
-    std::vector<std::string> lines = {"-------------", "5", kTestName, name, login, "1", name, id, "12-04-2026", "10:20:00"};
-    for (const auto& [item, value] : answers) {
-        lines.push_back("QNAME_QN" + std::to_string(item));
-        lines.push_back(" " + value);
-    }
-    return lines;
 }
 
 }  // namespace
@@ -214,7 +196,7 @@ TEST_F(RandomChoiceRoad, EveryVersionIsPostedAndGradedWithTheKeyOfItsPage) {
         ASSERT_TRUE(TheMainForm->Visible());
 
         // ---- Ann picks the right choice of every version's page ----
-        Server.SetModeReply("GETEXAMS", testsupport::ReplyData(HandedIn("81", "Ann Lee", "S12I1001", answers)));
+        Server.SetModeReply("GETEXAMS", testsupport::ReplyData(approad::HandedInItems(kTestName, "81", "Ann Lee", "S12I1001", answers)));
         ClickTab(main, shell::kPageGradedExams);
         main.Click("BitBtn1");
         Advance(0);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "app/exam_road_helpers.h"
 #include "app/road_helpers.h"
 #include "app/server_road.h"
 #include "app/year_stage_exam.h"
@@ -37,6 +38,8 @@
 namespace random_fill_in_road_test {
 
 using approad::ChooseText;
+using approad::ClickInsert;
+using approad::PageTexts;
 using approad::ServerRoad;
 using approad::TypeInto;
 using shell::TheMainForm;
@@ -48,13 +51,6 @@ using RandomFillInRoad = ServerRoad;
 constexpr const char* kTestName = "Times Tables";
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-
-// A click on an item of the question editor's "insert" list.
-void ClickInsert(testsupport::FormDriver& f, exams::TEditQuestion& q, int index) {
-    q.MathAppend->SetItemIndex(-1);
-    const fw::TRect r = q.MathAppend->ItemRect(index);
-    f.ClickAt(*q.MathAppend, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-}
 
 // A multiple-choice question of three choices, the second one right.
 void WriteChoiceQuestion(testsupport::FormDriver& q, const std::string& text, const char* a, const char* b, const char* c) {
@@ -114,26 +110,6 @@ int PdfPages(const std::string& pdf) {
 std::string PdfPageText(const std::string& pdf, int page) {
     return testsupport::CommandOutput("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
                                       Quoted(pdf) + " - 2>/dev/null");
-}
-
-// What a page of the grading view draws now, in drawing order.
-std::vector<exams::TDrawnText> PageTexts(exams::TEditTest& view) {
-    std::vector<exams::TDrawnText> trace;
-    view.Page().Trace = &trace;
-    view.RedrawTest();
-    view.Page().Trace = nullptr;
-    return trace;
-}
-
-// One handed-in exam as the server lists it.
-std::vector<std::string> HandedIn(const std::string& id, const std::string& name, const std::string& login,
-                                  const std::vector<std::pair<int, std::string>>& answers) {
-    std::vector<std::string> lines = {"-------------", "5", kTestName, name, login, "1", name, id, "12-04-2026", "10:20:00"};
-    for (const auto& [item, value] : answers) {
-        lines.push_back("QNAME_QN" + std::to_string(item));
-        lines.push_back(" " + value);
-    }
-    return lines;
 }
 
 }  // namespace
@@ -356,11 +332,11 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
         // ---- Ann multiplies right, Bo gets the second version wrong ----
         const std::string wrong = std::to_string(asked[1].a * asked[1].b + 1);
         std::vector<std::string> download =
-            HandedIn("71", "Ann Lee", "S12I1001",
+            approad::HandedInItems(kTestName, "71", "Ann Lee", "S12I1001",
                      {{choiceItem, "2"}, {versions[0]->Item, asked[0].Value()}, {versions[1]->Item, asked[1].Value()},
                       {trueFalseItem, "1"}, {wordsItem, "Fifty-Six"}, {falseItem, "2"}});
         for (const std::string& line :
-             HandedIn("72", "Bo Chan", "S7I2002",
+             approad::HandedInItems(kTestName, "72", "Bo Chan", "S7I2002",
                       {{choiceItem, "1"}, {versions[0]->Item, asked[0].Value() + " "}, {versions[1]->Item, wrong},
                        {secondChoiceItem, "2"}, {trueFalseItem, "1"}, {wordsItem, "fifty six"}}))
             download.push_back(line);

@@ -1554,6 +1554,10 @@ private:
     TCellCoord_gd downCell_{-1, -1}, upCell_{-1, -1}, rangeDragFrom_{-1, -1};
     int32_t dragStart_ = -1, sizingStartPos_ = 0;
     bool restoreSize_ = false, silentResize_ = false;
+    // Every column's width or row's height set at once by the user or a reset: the program's
+    // design sizes stay, and the callers send one notification for all lines themselves.
+    void SetEveryColWidthKeepingDesign(int32_t w);
+    void SetEveryRowHeightKeepingDesign(int32_t h);
     bool cancelledClick_ = false;  // Esc ended the press: its button-up reports no click
     // The cell whose check box a press showed under the pointer; its button-up changes the box.
     TCellCoord_gd pendingCheckClick_{-1, -1};

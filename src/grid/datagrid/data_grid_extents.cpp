@@ -51,6 +51,28 @@ void TgdBaseGrid::TakeOverColWidths(int32_t& lastChanged) {
     if (!silentResize_) designedDefaultColWidth_ = DefaultColWidth();
 }
 
+void TgdBaseGrid::SetEveryColWidthKeepingDesign(int32_t w) {
+    silentResize_ = true;
+    try {
+        SetDefaultColWidth(w);
+    } catch (...) {
+        silentResize_ = false;
+        throw;
+    }
+    silentResize_ = false;
+}
+
+void TgdBaseGrid::SetEveryRowHeightKeepingDesign(int32_t h) {
+    silentResize_ = true;
+    try {
+        SetDefaultRowHeight(h);
+    } catch (...) {
+        silentResize_ = false;
+        throw;
+    }
+    silentResize_ = false;
+}
+
 void TgdBaseGrid::TakeOverRowHeights(int32_t& lastChanged) {
     lastChanged = 0;
     // Not while the user's resize of all rows is applied: the program's heights stay.

@@ -99,14 +99,7 @@ void TgdBaseGrid::ResetColProps(TgdPropertyKinds kinds) {
     if (allWidths) {
         // One step for every column, as a resize of all columns does; the design widths stay.
         HideEditorIfShown(true);
-        silentResize_ = true;
-        try {
-            SetDefaultColWidth(designedDefaultColWidth_);
-        } catch (...) {
-            silentResize_ = false;
-            throw;
-        }
-        silentResize_ = false;
+        SetEveryColWidthKeepingDesign(designedDefaultColWidth_);
         ShowEditor();
     }
     Invalidate();
@@ -130,14 +123,7 @@ void TgdBaseGrid::ResetRowProps(TgdPropertyKinds kinds) {
     }
     if (allHeights) {
         HideEditorIfShown(true);
-        silentResize_ = true;
-        try {
-            SetDefaultRowHeight(designedDefaultRowHeight_);
-        } catch (...) {
-            silentResize_ = false;
-            throw;
-        }
-        silentResize_ = false;
+        SetEveryRowHeightKeepingDesign(designedDefaultRowHeight_);
         ShowEditor();
     }
     Invalidate();

@@ -428,14 +428,7 @@ void TgdBaseGrid::ApplyResize() {
         if (line == 0)
             rows_.Row(0)->SetCurrentHeight(size);
         else if (ResizeRows() == TgdResizeRows::rrAll) {
-            silentResize_ = true;
-            try {
-                SetDefaultRowHeight(size);
-            } catch (...) {
-                silentResize_ = false;
-                throw;
-            }
-            silentResize_ = false;
+            SetEveryRowHeightKeepingDesign(size);
             if (!constructing_) DoRowResized(-1);
         }
         else {
@@ -447,14 +440,7 @@ void TgdBaseGrid::ApplyResize() {
         cols_.Col(0)->SetCurrentWidth(size);
     } else if (ResizeCols() == TgdResizeCols::rcAll) {
         // Every column takes the width: one notification for them all.
-        silentResize_ = true;
-        try {
-            SetDefaultColWidth(size);
-        } catch (...) {
-            silentResize_ = false;
-            throw;
-        }
-        silentResize_ = false;
+        SetEveryColWidthKeepingDesign(size);
         if (!constructing_) DoColResized(-1);
     } else if (TgdCol* col = ColObject(DisplayToDataCol(line))) {
         col->SetCurrentWidth(size);

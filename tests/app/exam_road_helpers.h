@@ -1,0 +1,46 @@
+#pragma once
+// Steps the exam roads share: a click on an item of the question editor's "insert" list, what a
+// test page draws, and one handed-in exam as the server lists it.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exams/edit_question.h"
+#include "exams/edit_test.h"
+#include "exams/test_page.h"
+#include "support/ui/form_driver.h"
+
+namespace approad {
+
+// A click on an item of the question editor's "insert" list (a list reports a click when its
+// choice changes).
+inline void ClickInsert(testsupport::FormDriver& f, exams::TEditQuestion& q, int index) {
+    q.MathAppend->SetItemIndex(-1);
+    const fw::TRect r = q.MathAppend->ItemRect(index);
+    f.ClickAt(*q.MathAppend, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+// What the test editor's or grading view's page draws now, in drawing order.
+inline std::vector<exams::TDrawnText> PageTexts(exams::TEditTest& view) {
+    std::vector<exams::TDrawnText> trace;
+    view.Page().Trace = &trace;
+    view.RedrawTest();
+    view.Page().Trace = nullptr;
+    return trace;
+}
+
+// One handed-in exam of the given test as the server lists it: the line count, test, name,
+// login, one field, the record number, hand-in date and time, then each answered item's name
+// ("QNAME_QN" and its posting number) and value.
+inline std::vector<std::string> HandedInItems(const std::string& test, const std::string& id, const std::string& name,
+                                              const std::string& login,
+                                              const std::vector<std::pair<int, std::string>>& answers) {
+    std::vector<std::string> lines = {"-------------", "5", test, name, login, "1", name, id, "12-04-2026", "10:20:00"};
+    for (const auto& [item, value] : answers) {
+        lines.push_back("QNAME_QN" + std::to_string(item));
+        lines.push_back(" " + value);
+    }
+    return lines;
+}
+
+}  // namespace approad
