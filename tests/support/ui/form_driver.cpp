@@ -288,6 +288,11 @@ void FormDriver::TypeKeys(const std::string& text) {
     ProcessMessages();
 }
 
+void FormDriver::LetGoOfShift() {
+    if (QWindow* win = KeyWindow()) QTest::sendKeyEvent(QTest::Release, win, Qt::Key_Shift, QString(), Qt::NoModifier);
+    ProcessMessages();
+}
+
 void FormDriver::PressKey(uint16_t vk, fw::TShiftState shift) {
     SendKey(fw::QtKeyFromVirtualKey(vk), KeyText(vk, shift), fw::QtModifiersFromShift(shift));
     ProcessMessages();

@@ -73,6 +73,10 @@ public:
     void TypeKeys(const std::string& text);
     // One key press and release with its shift state into the focused control.
     void PressKey(uint16_t vk, fw::TShiftState shift = {});
+    // The keyboard lets go of Shift: a capital typed with TypeKeys leaves Shift as the
+    // keyboard's state (the window system keeps the modifiers of the last key event), so a key
+    // posted afterwards would read as shifted.
+    void LetGoOfShift();
     // An input method commits text (Unicode) to the focused widget.
     void SendInputMethodCommit(const QString& text);
     // The teacher chooses item index of a combo box or list box.
