@@ -51,26 +51,23 @@ void TgdBaseGrid::TakeOverColWidths(int32_t& lastChanged) {
     if (!silentResize_) designedDefaultColWidth_ = DefaultColWidth();
 }
 
+namespace {
+// Holds the silent-resize flag up for as long as it lives, also when an exception leaves.
+struct SilentResize {
+    bool& flag;
+    explicit SilentResize(bool& f) : flag(f) { flag = true; }
+    ~SilentResize() { flag = false; }
+};
+}  // namespace
+
 void TgdBaseGrid::SetEveryColWidthKeepingDesign(int32_t w) {
-    silentResize_ = true;
-    try {
-        SetDefaultColWidth(w);
-    } catch (...) {
-        silentResize_ = false;
-        throw;
-    }
-    silentResize_ = false;
+    SilentResize silent(silentResize_);
+    SetDefaultColWidth(w);
 }
 
 void TgdBaseGrid::SetEveryRowHeightKeepingDesign(int32_t h) {
-    silentResize_ = true;
-    try {
-        SetDefaultRowHeight(h);
-    } catch (...) {
-        silentResize_ = false;
-        throw;
-    }
-    silentResize_ = false;
+    SilentResize silent(silentResize_);
+    SetDefaultRowHeight(h);
 }
 
 void TgdBaseGrid::TakeOverRowHeights(int32_t& lastChanged) {
