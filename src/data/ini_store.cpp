@@ -204,24 +204,19 @@ void TMemIniFile::LoadFromText(const std::string& raw) {
         else
             pos = eol + 1;
         if (bad != std::string::npos) {
-            // Stray bytes just before a section's bracket (a NUL a crash left between lines)
-            // spoil no name: the section opens, so its lines are not read into the one before.
+            // Stray bytes just before a section's bracket or just after its closing bracket (a NUL a
+            // crash left between lines) spoil no name: the section opens, so its lines are not read
+            // into the one before. A stray byte inside the name spoils it: its lines belong to no
+            // section anyone can name, so they are left out rather than added to the section
+            // before it. Any other line is an ordinary line whatever its first character.
+            const auto stray = [](char c) { return static_cast<uint8_t>(c) < 0x20 && c != '\t'; };
             size_t first = 0;
-            while (first < line.size() && static_cast<uint8_t>(line[first]) < 0x20 && line[first] != '\t') ++first;
-            if (first > 0 && first < line.size() && line[first] == '[') {
-                const std::string_view rest = line.substr(first);
-                const bool clean = std::none_of(rest.begin(), rest.end(), [](char c) {
-                    return static_cast<uint8_t>(c) < 0x20 && c != '\t';
-                });
-                if (clean && rest.size() >= 2 && rest.back() == ']') {
-                    current = AppendSection(rest.substr(1, rest.size() - 2));
-                    continue;
-                }
-            }
-            // A spoiled section name: its lines belong to no section anyone can name, so they
-            // are left out rather than added to the section before it.
-            if (first < line.size() && line[first] == '[') {
-                current = kNoSection;
+            size_t last = line.size();
+            while (first < last && stray(line[first])) ++first;
+            while (last > first && stray(line[last - 1])) --last;
+            if (last - first >= 2 && line[first] == '[' && line[last - 1] == ']') {
+                const std::string_view name = line.substr(first + 1, last - first - 2);
+                current = std::none_of(name.begin(), name.end(), stray) ? AppendSection(name) : kNoSection;
                 continue;
             }
             // A spoiled key cannot be looked up; a spoiled value reads as empty (a score that

@@ -89,6 +89,14 @@ TEST(DocumentText, ABadByteSpoilsItsOwnLineOnly) {
          std::string("[B]\r\nq=4\r\n\0[C]\r\nw=5\r\n", 20), "[B]\r\nq=4\r\n\r\n[C]\r\nw=5\r\n\r\n"},
         {"stray bytes before a section's bracket and in its name: its lines are left out",
          std::string("[B]\r\nq=4\r\n\0\x01[C\0]\r\nw=5\r\n", 22), "[B]\r\nq=4\r\n\r\n"},
+        {"a control byte after a bracketed word that ends in no bracket: an ordinary line, the next keep their section",
+         "[A]\r\nk=1\r\n[note]x\x01\r\nm=2\r\n[B]\r\nb=1\r\n", "[A]\r\nk=1\r\nm=2\r\n\r\n[B]\r\nb=1\r\n\r\n"},
+        {"a control byte before a bracketed word that ends in no bracket: an ordinary line, the next keep their section",
+         "[A]\r\nk=1\r\n\x01[note]x\r\nm=2\r\n[B]\r\nb=1\r\n", "[A]\r\nk=1\r\nm=2\r\n\r\n[B]\r\nb=1\r\n\r\n"},
+        {"a control byte in the value of a line that starts with a bracket: the key stays",
+         "[A]\r\n[x]=a\x01" "b\r\nm=2\r\n", "[A]\r\n[x]=\r\nm=2\r\n\r\n"},
+        {"a stray byte just after a section's bracket: that section opens, its lines are its own",
+         std::string("[B]\r\nq=4\r\n[C]\0\r\nw=5\r\n", 21), "[B]\r\nq=4\r\n\r\n[C]\r\nw=5\r\n\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -400,10 +400,9 @@ TEST(ServerReplies, AReplyThatIsNoEnrolmentReplyIsRefused) {
         ASSERT_EQ(dialogs.Records().size(), 1u);
         EXPECT_EQ(dialogs.Records()[0].Text, kEnrolmentReplyUnreadableText);
         for (const auto& [text, boxesBefore] : windows) EXPECT_EQ(boxesBefore, 0u) << text;
-        if (!r.notice.empty()) {
-            ASSERT_EQ(windows.size(), 1u);
-            EXPECT_EQ(windows[0].first, r.notice);
-        }
+        // The server's notice opens the one message window; a reply without one opens none.
+        ASSERT_EQ(windows.size(), r.notice.empty() ? 0u : 1u);
+        if (!r.notice.empty()) EXPECT_EQ(windows[0].first, r.notice);
     }
 }
 
