@@ -370,7 +370,9 @@ TEST(ServerReplies, AReplyThatIsNoEnrolmentReplyIsRefused) {
         std::string reply;
         std::string notice;  // the server's message shown first, when the reply holds one
     } replies[] = {
-        {"garbage", std::string("\x8f\x07Z\x01\xff\t\x00q\tR\r\n\x06\x07\t\xfe\t", 17), ""},
+        // Its 0x07 pair makes a message block: the line up to its break is the window's link.
+        {"garbage", std::string("\x8f\x07Z\x01\xff\t\x00q\tR\r\n\x06\x07\t\xfe\t", 17),
+         std::string("Z\x01\xff\t\x00q\tR", 8)},
         {"text lines outside a record", "\tS1\r\nS2\r\n" + stamp, ""},
         {"a class number that is no number", "\t-------------\r\nxx\r\nCy\r\ncy\r\n" + stamp, ""},
         {"a record cut short", "\t-------------\r\n41\r\n" + stamp, ""},
