@@ -404,7 +404,9 @@ TEST(ServerReplies, AReplyThatIsNoEnrolmentReplyIsRefused) {
         for (const auto& [text, boxesBefore] : windows) EXPECT_EQ(boxesBefore, 0u) << text;
         // The server's notice opens the one message window; a reply without one opens none.
         ASSERT_EQ(windows.size(), r.notice.empty() ? 0u : 1u);
-        if (!r.notice.empty()) EXPECT_EQ(windows[0].first, r.notice);
+        if (!r.notice.empty()) {
+            EXPECT_EQ(windows[0].first, r.notice);
+        }
     }
 }
 
