@@ -151,6 +151,43 @@ TEST(HttpClient, RequestBytesAndDocument) {
     EXPECT_EQ(c.ContentRangeBegin, "");
 }
 
+TEST(HttpClient, HeaderLinesTheirEventsAndAServerError) {
+    ScriptedHttpServer s;
+    s.Reply = [](const std::string& r) {
+        if (r.rfind("GET /err ", 0) == 0) return std::string("HTTP/1.1 500 Internal Server Error\r\nX: y\r\n\r\nbody");
+        return std::string("HTTP/1.0 206 Partial\r\nContent-Range: bytes 10-19/100\r\nWWW-Authenticate: Basic realm=\"a\"\r\n"
+                           "Set-Cookie: k=v\r\nContent-Type: text/html\r\n\r\n0123456789");
+    };
+    THttpClient c;
+    std::vector<std::string> ev;
+    c.OnHeaderBegin = [&](THttpClient*) { ev.push_back("header begin"); };
+    c.OnHeaderData = [&](THttpClient*) { ev.push_back("line"); };
+    c.OnHeaderEnd = [&](THttpClient*) { ev.push_back("header end"); };
+    c.OnDocBegin = [&](THttpClient*) { ev.push_back("doc begin"); };
+    c.OnDocData = [&](THttpClient*, const char*, int len) { ev.push_back("data " + std::to_string(len)); };
+    c.OnDocEnd = [&](THttpClient*) { ev.push_back("doc end"); };
+    c.OnRequestDone = [&](THttpClient*, THttpRequest, uint16_t e) { ev.push_back("done " + std::to_string(e)); };
+    c.OnCookie = [&](THttpClient*, const std::string& d, bool&) { ev.push_back("cookie " + d); };
+    Result r = Fetch(c, s.Url("/run/setup.exe"));
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.body, "0123456789");
+    EXPECT_EQ(c.ContentRangeBegin, "10");
+    EXPECT_EQ(c.ContentRangeEnd, "19");
+    ASSERT_EQ(c.AuthenticateHeaders().Count(), 1);
+    EXPECT_EQ(c.AuthenticateHeaders()[0], "Basic realm=\"a\"");
+    EXPECT_EQ(c.DocumentName(), "setup.htm");  // a page served for a program is named as a page
+    EXPECT_EQ(ev, (std::vector<std::string>{"header begin", "line", "line", "line", "cookie k=v", "line", "line",
+                                            "header end", "doc begin", "data 10", "doc end", "done 0"}));
+    c.ContentRangeBegin = c.ContentRangeEnd = "";
+    r = Fetch(c, s.Url("/dir/sub/"));
+    EXPECT_EQ(c.DocumentName(), "sub");
+    // A status of 400 or more ends the request at its header: no body is read.
+    r = Fetch(c, s.Url("/err"));
+    EXPECT_EQ(r.error, "RA:R9: Internal Server Error");
+    EXPECT_EQ(r.code, 500);
+    EXPECT_EQ(r.body, "");
+}
+
 TEST(HttpClient, IfModifiedSinceIsWrittenInUtc) {
     ScriptedHttpServer s;
     s.Reply = [](const std::string&) { return std::string("HTTP/1.0 304 Not Modified\r\n\r\n"); };

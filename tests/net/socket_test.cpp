@@ -107,6 +107,90 @@ TEST(SendBuffer, BlocksOfTheBlockSize) {
     EXPECT_EQ(b.WriteCount(), 0);
 }
 
+const char* StateName(TSocketState s) {
+    static const char* names[] = {"invalid", "opened", "bound", "connecting", "connected", "accepting", "listening", "closed"};
+    return names[static_cast<int>(s)];
+}
+
+TEST(Socket, StatesInOrderAndSettingsFixedWhileOpen) {
+    // Declared before the sockets: their destructors still report the closing state change.
+    std::vector<std::string> client, listener, datagram, sender;
+    auto record = [](std::vector<std::string>& into) {
+        return [&into](TCustomAsyncSocket*, TSocketState o, TSocketState n) {
+            into.push_back(std::string(StateName(o)) + ">" + StateName(n));
+        };
+    };
+    LoopbackServer server;
+    TAsyncSocket c;
+    c.OnChangeState = record(client);
+    c.OnSessionConnected = [&](TCustomAsyncSocket*, uint16_t e) { client.push_back("connected " + std::to_string(e)); };
+    c.OnSessionClosed = [&](TCustomAsyncSocket*, uint16_t e) { client.push_back("closed " + std::to_string(e)); };
+    c.SetAddr("127.0.0.1");
+    c.SetPort(server.Port);
+    c.Connect();
+    ASSERT_TRUE(RunUntil([&] { return c.State() == TSocketState::wsConnected; }));
+    for (auto [set, message] : std::vector<std::pair<std::function<void()>, std::string>>{
+             {[&] { c.SetAddr("x"); }, "Cannot change Addr if not closed"},
+             {[&] { c.SetPort("1"); }, "Cannot change Port if not closed"},
+             {[&] { c.SetProto("udp"); }, "Cannot change Proto if not closed"},
+             {[&] { c.SetLocalPort("1"); }, "Cannot change LocalPort if not closed"},
+             {[&] { c.Connect(); }, "Connect: Socket already in use"}})
+        EXPECT_EQ(Raised(set), message);
+    c.Close();
+    EXPECT_EQ(client, (std::vector<std::string>{"closed>opened", "opened>connecting", "connecting>connected",
+                                                "connected 0", "connected>closed", "closed 0"}));
+    EXPECT_EQ(c.Proto(), "tcp");
+    EXPECT_EQ(c.LocalPort(), "0");
+    EXPECT_EQ(c.GetBoundPort(), "error");
+    EXPECT_EQ(c.PeerAddr(), "error");
+
+    TAsyncSocket l;
+    l.OnChangeState = record(listener);
+    EXPECT_EQ(Raised([&] { l.Listen(); }), "listen: port not assigned");
+    l.SetPort("0");
+    EXPECT_EQ(Raised([&] { l.Listen(); }), "listen: address not assigned");
+    l.SetAddr("127.0.0.1");
+    l.Listen();
+    EXPECT_EQ(listener, (std::vector<std::string>{"closed>opened", "opened>bound", "bound>listening"}));
+    EXPECT_NE(l.GetBoundPort(), "error");
+
+    // A datagram socket listens and is connected at once; a sending one binds a local port.
+    TAsyncSocket u;
+    u.OnChangeState = record(datagram);
+    u.SetProto("udp");
+    u.SetAddr("127.0.0.1");
+    u.SetPort("0");
+    u.Listen();
+    EXPECT_EQ(datagram, (std::vector<std::string>{"closed>opened", "opened>bound", "bound>listening", "listening>connected"}));
+    TAsyncSocket d;
+    d.OnChangeState = record(sender);
+    d.SetProto("udp");
+    d.SetAddr("127.0.0.1");
+    d.SetPort(u.GetBoundPort());
+    d.Connect();
+    EXPECT_EQ(sender, (std::vector<std::string>{"closed>opened", "opened>connected"}));
+    EXPECT_NE(d.LocalPort(), "0");
+}
+
+TEST(Socket, WrongStateCallsReportTheirErrors) {
+    TAsyncSocket s;
+    EXPECT_EQ(Raised([&] { s.Send("ab", 2); }), "Error 10057 in function Send\r\nSocket is not connected");
+    EXPECT_EQ(Raised([&] { s.Dup(INVALID_SOCKET); }), "Error 10022 in function Dup\r\nInvalid argument");
+    EXPECT_EQ(Raised([&] { s.SetSendFlags(static_cast<TSocketSendFlags>(5)); }), "Invalid SendFlags");
+    EXPECT_EQ(Raised([&] { s.LookupHost(""); }), "DNS lookup: invalid host name.");
+    // With an error handler the calls give their results and the look-up its event.
+    int errors = 0, lookup = -1;
+    s.OnError = [&](TCustomAsyncSocket*) { ++errors; };
+    s.OnDnsLookupDone = [&](TCustomAsyncSocket*, uint16_t e) { lookup = e; };
+    EXPECT_EQ(s.Send("ab", 2), -1);
+    EXPECT_EQ(s.LastError(), WSAENOTCONN);
+    EXPECT_EQ(s.Accept(), -1);
+    EXPECT_EQ(s.LastError(), WSAEINVAL);
+    s.LookupAddress("");
+    EXPECT_EQ(lookup, WSAEINVAL);
+    EXPECT_EQ(errors, 3);
+}
+
 TEST(Socket, RefusedConnectionReportsErrorThenClosed) {
     int port = nettest::FreeLoopbackPort();
     TAsyncSocket s;

@@ -89,6 +89,40 @@ TEST(Socks, LevelValues) {
     } catch (const ESocketException& e) {
         EXPECT_EQ(e.Message, "tcp is the only protocol supported thru socks server");
     }
+    s.SetProto("tcp");
+    try {
+        s.Listen();
+        FAIL();
+    } catch (const ESocketException& e) {
+        EXPECT_EQ(e.Message, "listening is not supported thru socks server");
+    }
+}
+
+TEST(Socks, SettingsAreFixedWhileOpenAndGoneAfterTheClose) {
+    ScriptedProxy proxy;
+    proxy.Script = {{3, {Bytes({5, 0})}}, {3 + 16, {Bytes({5, 0, 0, 1, 1, 2, 3, 4, 0, 80})}}};
+    Client c(proxy.Server.Port);
+    // Offered a password, the proxy asks for none: the application hears that none is needed.
+    c.S.SocksAuthentication = TSocksAuthentication::socksAuthenticateUsercode;
+    c.S.Connect();
+    ASSERT_TRUE(RunUntil([&] { return c.Events.size() >= 2; }));
+    EXPECT_EQ(c.Events, (std::vector<std::string>{"auth 3", "connected 0"}));
+    for (auto [set, message] : std::vector<std::pair<std::function<void()>, std::string>>{
+             {[&] { c.S.SetSocksLevel("4"); }, "Can't change socks level if not closed"},
+             {[&] { c.S.SetSocksServer("x"); }, "Can't change socks server if not closed"},
+             {[&] { c.S.SetSocksPort("1"); }, "Can't change socks port if not closed"}}) {
+        try {
+            set();
+            ADD_FAILURE() << message;
+        } catch (const ESocketException& e) {
+            EXPECT_EQ(e.Message, message);
+        }
+    }
+    // The proxy must be named again before the next connection.
+    c.S.Close();
+    EXPECT_EQ(c.S.SocksServer(), "");
+    EXPECT_EQ(c.S.SocksPort(), "");
+    EXPECT_EQ(c.S.SocksLevel(), "5");
 }
 
 TEST(Socks, Socks5WithPasswordAndAnswersInPieces) {
@@ -162,6 +196,11 @@ TEST(Socks, ErrorsEndTheConnection) {
          {"socks error 20016 request rejected or failed", "connected 20016", "closed 20016"}},
         {"4", false, {{9, {Bytes({0, 93, 0, 0, 0, 0, 0, 0})}}},
          {"socks error 20015 authentification failed", "connected 20015", "closed 20015"}},
+        {"4", false, {{9, {Bytes({0, 92, 0, 0, 0, 0, 0, 0})}}},
+         {"socks error 20008 connection refused", "connected 20008", "closed 20008"}},
+        // A bound address of a type the client does not know ends the handshake at its fifth byte.
+        {"5", false, {{3, {Bytes({5, 0})}}, {19, {Bytes({5, 0, 0, 2, 1})}}},
+         {"socks error 20011 address type not supported", "connected 20011", "closed 20011"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.events.front());
