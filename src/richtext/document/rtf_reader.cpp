@@ -527,15 +527,18 @@ int TRtRtfReader::EndDestination(int dest) {
             markPos = chftnPos_;
             chftnLine_ = nullptr;
         }
-        if (l && markPos >= 0 && markPos < l->Len && l->Attrs) {
-            // the note's text, without the blanks and copies of the mark that lead it (the
-            // writers put the mark at the note's start too)
-            std::string text = footnoteText_;
-            const char mark = l->Chars[markPos];
-            size_t lead = 0;
-            while (lead < text.size() && (text[lead] == '\n' || text[lead] == ' ' || text[lead] == mark)) ++lead;
-            text.erase(0, lead);
-            TRtFootnote* f = Document->AddFootnote(uint8_t(l->Chars[markPos]), footnoteNumber_, text);
+        // with no character read into the paragraph the note still counts, with the mark "?"
+        // and no character marked
+        const bool marked = l && markPos >= 0 && markPos < l->Len && l->Attrs;
+        const char mark = marked ? l->Chars[markPos] : '?';
+        // the note's text, without the blanks and copies of the mark that lead it (the
+        // writers put the mark at the note's start too)
+        std::string text = footnoteText_;
+        size_t lead = 0;
+        while (lead < text.size() && (text[lead] == '\n' || text[lead] == ' ' || text[lead] == mark)) ++lead;
+        text.erase(0, lead);
+        TRtFootnote* f = Document->AddFootnote(uint8_t(mark), footnoteNumber_, text);
+        if (marked) {
             TAttr& a = l->Attrs[markPos];
             a.Style.Include(afsIsFootnote).Exclude(afsSuper);
             a.ObjectId = static_cast<int16_t>(f->Id);

@@ -740,8 +740,6 @@ TEST_F(RtfReader, ShadingOutsideARowClearsTheShadingColour) {
     EXPECT_EQ(d.ParagraphAt(2)->ParShading, 70);
 }
 
-// The whole group of a footnote is its text, its first inner group too; only leading blanks
-// and copies of the mark are dropped.
 // A cell shading colour without a shading value fills the cell, as word processors write a
 // cell's background.
 TEST_F(RtfReader, ACellShadingColourAloneFillsTheCell) {
@@ -754,15 +752,27 @@ TEST_F(RtfReader, ACellShadingColourAloneFillsTheCell) {
     }
 }
 
+// The whole group of a footnote is its text, its first inner group too; only leading blanks
+// and copies of the mark are dropped. A note before any character of its
+// paragraph still counts, with the mark "?" and no character marked.
 TEST_F(RtfReader, AFootnoteKeepsItsFirstInnerGroup) {
-    struct Case { std::string rtf, note; } cases[] = {
-        {"{\\rtf1 x{\\*\\footnote {\\i important} note}}", "important note"},
-        {"{\\rtf1 *{\\*\\footnote {\\super *} * the note}}", "the note"},
+    struct Case { std::string rtf, note; char mark; int markedAt; } cases[] = {
+        {"{\\rtf1 x{\\*\\footnote {\\i important} note}}", "important note", 'x', 0},
+        {"{\\rtf1 *{\\*\\footnote {\\super *} * the note}}", "the note", '*', 0},
+        {"{\\rtf1\\ansi{\\*\\footnote note}\\par}", "note", '?', -1},
+        {"{\\rtf1 ab\\par {\\*\\footnote ? why}cd\\par}", "why", '?', -1},
     };
     for (const Case& c : cases) {
         Read(c.rtf);
         ASSERT_EQ(d.Footnotes.size(), 1u) << c.rtf;
         EXPECT_EQ(d.Footnotes[0]->Text, c.note) << c.rtf;
+        EXPECT_EQ(d.Footnotes[0]->Kind, c.mark) << c.rtf;
+        int marked = -1, count = 0;
+        for (TParagraph* p = d.Paragraphs; p; p = p->Next)
+            for (TLine* l = p->FirstLine; l; l = l->Next)
+                for (int i = 0; i < l->Len; ++i, ++count)
+                    if (l->Attrs[i].Style.Contains(afsIsFootnote)) marked = count;
+        EXPECT_EQ(marked, c.markedAt) << c.rtf;
     }
 }
 
