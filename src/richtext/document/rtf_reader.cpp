@@ -1095,6 +1095,8 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
                                               brdTop | brdBottom | brdLeft | brdRight};
             uint16_t side = sides[std::clamp<int32_t>(v, 0, 5)];
             if (v == 5 && borderBetween_) side = brdBox;
+            if (newBorderSet_) colourSide_ = 0;
+            if (v >= 1 && v <= 4) colourSide_ = v - 1;  // "\\box" keeps the side it follows
             par([&](TParagraph& p) {
                 if (!(p.Border & brdOn) || newBorderSet_) {
                     p.Border = 0;
@@ -1127,7 +1129,13 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         case 13: cellDef_.ColorLR = static_cast<uint8_t>((cellDef_.ColorLR & 0xF0) | c); break;
         case 14: cellDef_.ColorLR = static_cast<uint8_t>((cellDef_.ColorLR & 0x0F) | (c << 4)); break;
         default:
-            if (borderSide_ > 0) par([&](TParagraph& p) { p.BorderColor = static_cast<uint8_t>((p.BorderColor & 0xF0) | c); });
+            // the colour of the side named last: top and bottom share one byte, left and right
+            // the other, the first of each pair in the low half
+            if (borderSide_ > 0) par([&](TParagraph& p) {
+                uint8_t& pair = colourSide_ < 2 ? p.BorderColor : p.BorderColorLR;
+                pair = colourSide_ % 2 ? static_cast<uint8_t>((pair & 0x0F) | (c << 4))
+                                       : static_cast<uint8_t>((pair & 0xF0) | c);
+            });
             break;
         }
         break;

@@ -779,18 +779,29 @@ TEST_F(RtfReader, AFootnoteKeepsItsFirstInnerGroup) {
 // "\brdrnone" takes a paragraph's lines away; "\box" alone draws the four sides and only
 // "\brdrbtw\box" the box of a block; a hairline is a table line too.
 TEST_F(RtfReader, BorderWordsOfOtherPrograms) {
-    struct Case { std::string rtf; uint16_t border; } cases[] = {
+    // colour 1 red, 2 green; "\brdrcf" colours the side named before it
+    const std::string colours = "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}";
+    struct Case { std::string rtf; uint16_t border; uint8_t colour = 0, colourLR = 0; } cases[] = {
         {"{\\rtf1 \\pard\\brdrt\\brdrs\\brdrnone a\\par}", brdOn},
         {"{\\rtf1 \\pard\\box\\brdrs\\brdrnone a\\par}", brdOn},
         {"{\\rtf1 \\pard\\box\\brdrs a\\par}", brdOn | brdTop | brdBottom | brdLeft | brdRight},
         {"{\\rtf1 \\pard\\brdrbtw\\box\\brdrs a\\par}", brdOn | brdBox},
         {"{\\rtf1 \\pard\\brdrt\\brdrhair a\\par}", brdOn | brdTop | brdHairline | brdTableLines},
         {"{\\rtf1 \\pard\\brdrb\\brdrtablin a\\par}", brdOn | brdBottom | brdTableLines},
+        {"{\\rtf1" + colours + "\\pard\\brdrt\\brdrs\\brdrcf1\\brdrb\\brdrs\\brdrw10\\brdrcf2\\brdrl\\brdrs\\brdrcf2"
+         "\\brdrr\\brdrs\\brdrcf1 a\\par}", brdOn | brdTop | brdBottom | brdLeft | brdRight, 0x21, 0x12},
+        {"{\\rtf1" + colours + "\\pard\\brdrl\\brdrs\\brdrcf1 a\\par\\pard\\brdrbtw\\box\\brdrs\\brdrcf2 b\\par}",
+         brdOn | brdLeft, 0x00, 0x01},
     };
     for (const Case& c : cases) {
         Read(c.rtf);
         EXPECT_EQ(d.Paragraphs->Border & ~brdBlockEnd, c.border) << c.rtf;
+        EXPECT_EQ(d.Paragraphs->BorderColor, c.colour) << c.rtf;
+        EXPECT_EQ(d.Paragraphs->BorderColorLR, c.colourLR) << c.rtf;
     }
+    // a box after a side of the paragraph before starts its colours at the top again
+    EXPECT_EQ(d.ParagraphAt(1)->BorderColor, 0x02);
+    EXPECT_EQ(d.ParagraphAt(1)->BorderColorLR, 0x00);
 }
 
 // A bordered block ends before the first paragraph without a border, whether a group closes
@@ -1151,6 +1162,12 @@ TEST_F(RtfWriter, BordersAndShadingRoundTrip) {
     shaded.Pattern = 0x40;  // yellow
     shaded.ParShading = 25;
     d.AddParagraph(p, shaded);
+    TParProps sides;
+    sides.Text = "Sides";
+    sides.Border = brdOn | brdTop | brdBottom | brdRight;
+    sides.BorderColor = 0x21;  // top red, bottom green
+    sides.BorderColorLR = 0x50;
+    d.AddParagraph(p, sides);
     TParProps cells[2];
     cells[0].Text = "A";
     cells[0].Border = brdOn | brdTop | brdBottom;
@@ -1169,7 +1186,7 @@ TEST_F(RtfWriter, BordersAndShadingRoundTrip) {
     EXPECT_NE(rtf.find("\\clshdng5000\\clcfpat16\\clcbpat9"), std::string::npos);
     TRtRTFTextIo e;
     e.LoadFromString(rtf, "RTF");
-    ASSERT_EQ(e.PlainText(), "Boxed\r\nBoxed too\r\nShaded\r\nA\r\nB");
+    ASSERT_EQ(e.PlainText(), "Boxed\r\nBoxed too\r\nShaded\r\nSides\r\nA\r\nB");
     for (int i = 0; i < 2; ++i) {
         TParagraph* b = e.ParagraphAt(i);
         EXPECT_EQ(b->Border & ~brdBlockEnd, brdOn | brdBox | brdDouble) << i;
@@ -1180,11 +1197,15 @@ TEST_F(RtfWriter, BordersAndShadingRoundTrip) {
     EXPECT_EQ(e.ParagraphAt(2)->Border, 0);
     EXPECT_EQ(e.ParagraphAt(2)->ParColor(), 4);
     EXPECT_EQ(e.ParagraphAt(2)->ParShading, 25);
-    TParagraph* a = e.ParagraphAt(3);
+    TParagraph* sidesBack = e.ParagraphAt(3);
+    EXPECT_EQ(sidesBack->Border & ~brdBlockEnd, brdOn | brdTop | brdBottom | brdRight);
+    EXPECT_EQ(sidesBack->BorderColor, 0x21);
+    EXPECT_EQ(sidesBack->BorderColorLR, 0x50);
+    TParagraph* a = e.ParagraphAt(4);
     EXPECT_EQ(a->Border, brdOn | brdTop | brdBottom);
     EXPECT_EQ(a->BorderColor, 0x21);
     EXPECT_EQ(a->BorderWidth, 10);
-    TParagraph* b = e.ParagraphAt(4);
+    TParagraph* b = e.ParagraphAt(5);
     EXPECT_EQ(b->Border, brdOn | brdLeft | brdDotted);
     EXPECT_EQ(b->BorderColorLR, 0x03);
     EXPECT_EQ(b->ParColor(), 9);
