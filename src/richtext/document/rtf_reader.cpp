@@ -707,7 +707,12 @@ void TRtRtfReader::CompleteFont() {
         if (idx > 98) idx = 0;
         fontMap_[fontNo_] = idx;
         if (fontCharset_ > 0 && Header->FontCharsets[idx] < 1) Header->FontCharsets[idx] = fontCharset_;
-        if (fontNo_ == 0) CurrentAttr.Font = static_cast<uint8_t>(idx);
+        if (fontNo_ == 0) {
+            // the text's default font: also for the groups around the font table, whose
+            // attributes come back when the table's groups close
+            CurrentAttr.Font = static_cast<uint8_t>(idx);
+            for (Group& outer : stack_) outer.Attr.Font = static_cast<uint8_t>(idx);
+        }
     }
     fontName_.clear();
     fontCharset_ = -1;

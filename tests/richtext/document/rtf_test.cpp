@@ -416,6 +416,26 @@ TEST_F(RtfReader, BytesAfterTheClosingBraceStayUnread) {
     EXPECT_EQ(ms.Position(), 9);
 }
 
+// Font numbers go through the file's font table; its font 0 is the text's font until a
+// "\f" names another, wherever the table's entries stand and however often a table comes.
+TEST_F(RtfReader, FontTablesMapTheFileFontNumbers) {
+    struct Case { std::string rtf, fonts; } cases[] = {
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}\\f1 a\\f99 b\\f0 c}", "Courier,Courier,Arial"},
+        {"{\\rtf1{\\fonttbl{\\f1 Arial;}{\\f0 Courier;}}a\\f1 b\\plain c}", "Courier,Arial,Courier"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\fonttbl{\\f0 Courier;}}a}", "Courier"},
+        {"{\\rtf1{\\fonttbl{\\f3\\fswiss Arial;}{\\f7 Courier;}}\\f7 a\\f3 b}", "Courier,Arial"},
+    };
+    for (const Case& c : cases) {
+        Read(c.rtf);
+        std::string fonts;
+        const TLine* l = d.Paragraphs->FirstLine;
+        for (int i = 0; i < l->Len; ++i) fonts += (i ? "," : "") + d.Header->FontNames[l->Attrs[i].Font];
+        EXPECT_EQ(fonts, c.fonts) << c.rtf;
+    }
+    Read("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}a}");
+    EXPECT_EQ(d.Header->FontCharsets[d.Paragraphs->FirstLine->Attrs[0].Font], 2);
+}
+
 TEST_F(RtfReader, FontSizesAndColourTable) {
     Read("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\fs a\\fs0 b\\fs31 c\\fs99999 d\\cf1 e}");
     TLine* l = d.Paragraphs->FirstLine;
