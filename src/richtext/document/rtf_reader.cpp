@@ -1380,7 +1380,14 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     // followed by a non-hex byte.
     if (g_.HexMode == 2 && Result == 0) Result = 5;
     while (Document->LentText) Document->LentText->SetLocked(false);
-    if (rowFirst_) FinishRow();
+    if (rowFirst_) {
+        // A row the file leaves without "\\row" ends with the text as if it had one: text after
+        // its last "\\cell" is one more cell of it, and the paragraph after the row is no cell.
+        if (g_.InTable && TRtRTFText::ParLength(CurPar) > 0) EndParagraph(true);
+        FinishRow();
+        CurPar->Flags &= ~parIsCell;
+        if (IsCellPar(CurPar->Prev)) rowEndPar_ = CurPar;
+    }
     if (CurPar == rowEndPar_ && CurPar->Prev && TRtRTFText::ParLength(CurPar) == 0 && CurPar != ParToFill) {
         // a text that ends with a table row has no paragraph after it
         TParagraph* gone = CurPar;
@@ -1388,7 +1395,6 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
         CurLine = TRtRTFText::LastChunk(CurPar);
         Document->DeleteParagraph(gone);
     }
-    if (g_.InTable) CurPar->Flags |= parIsCell;
     EndBorderBlockBefore(CurPar);
     for (TParagraph* p = first_; p; p = p->Next) p->Flags |= parChanged;
     if (!started && Result == 0) Result = 6;  // nothing that looks like RTF

@@ -861,10 +861,16 @@ TEST_F(RtfReader, EveryCellIsAtLeastOneUnitWide) {
         {"\\trowd\\cellx4680\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 128}, {128, 1}}},
         {"\\trowd\\cellx9360\\intbl a\\cell b\\cell\\row", {{0, 254}, {254, 1}}},
         {"\\trowd\\cellx4680\\cellx9360\\intbl a\\cell b\\cell\\row", {{0, 128}, {128, 127}}},
+        // a row the text ends without "\\row", or without its last "\\cell", is still whole
+        {"\\trowd\\cellx4680\\cellx9360\\intbl a\\cell b\\cell", {{0, 128}, {128, 127}}},
+        {"\\trowd\\cellx4680\\cellx9360\\intbl a\\cell b", {{0, 128}, {128, 127}}},
     };
     for (const Case& c : cases) {
         Read(page + c.row + "}");
         for (int pass = 0; pass < 2; ++pass) {
+            size_t cells = 0;
+            for (TParagraph* p = d.Paragraphs; p; p = p->Next) cells += IsCellPar(p) ? 1 : 0;
+            EXPECT_EQ(cells, c.cells.size()) << c.row << " pass " << pass;
             for (size_t i = 0; i < c.cells.size(); ++i) {
                 TParagraph* p = d.ParagraphAt(int(i));
                 ASSERT_NE(p, nullptr) << c.row;
