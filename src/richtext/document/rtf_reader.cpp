@@ -527,15 +527,18 @@ int TRtRtfReader::EndDestination(int dest) {
             markPos = chftnPos_;
             chftnLine_ = nullptr;
         }
-        if (l && markPos >= 0 && markPos < l->Len && l->Attrs) {
-            // the note's text, without the blanks and copies of the mark that lead it (the
-            // writers put the mark at the note's start too)
-            std::string text = footnoteText_;
-            const char mark = l->Chars[markPos];
-            size_t lead = 0;
-            while (lead < text.size() && (text[lead] == '\n' || text[lead] == ' ' || text[lead] == mark)) ++lead;
-            text.erase(0, lead);
-            TRtFootnote* f = Document->AddFootnote(uint8_t(l->Chars[markPos]), footnoteNumber_, text);
+        // with no character read into the paragraph the note still counts, with the mark "?"
+        // and no character marked
+        const bool marked = l && markPos >= 0 && markPos < l->Len && l->Attrs;
+        const char mark = marked ? l->Chars[markPos] : '?';
+        // the note's text, without the blanks and copies of the mark that lead it (the
+        // writers put the mark at the note's start too)
+        std::string text = footnoteText_;
+        size_t lead = 0;
+        while (lead < text.size() && (text[lead] == '\n' || text[lead] == ' ' || text[lead] == mark)) ++lead;
+        text.erase(0, lead);
+        TRtFootnote* f = Document->AddFootnote(uint8_t(mark), footnoteNumber_, text);
+        if (marked) {
             TAttr& a = l->Attrs[markPos];
             a.Style.Include(afsIsFootnote).Exclude(afsSuper);
             a.ObjectId = static_cast<int16_t>(f->Id);
@@ -704,7 +707,12 @@ void TRtRtfReader::CompleteFont() {
         if (idx > 98) idx = 0;
         fontMap_[fontNo_] = idx;
         if (fontCharset_ > 0 && Header->FontCharsets[idx] < 1) Header->FontCharsets[idx] = fontCharset_;
-        if (fontNo_ == 0) CurrentAttr.Font = static_cast<uint8_t>(idx);
+        if (fontNo_ == 0) {
+            // the text's default font: also for the groups around the font table, whose
+            // attributes come back when the table's groups close
+            CurrentAttr.Font = static_cast<uint8_t>(idx);
+            for (Group& outer : stack_) outer.Attr.Font = static_cast<uint8_t>(idx);
+        }
     }
     fontName_.clear();
     fontCharset_ = -1;
@@ -1092,6 +1100,8 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
                                               brdTop | brdBottom | brdLeft | brdRight};
             uint16_t side = sides[std::clamp<int32_t>(v, 0, 5)];
             if (v == 5 && borderBetween_) side = brdBox;
+            if (newBorderSet_) colourSide_ = 0;
+            if (v >= 1 && v <= 4) colourSide_ = v - 1;  // "\\box" keeps the side it follows
             par([&](TParagraph& p) {
                 if (!(p.Border & brdOn) || newBorderSet_) {
                     p.Border = 0;
@@ -1124,7 +1134,13 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         case 13: cellDef_.ColorLR = static_cast<uint8_t>((cellDef_.ColorLR & 0xF0) | c); break;
         case 14: cellDef_.ColorLR = static_cast<uint8_t>((cellDef_.ColorLR & 0x0F) | (c << 4)); break;
         default:
-            if (borderSide_ > 0) par([&](TParagraph& p) { p.BorderColor = static_cast<uint8_t>((p.BorderColor & 0xF0) | c); });
+            // the colour of the side named last: top and bottom share one byte, left and right
+            // the other, the first of each pair in the low half
+            if (borderSide_ > 0) par([&](TParagraph& p) {
+                uint8_t& pair = colourSide_ < 2 ? p.BorderColor : p.BorderColorLR;
+                pair = colourSide_ % 2 ? static_cast<uint8_t>((pair & 0x0F) | (c << 4))
+                                       : static_cast<uint8_t>((pair & 0xF0) | c);
+            });
             break;
         }
         break;
@@ -1364,7 +1380,14 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     // followed by a non-hex byte.
     if (g_.HexMode == 2 && Result == 0) Result = 5;
     while (Document->LentText) Document->LentText->SetLocked(false);
-    if (rowFirst_) FinishRow();
+    if (rowFirst_) {
+        // A row the file leaves without "\\row" ends with the text as if it had one: text after
+        // its last "\\cell" is one more cell of it, and the paragraph after the row is no cell.
+        if (g_.InTable && TRtRTFText::ParLength(CurPar) > 0) EndParagraph(true);
+        FinishRow();
+        CurPar->Flags &= ~parIsCell;
+        if (IsCellPar(CurPar->Prev)) rowEndPar_ = CurPar;
+    }
     if (CurPar == rowEndPar_ && CurPar->Prev && TRtRTFText::ParLength(CurPar) == 0 && CurPar != ParToFill) {
         // a text that ends with a table row has no paragraph after it
         TParagraph* gone = CurPar;
@@ -1372,7 +1395,6 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
         CurLine = TRtRTFText::LastChunk(CurPar);
         Document->DeleteParagraph(gone);
     }
-    if (g_.InTable) CurPar->Flags |= parIsCell;
     EndBorderBlockBefore(CurPar);
     for (TParagraph* p = first_; p; p = p->Next) p->Flags |= parChanged;
     if (!started && Result == 0) Result = 6;  // nothing that looks like RTF

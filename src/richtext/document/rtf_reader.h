@@ -195,6 +195,7 @@ protected:
     CellDef cellDef_;
     std::vector<CellDef> cellDefs_;
     int32_t borderSide_ = 0;
+    int32_t colourSide_ = 0;  // the paragraph side a "\\brdrcf" colours: 0 top, 1 bottom, 2 left, 3 right
     bool newBorderSet_ = false;
     bool borderBetween_ = false;  // "\\brdrbtw" in this paragraph: "\\box" is the box of a block
     TParagraph* savedPar_ = nullptr;

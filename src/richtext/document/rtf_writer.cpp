@@ -422,18 +422,26 @@ int TRtRTFWriter::WriteParagraphStart() {
                 groups_.back().Border = p->Border;
             }
             std::string st = BorderStyle(p->Border);
+            // each side with its own colour, as a reader takes "\\brdrcf" for the side before it;
+            // a box keeps the top colour, written below
+            const int colours[4] = {p->BorderColor & 15, p->BorderColor >> 4, p->BorderColorLR & 15, p->BorderColorLR >> 4};
+            auto sideWord = [&](uint16_t flag, const char* word, int at) {
+                if (!(p->Border & flag)) return;
+                o += word + st;
+                if (colours[at]) o += "\\brdrcf" + Num(colours[at]);
+            };
             if (p->Border & brdBox) o += "\\brdrbtw\\box" + st;
             else {
-                if (p->Border & brdTop) o += "\\brdrt" + st;
-                if (p->Border & brdBottom) o += "\\brdrb" + st;
-                if (p->Border & brdLeft) o += "\\brdrl" + st;
-                if (p->Border & brdRight) o += "\\brdrr" + st;
+                sideWord(brdTop, "\\brdrt", 0);
+                sideWord(brdBottom, "\\brdrb", 1);
+                sideWord(brdLeft, "\\brdrl", 2);
+                sideWord(brdRight, "\\brdrr", 3);
             }
             if (p->Border & brdBar) o += "\\brdrbar";
             if (p->Border & brdTableLines) o += "\\brdrtablin";
             o += "\\brdrw" + Num(p->BorderWidth);
             if (p->BorderSpace) o += "\\brsp" + Num(int32_t(p->BorderSpace) * 20);
-            if (p->BorderColor) o += "\\brdrcf" + Num(p->BorderColor & 15);
+            if ((p->Border & brdBox) && colours[0]) o += "\\brdrcf" + Num(colours[0]);
             if (p->Border & brdDotted) o += "\\brdrdot";
             if (p->Border & brdHairline) o += "\\brdrhair";
         }

@@ -135,6 +135,12 @@ TEST_F(PlainText, DetectionOfTheFormat) {
         {"<>plain<H1>", "HTML"},
         {"<averyverylongtag><b>", "HTML"},
         {"<b\r>", "ANSI"},
+        // the scan looks at the first 2000 bytes: a tag whose ">" is byte 2000 counts, 2001 not
+        {std::string(1997, ' ') + "<p>", "HTML"},
+        {std::string(1998, ' ') + "<p>", "ANSI"},
+        // a "<" inside a tag belongs to its name; a tenth byte ends the tag and is not read again
+        {"<<p>x", "ANSI"},
+        {"<abcdefghi<p>x", "ANSI"},
     };
     for (const auto& c : cases) {
         fw::TMemoryStream ms(c.bytes);

@@ -416,6 +416,26 @@ TEST_F(RtfReader, BytesAfterTheClosingBraceStayUnread) {
     EXPECT_EQ(ms.Position(), 9);
 }
 
+// Font numbers go through the file's font table; its font 0 is the text's font until a
+// "\f" names another, wherever the table's entries stand and however often a table comes.
+TEST_F(RtfReader, FontTablesMapTheFileFontNumbers) {
+    struct Case { std::string rtf, fonts; } cases[] = {
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}\\f1 a\\f99 b\\f0 c}", "Courier,Courier,Arial"},
+        {"{\\rtf1{\\fonttbl{\\f1 Arial;}{\\f0 Courier;}}a\\f1 b\\plain c}", "Courier,Arial,Courier"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\fonttbl{\\f0 Courier;}}a}", "Courier"},
+        {"{\\rtf1{\\fonttbl{\\f3\\fswiss Arial;}{\\f7 Courier;}}\\f7 a\\f3 b}", "Courier,Arial"},
+    };
+    for (const Case& c : cases) {
+        Read(c.rtf);
+        std::string fonts;
+        const TLine* l = d.Paragraphs->FirstLine;
+        for (int i = 0; i < l->Len; ++i) fonts += (i ? "," : "") + d.Header->FontNames[l->Attrs[i].Font];
+        EXPECT_EQ(fonts, c.fonts) << c.rtf;
+    }
+    Read("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}a}");
+    EXPECT_EQ(d.Header->FontCharsets[d.Paragraphs->FirstLine->Attrs[0].Font], 2);
+}
+
 TEST_F(RtfReader, FontSizesAndColourTable) {
     Read("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\fs a\\fs0 b\\fs31 c\\fs99999 d\\cf1 e}");
     TLine* l = d.Paragraphs->FirstLine;
@@ -740,8 +760,6 @@ TEST_F(RtfReader, ShadingOutsideARowClearsTheShadingColour) {
     EXPECT_EQ(d.ParagraphAt(2)->ParShading, 70);
 }
 
-// The whole group of a footnote is its text, its first inner group too; only leading blanks
-// and copies of the mark are dropped.
 // A cell shading colour without a shading value fills the cell, as word processors write a
 // cell's background.
 TEST_F(RtfReader, ACellShadingColourAloneFillsTheCell) {
@@ -754,33 +772,56 @@ TEST_F(RtfReader, ACellShadingColourAloneFillsTheCell) {
     }
 }
 
+// The whole group of a footnote is its text, its first inner group too; only leading blanks
+// and copies of the mark are dropped. A note before any character of its
+// paragraph still counts, with the mark "?" and no character marked.
 TEST_F(RtfReader, AFootnoteKeepsItsFirstInnerGroup) {
-    struct Case { std::string rtf, note; } cases[] = {
-        {"{\\rtf1 x{\\*\\footnote {\\i important} note}}", "important note"},
-        {"{\\rtf1 *{\\*\\footnote {\\super *} * the note}}", "the note"},
+    struct Case { std::string rtf, note; char mark; int markedAt; } cases[] = {
+        {"{\\rtf1 x{\\*\\footnote {\\i important} note}}", "important note", 'x', 0},
+        {"{\\rtf1 *{\\*\\footnote {\\super *} * the note}}", "the note", '*', 0},
+        {"{\\rtf1\\ansi{\\*\\footnote note}\\par}", "note", '?', -1},
+        {"{\\rtf1 ab\\par {\\*\\footnote ? why}cd\\par}", "why", '?', -1},
     };
     for (const Case& c : cases) {
         Read(c.rtf);
         ASSERT_EQ(d.Footnotes.size(), 1u) << c.rtf;
         EXPECT_EQ(d.Footnotes[0]->Text, c.note) << c.rtf;
+        EXPECT_EQ(d.Footnotes[0]->Kind, c.mark) << c.rtf;
+        int marked = -1, count = 0;
+        for (TParagraph* p = d.Paragraphs; p; p = p->Next)
+            for (TLine* l = p->FirstLine; l; l = l->Next)
+                for (int i = 0; i < l->Len; ++i, ++count)
+                    if (l->Attrs[i].Style.Contains(afsIsFootnote)) marked = count;
+        EXPECT_EQ(marked, c.markedAt) << c.rtf;
     }
 }
 
 // "\brdrnone" takes a paragraph's lines away; "\box" alone draws the four sides and only
 // "\brdrbtw\box" the box of a block; a hairline is a table line too.
 TEST_F(RtfReader, BorderWordsOfOtherPrograms) {
-    struct Case { std::string rtf; uint16_t border; } cases[] = {
+    // colour 1 red, 2 green; "\brdrcf" colours the side named before it
+    const std::string colours = "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}";
+    struct Case { std::string rtf; uint16_t border; uint8_t colour = 0, colourLR = 0; } cases[] = {
         {"{\\rtf1 \\pard\\brdrt\\brdrs\\brdrnone a\\par}", brdOn},
         {"{\\rtf1 \\pard\\box\\brdrs\\brdrnone a\\par}", brdOn},
         {"{\\rtf1 \\pard\\box\\brdrs a\\par}", brdOn | brdTop | brdBottom | brdLeft | brdRight},
         {"{\\rtf1 \\pard\\brdrbtw\\box\\brdrs a\\par}", brdOn | brdBox},
         {"{\\rtf1 \\pard\\brdrt\\brdrhair a\\par}", brdOn | brdTop | brdHairline | brdTableLines},
         {"{\\rtf1 \\pard\\brdrb\\brdrtablin a\\par}", brdOn | brdBottom | brdTableLines},
+        {"{\\rtf1" + colours + "\\pard\\brdrt\\brdrs\\brdrcf1\\brdrb\\brdrs\\brdrw10\\brdrcf2\\brdrl\\brdrs\\brdrcf2"
+         "\\brdrr\\brdrs\\brdrcf1 a\\par}", brdOn | brdTop | brdBottom | brdLeft | brdRight, 0x21, 0x12},
+        {"{\\rtf1" + colours + "\\pard\\brdrl\\brdrs\\brdrcf1 a\\par\\pard\\brdrbtw\\box\\brdrs\\brdrcf2 b\\par}",
+         brdOn | brdLeft, 0x00, 0x01},
     };
     for (const Case& c : cases) {
         Read(c.rtf);
         EXPECT_EQ(d.Paragraphs->Border & ~brdBlockEnd, c.border) << c.rtf;
+        EXPECT_EQ(d.Paragraphs->BorderColor, c.colour) << c.rtf;
+        EXPECT_EQ(d.Paragraphs->BorderColorLR, c.colourLR) << c.rtf;
     }
+    // a box after a side of the paragraph before starts its colours at the top again
+    EXPECT_EQ(d.ParagraphAt(1)->BorderColor, 0x02);
+    EXPECT_EQ(d.ParagraphAt(1)->BorderColorLR, 0x00);
 }
 
 // A bordered block ends before the first paragraph without a border, whether a group closes
@@ -820,10 +861,16 @@ TEST_F(RtfReader, EveryCellIsAtLeastOneUnitWide) {
         {"\\trowd\\cellx4680\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 128}, {128, 1}}},
         {"\\trowd\\cellx9360\\intbl a\\cell b\\cell\\row", {{0, 254}, {254, 1}}},
         {"\\trowd\\cellx4680\\cellx9360\\intbl a\\cell b\\cell\\row", {{0, 128}, {128, 127}}},
+        // a row the text ends without "\\row", or without its last "\\cell", is still whole
+        {"\\trowd\\cellx4680\\cellx9360\\intbl a\\cell b\\cell", {{0, 128}, {128, 127}}},
+        {"\\trowd\\cellx4680\\cellx9360\\intbl a\\cell b", {{0, 128}, {128, 127}}},
     };
     for (const Case& c : cases) {
         Read(page + c.row + "}");
         for (int pass = 0; pass < 2; ++pass) {
+            size_t cells = 0;
+            for (TParagraph* p = d.Paragraphs; p; p = p->Next) cells += IsCellPar(p) ? 1 : 0;
+            EXPECT_EQ(cells, c.cells.size()) << c.row << " pass " << pass;
             for (size_t i = 0; i < c.cells.size(); ++i) {
                 TParagraph* p = d.ParagraphAt(int(i));
                 ASSERT_NE(p, nullptr) << c.row;
@@ -1141,6 +1188,12 @@ TEST_F(RtfWriter, BordersAndShadingRoundTrip) {
     shaded.Pattern = 0x40;  // yellow
     shaded.ParShading = 25;
     d.AddParagraph(p, shaded);
+    TParProps sides;
+    sides.Text = "Sides";
+    sides.Border = brdOn | brdTop | brdBottom | brdRight;
+    sides.BorderColor = 0x21;  // top red, bottom green
+    sides.BorderColorLR = 0x50;
+    d.AddParagraph(p, sides);
     TParProps cells[2];
     cells[0].Text = "A";
     cells[0].Border = brdOn | brdTop | brdBottom;
@@ -1159,7 +1212,7 @@ TEST_F(RtfWriter, BordersAndShadingRoundTrip) {
     EXPECT_NE(rtf.find("\\clshdng5000\\clcfpat16\\clcbpat9"), std::string::npos);
     TRtRTFTextIo e;
     e.LoadFromString(rtf, "RTF");
-    ASSERT_EQ(e.PlainText(), "Boxed\r\nBoxed too\r\nShaded\r\nA\r\nB");
+    ASSERT_EQ(e.PlainText(), "Boxed\r\nBoxed too\r\nShaded\r\nSides\r\nA\r\nB");
     for (int i = 0; i < 2; ++i) {
         TParagraph* b = e.ParagraphAt(i);
         EXPECT_EQ(b->Border & ~brdBlockEnd, brdOn | brdBox | brdDouble) << i;
@@ -1170,11 +1223,15 @@ TEST_F(RtfWriter, BordersAndShadingRoundTrip) {
     EXPECT_EQ(e.ParagraphAt(2)->Border, 0);
     EXPECT_EQ(e.ParagraphAt(2)->ParColor(), 4);
     EXPECT_EQ(e.ParagraphAt(2)->ParShading, 25);
-    TParagraph* a = e.ParagraphAt(3);
+    TParagraph* sidesBack = e.ParagraphAt(3);
+    EXPECT_EQ(sidesBack->Border & ~brdBlockEnd, brdOn | brdTop | brdBottom | brdRight);
+    EXPECT_EQ(sidesBack->BorderColor, 0x21);
+    EXPECT_EQ(sidesBack->BorderColorLR, 0x50);
+    TParagraph* a = e.ParagraphAt(4);
     EXPECT_EQ(a->Border, brdOn | brdTop | brdBottom);
     EXPECT_EQ(a->BorderColor, 0x21);
     EXPECT_EQ(a->BorderWidth, 10);
-    TParagraph* b = e.ParagraphAt(4);
+    TParagraph* b = e.ParagraphAt(5);
     EXPECT_EQ(b->Border, brdOn | brdLeft | brdDotted);
     EXPECT_EQ(b->BorderColorLR, 0x03);
     EXPECT_EQ(b->ParColor(), 9);

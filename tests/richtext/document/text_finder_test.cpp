@@ -19,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(TextFinder, PatternsOfThePartsCases) {
+TEST_F(TextFinder, PatternsWithWildcardWordsAndCase) {
     struct Case {
         const char* text;
         const char* pattern;
@@ -40,6 +40,13 @@ TEST_F(TextFinder, PatternsOfThePartsCases) {
         {"one two", "*", false, true, false, 0, 3},
         {"  two", "*", false, true, false, 2, 3},
         {"ab", "abc", false, false, false, -1, 0},
+        // digits, "[" and "_" belong to words, "@" ends them
+        {"cat9 x", "cat", true, false, false, -1, 0},
+        {"[cat]", "cat", true, false, false, -1, 0},
+        {"x@cat@y", "cat", true, false, false, 2, 3},
+        // an apostrophe inside a word belongs to it, one at its end does not
+        {"don't stop", "*", false, true, false, 0, 5},
+        {"dogs' x", "*", false, true, false, 0, 4},
     };
     for (const auto& c : cases) {
         rttest::CoreDoc doc;
