@@ -219,6 +219,8 @@ TEST(Deflate, MatcherChoicesAtEachOption) {
     for (char& c : filler) c = static_cast<char>(c | 0x80);
     for (char& c : nearFiller) c = static_cast<char>(c | 0x80);
     const std::string farThree = "Yabc" + filler + "abcZ", nearThree = "Yabc" + nearFiller + "abcZ";
+    // "abc" at 1 and again 4096 or 4097 bytes further on.
+    const std::string three4096 = "Yabc" + filler.substr(0, 4093) + "abcZ", three4097 = "Yabc" + filler.substr(0, 4094) + "abcZ";
     const std::string farFour = "Yabcd" + filler + "abcdZ";
     const std::string text = "ZabcQbcdefghij#abcdefghij";
     struct Case {
@@ -247,6 +249,8 @@ TEST(Deflate, MatcherChoicesAtEachOption) {
         {"100 behind a byte", "Y" + repeat100, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 144, 0, 100, 143},
         // A match of exactly 3 more than 4096 back counts as none; nearer, or longer, it is taken.
         {"3 far back", farThree, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 5004, 'a', 0, 0},
+        {"3 at 4096 back", three4096, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 4097, 0, 3, 4096},
+        {"3 at 4097 back", three4097, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 4098, 'a', 0, 0},
         {"3 near", nearThree, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 4004, 0, 3, 4003},
         {"4 far back", farFour, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 5005, 0, 4, 5004},
     };
