@@ -392,12 +392,22 @@ struct DeflateBlockWriter {
             bits |= uint64_t(value) << count;
             count += n;
             if (count < 32) return;
-            for (int i = 0; i < 4; ++i) {
-                *out++ = static_cast<uint8_t>(bits >> (8 * i));
+            if (end - out >= 4) {
+                for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(bits >> (8 * i));
+                out += 4;
                 if (out == end) {
                     h.outFill_ = h.out_.size();
                     h.FlushOut();
                     out = base;
+                }
+            } else {
+                for (int i = 0; i < 4; ++i) {
+                    *out++ = static_cast<uint8_t>(bits >> (8 * i));
+                    if (out == end) {
+                        h.outFill_ = h.out_.size();
+                        h.FlushOut();
+                        out = base;
+                    }
                 }
             }
             bits >>= 32;
