@@ -196,19 +196,13 @@ struct TArZipHelper::State {
     std::vector<uint16_t> prev = std::vector<uint16_t>(kWSize);
     std::vector<uint8_t> litBuf = std::vector<uint8_t>(kLitBufSize);
     std::vector<uint16_t> distBuf = std::vector<uint16_t>(kLitBufSize);
-    int lastLit = 0;
-    int matches = 0;
     std::vector<uint32_t> litFreq = std::vector<uint32_t>(kLCodes + 2);
     std::vector<uint32_t> distFreq = std::vector<uint32_t>(kDCodes);
+    // What a block flush reads of the matcher: the symbols recorded and the block's bytes,
+    // window[blockStart .. strstart) (blockStart is negative once they left the window).
+    int lastLit = 0;
     int strstart = 0;
     long blockStart = 0;
-    int lookahead = 0;
-    int matchStart = 0;
-    int matchLength = kMinMatch - 1;
-    int prevLength = kMinMatch - 1;
-    unsigned insH = 0;
-    LevelConfig cfg{};
-    int level = 5;
 };
 
 TArZipHelper::TArZipHelper(fw::TStream* source, TArZDecoder* decoder, fw::TStream** output, int64_t knownSize)
@@ -383,25 +377,65 @@ struct DeflateBlockWriter {
     TArZipHelper& h;
     TArZipHelper::State& s;
 
-    // Sends the recorded symbols with the given codes.
+    // Sends the recorded symbols with the given codes. The bit buffer and the output cursor
+    // stay in locals for the whole block: every store through a byte pointer could otherwise
+    // change any member, and the compiler would reload them all after each code.
     void SendSymbols(const uint8_t* litLen, const uint16_t* litCode, const uint8_t* distLen, const uint16_t* distCode) {
         const auto& t = Tables();
-        for (int i = 0; i < s.lastLit; ++i) {
-            unsigned dist = s.distBuf[static_cast<size_t>(i)];
-            unsigned lc = s.litBuf[static_cast<size_t>(i)];
-            if (dist == 0) {
-                h.PutBits(litCode[lc], litLen[lc]);
+        uint64_t bits = h.bitBuf_;
+        int count = h.bitCount_;
+        uint8_t* const base = h.out_.data();
+        uint8_t* const end = base + h.out_.size();
+        uint8_t* out = base + h.outFill_;
+        // Adds up to 32 bits; whole 32-bit words leave low byte first.
+        auto put = [&](uint32_t value, int n) {
+            bits |= uint64_t(value) << count;
+            count += n;
+            if (count < 32) return;
+            if (end - out >= 4) {
+                for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(bits >> (8 * i));
+                out += 4;
+                if (out == end) {
+                    h.outFill_ = h.out_.size();
+                    h.FlushOut();
+                    out = base;
+                }
             } else {
-                int code = t.lengthCode[lc];
-                h.PutBits(litCode[code + 257], litLen[code + 257]);
-                if (kLengthExtra[code]) h.PutBits(lc - t.baseLength[code], kLengthExtra[code]);
+                for (int i = 0; i < 4; ++i) {
+                    *out++ = static_cast<uint8_t>(bits >> (8 * i));
+                    if (out == end) {
+                        h.outFill_ = h.out_.size();
+                        h.FlushOut();
+                        out = base;
+                    }
+                }
+            }
+            bits >>= 32;
+            count -= 32;
+        };
+        const uint8_t* const lits = s.litBuf.data();
+        const uint16_t* const dists = s.distBuf.data();
+        const int n = s.lastLit;
+        for (int i = 0; i < n; ++i) {
+            unsigned dist = dists[i];
+            unsigned lc = lits[i];
+            if (dist == 0) {
+                put(litCode[lc], litLen[lc]);
+            } else {
+                // Each code with its extra bits in one put: at most 15 + 5 and 15 + 13 bits.
+                const int code = t.lengthCode[lc];
+                const int lenBits = litLen[code + 257];
+                put(litCode[code + 257] | ((lc - t.baseLength[code]) << lenBits), lenBits + kLengthExtra[code]);
                 --dist;
-                int dc = DCode(static_cast<int>(dist));
-                h.PutBits(distCode[dc], distLen[dc]);
-                if (kDistExtra[dc]) h.PutBits(dist - t.baseDist[dc], kDistExtra[dc]);
+                const int dc = DCode(static_cast<int>(dist));
+                const int distBits = distLen[dc];
+                put(distCode[dc] | ((dist - t.baseDist[dc]) << distBits), distBits + kDistExtra[dc]);
             }
         }
-        h.PutBits(litCode[kEndBlock], litLen[kEndBlock]);
+        put(litCode[kEndBlock], litLen[kEndBlock]);
+        h.bitBuf_ = bits;
+        h.bitCount_ = count;
+        h.outFill_ = static_cast<size_t>(out - base);
     }
 
     // Run-length coding of code lengths: either counting into blFreq or sending.
@@ -527,7 +561,6 @@ struct DeflateBlockWriter {
         std::fill(s.litFreq.begin(), s.litFreq.end(), 0);
         std::fill(s.distFreq.begin(), s.distFreq.end(), 0);
         s.lastLit = 0;
-        s.matches = 0;
         if (last) h.AlignBits();
     }
 };
@@ -547,6 +580,57 @@ static inline int MatchLength(const uint8_t* a, const uint8_t* b, int max) {
     return len;
 }
 
+static inline uint16_t Load16(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+namespace {
+
+// The longest match at strstart along the hash chain from curMatch, longer than prevLength
+// (which it returns, with matchStart unchanged, when none is).
+struct MatchFound {
+    int length;
+    int start;
+};
+
+inline MatchFound LongestMatch(const uint8_t* win, const uint16_t* prev, const LevelConfig& cfg, int strstart,
+                               int prevLength, int lookahead, int matchStart, unsigned curMatch) {
+    unsigned chain = static_cast<unsigned>(cfg.chain);
+    const uint8_t* const scan = win + strstart;
+    int bestLen = prevLength;
+    const unsigned limit = strstart > kMaxDist ? static_cast<unsigned>(strstart - kMaxDist) : 0;
+    if (prevLength >= cfg.good) chain >>= 2;
+    // The count stops at the end of the data: bytes past it are left over from earlier
+    // input and must not decide between candidates.
+    const int maxLen = std::min(kMaxMatch, lookahead);
+    if (bestLen >= maxLen) return {bestLen, matchStart};
+    // A candidate must match the first two bytes and the two bytes that end the best
+    // match so far before it is compared in full (two 16-bit compares).
+    const uint16_t scanStart = Load16(scan);
+    uint16_t scanEnd = Load16(scan + bestLen - 1);
+    do {
+        const uint8_t* match = win + curMatch;
+        // The next candidate is fetched while this one is compared.
+        const unsigned next = prev[curMatch & kWMask];
+        __builtin_prefetch(win + next + bestLen - 1);
+        if (Load16(match + bestLen - 1) == scanEnd && Load16(match) == scanStart) {
+            int len = 2 + MatchLength(match + 2, scan + 2, maxLen - 2);
+            if (len > bestLen) {
+                matchStart = static_cast<int>(curMatch);
+                bestLen = len;
+                if (len >= maxLen) break;
+                scanEnd = Load16(scan + bestLen - 1);
+            }
+        }
+        curMatch = next;
+    } while (curMatch > limit && --chain != 0);
+    return {bestLen, matchStart};
+}
+
+}  // namespace
+
 void TArZipHelper::Deflate(int level) {
     // The state (about 300 KB) is kept from one member to the next in this thread, so a
     // zipper adding many small files neither allocates nor faults it in again for each.
@@ -556,162 +640,134 @@ void TArZipHelper::Deflate(int level) {
     std::fill(s.head.begin(), s.head.end(), 0);
     std::fill(s.litFreq.begin(), s.litFreq.end(), 0);
     std::fill(s.distFreq.begin(), s.distFreq.end(), 0);
-    s.lastLit = s.matches = 0;
+    s.lastLit = 0;
     s.strstart = 0;
     s.blockStart = 0;
-    s.lookahead = 0;
-    s.matchStart = 0;
-    s.matchLength = s.prevLength = kMinMatch - 1;
-    s.insH = 0;
-    s.level = level;
-    s.cfg = kLevels[level];
     DeflateBlockWriter writer{*this, s};
-    uint8_t* win = s.window.data();
+    uint8_t* const win = s.window.data();
+    uint16_t* const head = s.head.data();
+    uint16_t* const prev = s.prev.data();
+    uint8_t* const litBuf = s.litBuf.data();
+    uint16_t* const distBuf = s.distBuf.data();
+    uint32_t* const litFreq = s.litFreq.data();
+    uint32_t* const distFreq = s.distFreq.data();
+    const LevelConfig cfg = kLevels[level];
+    const bool cutEarly = level > 2;
+
+    // The matcher's position and lengths live in locals while the loop runs (stores into the
+    // window and the symbol buffers go through byte pointers, which would make the compiler
+    // reload every field of the state after each); the state sees them only around a window
+    // fill and a block flush, the two steps that read or move them.
+    int strstart = 0, lookahead = 0, matchStart = 0, matchLength = kMinMatch - 1;
+    long blockStart = 0;
+    unsigned insH = 0;
+    int lastLit = 0, matches = 0;
 
     auto fillWindow = [&] {
-        while (s.lookahead < kMinLookahead && !sourceEnded_) {
-            long more = 2L * kWSize - s.lookahead - s.strstart;
-            if (s.strstart >= kWSize + kMaxDist) {
+        while (lookahead < kMinLookahead && !sourceEnded_) {
+            long more = 2L * kWSize - lookahead - strstart;
+            if (strstart >= kWSize + kMaxDist) {
                 std::memmove(win, win + kWSize, kWSize);
-                s.matchStart -= kWSize;
-                s.strstart -= kWSize;
-                s.blockStart -= kWSize;
-                for (auto& e : s.head) e = static_cast<uint16_t>(e >= kWSize ? e - kWSize : 0);
-                for (auto& e : s.prev) e = static_cast<uint16_t>(e >= kWSize ? e - kWSize : 0);
+                matchStart -= kWSize;
+                strstart -= kWSize;
+                blockStart -= kWSize;
+                for (int i = 0; i < kHashSize; ++i) head[i] = static_cast<uint16_t>(head[i] >= kWSize ? head[i] - kWSize : 0);
+                for (int i = 0; i < kWSize; ++i) prev[i] = static_cast<uint16_t>(prev[i] >= kWSize ? prev[i] - kWSize : 0);
                 more += kWSize;
             }
-            size_t n = ReadSource(win + s.strstart + s.lookahead, static_cast<size_t>(more));
-            s.lookahead += static_cast<int>(n);
+            size_t n = ReadSource(win + strstart + lookahead, static_cast<size_t>(more));
+            lookahead += static_cast<int>(n);
         }
-    };
-
-    auto longestMatch = [&](unsigned curMatch) -> int {
-        unsigned chain = static_cast<unsigned>(s.cfg.chain);
-        const uint8_t* const scan = win + s.strstart;
-        const uint16_t* const prev = s.prev.data();
-        int bestLen = s.prevLength;
-        const unsigned limit = s.strstart > kMaxDist ? static_cast<unsigned>(s.strstart - kMaxDist) : 0;
-        if (s.prevLength >= s.cfg.good) chain >>= 2;
-        // The count stops at the end of the data: bytes past it are left over from earlier
-        // input and must not decide between candidates.
-        const int maxLen = std::min(kMaxMatch, s.lookahead);
-        if (bestLen >= maxLen) return bestLen;
-        // A candidate must match the first two bytes and the two bytes that end the best
-        // match so far before it is compared in full (two 16-bit compares).
-        auto load16 = [](const uint8_t* p) {
-            uint16_t v;
-            std::memcpy(&v, p, 2);
-            return v;
-        };
-        const uint16_t scanStart = load16(scan);
-        uint16_t scanEnd = load16(scan + bestLen - 1);
-        int matchStart = s.matchStart;
-        do {
-            const uint8_t* match = win + curMatch;
-            // The next candidate is fetched while this one is compared.
-            const unsigned next = prev[curMatch & kWMask];
-            __builtin_prefetch(win + next + bestLen - 1);
-            if (load16(match + bestLen - 1) == scanEnd && load16(match) == scanStart) {
-                int len = 2 + MatchLength(match + 2, scan + 2, maxLen - 2);
-                if (len > bestLen) {
-                    matchStart = static_cast<int>(curMatch);
-                    bestLen = len;
-                    if (len >= maxLen) break;
-                    scanEnd = load16(scan + bestLen - 1);
-                }
-            }
-            curMatch = next;
-        } while (curMatch > limit && --chain != 0);
-        s.matchStart = matchStart;
-        return bestLen;
     };
 
     auto record = [&](unsigned dist, unsigned lc) -> bool {
-        s.litBuf[static_cast<size_t>(s.lastLit)] = static_cast<uint8_t>(lc);
-        s.distBuf[static_cast<size_t>(s.lastLit)] = static_cast<uint16_t>(dist);
-        ++s.lastLit;
+        litBuf[lastLit] = static_cast<uint8_t>(lc);
+        distBuf[lastLit] = static_cast<uint16_t>(dist);
+        ++lastLit;
         if (dist == 0) {
-            ++s.litFreq[lc];
+            ++litFreq[lc];
         } else {
-            ++s.matches;
-            ++s.litFreq[Tables().lengthCode[lc] + 257];
-            ++s.distFreq[static_cast<size_t>(DCode(static_cast<int>(dist - 1)))];
+            ++matches;
+            ++litFreq[Tables().lengthCode[lc] + 257];
+            ++distFreq[DCode(static_cast<int>(dist - 1))];
         }
-        if (s.level > 2 && (s.lastLit & 0xFFF) == 0) {
+        if (cutEarly && (lastLit & 0xFFF) == 0) {
             // Cut the block early when it holds mostly literals and codes well already.
-            uint64_t outLen = uint64_t(s.lastLit) * 8;
-            long inLen = s.strstart - s.blockStart;
-            for (int d = 0; d < kDCodes; ++d) outLen += uint64_t(s.distFreq[static_cast<size_t>(d)]) * (5 + kDistExtra[d]);
+            uint64_t outLen = uint64_t(lastLit) * 8;
+            long inLen = strstart - blockStart;
+            for (int d = 0; d < kDCodes; ++d) outLen += uint64_t(distFreq[d]) * (5 + kDistExtra[d]);
             outLen >>= 3;
-            if (s.matches < s.lastLit / 2 && outLen < uint64_t(inLen / 2)) return true;
+            if (matches < lastLit / 2 && outLen < uint64_t(inLen / 2)) return true;
         }
-        return s.lastLit == kLitBufSize - 1;
-    };
-
-    auto insertString = [&](int pos) -> unsigned {
-        s.insH = ((s.insH << 5) ^ win[pos + 2]) & kHashMask;
-        unsigned head = s.head[s.insH];
-        s.prev[pos & kWMask] = static_cast<uint16_t>(head);
-        s.head[s.insH] = static_cast<uint16_t>(pos);
-        return head;
+        return lastLit == kLitBufSize - 1;
     };
 
     auto flushBlock = [&](bool last) {
+        s.strstart = strstart;
+        s.blockStart = blockStart;
+        s.lastLit = lastLit;
         writer.Flush(last);
-        s.blockStart = s.strstart;
+        lastLit = matches = 0;
+        blockStart = strstart;
     };
 
     fillWindow();
-    s.insH = ((unsigned(win[0]) << 5) ^ win[1]) & kHashMask;
+    insH = ((unsigned(win[0]) << 5) ^ win[1]) & kHashMask;
     bool matchAvailable = false;
-    while (s.lookahead > 0) {
+    while (lookahead > 0) {
         unsigned hashHead = 0;
-        if (s.lookahead >= kMinMatch) hashHead = insertString(s.strstart);
-        s.prevLength = s.matchLength;
-        int prevMatch = s.matchStart;
-        s.matchLength = kMinMatch - 1;
-        if (hashHead != 0 && s.prevLength < s.cfg.lazy && s.strstart - static_cast<int>(hashHead) <= kMaxDist) {
-            s.matchLength = std::min(longestMatch(hashHead), s.lookahead);
-            if (s.matchLength == kMinMatch && s.strstart - s.matchStart > kTooFar) s.matchLength = kMinMatch - 1;
+        if (lookahead >= kMinMatch) {
+            // The string at strstart goes into its hash chain.
+            insH = ((insH << 5) ^ win[strstart + 2]) & kHashMask;
+            hashHead = head[insH];
+            prev[strstart & kWMask] = static_cast<uint16_t>(hashHead);
+            head[insH] = static_cast<uint16_t>(strstart);
         }
-        if (s.prevLength >= kMinMatch && s.matchLength <= s.prevLength) {
-            int maxInsert = s.strstart + s.lookahead - kMinMatch;
-            bool flush = record(static_cast<unsigned>(s.strstart - 1 - prevMatch), static_cast<unsigned>(s.prevLength - kMinMatch));
-            s.lookahead -= s.prevLength - 1;
-            // The strings inside the match go into the hash chains (in registers: this loop
-            // runs once for nearly every byte of well compressing data).
-            {
-                int pos = s.strstart;
-                unsigned h = s.insH;
-                uint16_t* const head = s.head.data();
-                uint16_t* const prev = s.prev.data();
-                const int last = std::min(pos + s.prevLength - 2, maxInsert);
-                while (pos < last) {
-                    ++pos;
-                    h = ((h << 5) ^ win[pos + 2]) & kHashMask;
-                    prev[pos & kWMask] = head[h];
-                    head[h] = static_cast<uint16_t>(pos);
-                }
-                s.insH = h;
-                s.strstart += s.prevLength - 2;
-                s.prevLength = 0;
+        const int prevLength = matchLength;
+        const int prevMatch = matchStart;
+        matchLength = kMinMatch - 1;
+        if (hashHead != 0 && prevLength < cfg.lazy && strstart - static_cast<int>(hashHead) <= kMaxDist) {
+            const MatchFound found = LongestMatch(win, prev, cfg, strstart, prevLength, lookahead, matchStart, hashHead);
+            matchStart = found.start;
+            matchLength = std::min(found.length, lookahead);
+            if (matchLength == kMinMatch && strstart - matchStart > kTooFar) matchLength = kMinMatch - 1;
+        }
+        if (prevLength >= kMinMatch && matchLength <= prevLength) {
+            const int maxInsert = strstart + lookahead - kMinMatch;
+            const bool flush = record(static_cast<unsigned>(strstart - 1 - prevMatch), static_cast<unsigned>(prevLength - kMinMatch));
+            lookahead -= prevLength - 1;
+            // The strings inside the match go into the hash chains: this loop runs once for
+            // nearly every byte of well compressing data.
+            const int last = std::min(strstart + prevLength - 2, maxInsert);
+            int pos = strstart;
+            unsigned h = insH;
+            while (pos < last) {
+                ++pos;
+                h = ((h << 5) ^ win[pos + 2]) & kHashMask;
+                prev[pos & kWMask] = head[h];
+                head[h] = static_cast<uint16_t>(pos);
             }
+            insH = h;
+            strstart += prevLength - 2;
             matchAvailable = false;
-            s.matchLength = kMinMatch - 1;
-            ++s.strstart;
+            matchLength = kMinMatch - 1;
+            ++strstart;
             if (flush) flushBlock(false);
         } else if (matchAvailable) {
-            if (record(0, win[s.strstart - 1])) flushBlock(false);
-            ++s.strstart;
-            --s.lookahead;
+            if (record(0, win[strstart - 1])) {
+                // The literal before strstart is recorded: the block ends there.
+                flushBlock(false);
+            }
+            ++strstart;
+            --lookahead;
         } else {
             matchAvailable = true;
-            ++s.strstart;
-            --s.lookahead;
+            ++strstart;
+            --lookahead;
         }
-        if (s.lookahead < kMinLookahead) fillWindow();
+        if (lookahead < kMinLookahead) fillWindow();
     }
-    if (matchAvailable) record(0, win[s.strstart - 1]);
+    if (matchAvailable) record(0, win[strstart - 1]);
     flushBlock(true);
     spare = std::move(s_);
 }

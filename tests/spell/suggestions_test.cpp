@@ -26,6 +26,9 @@ TEST(SoundCode, TableOfWords) {
         {"tymczak", true, "T520"}, {"pfister", true, "P123"}, {"lee", true, "L000"},
         {"lee", false, "L"},       {"bbb", false, "B1"},      {"hh", true, "H200"},
         {"a1b", false, std::string("A\0" "1", 3)},  // a digit has no class and codes NUL
+        // Words and dictionary letters are cp437: its accented vowels are dropped like vowels,
+        // its c-cedilla codes like C (so a word and its candidates keep one first letter).
+        {"caf\x82", false, "C1"}, {"fa\x87" "ade", false, "F23"}, {"\x82t\x82", true, "\x82" "300"},
     };
     for (const Row& r : rows) EXPECT_EQ(spell::TSuggestList::SoundCode(r.word, r.pad), r.code) << r.word;
 }

@@ -50,6 +50,37 @@ void FixedLiteral(BitWriter& w, int lit) {
     else w.PutCode(0x190 + static_cast<uint32_t>(lit - 144), 9);
 }
 
+// A last dynamic block with hlit literal/length and hdist distance lengths: literals 0-254
+// and the end code take 8 bits each (literal n is code n, the end code 255), the first two
+// distance codes 1 bit; lengths go out with 4-bit code-length codes (code n for length n, 15
+// for a run of zeros, whose 7-bit count follows). zeroRun (-1 for none) puts a run of 11 +
+// zeroRun zeros in place of the last lengths, which may run past the total. Then 'a' and the
+// end code.
+std::string DynamicBlock(int hlit, int hdist, int zeroRun = -1) {
+    std::vector<int> lens(static_cast<size_t>(hlit + hdist), 0);
+    for (int i = 0; i < 255; ++i) lens[static_cast<size_t>(i)] = 8;
+    lens[256] = 8;
+    if (hdist >= 2) lens[static_cast<size_t>(hlit)] = lens[static_cast<size_t>(hlit + 1)] = 1;
+    BitWriter w;
+    w.Put(1, 1);
+    w.Put(2, 2);
+    w.Put(static_cast<uint32_t>(hlit - 257), 5);
+    w.Put(static_cast<uint32_t>(hdist - 1), 5);
+    w.Put(18 - 4, 4);
+    // In the sending order 16, 17, 18, 0, 8, 7, ... 1: all but 16 and 17 take 4 bits.
+    for (int i = 0; i < 18; ++i) w.Put(i < 2 ? 0 : 4, 3);
+    const size_t sent = zeroRun < 0 ? lens.size() : lens.size() - 11;
+    for (size_t i = 0; i < sent; ++i) w.PutCode(static_cast<uint32_t>(lens[i]), 4);
+    if (zeroRun >= 0) {
+        w.PutCode(15, 4);
+        w.Put(static_cast<uint32_t>(zeroRun), 7);
+    }
+    w.PutCode('a', 8);
+    w.PutCode(255, 8);
+    w.Align();
+    return w.out;
+}
+
 struct HelperResult {
     std::string data;
     int method;
@@ -219,6 +250,8 @@ TEST(Deflate, MatcherChoicesAtEachOption) {
     for (char& c : filler) c = static_cast<char>(c | 0x80);
     for (char& c : nearFiller) c = static_cast<char>(c | 0x80);
     const std::string farThree = "Yabc" + filler + "abcZ", nearThree = "Yabc" + nearFiller + "abcZ";
+    // "abc" at 1 and again 4096 or 4097 bytes further on.
+    const std::string three4096 = "Yabc" + filler.substr(0, 4093) + "abcZ", three4097 = "Yabc" + filler.substr(0, 4094) + "abcZ";
     const std::string farFour = "Yabcd" + filler + "abcdZ";
     const std::string text = "ZabcQbcdefghij#abcdefghij";
     struct Case {
@@ -247,6 +280,8 @@ TEST(Deflate, MatcherChoicesAtEachOption) {
         {"100 behind a byte", "Y" + repeat100, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 144, 0, 100, 143},
         // A match of exactly 3 more than 4096 back counts as none; nearer, or longer, it is taken.
         {"3 far back", farThree, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 5004, 'a', 0, 0},
+        {"3 at 4096 back", three4096, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 4097, 0, 3, 4096},
+        {"3 at 4097 back", three4097, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 4098, 'a', 0, 0},
         {"3 near", nearThree, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 4004, 0, 3, 4003},
         {"4 far back", farFour, {O::doSuperFast, O::doFast, O::doNormal, O::doMaximum}, 5005, 0, 4, 5004},
     };
@@ -475,7 +510,13 @@ TEST(Inflate, DamagedStreamsRaiseTheLibraryError) {
         // A little more than declared is the CRC's to judge; megabytes more are refused.
         {"far more output than declared", DeflateBytes(std::string(3 << 20, 'a'), 6), 100},
         {"HLIT above 286", std::string("\xFD\xFF\xFF\xFF", 4), 100},
+        {"HLIT of 287", DynamicBlock(287, 2), 1},
+        {"HDIST of 31", DynamicBlock(257, 31), 1},
+        {"a run of zeros past the last length", DynamicBlock(257, 13, 1), 1},
     };
+    // The same blocks at the limits decode.
+    EXPECT_EQ(InflateBytes(DynamicBlock(286, 30), 1), "a");
+    EXPECT_EQ(InflateBytes(DynamicBlock(257, 13, 0), 1), "a");
     for (const auto& c : cases) {
         try {
             InflateBytes(c.data, c.size);
@@ -583,3 +624,4 @@ TEST(Deflate, SourceShorterThanItsSizeFailsTheMember) {
     }
 }
 }  // namespace codec_test
+

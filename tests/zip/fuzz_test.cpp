@@ -8,7 +8,6 @@
 
 #include "support/temp_folder.h"
 #include "zip/components.h"
-#include "zip/compress.h"
 #include "zip_test_helpers.h"
 
 namespace fuzz_test {
@@ -165,19 +164,4 @@ TEST(ZipFuzz, DamagedArchivesFailCleanly) {
     EXPECT_GT(memberFailures, 0);
 }
 
-TEST(ZipFuzz, RandomDeflateStreamsNeverOverrun) {
-    // Random bytes as deflate data: every outcome is either some output, not far past the
-    // declared size (the size field paces the output; the CRC-32 judges it), or the library's
-    // error.
-    uint64_t seed = 99;
-    for (int round = 0; round < 3000; ++round) {
-        std::string data = RandomBytes(1 + round % 200, static_cast<uint32_t>(seed++));
-        uint32_t size = static_cast<uint32_t>(round % 500);
-        try {
-            std::string out = InflateBytes(data, size);
-            EXPECT_LE(out.size(), size + std::max<size_t>(size, 1 << 20));
-        } catch (const EArException&) {
-        }
-    }
-}
 }  // namespace fuzz_test

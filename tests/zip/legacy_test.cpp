@@ -435,11 +435,26 @@ TEST(LegacyMethods, OversizedTablesFailCleanly) {
     // Unreduce: a follower count above 32.
     LsbWriter r;
     r.Put(40, 6);
-    WriteFile(tmp.File("bad.zip"), BuildZip({Legacy("s", "aaaa", s.Finish(), 1), Legacy("r", "aaaa", r.Finish() + std::string(64, '\0'), 2)}));
+    // The largest set, 32 followers of byte 255, is read; one more is refused. The other sets
+    // are empty, so "aaaa" follows as four plain bytes.
+    auto sets = [](int first) {
+        LsbWriter w;
+        w.Put(static_cast<uint32_t>(first), 6);
+        for (int i = 0; i < first; ++i) w.Put(static_cast<uint32_t>(i), 8);
+        for (int b = 254; b >= 0; --b) w.Put(0, 6);
+        for (int i = 0; i < 4; ++i) w.Put('a', 8);
+        return w.Finish();
+    };
+    WriteFile(tmp.File("bad.zip"), BuildZip({Legacy("s", "aaaa", s.Finish(), 1), Legacy("r", "aaaa", r.Finish() + std::string(64, '\0'), 2),
+                                              Legacy("r32", "aaaa", sets(32), 2), Legacy("r33", "aaaa", sets(33), 2)}));
     TArUnZipper u;
     u.SetFileName(tmp.File("bad.zip"));
     fw::TMemoryStream out;
     EXPECT_THROW(u.ExtractToStream("s", out), EArZipInflateBlock);
     EXPECT_THROW(u.ExtractToStream("r", out), EArZipInvalidFactor);
+    EXPECT_THROW(u.ExtractToStream("r33", out), EArZipInvalidFactor);
+    fw::TMemoryStream full;
+    u.ExtractToStream("r32", full);
+    EXPECT_EQ(full.DataString(), "aaaa");
 }
 }  // namespace legacy_test
