@@ -377,7 +377,9 @@ void TEditQuestion::FormCloseQuery(fw::TObject*, bool& canClose) { AskBeforeClos
 
 void TEditQuestion::FormShow(fw::TObject*) {
     closingByButton_ = false;
-    if (QuestionEditor->Visible() && QuestionEditor->CanFocus()) QuestionEditor->SetFocus();
+    // The form is not on screen yet while it shows, so nothing in it can take the keys now:
+    // the question's editor is made the form's active control and gets them as the form comes up.
+    if (QuestionEditor->Visible()) SetActiveControl(QuestionEditor);
 }
 
 }  // namespace exams

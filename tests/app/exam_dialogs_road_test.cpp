@@ -12,6 +12,7 @@
 #include "exams/edit_question.h"
 #include "exams/edit_test.h"
 #include "exams/exam_dialogs.h"
+#include "exams/rich_text_services.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/stdctrls.h"
@@ -83,7 +84,10 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         // Multiple choice: four choices, B is the answer.
         Modals.Then([&](testsupport::FormDriver& q) {
             EXPECT_EQ(q.Form().ClassName(), "TEditQuestion");
-            TypeInto(q, "QuestionEditor", "Which animal is the largest?");
+            // The question is typed as soon as the dialog opens: the question's editor has the keys.
+            q.TypeKeys("Which animal is the largest?");
+            EXPECT_NE(exams::EditorText(*static_cast<exams::TEditQuestion&>(q.Form()).QuestionEditor).find("largest"),
+                      std::string::npos);
             ChooseText(q, "ComboBox1", "4");
             TypeInto(q, "AnswerA", "Mouse");
             TypeInto(q, "AnswerB", "Elephant");
