@@ -277,13 +277,16 @@ void TEditQuestion::ApplyQuestionType() {
     MatchHeader->SetCaption(kind == data::qtCrossword ? "Word" : "Matching Item to Answer on Left");
 
     const int keep = ChosenCount();
+    // The rows were placed in the design's pixels and grew with the form's scale: what is
+    // placed here goes through the same scale, so the scroll bar stays beside the rows.
+    const fw::TFontScale& scale = FontScale();
     if (twoColumns) {
         AnswerMultiChoice->SetWidth(ClientWidth() - 2 * AnswerMultiChoice->Left());
-        AnswersSB->SetLeft(kWideScrollLeft);
+        AnswersSB->SetLeft(scale.X(kWideScrollLeft));
         MatchHeader->SetVisible(true);
     } else {
-        AnswerMultiChoice->SetWidth(kChoiceLeft + kChoiceWidth + 40);
-        AnswersSB->SetLeft(AnswerMultiChoice->Width() - 30);
+        AnswerMultiChoice->SetWidth(scale.X(kChoiceLeft + kChoiceWidth + 40));
+        AnswersSB->SetLeft(AnswerMultiChoice->Width() - scale.X(30));
         MatchHeader->SetVisible(false);
         for (int i = 0; i < kChoiceRows; ++i) {
             MatchMemos[static_cast<size_t>(i)]->SetVisible(false);
@@ -304,17 +307,17 @@ void TEditQuestion::ApplyQuestionType() {
     }
     UpdateChoiceRows();
 
-    const int memoHeight = kind == data::qtWordFind ? kOneLineHeight : kMemoHeight;
+    const int memoHeight = scale.Y(kind == data::qtWordFind ? kOneLineHeight : kMemoHeight);
     for (fw::TMemo* memo : AnswerMemos) memo->SetHeight(memoHeight);
     WordFindOptions->SetVisible(kind == data::qtWordFind);
 
     if (kind == data::qtCrossword) {
         if (!CrosswordColor->Visible()) {
-            SetClientHeight(kClientHeightWithColour);
+            SetClientHeight(scale.Y(kClientHeightWithColour));
             CrosswordColor->SetVisible(true);
         }
     } else if (CrosswordColor->Visible()) {
-        SetClientHeight(kQuestionClientHeight);
+        SetClientHeight(scale.Y(kQuestionClientHeight));
         CrosswordColor->SetVisible(false);
     }
 }
