@@ -103,6 +103,18 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         Modals.Then([&](testsupport::FormDriver& q) {
             ChooseText(q, "QuestionTypeCB", "True/False");
             TypeInto(q, "QuestionEditor", "A whale is a mammal.");
+            // The word editor opens on the question's text and takes the keys at once; its
+            // text comes back into the question however it is closed.
+            Modals.Then([&](testsupport::FormDriver& w) {
+                EXPECT_EQ(w.Form().Caption(), "Word Edit");
+                w.TypeKeys("True or false: ");
+                Screenshot(w.Form(), "exam-dialogs-word-editor");
+                w.Form().Close();
+            });
+            q.Click("EditTextButton");
+            EXPECT_NE(static_cast<exams::TEditQuestion&>(q.Form()).QuestionEditor->Engine().PlainText().find(
+                          "True or false: A whale is a mammal."),
+                      std::string::npos);
             Screenshot(q.Form(), "exam-dialogs-true-false");
             q.Click("OkButton");  // "True" is ticked
         });
