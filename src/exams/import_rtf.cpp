@@ -1,6 +1,7 @@
 // The marker dialog of the exam import and the import of one document as a new test.
 #include "exams/import_rtf.h"
 
+#include "data/program_paths.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
 #include "exams/dialog_parts.h"

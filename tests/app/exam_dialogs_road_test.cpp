@@ -16,6 +16,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/stdctrls.h"
+#include "richtext/editor/component/rich_text.h"
 #include "shell/main_window.h"
 
 namespace exam_dialogs_road_test {

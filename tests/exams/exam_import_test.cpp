@@ -198,7 +198,7 @@ TEST_F(ExamImport, UnreadableFileCreatesNothing) {
 TEST_F(ExamImport, DocumentWithoutQuestionsCreatesNothing) {
     data::CurrentTestFile = home.File("TEST/KEPT.TST");
     data::CurrentTest.TestName = "Kept";
-    const char* texts[] = {"Only notes here.", "$S$ Directions A. no question before", "1 2 3 without points"};
+    const char* texts[] = {"", "Only notes here.", "$S$ Directions A. no question before", "1 2 3 without points"};
     for (const char* text : texts) {
         dialogs.AnswerOk();
         const std::string path = Write("notes.rtf", text);
