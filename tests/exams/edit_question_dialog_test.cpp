@@ -211,6 +211,8 @@ TEST_F(EditQuestionDialog, EssayAndFillInShowTheirOwnOptions) {
     EXPECT_FALSE(form->AnswerMultiChoice->Visible());
     EXPECT_FALSE(form->ComboBox1->Visible());
     EXPECT_EQ(form->NumberRows->Text(), "6");
+    EXPECT_EQ(form->OneLineOnlyCB->Caption(), "One-line only response.");
+    EXPECT_EQ(form->PrintLines->Caption(), "Print lines on hard-copy (uncheck to leave just blank space)");
     driver->Click("MaxWordsCB");
     EXPECT_TRUE(form->MaxWordsLB->Enabled());
     EXPECT_FALSE(form->SuggestWordsLB->Enabled());
