@@ -171,7 +171,7 @@ void TEditQuestion::CreateOptionControls() {
     EssayOptions = Place<fw::TGroupBox>(this, this, "EssayOptions", kGroupLeft, kGroupTop, 620, kGroupHeight);
     EssayOptions->SetCaption("Essay Options");
     OneLineOnlyCB = Place<fw::TCheckBox>(this, EssayOptions, "OneLineOnlyCB", 10, 20, 300, 20);
-    OneLineOnlyCB->SetCaption("One Line Answer Only");
+    OneLineOnlyCB->SetCaption("One-line only response.");
     SuggestWordsCB = Place<fw::TCheckBox>(this, EssayOptions, "SuggestWordsCB", 10, 46, 200, 20);
     SuggestWordsCB->SetCaption("Suggested Number of Words:");
     SuggestWordsLB = AddList(this, EssayOptions, "SuggestWordsLB", 220, 44, 80);
@@ -182,14 +182,15 @@ void TEditQuestion::CreateOptionControls() {
         SuggestWordsLB->Items().Add(item);
         MaxWordsLB->Items().Add(item);
     }
-    NumberRowsBox = Place<fw::TGroupBox>(this, EssayOptions, "NumberRowsBox", 320, 16, 290, 84);
+    // The answer space spans the group under the word counts: its check box's caption is long.
+    NumberRowsBox = Place<fw::TGroupBox>(this, EssayOptions, "NumberRowsBox", 10, 100, 600, 56);
     NumberRowsBox->SetCaption("Printed Answer Space");
     AddLabel(this, NumberRowsBox, "NumberRowsLabel", "Number of Rows:", 10, 24);
     NumberRows = Place<fw::TComboBox>(this, NumberRowsBox, "NumberRows", 120, 20, 60, 22);
     for (int i = 0; i <= 29; ++i) NumberRows->Items().Add(fw::IntToStr(i));
-    PrintLines = Place<fw::TCheckBox>(this, NumberRowsBox, "PrintLines", 10, 52, 200, 20);
-    PrintLines->SetCaption("Print Lines");
-    EssayUseAnswerExpr = Place<fw::TCheckBox>(this, EssayOptions, "EssayUseAnswerExpr", 10, 110, 500, 20);
+    PrintLines = Place<fw::TCheckBox>(this, NumberRowsBox, "PrintLines", 200, 22, 390, 20);
+    PrintLines->SetCaption("Print lines on hard-copy (uncheck to leave just blank space)");
+    EssayUseAnswerExpr = Place<fw::TCheckBox>(this, EssayOptions, "EssayUseAnswerExpr", 10, 166, 500, 20);
     EssayUseAnswerExpr->SetCaption("Use the answer expression of the random options as the answer");
     for (fw::TCheckBox* box : {OneLineOnlyCB, SuggestWordsCB, MaxWordsCB})
         box->OnClick = [this](fw::TObject* s) { OneLineOnlyCBClick(s); };
@@ -277,13 +278,16 @@ void TEditQuestion::ApplyQuestionType() {
     MatchHeader->SetCaption(kind == data::qtCrossword ? "Word" : "Matching Item to Answer on Left");
 
     const int keep = ChosenCount();
+    // The rows were placed in the design's pixels and grew with the form's scale: what is
+    // placed here goes through the same scale, so the scroll bar stays beside the rows.
+    const fw::TFontScale& scale = FontScale();
     if (twoColumns) {
         AnswerMultiChoice->SetWidth(ClientWidth() - 2 * AnswerMultiChoice->Left());
-        AnswersSB->SetLeft(kWideScrollLeft);
+        AnswersSB->SetLeft(scale.X(kWideScrollLeft));
         MatchHeader->SetVisible(true);
     } else {
-        AnswerMultiChoice->SetWidth(kChoiceLeft + kChoiceWidth + 40);
-        AnswersSB->SetLeft(AnswerMultiChoice->Width() - 30);
+        AnswerMultiChoice->SetWidth(scale.X(kChoiceLeft + kChoiceWidth + 40));
+        AnswersSB->SetLeft(AnswerMultiChoice->Width() - scale.X(30));
         MatchHeader->SetVisible(false);
         for (int i = 0; i < kChoiceRows; ++i) {
             MatchMemos[static_cast<size_t>(i)]->SetVisible(false);
@@ -304,17 +308,17 @@ void TEditQuestion::ApplyQuestionType() {
     }
     UpdateChoiceRows();
 
-    const int memoHeight = kind == data::qtWordFind ? kOneLineHeight : kMemoHeight;
+    const int memoHeight = scale.Y(kind == data::qtWordFind ? kOneLineHeight : kMemoHeight);
     for (fw::TMemo* memo : AnswerMemos) memo->SetHeight(memoHeight);
     WordFindOptions->SetVisible(kind == data::qtWordFind);
 
     if (kind == data::qtCrossword) {
         if (!CrosswordColor->Visible()) {
-            SetClientHeight(kClientHeightWithColour);
+            SetClientHeight(scale.Y(kClientHeightWithColour));
             CrosswordColor->SetVisible(true);
         }
     } else if (CrosswordColor->Visible()) {
-        SetClientHeight(kQuestionClientHeight);
+        SetClientHeight(scale.Y(kQuestionClientHeight));
         CrosswordColor->SetVisible(false);
     }
 }
@@ -377,7 +381,9 @@ void TEditQuestion::FormCloseQuery(fw::TObject*, bool& canClose) { AskBeforeClos
 
 void TEditQuestion::FormShow(fw::TObject*) {
     closingByButton_ = false;
-    if (QuestionEditor->Visible() && QuestionEditor->CanFocus()) QuestionEditor->SetFocus();
+    // The form is not on screen yet while it shows, so nothing in it can take the keys now:
+    // the question's editor is made the form's active control and gets them as the form comes up.
+    if (QuestionEditor->Visible()) SetActiveControl(QuestionEditor);
 }
 
 }  // namespace exams

@@ -1,11 +1,13 @@
 // The marker dialog of the exam import and the import of one document as a new test.
 #include "exams/import_rtf.h"
 
+#include "data/program_paths.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
 #include "exams/dialog_parts.h"
 #include "exams/exam_import.h"
 #include "exams/rich_text_services.h"
+#include "framework/core/dialogs.h"
 #include "framework/widgets/stdctrls.h"
 #include "richtext/editor/component/rich_text.h"
 
@@ -52,10 +54,23 @@ bool ImportExamDocument(const std::string& file, const std::string& sectionMarke
     std::string text;
     if (!ReadImportDocument(file, text)) return false;
     LoadEditorText(reader, text);
+    // The test that was current comes back when the document holds no question.
+    const std::string previousFile = data::CurrentTestFile;
+    data::testtype previous, previousSaved;
+    data::CopyTest(data::CurrentTest, previous, true);
+    data::CopyTest(data::SavedTestCopy, previousSaved, true);
     data::StartNewTest();
     data::CopyTest(data::CurrentTest, data::SavedTestCopy, true);
     TExamImporter importer(reader, scratch, sectionMarker, questionMarker, choiceMarker);
     importer.Run();
+    if (data::TotalQuestionCount() == 0) {
+        data::CurrentTestFile = previousFile;
+        data::CopyTest(previous, data::CurrentTest, true);
+        data::CopyTest(previousSaved, data::SavedTestCopy, true);
+        fw::ShowMessage("Sorry, no question was found in " + file +
+                        ".  Check that the start of a question is typed as it appears in your document.");
+        return false;
+    }
     data::SaveTestFile();
     return true;
 }

@@ -39,7 +39,8 @@ extern TImportRTF* ImportRTF;
 
 // Reads file, loads it into reader (RTF when it starts with "{\rtf1", else plain text), starts
 // a new test, cuts the document into it at the markers (scratch serves for cutting) and saves
-// it. False when the file cannot be read (the teacher was told); nothing is created then.
+// it. False when the file cannot be read or holds no question (the teacher was told); nothing
+// is created then and the test that was current stays current.
 bool ImportExamDocument(const std::string& file, const std::string& sectionMarker, const std::string& questionMarker,
                         const std::string& choiceMarker, richtext::TRtCustomRichText& reader,
                         richtext::TRtCustomRichText& scratch);

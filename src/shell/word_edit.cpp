@@ -125,6 +125,8 @@ TWordEdit::TWordEdit(fw::TComponent* owner) : fw::TForm(owner) {
     OpenDialog1->SetName("OpenDialog1");
 
     OnCreate = [this](fw::TObject* sender) { FormCreate(sender); };
+    // The teacher opens the window to write: the text takes the keys as the window comes up.
+    OnShow = [this](fw::TObject*) { SetActiveControl(RtRichText1); };
 }
 
 TWordEdit::~TWordEdit() {

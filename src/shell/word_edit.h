@@ -43,7 +43,8 @@ public:
     void FormCreate(fw::TObject* sender);
 
     // ---- the text-format service for any rich-text control ----
-    // Loads text: RTF keeps its fonts, any other text is shown in Times New Roman 10.
+    // Loads text, read as the RTF, HTML or plain text it is whatever the load format: RTF keeps
+    // its fonts, any other text is shown in Times New Roman 10.
     static void SetEditorText(richtext::TRtCustomRichText& editor, const std::string& text);
     // The control's text in its save format ("AUTO" becomes "RTF"); "" for an RTF text
     // without any characters. The RTF comes back exactly as written.

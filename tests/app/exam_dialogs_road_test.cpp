@@ -12,9 +12,11 @@
 #include "exams/edit_question.h"
 #include "exams/edit_test.h"
 #include "exams/exam_dialogs.h"
+#include "exams/rich_text_services.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/stdctrls.h"
+#include "richtext/editor/component/rich_text.h"
 #include "shell/main_window.h"
 
 namespace exam_dialogs_road_test {
@@ -83,7 +85,10 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         // Multiple choice: four choices, B is the answer.
         Modals.Then([&](testsupport::FormDriver& q) {
             EXPECT_EQ(q.Form().ClassName(), "TEditQuestion");
-            TypeInto(q, "QuestionEditor", "Which animal is the largest?");
+            // The question is typed as soon as the dialog opens: the question's editor has the keys.
+            q.TypeKeys("Which animal is the largest?");
+            EXPECT_NE(exams::EditorText(*static_cast<exams::TEditQuestion&>(q.Form()).QuestionEditor).find("largest"),
+                      std::string::npos);
             ChooseText(q, "ComboBox1", "4");
             TypeInto(q, "AnswerA", "Mouse");
             TypeInto(q, "AnswerB", "Elephant");
@@ -99,6 +104,18 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         Modals.Then([&](testsupport::FormDriver& q) {
             ChooseText(q, "QuestionTypeCB", "True/False");
             TypeInto(q, "QuestionEditor", "A whale is a mammal.");
+            // The word editor opens on the question's text and takes the keys at once; its
+            // text comes back into the question however it is closed.
+            Modals.Then([&](testsupport::FormDriver& w) {
+                EXPECT_EQ(w.Form().Caption(), "Word Edit");
+                w.TypeKeys("True or false: ");
+                Screenshot(w.Form(), "exam-dialogs-word-editor");
+                w.Form().Close();
+            });
+            q.Click("EditTextButton");
+            EXPECT_NE(static_cast<exams::TEditQuestion&>(q.Form()).QuestionEditor->Engine().PlainText().find(
+                          "True or false: A whale is a mammal."),
+                      std::string::npos);
             Screenshot(q.Form(), "exam-dialogs-true-false");
             q.Click("OkButton");  // "True" is ticked
         });

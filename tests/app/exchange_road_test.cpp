@@ -166,4 +166,43 @@ TEST_F(ExchangeRoad, ExamFromAnRtfDocumentOpensInTheTestEditor) {
         CloseMainWindow();
     });
 }
+TEST_F(ExchangeRoad, PlainTextUnderAnRtfNameImportsAndADocumentWithoutQuestionsIsRefused) {
+    const std::string plain = Folder.File("geometry.rtf");
+    std::ofstream(plain, std::ios::binary)
+        << "$S$ Geometry\r\n1. What has four equal sides?\r\nA. a square\r\nB. a triangle\r\n";
+    const std::string empty = Folder.File("notes.rtf");
+    std::ofstream(empty, std::ios::binary) << "{\\rtf1\\ansi Only a few notes, no numbered lines.\\par}";
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageExams);
+        fw::TListBox& list = main.Find<fw::TListBox>("SelectExamLB");
+        const int before = list.Items().Count();
+        const auto import = [&](const std::string& file, const char* shot) {
+            Modals.Then([&](testsupport::FormDriver& m) { m.Click("OkButton"); });
+            Dialogs.AnswerFile(file).AnswerOk();
+            main.Click("ImportExam");
+            Advance(0);
+            Screenshot(*TheMainForm, shot);
+        };
+
+        import(plain, "exchange-plain-text-imported");
+        EXPECT_EQ(Dialogs.Records().back().Text, "Your exam has been imported and added to your list of exams.");
+        ASSERT_EQ(list.Items().Count(), before + 1);
+        ASSERT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+        std::string file, comment, name;
+        data::GetIndexEntry(data::TestIndex, 1, file, comment, name);
+        EXPECT_EQ(IniValues(file, {"Main/NumberSections", "Section1/NQ", "Section2/NQ", "2Quest1/QC"}), "2,0,1,2");
+
+        import(empty, "exchange-no-question-refused");
+        EXPECT_EQ(Dialogs.Records().back().Text,
+                  "Sorry, no question was found in " + empty +
+                      ".  Check that the start of a question is typed as it appears in your document.");
+        EXPECT_EQ(list.Items().Count(), before + 1);
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+        CloseMainWindow();
+    });
+}
+
 }  // namespace exchange_road_test

@@ -149,6 +149,25 @@ TEST_F(EditQuestionDialog, TwelveChoicesScrollFiveRowsAtATime) {
     EXPECT_EQ(q.TA[3], 1);
 }
 
+// In the form's scale, for every kind with rows, the scroll bar stands beside the rows it
+// scrolls and inside their group.
+TEST_F(EditQuestionDialog, ScrollBarStandsBesideTheRows) {
+    NewQuestion();
+    for (int kind : {data::qtMultipleChoice, data::qtMatching, data::qtCrossword, data::qtWordFind}) {
+        ChooseKind(kind);
+        ChooseCount(10);
+        ASSERT_TRUE(form->AnswersSB->Visible()) << kind;
+        int right = 0;
+        for (size_t i = 0; i < kChoiceRows; ++i)
+            for (fw::TControl* c : {static_cast<fw::TControl*>(form->AnswerMemos[i]),
+                                    static_cast<fw::TControl*>(form->MatchMemos[i]),
+                                    static_cast<fw::TControl*>(form->WordEdits[i])})
+                if (c->Visible()) right = std::max(right, c->Left() + c->Width());
+        EXPECT_GE(form->AnswersSB->Left(), right) << kind;
+        EXPECT_LE(form->AnswersSB->Left() + form->AnswersSB->Width(), form->AnswerMultiChoice->ClientWidth()) << kind;
+    }
+}
+
 TEST_F(EditQuestionDialog, MoreChoicesThanTheListShowsAreKept) {
     data::questionfields q = examstest::Question(data::qtMultipleChoice, "Pick one", 1);
     q.QC = 60;
@@ -192,6 +211,8 @@ TEST_F(EditQuestionDialog, EssayAndFillInShowTheirOwnOptions) {
     EXPECT_FALSE(form->AnswerMultiChoice->Visible());
     EXPECT_FALSE(form->ComboBox1->Visible());
     EXPECT_EQ(form->NumberRows->Text(), "6");
+    EXPECT_EQ(form->OneLineOnlyCB->Caption(), "One-line only response.");
+    EXPECT_EQ(form->PrintLines->Caption(), "Print lines on hard-copy (uncheck to leave just blank space)");
     driver->Click("MaxWordsCB");
     EXPECT_TRUE(form->MaxWordsLB->Enabled());
     EXPECT_FALSE(form->SuggestWordsLB->Enabled());
@@ -415,7 +436,9 @@ TEST_F(EditQuestionDialog, InsertingNeedsAVisibleField) {
     driver->Click("RandOptButton");
     driver->Click("MathQuestion");
     EXPECT_TRUE(form->MathAppend->Visible());
-    // The focus memory starts on the hidden plain memo.
+    // The focus memory on the hidden plain memo (the question's editor took the focus, and the
+    // memory, as the dialog showed).
+    form->QuestionMemoEnter(form->QuestionMemo);
     dialogs.AnswerOk();
     ClickItem(*form->MathAppend, 0);
     EXPECT_EQ(dialogs.Last().Text, "Please click the entry you want to add information to first, such as the question.");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -192,6 +193,26 @@ TEST_F(ExamImport, UnreadableFileCreatesNothing) {
     ASSERT_EQ(dialogs.Records().size(), 1u);
     EXPECT_EQ(dialogs.Records()[0].Text, "Error trying to read " + home.File("missing.rtf"));
     EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 0);
+}
+
+TEST_F(ExamImport, DocumentWithoutQuestionsCreatesNothing) {
+    data::CurrentTestFile = home.File("TEST/KEPT.TST");
+    data::CurrentTest.TestName = "Kept";
+    const char* texts[] = {"", "Only notes here.", "$S$ Directions A. no question before", "1 2 3 without points"};
+    for (const char* text : texts) {
+        dialogs.AnswerOk();
+        const std::string path = Write("notes.rtf", text);
+        EXPECT_FALSE(Import(path)) << text;
+        EXPECT_EQ(dialogs.Records().back().Text,
+                  "Sorry, no question was found in " + path +
+                      ".  Check that the start of a question is typed as it appears in your document.");
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 0) << text;
+        EXPECT_EQ(data::CurrentTestFile, home.File("TEST/KEPT.TST")) << text;
+        EXPECT_EQ(data::CurrentTest.TestName, "Kept") << text;
+    }
+    // No test file was written.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(home.File("TEST"), ec)) ADD_FAILURE() << entry.path();
 }
 
 TEST_F(ExamImport, LibreOfficeDocumentImportsToTheSameStructure) {

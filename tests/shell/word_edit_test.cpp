@@ -148,6 +148,26 @@ TEST(WordEdit, PlainTextsShowInTimesNewRomanRtfKeepsItsFonts) {
     EXPECT_EQ(s.FontsOfText(), std::set<std::string>{"Times New Roman"});
     EXPECT_EQ(s.Ed().GetWritingFont().GetSize(), 10);
     EXPECT_NE(s.Plain().find("on two lines"), std::string::npos);
+    // Readied for an edit, the window loads RTF; a plain or HTML text is still read as what it
+    // is, and the load format stays as the window set it.
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"plain words here", "plain words here"},
+        {"$S$ Geometry\r\n1. What has four equal sides?\r\nA. a square", "1. What has four equal sides?"},
+        {"<html><body><b>Bold</b> words</body></html>", "Bold words"},
+    };
+    for (const Case& c : cases) {
+        s.window->PrepareEditor("");
+        TWordEdit::SetEditorText(s.Ed(), c.text);
+        EXPECT_NE(s.Plain().find(c.shown), std::string::npos) << c.text;
+        EXPECT_EQ(s.FontsOfText(), std::set<std::string>{"Times New Roman"}) << c.text;
+        EXPECT_EQ(s.Ed().TextLoadFormat(), "RTF") << c.text;
+        EXPECT_EQ(s.window->GetRtfText().compare(0, 6, "{\\rtf1"), 0) << c.text;
+        EXPECT_NE(s.window->GetPlainText().find(c.shown), std::string::npos) << c.text;
+    }
     TWordEdit::SetEditorText(s.Ed(), kReport);
     EXPECT_EQ(s.FontsOfText(), std::set<std::string>{"Arial"});
     // "{\rtf" without the 1 is no RTF here.
