@@ -218,12 +218,13 @@ TEST(StudentEditor, ScoreLeftWithDownInTheLastRowCountsAtOnce) {
     Window w;
     w.Open();
     grid::TgdGrid& g = w.Grid();
-    const std::string before = fw::VarToStr(g.GetCellValue(3, 10).Value());
-    w.TypeInto(6, 10, "0");  // Bo's test, in the last row
+    // His fall test's 40 of 50 (80%) and his spring quiz's 0 make the year's 40.
+    EXPECT_EQ(fw::VarToStr(g.GetCellValue(3, 10).Value()), "40 (F)");
+    w.TypeInto(6, 10, "25");  // Bo's test, in the last row
     w.driver->PressKey(fw::VK_DOWN);
     w.driver->ProcessMessages();
-    EXPECT_EQ(w.Raw(2, 1), "0");
-    EXPECT_NE(fw::VarToStr(g.GetCellValue(3, 10).Value()), before) << "his final grade follows";
+    EXPECT_EQ(w.Raw(2, 1), "25");
+    EXPECT_EQ(fw::VarToStr(g.GetCellValue(3, 10).Value()), "25 (F)") << "his final grade follows: 50% and 0%";
     EXPECT_EQ(g.CurrentDataRow(), 10);
     EXPECT_EQ(g.CurrentDataCol(), 6);
 }
