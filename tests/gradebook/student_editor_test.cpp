@@ -4,7 +4,9 @@
 // checks before printing. A picture of the grade sheet is kept for a person to look at.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
@@ -267,7 +269,16 @@ TEST(StudentEditor, FixedAssignmentRefusesTypedScores) {
     w.Open();
     data::SetAssignmentField(*w.editor->Class(), 1, "Test Style", "Fixed");
     w.editor->RefreshPages();
-    testsupport::ScriptedDialogs dialogs;
+    // The cursor is on the Test Style row already while the teacher reads why.
+    struct RowAtMessage : testsupport::ScriptedDialogs {
+        std::function<void()> Seen;
+        void ShowMessage(const std::string& text) override {
+            if (Seen) Seen();
+            ScriptedDialogs::ShowMessage(text);
+        }
+    } dialogs;
+    std::vector<int> rowsAtMessage;
+    dialogs.Seen = [&] { rowsAtMessage.push_back(w.Grid().CurrentDataRow()); };
     dialogs.SetAutoOk(true);
     w.TypeInto(6, 9, "3");
     w.EndEdit();
@@ -275,6 +286,7 @@ TEST(StudentEditor, FixedAssignmentRefusesTypedScores) {
     ASSERT_GE(dialogs.Count(), 1u);
     EXPECT_EQ(dialogs.At(0).Text,
               "This exam style is of type Fixed and the grade may not be changed without changing the test style to Normal.");
+    EXPECT_EQ(rowsAtMessage.front(), 8);
     EXPECT_EQ(w.Grid().CurrentDataRow(), 8);  // the Test Style row
 }
 
