@@ -221,16 +221,7 @@ TEST_F(RandomChoiceRoad, EveryVersionIsPostedAndGradedWithTheKeyOfItsPage) {
             Screenshot(view, "random-choice-graded");
 
             // ---- the grade posted to the gradebook ----
-            Modals.Then([&](testsupport::FormDriver& p) {
-                ASSERT_EQ(p.Form().ClassName(), "TPostExams");
-                p.Click("EmailStudents");  // to the gradebook only
-                Modals.Then([&](testsupport::FormDriver& r) {
-                    ASSERT_EQ(r.Form().ClassName(), "TPostExamsResults");
-                    r.Click("OKButton");
-                });
-                p.Click("OKButton");
-            });
-            g.Click("PostGrades");
+            approad::PostGradesToGradebooksOnly(Modals, g);
             g.Click("ImportOKButton");
         });
         main.ChooseItem("SelectGradedExamLB", static_cast<int>(listed - graded.begin()));
