@@ -77,6 +77,15 @@ void GradeRecord(data::examresulttype& exam) {
     else data::GradeExamAnswers(false);
 }
 
+// The score as the gradebook stores it: the points are summed as read back from the results
+// file, which keeps 15 digits of each, so the sum may be off in its last digits (99.9999999999999
+// for three thirds of 100). Twelve significant digits drop that error and keep every decimal a
+// real score has.
+std::string PostedScoreText(double score) {
+    constexpr int kScoreDigits = 12;
+    return fw::FloatToStrF(score, fw::TFloatFormat::ffGeneral, kScoreDigits, 0);
+}
+
 }  // namespace
 
 bool MergeExamResults(data::gradebooktype& cls, bool nameOnly, bool postToGradebook, std::string& resultsText,
@@ -110,7 +119,7 @@ bool MergeExamResults(data::gradebooktype& cls, bool nameOnly, bool postToGradeb
         data::studenttype& s = *data::StudentAt(cls, n);
         if (s.RawScores.size() < static_cast<size_t>(j)) s.RawScores.resize(static_cast<size_t>(j));
         std::string& raw = s.RawScores[static_cast<size_t>(j) - 1];
-        const std::string score = data::FloatText(exam->RawScore);
+        const std::string score = PostedScoreText(exam->RawScore);
         if (!raw.empty() && raw != "0.0") {
             const bool overwrite =
                 !postToGradebook ||

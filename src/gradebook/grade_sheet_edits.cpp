@@ -40,6 +40,7 @@ TEditOutcome TGradeSheetEdits::EditScore(int col, int row, const std::string& te
     const bool changed = text != raw;
     const std::string style = layout_.AssignmentStyle(j);
     if (layout_.HeaderRow(THeaderField::hfTestStyle) > 0 && (style == "Fixed" || style == "Attendance")) {
+        if (BeforeStyleRefusal) BeforeStyleRefusal();
         fw::ShowMessage("This exam style is of type " + style + " and the grade may not be changed without changing the test style to " +
                         "Normal" + ".");
         return TEditOutcome::eoRefused;

@@ -33,6 +33,10 @@ public:
     // The Options page's attendance maximum question for an "Attendance" assignment whose
     // Max Points the teacher tried to change. Unset: nothing.
     std::function<void(int assignment)> ShowAttendanceMaxOption;
+    // Runs before a typed score of a "Fixed" or "Attendance" assignment is refused with its
+    // message: the grade sheet moves its cursor to the Test Style row, so the teacher reads
+    // why with the row to change in view. Unset: nothing.
+    std::function<void()> BeforeStyleRefusal;
 
     // A typed text in a student's cell of an assignment column (not a check box).
     TEditOutcome EditScore(int col, int row, const std::string& text);

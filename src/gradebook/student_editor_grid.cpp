@@ -133,12 +133,9 @@ void TStudentEditor::AllGridCellEdit(int32_t col, int32_t row) {
             outcome = edits.EditCheck(col, row, EditedCellChecked(*AllGrid));
             ShowStoredCheck(*AllGrid, layout_.IsChecked(col, row));
         } else {
+            edits.BeforeStyleRefusal = [this] { AllGrid->SetCurrentDataRow(layout_.HeaderRow(THeaderField::hfTestStyle)); };
             outcome = edits.EditScore(col, row, EditedCellText(*AllGrid));
-            if (outcome == TEditOutcome::eoRefused) {
-                const int styleRow = layout_.HeaderRow(THeaderField::hfTestStyle);
-                AllGrid->SetCurrentDataRow(styleRow);
-                return;
-            }
+            if (outcome == TEditOutcome::eoRefused) return;
         }
     } else if (layout_.IsAssignmentColumn(col) && layout_.IsHeaderRow(row)) {
         outcome = edits.EditHeader(col, row, EditedCellText(*AllGrid));

@@ -1,9 +1,12 @@
 #pragma once
 // Steps the exam roads share: a click on an item of the question editor's "insert" list, what a
-// test page draws, and one handed-in exam as the server lists it.
+// test page draws, one handed-in exam as the server lists it, and grades posted to the
+// gradebooks.
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "exams/edit_question.h"
 #include "exams/edit_test.h"
@@ -41,6 +44,21 @@ inline std::vector<std::string> HandedInItems(const std::string& test, const std
         lines.push_back(" " + value);
     }
     return lines;
+}
+
+// "Post Grades" in the grading view, to the gradebooks only (no e-mails): the posting dialog
+// and its results window are answered as they come.
+inline void PostGradesToGradebooksOnly(testsupport::ModalScript& modals, testsupport::FormDriver& view) {
+    modals.Then([&modals](testsupport::FormDriver& p) {
+        ASSERT_EQ(p.Form().ClassName(), "TPostExams");
+        p.Click("EmailStudents");
+        modals.Then([](testsupport::FormDriver& r) {
+            ASSERT_EQ(r.Form().ClassName(), "TPostExamsResults");
+            r.Click("OKButton");
+        });
+        p.Click("OKButton");
+    });
+    view.Click("PostGrades");
 }
 
 }  // namespace approad

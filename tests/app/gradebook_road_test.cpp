@@ -563,12 +563,13 @@ TEST_F(GradebookRoad, TypedValuesLandWhereTheTeacherExpects) {
         // Down counts at once, and so does his final grade.
         ASSERT_EQ(g.CurrentDataCol(), 6);
         ASSERT_EQ(g.CurrentDataRow(), 10);
-        const std::string finalBefore = yearroad::CellValue(g, 3, 10);
-        d.TypeKeys("0");
+        // His fall test's 40 of now 100 points and his spring quiz's 0 make the year's 20.
+        EXPECT_EQ(yearroad::CellValue(g, 3, 10), "20 (F)");
+        d.TypeKeys("90");
         d.PressKey(fw::VK_DOWN);
         Advance(0);
-        EXPECT_EQ(data::StudentAt(c, 2)->RawScores[0], "0");
-        EXPECT_NE(yearroad::CellValue(g, 3, 10), finalBefore) << "the final grade follows the typed score";
+        EXPECT_EQ(data::StudentAt(c, 2)->RawScores[0], "90");
+        EXPECT_EQ(yearroad::CellValue(g, 3, 10), "45 (F)") << "the final grade follows the typed score: 90% and 0%";
         EXPECT_EQ(g.CurrentDataRow(), 10);
         Screenshot(editor, "grade-sheet-last-row-score-left-with-down");
 
@@ -614,7 +615,7 @@ TEST_F(GradebookRoad, TypedValuesLandWhereTheTeacherExpects) {
 
         SaveAndQuit(editor, d);
     });
-    EXPECT_EQ(IniValues(classFile, {"ClassH/NEFV4_1", "STUD1/ES1", "STUD2/ES1"}), "100,19,0");
+    EXPECT_EQ(IniValues(classFile, {"ClassH/NEFV4_1", "STUD1/ES1", "STUD2/ES1"}), "100,19,90");
 }
 
 TEST_F(GradebookRoad, AServerMessageInPlaceOfTheClassLeavesTheClassFileAsItWas) {

@@ -3,7 +3,8 @@
 // one is <ANSWER>" and two random bad answers), randomized with the multiple-choice questions,
 // posted on line, taken through the stand-in by a student who picks in every version the
 // choice its page marks right, and graded: full points in every version. So the page, the
-// posted test and the grading agree on each version's choices and key.
+// posted test and the grading agree on each version's choices and key, and the gradebook
+// gets the score the grading view showed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -218,11 +219,17 @@ TEST_F(RandomChoiceRoad, EveryVersionIsPostedAndGradedWithTheKeyOfItsPage) {
             for (size_t v = 0; v < 3; ++v) EXPECT_NEAR(exam->AnswerPoints[v], 100.0 / 3, 1e-9) << "version " << v + 1;
             g.ProcessMessages();
             Screenshot(view, "random-choice-graded");
+
+            // ---- the grade posted to the gradebook ----
+            approad::PostGradesToGradebooksOnly(Modals, g);
             g.Click("ImportOKButton");
         });
         main.ChooseItem("SelectGradedExamLB", static_cast<int>(listed - graded.begin()));
         main.Click("BitBtn4");
         Advance(0);
+        // Ann's Math gradebook holds the 100 the grading view showed, not its three thirds as
+        // summed from the results file.
+        EXPECT_EQ(IniValues(Folder.File("GBOOKS/MATH.CSF"), {"ClassH/NE1", "STUD1/ES1"}), std::string(kTestName) + ",100");
         CloseMainWindow();
     });
 }

@@ -418,16 +418,7 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
             g.Click("PrintOutHardCopiesButton");
 
             // ---- the grades posted to the gradebooks ----
-            Modals.Then([&](testsupport::FormDriver& p) {
-                ASSERT_EQ(p.Form().ClassName(), "TPostExams");
-                p.Click("EmailStudents");  // to the gradebooks only
-                Modals.Then([&](testsupport::FormDriver& r) {
-                    ASSERT_EQ(r.Form().ClassName(), "TPostExamsResults");
-                    r.Click("OKButton");
-                });
-                p.Click("OKButton");
-            });
-            g.Click("PostGrades");
+            approad::PostGradesToGradebooksOnly(Modals, g);
             g.Click("ImportOKButton");
         });
         main.ChooseItem("SelectGradedExamLB", static_cast<int>(listed - graded.begin()));

@@ -15,6 +15,7 @@
 #include "exams/edit_test.h"
 #include "exams/merge_exam_results.h"
 #include "exams/send_emails_request.h"
+#include "framework/core/files.h"
 #include "page_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -208,6 +209,52 @@ TEST(Merge, TheTestFilterIgnoresCaseAndTheTextsAreCollected) {
     ASSERT_EQ(store.ExamCount(), 2);
     EXPECT_TRUE(store.ExamAt(1)->EmailToSend);
     EXPECT_FALSE(store.ExamAt(2)->EmailToSend);
+}
+
+// The score posted is the one the grading view shows, without the binary error that points
+// read back from the results file add up to; a score that has more decimals keeps them.
+TEST(Merge, ThePostedScoreCarriesNoBinaryError) {
+    const struct {
+        std::vector<int> right;  // items right of three, in each of the three questions
+        const char* score;       // graded at once, and graded again from the results file
+    } cases[] = {
+        {{1, 1, 1}, "10"},  // 3.33333333333333 three times, read back, adds up to 9.99999999999999
+        {{3, 3, 3}, "30"},
+        {{2, 2, 1}, "16.6666666667"},  // a score with more decimals keeps them
+    };
+    for (const auto& k : cases) {
+        MergeHome h;
+        // "Quiz 1" now holds three matching questions of three items, 10 points each.
+        data::CurrentTestFile = h.fx.home.File("TEST/QUIZ1.TST");
+        ASSERT_TRUE(data::LoadTestFile(false));
+        data::questiontype* first = data::QuestionAt(1, 1);
+        ASSERT_NE(first, nullptr);
+        first->QC = 3;
+        first->TA[1] = 1;
+        first->TA[2] = 2;
+        first->TA[3] = 3;
+        const data::questionfields copy = *first;
+        data::AppendQuestion(copy, 1);
+        data::AppendQuestion(copy, 1);
+        ASSERT_TRUE(data::SaveTestFile());
+        examstest::ClearCurrentTest();
+        std::string record = Download(1, "Quiz 1", "Ann", "S12Iaaa", {"Ann"}, {});
+        for (int q = 1; q <= 3; ++q)
+            for (int i = 1; i <= 3; ++i)
+                record += "QNAME_QN" + std::to_string(q) + "_" + std::to_string(i) + "\r\n " +
+                          (i <= k.right[size_t(q - 1)] ? std::to_string(i) : std::string("9")) + "\r\n";
+        h.HandIn(record);
+        std::string results, mails;
+        ASSERT_TRUE(exams::MergeExamResults(*h.fx.cls, false, false, results, mails, false, ""));
+        EXPECT_EQ(h.Score(1), k.score) << "graded at once";
+        // Merged again with nothing downloaded: the record is graded already, so its points
+        // come back from the results file.
+        fw::DeleteFile(data::TempAnswersPath());
+        ASSERT_FALSE(testsupport::FileExists(data::TempAnswersPath()));
+        h.fx.cls->Students[0]->RawScores[0].clear();
+        ASSERT_TRUE(exams::MergeExamResults(*h.fx.cls, false, false, results, mails, false, ""));
+        EXPECT_EQ(h.Score(1), k.score) << "graded from the results file";
+    }
 }
 
 TEST(SendEmailsRequest, RecordsAndPasswordsGoOutEscapedThroughATemporaryFile) {

@@ -4,7 +4,9 @@
 // checks before printing. A picture of the grade sheet is kept for a person to look at.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
@@ -218,12 +220,13 @@ TEST(StudentEditor, ScoreLeftWithDownInTheLastRowCountsAtOnce) {
     Window w;
     w.Open();
     grid::TgdGrid& g = w.Grid();
-    const std::string before = fw::VarToStr(g.GetCellValue(3, 10).Value());
-    w.TypeInto(6, 10, "0");  // Bo's test, in the last row
+    // His fall test's 40 of 50 (80%) and his spring quiz's 0 make the year's 40.
+    EXPECT_EQ(fw::VarToStr(g.GetCellValue(3, 10).Value()), "40 (F)");
+    w.TypeInto(6, 10, "25");  // Bo's test, in the last row
     w.driver->PressKey(fw::VK_DOWN);
     w.driver->ProcessMessages();
-    EXPECT_EQ(w.Raw(2, 1), "0");
-    EXPECT_NE(fw::VarToStr(g.GetCellValue(3, 10).Value()), before) << "his final grade follows";
+    EXPECT_EQ(w.Raw(2, 1), "25");
+    EXPECT_EQ(fw::VarToStr(g.GetCellValue(3, 10).Value()), "25 (F)") << "his final grade follows: 50% and 0%";
     EXPECT_EQ(g.CurrentDataRow(), 10);
     EXPECT_EQ(g.CurrentDataCol(), 6);
 }
@@ -266,7 +269,16 @@ TEST(StudentEditor, FixedAssignmentRefusesTypedScores) {
     w.Open();
     data::SetAssignmentField(*w.editor->Class(), 1, "Test Style", "Fixed");
     w.editor->RefreshPages();
-    testsupport::ScriptedDialogs dialogs;
+    // The cursor is on the Test Style row already while the teacher reads why.
+    struct RowAtMessage : testsupport::ScriptedDialogs {
+        std::function<void()> Seen;
+        void ShowMessage(const std::string& text) override {
+            if (Seen) Seen();
+            ScriptedDialogs::ShowMessage(text);
+        }
+    } dialogs;
+    std::vector<int> rowsAtMessage;
+    dialogs.Seen = [&] { rowsAtMessage.push_back(w.Grid().CurrentDataRow()); };
     dialogs.SetAutoOk(true);
     w.TypeInto(6, 9, "3");
     w.EndEdit();
@@ -274,6 +286,7 @@ TEST(StudentEditor, FixedAssignmentRefusesTypedScores) {
     ASSERT_GE(dialogs.Count(), 1u);
     EXPECT_EQ(dialogs.At(0).Text,
               "This exam style is of type Fixed and the grade may not be changed without changing the test style to Normal.");
+    EXPECT_EQ(rowsAtMessage.front(), 8);
     EXPECT_EQ(w.Grid().CurrentDataRow(), 8);  // the Test Style row
 }
 

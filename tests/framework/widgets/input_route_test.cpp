@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWindow>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "framework/core/clock.h"
@@ -15,6 +16,7 @@
 #include "framework/widgets/application.h"
 #include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
 #include "framework/widgets/threads.h"
 #include "framework/widgets/timers.h"
@@ -112,6 +114,37 @@ TEST(InputRoute, PostedCharTypesIntoAnEditThroughItsKeyPress) {
     SendMessage(edit->Handle(), WM_CHAR, 'q', 1);
     EXPECT_EQ(edit->Text(), "x\xE9Q");
     EXPECT_EQ(seen, "x\xE9q");
+}
+
+// Whatever the driver typed or pressed, the keyboard holds no modifier afterwards: a key
+// posted later reaches its control unshifted, and GetKeyState finds every modifier up.
+TEST(InputRoute, TheDriverLetsGoOfTheModifiersOfEveryKey) {
+    ProbeForm form;
+    auto* probe = new Probe(&form, &form, "Probe1", 8, 8);
+    TShiftState lastShift;
+    probe->OnKeyDown = [&](TObject*, uint16_t&, TShiftState shift) { lastShift = shift; };
+    FormDriver d(form);
+    d.Show();
+    d.Focus(*probe);
+    const struct {
+        const char* what;
+        std::function<void()> keys;
+    } cases[] = {
+        {"a capital typed", [&] { d.TypeKeys("Ann"); }},
+        {"Shift+Ctrl+Left", [&] { d.PressKey(VK_LEFT, {ssShift, ssCtrl}); }},
+        {"Alt+Down", [&] { d.PressKey(VK_DOWN, {ssAlt}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.keys();
+        EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+        EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
+        EXPECT_EQ(GetKeyState(VK_MENU), 0);
+        lastShift = TShiftState{ssDouble};
+        ASSERT_TRUE(PostMessage(probe->Handle(), WM_KEYDOWN, VK_ESCAPE, 0));
+        d.ProcessMessages();
+        EXPECT_EQ(lastShift, TShiftState{}) << "the posted Esc reads the keyboard as it is";
+    }
 }
 
 TEST(InputRoute, SentButtonMessagesCarryTheirTimeAndClick) {

@@ -251,9 +251,6 @@ TEST(DateTimeDropDown, APopupButtonOpensItsCalendarBetweenClickAndUpWhereverRele
             fw::HWND days = static_cast<TgdDateTimeDef*>(copy)->Panel()->DayGrid()->Handle();
             fw::PostMessage(days, fw::WM_KEYDOWN, fw::VK_ESCAPE, 0);
         };
-        // The Esc is posted, so it reads the keyboard's state: a capital typed before must not
-        // leave Shift held.
-        g.shown->driver.LetGoOfShift();
         fw::TRect b = g.grid->CellButtonRect(1, 2);
         ASSERT_FALSE(b.IsEmpty());
         auto at = [](int x, int y) { return static_cast<fw::LPARAM>((y << 16) | (x & 0xFFFF)); };

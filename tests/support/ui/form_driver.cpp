@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "framework/graphics/qt_graphics.h"
 #include "framework/widgets/application.h"
@@ -273,6 +274,19 @@ void FormDriver::SendKey(int key, const QString& text, Qt::KeyboardModifiers mod
     }
     QTest::sendKeyEvent(QTest::Press, win, static_cast<Qt::Key>(key), text, mods);
     if ((win = KeyWindow())) QTest::sendKeyEvent(QTest::Release, win, static_cast<Qt::Key>(key), text, mods);
+    // The fingers leave the modifiers too: the window system keeps the last key event's
+    // modifiers as the keyboard's state, which a key posted later and GetKeyState read, so a
+    // capital typed here would leave Shift held for whatever comes next.
+    const std::pair<Qt::KeyboardModifier, Qt::Key> held[] = {{Qt::ShiftModifier, Qt::Key_Shift},
+                                                             {Qt::ControlModifier, Qt::Key_Control},
+                                                             {Qt::AltModifier, Qt::Key_Alt},
+                                                             {Qt::MetaModifier, Qt::Key_Meta}};
+    Qt::KeyboardModifiers still = mods;
+    for (const auto& [modifier, modifierKey] : held) {
+        if (!still.testFlag(modifier)) continue;
+        still &= ~Qt::KeyboardModifiers(modifier);
+        if ((win = KeyWindow())) QTest::sendKeyEvent(QTest::Release, win, modifierKey, QString(), still);
+    }
 }
 
 void FormDriver::TypeKeys(const std::string& text) {
@@ -285,11 +299,6 @@ void FormDriver::TypeKeys(const std::string& text) {
         else if (ch == '\b') key = Qt::Key_Backspace;
         SendKey(key, t, q.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
     }
-    ProcessMessages();
-}
-
-void FormDriver::LetGoOfShift() {
-    if (QWindow* win = KeyWindow()) QTest::sendKeyEvent(QTest::Release, win, Qt::Key_Shift, QString(), Qt::NoModifier);
     ProcessMessages();
 }
 

@@ -71,12 +71,9 @@ public:
     // Types cp1252 text into the focused control, key by key, through the window's keyboard
     // events.
     void TypeKeys(const std::string& text);
-    // One key press and release with its shift state into the focused control.
+    // One key press and release with its shift state into the focused control. Every key
+    // typed or pressed lets go of the modifiers it held afterwards, as a typist's hand does.
     void PressKey(uint16_t vk, fw::TShiftState shift = {});
-    // The keyboard lets go of Shift: a capital typed with TypeKeys leaves Shift as the
-    // keyboard's state (the window system keeps the modifiers of the last key event), so a key
-    // posted afterwards would read as shifted.
-    void LetGoOfShift();
     // An input method commits text (Unicode) to the focused widget.
     void SendInputMethodCommit(const QString& text);
     // The teacher chooses item index of a combo box or list box.
