@@ -4,6 +4,7 @@
 #include <functional>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "framework/core/pascal.h"
@@ -312,6 +313,25 @@ TEST(EngineLayout, LayoutPassesAskForTheWindowsUpdateAndShowTheCaret) {
     t.e.ReformatChanged(false);
     EXPECT_EQ(t.e.TakeUpdateBits() & 3u, 3u);
     EXPECT_GT(t.e.ScrollY, 0);  // the caret on the last line was scrolled into view
+}
+
+TEST(EngineLayout, TheCaretAfterALayoutPassGoesWhereTheCursorNowStands) {
+    Engine t(300, 100);
+    t.Load(Rtf("abcdef"));
+    TParagraph* p = t.e.Paragraphs;
+    t.e.CurPar = p;
+    t.e.CurLine = p->FirstLine;
+    t.e.CurPos = 5;
+    t.e.ShowCursor();
+    const int32_t before = t.e.CaretX;
+    t.e.CurPos = 0;  // moved by an edit: the caret's x is still the old one
+    std::vector<int32_t> placed;
+    t.e.OnCaretMoved = [&] { placed.push_back(t.e.CaretX); };
+    p->Flags |= parChanged;
+    t.e.ReformatChanged(false);
+    ASSERT_NE(t.e.CaretX, before);
+    ASSERT_FALSE(placed.empty());
+    for (int32_t x : placed) EXPECT_EQ(x, t.e.CaretX) << "the caret was placed where the cursor no longer stands";
 }
 
 // With objects placed by paragraph, a pass after an edit wraps every paragraph again around

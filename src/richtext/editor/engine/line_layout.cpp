@@ -679,8 +679,9 @@ void TRtRTFTextPaint::ReformatChanged(bool remeasure) {
     Reformat(nullptr);
     SuppressCaret = wasSuppressed;
     if (!wasSuppressed) {
-        if (OnCaretMoved) OnCaretMoved();
+        // the cursor is brought into view first, so that the caret goes where it now stands
         ShowCursor();
+        if (OnCaretMoved) OnCaretMoved();
         RequestUpdate(3);
         Repaint();
     }
