@@ -572,6 +572,8 @@ void TRtRTFTextPaint::Changed(int mode) {
         FormatHeaderFooters();
         ReformatChanged(mode != 0);
     }
+    // a box on a form grows, refuses or passes on text after every change, formatting included
+    CheckEditBox();
     if (OnChangeHook) OnChangeHook(this);
     if (OnVertScrollBar) OnVertScrollBar();
     Repaint();
