@@ -108,6 +108,24 @@ TEST(EngineLayout, BreakCases) {
     }
 }
 
+TEST(EngineLayout, AnEmptyParagraphTakesItsHeightFromItsMark) {
+    struct Case {
+        const char* around;  // size of the paragraphs before and after
+        const char* mark;    // size of the empty paragraph's mark
+        bool taller;
+    };
+    for (const Case& c : {Case{"\\fs20", "\\fs48", true}, Case{"\\fs48", "\\fs12", false}}) {
+        Engine t(400);
+        t.Load(std::string("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0") + c.around + " first\\par" + c.mark +
+               "\\par" + c.around + " third\\par}");
+        const TLine* text = t.e.Paragraphs->FirstLine;
+        const TLine* empty = t.e.Paragraphs->Next->FirstLine;
+        ASSERT_EQ(empty->Len, 0);
+        if (c.taller) EXPECT_GT(empty->Height, text->Height) << c.mark;
+        else EXPECT_LT(empty->Height, text->Height) << c.mark;
+    }
+}
+
 TEST(EngineLayout, JustifiedBlanksShareTheFreeWidthAndTrailingBlanksDoNot) {
     // "aaa bbb ccc ddd" then two blanks and a word that does not fit: five blanks on the
     // first line, two of them trailing.
