@@ -210,6 +210,24 @@ TEST(CaretScroll, ACaretLeavingTheWindowSidewaysStandsAThirdOfTheWidthIn) {
     EXPECT_EQ(ed.e.CaretX + ed.e.HorzScroll, 200 / 3);
 }
 
+TEST(CaretScroll, TheCaretsNewPlaceIsReportedVerticallyThenHorizontally) {
+    Editor ed;
+    ed.Load(Doc("first line\\par second\\par"));
+    ed.At(0);
+    ed.e.ShowCursor();
+    std::string order;
+    ed.e.OnYPosChanged = [&](TRtRTFTextPaint*) { order += 'Y'; };
+    ed.e.OnXPosChanged = [&](TRtRTFTextPaint*) { order += 'X'; };
+    ed.At(14);  // "second", after "sec": another line and another column
+    ed.e.ShowCursor();
+    EXPECT_EQ(order, "YX");
+    ed.e.ShowCursor();  // the same place: nothing to report
+    EXPECT_EQ(order, "YX");
+    ed.At(17);  // the same line, further right
+    ed.e.ShowCursor();
+    EXPECT_EQ(order, "YXX");
+}
+
 TEST(CaretScroll, ShowCursorBringsTheCursorLineIntoView) {
     Editor ed(300, 100);
     ed.Load(Doc(Lines(40)));
