@@ -47,10 +47,12 @@ TEST(SelectionAttrs, RangesAreTheSameForwardsAndBackwards) {
 
 TEST(SelectionAttrs, SelStartSelectsNothingUntilTheLengthIsSet) {
     Editor ed;
-    ed.Load(Doc("Hello world\\par Second\\par"));
+    ed.Load(Doc("Hello {\\b world}\\par Second\\par"));
     int32_t s = 0, l = 0;
+    ASSERT_FALSE(ed.e.WritingAttr.Style.Contains(afsBold));
     ed.e.SetSelStart(6);
     EXPECT_FALSE(ed.e.GetSelectionRange(s, l));
+    EXPECT_TRUE(ed.e.WritingAttr.Style.Contains(afsBold)) << "the start's attribute is the writing attribute";
     ed.e.SetSelLength(8);
     ASSERT_TRUE(ed.e.GetSelectionRange(s, l));
     EXPECT_EQ(s, 6);
