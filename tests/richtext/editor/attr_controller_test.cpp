@@ -204,6 +204,26 @@ TEST(RtAttrController, CharacterPropertiesChangeTheWritingAttribute) {
     EXPECT_EQ(f.c.CharMask(), 0u);
 }
 
+TEST(RtAttrController, AChangeRefreshesOnlyTheToolsItMadeDifferent) {
+    Fixture f;
+    int par = 0, chr = 0;
+    f.c.OnParagraphAttrChange = [&](fw::TComponent*, TRtSetModeControl*) { ++par; };
+    f.c.OnCharacterAttrChange = [&](fw::TComponent*, TRtSetModeControl*) { ++chr; };
+    f.c.UpdateParAttr();
+    f.c.UpdateCharAttr();
+    par = chr = 0;
+    f.c.SetSize(20);
+    EXPECT_EQ(par, 0) << "a character change leaves the paragraph's tools alone";
+    EXPECT_EQ(chr, 1);
+    f.c.SetAlignment(TParAlign::paralCenter);
+    EXPECT_EQ(par, 1);
+    // after a change the next refresh is a full one
+    f.c.UpdateParAttr();
+    EXPECT_EQ(par, 2);
+    f.c.UpdateParAttr();
+    EXPECT_EQ(par, 2);
+}
+
 TEST(RtAttrController, EdgesOfTheMirror) {
     Fixture f;
     f.eng.e.WritingAttr.Size = 0;

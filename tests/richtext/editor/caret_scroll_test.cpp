@@ -180,6 +180,52 @@ TEST(CaretScroll, HorizontalScrollCommands) {
     EXPECT_EQ(ed.e.LeftOffset + ed.e.RightOffset + ed.e.HorzScroll + ed.e.TextWidthLayout, 200);
     ed.e.HScroll(4, 10);
     EXPECT_EQ(ed.e.HorzScroll, -10);
+    // a page is the window's width less a quarter of it
+    ed.e.HScroll(3, 0);
+    EXPECT_EQ(ed.e.HorzScroll, -10 - (200 - 200 / 4));
+    ed.e.HScroll(2, 0);
+    EXPECT_EQ(ed.e.HorzScroll, -10);
+}
+
+TEST(CaretScroll, ACaretLeavingTheWindowSidewaysStandsAThirdOfTheWidthIn) {
+    Editor ed(200, 100, false);
+    ed.Load(Doc("a long line of text that runs far past the right edge of a narrow window, and on, and on\\par"));
+    ed.e.UpdatePageArea(0);
+    TParagraph* p = ed.e.Paragraphs;
+    TLine* l = p->FirstLine;
+    // past the right edge: the view moves so that the caret stands a third of the window from the right
+    int offset = 0;
+    while (ed.e.XOfOffset(p, l, offset) <= 200 - 4) ++offset;
+    ed.At(offset);
+    ed.e.ShowCursor();
+    EXPECT_EQ(ed.e.CaretX + ed.e.HorzScroll, 200 - 200 / 3);
+    // back past the left edge: the caret stands a third of the window from the left
+    ed.e.HScroll(7, 0);
+    int back = offset;
+    while (ed.e.XOfOffset(p, l, back) + ed.e.HorzScroll >= 0) --back;
+    const int32_t before = ed.e.HorzScroll;
+    ed.At(back);
+    ed.e.ShowCursor();
+    ASSERT_GT(ed.e.HorzScroll, before);
+    EXPECT_EQ(ed.e.CaretX + ed.e.HorzScroll, 200 / 3);
+}
+
+TEST(CaretScroll, TheCaretsNewPlaceIsReportedVerticallyThenHorizontally) {
+    Editor ed;
+    ed.Load(Doc("first line\\par second\\par"));
+    ed.At(0);
+    ed.e.ShowCursor();
+    std::string order;
+    ed.e.OnYPosChanged = [&](TRtRTFTextPaint*) { order += 'Y'; };
+    ed.e.OnXPosChanged = [&](TRtRTFTextPaint*) { order += 'X'; };
+    ed.At(14);  // "second", after "sec": another line and another column
+    ed.e.ShowCursor();
+    EXPECT_EQ(order, "YX");
+    ed.e.ShowCursor();  // the same place: nothing to report
+    EXPECT_EQ(order, "YX");
+    ed.At(17);  // the same line, further right
+    ed.e.ShowCursor();
+    EXPECT_EQ(order, "YXX");
 }
 
 TEST(CaretScroll, ShowCursorBringsTheCursorLineIntoView) {

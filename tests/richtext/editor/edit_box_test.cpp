@@ -89,6 +89,21 @@ TEST(EditBox, AutoSizeWidthOfAnEmptyBoxIsSixteenAndHeightFollowsTheText) {
     EXPECT_LT(tall.Height(), 300);
 }
 
+TEST(EditBox, FormattingThatMakesMarkedCellsTallerGrowsTheBox) {
+    BoxEditor ed(300, 300);
+    ed.Load("\\trowd\\cellx2000\\cellx4000\\intbl a\\cell\\intbl b\\cell\\row\\pard after\\par");
+    ed.Modes({rtemAutoSizeHeight});
+    TRtEditorEngine& e = ed.Engine();
+    const int before = ed.Height();
+    e.MarkTableRows(e.Paragraphs, 1);
+    ASSERT_GT(e.MarkedCount, 0);
+    TAttr big;
+    big.Size = 40;
+    e.SetAttr(big, 0x2);
+    EXPECT_GT(ed.Height(), before);
+    EXPECT_EQ(ed.Height(), e.LayoutToScreen(e.FormattedTextHeight) + 4);
+}
+
 TEST(EditBox, AVetoedSizeChangeLeavesTheSize) {
     BoxEditor ed(200, 100);
     ed.Load("a few words");

@@ -3,6 +3,7 @@
 // environment (inserting pictures, naming objects, resize handles).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,33 +27,53 @@ const std::string kThree = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 firs
 // Selects from offset a to offset b.
 void Select(Editor& ed, int a, int b) { ed.e.SelectOffsets(a, b - a); }
 
-std::vector<int> Alignments(Editor& ed) {
-    std::vector<int> v;
-    for (TParagraph* p = ed.e.Paragraphs; p; p = p->Next) v.push_back(p->Alignment);
-    return v;
-}
-
 }  // namespace
 
 TEST(FormatSelection, TheParagraphOnlyTouchedAtItsStartIsLeftAlone) {
     // first one = 0..9, paragraph end 9; "second two" starts at 10
     struct Case {
         int from, to;
-        std::vector<int> want;
+        std::vector<bool> changed;
     } cases[] = {
-        {3, 10, {2, 0, 0}},   // ends at offset 0 of the second paragraph
-        {3, 11, {2, 2, 0}},   // one character into it
-        {12, 24, {0, 2, 2}},
-        {4, 4, {2, 0, 0}},    // no selection: the cursor paragraph
+        {3, 10, {true, false, false}},   // ends at offset 0 of the second paragraph
+        {10, 3, {true, false, false}},   // the same, selected backwards
+        {3, 11, {true, true, false}},    // one character into it
+        {12, 24, {false, true, true}},
+        {4, 4, {true, false, false}},    // no selection: the cursor paragraph
     };
-    for (const Case& c : cases) {
-        Editor ed;
-        ed.Load(kThree);
-        ed.At(c.from);
-        if (c.to != c.from) Select(ed, c.from, c.to);
-        ed.e.SetAlignment(2);
-        EXPECT_EQ(Alignments(ed), c.want) << c.from << "-" << c.to;
-    }
+    // each command changes one value of the paragraphs it formats
+    struct Command {
+        const char* name;
+        std::function<void(TRtRTFTextInput&)> apply;
+        std::function<bool(const TParagraph&)> changed;
+    };
+    const Command commands[] = {
+        {"alignment", [](TRtRTFTextInput& e) { e.SetAlignment(2); },
+         [](const TParagraph& p) { return p.Alignment == 2; }},
+        {"indents", [](TRtRTFTextInput& e) { e.SetIndents(false, -1000, 720, -1000); },
+         [](const TParagraph& p) { return p.IndentLeft == 720; }},
+        {"tabs", [](TRtRTFTextInput& e) { e.SetTabStops(0x3, false); },
+         [](const TParagraph& p) { return p.Tabs == 0x3u; }},
+        {"paragraph attributes",
+         [](TRtRTFTextInput& e) {
+             TParagraph v;
+             v.SpaceBefore = 120;
+             e.ApplyParAttr(v, nullptr, 0x8);
+         },
+         [](const TParagraph& p) { return p.SpaceBefore == 120; }},
+    };
+    for (const Command& cmd : commands)
+        for (const Case& c : cases) {
+            Editor ed;
+            ed.Load(kThree);
+            ed.At(c.from);
+            for (int i = c.from; i < c.to; ++i) ed.e.MoveCursor(mcRight, true);
+            for (int i = c.from; i > c.to; --i) ed.e.MoveCursor(mcLeft, true);
+            cmd.apply(ed.e);
+            std::vector<bool> changed;
+            for (TParagraph* p = ed.e.Paragraphs; p; p = p->Next) changed.push_back(cmd.changed(*p));
+            EXPECT_EQ(changed, c.changed) << cmd.name << " " << c.from << "-" << c.to;
+        }
 }
 
 TEST(FormatSelection, SameAlignmentAtTheCursorRecordsNoUndo) {

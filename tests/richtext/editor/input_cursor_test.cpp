@@ -235,6 +235,33 @@ TEST(InputCursor, HomeEndAndTheEndsOfTheText) {
     EXPECT_EQ(length, ed.Offset());
 }
 
+TEST(InputCursor, WindowTopAndBottomGoToTheFirstAndLastLinesInView) {
+    Editor ed(300, 100);
+    std::string body;
+    for (int i = 0; i < 40; ++i) body += "line " + std::to_string(i) + "\\par ";
+    ed.Load(Doc(body));
+    ed.e.VScroll(4, 150);
+    const int32_t top = ed.e.ScrollY;
+    TParagraph* par = nullptr;
+    TLine* line = nullptr;
+    ed.e.FindLineAt(par, line, 10, top + 50);  // a line in the middle of the window
+    ed.e.CurPar = par;
+    ed.e.CurLine = line;
+    ed.e.CurPos = 3;
+    ed.e.MoveCursor(mcWindowTop, false);
+    EXPECT_EQ(ed.e.ScrollY, top) << "the view stays";
+    EXPECT_GE(ed.e.CurLine->Top, top - 1);
+    ASSERT_NE(ed.e.CurPar->Prev, nullptr);
+    EXPECT_LT(TRtRTFText::LastChunk(ed.e.CurPar->Prev)->Top, top - 1) << "the line above lies above the window";
+    EXPECT_EQ(ed.e.CurPos, 3);
+    ed.e.MoveCursor(mcWindowBottom, false);
+    EXPECT_EQ(ed.e.ScrollY, top);
+    EXPECT_LE(ed.e.CurLine->Top + ed.e.CurLine->Height, top + 100);
+    ASSERT_NE(ed.e.CurPar->Next, nullptr);
+    const TLine* below = ed.e.CurPar->Next->FirstLine;
+    EXPECT_GT(below->Top + below->Height, top + 100) << "the line below reaches past the window";
+}
+
 TEST(InputCursor, PageKeysScrollOrMoveTheCursorByTheOption) {
     std::string body;
     for (int i = 0; i < 60; ++i) body += "line " + std::to_string(i) + "\\par ";

@@ -46,6 +46,15 @@ TEST(InputTyping, KeyScriptsGiveTheExpectedRtfAndUndoRestoresIt) {
         {"Ctrl+Enter inside a paragraph breaks the page there", two, 6, "\x0c",
          Par("Hello ") + "\\page" + Par("world") + Par("Second") + kEnd, 7},
         {"typing, Enter and Backspace in one string", two, 11, "!\rnew\b\b", Par("Hello world!") + Par("n") + Par("Second") + kEnd, 14},
+        {"Enter at the very start gives the new paragraph the old first one's format",
+         Doc("\\qc\\li720 Hello\\par\\pard Second\\par"), 0, "\r",
+         "\\pard \\qc\\li720\\fi0\\ri0\\sb0\\sl\\sa0 \\plain\\f0\\fs20\\cf0 \\par\r\n"
+         "\\pard \\qc\\li720\\fi0\\ri0\\sb0\\sl\\sa0 \\plain\\f0\\fs20\\cf0 Hello\\par\r\n" +
+             Par("Second") + kEnd,
+         1},
+        {"Delete of a paragraph's only character leaves its mark in that character's format",
+         Doc("{\\b\\fs40 x}\\par Second\\par"), 0, "\x7f",
+         "\\pard \\ql\\li0\\fi0\\ri0\\sb0\\sl\\sa0 \\plain\\f0\\fs40\\cf0\\b \\par\r\n" + Par("Second") + kEnd, 0},
     };
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.name);

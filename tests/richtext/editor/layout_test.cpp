@@ -4,6 +4,7 @@
 #include <functional>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "framework/core/pascal.h"
@@ -58,20 +59,42 @@ TEST(EngineLayout, WrappedLinesFitAndKeepEveryCharacter) {
     for (TLine* l = p->FirstLine; l->Next; l = l->Next) EXPECT_EQ(l->Next->Top, l->Top + l->Height);
 }
 
+// The length of a first line that ends where the next character would overflow the area.
+int OverflowLength(TRtRTFTextPaint& e, TParagraph* p) {
+    const int32_t avail = Avail(e, p, p->FirstLine);
+    int32_t used = 0;
+    int n = 0;
+    for (TLine* l = p->FirstLine; l; l = l->Next)
+        for (int i = 0; i < l->Len; ++i, ++n) {
+            if (used + l->Attrs[i].Width >= avail) return n;
+            used += l->Attrs[i].Width;
+        }
+    return n;
+}
+
 TEST(EngineLayout, BreakCases) {
+    constexpr int kOverflow = -1;  // the first line ends before the character that overflows
     struct Case {
         const char* name;
         std::string body;
         int width;
         int minLines, maxLines;
+        int firstLength;
     };
+    const std::string wide(60, 'W');
     const Case cases[] = {
         // a word wider than the area is split where it overflows; no line is empty
-        {"long word", std::string(80, 'W'), 120, 5, 40},
+        {"long word", std::string(80, 'W'), 120, 5, 40, kOverflow},
         // a line feed ends a line although there is room
-        {"line feed", "short\\line text", 400, 2, 2},
+        {"line feed", "short\\line text", 400, 2, 2, 6},
         // everything fits
-        {"fits", "short text", 400, 1, 1},
+        {"fits", "short text", 400, 1, 1, 10},
+        // a blank at index 2 or later is a break: the line ends after it
+        {"blank at index 2", "ab " + wide, 200, 2, 40, 3},
+        // a blank at index 1 is no break: the word after it is split where it overflows
+        {"blank at index 1", "a " + wide, 200, 2, 40, kOverflow},
+        // a tab at index 1 as the only break: the line takes three characters
+        {"tab at index 1", "a\\tab " + wide, 200, 2, 40, 3},
     };
     for (const Case& c : cases) {
         Engine t(c.width);
@@ -81,6 +104,25 @@ TEST(EngineLayout, BreakCases) {
         EXPECT_GE(n, c.minLines) << c.name;
         EXPECT_LE(n, c.maxLines) << c.name;
         for (TLine* l = p->FirstLine; l; l = l->Next) EXPECT_GT(l->Len, 0) << c.name;
+        EXPECT_EQ(p->FirstLine->Len, c.firstLength == kOverflow ? OverflowLength(t.e, p) : c.firstLength) << c.name;
+    }
+}
+
+TEST(EngineLayout, AnEmptyParagraphTakesItsHeightFromItsMark) {
+    struct Case {
+        const char* around;  // size of the paragraphs before and after
+        const char* mark;    // size of the empty paragraph's mark
+        bool taller;
+    };
+    for (const Case& c : {Case{"\\fs20", "\\fs48", true}, Case{"\\fs48", "\\fs12", false}}) {
+        Engine t(400);
+        t.Load(std::string("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0") + c.around + " first\\par" + c.mark +
+               "\\par" + c.around + " third\\par}");
+        const TLine* text = t.e.Paragraphs->FirstLine;
+        const TLine* empty = t.e.Paragraphs->Next->FirstLine;
+        ASSERT_EQ(empty->Len, 0);
+        if (c.taller) EXPECT_GT(empty->Height, text->Height) << c.mark;
+        else EXPECT_LT(empty->Height, text->Height) << c.mark;
     }
 }
 
@@ -312,6 +354,25 @@ TEST(EngineLayout, LayoutPassesAskForTheWindowsUpdateAndShowTheCaret) {
     t.e.ReformatChanged(false);
     EXPECT_EQ(t.e.TakeUpdateBits() & 3u, 3u);
     EXPECT_GT(t.e.ScrollY, 0);  // the caret on the last line was scrolled into view
+}
+
+TEST(EngineLayout, TheCaretAfterALayoutPassGoesWhereTheCursorNowStands) {
+    Engine t(300, 100);
+    t.Load(Rtf("abcdef"));
+    TParagraph* p = t.e.Paragraphs;
+    t.e.CurPar = p;
+    t.e.CurLine = p->FirstLine;
+    t.e.CurPos = 5;
+    t.e.ShowCursor();
+    const int32_t before = t.e.CaretX;
+    t.e.CurPos = 0;  // moved by an edit: the caret's x is still the old one
+    std::vector<int32_t> placed;
+    t.e.OnCaretMoved = [&] { placed.push_back(t.e.CaretX); };
+    p->Flags |= parChanged;
+    t.e.ReformatChanged(false);
+    ASSERT_NE(t.e.CaretX, before);
+    ASSERT_FALSE(placed.empty());
+    for (int32_t x : placed) EXPECT_EQ(x, t.e.CaretX) << "the caret was placed where the cursor no longer stands";
 }
 
 // With objects placed by paragraph, a pass after an edit wraps every paragraph again around

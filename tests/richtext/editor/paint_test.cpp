@@ -310,6 +310,38 @@ TEST(EnginePaint, SelectionReachesTheLineEndWhenItContinuesAndNothingShowsWhenPr
     }
 }
 
+TEST(EnginePaint, ASelectionHighlightsAParagraphsEndOnlyWhenItRunsPastIt) {
+    // "abc" 0..2, its paragraph end 3, "def" from 4
+    struct Case {
+        int start, length;
+        bool firstEnd;  // the area right of "abc" is highlighted
+        bool second;    // anything of the second paragraph is highlighted
+    };
+    for (const Case& c : {Case{1, 2, false, false}, Case{1, 3, true, false}, Case{1, 4, true, true}})
+        for (bool backward : {false, true}) {
+            Engine t(200, 100);
+            t.e.Color = 0xFFFFFF;
+            t.Load(Rtf("abc\\par def\\par"));
+            t.e.SelectOffsets(c.start, c.length);
+            if (backward) {
+                std::swap(t.e.SelStartPar, t.e.SelEndPar);
+                std::swap(t.e.SelStartLine, t.e.SelEndLine);
+                std::swap(t.e.SelStartPos, t.e.SelEndPos);
+                t.e.SelReversed = true;
+            }
+            t.e.PaintAll();
+            TParagraph* p = t.e.Paragraphs;
+            const TLine* l1 = p->FirstLine;
+            const TLine* l2 = p->Next->FirstLine;
+            const int32_t textEnd = t.e.ParagraphLeft(p, false) + t.e.LineTextWidth(l1) + 2;
+            const int end = Count(t.bitmap, fw::TRect{textEnd, l1->Top, t.e.ParagraphRight(p, false), l1->Top + l1->Height},
+                                  fw::clHighlight);
+            const int second = Count(t.bitmap, fw::TRect{0, l2->Top, 200, l2->Top + l2->Height}, fw::clHighlight);
+            EXPECT_EQ(end > 0, c.firstEnd) << c.start << "+" << c.length << (backward ? " backwards" : "");
+            EXPECT_EQ(second > 0, c.second) << c.start << "+" << c.length << (backward ? " backwards" : "");
+        }
+}
+
 TEST(EnginePaint, AShownTabIsAnArrowWithATriangularHead) {
     for (bool output : {false, true}) {
         Engine t(300, 60);

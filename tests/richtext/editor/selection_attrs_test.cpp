@@ -47,10 +47,12 @@ TEST(SelectionAttrs, RangesAreTheSameForwardsAndBackwards) {
 
 TEST(SelectionAttrs, SelStartSelectsNothingUntilTheLengthIsSet) {
     Editor ed;
-    ed.Load(Doc("Hello world\\par Second\\par"));
+    ed.Load(Doc("Hello {\\b world}\\par Second\\par"));
     int32_t s = 0, l = 0;
+    ASSERT_FALSE(ed.e.WritingAttr.Style.Contains(afsBold));
     ed.e.SetSelStart(6);
     EXPECT_FALSE(ed.e.GetSelectionRange(s, l));
+    EXPECT_TRUE(ed.e.WritingAttr.Style.Contains(afsBold)) << "the start's attribute is the writing attribute";
     ed.e.SetSelLength(8);
     ASSERT_TRUE(ed.e.GetSelectionRange(s, l));
     EXPECT_EQ(s, 6);
@@ -107,8 +109,11 @@ TEST(SelectionAttrs, AChangeOverAParagraphEndChangesEachSelectedCharacterOnce) {
         // from the first character on, four points more
         {"Hello world\\par Second line\\par", 0, 15, 0x4, 4, {{0, 0, 14}, {0, 10, 14}, {1, 0, 14}, {1, 3, 10}}},
         {"Hello world\\par Second line\\par", 0, 15, 0x8, 4, {{0, 0, 6}, {0, 10, 6}, {1, 0, 6}, {1, 3, 10}}},
-        // up to the start of the next paragraph: its first character stays as it was
-        {"Hello world\\par Second line\\par", 6, 6, 0x4, 4, {{0, 0, 10}, {0, 6, 14}, {1, 0, 10}}},
+        // up to the start of the next paragraph: the end passed takes the change, the next
+        // paragraph's first character and its mark stay as they were
+        {"Hello world\\par Second line\\par", 6, 6, 0x4, 4, {{0, 0, 10}, {0, 6, 14}, {0, -1, 14}, {1, 0, 10}, {1, -1, 10}}},
+        // up to the paragraph's end, not past it: its mark stays
+        {"Hello world\\par Second line\\par", 6, 5, 0x4, 4, {{0, 6, 14}, {0, 10, 14}, {0, -1, 10}, {1, 0, 10}}},
         {"Hello world\\par Second line\\par", 6, 6, 0x40, 0, {{0, 0, 10}, {1, 0, 10}}},
         // an empty paragraph inside the selection: its mark grows once
         {"Hello\\par\\par Second\\par", 0, 9, 0x4, 4, {{0, 0, 14}, {1, -1, 14}, {2, 0, 14}, {2, 3, 10}}},

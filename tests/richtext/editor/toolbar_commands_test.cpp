@@ -89,7 +89,7 @@ TEST(RtToolCommands, ReadOnlyEditorSkipsAndLeavesNoIconPressed) {
     // A real release takes it away again.
     t.Icon(rtgNumbering, 2, 7);
     EXPECT_EQ(t.ed.e.CurPar->NumberStyle, 0);
-    EXPECT_EQ(t.changes, 2);
+    EXPECT_EQ(t.changes, 3);  // the press once, the release twice
 }
 
 TEST(RtToolCommands, ZoomIconsStepTheZoom) {
@@ -220,6 +220,27 @@ TEST(RtToolCommands, ControllerChangesEverySelectedParagraphThroughTheEngine) {
     EXPECT_EQ(t.ed.e.Paragraphs->Alignment, 2);
     EXPECT_EQ(t.ed.e.Paragraphs->Next->Alignment, 2);
     EXPECT_EQ(t.ed.e.Paragraphs->Next->Next->Alignment, 0);
+}
+
+TEST(RtToolCommands, EachIconLeavesItsTypAndReportsItsChanges) {
+    struct Row {
+        int group, number, typ;
+        int typAfter, changes;
+    };
+    const Row rows[] = {
+        {rtgStyle, 2, 6, 0, 1},       {rtgAlign, 1, 6, 6, 1},       {rtgEdit, 4, 6, 0, 0},
+        {rtgEdit, 6, 6, 6, 0},        {rtgView, 5, 6, 0, 0},        {rtgParProtect, 1, 6, 6, 1},
+        {rtgTable, 3, 6, 0, 1},       {rtgNumbering, 1, 6, 6, 1},   {rtgNumbering, 3, 6, 6, 1},
+        {rtgStyle, 2, 7, 0, 1},       {rtgStyle, 1, 7, 7, 0},       {rtgEdit, 4, 7, 0, 0},
+        {rtgParProtect, 1, 7, 7, 1},
+        // numbering off reports its change, and the cursor's new writing attribute once more
+        {rtgNumbering, 1, 7, 7, 2},
+    };
+    for (const Row& r : rows) {
+        Commands t;
+        EXPECT_EQ(t.Icon(r.group, r.number, r.typ), r.typAfter) << std::hex << r.group << " " << r.number << " " << r.typ;
+        EXPECT_EQ(t.changes, r.changes) << std::hex << r.group << " " << r.number << " " << r.typ;
+    }
 }
 
 }  // namespace

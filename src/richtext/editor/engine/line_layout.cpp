@@ -572,6 +572,8 @@ void TRtRTFTextPaint::Changed(int mode) {
         FormatHeaderFooters();
         ReformatChanged(mode != 0);
     }
+    // a box on a form grows, refuses or passes on text after every change, formatting included
+    CheckEditBox();
     if (OnChangeHook) OnChangeHook(this);
     if (OnVertScrollBar) OnVertScrollBar();
     Repaint();
@@ -679,8 +681,9 @@ void TRtRTFTextPaint::ReformatChanged(bool remeasure) {
     Reformat(nullptr);
     SuppressCaret = wasSuppressed;
     if (!wasSuppressed) {
-        if (OnCaretMoved) OnCaretMoved();
+        // the cursor is brought into view first, so that the caret goes where it now stands
         ShowCursor();
+        if (OnCaretMoved) OnCaretMoved();
         RequestUpdate(3);
         Repaint();
     }

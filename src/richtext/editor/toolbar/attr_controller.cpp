@@ -310,9 +310,8 @@ void TRtSetModeControl::Apply() {
         Engine->Reformat(static_cast<TParagraph*>(nullptr));
         Engine->Repaint();
     }
-    parMask_ = 0;
-    charMask_ = 0;
-    parRebuild_ = charRebuild_ = true;
+    // The tools refresh for what the change made different (a character change leaves the
+    // paragraph's tools and their event alone); the next refresh after it is a full one.
     UpdateParAttr();
     UpdateCharAttr();
     Engine->ShowCursor();

@@ -343,8 +343,11 @@ void TRtToolCommands::IconSelection(fw::TComponent* sender, int& typ, const std:
                 skipped();
                 break;
             }
+            // numbering off reports its own change; the writing attribute then follows the
+            // paragraph it left, which is reported once more
             SetNumbering(1, 0);
             Engine->CursorMoved();
+            Changed();
             break;
         default:
             break;
