@@ -118,8 +118,7 @@ private:
 enum : uint8_t {
     msNone = 0, msRows = 1, msCols = 2, msRange = 3, msAllRows = 4, msResizeRow = 5, msResizeCol = 6,
     msResizeHeading = 7, msResizeRowBar = 8, msMoveRows = 9, msMoveCols = 10, msCellPressed = 11,
-    msHeadingPressed = 12,
-    msRangePending = 13  // a press on a data cell that becomes a cell range when dragged
+    msHeadingPressed = 12
 };
 // Where a click was: 0 heading, 1 row bar, 2 the top-left corner, 3 a data cell, 4 outside.
 int32_t ClickPosition(int32_t dataCol, int32_t dataRow);
@@ -1551,7 +1550,7 @@ private:
     TgdSpinButton buttonPart_ = TgdSpinButton::sbNone, buttonDownPart_ = TgdSpinButton::sbNone;
     int32_t spinCount_ = 0;
     uint8_t mouseStatus_ = 0, reportedMouseStatus_ = 0;
-    TCellCoord_gd downCell_{-1, -1}, upCell_{-1, -1}, rangeDragFrom_{-1, -1};
+    TCellCoord_gd downCell_{-1, -1}, upCell_{-1, -1};
     int32_t dragStart_ = -1, sizingStartPos_ = 0;
     bool restoreSize_ = false, silentResize_ = false;
     // Every column's width or row's height set at once by the user or a reset: the program's

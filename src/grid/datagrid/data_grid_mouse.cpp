@@ -188,10 +188,18 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             // Fixed data rows only stay in view while the others scroll: their cells are cells
             // like any other, and a click makes one current (a sheet's header values, its
             // holiday boxes).
-            bool ranges = CellSelectMode() == TgdCellSelectMode::cmRange && GridMode() != TgdGridMode::gmListBox;
-            if (ranges && shift) {
+            // Only the three pixels at the cell's left edge (where the range cursor shows) start
+            // or extend a cell range; a press elsewhere in the cell is a click on it, and a drag
+            // from there selects text in its editor, not cells.
+            const TRect bounds = CellBounds(cell.Col, cell.Row);
+            const bool rangeEdge = X >= bounds.Left && X < bounds.Left + 3 &&
+                                   CellSelectMode() == TgdCellSelectMode::cmRange &&
+                                   GridMode() != TgdGridMode::gmListBox;
+            if (rangeEdge) {
                 RangePress(Shift, cell.Col, cell.Row);
-                SetMouseStatus(msRange);
+                if (SelectableLine(cell.Col, cell.Row) && !IsInsertRow(cell.Row) &&
+                    (status_ == 3 || rangeAnchor_ == TCellCoord_gd{cell.Col, cell.Row}))
+                    SetMouseStatus(msRange);
             } else if (GridMode() == TgdGridMode::gmListBox && RowSelectMode() != TgdRowSelectMode::rsNone) {
                 RowBarPress(Shift, cell.Row);
                 dragStart_ = cell.Row;
@@ -222,10 +230,6 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                 } else {
                     if (here) PlaceCaretAt(X, Y, wasCurrent);
                     if (here && CheckBoxUnder(cell)) pendingCheckClick_ = cell;
-                    if (ranges) {
-                        rangeDragFrom_ = cell;
-                        SetMouseStatus(msRangePending);
-                    }
                 }
             }
         }
@@ -358,17 +362,9 @@ void TgdBaseGrid::DragTo(int32_t X, int32_t Y) {
             SelectionChanged(stCols, true);
             break;
         }
-        case msRangePending:
-        case msRange: {
-            TCellCoord_gd to{colAt(X), rowAt(Y)};
-            if (mouseStatus_ == msRangePending) {
-                if (to == rangeDragFrom_) break;
-                StartRange(rangeDragFrom_.Col, rangeDragFrom_.Row);
-                SetMouseStatus(msRange);
-            }
-            ExtendRange(to.Col, to.Row);
+        case msRange:
+            ExtendRange(colAt(X), rowAt(Y));
             break;
-        }
         case msResizeRow:
         case msResizeHeading:
             sizingLinePos_ = Y + sizingOffset_;
@@ -501,11 +497,11 @@ void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     }
     SetMouseStatus(msNone);
     if (GetCapture() == Handle()) ReleaseCapture();
-    if ((status == msNone || status == msRangePending) && !cancelledClick_ && pendingCheckClick_.Col >= 0 && upCell_ == pendingCheckClick_ &&
+    if (status == msNone && !cancelledClick_ && pendingCheckClick_.Col >= 0 && upCell_ == pendingCheckClick_ &&
         Col() == upCell_.Col && Row() == upCell_.Row)
         ClickCheckBoxFromGrid();
     pendingCheckClick_ = {-1, -1};
-    if ((status <= msAllRows || status == msRangePending || status == msHeadingPressed) && !cancelledClick_) {
+    if ((status <= msAllRows || status == msHeadingPressed) && !cancelledClick_) {
         TCellCoord_gd d = DataCellOf(downCell_), u = DataCellOf(upCell_);
         if (OnClick) OnClick(this);
         DoClickCell(d.Col, d.Row, u.Col, u.Row, ClickPosition(d.Col, d.Row), ClickPosition(u.Col, u.Row));

@@ -180,6 +180,43 @@ TEST(DataGridMouse, APressOnAReadOnlyColumnsCellMovesToItsRowInTheCurrentColumn)
     }
 }
 
+// Only the three pixels at a data cell's left edge start a cell range (in the modes that have
+// one); a press anywhere else in the cell makes it current, and a drag from there leaves the
+// cells alone: it belongs to the text in the cell's editor.
+TEST(DataGridMouse, OnlyACellsLeftEdgeStartsARangeDrag) {
+    const struct {
+        const char* what;
+        TgdGridMode mode;
+        int32_t dx;      // press this far right of cell (2, 2)'s left edge
+        bool range;      // a range (2, 2)-(3, 4) is selected after the drag to (3, 4)
+    } cases[] = {
+        {"edit, first pixel", TgdGridMode::gmEdit, 0, true},
+        {"edit, third pixel", TgdGridMode::gmEdit, 2, true},
+        {"edit, fourth pixel", TgdGridMode::gmEdit, 3, false},
+        {"edit, inside the score", TgdGridMode::gmEdit, 30, false},
+        {"insert, edge", TgdGridMode::gmEditInsert, 1, true},
+        {"browse, edge", TgdGridMode::gmBrowse, 1, true},
+        {"browse, inside", TgdGridMode::gmBrowse, 30, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetGridMode(c.mode);
+        fw::TRect cell = g.CellBounds(2, 2);
+        f.Drag({cell.Left + c.dx, cell.Top + 5}, f.Centre(3, 4));
+        EXPECT_EQ(g.MouseStatus(), msNone);
+        if (c.range) {
+            EXPECT_EQ(g.GridStatus(), 3);
+            EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 3, 4}));
+        } else {
+            EXPECT_EQ(g.GridStatus(), 0);
+            EXPECT_EQ(g.CurrentDataCol(), 2);
+            EXPECT_EQ(g.CurrentDataRow(), 2);
+        }
+    }
+}
+
 TEST(DataGridMouse, ResizeZonesAroundTheLastPixel) {
     Fixture f;
     TgdGrid& g = *f.grid;

@@ -24,6 +24,11 @@ struct Fixture : gridtest::GridOnForm {
         fw::TRect r = grid->CellBounds(col, row);
         driver.ClickAt(*grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, fw::mbLeft, shift);
     }
+    // A press on the cell's left edge, where cell ranges are started and extended.
+    void PressEdge(int32_t col, int32_t row, fw::TShiftState shift = {}) {
+        fw::TRect r = grid->CellBounds(col, row);
+        driver.ClickAt(*grid, r.Left + 1, (r.Top + r.Bottom) / 2, fw::mbLeft, shift);
+    }
 };
 
 std::vector<int> Selected(const TgdSelection& s) {
@@ -110,11 +115,18 @@ TEST(DataGridSelectPress, ShiftPressesSpanACellRangeFromTheCurrentCell) {
     Fixture f;
     TgdGrid& g = *f.grid;
     f.Press(2, 2);
-    f.Press(4, 5, kShift);
+    f.PressEdge(4, 5, kShift);
     EXPECT_EQ(g.GridStatus(), 3);
     EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 4, 5}));
-    f.Press(1, 1, kShift);
+    f.PressEdge(1, 1, kShift);
     EXPECT_EQ(g.CellRange(), (TCellRange_gd{1, 1, 2, 2}));
+    // Shift inside a cell is a click on it: the range goes.
+    f.Press(4, 4, kShift);
+    EXPECT_EQ(g.GridStatus(), 0);
+    EXPECT_EQ(g.Col(), 4);
+    EXPECT_EQ(g.Row(), 4);
+    f.PressEdge(2, 2, kShift);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 4, 4}));
     f.Press(3, 3);
     EXPECT_EQ(g.GridStatus(), 0);
 }
