@@ -1325,6 +1325,7 @@ protected:
     void DragTo(int32_t x, int32_t y);
     void DragAutoScroll(int32_t x, int32_t y);
     void ApplyResize();
+    int32_t FirstLineKeepingStart(bool rows, int32_t line, int32_t offset, int32_t first) const;
     int32_t ColDesignWidth(int32_t displayCol) const;
     int32_t RowDesignHeight(int32_t displayRow) const;
     void UpdateHotButton(int32_t x, int32_t y);

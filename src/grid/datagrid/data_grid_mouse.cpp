@@ -418,6 +418,10 @@ void TgdBaseGrid::ApplyResize() {
         size = pos - start + 1;
     }
     restoreSize_ = false;
+    // Where the line starts in the scrolling area: a resize of every line scrolls so that it
+    // starts there again.
+    const int32_t oldOffset = line >= a.FirstScrollCell ? static_cast<int32_t>(a.Span(a.FirstScrollCell, line)) : -1;
+    int32_t left = LeftCol(), top = TopRow();
     HideEditorIfShown(true);
     // The user's sizes change only the current sizes: the program's stay for a double click.
     if (rows) {
@@ -425,6 +429,7 @@ void TgdBaseGrid::ApplyResize() {
             rows_.Row(0)->SetCurrentHeight(size);
         else if (ResizeRows() == TgdResizeRows::rrAll) {
             SetEveryRowHeightKeepingDesign(size);
+            top = FirstLineKeepingStart(true, line, oldOffset, top);
             if (!constructing_) DoRowResized(-1);
         }
         else {
@@ -437,13 +442,35 @@ void TgdBaseGrid::ApplyResize() {
     } else if (ResizeCols() == TgdResizeCols::rcAll) {
         // Every column takes the width: one notification for them all.
         SetEveryColWidthKeepingDesign(size);
+        left = FirstLineKeepingStart(false, line, oldOffset, left);
         if (!constructing_) DoColResized(-1);
     } else if (TgdCol* col = ColObject(DisplayToDataCol(line))) {
         col->SetCurrentWidth(size);
     }
-    SetTopLeft(LeftCol(), TopRow());
+    SetTopLeft(left, top);
     Invalidate();
     ShowEditor();
+}
+
+int32_t TgdBaseGrid::FirstLineKeepingStart(bool rows, int32_t line, int32_t offset, int32_t first) const {
+    // The first scrolling line that puts the line's start nearest to offset pixels into the
+    // scrolling area (exactly there when the sizes allow).
+    if (offset < 0) return first;
+    const TGridLayout l = ComputeLayout();
+    const int32_t fixed = rows ? FixedRows() : FixedCols(), lineWidth = (rows ? l.Vert : l.Horz).LineWidth;
+    int32_t best = line;
+    int64_t sum = 0, bestDistance = offset;
+    for (int32_t i = line - 1; i >= fixed && sum < offset; --i) {
+        const int32_t extent = rows ? GetRowHeight(i) : GetColWidth(i);
+        if (extent <= 0) continue;
+        sum += extent + lineWidth;
+        const int64_t distance = sum > offset ? sum - offset : offset - sum;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
 }
 
 int32_t TgdBaseGrid::ColDesignWidth(int32_t displayCol) const {

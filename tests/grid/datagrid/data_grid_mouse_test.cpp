@@ -275,6 +275,40 @@ TEST(DataGridMouse, DraggingAColumnEdgeResizesIt) {
     EXPECT_EQ(resized, (std::vector<int32_t>{-1}));
 }
 
+// Resizing every column (row) at once scrolls so that the resized one starts where it did,
+// as near as whole lines allow.
+TEST(DataGridMouse, ResizingEveryLineKeepsTheResizedOneWhereItStarted) {
+    struct Case {
+        const char* what;
+        bool rows;
+        int32_t grow;       // pixels the edge is dragged
+        int32_t firstAfter; // LeftCol or TopRow afterwards (10 before, line 12 resized)
+    } cases[] = {
+        {"columns 64 to 100", false, 36, 11},
+        {"columns 64 to 70", false, 6, 10},
+        {"rows 14 to 30", true, 16, 11},
+        {"rows 14 to 60", true, 46, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetCols(30);
+        g.SetRows(60);
+        g.SetResizeCols(TgdResizeCols::rcAll);
+        g.SetResizeRows(TgdResizeRows::rrAll);
+        if (c.rows)
+            g.SetTopRow(10);
+        else
+            g.SetLeftCol(10);
+        fw::TRect r = g.CellBounds(c.rows ? 0 : 12, c.rows ? 12 : 0);
+        fw::TPoint edge = c.rows ? fw::TPoint{3, r.Bottom - 1} : fw::TPoint{r.Right - 1, 5};
+        f.Drag(edge, c.rows ? fw::TPoint{edge.X, edge.Y + c.grow} : fw::TPoint{edge.X + c.grow, edge.Y});
+        EXPECT_EQ(c.rows ? g.DefaultRowHeight() : g.DefaultColWidth(), (c.rows ? 14 : 64) + c.grow);
+        EXPECT_EQ(c.rows ? g.TopRow() : g.LeftCol(), c.firstAfter);
+    }
+}
+
 // A drag gives a line the user's size; a double click on its zone gives back the size the
 // program set last, for every kind of line.
 TEST(DataGridMouse, ADoubleClickOnAResizeZoneGivesBackTheProgramsSize) {
