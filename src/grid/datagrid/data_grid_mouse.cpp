@@ -154,8 +154,9 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                 SetMouseStatus(msAllRows);
                 SelectRowRange(1, Rows(), true, true);
             }
-        } else if (cell.Col == 0 && cell.Row >= FixedRows()) {
-            bool moveBlock = RowMoving() && !shift && !ctrl && !IsInsertRow(cell.Row) &&
+        } else if (cell.Col == 0 && cell.Row >= 1 && SelectableLine(-1, cell.Row)) {
+            // A fixed row is selected as any other (with SelectFixed) but never moved.
+            bool moveBlock = RowMoving() && !shift && !ctrl && !IsInsertRow(cell.Row) && cell.Row >= FixedRows() &&
                              (rowSel_.IsSelected(cell.Row) || RowSelectMode() == TgdRowSelectMode::rsNone);
             if (moveBlock && (rowSel_.Count() > 0 || RowSelectMode() == TgdRowSelectMode::rsNone)) {
                 // Without row selection the pressed row becomes current and may be dragged.
@@ -172,8 +173,8 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                    HeadingPressApplies(X, Y, cell.Col)) {
             SetCapture(Handle());
             PressHeading(cell.Col);
-        } else if (cell.Row == 0 && cell.Col >= FixedCols()) {
-            bool moveBlock = ColMoving() && !shift && !ctrl && colSel_.IsSelected(cell.Col) &&
+        } else if (cell.Row == 0 && cell.Col >= 1 && SelectableLine(cell.Col, -1)) {
+            bool moveBlock = ColMoving() && !shift && !ctrl && colSel_.IsSelected(cell.Col) && cell.Col >= FixedCols() &&
                              ColSelectMode() == TgdColSelectMode::csMulti;
             if (moveBlock) {
                 StartLineMove(false, cell.Col);

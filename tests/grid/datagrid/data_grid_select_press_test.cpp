@@ -2,6 +2,9 @@
 // cell ranges by Shift, and the page sizes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/widgets/forms.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
@@ -129,6 +132,28 @@ TEST(DataGridSelectPress, ShiftPressesSpanACellRangeFromTheCurrentCell) {
     EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 4, 4}));
     f.Press(3, 3);
     EXPECT_EQ(g.GridStatus(), 0);
+}
+
+// A fixed column's heading and a fixed row's row-bar cell select their line as any other
+// does, unless SelectFixed is off.
+TEST(DataGridSelectPress, FixedLinesAreSelectedByAPressWithSelectFixed) {
+    const struct {
+        bool rows, selectFixed;
+    } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rows ? "row" : "column") + (c.selectFixed ? ", SelectFixed" : ""));
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetFixedColCount(1);
+        g.SetFixedRowCount(1);
+        g.SetSelectFixed(c.selectFixed);
+        if (c.rows)
+            f.Press(0, 1);
+        else
+            f.Press(1, 0);
+        EXPECT_EQ((c.rows ? g.RowSelection() : g.ColSelection()).IsSelected(1), c.selectFixed);
+        EXPECT_EQ(g.GridStatus(), c.selectFixed ? (c.rows ? 2 : 1) : 0);
+    }
 }
 
 TEST(DataGridSelectPress, PageSizesCountWholeShownRows) {
