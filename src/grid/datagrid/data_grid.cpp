@@ -216,6 +216,15 @@ void TgdBaseGrid::SetCheckBoxValues(const std::string& v) {
     Invalidate();
 }
 
+void TgdBaseGrid::PictureOptionsChanged() {
+    Invalidate();
+    if (painting_) return;
+    currentCell_.StretchPicture = StretchPicture();
+    currentCell_.ShrinkPicture = ShrinkPicture();
+    currentCell_.CenterPicture = CenterPicture();
+    currentCell_.KeepAspectRatio = KeepAspectRatio();
+}
+
 void TgdBaseGrid::SetStoreData(bool v) {
     if (v == StoreData()) return;
     if (v)

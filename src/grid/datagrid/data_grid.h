@@ -201,6 +201,8 @@ public:
         RefreshShownEditor();
     }
     void RefreshShownEditor();
+    // The picture options repaint the cells and reach the copies the current cell holds.
+    void PictureOptionsChanged();
 
     GD_STORED_PROPERTY(TgdCellSelectMode, CellSelectMode, TgdCellSelectMode::cmRange)
     GD_STORED_PROPERTY(TgdColSelectMode, ColSelectMode, TgdColSelectMode::csMulti)
@@ -283,10 +285,10 @@ public:
     GD_APPEARANCE_PROPERTY(TgdInactiveButtonState, InactiveButtonState, TgdInactiveButtonState::ibsBackGround, RepaintButtons)
     GD_APPEARANCE_PROPERTY(bool, ReadOnlyButton, true, RepaintWithEditor)
     GD_APPEARANCE_PROPERTY(TgdCheckBoxStyle, CheckBoxStyle, TgdCheckBoxStyle::stCheck, RepaintWithEditor)
-    GD_STORED_PROPERTY(bool, StretchPicture, true)
-    GD_STORED_PROPERTY(bool, ShrinkPicture, true)
-    GD_STORED_PROPERTY(bool, CenterPicture, true)
-    GD_STORED_PROPERTY(bool, KeepAspectRatio, false)
+    GD_APPEARANCE_PROPERTY(bool, StretchPicture, true, PictureOptionsChanged)
+    GD_APPEARANCE_PROPERTY(bool, ShrinkPicture, true, PictureOptionsChanged)
+    GD_APPEARANCE_PROPERTY(bool, CenterPicture, true, PictureOptionsChanged)
+    GD_APPEARANCE_PROPERTY(bool, KeepAspectRatio, false, PictureOptionsChanged)
     GD_STORED_PROPERTY(fw::TColor, TransparentColor, fw::clNone)
 
 public:
