@@ -119,6 +119,7 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     pendingCheckClick_ = {-1, -1};
     int32_t line = -1, offset = 0;
     uint8_t zone = ResizeZoneAt(X, Y, line, offset);
+    if (zone != msNone) CloseDropDown();
     if (zone != msNone) {
         bool rows = zone == msResizeRow || zone == msResizeHeading;
         sizingLine_ = line;
@@ -146,6 +147,8 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         return;
     }
     if (buttonPressing_) ResetButtonPress();
+    // A press outside the cells closes an open list, as one on another control does.
+    if (cell.Col < 0 || cell.Row < 0) CloseDropDown();
     rowSelBefore_.Assign(rowSel_);
     colSelBefore_.Assign(colSel_);
     if (cell.Col >= 0 && cell.Row >= 0) {
@@ -268,6 +271,7 @@ void TgdBaseGrid::PlaceCaretAt(int32_t x, int32_t y, bool caret) {
 
 void TgdBaseGrid::StartLineMove(bool rows, int32_t position) {
     // The form may start a drag of its own instead (to drop the lines elsewhere).
+    CloseDropDown();
     DoCanStartDrag();
     if (Dragging()) return;
     HideEditorIfShown(true);

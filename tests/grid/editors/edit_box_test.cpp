@@ -155,7 +155,9 @@ TEST(EditBox, LineAndTextJumpsStayUnlessTheyCannotMove) {
         SCOPED_TRACE(std::to_string(s.vk) + (s.shift.Contains(fw::ssCtrl) ? " with Ctrl" : ""));
         EXPECT_EQ(f.Key(s.vk, s.shift), s.consumed);
         f.Release(s.vk);
-        if (s.caret >= 0) EXPECT_EQ(f.box->CaretPos(), s.caret);
+        if (s.caret >= 0) {
+            EXPECT_EQ(f.box->CaretPos(), s.caret);
+        }
     }
     EXPECT_EQ(f.box->Text(), "ab cd");  // the Delete was undone
     f.box->SelectAll();
