@@ -406,16 +406,19 @@ void TCustomGrid_gd::MouseMove(TShiftState Shift, int X, int Y) {
         case TGridTrackState_gd::gtSelecting:
         case TGridTrackState_gd::gtRowMoving:
         case TGridTrackState_gd::gtColMoving: {
+            // Only a scrolling cell at most one past the last whole one counts; beyond the
+            // cells the 60 ms timer scrolls and moves the target step by step.
             TGridLayout l = ComputeLayout();
-            TCellCoord_gd cell{l.Horz.CellFromPoint(X), l.Vert.CellFromPoint(Y)};
-            if (trackState_ == TGridTrackState_gd::gtRowMoving) {
+            TCellCoord_gd cell = CellAtPoint(X, Y);
+            if (cell.Col < fixedCols_ || cell.Row < fixedRows_ || cell.Col > l.Horz.LastFullCell + 1 ||
+                cell.Row > l.Vert.LastFullCell + 1)
+                break;
+            if (trackState_ == TGridTrackState_gd::gtRowMoving)
                 TrackMoveLine(Y, cell.Row, true);
-            } else if (trackState_ == TGridTrackState_gd::gtColMoving) {
+            else if (trackState_ == TGridTrackState_gd::gtColMoving)
                 TrackMoveLine(X, cell.Col, false);
-            } else if (cell.Col >= fixedCols_ && cell.Row >= fixedRows_ && cell.Col <= l.Horz.LastFullCell + 1 &&
-                       cell.Row <= l.Vert.LastFullCell + 1 && !(cell == anchor_)) {
+            else if (!(cell == anchor_))
                 ExtendSelectionTo(cell);
-            }
             break;
         }
         default:

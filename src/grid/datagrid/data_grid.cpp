@@ -207,7 +207,22 @@ void TgdBaseGrid::SetCheckBoxValues(const std::string& v) {
     if (v == checkBoxValues_) return;
     if (!IsValidCheckValues(v)) RaiseError(SInvalidCheckBoxValues);
     checkBoxValues_ = v;
+    // The check box over the current cell shows the texts at once (a column's own texts
+    // still win over the grid's).
+    const int32_t col = CurrentDataCol(), row = CurrentDataRow();
+    checkControl_->SetCheckBoxValues(col > 0 && row > 0 && col <= Cols() && row <= Rows()
+                                         ? EffectiveCheckBoxValues(LevelsOf(col, row), GridLevel())
+                                         : v);
     Invalidate();
+}
+
+void TgdBaseGrid::PictureOptionsChanged() {
+    Invalidate();
+    if (painting_) return;
+    currentCell_.StretchPicture = StretchPicture();
+    currentCell_.ShrinkPicture = ShrinkPicture();
+    currentCell_.CenterPicture = CenterPicture();
+    currentCell_.KeepAspectRatio = KeepAspectRatio();
 }
 
 void TgdBaseGrid::SetStoreData(bool v) {

@@ -118,8 +118,7 @@ private:
 enum : uint8_t {
     msNone = 0, msRows = 1, msCols = 2, msRange = 3, msAllRows = 4, msResizeRow = 5, msResizeCol = 6,
     msResizeHeading = 7, msResizeRowBar = 8, msMoveRows = 9, msMoveCols = 10, msCellPressed = 11,
-    msHeadingPressed = 12,
-    msRangePending = 13  // a press on a data cell that becomes a cell range when dragged
+    msHeadingPressed = 12
 };
 // Where a click was: 0 heading, 1 row bar, 2 the top-left corner, 3 a data cell, 4 outside.
 int32_t ClickPosition(int32_t dataCol, int32_t dataRow);
@@ -202,6 +201,8 @@ public:
         RefreshShownEditor();
     }
     void RefreshShownEditor();
+    // The picture options repaint the cells and reach the copies the current cell holds.
+    void PictureOptionsChanged();
 
     GD_STORED_PROPERTY(TgdCellSelectMode, CellSelectMode, TgdCellSelectMode::cmRange)
     GD_STORED_PROPERTY(TgdColSelectMode, ColSelectMode, TgdColSelectMode::csMulti)
@@ -259,8 +260,8 @@ public:
     GD_APPEARANCE_PROPERTY(TgdVertAlignment, HeadingVertAlignment, TgdVertAlignment::vtaDefault, RepaintHeadingRow)
     GD_APPEARANCE_PROPERTY(TgdWordWrap, HeadingWordWrap, TgdWordWrap::wwDefault, RepaintHeadingRow)
     GD_APPEARANCE_PROPERTY(TgdHeadingButton, HeadingButton, TgdHeadingButton::hbNone, RepaintHeadingRowAlways)
-    GD_STORED_PROPERTY(TgdHorzAlignment, HorzAlignment, TgdHorzAlignment::htaDefault)
-    GD_STORED_PROPERTY(TgdVertAlignment, VertAlignment, TgdVertAlignment::vtaDefault)
+    GD_APPEARANCE_PROPERTY(TgdHorzAlignment, HorzAlignment, TgdHorzAlignment::htaDefault, RepaintWithEditor)
+    GD_APPEARANCE_PROPERTY(TgdVertAlignment, VertAlignment, TgdVertAlignment::vtaDefault, RepaintWithEditor)
     GD_APPEARANCE_PROPERTY(TgdWordWrap, WordWrap, TgdWordWrap::wwDefault, RepaintWithEditor)
     GD_APPEARANCE_PROPERTY(TgdVertAlignment, RowBarAlignment, TgdVertAlignment::vtaDefault, RepaintRowBar)
     GD_STORED_PROPERTY(bool, RowBarIndicator, true)
@@ -284,10 +285,10 @@ public:
     GD_APPEARANCE_PROPERTY(TgdInactiveButtonState, InactiveButtonState, TgdInactiveButtonState::ibsBackGround, RepaintButtons)
     GD_APPEARANCE_PROPERTY(bool, ReadOnlyButton, true, RepaintWithEditor)
     GD_APPEARANCE_PROPERTY(TgdCheckBoxStyle, CheckBoxStyle, TgdCheckBoxStyle::stCheck, RepaintWithEditor)
-    GD_STORED_PROPERTY(bool, StretchPicture, true)
-    GD_STORED_PROPERTY(bool, ShrinkPicture, true)
-    GD_STORED_PROPERTY(bool, CenterPicture, true)
-    GD_STORED_PROPERTY(bool, KeepAspectRatio, false)
+    GD_APPEARANCE_PROPERTY(bool, StretchPicture, true, PictureOptionsChanged)
+    GD_APPEARANCE_PROPERTY(bool, ShrinkPicture, true, PictureOptionsChanged)
+    GD_APPEARANCE_PROPERTY(bool, CenterPicture, true, PictureOptionsChanged)
+    GD_APPEARANCE_PROPERTY(bool, KeepAspectRatio, false, PictureOptionsChanged)
     GD_STORED_PROPERTY(fw::TColor, TransparentColor, fw::clNone)
 
 public:
@@ -1326,6 +1327,7 @@ protected:
     void DragTo(int32_t x, int32_t y);
     void DragAutoScroll(int32_t x, int32_t y);
     void ApplyResize();
+    int32_t FirstLineKeepingStart(bool rows, int32_t line, int32_t offset, int32_t first) const;
     int32_t ColDesignWidth(int32_t displayCol) const;
     int32_t RowDesignHeight(int32_t displayRow) const;
     void UpdateHotButton(int32_t x, int32_t y);
@@ -1551,7 +1553,7 @@ private:
     TgdSpinButton buttonPart_ = TgdSpinButton::sbNone, buttonDownPart_ = TgdSpinButton::sbNone;
     int32_t spinCount_ = 0;
     uint8_t mouseStatus_ = 0, reportedMouseStatus_ = 0;
-    TCellCoord_gd downCell_{-1, -1}, upCell_{-1, -1}, rangeDragFrom_{-1, -1};
+    TCellCoord_gd downCell_{-1, -1}, upCell_{-1, -1};
     int32_t dragStart_ = -1, sizingStartPos_ = 0;
     bool restoreSize_ = false, silentResize_ = false;
     // Every column's width or row's height set at once by the user or a reset: the program's

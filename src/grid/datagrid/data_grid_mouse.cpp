@@ -119,6 +119,7 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     pendingCheckClick_ = {-1, -1};
     int32_t line = -1, offset = 0;
     uint8_t zone = ResizeZoneAt(X, Y, line, offset);
+    if (zone != msNone) CloseDropDown();
     if (zone != msNone) {
         bool rows = zone == msResizeRow || zone == msResizeHeading;
         sizingLine_ = line;
@@ -146,6 +147,8 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         return;
     }
     if (buttonPressing_) ResetButtonPress();
+    // A press outside the cells closes an open list, as one on another control does.
+    if (cell.Col < 0 || cell.Row < 0) CloseDropDown();
     rowSelBefore_.Assign(rowSel_);
     colSelBefore_.Assign(colSel_);
     if (cell.Col >= 0 && cell.Row >= 0) {
@@ -154,8 +157,9 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                 SetMouseStatus(msAllRows);
                 SelectRowRange(1, Rows(), true, true);
             }
-        } else if (cell.Col == 0 && cell.Row >= FixedRows()) {
-            bool moveBlock = RowMoving() && !shift && !ctrl && !IsInsertRow(cell.Row) &&
+        } else if (cell.Col == 0 && cell.Row >= 1 && SelectableLine(-1, cell.Row)) {
+            // A fixed row is selected as any other (with SelectFixed) but never moved.
+            bool moveBlock = RowMoving() && !shift && !ctrl && !IsInsertRow(cell.Row) && cell.Row >= FixedRows() &&
                              (rowSel_.IsSelected(cell.Row) || RowSelectMode() == TgdRowSelectMode::rsNone);
             if (moveBlock && (rowSel_.Count() > 0 || RowSelectMode() == TgdRowSelectMode::rsNone)) {
                 // Without row selection the pressed row becomes current and may be dragged.
@@ -172,8 +176,8 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                    HeadingPressApplies(X, Y, cell.Col)) {
             SetCapture(Handle());
             PressHeading(cell.Col);
-        } else if (cell.Row == 0 && cell.Col >= FixedCols()) {
-            bool moveBlock = ColMoving() && !shift && !ctrl && colSel_.IsSelected(cell.Col) &&
+        } else if (cell.Row == 0 && cell.Col >= 1 && SelectableLine(cell.Col, -1)) {
+            bool moveBlock = ColMoving() && !shift && !ctrl && colSel_.IsSelected(cell.Col) && cell.Col >= FixedCols() &&
                              ColSelectMode() == TgdColSelectMode::csMulti;
             if (moveBlock) {
                 StartLineMove(false, cell.Col);
@@ -188,10 +192,18 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             // Fixed data rows only stay in view while the others scroll: their cells are cells
             // like any other, and a click makes one current (a sheet's header values, its
             // holiday boxes).
-            bool ranges = CellSelectMode() == TgdCellSelectMode::cmRange && GridMode() != TgdGridMode::gmListBox;
-            if (ranges && shift) {
+            // Only the three pixels at the cell's left edge (where the range cursor shows) start
+            // or extend a cell range; a press elsewhere in the cell is a click on it, and a drag
+            // from there selects text in its editor, not cells.
+            const TRect bounds = CellBounds(cell.Col, cell.Row);
+            const bool rangeEdge = X >= bounds.Left && X < bounds.Left + 3 &&
+                                   CellSelectMode() == TgdCellSelectMode::cmRange &&
+                                   GridMode() != TgdGridMode::gmListBox;
+            if (rangeEdge) {
                 RangePress(Shift, cell.Col, cell.Row);
-                SetMouseStatus(msRange);
+                if (SelectableLine(cell.Col, cell.Row) && !IsInsertRow(cell.Row) &&
+                    (status_ == 3 || rangeAnchor_ == TCellCoord_gd{cell.Col, cell.Row}))
+                    SetMouseStatus(msRange);
             } else if (GridMode() == TgdGridMode::gmListBox && RowSelectMode() != TgdRowSelectMode::rsNone) {
                 RowBarPress(Shift, cell.Row);
                 dragStart_ = cell.Row;
@@ -222,10 +234,6 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                 } else {
                     if (here) PlaceCaretAt(X, Y, wasCurrent);
                     if (here && CheckBoxUnder(cell)) pendingCheckClick_ = cell;
-                    if (ranges) {
-                        rangeDragFrom_ = cell;
-                        SetMouseStatus(msRangePending);
-                    }
                 }
             }
         }
@@ -263,6 +271,7 @@ void TgdBaseGrid::PlaceCaretAt(int32_t x, int32_t y, bool caret) {
 
 void TgdBaseGrid::StartLineMove(bool rows, int32_t position) {
     // The form may start a drag of its own instead (to drop the lines elsewhere).
+    CloseDropDown();
     DoCanStartDrag();
     if (Dragging()) return;
     HideEditorIfShown(true);
@@ -358,17 +367,9 @@ void TgdBaseGrid::DragTo(int32_t X, int32_t Y) {
             SelectionChanged(stCols, true);
             break;
         }
-        case msRangePending:
-        case msRange: {
-            TCellCoord_gd to{colAt(X), rowAt(Y)};
-            if (mouseStatus_ == msRangePending) {
-                if (to == rangeDragFrom_) break;
-                StartRange(rangeDragFrom_.Col, rangeDragFrom_.Row);
-                SetMouseStatus(msRange);
-            }
-            ExtendRange(to.Col, to.Row);
+        case msRange:
+            ExtendRange(colAt(X), rowAt(Y));
             break;
-        }
         case msResizeRow:
         case msResizeHeading:
             sizingLinePos_ = Y + sizingOffset_;
@@ -422,6 +423,10 @@ void TgdBaseGrid::ApplyResize() {
         size = pos - start + 1;
     }
     restoreSize_ = false;
+    // Where the line starts in the scrolling area: a resize of every line scrolls so that it
+    // starts there again.
+    const int32_t oldOffset = line >= a.FirstScrollCell ? static_cast<int32_t>(a.Span(a.FirstScrollCell, line)) : -1;
+    int32_t left = LeftCol(), top = TopRow();
     HideEditorIfShown(true);
     // The user's sizes change only the current sizes: the program's stay for a double click.
     if (rows) {
@@ -429,6 +434,7 @@ void TgdBaseGrid::ApplyResize() {
             rows_.Row(0)->SetCurrentHeight(size);
         else if (ResizeRows() == TgdResizeRows::rrAll) {
             SetEveryRowHeightKeepingDesign(size);
+            top = FirstLineKeepingStart(true, line, oldOffset, top);
             if (!constructing_) DoRowResized(-1);
         }
         else {
@@ -441,13 +447,35 @@ void TgdBaseGrid::ApplyResize() {
     } else if (ResizeCols() == TgdResizeCols::rcAll) {
         // Every column takes the width: one notification for them all.
         SetEveryColWidthKeepingDesign(size);
+        left = FirstLineKeepingStart(false, line, oldOffset, left);
         if (!constructing_) DoColResized(-1);
     } else if (TgdCol* col = ColObject(DisplayToDataCol(line))) {
         col->SetCurrentWidth(size);
     }
-    SetTopLeft(LeftCol(), TopRow());
+    SetTopLeft(left, top);
     Invalidate();
     ShowEditor();
+}
+
+int32_t TgdBaseGrid::FirstLineKeepingStart(bool rows, int32_t line, int32_t offset, int32_t first) const {
+    // The first scrolling line that puts the line's start nearest to offset pixels into the
+    // scrolling area (exactly there when the sizes allow).
+    if (offset < 0) return first;
+    const TGridLayout l = ComputeLayout();
+    const int32_t fixed = rows ? FixedRows() : FixedCols(), lineWidth = (rows ? l.Vert : l.Horz).LineWidth;
+    int32_t best = line;
+    int64_t sum = 0, bestDistance = offset;
+    for (int32_t i = line - 1; i >= fixed && sum < offset; --i) {
+        const int32_t extent = rows ? GetRowHeight(i) : GetColWidth(i);
+        if (extent <= 0) continue;
+        sum += extent + lineWidth;
+        const int64_t distance = sum > offset ? sum - offset : offset - sum;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
 }
 
 int32_t TgdBaseGrid::ColDesignWidth(int32_t displayCol) const {
@@ -501,11 +529,11 @@ void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     }
     SetMouseStatus(msNone);
     if (GetCapture() == Handle()) ReleaseCapture();
-    if ((status == msNone || status == msRangePending) && !cancelledClick_ && pendingCheckClick_.Col >= 0 && upCell_ == pendingCheckClick_ &&
+    if (status == msNone && !cancelledClick_ && pendingCheckClick_.Col >= 0 && upCell_ == pendingCheckClick_ &&
         Col() == upCell_.Col && Row() == upCell_.Row)
         ClickCheckBoxFromGrid();
     pendingCheckClick_ = {-1, -1};
-    if ((status <= msAllRows || status == msRangePending || status == msHeadingPressed) && !cancelledClick_) {
+    if ((status <= msAllRows || status == msHeadingPressed) && !cancelledClick_) {
         TCellCoord_gd d = DataCellOf(downCell_), u = DataCellOf(upCell_);
         if (OnClick) OnClick(this);
         DoClickCell(d.Col, d.Row, u.Col, u.Row, ClickPosition(d.Col, d.Row), ClickPosition(u.Col, u.Row));

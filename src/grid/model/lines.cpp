@@ -314,6 +314,41 @@ void TgdRow::SetReadOnly(bool v) {
     owner_.LineReadOnlyChanged(true, dataRow_);
 }
 
+#define GD_SET_ROW(field, value)    \
+    do {                            \
+        if ((field) == (value)) return; \
+        (field) = (value);          \
+        owner_.RowChanged(dataRow_); \
+    } while (0)
+
+void TgdRow::SetControlType(TgdControlType t) {
+    if (s_.ControlType == t) return;
+    s_.ControlType = t;
+    owner_.RowChanged(dataRow_);
+    owner_.LineControlTypeChanged(true, dataRow_);
+}
+void TgdRow::SetButtonType(TgdButtonType b) {
+    if (!owner_.LinesTakeButtons()) return;
+    GD_SET_ROW(s_.ButtonType, b);
+}
+void TgdRow::SetDropDownStyle(TgdDropDownStyle d) {
+    if (d == s_.DropDownStyle) return;
+    s_.DropDownStyle = d;
+    owner_.LineDropDownStyleChanged(true, dataRow_, d);
+    owner_.RowChanged(dataRow_);
+}
+void TgdRow::SetHorzAlignment(TgdHorzAlignment a) {
+    if (a == s_.HorzAlignment) return;
+    s_.SetHorzAlignment(a);
+    owner_.RowChanged(dataRow_);
+}
+void TgdRow::SetVertAlignment(TgdVertAlignment a) { GD_SET_ROW(s_.VertAlignment, a); }
+void TgdRow::SetWordWrap(TgdWordWrap w) { GD_SET_ROW(s_.WordWrap, w); }
+void TgdRow::SetIs3D(bool v) { GD_SET_ROW(s_.Is3D, v); }
+void TgdRow::SetMaskName(const std::string& m) { GD_SET_ROW(s_.MaskName, m); }
+
+#undef GD_SET_ROW
+
 void TgdRow::SetVisible(bool v) {
     if (v == visible_) return;
     if (!v && !owner_.LineMayHide(true, dataRow_)) return;

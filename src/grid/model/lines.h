@@ -248,6 +248,16 @@ public:
     void CopyProperties(const TgdRow& source);
     void SetColor(fw::TColor c);
     void SetReadOnly(bool v);
+    // The row's own settings, as a column sets its own: the row repaints, the current row's
+    // editor takes them, and stored values the new control type cannot show go.
+    void SetControlType(TgdControlType t);
+    void SetButtonType(TgdButtonType b);
+    void SetDropDownStyle(TgdDropDownStyle d);
+    void SetHorzAlignment(TgdHorzAlignment a);
+    void SetVertAlignment(TgdVertAlignment a);
+    void SetWordWrap(TgdWordWrap w);
+    void SetIs3D(bool v);
+    void SetMaskName(const std::string& m);
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
     int32_t Height() const { return height_; }

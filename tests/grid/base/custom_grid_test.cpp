@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/graphics/colors.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
@@ -176,7 +179,7 @@ TEST(CustomGrid, DraggingALineResizesAndMovesColumns) {
     g.SetColWidth(1, 64);
     g.MouseDown(fw::mbLeft, {}, 90, 10);
     EXPECT_EQ(g.TrackState(), TGridTrackState_gd::gtColMoving);
-    g.MouseMove({}, 230, 10);
+    g.MouseMove({}, 230, 60);  // over the cells: a move over the heading waits for the timer
     EXPECT_EQ(g.MoveTo(), 3);
     g.MouseUp(fw::mbLeft, {}, 230, 10);
     EXPECT_EQ(g.Moves, 1);
@@ -267,5 +270,50 @@ TEST(CustomGrid, APressThatDoesNotBringTheFocusDoesNothing) {
     EXPECT_EQ(g.Current(), g.CellAtPoint(200, 80));
     EXPECT_EQ(downs, 1);
     g.MouseUp(fw::mbLeft, {}, 200, 80);
+}
+
+// The base grid's own events: a press on a sizing line reports nothing, a press that selects
+// reports itself and clicks on its release, a key that moves the current cell clicks, and the
+// second press of a double click fires OnDblClick before OnMouseDown.
+TEST(CustomGrid, TheBaseGridsOwnEvents) {
+    Fixture f;
+    TestGrid& g = *f.grid;
+    std::vector<std::string> events;
+    g.OnMouseDown = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { events.push_back("down"); };
+    g.OnMouseUp = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { events.push_back("up"); };
+    g.OnClick = [&](fw::TObject*) { events.push_back("click"); };
+    g.OnDblClick = [&](fw::TObject*) { events.push_back("dbl"); };
+    g.SetOptions(g.Options() + TGridOptions_gd{TGridOption_gd::boColSizing});
+    g.MouseDown(fw::mbLeft, {}, 127, 10);
+    g.MouseUp(fw::mbLeft, {}, 127, 10);
+    EXPECT_EQ(events, (std::vector<std::string>{"up"}));
+    events.clear();
+    g.MouseDown(fw::mbLeft, {}, 200, 80);
+    g.MouseUp(fw::mbLeft, {}, 200, 80);
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "click", "up"}));
+    events.clear();
+    f.Key(fw::VK_RIGHT);
+    EXPECT_EQ(events, (std::vector<std::string>{"click"}));
+    events.clear();
+    g.MouseDown(fw::mbLeft, {fw::ssDouble}, 200, 80);
+    EXPECT_EQ(events, (std::vector<std::string>{"dbl", "down"}));
+    g.MouseUp(fw::mbLeft, {}, 200, 80);
+}
+
+// While rows are moved a pointer over the fixed cells moves nothing by itself: the timer
+// scrolls and follows it step by step.
+TEST(CustomGrid, ARowMoveOverTheFixedCellsWaitsForTheTimer) {
+    Fixture f;
+    TestGrid& g = *f.grid;
+    g.SetOptions(g.Options() + TGridOptions_gd{TGridOption_gd::boRowMoving});
+    g.SetRowCount(40);
+    g.SetTopRow(10);
+    g.MouseDown(fw::mbLeft, {}, 10, 60);
+    ASSERT_EQ(g.TrackState(), TGridTrackState_gd::gtRowMoving);
+    const int32_t from = g.MoveTo();
+    g.MouseMove({}, 10, 5);
+    EXPECT_EQ(g.TopRow(), 10);
+    EXPECT_EQ(g.MoveTo(), from);
+    g.MouseUp(fw::mbLeft, {}, 10, 5);
 }
 }  // namespace custom_grid_test

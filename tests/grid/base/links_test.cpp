@@ -25,6 +25,15 @@ TEST(PicturePlacement, AspectStretchShrinkAndCentre) {
         // without aspect, squeezed
         {100, 50, false, true, false, false, {0, 0, 100, 50}, {0, 0, 40, 20}},
         {10, 10, false, false, false, true, {0, 0, 10, 10}, {15, 5, 25, 15}},
+        // the same ratio fills the cell; a wider one keeps the width and is centred down
+        {100, 50, true, true, true, true, {0, 0, 100, 50}, {0, 0, 40, 20}},
+        {100, 20, true, true, true, true, {0, 0, 100, 20}, {0, 6, 40, 14}},
+        // a narrow tall picture without stretch: narrowed first, then fitted to its ratio
+        {30, 60, true, true, false, false, {0, 0, 30, 60}, {0, 0, 10, 20}},
+        {30, 60, true, false, false, true, {0, 20, 30, 40}, {5, 0, 35, 20}},
+        // without aspect each direction alone: cropped across, stretched or centred down
+        {100, 10, false, false, true, false, {0, 0, 40, 10}, {0, 0, 40, 20}},
+        {100, 8, false, false, false, true, {30, 0, 70, 8}, {0, 6, 40, 14}},
     };
     for (const Row& r : rows) {
         TgdPicturePlacement p = PlacePicture({0, 0, 40, 20}, r.pw, r.ph, r.keep, r.shrink, r.stretch, r.centre);

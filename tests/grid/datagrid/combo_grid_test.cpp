@@ -230,6 +230,24 @@ TEST(ComboGrid, DestroyingAGridWithAnOpenListRemovesTheHooks) {
     EXPECT_EQ(f.log, (std::vector<std::string>{"init 2,1", "drop 2,1", "rollup 2,1"}));
 }
 
+// A press on the grid outside its cells, or on a line's resize zone, closes the open list.
+TEST(ComboGrid, APressOutsideTheCellsOrOnAResizeZoneClosesTheList) {
+    for (bool resizeZone : {false, true}) {
+        SCOPED_TRACE(resizeZone ? "resize zone" : "outside the cells");
+        ComboForm f;
+        TgdGrid& g = *f.grid;
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(2);
+        g.DropDownCombo();
+        ASSERT_TRUE(g.ComboDroppedDown());
+        fw::TRect last = g.CellBounds(2, 5), heading = g.CellBounds(1, 0);
+        fw::TPoint p = resizeZone ? fw::TPoint{heading.Right - 1, 5} : fw::TPoint{last.Left + 5, last.Bottom + 20};
+        f.driver.ClickAt(g, p.X, p.Y);
+        EXPECT_FALSE(g.ComboDroppedDown());
+        EXPECT_EQ(f.log.back(), "rollup 2,2");
+    }
+}
+
 TEST(ComboGrid, PressingTheCombosButtonOpensAndClosesTheList) {
     ComboForm f;
     TgdGrid& g = *f.grid;

@@ -3,6 +3,10 @@
 // a grid without a current cell.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "framework/graphics/bitmap.h"
+
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
@@ -34,6 +38,30 @@ TEST(CurrentCell, ReadingTheValueTwiceLoadsItOnceAndMovingReloads) {
     }
     EXPECT_EQ(g.CurrentCell().DataCol(), 2);
     EXPECT_EQ(g.CurrentCell().DataRow(), 3);
+}
+
+// The picture options the current cell copied from the grid with its picture follow the grid's
+// settings when they change; a setting of the cell's own level still wins.
+TEST(CurrentCell, TheGridsPictureOptionsReachTheCurrentCellsCopies) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    auto picture = std::make_shared<fw::TBitmap>();
+    g.GetCol(1)->SetControlType(TgdControlType::ctPicture);
+    g.OnCellLoaded = [&](fw::TObject*, int32_t, int32_t, TgdVariant& v) { v = TgdVariant(picture); };
+    ASSERT_TRUE(g.CurrentCell().Value().IsPicture());
+    g.SetStretchPicture(false);
+    g.SetKeepAspectRatio(true);
+    TgdCurrentCell& cell = g.CurrentCell();
+    EXPECT_FALSE(cell.StretchPicture);
+    EXPECT_TRUE(cell.KeepAspectRatio);
+    EXPECT_FALSE(cell.EffectiveStretchPicture());
+    EXPECT_TRUE(cell.EffectiveKeepAspectRatio());
+    g.SetCenterPicture(false);
+    g.SetShrinkPicture(false);
+    EXPECT_FALSE(cell.CenterPicture);
+    EXPECT_FALSE(cell.ShrinkPicture);
+    g.SetCellStretchPicture(1, 1, TgdDrawOption::dopOn);
+    EXPECT_TRUE(cell.EffectiveStretchPicture());
 }
 
 TEST(CurrentCell, SetValueByControlType) {

@@ -1,12 +1,13 @@
 // The appearance settings repaint only the part of the grid they show in: the heading row, the
 // row bar, or the cells and their buttons; an unchanged value and the spin delays repaint
-// nothing.
+// nothing; what the current cell shows reaches its open editor.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "framework/graphics/colors.h"
 #include "grid_on_form.h"
 
 namespace data_grid_appearance_test {
@@ -50,6 +51,51 @@ TEST(DataGridAppearance, EachSettingRepaintsOnlyWhatItChanges) {
     }
 }
 
+// A setting that changes how the current cell looks, at any level, reaches the editor laid over
+// it at once.
+TEST(DataGridAppearance, SettingsOfTheCurrentCellReachItsOpenEditor) {
+    struct Case {
+        const char* what;
+        std::function<void(TgdGrid&)> set;
+        std::function<bool(TgdGrid&)> check;
+    } cases[] = {
+        {"cell colour", [](TgdGrid& g) { g.SetCellColor(2, 3, fw::clRed); },
+         [](TgdGrid& g) { return g.TextControl().GetColor() == fw::clRed; }},
+        {"row colour", [](TgdGrid& g) { g.SetRowColor(3, fw::clRed); },
+         [](TgdGrid& g) { return g.TextControl().GetColor() == fw::clRed; }},
+        {"col colour", [](TgdGrid& g) { g.GetCol(2)->SetColor(fw::clRed); },
+         [](TgdGrid& g) { return g.TextControl().GetColor() == fw::clRed; }},
+        {"cell horz", [](TgdGrid& g) { g.SetCellHorzAlignment(2, 3, TgdHorzAlignment::htaRight); },
+         [](TgdGrid& g) { return g.TextControl().Control().HorzAlignment() == TgdHorzAlignment::htaRight; }},
+        {"row vert", [](TgdGrid& g) { g.SetRowVertAlignment(3, TgdVertAlignment::vtaBottom); },
+         [](TgdGrid& g) { return g.TextControl().Control().VertAlignment() == TgdVertAlignment::vtaBottom; }},
+        {"cell wrap", [](TgdGrid& g) { g.SetCellWordWrap(2, 3, TgdWordWrap::wwOff); },
+         [](TgdGrid& g) { return g.TextControl().Control().WordWrap() == TgdWordWrap::wwOff; }},
+        {"row obj horz", [](TgdGrid& g) { g.EnsureRowObject(3).SetHorzAlignment(TgdHorzAlignment::htaCenter); },
+         [](TgdGrid& g) { return g.TextControl().Control().HorzAlignment() == TgdHorzAlignment::htaCenter; }},
+        {"cell mask", [](TgdGrid& g) { g.SetCellMaskName(2, 3, "Phone"); },
+         [](TgdGrid& g) { return g.TextControl().MaskName() == "Phone"; }},
+        {"grid horz", [](TgdGrid& g) { g.SetHorzAlignment(TgdHorzAlignment::htaRight); },
+         [](TgdGrid& g) { return g.TextControl().Control().HorzAlignment() == TgdHorzAlignment::htaRight; }},
+        {"grid vert", [](TgdGrid& g) { g.SetVertAlignment(TgdVertAlignment::vtaBottom); },
+         [](TgdGrid& g) { return g.TextControl().Control().VertAlignment() == TgdVertAlignment::vtaBottom; }},
+        {"grid wrap", [](TgdGrid& g) { g.SetWordWrap(TgdWordWrap::wwOff); },
+         [](TgdGrid& g) { return g.TextControl().Control().WordWrap() == TgdWordWrap::wwOff; }},
+        {"cell ctl", [](TgdGrid& g) { g.SetCellControlType(2, 3, TgdControlType::ctCheck); },
+         [](TgdGrid& g) { return &g.CurrentEditControl() == static_cast<TgdCustomGridControl*>(&g.CheckControl()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gridtest::ShownGrid s("Grid1", 500, 300, 4, 5);
+        TgdGrid& g = *s.grid;
+        s.driver.Focus(g);
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(3);
+        ASSERT_TRUE(g.EditorShown());
+        c.set(g);
+        EXPECT_TRUE(c.check(g));
+    }
+}
 TEST(DataGridAppearance, HeadingSettingsRepaintNothingWhileTheHeadingIsHidden) {
     gridtest::ShownGrid s("Marks", 400, 200, 3, 4);
     TgdGrid& g = *s.grid;

@@ -180,6 +180,43 @@ TEST(DataGridMouse, APressOnAReadOnlyColumnsCellMovesToItsRowInTheCurrentColumn)
     }
 }
 
+// Only the three pixels at a data cell's left edge start a cell range (in the modes that have
+// one); a press anywhere else in the cell makes it current, and a drag from there leaves the
+// cells alone: it belongs to the text in the cell's editor.
+TEST(DataGridMouse, OnlyACellsLeftEdgeStartsARangeDrag) {
+    const struct {
+        const char* what;
+        TgdGridMode mode;
+        int32_t dx;      // press this far right of cell (2, 2)'s left edge
+        bool range;      // a range (2, 2)-(3, 4) is selected after the drag to (3, 4)
+    } cases[] = {
+        {"edit, first pixel", TgdGridMode::gmEdit, 0, true},
+        {"edit, third pixel", TgdGridMode::gmEdit, 2, true},
+        {"edit, fourth pixel", TgdGridMode::gmEdit, 3, false},
+        {"edit, inside the score", TgdGridMode::gmEdit, 30, false},
+        {"insert, edge", TgdGridMode::gmEditInsert, 1, true},
+        {"browse, edge", TgdGridMode::gmBrowse, 1, true},
+        {"browse, inside", TgdGridMode::gmBrowse, 30, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetGridMode(c.mode);
+        fw::TRect cell = g.CellBounds(2, 2);
+        f.Drag({cell.Left + c.dx, cell.Top + 5}, f.Centre(3, 4));
+        EXPECT_EQ(g.MouseStatus(), msNone);
+        if (c.range) {
+            EXPECT_EQ(g.GridStatus(), 3);
+            EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 3, 4}));
+        } else {
+            EXPECT_EQ(g.GridStatus(), 0);
+            EXPECT_EQ(g.CurrentDataCol(), 2);
+            EXPECT_EQ(g.CurrentDataRow(), 2);
+        }
+    }
+}
+
 TEST(DataGridMouse, ResizeZonesAroundTheLastPixel) {
     Fixture f;
     TgdGrid& g = *f.grid;
@@ -236,6 +273,40 @@ TEST(DataGridMouse, DraggingAColumnEdgeResizesIt) {
     EXPECT_EQ(g.DefaultColWidth(), 74);
     EXPECT_EQ(g.GetCol(1)->Width(), 74);
     EXPECT_EQ(resized, (std::vector<int32_t>{-1}));
+}
+
+// Resizing every column (row) at once scrolls so that the resized one starts where it did,
+// as near as whole lines allow.
+TEST(DataGridMouse, ResizingEveryLineKeepsTheResizedOneWhereItStarted) {
+    struct Case {
+        const char* what;
+        bool rows;
+        int32_t grow;       // pixels the edge is dragged
+        int32_t firstAfter; // LeftCol or TopRow afterwards (10 before, line 12 resized)
+    } cases[] = {
+        {"columns 64 to 100", false, 36, 11},
+        {"columns 64 to 70", false, 6, 10},
+        {"rows 14 to 30", true, 16, 11},
+        {"rows 14 to 60", true, 46, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetCols(30);
+        g.SetRows(60);
+        g.SetResizeCols(TgdResizeCols::rcAll);
+        g.SetResizeRows(TgdResizeRows::rrAll);
+        if (c.rows)
+            g.SetTopRow(10);
+        else
+            g.SetLeftCol(10);
+        fw::TRect r = g.CellBounds(c.rows ? 0 : 12, c.rows ? 12 : 0);
+        fw::TPoint edge = c.rows ? fw::TPoint{3, r.Bottom - 1} : fw::TPoint{r.Right - 1, 5};
+        f.Drag(edge, c.rows ? fw::TPoint{edge.X, edge.Y + c.grow} : fw::TPoint{edge.X + c.grow, edge.Y});
+        EXPECT_EQ(c.rows ? g.DefaultRowHeight() : g.DefaultColWidth(), (c.rows ? 14 : 64) + c.grow);
+        EXPECT_EQ(c.rows ? g.TopRow() : g.LeftCol(), c.firstAfter);
+    }
 }
 
 // A drag gives a line the user's size; a double click on its zone gives back the size the

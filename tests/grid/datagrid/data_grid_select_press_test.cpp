@@ -2,6 +2,9 @@
 // cell ranges by Shift, and the page sizes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/widgets/forms.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
@@ -23,6 +26,11 @@ struct Fixture : gridtest::GridOnForm {
     void Press(int32_t col, int32_t row, fw::TShiftState shift = {}) {
         fw::TRect r = grid->CellBounds(col, row);
         driver.ClickAt(*grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, fw::mbLeft, shift);
+    }
+    // A press on the cell's left edge, where cell ranges are started and extended.
+    void PressEdge(int32_t col, int32_t row, fw::TShiftState shift = {}) {
+        fw::TRect r = grid->CellBounds(col, row);
+        driver.ClickAt(*grid, r.Left + 1, (r.Top + r.Bottom) / 2, fw::mbLeft, shift);
     }
 };
 
@@ -110,13 +118,42 @@ TEST(DataGridSelectPress, ShiftPressesSpanACellRangeFromTheCurrentCell) {
     Fixture f;
     TgdGrid& g = *f.grid;
     f.Press(2, 2);
-    f.Press(4, 5, kShift);
+    f.PressEdge(4, 5, kShift);
     EXPECT_EQ(g.GridStatus(), 3);
     EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 4, 5}));
-    f.Press(1, 1, kShift);
+    f.PressEdge(1, 1, kShift);
     EXPECT_EQ(g.CellRange(), (TCellRange_gd{1, 1, 2, 2}));
+    // Shift inside a cell is a click on it: the range goes.
+    f.Press(4, 4, kShift);
+    EXPECT_EQ(g.GridStatus(), 0);
+    EXPECT_EQ(g.Col(), 4);
+    EXPECT_EQ(g.Row(), 4);
+    f.PressEdge(2, 2, kShift);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 4, 4}));
     f.Press(3, 3);
     EXPECT_EQ(g.GridStatus(), 0);
+}
+
+// A fixed column's heading and a fixed row's row-bar cell select their line as any other
+// does, unless SelectFixed is off.
+TEST(DataGridSelectPress, FixedLinesAreSelectedByAPressWithSelectFixed) {
+    const struct {
+        bool rows, selectFixed;
+    } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rows ? "row" : "column") + (c.selectFixed ? ", SelectFixed" : ""));
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetFixedColCount(1);
+        g.SetFixedRowCount(1);
+        g.SetSelectFixed(c.selectFixed);
+        if (c.rows)
+            f.Press(0, 1);
+        else
+            f.Press(1, 0);
+        EXPECT_EQ((c.rows ? g.RowSelection() : g.ColSelection()).IsSelected(1), c.selectFixed);
+        EXPECT_EQ(g.GridStatus(), c.selectFixed ? (c.rows ? 2 : 1) : 0);
+    }
 }
 
 TEST(DataGridSelectPress, PageSizesCountWholeShownRows) {

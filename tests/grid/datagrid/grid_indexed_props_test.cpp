@@ -244,6 +244,21 @@ TEST(GridIndexedProps, ACheckBoxColumnKeepsStoredTextsAndDropsWhatItCannotShow) 
     EXPECT_EQ(g.Store()->GetCellType(2, 4), cstEmpty);
 }
 
+// A row given a control type of its own keeps only the stored values that type can show.
+TEST(GridIndexedProps, ARowsControlTypeDropsTheStoredValuesItCannotShow) {
+    gridtest::GridOnForm s;
+    TgdGrid& g = *s.grid;
+    g.SetStoreData(true);
+    g.SetCellValue(2, 3, TgdVariant(std::string("Fig")));
+    g.SetCellValue(2, 2, TgdVariant(std::string("Kept")));
+    g.EnsureRowObject(3).SetControlType(TgdControlType::ctPicture);
+    EXPECT_EQ(g.RowControlType(3), TgdControlType::ctPicture);
+    EXPECT_EQ(g.Store()->GetCellType(2, 3), cstEmpty);
+    EXPECT_EQ(g.Store()->GetCellType(2, 2), cstText);
+    g.EnsureRowObject(2).SetControlType(TgdControlType::ctCheck);
+    EXPECT_EQ(g.Store()->GetCellType(2, 2), cstText) << "a check box keeps a text";
+}
+
 TEST(GridIndexedProps, OnlyGridsThatHoldCombosMakeThem) {
     gridtest::GridOnForm s;
     TgdBaseGrid& base = *s.grid;
@@ -297,6 +312,13 @@ TEST(GridIndexedProps, TheCurrentCellLeavesALineMadeReadOnlyAndItsEditorTakesNew
     // So does the grid's WantTabs.
     g.SetWantTabs(false);
     EXPECT_FALSE(g.TextControl().Control().WantTabs());
+    // And the grid's check-box texts, the check box at work over a check-box cell.
+    g.GetCol(4)->SetControlType(TgdControlType::ctCheck);
+    g.SetCurrentDataCol(4);
+    ASSERT_EQ(&g.CurrentEditControl(), static_cast<TgdCustomGridControl*>(&g.CheckControl()));
+    g.SetCheckBoxValues("Y|N");
+    EXPECT_EQ(g.CheckControl().CheckBoxValues(), "Y|N");
+    g.SetCurrentDataCol(3);
     // A current cell made read-only keeps its place without skipping, and loses its editor.
     g.SetSkipReadOnly(false);
     g.SetCellReadOnly(3, 3, TgdReadOnly::roOn);

@@ -3,6 +3,9 @@
 // double-click emulation and horizontal scrolling of a single-line editor.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/core/clock.h"
 #include "framework/widgets/clipboard.h"
 #include "framework/widgets/forms.h"
@@ -128,6 +131,37 @@ TEST(EditBox, ArrowsAtTheEdgesGoToTheGridUnlessTheKeyRepeats) {
     // Enter and Tab always go on.
     EXPECT_FALSE(f.Key(fw::VK_RETURN));
     EXPECT_FALSE(f.Key(fw::VK_TAB));
+}
+
+// Home and End always stay in the editor; Ctrl+Home and Ctrl+End only when the caret moves
+// and the text is not selected whole; keys a single line has no use for go on to the grid.
+TEST(EditBox, LineAndTextJumpsStayUnlessTheyCannotMove) {
+    BoxOnForm f;
+    f.box->SetValue("ab cd");
+    f.box->SetSelStartChars(0);
+    struct Step {
+        uint16_t vk;
+        fw::TShiftState shift;
+        bool consumed;
+        int32_t caret;  // afterwards, -1: not checked
+    } steps[] = {
+        {fw::VK_HOME, {}, true, 0},        {fw::VK_END, {}, true, 5},          {fw::VK_END, {}, true, 5},
+        {fw::VK_END, kCtrl, false, 5},     {fw::VK_HOME, kCtrl, true, 0},      {fw::VK_HOME, kCtrl, false, 0},
+        {fw::VK_UP, {}, false, 0},         {fw::VK_NEXT, {}, false, 0},        {fw::VK_LEFT, kCtrl, false, 0},
+        {fw::VK_RIGHT, kCtrl, true, 3},    {fw::VK_DELETE, {}, true, 3},      {fw::VK_ESCAPE, {}, true, -1},
+        {fw::VK_ESCAPE, {}, false, -1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.vk) + (s.shift.Contains(fw::ssCtrl) ? " with Ctrl" : ""));
+        EXPECT_EQ(f.Key(s.vk, s.shift), s.consumed);
+        f.Release(s.vk);
+        if (s.caret >= 0) {
+            EXPECT_EQ(f.box->CaretPos(), s.caret);
+        }
+    }
+    EXPECT_EQ(f.box->Text(), "ab cd");  // the Delete was undone
+    f.box->SelectAll();
+    EXPECT_FALSE(f.Key(fw::VK_END, kCtrl));
 }
 
 TEST(EditBox, BackspaceAndArrowsTreatALineBreakAsOneCharacter) {
